@@ -1,0 +1,10 @@
+#include <QApplication>
+
+// The program's start-up sequence grows here as the main window and its managers
+// arrive; for now it only brings up the application object.
+int main(int argc, char* argv[])
+{
+    QApplication application(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Pelorind"));
+    return 0;
+}

@@ -1,0 +1,123 @@
+#include "platform/Files.h"
+
+#include <cerrno>
+#include <cstdint>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <system_error>
+#include <unistd.h>
+
+namespace {
+
+[[noreturn]] void ThrowFileError(int error, const std::string& fileName)
+{
+    throw std::system_error(error, std::generic_category(), "\"" + fileName + "\"");
+}
+
+class FileDescriptor
+{
+public:
+    explicit FileDescriptor(int fd) : m_fd(fd) { }
+    FileDescriptor(const FileDescriptor&) = delete;
+    FileDescriptor& operator=(const FileDescriptor&) = delete;
+    ~FileDescriptor()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    int Get() const { return m_fd; }
+    // Closes now, so that a failing close (a full disk on some file systems) is seen.
+    int Close()
+    {
+        const int result = ::close(m_fd);
+        m_fd = -1;
+        return result;
+    }
+
+private:
+    int m_fd { -1 };
+};
+
+void WriteAll(int fd, std::string_view bytes)
+{
+    while (!bytes.empty()) {
+        const ssize_t written = ::write(fd, bytes.data(), bytes.size());
+        if (written < 0) {
+            if (errno == EINTR)
+                continue;
+            throw std::system_error(errno, std::generic_category());
+        }
+        bytes.remove_prefix(static_cast<size_t>(written));
+    }
+}
+
+mode_t CurrentUmask()
+{
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    return mask;
+}
+
+std::string FolderOf(const std::string& fileName)
+{
+    const auto slash = fileName.rfind('/');
+    if (slash == std::string::npos)
+        return ".";
+    return slash == 0 ? "/" : fileName.substr(0, slash);
+}
+
+} // namespace
+
+std::string ReadWholeFile(const std::string& fileName)
+{
+    FileDescriptor file(::open(fileName.c_str(), O_RDONLY | O_CLOEXEC));
+    if (file.Get() < 0)
+        ThrowFileError(errno, fileName);
+    struct stat info { };
+    if (::fstat(file.Get(), &info) != 0)
+        ThrowFileError(errno, fileName);
+    if (S_ISDIR(info.st_mode))
+        ThrowFileError(EISDIR, fileName);
+    if (info.st_size > INT32_MAX)
+        ThrowFileError(EFBIG, fileName);
+
+    std::string content;
+    char chunk[65536];
+    for (;;) {
+        const ssize_t got = ::read(file.Get(), chunk, sizeof chunk);
+        if (got < 0) {
+            if (errno == EINTR)
+                continue;
+            ThrowFileError(errno, fileName);
+        }
+        if (got == 0)
+            break;
+        if (content.size() + static_cast<size_t>(got) > INT32_MAX)
+            ThrowFileError(EFBIG, fileName);
+        content.append(chunk, static_cast<size_t>(got));
+    }
+    return content;
+}
+
+void WriteFileAtomically(const std::string& fileName, std::string_view bytes)
+{
+    std::string temporary = FolderOf(fileName) + "/.pelorind-XXXXXX";
+    FileDescriptor file(::mkostemp(temporary.data(), O_CLOEXEC));
+    if (file.Get() < 0)
+        ThrowFileError(errno, fileName);
+    try {
+        // Keep the permissions of the file being replaced; new files get the usual ones.
+        struct stat old { };
+        const mode_t mode = ::stat(fileName.c_str(), &old) == 0 ? (old.st_mode & 07777)
+                                                                : (0666 & ~CurrentUmask());
+        ::fchmod(file.Get(), mode);
+        WriteAll(file.Get(), bytes);
+        if (::fsync(file.Get()) != 0 || file.Close() != 0)
+            throw std::system_error(errno, std::generic_category());
+        if (::rename(temporary.c_str(), fileName.c_str()) != 0)
+            throw std::system_error(errno, std::generic_category());
+    } catch (const std::system_error& error) {
+        ::unlink(temporary.c_str());
+        ThrowFileError(error.code().value(), fileName);
+    }
+}
