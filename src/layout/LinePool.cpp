@@ -1,19 +1,13 @@
 #include "layout/LinePool.h"
 
+#include "foundation/FreeList.h"
 #include "layout/Line.h"
-
-#include <memory>
-#include <vector>
 
 namespace {
 
-std::vector<std::unique_ptr<TLine>>& Pool()
+TFreeList<TLine>& Pool()
 {
-    static std::vector<std::unique_ptr<TLine>> pool = [] {
-        std::vector<std::unique_ptr<TLine>> lines;
-        lines.reserve(32768);
-        return lines;
-    }();
+    static TFreeList<TLine> pool(32768);
     return pool;
 }
 
@@ -22,10 +16,10 @@ std::vector<std::unique_ptr<TLine>>& Pool()
 void ReleaseLine(TLine* line)
 {
     line->Paragraph = nullptr;
-    Pool().emplace_back(line);
+    Pool().Release(line);
 }
 
 int32_t LinePoolCount()
 {
-    return static_cast<int32_t>(Pool().size());
+    return Pool().Count();
 }

@@ -90,3 +90,58 @@ struct TParFormat
 
     std::array<int32_t, Count> Values {};
 };
+
+// --- Standard records ---------------------------------------------------------
+// Built on first use. The references stay valid for the life of the program; the
+// records that hold a font or the default language change in place when those are
+// set at start-up.
+
+// Font "Times New Roman", 12 pt, automatic colours, no character style, unscaled,
+// the program's default language; everything else off.
+const TCharFormat& DefaultCharFormat();
+// Every attribute NotSet: the base that expresses no difference.
+const TCharFormat& UnsetCharFormat();
+// The default character format without font and size; style definitions are
+// written as differences from it.
+const TCharFormat& WritersCharBaseline();
+// The default character format in "Arial", for the labels the page painter draws.
+const TCharFormat& LabelCharFormat();
+// The label format in bold, for the text drawn in object frames.
+const TCharFormat& LabelBoldCharFormat();
+
+// Single line spacing, body text, no tab table; everything else 0.
+const TParFormat& DefaultParFormat();
+const TParFormat& UnsetParFormat();
+// The default paragraph format with indents and alignment not set; style
+// definitions are written as differences from it. The two writers differ only in
+// widow/orphan control (off for RTF, on for the binary writer).
+const TParFormat& RtfWritersParBaseline();
+const TParFormat& WordWritersParBaseline();
+// The default paragraph format inside a table.
+const TParFormat& DefaultTableParFormat();
+
+// The registered indexes of "Times New Roman" (the default font) and "Arial" (the
+// label font), known once the font manager exists; both are 0 until then.
+void SetStandardFormatFonts(int32_t defaultFont, int32_t labelFont);
+// The program's default language (a Windows language identifier); 1033 until set.
+void SetStandardFormatLanguage(int32_t language);
+
+// --- Operations ---------------------------------------------------------------
+// Character formats treat two set font attributes as equal when they name
+// registered fonts of one face (the same font id), such as one face registered
+// for two character sets.
+
+bool CharFormatsEqual(const TCharFormat& a, const TCharFormat& b);
+// Leaves in a what it shares with b; every other attribute becomes NotSet.
+void IntersectCharFormats(TCharFormat& a, const TCharFormat& b);
+// Resolves a partial format: copies what a lacks and base has.
+void FillUnsetCharFormat(TCharFormat& a, const TCharFormat& base);
+// Turns a into its difference from base: what equals base becomes NotSet.
+void StripEqualCharFormat(TCharFormat& a, const TCharFormat& base);
+
+void IntersectParFormats(TParFormat& a, const TParFormat& b);
+void FillUnsetParFormat(TParFormat& a, const TParFormat& base);
+// As for characters, except that the two indents and the two line-spacing values
+// only go together: an indent pair is stripped when both equal base's (a first-line
+// indent of 0 in both also alone), a line-spacing pair only when both equal.
+void StripEqualParFormat(TParFormat& a, const TParFormat& base);

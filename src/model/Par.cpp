@@ -1,0 +1,165 @@
+#include "model/Par.h"
+
+#include "foundation/FreeList.h"
+#include "layout/LinePool.h"
+
+#include <cstring>
+
+namespace {
+
+// One paragraph pool for the whole program.
+TFreeList<TPar>& ParagraphPool()
+{
+    static TFreeList<TPar> pool(32768);
+    return pool;
+}
+
+void WriteTag(uint8_t* p, int kind, int32_t value)
+{
+    const auto u = static_cast<uint32_t>(value);
+    p[0] = 0;
+    p[1] = static_cast<uint8_t>(kind);
+    p[3] = static_cast<uint8_t>(u);
+    p[4] = static_cast<uint8_t>(u >> 8);
+    p[5] = static_cast<uint8_t>(u >> 16);
+    p[6] = static_cast<uint8_t>(u >> 24);
+    p[7] = 1;
+}
+
+} // namespace
+
+TParTag ReadParTag(const uint8_t* p)
+{
+    const uint32_t value = p[3] | (p[4] << 8) | (p[5] << 16) | (static_cast<uint32_t>(p[6]) << 24);
+    return { p[1], static_cast<int32_t>(value) };
+}
+
+int CharCodeOfTag(TParTag tag)
+{
+    switch (tag.Kind) {
+    case tkSpecialChar:
+        return static_cast<uint8_t>(tag.Value);
+    case tkUnicodeChar:
+        return ccUnicodeChar;
+    case tkSectionBreak:
+        return ccSectionBreak;
+    case tkCellEnd:
+        return ccCellEnd;
+    case tkRowEnd:
+        return ccRowEnd;
+    case tkPicture:
+        return ccPicture;
+    case tkOleObject:
+        return ccOleObject;
+    default:
+        return -1;
+    }
+}
+
+TPar::TPar() = default;
+
+TPar::~TPar()
+{
+    for (TLine* line : Lines)
+        ReleaseLine(line);
+    delete ListLabel;
+}
+
+TPar* NewParagraph(TDoc* owner)
+{
+    TPar* par = ParagraphPool().Take();
+    if (!par) {
+        par = new TPar;
+    } else {
+        par->Flags = 0;
+        par->ListLevelInEffect = 0;
+        par->ListNumber = 0;
+        par->LabelShift = 0;
+        par->LabelPictureScale = 0;
+        par->LabelNumberAlignment = 0;
+        par->LabelOwner = nullptr;
+    }
+    par->Owner = owner;
+    return par;
+}
+
+void FreeParagraph(TPar* par)
+{
+    par->Stream.Clear();
+    if (par->WideText)
+        par->WideText->Clear();
+    par->Codes.Clear();
+    for (auto line = par->Lines.rbegin(); line != par->Lines.rend(); ++line)
+        ReleaseLine(*line);
+    par->Lines.clear();
+    if (par->ListLabel) {
+        FreeParagraph(par->ListLabel);
+        par->ListLabel = nullptr;
+    }
+    par->Owner = nullptr;
+    ParagraphPool().Release(par);
+}
+
+int32_t ParagraphPoolCount()
+{
+    return ParagraphPool().Count();
+}
+
+void AppendObjectItem(TMemory& stream, int kind, int32_t value)
+{
+    const int32_t offset = stream.Size();
+    stream.SetSize(offset + ParTagSize);
+    uint8_t* p = stream.Data() + offset;
+    p[2] = 0;
+    WriteTag(p, kind, value);
+}
+
+void InsertObjectItem(TMemory& stream, int32_t offset, int kind, int32_t value)
+{
+    const int32_t oldSize = stream.Size();
+    stream.SetSize(oldSize + ParTagSize);
+    uint8_t* p = stream.Data() + offset;
+    std::memmove(p + ParTagSize, p, oldSize - offset);
+    WriteTag(p, kind, value);
+}
+
+void DeriveCharCodes(const TMemory& stream, TMemory& codes)
+{
+    codes.Clear();
+    const uint8_t* p = stream.Data();
+    const int32_t size = stream.Size();
+    int32_t i = 0;
+    while (i < size) {
+        if (p[i] != 0) {
+            codes.AppendByte(p[i]);
+            ++i;
+            continue;
+        }
+        if (size - i < ParTagSize)
+            break; // a cut-off tag holds no position
+        const int code = CharCodeOfTag(ReadParTag(p + i));
+        if (code >= 0)
+            codes.AppendByte(static_cast<uint8_t>(code));
+        i += ParTagSize;
+    }
+}
+
+bool HasBreakCodes(const uint8_t* codes, int32_t count)
+{
+    for (int32_t i = 0; i < count; ++i) {
+        const uint8_t c = codes[i];
+        if (c == ccColumnBreak || c == ccLineBreak || c == ccPageBreak)
+            return true;
+    }
+    return false;
+}
+
+bool HasPaginationBreakCodes(const uint8_t* codes, int32_t count)
+{
+    for (int32_t i = 0; i < count; ++i) {
+        const uint8_t c = codes[i];
+        if (c == ccPageBreak || c == ccColumnBreak || c == ccSectionBreak)
+            return true;
+    }
+    return false;
+}

@@ -1,0 +1,157 @@
+#include "platform/Locale.h"
+
+#include <algorithm>
+#include <array>
+
+#include <unicode/uloc.h>
+
+namespace {
+
+constexpr int32_t EnglishUnitedStates = 0x0409;
+constexpr uint32_t InvariantLocale = 0x007F; // what ICU gives for the C and POSIX locales
+
+// ICU's name of the language's locale ("sr_Latn_CS"); empty when it has none.
+std::string IcuLocaleOf(int32_t langId)
+{
+    if (langId <= 0)
+        return {};
+    std::array<char, ULOC_FULLNAME_CAPACITY> name {};
+    UErrorCode status = U_ZERO_ERROR;
+    const int32_t length =
+        uloc_getLocaleForLCID(static_cast<uint32_t>(langId), name.data(), name.size(), &status);
+    if (U_FAILURE(status) || length <= 0 || length >= static_cast<int32_t>(name.size()))
+        return {};
+    std::string locale(name.data(), length);
+    return locale == "root" ? std::string() : locale;
+}
+
+std::string LikelySubtags(const std::string& locale)
+{
+    std::array<char, ULOC_FULLNAME_CAPACITY> likely {};
+    UErrorCode status = U_ZERO_ERROR;
+    const int32_t length =
+        uloc_addLikelySubtags(locale.c_str(), likely.data(), likely.size(), &status);
+    if (U_FAILURE(status) || length >= static_cast<int32_t>(likely.size()))
+        return locale;
+    return std::string(likely.data(), length);
+}
+
+std::string Part(const std::string& locale,
+                 int32_t (*getter)(const char*, char*, int32_t, UErrorCode*))
+{
+    std::array<char, ULOC_FULLNAME_CAPACITY> part {};
+    UErrorCode status = U_ZERO_ERROR;
+    const int32_t length = getter(locale.c_str(), part.data(), part.size(), &status);
+    if (U_FAILURE(status) || length >= static_cast<int32_t>(part.size()))
+        return {};
+    return std::string(part.data(), length);
+}
+
+int32_t LatinCodePage(std::string_view language)
+{
+    static constexpr std::array<std::string_view, 12> centralEuropean { "bs", "cs", "hr", "hu",
+                                                                        "pl", "ro", "sh", "sk",
+                                                                        "sl", "sq", "sr", "tk" };
+    static constexpr std::array<std::string_view, 3> baltic { "et", "lt", "lv" };
+    static constexpr std::array<std::string_view, 3> turkic { "az", "tr", "uz" };
+    if (std::ranges::find(centralEuropean, language) != centralEuropean.end())
+        return 1250;
+    if (std::ranges::find(baltic, language) != baltic.end())
+        return 1257;
+    if (std::ranges::find(turkic, language) != turkic.end())
+        return 1254;
+    if (language == "vi")
+        return 1258;
+    return 1252;
+}
+
+int32_t CodePageOfScript(const std::string& script, const std::string& language)
+{
+    struct TScriptCodePage
+    {
+        std::string_view Script;
+        int32_t CodePage { 0 };
+    };
+    static constexpr std::array<TScriptCodePage, 9> codePages { {
+        { "Cyrl", 1251 },
+        { "Grek", 1253 },
+        { "Hebr", 1255 },
+        { "Arab", 1256 },
+        { "Thai", 874 },
+        { "Jpan", 932 },
+        { "Hans", 936 },
+        { "Hant", 950 },
+        { "Kore", 949 },
+    } };
+    if (script == "Latn")
+        return LatinCodePage(language);
+    for (const TScriptCodePage& entry : codePages)
+        if (script == entry.Script)
+            return entry.CodePage;
+    return 0;
+}
+
+} // namespace
+
+int32_t GetLocaleAnsiCodePage(int32_t langId)
+{
+    const std::string locale = IcuLocaleOf(langId);
+    if (locale.empty())
+        return 0;
+    const std::string likely = LikelySubtags(locale);
+    return CodePageOfScript(Part(likely, uloc_getScript), Part(likely, uloc_getLanguage));
+}
+
+std::u16string GetLocaleLanguageName(int32_t langId)
+{
+    const std::string locale = IcuLocaleOf(langId);
+    if (locale.empty())
+        return {};
+    std::array<UChar, 256> name {};
+    UErrorCode status = U_ZERO_ERROR;
+    const int32_t length =
+        uloc_getDisplayName(locale.c_str(), "en", name.data(), name.size(), &status);
+    if (U_FAILURE(status) || length >= static_cast<int32_t>(name.size()))
+        return {};
+    return std::u16string(name.data(), length);
+}
+
+int32_t LocaleNameToLangId(std::string_view localeName)
+{
+    // ICU reads the POSIX form ("de_DE.UTF-8@euro") once it is canonical.
+    const std::string posixName(localeName);
+    std::array<char, ULOC_FULLNAME_CAPACITY> canonical {};
+    UErrorCode status = U_ZERO_ERROR;
+    const int32_t length =
+        uloc_canonicalize(posixName.c_str(), canonical.data(), canonical.size(), &status);
+    if (U_FAILURE(status) || length >= static_cast<int32_t>(canonical.size()))
+        return EnglishUnitedStates;
+    const std::string locale(canonical.data(), length);
+    const uint32_t lcid = uloc_getLCID(locale.c_str());
+    if (lcid == 0 || lcid == InvariantLocale)
+        return EnglishUnitedStates;
+    if (lcid >= 0x0400)
+        return static_cast<int32_t>(lcid);
+    // A bare language ("de"): the language of its most likely country ("de_DE").
+    const std::string likely = LikelySubtags(locale);
+    const std::string withCountry =
+        Part(likely, uloc_getLanguage) + "_" + Part(likely, uloc_getCountry);
+    const uint32_t countryLcid = uloc_getLCID(withCountry.c_str());
+    return static_cast<int32_t>(countryLcid >= 0x0400 ? countryLcid : lcid);
+}
+
+int32_t GetUserDefaultLangId()
+{
+    // ICU takes its default locale from the process locale on first use.
+    static const int32_t langId = LocaleNameToLangId(uloc_getDefault());
+    return langId;
+}
+
+int32_t GetSystemAnsiCodePage()
+{
+    static const int32_t codePage = [] {
+        const int32_t languageCodePage = GetLocaleAnsiCodePage(GetUserDefaultLangId());
+        return languageCodePage ? languageCodePage : 1252;
+    }();
+    return codePage;
+}

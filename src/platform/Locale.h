@@ -1,0 +1,26 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+// Locale information by Windows language identifier, in place of GetLocaleInfo and
+// the user's and system's default language and code page.
+
+// The language's default ANSI code page (1250-1258, 874, 932, 936, 949, 950), or 0
+// when the language is unknown or its script has no ANSI code page (Hindi, Armenian).
+int32_t GetLocaleAnsiCodePage(int32_t langId);
+
+// The language's name in English, such as "English (United States)"; empty when the
+// language is unknown.
+std::u16string GetLocaleLanguageName(int32_t langId);
+
+// The language identifier of a POSIX locale name such as "de_DE.UTF-8"; 1033 (English,
+// United States) for "C", "POSIX" and names that have none.
+int32_t LocaleNameToLangId(std::string_view localeName);
+
+// The user's language, from the process locale (LC_ALL, LC_MESSAGES, LANG).
+int32_t GetUserDefaultLangId();
+
+// The ANSI code page of the user's language; 1252 when that language has none.
+int32_t GetSystemAnsiCodePage();

@@ -1,0 +1,82 @@
+#include "platform/Locale.h"
+
+#include <cstdlib>
+
+#include <gtest/gtest.h>
+
+TEST(Locale, AnsiCodePageOfLanguage)
+{
+    struct Case
+    {
+        int32_t langId;
+        int32_t codePage;
+    };
+    // clang-format off
+    const Case cases[] = {
+        { 0x0409, 1252 }, { 0x0407, 1252 }, { 0x0009, 1252 }, // a neutral language
+        { 0x0405, 1250 }, { 0x0415, 1250 }, { 0x041A, 1250 }, { 0x081A, 1250 },
+        { 0x0419, 1251 }, { 0x0C1A, 1251 }, { 0x082C, 1251 }, { 0x0843, 1251 },
+        { 0x0408, 1253 }, { 0x041F, 1254 }, { 0x042C, 1254 }, { 0x0443, 1254 },
+        { 0x040D, 1255 }, { 0x0401, 1256 }, { 0x0429, 1256 }, { 0x0420, 1256 },
+        { 0x0427, 1257 }, { 0x0425, 1257 }, { 0x042A, 1258 }, { 0x041E, 874 },
+        { 0x0411, 932 }, { 0x0804, 936 }, { 0x1004, 936 }, { 0x0404, 950 },
+        { 0x0C04, 950 }, { 0x0412, 949 },
+        { 0x0439, 0 }, { 0x042B, 0 }, { 0x0437, 0 }, // scripts without an ANSI code page
+        { 0, 0 }, { -1, 0 }, { 0xFFFF, 0 },
+    };
+    // clang-format on
+    for (const Case& c : cases)
+        EXPECT_EQ(GetLocaleAnsiCodePage(c.langId), c.codePage) << std::hex << c.langId;
+}
+
+TEST(Locale, LanguageNameInEnglish)
+{
+    EXPECT_EQ(GetLocaleLanguageName(0x0409), u"English (United States)");
+    EXPECT_EQ(GetLocaleLanguageName(0x0C04), u"Chinese (Traditional, Hong Kong SAR China)");
+    EXPECT_EQ(GetLocaleLanguageName(0), u"");
+    EXPECT_EQ(GetLocaleLanguageName(0xFFFF), u"");
+}
+
+TEST(Locale, LangIdOfPosixLocaleName)
+{
+    struct Case
+    {
+        const char* name;
+        int32_t langId;
+    };
+    const Case cases[] = {
+        { "de_DE.UTF-8", 0x0407 },
+        { "fr_CA", 0x0C0C },
+        { "ru_RU.KOI8-R", 0x0419 },
+        { "zh_TW.UTF-8", 0x0404 },
+        { "de", 0x0407 }, // a bare language: its main country
+        { "C", 0x0409 },
+        { "C.UTF-8", 0x0409 },
+        { "POSIX", 0x0409 },
+        { "", 0x0409 },
+        { "xx_YY", 0x0409 },
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(LocaleNameToLangId(c.name), c.langId) << '"' << c.name << '"';
+    EXPECT_EQ(LocaleNameToLangId(std::string(5000, 'a')), 0x0409);
+}
+
+// The process locale is read once, so the check runs in a fresh process.
+TEST(LocaleDeathTest, UserLanguageAndSystemCodePageFollowProcessLocale)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            ::setenv("LC_ALL", "ru_RU.UTF-8", 1);
+            const bool right = GetUserDefaultLangId() == 0x0419 && GetSystemAnsiCodePage() == 1251;
+            std::exit(right ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
+    EXPECT_EXIT(
+        {
+            ::setenv("LC_ALL", "hi_IN.UTF-8", 1);
+            const bool right = GetUserDefaultLangId() == 0x0439 && GetSystemAnsiCodePage() == 1252;
+            std::exit(right ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
+}
