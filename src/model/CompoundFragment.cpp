@@ -24,7 +24,8 @@ int CompareRanges(const TTextRange& a, const TTextRange& b)
     return starts != 0 ? starts : ComparePositions(a.End, b.End);
 }
 
-enum class TRangeEnd {
+enum class TRangeEnd
+{
     Start,
     End,
 };
@@ -115,8 +116,8 @@ void TCompoundFragment::Clear()
     Block = false;
 }
 
-void TCompoundFragment::SetRange(int32_t startParagraph, int32_t startOffset,
-                                 int32_t endParagraph, int32_t endOffset)
+void TCompoundFragment::SetRange(int32_t startParagraph, int32_t startOffset, int32_t endParagraph,
+                                 int32_t endOffset)
 {
     Clear();
     MakeRange(startParagraph, startOffset, endParagraph, endOffset, Item(0));
@@ -285,8 +286,7 @@ bool FragmentContainsPosition(const TTextPosition& position, const TCompoundFrag
     return false;
 }
 
-bool FragmentContainsPositionInclusive(const TTextPosition& position,
-                                       const TCompoundFragment& set)
+bool FragmentContainsPositionInclusive(const TTextPosition& position, const TCompoundFragment& set)
 {
     for (int32_t i = 0; i < set.Count(); ++i) {
         if (PositionInRangeInclusive(position, set.Item(i)))

@@ -92,8 +92,7 @@ void FragmentBounds(const TCompoundFragment& set, TTextRange& range);
 // Whether some range holds the position, end exclusive.
 bool FragmentContainsPosition(const TTextPosition& position, const TCompoundFragment& set);
 // Whether some range holds the position, both ends inclusive.
-bool FragmentContainsPositionInclusive(const TTextPosition& position,
-                                       const TCompoundFragment& set);
+bool FragmentContainsPositionInclusive(const TTextPosition& position, const TCompoundFragment& set);
 
 // Takes the set released last from the pool, or makes one; it holds one zeroed
 // range and is not a block selection.

@@ -3,8 +3,8 @@
 #include "model/PostActions.h"
 
 TDoc::TDoc()
-    : m_postActions(std::make_unique<TPostActions>())
-    , m_sparePostActions(std::make_unique<TPostActions>())
+    : m_postActions(std::make_unique<TPostActions>()),
+      m_sparePostActions(std::make_unique<TPostActions>())
 {
     TPar* first = NewParagraph(this);
     first->Format = DefaultParFormat();

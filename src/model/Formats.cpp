@@ -244,8 +244,8 @@ void StripEqualParFormat(TParFormat& a, const TParFormat& base)
         a[TParAttr::FirstIndent] = NotSet;
     }
 
-    if (a[TParAttr::LineSpacing] == base[TParAttr::LineSpacing]
-        && a[TParAttr::LineSpacingMultiple] == base[TParAttr::LineSpacingMultiple]) {
+    if (a[TParAttr::LineSpacing] == base[TParAttr::LineSpacing] &&
+        a[TParAttr::LineSpacingMultiple] == base[TParAttr::LineSpacingMultiple]) {
         a[TParAttr::LineSpacing] = NotSet;
         a[TParAttr::LineSpacingMultiple] = NotSet;
     }

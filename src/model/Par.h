@@ -12,17 +12,18 @@ class TLine;
 
 // Kinds of the 8-byte tags in a paragraph's content stream. Kinds 0-22 set the
 // character attribute of the same number (TCharAttr); the others are listed here.
-enum TParTagKind : uint8_t {
+enum TParTagKind : uint8_t
+{
     tkLastCharAttr = 22,
-    tkSpecialChar = 23, // value: its character code
-    tkUnicodeChar = 24, // value: a UTF-16 code unit in the low 16 bits
+    tkSpecialChar = 23,  // value: its character code
+    tkUnicodeChar = 24,  // value: a UTF-16 code unit in the low 16 bits
     tkSectionBreak = 25, // value: id of the section that ends here
     tkCellEnd = 26,
-    tkRowEnd = 27, // value: id of the row's table row record
-    tkPicture = 28, // value: id of the picture object
-    tkOleObject = 29, // value: id of the OLE object
+    tkRowEnd = 27,     // value: id of the row's table row record
+    tkPicture = 28,    // value: id of the picture object
+    tkOleObject = 29,  // value: id of the OLE object
     tkFieldStart = 30, // value: id of the field
-    tkFieldEnd = 31, // value: id of the field
+    tkFieldEnd = 31,   // value: id of the field
 };
 
 // Bit n set: tags of kind n take no text position.
@@ -34,7 +35,8 @@ inline bool IsZeroWidthTagKind(int kind)
 }
 
 // One byte per text position: a character byte (32-255) or one of these codes.
-enum TParCharCode : uint8_t {
+enum TParCharCode : uint8_t
+{
     ccParagraphMark = 2,
     ccSectionBreak = 3,
     ccCellEnd = 4,
@@ -58,7 +60,8 @@ enum TParCharCode : uint8_t {
 };
 
 // Stories follow one another in the document's paragraph list in this order.
-enum TStoryIndex : int32_t {
+enum TStoryIndex : int32_t
+{
     siMainText = 0,
     siFootnotes = 1,
     siEndnotes = 2,
@@ -87,7 +90,8 @@ class TPar
 {
 public:
     // State bits in Flags.
-    enum : uint16_t {
+    enum : uint16_t
+    {
         pfLaidOut = 0x0001,
         pfNormalized = 0x0002,
         pfListLabel = 0x0004,
@@ -118,7 +122,7 @@ public:
     TMemory Stream;
     TMemory Codes;
     std::unique_ptr<TMemory> WideText; // one UTF-16 unit per position, made on first use
-    TPar* ListLabel { nullptr }; // owned; from the paragraph pool
+    TPar* ListLabel { nullptr };       // owned; from the paragraph pool
 
     // List numbering: the level and number in effect for a list paragraph; for a
     // label paragraph its alignment shift, picture scale, number alignment and owner.

@@ -1,7 +1,6 @@
 #include "model/PostActions.h"
 
-TPostActions::TPostActions()
-    : Selection(NewFragment())
+TPostActions::TPostActions() : Selection(NewFragment())
 {
     Reset();
 }

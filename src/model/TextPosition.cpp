@@ -8,8 +8,8 @@ void MakePosition(int32_t paragraph, int32_t offset, TTextPosition& position)
     position.Offset = offset;
 }
 
-void MakeRange(int32_t startParagraph, int32_t startOffset, int32_t endParagraph,
-               int32_t endOffset, TTextRange& range)
+void MakeRange(int32_t startParagraph, int32_t startOffset, int32_t endParagraph, int32_t endOffset,
+               TTextRange& range)
 {
     MakePosition(startParagraph, startOffset, range.Start);
     MakePosition(endParagraph, endOffset, range.End);
@@ -36,14 +36,14 @@ bool RangesEqual(const TTextRange& a, const TTextRange& b)
 
 bool PositionInRange(const TTextPosition& position, const TTextRange& range)
 {
-    return ComparePositions(range.Start, position) <= 0
-        && ComparePositions(position, range.End) < 0;
+    return ComparePositions(range.Start, position) <= 0 &&
+           ComparePositions(position, range.End) < 0;
 }
 
 bool PositionInRangeInclusive(const TTextPosition& position, const TTextRange& range)
 {
-    return ComparePositions(range.Start, position) <= 0
-        && ComparePositions(position, range.End) <= 0;
+    return ComparePositions(range.Start, position) <= 0 &&
+           ComparePositions(position, range.End) <= 0;
 }
 
 bool IntersectRanges(TTextRange* result, const TTextRange& a, const TTextRange& b)

@@ -44,8 +44,8 @@ inline constexpr TTextRange EmptyRange {};
 
 // Both leave page and line as they are.
 void MakePosition(int32_t paragraph, int32_t offset, TTextPosition& position);
-void MakeRange(int32_t startParagraph, int32_t startOffset, int32_t endParagraph,
-               int32_t endOffset, TTextRange& range);
+void MakeRange(int32_t startParagraph, int32_t startOffset, int32_t endParagraph, int32_t endOffset,
+               TTextRange& range);
 
 // -1, 0 or 1 as a lies before, at or after b.
 int ComparePositions(const TTextPosition& a, const TTextPosition& b);

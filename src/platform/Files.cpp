@@ -17,7 +17,7 @@ namespace {
 class FileDescriptor
 {
 public:
-    explicit FileDescriptor(int fd) : m_fd(fd) { }
+    explicit FileDescriptor(int fd) : m_fd(fd) {}
     FileDescriptor(const FileDescriptor&) = delete;
     FileDescriptor& operator=(const FileDescriptor&) = delete;
     ~FileDescriptor()
@@ -73,7 +73,8 @@ std::string ReadWholeFile(const std::string& fileName)
     FileDescriptor file(::open(fileName.c_str(), O_RDONLY | O_CLOEXEC));
     if (file.Get() < 0)
         ThrowFileError(errno, fileName);
-    struct stat info { };
+    struct stat info
+    {};
     if (::fstat(file.Get(), &info) != 0)
         ThrowFileError(errno, fileName);
     if (S_ISDIR(info.st_mode))
@@ -107,9 +108,10 @@ void WriteFileAtomically(const std::string& fileName, std::string_view bytes)
         ThrowFileError(errno, fileName);
     try {
         // Keep the permissions of the file being replaced; new files get the usual ones.
-        struct stat old { };
-        const mode_t mode = ::stat(fileName.c_str(), &old) == 0 ? (old.st_mode & 07777)
-                                                                : (0666 & ~CurrentUmask());
+        struct stat old
+        {};
+        const mode_t mode =
+            ::stat(fileName.c_str(), &old) == 0 ? (old.st_mode & 07777) : (0666 & ~CurrentUmask());
         ::fchmod(file.Get(), mode);
         WriteAll(file.Get(), bytes);
         if (::fsync(file.Get()) != 0 || file.Close() != 0)

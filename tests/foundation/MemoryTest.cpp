@@ -1,4 +1,5 @@
 #include "foundation/Memory.h"
+
 #include "support/TempDir.h"
 
 #include <cstdlib>
@@ -19,7 +20,8 @@ std::string Bytes(const TMemory& m)
 
 TEST(Memory, CapacityIsSmallestPowerOfTwoFrom128)
 {
-    struct Case {
+    struct Case
+    {
         int32_t size;
         int32_t capacity;
     };

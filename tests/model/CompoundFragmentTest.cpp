@@ -169,19 +169,20 @@ TEST(CompoundFragment, Queries)
 
 TEST(CompoundFragment, Normalize)
 {
-    struct Case {
+    struct Case
+    {
         const char* before;
         const char* after;
     };
     const Case cases[] = {
-        { "0:5-0:9 0:9-0:12", "0:5-0:12" },                 // touching ranges merge
-        { "0:3-0:3 0:5-0:9", "0:5-0:9" },                   // empty range dropped
-        { "0:3-0:3", "0:3-0:3" },                           // ... unless it is the only one
-        { "2:3-2:3 0:7-0:7", "0:7-0:7" },                   // only empties: the first stays
-        { "2:0-2:5 0:4-1:0 0:0-0:2", "0:0-0:2 0:4-1:0 2:0-2:5" }, // sorted
+        { "0:5-0:9 0:9-0:12", "0:5-0:12" },                         // touching ranges merge
+        { "0:3-0:3 0:5-0:9", "0:5-0:9" },                           // empty range dropped
+        { "0:3-0:3", "0:3-0:3" },                                   // ... unless it is the only one
+        { "2:3-2:3 0:7-0:7", "0:7-0:7" },                           // only empties: the first stays
+        { "2:0-2:5 0:4-1:0 0:0-0:2", "0:0-0:2 0:4-1:0 2:0-2:5" },   // sorted
         { "0:0-0:9 0:2-0:4 0:3-0:12 1:0-1:1", "0:0-0:12 1:0-1:1" }, // nested and overlapping
-        { "0:4-0:4 0:4-0:8", "0:4-0:8" },                   // a caret at a start joins it
-        { "0:8-0:8 0:4-0:8", "0:4-0:8" },                   // ... and at an end
+        { "0:4-0:4 0:4-0:8", "0:4-0:8" },                           // a caret at a start joins it
+        { "0:8-0:8 0:4-0:8", "0:4-0:8" },                           // ... and at an end
     };
     for (const Case& c : cases) {
         auto set = Set(c.before);
@@ -198,17 +199,18 @@ TEST(CompoundFragment, Normalize)
 
 TEST(CompoundFragment, Subtract)
 {
-    struct Case {
+    struct Case
+    {
         const char* set;
         const char* minus;
         const char* result;
     };
     const Case cases[] = {
         { "0:0-0:10", "0:3-0:5", "0:0-0:3 0:5-0:10" },
-        { "0:0-0:10", "0:0-0:20", "0:10-0:10" },           // all covered: caret at the old end
-        { "0:0-0:10", "0:6-1:0", "0:0-0:6" },              // the tail
-        { "0:5-0:10", "0:0-0:7", "0:7-0:10" },             // the head
-        { "0:0-0:10", "0:10-0:12", "0:0-0:10" },           // touching only
+        { "0:0-0:10", "0:0-0:20", "0:10-0:10" }, // all covered: caret at the old end
+        { "0:0-0:10", "0:6-1:0", "0:0-0:6" },    // the tail
+        { "0:5-0:10", "0:0-0:7", "0:7-0:10" },   // the head
+        { "0:0-0:10", "0:10-0:12", "0:0-0:10" }, // touching only
         { "0:0-0:10 1:0-1:10", "0:2-0:3 0:5-1:5", "0:0-0:2 0:3-0:5 1:5-1:10" },
         { "0:0-0:10", "0:1-0:2 0:4-0:5 0:7-0:8", "0:0-0:1 0:2-0:4 0:5-0:7 0:8-0:10" },
     };
@@ -225,17 +227,18 @@ TEST(CompoundFragment, Subtract)
 
 TEST(CompoundFragment, AdjustForEdit)
 {
-    struct Case {
+    struct Case
+    {
         const char* before;
         const char* after;
     };
     // At (2, 4), 3 positions replaced by 1.
     const Case cases[] = {
-        { "2:4-2:6", "2:4-2:4" },             // an end inside the replaced part
-        { "2:5-2:10", "2:4-2:8" },            // a start inside, an end after it
-        { "2:7-2:10", "2:5-2:8" },            // at the replaced part's end: shifted
+        { "2:4-2:6", "2:4-2:4" },                 // an end inside the replaced part
+        { "2:5-2:10", "2:4-2:8" },                // a start inside, an end after it
+        { "2:7-2:10", "2:5-2:8" },                // at the replaced part's end: shifted
         { "1:6-2:4 3:0-3:9", "1:6-2:4 3:0-3:9" }, // at the edit and on other paragraphs
-        { "2:5-2:5 2:9-2:12", "2:7-2:10" },   // normalised afterwards
+        { "2:5-2:5 2:9-2:12", "2:7-2:10" },       // normalised afterwards
     };
     for (const Case& c : cases) {
         auto set = Set(c.before);
@@ -260,17 +263,18 @@ TEST(CompoundFragment, AdjustForEdit)
 
 TEST(CompoundFragment, AdjustForReplace)
 {
-    struct Case {
+    struct Case
+    {
         const char* before;
         const char* after;
     };
     // [(1,2), (3,5)) replaced by text that now spans [(1,2), (1,7)).
     const Case cases[] = {
-        { "3:9-4:1", "1:11-2:1" },            // after the removed text
-        { "0:0-1:2", "0:0-1:7" },             // an end at the insertion point takes in the new text
-        { "1:2-1:2", "1:2-1:7" },             // ... even for a caret: nothing normalises
-        { "2:0-5:0", "1:2-3:0" },             // a start inside the removed text
-        { "1:3-3:0", "1:2-1:7" },             // wholly inside: becomes the new text
+        { "3:9-4:1", "1:11-2:1" }, // after the removed text
+        { "0:0-1:2", "0:0-1:7" },  // an end at the insertion point takes in the new text
+        { "1:2-1:2", "1:2-1:7" },  // ... even for a caret: nothing normalises
+        { "2:0-5:0", "1:2-3:0" },  // a start inside the removed text
+        { "1:3-3:0", "1:2-1:7" },  // wholly inside: becomes the new text
         { "0:0-0:4 1:0-1:1", "0:0-0:4 1:0-1:1" }, // before: unmoved
     };
     const TTextRange removed = ParseRange("1:2-3:5");

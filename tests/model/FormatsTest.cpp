@@ -1,5 +1,6 @@
-#include "model/FontManager.h"
 #include "model/Formats.h"
+
+#include "model/FontManager.h"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +11,13 @@ namespace {
 class FormatsTest : public testing::Test
 {
 protected:
-    enum : int32_t { TimesWestern = 0, Arial = 1, TimesCentralEuropean = 2, Unregistered = 99 };
+    enum : int32_t
+    {
+        TimesWestern = 0,
+        Arial = 1,
+        TimesCentralEuropean = 2,
+        Unregistered = 99
+    };
 
     void SetUp() override
     {
@@ -123,7 +130,8 @@ TEST_F(FormatsTest, StandardParagraphRecords)
 
 TEST_F(FormatsTest, CharFormatsEqualMatchesFontsOfOneFace)
 {
-    struct Case {
+    struct Case
+    {
         TCharAttr attr;
         int32_t a;
         int32_t b;
@@ -151,7 +159,8 @@ TEST_F(FormatsTest, CharFormatsEqualMatchesFontsOfOneFace)
 
 TEST_F(FormatsTest, IntersectAndStripCharFormats)
 {
-    struct Case {
+    struct Case
+    {
         TCharAttr attr;
         int32_t a;
         int32_t b;
@@ -225,7 +234,8 @@ TEST_F(FormatsTest, IntersectParFormatsKeepsSharedValues)
 
 TEST_F(FormatsTest, StripEqualParFormatTakesIndentsAndLineSpacingInPairs)
 {
-    struct Case {
+    struct Case
+    {
         int32_t a[4]; // first-line indent, left indent, line spacing, multiple
         int32_t base[4];
         int32_t expected[4];

@@ -1,6 +1,7 @@
+#include "model/Par.h"
+
 #include "layout/Line.h"
 #include "layout/LinePool.h"
-#include "model/Par.h"
 
 #include <gtest/gtest.h>
 
@@ -64,16 +65,21 @@ TEST(ParagraphStream, OnlyPositionalItemsHaveCodes)
 
 TEST(ParagraphStream, EveryPositionalKindHasItsCode)
 {
-    struct Case {
+    struct Case
+    {
         int kind;
         int32_t value;
         uint8_t code;
     };
     const Case cases[] = {
-        { tkSpecialChar, ccTab, ccTab },          { tkSpecialChar, ccEmDash, ccEmDash },
-        { tkUnicodeChar, 0x4E00, ccUnicodeChar }, { tkSectionBreak, 3, ccSectionBreak },
-        { tkCellEnd, 0, ccCellEnd },              { tkRowEnd, 7, ccRowEnd },
-        { tkPicture, 1, ccPicture },              { tkOleObject, 2, ccOleObject },
+        { tkSpecialChar, ccTab, ccTab },
+        { tkSpecialChar, ccEmDash, ccEmDash },
+        { tkUnicodeChar, 0x4E00, ccUnicodeChar },
+        { tkSectionBreak, 3, ccSectionBreak },
+        { tkCellEnd, 0, ccCellEnd },
+        { tkRowEnd, 7, ccRowEnd },
+        { tkPicture, 1, ccPicture },
+        { tkOleObject, 2, ccOleObject },
     };
     for (const Case& c : cases) {
         TMemory stream;
@@ -95,14 +101,15 @@ TEST(ParagraphStream, CutOffTagIsNotReadPastTheEnd)
 
 TEST(ParagraphStream, BreakCodeQueries)
 {
-    struct Case {
+    struct Case
+    {
         uint8_t code;
         bool lineBreaking;
         bool paginationBreaking;
     };
     const Case cases[] = {
-        { ccColumnBreak, true, true }, { ccLineBreak, true, false }, { ccPageBreak, true, true },
-        { ccSectionBreak, false, true }, { ccTab, false, false },     { 'x', false, false },
+        { ccColumnBreak, true, true },   { ccLineBreak, true, false }, { ccPageBreak, true, true },
+        { ccSectionBreak, false, true }, { ccTab, false, false },      { 'x', false, false },
     };
     for (const Case& c : cases) {
         const uint8_t codes[] = { 'a', c.code, ccParagraphMark };

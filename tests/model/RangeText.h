@@ -27,8 +27,8 @@ inline TTextRange ParseRange(const std::string& text)
 
 inline std::string RangeText(const TTextRange& range)
 {
-    return std::to_string(range.Start.Paragraph) + ":" + std::to_string(range.Start.Offset) + "-"
-        + std::to_string(range.End.Paragraph) + ":" + std::to_string(range.End.Offset);
+    return std::to_string(range.Start.Paragraph) + ":" + std::to_string(range.Start.Offset) + "-" +
+           std::to_string(range.End.Paragraph) + ":" + std::to_string(range.End.Offset);
 }
 
 inline void SetRanges(TCompoundFragment& set, const std::string& text)

@@ -1,13 +1,14 @@
-#include "model/Doc.h"
 #include "model/TextPosition.h"
 
 #include "RangeText.h"
+#include "model/Doc.h"
 
 #include <gtest/gtest.h>
 
 TEST(TextPosition, CompareTakesParagraphBeforeOffsetAndIgnoresPageAndLine)
 {
-    struct Case {
+    struct Case
+    {
         TTextPosition a;
         TTextPosition b;
         int expected;
@@ -16,11 +17,8 @@ TEST(TextPosition, CompareTakesParagraphBeforeOffsetAndIgnoresPageAndLine)
     located.Page = 7;
     located.Line = 3;
     const Case cases[] = {
-        { Pos(3, 0), Pos(2, 999), 1 },
-        { Pos(2, 999), Pos(3, 0), -1 },
-        { Pos(1, 4), Pos(1, 5), -1 },
-        { Pos(1, 5), Pos(1, 5), 0 },
-        { located, Pos(1, 5), 0 },
+        { Pos(3, 0), Pos(2, 999), 1 }, { Pos(2, 999), Pos(3, 0), -1 }, { Pos(1, 4), Pos(1, 5), -1 },
+        { Pos(1, 5), Pos(1, 5), 0 },   { located, Pos(1, 5), 0 },
     };
     for (const Case& c : cases)
         EXPECT_EQ(ComparePositions(c.a, c.b), c.expected)
@@ -36,19 +34,20 @@ TEST(TextPosition, CompareTakesParagraphBeforeOffsetAndIgnoresPageAndLine)
 
 TEST(TextPosition, ContainmentAtTheEnds)
 {
-    struct Case {
+    struct Case
+    {
         TTextPosition position;
         const char* range;
         bool inside;
         bool inclusive;
     };
     const Case cases[] = {
-        { Pos(1, 5), "1:5-2:3", true, true },    // start
-        { Pos(2, 3), "1:5-2:3", false, true },   // end
-        { Pos(1, 900), "1:5-2:3", true, true },  // a later paragraph's offsets do not matter
-        { Pos(1, 4), "1:5-2:3", false, false },  // before
-        { Pos(2, 4), "1:5-2:3", false, false },  // after
-        { Pos(3, 3), "3:3-3:3", false, true },   // an empty range holds only its own position
+        { Pos(1, 5), "1:5-2:3", true, true },   // start
+        { Pos(2, 3), "1:5-2:3", false, true },  // end
+        { Pos(1, 900), "1:5-2:3", true, true }, // a later paragraph's offsets do not matter
+        { Pos(1, 4), "1:5-2:3", false, false }, // before
+        { Pos(2, 4), "1:5-2:3", false, false }, // after
+        { Pos(3, 3), "3:3-3:3", false, true },  // an empty range holds only its own position
     };
     for (const Case& c : cases) {
         const TTextRange range = ParseRange(c.range);
@@ -59,7 +58,8 @@ TEST(TextPosition, ContainmentAtTheEnds)
 
 TEST(TextPosition, IntersectReportsOverlapAndStoresEvenAnEmptyResult)
 {
-    struct Case {
+    struct Case
+    {
         const char* a;
         const char* b;
         bool overlap;
@@ -67,8 +67,7 @@ TEST(TextPosition, IntersectReportsOverlapAndStoresEvenAnEmptyResult)
     };
     const Case cases[] = {
         { "1:5-1:9", "1:9-2:0", false, "1:9-1:9" }, // touching only
-        { "1:5-2:4", "1:9-3:0", true, "1:9-2:4" },
-        { "1:9-3:0", "1:5-2:4", true, "1:9-2:4" },
+        { "1:5-2:4", "1:9-3:0", true, "1:9-2:4" },  { "1:9-3:0", "1:5-2:4", true, "1:9-2:4" },
         { "0:0-0:2", "0:5-0:9", false, "0:5-0:2" }, // apart: start after end
         { "0:0-0:9", "0:3-0:4", true, "0:3-0:4" },
     };
@@ -100,7 +99,8 @@ TEST(TextPosition, IntersectTakesAsStartAndBsEndOnTies)
 
 TEST(TextPosition, SymmetricDifference)
 {
-    struct Case {
+    struct Case
+    {
         const char* a;
         const char* b;
         int count;
@@ -108,19 +108,19 @@ TEST(TextPosition, SymmetricDifference)
         const char* out2;
     };
     const Case cases[] = {
-        { "0:3-0:3", "0:5-0:5", 0, "", "" },                  // two carets
-        { "0:3-0:3", "0:5-0:9", 1, "0:5-0:9", "" },           // a caret
-        { "0:5-0:9", "0:3-0:3", 1, "0:5-0:9", "" },           // b caret
-        { "0:0-0:3", "1:0-1:4", 2, "0:0-0:3", "1:0-1:4" },    // apart
-        { "1:0-1:4", "0:0-0:3", 2, "0:0-0:3", "1:0-1:4" },    // apart, b first
-        { "0:0-0:4", "0:4-0:8", 2, "0:0-0:4", "0:4-0:8" },    // touching
-        { "0:0-0:10", "0:0-0:10", 0, "", "" },                // equal
-        { "0:0-0:10", "0:0-0:4", 1, "0:4-0:10", "" },         // same start
+        { "0:3-0:3", "0:5-0:5", 0, "", "" },               // two carets
+        { "0:3-0:3", "0:5-0:9", 1, "0:5-0:9", "" },        // a caret
+        { "0:5-0:9", "0:3-0:3", 1, "0:5-0:9", "" },        // b caret
+        { "0:0-0:3", "1:0-1:4", 2, "0:0-0:3", "1:0-1:4" }, // apart
+        { "1:0-1:4", "0:0-0:3", 2, "0:0-0:3", "1:0-1:4" }, // apart, b first
+        { "0:0-0:4", "0:4-0:8", 2, "0:0-0:4", "0:4-0:8" }, // touching
+        { "0:0-0:10", "0:0-0:10", 0, "", "" },             // equal
+        { "0:0-0:10", "0:0-0:4", 1, "0:4-0:10", "" },      // same start
         { "0:0-0:4", "0:0-0:10", 1, "0:4-0:10", "" },
-        { "0:0-0:8", "0:3-0:8", 1, "0:0-0:3", "" },           // same end
-        { "0:0-0:10", "0:2-0:4", 2, "0:0-0:2", "0:4-0:10" },  // b inside a
-        { "0:2-0:4", "0:0-0:10", 2, "0:0-0:2", "0:4-0:10" },  // a inside b
-        { "0:0-0:6", "0:4-1:2", 2, "0:0-0:4", "0:6-1:2" },    // overlapping
+        { "0:0-0:8", "0:3-0:8", 1, "0:0-0:3", "" },          // same end
+        { "0:0-0:10", "0:2-0:4", 2, "0:0-0:2", "0:4-0:10" }, // b inside a
+        { "0:2-0:4", "0:0-0:10", 2, "0:0-0:2", "0:4-0:10" }, // a inside b
+        { "0:0-0:6", "0:4-1:2", 2, "0:0-0:4", "0:6-1:2" },   // overlapping
         { "2:1-3:0", "1:5-2:6", 2, "1:5-2:1", "2:6-3:0" },
     };
     for (const Case& c : cases) {
@@ -170,16 +170,15 @@ TEST(TextPosition, StepBackCrossesToThePreviousEndMark)
         codes.AppendByte(ccParagraphMark);
     }
 
-    struct Case {
+    struct Case
+    {
         TTextPosition from;
         bool moved;
         TTextPosition to;
     };
     const Case cases[] = {
-        { Pos(5, 0), true, Pos(4, 6) },
-        { Pos(5, 2), true, Pos(5, 1) },
-        { Pos(1, 0), true, Pos(0, 2) },
-        { Pos(0, 1), true, Pos(0, 0) },
+        { Pos(5, 0), true, Pos(4, 6) },  { Pos(5, 2), true, Pos(5, 1) },
+        { Pos(1, 0), true, Pos(0, 2) },  { Pos(0, 1), true, Pos(0, 0) },
         { Pos(0, 0), false, Pos(0, 0) },
     };
     for (const Case& c : cases) {

@@ -1,4 +1,5 @@
 #include "platform/CodePageConverter.h"
+
 #include "support/Hex.h"
 
 #include <gtest/gtest.h>
