@@ -1,0 +1,7 @@
+#include "foundation/Options.h"
+
+TOptions& GetOptions()
+{
+    static TOptions options;
+    return options;
+}

@@ -1,0 +1,7 @@
+#include "foundation/OptionsHolder.h"
+
+TOptionsHolder& GetOptionsHolder()
+{
+    static TOptionsHolder holder;
+    return holder;
+}
