@@ -1,3 +1,5 @@
+#include "foundation/CommandLine.h"
+
 #include <QApplication>
 
 // The program's start-up sequence grows here as the main window and its managers
@@ -6,5 +8,7 @@ int main(int argc, char* argv[])
 {
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Pelorind"));
+    // Taken after QApplication, which removes the options that are its own ("-style"...).
+    SetCommandLineArguments(std::vector<std::string>(argv + 1, argv + argc));
     return 0;
 }

@@ -7,7 +7,9 @@
 
 // Objects that are made and dropped very often (paragraphs, lines, fragment sets,
 // boxes) are recycled instead of freed: the last one released is the first taken
-// again. The list owns what waits in it, so nothing leaks at exit.
+// again. The list owns what waits in it. The program's pools live until the process
+// ends and are never destroyed, so that objects freed during shut-down (documents
+// held by other long-lived objects) can still be given back.
 template <typename T>
 class TFreeList
 {

@@ -1,33 +1,89 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 // The program's preferences: one global record, loaded at start-up and saved at
-// shut-down by the options holder.
+// shut-down by the options holder. Each group keeps the values of one settings
+// section; on/off options of a section are bits of one flag word.
+
+// The program version that last saved the settings is compared with these numbers
+// (major * 10,000,000 + minor * 100,000 + release * 1,000 + build).
+inline constexpr int32_t ProgramSettingsVersion = 10402001;
+
+struct TInternalOptions
+{
+    int32_t RunCount { 0 };
+    // "LastRunVer" of the settings read at start-up; 0 when there was none.
+    int32_t SettingsVersion { 0 };
+};
 
 struct TGeneralOptions
 {
+    // Bits of Flags.
+    enum : uint8_t
+    {
+        gfNewDocAtStartUp = 1 << 0,
+        gfAlwaysShowTemplateWindow = 1 << 1,
+        gfNewDocsNumberedOn = 1 << 2,
+        gfFullPaths = 1 << 3,
+        gfFavouriteFonts = 1 << 4,
+        gfUpdateFields = 1 << 5,
+    };
+
     uint8_t Flags { 37 };
-    int32_t NewDocIndex { 1 }; // number of the next new document, 1..99
-    int32_t DocsToKeep { 10 };
-    uint8_t Measurements { 0 };
-    std::u16string UserName;
+    int32_t NewDocIndex { 1 };  // number of the next new document, 1..99
+    int32_t DocsToKeep { 10 };  // length of the recent-file lists and histories
+    uint8_t Measurements { 0 }; // measurement unit
+    std::string UserName;
+    std::vector<int32_t> FontSizes; // half points, ascending
 };
 
 struct TLoadSaveOptions
 {
     // Bits of Flags.
-    enum : uint16_t {
+    enum : uint16_t
+    {
+        lsCompactSave = 1 << 0,
+        lsFileNameFromText = 1 << 1,
+        lsOfferDocProperties = 1 << 2,
+        lsSaveCaretPosition = 1 << 3,
+        lsCreateBackups = 1 << 4,
+        lsBackupFolderPerDocument = 1 << 5,
+        lsReopenDocuments = 1 << 6,
         lsUseDocFolder = 1 << 7,
+        lsOpenLinkedDocuments = 1 << 8,
+        lsDownloadPictures = 1 << 9,
+        lsEbookSaveMargins = 1 << 10,
+        lsEbookNotesNumberedOn = 1 << 11,
+        lsEbookEncloseNoteRefs = 1 << 12,
+        lsBatchIncludeSubfolders = 1 << 13,
     };
 
     uint16_t Flags { 6835 };
+    int32_t BackupMaxFiles { 5 };
+    int32_t BackupMinDiff { 2 };
+    int32_t BackupMaxAmount { 100 };
+    int32_t AutoSaveMinutes { 3 };
     std::string DocFolder; // with a trailing separator
+    uint8_t ReusePasswords { 0 };
+    uint8_t EbookMarginUnit { 2 };
+    std::array<std::string, 4> EbookMargins { "0.5", "0.5", "0.5",
+                                              "0.5" }; // left, right, top, bottom
+    uint8_t EbookFontSaving { 1 };
+    std::string EbookEmbeddedFonts;
+    uint8_t EbookForceManualLists { 0 };
+    uint8_t Ebook300KB { 1 };
+    std::string EbookConverterCommandLine { "\"%1\"" };
+    std::string EbookLastSavedDoc;
+    std::string BatchDestinationFormat;
 };
 
 struct TOptions
 {
+    TInternalOptions Internal;
     TGeneralOptions General;
     TLoadSaveOptions LoadSave;
 };

@@ -7,8 +7,8 @@ namespace {
 
 TFreeList<TLine>& Pool()
 {
-    static TFreeList<TLine> pool(32768);
-    return pool;
+    static auto* pool = new TFreeList<TLine>(32768);
+    return *pool;
 }
 
 } // namespace

@@ -14,8 +14,8 @@ constexpr size_t InitialPoolRoom = 16384;
 // One pool of sets for the whole program.
 TFreeList<TCompoundFragment>& FragmentPool()
 {
-    static TFreeList<TCompoundFragment> pool(InitialPoolRoom);
-    return pool;
+    static auto* pool = new TFreeList<TCompoundFragment>(InitialPoolRoom);
+    return *pool;
 }
 
 int CompareRanges(const TTextRange& a, const TTextRange& b)

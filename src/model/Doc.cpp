@@ -1,21 +1,162 @@
 #include "model/Doc.h"
 
+#include "commands/MainFormServices.h"
+#include "documents/DocDispatcher.h"
+#include "foundation/CodePages.h"
+#include "foundation/Options.h"
+#include "foundation/ProgramPaths.h"
+#include "io/DocumentFormat.h"
 #include "model/PostActions.h"
 
-TDoc::TDoc()
-    : m_postActions(std::make_unique<TPostActions>()),
+#include <algorithm>
+#include <cstdio>
+
+namespace {
+
+int32_t g_documentCounter = 0;
+
+TDoc* g_sensitiveDocument = nullptr;
+int32_t g_sensitiveDepth = 0;
+
+// Characters that may not stand in a file name, besides the control characters:
+// the reserved punctuation and the typographic quotation marks of the 8-bit text.
+bool IsFileNameInvalidChar(uint8_t c)
+{
+    switch (c) {
+    case '"':
+    case '*':
+    case '/':
+    case ':':
+    case '<':
+    case '>':
+    case '?':
+    case '[':
+    case '\\':
+    case ']':
+    case '{':
+    case '|':
+    case '}':
+    case 0x84:
+    case 0x93:
+    case 0x94:
+    case 0xAB:
+    case 0xBB:
+        return true;
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
+TDoc::TDoc(TDocVisibility visibility)
+    : Selection(NewFragment()), SearchOrigin(NewFragment()),
+      m_postActions(std::make_unique<TPostActions>()),
       m_sparePostActions(std::make_unique<TPostActions>())
 {
+    SetFlag(dfUnderConstruction, true);
+    SerialNumber = ++g_documentCounter;
+    m_flagStack.reserve(32);
+    DefaultCharFormat = ::DefaultCharFormat();
+
     TPar* first = NewParagraph(this);
     first->Format = DefaultParFormat();
     Paragraphs.push_back(first);
     StoryCounts = { 1, 0, 0, 0 };
+
+    SortedSections.push_back(NewSection());
+
+    FootnoteRefFormat = UnsetCharFormat();
+    FootnoteRefFormat[TCharAttr::VertPosition] = 1;
+    EndnoteRefFormat = FootnoteRefFormat;
+
+    SetFlag(dfNoViewUpdate, true);
+    // Documents get windows from the document window code, which builds on this; a
+    // document nobody shows stays hidden.
+    SetFlag(dfHidden, visibility == TDocVisibility::Hidden);
+    SearchOrigin->Item(0).Start.Paragraph = NoParagraph;
+
+    for (int flag :
+         { int(dfSectionBoundsDirty), int(dfColumnWidthsDirty), int(dfFieldListDirty), 127 })
+        SetFlag(flag, true);
+    SetFlag(dfUnderConstruction, false);
 }
 
 TDoc::~TDoc()
 {
+    if (GetActiveDoc() == this)
+        SetActiveDoc(nullptr);
+    if (SensitiveDocument() == this)
+        g_sensitiveDocument = nullptr;
     for (TPar* par : Paragraphs)
         FreeParagraph(par);
+}
+
+void TDoc::InitNew()
+{
+    Author = AnsiToWide(GetOptions().General.UserName, GetDefaultCodePage());
+    LastAuthor = Author;
+    CreationTime = Now();
+    ModificationTime = CreationTime;
+
+    SetFlag(dfWindowFeedback, false);
+    SetFlag(dfPaginated, false);
+    static constexpr int quietFlags[] = { dfScrollWithoutPaint, 14, dfNoRepaintAfterZoom,
+                                          dfNoViewUpdate, dfNoCaretScroll };
+    for (int flag : quietFlags)
+        SetFlag(flag, true);
+
+    TPar* first = Paragraphs.front();
+    if (first->Length() == 0) {
+        // A new document's empty paragraph is 10-point.
+        AppendObjectItem(first->Stream, static_cast<int>(TCharAttr::Size), 20);
+        AppendObjectItem(first->Stream, tkSpecialChar, ccParagraphMark);
+        first->Codes.AppendByte(ccParagraphMark);
+    }
+    // Resetting pagination, the Normal style and placing the caret join here as the
+    // layout, style and caret code arrive.
+
+    for (int flag : { 6, 8, int(dfWindowFeedback), 36, int(dfUntitled), 52 })
+        SetFlag(flag, true);
+    for (int flag : quietFlags)
+        SetFlag(flag, false);
+}
+
+void TDoc::PushFlagOn(int n)
+{
+    m_flagStack.push_back(Flags[static_cast<size_t>(n)] << 16 | n);
+    SetFlag(n, true);
+}
+
+void TDoc::PushFlagOff(int n)
+{
+    m_flagStack.push_back(Flags[static_cast<size_t>(n)] << 16 | n);
+    SetFlag(n, false);
+}
+
+void TDoc::PopFlag()
+{
+    if (m_flagStack.empty())
+        return; // an unbalanced pop must not corrupt another flag
+    const int32_t entry = m_flagStack.back();
+    m_flagStack.pop_back();
+    Flags[static_cast<size_t>(entry & 0xFFFF)] = static_cast<uint8_t>(entry >> 16);
+}
+
+void TDoc::PopFlags(int count)
+{
+    for (int i = 0; i < count; ++i)
+        PopFlag();
+}
+
+void TDoc::SetModified(bool modified)
+{
+    const uint8_t value = modified ? 1 : 0;
+    if (Modified == value)
+        return;
+    Modified = value;
+    if (TMainFormServices* mainForm = GetMainForm())
+        mainForm->RequestUpdate();
 }
 
 int32_t TDoc::StoryOfParagraph(int32_t paragraph) const
@@ -42,9 +183,72 @@ int32_t TDoc::StoryLast(int32_t story) const
     return StoryFirst(story) + StoryCounts[story] - 1;
 }
 
+std::string TDoc::DefaultName() const
+{
+    int32_t& index = GetOptions().General.NewDocIndex;
+    const std::string extension = std::string(".") + DocumentFormatExtension(FormatCode);
+    for (int32_t attempt = 0;; ++attempt) {
+        char number[16];
+        if (attempt < 100)
+            std::snprintf(number, sizeof number, "%02d", std::clamp(index, 1, 99));
+        else
+            std::snprintf(number, sizeof number, "%d", attempt);
+        index = index >= 99 ? 1 : index + 1;
+        const std::string name = GetDocumentsFolder() + "Doc" + number + extension;
+        if (!GetDocDispatcher().FindDoc(name))
+            return name;
+    }
+}
+
+bool TDoc::IsTemplate() const
+{
+    return !Flag(dfUntitled) && GetDocDispatcher().IsInTemplatesFolder(FileName);
+}
+
 TPostActions& TDoc::GetPostActions()
 {
     // The spare record serves operations that are not recorded for undo; those
     // arrive with the operation dispatcher.
     return *m_postActions;
+}
+
+std::string CleanFileNameChars(const std::string& text, TCleanChars which)
+{
+    std::string clean = text;
+    for (char& c : clean) {
+        const auto byte = static_cast<uint8_t>(c);
+        if (byte < 32 || (which == TCleanChars::All && IsFileNameInvalidChar(byte)))
+            c = ' ';
+    }
+    const auto first = clean.find_first_not_of(' ');
+    if (first == std::string::npos)
+        return {};
+    return clean.substr(first, clean.find_last_not_of(' ') - first + 1);
+}
+
+void BeginSensitiveOperation(TDoc* doc)
+{
+    g_sensitiveDocument = doc;
+    ++g_sensitiveDepth;
+}
+
+void EndSensitiveOperation()
+{
+    if (g_sensitiveDepth > 0)
+        --g_sensitiveDepth;
+}
+
+TDoc* SensitiveDocument()
+{
+    return g_sensitiveDocument;
+}
+
+int32_t SensitiveOperationDepth()
+{
+    return g_sensitiveDepth;
+}
+
+void ResetSensitiveOperations()
+{
+    g_sensitiveDepth = 0;
 }

@@ -1,31 +1,114 @@
 #pragma once
 
+#include "foundation/DateTime.h"
+#include "model/CompoundFragment.h"
+#include "model/Formats.h"
 #include "model/Par.h"
+#include "model/Section.h"
+#include "model/TextPosition.h"
 
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 class TPostActions;
 
+// Numbers of the document's state flags whose meaning is shared by several parts of
+// the program. Other numbers are private to the code that uses them.
+enum TDocFlag : int
+{
+    dfUnderConstruction = 0,
+    dfDirectOutput = 3, // drawn for a printer or an off-screen image
+    dfFlowingCell = 5,
+    dfUserPlacedCaret = 9,
+    dfWheelScroll = 10,
+    dfWindowFeedback = 11, // caret and rulers follow view changes
+    dfGradualScroll = 12,
+    dfScrollWithoutPaint = 13,
+    dfNoRepaintAfterZoom = 16,
+    dfNoPiecewiseSelectionRepaint = 17,
+    dfUnclampedScroll = 18,
+    dfNoViewUpdate = 20,
+    dfZoomFitsPages = 21,
+    dfZoomKeepsScroll = 22,
+    dfPaginated = 23,
+    dfPageLimitReached = 24,
+    dfRepaginationPending = 25,
+    dfStatisticsStored = 26,
+    dfStatisticsRecount = 27,
+    dfSectionBoundsDirty = 28,
+    dfColumnWidthsDirty = 29,
+    dfNotModifying = 32,
+    dfCharFormatStale = 34,
+    dfTypingFormatSet = 35,
+    dfKeepCaretShape = 37,
+    dfNoCaretScroll = 38,
+    dfCaretByKey = 39,
+    dfAcrossNotes = 40,
+    dfUntitled = 51,
+    dfHidden = 65,
+    dfHasWindow = 67,
+    dfMeasuringPass = 69,
+    dfManualHyphenationOffer = 71,
+    dfSafeCopyOpen = 73,
+    dfPlainStreamFormat = 90,
+    dfFieldListDirty = 92,
+    dfNavigatingHistory = 100,
+    dfDestroyWindowOnClose = 129,
+    dfSelectionCoversLabels = 131,
+    dfRenumberLists = 153,
+    dfCellEndAsTab = 154,
+    dfTemporaryView = 157,
+    dfPreviewSwitchingSymbols = 158,
+    dfPreviewShown = 159,
+    dfSpotlightRepaint = 162,
+    dfSpotlightScrollPending = 163,
+    dfMeasuringLine = 165,
+};
+inline constexpr int DocFlagCount = 172;
+
+enum class TDocVisibility
+{
+    WithWindow,
+    Hidden, // templates, the default-table file, clipboard conversion: no window
+};
+
 // One open document. The class is large by design; its members are grouped by the
 // part of the program that owns them, and each part implements its own methods in
-// its own folder.
+// its own source file (Doc.cpp: creation, flags and names; DocSections.cpp: sections).
 class TDoc
 {
 public:
-    TDoc();
+    explicit TDoc(TDocVisibility visibility = TDocVisibility::Hidden);
     TDoc(const TDoc&) = delete;
     TDoc& operator=(const TDoc&) = delete;
     ~TDoc();
 
-    // --- Paragraphs and stories -------------------------------------------------
-    // Paragraph count of each story; their sum is the length of Paragraphs.
-    std::array<int32_t, StoryCount> StoryCounts { 0, 0, 0, 0 };
-    // The paragraph list: the four stories one after another. Owned; pooled.
-    std::vector<TPar*> Paragraphs;
+    // Turns a freshly created document into a new empty one.
+    void InitNew();
 
+    // --- State flags -----------------------------------------------------------
+    bool Flag(int n) const { return Flags[static_cast<size_t>(n)] != 0; }
+    void SetFlag(int n, bool on) { Flags[static_cast<size_t>(n)] = on ? 1 : 0; }
+    // Set or clear flag n, remembering its value for the matching PopFlag.
+    void PushFlagOn(int n);
+    void PushFlagOff(int n);
+    void PopFlag();
+    void PopFlags(int count);
+
+    std::array<uint8_t, DocFlagCount> Flags {};
+
+    // --- Change state and identity ---------------------------------------------
+    // Asks the main window for a refresh when the state changes.
+    void SetModified(bool modified);
+
+    uint8_t Modified { 0 };
+    int32_t SerialNumber { 0 };  // program-wide counter of created documents
+    int32_t ChangeCounter { 1 }; // raised by every change that affects layout
+
+    // --- Paragraphs and stories --------------------------------------------------
     int32_t ParCount() const { return static_cast<int32_t>(Paragraphs.size()); }
     TPar* Par(int32_t index) const { return Paragraphs[static_cast<size_t>(index)]; }
 
@@ -35,12 +118,107 @@ public:
     // An empty story yields StoryFirst - 1.
     int32_t StoryLast(int32_t story) const;
 
-    // --- Editing operations -----------------------------------------------------
+    // The four stories one after another; owned, from the paragraph pool.
+    std::vector<TPar*> Paragraphs;
+    // Paragraph count of each story; their sum is the length of Paragraphs.
+    std::array<int32_t, StoryCount> StoryCounts { 0, 0, 0, 0 };
+
+    // --- File and properties -----------------------------------------------------
+    // A file name for a new document: "Doc" + two digits in the documents folder,
+    // one that no open document has.
+    std::string DefaultName() const;
+    // Whether the document's file lies in the templates folder.
+    bool IsTemplate() const;
+
+    std::string FileName;
+    uint8_t FormatCode { 0 }; // TDocumentFormatCode
+    std::u16string Author;
+    std::u16string LastAuthor;
+    TDateTime CreationTime { 0 };
+    TDateTime ModificationTime { 0 };
+
+    // --- View --------------------------------------------------------------------
+    uint8_t ViewMode { 0 }; // 0 print layout, 1 draft, 2 draft wrapped to the window
+    int32_t Zoom { 100 };
+    int32_t DraftPageHeight { 126720 }; // virtual page of the draft views, twips
+
+    // --- Formats and hyphenation ---------------------------------------------------
+    TCharFormat DefaultCharFormat;
+    uint8_t AutoHyphenate { 0 };
+    uint8_t HyphenateCaps { 1 };
+    int32_t HyphenationZone { 360 };
+    int32_t ConsecutiveHyphenLimit { 0 }; // 0 = none
+    int32_t DefaultTabStop { 720 };
+
+    // --- Caret and selection -----------------------------------------------------
+    TTextPosition Caret;
+    TTextPosition Anchor;
+    TPooledFragment Selection;
+    // Where the current search started; paragraph NoParagraph when none.
+    TPooledFragment SearchOrigin;
+
+    // --- Editing operations ----------------------------------------------------
     // The post actions in effect: the main record, or the spare one while an
     // operation runs that is not recorded for undo.
     TPostActions& GetPostActions();
 
+    // --- Sections (DocSections.cpp) ------------------------------------------------
+    // Recomputes first and last paragraphs and numbers while flag 28 is set.
+    void UpdateSectionBounds();
+    // The section that holds a paragraph; the final section when none does.
+    TSection* SectionOfParagraph(int32_t paragraph);
+    // The section whose page setup governs a paragraph: continuous breaks start no
+    // new page setup.
+    TSection* SectionAt(int32_t paragraph);
+    TSection* SectionOfPage(int32_t page);
+    std::vector<TSection*> SectionsOfRange(const TTextRange& range);
+    std::vector<TSection*> SectionsOfFragment(const TCompoundFragment& set);
+    // The page setup that governs the caret.
+    TPageParams GetPageParams();
+    // The section format of the selection; mixed values are NotSet.
+    TSectionFormat GetSelectionSectionFormat();
+    // Makes a section with its defaults and a new id, placed before the final one.
+    TSection* NewSection();
+    // The section a section-break tag names, or nullptr.
+    TSection* SectionById(int32_t id) const;
+
+    // Every section; the final one (without a section break) is always last.
+    std::vector<std::unique_ptr<TSection>> Sections;
+    // The same sections ordered by first paragraph.
+    std::vector<TSection*> SortedSections;
+    // Partial formats of footnote and endnote reference marks.
+    TCharFormat FootnoteRefFormat;
+    TCharFormat EndnoteRefFormat;
+    uint8_t NoteSeparatorFlags { 3 };
+
 private:
+    void FitAllColumnWidths();
+    TSection* SectionContaining(int32_t paragraph) const;
+    TSection* SectionOfBreak(int32_t paragraph) const;
+
+    std::vector<int32_t> m_flagStack; // (old value << 16) | flag number
+    int32_t m_nextSectionId { 1 };
     std::unique_ptr<TPostActions> m_postActions;
     std::unique_ptr<TPostActions> m_sparePostActions;
 };
+
+// Turns characters that may not stand in a file name into blanks (with controls-only,
+// just the control characters), then trims blanks at both ends.
+enum class TCleanChars
+{
+    All,
+    ControlsOnly,
+};
+std::string CleanFileNameChars(const std::string& text, TCleanChars which);
+
+// Long operations are bracketed so that an unexpected error in between makes the
+// main window offer an emergency save and close the document at risk.
+void BeginSensitiveOperation(TDoc* doc);
+void EndSensitiveOperation();
+TDoc* SensitiveDocument();
+int32_t SensitiveOperationDepth();
+// After the emergency handling: nothing is at risk any more.
+void ResetSensitiveOperations();
+
+// Whether a range ends after the section's last paragraph or takes in its break.
+bool SectionEndsInRange(const TSection& section, const TTextRange& range);

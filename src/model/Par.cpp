@@ -10,8 +10,8 @@ namespace {
 // One paragraph pool for the whole program.
 TFreeList<TPar>& ParagraphPool()
 {
-    static TFreeList<TPar> pool(32768);
-    return pool;
+    static auto* pool = new TFreeList<TPar>(32768);
+    return *pool;
 }
 
 void WriteTag(uint8_t* p, int kind, int32_t value)

@@ -4,6 +4,7 @@
 #include <array>
 
 #include <unicode/uloc.h>
+#include <unicode/ulocdata.h>
 
 namespace {
 
@@ -154,4 +155,12 @@ int32_t GetSystemAnsiCodePage()
         return languageCodePage ? languageCodePage : 1252;
     }();
     return codePage;
+}
+
+bool LocaleUsesMetricSystem()
+{
+    UErrorCode status = U_ZERO_ERROR;
+    const UMeasurementSystem system = ulocdata_getMeasurementSystem(uloc_getDefault(), &status);
+    // Britain counts as metric for page sizes and indents, as it does in practice.
+    return U_FAILURE(status) || system != UMS_US;
 }

@@ -24,3 +24,6 @@ int32_t GetUserDefaultLangId();
 
 // The ANSI code page of the user's language; 1252 when that language has none.
 int32_t GetSystemAnsiCodePage();
+
+// Whether the user's locale measures in metric units.
+bool LocaleUsesMetricSystem();

@@ -1,0 +1,16 @@
+#pragma once
+
+// What the document engine asks of the main window. The main window lives in the
+// user-interface library and registers itself here; the engine never includes it.
+class TMainFormServices
+{
+public:
+    virtual ~TMainFormServices() = default;
+
+    // Asks for one refresh of commands, page count and status display at idle time.
+    virtual void RequestUpdate() = 0;
+};
+
+// The main window, or nullptr before it exists and after it is gone.
+TMainFormServices* GetMainForm();
+void SetMainForm(TMainFormServices* mainForm);

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+class TDoc;
+
+// Keeps the open documents. Opening, creating and closing documents through it, with
+// their windows, build on this list.
+class TDocDispatcher
+{
+public:
+    TDocDispatcher();
+    TDocDispatcher(const TDocDispatcher&) = delete;
+    TDocDispatcher& operator=(const TDocDispatcher&) = delete;
+    ~TDocDispatcher();
+
+    // The open document with that file name, or nullptr. File names on this system are
+    // case-sensitive, so they are compared exactly.
+    TDoc* FindDoc(const std::string& fileName) const;
+    // Whether the file lies in the templates folder (or below it).
+    bool IsInTemplatesFolder(const std::string& fileName) const;
+
+    // Owned, in the order they were opened.
+    std::vector<std::unique_ptr<TDoc>> Documents;
+    // With a trailing separator; empty until the templates are set up.
+    std::string TemplatesFolder;
+};
+
+// The one document dispatcher of the program.
+TDocDispatcher& GetDocDispatcher();
+
+// The document whose window is active, or nullptr.
+TDoc* GetActiveDoc();
+void SetActiveDoc(TDoc* doc);

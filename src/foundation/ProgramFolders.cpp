@@ -1,0 +1,159 @@
+#include "foundation/ProgramFolders.h"
+
+#include "foundation/Folders.h"
+#include "foundation/OptionsHolder.h"
+#include "foundation/ProgramPaths.h"
+#include "platform/ShellFolders.h"
+
+#include <array>
+#include <filesystem>
+
+namespace {
+
+constexpr uint8_t FolderKindCount = 6;
+constexpr std::string_view ProductFolderName = "Pelorind";
+
+struct TProgramFolderState
+{
+    std::array<std::string, FolderKindCount> Folders;
+    bool WritingSettingsForInstallation { false };
+};
+
+TProgramFolderState& State()
+{
+    static TProgramFolderState state;
+    return state;
+}
+
+std::string ShellFolderOrDocuments(TShellFolder folder)
+{
+    std::string path = GetShellFolderPath(folder);
+    return path.empty() ? GetShellFolderPath(TShellFolder::Personal) : path;
+}
+
+std::string Below(uint8_t kind, std::string_view name)
+{
+    const std::string base = GetProgramFolder(kind);
+    return base.empty() ? std::string() : base + std::string(name);
+}
+
+std::string ComputeProgramFolder(uint8_t kind)
+{
+    switch (kind) {
+    case 1:
+        return Below(0, "Hidden");
+    case 2:
+        return Below(0, "Public");
+    case 5:
+        return Below(4, "Spellcheck");
+    default:
+        break;
+    }
+    if (PortableMode())
+        return GetProgramPaths().Folder;
+    std::string folder = kind == 0   ? ShellFolderOrDocuments(TShellFolder::CommonAppData)
+                         : kind == 3 ? ShellFolderOrDocuments(TShellFolder::AppData)
+                                     : GetShellFolderPath(TShellFolder::Personal);
+    if (folder.empty())
+        return {};
+    IncludeTrailingBackslash(folder);
+    return folder + std::string(ProductFolderName);
+}
+
+size_t CountNames(std::string_view path)
+{
+    size_t count = 0;
+    for (const auto& part : std::filesystem::path(path).relative_path())
+        if (!part.empty())
+            ++count;
+    return count;
+}
+
+// The first depth names of the path, with its leading "/", without a trailing one.
+std::string LeadingNames(const std::string& path, size_t depth)
+{
+    size_t end = 0;
+    for (size_t i = 0; i < depth; ++i) {
+        end = path.find('/', end + 1);
+        if (end == std::string::npos)
+            return path;
+    }
+    return path.substr(0, end);
+}
+
+bool PathExists(const std::string& path)
+{
+    std::error_code error;
+    return std::filesystem::exists(std::filesystem::symlink_status(path, error));
+}
+
+} // namespace
+
+std::string GetProgramFolder(uint8_t kind)
+{
+    if (kind >= FolderKindCount)
+        return {};
+    std::string& cached = State().Folders[kind];
+    if (!cached.empty())
+        return cached;
+    std::string folder = ComputeProgramFolder(kind);
+    if (folder.empty())
+        return {};
+    IncludeTrailingBackslash(folder);
+    cached = folder;
+    ForceDirectories(folder);
+    return folder;
+}
+
+void ClearProgramFolderCache()
+{
+    State().Folders = {};
+}
+
+std::string EncodeStoredPath(const std::string& path)
+{
+    const std::string userData = GetProgramFolder(4);
+    if (!userData.empty() && path.starts_with(userData))
+        return "%" + path.substr(userData.size());
+    if (!PortableMode() || State().WritingSettingsForInstallation)
+        return path;
+    const std::string& drive = GetProgramPaths().Drive;
+    if (path.starts_with(drive + "/"))
+        return "%%" + path.substr(drive.size());
+    return path;
+}
+
+std::string ExpandStoredPath(const std::string& stored)
+{
+    if (stored.starts_with("%%"))
+        return GetProgramPaths().Drive + stored.substr(2);
+    if (stored.starts_with("%"))
+        return GetProgramFolder(4) + stored.substr(1);
+    return stored;
+}
+
+void SetWritingSettingsForInstallation(bool writing)
+{
+    State().WritingSettingsForInstallation = writing;
+}
+
+void FixPortableDriveLetter(std::string& path)
+{
+    if (!PortableMode() || !path.starts_with('/'))
+        return;
+    const std::string& drive = GetProgramPaths().Drive;
+    const size_t depth = CountNames(drive);
+    if (depth == 0)
+        return;
+    const std::string oldDrive = LeadingNames(path, depth);
+    if (oldDrive == drive || oldDrive.size() == path.size() || PathExists(path))
+        return;
+    const std::string moved = drive + path.substr(oldDrive.size());
+    if (PathExists(moved))
+        path = moved;
+}
+
+std::string GetBackupFolder()
+{
+    return GetOptionsHolder().BackupFolder;
+}

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+// The program's temporary folder and the temporary files and folders in it. Every name is made
+// by creating the entry, atomically, so that no two callers (nor two running copies of the
+// program) ever get the same one.
+
+// Kinds of temporary files, by extension.
+enum TTempFileKind : uint8_t
+{
+    tfTemporary = 0, // ".tmp"
+    tfSafeCopy = 1,  // ".qsc"
+    tfRtf = 2,       // ".rtf"
+    tfBitmap = 3,    // ".bmp"
+};
+
+// What the update code downloads into the temporary folder; removed at exit.
+inline constexpr std::string_view DownloadedInstallerName = "Pelorind Word Processor Setup.exe";
+
+// The temporary folder, with a trailing "/", worked out once: in portable mode "Temp" beside
+// the program; otherwise this user's private folder (see EnsurePrivateFolder) in the system's
+// temporary folder. When that cannot be made, a private "Temp" in the user data folder.
+std::string GetTempFolder();
+
+// Forgets the temporary folder, so that the next request works it out again: for tests, which
+// move the system's temporary folder about.
+void ClearTempFolderCache();
+
+// A new empty file "~Kyv" + number + extension (given with its "."), created in the temporary
+// folder. The number comes from one counter for the whole run and only grows.
+std::string MakeUniqueTempFileName(std::string_view extension);
+
+// The same without the tilde: "Kyv" + number + extension, from the same counter.
+std::string MakeUniqueTempName(std::string_view extension);
+
+// MakeUniqueTempFileName with the extension of the kind.
+std::string MakeTempFileNameForType(uint8_t kind);
+
+// A new folder "~Kyv" + the first free number from 0 in the temporary folder (no trailing "/").
+std::string CreateTempSubfolder();
+
+// At exit, when no other instance of the program runs: removes every entry of the temporary
+// folder whose name begins with "~Kyv" (folders with all they hold) and the downloaded
+// installer. Nothing outside the temporary folder is touched.
+void CleanUpTempFolder();

@@ -1,0 +1,8 @@
+#include "foundation/UserAccount.h"
+
+#include "platform/UserInfo.h"
+
+std::string GetUserNameText()
+{
+    return CurrentUserLoginName();
+}

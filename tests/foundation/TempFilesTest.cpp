@@ -1,0 +1,122 @@
+#include "foundation/TempFiles.h"
+
+#include "foundation/ProgramEnvironment.h"
+#include "platform/FileSystem.h"
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include <gtest/gtest.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using TempFiles = ProgramEnvironmentTest;
+
+std::string NameOf(const std::string& path)
+{
+    return fs::path(path).filename().string();
+}
+
+std::string ReadFile(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream content;
+    content << in.rdbuf();
+    return content.str();
+}
+
+TEST_F(TempFiles, FolderIsPrivateToTheUserInsideTheSystemsTemporaryFolder)
+{
+    const std::string folder = GetTempFolder();
+    EXPECT_EQ(folder, m_folders.Temp() + "/" + PrivateTempFolderName() + "/");
+    const fs::file_status status = fs::symlink_status(folder);
+    EXPECT_TRUE(fs::is_directory(status));
+    EXPECT_EQ(status.permissions() & fs::perms::all, fs::perms::owner_all);
+}
+
+TEST_F(TempFiles, AFolderPlantedUnderTheTemporaryNameIsNotUsed)
+{
+    const std::string planted = m_folders.Root().File("planted");
+    fs::create_directories(planted);
+    fs::create_directory_symlink(planted, m_folders.Temp() + "/" + PrivateTempFolderName());
+
+    const std::string folder = GetTempFolder();
+    EXPECT_EQ(folder, GetProgramFolder(4) + "Temp/");
+    MakeUniqueTempFileName(".tmp");
+    EXPECT_TRUE(fs::is_empty(planted));
+}
+
+TEST_F(TempFiles, PortableModeKeepsThemBesideTheProgram)
+{
+    const std::string drive = m_folders.Root().File("E");
+    UsePortableDrive(drive);
+    EXPECT_EQ(GetTempFolder(), drive + "/Pelorind/Temp/");
+    EXPECT_TRUE(fs::is_directory(drive + "/Pelorind/Temp"));
+}
+
+TEST_F(TempFiles, UniqueNamesAreCreatedAndNeverRepeatOrReplaceAFile)
+{
+    const std::string first = MakeUniqueTempFileName(".tmp");
+    const std::string second = MakeUniqueTempFileName(".tmp");
+    EXPECT_NE(first, second);
+    EXPECT_TRUE(fs::is_regular_file(first));
+    EXPECT_TRUE(fs::is_regular_file(second));
+    EXPECT_EQ(fs::path(first).parent_path().string() + "/", GetTempFolder());
+    EXPECT_TRUE(NameOf(first).starts_with("~Kyv"));
+
+    // The counter is the run's; a file already there under the next number is passed over.
+    const std::string probe = MakeUniqueTempName(".x");
+    ASSERT_TRUE(NameOf(probe).starts_with("Kyv"));
+    const int number = std::stoi(NameOf(probe).substr(3));
+    const std::string taken = GetTempFolder() + "Kyv" + std::to_string(number + 1) + ".x";
+    std::ofstream(taken) << "someone's data";
+    const std::string next = MakeUniqueTempName(".x");
+    EXPECT_EQ(NameOf(next), "Kyv" + std::to_string(number + 2) + ".x");
+    EXPECT_EQ(ReadFile(taken), "someone's data");
+
+    EXPECT_EQ(fs::path(MakeTempFileNameForType(tfSafeCopy)).extension(), ".qsc");
+    EXPECT_EQ(fs::path(MakeTempFileNameForType(tfBitmap)).extension(), ".bmp");
+}
+
+TEST_F(TempFiles, SubfoldersTakeTheFirstFreeNumber)
+{
+    const std::string first = CreateTempSubfolder();
+    const std::string second = CreateTempSubfolder();
+    EXPECT_EQ(first, GetTempFolder() + "~Kyv0");
+    EXPECT_EQ(second, GetTempFolder() + "~Kyv1");
+    EXPECT_TRUE(fs::is_directory(first));
+    fs::remove(first);
+    EXPECT_EQ(CreateTempSubfolder(), first);
+}
+
+TEST_F(TempFiles, CleanUpRemovesOnlyOurEntriesOfTheTemporaryFolder)
+{
+    const std::string folder = GetTempFolder();
+    const std::string outside = m_folders.Root().File("outside");
+    fs::create_directories(outside);
+    std::ofstream(outside + "/~Kyv9.tmp") << "not ours";
+    std::ofstream(m_folders.Temp() + "/~Kyv8.tmp") << "beside our folder";
+
+    const std::string file = MakeUniqueTempFileName(".rtf");
+    const std::string subfolder = CreateTempSubfolder();
+    std::ofstream(subfolder + "/inner.txt") << "inner";
+    fs::create_directory_symlink(outside, folder + "~KyvLink");
+    std::ofstream(folder + "keep.txt") << "keep";
+    std::ofstream(folder + "Kyv5.tmp") << "keep";
+    std::ofstream(folder + std::string(DownloadedInstallerName)) << "setup";
+
+    CleanUpTempFolder();
+    EXPECT_FALSE(fs::exists(file));
+    EXPECT_FALSE(fs::exists(subfolder));
+    EXPECT_FALSE(fs::exists(fs::symlink_status(folder + "~KyvLink")));
+    EXPECT_FALSE(fs::exists(folder + std::string(DownloadedInstallerName)));
+    EXPECT_TRUE(fs::exists(folder + "keep.txt"));
+    EXPECT_TRUE(fs::exists(folder + "Kyv5.tmp"));
+    EXPECT_TRUE(fs::exists(outside + "/~Kyv9.tmp"));
+    EXPECT_TRUE(fs::exists(m_folders.Temp() + "/~Kyv8.tmp"));
+}
+
+} // namespace
