@@ -1,21 +1,12 @@
 // Feeds arbitrary bytes to the reader of the registry file. Whatever it reads, written
 // out and read again, must give the same file: no text, name or key is changed or lost
 // by its escapes, and no damage makes the reader crash or stall.
+#include "FuzzCheck.h"
 #include "platform/RegistryFile.h"
 
 #include <cstdint>
 #include <cstdlib>
 #include <string>
-
-namespace {
-
-void Check(bool condition)
-{
-    if (!condition)
-        std::abort();
-}
-
-} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

@@ -1,5 +1,6 @@
 // Feeds arbitrary bytes to the text decoders: UTF-8 and the double-byte code pages,
 // whose lead and trail bytes give malformed input the most ways to go wrong.
+#include "FuzzCheck.h"
 #include "foundation/CodePages.h"
 
 #include <cstdint>
@@ -13,12 +14,6 @@ namespace {
 std::u16string UpToFirstZero(const std::u16string& text)
 {
     return text.substr(0, text.find(u'\0'));
-}
-
-void Check(bool condition)
-{
-    if (!condition)
-        std::abort();
 }
 
 } // namespace

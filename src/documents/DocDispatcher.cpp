@@ -26,6 +26,8 @@ bool TDocDispatcher::IsInTemplatesFolder(const std::string& fileName) const
            fileName.compare(0, TemplatesFolder.size(), TemplatesFolder) == 0;
 }
 
+void TDocDispatcher::ReformatAllDocuments() {}
+
 TDocDispatcher& GetDocDispatcher()
 {
     static TDocDispatcher dispatcher;

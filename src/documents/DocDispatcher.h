@@ -21,6 +21,8 @@ public:
     TDoc* FindDoc(const std::string& fileName) const;
     // Whether the file lies in the templates folder (or below it).
     bool IsInTemplatesFolder(const std::string& fileName) const;
+    // Lays out every open document again, after the installed fonts changed.
+    void ReformatAllDocuments();
 
     // Owned, in the order they were opened.
     std::vector<std::unique_ptr<TDoc>> Documents;

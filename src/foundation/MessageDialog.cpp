@@ -4,7 +4,7 @@
 
 namespace {
 
-int32_t PrintMessage(TMsgDlgType type, const std::string& text)
+int32_t PrintMessage(TMsgDlgType type, const std::string& text, TMsgDlgButtons buttons)
 {
     static const char* const captions[] = { "Warning", "Error", "Information", "Confirm", "" };
     std::string line = text;
@@ -14,6 +14,11 @@ int32_t PrintMessage(TMsgDlgType type, const std::string& text)
     }
     std::fprintf(stderr, "Pelorind: %s: %s\n", captions[type < mtCustom ? type : mtCustom],
                  line.c_str());
+    // Nobody can answer: the answer of a dialog closed without a choice.
+    if (buttons & ButtonSet({ mbCancel }))
+        return mrCancel;
+    if (buttons & ButtonSet({ mbNo }))
+        return mrNo;
     return mrOk;
 }
 
@@ -21,9 +26,19 @@ TMessagePresenter g_presenter = PrintMessage;
 
 } // namespace
 
+int32_t MessageDialog(const std::string& text, TMsgDlgType type, TMsgDlgButtons buttons)
+{
+    return g_presenter(type, text, buttons);
+}
+
 int32_t ShowError(const std::string& text)
 {
-    return g_presenter(mtError, text);
+    return MessageDialog(text, mtError, ButtonSet({ mbOK }));
+}
+
+int32_t ShowInformation(const std::string& text)
+{
+    return MessageDialog(text, mtInformation, ButtonSet({ mbOK }));
 }
 
 void SetMessagePresenter(TMessagePresenter presenter)

@@ -1,11 +1,12 @@
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 
 // The program's messages to the user. The message dialog itself lives with the
 // windows; until it registers (and in programs without windows) messages go to the
-// standard error stream and are answered with OK.
+// standard error stream and are answered as a dialog closed without a choice.
 
 enum TMsgDlgType : uint8_t
 {
@@ -16,15 +17,51 @@ enum TMsgDlgType : uint8_t
     mtCustom = 4,
 };
 
+// The buttons; bit n of a TMsgDlgButtons set stands for button n.
+enum TMsgDlgBtn : uint8_t
+{
+    mbYes = 0,
+    mbNo = 1,
+    mbOK = 2,
+    mbCancel = 3,
+    mbAbort = 4,
+    mbRetry = 5,
+    mbIgnore = 6,
+    mbAll = 7,
+    mbNoToAll = 8,
+    mbYesToAll = 9,
+};
+using TMsgDlgButtons = uint16_t;
+
+constexpr TMsgDlgButtons ButtonSet(std::initializer_list<TMsgDlgBtn> buttons)
+{
+    TMsgDlgButtons set = 0;
+    for (TMsgDlgBtn button : buttons)
+        set = static_cast<TMsgDlgButtons>(set | 1u << button);
+    return set;
+}
+
 // Modal results.
 inline constexpr int32_t mrOk = 1;
 inline constexpr int32_t mrCancel = 2;
+inline constexpr int32_t mrAbort = 3;
+inline constexpr int32_t mrRetry = 4;
+inline constexpr int32_t mrIgnore = 5;
 inline constexpr int32_t mrYes = 6;
 inline constexpr int32_t mrNo = 7;
+inline constexpr int32_t mrAll = 8;
+inline constexpr int32_t mrNoToAll = 9;
+inline constexpr int32_t mrYesToAll = 10;
+
+// Shows a message with the buttons; returns the modal result. Without a window the
+// answer is Cancel when offered, else No when offered, else OK.
+int32_t MessageDialog(const std::string& text, TMsgDlgType type, TMsgDlgButtons buttons);
 
 // Shows a message with an OK button; returns the modal result.
 int32_t ShowError(const std::string& text);
+int32_t ShowInformation(const std::string& text);
 
-// What shows a message with an OK button: the message dialog, once it exists.
-using TMessagePresenter = int32_t (*)(TMsgDlgType type, const std::string& text);
+// What shows a message: the message dialog, once it exists.
+using TMessagePresenter = int32_t (*)(TMsgDlgType type, const std::string& text,
+                                      TMsgDlgButtons buttons);
 void SetMessagePresenter(TMessagePresenter presenter);

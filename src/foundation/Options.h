@@ -81,11 +81,19 @@ struct TLoadSaveOptions
     std::string BatchDestinationFormat;
 };
 
+struct TColorSchemeOptions
+{
+    // The screen colours of the user's current colour scheme in the scheme text form:
+    // eight hexadecimal digits per colour up to the last one set; empty = all defaults.
+    std::string Colors;
+};
+
 struct TOptions
 {
     TInternalOptions Internal;
     TGeneralOptions General;
     TLoadSaveOptions LoadSave;
+    TColorSchemeOptions ColorScheme;
 };
 
 // The one options record of the program.

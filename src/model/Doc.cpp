@@ -7,6 +7,8 @@
 #include "foundation/ProgramPaths.h"
 #include "io/DocumentFormat.h"
 #include "model/PostActions.h"
+#include "model/StyleList.h"
+#include "model/StyleManager.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -50,8 +52,8 @@ bool IsFileNameInvalidChar(uint8_t c)
 } // namespace
 
 TDoc::TDoc(TDocVisibility visibility)
-    : Selection(NewFragment()), SearchOrigin(NewFragment()),
-      m_postActions(std::make_unique<TPostActions>()),
+    : Styles(std::make_unique<TStyleList>(this)), Selection(NewFragment()),
+      SearchOrigin(NewFragment()), m_postActions(std::make_unique<TPostActions>()),
       m_sparePostActions(std::make_unique<TPostActions>())
 {
     SetFlag(dfUnderConstruction, true);
@@ -113,8 +115,9 @@ void TDoc::InitNew()
         AppendObjectItem(first->Stream, tkSpecialChar, ccParagraphMark);
         first->Codes.AppendByte(ccParagraphMark);
     }
-    // Resetting pagination, the Normal style and placing the caret join here as the
-    // layout, style and caret code arrive.
+    GetStyleManager().EnsureNormalStyle(*Styles);
+    // Resetting pagination and placing the caret join here as the layout and caret
+    // code arrive.
 
     for (int flag : { 6, 8, int(dfWindowFeedback), 36, int(dfUntitled), 52 })
         SetFlag(flag, true);

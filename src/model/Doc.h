@@ -14,6 +14,7 @@
 #include <vector>
 
 class TPostActions;
+class TStyleList;
 
 // Numbers of the document's state flags whose meaning is shared by several parts of
 // the program. Other numbers are private to the code that uses them.
@@ -149,6 +150,7 @@ public:
     int32_t HyphenationZone { 360 };
     int32_t ConsecutiveHyphenLimit { 0 }; // 0 = none
     int32_t DefaultTabStop { 720 };
+    std::unique_ptr<TStyleList> Styles; // what the formats' style attributes index
 
     // --- Caret and selection -----------------------------------------------------
     TTextPosition Caret;

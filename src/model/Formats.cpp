@@ -109,10 +109,18 @@ bool SameFace(int32_t a, int32_t b)
 
 constexpr int FontAttr = static_cast<int>(TCharAttr::Font);
 
+// The records that name a font are only right once the font manager has registered
+// those fonts; making it sets them.
+void EnsureFontsSet()
+{
+    GetFontManager();
+}
+
 } // namespace
 
 const TCharFormat& DefaultCharFormat()
 {
+    EnsureFontsSet();
     return Standard().DefaultChar;
 }
 
@@ -128,11 +136,13 @@ const TCharFormat& WritersCharBaseline()
 
 const TCharFormat& LabelCharFormat()
 {
+    EnsureFontsSet();
     return Standard().LabelChar;
 }
 
 const TCharFormat& LabelBoldCharFormat()
 {
+    EnsureFontsSet();
     return Standard().LabelBoldChar;
 }
 

@@ -123,7 +123,8 @@ const TParFormat& WordWritersParBaseline();
 const TParFormat& DefaultTableParFormat();
 
 // The registered indexes of "Times New Roman" (the default font) and "Arial" (the
-// label font), known once the font manager exists; both are 0 until then.
+// label font). Making the font manager sets them, and the records above that name a
+// font make the manager first, so no copy of them names another font.
 void SetStandardFormatFonts(int32_t defaultFont, int32_t labelFont);
 // The program's default language (a Windows language identifier); 1033 until set.
 void SetStandardFormatLanguage(int32_t language);

@@ -18,7 +18,7 @@ namespace {
 
 std::vector<std::string> g_messages;
 
-int32_t RecordMessage(TMsgDlgType, const std::string& text)
+int32_t RecordMessage(TMsgDlgType, const std::string& text, TMsgDlgButtons)
 {
     g_messages.push_back(text);
     return mrOk;
