@@ -140,8 +140,34 @@ public:
 
     // --- View --------------------------------------------------------------------
     uint8_t ViewMode { 0 }; // 0 print layout, 1 draft, 2 draft wrapped to the window
-    int32_t Zoom { 100 };
     int32_t DraftPageHeight { 126720 }; // virtual page of the draft views, twips
+
+    // --- Device scaling (layout/DeviceScaling.cpp) ---------------------------------
+    // Twips, layout pixels (the base resolution at 100 %), layout units (eighths of a
+    // layout pixel) and device pixels at the zoom convert only through these.
+    int32_t TwipsToPixelsVert(int32_t twips) const;
+    int32_t TwipsToPixelsHorz(int32_t twips) const;
+    int32_t TwipsToLayoutPixels(int32_t twips) const;
+    // The same for a length scaled by percent.
+    int32_t ScaledTwipsToPixelsVert(int32_t twips, int32_t percent) const;
+    int32_t ScaledTwipsToPixelsHorz(int32_t twips, int32_t percent) const;
+    int32_t ScaledTwipsToLayoutPixels(int32_t twips, int32_t percent) const;
+    int32_t LayoutPixelsToTwips(int32_t pixels) const;
+    int32_t PixelsToTwipsVert(int32_t pixels) const;
+    // A size in 96-dpi interface pixels.
+    int32_t ScreenPixelsToTwips(int32_t pixels) const;
+    int32_t ZoomScale(int32_t value) const;
+    int32_t ZoomScaleHorz(int32_t value) const;
+    // Font heights of a size in half points, negative as font requests take them.
+    int32_t FontHeightPixels(int32_t halfPoints) const;
+    int32_t FontHeightZoomedPixels(int32_t halfPoints) const;
+
+    int32_t VertZoom { 100 }; // the zoom the user sees, 10..500 in a window
+    int32_t HorzZoom { 100 }; // equal to VertZoom but when printing
+    int32_t VertResolution { 96 }; // device pixels per inch at the zoom
+    int32_t HorzResolution { 96 };
+    int32_t BaseResolution { 96 }; // the layout resolution: the screen's pixels per inch
+    uint8_t ZoomMode { 0 }; // 0 percent, 1 page width, 2 text width, 3 whole pages, 4 two pages
 
     // --- Formats and hyphenation ---------------------------------------------------
     TCharFormat DefaultCharFormat;
