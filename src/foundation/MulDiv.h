@@ -21,3 +21,11 @@ constexpr int32_t MulDiv(int32_t a, int32_t b, int32_t c)
     return negative ? static_cast<int32_t>(-static_cast<int64_t>(quotient))
                     : static_cast<int32_t>(quotient);
 }
+
+// A 64-bit result brought into 32 bits: values beyond the range stay at its ends.
+constexpr int32_t ClampToInt32(int64_t value)
+{
+    return value < INT32_MIN   ? INT32_MIN
+           : value > INT32_MAX ? INT32_MAX
+                               : static_cast<int32_t>(value);
+}

@@ -86,6 +86,9 @@ struct TColorSchemeOptions
     // The screen colours of the user's current colour scheme in the scheme text form:
     // eight hexadecimal digits per colour up to the last one set; empty = all defaults.
     std::string Colors;
+    // Text on a page of automatic colour is drawn for contrast against the scheme's
+    // page colour ("SmrtClrs").
+    uint8_t SmartColors { 1 };
 };
 
 struct TOptions

@@ -2,18 +2,23 @@
 
 #include "foundation/MulDiv.h"
 #include "model/Doc.h"
+#include "platform/Screen.h"
 
 namespace {
 
 // a * b / c with the quotient rounded up when the remainder is at least half the
-// divisor; a negative product is truncated toward zero. c is positive.
+// divisor; a negative product is truncated toward zero. c is positive. The product
+// may exceed 64 bits (twips times resolution times a percentage from a document);
+// a result beyond 32 bits stays at the end of the range.
 int32_t MulDivHalfUp(int64_t a, int64_t b, int64_t c)
 {
-    const int64_t product = a * b;
-    int64_t quotient = product / c;
+    const __int128 product = static_cast<__int128>(a) * b;
+    __int128 quotient = product / c;
     if (product % c >= (c + 1) / 2)
         ++quotient;
-    return static_cast<int32_t>(quotient);
+    return quotient > INT32_MAX   ? INT32_MAX
+           : quotient < INT32_MIN ? INT32_MIN
+                                  : static_cast<int32_t>(quotient);
 }
 
 // Negative values mirror the rule for positive ones around 1, so that a conversion and
@@ -21,7 +26,7 @@ int32_t MulDivHalfUp(int64_t a, int64_t b, int64_t c)
 template <typename F>
 int32_t Mirrored(int32_t n, F rule)
 {
-    return n >= 0 ? rule(n) : 1 - rule(1 - n);
+    return n >= 0 ? rule(n) : ClampToInt32(1 - int64_t { rule(1 - int64_t { n }) });
 }
 
 bool Measuring(const TDoc* doc)
@@ -31,12 +36,15 @@ bool Measuring(const TDoc* doc)
 
 int32_t ToLayoutUnits(int32_t n, const TDoc* doc, int32_t zoom)
 {
-    return Mirrored(n, [&](int32_t v) { return Measuring(doc) ? MulDivHalfUp(v, zoom, 100) : v * 8; });
+    return Mirrored(n, [&](int64_t v) {
+        return Measuring(doc) ? MulDivHalfUp(v, zoom, 100) : MulDivHalfUp(v, 8, 1);
+    });
 }
 
 int32_t FromLayoutUnits(int32_t n, const TDoc* doc, int32_t zoom)
 {
-    return Mirrored(n, [&](int32_t v) {
+    // A zoom of zero or less from a broken device counts as 100 %.
+    return Mirrored(n, [&](int64_t v) {
         return Measuring(doc) ? MulDivHalfUp(v, 100, zoom > 0 ? zoom : 100) : MulDivHalfUp(v, 1, 8);
     });
 }
@@ -45,6 +53,11 @@ int32_t FromLayoutUnits(int32_t n, const TDoc* doc, int32_t zoom)
 int32_t Resolution(int32_t value)
 {
     return value > 0 ? value : 96;
+}
+
+int64_t Magnitude(int32_t value)
+{
+    return value < 0 ? -int64_t { value } : value;
 }
 
 } // namespace
@@ -91,8 +104,9 @@ int32_t TDoc::PixelsToTwipsVert(int32_t pixels) const
 
 int32_t TDoc::ScreenPixelsToTwips(int32_t pixels) const
 {
-    // Interface sizes are given at 96 dpi; the screen here is taken to be the layout one.
-    return MulDiv(pixels * Resolution(BaseResolution), 1440, Resolution(BaseResolution) * 96);
+    // Interface sizes are given at 96 dpi and drawn at the screen's resolution.
+    const int64_t screenPixels = int64_t { pixels } * Resolution(ScreenPixelsPerInch());
+    return MulDiv(ClampToInt32(screenPixels), 1440, Resolution(BaseResolution) * 96);
 }
 
 int32_t TDoc::ZoomScale(int32_t value) const
@@ -107,12 +121,13 @@ int32_t TDoc::ZoomScaleHorz(int32_t value) const
 
 int32_t TDoc::FontHeightPixels(int32_t halfPoints) const
 {
-    return -MulDivHalfUp(halfPoints < 0 ? -halfPoints : halfPoints, BaseResolution, 144);
+    return ClampToInt32(-int64_t { MulDivHalfUp(Magnitude(halfPoints), BaseResolution, 144) });
 }
 
 int32_t TDoc::FontHeightZoomedPixels(int32_t halfPoints) const
 {
-    const int32_t height = -MulDivHalfUp(halfPoints < 0 ? -halfPoints : halfPoints, VertResolution, 144);
+    const int32_t height =
+        ClampToInt32(-int64_t { MulDivHalfUp(Magnitude(halfPoints), VertResolution, 144) });
     return height > -3 ? -3 : height;
 }
 
@@ -138,5 +153,5 @@ int32_t FromLayoutUnitsH(int32_t n, const TDoc* doc)
 
 int32_t LayoutUnitsToPixels(int32_t n)
 {
-    return Mirrored(n, [](int32_t v) { return MulDivHalfUp(v, 1, 8); });
+    return Mirrored(n, [](int64_t v) { return MulDivHalfUp(v, 1, 8); });
 }

@@ -1,7 +1,11 @@
 #include "layout/LinePool.h"
 
 #include "foundation/FreeList.h"
+#include "layout/CharFormatCache.h"
 #include "layout/Line.h"
+#include "layout/MeasuringState.h"
+#include "model/Doc.h"
+#include "model/Par.h"
 
 namespace {
 
@@ -13,9 +17,41 @@ TFreeList<TLine>& Pool()
 
 } // namespace
 
+TLine* NewLine(TPar& paragraph)
+{
+    TLine* line = Pool().Take();
+    if (!line)
+        line = new TLine;
+    line->Reserved = 0;
+    line->FootnoteReference = nullptr;
+    line->EndnoteReference = nullptr;
+    line->Flags = lfPaintState;
+    line->Paragraph = &paragraph;
+    line->Count = 0;
+    line->StreamLength = 0;
+    line->Box = nullptr;
+    line->IndexInBox = 0;
+    line->LayoutKey = StaleLayoutKey;
+    if (paragraph.Lines.empty()) {
+        line->StreamOffset = 0;
+        line->FirstPosition = 0;
+    } else {
+        const TLine& last = *paragraph.Lines.back();
+        line->StreamOffset = last.StreamOffset + last.StreamLength;
+        line->FirstPosition = last.FirstPosition + last.Count;
+    }
+    line->StartFormat =
+        paragraph.Owner ? InternCharFormat(*paragraph.Owner, GetMeasuringState().Format) : 0;
+    return line;
+}
+
 void ReleaseLine(TLine* line)
 {
+    // Boxes keep no line list yet, so leaving the box is forgetting it.
+    line->Box = nullptr;
     line->Paragraph = nullptr;
+    // The boundaries stay with the pooled line: the next build reuses them.
+    line->FreeBuffers(TLine::FreeBoundaries::No);
     Pool().Release(line);
 }
 

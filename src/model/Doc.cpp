@@ -6,6 +6,9 @@
 #include "foundation/Options.h"
 #include "foundation/ProgramPaths.h"
 #include "io/DocumentFormat.h"
+#include "model/AutoList.h"
+#include "model/DocObject.h"
+#include "model/Field.h"
 #include "model/PostActions.h"
 #include "model/StyleList.h"
 #include "model/StyleManager.h"
@@ -73,6 +76,7 @@ TDoc::TDoc(TDocVisibility visibility)
     EndnoteRefFormat = FootnoteRefFormat;
 
     SetFlag(dfNoViewUpdate, true);
+    SetZoom(100); // with no view update yet, this only computes the resolutions
     // Documents get windows from the document window code, which builds on this; a
     // document nobody shows stays hidden.
     SetFlag(dfHidden, visibility == TDocVisibility::Hidden);
@@ -115,9 +119,9 @@ void TDoc::InitNew()
         AppendObjectItem(first->Stream, tkSpecialChar, ccParagraphMark);
         first->Codes.AppendByte(ccParagraphMark);
     }
+    ResetPagination();
     GetStyleManager().EnsureNormalStyle(*Styles);
-    // Resetting pagination and placing the caret join here as the layout and caret
-    // code arrive.
+    // Placing the caret joins here as the caret code arrives.
 
     for (int flag : { 6, 8, int(dfWindowFeedback), 36, int(dfUntitled), 52 })
         SetFlag(flag, true);

@@ -1,8 +1,10 @@
 #pragma once
 
 #include "foundation/DateTime.h"
+#include "layout/CharFormatCache.h"
 #include "model/CompoundFragment.h"
 #include "model/Formats.h"
+#include "model/IdTable.h"
 #include "model/Par.h"
 #include "model/Section.h"
 #include "model/TextPosition.h"
@@ -13,6 +15,9 @@
 #include <string>
 #include <vector>
 
+class TAutoList;
+class TDocObject;
+class TField;
 class TPostActions;
 class TStyleList;
 
@@ -69,6 +74,16 @@ enum TDocFlag : int
     dfMeasuringLine = 165,
 };
 inline constexpr int DocFlagCount = 172;
+
+// What zoom fitting needs to know of the document's window.
+struct TZoomView
+{
+    int32_t Width { 0 }; // the document view rectangle, pixels
+    int32_t Height { 0 };
+    // Kept free beside the text in the wrapped draft view: the ruler marker size plus
+    // 48, in interface pixels.
+    int32_t DraftMargin { 0 };
+};
 
 enum class TDocVisibility
 {
@@ -139,7 +154,7 @@ public:
     TDateTime ModificationTime { 0 };
 
     // --- View --------------------------------------------------------------------
-    uint8_t ViewMode { 0 }; // 0 print layout, 1 draft, 2 draft wrapped to the window
+    uint8_t ViewMode { 0 };             // 0 print layout, 1 draft, 2 draft wrapped to the window
     int32_t DraftPageHeight { 126720 }; // virtual page of the draft views, twips
 
     // --- Device scaling (layout/DeviceScaling.cpp) ---------------------------------
@@ -162,12 +177,31 @@ public:
     int32_t FontHeightPixels(int32_t halfPoints) const;
     int32_t FontHeightZoomedPixels(int32_t halfPoints) const;
 
-    int32_t VertZoom { 100 }; // the zoom the user sees, 10..500 in a window
-    int32_t HorzZoom { 100 }; // equal to VertZoom but when printing
+    int32_t VertZoom { 100 };      // the zoom the user sees, 10..500 in a window
+    int32_t HorzZoom { 100 };      // equal to VertZoom but when printing
     int32_t VertResolution { 96 }; // device pixels per inch at the zoom
     int32_t HorzResolution { 96 };
     int32_t BaseResolution { 96 }; // the layout resolution: the screen's pixels per inch
     uint8_t ZoomMode { 0 }; // 0 percent, 1 page width, 2 text width, 3 whole pages, 4 two pages
+
+    // --- Zoom (layout/Zoom.cpp) ------------------------------------------------------
+    // The zoom the zoom mode asks for, 10..500; without a window the current one.
+    int32_t FitZoom();
+    // The fitting itself, for a document view of the given size.
+    int32_t FitZoomToView(const TZoomView& view);
+    // Sets the zoom (fitted to the zoom mode in a window) and the device resolutions.
+    void ZoomTo(int32_t percent);
+    void SetZoom(int32_t percent) { ZoomTo(percent); }
+    void SetZoomMode(uint8_t mode);
+    // Recomputes the pixel slots of every section's page parameters and the pixel
+    // extents of the page maxima; needed after every change of zoom or device.
+    void UpdateSectionPixels();
+    void UpdatePageMaxima();
+    // The page maxima with the section bounds brought up to date.
+    TPageMaxima GetDocRect();
+    void ResetPagination();
+
+    TPageMaxima PageMaxima;
 
     // --- Formats and hyphenation ---------------------------------------------------
     TCharFormat DefaultCharFormat;
@@ -177,6 +211,34 @@ public:
     int32_t ConsecutiveHyphenLimit { 0 }; // 0 = none
     int32_t DefaultTabStop { 720 };
     std::unique_ptr<TStyleList> Styles; // what the formats' style attributes index
+
+    // --- Fields, objects and lists by id ------------------------------------------
+    // Content-stream tags and paragraph formats name them by id; an id that names
+    // nothing gives nullptr. The document owns them here.
+    TField* FieldById(int32_t id) const { return FieldTable.Find(id); }
+    TDocObject* ObjectById(int32_t id) const { return ObjectTable.Find(id); }
+    TAutoList* ListById(int32_t id) const { return ListTable.Find(id); }
+
+    TIdTable<TField> FieldTable;
+    TIdTable<TDocObject> ObjectTable;
+    TIdTable<TAutoList> ListTable;
+
+    // --- Line layout (layout/MeasuringState.cpp, layout/ParagraphLayout.cpp) ---------
+    // Selects the font of a format into the measuring context; flags are TRunFontFlag
+    // values. The measuring state then holds the font, its run ascent and descent and
+    // its kerning pairs.
+    void SelectRunFont(const TCharFormat& format, int32_t flags);
+    // Drops the lines of every paragraph, the last first: each is laid out again when
+    // next needed.
+    void InvalidateAllLayouts();
+    // The same at teardown, each paragraph shielded from a failure in another.
+    void FreeLineLayouts();
+    // Writes the paragraph index of every paragraph from max(from, the first footnote
+    // paragraph) on, and of its label; box layout writes the main text's.
+    void RenumberParagraphs(int32_t from);
+
+    // The character formats that lines start with.
+    TCharFormatCache CharFormatCache;
 
     // --- Caret and selection -----------------------------------------------------
     TTextPosition Caret;

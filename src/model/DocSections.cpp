@@ -85,6 +85,7 @@ void TDoc::UpdateSectionBounds()
     std::stable_sort(
         SortedSections.begin(), SortedSections.end(),
         [](const TSection* a, const TSection* b) { return a->FirstParagraph < b->FirstParagraph; });
+    UpdatePageMaxima();
 }
 
 TSection* TDoc::SectionOfParagraph(int32_t paragraph)

@@ -78,6 +78,7 @@ TPar* NewParagraph(TDoc* owner)
         par->LabelPictureScale = 0;
         par->LabelNumberAlignment = 0;
         par->LabelOwner = nullptr;
+        par->ParagraphIndex = 0;
     }
     par->Owner = owner;
     return par;

@@ -132,6 +132,9 @@ public:
     int32_t LabelPictureScale { 0 };
     int32_t LabelNumberAlignment { 0 };
     TPar* LabelOwner { nullptr };
+    // The paragraph's index in its document's list, cached by box layout and
+    // TDoc::RenumberParagraphs; a label paragraph keeps its owner's.
+    int32_t ParagraphIndex { 0 };
 };
 
 // Takes a paragraph from the pool (the one released last) or makes a new one. Its

@@ -92,6 +92,22 @@ struct TPageParams
     std::array<int32_t, SlotCount> Values {};
 };
 
+// The largest page extents over a document's sections, for page arrangement and zoom
+// fitting. Sections that continue the pages of the one before do not count.
+struct TPageMaxima
+{
+    int32_t PageWidth { 0 };        // twips
+    int32_t TextWidth { 0 };        // twips: page width minus left and right margins
+    int32_t PageHeight { 0 };       // twips
+    int32_t PageWidthPixels { 0 };  // layout pixels
+    int32_t PageHeightPixels { 0 }; // layout pixels
+    int32_t PageWidthDevice { 0 };  // horizontal device pixels
+    int32_t PageHeightDevice { 0 }; // vertical device pixels
+    int32_t FitTextWidth { 0 };     // twips: the sections' stored text widths, for zoom fitting
+
+    bool operator==(const TPageMaxima&) const = default;
+};
+
 enum TNotePosition : int32_t
 {
     npEndOfSection = 0,

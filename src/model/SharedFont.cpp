@@ -22,19 +22,6 @@ bool IsFarEastCharset(int32_t charset)
 
 } // namespace
 
-bool SameFontKey(const TCharFormat& key, int32_t keyHeight, const TCharFormat& format,
-                 int32_t height)
-{
-    if (keyHeight != height)
-        return false;
-    for (TCharAttr attr : { TCharAttr::Font, TCharAttr::Bold, TCharAttr::Italic, TCharAttr::Strike,
-                            TCharAttr::DoubleStrike, TCharAttr::Underline, TCharAttr::HorzScale }) {
-        if (key[attr] != format[attr])
-            return false;
-    }
-    return true;
-}
-
 TSharedFont::TSharedFont(TFontManager& fonts, const TCharFormat& format, RetryMode retry,
                          TDeviceContext& dc, int32_t deviceHeight)
     : Key(format)

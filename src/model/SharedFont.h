@@ -28,9 +28,19 @@ enum class RetryMode
 // Whether a cached font made for key (whose size attribute holds keyHeight) serves a
 // format at a device height: same registered font, bold, italic, strike-through,
 // double strike, underline kind and horizontal scale, and the same height. Colours,
-// spacing and the rest do not change the font.
-bool SameFontKey(const TCharFormat& key, int32_t keyHeight, const TCharFormat& format,
-                 int32_t height);
+// spacing and the rest do not change the font. Inline: line layout asks it for every
+// cached font each time a run changes its format.
+inline bool SameFontKey(const TCharFormat& key, int32_t keyHeight, const TCharFormat& format,
+                        int32_t height)
+{
+    return keyHeight == height && key[TCharAttr::Font] == format[TCharAttr::Font] &&
+           key[TCharAttr::Bold] == format[TCharAttr::Bold] &&
+           key[TCharAttr::Italic] == format[TCharAttr::Italic] &&
+           key[TCharAttr::Strike] == format[TCharAttr::Strike] &&
+           key[TCharAttr::DoubleStrike] == format[TCharAttr::DoubleStrike] &&
+           key[TCharAttr::Underline] == format[TCharAttr::Underline] &&
+           key[TCharAttr::HorzScale] == format[TCharAttr::HorzScale];
+}
 
 // One cached font with what text measurement needs of it.
 class TSharedFont

@@ -5,6 +5,8 @@
 
 #include <unicode/uloc.h>
 #include <unicode/ulocdata.h>
+#include <unicode/unum.h>
+#include <unicode/ustring.h>
 
 namespace {
 
@@ -163,4 +165,43 @@ bool LocaleUsesMetricSystem()
     const UMeasurementSystem system = ulocdata_getMeasurementSystem(uloc_getDefault(), &status);
     // Britain counts as metric for page sizes and indents, as it does in practice.
     return U_FAILURE(status) || system != UMS_US;
+}
+
+std::u16string ToUpperLocale(std::u16string_view text, int32_t langId)
+{
+    const std::string locale = IcuLocaleOf(langId);
+    // Casing can lengthen a text ("ß" becomes "SS"); one retry with the size ICU asks for.
+    std::u16string upper(text.size() + 8, u'\0');
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        UErrorCode status = U_ZERO_ERROR;
+        const int32_t length =
+            u_strToUpper(upper.data(), static_cast<int32_t>(upper.size()), text.data(),
+                         static_cast<int32_t>(text.size()), locale.c_str(), &status);
+        if (status == U_BUFFER_OVERFLOW_ERROR) {
+            upper.assign(static_cast<size_t>(length), u'\0');
+            continue;
+        }
+        if (U_FAILURE(status))
+            return std::u16string(text);
+        upper.resize(static_cast<size_t>(length));
+        return upper;
+    }
+    return std::u16string(text);
+}
+
+char16_t GetUserDecimalSeparator()
+{
+    static const char16_t separator = [] {
+        UErrorCode status = U_ZERO_ERROR;
+        UNumberFormat* format =
+            unum_open(UNUM_DECIMAL, nullptr, 0, uloc_getDefault(), nullptr, &status);
+        if (U_FAILURE(status))
+            return u'.';
+        std::array<UChar, 8> symbol {};
+        const int32_t length = unum_getSymbol(format, UNUM_DECIMAL_SEPARATOR_SYMBOL, symbol.data(),
+                                              symbol.size(), &status);
+        unum_close(format);
+        return U_SUCCESS(status) && length == 1 ? static_cast<char16_t>(symbol[0]) : u'.';
+    }();
+    return separator;
 }

@@ -27,3 +27,11 @@ int32_t GetSystemAnsiCodePage();
 
 // Whether the user's locale measures in metric units.
 bool LocaleUsesMetricSystem();
+
+// The text in upper case under the casing rules of the language (a Turkish "i" becomes
+// a dotted capital), in place of LCMapString with LCMAP_UPPERCASE; languages unknown
+// to the system take the root rules.
+std::u16string ToUpperLocale(std::u16string_view text, int32_t langId);
+
+// The decimal separator of the user's locale, in place of LOCALE_SDECIMAL.
+char16_t GetUserDecimalSeparator();

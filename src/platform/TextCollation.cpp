@@ -21,17 +21,36 @@ const char* CollationLocale()
     return std::strstr(locale, "POSIX") ? "" : locale;
 }
 
+using TCollatorPtr = std::unique_ptr<UCollator, TCollatorCloser>;
+
+TCollatorPtr OpenCollator(UCollationStrength strength)
+{
+    UErrorCode status = U_ZERO_ERROR;
+    TCollatorPtr opened(ucol_open(CollationLocale(), &status));
+    if (U_FAILURE(status))
+        return TCollatorPtr();
+    ucol_setStrength(opened.get(), strength);
+    return opened;
+}
+
+// Secondary strength: accents count, case does not.
 const UCollator* UserCollator()
 {
-    static const std::unique_ptr<UCollator, TCollatorCloser> collator = [] {
-        UErrorCode status = U_ZERO_ERROR;
-        std::unique_ptr<UCollator, TCollatorCloser> opened(ucol_open(CollationLocale(), &status));
-        if (U_FAILURE(status))
-            return std::unique_ptr<UCollator, TCollatorCloser>();
-        ucol_setStrength(opened.get(), UCOL_SECONDARY);
-        return opened;
-    }();
+    static const TCollatorPtr collator = OpenCollator(UCOL_SECONDARY);
     return collator.get();
+}
+
+// Tertiary strength: case counts too, after letters and accents.
+const UCollator* CaseSensitiveCollator()
+{
+    static const TCollatorPtr collator = OpenCollator(UCOL_TERTIARY);
+    return collator.get();
+}
+
+int32_t CodeUnitOrder(std::u16string_view a, std::u16string_view b)
+{
+    const int order = a.compare(b);
+    return order < 0 ? -1 : order > 0 ? 1 : 0;
 }
 
 } // namespace
@@ -55,4 +74,21 @@ bool SameTextLocale(std::string_view a, std::string_view b)
         ucol_strcollUTF8(collator, a.data(), static_cast<int32_t>(a.size()), b.data(),
                          static_cast<int32_t>(b.size()), &status);
     return U_SUCCESS(status) ? result == UCOL_EQUAL : a == b;
+}
+
+int32_t CompareTextLocale(std::u16string_view a, std::u16string_view b, TLetterCase letterCase)
+{
+    const UCollator* collator =
+        letterCase == TLetterCase::Ignore ? UserCollator() : CaseSensitiveCollator();
+    if (!collator)
+        return CodeUnitOrder(a, b);
+    switch (ucol_strcoll(collator, a.data(), static_cast<int32_t>(a.size()), b.data(),
+                         static_cast<int32_t>(b.size()))) {
+    case UCOL_LESS:
+        return -1;
+    case UCOL_GREATER:
+        return 1;
+    default:
+        return 0;
+    }
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string_view>
 
 // Equality of texts under the collation of the user's locale, ignoring case (and the other
@@ -8,3 +9,14 @@
 // rather than of words. The narrow form takes UTF-8.
 bool SameTextLocale(std::u16string_view a, std::u16string_view b);
 bool SameTextLocale(std::string_view a, std::string_view b);
+
+// Whether letters that differ only in case order apart in CompareTextLocale.
+enum class TLetterCase
+{
+    Ignore,
+    Distinguish,
+};
+
+// The order of two texts under the collation of the user's locale: -1, 0 or 1. Accents
+// and punctuation always count; with TLetterCase::Distinguish case counts after them.
+int32_t CompareTextLocale(std::u16string_view a, std::u16string_view b, TLetterCase letterCase);

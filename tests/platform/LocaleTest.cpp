@@ -61,6 +61,39 @@ TEST(Locale, LangIdOfPosixLocaleName)
     EXPECT_EQ(LocaleNameToLangId(std::string(5000, 'a')), 0x0409);
 }
 
+TEST(Locale, UpperCaseFollowsTheLanguage)
+{
+    const struct
+    {
+        std::u16string Text;
+        int32_t LangId;
+        std::u16string Upper;
+    } cases[] = {
+        { u"abc \u00e9", 0x0409, u"ABC \u00c9" },
+        { u"i", 0x0409, u"I" },
+        { u"i", 0x041F, u"\u0130" }, // Turkish dotted capital
+        { u"stra\u00dfe", 0x0407, u"STRASSE" },
+        { u"\u044f", 0x0419, u"\u042f" },
+        { u"x", 0, u"X" },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ToUpperLocale(c.Text, c.LangId), c.Upper) << c.LangId;
+    const char16_t separator = GetUserDecimalSeparator();
+    EXPECT_TRUE(separator == u'.' || separator == u',');
+}
+
+// The decimal separator is read once, so the check runs in a fresh process.
+TEST(LocaleDeathTest, DecimalSeparatorFollowsProcessLocale)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            ::setenv("LC_ALL", "de_DE.UTF-8", 1);
+            std::exit(GetUserDecimalSeparator() == u',' ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
+}
+
 // The process locale is read once, so the check runs in a fresh process.
 TEST(LocaleDeathTest, UserLanguageAndSystemCodePageFollowProcessLocale)
 {

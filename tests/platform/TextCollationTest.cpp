@@ -26,4 +26,23 @@ TEST(SameTextLocale, IgnoresCaseButNotAccentsOrPunctuation)
     EXPECT_FALSE(SameTextLocale(u"Ωmega", u"Omega"));
 }
 
+TEST(CompareTextLocale, CaseCountsOnlyWhenAskedFor)
+{
+    const struct
+    {
+        std::u16string_view A;
+        std::u16string_view B;
+        int32_t Ignoring;
+        int32_t Distinguishing;
+    } cases[] = {
+        { u"apple", u"Banana", -1, -1 },  { u"Banana", u"apple", 1, 1 },
+        { u"apple", u"APPLE", 0, -1 }, // small letters first
+        { u"resume", u"Résumé", -1, -1 }, { u"", u"", 0, 0 },
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(CompareTextLocale(c.A, c.B, TLetterCase::Ignore), c.Ignoring);
+        EXPECT_EQ(CompareTextLocale(c.A, c.B, TLetterCase::Distinguish), c.Distinguishing);
+    }
+}
+
 } // namespace

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <cstdint>
+
+// The clipboard requests a command window receives from outside the document view.
+enum class TClipboardMessage
+{
+    Cut,
+    Copy,
+    Paste,
+    Clear,
+};
+
+// The Edit commands the clipboard requests run.
+inline constexpr int32_t cmEditCut = 3420;
+inline constexpr int32_t cmEditCopy = 3340;
+inline constexpr int32_t cmEditPaste = 3360;
+inline constexpr int32_t cmEditClear = 3200;
+
+// The command manager: runs the program's commands by their ids. Only what the
+// windows rely on so far is here; the command system implements the rest.
+class TCommandManager
+{
+public:
+    virtual ~TCommandManager() = default;
+
+    // Runs the command when it is enabled.
+    virtual void ExecuteCommand(int32_t commandId) = 0;
+
+    // Runs the Edit command of a clipboard request; while that command is disabled
+    // the request is swallowed all the same.
+    void HandleClipboardMessage(TClipboardMessage message);
+};
+
+int32_t ClipboardCommand(TClipboardMessage message);
+
+// The command manager, or nullptr before it exists and after it is gone.
+TCommandManager* GetCommandManager();
+void SetCommandManager(TCommandManager* commandManager);

@@ -1,0 +1,107 @@
+#pragma once
+
+#include "model/Formats.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+
+// The row records of tables. A row-end paragraph's tag names its row; the table
+// operations and the readers fill the records, layout reads them and keeps its own
+// results in them. Records are fixed-size and copied whole.
+
+inline constexpr int32_t MaxTableCells = 63;
+
+// Border styles that mean something to the precedence of borders.
+inline constexpr int32_t BorderStyleNone = 0;
+inline constexpr int32_t BorderStyleSingle = 1;
+inline constexpr int32_t BorderStyleAbsent = 255; // "no border" chosen explicitly
+
+// One side of a cell's border.
+struct TBorder
+{
+    int32_t Width { 0 };      // twips: thickness and precedence
+    int32_t Style { NotSet }; // 1 single, 0 or 255 none, NotSet unset
+    int32_t Color { ColorAuto };
+    int32_t JointWidth { 0 };       // twips, used where borders meet
+    int32_t ExtraWidth { 0 };       // twips
+    int32_t ExtraWidthPixels { 0 }; // the same in device pixels, written by painting
+};
+
+struct TCellBorders
+{
+    TBorder Left;
+    TBorder Top;
+    TBorder Right;
+    TBorder Bottom;
+};
+
+enum TPaddingSide : int
+{
+    pdLeft = 0,
+    pdTop = 1,
+    pdRight = 2,
+    pdBottom = 3,
+};
+
+enum TCellVertAlign : uint8_t
+{
+    cvaTop = 0,
+    cvaCentre = 1,
+    cvaBottom = 2,
+};
+
+struct TTableCell
+{
+    int32_t Right { NotSet }; // twips; unset until the row is fitted
+    uint8_t VertAlign { cvaTop };
+    uint8_t MergeStart { 0 };        // first of vertically merged cells
+    uint8_t MergeContinuation { 0 }; // covered by the cell above
+    // NotSet: the row's padding on that side.
+    std::array<int32_t, 4> Padding { NotSet, NotSet, NotSet, NotSet };
+    TCellBorders Borders;
+
+    // Written by layout: the border widths that won at each side and the separators
+    // to the rows above and below.
+    int32_t LeftBorderWidth { 0 };
+    int32_t RightBorderWidth { 0 };
+    int32_t TopBorderWidth { 0 };
+    int32_t BottomBorderWidth { 0 };
+    int32_t SeparatorAbove { 0 };
+    int32_t SeparatorBelow { 0 };
+};
+
+enum TTableAlignment : uint8_t
+{
+    taTableLeft = 0,
+    taTableCentre = 1,
+    taTableRight = 2,
+};
+
+struct TTableRow
+{
+    // The cells a record really holds: a count read from a document may say anything.
+    int32_t CellsInUse() const { return std::clamp(CellCount, 0, MaxTableCells); }
+
+    int32_t Left { 0 }; // twips
+    int32_t CellCount { 0 };
+    uint8_t Alignment { taTableLeft };
+    int32_t Height { 0 };              // twips: > 0 at least, < 0 exactly, 0 automatic
+    std::array<int32_t, 4> Padding {}; // default of the cells, by TPaddingSide
+    uint8_t KeepTogether { 0 };
+    uint8_t HeaderRow { 0 };
+    int32_t RelativeWidth { 0 }; // fiftieths of a percent, 5000 = 100 %; 0 none
+    int32_t Width { 0 };         // twips the cells were spread over
+    int32_t TargetWidth { 0 };   // twips the relative width last resolved to
+    uint8_t State { 0 };
+    std::array<TTableCell, MaxTableCells> Cells {};
+
+    // Written and kept by layout.
+    TTableRow* PreviousRow { nullptr };
+    TTableRow* NextRow { nullptr };
+    int32_t FittedWidth { 0 }; // the available width of the last fitting: a change refits
+    uint8_t Changed { 0 };     // set by the table operations when the row needs refitting
+    int32_t RowNumber { 0 };   // within the table part being laid out
+    int32_t FirstParagraph { 0 };
+    int32_t LastParagraph { 0 };
+};

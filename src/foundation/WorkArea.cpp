@@ -1,0 +1,28 @@
+#include "foundation/WorkArea.h"
+
+#include "commands/MainFormServices.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+#include <QWidget>
+
+QWidget* MainFormWidget()
+{
+    // The main window is the widget that offers the engine its services.
+    return dynamic_cast<QWidget*>(GetMainForm());
+}
+
+QRect GetWorkArea()
+{
+    const QWidget* mainForm = MainFormWidget();
+    const QScreen* screen = mainForm && mainForm->windowHandle() ? mainForm->screen()
+                                                                 : QGuiApplication::primaryScreen();
+    return screen ? screen->availableGeometry() : QRect();
+}
+
+void AdjustForAutoHideTaskbar(int32_t& left, int32_t& top, int32_t& width, int32_t& height) {}
+
+int32_t GetThemedPaddedBorder()
+{
+    return 0;
+}

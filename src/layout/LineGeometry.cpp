@@ -1,0 +1,39 @@
+#include "layout/LineGeometry.h"
+
+#include "layout/Line.h"
+#include "layout/LineQueries.h"
+#include "model/Doc.h"
+#include "model/Par.h"
+
+namespace {
+
+bool IsPageEndingBreak(uint8_t code)
+{
+    return code == ccColumnBreak || code == ccPageBreak;
+}
+
+} // namespace
+
+int32_t LineSpaceBeforePixels(const TLine& line)
+{
+    const TPar* paragraph = line.Paragraph;
+    if (!paragraph || !paragraph->Owner)
+        return 0;
+    if (paragraph->Flags & TPar::pfListLabel) {
+        const TPar* owner = paragraph->LabelOwner;
+        if (!(line.Flags & lfPaintingLabel) || !owner)
+            return 0;
+        const auto index = static_cast<size_t>(line.IndexInParagraph);
+        return index < owner->Lines.size() ? LineSpaceBeforePixels(*owner->Lines[index]) : 0;
+    }
+
+    const uint8_t first = LineCode(line, 0);
+    if (first == ccSectionBreak || IsPageEndingBreak(first))
+        return 0;
+    bool spaced = line.IndexInParagraph == 0;
+    if (line.IndexInParagraph == 1 && !paragraph->Lines.empty()) {
+        const TLine& before = *paragraph->Lines.front();
+        spaced = before.Count == 1 && IsPageEndingBreak(LineCode(before, 0));
+    }
+    return spaced ? paragraph->Owner->TwipsToLayoutPixels(paragraph->SpaceBeforeApplied) : 0;
+}

@@ -1,0 +1,199 @@
+#include "layout/ParagraphQueries.h"
+
+#include "layout/Line.h"
+#include "layout/LineLayout.h"
+#include "layout/LineQueries.h"
+#include "layout/ParagraphLayout.h"
+#include "model/AutoList.h"
+#include "model/Doc.h"
+#include "model/Field.h"
+#include "model/FontManager.h"
+#include "model/Par.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace {
+
+bool IsSymbolFont(int32_t fontIndex)
+{
+    const TRegFont* font = GetFontManager().RegFont(fontIndex);
+    return font && font->Charset == csSymbol;
+}
+
+const TListLevel* ParagraphListLevel(const TPar& paragraph)
+{
+    const TDoc* doc = paragraph.Owner;
+    const TAutoList* list = doc ? doc->ListById(paragraph.Format[TParAttr::List]) : nullptr;
+    return list ? list->Level(paragraph.Format[TParAttr::ListLevel]) : nullptr;
+}
+
+} // namespace
+
+int32_t ParagraphStreamOffset(const TPar& paragraph, int32_t offset)
+{
+    offset = std::clamp(offset, 0, std::max(0, paragraph.Length() - 1));
+    const uint8_t* data = paragraph.Stream.Data();
+    const int32_t size = paragraph.Stream.Size();
+    int32_t position = 0;
+    int32_t at = 0;
+    while (at < size) {
+        if (data[at] == 0) {
+            if (size - at < ParTagSize)
+                break;
+            if (CharCodeOfTag(ReadParTag(data + at)) < 0) {
+                at += ParTagSize;
+                continue;
+            }
+        }
+        if (position == offset)
+            return at;
+        if (data[at] == 0) {
+            ++position;
+            at += ParTagSize;
+            continue;
+        }
+        const int32_t run = TextRunLength(data + at, size - at);
+        if (offset < position + run)
+            return at + (offset - position);
+        position += run;
+        at += run;
+    }
+    return at;
+}
+
+int32_t ParagraphLineOfChar(const TPar& paragraph, int32_t offset, int32_t hint,
+                            TPreferPrevious preferPrevious)
+{
+    const std::vector<TLine*>& lines = paragraph.Lines;
+    int32_t low = 0;
+    int32_t high = static_cast<int32_t>(lines.size()) - 1;
+    int32_t mid = 0;
+    while (low <= high) {
+        mid = (low + high) / 2;
+        const TLine& line = *lines[static_cast<size_t>(mid)];
+        if (offset < line.FirstPosition) {
+            high = mid - 1;
+        } else if (offset >= line.FirstPosition + line.Count) {
+            low = mid + 1;
+        } else {
+            if (hint < mid && mid >= 1 && offset == line.FirstPosition &&
+                (preferPrevious == TPreferPrevious::Yes ||
+                 !LineEndsWithBreak(*lines[static_cast<size_t>(mid) - 1])))
+                return mid - 1;
+            return mid;
+        }
+    }
+    return mid;
+}
+
+std::vector<int32_t> ParagraphSymbolPositions(TPar& paragraph)
+{
+    NormalizeParagraphStream(paragraph);
+    std::vector<int32_t> positions;
+    if (!(paragraph.Flags & TPar::pfPerCharText))
+        return positions;
+    const TDoc* doc = paragraph.Owner;
+    const uint8_t* data = paragraph.Stream.Data();
+    const int32_t size = paragraph.Stream.Size();
+    bool symbolFont = IsSymbolFont(DefaultCharFormat()[TCharAttr::Font]);
+    // Inside a SYMBOL field the result is a symbol whatever its font; the font tags there
+    // set what holds after the field.
+    const TField* symbolField = nullptr;
+    bool savedSymbolFont = false;
+    int32_t position = 0;
+    for (int32_t at = 0; at < size;) {
+        if (data[at] != 0) {
+            const int32_t run = TextRunLength(data + at, size - at);
+            for (int32_t i = 0; i < run && symbolFont; ++i)
+                positions.push_back(position + i);
+            position += run;
+            at += run;
+            continue;
+        }
+        if (size - at < ParTagSize)
+            break;
+        const TParTag tag = ReadParTag(data + at);
+        at += ParTagSize;
+        const bool boundary = tag.Kind == tkFieldStart || tag.Kind == tkFieldEnd;
+        const TField* field = boundary && doc ? doc->FieldById(tag.Value) : nullptr;
+        if (tag.Kind == static_cast<int>(TCharAttr::Font)) {
+            (symbolField ? savedSymbolFont : symbolFont) = IsSymbolFont(tag.Value);
+        } else if (tag.Kind == tkFieldStart && !symbolField && field && field->Kind == fkField &&
+                   field->TypeCode == ftSymbol) {
+            symbolField = field;
+            savedSymbolFont = symbolFont;
+            symbolFont = true;
+        } else if (tag.Kind == tkFieldEnd && field && field == symbolField) {
+            symbolField = nullptr;
+            symbolFont = savedSymbolFont;
+        } else if (tag.Kind == tkUnicodeChar) {
+            positions.push_back(position++);
+        } else if (CharCodeOfTag(tag) >= 0) {
+            ++position;
+        }
+    }
+    return positions;
+}
+
+bool ParagraphIsPlaced(const TPar& paragraph)
+{
+    return (paragraph.Flags & TPar::pfLaidOut) && !paragraph.Lines.empty() &&
+           paragraph.Lines.front()->Box;
+}
+
+TSection* ParagraphSectionTag(const TPar& paragraph)
+{
+    const TDoc* doc = paragraph.Owner;
+    if (!doc)
+        return nullptr;
+    // The last item that is not a field boundary.
+    const uint8_t* data = paragraph.Stream.Data();
+    const int32_t size = paragraph.Stream.Size();
+    int32_t last = -1;
+    for (int32_t at = 0; at < size;) {
+        if (data[at] != 0) {
+            const int32_t run = TextRunLength(data + at, size - at);
+            last = at + run - 1;
+            at += run;
+            continue;
+        }
+        if (size - at < ParTagSize)
+            break;
+        if (data[at + 1] != tkFieldStart && data[at + 1] != tkFieldEnd)
+            last = at;
+        at += ParTagSize;
+    }
+    if (last < 0 || data[last] != 0 || data[last + 1] != tkSectionBreak)
+        return nullptr;
+    return doc->SectionById(ReadParTag(data + last).Value);
+}
+
+bool ParagraphHasAutoNoteNumber(const TPar& paragraph)
+{
+    return std::memchr(paragraph.Codes.Data(), ccNoteNumber,
+                       static_cast<size_t>(paragraph.Codes.Size())) != nullptr;
+}
+
+bool ParagraphHasNumbering(const TPar& paragraph)
+{
+    const TDoc* doc = paragraph.Owner;
+    const TAutoList* list = doc ? doc->ListById(paragraph.Format[TParAttr::List]) : nullptr;
+    return list && list->LevelIsNumbered(paragraph.Format[TParAttr::ListLevel]);
+}
+
+std::u16string ParagraphListLabel(TPar& paragraph)
+{
+    const TListLevel* level = ParagraphListLevel(paragraph);
+    TPar* label = paragraph.ListLabel;
+    if (!level || !label || label->Length() == 0)
+        return {};
+    BuildParagraphWideText(*label);
+    const bool follower = level->Follow != lfNothing;
+    const int32_t count = label->Length() - (follower ? 1 : 0);
+    const auto* wide = reinterpret_cast<const char16_t*>(label->WideText->Data());
+    std::u16string text(wide, static_cast<size_t>(count));
+    if (follower && paragraph.Length() > 1)
+        text += u' ';
+    return text;
+}

@@ -1,0 +1,74 @@
+#pragma once
+
+#include "model/Formats.h"
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+class TDocObject;
+class TPar;
+
+inline constexpr int32_t ListLevelCount = 9;
+
+// Numbering types: below 23 a number format, 23 to 254 a bullet, 255 none.
+inline constexpr int32_t FirstBulletType = 23;
+inline constexpr int32_t NoNumberingType = 255;
+
+// What follows a list label.
+enum TListFollow : uint8_t
+{
+    lfTab = 0,
+    lfSpace = 1,
+    lfNothing = 2,
+};
+
+// One level of a list definition.
+struct TListLevel
+{
+    int32_t StartNumber { 1 };
+    int32_t NumberingType { 0 };
+    TDocObject* PictureBullet { nullptr }; // shown instead of text; owned by the document
+    // Unset fields take the paragraph's values.
+    TCharFormat CharFormat { UnsetCharFormat() };
+    // Unset fields do not apply; fields 0 and 1 are the level's indents.
+    TParFormat ParFormat { UnsetParFormat() };
+    int32_t NumberAlignment { 0 }; // 0 left, 1 centre, 2 right
+    // The label template: characters 0 to 8 stand for the numbers of levels 0 to 8.
+    std::u16string LevelText;
+    uint8_t Follow { lfTab };
+    // The numbering does not restart after a paragraph of a higher level.
+    uint8_t Continue { 0 };
+    // The numbers of every level shown in this level's text are decimal.
+    uint8_t Legal { 0 };
+    int32_t Mark { 0 };
+};
+
+// A list definition that list paragraphs name by its id (paragraph format field 17).
+class TAutoList
+{
+public:
+    // The level record that serves a level: level 0 of a single-level list whatever is
+    // asked; nullptr for a level outside 0..8.
+    const TListLevel* Level(int32_t level) const;
+    bool LevelIsBullet(int32_t level) const;
+    // Numbered also counts a level without numbering (type 255).
+    bool LevelIsNumbered(int32_t level) const;
+
+    // The number the list had in the file it was read from.
+    int32_t ListId { 0 };
+    std::string Name;
+    // Only level 0 is used, whatever level a paragraph names.
+    uint8_t SingleLevel { 0 };
+    std::array<TListLevel, ListLevelCount> Levels {};
+    // The file list numbers mapped to this definition while reading.
+    std::vector<int32_t> SourceNumbers;
+    // Scratch state of renumbering: the paragraphs numbered so far.
+    std::vector<TPar*> NumberingPass;
+    int32_t NumberingPassUsed { 0 };
+    // Used while lists are merged after reading.
+    TAutoList* Link { nullptr };
+    // What paragraph formats hold in field 17; 0 is no list.
+    int32_t Id { 0 };
+};

@@ -1,0 +1,90 @@
+#include "model/DocObject.h"
+
+#include <cstddef>
+
+namespace {
+
+constexpr int32_t UnsetProperty = static_cast<int32_t>(0x80000000);
+
+} // namespace
+
+int32_t GetObjPropertyDefault(int32_t id)
+{
+    switch (id) {
+    case spLockAspectRatio:
+        return 1;
+    case spFillColor:
+        return 0xFFFFFF;
+    case spAlignHR:
+        return 0;
+    default:
+        return UnsetProperty;
+    }
+}
+
+int32_t TDocObjFormatParams::GetProp(int32_t id) const
+{
+    // Searched from the end: a list read from a damaged file may hold an id twice, and
+    // the last one written wins.
+    for (size_t i = ShapeProperties.size() / 2; i-- > 0;) {
+        if (ShapeProperties[2 * i] == id)
+            return ShapeProperties[2 * i + 1];
+    }
+    return GetObjPropertyDefault(id);
+}
+
+void TDocObjFormatParams::SetProp(int32_t id, int32_t value)
+{
+    const bool unset = value == GetObjPropertyDefault(id);
+    const size_t pairs = ShapeProperties.size() / 2;
+    for (size_t i = 0; i < pairs; ++i) {
+        const int32_t at = ShapeProperties[2 * i];
+        if (at == id) {
+            if (unset)
+                ShapeProperties.erase(ShapeProperties.begin() + static_cast<std::ptrdiff_t>(2 * i),
+                                      ShapeProperties.begin() +
+                                          static_cast<std::ptrdiff_t>(2 * i + 2));
+            else
+                ShapeProperties[2 * i + 1] = value;
+            return;
+        }
+        if (at > id) {
+            if (!unset)
+                ShapeProperties.insert(ShapeProperties.begin() + static_cast<std::ptrdiff_t>(2 * i),
+                                       { id, value });
+            return;
+        }
+    }
+    if (!unset) {
+        ShapeProperties.resize(2 * pairs);
+        ShapeProperties.push_back(id);
+        ShapeProperties.push_back(value);
+    }
+}
+
+bool TDocObject::IsHorizontalRule() const
+{
+    const std::vector<int32_t>& props = Format.ShapeProperties;
+    for (size_t i = 0; i + 1 < props.size(); i += 2) {
+        switch (props[i]) {
+        case spPctHR:
+        case spHeightHR:
+        case spWidthHR:
+            return true;
+        case spHorizRule:
+            if (props[i + 1] > 0)
+                return true;
+            break;
+        default:
+            break;
+        }
+    }
+    return false;
+}
+
+TObjectScale TDocObject::GetScale() const
+{
+    if (Format.Scaled)
+        return { Format.UniformScale, Format.UniformScale };
+    return { Format.HorzScale, Format.VertScale };
+}

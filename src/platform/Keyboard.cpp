@@ -1,0 +1,20 @@
+#include "platform/Keyboard.h"
+
+#include <QGuiApplication>
+
+bool IsModifierKeyDown(TModifierKey key)
+{
+    if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+        return false;
+    // Asks the window system, not the last event: the state may have changed since.
+    const Qt::KeyboardModifiers modifiers = QGuiApplication::queryKeyboardModifiers();
+    switch (key) {
+    case TModifierKey::Shift:
+        return modifiers.testFlag(Qt::ShiftModifier);
+    case TModifierKey::Control:
+        return modifiers.testFlag(Qt::ControlModifier);
+    case TModifierKey::Alt:
+        return modifiers.testFlag(Qt::AltModifier);
+    }
+    return false;
+}

@@ -1,0 +1,23 @@
+#include "platform/Screen.h"
+
+#include <cmath>
+
+#include <QGuiApplication>
+#include <QScreen>
+
+namespace {
+
+constexpr int32_t DefaultPixelsPerInch = 96;
+
+} // namespace
+
+int32_t ScreenPixelsPerInch()
+{
+    if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+        return DefaultPixelsPerInch;
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return DefaultPixelsPerInch;
+    const auto dpi = static_cast<int32_t>(std::lround(screen->logicalDotsPerInchY()));
+    return dpi > 0 ? dpi : DefaultPixelsPerInch;
+}
