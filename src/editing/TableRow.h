@@ -104,4 +104,7 @@ struct TTableRow
     int32_t RowNumber { 0 };   // within the table part being laid out
     int32_t FirstParagraph { 0 };
     int32_t LastParagraph { 0 };
+
+    // The record's id in its document's table of rows (the value of the row-end tag).
+    int32_t Id { 0 };
 };

@@ -1,6 +1,7 @@
 #include "layout/LinePool.h"
 
 #include "foundation/FreeList.h"
+#include "layout/Box.h"
 #include "layout/CharFormatCache.h"
 #include "layout/Line.h"
 #include "layout/MeasuringState.h"
@@ -47,8 +48,7 @@ TLine* NewLine(TPar& paragraph)
 
 void ReleaseLine(TLine* line)
 {
-    // Boxes keep no line list yet, so leaving the box is forgetting it.
-    line->Box = nullptr;
+    UnlinkLineFromBox(line);
     line->Paragraph = nullptr;
     // The boundaries stay with the pooled line: the next build reuses them.
     line->FreeBuffers(TLine::FreeBoundaries::No);

@@ -174,6 +174,5 @@ void TDoc::ResetPagination()
 {
     UpdateSectionPixels();
     UpdatePageMaxima();
-    // Dropping the laid-out pages joins here with pagination.
-    SetFlag(dfPaginated, false);
+    ClearPages();
 }

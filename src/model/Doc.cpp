@@ -2,6 +2,8 @@
 
 #include "commands/MainFormServices.h"
 #include "documents/DocDispatcher.h"
+#include "editing/TableCache.h"
+#include "editing/TableRow.h"
 #include "foundation/CodePages.h"
 #include "foundation/Options.h"
 #include "foundation/ProgramPaths.h"
@@ -94,6 +96,7 @@ TDoc::~TDoc()
         SetActiveDoc(nullptr);
     if (SensitiveDocument() == this)
         g_sensitiveDocument = nullptr;
+    ClearPages(); // the pages' boxes hold the lines of the paragraphs
     for (TPar* par : Paragraphs)
         FreeParagraph(par);
 }

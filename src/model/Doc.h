@@ -19,7 +19,12 @@ class TAutoList;
 class TDocObject;
 class TField;
 class TPostActions;
+class TPage;
 class TStyleList;
+class TTableCache;
+struct TTableInfo;
+struct TTableRow;
+class TTableBox;
 
 // Numbers of the document's state flags whose meaning is shared by several parts of
 // the program. Other numbers are private to the code that uses them.
@@ -27,6 +32,7 @@ enum TDocFlag : int
 {
     dfUnderConstruction = 0,
     dfDirectOutput = 3, // drawn for a printer or an off-screen image
+    dfNoHeaderFooterLayout = 4,
     dfFlowingCell = 5,
     dfUserPlacedCaret = 9,
     dfWheelScroll = 10,
@@ -46,7 +52,10 @@ enum TDocFlag : int
     dfStatisticsRecount = 27,
     dfSectionBoundsDirty = 28,
     dfColumnWidthsDirty = 29,
+    dfKeepEditedHeaderFooter = 30,
+    dfBalancingColumns = 31,
     dfNotModifying = 32,
+    dfPaginationDone = 33, // cleared when pagination completes
     dfCharFormatStale = 34,
     dfTypingFormatSet = 35,
     dfKeepCaretShape = 37,
@@ -62,8 +71,11 @@ enum TDocFlag : int
     dfPlainStreamFormat = 90,
     dfFieldListDirty = 92,
     dfNavigatingHistory = 100,
+    dfPagesBeyondStart = 117,
+    dfPaginationSuspended = 122,
     dfDestroyWindowOnClose = 129,
     dfSelectionCoversLabels = 131,
+    dfDraftAreaValid = 152,
     dfRenumberLists = 153,
     dfCellEndAsTab = 154,
     dfTemporaryView = 157,
@@ -203,6 +215,43 @@ public:
 
     TPageMaxima PageMaxima;
 
+    // --- Pages and pagination (layout/Pagination*.cpp, layout/Locate.cpp) -----------
+    // Drops the pages from index from on and builds pages while there are no more than
+    // limit, stopping when the text is all placed.
+    void Paginate(int32_t from, int32_t limit);
+    void PaginateAll();
+    // One slice of background pagination; returns whether pagination is complete.
+    bool PaginateInBackground();
+    void ClearPages();
+    int32_t PageCount() const { return static_cast<int32_t>(Pages.size()); }
+    bool PaginationComplete();
+    // The draft views' text area: left offset and text width, twips.
+    void GetDraftTextArea(int32_t& left, int32_t& width);
+    // Fills the page and line of the position, paginating as far as needed. The
+    // position's line is the hint for a position at a wrapped line's start.
+    void LocatePosition(TTextPosition& position);
+    void EnsureParagraphLaidOut(int32_t paragraph);
+    // Local re-layout after an edit of the paragraph: the pages stay when its lines
+    // keep their heights; otherwise the re-layout mark says where to re-paginate.
+    void RelayoutParagraph(int32_t paragraph);
+    // Lowers the re-layout mark to the paragraph (NoParagraph: from the start).
+    void MarkChanged(int32_t paragraph);
+    // Re-paginates from the page of the re-layout mark and clears the mark.
+    void RepaginateFromMark();
+    // The page that holds the paragraph's first placed line, or -1.
+    int32_t PageOfParagraph(int32_t paragraph) const;
+    // Lowest and highest page index of the given section's text (all when nullptr).
+    void UpdateSectionPageRanges(TSection* section);
+
+    std::vector<TPage*> Pages;              // owned; released to the page pool
+    TTableBox* CurrentTableBox { nullptr }; // the table box under the mouse
+    TField* EditedHeaderFooter { nullptr }; // the header or footer being edited
+    int32_t DraftLeftOffset { 0 };          // twips, valid while flag 152 is set
+    int32_t DraftTextWidth { 0 };
+    int32_t PaginatedPageCount { 0 };
+    // The page from which the re-layout mark asks to re-paginate; -1 none.
+    int32_t RelayoutPage { -1 };
+
     // --- Formats and hyphenation ---------------------------------------------------
     TCharFormat DefaultCharFormat;
     uint8_t AutoHyphenate { 0 };
@@ -222,6 +271,43 @@ public:
     TIdTable<TField> FieldTable;
     TIdTable<TDocObject> ObjectTable;
     TIdTable<TAutoList> ListTable;
+
+    // --- Tables (editing/TableQueries.cpp) --------------------------------------------
+    // Row-end tags (kind 27) name their row records by id.
+    TTableRow* TableRowById(int32_t id) const { return TableRowTable.Find(id); }
+    // The table, cell and row that hold a paragraph, as paragraph ranges (first
+    // paragraph, 0 .. last paragraph, its length). Each returns false, leaving the range
+    // as it was, for a paragraph outside tables.
+    bool GetTableRange(int32_t paragraph, TTextRange& range);
+    bool GetCellRange(int32_t paragraph, TTextRange& range);
+    bool GetRowRange(int32_t paragraph, TTextRange& range);
+    // The record of the row that holds the paragraph; nullptr outside tables. A row
+    // whose record is missing or damaged gets a stand-in (see TTableCache).
+    TTableRow* GetTableRow(int32_t paragraph);
+    // The table's range, and rows filled with its row records in order (empty outside
+    // tables).
+    TTextRange GetTableRowsOf(int32_t paragraph, std::vector<TTableRow*>& rows);
+    // The table as rows of cells, for layout; nullptr outside tables.
+    std::shared_ptr<const TTableInfo> GetTableInfo(int32_t paragraph);
+    // The index of the paragraph's cell in its row (a row end counts past the last
+    // cell); -1 outside tables.
+    int32_t GetCellIndex(int32_t paragraph);
+    // The twips edges of the paragraph's cell; both 0x3FFFFFFF past the last cell.
+    // Returns false outside tables.
+    bool GetCellBounds(int32_t paragraph, int32_t& left, int32_t& right);
+    // Whether the paragraph is a row end: one position, the end-of-row mark.
+    bool IsRowMarkPar(int32_t paragraph) const;
+    // Whether the paragraph's cell is covered by a vertically merged cell above.
+    bool IsCellMergedAway(int32_t paragraph);
+    // The first paragraph of the cell that covers the paragraph's merged cell; the
+    // paragraph itself when its cell is not merged away.
+    int32_t GetMergeOrigin(int32_t paragraph);
+    // Forgets the tables found so far; a change of the paragraph list does it too.
+    void ClearTableCache();
+    bool TableCacheHoldsTables() const;
+
+    TIdTable<TTableRow> TableRowTable;
+    std::unique_ptr<TTableCache> TableCache;
 
     // --- Line layout (layout/MeasuringState.cpp, layout/ParagraphLayout.cpp) ---------
     // Selects the font of a format into the measuring context; flags are TRunFontFlag

@@ -1,3 +1,5 @@
+#include "layout/Line.h"
+#include "layout/Page.h"
 #include "model/Doc.h"
 
 #include <algorithm>
@@ -129,7 +131,47 @@ TSection* TDoc::SectionAt(int32_t paragraph)
 TSection* TDoc::SectionOfPage(int32_t page)
 {
     // Without laid-out pages every page is taken to be the first section's.
-    return Sections.front().get();
+    if (Pages.empty())
+        return Sections.front().get();
+    const TPage* held = Pages[static_cast<size_t>(std::clamp(page, 0, PageCount() - 1))];
+    return held->Section ? held->Section : Sections.front().get();
+}
+
+namespace {
+
+// Widens the page range of every section that holds the first line of a main-text box.
+void WidenSectionPageRanges(const TBox& box, const TPage& page,
+                            const std::vector<TSection*>& sections)
+{
+    if (box.AreaKind == siMainText && !box.Lines.empty() && box.Lines.front()->Paragraph) {
+        const int32_t p = box.Lines.front()->Paragraph->ParagraphIndex;
+        for (TSection* section : sections) {
+            if (p < section->FirstParagraph || p > section->LastParagraph)
+                continue;
+            section->LowestPage = std::min(section->LowestPage, page.PageIndex);
+            section->HighestPage = std::max(section->HighestPage, page.PageIndex);
+        }
+        return;
+    }
+    for (const TBox* child : box.Children)
+        WidenSectionPageRanges(*child, page, sections);
+}
+
+} // namespace
+
+void TDoc::UpdateSectionPageRanges(TSection* section)
+{
+    UpdateSectionBounds();
+    std::vector<TSection*> sections;
+    for (const auto& held : Sections) {
+        if (section && held.get() != section)
+            continue;
+        held->LowestPage = INT32_MAX;
+        held->HighestPage = INT32_MIN;
+        sections.push_back(held.get());
+    }
+    for (const TPage* page : Pages)
+        WidenSectionPageRanges(*page, *page, sections);
 }
 
 std::vector<TSection*> TDoc::SectionsOfRange(const TTextRange& range)

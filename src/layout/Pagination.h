@@ -1,0 +1,51 @@
+#pragma once
+
+#include "model/Section.h"
+
+#include <cstdint>
+
+class TBox;
+class TDoc;
+class TLine;
+class TPage;
+class TPar;
+
+// Background pagination stops at this many pages until something asks for more.
+inline constexpr int32_t BackgroundPageLimit = 1000;
+// The draft views' virtual page shrinks in steps of one page height, down to one.
+inline constexpr int32_t DraftPageStep = 15840;
+
+// How long ago the user last typed or clicked, in milliseconds. The main window
+// installs its own source; without one there has been no input for a long time.
+using TInputIdleSource = int64_t (*)();
+void SetInputIdleSource(TInputIdleSource source);
+int64_t MillisecondsSinceInput();
+
+// The side margins of a page: exchanged on odd page indexes with mirror margins.
+struct TSideMargins
+{
+    int32_t Left { 0 };
+    int32_t Right { 0 };
+};
+TSideMargins GetPageSideMargins(const TPageParams& params, int32_t pageIndex);
+
+// The paragraph's last line is placed and ends at the paragraph's end.
+bool ParagraphFullyPlaced(const TPar& paragraph);
+
+// The last main-text line placed on the pages, and where the text goes on after it.
+struct TLastMainText
+{
+    TLine* Line { nullptr };
+    TPage* Page { nullptr }; // the page that holds it
+    // The paragraph the next page starts with.
+    int32_t NextParagraph { 0 };
+};
+TLastMainText FindLastMainText(TDoc& doc);
+
+// Builds the bands of a page; returns whether a continuous section break lets the
+// next section go on on the same page.
+bool FillPageBand(TPage* page);
+// Places the page's carried notes of the kind (siFootnotes, siEndnotes) in the column.
+uint8_t PlaceNotes(TBox* column, int32_t kind);
+// Lays out the header and footer of a page in print layout.
+void LayoutPageHeadersFooters(TPage* page, int32_t firstParagraph, const TPageParams& params);

@@ -1,0 +1,279 @@
+#include "layout/Box.h"
+#include "layout/BoxQueries.h"
+#include "layout/Line.h"
+#include "layout/Page.h"
+#include "layout/PaginatedLineInfo.h"
+#include "layout/Pagination.h"
+#include "layout/ParagraphLayout.h"
+#include "layout/ParagraphQueries.h"
+#include "model/Doc.h"
+#include "model/Par.h"
+#include "model/PostActions.h"
+#include "platform/TickCount.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace {
+
+constexpr int64_t InputQuietMs = 300;
+constexpr int64_t SliceMs = 50;
+constexpr int32_t SlicePages = 6;
+// Half the ruler marker plus room for the selection bar, interface pixels.
+constexpr int32_t DraftLeftPixels = 28;
+
+TInputIdleSource g_inputIdleSource = nullptr;
+
+// Puts a new line where the old one stood: same box, index and top.
+void RestoreLinePlacement(TLine& line, const TPaginatedLineInfo& info)
+{
+    TBox* box = info.Box;
+    if (!box)
+        return; // the old line was not placed yet: neither is the new one
+    auto& lines = box->Lines;
+    const auto at = static_cast<size_t>(
+        std::clamp<int64_t>(info.IndexInBox, 0, static_cast<int64_t>(lines.size())));
+    lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(at), &line);
+    for (size_t i = at; i < lines.size(); ++i)
+        lines[i]->IndexInBox = static_cast<int32_t>(i);
+    line.Box = box;
+    line.Top = info.Top;
+}
+
+bool HoldsFittedObject(const std::vector<TPaginatedLineInfo>& infos)
+{
+    return std::any_of(infos.begin(), infos.end(), [](const TPaginatedLineInfo& info) {
+        return (info.Flags & lfFittedObject) != 0;
+    });
+}
+
+bool LinesKeepShape(const TPar& par, const std::vector<TPaginatedLineInfo>& old)
+{
+    if (par.Lines.size() != old.size() || HoldsFittedObject(old))
+        return false;
+    for (size_t i = 0; i < old.size(); ++i) {
+        const TLine& line = *par.Lines[i];
+        if (line.Height != old[i].Height || (line.Flags & lfFittedObject))
+            return false;
+    }
+    return true;
+}
+
+bool SameAvailableWidths(const TPar& par)
+{
+    return std::all_of(par.Lines.begin(), par.Lines.end(), [&par](const TLine* line) {
+        return line->AvailableWidth == par.Lines.front()->AvailableWidth;
+    });
+}
+
+// Re-lays the placed paragraph out in place; returns whether its lines kept their
+// number and heights, so that the pages stay as they are.
+bool RelayoutInPlace(TPar& par, int32_t p)
+{
+    std::vector<TPaginatedLineInfo> old;
+    old.reserve(par.Lines.size());
+    for (const TLine* line : par.Lines)
+        old.push_back(
+            { line->Box, line->IndexInBox, line->Top, line->Flags, line->Height, line->Count });
+    TBox* box = par.Lines.front()->Box;
+    const int32_t width = TextWidthOfBox(box, p);
+    par.Flags &= static_cast<uint16_t>(~TPar::pfNormalized);
+    // Releasing the old lines takes them out of their boxes, the last first.
+    ReformatParagraph(par, TRelayout::Yes, width);
+    if (!LinesKeepShape(par, old))
+        return false;
+    for (size_t i = 0; i < old.size(); ++i)
+        RestoreLinePlacement(*par.Lines[i], old[i]);
+    return true;
+}
+
+} // namespace
+
+void SetInputIdleSource(TInputIdleSource source)
+{
+    g_inputIdleSource = source;
+}
+
+int64_t MillisecondsSinceInput()
+{
+    return g_inputIdleSource ? g_inputIdleSource() : INT64_MAX / 2;
+}
+
+int32_t TDoc::PageOfParagraph(int32_t paragraph) const
+{
+    if (paragraph < 0 || paragraph >= ParCount())
+        return -1;
+    for (const TLine* line : Par(paragraph)->Lines) {
+        if (line->Box && line->Box->Page)
+            return line->Box->Page->PageIndex;
+    }
+    return -1;
+}
+
+void TDoc::MarkChanged(int32_t paragraph)
+{
+    TPostActions& post = GetPostActions();
+    if (paragraph == NoParagraph || paragraph < 0) {
+        post.RelayoutFrom = 0;
+        RelayoutPage = 0;
+        return;
+    }
+    post.RelayoutFrom =
+        post.RelayoutFrom == NoParagraph ? paragraph : std::min(post.RelayoutFrom, paragraph);
+    // The page before may hold a keep chain or the start of a paragraph that the
+    // change affects: re-paginate from there.
+    int32_t page = -1;
+    for (int32_t p = std::min(paragraph, ParCount() - 1); p >= 0 && page < 0; --p)
+        page = PageOfParagraph(p);
+    page = std::max(0, page - 1);
+    RelayoutPage = RelayoutPage < 0 ? page : std::min(RelayoutPage, page);
+}
+
+void TDoc::RelayoutParagraph(int32_t paragraph)
+{
+    if (paragraph < 0 || paragraph >= ParCount())
+        return;
+    TPostActions& post = GetPostActions();
+    TPar& par = *Par(paragraph);
+    // Whatever is not re-laid out in place loses its lines here: the re-pagination
+    // from the mark lays it out again, and no stale line may stand on a page.
+    const auto dropLayout = [&] {
+        if (PageOfParagraph(paragraph) >= 0)
+            MarkChanged(paragraph);
+        par.Flags &= static_cast<uint16_t>(~TPar::pfNormalized);
+        ReformatParagraph(par, TRelayout::No, 0);
+    };
+    if (post.RelayoutFrom != NoParagraph || !ParagraphIsPlaced(par)) {
+        dropLayout();
+        return;
+    }
+    const TTextRange repaint = post.RepaintRange;
+    if (HasBreakCodes(par.Codes.Data(), par.Length()) || !SameAvailableWidths(par) ||
+        ParagraphHasAutoNoteNumber(par) || !RangesEqual(repaint, EmptyRange)) {
+        dropLayout();
+        return;
+    }
+    MarkChanged(paragraph);
+    if (RelayoutInPlace(par, paragraph)) {
+        MakeRange(paragraph, 0, paragraph, par.Length(), post.RepaintRange);
+        post.RelayoutFrom = NoParagraph;
+        RelayoutPage = -1;
+    }
+}
+
+void TDoc::RepaginateFromMark()
+{
+    TPostActions& post = GetPostActions();
+    if (post.RelayoutFrom == NoParagraph && RelayoutPage < 0)
+        return;
+    const int32_t from = std::max(0, RelayoutPage);
+    post.RelayoutFrom = NoParagraph;
+    RelayoutPage = -1;
+    // The pages around the change now; background pagination does the rest.
+    Paginate(from, from + SlicePages - 1);
+}
+
+bool TDoc::PaginateInBackground()
+{
+    if (Flag(dfPaginationSuspended))
+        return Flag(dfPaginated);
+    if (Flag(dfRepaginationPending)) {
+        ClearPages();
+        TTextPosition caret = Caret;
+        LocatePosition(caret);
+        SetFlag(dfRepaginationPending, false);
+        return false;
+    }
+    if (Flag(dfPaginated))
+        return true;
+    if (MillisecondsSinceInput() < InputQuietMs)
+        return false;
+    const int64_t started = TickCount();
+    while (!Flag(dfPaginated)) {
+        if (PageCount() >= BackgroundPageLimit) {
+            SetFlag(dfPageLimitReached, true);
+            break;
+        }
+        const int32_t n = PageCount();
+        Paginate(n, std::min(n + SlicePages - 1, BackgroundPageLimit - 1));
+        if (TickCount() - started >= SliceMs)
+            break;
+    }
+    return Flag(dfPaginated);
+}
+
+void TDoc::LocatePosition(TTextPosition& position)
+{
+    if (ParCount() == 0)
+        return;
+    const int32_t p = std::clamp(position.Paragraph, 0, ParCount() - 1);
+    TPar& par = *Par(p);
+    PushFlagOff(dfWindowFeedback);
+    if (StoryOfParagraph(p) == siHeadersFooters) {
+        // Headers and footers are laid out per page when shown; outside that the
+        // paragraph only needs its lines.
+        if (!(par.Flags & TPar::pfLaidOut) || par.Lines.empty()) {
+            const TPageParams& params = SectionAt(p)->PageParams;
+            ReformatParagraph(par, TRelayout::Yes,
+                              params[TPageParams::ppWidth] - params[TPageParams::ppLeftMargin] -
+                                  params[TPageParams::ppRightMargin]);
+        }
+    } else {
+        int32_t step = 1;
+        while (!ParagraphFullyPlaced(par) && !Flag(dfPaginated)) {
+            const int32_t n = PageCount();
+            Paginate(n, n + step - 1);
+            step = std::min(step * 2, 1 << 20);
+        }
+    }
+    PopFlag();
+    if (par.Lines.empty()) {
+        position.Line = 0;
+        position.Page = 0;
+        return;
+    }
+    position.Line = ParagraphLineOfChar(par, position.Offset, position.Line, TPreferPrevious::No);
+    const TLine* line = par.Lines[static_cast<size_t>(
+        std::clamp<int32_t>(position.Line, 0, static_cast<int32_t>(par.Lines.size()) - 1))];
+    position.Page = line->Box && line->Box->Page ? line->Box->Page->PageIndex : 0;
+}
+
+void TDoc::EnsureParagraphLaidOut(int32_t paragraph)
+{
+    if (paragraph < 0 || paragraph >= ParCount())
+        return;
+    TTextPosition position;
+    position.Paragraph = paragraph;
+    position.Offset = Par(paragraph)->Length();
+    LocatePosition(position);
+}
+
+void TDoc::GetDraftTextArea(int32_t& left, int32_t& width)
+{
+    if (Flag(dfDraftAreaValid)) {
+        left = DraftLeftOffset;
+        width = DraftTextWidth;
+        return;
+    }
+    UpdateSectionBounds();
+    const int32_t newLeft = LayoutPixelsToTwips(DraftLeftPixels);
+    int32_t newWidth = 0;
+    for (const auto& section : Sections) {
+        TPageParams params = section->PageParams;
+        ClampPageParams(params);
+        newWidth =
+            std::max(newWidth, params[TPageParams::ppWidth] - params[TPageParams::ppLeftMargin] -
+                                   params[TPageParams::ppRightMargin]);
+    }
+    // The wrapped draft view follows its window; until a window reports its width the
+    // widest section text stands in. Tables and objects widen the area when they join.
+    newWidth = std::max(newWidth, 1);
+    if (newLeft != DraftLeftOffset || newWidth != DraftTextWidth) {
+        DraftLeftOffset = newLeft;
+        DraftTextWidth = newWidth;
+        SetFlag(dfRepaginationPending, true);
+    }
+    SetFlag(dfDraftAreaValid, true);
+    left = DraftLeftOffset;
+    width = DraftTextWidth;
+}
