@@ -71,7 +71,12 @@ TPar* NewParagraph(TDoc* owner)
     if (!par) {
         par = new TPar;
     } else {
+        // Everything but the buffers starts afresh: a recycled paragraph must not carry
+        // the spacing or numbering of its last life into another document.
         par->Flags = 0;
+        par->Format = TParFormat {};
+        par->SpaceBeforeApplied = 0;
+        par->SpaceAfterApplied = 0;
         par->ListLevelInEffect = 0;
         par->ListNumber = 0;
         par->LabelShift = 0;

@@ -189,7 +189,7 @@ TEST_F(PaginationTest, TableLongerThanAPageContinuesOnTheNextPages)
     const int32_t after = table.Text("After");
     doc.SetFlag(dfSectionBoundsDirty, true);
     PaginateAll();
-    EXPECT_GE(doc.PageCount(), 2);
+    EXPECT_EQ(doc.PageCount(), 3); // eight lines a page: 22 lines of text and rows
     for (int32_t p = 0; p <= after; ++p)
         EXPECT_TRUE(ParagraphFullyPlaced(*doc.Par(p))) << p;
     const std::vector<TPlacedLine> full = PlacedLines();

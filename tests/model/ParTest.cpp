@@ -171,3 +171,18 @@ TEST(ParagraphPool, LinesGoBackToTheLinePool)
     EXPECT_EQ(LinePoolCount(), before + 2);
     EXPECT_TRUE(par->Lines.empty());
 }
+
+TEST(ParagraphPool, RecycledParagraphCarriesNoLayoutState)
+{
+    TPar* par = NewParagraph(nullptr);
+    par->SpaceBeforeApplied = 240;
+    par->SpaceAfterApplied = 120;
+    par->Format[TParAttr::Alignment] = 3;
+    FreeParagraph(par);
+    TPar* again = NewParagraph(nullptr);
+    ASSERT_EQ(again, par);
+    EXPECT_EQ(again->SpaceBeforeApplied, 0);
+    EXPECT_EQ(again->SpaceAfterApplied, 0);
+    EXPECT_EQ(again->Format, TParFormat {});
+    FreeParagraph(again);
+}
