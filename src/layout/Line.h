@@ -49,6 +49,10 @@ public:
         Yes
     };
     void FreeBuffers(FreeBoundaries boundaries);
+    // Brings ZoomWidths and Left up to date for the document's current zoom by
+    // measuring the line again at the zoom; nothing when LayoutKey is current. The
+    // line's layout values stay as they are (LineZoom.cpp).
+    void Measure();
 
     int32_t Left { 0 };       // layout pixels at the zoom, written by the zoom pass
     int32_t TextAscent { 0 }; // largest font ascent of the text, vertical offsets left out

@@ -155,6 +155,10 @@ inline int32_t CheckedHalfPoints(int32_t value)
     return std::clamp(value, 1, 3276);
 }
 
+// Size and kerning threshold of a format from half points into layout units (device
+// units at the zoom while a line is measured for the screen).
+void PrepareMeasuringFormat(TCharFormat& format, const TDoc& doc);
+
 // Raised text lifts the line's ascent and lowers its descent unless the line spacing is
 // exact; points to layout units.
 int32_t VertOffsetShift(const TDoc& doc, int32_t points);

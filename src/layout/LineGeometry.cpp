@@ -1,9 +1,13 @@
 #include "layout/LineGeometry.h"
 
+#include "foundation/MulDiv.h"
+#include "layout/Box.h"
 #include "layout/Line.h"
 #include "layout/LineQueries.h"
 #include "model/Doc.h"
 #include "model/Par.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -36,4 +40,20 @@ int32_t LineSpaceBeforePixels(const TLine& line)
         spaced = before.Count == 1 && IsPageEndingBreak(LineCode(before, 0));
     }
     return spaced ? paragraph->Owner->TwipsToLayoutPixels(paragraph->SpaceBeforeApplied) : 0;
+}
+
+int32_t LineHeightPixels(const TLine& line)
+{
+    const TDoc* doc = line.Paragraph ? line.Paragraph->Owner : nullptr;
+    if (!doc)
+        return std::max(1, line.Height);
+    int32_t height = doc->ZoomScale(line.Height);
+    const TBox* box = line.Box;
+    const auto next = static_cast<size_t>(line.IndexInBox) + 1;
+    if (box && line.IndexInBox >= 0 && next < box->Lines.size()) {
+        const int64_t distance = int64_t { doc->TwipsToPixelsVert(box->Lines[next]->Top) } -
+                                 doc->TwipsToPixelsVert(line.Top);
+        height = ClampToInt32(std::max<int64_t>(height, distance));
+    }
+    return std::max(1, height);
 }

@@ -10,3 +10,8 @@ class TLine;
 // list label's line takes the space of its owner's line while it is painted as the
 // label.
 int32_t LineSpaceBeforePixels(const TLine& line);
+
+// The room the line takes on the device at the zoom, vertical pixels: its height, or
+// the distance to the next line of its box when that is larger (the space before the
+// next paragraph); at least 1.
+int32_t LineHeightPixels(const TLine& line);

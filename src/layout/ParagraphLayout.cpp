@@ -24,6 +24,8 @@ void ReleaseLinesFrom(TPar& paragraph, size_t n)
     }
 }
 
+} // namespace
+
 void PrepareMeasuringFormat(TCharFormat& format, const TDoc& doc)
 {
     format[TCharAttr::Size] = ToLayoutUnitsV(CheckedHalfPoints(format[TCharAttr::Size]), &doc);
@@ -31,8 +33,6 @@ void PrepareMeasuringFormat(TCharFormat& format, const TDoc& doc)
     format[TCharAttr::KerningThreshold] =
         threshold > 0 ? ToLayoutUnitsV(CheckedHalfPoints(threshold), &doc) : 0;
 }
-
-} // namespace
 
 void ReformatParagraph(TPar& paragraph, TRelayout relayout, int32_t width)
 {
