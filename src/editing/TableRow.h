@@ -53,6 +53,9 @@ enum TCellVertAlign : uint8_t
 
 struct TTableCell
 {
+    // Covered by the merged cell above it: a continuation that starts nothing itself.
+    bool IsMergeContinuation() const { return MergeContinuation && !MergeStart; }
+
     int32_t Right { NotSet }; // twips; unset until the row is fitted
     uint8_t VertAlign { cvaTop };
     uint8_t MergeStart { 0 };        // first of vertically merged cells

@@ -23,11 +23,6 @@ constexpr int32_t NoteSeparatorRoom = 270;
 // Paragraph spacing read from a document is kept to a sane range: 22 inches.
 constexpr int32_t MaxSpacing = 31680;
 
-bool IsDraft(const TDoc& doc)
-{
-    return doc.ViewMode == 1 || doc.ViewMode == 2;
-}
-
 bool EndsCell(const TPar& par)
 {
     const int32_t n = par.Length();
@@ -140,7 +135,7 @@ int32_t SpaceAfter(const TDoc& doc, int32_t p)
 int32_t LineWidthFor(const TDoc& doc, const TPar& par, int32_t width)
 {
     int32_t rightIndent = CheckedTwips(par.Format[TParAttr::RightIndent]);
-    if (IsDraft(doc) && rightIndent < 0)
+    if (doc.IsDraftView() && rightIndent < 0)
         rightIndent = 0;
     const int32_t available = CheckedTwips(CheckedTwips(width) - rightIndent);
     return doc.TwipsToLayoutPixels(ToLayoutUnitsH(available, &doc));

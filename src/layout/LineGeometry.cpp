@@ -9,14 +9,7 @@
 
 #include <algorithm>
 
-namespace {
-
-bool IsPageEndingBreak(uint8_t code)
-{
-    return code == ccColumnBreak || code == ccPageBreak;
-}
-
-} // namespace
+namespace {} // namespace
 
 int32_t LineSpaceBeforePixels(const TLine& line)
 {
@@ -32,12 +25,12 @@ int32_t LineSpaceBeforePixels(const TLine& line)
     }
 
     const uint8_t first = LineCode(line, 0);
-    if (first == ccSectionBreak || IsPageEndingBreak(first))
+    if (first == ccSectionBreak || IsColumnOrPageBreak(first))
         return 0;
     bool spaced = line.IndexInParagraph == 0;
     if (line.IndexInParagraph == 1 && !paragraph->Lines.empty()) {
         const TLine& before = *paragraph->Lines.front();
-        spaced = before.Count == 1 && IsPageEndingBreak(LineCode(before, 0));
+        spaced = before.Count == 1 && IsColumnOrPageBreak(LineCode(before, 0));
     }
     return spaced ? paragraph->Owner->TwipsToLayoutPixels(paragraph->SpaceBeforeApplied) : 0;
 }

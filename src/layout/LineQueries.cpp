@@ -7,14 +7,7 @@
 
 #include <algorithm>
 
-namespace {
-
-bool IsPageEndingBreak(uint8_t code)
-{
-    return code == ccColumnBreak || code == ccPageBreak;
-}
-
-} // namespace
+namespace {} // namespace
 
 uint8_t LineCode(const TLine& line, int32_t i)
 {
@@ -38,7 +31,7 @@ bool LineEndsWithPageBreak(const TLine& line)
     if (line.Count == 0)
         return false;
     const uint8_t last = LineCode(line, line.Count - 1);
-    if (IsPageEndingBreak(last))
+    if (IsColumnOrPageBreak(last))
         return true;
     if (last != ccSectionBreak)
         return false;
@@ -68,7 +61,7 @@ bool LineFollowsOnlyBreaks(const TLine& line)
         return false;
     const int32_t end = std::min(line.FirstPosition, paragraph->Length());
     for (int32_t position = 0; position < end; ++position) {
-        if (!IsPageEndingBreak(paragraph->CodeAt(position)))
+        if (!IsColumnOrPageBreak(paragraph->CodeAt(position)))
             return false;
     }
     return true;
@@ -81,7 +74,7 @@ bool LineShowsListLabel(const TLine& line)
         return false;
     // A lone column or page break cannot start with anything else: a line that starts
     // with one is that break alone.
-    if (IsPageEndingBreak(LineCode(line, 0)))
+    if (IsColumnOrPageBreak(LineCode(line, 0)))
         return false;
     return line.IndexInParagraph == 0 || LineFollowsOnlyBreaks(line);
 }

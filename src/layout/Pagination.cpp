@@ -25,11 +25,6 @@ namespace {
 constexpr int32_t MaxStalledPages = 3;
 constexpr int32_t MaxBandsPerPage = 256;
 
-bool FragmentIsEmpty(const TCompoundFragment& fragment)
-{
-    return fragment.Count() == 1 && IsEmptyRange(fragment.Item(0));
-}
-
 // What pagination has reached: the last main-text line with its extent, and the notes
 // still to place. A page that leaves it unchanged made no progress.
 struct TProgress
@@ -44,7 +39,7 @@ struct TProgress
 
 int32_t FragmentKey(const TCompoundFragment& fragment)
 {
-    if (FragmentIsEmpty(fragment))
+    if (IsCaretOnly(fragment))
         return 0;
     const TTextPosition& start = fragment.Item(0).Start;
     return start.Paragraph * 4099 + start.Offset + fragment.Count();
@@ -168,8 +163,8 @@ TLastMainText FindLastMainText(TDoc& doc)
         result.NextParagraph = p;
         const bool endsParagraph = line->FirstPosition + line->Count >= par.Length();
         if (endsParagraph && par.Length() > 0 && par.CodeAt(par.Length() - 1) == ccSectionBreak &&
-            FragmentIsEmpty(*result.Page->FootnoteFragment) &&
-            FragmentIsEmpty(*result.Page->EndnoteFragment))
+            IsCaretOnly(*result.Page->FootnoteFragment) &&
+            IsCaretOnly(*result.Page->EndnoteFragment))
             result.NextParagraph = std::min(p + 1, doc.StoryLast(siMainText));
         return result;
     }
@@ -194,7 +189,7 @@ bool TDoc::PaginationComplete()
     if (Pages.empty())
         return true;
     const TPage* page = Pages.back();
-    return FragmentIsEmpty(*page->FootnoteFragment) && FragmentIsEmpty(*page->EndnoteFragment);
+    return IsCaretOnly(*page->FootnoteFragment) && IsCaretOnly(*page->EndnoteFragment);
 }
 
 void TDoc::ClearPages()

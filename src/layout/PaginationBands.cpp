@@ -19,24 +19,14 @@ namespace {
 constexpr int32_t NoteSeparatorRoom = 270;
 constexpr int32_t ColumnExtraBottom = 48;
 
-bool FragmentIsEmpty(const TCompoundFragment& fragment)
-{
-    return fragment.Count() == 1 && IsEmptyRange(fragment.Item(0));
-}
-
 bool NotesPending(const TPage* page)
 {
-    return !FragmentIsEmpty(*page->FootnoteFragment) || !FragmentIsEmpty(*page->EndnoteFragment);
-}
-
-bool IsDraft(const TDoc& doc)
-{
-    return doc.ViewMode != 0;
+    return !IsCaretOnly(*page->FootnoteFragment) || !IsCaretOnly(*page->EndnoteFragment);
 }
 
 int32_t ColumnCountOf(const TDoc& doc, const TSection& section)
 {
-    if (IsDraft(doc))
+    if (doc.IsDraftView())
         return 1;
     return std::clamp(section.Format.ColumnCount, 1, MaxTextColumns);
 }
@@ -75,7 +65,7 @@ TBox* NewColumn(TDoc& doc, TPage* page, TBox* band, const TSection& section, int
     TBox* column = NewBox(band, bkBox);
     column->Flags = bfColumn;
     const int32_t pageWidth = band->Width();
-    if (IsDraft(doc)) {
+    if (doc.IsDraftView()) {
         int32_t left = 0;
         int32_t width = 0;
         doc.GetDraftTextArea(left, width);
@@ -199,7 +189,7 @@ void FlowMainText(TDoc& doc, TPage* page, TBox* column, TBandState& band, bool& 
         RestoreLastCheckpoint(page);
     DropLastCheckpoint(page);
 
-    const bool print = !IsDraft(doc);
+    const bool print = !doc.IsDraftView();
     if (r & frPageBreak) {
         band.PageBreak = true;
         if (!NotesPending(page))
@@ -267,10 +257,10 @@ bool FillBand(TPage* page, int32_t maxHeight)
 
         PlaceNotes(column, siFootnotes);
         const bool mainPlaced = ParagraphFullyPlaced(*doc.Par(doc.StoryLast(siMainText)));
-        if (FragmentIsEmpty(*page->FootnoteFragment) && (IsDraft(doc) || pending || mainPlaced))
+        if (IsCaretOnly(*page->FootnoteFragment) && (doc.IsDraftView() || pending || mainPlaced))
             PlaceNotes(column, siEndnotes);
 
-        if (!IsDraft(doc) && !NotesPending(page) && pending && i == 0) {
+        if (!doc.IsDraftView() && !NotesPending(page) && pending && i == 0) {
             const bool evenIndex = (page->PageIndex & 1) == 0;
             // Page index 0 is page 1: an even page has an odd index.
             if ((pending->Format.BreakKind == sbEvenPage && evenIndex) ||
@@ -279,7 +269,7 @@ bool FillBand(TPage* page, int32_t maxHeight)
         }
         if (!pending || !NotesPending(page))
             FlowMainText(doc, page, column, state, mainDone);
-        if (state.Stop || state.PageBreak || IsDraft(doc))
+        if (state.Stop || state.PageBreak || doc.IsDraftView())
             break;
     }
 
@@ -354,7 +344,7 @@ void ArrangeColumnNotes(TBox* column, const TSection& section)
 void FinishBand(TDoc& doc, TPage* page, TBox* band, bool continues)
 {
     int32_t granted = 0;
-    if (!continues && !IsDraft(doc))
+    if (!continues && !doc.IsDraftView())
         FitHeight(page, band, page->Height(), TForceFit::Yes, granted);
     band->MaxHeight = band->Height();
     const TSection* section = page->Section;
@@ -362,7 +352,7 @@ void FinishBand(TDoc& doc, TPage* page, TBox* band, bool continues)
         const int32_t missing = band->Height() - column->Height();
         if (missing > 0)
             FitHeight(band, column, missing, TForceFit::Yes, granted);
-        if (!IsDraft(doc) && section)
+        if (!doc.IsDraftView() && section)
             ArrangeColumnNotes(column, *section);
         else
             StackChildrenDown(column);
@@ -389,13 +379,13 @@ uint8_t PlaceNotes(TBox* column, int32_t kind)
     TDoc& doc = *column->Document;
     TCompoundFragment& fragment =
         kind == siFootnotes ? *page->FootnoteFragment : *page->EndnoteFragment;
-    if (FragmentIsEmpty(fragment))
+    if (IsCaretOnly(fragment))
         return frComplete;
     PushPageCheckpoint(page);
     TBox* area = AreaBoxOf(column, static_cast<uint8_t>(kind));
     uint8_t flags = 0;
     if (BoxIsEmpty(area) && area->Insets.Top < NoteSeparatorRoom &&
-        (!IsDraft(doc) || fragment.Item(0).Start.Paragraph == doc.StoryFirst(kind))) {
+        (!doc.IsDraftView() || fragment.Item(0).Start.Paragraph == doc.StoryFirst(kind))) {
         int32_t granted = 0;
         if (FitHeight(column, area, NoteSeparatorRoom, TForceFit::No, granted))
             area->Insets.Top = NoteSeparatorRoom;
@@ -416,7 +406,8 @@ bool FillPageBand(TPage* page)
     PushPageCheckpoint(page);
     bool continues = FillBand(page, UnlimitedHeight);
     TBox* band = LastBand(page);
-    if (continues && band && !IsDraft(doc) && ColumnCountOf(doc, *BandSection(doc, band)) > 1) {
+    if (continues && band && !doc.IsDraftView() &&
+        ColumnCountOf(doc, *BandSection(doc, band)) > 1) {
         // Balance the columns: the smallest height that still holds the section's text.
         int32_t high = band->Height();
         RestoreLastCheckpoint(page);

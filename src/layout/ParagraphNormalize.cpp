@@ -122,12 +122,6 @@ void MoveFieldBoundaries(const TDoc* doc, uint8_t* data, const std::vector<TItem
     }
 }
 
-bool IsSymbolFont(int32_t fontIndex)
-{
-    const TRegFont* font = GetFontManager().RegFont(fontIndex);
-    return font && font->Charset == csSymbol;
-}
-
 // Keeps one tag per attribute between two positions, drops those that restate the
 // format in effect, and notes what the paragraph holds.
 class TFormatPass

@@ -15,12 +15,6 @@
 
 namespace {
 
-bool IsSymbolFont(int32_t fontIndex)
-{
-    const TRegFont* font = GetFontManager().RegFont(fontIndex);
-    return font && font->Charset == csSymbol;
-}
-
 const TListLevel* ParagraphListLevel(const TPar& paragraph)
 {
     const TDoc* doc = paragraph.Owner;

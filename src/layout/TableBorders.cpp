@@ -26,11 +26,6 @@ int32_t CellLeftEdge(const TTableRow& row, int32_t c)
     return c == 0 ? row.Left : row.Cells[static_cast<size_t>(c - 1)].Right;
 }
 
-bool IsContinuation(const TTableCell& cell)
-{
-    return cell.MergeContinuation && !cell.MergeStart;
-}
-
 // The room a border takes: none for the "no border" styles.
 int32_t CountedWidth(const TBorder& border)
 {
@@ -91,7 +86,7 @@ void ResolveVerticalEdges(TTableRow& row)
     const int32_t cells = row.CellsInUse();
     for (int32_t c = 0; c < cells; ++c) {
         const TTableCell& cell = CellAt(row, c);
-        if (IsContinuation(cell))
+        if (cell.IsMergeContinuation())
             continue;
         edges[count++] = { CellLeftEdge(row, c), &cell.Borders.Left };
         edges[count++] = { cell.Right, &cell.Borders.Right };
@@ -109,7 +104,7 @@ int32_t ContinuationAt(const TTableRow& row, int32_t x)
 {
     for (int32_t c = 0; c < row.CellsInUse(); ++c) {
         if (NearlyEqual(CellLeftEdge(row, c), x))
-            return IsContinuation(row.Cells[static_cast<size_t>(c)]) ? c : -1;
+            return row.Cells[static_cast<size_t>(c)].IsMergeContinuation() ? c : -1;
     }
     return -1;
 }
@@ -146,7 +141,7 @@ void ResolveHorizontalEdges(std::span<TTableRow* const> rows)
         for (int32_t c = 0; c < row.CellsInUse(); ++c) {
             TTableCell& cell = CellAt(row, c);
             // A continuation whose merge starts nowhere keeps borders of its own.
-            if (IsContinuation(cell) && cell.TopBorderWidth != -1)
+            if (cell.IsMergeContinuation() && cell.TopBorderWidth != -1)
                 continue;
             cell.TopBorderWidth = CountedWidth(cell.Borders.Top);
             cell.BottomBorderWidth = CountedWidth(cell.Borders.Bottom);

@@ -31,11 +31,6 @@ int32_t CellLeftEdge(const TTableRow& row, int32_t c)
     return c == 0 ? row.Left : row.Cells[static_cast<size_t>(c - 1)].Right;
 }
 
-bool IsContinuation(const TTableCell& cell)
-{
-    return cell.MergeContinuation && !cell.MergeStart;
-}
-
 // A box that shows a cell of its own row: not a row end, not a hidden continuation.
 bool IsPlainCell(const TBox* box)
 {
@@ -432,7 +427,7 @@ bool TTablePartLayout::LayoutRow()
 void TTablePartLayout::PlaceCell(int32_t c)
 {
     const TTableCell& cell = Row().Cells[static_cast<size_t>(c)];
-    TCellBox* above = IsContinuation(cell) ? FindCellAbove(CellLeftEdge(Row(), c)) : nullptr;
+    TCellBox* above = cell.IsMergeContinuation() ? FindCellAbove(CellLeftEdge(Row(), c)) : nullptr;
     if (above && above->Parent == m_part) {
         // The merged cell above goes on growing down through this row.
         m_rowCells.push_back(above);
@@ -474,7 +469,7 @@ TCellBox* TTablePartLayout::NewCell(int32_t c)
             bool continues = false;
             for (int32_t k = 0; k < below.CellsInUse() && !continues; ++k)
                 continues = NearlyEqual(CellLeftEdge(below, k), x) &&
-                            IsContinuation(below.Cells[static_cast<size_t>(k)]);
+                            below.Cells[static_cast<size_t>(k)].IsMergeContinuation();
             if (!continues)
                 break;
             box->MergeEnd = r;

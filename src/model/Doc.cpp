@@ -197,6 +197,7 @@ std::string TDoc::DefaultName() const
 {
     int32_t& index = GetOptions().General.NewDocIndex;
     const std::string extension = std::string(".") + DocumentFormatExtension(FormatCode);
+    const std::string folder = GetDocumentsFolder();
     for (int32_t attempt = 0;; ++attempt) {
         char number[16];
         if (attempt < 100)
@@ -204,7 +205,7 @@ std::string TDoc::DefaultName() const
         else
             std::snprintf(number, sizeof number, "%d", attempt);
         index = index >= 99 ? 1 : index + 1;
-        const std::string name = GetDocumentsFolder() + "Doc" + number + extension;
+        const std::string name = folder + "Doc" + number + extension;
         if (!GetDocDispatcher().FindDoc(name))
             return name;
     }

@@ -166,7 +166,9 @@ public:
     TDateTime ModificationTime { 0 };
 
     // --- View --------------------------------------------------------------------
-    uint8_t ViewMode { 0 };             // 0 print layout, 1 draft, 2 draft wrapped to the window
+    uint8_t ViewMode { 0 }; // 0 print layout, 1 draft, 2 draft wrapped to the window
+    // The draft views show the text as one continuous page.
+    bool IsDraftView() const { return ViewMode != 0; }
     int32_t DraftPageHeight { 126720 }; // virtual page of the draft views, twips
 
     // --- Device scaling (layout/DeviceScaling.cpp) ---------------------------------

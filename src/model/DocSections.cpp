@@ -98,7 +98,7 @@ TSection* TDoc::SectionOfParagraph(int32_t paragraph)
         FitAllColumnWidths();
     }
 
-    const bool continuousView = ViewMode == 1 || ViewMode == 2;
+    const bool continuousView = IsDraftView();
     const int32_t story = StoryOfParagraph(paragraph);
     if (story == siFootnotes && continuousView)
         paragraph = StoryLast(siMainText);

@@ -434,3 +434,9 @@ TFontManager& GetFontManager()
     }();
     return *manager;
 }
+
+bool IsSymbolFont(int32_t fontIndex)
+{
+    const TRegFont* font = GetFontManager().RegFont(fontIndex);
+    return font && font->Charset == csSymbol;
+}

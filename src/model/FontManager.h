@@ -152,6 +152,9 @@ private:
     TDeviceContext* m_selectedContext { nullptr };
 };
 
+// Whether a registered font is a symbol font (its characters are not text).
+bool IsSymbolFont(int32_t fontIndex);
+
 // The one font manager of the process, made on first use. Making it sets the fonts of
 // the standard character formats.
 TFontManager& GetFontManager();

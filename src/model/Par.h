@@ -154,6 +154,12 @@ void InsertObjectItem(TMemory& stream, int32_t offset, int kind, int32_t value);
 // Recomputes the character codes of a whole stream.
 void DeriveCharCodes(const TMemory& stream, TMemory& codes);
 
+// A break that ends a column or a page.
+inline bool IsColumnOrPageBreak(uint8_t code)
+{
+    return code == ccColumnBreak || code == ccPageBreak;
+}
+
 // Whether the codes hold a column, line or page break.
 bool HasBreakCodes(const uint8_t* codes, int32_t count);
 // Whether the codes hold a page, column or section break.

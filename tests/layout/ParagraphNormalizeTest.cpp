@@ -5,12 +5,31 @@
 
 #include <functional>
 #include <memory>
+#include <span>
 
 namespace {
+
+// A paragraph as a test writes it, and its stream as normalisation must leave it.
+struct TNormalizeCase
+{
+    std::function<void(TParagraphBuilder&)> Write;
+    std::string Stream;
+};
 
 class NormalizeTest : public LayoutTest
 {
 protected:
+    void ExpectNormalizedStreams(std::span<const TNormalizeCase> cases)
+    {
+        for (const TNormalizeCase& c : cases) {
+            TParagraphBuilder builder = Build();
+            c.Write(builder);
+            builder.Finish();
+            EXPECT_EQ(Normalized(), c.Stream);
+            EXPECT_EQ(Normalized(), c.Stream) << "normalising again changes nothing";
+        }
+    }
+
     int32_t AddField(uint8_t kind, uint8_t typeCode = 0)
     {
         auto field = std::make_unique<TField>();
@@ -36,11 +55,7 @@ TEST_F(NormalizeTest, KeepsOneFormatTagPerAttributeBetweenPositions)
 {
     const int bold = static_cast<int>(TCharAttr::Bold);
     const int italic = static_cast<int>(TCharAttr::Italic);
-    const struct
-    {
-        std::function<void(TParagraphBuilder&)> Write;
-        std::string Stream;
-    } cases[] = {
+    const TNormalizeCase cases[] = {
         // The last tag wins.
         { [&](TParagraphBuilder& b) {
              b.Text("a").Tag(bold, 1).Tag(bold, 0).Tag(bold, 1).Text("b");
@@ -60,13 +75,7 @@ TEST_F(NormalizeTest, KeepsOneFormatTagPerAttributeBetweenPositions)
           "abcdefgh" },
         { [&](TParagraphBuilder& b) { b.Text("ab").Tag(bold, 1); }, "ab" + Tag(bold, 1) },
     };
-    for (const auto& c : cases) {
-        TParagraphBuilder builder = Build();
-        c.Write(builder);
-        builder.Finish();
-        EXPECT_EQ(Normalized(), c.Stream);
-        EXPECT_EQ(Normalized(), c.Stream) << "normalising again changes nothing";
-    }
+    ExpectNormalizedStreams(cases);
 }
 
 TEST_F(NormalizeTest, FieldBoundariesStandBeforeFormatTagsAndNoteMarksOutside)
@@ -80,11 +89,7 @@ TEST_F(NormalizeTest, FieldBoundariesStandBeforeFormatTagsAndNoteMarksOutside)
     const int32_t entry2 = AddField(fkField, ftIndexEntry);
     const auto start = [](int32_t id) { return Tag(tkFieldStart, id); };
     const auto end = [](int32_t id) { return Tag(tkFieldEnd, id); };
-    const struct
-    {
-        std::function<void(TParagraphBuilder&)> Write;
-        std::string Stream;
-    } cases[] = {
+    const TNormalizeCase cases[] = {
         { [&](TParagraphBuilder& b) {
              b.Text("a").Tag(bold, 1).Tag(tkFieldStart, field).Text("b");
          },
@@ -120,13 +125,7 @@ TEST_F(NormalizeTest, FieldBoundariesStandBeforeFormatTagsAndNoteMarksOutside)
          },
           start(field) + start(999) + "x" },
     };
-    for (const auto& c : cases) {
-        TParagraphBuilder builder = Build();
-        c.Write(builder);
-        builder.Finish();
-        EXPECT_EQ(Normalized(), c.Stream);
-        EXPECT_EQ(Normalized(), c.Stream) << "normalising again changes nothing";
-    }
+    ExpectNormalizedStreams(cases);
 }
 
 TEST_F(NormalizeTest, RecordsWhatTheParagraphHolds)
