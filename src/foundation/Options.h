@@ -91,12 +91,77 @@ struct TColorSchemeOptions
     uint8_t SmartColors { 1 };
 };
 
+// The view settings the document window and its painting read ("View" section).
+struct TViewOptions
+{
+    // Bits of Flags, the view flag word.
+    enum : uint16_t
+    {
+        vfPicturePlaceholders = 1 << 0,
+        vfCenteredDraft = 1 << 1,
+        vfTableGridLines = 1 << 2,
+        vfHideWhiteSpace = 1 << 3,
+        vfMarginBorders = 1 << 5,
+        vfSpecialSymbols = 1 << 6,
+    };
+    // Bits of SpecialSymbolTypes: which marks the special-symbols view shows.
+    enum : uint8_t
+    {
+        stTabs = 0x01,
+        stSpaces = 0x02,
+        stParagraphEnds = 0x04,
+        stOptionalHyphens = 0x08,
+        stBookmarks = 0x10,
+        stNoteMarks = 0x20,
+        stIndexEntries = 0x40,
+    };
+    // Bits of Spotlight.
+    enum : uint16_t
+    {
+        soBlur = 0x01,
+        soDimLight = 0x02,
+        soDimModerate = 0x04,
+        soDimStrong = 0x08,
+        soDimHeavy = 0x10,
+        soParagraph = 0x20,
+        soCentred = 0x40,
+    };
+    // Field shading modes.
+    enum : uint8_t
+    {
+        fsNever = 0,
+        fsWithSpecialSymbols = 1,
+        fsAlways = 2,
+    };
+
+    bool Has(uint16_t flag) const { return (Flags & flag) != 0; }
+
+    uint16_t Flags { 806 };
+    uint8_t SpecialSymbolTypes { 255 };
+    uint8_t FieldShading { fsAlways };
+    uint16_t Spotlight { 201 };
+    int32_t SpotlightHeight { 72 }; // pixels; 0 = no minimum
+};
+
+struct TSpellCheckOptions
+{
+    // Bits of Flags2.
+    enum : uint16_t
+    {
+        scCheckAsYouType = 0x80,
+        scShowMarks = 0x100,
+    };
+    uint16_t Flags2 { 496 };
+};
+
 struct TOptions
 {
     TInternalOptions Internal;
     TGeneralOptions General;
     TLoadSaveOptions LoadSave;
     TColorSchemeOptions ColorScheme;
+    TViewOptions View;
+    TSpellCheckOptions SpellCheck;
 };
 
 // The one options record of the program.

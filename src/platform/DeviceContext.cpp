@@ -1,15 +1,375 @@
 #include "platform/DeviceContext.h"
 
 #include "platform/Fonts.h"
+#include "platform/RegionImpl.h"
+#include "platform/ServiceBitmap.h"
+#include "platform/ServiceBitmapImage.h"
 
+#include <map>
 #include <utility>
+#include <vector>
+
+#include <QGlyphRun>
+#include <QGuiApplication>
+#include <QPainter>
+#include <QRawFont>
+#include <QTransform>
+
+namespace {
+
+QColor ToQColor(int32_t color)
+{
+    const auto value = static_cast<uint32_t>(color);
+    return QColor(static_cast<int>(value & 0xFF), static_cast<int>(value >> 8 & 0xFF),
+                  static_cast<int>(value >> 16 & 0xFF));
+}
+
+// The slant of an italic that the face lacks, as x per unit of height above the baseline.
+constexpr double SyntheticSlant = 0.2;
+
+// Glyphs are drawn through the application's font machinery, which needs a GUI
+// application. The program has one; a tool or test that draws without one gets an
+// off-screen one here rather than a crash. Returns whether text can be drawn.
+bool EnsureGuiApplication()
+{
+    if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+        return true;
+    if (QCoreApplication::instance())
+        return false;
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    static int argc = 1;
+    static char name[] = "pelorind";
+    static char* argv[] = { name, nullptr };
+    // Lives to the end of the process, like the program's own application object.
+    new QGuiApplication(argc, argv);
+    return true;
+}
+
+// Faces loaded for drawing, by file and pixel size: loading parses the whole file.
+// Painting runs on the user-interface thread only.
+const QRawFont& RawFontFor(const TPlatformFont& font)
+{
+    static std::map<std::pair<std::string, int32_t>, QRawFont> faces;
+    const auto key = std::make_pair(font.File().Path, font.PixelSize());
+    auto found = faces.find(key);
+    if (found == faces.end()) {
+        // Collections hold several faces; drawing takes the file's first one, which
+        // is the one the installed fonts' files give for every face we match.
+        QRawFont raw(QString::fromStdString(font.File().Path), font.PixelSize(),
+                     QFont::PreferDefaultHinting);
+        found = faces.emplace(key, std::move(raw)).first;
+    }
+    return found->second;
+}
+
+// The x of each glyph from the caller's advances, missing ones from the font.
+template <typename WidthOf>
+QList<QPointF> GlyphPositions(size_t count, std::span<const int32_t> advances, WidthOf widthOf)
+{
+    QList<QPointF> positions;
+    positions.reserve(static_cast<qsizetype>(count));
+    int64_t x = 0;
+    for (size_t i = 0; i < count; ++i) {
+        positions.append(QPointF(static_cast<double>(x), 0));
+        x += i < advances.size() ? advances[i] : widthOf(i);
+    }
+    return positions;
+}
+
+} // namespace
+
+// Where the drawing goes: a painter of our own on the bitmap's image, begun when the
+// first drawing call comes and ended by Flush, or the caller's painter.
+struct TDeviceContext::TSurface
+{
+    QImage* Image { nullptr };
+    QPainter OwnPainter;
+    QPainter* External { nullptr };
+
+    QPainter* Painter(const std::optional<TRegion>& clip)
+    {
+        if (External)
+            return External;
+        if (!OwnPainter.isActive()) {
+            if (!Image || Image->isNull() || !OwnPainter.begin(Image))
+                return nullptr;
+            ApplyClip(OwnPainter, clip);
+        }
+        return &OwnPainter;
+    }
+
+    static void ApplyClip(QPainter& painter, const std::optional<TRegion>& clip)
+    {
+        if (clip)
+            painter.setClipRegion(clip->Impl().Region);
+        else
+            painter.setClipping(false);
+    }
+};
 
 TDeviceContext::TDeviceContext(int32_t xResolution, int32_t yResolution)
     : m_xResolution(xResolution > 0 ? xResolution : 96),
       m_yResolution(yResolution > 0 ? yResolution : 96)
 {}
 
+TDeviceContext::TDeviceContext(TServiceBitmap& bitmap, int32_t resolution)
+    : TDeviceContext(resolution, resolution)
+{
+    m_bitmap = &bitmap;
+    m_surface = std::make_unique<TSurface>();
+    m_surface->Image = &bitmap.Surface().Image;
+}
+
+TDeviceContext::TDeviceContext(QPainter& painter, int32_t xResolution, int32_t yResolution)
+    : TDeviceContext(xResolution, yResolution)
+{
+    m_externalPainter = &painter;
+    m_surface = std::make_unique<TSurface>();
+    m_surface->External = &painter;
+    painter.save();
+}
+
+TDeviceContext::~TDeviceContext()
+{
+    if (m_externalPainter)
+        m_externalPainter->restore();
+}
+
+bool TDeviceContext::CanDraw() const
+{
+    return m_surface != nullptr;
+}
+
+TDeviceContext::TSurface* TDeviceContext::Surface()
+{
+    return m_surface.get();
+}
+
 std::shared_ptr<TPlatformFont> TDeviceContext::SelectFont(std::shared_ptr<TPlatformFont> font)
 {
     return std::exchange(m_font, std::move(font));
+}
+
+namespace {
+
+// Draws the glyphs with their cell top at (x, y), imitating what the face lacks: a
+// wider set for a horizontally scaled font, a slant, a second pass one pixel right.
+void DrawGlyphs(QPainter& painter, const TPlatformFont& font, int32_t x, int32_t y,
+                const QList<quint32>& glyphs, const QList<QPointF>& positions, int32_t color)
+{
+    if (glyphs.isEmpty() || !EnsureGuiApplication())
+        return;
+    const QRawFont& raw = RawFontFor(font);
+    if (!raw.isValid())
+        return;
+    QGlyphRun run;
+    run.setRawFont(raw);
+    run.setGlyphIndexes(glyphs);
+    const double scale = font.HorizontalScale();
+    QList<QPointF> scaled = positions;
+    if (scale > 0 && scale != 1.0) {
+        for (QPointF& point : scaled)
+            point.setX(point.x() / scale);
+    }
+    run.setPositions(scaled);
+
+    const int32_t baseline = y + font.Metrics().Ascent;
+    painter.save();
+    painter.setPen(ToQColor(color));
+    QTransform transform;
+    transform.translate(x, baseline);
+    if (scale > 0 && scale != 1.0)
+        transform.scale(scale, 1.0);
+    if (font.SyntheticItalic())
+        transform.shear(-SyntheticSlant, 0);
+    painter.setTransform(transform, true);
+    painter.drawGlyphRun(QPointF(0, 0), run);
+    if (font.SyntheticBold())
+        painter.drawGlyphRun(QPointF(1.0 / (scale > 0 ? scale : 1.0), 0), run);
+    painter.restore();
+}
+
+} // namespace
+
+void TDeviceContext::TextOut(int32_t x, int32_t y, std::string_view codes,
+                             std::span<const int32_t> advances)
+{
+    TSurface* surface = Surface();
+    QPainter* painter = surface ? surface->Painter(m_clip) : nullptr;
+    if (!painter || !m_font || codes.empty())
+        return;
+    QList<quint32> glyphs;
+    glyphs.reserve(static_cast<qsizetype>(codes.size()));
+    for (const char code : codes)
+        glyphs.append(m_font->GlyphOfCode(static_cast<uint8_t>(code)));
+    const auto positions = GlyphPositions(codes.size(), advances, [&](size_t i) {
+        int32_t width = 0;
+        const auto code = static_cast<uint8_t>(codes[i]);
+        m_font->GetCharWidths(code, code, std::span<int32_t>(&width, 1));
+        return width;
+    });
+    DrawGlyphs(*painter, *m_font, x, y, glyphs, positions, m_textColor);
+}
+
+void TDeviceContext::TextOutW(int32_t x, int32_t y, std::u16string_view text,
+                              std::span<const int32_t> advances)
+{
+    TSurface* surface = Surface();
+    QPainter* painter = surface ? surface->Painter(m_clip) : nullptr;
+    if (!painter || !m_font || text.empty())
+        return;
+    // One glyph per character; a surrogate pair's glyph takes both units' advances.
+    QList<quint32> glyphs;
+    QList<QPointF> positions;
+    int64_t penX = 0;
+    for (size_t i = 0; i < text.size(); ++i) {
+        char32_t c = text[i];
+        int64_t advance = i < advances.size() ? advances[i] : -1;
+        const bool pair = c >= 0xD800 && c < 0xDC00 && i + 1 < text.size() &&
+                          text[i + 1] >= 0xDC00 && text[i + 1] < 0xE000;
+        if (pair) {
+            c = 0x10000 + ((c - 0xD800) << 10) + (text[i + 1] - 0xDC00);
+            if (advance >= 0 && i + 1 < advances.size())
+                advance += advances[i + 1];
+            ++i;
+        }
+        glyphs.append(m_font->GlyphOfChar(c));
+        positions.append(QPointF(static_cast<double>(penX), 0));
+        penX += advance >= 0 ? advance : m_font->GetCharWidthW(c);
+    }
+    DrawGlyphs(*painter, *m_font, x, y, glyphs, positions, m_textColor);
+}
+
+TDeviceContext::TTextExtent TDeviceContext::GetTextExtent(std::string_view codes) const
+{
+    TTextExtent extent;
+    if (!m_font)
+        return extent;
+    for (const char code : codes) {
+        int32_t width = 0;
+        const auto byte = static_cast<uint8_t>(code);
+        m_font->GetCharWidths(byte, byte, std::span<int32_t>(&width, 1));
+        extent.Width += width;
+    }
+    extent.Height = m_font->Metrics().Height;
+    return extent;
+}
+
+void TDeviceContext::FillRect(const TPixelRect& rect, int32_t color)
+{
+    TSurface* surface = Surface();
+    QPainter* painter = surface ? surface->Painter(m_clip) : nullptr;
+    if (painter && !rect.IsEmpty())
+        painter->fillRect(ToQRect(rect), ToQColor(color));
+}
+
+void TDeviceContext::FrameRect(const TPixelRect& rect, int32_t color)
+{
+    if (rect.IsEmpty())
+        return;
+    FillRect({ rect.Left, rect.Top, rect.Right, rect.Top + 1 }, color);
+    FillRect({ rect.Left, rect.Bottom - 1, rect.Right, rect.Bottom }, color);
+    FillRect({ rect.Left, rect.Top + 1, rect.Left + 1, rect.Bottom - 1 }, color);
+    FillRect({ rect.Right - 1, rect.Top + 1, rect.Right, rect.Bottom - 1 }, color);
+}
+
+void TDeviceContext::InvertRect(const TPixelRect& rect)
+{
+    TSurface* surface = Surface();
+    QPainter* painter = surface ? surface->Painter(m_clip) : nullptr;
+    if (!painter || rect.IsEmpty())
+        return;
+    painter->save();
+    painter->setCompositionMode(QPainter::RasterOp_SourceXorDestination);
+    painter->fillRect(ToQRect(rect), Qt::white);
+    painter->restore();
+}
+
+void TDeviceContext::DrawFocusRect(const TPixelRect& rect)
+{
+    TSurface* surface = Surface();
+    QPainter* painter = surface ? surface->Painter(m_clip) : nullptr;
+    if (!painter || rect.IsEmpty())
+        return;
+    painter->save();
+    painter->setCompositionMode(QPainter::RasterOp_SourceXorDestination);
+    // Every second pixel of the frame, counted round from the top-left corner, so that
+    // drawing the frame twice takes it away again.
+    auto dot = [&](int32_t x, int32_t y) {
+        if ((x + y) % 2 == 0)
+            painter->fillRect(QRect(x, y, 1, 1), Qt::white);
+    };
+    for (int32_t x = rect.Left; x < rect.Right; ++x) {
+        dot(x, rect.Top);
+        if (rect.Bottom - 1 > rect.Top)
+            dot(x, rect.Bottom - 1);
+    }
+    for (int32_t y = rect.Top + 1; y < rect.Bottom - 1; ++y) {
+        dot(rect.Left, y);
+        if (rect.Right - 1 > rect.Left)
+            dot(rect.Right - 1, y);
+    }
+    painter->restore();
+}
+
+void TDeviceContext::SetPixel(int32_t x, int32_t y, int32_t color)
+{
+    FillRect({ x, y, x + 1, y + 1 }, color);
+}
+
+void TDeviceContext::Polyline(std::span<const TPixelPoint> points, int32_t penWidth, int32_t color)
+{
+    TSurface* surface = Surface();
+    QPainter* painter = surface ? surface->Painter(m_clip) : nullptr;
+    if (!painter || points.size() < 2)
+        return;
+    QList<QPoint> path;
+    path.reserve(static_cast<qsizetype>(points.size()));
+    for (const TPixelPoint& point : points)
+        path.append(QPoint(point.X, point.Y));
+    painter->save();
+    QPen pen(ToQColor(color));
+    pen.setWidth(std::max(penWidth, 1));
+    pen.setJoinStyle(Qt::RoundJoin);
+    pen.setCapStyle(penWidth > 1 ? Qt::RoundCap : Qt::FlatCap);
+    painter->setPen(pen);
+    painter->drawPolyline(path.constData(), static_cast<int>(path.size()));
+    painter->restore();
+}
+
+void TDeviceContext::SetClipRegion(const std::optional<TRegion>& region)
+{
+    m_clip = region;
+    if (m_externalPainter) {
+        TSurface::ApplyClip(*m_externalPainter, m_clip);
+        return;
+    }
+    if (m_surface && m_surface->OwnPainter.isActive())
+        TSurface::ApplyClip(m_surface->OwnPainter, m_clip);
+}
+
+void TDeviceContext::IntersectClipRect(const TPixelRect& rect)
+{
+    TRegion clip = m_clip ? *m_clip : TRegion(rect);
+    clip.IntersectRect(rect);
+    SetClipRegion(clip);
+}
+
+void TDeviceContext::CopyBitmap(const TPixelRect& destination, const TServiceBitmap& source,
+                                int32_t sourceX, int32_t sourceY)
+{
+    TSurface* surface = Surface();
+    QPainter* painter = surface ? surface->Painter(m_clip) : nullptr;
+    const QImage& image = source.Surface().Image;
+    if (!painter || destination.IsEmpty() || image.isNull())
+        return;
+    painter->drawImage(QPoint(destination.Left, destination.Top), image,
+                       QRect(sourceX, sourceY, destination.Width(), destination.Height()));
+}
+
+void TDeviceContext::Flush()
+{
+    if (m_surface && m_surface->OwnPainter.isActive())
+        m_surface->OwnPainter.end();
 }

@@ -527,6 +527,16 @@ int32_t TPlatformFont::GetCharWidthW(char32_t c) const
     return m_impl->Advance(m_impl->GlyphOfChar(c));
 }
 
+uint32_t TPlatformFont::GlyphOfCode(uint8_t code) const
+{
+    return m_impl->CodeGlyphs[code];
+}
+
+uint32_t TPlatformFont::GlyphOfChar(char32_t c) const
+{
+    return m_impl->GlyphOfChar(c);
+}
+
 std::vector<TKerningPair> TPlatformFont::GetKerningPairs() const
 {
     std::vector<TKerningPair> pairs;

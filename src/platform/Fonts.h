@@ -132,6 +132,10 @@ public:
     // missing glyph. Returns false when the range does not fit the span.
     bool GetCharWidths(uint8_t first, uint8_t last, std::span<int32_t> widths) const;
     int32_t GetCharWidthW(char32_t c) const;
+    // The face's glyph for an 8-bit code of the font's character set or for a
+    // character; 0 (the missing glyph) when the face has none.
+    uint32_t GlyphOfCode(uint8_t code) const;
+    uint32_t GlyphOfChar(char32_t c) const;
     // The pairs of the face's kerning table between 8-bit codes of its character set,
     // ordered by first then second character; pairs of amount 0 are left out.
     std::vector<TKerningPair> GetKerningPairs() const;

@@ -1,13 +1,8 @@
 #include "platform/ServiceBitmap.h"
 
+#include "platform/ServiceBitmapImage.h"
+
 #include <algorithm>
-
-#include <QImage>
-
-struct TServiceBitmap::TImage
-{
-    QImage Image;
-};
 
 namespace {
 
@@ -82,7 +77,8 @@ uint32_t TServiceBitmap::Pixel(int32_t x, int32_t y) const
 {
     if (x < 0 || x >= m_width || y < 0 || y >= m_height)
         return 0;
-    return Bits()[static_cast<size_t>(y) * m_width + x];
+    // Drawing through a painter sets the unused top byte; it means nothing.
+    return Bits()[static_cast<size_t>(y) * m_width + x] & 0x00FFFFFF;
 }
 
 void TServiceBitmap::SetPatternOrigin(int32_t x, int32_t y)
@@ -91,15 +87,15 @@ void TServiceBitmap::SetPatternOrigin(int32_t x, int32_t y)
     m_patternOriginY = y;
 }
 
-TBitmapRect TServiceBitmap::WritableArea() const
+TPixelRect TServiceBitmap::WritableArea() const
 {
     return { std::max(m_bounds.Left, 0), std::max(m_bounds.Top, 0),
              std::min(m_bounds.Right, m_width), std::min(m_bounds.Bottom, m_height) };
 }
 
-void TServiceBitmap::FillRect(const TBitmapRect& rect, int32_t color)
+void TServiceBitmap::FillRect(const TPixelRect& rect, int32_t color)
 {
-    const TBitmapRect area = WritableArea();
+    const TPixelRect area = WritableArea();
     const int32_t left = std::max(rect.Left, area.Left);
     const int32_t top = std::max(rect.Top, area.Top);
     const int32_t right = std::min(rect.Right, area.Right);
@@ -114,7 +110,7 @@ void TServiceBitmap::FillRect(const TBitmapRect& rect, int32_t color)
     }
 }
 
-void TServiceBitmap::FrameRect(const TBitmapRect& rect, int32_t color)
+void TServiceBitmap::FrameRect(const TPixelRect& rect, int32_t color)
 {
     FillRect({ rect.Left, rect.Top, rect.Right - 1, rect.Top + 1 }, color);
     FillRect({ rect.Left, rect.Top, rect.Left + 1, rect.Bottom }, color);
@@ -133,7 +129,7 @@ void TServiceBitmap::SetPixel(int32_t x, int32_t y, int32_t color)
 void TServiceBitmap::DrawDottedHLine(int32_t x1, int32_t x2, int32_t pattern, int32_t color,
                                      int32_t y)
 {
-    const TBitmapRect area = WritableArea();
+    const TPixelRect area = WritableArea();
     if (y < area.Top || y >= area.Bottom)
         return;
     const int32_t start = std::max(x1, area.Left);
@@ -148,7 +144,7 @@ void TServiceBitmap::DrawDottedHLine(int32_t x1, int32_t x2, int32_t pattern, in
 void TServiceBitmap::DrawDottedVLine(int32_t x, int32_t y1, int32_t pattern, int32_t color,
                                      int32_t y2)
 {
-    const TBitmapRect area = WritableArea();
+    const TPixelRect area = WritableArea();
     if (x < area.Left || x >= area.Right)
         return;
     const int32_t start = std::max(y1, area.Top);
@@ -159,4 +155,11 @@ void TServiceBitmap::DrawDottedVLine(int32_t x, int32_t y1, int32_t pattern, int
     uint32_t* bits = Bits();
     ForEachDot(start, end, m_patternOriginY, pattern,
                [&](int32_t y) { bits[static_cast<size_t>(y) * m_width + x] = pixel; });
+}
+
+TServiceBitmap& GetServiceBitmap()
+{
+    // Never destroyed: painting may run until the very end of the program.
+    static auto* bitmap = new TServiceBitmap();
+    return *bitmap;
 }

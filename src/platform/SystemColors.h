@@ -8,8 +8,11 @@ enum TSystemColor : int32_t
 {
     scWindow = 5,     // background of text areas
     scWindowText = 8, // text in text areas
+    scButtonShadow = 16,
+    scButtonHighlight = 20,
 };
 
 // The colour (0x00BBGGRR) of a system colour now: from the GUI's palette while one
-// exists, else black text on white. Other indexes give the text colour.
+// exists, else black text on white with grey and white button edges. Other indexes
+// give the text colour.
 int32_t GetSystemColor(int32_t index);

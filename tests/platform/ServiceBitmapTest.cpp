@@ -113,14 +113,14 @@ TEST_F(ServiceBitmapTest, WritersStayInsideTheBounds)
 TEST_F(ServiceBitmapTest, FillRectOutsideTheBoundsWritesNothing)
 {
     Bitmap.SetBounds({ 4, 4, 12, 12 });
-    const TBitmapRect outside[] = {
+    const TPixelRect outside[] = {
         { 0, 0, 4, 24 },    // touches the left bound, right edge exclusive
         { 12, 0, 24, 24 },  // starts at the right bound
         { 4, 12, 12, 24 },  // below
         { 30, 30, 40, 40 }, // beyond the bitmap
         { 8, 8, 6, 10 },    // turned inside out
     };
-    for (const TBitmapRect& rect : outside)
+    for (const TPixelRect& rect : outside)
         Bitmap.FillRect(rect, Red);
     EXPECT_EQ(Picture(24, 24).find('#'), std::string::npos);
 }
@@ -147,8 +147,9 @@ TEST_F(ServiceBitmapTest, ColoursBecomePixelsInRedGreenBlueOrder)
     Bitmap.Bits()[2] = 0xFF000000;
     Bitmap.SetPixel(1, 0, 0x00332211);
     Bitmap.FillRect({ 2, 0, 3, 1 }, 0x00332211);
-    EXPECT_EQ(Bitmap.Pixel(1, 0), 0xFF112233u);
-    EXPECT_EQ(Bitmap.Pixel(2, 0), 0x00112233u);
+    EXPECT_EQ(Bitmap.Bits()[1], 0xFF112233u);
+    EXPECT_EQ(Bitmap.Bits()[2], 0x00112233u);
+    EXPECT_EQ(Bitmap.Pixel(1, 0), 0x00112233u);
 
     Bitmap.SetPixel(-1, 0, Red);
     Bitmap.SetPixel(24, 0, Red);
@@ -167,12 +168,12 @@ TEST(ServiceBitmap, AllocateReplacesThePixelsAndResetsTheBounds)
     bitmap.Allocate(50, 20);
     EXPECT_EQ(bitmap.Width(), 50);
     EXPECT_EQ(bitmap.Height(), 20);
-    EXPECT_EQ(bitmap.Bounds(), (TBitmapRect { 0, 0, 50, 20 }));
+    EXPECT_EQ(bitmap.Bounds(), (TPixelRect { 0, 0, 50, 20 }));
     ASSERT_NE(bitmap.Bits(), nullptr);
 
     bitmap.Allocate(0, 20);
     EXPECT_EQ(bitmap.Bits(), nullptr);
-    EXPECT_EQ(bitmap.Bounds(), (TBitmapRect { 0, 0, 0, 0 }));
+    EXPECT_EQ(bitmap.Bounds(), (TPixelRect { 0, 0, 0, 0 }));
 }
 
 } // namespace
