@@ -24,12 +24,20 @@ class TCommandManager
 public:
     virtual ~TCommandManager() = default;
 
+    // Bits of StateFlags.
+    enum : uint8_t
+    {
+        csSpotlightSuspended = 0x08, // the Spotlight neither dims text nor paints its overlay
+    };
+
     // Runs the command when it is enabled.
     virtual void ExecuteCommand(int32_t commandId) = 0;
 
     // Runs the Edit command of a clipboard request; while that command is disabled
     // the request is swallowed all the same.
     void HandleClipboardMessage(TClipboardMessage message);
+
+    uint8_t StateFlags { 0 };
 };
 
 int32_t ClipboardCommand(TClipboardMessage message);

@@ -1,5 +1,6 @@
 #include "documents/DocDispatcher.h"
 
+#include "model/Colors.h"
 #include "model/Doc.h"
 
 namespace {
@@ -42,4 +43,12 @@ TDoc* GetActiveDoc()
 void SetActiveDoc(TDoc* doc)
 {
     g_activeDoc = doc;
+}
+
+void ApplyDocColorMode(const TDoc* doc)
+{
+    if (doc && doc->PrintPreview != 0)
+        GetColorManager().UseDefaultPalette();
+    else
+        GetColorManager().UseSchemePalette();
 }

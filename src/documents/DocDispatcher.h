@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -24,6 +25,17 @@ public:
     // Lays out every open document again, after the installed fonts changed.
     void ReformatAllDocuments();
 
+    bool Has(uint32_t flag) const { return (Flags & flag) != 0; }
+    void SetFlag(uint32_t flag, bool on) { Flags = on ? Flags | flag : Flags & ~flag; }
+
+    // Bits of Flags.
+    enum : uint32_t
+    {
+        ddPainting = 0x10,           // a document is being painted: painting does not nest
+        ddRenderingPreview = 0x2000, // a document preview image is being drawn
+    };
+    uint32_t Flags { 0 };
+
     // Owned, in the order they were opened.
     std::vector<std::unique_ptr<TDoc>> Documents;
     // With a trailing separator; empty until the templates are set up.
@@ -36,3 +48,7 @@ TDocDispatcher& GetDocDispatcher();
 // The document whose window is active, or nullptr.
 TDoc* GetActiveDoc();
 void SetActiveDoc(TDoc* doc);
+
+// Makes the painters use the fixed standard colours while the document is in print
+// preview, the user's screen colours otherwise (also with no document).
+void ApplyDocColorMode(const TDoc* doc);

@@ -63,6 +63,7 @@ struct TTableCell
     // NotSet: the row's padding on that side.
     std::array<int32_t, 4> Padding { NotSet, NotSet, NotSet, NotSet };
     TCellBorders Borders;
+    int32_t Shading { ColorAuto }; // background; automatic for none
 
     // Written by layout: the border widths that won at each side and the separators
     // to the rows above and below.

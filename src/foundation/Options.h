@@ -135,6 +135,7 @@ struct TViewOptions
     };
 
     bool Has(uint16_t flag) const { return (Flags & flag) != 0; }
+    bool SpotlightHas(uint16_t bit) const { return (Spotlight & bit) != 0; }
 
     uint16_t Flags { 806 };
     uint8_t SpecialSymbolTypes { 255 };

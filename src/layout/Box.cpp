@@ -159,6 +159,7 @@ TCellBox* NewCellBox(TBox* parent)
     box->MergeEnd = 0;
     box->Row = nullptr;
     box->RowRange = {};
+    box->Shading = ColorAuto;
     return box;
 }
 

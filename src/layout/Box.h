@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/Formats.h"
 #include "model/TextPosition.h"
 
 #include <climits>
@@ -128,6 +129,8 @@ public:
     int32_t MergeEnd { 0 };             // last row a vertically merged cell spans
     TTableRow* Row { nullptr };
     TTextRange RowRange; // the row's paragraphs
+    // The cell's background colour, copied from its record; 0xFF000000 (automatic) for none.
+    int32_t Shading { ColorAuto };
 };
 
 class TTableBox : public TBox

@@ -5,6 +5,7 @@
 #include "foundation/MulDiv.h"
 #include "layout/DeviceScaling.h"
 #include "layout/LineBuilder.h"
+#include "layout/LineQueries.h"
 #include "model/Doc.h"
 #include "model/Field.h"
 #include "model/FieldInstructions.h"
@@ -446,29 +447,8 @@ void TLineBuilder::ReadSpecialChar(int32_t value)
 
 int32_t TLineBuilder::NoteNumberWidth()
 {
-    // The reference whose start marker stands among the tags directly before the number:
-    // a reference mark in the text, or in a note's own text the container whose
-    // reference owns the note.
-    const uint8_t* stream = m_paragraph.Stream.Data();
-    const TField* reference = nullptr;
-    for (int32_t at = m_line.StreamOffset + m_offset; at >= ParTagSize && !reference;
-         at -= ParTagSize) {
-        const uint8_t* tag = stream + at - ParTagSize;
-        if (tag[0] != 0 || tag[ParTagSize - 1] != 1)
-            break;
-        const TParTag item = ReadParTag(tag);
-        if (item.Kind != tkFieldStart) {
-            if (!IsZeroWidthTagKind(item.Kind))
-                break;
-            continue;
-        }
-        const TField* field = m_doc.FieldById(item.Value);
-        if (field && field->Kind == fkNoteReference)
-            reference = field;
-        else if (field && field->Kind == fkNoteText && field->ReferenceMark &&
-                 field->ReferenceMark->Kind == fkNoteReference)
-            reference = field->ReferenceMark;
-    }
+    const TField* reference =
+        NoteReferenceBefore(m_doc, m_paragraph, m_line.StreamOffset + m_offset);
     const TSharedFont& font = *m_state.Font;
     return reference ? font.TextWidth(reference->NoteNumberText) : font.Widths['?'];
 }

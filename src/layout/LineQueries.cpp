@@ -3,11 +3,10 @@
 #include "layout/Line.h"
 #include "layout/ParagraphQueries.h"
 #include "model/Doc.h"
+#include "model/Field.h"
 #include "model/Par.h"
 
 #include <algorithm>
-
-namespace {} // namespace
 
 uint8_t LineCode(const TLine& line, int32_t i)
 {
@@ -77,4 +76,44 @@ bool LineShowsListLabel(const TLine& line)
     if (IsColumnOrPageBreak(LineCode(line, 0)))
         return false;
     return line.IndexInParagraph == 0 || LineFollowsOnlyBreaks(line);
+}
+
+bool LineHoldsSelectedObject(const TLine& line)
+{
+    const TPar* paragraph = line.Paragraph;
+    const TDoc* doc = paragraph ? paragraph->Owner : nullptr;
+    if (!doc || !doc->Selection || doc->Selection->Count() != 1)
+        return false;
+    const TTextRange& range = doc->Selection->Item(0);
+    const int32_t offset = range.Start.Offset;
+    if (range.Start.Paragraph != paragraph->ParagraphIndex ||
+        range.End.Paragraph != range.Start.Paragraph || range.End.Offset != offset + 1 ||
+        offset < 0 || offset >= paragraph->Length())
+        return false;
+    const uint8_t code = paragraph->CodeAt(offset);
+    return (code == ccPicture || code == ccOleObject) && offset >= line.FirstPosition &&
+           offset < line.FirstPosition + line.Count;
+}
+
+const TField* NoteReferenceBefore(const TDoc& doc, const TPar& paragraph, int32_t streamOffset)
+{
+    const uint8_t* stream = paragraph.Stream.Data();
+    for (int32_t at = streamOffset; at >= ParTagSize; at -= ParTagSize) {
+        const uint8_t* tag = stream + at - ParTagSize;
+        if (tag[0] != 0 || tag[ParTagSize - 1] != 1)
+            break;
+        const TParTag item = ReadParTag(tag);
+        if (item.Kind != tkFieldStart) {
+            if (!IsZeroWidthTagKind(item.Kind))
+                break;
+            continue;
+        }
+        const TField* field = doc.FieldById(item.Value);
+        if (field && field->Kind == fkNoteReference)
+            return field;
+        if (field && field->Kind == fkNoteText && field->ReferenceMark &&
+            field->ReferenceMark->Kind == fkNoteReference)
+            return field->ReferenceMark;
+    }
+    return nullptr;
 }

@@ -20,10 +20,8 @@ int32_t EffectiveCharset(const TFontManager& fonts, const TRegFont& font)
 
 void UpdateWideMeasure(TMeasuringState& state, int32_t fontIndex)
 {
-    const TFontManager& fonts = GetFontManager();
-    const TRegFont* font = fonts.RegFont(fontIndex);
     state.WideMeasure = FontNeedsWideMeasure(fontIndex);
-    state.WideCodePage = font ? StreamCodePage(EffectiveCharset(fonts, *font)) : 1252;
+    state.WideCodePage = FontStreamCodePage(fontIndex);
 }
 
 } // namespace
@@ -45,6 +43,13 @@ bool FontNeedsWideMeasure(int32_t fontIndex)
     // No double-byte system code page here, so ANSI text is always measured by byte.
     const int32_t charset = EffectiveCharset(fonts, *font);
     return charset != csAnsi && charset != csSymbol;
+}
+
+int32_t FontStreamCodePage(int32_t fontIndex)
+{
+    const TFontManager& fonts = GetFontManager();
+    const TRegFont* font = fonts.RegFont(fontIndex);
+    return font ? StreamCodePage(EffectiveCharset(fonts, *font)) : 1252;
 }
 
 void TDoc::SelectRunFont(const TCharFormat& format, int32_t flags)

@@ -51,3 +51,6 @@ TMeasuringState& GetMeasuringState();
 // Whether text bytes of a registered font must be measured per UTF-16 character: the
 // font's character set is neither ANSI nor symbol, or it is a Far-East one.
 bool FontNeedsWideMeasure(int32_t fontIndex);
+// The code page that text bytes under a registered font are read in (1252 for an
+// index outside the list).
+int32_t FontStreamCodePage(int32_t fontIndex);

@@ -261,6 +261,7 @@ void TDoc::Paginate(int32_t from, int32_t limit)
         EditedHeaderFooter = edited;
         SetFlag(dfFieldListDirty, true);
     }
+    ArrangePages();
     if (Flag(dfPaginated)) {
         PaginatedPageCount = PageCount();
         SetFlag(dfPagesBeyondStart, from < PageCount());

@@ -1,5 +1,6 @@
 #include "editing/TableCache.h"
 #include "foundation/MulDiv.h"
+#include "foundation/Options.h"
 #include "layout/Box.h"
 #include "layout/BoxQueries.h"
 #include "layout/Flow.h"
@@ -341,10 +342,18 @@ void ArrangeColumnNotes(TBox* column, const TSection& section)
     StackChildrenDown(column);
 }
 
+// With the white space hidden, a page ends with its text; print preview shows the
+// paper as it is, and the last page keeps its paper to the bottom.
+bool KeepsWhiteSpace(TDoc& doc)
+{
+    return !GetOptions().View.Has(TViewOptions::vfHideWhiteSpace) || doc.PrintPreview != 0 ||
+           doc.PaginationComplete();
+}
+
 void FinishBand(TDoc& doc, TPage* page, TBox* band, bool continues)
 {
     int32_t granted = 0;
-    if (!continues && !doc.IsDraftView())
+    if (!continues && !doc.IsDraftView() && KeepsWhiteSpace(doc))
         FitHeight(page, band, page->Height(), TForceFit::Yes, granted);
     band->MaxHeight = band->Height();
     const TSection* section = page->Section;

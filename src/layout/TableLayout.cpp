@@ -440,6 +440,7 @@ void TTablePartLayout::PlaceCell(int32_t c)
         box->CellIndex = above->CellIndex;
         box->CellRange = above->CellRange;
         box->CellRecord = above->CellRecord;
+        box->Shading = above->Shading;
         box->MergeEnd = above->MergeEnd;
         box->Row = above->Row;
         box->RowRange = above->RowRange;
@@ -458,6 +459,7 @@ TCellBox* TTablePartLayout::NewCell(int32_t c)
     box->CellIndex = c;
     box->CellRange = CellRangeOf(m_doc, span, c);
     box->CellRecord = &cell;
+    box->Shading = cell.Shading;
     box->Row = &row;
     MakeRange(span.FirstParagraph, 0, span.LastParagraph, m_doc.Par(span.LastParagraph)->Length(),
               box->RowRange);

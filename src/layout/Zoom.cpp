@@ -123,8 +123,9 @@ void TDoc::ZoomTo(int32_t percent)
     UpdateSectionPixels();
     if (Flag(dfNoViewUpdate))
         return;
-    // Arranging the pages, re-laying out the wrapped draft view and keeping the view's
-    // place (the anchor) come with the view code; a page fit is consumed here.
+    ArrangePages();
+    // Re-laying out the wrapped draft view and keeping the view's place (the anchor)
+    // come with the view state code; a page fit is consumed here.
     SetFlag(dfZoomFitsPages, false);
 }
 

@@ -8,14 +8,18 @@
 #include "model/Par.h"
 #include "model/Section.h"
 #include "model/TextPosition.h"
+#include "platform/Region.h"
 
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 class TAutoList;
+class TDeviceContext;
+class TDocFormServices;
 class TDocObject;
 class TField;
 class TPostActions;
@@ -34,14 +38,18 @@ enum TDocFlag : int
     dfDirectOutput = 3, // drawn for a printer or an off-screen image
     dfNoHeaderFooterLayout = 4,
     dfFlowingCell = 5,
+    dfNoScrollUpdate = 7, // arranging the pages leaves the scroll origin and bars alone
     dfUserPlacedCaret = 9,
     dfWheelScroll = 10,
     dfWindowFeedback = 11, // caret and rulers follow view changes
     dfGradualScroll = 12,
     dfScrollWithoutPaint = 13,
+    dfArrangingControls = 14, // the window's controls are being arranged
+    dfViewWidthChanged = 15,  // the extent's width changed while they were
     dfNoRepaintAfterZoom = 16,
     dfNoPiecewiseSelectionRepaint = 17,
     dfUnclampedScroll = 18,
+    dfFirstPageOnly = 19, // painting shows the first visible page only
     dfNoViewUpdate = 20,
     dfZoomFitsPages = 21,
     dfZoomKeepsScroll = 22,
@@ -68,6 +76,7 @@ enum TDocFlag : int
     dfMeasuringPass = 69,
     dfManualHyphenationOffer = 71,
     dfSafeCopyOpen = 73,
+    dfViewPainted = 75,
     dfPlainStreamFormat = 90,
     dfFieldListDirty = 92,
     dfNavigatingHistory = 100,
@@ -81,8 +90,10 @@ enum TDocFlag : int
     dfTemporaryView = 157,
     dfPreviewSwitchingSymbols = 158,
     dfPreviewShown = 159,
+    dfLockedSlotActive = 160, // the selection slots are exchanged (SwapSelectionSlots)
     dfSpotlightRepaint = 162,
     dfSpotlightScrollPending = 163,
+    dfSpotlightCut = 164, // the Spotlight showed only the part of its range on one page
     dfMeasuringLine = 165,
 };
 inline constexpr int DocFlagCount = 172;
@@ -170,6 +181,8 @@ public:
     // The draft views show the text as one continuous page.
     bool IsDraftView() const { return ViewMode != 0; }
     int32_t DraftPageHeight { 126720 }; // virtual page of the draft views, twips
+    // The Spotlight dims the text outside its focus range; never in print preview.
+    bool IsSpotlightOn() const { return SpotlightOn != 0 && PrintPreview == 0; }
 
     // --- Device scaling (layout/DeviceScaling.cpp) ---------------------------------
     // Twips, layout pixels (the base resolution at 100 %), layout units (eighths of a
@@ -328,10 +341,133 @@ public:
     // The character formats that lines start with.
     TCharFormatCache CharFormatCache;
 
+    // --- View arrangement and painting (layout/ViewArrangement.cpp, VisiblePages.cpp,
+    //     ViewPaint.cpp, SelectionTint.cpp, Spotlight.cpp) -------------------------------
+    // Places the page frames in the view and sets the document's extent and the
+    // window's scroll bars. Nothing for a hidden document.
+    void ArrangePages();
+    // Keeps a scroll origin inside the extent; nothing while flag 18 is set.
+    void ClampScrollPos(TPixelPoint& point) const;
+    // Scroll the window's content: by moving the pixels when most of the view stays
+    // in sight, else by painting everything again.
+    void ScrollToY(int32_t y);
+    void ScrollToX(int32_t x);
+    // Paints the update region (the whole view when there is none) and forgets it.
+    // dc is the window's paint context, a printer's or a preview image's (flag 3:
+    // drawn straight onto it), or nullptr to paint the window now. With a fragment,
+    // only the lines of its ranges are painted again and copied to the window.
+    void Paint(TDeviceContext* dc, const TCompoundFragment* fragment);
+    // Paints the whole view now and refreshes the rulers.
+    void Repaint();
+    // Drops every line layout and page, lays the text out again around the caret and
+    // repaints.
+    void ReformatAll();
+    // Collects a selection rectangle (view pixels) of the paint in progress.
+    void AddSelectionRect(const TPixelRect& rect);
+    // Brings the document's window to the front of the document windows.
+    void ActivateWindow();
+    // Modified, new and never saved, or a template: saving has something to do.
+    bool NeedsSaving() const;
+
+    // The pages on the rows in view. The last may lie beyond the laid-out pages while
+    // pagination is incomplete.
+    int32_t FirstVisiblePage() const;
+    int32_t LastVisiblePage() const;
+    // The visible page that the view shows best.
+    int32_t MostVisiblePage() const;
+    // Document pixels; a page not laid out yet has the placeholder that arranging the
+    // pages gave it.
+    TPixelRect GetPageRect(int32_t page) const;
+
+    TDocFormServices* DocForm { nullptr }; // the window; nullptr while there is none
+    TPixelRect ViewRect;                   // where the window shows the document
+    TPixelPoint ScrollOrigin;              // the view's top-left corner in document pixels
+    // Window area still to be painted; none when nothing waits.
+    std::optional<TRegion> UpdateRegion;
+    // The selection and locked-fragment rectangles of one paint; the rectangles
+    // repainted by a fragment paint.
+    TRegion SelectionRegion;
+    TRegion LockedFragmentRegion;
+    TRegion FragmentRegion;
+    TTextRange FocusRange; // the Spotlight's range at the last paint
+    uint8_t PrintPreview { 0 };
+    uint8_t SpotlightOn { 0 };
+    int32_t PagesPerRow { 1 };
+    int32_t DocWidth { 0 }; // the scrollable extent, pixels
+    int32_t DocHeight { 0 };
+    std::vector<int32_t> RowTops; // document pixels, one per row of pages
+    // Where pages not laid out yet will stand, from page FirstVirtualPage on.
+    std::vector<TPixelRect> VirtualPageRects;
+    int32_t FirstVirtualPage { 0 };
+
+    // --- View state (model/ViewState.cpp) ------------------------------------------
+    // Sets the scroll origin, kept inside the extent, and moves the view there.
+    void SetScrollPos(TPixelPoint point);
+    // The text the Spotlight keeps bright: the selection, else the caret's line or
+    // paragraph.
+    TTextRange GetFocusRange();
+    // Has the next paint draw the Spotlight area again (and centre it).
+    void InvalidateSpotlight();
+
+    // --- Line painting services (layout/LinePainter*.cpp and the owners named there)
+    // Raised whenever fields come, go or move: a line that found no field to shade at
+    // the current generation is not searched again when it is painted.
+    int32_t FieldGeneration { 1 };
+
+    // --- Box painting services (layout/BoxPainter*.cpp and the owners named there)
+    // Table-resize feedback that the document window's mouse handlers keep for page
+    // painting (the table box under the mouse is CurrentTableBox).
+    enum : uint8_t
+    {
+        tdNone = 0,
+        tdColumnBorder = 1,
+        tdRowBorder = 2,
+    };
+    uint8_t TableDragKind { tdNone };
+    TPixelRect TableDragGuide; // document pixels
+
+    // --- Headers and footers (model/HeaderFooters.cpp) -----------------------------
+    // Whether the paragraph lies in the story that is not being edited: a header or
+    // footer while none is edited, any other text while one is. Never when drawing for
+    // a printer or a preview image, nor in print preview.
+    bool IsOutsideEditedStory(int32_t paragraph) const;
+    // The range of the header or footer being edited; an empty range when none is.
+    TTextRange GetHeaderFooterRange() const;
+
+    int32_t EditedPage { -1 }; // the page whose header or footer is edited
+
+    // --- Fields (model/Fields.cpp) ----------------------------------------------------
+    bool HasFields() const;
+    // Adds to list, each once, the fields of the kind (255 any) and type code (-1 any)
+    // that overlap some range of the set.
+    void CollectFieldsInFragment(const TCompoundFragment& set, int32_t kind,
+                                 std::vector<TField*>& list, int32_t typeCode) const;
+    // Gives the page-dependent fields of a header or footer container's range the
+    // values of the page (model/FieldResults.cpp).
+    void UpdateFieldResultsForPage(TField* container, int32_t pageIndex, TTextRange& range);
+
+    // --- Language tools (language/SpellcheckManager.cpp) -------------------------------
+    uint8_t SpellState { 0 }; // background spell checking; 1 not started yet
+
     // --- Caret and selection -----------------------------------------------------
+    // Something is selected: the selection is more than a caret.
+    bool HasSelection() const;
+    // The locked fragments are to be shown: there are some, and the output is the
+    // document window outside print preview.
+    bool HasLockedFragments() const;
+    // Exchanges the selection and its paint region with the locked fragments and
+    // theirs, so that selection painting can run over the locked fragments; a second
+    // call exchanges them back.
+    void SwapSelectionSlots();
+
     TTextPosition Caret;
     TTextPosition Anchor;
     TPooledFragment Selection;
+    // The second selection slot: the ranges of the locked fragments.
+    TPooledFragment LockedFragments { NewFragment() };
+    // The selection preview of the side panels: 0 none, 1 requested, 2 shown, 3 and 5
+    // shown with enlarged selection rectangles, 4 and 6 without.
+    uint8_t SelectionPreviewState { 0 };
     // Where the current search started; paragraph NoParagraph when none.
     TPooledFragment SearchOrigin;
 

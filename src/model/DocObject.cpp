@@ -1,5 +1,10 @@
 #include "model/DocObject.h"
 
+#include "model/Doc.h"
+#include "model/EngineUtils.h"
+#include "platform/DeviceContext.h"
+
+#include <algorithm>
 #include <cstddef>
 
 namespace {
@@ -87,4 +92,19 @@ TObjectScale TDocObject::GetScale() const
     if (Format.Scaled)
         return { Format.UniformScale, Format.UniformScale };
     return { Format.HorzScale, Format.VertScale };
+}
+
+void TDocObject::Paint(const TObjectPaintContext& context)
+{
+    if (!context.Dc || !Owner || !IsHorizontalRule())
+        return;
+    // The rule is a bar 50 twips below the top of its room, 100 twips less high.
+    const TPixelRect& rect = context.Rect;
+    const int32_t inset = Owner->TwipsToPixelsVert(50);
+    const int32_t height = std::max(1, rect.Height() - Owner->TwipsToPixelsVert(100));
+    int32_t color = Format.GetProp(spFillColor);
+    if (context.Background == ColorAuto)
+        color = AdaptColorToBackground(color, ColorAuto);
+    context.Dc->FillRect({ rect.Left, rect.Top + inset, rect.Right, rect.Top + inset + height },
+                         color);
 }

@@ -1,8 +1,11 @@
 #pragma once
 
+#include "platform/Region.h"
+
 #include <cstdint>
 #include <vector>
 
+class TDeviceContext;
 class TDoc;
 
 // Ids of the Office drawing shape properties the program reads by name.
@@ -53,6 +56,17 @@ struct TObjectScale
     int32_t Y { 100 };
 };
 
+// Where and how an object is painted.
+struct TObjectPaintContext
+{
+    TDeviceContext* Dc { nullptr };
+    TPixelRect Rect; // device pixels
+    // The colour behind the object (a shaded table cell); 0xFF000000 for the page.
+    int32_t Background { static_cast<int32_t>(0xFF000000) };
+    bool Selected { false };
+    bool Lightened { false }; // the text around it is dimmed
+};
+
 // A picture, OLE object or horizontal rule standing in the text as a tag of kind 28 or
 // 29 whose value is the object's id in its document. The image holder that keeps the
 // picture data joins the record with picture handling.
@@ -68,6 +82,9 @@ public:
     bool IsHorizontalRule() const;
     // Both axes take the uniform scale while the scaled flag is set.
     TObjectScale GetScale() const;
+    // Draws the object into the context's rectangle. Until objects keep their pictures
+    // only a horizontal rule has something to show.
+    virtual void Paint(const TObjectPaintContext& context);
 
     TDoc* Owner { nullptr };
     TDocObjFormatParams Format;

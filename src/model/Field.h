@@ -23,6 +23,7 @@ enum TFieldTypeCode : uint8_t
 {
     ftIndexEntry = 4, // XE
     ftSymbol = 57,
+    ftHyperlink = 88,
 };
 
 // A named stretch of text between a start and an end marker in the content streams

@@ -2,6 +2,7 @@
 
 #include "foundation/FreeList.h"
 #include "layout/LinePool.h"
+#include "layout/ParagraphSpelling.h"
 
 #include <cstring>
 
@@ -102,6 +103,7 @@ void FreeParagraph(TPar* par)
         FreeParagraph(par->ListLabel);
         par->ListLabel = nullptr;
     }
+    par->Spelling.reset();
     par->Owner = nullptr;
     ParagraphPool().Release(par);
 }

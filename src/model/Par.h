@@ -9,6 +9,7 @@
 
 class TDoc;
 class TLine;
+struct TParSpellingState;
 
 // Kinds of the 8-byte tags in a paragraph's content stream. Kinds 0-22 set the
 // character attribute of the same number (TCharAttr); the others are listed here.
@@ -123,6 +124,8 @@ public:
     TMemory Codes;
     std::unique_ptr<TMemory> WideText; // one UTF-16 unit per position, made on first use
     TPar* ListLabel { nullptr };       // owned; from the paragraph pool
+    // What the spell checker found in the paragraph; made on first use.
+    std::unique_ptr<TParSpellingState> Spelling;
 
     // List numbering: the level and number in effect for a list paragraph; for a
     // label paragraph its alignment shift, picture scale, number alignment and owner.

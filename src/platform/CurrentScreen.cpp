@@ -1,5 +1,7 @@
 #include "platform/CurrentScreen.h"
 
+#include "platform/Application.h"
+
 #include <optional>
 
 #include <QGuiApplication>
@@ -13,7 +15,7 @@ std::optional<TScreenRect> g_currentScreen;
 
 std::optional<TScreenRect> PrimaryScreen()
 {
-    if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+    if (!HasUserInterface())
         return std::nullopt;
     const QScreen* screen = QGuiApplication::primaryScreen();
     if (!screen)

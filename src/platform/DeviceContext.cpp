@@ -1,5 +1,6 @@
 #include "platform/DeviceContext.h"
 
+#include "platform/Application.h"
 #include "platform/Fonts.h"
 #include "platform/RegionImpl.h"
 #include "platform/ServiceBitmap.h"
@@ -10,7 +11,6 @@
 #include <vector>
 
 #include <QGlyphRun>
-#include <QGuiApplication>
 #include <QPainter>
 #include <QRawFont>
 #include <QTransform>
@@ -27,30 +27,12 @@ QColor ToQColor(int32_t color)
 // The slant of an italic that the face lacks, as x per unit of height above the baseline.
 constexpr double SyntheticSlant = 0.2;
 
-// Glyphs are drawn through the application's font machinery, which needs a GUI
-// application. The program has one; a tool or test that draws without one gets an
-// off-screen one here rather than a crash. Returns whether text can be drawn.
-bool EnsureGuiApplication()
-{
-    if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
-        return true;
-    if (QCoreApplication::instance())
-        return false;
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    static int argc = 1;
-    static char name[] = "pelorind";
-    static char* argv[] = { name, nullptr };
-    // Lives to the end of the process, like the program's own application object.
-    new QGuiApplication(argc, argv);
-    return true;
-}
-
 // Faces loaded for drawing, by file and pixel size: loading parses the whole file.
-// Painting runs on the user-interface thread only.
+// Painting runs on the user-interface thread only. Never destroyed: a face released
+// after Qt's own teardown at exit would crash.
 const QRawFont& RawFontFor(const TPlatformFont& font)
 {
-    static std::map<std::pair<std::string, int32_t>, QRawFont> faces;
+    static auto& faces = *new std::map<std::pair<std::string, int32_t>, QRawFont>();
     const auto key = std::make_pair(font.File().Path, font.PixelSize());
     auto found = faces.find(key);
     if (found == faces.end()) {
@@ -158,7 +140,7 @@ namespace {
 void DrawGlyphs(QPainter& painter, const TPlatformFont& font, int32_t x, int32_t y,
                 const QList<quint32>& glyphs, const QList<QPointF>& positions, int32_t color)
 {
-    if (glyphs.isEmpty() || !EnsureGuiApplication())
+    if (glyphs.isEmpty() || !EnsureDrawingApplication())
         return;
     const QRawFont& raw = RawFontFor(font);
     if (!raw.isValid())

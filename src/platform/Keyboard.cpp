@@ -1,10 +1,12 @@
 #include "platform/Keyboard.h"
 
+#include "platform/Application.h"
+
 #include <QGuiApplication>
 
 bool IsModifierKeyDown(TModifierKey key)
 {
-    if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+    if (!HasUserInterface())
         return false;
     // Asks the window system, not the last event: the state may have changed since.
     const Qt::KeyboardModifiers modifiers = QGuiApplication::queryKeyboardModifiers();

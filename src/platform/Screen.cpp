@@ -1,5 +1,7 @@
 #include "platform/Screen.h"
 
+#include "platform/Application.h"
+
 #include <cmath>
 
 #include <QGuiApplication>
@@ -13,7 +15,7 @@ constexpr int32_t DefaultPixelsPerInch = 96;
 
 int32_t ScreenPixelsPerInch()
 {
-    if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+    if (!HasUserInterface())
         return DefaultPixelsPerInch;
     const QScreen* screen = QGuiApplication::primaryScreen();
     if (!screen)

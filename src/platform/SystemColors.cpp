@@ -1,5 +1,7 @@
 #include "platform/SystemColors.h"
 
+#include "platform/Application.h"
+
 #include <QColor>
 #include <QGuiApplication>
 #include <QPalette>
@@ -48,7 +50,7 @@ int32_t ToColorRef(const QColor& color)
 int32_t GetSystemColor(int32_t index)
 {
     // Programs without a GUI (tests, the command-line tools) paint on white paper.
-    if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+    if (!HasUserInterface())
         return FallbackColor(index);
     return ToColorRef(QGuiApplication::palette().color(RoleOf(index)));
 }

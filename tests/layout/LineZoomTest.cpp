@@ -236,6 +236,8 @@ TEST_F(LineHeightTest, HeightAtTheZoomCoversTheGapToTheNextLine)
     ASSERT_GE(LineCount(), 2);
     AppendLineToBox(box, &MutableLine(0));
     AppendLineToBox(box, &MutableLine(1));
+    // Lines come from the pool with the top of their last placement.
+    MutableLine(0).Top = 0;
     const int32_t height = Line(0).Height;
     ASSERT_GT(height, 0);
     struct Case

@@ -240,6 +240,7 @@ TEST_F(TableLayoutTest, AMergedCellSpansItsRowsWithOneVisibleBox)
     TTableRow& middle = table.Row({ { "" }, { "d" } }, 2000);
     TTableRow& bottom = table.Row({ { "" }, { "f" } }, 2000);
     top.Cells[0].MergeStart = 1;
+    top.Cells[1].Shading = 0x00FFFF;
     middle.Cells[0].MergeContinuation = 1;
     bottom.Cells[0].MergeContinuation = 1;
     table.Text("After");
@@ -250,6 +251,9 @@ TEST_F(TableLayoutTest, AMergedCellSpansItsRowsWithOneVisibleBox)
     ASSERT_EQ(first.size(), 2u);
     TCellBox* merged = first[0];
     EXPECT_EQ(merged->MergeEnd, 2);
+    // Painting reads the shading from the box.
+    EXPECT_EQ(first[1]->Shading, 0x00FFFF);
+    EXPECT_EQ(merged->Shading, ColorAuto);
     ASSERT_EQ(Cells(middle).size(), 1u);
     ASSERT_EQ(Cells(bottom).size(), 1u);
     EXPECT_EQ(Cells(bottom)[0]->CellIndex, 1);

@@ -1,0 +1,74 @@
+#pragma once
+
+#include "platform/Region.h"
+
+#include <cstdint>
+#include <functional>
+
+class TDeviceContext;
+
+enum class TScrollBarKind
+{
+    Horizontal,
+    Vertical,
+};
+
+// What the document engine asks of a document's window. The window lives in the
+// user-interface library and hands itself to its document (TDoc::DocForm); the engine
+// never includes it. Coordinates are window (client) pixels.
+class TDocFormServices
+{
+public:
+    virtual ~TDocFormServices() = default;
+
+    // --- Layout ------------------------------------------------------------------
+    virtual TPixelRect ClientRect() const = 0;
+    // Shows or hides the rulers and scroll bars for the document's view mode and zoom.
+    virtual void ArrangeControls(const TPixelRect& clientRect) = 0;
+    // Recomputes the part of the client area that shows the document: the document's
+    // ViewRect.
+    virtual void SetViewRect(const TPixelRect& clientRect) = 0;
+    // Sets a scroll bar's maximum and large change without the window reacting to the
+    // change as a scroll.
+    virtual void SetScrollBarRange(TScrollBarKind kind, int32_t maximum, int32_t largeChange) = 0;
+    // Sets the scroll bars' page sizes to the view's width and height.
+    virtual void UpdateScrollPageSizes() = 0;
+    // Moves the scroll bars' thumbs to the document's scroll origin, again without
+    // the window taking it as a scroll.
+    virtual void UpdateScrollBars() = 0;
+    virtual void RefreshRulers() = 0;
+    // The horizontal ruler only, when it is shown.
+    virtual void RefreshHorizontalRuler() = 0;
+
+    // --- Painting ----------------------------------------------------------------
+    // Moves the pixels of the view by (dx, dy); the area uncovered waits for painting.
+    virtual void ScrollWindow(int32_t dx, int32_t dy) = 0;
+    // Paints what waits for painting, now.
+    virtual void UpdateWindow() = 0;
+    // Runs paint with a context on the window, clipped to clip, now. A window can only
+    // be drawn on at its own times, so the drawing is handed to it.
+    virtual void PaintNow(const TRegion& clip,
+                          const std::function<void(TDeviceContext&)>& paint) = 0;
+
+    // --- Caret and feedback ------------------------------------------------------
+    virtual void HideCaret() = 0;
+    // Places the system caret at the caret's coordinates, computed again.
+    virtual void ShowCaret() = 0;
+    // Decides again whether the caret may be shown.
+    virtual void UpdateCaretAllowed() = 0;
+    // Creates and shows the caret again.
+    virtual void RecreateCaret() = 0;
+    virtual void CancelDragFeedback() = 0;
+    // Ends any mouse capture or tracking mode of the window.
+    virtual void CancelMode() = 0;
+
+    // --- Window state ------------------------------------------------------------
+    virtual bool IsShowing() const = 0;
+    virtual bool IsMinimized() const = 0;
+    virtual bool IsMaximized() const = 0;
+    // Back from minimized to the normal size.
+    virtual void Restore() = 0;
+    virtual void Maximize() = 0;
+    // On top of the other document windows.
+    virtual void BringToFront() = 0;
+};

@@ -1,0 +1,78 @@
+#pragma once
+
+#include "docwindow/DocFormServices.h"
+
+#include <QRegion>
+#include <QWidget>
+
+class QPainter;
+class QScrollBar;
+class TDoc;
+
+// The window that shows a document: its pages in the client area and scroll bars at
+// the right and the bottom. The document paints the view and decides the scroll
+// ranges; the window lends it its painter. Keyboard, mouse, caret and rulers are not
+// part of it yet.
+class TDocView : public QWidget, public TDocFormServices
+{
+public:
+    explicit TDocView(TDoc& doc, QWidget* parent = nullptr);
+    ~TDocView() override;
+
+    TDoc& Document() const { return m_doc; }
+
+    // --- What the document asks of its window ------------------------------------
+    TPixelRect ClientRect() const override;
+    void ArrangeControls(const TPixelRect& clientRect) override;
+    void SetViewRect(const TPixelRect& clientRect) override;
+    void SetScrollBarRange(TScrollBarKind kind, int32_t maximum, int32_t largeChange) override;
+    void UpdateScrollPageSizes() override;
+    void UpdateScrollBars() override;
+    void RefreshRulers() override {}
+    void RefreshHorizontalRuler() override {}
+
+    void ScrollWindow(int32_t dx, int32_t dy) override;
+    void UpdateWindow() override;
+    void PaintNow(const TRegion& clip, const std::function<void(TDeviceContext&)>& paint) override;
+
+    void HideCaret() override {}
+    void ShowCaret() override {}
+    void UpdateCaretAllowed() override {}
+    void RecreateCaret() override {}
+    void CancelDragFeedback() override {}
+    void CancelMode() override {}
+
+    bool IsShowing() const override;
+    bool IsMinimized() const override;
+    bool IsMaximized() const override;
+    void Restore() override;
+    void Maximize() override;
+    void BringToFront() override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    struct TScrollRange
+    {
+        int32_t Maximum { 0 };
+    };
+
+    QScrollBar* Bar(TScrollBarKind kind) const;
+    void ApplyScrollRange(TScrollBarKind kind);
+    int32_t Resolution() const;
+
+    TDoc& m_doc;
+    QScrollBar* m_horizontal { nullptr };
+    QScrollBar* m_vertical { nullptr };
+    TScrollRange m_horizontalRange;
+    TScrollRange m_verticalRange;
+    // Uncovered by scrolling and not painted yet.
+    QRegion m_exposed;
+    // The painter of the paint event in progress, which drawing asked for meanwhile uses.
+    QPainter* m_activePainter { nullptr };
+    // Drawing the document asked for outside a paint event, run by the next one.
+    const std::function<void(TDeviceContext&)>* m_pendingPaint { nullptr };
+    QRegion m_pendingClip;
+};

@@ -1,0 +1,24 @@
+#include "language/SpellcheckManager.h"
+
+#include "layout/ParagraphSpelling.h"
+#include "model/Doc.h"
+
+#include <algorithm>
+
+void TSpellcheckManager::RunCheck(TDoc& doc, int32_t /*mode*/, const TTextRange& range)
+{
+    const int32_t first = std::max(0, range.Start.Paragraph);
+    const int32_t last = std::min(doc.ParCount() - 1, range.End.Paragraph);
+    for (int32_t p = first; p <= last; ++p) {
+        TPar& paragraph = *doc.Par(p);
+        const int32_t from = p == range.Start.Paragraph ? range.Start.Offset : 0;
+        const int32_t to = p == range.End.Paragraph ? range.End.Offset : paragraph.Length();
+        AddParagraphCheckedSpan(paragraph, from, to);
+    }
+}
+
+TSpellcheckManager& SpellcheckManager()
+{
+    static TSpellcheckManager manager;
+    return manager;
+}

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <cstdint>
+
+class TDoc;
+struct TTextRange;
+
+// The keeper of the spell checkers. Only what painting relies on so far is here; the
+// language tools build the rest.
+class TSpellcheckManager
+{
+public:
+    // Bits of Flags.
+    enum : uint8_t
+    {
+        smPaused = 0x04, // marks already found stay visible; no new checking starts
+    };
+
+    // Check modes of RunCheck.
+    enum : int32_t
+    {
+        cmShownText = 2, // text about to be shown
+    };
+
+    bool Paused() const { return (Flags & smPaused) != 0; }
+
+    // Checks the paragraphs of the range now and records what it found in their
+    // spelling state. No spell checker exists yet, so the range is recorded as checked
+    // and nothing is marked.
+    void RunCheck(TDoc& doc, int32_t mode, const TTextRange& range);
+
+    uint8_t Flags { 0 };
+    // Changes whenever spell-check settings or dictionaries change; a paragraph's
+    // spelling state of another generation is stale.
+    int32_t Generation { 1 };
+};
+
+// The one spell-check manager of the program, made on first use.
+TSpellcheckManager& SpellcheckManager();

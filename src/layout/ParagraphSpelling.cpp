@@ -1,0 +1,57 @@
+#include "layout/ParagraphSpelling.h"
+
+#include "language/SpellcheckManager.h"
+#include "model/Par.h"
+
+#include <algorithm>
+#include <memory>
+
+TParSpellingState& ResetParagraphSpellState(TPar& paragraph)
+{
+    if (!paragraph.Spelling)
+        paragraph.Spelling = std::make_unique<TParSpellingState>();
+    TParSpellingState& state = *paragraph.Spelling;
+    const int32_t generation = SpellcheckManager().Generation;
+    if (state.Generation != generation) {
+        state = TParSpellingState();
+        state.Generation = generation;
+    }
+    return state;
+}
+
+void AddParagraphCheckedSpan(TPar& paragraph, int32_t from, int32_t to)
+{
+    TParSpellingState& state = ResetParagraphSpellState(paragraph);
+    const bool touches = (to >= state.CheckedFrom && to <= state.CheckedTo) ||
+                         (from >= state.CheckedFrom && from <= state.CheckedTo) ||
+                         (from <= state.CheckedFrom && to >= state.CheckedTo);
+    if (touches) {
+        state.CheckedFrom = std::min(state.CheckedFrom, from);
+        state.CheckedTo = std::max(state.CheckedTo, to);
+    } else if (state.CheckedFrom == 0 && state.CheckedTo == 0) {
+        state.CheckedFrom = from;
+        state.CheckedTo = to;
+    }
+}
+
+bool ParagraphSpellingValid(const TPar& paragraph, int32_t from, int32_t to)
+{
+    const TParSpellingState* state = paragraph.Spelling.get();
+    return state && state->Generation == SpellcheckManager().Generation &&
+           state->CheckedFrom <= from && to <= state->CheckedTo;
+}
+
+void AddParagraphSpellMark(TPar& paragraph, int32_t start, int32_t end, int32_t kind)
+{
+    TParSpellingState& state = ResetParagraphSpellState(paragraph);
+    const auto same = [&](const TSpellMark& mark) {
+        return mark.Start == start && mark.End == end;
+    };
+    if (std::find_if(state.Marks.rbegin(), state.Marks.rend(), same) != state.Marks.rend())
+        return;
+    state.Marks.push_back({ start, end, kind });
+    if (kind == UnsupportedLanguageMark)
+        state.HasUnsupportedLanguage = 1;
+    else
+        state.HasMisspellings = 1;
+}
