@@ -16,6 +16,8 @@ inline constexpr int32_t cmEditCut = 3420;
 inline constexpr int32_t cmEditCopy = 3340;
 inline constexpr int32_t cmEditPaste = 3360;
 inline constexpr int32_t cmEditClear = 3200;
+// Shows or hides the special symbols (paragraph ends, tabs, spaces and other marks).
+inline constexpr int32_t cmSpecialSymbols = 6000;
 
 // The command manager: runs the program's commands by their ids. Only what the
 // windows rely on so far is here; the command system implements the rest.

@@ -1,5 +1,27 @@
 #pragma once
 
+#include "model/Formats.h"
+
+#include <cstdint>
+
+class TDoc;
+
+// A format chosen in the main window for the text typed next, used once.
+struct TPendingTypingFormat
+{
+    enum : uint8_t
+    {
+        pmNone = 0,
+        pmCharFormat = 2, // the set attributes of Format
+        pmHighlight = 4,  // the highlight colour picker's colour
+        pmColor = 5,      // the text colour picker's colour
+    };
+    uint8_t Mode { pmNone };
+    TCharFormat Format;
+    int32_t HighlightColor { ColorAuto };
+    int32_t TextColor { ColorAuto };
+};
+
 // What the document engine asks of the main window. The main window lives in the
 // user-interface library and registers itself here; the engine never includes it.
 class TMainFormServices
@@ -11,12 +33,22 @@ public:
     virtual void RequestUpdate() = 0;
     // The full refresh of the user interface, now.
     virtual void UpdateUI() {}
+    // Marks the active view as changed by editing or scrolling, for what the main
+    // window refreshes at idle time.
+    virtual void MarkViewChanged() {}
     // Asks for every document view to be arranged and painted again at idle time.
     virtual void RequestRefreshAllViews() {}
     // Asks the document bar to show the active document again.
     virtual void RequestDocumentBarUpdate() {}
     // While the toolbars are being customised, document windows are not activated.
     virtual bool IsCustomizingToolbars() const { return false; }
+    // The document the user works in when the main window is busy with one that is not
+    // the active document; nullptr otherwise.
+    virtual TDoc* CurrentDoc() const { return nullptr; }
+    virtual TPendingTypingFormat PendingTypingFormat() const { return {}; }
+    // How many pixels of the document's window the floating command bar covers at its
+    // top; 0 when the bar does not float over it.
+    virtual int32_t CommandBarOverlap(const TDoc&) const { return 0; }
 };
 
 // The main window, or nullptr before it exists and after it is gone.

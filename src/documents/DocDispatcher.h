@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -31,10 +32,12 @@ public:
     // Bits of Flags.
     enum : uint32_t
     {
+        ddSideBySide = 0x08,         // View Side by Side shows the two SideBySideDocs
         ddPainting = 0x10,           // a document is being painted: painting does not nest
         ddRenderingPreview = 0x2000, // a document preview image is being drawn
     };
     uint32_t Flags { 0 };
+    std::array<TDoc*, 2> SideBySideDocs { nullptr, nullptr };
 
     // Owned, in the order they were opened.
     std::vector<std::unique_ptr<TDoc>> Documents;

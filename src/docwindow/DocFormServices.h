@@ -7,6 +7,12 @@
 
 class TDeviceContext;
 
+// The window's state bits of the mouse-tracking modes in which the user drags; the
+// narrow set leaves some of them out. Which mode each bit stands for is the window's
+// own affair.
+inline constexpr uint32_t DocFormTrackingStates = 0x141A84;
+inline constexpr uint32_t DocFormTrackingStatesNarrow = 0x41A04;
+
 enum class TScrollBarKind
 {
     Horizontal,
@@ -58,11 +64,23 @@ public:
     virtual void UpdateCaretAllowed() = 0;
     // Creates and shows the caret again.
     virtual void RecreateCaret() = 0;
+    // The view draws the caret itself (InvertCaret); the window only keeps its size and
+    // where it stands in the client area, and blinks it while it has the focus.
+    virtual bool HasFocus() const { return false; }
+    virtual void CreateCaret(int32_t /*width*/, int32_t /*height*/) {}
+    virtual void DestroyCaret() {}
+    virtual void SetCaretPos(TPixelPoint /*point*/) {}
+    // The padding of the window's themed border, kept free below a caret scrolled into view.
+    virtual int32_t BorderPadding() const { return 0; }
     virtual void CancelDragFeedback() = 0;
     // Ends any mouse capture or tracking mode of the window.
     virtual void CancelMode() = 0;
 
     // --- Window state ------------------------------------------------------------
+    // The state bits that DocFormTrackingStates selects from.
+    virtual uint32_t StateBits() const { return 0; }
+    // One of the two rulers is being dragged.
+    virtual bool IsRulerDragging() const { return false; }
     virtual bool IsShowing() const = 0;
     virtual bool IsMinimized() const = 0;
     virtual bool IsMaximized() const = 0;

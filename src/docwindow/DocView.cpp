@@ -65,6 +65,13 @@ TDocView::TDocView(TDoc& doc, QWidget* parent) : QWidget(parent), m_doc(doc)
         bar->setSingleStep(SmallScrollStep);
         bar->setFocusPolicy(Qt::NoFocus);
     }
+    // The document decides where the view goes and moves the bars there; while it does,
+    // the bars are silenced (UpdateScrollBars), so a move here is always the user's.
+    connect(m_horizontal, &QScrollBar::valueChanged, this, [this](int value) {
+        m_doc.SetScrollPos({ value, m_doc.ScrollOrigin.Y });
+    });
+    connect(m_vertical, &QScrollBar::valueChanged, this,
+            [this](int value) { m_doc.SetScrollY(value); });
     m_doc.DocForm = this;
     m_doc.SetFlag(dfHasWindow, true);
 }

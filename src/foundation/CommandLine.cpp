@@ -1,6 +1,7 @@
 #include "foundation/CommandLine.h"
 
 #include "foundation/ProgramPaths.h"
+#include "foundation/StartupTables.h"
 
 #include <algorithm>
 #include <array>
@@ -168,6 +169,7 @@ void ParseCommandLine()
         state.Mode = cmPrint;
     else
         state.Mode = cmOpen;
+    InitStartupTables();
 }
 
 const std::vector<std::string>& CommandLineDocuments()

@@ -15,9 +15,29 @@ inline constexpr int32_t ProgramSettingsVersion = 10402001;
 
 struct TInternalOptions
 {
+    // Bits of Flags, the internal flag word.
+    enum : uint32_t
+    {
+        ifSideBySideSyncScroll = 1 << 12, // side-by-side windows scroll together
+    };
+
+    uint32_t Flags { 80368 };
     int32_t RunCount { 0 };
     // "LastRunVer" of the settings read at start-up; 0 when there was none.
     int32_t SettingsVersion { 0 };
+};
+
+// Parameters of new documents ("NewDocParams").
+struct TNewDocOptions
+{
+    uint8_t ViewMode { 0 }; // 0 print layout, 1 draft, 2 draft wrapped to the window
+};
+
+// The print preview's zoom ("Preview").
+struct TPreviewOptions
+{
+    int32_t ZoomFactor { 100 }; // percent, 10..500
+    uint8_t ZoomKind { 4 };     // a zoom mode: two pages
 };
 
 struct TGeneralOptions
@@ -155,14 +175,63 @@ struct TSpellCheckOptions
     uint16_t Flags2 { 496 };
 };
 
+// The "Edit" section.
+struct TEditOptions
+{
+    // Bits of Flags, the edit flag word.
+    enum : uint16_t
+    {
+        efTreatURLsAsWords = 1 << 8, // word movement and selection take a web address whole
+    };
+
+    bool Has(uint16_t flag) const { return (Flags & flag) != 0; }
+
+    uint16_t Flags { 38335 };
+};
+
+// The "Autocorrect" section and the lists that go with it.
+struct TAutocorrectOptions
+{
+    // File-name extensions recognised in file names ("FileExts"), lower case, sorted.
+    std::vector<std::string> FileExts {
+        "asp", "avi", "bak",  "bat",  "bmp", "cab", "cfg", "chm",   "cod",  "com", "css",
+        "dat", "dll", "doc",  "docx", "dot", "emf", "exe", "gif",   "hlp",  "htm", "html",
+        "inf", "ini", "jpeg", "jpg",  "js",  "lnk", "log", "mp3",   "mpeg", "mpg", "ocx",
+        "pcx", "pdf", "php",  "pl",   "png", "rar", "rtf", "shtml", "tga",  "tif", "tiff",
+        "tmp", "ttf", "txt",  "wav",  "wmf", "wmv", "wri", "xhtml", "xls",  "xml", "zip"
+    };
+    // Top-level domains that make a text look like a web address; sorted, never stored.
+    std::vector<std::string> TopLevelDomains { "au",  "com", "de",  "edu", "fr", "gov",
+                                               "net", "nz",  "org", "tv",  "uk" };
+};
+
+// The keyboard settings.
+struct TKeyboardOptions
+{
+    // Bits of Flags.
+    enum : uint8_t
+    {
+        kfGradualScroll = 1 << 0, // navigation keys bring the caret a third into the view
+    };
+
+    bool Has(uint8_t flag) const { return (Flags & flag) != 0; }
+
+    uint8_t Flags { 0 };
+};
+
 struct TOptions
 {
     TInternalOptions Internal;
+    TNewDocOptions NewDoc;
+    TPreviewOptions Preview;
     TGeneralOptions General;
     TLoadSaveOptions LoadSave;
     TColorSchemeOptions ColorScheme;
     TViewOptions View;
     TSpellCheckOptions SpellCheck;
+    TKeyboardOptions Keyboard;
+    TEditOptions Edit;
+    TAutocorrectOptions Autocorrect;
 };
 
 // The one options record of the program.

@@ -15,6 +15,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 class TAutoList;
@@ -83,7 +84,11 @@ enum TDocFlag : int
     dfPagesBeyondStart = 117,
     dfPaginationSuspended = 122,
     dfDestroyWindowOnClose = 129,
+    dfKeepFieldNavigation = 128, // caret and selection changes keep the field-navigation cache
     dfSelectionCoversLabels = 131,
+    dfKeepLabelSelection = 132,   // caret and selection changes leave flag 131 alone
+    dfKeepTypingAssist = 140,     // caret and selection changes keep the typing-assist state
+    dfNoCellBlockSelection = 147, // a selection across cells takes whole rows, not a block
     dfDraftAreaValid = 152,
     dfRenumberLists = 153,
     dfCellEndAsTab = 154,
@@ -106,6 +111,18 @@ struct TZoomView
     // Kept free beside the text in the wrapped draft view: the ruler marker size plus
     // 48, in interface pixels.
     int32_t DraftMargin { 0 };
+};
+
+// A point of the document that a zoom change keeps where it is in the view.
+struct TZoomAnchor
+{
+    static constexpr int32_t NoPage = INT32_MIN;
+    // View pixels at the old zoom; relative to the page's top-left corner when a page
+    // is given, else to the document's.
+    TPixelPoint Point;
+    int32_t Page { NoPage };
+    // Where the point must stay, relative to the view's top-left corner.
+    TPixelPoint ViewPoint;
 };
 
 enum class TDocVisibility
@@ -216,8 +233,10 @@ public:
     int32_t FitZoom();
     // The fitting itself, for a document view of the given size.
     int32_t FitZoomToView(const TZoomView& view);
-    // Sets the zoom (fitted to the zoom mode in a window) and the device resolutions.
-    void ZoomTo(int32_t percent);
+    // Sets the zoom (fitted to the zoom mode in a window) and the device resolutions,
+    // then arranges the view again, keeping the anchor's point in place or else the
+    // part of the document the view showed.
+    void ZoomTo(int32_t percent, const TZoomAnchor* anchor = nullptr);
     void SetZoom(int32_t percent) { ZoomTo(percent); }
     void SetZoomMode(uint8_t mode);
     // Recomputes the pixel slots of every section's page parameters and the pixel
@@ -321,6 +340,15 @@ public:
     void ClearTableCache();
     bool TableCacheHoldsTables() const;
 
+    // --- Table selections (editing/TableSelection.cpp) -----------------------------------
+    // One range per cell of the block of rowCount rows from the row of the record down,
+    // over the cells that overlap the column span left..right (twips).
+    TPooledFragment SelectColumn(const TTextRange& tableRange, const TTableRow* row, int32_t left,
+                                 int32_t right, int32_t rowCount);
+    // A copy of the set with the end-of-row marks cut out: a range that crosses rows is
+    // split at them. A set of row marks only comes back caret-only.
+    TPooledFragment SplitAtRowMarks(const TCompoundFragment& set);
+
     TIdTable<TTableRow> TableRowTable;
     std::unique_ptr<TTableCache> TableCache;
 
@@ -400,14 +428,54 @@ public:
     std::vector<TPixelRect> VirtualPageRects;
     int32_t FirstVirtualPage { 0 };
 
-    // --- View state (model/ViewState.cpp) ------------------------------------------
-    // Sets the scroll origin, kept inside the extent, and moves the view there.
+    // --- View state (model/ViewState.cpp, PrintPreview.cpp, TemporaryView.cpp) ------
+    // Sets the scroll origin, kept inside the extent, and moves the view there. The
+    // scroll bars are shown the origin even when it stays; a side-by-side partner
+    // follows.
     void SetScrollPos(TPixelPoint point);
+    void SetScrollY(int32_t y) { SetScrollPos({ ScrollOrigin.X, y }); }
+    // Stores the zoom percent and mode and nothing else.
+    void SetZoomState(int32_t percent, uint8_t mode);
+    // Keeps the zoom for the return from print preview and takes the preview's own.
+    void ApplyPresetZoom();
+    void RestoreSavedZoom();
+    // Another view mode, also for new windows; the text is laid out again.
+    void SwitchViewMode(uint8_t mode);
+    // Leaving print preview gives back the zoom, view mode and scroll origin of before.
+    void SetPrintPreview(bool on);
+    // Brackets an operation that needs another view mode; the window sees nothing of
+    // it. Pairs may nest.
+    void BeginTemporaryView(uint8_t mode);
+    void EndTemporaryView();
     // The text the Spotlight keeps bright: the selection, else the caret's line or
     // paragraph.
     TTextRange GetFocusRange();
     // Has the next paint draw the Spotlight area again (and centre it).
     void InvalidateSpotlight();
+    // The window tracks the mouse for a drag, or a ruler is dragged; the narrow test
+    // leaves some tracking modes out.
+    bool IsWindowTracking() const;
+    bool IsWindowTrackingNarrow() const;
+    // From the main window's idle time (now: TickCount): a Spotlight scroll that has
+    // waited long enough is made by a repaint that centres the Spotlight.
+    void CheckSpotlightScroll(int64_t now);
+
+    // What leaving print preview restores.
+    uint8_t PreviewSavedViewMode { 0 };
+    TPixelPoint PreviewSavedScrollOrigin;
+    int32_t PreviewSavedZoom { 100 };
+    uint8_t PreviewSavedZoomMode { 0 };
+    struct TTemporaryViewSave
+    {
+        uint8_t ViewMode { 0 };
+        TPixelPoint ScrollOrigin;
+    };
+    // One per temporary view in force, the innermost last; flag 157 while any is.
+    std::vector<TTemporaryViewSave> TemporaryViewSaves;
+    // When a Spotlight scroll was last asked for (TickCount).
+    int64_t SpotlightTick { 0 };
+    // Added to this document's y when its side-by-side partner follows its scrolling.
+    int32_t SideBySideOffset { 0 };
 
     // --- Line painting services (layout/LinePainter*.cpp and the owners named there)
     // Raised whenever fields come, go or move: a line that found no field to shade at
@@ -445,9 +513,291 @@ public:
     // Gives the page-dependent fields of a header or footer container's range the
     // values of the page (model/FieldResults.cpp).
     void UpdateFieldResultsForPage(TField* container, int32_t pageIndex, TTextRange& range);
+    // The innermost field around the position of the type code and kind (255: any
+    // type; any ordinary kind: a field, a note reference or a note number), with its
+    // range when one is asked for; nullptr when none holds it.
+    TField* FindFieldAt(const TTextPosition& position, TTextRange* range, int32_t typeCode,
+                        int32_t kind);
+    // Brings the computable fields of the set's ranges, or of the range, up to date.
+    void UpdateFields(const TCompoundFragment* set, const TTextRange* range);
+    // The counts that statistics fields in headers and footers show, after pagination.
+    void UpdateStatisticsFields();
+
+    // --- Text units (model/TextUnits*.cpp, model/Sentences.cpp) --------------------------
+    // Bits of the flags of GetSpanTextW and the range texts built on it; where several
+    // are set, display names win over find escapes, and those over blanks.
+    enum : int32_t
+    {
+        stBlanks = 1,           // breaks, tabs, ends and objects become blanks
+        stFindEscapes = 2,      // as the search patterns write them ("^p", "^t")
+        stKeepNoBreakSpace = 4, // U+00A0 instead of a blank
+        stDisplayNames = 8,     // "<tab character>", "<picture>"
+    };
+    // The UTF-16 character of a position: a byte in the code page of its font's
+    // character set (a symbol font's as 1252), a Unicode character as it is.
+    char16_t WideCharAt(int32_t paragraph, int32_t offset);
+    // Word-wise caret movement within the caret movement range; from a paragraph's
+    // start or end to the neighbouring paragraph (cells hidden by merging are skipped).
+    TTextPosition WordLeft(const TTextPosition& position);
+    TTextPosition WordRight(const TTextPosition& position);
+    // The word around the position (the apostrophe of "don't" belongs to it); with the
+    // "TreatURLsAsWords" setting a web address there is the word.
+    TTextSpan WordAt(const TTextPosition& position);
+    // A web or mail address, a file path, either, or else the word around the position;
+    // length 0 when there is none.
+    TTextSpan UrlAt(const TTextPosition& position);
+    TTextSpan FilePathAt(const TTextPosition& position);
+    TTextSpan LinkAt(const TTextPosition& position);
+    TTextSpan WordOrLinkAt(const TTextPosition& position);
+    // A paragraph's or line's first word that reads as a list number: a letter, a number
+    // or a roman numeral followed by ")" or ".".
+    bool IsListNumberWord(const TTextSpan& span, std::u16string_view text);
+    bool IsSentenceStart(const TTextPosition& position);
+    // The sentence around the position, within its paragraph, without the blanks after it.
+    TTextRange SentenceAt(const TTextPosition& position);
+    // The plain text of a span: ANSI (special characters as blanks, dashes as 0x96 and
+    // 0x97), or UTF-16 as the flags ask. With flag 154 a table row reads as its cells
+    // separated by tabs.
+    std::string GetSpanText(const TTextSpan& span);
+    std::u16string GetSpanTextW(const TTextSpan& span, int32_t flags);
+    // The text of the range's part in its first paragraph.
+    std::string GetRangeHeadText(const TTextRange& range);
+    std::u16string GetRangeHeadTextW(const TTextRange& range, int32_t flags);
+    std::u16string GetRangeFullTextW(const TTextRange& range, int32_t flags);
+    // A paragraph as lists and panels show it: its list label, then its text on one
+    // line, upper case where the whole paragraph is in capitals.
+    std::u16string GetParagraphTextW(int32_t paragraph);
 
     // --- Language tools (language/SpellcheckManager.cpp) -------------------------------
     uint8_t SpellState { 0 }; // background spell checking; 1 not started yet
+
+    // --- Selection setting and queries (model/Selection*.cpp, model/StoryRanges.cpp) -----
+    // Bits of the flags of SetSelection and ClearSelection.
+    enum : int32_t
+    {
+        ssNoInterfaceRefresh = 1, // the main window is not asked to refresh
+        ssNoRepaintOfOld = 2,     // the old selection is not kept for repainting (ignores 4)
+        ssAddRange = 4,           // the range joins the base set (a multiple selection)
+        ssNoFormatRefresh = 8,    // the current formats stay as they are
+    };
+    // Selects from one end to the other (in either order), fitted to tables; the
+    // anchor follows the new start unless it already lies within the range.
+    void SetSelection(int32_t startParagraph, int32_t startOffset, int32_t endParagraph,
+                      int32_t endOffset, int32_t flags);
+    // Selects nothing; the caret stays where it is.
+    void ClearSelection(int32_t flags);
+    // Orders and clamps two range ends and moves them off paragraph boundaries.
+    void OrderRangeEnds(int32_t& startParagraph, int32_t& startOffset, int32_t& endOffset,
+                        int32_t& endParagraph) const;
+    // Fits the selection's ranges to the tables they touch: whole cells, blocks of cells
+    // between two cells of one table, whole rows where a range leaves its table.
+    void AdjustSelectionToTables();
+    // Whole cells for ranges that end a cell's last paragraph, sorted and merged ranges,
+    // and neighbours joined across paragraph boundaries where the tables allow it.
+    void NormalizeSelection(TCompoundFragment& set);
+    bool SameSelection(const TCompoundFragment& a, const TCompoundFragment& b);
+    // The base set := the selection cut at cell boundaries, before a range is added.
+    void SaveSelection();
+    // Cuts every range that crosses table cells into one piece per cell.
+    void SplitRangesAtCells(TCompoundFragment& set);
+    // Moves an anchor that lies inside a selected range to that range's nearer end.
+    void AdjustAnchorToSelection();
+    void SelectStory();
+    // Selects what was not selected in the story.
+    void InvertSelection();
+    // The set becomes the parts of the range that its ranges leave out.
+    void InvertFragments(TCompoundFragment& set, const TTextRange& range) const;
+    // Ends the selection with the caret at its start.
+    void CollapseSelectionToStart();
+    // The selection, or without one the empty range at the start of the caret paragraph.
+    TPooledFragment CopySelection() const;
+    // Repaints the parts that differ between the range and the selection's bounds.
+    void RepaintSelectionChange(const TTextRange& range);
+
+    bool PositionInSelection(const TTextPosition& position) const;
+    // Repaints the text of the ranges (the whole view where tables or the Spotlight
+    // need it); nothing for a caret-only set.
+    void RepaintRanges(const TCompoundFragment& set);
+    void RepaintRange(const TTextRange& range);
+
+    // What the selection is; the commands decide by these.
+    bool HasSingleSelection() const;
+    bool IsSingleRangeSelection();
+    bool IsWithinOneTable();
+    bool IsWholeCellsSelection(const TCompoundFragment& set);
+    bool SelectionHasOnlyRowMarks();
+    bool IsOnRowMarksOnly();
+    // The range takes part of a table row without lying inside one cell.
+    bool RangeCutsTableRow(const TTextRange& range);
+    // Exactly one position that holds a picture or an OLE object.
+    bool IsObjectRange(const TTextRange& range) const;
+    bool IsObjectSelected() const;
+    TDocObject* GetObjectAt(const TTextPosition& position) const;
+    // Kinds of objects CollectSelectionObjects collects.
+    enum : int32_t
+    {
+        coPictures = 1, // pictures and OLE objects that are not horizontal rules
+        coHorzRules = 2,
+    };
+    // Appends the selected objects of the kinds to list (with their paragraphs) and
+    // their one-position ranges to set; returns how many.
+    int32_t CollectSelectionObjects(std::vector<TDocObject*>& list, TCompoundFragment& set,
+                                    int32_t kinds);
+    // The story of the caret or of every selected range; 255 when they differ.
+    int32_t GetSelectionStory() const;
+    bool IsInNotes() const;
+    // The position is the end mark of a note's last paragraph, which keeps the note.
+    bool IsNoteEndMark(const TTextPosition& position) const;
+    bool RangeHasNoteEndMark(const TTextRange& range) const;
+    bool SelectionHasNoteEndMark() const;
+    // The note text containers of a note story in their order.
+    void CollectStoryFields(std::vector<TField*>& list, int32_t story) const;
+    bool FragmentHasHeading(const TCompoundFragment& set) const;
+    bool SelectionHasHeading() const;
+    // A field over several paragraphs starts or ends among the range's paragraphs.
+    bool RangeCutsField(const TTextRange& range) const;
+    bool IsWholeWordsRange(const TTextRange& range) const;
+    bool IsWholeWordsSelection(const TCompoundFragment& set) const;
+    bool RangeHasControlCodes(const TTextRange& range) const;
+    // No selected range shows on a visible page (the whole text is paginated first).
+    bool IsSelectionOffScreen();
+    int32_t GetSelectionStartPar() const;
+
+    // The ranges that bound whole-story selections and caret movement.
+    TTextRange GetWholeRange() const;
+    TTextRange GetMainTextRange() const;
+    TTextRange GetStoryRange() const;
+    TTextRange GetBodyRange() const;
+    TTextRange GetCaretMoveRange() const;
+    // One range per story that searches and checks go through.
+    void GetBodyRanges(TCompoundFragment& set) const;
+
+    // The selection preview: side panels show where an item lies by selecting it for a
+    // moment, and take the user's own selection back afterwards.
+    enum class TNeedsSymbols : uint8_t
+    {
+        No,
+        Yes, // the item can only be seen with the special symbols shown
+    };
+    void PreviewSelection(const TCompoundFragment& set, TNeedsSymbols symbols);
+    void PreviewSelection(const TTextRange& range, TNeedsSymbols symbols);
+    // One step of the preview, from the main window's idle time.
+    void ShowPreviewedSelection();
+    void RestorePreviewedSelection();
+    enum class TCollapse : uint8_t
+    {
+        No,
+        Yes,
+    };
+    void AcceptPreviewedSelection(TCollapse collapse);
+
+    // Where a search started, so that it can tell when it has come round.
+    void ResetSearchOrigin();
+    void MarkSearchOrigin();
+
+    // The base set of a multiple selection: the ranges selected before the last one.
+    TPooledFragment BaseSelection { NewFragment() };
+
+    // --- Current and typing formats (model/CurrentFormats.cpp, model/TypingFormat.cpp) -
+    // The character format in effect at an offset: that of the character before it (of
+    // the first character at offset 0), with a field's own attributes inside its result.
+    void GetCharFormatInPar(int32_t paragraph, int32_t offset, TCharFormat& format);
+    void GetCharFormatAt(const TTextPosition& position, TCharFormat& format);
+    int32_t GetLanguageAt(int32_t paragraph, int32_t offset);
+    // What the paragraphs (the characters) of the ranges have in common; mixed attributes
+    // are NotSet. Row ends take no part, nor do empty paragraphs in the character format.
+    void GetCommonParFormat(const TCompoundFragment& set, TParFormat& format);
+    void GetCommonParFormat(const TTextRange& range, TParFormat& format);
+    void GetCommonCharFormat(const TCompoundFragment& set, TCharFormat& format);
+    void GetCommonCharFormat(const TTextRange& range, TCharFormat& format);
+    // Refreshes the current formats from the selection or the caret.
+    void UpdateCurrentFormat();
+    // Fills the typing records for text inserted at the position. With TForceTyping::Yes
+    // the position is treated as any place, not as the caret with its current format.
+    enum class TForceTyping
+    {
+        No,
+        Yes,
+    };
+    void PrepareTypingFormat(const TTextPosition& position, TForceTyping force);
+    // Keeps the plain formats at the two seams of a range for redoing its change.
+    void SaveSeamFormats(const TTextRange& range);
+
+    // The formats the toolbars and dialogs show; mixed attributes are NotSet.
+    TParFormat CurrentParFormat;
+    TCharFormat CurrentCharFormat;
+    // The typing records: the formats of the text before and after the insertion point,
+    // and the format the typed text gets.
+    TCharFormat TypingBefore;
+    TCharFormat TypingAfter;
+    TCharFormat TypingFormat;
+    // The plain formats of the first character of a changed range and of the one after.
+    TCharFormat SeamStartFormat;
+    TCharFormat SeamEndFormat;
+
+    // --- Caret placement and scrolling (model/Caret*.cpp) --------------------------------
+    // Bits of the flags of SetCursor and SetCursorPos.
+    enum : int32_t
+    {
+        scLimitedRefresh = 1, // refresh only when something relevant changed
+        scKeepAfterBreak = 2, // a caret after a break code stays there
+        scRemoveSelection = 4,
+    };
+    // Puts the caret at a paragraph and offset: clamped, located and applied.
+    void SetCursorPos(int32_t paragraph, int32_t offset, int32_t lineHint, int32_t flags);
+    // Applies a located position as the caret.
+    void SetCursor(TTextPosition position, int32_t flags);
+    // Scrolls so that the caret can be seen; the modes give the margins kept around it.
+    void ScrollCaretIntoView(int32_t mode);
+    // Some line of the range shows its inner part on a visible page.
+    bool IsRangeVisible(const TTextRange& range);
+    // Modes of ScrollCaretIntoView: the room kept around the caret.
+    enum : int32_t
+    {
+        svPlain = 0,      // up to 3: a little room below the caret
+        svCentre = 1,     // the caret in the middle of the window
+        svNearTop = 2,    // the caret near the window's top
+        svHorzMargin = 3, // sideways with a fifth of the window beside the caret
+        svTwoLines = 4,   // two caret heights above and below
+        svRoomAbove = 5,  // up to six caret heights above
+        svRoomBelow = 6,  // up to six caret heights below
+        svBottom = 7,     // the caret at the window's bottom edge
+    };
+    // The scroll origin that brings a rectangle (document view pixels) into view in a
+    // mode; keepClear keeps it from under the floating command bar.
+    void ComputeScrollForCaret(const TPixelRect& rect, int32_t mode, TPixelPoint& result,
+                               bool keepClear);
+    // Modes of MoveCursorByKey.
+    enum : int32_t
+    {
+        mkExtend = 0, // the selection grows or shrinks from the anchor
+        mkMove = 1,   // the selection ends
+        mkKeep = 2,   // the selection stays as it is
+    };
+    // Moves the caret to the target of a navigation key (a virtual key code).
+    void MoveCursorByKey(TTextPosition position, int32_t mode, int32_t key);
+    // The caret with 14 pixels of room at each side and 2 above and below.
+    TPixelRect GetCaretRect() const;
+    bool IsCaretVisible() const;
+    // Scrolls the selected ranges into view; the caret stays where it is.
+    void ScrollSelectionIntoView();
+    void UpdateCaretCoordinates();
+    // The caret format, its font's metrics and the caret's size and slant.
+    void UpdateCaretShape();
+    // Tells the window where the caret stands in its client area.
+    void PlaceSystemCaret();
+
+    TPixelPoint CaretPos; // the caret's top left, document view pixels
+    int32_t CaretWidth { 1 };
+    int32_t CaretHeight { 1 };
+    int32_t CaretXOffset { 1 }; // how far left of the character's edge it is drawn
+    TCharFormat CaretFormat;
+    // The metrics of the caret format's font at the zoom.
+    int32_t CaretFontAscent { 0 };
+    int32_t CaretFontDescent { 0 };
+    bool CaretFontItalic { false };
+    // The first paragraph of the table cell the caret stands in; NoParagraph outside.
+    int32_t CaretCellParagraph { NoParagraph };
 
     // --- Caret and selection -----------------------------------------------------
     // Something is selected: the selection is more than a caret.
@@ -468,6 +818,14 @@ public:
     // The selection preview of the side panels: 0 none, 1 requested, 2 shown, 3 and 5
     // shown with enlarged selection rectangles, 4 and 6 without.
     uint8_t SelectionPreviewState { 0 };
+    TPooledFragment PreviewSet { NewFragment() };
+    // What the preview replaced, for taking it back.
+    TPooledFragment PreviewSavedSelection { NewFragment() };
+    TTextPosition PreviewSavedCaret;
+    TPixelPoint PreviewSavedScroll;
+    uint8_t PreviewSavedSymbols { 0 }; // the special symbols were shown before
+    uint8_t PreviewNeedsSymbols { 0 };
+    int64_t PreviewTick { 0 }; // TickCount of the last preview step
     // Where the current search started; paragraph NoParagraph when none.
     TPooledFragment SearchOrigin;
 

@@ -1,9 +1,62 @@
 #include "commands/MainFormServices.h"
+#include "documents/DocDispatcher.h"
 #include "docwindow/DocFormServices.h"
+#include "foundation/MulDiv.h"
 #include "foundation/Options.h"
 #include "layout/Line.h"
 #include "layout/ParagraphQueries.h"
 #include "model/Doc.h"
+
+namespace {
+
+// A Spotlight scroll waits this long after the last request, so that typing or holding
+// a key down does not move the view at every step.
+constexpr int64_t SpotlightScrollDelayMs = 500;
+
+constexpr uint8_t LastViewMode = 2;
+
+// The other document of View Side by Side when the two scroll together and doc is one
+// of them; nullptr otherwise.
+TDoc* SideBySidePartner(const TDoc& doc)
+{
+    const TDocDispatcher& dispatcher = GetDocDispatcher();
+    const bool together =
+        (GetOptions().Internal.Flags & TInternalOptions::ifSideBySideSyncScroll) != 0;
+    if (!together || !dispatcher.Has(TDocDispatcher::ddSideBySide))
+        return nullptr;
+    const auto& pair = dispatcher.SideBySideDocs;
+    if (pair[0] == &doc)
+        return pair[1];
+    if (pair[1] == &doc)
+        return pair[0];
+    return nullptr;
+}
+
+// The document the user works in: the main window may be busy with one that is not
+// the active document.
+TDoc* WorkingDoc()
+{
+    if (TMainFormServices* mainForm = GetMainForm()) {
+        if (TDoc* doc = mainForm->CurrentDoc())
+            return doc;
+    }
+    return GetActiveDoc();
+}
+
+// Only the document the user scrolls leads; the partner follows, and its own scroll
+// comes back here without leading again (bounded at one round trip).
+void FollowSideBySide(TDoc& doc)
+{
+    TDoc* partner = SideBySidePartner(doc);
+    if (!partner || partner == &doc)
+        return;
+    if (WorkingDoc() != &doc && !doc.Flag(dfWheelScroll))
+        return;
+    doc.SetFlag(dfWheelScroll, false);
+    partner->SetScrollY(ClampToInt32(int64_t { doc.ScrollOrigin.Y } + doc.SideBySideOffset));
+}
+
+} // namespace
 
 void TDoc::SetScrollPos(TPixelPoint point)
 {
@@ -25,11 +78,55 @@ void TDoc::SetScrollPos(TPixelPoint point)
         if (TMainFormServices* mainForm = GetMainForm())
             mainForm->RequestUpdate();
     }
+    // Even an unchanged origin is shown again: the bars may have been moved by the user
+    // past where the document lets the view go.
     if (DocForm) {
         DocForm->UpdateScrollBars();
         if (Flag(dfWindowFeedback))
             DocForm->RefreshRulers();
     }
+    FollowSideBySide(*this);
+}
+
+void TDoc::SetZoomState(int32_t percent, uint8_t mode)
+{
+    VertZoom = percent;
+    ZoomMode = mode;
+}
+
+void TDoc::ApplyPresetZoom()
+{
+    PreviewSavedZoom = VertZoom;
+    PreviewSavedZoomMode = ZoomMode;
+    const TPreviewOptions& preview = GetOptions().Preview;
+    SetZoomState(preview.ZoomFactor, preview.ZoomKind);
+}
+
+void TDoc::RestoreSavedZoom()
+{
+    SetZoomState(PreviewSavedZoom, PreviewSavedZoomMode);
+}
+
+void TDoc::SwitchViewMode(uint8_t mode)
+{
+    if (mode == ViewMode || mode > LastViewMode)
+        return;
+    ViewMode = mode;
+    GetOptions().NewDoc.ViewMode = mode;
+    if (DocForm) {
+        // The rulers and scroll bars differ between the views; the pages are arranged
+        // once, by the re-layout below.
+        PushFlagOn(dfScrollWithoutPaint);
+        PushFlagOn(dfArrangingControls);
+        PushFlagOn(dfNoRepaintAfterZoom);
+        const TPixelRect client = DocForm->ClientRect();
+        DocForm->ArrangeControls(client);
+        DocForm->SetViewRect(client);
+        PopFlags(3);
+    }
+    ReformatAll();
+    if (TMainFormServices* mainForm = GetMainForm())
+        mainForm->UpdateUI();
 }
 
 namespace {
@@ -89,4 +186,29 @@ void TDoc::InvalidateSpotlight()
 {
     if (IsSpotlightOn() && GetOptions().View.SpotlightHas(TViewOptions::soCentred))
         SetFlag(dfSpotlightRepaint, true);
+}
+
+void TDoc::CheckSpotlightScroll(int64_t now)
+{
+    if (!Flag(dfSpotlightScrollPending) || now - SpotlightTick <= SpotlightScrollDelayMs)
+        return;
+    SetFlag(dfSpotlightScrollPending, false);
+    // The Spotlight may have gone off meanwhile; then there is nothing to centre.
+    if (!IsSpotlightOn() || !GetOptions().View.SpotlightHas(TViewOptions::soCentred))
+        return;
+    // The painter centres the band while the repaint request stands.
+    SetFlag(dfSpotlightRepaint, true);
+    Repaint();
+}
+
+bool TDoc::IsWindowTracking() const
+{
+    return DocForm &&
+           ((DocForm->StateBits() & DocFormTrackingStates) != 0 || DocForm->IsRulerDragging());
+}
+
+bool TDoc::IsWindowTrackingNarrow() const
+{
+    return DocForm && ((DocForm->StateBits() & DocFormTrackingStatesNarrow) != 0 ||
+                       DocForm->IsRulerDragging());
 }

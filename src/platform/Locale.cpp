@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 
+#include <unicode/uchar.h>
 #include <unicode/uloc.h>
 #include <unicode/ulocdata.h>
 #include <unicode/unum.h>
@@ -204,4 +205,19 @@ char16_t GetUserDecimalSeparator()
         return U_SUCCESS(status) && length == 1 ? static_cast<char16_t>(symbol[0]) : u'.';
     }();
     return separator;
+}
+
+bool IsAlphaNumericW(char16_t c)
+{
+    return u_isalnum(c);
+}
+
+bool IsLetterW(char16_t c)
+{
+    return u_isalpha(c);
+}
+
+bool IsUpperCaseW(char16_t c)
+{
+    return u_isupper(c);
 }

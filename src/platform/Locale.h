@@ -35,3 +35,9 @@ std::u16string ToUpperLocale(std::u16string_view text, int32_t langId);
 
 // The decimal separator of the user's locale, in place of LOCALE_SDECIMAL.
 char16_t GetUserDecimalSeparator();
+
+// Character classes of single UTF-16 units by Unicode properties, in place of
+// IsCharAlphaNumericW, IsCharAlphaW and IsCharUpperW. Surrogates are none of them.
+bool IsAlphaNumericW(char16_t c);
+bool IsLetterW(char16_t c);
+bool IsUpperCaseW(char16_t c);

@@ -66,6 +66,7 @@ TEST(Zoom, WindowZoomStaysWithinTenToFiveHundredButPrintingDoesNot)
 TEST(Zoom, PageFitIsConsumedOnlyWhenTheViewIsUpdated)
 {
     TDoc doc;
+    doc.SetFlag(dfHidden, false); // a hidden document has no view to update
     doc.SetFlag(dfZoomFitsPages, true);
     doc.SetZoom(120); // a new document does not update its view yet
     EXPECT_TRUE(doc.Flag(dfZoomFitsPages));

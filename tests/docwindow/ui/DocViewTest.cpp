@@ -102,4 +102,21 @@ TEST_F(DocViewTest, ScrollBarsFollowTheDocument)
     EXPECT_EQ(doc.ScrollOrigin.Y, bottom);
 }
 
+TEST_F(DocViewTest, MovingAScrollBarScrollsTheDocument)
+{
+    doc.ArrangePages();
+    view->show();
+    QScrollBar* vertical = nullptr;
+    for (QScrollBar* bar : view->findChildren<QScrollBar*>()) {
+        if (bar->orientation() == Qt::Vertical)
+            vertical = bar;
+    }
+    ASSERT_NE(vertical, nullptr);
+    vertical->setValue(120);
+    EXPECT_EQ(doc.ScrollOrigin.Y, 120);
+    vertical->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+    EXPECT_EQ(doc.ScrollOrigin.Y, 120 + vertical->singleStep());
+    EXPECT_EQ(vertical->value(), doc.ScrollOrigin.Y);
+}
+
 } // namespace

@@ -1,0 +1,3 @@
+#include "documents/TypingPopups.h"
+
+void HideTypingPopups() {}

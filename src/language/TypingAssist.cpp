@@ -1,0 +1,3 @@
+#include "language/TypingAssist.h"
+
+void ResetTypingAssist(TDoc& /*doc*/) {}

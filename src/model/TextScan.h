@@ -1,0 +1,76 @@
+#pragma once
+
+#include "foundation/CharClasses.h"
+
+#include <cstdint>
+#include <vector>
+
+class TDoc;
+class TPar;
+
+// The word and sentence scanners' view of one paragraph (model/TextUnits*.cpp,
+// model/Sentences.cpp): per position its code, its character and its class. Positions run
+// from 0 to Last(), the end mark; the scanners never step past it.
+class TParScan
+{
+public:
+    TParScan(TDoc& doc, int32_t paragraph);
+
+    TDoc& Doc() const { return m_doc; }
+    int32_t Paragraph() const { return m_paragraph; }
+    int32_t Length() const { return m_length; }
+    int32_t Last() const { return m_length - 1; }
+    uint8_t Code(int32_t i) const { return m_codes[i]; }
+    char16_t Wide(int32_t i) const;
+
+    // Text in a symbol font, and Unicode characters that are no letters or digits: they
+    // group with punctuation in word movement. Unicode letters are letters like any other,
+    // so that a word with one "ő" moves as one word.
+    bool IsSymbol(int32_t i) const;
+    // A byte below 0x80 by the ASCII test, anything else by its UTF-16 character.
+    bool IsAlphaNumeric(int32_t i) const;
+    bool IsSeparator(int32_t i) const { return IsWordSeparator(m_codes[i]); }
+    // What backward word movement steps over in one go: punctuation and symbols.
+    bool IsPunctuationOrSymbol(int32_t i) const
+    {
+        return IsNonBlankSeparator(m_codes[i]) || IsSymbol(i);
+    }
+
+private:
+    TDoc& m_doc;
+    int32_t m_paragraph;
+    TPar& m_par;
+    const uint8_t* m_codes;
+    int32_t m_length;
+    std::vector<int32_t> m_symbols; // ascending
+};
+
+// A piece of the scanned paragraph: [Start, End).
+struct TScanSpan
+{
+    int32_t Start { 0 };
+    int32_t End { 0 };
+
+    int32_t Length() const { return End - Start; }
+    bool Covers(int32_t offset) const { return Start <= offset && offset <= End; }
+};
+
+enum class TUrlWords
+{
+    No,
+    Yes, // with the "TreatURLsAsWords" setting on, a web address moves as one word
+};
+
+// Word movement inside the paragraph; WordLeftIn needs an offset above 0, WordRightIn one
+// below the end mark.
+int32_t WordLeftIn(const TParScan& scan, int32_t offset, TUrlWords urls);
+int32_t WordRightIn(const TParScan& scan, int32_t offset, TUrlWords urls);
+// The run of non-separators around the offset, after dropping leading characters of 0x80
+// and above that are no letters or digits; empty at the offset when the offset lies
+// before it.
+TScanSpan WordSpanIn(const TParScan& scan, int32_t offset, const TByteTable& separators);
+// A web or mail address around the offset (ends inclusive); empty when there is none.
+TScanSpan UrlSpanIn(const TParScan& scan, int32_t offset);
+
+// Whether a web address moves and selects as one word.
+bool UrlsAreWords();

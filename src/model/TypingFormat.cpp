@@ -1,0 +1,224 @@
+#include "commands/MainFormServices.h"
+#include "editing/TypingLanguage.h"
+#include "layout/ParagraphLayout.h"
+#include "layout/ParagraphQueries.h"
+#include "model/Doc.h"
+#include "model/Field.h"
+#include "model/Par.h"
+
+#include <algorithm>
+
+namespace {
+
+// Typing formats are taken at the end of the caret's paragraph (a paragraph mark that
+// was just split off keeps the format of the text before it).
+constexpr int dfFormatsAtParagraphEnd = 130;
+
+bool IsRealColor(int32_t color)
+{
+    return color != ColorAuto && color != NotSet;
+}
+
+// The field tags that directly follow the stream item of position offset - 1 (at
+// offset 0 those at the stream's start) and precede every other item.
+template <typename Visit>
+void ForEachFieldTagAt(const TPar& par, int32_t offset, Visit visit)
+{
+    const uint8_t* data = par.Stream.Data();
+    const int32_t size = par.Stream.Size();
+    int32_t at = 0;
+    if (offset > 0) {
+        at = ParagraphStreamOffset(par, offset - 1);
+        if (at >= size)
+            return;
+        at += data[at] == 0 ? ParTagSize : 1;
+    }
+    while (size - at >= ParTagSize && data[at] == 0) {
+        const TParTag tag = ReadParTag(data + at);
+        if (tag.Kind != tkFieldStart && tag.Kind != tkFieldEnd)
+            return;
+        if (!visit(tag))
+            return;
+        at += ParTagSize;
+    }
+}
+
+// Whether a field of a kind whose end the text after it must not continue (a field with
+// a type code, a note reference mark or a note number mark) ends right after the
+// character before offset.
+bool FieldEndsBefore(const TDoc& doc, const TPar& par, int32_t offset)
+{
+    bool found = false;
+    ForEachFieldTagAt(par, offset, [&](TParTag tag) {
+        const TField* field = tag.Kind == tkFieldEnd ? doc.FieldById(tag.Value) : nullptr;
+        found = field && (field->Kind == fkField || field->Kind == fkNoteReference ||
+                          field->Kind == fkNoteNumber);
+        return !found;
+    });
+    return found;
+}
+
+bool FieldStartsAt(const TPar& par, int32_t offset)
+{
+    bool starts = false;
+    ForEachFieldTagAt(par, offset, [&](TParTag tag) {
+        starts = tag.Kind == tkFieldStart;
+        return false; // only the first item counts
+    });
+    return starts;
+}
+
+int32_t LastPosition(const TPar& par)
+{
+    return std::max(0, par.Length() - 1);
+}
+
+void PlainFormatAt(TDoc& doc, int32_t paragraph, int32_t offset, TCharFormat& format)
+{
+    doc.PushFlagOn(dfPlainStreamFormat);
+    doc.GetCharFormatInPar(paragraph, offset, format);
+    doc.PopFlag();
+}
+
+void ChooseLanguage(TDoc& doc)
+{
+    TCharFormat& typing = doc.TypingFormat;
+    ChooseTypingLanguage(doc, typing[TCharAttr::Font], typing[TCharAttr::Language],
+                         typing[TCharAttr::Font]);
+}
+
+// Typed text replaces the selection: it takes the format of the selection's start.
+void PrepareOverSelection(TDoc& doc)
+{
+    const TTextRange& first = doc.Selection->Item(0);
+    const TTextPosition& end = doc.Selection->Last().End;
+    if (doc.Flag(dfFormatsAtParagraphEnd) && end.Paragraph >= 0 && end.Paragraph < doc.ParCount())
+        doc.GetCharFormatInPar(end.Paragraph, doc.Par(end.Paragraph)->Length(), doc.TypingFormat);
+    else
+        doc.GetCharFormatAt(first.Start, doc.TypingFormat);
+    doc.TypingBefore = first.Start.Offset > 0 ? doc.TypingFormat : DefaultCharFormat();
+
+    TTextPosition after = end;
+    // A selection that takes a whole main-text paragraph is followed by the next one.
+    const int32_t mainLast = doc.StoryLast(siMainText);
+    if (after.Paragraph >= 0 && after.Paragraph < mainLast &&
+        after.Offset >= doc.Par(after.Paragraph)->Length()) {
+        ++after.Paragraph;
+        after.Offset = 0;
+    }
+    doc.GetCharFormatInPar(after.Paragraph, after.Offset + 1, doc.TypingAfter);
+
+    const int32_t highlight = doc.CurrentCharFormat[TCharAttr::Highlight];
+    doc.TypingFormat[TCharAttr::Highlight] = highlight == NotSet ? ColorAuto : highlight;
+}
+
+// Text inserted at a place that is not the caret continues the text there as it is.
+void PrepareAtPosition(TDoc& doc, const TTextPosition& p)
+{
+    PlainFormatAt(doc, p.Paragraph, p.Offset, doc.TypingBefore);
+    doc.TypingAfter = doc.TypingBefore;
+    doc.GetCharFormatAt(p, doc.TypingFormat);
+    if (p.Offset < LastPosition(*doc.Par(p.Paragraph))) {
+        TCharFormat at;
+        doc.GetCharFormatInPar(p.Paragraph, p.Offset + 1, at);
+        doc.TypingFormat[TCharAttr::Highlight] = at[TCharAttr::Highlight];
+    }
+}
+
+void PrepareAtCaret(TDoc& doc)
+{
+    const TTextPosition& caret = doc.Caret;
+    const TPar& par = *doc.Par(caret.Paragraph);
+    if (doc.Flag(dfFormatsAtParagraphEnd))
+        doc.GetCharFormatInPar(caret.Paragraph, par.Length(), doc.TypingFormat);
+    else
+        doc.TypingFormat = doc.CurrentCharFormat;
+    ChooseLanguage(doc);
+
+    if (caret.Offset > 0 && FieldEndsBefore(doc, par, caret.Offset)) {
+        // Right after a field: the field's look is not continued on either side.
+        PlainFormatAt(doc, caret.Paragraph, caret.Offset, doc.TypingBefore);
+        PlainFormatAt(doc, caret.Paragraph, caret.Offset + 1, doc.TypingAfter);
+    } else if (FieldStartsAt(par, caret.Offset)) {
+        PlainFormatAt(doc, caret.Paragraph, caret.Offset + 1, doc.TypingAfter);
+        if (caret.Offset == 0)
+            doc.TypingBefore = doc.TypingAfter;
+        else
+            doc.GetCharFormatInPar(caret.Paragraph, caret.Offset - 1, doc.TypingBefore);
+    } else if (doc.Flag(dfCharFormatStale)) {
+        doc.GetCharFormatAt(caret, doc.TypingBefore);
+        doc.TypingAfter = doc.TypingBefore;
+    } else {
+        doc.TypingBefore = doc.CurrentCharFormat;
+        doc.GetCharFormatAt(caret, doc.TypingAfter);
+    }
+
+    // A highlight ends with its run: typing after a highlighted word is not highlighted.
+    int32_t& highlight = doc.TypingFormat[TCharAttr::Highlight];
+    if (IsRealColor(highlight)) {
+        if (caret.Offset >= LastPosition(par)) {
+            highlight = ColorAuto;
+        } else {
+            TCharFormat next;
+            doc.GetCharFormatInPar(caret.Paragraph, caret.Offset + 1, next);
+            highlight = next[TCharAttr::Highlight];
+        }
+    }
+}
+
+// A format picked in the main window for the next typed text comes on top.
+void ApplyPendingFormat(TDoc& doc)
+{
+    TMainFormServices* mainForm = GetMainForm();
+    if (!mainForm)
+        return;
+    const TPendingTypingFormat pending = mainForm->PendingTypingFormat();
+    TCharFormat& typing = doc.TypingFormat;
+    switch (pending.Mode) {
+    case TPendingTypingFormat::pmCharFormat:
+        for (int i = 0; i < TCharFormat::Count; ++i) {
+            if (pending.Format[i] != NotSet)
+                typing[i] = pending.Format[i];
+        }
+        ChooseLanguage(doc);
+        break;
+    case TPendingTypingFormat::pmHighlight:
+        typing[TCharAttr::Highlight] = pending.HighlightColor;
+        break;
+    case TPendingTypingFormat::pmColor:
+        typing[TCharAttr::Color] = pending.TextColor;
+        break;
+    default:
+        break;
+    }
+}
+
+} // namespace
+
+void TDoc::PrepareTypingFormat(const TTextPosition& position, TForceTyping force)
+{
+    if (ParCount() == 0)
+        return;
+    TTextPosition p = position;
+    // One past the last paragraph stands for the end of the text.
+    if (p.Paragraph >= ParCount()) {
+        p.Paragraph = ParCount() - 1;
+        p.Offset = LastPosition(*Par(p.Paragraph));
+    }
+    p.Paragraph = std::max(0, p.Paragraph);
+    const bool atCaret = ComparePositions(p, Caret) == 0 && Caret.Paragraph < ParCount();
+
+    if (HasSelection() && force == TForceTyping::No)
+        PrepareOverSelection(*this);
+    else if (force == TForceTyping::Yes || !atCaret)
+        PrepareAtPosition(*this, p);
+    else
+        PrepareAtCaret(*this);
+    ApplyPendingFormat(*this);
+}
+
+void TDoc::SaveSeamFormats(const TTextRange& range)
+{
+    PlainFormatAt(*this, range.Start.Paragraph, range.Start.Offset + 1, SeamStartFormat);
+    PlainFormatAt(*this, range.End.Paragraph, range.End.Offset + 1, SeamEndFormat);
+}
