@@ -10,5 +10,7 @@ int main(int argc, char* argv[])
     QApplication::setApplicationName(QStringLiteral("Pelorind"));
     // Taken after QApplication, which removes the options that are its own ("-style"...).
     SetCommandLineArguments(std::vector<std::string>(argv + 1, argv + argc));
+    // Also builds the shared character tables.
+    ParseCommandLine();
     return 0;
 }

@@ -3,6 +3,7 @@
 #include "model/Formats.h"
 
 #include <cstdint>
+#include <string>
 
 class TDoc;
 
@@ -49,6 +50,22 @@ public:
     // How many pixels of the document's window the floating command bar covers at its
     // top; 0 when the bar does not float over it.
     virtual int32_t CommandBarOverlap(const TDoc&) const { return 0; }
+
+    // --- Editing operations ---------------------------------------------------------
+    // Asks for the active view and its rulers to be repainted at idle time.
+    virtual void RequestDeferredRepaint() {}
+    // Asks for the document's window to be activated at the next idle moment.
+    virtual void RequestActivation(TDoc*) {}
+    // The progress bar of long steps; BeginProgress marks progress as shown until
+    // EndProgress.
+    virtual bool IsProgressShown() const { return false; }
+    virtual void BeginProgress(int32_t /*maximum*/, const std::string& /*text*/) {}
+    virtual void SetProgressPosition(int32_t /*position*/) {}
+    virtual void EndProgress() {}
+    // Clears the status bar's message.
+    virtual void ClearStatusText() {}
+    // Typed characters replace the ones after the caret (the Insert key's mode).
+    virtual bool IsOvertypeMode() const { return false; }
 };
 
 // The main window, or nullptr before it exists and after it is gone.

@@ -1,3 +1,5 @@
+#include "editing/TableQueries.h"
+
 #include "editing/TableCache.h"
 #include "editing/TableRow.h"
 #include "model/Doc.h"
@@ -192,4 +194,111 @@ int32_t TDoc::GetMergeOrigin(int32_t paragraph)
             break;
     }
     return origin;
+}
+
+bool TDoc::GetNthCellRange(int32_t paragraph, int32_t n, TTextRange& range)
+{
+    TTextRange table;
+    if (!GetTableRange(paragraph, table) || !GetCellRange(paragraph, range))
+        return false;
+    // A row end counts as a cell; the walk stops at the table's last paragraph, which
+    // is never beyond its story even when the table has lost its last row end.
+    for (int32_t i = 0; i < n; ++i) {
+        const int32_t next = range.End.Paragraph + 1;
+        if (next > table.End.Paragraph)
+            return false;
+        GetCellRange(next, range);
+    }
+    return true;
+}
+
+TTextRange TDoc::GetCurrentTableRows(std::vector<TTableRow*>& rows)
+{
+    const int32_t paragraph = HasSelection() ? Selection->Item(0).Start.Paragraph : Caret.Paragraph;
+    return GetTableRowsOf(paragraph, rows);
+}
+
+namespace {
+
+struct TColumnPosition
+{
+    int32_t Position;
+    int32_t Count;
+};
+
+void CountPosition(std::vector<TColumnPosition>& positions, int32_t position)
+{
+    for (TColumnPosition& known : positions) {
+        if (known.Position == position) {
+            ++known.Count;
+            return;
+        }
+    }
+    positions.push_back({ position, 1 });
+}
+
+// Boundaries a few twips apart come from rounding, not from design: the one more rows
+// agree on stays.
+void MergeNearPositions(std::vector<TColumnPosition>& positions)
+{
+    for (int32_t n = static_cast<int32_t>(positions.size()) - 1; n >= 1; --n) {
+        const TColumnPosition& high = positions[static_cast<size_t>(n)];
+        const TColumnPosition& low = positions[static_cast<size_t>(n - 1)];
+        if (!NearlyEqual(high.Position, low.Position))
+            continue;
+        const int32_t loser = high.Count > low.Count ? n - 1 : n;
+        positions.erase(positions.begin() + loser);
+        --n; // the next comparison is of the pair below
+    }
+}
+
+} // namespace
+
+std::vector<int32_t> TDoc::GetColumnPositions(int32_t paragraph,
+                                              const std::vector<TTableRow*>* rows, bool merge)
+{
+    std::vector<TTableRow*> ownRows;
+    if (!rows) {
+        GetTableRowsOf(paragraph, ownRows);
+        rows = &ownRows;
+    }
+    std::vector<TColumnPosition> positions;
+    for (auto row = rows->rbegin(); row != rows->rend(); ++row) {
+        CountPosition(positions, (*row)->Left);
+        for (int32_t c = (*row)->CellsInUse() - 1; c >= 0; --c)
+            CountPosition(positions, (*row)->Cells[static_cast<size_t>(c)].Right);
+    }
+    std::stable_sort(
+        positions.begin(), positions.end(),
+        [](const TColumnPosition& a, const TColumnPosition& b) { return a.Position < b.Position; });
+    if (merge)
+        MergeNearPositions(positions);
+    std::vector<int32_t> result;
+    result.reserve(positions.size());
+    for (const TColumnPosition& position : positions)
+        result.push_back(position.Position);
+    return result;
+}
+
+bool CellBoundariesMatch(const TTableRow& a, int32_t firstA, int32_t lastA, const TTableRow& b,
+                         int32_t firstB, int32_t lastB)
+{
+    if (lastA - firstA != lastB - firstB)
+        return false;
+    // Index -1 stands for the row's left edge.
+    const auto boundary = [](const TTableRow& row, int32_t i) {
+        if (i < 0)
+            return row.Left;
+        return row.Cells[static_cast<size_t>(std::min(i, MaxTableCells - 1))].Right;
+    };
+    for (int32_t i = lastA, j = lastB; i >= firstA - 1; --i, --j) {
+        if (boundary(a, i) != boundary(b, j))
+            return false;
+    }
+    return true;
+}
+
+bool IsEmptyCellRange(const TTextRange& range)
+{
+    return range.Start.Paragraph == range.End.Paragraph && range.End.Offset == 1;
 }

@@ -1,39 +1,58 @@
 #include "editing/TableCache.h"
 #include "editing/TableRow.h"
 #include "model/Doc.h"
+#include "model/EngineUtils.h"
 
 #include <algorithm>
 
 namespace {
+
+inline constexpr int32_t PastLastCell = 0x3FFFFFFF; // the bounds of a row end
 
 int32_t CellLeftEdge(const TTableRow& row, int32_t cell)
 {
     return cell == 0 ? row.Left : row.Cells[static_cast<size_t>(cell - 1)].Right;
 }
 
+// Rows are not always aligned to the twip: a cell belongs to the column x..y when one
+// of its edges lies inside it, or it spans it (a wide merged cell), allowing for
+// boundaries a few twips off.
+bool CellInColumn(int32_t left, int32_t right, int32_t x, int32_t y)
+{
+    if (left == PastLastCell && x == PastLastCell)
+        return true;
+    const auto d = SignificantDifference;
+    return (d(left, x) >= 0 && d(left, y) < 0) || (d(right, x) > 0 && d(right, y) <= 0) ||
+           (d(left, x) < 0 && d(right, y) > 0);
+}
+
 } // namespace
 
-TPooledFragment TDoc::SelectColumn(const TTextRange& tableRange, const TTableRow* row, int32_t left,
-                                   int32_t right, int32_t rowCount)
+TPooledFragment TDoc::SelectColumn(const TTextRange& tableRange, int32_t firstRow, int32_t left,
+                                   int32_t right, int32_t lastRow)
 {
     TPooledFragment block(NewFragment());
     const auto table = GetTableInfo(tableRange.Start.Paragraph);
     if (!table)
         return block;
-    const auto first = std::find_if(table->Rows.begin(), table->Rows.end(),
-                                    [row](const TTableRowSpan& span) { return span.Row == row; });
-    for (auto span = first; span != table->Rows.end() && span - first < rowCount; ++span) {
-        const int32_t cells = std::min(span->CellCount(), span->Row->CellsInUse());
+    for (int32_t r = 0; r < static_cast<int32_t>(table->Rows.size()); ++r) {
+        if (firstRow != NotSet && (r < firstRow || r > lastRow))
+            continue;
+        const TTableRowSpan& span = table->Rows[static_cast<size_t>(r)];
+        const int32_t cells = std::min(span.CellCount(), span.Row->CellsInUse());
         for (int32_t cell = 0; cell < cells; ++cell) {
-            // Cells of other rows need not line up: any cell that overlaps the span
-            // belongs to the block.
-            const int32_t cellLeft = CellLeftEdge(*span->Row, cell);
-            const int32_t cellRight = span->Row->Cells[static_cast<size_t>(cell)].Right;
-            if (cellLeft >= right || cellRight <= left)
+            if (!CellInColumn(CellLeftEdge(*span.Row, cell),
+                              span.Row->Cells[static_cast<size_t>(cell)].Right, left, right))
                 continue;
-            const int32_t last = span->CellLast(cell);
+            const int32_t last = span.CellLast(cell);
             TTextRange range;
-            MakeRange(span->CellStarts[static_cast<size_t>(cell)], 0, last, Par(last)->Length(),
+            MakeRange(span.CellStarts[static_cast<size_t>(cell)], 0, last, Par(last)->Length(),
+                      range);
+            block->Insert(block->Count(), range);
+        }
+        if (span.HasRowEnd && CellInColumn(PastLastCell, PastLastCell, left, right)) {
+            TTextRange range;
+            MakeRange(span.LastParagraph, 0, span.LastParagraph, Par(span.LastParagraph)->Length(),
                       range);
             block->Insert(block->Count(), range);
         }

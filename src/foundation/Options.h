@@ -13,6 +13,20 @@
 // (major * 10,000,000 + minor * 100,000 + release * 1,000 + build).
 inline constexpr int32_t ProgramSettingsVersion = 10402001;
 
+// The table-of-contents builder's settings ("Internal\TOC"). A TOC field instruction
+// carries the same values: \n page numbers off, \r and the digit Leader + 1 for
+// right-aligned page numbers, \o "1-Levels", \e and the title.
+struct TGenerateTOC_Options
+{
+    uint8_t PageNumbers { 1 };
+    uint8_t RightAligned { 1 }; // the page number at a right tab stop, else after a blank
+    uint8_t Leader { 1 };       // tab leader code; 255 takes the entry paragraph's own
+    int32_t Levels { 3 };       // deepest heading level, 1..9
+    uint8_t HasTitle { 1 };
+    std::u16string Title { u"Table Of Contents" };
+    std::string TemplateName;
+};
+
 struct TInternalOptions
 {
     // Bits of Flags, the internal flag word.
@@ -25,6 +39,7 @@ struct TInternalOptions
     int32_t RunCount { 0 };
     // "LastRunVer" of the settings read at start-up; 0 when there was none.
     int32_t SettingsVersion { 0 };
+    TGenerateTOC_Options Toc;
 };
 
 // Parameters of new documents ("NewDocParams").
@@ -181,6 +196,8 @@ struct TEditOptions
     // Bits of Flags, the edit flag word.
     enum : uint16_t
     {
+        efGroupUndo = 1 << 1,        // one undo takes back a run of typed or deleted characters
+        efFmtWithoutSel = 1 << 7,    // formatting without a selection applies to the caret's word
         efTreatURLsAsWords = 1 << 8, // word movement and selection take a web address whole
     };
 

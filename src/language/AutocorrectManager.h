@@ -16,3 +16,28 @@ bool IsListedAbbreviation(int32_t language, std::u16string_view word);
 void AddListedAbbreviation(int32_t language, std::u16string_view word);
 // Empties every list.
 void ClearListedAbbreviations();
+
+#include <array>
+
+// What smart spacing and quote handling read of a language's AutoCorrect settings.
+struct TAutocorrectLangOptions
+{
+    // Entry c is not 0 when byte c is an opening (left) or closing (right) character
+    // next to which no space belongs.
+    std::array<uint8_t, 256> LeftSet {};
+    std::array<uint8_t, 256> RightSet {};
+    uint8_t QuoteStyle { 0 }; // 0-3
+    uint8_t TwoSpacesAfterSentence { 0 };
+};
+
+class TAutocorrectManager
+{
+public:
+    // The options of the language's primary language. Until the AutoCorrect data is
+    // loaded every language has the same: brackets and the usual quotes open and
+    // close, punctuation closes.
+    static const TAutocorrectLangOptions& GetLangOptions(int32_t language);
+};
+
+// Whether the byte is one of the language's opening quote marks.
+bool IsLeftSeparatorChar(const TAutocorrectLangOptions& options, uint8_t character);

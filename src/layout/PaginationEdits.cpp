@@ -110,25 +110,6 @@ int32_t TDoc::PageOfParagraph(int32_t paragraph) const
     return -1;
 }
 
-void TDoc::MarkChanged(int32_t paragraph)
-{
-    TPostActions& post = GetPostActions();
-    if (paragraph == NoParagraph || paragraph < 0) {
-        post.RelayoutFrom = 0;
-        RelayoutPage = 0;
-        return;
-    }
-    post.RelayoutFrom =
-        post.RelayoutFrom == NoParagraph ? paragraph : std::min(post.RelayoutFrom, paragraph);
-    // The page before may hold a keep chain or the start of a paragraph that the
-    // change affects: re-paginate from there.
-    int32_t page = -1;
-    for (int32_t p = std::min(paragraph, ParCount() - 1); p >= 0 && page < 0; --p)
-        page = PageOfParagraph(p);
-    page = std::max(0, page - 1);
-    RelayoutPage = RelayoutPage < 0 ? page : std::min(RelayoutPage, page);
-}
-
 void TDoc::RelayoutParagraph(int32_t paragraph)
 {
     if (paragraph < 0 || paragraph >= ParCount())
@@ -157,18 +138,18 @@ void TDoc::RelayoutParagraph(int32_t paragraph)
     if (RelayoutInPlace(par, paragraph)) {
         MakeRange(paragraph, 0, paragraph, par.Length(), post.RepaintRange);
         post.RelayoutFrom = NoParagraph;
-        RelayoutPage = -1;
+        post.PageMark = TPostActions::NoPage;
     }
 }
 
 void TDoc::RepaginateFromMark()
 {
     TPostActions& post = GetPostActions();
-    if (post.RelayoutFrom == NoParagraph && RelayoutPage < 0)
+    if (post.RelayoutFrom == NoParagraph && !post.HasPageMark())
         return;
-    const int32_t from = std::max(0, RelayoutPage);
+    const int32_t from = post.HasPageMark() ? post.PageMark : 0;
     post.RelayoutFrom = NoParagraph;
-    RelayoutPage = -1;
+    post.PageMark = TPostActions::NoPage;
     // The pages around the change now; background pagination does the rest.
     Paginate(from, from + SlicePages - 1);
 }

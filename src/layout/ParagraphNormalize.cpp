@@ -160,6 +160,8 @@ private:
             items[static_cast<size_t>(pending)].Deleted = true;
         pending = -1;
         if (tag.Value == m_committed[tag.Kind]) {
+            // A tag that takes the attribute back also cancels the earlier one's value.
+            m_pendingKinds &= ~(1u << tag.Kind);
             items[i].Deleted = true;
             return;
         }

@@ -25,8 +25,6 @@
 namespace {
 
 // State flags that other parts of the program set and caret placement reads or clears.
-constexpr int dfFinishingOperation = 114; // the operation driver places caret and selection
-constexpr int dfUntouched = 36;           // nothing was done in the document since it was made
 
 bool IsBreakCode(uint8_t code)
 {

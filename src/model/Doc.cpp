@@ -2,6 +2,7 @@
 
 #include "commands/MainFormServices.h"
 #include "documents/DocDispatcher.h"
+#include "editing/Operation.h"
 #include "editing/TableCache.h"
 #include "editing/TableRow.h"
 #include "foundation/CodePages.h"
@@ -65,6 +66,9 @@ TDoc::TDoc(TDocVisibility visibility)
     SerialNumber = ++g_documentCounter;
     m_flagStack.reserve(32);
     DefaultCharFormat = ::DefaultCharFormat();
+    // Typing before the caret is first placed must not get an all-zero format.
+    CurrentCharFormat = DefaultCharFormat;
+    CurrentParFormat = DefaultParFormat();
 
     TPar* first = NewParagraph(this);
     first->Format = DefaultParFormat();
@@ -96,6 +100,8 @@ TDoc::~TDoc()
         SetActiveDoc(nullptr);
     if (SensitiveDocument() == this)
         g_sensitiveDocument = nullptr;
+    // Sub-operations may hold paragraphs and items of this document.
+    FreeHistory();
     ClearPages(); // the pages' boxes hold the lines of the paragraphs
     for (TPar* par : Paragraphs)
         FreeParagraph(par);
@@ -218,8 +224,10 @@ bool TDoc::IsTemplate() const
 
 TPostActions& TDoc::GetPostActions()
 {
-    // The spare record serves operations that are not recorded for undo; those
-    // arrive with the operation dispatcher.
+    // Changes made while a non-recording operation is open are not the open step's
+    // business: they go to the spare record.
+    if (!OpenOperations.empty() && !OpenOperations.back())
+        return *m_sparePostActions;
     return *m_postActions;
 }
 

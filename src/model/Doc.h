@@ -11,19 +11,41 @@
 #include "platform/Region.h"
 
 #include <array>
+#include <bitset>
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
 class TAutoList;
+struct TAutocorrectLangOptions;
 class TDeviceContext;
 class TDocFormServices;
 class TDocObject;
+class TMemory;
+class TSubOperation;
 class TField;
 class TPostActions;
+class TOperation;
+class TDuvaveZidu;
+struct TPasteData;
+struct TFormatStyleListInfo;
+struct TGenerateTOC_Options;
+// A set of field type codes (0..95).
+using TFieldTypeSet = std::bitset<96>;
+// The argument record of the tabs operation.
+struct TTabsRequest
+{
+    int32_t DefaultTabInterval { 0 };
+    int32_t TabTableIndex { static_cast<int32_t>(0x80000000) }; // 0x80000000: no tab table
+};
+// The field types whose results headers and footers keep in their undo snapshots.
+TFieldTypeSet AutoUpdatedFieldTypes();
+// Whether a style-sheet change brings a new style list.
+bool CarriesNewStyleList(const TFormatStyleListInfo& info);
 class TPage;
 class TStyleList;
 class TTableCache;
@@ -67,10 +89,13 @@ enum TDocFlag : int
     dfPaginationDone = 33, // cleared when pagination completes
     dfCharFormatStale = 34,
     dfTypingFormatSet = 35,
+    dfUntouched = 36, // cleared by every recorded step, undo, redo and caret placement
     dfKeepCaretShape = 37,
     dfNoCaretScroll = 38,
     dfCaretByKey = 39,
     dfAcrossNotes = 40,
+    dfUndoOrRedoRunning = 42,
+    dfLinkedStepRunning = 43, // a linked step is being undone or redone in this document
     dfUntitled = 51,
     dfHidden = 65,
     dfHasWindow = 67,
@@ -78,16 +103,22 @@ enum TDocFlag : int
     dfManualHyphenationOffer = 71,
     dfSafeCopyOpen = 73,
     dfViewPainted = 75,
+    dfKeepFieldMarkersOnInsert = 81,
     dfPlainStreamFormat = 90,
     dfFieldListDirty = 92,
     dfNavigatingHistory = 100,
+    dfFinishingOperation = 114, // the operation driver places caret and selection
     dfPagesBeyondStart = 117,
     dfPaginationSuspended = 122,
-    dfDestroyWindowOnClose = 129,
+    dfPastingDuvaveZidu = 123,
+    dfOutlineChanged = 127,      // the outline of headings may have changed
     dfKeepFieldNavigation = 128, // caret and selection changes keep the field-navigation cache
+    dfDestroyWindowOnClose = 129,
     dfSelectionCoversLabels = 131,
     dfKeepLabelSelection = 132,   // caret and selection changes leave flag 131 alone
     dfKeepTypingAssist = 140,     // caret and selection changes keep the typing-assist state
+    dfSmartSpacing = 141,         // smart spacing in progress
+    dfWholeCellsDeletion = 144,   // whole cells are emptied rather than deleted
     dfNoCellBlockSelection = 147, // a selection across cells takes whole rows, not a block
     dfDraftAreaValid = 152,
     dfRenumberLists = 153,
@@ -153,6 +184,9 @@ public:
     void PushFlagOff(int n);
     void PopFlag();
     void PopFlags(int count);
+    // How many pushed flags wait for their pop; PopFlags(FlagDepth() - depth) takes the
+    // stack back to an earlier depth.
+    int32_t FlagDepth() const { return static_cast<int32_t>(m_flagStack.size()); }
 
     std::array<uint8_t, DocFlagCount> Flags {};
 
@@ -283,8 +317,6 @@ public:
     int32_t DraftLeftOffset { 0 };          // twips, valid while flag 152 is set
     int32_t DraftTextWidth { 0 };
     int32_t PaginatedPageCount { 0 };
-    // The page from which the re-layout mark asks to re-paginate; -1 none.
-    int32_t RelayoutPage { -1 };
 
     // --- Formats and hyphenation ---------------------------------------------------
     TCharFormat DefaultCharFormat;
@@ -339,12 +371,27 @@ public:
     // Forgets the tables found so far; a change of the paragraph list does it too.
     void ClearTableCache();
     bool TableCacheHoldsTables() const;
+    // The range of the n-th cell counted from the paragraph's own (0), a row end
+    // counting as a cell; false when the table ends before it.
+    bool GetNthCellRange(int32_t paragraph, int32_t n, TTextRange& range);
+    // GetTableRowsOf for the start of the first selected range, or the caret.
+    TTextRange GetCurrentTableRows(std::vector<TTableRow*>& rows);
+    // The distinct column boundaries (twips) of the table, ascending, from the rows
+    // given or the table's own. merge: boundaries less than 4 twips apart become the one
+    // more rows share.
+    std::vector<int32_t> GetColumnPositions(int32_t paragraph, const std::vector<TTableRow*>* rows,
+                                            bool merge);
+
+    // --- Table row formatting and fix-up (editing/TableFixUp.cpp) --------------------------
+    // Repairs a table that an edit ran into or out of (row ends, cell counts).
+    void FixUpTable(const TTextRange& tableRange);
 
     // --- Table selections (editing/TableSelection.cpp) -----------------------------------
-    // One range per cell of the block of rowCount rows from the row of the record down,
-    // over the cells that overlap the column span left..right (twips).
-    TPooledFragment SelectColumn(const TTextRange& tableRange, const TTableRow* row, int32_t left,
-                                 int32_t right, int32_t rowCount);
+    // One range per cell of rows firstRow..lastRow (indexes within the table; firstRow
+    // NotSet: all rows) that lies in the column left..right (twips), allowing for
+    // boundaries a few twips off. A column of 0x3FFFFFFF takes the row ends.
+    TPooledFragment SelectColumn(const TTextRange& tableRange, int32_t firstRow, int32_t left,
+                                 int32_t right, int32_t lastRow);
     // A copy of the set with the end-of-row marks cut out: a range that crosses rows is
     // split at them. A set of row marks only comes back caret-only.
     TPooledFragment SplitAtRowMarks(const TCompoundFragment& set);
@@ -505,6 +552,13 @@ public:
     int32_t EditedPage { -1 }; // the page whose header or footer is edited
 
     // --- Fields (model/Fields.cpp) ----------------------------------------------------
+    // Lift the markers of fields that an edit at or inside the range would split, and
+    // put them back afterwards (model/FieldMarkers.cpp). The counter is above 0 while
+    // markers are lifted.
+    void SaveFieldMarkersInRange(const TTextPosition& start, const TTextPosition& end,
+                                 bool atPoint);
+    void RestoreFieldMarkers(const TTextPosition& start, const TTextPosition& end);
+    int32_t LiftedFieldMarkers { 0 };
     bool HasFields() const;
     // Adds to list, each once, the fields of the kind (255 any) and type code (-1 any)
     // that overlap some range of the set.
@@ -570,6 +624,249 @@ public:
 
     // --- Language tools (language/SpellcheckManager.cpp) -------------------------------
     uint8_t SpellState { 0 }; // background spell checking; 1 not started yet
+
+    // --- Operations and undo (editing/OperationDispatcher.cpp, editing/Operation.cpp,
+    //     editing/UndoHistory.cpp, editing/FinishOperation.cpp) -------------------------
+    // Runs the editing method of an operation code with its arguments as one undoable
+    // step, re-lays out the document and records the step. Each argument points at the
+    // value or object the code's method takes.
+    void PerformOperation(uint8_t code, std::span<void* const> arguments);
+    // Records a change in the open operation; freed at once when none is open or the
+    // open one does not record.
+    void AddSubOperation(std::unique_ptr<TSubOperation> subOperation);
+    // The open-operation stack: sub-operations go to its top; a nullptr entry records
+    // nothing.
+    void BeginOperation(TOperation* operation);
+    void EndOperation();
+    // Appends a finished step to the history, dropping the redo tail; an empty step is
+    // freed.
+    void PushOperation(std::unique_ptr<TOperation> operation);
+    // The last step of the history; nullptr when empty. After a PerformOperation that
+    // set flag 111 it is the step that call recorded.
+    TOperation* LastStep() const;
+    bool IsCurrentUndoStep(const TOperation& step) const;
+    bool IsCurrentRedoStep(const TOperation& step) const;
+    // Serial numbers of the last step and of the step redo would replay; 0 for none.
+    int32_t GetUndoStamp() const;
+    int32_t GetRedoStamp() const;
+    bool CanUndo() const;
+    bool CanRedo() const;
+    // Undo and redo take a run of steps: typing and deletion steps grouped (option
+    // "GroupUndo") and steps joined to the one before them.
+    void Undo(bool finish);
+    void Redo();
+    void UndoAll();
+    void RedoAll();
+    // ClearUndo drops the steps up to the undo position (after saving), ClearRedo the
+    // redo tail.
+    void ClearUndo();
+    void ClearRedo();
+    // Frees the whole history, the newest step first.
+    void FreeHistory();
+    // The caret goes back to where the last change happened.
+    void GoToLastEdit();
+    // Re-lays out the document from the post actions' page mark and places caret and
+    // selection, after an operation, an undo or a redo.
+    void FinishOperation();
+
+    // A marker value: no step.
+    static constexpr int32_t NoMarker = static_cast<int32_t>(0x80000000);
+    std::vector<std::unique_ptr<TOperation>> History; // oldest first
+    int32_t UndoPosition { -1 };                      // the step undo reverts; -1 none
+    int32_t SaveMarker { NoMarker };
+    int32_t SafeCopyMarker { NoMarker };
+    int32_t BackupMarker { NoMarker };
+    TOperation* OpenOperation { nullptr };
+    std::vector<TOperation*> OpenOperations;
+    // The undo-name index the next dispatched step gets; 255 none.
+    uint8_t UndoNameOverride { 255 };
+
+private:
+    void FinishHistoryRun(const TOperation* last, bool updateNow);
+
+public:
+    // --- Formatting operations (editing/FormattingOperations.cpp) ---------------------
+    // A nullptr range works on the fragment; format fields of 0x80000000 stay.
+    void ChangePageSettings(const TPageParams& params, const TTextRange& range);
+    void FormatParagraphs(TCompoundFragment* fragment, const TTextRange* range,
+                          const TParFormat& format);
+    void FormatFont(TCompoundFragment* fragment, const TTextRange* range, const TCharFormat& format,
+                    uint8_t flags);
+    void StepCharAttribute(TCompoundFragment* fragment, const TTextRange* range, int32_t attribute,
+                           int32_t step);
+    void ApplyFormatBrush();
+    // 0: the document cannot lose a page.
+    uint8_t ShrinkPageCount();
+    void FormatTabs(int32_t defaultTabInterval, int32_t tabTableIndex);
+    void ResetToStyle(TCompoundFragment* fragment, const TTextRange* range, uint8_t character);
+    void StepParagraphFormat(TCompoundFragment* fragment, const TTextRange* range, uint8_t kind,
+                             int32_t step);
+
+    // --- Style operations (editing/StyleOperations.cpp) ---------------------------------
+    void ApplyStyle(TCompoundFragment* fragment, const TTextRange* range, int32_t style,
+                    uint8_t withFormatting, const TCharFormat* charFormat,
+                    const TParFormat* parFormat);
+    void FormatStyleList(TCompoundFragment* fragment, const TTextRange* range,
+                         TFormatStyleListInfo& info);
+    void UpdateStyleFromSelection(int32_t style);
+
+    // --- Paste (editing/PasteOperations.cpp) ----------------------------------------------
+    void Paste(TPasteData& data);
+    void InsertSymbol(int32_t character, const std::u16string& fontName, uint8_t charset);
+
+    // --- Paragraph operations (editing/ParagraphOperations.cpp) ---------------------------
+    void JoinParagraphs(int32_t first, int32_t last);
+    void SplitParagraphsAtLines(int32_t first, int32_t last);
+    // 1: the sorted run holds paragraphs with identical text.
+    uint8_t SortParagraphs(int32_t first, int32_t last, uint8_t order);
+    void MoveParagraphs(int32_t direction);
+
+    // --- Text conversions (editing/TextConversions.cpp) -----------------------------------
+    void ConvertSelectionText(void* source, void* target, uint8_t kind, uint16_t flags,
+                              void* extra);
+    void ChangeDefaultLanguage(int32_t language);
+
+    // --- Table operations (editing/TableInsertion.cpp, TableRowFormatting.cpp,
+    //     TableCellOperations.cpp, TableConversions.cpp) -----------------------------------
+    void InsertTable(int32_t rows, int32_t columns, void* rowContents, uint8_t separate);
+    void GoToNextCell();
+    void InsertRowOrColumnAt();
+    void InsertRows(uint8_t above);
+    void InsertColumns(uint8_t left);
+    void InsertCells(uint8_t down);
+    void FormatRows(void* request);
+    void DistributeRows();
+    void DistributeColumns();
+    void MergeCells();
+    void SplitCells();
+    void SplitTable();
+    void DeleteTablePart(uint8_t kind);
+    void JoinWithPrecedingTable(int32_t paragraph);
+    void TableToText();
+    void TextToTable(int32_t columns, int32_t rows, int32_t separator);
+
+    // --- Table of contents and index (editing/TocBuilder.cpp, editing/IndexBuilder.cpp) --
+    // The number of paragraphs made; 0 when no heading was found.
+    int32_t GenerateTOC(TGenerateTOC_Options& options);
+    void GenerateIndex(const std::u16string& instruction);
+
+    // --- Field, section, list, note and object operations (model/DocumentOperations.cpp)
+    void UpdateFieldList();
+    TField* FindBookmark(const std::u16string& name) const;
+    TField* FieldAtSelection(int32_t kind, int32_t typeCode);
+    void DeleteField(TField* field);
+    void InsertBookmark(const std::u16string& name);
+    void InsertIndexEntries(const std::u16string& entry);
+    void AutoMarkIndexEntries(void* entries, void* concordance);
+    void EditFieldCode(TField& field, const std::u16string& code);
+    void RemoveHyperlink(TField* link);
+    void DeactivateHyperlinks();
+    void InsertHyperlink(const std::u16string& address, const std::u16string& bookmark);
+    void ConvertHyperlinksToText();
+    void RemoveTocField();
+    void InsertFieldAtCaret(TField& field);
+    TField* InsertFieldOfType(uint8_t typeCode, const std::u16string& instruction);
+    // Recomputes the results of the fields of the types in the fragment's ranges (or
+    // the range), each change a recorded step.
+    void UpdateFieldResults(TCompoundFragment* fragment, TTextRange& range, TFieldTypeSet& types);
+    void ChangeFieldFormats(void* fields, uint8_t kind, void* format);
+    void ChangeSectionFormat(void* format, void* scope);
+    void ChangeSectionBreak(int32_t kind, uint8_t flags);
+    void HeadersFootersSameAsPrevious();
+    void AssignSectionFormat(TSection& source, TSection& target);
+    void FormatPageNumbers(void* format);
+    void ApplyListToSelection(TAutoList& list);
+    void RemoveListFromSelection();
+    void DeleteList(TAutoList& list);
+    void ApplyListDefinition(TAutoList& list);
+    void ConvertToManualList(void* list);
+    void StepListNumberSize(uint8_t step, void* list, uint8_t apply);
+    void ChangeListFormat(TAutoList& list, void* format);
+    void RenumberLists();
+    void ProcessImages(uint8_t colorDepth);
+    void InsertNote(void* note);
+    void ConvertNotes(std::vector<TField*>& notes);
+    void ChangeDocumentProperties(void* properties);
+    void ToggleSelectionLock(void* lock);
+    void SetNoteSeparator(uint8_t separator);
+    void FormatObjects(void* objects, void* parameters);
+
+    // --- Language tools operations (language/LanguageOperations.cpp) ----------------------
+    void AutocorrectTypedWord(uint8_t typed, void* state);
+    void AutocorrectRangeRule(const TTextRange& range, uint8_t rule);
+    void SetHyphenationOptions(void* options);
+    // Restarts the background spell check of the document.
+    void InvalidateSpellState();
+
+    // --- Envelopes (output/Envelope.cpp) ---------------------------------------------------
+    void AppendEnvelope(const std::u16string& address, const std::u16string& returnAddress,
+                        uint8_t flags);
+
+    // --- Insertion primitives (editing/InsertMemory.cpp, editing/InsertText.cpp) --------
+    // Inserts an insert memory holding paragraphEnds paragraph ends at a position as one
+    // recorded step; the caret ends after the inserted content.
+    void InsertMemory(const TMemory& memory, const TTextPosition& position, int32_t paragraphEnds,
+                      int32_t story, uint16_t flags);
+    // Converts 8-bit (or, with flag 0x800, UTF-16) text into an insert memory in the
+    // typing format and inserts it.
+    void InsertTextMemory(const TMemory& text, const TTextPosition& position, uint16_t flags);
+    // Appends the first wholeParagraphs paragraphs of the source's main text as blocks
+    // and the content of the next one as the tail, and brings over what they refer to.
+    // The source is consumed: free it afterwards and use it no more.
+    void ConvertDocToMemory(TDoc& source, int32_t wholeParagraphs, TMemory& memory);
+    // A font that has the character, in fallback order; empty when none has it.
+    void FindFontForChar(char16_t character, const TCharFormat& format, std::string& fontName);
+    // Smart spacing: what AdjustSpacingAt removed around a position and inserted there.
+    struct TSpacingResult
+    {
+        int32_t RemovedBefore { 0 };
+        int32_t RemovedAfter { 0 };
+        int32_t Inserted { 0 };
+    };
+    void AdjustSpacingAt(const TTextPosition& position, TSpacingResult& result);
+    // Five bytes on the characters around a position: class before, class after (0 space,
+    // 1 opening, 2 closing, 3 other), next is opening, next is closing or the end, next
+    // is neither.
+    void ClassifySpacingContext(int32_t paragraph, int32_t offset,
+                                const TAutocorrectLangOptions& options,
+                                std::array<uint8_t, 5>& classes);
+    // Puts the footnote and endnote containers in the order of their references.
+    void ReorderNoteStories();
+
+    // --- Document save routine (io/SaveDocument.cpp) ------------------------------------
+    // Writes the ranges of the fragment (the whole document when nullptr) into memory
+    // as RTF; false when nothing could be written.
+    bool SaveToFile(TMemory& memory, const TCompoundFragment* fragment, uint16_t flags);
+
+    // --- Typing, deletion and replacement (editing/Typing.cpp, editing/Deletion.cpp,
+    //     editing/Replacement.cpp, editing/MoveCopy.cpp, editing/MultiSelectionOvertype.cpp)
+    // Deletes every range of the fragment, or start .. end when it is nullptr.
+    void DeleteRange(TCompoundFragment* fragment, const TTextPosition& start,
+                     const TTextPosition& end, uint16_t flags);
+    // Deletes the range and inserts the text in the replaced text's format.
+    void ReplaceRange(const TTextPosition& start, const TTextPosition& end, const TMemory& text,
+                      uint16_t flags);
+    // Deletes the range and inserts an insert memory in the replaced text's format.
+    void ReplaceRangeWithMemory(const TTextPosition& start, const TTextPosition& end,
+                                const TMemory& memory, int32_t paragraphEnds, uint16_t flags);
+    // Types 8-bit (or UTF-16, insertion flag 0x800) text at the caret, over the selection.
+    void InsertAtCaret(const TMemory& text, uint16_t flags);
+    // Inserts an insert memory at the caret, over the selection.
+    void InsertMemoryAtCaret(const TMemory& memory, int32_t paragraphEnds, uint16_t flags);
+    // Moves (flag 0x2000) or copies the fragment, or sourceStart .. sourceEnd when it is
+    // nullptr, to the target.
+    void MoveOrCopyFragment(TCompoundFragment* fragment, const TTextPosition& sourceStart,
+                            const TTextPosition& sourceEnd, const TTextPosition& target,
+                            uint16_t flags);
+    // Puts a marker at the start of every selected range and deletes the ranges, so that
+    // typing can go on at all of them.
+    void OvertypeMultipleSelection();
+    void EndMultiSelectionOvertype();
+    // Shortens or drops a selection that typed text could not replace as it stands.
+    void PrepareSelectionForTyping();
+    int32_t GetTypingLanguage();
+    // The language and font for typed text in the given font.
+    void GetKeyboardTypingFormat(int32_t font, int32_t& language, int32_t& outFont);
 
     // --- Selection setting and queries (model/Selection*.cpp, model/StoryRanges.cpp) -----
     // Bits of the flags of SetSelection and ClearSelection.

@@ -38,6 +38,17 @@ public:
         return std::move(m_objects[static_cast<size_t>(id - 1)]);
     }
 
+    // Takes back an object that Remove handed out, under its old id. Returns false,
+    // leaving the object with the caller, when the id is not free.
+    bool Restore(std::unique_ptr<T>& object)
+    {
+        if (!object || object->Id <= 0 || static_cast<size_t>(object->Id) > m_objects.size() ||
+            m_objects[static_cast<size_t>(object->Id - 1)])
+            return false;
+        m_objects[static_cast<size_t>(object->Id - 1)] = std::move(object);
+        return true;
+    }
+
     // Every id handed out so far, removed ones included: ids run from 1 to this.
     int32_t LastId() const { return static_cast<int32_t>(m_objects.size()); }
 

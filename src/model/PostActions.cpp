@@ -7,6 +7,7 @@ TPostActions::TPostActions() : Selection(NewFragment())
 
 void TPostActions::Reset()
 {
+    PageMark = NoPage;
     RelayoutFrom = NoParagraph;
     RepaintRange = EmptyRange;
     Selection->Clear();

@@ -14,25 +14,36 @@ inline constexpr int32_t NoAnchor = INT32_MIN;
 class TPostActions
 {
 public:
+    // A PageMark value: no page needs pagination again.
+    static constexpr int32_t NoPage = INT32_MIN;
+
     // Takes the selection set from the fragment pool.
     TPostActions();
     TPostActions(const TPostActions&) = delete;
     TPostActions& operator=(const TPostActions&) = delete;
 
-    // Nothing to re-lay out or repaint, a caret-only selection at (0, 0), no anchor.
-    // The caret and the anchor's other values are left as they are.
+    // Nothing to re-lay out or repaint (the repaint range is the unset range, which
+    // repaints the whole view when something else asks for a repaint), a caret-only
+    // selection at (0, 0), no anchor. The caret and the anchor's other values are left
+    // as they are.
     void Reset();
+    bool HasPageMark() const { return PageMark != NoPage; }
 
-    // Paragraph from which to re-lay out; NoParagraph: nothing.
+    // The first page to paginate again after the operation; NoPage: none.
+    int32_t PageMark { NoPage };
+    // The first paragraph whose layout an edit dropped or changed; NoParagraph: none.
+    // While it is set the pages no longer match the text and a later edit cannot be
+    // laid out in place.
     int32_t RelayoutFrom { NoParagraph };
     // EmptyRange when there is nothing particular to repaint.
     TTextRange RepaintRange {};
+    // Where the caret and the selection go after the operation.
     TTextPosition Caret {};
     // Owned; goes back to the fragment pool with the record.
     TPooledFragment Selection;
-    // A point, in twips, relative to the layout box of the line that shows the text
-    // at AnchorParagraph/AnchorOffset. After the operation a square ending there is
-    // scrolled into view instead of the caret.
+    // The scroll point: a point, in twips, relative to the layout box of the line that
+    // shows the text at AnchorParagraph/AnchorOffset. After the operation a square
+    // ending there is scrolled into view instead of the caret.
     int32_t AnchorX { NoAnchor };
     int32_t AnchorY { 0 };
     int32_t AnchorParagraph { 0 };

@@ -49,10 +49,8 @@ bool ReplaceByCellBlock(TDoc& doc, TCompoundFragment& set, int32_t i, const TTex
     int32_t right2 = 0;
     doc.GetCellBounds(range.Start.Paragraph, left1, right1);
     doc.GetCellBounds(range.End.Paragraph, left2, right2);
-    const TTableRow* row = top.Table->Rows[static_cast<size_t>(top.Index)].Row;
-    TPooledFragment block =
-        doc.SelectColumn(top.Table->Range, row, std::min(left1, left2), std::max(right1, right2),
-                         bottom.Index - top.Index + 1);
+    TPooledFragment block = doc.SelectColumn(top.Table->Range, top.Index, std::min(left1, left2),
+                                             std::max(right1, right2), bottom.Index);
     if (IsCaretOnly(*block))
         return false;
     set.Item(i) = block->Item(0);

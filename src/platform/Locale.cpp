@@ -1,5 +1,7 @@
 #include "platform/Locale.h"
 
+#include "platform/IcuLocale.h"
+
 #include <algorithm>
 #include <array>
 
@@ -13,21 +15,6 @@ namespace {
 
 constexpr int32_t EnglishUnitedStates = 0x0409;
 constexpr uint32_t InvariantLocale = 0x007F; // what ICU gives for the C and POSIX locales
-
-// ICU's name of the language's locale ("sr_Latn_CS"); empty when it has none.
-std::string IcuLocaleOf(int32_t langId)
-{
-    if (langId <= 0)
-        return {};
-    std::array<char, ULOC_FULLNAME_CAPACITY> name {};
-    UErrorCode status = U_ZERO_ERROR;
-    const int32_t length =
-        uloc_getLocaleForLCID(static_cast<uint32_t>(langId), name.data(), name.size(), &status);
-    if (U_FAILURE(status) || length <= 0 || length >= static_cast<int32_t>(name.size()))
-        return {};
-    std::string locale(name.data(), length);
-    return locale == "root" ? std::string() : locale;
-}
 
 std::string LikelySubtags(const std::string& locale)
 {
@@ -96,6 +83,20 @@ int32_t CodePageOfScript(const std::string& script, const std::string& language)
 }
 
 } // namespace
+
+std::string IcuLocaleOf(int32_t langId)
+{
+    if (langId <= 0)
+        return {};
+    std::array<char, ULOC_FULLNAME_CAPACITY> name {};
+    UErrorCode status = U_ZERO_ERROR;
+    const int32_t length =
+        uloc_getLocaleForLCID(static_cast<uint32_t>(langId), name.data(), name.size(), &status);
+    if (U_FAILURE(status) || length <= 0 || length >= static_cast<int32_t>(name.size()))
+        return {};
+    std::string locale(name.data(), length);
+    return locale == "root" ? std::string() : locale;
+}
 
 int32_t GetLocaleAnsiCodePage(int32_t langId)
 {

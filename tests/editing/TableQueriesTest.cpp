@@ -1,3 +1,5 @@
+#include "editing/TableQueries.h"
+
 #include "editing/TableCache.h"
 #include "editing/TableRow.h"
 #include "model/Doc.h"
@@ -213,6 +215,179 @@ TEST_F(TableQueriesTest, CellCountsAreClampedAndSurplusCellsFoldIntoTheLast)
     row.CellCount = -5;
     EXPECT_NE(doc.GetTableRow(1), &row);
     EXPECT_EQ(doc.GetTableRow(1)->CellCount, MaxTableCells);
+}
+
+// Before(0) | a(1) | b(2) | row end(3) | c(4) | row end(5)
+TEST_F(TableQueriesTest, NthCellCountsRowEndsAndStopsAtTheTableEnd)
+{
+    table.Row({ { "a" }, { "b" } });
+    table.Row({ { "" } });
+    table.Text("After");
+    const std::pair<int32_t, int32_t> expected[] = {
+        { 1, 1 }, { 2, 2 }, { 3, 3 }, { 4, 4 }, { 5, 5 }
+    };
+    for (int32_t n = 0; n < 5; ++n) {
+        SCOPED_TRACE(n);
+        TTextRange range;
+        ASSERT_TRUE(doc.GetNthCellRange(1, n, range));
+        EXPECT_EQ(Paragraphs(range), expected[n]);
+    }
+    TTextRange range;
+    EXPECT_FALSE(doc.GetNthCellRange(1, 5, range));
+    EXPECT_FALSE(doc.GetNthCellRange(0, 0, range));
+    // A row of one empty cell: the cell mark alone, then the row end.
+    ASSERT_TRUE(doc.GetCellRange(4, range));
+    EXPECT_TRUE(IsEmptyCellRange(range));
+    ASSERT_TRUE(doc.GetCellRange(2, range));
+    EXPECT_FALSE(IsEmptyCellRange(range));
+}
+
+// A table that has lost its last row end at the end of the main text, and a table in
+// the footnotes right after it: no walk crosses from one story into the other.
+TEST_F(TableQueriesTest, WalksStopAtTheStoryEndWhenTheRowEndIsMissing)
+{
+    table.Cells({ { "a" }, { "b" } });        // 1 2, no row end
+    TTableRow& note = table.Row({ { "c" } }); // 3 | 4
+    doc.StoryCounts[siMainText] -= 2;
+    doc.StoryCounts[siFootnotes] += 2;
+    ++doc.ChangeCounter;
+
+    TTextRange range;
+    ASSERT_TRUE(doc.GetTableRange(2, range));
+    EXPECT_EQ(Paragraphs(range), std::make_pair(1, 2));
+    ASSERT_TRUE(doc.GetRowRange(1, range));
+    EXPECT_EQ(Paragraphs(range), std::make_pair(1, 2));
+    ASSERT_TRUE(doc.GetCellRange(2, range));
+    EXPECT_EQ(Paragraphs(range), std::make_pair(2, 2));
+    EXPECT_FALSE(doc.GetNthCellRange(1, 2, range));
+    EXPECT_NE(doc.GetTableRow(2), &note);
+    EXPECT_EQ(doc.GetTableRow(3), &note);
+    ASSERT_TRUE(doc.GetTableRange(3, range));
+    EXPECT_EQ(Paragraphs(range), std::make_pair(3, 4));
+    std::vector<TTableRow*> rows;
+    doc.GetTableRowsOf(1, rows);
+    EXPECT_EQ(rows.size(), 1u);
+}
+
+TEST_F(TableQueriesTest, CurrentTableRowsFollowTheSelectionOrTheCaret)
+{
+    TTableRow& row = table.Row({ { "a" } });
+    table.Text("After");
+    std::vector<TTableRow*> rows;
+    MakePosition(1, 0, doc.Caret);
+    doc.Selection->SetRange(1, 0, 1, 0);
+    EXPECT_EQ(Paragraphs(doc.GetCurrentTableRows(rows)), std::make_pair(1, 2));
+    EXPECT_EQ(rows, std::vector<TTableRow*> { &row });
+    doc.Selection->SetRange(0, 1, 1, 1);
+    MakePosition(3, 0, doc.Caret);
+    doc.GetCurrentTableRows(rows);
+    EXPECT_TRUE(rows.empty());
+}
+
+TEST_F(TableQueriesTest, ColumnPositionsMergeBoundariesAFewTwipsApart)
+{
+    struct TCase
+    {
+        std::vector<int32_t> SecondRowRights;
+        bool Merge;
+        std::vector<int32_t> Expected;
+    };
+    // The first and third rows end their cells at 1000 and 2000.
+    const TCase cases[] = {
+        { { 1003, 2000 }, false, { 0, 1000, 1003, 2000 } },
+        { { 1003, 2000 }, true, { 0, 1000, 2000 } },
+        { { 1004, 2000 }, true, { 0, 1000, 1004, 2000 } },
+        { { 1000, 1500, 2000 }, true, { 0, 1000, 1500, 2000 } },
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.SecondRowRights));
+        TTableRow first;
+        TTableRow second;
+        TTableRow third;
+        first.CellCount = third.CellCount = 2;
+        first.Cells[0].Right = third.Cells[0].Right = 1000;
+        first.Cells[1].Right = third.Cells[1].Right = 2000;
+        second.CellCount = static_cast<int32_t>(c.SecondRowRights.size());
+        for (size_t i = 0; i < c.SecondRowRights.size(); ++i)
+            second.Cells[i].Right = c.SecondRowRights[i];
+        const std::vector<TTableRow*> rows { &first, &second, &third };
+        EXPECT_EQ(doc.GetColumnPositions(0, &rows, c.Merge), c.Expected);
+    }
+    // The more frequent of two near boundaries stays, whichever is lower.
+    TTableRow a;
+    TTableRow b;
+    a.CellCount = b.CellCount = 1;
+    a.Cells[0].Right = 998;
+    b.Cells[0].Right = 1000;
+    const std::vector<TTableRow*> rows { &a, &a, &b };
+    EXPECT_EQ(doc.GetColumnPositions(0, &rows, true), (std::vector<int32_t> { 0, 998 }));
+}
+
+TEST_F(TableQueriesTest, ColumnPositionsOfTheTableItself)
+{
+    table.Row({ { "a" }, { "b" } }, 1000);
+    table.Row({ { "c" } }, 1500);
+    EXPECT_EQ(doc.GetColumnPositions(2, nullptr, false),
+              (std::vector<int32_t> { 0, 1000, 1500, 2000 }));
+}
+
+// Rows 0 and 2 have three cells of 1000 twips, row 1 one wide cell, row 3 cells whose
+// boundary is 2 twips off.
+TEST_F(TableQueriesTest, SelectColumnTakesTheCellsInTheColumn)
+{
+    table.Row({ { "a" }, { "b" }, { "c" } }, 1000);   // 1 2 3 | 4
+    table.Row({ { "wide" } }, 3000);                  // 5 | 6
+    table.Row({ { "d" }, { "e" }, { "f" } }, 1000);   // 7 8 9 | 10
+    TTableRow& off = table.Row({ { "g" }, { "h" } }); // 11 12 | 13
+    off.Cells[0].Right = 1002;
+    off.Cells[1].Right = 3000;
+    TTextRange tableRange;
+    ASSERT_TRUE(doc.GetTableRange(1, tableRange));
+
+    struct TCase
+    {
+        int32_t FirstRow;
+        int32_t Left;
+        int32_t Right;
+        int32_t LastRow;
+        std::vector<int32_t> Paragraphs; // the first paragraph of each range taken
+    };
+    const TCase cases[] = {
+        { NotSet, 1000, 2000, 0, { 2, 5, 8, 12 } },
+        { 1, 1000, 2000, 2, { 5, 8 } },
+        { NotSet, 0, 1000, 0, { 1, 5, 7, 11 } },
+        { NotSet, 0x3FFFFFFF, 0x3FFFFFFF, 0, { 4, 6, 10, 13 } },
+        { 0, 5000, 6000, 3, { 0 } }, // nothing: one empty range
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Left);
+        TPooledFragment column =
+            doc.SelectColumn(tableRange, c.FirstRow, c.Left, c.Right, c.LastRow);
+        std::vector<int32_t> starts;
+        for (int32_t i = 0; i < column->Count(); ++i)
+            starts.push_back(column->Item(i).Start.Paragraph);
+        EXPECT_EQ(starts, c.Paragraphs);
+    }
+}
+
+TEST_F(TableQueriesTest, CellBoundariesMatchExactlyOrNotAtAll)
+{
+    TTableRow a;
+    TTableRow b;
+    a.CellCount = 3;
+    b.CellCount = 2;
+    a.Cells[0].Right = 1000;
+    a.Cells[1].Right = 2000;
+    a.Cells[2].Right = 3000;
+    b.Cells[0].Right = 2000;
+    b.Cells[1].Right = 3000;
+    EXPECT_FALSE(CellBoundariesMatch(a, 1, 2, b, 0, 1)); // left edges 1000 and 0
+    b.Left = 1000;
+    EXPECT_TRUE(CellBoundariesMatch(a, 1, 2, b, 0, 1));
+    EXPECT_FALSE(CellBoundariesMatch(a, 0, 2, b, 0, 1)); // counts differ
+    b.Cells[1].Right = 3001;
+    EXPECT_FALSE(CellBoundariesMatch(a, 1, 2, b, 0, 1)); // no tolerance
+    EXPECT_TRUE(CellBoundariesMatch(a, 1, 1, b, 0, 0));
 }
 
 } // namespace

@@ -8,9 +8,11 @@ TEST(PostActions, ResetLeavesNothingPending)
 {
     TPostActions actions;
     EXPECT_EQ(actions.RelayoutFrom, NoParagraph);
+    EXPECT_FALSE(actions.HasPageMark());
     EXPECT_TRUE(IsCaretOnly(*actions.Selection));
 
     actions.RelayoutFrom = 4;
+    actions.PageMark = 2;
     actions.RepaintRange = ParseRange("1:0-2:0");
     SetRanges(*actions.Selection, "1:0-1:3 2:0-2:1");
     actions.Selection->Block = true;
@@ -18,6 +20,7 @@ TEST(PostActions, ResetLeavesNothingPending)
     actions.Reset();
 
     EXPECT_EQ(actions.RelayoutFrom, NoParagraph);
+    EXPECT_EQ(actions.PageMark, TPostActions::NoPage);
     EXPECT_TRUE(RangesEqual(actions.RepaintRange, EmptyRange));
     EXPECT_EQ(FragmentText(*actions.Selection), "0:0-0:0");
     EXPECT_FALSE(actions.Selection->Block);

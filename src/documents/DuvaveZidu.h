@@ -1,0 +1,15 @@
+#pragma once
+
+class TDoc;
+
+// The program-wide Duvave Zidu: a collection of pieces that can be pasted into every
+// range of a selection. It holds nothing yet.
+class TDuvaveZidu
+{
+public:
+    bool IsEmpty() const { return true; }
+    // Pastes the collection into every range of the document's selection.
+    void PasteInto(TDoc& doc);
+};
+
+TDuvaveZidu& GetDuvaveZidu();

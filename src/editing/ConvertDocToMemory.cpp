@@ -1,0 +1,179 @@
+#include "editing/InsertMemoryFormat.h"
+#include "editing/TableRow.h"
+#include "model/AutoList.h"
+#include "model/Doc.h"
+#include "model/DocObject.h"
+#include "model/Field.h"
+#include "model/Par.h"
+#include "model/Style.h"
+#include "model/StyleList.h"
+
+#include <memory>
+#include <unordered_map>
+
+namespace {
+
+constexpr uint8_t PlainTextFormatCode = 6;
+
+// Plain text: each whole paragraph's characters without its mark, then CR LF.
+void AppendPlainText(TDoc& source, int32_t wholeParagraphs, TMemory& memory)
+{
+    std::string text;
+    const int32_t last = std::min(wholeParagraphs, source.StoryCounts[siMainText] - 1);
+    for (int32_t p = 0; p <= last; ++p) {
+        const TPar& par = *source.Par(p);
+        const bool whole = p < wholeParagraphs;
+        CharCodesToPlainText(par.Codes.Data(), std::max(0, par.Length() - (whole ? 1 : 0)), text);
+        if (whole)
+            text += "\r\n";
+    }
+    memory.AppendString(text);
+}
+
+// Moves what the source's tags name into the target's tables and rewrites the tags
+// with the target's ids: ids belong to their document.
+class TItemMover
+{
+public:
+    TItemMover(TDoc& source, TDoc& target) : m_source(source), m_target(target) {}
+
+    void RewriteTags(uint8_t* data, int32_t size)
+    {
+        for (int32_t at = 0; at + ParTagSize <= size;) {
+            if (data[at] != 0) {
+                ++at;
+                continue;
+            }
+            const TParTag tag = ReadParTag(data + at);
+            const int32_t id = Map(tag);
+            if (id != tag.Value)
+                WriteValue(data + at, id);
+            at += ParTagSize;
+        }
+    }
+
+    int32_t MapList(int32_t id)
+    {
+        if (id == 0 || id == NotSet)
+            return id;
+        return MapIn(m_lists, m_source.ListTable, m_target.ListTable, id);
+    }
+
+private:
+    static void WriteValue(uint8_t* tag, int32_t value)
+    {
+        const auto u = static_cast<uint32_t>(value);
+        tag[3] = static_cast<uint8_t>(u);
+        tag[4] = static_cast<uint8_t>(u >> 8);
+        tag[5] = static_cast<uint8_t>(u >> 16);
+        tag[6] = static_cast<uint8_t>(u >> 24);
+    }
+
+    template <typename T>
+    static int32_t MapIn(std::unordered_map<int32_t, int32_t>& done, TIdTable<T>& from,
+                         TIdTable<T>& to, int32_t id)
+    {
+        if (const auto found = done.find(id); found != done.end())
+            return found->second;
+        std::unique_ptr<T> item = from.Remove(id);
+        const int32_t newId = item ? to.Add(std::move(item)) : 0;
+        done.emplace(id, newId);
+        return newId;
+    }
+
+    int32_t Map(const TParTag& tag)
+    {
+        switch (tag.Kind) {
+        case tkRowEnd:
+            return MapIn(m_rows, m_source.TableRowTable, m_target.TableRowTable, tag.Value);
+        case tkPicture:
+        case tkOleObject: {
+            const int32_t id =
+                MapIn(m_objects, m_source.ObjectTable, m_target.ObjectTable, tag.Value);
+            if (TDocObject* object = m_target.ObjectById(id))
+                object->Owner = &m_target;
+            return id;
+        }
+        case tkFieldStart:
+        case tkFieldEnd:
+            return MapIn(m_fields, m_source.FieldTable, m_target.FieldTable, tag.Value);
+        case tkSectionBreak:
+            return MapSection(tag.Value);
+        default:
+            return tag.Value;
+        }
+    }
+
+    int32_t MapSection(int32_t id)
+    {
+        if (const auto found = m_sections.find(id); found != m_sections.end())
+            return found->second;
+        const TSection* from = m_source.SectionById(id);
+        TSection* section = m_target.NewSection();
+        if (from)
+            section->Assign(*from);
+        m_sections.emplace(id, section->Id);
+        return section->Id;
+    }
+
+    TDoc& m_source;
+    TDoc& m_target;
+    std::unordered_map<int32_t, int32_t> m_rows;
+    std::unordered_map<int32_t, int32_t> m_objects;
+    std::unordered_map<int32_t, int32_t> m_fields;
+    std::unordered_map<int32_t, int32_t> m_sections;
+    std::unordered_map<int32_t, int32_t> m_lists;
+};
+
+// The target's style of the same name (or display name); the Normal style when the
+// target has none of that name.
+int32_t MapStyle(const TDoc& source, const TDoc& target, int32_t index)
+{
+    if (!source.Styles || !target.Styles)
+        return index;
+    const TStyle* style = source.Styles->Find(index);
+    if (!style)
+        return 0;
+    int32_t mapped = target.Styles->IndexOfName(style->Name);
+    if (mapped < 0)
+        mapped = target.Styles->IndexOfDisplayName(style->Name);
+    return mapped < 0 ? 0 : mapped;
+}
+
+} // namespace
+
+void TDoc::ConvertDocToMemory(TDoc& source, int32_t wholeParagraphs, TMemory& memory)
+{
+    const int32_t mainCount = source.StoryCounts[siMainText];
+    if (mainCount == 0 || (wholeParagraphs < 1 && source.Par(0)->Length() == 0))
+        return;
+    if (source.FormatCode == PlainTextFormatCode) {
+        AppendPlainText(source, wholeParagraphs, memory);
+        return;
+    }
+    wholeParagraphs = std::min(wholeParagraphs, mainCount);
+
+    BeginSensitiveOperation(this);
+    TItemMover mover(source, *this);
+    AppendWholeFormat(memory, ::DefaultCharFormat());
+    TParFormat previous = UnsetParFormat();
+    for (int32_t p = 0; p < wholeParagraphs; ++p) {
+        TPar& par = *source.Par(p);
+        par.Format[TParAttr::Style] = MapStyle(source, *this, par.Format[TParAttr::Style]);
+        par.Format[TParAttr::List] = mover.MapList(par.Format[TParAttr::List]);
+        const int32_t start = memory.Size();
+        AppendParagraphToMemory(memory, par, previous);
+        mover.RewriteTags(memory.Data() + start, par.Stream.Size());
+    }
+    if (wholeParagraphs < mainCount) {
+        const TPar& tail = *source.Par(wholeParagraphs);
+        // The tail leaves its paragraph mark behind: it joins the target's paragraph.
+        const int32_t start = memory.Size();
+        const int32_t size = tail.Stream.Size();
+        const int32_t markSize =
+            size >= ParTagSize && tail.Stream.Data()[size - ParTagSize] == 0 ? ParTagSize : 0;
+        memory.Append(tail.Stream.Data(), size - markSize);
+        mover.RewriteTags(memory.Data() + start, size - markSize);
+    }
+    EndSensitiveOperation();
+}

@@ -1,0 +1,27 @@
+#pragma once
+
+#include "editing/SubOperation.h"
+
+#include <cstdint>
+#include <vector>
+
+// A change of paragraph format attributes. Each saved value is exchanged with the
+// paragraph's, so one call takes the change back and the next puts it in again.
+class TFormatParsOperation : public TSubOperation
+{
+public:
+    struct TSavedValue
+    {
+        int32_t Paragraph { 0 };
+        int32_t Attribute { 0 };
+        int32_t Value { 0 };
+    };
+
+    TFormatParsOperation(TDoc& doc, std::vector<TSavedValue> saved)
+        : TSubOperation(doc), m_saved(std::move(saved))
+    {}
+    void Undo() override;
+
+private:
+    std::vector<TSavedValue> m_saved;
+};

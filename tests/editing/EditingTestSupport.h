@@ -1,0 +1,174 @@
+#pragma once
+
+#include "OperationTestSupport.h"
+#include "editing/Operation.h"
+#include "foundation/Memory.h"
+#include "foundation/Options.h"
+#include "layout/ParagraphLayout.h"
+#include "model/CompoundFragment.h"
+#include "model/Doc.h"
+#include "model/Field.h"
+#include "support/TableBuilder.h"
+
+#include <algorithm>
+#include <initializer_list>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+// A main window whose overtype mode a test switches.
+class TOvertypeMainForm : public TRecordingMainForm
+{
+public:
+    bool IsOvertypeMode() const override { return Overtype; }
+    bool Overtype { false };
+};
+
+// A shown document whose edits all go through the operation dispatcher, as the
+// document window's do.
+class EditingTest : public testing::Test
+{
+protected:
+    static constexpr int dfStepRecorded = 111;
+
+    EditingTest() : m_savedEditFlags(GetOptions().Edit.Flags)
+    {
+        doc.Par(0)->Format = DefaultParFormat();
+        TParagraphBuilder(*doc.Par(0)).End();
+    }
+    ~EditingTest() override { GetOptions().Edit.Flags = m_savedEditFlags; }
+
+    // Main text paragraphs with these texts, replacing the document's one paragraph.
+    void Paragraphs(std::initializer_list<std::string> texts)
+    {
+        doc.FreeHistory();
+        while (doc.StoryCounts[siMainText] > 1) {
+            const int32_t last = doc.StoryCounts[siMainText] - 1;
+            FreeParagraph(doc.Par(last));
+            doc.Paragraphs.erase(doc.Paragraphs.begin() + last);
+            --doc.StoryCounts[siMainText];
+        }
+        doc.Par(0)->Format = DefaultParFormat();
+        auto text = texts.begin();
+        TParagraphBuilder(*doc.Par(0)).Text(*text).End();
+        TTableBuilder builder(doc);
+        for (++text; text != texts.end(); ++text)
+            builder.Text(*text);
+        Settle();
+    }
+
+    // The document's layout and formats follow its paragraphs as after a load.
+    void Settle()
+    {
+        doc.ResetPagination();
+        PlaceCaret(0, 0);
+    }
+
+    void PlaceCaret(int32_t paragraph, int32_t offset)
+    {
+        doc.SetCursorPos(paragraph, offset, 0, 0);
+        doc.ClearSelection(0);
+        doc.UpdateCurrentFormat();
+    }
+
+    void Select(int32_t startParagraph, int32_t startOffset, int32_t endParagraph,
+                int32_t endOffset)
+    {
+        doc.SetCursorPos(endParagraph, endOffset, 0, 0);
+        doc.SetSelection(startParagraph, startOffset, endParagraph, endOffset, 0);
+        doc.UpdateCurrentFormat();
+    }
+
+    void SetGroupUndo(bool on)
+    {
+        uint16_t& flags = GetOptions().Edit.Flags;
+        flags = on ? (flags | TEditOptions::efGroupUndo)
+                   : (flags & static_cast<uint16_t>(~TEditOptions::efGroupUndo));
+    }
+
+    // Code 13, one character per operation as the keyboard sends them; the steps are
+    // marked as typing or space the way the document window marks them.
+    void Type(const std::string& text)
+    {
+        for (char c : text) {
+            TMemory memory;
+            memory.AppendByte(static_cast<uint8_t>(c));
+            uint16_t flags = 0;
+            void* arguments[] = { &memory, &flags };
+            doc.PerformOperation(13, arguments);
+            if (!doc.Flag(dfStepRecorded))
+                continue;
+            doc.LastStep()->Typing = c != ' ';
+            doc.LastStep()->Space = c == ' ';
+        }
+    }
+
+    // Code 16 over a range, or over the fragment's ranges.
+    void Delete(TTextPosition start, TTextPosition end, uint16_t flags = 0,
+                TCompoundFragment* fragment = nullptr)
+    {
+        void* arguments[] = { fragment, &start, &end, &flags };
+        doc.PerformOperation(16, arguments);
+    }
+
+    // Code 17.
+    void Replace(TTextPosition start, TTextPosition end, const std::string& text,
+                 uint16_t flags = 0)
+    {
+        TMemory memory;
+        memory.AppendString(text);
+        void* arguments[] = { &start, &end, &memory, &flags };
+        doc.PerformOperation(17, arguments);
+    }
+
+    static TTextPosition At(int32_t paragraph, int32_t offset)
+    {
+        TTextPosition position;
+        MakePosition(paragraph, offset, position);
+        return position;
+    }
+
+    // The main text's characters, "|" between paragraphs, without the marks; table
+    // paragraphs' marks show as "]" (cell end) and "#" (row end).
+    std::string Text()
+    {
+        std::string text;
+        const int32_t last = doc.StoryLast(siMainText);
+        for (int32_t p = 0; p <= last; ++p) {
+            const TPar& par = *doc.Par(p);
+            const auto* codes = reinterpret_cast<const char*>(par.Codes.Data());
+            const int32_t length = par.Length();
+            text.append(codes, static_cast<size_t>(std::max(0, length - 1)));
+            const uint8_t mark = length > 0 ? par.CodeAt(length - 1) : 0;
+            text += mark == ccCellEnd ? "]" : doc.IsRowMarkPar(p) ? "#" : "|";
+        }
+        text.pop_back();
+        return text;
+    }
+
+    // Every paragraph's normalised stream, one a line: what undo and redo must restore.
+    std::string Streams()
+    {
+        std::string streams;
+        for (int32_t p = 0; p < doc.ParCount(); ++p) {
+            NormalizeParagraphStream(*doc.Par(p));
+            streams += StreamText(*doc.Par(p)) + "\n";
+        }
+        return streams;
+    }
+
+    int32_t CharAttr(int32_t paragraph, int32_t offset, TCharAttr attr)
+    {
+        TCharFormat format;
+        doc.GetCharFormatInPar(paragraph, offset, format);
+        return format[attr];
+    }
+
+    TOvertypeMainForm mainForm;
+    TDoc doc { TDocVisibility::WithWindow };
+
+private:
+    uint16_t m_savedEditFlags;
+};

@@ -1,0 +1,164 @@
+#include "OperationTestSupport.h"
+#include "editing/Operation.h"
+#include "editing/UndoNames.h"
+#include "foundation/Memory.h"
+#include "model/Doc.h"
+
+#include <stdexcept>
+#include <string>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+constexpr int dfStepRecorded = 111;
+constexpr int dfOperationRunning = 113;
+constexpr int dfPaintDeferred = 121;
+
+class OperationsTest : public testing::Test
+{
+protected:
+    // Runs the typing operation with nothing to type; what happens inside it is the
+    // test's action.
+    void Type(TDoc& target, const std::function<void()>& inside)
+    {
+        mainForm.InsideTyping = inside;
+        TMemory text;
+        uint16_t flags = 0;
+        void* arguments[] = { &text, &flags };
+        target.PerformOperation(13, arguments);
+        mainForm.InsideTyping = nullptr;
+    }
+
+    TRecordingMainForm mainForm;
+    TDoc doc { TDocVisibility::WithWindow };
+};
+
+TEST_F(OperationsTest, UndoNamesAreTheProgramsTexts)
+{
+    EXPECT_STREQ(UndoName(0), "operation");
+    EXPECT_STREQ(UndoName(15), "text input");
+    EXPECT_STREQ(UndoName(21), "Drag & Drop");
+    EXPECT_STREQ(UndoName(66), "horizontal line");
+    EXPECT_STREQ(UndoName(UndoNameCount), "operation");
+    EXPECT_STREQ(UndoName(-1), "operation");
+}
+
+TEST_F(OperationsTest, ATypingStepIsRecordedUnderItsName)
+{
+    Type(doc, [&] { EditParagraph(doc, 0, "x"); });
+    ASSERT_TRUE(doc.Flag(dfStepRecorded));
+    ASSERT_EQ(doc.History.size(), 1u);
+    EXPECT_EQ(doc.LastStep()->UndoName, 15);
+    EXPECT_TRUE(doc.Modified);
+
+    doc.Undo(true);
+    EXPECT_EQ(ParagraphText(doc, 0), "");
+    EXPECT_EQ(doc.Caret.Offset, 0);
+    doc.Redo();
+    EXPECT_EQ(ParagraphText(doc, 0), "x");
+}
+
+TEST_F(OperationsTest, CodesPastTheTableRecordNothing)
+{
+    for (uint8_t code : { uint8_t(85), uint8_t(200), uint8_t(255) }) {
+        SCOPED_TRACE(code);
+        doc.PerformOperation(code, {});
+        EXPECT_FALSE(doc.Flag(dfStepRecorded));
+        EXPECT_TRUE(doc.History.empty());
+        EXPECT_EQ(doc.OpenOperation, nullptr);
+    }
+}
+
+TEST_F(OperationsTest, NameOverrideNamesOneStepOnly)
+{
+    struct TCase
+    {
+        bool Records;
+    };
+    for (const TCase c : { TCase { true }, TCase { false } }) {
+        SCOPED_TRACE(c.Records);
+        doc.UndoNameOverride = 38;
+        Type(doc, [&] {
+            if (c.Records)
+                EditParagraph(doc, 0, "y");
+        });
+        EXPECT_EQ(doc.UndoNameOverride, 255);
+        if (c.Records) {
+            EXPECT_EQ(doc.LastStep()->UndoName, 38);
+        }
+    }
+    // An operation nested in the editing method does not take the caller's name.
+    doc.FreeHistory();
+    doc.UndoNameOverride = 21;
+    Type(doc, [&] {
+        EditParagraph(doc, 0, "outer");
+        void* none[] = { nullptr };
+        doc.PerformOperation(84, none);
+    });
+    ASSERT_EQ(doc.History.size(), 1u);
+    EXPECT_EQ(doc.LastStep()->UndoName, 21);
+}
+
+TEST_F(OperationsTest, HiddenDocumentsKeepNoHistory)
+{
+    TDoc hidden(TDocVisibility::Hidden);
+    Type(hidden, [&] { EditParagraph(hidden, 0, "changed"); });
+    EXPECT_EQ(ParagraphText(hidden, 0), "changed");
+    EXPECT_TRUE(hidden.History.empty());
+    EXPECT_FALSE(hidden.Flag(dfStepRecorded));
+}
+
+// A failure inside an editing method, after it already changed the document, leaves
+// the document as the operation found it.
+TEST_F(OperationsTest, AFailingOperationTakesItsChangesBack)
+{
+    TParagraphBuilder(*doc.Par(0)).Text("before").End();
+    Type(doc, [&] { EditParagraph(doc, 0, "kept"); });
+    const std::string streamBefore = StreamText(*doc.Par(0));
+    const int32_t flagDepth = doc.FlagDepth();
+    const int32_t sensitiveDepth = SensitiveOperationDepth();
+
+    struct TCase
+    {
+        const char* Name;
+        std::function<void()> Run;
+    };
+    const TCase cases[] = {
+        { "method throws",
+          [&] {
+              Type(doc, [&] {
+                  EditParagraph(doc, 0, "first change");
+                  doc.PushFlagOn(dfPaintDeferred + 1); // never popped
+                  EditParagraph(doc, 0, "second change");
+                  throw std::runtime_error("editing failed");
+              });
+          } },
+        { "argument missing",
+          [&] {
+              mainForm.InsideTyping = [&] { EditParagraph(doc, 0, "changed"); };
+              TMemory text;
+              void* arguments[] = { &text }; // the flags word is missing
+              doc.PerformOperation(13, arguments);
+          } },
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        EXPECT_ANY_THROW(c.Run());
+        mainForm.InsideTyping = nullptr;
+        EXPECT_EQ(StreamText(*doc.Par(0)), streamBefore);
+        EXPECT_EQ(doc.History.size(), 1u);
+        EXPECT_EQ(doc.OpenOperation, nullptr);
+        EXPECT_TRUE(doc.OpenOperations.empty());
+        EXPECT_EQ(doc.FlagDepth(), flagDepth);
+        EXPECT_FALSE(doc.Flag(dfOperationRunning));
+        EXPECT_FALSE(doc.Flag(dfPaintDeferred));
+        EXPECT_FALSE(doc.Flag(dfPaintDeferred + 1));
+        EXPECT_EQ(SensitiveOperationDepth(), sensitiveDepth);
+    }
+    // The history still works on the step before the failure.
+    doc.Undo(true);
+    EXPECT_EQ(ParagraphText(doc, 0), "before");
+}
+
+} // namespace
