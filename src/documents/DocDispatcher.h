@@ -34,6 +34,7 @@ public:
     {
         ddSideBySide = 0x08,         // View Side by Side shows the two SideBySideDocs
         ddPainting = 0x10,           // a document is being painted: painting does not nest
+        ddInsertingClip = 0x80,      // a clip of the clip library is being inserted
         ddRenderingPreview = 0x2000, // a document preview image is being drawn
     };
     uint32_t Flags { 0 };

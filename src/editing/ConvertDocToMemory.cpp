@@ -1,3 +1,4 @@
+#include "documents/DocDispatcher.h"
 #include "editing/InsertMemoryFormat.h"
 #include "editing/TableRow.h"
 #include "model/AutoList.h"
@@ -5,15 +6,19 @@
 #include "model/DocObject.h"
 #include "model/Field.h"
 #include "model/Par.h"
+#include "model/PostActions.h"
 #include "model/Style.h"
 #include "model/StyleList.h"
 
 #include <memory>
 #include <unordered_map>
+#include <vector>
 
 namespace {
 
 constexpr uint8_t PlainTextFormatCode = 6;
+constexpr int dfInsertingStory = 87;
+constexpr int dfNoNoteReordering = 134;
 
 // Plain text: each whole paragraph's characters without its mark, then CR LF.
 void AppendPlainText(TDoc& source, int32_t wholeParagraphs, TMemory& memory)
@@ -140,6 +145,109 @@ int32_t MapStyle(const TDoc& source, const TDoc& target, int32_t index)
     return mapped < 0 ? 0 : mapped;
 }
 
+// The note reference marks of a paragraph, in stream order.
+void CollectNoteReferences(const TDoc& source, const TPar& par, std::vector<TField*>& marks)
+{
+    const uint8_t* data = par.Stream.Data();
+    const int32_t size = par.Stream.Size();
+    for (int32_t at = 0; at + ParTagSize <= size;) {
+        if (data[at] != 0) {
+            ++at;
+            continue;
+        }
+        const TParTag tag = ReadParTag(data + at);
+        if (tag.Kind == tkFieldStart) {
+            TField* field = source.FieldById(tag.Value);
+            if (field && field->Kind == fkNoteReference && field->NoteContainer)
+                marks.push_back(field);
+        }
+        at += ParTagSize;
+    }
+}
+
+// The paragraphs of a note container: its range may end at offset 0 of the paragraph
+// after its last one.
+void ContainerParagraphs(const TField& container, int32_t& first, int32_t& last)
+{
+    const TTextRange& range = container.Range;
+    first = range.Start.Paragraph;
+    last = range.End.Offset == 0 && range.End.Paragraph > first ? range.End.Paragraph - 1
+                                                                : range.End.Paragraph;
+}
+
+// Whole paragraphs at the start of a story of the target. The insertion is part of
+// what the caller inserts: the caret and the current format stay where the caller's
+// insertion will put them, and the notes are ordered once everything is in.
+void InsertStoryMemory(TDoc& target, const TMemory& memory, int32_t count, int32_t story)
+{
+    const TTextPosition caret = target.Caret;
+    const TTextPosition postCaret = target.GetPostActions().Caret;
+    const TCharFormat format = target.CurrentCharFormat;
+    target.PushFlagOn(dfInsertingStory);
+    target.PushFlagOn(dfNoNoteReordering);
+    struct TRestore
+    {
+        TDoc& Doc;
+        ~TRestore() { Doc.PopFlags(2); }
+    } restore { target };
+    TTextPosition at;
+    MakePosition(target.StoryFirst(story), 0, at);
+    target.InsertMemory(memory, at, count, story, imNoRestoringTags);
+    target.Caret = caret;
+    target.GetPostActions().Caret = postCaret;
+    target.CurrentCharFormat = format;
+}
+
+// The texts of the notes whose references were taken go to the start of the target's
+// note stories. Notes whose references stay behind are left out: in the target they
+// would be notes without a reference.
+void MoveNoteTexts(TDoc& source, TDoc& target, const std::vector<TField*>& references,
+                   TItemMover& mover)
+{
+    const int32_t stories[] = { siFootnotes, siEndnotes };
+    for (uint8_t endnote = 0; endnote < 2; ++endnote) {
+        TMemory memory;
+        TParFormat previous = UnsetParFormat();
+        int32_t count = 0;
+        for (const TField* reference : references) {
+            const TField& container = *reference->NoteContainer;
+            if (container.Endnote != endnote)
+                continue;
+            int32_t first = 0;
+            int32_t last = -1;
+            ContainerParagraphs(container, first, last);
+            first = std::max(first, source.StoryFirst(stories[endnote]));
+            last = std::min(last, source.StoryLast(stories[endnote]));
+            for (int32_t p = first; p <= last; ++p) {
+                const TPar& par = *source.Par(p);
+                const int32_t start = memory.Size();
+                AppendParagraphToMemory(memory, par, previous);
+                mover.RewriteTags(memory.Data() + start, par.Stream.Size());
+                ++count;
+            }
+        }
+        if (count > 0)
+            InsertStoryMemory(target, memory, count, stories[endnote]);
+    }
+}
+
+// The target is still a new empty document: it takes the page layout of the source.
+bool TakesPageLayout(const TDoc& source, const TDoc& target)
+{
+    return !target.EditedHeaderFooter && target.StoryCounts[siMainText] == 1 &&
+           target.Par(0)->Length() <= 1 && !source.Sections.empty() &&
+           source.Sections.back()->FullySaved &&
+           !GetDocDispatcher().Has(TDocDispatcher::ddInsertingClip);
+}
+
+void TakePageLayout(TDoc& source, TDoc& target)
+{
+    TSection& from = *source.Sections.back();
+    TSection* to = target.Sections.empty() ? nullptr : target.Sections.back().get();
+    target.ChangeSectionFormat(&from.Format, to);
+    target.ChangePageSettings(from.PageParams, target.GetMainTextRange());
+}
+
 } // namespace
 
 void TDoc::ConvertDocToMemory(TDoc& source, int32_t wholeParagraphs, TMemory& memory)
@@ -154,11 +262,15 @@ void TDoc::ConvertDocToMemory(TDoc& source, int32_t wholeParagraphs, TMemory& me
     wholeParagraphs = std::min(wholeParagraphs, mainCount);
 
     BeginSensitiveOperation(this);
+    if ((wholeParagraphs > 0 || source.ParCount() > 1) && TakesPageLayout(source, *this))
+        TakePageLayout(source, *this);
     TItemMover mover(source, *this);
+    std::vector<TField*> references;
     AppendWholeFormat(memory, ::DefaultCharFormat());
     TParFormat previous = UnsetParFormat();
     for (int32_t p = 0; p < wholeParagraphs; ++p) {
         TPar& par = *source.Par(p);
+        CollectNoteReferences(source, par, references);
         par.Format[TParAttr::Style] = MapStyle(source, *this, par.Format[TParAttr::Style]);
         par.Format[TParAttr::List] = mover.MapList(par.Format[TParAttr::List]);
         const int32_t start = memory.Size();
@@ -167,6 +279,7 @@ void TDoc::ConvertDocToMemory(TDoc& source, int32_t wholeParagraphs, TMemory& me
     }
     if (wholeParagraphs < mainCount) {
         const TPar& tail = *source.Par(wholeParagraphs);
+        CollectNoteReferences(source, tail, references);
         // The tail leaves its paragraph mark behind: it joins the target's paragraph.
         const int32_t start = memory.Size();
         const int32_t size = tail.Stream.Size();
@@ -175,5 +288,6 @@ void TDoc::ConvertDocToMemory(TDoc& source, int32_t wholeParagraphs, TMemory& me
         memory.Append(tail.Stream.Data(), size - markSize);
         mover.RewriteTags(memory.Data() + start, size - markSize);
     }
+    MoveNoteTexts(source, *this, references, mover);
     EndSensitiveOperation();
 }

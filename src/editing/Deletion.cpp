@@ -248,6 +248,11 @@ void TDeleteCore::Remove(const TTextPosition& start, const TTextPosition& end, u
         m_doc.SaveSeamFormats(range);
     else
         m_doc.GetCharFormatAt(start, m_doc.SeamStartFormat);
+    // Fields cut by the range keep their markers, moved to the start; fields wholly
+    // inside it go with the text.
+    const bool liftMarkers = !m_doc.Flag(dfCallerLiftsMarkers);
+    if (liftMarkers)
+        m_doc.SaveFieldMarkersInRange(start, end, false);
     const int32_t parCount = m_doc.ParCount();
     auto step = TInsDelOperation::ForDeletion(m_doc, start, end, parCount,
                                               static_cast<uint8_t>(story), !(flags & dlNotOwned));
@@ -261,6 +266,8 @@ void TDeleteCore::Remove(const TTextPosition& start, const TTextPosition& end, u
     if (storyLast < start.Paragraph)
         caret = At(storyLast, std::max(0, m_doc.Par(storyLast)->Length() - 1));
     m_doc.Caret = caret;
+    if (liftMarkers)
+        m_doc.RestoreFieldMarkers(start, caret);
     TTextRange inserted;
     inserted.Start = start;
     inserted.End = start;
@@ -273,6 +280,7 @@ void TDeleteCore::Remove(const TTextPosition& start, const TTextPosition& end, u
     // Note texts lie in a later story: deleting them leaves the positions here alone.
     for (auto text = noteTexts.rbegin(); text != noteTexts.rend(); ++text) {
         const TTextPosition kept = m_doc.Caret;
+        TPushedFlags lifting(m_doc, { dfCallerLiftsMarkers }, TPushedFlags::TValue::Off);
         m_doc.DeleteRange(nullptr, text->Start, text->End,
                           static_cast<uint16_t>(dlKeepNotesAndHeaders | dlFinalMark));
         m_doc.Caret = kept;

@@ -145,31 +145,17 @@ bool IsListParagraph(const TParFormat& format)
 bool RescanFieldMarkers(TDoc& doc, int32_t paragraph)
 {
     const TPar& par = *doc.Par(paragraph);
-    const uint8_t* data = par.Stream.Data();
-    const int32_t size = par.Stream.Size();
-    int32_t position = 0;
     bool any = false;
-    for (int32_t at = 0; at < size;) {
-        if (data[at] != 0) {
-            ++position;
-            ++at;
-            continue;
+    ForEachStreamTag(par.Stream.Data(), par.Stream.Size(), [&](TParTag tag, int32_t position) {
+        if (tag.Kind != tkFieldStart && tag.Kind != tkFieldEnd)
+            return true;
+        if (TField* field = doc.FieldById(tag.Value)) {
+            TTextPosition& end = tag.Kind == tkFieldStart ? field->Range.Start : field->Range.End;
+            MakePosition(paragraph, position, end);
+            any = true;
         }
-        if (size - at < ParTagSize)
-            break;
-        const TParTag tag = ReadParTag(data + at);
-        if (tag.Kind == tkFieldStart || tag.Kind == tkFieldEnd) {
-            if (TField* field = doc.FieldById(tag.Value)) {
-                TTextPosition& end =
-                    tag.Kind == tkFieldStart ? field->Range.Start : field->Range.End;
-                MakePosition(paragraph, position, end);
-                any = true;
-            }
-        } else if (CharCodeOfTag(tag) >= 0) {
-            ++position;
-        }
-        at += ParTagSize;
-    }
+        return true;
+    });
     return any;
 }
 

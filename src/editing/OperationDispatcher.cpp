@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <array>
+#include <optional>
 #include <stdexcept>
 #include <string>
 
@@ -31,10 +32,11 @@ constexpr int dfRepaintDeferred = 120;
 constexpr int dfPaintDeferred = 121;
 constexpr int dfKeepStatusText = 143;
 
-// The field types whose results follow the page they stand on.
-constexpr uint8_t ftPage = 33;
-constexpr uint8_t ftPageRef = 37;
-constexpr uint8_t ftToc = 13;
+// A rebuilt index moves the text after it, so its entries can land on other pages
+// than the ones it lists; each re-run fixes that, but a page boundary can make the
+// entries flip back and forth between two layouts for ever. A few re-runs settle every
+// ordinary case; past them the index stands as built.
+constexpr int32_t MaxIndexReruns = 3;
 
 // The argument array of one call. Each element points at one argument; a missing or
 // nil element where the operation needs one ends the operation with an exception,
@@ -68,12 +70,30 @@ private:
     std::span<void* const> m_elements;
 };
 
+// The index is built in page view, where its page numbers mean something; the user's
+// own view comes back afterwards, also when the build fails.
+class TPageViewScope
+{
+public:
+    explicit TPageViewScope(TDoc& doc) : m_doc(doc) { doc.BeginTemporaryView(0); }
+    TPageViewScope(const TPageViewScope&) = delete;
+    TPageViewScope& operator=(const TPageViewScope&) = delete;
+    ~TPageViewScope() { m_doc.EndTemporaryView(); }
+
+private:
+    TDoc& m_doc;
+};
+
 // What one call keeps between running the editing method and its follow-ups.
 struct TCallState
 {
     bool NoScroll { false };
     uint8_t Result { 1 }; // codes 5 and 21: the method's answer
-    int32_t Count { 0 };  // code 38: entries made
+    int32_t First { 0 };  // code 21: the sorted run
+    int32_t Last { -1 };
+    std::vector<TIndexEntryPage> IndexEntries; // code 81: before the build
+    std::optional<TPageViewScope> PageView;    // code 81
+    int32_t Count { 0 };                       // code 38: entries made
     TField* NewField { nullptr };
     TCharFormat FormatBefore;              // code 47
     std::vector<std::u16string> Bookmarks; // code 39
@@ -140,6 +160,21 @@ std::vector<std::u16string> CollectTocBookmarks(TDoc& doc)
             AddName(names, bookmark->Instruction);
     }
     return names;
+}
+
+// The index entries with the pages their starts lie on, the whole text paginated.
+std::vector<TIndexEntryPage> SnapshotIndexEntries(TDoc& doc)
+{
+    doc.PaginateAll();
+    doc.UpdateIndexEntryList();
+    std::vector<TIndexEntryPage> entries;
+    entries.reserve(doc.IndexEntries.size());
+    for (TField* entry : doc.IndexEntries) {
+        TTextPosition start = entry->Range.Start;
+        doc.LocatePosition(start);
+        entries.push_back({ entry, start.Page });
+    }
+    return entries;
 }
 
 // The table of codes: each entry names its step and runs its editing method.
@@ -257,7 +292,9 @@ const std::array<TMethod, LastOperationCode + 1>& CodeTable()
         },
         [](TDoc& d, const TArguments& a, TCallState& s, TOperation& op) {
             op.UndoName = 26;
-            s.Result = d.SortParagraphs(a.Int(0), a.Int(1), a.Byte(2));
+            s.First = a.Int(0);
+            s.Last = a.Int(1);
+            s.Result = d.SortParagraphs(s.First, s.Last, a.Byte(2));
         },
         [](TDoc& d, const TArguments& a, TCallState&, TOperation& op) {
             op.UndoName = 59;
@@ -521,9 +558,11 @@ const std::array<TMethod, LastOperationCode + 1>& CodeTable()
             op.UndoName = 63;
             d.ChangeDocumentProperties(a.At(0));
         },
-        [](TDoc& d, const TArguments& a, TCallState&, TOperation& op) {
+        [](TDoc& d, const TArguments& a, TCallState& s, TOperation& op) {
             op.UndoName = 64;
-            d.GenerateIndex(a.String(0));
+            const std::u16string& instruction = a.String(0);
+            s.IndexEntries = SnapshotIndexEntries(d);
+            d.GenerateIndex(instruction, s.IndexEntries);
         },
         [](TDoc& d, const TArguments& a, TCallState&, TOperation& op) {
             op.UndoName = 65;
@@ -688,10 +727,10 @@ void OfferBookmarkRemoval(TDoc& doc, const TCallState& state)
 {
     if (state.Bookmarks.empty())
         return;
-    const int32_t answer = MessageDialog(
+    const int32_t answer = MessageDialogOptional(
         "Pelorind is removing a Table of Contents.\r\rWould you like the corresponding "
         "bookmarks to be removed too?",
-        mtConfirm, ButtonSet({ mbYes, mbNo }));
+        mtConfirm, 16);
     if (answer != mrYes)
         return;
     for (std::u16string name : state.Bookmarks) {
@@ -700,8 +739,86 @@ void OfferBookmarkRemoval(TDoc& doc, const TCallState& state)
     }
 }
 
-void RunAfterSteps(TDoc& doc, uint8_t code, const TCallState& state,
-                   std::span<void* const> arguments)
+// The paragraphs of the sorted run, from the second on, whose text repeats the one
+// before them.
+std::vector<int32_t> CollectDuplicateParagraphs(const TDoc& doc, int32_t first, int32_t last)
+{
+    std::vector<int32_t> duplicates;
+    first = std::max(first, 0);
+    last = std::min(last, doc.ParCount() - 1);
+    for (int32_t p = first + 1; p <= last; ++p) {
+        if (SameCharacterCodes(*doc.Par(p - 1), *doc.Par(p)))
+            duplicates.push_back(p);
+    }
+    return duplicates;
+}
+
+void OfferDuplicateSelection(TDoc& doc, const TCallState& state)
+{
+    if (state.Result != 1)
+        return;
+    const std::vector<int32_t> duplicates =
+        CollectDuplicateParagraphs(doc, state.First, state.Last);
+    if (duplicates.empty())
+        return;
+    const int32_t answer = MessageDialogOptional(
+        "The current selection includes several paragraphs with identical text. Would you "
+        "like Pelorind to select all the duplicate items?",
+        mtConfirm, 43);
+    if (answer != mrYes)
+        return;
+    doc.SetCursorPos(duplicates.front(), 0, 0, TDoc::scRemoveSelection);
+    TCompoundFragment& selection = *doc.Selection;
+    for (size_t i = 0; i < duplicates.size(); ++i) {
+        const int32_t p = duplicates[i];
+        TTextRange range;
+        MakeRange(p, 0, p, doc.Par(p)->Length(), range);
+        if (i == 0)
+            selection.SetRange(p, 0, p, doc.Par(p)->Length());
+        else
+            selection.Insert(selection.Count(), range);
+    }
+    doc.NormalizeSelection(selection);
+    doc.UpdateCurrentFormat();
+    if (TMainFormServices* mainForm = GetMainForm())
+        mainForm->RequestUpdate();
+    doc.Repaint();
+}
+
+// Nested re-runs of the index build: each runs inside the after-step of the one before.
+int32_t g_indexRerunDepth = 0;
+
+void RebuildMovedIndex(TDoc& doc, TCallState& state, std::span<void* const> arguments)
+{
+    const bool moved = SnapshotIndexEntries(doc) != state.IndexEntries;
+    state.IndexEntries.clear();
+    state.PageView.reset();
+    doc.ArrangePages();
+    doc.Repaint();
+    if (!moved || g_indexRerunDepth >= MaxIndexReruns)
+        return;
+    // The caret stands after the index: the re-run finds the index there and
+    // replaces it.
+    const int32_t before = std::max(0, doc.Caret.Paragraph - 1);
+    doc.SetCursorPos(before, std::max(0, doc.Par(before)->Length() - 1), 0,
+                     TDoc::scRemoveSelection);
+    ++g_indexRerunDepth;
+    struct TDepth
+    {
+        ~TDepth() { --g_indexRerunDepth; }
+    } depth;
+    // The re-run's own re-run comes back before this one could mark its step as
+    // joined, so the step is found by its place, not as the last of the history.
+    const auto place = static_cast<size_t>(doc.UndoPosition + 1);
+    doc.UndoNameOverride = 64;
+    doc.PerformOperation(81, arguments.first(std::min<size_t>(arguments.size(), 1)));
+    doc.UndoNameOverride = NoNameOverride;
+    if (place < doc.History.size() && doc.Flag(dfStepRecorded))
+        doc.History[place]->Join = 1;
+    doc.SetFlag(dfStepRecorded, true);
+}
+
+void RunAfterSteps(TDoc& doc, uint8_t code, TCallState& state, std::span<void* const> arguments)
 {
     switch (code) {
     case 2:
@@ -740,13 +857,18 @@ void RunAfterSteps(TDoc& doc, uint8_t code, const TCallState& state,
     case 39:
         OfferBookmarkRemoval(doc, state);
         break;
+    case 21:
+        OfferDuplicateSelection(doc, state);
+        break;
     case 66:
         PerformJoined(doc, 69, 62, {});
+        break;
+    case 81:
+        RebuildMovedIndex(doc, state, arguments);
         break;
     default:
         break;
     }
-    (void)arguments;
 }
 
 // Restores on every path what the call changed of the document's state flags, and
@@ -804,6 +926,9 @@ void TDoc::PerformOperation(uint8_t code, std::span<void* const> arguments)
     // caller's name for its own step.
     const uint8_t nameOverride = UndoNameOverride;
     UndoNameOverride = NoNameOverride;
+    // Begun before the call's own flags, so that it outlasts them until the after-step.
+    if (code == 81 && ViewMode != 0)
+        state.PageView.emplace(*this);
     {
         TCallScope scope(*this);
         SetFlag(dfStepRecorded, false);

@@ -100,11 +100,17 @@ void TDoc::ReplaceRange(const TTextPosition& start, const TTextPosition& end, co
     const TTextPosition replacedEnd = ReplacedEnd(*this, start, end, flags);
     const std::vector<TParFormat> formats =
         SavedParagraphFormats(*this, start, replacedEnd, text, flags);
+    // Fields cut by the replaced range keep their markers around the new text.
+    const bool liftMarkers = !Flag(dfCallerHandlesMarkers);
+    if (liftMarkers)
+        SaveFieldMarkersInRange(start, replacedEnd, false);
     DeleteForReplace(*this, start, replacedEnd, flags, true);
     {
         TPushedFlags keepMarkers(*this, { dfKeepFieldMarkersOnInsert });
         InsertTextMemory(text, Caret, flags);
     }
+    if (liftMarkers)
+        RestoreFieldMarkers(start, Caret);
     ApplySavedParagraphFormats(*this, start.Paragraph, formats);
     GetPostActions().Selection->Clear();
 }
@@ -113,10 +119,16 @@ void TDoc::ReplaceRangeWithMemory(const TTextPosition& start, const TTextPositio
                                   const TMemory& memory, int32_t paragraphEnds, uint16_t flags)
 {
     const TTextPosition replacedEnd = ReplacedEnd(*this, start, end, flags);
+    // Fields cut by the replaced range keep their markers around the new text.
+    const bool liftMarkers = !Flag(dfCallerHandlesMarkers);
+    if (liftMarkers)
+        SaveFieldMarkersInRange(start, replacedEnd, false);
     DeleteForReplace(*this, start, replacedEnd, flags, false);
     {
         TPushedFlags keepMarkers(*this, { dfKeepFieldMarkersOnInsert });
         InsertMemory(memory, Caret, paragraphEnds, StoryOfParagraph(Caret.Paragraph), flags);
     }
+    if (liftMarkers)
+        RestoreFieldMarkers(start, Caret);
     GetPostActions().Selection->Clear();
 }

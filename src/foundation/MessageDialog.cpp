@@ -41,6 +41,27 @@ int32_t ShowInformation(const std::string& text)
     return MessageDialog(text, mtInformation, ButtonSet({ mbOK }));
 }
 
+int32_t MessageDialogOptional(const std::string& text, TMsgDlgType type, int32_t entry)
+{
+    TMsgDlgButtons buttons = ButtonSet({ mbYes, mbNo });
+    switch (entry) {
+    case 3: // edited by another application
+    case 5: // the backup folder's size limit
+    case 6: // saving changes on close
+        buttons = ButtonSet({ mbYes, mbNo, mbCancel });
+        break;
+    case 46: // a failed asynchronous sound
+        buttons = ButtonSet({ mbYes, mbYesToAll, mbNo });
+        break;
+    case 52: // a command that is unavailable
+        buttons = ButtonSet({ mbOK });
+        break;
+    default:
+        break;
+    }
+    return MessageDialog(text, type, buttons);
+}
+
 void SetMessagePresenter(TMessagePresenter presenter)
 {
     g_presenter = presenter ? presenter : PrintMessage;

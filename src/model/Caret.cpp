@@ -271,6 +271,8 @@ void TDoc::SetCursor(TTextPosition position, int32_t flags)
         SetFlag(dfSelectionCoversLabels, false);
     if (!Flag(dfKeepTypingAssist))
         ResetTypingAssist(*this);
+    // The lists of fields touching the selection describe the old caret.
+    SetFlag(dfSelectionFieldsValid, false);
 
     const TTextPosition old = Caret;
     Caret = position;

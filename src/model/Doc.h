@@ -36,6 +36,19 @@ struct TFormatStyleListInfo;
 struct TGenerateTOC_Options;
 // A set of field type codes (0..95).
 using TFieldTypeSet = std::bitset<96>;
+// A bookmark's name (8-bit) with its field.
+struct TBookmarkName
+{
+    std::string Name;
+    TField* Field { nullptr };
+};
+// An index-entry field with the page index of its start.
+struct TIndexEntryPage
+{
+    TField* Entry { nullptr };
+    int32_t Page { 0 };
+    bool operator==(const TIndexEntryPage&) const = default;
+};
 // The argument record of the tabs operation.
 struct TTabsRequest
 {
@@ -106,6 +119,9 @@ enum TDocFlag : int
     dfKeepFieldMarkersOnInsert = 81,
     dfPlainStreamFormat = 90,
     dfFieldListDirty = 92,
+    dfSelectionFieldsValid = 97, // the lists of fields touching the selection are current
+    dfIndexEntriesValid = 98,
+    dfFieldEndInclusive = 99, // position queries take in a field's end position
     dfNavigatingHistory = 100,
     dfFinishingOperation = 114, // the operation driver places caret and selection
     dfPagesBeyondStart = 117,
@@ -551,7 +567,57 @@ public:
 
     int32_t EditedPage { -1 }; // the page whose header or footer is edited
 
-    // --- Fields (model/Fields.cpp) ----------------------------------------------------
+    // --- Fields (model/FieldList.cpp, model/FieldQueries.cpp) -----------------------
+    // Every field of the document in the order of its start marker (paragraph by
+    // paragraph, stream order within one). The fields are owned by FieldTable.
+    std::vector<TField*> FieldList;
+    // Paragraphs whose markers UpdateFieldList re-reads: FieldListAllParagraphs for all
+    // (a full refresh, which also renews nesting and the derived lists); a last of
+    // INT32_MAX reaches the last paragraph. A partial refresh only renews ranges.
+    static constexpr int32_t FieldListAllParagraphs = static_cast<int32_t>(0x80000000);
+    int32_t FieldListDirtyFirst { FieldListAllParagraphs };
+    int32_t FieldListDirtyLast { INT32_MAX };
+    // A field whose both markers were just put into, or taken out of, the stream; the
+    // list is brought back into marker order by the next UpdateFieldList.
+    void AddToFieldList(TField* field);
+    void RemoveFromFieldList(TField* field);
+    // Renews the fields' ranges from their markers while dfFieldListDirty is set.
+    void UpdateFieldList();
+    // Refreshes the list, then gives the field's range.
+    TTextRange GetFieldRange(TField* field);
+    // The fields whose ranges overlap the range or come near it, with the fields
+    // that enclose them; callers test the exact overlap.
+    void GetFieldsInRange(const TTextRange& range, std::vector<TField*>& list);
+    // The names of the bookmarks that are not hidden, in field-list order, and sorted
+    // without regard to case.
+    std::vector<TBookmarkName> BookmarkNames;
+    std::vector<TBookmarkName> SortedBookmarkNames;
+    // The bookmark of the name (case ignored), or nullptr.
+    TField* FindBookmark(const std::u16string& name);
+    // The locked fragments in field-list order and their ranges; the normalised copy
+    // of the ranges is the selection slot LockedFragments.
+    std::vector<TField*> LockedFields;
+    TCompoundFragment LockedRanges;
+    // The index entries (XE fields); UpdateIndexEntryList renews them unless
+    // dfIndexEntriesValid is set, sorted by text when IndexEntriesByText is set.
+    std::vector<TField*> IndexEntries;
+    bool IndexEntriesByText { false };
+    void UpdateIndexEntryList();
+    // Fields touching the selection, renewed by CollectSelectionFields unless
+    // dfSelectionFieldsValid is set (a type other than 255 always renews them).
+    std::vector<TField*> SelectedHyperlinks;
+    std::vector<TField*> SelectedFootnotes;
+    std::vector<TField*> SelectedEndnotes;
+    std::vector<TField*> SelectedNotes; // footnotes, then endnotes, by reference position
+    std::vector<TField*> SelectedTocFields;
+    std::vector<TField*> SelectedIndexFields;
+    std::vector<TField*> SelectedFieldsOfType;
+    void CollectSelectionFields(int32_t typeCode);
+    // FindFieldAt at the caret, or at the start of the first selected range when the
+    // caret lies outside the selection.
+    TField* FieldAtSelection(int32_t kind, int32_t typeCode);
+    // A field of one of the types lies wholly in the header and footer story.
+    bool HeaderFooterHasFieldTypes(const TFieldTypeSet& types);
     // Lift the markers of fields that an edit at or inside the range would split, and
     // put them back afterwards (model/FieldMarkers.cpp). The counter is above 0 while
     // markers are lifted.
@@ -559,19 +625,38 @@ public:
                                  bool atPoint);
     void RestoreFieldMarkers(const TTextPosition& start, const TTextPosition& end);
     int32_t LiftedFieldMarkers { 0 };
+    // A lifted marker: its field, whether it is the end marker, and where it stood.
+    struct TSavedFieldMarker
+    {
+        TField* Field { nullptr };
+        bool IsEnd { false };
+        int32_t Paragraph { 0 };
+        int32_t Position { 0 };
+    };
+    // One list per open lifting bracket, the innermost last.
+    std::vector<std::vector<TSavedFieldMarker>> SavedFieldMarkers;
+    // One recorded step for one marker (which: 0 start, 1 end): present = true takes it
+    // out, false puts it in after count of the field markers at the position.
+    void SetFieldMarker(TField* field, int32_t paragraph, int32_t count, bool present,
+                        int32_t which, int32_t position);
+    // Puts both markers of a field of FieldTable in as one recorded step: the start in
+    // front of the markers at its position, the end behind those at its.
+    void AddFieldMarkers(TField* field, int32_t startParagraph, int32_t startPosition,
+                         int32_t endParagraph, int32_t endPosition);
     bool HasFields() const;
     // Adds to list, each once, the fields of the kind (255 any) and type code (-1 any)
     // that overlap some range of the set.
     void CollectFieldsInFragment(const TCompoundFragment& set, int32_t kind,
-                                 std::vector<TField*>& list, int32_t typeCode) const;
+                                 std::vector<TField*>& list, int32_t typeCode);
     // Gives the page-dependent fields of a header or footer container's range the
     // values of the page (model/FieldResults.cpp).
     void UpdateFieldResultsForPage(TField* container, int32_t pageIndex, TTextRange& range);
     // The innermost field around the position of the type code and kind (255: any
     // type; any ordinary kind: a field, a note reference or a note number), with its
-    // range when one is asked for; nullptr when none holds it.
+    // range when one is asked for; nullptr when none holds it. Types of the excluded
+    // set are passed over. The end position counts while dfFieldEndInclusive is set.
     TField* FindFieldAt(const TTextPosition& position, TTextRange* range, int32_t typeCode,
-                        int32_t kind);
+                        int32_t kind, const TFieldTypeSet* excluded = nullptr);
     // Brings the computable fields of the set's ranges, or of the range, up to date.
     void UpdateFields(const TCompoundFragment* set, const TTextRange* range);
     // The counts that statistics fields in headers and footers show, after pagination.
@@ -748,12 +833,11 @@ public:
     // --- Table of contents and index (editing/TocBuilder.cpp, editing/IndexBuilder.cpp) --
     // The number of paragraphs made; 0 when no heading was found.
     int32_t GenerateTOC(TGenerateTOC_Options& options);
-    void GenerateIndex(const std::u16string& instruction);
+    // Each entry comes with the page its start lay on before the build.
+    void GenerateIndex(const std::u16string& instruction,
+                       const std::vector<TIndexEntryPage>& entries);
 
     // --- Field, section, list, note and object operations (model/DocumentOperations.cpp)
-    void UpdateFieldList();
-    TField* FindBookmark(const std::u16string& name) const;
-    TField* FieldAtSelection(int32_t kind, int32_t typeCode);
     void DeleteField(TField* field);
     void InsertBookmark(const std::u16string& name);
     void InsertIndexEntries(const std::u16string& entry);

@@ -1,21 +1,75 @@
+#include "editing/FieldSubOperations.h"
+#include "foundation/Memory.h"
+#include "model/CompoundFragment.h"
 #include "model/Doc.h"
 #include "model/Field.h"
+#include "model/PostActions.h"
 #include "model/Section.h"
+
+#include <algorithm>
+#include <climits>
+#include <memory>
+#include <vector>
+
+namespace {
+
+constexpr uint8_t IndexType = 8;
+constexpr uint8_t TocType = 13;
+constexpr uint8_t NumWordsType = 27;
+constexpr uint8_t PageRefType = 37;
+
+// The keyword of the type, then a blank and the tail when there is one.
+std::u16string BuildInstruction(uint8_t typeCode, const std::u16string& tail)
+{
+    std::u16string instruction;
+    for (const char* c = FieldTypeKeyword(typeCode); *c; ++c)
+        instruction.push_back(static_cast<char16_t>(static_cast<unsigned char>(*c)));
+    if (!tail.empty())
+        instruction += u" " + tail;
+    return instruction;
+}
+
+// Caret and selection stay as they are after the operation.
+void KeepCaretAndSelection(TDoc& doc)
+{
+    TPostActions& post = doc.GetPostActions();
+    post.Caret = doc.Caret;
+    post.Selection->CopyRanges(*doc.Selection);
+}
+
+void PutInBothMarkers(TDoc& doc, TField& field, const TMarkerPlace& start, const TMarkerPlace& end)
+{
+    auto step = std::make_unique<TInsDelFieldOperation>(doc, field, TInsDelFieldOperation::fmBoth,
+                                                        start, end, false);
+    step->Redo();
+    doc.AddSubOperation(std::move(step));
+}
+
+bool LockedFragmentCovers(TDoc& doc, const TTextRange& range)
+{
+    return std::any_of(doc.LockedFields.begin(), doc.LockedFields.end(),
+                       [&](const TField* f) { return RangesEqual(f->Range, range); });
+}
+
+} // namespace
 
 // Operations that are not built yet: each records nothing, so that its step stays
 // empty and is dropped.
 
-// Refreshes the fields' ranges from their markers.
-void TDoc::UpdateFieldList() {}
-
-// The innermost field of the kind and type at the selection.
-TField* TDoc::FieldAtSelection(int32_t, int32_t)
-{
-    return nullptr;
-}
-
 // Removes a field's markers, keeping its text.
-void TDoc::DeleteField(TField*) {}
+void TDoc::DeleteField(TField* field)
+{
+    if (!field || FieldById(field->Id) != field)
+        return;
+    const TTextRange range = GetFieldRange(field);
+    const TMarkerPlace start { range.Start.Paragraph, range.Start.Offset, 0 };
+    const TMarkerPlace end { range.End.Paragraph, range.End.Offset, 0 };
+    auto step = std::make_unique<TInsDelFieldOperation>(
+        *this, *field, TInsDelFieldOperation::fmBoth, start, end, true);
+    step->Redo();
+    AddSubOperation(std::move(step));
+    KeepCaretAndSelection(*this);
+}
 
 // Inserts a bookmark over the selection.
 void TDoc::InsertBookmark(const std::u16string&) {}
@@ -27,7 +81,13 @@ void TDoc::InsertIndexEntries(const std::u16string&) {}
 void TDoc::AutoMarkIndexEntries(void*, void*) {}
 
 // Changes a field's instruction.
-void TDoc::EditFieldCode(TField&, const std::u16string&) {}
+void TDoc::EditFieldCode(TField& field, const std::u16string& code)
+{
+    auto step = std::make_unique<TEditFieldOperation>(*this, field, code);
+    step->Redo();
+    AddSubOperation(std::move(step));
+    KeepCaretAndSelection(*this);
+}
 
 // Removes a hyperlink, keeping its text.
 void TDoc::RemoveHyperlink(TField*) {}
@@ -41,23 +101,96 @@ void TDoc::InsertHyperlink(const std::u16string&, const std::u16string&) {}
 // Replaces hyperlinks by their target text.
 void TDoc::ConvertHyperlinksToText() {}
 
-// Removes the table of contents the selection touches.
-void TDoc::RemoveTocField() {}
-
-// Inserts a given field at the caret.
-void TDoc::InsertFieldAtCaret(TField&) {}
-
-// Inserts a new field of a type at the caret.
-TField* TDoc::InsertFieldOfType(uint8_t, const std::u16string&)
+// Removes the table of contents (or else the index) at the selection with the page
+// references and links of its entries; the text stays.
+void TDoc::RemoveTocField()
 {
-    return nullptr;
+    TField* toc = FieldAtSelection(fkField, TocType);
+    if (!toc)
+        toc = FieldAtSelection(fkField, IndexType);
+    if (!toc)
+        return;
+    const TTextRange range = GetFieldRange(toc);
+    DeleteField(toc);
+    UpdateFieldList();
+    std::vector<TField*> entries;
+    for (TField* field : FieldList) {
+        if (field->Kind != fkField ||
+            (field->TypeCode != PageRefType && field->TypeCode != ftHyperlink))
+            continue;
+        if (ComparePositions(field->Range.Start, range.Start) >= 0 &&
+            ComparePositions(field->Range.Start, range.End) < 0)
+            entries.push_back(field);
+    }
+    for (auto entry = entries.rbegin(); entry != entries.rend(); ++entry)
+        DeleteField(*entry);
+}
+
+// Inserts a field of FieldTable empty at the caret, inside the fields that start or
+// end there.
+void TDoc::InsertFieldAtCaret(TField& field)
+{
+    if (FieldById(field.Id) != &field)
+        return;
+    const TMarkerPlace start { Caret.Paragraph, Caret.Offset, 0 };
+    const TMarkerPlace end { Caret.Paragraph, Caret.Offset, INT32_MAX };
+    PutInBothMarkers(*this, field, start, end);
+    GetPostActions().Caret = Caret;
+}
+
+// Inserts a new field of a type at the caret around a placeholder character, which the
+// result replaces when it is computed.
+TField* TDoc::InsertFieldOfType(uint8_t typeCode, const std::u16string& instruction)
+{
+    TMemory placeholder;
+    // A letter counts as one word.
+    placeholder.AppendByte(typeCode == NumWordsType ? 'a' : '?');
+    InsertAtCaret(placeholder, 0);
+    if (Caret.Offset < 1)
+        return nullptr;
+
+    auto created = std::make_unique<TField>();
+    created->Kind = fkField;
+    created->TypeCode = typeCode;
+    created->Instruction = BuildInstruction(typeCode, instruction);
+    TField* field = created.get();
+    FieldTable.Add(std::move(created));
+
+    // Inside the fields that end before the placeholder or start after it.
+    const TMarkerPlace start { Caret.Paragraph, Caret.Offset - 1, INT32_MAX };
+    const TMarkerPlace end { Caret.Paragraph, Caret.Offset, 0 };
+    PutInBothMarkers(*this, *field, start, end);
+    GetPostActions().Caret = Caret;
+    return field;
 }
 
 // Recomputes field results as recorded changes.
 void TDoc::UpdateFieldResults(TCompoundFragment*, TTextRange&, TFieldTypeSet&) {}
 
-// Changes fields' format switches.
-void TDoc::ChangeFieldFormats(void*, uint8_t, void*) {}
+// Gives fields (a std::vector<TField*>) a new type with their own switches (a
+// std::vector<std::u16string>, one entry per field) and recomputes their results.
+void TDoc::ChangeFieldFormats(void* fields, uint8_t kind, void* format)
+{
+    if (!fields)
+        return;
+    const auto& list = *static_cast<const std::vector<TField*>*>(fields);
+    const auto* switches = static_cast<const std::vector<std::u16string>*>(format);
+    for (size_t i = list.size(); i-- > 0;) {
+        TField* field = list[i];
+        if (!field)
+            continue;
+        const std::u16string tail =
+            switches && i < switches->size() ? (*switches)[i] : std::u16string();
+        auto step = std::make_unique<TChangeFieldPropsOperation>(*this, *field, kind,
+                                                                 BuildInstruction(kind, tail));
+        step->Redo();
+        AddSubOperation(std::move(step));
+        TTextRange range = GetFieldRange(field);
+        TFieldTypeSet types;
+        types.set(kind % 96);
+        UpdateFieldResults(nullptr, range, types);
+    }
+}
 
 // Applies a section format.
 void TDoc::ChangeSectionFormat(void*, void*) {}
@@ -113,8 +246,40 @@ void TDoc::ConvertNotes(std::vector<TField*>&) {}
 // Changes the document properties.
 void TDoc::ChangeDocumentProperties(void*) {}
 
-// Locks or unlocks the selected text.
-void TDoc::ToggleSelectionLock(void*) {}
+// Unlocks the listed locked fragments (a std::vector<TField*>), or without a list locks
+// every selected range that is not locked already.
+void TDoc::ToggleSelectionLock(void* lock)
+{
+    if (lock) {
+        for (TField* field : *static_cast<const std::vector<TField*>*>(lock)) {
+            if (field && field->Kind == fkLockedFragment)
+                DeleteField(field);
+        }
+        KeepCaretAndSelection(*this);
+        return;
+    }
+    UpdateFieldList();
+    TPooledFragment ranges(NewFragment());
+    ranges->CopyRanges(*Selection);
+    bool caretInRange = false;
+    for (int32_t i = ranges->Count() - 1; i >= 0; --i) {
+        const TTextRange range = ranges->Item(i);
+        caretInRange = caretInRange || (ComparePositions(range.Start, Caret) <= 0 &&
+                                        ComparePositions(Caret, range.End) <= 0);
+        // An empty range has nothing to lock.
+        if (ComparePositions(range.Start, range.End) >= 0 || LockedFragmentCovers(*this, range))
+            continue;
+        auto created = std::make_unique<TField>();
+        created->Kind = fkLockedFragment;
+        TField* field = created.get();
+        FieldTable.Add(std::move(created));
+        AddFieldMarkers(field, range.Start.Paragraph, range.Start.Offset, range.End.Paragraph,
+                        range.End.Offset);
+    }
+    TPostActions& post = GetPostActions();
+    post.Caret = caretInRange || ranges->Count() == 0 ? Caret : ranges->Item(0).Start;
+    post.Selection->Clear();
+}
 
 // Changes the note separator.
 void TDoc::SetNoteSeparator(uint8_t) {}
@@ -129,16 +294,4 @@ TFieldTypeSet AutoUpdatedFieldTypes()
          { 10, 15, 16, 17, 18, 19, 20, 21, 22, 23, 26, 27, 28, 29, 31, 32, 33, 37, 65, 66, 69, 72 })
         set.set(static_cast<size_t>(type));
     return set;
-}
-
-TField* TDoc::FindBookmark(const std::u16string& name) const
-{
-    if (name.empty())
-        return nullptr;
-    for (int32_t id = 1; id <= FieldTable.LastId(); ++id) {
-        TField* field = FieldTable.Find(id);
-        if (field && field->Kind == fkBookmark && field->Instruction == name)
-            return field;
-    }
-    return nullptr;
 }

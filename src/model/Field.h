@@ -2,6 +2,7 @@
 
 #include "model/TextPosition.h"
 
+#include <bitset>
 #include <cstdint>
 #include <string>
 
@@ -22,9 +23,22 @@ enum TFieldKind : uint8_t
 enum TFieldTypeCode : uint8_t
 {
     ftIndexEntry = 4, // XE
+    ftIndex = 8,
+    ftToc = 13,
+    ftPage = 33,
+    ftPageRef = 37,
     ftSymbol = 57,
     ftHyperlink = 88,
 };
+
+// A set of field type codes (0..95), as Doc.h has it.
+using TFieldTypeSet = std::bitset<96>;
+
+// The keyword a type code's instructions start with; "?" for a code without one,
+// including codes beyond the table.
+const char* FieldTypeKeyword(int32_t typeCode);
+// The field types whose results depend on where the layout puts them.
+TFieldTypeSet LayoutDependentFieldTypes();
 
 // A named stretch of text between a start and an end marker in the content streams
 // (tags of kinds 30 and 31 whose value is the field's id in its document).
@@ -64,3 +78,7 @@ public:
     // What the markers in the content streams hold.
     int32_t Id { 0 };
 };
+
+// The type name shown to the user: the display name of the type code when it has one,
+// otherwise the instruction's first word.
+std::string GetFieldTypeName(const TField& field);

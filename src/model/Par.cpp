@@ -171,3 +171,10 @@ bool HasPaginationBreakCodes(const uint8_t* codes, int32_t count)
     }
     return false;
 }
+
+bool SameCharacterCodes(const TPar& a, const TPar& b)
+{
+    return a.Length() == b.Length() &&
+           (a.Length() == 0 ||
+            std::memcmp(a.Codes.Data(), b.Codes.Data(), static_cast<size_t>(a.Length())) == 0);
+}

@@ -85,6 +85,30 @@ TParTag ReadParTag(const uint8_t* p);
 // The character code a tag contributes, or -1 for a tag that takes no position.
 int CharCodeOfTag(TParTag tag);
 
+// Calls onTag(tag, position) for every whole tag of a content stream, with the text
+// position it stands at (the characters and positional tags before it); stops early
+// when onTag returns false. A cut-off tag at the end is not read.
+template <typename OnTag>
+void ForEachStreamTag(const uint8_t* data, int32_t size, OnTag onTag)
+{
+    int32_t position = 0;
+    for (int32_t at = 0; at < size;) {
+        if (data[at] != 0) {
+            ++position;
+            ++at;
+            continue;
+        }
+        if (size - at < ParTagSize)
+            return;
+        const TParTag tag = ReadParTag(data + at);
+        if (!onTag(tag, position))
+            return;
+        if (CharCodeOfTag(tag) >= 0)
+            ++position;
+        at += ParTagSize;
+    }
+}
+
 // One paragraph: its text as a content stream of character bytes and tags, and the
 // character-code array with one byte per text position.
 class TPar
@@ -167,3 +191,7 @@ inline bool IsColumnOrPageBreak(uint8_t code)
 bool HasBreakCodes(const uint8_t* codes, int32_t count);
 // Whether the codes hold a page, column or section break.
 bool HasPaginationBreakCodes(const uint8_t* codes, int32_t count);
+
+// The two paragraphs hold the same characters, position by position; their formatting
+// does not count.
+bool SameCharacterCodes(const TPar& a, const TPar& b);

@@ -174,6 +174,9 @@ public:
     TNoteSettings EndnoteSettings;
     int32_t PageCount { 1 };
     uint8_t BandMark { 0 };
+    // The reader found the whole section in its file, page layout and all, and not a
+    // piece of it.
+    uint8_t FullySaved { 0 };
     int32_t LowestPage { 0 };
     int32_t HighestPage { 0 };
 };

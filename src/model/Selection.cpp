@@ -94,6 +94,8 @@ void TDoc::SetSelection(int32_t startParagraph, int32_t startOffset, int32_t end
 {
     if (!Flag(dfKeepLabelSelection))
         SetFlag(dfSelectionCoversLabels, false);
+    // The lists of fields touching the selection describe the old one.
+    SetFlag(dfSelectionFieldsValid, false);
     TPooledFragment old;
     if ((flags & (ssNoRepaintOfOld | ssNoFormatRefresh)) == 0) {
         old.reset(NewFragment());

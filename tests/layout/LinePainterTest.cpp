@@ -198,9 +198,9 @@ TEST_F(LinePainterTest, FieldShadingFollowsTheOptionAndSkipsLinksAndSymbols)
         SCOPED_TRACE(testing::Message() << int(c.Mode) << " " << c.Marks << " " << int(c.TypeCode));
         auto field = std::make_unique<TField>();
         field->TypeCode = c.TypeCode;
-        MakeRange(0, 1, 0, 3, field->Range);
-        doc.FieldTable.Add(std::move(field));
-        Build().Text("      ").End();
+        const int32_t id = doc.FieldTable.Add(std::move(field));
+        Build().Text(" ").Tag(tkFieldStart, id).Text("  ").Tag(tkFieldEnd, id).Text("   ").End();
+        doc.SetFlag(dfFieldListDirty, true); // as every edit of markers does
         Layout(8640);
         GetOptions().View.Flags = c.Marks ? TViewOptions::vfSpecialSymbols : 0;
         GetOptions().View.SpecialSymbolTypes = 0; // no dots on the blanks

@@ -51,6 +51,7 @@ protected:
         field->Kind = kind;
         field->TypeCode = typeCode;
         field->Range = ParseRange(range);
+        doc.SetFlag(dfFieldListDirty, true); // as every edit of markers does
         return doc.FieldTable.Add(std::move(field));
     }
 
@@ -165,10 +166,23 @@ TEST_F(CurrentFormatsTest, FieldResultShowsTheAttributesOfWhereTheFieldStarts)
 
 TEST_F(CurrentFormatsTest, InnermostFieldIsFoundAndItsEndOnlyWhenAsked)
 {
-    Add().Text("0123456789").End();
     const int32_t outer = AddField(fkField, ftHyperlink, "0:1-0:9");
     const int32_t inner = AddField(fkField, ftSymbol, "0:3-0:5");
-    AddField(fkBookmark, 0, "0:4-0:5");
+    const int32_t bookmark = AddField(fkBookmark, 0, "0:4-0:5");
+    Add()
+        .Text("0")
+        .Tag(tkFieldStart, outer)
+        .Text("12")
+        .Tag(tkFieldStart, inner)
+        .Text("3")
+        .Tag(tkFieldStart, bookmark)
+        .Text("4")
+        .Tag(tkFieldEnd, bookmark)
+        .Tag(tkFieldEnd, inner)
+        .Text("5678")
+        .Tag(tkFieldEnd, outer)
+        .Text("9")
+        .End();
 
     TTextRange range;
     EXPECT_EQ(doc.FindFieldAt(Pos(0, 4), &range, 255, 255), doc.FieldById(inner));

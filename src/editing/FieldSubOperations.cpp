@@ -1,0 +1,231 @@
+#include "editing/FieldSubOperations.h"
+
+#include "layout/ParagraphLayout.h"
+#include "layout/ParagraphSpelling.h"
+#include "model/Doc.h"
+#include "model/Field.h"
+#include "model/Par.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace {
+
+bool IsFieldMarker(const uint8_t* tag)
+{
+    return tag[1] == tkFieldStart || tag[1] == tkFieldEnd;
+}
+
+// The byte at which a marker goes so that count field markers of the position stand
+// before it.
+int32_t MarkerInsertByte(const TPar& par, int32_t position, int32_t count)
+{
+    const TTagRun run = TagsAtPosition(par, position);
+    if (count <= 0)
+        return run.From;
+    const uint8_t* data = par.Stream.Data();
+    int32_t behindLast = run.From;
+    int32_t seen = 0;
+    for (int32_t at = run.From; at + ParTagSize <= run.To; at += ParTagSize) {
+        if (!IsFieldMarker(data + at))
+            continue;
+        behindLast = at + ParTagSize;
+        if (++seen == count)
+            break;
+    }
+    return behindLast;
+}
+
+// The byte of the field's marker among the tags of the position, and how many field
+// markers stand before it there; -1 when it is not there.
+int32_t FindMarkerAt(const TPar& par, int32_t position, uint8_t kind, int32_t id, int32_t& before)
+{
+    const TTagRun run = TagsAtPosition(par, position);
+    const uint8_t* data = par.Stream.Data();
+    before = 0;
+    for (int32_t at = run.From; at + ParTagSize <= run.To; at += ParTagSize) {
+        if (!IsFieldMarker(data + at))
+            continue;
+        const TParTag tag = ReadParTag(data + at);
+        if (tag.Kind == kind && tag.Value == id)
+            return at;
+        ++before;
+    }
+    return -1;
+}
+
+// The text position of the field's marker in the paragraph, or -1. A marker that is not
+// where the step expects it (a stream changed behind its back) is still found.
+int32_t FindMarkerPosition(const TPar& par, uint8_t kind, int32_t id)
+{
+    int32_t found = -1;
+    ForEachStreamTag(par.Stream.Data(), par.Stream.Size(), [&](TParTag tag, int32_t position) {
+        if (tag.Kind == kind && tag.Value == id)
+            found = position;
+        return found < 0;
+    });
+    return found;
+}
+
+void AfterMarkerChange(TPar& par)
+{
+    par.Flags &= static_cast<uint16_t>(~(TPar::pfNormalized | TPar::pfWideTextValid));
+}
+
+void InsertMarker(TDoc& doc, TMarkerPlace& place, uint8_t kind, int32_t id)
+{
+    if (doc.ParCount() == 0)
+        return;
+    place.Paragraph = std::clamp(place.Paragraph, 0, doc.ParCount() - 1);
+    TPar& par = *doc.Par(place.Paragraph);
+    place.Position = std::clamp(place.Position, 0, par.Length());
+    InsertObjectItem(par.Stream, MarkerInsertByte(par, place.Position, place.Count), kind, id);
+    AfterMarkerChange(par);
+}
+
+// Takes the marker out and stores how many markers stood before it, so that putting
+// it back restores the same order.
+void RemoveMarker(TDoc& doc, TMarkerPlace& place, uint8_t kind, int32_t id)
+{
+    if (place.Paragraph < 0 || place.Paragraph >= doc.ParCount())
+        return;
+    TPar& par = *doc.Par(place.Paragraph);
+    int32_t before = 0;
+    int32_t at = FindMarkerAt(par, place.Position, kind, id, before);
+    if (at < 0) {
+        const int32_t position = FindMarkerPosition(par, kind, id);
+        if (position < 0)
+            return;
+        place.Position = position;
+        at = FindMarkerAt(par, position, kind, id, before);
+    }
+    par.Stream.Delete(at, ParTagSize);
+    place.Count = before;
+    AfterMarkerChange(par);
+}
+
+} // namespace
+
+TTagRun TagsAtPosition(const TPar& par, int32_t position)
+{
+    const uint8_t* data = par.Stream.Data();
+    const int32_t size = par.Stream.Size();
+    int32_t counted = 0;
+    int32_t behindItem = 0; // just behind the last item that takes a position
+    for (int32_t at = 0; at < size;) {
+        int32_t length = 1;
+        bool takesPosition = true;
+        if (data[at] == 0) {
+            if (size - at < ParTagSize)
+                break;
+            length = ParTagSize;
+            takesPosition = CharCodeOfTag(ReadParTag(data + at)) >= 0;
+        }
+        if (takesPosition) {
+            if (counted == position)
+                return { behindItem, at };
+            ++counted;
+            behindItem = at + length;
+        }
+        at += length;
+    }
+    if (counted == position)
+        return { behindItem, size };
+    return { size, size };
+}
+
+// --- TInsDelFieldOperation -------------------------------------------------------------
+
+TInsDelFieldOperation::TInsDelFieldOperation(TDoc& doc, TField& field, uint8_t which,
+                                             const TMarkerPlace& start, const TMarkerPlace& end,
+                                             bool present)
+    : TSubOperation(doc), m_field(&field), m_which(which), m_start(start), m_end(end),
+      m_present(present)
+{
+    // A field without markers is not part of the document: the step keeps it.
+    if (!present && which == fmBoth && doc.FieldById(field.Id) == &field)
+        m_held = doc.FieldTable.Remove(field.Id);
+}
+
+TInsDelFieldOperation::~TInsDelFieldOperation() = default;
+
+void TInsDelFieldOperation::Undo()
+{
+    if (m_present)
+        TakeOut();
+    else
+        PutIn();
+    m_present = !m_present;
+    Doc.SetFlag(dfFieldListDirty, true);
+    ++Doc.FieldGeneration;
+}
+
+void TInsDelFieldOperation::PutIn()
+{
+    if (m_which == fmBoth && m_held && !Doc.FieldTable.Restore(m_held))
+        return;
+    const int32_t id = m_field->Id;
+    if (m_which & fmStart) {
+        InsertMarker(Doc, m_start, tkFieldStart, id);
+        Touch(m_start.Paragraph);
+    }
+    if (m_which & fmEnd) {
+        InsertMarker(Doc, m_end, tkFieldEnd, id);
+        Touch(m_end.Paragraph);
+    }
+    if (m_which == fmBoth)
+        Doc.AddToFieldList(m_field);
+}
+
+void TInsDelFieldOperation::TakeOut()
+{
+    const int32_t id = m_field->Id;
+    if (m_which & fmEnd) {
+        RemoveMarker(Doc, m_end, tkFieldEnd, id);
+        Touch(m_end.Paragraph);
+    }
+    if (m_which & fmStart) {
+        RemoveMarker(Doc, m_start, tkFieldStart, id);
+        Touch(m_start.Paragraph);
+    }
+    if (m_which != fmBoth)
+        return;
+    Doc.RemoveFromFieldList(m_field);
+    if (Doc.FieldById(id) == m_field)
+        m_held = Doc.FieldTable.Remove(id);
+}
+
+void TInsDelFieldOperation::Touch(int32_t paragraph)
+{
+    if (paragraph < 0 || paragraph >= Doc.ParCount())
+        return;
+    TPar& par = *Doc.Par(paragraph);
+    Doc.MarkChanged(paragraph);
+    ReformatParagraph(par, TRelayout::No, 0);
+    ResetParagraphSpellState(par);
+}
+
+// --- Instruction and type exchanges ------------------------------------------------------
+
+TEditFieldOperation::TEditFieldOperation(TDoc& doc, TField& field, std::u16string instruction)
+    : TSubOperation(doc), m_field(field), m_instruction(std::move(instruction))
+{}
+
+void TEditFieldOperation::Undo()
+{
+    std::swap(m_field.Instruction, m_instruction);
+    Doc.SetFlag(dfFieldListDirty, true);
+}
+
+TChangeFieldPropsOperation::TChangeFieldPropsOperation(TDoc& doc, TField& field, uint8_t typeCode,
+                                                       std::u16string instruction)
+    : TSubOperation(doc), m_field(field), m_typeCode(typeCode),
+      m_instruction(std::move(instruction))
+{}
+
+void TChangeFieldPropsOperation::Undo()
+{
+    std::swap(m_field.TypeCode, m_typeCode);
+    std::swap(m_field.Instruction, m_instruction);
+    Doc.SetFlag(dfFieldListDirty, true);
+}
