@@ -14,7 +14,6 @@
 namespace {
 
 constexpr int dfHeaderFooterChanged = 27; // a header or footer changed while an operation was open
-constexpr int dfStatisticsNeedUpdate = 117;
 constexpr int dfKeepCaretOffScreen = 115;
 constexpr int dfScrollTwoLines = 116;
 constexpr int dfUndoneTypingRun = dfCaretByKey; // 39
@@ -219,7 +218,7 @@ void TDoc::MarkChanged(int32_t paragraph)
     }
     post.RepaintRange = EmptyRange;
     if (!OpenOperations.empty()) {
-        SetFlag(dfStatisticsNeedUpdate, true);
+        SetFlag(dfStatisticsPending, true);
         if (inHeaderFooter)
             SetFlag(dfHeaderFooterChanged, true);
     }

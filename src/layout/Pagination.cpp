@@ -264,7 +264,7 @@ void TDoc::Paginate(int32_t from, int32_t limit)
     ArrangePages();
     if (Flag(dfPaginated)) {
         PaginatedPageCount = PageCount();
-        SetFlag(dfPagesBeyondStart, from < PageCount());
+        SetFlag(dfStatisticsPending, from < PageCount());
     }
 }
 

@@ -124,7 +124,7 @@ enum TDocFlag : int
     dfFieldEndInclusive = 99, // position queries take in a field's end position
     dfNavigatingHistory = 100,
     dfFinishingOperation = 114, // the operation driver places caret and selection
-    dfPagesBeyondStart = 117,
+    dfStatisticsPending = 117,  // headers and footers may show outdated counts
     dfPaginationSuspended = 122,
     dfPastingDuvaveZidu = 123,
     dfOutlineChanged = 127,      // the outline of headings may have changed
@@ -661,6 +661,22 @@ public:
     void UpdateFields(const TCompoundFragment* set, const TTextRange* range);
     // The counts that statistics fields in headers and footers show, after pagination.
     void UpdateStatisticsFields();
+
+    // --- Field results (model/FieldResults*.cpp) ---------------------------------------
+    // Page-dependent results of a header or footer take these while it is updated for
+    // a page; nullptr and 0 otherwise (the field's own section and page).
+    TSection* FieldContextSection { nullptr };
+    int32_t FieldContextPageNumber { 0 };
+    // The counts headers and footers show until the deferred recount renews them.
+    int32_t StoredPageCount { 1 };
+    int32_t StoredWordCount { 1 };
+    int32_t StoredCharCount { 1 };
+    std::u16string Title;
+    std::u16string Subject;
+    std::u16string Keywords;
+    std::u16string Comments;
+    TDateTime PrintTime { 0 };
+    int64_t FileSize { 0 };
 
     // --- Text units (model/TextUnits*.cpp, model/Sentences.cpp) --------------------------
     // Bits of the flags of GetSpanTextW and the range texts built on it; where several

@@ -164,9 +164,6 @@ TField* TDoc::InsertFieldOfType(uint8_t typeCode, const std::u16string& instruct
     return field;
 }
 
-// Recomputes field results as recorded changes.
-void TDoc::UpdateFieldResults(TCompoundFragment*, TTextRange&, TFieldTypeSet&) {}
-
 // Gives fields (a std::vector<TField*>) a new type with their own switches (a
 // std::vector<std::u16string>, one entry per field) and recomputes their results.
 void TDoc::ChangeFieldFormats(void* fields, uint8_t kind, void* format)

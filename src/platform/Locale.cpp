@@ -169,26 +169,43 @@ bool LocaleUsesMetricSystem()
     return U_FAILURE(status) || system != UMS_US;
 }
 
-std::u16string ToUpperLocale(std::u16string_view text, int32_t langId)
+namespace {
+
+using TCaseMapping = int32_t (*)(UChar*, int32_t, const UChar*, int32_t, const char*, UErrorCode*);
+
+// Casing can change a text's length ("ß" uppers to "SS", a dotted capital I lowers to
+// two units): one retry with the size ICU asks for. The text itself when ICU fails.
+std::u16string MapCase(std::u16string_view text, int32_t langId, TCaseMapping mapping)
 {
     const std::string locale = IcuLocaleOf(langId);
-    // Casing can lengthen a text ("ß" becomes "SS"); one retry with the size ICU asks for.
-    std::u16string upper(text.size() + 8, u'\0');
+    std::u16string mapped(text.size() + 8, u'\0');
     for (int attempt = 0; attempt < 2; ++attempt) {
         UErrorCode status = U_ZERO_ERROR;
         const int32_t length =
-            u_strToUpper(upper.data(), static_cast<int32_t>(upper.size()), text.data(),
-                         static_cast<int32_t>(text.size()), locale.c_str(), &status);
+            mapping(mapped.data(), static_cast<int32_t>(mapped.size()), text.data(),
+                    static_cast<int32_t>(text.size()), locale.c_str(), &status);
         if (status == U_BUFFER_OVERFLOW_ERROR) {
-            upper.assign(static_cast<size_t>(length), u'\0');
+            mapped.assign(static_cast<size_t>(length), u'\0');
             continue;
         }
         if (U_FAILURE(status))
             return std::u16string(text);
-        upper.resize(static_cast<size_t>(length));
-        return upper;
+        mapped.resize(static_cast<size_t>(length));
+        return mapped;
     }
     return std::u16string(text);
+}
+
+} // namespace
+
+std::u16string ToUpperLocale(std::u16string_view text, int32_t langId)
+{
+    return MapCase(text, langId, u_strToUpper);
+}
+
+std::u16string ToLowerLocale(std::u16string_view text, int32_t langId)
+{
+    return MapCase(text, langId, u_strToLower);
 }
 
 char16_t GetUserDecimalSeparator()

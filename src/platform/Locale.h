@@ -32,6 +32,8 @@ bool LocaleUsesMetricSystem();
 // a dotted capital), in place of LCMapString with LCMAP_UPPERCASE; languages unknown
 // to the system take the root rules.
 std::u16string ToUpperLocale(std::u16string_view text, int32_t langId);
+// The same for lower case, in place of LCMAP_LOWERCASE.
+std::u16string ToLowerLocale(std::u16string_view text, int32_t langId);
 
 // The decimal separator of the user's locale, in place of LOCALE_SDECIMAL.
 char16_t GetUserDecimalSeparator();

@@ -167,7 +167,8 @@ TEST_F(FieldMarkersTest, NewFieldGoesAroundItsPlaceholderBehindTheMarkersThere)
     void* arguments[] = { &type, &argument };
     doc.PerformOperation(41, arguments);
 
-    EXPECT_EQ(Text(), "abcdef|g?h");
+    // The placeholder has become the field's computed result, the page number.
+    EXPECT_EQ(Text(), "abcdef|g1h");
     doc.UpdateFieldList();
     TField* page = doc.FindFieldAt(At(1, 1), nullptr, 33, fkField);
     ASSERT_NE(page, nullptr);
@@ -178,7 +179,7 @@ TEST_F(FieldMarkersTest, NewFieldGoesAroundItsPlaceholderBehindTheMarkersThere)
     EXPECT_EQ(RangeOf(empty), "1:1-1:1");
     const std::string stream = StreamText(*doc.Par(1));
     const std::string id = std::to_string(page->Id);
-    EXPECT_NE(stream.find("<31:" + std::to_string(empty->Id) + "><30:" + id + ">?<31:" + id + ">h"),
+    EXPECT_NE(stream.find("<31:" + std::to_string(empty->Id) + "><30:" + id + ">1<31:" + id + ">h"),
               std::string::npos)
         << stream;
     ExpectUndoRedo(fresh);

@@ -1,0 +1,74 @@
+#pragma once
+
+#include "foundation/DateTime.h"
+#include "model/Formats.h"
+#include "model/TextPosition.h"
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+class TDoc;
+class TField;
+
+// Document state flags of field updates.
+enum : int
+{
+    dfHeaderFooterPageUpdate = 93, // a header or footer is updated for one page
+    dfKeepSelectionUnadjusted = 94,
+    dfSavedFieldResults = 95, // the undo history puts back results it saved
+    dfNewDocumentAuthor = 96, // a new document: the author is the user
+    dfNoStatisticsRecount = 118,
+};
+
+// Type codes of the computable fields.
+enum : uint8_t
+{
+    ftStyleRef = 10,
+    ftTitle = 15,
+    ftSubject = 16,
+    ftAuthor = 17,
+    ftKeywords = 18,
+    ftComments = 19,
+    ftLastSavedBy = 20,
+    ftCreateDate = 21,
+    ftSaveDate = 22,
+    ftPrintDate = 23,
+    ftNumPages = 26,
+    ftNumWords = 27,
+    ftNumChars = 28,
+    ftFileName = 29,
+    ftDate = 31,
+    ftTime = 32,
+    ftSection = 65,
+    ftSectionPages = 66,
+    ftFileSize = 69,
+    ftNoteRef = 72,
+};
+
+// Results are cut to this many characters.
+inline constexpr size_t MaxFieldResultLength = 256;
+
+// One field's new result and what of its character format must change.
+struct TField_UpdatedValue_Info
+{
+    TField* Field { nullptr };
+    std::u16string Result;
+    TCharFormat Format;
+    bool FormatSet { false }; // Format holds something to apply
+    TTextRange Range;         // the field's range when the result was computed
+    uint8_t Simple { 0 };     // overwritten in place: same length, letters and digits only
+};
+
+// n in the number style of the field's \* switch (default: defaultStyle, 255 decimal),
+// then the field's case switch.
+std::string FormatFieldNumber(const TField& field, int32_t n, int32_t defaultStyle);
+// The value with the field's \@ picture, or the language's default picture; empty for 0.
+std::u16string FormatFieldDate(const TField& field, int32_t langId, TDateTime value);
+// The text in the case the field's \* Upper, Lower, FirstCap or Caps switch asks for.
+std::u16string ApplyFieldCaseSwitch(const TField& field, std::u16string_view text);
+
+// Whether a type has a result computed here; other fields keep the text they hold.
+bool IsComputedFieldType(int32_t typeCode);
+// Computes the field's result into info (its Field, Range and Result).
+void ComputeFieldResult(TDoc& doc, TField& field, TField_UpdatedValue_Info& info);
