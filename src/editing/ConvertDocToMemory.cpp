@@ -262,6 +262,9 @@ void TDoc::ConvertDocToMemory(TDoc& source, int32_t wholeParagraphs, TMemory& me
     wholeParagraphs = std::min(wholeParagraphs, mainCount);
 
     BeginSensitiveOperation(this);
+    // The note texts are found through their containers' ranges, which are only
+    // current once the markers have been read again.
+    source.UpdateFieldList();
     if ((wholeParagraphs > 0 || source.ParCount() > 1) && TakesPageLayout(source, *this))
         TakePageLayout(source, *this);
     TItemMover mover(source, *this);

@@ -395,6 +395,15 @@ void TInsDelOperation::RemoveWholeParagraphs()
 
 void TInsDelOperation::Insert()
 {
+    // An empty story has no paragraph to split: whole paragraphs are added as they are.
+    if (!m_wholeParagraphs && Story != siMainText && Doc.StoryCounts[Story] == 0 &&
+        StartParagraph == Doc.StoryFirst(Story) && ParagraphCount > 0) {
+        bool tail = false;
+        TInsertMemoryReader reader(SavedContent);
+        for (TInsertBlock block; reader.Next(block);)
+            tail = tail || (!block.Ended && block.Size > 0);
+        m_wholeParagraphs = !tail;
+    }
     if (m_wholeParagraphs) {
         InsertWholeParagraphs();
         return;
