@@ -26,8 +26,8 @@ int32_t g_documentCounter = 0;
 TDoc* g_sensitiveDocument = nullptr;
 int32_t g_sensitiveDepth = 0;
 
-// Characters that may not stand in a file name, besides the control characters:
-// the reserved punctuation and the typographic quotation marks of the 8-bit text.
+} // namespace
+
 bool IsFileNameInvalidChar(uint8_t c)
 {
     switch (c) {
@@ -54,8 +54,6 @@ bool IsFileNameInvalidChar(uint8_t c)
         return false;
     }
 }
-
-} // namespace
 
 TDoc::TDoc(TDocVisibility visibility)
     : Styles(std::make_unique<TStyleList>(this)), Selection(NewFragment()),

@@ -1271,6 +1271,10 @@ private:
     std::unique_ptr<TPostActions> m_sparePostActions;
 };
 
+// Characters that may not stand in a file name, besides the control characters: the
+// reserved punctuation and the typographic quotation marks of the 8-bit text.
+bool IsFileNameInvalidChar(uint8_t c);
+
 // Turns characters that may not stand in a file name into blanks (with controls-only,
 // just the control characters), then trims blanks at both ends.
 enum class TCleanChars

@@ -25,10 +25,12 @@ const TByteTable& PathSeparators()
         // The optional hyphen and a Unicode character are parts of words.
         separators[ccOptionalHyphen] = 0;
         separators[ccUnicodeChar] = 0;
-        for (uint8_t code : { ' ', '"', '*', '<', '>', '?', '[', ']', '{', '|', '}' })
-            separators[code] = 1;
-        for (uint8_t code : { 0x84, 0x93, 0x94, 0xAB, 0xBB })
-            separators[code] = 1;
+        separators[' '] = 1;
+        for (int code = 32; code < 256; ++code) {
+            const auto c = static_cast<uint8_t>(code);
+            if (IsFileNameInvalidChar(c) && c != '\\' && c != '/' && c != ':')
+                separators[c] = 1;
+        }
         return separators;
     }();
     return table;

@@ -19,6 +19,20 @@
 #include <gtest/gtest.h>
 
 // A main window whose overtype mode a test switches.
+// A field of the kind, type code and instruction registered with the document; the
+// test writes its markers.
+inline TField* NewTestField(TDoc& doc, uint8_t kind, uint8_t type,
+                            const std::u16string& instruction)
+{
+    auto field = std::make_unique<TField>();
+    field->Kind = kind;
+    field->TypeCode = type;
+    field->Instruction = instruction;
+    TField* raw = field.get();
+    doc.FieldTable.Add(std::move(field));
+    return raw;
+}
+
 class TOvertypeMainForm : public TRecordingMainForm
 {
 public:

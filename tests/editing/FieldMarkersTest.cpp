@@ -26,13 +26,7 @@ protected:
 
     TField* NewField(uint8_t kind, uint8_t type, const std::u16string& instruction)
     {
-        auto field = std::make_unique<TField>();
-        field->Kind = kind;
-        field->TypeCode = type;
-        field->Instruction = instruction;
-        TField* raw = field.get();
-        doc.FieldTable.Add(std::move(field));
-        return raw;
+        return NewTestField(doc, kind, type, instruction);
     }
 
     // "p:o-p:o", or "gone" when the field is no longer in the document.
