@@ -243,8 +243,7 @@ bool TakesPageLayout(const TDoc& source, const TDoc& target)
 void TakePageLayout(TDoc& source, TDoc& target)
 {
     TSection& from = *source.Sections.back();
-    TSection* to = target.Sections.empty() ? nullptr : target.Sections.back().get();
-    target.ChangeSectionFormat(&from.Format, to);
+    target.ChangeSectionFormat(target.GetMainTextRange(), from.Format);
     target.ChangePageSettings(from.PageParams, target.GetMainTextRange());
 }
 

@@ -325,7 +325,7 @@ const std::array<TMethod, LastOperationCode + 1>& CodeTable()
         },
         [](TDoc& d, const TArguments& a, TCallState&, TOperation& op) {
             op.UndoName = 42;
-            d.ChangeSectionFormat(a.At(0), a.At(1));
+            d.ChangeSectionFormat(a.Ref<TTextRange>(0), a.Ref<TSectionFormat>(1));
         },
         [](TDoc& d, const TArguments& a, TCallState&, TOperation& op) {
             op.UndoName = 43;
@@ -344,7 +344,8 @@ const std::array<TMethod, LastOperationCode + 1>& CodeTable()
         },
         [](TDoc& d, const TArguments& a, TCallState&, TOperation& op) {
             op.UndoName = 64;
-            d.AutoMarkIndexEntries(a.At(0), a.At(1));
+            d.AutoMarkIndexEntries(a.Ref<std::vector<std::u16string>>(0),
+                                   a.Ref<std::vector<std::u16string>>(1));
         },
         [](TDoc& d, const TArguments& a, TCallState&, TOperation& op) {
             op.UndoName = 0;
@@ -421,7 +422,7 @@ const std::array<TMethod, LastOperationCode + 1>& CodeTable()
         },
         [](TDoc& d, const TArguments& a, TCallState&, TOperation& op) {
             op.UndoName = 53;
-            d.FormatPageNumbers(a.At(0));
+            d.FormatPageNumbers(a.Ref<TPageNumbering>(0));
         },
         [](TDoc& d, const TArguments& a, TCallState&, TOperation& op) {
             op.UndoName = 54;
@@ -451,11 +452,11 @@ const std::array<TMethod, LastOperationCode + 1>& CodeTable()
         // 55
         [](TDoc& d, const TArguments& a, TCallState&, TOperation& op) {
             op.UndoName = 58;
-            d.ApplyListDefinition(a.Ref<TAutoList>(0));
+            d.ApplyListCopy(a.Ref<TAutoList>(0));
         },
         [](TDoc& d, const TArguments& a, TCallState&, TOperation& op) {
             op.UndoName = 58;
-            d.ConvertToManualList(a.At(0));
+            d.ConvertToManualList(a.Ref<TAutoList>(0));
         },
         [](TDoc& d, const TArguments& a, TCallState&, TOperation& op) {
             op.UndoName = 36;
@@ -463,16 +464,16 @@ const std::array<TMethod, LastOperationCode + 1>& CodeTable()
         },
         [](TDoc& d, const TArguments& a, TCallState&, TOperation& op) {
             op.UndoName = 58;
-            d.StepListNumberSize(a.Byte(0), a.At(1), 1);
+            d.StepListNumberSize(a.Byte(0) != 0, a.Ref<bool>(1), true);
         },
         [](TDoc& d, const TArguments& a, TCallState&, TOperation& op) {
             op.UndoName = 58;
-            d.ChangeListFormat(a.Ref<TAutoList>(0), a.At(1));
+            d.ChangeListFormat(a.Ref<TAutoList>(0), a.Ref<TAutoList>(1));
         },
         // 60
         [](TDoc& d, const TArguments& a, TCallState&, TOperation& op) {
             op.UndoName = 60;
-            d.InsertNote(a.At(0));
+            d.InsertNote(a.Ref<TInsertNote_Options>(0));
         },
         [](TDoc& d, const TArguments& a, TCallState&, TOperation& op) {
             op.UndoName = 60;
@@ -556,7 +557,7 @@ const std::array<TMethod, LastOperationCode + 1>& CodeTable()
         // 80
         [](TDoc& d, const TArguments& a, TCallState&, TOperation& op) {
             op.UndoName = 63;
-            d.ChangeDocumentProperties(a.At(0));
+            d.ChangeDocumentProperties(a.Ref<TDocProps>(0));
         },
         [](TDoc& d, const TArguments& a, TCallState& s, TOperation& op) {
             op.UndoName = 64;

@@ -4,9 +4,11 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
+class TDoc;
 class TDocObject;
 class TPar;
 
@@ -49,12 +51,23 @@ struct TListLevel
 class TAutoList
 {
 public:
+    // Copies the single-level flag and the nine levels; not the id, name or lists.
+    void Assign(const TAutoList& other);
+    // Assign, then the picture bullets of the levels in use become copies registered in
+    // the document.
+    void AssignToDoc(const TAutoList& other, TDoc& doc);
+    // 2 for a nine-level list; else 0 when level 0 is a bullet, 1 when it is numbered.
+    int32_t Kind() const;
+    // 1 for a single-level list, else 9.
+    int32_t LevelsInUse() const { return SingleLevel ? 1 : ListLevelCount; }
     // The level record that serves a level: level 0 of a single-level list whatever is
     // asked; nullptr for a level outside 0..8.
     const TListLevel* Level(int32_t level) const;
     bool LevelIsBullet(int32_t level) const;
     // Numbered also counts a level without numbering (type 255).
     bool LevelIsNumbered(int32_t level) const;
+    // No level in use is numbered.
+    bool AllLevelsBullets() const;
 
     // The number the list had in the file it was read from.
     int32_t ListId { 0 };
@@ -72,3 +85,21 @@ public:
     // What paragraph formats hold in field 17; 0 is no list.
     int32_t Id { 0 };
 };
+
+// Options bits of AutoListsEqual.
+enum : int32_t
+{
+    leIgnoreStart = 1, // start numbers may differ
+    leTypesOnly = 2,   // only the single-level flag and the numbering types count
+};
+bool AutoListsEqual(const TAutoList& a, const TAutoList& b, int32_t options);
+// Both without a picture bullet, or both with pictures of the same bytes.
+bool SamePictureBullets(const TDocObject* a, const TDocObject* b);
+// The text of n in a numbering type; types 5-7 speak the language at the start of the
+// paragraph.
+std::u16string FormatNumberByType(TDoc& doc, int32_t paragraph, int32_t n, int32_t type);
+// Both indexes are paragraphs and the first one's list is also the second's.
+bool ParagraphsInSameList(TDoc& doc, int32_t a, int32_t b);
+// A copy of the List Gallery's first nine-level list whose levels are all bullets (or
+// all numbered); nullptr when there is none. The caller owns it.
+std::unique_ptr<TAutoList> GetGalleryListFormat(bool bulletKind);

@@ -2,11 +2,15 @@
 
 #include "foundation/DateTime.h"
 #include "layout/CharFormatCache.h"
+#include "model/AutoList.h"
 #include "model/CompoundFragment.h"
+#include "model/DocProps.h"
 #include "model/Formats.h"
 #include "model/IdTable.h"
+#include "model/Notes.h"
 #include "model/Par.h"
 #include "model/Section.h"
+#include "model/SectionSettings.h"
 #include "model/TextPosition.h"
 #include "platform/Region.h"
 
@@ -33,6 +37,8 @@ class TOperation;
 class TDuvaveZidu;
 struct TPasteData;
 struct TFormatStyleListInfo;
+struct TScopeListEntry;
+struct TDocOpeningOptions;
 struct TGenerateTOC_Options;
 // A set of field type codes (0..95).
 using TFieldTypeSet = std::bitset<96>;
@@ -853,16 +859,9 @@ public:
     void GenerateIndex(const std::u16string& instruction,
                        const std::vector<TIndexEntryPage>& entries);
 
-    // --- Field, section, list, note and object operations (model/DocumentOperations.cpp)
+    // --- Field and object operations (model/DocumentOperations.cpp) ---------------------
     void DeleteField(TField* field);
-    void InsertBookmark(const std::u16string& name);
-    void InsertIndexEntries(const std::u16string& entry);
-    void AutoMarkIndexEntries(void* entries, void* concordance);
     void EditFieldCode(TField& field, const std::u16string& code);
-    void RemoveHyperlink(TField* link);
-    void DeactivateHyperlinks();
-    void InsertHyperlink(const std::u16string& address, const std::u16string& bookmark);
-    void ConvertHyperlinksToText();
     void RemoveTocField();
     void InsertFieldAtCaret(TField& field);
     TField* InsertFieldOfType(uint8_t typeCode, const std::u16string& instruction);
@@ -870,26 +869,155 @@ public:
     // the range), each change a recorded step.
     void UpdateFieldResults(TCompoundFragment* fragment, TTextRange& range, TFieldTypeSet& types);
     void ChangeFieldFormats(void* fields, uint8_t kind, void* format);
-    void ChangeSectionFormat(void* format, void* scope);
-    void ChangeSectionBreak(int32_t kind, uint8_t flags);
+    void ProcessImages(uint8_t colorDepth);
+    void ToggleSelectionLock(void* lock);
+    void FormatObjects(void* objects, void* parameters);
+    // A copy of the object registered in this document (picture bullets of copied lists).
+    TDocObject* CopyObject(const TDocObject& object);
+
+    // --- Bookmarks and index entries (model/Bookmarks.cpp) ----------------------------
+    // Code 29: a bookmark over each selected range (the caret without a selection); the
+    // first takes the name, the others the next free name + "_2", "_3"... Returns the
+    // first.
+    TField* InsertBookmark(const std::u16string& name);
+    // The name is a bookmark's, or one of the extra names (case ignored).
+    bool BookmarkExists(const std::string& name, const std::vector<std::string>* extra);
+    // A free bookmark name of at most 40 characters from the range's text (the sentence
+    // at the caret for an empty range).
+    std::string SuggestBookmarkName(const TTextRange& range);
+    void GoToBookmark(const std::string& name, bool select, TField* via);
+    void GoToPreviousBookmark();
+    void GoToNextBookmark();
+    // Code 31: an empty XE field with the instruction at each selected range's start.
+    void InsertIndexEntries(const std::u16string& instruction);
+    // Code 32: the first whole-word match of each word in each main-text paragraph gets
+    // an XE field with the word's entry instruction.
+    void AutoMarkIndexEntries(const std::vector<std::u16string>& words,
+                              const std::vector<std::u16string>& entries);
+
+    // The bookmark the last GoToBookmark went to.
+    TField* LastBookmark { nullptr };
+
+    // --- Hyperlinks and link navigation (model/Hyperlinks.cpp, model/LinkNavigation.cpp)
+    void InsertHyperlink(const std::u16string& instruction, const std::u16string& displayText);
+    void RemoveHyperlink(TField* link);
+    void DeactivateHyperlinks();
+    void ConvertHyperlinksToText();
+    // Asks to select the hyperlinks whose bookmark no longer exists.
+    void CheckBrokenHyperlinks();
+    void FollowHyperlink(TField* link);
+    void PushNavigationPoint(TField* field);
+    void NavigateBack();
+    void NavigateForward();
+    // Whether the navigation history refers to the field (it then outlives its steps).
+    bool NavigationHistoryHolds(const TField* field) const;
+
+    // The followed fields, oldest first, and the current entry (-1 when empty).
+    std::vector<TField*> NavigationHistory;
+    int32_t NavigationIndex { -1 };
+
+    // --- Headers and footers (model/HeaderFooters.cpp, model/PageNumbers.cpp) ---------
+    // The container of the slot that a section uses: its own, else that of the nearest
+    // earlier section that has one (Same as Previous); nullptr when none has.
+    TField* ResolveHeaderFooter(const TSection* section, int slot);
+    // Leaves header/footer editing, or enters it (creating the first section's missing
+    // containers as one undoable step). A caret paragraph of 0x80000000 keeps the saved
+    // main-text caret.
+    void ToggleHeaderFooterEdit(TField* container, int32_t pageIndex, const TTextPosition& caret);
+    // Edits the container (nullptr: the header of the caret's page) on the page.
+    void BeginHeaderFooterEdit(TField* container, int32_t pageIndex);
+    void ScrollToHeaderFooter();
+    // After re-pagination: ends editing when the page no longer shows the container,
+    // else refreshes its page fields and layout.
+    void RefreshHeaderFooterEdit();
+    // Code 45.
     void HeadersFootersSameAsPrevious();
-    void AssignSectionFormat(TSection& source, TSection& target);
-    void FormatPageNumbers(void* format);
+    // Records the exchange of a section's six header/footer slots.
+    void ChangeSectionHeaders(TSection& section,
+                              const std::array<TField*, HeaderFooterSlotCount>& slots);
+    // Runs the page-number dialog and puts PAGE fields into the headers or footers.
+    void InsertPageNumbers();
+    // Code 48: the page-number format and start of the sections concerned.
+    void FormatPageNumbers(const TPageNumbering& numbering);
+
+    // The main-text caret that leaving header/footer editing restores.
+    TTextPosition SavedMainCaret;
+
+    // --- Footnotes and endnotes (model/Notes.cpp) -------------------------------------
+    // Code 60.
+    void InsertNote(const TInsertNote_Options& options);
+    // Code 61: footnote containers become endnotes and endnote containers footnotes.
+    void ConvertNotes(std::vector<TField*>& containers);
+    // The note settings of the range's sections and the document's mark formats
+    // (footnotes first); records nothing when nothing changes.
+    void FormatNotes(const TTextRange& range, const TNoteSettings& footnotes,
+                     const std::array<TCharFormat, 2>& markFormats, const TNoteSettings& endnotes);
+    // Code 83.
+    void SetNoteSeparator(uint8_t separator);
+
+    // --- Section settings and document properties (model/SectionOperations.cpp,
+    //     model/SectionScopes.cpp) ------------------------------------------------------
+    // Fills the list with the "Apply to" scopes that make sense for the selection and
+    // fixes the choice (NoApplyToScope: none yet).
+    void ListApplyToScopes(int32_t kind, std::vector<TScopeListEntry>& list, int32_t& chosen);
+    // Applies page setup (kind 0), a section format (1) or note settings (2) to a scope,
+    // inserting section breaks where it starts or ends inside a section. True when the
+    // document changed.
+    bool ApplySectionSettings(int32_t scope, const TTextRange* range,
+                              const TSectionSettings& settings, int32_t kind);
+    // Code 28.
+    void ChangeSectionFormat(const TTextRange& range, const TSectionFormat& request);
+    // Code 44: the break that ends the paragraph gets the kind.
+    void ChangeSectionBreak(int32_t paragraph, uint8_t kind);
+    // Code 46: the target takes the source's settings and the break between them goes.
+    void AssignSectionFormat(TSection& target, TSection& source);
+    // Code 80.
+    void ChangeDocumentProperties(const TDocProps& properties);
+
+    // --- Lists (model/ListNumbering.cpp, model/ListOperations.cpp, model/ListQueries.cpp)
+    // The label of a level as the list dialog previews it; levelTexts (when given) gets
+    // each number's text with the level it stands for.
+    void BuildListLevelText(const TAutoList& list, int32_t value, std::u16string& text,
+                            std::vector<std::pair<std::u16string, int32_t>>* levelTexts);
+    // Numbers every list paragraph and renews its label paragraph.
+    void RenumberLists();
+    // Codes 52-56, 58, 59.
     void ApplyListToSelection(TAutoList& list);
     void RemoveListFromSelection();
     void DeleteList(TAutoList& list);
-    void ApplyListDefinition(TAutoList& list);
-    void ConvertToManualList(void* list);
-    void StepListNumberSize(uint8_t step, void* list, uint8_t apply);
-    void ChangeListFormat(TAutoList& list, void* format);
-    void RenumberLists();
-    void ProcessImages(uint8_t colorDepth);
-    void InsertNote(void* note);
-    void ConvertNotes(std::vector<TField*>& notes);
-    void ChangeDocumentProperties(void* properties);
-    void ToggleSelectionLock(void* lock);
-    void SetNoteSeparator(uint8_t separator);
-    void FormatObjects(void* objects, void* parameters);
+    void ApplyListCopy(TAutoList& list);
+    void ConvertToManualList(TAutoList& list);
+    void StepListNumberSize(bool grow, bool& possible, bool apply);
+    void ChangeListFormat(TAutoList& list, const TAutoList& definition);
+    // The list of a style through the list format dialog (code 10).
+    void EditStyleListFormat(int32_t style);
+    // Scopes of ParagraphsOfList.
+    enum : int32_t
+    {
+        plBody = 0,           // every paragraph before the header/footer story
+        plHeadersFooters = 3, // headers and footers only
+        plAll = 255,
+    };
+    // One whole-paragraph range per paragraph of the list, in paragraph order.
+    TPooledFragment ParagraphsOfList(const TAutoList& list, int32_t scope);
+    bool ListUsedByStyle(const TAutoList& list) const;
+    // Every paragraph of the list (at the level, unless 0x80000000) lies in a selected
+    // paragraph range.
+    bool SelectionInList(const TAutoList& list, int32_t level);
+    void GetListLevelFormats(const TAutoList& list,
+                             std::array<TParFormat, ListLevelCount>& parFormats,
+                             std::array<TCharFormat, ListLevelCount>& charFormats);
+    // False (after offering the style's list dialog) when the current paragraphs' style
+    // controls their list.
+    bool CheckStyleControlledList();
+    // An equal list of a nearby paragraph that the paragraphs (the selection when the set
+    // is empty) should continue; nullptr when none.
+    TAutoList* FindNeighbourList(const TAutoList& list, const TCompoundFragment& set);
+    // After an insertion: paragraphs of added lists continue an equal neighbouring list.
+    void JoinInsertedLists();
+
+    // The lists an insertion added to the document, for JoinInsertedLists.
+    std::vector<TAutoList*> AddedLists;
 
     // --- Language tools operations (language/LanguageOperations.cpp) ----------------------
     void AutocorrectTypedWord(uint8_t typed, void* state);
@@ -932,6 +1060,11 @@ public:
                                 std::array<uint8_t, 5>& classes);
     // Puts the footnote and endnote containers in the order of their references.
     void ReorderNoteStories();
+
+    // --- Document open routine (io/OpenDocument.cpp) ------------------------------------
+    // Reads a file or a memory block into the document; false when the text cannot be
+    // read.
+    bool OpenDocument(const TDocOpeningOptions& options);
 
     // --- Document save routine (io/SaveDocument.cpp) ------------------------------------
     // Writes the ranges of the fragment (the whole document when nullptr) into memory

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <memory>
 
 namespace {
 
@@ -107,4 +108,20 @@ void TDocObject::Paint(const TObjectPaintContext& context)
         color = AdaptColorToBackground(color, ColorAuto);
     context.Dc->FillRect({ rect.Left, rect.Top + inset, rect.Right, rect.Top + inset + height },
                          color);
+}
+
+bool SameObjectPicture(const TDocObject& a, const TDocObject& b)
+{
+    // Objects keep no picture bytes yet, so only an object is like itself.
+    return &a == &b;
+}
+
+TDocObject* TDoc::CopyObject(const TDocObject& object)
+{
+    auto copy = std::make_unique<TDocObject>(this);
+    copy->Format = object.Format;
+    copy->ExtraFlags = object.ExtraFlags & ~0x0000FF00;
+    TDocObject* result = copy.get();
+    ObjectTable.Add(std::move(copy));
+    return result;
 }

@@ -96,3 +96,6 @@ public:
     // What the object tags in the content streams hold.
     int32_t Id { 0 };
 };
+
+// Both objects hold pictures of the same size and bytes.
+bool SameObjectPicture(const TDocObject& a, const TDocObject& b);

@@ -53,9 +53,6 @@ bool LockedFragmentCovers(TDoc& doc, const TTextRange& range)
 
 } // namespace
 
-// Operations that are not built yet: each records nothing, so that its step stays
-// empty and is dropped.
-
 // Removes a field's markers, keeping its text.
 void TDoc::DeleteField(TField* field)
 {
@@ -71,15 +68,6 @@ void TDoc::DeleteField(TField* field)
     KeepCaretAndSelection(*this);
 }
 
-// Inserts a bookmark over the selection.
-void TDoc::InsertBookmark(const std::u16string&) {}
-
-// Inserts index entry fields.
-void TDoc::InsertIndexEntries(const std::u16string&) {}
-
-// Marks index entries from a concordance.
-void TDoc::AutoMarkIndexEntries(void*, void*) {}
-
 // Changes a field's instruction.
 void TDoc::EditFieldCode(TField& field, const std::u16string& code)
 {
@@ -88,18 +76,6 @@ void TDoc::EditFieldCode(TField& field, const std::u16string& code)
     AddSubOperation(std::move(step));
     KeepCaretAndSelection(*this);
 }
-
-// Removes a hyperlink, keeping its text.
-void TDoc::RemoveHyperlink(TField*) {}
-
-// Deactivates the selection's hyperlinks.
-void TDoc::DeactivateHyperlinks() {}
-
-// Inserts a hyperlink over the selection.
-void TDoc::InsertHyperlink(const std::u16string&, const std::u16string&) {}
-
-// Replaces hyperlinks by their target text.
-void TDoc::ConvertHyperlinksToText() {}
 
 // Removes the table of contents (or else the index) at the selection with the page
 // references and links of its entries; the text stays.
@@ -189,59 +165,8 @@ void TDoc::ChangeFieldFormats(void* fields, uint8_t kind, void* format)
     }
 }
 
-// Applies a section format.
-void TDoc::ChangeSectionFormat(void*, void*) {}
-
-// Changes a section break.
-void TDoc::ChangeSectionBreak(int32_t, uint8_t) {}
-
-// Links headers and footers to the previous section's.
-void TDoc::HeadersFootersSameAsPrevious() {}
-
-// Copies one section's format onto another.
-void TDoc::AssignSectionFormat(TSection&, TSection&) {}
-
-// Changes the page-number format.
-void TDoc::FormatPageNumbers(void*) {}
-
-// Applies a list to the selected paragraphs.
-void TDoc::ApplyListToSelection(TAutoList&) {}
-
-// Removes the selected paragraphs from their lists.
-void TDoc::RemoveListFromSelection() {}
-
-// Deletes a list definition.
-void TDoc::DeleteList(TAutoList&) {}
-
-// Applies a new copy of a list definition.
-void TDoc::ApplyListDefinition(TAutoList&) {}
-
-// Turns list numbers into typed text.
-void TDoc::ConvertToManualList(void*) {}
-
-// Grows or shrinks list numbers.
-void TDoc::StepListNumberSize(uint8_t, void*, uint8_t) {}
-
-// Changes a list definition.
-void TDoc::ChangeListFormat(TAutoList&, void*) {}
-
-// Numbers the list paragraphs again.
-void TDoc::RenumberLists()
-{
-    SetFlag(dfRenumberLists, false);
-}
-
 // Reduces the colour depth of pictures.
 void TDoc::ProcessImages(uint8_t) {}
-
-// Inserts a footnote or endnote.
-void TDoc::InsertNote(void*) {}
-
-// Converts footnotes and endnotes.
-void TDoc::ConvertNotes(std::vector<TField*>&) {}
-
-// Changes the document properties.
-void TDoc::ChangeDocumentProperties(void*) {}
 
 // Unlocks the listed locked fragments (a std::vector<TField*>), or without a list locks
 // every selected range that is not locked already.
@@ -277,9 +202,6 @@ void TDoc::ToggleSelectionLock(void* lock)
     post.Caret = caretInRange || ranges->Count() == 0 ? Caret : ranges->Item(0).Start;
     post.Selection->Clear();
 }
-
-// Changes the note separator.
-void TDoc::SetNoteSeparator(uint8_t) {}
 
 // Changes the format parameters of objects.
 void TDoc::FormatObjects(void*, void*) {}

@@ -13,3 +13,5 @@ TTextRange TDoc::GetHeaderFooterRange() const
 {
     return EditedHeaderFooter ? EditedHeaderFooter->Range : EmptyRange;
 }
+
+void TDoc::HeadersFootersSameAsPrevious() {}

@@ -135,6 +135,14 @@ enum TPageNumberFormat : uint8_t
     pnUpperRoman = 4,
 };
 
+// A section's page numbering: the format (TPageNumberFormat) and the start number.
+struct TPageNumbering
+{
+    int32_t Format { pnDecimal };
+    int32_t Start { 0 };
+    bool operator==(const TPageNumbering&) const = default;
+};
+
 enum THeaderFooterSlot : int
 {
     hfEvenHeader = 0,

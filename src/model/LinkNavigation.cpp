@@ -1,0 +1,6 @@
+#include "model/Doc.h"
+
+bool TDoc::NavigationHistoryHolds(const TField*) const
+{
+    return false;
+}

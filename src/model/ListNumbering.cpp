@@ -1,0 +1,6 @@
+#include "model/Doc.h"
+
+void TDoc::RenumberLists()
+{
+    SetFlag(dfRenumberLists, false);
+}

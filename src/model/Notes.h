@@ -1,0 +1,23 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+class TDoc;
+class TField;
+class TSection;
+
+// What the notes dialog asks a new note to be.
+struct TInsertNote_Options
+{
+    std::u16string CustomMark; // empty: numbered automatically
+    std::string SymbolFont;    // empty: the mark is in the text's font
+    int32_t SymbolCharset { 0 };
+    uint8_t Kind { 1 }; // 1 footnote, 2 endnote
+};
+
+// Gives an automatically numbered reference mark its running number n in the number
+// format of the section's note settings; true when the text changed.
+bool UpdateNoteNumberText(TField& mark, const TSection* section, int32_t n);
+// The note reference mark a NOTEREF field points to through its bookmark, or nullptr.
+TField* FindNoteRefTarget(const TField& field, TDoc& doc);

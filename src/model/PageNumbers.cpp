@@ -1,0 +1,3 @@
+#include "model/Doc.h"
+
+void TDoc::FormatPageNumbers(const TPageNumbering&) {}
