@@ -18,6 +18,12 @@ inline constexpr int32_t cmEditPaste = 3360;
 inline constexpr int32_t cmEditClear = 3200;
 // Shows or hides the special symbols (paragraph ends, tabs, spaces and other marks).
 inline constexpr int32_t cmSpecialSymbols = 6000;
+// View commands that header and footer editing runs.
+inline constexpr int32_t cmPrintPreview = 290;
+inline constexpr int32_t cmHeaderFooter = 7200;
+inline constexpr int32_t cmSameAsPrevious = 7340;
+inline constexpr int32_t cmSwitchHeaderFooter = 7350;
+inline constexpr int32_t cmHideShowWhiteSpace = 8110;
 
 // The command manager: runs the program's commands by their ids. Only what the
 // windows rely on so far is here; the command system implements the rest.

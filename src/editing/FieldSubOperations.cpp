@@ -4,6 +4,7 @@
 #include "layout/ParagraphSpelling.h"
 #include "model/Doc.h"
 #include "model/Field.h"
+#include "model/LinkNavigation.h"
 #include "model/Par.h"
 
 #include <algorithm>
@@ -147,7 +148,12 @@ TInsDelFieldOperation::TInsDelFieldOperation(TDoc& doc, TField& field, uint8_t w
         m_held = doc.FieldTable.Remove(field.Id);
 }
 
-TInsDelFieldOperation::~TInsDelFieldOperation() = default;
+TInsDelFieldOperation::~TInsDelFieldOperation()
+{
+    // The held field goes with the step: the navigation history must not follow it after.
+    if (m_held)
+        ForgetNavigationField(Doc, *m_held);
+}
 
 void TInsDelFieldOperation::Undo()
 {

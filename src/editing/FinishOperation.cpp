@@ -118,6 +118,18 @@ void PlaceCaretAfterOperation(TDoc& doc, TPostActions& post)
         doc.Caret = post.Caret;
         return;
     }
+    // An undo that puts back another container of the edited page (Same as Previous
+    // undone) goes on editing there.
+    if (doc.EditedPage >= 0 && doc.EditedPage < doc.PageCount()) {
+        const TPage& page = *doc.Pages[static_cast<size_t>(doc.EditedPage)];
+        for (TField* field : { page.HeaderField, page.FooterField }) {
+            if (field && PositionInRangeInclusive(post.Caret, field->Range)) {
+                doc.EditedHeaderFooter = field;
+                doc.Caret = post.Caret;
+                return;
+            }
+        }
+    }
     // The operation left the header or footer: its editing ends.
     if (postCaretInHeaderFooter) {
         MoveCaretOutOfHeaderFooter(doc);
@@ -132,37 +144,6 @@ void PlaceCaretAfterOperation(TDoc& doc, TPostActions& post)
     doc.EditedPage = -1;
     doc.InvalidateSpellState();
     post.RepaintRange = EmptyRange;
-}
-
-// Keeps the header or footer being edited on a page that exists and lays it out.
-void LayoutEditedHeaderFooter(TDoc& doc, const TPostActions& post)
-{
-    if (!doc.EditedHeaderFooter || doc.PageCount() == 0)
-        return;
-    if (post.HasPageMark()) {
-        doc.EditedPage = std::clamp(doc.EditedPage, 0, doc.PageCount() - 1);
-        TPage& page = *doc.Pages[static_cast<size_t>(doc.EditedPage)];
-        const auto holdsCaret = [&](const TField* field) {
-            return field && doc.Caret.Paragraph >= field->Range.Start.Paragraph &&
-                   doc.Caret.Paragraph <= field->Range.End.Paragraph;
-        };
-        TField* choice = holdsCaret(page.FooterField) ? page.FooterField : page.HeaderField;
-        const bool caretOutside = !PositionInRangeInclusive(doc.Caret, doc.GetHeaderFooterRange());
-        if (choice && (choice != doc.EditedHeaderFooter || caretOutside)) {
-            doc.EditedHeaderFooter = choice;
-            doc.Caret.Paragraph = choice->Range.Start.Paragraph;
-            doc.Caret.Offset = choice->Range.Start.Offset;
-        }
-    }
-    if (doc.EditedPage < 0 || doc.EditedPage >= doc.PageCount())
-        return;
-    doc.Pages[static_cast<size_t>(doc.EditedPage)]->LayoutHeaderFooter(doc.EditedHeaderFooter);
-    const TTextRange range = doc.GetHeaderFooterRange();
-    if (!PositionInRangeInclusive(doc.Caret, range)) {
-        doc.Caret.Paragraph = range.Start.Paragraph;
-        doc.Caret.Offset = range.Start.Offset;
-    }
-    doc.InvalidateSpellState();
 }
 
 // Scrolls so that the 50 x 50 pixel square whose lower right corner is the scroll
@@ -266,7 +247,7 @@ void TDoc::FinishOperation()
         }
     }
 
-    LayoutEditedHeaderFooter(*this, post);
+    RefreshHeaderFooterEdit();
     if (Caret.Paragraph >= 0 && Caret.Paragraph < ParCount() && IsCellMergedAway(Caret.Paragraph)) {
         Caret.Paragraph = GetMergeOrigin(Caret.Paragraph);
         Caret.Offset = 0;

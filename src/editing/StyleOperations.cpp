@@ -1,21 +1,280 @@
+#include "editing/StyleListOperation.h"
+#include "layout/ParagraphLayout.h"
+#include "model/AutoList.h"
 #include "model/Doc.h"
+#include "model/Field.h"
+#include "model/FontManager.h"
+#include "model/PostActions.h"
+#include "model/Style.h"
 
-// Operations that are not built yet: each records nothing, so that its step stays
-// empty and is dropped.
+#include <algorithm>
+#include <bitset>
+#include <memory>
+#include <utility>
+#include <vector>
 
-// Applies a style to the paragraphs or characters.
-void TDoc::ApplyStyle(TCompoundFragment*, const TTextRange*, int32_t, uint8_t, const TCharFormat*,
-                      const TParFormat*)
-{}
+namespace {
 
-// Replaces the style sheet or its list associations.
-void TDoc::FormatStyleList(TCompoundFragment*, const TTextRange*, TFormatStyleListInfo&) {}
+constexpr int FontAttr = static_cast<int>(TCharAttr::Font);
+
+using TAttrSet = std::bitset<TCharFormat::Count>;
+
+// A piece of a paragraph that keeps some of its own look under a new style.
+struct TSegment
+{
+    int32_t From { 0 };
+    int32_t To { 0 };
+    bool Hyperlink { false };
+    bool NoteMark { false };
+};
+
+bool SameFace(int32_t a, int32_t b)
+{
+    const TFontManager& fonts = GetFontManager();
+    return a == b || (fonts.FontIdOf(a) && fonts.FontIdOf(a) == fonts.FontIdOf(b));
+}
+
+// The attributes whose values change between the text runs of the paragraph: direct
+// formatting of a part of it, such as one bold word. Blanks do not count, and a font
+// only when the face changes.
+TAttrSet VaryingAttributes(TPar& par)
+{
+    NormalizeParagraphStream(par);
+    TAttrSet varies;
+    TCharFormat running = DefaultCharFormat();
+    TCharFormat last;
+    bool seen = false;
+    const auto atText = [&] {
+        if (seen) {
+            for (int a = 0; a < TCharFormat::Count; ++a) {
+                const bool differs =
+                    a == FontAttr ? !SameFace(running[a], last[a]) : running[a] != last[a];
+                if (differs)
+                    varies.set(static_cast<size_t>(a));
+            }
+        }
+        last = running;
+        seen = true;
+    };
+    const uint8_t* data = par.Stream.Data();
+    const int32_t size = par.Stream.Size();
+    for (int32_t at = 0; at < size;) {
+        if (data[at] != 0) {
+            if (data[at] > ' ')
+                atText();
+            ++at;
+            continue;
+        }
+        if (size - at < ParTagSize)
+            break;
+        const TParTag tag = ReadParTag(data + at);
+        if (tag.Kind <= tkLastCharAttr)
+            running[tag.Kind] = tag.Value;
+        else if (tag.Kind == tkUnicodeChar)
+            atText();
+        at += ParTagSize;
+    }
+    return varies;
+}
+
+bool IsHyperlink(const TField& field)
+{
+    return field.Kind == fkField && field.TypeCode == ftHyperlink;
+}
+
+bool IsNoteMark(const TField& field)
+{
+    return field.Kind == fkNoteReference || field.Kind == fkNoteNumber;
+}
+
+// The paragraph cut at the hyperlinks (outside tables of contents) and the note marks
+// that cover parts of it.
+std::vector<TSegment> ParagraphSegments(TDoc& doc, int32_t paragraph)
+{
+    const int32_t length = doc.Par(paragraph)->Length();
+    TTextRange whole;
+    MakeRange(paragraph, 0, paragraph, length, whole);
+    doc.UpdateFieldList();
+    std::vector<TField*> fields;
+    doc.GetFieldsInRange(whole, fields);
+
+    const auto insideToc = [&](const TField& link) {
+        return std::any_of(fields.begin(), fields.end(), [&](const TField* f) {
+            return f->Kind == fkField && f->TypeCode == ftToc &&
+                   ComparePositions(f->Range.Start, link.Range.Start) <= 0 &&
+                   ComparePositions(link.Range.End, f->Range.End) <= 0;
+        });
+    };
+    struct TSpan
+    {
+        int32_t From;
+        int32_t To;
+        bool Link;
+    };
+    std::vector<TSpan> spans;
+    std::vector<int32_t> cuts { 0, length };
+    for (const TField* field : fields) {
+        const bool link = IsHyperlink(*field) && !insideToc(*field);
+        if (!link && !IsNoteMark(*field))
+            continue;
+        TTextRange part;
+        if (!IntersectRanges(&part, whole, field->Range))
+            continue;
+        spans.push_back(
+            { part.Start.Offset, part.End.Paragraph > paragraph ? length : part.End.Offset, link });
+        cuts.push_back(spans.back().From);
+        cuts.push_back(spans.back().To);
+    }
+    std::sort(cuts.begin(), cuts.end());
+    cuts.erase(std::unique(cuts.begin(), cuts.end()), cuts.end());
+
+    std::vector<TSegment> segments;
+    for (size_t i = 0; i + 1 < cuts.size(); ++i) {
+        TSegment segment { cuts[i], cuts[i + 1], false, false };
+        for (const TSpan& span : spans) {
+            if (span.From <= segment.From && segment.To <= span.To)
+                (span.Link ? segment.Hyperlink : segment.NoteMark) = true;
+        }
+        segments.push_back(segment);
+    }
+    return segments;
+}
+
+// Gives the paragraph's characters the style's format, segment by segment.
+void RestyleCharacters(TDoc& doc, int32_t paragraph, const TCharFormat& styleFormat,
+                       const TCharFormat& chainSets)
+{
+    const TAttrSet varies = VaryingAttributes(*doc.Par(paragraph));
+    TCharFormat base = styleFormat;
+    // Direct formatting of a part of the paragraph survives where the style is silent.
+    for (int a = 0; a < TCharFormat::Count; ++a) {
+        if (varies.test(static_cast<size_t>(a)) && chainSets[a] == NotSet)
+            base[a] = NotSet;
+    }
+    for (const TSegment& segment : ParagraphSegments(doc, paragraph)) {
+        TCharFormat format = base;
+        if (segment.Hyperlink) {
+            format[TCharAttr::Color] = NotSet;
+            format[TCharAttr::Underline] = NotSet;
+        }
+        if (segment.NoteMark)
+            format[TCharAttr::VertPosition] = NotSet;
+        TTextRange range;
+        MakeRange(paragraph, segment.From, paragraph, segment.To, range);
+        doc.FormatFont(nullptr, &range, format, 0);
+    }
+}
+
+// The style's paragraph format with the indents of its list level.
+void TakeListIndents(TDoc& doc, const TStyle& style, TParFormat& format)
+{
+    if (!style.HasList())
+        return;
+    const TAutoList* list = doc.ListById(format[TParAttr::List]);
+    const TListLevel* level =
+        list ? list->Level(std::max(0, format[TParAttr::ListLevel])) : nullptr;
+    if (!level)
+        return;
+    for (TParAttr indent : { TParAttr::FirstIndent, TParAttr::LeftIndent }) {
+        if (level->ParFormat[indent] != NotSet)
+            format[indent] = level->ParFormat[indent];
+    }
+}
+
+TPooledFragment StyleTargets(const TDoc& doc, const TCompoundFragment* fragment,
+                             const TTextRange* range)
+{
+    TPooledFragment set(NewFragment());
+    if (range) {
+        set->SetRange(range->Start.Paragraph, range->Start.Offset, range->End.Paragraph,
+                      range->End.Offset);
+    } else if (fragment && !IsCaretOnly(*fragment)) {
+        set->CopyRanges(*fragment);
+        set->Normalize();
+    } else {
+        set->SetRange(doc.Caret.Paragraph, doc.Caret.Offset, doc.Caret.Paragraph, doc.Caret.Offset);
+    }
+    return set;
+}
+
+} // namespace
+
+// Applies a paragraph style. With formatting, the characters take the style's look
+// too, except what is direct formatting of a part of a paragraph and the look of
+// hyperlinks and note marks.
+void TDoc::ApplyStyle(TCompoundFragment* fragment, const TTextRange* range, int32_t style,
+                      uint8_t withFormatting, const TCharFormat* charFormat,
+                      const TParFormat* parFormat)
+{
+    if (!Styles || !Styles->Find(style))
+        return;
+    const TStyle& definition = (*Styles)[style];
+    TPooledFragment set = StyleTargets(*this, fragment, range);
+    if (!withFormatting) {
+        TParFormat styleOnly = UnsetParFormat();
+        styleOnly[TParAttr::Style] = style;
+        for (int32_t i = 0; i < set->Count(); ++i)
+            FormatParagraphs(nullptr, &set->Item(i), styleOnly);
+        return;
+    }
+
+    TCharFormat resolvedChar;
+    TParFormat resolvedPar;
+    ResolveStyleFormat(definition, &resolvedChar, &resolvedPar, 0);
+    TakeListIndents(*this, definition, resolvedPar);
+    TCharFormat chainSets;
+    ResolveStyleFormat(definition, &chainSets, nullptr, rsUnsetBase);
+    if (charFormat)
+        resolvedChar = *charFormat;
+    if (parFormat)
+        resolvedPar = *parFormat;
+    resolvedPar[TParAttr::Style] = style;
+    SetFlag(dfCharFormatStale, false);
+
+    for (int32_t i = 0; i < set->Count(); ++i) {
+        const TTextRange& part = set->Item(i);
+        const int32_t last = std::min(part.End.Paragraph, ParCount() - 1);
+        for (int32_t p = std::max(0, part.Start.Paragraph); p <= last; ++p) {
+            if (!IsRowMarkPar(p))
+                RestyleCharacters(*this, p, resolvedChar, chainSets);
+        }
+        FormatParagraphs(nullptr, &part, resolvedPar);
+    }
+}
+
+// Changes list definitions and the style sheet, then applies a style; takes over the
+// content of the change description.
+void TDoc::FormatStyleList(TCompoundFragment* fragment, const TTextRange* range,
+                           TFormatStyleListInfo& info)
+{
+    auto owned = std::make_unique<TFormatStyleListInfo>(std::move(info));
+    for (size_t i = 0; i < owned->ListFormats.size(); ++i) {
+        const TAutoList* definition = owned->ListFormats[i].get();
+        TAutoList* list = ListById(static_cast<int32_t>(i) + 1);
+        if (definition && list && !AutoListsEqual(*list, *definition, 0))
+            ChangeListFormat(*list, *definition);
+    }
+    const int32_t styleIndex = owned->StyleIndex;
+    const bool applyAfterwards = !owned->UpdateCurrentStyle;
+    if (owned->NewStyles) {
+        auto step = std::make_unique<TFormatStyleListOperation>(*this, std::move(owned));
+        step->Redo();
+        AddSubOperation(std::move(step));
+    }
+    if (styleIndex >= 0 && applyAfterwards)
+        ApplyStyle(fragment, range, styleIndex, 1, nullptr, nullptr);
+
+    TPostActions& post = GetPostActions();
+    post.Selection->CopyRanges(*Selection);
+    post.Caret = Caret;
+    if (!Flag(dfCharFormatStale))
+        SetFlag(dfTypingFormatSet, false);
+}
 
 // Redefines a style from the selection's format.
 void TDoc::UpdateStyleFromSelection(int32_t) {}
 
-// Whether the change brings a style list of its own.
-bool CarriesNewStyleList(const TFormatStyleListInfo&)
+bool CarriesNewStyleList(const TFormatStyleListInfo& info)
 {
-    return false;
+    return info.NewStyles != nullptr;
 }

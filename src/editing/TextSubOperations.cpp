@@ -224,9 +224,15 @@ void TMoveParsOperation::Undo()
         std::rotate(list.begin() + m.Target, first, last);
         newFirst = m.Target;
         cameFrom = m.First + m.Count;
-    } else {
+    } else if (m.Target > m.First) {
         std::rotate(first, last, list.begin() + m.Target);
         newFirst = m.Target - m.Count;
+        cameFrom = m.First;
+    } else {
+        // The block already stands at its target (a note story's only block changing
+        // story): nothing moves, and rotating with the target as the end would be
+        // invalid.
+        newFirst = m.First;
         cameFrom = m.First;
     }
     if (m.StoryChange) {

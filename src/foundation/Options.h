@@ -204,6 +204,9 @@ struct TEditOptions
     bool Has(uint16_t flag) const { return (Flags & flag) != 0; }
 
     uint16_t Flags { 38335 };
+    // The look of hyperlinks: underline kind and colour ("HLinkULine", "HLinkColor").
+    int32_t HLinkULine { 1 };
+    int32_t HLinkColor { 16711680 };
 };
 
 // The "Autocorrect" section and the lists that go with it.

@@ -6,6 +6,7 @@
 #include "layout/Line.h"
 #include "layout/LineBuilder.h"
 #include "layout/LineQueries.h"
+#include "layout/NoteNumbers.h"
 #include "layout/Page.h"
 #include "layout/ParagraphLayout.h"
 #include "model/CompoundFragment.h"
@@ -141,6 +142,8 @@ int32_t LineWidthFor(const TDoc& doc, const TPar& par, int32_t width)
     return doc.TwipsToLayoutPixels(ToLayoutUnitsH(available, &doc));
 }
 
+int32_t FirstLineToPlace(const TPar& par, int32_t offset);
+
 // Brings the paragraph's spacing and line widths up to date for this place.
 void PrepareParagraph(const TPlacement& at, int32_t p, int32_t offset, int32_t width)
 {
@@ -156,11 +159,24 @@ void PrepareParagraph(const TPlacement& at, int32_t p, int32_t offset, int32_t w
             reformat = true;
         }
     }
-    if (reformat) {
+    if (reformat)
         ReformatParagraph(par, TRelayout::Yes, width);
+    // Automatic note numbers follow the running numbers of the page; a changed number
+    // text changes the widths of the lines from here on.
+    const int32_t first = std::min(FirstLineToPlace(par, offset),
+                                   std::max(0, static_cast<int32_t>(par.Lines.size()) - 1));
+    const bool inNotes = at.Box->AreaKind == siFootnotes || at.Box->AreaKind == siEndnotes;
+    const bool numbersChanged =
+        inNotes ? SyncNoteNumberMarks(at.Doc, p)
+                : DocHasNotes(at.Doc) &&
+                      UpdateNoteNumbers(at.Doc, p, first, at.Page->NextFootnoteNumber,
+                                        at.Page->NextEndnoteNumber);
+    if (numbersChanged) {
+        LayoutParagraphFrom(par, first, lw);
         return;
     }
-    // Automatic note numbers join here with the note numbering of the page.
+    if (reformat)
+        return;
     for (size_t i = 0; i < par.Lines.size(); ++i) {
         const TLine& line = *par.Lines[i];
         if (line.FirstPosition + line.Count <= offset && i + 1 < par.Lines.size())

@@ -239,6 +239,31 @@ TSection* PendingSectionBreak(const TLastMainText& last)
     return ParagraphSectionTag(par);
 }
 
+// The running note numbers of a page's band go on from the page of the last main text,
+// or start again as the section's note settings ask.
+void RestartNoteNumbers(TPage* page, const TLastMainText& last, bool sectionBreak,
+                        const TSection& section)
+{
+    TDoc& doc = *page->Document;
+    if (!last.Line) {
+        const TSection& first = *doc.SectionOfParagraph(0);
+        page->NextFootnoteNumber = first.FootnoteSettings.StartNumber;
+        page->NextEndnoteNumber = first.EndnoteSettings.StartNumber;
+        return;
+    }
+    if (last.Page && last.Page != page) {
+        page->NextFootnoteNumber = last.Page->NextFootnoteNumber;
+        page->NextEndnoteNumber = last.Page->NextEndnoteNumber;
+    }
+    if (doc.IsDraftView())
+        return;
+    const int32_t footnoteRestart = section.FootnoteSettings.Restart & 0xFF;
+    if ((footnoteRestart == 1 && sectionBreak) || (footnoteRestart == 2 && last.Page != page))
+        page->NextFootnoteNumber = section.FootnoteSettings.StartNumber;
+    if ((section.EndnoteSettings.Restart & 0xFF) == 1 && sectionBreak)
+        page->NextEndnoteNumber = section.EndnoteSettings.StartNumber;
+}
+
 bool FillBand(TPage* page, int32_t maxHeight)
 {
     TDoc& doc = *page->Document;
@@ -253,6 +278,7 @@ bool FillBand(TPage* page, int32_t maxHeight)
             const int32_t p = last.Line ? last.NextParagraph : 0;
             state.Section = doc.SectionOfParagraph(p);
             count = ColumnCountOf(doc, *state.Section);
+            RestartNoteNumbers(page, last, pending != nullptr, *state.Section);
         }
         TBox* column = NewColumn(doc, page, band, *state.Section, i, count);
 
@@ -453,15 +479,17 @@ void LayoutPageHeadersFooters(TPage* page, int32_t firstParagraph, const TPagePa
     TSection* section = doc.SectionOfParagraph(firstParagraph);
     if (!section)
         return;
+    const TPageParams& own = section->PageParams;
+    // The section's first page: its first paragraph has not been placed yet.
     const bool firstPageOfSection =
-        params.Flag(TPageParams::pfTitlePage) &&
+        own.Flag(TPageParams::pfTitlePage) &&
         !ParagraphIsPlaced(*doc.Par(std::clamp(section->FirstParagraph, 0, doc.ParCount() - 1)));
     int header = hfHeader;
     int footer = hfFooter;
     if (firstPageOfSection) {
         header = hfFirstHeader;
         footer = hfFirstFooter;
-    } else if (params.Flag(TPageParams::pfFacingPages) && (page->PageIndex & 1) != 0) {
+    } else if (own.Flag(TPageParams::pfFacingPages) && doc.PageCount() % 2 == 0) {
         header = hfEvenHeader;
         footer = hfEvenFooter;
     }
@@ -471,16 +499,17 @@ void LayoutPageHeadersFooters(TPage* page, int32_t firstParagraph, const TPagePa
     const TSideMargins margins = GetPageSideMargins(params, page->PageIndex);
 
     for (const int slot : { header, footer }) {
-        // An empty slot takes the field of the sections before.
-        TField* field = nullptr;
-        for (auto it = std::find(doc.SortedSections.begin(), doc.SortedSections.end(), section);
-             it != doc.SortedSections.end(); --it) {
-            field = (*it)->HeadersFooters[static_cast<size_t>(slot)];
-            if (field || it == doc.SortedSections.begin())
-                break;
-        }
+        TField* field = doc.ResolveHeaderFooter(section, slot);
         if (!field)
             continue;
+        TTextRange range = doc.GetFieldRange(field);
+        {
+            // The page's own numbers decide how tall the header or footer is.
+            doc.PushFlagOn(dfNotModifying);
+            doc.UpdateFieldResultsForPage(field, page->PageIndex, range);
+            doc.PopFlag();
+            range = doc.GetFieldRange(field);
+        }
         TBox* area = NewBox(page, bkBox);
         area->Flags = bfArea;
         area->AreaKind = siHeadersFooters;
@@ -489,7 +518,6 @@ void LayoutPageHeadersFooters(TPage* page, int32_t firstParagraph, const TPagePa
         area->Rect.Right = page->Width();
         area->MaxHeight = std::max(0, (height - headerDistance - footerDistance) / 3);
         page->Children.push_back(area);
-        TTextRange range = field->Range;
         FlowIntoBox(area, range);
         const bool isHeader = slot == header;
         if (isHeader) {

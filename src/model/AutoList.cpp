@@ -5,6 +5,8 @@
 #include "model/DocObject.h"
 #include "model/NumberTexts.h"
 
+#include <algorithm>
+#include <climits>
 #include <string>
 
 const TListLevel* TAutoList::Level(int32_t level) const
@@ -133,7 +135,9 @@ std::u16string FormatNumberByType(TDoc& doc, int32_t paragraph, int32_t n, int32
     case 4:
         return Widen(FormatNumberInStyle(n, nsLowerLetters));
     case 5:
-        return Widen(FormatOrdinalNumber(n < 0 ? -n : n, PrimaryLanguageOf(doc, paragraph)));
+        // The lowest int32 has no positive counterpart; its neighbour stands in for it.
+        return Widen(FormatOrdinalNumber(n < 0 ? -std::max(n, -INT32_MAX) : n,
+                                         PrimaryLanguageOf(doc, paragraph)));
     case 6:
         return Widen(NumberToWords(n, PrimaryLanguageOf(doc, paragraph)));
     case 7:

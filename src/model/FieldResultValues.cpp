@@ -176,27 +176,9 @@ std::u16string PageRefResult(TDoc& doc, const TField& field)
     return u"on page " + text;
 }
 
-// The reference mark of a note inside the bookmarked range: at its start, or at its
-// last character.
-TField* NoteRefTarget(TDoc& doc, const TField& field)
-{
-    const TReferenceParts parts = ParseNoteRefInstruction(Narrow(field.Instruction));
-    TField* bookmark = doc.FindBookmark(Utf8ToWide(parts.Bookmark));
-    if (!bookmark)
-        return nullptr;
-    const TTextRange range = bookmark->Range;
-    if (TField* mark = doc.FindFieldAt(range.Start, nullptr, 255, fkNoteReference))
-        return mark;
-    if (range.Start.Paragraph == range.End.Paragraph && range.Start.Offset == range.End.Offset)
-        return nullptr;
-    TTextPosition last = range.End;
-    last.Offset = std::max(0, last.Offset - 1);
-    return doc.FindFieldAt(last, nullptr, 255, fkNoteReference);
-}
-
 std::u16string NoteRefResult(TDoc& doc, const TField& field)
 {
-    const TField* mark = NoteRefTarget(doc, field);
+    const TField* mark = FindNoteRefTarget(field, doc);
     if (!mark)
         return u"Note reference not found!";
     if (mark->Flags & TField::ffAutoNumbered)

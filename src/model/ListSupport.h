@@ -1,0 +1,64 @@
+#pragma once
+
+#include "model/AutoList.h"
+#include "model/Doc.h"
+#include "model/Style.h"
+#include "model/StyleList.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <vector>
+
+// Small lookups that the list queries and list operations share.
+
+// The list a paragraph names; nullptr for none.
+inline TAutoList* ListOfParagraph(const TDoc& doc, int32_t paragraph)
+{
+    return doc.ListById(doc.Par(paragraph)->Format[TParAttr::List]);
+}
+
+// The level a paragraph of the list uses: 0 for a single-level list.
+inline int32_t ListLevelOfParagraph(const TAutoList& list, const TPar& par)
+{
+    if (list.SingleLevel)
+        return 0;
+    return std::clamp(par.Format[TParAttr::ListLevel], 0, ListLevelCount - 1);
+}
+
+// Paragraphs of a style that carries a list are numbered by the style: direct list
+// operations leave them alone.
+inline bool StyleCarriesList(const TDoc& doc, int32_t style)
+{
+    const TStyle* record = doc.Styles ? doc.Styles->Find(style) : nullptr;
+    return record && record->HasList();
+}
+
+inline bool ParagraphStyleCarriesList(const TDoc& doc, int32_t paragraph)
+{
+    return StyleCarriesList(doc, doc.Par(paragraph)->Format[TParAttr::Style]);
+}
+
+// Calls f(list) for every list definition of the document.
+template <typename F>
+void ForEachDocList(const TDoc& doc, F f)
+{
+    for (int32_t id = 1; id <= doc.ListTable.LastId(); ++id) {
+        if (TAutoList* list = doc.ListById(id))
+            f(*list);
+    }
+}
+
+// First and last paragraph of one selected range.
+struct TParagraphSpan
+{
+    int32_t First { 0 };
+    int32_t Last { 0 };
+};
+
+// The paragraphs that the ranges of a set touch, range by range in set order (the
+// set normalised first); a caret-only set gives the caret's paragraph.
+std::vector<TParagraphSpan> ParagraphSpansOf(const TDoc& doc, const TCompoundFragment& set);
+// The same for the selection, or the caret's paragraph without one.
+std::vector<TParagraphSpan> SelectedParagraphSpans(const TDoc& doc);
+// The set's paragraphs as whole-paragraph ranges.
+void SelectParagraphs(TDoc& doc, const std::vector<int32_t>& paragraphs, TCompoundFragment& set);

@@ -1,0 +1,206 @@
+#include "EditingTestSupport.h"
+#include "editing/BuiltinStyles.h"
+#include "editing/StyleListOperation.h"
+#include "model/Style.h"
+#include "model/StyleList.h"
+#include "model/TabManager.h"
+
+#include <memory>
+#include <string>
+
+namespace {
+
+constexpr int32_t Red = 0x000000FF;
+constexpr int32_t Blue = 0x00FF0000;
+
+class StyleOperationsTest : public EditingTest
+{
+protected:
+    // Runs the code with the arguments as one recorded step, the way the editing methods
+    // of other operations call the style services.
+    template <typename Body>
+    void InOperation(Body body)
+    {
+        mainForm.InsideTyping = body;
+        TMemory text;
+        uint16_t flags = 0;
+        void* arguments[] = { &text, &flags };
+        doc.PerformOperation(13, arguments);
+        mainForm.InsideTyping = nullptr;
+    }
+
+    void ApplyStyleCode(int32_t style, uint8_t withFormatting)
+    {
+        void* arguments[] = { &style, &withFormatting };
+        doc.PerformOperation(9, arguments);
+    }
+
+    int32_t At(int32_t paragraph, int32_t offset, TCharAttr attr)
+    {
+        return CharAttr(paragraph, offset + 1, attr);
+    }
+
+    // The attribute as the stream's own tags set it, without what a field lends its text.
+    int32_t PlainAt(int32_t paragraph, int32_t offset, TCharAttr attr)
+    {
+        doc.PushFlagOn(dfPlainStreamFormat);
+        const int32_t value = At(paragraph, offset, attr);
+        doc.PopFlag();
+        return value;
+    }
+
+    int32_t AddStyle(const std::string& name, int32_t basedOn)
+    {
+        auto style = std::make_unique<TStyle>(doc.Styles.get());
+        style->Name = name;
+        style->DisplayName = name;
+        style->BasedOn = basedOn;
+        const int32_t index = doc.Styles->Add(std::move(style));
+        return index;
+    }
+};
+
+TEST_F(StyleOperationsTest, HeaderAndFooterStylesAreImportedOnceWithCentreAndRightTabs)
+{
+    ASSERT_LT(doc.Styles->IndexOfName("Header"), 0);
+    InOperation([&] { EnsureHeaderFooterStyles(doc); });
+    ASSERT_EQ(doc.History.size(), 1u);
+    const int32_t header = doc.Styles->IndexOfName("Header");
+    const int32_t footer = doc.Styles->IndexOfName("Footer");
+    ASSERT_GE(header, 0);
+    ASSERT_GE(footer, 0);
+
+    const TPageParams& page = doc.SectionOfParagraph(0)->PageParams;
+    const int32_t width = page[TPageParams::ppWidth] - page[TPageParams::ppLeftMargin] -
+                          page[TPageParams::ppRightMargin];
+    const int32_t tabs = (*doc.Styles)[header].ParDiffs[TParAttr::TabTable];
+    EXPECT_EQ((*doc.Styles)[footer].ParDiffs[TParAttr::TabTable], tabs);
+    const TTabTable* table = GetTabManager().Table(tabs);
+    ASSERT_NE(table, nullptr);
+    ASSERT_EQ(table->Count(), 2);
+    EXPECT_EQ((*table)[0], PackTabStop(width / 2, taCenter, tlNone));
+    EXPECT_EQ((*table)[1], PackTabStop(width, taRight, tlNone));
+
+    const int32_t count = doc.Styles->Count();
+    InOperation([&] { EnsureHeaderFooterStyles(doc); });
+    EXPECT_EQ(doc.Styles->Count(), count);
+    EXPECT_EQ(doc.History.size(), 1u);
+
+    doc.Undo(true);
+    EXPECT_LT(doc.Styles->IndexOfName("Header"), 0);
+    doc.Redo();
+    EXPECT_EQ(doc.Styles->IndexOfName("Header"), header);
+}
+
+TEST_F(StyleOperationsTest, EnsureBuiltinStyleImportsAMissingTypeAndFindsAPresentOne)
+{
+    int32_t first = -1;
+    InOperation([&] { first = EnsureBuiltinStyle(doc, 2); });
+    ASSERT_GE(first, 0);
+    EXPECT_EQ((*doc.Styles)[first].Name, "Heading 2");
+    EXPECT_EQ(doc.History.size(), 1u);
+
+    int32_t again = -1;
+    InOperation([&] { again = EnsureBuiltinStyle(doc, 2); });
+    EXPECT_EQ(again, first);
+    EXPECT_EQ(doc.History.size(), 1u);
+    EXPECT_EQ(EnsureBuiltinStyle(doc, 9999), -1);
+}
+
+// "plain bold link": "bold" is bold, "link" a red hyperlink.
+TEST_F(StyleOperationsTest, AHeadingKeepsABoldWordAndTheHyperlinksColour)
+{
+    int32_t heading = -1;
+    InOperation([&] { heading = EnsureBuiltinStyle(doc, 1); });
+    ASSERT_GE(heading, 0);
+    (*doc.Styles)[heading].CharDiffs[TCharAttr::Size] = 32;
+    (*doc.Styles)[heading].CharDiffs[TCharAttr::Color] = Blue;
+    (*doc.Styles)[heading].ParDiffs[TParAttr::SpaceBefore] = 240;
+
+    TField* link = NewTestField(doc, fkField, ftHyperlink, u"HYPERLINK \"x\"");
+    Paragraphs({ "", "next" });
+    TParagraphBuilder(*doc.Par(0))
+        .Attr(TCharAttr::Italic, 1)
+        .Text("plain ")
+        .Attr(TCharAttr::Bold, 1)
+        .Text("bold")
+        .Attr(TCharAttr::Bold, 0)
+        .Text(" ")
+        .Tag(tkFieldStart, link->Id)
+        .Attr(TCharAttr::Color, Red)
+        .Text("link")
+        .Attr(TCharAttr::Color, ColorAuto)
+        .Tag(tkFieldEnd, link->Id)
+        .End();
+    Settle();
+    doc.FieldListDirtyFirst = TDoc::FieldListAllParagraphs;
+    doc.SetFlag(dfFieldListDirty, true);
+    doc.FreeHistory();
+    const std::string before = Streams();
+
+    PlaceCaret(0, 2);
+    ApplyStyleCode(heading, 1);
+    ASSERT_EQ(doc.History.size(), 1u);
+    EXPECT_EQ(doc.Par(0)->Format[TParAttr::Style], heading);
+    EXPECT_EQ(doc.Par(0)->Format[TParAttr::SpaceBefore], 240);
+    EXPECT_EQ(doc.Par(1)->Format[TParAttr::Style], 0);
+
+    EXPECT_EQ(At(0, 0, TCharAttr::Size), 32);
+    EXPECT_EQ(At(0, 0, TCharAttr::Color), Blue);
+    EXPECT_EQ(At(0, 0, TCharAttr::Bold), 0);
+    EXPECT_EQ(At(0, 7, TCharAttr::Bold), 1);          // "bold" keeps its bold
+    EXPECT_EQ(At(0, 0, TCharAttr::Italic), 0);        // the same all over: the style's
+    EXPECT_EQ(PlainAt(0, 12, TCharAttr::Color), Red); // the link keeps its colour
+    EXPECT_EQ(At(0, 12, TCharAttr::Size), 32);
+
+    doc.Undo(true);
+    EXPECT_EQ(doc.Par(0)->Format[TParAttr::Style], 0);
+    EXPECT_EQ(Streams(), before);
+}
+
+TEST_F(StyleOperationsTest, WithoutFormattingOnlyTheStyleIndexChanges)
+{
+    const int32_t custom = AddStyle("Custom", 0);
+    (*doc.Styles)[custom].CharDiffs[TCharAttr::Bold] = 1;
+    Paragraphs({ "alpha" });
+    const std::string before = Streams();
+    PlaceCaret(0, 1);
+    ApplyStyleCode(custom, 0);
+    EXPECT_EQ(doc.Par(0)->Format[TParAttr::Style], custom);
+    EXPECT_EQ(Streams(), before);
+}
+
+TEST_F(StyleOperationsTest, ADeletedStylesParagraphsMoveToItsNearestSurvivingAncestor)
+{
+    const int32_t a = AddStyle("A", 0);
+    const int32_t b = AddStyle("B", a);
+    const int32_t c = AddStyle("C", b);
+    Paragraphs({ "one", "two", "three" });
+    doc.Par(0)->Format[TParAttr::Style] = c;
+    doc.Par(1)->Format[TParAttr::Style] = b;
+    doc.Par(2)->Format[TParAttr::Style] = a;
+
+    TFormatStyleListInfo info;
+    info.NewStyles = std::make_unique<TStyleList>(&doc);
+    info.NewStyles->Assign(*doc.Styles);
+    info.NewStyles->Delete(c);
+    info.NewStyles->Delete(b);
+    for (int32_t i = 0; i < doc.Styles->Count(); ++i)
+        info.KeptStyles.push_back(i);
+    void* arguments[] = { &info };
+    doc.PerformOperation(10, arguments);
+
+    ASSERT_EQ(doc.History.size(), 1u);
+    EXPECT_EQ(doc.Styles->IndexOfName("C"), -1);
+    for (int32_t p = 0; p < 3; ++p)
+        EXPECT_EQ(doc.Par(p)->Format[TParAttr::Style], a);
+
+    doc.Undo(true);
+    EXPECT_EQ(doc.Styles->IndexOfName("C"), c);
+    EXPECT_EQ(doc.Par(0)->Format[TParAttr::Style], c);
+    EXPECT_EQ(doc.Par(1)->Format[TParAttr::Style], b);
+    doc.Redo();
+    EXPECT_EQ(doc.Par(0)->Format[TParAttr::Style], a);
+}
+
+} // namespace
