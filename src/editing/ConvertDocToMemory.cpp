@@ -1,4 +1,5 @@
 #include "documents/DocDispatcher.h"
+#include "editing/FieldSubOperations.h"
 #include "editing/InsertMemoryFormat.h"
 #include "editing/TableRow.h"
 #include "model/AutoList.h"
@@ -17,8 +18,6 @@
 namespace {
 
 constexpr uint8_t PlainTextFormatCode = 6;
-constexpr int dfInsertingStory = 87;
-constexpr int dfNoNoteReordering = 134;
 
 // Plain text: each whole paragraph's characters without its mark, then CR LF.
 void AppendPlainText(TDoc& source, int32_t wholeParagraphs, TMemory& memory)
@@ -183,7 +182,7 @@ void InsertStoryMemory(TDoc& target, const TMemory& memory, int32_t count, int32
     const TTextPosition caret = target.Caret;
     const TTextPosition postCaret = target.GetPostActions().Caret;
     const TCharFormat format = target.CurrentCharFormat;
-    target.PushFlagOn(dfInsertingStory);
+    target.PushFlagOn(dfLiftEveryStartMarker);
     target.PushFlagOn(dfNoNoteReordering);
     struct TRestore
     {

@@ -37,6 +37,7 @@ enum : int
     dfKeepTypingFormat = 130,
     dfKeepReplacedParFormats = 133,
     dfOvertypeMemory = 138,
+    dfConvertingToManualList = 142, // list labels become text: list changes keep indents
     dfDeleting = 145,
     dfDeleteLastCellParagraph = 149,
     dfMultiSelectionOvertype = 49,

@@ -16,6 +16,7 @@ enum : int
     dfLiftEveryStartMarker = 87,  // at an insertion point every start marker moves ahead
     dfLiftBookmarksOnInsert = 88, // bookmarks and index entries move ahead too
     dfContainerMarkersOnly = 89,  // paragraph moves: only note and header/footer containers
+    dfNoNoteReordering = 134,     // restored markers leave the note texts where they are
 };
 
 // Where one field marker goes: paragraph, text position, and how many field markers that

@@ -1,3 +1,4 @@
+#include "editing/FieldSubOperations.h"
 #include "editing/TextSubOperations.h"
 #include "model/Doc.h"
 #include "model/Field.h"
@@ -7,8 +8,6 @@
 #include <vector>
 
 namespace {
-
-constexpr int dfNoNoteReordering = 134;
 
 struct TNoteBlock
 {

@@ -1,5 +1,6 @@
 #include "editing/StyleListOperation.h"
 
+#include "editing/EditingFlags.h"
 #include "editing/Operation.h"
 #include "model/Doc.h"
 #include "model/Style.h"
@@ -8,9 +9,6 @@
 #include <utility>
 
 namespace {
-
-// While set, re-applied styles leave the paragraphs' indents alone.
-constexpr int dfKeepIndentsOnReapply = 142;
 
 struct TStyleMapping
 {
@@ -154,7 +152,7 @@ void TFormatStyleListOperation::RemapParagraphStyles()
     if (next.Count() == 0)
         return;
     const std::vector<TStyleMapping> mapping = MapStyles(previous, next, *m_info);
-    const bool keepIndents = Doc.Flag(dfKeepIndentsOnReapply);
+    const bool keepIndents = Doc.Flag(dfConvertingToManualList);
 
     const auto mappingOf = [&](int32_t paragraph, int32_t& oldIndex) {
         oldIndex = Doc.Par(paragraph)->Format[TParAttr::Style];

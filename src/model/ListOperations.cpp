@@ -1,3 +1,4 @@
+#include "editing/EditingFlags.h"
 #include "editing/ListSubOperations.h"
 #include "editing/PushedFlags.h"
 #include "editing/StyleListOperation.h"
@@ -21,10 +22,6 @@
 #include <vector>
 
 namespace {
-
-// Set while typed labels are being made: the list is removed from the paragraphs
-// without touching their indents, which the typed labels rely on.
-constexpr int dfConvertingToManualList = 142;
 
 // Longest typed label (characters before its tab or blank) that is recognised.
 constexpr int32_t MaxTypedLabelLength = 12;

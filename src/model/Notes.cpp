@@ -1,6 +1,7 @@
 #include "model/Notes.h"
 
 #include "editing/BuiltinStyles.h"
+#include "editing/FieldSubOperations.h"
 #include "editing/InsertMemoryFormat.h"
 #include "editing/NoteSubOperations.h"
 #include "editing/PushedFlags.h"
@@ -26,12 +27,6 @@
 #include <vector>
 
 namespace {
-
-// Markers already standing where a note text goes in stay in front of it; the
-// reference's own insertion must not reorder the notes before its text exists.
-constexpr int dfLiftEveryStartMarkerHere = 87;
-constexpr int dfLiftBookmarksHere = 88;
-constexpr int dfNoNoteReordering = 134;
 
 // Built-in style types of note texts.
 constexpr int32_t FootnoteTextStyle = 29;
@@ -253,7 +248,7 @@ void TDoc::InsertNote(const TInsertNote_Options& options)
     TTextPosition noteAt;
     MakePosition(StoryFirst(noteStory), 0, noteAt);
     {
-        TPushedFlags inFront(*this, { dfLiftEveryStartMarkerHere, dfLiftBookmarksHere });
+        TPushedFlags inFront(*this, { dfLiftEveryStartMarker, dfLiftBookmarksOnInsert });
         InsertMemory(noteBlock, noteAt, 1, noteStory, imNoRestoringTags);
     }
     TypingFormat = typing;

@@ -22,6 +22,9 @@ protected:
         doc.FreeHistory();
         doc.Sections.erase(doc.Sections.begin(), doc.Sections.end() - 1);
         doc.Sections.back()->SetDefaults();
+        // The sorted list must not keep the erased sections.
+        doc.SetFlag(dfSectionBoundsDirty, true);
+        doc.UpdateSectionBounds();
         std::vector<std::string> texts;
         for (const auto& part : parts)
             texts.push_back(part.first);
