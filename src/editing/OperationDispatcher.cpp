@@ -7,6 +7,7 @@
 #include "foundation/MessageDialog.h"
 #include "foundation/Options.h"
 #include "model/Doc.h"
+#include "model/DocObject.h"
 #include "model/Field.h"
 #include "model/FieldInstructions.h"
 #include "model/Formats.h"
@@ -302,7 +303,8 @@ const std::array<TMethod, LastOperationCode + 1>& CodeTable()
         },
         [](TDoc& d, const TArguments& a, TCallState&, TOperation& op) {
             op.UndoName = 36;
-            d.FormatObjects(a.At(0), a.At(1));
+            d.FormatObjects(a.Ref<std::vector<TDocObjFormatParams>>(0),
+                            a.Ptr<std::vector<TDocObject*>>(1));
         },
         [](TDoc& d, const TArguments& a, TCallState&, TOperation& op) {
             const uint8_t kind = a.Byte(2);

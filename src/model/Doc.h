@@ -29,6 +29,8 @@ struct TAutocorrectLangOptions;
 class TDeviceContext;
 class TDocFormServices;
 class TDocObject;
+class TDocPicture;
+class TDocObjFormatParams;
 class TMemory;
 class TSubOperation;
 class TField;
@@ -869,11 +871,31 @@ public:
     // the range), each change a recorded step.
     void UpdateFieldResults(TCompoundFragment* fragment, TTextRange& range, TFieldTypeSet& types);
     void ChangeFieldFormats(void* fields, uint8_t kind, void* format);
-    void ProcessImages(uint8_t colorDepth);
     void ToggleSelectionLock(void* lock);
-    void FormatObjects(void* objects, void* parameters);
-    // A copy of the object registered in this document (picture bullets of copied lists).
+
+    // --- Objects and pictures (model/DocObject*.cpp, model/Pictures.cpp) ---------------
+    // Registers an object with the document (it becomes the owner); a loaded picture
+    // counts against the memory budget.
+    TDocObject* AddObject(std::unique_ptr<TDocObject> object);
+    // A copy of the object registered in this document (unloaded, with a copy of the
+    // picture file).
     TDocObject* CopyObject(const TDocObject& object);
+    void RemoveObject(TDocObject* object);
+    // The loaded object with the smallest use count, other than except; nullptr when none.
+    TDocObject* GetOldestObject(const TDocObject* except) const;
+    // A picture of the document from a file (format index as PictureTypeOfFile, 10 or 11
+    // when unknown); nullptr on failure (reported unless flag bit 0, quiet, is set).
+    TDocPicture* LoadPictureFile(const std::string& path, int32_t formatIndex, int32_t flags);
+    // Inserts a picture file at the caret as a paste.
+    void InsertPictureFile(const std::string& path, int32_t flags);
+    // The room a picture has at the caret, twips.
+    void GetRoomAtCaret(int32_t& width, int32_t& height);
+    // Code 23: each object (the selected ones when objects is nullptr) takes the format
+    // of the same index.
+    void FormatObjects(const std::vector<TDocObjFormatParams>& newFormats,
+                       std::vector<TDocObject*>* objects);
+    // Code 57: the selected pictures reduced to 2^(depth+1) colours.
+    void ProcessImages(uint8_t colorDepth);
 
     // --- Bookmarks and index entries (model/Bookmarks.cpp) ----------------------------
     // Code 29: a bookmark over each selected range (the caret without a selection); the

@@ -97,5 +97,12 @@ public:
     int32_t Id { 0 };
 };
 
+// A picture in the text (object tag kind 28).
+class TDocPicture : public TDocObject
+{
+public:
+    using TDocObject::TDocObject;
+};
+
 // Both objects hold pictures of the same size and bytes.
 bool SameObjectPicture(const TDocObject& a, const TDocObject& b);

@@ -165,9 +165,6 @@ void TDoc::ChangeFieldFormats(void* fields, uint8_t kind, void* format)
     }
 }
 
-// Reduces the colour depth of pictures.
-void TDoc::ProcessImages(uint8_t) {}
-
 // Unlocks the listed locked fragments (a std::vector<TField*>), or without a list locks
 // every selected range that is not locked already.
 void TDoc::ToggleSelectionLock(void* lock)
@@ -202,9 +199,6 @@ void TDoc::ToggleSelectionLock(void* lock)
     post.Caret = caretInRange || ranges->Count() == 0 ? Caret : ranges->Item(0).Start;
     post.Selection->Clear();
 }
-
-// Changes the format parameters of objects.
-void TDoc::FormatObjects(void*, void*) {}
 
 TFieldTypeSet AutoUpdatedFieldTypes()
 {

@@ -10,6 +10,7 @@
 
 class QPainter;
 class TPlatformFont;
+class TBitmap;
 class TServiceBitmap;
 
 // What text is measured on and what the engine draws on: the stand-in for a device
@@ -90,6 +91,8 @@ public:
     // Copies the bitmap's pixels from (sourceX, sourceY) into the destination rectangle.
     void CopyBitmap(const TPixelRect& destination, const TServiceBitmap& source, int32_t sourceX,
                     int32_t sourceY);
+    // Draws the whole bitmap into the rectangle, stretched or shrunk to fit it.
+    void DrawBitmap(const TPixelRect& destination, const TBitmap& bitmap);
 
     // Finishes the drawing queued so far, so that the bitmap's pixels can be read or
     // written directly.
