@@ -7,6 +7,7 @@
 #include <vector>
 
 class TDoc;
+class TDocObject;
 
 // Keeps the open documents. Opening, creating and closing documents through it, with
 // their windows, build on this list.
@@ -35,16 +36,39 @@ public:
         ddSideBySide = 0x08,         // View Side by Side shows the two SideBySideDocs
         ddPainting = 0x10,           // a document is being painted: painting does not nest
         ddInsertingClip = 0x80,      // a clip of the clip library is being inserted
+        ddKeepPictureFile = 0x1000,  // a picture holder takes its source file as it is
         ddRenderingPreview = 0x2000, // a document preview image is being drawn
     };
     uint32_t Flags { 0 };
     std::array<TDoc*, 2> SideBySideDocs { nullptr, nullptr };
+
+    // --- Picture memory ------------------------------------------------------------
+    // Loaded pictures of all open documents share one budget; the image holders add
+    // and subtract their memory sizes.
+    bool MemoryBudgetExceeded() const { return PictureMemory > PictureMemoryLimit; }
+    // Makes room for the object's picture by unloading the least used picture of any
+    // open document. True when the object may stay loaded: it is not loaded, the
+    // budget holds, or another picture was unloaded. False when nothing could go (none
+    // is loaded, or the object was not painted last and every candidate has been used
+    // at least as often).
+    bool FreeImageMemoryFor(const TDocObject* object);
+
+    // Bytes of all loaded pictures.
+    int64_t PictureMemory { 0 };
+    // A sixteenth of the physical memory, taken when the dispatcher is made.
+    int64_t PictureMemoryLimit { 0 };
+    // The object whose picture was painted last; holders clear it when they go.
+    const TDocObject* LastPaintedObject { nullptr };
 
     // Owned, in the order they were opened.
     std::vector<std::unique_ptr<TDoc>> Documents;
     // With a trailing separator; empty until the templates are set up.
     std::string TemplatesFolder;
 };
+
+// The picture format of a file by its extension (lower-cased): 0 bmp, 1 emf, 2 wmf,
+// 3 jpg/jpeg, 4 gif, 5 png, 6 tif/tiff, 7 pcd, 8 pcx, 9 tga; 255 not a picture.
+uint8_t PictureTypeOfFile(const std::string& fileName);
 
 // The one document dispatcher of the program.
 TDocDispatcher& GetDocDispatcher();

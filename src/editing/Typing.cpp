@@ -12,11 +12,6 @@
 
 namespace {
 
-uint8_t LastCode(const TPar& par)
-{
-    return par.Length() > 0 ? par.CodeAt(par.Length() - 1) : 0;
-}
-
 bool InTable(const TDoc& doc, int32_t paragraph)
 {
     return paragraph >= 0 && paragraph < doc.ParCount() && doc.Par(paragraph)->IsTableParagraph();

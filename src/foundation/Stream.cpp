@@ -12,6 +12,21 @@ void TStream::ReadExact(void* buffer, int32_t count)
         throw EAbort();
 }
 
+std::vector<uint8_t> TStream::ReadRest()
+{
+    std::vector<uint8_t> bytes(static_cast<size_t>(std::max<int64_t>(Remaining(), 0)));
+    size_t done = 0;
+    while (done < bytes.size()) {
+        const auto chunk = static_cast<int32_t>(std::min<size_t>(bytes.size() - done, 1 << 30));
+        const int32_t read = Read(bytes.data() + done, chunk);
+        if (read <= 0)
+            break;
+        done += static_cast<size_t>(read);
+    }
+    bytes.resize(done);
+    return bytes;
+}
+
 void TMemoryStream::Seek(int64_t position)
 {
     m_position = std::clamp<int64_t>(position, 0, Size());

@@ -25,6 +25,8 @@ public:
 
     // Reads exactly count bytes, or throws EAbort when the stream ends before.
     void ReadExact(void* buffer, int32_t count);
+    // Everything from the position to the end.
+    std::vector<uint8_t> ReadRest();
     int64_t Remaining() const { return Size() - Position(); }
 };
 

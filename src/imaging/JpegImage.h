@@ -1,1 +1,31 @@
 #pragma once
+
+#include "platform/Bitmap.h"
+
+#include <cstdint>
+
+class TStream;
+
+// A JPEG picture over libjpeg: it decodes into a 24-bit bitmap it holds (grey, colour and
+// CMYK files) and encodes its bitmap at quality 90.
+class TJPEGImage
+{
+public:
+    // Replaces the bitmap by the picture at the stream's position (the rest of the stream
+    // is taken as the JPEG data). Bad or truncated data and pictures larger than
+    // TBitmap::MaxPixels throw EAbort and leave the bitmap as it was.
+    void LoadFromStream(TStream& stream);
+    // Writes the bitmap as a baseline JPEG of quality 90; an empty bitmap throws EAbort.
+    void SaveToStream(TStream& stream) const;
+    // Takes a copy of a bitmap of any format, as 24-bit.
+    void Assign(const TBitmap& bitmap);
+
+    const TBitmap& Bitmap() const { return m_bitmap; }
+    int32_t Width() const { return m_bitmap.Width(); }
+    int32_t Height() const { return m_bitmap.Height(); }
+
+    static constexpr int Quality = 90;
+
+private:
+    TBitmap m_bitmap;
+};

@@ -1,18 +1,74 @@
 #include "model/DocObject.h"
 
+#include "documents/DocDispatcher.h"
+#include "foundation/MulDiv.h"
+#include "foundation/Stream.h"
+#include "imaging/ColorReduction.h"
+#include "imaging/PngImage.h"
+#include "io/DocumentFormat.h"
+#include "io/OpenDocument.h"
 #include "model/Doc.h"
+#include "model/DocObjectImage.h"
 #include "model/EngineUtils.h"
-#include "platform/DeviceContext.h"
 
 #include <algorithm>
 #include <cstddef>
+#include <fstream>
 #include <memory>
+#include <span>
 
 namespace {
 
 constexpr int32_t UnsetProperty = static_cast<int32_t>(0x80000000);
 
+// The names of the shape properties the writers spell out.
+const char* ShapePropertyName(int32_t id)
+{
+    switch (id) {
+    case spShapeType:
+        return "shapeType";
+    case spLockAspectRatio:
+        return "fLockAspectRatio";
+    case spFillColor:
+        return "fillColor";
+    case spFilled:
+        return "fFilled";
+    case spLine:
+        return "fLine";
+    case spPctHR:
+        return "pctHR";
+    case spAlignHR:
+        return "alignHR";
+    case spHeightHR:
+        return "dxHeightHR";
+    case spWidthHR:
+        return "dxWidthHR";
+    case spStandardHR:
+        return "fStandardHR";
+    case spNoShadeHR:
+        return "fNoshadeHR";
+    case spHorizRule:
+        return "fHorizRule";
+    default:
+        return nullptr;
+    }
+}
+
+bool WriteBytesToFile(const std::string& path, std::span<const uint8_t> bytes)
+{
+    std::ofstream file(path, std::ios::binary | std::ios::trunc);
+    file.write(reinterpret_cast<const char*>(bytes.data()),
+               static_cast<std::streamsize>(bytes.size()));
+    file.close();
+    return !file.fail();
+}
+
 } // namespace
+
+TDocObject::TDocObject(TDoc* owner) : Owner(owner), Image(std::make_unique<TDocObjectImage>(this))
+{}
+
+TDocObject::~TDocObject() = default;
 
 int32_t GetObjPropertyDefault(int32_t id)
 {
@@ -95,25 +151,115 @@ TObjectScale TDocObject::GetScale() const
     return { Format.HorzScale, Format.VertScale };
 }
 
+TObjectPixelSize TDocObject::GetPixelSize() const
+{
+    const auto pixels = [this](int32_t twips) {
+        const int32_t value = Owner ? Owner->TwipsToLayoutPixels(twips) : MulDiv(twips, 96, 1440);
+        return std::clamp(value, 0, MaxObjectPixels);
+    };
+    return { pixels(Format.Width), pixels(Format.Height) };
+}
+
+void TDocObject::MakeHorizontalRuleImage()
+{
+    TPNGImage png;
+    if (!png.SetSize(1, 1, TPixelFormat::pf24bit))
+        return;
+    png.SetPixel(0, 0, SwapRedBlue(static_cast<uint32_t>(Format.GetProp(spFillColor)) & 0xFFFFFF));
+    TMemoryStream stream;
+    try {
+        png.SaveToStream(stream);
+    } catch (...) {
+        return;
+    }
+    TDocObjectImage& image = *Image;
+    image.SetUnloaded(true);
+    image.Kind = pkPng;
+    image.ColorCount = 0;
+    image.PngBytes.clear();
+    const std::span<const uint8_t> bytes = stream.Bytes();
+    // Only a file of the holder's own is written over: a file it was given stays as it is.
+    if (image.FilePath.empty() || !image.OwnsFile()) {
+        image.SetData({}, bytes.data(), static_cast<int32_t>(bytes.size()));
+        return;
+    }
+    if (!WriteBytesToFile(image.FilePath, bytes))
+        return;
+    // The file was just written for the holder: it is taken as it is, not copied again.
+    TDocDispatcher& dispatcher = GetDocDispatcher();
+    const bool keeping = dispatcher.Has(TDocDispatcher::ddKeepPictureFile);
+    dispatcher.SetFlag(TDocDispatcher::ddKeepPictureFile, true);
+    const std::string path = image.FilePath;
+    image.SetData(path);
+    dispatcher.SetFlag(TDocDispatcher::ddKeepPictureFile, keeping);
+}
+
 void TDocObject::Paint(const TObjectPaintContext& context)
 {
-    if (!context.Dc || !Owner || !IsHorizontalRule())
+    Image->Paint(context);
+}
+
+std::string TDocObjFormatParams::GetShapePropsRtf() const
+{
+    std::string rtf;
+    for (size_t i = 0; i + 1 < ShapeProperties.size(); i += 2) {
+        const char* name = ShapePropertyName(ShapeProperties[i]);
+        if (!name)
+            continue;
+        rtf += "{\\sp{\\sn ";
+        rtf += name;
+        rtf += "}{\\sv ";
+        rtf += std::to_string(ShapeProperties[i + 1]);
+        rtf += "}}";
+    }
+    return rtf;
+}
+
+void TDocObjFormatParams::ReadPicPropRtf(const std::string& text)
+{
+    const std::string rtf = "{\\rtf1\\ansi{\\pict{\\*\\picprop" + text + "}}}";
+    TDoc hidden;
+    TDocOpeningOptions options;
+    options.Source = TDocOpeningOptions::osMemory;
+    options.Format = dfRtf;
+    options.Data = reinterpret_cast<const uint8_t*>(rtf.data());
+    options.Length = rtf.size();
+    if (!hidden.OpenDocument(options))
         return;
-    // The rule is a bar 50 twips below the top of its room, 100 twips less high.
-    const TPixelRect& rect = context.Rect;
-    const int32_t inset = Owner->TwipsToPixelsVert(50);
-    const int32_t height = std::max(1, rect.Height() - Owner->TwipsToPixelsVert(100));
-    int32_t color = Format.GetProp(spFillColor);
-    if (context.Background == ColorAuto)
-        color = AdaptColorToBackground(color, ColorAuto);
-    context.Dc->FillRect({ rect.Left, rect.Top + inset, rect.Right, rect.Top + inset + height },
-                         color);
+    for (int32_t id = 1; id <= hidden.ObjectTable.LastId(); ++id) {
+        if (const TDocObject* object = hidden.ObjectById(id)) {
+            *this = object->Format;
+            return;
+        }
+    }
 }
 
 bool SameObjectPicture(const TDocObject& a, const TDocObject& b)
 {
-    // Objects keep no picture bytes yet, so only an object is like itself.
-    return &a == &b;
+    if (&a == &b)
+        return true;
+    if (a.Image->FilePath.empty() || b.Image->FilePath.empty())
+        return false;
+    return a.Image->ReadFileBytes() == b.Image->ReadFileBytes();
+}
+
+// --- The document's object registry ---------------------------------------------------
+
+TDocObject* TDoc::AddObject(std::unique_ptr<TDocObject> object)
+{
+    if (!object)
+        return nullptr;
+    object->Owner = this;
+    TDocObject* added = object.get();
+    ObjectTable.Add(std::move(object));
+    TDocObjectImage& image = *added->Image;
+    if (!image.Unloaded()) {
+        // A picture decoded into the holder joins the budget now.
+        image.CountLoadedMemory();
+        if (GetDocDispatcher().MemoryBudgetExceeded())
+            image.SetUnloaded(true);
+    }
+    return added;
 }
 
 TDocObject* TDoc::CopyObject(const TDocObject& object)
@@ -121,7 +267,38 @@ TDocObject* TDoc::CopyObject(const TDocObject& object)
     auto copy = std::make_unique<TDocObject>(this);
     copy->Format = object.Format;
     copy->ExtraFlags = object.ExtraFlags & ~0x0000FF00;
-    TDocObject* result = copy.get();
-    ObjectTable.Add(std::move(copy));
-    return result;
+    // The copy is read from its own file when it is painted; the source need not stay
+    // in memory for it.
+    TDocObjectImage& source = *object.Image;
+    source.SetUnloaded(true);
+    TDocObjectImage& image = *copy->Image;
+    if (!source.FilePath.empty())
+        image.SetData(source.FilePath);
+    image.MemorySize = source.MemorySize;
+    image.MetafileInfo = source.MetafileInfo;
+    image.StoredMetafile = source.StoredMetafile;
+    image.Kind = source.Kind;
+    return AddObject(std::move(copy));
+}
+
+void TDoc::RemoveObject(TDocObject* object)
+{
+    if (!object || ObjectById(object->Id) != object)
+        return;
+    // The holder takes its memory off the total and deletes its file as it goes.
+    ObjectTable.Remove(object->Id);
+}
+
+TDocObject* TDoc::GetOldestObject(const TDocObject* except) const
+{
+    TDocObject* oldest = nullptr;
+    for (int32_t id = 1; id <= ObjectTable.LastId(); ++id) {
+        TDocObject* object = ObjectById(id);
+        if (!object || object == except || object->Image->Unloaded())
+            continue;
+        // On equal counts the later object goes first.
+        if (!oldest || object->Image->UseCount <= oldest->Image->UseCount)
+            oldest = object;
+    }
+    return oldest;
 }

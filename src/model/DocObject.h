@@ -3,10 +3,13 @@
 #include "platform/Region.h"
 
 #include <cstdint>
+#include <memory>
+#include <string>
 #include <vector>
 
 class TDeviceContext;
 class TDoc;
+class TDocObjectImage;
 
 // Ids of the Office drawing shape properties the program reads by name.
 enum TShapeProperty : int32_t
@@ -36,7 +39,15 @@ public:
     int32_t GetProp(int32_t id) const;
     // A value equal to the default removes the property; pairs stay sorted by id.
     void SetProp(int32_t id, int32_t value);
+    // Size, scales, the scaled flag, the uniform scale and the properties all equal.
     bool operator==(const TDocObjFormatParams&) const = default;
+    // The stored properties that have names, as RTF shape properties
+    // ("{\sp{\sn name}{\sv value}}" each), in their order.
+    std::string GetShapePropsRtf() const;
+    // Takes the format of the picture that an RTF picture-properties group describes
+    // (the text inside "{\*\picprop ...}"). Nothing changes when the text cannot be
+    // read.
+    void ReadPicPropRtf(const std::string& text);
 
     int32_t Width { 0 }; // twips, the picture's natural size
     int32_t Height { 0 };
@@ -67,27 +78,44 @@ struct TObjectPaintContext
     bool Lightened { false }; // the text around it is dimmed
 };
 
+// The largest side, in layout pixels, an object's picture is rendered at.
+inline constexpr int32_t MaxObjectPixels = 4000;
+
+struct TObjectPixelSize
+{
+    int32_t Width { 0 };
+    int32_t Height { 0 };
+};
+
 // A picture, OLE object or horizontal rule standing in the text as a tag of kind 28 or
-// 29 whose value is the object's id in its document. The image holder that keeps the
-// picture data joins the record with picture handling.
+// 29 whose value is the object's id in its document. Its picture is kept by its image
+// holder.
 class TDocObject
 {
 public:
-    explicit TDocObject(TDoc* owner) : Owner(owner) {}
+    // Both scales 100, no properties, an unloaded holder without a file.
+    explicit TDocObject(TDoc* owner);
     TDocObject(const TDocObject&) = delete;
     TDocObject& operator=(const TDocObject&) = delete;
-    virtual ~TDocObject() = default;
+    virtual ~TDocObject();
 
     // Any of the rule properties is stored, or "fHorizRule" is above 0.
     bool IsHorizontalRule() const;
     // Both axes take the uniform scale while the scaled flag is set.
     TObjectScale GetScale() const;
-    // Draws the object into the context's rectangle. Until objects keep their pictures
-    // only a horizontal rule has something to show.
-    virtual void Paint(const TObjectPaintContext& context);
+    // The natural size in layout pixels of the owner document, each side at most
+    // MaxObjectPixels.
+    TObjectPixelSize GetPixelSize() const;
+    // The holder becomes a 1 x 1 PNG of the rule's fill colour, written to its file.
+    void MakeHorizontalRuleImage();
+    // Draws the object into the context's rectangle through its holder.
+    void Paint(const TObjectPaintContext& context);
+    bool IsOleObject() const { return Kind() == kOleObject; }
 
     TDoc* Owner { nullptr };
     TDocObjFormatParams Format;
+    // Owned; never nullptr.
+    std::unique_ptr<TDocObjectImage> Image;
     // Byte 1 is the deleted mark (the object's text is deleted and the object only kept
     // for undo); the other bytes belong to the readers and writers.
     int32_t ExtraFlags { 0 };
@@ -95,6 +123,14 @@ public:
     int32_t ParagraphIndex { 0 };
     // What the object tags in the content streams hold.
     int32_t Id { 0 };
+
+protected:
+    enum TKind
+    {
+        kObject,
+        kOleObject,
+    };
+    virtual TKind Kind() const { return kObject; }
 };
 
 // A picture in the text (object tag kind 28).
@@ -102,6 +138,19 @@ class TDocPicture : public TDocObject
 {
 public:
     using TDocObject::TDocObject;
+};
+
+// An OLE object (object tag kind 29): its picture and the native data the document
+// stored with it, kept for the writers.
+class TDocOLEObject : public TDocObject
+{
+public:
+    using TDocObject::TDocObject;
+
+    std::vector<uint8_t> NativeData;
+
+protected:
+    TKind Kind() const override { return kOleObject; }
 };
 
 // Both objects hold pictures of the same size and bytes.

@@ -1,1 +1,516 @@
 #include "model/DocObjectImage.h"
+
+#include "documents/DocDispatcher.h"
+#include "foundation/Abort.h"
+#include "foundation/Options.h"
+#include "foundation/Stream.h"
+#include "foundation/TempFiles.h"
+#include "imaging/ColorReduction.h"
+#include "imaging/JpegImage.h"
+#include "imaging/Metafile.h"
+#include "imaging/MetafilePlayer.h"
+#include "imaging/PngImage.h"
+#include "model/Colors.h"
+#include "model/Doc.h"
+#include "model/DocObject.h"
+#include "model/EngineUtils.h"
+#include "platform/DeviceContext.h"
+#include "platform/Fonts.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <fcntl.h>
+#include <fstream>
+#include <string_view>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+// Pictures read from a document's files are never larger than this.
+constexpr int64_t MaxPictureFileBytes = int64_t(1) << 30;
+// Scaled pictures painted more often than this at one size are drawn from a cache.
+constexpr int32_t PaintsBeforeCache = 8;
+// Smaller areas are cheap to stretch; larger caches cost too much memory.
+constexpr int64_t MinCacheArea = 16384;
+constexpr int64_t MaxCacheArea = 3145728;
+// A picture among dimmed text is lightened as far as the text.
+constexpr int32_t DimmedPictureAmount = 7;
+// The side of a selection handle, pixels.
+constexpr int32_t SelectionHandleSize = 7;
+constexpr int32_t PlaceholderFontHalfPoints = 16;
+
+bool CopyFile(const std::string& from, const std::string& to)
+{
+    std::ifstream source(from, std::ios::binary);
+    if (!source)
+        return false;
+    std::ofstream target(to, std::ios::binary | std::ios::trunc);
+    target << source.rdbuf();
+    target.close();
+    return !target.fail() && !source.bad();
+}
+
+bool WriteFile(const std::string& path, const uint8_t* bytes, int32_t length)
+{
+    std::ofstream target(path, std::ios::binary | std::ios::trunc);
+    if (length > 0)
+        target.write(reinterpret_cast<const char*>(bytes), length);
+    target.close();
+    return !target.fail();
+}
+
+// A 24-bit copy of the bitmap at another size: each target pixel averages the source
+// pixels it covers (the nearest one when enlarging).
+void ResampleInto(const TBitmap& source, TBitmap& target)
+{
+    const int32_t sw = source.Width();
+    const int32_t sh = source.Height();
+    const int32_t tw = target.Width();
+    const int32_t th = target.Height();
+    for (int32_t y = 0; y < th; ++y) {
+        const int32_t y0 = static_cast<int32_t>(int64_t { y } * sh / th);
+        const int32_t y1 = std::max(y0 + 1, static_cast<int32_t>(int64_t { y + 1 } * sh / th));
+        uint8_t* row = target.ScanLine(y);
+        for (int32_t x = 0; x < tw; ++x) {
+            const int32_t x0 = static_cast<int32_t>(int64_t { x } * sw / tw);
+            const int32_t x1 = std::max(x0 + 1, static_cast<int32_t>(int64_t { x + 1 } * sw / tw));
+            uint64_t r = 0, g = 0, b = 0, n = 0;
+            for (int32_t sy = y0; sy < y1 && sy < sh; ++sy) {
+                for (int32_t sx = x0; sx < x1 && sx < sw; ++sx) {
+                    const uint32_t c = source.Pixel(sx, sy);
+                    r += c >> 16 & 0xFF;
+                    g += c >> 8 & 0xFF;
+                    b += c & 0xFF;
+                    ++n;
+                }
+            }
+            n = std::max<uint64_t>(n, 1);
+            row[3 * x] = static_cast<uint8_t>(b / n);
+            row[3 * x + 1] = static_cast<uint8_t>(g / n);
+            row[3 * x + 2] = static_cast<uint8_t>(r / n);
+        }
+    }
+}
+
+int32_t PaletteSlotColor(int32_t slot)
+{
+    return GetColorManager().ActivePalette().Color(slot);
+}
+
+} // namespace
+
+TDocObjectImage::TDocObjectImage(TDocObject* owner) : Owner(owner) {}
+
+TDocObjectImage::~TDocObjectImage()
+{
+    SetUnloaded(true);
+    TDocDispatcher& dispatcher = GetDocDispatcher();
+    // The owner may be gone already (a holder kept for undo outlives its object), so it
+    // is only compared, never followed.
+    if (dispatcher.LastPaintedObject == Owner)
+        dispatcher.LastPaintedObject = nullptr;
+    CloseFile();
+    if (m_ownsFile && !FilePath.empty())
+        std::remove(FilePath.c_str());
+}
+
+void TDocObjectImage::CloseFile()
+{
+    if (m_file >= 0)
+        ::close(m_file);
+    m_file = -1;
+}
+
+bool TDocObjectImage::SetData(const std::string& sourcePath, const uint8_t* bytes, int32_t length)
+{
+    CloseFile();
+    const std::string oldPath = FilePath;
+    const bool ownedOld = m_ownsFile;
+    if (GetDocDispatcher().Has(TDocDispatcher::ddKeepPictureFile) && !sourcePath.empty()) {
+        FilePath = sourcePath;
+        // Only a file the holder made is deleted with it, never one it was merely given.
+        m_ownsFile = ownedOld && sourcePath == oldPath;
+    } else {
+        FilePath.clear();
+        m_ownsFile = false;
+        std::string path;
+        try {
+            path = MakeTempFileNameForType(tfTemporary);
+        } catch (...) {
+            path.clear();
+        }
+        const bool written = !path.empty() && (sourcePath.empty() ? WriteFile(path, bytes, length)
+                                                                  : CopyFile(sourcePath, path));
+        if (written) {
+            FilePath = path;
+            m_ownsFile = true;
+        } else if (!path.empty()) {
+            std::remove(path.c_str());
+        }
+    }
+    if (ownedOld && !oldPath.empty() && oldPath != FilePath)
+        std::remove(oldPath.c_str());
+    if (FilePath.empty())
+        return false;
+    m_file = ::open(FilePath.c_str(), O_RDONLY | O_CLOEXEC);
+    return m_file >= 0;
+}
+
+std::vector<uint8_t> TDocObjectImage::ReadFileBytes() const
+{
+    std::vector<uint8_t> bytes;
+    // The open handle still reads the picture when its name was removed meanwhile.
+    int file = m_file;
+    const bool own = file < 0;
+    if (own && !FilePath.empty())
+        file = ::open(FilePath.c_str(), O_RDONLY | O_CLOEXEC);
+    if (file < 0)
+        return bytes;
+    struct stat info
+    {};
+    if (::fstat(file, &info) == 0 && info.st_size > 0 && info.st_size <= MaxPictureFileBytes) {
+        bytes.resize(static_cast<size_t>(info.st_size));
+        size_t done = 0;
+        while (done < bytes.size()) {
+            const ssize_t got =
+                ::pread(file, bytes.data() + done, bytes.size() - done, static_cast<off_t>(done));
+            if (got <= 0)
+                break;
+            done += static_cast<size_t>(got);
+        }
+        bytes.resize(done);
+    }
+    if (own)
+        ::close(file);
+    return bytes;
+}
+
+bool TDocObjectImage::Load()
+{
+    const std::vector<uint8_t> bytes = ReadFileBytes();
+    if (bytes.empty())
+        return false;
+    TMemoryStream stream(bytes);
+    try {
+        switch (Kind) {
+        case pkMetafile: {
+            auto metafile = std::make_unique<TMetafile>();
+            metafile->LoadFromStream(stream);
+            Metafile = std::move(metafile);
+            break;
+        }
+        case pkPng: {
+            auto png = std::make_unique<TPNGImage>();
+            png->LoadFromStream(stream);
+            if (png->Empty())
+                return false;
+            Png = std::move(png);
+            break;
+        }
+        case pkJpeg: {
+            auto jpeg = std::make_unique<TJPEGImage>();
+            jpeg->LoadFromStream(stream);
+            if (jpeg->Width() <= 0)
+                return false;
+            Jpeg = std::move(jpeg);
+            break;
+        }
+        default:
+            return false;
+        }
+    } catch (...) {
+        // A damaged file or too little memory: the picture stays unloaded.
+        FreePictures();
+        return false;
+    }
+    return true;
+}
+
+void TDocObjectImage::FreePictures()
+{
+    Metafile.reset();
+    PngBytes.clear();
+    PngBytes.shrink_to_fit();
+    Png.reset();
+    Jpeg.reset();
+    Cache.reset();
+}
+
+void TDocObjectImage::SetUnloaded(bool unloaded)
+{
+    if (unloaded == m_unloaded)
+        return;
+    TDocDispatcher& dispatcher = GetDocDispatcher();
+    if (unloaded) {
+        FreePictures();
+        m_unloaded = true;
+        dispatcher.PictureMemory -= m_countedMemory;
+        m_countedMemory = 0;
+        return;
+    }
+    if (!Load())
+        return;
+    m_unloaded = false;
+    CountLoadedMemory();
+}
+
+void TDocObjectImage::CountLoadedMemory()
+{
+    TDocDispatcher& dispatcher = GetDocDispatcher();
+    dispatcher.PictureMemory -= m_countedMemory;
+    m_countedMemory = 0;
+    if (m_unloaded)
+        return;
+    UpdateMemorySize();
+    m_countedMemory = MemorySize;
+    dispatcher.PictureMemory += m_countedMemory;
+}
+
+void TDocObjectImage::UpdateMemorySize()
+{
+    if (Metafile)
+        MemorySize = static_cast<int64_t>(Metafile->Bytes().size());
+    else if (Png)
+        MemorySize = int64_t { Png->Width() } * Png->Height() * 3;
+    else if (Jpeg)
+        MemorySize = int64_t { Jpeg->Width() } * Jpeg->Height() * 3;
+}
+
+bool TDocObjectImage::MakeBitmap(TBitmap& bitmap) const
+{
+    try {
+        if (Metafile) {
+            const TObjectPixelSize size =
+                Owner ? Owner->GetPixelSize()
+                      : TObjectPixelSize { Metafile->Width(), Metafile->Height() };
+            MetafileToBitmap(*Metafile, bitmap, std::max(1, size.Width), std::max(1, size.Height));
+        } else if (Png) {
+            bitmap = *Png;
+        } else if (Jpeg) {
+            bitmap = Jpeg->Bitmap();
+        } else {
+            return false;
+        }
+        if (bitmap.Empty())
+            return false;
+        if (bitmap.PixelFormat() != TPixelFormat::pf24bit)
+            return bitmap.ConvertTo(TPixelFormat::pf24bit);
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+
+int32_t TDocObjectImage::CountColors()
+{
+    if (ColorCount != 0)
+        return ColorCount;
+    SetUnloaded(false);
+    TBitmap bitmap;
+    if (MakeBitmap(bitmap)) {
+        std::vector<uint32_t> colors;
+        CollectBitmapColors(bitmap, colors);
+        ColorCount = static_cast<int32_t>(std::min<size_t>(colors.size(), 257));
+    }
+    if (GetDocDispatcher().MemoryBudgetExceeded())
+        SetUnloaded(true);
+    return ColorCount;
+}
+
+void TDocObjectImage::CachePng()
+{
+    if (!PngBytes.empty() || Kind != pkMetafile)
+        return;
+    SetUnloaded(false);
+    TPNGImage png;
+    if (!MakeBitmap(png))
+        return;
+    try {
+        TMemoryStream stream;
+        png.SaveToStream(stream);
+        PngBytes = stream.TakeBytes();
+    } catch (...) {
+        PngBytes.clear();
+    }
+}
+
+// --- Painting --------------------------------------------------------------------------
+
+void TDocObjectImage::Paint(const TObjectPaintContext& context)
+{
+    if (!context.Dc || !Owner || !Owner->Owner)
+        return;
+    TDoc& doc = *Owner->Owner;
+    if (Owner->IsHorizontalRule()) {
+        PaintRule(context);
+    } else {
+        // Printing, previews and the preset views always show the pictures.
+        const bool shown = !GetOptions().View.Has(TViewOptions::vfPicturePlaceholders) ||
+                           doc.Flag(dfDirectOutput) || doc.PrintPreview != 0;
+        if (shown)
+            PaintPicture(context);
+        else
+            PaintPlaceholder(context);
+    }
+    if (context.Selected)
+        PaintSelection(context);
+}
+
+void TDocObjectImage::PaintRule(const TObjectPaintContext& context)
+{
+    const TDoc& doc = *Owner->Owner;
+    // The bar stands 50 twips below the top of its room and is 100 twips less high.
+    const TPixelRect& rect = context.Rect;
+    const int32_t inset = doc.TwipsToPixelsVert(50);
+    const int32_t height = std::max(1, rect.Height() - doc.TwipsToPixelsVert(100));
+    int32_t color = Owner->Format.GetProp(spFillColor);
+    if (context.Background == ColorAuto)
+        color = AdaptColorToBackground(color, ColorAuto);
+    context.Dc->FillRect({ rect.Left, rect.Top + inset, rect.Right, rect.Top + inset + height },
+                         color);
+}
+
+bool TDocObjectImage::UseCacheFor(const TObjectPaintContext& context, int32_t width,
+                                  int32_t height) const
+{
+    const TDoc& doc = *Owner->Owner;
+    if (doc.Flag(dfDirectOutput))
+        return false;
+    if (context.Lightened)
+        return true;
+    const TBitmap* own = Png    ? static_cast<const TBitmap*>(Png.get())
+                         : Jpeg ? &Jpeg->Bitmap()
+                                : nullptr;
+    if (!own || PaintCount <= PaintsBeforeCache)
+        return false;
+    const int64_t area = int64_t { width } * height;
+    if (area < MinCacheArea || area > MaxCacheArea)
+        return false;
+    const TObjectScale scale = Owner->GetScale();
+    return scale.X != 100 || scale.Y != 100 || doc.VertZoom != 100 || doc.HorzZoom != 100 ||
+           width != own->Width() || height != own->Height();
+}
+
+void TDocObjectImage::RebuildCache(int32_t width, int32_t height, bool grey)
+{
+    if (Cache && Cache->Width() == width && Cache->Height() == height && CacheGrey == grey)
+        return;
+    Cache.reset();
+    auto cache = std::make_unique<TBitmap>();
+    try {
+        if (Metafile) {
+            MetafileToBitmap(*Metafile, *cache, width, height);
+            if (!cache->Empty() && cache->PixelFormat() != TPixelFormat::pf24bit)
+                cache->ConvertTo(TPixelFormat::pf24bit);
+        } else {
+            const TBitmap& source = Png ? static_cast<const TBitmap&>(*Png) : Jpeg->Bitmap();
+            if (cache->SetSize(width, height, TPixelFormat::pf24bit))
+                ResampleInto(source, *cache);
+        }
+        if (cache->Empty())
+            return;
+        if (grey)
+            LightenBitmap(*cache, DimmedPictureAmount);
+    } catch (...) {
+        return; // drawn directly instead
+    }
+    Cache = std::move(cache);
+    CacheGrey = grey;
+}
+
+void TDocObjectImage::PaintPicture(const TObjectPaintContext& context)
+{
+    SetUnloaded(false);
+    if (m_unloaded)
+        return; // an unreadable picture shows nothing
+    TDeviceContext& dc = *context.Dc;
+    const TPixelRect& rect = context.Rect;
+    const int32_t width = rect.Width();
+    const int32_t height = rect.Height();
+    if (width == PaintWidth && height == PaintHeight) {
+        ++PaintCount;
+    } else {
+        PaintWidth = width;
+        PaintHeight = height;
+        PaintCount = 0;
+    }
+    if (width > 0 && height > 0) {
+        if (UseCacheFor(context, width, height))
+            RebuildCache(width, height, context.Lightened);
+        else
+            Cache.reset();
+        if (Cache)
+            dc.DrawBitmap(rect, *Cache);
+        else if (Metafile)
+            PlayMetafile(*Metafile, dc, rect);
+        else if (Png)
+            dc.DrawBitmap(rect, *Png);
+        else if (Jpeg)
+            dc.DrawBitmap(rect, Jpeg->Bitmap());
+    }
+    ++UseCount;
+    TDocDispatcher& dispatcher = GetDocDispatcher();
+    if (!dispatcher.FreeImageMemoryFor(Owner))
+        SetUnloaded(true);
+    dispatcher.LastPaintedObject = Owner;
+}
+
+void TDocObjectImage::PaintPlaceholder(const TObjectPaintContext& context)
+{
+    TDeviceContext& dc = *context.Dc;
+    const TPixelRect& rect = context.Rect;
+    if (!context.Selected)
+        dc.FrameRect(rect, PaletteSlotColor(psPageBorder));
+    const std::string_view text = Owner->IsOleObject() ? "OLE Object" : "Picture";
+    TLogFont request;
+    request.Height = Owner->Owner->FontHeightZoomedPixels(PlaceholderFontHalfPoints);
+    request.FaceName = "Arial";
+    // The line painter selects its run's font again after an object.
+    const auto previousFont = dc.SelectFont(CreateFontIndirect(request));
+    const TDeviceContext::TTextExtent extent = dc.GetTextExtent(text);
+    const std::optional<TRegion> previousClip = dc.ClipRegion();
+    dc.IntersectClipRect(rect);
+    dc.TextOut(rect.Left + (rect.Width() - extent.Width) / 2,
+               rect.Top + (rect.Height() - extent.Height) / 2, text);
+    dc.SetClipRegion(previousClip);
+    dc.SelectFont(previousFont);
+}
+
+void TDocObjectImage::PaintSelection(const TObjectPaintContext& context)
+{
+    TDoc& doc = *Owner->Owner;
+    const TPixelRect& r = context.Rect;
+    const auto frame = [&](int32_t t) {
+        doc.AddSelectionRect({ r.Left - t, r.Top - t, r.Right + t, r.Top });
+        doc.AddSelectionRect({ r.Left - t, r.Bottom, r.Right + t, r.Bottom + t });
+        doc.AddSelectionRect({ r.Left - t, r.Top, r.Left, r.Bottom });
+        doc.AddSelectionRect({ r.Right, r.Top, r.Right + t, r.Bottom });
+    };
+    const uint8_t scaled = Owner->Format.Scaled;
+    if (scaled || Owner->IsHorizontalRule()) {
+        frame(scaled ? 2 : 1);
+        return;
+    }
+    frame(1);
+    const int32_t s = SelectionHandleSize;
+    const int32_t xs[] = { r.Left - s / 2 - 1, (r.Left + r.Right - s) / 2, r.Right - s / 2 };
+    const int32_t ys[] = { r.Top - s / 2 - 1, (r.Top + r.Bottom - s) / 2, r.Bottom - s / 2 };
+    for (int32_t i = 0; i < 3; ++i) {
+        for (int32_t j = 0; j < 3; ++j) {
+            if (i == 1 && j == 1)
+                continue;
+            doc.AddSelectionRect({ xs[i], ys[j], xs[i] + s, ys[j] + s });
+        }
+    }
+}
+
+std::unique_ptr<TPNGImage> LoadPngFromBytes(const uint8_t* bytes, int32_t length)
+{
+    if (!bytes || length <= 0)
+        throw EAbort();
+    auto png = std::make_unique<TPNGImage>();
+    TMemoryStream stream(std::span<const uint8_t>(bytes, static_cast<size_t>(length)));
+    png->LoadFromStream(stream);
+    return png;
+}

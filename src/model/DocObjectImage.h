@@ -1,1 +1,124 @@
 #pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+class TBitmap;
+class TDocObject;
+class TJPEGImage;
+class TMetafile;
+class TPNGImage;
+struct TObjectPaintContext;
+
+// The three kinds of picture a document keeps; every other format becomes a PNG when
+// it is inserted.
+enum TPictureKind : uint8_t
+{
+    pkMetafile = 0,
+    pkPng = 1,
+    pkJpeg = 2,
+};
+
+// What the writers need to store a metafile as it came.
+struct TMetafileInfo
+{
+    int32_t MappingMode { 8 }; // anisotropic
+    int32_t XExtent { 0 };
+    int32_t YExtent { 0 };
+    int32_t Reserved { 0 };
+};
+
+// The picture of an object. Its data lives in a file of its own (normally a temporary
+// file the holder made) and is loaded into memory only while it is needed: loaded
+// pictures of all open documents share the dispatcher's memory budget, and painting
+// unloads the least used ones when it is exceeded.
+class TDocObjectImage
+{
+public:
+    explicit TDocObjectImage(TDocObject* owner);
+    TDocObjectImage(const TDocObjectImage&) = delete;
+    TDocObjectImage& operator=(const TDocObjectImage&) = delete;
+    // Unloads the picture, closes the file and deletes it.
+    ~TDocObjectImage();
+
+    // Gives the holder its file: the source file itself while the dispatcher keeps
+    // picture files in place, else a new temporary copy of the source file, or of the
+    // bytes when there is no source. The file is then kept open for reading. False,
+    // leaving the holder without a file, when the file cannot be made or opened.
+    bool SetData(const std::string& sourcePath, const uint8_t* bytes = nullptr, int32_t length = 0);
+    // Frees the loaded picture (true) or loads it from the file by kind (false), and
+    // keeps the dispatcher's total in step. Never throws: a missing or damaged file
+    // leaves the holder unloaded.
+    void SetUnloaded(bool unloaded);
+    bool Unloaded() const { return m_unloaded; }
+    // Marks a picture that was decoded into the holder as loaded (without counting it:
+    // registering the object counts it).
+    void MarkLoaded() { m_unloaded = false; }
+    // The bytes the loaded picture takes: the metafile's size, else 3 per pixel.
+    void UpdateMemorySize();
+    // Counts the loaded picture's memory in the dispatcher's total anew (nothing when
+    // unloaded); what the holder counted before is taken off first.
+    void CountLoadedMemory();
+    // Renders a metafile once to PNG bytes (PngBytes) for writers that need a PNG.
+    void CachePng();
+    // The number of distinct colours, 257 standing for more than 256; 0 when the
+    // picture cannot be read.
+    int32_t CountColors();
+    // Draws the picture into the context's rectangle (or its placeholder), and adds the
+    // selection marks of a selected object.
+    void Paint(const TObjectPaintContext& context);
+    // A 24-bit bitmap of the loaded picture (a metafile rendered at the object's pixel
+    // size); false when nothing is loaded.
+    bool MakeBitmap(TBitmap& bitmap) const;
+    // The holder made its file and deletes it when it goes.
+    bool OwnsFile() const { return m_ownsFile; }
+    // The file's bytes; empty when it cannot be read.
+    std::vector<uint8_t> ReadFileBytes() const;
+
+    int32_t ColorCount { 0 }; // 0 until counted
+    uint8_t Kind { pkPng };
+    TDocObject* Owner { nullptr };
+    std::string FilePath;
+    int64_t MemorySize { 0 };
+    int32_t UseCount { 0 };
+    // Paints at the current size and that size in pixels.
+    int32_t PaintCount { 0 };
+    int32_t PaintWidth { 0 };
+    int32_t PaintHeight { 0 };
+    TMetafileInfo MetafileInfo;
+    // A metafile as PNG, made by CachePng.
+    std::vector<uint8_t> PngBytes;
+    // The loaded picture, by kind; nullptr when not loaded.
+    std::unique_ptr<TMetafile> Metafile;
+    std::unique_ptr<TPNGImage> Png;
+    std::unique_ptr<TJPEGImage> Jpeg;
+    // 24-bit, of the painted size; nullptr when none.
+    std::unique_ptr<TBitmap> Cache;
+    bool CacheGrey { false }; // the cache was drawn lightened
+    // The file holds the metafile exactly as the document stored it.
+    bool StoredMetafile { false };
+
+private:
+    bool Load();
+    void FreePictures();
+    void CloseFile();
+    void PaintRule(const TObjectPaintContext& context);
+    void PaintPicture(const TObjectPaintContext& context);
+    void PaintPlaceholder(const TObjectPaintContext& context);
+    void PaintSelection(const TObjectPaintContext& context);
+    bool UseCacheFor(const TObjectPaintContext& context, int32_t width, int32_t height) const;
+    void RebuildCache(int32_t width, int32_t height, bool grey);
+
+    int m_file { -1 };
+    // The holder made its file and deletes it when it goes.
+    bool m_ownsFile { false };
+    bool m_unloaded { true };
+    // What the holder added to the dispatcher's total.
+    int64_t m_countedMemory { 0 };
+};
+
+// A PNG picture decoded from bytes the caller keeps (they are not copied). Bytes that
+// are no PNG picture throw EAbort on to the caller.
+std::unique_ptr<TPNGImage> LoadPngFromBytes(const uint8_t* bytes, int32_t length);

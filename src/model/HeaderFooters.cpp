@@ -47,11 +47,6 @@ TSection* SectionBefore(TDoc& doc, const TSection& section)
     return before;
 }
 
-bool RangeHolds(const TField* field, const TTextPosition& position)
-{
-    return field && PositionInRangeInclusive(position, field->Range);
-}
-
 TPage* EditedPageOf(TDoc& doc)
 {
     if (doc.EditedPage < 0 || doc.EditedPage >= doc.PageCount())

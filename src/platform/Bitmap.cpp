@@ -34,31 +34,33 @@ bool TBitmap::SetSize(int32_t width, int32_t height, TPixelFormat format)
     return true;
 }
 
-uint32_t TBitmap::Pixel(int32_t x, int32_t y) const
+uint32_t TBitmap::PaletteIndex(int32_t x, int32_t y) const
 {
     if (x < 0 || y < 0 || x >= m_width || y >= m_height)
         return 0;
     const uint8_t* row = ScanLine(y);
-    uint32_t index = 0;
     switch (m_format) {
     case TPixelFormat::pf1bit:
-        index = (row[x / 8] >> (7 - x % 8)) & 1;
-        break;
+        return (row[x / 8] >> (7 - x % 8)) & 1;
     case TPixelFormat::pf4bit:
-        index = (row[x / 2] >> (x % 2 == 0 ? 4 : 0)) & 0x0F;
-        break;
+        return (row[x / 2] >> (x % 2 == 0 ? 4 : 0)) & 0x0F;
     case TPixelFormat::pf8bit:
-        index = row[x];
-        break;
-    case TPixelFormat::pf24bit: {
-        const uint8_t* p = row + static_cast<size_t>(x) * 3;
+        return row[x];
+    default:
+        return 0;
+    }
+}
+
+uint32_t TBitmap::Pixel(int32_t x, int32_t y) const
+{
+    if (x < 0 || y < 0 || x >= m_width || y >= m_height)
+        return 0;
+    if (m_format == TPixelFormat::pf24bit || m_format == TPixelFormat::pf32bit) {
+        const uint8_t* p =
+            ScanLine(y) + static_cast<size_t>(x) * (m_format == TPixelFormat::pf24bit ? 3 : 4);
         return uint32_t(p[2]) << 16 | uint32_t(p[1]) << 8 | p[0];
     }
-    case TPixelFormat::pf32bit: {
-        const uint8_t* p = row + static_cast<size_t>(x) * 4;
-        return uint32_t(p[2]) << 16 | uint32_t(p[1]) << 8 | p[0];
-    }
-    }
+    const uint32_t index = PaletteIndex(x, y);
     return index < Palette.size() ? Palette[index] & 0xFFFFFF : 0;
 }
 

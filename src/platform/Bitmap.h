@@ -50,6 +50,9 @@ public:
     }
     // The colour of a pixel, 0x00RRGGBB; a palette index past the palette gives black.
     uint32_t Pixel(int32_t x, int32_t y) const;
+    // The palette index stored for a pixel of a palette bitmap; 0 outside the bitmap or
+    // for 24- and 32-bit pixels.
+    uint32_t PaletteIndex(int32_t x, int32_t y) const;
     // Sets a pixel of a 24- or 32-bit bitmap, or the index of a palette bitmap.
     void SetPixel(int32_t x, int32_t y, uint32_t colorOrIndex);
 

@@ -15,6 +15,7 @@
 
 #include <QGlyphRun>
 #include <QPainter>
+#include <QPainterPath>
 #include <QRawFont>
 #include <QTransform>
 
@@ -320,6 +321,88 @@ void TDeviceContext::Polyline(std::span<const TPixelPoint> points, int32_t penWi
     pen.setCapStyle(penWidth > 1 ? Qt::RoundCap : Qt::FlatCap);
     painter->setPen(pen);
     painter->drawPolyline(path.constData(), static_cast<int>(path.size()));
+    painter->restore();
+}
+
+namespace {
+
+Qt::BrushStyle ToQtHatch(int32_t hatch)
+{
+    switch (hatch) {
+    case TDeviceContext::hsHorizontal:
+        return Qt::HorPattern;
+    case TDeviceContext::hsVertical:
+        return Qt::VerPattern;
+    case TDeviceContext::hsForwardDiagonal:
+        return Qt::FDiagPattern;
+    case TDeviceContext::hsBackwardDiagonal:
+        return Qt::BDiagPattern;
+    case TDeviceContext::hsCross:
+        return Qt::CrossPattern;
+    case TDeviceContext::hsDiagonalCross:
+        return Qt::DiagCrossPattern;
+    default:
+        return Qt::SolidPattern;
+    }
+}
+
+void ApplyShapeStyle(QPainter& painter, const TDeviceContext::TShapeStyle& style)
+{
+    if (style.PenColor < 0) {
+        painter.setPen(Qt::NoPen);
+    } else {
+        QPen pen(ToQColor(style.PenColor));
+        pen.setWidth(std::max(style.PenWidth, 1));
+        pen.setJoinStyle(Qt::MiterJoin);
+        painter.setPen(pen);
+    }
+    if (style.BrushColor < 0)
+        painter.setBrush(Qt::NoBrush);
+    else
+        painter.setBrush(QBrush(ToQColor(style.BrushColor), ToQtHatch(style.BrushHatch)));
+}
+
+} // namespace
+
+void TDeviceContext::Polygons(std::span<const std::vector<TPixelPoint>> polygons,
+                              const TShapeStyle& style)
+{
+    TSurface* surface = Surface();
+    QPainter* painter = surface ? surface->Painter(m_clip) : nullptr;
+    if (!painter || polygons.empty())
+        return;
+    QPainterPath path;
+    path.setFillRule(style.Winding ? Qt::WindingFill : Qt::OddEvenFill);
+    for (const std::vector<TPixelPoint>& polygon : polygons) {
+        if (polygon.empty())
+            continue;
+        QPolygon shape;
+        shape.reserve(static_cast<qsizetype>(polygon.size()));
+        for (const TPixelPoint& point : polygon)
+            shape.append(QPoint(point.X, point.Y));
+        path.addPolygon(shape);
+        path.closeSubpath();
+    }
+    painter->save();
+    ApplyShapeStyle(*painter, style);
+    painter->drawPath(path);
+    painter->restore();
+}
+
+void TDeviceContext::Ellipse(const TPixelRect& bounds, const TShapeStyle& style)
+{
+    TSurface* surface = Surface();
+    QPainter* painter = surface ? surface->Painter(m_clip) : nullptr;
+    if (!painter || bounds.IsEmpty())
+        return;
+    painter->save();
+    ApplyShapeStyle(*painter, style);
+    // An outline covers the pixel right of and below the edge it follows, so the path
+    // stops half a pixel short to end on the rectangle's last column and row. Drawn as a
+    // path: the painter's own ellipse routine lets a few pixels past the clip.
+    QPainterPath path;
+    path.addEllipse(QRectF(bounds.Left, bounds.Top, bounds.Width() - 0.5, bounds.Height() - 0.5));
+    painter->drawPath(path);
     painter->restore();
 }
 

@@ -7,6 +7,7 @@
 #include <optional>
 #include <span>
 #include <string_view>
+#include <vector>
 
 class QPainter;
 class TPlatformFont;
@@ -78,6 +79,36 @@ public:
     void SetPixel(int32_t x, int32_t y, int32_t color);
     // Connected straight segments through the points, penWidth pixels wide, solid.
     void Polyline(std::span<const TPixelPoint> points, int32_t penWidth, int32_t color);
+
+    // How a closed shape is drawn: its outline with a solid pen, its inside with a
+    // brush. A negative colour leaves that part out.
+    struct TShapeStyle
+    {
+        int32_t PenColor { -1 };
+        int32_t PenWidth { 1 };
+        int32_t BrushColor { -1 };
+        // The brush's hatch (THatch), or -1 for a solid brush; a hatched brush draws
+        // only its lines.
+        int32_t BrushHatch { -1 };
+        // Where outlines overlap, fill by the winding rule rather than alternately.
+        bool Winding { false };
+    };
+    enum THatch : int32_t
+    {
+        hsHorizontal = 0,
+        hsVertical = 1,
+        hsForwardDiagonal = 2,
+        hsBackwardDiagonal = 3,
+        hsCross = 4,
+        hsDiagonalCross = 5,
+    };
+    // Closed polygons filled as one shape (so an inner one may cut a hole) and then
+    // outlined. A one-pixel outline through a point covers the pixel right of and below
+    // it, so the outline of (0,0)-(9,0)-(9,9)-(0,9) covers the pixels 0..9.
+    void Polygons(std::span<const std::vector<TPixelPoint>> polygons, const TShapeStyle& style);
+    // The ellipse filling the rectangle, its one-pixel outline on the rectangle's
+    // outermost pixels.
+    void Ellipse(const TPixelRect& bounds, const TShapeStyle& style);
 
     // --- Clipping ----------------------------------------------------------------
     // No clip region means that everything is drawn.
