@@ -119,11 +119,7 @@ std::u16string TrimmedTarget(std::u16string_view text)
 
 std::string MessageText(std::string_view pattern, std::u16string_view argument)
 {
-    std::string text(pattern);
-    const size_t at = text.find("%s");
-    if (at != std::string::npos)
-        text.replace(at, 2, WideToAnsi(argument, GetDefaultCodePage()));
-    return text;
+    return FormatMessageText(pattern, { WideToAnsi(argument, GetDefaultCodePage()) });
 }
 
 bool ConfirmHarmfulOpening(std::u16string_view target)

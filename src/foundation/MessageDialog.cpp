@@ -66,3 +66,18 @@ void SetMessagePresenter(TMessagePresenter presenter)
 {
     g_presenter = presenter ? presenter : PrintMessage;
 }
+
+std::string FormatMessageText(std::string_view format,
+                              std::initializer_list<std::string_view> arguments)
+{
+    std::string text(format);
+    size_t from = 0;
+    for (const std::string_view argument : arguments) {
+        const size_t at = text.find("%s", from);
+        if (at == std::string::npos)
+            break;
+        text.replace(at, 2, argument);
+        from = at + argument.size();
+    }
+    return text;
+}

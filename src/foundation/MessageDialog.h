@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <initializer_list>
 #include <string>
+#include <string_view>
 
 // The program's messages to the user. The message dialog itself lives with the
 // windows; until it registers (and in programs without windows) messages go to the
@@ -55,6 +56,11 @@ inline constexpr int32_t mrYesToAll = 10;
 
 // Shows a message with the buttons; returns the modal result. Without a window the
 // answer is Cancel when offered, else No when offered, else OK.
+// The program's message text with each "%s" in turn replaced by the next argument;
+// placeholders beyond the arguments stay as they are.
+std::string FormatMessageText(std::string_view format,
+                              std::initializer_list<std::string_view> arguments);
+
 int32_t MessageDialog(const std::string& text, TMsgDlgType type, TMsgDlgButtons buttons);
 
 // Shows a message with an OK button; returns the modal result.

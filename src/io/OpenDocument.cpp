@@ -1,9 +1,507 @@
 #include "io/OpenDocument.h"
 
+#include "commands/MainFormServices.h"
+#include "formats/OfficeReaders.h"
+#include "formats/ZipPackage.h"
+#include "foundation/Abort.h"
+#include "foundation/CommandLine.h"
+#include "foundation/FileUtils.h"
+#include "foundation/Folders.h"
+#include "foundation/MessageDialog.h"
+#include "foundation/Options.h"
+#include "foundation/ProgramPaths.h"
+#include "foundation/Stream.h"
+#include "foundation/TempFiles.h"
+#include "io/DocumentFormat.h"
+#include "io/FormatDetection.h"
+#include "io/OpenState.h"
+#include "io/PostLoadFixUps.h"
+#include "model/AutoList.h"
 #include "model/Doc.h"
+#include "model/Par.h"
+#include "model/Section.h"
+#include "model/StyleList.h"
+#include "model/TabManager.h"
+#include "model/TextPosition.h"
 
-// No reader is built yet: nothing can be read.
-bool TDoc::OpenDocument(const TDocOpeningOptions&)
+#include <algorithm>
+#include <cerrno>
+#include <exception>
+#include <fcntl.h>
+#include <filesystem>
+#include <sys/file.h>
+#include <unistd.h>
+
+namespace {
+
+// The command-line option that suppresses the copy question.
+constexpr uint8_t NoCopyPromptOption = 15;
+// Entries of the optional-message table.
+constexpr int32_t CopyQuestionEntry = 0;
+constexpr int32_t PlainTextQuestionEntry = 36;
+
+bool AskRetry(const char* message, const std::string& name)
 {
-    return false;
+    return MessageDialog(FormatMessageText(message, { name }), mtError,
+                         ButtonSet({ mbRetry, mbCancel })) == mrRetry;
+}
+
+enum class TAccess
+{
+    Opened,
+    Shared, // another program holds the file locked
+    Denied, // no write access
+    Failed,
+};
+
+// Tries the file for reading and writing. Another program's exclusive lock is what
+// stands for a sharing violation here.
+TAccess ProbeFileAccess(const std::string& path)
+{
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(path, error))
+        return TAccess::Failed;
+    const int fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
+    if (fd < 0) {
+        if (errno == EACCES || errno == EPERM || errno == EROFS)
+            return ::access(path.c_str(), R_OK) == 0 ? TAccess::Denied : TAccess::Failed;
+        return TAccess::Failed;
+    }
+    const bool locked = ::flock(fd, LOCK_SH | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+    ::close(fd);
+    return locked ? TAccess::Shared : TAccess::Opened;
+}
+
+void OpenStream(TOpenState& state, const std::string& path)
+{
+    state.File = std::make_unique<TFileStream>(path, TFileStream::TMode::Read);
+    state.OpenedName = path;
+}
+
+// Copies the file to a new temporary file and opens the copy; false when the user
+// gives up after a failed copy.
+bool CopyFileForOpening(TOpenState& state, const std::string& path)
+{
+    for (;;) {
+        try {
+            const std::string copy = MakeTempFileNameForType(tfRtf);
+            state.CopyPath = copy;
+            std::filesystem::copy_file(path, copy,
+                                       std::filesystem::copy_options::overwrite_existing);
+            state.MadeCopy = true;
+            OpenStream(state, copy);
+            state.Doc.SetFlag(dfOpenedFromCopy, true);
+            return true;
+        } catch (const std::exception&) {
+            if (!AskRetry("Error making a copy of file \"%s\".", path))
+                return false;
+        }
+    }
+}
+
+// Opens the document's file: directly, read-only when it may not be written, or from a
+// copy when another program holds it. False when the open ends here.
+bool OpenDocumentFile(TOpenState& state)
+{
+    const std::string& path = state.Options.FileName;
+    TDoc& doc = state.Doc;
+    for (;;) {
+        const TAccess access = ProbeFileAccess(path);
+        try {
+            switch (access) {
+            case TAccess::Opened:
+                OpenStream(state, path);
+                return true;
+            case TAccess::Denied:
+                OpenStream(state, path);
+                doc.SetFlag(dfReadOnly, true);
+                return true;
+            case TAccess::Shared:
+                if (!doc.Flag(dfQuietOpen) && !HasCommandLineOption(NoCopyPromptOption) &&
+                    MessageDialogOptional(
+                        FormatMessageText("File \"%s\" is used by another program. Make a copy?",
+                                          { path }),
+                        mtConfirm, CopyQuestionEntry) != mrYes)
+                    return false;
+                return CopyFileForOpening(state, path);
+            case TAccess::Failed:
+                break;
+            }
+        } catch (const std::exception&) {
+        }
+        if (!AskRetry("Cannot open file \"%s\".", path))
+            return false;
+    }
+}
+
+// Closes the file and removes what the open made for itself: the copy, the package
+// and its folder. Errors are of no interest here.
+void ReleaseOpenFiles(TOpenState& state)
+{
+    state.File.reset();
+    std::error_code ignored;
+    if (state.MadeCopy && !state.CopyPath.empty())
+        std::filesystem::remove(state.CopyPath, ignored);
+    state.MadeCopy = false;
+    state.Zip.reset();
+    if (!state.ZipFolder.empty())
+        DeleteDirectoryTree(state.ZipFolder);
+    state.ZipFolder.clear();
+}
+
+// Checks or detects the format of the first buffer; RefusedDocumentFormatCode when the
+// user declines.
+int32_t ChooseFormat(TOpenState& state)
+{
+    const std::string& name = state.Options.FileName;
+    int32_t format = state.Options.Format;
+    if (format >= DetectDocumentFormatCode) {
+        format = DetectDocumentFormat(state);
+    } else if (format < 0 || !CheckDocumentFormat(state, format)) {
+        if (state.Doc.Flag(dfQuietOpen))
+            return RefusedDocumentFormatCode;
+        const std::string question = FormatMessageText(
+            "File \"%s\" is not a valid file in format \"%s\". Attempt to detect real format of "
+            "the file?",
+            { name, DocumentFormatName(format) });
+        if (MessageDialog(question, mtWarning, ButtonSet({ mbYes, mbNo })) != mrYes)
+            return RefusedDocumentFormatCode;
+        format = DetectDocumentFormat(state);
+    }
+    if (format >= dfPlainText && !state.Doc.Flag(dfNoPlainTextWarning) &&
+        HasBinaryBytes(state.Buffer, state.Limit)) {
+        const std::string question = FormatMessageText(
+            "File \"%s\" does not seem to be a valid text document in any of the formats "
+            "supported by Pelorind. Would you still like to open it in Pelorind as a plain text "
+            "document?",
+            { name });
+        if (MessageDialogOptional(question, mtConfirm, PlainTextQuestionEntry) != mrYes)
+            return RefusedDocumentFormatCode;
+    }
+    return format;
+}
+
+// Opens the named file, reads the first buffer and settles the format. The format, or
+// RefusedDocumentFormatCode when the open ends.
+int32_t PrepareFileSource(TOpenState& state, bool& progressStarted)
+{
+    TDoc& doc = state.Doc;
+    if (!OpenDocumentFile(state))
+        return RefusedDocumentFormatCode;
+    state.FileSize = state.File->Size();
+    TMainFormServices* mainForm = GetMainForm();
+    if (mainForm != nullptr) {
+        mainForm->BeginProgress(
+            static_cast<int32_t>(std::min<int64_t>(state.FileSize, INT32_MAX)),
+            FormatMessageText("Loading document \"%s\" ...", { state.Options.FileName }));
+        progressStarted = true;
+    }
+    state.UseOwnBuffer(ReadBufferSize);
+    state.RawMode = true;
+    state.FillReadBuffer();
+    state.RawMode = false;
+
+    const int32_t format = ChooseFormat(state);
+    if (format == RefusedDocumentFormatCode)
+        return format;
+    doc.FormatCode = static_cast<uint8_t>(format);
+    if (format == dfEncrypted) {
+        // Read again from the start, now decrypting: this asks for the password.
+        state.BufferFileOffset = 0;
+        state.Position = 0;
+        state.Limit = 0;
+        state.EndOfData = false;
+        state.FillReadBuffer();
+    }
+    return format;
+}
+
+bool RunReader(TOpenState& state, int32_t format)
+{
+    switch (format) {
+    case dfWordBinary:
+        return ReadWordDoc(state);
+    case dfOfficeOpenXml:
+        return ReadDocx(state);
+    case dfOpenDocument:
+        return ReadOdt(state);
+    case dfWindowsWrite:
+        return ReadWinWrite(state);
+    default:
+        return format >= dfPlainText ? ReadPlainText(state) : ReadRtf(state);
+    }
+}
+
+void FinishFileSource(TOpenState& state)
+{
+    TDoc& doc = state.Doc;
+    if (doc.Flag(dfRestoredSafeCopy)) {
+        if (doc.FileName.empty())
+            doc.FileName = doc.DefaultName();
+        doc.ChangeCounter = 1;
+        doc.SaveMarker = TDoc::NoMarker;
+    } else {
+        doc.FileName = state.Options.FileName;
+    }
+    // The document keeps no open handle of its file: the size taken now is what a later
+    // save compares against, and a copy's size says nothing about the file.
+    doc.FileSize = doc.Flag(dfOpenedFromCopy) || doc.Flag(dfRestoredSafeCopy) ? 0 : state.FileSize;
+    if (doc.CreationTime == 0)
+        doc.CreationTime = GetFileCreatedTime(doc.FileName);
+    ReleaseOpenFiles(state);
+}
+
+// Later sections share the first one's document-wide page flags and endnote placement.
+void HarmonizeSections(TDoc& doc)
+{
+    if (doc.Sections.empty())
+        return;
+    const TSection& first = *doc.Sections.front();
+    const int32_t shared = TPageParams::pfMirrorMargins | TPageParams::pfFacingPages;
+    for (auto& section : doc.Sections) {
+        TPageParams& params = section->PageParams;
+        if (section.get() != &first) {
+            params[TPageParams::ppFlags] = (params[TPageParams::ppFlags] & ~shared) |
+                                           (first.PageParams[TPageParams::ppFlags] & shared);
+            section->EndnoteSettings.Position = first.EndnoteSettings.Position;
+        }
+        for (TPageParams::Slot slot : { TPageParams::ppLeftMargin, TPageParams::ppRightMargin,
+                                        TPageParams::ppTopMargin, TPageParams::ppBottomMargin })
+            params[slot] = std::max(params[slot], 0);
+    }
+}
+
+uint8_t LastCode(const TPar& par)
+{
+    return par.Length() > 0 ? par.CodeAt(par.Length() - 1) : 0;
+}
+
+// The byte offset of the paragraph's last section-break tag; -1 when none.
+int32_t LastSectionBreakTag(const TPar& par)
+{
+    const uint8_t* data = par.Stream.Data();
+    const int32_t size = par.Stream.Size();
+    int32_t found = -1;
+    for (int32_t at = 0; at < size;) {
+        if (data[at] != 0) {
+            ++at;
+            continue;
+        }
+        if (size - at < ParTagSize)
+            break;
+        if (ReadParTag(data + at).Kind == tkSectionBreak)
+            found = at;
+        at += ParTagSize;
+    }
+    return found;
+}
+
+// Makes the last paragraph end with a valid mark, or counts it out; returns the
+// paragraph count to report.
+int32_t EnsureFinalMark(TOpenState& state, int32_t count)
+{
+    TDoc& doc = state.Doc;
+    TPar& last = *doc.Paragraphs.back();
+    const uint8_t code = LastCode(last);
+    if (code == ccParagraphMark || code == ccRowEnd ||
+        (code == ccCellEnd && doc.Flag(dfCellEndFinalMark)))
+        return count;
+    if (!doc.Flag(dfHasWindow))
+        return last.Length() == 0 || code != ccSectionBreak ? count - 1 : count;
+
+    const int32_t tag = code == ccSectionBreak ? LastSectionBreakTag(last) : -1;
+    if (tag >= 0) {
+        last.Stream.Delete(tag, ParTagSize);
+        InsertObjectItem(last.Stream, tag, tkSpecialChar, ccParagraphMark);
+        last.Codes.Data()[last.Length() - 1] = ccParagraphMark;
+        doc.SetFlag(dfSectionBoundsDirty, true);
+    } else {
+        AppendObjectItem(last.Stream, tkSpecialChar, ccParagraphMark);
+        last.Codes.AppendByte(ccParagraphMark);
+    }
+    last.Flags &= static_cast<uint16_t>(~TPar::pfNormalized);
+    last.Format[TParAttr::InTable] = 0;
+    return count;
+}
+
+void AppendStories(TOpenState& state)
+{
+    TDoc& doc = state.Doc;
+    doc.StoryCounts = { doc.ParCount(), 0, 0, 0 };
+    const std::vector<TPar*>* lists[] = { &state.FootnoteParagraphs, &state.EndnoteParagraphs,
+                                          &state.HeaderFooterParagraphs };
+    for (int32_t story = siFootnotes; story <= siHeadersFooters; ++story) {
+        const std::vector<TPar*>& list = *lists[story - 1];
+        doc.Paragraphs.insert(doc.Paragraphs.end(), list.begin(), list.end());
+        doc.StoryCounts[static_cast<size_t>(story)] = static_cast<int32_t>(list.size());
+    }
+    state.FootnoteParagraphs.clear();
+    state.EndnoteParagraphs.clear();
+    state.HeaderFooterParagraphs.clear();
+}
+
+void ClampCaret(TOpenState& state)
+{
+    TDoc& doc = state.Doc;
+    const bool restore =
+        (GetOptions().LoadSave.Flags & TLoadSaveOptions::lsSaveCaretPosition) != 0 ||
+        doc.Flag(dfIsDuvaveZidu);
+    if (!restore) {
+        state.CaretParagraph = 0;
+        state.CaretOffset = 0;
+        return;
+    }
+    const int32_t lastBody = std::max(0, doc.GetBodyRange().End.Paragraph);
+    state.CaretParagraph =
+        std::clamp(state.CaretParagraph, 0, std::min(lastBody, doc.ParCount() - 1));
+    const int32_t length = doc.Par(state.CaretParagraph)->Length();
+    state.CaretOffset = std::clamp(state.CaretOffset, 0, std::max(0, length - 1));
+}
+
+// Flags that the first layout of an opened document sets, and those held while it is
+// being prepared.
+constexpr int ViewReadyFlags[] = { 6, 8, dfWindowFeedback };
+constexpr int PreparingFlags[] = { dfScrollWithoutPaint, dfArrangingControls,
+                                   dfNoRepaintAfterZoom };
+
+void PresentDocument(TOpenState& state)
+{
+    TDoc& doc = state.Doc;
+    if (doc.Flag(dfHidden)) {
+        doc.ResetPagination();
+        doc.SetFlag(dfNoViewUpdate, true);
+        doc.SetZoom(doc.VertZoom);
+        doc.Caret.Paragraph = state.CaretParagraph;
+        doc.Caret.Offset = state.CaretOffset;
+        return;
+    }
+    if (TMainFormServices* mainForm = GetMainForm())
+        mainForm->SetProgressPosition(
+            static_cast<int32_t>(std::min<int64_t>(state.FileSize, INT32_MAX)));
+    for (int flag : ViewReadyFlags)
+        doc.SetFlag(flag, false);
+    for (int flag : PreparingFlags)
+        doc.SetFlag(flag, true);
+    doc.PushFlagOn(dfPostLoadFixUps);
+    doc.PushFlagOn(dfNotModifying);
+    doc.RenumberLists();
+    doc.PopFlags(2);
+    for (auto& section : doc.Sections)
+        ClampPageParams(section->PageParams);
+    doc.ResetPagination();
+    if (!doc.Flag(dfKeepZoom)) {
+        doc.SetZoom(doc.VertZoom);
+        const bool atStart = state.CaretParagraph == 0 && state.CaretOffset == 0;
+        if (atStart)
+            doc.PushFlagOn(dfNoCaretScroll);
+        doc.SetCursorPos(state.CaretParagraph, state.CaretOffset, 0, 0);
+        if (atStart)
+            doc.PopFlag();
+    }
+    for (int flag : ViewReadyFlags)
+        doc.SetFlag(flag, true);
+    for (int flag : PreparingFlags)
+        doc.SetFlag(flag, false);
+}
+
+// The steps after a successful read; returns the paragraph count to report.
+int32_t FinishOpen(TOpenState& state, int32_t format)
+{
+    TDoc& doc = state.Doc;
+    if (state.Options.Source == TDocOpeningOptions::osFile)
+        FinishFileSource(state);
+    HarmonizeSections(doc);
+
+    // A reader leaves an empty paragraph after the last mark it read.
+    if (doc.ParCount() > 1 && doc.Paragraphs.back()->Length() == 0 &&
+        LastCode(*doc.Par(doc.ParCount() - 2)) != ccSectionBreak) {
+        TPar* empty = doc.Paragraphs.back();
+        doc.Paragraphs.pop_back();
+        if (state.CurrentParagraph == empty)
+            state.CurrentParagraph = doc.Paragraphs.back();
+        FreeParagraph(empty);
+    }
+    int32_t count = format == dfWordBinary ? doc.StoryCounts[siMainText] : doc.ParCount();
+    count = EnsureFinalMark(state, count);
+    if (format != dfWordBinary)
+        AppendStories(state);
+    doc.ClearTableCache();
+    doc.SetFlag(dfFieldListDirty, true);
+    doc.SetFlag(dfSectionBoundsDirty, true);
+
+    RunPostLoadFixUps(state);
+    if (doc.Flag(dfRestoredSafeCopy) && state.SourceFormat != static_cast<int32_t>(0x80000000))
+        doc.FormatCode = static_cast<uint8_t>(state.SourceFormat);
+    ClampCaret(state);
+    PresentDocument(state);
+    return count;
+}
+
+// Everything between the pushed flag and its pop; the reader's result.
+bool RunOpen(TOpenState& state, bool& progressStarted)
+{
+    TDoc& doc = state.Doc;
+    const TDocOpeningOptions& options = state.Options;
+    int32_t format = options.Format;
+    if (options.Source == TDocOpeningOptions::osFile) {
+        format = PrepareFileSource(state, progressStarted);
+        if (format == RefusedDocumentFormatCode) {
+            ReleaseOpenFiles(state);
+            options.Format = RefusedDocumentFormatCode;
+            return false;
+        }
+    } else {
+        // A memory block is taken in the format the caller names.
+        if (format < 0 || format > dfPlainText)
+            format = dfRtf;
+        doc.FormatCode = static_cast<uint8_t>(format);
+        state.UseMemoryBlock(options.Data, options.Data != nullptr ? options.Length : 0);
+    }
+
+    state.ReadingStyles = std::make_unique<TStyleList>(&doc);
+    state.ReadingTabs = std::make_unique<TTabTable>();
+    const bool read = RunReader(state, format);
+    state.ReadingTabs.reset();
+    state.ListsRead.clear();
+    if (!read) {
+        ReleaseOpenFiles(state);
+        options.Format = RefusedDocumentFormatCode;
+        return false;
+    }
+    options.Paragraphs = FinishOpen(state, format);
+    options.Format = format;
+    return true;
+}
+
+} // namespace
+
+bool TDoc::OpenDocument(const TDocOpeningOptions& options)
+{
+    PushFlagOn(dfOpening);
+    const int32_t depth = FlagDepth();
+    TOpenState state(*this, options);
+    bool progressStarted = false;
+    bool result = false;
+    try {
+        result = RunOpen(state, progressStarted);
+    } catch (const EAbort&) {
+        // The user gave up on a read error or the password: nothing more to say.
+        ReleaseOpenFiles(state);
+        options.Format = RefusedDocumentFormatCode;
+    } catch (const std::exception&) {
+        ReleaseOpenFiles(state);
+        options.Format = RefusedDocumentFormatCode;
+        if (options.Source == TDocOpeningOptions::osFile)
+            ShowError(FormatMessageText("Error opening document \"%s\".", { options.FileName }));
+    }
+    if (progressStarted) {
+        if (TMainFormServices* mainForm = GetMainForm())
+            mainForm->EndProgress();
+    }
+    state.ReadingStyles.reset();
+    // A reader that failed half-way may leave flags pushed: the stack goes back to
+    // where the open left it.
+    PopFlags(FlagDepth() - depth);
+    PopFlag();
+    return result;
 }

@@ -4,7 +4,14 @@
 #include <cstdint>
 #include <string>
 
+// The format an open request asks for beyond the TDocumentFormatCode values: detection
+// from the content; and what an open reports when it was cancelled or refused.
+inline constexpr int32_t DetectDocumentFormatCode = 7;
+inline constexpr int32_t RefusedDocumentFormatCode = -1;
+
 // What TDoc::OpenDocument reads: a file, or a block of memory in a given format.
+// TDoc::OpenDocument takes the record as const: the fields marked "out" are mutable so
+// that the routine can report through them.
 struct TDocOpeningOptions
 {
     enum TSource : uint8_t
@@ -13,8 +20,26 @@ struct TDocOpeningOptions
         osMemory = 1,
     };
     uint8_t Source { osFile };
-    uint8_t Format { 0 }; // TDocumentFormatCode of a memory block
-    std::string FileName;
+    // In: the expected format (a TDocumentFormatCode, 0-6) or DetectDocumentFormatCode.
+    // Out: the format actually read, or RefusedDocumentFormatCode.
+    mutable int32_t Format { 0 };
+    std::string FileName; // for a memory block: the name used in messages, may be empty
     const uint8_t* Data { nullptr };
     size_t Length { 0 };
+    mutable int32_t Paragraphs { 0 }; // out: paragraphs read
+};
+
+// Document state flags that the open routine sets, pushes and tests.
+enum TOpenDocFlag : int
+{
+    dfOpenedFromCopy = 1,    // the file was in use: a copy was read
+    dfReadOnly = 2,          // opened without write access
+    dfOpening = 53,          // held for the whole of an open
+    dfCellEndFinalMark = 68, // a trailing end of cell counts as a valid final mark
+    dfRestoredSafeCopy = 72, // the document is a restored Safe Copy
+    dfPostLoadFixUps = 101,  // pushed around the fix-ups after opening
+    dfIsDuvaveZidu = 106,    // the document is the Duvave Zidu's
+    dfQuietOpen = 108,       // preview: no copy question, no detect question
+    dfKeepZoom = 109,        // keep the zoom (previews)
+    dfNoPlainTextWarning = 139,
 };

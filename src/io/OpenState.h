@@ -26,7 +26,7 @@ inline constexpr int32_t ReadBufferSize = ReadBufferData + ReadBufferSlack + 4;
 // What the open routine and the readers nested in it share while one document is read.
 struct TOpenState
 {
-    TOpenState(TDoc& doc, TDocOpeningOptions& options);
+    TOpenState(TDoc& doc, const TDocOpeningOptions& options);
     ~TOpenState();
     TOpenState(const TOpenState&) = delete;
     TOpenState& operator=(const TOpenState&) = delete;
@@ -45,8 +45,13 @@ struct TOpenState
     }
     // Sets the status-bar progress to the bytes read so far.
     void UpdateOpenProgress();
+    // Gives the state a zeroed buffer of its own of size bytes.
+    void UseOwnBuffer(int32_t size);
+    // Reads from a copy of a memory block followed by zero slack and sentinel.
+    void UseMemoryBlock(const uint8_t* data, size_t length);
 
-    TDocOpeningOptions& Options;
+    // Its Format and Paragraphs fields are mutable: the routine reports through them.
+    const TDocOpeningOptions& Options;
     TDoc& Doc;
 
     // The read buffer (ReadBufferSize bytes; a memory source's block is used in place).
@@ -79,8 +84,9 @@ struct TOpenState
     std::vector<TPar*> HeaderFooterParagraphs;
     // Fields whose start tag was written and whose end tag is still due.
     std::vector<TField*> OpenFields;
-    // The lists read, in their file order.
-    std::vector<TAutoList*> ListsRead;
+    // The lists read, in their file order; owned here and freed with the state (the
+    // document keeps its own lists).
+    std::vector<std::unique_ptr<TAutoList>> ListsRead;
     std::unique_ptr<TStyleList> ReadingStyles;
     std::unique_ptr<TTabTable> ReadingTabs;
     // The last paragraph of the document being read.
@@ -94,8 +100,14 @@ struct TOpenState
     TParFormat DefaultParFormat;
     TCharFormat DefaultCharFormat;
     TDoc* Template { nullptr };
+    // The document's password in its protected form (EncryptionManager's EncryptString);
+    // empty when none. Set by the password loop of an encrypted document.
+    std::string Password;
 
 private:
+    // Reads count bytes at the file position, offering Retry on a short read.
+    int32_t ReadFromFile(uint8_t* into, int32_t count);
+
     std::unique_ptr<uint8_t[]> m_ownBuffer;
 };
 

@@ -149,19 +149,7 @@ void TDoc::GetListLevelFormats(const TAutoList& list,
     }
 }
 
-namespace {
-
-// "%s" replaced by the text, every time.
-std::string FillPlaceholders(std::string text, const std::string& value)
-{
-    for (size_t at = text.find("%s"); at != std::string::npos; at = text.find("%s", at)) {
-        text.replace(at, 2, value);
-        at += value.size();
-    }
-    return text;
-}
-
-} // namespace
+namespace {} // namespace
 
 bool TDoc::CheckStyleControlledList()
 {
@@ -176,7 +164,8 @@ bool TDoc::CheckStyleControlledList()
         "> List\", and adjust the list formatting characteristics of this style to your "
         "liking.\r\rWould you like to adjust the list formatting characteristics of the "
         "\"%s\" style right now?";
-    const std::string text = FillPlaceholders(question, (*Styles)[style].DisplayName);
+    const std::string text =
+        FormatMessageText(question, { (*Styles)[style].DisplayName, (*Styles)[style].DisplayName });
     if (MessageDialog(text, mtConfirm, ButtonSet({ mbYes, mbNo })) == mrYes)
         EditStyleListFormat(style);
     return false;

@@ -42,15 +42,6 @@ constexpr uint32_t MaxTrustedPngSide = 1u << 16;
 constexpr uint8_t UndoNamePaste = 13;
 constexpr uint8_t OperationInsertMemoryAtCaret = 12;
 
-std::string WithPath(const char* pattern, const std::string& path)
-{
-    std::string text = pattern;
-    const size_t at = text.find("%s");
-    if (at != std::string::npos)
-        text.replace(at, 2, path);
-    return text;
-}
-
 uint32_t BigEndian32(const uint8_t* p)
 {
     return uint32_t { p[0] } << 24 | uint32_t { p[1] } << 16 | uint32_t { p[2] } << 8 | p[3];
@@ -269,7 +260,7 @@ TDocPicture* TDoc::LoadPictureFile(const std::string& path, int32_t formatIndex,
     FixPortableDriveLetter(source.Path);
     const auto report = [&](const char* pattern) {
         if (!(flags & plQuiet))
-            ShowError(WithPath(pattern, path));
+            ShowError(FormatMessageText(pattern, { path }));
     };
     std::error_code error;
     if (!std::filesystem::is_regular_file(source.Path, error)) {

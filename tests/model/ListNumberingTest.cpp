@@ -439,11 +439,18 @@ TEST(ListGallery, ResourceIsAnRtfListTableOfNineLevelLists)
     EXPECT_NE(text.find("\\levelnfc0"), std::string::npos) << "numbered lists";
 }
 
-// Without an RTF reader the gallery cannot be opened: no list, and no crash.
-TEST(ListGallery, NoGalleryListWhileTheDocumentCannotBeRead)
+TEST(ListGallery, GivesTheFirstNineLevelListOfTheAskedKind)
 {
-    EXPECT_EQ(GetGalleryListFormat(true), nullptr);
-    EXPECT_EQ(GetGalleryListFormat(false), nullptr);
+    for (const bool bullets : { true, false }) {
+        const std::unique_ptr<TAutoList> list = GetGalleryListFormat(bullets);
+        ASSERT_NE(list, nullptr) << bullets;
+        EXPECT_EQ(list->SingleLevel, 0);
+        for (int32_t level = 0; level < ListLevelCount; ++level) {
+            EXPECT_EQ(list->LevelIsBullet(level), bullets) << level;
+            EXPECT_EQ(list->Levels[static_cast<size_t>(level)].PictureBullet, nullptr);
+            EXPECT_FALSE(list->Levels[static_cast<size_t>(level)].LevelText.empty()) << level;
+        }
+    }
 }
 
 } // namespace

@@ -1,0 +1,24 @@
+#include "formats/OfficeReaders.h"
+
+// The office formats are not read yet: an open of one of them fails, and the open
+// routine discards the document.
+
+bool ReadWordDoc(TOpenState&)
+{
+    return false;
+}
+
+bool ReadDocx(TOpenState&)
+{
+    return false;
+}
+
+bool ReadOdt(TOpenState&)
+{
+    return false;
+}
+
+bool ReadWinWrite(TOpenState&)
+{
+    return false;
+}

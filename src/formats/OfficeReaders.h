@@ -1,0 +1,10 @@
+#pragma once
+
+struct TOpenState;
+
+// The readers of the office formats, run by the open routine on its reading state;
+// each returns success.
+bool ReadWordDoc(TOpenState& state);
+bool ReadDocx(TOpenState& state);
+bool ReadOdt(TOpenState& state);
+bool ReadWinWrite(TOpenState& state);

@@ -1,0 +1,174 @@
+#include "io/FormatDetection.h"
+
+#include "formats/ZipPackage.h"
+#include "foundation/Folders.h"
+#include "foundation/Stream.h"
+#include "foundation/TempFiles.h"
+#include "io/DocumentFormat.h"
+#include "io/OpenState.h"
+
+#include <algorithm>
+#include <cstring>
+#include <exception>
+#include <string_view>
+
+namespace {
+
+constexpr std::string_view EncryptedSignature = "987D Ttcad";
+// Signature, two 16-byte keys, the 16-byte trailer and at least one byte of text.
+constexpr int64_t MinEncryptedSize = 59;
+constexpr std::string_view OdtMediaType = "application/vnd.oasis.opendocument.text";
+constexpr std::string_view DocxMainContentTypes[] = {
+    "application/vnd.openxmlformats-officedocument.wordprocessingml.document.main+xml",
+    "application/vnd.openxmlformats-officedocument.wordprocessingml.template.main+xml",
+};
+constexpr uint8_t CompoundFileSignature[] = { 0xD0, 0xCF, 0x11, 0xE0, 0xA1, 0xB1, 0x1A, 0xE1 };
+
+// The size the tests judge by: a memory block's own, else the file's.
+int64_t DataSize(const TOpenState& state)
+{
+    return state.File ? state.FileSize : state.Limit;
+}
+
+uint16_t WordAt(const TOpenState& state, int32_t at)
+{
+    if (at + 2 > state.Limit)
+        return 0;
+    return static_cast<uint16_t>(state.Buffer[at] | state.Buffer[at + 1] << 8);
+}
+
+bool IsRtf(const TOpenState& state)
+{
+    if (DataSize(state) < 6 || state.Limit < 6 || WordAt(state, 0) != 0x5C7B)
+        return false;
+    const uint8_t* p = state.Buffer + 2;
+    return (p[0] | 0x20) == 'r' && (p[1] | 0x20) == 't' && (p[2] | 0x20) == 'f';
+}
+
+bool IsEncrypted(const TOpenState& state)
+{
+    return DataSize(state) >= MinEncryptedSize &&
+           state.Limit >= static_cast<int32_t>(EncryptedSignature.size()) &&
+           std::memcmp(state.Buffer, EncryptedSignature.data(), EncryptedSignature.size()) == 0;
+}
+
+bool IsWindowsWrite(const TOpenState& state)
+{
+    const int64_t size = DataSize(state);
+    if (size <= 0 || size % 128 != 0)
+        return false;
+    const uint16_t ident = WordAt(state, 0);
+    return (ident == 0xBE31 || ident == 0xBE32) && WordAt(state, 4) == 0xAB00 &&
+           WordAt(state, 0x60) != 0;
+}
+
+// The member's bytes as text; empty when it is missing or damaged.
+std::string MemberText(TOpenState& state, const char* name)
+{
+    std::vector<uint8_t> bytes;
+    try {
+        if (!state.Zip->ReadMember(state.ZipFolder + name, bytes))
+            return {};
+    } catch (const std::exception&) {
+        return {};
+    }
+    return std::string(bytes.begin(), bytes.end());
+}
+
+} // namespace
+
+const char* DocumentFormatName(int32_t format)
+{
+    static const char* const names[] = { "Rich Text Format", "MS Word DOC",        "MS Word DOCX",
+                                         "OpenDocument ODF", "Encrypted Document", "Windows Write",
+                                         "Plain Text" };
+    return format >= 0 && format <= 6 ? names[format] : "";
+}
+
+bool HasCompoundFileSignature(const uint8_t* data, int32_t size)
+{
+    return size >= 8 && std::memcmp(data, CompoundFileSignature, 8) == 0;
+}
+
+bool HasBinaryBytes(const uint8_t* data, int32_t size)
+{
+    return std::any_of(data, data + std::max(size, 0),
+                       [](uint8_t c) { return c < 9 || (c >= 17 && c <= 30); });
+}
+
+bool IsWordBinaryFile(TOpenState& state)
+{
+    if (state.CompoundFileState != 0)
+        return state.CompoundFileState == 1;
+    state.CompoundFileState = 2;
+    if (!HasCompoundFileSignature(state.Buffer, state.Limit))
+        return false;
+    // A compound file: telling a Word document from other storages needs its
+    // "WordDocument" stream, which comes with the compound-file reader. Until then no
+    // compound file passes.
+    return false;
+}
+
+bool OpenZipPackage(TOpenState& state)
+{
+    if (state.Zip)
+        return true;
+    if (!state.File || state.Limit < 4 || std::memcmp(state.Buffer, "PK\x03\x04", 4) != 0)
+        return false;
+    try {
+        state.ZipFolder = CreateTempSubfolder() + "/";
+        const int64_t resume = state.File->Position();
+        state.File->Seek(0);
+        state.Zip = std::make_unique<TUnpackedZip>(*state.File, state.ZipFolder);
+        state.File->Seek(resume);
+    } catch (const std::exception&) {
+        state.Zip.reset();
+        return false;
+    }
+    return true;
+}
+
+bool IsDocxPackage(TOpenState& state)
+{
+    if (!OpenZipPackage(state))
+        return false;
+    const std::string types = MemberText(state, "[Content_Types].xml");
+    return std::any_of(
+        std::begin(DocxMainContentTypes), std::end(DocxMainContentTypes),
+        [&](std::string_view type) { return types.find(type) != std::string::npos; });
+}
+
+bool IsOdtPackage(TOpenState& state)
+{
+    // Exactly the media type: a line break after it makes it another file.
+    return OpenZipPackage(state) && MemberText(state, "mimetype") == OdtMediaType;
+}
+
+bool CheckDocumentFormat(TOpenState& state, int32_t format)
+{
+    switch (format) {
+    case dfRtf:
+        return IsRtf(state);
+    case dfWordBinary:
+        return IsWordBinaryFile(state);
+    case dfOfficeOpenXml:
+        return IsDocxPackage(state);
+    case dfOpenDocument:
+        return IsOdtPackage(state);
+    case dfEncrypted:
+        return IsEncrypted(state);
+    case dfWindowsWrite:
+        return IsWindowsWrite(state);
+    default:
+        return true;
+    }
+}
+
+int32_t DetectDocumentFormat(TOpenState& state)
+{
+    for (int32_t format = dfWindowsWrite; format >= dfRtf; --format) {
+        if (CheckDocumentFormat(state, format))
+            return format;
+    }
+    return dfPlainText;
+}

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <cstdint>
+
+struct TOpenState;
+
+// The name of a format as the user sees it ("Rich Text Format", ...); "" for a code
+// outside 0-6.
+const char* DocumentFormatName(int32_t format);
+
+// Whether the first buffer of the open (read before any decryption) matches the
+// format; codes above 5 always pass. A damaged package or storage fails the test.
+bool CheckDocumentFormat(TOpenState& state, int32_t format);
+// The first format whose test passes, Windows Write first and RTF last; plain text (6)
+// when none does.
+int32_t DetectDocumentFormat(TOpenState& state);
+
+// The single tests.
+bool IsWordBinaryFile(TOpenState& state);
+bool IsDocxPackage(TOpenState& state);
+bool IsOdtPackage(TOpenState& state);
+// Reads the file into the state's ZIP package when it starts with a local header;
+// whether a package is open.
+bool OpenZipPackage(TOpenState& state);
+
+// The compound-file signature of OLE structured storage (MS Word DOC files).
+bool HasCompoundFileSignature(const uint8_t* data, int32_t size);
+// Whether the bytes hold a control byte that text never holds: below 9, or 17 to 30.
+bool HasBinaryBytes(const uint8_t* data, int32_t size);

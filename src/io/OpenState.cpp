@@ -1,0 +1,125 @@
+#include "io/OpenState.h"
+
+#include "commands/MainFormServices.h"
+#include "formats/ZipPackage.h"
+#include "foundation/Abort.h"
+#include "foundation/MessageDialog.h"
+#include "foundation/Stream.h"
+#include "io/DocumentFormat.h"
+#include "io/Encryption.h"
+#include "io/OpenDocument.h"
+#include "model/AutoList.h"
+#include "model/Doc.h"
+#include "model/Par.h"
+#include "model/StyleList.h"
+#include "model/TabManager.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+
+namespace {
+
+// The first buffer of an encrypted document is decrypted from here on: the container's
+// signature and key block come before.
+constexpr int32_t EncryptedHeaderSize = 42;
+
+} // namespace
+
+TOpenState::TOpenState(TDoc& doc, const TDocOpeningOptions& options) : Options(options), Doc(doc)
+{
+    DefaultParFormat = ::DefaultParFormat();
+    DefaultCharFormat = doc.DefaultCharFormat;
+    CurrentParagraph = doc.Paragraphs.empty() ? nullptr : doc.Paragraphs.back();
+}
+
+TOpenState::~TOpenState()
+{
+    // Story paragraphs of a read that failed never reached the document.
+    for (std::vector<TPar*>* list :
+         { &FootnoteParagraphs, &EndnoteParagraphs, &HeaderFooterParagraphs }) {
+        for (TPar* par : *list)
+            FreeParagraph(par);
+    }
+}
+
+void TOpenState::UseOwnBuffer(int32_t size)
+{
+    // Zeroed, so that the bytes after the data and the closing sentinel read as 0.
+    m_ownBuffer = std::make_unique<uint8_t[]>(static_cast<size_t>(size));
+    std::memset(m_ownBuffer.get(), 0, static_cast<size_t>(size));
+    Buffer = m_ownBuffer.get();
+}
+
+void TOpenState::UseMemoryBlock(const uint8_t* data, size_t length)
+{
+    // The block is copied so that the readers' look-ahead finds the zero slack and
+    // sentinel behind the data, as it does in a file's buffer.
+    const size_t capped = std::min(length, static_cast<size_t>(INT32_MAX - ReadBufferSlack - 4));
+    UseOwnBuffer(static_cast<int32_t>(capped) + ReadBufferSlack + 4);
+    if (capped != 0)
+        std::memcpy(Buffer, data, capped);
+    Position = 0;
+    Limit = static_cast<int32_t>(capped);
+    BufferFileOffset = 0;
+    FileSize = static_cast<int64_t>(capped);
+    EndOfData = true;
+}
+
+int32_t TOpenState::ReadFromFile(uint8_t* into, int32_t count)
+{
+    const int64_t at = File->Position();
+    for (;;) {
+        File->Seek(at);
+        const int32_t read = File->Read(into, count);
+        if (read == count)
+            return read;
+        // A short read where the file's size promised more is a read error.
+        if (MessageDialog(FormatMessageText("Error reading file \"%s\".", { OpenedName }), mtError,
+                          ButtonSet({ mbRetry, mbCancel })) != mrRetry)
+            throw EAbort();
+    }
+}
+
+void TOpenState::FillReadBuffer()
+{
+    if (!File || Buffer == nullptr)
+        return;
+    const int32_t unread = std::max(0, Limit - Position);
+    if (unread > 0 && Position > 0)
+        std::memmove(Buffer, Buffer + Position, static_cast<size_t>(unread));
+    BufferFileOffset += Position;
+
+    const int64_t beyond = FileSize - BufferFileOffset - unread;
+    int64_t wanted = FileSize - BufferFileOffset > ReadBufferData + ReadBufferSlack
+                         ? ReadBufferData
+                         : std::max<int64_t>(0, beyond);
+    // A caller that left more than the slack unread must not overflow the buffer.
+    wanted = std::min<int64_t>(wanted, ReadBufferData + ReadBufferSlack - unread);
+    const int32_t count = static_cast<int32_t>(wanted);
+    File->Seek(BufferFileOffset + unread);
+    const int32_t read = count > 0 ? ReadFromFile(Buffer + unread, count) : 0;
+
+    Limit = unread + read;
+    Position = 0;
+    std::memset(Buffer + Limit, 0, static_cast<size_t>(ReadBufferSize - Limit));
+    EndOfData = BufferFileOffset + Limit >= FileSize;
+
+    if (!RawMode && Doc.FormatCode == dfEncrypted && read > 0) {
+        if (BufferFileOffset == 0) {
+            if (!ObtainDocumentPassword(*this))
+                throw EAbort();
+            DecryptReadBuffer(*this, std::max(unread, EncryptedHeaderSize));
+        } else {
+            DecryptReadBuffer(*this, unread);
+        }
+    }
+    UpdateOpenProgress();
+}
+
+void TOpenState::UpdateOpenProgress()
+{
+    TMainFormServices* mainForm = GetMainForm();
+    if (mainForm != nullptr && mainForm->IsProgressShown())
+        mainForm->SetProgressPosition(static_cast<int32_t>(BufferFileOffset + Position));
+}

@@ -1,0 +1,61 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+class TField;
+class TStyleList;
+struct TCharFormat;
+struct TOpenState;
+struct TTableCell;
+struct TTableRow;
+
+// Routines that every reader shares while it fills a document.
+
+// --- Styles ------------------------------------------------------------------------------
+// The index of the last style read under that number; 0 (Normal) when none was.
+int32_t FindStyleByNumber(const TStyleList& styles, int32_t number);
+// Turns the next-style numbers as read into indexes, and gives each style's paragraph
+// format its own index.
+void ResolveReadStyleNumbers(TStyleList& styles);
+// Character attributes that a style toggles (value 129) get the opposite of the value
+// its based-on chain gives them, or the default format when no style there sets them.
+// Based-on styles are resolved first; each style once.
+void ResolveStyleToggles(TStyleList& styles, const TCharFormat& defaults);
+// Breaks based-on chains that a damaged file made loop: a style based on itself gets
+// no base, the first style of a cycle is based on Normal (styles merely derived from a
+// cycle keep their base); then resolves the toggles.
+void FixStyleBasedOnChains(TStyleList& styles, const TCharFormat& defaults);
+
+// --- Fields ------------------------------------------------------------------------------
+// Whether the current paragraph begins, before any text, with the field's start.
+bool HasLeadingFieldStart(const TOpenState& state, const TField& field);
+// Ends every field still open (the last opened first) in the current paragraph and
+// drops empty entries from the document's field list.
+void CloseOpenFields(TOpenState& state);
+// Starts a field of an imported instruction at the end of the current paragraph. The
+// type 255 asks for the type by the instruction's first word. The field name is
+// written the program's way and foreign switch words become English ones. Nothing is
+// created (nullptr) for an empty instruction, an unknown field name, or an index entry
+// or table of contents where they are skipped (skipIndexFields, or reading into headers
+// and footers).
+TField* BeginImportedField(TOpenState& state, const std::u16string& instruction, uint8_t type,
+                           bool skipIndexFields);
+inline constexpr uint8_t UnknownFieldType = 255;
+
+// --- Lists, languages, packages, tables, text ------------------------------------------
+// Adds an override number to the document's last list of that id; false when no list
+// has it.
+bool AddListOverrideNumber(TOpenState& state, int32_t listId, int32_t number);
+// 0 is the program's default language; a primary language alone (1-255) gets its
+// default sublanguage.
+int32_t NormalizeLanguageId(int32_t id);
+// A package part name with one kind of separator, "/", never doubled.
+std::string NormalizePartPath(const std::string& path);
+// A cell record as no file word has touched it: sizes and padding unset, no borders,
+// automatic colours.
+void ResetCellRecord(TTableCell& cell);
+// Starts the row's next cell with such a record; nullptr when the row is full.
+TTableCell* ResetCellRecord(TTableRow& row);
+// The length of the leading run of bytes that the RTF reader takes as plain text.
+int32_t CountPlainTextBytes(const uint8_t* data, int32_t n);

@@ -1,0 +1,61 @@
+#pragma once
+
+// What the units of the RTF control-word actions share: each handles one group of
+// words and says whether the word was its own.
+
+#include "io/RtfWords.h"
+#include "model/Formats.h"
+
+#include <algorithm>
+#include <cstdint>
+
+class TRtfReader;
+
+// Document state flags that decide how the words read.
+enum TRtfActionDocFlag : int
+{
+    dfInsertOutsideMainText = 56, // no notes, headers, footers or section breaks
+    dfInsertIntoTable = 58,       // no section or page breaks either
+    dfFlattenTables = 60,         // cell ends become paragraph marks
+    dfTablesNeedNormalisation = 66,
+};
+
+// One scanned word as the actions see it.
+struct TRtfWordArgs
+{
+    int32_t Index { rwNone };
+    int32_t N { 0 }; // the parameter, 0 without one
+    int32_t V { 1 }; // the value: 1 without a parameter
+};
+
+// The longest length a file may give, in twips (22 inches): page sizes, margins,
+// indents, table edges and padding stay within it, so later arithmetic cannot
+// overflow however large the file's number.
+inline constexpr int32_t MaxRtfLength = 31680;
+
+inline int32_t ClampRtfLength(int32_t n, int32_t low = -MaxRtfLength)
+{
+    return std::clamp(n, low, MaxRtfLength);
+}
+
+// Colour n of the file's colour table; automatic for a number the table lacks.
+int32_t RtfColor(const TRtfReader& reader, int32_t n);
+
+// Whether the reader takes no text now: deleted text, or the stylesheet, where a
+// stray break must not start paragraphs behind the stylesheet's back.
+bool RtfInsertsNothing(const TRtfReader& reader);
+
+// Appends a new paragraph to the document and makes it the current one: it takes the
+// current paragraph's format (with the pending tab stops registered) and starts with
+// tags for the character formatting in force. The caller has ended the current one.
+void StartRtfParagraph(TRtfReader& reader);
+// Appends a mark tag (paragraph, cell, row or section end, or a special character)
+// with its character code to the current paragraph.
+void AppendRtfMark(TRtfReader& reader, int kind, int32_t value, uint8_t code);
+
+bool DispatchRtfCharWord(TRtfReader& reader, const TRtfWordArgs& word, TCharFormat& format);
+bool DispatchRtfParWord(TRtfReader& reader, const TRtfWordArgs& word, TParFormat& format);
+bool DispatchRtfBreakWord(TRtfReader& reader, const TRtfWordArgs& word);
+bool DispatchRtfSectionWord(TRtfReader& reader, const TRtfWordArgs& word);
+bool DispatchRtfTableWord(TRtfReader& reader, const TRtfWordArgs& word);
+bool DispatchRtfDocWord(TRtfReader& reader, const TRtfWordArgs& word);

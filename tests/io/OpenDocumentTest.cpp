@@ -1,0 +1,256 @@
+#include "io/OpenDocument.h"
+
+#include "foundation/MessageDialog.h"
+#include "foundation/TempFiles.h"
+#include "io/DocumentFormat.h"
+#include "model/Doc.h"
+#include "model/Par.h"
+#include "support/IsolatedUserFolders.h"
+
+#include <deque>
+#include <fcntl.h>
+#include <fstream>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct TShownMessage
+{
+    TMsgDlgType Type;
+    std::string Text;
+    TMsgDlgButtons Buttons;
+};
+
+std::vector<TShownMessage> g_shown;
+std::deque<int32_t> g_answers;
+
+int32_t Answer(TMsgDlgType type, const std::string& text, TMsgDlgButtons buttons)
+{
+    g_shown.push_back({ type, text, buttons });
+    if (g_answers.empty())
+        return mrCancel;
+    const int32_t answer = g_answers.front();
+    g_answers.pop_front();
+    return answer;
+}
+
+// The characters of a paragraph, its marks and tags left out.
+std::string ParText(const TDoc& doc, int32_t index)
+{
+    const TPar& par = *doc.Par(index);
+    std::string text;
+    for (int32_t i = 0; i < par.Length(); ++i) {
+        if (par.CodeAt(i) >= 32)
+            text.push_back(static_cast<char>(par.CodeAt(i)));
+    }
+    return text;
+}
+
+class OpenDocument : public ::testing::Test
+{
+protected:
+    OpenDocument()
+    {
+        ClearTempFolderCache();
+        SetMessagePresenter(Answer);
+        g_shown.clear();
+        g_answers.clear();
+    }
+    ~OpenDocument() override
+    {
+        SetMessagePresenter(nullptr);
+        ClearTempFolderCache();
+    }
+
+    std::string Write(const std::string& name, const std::string& bytes)
+    {
+        const std::string path = m_folders.Root().File(name);
+        std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+        return path;
+    }
+
+    static bool OpenFile(TDoc& doc, const std::string& path, int32_t format,
+                         TDocOpeningOptions& options)
+    {
+        options.Source = TDocOpeningOptions::osFile;
+        options.FileName = path;
+        options.Format = format;
+        return doc.OpenDocument(options);
+    }
+
+    // The copies and folders that opens left in the temporary folder.
+    std::vector<std::string> TempLeftovers() const
+    {
+        std::vector<std::string> names;
+        std::error_code ignored;
+        for (const auto& entry : std::filesystem::directory_iterator(GetTempFolder(), ignored))
+            names.push_back(entry.path().filename().string());
+        return names;
+    }
+
+    IsolatedUserFolders m_folders;
+};
+
+} // namespace
+
+TEST_F(OpenDocument, FromMemoryNeverAsksNorDetects)
+{
+    const std::string text = "{\\rtf1\\ansi Hello\\par World}";
+    for (int32_t format : { int32_t(dfRtf), int32_t(dfWordBinary), DetectDocumentFormatCode }) {
+        TDoc doc;
+        TDocOpeningOptions options;
+        options.Source = TDocOpeningOptions::osMemory;
+        options.Format = format;
+        options.Data = reinterpret_cast<const uint8_t*>(text.data());
+        options.Length = text.size();
+        doc.OpenDocument(options);
+        if (format == dfRtf)
+            EXPECT_EQ(options.Format, dfRtf);
+    }
+    EXPECT_TRUE(g_shown.empty());
+}
+
+TEST_F(OpenDocument, AddsTheFinalMarkOrCountsTheOpenParagraphOut)
+{
+    const std::string text = "{\\rtf1\\ansi Hello\\par World}";
+    for (bool addsMarks : { false, true }) {
+        TDoc doc;
+        doc.SetFlag(dfHasWindow, addsMarks);
+        TDocOpeningOptions options;
+        options.Source = TDocOpeningOptions::osMemory;
+        options.Data = reinterpret_cast<const uint8_t*>(text.data());
+        options.Length = text.size();
+        ASSERT_TRUE(doc.OpenDocument(options));
+        ASSERT_EQ(doc.StoryCounts[siMainText], 2);
+        EXPECT_EQ(ParText(doc, 1), "World");
+        const TPar& last = *doc.Par(1);
+        EXPECT_EQ(last.CodeAt(last.Length() - 1) == ccParagraphMark, addsMarks);
+        EXPECT_EQ(options.Paragraphs, addsMarks ? 2 : 1);
+        EXPECT_EQ(doc.FlagDepth(), 0);
+    }
+}
+
+TEST_F(OpenDocument, WrongFormatAsksWhetherToDetect)
+{
+    const std::string path = Write("letter.rtf", "{\\rtf1\\ansi Dear reader\\par}");
+    const std::string question = "File \"" + path +
+                                 "\" is not a valid file in format \"MS Word DOCX\". Attempt to "
+                                 "detect real format of the file?";
+    {
+        TDoc doc;
+        TDocOpeningOptions options;
+        g_answers = { mrYes };
+        EXPECT_TRUE(OpenFile(doc, path, dfOfficeOpenXml, options));
+        ASSERT_EQ(g_shown.size(), 1u);
+        EXPECT_EQ(g_shown[0].Text, question);
+        EXPECT_EQ(g_shown[0].Buttons, ButtonSet({ mbYes, mbNo }));
+        EXPECT_EQ(options.Format, dfRtf);
+        EXPECT_EQ(doc.FileName, path);
+        EXPECT_EQ(ParText(doc, 0), "Dear reader");
+    }
+    g_shown.clear();
+    TDoc doc;
+    TDocOpeningOptions options;
+    g_answers = { mrNo };
+    EXPECT_FALSE(OpenFile(doc, path, dfOfficeOpenXml, options));
+    EXPECT_EQ(options.Format, RefusedDocumentFormatCode);
+    EXPECT_EQ(doc.FlagDepth(), 0);
+}
+
+TEST_F(OpenDocument, BinaryDataAsksBeforeItOpensAsText)
+{
+    const std::string path = Write("data.bin", std::string("\x01\x02\x03 binary", 10));
+    TDoc doc;
+    TDocOpeningOptions options;
+    g_answers = { mrNo };
+    EXPECT_FALSE(OpenFile(doc, path, DetectDocumentFormatCode, options));
+    ASSERT_EQ(g_shown.size(), 1u);
+    EXPECT_EQ(g_shown[0].Text, "File \"" + path +
+                                   "\" does not seem to be a valid text document in any of the "
+                                   "formats supported by Pelorind. Would you still like to open "
+                                   "it in Pelorind as a plain text document?");
+    EXPECT_EQ(options.Format, RefusedDocumentFormatCode);
+
+    // A preview asks nothing.
+    g_shown.clear();
+    TDoc preview;
+    preview.SetFlag(dfQuietOpen, true);
+    preview.SetFlag(dfNoPlainTextWarning, true);
+    OpenFile(preview, path, dfRtf, options);
+    EXPECT_TRUE(g_shown.empty());
+}
+
+TEST_F(OpenDocument, MissingFileOffersRetry)
+{
+    TDoc doc;
+    TDocOpeningOptions options;
+    g_answers = { mrRetry, mrCancel };
+    EXPECT_FALSE(OpenFile(doc, m_folders.Root().File("none.rtf"), dfRtf, options));
+    ASSERT_EQ(g_shown.size(), 2u);
+    EXPECT_EQ(g_shown[1].Text, "Cannot open file \"" + m_folders.Root().File("none.rtf") + "\".");
+    EXPECT_EQ(g_shown[1].Buttons, ButtonSet({ mbRetry, mbCancel }));
+}
+
+TEST_F(OpenDocument, FileInUseOpensFromACopyThatIsRemovedAfterwards)
+{
+    const std::string path = Write("busy.rtf", "{\\rtf1\\ansi Busy\\par}");
+    const int holder = ::open(path.c_str(), O_RDONLY);
+    ASSERT_GE(holder, 0);
+    ASSERT_EQ(::flock(holder, LOCK_EX | LOCK_NB), 0);
+
+    TDoc doc;
+    TDocOpeningOptions options;
+    g_answers = { mrYes };
+    EXPECT_TRUE(OpenFile(doc, path, dfRtf, options));
+    ASSERT_EQ(g_shown.size(), 1u);
+    EXPECT_EQ(g_shown[0].Text, "File \"" + path + "\" is used by another program. Make a copy?");
+    EXPECT_TRUE(doc.Flag(dfOpenedFromCopy));
+    EXPECT_EQ(doc.FileName, path);
+    EXPECT_EQ(doc.FileSize, 0);
+    EXPECT_EQ(ParText(doc, 0), "Busy");
+    EXPECT_TRUE(TempLeftovers().empty());
+
+    g_shown.clear();
+    TDoc refused;
+    g_answers = { mrNo };
+    EXPECT_FALSE(OpenFile(refused, path, dfRtf, options));
+    EXPECT_EQ(g_shown.size(), 1u);
+    ::close(holder);
+}
+
+TEST_F(OpenDocument, FileWithoutWriteAccessOpensReadOnly)
+{
+    if (::geteuid() == 0)
+        GTEST_SKIP() << "root may write any file";
+    const std::string path = Write("locked.rtf", "{\\rtf1\\ansi Mine\\par}");
+    std::filesystem::permissions(path, std::filesystem::perms::owner_read);
+    TDoc doc;
+    TDocOpeningOptions options;
+    EXPECT_TRUE(OpenFile(doc, path, dfRtf, options));
+    EXPECT_TRUE(doc.Flag(dfReadOnly));
+    EXPECT_TRUE(g_shown.empty());
+}
+
+TEST_F(OpenDocument, ReadsAcrossBufferBoundaries)
+{
+    // A control word, a hexadecimal escape and a Unicode character each placed so that
+    // the 64 KB refill falls inside them.
+    const std::string head = "{\\rtf1\\ansi ";
+    for (const std::string& tail : { std::string("\\par Next}"), std::string("\\'e9\\par Next}"),
+                                     std::string("\\uc1\\u8364?\\par Next}") }) {
+        for (int32_t shift = -6; shift <= 2; ++shift) {
+            const size_t filler = static_cast<size_t>(65536 + shift) - head.size();
+            const std::string path = Write("long.rtf", head + std::string(filler, 'a') + tail);
+            TDoc doc;
+            TDocOpeningOptions options;
+            ASSERT_TRUE(OpenFile(doc, path, dfRtf, options)) << tail << shift;
+            ASSERT_GE(doc.StoryCounts[siMainText], 2) << tail << shift;
+            EXPECT_EQ(ParText(doc, 1), "Next") << tail << shift;
+            EXPECT_EQ(ParText(doc, 0).substr(0, filler), std::string(filler, 'a')) << tail << shift;
+        }
+    }
+    EXPECT_TRUE(g_shown.empty());
+}

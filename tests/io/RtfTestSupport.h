@@ -1,0 +1,56 @@
+#pragma once
+
+#include "foundation/Memory.h"
+#include "io/OpenDocument.h"
+#include "io/OpenState.h"
+#include "io/RtfReader.h"
+#include "model/Doc.h"
+#include "model/Par.h"
+#include "model/StyleList.h"
+#include "model/TabManager.h"
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+// Reads RTF from memory through the reader alone, with the reading tables the open
+// routine would make, so that the document holds exactly what the reader wrote; the
+// reader and the reading state stay for the test to inspect.
+class TRtfTestRead
+{
+public:
+    explicit TRtfTestRead(const std::string& rtf, int flag = -1)
+    {
+        if (flag >= 0)
+            Doc.SetFlag(flag, true);
+        m_options.Source = TDocOpeningOptions::osMemory;
+        State = std::make_unique<TOpenState>(Doc, m_options);
+        State->ReadingStyles = std::make_unique<TStyleList>(&Doc);
+        State->ReadingTabs = std::make_unique<TTabTable>();
+        State->UseMemoryBlock(reinterpret_cast<const uint8_t*>(rtf.data()), rtf.size());
+        Reader = std::make_unique<TRtfReader>(*State);
+        Reader->Read();
+        Result = true;
+    }
+
+    // The character codes of every paragraph, the paragraphs joined by the separator.
+    std::string Codes(std::string_view separator = {}) const
+    {
+        std::string codes;
+        for (const TPar* par : Doc.Paragraphs) {
+            if (!codes.empty())
+                codes += separator;
+            codes.append(reinterpret_cast<const char*>(par->Codes.Data()),
+                         static_cast<size_t>(par->Length()));
+        }
+        return codes;
+    }
+
+    TDoc Doc;
+    std::unique_ptr<TOpenState> State;
+    std::unique_ptr<TRtfReader> Reader;
+    bool Result { false };
+
+private:
+    TDocOpeningOptions m_options;
+};
