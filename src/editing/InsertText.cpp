@@ -16,28 +16,6 @@ namespace {
 
 constexpr uint8_t DefaultCharsetValue = 1; // DEFAULT_CHARSET: the font's own
 
-// The paragraph code of an 8-bit byte with a meaning of its own; 0 for a byte that is
-// dropped, 255 for an ordinary character.
-uint8_t TextByteCode(uint16_t c)
-{
-    switch (c) {
-    case 9:
-        return ccTab;
-    case 11:
-        return ccLineBreak;
-    case 12:
-        return ccPageBreak;
-    case 15:
-        return ccColumnBreak;
-    case 16:
-        return ccNoBreakHyphen;
-    case 31:
-        return ccOptionalHyphen;
-    default:
-        return c < 32 ? 0 : 255;
-    }
-}
-
 uint8_t EightBitCode(uint8_t c)
 {
     switch (c) {
@@ -48,7 +26,7 @@ uint8_t EightBitCode(uint8_t c)
     case 151:
         return ccEmDash;
     default:
-        return TextByteCode(c);
+        return ControlCharCode(c);
     }
 }
 
@@ -129,7 +107,7 @@ public:
                 continue;
             }
             if (c < 32) {
-                AppendCode(TextByteCode(c), 0);
+                AppendCode(ControlCharCode(c), 0);
                 continue;
             }
             if (const uint8_t special = MapSpecialChar(c); special != 255) {

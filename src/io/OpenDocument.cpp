@@ -429,10 +429,18 @@ int32_t FinishOpen(TOpenState& state, int32_t format)
     doc.SetFlag(dfFieldListDirty, true);
     doc.SetFlag(dfSectionBoundsDirty, true);
 
-    RunPostLoadFixUps(state);
+    RestorePositionBookmarks(state);
+    ResolveLoadedStyles(state);
+    if (NeedsImportedListMerge(state))
+        MergeImportedLists(state);
+    FixBulletSymbols(state);
+    ResolveLinkedPictures(state);
     if (doc.Flag(dfRestoredSafeCopy) && state.SourceFormat != static_cast<int32_t>(0x80000000))
         doc.FormatCode = static_cast<uint8_t>(state.SourceFormat);
     ClampCaret(state);
+    // Every load, hidden and clipboard documents included: a row without its end mark
+    // would send table walks past the table.
+    NormalizeLoadedTables(state);
     PresentDocument(state);
     return count;
 }

@@ -2,6 +2,7 @@
 
 #include "foundation/CharClasses.h"
 #include "foundation/HexText.h"
+#include "io/RtfContentHandlers.h"
 #include "io/RtfDestinationHandlers.h"
 #include "io/RtfReader.h"
 #include "io/RtfWords.h"
@@ -159,12 +160,58 @@ void ReadRtfDestination(TRtfReader& reader, int32_t index, int32_t length)
     case rwAutosavedorigname:
         ReadRtfSafeCopyWord(reader, index);
         return;
+    case rwField:
+        ReadRtfField(reader);
+        return;
+    case rwFldinst:
+        ReadRtfFieldInstruction(reader);
+        return;
+    case rwFldrslt:
+        ReadRtfFieldResult(reader);
+        return;
+    case rwBkmkstart:
+        ReadRtfBookmarkStart(reader);
+        return;
+    case rwBkmkend:
+        ReadRtfBookmarkEnd(reader);
+        return;
+    case rwFootnote:
+        ReadRtfFootnote(reader);
+        return;
+    case rwFtnsep:
+    case rwAftnsep:
+        ReadRtfNoteSeparator(reader, index);
+        return;
+    case rwHeader:
+    case rwHeaderl:
+    case rwHeaderr:
+    case rwHeaderf:
+    case rwFooter:
+    case rwFooterl:
+    case rwFooterr:
+    case rwFooterf:
+        ReadRtfHeaderFooter(reader, index);
+        return;
+    case rwPict:
+        ReadRtfPicture(reader);
+        return;
+    case rwObject:
+        ReadRtfObject(reader);
+        return;
+    case rwXe:
+        ReadRtfIndexEntry(reader);
+        return;
+    case rwUpr:
+        ReadRtfUnicodeAlternative(reader);
+        return;
+    case rwUd:
+        ReadRtfUnicodeText(reader);
+        return;
     default:
-        // Fields, bookmarks, notes, headers and footers, pictures, objects, shape
-        // instructions, index entries and Unicode alternatives are not read yet, and
-        // the remaining destinations carry nothing the program keeps: their groups are
-        // passed over whole.
-        reader.SkipRtfGroup();
+        // Shape instructions are not read yet, and the remaining destinations carry
+        // nothing the program keeps: their groups are passed over whole, also when a
+        // nested group follows the word at once.
+        SkipRestOfRtfGroup(reader);
         return;
     }
 }

@@ -41,6 +41,7 @@ struct TPasteData;
 struct TFormatStyleListInfo;
 struct TScopeListEntry;
 struct TDocOpeningOptions;
+struct TDocSavingOptions;
 struct TGenerateTOC_Options;
 // A set of field type codes (0..95).
 using TFieldTypeSet = std::bitset<96>;
@@ -1089,6 +1090,9 @@ public:
     bool OpenDocument(const TDocOpeningOptions& options);
 
     // --- Document save routine (io/SaveDocument.cpp) ------------------------------------
+    // Writes the document, or a range of it, to its file or into memory in the format
+    // the options name; false when nothing could be written.
+    bool SaveToFile(const TDocSavingOptions& options);
     // Writes the ranges of the fragment (the whole document when nullptr) into memory
     // as RTF; false when nothing could be written.
     bool SaveToFile(TMemory& memory, const TCompoundFragment* fragment, uint16_t flags);

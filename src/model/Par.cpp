@@ -178,3 +178,23 @@ bool SameCharacterCodes(const TPar& a, const TPar& b)
            (a.Length() == 0 ||
             std::memcmp(a.Codes.Data(), b.Codes.Data(), static_cast<size_t>(a.Length())) == 0);
 }
+
+uint8_t ControlCharCode(uint16_t c)
+{
+    switch (c) {
+    case 9:
+        return ccTab;
+    case 11:
+        return ccLineBreak;
+    case 12:
+        return ccPageBreak;
+    case 15:
+        return ccColumnBreak;
+    case 16:
+        return ccNoBreakHyphen;
+    case 31:
+        return ccOptionalHyphen;
+    default:
+        return c < 32 ? 0 : 255;
+    }
+}

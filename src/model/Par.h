@@ -88,6 +88,11 @@ int CharCodeOfTag(TParTag tag);
 // Calls onTag(tag, position) for every whole tag of a content stream, with the text
 // position it stands at (the characters and positional tags before it); stops early
 // when onTag returns false. A cut-off tag at the end is not read.
+// The paragraph code of a text control character with a meaning of its own (tab, line,
+// page and column breaks, hyphens); 0 for a control character that text drops, 255 for
+// an ordinary character.
+uint8_t ControlCharCode(uint16_t c);
+
 template <typename OnTag>
 void ForEachStreamTag(const uint8_t* data, int32_t size, OnTag onTag)
 {

@@ -1,0 +1,106 @@
+// What the content destinations share: finding tags, and reading paragraphs that
+// belong to another story than the main text.
+
+#include "io/OpenState.h"
+#include "io/RtfActionsInternal.h"
+#include "io/RtfContentHandlers.h"
+#include "io/RtfReader.h"
+#include "model/Doc.h"
+#include "model/Par.h"
+
+#include <algorithm>
+
+int32_t FindStreamTag(const TPar& par, int kind, int32_t value)
+{
+    const uint8_t* data = par.Stream.Data();
+    const int32_t size = par.Stream.Size();
+    for (int32_t at = 0; at < size;) {
+        if (data[at] != 0) {
+            ++at;
+            continue;
+        }
+        if (size - at < ParTagSize)
+            return -1;
+        const TParTag tag = ReadParTag(data + at);
+        if (tag.Kind == kind && tag.Value == value)
+            return at;
+        at += ParTagSize;
+    }
+    return -1;
+}
+
+void SkipRestOfRtfGroup(TRtfReader& reader)
+{
+    reader.EnsureLookAhead();
+    while (!reader.AtEnd() && reader.PeekByte() == '{') {
+        reader.SkipRtfGroup();
+        reader.EnsureLookAhead();
+    }
+    if (!reader.AtEnd())
+        reader.SkipRtfGroup();
+}
+
+TPar* ParagraphBeforeCurrent(const TOpenState& state)
+{
+    const std::vector<TPar*>& pars = state.Doc.Paragraphs;
+    const auto it = std::find(pars.begin(), pars.end(), state.CurrentParagraph);
+    if (it == pars.end() || it == pars.begin())
+        return nullptr;
+    return *(it - 1);
+}
+
+TStoryCapture::TStoryCapture(TRtfReader& reader)
+    : m_reader(reader), m_first(reader.Doc.Paragraphs.size()),
+      m_current(reader.Open.CurrentParagraph), m_mainCount(reader.Doc.StoryCounts[siMainText])
+{
+    TPar* par = NewParagraph(&reader.Doc);
+    par->Format = reader.Open.DefaultParFormat;
+    par->Format[TParAttr::WidowControl] = reader.WidowControlDefault;
+    reader.Doc.Paragraphs.push_back(par);
+    reader.Open.CurrentParagraph = par;
+}
+
+TStoryCapture::~TStoryCapture()
+{
+    if (!m_finished) {
+        for (TPar* par : Finish())
+            FreeParagraph(par);
+    }
+}
+
+std::vector<TPar*> TStoryCapture::Finish()
+{
+    m_finished = true;
+    std::vector<TPar*>& pars = m_reader.Doc.Paragraphs;
+    const auto first = pars.begin() + static_cast<std::ptrdiff_t>(std::min(m_first, pars.size()));
+    std::vector<TPar*> taken(first, pars.end());
+    pars.erase(first, pars.end());
+    m_reader.Open.CurrentParagraph = m_current;
+    m_reader.Doc.StoryCounts[siMainText] = m_mainCount;
+    return taken;
+}
+
+TNestedStoryScope::TNestedStoryScope(TRtfReader& reader, bool flattenTables)
+    : m_reader(reader), m_flatten(reader.Doc.Flag(dfFlattenTables)), m_row(reader.CurrentRow),
+      m_rowOwned(reader.RowOwnedByDoc), m_cellsClosed(reader.CellsClosed),
+      m_cell(reader.CurrentCell)
+{
+    reader.Doc.SetFlag(dfFlattenTables, flattenTables);
+    // The nested story starts outside any row; the row being read waits for it.
+    reader.CurrentRow = nullptr;
+    reader.RowOwnedByDoc = false;
+    reader.CellsClosed = 0;
+    reader.PushRtfGroupState();
+}
+
+TNestedStoryScope::~TNestedStoryScope()
+{
+    m_reader.PopRtfGroupState();
+    if (m_reader.CurrentRow != m_row && !m_reader.RowOwnedByDoc)
+        delete m_reader.CurrentRow; // a row the nested story began and never ended
+    m_reader.CurrentRow = m_row;
+    m_reader.RowOwnedByDoc = m_rowOwned;
+    m_reader.CellsClosed = m_cellsClosed;
+    m_reader.CurrentCell = m_cell;
+    m_reader.Doc.SetFlag(dfFlattenTables, m_flatten);
+}

@@ -1,0 +1,342 @@
+// Pictures with their shape properties, and OLE objects with their presentation
+// pictures.
+
+#include "foundation/Abort.h"
+#include "foundation/HexText.h"
+#include "foundation/Stream.h"
+#include "imaging/JpegImage.h"
+#include "imaging/PngImage.h"
+#include "io/OpenState.h"
+#include "io/RtfContentHandlers.h"
+#include "io/RtfDestinationHandlers.h"
+#include "io/RtfReader.h"
+#include "model/Doc.h"
+#include "model/DocObject.h"
+#include "model/DocObjectImage.h"
+#include "model/Par.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdlib>
+#include <memory>
+#include <optional>
+#include <string_view>
+
+namespace {
+
+constexpr int32_t MaxPictureTwips = 31680 * 4;
+
+struct TShapePropName
+{
+    std::string_view Name;
+    int32_t Id;
+};
+
+// Sorted case-insensitively for the binary search.
+constexpr std::array<TShapePropName, 12> ShapePropNames = { {
+    { "alignHR", spAlignHR },
+    { "dxHeightHR", spHeightHR },
+    { "dxWidthHR", spWidthHR },
+    { "fFilled", spFilled },
+    { "fHorizRule", spHorizRule },
+    { "fillColor", spFillColor },
+    { "fLine", spLine },
+    { "fLockAspectRatio", spLockAspectRatio },
+    { "fNoshadeHR", spNoShadeHR },
+    { "fStandardHR", spStandardHR },
+    { "pctHR", spPctHR },
+    { "shapeType", spShapeType },
+} };
+
+int CompareNoCase(std::string_view a, std::string_view b)
+{
+    for (size_t i = 0; i < std::min(a.size(), b.size()); ++i) {
+        const int x = std::tolower(static_cast<unsigned char>(a[i]));
+        const int y = std::tolower(static_cast<unsigned char>(b[i]));
+        if (x != y)
+            return x < y ? -1 : 1;
+    }
+    return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
+}
+
+std::optional<int32_t> ShapePropId(std::string_view name)
+{
+    const auto it = std::lower_bound(ShapePropNames.begin(), ShapePropNames.end(), name,
+                                     [](const TShapePropName& entry, std::string_view key) {
+                                         return CompareNoCase(entry.Name, key) < 0;
+                                     });
+    if (it == ShapePropNames.end() || CompareNoCase(it->Name, name) != 0)
+        return std::nullopt;
+    return it->Id;
+}
+
+// One "{\sp{\sn name}{\sv value}}" group, the position past its word.
+void ReadShapeProperty(TRtfReader& reader, TDocObjFormatParams& format)
+{
+    std::string name;
+    std::string value;
+    for (;;) {
+        const TRtfItem item = NextRtfItem(reader);
+        if (item.Kind == TRtfItemKind::End)
+            break;
+        if (item.Kind != TRtfItemKind::Group)
+            continue;
+        if (item.HasWord && item.Word == rwSn)
+            reader.ReadRtfDestinationText(name);
+        else if (item.HasWord && item.Word == rwSv)
+            reader.ReadRtfDestinationText(value);
+        else
+            SkipRestOfRtfGroup(reader);
+    }
+    if (const std::optional<int32_t> id = ShapePropId(name))
+        format.SetProp(*id, static_cast<int32_t>(std::strtol(value.c_str(), nullptr, 10)));
+}
+
+void ReadPictureProperties(TRtfReader& reader, TDocObjFormatParams& format)
+{
+    for (;;) {
+        const TRtfItem item = NextRtfItem(reader);
+        if (item.Kind == TRtfItemKind::End)
+            return;
+        if (item.Kind != TRtfItemKind::Group)
+            continue;
+        if (item.HasWord && item.Word == rwSp)
+            ReadShapeProperty(reader, format);
+        else
+            SkipRestOfRtfGroup(reader);
+    }
+}
+
+struct TPictureRead
+{
+    std::optional<uint8_t> Kind;
+    int32_t MappingMode { 8 };
+    int32_t GoalWidth { 0 };
+    int32_t GoalHeight { 0 };
+    int32_t ScaleX { 100 };
+    int32_t ScaleY { 100 };
+    bool ZoomToFit { false };
+    bool OwnJpeg { false };
+    std::vector<uint8_t> Data;
+    std::vector<uint8_t> JpegData;
+    TDocObjFormatParams Format;
+};
+
+void ReadPictureWord(TPictureRead& picture, const TRtfItem& item)
+{
+    switch (item.Word) {
+    case rwEmfblip:
+        picture.Kind = pkMetafile;
+        break;
+    case rwWmetafile:
+        picture.Kind = pkMetafile;
+        picture.MappingMode = item.Parameter;
+        break;
+    case rwJpegblip:
+        if (!picture.OwnJpeg)
+            picture.Kind = pkJpeg;
+        break;
+    case rwPngblip:
+        picture.Kind = pkPng;
+        break;
+    case rwPicwgoal:
+        picture.GoalWidth = std::clamp(item.Parameter, 0, MaxPictureTwips);
+        break;
+    case rwPichgoal:
+        picture.GoalHeight = std::clamp(item.Parameter, 0, MaxPictureTwips);
+        break;
+    case rwPicscalex:
+        picture.ScaleX = std::clamp(item.Parameter, 1, 1000);
+        break;
+    case rwPicscaley:
+        picture.ScaleY = std::clamp(item.Parameter, 1, 1000);
+        break;
+    case rwZoomtofitpage:
+        picture.ZoomToFit = true;
+        break;
+    default:
+        break;
+    }
+}
+
+void ReadPictureGroup(TRtfReader& reader, TPictureRead& picture)
+{
+    for (;;) {
+        reader.EnsureLookAhead();
+        while (!reader.AtEnd() && reader.PeekByte() < 33)
+            reader.Skip(1);
+        if (HexDigitValue(reader.PeekByte()) <= 15) {
+            reader.ReadRtfHexData(picture.Data); // the data ends the group
+            return;
+        }
+        const TRtfItem item = NextRtfItem(reader);
+        switch (item.Kind) {
+        case TRtfItemKind::End:
+            return;
+        case TRtfItemKind::Word:
+            ReadPictureWord(picture, item);
+            break;
+        case TRtfItemKind::Group:
+            if (item.HasWord && item.Word == rwPicprop) {
+                ReadPictureProperties(reader, picture.Format);
+            } else if (item.HasWord && item.Word == rwJpegdata) {
+                picture.JpegData.clear();
+                reader.ReadRtfHexData(picture.JpegData);
+                picture.OwnJpeg = true;
+                picture.Kind = pkJpeg;
+            } else {
+                SkipRestOfRtfGroup(reader);
+            }
+            break;
+        default:
+            break;
+        }
+    }
+}
+
+// The pixel size of a PNG or JPEG picture; nothing when it cannot be decoded.
+std::optional<std::pair<int32_t, int32_t>> DecodedSize(uint8_t kind,
+                                                       const std::vector<uint8_t>& data)
+{
+    try {
+        TMemoryStream stream(data);
+        if (kind == pkPng) {
+            TPNGImage png;
+            png.LoadFromStream(stream);
+            return std::pair { png.Width(), png.Height() };
+        }
+        if (kind == pkJpeg) {
+            TJPEGImage jpeg;
+            jpeg.LoadFromStream(stream);
+            return std::pair { jpeg.Width(), jpeg.Height() };
+        }
+    } catch (const EAbort&) {
+    }
+    return std::nullopt;
+}
+
+// Fills the object from what was read; false when the picture cannot be used.
+bool StorePicture(TRtfReader& reader, TPictureRead& picture, TDocObject& object)
+{
+    object.Format = picture.Format;
+    if (object.IsHorizontalRule()) {
+        object.MakeHorizontalRuleImage();
+        return true;
+    }
+    const std::vector<uint8_t>& data = picture.OwnJpeg ? picture.JpegData : picture.Data;
+    if (!picture.Kind || data.empty())
+        return false;
+    TDocObjectImage& image = *object.Image;
+    image.Kind = *picture.Kind;
+    if (image.Kind == pkMetafile) {
+        image.MetafileInfo.MappingMode = picture.MappingMode;
+        image.StoredMetafile = true;
+    }
+    if (!image.SetData(std::string(), data.data(), static_cast<int32_t>(data.size())))
+        return false;
+    object.Format.HorzScale = picture.ScaleX;
+    object.Format.VertScale = picture.ScaleY;
+    object.Format.Scaled = picture.ZoomToFit ? 1 : 0;
+    object.Format.Width = picture.GoalWidth;
+    object.Format.Height = picture.GoalHeight;
+    if (picture.GoalWidth <= 0 || picture.GoalHeight <= 0) {
+        const auto size = DecodedSize(image.Kind, data);
+        if (!size)
+            return image.Kind == pkMetafile;
+        object.Format.HorzScale = 100;
+        object.Format.VertScale = 100;
+        object.Format.Width = reader.Doc.ScreenPixelsToTwips(size->first);
+        object.Format.Height = reader.Doc.ScreenPixelsToTwips(size->second);
+    }
+    return true;
+}
+
+void AppendObjectTag(TRtfReader& reader, int kind, int32_t id, uint8_t code)
+{
+    TPar* par = reader.Open.CurrentParagraph;
+    if (par == nullptr)
+        return;
+    AppendObjectItem(par->Stream, kind, id);
+    par->Codes.AppendByte(code);
+    par->Flags &= static_cast<uint16_t>(~TPar::pfNormalized);
+}
+
+} // namespace
+
+void ReadRtfPicture(TRtfReader& reader)
+{
+    TPictureRead picture;
+    ReadPictureGroup(reader, picture);
+    if (reader.CurrentObject != nullptr) {
+        // The presentation picture of the object being read.
+        StorePicture(reader, picture, *reader.CurrentObject);
+        return;
+    }
+    if (reader.SkipText)
+        return;
+    auto owned = std::make_unique<TDocPicture>(&reader.Doc);
+    if (!StorePicture(reader, picture, *owned))
+        return;
+    TDocObject* added = reader.Doc.AddObject(std::move(owned));
+    if (reader.InListPicture)
+        reader.ListPictures.push_back(added);
+    else
+        AppendObjectTag(reader, tkPicture, added->Id, ccPicture);
+}
+
+void ReadRtfObjectResult(TRtfReader& reader)
+{
+    // Only the destinations count: the result's picture, also inside "shppict".
+    for (;;) {
+        const TRtfItem item = NextRtfItem(reader);
+        if (item.Kind == TRtfItemKind::End)
+            return;
+        if (item.Kind != TRtfItemKind::Group)
+            continue;
+        if (reader.GroupDepthExceeded())
+            SkipRestOfRtfGroup(reader);
+        else if (item.HasWord && item.Word == rwPict)
+            ReadRtfPicture(reader);
+        else if (item.HasWord && item.Word == rwShppict)
+            ReadRtfObjectResult(reader);
+        else
+            SkipRestOfRtfGroup(reader);
+    }
+}
+
+void ReadRtfObject(TRtfReader& reader)
+{
+    if (reader.CurrentObject != nullptr) {
+        SkipRestOfRtfGroup(reader); // objects do not nest
+        return;
+    }
+    auto object = std::make_unique<TDocOLEObject>(&reader.Doc);
+    reader.CurrentObject = object.get();
+    try {
+        for (;;) {
+            const TRtfItem item = NextRtfItem(reader);
+            if (item.Kind == TRtfItemKind::End)
+                break;
+            if (item.Kind == TRtfItemKind::Word && item.Word == rwObjw)
+                object->Format.Width = std::clamp(item.Parameter, 0, MaxPictureTwips);
+            else if (item.Kind == TRtfItemKind::Word && item.Word == rwObjh)
+                object->Format.Height = std::clamp(item.Parameter, 0, MaxPictureTwips);
+            if (item.Kind != TRtfItemKind::Group)
+                continue;
+            if (item.HasWord && item.Word == rwObjdata)
+                reader.ReadRtfHexData(object->NativeData);
+            else if (item.HasWord && item.Word == rwResult)
+                ReadRtfObjectResult(reader);
+            else
+                SkipRestOfRtfGroup(reader);
+        }
+    } catch (...) {
+        reader.CurrentObject = nullptr;
+        throw;
+    }
+    reader.CurrentObject = nullptr;
+    if (object->NativeData.empty() || reader.SkipText)
+        return;
+    TDocObject* added = reader.Doc.AddObject(std::move(object));
+    AppendObjectTag(reader, tkOleObject, added->Id, ccOleObject);
+}

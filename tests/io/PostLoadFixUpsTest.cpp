@@ -1,0 +1,594 @@
+#include "io/PostLoadFixUps.h"
+
+#include "editing/TableRow.h"
+#include "foundation/CodePages.h"
+#include "foundation/MessageDialog.h"
+#include "foundation/Options.h"
+#include "io/DocumentFormat.h"
+#include "io/OpenDocument.h"
+#include "io/OpenState.h"
+#include "io/RtfActionsInternal.h"
+#include "model/AutoList.h"
+#include "model/Doc.h"
+#include "model/DocObject.h"
+#include "model/Field.h"
+#include "model/FontManager.h"
+#include "model/Formats.h"
+#include "model/Par.h"
+#include "model/Pictures.h"
+#include "model/Style.h"
+#include "model/StyleList.h"
+#include "platform/Fonts.h"
+#include "support/ParagraphBuilder.h"
+#include "support/PictureFiles.h"
+#include "support/TempDir.h"
+
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// A document built paragraph by paragraph, with the reading state the fix-ups take.
+class TFixUpDoc
+{
+public:
+    TFixUpDoc()
+    {
+        for (TPar* par : Doc.Paragraphs)
+            FreeParagraph(par);
+        Doc.Paragraphs.clear();
+        Doc.StoryCounts = { 0, 0, 0, 0 };
+        State = std::make_unique<TOpenState>(Doc, m_options);
+    }
+
+    // Appends a paragraph to a story (stories are filled in order) ending in mark.
+    TPar& Add(int32_t story, const std::string& text, uint8_t mark, bool inTable)
+    {
+        TPar* par = NewParagraph(&Doc);
+        par->Format = DefaultParFormat();
+        par->Format[TParAttr::InTable] = inTable ? 1 : 0;
+        TParagraphBuilder builder(*par);
+        builder.Text(text);
+        builder.End(mark);
+        Doc.Paragraphs.push_back(par);
+        ++Doc.StoryCounts[static_cast<size_t>(story)];
+        return *par;
+    }
+
+    TStyle& AddStyle(const std::string& name, int32_t builtInType, int32_t basedOn)
+    {
+        auto style = std::make_unique<TStyle>(Doc.Styles.get());
+        style->Name = name;
+        style->BuiltInType = builtInType;
+        style->BasedOn = basedOn;
+        TStyle& added = *style;
+        added.ParDiffs[TParAttr::Style] = Doc.Styles->Add(std::move(style));
+        return added;
+    }
+
+    TDoc Doc;
+    std::unique_ptr<TOpenState> State;
+
+private:
+    TDocOpeningOptions m_options;
+};
+
+} // namespace
+
+TEST(ResolveLoadedStyles, ReducesStylesAndPassesHeadingLevelsToParagraphs)
+{
+    TFixUpDoc fix;
+    TStyle& normal = fix.AddStyle("Normal", 0, -1);
+    normal.CharDiffs[TCharAttr::Size] = 24;
+    TStyle& heading = fix.AddStyle("heading 1", 1, 0);
+    heading.CharDiffs[TCharAttr::Bold] = 1;
+    heading.CharDiffs[TCharAttr::Language] = 1031;
+    heading.ParDiffs[TParAttr::OutlineLevel] = 4;
+    TStyle& child = fix.AddStyle("Child", -1, 1);
+    child.CharDiffs[TCharAttr::Bold] = 1;   // the same as its base: no difference
+    child.CharDiffs[TCharAttr::Italic] = 1; // its own
+    child.CharDiffs[TCharAttr::Size] = 24;  // inherited from Normal: no difference
+    child.ParDiffs[TParAttr::List] = static_cast<int32_t>(0x80000000);
+    TPar& par = fix.Add(siMainText, "Title", ccParagraphMark, false);
+    par.Format[TParAttr::Style] = 1;
+    par.Format[TParAttr::OutlineLevel] = 6;
+    fix.State->StyleDifferences = false;
+
+    ResolveLoadedStyles(*fix.State);
+
+    EXPECT_EQ(heading.CharDiffs[TCharAttr::Bold], 1);
+    EXPECT_EQ(heading.CharDiffs[TCharAttr::Language], NotSet);
+    EXPECT_EQ(heading.ParDiffs[TParAttr::OutlineLevel], 0);
+    EXPECT_EQ(child.CharDiffs[TCharAttr::Bold], NotSet);
+    EXPECT_EQ(child.CharDiffs[TCharAttr::Size], NotSet);
+    EXPECT_EQ(child.CharDiffs[TCharAttr::Italic], 1);
+    EXPECT_EQ(child.ParDiffs[TParAttr::List], 0);
+    EXPECT_EQ(child.ParDiffs[TParAttr::Style], 2);
+    EXPECT_EQ(par.Format[TParAttr::OutlineLevel], 0);
+}
+
+TEST(ResolveLoadedStyles, AddsNormalToAListWithoutOne)
+{
+    TFixUpDoc fix;
+    fix.AddStyle("Body", -1, -1);
+    ResolveLoadedStyles(*fix.State);
+    EXPECT_GE(fix.Doc.Styles->IndexOfName("Normal"), 0);
+}
+
+TEST(ResolveLoadedStyles, TurnsRtfOverrideNumbersIntoListsAndClampsTheLevel)
+{
+    TFixUpDoc fix;
+    fix.Doc.FormatCode = dfRtf;
+    fix.State->ListTable = true;
+    auto list = std::make_unique<TAutoList>();
+    list->SourceNumbers = { 3, 7 };
+    const int32_t id = fix.Doc.ListTable.Add(std::move(list));
+    fix.AddStyle("Normal", 0, -1);
+    TStyle& listed = fix.AddStyle("Listed", -1, 0);
+    listed.ParDiffs[TParAttr::List] = 7;
+    listed.ParDiffs[TParAttr::ListLevel] = 12;
+    TStyle& unknown = fix.AddStyle("Unknown list", -1, 0);
+    unknown.ParDiffs[TParAttr::List] = 99;
+    TPar& par = fix.Add(siMainText, "Item", ccParagraphMark, false);
+    par.Format[TParAttr::Style] = 1;
+
+    ResolveLoadedStyles(*fix.State);
+
+    EXPECT_EQ(listed.ParDiffs[TParAttr::List], id);
+    EXPECT_EQ(listed.ParDiffs[TParAttr::ListLevel], 0);
+    EXPECT_EQ(unknown.ParDiffs[TParAttr::List], 0);
+    EXPECT_EQ(par.Format[TParAttr::List], id);
+    EXPECT_EQ(par.Format[TParAttr::ListLevel], 0);
+}
+
+TEST(FixBulletSymbols, MovesSymbolFontBulletsAndSetsIndents)
+{
+    TFixUpDoc fix;
+    TFontManager& fonts = GetFontManager();
+    const int32_t symbol = fonts.FindFont("Symbol", csSymbol, false);
+    const int32_t plain = fonts.FindFont("Liberation Serif", 0, false);
+    auto list = std::make_unique<TAutoList>();
+    for (TListLevel& level : list->Levels) {
+        level.NumberingType = FirstBulletType;
+        level.LevelText = u"\u00B7";
+    }
+    list->Levels[0].CharFormat[TCharAttr::Font] = symbol;
+    list->Levels[1].CharFormat[TCharAttr::Font] = plain;
+    list->Levels[2].CharFormat[TCharAttr::Font] = symbol;
+    list->Levels[2].LevelText = u"\u2022"; // beyond 8 bits: kept
+    list->Levels[3].ParFormat[TParAttr::LeftIndent] = 720;
+    TAutoList& added = *list;
+    fix.Doc.ListTable.Add(std::move(list));
+
+    FixBulletSymbols(*fix.State);
+
+    EXPECT_EQ(added.Levels[0].LevelText, u"\uF0B7");
+    EXPECT_EQ(added.Levels[1].LevelText, u"\u00B7");
+    EXPECT_EQ(added.Levels[2].LevelText, u"\u2022");
+    EXPECT_EQ(added.Levels[0].ParFormat[TParAttr::FirstIndent], 0);
+    EXPECT_EQ(added.Levels[0].ParFormat[TParAttr::LeftIndent], 0);
+    EXPECT_EQ(added.Levels[3].ParFormat[TParAttr::LeftIndent], 720);
+}
+
+TEST(NormalizeLoadedTables, KeepsWholeRowsAndTakesUnendedRowsOutOfTheTable)
+{
+    TFixUpDoc fix;
+    TPar& a = fix.Add(siMainText, "a", ccCellEnd, true);
+    TPar& row = fix.Add(siMainText, "", ccRowEnd, true);
+    TPar& b = fix.Add(siMainText, "b", ccCellEnd, true);
+    TPar& c = fix.Add(siMainText, "c", ccParagraphMark, true);
+    // The note story's whole row must not count as the end of the main text's row.
+    TPar& note = fix.Add(siFootnotes, "n", ccCellEnd, true);
+    TPar& noteRow = fix.Add(siFootnotes, "", ccRowEnd, true);
+
+    NormalizeLoadedTables(*fix.State);
+
+    EXPECT_TRUE(a.IsTableParagraph());
+    EXPECT_TRUE(row.IsTableParagraph());
+    EXPECT_FALSE(b.IsTableParagraph());
+    EXPECT_FALSE(c.IsTableParagraph());
+    EXPECT_EQ(StreamText(b), "b<23:2>");
+    EXPECT_EQ(b.CodeAt(b.Length() - 1), ccParagraphMark);
+    EXPECT_EQ(StreamText(c), "c<23:2>");
+    EXPECT_TRUE(note.IsTableParagraph());
+    EXPECT_TRUE(noteRow.IsTableParagraph());
+    EXPECT_TRUE(fix.Doc.Flag(dfFieldListDirty));
+}
+
+TEST(NormalizeLoadedTables, ATableStartingWithARowEndLeavesIt)
+{
+    TFixUpDoc fix;
+    TPar& row = fix.Add(siMainText, "", ccRowEnd, true);
+    TPar& cell = fix.Add(siMainText, "x", ccCellEnd, true);
+    TPar& lastRow = fix.Add(siMainText, "", ccRowEnd, true);
+    fix.Add(siMainText, "after", ccParagraphMark, false);
+
+    NormalizeLoadedTables(*fix.State);
+
+    for (const TPar* par : { &row, &cell, &lastRow })
+        EXPECT_FALSE(par->IsTableParagraph());
+}
+
+namespace {
+
+// Appends a row of one-paragraph cells ending at the given edges and its row end.
+TTableRow& AddRow(TFixUpDoc& fix, const std::vector<int32_t>& rights)
+{
+    auto record = std::make_unique<TTableRow>();
+    record->CellCount = static_cast<int32_t>(rights.size());
+    for (size_t i = 0; i < rights.size(); ++i) {
+        record->Cells[i].Right = rights[i];
+        fix.Add(siMainText, "c", ccCellEnd, true);
+    }
+    TTableRow& row = *record;
+    const int32_t id = fix.Doc.TableRowTable.Add(std::move(record));
+    TPar& end = fix.Add(siMainText, "", 0, true);
+    TParagraphBuilder(end).Tag(tkRowEnd, id).Finish();
+    return row;
+}
+
+TBorder Border(int32_t style, int32_t width)
+{
+    TBorder border;
+    border.Style = style;
+    border.Width = width;
+    return border;
+}
+
+} // namespace
+
+TEST(NormalizeLoadedTables, FlaggedTablesGetDrawableBordersAndSharedRowSettings)
+{
+    TFixUpDoc fix;
+    fix.Doc.SetFlag(dfTablesNeedNormalisation, true);
+    TTableRow& first = AddRow(fix, { 1000, 2000 });
+    first.Padding = { 108, 0, 108, 0 };
+    first.Cells[0].Borders.Left = Border(3, 3); // a double border, too thin to show
+    TTableCell& start = first.Cells[1];
+    start.MergeStart = start.MergeContinuation = 1;
+    start.Borders.Top = Border(1, 200);
+    start.Borders.Bottom = Border(1, 15);
+    TTableRow& second = AddRow(fix, { 1000, 2001 });
+    second.Left = 2;
+    second.Cells[1].MergeContinuation = 1;
+    TTableRow& third = AddRow(fix, { 1000, 2000 });
+    third.Cells[0].MergeContinuation = 1;
+    third.Cells[1].MergeContinuation = 1;
+    third.Cells[1].Borders.Bottom = Border(1, 40);
+
+    NormalizeLoadedTables(*fix.State);
+
+    EXPECT_EQ(first.Cells[0].Borders.Left.Style, BorderStyleSingle);
+    EXPECT_EQ(first.Cells[0].Borders.Left.Width, 10);
+    EXPECT_EQ(start.Borders.Top.Width, 120);
+    EXPECT_EQ(second.Left, 0);
+    EXPECT_EQ(second.Padding, first.Padding);
+    EXPECT_EQ(third.Height, 180);
+    EXPECT_EQ(second.Height, 0);
+    // The merged cell reaches down to the third row and draws its bottom border.
+    EXPECT_EQ(start.Borders.Bottom.Width, 40);
+    EXPECT_EQ(second.Cells[1].Borders.Top.Width, 120);
+}
+
+// The open routine repairs tables of hidden documents too, whatever the reader flagged.
+TEST(NormalizeLoadedTables, RunsWhenAHiddenDocumentIsOpened)
+{
+    SetMessagePresenter([](TMsgDlgType, const std::string&, TMsgDlgButtons) { return mrCancel; });
+    const std::string rtf = "{\\rtf1\\ansi\\trowd\\cellx1000\\intbl A\\cell B\\par C}";
+    TDoc doc;
+    TDocOpeningOptions options;
+    options.Source = TDocOpeningOptions::osMemory;
+    options.Data = reinterpret_cast<const uint8_t*>(rtf.data());
+    options.Length = rtf.size();
+    ASSERT_TRUE(doc.OpenDocument(options));
+    SetMessagePresenter(nullptr);
+    ASSERT_GE(doc.StoryCounts[siMainText], 2);
+    for (int32_t i = 0; i < doc.StoryCounts[siMainText]; ++i)
+        EXPECT_FALSE(doc.Par(i)->IsTableParagraph()) << i;
+}
+
+namespace {
+
+// Opens RTF from memory as a hidden document, as the clipboard does.
+void OpenRtf(TDoc& doc, const std::string& rtf)
+{
+    TDocOpeningOptions options;
+    options.Source = TDocOpeningOptions::osMemory;
+    options.Data = reinterpret_cast<const uint8_t*>(rtf.data());
+    options.Length = rtf.size();
+    ASSERT_TRUE(doc.OpenDocument(options));
+}
+
+int32_t ListOf(const TDoc& doc, int32_t paragraph)
+{
+    return doc.Par(paragraph)->Format[TParAttr::List];
+}
+
+const std::string Numbered = "{\\*\\pn\\pnlvlbody\\pndec\\pnstart1{\\pntxta .}}";
+const std::string Bulleted = "{\\*\\pn\\pnlvlblt\\pnf0{\\pntxtb \\'b7}}";
+
+} // namespace
+
+TEST(MergeImportedLists, OldStyleNumberedParagraphsShareOneListPerRun)
+{
+    TDoc doc;
+    OpenRtf(doc, "{\\rtf1\\ansi " + Numbered + "One\\par " + Numbered + "Two\\par " + Numbered +
+                     "Three\\par\\pard Plain\\par " + Numbered + "Again\\par}");
+    const int32_t first = ListOf(doc, 0);
+    ASSERT_NE(first, 0);
+    EXPECT_EQ(ListOf(doc, 1), first);
+    EXPECT_EQ(ListOf(doc, 2), first);
+    EXPECT_EQ(ListOf(doc, 3), 0);
+    EXPECT_NE(ListOf(doc, 4), 0);
+    EXPECT_NE(ListOf(doc, 4), first); // a paragraph without a list ends the run
+    const TAutoList* list = doc.ListById(first);
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->Levels[0].LevelText, std::u16string(u"\0.", 2));
+    // The lists merged away are gone.
+    int32_t lists = 0;
+    for (int32_t id = 1; id <= doc.ListTable.LastId(); ++id)
+        lists += doc.ListById(id) != nullptr ? 1 : 0;
+    EXPECT_EQ(lists, 2);
+}
+
+TEST(MergeImportedLists, EqualBulletListsBecomeOne)
+{
+    TDoc doc;
+    OpenRtf(doc,
+            "{\\rtf1\\ansi " + Bulleted + "One\\par\\pard Plain\\par " + Bulleted + "Two\\par}");
+    ASSERT_NE(ListOf(doc, 0), 0);
+    EXPECT_EQ(ListOf(doc, 2), ListOf(doc, 0));
+}
+
+namespace {
+
+constexpr uint32_t White = 0xFFFFFF;
+constexpr uint32_t Red = 0xFF0000;
+
+// A document whose one paragraph holds "a", an INCLUDEPICTURE field around the result
+// the caller writes, and "b".
+class LinkedPictures : public ::testing::Test
+{
+protected:
+    LinkedPictures() : m_savedFlags(GetOptions().LoadSave.Flags) {}
+    ~LinkedPictures() override
+    {
+        GetOptions().LoadSave.Flags = m_savedFlags;
+        SetLinkedPictureFetcher(nullptr);
+    }
+
+    std::string Png(const std::string& name, uint32_t color,
+                    uint32_t middle = static_cast<uint32_t>(-1))
+    {
+        const std::string path = m_dir.File(name);
+        WriteTestPng(path, MakeTestBitmap(6, 6, [&](int32_t, int32_t y) {
+                         return y >= 2 && y < 4 && middle != static_cast<uint32_t>(-1) ? middle
+                                                                                       : color;
+                     }));
+        return path;
+    }
+
+    TField& AddField(const std::string& target)
+    {
+        auto field = std::make_unique<TField>();
+        field->TypeCode = 67;
+        field->Instruction = u"INCLUDEPICTURE \\d \"" + Utf8ToWide(target) + u"\"";
+        TField& added = *field;
+        m_fix.Doc.FieldTable.Add(std::move(field));
+        return added;
+    }
+
+    // The paragraph "a" {field: result} "b"; a picture result when picture is given.
+    TPar& AddParagraph(TField& field, TDocObject* picture)
+    {
+        TPar& par = m_fix.Add(siMainText, "", 0, false);
+        TParagraphBuilder builder(par);
+        builder.Text("a").Tag(tkFieldStart, field.Id);
+        if (picture != nullptr)
+            builder.Tag(tkPicture, picture->Id);
+        else
+            builder.Text("x");
+        builder.Tag(tkFieldEnd, field.Id).Text("b").End();
+        return par;
+    }
+
+    TDocObject* LoadPicture(const std::string& path)
+    {
+        return m_fix.Doc.LoadPictureFile(path, pfUnknown, plQuiet);
+    }
+
+    TFixUpDoc m_fix;
+    TempDir m_dir;
+
+private:
+    int32_t m_savedFlags;
+};
+
+class TFakeFetcher : public TLinkedPictureFetcher
+{
+public:
+    explicit TFakeFetcher(std::string source) : m_source(std::move(source)) {}
+    std::string Fetch(const std::string& url) override
+    {
+        ++Calls[url];
+        const std::string copy = m_source + "." + std::to_string(Files.size());
+        std::filesystem::copy_file(m_source, copy);
+        Files.push_back(copy);
+        return copy;
+    }
+    std::map<std::string, int> Calls;
+    std::vector<std::string> Files;
+
+private:
+    std::string m_source;
+};
+
+int32_t PictureIdOf(const TPar& par)
+{
+    int32_t id = 0;
+    ForEachStreamTag(par.Stream.Data(), par.Stream.Size(), [&](TParTag tag, int32_t) {
+        if (tag.Kind == tkPicture)
+            id = tag.Value;
+        return true;
+    });
+    return id;
+}
+
+} // namespace
+
+TEST_F(LinkedPictures, BlanknessLooksAtTheOuterThirdsOnly)
+{
+    const struct
+    {
+        uint32_t Color;
+        uint32_t Middle;
+        bool Blank;
+    } cases[] = { { White, White, true }, { White, 0x000000, true }, { Red, White, false } };
+    int n = 0;
+    for (const auto& c : cases) {
+        TDocObject* picture =
+            LoadPicture(Png("p" + std::to_string(n++) + ".png", c.Color, c.Middle));
+        ASSERT_NE(picture, nullptr);
+        EXPECT_EQ(IsBlankPicture(*picture), c.Blank) << n;
+    }
+}
+
+TEST_F(LinkedPictures, ALocalFileReplacesTheFieldAndItsText)
+{
+    const std::string path = Png("red.png", Red);
+    TField& plain = AddField(path);
+    TPar& first = AddParagraph(plain, nullptr);
+    TField& asUrl = AddField("file://" + path);
+    TPar& second = AddParagraph(asUrl, nullptr);
+    const int32_t plainId = plain.Id;
+    const int32_t urlId = asUrl.Id;
+
+    ResolveLinkedPictures(*m_fix.State);
+
+    for (const TPar* par : { &first, &second }) {
+        const int32_t picture = PictureIdOf(*par);
+        ASSERT_NE(m_fix.Doc.ObjectById(picture), nullptr);
+        EXPECT_EQ(StreamText(*par), "a<28:" + std::to_string(picture) + ">b<23:2>");
+        EXPECT_EQ(par->Length(), 4);
+    }
+    EXPECT_EQ(m_fix.Doc.FieldById(plainId), nullptr);
+    EXPECT_EQ(m_fix.Doc.FieldById(urlId), nullptr);
+}
+
+TEST_F(LinkedPictures, AWhitePlaceholderGivesWayButARealPictureStays)
+{
+    const std::string linked = Png("linked.png", Red);
+    TDocObject* blank = LoadPicture(Png("blank.png", White));
+    TDocObject* real = LoadPicture(Png("real.png", 0x00FF00));
+    const int32_t blankId = blank->Id;
+    const int32_t realId = real->Id;
+    TField& replaced = AddField(linked);
+    TPar& first = AddParagraph(replaced, blank);
+    TField& kept = AddField(linked);
+    TPar& second = AddParagraph(kept, real);
+
+    ResolveLinkedPictures(*m_fix.State);
+
+    const int32_t placed = PictureIdOf(first);
+    EXPECT_NE(placed, blankId);
+    EXPECT_NE(m_fix.Doc.ObjectById(placed), nullptr);
+    EXPECT_EQ(m_fix.Doc.ObjectById(blankId), nullptr);
+    EXPECT_EQ(StreamText(first), "a<28:" + std::to_string(placed) + ">b<23:2>");
+    EXPECT_EQ(StreamText(second), "a<28:" + std::to_string(realId) + ">b<23:2>");
+}
+
+TEST_F(LinkedPictures, AMissingFileLeavesThePlaceholderField)
+{
+    TField& field = AddField(m_dir.File("missing.png"));
+    TPar& par = AddParagraph(field, nullptr);
+    const std::string before = StreamText(par);
+    ResolveLinkedPictures(*m_fix.State);
+    EXPECT_EQ(StreamText(par), before);
+    EXPECT_EQ(m_fix.Doc.FieldById(field.Id), &field);
+}
+
+TEST_F(LinkedPictures, WebPicturesAreFetchedOnceAndOnlyWhenAllowed)
+{
+    const std::string url = "http://example.test/p.png";
+    TFakeFetcher fetcher(Png("web.png", Red));
+    SetLinkedPictureFetcher(&fetcher);
+
+    GetOptions().LoadSave.Flags &= ~TLoadSaveOptions::lsDownloadPictures;
+    TField& refused = AddField(url);
+    TPar& stays = AddParagraph(refused, nullptr);
+    ResolveLinkedPictures(*m_fix.State);
+    EXPECT_TRUE(fetcher.Calls.empty());
+    EXPECT_EQ(PictureIdOf(stays), 0);
+
+    GetOptions().LoadSave.Flags |= TLoadSaveOptions::lsDownloadPictures;
+    TField& again = AddField(url);
+    TPar& fetched = AddParagraph(again, nullptr);
+    ResolveLinkedPictures(*m_fix.State);
+    EXPECT_EQ(fetcher.Calls[url], 1); // two fields, one download
+    EXPECT_NE(PictureIdOf(stays), 0);
+    EXPECT_NE(PictureIdOf(fetched), 0);
+    for (const std::string& file : fetcher.Files)
+        EXPECT_FALSE(std::filesystem::exists(file)) << file;
+}
+
+TEST(RestorePositionBookmarks, TakesTheCaretAndRemovesTheHiddenBookmarks)
+{
+    const struct
+    {
+        std::u16string Name;
+        int32_t Paragraph;
+        int32_t Offset;
+    } cases[] = {
+        { u"_CursorPos_2_3", 2, 3 },
+        { u"_CursorPos_1_2_3", 0, 0 }, // not four parts: caret kept
+        { u"_CursorPos_x_3", 0, 0 },
+    };
+    for (const auto& c : cases) {
+        TFixUpDoc fix;
+        fix.Doc.FormatCode = dfWordBinary;
+        int32_t ids[2] = {};
+        const std::u16string names[2] = { c.Name, u"_WritingTarget_1_500_0" };
+        for (int i = 0; i < 2; ++i) {
+            auto field = std::make_unique<TField>();
+            field->Kind = fkBookmark;
+            field->Flags = TField::ffHiddenBookmark;
+            field->Instruction = names[i];
+            ids[i] = fix.Doc.FieldTable.Add(std::move(field));
+        }
+        TPar& par = fix.Add(siMainText, "", 0, false);
+        TParagraphBuilder(par)
+            .Tag(tkFieldStart, ids[0])
+            .Text("x")
+            .Tag(tkFieldEnd, ids[0])
+            .Tag(tkFieldStart, ids[1])
+            .Tag(tkFieldEnd, ids[1])
+            .End();
+
+        RestorePositionBookmarks(*fix.State);
+
+        EXPECT_EQ(fix.State->CaretParagraph, c.Paragraph);
+        EXPECT_EQ(fix.State->CaretOffset, c.Offset);
+        EXPECT_EQ(StreamText(par), "x<23:2>");
+        EXPECT_EQ(fix.Doc.FieldById(ids[0]), nullptr);
+        EXPECT_EQ(fix.Doc.FieldById(ids[1]), nullptr);
+    }
+}
+
+TEST(RestorePositionBookmarks, LeavesOtherFormatsAlone)
+{
+    TFixUpDoc fix;
+    fix.Doc.FormatCode = dfRtf;
+    auto field = std::make_unique<TField>();
+    field->Kind = fkBookmark;
+    field->Instruction = u"_CursorPos_2_3";
+    const int32_t id = fix.Doc.FieldTable.Add(std::move(field));
+    TPar& par = fix.Add(siMainText, "", 0, false);
+    TParagraphBuilder(par).Tag(tkFieldStart, id).Tag(tkFieldEnd, id).End();
+    RestorePositionBookmarks(*fix.State);
+    EXPECT_NE(fix.Doc.FieldById(id), nullptr);
+    EXPECT_EQ(fix.State->CaretParagraph, 0);
+}
