@@ -21,4 +21,19 @@ struct TDocSavingOptions
     TMemory* Output { nullptr };
     std::string FileName; // empty: the document's own
     uint16_t Flags { 0 };
+    // Encrypted output (format 4): the password in its protected form
+    // (TEncryptionManager::EncryptString); a save without one fails.
+    std::string ProtectedPassword;
+};
+
+// Bits of TDocSavingOptions::Flags.
+enum TDocSavingFlag : uint16_t
+{
+    sfCopy = 0x0001,       // the document's name, format and modified state stay
+    sfSingleLine = 0x0002, // plain text: breaks become spaces
+    sfHtml = 0x0004,
+    sfUtf16 = 0x0008, // plain text as UTF-16
+    sfNoParAfterRow = 0x0010,
+    sfNoRowClose = 0x0020,
+    sfFieldsAsText = 0x0040,
 };

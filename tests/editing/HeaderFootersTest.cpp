@@ -181,7 +181,7 @@ TEST_F(HeaderFootersTest, LinkingDeletesTheSectionsOwnContainerAndEditsThePrevio
     EXPECT_EQ(ContainerText(footer), "own footer");
 }
 
-TEST_F(HeaderFootersTest, UnlinkingChangesNothingWhileTheTextCannotBeCopied)
+TEST_F(HeaderFootersTest, UnlinkingGivesTheSectionACopyOfItsOwn)
 {
     Toggle();
     TField* inherited = first->HeadersFooters[hfHeader];
@@ -192,12 +192,17 @@ TEST_F(HeaderFootersTest, UnlinkingChangesNothingWhileTheTextCannotBeCopied)
     EXPECT_TRUE(g_messages.empty()) << "unlinking asks nothing";
 
     const size_t steps = doc.History.size();
-    const std::string streams = Streams();
     SameAsPrevious();
-    EXPECT_EQ(doc.History.size(), steps);
-    EXPECT_EQ(Streams(), streams);
+    TField* own = second->HeadersFooters[hfHeader];
+    ASSERT_NE(own, nullptr);
+    EXPECT_NE(own, inherited);
+    EXPECT_EQ(own->Kind, fkHeaderFooter);
+    EXPECT_EQ(first->HeadersFooters[hfHeader], inherited);
+    EXPECT_EQ(doc.EditedHeaderFooter, own);
+    EXPECT_EQ(doc.History.size(), steps + 1);
+
+    doc.Undo(true);
     EXPECT_EQ(second->HeadersFooters[hfHeader], nullptr);
-    EXPECT_EQ(doc.EditedHeaderFooter, inherited);
 }
 
 TEST_F(HeaderFootersTest, PageNumbersGoOnlyIntoHeadersThatHoldNothingElse)

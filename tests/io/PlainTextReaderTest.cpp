@@ -1,5 +1,6 @@
 #include "io/PlainTextReader.h"
 
+#include "PlainTextSupport.h"
 #include "foundation/MessageDialog.h"
 #include "foundation/TempFiles.h"
 #include "io/DocumentFormat.h"
@@ -38,26 +39,6 @@ std::vector<std::string> ParagraphCodes(const TDoc& doc)
         result.push_back(codes);
     }
     return result;
-}
-
-bool OpenText(TDoc& doc, const std::string& bytes)
-{
-    TDocOpeningOptions options;
-    options.Source = TDocOpeningOptions::osMemory;
-    options.Format = dfPlainText;
-    options.Data = reinterpret_cast<const uint8_t*>(bytes.data());
-    options.Length = bytes.size();
-    return doc.OpenDocument(options);
-}
-
-std::string Utf16(std::u16string_view text)
-{
-    std::string bytes;
-    for (char16_t unit : text) {
-        bytes.push_back(static_cast<char>(unit & 0xFF));
-        bytes.push_back(static_cast<char>(unit >> 8));
-    }
-    return bytes;
 }
 
 class PlainTextReader : public ::testing::Test

@@ -1,6 +1,8 @@
 // docprobe: opens a document the way the program does and prints what was read.
 //   docprobe text FILE   the main text as UTF-8, one paragraph a line
 //   docprobe info FILE   the detected format and counts of what the document holds
+//   docprobe convert IN OUT   saves IN in the format of OUT's extension (.rtf, .txt)
+//   docprobe pages FILE  paginates the whole document and prints the page count
 // Errors go to the standard error stream; the exit code is 0 on success, 1 when the
 // document cannot be opened, 2 for a wrong command line.
 
@@ -9,6 +11,7 @@
 #include "io/DocumentFormat.h"
 #include "io/FormatDetection.h"
 #include "io/OpenDocument.h"
+#include "io/SaveDocument.h"
 #include "model/AutoList.h"
 #include "model/Colors.h"
 #include "model/Doc.h"
@@ -18,6 +21,7 @@
 #include "model/Section.h"
 #include "model/StyleList.h"
 
+#include <cctype>
 #include <cstdio>
 #include <cstring>
 #include <iostream>
@@ -29,7 +33,9 @@ namespace {
 int Usage()
 {
     std::cerr << "usage: docprobe text FILE\n"
-                 "       docprobe info FILE\n";
+                 "       docprobe info FILE\n"
+                 "       docprobe convert IN OUT\n"
+                 "       docprobe pages FILE\n";
     return 2;
 }
 
@@ -117,14 +123,51 @@ void PrintInfo(TDoc& doc, int32_t format)
               << "pictures: " << LiveCount(doc.ObjectTable) << '\n';
 }
 
+// The output format named by a file's extension; -1 for one we do not write.
+int32_t FormatOfExtension(const std::string& name)
+{
+    const size_t dot = name.find_last_of('.');
+    std::string extension = dot == std::string::npos ? std::string() : name.substr(dot + 1);
+    for (char& c : extension)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (extension == "rtf")
+        return dfRtf;
+    if (extension == "txt")
+        return dfPlainText;
+    return -1;
+}
+
+int Convert(TDoc& doc, const std::string& output)
+{
+    const int32_t format = FormatOfExtension(output);
+    if (format < 0) {
+        std::cerr << "docprobe: cannot tell the format of \"" << output
+                  << "\" (use .rtf or .txt)\n";
+        return 2;
+    }
+    TDocSavingOptions options;
+    options.Target = TDocSavingOptions::stFile;
+    options.Format = format;
+    options.FileName = output;
+    options.Flags = sfCopy;
+    options.Range = doc.GetMainTextRange();
+    if (!doc.SaveToFile(options)) {
+        std::cerr << "docprobe: cannot write \"" << output << "\"\n";
+        return 1;
+    }
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
-    if (argc != 3)
+    if (argc < 3)
         return Usage();
     const std::string command = argv[1];
-    if (command != "text" && command != "info")
+    const bool converting = command == "convert";
+    if (converting ? argc != 4
+                   : (argc != 3 || (command != "text" && command != "info" && command != "pages")))
         return Usage();
 
     TDoc doc(TDocVisibility::Hidden);
@@ -136,7 +179,12 @@ int main(int argc, char** argv)
         std::cerr << "docprobe: cannot open \"" << argv[2] << "\"\n";
         return 1;
     }
-    if (command == "text")
+    if (converting)
+        return Convert(doc, argv[3]);
+    if (command == "pages") {
+        doc.PaginateAll();
+        std::cout << doc.PageCount() << "\n";
+    } else if (command == "text")
         PrintText(doc);
     else
         PrintInfo(doc, options.Format);

@@ -1,0 +1,109 @@
+#include "io/SaveState.h"
+#include "model/AutoList.h"
+#include "model/Doc.h"
+#include "model/FontManager.h"
+#include "model/Par.h"
+#include "model/Style.h"
+#include "model/StyleList.h"
+
+#include <algorithm>
+
+namespace {
+
+// Document state flag: every list is written, used or not (the List Gallery).
+constexpr int dfSaveAllLists = 63;
+
+constexpr int ColorFields[] = { static_cast<int>(TCharAttr::UnderlineColor),
+                                static_cast<int>(TCharAttr::Color),
+                                static_cast<int>(TCharAttr::Highlight) };
+
+void AddFormatColors(TSaveState& state, const TCharFormat& format)
+{
+    for (const int field : ColorFields)
+        state.AddSaveColor(static_cast<uint32_t>(format[field]));
+}
+
+void MarkFormat(TSaveState& state, const TCharFormat& format)
+{
+    if (format[TCharAttr::Font] != NotSet)
+        state.MarkFontUsed(format[TCharAttr::Font]);
+    AddFormatColors(state, format);
+}
+
+void MarkList(std::vector<uint8_t>& used, int32_t listId)
+{
+    if (listId > 0 && static_cast<size_t>(listId) <= used.size())
+        used[static_cast<size_t>(listId - 1)] = 1;
+}
+
+void CensusOfParagraph(TSaveState& state, const TPar& par, std::vector<uint8_t>& listsUsed)
+{
+    MarkList(listsUsed, par.Format[TParAttr::List]);
+    ForEachStreamTag(par.Stream.Data(), par.Stream.Size(), [&](TParTag tag, int32_t) {
+        if (tag.Kind == static_cast<uint8_t>(TCharAttr::Font))
+            state.MarkFontUsed(tag.Value);
+        else if (std::find(std::begin(ColorFields), std::end(ColorFields), tag.Kind) !=
+                 std::end(ColorFields))
+            state.AddSaveColor(static_cast<uint32_t>(tag.Value));
+        return true;
+    });
+}
+
+void NumberLists(TSaveState& state, std::vector<uint8_t>& listsUsed)
+{
+    TDoc& doc = state.Doc;
+    if (doc.Flag(dfSaveAllLists))
+        std::fill(listsUsed.begin(), listsUsed.end(), 1);
+    state.ListCount = 0;
+    state.ListNumbers.assign(listsUsed.size(), 0);
+    for (size_t i = 0; i < listsUsed.size(); ++i) {
+        const TAutoList* list = doc.ListById(static_cast<int32_t>(i + 1));
+        if (listsUsed[i] == 0 || list == nullptr)
+            continue;
+        for (int32_t level = 0; level < list->LevelsInUse(); ++level)
+            if (const TListLevel* record = list->Level(level))
+                MarkFormat(state, record->CharFormat);
+        state.ListNumbers[i] = ++state.ListCount;
+    }
+}
+
+bool IsDoubleByteCharset(int32_t charset)
+{
+    return charset == 128 || charset == 134 || charset == 136;
+}
+
+} // namespace
+
+void TakeSaveCensus(TSaveState& state)
+{
+    TDoc& doc = state.Doc;
+    state.FontUsed.clear();
+    state.Colors.assign(1, SaveAutoColor);
+    state.MarkFontUsed(doc.DefaultCharFormat[TCharAttr::Font]);
+    std::vector<uint8_t> listsUsed(static_cast<size_t>(std::max(doc.ListTable.LastId(), 0)), 0);
+
+    if (doc.Styles) {
+        for (int32_t i = 0; i < doc.Styles->Count(); ++i) {
+            const TStyle& style = (*doc.Styles)[i];
+            MarkFormat(state, style.CharDiffs);
+            if (style.HasList())
+                MarkList(listsUsed, style.ParDiffs[TParAttr::List]);
+        }
+    }
+    for (int32_t p = 0; p < doc.ParCount(); ++p)
+        CensusOfParagraph(state, *doc.Par(p), listsUsed);
+    NumberLists(state, listsUsed);
+
+    state.DoubleByte = false;
+    TFontManager& fonts = GetFontManager();
+    for (size_t i = 0; i < state.FontUsed.size(); ++i) {
+        const TRegFont* font = fonts.RegFont(static_cast<int32_t>(i));
+        if (state.FontUsed[i] != 0 && font != nullptr && IsDoubleByteCharset(font->Charset))
+            state.DoubleByte = true;
+    }
+
+    // Unset and automatic colours are no entries of their own: automatic is entry 0.
+    std::erase_if(state.Colors,
+                  [](uint32_t color) { return color == SaveUnsetColor || color == SaveAutoColor; });
+    state.Colors.insert(state.Colors.begin(), SaveAutoColor);
+}

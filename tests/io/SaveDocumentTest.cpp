@@ -1,0 +1,215 @@
+#include "io/SaveDocument.h"
+
+#include "PlainTextSupport.h"
+#include "foundation/Memory.h"
+#include "foundation/MessageDialog.h"
+#include "io/DocumentFormat.h"
+#include "io/OpenDocument.h"
+#include "io/PlainTextReader.h"
+#include "io/SaveState.h"
+#include "model/CompoundFragment.h"
+#include "model/Doc.h"
+#include "model/Par.h"
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+int32_t CancelEverything(TMsgDlgType, const std::string&, TMsgDlgButtons)
+{
+    return mrCancel;
+}
+
+std::string ReadFile(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return { std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>() };
+}
+
+void WriteFile(const fs::path& path, const std::string& bytes)
+{
+    std::ofstream(path, std::ios::binary) << bytes;
+}
+
+std::string SaveToMemory(TDoc& doc, int32_t format, uint16_t flags)
+{
+    TMemory memory;
+    TDocSavingOptions options;
+    options.Target = TDocSavingOptions::stMemory;
+    options.Output = &memory;
+    options.Format = format;
+    options.Flags = flags;
+    options.Range = doc.GetMainTextRange();
+    EXPECT_TRUE(doc.SaveToFile(options));
+    return { reinterpret_cast<const char*>(memory.Data()), static_cast<size_t>(memory.Size()) };
+}
+
+// Writes half of what it is given, then reports a failure: a disk that fills up
+// part-way through the save.
+bool FailPartWay(int fd, const uint8_t* data, size_t count)
+{
+    [[maybe_unused]] const auto written = ::write(fd, data, count / 2);
+    return false;
+}
+
+class SaveDocument : public ::testing::Test
+{
+protected:
+    SaveDocument()
+    {
+        SetMessagePresenter(CancelEverything);
+        m_folder = fs::temp_directory_path() /
+                   ("pelorind-save-" + std::to_string(::getpid()) + "-" +
+                    ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(m_folder);
+        fs::create_directories(m_folder);
+    }
+    ~SaveDocument() override
+    {
+        SetMessagePresenter(nullptr);
+        fs::remove_all(m_folder);
+    }
+
+    bool SaveAsText(TDoc& doc, const fs::path& file, uint16_t flags = 0)
+    {
+        doc.FileName = file.string();
+        TDocSavingOptions options;
+        options.Format = dfPlainText;
+        options.Flags = flags;
+        options.Range = doc.GetMainTextRange();
+        return doc.SaveToFile(options);
+    }
+
+    size_t FilesInFolder() const
+    {
+        return static_cast<size_t>(std::distance(fs::directory_iterator(m_folder), {}));
+    }
+
+    fs::path m_folder;
+};
+
+} // namespace
+
+TEST_F(SaveDocument, TextFileRoundTripEndsWithoutLineBreak)
+{
+    TDoc doc;
+    const std::string text = "one\r\ntwo\tthree\r\n\fpage two";
+    ASSERT_TRUE(OpenText(doc, text));
+    const fs::path file = m_folder / "a.txt";
+    ASSERT_TRUE(SaveAsText(doc, file));
+    EXPECT_EQ(ReadFile(file), text);
+    EXPECT_EQ(FilesInFolder(), 1u);
+    EXPECT_FALSE(doc.Modified);
+
+    TDoc again;
+    ASSERT_TRUE(OpenText(again, ReadFile(file)));
+    EXPECT_EQ(again.StoryCounts[siMainText], doc.StoryCounts[siMainText]);
+}
+
+TEST_F(SaveDocument, AnsiSpecialCharactersNormalAndSingleLine)
+{
+    const struct
+    {
+        std::string Input;
+        std::string Normal;
+        std::string SingleLine;
+    } cases[] = {
+        { "a\x97"
+          "b",
+          "a\x97"
+          "b",
+          "a-b" }, // em dash
+        { "a\x96"
+          "b",
+          "a\x96"
+          "b",
+          "a-b" },                     // en dash
+        { "a\tb", "a\tb", "a b" },     // tab
+        { "a\r\nb", "a\r\nb", "a b" }, // paragraph break
+        { "a\fb", "a\fb", "a b" },     // page break
+        { "a\xA0"
+          "b",
+          "a b", "a b" }, // no-break space
+    };
+    for (const auto& c : cases) {
+        TDoc doc;
+        ASSERT_TRUE(OpenText(doc, c.Input));
+        EXPECT_EQ(SaveToMemory(doc, dfPlainText, 0), c.Normal) << c.Input;
+        EXPECT_EQ(SaveToMemory(doc, dfPlainText, sfSingleLine), c.SingleLine) << c.Input;
+    }
+}
+
+TEST_F(SaveDocument, UnicodeTextIsItselfInUtf16AndQuestionMarkInAnsi)
+{
+    TDoc doc;
+    const std::u16string text = u"x\u0416y\u2014z";
+    ASSERT_TRUE(OpenText(doc, Utf16(text), true));
+    EXPECT_EQ(SaveToMemory(doc, dfPlainText, sfUtf16), Utf16(text));
+    const std::string ansi = SaveToMemory(doc, dfPlainText, 0);
+    // One byte a character, the Cyrillic letter as a question mark.
+    ASSERT_EQ(ansi.size(), text.size());
+    EXPECT_EQ(ansi[1], '?');
+
+    const fs::path file = m_folder / "w.txt";
+    ASSERT_TRUE(SaveAsText(doc, file, sfUtf16));
+    TDoc again;
+    ASSERT_TRUE(OpenText(again, ReadFile(file), true));
+    EXPECT_EQ(SaveToMemory(again, dfPlainText, sfUtf16), Utf16(text));
+}
+
+TEST_F(SaveDocument, FailedWriteKeepsTheOriginalFileAndLeavesNoTemporaryFile)
+{
+    const fs::path file = m_folder / "keep.txt";
+    WriteFile(file, "the original bytes");
+    TDoc doc;
+    ASSERT_TRUE(OpenText(doc, std::string(200000, 'x'))); // more than one buffer
+    doc.SetModified(true);
+
+    const TSaveFileWriter previous = SetSaveFileWriter(FailPartWay);
+    const bool saved = SaveAsText(doc, file);
+    SetSaveFileWriter(previous);
+
+    EXPECT_FALSE(saved);
+    EXPECT_EQ(ReadFile(file), "the original bytes");
+    EXPECT_EQ(FilesInFolder(), 1u);
+    EXPECT_TRUE(doc.Modified);
+
+    // The same save with working writes replaces the file.
+    ASSERT_TRUE(SaveAsText(doc, file));
+    EXPECT_EQ(ReadFile(file), std::string(200000, 'x'));
+    EXPECT_EQ(FilesInFolder(), 1u);
+}
+
+TEST_F(SaveDocument, SaveIntoAMissingFolderFailsCleanly)
+{
+    TDoc doc;
+    ASSERT_TRUE(OpenText(doc, "text"));
+    EXPECT_FALSE(SaveAsText(doc, m_folder / "no-such-folder" / "a.txt"));
+}
+
+TEST_F(SaveDocument, MemoryWrapperWritesRtfAndRefusesBlockSelections)
+{
+    TDoc doc;
+    ASSERT_TRUE(OpenText(doc, "one\r\ntwo"));
+    doc.SetModified(true);
+    TMemory rtf;
+    ASSERT_TRUE(doc.SaveToFile(rtf, nullptr, 0));
+    const std::string text(reinterpret_cast<const char*>(rtf.Data()),
+                           static_cast<size_t>(rtf.Size()));
+    EXPECT_EQ(text.rfind("{\\rtf", 0), 0u);
+    EXPECT_TRUE(doc.Modified); // a copy into memory is no save of the document
+
+    TCompoundFragment block;
+    block.SetCount(2);
+    TMemory untouched;
+    EXPECT_FALSE(doc.SaveToFile(untouched, &block, 0));
+    EXPECT_EQ(untouched.Size(), 0);
+}
