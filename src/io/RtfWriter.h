@@ -74,8 +74,6 @@ public:
     std::vector<int32_t> OpenFields;
     int32_t StyleCount { 0 }; // n: \cs n Default Paragraph Font, n+1, n+2 references
     int32_t CurrentPar { 0 };
-    std::vector<int32_t> Colors; // index 0 is the automatic colour
-    std::vector<int32_t> UsedLists;
 
 private:
     TDoc& Doc_;
