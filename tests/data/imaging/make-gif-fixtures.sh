@@ -8,16 +8,9 @@ cd "$(dirname "$0")"
 convert=/usr/bin/convert
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
+. ./fixture-pictures.sh
 
-# 5 x 3, fifteen colours.
-cat >"$work/pattern.ppm" <<'PPM'
-P3
-5 3
-255
-255 0 0   0 255 0   0 0 255   255 255 255   0 0 0
-10 20 30  200 100 50  128 128 128  255 255 0  0 255 255
-255 0 255  30 200 90  250 240 230  60 70 80  90 0 180
-PPM
+write_pattern_ppm "$work/pattern.ppm"
 
 # 6 x 11 of four colours: colour (x + 2y) mod 4 of red, green, blue, white. Eleven rows
 # reach every interlace pass.

@@ -9,16 +9,9 @@ convert=/usr/bin/convert
 png=(-define png:exclude-chunk=date,time)
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
+. ./fixture-pictures.sh
 
-# 5 x 3, fifteen colours (an odd width and height, so Adam7 passes are partly empty).
-cat >"$work/pattern.ppm" <<'PPM'
-P3
-5 3
-255
-255 0 0   0 255 0   0 0 255   255 255 255   0 0 0
-10 20 30  200 100 50  128 128 128  255 255 0  0 255 255
-255 0 255  30 200 90  250 240 230  60 70 80  90 0 180
-PPM
+write_pattern_ppm "$work/pattern.ppm"
 # 4 x 2 grey at 2 bits: samples 0 1 2 3 / 3 2 1 0.
 printf 'P2\n4 2\n3\n0 1 2 3\n3 2 1 0\n' >"$work/grey2.pgm"
 # 3 x 2 grey at 16 bits, high bytes 00 12 FF / AB 01 80.

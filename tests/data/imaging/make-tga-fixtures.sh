@@ -6,24 +6,10 @@ cd "$(dirname "$0")"
 convert=/usr/bin/convert
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
+. ./fixture-pictures.sh
 
-# 5 x 3, fifteen colours.
-cat >"$work/pattern.ppm" <<'PPM'
-P3
-5 3
-255
-255 0 0   0 255 0   0 0 255   255 255 255   0 0 0
-10 20 30  200 100 50  128 128 128  255 255 0  0 255 255
-255 0 255  30 200 90  250 240 230  60 70 80  90 0 180
-PPM
-# 4 x 2, the eight corners of the colour cube: 16-bit pixels hold them exactly.
-cat >"$work/cube.ppm" <<'PPM'
-P3
-4 2
-255
-0 0 0  255 0 0  0 255 0  0 0 255
-255 255 0  255 0 255  0 255 255  255 255 255
-PPM
+write_pattern_ppm "$work/pattern.ppm"
+write_cube_ppm "$work/cube.ppm"
 # 7 x 4 with long runs, for the run-length encoded kinds.
 cat >"$work/runs.ppm" <<'PPM'
 P3
