@@ -1,5 +1,7 @@
 #pragma once
 
+#include "foundation/FileList.h"
+
 #include <array>
 #include <cstdint>
 #include <memory>
@@ -64,6 +66,8 @@ public:
     std::vector<std::unique_ptr<TDoc>> Documents;
     // With a trailing separator; empty until the templates are set up.
     std::string TemplatesFolder;
+    // The recent-documents list ("RecentDocs"): opened and saved documents, newest first.
+    TFileList RecentDocs { TFileListKind::Files };
 };
 
 // The picture format of a file by its extension (lower-cased): 0 bmp, 1 emf, 2 wmf,

@@ -7,3 +7,6 @@
 // "RTF", "DOC", "DOCX", "ODT", "COD", "WRI", "TXT", in upper case. Any other name
 // gives NotSet (0x80000000).
 int32_t FormatIndexOfName(std::string_view upperCaseName);
+// The short name of a document format code, the inverse of FormatIndexOfName; every
+// plain-text code is "TXT".
+std::string_view FormatShortName(int32_t format);

@@ -435,6 +435,7 @@ int32_t FinishOpen(TOpenState& state, int32_t format)
         MergeImportedLists(state);
     FixBulletSymbols(state);
     ResolveLinkedPictures(state);
+    ApplyNoteReferenceStyles(state);
     if (doc.Flag(dfRestoredSafeCopy) && state.SourceFormat != static_cast<int32_t>(0x80000000))
         doc.FormatCode = static_cast<uint8_t>(state.SourceFormat);
     ClampCaret(state);

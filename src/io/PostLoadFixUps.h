@@ -22,7 +22,7 @@ void SetLinkedPictureFetcher(TLinkedPictureFetcher* fetcher);
 // run by the open routine after a successful read.
 
 // MS Word documents carry the caret position and the writing target in hidden
-// bookmarks: the caret is taken over and the bookmarks removed.
+// bookmarks: both are taken over and the bookmarks removed.
 void RestorePositionBookmarks(TOpenState& state);
 // Styles: a Normal style, each style reduced to its differences from its base, heading
 // outline levels and list references made valid; paragraphs take their style's list
@@ -44,8 +44,12 @@ bool IsBlankPicture(TDocObject& picture);
 // Every list level gets indents, and a bullet in a symbol font is moved to the
 // font's symbol area.
 void FixBulletSymbols(TOpenState& state);
-// Every table row ends in an end-of-row paragraph inside its story; paragraphs of a
-// row that never ends leave the table. Tables a reader flagged (dfTablesNeedNormalisation)
-// also get shared padding, snapped left edges, drawable borders and consistent borders
-// of vertically merged cells.
+// Note reference marks and note numbers styled with the file's "Footnote Reference" or
+// "Endnote Reference" character style become note fields, and the styles' formats the
+// document's formats of such marks.
+void ApplyNoteReferenceStyles(TOpenState& state);
+// Every table row ends in an end-of-row paragraph inside its story: a row that lacks one
+// gets one, with a row record that matches its cells. Tables a reader flagged
+// (dfTablesNeedNormalisation) also get shared padding, snapped left edges, drawable
+// borders and consistent borders of vertically merged cells.
 void NormalizeLoadedTables(TOpenState& state);

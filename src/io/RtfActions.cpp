@@ -55,17 +55,22 @@ void AppendRtfMark(TRtfReader& reader, int kind, int32_t value, uint8_t code)
     par->Flags &= static_cast<uint16_t>(~TPar::pfNormalized);
 }
 
+void AppendRtfStartFormat(const TRtfReader& reader, TPar& par)
+{
+    // The stream of every paragraph starts from the defaults the reader started from.
+    const TCharFormat& base = reader.Open.DefaultCharFormat;
+    for (int attr = 0; attr < TCharFormat::Count; ++attr) {
+        if (reader.CharFormat[attr] != base[attr])
+            AppendObjectItem(par.Stream, attr, reader.CharFormat[attr]);
+    }
+}
+
 void StartRtfParagraph(TRtfReader& reader)
 {
     reader.RegisterPendingTabs();
     TPar* par = NewParagraph(&reader.Doc);
     par->Format = reader.CurrentParFormat();
-    // The stream of every paragraph starts from the defaults the reader started from.
-    const TCharFormat& base = reader.Open.DefaultCharFormat;
-    for (int attr = 0; attr < TCharFormat::Count; ++attr) {
-        if (reader.CharFormat[attr] != base[attr])
-            AppendObjectItem(par->Stream, attr, reader.CharFormat[attr]);
-    }
+    AppendRtfStartFormat(reader, *par);
     reader.Doc.Paragraphs.push_back(par);
     reader.Doc.StoryCounts[siMainText] = reader.Doc.ParCount();
     reader.Open.CurrentParagraph = par;

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cstdint>
 
+class TPar;
 class TRtfReader;
 
 // Document state flags that decide how the words read.
@@ -49,6 +50,9 @@ bool RtfInsertsNothing(const TRtfReader& reader);
 // current paragraph's format (with the pending tab stops registered) and starts with
 // tags for the character formatting in force. The caller has ended the current one.
 void StartRtfParagraph(TRtfReader& reader);
+// Appends to a new paragraph's stream the tags of the character formatting in force,
+// against the defaults every stream starts from.
+void AppendRtfStartFormat(const TRtfReader& reader, TPar& par);
 // Appends a mark tag (paragraph, cell, row or section end, or a special character)
 // with its character code to the current paragraph.
 void AppendRtfMark(TRtfReader& reader, int kind, int32_t value, uint8_t code);

@@ -56,6 +56,9 @@ TStoryCapture::TStoryCapture(TRtfReader& reader)
     TPar* par = NewParagraph(&reader.Doc);
     par->Format = reader.Open.DefaultParFormat;
     par->Format[TParAttr::WidowControl] = reader.WidowControlDefault;
+    // The story's text inherits the formatting of the group around it, as a new
+    // paragraph of the main text does; format words that restate it set no tags.
+    AppendRtfStartFormat(reader, *par);
     reader.Doc.Paragraphs.push_back(par);
     reader.Open.CurrentParagraph = par;
 }

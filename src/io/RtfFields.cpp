@@ -65,6 +65,17 @@ void DropField(TRtfReader& reader, TField* field)
     reader.Doc.RemoveFromFieldList(field);
 }
 
+// The font a SYMBOL field names: the font table's font of that name when the file has
+// one (not the reader's stand-in for a missing table), so that the symbol keeps the
+// character set the file gave it.
+int32_t SymbolFont(const TRtfReader& reader, const std::string& name)
+{
+    for (const TDocFontInfo& font : reader.Fonts)
+        if (font.Number != INT32_MAX && font.Name == name)
+            return font.Font;
+    return GetFontManager().FindFont(name, NotSet, false);
+}
+
 void InsertSymbol(TRtfReader& reader, const TField& field)
 {
     std::string fontName;
@@ -76,7 +87,7 @@ void InsertSymbol(TRtfReader& reader, const TField& field)
     const int32_t previousFont = reader.CharFormat[TCharAttr::Font];
     if (!fontName.empty())
         reader.SetCharAttr(reader.CharFormat, static_cast<int>(TCharAttr::Font),
-                           GetFontManager().FindFont(fontName, NotSet, false));
+                           SymbolFont(reader, fontName));
     if (code >= 256) {
         reader.InsertUnicodeTag(static_cast<char16_t>(code));
     } else {

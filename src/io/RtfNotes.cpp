@@ -43,6 +43,26 @@ int32_t LastCharOffset(const TPar& par)
     return last;
 }
 
+// Byte offset just after the stream's last item that is not a character format tag.
+int32_t EndOfLastContent(const TPar& par)
+{
+    const uint8_t* data = par.Stream.Data();
+    int32_t end = 0;
+    for (int32_t at = 0; at < par.Stream.Size();) {
+        if (data[at] != 0) {
+            end = ++at;
+            continue;
+        }
+        if (par.Stream.Size() - at < ParTagSize)
+            break;
+        const TParTag tag = ReadParTag(data + at);
+        at += ParTagSize;
+        if (tag.Kind > tkLastCharAttr)
+            end = at;
+    }
+    return end;
+}
+
 // Closes the story's last paragraph: out of any table, with a paragraph mark, and the
 // container's end tag.
 void CloseStory(TPar& last, const TField& container)
@@ -50,7 +70,12 @@ void CloseStory(TPar& last, const TField& container)
     last.Format[TParAttr::InTable] = 0;
     const int32_t n = last.Length();
     if (n == 0 || last.Codes.Data()[n - 1] != ccParagraphMark) {
-        AppendObjectItem(last.Stream, tkSpecialChar, ccParagraphMark);
+        // After text, the mark goes before the format tags that end the stream and
+        // takes the format of the text: those words only restore the surrounding
+        // text's format as the group closes, and would give the mark another size.
+        // Without text they are all the paragraph has, and the mark follows them.
+        const int32_t at = LastCharOffset(last) < 0 ? last.Stream.Size() : EndOfLastContent(last);
+        InsertObjectItem(last.Stream, at, tkSpecialChar, ccParagraphMark);
         last.Codes.AppendByte(ccParagraphMark);
     }
     AppendObjectItem(last.Stream, tkFieldEnd, container.Id);

@@ -272,7 +272,8 @@ void ReadRtfPicture(TRtfReader& reader)
         StorePicture(reader, picture, *reader.CurrentObject);
         return;
     }
-    if (reader.SkipText)
+    // The list table reads with its text skipped; its picture bullets are no text.
+    if (reader.SkipText && !reader.InListPicture)
         return;
     auto owned = std::make_unique<TDocPicture>(&reader.Doc);
     if (!StorePicture(reader, picture, *owned))

@@ -181,6 +181,20 @@ private:
     int32_t& m_depth;
 };
 
+// A file without a writing target leaves the document's alone.
+void HandOverWritingTarget(const TRtfReader& reader, TDoc& doc)
+{
+    if (reader.WritingTarget <= 0)
+        return;
+    TWritingTarget& target = doc.WritingTarget;
+    target.Amount = reader.WritingTarget;
+    target.StartCount = reader.WritingTargetReference;
+    if (reader.WritingTargetType >= TWritingTarget::wtCharsWithoutSpaces &&
+        reader.WritingTargetType <= TWritingTarget::wtWords)
+        target.Kind = static_cast<uint8_t>(reader.WritingTargetType);
+    target.Progress = 0;
+}
+
 } // namespace
 
 TRtfReader::TRtfReader(TOpenState& open) : Open(open), Doc(open.Doc)
@@ -231,6 +245,7 @@ void TRtfReader::Read()
     }
     ReadRtfGroup(false);
     CloseOpenFields(Open);
+    HandOverWritingTarget(*this, Doc);
 }
 
 // --- Read position -------------------------------------------------------------------
@@ -936,7 +951,12 @@ int32_t TRtfReader::ReadRtfHexData(std::vector<uint8_t>& data)
             break;
         }
         const uint8_t* cursor = Cursor();
-        const int32_t most = Unread() / 2;
+        // Sized to the digits ahead, not to the unread buffer: a memory source's buffer
+        // is the whole document, and zero-filling it for every line of hex is quadratic.
+        const uint8_t* digitsEnd = cursor;
+        while (digitsEnd < BufferEnd() && HexDigitValue(*digitsEnd) <= 15)
+            ++digitsEnd;
+        const auto most = static_cast<int32_t>((digitsEnd - cursor) / 2);
         if (most > 0) {
             const size_t at = data.size();
             data.resize(at + static_cast<size_t>(most));

@@ -46,7 +46,9 @@ void ResetSection(TRtfReader& reader)
     section.FootnoteSettings = footnotes;
     section.EndnoteSettings = endnotes;
     int32_t& flags = section.PageParams[P::ppFlags];
-    flags = (flags & ~DocumentWidePageFlags) | sharedFlags;
+    // A section collects the endnotes before it only when "endnhere" says so; the
+    // defaults would let every section after this word collect them.
+    flags = (flags & ~DocumentWidePageFlags) | sharedFlags | P::pfNoEndnotesHere;
     for (P::Slot slot : { P::ppWidth, P::ppHeight, P::ppLeftMargin, P::ppRightMargin,
                           P::ppTopMargin, P::ppBottomMargin })
         section.PageParams[slot] = first.PageParams[slot];

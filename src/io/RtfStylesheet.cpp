@@ -76,6 +76,13 @@ void AppendNameByte(TStyleEntry& entry, uint8_t byte)
         entry.Name += static_cast<char>(byte);
 }
 
+void KeepOnlyChangedAttrs(TCharFormat& format, const TCharFormat& start)
+{
+    for (int attr = 0; attr < TCharFormat::Count; ++attr)
+        if (format[attr] == start[attr])
+            format[attr] = NotSet;
+}
+
 // Applies a word of an entry; words that insert text or break the paragraph have no
 // place in a style and are ignored.
 void ApplyEntryWord(TRtfReader& reader, TStyleEntry& entry, const TRtfItem& item)
@@ -90,8 +97,13 @@ void ApplyEntryWord(TRtfReader& reader, TStyleEntry& entry, const TRtfItem& item
     case rwStloverrides:
         return;
     case rwCs:
-        if (ValidStyleNumber(item.Parameter))
-            entry.CharStyleNumber = item.Parameter;
+        if (!ValidStyleNumber(item.Parameter))
+            return;
+        // A character style adds what its words set to the text's format: the
+        // document defaults the entry started from are no part of it.
+        if (entry.CharStyleNumber == NotSet)
+            KeepOnlyChangedAttrs(entry.CharFormat, reader.Open.DefaultCharFormat);
+        entry.CharStyleNumber = item.Parameter;
         return;
     case rwS:
         if (ValidStyleNumber(item.Parameter)) {

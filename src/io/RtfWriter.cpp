@@ -1,10 +1,14 @@
 #include "io/RtfWriter.h"
 
+#include "documents/FormatNames.h"
 #include "foundation/DateTime.h"
 #include "foundation/Options.h"
+#include "io/OpenDocument.h"
+#include "io/RtfWriterParts.h"
 #include "io/SaveState.h"
 #include "model/AutoList.h"
 #include "model/Doc.h"
+#include "model/DocObject.h"
 #include "model/FontManager.h"
 #include "model/Section.h"
 #include "model/Style.h"
@@ -237,11 +241,46 @@ void RemoveDefaults(const TStyle& style, TCharFormat& chars, TParFormat& pars)
         pars[TParAttr::OutlineLevel] = NotSet;
 }
 
+// A style's hot key holds the shift state in its low byte (Shift 1, Alt 2, Ctrl 4) and
+// the virtual key above it.
+constexpr int32_t HotKeyShift = 1;
+constexpr int32_t HotKeyAlt = 2;
+constexpr int32_t HotKeyCtrl = 4;
+constexpr int32_t VirtualKeyF1 = 112;
+constexpr int32_t VirtualKeyF24 = 135;
+
+void WriteHotKey(TRtfWriter& w, int32_t hotKey)
+{
+    const int32_t key = (hotKey >> 8) & 0xFF;
+    if (key == 0)
+        return;
+    w.Literal("{\\*");
+    w.Word(rwKeycode);
+    w.Literal(" ");
+    if (hotKey & HotKeyShift)
+        w.Word(rwShift);
+    if (hotKey & HotKeyCtrl)
+        w.Word(rwCtrl);
+    if (hotKey & HotKeyAlt)
+        w.Word(rwAlt);
+    w.Literal(" ");
+    if (key >= VirtualKeyF1 && key <= VirtualKeyF24) {
+        w.Word(rwFn, key - VirtualKeyF1 + 1);
+    } else {
+        // Letters and digits are their own virtual keys; other keys go out as the byte
+        // of their virtual key, which is what the reader takes back.
+        const char ch = static_cast<char>(key);
+        w.Text8(std::string_view(&ch, 1), false);
+    }
+    w.Close();
+}
+
 void WriteStyle(TRtfWriter& w, const TStyle& style, int32_t index)
 {
     w.Open();
     if (index > 0)
         w.Word(rwS, index);
+    WriteHotKey(w, style.HotKey);
     if (style.BasedOn >= 0)
         w.Word(rwSbasedon, style.BasedOn);
     if (style.NextStyle >= 0)
@@ -265,13 +304,13 @@ void WriteStyle(TRtfWriter& w, const TStyle& style, int32_t index)
     w.Literal(";}");
 }
 
-void WriteReferenceStyle(TRtfWriter& w, int32_t number, const char* name)
+void WriteReferenceStyle(TRtfWriter& w, int32_t number, const char* name,
+                         const TCharFormat& reference)
 {
     char head[64];
     std::snprintf(head, sizeof head, "{\\*\\cs%d\\additive\\sbasedon%d", number, w.StyleCount);
     w.Literal(head);
     w.WordPending = true;
-    const TCharFormat& reference = w.Doc().DefaultCharFormat;
     for (int f = 0; f < TCharFormat::Count; ++f)
         if (reference[f] != NotSet && f != static_cast<int>(TCharAttr::CharStyle))
             w.CharProperty(f, reference[f]);
@@ -294,8 +333,8 @@ void WriteRtfStylesheet(TRtfWriter& w)
     std::snprintf(defaultFont, sizeof defaultFont, "{\\*\\cs%d\\additive Default Paragraph Font;}",
                   w.StyleCount);
     w.Literal(defaultFont);
-    WriteReferenceStyle(w, w.StyleCount + 1, "Footnote Reference");
-    WriteReferenceStyle(w, w.StyleCount + 2, "Endnote Reference");
+    WriteReferenceStyle(w, w.StyleCount + 1, "Footnote Reference", w.Doc().FootnoteRefFormat);
+    WriteReferenceStyle(w, w.StyleCount + 2, "Endnote Reference", w.Doc().EndnoteRefFormat);
     w.Close();
     w.InStylesheet = false;
 }
@@ -309,12 +348,81 @@ void HexByte(TRtfWriter& w, int32_t value)
     w.Literal(text);
 }
 
-void WriteListLevel(TRtfWriter& w, const TListLevel& level)
+// The picture bullets of the list table in the order of "\listpicture"; a level's
+// "\levelpicture" is the index of its picture here.
+class TListPictures
+{
+public:
+    // Adds the bullet unless a picture of the same bytes is already there.
+    void Add(TDocObject* bullet)
+    {
+        if (IndexOf(bullet) < 0)
+            m_pictures.push_back(bullet);
+    }
+    // -1 for a level without a picture bullet.
+    int32_t IndexOf(const TDocObject* bullet) const
+    {
+        if (bullet == nullptr)
+            return -1;
+        for (size_t i = 0; i < m_pictures.size(); ++i)
+            if (m_pictures[i] == bullet || SamePictureBullets(m_pictures[i], bullet))
+                return static_cast<int32_t>(i);
+        return -1;
+    }
+    const std::vector<TDocObject*>& Pictures() const { return m_pictures; }
+
+private:
+    std::vector<TDocObject*> m_pictures;
+};
+
+// Only a picture bullet with an image that the document holds can be written as a
+// picture group; any other would leave an empty entry and shift the numbers after it.
+TDocObject* WritableBullet(const TDoc& doc, const TListLevel& level)
+{
+    TDocObject* bullet = level.PictureBullet;
+    if (bullet == nullptr || bullet->Image == nullptr)
+        return nullptr;
+    return doc.ObjectById(bullet->Id) == bullet ? bullet : nullptr;
+}
+
+TListPictures CollectListPictures(const TDoc& doc, const std::vector<const TAutoList*>& lists)
+{
+    TListPictures pictures;
+    for (const TAutoList* list : lists)
+        for (int32_t level = 0; level < list->LevelsInUse(); ++level)
+            if (TDocObject* bullet = WritableBullet(doc, list->Levels[static_cast<size_t>(level)]))
+                pictures.Add(bullet);
+    return pictures;
+}
+
+// Picture bullets are read back only by this program, so they always go out in their
+// own format, whatever the output chooses for pictures in the text.
+void WriteListPictures(TRtfWriter& w, const TListPictures& pictures)
+{
+    if (pictures.Pictures().empty())
+        return;
+    const bool nativePictures = w.NativePictures;
+    w.NativePictures = true;
+    w.Literal("{\\*");
+    w.Word(rwListpicture);
+    for (TDocObject* picture : pictures.Pictures()) {
+        w.Literal("{\\*");
+        w.Word(rwShppict);
+        WriteRtfPicture(w, picture->Id);
+        w.Close();
+    }
+    w.Close();
+    w.NativePictures = nativePictures;
+}
+
+void WriteListLevel(TRtfWriter& w, const TListLevel& level, const TListPictures& pictures)
 {
     w.Open();
     w.Word(rwListlevel);
     w.Word(rwLevelstartat, level.StartNumber);
     w.Word(rwLevelnfc, level.NumberingType);
+    if (const int32_t picture = pictures.IndexOf(WritableBullet(w.Doc(), level)); picture >= 0)
+        w.Word(rwLevelpicture, picture);
     w.Word(rwLeveljc, level.NumberAlignment);
     w.Open();
     w.Word(rwLeveltext);
@@ -367,6 +475,8 @@ void WriteRtfListTable(TRtfWriter& w)
         return;
     w.Literal("{\\*");
     w.Word(rwListtable);
+    const TListPictures pictures = CollectListPictures(doc, lists);
+    WriteListPictures(w, pictures);
     w.InListLevel = true;
     for (const TAutoList* list : lists) {
         w.Open();
@@ -374,7 +484,7 @@ void WriteRtfListTable(TRtfWriter& w)
         if (list->SingleLevel)
             w.Word(rwListsimple);
         for (int32_t level = 0; level < list->LevelsInUse(); ++level)
-            WriteListLevel(w, list->Levels[static_cast<size_t>(level)]);
+            WriteListLevel(w, list->Levels[static_cast<size_t>(level)], pictures);
         w.Word(rwListid, w.ListNumber(list->Id) + 65535);
         w.Close();
     }
@@ -407,6 +517,61 @@ void WriteTime(TRtfWriter& w, TRtfWordId id, TDateTime time)
     w.Word(rwSec, parts.Second);
     w.Close();
 }
+
+bool WritingSafeCopy(TRtfWriter& w)
+{
+    return w.Doc().Flag(dfWritingSafeCopy);
+}
+
+bool IsCopy(TRtfWriter& w)
+{
+    return (w.Save().Options.Flags & sfCopy) != 0;
+}
+
+// A Safe Copy names the document it protects, so that restoring it at the next start
+// gives back that document's name and format.
+void WriteSafeCopyOrigin(TRtfWriter& w)
+{
+    const TDoc& doc = w.Doc();
+    w.IgnorableDestination(rwAutosavedorigname, doc.FileName);
+    w.IgnorableDestination(rwAutosavedorigfmt, FormatShortName(doc.FormatCode));
+}
+
+bool SavingOwnDuvaveZidu(TRtfWriter& w)
+{
+    const TSaveState& save = w.Save();
+    const std::string& target = save.Options.FileName;
+    return w.Doc().Flag(dfIsDuvaveZidu) && !save.IsMemoryTarget() &&
+           (target.empty() || target == w.Doc().FileName);
+}
+
+void WriteCaretPosition(TRtfWriter& w)
+{
+    const bool caretOption =
+        (GetOptions().LoadSave.Flags & TLoadSaveOptions::lsSaveCaretPosition) != 0;
+    if (!WritingSafeCopy(w) && !SavingOwnDuvaveZidu(w) && !(caretOption && !IsCopy(w)))
+        return;
+    const TDoc& doc = w.Doc();
+    // While a header or footer is edited the caret is in it; the main-text caret waits
+    // aside until editing ends.
+    const TTextPosition& caret = doc.EditedHeaderFooter != nullptr ? doc.SavedMainCaret : doc.Caret;
+    if (caret.Paragraph > 0)
+        w.Word(rwDskparnr, caret.Paragraph);
+    if (caret.Offset > 0)
+        w.Word(rwDskcharnr, caret.Offset);
+}
+
+void WriteWritingTarget(TRtfWriter& w)
+{
+    const TDoc& doc = w.Doc();
+    const bool keeps =
+        !IsCopy(w) || WritingSafeCopy(w) || doc.Flag(dfWritingBackup) || doc.Flag(dfIsDuvaveZidu);
+    if (!keeps || !doc.WritingTarget.IsSet())
+        return;
+    w.Word(rwWrttargtype, doc.WritingTarget.Kind);
+    w.Word(rwWrttarg, doc.WritingTarget.Amount);
+    w.Word(rwWrttargrelto, doc.WritingTarget.StartCount);
+}
 } // namespace
 
 void WriteRtfInfo(TRtfWriter& w)
@@ -415,6 +580,8 @@ void WriteRtfInfo(TRtfWriter& w)
     TDoc& doc = w.Doc();
     w.Open();
     w.Word(rwInfo);
+    if (WritingSafeCopy(w))
+        WriteSafeCopyOrigin(w);
     if (doc.LastAuthor != doc.Author)
         w.DestinationWide(rwOperator, doc.LastAuthor);
     if (doc.CreationTime != 0)
@@ -428,6 +595,10 @@ void WriteRtfInfo(TRtfWriter& w)
     w.DestinationWide(rwAuthor, doc.Author);
     w.DestinationWide(rwKeywords, doc.Keywords);
     w.DestinationWide(rwDoccomm, doc.Comments);
+    if (WritingSafeCopy(w) && doc.Flag(dfIsDuvaveZidu))
+        w.Word(rwDuvavezidu);
+    WriteCaretPosition(w);
+    WriteWritingTarget(w);
     w.Close();
 }
 
@@ -442,9 +613,10 @@ void ChooseOutputMode(TRtfWriter& w, const TSaveState& save)
     const bool compactOption = (GetOptions().LoadSave.Flags & TLoadSaveOptions::lsCompactSave) != 0;
     const bool internal = save.Doc.Flag(InternalDocumentFlag);
     const bool encrypted = save.Options.Format == EncryptedFormat;
-    w.Compact =
-        internal || (((compactOption && !save.IsMemoryTarget()) || encrypted) && !save.DoubleByte);
-    w.NativePictures = compactOption || internal || encrypted;
+    const bool safeCopy = save.Doc.Flag(dfWritingSafeCopy);
+    w.Compact = internal || (((compactOption && !save.IsMemoryTarget()) || encrypted || safeCopy) &&
+                             !save.DoubleByte);
+    w.NativePictures = compactOption || internal || encrypted || safeCopy;
 }
 
 void WriteNoteSettings(TRtfWriter& w, const TNoteSettings& foot, const TNoteSettings& end)

@@ -231,9 +231,13 @@ void TRtfWriter::ParDifferences(const TParFormat& now, const TParFormat& against
     if (differs(A::LeftIndent))
         Word(rwLi, now[A::LeftIndent]);
     if (differs(A::LineSpacing) || differs(A::LineSpacingMultiple)) {
-        Word(rwSl, IsSet(now[A::LineSpacing]) ? now[A::LineSpacing] : against[A::LineSpacing]);
-        Word(rwSlmult, IsSet(now[A::LineSpacingMultiple]) ? now[A::LineSpacingMultiple]
-                                                          : against[A::LineSpacingMultiple]);
+        // The two words go together; a value neither format knows (a style's partial
+        // format) is left out rather than written as the unset marker.
+        const auto known = [&](A a) { return IsSet(now[a]) ? now[a] : against[a]; };
+        if (IsSet(known(A::LineSpacing)))
+            Word(rwSl, known(A::LineSpacing));
+        if (IsSet(known(A::LineSpacingMultiple)))
+            Word(rwSlmult, known(A::LineSpacingMultiple));
     }
     if (differs(A::RightIndent))
         Word(rwRi, now[A::RightIndent]);
@@ -668,6 +672,10 @@ TRtfWordId BorderWord(int32_t style)
 
 void WriteCellBorder(TRtfWriter& w, TRtfWordId side, const TBorder& border)
 {
+    // A side without a border is left out: written as a single border of width 0 it
+    // would come back as a visible one, which readers draw at their least width.
+    if (border.Style == BorderStyleNone || border.Style == NotSet)
+        return;
     w.Word(side);
     const TRtfWordId style = BorderWord(border.Style);
     w.Word(style);
@@ -676,6 +684,25 @@ void WriteCellBorder(TRtfWriter& w, TRtfWordId side, const TBorder& border)
     w.Word(rwBrdrw, border.Width);
     if (border.Color != ColorAuto)
         w.Word(rwBrdrcf, w.ColorIndex(border.Color));
+}
+
+// The sides whose padding the cell sets itself, each with its unit (twips); an unset
+// side takes the row's and is left out.
+void WriteCellPadding(TRtfWriter& w, const TTableCell& cell)
+{
+    static constexpr std::pair<TRtfWordId, TRtfWordId> Words[] = {
+        { rwClpadl, rwClpadfl }, // pdLeft
+        { rwClpadt, rwClpadft }, // pdTop
+        { rwClpadr, rwClpadfr }, // pdRight
+        { rwClpadb, rwClpadfb }, // pdBottom
+    };
+    for (int side = pdLeft; side <= pdBottom; ++side) {
+        const int32_t padding = cell.Padding[static_cast<size_t>(side)];
+        if (!IsSet(padding))
+            continue;
+        w.Word(Words[side].first, padding);
+        w.Word(Words[side].second, 3);
+    }
 }
 
 // Cell-end tags before the paragraph within its row: the paragraph's cell index.
@@ -754,16 +781,7 @@ void TParagraphWriter::WriteRowProperties()
         WriteCellBorder(W, rwClbrdrl, cell.Borders.Left);
         WriteCellBorder(W, rwClbrdrb, cell.Borders.Bottom);
         WriteCellBorder(W, rwClbrdrr, cell.Borders.Right);
-        if (IsSet(cell.Padding[pdLeft])) {
-            W.Word(rwClpadl, cell.Padding[pdLeft]);
-            W.Word(rwClpadt, cell.Padding[pdTop]);
-            W.Word(rwClpadb, cell.Padding[pdBottom]);
-            W.Word(rwClpadr, cell.Padding[pdRight]);
-            W.Word(rwClpadfl, 3);
-            W.Word(rwClpadft, 3);
-            W.Word(rwClpadfb, 3);
-            W.Word(rwClpadfr, 3);
-        }
+        WriteCellPadding(W, cell);
         if (cell.VertAlign == cvaCentre)
             W.Word(rwClvertalc);
         else if (cell.VertAlign == cvaBottom)
@@ -876,6 +894,18 @@ void WriteFieldEnd(TRtfWriter& w, TField& field)
 
 void WriteParagraphs(TRtfWriter& w, const TTextRange& range, bool dropLastMark);
 
+// Closes, innermost first, the fields opened after the first depth ones. A story is
+// written without its final paragraph mark, so a field that ends after that mark is
+// closed here: left open, its group would swallow everything written after the story.
+void CloseFieldsOpenedSince(TRtfWriter& w, size_t depth)
+{
+    while (w.OpenFields.size() > depth)
+        if (TField* field = w.Doc().FieldById(w.OpenFields.back()))
+            WriteFieldEnd(w, *field);
+        else
+            w.OpenFields.pop_back();
+}
+
 void WriteNote(TRtfWriter& w, TField& reference)
 {
     TField* container = reference.NoteContainer;
@@ -894,7 +924,9 @@ void WriteNote(TRtfWriter& w, TField& reference)
     w.Word(rwFs, w.Doc().DefaultCharFormat[TCharAttr::Size]);
     w.CurChar = w.Doc().DefaultCharFormat;
     w.CurPar = DefaultParFormat();
+    const size_t openFields = w.OpenFields.size();
     WriteParagraphs(w, container->Range, true);
+    CloseFieldsOpenedSince(w, openFields);
     w.CharDifferences(outerChar);
     w.Close();
     w.CurChar = outerChar;
@@ -913,6 +945,10 @@ void WriteParagraphs(TRtfWriter& w, const TTextRange& range, bool dropLastMark)
         if (p == last && dropLastMark)
             to = std::min(to, doc.Par(p)->Length() - 1);
         TParagraphWriter(w, p, from, to, p == last).Write();
+        // Handed on in pieces: a long document's text would otherwise sit whole in the
+        // writer and again in the output, and regrow the writer's buffer on the way.
+        if (w.Out.size() >= static_cast<size_t>(SaveBufferMinimum))
+            w.Flush();
         if (p < last) {
             w.Save().ProgressCount = p - first + 1;
             w.Save().UpdateSaveProgress();
@@ -982,7 +1018,9 @@ void WriteRtfContainerText(TRtfWriter& w, const TField& container)
     const int32_t outerCurrent = w.CurrentPar;
     w.CurChar = w.Doc().DefaultCharFormat;
     w.CurPar = DefaultParFormat();
+    const size_t openFields = w.OpenFields.size();
     WriteParagraphs(w, container.Range, true);
+    CloseFieldsOpenedSince(w, openFields);
     w.CurChar = outerChar;
     w.CurPar = outerPar;
     w.CurrentPar = outerCurrent;
@@ -1003,11 +1041,7 @@ void WriteRtfBody(TRtfWriter& w)
     w.CurChar = doc.DefaultCharFormat;
     WriteParagraphs(w, range, false);
     // Fields the range cuts off are closed, innermost first.
-    while (!w.OpenFields.empty())
-        if (TField* field = doc.FieldById(w.OpenFields.back()))
-            WriteFieldEnd(w, *field);
-        else
-            w.OpenFields.pop_back();
+    CloseFieldsOpenedSince(w, 0);
     if (w.Save().IsMemoryTarget())
         return;
     const int32_t last = std::min(range.End.Paragraph, doc.ParCount() - 1);

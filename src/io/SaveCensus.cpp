@@ -1,3 +1,5 @@
+#include "editing/TableRow.h"
+#include "io/SaveDocument.h"
 #include "io/SaveState.h"
 #include "model/AutoList.h"
 #include "model/Doc.h"
@@ -7,11 +9,11 @@
 #include "model/StyleList.h"
 
 #include <algorithm>
+#include <array>
+#include <iterator>
+#include <optional>
 
 namespace {
-
-// Document state flag: every list is written, used or not (the List Gallery).
-constexpr int dfSaveAllLists = 63;
 
 constexpr int ColorFields[] = { static_cast<int>(TCharAttr::UnderlineColor),
                                 static_cast<int>(TCharAttr::Color),
@@ -36,17 +38,56 @@ void MarkList(std::vector<uint8_t>& used, int32_t listId)
         used[static_cast<size_t>(listId - 1)] = 1;
 }
 
+// Cell backgrounds and border colours are written by colour-table index like text
+// colours, so they need entries of their own.
+void AddRowColors(TSaveState& state, const TTableRow& row)
+{
+    for (int32_t c = 0; c < row.CellsInUse(); ++c) {
+        const TTableCell& cell = row.Cells[static_cast<size_t>(c)];
+        state.AddSaveColor(static_cast<uint32_t>(cell.Shading));
+        // Sides without a border are not written, nor is their colour.
+        for (const TBorder* border :
+             { &cell.Borders.Left, &cell.Borders.Top, &cell.Borders.Right, &cell.Borders.Bottom })
+            if (border->Style != BorderStyleNone && border->Style != NotSet)
+                state.AddSaveColor(static_cast<uint32_t>(border->Color));
+    }
+}
+
+// Colours count where text shows them: a colour tag that another one replaces before
+// the next character, or that follows the last one, is never written.
 void CensusOfParagraph(TSaveState& state, const TPar& par, std::vector<uint8_t>& listsUsed)
 {
     MarkList(listsUsed, par.Format[TParAttr::List]);
-    ForEachStreamTag(par.Stream.Data(), par.Stream.Size(), [&](TParTag tag, int32_t) {
-        if (tag.Kind == static_cast<uint8_t>(TCharAttr::Font))
+    std::array<std::optional<uint32_t>, std::size(ColorFields)> pending;
+    int32_t shown = 0;
+    auto showPending = [&] {
+        for (std::optional<uint32_t>& color : pending) {
+            if (color)
+                state.AddSaveColor(*color);
+            color.reset();
+        }
+    };
+    ForEachStreamTag(par.Stream.Data(), par.Stream.Size(), [&](TParTag tag, int32_t position) {
+        if (position > shown) {
+            showPending();
+            shown = position;
+        }
+        const auto colorField = std::find(std::begin(ColorFields), std::end(ColorFields), tag.Kind);
+        if (tag.Kind == tkRowEnd) {
+            if (const TTableRow* row = state.Doc.TableRowTable.Find(tag.Value))
+                AddRowColors(state, *row);
+        } else if (tag.Kind == static_cast<uint8_t>(TCharAttr::Font)) {
             state.MarkFontUsed(tag.Value);
-        else if (std::find(std::begin(ColorFields), std::end(ColorFields), tag.Kind) !=
-                 std::end(ColorFields))
-            state.AddSaveColor(static_cast<uint32_t>(tag.Value));
+        } else if (colorField != std::end(ColorFields)) {
+            pending[static_cast<size_t>(colorField - std::begin(ColorFields))] =
+                static_cast<uint32_t>(tag.Value);
+        }
+        if (CharCodeOfTag(tag) >= 0)
+            showPending();
         return true;
     });
+    if (par.Length() > shown)
+        showPending();
 }
 
 void NumberLists(TSaveState& state, std::vector<uint8_t>& listsUsed)

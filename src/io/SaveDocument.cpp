@@ -1,8 +1,17 @@
 #include "io/SaveDocument.h"
 
+#include "commands/MainFormServices.h"
+#include "documents/DocDispatcher.h"
 #include "editing/TableRow.h"
+#include "foundation/CodePages.h"
+#include "foundation/DateTime.h"
+#include "foundation/FileList.h"
 #include "foundation/Memory.h"
+#include "foundation/MessageDialog.h"
+#include "foundation/Options.h"
+#include "foundation/ProgramFolders.h"
 #include "io/Encryption.h"
+#include "io/OpenDocument.h"
 #include "io/RtfWriter.h"
 #include "io/SaveState.h"
 #include "model/CompoundFragment.h"
@@ -16,10 +25,6 @@
 #include <vector>
 
 namespace {
-
-// Document state flag: a save of the document is in progress (the Safe Copy timer
-// leaves such a document alone).
-constexpr int dfSaving = 78;
 
 // Format codes of the output.
 constexpr int32_t fmtRtf = 0;
@@ -138,6 +143,104 @@ uint8_t SaveToNamedFile(TSaveState& state, const std::string& target)
     return committed ? SaveWritten : SaveFailed;
 }
 
+// The name of who saved the document last. An empty option keeps the name the document
+// brought rather than wiping it.
+void TakeOperatorName(TDoc& doc)
+{
+    const std::string& user = GetOptions().General.UserName;
+    if (!user.empty())
+        doc.LastAuthor = AnsiToWide(user, GetDefaultCodePage());
+}
+
+std::string SaveStatusText(const TSaveState& state)
+{
+    const TDoc& doc = state.Doc;
+    // A backup or Safe Copy goes to a file of its own but is told by the document's name.
+    const std::string& name = doc.FileName.empty() ? state.Options.FileName : doc.FileName;
+    if (doc.Flag(dfWritingBackup))
+        return FormatMessageText("Creating backup for \"%s\" ...", { name });
+    if (doc.Flag(dfWritingSafeCopy))
+        return FormatMessageText("Creating a Safe Copy for \"%s\" ...", { name });
+    return FormatMessageText("Saving document \"%s\" ...", { name });
+}
+
+int32_t ParagraphsToSave(const TSaveState& state)
+{
+    const TTextRange& range = state.Options.Range;
+    return range.End.Paragraph - range.Start.Paragraph + 1;
+}
+
+// The status bar follows the save paragraph by paragraph (the writers move it).
+void ShowSaveStatus(TSaveState& state)
+{
+    TMainFormServices* mainForm = GetMainForm();
+    if (mainForm == nullptr)
+        return;
+    mainForm->BeginProgress(ParagraphsToSave(state), SaveStatusText(state));
+    state.ShowsProgress = true;
+}
+
+void EndSaveStatus(TSaveState& state, bool written)
+{
+    TMainFormServices* mainForm = GetMainForm();
+    if (!state.ShowsProgress || mainForm == nullptr)
+        return;
+    if (written)
+        mainForm->SetProgressPosition(ParagraphsToSave(state));
+    mainForm->EndProgress();
+    state.ShowsProgress = false;
+}
+
+// The file the Duvave Zidu keeps its collection in.
+std::string DuvaveZiduFileName()
+{
+    return GetProgramFolder(4) + "Duvave Zidu.rtf";
+}
+
+bool KeepsUndoAfterSave()
+{
+    return GetOptions().Edit.Has(TEditOptions::efUndoAfterSave);
+}
+
+// What a written file changes in the document: its format, marks, modified state and
+// undo save marker, and the recent-documents list. Copies into other files change
+// nothing; a selection exported into a file of its own only enters the recent list.
+void UpdateAfterSave(TSaveState& state, const std::string& target)
+{
+    TDoc& doc = state.Doc;
+    TFileList& recent = GetDocDispatcher().RecentDocs;
+    if (doc.Flag(dfExportingSelection)) {
+        recent.Add(target);
+        return;
+    }
+    if (target != doc.FileName)
+        return;
+    const bool duvaveZidu = doc.Flag(dfIsDuvaveZidu);
+    const bool writtenAsCopy = (state.Options.Flags & sfCopy) != 0;
+    const bool extraCopy = doc.Flag(dfWritingSafeCopy) || doc.Flag(dfWritingBackup);
+    if (writtenAsCopy && !(duvaveZidu && !extraCopy))
+        return;
+    // The Duvave Zidu saved under another name is not its collection saved: its own file
+    // still lacks the changes, so it stays modified.
+    const bool foreignName = duvaveZidu && doc.FileName != DuvaveZiduFileName();
+    if (duvaveZidu) {
+        if (foreignName)
+            recent.Add(doc.FileName);
+    } else {
+        doc.SetFlag(dfUntitled, false);
+        doc.SetFlag(dfRestoredSafeCopy, false);
+        doc.FormatCode = static_cast<uint8_t>(state.Options.Format);
+        doc.SetFlag(dfStatisticsPending, true);
+        recent.Add(doc.FileName);
+    }
+    if (foreignName)
+        return;
+    doc.SetModified(false);
+    if (!KeepsUndoAfterSave())
+        doc.ClearUndo();
+    doc.SaveMarker = doc.UndoPosition;
+}
+
 } // namespace
 
 bool TDoc::SaveToFile(TMemory& memory, const TCompoundFragment* fragment, uint16_t flags)
@@ -165,6 +268,12 @@ bool TDoc::SaveToFile(const TDocSavingOptions& options)
         return false;
     SetNoteFlags(state);
     PushFlagOn(dfSaving);
+    TakeOperatorName(*this);
+    if (!toMemory) {
+        if (!Flag(dfWritingSafeCopy) && (options.Flags & sfCopy) == 0)
+            ModificationTime = Now();
+        ShowSaveStatus(state);
+    }
     if (state.Options.Format < fmtFirstPlainText || (options.Flags & sfHtml) != 0)
         state.CellFlag = RangeExceedsCell(*this, state.Options.Range);
 
@@ -174,13 +283,14 @@ bool TDoc::SaveToFile(const TDocSavingOptions& options)
         result = RunWriterSafely(state);
     else if (!target.empty())
         result = SaveToNamedFile(state, target);
-    PopFlag();
 
-    const bool realSave = !toMemory && (options.Flags & sfCopy) == 0 &&
-                          (options.Flags & sfHtml) == 0 && options.FileName.empty();
-    if (result == SaveWritten && realSave) {
-        FormatCode = static_cast<uint8_t>(state.Options.Format);
-        SetModified(false);
+    if (!toMemory) {
+        if (result == SaveWritten && (options.Flags & sfHtml) == 0)
+            UpdateAfterSave(state, target);
+        EndSaveStatus(state, result == SaveWritten);
+        if (TMainFormServices* mainForm = GetMainForm())
+            mainForm->RequestUpdate();
     }
+    PopFlag();
     return result == SaveWritten;
 }

@@ -19,7 +19,10 @@ struct TDocSavingOptions
     TTextRange Range;     // what to write
     int32_t Format { 0 }; // TDocumentFormatCode of the output
     TMemory* Output { nullptr };
-    std::string FileName; // empty: the document's own
+    // Empty: the document's own. Only a save into the document's own file changes its
+    // format and modified state; other files (Safe Copies, backups, copies) leave the
+    // document as it is.
+    std::string FileName;
     uint16_t Flags { 0 };
     // Encrypted output (format 4): the password in its protected form
     // (TEncryptionManager::EncryptString); a save without one fails.
@@ -36,4 +39,15 @@ enum TDocSavingFlag : uint16_t
     sfNoParAfterRow = 0x0010,
     sfNoRowClose = 0x0020,
     sfFieldsAsText = 0x0040,
+};
+
+// Document state flags that the save routine and its writers set, push and test.
+enum TSaveDocFlag : int
+{
+    dfExportingSelection = 54,  // the selection is being written to a file of its own
+    dfFormatLossConfirmed = 61, // the user accepted losing formatting once
+    dfSaveAllLists = 63,        // the census counts every list, used or not
+    dfWritingSafeCopy = 77,
+    dfSaving = 78, // the Safe Copy timer leaves a document being saved alone
+    dfWritingBackup = 79,
 };

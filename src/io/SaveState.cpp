@@ -1,5 +1,6 @@
 #include "io/SaveState.h"
 
+#include "commands/MainFormServices.h"
 #include "foundation/Abort.h"
 #include "foundation/CodePages.h"
 #include "foundation/Memory.h"
@@ -96,7 +97,11 @@ void TSaveState::WriteSaveWord(uint16_t w)
 
 void TSaveState::UpdateSaveProgress()
 {
-    // The status bar belongs to the main window, which the core does not reach yet.
+    // Only file saves show progress; an encrypted one writes its body into memory first.
+    if (!ShowsProgress)
+        return;
+    if (TMainFormServices* mainForm = GetMainForm())
+        mainForm->SetProgressPosition(ProgressCount);
 }
 
 int64_t TSaveState::WrittenCount() const

@@ -50,7 +50,7 @@ struct TSaveState
     // The file buffer and its fill, for writers that fill it in place (hex dumps):
     // they call EnsureSaveBufferSpace(n), write at Buffer() + BufferedCount, then add n.
     uint8_t* Buffer();
-    // Moves the status-bar progress to ProgressCount (file saves only).
+    // Moves the status-bar progress to ProgressCount while the save shows progress.
     void UpdateSaveProgress();
     // Total bytes written so far, flushed or not.
     int64_t WrittenCount() const;
@@ -79,7 +79,9 @@ struct TSaveState
     std::string MessageFileName;
     int32_t BufferedCount { 0 };
     int64_t FlushedCount { 0 };
-    int32_t ProgressCount { 0 };
+    int32_t ProgressCount { 0 }; // paragraphs written, set by the writers
+    // The status bar shows this save's progress (file saves with a main window).
+    bool ShowsProgress { false };
 
     std::vector<uint32_t> Colors { SaveAutoColor };
     std::vector<uint8_t> FontUsed;    // by registered font index

@@ -254,9 +254,12 @@ uint8_t FlowIntoBox(TBox* box, TTextRange& range)
 void CollectLineNoteRanges(const TLine* line, TNoteKind kind, TCompoundFragment& fragment)
 {
     const TPar* par = line->Paragraph;
-    const TDoc* doc = par ? par->Owner : nullptr;
+    TDoc* doc = par ? par->Owner : nullptr;
     if (!doc)
         return;
+    // The notes' ranges hold only while the field list is fresh, and a document just
+    // read has never had it refreshed. Before the walk: a refresh may rewrite streams.
+    doc->UpdateFieldList();
     const uint8_t* data = par->Stream.Data();
     const int32_t end = std::min(par->Stream.Size(), line->StreamOffset + line->StreamLength);
     const uint8_t wanted = kind == TNoteKind::Endnotes ? 1 : 0;

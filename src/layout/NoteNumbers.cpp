@@ -78,6 +78,9 @@ bool UpdateNoteNumbers(TDoc& doc, int32_t paragraph, int32_t fromLine, int32_t f
 {
     if (paragraph < 0 || paragraph >= doc.ParCount())
         return false;
+    // The note texts to measure again are found by their ranges (see
+    // CollectLineNoteRanges).
+    doc.UpdateFieldList();
     const TPar& par = *doc.Par(paragraph);
     const int32_t start = WalkStart(par, fromLine);
     const TSection* section = nullptr;

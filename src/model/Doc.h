@@ -159,6 +159,24 @@ enum TDocFlag : int
 };
 inline constexpr int DocFlagCount = 172;
 
+// The amount of text the user means to add to the document; the status bar counts
+// towards it.
+struct TWritingTarget
+{
+    enum TKind : uint8_t
+    {
+        wtCharsWithoutSpaces = 0,
+        wtCharsWithSpaces = 1,
+        wtWords = 2,
+    };
+    static constexpr int32_t Reached = INT32_MAX;
+    uint8_t Kind { wtWords };
+    int32_t Amount { 0 };     // to add; 0 (or Reached) means no target
+    int32_t StartCount { 0 }; // the count the amount is measured from
+    int32_t Progress { 0 };   // Reached once the amount was added
+    bool IsSet() const { return Amount > 0 && Amount != Reached; }
+};
+
 // What zoom fitting needs to know of the document's window.
 struct TZoomView
 {
@@ -251,6 +269,12 @@ public:
     std::u16string LastAuthor;
     TDateTime CreationTime { 0 };
     TDateTime ModificationTime { 0 };
+    TWritingTarget WritingTarget;
+
+    // Whether saving the range (nullptr: the whole document) in the format must not go
+    // ahead: the format is never written, or the user would rather choose another one
+    // than lose formatting (io/FormatLoss.cpp).
+    bool ConfirmFormatLoss(const TTextRange* range, int32_t format);
 
     // --- View --------------------------------------------------------------------
     uint8_t ViewMode { 0 }; // 0 print layout, 1 draft, 2 draft wrapped to the window

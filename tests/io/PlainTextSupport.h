@@ -1,5 +1,6 @@
 #pragma once
 
+#include "DocumentIoSupport.h"
 #include "io/DocumentFormat.h"
 #include "io/OpenDocument.h"
 #include "io/PlainTextReader.h"
@@ -13,12 +14,7 @@ inline bool OpenText(TDoc& doc, const std::string& bytes, bool utf16 = false)
 {
     if (utf16)
         doc.SetFlag(dfPlainTextUtf16, true);
-    TDocOpeningOptions options;
-    options.Source = TDocOpeningOptions::osMemory;
-    options.Format = dfPlainText;
-    options.Data = reinterpret_cast<const uint8_t*>(bytes.data());
-    options.Length = bytes.size();
-    return doc.OpenDocument(options);
+    return OpenFromMemory(doc, bytes, dfPlainText);
 }
 
 // The text as UTF-16 little-endian bytes.

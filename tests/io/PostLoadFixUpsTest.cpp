@@ -1,13 +1,17 @@
 #include "io/PostLoadFixUps.h"
 
+#include "DocumentIoSupport.h"
+#include "editing/TableCache.h"
 #include "editing/TableRow.h"
 #include "foundation/CodePages.h"
+#include "foundation/Memory.h"
 #include "foundation/MessageDialog.h"
 #include "foundation/Options.h"
 #include "io/DocumentFormat.h"
 #include "io/OpenDocument.h"
 #include "io/OpenState.h"
 #include "io/RtfActionsInternal.h"
+#include "io/SaveDocument.h"
 #include "model/AutoList.h"
 #include "model/Doc.h"
 #include "model/DocObject.h"
@@ -16,6 +20,7 @@
 #include "model/Formats.h"
 #include "model/Par.h"
 #include "model/Pictures.h"
+#include "model/Section.h"
 #include "model/Style.h"
 #include "model/StyleList.h"
 #include "platform/Fonts.h"
@@ -27,6 +32,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -174,32 +180,90 @@ TEST(FixBulletSymbols, MovesSymbolFontBulletsAndSetsIndents)
     EXPECT_EQ(added.Levels[3].ParFormat[TParAttr::LeftIndent], 720);
 }
 
-TEST(NormalizeLoadedTables, KeepsWholeRowsAndTakesUnendedRowsOutOfTheTable)
+// The record a row-end paragraph's tag names; nullptr when none.
+const TTableRow* RowRecordOf(const TDoc& doc, const TPar& par)
+{
+    const int32_t size = par.Stream.Size();
+    if (size < ParTagSize)
+        return nullptr;
+    const TParTag tag = ReadParTag(par.Stream.Data() + size - ParTagSize);
+    return tag.Kind == tkRowEnd ? doc.TableRowById(tag.Value) : nullptr;
+}
+
+TEST(NormalizeLoadedTables, EndsAnUnendedRowWithARowEndInsideItsStory)
 {
     TFixUpDoc fix;
     TPar& a = fix.Add(siMainText, "a", ccCellEnd, true);
-    TPar& row = fix.Add(siMainText, "", ccRowEnd, true);
+    fix.Add(siMainText, "", ccRowEnd, true);
     TPar& b = fix.Add(siMainText, "b", ccCellEnd, true);
     TPar& c = fix.Add(siMainText, "c", ccParagraphMark, true);
-    // The note story's whole row must not count as the end of the main text's row.
+    TPar& d = fix.Add(siMainText, "d", ccParagraphMark, true);
+    // A whole row in the note story must not count as the end of the main text's row.
     TPar& note = fix.Add(siFootnotes, "n", ccCellEnd, true);
     TPar& noteRow = fix.Add(siFootnotes, "", ccRowEnd, true);
+    fix.State->CaretParagraph = 5;
 
     NormalizeLoadedTables(*fix.State);
 
-    EXPECT_TRUE(a.IsTableParagraph());
-    EXPECT_TRUE(row.IsTableParagraph());
-    EXPECT_FALSE(b.IsTableParagraph());
-    EXPECT_FALSE(c.IsTableParagraph());
-    EXPECT_EQ(StreamText(b), "b<23:2>");
-    EXPECT_EQ(b.CodeAt(b.Length() - 1), ccParagraphMark);
+    TDoc& doc = fix.Doc;
+    ASSERT_EQ(doc.StoryCounts[siMainText], 6);
+    EXPECT_EQ(doc.StoryCounts[siFootnotes], 2);
+    EXPECT_EQ(doc.Par(0), &a);
+    EXPECT_EQ(doc.Par(2), &b);
+    EXPECT_EQ(doc.Par(6), &note);
+    EXPECT_EQ(doc.Par(7), &noteRow);
+    EXPECT_EQ(fix.State->CaretParagraph, 6) << "the caret keeps its paragraph";
+    for (int32_t i = 0; i < 6; ++i)
+        EXPECT_TRUE(doc.Par(i)->IsTableParagraph()) << i;
+    // b closes the first cell; c and d form the last one, d getting its end.
     EXPECT_EQ(StreamText(c), "c<23:2>");
-    EXPECT_TRUE(note.IsTableParagraph());
-    EXPECT_TRUE(noteRow.IsTableParagraph());
-    EXPECT_TRUE(fix.Doc.Flag(dfFieldListDirty));
+    EXPECT_EQ(StreamText(d), "d<26:0>");
+    const TPar& rowEnd = *doc.Par(5);
+    EXPECT_EQ(rowEnd.Length(), 1);
+    EXPECT_EQ(rowEnd.CodeAt(0), ccRowEnd);
+    const TTableRow* record = RowRecordOf(doc, rowEnd);
+    ASSERT_NE(record, nullptr);
+    // No earlier row has a record: equal cells over the text width.
+    const TPageParams& page = doc.Sections.front()->PageParams;
+    const int32_t width = page[TPageParams::ppWidth] - page[TPageParams::ppLeftMargin] -
+                          page[TPageParams::ppRightMargin];
+    ASSERT_EQ(record->CellCount, 2);
+    EXPECT_EQ(record->Cells[0].Right, width / 2);
+    EXPECT_EQ(record->Cells[1].Right, width);
+
+    const auto table = doc.GetTableInfo(0);
+    ASSERT_NE(table, nullptr);
+    ASSERT_EQ(table->Rows.size(), 2u);
+    EXPECT_TRUE(table->Rows[1].HasRowEnd);
+    EXPECT_EQ(table->Rows[1].LastParagraph, 5);
+    EXPECT_EQ(table->Rows[1].CellCount(), 2);
+    EXPECT_TRUE(doc.Flag(dfFieldListDirty));
 }
 
-TEST(NormalizeLoadedTables, ATableStartingWithARowEndLeavesIt)
+// An unended row at the end of the footnote story is ended there: the endnote story's
+// table that follows is another table.
+TEST(NormalizeLoadedTables, EndsARowAtTheEndOfTheFootnoteStory)
+{
+    TFixUpDoc fix;
+    fix.Add(siMainText, "text", ccParagraphMark, false);
+    fix.Add(siFootnotes, "n", ccCellEnd, true);
+    TPar& endnoteCell = fix.Add(siEndnotes, "e", ccCellEnd, true);
+    TPar& endnoteRow = fix.Add(siEndnotes, "", ccRowEnd, true);
+
+    NormalizeLoadedTables(*fix.State);
+
+    TDoc& doc = fix.Doc;
+    ASSERT_EQ(doc.StoryCounts[siFootnotes], 2);
+    EXPECT_EQ(doc.Par(2)->CodeAt(0), ccRowEnd);
+    EXPECT_EQ(doc.StoryOfParagraph(2), siFootnotes);
+    EXPECT_EQ(doc.StoryCounts[siEndnotes], 2);
+    EXPECT_EQ(doc.Par(3), &endnoteCell);
+    EXPECT_EQ(doc.Par(4), &endnoteRow);
+}
+
+// A row end that closes no cell would give a row without cells; it becomes a plain
+// paragraph and the rows after it stay a table.
+TEST(NormalizeLoadedTables, ARowEndWithoutCellsBecomesAPlainParagraph)
 {
     TFixUpDoc fix;
     TPar& row = fix.Add(siMainText, "", ccRowEnd, true);
@@ -209,8 +273,12 @@ TEST(NormalizeLoadedTables, ATableStartingWithARowEndLeavesIt)
 
     NormalizeLoadedTables(*fix.State);
 
-    for (const TPar* par : { &row, &cell, &lastRow })
-        EXPECT_FALSE(par->IsTableParagraph());
+    EXPECT_EQ(fix.Doc.ParCount(), 4);
+    EXPECT_FALSE(row.IsTableParagraph());
+    EXPECT_EQ(StreamText(row), "<23:2>");
+    EXPECT_EQ(row.CodeAt(0), ccParagraphMark);
+    EXPECT_TRUE(cell.IsTableParagraph());
+    EXPECT_TRUE(lastRow.IsTableParagraph());
 }
 
 namespace {
@@ -274,21 +342,220 @@ TEST(NormalizeLoadedTables, FlaggedTablesGetDrawableBordersAndSharedRowSettings)
     EXPECT_EQ(second.Cells[1].Borders.Top.Width, 120);
 }
 
-// The open routine repairs tables of hidden documents too, whatever the reader flagged.
-TEST(NormalizeLoadedTables, RunsWhenAHiddenDocumentIsOpened)
+TEST(NormalizeLoadedTables, AMissingRowEndTakesTheRowBeforeAsItsTemplate)
 {
+    TFixUpDoc fix;
+    TTableRow& first = AddRow(fix, { 1000, 2500 });
+    first.Left = 100;
+    first.Padding = { 108, 0, 108, 0 };
+    first.Cells[1].Shading = 0x00FF00;
+    first.Cells[1].MergeStart = 1;
+    for (const char* text : { "a", "b", "c" })
+        fix.Add(siMainText, text, ccCellEnd, true);
+
+    NormalizeLoadedTables(*fix.State);
+
+    ASSERT_EQ(fix.Doc.ParCount(), 7);
+    const TTableRow* added = RowRecordOf(fix.Doc, *fix.Doc.Par(6));
+    ASSERT_NE(added, nullptr);
+    EXPECT_NE(added, &first);
+    EXPECT_EQ(added->Left, 100);
+    EXPECT_EQ(added->Padding, first.Padding);
+    ASSERT_EQ(added->CellCount, 3);
+    EXPECT_EQ(added->Cells[0].Right, 1000);
+    EXPECT_EQ(added->Cells[1].Right, 2500);
+    // The cell the template lacks repeats its last cell, without its merge.
+    EXPECT_EQ(added->Cells[2].Right, 4000);
+    EXPECT_EQ(added->Cells[2].Shading, 0x00FF00);
+    EXPECT_EQ(added->Cells[2].MergeStart, 0);
+}
+
+namespace {
+
+// Whether every row of every table ends in its row-end paragraph inside the story and
+// has a record with a cell for each of its cells.
+void ExpectWellFormedTables(TDoc& doc)
+{
+    for (int32_t p = 0; p < doc.ParCount(); ++p) {
+        if (!doc.Par(p)->IsTableParagraph())
+            continue;
+        const auto table = doc.GetTableInfo(p);
+        ASSERT_NE(table, nullptr) << p;
+        const int32_t story = doc.StoryOfParagraph(p);
+        EXPECT_LE(table->Range.End.Paragraph, doc.StoryLast(story)) << p;
+        for (const TTableRowSpan& row : table->Rows) {
+            EXPECT_TRUE(row.HasRowEnd) << p;
+            EXPECT_EQ(doc.Par(row.LastParagraph)->CodeAt(0), ccRowEnd) << p;
+            const TTableRow* record = RowRecordOf(doc, *doc.Par(row.LastParagraph));
+            ASSERT_NE(record, nullptr) << p;
+            EXPECT_EQ(record->CellCount, row.CellCount()) << p;
+            for (int32_t c = 0; c < record->CellCount; ++c)
+                EXPECT_GT(record->Cells[static_cast<size_t>(c)].Right, 0) << p;
+        }
+        p = table->Range.End.Paragraph;
+    }
+}
+
+// The characters of a story, its paragraphs joined by "|".
+std::string StoryCodes(const TDoc& doc, int32_t story)
+{
+    std::string codes;
+    for (int32_t p = doc.StoryFirst(story); p <= doc.StoryLast(story); ++p) {
+        const TPar& par = *doc.Par(p);
+        if (!codes.empty())
+            codes += '|';
+        for (int32_t i = 0; i < par.Length(); ++i) {
+            const uint8_t code = par.CodeAt(i);
+            codes += code >= 32 ? static_cast<char>(code) : static_cast<char>('0' + code);
+        }
+    }
+    return codes;
+}
+
+} // namespace
+
+// Cell text that a file never closed with a row: the open routine mends it in every
+// load, a hidden document from memory as the clipboard opens them included.
+TEST(NormalizeLoadedTables, RowsWithoutRowWordsOpenAsWellFormedTablesAndRoundTrip)
+{
+    struct TCase
+    {
+        const char* Name;
+        const char* Body;
+        int32_t Story;
+        const char* Codes; // 4 cell end, 5 row end, 2 paragraph mark
+    };
+    const TCase cases[] = {
+        { "at the end of the text", "\\intbl A\\cell B\\cell}", siMainText, "A4|B4|5" },
+        { "before plain text", "\\intbl A\\cell B\\cell\\pard After\\par}", siMainText,
+          "A4|B4|5|After2" },
+        { "at the end of a footnote", "Text{\\footnote \\pard\\intbl N\\cell M\\cell}\\par}",
+          siFootnotes, "N4|M4|5|2" },
+    };
     SetMessagePresenter([](TMsgDlgType, const std::string&, TMsgDlgButtons) { return mrCancel; });
-    const std::string rtf = "{\\rtf1\\ansi\\trowd\\cellx1000\\intbl A\\cell B\\par C}";
-    TDoc doc;
-    TDocOpeningOptions options;
-    options.Source = TDocOpeningOptions::osMemory;
-    options.Data = reinterpret_cast<const uint8_t*>(rtf.data());
-    options.Length = rtf.size();
-    ASSERT_TRUE(doc.OpenDocument(options));
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const std::string rtf = std::string("{\\rtf1\\ansi ") + c.Body;
+        TDoc doc;
+        ASSERT_TRUE(doc.Flag(dfHidden));
+        ASSERT_TRUE(OpenFromMemory(doc, rtf));
+        EXPECT_EQ(StoryCodes(doc, c.Story), c.Codes);
+        ExpectWellFormedTables(doc);
+        doc.ResetPagination();
+        doc.PaginateAll();
+        EXPECT_GE(doc.PageCount(), 1);
+
+        const std::string saved = SaveToMemory(doc);
+        TDoc again;
+        ASSERT_TRUE(OpenFromMemory(again, saved));
+        EXPECT_EQ(StoryCodes(again, c.Story), c.Codes);
+        ExpectWellFormedTables(again);
+    }
     SetMessagePresenter(nullptr);
-    ASSERT_GE(doc.StoryCounts[siMainText], 2);
-    for (int32_t i = 0; i < doc.StoryCounts[siMainText]; ++i)
-        EXPECT_FALSE(doc.Par(i)->IsTableParagraph()) << i;
+}
+
+namespace {
+
+const std::string NoteStyles =
+    "{\\stylesheet{\\s0 Normal;}{\\*\\cs15\\additive\\b\\super Footnote Reference;}"
+    "{\\*\\cs16\\additive\\i\\super endnote reference;}}";
+
+std::vector<const TField*> FieldsOfKind(TDoc& doc, uint8_t kind)
+{
+    doc.UpdateFieldList();
+    std::vector<const TField*> found;
+    for (const TField* field : doc.FieldList) {
+        if (field->Kind == kind)
+            found.push_back(field);
+    }
+    return found;
+}
+
+// The characters between a field's markers (one paragraph), codes below 32 as digits
+// and the note number as "#".
+std::string FieldText(const TDoc& doc, const TField& field)
+{
+    const TTextRange& range = field.Range;
+    if (range.Start.Paragraph != range.End.Paragraph)
+        return "(several paragraphs)";
+    const TPar& par = *doc.Par(range.Start.Paragraph);
+    std::string text;
+    for (int32_t i = range.Start.Offset; i < range.End.Offset && i < par.Length(); ++i) {
+        const uint8_t code = par.CodeAt(i);
+        text += code == ccNoteNumber ? '#' : code >= 32 ? static_cast<char>(code) : '0' + code;
+    }
+    return text;
+}
+
+} // namespace
+
+// The reader marks a note reference with a field of its own; the file's reference style
+// tells which note numbers and custom marks belong to notes.
+TEST(ApplyNoteReferenceStyles, StyledMarksBecomeNoteFieldsAndTheStyleTheMarkFormat)
+{
+    TDoc doc;
+    ASSERT_TRUE(OpenFromMemory(
+        doc,
+        "{\\rtf1\\ansi " + NoteStyles +
+            "Text{\\cs15\\b\\super\\chftn{\\footnote\\pard\\plain{\\cs15\\b\\super\\chftn} Auto.}}"
+            " More{\\cs15\\super *){\\footnote\\pard\\plain{\\cs15\\super *)} Custom.}}"
+            " End{\\cs16\\i\\super\\chftn{\\footnote\\ftnalt\\pard\\plain{\\cs16\\i\\super\\chftn} "
+            "Endnote.}}\\par}"));
+
+    EXPECT_EQ(doc.FootnoteRefFormat[TCharAttr::Bold], 1);
+    EXPECT_EQ(doc.FootnoteRefFormat[TCharAttr::VertPosition], 1);
+    // Matched without regard to case.
+    EXPECT_EQ(doc.EndnoteRefFormat[TCharAttr::Italic], 1);
+    EXPECT_EQ(doc.EndnoteRefFormat[TCharAttr::Bold], NotSet);
+    const auto references = FieldsOfKind(doc, fkNoteReference);
+    ASSERT_EQ(references.size(), 3u);
+    EXPECT_EQ(FieldText(doc, *references[2]), "#");
+    EXPECT_EQ(FieldText(doc, *references[0]), "#");
+    // The reader put only the custom mark's last character into its field.
+    EXPECT_EQ(FieldText(doc, *references[1]), "*)");
+    const auto numbers = FieldsOfKind(doc, fkNoteNumber);
+    ASSERT_EQ(numbers.size(), 3u);
+    const int32_t stories[] = { siFootnotes, siFootnotes, siEndnotes };
+    const char* texts[] = { "#", "*)", "#" };
+    for (size_t i = 0; i < numbers.size(); ++i) {
+        EXPECT_EQ(doc.StoryOfParagraph(numbers[i]->Range.Start.Paragraph), stories[i]) << i;
+        EXPECT_EQ(FieldText(doc, *numbers[i]), texts[i]) << i;
+    }
+}
+
+TEST(ApplyNoteReferenceStyles, WithoutTheStyleTheMarksStayAsRead)
+{
+    TDoc doc;
+    ASSERT_TRUE(OpenFromMemory(
+        doc, "{\\rtf1\\ansi Text{\\super\\chftn{\\footnote\\pard{\\super\\chftn} Note.}}\\par}"));
+
+    EXPECT_EQ(doc.FootnoteRefFormat[TCharAttr::Bold], NotSet);
+    EXPECT_EQ(doc.FootnoteRefFormat[TCharAttr::VertPosition], 1);
+    EXPECT_EQ(FieldsOfKind(doc, fkNoteReference).size(), 1u);
+    EXPECT_TRUE(FieldsOfKind(doc, fkNoteNumber).empty());
+}
+
+// Saved notes come back with one field per mark, never a field wrapped around another.
+TEST(ApplyNoteReferenceStyles, NoteMarksSurviveASaveAndOpen)
+{
+    TDoc doc;
+    ASSERT_TRUE(OpenFromMemory(
+        doc, "{\\rtf1\\ansi " + NoteStyles +
+                 "Text{\\cs15\\b\\super\\chftn{\\footnote\\pard\\plain{\\cs15\\b\\super\\chftn} "
+                 "Note.}}\\par}"));
+    const std::string saved = SaveToMemory(doc);
+    TDoc again;
+    ASSERT_TRUE(OpenFromMemory(again, saved));
+    EXPECT_EQ(SaveToMemory(again), saved);
+
+    EXPECT_EQ(again.FootnoteRefFormat[TCharAttr::Bold], 1);
+    EXPECT_EQ(again.FootnoteRefFormat[TCharAttr::VertPosition], 1);
+    const auto references = FieldsOfKind(again, fkNoteReference);
+    ASSERT_EQ(references.size(), 1u);
+    EXPECT_EQ(FieldText(again, *references[0]), "#");
+    const auto numbers = FieldsOfKind(again, fkNoteNumber);
+    ASSERT_EQ(numbers.size(), 1u);
+    EXPECT_EQ(FieldText(again, *numbers[0]), "#");
 }
 
 namespace {
@@ -575,6 +842,8 @@ TEST(RestorePositionBookmarks, TakesTheCaretAndRemovesTheHiddenBookmarks)
         EXPECT_EQ(StreamText(par), "x<23:2>");
         EXPECT_EQ(fix.Doc.FieldById(ids[0]), nullptr);
         EXPECT_EQ(fix.Doc.FieldById(ids[1]), nullptr);
+        EXPECT_EQ(fix.Doc.WritingTarget.Kind, TWritingTarget::wtCharsWithSpaces);
+        EXPECT_EQ(fix.Doc.WritingTarget.Amount, 500);
     }
 }
 

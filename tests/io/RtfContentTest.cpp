@@ -59,17 +59,6 @@ std::string Describe(const std::vector<TPar*>& pars)
     return out;
 }
 
-std::string Hex(const std::vector<uint8_t>& bytes)
-{
-    static const char digits[] = "0123456789abcdef";
-    std::string hex;
-    for (uint8_t b : bytes) {
-        hex += digits[b >> 4];
-        hex += digits[b & 15];
-    }
-    return hex;
-}
-
 std::vector<uint8_t> PngBytes(int32_t width, int32_t height)
 {
     TPNGImage png;

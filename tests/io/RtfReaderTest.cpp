@@ -241,3 +241,33 @@ TEST(RtfReader, TokensAcrossTheReadBufferBoundary)
     }
     std::filesystem::remove(path);
 }
+
+// Picture data wrapped in lines decodes pair by pair up to its closing brace, and the
+// decoded block holds about what it decodes, even when a whole document follows it in
+// the same memory block.
+TEST(RtfReader, HexDataIsSizedToItsDigits)
+{
+    std::string hex;
+    std::vector<uint8_t> want;
+    for (int i = 0; i < 1000; ++i) {
+        want.push_back(static_cast<uint8_t>(i * 37 + 11));
+        char pair[3];
+        std::snprintf(pair, sizeof pair, "%02x", want.back());
+        hex += pair;
+        if (i % 32 == 31)
+            hex += "\r\n";
+    }
+    const std::string rtf = hex + "}" + std::string(1 << 20, 'x') + "}";
+    TDoc doc;
+    TDocOpeningOptions options;
+    options.Source = TDocOpeningOptions::osMemory;
+    TOpenState state(doc, options);
+    state.UseMemoryBlock(reinterpret_cast<const uint8_t*>(rtf.data()), rtf.size());
+    TRtfReader reader(state);
+
+    std::vector<uint8_t> data;
+    EXPECT_EQ(reader.ReadRtfHexData(data), 1000);
+    EXPECT_EQ(data, want);
+    EXPECT_LT(data.capacity(), 4 * want.size());
+    EXPECT_EQ(reader.PeekByte(), 'x');
+}

@@ -12,6 +12,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 // Reads RTF from memory through the reader alone, with the reading tables the open
 // routine would make, so that the document holds exactly what the reader wrote; the
@@ -54,3 +55,15 @@ public:
 private:
     TDocOpeningOptions m_options;
 };
+
+// Bytes as the lower-case hex digits of RTF picture data.
+inline std::string Hex(const std::vector<uint8_t>& bytes)
+{
+    static const char digits[] = "0123456789abcdef";
+    std::string hex;
+    for (uint8_t b : bytes) {
+        hex += digits[b >> 4];
+        hex += digits[b & 15];
+    }
+    return hex;
+}

@@ -1,12 +1,16 @@
 #include "io/RtfWriter.h"
 
 #include "RtfTestSupport.h"
+#include "io/SaveDocument.h"
 #include "io/SaveState.h"
 #include "model/AutoList.h"
 #include "model/Doc.h"
 #include "model/Field.h"
 #include "model/Style.h"
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -294,3 +298,40 @@ TEST(RtfWriterTest, ListRoundTrip)
 }
 
 } // namespace
+
+// A document whose text is many times the writer's hand-over size, notes among it, comes
+// back whole and in order from memory and from a file.
+TEST(RtfWriterTest, LongDocumentWrittenInPiecesReadsBackWhole)
+{
+    std::string body;
+    for (int i = 0; i < 5000; ++i) {
+        body += "Paragraph " + std::to_string(i) + " {\\b bold " + std::to_string(i * 7) +
+                "} and some words to fill the line\\'e9";
+        if (i % 250 == 0)
+            body += "{\\chftn{\\footnote\\pard\\plain{\\chftn} note " + std::to_string(i) + "}}";
+        body += "\\par\n";
+    }
+    TRtfTestRead doc(Rtf(body));
+
+    const std::string inMemory = WriteWhole(doc.Doc);
+    const std::filesystem::path path =
+        std::filesystem::temp_directory_path() / "pelorind_rtf_long_write.rtf";
+    TDocSavingOptions options;
+    options.Target = TDocSavingOptions::stFile;
+    options.FileName = path.string();
+    options.Range = doc.Doc.GetMainTextRange();
+    options.Flags = sfCopy;
+    ASSERT_TRUE(doc.Doc.SaveToFile(options));
+    std::ifstream in(path, std::ios::binary);
+    const std::string inFile { std::istreambuf_iterator<char>(in),
+                               std::istreambuf_iterator<char>() };
+    std::filesystem::remove(path);
+
+    for (const std::string* out : { &inMemory, &inFile }) {
+        ASSERT_GT(out->size(), static_cast<size_t>(4 * SaveBufferMinimum));
+        TRtfTestRead back(*out);
+        EXPECT_EQ(back.Codes("|"), doc.Codes("|"));
+        EXPECT_EQ(FieldsOfKind(back.Doc, fkNoteReference).size(), 20U);
+        EXPECT_EQ(out->back(), '}');
+    }
+}

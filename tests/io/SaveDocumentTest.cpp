@@ -1,5 +1,6 @@
 #include "io/SaveDocument.h"
 
+#include "DocumentIoSupport.h"
 #include "PlainTextSupport.h"
 #include "foundation/Memory.h"
 #include "foundation/MessageDialog.h"
@@ -37,19 +38,6 @@ std::string ReadFile(const fs::path& path)
 void WriteFile(const fs::path& path, const std::string& bytes)
 {
     std::ofstream(path, std::ios::binary) << bytes;
-}
-
-std::string SaveToMemory(TDoc& doc, int32_t format, uint16_t flags)
-{
-    TMemory memory;
-    TDocSavingOptions options;
-    options.Target = TDocSavingOptions::stMemory;
-    options.Output = &memory;
-    options.Format = format;
-    options.Flags = flags;
-    options.Range = doc.GetMainTextRange();
-    EXPECT_TRUE(doc.SaveToFile(options));
-    return { reinterpret_cast<const char*>(memory.Data()), static_cast<size_t>(memory.Size()) };
 }
 
 // Writes half of what it is given, then reports a failure: a disk that fills up

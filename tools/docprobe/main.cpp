@@ -3,15 +3,21 @@
 //   docprobe info FILE   the detected format and counts of what the document holds
 //   docprobe convert IN OUT   saves IN in the format of OUT's extension (.rtf, .txt)
 //   docprobe pages FILE  paginates the whole document and prints the page count
+//   docprobe render FILE PAGE OUT.png [ZOOM]   paints page PAGE (1-based) at ZOOM
+//                        percent (default 100) into a PNG, as printing paints it
 // Errors go to the standard error stream; the exit code is 0 on success, 1 when the
 // document cannot be opened, 2 for a wrong command line.
 
 #include "editing/TableRow.h"
 #include "foundation/CodePages.h"
+#include "foundation/Stream.h"
+#include "imaging/PngImage.h"
 #include "io/DocumentFormat.h"
 #include "io/FormatDetection.h"
 #include "io/OpenDocument.h"
 #include "io/SaveDocument.h"
+#include "layout/BoxPainter.h"
+#include "layout/Page.h"
 #include "model/AutoList.h"
 #include "model/Colors.h"
 #include "model/Doc.h"
@@ -20,8 +26,12 @@
 #include "model/Par.h"
 #include "model/Section.h"
 #include "model/StyleList.h"
+#include "platform/Bitmap.h"
+#include "platform/DeviceContext.h"
+#include "platform/ServiceBitmap.h"
 
 #include <cctype>
+#include <charconv>
 #include <cstdio>
 #include <cstring>
 #include <iostream>
@@ -35,7 +45,8 @@ int Usage()
     std::cerr << "usage: docprobe text FILE\n"
                  "       docprobe info FILE\n"
                  "       docprobe convert IN OUT\n"
-                 "       docprobe pages FILE\n";
+                 "       docprobe pages FILE\n"
+                 "       docprobe render FILE PAGE OUT.png [ZOOM]\n";
     return 2;
 }
 
@@ -137,6 +148,16 @@ int32_t FormatOfExtension(const std::string& name)
     return -1;
 }
 
+// Documents opened without a window skip the numbering of their lists; the probe lays
+// the document out as a window would show it, labels included.
+void PrepareLayout(TDoc& doc)
+{
+    doc.PushFlagOn(dfPostLoadFixUps);
+    doc.PushFlagOn(dfNotModifying);
+    doc.RenumberLists();
+    doc.PopFlags(2);
+}
+
 int Convert(TDoc& doc, const std::string& output)
 {
     const int32_t format = FormatOfExtension(output);
@@ -145,6 +166,7 @@ int Convert(TDoc& doc, const std::string& output)
                   << "\" (use .rtf or .txt)\n";
         return 2;
     }
+    PrepareLayout(doc); // list labels go out with their paragraphs
     TDocSavingOptions options;
     options.Target = TDocSavingOptions::stFile;
     options.Format = format;
@@ -152,6 +174,62 @@ int Convert(TDoc& doc, const std::string& output)
     options.Flags = sfCopy;
     options.Range = doc.GetMainTextRange();
     if (!doc.SaveToFile(options)) {
+        std::cerr << "docprobe: cannot write \"" << output << "\"\n";
+        return 1;
+    }
+    return 0;
+}
+
+bool ParseNumber(const char* text, int32_t& value)
+{
+    const char* end = text + std::strlen(text);
+    const auto [last, error] = std::from_chars(text, end, value);
+    return error == std::errc() && last == end;
+}
+
+// The painted page as a 24-bit picture; the canvas's pixels are 0x??RRGGBB.
+TBitmap ToBitmap(const TServiceBitmap& canvas)
+{
+    TBitmap bitmap;
+    bitmap.SetSize(canvas.Width(), canvas.Height(), TPixelFormat::pf24bit);
+    for (int32_t y = 0; y < canvas.Height(); ++y) {
+        for (int32_t x = 0; x < canvas.Width(); ++x)
+            bitmap.SetPixel(x, y, canvas.Pixel(x, y) & 0xFFFFFF);
+    }
+    return bitmap;
+}
+
+// Paints one page on white the way output to a printer or a preview image is
+// painted: no selection, no window-only marks.
+int Render(TDoc& doc, int32_t pageNumber, const std::string& output, int32_t zoom)
+{
+    PrepareLayout(doc);
+    doc.ZoomTo(zoom);
+    // One page more, so that the page asked for is finished (notes moved on, ...).
+    doc.Paginate(0, pageNumber + 1);
+    if (pageNumber < 1 || pageNumber > doc.PageCount()) {
+        std::cerr << "docprobe: the document has " << doc.PageCount() << " pages\n";
+        return 2;
+    }
+    TPage* page = doc.Pages[static_cast<size_t>(pageNumber - 1)];
+    doc.PushFlagOn(dfDirectOutput);
+    UpdateBoxPixelRects(page);
+    const TBoxRect& rect = page->PixelRect;
+    TServiceBitmap canvas;
+    canvas.Allocate(rect.Width(), rect.Height());
+    canvas.FillRect({ 0, 0, canvas.Width(), canvas.Height() }, 0xFFFFFF);
+    {
+        TDeviceContext dc(canvas, doc.BaseResolution);
+        PaintBoxTree(page, dc, 0, 0, nullptr);
+        dc.Flush();
+    }
+    doc.PopFlag();
+    try {
+        TFileStream file(output, TFileStream::TMode::Create);
+        TPNGImage png;
+        static_cast<TBitmap&>(png) = ToBitmap(canvas);
+        png.SaveToStream(file);
+    } catch (const std::exception&) {
         std::cerr << "docprobe: cannot write \"" << output << "\"\n";
         return 1;
     }
@@ -166,7 +244,15 @@ int main(int argc, char** argv)
         return Usage();
     const std::string command = argv[1];
     const bool converting = command == "convert";
-    if (converting ? argc != 4
+    const bool rendering = command == "render";
+    int32_t pageNumber = 0;
+    int32_t zoom = 100;
+    if (rendering) {
+        if ((argc != 5 && argc != 6) || !ParseNumber(argv[3], pageNumber) ||
+            (argc == 6 && (!ParseNumber(argv[5], zoom) || zoom < 10 || zoom > 500)))
+            return Usage();
+    } else if (converting
+                   ? argc != 4
                    : (argc != 3 || (command != "text" && command != "info" && command != "pages")))
         return Usage();
 
@@ -181,7 +267,10 @@ int main(int argc, char** argv)
     }
     if (converting)
         return Convert(doc, argv[3]);
+    if (rendering)
+        return Render(doc, pageNumber, argv[4], zoom);
     if (command == "pages") {
+        PrepareLayout(doc);
         doc.PaginateAll();
         std::cout << doc.PageCount() << "\n";
     } else if (command == "text")

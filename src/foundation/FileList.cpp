@@ -1,0 +1,96 @@
+#include "foundation/FileList.h"
+
+#include "foundation/Folders.h"
+#include "foundation/Options.h"
+#include "foundation/ProgramFolders.h"
+#include "foundation/ProgramPaths.h"
+#include "foundation/RegistryEx.h"
+#include "foundation/SettingsStorage.h"
+#include "platform/TextCollation.h"
+
+#include <algorithm>
+#include <filesystem>
+
+namespace {
+
+// Entries are stored under one-letter names from "A" on; a list never holds more.
+constexpr int32_t MostEntries = 30;
+
+std::string EntryName(int32_t index)
+{
+    return std::string(1, static_cast<char>('A' + index));
+}
+
+bool FileExists(const std::string& path)
+{
+    std::error_code error;
+    return std::filesystem::is_regular_file(path, error);
+}
+
+} // namespace
+
+void TFileList::Load(const TSettingsStorage& store)
+{
+    Paths.clear();
+    const int32_t count = store.ReadInteger("Count", 0, MostEntries, 0);
+    for (int32_t i = 0; i < count; ++i) {
+        const std::string path = ExpandStoredPath(store.ReadString(EntryName(i), ""));
+        if (!path.empty())
+            Paths.push_back(path);
+    }
+    if (Kind == TFileListKind::Folders)
+        Locked = store.ReadBool("Locked", false);
+}
+
+void TFileList::Save(TSettingsStorage& store) const
+{
+    // The registry keeps values that a save leaves out: a longer earlier list would
+    // otherwise come back behind this one.
+    if (auto* registry = dynamic_cast<TRegistryEx*>(&store)) {
+        for (int32_t i = 0; i < MostEntries; ++i)
+            registry->DeleteValue(EntryName(i));
+    }
+    const int32_t count = std::min(static_cast<int32_t>(Paths.size()), MostEntries);
+    store.WriteInteger("Count", count);
+    for (int32_t i = 0; i < count; ++i)
+        store.WriteString(EntryName(i), EncodeStoredPath(Paths[static_cast<size_t>(i)]));
+    if (Kind == TFileListKind::Folders)
+        store.WriteBool("Locked", Locked);
+}
+
+void TFileList::Add(const std::string& path)
+{
+    if (Locked)
+        return;
+    const int32_t docsToKeep = GetOptions().General.DocsToKeep;
+    if (docsToKeep <= 0) {
+        Paths.clear(); // a list of no entries, whatever it held
+        return;
+    }
+    const auto same = std::find_if(Paths.begin(), Paths.end(), [&](const std::string& entry) {
+        return SameTextLocale(std::string_view(entry), std::string_view(path));
+    });
+    if (same != Paths.end())
+        Paths.erase(same);
+    else
+        Trim(docsToKeep - 1);
+    Paths.insert(Paths.begin(), path);
+}
+
+void TFileList::Trim(int32_t n)
+{
+    if (Locked)
+        return;
+    if (static_cast<int32_t>(Paths.size()) > std::max(n, 0))
+        Paths.resize(static_cast<size_t>(std::max(n, 0)));
+}
+
+void TFileList::RemoveMissing()
+{
+    const auto missing = [this](const std::string& path) {
+        if (Kind == TFileListKind::Files)
+            return !FileExists(path);
+        return !DirectoryExists(path) && !IsRemovableDrive(path);
+    };
+    Paths.erase(std::remove_if(Paths.begin(), Paths.end(), missing), Paths.end());
+}

@@ -1,0 +1,72 @@
+#include "io/FixUpFieldMarkers.h"
+
+#include "model/Doc.h"
+#include "model/Field.h"
+#include "model/Par.h"
+
+int32_t ItemSize(const TPar& par, int32_t at)
+{
+    return par.Stream.Data()[at] != 0 || par.Stream.Size() - at < ParTagSize ? 1 : ParTagSize;
+}
+
+bool IsTagAt(const TPar& par, int32_t at, int kind, int32_t value)
+{
+    const uint8_t* data = par.Stream.Data();
+    if (data[at] != 0 || par.Stream.Size() - at < ParTagSize)
+        return false;
+    const TParTag tag = ReadParTag(data + at);
+    return tag.Kind == kind && tag.Value == value;
+}
+
+TFieldMarker FindFieldEnd(const TDoc& doc, const TField& field, const TFieldMarker& start)
+{
+    for (int32_t p = start.Paragraph; p < doc.ParCount(); ++p) {
+        const TPar& par = *doc.Par(p);
+        for (int32_t at = p == start.Paragraph ? start.Offset : 0; at < par.Stream.Size();
+             at += ItemSize(par, at)) {
+            if (IsTagAt(par, at, tkFieldEnd, field.Id))
+                return { p, at };
+        }
+    }
+    return {};
+}
+
+void RederiveCodes(TPar& par)
+{
+    DeriveCharCodes(par.Stream, par.Codes);
+    par.Flags &= static_cast<uint16_t>(~(TPar::pfNormalized | TPar::pfWideTextValid));
+}
+
+void RemoveFieldMarkers(TDoc& doc, TField& field, const TFieldMarker& start)
+{
+    const TFieldMarker end = FindFieldEnd(doc, field, start);
+    if (end.Paragraph >= 0) {
+        TPar& par = *doc.Par(end.Paragraph);
+        par.Stream.Delete(end.Offset, ParTagSize);
+        RederiveCodes(par);
+    }
+    TPar& par = *doc.Par(start.Paragraph);
+    par.Stream.Delete(start.Offset, ParTagSize);
+    RederiveCodes(par);
+    doc.RemoveFromFieldList(&field);
+    doc.FieldTable.Remove(field.Id);
+    doc.SetFlag(dfFieldListDirty, true);
+}
+
+std::vector<std::pair<TField*, TFieldMarker>>
+CollectFieldStarts(TDoc& doc, const std::function<bool(const TField&)>& wanted)
+{
+    std::vector<std::pair<TField*, TFieldMarker>> found;
+    for (int32_t p = 0; p < doc.ParCount(); ++p) {
+        const TPar& par = *doc.Par(p);
+        for (int32_t at = 0; at < par.Stream.Size(); at += ItemSize(par, at)) {
+            if (ItemSize(par, at) != ParTagSize)
+                continue;
+            const TParTag tag = ReadParTag(par.Stream.Data() + at);
+            TField* field = tag.Kind == tkFieldStart ? doc.FieldById(tag.Value) : nullptr;
+            if (field != nullptr && wanted(*field))
+                found.push_back({ field, { p, at } });
+        }
+    }
+    return found;
+}

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <utility>
+#include <vector>
+
+class TDoc;
+class TPar;
+struct TField;
+
+// Stream walking shared by the fix-ups that take field markers out of loaded text.
+
+// A field marker's place: the paragraph and the byte offset of its tag in the stream.
+struct TFieldMarker
+{
+    int32_t Paragraph { -1 };
+    int32_t Offset { -1 };
+};
+
+// The fields whose start markers the text holds and that are wanted, in text order.
+std::vector<std::pair<TField*, TFieldMarker>>
+CollectFieldStarts(TDoc& doc, const std::function<bool(const TField&)>& wanted);
+
+// One stream item: a character byte or a whole tag.
+int32_t ItemSize(const TPar& par, int32_t at);
+bool IsTagAt(const TPar& par, int32_t at, int kind, int32_t value);
+// The field's end marker at or after its start; Paragraph -1 when it has none.
+TFieldMarker FindFieldEnd(const TDoc& doc, const TField& field, const TFieldMarker& start);
+// The character codes again after the stream was edited.
+void RederiveCodes(TPar& par);
+// Takes the field's markers out of the text and the field out of the document, as a
+// load-time edit that nothing can undo; what lay between them stays as plain content.
+void RemoveFieldMarkers(TDoc& doc, TField& field, const TFieldMarker& start);

@@ -1,0 +1,37 @@
+#pragma once
+
+#include "foundation/Memory.h"
+#include "io/DocumentFormat.h"
+#include "io/OpenDocument.h"
+#include "io/SaveDocument.h"
+#include "model/Doc.h"
+
+#include <cstdint>
+#include <string>
+
+#include <gtest/gtest.h>
+
+// Opens the bytes from memory through the program's open routine, in the given format.
+inline bool OpenFromMemory(TDoc& doc, const std::string& bytes, int32_t format = dfRtf)
+{
+    TDocOpeningOptions options;
+    options.Source = TDocOpeningOptions::osMemory;
+    options.Format = format;
+    options.Data = reinterpret_cast<const uint8_t*>(bytes.data());
+    options.Length = bytes.size();
+    return doc.OpenDocument(options);
+}
+
+// Saves the main text into memory through the program's save routine.
+inline std::string SaveToMemory(TDoc& doc, int32_t format = dfRtf, uint16_t flags = 0)
+{
+    TMemory memory;
+    TDocSavingOptions options;
+    options.Target = TDocSavingOptions::stMemory;
+    options.Output = &memory;
+    options.Format = format;
+    options.Flags = flags;
+    options.Range = doc.GetMainTextRange();
+    EXPECT_TRUE(doc.SaveToFile(options));
+    return { reinterpret_cast<const char*>(memory.Data()), static_cast<size_t>(memory.Size()) };
+}

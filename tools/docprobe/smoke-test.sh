@@ -1,0 +1,34 @@
+#!/usr/bin/env bash
+# Runs every docprobe command on a document another word processor wrote: the text
+# survives a conversion to RTF and to plain text, and a page renders to a PNG.
+# Usage: smoke-test.sh DOCPROBE DOCUMENT
+set -euo pipefail
+probe=$1
+document=$2
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+fail() { echo "docprobe smoke test: $*" >&2; exit 1; }
+
+"$probe" text "$document" > "$work/original.txt"
+[ -s "$work/original.txt" ] || fail "no text read"
+"$probe" info "$document" | grep -q '^format: ' || fail "info prints no format"
+pages=$("$probe" pages "$document")
+[ "$pages" -ge 1 ] || fail "page count $pages"
+
+"$probe" convert "$document" "$work/copy.rtf"
+"$probe" text "$work/copy.rtf" > "$work/copy-rtf.txt"
+cmp -s "$work/original.txt" "$work/copy-rtf.txt" || fail "text changed through RTF"
+"$probe" convert "$document" "$work/copy.txt"
+[ -s "$work/copy.txt" ] || fail "empty plain text"
+
+"$probe" render "$document" 1 "$work/page.png" 50
+[ "$(head -c 8 "$work/page.png" | od -An -tx1 | tr -d ' \n')" = 89504e470d0a1a0a ] ||
+  fail "render wrote no PNG"
+if "$probe" render "$document" $((pages + 1)) "$work/none.png" 2>/dev/null; then
+  fail "a page past the end rendered"
+fi
+if "$probe" render "$document" 1 "$work/bad.png" 5 2>/dev/null; then
+  fail "a zoom of 5 % was accepted"
+fi
+echo "docprobe smoke test passed"
