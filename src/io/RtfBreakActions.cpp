@@ -53,7 +53,7 @@ void AppendTextByte(TRtfReader& reader, uint8_t byte)
 // somewhere other than the main text.
 bool BreaksAreConfined(TRtfReader& reader)
 {
-    return reader.CurrentParFormat()[TParAttr::InTable] > 0 ||
+    return reader.CurrentParFormat()[TParAttr::InTable] > 0 || reader.CapturedStories > 0 ||
            reader.Doc.Flag(dfInsertOutsideMainText) || reader.Doc.Flag(dfInsertIntoTable);
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 
 // Handlers of the destinations that build what the text refers to: fields, bookmarks,
-// notes, headers and footers, pictures, objects, index entries and Unicode
+// notes, headers and footers, pictures, objects, shapes, index entries and Unicode
 // alternatives. Each starts past the destination's word and reads up to and including
 // the group's closing brace.
 
@@ -31,6 +31,7 @@ void ReadRtfHeaderFooter(TRtfReader& reader, int32_t word);
 void ReadRtfPicture(TRtfReader& reader);
 void ReadRtfObject(TRtfReader& reader);
 void ReadRtfObjectResult(TRtfReader& reader);
+void ReadRtfShapeInstruction(TRtfReader& reader); // "shpinst"
 
 // --- Shared by the handlers -------------------------------------------------------------
 

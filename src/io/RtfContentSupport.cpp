@@ -61,6 +61,7 @@ TStoryCapture::TStoryCapture(TRtfReader& reader)
     AppendRtfStartFormat(reader, *par);
     reader.Doc.Paragraphs.push_back(par);
     reader.Open.CurrentParagraph = par;
+    ++reader.CapturedStories;
 }
 
 TStoryCapture::~TStoryCapture()
@@ -74,6 +75,7 @@ TStoryCapture::~TStoryCapture()
 std::vector<TPar*> TStoryCapture::Finish()
 {
     m_finished = true;
+    --m_reader.CapturedStories;
     std::vector<TPar*>& pars = m_reader.Doc.Paragraphs;
     const auto first = pars.begin() + static_cast<std::ptrdiff_t>(std::min(m_first, pars.size()));
     std::vector<TPar*> taken(first, pars.end());

@@ -201,6 +201,9 @@ void ReadRtfDestination(TRtfReader& reader, int32_t index, int32_t length)
     case rwXe:
         ReadRtfIndexEntry(reader);
         return;
+    case rwShpinst:
+        ReadRtfShapeInstruction(reader);
+        return;
     case rwUpr:
         ReadRtfUnicodeAlternative(reader);
         return;
@@ -208,9 +211,8 @@ void ReadRtfDestination(TRtfReader& reader, int32_t index, int32_t length)
         ReadRtfUnicodeText(reader);
         return;
     default:
-        // Shape instructions are not read yet, and the remaining destinations carry
-        // nothing the program keeps: their groups are passed over whole, also when a
-        // nested group follows the word at once.
+        // The remaining destinations carry nothing the program keeps: their groups are
+        // passed over whole, also when a nested group follows the word at once.
         SkipRestOfRtfGroup(reader);
         return;
     }

@@ -261,6 +261,45 @@ void AppendObjectTag(TRtfReader& reader, int kind, int32_t id, uint8_t code)
     par->Flags &= static_cast<uint16_t>(~TPar::pfNormalized);
 }
 
+void ReadObjectWord(TDocOLEObject& object, const TRtfItem& item)
+{
+    switch (item.Word) {
+    case rwObjw:
+        object.Format.Width = std::clamp(item.Parameter, 0, MaxPictureTwips);
+        return;
+    case rwObjh:
+        object.Format.Height = std::clamp(item.Parameter, 0, MaxPictureTwips);
+        return;
+    case rwObjemb:
+        object.LinkKind = TDocOLEObject::lkEmbedded;
+        return;
+    case rwObjlink:
+        object.LinkKind = TDocOLEObject::lkLink;
+        return;
+    case rwObjautlink:
+        object.LinkKind = TDocOLEObject::lkAutomaticLink;
+        return;
+    case rwObjhtml:
+        object.LinkKind = TDocOLEObject::lkHtml;
+        return;
+    case rwObjocx:
+        object.LinkKind = TDocOLEObject::lkControl;
+        return;
+    default:
+        return;
+    }
+}
+
+// Class and object names are short identifiers; a damaged file cannot make them long.
+constexpr size_t MaxObjectNameLength = 255;
+
+void ReadObjectText(TRtfReader& reader, std::string& text)
+{
+    reader.ReadRtfDestinationText(text);
+    if (text.size() > MaxObjectNameLength)
+        text.resize(MaxObjectNameLength);
+}
+
 } // namespace
 
 void ReadRtfPicture(TRtfReader& reader)
@@ -318,14 +357,16 @@ void ReadRtfObject(TRtfReader& reader)
             const TRtfItem item = NextRtfItem(reader);
             if (item.Kind == TRtfItemKind::End)
                 break;
-            if (item.Kind == TRtfItemKind::Word && item.Word == rwObjw)
-                object->Format.Width = std::clamp(item.Parameter, 0, MaxPictureTwips);
-            else if (item.Kind == TRtfItemKind::Word && item.Word == rwObjh)
-                object->Format.Height = std::clamp(item.Parameter, 0, MaxPictureTwips);
+            if (item.Kind == TRtfItemKind::Word)
+                ReadObjectWord(*object, item);
             if (item.Kind != TRtfItemKind::Group)
                 continue;
             if (item.HasWord && item.Word == rwObjdata)
                 reader.ReadRtfHexData(object->NativeData);
+            else if (item.HasWord && item.Word == rwObjclass)
+                ReadObjectText(reader, object->ClassName);
+            else if (item.HasWord && item.Word == rwObjname)
+                ReadObjectText(reader, object->ObjectName);
             else if (item.HasWord && item.Word == rwResult)
                 ReadRtfObjectResult(reader);
             else

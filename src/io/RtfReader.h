@@ -237,6 +237,9 @@ public:
     int32_t PageNumberStartValue { 1 };
     // Reading a header or footer: "sectd" leaves the section alone.
     bool InHeaderFooter { false };
+    // How many stories other than the main text are being read (notes, headers and
+    // footers, nested in each other): sections break only the main text.
+    int32_t CapturedStories { 0 };
     // --- End of the actions' block ---
 
 private:

@@ -614,6 +614,12 @@ void TParagraphWriter::WriteTag(const TStreamItem& item)
         }
         break;
     case tkSectionBreak:
+        // Only the main text has sections; a break elsewhere would write the headers
+        // and footers into themselves.
+        if (Index >= Doc.StoryCounts[siMainText]) {
+            WriteSpecial(ccParagraphMark);
+            break;
+        }
         W.Word(rwSect);
         W.Word(rwSectd);
         if (TSection* next = Doc.SectionOfParagraph(Index + 1))

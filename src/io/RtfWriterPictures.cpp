@@ -164,6 +164,22 @@ void WritePictureGroup(TRtfWriter& w, TDocObject& object)
     w.Close();
 }
 
+TRtfWordId ObjectKindWord(uint8_t linkKind)
+{
+    switch (linkKind) {
+    case TDocOLEObject::lkLink:
+        return rwObjlink;
+    case TDocOLEObject::lkAutomaticLink:
+        return rwObjautlink;
+    case TDocOLEObject::lkHtml:
+        return rwObjhtml;
+    case TDocOLEObject::lkControl:
+        return rwObjocx;
+    default:
+        return rwObjemb;
+    }
+}
+
 } // namespace
 
 void WriteRtfPicture(TRtfWriter& w, int32_t pictureId)
@@ -179,14 +195,18 @@ void WriteRtfObject(TRtfWriter& w, int32_t objectId)
         return;
     w.Open();
     w.Word(rwObject);
-    // The document keeps no link or control kind of its own: every object is embedded.
-    w.Word(rwObjemb);
+    const auto* ole = object->IsOleObject() ? static_cast<TDocOLEObject*>(object) : nullptr;
+    w.Word(ObjectKindWord(ole != nullptr ? ole->LinkKind : TDocOLEObject::lkEmbedded));
+    if (ole != nullptr) {
+        w.IgnorableDestination(rwObjclass, ole->ClassName);
+        w.IgnorableDestination(rwObjname, ole->ObjectName);
+    }
     w.Open();
     w.Literal("\\*");
     w.Word(rwObjdata);
     w.Literal(" ");
-    if (object->IsOleObject())
-        WriteHex(w, static_cast<TDocOLEObject*>(object)->NativeData);
+    if (ole != nullptr)
+        WriteHex(w, ole->NativeData);
     w.Close();
     w.Open();
     w.Word(rwResult);

@@ -147,7 +147,20 @@ class TDocOLEObject : public TDocObject
 public:
     using TDocObject::TDocObject;
 
+    // How the object's data relates to its source.
+    enum TLinkKind : uint8_t
+    {
+        lkEmbedded = 1,
+        lkLink = 2,
+        lkAutomaticLink = 3,
+        lkHtml = 4,
+        lkControl = 5,
+    };
+
     std::vector<uint8_t> NativeData;
+    uint8_t LinkKind { lkEmbedded };
+    std::string ClassName; // the program that made it, e.g. "Equation.3"
+    std::string ObjectName;
 
 protected:
     TKind Kind() const override { return kOleObject; }

@@ -1,3 +1,4 @@
+#include "DocumentIoSupport.h"
 #include "RtfTestSupport.h"
 #include "foundation/HexText.h"
 #include "foundation/Stream.h"
@@ -274,7 +275,8 @@ TEST(RtfContentTest, Pictures)
 TEST(RtfContentTest, ObjectWithResultPicture)
 {
     const std::string png = Hex(PngBytes(2, 2));
-    TRtfTestRead read(Rtf("a{\\object\\objemb{\\*\\objclass Paint}{\\*\\objdata 0102ff}"
+    TRtfTestRead read(Rtf("a{\\object\\objlink{\\*\\objclass Paint}{\\*\\objname Sketch}"
+                          "{\\*\\objdata 0102ff}"
                           "{\\result{\\pict\\pngblip\\picwgoal200\\pichgoal100 " +
                           png + "}}}b{\\object{\\result{\\pict\\pngblip " + png + "}}}c"));
     EXPECT_EQ(Describe(*read.Doc.Paragraphs[0]), "a[O]bc");
@@ -285,6 +287,17 @@ TEST(RtfContentTest, ObjectWithResultPicture)
               (std::vector<uint8_t> { 1, 2, 0xFF }));
     EXPECT_EQ(objects[0]->Format.Width, 200);
     EXPECT_EQ(objects[0]->Image->ReadFileBytes(), PngBytes(2, 2));
+
+    // Its kind and names go out with it and come back.
+    TRtfTestRead again(SaveToMemory(read.Doc));
+    const auto copies = Objects(again.Doc);
+    ASSERT_EQ(copies.size(), 1u);
+    ASSERT_TRUE(copies[0]->IsOleObject());
+    const auto& copy = *static_cast<const TDocOLEObject*>(copies[0]);
+    EXPECT_EQ(copy.LinkKind, TDocOLEObject::lkLink);
+    EXPECT_EQ(copy.ClassName, "Paint");
+    EXPECT_EQ(copy.ObjectName, "Sketch");
+    EXPECT_EQ(copy.NativeData, (std::vector<uint8_t> { 1, 2, 0xFF }));
 }
 
 TEST(RtfContentTest, IndexEntries)
@@ -313,8 +326,8 @@ TEST(RtfContentTest, GroupsPassedOverWholeWhenANestedGroupFollowsTheWord)
 {
     // Skipping must not stop at the end of the first nested group: the rest of the
     // destination would be read as text.
-    for (const char* body : { "x{\\*\\shpinst{\\sp{\\sn a}{\\sv b}}text}y",
-                              "x{\\footnote{\\b a}b}y", "x{\\xe{\\v a}b}y" }) {
+    for (const char* body : { "x{\\*\\do{\\sp{\\sn a}{\\sv b}}text}y", "x{\\footnote{\\b a}b}y",
+                              "x{\\xe{\\v a}b}y" }) {
         TRtfTestRead read(Rtf(body), dfInsertOutsideMainText);
         EXPECT_EQ(read.Codes(), "xy") << body;
     }
@@ -336,3 +349,70 @@ TEST(RtfContentTest, DamagedGroupsAreSkipped)
 }
 
 } // namespace
+
+// The text of a shape stands where the shape does; its shape properties are not text,
+// and a table inside a shape in a cell does not end the cell.
+TEST(RtfContentTest, ShapeTextIsReadInPlace)
+{
+    const std::string shape = "{\\shp{\\*\\shpinst\\shpleft0\\shpright2000"
+                              "{\\sp{\\sn shapeType}{\\sv 202}}"
+                              "{\\shptxt\\pard\\plain Box one\\par Box two\\par}}}";
+    struct TCase
+    {
+        const char* Name;
+        std::string Body;
+        std::string Paragraphs;
+        std::vector<int32_t> InTable;
+    };
+    const TCase cases[] = {
+        { "in text",
+          "Before " + shape + "after\\par",
+          "Before Box one|/Box two|/after|/",
+          { 0, 0, 0 } },
+        { "in a cell",
+          "\\trowd\\cellx2000\\pard\\intbl A " + shape + "B\\cell\\row",
+          "A Box one|/Box two|/B/",
+          { 1, 1, 1 } },
+        { "holding a table",
+          "x{\\shp{\\*\\shpinst{\\shptxt\\trowd\\cellx900\\pard\\intbl c\\cell\\row}}}y\\par",
+          "xc|/y|/",
+          { 0, 0 } },
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TRtfTestRead read(Rtf(c.Body));
+        const auto& pars = read.Doc.Paragraphs;
+        std::string described;
+        for (size_t i = 0; i < pars.size() && i < c.InTable.size(); ++i)
+            described += Describe(*pars[i]) + "/";
+        EXPECT_EQ(described, c.Paragraphs);
+        for (size_t i = 0; i < pars.size() && i < c.InTable.size(); ++i)
+            EXPECT_EQ(pars[i]->Format[TParAttr::InTable] > 0, c.InTable[i] > 0) << i;
+    }
+}
+
+// Sections break only the main text: a section or page break inside a header, footer
+// or note ends a paragraph there, and the document saves and opens again (a section
+// break in a footer once made the writer write the footer into itself without end).
+TEST(RtfContentTest, BreaksInsideOtherStoriesEndParagraphs)
+{
+    const char* bodies[] = {
+        "{\\footer a\\sect b\\par}Main\\par",
+        "{\\header a\\page b{\\footer c\\sect d}\\par}Main\\sect Two\\par",
+        "Main{\\footnote\\chftn  a\\sect b}\\par",
+    };
+    for (const char* body : bodies) {
+        SCOPED_TRACE(body);
+        TDoc doc(TDocVisibility::Hidden);
+        ASSERT_TRUE(OpenFromMemory(doc, Rtf(body)));
+        for (int32_t p = doc.StoryCounts[siMainText]; p < doc.ParCount(); ++p) {
+            const TPar& par = *doc.Par(p);
+            for (int32_t i = 0; i < par.Length(); ++i) {
+                EXPECT_NE(par.CodeAt(i), ccSectionBreak) << p;
+                EXPECT_NE(par.CodeAt(i), ccPageBreak) << p;
+            }
+        }
+        TDoc again(TDocVisibility::Hidden);
+        EXPECT_TRUE(OpenFromMemory(again, SaveToMemory(doc)));
+    }
+}
