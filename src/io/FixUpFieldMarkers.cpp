@@ -70,3 +70,14 @@ CollectFieldStarts(TDoc& doc, const std::function<bool(const TField&)>& wanted)
     }
     return found;
 }
+
+std::pair<TField*, TFieldMarker> FindBookmarkByPrefix(TDoc& doc, std::u16string_view prefix)
+{
+    const auto found = CollectFieldStarts(doc, [&](const TField& field) {
+        return field.Kind == fkBookmark &&
+               std::u16string_view(field.Instruction).starts_with(prefix);
+    });
+    if (found.empty())
+        return { nullptr, {} };
+    return found.front();
+}

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -21,6 +22,10 @@ struct TFieldMarker
 // The fields whose start markers the text holds and that are wanted, in text order.
 std::vector<std::pair<TField*, TFieldMarker>>
 CollectFieldStarts(TDoc& doc, const std::function<bool(const TField&)>& wanted);
+
+// The first bookmark, in text order, whose name starts with the prefix; nullptr when
+// there is none.
+std::pair<TField*, TFieldMarker> FindBookmarkByPrefix(TDoc& doc, std::u16string_view prefix);
 
 // One stream item: a character byte or a whole tag.
 int32_t ItemSize(const TPar& par, int32_t at);

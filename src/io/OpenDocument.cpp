@@ -429,6 +429,7 @@ int32_t FinishOpen(TOpenState& state, int32_t format)
     doc.SetFlag(dfFieldListDirty, true);
     doc.SetFlag(dfSectionBoundsDirty, true);
 
+    ApplyPictureBullets(state);
     RestorePositionBookmarks(state);
     ResolveLoadedStyles(state);
     if (NeedsImportedListMerge(state))

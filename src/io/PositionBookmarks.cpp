@@ -12,18 +12,6 @@
 
 namespace {
 
-// The first bookmark, in text order, whose name starts with the prefix.
-std::pair<TField*, TFieldMarker> FindBookmarkByPrefix(TDoc& doc, std::u16string_view prefix)
-{
-    const auto found = CollectFieldStarts(doc, [&](const TField& field) {
-        return field.Kind == fkBookmark &&
-               std::u16string_view(field.Instruction).starts_with(prefix);
-    });
-    if (found.empty())
-        return { nullptr, {} };
-    return found.front();
-}
-
 std::vector<std::u16string> SplitAtUnderscores(std::u16string_view name)
 {
     std::vector<std::u16string> parts(1);

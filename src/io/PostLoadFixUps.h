@@ -21,6 +21,10 @@ void SetLinkedPictureFetcher(TLinkedPictureFetcher* fetcher);
 // The fix-ups that turn what a reader produced into the document model's invariants,
 // run by the open routine after a successful read.
 
+// MS Word documents keep the pictures of picture bullets in the text, inside a hidden
+// "_PictureBullets" bookmark: the list levels that name them by number get them as
+// their bullets, and the bookmark goes with its text.
+void ApplyPictureBullets(TOpenState& state);
 // MS Word documents carry the caret position and the writing target in hidden
 // bookmarks: both are taken over and the bookmarks removed.
 void RestorePositionBookmarks(TOpenState& state);

@@ -32,6 +32,9 @@ struct TListLevel
     int32_t StartNumber { 1 };
     int32_t NumberingType { 0 };
     TDocObject* PictureBullet { nullptr }; // shown instead of text; owned by the document
+    // The number of the picture a reader found for this level's bullet among the pictures
+    // the file keeps apart; -1 none. The fix-ups after loading turn it into PictureBullet.
+    int32_t PendingPictureBullet { -1 };
     // Unset fields take the paragraph's values.
     TCharFormat CharFormat { UnsetCharFormat() };
     // Unset fields do not apply; fields 0 and 1 are the level's indents.

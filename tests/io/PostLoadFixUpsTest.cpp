@@ -861,3 +861,51 @@ TEST(RestorePositionBookmarks, LeavesOtherFormatsAlone)
     EXPECT_NE(fix.Doc.FieldById(id), nullptr);
     EXPECT_EQ(fix.State->CaretParagraph, 0);
 }
+
+TEST(ApplyPictureBullets, LevelsTakeTheirPicturesAndTheBookmarkGoesWithItsText)
+{
+    TFixUpDoc fix;
+    TDoc& doc = fix.Doc;
+    int32_t pictures[2] = {};
+    for (int32_t& id : pictures)
+        id = doc.AddObject(std::make_unique<TDocPicture>(&doc))->Id;
+    auto list = std::make_unique<TAutoList>();
+    list->Levels[0].PendingPictureBullet = 1;
+    list->Levels[1].PendingPictureBullet = 0;
+    list->Levels[2].PendingPictureBullet = 2; // no such picture
+    TAutoList& added = *list;
+    doc.ListTable.Add(std::move(list));
+    int32_t ids[2] = {};
+    const std::u16string names[2] = { u"_PictureBullets", u"inside" };
+    for (int i = 0; i < 2; ++i) {
+        auto field = std::make_unique<TField>();
+        field->Kind = fkBookmark;
+        field->Instruction = names[i];
+        ids[i] = doc.FieldTable.Add(std::move(field));
+    }
+    TPar& par = fix.Add(siMainText, "", 0, false);
+    TParagraphBuilder(par)
+        .Text("a")
+        .Tag(tkFieldStart, ids[0])
+        .Tag(tkPicture, pictures[0])
+        .Text("x")
+        .Tag(tkFieldStart, ids[1])
+        .Tag(tkPicture, pictures[1])
+        .Tag(tkFieldEnd, ids[1])
+        .Tag(tkFieldEnd, ids[0])
+        .Text("b")
+        .End();
+
+    ApplyPictureBullets(*fix.State);
+
+    EXPECT_EQ(added.Levels[0].PictureBullet, doc.ObjectById(pictures[1]));
+    EXPECT_EQ(added.Levels[1].PictureBullet, doc.ObjectById(pictures[0]));
+    EXPECT_EQ(added.Levels[2].PictureBullet, nullptr);
+    for (const TListLevel& level : added.Levels)
+        EXPECT_EQ(level.PendingPictureBullet, -1);
+    // The pictures and text leave the paragraph; the other bookmark keeps its markers.
+    EXPECT_EQ(StreamText(par), "a<" + std::to_string(tkFieldStart) + ":" + std::to_string(ids[1]) +
+                                   "><" + std::to_string(tkFieldEnd) + ":" +
+                                   std::to_string(ids[1]) + ">b<23:2>");
+    EXPECT_EQ(doc.FieldById(ids[0]), nullptr);
+}
