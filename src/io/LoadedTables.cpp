@@ -5,6 +5,7 @@
 #include "io/RtfActionsInternal.h"
 #include "model/Doc.h"
 #include "model/EngineUtils.h"
+#include "model/Field.h"
 #include "model/Par.h"
 
 #include <algorithm>
@@ -243,6 +244,50 @@ int32_t AddMissingRowEnd(TOpenState& state, int32_t story, int32_t first, int32_
     return last + 1;
 }
 
+// Whether a note or a header or footer ends in the paragraph at or after the offset.
+bool ContainerEndsFrom(const TDoc& doc, const TPar& par, int32_t from)
+{
+    const uint8_t* data = par.Stream.Data();
+    for (int32_t at = from; at + ParTagSize <= par.Stream.Size();
+         at += data[at] != 0 ? 1 : ParTagSize) {
+        if (data[at] != 0)
+            continue;
+        const TParTag tag = ReadParTag(data + at);
+        const TField* field = tag.Kind == tkFieldEnd ? doc.FieldById(tag.Value) : nullptr;
+        if (field != nullptr && (field->Kind == fkNoteText || field->Kind == fkHeaderFooter))
+            return true;
+    }
+    return false;
+}
+
+// Text can always follow a table: a row end that ends its story, or after whose mark a
+// note, header or footer ends, hands what follows its mark to a new plain paragraph.
+// Returns whether it did.
+bool SplitRowEndParagraph(TOpenState& state, int32_t story, int32_t rowEnd)
+{
+    TDoc& doc = state.Doc;
+    TPar& par = *doc.Par(rowEnd);
+    const int32_t mark = LastItemOffset(par);
+    if (mark < 0)
+        return false;
+    const int32_t tail = mark + ParTagSize;
+    if (rowEnd != doc.StoryLast(story) && !ContainerEndsFrom(doc, par, tail))
+        return false;
+    TPar* next = NewParagraph(&doc);
+    next->Format = par.Format;
+    next->Format[TParAttr::InTable] = 0;
+    next->Stream.Append(par.Stream.Data() + tail, par.Stream.Size() - tail);
+    AppendObjectItem(next->Stream, tkSpecialChar, ccParagraphMark);
+    DeriveCharCodes(next->Stream, next->Codes);
+    par.Stream.Delete(tail, par.Stream.Size() - tail);
+    par.Flags &= static_cast<uint16_t>(~TPar::pfNormalized);
+    doc.Paragraphs.insert(doc.Paragraphs.begin() + rowEnd + 1, next);
+    ++doc.StoryCounts[static_cast<size_t>(story)];
+    if (story == siMainText && state.CaretParagraph > rowEnd)
+        ++state.CaretParagraph;
+    return true;
+}
+
 // Checks the table that starts at first row by row, never looking past the end of its
 // story; returns the first paragraph after it.
 int32_t RepairTableRows(TOpenState& state, int32_t story, int32_t first,
@@ -273,6 +318,10 @@ int32_t RepairTableRows(TOpenState& state, int32_t story, int32_t first,
         previous = RowOfRowEnd(doc, *doc.Par(rowEnd));
         if (previous != nullptr)
             rows.push_back(previous);
+        // Documents shown in a window get a paragraph after a table that ends its story
+        // or its note, header or footer; what follows is another table.
+        if (doc.Flag(dfHasWindow) && SplitRowEndParagraph(state, story, rowEnd))
+            return rowEnd + 1;
         row = rowEnd + 1;
     }
     return end;

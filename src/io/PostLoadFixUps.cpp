@@ -98,6 +98,31 @@ void ApplyStylesToParagraphs(TDoc& doc, const TStyleList& styles)
     }
 }
 
+// A row's end mark shows nothing: it takes the default format, and character formats
+// set before it go. Other zero-width tags (field markers) stay, or their fields would
+// lose an end.
+void TidyRowEndParagraph(TPar& par)
+{
+    if (par.Length() == 0 || par.CodeAt(par.Length() - 1) != ccRowEnd)
+        return;
+    const int32_t inTable = par.Format[TParAttr::InTable];
+    par.Format = DefaultParFormat();
+    par.Format[TParAttr::InTable] = inTable;
+    const uint8_t* data = par.Stream.Data();
+    for (int32_t at = 0; at + ParTagSize <= par.Stream.Size() && data[at] == 0;) {
+        const TParTag tag = ReadParTag(data + at);
+        if (CharCodeOfTag(tag) >= 0)
+            break;
+        if (tag.Kind <= tkLastCharAttr) {
+            par.Stream.Delete(at, ParTagSize);
+            data = par.Stream.Data();
+        } else {
+            at += ParTagSize;
+        }
+    }
+    par.Flags &= static_cast<uint16_t>(~TPar::pfNormalized);
+}
+
 TAutoList* MergeTarget(TAutoList* list)
 {
     // Each list links to one merged earlier than itself, so the chain ends.
@@ -193,6 +218,8 @@ void ResolveLoadedStyles(TOpenState& state)
     for (int32_t i = 0; i < styles.Count(); ++i)
         FixStyleValues(state, styles[i]);
     ApplyStylesToParagraphs(doc, styles);
+    for (TPar* par : doc.Paragraphs)
+        TidyRowEndParagraph(*par);
 }
 
 bool NeedsImportedListMerge(const TOpenState& state)

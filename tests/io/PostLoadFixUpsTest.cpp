@@ -909,3 +909,55 @@ TEST(ApplyPictureBullets, LevelsTakeTheirPicturesAndTheBookmarkGoesWithItsText)
                                    std::to_string(ids[1]) + ">b<23:2>");
     EXPECT_EQ(doc.FieldById(ids[0]), nullptr);
 }
+
+// Text can follow every table of a document shown in a window: a table that ends the
+// main text, a header or a note gets a plain paragraph after it, which takes over the
+// end of the header or note. Hidden documents (what a paste reads) keep a final table.
+TEST(NormalizeLoadedTables, TablesThatEndAStoryOrContainerGetAParagraphAfterThem)
+{
+    const std::string rtf =
+        "{\\rtf1\\ansi{\\header \\trowd\\cellx2000\\pard\\intbl H\\cell\\row}"
+        "Body\\chftn{\\footnote\\pard\\chftn \\par\\trowd\\cellx3000\\pard"
+        "\\intbl N\\cell\\row}\\par\\trowd\\cellx2000\\pard\\intbl M\\cell\\row}";
+    for (const bool window : { true, false }) {
+        SCOPED_TRACE(window ? "window" : "hidden");
+        TDoc doc(window ? TDocVisibility::WithWindow : TDocVisibility::Hidden);
+        doc.SetFlag(dfHasWindow, window);
+        ASSERT_TRUE(OpenFromMemory(doc, rtf));
+        for (const int32_t story : { siMainText, siFootnotes, siHeadersFooters }) {
+            const TPar& last = *doc.Par(doc.StoryLast(story));
+            EXPECT_EQ(last.IsTableParagraph(), !window && story == siMainText) << story;
+        }
+        doc.UpdateFieldList();
+        for (const TField* field : doc.FieldList) {
+            if (field == nullptr || (field->Kind != fkNoteText && field->Kind != fkHeaderFooter))
+                continue;
+            // The container ends after its table.
+            EXPECT_FALSE(doc.Par(field->Range.End.Paragraph)->IsTableParagraph())
+                << int(field->Kind);
+        }
+        TDoc again(TDocVisibility::Hidden);
+        EXPECT_TRUE(OpenFromMemory(again, SaveToMemory(doc)));
+    }
+}
+
+// A row's end mark shows nothing: it loses its own paragraph format and the character
+// formats before it, but keeps a field marker that ends there.
+TEST(ResolveLoadedStyles, RowEndsTakeTheDefaultFormatAndKeepFieldMarkers)
+{
+    TFixUpDoc fix;
+    fix.AddStyle("Normal", 0, -1);
+    fix.Add(siMainText, "x", ccCellEnd, true);
+    TPar& rowEnd = fix.Add(siMainText, "", 0, true);
+    rowEnd.Format[TParAttr::LeftIndent] = 720;
+    const int bold = static_cast<int>(TCharAttr::Bold);
+    TParagraphBuilder(rowEnd).Tag(bold, 1).Tag(tkFieldEnd, 7).Tag(bold, 0).End(ccRowEnd);
+
+    ResolveLoadedStyles(*fix.State);
+
+    EXPECT_EQ(StreamText(rowEnd), "<" + std::to_string(tkFieldEnd) + ":7><" +
+                                      std::to_string(tkSpecialChar) + ":" +
+                                      std::to_string(ccRowEnd) + ">");
+    EXPECT_EQ(rowEnd.Format[TParAttr::LeftIndent], DefaultParFormat()[TParAttr::LeftIndent]);
+    EXPECT_TRUE(rowEnd.IsTableParagraph());
+}
