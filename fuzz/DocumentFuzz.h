@@ -3,6 +3,7 @@
 // What the document fuzz targets share: opening bytes from memory into a hidden
 // document, saving it back, and checking that a document came out sound.
 
+#include "FontconfigLeaks.h"
 #include "FuzzCheck.h"
 #include "foundation/Memory.h"
 #include "io/OpenDocument.h"
@@ -14,14 +15,6 @@
 #include <cstdint>
 #include <cstring>
 #include <numeric>
-
-// Opening a document sets up the font manager, and the font configuration library keeps
-// a few allocations of its own until the process ends: not the reader's. (Each fuzz
-// target is a single source file, so this is defined once per program.)
-extern "C" const char* __lsan_default_suppressions()
-{
-    return "leak:libfontconfig\n";
-}
 
 inline bool OpenFromMemory(TDoc& doc, const uint8_t* data, size_t size, int32_t format)
 {
@@ -75,4 +68,24 @@ inline void CheckSound(const TDoc& doc)
             Check(std::memcmp(derived.Data(), par->Codes.Data(),
                               static_cast<size_t>(derived.Size())) == 0);
     }
+}
+
+// Opens the bytes into a hidden document that prepare has set up (the flags a reader
+// takes); what a reader accepts must come out sound, and so must the same document saved
+// and opened again.
+template <typename TPrepare>
+void CheckOpenSaveOpen(const uint8_t* data, size_t size, int32_t format, uint16_t saveFlags,
+                       TPrepare prepare)
+{
+    TDoc doc(TDocVisibility::Hidden);
+    prepare(doc);
+    if (!OpenFromMemory(doc, data, size, format))
+        return;
+    CheckSound(doc);
+    TMemory saved;
+    SaveToMemory(doc, format, saveFlags, saved);
+    TDoc again(TDocVisibility::Hidden);
+    prepare(again);
+    Check(OpenFromMemory(again, saved.Data(), static_cast<size_t>(saved.Size()), format));
+    CheckSound(again);
 }

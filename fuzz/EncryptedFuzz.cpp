@@ -3,6 +3,7 @@
 // passes, deciphers in its read buffer; no damage may make the check or the buffer
 // handling crash or read out of bounds. Even first bytes: the rest is a body that,
 // sealed in a container, must pass the check and come back unchanged.
+#include "FontconfigLeaks.h"
 #include "FuzzCheck.h"
 #include "foundation/MessageDialog.h"
 #include "foundation/Stream.h"
@@ -67,13 +68,6 @@ void RoundTrip(std::span<const uint8_t> body)
 }
 
 } // namespace
-
-// A document's fonts start fontconfig, which loses a few bytes of its configuration for
-// good (the tests suppress the same in tests/lsan.supp).
-extern "C" const char* __lsan_default_suppressions()
-{
-    return "leak:libfontconfig.so\n";
-}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

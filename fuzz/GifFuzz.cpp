@@ -3,6 +3,7 @@
 // the same first frame, and so must a GIF encoded afresh from that frame's bitmap; the
 // colour helpers reduce and pack it.
 #include "FuzzCheck.h"
+#include "PictureFuzz.h"
 #include "foundation/Abort.h"
 #include "foundation/Stream.h"
 #include "imaging/ColorReduction.h"
@@ -14,19 +15,6 @@
 #include <vector>
 
 namespace {
-
-bool SamePixels(const TBitmap& a, const TBitmap& b)
-{
-    if (a.Width() != b.Width() || a.Height() != b.Height())
-        return false;
-    for (int32_t y = 0; y < a.Height(); ++y) {
-        for (int32_t x = 0; x < a.Width(); ++x) {
-            if (a.Pixel(x, y) != b.Pixel(x, y))
-                return false;
-        }
-    }
-    return true;
-}
 
 // Saves the image and reads the bytes back into another.
 void RoundTrip(TGIFImage& image, TGIFImage& again)

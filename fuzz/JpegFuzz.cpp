@@ -1,6 +1,7 @@
 // Feeds arbitrary bytes to the JPEG decoder (libjpeg behind our error handling); a
 // picture it accepts must be a sound 24-bit bitmap that encodes again.
 #include "FuzzCheck.h"
+#include "PictureFuzz.h"
 #include "foundation/Abort.h"
 #include "foundation/Stream.h"
 #include "imaging/JpegImage.h"
@@ -8,13 +9,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <span>
-
-namespace {
-
-// Encoding larger pictures only costs time.
-constexpr int64_t EncodePixels = 1 << 16;
-
-} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
@@ -30,7 +24,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     Check(!bitmap.Empty());
     Check(bitmap.PixelFormat() == TPixelFormat::pf24bit);
     Check(int64_t(bitmap.Width()) * bitmap.Height() <= TBitmap::MaxPixels);
-    if (int64_t(bitmap.Width()) * bitmap.Height() <= EncodePixels) {
+    if (WorthARoundTrip(bitmap)) {
         TMemoryStream out;
         image.SaveToStream(out);
         const auto bytes = out.TakeBytes();

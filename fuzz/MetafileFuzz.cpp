@@ -1,5 +1,6 @@
 // Feeds arbitrary bytes to the metafile reader and plays what it accepts into a small
 // off-screen bitmap: both read sizes, counts and offsets that come from picture files.
+#include "FontconfigLeaks.h"
 #include "FuzzCheck.h"
 #include "foundation/Abort.h"
 #include "foundation/Stream.h"
@@ -11,13 +12,6 @@
 #include <cstdint>
 #include <span>
 #include <vector>
-
-// Text drawing starts fontconfig, which loses a few bytes of its configuration for good
-// (the tests suppress the same in tests/lsan.supp).
-extern "C" const char* __lsan_default_suppressions()
-{
-    return "leak:libfontconfig.so\n";
-}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

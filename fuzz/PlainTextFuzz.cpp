@@ -11,16 +11,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (size == 0)
         return 0;
     const bool utf16 = (data[0] & 1) != 0;
-    TDoc doc(TDocVisibility::Hidden);
-    doc.SetFlag(dfPlainTextUtf16, utf16);
-    if (!OpenFromMemory(doc, data + 1, size - 1, dfPlainText))
-        return 0;
-    CheckSound(doc);
-    TMemory saved;
-    SaveToMemory(doc, dfPlainText, utf16 ? sfUtf16 : 0, saved);
-    TDoc again(TDocVisibility::Hidden);
-    again.SetFlag(dfPlainTextUtf16, utf16);
-    Check(OpenFromMemory(again, saved.Data(), static_cast<size_t>(saved.Size()), dfPlainText));
-    CheckSound(again);
+    CheckOpenSaveOpen(data + 1, size - 1, dfPlainText, utf16 ? sfUtf16 : 0,
+                      [utf16](TDoc& doc) { doc.SetFlag(dfPlainTextUtf16, utf16); });
     return 0;
 }

@@ -22,19 +22,6 @@ void CheckSound(const TBitmap& image)
         Check(image.Palette.size() <= (size_t(1) << image.BitsPerPixel()));
 }
 
-void CheckRoundTrip(const TPNGImage& image)
-{
-    if (!WorthARoundTrip(image))
-        return;
-    TMemoryStream out;
-    image.SaveToStream(out);
-    const auto bytes = out.TakeBytes();
-    TMemoryStream in(bytes);
-    TPNGImage again;
-    again.LoadFromStream(in);
-    CheckSamePixels(image, again);
-}
-
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)

@@ -5,14 +5,6 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    TDoc doc(TDocVisibility::Hidden);
-    if (!OpenFromMemory(doc, data, size, dfRtf))
-        return 0;
-    CheckSound(doc);
-    TMemory saved;
-    SaveToMemory(doc, dfRtf, 0, saved);
-    TDoc again(TDocVisibility::Hidden);
-    Check(OpenFromMemory(again, saved.Data(), static_cast<size_t>(saved.Size()), dfRtf));
-    CheckSound(again);
+    CheckOpenSaveOpen(data, size, dfRtf, 0, [](TDoc&) {});
     return 0;
 }

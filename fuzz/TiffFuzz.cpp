@@ -10,23 +10,6 @@
 #include <cstdint>
 #include <span>
 
-namespace {
-
-void CheckRoundTrip(const TTiffImage& image)
-{
-    if (!WorthARoundTrip(image))
-        return;
-    TMemoryStream out;
-    image.SaveToStream(out);
-    const auto bytes = out.TakeBytes();
-    TMemoryStream in(bytes);
-    TTiffImage again;
-    again.LoadFromStream(in);
-    CheckSamePixels(image, again);
-}
-
-} // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     TMemoryStream stream(std::span<const uint8_t>(data, size));

@@ -5,6 +5,7 @@
 #include "model/AutoList.h"
 #include "model/Doc.h"
 #include "model/DocObject.h"
+#include "model/EditingHelpers.h"
 #include "model/Field.h"
 #include "model/Par.h"
 #include "model/PostActions.h"
@@ -168,10 +169,8 @@ void CollectNoteReferences(const TDoc& source, const TPar& par, std::vector<TFie
 // after its last one.
 void ContainerParagraphs(const TField& container, int32_t& first, int32_t& last)
 {
-    const TTextRange& range = container.Range;
-    first = range.Start.Paragraph;
-    last = range.End.Offset == 0 && range.End.Paragraph > first ? range.End.Paragraph - 1
-                                                                : range.End.Paragraph;
+    first = container.Range.Start.Paragraph;
+    last = LastCoveredParagraph(container.Range);
 }
 
 // Whole paragraphs at the start of a story of the target. The insertion is part of

@@ -3,6 +3,7 @@
 #include "editing/PageParamsOperation.h"
 #include "foundation/Options.h"
 #include "model/Doc.h"
+#include "model/EditingHelpers.h"
 #include "model/PostActions.h"
 #include "model/Section.h"
 #include "model/Style.h"
@@ -20,26 +21,6 @@ constexpr int dfFormatRowMarks = 151;
 
 constexpr int FirstIndent = static_cast<int>(TParAttr::FirstIndent);
 constexpr int LeftIndent = static_cast<int>(TParAttr::LeftIndent);
-
-// The ranges an operation works on: the given range, else the fragment normalised,
-// else the caret.
-TPooledFragment WorkingSet(const TDoc& doc, const TCompoundFragment* fragment,
-                           const TTextRange* range)
-{
-    TPooledFragment set(NewFragment());
-    if (range) {
-        set->SetRange(range->Start.Paragraph, range->Start.Offset, range->End.Paragraph,
-                      range->End.Offset);
-        return set;
-    }
-    // A caret-only set holds no position of its own: the caret is the document's.
-    if (fragment && !IsCaretOnly(*fragment))
-        set->CopyRanges(*fragment);
-    else
-        set->SetRange(doc.Caret.Paragraph, doc.Caret.Offset, doc.Caret.Paragraph, doc.Caret.Offset);
-    set->Normalize();
-    return set;
-}
 
 // The two indents the paragraph stores for a request that gives one or both of them.
 // A lone left indent is the visible edge of the paragraph body, a lone first-line
@@ -88,14 +69,6 @@ void CollectParagraphChanges(TDoc& doc, int32_t paragraph, const TParFormat& req
         if (target[attribute] != NotSet && target[attribute] != current[attribute])
             saved.push_back({ paragraph, attribute, target[attribute] });
     }
-}
-
-void KeepSelection(TDoc& doc)
-{
-    TPostActions& post = doc.GetPostActions();
-    post.Selection->CopyRanges(*doc.Selection);
-    post.Selection->Block = doc.Selection->Block;
-    post.Caret = doc.Caret;
 }
 
 // Switching an effect on switches off the effects it cannot be combined with.
@@ -239,7 +212,7 @@ void TDoc::FormatParagraphs(TCompoundFragment* fragment, const TTextRange* range
 {
     if (format == UnsetParFormat())
         return;
-    TPooledFragment set = WorkingSet(*this, fragment, range);
+    TPooledFragment set = OperationTargets(*this, fragment, range);
     for (int32_t i = 0; i < set->Count(); ++i) {
         const TTextRange& part = set->Item(i);
         std::vector<TFormatParsOperation::TSavedValue> saved;
@@ -252,7 +225,7 @@ void TDoc::FormatParagraphs(TCompoundFragment* fragment, const TTextRange* range
         step->Undo();
         AddSubOperation(std::move(step));
     }
-    KeepSelection(*this);
+    KeepCaretAndSelection(*this, true);
 }
 
 // Applies the set fields of the format to the characters of the range or of each range
@@ -267,7 +240,7 @@ void TDoc::FormatFont(TCompoundFragment* fragment, const TTextRange* range,
         return;
     SwitchOffRivals(request);
 
-    TPooledFragment set = WorkingSet(*this, fragment, range);
+    TPooledFragment set = OperationTargets(*this, fragment, range);
     if (IsCaretOnly(*set)) {
         TTextRange target;
         if (!CaretTarget(*this, set->Item(0).Start, request, target)) {
@@ -289,7 +262,7 @@ void TDoc::FormatFont(TCompoundFragment* fragment, const TTextRange* range,
         step->Redo();
         AddSubOperation(std::move(step));
     }
-    KeepSelection(*this);
+    KeepCaretAndSelection(*this, true);
     if (flags & 1)
         GetPostActions().Selection->Clear();
 }

@@ -1,6 +1,7 @@
 #include "editing/FormattingSubOperations.h"
 
 #include "layout/ParagraphLayout.h"
+#include "model/CompoundFragment.h"
 #include "model/Doc.h"
 #include "model/Par.h"
 
@@ -25,6 +26,24 @@ bool ChangesIndentsOrLists(int32_t attribute)
 }
 
 } // namespace
+
+TPooledFragment OperationTargets(const TDoc& doc, const TCompoundFragment* fragment,
+                                 const TTextRange* range)
+{
+    TPooledFragment set(NewFragment());
+    if (range) {
+        set->SetRange(range->Start.Paragraph, range->Start.Offset, range->End.Paragraph,
+                      range->End.Offset);
+        return set;
+    }
+    // A caret-only set holds no position of its own: the caret is the document's.
+    if (fragment && !IsCaretOnly(*fragment))
+        set->CopyRanges(*fragment);
+    else
+        set->SetRange(doc.Caret.Paragraph, doc.Caret.Offset, doc.Caret.Paragraph, doc.Caret.Offset);
+    set->Normalize();
+    return set;
+}
 
 void TFormatParsOperation::Undo()
 {

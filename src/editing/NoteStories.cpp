@@ -1,6 +1,7 @@
 #include "editing/FieldSubOperations.h"
 #include "editing/TextSubOperations.h"
 #include "model/Doc.h"
+#include "model/EditingHelpers.h"
 #include "model/Field.h"
 
 #include <algorithm>
@@ -35,9 +36,7 @@ void ReorderStory(TDoc& doc, int32_t story)
     std::vector<TNoteBlock> blocks;
     for (TField* container : containers) {
         const TTextRange& range = container->Range;
-        const int32_t last = range.End.Offset == 0 && range.End.Paragraph > range.Start.Paragraph
-                                 ? range.End.Paragraph - 1
-                                 : range.End.Paragraph;
+        const int32_t last = LastCoveredParagraph(range);
         blocks.push_back({ container, range.Start.Paragraph, last - range.Start.Paragraph + 1 });
     }
     std::vector<TNoteBlock> sorted = blocks;

@@ -8,6 +8,18 @@
 
 #include <memory>
 
+// The caret and selection at the start of an operation, which it ends with again.
+struct TSelectionSnapshot
+{
+    explicit TSelectionSnapshot(const TDoc& doc) : Caret(doc.Caret), Selection(NewFragment())
+    {
+        Selection->CopyRanges(*doc.Selection);
+        Selection->Block = doc.Selection->Block;
+    }
+    TTextPosition Caret;
+    TPooledFragment Selection;
+};
+
 // An undoable operation that an editing method runs by itself rather than through the
 // operation dispatcher. It is open from construction; on every way out it is closed,
 // and when it was neither pushed nor discarded (a failure) its changes are taken back.

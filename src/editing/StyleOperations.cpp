@@ -1,10 +1,11 @@
+#include "editing/FormattingSubOperations.h"
 #include "editing/StyleListOperation.h"
 #include "layout/ParagraphLayout.h"
 #include "model/AutoList.h"
 #include "model/Doc.h"
+#include "model/EditingHelpers.h"
 #include "model/Field.h"
 #include "model/FontManager.h"
-#include "model/PostActions.h"
 #include "model/Style.h"
 
 #include <algorithm>
@@ -181,22 +182,6 @@ void TakeListIndents(TDoc& doc, const TStyle& style, TParFormat& format)
     }
 }
 
-TPooledFragment StyleTargets(const TDoc& doc, const TCompoundFragment* fragment,
-                             const TTextRange* range)
-{
-    TPooledFragment set(NewFragment());
-    if (range) {
-        set->SetRange(range->Start.Paragraph, range->Start.Offset, range->End.Paragraph,
-                      range->End.Offset);
-    } else if (fragment && !IsCaretOnly(*fragment)) {
-        set->CopyRanges(*fragment);
-        set->Normalize();
-    } else {
-        set->SetRange(doc.Caret.Paragraph, doc.Caret.Offset, doc.Caret.Paragraph, doc.Caret.Offset);
-    }
-    return set;
-}
-
 } // namespace
 
 // Applies a paragraph style. With formatting, the characters take the style's look
@@ -209,7 +194,7 @@ void TDoc::ApplyStyle(TCompoundFragment* fragment, const TTextRange* range, int3
     if (!Styles || !Styles->Find(style))
         return;
     const TStyle& definition = (*Styles)[style];
-    TPooledFragment set = StyleTargets(*this, fragment, range);
+    TPooledFragment set = OperationTargets(*this, fragment, range);
     if (!withFormatting) {
         TParFormat styleOnly = UnsetParFormat();
         styleOnly[TParAttr::Style] = style;
@@ -264,9 +249,7 @@ void TDoc::FormatStyleList(TCompoundFragment* fragment, const TTextRange* range,
     if (styleIndex >= 0 && applyAfterwards)
         ApplyStyle(fragment, range, styleIndex, 1, nullptr, nullptr);
 
-    TPostActions& post = GetPostActions();
-    post.Selection->CopyRanges(*Selection);
-    post.Caret = Caret;
+    KeepCaretAndSelection(*this);
     if (!Flag(dfCharFormatStale))
         SetFlag(dfTypingFormatSet, false);
 }

@@ -42,7 +42,6 @@ public:
     bool Contains(const std::string& memberPath) const;
     // The target paths, in their sorted order.
     std::vector<std::string> MemberPaths() const;
-    const std::string& TargetFolder() const { return m_targetFolder; }
 
     // Writes the member (looked up by its target path) to targetName, or to its target
     // path when targetName is empty (once: a second call finds it extracted). False

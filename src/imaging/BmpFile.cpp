@@ -136,10 +136,8 @@ std::vector<uint32_t> ReadColorTable(TStream& stream, const TBmpInfo& info)
     std::vector<uint8_t> bytes(count * entrySize);
     stream.ReadExact(bytes.data(), static_cast<int32_t>(bytes.size()));
     std::vector<uint32_t> palette(count);
-    for (uint32_t i = 0; i < count; ++i) {
-        const uint8_t* p = &bytes[i * entrySize];
-        palette[i] = uint32_t(p[2]) << 16 | uint32_t(p[1]) << 8 | p[0];
-    }
+    for (uint32_t i = 0; i < count; ++i)
+        palette[i] = GetBGR(&bytes[i * entrySize]);
     return palette;
 }
 

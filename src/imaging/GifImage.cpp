@@ -2,6 +2,7 @@
 
 #include "foundation/Abort.h"
 #include "foundation/Stream.h"
+#include "imaging/ByteOrder.h"
 #include "imaging/ColorReduction.h"
 #include "platform/DeviceContext.h"
 
@@ -386,10 +387,8 @@ TBitmap DecodeItem(const TGIFItem& item, bool interlaced)
     if (!bitmap.SetSize(item.Width, item.Height, format))
         throw EAbort();
     bitmap.Palette.assign(size_t(1) << bitmap.BitsPerPixel(), UnusedEntryColor);
-    for (int32_t i = 0; i < item.ColorCount && i < 256; ++i) {
-        const uint8_t* rgb = &item.Colors[static_cast<size_t>(i) * 3];
-        bitmap.Palette[static_cast<size_t>(i)] = uint32_t(rgb[0]) << 16 | rgb[1] << 8 | rgb[2];
-    }
+    for (int32_t i = 0; i < item.ColorCount && i < 256; ++i)
+        bitmap.Palette[static_cast<size_t>(i)] = GetRGB(&item.Colors[static_cast<size_t>(i) * 3]);
     GifLzwDecode(item.Data, bitmap, interlaced);
     return bitmap;
 }
@@ -785,8 +784,7 @@ void TGIFImage::ReadData(TStream& stream)
 {
     uint8_t count[4];
     stream.ReadExact(count, 4);
-    const uint32_t size = uint32_t(count[0]) | uint32_t(count[1]) << 8 | uint32_t(count[2]) << 16 |
-                          uint32_t(count[3]) << 24;
+    const uint32_t size = GetLE32(count);
     if (size > stream.Remaining())
         throw EAbort();
     ReadImage(stream, size);

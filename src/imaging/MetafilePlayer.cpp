@@ -42,19 +42,9 @@ public:
         return at <= m_bytes.size() && count <= m_bytes.size() - at;
     }
     uint8_t U8(uint64_t at) { return Has(at, 1) ? m_bytes[at] : Fail(); }
-    uint16_t U16(uint64_t at)
-    {
-        return Has(at, 2) ? static_cast<uint16_t>(m_bytes[at] | m_bytes[at + 1] << 8) : Fail();
-    }
+    uint16_t U16(uint64_t at) { return Has(at, 2) ? GetLE16(m_bytes.data() + at) : Fail(); }
     int16_t I16(uint64_t at) { return static_cast<int16_t>(U16(at)); }
-    uint32_t U32(uint64_t at)
-    {
-        if (!Has(at, 4))
-            return Fail();
-        return static_cast<uint32_t>(m_bytes[at]) | static_cast<uint32_t>(m_bytes[at + 1]) << 8 |
-               static_cast<uint32_t>(m_bytes[at + 2]) << 16 |
-               static_cast<uint32_t>(m_bytes[at + 3]) << 24;
-    }
+    uint32_t U32(uint64_t at) { return Has(at, 4) ? GetLE32(m_bytes.data() + at) : Fail(); }
     int32_t I32(uint64_t at) { return static_cast<int32_t>(U32(at)); }
     // count bytes from at; empty (and failed) when they are not all there.
     std::span<const uint8_t> Bytes(uint64_t at, uint64_t count)
@@ -210,9 +200,9 @@ bool DecodeDib(const TDibLayout& dib, std::span<const uint8_t> bits, TBitmap& bi
         for (int32_t x = 0; x < dib.Width; ++x) {
             uint32_t value = 0;
             if (dib.BitCount == 16)
-                value = static_cast<uint32_t>(source[2 * x] | source[2 * x + 1] << 8);
+                value = GetLE16(source + 2 * static_cast<size_t>(x));
             else
-                std::memcpy(&value, source + 4 * static_cast<size_t>(x), 4);
+                value = GetLE32(source + 4 * static_cast<size_t>(x));
             target[3 * x] = static_cast<uint8_t>(MaskedChannel(value, dib.Masks[2]));
             target[3 * x + 1] = static_cast<uint8_t>(MaskedChannel(value, dib.Masks[1]));
             target[3 * x + 2] = static_cast<uint8_t>(MaskedChannel(value, dib.Masks[0]));
@@ -230,12 +220,8 @@ TBitmap CropBitmap(const TBitmap& bitmap, int32_t x, int32_t y, int32_t width, i
         return part;
     for (int32_t row = 0; row < height; ++row) {
         uint8_t* target = part.ScanLine(row);
-        for (int32_t column = 0; column < width; ++column) {
-            const uint32_t color = bitmap.Pixel(x + column, y + row);
-            target[3 * column] = static_cast<uint8_t>(color);
-            target[3 * column + 1] = static_cast<uint8_t>(color >> 8);
-            target[3 * column + 2] = static_cast<uint8_t>(color >> 16);
-        }
+        for (int32_t column = 0; column < width; ++column)
+            PutBGR(target + 3 * static_cast<size_t>(column), bitmap.Pixel(x + column, y + row));
     }
     return part;
 }
@@ -1650,7 +1636,7 @@ void TMetafilePlayer::PlayEmfText(TRecordReader& r)
     text.IsWide = true;
     text.Wide.resize(length);
     for (uint32_t i = 0; i < length; ++i)
-        text.Wide[i] = static_cast<char16_t>(chars[2 * i] | chars[2 * i + 1] << 8);
+        text.Wide[i] = static_cast<char16_t>(GetLE16(&chars[2 * i]));
     // With ETO_PDY the advances come in x, y pairs; only the x ones place characters.
     const uint64_t stride = (options & etoPdy) ? 8 : 4;
     std::vector<int32_t> dx;
@@ -1695,9 +1681,7 @@ void MetafileToBitmap(const TMetafile& metafile, TBitmap& bitmap, int32_t width,
         uint8_t* row = bitmap.ScanLine(y);
         const uint32_t* pixels = canvas.Bits() + static_cast<size_t>(y) * width;
         for (int32_t x = 0; x < width; ++x) {
-            row[3 * x] = static_cast<uint8_t>(pixels[x]);
-            row[3 * x + 1] = static_cast<uint8_t>(pixels[x] >> 8);
-            row[3 * x + 2] = static_cast<uint8_t>(pixels[x] >> 16);
+            PutBGR(row + 3 * static_cast<size_t>(x), pixels[x]);
         }
     }
     PackBitmapColors(bitmap);
@@ -1780,7 +1764,7 @@ TMetafile BitmapToMetafile(const TBitmap& bitmap)
     PutLE32(out, 0);
     uint16_t checksum = 0;
     for (size_t i = 0; i < out.size(); i += 2)
-        checksum ^= static_cast<uint16_t>(out[i] | out[i + 1] << 8);
+        checksum ^= GetLE16(&out[i]);
     PutLE16(out, checksum);
 
     const auto stretchWords = static_cast<uint32_t>((28 + dib.size() + 1) / 2);

@@ -2,6 +2,7 @@
 
 #include "foundation/Abort.h"
 #include "foundation/Stream.h"
+#include "imaging/ByteOrder.h"
 
 #include <algorithm>
 #include <array>
@@ -36,11 +37,6 @@ struct TPcxHeader
     std::array<uint32_t, 16> Colors {};
 };
 
-int32_t Word(const uint8_t* p)
-{
-    return p[0] | p[1] << 8;
-}
-
 // Only the plane and bit combinations whose pixels have one sound meaning; the rest
 // (2-bit CGA pictures, several planes of 2 or 4 bits) would come out garbled.
 TPcxLayout LayoutOf(int32_t bitsPerPlane, int32_t planes)
@@ -62,10 +58,10 @@ TPcxHeader ParseHeader(const std::array<uint8_t, HeaderSize>& bytes)
         throw EAbort();
     if (planes != 1 && planes != 3 && planes != 4)
         throw EAbort();
-    const int32_t xMin = Word(&bytes[4]);
-    const int32_t yMin = Word(&bytes[6]);
-    const int32_t xMax = Word(&bytes[8]);
-    const int32_t yMax = Word(&bytes[10]);
+    const int32_t xMin = GetLE16(&bytes[4]);
+    const int32_t yMin = GetLE16(&bytes[6]);
+    const int32_t xMax = GetLE16(&bytes[8]);
+    const int32_t yMax = GetLE16(&bytes[10]);
     if (xMax < xMin || yMax < yMin)
         throw EAbort();
 
@@ -74,14 +70,13 @@ TPcxHeader ParseHeader(const std::array<uint8_t, HeaderSize>& bytes)
     header.Height = yMax - yMin + 1;
     header.BitsPerPlane = bytes[3];
     header.Planes = planes;
-    header.BytesPerLine = Word(&bytes[66]);
+    header.BytesPerLine = GetLE16(&bytes[66]);
     header.Layout = LayoutOf(header.BitsPerPlane, header.Planes);
     // A line shorter than its pixels would make them read the next plane or line.
     if (int64_t(header.BytesPerLine) * 8 < int64_t(header.Width) * header.BitsPerPlane)
         throw EAbort();
     for (size_t i = 0; i < header.Colors.size(); ++i) {
-        const uint8_t* rgb = &bytes[16 + 3 * i];
-        header.Colors[i] = uint32_t(rgb[0]) << 16 | uint32_t(rgb[1]) << 8 | rgb[2];
+        header.Colors[i] = GetRGB(&bytes[16 + 3 * i]);
     }
     return header;
 }
@@ -168,10 +163,8 @@ void StoreRow(const TPcxHeader& header, const uint8_t* line, TBitmap& bitmap, in
 std::vector<uint32_t> TailPalette(std::span<const uint8_t> tail)
 {
     std::vector<uint32_t> palette(256);
-    for (size_t i = 0; i < palette.size(); ++i) {
-        const uint8_t* rgb = &tail[3 * i];
-        palette[i] = uint32_t(rgb[0]) << 16 | uint32_t(rgb[1]) << 8 | rgb[2];
-    }
+    for (size_t i = 0; i < palette.size(); ++i)
+        palette[i] = GetRGB(&tail[3 * i]);
     return palette;
 }
 

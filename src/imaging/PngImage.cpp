@@ -2,6 +2,7 @@
 
 #include "foundation/Abort.h"
 #include "foundation/Stream.h"
+#include "imaging/ByteOrder.h"
 
 #include <algorithm>
 #include <array>
@@ -33,11 +34,6 @@ constexpr uint64_t MaxInflateRatio = 1032;
 // is ignored rather than turning the picture black or white.
 constexpr uint32_t MinGammaValue = 1000;
 constexpr uint32_t MaxGammaValue = 1000000;
-
-uint32_t ReadBigEndian32(const uint8_t* p)
-{
-    return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | p[3];
-}
 
 void PutBigEndian32(uint8_t* p, uint32_t value)
 {
@@ -301,7 +297,7 @@ bool TChunkList::ReadChunk(TStream& stream)
 {
     uint8_t head[8];
     stream.ReadExact(head, 8);
-    const uint32_t length = ReadBigEndian32(head);
+    const uint32_t length = GetBE32(head);
     TChunkType type;
     std::memcpy(type.data(), head + 4, 4);
     // The data and the CRC after it must be in the stream.
@@ -333,8 +329,8 @@ TPngHeader ParseHeader(const TChunk& ihdr)
     if (ihdr.Data.size() != 13)
         throw EAbort();
     TPngHeader h;
-    h.Width = ReadBigEndian32(ihdr.Data.data());
-    h.Height = ReadBigEndian32(ihdr.Data.data() + 4);
+    h.Width = GetBE32(ihdr.Data.data());
+    h.Height = GetBE32(ihdr.Data.data() + 4);
     h.BitDepth = ihdr.Data[8];
     h.ColorType = ihdr.Data[9];
     h.Interlace = ihdr.Data[12];
@@ -350,7 +346,7 @@ void TChunkGAMA::Decode()
 {
     if (Data.size() != 4)
         return;
-    const uint32_t value = ReadBigEndian32(Data.data());
+    const uint32_t value = GetBE32(Data.data());
     if (value < MinGammaValue || value > MaxGammaValue)
         return;
     const double exponent = 1.0 / (value / 100000.0 * 2.2);

@@ -2,6 +2,7 @@
 
 #include "foundation/Abort.h"
 #include "foundation/Stream.h"
+#include "imaging/ByteOrder.h"
 
 #include <algorithm>
 #include <array>
@@ -43,11 +44,6 @@ struct TTargaHeader
     int32_t MapEntryBytes() const { return (MapEntryBits + 7) / 8; }
 };
 
-int32_t Word(const uint8_t* p)
-{
-    return p[0] | p[1] << 8;
-}
-
 // Colour maps of 15 and 16 bits share their layout; 32-bit entries carry alpha last.
 bool KnownMapEntrySize(int32_t bits)
 {
@@ -87,11 +83,11 @@ TTargaHeader ParseHeader(const std::array<uint8_t, HeaderSize>& bytes)
         throw EAbort();
     header.Kind = static_cast<TTargaKind>(imageType & 7);
     header.RunLength = (imageType & RunLengthFlag) != 0;
-    header.MapFirst = Word(&bytes[3]);
-    header.MapLength = Word(&bytes[5]);
+    header.MapFirst = GetLE16(&bytes[3]);
+    header.MapLength = GetLE16(&bytes[5]);
     header.MapEntryBits = bytes[7];
-    header.Width = Word(&bytes[12]);
-    header.Height = Word(&bytes[14]);
+    header.Width = GetLE16(&bytes[12]);
+    header.Height = GetLE16(&bytes[14]);
     header.Depth = bytes[16];
     header.Descriptor = bytes[17];
 
@@ -108,13 +104,8 @@ TTargaHeader ParseHeader(const std::array<uint8_t, HeaderSize>& bytes)
 
 uint32_t Color16(const uint8_t* p)
 {
-    const uint32_t v = uint32_t(p[0]) | uint32_t(p[1]) << 8;
+    const uint32_t v = GetLE16(p);
     return ((v >> 10) & 31) * 8 << 16 | ((v >> 5) & 31) * 8 << 8 | (v & 31) * 8;
-}
-
-uint32_t ColorBgr(const uint8_t* p)
-{
-    return uint32_t(p[2]) << 16 | uint32_t(p[1]) << 8 | p[0];
 }
 
 // The palette of an 8-bit picture: the colour map for colour-mapped pictures, a grey ramp
@@ -131,7 +122,7 @@ std::vector<uint32_t> MakePalette(const TTargaHeader& header, std::span<const ui
     for (int32_t i = 0; i < header.MapLength; ++i) {
         const uint8_t* entry = map.data() + static_cast<size_t>(i) * entryBytes;
         palette[static_cast<size_t>(header.MapFirst + i)] =
-            entryBytes == 2 ? Color16(entry) : ColorBgr(entry);
+            entryBytes == 2 ? Color16(entry) : GetBGR(entry);
     }
     return palette;
 }
@@ -193,10 +184,8 @@ void ReadRow(const TTargaHeader& header, TTargaPixelReader& reader, uint8_t* row
             row[x] = pixel[0];
             continue;
         }
-        const uint32_t color = header.Depth == 16 ? Color16(pixel) : ColorBgr(pixel);
-        row[3 * x] = static_cast<uint8_t>(color);
-        row[3 * x + 1] = static_cast<uint8_t>(color >> 8);
-        row[3 * x + 2] = static_cast<uint8_t>(color >> 16);
+        PutBGR(row + 3 * static_cast<size_t>(x),
+               header.Depth == 16 ? Color16(pixel) : GetBGR(pixel));
     }
 }
 

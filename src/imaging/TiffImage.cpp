@@ -2,6 +2,7 @@
 
 #include "foundation/Abort.h"
 #include "foundation/Stream.h"
+#include "imaging/ByteOrder.h"
 #include "imaging/TiffCodecs.h"
 #include "imaging/TiffFax.h"
 #include "platform/Screen.h"
@@ -155,16 +156,8 @@ public:
         Read(offset, bytes.data(), count);
         return bytes;
     }
-    uint16_t U16(const uint8_t* p) const
-    {
-        return BigEndian ? static_cast<uint16_t>(p[0] << 8 | p[1])
-                         : static_cast<uint16_t>(p[1] << 8 | p[0]);
-    }
-    uint32_t U32(const uint8_t* p) const
-    {
-        return BigEndian ? uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | p[3]
-                         : uint32_t(p[3]) << 24 | uint32_t(p[2]) << 16 | uint32_t(p[1]) << 8 | p[0];
-    }
+    uint16_t U16(const uint8_t* p) const { return BigEndian ? GetBE16(p) : GetLE16(p); }
+    uint32_t U32(const uint8_t* p) const { return BigEndian ? GetBE32(p) : GetLE32(p); }
 
 private:
     TStream& m_stream;
@@ -504,10 +497,7 @@ private:
         p[1] = static_cast<uint8_t>(green);
         p[2] = static_cast<uint8_t>(red);
     }
-    uint32_t Word(const uint8_t* p) const
-    {
-        return m_vars.BigEndian ? uint32_t(p[0]) << 8 | p[1] : uint32_t(p[1]) << 8 | p[0];
-    }
+    uint32_t Word(const uint8_t* p) const { return m_vars.BigEndian ? GetBE16(p) : GetLE16(p); }
     uint32_t High(const uint8_t* p) const { return m_vars.BigEndian ? p[0] : p[1]; }
 
     static void PutLab(uint8_t* target, int32_t x, const uint8_t* source)

@@ -23,21 +23,6 @@ std::string& RememberedPassword()
     return password;
 }
 
-// Reads exactly count bytes at the position, offering Retry on a short read; false
-// when the user gives up.
-bool ReadWithRetry(TStream& file, const std::string& name, uint8_t* into, int32_t count)
-{
-    const int64_t at = file.Position();
-    for (;;) {
-        file.Seek(at);
-        if (file.Read(into, count) == count)
-            return true;
-        if (MessageDialog(FormatMessageText("Error reading file \"%s\".", { name }), mtError,
-                          ButtonSet({ mbRetry, mbCancel })) != mrRetry)
-            return false;
-    }
-}
-
 // The progress bar of the check, when it is to be shown and there is a main window.
 class TCheckProgress
 {
@@ -180,9 +165,7 @@ bool CheckDuringOpen(TOpenState& state)
                                            shown ? TProgress::Shown : TProgress::Hidden);
     state.File->Seek(position);
     if (shown)
-        mainForm->BeginProgress(
-            static_cast<int32_t>(std::min<int64_t>(state.FileSize, INT32_MAX)),
-            FormatMessageText("Loading document \"%s\" ...", { state.Options.FileName }));
+        state.BeginOpenProgress(*mainForm);
     return passed;
 }
 

@@ -9,24 +9,35 @@ int32_t ItemSize(const TPar& par, int32_t at)
     return par.Stream.Data()[at] != 0 || par.Stream.Size() - at < ParTagSize ? 1 : ParTagSize;
 }
 
+std::optional<TParTag> TagAt(const TPar& par, int32_t at)
+{
+    if (at >= par.Stream.Size() || ItemSize(par, at) != ParTagSize)
+        return std::nullopt;
+    return ReadParTag(par.Stream.Data() + at);
+}
+
 bool IsTagAt(const TPar& par, int32_t at, int kind, int32_t value)
 {
-    const uint8_t* data = par.Stream.Data();
-    if (data[at] != 0 || par.Stream.Size() - at < ParTagSize)
-        return false;
-    const TParTag tag = ReadParTag(data + at);
-    return tag.Kind == kind && tag.Value == value;
+    const auto tag = TagAt(par, at);
+    return tag && tag->Kind == kind && tag->Value == value;
+}
+
+int32_t FindTag(const TPar& par, int kind, int32_t value, int32_t from)
+{
+    for (int32_t at = from; at < par.Stream.Size(); at += ItemSize(par, at)) {
+        if (IsTagAt(par, at, kind, value))
+            return at;
+    }
+    return -1;
 }
 
 TFieldMarker FindFieldEnd(const TDoc& doc, const TField& field, const TFieldMarker& start)
 {
     for (int32_t p = start.Paragraph; p < doc.ParCount(); ++p) {
-        const TPar& par = *doc.Par(p);
-        for (int32_t at = p == start.Paragraph ? start.Offset : 0; at < par.Stream.Size();
-             at += ItemSize(par, at)) {
-            if (IsTagAt(par, at, tkFieldEnd, field.Id))
-                return { p, at };
-        }
+        const int32_t at =
+            FindTag(*doc.Par(p), tkFieldEnd, field.Id, p == start.Paragraph ? start.Offset : 0);
+        if (at >= 0)
+            return { p, at };
     }
     return {};
 }
@@ -60,10 +71,8 @@ CollectFieldStarts(TDoc& doc, const std::function<bool(const TField&)>& wanted)
     for (int32_t p = 0; p < doc.ParCount(); ++p) {
         const TPar& par = *doc.Par(p);
         for (int32_t at = 0; at < par.Stream.Size(); at += ItemSize(par, at)) {
-            if (ItemSize(par, at) != ParTagSize)
-                continue;
-            const TParTag tag = ReadParTag(par.Stream.Data() + at);
-            TField* field = tag.Kind == tkFieldStart ? doc.FieldById(tag.Value) : nullptr;
+            const auto tag = TagAt(par, at);
+            TField* field = tag && tag->Kind == tkFieldStart ? doc.FieldById(tag->Value) : nullptr;
             if (field != nullptr && wanted(*field))
                 found.push_back({ field, { p, at } });
         }

@@ -1,13 +1,15 @@
 #pragma once
 
+#include "model/Par.h"
+
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string_view>
 #include <utility>
 #include <vector>
 
 class TDoc;
-class TPar;
 struct TField;
 
 // Stream walking shared by the fix-ups that take field markers out of loaded text.
@@ -29,7 +31,11 @@ std::pair<TField*, TFieldMarker> FindBookmarkByPrefix(TDoc& doc, std::u16string_
 
 // One stream item: a character byte or a whole tag.
 int32_t ItemSize(const TPar& par, int32_t at);
+// The tag that starts at the offset; nullopt for a character byte or past the end.
+std::optional<TParTag> TagAt(const TPar& par, int32_t at);
 bool IsTagAt(const TPar& par, int32_t at, int kind, int32_t value);
+// The offset of the first such tag at or after from; -1 when the paragraph has none.
+int32_t FindTag(const TPar& par, int kind, int32_t value, int32_t from = 0);
 // The field's end marker at or after its start; Paragraph -1 when it has none.
 TFieldMarker FindFieldEnd(const TDoc& doc, const TField& field, const TFieldMarker& start);
 // The character codes again after the stream was edited.

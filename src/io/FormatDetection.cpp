@@ -5,6 +5,7 @@
 #include "foundation/Stream.h"
 #include "foundation/TempFiles.h"
 #include "io/DocumentFormat.h"
+#include "io/Encryption.h"
 #include "io/OpenState.h"
 
 #include <algorithm>
@@ -14,9 +15,8 @@
 
 namespace {
 
-constexpr std::string_view EncryptedSignature = "987D Ttcad";
 // Signature, two 16-byte keys, the 16-byte trailer and at least one byte of text.
-constexpr int64_t MinEncryptedSize = 59;
+constexpr int64_t MinEncryptedSize = EncryptedContainerMinSize + 1;
 constexpr std::string_view OdtMediaType = "application/vnd.oasis.opendocument.text";
 constexpr std::string_view DocxMainContentTypes[] = {
     "application/vnd.openxmlformats-officedocument.wordprocessingml.document.main+xml",

@@ -39,11 +39,8 @@ std::vector<std::pair<TField*, TFieldMarker>> CollectLinkedPictureFields(TDoc& d
 TDocObject* ResultPicture(const TDoc& doc, const TFieldMarker& start)
 {
     const TPar& par = *doc.Par(start.Paragraph);
-    const int32_t at = start.Offset + ParTagSize;
-    if (at + ParTagSize > par.Stream.Size() || par.Stream.Data()[at] != 0)
-        return nullptr;
-    const TParTag tag = ReadParTag(par.Stream.Data() + at);
-    return tag.Kind == tkPicture ? doc.ObjectById(tag.Value) : nullptr;
+    const auto tag = TagAt(par, start.Offset + ParTagSize);
+    return tag && tag->Kind == tkPicture ? doc.ObjectById(tag->Value) : nullptr;
 }
 
 // Puts the picture at the result's start: over the blank picture there, else in place
@@ -53,14 +50,12 @@ void PlacePicture(TDoc& doc, const TFieldMarker& start, TDocObject* blank, TDocO
     TPar& par = *doc.Par(start.Paragraph);
     const int32_t at = start.Offset + ParTagSize;
     if (at < par.Stream.Size()) {
-        const int32_t size = ItemSize(par, at);
-        const bool takesPosition =
-            size == 1 || CharCodeOfTag(ReadParTag(par.Stream.Data() + at)) >= 0;
-        const bool paragraphEnd =
-            par.Stream.Data()[at] == 0 && size == ParTagSize &&
-            CharCodeOfTag(ReadParTag(par.Stream.Data() + at)) == ccParagraphMark;
+        const auto tag = TagAt(par, at);
+        const int code = tag ? CharCodeOfTag(*tag) : 0;
+        const bool takesPosition = !tag || code >= 0;
+        const bool paragraphEnd = tag && code == ccParagraphMark;
         if (takesPosition && !paragraphEnd)
-            par.Stream.Delete(at, size);
+            par.Stream.Delete(at, ItemSize(par, at));
     }
     InsertObjectItem(par.Stream, at, tkPicture, picture.Id);
     RederiveCodes(par);

@@ -1,4 +1,5 @@
 #include "editing/TableRow.h"
+#include "io/FixUpFieldMarkers.h"
 #include "io/OpenState.h"
 #include "io/PostLoadFixUps.h"
 #include "io/ReaderRoutines.h"
@@ -32,19 +33,13 @@ bool IsRowEndParagraph(const TPar& par)
 // Byte offset of the paragraph's last positional item; -1 when it has none.
 int32_t LastItemOffset(const TPar& par)
 {
-    const uint8_t* data = par.Stream.Data();
-    const int32_t size = par.Stream.Size();
     int32_t last = -1;
-    for (int32_t at = 0; at < size;) {
-        if (data[at] != 0) {
-            last = at++;
-            continue;
-        }
-        if (size - at < ParTagSize)
-            break;
-        if (CharCodeOfTag(ReadParTag(data + at)) >= 0)
+    for (int32_t at = 0; at < par.Stream.Size(); at += ItemSize(par, at)) {
+        const auto tag = TagAt(par, at);
+        if (!tag && par.Stream.Data()[at] == 0)
+            break; // a cut-off tag
+        if (!tag || CharCodeOfTag(*tag) >= 0)
             last = at;
-        at += ParTagSize;
     }
     return last;
 }
@@ -66,10 +61,8 @@ void ReplaceFinalMark(TPar& par, int kind, int32_t value, uint8_t code)
 TTableRow* RowOfRowEnd(const TDoc& doc, const TPar& par)
 {
     const int32_t size = par.Stream.Size();
-    if (size < ParTagSize || par.Stream.Data()[size - ParTagSize] != 0)
-        return nullptr;
-    const TParTag tag = ReadParTag(par.Stream.Data() + size - ParTagSize);
-    return tag.Kind == tkRowEnd ? doc.TableRowById(tag.Value) : nullptr;
+    const auto tag = size >= ParTagSize ? TagAt(par, size - ParTagSize) : std::nullopt;
+    return tag && tag->Kind == tkRowEnd ? doc.TableRowById(tag->Value) : nullptr;
 }
 
 // Only single borders are drawn; the others come out as single ones of a width that
@@ -247,13 +240,9 @@ int32_t AddMissingRowEnd(TOpenState& state, int32_t story, int32_t first, int32_
 // Whether a note or a header or footer ends in the paragraph at or after the offset.
 bool ContainerEndsFrom(const TDoc& doc, const TPar& par, int32_t from)
 {
-    const uint8_t* data = par.Stream.Data();
-    for (int32_t at = from; at + ParTagSize <= par.Stream.Size();
-         at += data[at] != 0 ? 1 : ParTagSize) {
-        if (data[at] != 0)
-            continue;
-        const TParTag tag = ReadParTag(data + at);
-        const TField* field = tag.Kind == tkFieldEnd ? doc.FieldById(tag.Value) : nullptr;
+    for (int32_t at = from; at < par.Stream.Size(); at += ItemSize(par, at)) {
+        const auto tag = TagAt(par, at);
+        const TField* field = tag && tag->Kind == tkFieldEnd ? doc.FieldById(tag->Value) : nullptr;
         if (field != nullptr && (field->Kind == fkNoteText || field->Kind == fkHeaderFooter))
             return true;
     }

@@ -38,13 +38,6 @@ const TStyle* FindReadCharStyle(const TOpenState& state, int32_t type)
     return nullptr;
 }
 
-std::optional<TParTag> TagAt(const TPar& par, int32_t at)
-{
-    if (at >= par.Stream.Size() || ItemSize(par, at) != ParTagSize)
-        return std::nullopt;
-    return ReadParTag(par.Stream.Data() + at);
-}
-
 std::vector<int32_t> ItemOffsets(const TPar& par)
 {
     std::vector<int32_t> items;
@@ -159,15 +152,6 @@ TField* ReferenceStartingAt(const TDoc& doc, const TPar& par, const std::vector<
     const auto tag = i < items.size() ? TagAt(par, items[i]) : std::nullopt;
     TField* field = tag && tag->Kind == tkFieldStart ? doc.FieldById(tag->Value) : nullptr;
     return field != nullptr && field->Kind == fkNoteReference ? field : nullptr;
-}
-
-int32_t FindTag(const TPar& par, int kind, int32_t value)
-{
-    for (int32_t at = 0; at < par.Stream.Size(); at += ItemSize(par, at)) {
-        if (IsTagAt(par, at, kind, value))
-            return at;
-    }
-    return -1;
 }
 
 // A custom mark is often superscript text of which a reader put only the last character

@@ -191,9 +191,7 @@ int32_t PrepareFileSource(TOpenState& state, bool& progressStarted)
     state.FileSize = state.File->Size();
     TMainFormServices* mainForm = GetMainForm();
     if (mainForm != nullptr) {
-        mainForm->BeginProgress(
-            static_cast<int32_t>(std::min<int64_t>(state.FileSize, INT32_MAX)),
-            FormatMessageText("Loading document \"%s\" ...", { state.Options.FileName }));
+        state.BeginOpenProgress(*mainForm);
         progressStarted = true;
     }
     state.UseOwnBuffer(ReadBufferSize);
@@ -376,8 +374,7 @@ void PresentDocument(TOpenState& state)
         return;
     }
     if (TMainFormServices* mainForm = GetMainForm())
-        mainForm->SetProgressPosition(
-            static_cast<int32_t>(std::min<int64_t>(state.FileSize, INT32_MAX)));
+        mainForm->SetProgressPosition(state.OpenProgressTotal());
     for (int flag : ViewReadyFlags)
         doc.SetFlag(flag, false);
     for (int flag : PreparingFlags)
@@ -437,7 +434,7 @@ int32_t FinishOpen(TOpenState& state, int32_t format)
     FixBulletSymbols(state);
     ResolveLinkedPictures(state);
     ApplyNoteReferenceStyles(state);
-    if (doc.Flag(dfRestoredSafeCopy) && state.SourceFormat != static_cast<int32_t>(0x80000000))
+    if (doc.Flag(dfRestoredSafeCopy) && state.SourceFormat != NotSet)
         doc.FormatCode = static_cast<uint8_t>(state.SourceFormat);
     ClampCaret(state);
     // Every load, hidden and clipboard documents included: a row without its end mark

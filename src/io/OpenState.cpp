@@ -18,14 +18,6 @@
 #include <cstdio>
 #include <cstring>
 
-namespace {
-
-// The first buffer of an encrypted document is decrypted from here on: the container's
-// signature and key block come before.
-constexpr int32_t EncryptedHeaderSize = 42;
-
-} // namespace
-
 TOpenState::TOpenState(TDoc& doc, const TDocOpeningOptions& options) : Options(options), Doc(doc)
 {
     DefaultParFormat = ::DefaultParFormat();
@@ -66,19 +58,25 @@ void TOpenState::UseMemoryBlock(const uint8_t* data, size_t length)
     EndOfData = true;
 }
 
+bool ReadWithRetry(TStream& file, const std::string& name, uint8_t* into, int32_t count)
+{
+    const int64_t at = file.Position();
+    for (;;) {
+        file.Seek(at);
+        if (file.Read(into, count) == count)
+            return true;
+        if (MessageDialog(FormatMessageText("Error reading file \"%s\".", { name }), mtError,
+                          ButtonSet({ mbRetry, mbCancel })) != mrRetry)
+            return false;
+    }
+}
+
 int32_t TOpenState::ReadFromFile(uint8_t* into, int32_t count)
 {
-    const int64_t at = File->Position();
-    for (;;) {
-        File->Seek(at);
-        const int32_t read = File->Read(into, count);
-        if (read == count)
-            return read;
-        // A short read where the file's size promised more is a read error.
-        if (MessageDialog(FormatMessageText("Error reading file \"%s\".", { OpenedName }), mtError,
-                          ButtonSet({ mbRetry, mbCancel })) != mrRetry)
-            throw EAbort();
-    }
+    // A short read where the file's size promised more is a read error.
+    if (!ReadWithRetry(*File, OpenedName, into, count))
+        throw EAbort();
+    return count;
 }
 
 void TOpenState::FillReadBuffer()
@@ -109,7 +107,8 @@ void TOpenState::FillReadBuffer()
         if (BufferFileOffset == 0) {
             if (!ObtainDocumentPassword(*this))
                 throw EAbort();
-            DecryptReadBuffer(*this, std::max(unread, EncryptedHeaderSize));
+            // The container's signature and key block come before the enciphered body.
+            DecryptReadBuffer(*this, std::max(unread, EncryptionHeaderSize));
         } else {
             DecryptReadBuffer(*this, unread);
         }
@@ -122,4 +121,15 @@ void TOpenState::UpdateOpenProgress()
     TMainFormServices* mainForm = GetMainForm();
     if (mainForm != nullptr && mainForm->IsProgressShown())
         mainForm->SetProgressPosition(static_cast<int32_t>(BufferFileOffset + Position));
+}
+
+int32_t TOpenState::OpenProgressTotal() const
+{
+    return static_cast<int32_t>(std::min<int64_t>(FileSize, INT32_MAX));
+}
+
+void TOpenState::BeginOpenProgress(TMainFormServices& mainForm) const
+{
+    mainForm.BeginProgress(OpenProgressTotal(),
+                           FormatMessageText("Loading document \"%s\" ...", { Options.FileName }));
 }

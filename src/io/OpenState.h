@@ -10,6 +10,7 @@
 class TAutoList;
 class TDoc;
 class TField;
+class TMainFormServices;
 class TPar;
 class TStream;
 class TStyleList;
@@ -45,6 +46,10 @@ struct TOpenState
     }
     // Sets the status-bar progress to the bytes read so far.
     void UpdateOpenProgress();
+    // The progress bar's end: the file's size, capped to what the bar takes.
+    int32_t OpenProgressTotal() const;
+    // Shows the progress bar of loading the named file.
+    void BeginOpenProgress(TMainFormServices& mainForm) const;
     // Gives the state a zeroed buffer of its own of size bytes.
     void UseOwnBuffer(int32_t size);
     // Reads from a copy of a memory block followed by zero slack and sentinel.
@@ -91,8 +96,8 @@ struct TOpenState
     std::unique_ptr<TTabTable> ReadingTabs;
     // The last paragraph of the document being read.
     TPar* CurrentParagraph { nullptr };
-    // The format a restored safe copy was made from; 0x80000000 when not set.
-    int32_t SourceFormat { static_cast<int32_t>(0x80000000) };
+    // The format a restored safe copy was made from; NotSet when not known.
+    int32_t SourceFormat { NotSet };
     bool ListTable { false };        // the lists came from a list table
     bool StyleDifferences { false }; // styles already hold only their differences
     int32_t CaretParagraph { 0 };
@@ -105,11 +110,16 @@ struct TOpenState
     std::string Password;
 
 private:
-    // Reads count bytes at the file position, offering Retry on a short read.
+    // Reads count bytes at the file position (ReadWithRetry); a read the user gives up
+    // on throws EAbort.
     int32_t ReadFromFile(uint8_t* into, int32_t count);
 
     std::unique_ptr<uint8_t[]> m_ownBuffer;
 };
+
+// Reads exactly count bytes at the file's position, offering Retry on a short read;
+// false when the user gives up.
+bool ReadWithRetry(TStream& file, const std::string& name, uint8_t* into, int32_t count);
 
 // The open routine's readers; each returns success.
 bool ReadRtf(TOpenState& state);

@@ -25,11 +25,9 @@ std::vector<TDocObject*> CollectPictures(TDoc& doc, const TPar& par, int32_t fro
 {
     std::vector<TDocObject*> pictures;
     for (int32_t at = from; at < to; at += ItemSize(par, at)) {
-        if (ItemSize(par, at) != ParTagSize)
-            continue;
-        const TParTag tag = ReadParTag(par.Stream.Data() + at);
-        if (tag.Kind == tkPicture)
-            pictures.push_back(doc.ObjectById(tag.Value));
+        const auto tag = TagAt(par, at);
+        if (tag && tag->Kind == tkPicture)
+            pictures.push_back(doc.ObjectById(tag->Value));
     }
     return pictures;
 }
@@ -56,9 +54,9 @@ void DeleteText(TPar& par, int32_t from, int32_t to)
 {
     std::vector<uint8_t> kept;
     for (int32_t at = from; at < to; at += ItemSize(par, at)) {
-        const uint8_t* item = par.Stream.Data() + at;
-        if (ItemSize(par, at) == ParTagSize && ReadParTag(item).Kind != tkPicture)
-            kept.insert(kept.end(), item, item + ParTagSize);
+        const auto tag = TagAt(par, at);
+        if (tag && tag->Kind != tkPicture)
+            kept.insert(kept.end(), par.Stream.Data() + at, par.Stream.Data() + at + ParTagSize);
     }
     par.Stream.Delete(from, to - from);
     par.Stream.Insert(kept.data(), from, static_cast<int32_t>(kept.size()));

@@ -2,7 +2,6 @@
 
 #include "foundation/Abort.h"
 #include "foundation/Memory.h"
-#include "foundation/MessageDialog.h"
 #include "io/OpenDocument.h"
 #include "io/OpenState.h"
 #include "io/ReaderRoutines.h"
@@ -194,9 +193,6 @@ bool ReadPlainText(TOpenState& state)
     } catch (const std::exception&) {
         // A read the user gave up on ends up here too: the text is reported unreadable.
     }
-    if (state.Options.Source == TDocOpeningOptions::osFile && !state.Options.FileName.empty())
-        MessageDialog(
-            FormatMessageText("Error opening document \"%s\".", { state.Options.FileName }),
-            mtError, ButtonSet({ mbOK }));
+    ReportUnreadableFile(state);
     return false;
 }

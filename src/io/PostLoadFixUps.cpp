@@ -1,6 +1,7 @@
 #include "io/PostLoadFixUps.h"
 
 #include "io/DocumentFormat.h"
+#include "io/FixUpFieldMarkers.h"
 #include "io/OpenState.h"
 #include "model/AutoList.h"
 #include "model/Doc.h"
@@ -108,17 +109,14 @@ void TidyRowEndParagraph(TPar& par)
     const int32_t inTable = par.Format[TParAttr::InTable];
     par.Format = DefaultParFormat();
     par.Format[TParAttr::InTable] = inTable;
-    const uint8_t* data = par.Stream.Data();
-    for (int32_t at = 0; at + ParTagSize <= par.Stream.Size() && data[at] == 0;) {
-        const TParTag tag = ReadParTag(data + at);
-        if (CharCodeOfTag(tag) >= 0)
+    for (int32_t at = 0;;) {
+        const auto tag = TagAt(par, at);
+        if (!tag || CharCodeOfTag(*tag) >= 0)
             break;
-        if (tag.Kind <= tkLastCharAttr) {
+        if (tag->Kind <= tkLastCharAttr)
             par.Stream.Delete(at, ParTagSize);
-            data = par.Stream.Data();
-        } else {
+        else
             at += ParTagSize;
-        }
     }
     par.Flags &= static_cast<uint16_t>(~TPar::pfNormalized);
 }

@@ -1,7 +1,9 @@
 #include "io/ReaderRoutines.h"
 
 #include "editing/TableRow.h"
+#include "foundation/MessageDialog.h"
 #include "foundation/StartupTables.h"
+#include "io/OpenDocument.h"
 #include "io/OpenState.h"
 #include "model/AutoList.h"
 #include "model/Doc.h"
@@ -354,4 +356,12 @@ int32_t CountPlainTextBytes(const uint8_t* data, int32_t n)
     while (count < n && plain[data[count]])
         ++count;
     return count;
+}
+
+void ReportUnreadableFile(const TOpenState& state)
+{
+    if (state.Options.Source == TDocOpeningOptions::osFile && !state.Options.FileName.empty())
+        MessageDialog(
+            FormatMessageText("Error opening document \"%s\".", { state.Options.FileName }),
+            mtError, ButtonSet({ mbOK }));
 }

@@ -57,5 +57,8 @@ std::string NormalizePartPath(const std::string& path);
 void ResetCellRecord(TTableCell& cell);
 // Starts the row's next cell with such a record; nullptr when the row is full.
 TTableCell* ResetCellRecord(TTableRow& row);
+// Tells the user that the file being opened could not be read; silent for a document
+// that does not come from a named file.
+void ReportUnreadableFile(const TOpenState& state);
 // The length of the leading run of bytes that the RTF reader takes as plain text.
 int32_t CountPlainTextBytes(const uint8_t* data, int32_t n);

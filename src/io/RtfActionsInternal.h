@@ -11,6 +11,7 @@
 
 class TPar;
 class TRtfReader;
+class TSection;
 
 // Document state flags that decide how the words read.
 enum TRtfActionDocFlag : int
@@ -53,9 +54,13 @@ void StartRtfParagraph(TRtfReader& reader);
 // Appends to a new paragraph's stream the tags of the character formatting in force,
 // against the defaults every stream starts from.
 void AppendRtfStartFormat(const TRtfReader& reader, TPar& par);
-// Appends a mark tag (paragraph, cell, row or section end, or a special character)
-// with its character code to the current paragraph.
+// Appends a tag that takes a text position (paragraph, cell, row or section end, a
+// special character, a picture or object) with its character code to the current
+// paragraph.
 void AppendRtfMark(TRtfReader& reader, int kind, int32_t value, uint8_t code);
+
+// The section the words apply to: the document's last one unless the reader holds one.
+TSection& CurrentRtfSection(TRtfReader& reader);
 
 bool DispatchRtfCharWord(TRtfReader& reader, const TRtfWordArgs& word, TCharFormat& format);
 bool DispatchRtfParWord(TRtfReader& reader, const TRtfWordArgs& word, TParFormat& format);

@@ -9,7 +9,6 @@
 #include "model/Par.h"
 
 #include <algorithm>
-#include <memory>
 
 namespace {
 
@@ -51,12 +50,8 @@ void ReadRtfBookmarkStart(TRtfReader& reader)
     if (narrow.empty() || reader.SkipBookmarks || reader.SkipText || par == nullptr ||
         NameTaken(reader.Doc, narrow))
         return;
-    auto owned = std::make_unique<TField>();
-    owned->Kind = fkBookmark;
-    owned->Instruction = name.substr(0, MaxBookmarkName);
-    TField* field = owned.get();
-    reader.Doc.FieldTable.Add(std::move(owned));
-    reader.Doc.AddToFieldList(field);
+    TField* field = AddReadField(reader.Doc, fkBookmark);
+    field->Instruction = name.substr(0, MaxBookmarkName);
     reader.Open.OpenFields.push_back(field);
     AppendObjectItem(par->Stream, tkFieldStart, field->Id);
     par->Flags &= static_cast<uint16_t>(~TPar::pfNormalized);

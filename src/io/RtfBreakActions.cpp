@@ -121,18 +121,11 @@ void EndRow(TRtfReader& reader)
     StartRtfParagraph(reader);
 }
 
-TSection& CurrentSection(TRtfReader& reader)
-{
-    if (reader.CurrentSection == nullptr)
-        reader.CurrentSection = reader.Doc.Sections.back().get();
-    return *reader.CurrentSection;
-}
-
 // The section read so far ends here: a new section takes its settings and the break's
 // tag, and the current (final) section goes on with the text after the break.
 void EndSection(TRtfReader& reader)
 {
-    TSection& current = CurrentSection(reader);
+    TSection& current = CurrentRtfSection(reader);
     TSection* ended = reader.Doc.NewSection();
     ended->Assign(current);
     ended->HeadersFooters = current.HeadersFooters;

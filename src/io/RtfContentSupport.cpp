@@ -6,9 +6,11 @@
 #include "io/RtfContentHandlers.h"
 #include "io/RtfReader.h"
 #include "model/Doc.h"
+#include "model/Field.h"
 #include "model/Par.h"
 
 #include <algorithm>
+#include <memory>
 
 int32_t FindStreamTag(const TPar& par, int kind, int32_t value)
 {
@@ -27,6 +29,16 @@ int32_t FindStreamTag(const TPar& par, int kind, int32_t value)
         at += ParTagSize;
     }
     return -1;
+}
+
+TField* AddReadField(TDoc& doc, uint8_t kind)
+{
+    auto owned = std::make_unique<TField>();
+    owned->Kind = kind;
+    TField* field = owned.get();
+    doc.FieldTable.Add(std::move(owned));
+    doc.AddToFieldList(field);
+    return field;
 }
 
 void SkipRestOfRtfGroup(TRtfReader& reader)

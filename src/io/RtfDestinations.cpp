@@ -93,9 +93,8 @@ TRtfItem NextRtfItem(TRtfReader& reader)
     }
 }
 
-void ReadRtfDestination(TRtfReader& reader, int32_t index, int32_t length)
+void ReadRtfDestination(TRtfReader& reader, int32_t index)
 {
-    (void)length;
     switch (index) {
     case rwFonttbl:
         ReadRtfFontTable(reader);

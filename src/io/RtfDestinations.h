@@ -4,8 +4,8 @@
 
 class TRtfReader;
 
-// Handles a group that opens with a destination word (id index, length letters). The
-// read position is past the opening "{\" (and "*" of a starred group) and the word;
-// the handler reads up to and including the group's closing brace. Destinations
-// without a handler are skipped whole (reader.SkipRtfGroup).
-void ReadRtfDestination(TRtfReader& reader, int32_t index, int32_t length);
+// Handles a group that opens with a destination word (id index). The read position is
+// past the opening "{\" (and "*" of a starred group) and the word; the handler reads up
+// to and including the group's closing brace. Destinations without a handler are
+// skipped whole (reader.SkipRtfGroup).
+void ReadRtfDestination(TRtfReader& reader, int32_t index);

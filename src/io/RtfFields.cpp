@@ -5,6 +5,7 @@
 #include "imaging/PngImage.h"
 #include "io/OpenState.h"
 #include "io/ReaderRoutines.h"
+#include "io/RtfActionsInternal.h"
 #include "io/RtfContentHandlers.h"
 #include "io/RtfDestinationHandlers.h"
 #include "io/RtfReader.h"
@@ -100,8 +101,7 @@ void InsertSymbol(TRtfReader& reader, const TField& field)
 // A linked picture's stand-in until the linked pictures are fetched: one white pixel.
 void InsertPicturePlaceholder(TRtfReader& reader)
 {
-    TPar* par = reader.Open.CurrentParagraph;
-    if (par == nullptr)
+    if (reader.Open.CurrentParagraph == nullptr)
         return;
     TPNGImage png;
     png.SetSize(1, 1, TPixelFormat::pf24bit);
@@ -116,9 +116,7 @@ void InsertPicturePlaceholder(TRtfReader& reader)
     picture->Format.Width = PlaceholderTwips;
     picture->Format.Height = PlaceholderTwips;
     TDocObject* added = reader.Doc.AddObject(std::move(picture));
-    AppendObjectItem(par->Stream, tkPicture, added->Id);
-    par->Codes.AppendByte(ccPicture);
-    par->Flags &= static_cast<uint16_t>(~TPar::pfNormalized);
+    AppendRtfMark(reader, tkPicture, added->Id, ccPicture);
 }
 
 // An empty hyperlink right behind a picture takes the picture as its result; one that

@@ -256,7 +256,7 @@ void ReadRtfListLevel(TRtfReader& reader)
             ApplyLevelWord(reader, *level, item);
         else if (item.Kind == TRtfItemKind::Group && item.HasWord &&
                  (item.Word == rwLeveltext || item.Word == rwLevelnumbers))
-            ReadRtfDestination(reader, item.Word, 0);
+            ReadRtfDestination(reader, item.Word);
         else if (item.Kind == TRtfItemKind::Group)
             reader.SkipRtfGroup();
     }

@@ -10,19 +10,7 @@
 #include "model/Par.h"
 #include "model/Section.h"
 
-#include <memory>
-
 namespace {
-
-TField* NewNoteField(TDoc& doc, uint8_t kind)
-{
-    auto owned = std::make_unique<TField>();
-    owned->Kind = kind;
-    TField* field = owned.get();
-    doc.FieldTable.Add(std::move(owned));
-    doc.AddToFieldList(field);
-    return field;
-}
 
 // Byte offset of the last positional item of the stream, -1 when none.
 int32_t LastCharOffset(const TPar& par)
@@ -97,7 +85,7 @@ void ReadRtfFootnote(TRtfReader& reader)
         return;
     }
     TNestedStoryScope scope(reader, false);
-    TField* reference = NewNoteField(reader.Doc, fkNoteReference);
+    TField* reference = AddReadField(reader.Doc, fkNoteReference);
     if (par->Length() == 0)
         reader.InsertSpecialCode(ccNoteNumber);
     if (par->Codes.Data()[par->Length() - 1] == ccNoteNumber)
@@ -107,7 +95,7 @@ void ReadRtfFootnote(TRtfReader& reader)
     par->Flags &= static_cast<uint16_t>(~TPar::pfNormalized);
 
     TStoryCapture capture(reader);
-    TField* text = NewNoteField(reader.Doc, fkNoteText);
+    TField* text = AddReadField(reader.Doc, fkNoteText);
     text->ReferenceMark = reference;
     reference->NoteContainer = text;
     AppendObjectItem(reader.Open.CurrentParagraph->Stream, tkFieldStart, text->Id);
@@ -184,7 +172,7 @@ void ReadRtfHeaderFooter(TRtfReader& reader, int32_t word)
     {
         TNestedStoryScope scope(reader, false);
         TStoryCapture capture(reader);
-        container = NewNoteField(reader.Doc, fkHeaderFooter);
+        container = AddReadField(reader.Doc, fkHeaderFooter);
         AppendObjectItem(reader.Open.CurrentParagraph->Stream, tkFieldStart, container->Id);
         reader.ReadRtfGroupContent();
         pars = capture.Finish();

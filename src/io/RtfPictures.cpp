@@ -7,6 +7,7 @@
 #include "imaging/JpegImage.h"
 #include "imaging/PngImage.h"
 #include "io/OpenState.h"
+#include "io/RtfActionsInternal.h"
 #include "io/RtfContentHandlers.h"
 #include "io/RtfDestinationHandlers.h"
 #include "io/RtfReader.h"
@@ -251,42 +252,35 @@ bool StorePicture(TRtfReader& reader, TPictureRead& picture, TDocObject& object)
     return true;
 }
 
-void AppendObjectTag(TRtfReader& reader, int kind, int32_t id, uint8_t code)
+struct TObjectLinkWord
 {
-    TPar* par = reader.Open.CurrentParagraph;
-    if (par == nullptr)
-        return;
-    AppendObjectItem(par->Stream, kind, id);
-    par->Codes.AppendByte(code);
-    par->Flags &= static_cast<uint16_t>(~TPar::pfNormalized);
-}
+    int32_t Word;
+    uint8_t LinkKind;
+};
+
+constexpr std::array<TObjectLinkWord, 5> ObjectLinkWords = { {
+    { rwObjemb, TDocOLEObject::lkEmbedded },
+    { rwObjlink, TDocOLEObject::lkLink },
+    { rwObjautlink, TDocOLEObject::lkAutomaticLink },
+    { rwObjhtml, TDocOLEObject::lkHtml },
+    { rwObjocx, TDocOLEObject::lkControl },
+} };
 
 void ReadObjectWord(TDocOLEObject& object, const TRtfItem& item)
 {
-    switch (item.Word) {
-    case rwObjw:
+    if (item.Word == rwObjw) {
         object.Format.Width = std::clamp(item.Parameter, 0, MaxPictureTwips);
         return;
-    case rwObjh:
+    }
+    if (item.Word == rwObjh) {
         object.Format.Height = std::clamp(item.Parameter, 0, MaxPictureTwips);
         return;
-    case rwObjemb:
-        object.LinkKind = TDocOLEObject::lkEmbedded;
-        return;
-    case rwObjlink:
-        object.LinkKind = TDocOLEObject::lkLink;
-        return;
-    case rwObjautlink:
-        object.LinkKind = TDocOLEObject::lkAutomaticLink;
-        return;
-    case rwObjhtml:
-        object.LinkKind = TDocOLEObject::lkHtml;
-        return;
-    case rwObjocx:
-        object.LinkKind = TDocOLEObject::lkControl;
-        return;
-    default:
-        return;
+    }
+    for (const TObjectLinkWord& entry : ObjectLinkWords) {
+        if (entry.Word == item.Word) {
+            object.LinkKind = entry.LinkKind;
+            return;
+        }
     }
 }
 
@@ -321,7 +315,7 @@ void ReadRtfPicture(TRtfReader& reader)
     if (reader.InListPicture)
         reader.ListPictures.push_back(added);
     else
-        AppendObjectTag(reader, tkPicture, added->Id, ccPicture);
+        AppendRtfMark(reader, tkPicture, added->Id, ccPicture);
 }
 
 void ReadRtfObjectResult(TRtfReader& reader)
@@ -380,5 +374,5 @@ void ReadRtfObject(TRtfReader& reader)
     if (object->NativeData.empty() || reader.SkipText)
         return;
     TDocObject* added = reader.Doc.AddObject(std::move(object));
-    AppendObjectTag(reader, tkOleObject, added->Id, ccOleObject);
+    AppendRtfMark(reader, tkOleObject, added->Id, ccOleObject);
 }

@@ -4,13 +4,14 @@
 #include "foundation/CharClasses.h"
 #include "foundation/CodePages.h"
 #include "foundation/HexText.h"
-#include "foundation/MessageDialog.h"
 #include "foundation/StartupTables.h"
 #include "io/DocumentFormat.h"
+#include "io/Encryption.h"
 #include "io/OpenDocument.h"
 #include "io/OpenState.h"
 #include "io/ReaderRoutines.h"
 #include "io/RtfActions.h"
+#include "io/RtfActionsInternal.h"
 #include "io/RtfDestinations.h"
 #include "model/Doc.h"
 #include "model/FontManager.h"
@@ -24,8 +25,6 @@
 
 namespace {
 
-// An encrypted document's body starts after the container's signature and key block.
-constexpr int32_t EncryptedBodyOffset = 42;
 // Room for the longest word the scanner takes whole: 32 letters, a sign, ten digits
 // and a space, with margin.
 constexpr int32_t WordLookAhead = 64;
@@ -232,9 +231,10 @@ TRtfReader::~TRtfReader()
 
 void TRtfReader::Read()
 {
+    // An encrypted document's body starts after the container's signature and key block.
     if (Doc.FormatCode == dfEncrypted && Open.BufferFileOffset == 0 &&
-        Open.Position < EncryptedBodyOffset)
-        Open.Position = std::min(EncryptedBodyOffset, Open.Limit);
+        Open.Position < EncryptionHeaderSize)
+        Open.Position = std::min(EncryptionHeaderSize, Open.Limit);
     for (;;) {
         EnsureLookAhead();
         if (AtEnd())
@@ -315,16 +315,6 @@ int32_t TRtfReader::FindRtfDestination()
     return IsRtfDestinationWord(index) ? index : -1;
 }
 
-void TRtfReader::EnterDestination(int32_t index, int32_t length)
-{
-    if (GroupDepthExceeded()) {
-        SkipRtfGroup();
-        return;
-    }
-    TDepthGuard guard(m_depth);
-    ReadRtfDestination(*this, index, length);
-}
-
 void TRtfReader::ReadRtfGroup(bool nested)
 {
     EnsureLookAhead();
@@ -346,7 +336,7 @@ void TRtfReader::ReadRtfGroup(bool nested)
         if (index >= 0) {
             const TRtfWordScan scan = LastScan;
             Skip(wordAt + 1 + scan.End);
-            ReadRtfDestination(*this, index, scan.Length);
+            ReadRtfDestination(*this, index);
             return;
         }
     }
@@ -663,12 +653,7 @@ bool TRtfReader::InsertRtfSpecialChar(uint8_t code)
 
 void TRtfReader::InsertSpecialCode(uint8_t code)
 {
-    if (Open.CurrentParagraph == nullptr)
-        return;
-    TPar& par = *Open.CurrentParagraph;
-    AppendObjectItem(par.Stream, tkSpecialChar, code);
-    par.Codes.AppendByte(code);
-    par.Flags &= static_cast<uint16_t>(~TPar::pfNormalized);
+    AppendRtfMark(*this, tkSpecialChar, code, code);
 }
 
 void TRtfReader::InsertUnicodeTag(char16_t unit)
@@ -988,9 +973,6 @@ bool ReadRtf(TOpenState& state)
     } catch (const std::exception&) {
         // Allocation failures and the like: the document is reported as unreadable.
     }
-    if (state.Options.Source == TDocOpeningOptions::osFile && !state.Options.FileName.empty())
-        MessageDialog(
-            FormatMessageText("Error opening document \"%s\".", { state.Options.FileName }),
-            mtError, ButtonSet({ mbOK }));
+    ReportUnreadableFile(state);
     return false;
 }

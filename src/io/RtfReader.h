@@ -83,7 +83,6 @@ public:
     void SkipRtfGroup();
     void PushRtfGroupState();
     void PopRtfGroupState();
-    int32_t GroupDepth() const { return static_cast<int32_t>(GroupStack.size()); }
     // Whether another nested group would exceed MaxRtfGroupDepth; handlers that read
     // nested groups themselves skip them (SkipRtfGroup) when it says so.
     bool GroupDepthExceeded() const;
@@ -247,11 +246,9 @@ private:
     void ReadTextRun();
     void ReadHexRun();
     void ReadControlSymbol();
-    void ReadDestinationOrGroup();
     template <typename TText>
     void ReadDestinationTextInto(TText& text, int stop);
     void SkipUnicodeFallback();
-    void EnterDestination(int32_t index, int32_t length);
 
     int32_t m_depth { 0 }; // groups being read, nested destinations included
 };

@@ -19,13 +19,6 @@ constexpr int32_t MaxPageNumberStart = 32767;
 // The flags every section shares with the first one.
 constexpr int32_t DocumentWidePageFlags = P::pfMirrorMargins | P::pfFacingPages;
 
-TSection& CurrentSection(TRtfReader& reader)
-{
-    if (reader.CurrentSection == nullptr)
-        reader.CurrentSection = reader.Doc.Sections.back().get();
-    return *reader.CurrentSection;
-}
-
 TSection& FirstSection(TRtfReader& reader)
 {
     return *reader.Doc.Sections.front();
@@ -37,7 +30,7 @@ void ResetSection(TRtfReader& reader)
 {
     if (reader.Doc.Sections.size() < 2 || reader.InHeaderFooter || reader.FootnoteIsEndnote)
         return;
-    TSection& section = CurrentSection(reader);
+    TSection& section = CurrentRtfSection(reader);
     const TSection& first = FirstSection(reader);
     const TNoteSettings footnotes = section.FootnoteSettings;
     const TNoteSettings endnotes = section.EndnoteSettings;
@@ -90,19 +83,19 @@ bool DispatchPageWord(TRtfReader& reader, const TRtfWordArgs& word)
     if (const std::optional<P::Slot> slot = PageSlot(word.Index)) {
         // Margins may come negative (the open routine zeroes them); sizes may not.
         const bool margin = *slot >= P::ppLeftMargin && *slot <= P::ppBottomMargin;
-        CurrentSection(reader).PageParams[*slot] =
+        CurrentRtfSection(reader).PageParams[*slot] =
             ClampRtfLength(word.N, margin ? -MaxRtfLength : 0);
         return true;
     }
     switch (word.Index) {
     case rwLandscape:
     case rwLndscpsxn: {
-        int32_t& orientation = CurrentSection(reader).PageParams[P::ppOrientation];
+        int32_t& orientation = CurrentRtfSection(reader).PageParams[P::ppOrientation];
         orientation = (orientation & ~0xFF) | 1;
         return true;
     }
     case rwTitlepg:
-        CurrentSection(reader).PageParams[P::ppFlags] |= P::pfTitlePage;
+        CurrentRtfSection(reader).PageParams[P::ppFlags] |= P::pfTitlePage;
         return true;
     case rwMargmirror:
         FirstSection(reader).PageParams[P::ppFlags] |= P::pfMirrorMargins;
@@ -111,13 +104,13 @@ bool DispatchPageWord(TRtfReader& reader, const TRtfWordArgs& word)
         FirstSection(reader).PageParams[P::ppFlags] |= P::pfFacingPages;
         return true;
     case rwEndnhere:
-        CurrentSection(reader).PageParams[P::ppFlags] &= ~P::pfNoEndnotesHere;
+        CurrentRtfSection(reader).PageParams[P::ppFlags] &= ~P::pfNoEndnotesHere;
         return true;
     case rwSectd:
         ResetSection(reader);
         return true;
     case rwSectfullsaved:
-        CurrentSection(reader).FullySaved = 1;
+        CurrentRtfSection(reader).FullySaved = 1;
         return true;
     default:
         return false;
@@ -128,12 +121,12 @@ TColumnInfo& CurrentColumn(TRtfReader& reader)
 {
     // "colno" counts from 1; before any, the words describe the first column.
     const int32_t index = std::clamp(reader.CurrentColumn - 1, 0, MaxTextColumns - 1);
-    return CurrentSection(reader).Format.Columns[static_cast<size_t>(index)];
+    return CurrentRtfSection(reader).Format.Columns[static_cast<size_t>(index)];
 }
 
 bool DispatchColumnWord(TRtfReader& reader, const TRtfWordArgs& word)
 {
-    TSectionFormat& format = CurrentSection(reader).Format;
+    TSectionFormat& format = CurrentRtfSection(reader).Format;
     switch (word.Index) {
     case rwCols:
         format.ColumnCount = std::clamp(word.N, 1, MaxTextColumns);
@@ -196,7 +189,7 @@ std::optional<uint8_t> PageNumberFormat(int32_t index)
 
 bool DispatchNumberingWord(TRtfReader& reader, const TRtfWordArgs& word)
 {
-    TSection& section = CurrentSection(reader);
+    TSection& section = CurrentRtfSection(reader);
     if (const std::optional<uint8_t> kind = BreakKind(word.Index)) {
         // A section's break kind says how the section after its break starts: the
         // words describe the break before the section being read, and the first
@@ -296,7 +289,7 @@ bool DispatchNoteWord(TRtfReader& reader, const TRtfWordArgs& word)
     for (const TNoteWord& note : NoteWords) {
         if (note.Index != word.Index)
             continue;
-        TSection& section = CurrentSection(reader);
+        TSection& section = CurrentRtfSection(reader);
         TNoteSettings& settings = note.Endnote ? section.EndnoteSettings : section.FootnoteSettings;
         settings.*note.Field =
             note.Value == Start ? std::clamp(word.N, 1, MaxNoteStart) : note.Value;
@@ -306,6 +299,13 @@ bool DispatchNoteWord(TRtfReader& reader, const TRtfWordArgs& word)
 }
 
 } // namespace
+
+TSection& CurrentRtfSection(TRtfReader& reader)
+{
+    if (reader.CurrentSection == nullptr)
+        reader.CurrentSection = reader.Doc.Sections.back().get();
+    return *reader.CurrentSection;
+}
 
 bool DispatchRtfSectionWord(TRtfReader& reader, const TRtfWordArgs& word)
 {

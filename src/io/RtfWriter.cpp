@@ -3,6 +3,7 @@
 #include "documents/FormatNames.h"
 #include "foundation/DateTime.h"
 #include "foundation/Options.h"
+#include "io/DocumentFormat.h"
 #include "io/OpenDocument.h"
 #include "io/RtfWriterParts.h"
 #include "io/SaveState.h"
@@ -604,7 +605,6 @@ void WriteRtfInfo(TRtfWriter& w)
 
 namespace {
 constexpr int InternalDocumentFlag = 64; // the List Gallery's own document
-constexpr int32_t EncryptedFormat = 4;
 
 // Raw 8-bit text and short paragraph marks, for outputs that only this program reads
 // back; a double-byte font would make raw bytes ambiguous, so it keeps escapes.
@@ -612,7 +612,7 @@ void ChooseOutputMode(TRtfWriter& w, const TSaveState& save)
 {
     const bool compactOption = (GetOptions().LoadSave.Flags & TLoadSaveOptions::lsCompactSave) != 0;
     const bool internal = save.Doc.Flag(InternalDocumentFlag);
-    const bool encrypted = save.Options.Format == EncryptedFormat;
+    const bool encrypted = save.Options.Format == dfEncrypted;
     const bool safeCopy = save.Doc.Flag(dfWritingSafeCopy);
     w.Compact = internal || (((compactOption && !save.IsMemoryTarget()) || encrypted || safeCopy) &&
                              !save.DoubleByte);

@@ -1,6 +1,7 @@
 #include "editing/TableRow.h"
 #include "io/RtfWriter.h"
 #include "io/RtfWriterParts.h"
+#include "io/SaveDocument.h"
 #include "io/SaveState.h"
 #include "layout/ParagraphQueries.h"
 #include "model/Doc.h"
@@ -14,11 +15,6 @@
 #include <algorithm>
 
 namespace {
-// Save-option flags the body honours.
-constexpr uint16_t NoMarkAfterClosedRow = 1 << 4;
-constexpr uint16_t NoRowClosing = 1 << 5;
-constexpr uint16_t FieldsAsText = 1 << 6;
-
 bool IsSet(int32_t v)
 {
     return v != NotSet;
@@ -628,11 +624,11 @@ void TParagraphWriter::WriteTag(const TStreamItem& item)
         break;
     case tkCellEnd:
         W.Word(rwCell);
-        if (LastOfRange && !(W.Save().Options.Flags & NoRowClosing)) {
+        if (LastOfRange && !(W.Save().Options.Flags & sfNoRowClose)) {
             W.Word(rwRow);
             W.Word(rwPard);
             W.CurPar = DefaultParFormat();
-            if (!(W.Save().Options.Flags & NoMarkAfterClosedRow))
+            if (!(W.Save().Options.Flags & sfNoParAfterRow))
                 WriteSpecial(ccParagraphMark);
         }
         break;
@@ -807,7 +803,7 @@ bool IsDateField(int32_t type)
 
 void WriteFieldStart(TRtfWriter& w, TField& field)
 {
-    if (w.Save().Options.Flags & FieldsAsText)
+    if (w.Save().Options.Flags & sfFieldsAsText)
         return;
     switch (field.Kind) {
     case fkField: {

@@ -2,6 +2,7 @@
 
 #include "io/RtfWriter.h"
 #include "io/RtfWriterParts.h"
+#include "io/SaveDocument.h"
 #include "io/SaveState.h"
 #include "model/Doc.h"
 #include "model/Field.h"
@@ -16,8 +17,6 @@ namespace {
 
 using P = TPageParams;
 
-// Document state flag: a selection is being written to a file of its own.
-constexpr int DocExportingSelection = 54;
 constexpr int32_t DefaultHeaderDistance = 720;
 constexpr int32_t DefaultColumnSpacing = 720;
 
@@ -193,7 +192,7 @@ void WriteHeaderFooter(TRtfWriter& w, const TSection& section, bool first, int s
     if (container == nullptr)
         return;
     TDoc& doc = w.Doc();
-    if (doc.Flag(DocExportingSelection) && doc.EditedHeaderFooter != nullptr)
+    if (doc.Flag(dfExportingSelection) && doc.EditedHeaderFooter != nullptr)
         return;
     if (first && w.Save().IsStoryEmpty(container))
         return;

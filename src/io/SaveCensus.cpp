@@ -7,6 +7,7 @@
 #include "model/Par.h"
 #include "model/Style.h"
 #include "model/StyleList.h"
+#include "platform/Fonts.h"
 
 #include <algorithm>
 #include <array>
@@ -110,7 +111,7 @@ void NumberLists(TSaveState& state, std::vector<uint8_t>& listsUsed)
 
 bool IsDoubleByteCharset(int32_t charset)
 {
-    return charset == 128 || charset == 134 || charset == 136;
+    return charset == csShiftJis || charset == csGb2312 || charset == csChineseBig5;
 }
 
 } // namespace

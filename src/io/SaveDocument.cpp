@@ -10,6 +10,7 @@
 #include "foundation/MessageDialog.h"
 #include "foundation/Options.h"
 #include "foundation/ProgramFolders.h"
+#include "io/DocumentFormat.h"
 #include "io/Encryption.h"
 #include "io/OpenDocument.h"
 #include "io/RtfWriter.h"
@@ -25,13 +26,6 @@
 #include <vector>
 
 namespace {
-
-// Format codes of the output.
-constexpr int32_t fmtRtf = 0;
-constexpr int32_t fmtDoc = 1;
-constexpr int32_t fmtDocx = 2;
-constexpr int32_t fmtEncrypted = 4;
-constexpr int32_t fmtFirstPlainText = 6;
 
 constexpr uint8_t SaveWritten = 0;
 constexpr uint8_t SaveFailed = 2;
@@ -78,13 +72,13 @@ uint8_t RunWriter(TSaveState& state)
     const int32_t format = state.Options.Format;
     if ((state.Options.Flags & sfHtml) != 0)
         return SaveFailed; // no HTML writer yet
-    if (format >= fmtFirstPlainText)
+    if (format >= dfPlainText)
         return WritePlainText(state, (state.Options.Flags & sfUtf16) != 0) ? SaveWritten
                                                                            : SaveFailed;
-    if (format == fmtDoc || format == fmtDocx)
+    if (format == dfWordBinary || format == dfOfficeOpenXml)
         return SaveFailed; // no Word writers yet
     TakeSaveCensus(state);
-    if (format != fmtEncrypted)
+    if (format != dfEncrypted)
         return WriteRtf(state);
     // The container needs the whole plain body for its trailer: the body is made in
     // memory first, then enciphered as one.
@@ -248,7 +242,7 @@ bool TDoc::SaveToFile(TMemory& memory, const TCompoundFragment* fragment, uint16
     TDocSavingOptions options;
     options.Target = TDocSavingOptions::stMemory;
     options.Output = &memory;
-    options.Format = fmtRtf;
+    options.Format = dfRtf;
     // Callers pass their own operation flags along; only the save flags count here.
     options.Flags = flags & (sfNoParAfterRow | sfNoRowClose | sfFieldsAsText);
     if (fragment == nullptr)
@@ -274,7 +268,7 @@ bool TDoc::SaveToFile(const TDocSavingOptions& options)
             ModificationTime = Now();
         ShowSaveStatus(state);
     }
-    if (state.Options.Format < fmtFirstPlainText || (options.Flags & sfHtml) != 0)
+    if (state.Options.Format < dfPlainText || (options.Flags & sfHtml) != 0)
         state.CellFlag = RangeExceedsCell(*this, state.Options.Range);
 
     uint8_t result = SaveFailed;

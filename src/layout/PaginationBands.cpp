@@ -489,7 +489,7 @@ void LayoutPageHeadersFooters(TPage* page, int32_t firstParagraph, const TPagePa
     if (firstPageOfSection) {
         header = hfFirstHeader;
         footer = hfFirstFooter;
-    } else if (own.Flag(TPageParams::pfFacingPages) && doc.PageCount() % 2 == 0) {
+    } else if (own.Flag(TPageParams::pfFacingPages) && (page->PageIndex & 1) != 0) {
         header = hfEvenHeader;
         footer = hfEvenFooter;
     }

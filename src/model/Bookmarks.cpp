@@ -5,6 +5,7 @@
 #include "foundation/CodePages.h"
 #include "layout/ParagraphLayout.h"
 #include "model/Doc.h"
+#include "model/EditingHelpers.h"
 #include "model/Field.h"
 #include "model/LinkNavigation.h"
 #include "model/Par.h"
@@ -52,36 +53,6 @@ std::string NumberedName(const std::string& name, int32_t number)
     const size_t room =
         MaxBookmarkNameLength > suffix.size() ? MaxBookmarkNameLength - suffix.size() : 0;
     return name.substr(0, room) + suffix;
-}
-
-std::vector<TTextRange> SelectedRangesOrCaret(const TDoc& doc)
-{
-    std::vector<TTextRange> ranges;
-    if (doc.HasSelection()) {
-        for (int32_t i = 0; i < doc.Selection->Count(); ++i)
-            ranges.push_back(doc.Selection->Item(i));
-    } else {
-        ranges.push_back({ doc.Caret, doc.Caret });
-    }
-    return ranges;
-}
-
-void KeepCaretAndSelection(TDoc& doc)
-{
-    TPostActions& post = doc.GetPostActions();
-    post.Caret = doc.Caret;
-    post.Selection->CopyRanges(*doc.Selection);
-}
-
-TField* NewField(TDoc& doc, uint8_t kind, uint8_t typeCode, const std::u16string& instruction)
-{
-    auto created = std::make_unique<TField>();
-    created->Kind = kind;
-    created->TypeCode = typeCode;
-    created->Instruction = instruction;
-    TField* field = created.get();
-    doc.FieldTable.Add(std::move(created));
-    return field;
 }
 
 // An empty field at the position, inside the fields that start or end there.

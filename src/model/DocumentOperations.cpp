@@ -2,6 +2,7 @@
 #include "foundation/Memory.h"
 #include "model/CompoundFragment.h"
 #include "model/Doc.h"
+#include "model/EditingHelpers.h"
 #include "model/Field.h"
 #include "model/PostActions.h"
 #include "model/Section.h"
@@ -27,14 +28,6 @@ std::u16string BuildInstruction(uint8_t typeCode, const std::u16string& tail)
     if (!tail.empty())
         instruction += u" " + tail;
     return instruction;
-}
-
-// Caret and selection stay as they are after the operation.
-void KeepCaretAndSelection(TDoc& doc)
-{
-    TPostActions& post = doc.GetPostActions();
-    post.Caret = doc.Caret;
-    post.Selection->CopyRanges(*doc.Selection);
 }
 
 void PutInBothMarkers(TDoc& doc, TField& field, const TMarkerPlace& start, const TMarkerPlace& end)
@@ -125,12 +118,7 @@ TField* TDoc::InsertFieldOfType(uint8_t typeCode, const std::u16string& instruct
     if (Caret.Offset < 1)
         return nullptr;
 
-    auto created = std::make_unique<TField>();
-    created->Kind = fkField;
-    created->TypeCode = typeCode;
-    created->Instruction = BuildInstruction(typeCode, instruction);
-    TField* field = created.get();
-    FieldTable.Add(std::move(created));
+    TField* field = NewField(*this, fkField, typeCode, BuildInstruction(typeCode, instruction));
 
     // Inside the fields that end before the placeholder or start after it.
     const TMarkerPlace start { Caret.Paragraph, Caret.Offset - 1, INT32_MAX };
@@ -188,10 +176,7 @@ void TDoc::ToggleSelectionLock(void* lock)
         // An empty range has nothing to lock.
         if (ComparePositions(range.Start, range.End) >= 0 || LockedFragmentCovers(*this, range))
             continue;
-        auto created = std::make_unique<TField>();
-        created->Kind = fkLockedFragment;
-        TField* field = created.get();
-        FieldTable.Add(std::move(created));
+        TField* field = NewField(*this, fkLockedFragment);
         AddFieldMarkers(field, range.Start.Paragraph, range.Start.Offset, range.End.Paragraph,
                         range.End.Offset);
     }

@@ -21,6 +21,7 @@
 #include "layout/Line.h"
 #include "layout/Page.h"
 #include "model/Doc.h"
+#include "model/EditingHelpers.h"
 #include "model/Field.h"
 #include "model/Par.h"
 #include "model/PostActions.h"
@@ -91,15 +92,6 @@ void ShowPagesForEditing(TDoc& doc)
         RunCommand(cmHideShowWhiteSpace);
 }
 
-TField* NewContainer(TDoc& doc)
-{
-    auto field = std::make_unique<TField>();
-    field->Kind = fkHeaderFooter;
-    TField* raw = field.get();
-    doc.FieldTable.Add(std::move(field));
-    return raw;
-}
-
 // Inserts whole paragraphs at the start of the header/footer story. The markers that
 // stand there (the first container's start) move behind the new text, so that no
 // existing container swallows it.
@@ -115,7 +107,7 @@ void InsertAtStoryStart(TDoc& doc, const TMemory& memory)
 // A container of one empty paragraph in the Header or Footer style.
 TField* CreateContainer(TDoc& doc, int slot)
 {
-    TField* container = NewContainer(doc);
+    TField* container = NewField(doc, fkHeaderFooter);
     TMemory stream;
     AppendObjectItem(stream, tkFieldStart, container->Id);
     AppendObjectItem(stream, tkSpecialChar, ccParagraphMark);
@@ -139,9 +131,7 @@ void DeleteContainer(TDoc& doc, TField* container)
 {
     const TTextRange range = doc.GetFieldRange(container);
     const int32_t first = range.Start.Paragraph;
-    const int32_t last = range.End.Offset == 0 && range.End.Paragraph > first
-                             ? range.End.Paragraph - 1
-                             : range.End.Paragraph;
+    const int32_t last = LastCoveredParagraph(range);
     TTextPosition start;
     TTextPosition end;
     MakePosition(first, 0, start);
@@ -165,11 +155,7 @@ void DeleteContainer(TDoc& doc, TField* container)
 void CreateMissingContainers(TDoc& doc)
 {
     TSection& first = *doc.SectionOfParagraph(0);
-    const TTextPosition caret = doc.Caret;
-    TPooledFragment selection(NewFragment());
-    selection->CopyRanges(*doc.Selection);
-    selection->Block = doc.Selection->Block;
-
+    const TSelectionSnapshot saved(doc);
     TOwnedOperation operation(doc, HeaderAndFooterUndoName);
     EnsureHeaderFooterStyles(doc);
     std::array<TField*, HeaderFooterSlotCount> slots = first.HeadersFooters;
@@ -185,7 +171,7 @@ void CreateMissingContainers(TDoc& doc)
         return;
     }
     doc.ChangeSectionHeaders(first, slots);
-    operation.Push(caret, *selection);
+    operation.Push(saved.Caret, *saved.Selection);
 }
 
 // The edit of BeginHeaderFooterEdit; false when there is nothing to edit.
@@ -454,7 +440,7 @@ TField* CopyHeaderFooterContainer(TDoc& doc, TField& container)
     }
     if (!any)
         return nullptr;
-    TField* copy = NewContainer(doc);
+    TField* copy = NewField(doc, fkHeaderFooter);
     TMemory marker;
     AppendObjectItem(marker, tkFieldEnd, copy->Id);
     memory.Insert(marker.Data(), last.Offset + last.Size, marker.Size());

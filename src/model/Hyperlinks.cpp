@@ -8,6 +8,7 @@
 #include "foundation/MessageDialog.h"
 #include "foundation/Options.h"
 #include "model/Doc.h"
+#include "model/EditingHelpers.h"
 #include "model/Field.h"
 #include "model/FieldInstructions.h"
 #include "model/LinkNavigation.h"
@@ -42,14 +43,6 @@ private:
     uint16_t m_saved;
 };
 
-void AppendUtf16(TMemory& memory, const std::u16string& text)
-{
-    for (char16_t c : text) {
-        memory.AppendByte(static_cast<uint8_t>(c & 0xFF));
-        memory.AppendByte(static_cast<uint8_t>(c >> 8));
-    }
-}
-
 // The hyperlinks touching the selection (or at the caret), in text order.
 std::vector<TField*> SelectedHyperlinksInOrder(TDoc& doc)
 {
@@ -69,7 +62,7 @@ TTextRange InsertDisplayText(TDoc& doc, const TTextRange& range, const std::u16s
     TPushedFlags keepEmptied(doc, { dfKeepEmptiedField });
     TEditFlagOff noSmartSpacing(efSmartCutPaste);
     TMemory memory;
-    AppendUtf16(memory, text);
+    memory.AppendWideString(text);
     if (ComparePositions(range.Start, range.End) == 0)
         doc.InsertTextMemory(memory, range.Start, inUtf16);
     else
@@ -115,13 +108,7 @@ TCharFormat HyperlinkCharFormat()
 
 void TDoc::InsertHyperlink(const std::u16string& instruction, const std::u16string& displayText)
 {
-    std::vector<TTextRange> ranges;
-    if (HasSelection()) {
-        for (int32_t i = 0; i < Selection->Count(); ++i)
-            ranges.push_back(Selection->Item(i));
-    } else {
-        ranges.push_back({ Caret, Caret });
-    }
+    const std::vector<TTextRange> ranges = SelectedRangesOrCaret(*this);
     ClearSelection(ssNoInterfaceRefresh);
 
     // From the last range back, so that new text leaves the earlier ranges where they are.
@@ -129,12 +116,7 @@ void TDoc::InsertHyperlink(const std::u16string& instruction, const std::u16stri
         TTextRange range = *it;
         if (ComparePositions(range.Start, range.End) == 0 || !displayText.empty())
             range = InsertDisplayText(*this, range, displayText);
-        auto created = std::make_unique<TField>();
-        created->Kind = fkField;
-        created->TypeCode = ftHyperlink;
-        created->Instruction = instruction;
-        TField* link = created.get();
-        FieldTable.Add(std::move(created));
+        TField* link = NewField(*this, fkField, ftHyperlink, instruction);
         // Both markers go inside the fields that end or start at their positions.
         const TMarkerPlace start { range.Start.Paragraph, range.Start.Offset, INT32_MAX };
         const TMarkerPlace end { range.End.Paragraph, range.End.Offset, INT32_MAX };
@@ -145,14 +127,12 @@ void TDoc::InsertHyperlink(const std::u16string& instruction, const std::u16stri
         if (ComparePositions(range.Start, range.End) < 0)
             FormatFont(nullptr, &range, HyperlinkCharFormat(), 0);
     }
-    TPostActions& post = GetPostActions();
-    post.Caret = Caret;
-    post.Selection->Clear();
+    CollapseAt(*this, Caret);
 }
 
 void TDoc::RemoveHyperlink(TField* link)
 {
-    if (!link || FieldById(link->Id) != link)
+    if (!FieldStillExists(*this, link))
         return;
     const TTextRange range = GetFieldRange(link);
     DeleteField(link);
@@ -164,9 +144,7 @@ void TDoc::RemoveHyperlink(TField* link)
         plain[TCharAttr::Color] = surrounding[TCharAttr::Color];
         FormatFont(nullptr, &range, plain, 0);
     }
-    TPostActions& post = GetPostActions();
-    post.Caret = Caret;
-    post.Selection->Clear();
+    CollapseAt(*this, Caret);
 }
 
 void TDoc::DeactivateHyperlinks()
@@ -201,7 +179,7 @@ void TDoc::ConvertHyperlinksToText()
         TPushedFlags keepLink(
             *this, { dfNoKeyboardTypingFormat, dfKeepEmptiedField, dfKeepCoveringHyperlink });
         TMemory memory;
-        AppendUtf16(memory, address);
+        memory.AppendWideString(address);
         ReplaceRange(range.Start, range.End, memory, inUtf16);
     }
 }

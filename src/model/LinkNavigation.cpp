@@ -115,7 +115,7 @@ void EndHeaderFooterEditing(TDoc& doc)
     // What the "Header & Footer" command does to leave editing: the saved main-text
     // caret comes back.
     TTextPosition keepSavedCaret;
-    keepSavedCaret.Paragraph = static_cast<int32_t>(0x80000000);
+    keepSavedCaret.Paragraph = NoParagraph;
     doc.ToggleHeaderFooterEdit(nullptr, doc.EditedPage, keepSavedCaret);
 }
 

@@ -7,6 +7,7 @@
 #include "model/CompoundFragment.h"
 #include "model/Doc.h"
 #include "model/DocObject.h"
+#include "model/ListSupport.h"
 #include "model/Par.h"
 #include "model/PostActions.h"
 
@@ -30,18 +31,6 @@ bool IsPlaceholder(char16_t c)
 const TListLevel& LevelRecord(const TAutoList& list, int32_t level)
 {
     return list.Levels[static_cast<size_t>(level)];
-}
-
-// The list level a paragraph numbers at: 0 in a single-level list, else its level
-// field, an out-of-range value (a damaged file) taken as the nearest level.
-int32_t EffectiveLevel(const TAutoList& list, const TPar& paragraph)
-{
-    if (list.SingleLevel)
-        return 0;
-    const int32_t level = paragraph.Format[TParAttr::ListLevel];
-    if (level == NotSet)
-        return 0;
-    return std::clamp(level, 0, ListLevelCount - 1);
 }
 
 // The number of a paragraph at level lv after the paragraphs of the list numbered so
@@ -325,12 +314,10 @@ public:
 
     void Run()
     {
-        for (int32_t id = 1; id <= m_doc.ListTable.LastId(); ++id) {
-            if (TAutoList* list = m_doc.ListTable.Find(id)) {
-                list->NumberingPass.clear();
-                list->NumberingPassUsed = 0;
-            }
-        }
+        ForEachDocList(m_doc, [](TAutoList& list) {
+            list.NumberingPass.clear();
+            list.NumberingPassUsed = 0;
+        });
         for (int32_t p = 0; p < m_doc.ParCount(); ++p)
             Number(p);
         if (m_refresh) {
@@ -343,13 +330,14 @@ private:
     void Number(int32_t p)
     {
         TPar& paragraph = *m_doc.Par(p);
-        TAutoList* list = ListOf(paragraph);
+        TAutoList* list = ListOfParagraph(m_doc, p);
         if (!list || paragraph.Length() == 0 ||
             (paragraph.IsTableParagraph() && m_doc.IsCellMergedAway(p))) {
             DropLabel(p, paragraph);
             return;
         }
-        const int32_t lv = EffectiveLevel(*list, paragraph);
+        // An out-of-range level (a damaged file) is taken as the nearest level.
+        const int32_t lv = ListLevelOfParagraph(*list, paragraph);
         paragraph.ListLevelInEffect = lv;
         const TListLevel& level = LevelRecord(*list, lv);
         std::u16string text = NumberedText(m_doc, *list, p, lv);
@@ -365,12 +353,6 @@ private:
             Renew(p, paragraph, label, level, !text.empty());
         list->NumberingPass.push_back(&paragraph);
         list->NumberingPassUsed = static_cast<int32_t>(list->NumberingPass.size());
-    }
-
-    TAutoList* ListOf(const TPar& paragraph) const
-    {
-        const int32_t id = paragraph.Format[TParAttr::List];
-        return id == NotSet ? nullptr : m_doc.ListById(id);
     }
 
     void Renew(int32_t p, TPar& paragraph, TPar& label, const TListLevel& level, bool hasText)

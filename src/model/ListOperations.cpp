@@ -6,6 +6,7 @@
 #include "model/AutoList.h"
 #include "model/Doc.h"
 #include "model/DocObject.h"
+#include "model/EditingHelpers.h"
 #include "model/FontManager.h"
 #include "model/ListFormatDialog.h"
 #include "model/ListSupport.h"
@@ -13,6 +14,7 @@
 #include "model/PostActions.h"
 #include "model/Style.h"
 #include "model/StyleList.h"
+#include "platform/Fonts.h"
 #include "platform/Locale.h"
 
 #include <algorithm>
@@ -28,13 +30,6 @@ constexpr int32_t MaxTypedLabelLength = 12;
 
 TListFormatEditor g_listFormatEditor = nullptr;
 
-void KeepCaretAndSelection(TDoc& doc)
-{
-    TPostActions& post = doc.GetPostActions();
-    post.Caret = doc.Caret;
-    post.Selection->CopyRanges(*doc.Selection);
-}
-
 void FormatParagraphRun(TDoc& doc, int32_t first, int32_t last, const TParFormat& format)
 {
     TTextRange range;
@@ -42,22 +37,14 @@ void FormatParagraphRun(TDoc& doc, int32_t first, int32_t last, const TParFormat
     doc.FormatParagraphs(nullptr, &range, format);
 }
 
-TTextPosition PositionAt(int32_t paragraph, int32_t offset)
+// A symbol font, or a font of a family whose installed face is a symbol font.
+bool IsSymbolFontOrFamily(int32_t font)
 {
-    TTextPosition position;
-    MakePosition(paragraph, offset, position);
-    return position;
-}
-
-bool IsSymbolFont(int32_t font)
-{
-    const TRegFont* registered = GetFontManager().RegFont(font);
-    if (!registered)
-        return false;
-    if (registered->Charset == 2)
+    if (IsSymbolFont(font))
         return true;
-    const TFontFamily* family = GetFontManager().FamilyOf(*registered);
-    return family && family->Charset == 2;
+    const TRegFont* registered = GetFontManager().RegFont(font);
+    const TFontFamily* family = registered ? GetFontManager().FamilyOf(*registered) : nullptr;
+    return family && family->Charset == csSymbol;
 }
 
 bool IsSeparatorCode(uint8_t code)
@@ -72,7 +59,7 @@ bool IsTypedBullet(TDoc& doc, int32_t paragraph)
         return false;
     TCharFormat format;
     doc.GetCharFormatInPar(paragraph, 0, format);
-    if (IsSymbolFont(format[TCharAttr::Font]))
+    if (IsSymbolFontOrFamily(format[TCharAttr::Font]))
         return true;
     switch (par.CodeAt(0)) {
     case ccEmDash:
@@ -270,16 +257,6 @@ std::vector<int32_t> ParagraphsOfListAtLevel(const TDoc& doc, const TAutoList& l
             paragraphs.push_back(p);
     }
     return paragraphs;
-}
-
-// A level's paragraph format may not move paragraphs into another list, style or
-// table.
-TParFormat LevelParFormat(const TListLevel& level)
-{
-    TParFormat format = level.ParFormat;
-    for (TParAttr a : { TParAttr::Style, TParAttr::List, TParAttr::ListLevel, TParAttr::InTable })
-        format[a] = NotSet;
-    return format;
 }
 
 // Selection and caret of the user, kept while an operation selects paragraphs of its
@@ -543,10 +520,7 @@ void TDoc::ConvertToManualList(TAutoList& list)
         TPushedFlags converting(*this, { dfConvertingToManualList });
         DeleteList(list);
     }
-    Caret = caret;
-    TPostActions& post = GetPostActions();
-    post.Caret = caret;
-    post.Selection->Clear();
+    CollapseAt(*this, caret);
 }
 
 void TDoc::StepListNumberSize(bool grow, bool& possible, bool apply)
@@ -629,7 +603,8 @@ void TDoc::ChangeListFormat(TAutoList& list, const TAutoList& definition)
         if (!levelsChanged && before[TParAttr::FirstIndent] == after[TParAttr::FirstIndent] &&
             before[TParAttr::LeftIndent] == after[TParAttr::LeftIndent])
             continue;
-        const TParFormat format = LevelParFormat(list.Levels[static_cast<size_t>(level)]);
+        const TParFormat format =
+            WithoutListPlacement(list.Levels[static_cast<size_t>(level)].ParFormat);
         const int32_t which = list.SingleLevel ? -1 : level;
         for (int32_t p : ParagraphsOfListAtLevel(*this, list, which, 0, ParCount() - 1))
             FormatParagraphRun(*this, p, p, format);

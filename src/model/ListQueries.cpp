@@ -133,10 +133,7 @@ void TDoc::GetListLevelFormats(const TAutoList& list,
         if (list.Id == 0 || par.Format[TParAttr::List] != list.Id)
             continue;
         const auto level = static_cast<size_t>(ListLevelOfParagraph(list, par));
-        TParFormat parFormat = par.Format;
-        for (TParAttr a :
-             { TParAttr::Style, TParAttr::List, TParAttr::ListLevel, TParAttr::InTable })
-            parFormat[a] = NotSet;
+        const TParFormat parFormat = WithoutListPlacement(par.Format);
         const TCharFormat charFormat = MarkOwnCharFormat(*this, p);
         if (!seen[level]) {
             seen[level] = true;
@@ -148,8 +145,6 @@ void TDoc::GetListLevelFormats(const TAutoList& list,
         IntersectCharFormats(charFormats[level], charFormat);
     }
 }
-
-namespace {} // namespace
 
 bool TDoc::CheckStyleControlledList()
 {

@@ -38,6 +38,15 @@ inline bool ParagraphStyleCarriesList(const TDoc& doc, int32_t paragraph)
     return StyleCarriesList(doc, doc.Par(paragraph)->Format[TParAttr::Style]);
 }
 
+// The format without the attributes that place a paragraph in a list, style or table:
+// a list level's look may not move paragraphs into another list, style or table.
+inline TParFormat WithoutListPlacement(TParFormat format)
+{
+    for (TParAttr a : { TParAttr::Style, TParAttr::List, TParAttr::ListLevel, TParAttr::InTable })
+        format[a] = NotSet;
+    return format;
+}
+
 // Calls f(list) for every list definition of the document.
 template <typename F>
 void ForEachDocList(const TDoc& doc, F f)

@@ -10,6 +10,7 @@
 #include "foundation/Memory.h"
 #include "model/CompoundFragment.h"
 #include "model/Doc.h"
+#include "model/EditingHelpers.h"
 #include "model/Field.h"
 #include "model/FieldInstructions.h"
 #include "model/FontManager.h"
@@ -31,15 +32,6 @@ namespace {
 // Built-in style types of note texts.
 constexpr int32_t FootnoteTextStyle = 29;
 constexpr int32_t EndnoteTextStyle = 43;
-
-TField* NewNoteField(TDoc& doc, uint8_t kind)
-{
-    auto field = std::make_unique<TField>();
-    field->Kind = kind;
-    TField* raw = field.get();
-    doc.FieldTable.Add(std::move(field));
-    return raw;
-}
 
 void AppendSetAttributes(TMemory& block, const TCharFormat& format)
 {
@@ -87,11 +79,10 @@ int32_t AppendMark(TDoc& doc, TMemory& block, const TInsertNote_Options& options
     }
     if (options.SymbolFont.empty())
         return AppendMarkCharacters(block, options.CustomMark);
-    TField* symbol = NewNoteField(doc, fkField);
-    symbol->TypeCode = ftSymbol;
     const std::string instruction =
         BuildSymbolInstruction(options.CustomMark.front(), options.SymbolFont);
-    symbol->Instruction.assign(instruction.begin(), instruction.end());
+    TField* symbol =
+        NewField(doc, fkField, ftSymbol, std::u16string(instruction.begin(), instruction.end()));
     AppendObjectItem(block, tkFieldStart, symbol->Id);
     AppendObjectItem(block, static_cast<int>(TCharAttr::Font), RegisterSymbolFont(options));
     const int32_t count = AppendMarkCharacters(block, options.CustomMark);
@@ -119,29 +110,11 @@ TTextRange ContainerParagraphs(TDoc& doc, TField& container)
 {
     const TTextRange range = doc.GetFieldRange(&container);
     const int32_t story = container.Endnote ? siEndnotes : siFootnotes;
-    int32_t last = range.End.Paragraph;
-    if (range.End.Offset == 0 && last > range.Start.Paragraph)
-        --last;
     TTextRange paragraphs;
     const int32_t first = std::max(range.Start.Paragraph, doc.StoryFirst(story));
-    last = std::min(last, doc.StoryLast(story));
+    const int32_t last = std::min(LastCoveredParagraph(range), doc.StoryLast(story));
     MakeRange(first, 0, last, last >= first ? doc.Par(last)->Length() : 0, paragraphs);
     return paragraphs;
-}
-
-void KeepCaretAndSelection(TDoc& doc)
-{
-    TPostActions& post = doc.GetPostActions();
-    post.Caret = doc.Caret;
-    post.Selection->CopyRanges(*doc.Selection);
-}
-
-void CollapseAt(TDoc& doc, const TTextPosition& position)
-{
-    doc.Caret = position;
-    TPostActions& post = doc.GetPostActions();
-    post.Caret = position;
-    post.Selection->Clear();
 }
 
 } // namespace
@@ -204,10 +177,10 @@ void TDoc::InsertNote(const TInsertNote_Options& options)
 
     TCharFormat format;
     GetCharFormatAt(at, format);
-    TField* reference = NewNoteField(*this, fkNoteReference);
+    TField* reference = NewField(*this, fkNoteReference);
     if (options.CustomMark.empty())
         reference->Flags |= TField::ffAutoNumbered;
-    TField* container = NewNoteField(*this, fkNoteText);
+    TField* container = NewField(*this, fkNoteText);
     container->Endnote = endnote ? 1 : 0;
     container->ReferenceMark = reference;
     reference->NoteContainer = container;
@@ -229,7 +202,7 @@ void TDoc::InsertNote(const TInsertNote_Options& options)
     const TCharFormat textFormat = StyleCharFormat(*this, style);
     const TCharFormat typing = TypingFormat;
     TypingFormat = textFormat;
-    TField* number = NewNoteField(*this, fkNoteNumber);
+    TField* number = NewField(*this, fkNoteNumber);
     TMemory content;
     AppendObjectItem(content, tkFieldStart, container->Id);
     AppendObjectItem(content, tkFieldStart, number->Id);

@@ -4,6 +4,7 @@
 #include "foundation/MessageDialog.h"
 #include "layout/Page.h"
 #include "model/Doc.h"
+#include "model/EditingHelpers.h"
 #include "model/Field.h"
 #include "model/HeaderFooters.h"
 #include "model/PageNumbersDialog.h"
@@ -40,12 +41,7 @@ const std::array<int, 3>& SlotsOfKind(bool headers)
 // its last one.
 std::pair<int32_t, int32_t> ContainerParagraphs(const TField& container)
 {
-    const TTextRange& range = container.Range;
-    const int32_t first = range.Start.Paragraph;
-    const int32_t last = range.End.Offset == 0 && range.End.Paragraph > first
-                             ? range.End.Paragraph - 1
-                             : range.End.Paragraph;
-    return { first, last };
+    return { container.Range.Start.Paragraph, LastCoveredParagraph(container.Range) };
 }
 
 // Every distinct container that the sections hold themselves in the slots of the kind,
@@ -108,23 +104,11 @@ TTextRange SectionRange(TDoc& doc, const TSection& section)
     return range;
 }
 
-// The caret and selection at the start of an operation, which it ends with again.
-struct TSavedSelection
-{
-    explicit TSavedSelection(const TDoc& doc) : Caret(doc.Caret), Selection(NewFragment())
-    {
-        Selection->CopyRanges(*doc.Selection);
-        Selection->Block = doc.Selection->Block;
-    }
-    TTextPosition Caret;
-    TPooledFragment Selection;
-};
-
 // Facing pages for inside and outside numbers; the first page without a number has a
 // first-page header and footer of its own (title page).
 void ChangeFirstSectionPages(TDoc& doc, const TPageNumbersOptions& options, bool joined)
 {
-    const TSavedSelection saved(doc);
+    const TSelectionSnapshot saved(doc);
     TOwnedOperation operation(doc, PageNumbersUndoName);
     operation.Step().Join = joined ? 1 : 0;
     TSection& first = *doc.SectionOfParagraph(0);
@@ -206,7 +190,7 @@ std::array<int32_t, 3> SlotAlignments(const TPageNumbersOptions& options)
 void FillContainers(TDoc& doc, const TPageNumbersOptions& options, bool joined)
 {
     const bool headers = options.Position == TPageNumbersOptions::ppTop;
-    const TSavedSelection saved(doc);
+    const TSelectionSnapshot saved(doc);
     TOwnedOperation operation(doc, PageNumbersUndoName);
     operation.Step().Join = joined ? 1 : 0;
     for (TField* container : OwnContainers(doc, headers))
@@ -297,8 +281,5 @@ void TDoc::FormatPageNumbers(const TPageNumbering& numbering)
     step->Redo();
     AddSubOperation(std::move(step));
 
-    TPostActions& post = GetPostActions();
-    post.Caret = Caret;
-    post.Selection->CopyRanges(*Selection);
-    post.Selection->Block = Selection->Block;
+    KeepCaretAndSelection(*this, true);
 }

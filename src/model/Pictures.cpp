@@ -9,6 +9,7 @@
 #include "foundation/ProgramFolders.h"
 #include "foundation/Stream.h"
 #include "imaging/BmpFile.h"
+#include "imaging/ByteOrder.h"
 #include "imaging/ColorReduction.h"
 #include "imaging/GifImage.h"
 #include "imaging/JpegImage.h"
@@ -24,6 +25,7 @@
 #include "model/Doc.h"
 #include "model/DocObject.h"
 #include "model/DocObjectImage.h"
+#include "model/EditingHelpers.h"
 #include "model/Par.h"
 #include "model/PostActions.h"
 #include "model/Section.h"
@@ -41,11 +43,6 @@ constexpr uint8_t PngSignature[8] = { 137, 80, 78, 71, 13, 10, 26, 10 };
 constexpr uint32_t MaxTrustedPngSide = 1u << 16;
 constexpr uint8_t UndoNamePaste = 13;
 constexpr uint8_t OperationInsertMemoryAtCaret = 12;
-
-uint32_t BigEndian32(const uint8_t* p)
-{
-    return uint32_t { p[0] } << 24 | uint32_t { p[1] } << 16 | uint32_t { p[2] } << 8 | p[3];
-}
 
 bool HasPngSignature(const TPictureSource& source)
 {
@@ -184,13 +181,6 @@ void ReleaseDecoded(TDocObjectImage& image)
     image.Jpeg.reset();
 }
 
-void KeepCaretAndSelection(TDoc& doc)
-{
-    TPostActions& post = doc.GetPostActions();
-    post.Caret = doc.Caret;
-    post.Selection->CopyRanges(*doc.Selection);
-}
-
 } // namespace
 
 bool DecodePictureAs(TDocPicture& picture, int32_t formatIndex, const TPictureSource& source)
@@ -230,8 +220,8 @@ bool DecodePicture(TDocPicture& picture, int32_t formatIndex, const TPictureSour
     const uint8_t* h = source.Header.data();
     if ((source.Flags & plFast) && HasPngSignature(source) && source.HeaderLength >= 24 &&
         std::memcmp(h + 12, "IHDR", 4) == 0) {
-        const uint32_t width = BigEndian32(h + 16);
-        const uint32_t height = BigEndian32(h + 20);
+        const uint32_t width = GetBE32(h + 16);
+        const uint32_t height = GetBE32(h + 20);
         if (width > 0 && height > 0 && width <= MaxTrustedPngSide && height <= MaxTrustedPngSide) {
             TDocObjectImage& image = *picture.Image;
             image.Kind = pkPng;

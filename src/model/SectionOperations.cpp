@@ -3,19 +3,13 @@
 #include "editing/SectionSubOperations.h"
 #include "foundation/Memory.h"
 #include "model/Doc.h"
+#include "model/EditingHelpers.h"
 #include "model/Par.h"
 #include "model/PostActions.h"
 
 #include <memory>
 
 namespace {
-
-void KeepCaretAndSelection(TDoc& doc)
-{
-    TPostActions& post = doc.GetPostActions();
-    post.Caret = doc.Caret;
-    post.Selection->CopyRanges(*doc.Selection);
-}
 
 void Perform(TDoc& doc, std::unique_ptr<TSubOperation> step)
 {
@@ -31,24 +25,17 @@ bool EndsWithSectionBreak(const TDoc& doc, int32_t paragraph)
     return par.Length() > 0 && par.CodeAt(par.Length() - 1) == ccSectionBreak;
 }
 
-TTextPosition At(int32_t paragraph, int32_t offset)
-{
-    TTextPosition position;
-    MakePosition(paragraph, offset, position);
-    return position;
-}
-
 // Takes out the section break that ends the paragraph: a paragraph mark goes in front
 // of it, so that the break stands alone in a paragraph, and that paragraph goes.
 void RemoveSectionBreak(TDoc& doc, int32_t paragraph)
 {
     TPushedFlags deleting(doc, { dfDeleting });
-    const TTextPosition beforeBreak = At(paragraph, doc.Par(paragraph)->Length() - 1);
+    const TTextPosition beforeBreak = PositionAt(paragraph, doc.Par(paragraph)->Length() - 1);
     doc.PrepareTypingFormat(beforeBreak, TDoc::TForceTyping::Yes);
     TMemory mark;
     mark.AppendByte(13);
     doc.InsertTextMemory(mark, beforeBreak, 0);
-    doc.DeleteRange(nullptr, At(paragraph + 1, 0), At(paragraph + 1, 1), 0);
+    doc.DeleteRange(nullptr, PositionAt(paragraph + 1, 0), PositionAt(paragraph + 1, 1), 0);
 }
 
 } // namespace

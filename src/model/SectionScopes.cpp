@@ -6,6 +6,7 @@
 #include "foundation/Memory.h"
 #include "model/CompoundFragment.h"
 #include "model/Doc.h"
+#include "model/EditingHelpers.h"
 #include "model/EngineUtils.h"
 #include "model/Par.h"
 #include "model/PostActions.h"
@@ -16,13 +17,6 @@
 #include <vector>
 
 namespace {
-
-TTextPosition At(int32_t paragraph, int32_t offset)
-{
-    TTextPosition position;
-    MakePosition(paragraph, offset, position);
-    return position;
-}
 
 uint8_t LastCode(const TDoc& doc, int32_t paragraph)
 {
@@ -141,7 +135,8 @@ int32_t TSectionCutter::InsertBreak(TTextPosition position)
     // the position keeps its own format.
     if (position.Offset == 0 && position.Paragraph > 0 &&
         LastCode(m_doc, position.Paragraph - 1) == ccParagraphMark)
-        position = At(position.Paragraph - 1, m_doc.Par(position.Paragraph - 1)->Length() - 1);
+        position =
+            PositionAt(position.Paragraph - 1, m_doc.Par(position.Paragraph - 1)->Length() - 1);
     // A section break cannot cut a table: where splitting it did not free the position,
     // no break goes in.
     if (!InMainText(m_doc, position.Paragraph) || m_doc.Par(position.Paragraph)->IsTableParagraph())
@@ -166,7 +161,7 @@ int32_t TSectionCutter::InsertBreak(TTextPosition position)
     const int32_t next = paragraph + 1;
     if (m_doc.Par(next)->Length() == 1 && LastCode(m_doc, next) == ccParagraphMark &&
         next < m_doc.StoryLast(siMainText))
-        m_doc.DeleteRange(nullptr, At(next, 0), At(next, 1), 0);
+        m_doc.DeleteRange(nullptr, PositionAt(next, 0), PositionAt(next, 1), 0);
     return paragraph;
 }
 
@@ -185,7 +180,7 @@ void TSectionCutter::CutAround(TTextRange& range)
     TTextRange table;
     if (m_doc.GetTableRange(range.End.Paragraph, table) &&
         table.End.Paragraph > range.End.Paragraph)
-        SplitTableAt(At(range.End.Paragraph + 1, 0));
+        SplitTableAt(PositionAt(range.End.Paragraph + 1, 0));
     if (m_doc.GetTableRange(range.Start.Paragraph, table) &&
         table.Start.Paragraph < range.Start.Paragraph) {
         const int32_t count = m_doc.ParCount();
@@ -202,19 +197,21 @@ void TSectionCutter::CutAround(TTextRange& range)
             if (range.End.Paragraph == start.Paragraph && start.Offset > 0)
                 range.End.Offset -= start.Offset;
             range.End.Paragraph += added;
-            range.Start = At(ended + 1, 0);
+            range.Start = PositionAt(ended + 1, 0);
         }
     }
 
     // A range that ends at the start of a paragraph ends with the mark before it.
     if (range.End.Offset == 0 && range.End.Paragraph > range.Start.Paragraph)
-        range.End = At(range.End.Paragraph - 1, m_doc.Par(range.End.Paragraph - 1)->Length());
+        range.End =
+            PositionAt(range.End.Paragraph - 1, m_doc.Par(range.End.Paragraph - 1)->Length());
     if (!EndsSection(range.End)) {
         const int32_t length = m_doc.Par(range.End.Paragraph)->Length();
         const int32_t ended =
-            InsertBreak(At(range.End.Paragraph, std::min(range.End.Offset, length - 1)));
+            InsertBreak(PositionAt(range.End.Paragraph, std::min(range.End.Offset, length - 1)));
         if (ended != NoParagraph)
-            range.End = At(ended, std::min(range.End.Offset, m_doc.Par(ended)->Length() - 1));
+            range.End =
+                PositionAt(ended, std::min(range.End.Offset, m_doc.Par(ended)->Length() - 1));
     }
     m_doc.Caret = range.Start;
 }
@@ -249,9 +246,9 @@ std::vector<TTextRange> ThisPointForward(TDoc& doc, TSectionCutter& cutter)
     // A caret outside the main text (in a note) starts no section of its own: the
     // section it belongs to is taken from its start.
     if (!InMainText(doc, start.Paragraph))
-        range.Start = At(doc.SectionOfParagraph(start.Paragraph)->FirstParagraph, 0);
+        range.Start = PositionAt(doc.SectionOfParagraph(start.Paragraph)->FirstParagraph, 0);
     else
-        range.Start = At(cutter.CutBefore(start), 0);
+        range.Start = PositionAt(cutter.CutBefore(start), 0);
     range.End = doc.GetMainTextRange().End;
     return { range };
 }

@@ -10,14 +10,6 @@
 
 namespace {
 
-std::string FolderOf(const std::string& path)
-{
-    const size_t slash = path.find_last_of('/');
-    if (slash == std::string::npos)
-        return ".";
-    return slash == 0 ? "/" : path.substr(0, slash);
-}
-
 void SyncFolder(const std::string& folder)
 {
     const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -28,6 +20,27 @@ void SyncFolder(const std::string& folder)
 }
 
 } // namespace
+
+std::string FolderOf(const std::string& path)
+{
+    const size_t slash = path.find_last_of('/');
+    if (slash == std::string::npos)
+        return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+void TakePermissionsOf(const std::string& target, int fileDescriptor)
+{
+    struct stat info
+    {};
+    if (::stat(target.c_str(), &info) == 0) {
+        ::fchmod(fileDescriptor, info.st_mode & 07777);
+        return;
+    }
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    ::fchmod(fileDescriptor, 0666 & ~mask);
+}
 
 int CreateTempFileBeside(const std::string& target, std::string& tempPath)
 {
@@ -40,18 +53,7 @@ int CreateTempFileBeside(const std::string& target, std::string& tempPath)
         return -1;
     }
     tempPath.assign(name.data());
-    // Keep the target's permissions: a rename would otherwise leave mkstemp's 0600.
-    struct stat info
-    {};
-    if (::stat(target.c_str(), &info) == 0)
-        ::fchmod(fd, info.st_mode & 07777);
-    else
-        ::fchmod(
-            fd, 0666 & ~[] {
-                const mode_t mask = ::umask(0);
-                ::umask(mask);
-                return mask;
-            }());
+    TakePermissionsOf(target, fd);
     return fd;
 }
 

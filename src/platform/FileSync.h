@@ -8,6 +8,11 @@
 // the new content goes to a temporary file beside the target, reaches the disk, and
 // only then replaces the target by a rename.
 
+// The folder of a path: "." for a bare name, "/" for a file at the root.
+std::string FolderOf(const std::string& path);
+// Gives a file that is to replace target the target's permissions, or a new file's usual
+// ones when there is no target yet: a rename would otherwise leave mkstemp's 0600.
+void TakePermissionsOf(const std::string& target, int fileDescriptor);
 // Makes an empty temporary file in the folder of target; returns its descriptor
 // (-1 on failure) and its path in tempPath.
 int CreateTempFileBeside(const std::string& target, std::string& tempPath);

@@ -1,5 +1,7 @@
 #include "platform/Files.h"
 
+#include "platform/FileSync.h"
+
 #include <cerrno>
 #include <cstdint>
 #include <fcntl.h>
@@ -37,34 +39,6 @@ public:
 private:
     int m_fd { -1 };
 };
-
-void WriteAll(int fd, std::string_view bytes)
-{
-    while (!bytes.empty()) {
-        const ssize_t written = ::write(fd, bytes.data(), bytes.size());
-        if (written < 0) {
-            if (errno == EINTR)
-                continue;
-            throw std::system_error(errno, std::generic_category());
-        }
-        bytes.remove_prefix(static_cast<size_t>(written));
-    }
-}
-
-mode_t CurrentUmask()
-{
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    return mask;
-}
-
-std::string FolderOf(const std::string& fileName)
-{
-    const auto slash = fileName.rfind('/');
-    if (slash == std::string::npos)
-        return ".";
-    return slash == 0 ? "/" : fileName.substr(0, slash);
-}
 
 } // namespace
 
@@ -107,13 +81,10 @@ void WriteFileAtomically(const std::string& fileName, std::string_view bytes)
     if (file.Get() < 0)
         ThrowFileError(errno, fileName);
     try {
-        // Keep the permissions of the file being replaced; new files get the usual ones.
-        struct stat old
-        {};
-        const mode_t mode =
-            ::stat(fileName.c_str(), &old) == 0 ? (old.st_mode & 07777) : (0666 & ~CurrentUmask());
-        ::fchmod(file.Get(), mode);
-        WriteAll(file.Get(), bytes);
+        TakePermissionsOf(fileName, file.Get());
+        if (!WriteWholeFile(file.Get(), reinterpret_cast<const uint8_t*>(bytes.data()),
+                            bytes.size()))
+            throw std::system_error(errno, std::generic_category());
         if (::fsync(file.Get()) != 0 || file.Close() != 0)
             throw std::system_error(errno, std::generic_category());
         if (::rename(temporary.c_str(), fileName.c_str()) != 0)

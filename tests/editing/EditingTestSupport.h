@@ -144,6 +144,13 @@ protected:
         return position;
     }
 
+    static TTextRange Range(int32_t p1, int32_t o1, int32_t p2, int32_t o2)
+    {
+        TTextRange range;
+        MakeRange(p1, o1, p2, o2, range);
+        return range;
+    }
+
     // The main text's characters, "|" between paragraphs, without the marks; table
     // paragraphs' marks show as "]" (cell end) and "#" (row end).
     std::string Text()

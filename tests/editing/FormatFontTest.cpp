@@ -25,13 +25,6 @@ protected:
         return format;
     }
 
-    static TTextRange Range(int32_t p1, int32_t o1, int32_t p2, int32_t o2)
-    {
-        TTextRange range;
-        MakeRange(p1, o1, p2, o2, range);
-        return range;
-    }
-
     // The attribute of the character at the offset (not of the one before it).
     int32_t At(int32_t paragraph, int32_t offset, TCharAttr attr)
     {

@@ -139,20 +139,15 @@ TEST_F(SectionOperationsTest, OffersTheScopesThatFitTheSelection)
         TTextRange range;
         Names expected;
     };
-    const auto range = [](int32_t p1, int32_t o1, int32_t p2, int32_t o2) {
-        TTextRange r;
-        MakeRange(p1, o1, p2, o2, r);
-        return r;
-    };
     const Case cases[] = {
         { skSectionFormat,
-          range(1, 0, 2, 2),
+          Range(1, 0, 2, 2),
           { "Selected text", "This section", "Whole document" } },
-        { skPageSetup, range(1, 0, 2, 2), { "Selected text", "This section", "Whole document" } },
+        { skPageSetup, Range(1, 0, 2, 2), { "Selected text", "This section", "Whole document" } },
         { skSectionFormat,
-          range(0, 1, 2, 2),
+          Range(0, 1, 2, 2),
           { "Selected sections", "Selected text", "Whole document" } },
-        { skNotes, range(0, 0, 2, 6), { "Selected sections", "Whole document" } }, // all of it
+        { skNotes, Range(0, 0, 2, 6), { "Selected sections", "Whole document" } }, // all of it
     };
     for (const Case& c : cases) {
         Select(c.range.Start.Paragraph, c.range.Start.Offset, c.range.End.Paragraph,
@@ -205,22 +200,17 @@ TEST_F(SectionOperationsTest, SelectedTextGetsSectionsOfItsOwn)
         std::string expected;
         int32_t selectedParagraph;
     };
-    const auto range = [](int32_t p1, int32_t o1, int32_t p2, int32_t o2) {
-        TTextRange r;
-        MakeRange(p1, o1, p2, o2, r);
-        return r;
-    };
     const Case cases[] = {
         // Inside one paragraph: the breaks split it.
-        { { { "alpha beta gamma", LastSection } }, range(0, 6, 0, 10), "alpha §|beta§| gamma", 1 },
+        { { { "alpha beta gamma", LastSection } }, Range(0, 6, 0, 10), "alpha §|beta§| gamma", 1 },
         // Whole paragraphs: the marks around them become the breaks.
         { { { "a", LastSection }, { "b", LastSection }, { "c", LastSection } },
-          range(1, 0, 2, 0),
+          Range(1, 0, 2, 0),
           "a§|b§|c",
           1 },
         // Already a section of its own: nothing is cut.
         { { { "a", sbNextPage }, { "b", sbNextPage }, { "c", LastSection } },
-          range(1, 0, 1, 1),
+          Range(1, 0, 1, 1),
           "a§|b§|c",
           1 },
     };
@@ -487,15 +477,10 @@ TEST_F(SectionOperationsTest, RangesExtendToTheSectionsSharingTheirPages)
         int32_t first;
         int32_t last;
     };
-    const auto range = [](int32_t p1, int32_t o1, int32_t p2, int32_t o2) {
-        TTextRange r;
-        MakeRange(p1, o1, p2, o2, r);
-        return r;
-    };
     const Case cases[] = {
-        { range(1, 1, 1, 2), 0, 1 }, // governed by the first section
-        { range(0, 1, 0, 2), 0, 1 }, // continued by the second
-        { range(2, 1, 2, 3), 2, 2 },
+        { Range(1, 1, 1, 2), 0, 1 }, // governed by the first section
+        { Range(0, 1, 0, 2), 0, 1 }, // continued by the second
+        { Range(2, 1, 2, 3), 2, 2 },
     };
     for (const Case& c : cases) {
         const TTextRange extended = ExtendRangeToSections(doc, c.range);

@@ -14,18 +14,6 @@ struct TBmpReader : TBitmap
     void LoadFromStream(TStream& stream) { LoadBmpFromStream(stream, *this); }
 };
 
-void Put16(std::vector<uint8_t>& out, uint32_t v)
-{
-    out.push_back(static_cast<uint8_t>(v));
-    out.push_back(static_cast<uint8_t>(v >> 8));
-}
-
-void Put32(std::vector<uint8_t>& out, uint32_t v)
-{
-    Put16(out, v & 0xFFFF);
-    Put16(out, v >> 16);
-}
-
 struct TBmpFields
 {
     int32_t Width { 2 };
@@ -227,17 +215,9 @@ TEST(BmpFile, RejectsBrokenFiles)
 {
     const std::vector<uint8_t> pixels(16, 0x40); // 2 x 2 at 24 bits
     const auto palette = GreyRamp(16);
-    const auto patched = [](std::vector<uint8_t> bytes, size_t offset, uint8_t value) {
-        bytes[offset] = value;
-        return bytes;
-    };
     const auto good = MakeBmp({}, {}, pixels);
-    const struct
-    {
-        const char* What;
-        std::vector<uint8_t> Bytes;
-    } cases[] = {
-        { "not BM", patched(good, 1, 'X') },
+    const TBadFile cases[] = {
+        { "not BM", WithByte(good, 1, 'X') },
         { "header of 20 bytes", MakeBmp({ .HeaderSize = 20 }, {}, pixels) },
         { "header of 5000 bytes", MakeBmp({ .HeaderSize = 5000 }, {}, pixels) },
         { "width 0", MakeBmp({ .Width = 0 }, {}, pixels) },

@@ -1,5 +1,6 @@
 #include "imaging/ColorReduction.h"
 
+#include "PictureFixtures.h"
 #include "commands/MainFormServices.h"
 
 #include <algorithm>
@@ -30,19 +31,6 @@ TBitmap Gradient()
         return static_cast<uint32_t>(x * 8) << 16 | static_cast<uint32_t>(y * 8) << 8 |
                static_cast<uint32_t>(255 - (x + y) * 4);
     });
-}
-
-bool SamePixels(const TBitmap& a, const TBitmap& b)
-{
-    if (a.Width() != b.Width() || a.Height() != b.Height())
-        return false;
-    for (int32_t y = 0; y < a.Height(); ++y) {
-        for (int32_t x = 0; x < a.Width(); ++x) {
-            if (a.Pixel(x, y) != b.Pixel(x, y))
-                return false;
-        }
-    }
-    return true;
 }
 
 class TProgressRecorder : public TMainFormServices

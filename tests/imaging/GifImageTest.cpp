@@ -26,19 +26,6 @@ void Load(TGIFImage& image, const std::vector<uint8_t>& bytes)
     image.LoadFromStream(stream);
 }
 
-bool SamePixels(const TBitmap& a, const TBitmap& b)
-{
-    if (a.Width() != b.Width() || a.Height() != b.Height())
-        return false;
-    for (int32_t y = 0; y < a.Height(); ++y) {
-        for (int32_t x = 0; x < a.Width(); ++x) {
-            if (a.Pixel(x, y) != b.Pixel(x, y))
-                return false;
-        }
-    }
-    return true;
-}
-
 // LZW data of the given codes (code, width in bits) in one sub-block.
 std::vector<uint8_t> LzwData(uint8_t minimumCodeSize,
                              std::initializer_list<std::pair<uint32_t, int32_t>> codes)

@@ -7,12 +7,6 @@
 
 namespace {
 
-// Pixel (x, y) of the gradient the JPEG fixtures were made from.
-uint32_t GradientPixel(int32_t x, int32_t y)
-{
-    return uint32_t((x * 6 + y) % 256) << 16 | uint32_t(y * 12 % 256) << 8 | uint32_t(x * y % 256);
-}
-
 // The largest difference of one channel between a bitmap and the colours of a function.
 template <typename TColorOf>
 uint32_t LargestDifference(const TBitmap& bitmap, TColorOf colorOf)

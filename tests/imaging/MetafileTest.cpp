@@ -1,5 +1,6 @@
 #include "imaging/Metafile.h"
 
+#include "PictureFixtures.h"
 #include "foundation/Abort.h"
 #include "foundation/Stream.h"
 #include "imaging/MetafilePlayer.h"
@@ -25,18 +26,6 @@ constexpr uint32_t BluePixel = 0x0000FF;
 constexpr uint32_t GreenPixel = 0x00FF00;
 constexpr uint32_t WhitePixel = 0xFFFFFF;
 constexpr uint32_t BlackPixel = 0x000000;
-
-void Put16(std::vector<uint8_t>& out, uint32_t value)
-{
-    out.push_back(static_cast<uint8_t>(value));
-    out.push_back(static_cast<uint8_t>(value >> 8));
-}
-
-void Put32(std::vector<uint8_t>& out, uint32_t value)
-{
-    Put16(out, value & 0xFFFF);
-    Put16(out, value >> 16);
-}
 
 // A bottom-up 24-bit DIB (BITMAPINFOHEADER and rows) of rows given top-down, 0x00RRGGBB.
 std::vector<uint8_t> MakeDib(const std::vector<std::vector<uint32_t>>& rows)
@@ -278,17 +267,13 @@ TEST(Metafile, RejectsDamagedFilesAndKeepsWhatItHeld)
         std::copy(with.begin(), with.end(), bytes.begin() + static_cast<std::ptrdiff_t>(at));
         return bytes;
     };
-    auto cut = [](std::vector<uint8_t> bytes, size_t size) {
-        bytes.resize(size);
-        return bytes;
-    };
     const size_t firstWmfRecord = 22 + 18;
     const size_t firstEmfRecord = 88;
     const std::vector<std::pair<std::string, std::vector<uint8_t>>> cases {
         { "empty", {} },
         { "not a metafile", { 'G', 'I', 'F', '8', '9', 'a', 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0 } },
-        { "WMF cut inside a record", cut(wmf, firstWmfRecord + 8) },
-        { "WMF header only, declared longer", cut(wmf, firstWmfRecord) },
+        { "WMF cut inside a record", Cut(wmf, firstWmfRecord + 8) },
+        { "WMF header only, declared longer", Cut(wmf, firstWmfRecord) },
         { "WMF record of size 0", changed(wmf, firstWmfRecord, { 0, 0, 0, 0 }) },
         { "WMF record past the end", changed(wmf, firstWmfRecord, { 0xFF, 0xFF, 0, 0 }) },
         { "WMF record size overflowing", changed(wmf, firstWmfRecord, { 0xFF, 0xFF, 0xFF, 0xFF }) },
@@ -299,7 +284,7 @@ TEST(Metafile, RejectsDamagedFilesAndKeepsWhatItHeld)
         { "EMF record size not a multiple of 4",
           changed(emf, firstEmfRecord + 4, { 27, 0, 0, 0 }) },
         { "EMF record past the end", changed(emf, firstEmfRecord + 4, { 0, 0, 0, 1 }) },
-        { "EMF cut inside a record", cut(emf, firstEmfRecord + 12) },
+        { "EMF cut inside a record", Cut(emf, firstEmfRecord + 12) },
     };
     for (const auto& [name, bytes] : cases) {
         SCOPED_TRACE(name);

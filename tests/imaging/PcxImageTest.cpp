@@ -104,37 +104,24 @@ TEST(PcxImage, RejectsBadAndUnsupportedFiles)
 {
     const std::vector<uint8_t> palette = ReadPictureFixture("pcx-palette.pcx");
     const std::vector<uint8_t> rgb = ReadPictureFixture("pcx-rgb.pcx");
-    const auto changed = [](std::vector<uint8_t> bytes, size_t at, uint8_t value) {
-        bytes[at] = value;
-        return bytes;
-    };
-    const auto cut = [](std::vector<uint8_t> bytes, size_t size) {
-        bytes.resize(size);
-        return bytes;
-    };
-    struct TCase
-    {
-        const char* What;
-        std::vector<uint8_t> Bytes;
-    };
-    const TCase cases[] = {
+    const TBadFile cases[] = {
         { "empty", {} },
-        { "header cut short", cut(rgb, 100) },
-        { "manufacturer", changed(rgb, 0, 11) },
-        { "version 3", changed(rgb, 1, 3) },
-        { "2 planes", changed(rgb, 65, 2) },
-        { "2 bits per pixel", changed(changed(rgb, 3, 2), 65, 1) },
-        { "3 planes of 4 bits", changed(rgb, 3, 4) },
-        { "Xmax below Xmin", changed(rgb, 4, 9) },
-        { "lines shorter than the width", changed(rgb, 66, 4) },
-        { "pixel data cut short", cut(rgb, rgb.size() - 10) },
-        { "tail palette marker missing", changed(palette, palette.size() - 769, 0) },
-        { "8-bit file without tail palette", cut(palette, palette.size() - 769) },
+        { "header cut short", Cut(rgb, 100) },
+        { "manufacturer", WithByte(rgb, 0, 11) },
+        { "version 3", WithByte(rgb, 1, 3) },
+        { "2 planes", WithByte(rgb, 65, 2) },
+        { "2 bits per pixel", WithByte(WithByte(rgb, 3, 2), 65, 1) },
+        { "3 planes of 4 bits", WithByte(rgb, 3, 4) },
+        { "Xmax below Xmin", WithByte(rgb, 4, 9) },
+        { "lines shorter than the width", WithByte(rgb, 66, 4) },
+        { "pixel data cut short", Cut(rgb, rgb.size() - 10) },
+        { "tail palette marker missing", WithByte(palette, palette.size() - 769, 0) },
+        { "8-bit file without tail palette", Cut(palette, palette.size() - 769) },
         { "a few bytes claim a huge picture",
           MakePcx({ .Width = 65535, .Height = 65535, .BytesPerLine = 65535 },
                   { 0xFF, 0, 0xFF, 0 }) },
     };
-    for (const TCase& c : cases)
+    for (const TBadFile& c : cases)
         EXPECT_TRUE(Rejects<TPCXImage>(c.Bytes)) << c.What;
 }
 

@@ -20,6 +20,40 @@ inline std::vector<uint8_t> ReadPictureFixture(const std::string& name)
     return { std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>() };
 }
 
+// Little-endian integers appended, for files built byte by byte.
+inline void Put16(std::vector<uint8_t>& out, uint32_t value)
+{
+    out.push_back(static_cast<uint8_t>(value));
+    out.push_back(static_cast<uint8_t>(value >> 8));
+}
+
+inline void Put32(std::vector<uint8_t>& out, uint32_t value)
+{
+    Put16(out, value & 0xFFFF);
+    Put16(out, value >> 16);
+}
+
+// The first size bytes: a file cut short.
+inline std::vector<uint8_t> Cut(std::vector<uint8_t> bytes, size_t size)
+{
+    bytes.resize(size);
+    return bytes;
+}
+
+// The bytes with the one at offset at replaced: a damaged field.
+inline std::vector<uint8_t> WithByte(std::vector<uint8_t> bytes, size_t at, uint8_t value)
+{
+    bytes[at] = value;
+    return bytes;
+}
+
+// A file a reader must refuse, and what is wrong with it.
+struct TBadFile
+{
+    const char* What;
+    std::vector<uint8_t> Bytes;
+};
+
 // Decodes bytes with a reader class; a failure is a test failure.
 template <typename TImage>
 TImage LoadPicture(const std::vector<uint8_t>& bytes)
@@ -47,6 +81,27 @@ template <typename TImage>
     }
     return ::testing::AssertionFailure()
            << "loaded a " << image.Width() << " x " << image.Height() << " picture";
+}
+
+// Whether two bitmaps have the same size and colours.
+inline bool SamePixels(const TBitmap& a, const TBitmap& b)
+{
+    if (a.Width() != b.Width() || a.Height() != b.Height())
+        return false;
+    for (int32_t y = 0; y < a.Height(); ++y) {
+        for (int32_t x = 0; x < a.Width(); ++x) {
+            if (a.Pixel(x, y) != b.Pixel(x, y))
+                return false;
+        }
+    }
+    return true;
+}
+
+// Pixel (x, y) of the 40 x 20 gradient fixtures (write_gradient_ppm in
+// tests/data/imaging/fixture-pictures.sh).
+inline uint32_t GradientPixel(int32_t x, int32_t y)
+{
+    return uint32_t((x * 6 + y) % 256) << 16 | uint32_t(y * 12 % 256) << 8 | uint32_t(x * y % 256);
 }
 
 // Every pixel of a bitmap against rows of expected 0x00RRGGBB colours.

@@ -459,11 +459,7 @@ TEST(PngImage, RejectsBrokenFiles)
     auto checksum = Deflate({ 0, 128 });
     checksum.back() ^= 1;
     auto shortData = Deflate({ 0, 1, 2 });
-    const struct
-    {
-        const char* What;
-        std::vector<uint8_t> Bytes;
-    } cases[] = {
+    const TBadFile cases[] = {
         { "signature", WithChunkData(pixel(Ihdr(1, 1, 8, 0)), 1, 'Q') },
         { "nothing after the signature", Png({}) },
         { "IDAT before IHDR", Png({ Idat({ 0, 0 }), Ihdr(1, 1, 8, 0), Iend() }) },

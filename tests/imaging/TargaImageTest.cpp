@@ -169,18 +169,9 @@ TEST(TargaImage, RejectsBadAndUnsupportedFiles)
     const std::vector<uint8_t> rgb = ReadPictureFixture("tga-rgb24.tga");
     const std::vector<uint8_t> rle = ReadPictureFixture("tga-rgb24-rle.tga");
     const std::vector<uint8_t> mapped = ReadPictureFixture("tga-mapped.tga");
-    const auto cut = [](std::vector<uint8_t> bytes, size_t size) {
-        bytes.resize(size);
-        return bytes;
-    };
-    struct TCase
-    {
-        const char* What;
-        std::vector<uint8_t> Bytes;
-    };
-    const TCase cases[] = {
+    const TBadFile cases[] = {
         { "empty", {} },
-        { "header cut short", cut(rgb, 17) },
+        { "header cut short", Cut(rgb, 17) },
         { "image type 0 (no picture)", MakeTga({ .ImageType = 0 }, { 1, 2, 3, 4 }) },
         { "image type 32", MakeTga({ .ImageType = 32 }, { 1, 2, 3, 4 }) },
         { "depth 1", MakeTga({ .Depth = 1 }, { 0xFF, 0xFF }) },
@@ -198,15 +189,15 @@ TEST(TargaImage, RejectsBadAndUnsupportedFiles)
         { "colour-map type 2", MakeTga({ .MapType = 2 }, { 1, 2, 3, 4 }) },
         { "width 0", MakeTga({ .Width = 0 }, { 1, 2, 3, 4 }) },
         { "image ID past the end", MakeTga({ .IdLength = 200 }, { 1, 2, 3, 4 }) },
-        { "colour map cut short", cut(mapped, 18 + 20) },
-        { "raw pixels cut short", cut(rgb, rgb.size() - 1) },
-        { "run-length pixels cut short", cut(rle, rle.size() - 1) },
+        { "colour map cut short", Cut(mapped, 18 + 20) },
+        { "raw pixels cut short", Cut(rgb, rgb.size() - 1) },
+        { "run-length pixels cut short", Cut(rle, rle.size() - 1) },
         { "a repeat packet without its pixel", MakeTga({ .ImageType = 11 }, { 0x83 }) },
         { "a few bytes claim a huge picture",
           MakeTga({ .ImageType = 10, .Width = 65535, .Height = 65535, .Depth = 24 },
                   { 0xFF, 1, 2, 3 }) },
     };
-    for (const TCase& c : cases)
+    for (const TBadFile& c : cases)
         EXPECT_TRUE(Rejects<TTargaImage>(c.Bytes)) << c.What;
 }
 

@@ -9,12 +9,6 @@
 
 namespace {
 
-// Pixel (x, y) of the 40 x 20 gradient fixtures.
-uint32_t GradientPixel(int32_t x, int32_t y)
-{
-    return uint32_t((x * 6 + y) % 256) << 16 | uint32_t(y * 12 % 256) << 8 | uint32_t(x * y % 256);
-}
-
 ::testing::AssertionResult IsGradient(const TBitmap& bitmap)
 {
     std::vector<std::vector<uint32_t>> rows(20, std::vector<uint32_t>(40));

@@ -35,3 +35,9 @@ inline std::string SaveToMemory(TDoc& doc, int32_t format = dfRtf, uint16_t flag
     EXPECT_TRUE(doc.SaveToFile(options));
     return { reinterpret_cast<const char*>(memory.Data()), static_cast<size_t>(memory.Size()) };
 }
+
+// Whether the written output holds the part.
+inline bool Has(const std::string& out, const std::string& part)
+{
+    return out.find(part) != std::string::npos;
+}

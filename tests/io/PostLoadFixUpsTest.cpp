@@ -563,11 +563,7 @@ namespace {
 // Opens RTF from memory as a hidden document, as the clipboard does.
 void OpenRtf(TDoc& doc, const std::string& rtf)
 {
-    TDocOpeningOptions options;
-    options.Source = TDocOpeningOptions::osMemory;
-    options.Data = reinterpret_cast<const uint8_t*>(rtf.data());
-    options.Length = rtf.size();
-    ASSERT_TRUE(doc.OpenDocument(options));
+    ASSERT_TRUE(OpenFromMemory(doc, rtf));
 }
 
 int32_t ListOf(const TDoc& doc, int32_t paragraph)

@@ -43,11 +43,6 @@ std::string PngHex(int32_t width, int32_t height)
     return Hex({ stream.Bytes().begin(), stream.Bytes().end() });
 }
 
-bool Has(const std::string& out, const std::string& part)
-{
-    return out.find(part) != std::string::npos;
-}
-
 size_t CountOf(const std::string& out, const std::string& part)
 {
     size_t count = 0;

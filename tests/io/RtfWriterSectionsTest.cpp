@@ -1,3 +1,4 @@
+#include "DocumentIoSupport.h"
 #include "RtfTestSupport.h"
 #include "documents/DocDispatcher.h"
 #include "foundation/Options.h"
@@ -49,19 +50,10 @@ struct TWriterFixture
     std::unique_ptr<TRtfWriter> writer;
 };
 
-bool Has(const std::string& out, const std::string& part)
-{
-    return out.find(part) != std::string::npos;
-}
-
 // Opens RTF through the open routine, so that headers and footers have their story.
 void Open(TDoc& doc, const std::string& rtf)
 {
-    TDocOpeningOptions options;
-    options.Source = TDocOpeningOptions::osMemory;
-    options.Data = reinterpret_cast<const uint8_t*>(rtf.data());
-    options.Length = rtf.size();
-    ASSERT_TRUE(doc.OpenDocument(options));
+    ASSERT_TRUE(OpenFromMemory(doc, rtf));
 }
 
 std::vector<TDocObject*> Objects(const TDoc& doc)

@@ -1,5 +1,6 @@
 #include "io/RtfWriter.h"
 
+#include "DocumentIoSupport.h"
 #include "RtfTestSupport.h"
 #include "io/SaveDocument.h"
 #include "io/SaveState.h"
@@ -70,11 +71,6 @@ std::string TrimmedStream(const TPar& par)
 std::string WriteWhole(TDoc& doc, uint16_t flags = 0)
 {
     return WriteRange(doc, doc.GetWholeRange(), flags);
-}
-
-bool Has(const std::string& out, const std::string& part)
-{
-    return out.find(part) != std::string::npos;
 }
 
 std::vector<TField*> FieldsOfKind(const TDoc& doc, uint8_t kind)

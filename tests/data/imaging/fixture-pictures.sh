@@ -34,3 +34,16 @@ P1
 0 1 1 1 1 1 1 1 0 1
 PBM
 }
+
+# 40 x 20 colour gradient: pixel (x, y) = red (x * 6 + y) % 256, green (y * 12) % 256,
+# blue (x * y) % 256.
+write_gradient_ppm() {
+  python3 - "$1" <<'PY'
+import sys
+with open(sys.argv[1], "w") as f:
+    f.write("P3\n40 20\n255\n")
+    for y in range(20):
+        f.write(" ".join(f"{(x * 6 + y) % 256} {(y * 12) % 256} {(x * y) % 256}"
+                         for x in range(40)) + "\n")
+PY
+}

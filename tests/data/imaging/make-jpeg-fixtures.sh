@@ -7,17 +7,10 @@ cd "$(dirname "$0")"
 convert=/usr/bin/convert
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-
-python3 - "$work" <<'PY'
-import sys
-with open(f"{sys.argv[1]}/gradient.ppm", "w") as f:
-    f.write("P3\n40 20\n255\n")
-    for y in range(20):
-        f.write(" ".join(f"{(x * 6 + y) % 256} {(y * 12) % 256} {(x * y) % 256}"
-                         for x in range(40)) + "\n")
-PY
+. ./fixture-pictures.sh
 
 gradient=$work/gradient.ppm
+write_gradient_ppm "$gradient"
 $convert "$gradient" -strip -quality 95 -sampling-factor 1x1 jpeg-gradient.jpg
 $convert "$gradient" -strip -quality 95 -sampling-factor 1x1 -interlace Plane \
   jpeg-progressive.jpg

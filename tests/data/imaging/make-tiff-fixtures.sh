@@ -12,21 +12,14 @@ cd "$(dirname "$0")"
 convert=/usr/bin/convert
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
+. ./fixture-pictures.sh
 
-printf 'P3\n5 3\n255\n%s\n%s\n%s\n' \
-  '255 0 0  0 255 0  0 0 255  255 255 255  0 0 0' \
-  '10 20 30  200 100 50  128 128 128  255 255 0  0 255 255' \
-  '255 0 255  30 200 90  250 240 230  60 70 80  90 0 180' >"$work/fifteen.ppm"
+write_pattern_ppm "$work/fifteen.ppm"
+write_gradient_ppm "$work/gradient.ppm"
 
 python3 - "$work" <<'PY'
 import sys
 work = sys.argv[1]
-with open(f"{work}/gradient.ppm", "w") as f:
-    f.write("P3\n40 20\n255\n")
-    for y in range(20):
-        f.write(" ".join(f"{(x * 6 + y) % 256} {(y * 12) % 256} {(x * y) % 256}"
-                         for x in range(40)) + "\n")
-
 # Runs alternate white and black from white; the same generator is in the test.
 width, height = 2600, 24
 with open(f"{work}/fax.pbm", "w") as f:
