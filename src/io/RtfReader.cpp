@@ -589,31 +589,33 @@ void TRtfReader::InsertText(const uint8_t* text, int32_t n)
 {
     if (n <= 0 || Open.CurrentParagraph == nullptr)
         return;
-    if (MacCharset) {
-        const std::string converted = MacRomanToAnsi(
-            std::string_view(reinterpret_cast<const char*>(text), static_cast<size_t>(n)));
-        const auto* bytes = reinterpret_cast<const uint8_t*>(converted.data());
-        // Conversion may yield a byte that the paragraph keeps as a special character.
-        for (size_t i = 0; i < converted.size();) {
-            const auto run = static_cast<size_t>(
-                CountPlainTextBytes(bytes + i, static_cast<int32_t>(converted.size() - i)));
-            if (run == 0) {
-                InsertRtfSpecialChar(bytes[i]);
-                ++i;
-                continue;
-            }
-            TPar& par = *Open.CurrentParagraph;
-            par.Stream.Append(bytes + i, static_cast<int32_t>(run));
-            par.Codes.Append(bytes + i, static_cast<int32_t>(run));
-            i += run;
-        }
-        Open.CurrentParagraph->Flags &= static_cast<uint16_t>(~TPar::pfNormalized);
+    const auto append = [this](const uint8_t* bytes, int32_t count) {
+        TPar& par = *Open.CurrentParagraph;
+        par.Stream.Append(bytes, count);
+        par.Codes.Append(bytes, count);
+        par.Flags &= static_cast<uint16_t>(~TPar::pfNormalized);
+    };
+    if (!MacCharset) {
+        append(text, n);
         return;
     }
-    TPar& par = *Open.CurrentParagraph;
-    par.Stream.Append(text, n);
-    par.Codes.Append(text, n);
-    par.Flags &= static_cast<uint16_t>(~TPar::pfNormalized);
+    const std::string converted = MacRomanToAnsi(
+        std::string_view(reinterpret_cast<const char*>(text), static_cast<size_t>(n)));
+    const auto* bytes = reinterpret_cast<const uint8_t*>(converted.data());
+    const auto size = static_cast<int32_t>(converted.size());
+    // Conversion may yield a byte that the paragraph keeps as a special character; an
+    // escaped backslash or brace stays text.
+    for (int32_t i = 0; i < size;) {
+        const int32_t run = CountPlainTextBytes(bytes + i, size - i);
+        if (run > 0) {
+            append(bytes + i, run);
+            i += run;
+            continue;
+        }
+        const uint8_t c = bytes[i++];
+        if (!InsertRtfSpecialChar(c) && c >= 32)
+            append(&c, 1);
+    }
 }
 
 void TRtfReader::InsertBytes(const uint8_t* bytes, int32_t n)

@@ -69,6 +69,8 @@ TEST(RtfReader, TextSymbolsAndEscapes)
         { "{a{\\unknownword shown}b}", "ashownb" },
         { "{a\\bin3 {}}b}", "ab" },
         { "{\\mac \\'8e\\'ca}", Bytes({ 0xE9, ccNoBreakSpace }) },
+        // Escaped backslashes and braces stay text in Mac text too.
+        { "{\\mac a\\\\b\\{c\\}d\\'5ce}", "a\\b{c}d\\e" },
         { "{no final brace", "no final brace" },
         { "{a}stray text", "a" },
         { "junk before {a}", "a" },
