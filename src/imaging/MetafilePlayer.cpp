@@ -169,7 +169,8 @@ uint32_t MaskedChannel(uint32_t value, uint32_t mask)
         return 0;
     const int shift = std::countr_zero(mask);
     const uint32_t maximum = mask >> shift;
-    return ((value & mask) >> shift) * 255 / maximum;
+    // In 64 bits: a mask wider than 24 bits would overflow the product.
+    return static_cast<uint32_t>(uint64_t((value & mask) >> shift) * 255 / maximum);
 }
 
 // Decodes the DIB's rows (bottom-up unless its height is negative) into the bitmap:

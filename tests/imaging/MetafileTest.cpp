@@ -686,3 +686,29 @@ TEST(MetafileBitmaps, MetafileToBitmapRendersOnWhiteAtTheAskedSize)
 }
 
 } // namespace
+
+TEST_F(MetafilePlayerTest, WideBitfieldMasksGiveFullChannels)
+{
+    // A 1 x 1 32-bit DIB whose red takes 28 bits: its full value is full red.
+    std::vector<uint8_t> dib;
+    for (const uint32_t value : { 40u, 1u, 1u })
+        Put32(dib, value);
+    Put16(dib, 1);
+    Put16(dib, 32);
+    for (const uint32_t value : { 3u /* bit fields */, 4u, 0u, 0u, 0u, 0u })
+        Put32(dib, value);
+    for (const uint32_t mask : { 0xFFFFFFF0u, 0x0000000Cu, 0x00000003u })
+        Put32(dib, mask);
+    Put32(dib, 0xFFFFFFF0u);
+    const uint32_t infoOffset = 80;
+    const uint32_t infoSize = 52;
+    const std::vector<uint8_t> emf =
+        TEmfBuilder()
+            .Record(emrStretchDiBits,
+                    { 0, 0, 0, 0, 20, 30, 0, 0, 1, 1, infoOffset, infoSize, infoOffset + infoSize,
+                      4, 0, 0x00CC0020, 10, 10 },
+                    dib)
+            .Bytes();
+    Play(emf);
+    EXPECT_EQ(At(25, 35), RedPixel);
+}
