@@ -1,6 +1,6 @@
 #include "editing/EditingFlags.h"
 #include "editing/InsDelOperation.h"
-#include "editing/PushedFlags.h"
+#include "model/PushedFlags.h"
 #include "editing/TableRow.h"
 #include "model/CompoundFragment.h"
 #include "model/Doc.h"

@@ -1,7 +1,7 @@
 #include "editing/InsDelOperation.h"
 
 #include "editing/InsertMemoryFormat.h"
-#include "editing/PushedFlags.h"
+#include "model/PushedFlags.h"
 #include "editing/TableRow.h"
 #include "layout/ParagraphLayout.h"
 #include "layout/ParagraphQueries.h"

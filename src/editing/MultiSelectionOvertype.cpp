@@ -1,7 +1,7 @@
 #include "commands/MainFormServices.h"
 #include "editing/EditingFlags.h"
 #include "editing/InsertMemoryFormat.h"
-#include "editing/PushedFlags.h"
+#include "model/PushedFlags.h"
 #include "editing/TableRow.h"
 #include "editing/TextSubOperations.h"
 #include "foundation/Memory.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "editing/Operation.h"
-#include "editing/PushedFlags.h"
+#include "model/PushedFlags.h"
 #include "model/CompoundFragment.h"
 #include "model/Doc.h"
 #include "model/PostActions.h"

@@ -1,4 +1,4 @@
-#include "editing/PushedFlags.h"
+#include "model/PushedFlags.h"
 #include "foundation/Memory.h"
 #include "language/AutocorrectManager.h"
 #include "layout/ParagraphQueries.h"

@@ -1,6 +1,6 @@
 #include "model/Bookmarks.h"
 
-#include "editing/PushedFlags.h"
+#include "model/PushedFlags.h"
 #include "foundation/CharClasses.h"
 #include "foundation/CodePages.h"
 #include "layout/ParagraphLayout.h"

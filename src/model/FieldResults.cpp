@@ -1,7 +1,7 @@
 #include "model/FieldResults.h"
 
 #include "editing/EditingFlags.h"
-#include "editing/PushedFlags.h"
+#include "model/PushedFlags.h"
 #include "editing/TextSubOperations.h"
 #include "foundation/Memory.h"
 #include "model/Doc.h"

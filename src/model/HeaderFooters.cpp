@@ -10,7 +10,7 @@
 #include "editing/InsDelOperation.h"
 #include "editing/InsertMemoryFormat.h"
 #include "editing/OwnedOperation.h"
-#include "editing/PushedFlags.h"
+#include "model/PushedFlags.h"
 #include "foundation/Memory.h"
 #include "foundation/MessageDialog.h"
 #include "foundation/Options.h"

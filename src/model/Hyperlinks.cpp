@@ -2,7 +2,7 @@
 
 #include "editing/EditingFlags.h"
 #include "editing/FieldSubOperations.h"
-#include "editing/PushedFlags.h"
+#include "model/PushedFlags.h"
 #include "foundation/CodePages.h"
 #include "foundation/Memory.h"
 #include "foundation/MessageDialog.h"

@@ -2,7 +2,7 @@
 
 #include "commands/MainFormServices.h"
 #include "documents/DocDispatcher.h"
-#include "editing/PushedFlags.h"
+#include "model/PushedFlags.h"
 #include "foundation/CodePages.h"
 #include "foundation/Links.h"
 #include "model/Doc.h"

@@ -1,6 +1,6 @@
 #include "editing/EditingFlags.h"
 #include "editing/ListSubOperations.h"
-#include "editing/PushedFlags.h"
+#include "model/PushedFlags.h"
 #include "editing/StyleListOperation.h"
 #include "foundation/Memory.h"
 #include "model/AutoList.h"

@@ -4,7 +4,7 @@
 #include "editing/FieldSubOperations.h"
 #include "editing/InsertMemoryFormat.h"
 #include "editing/NoteSubOperations.h"
-#include "editing/PushedFlags.h"
+#include "model/PushedFlags.h"
 #include "editing/TextSubOperations.h"
 #include "foundation/CodePages.h"
 #include "foundation/Memory.h"

@@ -1,5 +1,5 @@
 #include "editing/EditingFlags.h"
-#include "editing/PushedFlags.h"
+#include "model/PushedFlags.h"
 #include "editing/SectionSubOperations.h"
 #include "foundation/Memory.h"
 #include "model/Doc.h"

@@ -2,7 +2,7 @@
 #include "editing/InsertMemoryFormat.h"
 #include "editing/Operation.h"
 #include "editing/OwnedOperation.h"
-#include "editing/PushedFlags.h"
+#include "model/PushedFlags.h"
 #include "foundation/Memory.h"
 #include "model/CompoundFragment.h"
 #include "model/Doc.h"
