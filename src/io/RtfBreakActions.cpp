@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <utility>
 
 namespace {
 
@@ -90,10 +91,8 @@ void AddMissingCellDefinitions(TRtfReader& reader, TTableRow& row)
 
 void EndRow(TRtfReader& reader)
 {
-    if (reader.CurrentRow == nullptr) {
-        reader.CurrentRow = new TTableRow;
-        reader.RowOwnedByDoc = false;
-    }
+    if (!reader.CurrentRow)
+        reader.CurrentRow = std::make_unique<TTableRow>();
     TTableRow& row = *reader.CurrentRow;
     // A row needs at least one cell; a row word with neither a cell definition nor a
     // closed cell ends a plain paragraph.
@@ -109,14 +108,12 @@ void EndRow(TRtfReader& reader)
     }
     AddMissingCellDefinitions(reader, row);
 
-    // Rows that follow without their own definition repeat this one.
+    // Rows that follow without their own definition repeat this one; the document takes
+    // the ended row over.
     auto next = std::make_unique<TTableRow>(row);
-    // From here the document owns the record, even if handing it over fails.
-    reader.RowOwnedByDoc = true;
-    const int32_t id = reader.Doc.TableRowTable.Add(std::unique_ptr<TTableRow>(&row));
+    const int32_t id =
+        reader.Doc.TableRowTable.Add(std::exchange(reader.CurrentRow, std::move(next)));
     AppendRtfMark(reader, tkRowEnd, id, ccRowEnd);
-    reader.CurrentRow = next.release();
-    reader.RowOwnedByDoc = false;
     reader.CellsClosed = 0;
     StartRtfParagraph(reader);
 }

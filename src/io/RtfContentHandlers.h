@@ -8,6 +8,7 @@
 #include "editing/TableRow.h"
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 class TDoc;
@@ -83,8 +84,7 @@ public:
 private:
     TRtfReader& m_reader;
     bool m_flatten { false };
-    TTableRow* m_row { nullptr };
-    bool m_rowOwned { false };
+    std::unique_ptr<TTableRow> m_row;
     int32_t m_cellsClosed { 0 };
     TTableCell m_cell;
 };

@@ -98,14 +98,12 @@ std::vector<TPar*> TStoryCapture::Finish()
 }
 
 TNestedStoryScope::TNestedStoryScope(TRtfReader& reader, bool flattenTables)
-    : m_reader(reader), m_flatten(reader.Doc.Flag(dfFlattenTables)), m_row(reader.CurrentRow),
-      m_rowOwned(reader.RowOwnedByDoc), m_cellsClosed(reader.CellsClosed),
+    : m_reader(reader), m_flatten(reader.Doc.Flag(dfFlattenTables)),
+      m_row(std::move(reader.CurrentRow)), m_cellsClosed(reader.CellsClosed),
       m_cell(reader.CurrentCell)
 {
     reader.Doc.SetFlag(dfFlattenTables, flattenTables);
     // The nested story starts outside any row; the row being read waits for it.
-    reader.CurrentRow = nullptr;
-    reader.RowOwnedByDoc = false;
     reader.CellsClosed = 0;
     reader.PushRtfGroupState();
 }
@@ -113,10 +111,8 @@ TNestedStoryScope::TNestedStoryScope(TRtfReader& reader, bool flattenTables)
 TNestedStoryScope::~TNestedStoryScope()
 {
     m_reader.PopRtfGroupState();
-    if (m_reader.CurrentRow != m_row && !m_reader.RowOwnedByDoc)
-        delete m_reader.CurrentRow; // a row the nested story began and never ended
-    m_reader.CurrentRow = m_row;
-    m_reader.RowOwnedByDoc = m_rowOwned;
+    // A row the nested story began and never ended goes with it.
+    m_reader.CurrentRow = std::move(m_row);
     m_reader.CellsClosed = m_cellsClosed;
     m_reader.CurrentCell = m_cell;
     m_reader.Doc.SetFlag(dfFlattenTables, m_flatten);

@@ -215,7 +215,6 @@ TRtfReader::TRtfReader(TOpenState& open) : Open(open), Doc(open.Doc)
     Fonts.push_back(
         TDocFontInfo { INT32_MAX, "Times New Roman", GetDefaultCharset(), defaultFont });
 
-    CurrentRow = new TTableRow;
     ResetCellRecord(CurrentCell);
     if (!Doc.Sections.empty()) {
         Doc.Sections.front()->PageParams[TPageParams::ppFlags] |= TPageParams::pfNoEndnotesHere;
@@ -223,11 +222,7 @@ TRtfReader::TRtfReader(TOpenState& open) : Open(open), Doc(open.Doc)
     }
 }
 
-TRtfReader::~TRtfReader()
-{
-    if (!RowOwnedByDoc)
-        delete CurrentRow;
-}
+TRtfReader::~TRtfReader() = default;
 
 void TRtfReader::Read()
 {

@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -170,8 +171,8 @@ public:
     std::vector<int32_t> Colors; // ColorAuto for automatic
 
     // Table reading.
-    TTableRow* CurrentRow { nullptr };
-    bool RowOwnedByDoc { false };
+    // The row being defined; the document takes it over when the row ends.
+    std::unique_ptr<TTableRow> CurrentRow { std::make_unique<TTableRow>() };
     TTableCell CurrentCell;
     int32_t CellsClosed { 0 };
     TBorder* CurrentBorder { nullptr }; // the border the brdr words fill, or none

@@ -19,20 +19,14 @@ constexpr int32_t MaxRelativeWidth = 30000;
 
 TTableRow& CurrentRow(TRtfReader& reader)
 {
-    if (reader.CurrentRow == nullptr) {
-        reader.CurrentRow = new TTableRow;
-        reader.RowOwnedByDoc = false;
-    }
+    if (!reader.CurrentRow)
+        reader.CurrentRow = std::make_unique<TTableRow>();
     return *reader.CurrentRow;
 }
 
 void StartRow(TRtfReader& reader)
 {
-    auto row = std::make_unique<TTableRow>();
-    if (!reader.RowOwnedByDoc)
-        delete reader.CurrentRow;
-    reader.CurrentRow = row.release();
-    reader.RowOwnedByDoc = false;
+    reader.CurrentRow = std::make_unique<TTableRow>();
     reader.RowWidthUnit = 0;
     // A definition left unfinished by the row before does not leak into this one.
     ResetCellRecord(reader.CurrentCell);
