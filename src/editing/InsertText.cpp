@@ -1,7 +1,7 @@
 #include "editing/InsertMemoryFormat.h"
 #include "foundation/CodePages.h"
 #include "foundation/StartupTables.h"
-#include "layout/MeasuringState.h"
+#include "layout/LayoutState.h"
 #include "model/Doc.h"
 #include "model/FontDescriptions.h"
 #include "model/FontManager.h"
@@ -41,7 +41,7 @@ bool FontCovers(TDoc& doc, int32_t fontIndex, char16_t c)
         format[TCharAttr::Font] = fontIndex;
         doc.SelectRunFont(format, 0);
         std::vector<char16_t> codes;
-        ReadFontUnicodeRanges(GetMeasuringState().Context, codes);
+        ReadFontUnicodeRanges(doc.LayoutState().Measuring.Context, codes);
         std::sort(codes.begin(), codes.end());
         font->Coverage = std::move(codes);
     }

@@ -3,25 +3,18 @@
 // No hyphenation data is loaded yet, so no word has hyphenation points: no retry ever
 // starts, and the manual tool never runs.
 
-THyphenationState& GetHyphenationState()
-{
-    static THyphenationState state;
-    return state;
-}
-
 bool ManualHyphenationRunsOn(const TLine& line)
 {
     return false;
 }
 
-bool HyphenationWatchesLine(const TLine& line)
+bool HyphenationWatchesLine(const TLine& line, const THyphenationState& state)
 {
-    return GetHyphenationState().Retrying || ManualHyphenationRunsOn(line);
+    return state.Retrying || ManualHyphenationRunsOn(line);
 }
 
-bool HyphenateAtMargin(TLine& line, int32_t overflowPosition)
+bool HyphenateAtMargin(TLine& line, int32_t overflowPosition, THyphenationState& state)
 {
-    THyphenationState& state = GetHyphenationState();
     // A second overflow during a retry only ends it: a word is hyphenated at most once
     // per line build.
     state.Retrying = false;

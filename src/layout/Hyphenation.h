@@ -10,7 +10,8 @@ class TLine;
 // further break opportunities (a retry). The manual hyphenation tool uses the same
 // hooks to offer a break position per overflowing word.
 
-// The hyphenation state of the line being built; it lives for one line build.
+// The hyphenation state of the line being built; it lives for one line build. Each
+// document has one in its layout state (TLayoutState::Hyphenation).
 struct THyphenationState
 {
     bool Retrying { false };
@@ -20,8 +21,6 @@ struct THyphenationState
     // Positions of the optional hyphens in the word.
     std::vector<int32_t> OptionalHyphens;
 };
-
-THyphenationState& GetHyphenationState();
 
 // Where a line that the manual tool works on ends.
 enum class TManualBreakCase
@@ -34,11 +33,11 @@ enum class TManualBreakCase
 bool ManualHyphenationRunsOn(const TLine& line);
 // Whether line layout must ask IsHyphenationPoint and NeedsHyphenRoom about each
 // position of the line: only during a retry or while the manual tool works on it.
-bool HyphenationWatchesLine(const TLine& line);
+bool HyphenationWatchesLine(const TLine& line, const THyphenationState& state);
 
 // Called when a position does not fit; returns whether a retry of the line starts from
 // its last break point.
-bool HyphenateAtMargin(TLine& line, int32_t overflowPosition);
+bool HyphenateAtMargin(TLine& line, int32_t overflowPosition, THyphenationState& state);
 // Whether a line may end after this position (a position index of the paragraph).
 bool IsHyphenationPoint(const TLine& line, int32_t position, int32_t charClass);
 // Whether the width test of the position must include the width of a hyphen.

@@ -6,41 +6,33 @@
 namespace {
 
 // The first build asks for room for 80 positions, enough for most lines.
-constexpr int32_t FirstBoundariesBytes = 320;
-constexpr int32_t BoundariesStep = 32;
+constexpr int32_t FirstBoundaries = 80;
+constexpr int32_t BoundariesStep = 8;
 
 } // namespace
 
-TLine::~TLine()
-{
-    FreeBuffers(FreeBoundaries::Yes);
-}
-
 void TLine::GrowBoundaries(int32_t n)
 {
-    const int64_t needed = static_cast<int64_t>(n) * static_cast<int64_t>(sizeof(int32_t));
     // Half as much again as there is, so that a very long line (a paragraph of blanks
     // hangs into the margin on one line) grows in few steps.
-    int64_t bytes = std::max<int64_t>(
-        { needed, FirstBoundariesBytes, BoundariesCapacity + BoundariesCapacity / 2 });
-    bytes = (bytes + BoundariesStep - 1) / BoundariesStep * BoundariesStep;
-    auto* grown = new int32_t[static_cast<size_t>(bytes) / sizeof(int32_t)];
-    if (Boundaries) {
-        std::memcpy(grown, Boundaries, static_cast<size_t>(BoundariesCapacity));
-        delete[] Boundaries;
-    }
-    Boundaries = grown;
-    BoundariesCapacity = static_cast<int32_t>(bytes);
+    int64_t entries = std::max<int64_t>(
+        { n, FirstBoundaries, int64_t { BoundariesCapacity } + BoundariesCapacity / 2 });
+    entries = (entries + BoundariesStep - 1) / BoundariesStep * BoundariesStep;
+    // Left uninitialised, as line layout writes every entry it reads.
+    auto grown = std::make_unique_for_overwrite<int32_t[]>(static_cast<size_t>(entries));
+    if (Boundaries)
+        std::memcpy(grown.get(), Boundaries.get(),
+                    static_cast<size_t>(BoundariesCapacity) * sizeof(int32_t));
+    Boundaries = std::move(grown);
+    BoundariesCapacity = static_cast<int32_t>(entries);
 }
 
 void TLine::FreeBuffers(FreeBoundaries boundaries)
 {
-    delete[] ZoomWidths;
-    ZoomWidths = nullptr;
+    ZoomWidths.reset();
     ZoomWidthsCapacity = 0;
     if (boundaries == FreeBoundaries::Yes) {
-        delete[] Boundaries;
-        Boundaries = nullptr;
+        Boundaries.reset();
         BoundariesCapacity = 0;
     }
 }

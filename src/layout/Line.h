@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 class TBox;
 class TField;
@@ -31,7 +32,6 @@ public:
     TLine() = default;
     TLine(const TLine&) = delete;
     TLine& operator=(const TLine&) = delete;
-    ~TLine();
 
     // The x at the left of position i; i == Count gives the x after the last one.
     int32_t Boundary(int32_t i) const { return Boundaries[i]; }
@@ -39,7 +39,7 @@ public:
     // Makes room for n boundaries, keeping those there are.
     void ReserveBoundaries(int32_t n)
     {
-        if (static_cast<int64_t>(n) * 4 > BoundariesCapacity)
+        if (n > BoundariesCapacity)
             GrowBoundaries(n);
     }
     // Frees the zoom widths; with FreeBoundaries::Yes the boundaries too.
@@ -61,8 +61,8 @@ public:
     int32_t LabelAscent { 0 };
     int32_t LabelTextAscent { 0 };
     int32_t LabelRawAscent { 0 };
-    int32_t* ZoomWidths { nullptr };  // device pixels per position at the zoom
-    int32_t ZoomWidthsCapacity { 0 }; // bytes
+    std::unique_ptr<int32_t[]> ZoomWidths; // device pixels per position at the zoom
+    int32_t ZoomWidthsCapacity { 0 };      // entries
     // Horizontal zoom * 65536 + vertical zoom of the pass that filled the zoom widths.
     int32_t LayoutKey { StaleLayoutKey };
     int32_t Reserved { 0 };
@@ -88,8 +88,8 @@ public:
     TField* EndnoteReference { nullptr };
     uint8_t Flags { 0 };
     // Count + 1 entries are valid.
-    int32_t* Boundaries { nullptr };
-    int32_t BoundariesCapacity { 0 }; // bytes
+    std::unique_ptr<int32_t[]> Boundaries;
+    int32_t BoundariesCapacity { 0 }; // entries
 
 private:
     void GrowBoundaries(int32_t n);

@@ -14,6 +14,7 @@
 class TDoc;
 class TDocObject;
 class TField;
+struct TLayoutState;
 
 // The state of one BuildLine call. Items are read from the window in stream order;
 // every position goes through AddLinePosition, which decides whether it fits, where
@@ -21,7 +22,7 @@ class TField;
 class TLineBuilder
 {
 public:
-    TLineBuilder(TLine& line, TStreamWindow& window);
+    TLineBuilder(TLine& line, TStreamWindow& window, TLayoutState& layout);
 
     void Build();
 
@@ -123,6 +124,7 @@ private:
     TLine& m_line;
     TStreamWindow& m_window;
     TMeasuringState& m_state;
+    THyphenationState& m_hyphenation;
     TPar& m_paragraph;
     TDoc& m_doc;
     int32_t m_offset { 0 };
@@ -193,7 +195,7 @@ inline bool TLineBuilder::AddLinePosition(int32_t charClass, int32_t width, int3
     if (width < 0 || charClass == ccOptionalHyphen)
         width = 0; // an optional hyphen shows only where the line ends on it
     m_line.ReserveBoundaries(count + 2);
-    int32_t* boundaries = m_line.Boundaries;
+    int32_t* boundaries = m_line.Boundaries.get();
     boundaries[count] += kerning;
     boundaries[count + 1] = boundaries[count] + width;
     if (const int32_t points = m_state.Format[TCharAttr::VertOffset];

@@ -56,7 +56,7 @@ int32_t LineAlignment(const TLine& line)
 
 void Justify(TLine& line, int32_t end, int32_t room)
 {
-    int32_t* boundaries = line.Boundaries;
+    int32_t* boundaries = line.Boundaries.get();
     const int32_t count = line.Count;
     int32_t start = 0;
     while (start < end && LineCode(line, start) == ' ')
@@ -103,7 +103,7 @@ void Align(TLine& line, const TDoc& doc)
     if (doc.Flag(dfMeasuringLine))
         available /= 8;
     const int32_t room = std::max(0, available - line.Boundaries[end]);
-    int32_t* boundaries = line.Boundaries;
+    int32_t* boundaries = line.Boundaries.get();
     switch (alignment) {
     case alCentre:
         for (int32_t i = 0; i <= line.Count; ++i)

@@ -4,6 +4,7 @@
 #include "foundation/DisplayText.h"
 #include "foundation/MulDiv.h"
 #include "layout/DeviceScaling.h"
+#include "layout/LayoutState.h"
 #include "layout/LineBuilder.h"
 #include "layout/LineQueries.h"
 #include "model/Doc.h"
@@ -23,9 +24,9 @@ int32_t TextRunLength(const uint8_t* bytes, int32_t n)
     return zero ? static_cast<int32_t>(static_cast<const uint8_t*>(zero) - bytes) : n;
 }
 
-void BuildLine(TLine& line, TStreamWindow& window)
+void BuildLine(TLine& line, TStreamWindow& window, TLayoutState& layout)
 {
-    TLineBuilder builder(line, window);
+    TLineBuilder builder(line, window, layout);
     builder.Build();
 }
 
@@ -35,9 +36,9 @@ int32_t VertOffsetShift(const TDoc& doc, int32_t points)
     return doc.TwipsToLayoutPixels(ToLayoutUnitsH(twips, &doc));
 }
 
-TLineBuilder::TLineBuilder(TLine& line, TStreamWindow& window)
-    : m_line(line), m_window(window), m_state(GetMeasuringState()), m_paragraph(*line.Paragraph),
-      m_doc(*line.Paragraph->Owner)
+TLineBuilder::TLineBuilder(TLine& line, TStreamWindow& window, TLayoutState& layout)
+    : m_line(line), m_window(window), m_state(layout.Measuring), m_hyphenation(layout.Hyphenation),
+      m_paragraph(*line.Paragraph), m_doc(*line.Paragraph->Owner)
 {}
 
 void TLineBuilder::Build()
@@ -45,8 +46,8 @@ void TLineBuilder::Build()
     m_measuringPass = m_doc.Flag(dfMeasuringPass);
     const TParFormat& format = m_paragraph.Format;
     m_exactSpacing = format[TParAttr::LineSpacing] < 0;
-    GetHyphenationState().Retrying = false;
-    m_watchHyphenation = HyphenationWatchesLine(m_line);
+    m_hyphenation.Retrying = false;
+    m_watchHyphenation = HyphenationWatchesLine(m_line, m_hyphenation);
 
     m_line.Count = 0;
     m_line.StreamLength = 0;
@@ -266,8 +267,8 @@ void TLineBuilder::AppendFittingBytes(int32_t end)
     const TKerningPairs* kerning = m_state.Kerning;
     const int32_t spacing = m_spacing;
     const int64_t limit = m_measuringPass ? INT64_MAX : m_line.AvailableWidth;
-    const int32_t capacity = m_line.BoundariesCapacity / static_cast<int32_t>(sizeof(int32_t));
-    int32_t* boundaries = m_line.Boundaries;
+    const int32_t capacity = m_line.BoundariesCapacity;
+    int32_t* boundaries = m_line.Boundaries.get();
     int32_t count = m_line.Count;
     int32_t offset = m_offset;
     int32_t previous = m_previousChar;

@@ -3,6 +3,7 @@
 #include <cstdint>
 
 class TLine;
+struct TLayoutState;
 
 // The part of a paragraph's content stream still to be laid out.
 struct TStreamWindow
@@ -12,11 +13,12 @@ struct TStreamWindow
 };
 
 // Measures items from the start of the window until the line is full or the window is
-// empty, and advances the window past the line. Before the call the measuring state
-// must hold the format in effect at the window start with its font selected, and the
-// tab manager's working table must be prepared for the paragraph. Writes the alignment
-// and leader of each tab into byte 2 of its tag, for painting.
-void BuildLine(TLine& line, TStreamWindow& window);
+// empty, and advances the window past the line. layout is the layout state of the
+// line's document (its SelectRunFont fills the measuring state); before the call the
+// measuring state must hold the format in effect at the window start with its font
+// selected, and the tab manager's working table must be prepared for the paragraph.
+// Writes the alignment and leader of each tab into byte 2 of its tag, for painting.
+void BuildLine(TLine& line, TStreamWindow& window, TLayoutState& layout);
 
 // Aligns the line and turns its ascent, descent and height into layout pixels. Runs
 // once per line, after the whole paragraph is built: justification needs to know

@@ -4,10 +4,12 @@
 #include "foundation/CodePages.h"
 #include "foundation/MulDiv.h"
 #include "foundation/Options.h"
+#include "foundation/ScopeGuard.h"
 #include "imaging/ColorReduction.h"
 #include "layout/Box.h"
 #include "layout/BoxQueries.h"
 #include "layout/CharFormatCache.h"
+#include "layout/LayoutState.h"
 #include "layout/Line.h"
 #include "layout/LineGeometry.h"
 #include "layout/LinePaintState.h"
@@ -23,33 +25,8 @@
 #include "platform/DeviceContext.h"
 
 #include <algorithm>
-#include <array>
 
 namespace {
-
-// A list label is painted from inside its owner's line; deeper nesting never happens.
-constexpr int MaxPaintDepth = 2;
-int g_paintDepth = 0;
-
-TLinePaintScratch& ScratchAtDepth(int depth)
-{
-    static std::array<TLinePaintScratch, MaxPaintDepth> scratch;
-    return scratch[static_cast<size_t>(depth)];
-}
-
-// Runs a cleanup when the scope ends, however it ends.
-template <typename F>
-class TScopeExit
-{
-public:
-    explicit TScopeExit(F f) : m_f(std::move(f)) {}
-    TScopeExit(const TScopeExit&) = delete;
-    TScopeExit& operator=(const TScopeExit&) = delete;
-    ~TScopeExit() { m_f(); }
-
-private:
-    F m_f;
-};
 
 // The fields of a label line that it takes from its owner's line while it is painted.
 struct TLabelLineImage
@@ -96,11 +73,14 @@ TObjectScale PaintScale(const TDocObject& object, const TPar& paragraph)
 
 void PaintLine(TLine& line, TDeviceContext& dc, int32_t x, int32_t y)
 {
-    if (!line.Paragraph || !line.Paragraph->Owner || g_paintDepth >= MaxPaintDepth)
+    if (!line.Paragraph || !line.Paragraph->Owner)
         return;
-    TLinePaintScratch& scratch = ScratchAtDepth(g_paintDepth);
-    ++g_paintDepth;
-    TScopeExit depth([] { --g_paintDepth; });
+    TLayoutState& layout = line.Paragraph->Owner->LayoutState();
+    if (layout.PaintDepth >= MaxPaintDepth)
+        return;
+    TLinePaintScratch& scratch = layout.PaintScratch[static_cast<size_t>(layout.PaintDepth)];
+    ++layout.PaintDepth;
+    TScopeGuard depth([&layout] { --layout.PaintDepth; });
     TLinePainter(line, dc, x, y, scratch).Paint();
 }
 
@@ -118,7 +98,7 @@ TLinePainter::TLinePainter(TLine& line, TDeviceContext& dc, int32_t x, int32_t y
 void TLinePainter::Paint()
 {
     m_line.Flags |= lfPaintingLabel;
-    TScopeExit painting([this] {
+    TScopeGuard painting([this] {
         RestoreCodes();
         m_line.Flags &= static_cast<uint8_t>(~lfPaintingLabel);
     });
@@ -545,7 +525,7 @@ void TLinePainter::PaintObject(int32_t id)
 
 void TLinePainter::PaintListLabel()
 {
-    TPar* label = m_par.ListLabel;
+    TPar* label = m_par.ListLabel.get();
     if (!label || label->Lines.empty())
         return;
     TLine& labelLine = *label->Lines.front();
@@ -555,7 +535,7 @@ void TLinePainter::PaintListLabel()
     const TLabelLineImage image = LabelLineImage(labelLine);
     label->Format = m_par.Format;
     ApplyLabelLineImage(labelLine, LabelLineImage(m_line));
-    TScopeExit restore([&] {
+    TScopeGuard restore([&] {
         label->Format = labelFormat;
         ApplyLabelLineImage(labelLine, image);
     });

@@ -3,8 +3,8 @@
 #include "foundation/FreeList.h"
 #include "layout/Box.h"
 #include "layout/CharFormatCache.h"
+#include "layout/LayoutState.h"
 #include "layout/Line.h"
-#include "layout/MeasuringState.h"
 #include "model/Doc.h"
 #include "model/Par.h"
 
@@ -41,8 +41,8 @@ TLine* NewLine(TPar& paragraph)
         line->StreamOffset = last.StreamOffset + last.StreamLength;
         line->FirstPosition = last.FirstPosition + last.Count;
     }
-    line->StartFormat =
-        paragraph.Owner ? InternCharFormat(*paragraph.Owner, GetMeasuringState().Format) : 0;
+    TDoc* doc = paragraph.Owner;
+    line->StartFormat = doc ? InternCharFormat(*doc, doc->LayoutState().Measuring.Format) : 0;
     return line;
 }
 

@@ -34,7 +34,7 @@ bool TLineBuilder::Refuse(TDecision decision)
 {
     const int32_t overflow = NextPosition();
     if (decision == TDecision::BreakHere) {
-        if (m_breakPoint.Count == 0 && HyphenateAtMargin(m_line, overflow)) {
+        if (m_breakPoint.Count == 0 && HyphenateAtMargin(m_line, overflow, m_hyphenation)) {
             m_firstOverflowed = false;
             RestartFromBreakPoint();
             return false;
@@ -44,7 +44,7 @@ bool TLineBuilder::Refuse(TDecision decision)
         return false;
     }
 
-    const bool retry = HyphenateAtMargin(m_line, overflow);
+    const bool retry = HyphenateAtMargin(m_line, overflow, m_hyphenation);
     if (!retry)
         OfferManualBreak(m_line, TManualBreakCase::AtOverflow);
     if (retry) {
@@ -72,7 +72,7 @@ void TLineBuilder::RestartFromBreakPoint()
     if (m_pendingTab.Active && m_pendingTab.Index >= m_line.Count)
         m_pendingTab.Active = false;
     m_previousChar = m_line.Count > 0 ? LineCodeAt(m_line.Count - 1) : -1;
-    m_watchHyphenation = HyphenationWatchesLine(m_line);
+    m_watchHyphenation = HyphenationWatchesLine(m_line, m_hyphenation);
 }
 
 void TLineBuilder::RecordBreakPoint(bool hyphenationPoint)

@@ -311,7 +311,7 @@ void TLinePainter::DrawTextPiece(int32_t start, int32_t count, const uint8_t* by
     const int32_t y = TextTopY() + dy;
     std::span<const int32_t> advances;
     if (m_line.ZoomWidths && start >= 0 && start + count <= m_line.Count)
-        advances = { m_line.ZoomWidths + start, static_cast<size_t>(count) };
+        advances = { m_line.ZoomWidths.get() + start, static_cast<size_t>(count) };
 
     if (!bytes) {
         m_dc.TextOutW(x, y, m_scratch.Wide, advances);

@@ -52,7 +52,7 @@ void TLineBuilder::ResolvePendingTab()
     const int32_t count = m_line.Count;
     if (tab >= count)
         return; // the tab went to the next line
-    int32_t* boundaries = m_line.Boundaries;
+    int32_t* boundaries = m_line.Boundaries.get();
     const int64_t distance = m_pendingTab.Distance;
     const int64_t width = static_cast<int64_t>(boundaries[count]) - boundaries[tab + 1];
 

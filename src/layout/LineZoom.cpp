@@ -2,6 +2,7 @@
 
 #include "foundation/MulDiv.h"
 #include "layout/CharFormatCache.h"
+#include "layout/LayoutState.h"
 #include "layout/Line.h"
 #include "layout/LineBuilder.h"
 #include "layout/LineQueries.h"
@@ -11,6 +12,7 @@
 #include "model/TabManager.h"
 
 #include <algorithm>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -88,21 +90,6 @@ void RestoreImage(TLine& line, const TLineImage& image)
     line.Flags = image.Flags;
 }
 
-// Scratch buffers of the zoom pass; one line is measured at a time.
-struct TZoomScratch
-{
-    TLine Spare;                       // lends its boundary buffer to the line being measured
-    std::vector<int32_t> Measured;     // widths at the zoom, device pixels
-    std::vector<int32_t> LayoutWidths; // layout units
-    std::vector<uint8_t> Widened;
-};
-
-TZoomScratch& GetZoomScratch()
-{
-    static TZoomScratch scratch;
-    return scratch;
-}
-
 void SwapBoundaries(TLine& a, TLine& b)
 {
     std::swap(a.Boundaries, b.Boundaries);
@@ -145,7 +132,8 @@ void MeasureAtZoom(TLine& line, TDoc& doc, TZoomScratch& scratch)
     TPar& paragraph = *line.Paragraph;
     TZoomPassScope scope(line, doc, scratch);
 
-    TMeasuringState& state = GetMeasuringState();
+    TLayoutState& layout = doc.LayoutState();
+    TMeasuringState& state = layout.Measuring;
     GetCachedCharFormat(doc, state.Format, line.StartFormat);
     PrepareMeasuringFormat(state.Format, doc);
     state.SymbolOverride = false;
@@ -157,7 +145,7 @@ void MeasureAtZoom(TLine& line, TDoc& doc, TZoomScratch& scratch)
     const int32_t offset = std::clamp(line.StreamOffset, 0, size);
     TStreamWindow window { paragraph.Stream.Data() + offset,
                            std::clamp(line.StreamLength, 0, size - offset) };
-    BuildLine(line, window);
+    BuildLine(line, window, layout);
     FinishLine(line);
 
     scratch.Measured.assign(static_cast<size_t>(count), 0);
@@ -168,12 +156,12 @@ void MeasureAtZoom(TLine& line, TDoc& doc, TZoomScratch& scratch)
 
 void ReserveZoomWidths(TLine& line, int32_t count)
 {
-    const int64_t bytes = int64_t { count } * static_cast<int64_t>(sizeof(int32_t));
-    if (bytes <= line.ZoomWidthsCapacity)
+    if (count <= line.ZoomWidthsCapacity)
         return;
-    delete[] line.ZoomWidths;
-    line.ZoomWidths = new int32_t[static_cast<size_t>(count)];
-    line.ZoomWidthsCapacity = static_cast<int32_t>(bytes);
+    // The distribution writes every width before it reads one.
+    line.ZoomWidths.reset();
+    line.ZoomWidths = std::make_unique_for_overwrite<int32_t[]>(static_cast<size_t>(count));
+    line.ZoomWidthsCapacity = count;
 }
 
 // Spreads the line's layout widths over whole device pixels at the zoom: each width is
@@ -322,7 +310,7 @@ void TLine::Measure()
     const int32_t key = DocLayoutKey(*doc);
     if (LayoutKey == key)
         return;
-    TZoomScratch& scratch = GetZoomScratch();
+    TZoomScratch& scratch = doc->LayoutState().Zoom;
     MeasureAtZoom(*this, *doc, scratch);
     const int32_t vertZoom = CheckedZoom(doc->VertZoom);
     Left = MulDiv(Boundary(0), CheckedZoom(doc->HorzZoom), vertZoom) / 8;

@@ -2,6 +2,7 @@
 
 #include "foundation/MulDiv.h"
 #include "layout/CharTables.h"
+#include "layout/LayoutState.h"
 #include "model/Doc.h"
 #include "model/FontManager.h"
 #include "model/Kerning.h"
@@ -26,12 +27,6 @@ void UpdateWideMeasure(TMeasuringState& state, int32_t fontIndex)
 
 } // namespace
 
-TMeasuringState& GetMeasuringState()
-{
-    static TMeasuringState state;
-    return state;
-}
-
 bool FontNeedsWideMeasure(int32_t fontIndex)
 {
     const TFontManager& fonts = GetFontManager();
@@ -54,7 +49,7 @@ int32_t FontStreamCodePage(int32_t fontIndex)
 
 void TDoc::SelectRunFont(const TCharFormat& format, int32_t flags)
 {
-    TMeasuringState& state = GetMeasuringState();
+    TMeasuringState& state = LayoutState().Measuring;
     TFontManager& fonts = GetFontManager();
     const bool smallCaps = (flags & rfSmallCaps) && format[TCharAttr::SmallCaps] > 0;
     const auto height = [&](int32_t size) {

@@ -20,8 +20,8 @@ enum TRunFontFlag : int32_t
 // What line layout measures with.
 inline constexpr int32_t rfMeasuring = rfKerning | rfVertPosition | rfSmallCaps;
 
-// What line layout measures with. One line is built at a time, so the program has one
-// of these, reached through GetMeasuringState.
+// What line layout measures with. A document builds one line at a time, so each has one
+// of these in its layout state (TLayoutState::Measuring).
 struct TMeasuringState
 {
     // The format in effect, its size and kerning threshold in layout units.
@@ -45,8 +45,6 @@ struct TMeasuringState
     bool SymbolOverride { false };
     int32_t SymbolRestoreFont { 0 };
 };
-
-TMeasuringState& GetMeasuringState();
 
 // Whether text bytes of a registered font must be measured per UTF-16 character: the
 // font's character set is neither ANSI nor symbol, or it is a Far-East one.

@@ -2,6 +2,7 @@
 
 #include "layout/CharFormatCache.h"
 #include "layout/DeviceScaling.h"
+#include "layout/LayoutState.h"
 #include "layout/Line.h"
 #include "layout/LineBuilder.h"
 #include "layout/LineLayout.h"
@@ -57,7 +58,8 @@ void LayoutParagraphFrom(TPar& paragraph, int32_t n, int32_t width)
     TDoc* doc = paragraph.Owner;
     if (!doc)
         return;
-    TMeasuringState& state = GetMeasuringState();
+    TLayoutState& layout = doc->LayoutState();
+    TMeasuringState& state = layout.Measuring;
     const auto lineCount = static_cast<int32_t>(paragraph.Lines.size());
     n = std::clamp(n, 0, std::max(0, lineCount - 1));
 
@@ -84,7 +86,7 @@ void LayoutParagraphFrom(TPar& paragraph, int32_t n, int32_t width)
         line->IndexInParagraph = static_cast<int32_t>(paragraph.Lines.size());
         paragraph.Lines.push_back(line);
         const int32_t before = window.Length;
-        BuildLine(*line, window);
+        BuildLine(*line, window, layout);
         if (window.Length == before && before > 0) {
             // Every line takes at least one item; should one not, the rest of the
             // stream goes onto it rather than into an endless loop.

@@ -1,4 +1,5 @@
 #include "layout/CharTables.h"
+#include "layout/LayoutState.h"
 #include "layout/LineLayout.h"
 #include "layout/ParagraphLayout.h"
 #include "model/Doc.h"
@@ -18,21 +19,7 @@ namespace {
 // change of the stream makes stale).
 constexpr uint16_t ContentFlags = 0x01F8;
 
-// The stream cut into items: a text run, a tag, or the unreadable rest of a cut-off tag.
-struct TItem
-{
-    int32_t Offset { 0 };
-    int32_t Size { 0 };
-    bool Tag { false };
-    bool Deleted { false };
-};
-
-// Reused from paragraph to paragraph: normalising allocates nothing once it has grown.
-std::vector<TItem>& ScratchItems()
-{
-    static std::vector<TItem> items;
-    return items;
-}
+using TItem = TNormalizerItem;
 
 // Returns whether the stream holds a field boundary.
 bool SplitItems(const TMemory& stream, std::vector<TItem>& items)
@@ -251,7 +238,11 @@ void NormalizeParagraphStream(TPar& paragraph)
     if (paragraph.Flags & TPar::pfNormalized)
         return;
     paragraph.Flags &= ~ContentFlags;
-    std::vector<TItem>& items = ScratchItems();
+    // A document's paragraphs reuse its buffer, so that normalising allocates nothing
+    // once it has grown; a paragraph outside any document makes do with its own.
+    std::vector<TItem> ownItems;
+    std::vector<TItem>& items =
+        paragraph.Owner ? paragraph.Owner->LayoutState().NormalizerItems : ownItems;
     if (SplitItems(paragraph.Stream, items))
         MoveFieldBoundaries(paragraph.Owner, paragraph.Stream.Data(), items);
     TFormatPass(paragraph.Owner, paragraph.Flags).Run(paragraph.Stream.Data(), items);

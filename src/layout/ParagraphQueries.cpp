@@ -179,7 +179,7 @@ bool ParagraphHasNumbering(const TPar& paragraph)
 std::u16string ParagraphListLabel(TPar& paragraph)
 {
     const TListLevel* level = ParagraphListLevel(paragraph);
-    TPar* label = paragraph.ListLabel;
+    TPar* label = paragraph.ListLabel.get();
     if (!level || !label || label->Length() == 0)
         return {};
     BuildParagraphWideText(*label);

@@ -2,8 +2,10 @@
 
 #include "foundation/DrawingHelpers.h"
 #include "foundation/Options.h"
+#include "layout/BorderSegmentBuffers.h"
 #include "layout/BoxPaintSupport.h"
 #include "layout/BoxQueries.h"
+#include "layout/LayoutState.h"
 #include "layout/Page.h"
 #include "model/EngineUtils.h"
 #include "model/TableUtils.h"
@@ -39,18 +41,16 @@ int32_t HalfUp(int32_t value)
     return (value + 1) / 2;
 }
 
-struct TLineHead
-{
-    uint8_t Orientation { 0 };
-    int32_t Coordinate { 0 };
-    int32_t First { -1 };
-};
+using TLineHead = TBorderLineHead;
 
-// The segments of one table box, chained per line; kept between calls so that
-// painting a table allocates nothing once the lists have grown.
+// The segments of one table box, chained per line, in buffers that outlive the call.
 class TSegmentList
 {
 public:
+    explicit TSegmentList(TBorderSegmentBuffers& buffers)
+        : m_segments(buffers.Segments), m_heads(buffers.Heads), m_sorted(buffers.Sorted)
+    {}
+
     void Clear()
     {
         m_segments.clear();
@@ -70,9 +70,9 @@ private:
     int32_t InsertAfter(int32_t head, int32_t after, const TBorderSegment& like, int32_t start,
                         int32_t end);
 
-    std::vector<TBorderSegment> m_segments;
-    std::vector<TLineHead> m_heads;
-    std::vector<TBorderSegment*> m_sorted;
+    std::vector<TBorderSegment>& m_segments;
+    std::vector<TLineHead>& m_heads;
+    std::vector<TBorderSegment*>& m_sorted;
 };
 
 int32_t TSegmentList::HeadOf(uint8_t orientation, int32_t coordinate)
@@ -181,12 +181,6 @@ const std::vector<TBorderSegment*>& TSegmentList::Sorted()
                          return CompareBorderEntries(*a, *b) < 0;
                      });
     return m_sorted;
-}
-
-TSegmentList& Segments()
-{
-    static auto* list = new TSegmentList();
-    return *list;
 }
 
 // --- Drawing ---------------------------------------------------------------------
@@ -414,7 +408,7 @@ void PaintTableBorders(TTableBox* table, TDeviceContext& dc, int32_t x, int32_t 
 {
     const TDoc& doc = *table->Document;
     const TBorderColors colors = BorderColorsOf(*table);
-    TSegmentList& list = Segments();
+    TSegmentList list(table->Document->LayoutState().BorderSegments);
     list.Clear();
     const TSegmentCollector collector { doc, list, colors.ShowGrid };
     const bool printLayout = !doc.IsDraftView();

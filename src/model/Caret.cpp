@@ -7,10 +7,10 @@
 #include "language/TypingAssist.h"
 #include "layout/Box.h"
 #include "layout/BoxQueries.h"
+#include "layout/LayoutState.h"
 #include "layout/Line.h"
 #include "layout/LineGeometry.h"
 #include "layout/LineZoom.h"
-#include "layout/MeasuringState.h"
 #include "layout/ParagraphQueries.h"
 #include "model/CaretBitmap.h"
 #include "model/CaretGeometry.h"
@@ -69,7 +69,7 @@ TSharedFont& CaretFont(TDoc& doc, const TCharFormat& format)
         percent = 65;
     const int32_t size = MulDiv(format[TCharAttr::Size], percent, 100);
     return GetFontManager().SelectFont(format, doc.FontHeightZoomedPixels(size),
-                                       GetMeasuringState().Context, SelectIntoContext::No,
+                                       doc.LayoutState().Measuring.Context, SelectIntoContext::No,
                                        RetryMode::No);
 }
 

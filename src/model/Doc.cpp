@@ -9,6 +9,7 @@
 #include "foundation/Options.h"
 #include "foundation/ProgramPaths.h"
 #include "io/DocumentFormat.h"
+#include "layout/LayoutState.h"
 #include "model/AutoList.h"
 #include "model/DocObject.h"
 #include "model/Field.h"
@@ -58,7 +59,8 @@ bool IsFileNameInvalidChar(uint8_t c)
 TDoc::TDoc(TDocVisibility visibility)
     : Styles(std::make_unique<TStyleList>(this)), Selection(NewFragment()),
       SearchOrigin(NewFragment()), m_postActions(std::make_unique<TPostActions>()),
-      m_sparePostActions(std::make_unique<TPostActions>())
+      m_sparePostActions(std::make_unique<TPostActions>()),
+      m_layoutState(std::make_unique<TLayoutState>())
 {
     SetFlag(dfUnderConstruction, true);
     SerialNumber = ++g_documentCounter;

@@ -43,6 +43,7 @@ struct TScopeListEntry;
 struct TDocOpeningOptions;
 struct TDocSavingOptions;
 struct TGenerateTOC_Options;
+struct TLayoutState;
 // A set of field type codes (0..95).
 using TFieldTypeSet = std::bitset<96>;
 // A bookmark's name (8-bit) with its field.
@@ -449,6 +450,9 @@ public:
     std::unique_ptr<TTableCache> TableCache;
 
     // --- Line layout (layout/MeasuringState.cpp, layout/ParagraphLayout.cpp) ---------
+    // The measuring state and the reused buffers that this document's layout and line
+    // painting work with (layout/LayoutState.h).
+    TLayoutState& LayoutState() { return *m_layoutState; }
     // Selects the font of a format into the measuring context; flags are TRunFontFlag
     // values. The measuring state then holds the font, its run ascent and descent and
     // its kerning pairs.
@@ -1452,6 +1456,7 @@ private:
     int32_t m_nextSectionId { 1 };
     std::unique_ptr<TPostActions> m_postActions;
     std::unique_ptr<TPostActions> m_sparePostActions;
+    std::unique_ptr<TLayoutState> m_layoutState;
 };
 
 // Characters that may not stand in a file name, besides the control characters: the

@@ -302,7 +302,7 @@ TPar& EnsureLabel(TDoc& doc, TPar& owner)
         label->LabelOwner = &owner;
         label->Format = owner.Format;
         label->Format[TParAttr::Alignment] = 0;
-        owner.ListLabel = label;
+        owner.ListLabel.reset(label);
     }
     return *owner.ListLabel;
 }
@@ -375,7 +375,7 @@ private:
     // A paragraph that no longer shows a label loses what its label held.
     void DropLabel(int32_t p, TPar& paragraph)
     {
-        TPar* label = paragraph.ListLabel;
+        TPar* label = paragraph.ListLabel.get();
         if (!label || (label->Stream.Size() == 0 && label->Codes.Size() == 0))
             return;
         label->Stream.Clear();

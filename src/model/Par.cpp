@@ -63,7 +63,6 @@ TPar::~TPar()
 {
     for (TLine* line : Lines)
         ReleaseLine(line);
-    delete ListLabel;
 }
 
 TPar* NewParagraph(TDoc* owner)
@@ -99,13 +98,15 @@ void FreeParagraph(TPar* par)
     for (auto line = par->Lines.rbegin(); line != par->Lines.rend(); ++line)
         ReleaseLine(*line);
     par->Lines.clear();
-    if (par->ListLabel) {
-        FreeParagraph(par->ListLabel);
-        par->ListLabel = nullptr;
-    }
+    par->ListLabel.reset();
     par->Spelling.reset();
     par->Owner = nullptr;
     ParagraphPool().Release(par);
+}
+
+void TParagraphReleaser::operator()(TPar* par) const
+{
+    FreeParagraph(par);
 }
 
 int32_t ParagraphPoolCount()

@@ -9,7 +9,15 @@
 
 class TDoc;
 class TLine;
+class TPar;
 struct TParSpellingState;
+
+// Holds a paragraph taken from the pool and gives it back (FreeParagraph).
+struct TParagraphReleaser
+{
+    void operator()(TPar* par) const;
+};
+using TPooledParagraph = std::unique_ptr<TPar, TParagraphReleaser>;
 
 // Kinds of the 8-byte tags in a paragraph's content stream. Kinds 0-22 set the
 // character attribute of the same number (TCharAttr); the others are listed here.
@@ -152,7 +160,7 @@ public:
     TMemory Stream;
     TMemory Codes;
     std::unique_ptr<TMemory> WideText; // one UTF-16 unit per position, made on first use
-    TPar* ListLabel { nullptr };       // owned; from the paragraph pool
+    TPooledParagraph ListLabel;
     // What the spell checker found in the paragraph; made on first use.
     std::unique_ptr<TParSpellingState> Spelling;
 

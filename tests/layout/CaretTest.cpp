@@ -289,7 +289,7 @@ TEST_F(CaretTest, NumberOfAListParagraphIsScrolledIntoViewWithItsStart)
     label->Format = numbered.Format;
     label->Flags = TPar::pfListLabel;
     label->LabelOwner = &numbered;
-    numbered.ListLabel = label;
+    numbered.ListLabel.reset(label);
     TParagraphBuilder(*label).Text("10.").Tab().End(0);
     ReformatParagraph(*label, TRelayout::Yes, 9000);
     doc.ZoomTo(300);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "layout/DeviceScaling.h"
+#include "layout/LayoutState.h"
 #include "layout/Line.h"
 #include "layout/LineLayout.h"
 #include "layout/MeasuringState.h"
@@ -55,7 +56,7 @@ protected:
     {
         format[TCharAttr::Size] = ToLayoutUnitsV(format[TCharAttr::Size], &doc);
         doc.SelectRunFont(format, rfMeasuring);
-        return *GetMeasuringState().Font;
+        return *doc.LayoutState().Measuring.Font;
     }
     // The width of a text in one format, layout units (no kerning).
     int32_t Measure(std::string_view text, TCharFormat format = DefaultCharFormat())

@@ -221,7 +221,7 @@ TEST_F(LinePainterTest, ListLabelEndsWhereItsLineStartsAndIsSelectedWithIt)
     label->Format = par->Format;
     label->Flags = TPar::pfListLabel;
     label->LabelOwner = par;
-    par->ListLabel = label;
+    par->ListLabel.reset(label);
     TParagraphBuilder(*label).Text("1.").Tab().End(0);
     ReformatParagraph(*label, TRelayout::Yes, 9000);
     Build().Text("item").End();

@@ -25,7 +25,7 @@ protected:
     {
         TLine& line = MutableLine(i);
         line.Measure();
-        return { line.ZoomWidths, line.ZoomWidths + line.Count };
+        return { line.ZoomWidths.get(), line.ZoomWidths.get() + line.Count };
     }
     // Layout units to device pixels at the zoom, rounded down as the zoom pass does.
     static int32_t AtZoom(int32_t units, int32_t zoom) { return units * zoom / 800; }
@@ -92,7 +92,8 @@ TEST_F(LineZoomTest, MeasureLeavesTheLayoutAsItWas)
     Build().Text("plain ").Attr(TCharAttr::Bold, 1).Text("bold").Tab().Text("after").End();
     Layout(12000);
     const TLine& line = Line(0);
-    const std::vector<int32_t> boundaries(line.Boundaries, line.Boundaries + line.Count + 1);
+    const std::vector<int32_t> boundaries(line.Boundaries.get(),
+                                          line.Boundaries.get() + line.Count + 1);
     const int32_t count = line.Count;
     const int32_t length = line.StreamLength;
     const int32_t ascent = line.Ascent;
@@ -103,7 +104,8 @@ TEST_F(LineZoomTest, MeasureLeavesTheLayoutAsItWas)
     EXPECT_EQ(line.StreamLength, length);
     EXPECT_EQ(line.Ascent, ascent);
     EXPECT_EQ(line.Height, height);
-    EXPECT_EQ(std::vector<int32_t>(line.Boundaries, line.Boundaries + line.Count + 1), boundaries);
+    EXPECT_EQ(std::vector<int32_t>(line.Boundaries.get(), line.Boundaries.get() + line.Count + 1),
+              boundaries);
     EXPECT_FALSE(doc.Flag(dfMeasuringPass));
     EXPECT_FALSE(doc.Flag(dfMeasuringLine));
 }

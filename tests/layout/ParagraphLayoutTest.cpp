@@ -29,11 +29,11 @@ std::vector<TLineImage> Images(const TPar& paragraph)
 {
     std::vector<TLineImage> images;
     for (const TLine* line : paragraph.Lines)
-        images.push_back(
-            { line->FirstPosition, line->Count, line->StreamOffset, line->StreamLength,
-              line->StartFormat, line->Ascent, line->Descent, line->TextAscent, line->Height,
-              line->Flags,
-              std::vector<int32_t>(line->Boundaries, line->Boundaries + line->Count + 1) });
+        images.push_back({ line->FirstPosition, line->Count, line->StreamOffset, line->StreamLength,
+                           line->StartFormat, line->Ascent, line->Descent, line->TextAscent,
+                           line->Height, line->Flags,
+                           std::vector<int32_t>(line->Boundaries.get(),
+                                                line->Boundaries.get() + line->Count + 1) });
     return images;
 }
 
@@ -81,6 +81,60 @@ TEST_F(LayoutTest, LayoutFromAnyLineGivesTheLinesOfAFullLayout)
     }
 }
 
+// The zoom widths of every line of a paragraph, measuring each line first.
+std::vector<std::vector<int32_t>> ZoomWidths(const TPar& paragraph)
+{
+    std::vector<std::vector<int32_t>> widths;
+    for (TLine* line : paragraph.Lines) {
+        line->Measure();
+        widths.emplace_back(line->ZoomWidths.get(), line->ZoomWidths.get() + line->Count);
+    }
+    return widths;
+}
+
+// Each document measures with its own state: two documents whose line builds and zoom
+// passes take turns get the lines and zoom widths that each gets alone.
+TEST_F(LayoutTest, DocumentsLaidOutInTurnGetTheLinesTheyGetAlone)
+{
+    par->Format[TParAttr::Alignment] = 3;
+    BuildMixedParagraph(Build(), GetFontManager().ArialIndex);
+    TDoc other;
+    other.BaseResolution = 96;
+    other.HorzZoom = other.VertZoom = 150;
+    other.HorzResolution = other.VertResolution = 144;
+    TPar& otherPar = *other.Par(0);
+    otherPar.Format = DefaultParFormat();
+    otherPar.Format[TParAttr::FirstIndent] = 720;
+    TParagraphBuilder(otherPar)
+        .Attr(TCharAttr::Size, 28)
+        .Attr(TCharAttr::Italic, 1)
+        .Text("Words of another document, in another size and width, ")
+        .Attr(TCharAttr::Font, GetFontManager().ArialIndex)
+        .Text("break at other places.")
+        .End();
+
+    Layout(2600);
+    const std::vector<TLineImage> alone = Images(*par);
+    const std::vector<std::vector<int32_t>> zoomAlone = ZoomWidths(*par);
+    ReformatParagraph(otherPar, TRelayout::Yes, 3400);
+    const std::vector<TLineImage> otherAlone = Images(otherPar);
+    const std::vector<std::vector<int32_t>> otherZoomAlone = ZoomWidths(otherPar);
+    ASSERT_GE(LineCount(), 8);
+    ASSERT_GE(otherPar.Lines.size(), 3u);
+
+    const int32_t width = Line(0).AvailableWidth;
+    const int32_t otherWidth = otherPar.Lines.front()->AvailableWidth;
+    const auto otherLines = static_cast<int32_t>(otherAlone.size());
+    for (int32_t n = LineCount() - 1; n >= 0; --n) {
+        LayoutParagraphFrom(*par, n, width);
+        LayoutParagraphFrom(otherPar, n % otherLines, otherWidth);
+        EXPECT_EQ(ZoomWidths(otherPar), otherZoomAlone) << "from line " << n;
+        EXPECT_EQ(ZoomWidths(*par), zoomAlone) << "from line " << n;
+    }
+    EXPECT_EQ(Images(*par), alone);
+    EXPECT_EQ(Images(otherPar), otherAlone);
+}
+
 TEST_F(LayoutTest, LinesComeBackFromThePoolWithTheirBuffers)
 {
     Build().Text("one two three four five six seven eight nine ten").End();
@@ -90,7 +144,7 @@ TEST_F(LayoutTest, LinesComeBackFromThePoolWithTheirBuffers)
     std::vector<TLine*> before(par->Lines.begin(), par->Lines.end());
     std::vector<int32_t*> buffers;
     for (const TLine* line : before)
-        buffers.push_back(line->Boundaries);
+        buffers.push_back(line->Boundaries.get());
     const int32_t pooled = LinePoolCount();
 
     ReformatParagraph(*par, TRelayout::No, 0);
@@ -102,7 +156,7 @@ TEST_F(LayoutTest, LinesComeBackFromThePoolWithTheirBuffers)
     std::vector<TLine*> after(par->Lines.begin(), par->Lines.end());
     std::vector<int32_t*> reused;
     for (const TLine* line : after)
-        reused.push_back(line->Boundaries);
+        reused.push_back(line->Boundaries.get());
     std::sort(before.begin(), before.end());
     std::sort(after.begin(), after.end());
     EXPECT_EQ(after, before);
@@ -177,7 +231,7 @@ TEST_F(LayoutTest, DocumentDropsEveryLayoutAndRenumbersFromTheNotes)
         ReformatParagraph(*paragraph, TRelayout::Yes, 9000);
         paragraph->ParagraphIndex = -1;
     }
-    doc.Par(3)->ListLabel = NewParagraph(&doc);
+    doc.Par(3)->ListLabel.reset(NewParagraph(&doc));
 
     doc.RenumberParagraphs(0);
     EXPECT_EQ(doc.Par(0)->ParagraphIndex, -1) << "box layout numbers the main text";
@@ -211,7 +265,7 @@ TEST_F(LayoutTest, FirstLineStartsAfterItsListLabel)
     label->Format = par->Format;
     label->Flags = TPar::pfListLabel;
     label->LabelOwner = par;
-    par->ListLabel = label;
+    par->ListLabel.reset(label);
     TParagraphBuilder(*label).Text("1.").Tab().End(0);
     ReformatParagraph(*label, TRelayout::Yes, 9000);
     const TLine& labelLine = *label->Lines.front();

@@ -82,11 +82,10 @@ protected:
 
     void GiveLabel(uint8_t follow)
     {
-        if (par->ListLabel)
-            FreeParagraph(par->ListLabel);
+        par->ListLabel.reset();
         TPar* label = NewParagraph(&doc);
         label->Flags = TPar::pfListLabel;
-        par->ListLabel = label;
+        par->ListLabel.reset(label);
         TParagraphBuilder builder(*label);
         builder.Text("iii.");
         if (follow == lfTab)

@@ -33,7 +33,7 @@ std::u16string Template(std::string_view text)
 // a picture as "#", text bytes as they are.
 std::string LabelText(const TPar& paragraph)
 {
-    const TPar* label = paragraph.ListLabel;
+    const TPar* label = paragraph.ListLabel.get();
     std::string text;
     if (!label)
         return text;

@@ -153,7 +153,7 @@ TEST(ParagraphPool, ListLabelIsPooledBeforeItsOwner)
 {
     TPar* owner = NewParagraph(nullptr);
     TPar* label = NewParagraph(nullptr);
-    owner->ListLabel = label;
+    owner->ListLabel.reset(label);
     FreeParagraph(owner);
     EXPECT_EQ(owner->ListLabel, nullptr);
     EXPECT_EQ(NewParagraph(nullptr), owner);

@@ -589,7 +589,7 @@ TEST_F(TextUnitsTest, ParagraphDisplayText)
     TPar& par = *doc.Par(0);
     par.Format[TParAttr::List] = doc.ListTable.Add(std::move(list));
     par.Format[TParAttr::ListLevel] = 0;
-    par.ListLabel = NewParagraph(&doc);
+    par.ListLabel.reset(NewParagraph(&doc));
     par.ListLabel->Flags = TPar::pfListLabel;
     TParagraphBuilder(*par.ListLabel).Text("b.").Tab().End(0);
     TParagraphBuilder(par).Attr(TCharAttr::AllCaps, 1).Text("item").End();
