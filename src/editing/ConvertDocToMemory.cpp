@@ -1,7 +1,6 @@
 #include "documents/DocDispatcher.h"
 #include "editing/FieldSubOperations.h"
 #include "editing/InsertMemoryFormat.h"
-#include "editing/TableRow.h"
 #include "model/AutoList.h"
 #include "model/Doc.h"
 #include "model/DocObject.h"
@@ -11,6 +10,7 @@
 #include "model/PostActions.h"
 #include "model/Style.h"
 #include "model/StyleList.h"
+#include "model/TableRow.h"
 
 #include <memory>
 #include <unordered_map>

@@ -1,13 +1,13 @@
 #include "editing/EditingFlags.h"
 #include "editing/InsDelOperation.h"
-#include "model/PushedFlags.h"
-#include "editing/TableRow.h"
 #include "model/CompoundFragment.h"
 #include "model/Doc.h"
 #include "model/Field.h"
 #include "model/Par.h"
 #include "model/PostActions.h"
+#include "model/PushedFlags.h"
 #include "model/Section.h"
+#include "model/TableRow.h"
 
 #include <algorithm>
 #include <vector>

@@ -1,8 +1,6 @@
 #include "editing/InsDelOperation.h"
 
 #include "editing/InsertMemoryFormat.h"
-#include "model/PushedFlags.h"
-#include "editing/TableRow.h"
 #include "layout/ParagraphLayout.h"
 #include "layout/ParagraphQueries.h"
 #include "layout/ParagraphSpelling.h"
@@ -10,7 +8,9 @@
 #include "model/DocObject.h"
 #include "model/Field.h"
 #include "model/Par.h"
+#include "model/PushedFlags.h"
 #include "model/Section.h"
+#include "model/TableRow.h"
 
 #include <algorithm>
 #include <vector>

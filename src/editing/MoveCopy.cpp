@@ -1,8 +1,8 @@
 #include "editing/EditingFlags.h"
-#include "editing/TableRow.h"
 #include "foundation/Memory.h"
 #include "model/CompoundFragment.h"
 #include "model/Doc.h"
+#include "model/TableRow.h"
 
 namespace {
 

@@ -1,14 +1,14 @@
 #include "commands/MainFormServices.h"
 #include "editing/EditingFlags.h"
 #include "editing/InsertMemoryFormat.h"
-#include "model/PushedFlags.h"
-#include "editing/TableRow.h"
 #include "editing/TextSubOperations.h"
 #include "foundation/Memory.h"
 #include "model/CompoundFragment.h"
 #include "model/Doc.h"
 #include "model/Field.h"
 #include "model/Par.h"
+#include "model/PushedFlags.h"
+#include "model/TableRow.h"
 
 #include <memory>
 #include <string>

@@ -1,12 +1,12 @@
 #include "editing/EditingFlags.h"
-#include "model/PushedFlags.h"
-#include "editing/TableRow.h"
 #include "foundation/Memory.h"
 #include "model/CompoundFragment.h"
 #include "model/Doc.h"
 #include "model/Par.h"
 #include "model/PostActions.h"
+#include "model/PushedFlags.h"
 #include "model/Section.h"
+#include "model/TableRow.h"
 
 #include <algorithm>
 #include <vector>

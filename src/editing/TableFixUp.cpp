@@ -1,5 +1,5 @@
-#include "editing/TableRow.h"
 #include "model/Doc.h"
+#include "model/TableRow.h"
 
 void TDoc::FixUpTable(const TTextRange&)
 {

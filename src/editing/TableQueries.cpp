@@ -1,9 +1,9 @@
 #include "editing/TableQueries.h"
 
-#include "editing/TableCache.h"
-#include "editing/TableRow.h"
 #include "model/Doc.h"
 #include "model/EngineUtils.h"
+#include "model/TableCache.h"
+#include "model/TableRow.h"
 
 #include <algorithm>
 

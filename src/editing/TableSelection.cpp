@@ -1,7 +1,7 @@
-#include "editing/TableCache.h"
-#include "editing/TableRow.h"
 #include "model/Doc.h"
 #include "model/EngineUtils.h"
+#include "model/TableCache.h"
+#include "model/TableRow.h"
 
 #include <algorithm>
 

@@ -1,6 +1,5 @@
 #include "commands/MainFormServices.h"
 #include "editing/EditingFlags.h"
-#include "editing/TableRow.h"
 #include "editing/TypingLanguage.h"
 #include "foundation/Memory.h"
 #include "model/CompoundFragment.h"
@@ -9,6 +8,7 @@
 #include "model/PostActions.h"
 #include "model/Style.h"
 #include "model/StyleList.h"
+#include "model/TableRow.h"
 
 namespace {
 

@@ -1,4 +1,3 @@
-#include "editing/TableRow.h"
 #include "io/FixUpFieldMarkers.h"
 #include "io/OpenState.h"
 #include "io/PostLoadFixUps.h"
@@ -8,6 +7,7 @@
 #include "model/EngineUtils.h"
 #include "model/Field.h"
 #include "model/Par.h"
+#include "model/TableRow.h"
 
 #include <algorithm>
 #include <memory>

@@ -1,6 +1,5 @@
 #include "io/ReaderRoutines.h"
 
-#include "editing/TableRow.h"
 #include "foundation/MessageDialog.h"
 #include "foundation/StartupTables.h"
 #include "io/OpenDocument.h"
@@ -11,6 +10,7 @@
 #include "model/Par.h"
 #include "model/Style.h"
 #include "model/StyleList.h"
+#include "model/TableRow.h"
 #include "platform/Locale.h"
 
 #include <algorithm>

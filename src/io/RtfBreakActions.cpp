@@ -1,6 +1,5 @@
 // Special characters and the words that end paragraphs, cells, rows and sections.
 
-#include "editing/TableRow.h"
 #include "io/OpenState.h"
 #include "io/ReaderRoutines.h"
 #include "io/RtfActionsInternal.h"
@@ -8,6 +7,7 @@
 #include "model/Doc.h"
 #include "model/Par.h"
 #include "model/Section.h"
+#include "model/TableRow.h"
 
 #include <cstdint>
 #include <memory>

@@ -5,7 +5,7 @@
 // alternatives. Each starts past the destination's word and reads up to and including
 // the group's closing brace.
 
-#include "editing/TableRow.h"
+#include "model/TableRow.h"
 
 #include <cstdint>
 #include <memory>

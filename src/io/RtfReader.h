@@ -1,9 +1,9 @@
 #pragma once
 
-#include "editing/TableRow.h"
 #include "io/RtfWords.h"
 #include "model/AutoList.h"
 #include "model/Formats.h"
+#include "model/TableRow.h"
 
 #include <array>
 #include <cstdint>

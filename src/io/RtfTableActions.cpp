@@ -1,10 +1,10 @@
 // Table words: the definition of the current row and of its cells.
 
-#include "editing/TableRow.h"
 #include "io/ReaderRoutines.h"
 #include "io/RtfActionsInternal.h"
 #include "io/RtfReader.h"
 #include "model/Doc.h"
+#include "model/TableRow.h"
 
 #include <algorithm>
 #include <cstdint>

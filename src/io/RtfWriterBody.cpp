@@ -1,4 +1,3 @@
-#include "editing/TableRow.h"
 #include "io/RtfWriter.h"
 #include "io/RtfWriterParts.h"
 #include "io/SaveDocument.h"
@@ -11,6 +10,7 @@
 #include "model/Style.h"
 #include "model/StyleList.h"
 #include "model/TabManager.h"
+#include "model/TableRow.h"
 
 #include <algorithm>
 

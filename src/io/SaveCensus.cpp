@@ -1,4 +1,3 @@
-#include "editing/TableRow.h"
 #include "io/SaveDocument.h"
 #include "io/SaveState.h"
 #include "model/AutoList.h"
@@ -7,6 +6,7 @@
 #include "model/Par.h"
 #include "model/Style.h"
 #include "model/StyleList.h"
+#include "model/TableRow.h"
 #include "platform/Fonts.h"
 
 #include <algorithm>

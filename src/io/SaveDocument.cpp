@@ -2,7 +2,6 @@
 
 #include "commands/MainFormServices.h"
 #include "documents/DocDispatcher.h"
-#include "editing/TableRow.h"
 #include "foundation/CodePages.h"
 #include "foundation/DateTime.h"
 #include "foundation/FileList.h"
@@ -19,6 +18,7 @@
 #include "model/Doc.h"
 #include "model/Field.h"
 #include "model/Par.h"
+#include "model/TableRow.h"
 #include "platform/FileSync.h"
 
 #include <exception>

@@ -1,11 +1,11 @@
 #include "layout/Box.h"
 
-#include "editing/TableRow.h"
 #include "foundation/FreeList.h"
 #include "foundation/MulDiv.h"
 #include "layout/Line.h"
 #include "layout/Page.h"
 #include "model/Doc.h"
+#include "model/TableRow.h"
 
 #include <algorithm>
 

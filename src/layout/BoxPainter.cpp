@@ -1,6 +1,5 @@
 #include "layout/BoxPainter.h"
 
-#include "editing/TableRow.h"
 #include "foundation/Options.h"
 #include "foundation/UiScale.h"
 #include "imaging/ColorReduction.h"
@@ -16,6 +15,7 @@
 #include "model/EngineUtils.h"
 #include "model/Field.h"
 #include "model/Par.h"
+#include "model/TableRow.h"
 #include "output/PrinterSetup.h"
 
 #include <algorithm>

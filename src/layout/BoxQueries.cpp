@@ -1,11 +1,11 @@
 #include "layout/BoxQueries.h"
 
-#include "editing/TableRow.h"
 #include "layout/Line.h"
 #include "layout/Page.h"
 #include "model/CompoundFragment.h"
 #include "model/Doc.h"
 #include "model/Par.h"
+#include "model/TableRow.h"
 
 #include <algorithm>
 

@@ -1,4 +1,3 @@
-#include "editing/TableCache.h"
 #include "foundation/MulDiv.h"
 #include "foundation/Options.h"
 #include "layout/Box.h"
@@ -12,6 +11,7 @@
 #include "model/Doc.h"
 #include "model/Field.h"
 #include "model/Par.h"
+#include "model/TableCache.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "editing/TableRow.h"
+#include "model/TableRow.h"
 
 #include <cstdint>
 

@@ -1,7 +1,7 @@
-#include "editing/TableRow.h"
 #include "layout/TableLayout.h"
 #include "model/Doc.h"
 #include "model/EngineUtils.h"
+#include "model/TableRow.h"
 #include "model/TableUtils.h"
 
 #include <algorithm>

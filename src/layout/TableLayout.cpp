@@ -1,7 +1,5 @@
 #include "layout/TableLayout.h"
 
-#include "editing/TableCache.h"
-#include "editing/TableRow.h"
 #include "foundation/MulDiv.h"
 #include "layout/Box.h"
 #include "layout/BoxQueries.h"
@@ -11,6 +9,8 @@
 #include "layout/Page.h"
 #include "model/Doc.h"
 #include "model/EngineUtils.h"
+#include "model/TableCache.h"
+#include "model/TableRow.h"
 
 #include <algorithm>
 #include <cstdlib>

@@ -3,8 +3,6 @@
 #include "commands/MainFormServices.h"
 #include "documents/DocDispatcher.h"
 #include "editing/Operation.h"
-#include "editing/TableCache.h"
-#include "editing/TableRow.h"
 #include "foundation/CodePages.h"
 #include "foundation/Options.h"
 #include "foundation/ProgramPaths.h"
@@ -16,6 +14,8 @@
 #include "model/PostActions.h"
 #include "model/StyleList.h"
 #include "model/StyleManager.h"
+#include "model/TableCache.h"
+#include "model/TableRow.h"
 
 #include <algorithm>
 #include <cstdio>

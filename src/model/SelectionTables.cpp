@@ -1,5 +1,5 @@
-#include "editing/TableCache.h"
 #include "model/Doc.h"
+#include "model/TableCache.h"
 
 #include <algorithm>
 

@@ -1,8 +1,8 @@
 #include "model/TableUtils.h"
 
-#include "editing/TableRow.h"
 #include "foundation/MulDiv.h"
 #include "model/EngineUtils.h"
+#include "model/TableRow.h"
 
 #include <algorithm>
 

@@ -1,8 +1,8 @@
 #include "editing/TableQueries.h"
 
-#include "editing/TableCache.h"
-#include "editing/TableRow.h"
 #include "model/Doc.h"
+#include "model/TableCache.h"
+#include "model/TableRow.h"
 #include "support/ParagraphBuilder.h"
 #include "support/TableBuilder.h"
 

@@ -1,8 +1,6 @@
 #include "io/PostLoadFixUps.h"
 
 #include "DocumentIoSupport.h"
-#include "editing/TableCache.h"
-#include "editing/TableRow.h"
 #include "foundation/CodePages.h"
 #include "foundation/Memory.h"
 #include "foundation/MessageDialog.h"
@@ -23,6 +21,8 @@
 #include "model/Section.h"
 #include "model/Style.h"
 #include "model/StyleList.h"
+#include "model/TableCache.h"
+#include "model/TableRow.h"
 #include "platform/Fonts.h"
 #include "support/ParagraphBuilder.h"
 #include "support/PictureFiles.h"

@@ -1,6 +1,5 @@
 #include "io/ReaderRoutines.h"
 
-#include "editing/TableRow.h"
 #include "io/OpenDocument.h"
 #include "io/OpenState.h"
 #include "model/AutoList.h"
@@ -9,6 +8,7 @@
 #include "model/Par.h"
 #include "model/Style.h"
 #include "model/StyleList.h"
+#include "model/TableRow.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,6 @@
 #include "io/RtfActions.h"
 
 #include "RtfTestSupport.h"
-#include "editing/TableRow.h"
 #include "io/OpenDocument.h"
 #include "io/OpenState.h"
 #include "io/RtfReader.h"
@@ -13,6 +12,7 @@
 #include "model/Style.h"
 #include "model/StyleList.h"
 #include "model/TabManager.h"
+#include "model/TableRow.h"
 
 #include <memory>
 #include <string>

@@ -4,7 +4,6 @@
 
 #include "DocumentIoSupport.h"
 #include "RtfTestSupport.h"
-#include "editing/TableRow.h"
 #include "foundation/DateTime.h"
 #include "foundation/Memory.h"
 #include "foundation/MessageDialog.h"
@@ -19,6 +18,7 @@
 #include "model/Section.h"
 #include "model/Style.h"
 #include "model/StyleList.h"
+#include "model/TableRow.h"
 
 #include <algorithm>
 #include <cctype>

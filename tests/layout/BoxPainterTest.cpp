@@ -1,7 +1,6 @@
 #include "layout/BoxPainter.h"
 
 #include "BoxPaintFixture.h"
-#include "editing/TableRow.h"
 #include "foundation/MulDiv.h"
 #include "foundation/UiScale.h"
 #include "layout/BoxPaintSupport.h"
@@ -9,6 +8,7 @@
 #include "layout/PageDecorations.h"
 #include "model/CompoundFragment.h"
 #include "model/EngineUtils.h"
+#include "model/TableRow.h"
 #include "platform/Fonts.h"
 #include "support/TableBuilder.h"
 

@@ -1,6 +1,5 @@
 #include "layout/Box.h"
 
-#include "editing/TableRow.h"
 #include "layout/BoxQueries.h"
 #include "layout/Line.h"
 #include "layout/LinePool.h"
@@ -8,6 +7,7 @@
 #include "model/CompoundFragment.h"
 #include "model/Doc.h"
 #include "model/Par.h"
+#include "model/TableRow.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 #include "layout/TableBorderPainter.h"
 
 #include "BoxPaintFixture.h"
-#include "editing/TableRow.h"
 #include "layout/BoxPaintSupport.h"
 #include "model/EngineUtils.h"
+#include "model/TableRow.h"
 #include "support/TableBuilder.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
-#include "editing/TableRow.h"
 #include "layout/TableLayout.h"
 #include "model/Doc.h"
+#include "model/TableRow.h"
 
 #include <vector>
 

@@ -1,12 +1,12 @@
 #include "layout/TableLayout.h"
 
-#include "editing/TableRow.h"
 #include "layout/Box.h"
 #include "layout/BoxQueries.h"
 #include "layout/Flow.h"
 #include "layout/Line.h"
 #include "layout/Page.h"
 #include "model/Doc.h"
+#include "model/TableRow.h"
 #include "support/ParagraphBuilder.h"
 #include "support/TableBuilder.h"
 

@@ -1,6 +1,6 @@
 #include "model/TableUtils.h"
 
-#include "editing/TableRow.h"
+#include "model/TableRow.h"
 
 #include <memory>
 #include <vector>

@@ -1,12 +1,12 @@
 #include "model/TextUnits.h"
 
 #include "RangeText.h"
-#include "editing/TableRow.h"
 #include "foundation/CharClasses.h"
 #include "foundation/Options.h"
 #include "language/AutocorrectManager.h"
 #include "model/AutoList.h"
 #include "model/Doc.h"
+#include "model/TableRow.h"
 #include "support/ParagraphBuilder.h"
 #include "support/TableBuilder.h"
 

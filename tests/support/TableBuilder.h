@@ -1,8 +1,8 @@
 #pragma once
 
-#include "editing/TableRow.h"
 #include "model/Doc.h"
 #include "model/Formats.h"
+#include "model/TableRow.h"
 #include "support/ParagraphBuilder.h"
 
 #include <memory>

@@ -8,7 +8,6 @@
 // Errors go to the standard error stream; the exit code is 0 on success, 1 when the
 // document cannot be opened, 2 for a wrong command line.
 
-#include "editing/TableRow.h"
 #include "foundation/CodePages.h"
 #include "foundation/Stream.h"
 #include "imaging/PngImage.h"
@@ -26,6 +25,7 @@
 #include "model/Par.h"
 #include "model/Section.h"
 #include "model/StyleList.h"
+#include "model/TableRow.h"
 #include "platform/Bitmap.h"
 #include "platform/DeviceContext.h"
 #include "platform/ServiceBitmap.h"
