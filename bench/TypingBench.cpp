@@ -1,4 +1,5 @@
 #include "GeneratedDocument.h"
+#include "editing/OperationRequests.h"
 #include "foundation/Memory.h"
 #include "foundation/Options.h"
 #include "model/Doc.h"
@@ -51,9 +52,7 @@ void TypeCharacter(TDoc& doc, char character)
 {
     TMemory text;
     text.AppendByte(static_cast<uint8_t>(character));
-    uint16_t flags = 0;
-    void* arguments[] = { &text, &flags };
-    doc.PerformOperation(13, arguments);
+    doc.Perform(TInsertAtCaretRequest { .Text = text, .Flags = 0 });
 }
 
 void BM_TypeUndoRedoOnPage500(benchmark::State& state)

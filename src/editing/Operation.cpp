@@ -70,7 +70,7 @@ int32_t LastOperationSerial()
     return g_operationSerial;
 }
 
-TOperation::TOperation(TDoc& doc, uint8_t undoName)
+TOperation::TOperation(TDoc& doc, TUndoName undoName)
     : SerialNumber(++g_operationSerial), Document(doc), UndoName(undoName),
       SelectionBefore(NewFragment()), SelectionAfter(NewFragment()), CaretBefore(doc.Caret)
 {
@@ -229,5 +229,5 @@ void TOperation::LinkDragAndDrop(TOperation& sourceStep, TOperation& dropStep)
     sourceStep.DocAfterRedo = &dropStep.Document;
     dropStep.Linked = &sourceStep;
     dropStep.DocAfterUndo = &sourceStep.Document;
-    dropStep.UndoName = 21;
+    dropStep.UndoName = unDragAndDrop;
 }

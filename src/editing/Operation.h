@@ -1,6 +1,7 @@
 #pragma once
 
 #include "editing/SubOperation.h"
+#include "editing/UndoNames.h"
 #include "model/CompoundFragment.h"
 #include "model/TextPosition.h"
 
@@ -30,7 +31,7 @@ class TOperation
 public:
     // Takes the selection and the caret as they are now, and the results of the fields
     // of the header or footer being edited.
-    TOperation(TDoc& doc, uint8_t undoName);
+    TOperation(TDoc& doc, TUndoName undoName);
     TOperation(const TOperation&) = delete;
     TOperation& operator=(const TOperation&) = delete;
     // Breaks the link of a step in another document to this one.

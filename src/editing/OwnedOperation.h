@@ -26,7 +26,7 @@ struct TSelectionSnapshot
 class TOwnedOperation
 {
 public:
-    TOwnedOperation(TDoc& doc, uint8_t undoName)
+    TOwnedOperation(TDoc& doc, TUndoName undoName)
         : m_doc(doc), m_step(std::make_unique<TOperation>(doc, undoName))
     {
         BeginSensitiveOperation(&doc);

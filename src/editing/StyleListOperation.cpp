@@ -126,7 +126,7 @@ void TFormatStyleListOperation::Redo()
             m_nested->Redo();
         return;
     }
-    m_nested = std::make_unique<TOperation>(Doc, 8);
+    m_nested = std::make_unique<TOperation>(Doc, unFormatDocumentStyles);
     Doc.BeginOperation(m_nested.get());
     try {
         if (!m_info->KeptStyles.empty() || !m_info->ReapplyStyles.empty())

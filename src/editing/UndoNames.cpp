@@ -3,74 +3,27 @@
 namespace {
 
 constexpr const char* Names[UndoNameCount] = {
-    "operation",
-    "change page settings",
-    "save selection to file",
-    "save picture to file",
-    "shrink page count",
-    "format paragraph",
-    "format tabs",
-    "apply style",
-    "format document styles",
-    "font format",
-    "format brush",
-    "highlight",
-    "font color",
-    "paste",
-    "paste all formatting",
-    "text input",
-    "insert symbol",
-    "insert picture",
-    "insert file",
-    "insert function",
-    "delete text",
-    "Drag & Drop",
-    "replace text",
-    "Find/Replace",
-    "join paragraphs",
-    "split paragraphs",
-    "sort paragraphs",
-    "update style",
-    "convert between keyboard layouts",
-    "upper case",
-    "lower case",
-    "invert case",
-    "change case (sentence)",
-    "change case (heading)",
-    "change font character set",
-    "calculate expression",
-    "format picture",
-    "apply document template",
-    "spellcheck",
-    "change language",
-    "change default language",
-    "AutoCorrect",
-    "format sections",
-    "format bookmarks",
-    "format hyperlinks",
-    "deactivate hyperlinks",
-    "Table Of Contents",
-    "insert field",
-    "remove fields",
-    "update fields",
-    "change section break",
-    "Header and Footer",
-    "Same as Previous",
-    "Page Numbers",
-    "Envelope",
-    "Add to Clip Library",
-    "Insert Clip",
-    "Hyphenation",
-    "Lists",
-    "move paragraphs",
-    "footnotes/endnotes",
-    "thesaurus",
-    "format table",
-    "change document properties",
-    "index",
-    "lock/unlock selection",
-    "horizontal line",
+#define UNDO_NAME(index, name, text) text,
+#include "editing/UndoNames.def"
+#undef UNDO_NAME
 };
+
+// The text table is indexed by the enum: the list must give each entry its own place.
+constexpr int32_t Indexes[UndoNameCount] = {
+#define UNDO_NAME(index, name, text) index,
+#include "editing/UndoNames.def"
+#undef UNDO_NAME
+};
+
+constexpr bool IndexesAreDenseAndInOrder()
+{
+    for (int32_t i = 0; i < UndoNameCount; ++i) {
+        if (Indexes[i] != i)
+            return false;
+    }
+    return true;
+}
+static_assert(IndexesAreDenseAndInOrder());
 
 } // namespace
 

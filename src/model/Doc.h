@@ -1,5 +1,6 @@
 #pragma once
 
+#include "editing/UndoNames.h"
 #include "foundation/DateTime.h"
 #include "layout/CharFormatCache.h"
 #include "model/AutoList.h"
@@ -763,11 +764,16 @@ public:
     // --- Language tools (language/SpellcheckManager.cpp) -------------------------------
     uint8_t SpellState { 0 }; // background spell checking; 1 not started yet
 
-    // --- Operations and undo (editing/OperationDispatcher.cpp, editing/Operation.cpp,
-    //     editing/UndoHistory.cpp, editing/FinishOperation.cpp) -------------------------
-    // Runs the editing method of an operation code with its arguments as one undoable
-    // step, re-lays out the document and records the step. Each argument points at the
-    // value or object the code's method takes.
+    // --- Operations and undo (editing/OperationDispatcher.cpp, OperationDecoding.cpp,
+    //     editing/Operation.cpp, editing/UndoHistory.cpp, editing/FinishOperation.cpp) --
+    // Runs the editing method of an operation as one undoable step, re-lays out the
+    // document and records the step. The request is the operation's record from
+    // editing/OperationRequests.h, which names its code.
+    template <class TRequest>
+    void Perform(const TRequest& request);
+    // The same for the command system and stored macros: the operation by its code, each
+    // argument a pointer at the value or object the code's record takes. A missing one
+    // throws std::invalid_argument; a code outside the list records nothing.
     void PerformOperation(uint8_t code, std::span<void* const> arguments);
     // Records a change in the open operation; freed at once when none is open or the
     // open one does not record.
@@ -779,8 +785,8 @@ public:
     // Appends a finished step to the history, dropping the redo tail; an empty step is
     // freed.
     void PushOperation(std::unique_ptr<TOperation> operation);
-    // The last step of the history; nullptr when empty. After a PerformOperation that
-    // set flag 111 it is the step that call recorded.
+    // The last step of the history; nullptr when empty. After a Perform that set flag 111
+    // it is the step that call recorded.
     TOperation* LastStep() const;
     bool IsCurrentUndoStep(const TOperation& step) const;
     bool IsCurrentRedoStep(const TOperation& step) const;
@@ -816,8 +822,8 @@ public:
     int32_t BackupMarker { NoMarker };
     TOperation* OpenOperation { nullptr };
     std::vector<TOperation*> OpenOperations;
-    // The undo-name index the next dispatched step gets; 255 none.
-    uint8_t UndoNameOverride { 255 };
+    // The undo-name index the next dispatched step gets, or NoUndoNameOverride.
+    uint8_t UndoNameOverride { NoUndoNameOverride };
 
 private:
     void FinishHistoryRun(const TOperation* last, bool updateNow);
@@ -899,8 +905,9 @@ public:
     // Recomputes the results of the fields of the types in the fragment's ranges (or
     // the range), each change a recorded step.
     void UpdateFieldResults(TCompoundFragment* fragment, TTextRange& range, TFieldTypeSet& types);
-    void ChangeFieldFormats(void* fields, uint8_t kind, void* format);
-    void ToggleSelectionLock(void* lock);
+    void ChangeFieldFormats(const std::vector<TField*>* fields, uint8_t kind,
+                            const std::vector<std::u16string>* switches);
+    void ToggleSelectionLock(const std::vector<TField*>* unlock);
 
     // --- Objects and pictures (model/DocObject*.cpp, model/Pictures.cpp) ---------------
     // Registers an object with the document (it becomes the owner); a loaded picture

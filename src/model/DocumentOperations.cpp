@@ -128,16 +128,15 @@ TField* TDoc::InsertFieldOfType(uint8_t typeCode, const std::u16string& instruct
     return field;
 }
 
-// Gives fields (a std::vector<TField*>) a new type with their own switches (a
-// std::vector<std::u16string>, one entry per field) and recomputes their results.
-void TDoc::ChangeFieldFormats(void* fields, uint8_t kind, void* format)
+// Gives fields a new type with their own switches (one entry per field) and recomputes
+// their results.
+void TDoc::ChangeFieldFormats(const std::vector<TField*>* fields, uint8_t kind,
+                              const std::vector<std::u16string>* switches)
 {
     if (!fields)
         return;
-    const auto& list = *static_cast<const std::vector<TField*>*>(fields);
-    const auto* switches = static_cast<const std::vector<std::u16string>*>(format);
-    for (size_t i = list.size(); i-- > 0;) {
-        TField* field = list[i];
+    for (size_t i = fields->size(); i-- > 0;) {
+        TField* field = (*fields)[i];
         if (!field)
             continue;
         const std::u16string tail =
@@ -153,12 +152,12 @@ void TDoc::ChangeFieldFormats(void* fields, uint8_t kind, void* format)
     }
 }
 
-// Unlocks the listed locked fragments (a std::vector<TField*>), or without a list locks
-// every selected range that is not locked already.
-void TDoc::ToggleSelectionLock(void* lock)
+// Unlocks the listed locked fragments, or without a list locks every selected range that
+// is not locked already.
+void TDoc::ToggleSelectionLock(const std::vector<TField*>* unlock)
 {
-    if (lock) {
-        for (TField* field : *static_cast<const std::vector<TField*>*>(lock)) {
+    if (unlock) {
+        for (TField* field : *unlock) {
             if (field && field->Kind == fkLockedFragment)
                 DeleteField(field);
         }

@@ -1,3 +1,4 @@
+#include "editing/OperationRequests.h"
 #include "model/CompoundFragment.h"
 #include "model/Doc.h"
 #include "model/Field.h"
@@ -34,8 +35,7 @@ void TDoc::UpdateFields(const TCompoundFragment* set, const TTextRange* range)
     whole.End.Offset = std::max(0, Par(whole.End.Paragraph)->Length() - 1);
     TTextRange target = range ? *range : set ? set->Item(0) : whole;
     TFieldTypeSet types = AutoUpdatedFieldTypes();
-    void* arguments[] = { ranges, &target, &types };
-    PerformOperation(42, arguments);
+    Perform(TUpdateFieldResultsRequest { .Fragment = ranges, .Range = target, .Types = types });
     PaginateAll();
 }
 

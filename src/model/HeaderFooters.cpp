@@ -10,6 +10,7 @@
 #include "editing/InsDelOperation.h"
 #include "editing/InsertMemoryFormat.h"
 #include "editing/OwnedOperation.h"
+#include "editing/UndoNames.h"
 #include "model/PushedFlags.h"
 #include "foundation/Memory.h"
 #include "foundation/MessageDialog.h"
@@ -31,7 +32,6 @@
 
 namespace {
 
-constexpr uint8_t HeaderAndFooterUndoName = 51;
 constexpr int32_t HeaderStyleType = 31;
 constexpr int32_t FooterStyleType = 32;
 constexpr int32_t OptionalSameAsPrevious = 20;
@@ -156,7 +156,7 @@ void CreateMissingContainers(TDoc& doc)
 {
     TSection& first = *doc.SectionOfParagraph(0);
     const TSelectionSnapshot saved(doc);
-    TOwnedOperation operation(doc, HeaderAndFooterUndoName);
+    TOwnedOperation operation(doc, unHeaderAndFooter);
     EnsureHeaderFooterStyles(doc);
     std::array<TField*, HeaderFooterSlotCount> slots = first.HeadersFooters;
     bool created = false;

@@ -1,5 +1,6 @@
 #include "editing/EditingFlags.h"
 #include "editing/ListSubOperations.h"
+#include "editing/OperationRequests.h"
 #include "model/PushedFlags.h"
 #include "editing/StyleListOperation.h"
 #include "foundation/Memory.h"
@@ -686,6 +687,5 @@ void TDoc::EditStyleListFormat(int32_t style)
     changed.ParDiffs[TParAttr::List] = chosen ? chosen->Id : 0;
     changed.ParDiffs[TParAttr::ListLevel] =
         chosen ? std::clamp(request.Level, 0, ListLevelCount - 1) : NotSet;
-    void* arguments[] = { &info };
-    PerformOperation(10, arguments);
+    Perform(TFormatStyleListRequest { .Info = info });
 }

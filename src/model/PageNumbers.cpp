@@ -1,6 +1,7 @@
 #include "commands/CommandManager.h"
 #include "editing/HeaderFooterSubOperations.h"
 #include "editing/OwnedOperation.h"
+#include "editing/UndoNames.h"
 #include "foundation/MessageDialog.h"
 #include "layout/Page.h"
 #include "model/Doc.h"
@@ -18,8 +19,6 @@
 #include <vector>
 
 namespace {
-
-constexpr uint8_t PageNumbersUndoName = 53;
 
 TPageNumbersDialog& RegisteredDialog()
 {
@@ -109,7 +108,7 @@ TTextRange SectionRange(TDoc& doc, const TSection& section)
 void ChangeFirstSectionPages(TDoc& doc, const TPageNumbersOptions& options, bool joined)
 {
     const TSelectionSnapshot saved(doc);
-    TOwnedOperation operation(doc, PageNumbersUndoName);
+    TOwnedOperation operation(doc, unPageNumbers);
     operation.Step().Join = joined ? 1 : 0;
     TSection& first = *doc.SectionOfParagraph(0);
     TPageParams params = first.PageParams;
@@ -191,7 +190,7 @@ void FillContainers(TDoc& doc, const TPageNumbersOptions& options, bool joined)
 {
     const bool headers = options.Position == TPageNumbersOptions::ppTop;
     const TSelectionSnapshot saved(doc);
-    TOwnedOperation operation(doc, PageNumbersUndoName);
+    TOwnedOperation operation(doc, unPageNumbers);
     operation.Step().Join = joined ? 1 : 0;
     for (TField* container : OwnContainers(doc, headers))
         EmptyContainer(doc, *container);
@@ -258,7 +257,7 @@ void TDoc::InsertPageNumbers()
     }
     const bool joined = GetUndoStamp() != stamp;
     if (joined && LastStep())
-        LastStep()->UndoName = PageNumbersUndoName;
+        LastStep()->UndoName = unPageNumbers;
 
     ChangeFirstSectionPages(*this, options, joined);
     EditKind(*this, headers);

@@ -3,6 +3,7 @@
 #include "commands/MainFormServices.h"
 #include "documents/DocDispatcher.h"
 #include "editing/ObjectSubOperations.h"
+#include "editing/OperationRequests.h"
 #include "foundation/Memory.h"
 #include "foundation/MessageDialog.h"
 #include "foundation/MulDiv.h"
@@ -41,8 +42,6 @@ namespace {
 constexpr uint8_t PngSignature[8] = { 137, 80, 78, 71, 13, 10, 26, 10 };
 // Pictures whose header claims more pixels a side are decoded, not taken on trust.
 constexpr uint32_t MaxTrustedPngSide = 1u << 16;
-constexpr uint8_t UndoNamePaste = 13;
-constexpr uint8_t OperationInsertMemoryAtCaret = 12;
 
 bool HasPngSignature(const TPictureSource& source)
 {
@@ -292,12 +291,9 @@ void TDoc::InsertPictureFile(const std::string& path, int32_t flags)
         return;
     TMemory memory;
     AppendObjectItem(memory, tkPicture, picture->Id);
-    int32_t paragraphEnds = 0;
-    uint16_t insertFlags = 0;
-    void* arguments[] = { &memory, &paragraphEnds, &insertFlags };
-    UndoNameOverride = UndoNamePaste;
-    PerformOperation(OperationInsertMemoryAtCaret, arguments);
-    UndoNameOverride = 255;
+    UndoNameOverride = unPaste;
+    Perform(TInsertMemoryAtCaretRequest { .Memory = memory });
+    UndoNameOverride = NoUndoNameOverride;
 }
 
 void TDoc::GetRoomAtCaret(int32_t& width, int32_t& height)

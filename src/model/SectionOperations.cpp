@@ -11,7 +11,7 @@
 
 namespace {
 
-void Perform(TDoc& doc, std::unique_ptr<TSubOperation> step)
+void RedoAndRecord(TDoc& doc, std::unique_ptr<TSubOperation> step)
 {
     step->Redo();
     doc.AddSubOperation(std::move(step));
@@ -42,7 +42,7 @@ void RemoveSectionBreak(TDoc& doc, int32_t paragraph)
 
 void TDoc::ChangeSectionFormat(const TTextRange& range, const TSectionFormat& request)
 {
-    Perform(*this, std::make_unique<TFormatSectOperation>(*this, request, range));
+    RedoAndRecord(*this, std::make_unique<TFormatSectOperation>(*this, request, range));
     KeepCaretAndSelection(*this);
 }
 
@@ -53,7 +53,7 @@ void TDoc::ChangeSectionBreak(int32_t paragraph, uint8_t kind)
         return;
     if (SectionOfParagraph(paragraph)->Format.BreakKind == kind)
         return;
-    Perform(*this, std::make_unique<TChangeSectBreakOperation>(*this, paragraph, kind));
+    RedoAndRecord(*this, std::make_unique<TChangeSectBreakOperation>(*this, paragraph, kind));
     GetPostActions().Caret = Caret;
     GetPostActions().Selection->Clear();
 }
@@ -69,12 +69,12 @@ void TDoc::AssignSectionFormat(TSection& target, TSection& source)
         !EndsWithSectionBreak(*this, earlier.LastParagraph))
         return;
     const int32_t breakParagraph = earlier.LastParagraph;
-    Perform(*this, std::make_unique<TAssignSectOperation>(*this, target, source));
+    RedoAndRecord(*this, std::make_unique<TAssignSectOperation>(*this, target, source));
     RemoveSectionBreak(*this, breakParagraph);
 }
 
 void TDoc::ChangeDocumentProperties(const TDocProps& properties)
 {
-    Perform(*this, std::make_unique<TChangeDocPropsOperation>(*this, properties));
+    RedoAndRecord(*this, std::make_unique<TChangeDocPropsOperation>(*this, properties));
     KeepCaretAndSelection(*this);
 }

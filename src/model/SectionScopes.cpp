@@ -314,15 +314,15 @@ void ApplyToRange(TDoc& doc, TOperation& operation, const TTextRange& range,
     TPushedFlags typing(doc, { dfTypingFormatSet }, TPushedFlags::TValue::Off);
     switch (kind) {
     case skSectionFormat:
-        operation.UndoName = 42;
+        operation.UndoName = unFormatSections;
         doc.ChangeSectionFormat(range, settings.Format);
         break;
     case skNotes:
-        operation.UndoName = 60;
+        operation.UndoName = unNotes;
         doc.FormatNotes(range, settings.Footnotes, settings.NoteMarkFormats, settings.Endnotes);
         break;
     case skPageSetup:
-        operation.UndoName = 1;
+        operation.UndoName = unChangePageSettings;
         doc.ChangePageSettings(settings.PageParams, range);
         break;
     default:
@@ -382,7 +382,7 @@ TTextRange ExtendRangeToSections(TDoc& doc, const TTextRange& range)
 bool TDoc::ApplySectionSettings(int32_t scope, const TTextRange* range,
                                 const TSectionSettings& settings, int32_t kind)
 {
-    TOwnedOperation open(*this, 42);
+    TOwnedOperation open(*this, unFormatSections);
     TPooledFragment selection(NewFragment());
     selection->CopyRanges(*Selection);
     if (scope == atSelectedText && !range) {

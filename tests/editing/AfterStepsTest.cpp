@@ -1,5 +1,6 @@
 #include "OperationTestSupport.h"
 #include "editing/IndexBuilder.h"
+#include "editing/OperationRequests.h"
 #include "foundation/MessageDialog.h"
 #include "model/Doc.h"
 #include "model/Field.h"
@@ -47,9 +48,7 @@ protected:
 
     void Sort(int32_t first, int32_t last)
     {
-        uint8_t order = 0;
-        void* arguments[] = { &first, &last, &order };
-        doc.PerformOperation(21, arguments);
+        doc.Perform(TSortParagraphsRequest { .First = first, .Last = last, .Order = 0 });
     }
 
     TRecordingMainForm mainForm;
@@ -128,9 +127,8 @@ TEST_F(AfterStepsTest, TheIndexIsRebuiltWhileItsEntriesMoveButNotForEver)
         builds = 0;
         viewModes.clear();
         doc.FreeHistory();
-        std::u16string instruction = u"INDEX \\c 2";
-        void* arguments[] = { &instruction };
-        doc.PerformOperation(81, arguments);
+        const std::u16string instruction = u"INDEX \\c 2";
+        doc.Perform(TGenerateIndexRequest { .Instruction = instruction });
         EXPECT_EQ(builds, c.Builds);
         EXPECT_EQ(viewModes, std::vector<uint8_t>(static_cast<size_t>(c.Builds), 0));
         EXPECT_EQ(doc.ViewMode, 1);
@@ -150,9 +148,8 @@ TEST_F(AfterStepsTest, AFailingIndexBuildLeavesThePageView)
     SetIndexBuilderStandIn([](TDoc&, const std::u16string&, const std::vector<TIndexEntryPage>&) {
         throw std::runtime_error("build failed");
     });
-    std::u16string instruction = u"INDEX";
-    void* arguments[] = { &instruction };
-    EXPECT_ANY_THROW(doc.PerformOperation(81, arguments));
+    const std::u16string instruction = u"INDEX";
+    EXPECT_ANY_THROW(doc.Perform(TGenerateIndexRequest { .Instruction = instruction }));
     EXPECT_EQ(doc.ViewMode, 2);
     EXPECT_FALSE(doc.Flag(dfTemporaryView));
     EXPECT_EQ(doc.FlagDepth(), depth);

@@ -1,6 +1,7 @@
 #include "model/Bookmarks.h"
 
 #include "EditingTestSupport.h"
+#include "editing/OperationRequests.h"
 #include "foundation/CodePages.h"
 
 #include <string>
@@ -11,12 +12,10 @@ namespace {
 class BookmarksTest : public EditingTest
 {
 protected:
-    // Code 29 over the current selection.
+    // Over the current selection.
     void InsertBookmark(const std::u16string& name)
     {
-        std::u16string argument = name;
-        void* arguments[] = { &argument };
-        doc.PerformOperation(29, arguments);
+        doc.Perform(TInsertBookmarkRequest { .Name = name });
     }
 
     void SelectRanges(std::initializer_list<TTextRange> ranges)
@@ -129,9 +128,7 @@ TEST_F(BookmarksTest, DeletionByNameIsUndone)
     Select(0, 0, 0, 5);
     InsertBookmark(u"First");
     const std::string withBookmark = Streams();
-    std::u16string name = u"FIRST";
-    void* arguments[] = { &name };
-    doc.PerformOperation(30, arguments);
+    doc.Perform(TDeleteBookmarkRequest { .Name = u"FIRST" });
     EXPECT_TRUE(Bookmarks().empty());
     doc.Undo(true);
     EXPECT_EQ(Streams(), withBookmark);
@@ -174,9 +171,7 @@ TEST_F(BookmarksTest, IndexEntriesGoToRangeStarts)
 {
     Paragraphs({ "apple pie", "plum" });
     SelectRanges({ { At(0, 6), At(0, 9) }, { At(1, 0), At(1, 4) } });
-    std::u16string instruction = u"XE \"fruit\"";
-    void* arguments[] = { &instruction };
-    doc.PerformOperation(31, arguments);
+    doc.Perform(TInsertIndexEntriesRequest { .Instruction = u"XE \"fruit\"" });
     EXPECT_EQ(IndexEntries(),
               (std::vector<std::string> { "0:6 XE \"fruit\"", "1:0 XE \"fruit\"" }));
 }
@@ -198,8 +193,7 @@ TEST_F(BookmarksTest, AutoMarkTakesTheFirstWholeWordOfEachParagraph)
 
     std::vector<std::u16string> words { u"cat", u"dog" };
     std::vector<std::u16string> entries { u"XE \"cat\"", u"XE \"dog\"" };
-    void* arguments[] = { &words, &entries };
-    doc.PerformOperation(32, arguments);
+    doc.Perform(TAutoMarkIndexEntriesRequest { .Words = words, .Entries = entries });
     // "catalog" and "cats" are no whole words; a hyphen ends one.
     EXPECT_EQ(IndexEntries(),
               (std::vector<std::string> { "0:16 XE \"cat\"", "1:0 XE \"cat\"", "3:3 XE \"cat\"",
@@ -221,8 +215,7 @@ TEST_F(BookmarksTest, AutoMarkLeavesTablesOfContentsAlone)
     doc.SetFlag(dfFieldListDirty, true);
     std::vector<std::u16string> words { u"cat" };
     std::vector<std::u16string> entries { u"XE \"cat\"" };
-    void* arguments[] = { &words, &entries };
-    doc.PerformOperation(32, arguments);
+    doc.Perform(TAutoMarkIndexEntriesRequest { .Words = words, .Entries = entries });
     EXPECT_EQ(IndexEntries(), std::vector<std::string> { "1:0 XE \"cat\"" });
 }
 

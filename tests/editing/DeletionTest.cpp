@@ -1,4 +1,5 @@
 #include "EditingTestSupport.h"
+#include "editing/OperationRequests.h"
 
 #include <memory>
 #include <string>
@@ -298,7 +299,7 @@ TEST_F(MultipleSelectionTest, DeletingTakesEveryRange)
 TEST_F(MultipleSelectionTest, OvertypeStartMarksEveryPlaceAndDeletesTheRanges)
 {
     const std::string before = Streams();
-    doc.PerformOperation(84, {});
+    doc.Perform(TOvertypeMultipleSelectionRequest {});
     ASSERT_TRUE(doc.Flag(dfStepRecorded));
     EXPECT_EQ(Text(), "acdf|gj");
     EXPECT_TRUE(doc.Flag(dfMultiSelectionOvertype));

@@ -2,6 +2,7 @@
 
 #include "OperationTestSupport.h"
 #include "editing/Operation.h"
+#include "editing/OperationRequests.h"
 #include "foundation/Memory.h"
 #include "foundation/Options.h"
 #include "layout/ParagraphLayout.h"
@@ -102,16 +103,14 @@ protected:
                    : (flags & static_cast<uint16_t>(~TEditOptions::efGroupUndo));
     }
 
-    // Code 13, one character per operation as the keyboard sends them; the steps are
+    // Typing, one character per operation as the keyboard sends them; the steps are
     // marked as typing or space the way the document window marks them.
     void Type(const std::string& text)
     {
         for (char c : text) {
             TMemory memory;
             memory.AppendByte(static_cast<uint8_t>(c));
-            uint16_t flags = 0;
-            void* arguments[] = { &memory, &flags };
-            doc.PerformOperation(13, arguments);
+            doc.Perform(TInsertAtCaretRequest { .Text = memory, .Flags = 0 });
             if (!doc.Flag(dfStepRecorded))
                 continue;
             doc.LastStep()->Typing = c != ' ';
@@ -119,22 +118,22 @@ protected:
         }
     }
 
-    // Code 16 over a range, or over the fragment's ranges.
+    // Deletion of a range, or of the fragment's ranges.
     void Delete(TTextPosition start, TTextPosition end, uint16_t flags = 0,
                 TCompoundFragment* fragment = nullptr)
     {
-        void* arguments[] = { fragment, &start, &end, &flags };
-        doc.PerformOperation(16, arguments);
+        doc.Perform(TDeleteRangeRequest {
+            .Fragment = fragment, .Start = start, .End = end, .Flags = flags });
     }
 
-    // Code 17.
+    // Replacement of a range by the text.
     void Replace(TTextPosition start, TTextPosition end, const std::string& text,
                  uint16_t flags = 0)
     {
         TMemory memory;
         memory.AppendString(text);
-        void* arguments[] = { &start, &end, &memory, &flags };
-        doc.PerformOperation(17, arguments);
+        doc.Perform(
+            TReplaceRangeRequest { .Start = start, .End = end, .Text = memory, .Flags = flags });
     }
 
     static TTextPosition At(int32_t paragraph, int32_t offset)

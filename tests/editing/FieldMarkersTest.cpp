@@ -1,5 +1,6 @@
 #include "EditingTestSupport.h"
 #include "editing/FieldSubOperations.h"
+#include "editing/OperationRequests.h"
 
 #include <climits>
 
@@ -156,10 +157,7 @@ TEST_F(FieldMarkersTest, NewFieldGoesAroundItsPlaceholderBehindTheMarkersThere)
     doc.SetFlag(dfFieldListDirty, true);
     const std::string fresh = Streams();
     PlaceCaret(1, 1);
-    uint8_t type = 33;
-    std::u16string argument = u"\\* Arabic";
-    void* arguments[] = { &type, &argument };
-    doc.PerformOperation(41, arguments);
+    doc.Perform(TInsertFieldOfTypeRequest { .TypeCode = 33, .Instruction = u"\\* Arabic" });
 
     // The placeholder has become the field's computed result, the page number.
     EXPECT_EQ(Text(), "abcdef|g1h");
@@ -184,16 +182,14 @@ TEST_F(FieldMarkersTest, InsertingAndDeletingAFieldRoundTrips)
     TField* empty = NewField(fkField, 31, u"DATE");
     const std::string fresh = Streams();
     PlaceCaret(0, 1);
-    void* insert[] = { empty };
-    doc.PerformOperation(40, insert);
+    doc.Perform(TInsertFieldRequest { .Field = *empty });
     const std::string inserted = Streams();
     EXPECT_EQ(RangeOf(empty), "0:1-0:1");
     EXPECT_EQ(RangeOf(link), "0:2-0:4");
     ExpectUndoRedo(fresh);
 
     std::vector<TField*> fields { empty, link };
-    void* remove[] = { &fields };
-    doc.PerformOperation(43, remove);
+    doc.Perform(TDeleteFieldsRequest { .Fields = fields });
     EXPECT_EQ(Streams().find("<30:"), std::string::npos);
     EXPECT_EQ(RangeOf(link), "gone");
     EXPECT_EQ(Text(), "abcdef|gh");
@@ -204,7 +200,7 @@ TEST_F(FieldMarkersTest, LockingSelectedRangesAndUnlockingThem)
 {
     const std::string fresh = Streams();
     Select(0, 1, 1, 1);
-    doc.PerformOperation(82, std::span<void* const>(std::array<void*, 1> { nullptr }));
+    doc.Perform(TToggleSelectionLockRequest {});
     doc.UpdateFieldList();
     ASSERT_EQ(doc.LockedFields.size(), 1u);
     TField* locked = doc.LockedFields[0];
@@ -216,12 +212,11 @@ TEST_F(FieldMarkersTest, LockingSelectedRangesAndUnlockingThem)
     // Locking the same range again adds nothing.
     const std::string lockedStreams = Streams();
     Select(0, 1, 1, 1);
-    doc.PerformOperation(82, std::span<void* const>(std::array<void*, 1> { nullptr }));
+    doc.Perform(TToggleSelectionLockRequest {});
     EXPECT_EQ(Streams(), lockedStreams);
 
     std::vector<TField*> unlock { locked };
-    void* arguments[] = { &unlock };
-    doc.PerformOperation(82, arguments);
+    doc.Perform(TToggleSelectionLockRequest { .Unlock = &unlock });
     EXPECT_EQ(Streams(), fresh);
     EXPECT_EQ(RangeOf(locked), "gone");
     ExpectUndoRedo(lockedStreams);
@@ -229,9 +224,7 @@ TEST_F(FieldMarkersTest, LockingSelectedRangesAndUnlockingThem)
 
 TEST_F(FieldMarkersTest, EditingAnInstructionIsUndone)
 {
-    std::u16string code = u"HYPERLINK \"y\"";
-    void* arguments[] = { link, &code };
-    doc.PerformOperation(33, arguments);
+    doc.Perform(TEditFieldCodeRequest { .Field = *link, .Instruction = u"HYPERLINK \"y\"" });
     EXPECT_EQ(link->Instruction, u"HYPERLINK \"y\"");
     doc.Undo(true);
     EXPECT_EQ(link->Instruction, u"HYPERLINK \"x\"");

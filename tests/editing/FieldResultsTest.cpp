@@ -1,6 +1,7 @@
 #include "model/FieldResults.h"
 
 #include "EditingTestSupport.h"
+#include "editing/OperationRequests.h"
 #include "foundation/DateFormatting.h"
 #include "model/NumberTexts.h"
 
@@ -36,15 +37,14 @@ protected:
         return field;
     }
 
-    // Code 42 over the main text for the types (all computable ones when empty).
+    // Field update over the main text for the types (all computable ones when empty).
     void UpdateAll(TFieldTypeSet types = {})
     {
         if (types.none())
             types = AutoUpdatedFieldTypes();
         TTextRange range { At(0, 0), At(doc.StoryLast(siMainText), 0) };
         range.End.Offset = doc.Par(range.End.Paragraph)->Length() - 1;
-        void* arguments[] = { nullptr, &range, &types };
-        doc.PerformOperation(42, arguments);
+        doc.Perform(TUpdateFieldResultsRequest { .Range = range, .Types = types });
     }
 
     std::string ResultOf(TField* field)

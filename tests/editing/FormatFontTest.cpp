@@ -1,4 +1,5 @@
 #include "EditingTestSupport.h"
+#include "editing/OperationRequests.h"
 #include "model/FontManager.h"
 #include "platform/Fonts.h"
 
@@ -9,12 +10,13 @@ namespace {
 class FormatFontTest : public EditingTest
 {
 protected:
-    // Code 2 over the range, or over the selection when no range is given.
+    // Over the range, or over the selection when no range is given.
     void Format(const TCharFormat& format, const TTextRange* range = nullptr, uint8_t flags = 0)
     {
-        void* arguments[] = { range ? nullptr : doc.Selection.get(), const_cast<TTextRange*>(range),
-                              const_cast<TCharFormat*>(&format), &flags };
-        doc.PerformOperation(2, arguments);
+        doc.Perform(TFormatFontRequest { .Fragment = range ? nullptr : doc.Selection.get(),
+                                         .Range = range,
+                                         .Format = format,
+                                         .Flags = flags });
     }
 
     static TCharFormat With(std::initializer_list<std::pair<TCharAttr, int32_t>> values)
@@ -199,8 +201,7 @@ class FormatParagraphsTest : public EditingTest
 protected:
     void Format(const TParFormat& format)
     {
-        void* arguments[] = { doc.Selection.get(), nullptr, const_cast<TParFormat*>(&format) };
-        doc.PerformOperation(1, arguments);
+        doc.Perform(TFormatParagraphsRequest { .Fragment = doc.Selection.get(), .Format = format });
     }
 };
 

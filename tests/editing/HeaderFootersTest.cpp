@@ -1,6 +1,8 @@
 #include "model/HeaderFooters.h"
 
 #include "EditingTestSupport.h"
+#include "editing/OperationRequests.h"
+#include "editing/UndoNames.h"
 #include "foundation/MessageDialog.h"
 #include "layout/Page.h"
 #include "model/PageNumbersDialog.h"
@@ -74,12 +76,7 @@ protected:
         doc.ToggleHeaderFooterEdit(nullptr, 0, none);
     }
 
-    void SameAsPrevious()
-    {
-        uint8_t unused = 0;
-        void* arguments[] = { &unused };
-        doc.PerformOperation(45, arguments);
-    }
+    void SameAsPrevious() { doc.Perform(THeadersFootersSameAsPreviousRequest {}); }
 
     std::string ContainerText(TField* container)
     {
@@ -119,7 +116,7 @@ TEST_F(HeaderFootersTest, EnteringCreatesTheFirstSectionsContainersAsOneUndoable
         EXPECT_EQ(second->HeadersFooters[static_cast<size_t>(slot)], nullptr);
     }
     ASSERT_EQ(doc.History.size(), 1u);
-    EXPECT_EQ(doc.LastStep()->UndoName, 51);
+    EXPECT_EQ(doc.LastStep()->UndoName, unHeaderAndFooter);
     EXPECT_EQ(doc.EditedHeaderFooter, first->HeadersFooters[hfHeader]);
     EXPECT_EQ(doc.StoryOfParagraph(doc.Caret.Paragraph), siHeadersFooters);
 
@@ -167,7 +164,7 @@ TEST_F(HeaderFootersTest, LinkingDeletesTheSectionsOwnContainerAndEditsThePrevio
         TField* inherited = first->HeadersFooters[static_cast<size_t>(c.Slot)];
         EXPECT_EQ(doc.EditedHeaderFooter, inherited);
         EXPECT_TRUE(PositionInRangeInclusive(doc.Caret, doc.GetFieldRange(inherited)));
-        EXPECT_EQ(doc.LastStep()->UndoName, 52);
+        EXPECT_EQ(doc.LastStep()->UndoName, unSameAsPrevious);
     }
     EXPECT_EQ(doc.StoryCounts[siHeadersFooters], 6);
     for (TField* container : first->HeadersFooters)
@@ -262,12 +259,11 @@ TEST_F(HeaderFootersTest, PageNumberFormatOfTheCaretsSectionIsUndone)
     PlaceCaret(1, 0);
     const TPageNumbering before { second->PageNumberFormat, second->PageNumberStart };
     TPageNumbering numbering { pnUpperRoman, 5 };
-    void* arguments[] = { &numbering };
-    doc.PerformOperation(48, arguments);
+    doc.Perform(TFormatPageNumbersRequest { .Numbering = numbering });
     EXPECT_EQ(second->PageNumberFormat, pnUpperRoman);
     EXPECT_EQ(second->PageNumberStart, 5);
     EXPECT_EQ(first->PageNumberStart, before.Start);
-    EXPECT_EQ(doc.LastStep()->UndoName, 53);
+    EXPECT_EQ(doc.LastStep()->UndoName, unPageNumbers);
 
     doc.Undo(true);
     EXPECT_EQ(second->PageNumberFormat, before.Format);

@@ -1,6 +1,7 @@
 #include "model/Hyperlinks.h"
 
 #include "EditingTestSupport.h"
+#include "editing/OperationRequests.h"
 #include "foundation/MessageDialog.h"
 #include "platform/LinkOpener.h"
 #include "support/LinkTestDoubles.h"
@@ -97,12 +98,9 @@ protected:
         return value;
     }
 
-    void Perform(uint8_t code) { doc.PerformOperation(code, {}); }
-
     void InsertHyperlink(std::u16string instruction, std::u16string display)
     {
-        void* arguments[] = { &instruction, &display };
-        doc.PerformOperation(36, arguments);
+        doc.Perform(TInsertHyperlinkRequest { .Instruction = instruction, .DisplayText = display });
     }
 
     struct TPending
@@ -156,7 +154,7 @@ TEST_F(HyperlinksTest, RemovingKeepsTheTextInThePlainLook)
     InsertHyperlink(u"HYPERLINK \"http://example.org\"", u"");
     const std::string linked = Streams();
     PlaceCaret(0, 6);
-    Perform(34);
+    doc.Perform(TRemoveHyperlinkRequest {});
     EXPECT_EQ(LinkRanges(), "");
     EXPECT_EQ(Text(), "see the site now|second line|third");
     EXPECT_EQ(StreamAttr(0, 5, TCharAttr::Underline), 0);
@@ -171,7 +169,7 @@ TEST_F(HyperlinksTest, DeactivationRemovesEveryTouchedLinkAndKeepsTheSelection)
     AddLink(u"HYPERLINK \"http://b.org\"", 0, 8, 12);
     AddLink(u"HYPERLINK \"http://c.org\"", 1, 0, 6);
     Select(0, 2, 0, 10);
-    Perform(35);
+    doc.Perform(TDeactivateHyperlinksRequest {});
     EXPECT_EQ(LinkRanges(), "1:0-1:6");
     ASSERT_TRUE(doc.HasSelection());
     EXPECT_EQ(RangeText(doc.Selection->Item(0)), "0:2-0:10");
@@ -181,13 +179,13 @@ TEST_F(HyperlinksTest, ConversionShowsTheAddressInsideTheLink)
 {
     AddLink(u"HYPERLINK \"http://x.org\" \\l \"top\"", 0, 4, 12);
     PlaceCaret(0, 6);
-    Perform(37);
+    doc.Perform(TConvertHyperlinksToTextRequest {});
     EXPECT_EQ(Text(), "see http://x.org#top now|second line|third");
     EXPECT_EQ(LinkRanges(), "0:4-0:20");
 
     // Showing its address already: nothing to do.
     const int32_t stamp = doc.GetUndoStamp();
-    Perform(37);
+    doc.Perform(TConvertHyperlinksToTextRequest {});
     EXPECT_EQ(doc.GetUndoStamp(), stamp);
     doc.Undo(true);
     EXPECT_EQ(Text(), "see the site now|second line|third");
@@ -260,7 +258,7 @@ TEST_F(HyperlinksTest, HistoryLetsGoOfLinksThatAreFreed)
     doc.FollowHyperlink(link);
     ASSERT_TRUE(doc.NavigationHistoryHolds(link));
     PlaceCaret(0, 6);
-    Perform(34);
+    doc.Perform(TRemoveHyperlinkRequest {});
     // Deleted but still held by its undo step: skipped, and still there after undo.
     doc.NavigateBack();
     EXPECT_EQ(CaretText(), "0:6");

@@ -1,5 +1,6 @@
 #include "EditingTestSupport.h"
 #include "editing/ListSubOperations.h"
+#include "editing/OperationRequests.h"
 #include "foundation/MessageDialog.h"
 #include "model/AutoList.h"
 #include "model/ListFormatDialog.h"
@@ -16,13 +17,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-constexpr uint8_t opApplyList = 52;
-constexpr uint8_t opRemoveList = 53;
-constexpr uint8_t opDeleteList = 54;
-constexpr uint8_t opApplyListCopy = 55;
-constexpr uint8_t opStepListNumberSize = 58;
-constexpr uint8_t opChangeListFormat = 59;
 
 class ListOperationsTest : public EditingTest
 {
@@ -83,8 +77,6 @@ protected:
         Select(0, 0, last, doc.Par(last)->Length());
     }
 
-    void Run(uint8_t code, std::vector<void*> arguments) { doc.PerformOperation(code, arguments); }
-
     int32_t ListOf(int32_t paragraph) { return doc.Par(paragraph)->Format[TParAttr::List]; }
     int32_t LevelOf(int32_t paragraph) { return doc.Par(paragraph)->Format[TParAttr::ListLevel]; }
     int32_t Indent(int32_t paragraph, TParAttr attr) { return doc.Par(paragraph)->Format[attr]; }
@@ -127,7 +119,7 @@ TEST_F(ListOperationsTest, IndentStepsBecomeOutlineLevelsOfANineLevelList)
         const auto before = ListFormats();
         SelectAll();
 
-        Run(opApplyList, { &list });
+        doc.Perform(TApplyListRequest { .List = list });
 
         for (size_t i = 0; i < c.Indents.size(); ++i) {
             const auto p = static_cast<int32_t>(i);
@@ -168,7 +160,7 @@ TEST_F(ListOperationsTest, TypedLabelsGiveWayToTheListLabel)
         TAutoList& list = NewList(false);
         PlaceCaret(0, static_cast<int32_t>(c.Text.size()));
 
-        Run(opApplyList, { &list });
+        doc.Perform(TApplyListRequest { .List = list });
 
         EXPECT_EQ(ListOf(0), list.Id);
         EXPECT_EQ(Text(), c.After);
@@ -186,7 +178,7 @@ TEST_F(ListOperationsTest, SelectionFollowsTheRemovedLabel)
     TAutoList& list = NewList(false);
     Select(0, 9, 1, 8);
 
-    Run(opApplyList, { &list });
+    doc.Perform(TApplyListRequest { .List = list });
 
     EXPECT_EQ(Text(), "alpha beta|gamma");
     ASSERT_EQ(doc.Selection->Count(), 1);
@@ -200,7 +192,7 @@ TEST_F(ListOperationsTest, ApplyingSkipsEmptyParagraphsUnlessAllAreEmpty)
     Paragraphs({ "a", "", "b" });
     TAutoList& list = NewList(false);
     SelectAll();
-    Run(opApplyList, { &list });
+    doc.Perform(TApplyListRequest { .List = list });
     EXPECT_EQ(ListOf(0), list.Id);
     EXPECT_EQ(ListOf(1), 0);
     EXPECT_EQ(ListOf(2), list.Id);
@@ -208,7 +200,7 @@ TEST_F(ListOperationsTest, ApplyingSkipsEmptyParagraphsUnlessAllAreEmpty)
     Paragraphs({ "", "" });
     TAutoList& other = NewList(false);
     SelectAll();
-    Run(opApplyList, { &other });
+    doc.Perform(TApplyListRequest { .List = other });
     EXPECT_EQ(ListOf(0), other.Id);
     EXPECT_EQ(ListOf(1), other.Id);
 }
@@ -223,7 +215,7 @@ TEST_F(ListOperationsTest, NewParagraphsTakeTheIndentsTheListAlreadyUses)
     SetIndents(1, -200, 500);
     PlaceCaret(2, 0);
 
-    Run(opApplyList, { &list });
+    doc.Perform(TApplyListRequest { .List = list });
 
     EXPECT_EQ(ListOf(2), list.Id);
     EXPECT_EQ(Indent(2, TParAttr::FirstIndent), -200);
@@ -258,7 +250,7 @@ TEST_F(ListOperationsTest, RemovingAListTakesTheIndentsOfAnUnlistedNeighbour)
         const auto before = ListFormats();
         Select(2, 0, 3, 2);
 
-        Run(opRemoveList, {});
+        doc.Perform(TRemoveListRequest {});
 
         for (int32_t p : { 2, 3 }) {
             EXPECT_EQ(ListOf(p), 0);
@@ -298,9 +290,8 @@ TEST_F(ListOperationsTest, ListNumberSizeSteps)
         EXPECT_EQ(reported, c.Possible);
         EXPECT_EQ(list.Levels[0].CharFormat[TCharAttr::Size], c.Size) << "only asked";
 
-        uint8_t grow = c.Grow ? 1 : 0;
         bool possible = false;
-        Run(opStepListNumberSize, { &grow, &possible });
+        doc.Perform(TStepListNumberSizeRequest { .Grow = c.Grow, .Possible = possible });
         EXPECT_EQ(possible, c.Possible);
         EXPECT_EQ(list.Levels[0].CharFormat[TCharAttr::Size], c.Possible ? c.Expected : c.Size);
         if (!c.Possible) {
@@ -373,7 +364,7 @@ TEST_F(ListOperationsTest, AListCopyIsANewListThatLooksTheSame)
     const std::string streams = Streams();
     Select(2, 0, 3, 4);
 
-    Run(opApplyListCopy, { &list });
+    doc.Perform(TApplyListCopyRequest { .List = list });
 
     const int32_t copyId = ListOf(2);
     ASSERT_NE(copyId, list.Id);
@@ -406,7 +397,7 @@ TEST_F(ListOperationsTest, ChangingAListFormatMovesItsParagraphsToTheNewIndents)
     definition.Levels[1].NumberingType = 4;
     PlaceCaret(2, 0);
 
-    Run(opChangeListFormat, { &list, &definition });
+    doc.Perform(TChangeListFormatRequest { .List = list, .Definition = definition });
 
     EXPECT_TRUE(AutoListsEqual(list, definition, 0));
     EXPECT_EQ(Indent(0, TParAttr::LeftIndent), 720) << "level 0 unchanged";
@@ -434,7 +425,7 @@ TEST_F(ListOperationsTest, DeletingAListDetachesEveryParagraph)
     const auto before = ListFormats();
     PlaceCaret(1, 2);
 
-    Run(opDeleteList, { &list });
+    doc.Perform(TDeleteListRequest { .List = list });
 
     for (int32_t p = 0; p < 4; ++p)
         EXPECT_EQ(ListOf(p), 0);
@@ -513,7 +504,7 @@ TEST_F(ListOperationsTest, DeletingAListTakesItFromItsStylesToo)
     SetList(0, list);
     SetList(1, list);
 
-    Run(opDeleteList, { &list });
+    doc.Perform(TDeleteListRequest { .List = list });
 
     EXPECT_FALSE((*doc.Styles)[index].HasList());
     EXPECT_EQ(ListOf(0), 0);
@@ -601,7 +592,7 @@ TEST_F(ListOperationsTest, ManualListsKeepTheLabelsAsText)
     const std::string before = Streams();
     PlaceCaret(1, 2);
 
-    Run(56, { &list });
+    doc.Perform(TConvertToManualListRequest { .List = list });
 
     for (int32_t p : { 0, 1 }) {
         SCOPED_TRACE(p);
@@ -674,12 +665,12 @@ TEST_F(ListOperationsTest, StyleControlledParagraphsAreLeftAlone)
     SetList(1, styleList);
     SelectAll();
 
-    Run(opApplyList, { &list });
+    doc.Perform(TApplyListRequest { .List = list });
     EXPECT_EQ(ListOf(0), list.Id);
     EXPECT_EQ(ListOf(1), styleList.Id);
 
     SelectAll();
-    Run(opRemoveList, {});
+    doc.Perform(TRemoveListRequest {});
     EXPECT_EQ(ListOf(0), 0);
     EXPECT_EQ(ListOf(1), styleList.Id);
 }

@@ -2,6 +2,7 @@
 
 #include "EditingTestSupport.h"
 #include "editing/Operation.h"
+#include "editing/OperationRequests.h"
 #include "model/Section.h"
 
 #include <array>
@@ -22,14 +23,12 @@ protected:
         options.CustomMark = mark;
         options.SymbolFont = symbolFont;
         options.SymbolCharset = 2;
-        void* arguments[] = { &options };
-        doc.PerformOperation(60, arguments);
+        doc.Perform(TInsertNoteRequest { .Options = options });
     }
 
     void Convert(std::vector<TField*> containers)
     {
-        void* arguments[] = { &containers };
-        doc.PerformOperation(61, arguments);
+        doc.Perform(TConvertNotesRequest { .Containers = containers });
     }
 
     // A story's characters, "|" between paragraphs, the automatic number as "#".
@@ -232,9 +231,7 @@ TEST_F(NotesTest, NoteSeparatorIsExchangedAndUndone)
 {
     Paragraphs({ "text" });
     doc.NoteSeparatorFlags = 3;
-    uint8_t separator = 1;
-    void* arguments[] = { &separator };
-    doc.PerformOperation(83, arguments);
+    doc.Perform(TSetNoteSeparatorRequest { .Separator = 1 });
     EXPECT_EQ(doc.NoteSeparatorFlags, 1);
     doc.Undo(true);
     EXPECT_EQ(doc.NoteSeparatorFlags, 3);
@@ -265,7 +262,7 @@ protected:
     bool FormatNotes(int32_t paragraph, const TNoteSettings& footnotes,
                      const TNoteSettings& endnotes, const std::array<TCharFormat, 2>& marks)
     {
-        auto step = std::make_unique<TOperation>(doc, 42);
+        auto step = std::make_unique<TOperation>(doc, unFormatSections);
         TOperation* recorded = step.get();
         doc.BeginOperation(recorded);
         doc.FormatNotes(SectionRange(paragraph), footnotes, marks, endnotes);

@@ -1,5 +1,6 @@
 #include "OperationTestSupport.h"
 #include "editing/Operation.h"
+#include "editing/OperationRequests.h"
 #include "editing/UndoNames.h"
 #include "foundation/Memory.h"
 #include "model/Doc.h"
@@ -23,10 +24,8 @@ protected:
     void Type(TDoc& target, const std::function<void()>& inside)
     {
         mainForm.InsideTyping = inside;
-        TMemory text;
-        uint16_t flags = 0;
-        void* arguments[] = { &text, &flags };
-        target.PerformOperation(13, arguments);
+        const TMemory text;
+        target.Perform(TInsertAtCaretRequest { .Text = text, .Flags = 0 });
         mainForm.InsideTyping = nullptr;
     }
 
@@ -36,10 +35,10 @@ protected:
 
 TEST_F(OperationsTest, UndoNamesAreTheProgramsTexts)
 {
-    EXPECT_STREQ(UndoName(0), "operation");
-    EXPECT_STREQ(UndoName(15), "text input");
-    EXPECT_STREQ(UndoName(21), "Drag & Drop");
-    EXPECT_STREQ(UndoName(66), "horizontal line");
+    EXPECT_STREQ(UndoName(unOperation), "operation");
+    EXPECT_STREQ(UndoName(unTextInput), "text input");
+    EXPECT_STREQ(UndoName(unDragAndDrop), "Drag & Drop");
+    EXPECT_STREQ(UndoName(unHorizontalLine), "horizontal line");
     EXPECT_STREQ(UndoName(UndoNameCount), "operation");
     EXPECT_STREQ(UndoName(-1), "operation");
 }
@@ -49,7 +48,7 @@ TEST_F(OperationsTest, ATypingStepIsRecordedUnderItsName)
     Type(doc, [&] { EditParagraph(doc, 0, "x"); });
     ASSERT_TRUE(doc.Flag(dfStepRecorded));
     ASSERT_EQ(doc.History.size(), 1u);
-    EXPECT_EQ(doc.LastStep()->UndoName, 15);
+    EXPECT_EQ(doc.LastStep()->UndoName, unTextInput);
     EXPECT_TRUE(doc.Modified);
 
     doc.Undo(true);
@@ -61,12 +60,42 @@ TEST_F(OperationsTest, ATypingStepIsRecordedUnderItsName)
 
 TEST_F(OperationsTest, CodesPastTheTableRecordNothing)
 {
-    for (uint8_t code : { uint8_t(85), uint8_t(200), uint8_t(255) }) {
+    for (uint8_t code : { uint8_t(OperationCodeCount), uint8_t(200), uint8_t(255) }) {
         SCOPED_TRACE(code);
         doc.PerformOperation(code, {});
         EXPECT_FALSE(doc.Flag(dfStepRecorded));
         EXPECT_TRUE(doc.History.empty());
         EXPECT_EQ(doc.OpenOperation, nullptr);
+    }
+}
+
+// The command system and stored macros name an operation by its code and hand each
+// argument as a pointer; the code's record is decoded from them.
+TEST_F(OperationsTest, TheNumericEntryRunsTheCodesOperation)
+{
+    mainForm.InsideTyping = [&] { EditParagraph(doc, 0, "x"); };
+    TMemory text;
+    uint16_t flags = 0;
+    void* arguments[] = { &text, &flags };
+    doc.PerformOperation(static_cast<uint8_t>(TOperationCode::InsertAtCaret), arguments);
+    mainForm.InsideTyping = nullptr;
+    EXPECT_EQ(ParagraphText(doc, 0), "x");
+    ASSERT_EQ(doc.History.size(), 1u);
+    EXPECT_EQ(doc.LastStep()->UndoName, unTextInput);
+}
+
+TEST_F(OperationsTest, TheNumericEntryRefusesAMissingRequiredArgument)
+{
+    for (const TOperationCode code :
+         { TOperationCode::ChangePageSettings, TOperationCode::FormatFont,
+           TOperationCode::FormatStyleList, TOperationCode::DeleteRange,
+           TOperationCode::EditFieldCode, TOperationCode::ApplyList,
+           TOperationCode::StepListNumberSize, TOperationCode::GenerateIndex }) {
+        SCOPED_TRACE(static_cast<int>(code));
+        EXPECT_THROW(doc.PerformOperation(static_cast<uint8_t>(code), {}), std::invalid_argument);
+        EXPECT_TRUE(doc.History.empty());
+        EXPECT_EQ(doc.OpenOperation, nullptr);
+        EXPECT_FALSE(doc.Flag(dfOperationRunning));
     }
 }
 
@@ -78,26 +107,25 @@ TEST_F(OperationsTest, NameOverrideNamesOneStepOnly)
     };
     for (const TCase c : { TCase { true }, TCase { false } }) {
         SCOPED_TRACE(c.Records);
-        doc.UndoNameOverride = 38;
+        doc.UndoNameOverride = unSpellcheck;
         Type(doc, [&] {
             if (c.Records)
                 EditParagraph(doc, 0, "y");
         });
-        EXPECT_EQ(doc.UndoNameOverride, 255);
+        EXPECT_EQ(doc.UndoNameOverride, NoUndoNameOverride);
         if (c.Records) {
-            EXPECT_EQ(doc.LastStep()->UndoName, 38);
+            EXPECT_EQ(doc.LastStep()->UndoName, unSpellcheck);
         }
     }
     // An operation nested in the editing method does not take the caller's name.
     doc.FreeHistory();
-    doc.UndoNameOverride = 21;
+    doc.UndoNameOverride = unDragAndDrop;
     Type(doc, [&] {
         EditParagraph(doc, 0, "outer");
-        void* none[] = { nullptr };
-        doc.PerformOperation(84, none);
+        doc.Perform(TOvertypeMultipleSelectionRequest {});
     });
     ASSERT_EQ(doc.History.size(), 1u);
-    EXPECT_EQ(doc.LastStep()->UndoName, 21);
+    EXPECT_EQ(doc.LastStep()->UndoName, unDragAndDrop);
 }
 
 TEST_F(OperationsTest, HiddenDocumentsKeepNoHistory)
@@ -139,7 +167,7 @@ TEST_F(OperationsTest, AFailingOperationTakesItsChangesBack)
               mainForm.InsideTyping = [&] { EditParagraph(doc, 0, "changed"); };
               TMemory text;
               void* arguments[] = { &text }; // the flags word is missing
-              doc.PerformOperation(13, arguments);
+              doc.PerformOperation(static_cast<uint8_t>(TOperationCode::InsertAtCaret), arguments);
           } },
     };
     for (const TCase& c : cases) {

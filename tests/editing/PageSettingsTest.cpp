@@ -1,4 +1,5 @@
 #include "EditingTestSupport.h"
+#include "editing/OperationRequests.h"
 
 #include <array>
 #include <vector>
@@ -31,8 +32,7 @@ protected:
     {
         TTextRange range;
         MakeRange(first, 0, last, 0, range);
-        void* arguments[] = { const_cast<TPageParams*>(&params), &range };
-        doc.PerformOperation(0, arguments);
+        doc.Perform(TChangePageSettingsRequest { .Params = params, .Range = range });
     }
 
     static TPageParams Unset()

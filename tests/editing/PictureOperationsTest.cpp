@@ -1,5 +1,7 @@
 #include "EditingTestSupport.h"
 #include "documents/DocDispatcher.h"
+#include "editing/OperationRequests.h"
+#include "editing/UndoNames.h"
 #include "imaging/PngImage.h"
 #include "model/DocObject.h"
 #include "model/DocObjectImage.h"
@@ -13,11 +15,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-constexpr uint8_t CodeFormatObjects = 23;
-constexpr uint8_t CodeProcessImages = 57;
-constexpr uint8_t UndoNamePaste = 13;
-constexpr uint8_t UndoNameFormatPicture = 36;
 
 class PictureOperationsTest : public EditingTest
 {
@@ -92,7 +89,7 @@ TEST_F(PictureOperationsTest, PictureFileIsInsertedAtTheCaretAsAPaste)
     doc.InsertPictureFile(path, plQuiet);
     EXPECT_EQ(Text(), "a\nb");
     ASSERT_NE(doc.LastStep(), nullptr);
-    EXPECT_EQ(doc.LastStep()->UndoName, UndoNamePaste);
+    EXPECT_EQ(doc.LastStep()->UndoName, unPaste);
     TTextPosition at = At(0, 1);
     TDocObject* picture = doc.GetObjectAt(at);
     ASSERT_NE(picture, nullptr);
@@ -117,11 +114,10 @@ TEST_F(PictureOperationsTest, FormatOfSelectedPictureIsChangedAndUndone)
     changed.HorzScale = 40;
     changed.SetProp(spLockAspectRatio, 0);
     std::vector<TDocObjFormatParams> formats { changed };
-    void* arguments[] = { &formats, nullptr };
-    doc.PerformOperation(CodeFormatObjects, arguments);
+    doc.Perform(TFormatObjectsRequest { .Formats = formats });
     EXPECT_EQ(picture.Format, changed);
     ASSERT_NE(doc.LastStep(), nullptr);
-    EXPECT_EQ(doc.LastStep()->UndoName, UndoNameFormatPicture);
+    EXPECT_EQ(doc.LastStep()->UndoName, unFormatPicture);
     EXPECT_EQ(doc.Selection->Item(0).Start.Offset, 1); // the selection stays
 
     doc.Undo(true);
@@ -131,7 +127,7 @@ TEST_F(PictureOperationsTest, FormatOfSelectedPictureIsChangedAndUndone)
 
     // The same format again changes nothing and records no step.
     const size_t steps = doc.History.size();
-    doc.PerformOperation(CodeFormatObjects, arguments);
+    doc.Perform(TFormatObjectsRequest { .Formats = formats });
     EXPECT_EQ(doc.History.size(), steps);
 }
 
@@ -148,8 +144,7 @@ TEST_F(PictureOperationsTest, RuleTakesItsNewColourAsPictureAndBackOnUndo)
     blue.SetProp(spFillColor, 0xFF0000);
     std::vector<TDocObjFormatParams> formats { blue };
     std::vector<TDocObject*> objects { &rule };
-    void* arguments[] = { &formats, &objects };
-    doc.PerformOperation(CodeFormatObjects, arguments);
+    doc.Perform(TFormatObjectsRequest { .Formats = formats, .Objects = &objects });
     const auto colour = [&] {
         rule.Image->SetUnloaded(false);
         return rule.Image->Png ? rule.Image->Png->Pixel(0, 0) : 0xDEADu;
@@ -165,8 +160,7 @@ TEST_F(PictureOperationsTest, ColourPictureIsReducedToTwoColoursAndUndone)
     TDocObjectImage* original = picture.Image.get();
     ASSERT_GT(original->CountColors(), 2);
     uint8_t depth = 0;
-    void* arguments[] = { &depth };
-    doc.PerformOperation(CodeProcessImages, arguments);
+    doc.Perform(TProcessImagesRequest { .ColorDepth = depth });
 
     ASSERT_NE(picture.Image.get(), original);
     EXPECT_EQ(picture.Image->Kind, pkPng);
@@ -179,7 +173,7 @@ TEST_F(PictureOperationsTest, ColourPictureIsReducedToTwoColoursAndUndone)
     EXPECT_LE(picture.Image->CountColors(), 2);
     ASSERT_TRUE(picture.Image->Png);
     EXPECT_EQ(picture.Image->Png->PixelFormat(), TPixelFormat::pf1bit);
-    EXPECT_EQ(doc.LastStep()->UndoName, UndoNameFormatPicture);
+    EXPECT_EQ(doc.LastStep()->UndoName, unFormatPicture);
 
     doc.Undo(true);
     EXPECT_EQ(picture.Image.get(), original);
@@ -195,8 +189,7 @@ TEST_F(PictureOperationsTest, PictureWithinTheColourDepthIsLeftAlone)
     TDocObjectImage* original = picture.Image.get();
     const size_t steps = doc.History.size();
     uint8_t depth = 0;
-    void* arguments[] = { &depth };
-    doc.PerformOperation(CodeProcessImages, arguments);
+    doc.Perform(TProcessImagesRequest { .ColorDepth = depth });
     EXPECT_EQ(picture.Image.get(), original);
     EXPECT_EQ(doc.History.size(), steps);
 }
@@ -216,8 +209,7 @@ TEST_F(PictureOperationsTest, SeveralPicturesAreCountedInTheProgressText)
     Settle();
     Select(0, 0, 0, 3);
     uint8_t depth = 7;
-    void* arguments[] = { &depth };
-    doc.PerformOperation(CodeProcessImages, arguments);
+    doc.Perform(TProcessImagesRequest { .ColorDepth = depth });
     EXPECT_EQ(mainForm.ProgressText, "Processing image 2 of 2 ...");
     EXPECT_EQ(first->Image->ColorCount, 256);
     EXPECT_EQ(second->Image->ColorCount, 256);

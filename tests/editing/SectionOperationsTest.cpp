@@ -1,4 +1,5 @@
 #include "EditingTestSupport.h"
+#include "editing/OperationRequests.h"
 #include "editing/SectionSubOperations.h"
 #include "model/EngineUtils.h"
 #include "model/SectionSettings.h"
@@ -278,8 +279,7 @@ TEST_F(SectionOperationsTest, SectionFormatChangeIsUndone)
     request.LineBetween = 1;
     TTextRange range;
     MakeRange(0, 0, 0, 1, range);
-    void* arguments[] = { &range, &request };
-    doc.PerformOperation(28, arguments);
+    doc.Perform(TChangeSectionFormatRequest { .Range = range, .Format = request });
 
     EXPECT_EQ(SectionOf(0).Format.ColumnCount, 3);
     EXPECT_EQ(SectionOf(0).Format.Spacing, 360);
@@ -356,8 +356,7 @@ TEST_F(SectionOperationsTest, BreakKindChangeIsUndone)
     BuildSections({ { "one", sbNextPage }, { "two", LastSection } });
     int32_t paragraph = 0;
     uint8_t kind = sbContinuous;
-    void* arguments[] = { &paragraph, &kind };
-    doc.PerformOperation(44, arguments);
+    doc.Perform(TChangeSectionBreakRequest { .Paragraph = paragraph, .Kind = kind });
     EXPECT_EQ(SectionOf(0).Format.BreakKind, sbContinuous);
     // The continuous break hands the second section's pages to the first.
     EXPECT_EQ(doc.SectionAt(1), &SectionOf(0));
@@ -368,11 +367,11 @@ TEST_F(SectionOperationsTest, BreakKindChangeIsUndone)
 
     // The same kind again, or a paragraph without a break, records nothing.
     kind = sbNextPage;
-    doc.PerformOperation(44, arguments);
+    doc.Perform(TChangeSectionBreakRequest { .Paragraph = paragraph, .Kind = kind });
     EXPECT_FALSE(doc.Flag(dfStepRecorded));
     paragraph = 1;
     kind = sbContinuous;
-    doc.PerformOperation(44, arguments);
+    doc.Perform(TChangeSectionBreakRequest { .Paragraph = paragraph, .Kind = kind });
     EXPECT_FALSE(doc.Flag(dfStepRecorded));
 }
 
@@ -391,8 +390,7 @@ TEST_F(SectionOperationsTest, MergedSectionsKeepTheSourceSettings)
         const TSectionSettingsCopy targetSettings = TSectionSettingsCopy::Of(target);
         const std::string before = Streams();
 
-        void* arguments[] = { &target, &source };
-        doc.PerformOperation(46, arguments);
+        doc.Perform(TAssignSectionFormatRequest { .Target = target, .Source = source });
 
         EXPECT_EQ(Layout(), "one|two") << intoFirst;
         ASSERT_EQ(doc.Sections.size(), 1u);
@@ -423,8 +421,7 @@ TEST_F(SectionOperationsTest, SectionsThatAreNoNeighboursDoNotMerge)
     BuildSections({ { "one", sbNextPage }, { "two", sbNextPage }, { "three", LastSection } });
     TSection& first = SectionOf(0);
     TSection& third = SectionOf(2);
-    void* arguments[] = { &first, &third };
-    doc.PerformOperation(46, arguments);
+    doc.Perform(TAssignSectionFormatRequest { .Target = first, .Source = third });
     EXPECT_FALSE(doc.Flag(dfStepRecorded));
     EXPECT_EQ(Layout(), "one§|two§|three");
 }
@@ -448,8 +445,7 @@ TEST_F(SectionOperationsTest, DocumentPropertiesKeepWhatSavingRecords)
     properties.SaveTime = 999.0;
     properties.PrintTime = 999.0;
     properties.FileSize = 1;
-    void* arguments[] = { &properties };
-    doc.PerformOperation(80, arguments);
+    doc.Perform(TChangeDocumentPropertiesRequest { .Properties = properties });
 
     EXPECT_EQ(doc.Title, u"New title");
     EXPECT_EQ(doc.Subject, u"Subject");

@@ -1,5 +1,6 @@
 #include "EditingTestSupport.h"
 #include "editing/BuiltinStyles.h"
+#include "editing/OperationRequests.h"
 #include "editing/StyleListOperation.h"
 #include "model/Style.h"
 #include "model/StyleList.h"
@@ -22,17 +23,14 @@ protected:
     void InOperation(Body body)
     {
         mainForm.InsideTyping = body;
-        TMemory text;
-        uint16_t flags = 0;
-        void* arguments[] = { &text, &flags };
-        doc.PerformOperation(13, arguments);
+        const TMemory text;
+        doc.Perform(TInsertAtCaretRequest { .Text = text, .Flags = 0 });
         mainForm.InsideTyping = nullptr;
     }
 
     void ApplyStyleCode(int32_t style, uint8_t withFormatting)
     {
-        void* arguments[] = { &style, &withFormatting };
-        doc.PerformOperation(9, arguments);
+        doc.Perform(TApplyStyleRequest { .Style = style, .WithFormatting = withFormatting });
     }
 
     int32_t At(int32_t paragraph, int32_t offset, TCharAttr attr)
@@ -187,8 +185,7 @@ TEST_F(StyleOperationsTest, ADeletedStylesParagraphsMoveToItsNearestSurvivingAnc
     info.NewStyles->Delete(b);
     for (int32_t i = 0; i < doc.Styles->Count(); ++i)
         info.KeptStyles.push_back(i);
-    void* arguments[] = { &info };
-    doc.PerformOperation(10, arguments);
+    doc.Perform(TFormatStyleListRequest { .Info = info });
 
     ASSERT_EQ(doc.History.size(), 1u);
     EXPECT_EQ(doc.Styles->IndexOfName("C"), -1);

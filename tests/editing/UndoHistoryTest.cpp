@@ -27,7 +27,7 @@ protected:
     // dispatcher record theirs.
     TOperation& Record(TDoc& target, const std::string& text, int32_t subOperations = 1)
     {
-        auto step = std::make_unique<TOperation>(target, 15);
+        auto step = std::make_unique<TOperation>(target, unTextInput);
         TOperation& recorded = *step;
         target.BeginOperation(step.get());
         for (int32_t i = 0; i < subOperations; ++i)
@@ -152,7 +152,7 @@ TEST_F(UndoHistoryTest, ModifiedFollowsTheSaveMarker)
 TEST_F(UndoHistoryTest, EmptyStepNeverEntersTheHistory)
 {
     doc.SetModified(false);
-    auto step = std::make_unique<TOperation>(doc, 15);
+    auto step = std::make_unique<TOperation>(doc, unTextInput);
     doc.BeginOperation(step.get());
     doc.EndOperation();
     doc.PushOperation(std::move(step));
@@ -236,7 +236,7 @@ TEST_F(UndoHistoryTest, LinkedDragAndDropStepsUndoTogether)
     TOperation& removal = Record(source, "");
     TOperation& drop = Record(doc, "moved text");
     TOperation::LinkDragAndDrop(removal, drop);
-    EXPECT_EQ(drop.UndoName, 21);
+    EXPECT_EQ(drop.UndoName, unDragAndDrop);
 
     doc.Undo(true);
     EXPECT_EQ(ParagraphText(doc, 0), "");

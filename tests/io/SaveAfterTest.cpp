@@ -1,6 +1,7 @@
 #include "PlainTextSupport.h"
 #include "commands/MainFormServices.h"
 #include "documents/DocDispatcher.h"
+#include "editing/OperationRequests.h"
 #include "foundation/DateTime.h"
 #include "foundation/Memory.h"
 #include "foundation/MessageDialog.h"
@@ -231,9 +232,7 @@ TEST_F(SaveAfterTest, UndoHistoryIsKeptOrClearedAsTheOptionSays)
         start.Offset = 1;
         TTextPosition end;
         end.Offset = 3;
-        uint16_t flags = 0;
-        void* arguments[] = { nullptr, &start, &end, &flags };
-        doc.PerformOperation(16, arguments);
+        doc.Perform(TDeleteRangeRequest { .Start = start, .End = end, .Flags = 0 });
         ASSERT_TRUE(doc.CanUndo());
         ASSERT_TRUE(doc.Modified);
 
