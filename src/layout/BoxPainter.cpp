@@ -16,6 +16,7 @@
 #include "model/EngineUtils.h"
 #include "model/Field.h"
 #include "model/Par.h"
+#include "model/PushedFlags.h"
 #include "output/PrinterSetup.h"
 
 #include <algorithm>
@@ -158,9 +159,10 @@ public:
         TTextRange range = field->Range;
         if (field == doc.EditedHeaderFooter)
             SaveLayouts(doc, range);
-        doc.PushFlagOn(dfNotModifying);
-        doc.UpdateFieldResultsForPage(field, page.PageIndex, range);
-        doc.PopFlag();
+        {
+            TPushedFlags notModifying(doc, { dfNotModifying });
+            doc.UpdateFieldResultsForPage(field, page.PageIndex, range);
+        }
         page.LayoutHeaderFooter(field);
         UpdateBoxPixelRects(area);
     }

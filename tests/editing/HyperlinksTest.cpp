@@ -2,6 +2,7 @@
 
 #include "EditingTestSupport.h"
 #include "foundation/MessageDialog.h"
+#include "model/PushedFlags.h"
 #include "platform/LinkOpener.h"
 #include "support/LinkTestDoubles.h"
 
@@ -91,10 +92,8 @@ protected:
     // attributes a field result takes from outside.
     int32_t StreamAttr(int32_t paragraph, int32_t offset, TCharAttr attr)
     {
-        doc.PushFlagOn(dfPlainStreamFormat);
-        const int32_t value = CharAttr(paragraph, offset, attr);
-        doc.PopFlag();
-        return value;
+        TPushedFlags plainFormat(doc, { dfPlainStreamFormat });
+        return CharAttr(paragraph, offset, attr);
     }
 
     void Perform(uint8_t code) { doc.PerformOperation(code, {}); }
