@@ -1,8 +1,8 @@
 #include "editing/EditingFlags.h"
 #include "editing/ListSubOperations.h"
-#include "model/PushedFlags.h"
 #include "editing/StyleListOperation.h"
 #include "foundation/Memory.h"
+#include "foundation/ScopeGuard.h"
 #include "model/AutoList.h"
 #include "model/Doc.h"
 #include "model/DocObject.h"
@@ -12,6 +12,7 @@
 #include "model/ListSupport.h"
 #include "model/NumberTexts.h"
 #include "model/PostActions.h"
+#include "model/PushedFlags.h"
 #include "model/Style.h"
 #include "model/StyleList.h"
 #include "platform/Fonts.h"
@@ -508,11 +509,12 @@ void TDoc::ConvertToManualList(TAutoList& list)
             AppendObjectItem(memory, a, DefaultCharFormat[a]);
         AppendLabelStream(*this, *par.ListLabel, memory);
         const int32_t inserted = par.ListLabel->Length();
-        const TTextPosition saved = Caret;
-        // The restoring tags after the label give the text back its own format.
-        PrepareTypingFormat(PositionAt(p, 0), TForceTyping::Yes);
-        InsertMemory(memory, PositionAt(p, 0), 0, StoryOfParagraph(p), 0);
-        Caret = saved;
+        {
+            TScopeGuard restoreCaret([this, saved = Caret] { Caret = saved; });
+            // The restoring tags after the label give the text back its own format.
+            PrepareTypingFormat(PositionAt(p, 0), TForceTyping::Yes);
+            InsertMemory(memory, PositionAt(p, 0), 0, StoryOfParagraph(p), 0);
+        }
         if (caret.Paragraph == p)
             caret.Offset += inserted;
     }
