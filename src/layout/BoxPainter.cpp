@@ -2,6 +2,7 @@
 
 #include "editing/TableRow.h"
 #include "foundation/Options.h"
+#include "foundation/ScopeGuard.h"
 #include "foundation/UiScale.h"
 #include "imaging/ColorReduction.h"
 #include "layout/BoxPaintSupport.h"
@@ -286,12 +287,15 @@ void PaintCellBackground(TCellBox* cell, TDeviceContext& dc, const TPixelRect& r
     if (PaintsToScreen(doc) && CellSelectable(doc, *cell)) {
         const int passes = doc.HasLockedFragments() ? 2 : 1;
         for (int pass = 0; pass < passes; ++pass) {
-            if (pass == 1)
+            const bool second = pass == 1;
+            if (second)
                 doc.SwapSelectionSlots();
+            TScopeGuard swapBack([&doc, second] {
+                if (second)
+                    doc.SwapSelectionSlots();
+            });
             if (IsBoxCellSelected(cell))
                 doc.AddSelectionRect(rect);
-            if (pass == 1)
-                doc.SwapSelectionSlots();
         }
     }
     if (cell->Shading == ColorAuto)
