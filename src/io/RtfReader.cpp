@@ -800,12 +800,12 @@ template <typename TText>
 void TRtfReader::ReadDestinationTextInto(TText& text, int stop)
 {
     int32_t opened = 0; // nested groups whose state was pushed here
-    TScopeGuard closeOpened([&] {
+    auto closeOpened = [&] {
         for (; opened > 0; --opened) {
             PopRtfGroupState();
             --m_depth;
         }
-    });
+    };
     for (;;) {
         EnsureLookAhead();
         if (AtEnd())
@@ -898,9 +898,12 @@ void TRtfReader::ReadDestinationTextInto(TText& text, int stop)
                 Skip(2);
             }
         }
-        if (EndsWithStop(text, stop))
+        if (EndsWithStop(text, stop)) {
+            closeOpened();
             return;
+        }
     }
+    closeOpened();
 }
 
 void TRtfReader::ReadRtfDestinationText(std::string& text, int stop)

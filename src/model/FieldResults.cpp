@@ -166,6 +166,8 @@ TTextPosition ClampCaret(const TDoc& doc, TTextPosition caret, int32_t story)
 void TDoc::UpdateFieldResults(TCompoundFragment* fragment, TTextRange& range, TFieldTypeSet& types)
 {
     bool temporaryView = false;
+    // A failed update still gives the user's view back. On the way out that works, the
+    // view is ended outside the guard, so that a failure there reaches the caller.
     TScopeGuard endTemporaryView([this, &temporaryView] {
         if (temporaryView)
             EndTemporaryView();
@@ -233,6 +235,9 @@ void TDoc::UpdateFieldResults(TCompoundFragment* fragment, TTextRange& range, TF
         UpdateFieldList();
         GetPostActions().Caret = ClampCaret(*this, caret, StoryOfParagraph(caret.Paragraph));
     }
+    endTemporaryView.Dismiss();
+    if (temporaryView)
+        EndTemporaryView();
 }
 
 void TDoc::UpdateFieldResultsForPage(TField* /*container*/, int32_t pageIndex, TTextRange& range)
