@@ -1,6 +1,8 @@
 #include "documents/DocDispatcher.h"
 #include "editing/FieldSubOperations.h"
 #include "editing/InsertMemoryFormat.h"
+#include "model/TableRow.h"
+#include "foundation/ScopeGuard.h"
 #include "model/AutoList.h"
 #include "model/Doc.h"
 #include "model/DocObject.h"
@@ -8,9 +10,9 @@
 #include "model/Field.h"
 #include "model/Par.h"
 #include "model/PostActions.h"
+#include "model/PushedFlags.h"
 #include "model/Style.h"
 #include "model/StyleList.h"
-#include "model/TableRow.h"
 
 #include <memory>
 #include <unordered_map>
@@ -181,19 +183,15 @@ void InsertStoryMemory(TDoc& target, const TMemory& memory, int32_t count, int32
     const TTextPosition caret = target.Caret;
     const TTextPosition postCaret = target.GetPostActions().Caret;
     const TCharFormat format = target.CurrentCharFormat;
-    target.PushFlagOn(dfLiftEveryStartMarker);
-    target.PushFlagOn(dfNoNoteReordering);
-    struct TRestore
-    {
-        TDoc& Doc;
-        ~TRestore() { Doc.PopFlags(2); }
-    } restore { target };
+    TPushedFlags inserting(target, { dfLiftEveryStartMarker, dfNoNoteReordering });
+    TScopeGuard restore([&target, caret, postCaret, format] {
+        target.Caret = caret;
+        target.GetPostActions().Caret = postCaret;
+        target.CurrentCharFormat = format;
+    });
     TTextPosition at;
     MakePosition(target.StoryFirst(story), 0, at);
     target.InsertMemory(memory, at, count, story, imNoRestoringTags);
-    target.Caret = caret;
-    target.GetPostActions().Caret = postCaret;
-    target.CurrentCharFormat = format;
 }
 
 // The texts of the notes whose references were taken go to the start of the target's
@@ -259,6 +257,7 @@ void TDoc::ConvertDocToMemory(TDoc& source, int32_t wholeParagraphs, TMemory& me
     wholeParagraphs = std::min(wholeParagraphs, mainCount);
 
     BeginSensitiveOperation(this);
+    TScopeGuard endSensitive([] { EndSensitiveOperation(); });
     // The note texts are found through their containers' ranges, which are only
     // current once the markers have been read again.
     source.UpdateFieldList();
@@ -289,5 +288,4 @@ void TDoc::ConvertDocToMemory(TDoc& source, int32_t wholeParagraphs, TMemory& me
         mover.RewriteTags(memory.Data() + start, size - markSize);
     }
     MoveNoteTexts(source, *this, references, mover);
-    EndSensitiveOperation();
 }

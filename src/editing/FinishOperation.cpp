@@ -1,5 +1,6 @@
 #include "commands/MainFormServices.h"
 #include "docwindow/DocFormServices.h"
+#include "foundation/ScopeGuard.h"
 #include "layout/Box.h"
 #include "layout/BoxQueries.h"
 #include "layout/Line.h"
@@ -8,6 +9,7 @@
 #include "model/Field.h"
 #include "model/Par.h"
 #include "model/PostActions.h"
+#include "model/PushedFlags.h"
 
 #include <algorithm>
 
@@ -209,100 +211,103 @@ void TDoc::FinishOperation()
 {
     TPostActions& post = *m_postActions;
     SetFlag(dfFinishingOperation, true);
+    TScopeGuard finished([this] { SetFlag(dfFinishingOperation, false); });
     if (Flag(dfRenumberLists))
         RenumberLists();
     SetFlag(dfPaginationDone, true);
     SetFlag(dfDraftAreaValid, false);
-    PushFlagOff(dfWindowFeedback);
-    PushFlagOn(dfScrollWithoutPaint);
-    PushFlagOn(dfKeepCaretShape);
-    PushFlagOn(dfArrangingControls);
+    bool scroll = true;
+    {
+        TPushedFlags quiet(*this, { dfWindowFeedback }, TPushedFlags::TValue::Off);
+        TPushedFlags steady(*this, { dfScrollWithoutPaint, dfKeepCaretShape, dfArrangingControls });
 
-    if (post.HasPageMark()) {
-        int32_t last = std::max(post.PageMark, LastVisiblePage());
-        if (EditedHeaderFooter)
-            last = std::max(last, EditedPage);
-        const TTextPosition caret = Caret;
-        Caret = post.Caret;
-        PushFlagOn(dfPaginatingForFinish);
-        Paginate(post.PageMark, last + PagesPastView);
-        PopFlag();
-        Caret = caret;
-    }
-    post.RelayoutFrom = NoParagraph;
-
-    PlaceCaretAfterOperation(*this, post);
-    if (!SameSelection(*Selection, *post.Selection))
-        post.RepaintRange = EmptyRange;
-
-    bool scroll = !Flag(dfNoCaretScroll);
-    if (scroll && !IsCaretOnly(*post.Selection)) {
-        TTextRange bounds;
-        FragmentBounds(*post.Selection, bounds);
-        if (IsRangeVisible(bounds)) {
-            scroll = false;
-        } else if (!Flag(dfKeepCaretOffScreen)) {
-            Caret.Paragraph = post.Selection->Item(0).Start.Paragraph;
-            Caret.Offset = post.Selection->Item(0).Start.Offset;
+        if (post.HasPageMark()) {
+            int32_t last = std::max(post.PageMark, LastVisiblePage());
+            if (EditedHeaderFooter)
+                last = std::max(last, EditedPage);
+            const TTextPosition caret = Caret;
+            TScopeGuard restoreCaret([this, caret] { Caret = caret; });
+            Caret = post.Caret;
+            TPushedFlags paginating(*this, { dfPaginatingForFinish });
+            Paginate(post.PageMark, last + PagesPastView);
         }
-    }
+        post.RelayoutFrom = NoParagraph;
 
-    RefreshHeaderFooterEdit();
-    if (Caret.Paragraph >= 0 && Caret.Paragraph < ParCount() && IsCellMergedAway(Caret.Paragraph)) {
-        Caret.Paragraph = GetMergeOrigin(Caret.Paragraph);
-        Caret.Offset = 0;
-    }
-    Caret.Paragraph = std::clamp(Caret.Paragraph, 0, ParCount() - 1);
-    Caret.Offset = std::clamp(Caret.Offset, 0, std::max(0, Par(Caret.Paragraph)->Length() - 1));
-    LocatePosition(Caret);
+        PlaceCaretAfterOperation(*this, post);
+        if (!SameSelection(*Selection, *post.Selection))
+            post.RepaintRange = EmptyRange;
 
-    Selection->CopyRanges(*post.Selection);
-    Selection->Block = post.Selection->Block;
-    if (!IsCaretOnly(*Selection)) {
-        AdjustSelectionToTables();
-        Anchor.Paragraph = Selection->Item(0).Start.Paragraph;
-        Anchor.Offset = Selection->Item(0).Start.Offset;
-    }
-    UpdateCurrentFormat();
-    if (DocForm && DocForm->HasFocus()) {
-        DocForm->HideCaret();
-        DocForm->DestroyCaret();
-    }
-    UpdateCaretShape();
-    UpdateCaretCoordinates();
-
-    const TPixelPoint originBefore = ScrollOrigin;
-    if (Flag(dfScrollTwoLines)) {
-        SetFlag(dfScrollTwoLines, false);
-        ScrollCaretIntoView(svTwoLines);
-    } else if (scroll) {
-        if (post.AnchorX != NoAnchor)
-            ScrollToScrollPoint(*this, post);
-        else
-            ScrollCaretIntoView(Flag(dfUndoneTypingRun) ? svHorzMargin : svPlain);
-    }
-
-    if (!Flag(dfSuppressViewUpdates) && DocForm) {
-        const bool partial = !RangesEqual(post.RepaintRange, EmptyRange) &&
-                             originBefore.X == ScrollOrigin.X && originBefore.Y == ScrollOrigin.Y &&
-                             (!IsSpotlightOn() || RangesEqual(GetFocusRange(), FocusRange));
-        if (partial) {
-            TPooledFragment set(NewFragment());
-            set->SetRange(post.RepaintRange.Start.Paragraph, post.RepaintRange.Start.Offset,
-                          post.RepaintRange.End.Paragraph, post.RepaintRange.End.Offset);
-            Paint(nullptr, set.get());
-        } else {
-            Paint(nullptr, nullptr);
+        scroll = !Flag(dfNoCaretScroll);
+        if (scroll && !IsCaretOnly(*post.Selection)) {
+            TTextRange bounds;
+            FragmentBounds(*post.Selection, bounds);
+            if (IsRangeVisible(bounds)) {
+                scroll = false;
+            } else if (!Flag(dfKeepCaretOffScreen)) {
+                Caret.Paragraph = post.Selection->Item(0).Start.Paragraph;
+                Caret.Offset = post.Selection->Item(0).Start.Offset;
+            }
         }
-    }
 
-    post.Reset();
-    PopFlags(4);
-    if (!scroll)
-        PushFlagOn(dfNoCaretScroll);
-    SetCursor(Caret, 0);
-    if (!scroll)
-        PopFlag();
+        RefreshHeaderFooterEdit();
+        if (Caret.Paragraph >= 0 && Caret.Paragraph < ParCount() &&
+            IsCellMergedAway(Caret.Paragraph)) {
+            Caret.Paragraph = GetMergeOrigin(Caret.Paragraph);
+            Caret.Offset = 0;
+        }
+        Caret.Paragraph = std::clamp(Caret.Paragraph, 0, ParCount() - 1);
+        Caret.Offset = std::clamp(Caret.Offset, 0, std::max(0, Par(Caret.Paragraph)->Length() - 1));
+        LocatePosition(Caret);
+
+        Selection->CopyRanges(*post.Selection);
+        Selection->Block = post.Selection->Block;
+        if (!IsCaretOnly(*Selection)) {
+            AdjustSelectionToTables();
+            Anchor.Paragraph = Selection->Item(0).Start.Paragraph;
+            Anchor.Offset = Selection->Item(0).Start.Offset;
+        }
+        UpdateCurrentFormat();
+        if (DocForm && DocForm->HasFocus()) {
+            DocForm->HideCaret();
+            DocForm->DestroyCaret();
+        }
+        UpdateCaretShape();
+        UpdateCaretCoordinates();
+
+        const TPixelPoint originBefore = ScrollOrigin;
+        if (Flag(dfScrollTwoLines)) {
+            SetFlag(dfScrollTwoLines, false);
+            ScrollCaretIntoView(svTwoLines);
+        } else if (scroll) {
+            if (post.AnchorX != NoAnchor)
+                ScrollToScrollPoint(*this, post);
+            else
+                ScrollCaretIntoView(Flag(dfUndoneTypingRun) ? svHorzMargin : svPlain);
+        }
+
+        if (!Flag(dfSuppressViewUpdates) && DocForm) {
+            const bool partial = !RangesEqual(post.RepaintRange, EmptyRange) &&
+                                 originBefore.X == ScrollOrigin.X &&
+                                 originBefore.Y == ScrollOrigin.Y &&
+                                 (!IsSpotlightOn() || RangesEqual(GetFocusRange(), FocusRange));
+            if (partial) {
+                TPooledFragment set(NewFragment());
+                set->SetRange(post.RepaintRange.Start.Paragraph, post.RepaintRange.Start.Offset,
+                              post.RepaintRange.End.Paragraph, post.RepaintRange.End.Offset);
+                Paint(nullptr, set.get());
+            } else {
+                Paint(nullptr, nullptr);
+            }
+        }
+
+        post.Reset();
+    }
+    if (scroll) {
+        SetCursor(Caret, 0);
+    } else {
+        TPushedFlags noScroll(*this, { dfNoCaretScroll });
+        SetCursor(Caret, 0);
+    }
     SetFlag(dfSpotlightRepaint, false);
     SetFlag(dfTypingFormatSet, false);
     if (TMainFormServices* mainForm = GetMainForm()) {
@@ -310,5 +315,4 @@ void TDoc::FinishOperation()
         mainForm->RequestDeferredRepaint();
     }
     SetFlag(dfKeepCaretOffScreen, false);
-    SetFlag(dfFinishingOperation, false);
 }

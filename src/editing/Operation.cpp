@@ -2,6 +2,7 @@
 
 #include "commands/MainFormServices.h"
 #include "editing/UndoNames.h"
+#include "foundation/ScopeGuard.h"
 #include "layout/ParagraphLayout.h"
 #include "model/Doc.h"
 #include "model/Field.h"
@@ -47,20 +48,6 @@ public:
 private:
     TMainFormServices* m_mainForm { nullptr };
     int32_t m_position { 0 };
-};
-
-// The caret survives putting field results back, which may move it.
-class TKeepCaret
-{
-public:
-    explicit TKeepCaret(TDoc& doc) : m_doc(doc), m_caret(doc.Caret) {}
-    TKeepCaret(const TKeepCaret&) = delete;
-    TKeepCaret& operator=(const TKeepCaret&) = delete;
-    ~TKeepCaret() { m_doc.Caret = m_caret; }
-
-private:
-    TDoc& m_doc;
-    TTextPosition m_caret;
 };
 
 } // namespace
@@ -134,15 +121,10 @@ void TOperation::RestoreFieldResults(const std::optional<TFieldResultSnapshot>& 
     // Recomputed without recording: the results are part of the state being restored.
     Document.SetFlag(dfRestoringFieldResults, true);
     Document.BeginOperation(nullptr);
-    struct TEnd
-    {
-        TDoc& Doc;
-        ~TEnd()
-        {
-            Doc.EndOperation();
-            Doc.SetFlag(dfRestoringFieldResults, false);
-        }
-    } end { Document };
+    TScopeGuard end([this] {
+        Document.EndOperation();
+        Document.SetFlag(dfRestoringFieldResults, false);
+    });
     TTextRange range = headerFooter->Range;
     TFieldTypeSet types = AutoUpdatedFieldTypes();
     Document.UpdateFieldResults(nullptr, range, types);
@@ -161,7 +143,8 @@ void TOperation::Exchange(TDirection direction)
 {
     const bool undo = direction == TDirection::Undo;
     {
-        TKeepCaret keep(Document);
+        // The caret survives putting field results back, which may move it.
+        TScopeGuard keepCaret([this, caret = Document.Caret] { Document.Caret = caret; });
         if (undo)
             RestoreFieldResults(ResultsAfter, HeaderFooterAfter);
         else
@@ -199,11 +182,7 @@ void TOperation::FollowLinkedStep(TDirection direction)
     if (!current)
         return;
     other.SetFlag(dfLinkedStepRunning, true);
-    struct TClear
-    {
-        TDoc& Doc;
-        ~TClear() { Doc.SetFlag(dfLinkedStepRunning, false); }
-    } clear { other };
+    TScopeGuard clear([&other] { other.SetFlag(dfLinkedStepRunning, false); });
     if (undo)
         other.Undo(true);
     else

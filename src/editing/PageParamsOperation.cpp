@@ -2,6 +2,7 @@
 
 #include "model/Doc.h"
 #include "model/PostActions.h"
+#include "model/PushedFlags.h"
 
 #include <utility>
 
@@ -61,40 +62,41 @@ void TChangePageParamsOperation::Turn(TPageParams& params, int32_t wanted)
 
 void TChangePageParamsOperation::Exchange(bool undo)
 {
-    Doc.PushFlagOff(dfWindowFeedback);
-    Doc.PushFlagOn(dfNoRepaintAfterZoom);
-    Doc.PushFlagOn(dfNoViewUpdate);
-    std::vector<TSection*> sections = Doc.SectionsOfRange(m_range);
-    const size_t count = std::min(sections.size(), m_saved.size());
-    for (size_t i = count; i-- > 0;) {
-        TPageParams& params = sections[i]->PageParams;
-        TPageParams& saved = m_saved[i];
-        if (m_kind >= pkLeftMargin && m_kind <= pkFooterDistance) {
-            std::swap(params[PageParamsSlotOfKind(m_kind)], saved[PageParamsSlotOfKind(m_kind)]);
-            UpdateTextWidth(params);
-        } else if (m_kind == pkOrientation) {
-            if (undo) {
-                params = saved;
+    {
+        TPushedFlags quiet(Doc, { dfWindowFeedback }, TPushedFlags::TValue::Off);
+        TPushedFlags noView(Doc, { dfNoRepaintAfterZoom, dfNoViewUpdate });
+        std::vector<TSection*> sections = Doc.SectionsOfRange(m_range);
+        const size_t count = std::min(sections.size(), m_saved.size());
+        for (size_t i = count; i-- > 0;) {
+            TPageParams& params = sections[i]->PageParams;
+            TPageParams& saved = m_saved[i];
+            if (m_kind >= pkLeftMargin && m_kind <= pkFooterDistance) {
+                std::swap(params[PageParamsSlotOfKind(m_kind)],
+                          saved[PageParamsSlotOfKind(m_kind)]);
+                UpdateTextWidth(params);
+            } else if (m_kind == pkOrientation) {
+                if (undo) {
+                    params = saved;
+                } else {
+                    saved = params;
+                    Turn(params, m_wantedOrientation[i]);
+                }
             } else {
-                saved = params;
-                Turn(params, m_wantedOrientation[i]);
+                std::swap(params, saved);
             }
-        } else {
-            std::swap(params, saved);
         }
-    }
-    // Mirrored margins and facing pages hold for the whole document.
-    if (m_kind == pkWhole && count > 0) {
-        const int32_t shared =
-            sections[0]->PageParams[P::ppFlags] & (P::pfMirrorMargins | P::pfFacingPages);
-        for (const auto& section : Doc.Sections) {
-            int32_t& flags = section->PageParams[P::ppFlags];
-            flags = (flags & ~(P::pfMirrorMargins | P::pfFacingPages)) | shared;
+        // Mirrored margins and facing pages hold for the whole document.
+        if (m_kind == pkWhole && count > 0) {
+            const int32_t shared =
+                sections[0]->PageParams[P::ppFlags] & (P::pfMirrorMargins | P::pfFacingPages);
+            for (const auto& section : Doc.Sections) {
+                int32_t& flags = section->PageParams[P::ppFlags];
+                flags = (flags & ~(P::pfMirrorMargins | P::pfFacingPages)) | shared;
+            }
         }
+        Doc.ResetPagination();
+        Doc.SetZoomMode(Doc.ZoomMode);
     }
-    Doc.ResetPagination();
-    Doc.SetZoomMode(Doc.ZoomMode);
-    Doc.PopFlags(3);
     Doc.SetFlag(dfSectionBoundsDirty, true);
     Doc.SetFlag(dfColumnWidthsDirty, true);
     TPostActions& post = Doc.GetPostActions();

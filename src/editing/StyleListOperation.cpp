@@ -2,6 +2,7 @@
 
 #include "editing/EditingFlags.h"
 #include "editing/Operation.h"
+#include "foundation/ScopeGuard.h"
 #include "model/Doc.h"
 #include "model/Style.h"
 
@@ -127,19 +128,16 @@ void TFormatStyleListOperation::Redo()
         return;
     }
     m_nested = std::make_unique<TOperation>(Doc, unFormatDocumentStyles);
-    Doc.BeginOperation(m_nested.get());
-    try {
+    {
+        Doc.BeginOperation(m_nested.get());
+        TScopeGuard endOperation([this] { Doc.EndOperation(); });
         if (!m_info->KeptStyles.empty() || !m_info->ReapplyStyles.empty())
             RemapParagraphStyles();
         if (m_info->UpdateCurrentStyle && m_info->StyleIndex >= 0) {
             Doc.CurrentParFormat[TParAttr::Style] = m_info->StyleIndex;
             Doc.UpdateStyleFromSelection(-1);
         }
-    } catch (...) {
-        Doc.EndOperation();
-        throw;
     }
-    Doc.EndOperation();
     m_applied = true;
 }
 

@@ -5,6 +5,7 @@
 #include "model/Doc.h"
 #include "model/Par.h"
 #include "model/PostActions.h"
+#include "model/PushedFlags.h"
 
 #include <algorithm>
 #include <cstring>
@@ -209,9 +210,8 @@ void TMoveParsOperation::Undo()
     if (m.KeepFieldMarkers) {
         MakePosition(m.First, 0, markersFrom);
         MakePosition(m.First + m.Count, 0, markersTo);
-        Doc.PushFlagOn(dfMarkersAroundMove);
+        TPushedFlags aroundMove(Doc, { dfMarkersAroundMove });
         Doc.SaveFieldMarkersInRange(markersFrom, markersTo, false);
-        Doc.PopFlag();
     }
 
     auto& list = Doc.Paragraphs;

@@ -1,7 +1,9 @@
 #include "commands/MainFormServices.h"
 #include "editing/Operation.h"
 #include "foundation/Options.h"
+#include "foundation/ScopeGuard.h"
 #include "model/Doc.h"
+#include "model/PushedFlags.h"
 
 #include <cstdlib>
 
@@ -54,16 +56,6 @@ void RequestUpdate()
     if (TMainFormServices* mainForm = GetMainForm())
         mainForm->RequestUpdate();
 }
-
-// The run of one Undo or Redo, between its sensitive-operation marks.
-class TSensitive
-{
-public:
-    explicit TSensitive(TDoc& doc) { BeginSensitiveOperation(&doc); }
-    TSensitive(const TSensitive&) = delete;
-    TSensitive& operator=(const TSensitive&) = delete;
-    ~TSensitive() { EndSensitiveOperation(); }
-};
 
 } // namespace
 
@@ -143,11 +135,12 @@ bool TDoc::CanRedo() const
 void TDoc::FinishHistoryRun(const TOperation* last, bool updateNow)
 {
     const bool keepCaretInPlace = last && last->ScrollFlag != 1;
-    if (keepCaretInPlace)
-        PushFlagOn(dfNoCaretScroll);
-    FinishOperation();
-    if (keepCaretInPlace)
-        PopFlag();
+    if (keepCaretInPlace) {
+        TPushedFlags noScroll(*this, { dfNoCaretScroll });
+        FinishOperation();
+    } else {
+        FinishOperation();
+    }
     SetFlag(dfUndoRunning, false);
     SetFlag(dfUndoOrRedoRunning, false);
     SetFlag(dfCaretByKey, false);
@@ -161,7 +154,8 @@ void TDoc::FinishHistoryRun(const TOperation* last, bool updateNow)
 
 void TDoc::Undo(bool finish)
 {
-    TSensitive sensitive(*this);
+    BeginSensitiveOperation(this);
+    TScopeGuard endSensitive([] { EndSensitiveOperation(); });
     SetFlag(dfUndoRunning, true);
     SetFlag(dfUndoOrRedoRunning, true);
     int32_t steps = 0;
@@ -195,7 +189,8 @@ void TDoc::Undo(bool finish)
 
 void TDoc::Redo()
 {
-    TSensitive sensitive(*this);
+    BeginSensitiveOperation(this);
+    TScopeGuard endSensitive([] { EndSensitiveOperation(); });
     SetFlag(dfUndoOrRedoRunning, true);
     int32_t steps = 0;
     int32_t spaces = 0;
@@ -219,7 +214,8 @@ void TDoc::Redo()
 
 void TDoc::UndoAll()
 {
-    TSensitive sensitive(*this);
+    BeginSensitiveOperation(this);
+    TScopeGuard endSensitive([] { EndSensitiveOperation(); });
     SetFlag(dfUndoRunning, true);
     SetFlag(dfUndoOrRedoRunning, true);
     const TOperation* last = nullptr;
@@ -234,7 +230,8 @@ void TDoc::UndoAll()
 
 void TDoc::RedoAll()
 {
-    TSensitive sensitive(*this);
+    BeginSensitiveOperation(this);
+    TScopeGuard endSensitive([] { EndSensitiveOperation(); });
     SetFlag(dfUndoOrRedoRunning, true);
     const TOperation* last = nullptr;
     while (CanRedo()) {

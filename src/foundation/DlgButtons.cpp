@@ -1,6 +1,7 @@
 #include "foundation/DlgButtons.h"
 
 #include "foundation/FormEx.h"
+#include "foundation/ScopeGuard.h"
 #include "foundation/UiScale.h"
 
 namespace {
@@ -79,12 +80,12 @@ void TDlgButtons::Click(TDlgButton& button)
 {
     m_form.SetModalResult(button.ModalResult());
     m_lastClicked = button.ButtonKind();
-    const bool outerClick = m_clickInProgress;
+    TScopeGuard endClick(
+        [this, outerClick = m_clickInProgress] { m_clickInProgress = outerClick; });
     m_clickInProgress = true;
     if (OnClick)
         OnClick(&button);
     m_form.CloseWithModalResult();
-    m_clickInProgress = outerClick;
 }
 
 bool TDlgButtons::CancelClickInProgress() const

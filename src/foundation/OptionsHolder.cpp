@@ -8,6 +8,7 @@
 #include "foundation/ProgramFolders.h"
 #include "foundation/ProgramPaths.h"
 #include "foundation/RegistryEx.h"
+#include "foundation/ScopeGuard.h"
 
 #include <filesystem>
 
@@ -25,17 +26,13 @@ std::string SettingsFilePath()
         GetCommandLineOptionValue(clSettingsFileName, DefaultSettingsFileName));
 }
 
-// A save never half-happens: the flag comes off whether the writers succeed or throw.
-class TStateBit
+// Sets a state bit; the returned guard takes it off again. A save never half-happens: the
+// bit comes off whether the writers succeed or throw.
+[[nodiscard]] auto StateBitScope(uint8_t& flags, uint8_t bit)
 {
-public:
-    TStateBit(uint8_t& flags, uint8_t bit) : m_flags(flags), m_bit(bit) { m_flags |= m_bit; }
-    ~TStateBit() { m_flags &= static_cast<uint8_t>(~m_bit); }
-
-private:
-    uint8_t& m_flags;
-    uint8_t m_bit;
-};
+    flags |= bit;
+    return TScopeGuard([&flags, bit] { flags &= static_cast<uint8_t>(~bit); });
+}
 
 } // namespace
 
@@ -93,7 +90,7 @@ void TOptionsHolder::Save()
 
 void TOptionsHolder::SaveToIni(const std::string& fileName)
 {
-    TStateBit saving(StateFlags, osSavingToIni);
+    const auto saving = StateBitScope(StateFlags, osSavingToIni);
     TIniFile store(fileName, IniFileMode::Write);
     SaveTo(store);
     store.Flush();
@@ -108,7 +105,7 @@ void TOptionsHolder::SaveToRegistry()
 
 void TOptionsHolder::SaveTo(TSettingsStorage& store)
 {
-    TStateBit saving(StateFlags, osSaving);
+    const auto saving = StateBitScope(StateFlags, osSaving);
     store.KeyPrefix = SettingsKeyPrefix;
     const TOptions& options = GetOptions();
     SaveInternalSection(store, options);

@@ -3,6 +3,7 @@
 #include "commands/MainFormServices.h"
 #include "foundation/CodePages.h"
 #include "foundation/DateTime.h"
+#include "foundation/ScopeGuard.h"
 #include "platform/CodePageConverter.h"
 #include "platform/FileSystem.h"
 #include "platform/Locale.h"
@@ -178,7 +179,7 @@ void TEncryptionManager::Decrypt(std::span<uint8_t> buffer)
 
 TCipherBlock TEncryptionManager::Hash(std::span<const uint8_t> data)
 {
-    const TCipherKeyState saved = m_keyA;
+    TScopeGuard restoreKey([this, saved = m_keyA] { m_keyA = saved; });
     m_keyA.Install(HashKey);
     TCipherBlock digest {};
     size_t at = 0;
@@ -191,7 +192,6 @@ TCipherBlock TEncryptionManager::Hash(std::span<const uint8_t> data)
         round(byte);
     for (int32_t i = 0; i < HashFinalRounds; ++i)
         round(digest[at]);
-    m_keyA = saved;
     return digest;
 }
 

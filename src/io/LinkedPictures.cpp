@@ -11,6 +11,7 @@
 #include "model/FieldInstructions.h"
 #include "model/Par.h"
 #include "model/Pictures.h"
+#include "model/PushedFlags.h"
 #include "platform/Bitmap.h"
 
 #include <algorithm>
@@ -207,8 +208,8 @@ void ResolveLinkedPictures(TOpenState& state)
     const auto fields = CollectLinkedPictureFields(doc);
     if (fields.empty())
         return;
-    doc.PushFlagOn(dfPostLoadFixUps);
     TLinkedPictureLoader source(doc);
+    TPushedFlags fixUps(doc, { dfPostLoadFixUps });
     for (auto it = fields.rbegin(); it != fields.rend(); ++it) {
         TField& field = *it->first;
         const TFieldMarker start = it->second;
@@ -224,5 +225,4 @@ void ResolveLinkedPictures(TOpenState& state)
         PlacePicture(doc, start, shown, *picture);
         RemoveFieldMarkers(doc, field, start);
     }
-    doc.PopFlag();
 }

@@ -10,6 +10,7 @@
 #include "foundation/MessageDialog.h"
 #include "foundation/Options.h"
 #include "foundation/ProgramPaths.h"
+#include "foundation/ScopeGuard.h"
 #include "foundation/Stream.h"
 #include "foundation/TempFiles.h"
 #include "io/DocumentFormat.h"
@@ -19,6 +20,7 @@
 #include "model/AutoList.h"
 #include "model/Doc.h"
 #include "model/Par.h"
+#include "model/PushedFlags.h"
 #include "model/Section.h"
 #include "model/StyleList.h"
 #include "model/TabManager.h"
@@ -379,21 +381,22 @@ void PresentDocument(TOpenState& state)
         doc.SetFlag(flag, false);
     for (int flag : PreparingFlags)
         doc.SetFlag(flag, true);
-    doc.PushFlagOn(dfPostLoadFixUps);
-    doc.PushFlagOn(dfNotModifying);
-    doc.RenumberLists();
-    doc.PopFlags(2);
+    {
+        TPushedFlags fixUps(doc, { dfPostLoadFixUps, dfNotModifying });
+        doc.RenumberLists();
+    }
     for (auto& section : doc.Sections)
         ClampPageParams(section->PageParams);
     doc.ResetPagination();
     if (!doc.Flag(dfKeepZoom)) {
         doc.SetZoom(doc.VertZoom);
         const bool atStart = state.CaretParagraph == 0 && state.CaretOffset == 0;
-        if (atStart)
-            doc.PushFlagOn(dfNoCaretScroll);
-        doc.SetCursorPos(state.CaretParagraph, state.CaretOffset, 0, 0);
-        if (atStart)
-            doc.PopFlag();
+        if (atStart) {
+            TPushedFlags noScroll(doc, { dfNoCaretScroll });
+            doc.SetCursorPos(state.CaretParagraph, state.CaretOffset, 0, 0);
+        } else {
+            doc.SetCursorPos(state.CaretParagraph, state.CaretOffset, 0, 0);
+        }
     }
     for (int flag : ViewReadyFlags)
         doc.SetFlag(flag, true);
@@ -484,8 +487,11 @@ bool RunOpen(TOpenState& state, bool& progressStarted)
 
 bool TDoc::OpenDocument(const TDocOpeningOptions& options)
 {
-    PushFlagOn(dfOpening);
+    TPushedFlags opening(*this, { dfOpening });
+    // A reader that failed half-way may leave flags pushed: the stack goes back to
+    // where the open left it.
     const int32_t depth = FlagDepth();
+    TScopeGuard unwind([this, depth] { PopFlags(FlagDepth() - depth); });
     TOpenState state(*this, options);
     bool progressStarted = false;
     bool result = false;
@@ -506,9 +512,5 @@ bool TDoc::OpenDocument(const TDocOpeningOptions& options)
             mainForm->EndProgress();
     }
     state.ReadingStyles.reset();
-    // A reader that failed half-way may leave flags pushed: the stack goes back to
-    // where the open left it.
-    PopFlags(FlagDepth() - depth);
-    PopFlag();
     return result;
 }

@@ -6,6 +6,7 @@
 #include "model/Doc.h"
 #include "model/Field.h"
 #include "model/Par.h"
+#include "model/PushedFlags.h"
 
 #include <vector>
 
@@ -78,8 +79,7 @@ void ApplyPictureBullets(TOpenState& state)
     const int32_t from = start.Offset + ParTagSize;
     const int32_t to = TextEndInFirstParagraph(doc, *bookmark, start);
     GiveLevelsTheirPictures(doc, CollectPictures(doc, par, from, to));
-    doc.PushFlagOn(dfPostLoadFixUps);
+    TPushedFlags fixUps(doc, { dfPostLoadFixUps });
     DeleteText(par, from, to);
     RemoveFieldMarkers(doc, *bookmark, start);
-    doc.PopFlag();
 }

@@ -6,6 +6,7 @@
 #include "model/Doc.h"
 #include "model/NumberTexts.h"
 #include "model/Par.h"
+#include "model/PushedFlags.h"
 
 #include <algorithm>
 #include <exception>
@@ -112,15 +113,11 @@ private:
         TTextSpan span;
         MakePosition(p, from, span.Start);
         span.Length = to - from;
-        m_doc.PushFlagOn(dfCellEndAsTab);
         std::u16string text;
-        try {
+        {
+            TPushedFlags cellEnds(m_doc, { dfCellEndAsTab });
             text = m_doc.GetSpanTextW(span, 0);
-        } catch (...) {
-            m_doc.PopFlag();
-            throw;
         }
-        m_doc.PopFlag();
         WriteUnits(text);
     }
 

@@ -6,6 +6,7 @@
 #include "model/Doc.h"
 #include "model/Field.h"
 #include "model/Par.h"
+#include "model/PushedFlags.h"
 
 #include <string>
 #include <vector>
@@ -62,7 +63,7 @@ void RestorePositionBookmarks(TOpenState& state)
     TDoc& doc = state.Doc;
     if (doc.FormatCode != dfWordBinary)
         return;
-    doc.PushFlagOn(dfPostLoadFixUps);
+    TPushedFlags fixUps(doc, { dfPostLoadFixUps });
     if (auto [field, start] = FindBookmarkByPrefix(doc, u"_CursorPos_"); field != nullptr) {
         const auto parts = SplitAtUnderscores(field->Instruction);
         const int32_t paragraph = parts.size() == 4 ? ParseCount(parts[2]) : -1;
@@ -78,5 +79,4 @@ void RestorePositionBookmarks(TOpenState& state)
         TakeWritingTarget(doc, SplitAtUnderscores(field->Instruction));
         RemoveFieldMarkers(doc, *field, start);
     }
-    doc.PopFlag();
 }

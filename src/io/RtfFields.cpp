@@ -1,6 +1,7 @@
 // Fields with their instructions and results, index entries and Unicode alternatives.
 
 #include "foundation/CodePages.h"
+#include "foundation/ScopeGuard.h"
 #include "foundation/Stream.h"
 #include "imaging/PngImage.h"
 #include "io/OpenState.h"
@@ -29,15 +30,6 @@ constexpr int32_t MaxIndexEntryText = 4096;
 
 // Field groups being read; nesting beyond MaxRtfFieldNesting is skipped.
 thread_local int32_t fieldNesting = 0;
-
-class TFieldNesting
-{
-public:
-    TFieldNesting() { ++fieldNesting; }
-    TFieldNesting(const TFieldNesting&) = delete;
-    TFieldNesting& operator=(const TFieldNesting&) = delete;
-    ~TFieldNesting() { --fieldNesting; }
-};
 
 std::string Narrow(const std::u16string& text)
 {
@@ -188,7 +180,8 @@ void ReadRtfField(TRtfReader& reader)
         SkipRestOfRtfGroup(reader);
         return;
     }
-    TFieldNesting nesting;
+    ++fieldNesting;
+    TScopeGuard leaveField([] { --fieldNesting; });
     TField* const outerField = reader.CurrentField;
     const bool outerToc = reader.InTocResult;
     const int32_t parCount = reader.Doc.ParCount();

@@ -3,6 +3,7 @@
 
 #include "foundation/Abort.h"
 #include "foundation/HexText.h"
+#include "foundation/ScopeGuard.h"
 #include "foundation/Stream.h"
 #include "imaging/JpegImage.h"
 #include "imaging/PngImage.h"
@@ -345,8 +346,10 @@ void ReadRtfObject(TRtfReader& reader)
         return;
     }
     auto object = std::make_unique<TDocOLEObject>(&reader.Doc);
-    reader.CurrentObject = object.get();
-    try {
+    {
+        // The reader lets go of the object before the object goes, also when the read fails.
+        reader.CurrentObject = object.get();
+        TScopeGuard release([&reader] { reader.CurrentObject = nullptr; });
         for (;;) {
             const TRtfItem item = NextRtfItem(reader);
             if (item.Kind == TRtfItemKind::End)
@@ -366,11 +369,7 @@ void ReadRtfObject(TRtfReader& reader)
             else
                 SkipRestOfRtfGroup(reader);
         }
-    } catch (...) {
-        reader.CurrentObject = nullptr;
-        throw;
     }
-    reader.CurrentObject = nullptr;
     if (object->NativeData.empty() || reader.SkipText)
         return;
     TDocObject* added = reader.Doc.AddObject(std::move(object));

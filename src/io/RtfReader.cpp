@@ -4,6 +4,7 @@
 #include "foundation/CharClasses.h"
 #include "foundation/CodePages.h"
 #include "foundation/HexText.h"
+#include "foundation/ScopeGuard.h"
 #include "foundation/StartupTables.h"
 #include "io/DocumentFormat.h"
 #include "io/Encryption.h"
@@ -167,19 +168,6 @@ bool EndsWithStop(const TText& text, int stop)
     return stop >= 0 && !text.empty() && static_cast<int>(text.back()) == stop;
 }
 
-// Holds one level of the reader's nesting for the time a group is read.
-class TDepthGuard
-{
-public:
-    explicit TDepthGuard(int32_t& depth) : m_depth(depth) { ++m_depth; }
-    TDepthGuard(const TDepthGuard&) = delete;
-    TDepthGuard& operator=(const TDepthGuard&) = delete;
-    ~TDepthGuard() { --m_depth; }
-
-private:
-    int32_t& m_depth;
-};
-
 // A file without a writing target leaves the document's alone.
 void HandOverWritingTarget(const TRtfReader& reader, TDoc& doc)
 {
@@ -321,7 +309,9 @@ void TRtfReader::ReadRtfGroup(bool nested)
         SkipRtfGroup();
         return;
     }
-    TDepthGuard guard(m_depth);
+    // One level of the reader's nesting for the time the group is read.
+    ++m_depth;
+    TScopeGuard leaveGroup([this] { --m_depth; });
     const bool starred = IsRtfIgnorableDestination(Cursor(), BufferEnd());
     const int32_t wordAt = starred ? 3 : 1; // the word's backslash
     if (PeekByte(wordAt) == '\\' && AsciiLetterKey(PeekByte(wordAt + 1)) != 0) {

@@ -1,3 +1,4 @@
+#include "foundation/ScopeGuard.h"
 #include "io/OpenState.h"
 #include "io/ReaderRoutines.h"
 #include "io/RtfActions.h"
@@ -349,50 +350,36 @@ std::unique_ptr<TStyleList> NewStyleListWithNormal(TDoc& doc)
     return styles;
 }
 
-// Restores the reader's modes when the stylesheet ends, also by an abort.
-class TStylesheetMode
+// Switches the reader into its stylesheet modes; the returned guard restores them when
+// the stylesheet ends, also by an abort.
+[[nodiscard]] auto EnterStylesheetMode(TRtfReader& reader)
 {
-public:
-    explicit TStylesheetMode(TRtfReader& reader)
-        : m_reader(reader), m_skipText(reader.SkipText), m_paragraph(reader.Open.CurrentParagraph)
-    {
-        if (m_paragraph != nullptr) {
-            m_streamSize = m_paragraph->Stream.Size();
-            m_codesSize = m_paragraph->Codes.Size();
+    TPar* const paragraph = reader.Open.CurrentParagraph;
+    const int32_t streamSize = paragraph != nullptr ? paragraph->Stream.Size() : 0;
+    const int32_t codesSize = paragraph != nullptr ? paragraph->Codes.Size() : 0;
+    const bool skipText = reader.SkipText;
+    reader.StylesheetMode = true;
+    // Nothing inside the stylesheet belongs to the text.
+    reader.SkipText = true;
+    return TScopeGuard([&reader, paragraph, streamSize, codesSize, skipText] {
+        if (paragraph != nullptr && reader.Open.CurrentParagraph == paragraph) {
+            if (paragraph->Stream.Size() > streamSize)
+                paragraph->Stream.SetSize(streamSize);
+            if (paragraph->Codes.Size() > codesSize)
+                paragraph->Codes.SetSize(codesSize);
         }
-        reader.StylesheetMode = true;
-        // Nothing inside the stylesheet belongs to the text.
-        reader.SkipText = true;
-    }
-    TStylesheetMode(const TStylesheetMode&) = delete;
-    TStylesheetMode& operator=(const TStylesheetMode&) = delete;
-    ~TStylesheetMode()
-    {
-        if (m_paragraph != nullptr && m_reader.Open.CurrentParagraph == m_paragraph) {
-            if (m_paragraph->Stream.Size() > m_streamSize)
-                m_paragraph->Stream.SetSize(m_streamSize);
-            if (m_paragraph->Codes.Size() > m_codesSize)
-                m_paragraph->Codes.SetSize(m_codesSize);
-        }
-        m_reader.StyleCharFormat = nullptr;
-        m_reader.StyleParFormat = nullptr;
-        m_reader.SkipText = m_skipText;
-        m_reader.StylesheetMode = false;
-    }
-
-private:
-    TRtfReader& m_reader;
-    bool m_skipText;
-    TPar* m_paragraph;
-    int32_t m_streamSize { 0 };
-    int32_t m_codesSize { 0 };
-};
+        reader.StyleCharFormat = nullptr;
+        reader.StyleParFormat = nullptr;
+        reader.SkipText = skipText;
+        reader.StylesheetMode = false;
+    });
+}
 
 } // namespace
 
 void ReadRtfStylesheet(TRtfReader& reader)
 {
-    TStylesheetMode mode(reader);
+    const auto mode = EnterStylesheetMode(reader);
     reader.Open.StyleDifferences = false;
     reader.CurrentStyle = nullptr;
     reader.Doc.Styles = NewStyleListWithNormal(reader.Doc);

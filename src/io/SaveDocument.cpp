@@ -19,6 +19,7 @@
 #include "model/Field.h"
 #include "model/Par.h"
 #include "model/TableRow.h"
+#include "model/PushedFlags.h"
 #include "platform/FileSync.h"
 
 #include <exception>
@@ -261,7 +262,7 @@ bool TDoc::SaveToFile(const TDocSavingOptions& options)
     if (toMemory && options.Output == nullptr)
         return false;
     SetNoteFlags(state);
-    PushFlagOn(dfSaving);
+    TPushedFlags saving(*this, { dfSaving });
     TakeOperatorName(*this);
     if (!toMemory) {
         if (!Flag(dfWritingSafeCopy) && (options.Flags & sfCopy) == 0)
@@ -285,6 +286,5 @@ bool TDoc::SaveToFile(const TDocSavingOptions& options)
         if (TMainFormServices* mainForm = GetMainForm())
             mainForm->RequestUpdate();
     }
-    PopFlag();
     return result == SaveWritten;
 }

@@ -1,6 +1,7 @@
 #include "layout/BoxPainter.h"
 
 #include "foundation/Options.h"
+#include "foundation/ScopeGuard.h"
 #include "foundation/UiScale.h"
 #include "imaging/ColorReduction.h"
 #include "layout/BoxPaintSupport.h"
@@ -16,6 +17,7 @@
 #include "model/Field.h"
 #include "model/Par.h"
 #include "model/TableRow.h"
+#include "model/PushedFlags.h"
 #include "output/PrinterSetup.h"
 
 #include <algorithm>
@@ -158,9 +160,10 @@ public:
         TTextRange range = field->Range;
         if (field == doc.EditedHeaderFooter)
             SaveLayouts(doc, range);
-        doc.PushFlagOn(dfNotModifying);
-        doc.UpdateFieldResultsForPage(field, page.PageIndex, range);
-        doc.PopFlag();
+        {
+            TPushedFlags notModifying(doc, { dfNotModifying });
+            doc.UpdateFieldResultsForPage(field, page.PageIndex, range);
+        }
         page.LayoutHeaderFooter(field);
         UpdateBoxPixelRects(area);
     }
@@ -284,12 +287,15 @@ void PaintCellBackground(TCellBox* cell, TDeviceContext& dc, const TPixelRect& r
     if (PaintsToScreen(doc) && CellSelectable(doc, *cell)) {
         const int passes = doc.HasLockedFragments() ? 2 : 1;
         for (int pass = 0; pass < passes; ++pass) {
-            if (pass == 1)
+            const bool second = pass == 1;
+            if (second)
                 doc.SwapSelectionSlots();
+            TScopeGuard swapBack([&doc, second] {
+                if (second)
+                    doc.SwapSelectionSlots();
+            });
             if (IsBoxCellSelected(cell))
                 doc.AddSelectionRect(rect);
-            if (pass == 1)
-                doc.SwapSelectionSlots();
         }
     }
     if (cell->Shading == ColorAuto)

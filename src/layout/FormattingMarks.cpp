@@ -2,6 +2,7 @@
 
 #include "foundation/MulDiv.h"
 #include "foundation/Options.h"
+#include "foundation/ScopeGuard.h"
 #include "layout/CharTables.h"
 #include "layout/Line.h"
 #include "layout/LineBuilder.h"
@@ -437,7 +438,9 @@ void TLinePainter::DrawNoteMark()
             widths[i] = m_dc.GetTextExtent(std::string_view(&text[i], 1)).Width;
     }
 
-    const uint8_t saved = CodeAt(m_m);
+    // The mark's code stands in for each character of its text while it is drawn; the
+    // paragraph gets its own code back however the drawing ends.
+    TScopeGuard restoreCode([this, saved = CodeAt(m_m)] { CodeAt(m_m) = saved; });
     int32_t offset = 0;
     for (size_t i = 0; i < text.size(); ++i) {
         CodeAt(m_m) = static_cast<uint8_t>(text[i]);
@@ -450,7 +453,6 @@ void TLinePainter::DrawNoteMark()
     m_n = 0;
     m_l = m_m;
     m_extraX = 0;
-    CodeAt(m_m) = saved;
 }
 
 // --- Bookmark and index-entry marks

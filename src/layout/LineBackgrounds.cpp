@@ -1,4 +1,5 @@
 #include "foundation/Options.h"
+#include "foundation/ScopeGuard.h"
 #include "imaging/ColorReduction.h"
 #include "layout/Box.h"
 #include "layout/BoxQueries.h"
@@ -12,6 +13,7 @@
 #include "model/Doc.h"
 #include "model/EngineUtils.h"
 #include "model/Field.h"
+#include "model/PushedFlags.h"
 #include "platform/DeviceContext.h"
 #include "platform/ServiceBitmap.h"
 
@@ -186,13 +188,14 @@ void TLinePainter::PaintSelection()
         const bool second = pass == 1;
         if (second)
             m_doc.SwapSelectionSlots();
+        TScopeGuard swapBack([this, second] {
+            if (second)
+                m_doc.SwapSelectionSlots();
+        });
         if (SelectionPassApplies(second)) {
-            m_doc.PushFlagOn(dfPlainStreamFormat);
+            TPushedFlags plainFormat(m_doc, { dfPlainStreamFormat });
             AddSelectionRects();
-            m_doc.PopFlag();
         }
-        if (second)
-            m_doc.SwapSelectionSlots();
     }
 }
 

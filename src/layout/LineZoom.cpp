@@ -1,6 +1,7 @@
 #include "layout/LineZoom.h"
 
 #include "foundation/MulDiv.h"
+#include "foundation/ScopeGuard.h"
 #include "layout/CharFormatCache.h"
 #include "layout/LayoutState.h"
 #include "layout/Line.h"
@@ -9,6 +10,7 @@
 #include "layout/MeasuringState.h"
 #include "model/Doc.h"
 #include "model/Par.h"
+#include "model/PushedFlags.h"
 #include "model/TabManager.h"
 
 #include <algorithm>
@@ -96,33 +98,6 @@ void SwapBoundaries(TLine& a, TLine& b)
     std::swap(a.BoundariesCapacity, b.BoundariesCapacity);
 }
 
-// Puts the line's layout back however the pass ends: flags, boundaries and values.
-class TZoomPassScope
-{
-public:
-    TZoomPassScope(TLine& line, TDoc& doc, TZoomScratch& scratch)
-        : m_line(line), m_doc(doc), m_scratch(scratch), m_image(SaveImage(line))
-    {
-        m_doc.PushFlagOn(dfMeasuringPass);
-        m_doc.PushFlagOn(dfMeasuringLine);
-        SwapBoundaries(m_line, m_scratch.Spare);
-    }
-    TZoomPassScope(const TZoomPassScope&) = delete;
-    TZoomPassScope& operator=(const TZoomPassScope&) = delete;
-    ~TZoomPassScope()
-    {
-        m_doc.PopFlags(2);
-        SwapBoundaries(m_line, m_scratch.Spare);
-        RestoreImage(m_line, m_image);
-    }
-
-private:
-    TLine& m_line;
-    TDoc& m_doc;
-    TZoomScratch& m_scratch;
-    TLineImage m_image;
-};
-
 // Builds the line again over its own stream window with no breaking and the layout
 // units turned into device pixels at the zoom; measured receives the width of each of
 // the line's positions (0 for any the pass did not reach).
@@ -130,7 +105,14 @@ void MeasureAtZoom(TLine& line, TDoc& doc, TZoomScratch& scratch)
 {
     const int32_t count = line.Count;
     TPar& paragraph = *line.Paragraph;
-    TZoomPassScope scope(line, doc, scratch);
+    const TLineImage image = SaveImage(line);
+    TPushedFlags measuring(doc, { dfMeasuringPass, dfMeasuringLine });
+    SwapBoundaries(line, scratch.Spare);
+    // The line's layout comes back however the pass ends: boundaries and values.
+    TScopeGuard restoreLine([&line, &scratch, &image] {
+        SwapBoundaries(line, scratch.Spare);
+        RestoreImage(line, image);
+    });
 
     TLayoutState& layout = doc.LayoutState();
     TMeasuringState& state = layout.Measuring;

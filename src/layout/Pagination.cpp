@@ -1,6 +1,7 @@
 #include "layout/Pagination.h"
 
 #include "foundation/MulDiv.h"
+#include "foundation/ScopeGuard.h"
 #include "layout/Box.h"
 #include "layout/BoxQueries.h"
 #include "layout/Flow.h"
@@ -205,10 +206,7 @@ void TDoc::ClearPages()
 void TDoc::Paginate(int32_t from, int32_t limit)
 {
     BeginSensitiveOperation(this);
-    struct TEnd
-    {
-        ~TEnd() { EndSensitiveOperation(); }
-    } end;
+    TScopeGuard endSensitive([] { EndSensitiveOperation(); });
 
     // The header or footer being edited keeps its layout through pagination.
     TField* edited = Flag(dfKeepEditedHeaderFooter) ? nullptr : EditedHeaderFooter;

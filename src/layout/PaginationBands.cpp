@@ -12,6 +12,7 @@
 #include "model/Field.h"
 #include "model/Par.h"
 #include "model/TableCache.h"
+#include "model/PushedFlags.h"
 
 #include <algorithm>
 
@@ -446,20 +447,21 @@ bool FillPageBand(TPage* page)
         // Balance the columns: the smallest height that still holds the section's text.
         int32_t high = band->Height();
         RestoreLastCheckpoint(page);
-        doc.PushFlagOn(dfBalancingColumns);
-        int32_t low = 1;
-        while (low < high) {
-            const int32_t mid = static_cast<int32_t>((static_cast<int64_t>(high) + low) / 2);
-            if (mid <= 0 || mid == high)
-                break;
-            const bool fits = FillBand(page, mid);
-            RestoreLastCheckpoint(page);
-            if (fits)
-                high = mid;
-            else
-                low = mid + 1;
+        {
+            TPushedFlags balancing(doc, { dfBalancingColumns });
+            int32_t low = 1;
+            while (low < high) {
+                const int32_t mid = static_cast<int32_t>((static_cast<int64_t>(high) + low) / 2);
+                if (mid <= 0 || mid == high)
+                    break;
+                const bool fits = FillBand(page, mid);
+                RestoreLastCheckpoint(page);
+                if (fits)
+                    high = mid;
+                else
+                    low = mid + 1;
+            }
         }
-        doc.PopFlag();
         continues = FillBand(page, high);
         band = LastBand(page);
     }
@@ -505,11 +507,10 @@ void LayoutPageHeadersFooters(TPage* page, int32_t firstParagraph, const TPagePa
         TTextRange range = doc.GetFieldRange(field);
         {
             // The page's own numbers decide how tall the header or footer is.
-            doc.PushFlagOn(dfNotModifying);
+            TPushedFlags notModifying(doc, { dfNotModifying });
             doc.UpdateFieldResultsForPage(field, page->PageIndex, range);
-            doc.PopFlag();
-            range = doc.GetFieldRange(field);
         }
+        range = doc.GetFieldRange(field);
         TBox* area = NewBox(page, bkBox);
         area->Flags = bfArea;
         area->AreaKind = siHeadersFooters;

@@ -9,6 +9,7 @@
 #include "model/Doc.h"
 #include "model/Par.h"
 #include "model/PostActions.h"
+#include "model/PushedFlags.h"
 #include "platform/TickCount.h"
 
 #include <algorithm>
@@ -189,25 +190,26 @@ void TDoc::LocatePosition(TTextPosition& position)
         return;
     const int32_t p = std::clamp(position.Paragraph, 0, ParCount() - 1);
     TPar& par = *Par(p);
-    PushFlagOff(dfWindowFeedback);
-    if (StoryOfParagraph(p) == siHeadersFooters) {
-        // Headers and footers are laid out per page when shown; outside that the
-        // paragraph only needs its lines.
-        if (!(par.Flags & TPar::pfLaidOut) || par.Lines.empty()) {
-            const TPageParams& params = SectionAt(p)->PageParams;
-            ReformatParagraph(par, TRelayout::Yes,
-                              params[TPageParams::ppWidth] - params[TPageParams::ppLeftMargin] -
-                                  params[TPageParams::ppRightMargin]);
-        }
-    } else {
-        int32_t step = 1;
-        while (!ParagraphFullyPlaced(par) && !Flag(dfPaginated)) {
-            const int32_t n = PageCount();
-            Paginate(n, n + step - 1);
-            step = std::min(step * 2, 1 << 20);
+    {
+        TPushedFlags quiet(*this, { dfWindowFeedback }, TPushedFlags::TValue::Off);
+        if (StoryOfParagraph(p) == siHeadersFooters) {
+            // Headers and footers are laid out per page when shown; outside that the
+            // paragraph only needs its lines.
+            if (!(par.Flags & TPar::pfLaidOut) || par.Lines.empty()) {
+                const TPageParams& params = SectionAt(p)->PageParams;
+                ReformatParagraph(par, TRelayout::Yes,
+                                  params[TPageParams::ppWidth] - params[TPageParams::ppLeftMargin] -
+                                      params[TPageParams::ppRightMargin]);
+            }
+        } else {
+            int32_t step = 1;
+            while (!ParagraphFullyPlaced(par) && !Flag(dfPaginated)) {
+                const int32_t n = PageCount();
+                Paginate(n, n + step - 1);
+                step = std::min(step * 2, 1 << 20);
+            }
         }
     }
-    PopFlag();
     if (par.Lines.empty()) {
         position.Line = 0;
         position.Page = 0;

@@ -1,5 +1,6 @@
 #include "layout/SelectionTint.h"
 
+#include "foundation/ScopeGuard.h"
 #include "model/Colors.h"
 #include "model/Doc.h"
 #include "platform/ServiceBitmap.h"
@@ -146,8 +147,8 @@ void TintSelection(TDoc& doc, TServiceBitmap& bitmap)
     if (!doc.HasLockedFragments())
         return;
     doc.SwapSelectionSlots();
+    TScopeGuard swapBack([&doc] { doc.SwapSelectionSlots(); });
     TintRegion(doc.SelectionRegion, bitmap, Lightened(color), true, phase);
-    doc.SwapSelectionSlots();
 }
 
 void TDoc::AddSelectionRect(const TPixelRect& rect)

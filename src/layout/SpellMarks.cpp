@@ -7,6 +7,7 @@
 #include "layout/ParagraphSpelling.h"
 #include "model/Doc.h"
 #include "model/EngineUtils.h"
+#include "model/PushedFlags.h"
 #include "platform/DeviceContext.h"
 #include "platform/ServiceBitmap.h"
 
@@ -42,10 +43,8 @@ bool TLinePainter::SpellMarksWanted()
         if (!ParagraphSpellingValid(m_par, from, to)) {
             TTextRange range;
             MakeRange(m_paragraph, from, m_paragraph, to, range);
-            m_doc.PushFlagOn(CheckingShownLineFlag);
-            m_doc.PushFlagOn(CheckingQuietlyFlag);
+            TPushedFlags checking(m_doc, { CheckingShownLineFlag, CheckingQuietlyFlag });
             spelling.RunCheck(m_doc, TSpellcheckManager::cmShownText, range);
-            m_doc.PopFlags(2);
         }
     }
     const TParSpellingState* state = m_par.Spelling.get();

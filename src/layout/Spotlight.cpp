@@ -8,6 +8,7 @@
 #include "layout/Page.h"
 #include "layout/ParagraphQueries.h"
 #include "model/Doc.h"
+#include "model/PushedFlags.h"
 #include "platform/ServiceBitmap.h"
 
 #include <algorithm>
@@ -217,9 +218,10 @@ bool CentreBand(TDoc& doc, const TPixelRect& band)
     const TPixelPoint old = doc.ScrollOrigin;
     const int32_t bandMiddle = (band.Top + band.Bottom) / 2;
     const int32_t viewMiddle = (doc.ViewRect.Top + doc.ViewRect.Bottom) / 2;
-    doc.PushFlagOn(dfScrollWithoutPaint);
-    doc.SetScrollPos({ old.X, old.Y + bandMiddle - viewMiddle });
-    doc.PopFlag();
+    {
+        TPushedFlags noPaint(doc, { dfScrollWithoutPaint });
+        doc.SetScrollPos({ old.X, old.Y + bandMiddle - viewMiddle });
+    }
     return doc.ScrollOrigin != old;
 }
 

@@ -11,6 +11,7 @@
 #include "model/EngineUtils.h"
 #include "model/TableCache.h"
 #include "model/TableRow.h"
+#include "model/PushedFlags.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -520,9 +521,8 @@ void TTablePartLayout::PlaceHiddenCell(int32_t c, const TCellBox& shape)
         m_laidOut == 0 ? CellTop(*hidden->CellRecord) : m_rowTop;
     m_part->Children.push_back(hidden);
     TTextRange range = own;
-    m_doc.PushFlagOn(dfFlowingCell);
+    TPushedFlags flowing(m_doc, { dfFlowingCell });
     FlowIntoBox(hidden, range);
-    m_doc.PopFlag();
 }
 
 int32_t TTablePartLayout::CellTop(const TTableCell& cell) const
@@ -652,9 +652,10 @@ void TTablePartLayout::FlowRowEnd(TCellBox* rowEnd)
         }
     }
     TTextRange range = rowEnd->CellRange;
-    m_doc.PushFlagOn(dfFlowingCell);
-    FlowIntoBox(rowEnd, range);
-    m_doc.PopFlag();
+    {
+        TPushedFlags flowing(m_doc, { dfFlowingCell });
+        FlowIntoBox(rowEnd, range);
+    }
     const TLine* line = FirstLineInBoxTree(rowEnd, 0);
     const int32_t markWidth = line ? std::max(0, LineWidthTwips(m_doc, *line)) : 0;
     rowEnd->Rect.Right = ClampToInt32(int64_t { rowEnd->Rect.Left } + rowEnd->Insets.Left +

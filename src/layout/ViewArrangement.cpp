@@ -7,6 +7,7 @@
 #include "layout/Page.h"
 #include "layout/Pagination.h"
 #include "model/Doc.h"
+#include "model/PushedFlags.h"
 #include "platform/CurrentScreen.h"
 #include "services/SoundManager.h"
 
@@ -346,9 +347,8 @@ void TPageArranger::UpdateScrolling()
         const TPixelPoint origin { std::min(doc.ScrollOrigin.X, doc.DocWidth - m_viewWidth),
                                    std::min(doc.ScrollOrigin.Y, doc.DocHeight - m_viewHeight) };
         if (origin != doc.ScrollOrigin) {
-            doc.PushFlagOn(dfScrollWithoutPaint);
+            TPushedFlags noPaint(doc, { dfScrollWithoutPaint });
             doc.SetScrollPos(origin);
-            doc.PopFlag();
         }
         if (TDocFormServices* form = doc.DocForm) {
             const bool pageSteps = !m_draft && (doc.ZoomMode == 3 || doc.ZoomMode == 4);
@@ -443,9 +443,8 @@ void TDoc::ActivateWindow()
         mainForm->RequestDocumentBarUpdate();
     // Document windows share the maximized state: the next one takes over.
     if (active && active->DocForm && active->DocForm->IsMaximized()) {
-        PushFlagOff(dfWindowFeedback);
+        TPushedFlags quiet(*this, { dfWindowFeedback }, TPushedFlags::TValue::Off);
         form->Maximize();
-        PopFlag();
     }
     form->BringToFront();
 }

@@ -2,12 +2,14 @@
 #include "commands/MainFormServices.h"
 #include "documents/DocDispatcher.h"
 #include "docwindow/DocFormServices.h"
+#include "foundation/ScopeGuard.h"
 #include "layout/BoxPainter.h"
 #include "layout/Page.h"
 #include "layout/SelectionTint.h"
 #include "layout/Spotlight.h"
 #include "model/Colors.h"
 #include "model/Doc.h"
+#include "model/PushedFlags.h"
 #include "platform/CurrentScreen.h"
 #include "platform/DeviceContext.h"
 #include "platform/ServiceBitmap.h"
@@ -111,18 +113,11 @@ bool TViewPainter::Run()
     const int32_t pagesBefore = doc.PageCount();
     bool fullRepaint = false;
     {
-        doc.PushFlagOff(dfWindowFeedback);
-        struct TPop
-        {
-            TDoc& Doc;
-            TDeviceContext* Dc;
-            ~TPop()
-            {
-                Doc.PopFlag();
-                if (Dc)
-                    Dc->SetClipRegion(std::nullopt);
-            }
-        } pop { doc, m_dc };
+        TScopeGuard unclip([dc = m_dc] {
+            if (dc)
+                dc->SetClipRegion(std::nullopt);
+        });
+        TPushedFlags quiet(doc, { dfWindowFeedback }, TPushedFlags::TValue::Off);
         PaintPages();
         if (!m_direct)
             fullRepaint = FinishOnScreen();
@@ -278,18 +273,12 @@ void TDoc::Paint(TDeviceContext* dc, const TCompoundFragment* fragment)
     bool fullRepaint = false;
     {
         dispatcher.SetFlag(TDocDispatcher::ddPainting, true);
-        struct TEnd
-        {
-            TDoc& Doc;
-            TDocDispatcher& Dispatcher;
-            ~TEnd()
-            {
-                Doc.SelectionRegion.Clear();
-                Doc.LockedFragmentRegion.Clear();
-                Dispatcher.SetFlag(TDocDispatcher::ddPainting, false);
-                Doc.UpdateRegion.reset();
-            }
-        } end { *this, dispatcher };
+        TScopeGuard end([this, &dispatcher] {
+            SelectionRegion.Clear();
+            LockedFragmentRegion.Clear();
+            dispatcher.SetFlag(TDocDispatcher::ddPainting, false);
+            UpdateRegion.reset();
+        });
         fullRepaint = TViewPainter(*this, dc, fragment).Run();
     }
     if (fullRepaint) {

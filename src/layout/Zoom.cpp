@@ -5,6 +5,7 @@
 #include "layout/Page.h"
 #include "layout/Pagination.h"
 #include "model/Doc.h"
+#include "model/PushedFlags.h"
 #include "platform/Screen.h"
 
 #include <algorithm>
@@ -242,22 +243,23 @@ void TDoc::ZoomTo(int32_t percent, const TZoomAnchor* anchor)
 
     if (DocForm)
         DocForm->HideCaret();
-    PushFlagOn(dfScrollWithoutPaint);
-    if (ViewMode == 2 && VertZoom != oldZoom) {
-        // The wrapped draft view takes its line width from the window at the zoom: every
-        // line breaks anew.
-        InvalidateAllLayouts();
-        ClearPages();
-        SetFlag(dfDraftAreaValid, false);
-        TTextPosition caret = Caret;
-        LocatePosition(caret);
-        SetCursor(caret, scKeepAfterBreak);
-    } else {
-        ArrangePages();
+    {
+        TPushedFlags noPaint(*this, { dfScrollWithoutPaint });
+        if (ViewMode == 2 && VertZoom != oldZoom) {
+            // The wrapped draft view takes its line width from the window at the zoom: every
+            // line breaks anew.
+            InvalidateAllLayouts();
+            ClearPages();
+            SetFlag(dfDraftAreaValid, false);
+            TTextPosition caret = Caret;
+            LocatePosition(caret);
+            SetCursor(caret, scKeepAfterBreak);
+        } else {
+            ArrangePages();
+        }
+        if (!Flag(dfZoomKeepsScroll))
+            ScrollAfterZoom(*this, memo, anchor, oldZoom);
     }
-    if (!Flag(dfZoomKeepsScroll))
-        ScrollAfterZoom(*this, memo, anchor, oldZoom);
-    PopFlag();
 
     if (PrintPreview != 0) {
         GetOptions().Preview.ZoomFactor = VertZoom;

@@ -3,6 +3,7 @@
 #include "commands/MainFormServices.h"
 #include "foundation/MulDiv.h"
 #include "foundation/Options.h"
+#include "foundation/ScopeGuard.h"
 #include "layout/Box.h"
 #include "layout/BoxQueries.h"
 #include "layout/Line.h"
@@ -12,6 +13,7 @@
 #include "model/CaretGeometry.h"
 #include "model/Doc.h"
 #include "model/Par.h"
+#include "model/PushedFlags.h"
 
 #include <algorithm>
 #include <climits>
@@ -43,40 +45,40 @@ void TDoc::MoveCursorByKey(TTextPosition position, int32_t mode, int32_t key)
         return;
     const bool spotlight = IsSpotlightOn();
     const TTextRange oldFocus = spotlight ? GetFocusRange() : TTextRange {};
-    PushFlagOn(dfUserPlacedCaret);
+    {
+        TPushedFlags userPlaced(*this, { dfUserPlacedCaret });
+        TScopeGuard gradualOff([this] { SetFlag(dfGradualScroll, false); });
 
-    position.Paragraph = std::clamp(position.Paragraph, 0, ParCount() - 1);
-    while (position.Paragraph + 1 < ParCount() && IsCellMergedAway(position.Paragraph)) {
-        ++position.Paragraph;
-        position.Offset = 0;
-    }
-    if (GetOptions().Keyboard.Has(TKeyboardOptions::kfGradualScroll) && key >= vkEnd &&
-        key <= vkDown)
-        SetFlag(dfGradualScroll, true);
-    LocatePosition(position);
-
-    if (mode == mkMove || mode == mkKeep) {
-        SetCursor(position,
-                  mode == mkMove ? scRemoveSelection | scLimitedRefresh : scLimitedRefresh);
-    } else {
-        const bool hadSelection = HasSelection();
-        if (!hadSelection)
-            Anchor = Caret;
-        ExtendSelectionTo(*this, position);
-        const bool vanished = ComparePositions(position, Anchor) == 0;
-        if (vanished) {
-            position = Anchor;
-            LocatePosition(position);
+        position.Paragraph = std::clamp(position.Paragraph, 0, ParCount() - 1);
+        while (position.Paragraph + 1 < ParCount() && IsCellMergedAway(position.Paragraph)) {
+            ++position.Paragraph;
+            position.Offset = 0;
         }
-        SetCursor(position, vanished ? 0 : scLimitedRefresh);
-        if (HasSelection() != hadSelection) {
-            if (TMainFormServices* mainForm = GetMainForm())
-                mainForm->RequestUpdate();
+        if (GetOptions().Keyboard.Has(TKeyboardOptions::kfGradualScroll) && key >= vkEnd &&
+            key <= vkDown)
+            SetFlag(dfGradualScroll, true);
+        LocatePosition(position);
+
+        if (mode == mkMove || mode == mkKeep) {
+            SetCursor(position,
+                      mode == mkMove ? scRemoveSelection | scLimitedRefresh : scLimitedRefresh);
+        } else {
+            const bool hadSelection = HasSelection();
+            if (!hadSelection)
+                Anchor = Caret;
+            ExtendSelectionTo(*this, position);
+            const bool vanished = ComparePositions(position, Anchor) == 0;
+            if (vanished) {
+                position = Anchor;
+                LocatePosition(position);
+            }
+            SetCursor(position, vanished ? 0 : scLimitedRefresh);
+            if (HasSelection() != hadSelection) {
+                if (TMainFormServices* mainForm = GetMainForm())
+                    mainForm->RequestUpdate();
+            }
         }
     }
-
-    SetFlag(dfGradualScroll, false);
-    PopFlag();
     if (spotlight && (!RangesEqual(GetFocusRange(), oldFocus) || Flag(dfSpotlightCut)))
         Repaint();
     else
@@ -338,11 +340,12 @@ bool TKeyMovement::KeyDown(int32_t key, uint8_t shift)
     } else {
         const TTextPosition target = Target(key, shift, extending);
         const bool byCharacter = (key == vkLeft || key == vkRight);
-        if (byCharacter)
-            m_doc.PushFlagOn(dfCaretByKey);
-        m_doc.MoveCursorByKey(target, mode, key);
-        if (byCharacter)
-            m_doc.PopFlag();
+        if (byCharacter) {
+            TPushedFlags byKey(m_doc, { dfCaretByKey });
+            m_doc.MoveCursorByKey(target, mode, key);
+        } else {
+            m_doc.MoveCursorByKey(target, mode, key);
+        }
     }
     SnapCaretToSelectionEnd();
     return true;
@@ -548,9 +551,8 @@ void TKeyMovement::ScreenUpOrDown(bool down, bool extending)
             if (!last.Lines.empty() && last.Lines.back()->Box)
                 target = PositionOnLine(*last.Lines.back(), m_goalX, extending);
         }
-        doc.PushFlagOn(dfNoCaretScroll);
+        TPushedFlags noScroll(doc, { dfNoCaretScroll });
         doc.MoveCursorByKey(target, mode, key);
-        doc.PopFlag();
         return;
     }
 
@@ -569,16 +571,16 @@ void TKeyMovement::ScreenUpOrDown(bool down, bool extending)
                                   (down ? distance : -distance) };
     PaginateDownTo(doc, point.Y);
     if (TLine* line = LineAtPoint(doc, point, doc.StoryOfParagraph(doc.Caret.Paragraph))) {
-        doc.PushFlagOff(dfWindowFeedback);
-        doc.PushFlagOn(dfNoPiecewiseSelectionRepaint);
-        doc.PushFlagOn(dfNoCaretScroll);
+        TPushedFlags quiet(doc, { dfWindowFeedback }, TPushedFlags::TValue::Off);
+        TPushedFlags steady(doc, { dfNoPiecewiseSelectionRepaint, dfNoCaretScroll });
         doc.MoveCursorByKey(PositionOnLine(*line, point.X, extending), mode, key);
-        doc.PopFlags(3);
     }
-    // The view moves by as much as the caret, which keeps its place in the window.
-    doc.PushFlagOn(dfScrollWithoutPaint);
-    doc.SetScrollPos({ doc.ScrollOrigin.X, doc.ScrollOrigin.Y + (down ? distance : -distance) });
-    doc.PopFlag();
+    {
+        // The view moves by as much as the caret, which keeps its place in the window.
+        TPushedFlags noPaint(doc, { dfScrollWithoutPaint });
+        doc.SetScrollPos(
+            { doc.ScrollOrigin.X, doc.ScrollOrigin.Y + (down ? distance : -distance) });
+    }
     doc.UpdateCaretCoordinates();
     doc.Repaint();
 }

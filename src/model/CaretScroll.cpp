@@ -2,6 +2,7 @@
 #include "docwindow/DocFormServices.h"
 #include "foundation/MulDiv.h"
 #include "foundation/Options.h"
+#include "foundation/ScopeGuard.h"
 #include "layout/Box.h"
 #include "layout/BoxQueries.h"
 #include "layout/Line.h"
@@ -12,6 +13,7 @@
 #include "model/CaretGeometry.h"
 #include "model/Doc.h"
 #include "model/Par.h"
+#include "model/PushedFlags.h"
 #include "platform/TickCount.h"
 
 #include <algorithm>
@@ -273,19 +275,18 @@ int32_t PickRangeToShow(TDoc& doc, const std::vector<int32_t>& shown,
 // Centres the view on a position as if the caret stood there; the caret stays put.
 void CentreViewOn(TDoc& doc, const TTextPosition& position)
 {
-    const TTextPosition caret = doc.Caret;
-    const TPixelPoint caretPos = doc.CaretPos;
-    const uint8_t spotlight = doc.SpotlightOn;
+    TScopeGuard restore(
+        [&doc, caret = doc.Caret, caretPos = doc.CaretPos, spotlight = doc.SpotlightOn] {
+            doc.Caret = caret;
+            doc.CaretPos = caretPos;
+            doc.SpotlightOn = spotlight;
+        });
     doc.SpotlightOn = 0;
-    doc.PushFlagOn(dfScrollWithoutPaint);
+    TPushedFlags noPaint(doc, { dfScrollWithoutPaint });
     doc.Caret = position;
     doc.LocatePosition(doc.Caret);
     doc.UpdateCaretCoordinates();
     doc.ScrollCaretIntoView(TDoc::svCentre);
-    doc.PopFlag();
-    doc.Caret = caret;
-    doc.CaretPos = caretPos;
-    doc.SpotlightOn = spotlight;
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "model/Field.h"
 #include "model/FontManager.h"
 #include "model/Par.h"
+#include "model/PushedFlags.h"
 
 #include <algorithm>
 
@@ -158,9 +159,10 @@ void TDoc::GetCharFormatInPar(int32_t paragraph, int32_t offset, TCharFormat& fo
     if (!field)
         return;
     TCharFormat outside;
-    PushFlagOn(dfPlainStreamFormat);
-    GetCharFormatInPar(range.Start.Paragraph, range.Start.Offset, outside);
-    PopFlag();
+    {
+        TPushedFlags plainFormat(*this, { dfPlainStreamFormat });
+        GetCharFormatInPar(range.Start.Paragraph, range.Start.Offset, outside);
+    }
     CopyFieldAttributes(*field, outside, format);
 }
 

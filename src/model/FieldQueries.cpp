@@ -1,6 +1,7 @@
 #include "foundation/CodePages.h"
 #include "model/Doc.h"
 #include "model/Field.h"
+#include "model/PushedFlags.h"
 #include "platform/TextCollation.h"
 
 #include <algorithm>
@@ -215,10 +216,8 @@ public:
     {
         if (TField* field = m_doc.FindFieldAt(m_doc.Caret, nullptr, typeCode, kind))
             return field;
-        m_doc.PushFlagOn(dfFieldEndInclusive);
-        TField* field = m_doc.FindFieldAt(m_doc.Caret, nullptr, typeCode, kind);
-        m_doc.PopFlag();
-        return field;
+        TPushedFlags endInclusive(m_doc, { dfFieldEndInclusive });
+        return m_doc.FindFieldAt(m_doc.Caret, nullptr, typeCode, kind);
     }
 
 private:

@@ -1,12 +1,13 @@
 #include "model/FieldResults.h"
 
 #include "editing/EditingFlags.h"
-#include "model/PushedFlags.h"
 #include "editing/TextSubOperations.h"
 #include "foundation/Memory.h"
+#include "foundation/ScopeGuard.h"
 #include "model/Doc.h"
 #include "model/Field.h"
 #include "model/PostActions.h"
+#include "model/PushedFlags.h"
 
 #include <algorithm>
 #include <memory>
@@ -165,6 +166,12 @@ TTextPosition ClampCaret(const TDoc& doc, TTextPosition caret, int32_t story)
 void TDoc::UpdateFieldResults(TCompoundFragment* fragment, TTextRange& range, TFieldTypeSet& types)
 {
     bool temporaryView = false;
+    // A failed update still gives the user's view back. On the way out that works, the
+    // view is ended outside the guard, so that a failure there reaches the caller.
+    TScopeGuard endTemporaryView([this, &temporaryView] {
+        if (temporaryView)
+            EndTemporaryView();
+    });
     if ((types & LayoutDependentFieldTypes()).any() && !Flag(dfHeaderFooterPageUpdate) &&
         !Flag(dfSavedFieldResults)) {
         if (IsDraftView()) {
@@ -199,12 +206,14 @@ void TDoc::UpdateFieldResults(TCompoundFragment* fragment, TTextRange& range, TF
             handled.push_back(&field);
             if (headerFooterStory && !HasPlainResult(*this, field))
                 continue;
-            TSection* savedSection = FieldContextSection;
-            if (!FieldContextSection)
-                FieldContextSection = SectionOfParagraph(field.Range.Start.Paragraph);
             TField_UpdatedValue_Info info;
-            ComputeFieldResult(*this, field, info);
-            FieldContextSection = savedSection;
+            {
+                TScopeGuard restoreSection(
+                    [this, saved = FieldContextSection] { FieldContextSection = saved; });
+                if (!FieldContextSection)
+                    FieldContextSection = SectionOfParagraph(field.Range.Start.Paragraph);
+                ComputeFieldResult(*this, field, info);
+            }
             if (PrepareRecord(*this, info))
                 records.push_back(std::move(info));
         }
@@ -226,6 +235,7 @@ void TDoc::UpdateFieldResults(TCompoundFragment* fragment, TTextRange& range, TF
         UpdateFieldList();
         GetPostActions().Caret = ClampCaret(*this, caret, StoryOfParagraph(caret.Paragraph));
     }
+    endTemporaryView.Dismiss();
     if (temporaryView)
         EndTemporaryView();
 }
@@ -236,14 +246,15 @@ void TDoc::UpdateFieldResultsForPage(TField* /*container*/, int32_t pageIndex, T
                                 dfKeepSelectionUnadjusted, dfNoLayoutRefresh });
     FieldContextPageNumber = pageIndex + 1;
     FieldContextSection = SectionOfPage(pageIndex);
-    const TTextPosition savedCaret = Caret;
+    TScopeGuard leaveContext([this, savedCaret = Caret] {
+        FieldContextPageNumber = 0;
+        FieldContextSection = nullptr;
+        Caret = savedCaret;
+    });
     BeginOperation(nullptr);
+    TScopeGuard endOperation([this] { EndOperation(); });
     TFieldTypeSet types = AutoUpdatedFieldTypes();
     UpdateFieldResults(nullptr, range, types);
     if (range.End.Paragraph >= 0 && range.End.Paragraph < ParCount())
         range.End.Offset = Par(range.End.Paragraph)->Length();
-    EndOperation();
-    FieldContextPageNumber = 0;
-    FieldContextSection = nullptr;
-    Caret = savedCaret;
 }

@@ -1,8 +1,10 @@
 #include "editing/OperationRequests.h"
+#include "foundation/ScopeGuard.h"
 #include "model/CompoundFragment.h"
 #include "model/Doc.h"
 #include "model/Field.h"
 #include "model/FieldResults.h"
+#include "model/PushedFlags.h"
 
 #include <climits>
 
@@ -48,21 +50,22 @@ void TDoc::UpdateStatisticsFields()
     SetFlag(dfStatisticsPending, false);
     if (!due)
         return;
-    PushFlagOn(dfKeepFieldNavigation);
-    StoredPageCount = PageCount();
-    UpdateSectionPageRanges(nullptr);
-    for (const auto& section : Sections)
-        section->PageCount = section->HighestPage - section->LowestPage + 1;
-    // Headers and footers are laid out again with the stored counts.
-    SetFlag(dfStatisticsStored, true);
-    PushFlagOff(dfWindowFeedback);
-    PushFlagOn(dfArrangingControls);
-    PushFlagOn(dfKeepEditedHeaderFooter);
-    Paginate(0, INT32_MAX - 1);
-    PopFlags(3);
-    SetFlag(dfStatisticsStored, false);
-    SetFlag(dfStatisticsRecount, false);
-    PopFlag();
+    {
+        TPushedFlags keepNavigation(*this, { dfKeepFieldNavigation });
+        StoredPageCount = PageCount();
+        UpdateSectionPageRanges(nullptr);
+        for (const auto& section : Sections)
+            section->PageCount = section->HighestPage - section->LowestPage + 1;
+        // Headers and footers are laid out again with the stored counts.
+        SetFlag(dfStatisticsStored, true);
+        {
+            TScopeGuard unstored([this] { SetFlag(dfStatisticsStored, false); });
+            TPushedFlags quiet(*this, { dfWindowFeedback }, TPushedFlags::TValue::Off);
+            TPushedFlags steady(*this, { dfArrangingControls, dfKeepEditedHeaderFooter });
+            Paginate(0, INT32_MAX - 1);
+        }
+        SetFlag(dfStatisticsRecount, false);
+    }
     // Pagination marks the statistics pending again; the recount is what it asks for.
     SetFlag(dfStatisticsPending, false);
 }

@@ -2,11 +2,11 @@
 
 #include "editing/EditingFlags.h"
 #include "editing/FieldSubOperations.h"
-#include "model/PushedFlags.h"
 #include "foundation/CodePages.h"
 #include "foundation/Memory.h"
 #include "foundation/MessageDialog.h"
 #include "foundation/Options.h"
+#include "foundation/ScopeGuard.h"
 #include "model/Doc.h"
 #include "model/EditingHelpers.h"
 #include "model/Field.h"
@@ -14,6 +14,7 @@
 #include "model/LinkNavigation.h"
 #include "model/Par.h"
 #include "model/PostActions.h"
+#include "model/PushedFlags.h"
 #include "model/Style.h"
 #include "model/StyleList.h"
 
@@ -26,22 +27,6 @@ namespace {
 
 // Bit of the edit flag word: smart cut and paste adjusts the blanks around inserted text.
 constexpr uint16_t efSmartCutPaste = 1 << 5;
-
-// Switches an edit option off while it lives.
-class TEditFlagOff
-{
-public:
-    explicit TEditFlagOff(uint16_t flag) : m_saved(GetOptions().Edit.Flags)
-    {
-        GetOptions().Edit.Flags = static_cast<uint16_t>(m_saved & ~flag);
-    }
-    TEditFlagOff(const TEditFlagOff&) = delete;
-    TEditFlagOff& operator=(const TEditFlagOff&) = delete;
-    ~TEditFlagOff() { GetOptions().Edit.Flags = m_saved; }
-
-private:
-    uint16_t m_saved;
-};
 
 // The hyperlinks touching the selection (or at the caret), in text order.
 std::vector<TField*> SelectedHyperlinksInOrder(TDoc& doc)
@@ -60,7 +45,10 @@ std::vector<TField*> SelectedHyperlinksInOrder(TDoc& doc)
 TTextRange InsertDisplayText(TDoc& doc, const TTextRange& range, const std::u16string& text)
 {
     TPushedFlags keepEmptied(doc, { dfKeepEmptiedField });
-    TEditFlagOff noSmartSpacing(efSmartCutPaste);
+    // The typed text goes in as it is: smart cut and paste is off meanwhile.
+    TScopeGuard restoreEditFlags(
+        [saved = GetOptions().Edit.Flags] { GetOptions().Edit.Flags = saved; });
+    GetOptions().Edit.Flags = static_cast<uint16_t>(GetOptions().Edit.Flags & ~efSmartCutPaste);
     TMemory memory;
     memory.AppendWideString(text);
     if (ComparePositions(range.Start, range.End) == 0)

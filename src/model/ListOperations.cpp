@@ -4,6 +4,7 @@
 #include "model/PushedFlags.h"
 #include "editing/StyleListOperation.h"
 #include "foundation/Memory.h"
+#include "foundation/ScopeGuard.h"
 #include "model/AutoList.h"
 #include "model/Doc.h"
 #include "model/DocObject.h"
@@ -509,11 +510,12 @@ void TDoc::ConvertToManualList(TAutoList& list)
             AppendObjectItem(memory, a, DefaultCharFormat[a]);
         AppendLabelStream(*this, *par.ListLabel, memory);
         const int32_t inserted = par.ListLabel->Length();
-        const TTextPosition saved = Caret;
-        // The restoring tags after the label give the text back its own format.
-        PrepareTypingFormat(PositionAt(p, 0), TForceTyping::Yes);
-        InsertMemory(memory, PositionAt(p, 0), 0, StoryOfParagraph(p), 0);
-        Caret = saved;
+        {
+            TScopeGuard restoreCaret([this, saved = Caret] { Caret = saved; });
+            // The restoring tags after the label give the text back its own format.
+            PrepareTypingFormat(PositionAt(p, 0), TForceTyping::Yes);
+            InsertMemory(memory, PositionAt(p, 0), 0, StoryOfParagraph(p), 0);
+        }
         if (caret.Paragraph == p)
             caret.Offset += inserted;
     }

@@ -4,10 +4,10 @@
 #include "editing/FieldSubOperations.h"
 #include "editing/InsertMemoryFormat.h"
 #include "editing/NoteSubOperations.h"
-#include "model/PushedFlags.h"
 #include "editing/TextSubOperations.h"
 #include "foundation/CodePages.h"
 #include "foundation/Memory.h"
+#include "foundation/ScopeGuard.h"
 #include "model/CompoundFragment.h"
 #include "model/Doc.h"
 #include "model/EditingHelpers.h"
@@ -17,6 +17,7 @@
 #include "model/NumberTexts.h"
 #include "model/Par.h"
 #include "model/PostActions.h"
+#include "model/PushedFlags.h"
 #include "model/Section.h"
 #include "model/Style.h"
 #include "model/StyleList.h"
@@ -200,8 +201,6 @@ void TDoc::InsertNote(const TInsertNote_Options& options)
 
     const int32_t style = NoteTextStyleIndex(*this, endnote);
     const TCharFormat textFormat = StyleCharFormat(*this, style);
-    const TCharFormat typing = TypingFormat;
-    TypingFormat = textFormat;
     TField* number = NewField(*this, fkNoteNumber);
     TMemory content;
     AppendObjectItem(content, tkFieldStart, container->Id);
@@ -221,10 +220,13 @@ void TDoc::InsertNote(const TInsertNote_Options& options)
     TTextPosition noteAt;
     MakePosition(StoryFirst(noteStory), 0, noteAt);
     {
+        // The note's text goes in with its style's format as the typing format; the
+        // user's comes back however the insertion ends.
+        TScopeGuard restoreTyping([this, typing = TypingFormat] { TypingFormat = typing; });
+        TypingFormat = textFormat;
         TPushedFlags inFront(*this, { dfLiftEveryStartMarker, dfLiftBookmarksOnInsert });
         InsertMemory(noteBlock, noteAt, 1, noteStory, imNoRestoringTags);
     }
-    TypingFormat = typing;
 
     const TTextRange paragraphs = ContainerParagraphs(*this, *container);
     FormatParagraphs(nullptr, &paragraphs, DefaultParFormat());

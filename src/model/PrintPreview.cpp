@@ -2,28 +2,11 @@
 #include "documents/DocDispatcher.h"
 #include "docwindow/DocFormServices.h"
 #include "foundation/Options.h"
+#include "foundation/ScopeGuard.h"
 #include "model/Doc.h"
+#include "model/PushedFlags.h"
 
 namespace {
-
-// While the view is switched, no document is painted: a paint would show the
-// document half in one view, half in the other. The flag's earlier state comes back.
-class TViewChangeGuard
-{
-public:
-    TViewChangeGuard() : m_dispatcher(GetDocDispatcher())
-    {
-        m_wasSet = m_dispatcher.Has(TDocDispatcher::ddPainting);
-        m_dispatcher.SetFlag(TDocDispatcher::ddPainting, true);
-    }
-    TViewChangeGuard(const TViewChangeGuard&) = delete;
-    TViewChangeGuard& operator=(const TViewChangeGuard&) = delete;
-    ~TViewChangeGuard() { m_dispatcher.SetFlag(TDocDispatcher::ddPainting, m_wasSet); }
-
-private:
-    TDocDispatcher& m_dispatcher;
-    bool m_wasSet { false };
-};
 
 bool HidesWhiteSpace()
 {
@@ -77,15 +60,22 @@ void TDoc::SetPrintPreview(bool on)
     if ((PrintPreview != 0) == on)
         return;
     {
-        const TViewChangeGuard guard;
-        PushFlagOn(dfScrollWithoutPaint);
-        PushFlagOn(dfNoRepaintAfterZoom);
-        PrintPreview = on ? 1 : 0;
-        if (on)
-            EnterPreview(*this);
-        else
-            LeavePreview(*this);
-        PopFlag();
+        // While the view is switched, no document is painted: a paint would show the
+        // document half in one view, half in the other. The flag's earlier state comes back.
+        TDocDispatcher& dispatcher = GetDocDispatcher();
+        TScopeGuard painting([&dispatcher, wasSet = dispatcher.Has(TDocDispatcher::ddPainting)] {
+            dispatcher.SetFlag(TDocDispatcher::ddPainting, wasSet);
+        });
+        dispatcher.SetFlag(TDocDispatcher::ddPainting, true);
+        TPushedFlags noPaint(*this, { dfScrollWithoutPaint });
+        {
+            TPushedFlags noZoomRepaint(*this, { dfNoRepaintAfterZoom });
+            PrintPreview = on ? 1 : 0;
+            if (on)
+                EnterPreview(*this);
+            else
+                LeavePreview(*this);
+        }
         RearrangeWindow(*this);
         ArrangePages();
         if (on) {
@@ -99,7 +89,6 @@ void TDoc::SetPrintPreview(bool on)
         }
         if (TMainFormServices* mainForm = GetMainForm())
             mainForm->UpdateUI();
-        PopFlag();
     }
     Repaint();
 }

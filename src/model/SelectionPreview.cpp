@@ -1,7 +1,9 @@
 #include "commands/CommandManager.h"
 #include "commands/MainFormServices.h"
 #include "foundation/Options.h"
+#include "foundation/ScopeGuard.h"
 #include "model/Doc.h"
+#include "model/PushedFlags.h"
 #include "platform/TickCount.h"
 
 #include <climits>
@@ -34,9 +36,8 @@ void ToggleSpecialSymbols(TDoc& doc)
     TCommandManager* commands = GetCommandManager();
     if (!commands)
         return;
-    doc.PushFlagOn(dfPreviewSwitchingSymbols);
+    TPushedFlags switching(doc, { dfPreviewSwitchingSymbols });
     commands->ExecuteCommand(cmSpecialSymbols);
-    doc.PopFlag();
 }
 
 void RequestInterfaceUpdate()
@@ -87,20 +88,19 @@ void TDoc::ShowPreviewedSelection()
         Selection->Assign(*PreviewSet);
         UpdateCurrentFormat();
         const TTextPosition start = PreviewStart(*this);
-        PushFlagOn(dfNoCaretScroll);
-        PushFlagOn(dfKeepTypingAssist);
-        SetCursorPos(start.Paragraph, start.Offset, INT32_MAX, 0);
-        PopFlags(2);
+        {
+            TPushedFlags inPlace(*this, { dfNoCaretScroll, dfKeepTypingAssist });
+            SetCursorPos(start.Paragraph, start.Offset, INT32_MAX, 0);
+        }
         TTextRange tail { Selection->Last().End, Selection->Last().End };
         StepPositionBack(*this, tail.Start);
         if (!IsRangeVisible(tail)) {
             // Centred on the caret; the Spotlight would keep its own place instead.
-            const uint8_t spotlight = SpotlightOn;
+            TScopeGuard restoreSpotlight(
+                [this, spotlight = SpotlightOn] { SpotlightOn = spotlight; });
             SpotlightOn = 0;
-            PushFlagOn(dfScrollWithoutPaint);
+            TPushedFlags noPaint(*this, { dfScrollWithoutPaint });
             ScrollCaretIntoView(svCentre);
-            PopFlag();
-            SpotlightOn = spotlight;
         } else {
             InvalidateSpotlight();
         }
@@ -132,13 +132,13 @@ void TDoc::RestorePreviewedSelection()
     if (SelectionPreviewState > psRequested || Flag(dfPreviewShown)) {
         if (SpecialSymbolsShown() != (PreviewSavedSymbols != 0))
             ToggleSpecialSymbols(*this);
-        PushFlagOn(dfScrollWithoutPaint);
-        PushFlagOn(dfNoCaretScroll);
-        PushFlagOn(dfKeepTypingAssist);
-        SetScrollPos(PreviewSavedScroll);
-        SetCursorPos(PreviewSavedCaret.Paragraph, PreviewSavedCaret.Offset, PreviewSavedCaret.Line,
-                     0);
-        PopFlags(3);
+        {
+            TPushedFlags inPlace(*this,
+                                 { dfScrollWithoutPaint, dfNoCaretScroll, dfKeepTypingAssist });
+            SetScrollPos(PreviewSavedScroll);
+            SetCursorPos(PreviewSavedCaret.Paragraph, PreviewSavedCaret.Offset,
+                         PreviewSavedCaret.Line, 0);
+        }
         Selection->Assign(*PreviewSavedSelection);
         UpdateCurrentFormat();
         if (TMainFormServices* mainForm = GetMainForm())
@@ -166,9 +166,7 @@ void TDoc::AcceptPreviewedSelection(TCollapse collapse)
     if (collapse == TCollapse::No || !HasSelection())
         return;
     const TTextPosition start = PreviewStart(*this);
-    PushFlagOn(dfNoCaretScroll);
-    PushFlagOn(dfKeepTypingAssist);
+    TPushedFlags inPlace(*this, { dfNoCaretScroll, dfKeepTypingAssist });
     ClearSelection(0);
     SetCursorPos(start.Paragraph, start.Offset, INT32_MAX, 0);
-    PopFlags(2);
 }

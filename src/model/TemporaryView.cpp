@@ -1,3 +1,4 @@
+#include "foundation/ScopeGuard.h"
 #include "model/Doc.h"
 #include "model/PostActions.h"
 
@@ -44,6 +45,11 @@ void TDoc::EndTemporaryView()
     ViewMode = save.ViewMode;
     DropLayout(*this);
     PopFlags(InnerFlags);
+    // The user's view is back even when laying it out again fails.
+    TScopeGuard leaveView([this] {
+        PopFlags(OuterFlags);
+        SetFlag(dfTemporaryView, !TemporaryViewSaves.empty());
+    });
     // With a re-layout pending, the operation's own finish lays out and places the view.
     if (GetPostActions().RelayoutFrom == NoParagraph) {
         // The scroll bars never moved (flag 7): the origin only needs to be taken back.
@@ -53,6 +59,4 @@ void TDoc::EndTemporaryView()
         LocatePosition(caret);
         Caret = caret;
     }
-    PopFlags(OuterFlags);
-    SetFlag(dfTemporaryView, !TemporaryViewSaves.empty());
 }

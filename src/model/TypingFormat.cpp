@@ -5,6 +5,7 @@
 #include "model/Doc.h"
 #include "model/Field.h"
 #include "model/Par.h"
+#include "model/PushedFlags.h"
 
 #include <algorithm>
 
@@ -75,9 +76,8 @@ int32_t LastPosition(const TPar& par)
 
 void PlainFormatAt(TDoc& doc, int32_t paragraph, int32_t offset, TCharFormat& format)
 {
-    doc.PushFlagOn(dfPlainStreamFormat);
+    TPushedFlags plainFormat(doc, { dfPlainStreamFormat });
     doc.GetCharFormatInPar(paragraph, offset, format);
-    doc.PopFlag();
 }
 
 void ChooseLanguage(TDoc& doc)

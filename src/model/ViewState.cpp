@@ -6,6 +6,7 @@
 #include "layout/Line.h"
 #include "layout/ParagraphQueries.h"
 #include "model/Doc.h"
+#include "model/PushedFlags.h"
 
 namespace {
 
@@ -116,13 +117,11 @@ void TDoc::SwitchViewMode(uint8_t mode)
     if (DocForm) {
         // The rulers and scroll bars differ between the views; the pages are arranged
         // once, by the re-layout below.
-        PushFlagOn(dfScrollWithoutPaint);
-        PushFlagOn(dfArrangingControls);
-        PushFlagOn(dfNoRepaintAfterZoom);
+        TPushedFlags quiet(*this,
+                           { dfScrollWithoutPaint, dfArrangingControls, dfNoRepaintAfterZoom });
         const TPixelRect client = DocForm->ClientRect();
         DocForm->ArrangeControls(client);
         DocForm->SetViewRect(client);
-        PopFlags(3);
     }
     ReformatAll();
     if (TMainFormServices* mainForm = GetMainForm())

@@ -3,6 +3,7 @@
 #include "EditingTestSupport.h"
 #include "editing/OperationRequests.h"
 #include "foundation/MessageDialog.h"
+#include "model/PushedFlags.h"
 #include "platform/LinkOpener.h"
 #include "support/LinkTestDoubles.h"
 
@@ -92,10 +93,8 @@ protected:
     // attributes a field result takes from outside.
     int32_t StreamAttr(int32_t paragraph, int32_t offset, TCharAttr attr)
     {
-        doc.PushFlagOn(dfPlainStreamFormat);
-        const int32_t value = CharAttr(paragraph, offset, attr);
-        doc.PopFlag();
-        return value;
+        TPushedFlags plainFormat(doc, { dfPlainStreamFormat });
+        return CharAttr(paragraph, offset, attr);
     }
 
     void InsertHyperlink(std::u16string instruction, std::u16string display)

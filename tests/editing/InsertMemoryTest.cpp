@@ -2,6 +2,7 @@
 #include "layout/ParagraphLayout.h"
 #include "model/Doc.h"
 #include "model/FontManager.h"
+#include "model/PushedFlags.h"
 #include "support/ParagraphBuilder.h"
 
 #include <string>
@@ -55,10 +56,9 @@ protected:
 
     int32_t PlainAttr(int32_t paragraph, int32_t offset, int attr)
     {
+        TPushedFlags plainFormat(doc, { dfPlainStreamFormat });
         TCharFormat format;
-        doc.PushFlagOn(dfPlainStreamFormat);
         doc.GetCharFormatInPar(paragraph, offset, format);
-        doc.PopFlag();
         return format[attr];
     }
 

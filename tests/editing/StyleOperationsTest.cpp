@@ -2,6 +2,7 @@
 #include "editing/BuiltinStyles.h"
 #include "editing/OperationRequests.h"
 #include "editing/StyleListOperation.h"
+#include "model/PushedFlags.h"
 #include "model/Style.h"
 #include "model/StyleList.h"
 #include "model/TabManager.h"
@@ -41,10 +42,8 @@ protected:
     // The attribute as the stream's own tags set it, without what a field lends its text.
     int32_t PlainAt(int32_t paragraph, int32_t offset, TCharAttr attr)
     {
-        doc.PushFlagOn(dfPlainStreamFormat);
-        const int32_t value = At(paragraph, offset, attr);
-        doc.PopFlag();
-        return value;
+        TPushedFlags plainFormat(doc, { dfPlainStreamFormat });
+        return At(paragraph, offset, attr);
     }
 
     int32_t AddStyle(const std::string& name, int32_t basedOn)

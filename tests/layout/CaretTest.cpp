@@ -6,6 +6,7 @@
 #include "model/CaretBitmap.h"
 #include "model/CaretGeometry.h"
 #include "model/CaretKeys.h"
+#include "model/PushedFlags.h"
 
 #include <string>
 #include <vector>
@@ -365,9 +366,10 @@ TEST_F(CaretTest, GradualScrollingBringsTheCaretAThirdIn)
     Lay();
     const auto scrollDownTo = [&](int32_t paragraph) {
         doc.SetScrollPos({ 0, 0 });
-        doc.PushFlagOn(dfNoCaretScroll);
-        doc.SetCursorPos(20, 0, 0, 0);
-        doc.PopFlag();
+        {
+            TPushedFlags noScroll(doc, { dfNoCaretScroll });
+            doc.SetCursorPos(20, 0, 0, 0);
+        }
         TTextPosition target;
         MakePosition(paragraph, 0, target);
         doc.MoveCursorByKey(target, TDoc::mkMove, vkDown);

@@ -4,6 +4,7 @@
 #include "support/TableBuilder.h"
 
 #include <algorithm>
+#include <stdexcept>
 #include <vector>
 
 namespace {
@@ -375,6 +376,27 @@ TEST_F(ViewState, PrintPreviewGivesBackTheViewItFound)
         EXPECT_EQ(preview.ZoomFactor, 70); // what the preview showed last
         EXPECT_FALSE(GetDocDispatcher().Has(TDocDispatcher::ddPainting));
     }
+}
+
+// A main window whose refresh fails, as one that runs out of memory would.
+class TFailingMainForm : public TCountingMainForm
+{
+public:
+    void UpdateUI() override { throw std::runtime_error("refresh failed"); }
+};
+
+TEST_F(ViewState, PrintPreviewThatFailsHalfWayLeavesNoModeSwitchedOn)
+{
+    LongText();
+    const std::vector<bool> flags = PushedFlags();
+    const int32_t depth = doc.FlagDepth();
+    TFailingMainForm failing;
+    SetMainForm(&failing);
+
+    EXPECT_THROW(doc.SetPrintPreview(true), std::runtime_error);
+    EXPECT_EQ(doc.FlagDepth(), depth);
+    EXPECT_EQ(PushedFlags(), flags);
+    EXPECT_FALSE(GetDocDispatcher().Has(TDocDispatcher::ddPainting));
 }
 
 TEST_F(ViewState, PrintPreviewSwitchedTwiceChangesNothingMore)
