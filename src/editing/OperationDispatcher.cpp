@@ -25,13 +25,6 @@ namespace {
 constexpr uint8_t LastOperationCode = 84;
 constexpr uint8_t NoNameOverride = 255;
 
-constexpr int dfCaretFollowsFont = 34;
-constexpr int dfStepRecorded = 111;
-constexpr int dfOperationRunning = 113;
-constexpr int dfRecreateCaret = 119;
-constexpr int dfRepaintDeferred = 120;
-constexpr int dfPaintDeferred = 121;
-constexpr int dfKeepStatusText = 143;
 
 // A rebuilt index moves the text after it, so its entries can land on other pages
 // than the ones it lists; each re-run fixes that, but a page boundary can make the
@@ -104,7 +97,7 @@ struct TCallState
 class TFlagScope
 {
 public:
-    TFlagScope(TDoc& doc, int flag) : m_doc(doc) { doc.PushFlagOn(flag); }
+    TFlagScope(TDoc& doc, TDocFlag flag) : m_doc(doc) { doc.PushFlagOn(flag); }
     TFlagScope(const TFlagScope&) = delete;
     TFlagScope& operator=(const TFlagScope&) = delete;
     ~TFlagScope() { m_doc.PopFlag(); }

@@ -168,7 +168,7 @@ int32_t ChooseFormat(TOpenState& state)
             return RefusedDocumentFormatCode;
         format = DetectDocumentFormat(state);
     }
-    if (format >= dfPlainText && !state.Doc.Flag(dfNoPlainTextWarning) &&
+    if (format >= fmtPlainText && !state.Doc.Flag(dfNoPlainTextWarning) &&
         HasBinaryBytes(state.Buffer, state.Limit)) {
         const std::string question = FormatMessageText(
             "File \"%s\" does not seem to be a valid text document in any of the formats "
@@ -203,7 +203,7 @@ int32_t PrepareFileSource(TOpenState& state, bool& progressStarted)
     if (format == RefusedDocumentFormatCode)
         return format;
     doc.FormatCode = static_cast<uint8_t>(format);
-    if (format == dfEncrypted) {
+    if (format == fmtEncrypted) {
         // Read again from the start, now decrypting: this asks for the password.
         state.BufferFileOffset = 0;
         state.Position = 0;
@@ -217,16 +217,16 @@ int32_t PrepareFileSource(TOpenState& state, bool& progressStarted)
 bool RunReader(TOpenState& state, int32_t format)
 {
     switch (format) {
-    case dfWordBinary:
+    case fmtWordBinary:
         return ReadWordDoc(state);
-    case dfOfficeOpenXml:
+    case fmtOfficeOpenXml:
         return ReadDocx(state);
-    case dfOpenDocument:
+    case fmtOpenDocument:
         return ReadOdt(state);
-    case dfWindowsWrite:
+    case fmtWindowsWrite:
         return ReadWinWrite(state);
     default:
-        return format >= dfPlainText ? ReadPlainText(state) : ReadRtf(state);
+        return format >= fmtPlainText ? ReadPlainText(state) : ReadRtf(state);
     }
 }
 
@@ -358,9 +358,9 @@ void ClampCaret(TOpenState& state)
 
 // Flags that the first layout of an opened document sets, and those held while it is
 // being prepared.
-constexpr int ViewReadyFlags[] = { 6, 8, dfWindowFeedback };
-constexpr int PreparingFlags[] = { dfScrollWithoutPaint, dfArrangingControls,
-                                   dfNoRepaintAfterZoom };
+constexpr TDocFlag ViewReadyFlags[] = { dfViewReady, dfUnscrolled, dfWindowFeedback };
+constexpr TDocFlag PreparingFlags[] = { dfScrollWithoutPaint, dfArrangingControls,
+                                        dfNoRepaintAfterZoom };
 
 void PresentDocument(TOpenState& state)
 {
@@ -375,9 +375,9 @@ void PresentDocument(TOpenState& state)
     }
     if (TMainFormServices* mainForm = GetMainForm())
         mainForm->SetProgressPosition(state.OpenProgressTotal());
-    for (int flag : ViewReadyFlags)
+    for (TDocFlag flag : ViewReadyFlags)
         doc.SetFlag(flag, false);
-    for (int flag : PreparingFlags)
+    for (TDocFlag flag : PreparingFlags)
         doc.SetFlag(flag, true);
     doc.PushFlagOn(dfPostLoadFixUps);
     doc.PushFlagOn(dfNotModifying);
@@ -395,9 +395,9 @@ void PresentDocument(TOpenState& state)
         if (atStart)
             doc.PopFlag();
     }
-    for (int flag : ViewReadyFlags)
+    for (TDocFlag flag : ViewReadyFlags)
         doc.SetFlag(flag, true);
-    for (int flag : PreparingFlags)
+    for (TDocFlag flag : PreparingFlags)
         doc.SetFlag(flag, false);
 }
 
@@ -418,9 +418,9 @@ int32_t FinishOpen(TOpenState& state, int32_t format)
             state.CurrentParagraph = doc.Paragraphs.back();
         FreeParagraph(empty);
     }
-    int32_t count = format == dfWordBinary ? doc.StoryCounts[siMainText] : doc.ParCount();
+    int32_t count = format == fmtWordBinary ? doc.StoryCounts[siMainText] : doc.ParCount();
     count = EnsureFinalMark(state, count);
-    if (format != dfWordBinary)
+    if (format != fmtWordBinary)
         AppendStories(state);
     doc.ClearTableCache();
     doc.SetFlag(dfFieldListDirty, true);
@@ -459,8 +459,8 @@ bool RunOpen(TOpenState& state, bool& progressStarted)
         }
     } else {
         // A memory block is taken in the format the caller names.
-        if (format < 0 || format > dfPlainText)
-            format = dfRtf;
+        if (format < 0 || format > fmtPlainText)
+            format = fmtRtf;
         doc.FormatCode = static_cast<uint8_t>(format);
         state.UseMemoryBlock(options.Data, options.Data != nullptr ? options.Length : 0);
     }

@@ -60,7 +60,7 @@ void TakeWritingTarget(TDoc& doc, const std::vector<std::u16string>& parts)
 void RestorePositionBookmarks(TOpenState& state)
 {
     TDoc& doc = state.Doc;
-    if (doc.FormatCode != dfWordBinary)
+    if (doc.FormatCode != fmtWordBinary)
         return;
     doc.PushFlagOn(dfPostLoadFixUps);
     if (auto [field, start] = FindBookmarkByPrefix(doc, u"_CursorPos_"); field != nullptr) {

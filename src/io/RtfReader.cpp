@@ -232,7 +232,7 @@ TRtfReader::~TRtfReader()
 void TRtfReader::Read()
 {
     // An encrypted document's body starts after the container's signature and key block.
-    if (Doc.FormatCode == dfEncrypted && Open.BufferFileOffset == 0 &&
+    if (Doc.FormatCode == fmtEncrypted && Open.BufferFileOffset == 0 &&
         Open.Position < EncryptionHeaderSize)
         Open.Position = std::min(EncryptionHeaderSize, Open.Limit);
     for (;;) {

@@ -14,10 +14,6 @@
 
 namespace {
 
-// Document flags held while painting checks a line.
-constexpr int CheckingShownLineFlag = 121;
-constexpr int CheckingQuietlyFlag = 122;
-
 // Rows of the zigzag below the baseline, by the phase of the column.
 constexpr std::array<int32_t, 4> ZigzagRows { 1, 2, 3, 2 };
 
@@ -42,8 +38,8 @@ bool TLinePainter::SpellMarksWanted()
         if (!ParagraphSpellingValid(m_par, from, to)) {
             TTextRange range;
             MakeRange(m_paragraph, from, m_paragraph, to, range);
-            m_doc.PushFlagOn(CheckingShownLineFlag);
-            m_doc.PushFlagOn(CheckingQuietlyFlag);
+            m_doc.PushFlagOn(dfCheckingShownLine);
+            m_doc.PushFlagOn(dfCheckingQuietly);
             spelling.RunCheck(m_doc, TSpellcheckManager::cmShownText, range);
             m_doc.PopFlags(2);
         }
