@@ -114,7 +114,7 @@ bool OpenMemory(TDoc& doc, const std::string& rtf)
 {
     TDocOpeningOptions options;
     options.Source = TDocOpeningOptions::osMemory;
-    options.Format = dfRtf;
+    options.Format = fmtRtf;
     options.Data = reinterpret_cast<const uint8_t*>(rtf.data());
     options.Length = rtf.size();
     return doc.OpenDocument(options);
@@ -193,7 +193,7 @@ BENCHMARK(BM_PaginateAll)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 TDocSavingOptions RtfSaving(TDoc& doc)
 {
     TDocSavingOptions options;
-    options.Format = dfRtf;
+    options.Format = fmtRtf;
     options.Range = doc.GetMainTextRange();
     options.Flags = sfCopy; // the document keeps its name and state
     return options;

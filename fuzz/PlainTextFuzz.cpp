@@ -3,7 +3,6 @@
 // kind and opens that, which must be sound too.
 #include "DocumentFuzz.h"
 #include "io/DocumentFormat.h"
-#include "io/PlainTextReader.h"
 #include "io/SaveDocument.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
@@ -11,7 +10,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (size == 0)
         return 0;
     const bool utf16 = (data[0] & 1) != 0;
-    CheckOpenSaveOpen(data + 1, size - 1, dfPlainText, utf16 ? sfUtf16 : 0,
+    CheckOpenSaveOpen(data + 1, size - 1, fmtPlainText, utf16 ? sfUtf16 : 0,
                       [utf16](TDoc& doc) { doc.SetFlag(dfPlainTextUtf16, utf16); });
     return 0;
 }

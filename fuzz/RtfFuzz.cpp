@@ -5,6 +5,6 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    CheckOpenSaveOpen(data, size, dfRtf, 0, [](TDoc&) {});
+    CheckOpenSaveOpen(data, size, fmtRtf, 0, [](TDoc&) {});
     return 0;
 }

@@ -22,23 +22,3 @@ enum : uint16_t
 {
     inUtf16 = 0x800,
 };
-
-// Document state flags of typing and deletion.
-enum : int
-{
-    dfPastingLanguage = 45,
-    dfDefaultLanguageTyping = 46,
-    dfDocumentLanguageTyping = 47,
-    dfNoKeyboardTypingFormat = 48,
-    dfCallerLiftsMarkers = 82,
-    dfResetCaretParagraph = 83,
-    dfCallerHandlesMarkers = 84,
-    dfKeepCoveringHyperlink = 85,
-    dfKeepTypingFormat = 130,
-    dfKeepReplacedParFormats = 133,
-    dfOvertypeMemory = 138,
-    dfConvertingToManualList = 142, // list labels become text: list changes keep indents
-    dfDeleting = 145,
-    dfDeleteLastCellParagraph = 149,
-    dfMultiSelectionOvertype = 49,
-};

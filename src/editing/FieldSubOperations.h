@@ -9,16 +9,6 @@
 class TField;
 class TPar;
 
-// Document state flags that decide which field markers an edit lifts and keeps.
-enum : int
-{
-    dfKeepEmptiedField = 86,      // a field whose range is the deleted range stays, emptied
-    dfLiftEveryStartMarker = 87,  // at an insertion point every start marker moves ahead
-    dfLiftBookmarksOnInsert = 88, // bookmarks and index entries move ahead too
-    dfContainerMarkersOnly = 89,  // paragraph moves: only note and header/footer containers
-    dfNoNoteReordering = 134,     // restored markers leave the note texts where they are
-};
-
 // Where one field marker goes: paragraph, text position, and how many field markers that
 // already stand at the position come before it (0: before all, INT32_MAX: after all).
 struct TMarkerPlace

@@ -15,13 +15,6 @@
 
 namespace {
 
-constexpr int dfHeaderFooterChanged = 27; // a header or footer changed while an operation was open
-constexpr int dfKeepCaretOffScreen = 115;
-constexpr int dfScrollTwoLines = 116;
-constexpr int dfUndoneTypingRun = dfCaretByKey; // 39
-constexpr int dfSuppressViewUpdates = 112;
-constexpr int dfPaginatingForFinish = dfKeepEditedHeaderFooter; // 30
-
 // Pages past the last one in view that are laid out at once; the background
 // pagination does the rest.
 constexpr int32_t PagesPastView = 5;

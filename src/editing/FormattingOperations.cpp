@@ -14,11 +14,6 @@
 
 namespace {
 
-// While set, formatting at a bare caret takes the caret's word even at its ends.
-constexpr int dfWordFormatting = 50;
-// While set, a row-end paragraph takes the given format like any other.
-constexpr int dfFormatRowMarks = 151;
-
 constexpr int FirstIndent = static_cast<int>(TParAttr::FirstIndent);
 constexpr int LeftIndent = static_cast<int>(TParAttr::LeftIndent);
 

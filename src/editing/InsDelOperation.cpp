@@ -17,9 +17,6 @@
 
 namespace {
 
-// State flags this step reads or sets that have no name elsewhere yet.
-constexpr int dfKeepSavedItems = 44;
-
 constexpr int32_t KeptNone = static_cast<int32_t>(0x80000000);
 constexpr uint16_t StaleParagraphFlags =
     TPar::pfLaidOut | TPar::pfNormalized | TPar::pfWideTextValid | TPar::pfWordListsValid;

@@ -15,8 +15,6 @@ namespace {
 
 int32_t g_operationSerial = 0;
 
-constexpr int dfRestoringFieldResults = 95;
-
 // Keeps the main window's progress bar over the sub-operations of a large step,
 // unless a longer action shows its own.
 class TProgress

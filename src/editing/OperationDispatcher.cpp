@@ -1,7 +1,6 @@
 #include "commands/MainFormServices.h"
 #include "docwindow/DocFormServices.h"
 #include "editing/CallState.h"
-#include "editing/DispatcherFlags.h"
 #include "editing/Operation.h"
 #include "editing/OperationMethod.h"
 #include "editing/OperationMethods.h"

@@ -2,7 +2,6 @@
 
 #include "commands/MainFormServices.h"
 #include "documents/DuvaveZidu.h"
-#include "editing/DispatcherFlags.h"
 #include "editing/Operation.h"
 #include "editing/UndoNames.h"
 #include "foundation/CodePages.h"

@@ -12,8 +12,6 @@
 
 namespace {
 
-constexpr int dfMarkersAroundMove = 89;
-
 void MarkStructureChanged(TDoc& doc)
 {
     doc.SetFlag(dfRenumberLists, true);
@@ -64,7 +62,7 @@ void TNullOperation::Undo()
 
 void TDeactivate_OvertypeMulSelection_Operation::Undo()
 {
-    Doc.SetFlag(49, false);
+    Doc.SetFlag(dfMultiSelectionOvertype, false);
 }
 
 void TFastReplaceTextOperation::Undo()

@@ -9,9 +9,6 @@
 
 namespace {
 
-constexpr int dfUndoRunning = 41;
-constexpr int dfChangedSinceSafeCopy = 76;
-
 enum class TTravel
 {
     Undo,

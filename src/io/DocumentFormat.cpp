@@ -3,5 +3,5 @@
 const char* DocumentFormatExtension(uint8_t code)
 {
     static const char* const extensions[] = { "rtf", "doc", "docx", "odt", "cod", "wri" };
-    return code < dfPlainText ? extensions[code] : "txt";
+    return code < fmtPlainText ? extensions[code] : "txt";
 }

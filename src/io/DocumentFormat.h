@@ -5,13 +5,13 @@
 // The format a document was read from and is saved in.
 enum TDocumentFormatCode : uint8_t
 {
-    dfRtf = 0,
-    dfWordBinary = 1,
-    dfOfficeOpenXml = 2,
-    dfOpenDocument = 3,
-    dfEncrypted = 4,
-    dfWindowsWrite = 5,
-    dfPlainText = 6,
+    fmtRtf = 0,
+    fmtWordBinary = 1,
+    fmtOfficeOpenXml = 2,
+    fmtOpenDocument = 3,
+    fmtEncrypted = 4,
+    fmtWindowsWrite = 5,
+    fmtPlainText = 6,
 };
 
 // The file extension of a format, without the dot; "txt" for every plain-text variant.

@@ -147,17 +147,17 @@ bool IsOdtPackage(TOpenState& state)
 bool CheckDocumentFormat(TOpenState& state, int32_t format)
 {
     switch (format) {
-    case dfRtf:
+    case fmtRtf:
         return IsRtf(state);
-    case dfWordBinary:
+    case fmtWordBinary:
         return IsWordBinaryFile(state);
-    case dfOfficeOpenXml:
+    case fmtOfficeOpenXml:
         return IsDocxPackage(state);
-    case dfOpenDocument:
+    case fmtOpenDocument:
         return IsOdtPackage(state);
-    case dfEncrypted:
+    case fmtEncrypted:
         return IsEncrypted(state);
-    case dfWindowsWrite:
+    case fmtWindowsWrite:
         return IsWindowsWrite(state);
     default:
         return true;
@@ -166,9 +166,9 @@ bool CheckDocumentFormat(TOpenState& state, int32_t format)
 
 int32_t DetectDocumentFormat(TOpenState& state)
 {
-    for (int32_t format = dfWindowsWrite; format >= dfRtf; --format) {
+    for (int32_t format = fmtWindowsWrite; format >= fmtRtf; --format) {
         if (CheckDocumentFormat(state, format))
             return format;
     }
-    return dfPlainText;
+    return fmtPlainText;
 }

@@ -18,20 +18,20 @@ constexpr int32_t FormatLossQuestion = 2;
 
 bool KeepsEverything(int32_t format)
 {
-    return format == dfRtf || format == dfWordBinary || format == dfOfficeOpenXml ||
-           format == dfEncrypted;
+    return format == fmtRtf || format == fmtWordBinary || format == fmtOfficeOpenXml ||
+           format == fmtEncrypted;
 }
 
 // Formats that are read but never written.
 bool IsNeverSaved(int32_t format)
 {
-    return format == dfOpenDocument || format == dfWindowsWrite;
+    return format == fmtOpenDocument || format == fmtWindowsWrite;
 }
 
 // Every plain-text variant goes by the one plain-text name.
 std::string FormatName(int32_t format)
 {
-    return DocumentFormatName(std::min<int32_t>(format, dfPlainText));
+    return DocumentFormatName(std::min<int32_t>(format, fmtPlainText));
 }
 
 // The range taken out to whole paragraphs and kept inside the document.

@@ -170,7 +170,7 @@ int32_t ChooseFormat(TOpenState& state)
             return RefusedDocumentFormatCode;
         format = DetectDocumentFormat(state);
     }
-    if (format >= dfPlainText && !state.Doc.Flag(dfNoPlainTextWarning) &&
+    if (format >= fmtPlainText && !state.Doc.Flag(dfNoPlainTextWarning) &&
         HasBinaryBytes(state.Buffer, state.Limit)) {
         const std::string question = FormatMessageText(
             "File \"%s\" does not seem to be a valid text document in any of the formats "
@@ -205,7 +205,7 @@ int32_t PrepareFileSource(TOpenState& state, bool& progressStarted)
     if (format == RefusedDocumentFormatCode)
         return format;
     doc.FormatCode = static_cast<uint8_t>(format);
-    if (format == dfEncrypted) {
+    if (format == fmtEncrypted) {
         // Read again from the start, now decrypting: this asks for the password.
         state.BufferFileOffset = 0;
         state.Position = 0;
@@ -219,16 +219,16 @@ int32_t PrepareFileSource(TOpenState& state, bool& progressStarted)
 bool RunReader(TOpenState& state, int32_t format)
 {
     switch (format) {
-    case dfWordBinary:
+    case fmtWordBinary:
         return ReadWordDoc(state);
-    case dfOfficeOpenXml:
+    case fmtOfficeOpenXml:
         return ReadDocx(state);
-    case dfOpenDocument:
+    case fmtOpenDocument:
         return ReadOdt(state);
-    case dfWindowsWrite:
+    case fmtWindowsWrite:
         return ReadWinWrite(state);
     default:
-        return format >= dfPlainText ? ReadPlainText(state) : ReadRtf(state);
+        return format >= fmtPlainText ? ReadPlainText(state) : ReadRtf(state);
     }
 }
 
@@ -360,9 +360,9 @@ void ClampCaret(TOpenState& state)
 
 // Flags that the first layout of an opened document sets, and those held while it is
 // being prepared.
-constexpr int ViewReadyFlags[] = { 6, 8, dfWindowFeedback };
-constexpr int PreparingFlags[] = { dfScrollWithoutPaint, dfArrangingControls,
-                                   dfNoRepaintAfterZoom };
+constexpr TDocFlag ViewReadyFlags[] = { dfViewReady, dfUnscrolled, dfWindowFeedback };
+constexpr TDocFlag PreparingFlags[] = { dfScrollWithoutPaint, dfArrangingControls,
+                                        dfNoRepaintAfterZoom };
 
 void PresentDocument(TOpenState& state)
 {
@@ -377,9 +377,9 @@ void PresentDocument(TOpenState& state)
     }
     if (TMainFormServices* mainForm = GetMainForm())
         mainForm->SetProgressPosition(state.OpenProgressTotal());
-    for (int flag : ViewReadyFlags)
+    for (TDocFlag flag : ViewReadyFlags)
         doc.SetFlag(flag, false);
-    for (int flag : PreparingFlags)
+    for (TDocFlag flag : PreparingFlags)
         doc.SetFlag(flag, true);
     {
         TPushedFlags fixUps(doc, { dfPostLoadFixUps, dfNotModifying });
@@ -398,9 +398,9 @@ void PresentDocument(TOpenState& state)
             doc.SetCursorPos(state.CaretParagraph, state.CaretOffset, 0, 0);
         }
     }
-    for (int flag : ViewReadyFlags)
+    for (TDocFlag flag : ViewReadyFlags)
         doc.SetFlag(flag, true);
-    for (int flag : PreparingFlags)
+    for (TDocFlag flag : PreparingFlags)
         doc.SetFlag(flag, false);
 }
 
@@ -421,9 +421,9 @@ int32_t FinishOpen(TOpenState& state, int32_t format)
             state.CurrentParagraph = doc.Paragraphs.back();
         FreeParagraph(empty);
     }
-    int32_t count = format == dfWordBinary ? doc.StoryCounts[siMainText] : doc.ParCount();
+    int32_t count = format == fmtWordBinary ? doc.StoryCounts[siMainText] : doc.ParCount();
     count = EnsureFinalMark(state, count);
-    if (format != dfWordBinary)
+    if (format != fmtWordBinary)
         AppendStories(state);
     doc.ClearTableCache();
     doc.SetFlag(dfFieldListDirty, true);
@@ -462,8 +462,8 @@ bool RunOpen(TOpenState& state, bool& progressStarted)
         }
     } else {
         // A memory block is taken in the format the caller names.
-        if (format < 0 || format > dfPlainText)
-            format = dfRtf;
+        if (format < 0 || format > fmtPlainText)
+            format = fmtRtf;
         doc.FormatCode = static_cast<uint8_t>(format);
         state.UseMemoryBlock(options.Data, options.Data != nullptr ? options.Length : 0);
     }

@@ -28,18 +28,3 @@ struct TDocOpeningOptions
     size_t Length { 0 };
     mutable int32_t Paragraphs { 0 }; // out: paragraphs read
 };
-
-// Document state flags that the open routine sets, pushes and tests.
-enum TOpenDocFlag : int
-{
-    dfOpenedFromCopy = 1,    // the file was in use: a copy was read
-    dfReadOnly = 2,          // opened without write access
-    dfOpening = 53,          // held for the whole of an open
-    dfCellEndFinalMark = 68, // a trailing end of cell counts as a valid final mark
-    dfRestoredSafeCopy = 72, // the document is a restored Safe Copy
-    dfPostLoadFixUps = 101,  // pushed around the fix-ups after opening
-    dfIsDuvaveZidu = 106,    // the document is the Duvave Zidu's
-    dfQuietOpen = 108,       // preview: no copy question, no detect question
-    dfKeepZoom = 109,        // keep the zoom (previews)
-    dfNoPlainTextWarning = 139,
-};

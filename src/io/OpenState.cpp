@@ -103,7 +103,7 @@ void TOpenState::FillReadBuffer()
     std::memset(Buffer + Limit, 0, static_cast<size_t>(ReadBufferSize - Limit));
     EndOfData = BufferFileOffset + Limit >= FileSize;
 
-    if (!RawMode && Doc.FormatCode == dfEncrypted && read > 0) {
+    if (!RawMode && Doc.FormatCode == fmtEncrypted && read > 0) {
         if (BufferFileOffset == 0) {
             if (!ObtainDocumentPassword(*this))
                 throw EAbort();

@@ -1,5 +1,3 @@
-#include "io/PlainTextReader.h"
-
 #include "foundation/Abort.h"
 #include "foundation/Memory.h"
 #include "io/OpenDocument.h"

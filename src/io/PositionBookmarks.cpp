@@ -61,7 +61,7 @@ void TakeWritingTarget(TDoc& doc, const std::vector<std::u16string>& parts)
 void RestorePositionBookmarks(TOpenState& state)
 {
     TDoc& doc = state.Doc;
-    if (doc.FormatCode != dfWordBinary)
+    if (doc.FormatCode != fmtWordBinary)
         return;
     TPushedFlags fixUps(doc, { dfPostLoadFixUps });
     if (auto [field, start] = FindBookmarkByPrefix(doc, u"_CursorPos_"); field != nullptr) {

@@ -73,7 +73,7 @@ void FixStyleValues(TOpenState& state, TStyle& style)
     if (list == NotSet)
         list = 0;
     const bool overrideNumbers =
-        (doc.FormatCode == dfRtf || doc.FormatCode == dfEncrypted) && state.ListTable;
+        (doc.FormatCode == fmtRtf || doc.FormatCode == fmtEncrypted) && state.ListTable;
     if (list != 0 && overrideNumbers)
         list = ListOfOverride(doc, list);
     else if (list != 0 && doc.ListById(list) == nullptr)
@@ -223,8 +223,8 @@ void ResolveLoadedStyles(TOpenState& state)
 bool NeedsImportedListMerge(const TOpenState& state)
 {
     const TDoc& doc = state.Doc;
-    if (state.ListTable || (doc.FormatCode != dfRtf && doc.FormatCode != dfWordBinary &&
-                            doc.FormatCode != dfEncrypted))
+    if (state.ListTable || (doc.FormatCode != fmtRtf && doc.FormatCode != fmtWordBinary &&
+                            doc.FormatCode != fmtEncrypted))
         return false;
     for (int32_t id = 1; id <= doc.ListTable.LastId(); ++id) {
         if (doc.ListById(id) != nullptr)

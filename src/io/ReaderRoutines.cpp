@@ -18,10 +18,6 @@
 
 namespace {
 
-// Reading into the header and footer story: index entries and tables of contents are
-// not taken in there.
-constexpr int dfHeaderFooterTarget = 57;
-
 constexpr int32_t ToggleValue = 129;
 constexpr TCharAttr ToggledAttributes[] = {
     TCharAttr::Bold,      TCharAttr::Italic,  TCharAttr::Strike, TCharAttr::DoubleStrike,

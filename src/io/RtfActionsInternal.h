@@ -13,15 +13,6 @@ class TPar;
 class TRtfReader;
 class TSection;
 
-// Document state flags that decide how the words read.
-enum TRtfActionDocFlag : int
-{
-    dfInsertOutsideMainText = 56, // no notes, headers, footers or section breaks
-    dfInsertIntoTable = 58,       // no section or page breaks either
-    dfFlattenTables = 60,         // cell ends become paragraph marks
-    dfTablesNeedNormalisation = 66,
-};
-
 // One scanned word as the actions see it.
 struct TRtfWordArgs
 {

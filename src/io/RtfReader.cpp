@@ -215,7 +215,7 @@ TRtfReader::~TRtfReader() = default;
 void TRtfReader::Read()
 {
     // An encrypted document's body starts after the container's signature and key block.
-    if (Doc.FormatCode == dfEncrypted && Open.BufferFileOffset == 0 &&
+    if (Doc.FormatCode == fmtEncrypted && Open.BufferFileOffset == 0 &&
         Open.Position < EncryptionHeaderSize)
         Open.Position = std::min(EncryptionHeaderSize, Open.Limit);
     for (;;) {

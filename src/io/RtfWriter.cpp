@@ -604,15 +604,13 @@ void WriteRtfInfo(TRtfWriter& w)
 }
 
 namespace {
-constexpr int InternalDocumentFlag = 64; // the List Gallery's own document
-
 // Raw 8-bit text and short paragraph marks, for outputs that only this program reads
 // back; a double-byte font would make raw bytes ambiguous, so it keeps escapes.
 void ChooseOutputMode(TRtfWriter& w, const TSaveState& save)
 {
     const bool compactOption = (GetOptions().LoadSave.Flags & TLoadSaveOptions::lsCompactSave) != 0;
-    const bool internal = save.Doc.Flag(InternalDocumentFlag);
-    const bool encrypted = save.Options.Format == dfEncrypted;
+    const bool internal = save.Doc.Flag(dfInternalDocument);
+    const bool encrypted = save.Options.Format == fmtEncrypted;
     const bool safeCopy = save.Doc.Flag(dfWritingSafeCopy);
     w.Compact = internal || (((compactOption && !save.IsMemoryTarget()) || encrypted || safeCopy) &&
                              !save.DoubleByte);

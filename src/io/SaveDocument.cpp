@@ -73,13 +73,13 @@ uint8_t RunWriter(TSaveState& state)
     const int32_t format = state.Options.Format;
     if ((state.Options.Flags & sfHtml) != 0)
         return SaveFailed; // no HTML writer yet
-    if (format >= dfPlainText)
+    if (format >= fmtPlainText)
         return WritePlainText(state, (state.Options.Flags & sfUtf16) != 0) ? SaveWritten
                                                                            : SaveFailed;
-    if (format == dfWordBinary || format == dfOfficeOpenXml)
+    if (format == fmtWordBinary || format == fmtOfficeOpenXml)
         return SaveFailed; // no Word writers yet
     TakeSaveCensus(state);
-    if (format != dfEncrypted)
+    if (format != fmtEncrypted)
         return WriteRtf(state);
     // The container needs the whole plain body for its trailer: the body is made in
     // memory first, then enciphered as one.
@@ -243,7 +243,7 @@ bool TDoc::SaveToFile(TMemory& memory, const TCompoundFragment* fragment, uint16
     TDocSavingOptions options;
     options.Target = TDocSavingOptions::stMemory;
     options.Output = &memory;
-    options.Format = dfRtf;
+    options.Format = fmtRtf;
     // Callers pass their own operation flags along; only the save flags count here.
     options.Flags = flags & (sfNoParAfterRow | sfNoRowClose | sfFieldsAsText);
     if (fragment == nullptr)
@@ -269,7 +269,7 @@ bool TDoc::SaveToFile(const TDocSavingOptions& options)
             ModificationTime = Now();
         ShowSaveStatus(state);
     }
-    if (state.Options.Format < dfPlainText || (options.Flags & sfHtml) != 0)
+    if (state.Options.Format < fmtPlainText || (options.Flags & sfHtml) != 0)
         state.CellFlag = RangeExceedsCell(*this, state.Options.Range);
 
     uint8_t result = SaveFailed;

@@ -40,14 +40,3 @@ enum TDocSavingFlag : uint16_t
     sfNoRowClose = 0x0020,
     sfFieldsAsText = 0x0040,
 };
-
-// Document state flags that the save routine and its writers set, push and test.
-enum TSaveDocFlag : int
-{
-    dfExportingSelection = 54,  // the selection is being written to a file of its own
-    dfFormatLossConfirmed = 61, // the user accepted losing formatting once
-    dfSaveAllLists = 63,        // the census counts every list, used or not
-    dfWritingSafeCopy = 77,
-    dfSaving = 78, // the Safe Copy timer leaves a document being saved alone
-    dfWritingBackup = 79,
-};

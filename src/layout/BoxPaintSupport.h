@@ -14,10 +14,6 @@ class TTableBox;
 // What the painters of pages, boxes, borders and decorations share: where the output
 // goes, how they write pixels and the document state only painting gives meaning to.
 
-// Document flags private to painting.
-inline constexpr int dfHeaderFooterAreasOnly = 124; // while editing: only header and footer
-inline constexpr int dfShowTableGridLines = 148;    // gridlines also outside the view option
-
 // Drawn for the document's window, not for a printer or a preview image.
 inline bool PaintsToScreen(const TDoc& doc)
 {

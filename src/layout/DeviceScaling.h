@@ -5,7 +5,7 @@
 class TDoc;
 
 // Layout units are eighths of a layout pixel, so that line breaks do not depend on the
-// zoom; while a line is measured for the screen (document flag 165) they are device
+// zoom; while a line is measured for the screen (dfMeasuringLine) they are device
 // units at the zoom instead. The document may be null.
 int32_t ToLayoutUnitsV(int32_t n, const TDoc* doc);
 int32_t FromLayoutUnitsV(int32_t n, const TDoc* doc);

@@ -41,8 +41,7 @@ constexpr uint8_t MiddleDot = 183;
 constexpr uint8_t Bullet = 149;
 // The note numbering format that deals out symbols (*, **, ...).
 constexpr int32_t SymbolNoteNumbering = 9;
-// Document flag: bookmarks of flag value 4 show their position.
-constexpr int BookmarkPositionsFlag = 49;
+// A bookmark's field flag: it shows its position while dfBookmarkPositions is set.
 constexpr uint8_t ShownPositionBookmark = 0x04;
 
 // Filled rectangles of a shape mark, as (x, y, width, height) from its corner.
@@ -473,7 +472,7 @@ void TLinePainter::DrawFieldMark(int32_t position, bool isStart, bool isIndexEnt
     const int32_t height = m_doc.ZoomScale(m_line.Ascent + m_line.Descent);
 
     if (isBookmark && (fieldFlags & ShownPositionBookmark)) {
-        if (!isStart || !m_doc.Flag(BookmarkPositionsFlag))
+        if (!isStart || !m_doc.Flag(dfBookmarkPositions))
             return;
         const int32_t color =
             m_dimmed ? m_dc.TextColor() : AdaptColorToBackground(0x0000FF, m_cellBackground);

@@ -23,8 +23,6 @@
 namespace {
 
 constexpr int32_t FieldShadingGrey = 0xC0C0C0;
-// Document flag: fields are shaded also when drawing for a printer or an image.
-constexpr int FieldShadingOnOutputFlag = 96;
 
 } // namespace
 
@@ -140,7 +138,7 @@ TPixelRect TLinePainter::RangeRect(int32_t from, int32_t to) const
 
 bool TLinePainter::FieldShadingWanted() const
 {
-    if (m_label || !(m_window || m_doc.Flag(FieldShadingOnOutputFlag)) || !m_doc.HasFields())
+    if (m_label || !(m_window || m_doc.Flag(dfFieldShadingOnOutput)) || !m_doc.HasFields())
         return false;
     if (!(m_line.Flags & lfPaintState) && m_line.Reserved == m_doc.FieldGeneration)
         return false; // no field met the line at this generation

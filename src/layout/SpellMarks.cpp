@@ -15,10 +15,6 @@
 
 namespace {
 
-// Document flags held while painting checks a line.
-constexpr int CheckingShownLineFlag = 121;
-constexpr int CheckingQuietlyFlag = 122;
-
 // Rows of the zigzag below the baseline, by the phase of the column.
 constexpr std::array<int32_t, 4> ZigzagRows { 1, 2, 3, 2 };
 
@@ -43,7 +39,7 @@ bool TLinePainter::SpellMarksWanted()
         if (!ParagraphSpellingValid(m_par, from, to)) {
             TTextRange range;
             MakeRange(m_paragraph, from, m_paragraph, to, range);
-            TPushedFlags checking(m_doc, { CheckingShownLineFlag, CheckingQuietlyFlag });
+            TPushedFlags checking(m_doc, { dfCheckingShownLine, dfCheckingQuietly });
             spelling.RunCheck(m_doc, TSpellcheckManager::cmShownText, range);
         }
     }

@@ -13,9 +13,6 @@
 
 namespace {
 
-// Set while the user keeps the column widths of tables as they are.
-inline constexpr int dfKeepTableWidths = 150;
-
 TTableCell& CellAt(TTableRow& row, int32_t c)
 {
     return row.Cells[static_cast<size_t>(c)];

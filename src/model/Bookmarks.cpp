@@ -20,9 +20,6 @@
 
 namespace {
 
-// BookmarkExists refreshes nothing while this flag is set.
-constexpr int dfKeepFieldList = 53;
-
 bool IsNameDelimiter(uint8_t code)
 {
     if ((code >= 2 && code <= 15) || code == 17 || (code >= 19 && code <= 21) || code == ' ')

@@ -88,8 +88,8 @@ TDoc::TDoc(TDocVisibility visibility)
     SetFlag(dfHidden, visibility == TDocVisibility::Hidden);
     SearchOrigin->Item(0).Start.Paragraph = NoParagraph;
 
-    for (int flag :
-         { int(dfSectionBoundsDirty), int(dfColumnWidthsDirty), int(dfFieldListDirty), 127 })
+    for (TDocFlag flag :
+         { dfSectionBoundsDirty, dfColumnWidthsDirty, dfFieldListDirty, dfOutlineChanged })
         SetFlag(flag, true);
     SetFlag(dfUnderConstruction, false);
 }
@@ -116,9 +116,10 @@ void TDoc::InitNew()
 
     SetFlag(dfWindowFeedback, false);
     SetFlag(dfPaginated, false);
-    static constexpr int quietFlags[] = { dfScrollWithoutPaint, 14, dfNoRepaintAfterZoom,
-                                          dfNoViewUpdate, dfNoCaretScroll };
-    for (int flag : quietFlags)
+    static constexpr TDocFlag quietFlags[] = { dfScrollWithoutPaint, dfArrangingControls,
+                                               dfNoRepaintAfterZoom, dfNoViewUpdate,
+                                               dfNoCaretScroll };
+    for (TDocFlag flag : quietFlags)
         SetFlag(flag, true);
 
     TPar* first = Paragraphs.front();
@@ -132,22 +133,23 @@ void TDoc::InitNew()
     GetStyleManager().EnsureNormalStyle(*Styles);
     // Placing the caret joins here as the caret code arrives.
 
-    for (int flag : { 6, 8, int(dfWindowFeedback), 36, int(dfUntitled), 52 })
+    for (TDocFlag flag :
+         { dfViewReady, dfUnscrolled, dfWindowFeedback, dfUntouched, dfUntitled, dfStartedNew })
         SetFlag(flag, true);
-    for (int flag : quietFlags)
+    for (TDocFlag flag : quietFlags)
         SetFlag(flag, false);
 }
 
-void TDoc::PushFlagOn(int n)
+void TDoc::PushFlagOn(TDocFlag flag)
 {
-    m_flagStack.push_back(Flags[static_cast<size_t>(n)] << 16 | n);
-    SetFlag(n, true);
+    m_flagStack.push_back(Flags[static_cast<size_t>(flag)] << 16 | flag);
+    SetFlag(flag, true);
 }
 
-void TDoc::PushFlagOff(int n)
+void TDoc::PushFlagOff(TDocFlag flag)
 {
-    m_flagStack.push_back(Flags[static_cast<size_t>(n)] << 16 | n);
-    SetFlag(n, false);
+    m_flagStack.push_back(Flags[static_cast<size_t>(flag)] << 16 | flag);
+    SetFlag(flag, false);
 }
 
 void TDoc::PopFlag()

@@ -5,6 +5,7 @@
 #include "layout/CharFormatCache.h"
 #include "model/AutoList.h"
 #include "model/CompoundFragment.h"
+#include "model/DocFlags.h"
 #include "model/DocProps.h"
 #include "model/Formats.h"
 #include "model/IdTable.h"
@@ -77,90 +78,6 @@ struct TTableInfo;
 struct TTableRow;
 class TTableBox;
 
-// Numbers of the document's state flags whose meaning is shared by several parts of
-// the program. Other numbers are private to the code that uses them.
-enum TDocFlag : int
-{
-    dfUnderConstruction = 0,
-    dfDirectOutput = 3, // drawn for a printer or an off-screen image
-    dfNoHeaderFooterLayout = 4,
-    dfFlowingCell = 5,
-    dfNoScrollUpdate = 7, // arranging the pages leaves the scroll origin and bars alone
-    dfUserPlacedCaret = 9,
-    dfWheelScroll = 10,
-    dfWindowFeedback = 11, // caret and rulers follow view changes
-    dfGradualScroll = 12,
-    dfScrollWithoutPaint = 13,
-    dfArrangingControls = 14, // the window's controls are being arranged
-    dfViewWidthChanged = 15,  // the extent's width changed while they were
-    dfNoRepaintAfterZoom = 16,
-    dfNoPiecewiseSelectionRepaint = 17,
-    dfUnclampedScroll = 18,
-    dfFirstPageOnly = 19, // painting shows the first visible page only
-    dfNoViewUpdate = 20,
-    dfZoomFitsPages = 21,
-    dfZoomKeepsScroll = 22,
-    dfPaginated = 23,
-    dfPageLimitReached = 24,
-    dfRepaginationPending = 25,
-    dfStatisticsStored = 26,
-    dfStatisticsRecount = 27,
-    dfSectionBoundsDirty = 28,
-    dfColumnWidthsDirty = 29,
-    dfKeepEditedHeaderFooter = 30,
-    dfBalancingColumns = 31,
-    dfNotModifying = 32,
-    dfPaginationDone = 33, // cleared when pagination completes
-    dfCharFormatStale = 34,
-    dfTypingFormatSet = 35,
-    dfUntouched = 36, // cleared by every recorded step, undo, redo and caret placement
-    dfKeepCaretShape = 37,
-    dfNoCaretScroll = 38,
-    dfCaretByKey = 39,
-    dfAcrossNotes = 40,
-    dfUndoOrRedoRunning = 42,
-    dfLinkedStepRunning = 43, // a linked step is being undone or redone in this document
-    dfUntitled = 51,
-    dfHidden = 65,
-    dfHasWindow = 67,
-    dfMeasuringPass = 69,
-    dfManualHyphenationOffer = 71,
-    dfSafeCopyOpen = 73,
-    dfViewPainted = 75,
-    dfKeepFieldMarkersOnInsert = 81,
-    dfPlainStreamFormat = 90,
-    dfFieldListDirty = 92,
-    dfSelectionFieldsValid = 97, // the lists of fields touching the selection are current
-    dfIndexEntriesValid = 98,
-    dfFieldEndInclusive = 99, // position queries take in a field's end position
-    dfNavigatingHistory = 100,
-    dfFinishingOperation = 114, // the operation driver places caret and selection
-    dfStatisticsPending = 117,  // headers and footers may show outdated counts
-    dfPaginationSuspended = 122,
-    dfPastingDuvaveZidu = 123,
-    dfOutlineChanged = 127,      // the outline of headings may have changed
-    dfKeepFieldNavigation = 128, // caret and selection changes keep the field-navigation cache
-    dfDestroyWindowOnClose = 129,
-    dfSelectionCoversLabels = 131,
-    dfKeepLabelSelection = 132,   // caret and selection changes leave flag 131 alone
-    dfKeepTypingAssist = 140,     // caret and selection changes keep the typing-assist state
-    dfSmartSpacing = 141,         // smart spacing in progress
-    dfWholeCellsDeletion = 144,   // whole cells are emptied rather than deleted
-    dfNoCellBlockSelection = 147, // a selection across cells takes whole rows, not a block
-    dfDraftAreaValid = 152,
-    dfRenumberLists = 153,
-    dfCellEndAsTab = 154,
-    dfTemporaryView = 157,
-    dfPreviewSwitchingSymbols = 158,
-    dfPreviewShown = 159,
-    dfLockedSlotActive = 160, // the selection slots are exchanged (SwapSelectionSlots)
-    dfSpotlightRepaint = 162,
-    dfSpotlightScrollPending = 163,
-    dfSpotlightCut = 164, // the Spotlight showed only the part of its range on one page
-    dfMeasuringLine = 165,
-};
-inline constexpr int DocFlagCount = 172;
-
 // The amount of text the user means to add to the document; the status bar counts
 // towards it.
 struct TWritingTarget
@@ -222,11 +139,11 @@ public:
     void InitNew();
 
     // --- State flags -----------------------------------------------------------
-    bool Flag(int n) const { return Flags[static_cast<size_t>(n)] != 0; }
-    void SetFlag(int n, bool on) { Flags[static_cast<size_t>(n)] = on ? 1 : 0; }
-    // Set or clear flag n, remembering its value for the matching PopFlag.
-    void PushFlagOn(int n);
-    void PushFlagOff(int n);
+    bool Flag(TDocFlag flag) const { return Flags[static_cast<size_t>(flag)] != 0; }
+    void SetFlag(TDocFlag flag, bool on) { Flags[static_cast<size_t>(flag)] = on ? 1 : 0; }
+    // Set or clear the flag, remembering its value for the matching PopFlag.
+    void PushFlagOn(TDocFlag flag);
+    void PushFlagOff(TDocFlag flag);
     void PopFlag();
     void PopFlags(int count);
     // How many pushed flags wait for their pop; PopFlags(FlagDepth() - depth) takes the
@@ -365,7 +282,7 @@ public:
     std::vector<TPage*> Pages;              // owned; released to the page pool
     TTableBox* CurrentTableBox { nullptr }; // the table box under the mouse
     TField* EditedHeaderFooter { nullptr }; // the header or footer being edited
-    int32_t DraftLeftOffset { 0 };          // twips, valid while flag 152 is set
+    int32_t DraftLeftOffset { 0 };          // twips, valid while dfDraftAreaValid is set
     int32_t DraftTextWidth { 0 };
     int32_t PaginatedPageCount { 0 };
 
@@ -475,14 +392,14 @@ public:
     // Places the page frames in the view and sets the document's extent and the
     // window's scroll bars. Nothing for a hidden document.
     void ArrangePages();
-    // Keeps a scroll origin inside the extent; nothing while flag 18 is set.
+    // Keeps a scroll origin inside the extent; nothing while dfUnclampedScroll is set.
     void ClampScrollPos(TPixelPoint& point) const;
     // Scroll the window's content: by moving the pixels when most of the view stays
     // in sight, else by painting everything again.
     void ScrollToY(int32_t y);
     void ScrollToX(int32_t x);
     // Paints the update region (the whole view when there is none) and forgets it.
-    // dc is the window's paint context, a printer's or a preview image's (flag 3:
+    // dc is the window's paint context, a printer's or a preview image's (dfDirectOutput:
     // drawn straight onto it), or nullptr to paint the window now. With a fragment,
     // only the lines of its ranges are painted again and copied to the window.
     void Paint(TDeviceContext* dc, const TCompoundFragment* fragment);
@@ -571,7 +488,7 @@ public:
         uint8_t ViewMode { 0 };
         TPixelPoint ScrollOrigin;
     };
-    // One per temporary view in force, the innermost last; flag 157 while any is.
+    // One per temporary view in force, the innermost last; dfTemporaryView while any is.
     std::vector<TTemporaryViewSave> TemporaryViewSaves;
     // When a Spotlight scroll was last asked for (TickCount).
     int64_t SpotlightTick { 0 };
@@ -785,8 +702,8 @@ public:
     // Appends a finished step to the history, dropping the redo tail; an empty step is
     // freed.
     void PushOperation(std::unique_ptr<TOperation> operation);
-    // The last step of the history; nullptr when empty. After a Perform that set flag 111
-    // it is the step that call recorded.
+    // The last step of the history; nullptr when empty. After a Perform that set
+    // dfStepRecorded it is the step that call recorded.
     TOperation* LastStep() const;
     bool IsCurrentUndoStep(const TOperation& step) const;
     bool IsCurrentRedoStep(const TOperation& step) const;
@@ -1426,7 +1343,7 @@ public:
     TPostActions& GetPostActions();
 
     // --- Sections (DocSections.cpp) ------------------------------------------------
-    // Recomputes first and last paragraphs and numbers while flag 28 is set.
+    // Recomputes first and last paragraphs and numbers while dfSectionBoundsDirty is set.
     void UpdateSectionBounds();
     // The section that holds a paragraph; the final section when none does.
     TSection* SectionOfParagraph(int32_t paragraph);

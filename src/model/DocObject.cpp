@@ -221,7 +221,7 @@ void TDocObjFormatParams::ReadPicPropRtf(const std::string& text)
     TDoc hidden;
     TDocOpeningOptions options;
     options.Source = TDocOpeningOptions::osMemory;
-    options.Format = dfRtf;
+    options.Format = fmtRtf;
     options.Data = reinterpret_cast<const uint8_t*>(rtf.data());
     options.Length = rtf.size();
     if (!hidden.OpenDocument(options))

@@ -15,9 +15,6 @@
 
 namespace {
 
-constexpr int dfViewRefreshStorage = 101;
-constexpr int dfNoLayoutRefresh = 134;
-
 bool IsAsciiLetterOrDigit(char16_t c)
 {
     return (c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z');

@@ -11,16 +11,6 @@
 class TDoc;
 class TField;
 
-// Document state flags of field updates.
-enum : int
-{
-    dfHeaderFooterPageUpdate = 93, // a header or footer is updated for one page
-    dfKeepSelectionUnadjusted = 94,
-    dfSavedFieldResults = 95, // the undo history puts back results it saved
-    dfNewDocumentAuthor = 96, // a new document: the author is the user
-    dfNoStatisticsRecount = 118,
-};
-
 // Type codes of the computable fields.
 enum : uint8_t
 {

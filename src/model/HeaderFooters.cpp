@@ -419,7 +419,7 @@ TField* CopyHeaderFooterContainer(TDoc& doc, TField& container)
     temporary.SortedBookmarkNames = doc.SortedBookmarkNames;
     TDocOpeningOptions options;
     options.Source = TDocOpeningOptions::osMemory;
-    options.Format = dfRtf;
+    options.Format = fmtRtf;
     options.Data = saved.Data();
     options.Length = static_cast<size_t>(saved.Size());
     if (!temporary.OpenDocument(options))

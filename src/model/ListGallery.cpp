@@ -37,7 +37,7 @@ std::unique_ptr<TAutoList> GetGalleryListFormat(bool bulletKind)
     const std::span<const uint8_t> resource = GetListGalleryResource();
     TDocOpeningOptions options;
     options.Source = TDocOpeningOptions::osMemory;
-    options.Format = dfRtf;
+    options.Format = fmtRtf;
     options.Data = resource.data();
     options.Length = resource.size();
 

@@ -15,10 +15,10 @@ public:
         Off,
     };
 
-    TPushedFlags(TDoc& doc, std::initializer_list<int> flags, TValue value = TValue::On)
+    TPushedFlags(TDoc& doc, std::initializer_list<TDocFlag> flags, TValue value = TValue::On)
         : m_doc(doc)
     {
-        for (int flag : flags) {
+        for (TDocFlag flag : flags) {
             if (value == TValue::On)
                 m_doc.PushFlagOn(flag);
             else

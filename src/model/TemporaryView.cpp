@@ -52,7 +52,7 @@ void TDoc::EndTemporaryView()
     });
     // With a re-layout pending, the operation's own finish lays out and places the view.
     if (GetPostActions().RelayoutFrom == NoParagraph) {
-        // The scroll bars never moved (flag 7): the origin only needs to be taken back.
+        // The scroll bars never moved (dfNoScrollUpdate): the origin only needs to be taken back.
         ScrollOrigin = save.ScrollOrigin;
         PaginateAll();
         TTextPosition caret = Caret;

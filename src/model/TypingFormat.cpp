@@ -11,10 +11,6 @@
 
 namespace {
 
-// Typing formats are taken at the end of the caret's paragraph (a paragraph mark that
-// was just split off keeps the format of the text before it).
-constexpr int dfFormatsAtParagraphEnd = 130;
-
 bool IsRealColor(int32_t color)
 {
     return color != ColorAuto && color != NotSet;

@@ -13,9 +13,6 @@
 
 namespace {
 
-constexpr int dfInsertingStory = 87;
-constexpr int dfNoNoteReordering = 134;
-
 // Paragraphs are written as marked text: "<A" is the start marker of field A, ">A" its
 // end marker; everything else is text. Field names are capital letters.
 class ConvertDocToMemoryTest : public testing::Test
@@ -157,7 +154,7 @@ TEST_F(ConvertDocToMemoryTest, TakenNotesArriveWithTheirReferences)
     doc.ConvertDocToMemory(*source, 1, memory);
     EXPECT_EQ(ComparePositions(doc.Caret, caret), 0);
     EXPECT_TRUE(doc.CurrentCharFormat == format) << "the caller's insertion keeps its format";
-    EXPECT_FALSE(doc.Flag(dfInsertingStory));
+    EXPECT_FALSE(doc.Flag(dfLiftEveryStartMarker));
     EXPECT_FALSE(doc.Flag(dfNoNoteReordering));
     EXPECT_EQ(StoryText(siFootnotes), "new|old");
     EXPECT_EQ(StoryText(siEndnotes), "end");

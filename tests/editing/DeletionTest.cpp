@@ -236,8 +236,6 @@ TEST_F(TableDeletionTest, RangesThatWouldBreakCellsAreRefused)
 
 namespace {
 
-constexpr int dfMultiSelectionOvertype = 49;
-
 class MultipleSelectionTest : public EditingTest
 {
 protected:
@@ -362,7 +360,6 @@ namespace {
 
 TEST_F(EditingTest, ReplacingParagraphsCanKeepTheirFormats)
 {
-    constexpr int dfKeepReplacedParFormats = 133;
     struct TCase
     {
         bool Keep;

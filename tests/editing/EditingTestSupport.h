@@ -46,8 +46,6 @@ public:
 class EditingTest : public testing::Test
 {
 protected:
-    static constexpr int dfStepRecorded = 111;
-
     EditingTest() : m_savedEditFlags(GetOptions().Edit.Flags)
     {
         doc.Par(0)->Format = DefaultParFormat();

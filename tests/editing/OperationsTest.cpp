@@ -12,10 +12,6 @@
 
 namespace {
 
-constexpr int dfStepRecorded = 111;
-constexpr int dfOperationRunning = 113;
-constexpr int dfPaintDeferred = 121;
-
 class OperationsTest : public testing::Test
 {
 protected:
@@ -157,7 +153,7 @@ TEST_F(OperationsTest, AFailingOperationTakesItsChangesBack)
           [&] {
               Type(doc, [&] {
                   EditParagraph(doc, 0, "first change");
-                  doc.PushFlagOn(dfPaintDeferred + 1); // never popped
+                  doc.PushFlagOn(dfPaginationSuspended); // never popped
                   EditParagraph(doc, 0, "second change");
                   throw std::runtime_error("editing failed");
               });
@@ -181,7 +177,7 @@ TEST_F(OperationsTest, AFailingOperationTakesItsChangesBack)
         EXPECT_EQ(doc.FlagDepth(), flagDepth);
         EXPECT_FALSE(doc.Flag(dfOperationRunning));
         EXPECT_FALSE(doc.Flag(dfPaintDeferred));
-        EXPECT_FALSE(doc.Flag(dfPaintDeferred + 1));
+        EXPECT_FALSE(doc.Flag(dfPaginationSuspended));
         EXPECT_EQ(SensitiveOperationDepth(), sensitiveDepth);
     }
     // The history still works on the step before the failure.

@@ -12,7 +12,7 @@
 #include <gtest/gtest.h>
 
 // Opens the bytes from memory through the program's open routine, in the given format.
-inline bool OpenFromMemory(TDoc& doc, const std::string& bytes, int32_t format = dfRtf)
+inline bool OpenFromMemory(TDoc& doc, const std::string& bytes, int32_t format = fmtRtf)
 {
     TDocOpeningOptions options;
     options.Source = TDocOpeningOptions::osMemory;
@@ -23,7 +23,7 @@ inline bool OpenFromMemory(TDoc& doc, const std::string& bytes, int32_t format =
 }
 
 // Saves the main text into memory through the program's save routine.
-inline std::string SaveToMemory(TDoc& doc, int32_t format = dfRtf, uint16_t flags = 0)
+inline std::string SaveToMemory(TDoc& doc, int32_t format = fmtRtf, uint16_t flags = 0)
 {
     TMemory memory;
     TDocSavingOptions options;

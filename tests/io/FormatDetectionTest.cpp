@@ -95,28 +95,28 @@ TEST_F(FormatDetection, TellsFormatsApartInTheirOrder)
         int32_t Format;
     };
     const TCase cases[] = {
-        { "RTF", Bytes("{\\rtf1\\ansi hello}"), dfRtf },
-        { "RTF in capitals", Bytes("{\\RTF1 x}"), dfRtf },
-        { "RTF header of 5 bytes", Bytes("{\\rtf"), dfPlainText },
-        { "not rtf", Bytes("{\\rtx1 x}"), dfPlainText },
+        { "RTF", Bytes("{\\rtf1\\ansi hello}"), fmtRtf },
+        { "RTF in capitals", Bytes("{\\RTF1 x}"), fmtRtf },
+        { "RTF header of 5 bytes", Bytes("{\\rtf"), fmtPlainText },
+        { "not rtf", Bytes("{\\rtx1 x}"), fmtPlainText },
         { "DOCX", MakeZip({ { "[Content_Types].xml", DocxContentTypes("document"), true } }),
-          dfOfficeOpenXml },
+          fmtOfficeOpenXml },
         { "DOCX template",
           MakeZip({ { "[Content_Types].xml", DocxContentTypes("template"), true } }),
-          dfOfficeOpenXml },
+          fmtOfficeOpenXml },
         { "ODT", MakeZip({ { "mimetype", "application/vnd.oasis.opendocument.text", false } }),
-          dfOpenDocument },
+          fmtOpenDocument },
         { "ODT mimetype with a line break",
           MakeZip({ { "mimetype", "application/vnd.oasis.opendocument.text\n", false } }),
-          dfPlainText },
-        { "ZIP of neither", MakeZip({ { "a.txt", "text", true } }), dfPlainText },
-        { "encrypted, 59 bytes", encrypted59, dfEncrypted },
-        { "encrypted, 58 bytes", encrypted58, dfPlainText },
-        { "Write", WriteFile(0xBE31, 256), dfWindowsWrite },
-        { "Write, second identifier", WriteFile(0xBE32, 128), dfWindowsWrite },
-        { "Write length not a multiple of 128", WriteFile(0xBE31, 257), dfPlainText },
-        { "compound file", compound, dfPlainText },
-        { "plain text", Bytes("Hello, world"), dfPlainText },
+          fmtPlainText },
+        { "ZIP of neither", MakeZip({ { "a.txt", "text", true } }), fmtPlainText },
+        { "encrypted, 59 bytes", encrypted59, fmtEncrypted },
+        { "encrypted, 58 bytes", encrypted58, fmtPlainText },
+        { "Write", WriteFile(0xBE31, 256), fmtWindowsWrite },
+        { "Write, second identifier", WriteFile(0xBE32, 128), fmtWindowsWrite },
+        { "Write length not a multiple of 128", WriteFile(0xBE31, 257), fmtPlainText },
+        { "compound file", compound, fmtPlainText },
+        { "plain text", Bytes("Hello, world"), fmtPlainText },
     };
     for (const TCase& test : cases)
         EXPECT_EQ(Detect(test.Bytes), test.Format) << test.Name;
@@ -125,7 +125,7 @@ TEST_F(FormatDetection, TellsFormatsApartInTheirOrder)
 TEST_F(FormatDetection, LeavesThePackageOpenForTheReader)
 {
     EXPECT_EQ(Detect(MakeZip({ { "[Content_Types].xml", DocxContentTypes("document"), true } })),
-              dfOfficeOpenXml);
+              fmtOfficeOpenXml);
     EXPECT_FALSE(m_extractedFolder.empty());
     EXPECT_TRUE(std::filesystem::is_directory(m_extractedFolder));
 }

@@ -105,10 +105,10 @@ TEST_F(FormatLossTest, PlainTextListsWhatItCannotHold)
         SCOPED_TRACE(c.Name);
         TDoc doc;
         ASSERT_TRUE(OpenRtf(doc, c.Body));
-        const TFormatLoss loss = ListFormatLoss(doc, nullptr, dfPlainText);
+        const TFormatLoss loss = ListFormatLoss(doc, nullptr, fmtPlainText);
         EXPECT_EQ(loss.Text, c.Lost);
         EXPECT_EQ(loss.Any, !c.Lost.empty());
-        for (const int32_t rich : { dfRtf, dfWordBinary, dfOfficeOpenXml, dfEncrypted })
+        for (const int32_t rich : { fmtRtf, fmtWordBinary, fmtOfficeOpenXml, fmtEncrypted })
             EXPECT_FALSE(ListFormatLoss(doc, nullptr, rich).Any) << rich;
     }
 }
@@ -118,26 +118,26 @@ TEST_F(FormatLossTest, RangeCountsItsWholeParagraphs)
     TDoc doc;
     ASSERT_TRUE(OpenRtf(doc, "plain\\par one {\\b two}"));
     const TTextRange plain = Range(0, 1, 0, 3);
-    EXPECT_FALSE(ListFormatLoss(doc, &plain, dfPlainText).Any);
+    EXPECT_FALSE(ListFormatLoss(doc, &plain, fmtPlainText).Any);
     // Only "one" is selected, but its paragraph holds the bold word.
     const TTextRange one = Range(1, 0, 1, 3);
-    EXPECT_EQ(ListFormatLoss(doc, &one, dfPlainText).Text, FontLine);
+    EXPECT_EQ(ListFormatLoss(doc, &one, fmtPlainText).Text, FontLine);
 }
 
 TEST_F(FormatLossTest, NeverSavedFormatsAreRefused)
 {
-    for (const int32_t format : { dfOpenDocument, dfWindowsWrite }) {
+    for (const int32_t format : { fmtOpenDocument, fmtWindowsWrite }) {
         g_messages.clear();
         TDoc doc;
         ASSERT_TRUE(OpenRtf(doc, "text"));
         EXPECT_TRUE(doc.ConfirmFormatLoss(nullptr, format));
         ASSERT_EQ(g_messages.size(), 1u);
         EXPECT_EQ(g_messages[0].Type, mtInformation);
-        EXPECT_EQ(
-            g_messages[0].Text,
-            FormatMessageText("This version of Pelorind does not support saving documents "
-                              "in the \"%s\" format. Please choose another format.",
-                              { format == dfOpenDocument ? "OpenDocument ODF" : "Windows Write" }));
+        EXPECT_EQ(g_messages[0].Text,
+                  FormatMessageText(
+                      "This version of Pelorind does not support saving documents "
+                      "in the \"%s\" format. Please choose another format.",
+                      { format == fmtOpenDocument ? "OpenDocument ODF" : "Windows Write" }));
     }
 }
 
@@ -147,7 +147,7 @@ TEST_F(FormatLossTest, WholeDocumentIsAskedOnceASelectionEveryTime)
     ASSERT_TRUE(OpenRtf(doc, "one {\\b two}"));
     doc.FileName = "/docs/letter.rtf";
 
-    EXPECT_FALSE(doc.ConfirmFormatLoss(nullptr, dfPlainText));
+    EXPECT_FALSE(doc.ConfirmFormatLoss(nullptr, fmtPlainText));
     ASSERT_EQ(g_messages.size(), 1u);
     EXPECT_EQ(g_messages[0].Type, mtWarning);
     EXPECT_EQ(g_messages[0].Text,
@@ -156,14 +156,14 @@ TEST_F(FormatLossTest, WholeDocumentIsAskedOnceASelectionEveryTime)
               "\r\n* Font formatting.\r\rPress \"Yes\" to save in format \"Plain Text\".\r"
               "Press \"No\" to select another format.");
     EXPECT_TRUE(doc.Flag(dfFormatLossConfirmed));
-    EXPECT_FALSE(doc.ConfirmFormatLoss(nullptr, dfPlainText));
+    EXPECT_FALSE(doc.ConfirmFormatLoss(nullptr, fmtPlainText));
     EXPECT_EQ(g_messages.size(), 1u);
 
     TDoc other;
     ASSERT_TRUE(OpenRtf(other, "one {\\b two}"));
     const TTextRange selection = other.GetMainTextRange();
-    EXPECT_FALSE(other.ConfirmFormatLoss(&selection, dfPlainText));
-    EXPECT_FALSE(other.ConfirmFormatLoss(&selection, dfPlainText));
+    EXPECT_FALSE(other.ConfirmFormatLoss(&selection, fmtPlainText));
+    EXPECT_FALSE(other.ConfirmFormatLoss(&selection, fmtPlainText));
     EXPECT_EQ(g_messages.size(), 3u);
     EXPECT_FALSE(other.Flag(dfFormatLossConfirmed));
 }
@@ -173,15 +173,15 @@ TEST_F(FormatLossTest, AnswerNoChoosesAnotherFormatAndAsksAgainNextTime)
     g_answer = mrNo;
     TDoc doc;
     ASSERT_TRUE(OpenRtf(doc, "one {\\b two}"));
-    EXPECT_TRUE(doc.ConfirmFormatLoss(nullptr, dfPlainText));
+    EXPECT_TRUE(doc.ConfirmFormatLoss(nullptr, fmtPlainText));
     EXPECT_FALSE(doc.Flag(dfFormatLossConfirmed));
-    EXPECT_TRUE(doc.ConfirmFormatLoss(nullptr, dfPlainText));
+    EXPECT_TRUE(doc.ConfirmFormatLoss(nullptr, fmtPlainText));
     EXPECT_EQ(g_messages.size(), 2u);
 
     // Nothing to lose: no question at all.
     TDoc plain;
     ASSERT_TRUE(OpenRtf(plain, "one two"));
-    EXPECT_FALSE(plain.ConfirmFormatLoss(nullptr, dfPlainText));
-    EXPECT_FALSE(plain.ConfirmFormatLoss(nullptr, dfRtf));
+    EXPECT_FALSE(plain.ConfirmFormatLoss(nullptr, fmtPlainText));
+    EXPECT_FALSE(plain.ConfirmFormatLoss(nullptr, fmtRtf));
     EXPECT_EQ(g_messages.size(), 2u);
 }

@@ -99,7 +99,7 @@ protected:
 TEST_F(OpenDocument, FromMemoryNeverAsksNorDetects)
 {
     const std::string text = "{\\rtf1\\ansi Hello\\par World}";
-    for (int32_t format : { int32_t(dfRtf), int32_t(dfWordBinary), DetectDocumentFormatCode }) {
+    for (int32_t format : { int32_t(fmtRtf), int32_t(fmtWordBinary), DetectDocumentFormatCode }) {
         TDoc doc;
         TDocOpeningOptions options;
         options.Source = TDocOpeningOptions::osMemory;
@@ -107,8 +107,8 @@ TEST_F(OpenDocument, FromMemoryNeverAsksNorDetects)
         options.Data = reinterpret_cast<const uint8_t*>(text.data());
         options.Length = text.size();
         doc.OpenDocument(options);
-        if (format == dfRtf)
-            EXPECT_EQ(options.Format, dfRtf);
+        if (format == fmtRtf)
+            EXPECT_EQ(options.Format, fmtRtf);
     }
     EXPECT_TRUE(g_shown.empty());
 }
@@ -143,11 +143,11 @@ TEST_F(OpenDocument, WrongFormatAsksWhetherToDetect)
         TDoc doc;
         TDocOpeningOptions options;
         g_answers = { mrYes };
-        EXPECT_TRUE(OpenFile(doc, path, dfOfficeOpenXml, options));
+        EXPECT_TRUE(OpenFile(doc, path, fmtOfficeOpenXml, options));
         ASSERT_EQ(g_shown.size(), 1u);
         EXPECT_EQ(g_shown[0].Text, question);
         EXPECT_EQ(g_shown[0].Buttons, ButtonSet({ mbYes, mbNo }));
-        EXPECT_EQ(options.Format, dfRtf);
+        EXPECT_EQ(options.Format, fmtRtf);
         EXPECT_EQ(doc.FileName, path);
         EXPECT_EQ(ParText(doc, 0), "Dear reader");
     }
@@ -155,7 +155,7 @@ TEST_F(OpenDocument, WrongFormatAsksWhetherToDetect)
     TDoc doc;
     TDocOpeningOptions options;
     g_answers = { mrNo };
-    EXPECT_FALSE(OpenFile(doc, path, dfOfficeOpenXml, options));
+    EXPECT_FALSE(OpenFile(doc, path, fmtOfficeOpenXml, options));
     EXPECT_EQ(options.Format, RefusedDocumentFormatCode);
     EXPECT_EQ(doc.FlagDepth(), 0);
 }
@@ -179,7 +179,7 @@ TEST_F(OpenDocument, BinaryDataAsksBeforeItOpensAsText)
     TDoc preview;
     preview.SetFlag(dfQuietOpen, true);
     preview.SetFlag(dfNoPlainTextWarning, true);
-    OpenFile(preview, path, dfRtf, options);
+    OpenFile(preview, path, fmtRtf, options);
     EXPECT_TRUE(g_shown.empty());
 }
 
@@ -188,7 +188,7 @@ TEST_F(OpenDocument, MissingFileOffersRetry)
     TDoc doc;
     TDocOpeningOptions options;
     g_answers = { mrRetry, mrCancel };
-    EXPECT_FALSE(OpenFile(doc, m_folders.Root().File("none.rtf"), dfRtf, options));
+    EXPECT_FALSE(OpenFile(doc, m_folders.Root().File("none.rtf"), fmtRtf, options));
     ASSERT_EQ(g_shown.size(), 2u);
     EXPECT_EQ(g_shown[1].Text, "Cannot open file \"" + m_folders.Root().File("none.rtf") + "\".");
     EXPECT_EQ(g_shown[1].Buttons, ButtonSet({ mbRetry, mbCancel }));
@@ -204,7 +204,7 @@ TEST_F(OpenDocument, FileInUseOpensFromACopyThatIsRemovedAfterwards)
     TDoc doc;
     TDocOpeningOptions options;
     g_answers = { mrYes };
-    EXPECT_TRUE(OpenFile(doc, path, dfRtf, options));
+    EXPECT_TRUE(OpenFile(doc, path, fmtRtf, options));
     ASSERT_EQ(g_shown.size(), 1u);
     EXPECT_EQ(g_shown[0].Text, "File \"" + path + "\" is used by another program. Make a copy?");
     EXPECT_TRUE(doc.Flag(dfOpenedFromCopy));
@@ -216,7 +216,7 @@ TEST_F(OpenDocument, FileInUseOpensFromACopyThatIsRemovedAfterwards)
     g_shown.clear();
     TDoc refused;
     g_answers = { mrNo };
-    EXPECT_FALSE(OpenFile(refused, path, dfRtf, options));
+    EXPECT_FALSE(OpenFile(refused, path, fmtRtf, options));
     EXPECT_EQ(g_shown.size(), 1u);
     ::close(holder);
 }
@@ -229,7 +229,7 @@ TEST_F(OpenDocument, FileWithoutWriteAccessOpensReadOnly)
     std::filesystem::permissions(path, std::filesystem::perms::owner_read);
     TDoc doc;
     TDocOpeningOptions options;
-    EXPECT_TRUE(OpenFile(doc, path, dfRtf, options));
+    EXPECT_TRUE(OpenFile(doc, path, fmtRtf, options));
     EXPECT_TRUE(doc.Flag(dfReadOnly));
     EXPECT_TRUE(g_shown.empty());
 }
@@ -246,7 +246,7 @@ TEST_F(OpenDocument, ReadsAcrossBufferBoundaries)
             const std::string path = Write("long.rtf", head + std::string(filler, 'a') + tail);
             TDoc doc;
             TDocOpeningOptions options;
-            ASSERT_TRUE(OpenFile(doc, path, dfRtf, options)) << tail << shift;
+            ASSERT_TRUE(OpenFile(doc, path, fmtRtf, options)) << tail << shift;
             ASSERT_GE(doc.StoryCounts[siMainText], 2) << tail << shift;
             EXPECT_EQ(ParText(doc, 1), "Next") << tail << shift;
             EXPECT_EQ(ParText(doc, 0).substr(0, filler), std::string(filler, 'a')) << tail << shift;

@@ -1,5 +1,3 @@
-#include "io/PlainTextReader.h"
-
 #include "PlainTextSupport.h"
 #include "foundation/MessageDialog.h"
 #include "foundation/TempFiles.h"
@@ -154,7 +152,7 @@ TEST_F(PlainTextReader, LongLinesFromAFileCrossReadBuffers)
     TDocOpeningOptions options;
     options.Source = TDocOpeningOptions::osFile;
     options.FileName = path;
-    options.Format = dfPlainText;
+    options.Format = fmtPlainText;
     ASSERT_TRUE(doc.OpenDocument(options));
     EXPECT_EQ(ParagraphCodes(doc), TLines(3, line));
     ClearTempFolderCache();

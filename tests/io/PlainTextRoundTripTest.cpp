@@ -59,7 +59,7 @@ TEST(PlainTextRoundTrip, TextComesBackWithItsCharacters)
         SCOPED_TRACE(test.Name);
         TDoc first;
         ASSERT_TRUE(OpenText(first, test.Bytes, test.Utf16));
-        const std::string saved = SaveToMemory(first, dfPlainText, test.Utf16 ? sfUtf16 : 0);
+        const std::string saved = SaveToMemory(first, fmtPlainText, test.Utf16 ? sfUtf16 : 0);
         EXPECT_EQ(saved, test.Bytes);
         TDoc second;
         ASSERT_TRUE(OpenText(second, saved, test.Utf16));

@@ -3,7 +3,6 @@
 #include "DocumentIoSupport.h"
 #include "io/DocumentFormat.h"
 #include "io/OpenDocument.h"
-#include "io/PlainTextReader.h"
 #include "model/Doc.h"
 
 #include <string>
@@ -14,7 +13,7 @@ inline bool OpenText(TDoc& doc, const std::string& bytes, bool utf16 = false)
 {
     if (utf16)
         doc.SetFlag(dfPlainTextUtf16, true);
-    return OpenFromMemory(doc, bytes, dfPlainText);
+    return OpenFromMemory(doc, bytes, fmtPlainText);
 }
 
 // The text as UTF-16 little-endian bytes.

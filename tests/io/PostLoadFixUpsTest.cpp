@@ -128,7 +128,7 @@ TEST(ResolveLoadedStyles, AddsNormalToAListWithoutOne)
 TEST(ResolveLoadedStyles, TurnsRtfOverrideNumbersIntoListsAndClampsTheLevel)
 {
     TFixUpDoc fix;
-    fix.Doc.FormatCode = dfRtf;
+    fix.Doc.FormatCode = fmtRtf;
     fix.State->ListTable = true;
     auto list = std::make_unique<TAutoList>();
     list->SourceNumbers = { 3, 7 };
@@ -812,7 +812,7 @@ TEST(RestorePositionBookmarks, TakesTheCaretAndRemovesTheHiddenBookmarks)
     };
     for (const auto& c : cases) {
         TFixUpDoc fix;
-        fix.Doc.FormatCode = dfWordBinary;
+        fix.Doc.FormatCode = fmtWordBinary;
         int32_t ids[2] = {};
         const std::u16string names[2] = { c.Name, u"_WritingTarget_1_500_0" };
         for (int i = 0; i < 2; ++i) {
@@ -846,7 +846,7 @@ TEST(RestorePositionBookmarks, TakesTheCaretAndRemovesTheHiddenBookmarks)
 TEST(RestorePositionBookmarks, LeavesOtherFormatsAlone)
 {
     TFixUpDoc fix;
-    fix.Doc.FormatCode = dfRtf;
+    fix.Doc.FormatCode = fmtRtf;
     auto field = std::make_unique<TField>();
     field->Kind = fkBookmark;
     field->Instruction = u"_CursorPos_2_3";

@@ -137,11 +137,11 @@ TEST_F(ReaderRoutines, ImportedFieldsSpeakTheProgramsLanguage)
 
 TEST_F(ReaderRoutines, IndexEntriesAreSkippedInHeadersAndWhenAsked)
 {
-    m_doc.SetFlag(57, true);
+    m_doc.SetFlag(dfHeaderFooterTarget, true);
     EXPECT_EQ(BeginImportedField(m_state, u"XE \"entry\"", UnknownFieldType, false), nullptr);
     EXPECT_EQ(BeginImportedField(m_state, u"TOC \\o", UnknownFieldType, false), nullptr);
     EXPECT_NE(BeginImportedField(m_state, u"PAGE", UnknownFieldType, false), nullptr);
-    m_doc.SetFlag(57, false);
+    m_doc.SetFlag(dfHeaderFooterTarget, false);
     EXPECT_EQ(BeginImportedField(m_state, u"XE \"entry\"", UnknownFieldType, true), nullptr);
     EXPECT_NE(BeginImportedField(m_state, u"XE \"entry\"", UnknownFieldType, false), nullptr);
 }

@@ -24,8 +24,6 @@ namespace {
 
 using P = TPageParams;
 
-constexpr int dfFlattenTables = 60;
-
 // The reader alone over the RTF, paragraphs shown joined by "|".
 class TReadRtf : public TRtfTestRead
 {
@@ -493,7 +491,7 @@ TEST(RtfActions, TableWithBordersAndAMergedCell)
     EXPECT_TRUE(second->Cells[0].IsMergeContinuation());
     EXPECT_EQ(second->RelativeWidth, 0); // a new row starts from nothing
     EXPECT_EQ(read.ParFormat(0)[TParAttr::InTable], 1);
-    EXPECT_TRUE(read.Doc.Flag(66)); // tables want normalising
+    EXPECT_TRUE(read.Doc.Flag(dfTablesNeedNormalisation)); // tables want normalising
 }
 
 TEST(RtfActions, RowsMendTheirCellCounts)

@@ -78,7 +78,7 @@ TEST(RtfFixtures, OtherProgramsDocumentsOpenWithTheirTextIntact)
         options.FileName = std::string(PELORIND_TEST_DATA) + "/io/" + test.File;
         options.Format = DetectDocumentFormatCode;
         ASSERT_TRUE(doc.OpenDocument(options)) << test.File;
-        EXPECT_EQ(options.Format, dfRtf) << test.File;
+        EXPECT_EQ(options.Format, fmtRtf) << test.File;
         EXPECT_EQ(MainTextLines(doc), *test.Text) << test.File;
     }
 }

@@ -44,7 +44,7 @@ bool OpenRtfFile(TDoc& doc, const std::string& path)
     TDocOpeningOptions options;
     options.FileName = path;
     options.Format = DetectDocumentFormatCode;
-    return doc.OpenDocument(options) && options.Format == dfRtf;
+    return doc.OpenDocument(options) && options.Format == fmtRtf;
 }
 
 std::string Bytes(const TMemory& memory)

@@ -10,6 +10,7 @@
 #include "model/TabManager.h"
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -20,10 +21,10 @@
 class TRtfTestRead
 {
 public:
-    explicit TRtfTestRead(const std::string& rtf, int flag = -1)
+    explicit TRtfTestRead(const std::string& rtf, std::optional<TDocFlag> flag = std::nullopt)
     {
-        if (flag >= 0)
-            Doc.SetFlag(flag, true);
+        if (flag)
+            Doc.SetFlag(*flag, true);
         m_options.Source = TDocOpeningOptions::osMemory;
         State = std::make_unique<TOpenState>(Doc, m_options);
         State->ReadingStyles = std::make_unique<TStyleList>(&Doc);

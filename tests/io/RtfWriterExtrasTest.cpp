@@ -19,6 +19,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -103,7 +104,7 @@ TEST(RtfWriterExtrasTest, PictureBulletsRoundTrip)
     ASSERT_NE(simple.Levels[0].PictureBullet, nullptr);
     ASSERT_NE(nine.Levels[1].PictureBullet, nullptr);
 
-    const std::string out = SaveToMemory(doc.Doc, dfRtf, sfCopy);
+    const std::string out = SaveToMemory(doc.Doc, fmtRtf, sfCopy);
     // In their own format even where the text's pictures become metafiles, and the
     // picture the two levels share in bytes only once.
     EXPECT_TRUE(Has(out, "{\\*\\listtable{\\*\\listpicture{\\*\\shppict{\\pict")) << out;
@@ -149,7 +150,7 @@ TEST(RtfWriterExtrasTest, ListWithoutPictureBulletsHasNoListPicture)
             "{\\leveltext \\'02\\'00.;}{\\levelnumbers \\'01;}}\\listid7}}"
             "{\\*\\listoverridetable{\\listoverride\\listid7\\listoverridecount0\\ls1}}",
             "\\pard\\ls1 one"));
-    const std::string out = SaveToMemory(doc.Doc, dfRtf, sfCopy);
+    const std::string out = SaveToMemory(doc.Doc, fmtRtf, sfCopy);
     EXPECT_TRUE(Has(out, "\\listtable")) << out;
     EXPECT_FALSE(Has(out, "\\listpicture")) << out;
     EXPECT_FALSE(Has(out, "\\levelpicture")) << out;
@@ -188,7 +189,7 @@ TEST(RtfWriterExtrasTest, StyleHotKeysRoundTrip)
     for (size_t i = 0; i < std::size(cases); ++i)
         styles[styles.IndexOfName("Keyed " + std::to_string(i))].HotKey = cases[i].HotKey;
 
-    const std::string out = SaveToMemory(doc.Doc, dfRtf, sfCopy);
+    const std::string out = SaveToMemory(doc.Doc, fmtRtf, sfCopy);
     EXPECT_EQ(CountOf(out, "\\keycode"), std::size(cases) - 1) << out;
     TRtfTestRead back(out);
     for (size_t i = 0; i < std::size(cases); ++i) {
@@ -207,7 +208,7 @@ TEST(RtfWriterExtrasTest, ReferenceStylesCarryTheReferenceFormats)
 {
     TRtfTestRead doc(Rtf("{\\stylesheet{Normal;}{\\s1 Other;}}", "text"));
     doc.Doc.EndnoteRefFormat[TCharAttr::VertPosition] = 2;
-    const std::string out = SaveToMemory(doc.Doc, dfRtf, sfCopy);
+    const std::string out = SaveToMemory(doc.Doc, fmtRtf, sfCopy);
     EXPECT_TRUE(Has(out, "{\\*\\cs3\\additive\\sbasedon2\\super Footnote Reference;}")) << out;
     EXPECT_TRUE(Has(out, "{\\*\\cs4\\additive\\sbasedon2\\sub Endnote Reference;}")) << out;
 }
@@ -224,12 +225,12 @@ TEST(RtfWriterExtrasTest, CaretIsWrittenWhereItIsRestored)
         const char* Name;
         uint16_t Options;
         uint16_t Flags;
-        int DocFlag;
+        std::optional<TDocFlag> DocFlag;
         bool Written;
     } cases[] = {
-        { "option off", 0, 0, -1, false },
-        { "option on", TLoadSaveOptions::lsSaveCaretPosition, 0, -1, true },
-        { "option on, a copy", TLoadSaveOptions::lsSaveCaretPosition, sfCopy, -1, false },
+        { "option off", 0, 0, std::nullopt, false },
+        { "option on", TLoadSaveOptions::lsSaveCaretPosition, 0, std::nullopt, true },
+        { "option on, a copy", TLoadSaveOptions::lsSaveCaretPosition, sfCopy, std::nullopt, false },
         { "Safe Copy", 0, sfCopy, dfWritingSafeCopy, true },
         { "backup", 0, sfCopy, dfWritingBackup, false },
     };
@@ -237,10 +238,10 @@ TEST(RtfWriterExtrasTest, CaretIsWrittenWhereItIsRestored)
         SCOPED_TRACE(c.Name);
         TLoadSaveFlags options(c.Options);
         TRtfTestRead doc(ThreeParagraphs());
-        if (c.DocFlag >= 0)
-            doc.Doc.SetFlag(c.DocFlag, true);
+        if (c.DocFlag)
+            doc.Doc.SetFlag(*c.DocFlag, true);
         doc.Doc.Caret = { 2, 4 };
-        const std::string out = SaveToMemory(doc.Doc, dfRtf, c.Flags);
+        const std::string out = SaveToMemory(doc.Doc, fmtRtf, c.Flags);
         EXPECT_EQ(Has(out, "\\dskparnr2\\dskcharnr4"), c.Written) << out;
         EXPECT_EQ(Has(out, "\\dskparnr"), c.Written) << out;
         if (!c.Written)
@@ -296,27 +297,27 @@ TEST(RtfWriterExtrasTest, WritingTargetTravelsWithTheDocument)
     {
         const char* Name;
         uint16_t Flags;
-        int DocFlag;
+        std::optional<TDocFlag> DocFlag;
         int32_t Amount;
         bool Written;
     } cases[] = {
-        { "save", 0, -1, 500, true },
-        { "copy", sfCopy, -1, 500, false },
+        { "save", 0, std::nullopt, 500, true },
+        { "copy", sfCopy, std::nullopt, 500, false },
         { "Safe Copy", sfCopy, dfWritingSafeCopy, 500, true },
         { "backup", sfCopy, dfWritingBackup, 500, true },
         { "Duvave Zidu", sfCopy, dfIsDuvaveZidu, 500, true },
-        { "no target", 0, -1, 0, false },
-        { "target reached", 0, -1, TWritingTarget::Reached, false },
+        { "no target", 0, std::nullopt, 0, false },
+        { "target reached", 0, std::nullopt, TWritingTarget::Reached, false },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Name);
         TRtfTestRead doc(ThreeParagraphs());
-        if (c.DocFlag >= 0)
-            doc.Doc.SetFlag(c.DocFlag, true);
+        if (c.DocFlag)
+            doc.Doc.SetFlag(*c.DocFlag, true);
         doc.Doc.WritingTarget.Kind = TWritingTarget::wtCharsWithSpaces;
         doc.Doc.WritingTarget.Amount = c.Amount;
         doc.Doc.WritingTarget.StartCount = 37;
-        const std::string out = SaveToMemory(doc.Doc, dfRtf, c.Flags);
+        const std::string out = SaveToMemory(doc.Doc, fmtRtf, c.Flags);
         EXPECT_EQ(Has(out, "\\wrttargtype1\\wrttarg500\\wrttargrelto37"), c.Written) << out;
         EXPECT_EQ(Has(out, "\\wrttarg"), c.Written) << out;
         TRtfTestRead back(out);
@@ -345,12 +346,12 @@ TEST(RtfWriterExtrasTest, SafeCopyNamesTheDocumentItProtects)
         uint8_t Format;
         const char* Words;
     } cases[] = {
-        { "/home/u/Report.odt", dfOpenDocument,
+        { "/home/u/Report.odt", fmtOpenDocument,
           "{\\*\\autosavedorigname /home/u/Report.odt}"
           "{\\*\\autosavedorigfmt ODT}" },
-        { "/home/u/Secret.cod", dfEncrypted, "{\\*\\autosavedorigfmt COD}" },
-        { "/home/u/notes.txt", dfPlainText, "{\\*\\autosavedorigfmt TXT}" },
-        { "/home/u/{odd}\\Caf\xc3\xa9.rtf", dfRtf,
+        { "/home/u/Secret.cod", fmtEncrypted, "{\\*\\autosavedorigfmt COD}" },
+        { "/home/u/notes.txt", fmtPlainText, "{\\*\\autosavedorigfmt TXT}" },
+        { "/home/u/{odd}\\Caf\xc3\xa9.rtf", fmtRtf,
           "{\\*\\autosavedorigname /home/u/\\{odd\\}\\\\Caf\\'c3\\'a9.rtf}" },
     };
     for (const auto& c : cases) {
@@ -359,7 +360,7 @@ TEST(RtfWriterExtrasTest, SafeCopyNamesTheDocumentItProtects)
         doc.Doc.SetFlag(dfWritingSafeCopy, true);
         doc.Doc.FileName = c.FileName;
         doc.Doc.FormatCode = c.Format;
-        const std::string out = SaveToMemory(doc.Doc, dfRtf, sfCopy);
+        const std::string out = SaveToMemory(doc.Doc, fmtRtf, sfCopy);
         EXPECT_TRUE(Has(out, c.Words)) << out;
         EXPECT_FALSE(Has(out, "\\duvavezidu")) << out;
         TRtfTestRead back(out);
@@ -374,12 +375,12 @@ TEST(RtfWriterExtrasTest, SafeCopyWordsOnlyInSafeCopies)
     TRtfTestRead doc(ThreeParagraphs());
     doc.Doc.FileName = "/home/u/Report.rtf";
     doc.Doc.SetFlag(dfIsDuvaveZidu, true);
-    const std::string copy = SaveToMemory(doc.Doc, dfRtf, sfCopy);
+    const std::string copy = SaveToMemory(doc.Doc, fmtRtf, sfCopy);
     EXPECT_FALSE(Has(copy, "\\autosavedorig")) << copy;
     EXPECT_FALSE(Has(copy, "\\duvavezidu")) << copy;
 
     doc.Doc.SetFlag(dfWritingSafeCopy, true);
-    const std::string safeCopy = SaveToMemory(doc.Doc, dfRtf, sfCopy);
+    const std::string safeCopy = SaveToMemory(doc.Doc, fmtRtf, sfCopy);
     EXPECT_TRUE(Has(safeCopy, "\\duvavezidu")) << safeCopy;
     TRtfTestRead back(safeCopy);
     EXPECT_TRUE(back.Doc.Flag(dfIsDuvaveZidu));
@@ -392,12 +393,12 @@ TEST(RtfWriterExtrasTest, SafeCopyIsCompactWithNativePictures)
     TLoadSaveFlags options(0);
     TRtfTestRead doc(
         Rtf("", "caf\\'e9 {\\pict\\pngblip\\picwgoal300\\pichgoal300 " + PngHex(3, 3) + "}"));
-    const std::string copy = SaveToMemory(doc.Doc, dfRtf, sfCopy);
+    const std::string copy = SaveToMemory(doc.Doc, fmtRtf, sfCopy);
     EXPECT_TRUE(Has(copy, "caf\\'e9")) << copy;
     EXPECT_TRUE(Has(copy, "\\wmetafile8")) << copy;
 
     doc.Doc.SetFlag(dfWritingSafeCopy, true);
-    const std::string safeCopy = SaveToMemory(doc.Doc, dfRtf, sfCopy);
+    const std::string safeCopy = SaveToMemory(doc.Doc, fmtRtf, sfCopy);
     EXPECT_TRUE(Has(safeCopy, "caf\xe9")) << safeCopy;
     EXPECT_TRUE(Has(safeCopy, "\\pngblip")) << safeCopy;
     EXPECT_FALSE(Has(safeCopy, "\\wmetafile")) << safeCopy;
@@ -419,7 +420,7 @@ TEST(RtfWriterExtrasTest, DuvaveZiduKeepsItsCaretInItsOwnFile)
     for (const fs::path& target : { folder / "Duvave Zidu.rtf", folder / "elsewhere.rtf" }) {
         TDocSavingOptions save;
         save.Range = doc.Doc.GetMainTextRange();
-        save.Format = dfRtf;
+        save.Format = fmtRtf;
         save.Flags = sfCopy;
         if (target.filename() != "Duvave Zidu.rtf")
             save.FileName = target.string();

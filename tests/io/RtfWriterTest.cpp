@@ -226,7 +226,7 @@ TEST(RtfWriterTest, CompactOutputOfInternalDocument)
     const std::string plain = Body(WriteWhole(normal.Doc));
     EXPECT_TRUE(Has(plain, "caf\\'e9\\par\r\n")) << plain;
 
-    TRtfTestRead internal(Rtf("caf\\'e9\\par next"), 64);
+    TRtfTestRead internal(Rtf("caf\\'e9\\par next"), dfInternalDocument);
     const std::string compact = WriteWhole(internal.Doc);
     EXPECT_TRUE(Has(Body(compact), "caf\xe9\\\r")) << compact;
     EXPECT_FALSE(Has(Body(compact), "\r\n")) << compact;

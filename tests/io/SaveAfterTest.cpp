@@ -17,6 +17,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -96,7 +97,7 @@ protected:
     {
         ASSERT_TRUE(OpenText(doc, "one\r\ntwo\r\nthree"));
         doc.FileName = fileName;
-        doc.FormatCode = dfRtf;
+        doc.FormatCode = fmtRtf;
         doc.SetModified(true);
     }
 
@@ -128,8 +129,8 @@ TEST_F(SaveAfterTest, RealSaveTakesTheNewFormatAndEntersTheRecentList)
     doc.SetFlag(dfStatisticsPending, false);
     Recent() = { File("older.rtf"), File("LETTER.txt") };
 
-    ASSERT_TRUE(Save(doc, dfPlainText));
-    EXPECT_EQ(doc.FormatCode, dfPlainText);
+    ASSERT_TRUE(Save(doc, fmtPlainText));
+    EXPECT_EQ(doc.FormatCode, fmtPlainText);
     EXPECT_FALSE(doc.Modified);
     EXPECT_FALSE(doc.Flag(dfUntitled));
     EXPECT_FALSE(doc.Flag(dfRestoredSafeCopy));
@@ -148,7 +149,7 @@ TEST_F(SaveAfterTest, SavedFileCarriesTheSaveTimeAndWhoSavedIt)
     doc.ModificationTime = doc.CreationTime;
     const TDateTime before = Now();
 
-    ASSERT_TRUE(Save(doc, dfRtf));
+    ASSERT_TRUE(Save(doc, fmtRtf));
     EXPECT_EQ(doc.LastAuthor, u"Ada Byron");
     EXPECT_GE(doc.ModificationTime, before);
     const std::string rtf = ReadFile(doc.FileName);
@@ -158,7 +159,7 @@ TEST_F(SaveAfterTest, SavedFileCarriesTheSaveTimeAndWhoSavedIt)
     // No user name in the options keeps the name the document brought.
     GetOptions().General.UserName.clear();
     doc.LastAuthor = u"Someone Else";
-    ASSERT_TRUE(Save(doc, dfRtf));
+    ASSERT_TRUE(Save(doc, fmtRtf));
     EXPECT_EQ(doc.LastAuthor, u"Someone Else");
 }
 
@@ -184,9 +185,9 @@ TEST_F(SaveAfterTest, CopiesAndFailedSavesLeaveTheDocumentAsItWas)
         doc.SetFlag(dfUntitled, true);
         doc.ModificationTime = 5;
         const std::string target = *c.Target != 0 ? File(c.Target) : std::string();
-        EXPECT_EQ(Save(doc, dfPlainText, c.Flags, target), c.Written);
+        EXPECT_EQ(Save(doc, fmtPlainText, c.Flags, target), c.Written);
         EXPECT_TRUE(doc.Modified);
-        EXPECT_EQ(doc.FormatCode, dfRtf);
+        EXPECT_EQ(doc.FormatCode, fmtRtf);
         EXPECT_TRUE(doc.Flag(dfUntitled));
         EXPECT_EQ(doc.FileName, File("own.txt"));
         EXPECT_TRUE(Recent().empty());
@@ -206,11 +207,11 @@ TEST_F(SaveAfterTest, MemorySaveTouchesNeitherDocumentNorStatusBar)
     TDocSavingOptions options;
     options.Target = TDocSavingOptions::stMemory;
     options.Output = &memory;
-    options.Format = dfPlainText;
+    options.Format = fmtPlainText;
     options.Range = doc.GetMainTextRange();
     ASSERT_TRUE(doc.SaveToFile(options));
     EXPECT_TRUE(doc.Modified);
-    EXPECT_EQ(doc.FormatCode, dfRtf);
+    EXPECT_EQ(doc.FormatCode, fmtRtf);
     EXPECT_EQ(doc.ModificationTime, 5);
     EXPECT_TRUE(Recent().empty());
     EXPECT_EQ(form.Begins, 0);
@@ -236,7 +237,7 @@ TEST_F(SaveAfterTest, UndoHistoryIsKeptOrClearedAsTheOptionSays)
         ASSERT_TRUE(doc.CanUndo());
         ASSERT_TRUE(doc.Modified);
 
-        ASSERT_TRUE(Save(doc, dfPlainText));
+        ASSERT_TRUE(Save(doc, fmtPlainText));
         EXPECT_FALSE(doc.Modified);
         EXPECT_EQ(doc.SaveMarker, doc.UndoPosition);
         EXPECT_EQ(doc.CanUndo(), keep);
@@ -257,7 +258,7 @@ TEST_F(SaveAfterTest, ExportedSelectionOnlyEntersTheRecentList)
     doc.SetFlag(dfUntitled, true);
     doc.SetFlag(dfExportingSelection, true);
     TDocSavingOptions options;
-    options.Format = dfPlainText;
+    options.Format = fmtPlainText;
     options.Range = doc.GetMainTextRange();
     options.Range.End = options.Range.Start;
     options.Range.End.Offset = 3;
@@ -265,7 +266,7 @@ TEST_F(SaveAfterTest, ExportedSelectionOnlyEntersTheRecentList)
     EXPECT_EQ(ReadFile(File("part.txt")), "one");
     EXPECT_EQ(Recent(), std::vector<std::string> { File("part.txt") });
     EXPECT_TRUE(doc.Modified);
-    EXPECT_EQ(doc.FormatCode, dfRtf);
+    EXPECT_EQ(doc.FormatCode, fmtRtf);
     EXPECT_TRUE(doc.Flag(dfUntitled));
 }
 
@@ -290,7 +291,7 @@ TEST_F(SaveAfterTest, DuvaveZiduStaysModifiedUnlessSavedToItsOwnFile)
         OpenChanged(doc,
                     c.OwnFile ? GetProgramFolder(4) + "Duvave Zidu.rtf" : File("collection.rtf"));
         doc.SetFlag(dfIsDuvaveZidu, true);
-        ASSERT_TRUE(Save(doc, dfRtf, c.Flags));
+        ASSERT_TRUE(Save(doc, fmtRtf, c.Flags));
         EXPECT_EQ(doc.Modified != 0, c.Modified);
         EXPECT_EQ(Recent().size(), c.Recent ? 1u : 0u);
     }
@@ -300,10 +301,10 @@ TEST_F(SaveAfterTest, StatusBarFollowsTheSaveParagraphByParagraph)
 {
     const struct
     {
-        int Flag; // -1 none
+        std::optional<TDocFlag> Flag;
         const char* Text;
     } cases[] = {
-        { -1, "Saving document \"%s\" ..." },
+        { std::nullopt, "Saving document \"%s\" ..." },
         { dfWritingBackup, "Creating backup for \"%s\" ..." },
         { dfWritingSafeCopy, "Creating a Safe Copy for \"%s\" ..." },
     };
@@ -312,11 +313,11 @@ TEST_F(SaveAfterTest, StatusBarFollowsTheSaveParagraphByParagraph)
         form = TProgressForm();
         TDoc doc;
         OpenChanged(doc, File("own.txt"));
-        if (c.Flag >= 0)
-            doc.SetFlag(c.Flag, true);
+        if (c.Flag)
+            doc.SetFlag(*c.Flag, true);
         // Backups and Safe Copies go to files of their own, told by the document's name.
-        const std::string target = c.Flag >= 0 ? File("extra.txt") : std::string();
-        ASSERT_TRUE(Save(doc, dfPlainText, c.Flag >= 0 ? sfCopy : 0, target));
+        const std::string target = c.Flag ? File("extra.txt") : std::string();
+        ASSERT_TRUE(Save(doc, fmtPlainText, c.Flag ? sfCopy : 0, target));
         EXPECT_EQ(form.Text, FormatMessageText(c.Text, { File("own.txt") }));
         EXPECT_EQ(form.Begins, 1);
         EXPECT_EQ(form.Maximum, 3);
@@ -330,7 +331,7 @@ TEST_F(SaveAfterTest, StatusBarFollowsTheSaveParagraphByParagraph)
     form = TProgressForm();
     TDoc doc;
     OpenChanged(doc, File("missing/own.txt"));
-    EXPECT_FALSE(Save(doc, dfPlainText));
+    EXPECT_FALSE(Save(doc, fmtPlainText));
     EXPECT_EQ(form.Begins, 1);
     EXPECT_EQ(form.Ends, 1);
     EXPECT_FALSE(form.Shown);

@@ -6,7 +6,6 @@
 #include "foundation/MessageDialog.h"
 #include "io/DocumentFormat.h"
 #include "io/OpenDocument.h"
-#include "io/PlainTextReader.h"
 #include "io/SaveState.h"
 #include "model/CompoundFragment.h"
 #include "model/Doc.h"
@@ -70,7 +69,7 @@ protected:
     {
         doc.FileName = file.string();
         TDocSavingOptions options;
-        options.Format = dfPlainText;
+        options.Format = fmtPlainText;
         options.Flags = flags;
         options.Range = doc.GetMainTextRange();
         return doc.SaveToFile(options);
@@ -130,8 +129,8 @@ TEST_F(SaveDocument, AnsiSpecialCharactersNormalAndSingleLine)
     for (const auto& c : cases) {
         TDoc doc;
         ASSERT_TRUE(OpenText(doc, c.Input));
-        EXPECT_EQ(SaveToMemory(doc, dfPlainText, 0), c.Normal) << c.Input;
-        EXPECT_EQ(SaveToMemory(doc, dfPlainText, sfSingleLine), c.SingleLine) << c.Input;
+        EXPECT_EQ(SaveToMemory(doc, fmtPlainText, 0), c.Normal) << c.Input;
+        EXPECT_EQ(SaveToMemory(doc, fmtPlainText, sfSingleLine), c.SingleLine) << c.Input;
     }
 }
 
@@ -140,8 +139,8 @@ TEST_F(SaveDocument, UnicodeTextIsItselfInUtf16AndQuestionMarkInAnsi)
     TDoc doc;
     const std::u16string text = u"x\u0416y\u2014z";
     ASSERT_TRUE(OpenText(doc, Utf16(text), true));
-    EXPECT_EQ(SaveToMemory(doc, dfPlainText, sfUtf16), Utf16(text));
-    const std::string ansi = SaveToMemory(doc, dfPlainText, 0);
+    EXPECT_EQ(SaveToMemory(doc, fmtPlainText, sfUtf16), Utf16(text));
+    const std::string ansi = SaveToMemory(doc, fmtPlainText, 0);
     // One byte a character, the Cyrillic letter as a question mark.
     ASSERT_EQ(ansi.size(), text.size());
     EXPECT_EQ(ansi[1], '?');
@@ -150,7 +149,7 @@ TEST_F(SaveDocument, UnicodeTextIsItselfInUtf16AndQuestionMarkInAnsi)
     ASSERT_TRUE(SaveAsText(doc, file, sfUtf16));
     TDoc again;
     ASSERT_TRUE(OpenText(again, ReadFile(file), true));
-    EXPECT_EQ(SaveToMemory(again, dfPlainText, sfUtf16), Utf16(text));
+    EXPECT_EQ(SaveToMemory(again, fmtPlainText, sfUtf16), Utf16(text));
 }
 
 TEST_F(SaveDocument, FailedWriteKeepsTheOriginalFileAndLeavesNoTemporaryFile)

@@ -120,7 +120,7 @@ TEST_F(TableBorderPainterTest, EdgesWithoutABorderShowGridlinesOnlyWhenAsked)
     } cases[] = {
         { false, false, false },
         { true, false, true },
-        { false, true, true }, // painting that always wants them (flag 148)
+        { false, true, true }, // painting that always wants them (dfShowTableGridLines)
     };
     for (const auto& c : cases) {
         GetOptions().View.Flags = c.Option ? TViewOptions::vfTableGridLines : 0;

@@ -52,9 +52,8 @@ protected:
     std::vector<bool> PushedFlags() const
     {
         std::vector<bool> values;
-        for (int flag :
-             { int(dfNoScrollUpdate), int(dfWindowFeedback), int(dfScrollWithoutPaint),
-               int(dfArrangingControls), int(dfNoRepaintAfterZoom), int(dfTemporaryView) })
+        for (TDocFlag flag : { dfNoScrollUpdate, dfWindowFeedback, dfScrollWithoutPaint,
+                               dfArrangingControls, dfNoRepaintAfterZoom, dfTemporaryView })
             values.push_back(doc.Flag(flag));
         return values;
     }

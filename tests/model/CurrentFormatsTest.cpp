@@ -191,7 +191,7 @@ TEST_F(CurrentFormatsTest, InnermostFieldIsFoundAndItsEndOnlyWhenAsked)
     EXPECT_EQ(doc.FindFieldAt(Pos(0, 4), nullptr, 255, fkBookmark)->Kind, fkBookmark);
     EXPECT_EQ(doc.FindFieldAt(Pos(0, 5), nullptr, 255, 255), doc.FieldById(outer));
     EXPECT_EQ(doc.FindFieldAt(Pos(0, 9), nullptr, 255, 255), nullptr);
-    doc.PushFlagOn(99); // field ends count as inside
+    doc.PushFlagOn(dfFieldEndInclusive); // field ends count as inside
     EXPECT_EQ(doc.FindFieldAt(Pos(0, 5), nullptr, 255, 255), doc.FieldById(inner));
     EXPECT_EQ(doc.FindFieldAt(Pos(0, 9), nullptr, 255, 255), doc.FieldById(outer));
     doc.PopFlag();

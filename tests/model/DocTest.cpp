@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -70,11 +71,17 @@ TEST(Doc, FlagStackRestoresEarlierValues)
     EXPECT_TRUE(doc.Flag(dfNoCaretScroll)); // it was on before the first push
 
     // Forty nested pushes grow the stack past its first room and unwind exactly.
-    for (int n = 0; n < 40; ++n)
-        doc.PushFlagOn(130 + n);
+    std::vector<TDocFlag> offFlags;
+    for (const TDocFlagEntry& entry : DocFlagEntries) {
+        if (!entry.Alias && !doc.Flag(entry.Flag) && offFlags.size() < 40)
+            offFlags.push_back(entry.Flag);
+    }
+    ASSERT_EQ(offFlags.size(), 40u);
+    for (TDocFlag flag : offFlags)
+        doc.PushFlagOn(flag);
     doc.PopFlags(40);
-    for (int n = 0; n < 40; ++n)
-        EXPECT_FALSE(doc.Flag(130 + n)) << n;
+    for (TDocFlag flag : offFlags)
+        EXPECT_FALSE(doc.Flag(flag)) << flag;
     doc.PopFlag(); // one pop too many changes nothing
     EXPECT_TRUE(doc.Flag(dfNoCaretScroll));
 }

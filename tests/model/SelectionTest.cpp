@@ -174,7 +174,7 @@ TEST_F(TableSelection, RangesAreFittedToCellsBlocksAndRows)
     {
         const char* Request;
         const char* Expected;
-        bool WholeRowsOnly; // flag 147
+        bool WholeRowsOnly; // dfNoCellBlockSelection
     };
     const TCase cases[] = {
         // Ending at a cell's end from inside it: the whole cell.

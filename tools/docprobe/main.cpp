@@ -142,9 +142,9 @@ int32_t FormatOfExtension(const std::string& name)
     for (char& c : extension)
         c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     if (extension == "rtf")
-        return dfRtf;
+        return fmtRtf;
     if (extension == "txt")
-        return dfPlainText;
+        return fmtPlainText;
     return -1;
 }
 
