@@ -35,7 +35,7 @@ bool IsRowEndParagraph(const TPar& par)
 void ReplaceFinalMark(TPar& par, int kind, int32_t value, uint8_t code)
 {
     const int32_t at = LastItemOffset(par);
-    if (at < 0 || par.Stream.Data()[at] != 0)
+    if (!StreamTagAt(par.Stream, at))
         return;
     par.Stream.Delete(at, ParTagSize);
     InsertObjectItem(par.Stream, at, kind, value);

@@ -234,10 +234,11 @@ void TLineBuilder::ReadTextRun()
     const int32_t descent = m_state.RunDescent;
     while (m_offset < m_window.Length) {
         AppendFittingBytes(m_window.Length);
-        if (m_offset >= m_window.Length || Data()[m_offset] == 0)
+        const std::optional<TStreamItem> next = StreamItemAt(Data(), m_window.Length, m_offset);
+        if (!next || next->IsTag())
             return;
         // A byte that does not fit, or needs more than the quick loop does.
-        const uint8_t byte = Data()[m_offset];
+        const uint8_t byte = next->Bytes[0];
         const int32_t pair =
             kerning && m_line.Count > 0 ? kerning->GetKerning(m_previousChar, byte) : 0;
         if (!AddLinePosition(byte, font.Widths[byte] + m_spacing, ascent, ascent, descent, pair, 1))
