@@ -234,11 +234,10 @@ void TLineBuilder::ReadTextRun()
     const int32_t descent = m_state.RunDescent;
     while (m_offset < m_window.Length) {
         AppendFittingBytes(m_window.Length);
-        const std::optional<TStreamItem> next = StreamItemAt(Data(), m_window.Length, m_offset);
-        if (!next || next->IsTag())
-            return;
+        if (m_offset >= m_window.Length || Data()[m_offset] == 0)
+            return; // the run ends: a tag or the window's end follows
         // A byte that does not fit, or needs more than the quick loop does.
-        const uint8_t byte = next->Bytes[0];
+        const uint8_t byte = Data()[m_offset];
         const int32_t pair =
             kerning && m_line.Count > 0 ? kerning->GetKerning(m_previousChar, byte) : 0;
         if (!AddLinePosition(byte, font.Widths[byte] + m_spacing, ascent, ascent, descent, pair, 1))
