@@ -61,9 +61,13 @@ BENCHMARK(BM_LayoutAndPaginateFromScratch)->Unit(benchmark::kMillisecond);
 void TypeOrDeleteCharacters(TPar& par, bool type, size_t count)
 {
     const uint8_t* data = par.Stream.Data();
-    int32_t at = 0;
-    while (at < par.Stream.Size() && data[at] == 0)
-        at += ParTagSize;
+    int32_t at = par.Stream.Size();
+    for (const TStreamItem& item : TStreamItems(par)) {
+        if (item.IsRun()) {
+            at = item.Offset;
+            break;
+        }
+    }
     std::string stream(reinterpret_cast<const char*>(data), static_cast<size_t>(par.Stream.Size()));
     if (type)
         stream.insert(static_cast<size_t>(at) + 1,

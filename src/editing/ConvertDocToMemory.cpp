@@ -46,16 +46,12 @@ public:
 
     void RewriteTags(uint8_t* data, int32_t size)
     {
-        for (int32_t at = 0; at + ParTagSize <= size;) {
-            if (data[at] != 0) {
-                ++at;
+        for (const TStreamItem& item : TStreamItems(data, size)) {
+            if (!item.IsTag())
                 continue;
-            }
-            const TParTag tag = ReadParTag(data + at);
-            const int32_t id = Map(tag);
-            if (id != tag.Value)
-                WriteValue(data + at, id);
-            at += ParTagSize;
+            const int32_t id = Map(item.Tag);
+            if (id != item.Tag.Value)
+                WriteValue(data + item.Offset, id);
         }
     }
 
@@ -150,20 +146,12 @@ int32_t MapStyle(const TDoc& source, const TDoc& target, int32_t index)
 // The note reference marks of a paragraph, in stream order.
 void CollectNoteReferences(const TDoc& source, const TPar& par, std::vector<TField*>& marks)
 {
-    const uint8_t* data = par.Stream.Data();
-    const int32_t size = par.Stream.Size();
-    for (int32_t at = 0; at + ParTagSize <= size;) {
-        if (data[at] != 0) {
-            ++at;
+    for (const TStreamItem& item : TStreamItems(par)) {
+        if (!item.IsTag() || item.Tag.Kind != tkFieldStart)
             continue;
-        }
-        const TParTag tag = ReadParTag(data + at);
-        if (tag.Kind == tkFieldStart) {
-            TField* field = source.FieldById(tag.Value);
-            if (field && field->Kind == fkNoteReference && field->NoteContainer)
-                marks.push_back(field);
-        }
-        at += ParTagSize;
+        TField* field = source.FieldById(item.Tag.Value);
+        if (field && field->Kind == fkNoteReference && field->NoteContainer)
+            marks.push_back(field);
     }
 }
 
@@ -282,8 +270,7 @@ void TDoc::ConvertDocToMemory(TDoc& source, int32_t wholeParagraphs, TMemory& me
         // The tail leaves its paragraph mark behind: it joins the target's paragraph.
         const int32_t start = memory.Size();
         const int32_t size = tail.Stream.Size();
-        const int32_t markSize =
-            size >= ParTagSize && tail.Stream.Data()[size - ParTagSize] == 0 ? ParTagSize : 0;
+        const int32_t markSize = StreamTagAt(tail.Stream, size - ParTagSize) ? ParTagSize : 0;
         memory.Append(tail.Stream.Data(), size - markSize);
         mover.RewriteTags(memory.Data() + start, size - markSize);
     }

@@ -12,9 +12,15 @@
 
 namespace {
 
-bool IsFieldMarker(const uint8_t* tag)
+bool IsFieldMarker(const TParTag& tag)
 {
-    return tag[1] == tkFieldStart || tag[1] == tkFieldEnd;
+    return tag.Kind == tkFieldStart || tag.Kind == tkFieldEnd;
+}
+
+// The zero-width tags of a position (nothing else stands between two positional items).
+TStreamItems TagRunItems(const TPar& par, const TTagRun& run)
+{
+    return TStreamItems(par.Stream.Data(), run.To, run.From);
 }
 
 // The byte at which a marker goes so that count field markers of the position stand
@@ -24,13 +30,12 @@ int32_t MarkerInsertByte(const TPar& par, int32_t position, int32_t count)
     const TTagRun run = TagsAtPosition(par, position);
     if (count <= 0)
         return run.From;
-    const uint8_t* data = par.Stream.Data();
     int32_t behindLast = run.From;
     int32_t seen = 0;
-    for (int32_t at = run.From; at + ParTagSize <= run.To; at += ParTagSize) {
-        if (!IsFieldMarker(data + at))
+    for (const TStreamItem& item : TagRunItems(par, run)) {
+        if (!IsFieldMarker(item.Tag))
             continue;
-        behindLast = at + ParTagSize;
+        behindLast = item.End();
         if (++seen == count)
             break;
     }
@@ -42,14 +47,12 @@ int32_t MarkerInsertByte(const TPar& par, int32_t position, int32_t count)
 int32_t FindMarkerAt(const TPar& par, int32_t position, uint8_t kind, int32_t id, int32_t& before)
 {
     const TTagRun run = TagsAtPosition(par, position);
-    const uint8_t* data = par.Stream.Data();
     before = 0;
-    for (int32_t at = run.From; at + ParTagSize <= run.To; at += ParTagSize) {
-        if (!IsFieldMarker(data + at))
+    for (const TStreamItem& item : TagRunItems(par, run)) {
+        if (!IsFieldMarker(item.Tag))
             continue;
-        const TParTag tag = ReadParTag(data + at);
-        if (tag.Kind == kind && tag.Value == id)
-            return at;
+        if (item.Tag.Kind == kind && item.Tag.Value == id)
+            return item.Offset;
         ++before;
     }
     return -1;
@@ -59,13 +62,11 @@ int32_t FindMarkerAt(const TPar& par, int32_t position, uint8_t kind, int32_t id
 // where the step expects it (a stream changed behind its back) is still found.
 int32_t FindMarkerPosition(const TPar& par, uint8_t kind, int32_t id)
 {
-    int32_t found = -1;
-    ForEachStreamTag(par.Stream.Data(), par.Stream.Size(), [&](TParTag tag, int32_t position) {
-        if (tag.Kind == kind && tag.Value == id)
-            found = position;
-        return found < 0;
-    });
-    return found;
+    for (const TStreamItem& item : TStreamItems(par)) {
+        if (item.IsTag() && item.Tag.Kind == kind && item.Tag.Value == id)
+            return item.Position;
+    }
+    return -1;
 }
 
 void AfterMarkerChange(TPar& par)
@@ -109,27 +110,19 @@ void RemoveMarker(TDoc& doc, TMarkerPlace& place, uint8_t kind, int32_t id)
 
 TTagRun TagsAtPosition(const TPar& par, int32_t position)
 {
-    const uint8_t* data = par.Stream.Data();
-    const int32_t size = par.Stream.Size();
     int32_t counted = 0;
     int32_t behindItem = 0; // just behind the last item that takes a position
-    for (int32_t at = 0; at < size;) {
-        int32_t length = 1;
-        bool takesPosition = true;
-        if (data[at] == 0) {
-            if (size - at < ParTagSize)
-                break;
-            length = ParTagSize;
-            takesPosition = CharCodeOfTag(ReadParTag(data + at)) >= 0;
+    for (const TStreamItem& item : TStreamItems(par)) {
+        if (!item.TakesPosition())
+            continue;
+        if (position >= item.Position && position < item.Position + item.Positions()) {
+            const int32_t at = item.Offset + (position - item.Position);
+            return { position == item.Position ? behindItem : at, at };
         }
-        if (takesPosition) {
-            if (counted == position)
-                return { behindItem, at };
-            ++counted;
-            behindItem = at + length;
-        }
-        at += length;
+        counted = item.Position + item.Positions();
+        behindItem = item.End();
     }
+    const int32_t size = par.Stream.Size();
     if (counted == position)
         return { behindItem, size };
     return { size, size };

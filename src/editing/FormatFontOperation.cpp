@@ -59,26 +59,15 @@ private:
 template <typename OnItem>
 void WalkStream(const TPar& par, OnItem onItem)
 {
-    const uint8_t* data = par.Stream.Data();
-    const int32_t size = par.Stream.Size();
+    int32_t walked = 0;
     int32_t position = 0;
-    for (int32_t at = 0; at < size;) {
-        if (data[at] != 0) {
-            onItem(position, nullptr, data + at, 1);
-            ++position;
-            ++at;
-            continue;
-        }
-        if (size - at < ParTagSize) {
-            onItem(position, nullptr, data + at, size - at);
-            return;
-        }
-        const TParTag tag = ReadParTag(data + at);
-        onItem(position, &tag, data + at, ParTagSize);
-        if (CharCodeOfTag(tag) >= 0)
-            ++position;
-        at += ParTagSize;
+    for (const TStreamItem& item : TStreamItems(par, TRuns::ByCharacter)) {
+        onItem(item.Position, item.IsTag() ? &item.Tag : nullptr, item.Bytes, item.Length);
+        walked = item.End();
+        position = item.Position + item.Positions();
     }
+    if (walked < par.Stream.Size())
+        onItem(position, nullptr, par.Stream.Data() + walked, par.Stream.Size() - walked);
 }
 
 bool TakesPosition(const TParTag* tag, int32_t size)

@@ -21,31 +21,19 @@ constexpr int32_t KeptNone = static_cast<int32_t>(0x80000000);
 constexpr uint16_t StaleParagraphFlags =
     TPar::pfLaidOut | TPar::pfNormalized | TPar::pfWideTextValid | TPar::pfWordListsValid;
 
-// Visits every complete tag of a stretch of content.
-template <typename Visit>
-void ForEachTag(const uint8_t* data, int32_t size, Visit visit)
-{
-    for (int32_t at = 0; at < size;) {
-        if (data[at] != 0) {
-            ++at;
-            continue;
-        }
-        if (size - at < ParTagSize)
-            return;
-        visit(ReadParTag(data + at));
-        at += ParTagSize;
-    }
-}
-
-// The same over the content bytes of an insert memory, skipping its paragraph ends
-// and format records.
+// Visits every complete tag of the content bytes of an insert memory, skipping its
+// paragraph ends and format records.
 template <typename Visit>
 void ForEachMemoryTag(const uint8_t* data, int32_t size, Visit visit)
 {
     TInsertMemoryReader reader(data, size);
     TInsertBlock block;
-    while (reader.Next(block))
-        ForEachTag(data + block.Offset, block.Size, visit);
+    while (reader.Next(block)) {
+        for (const TStreamItem& item : TStreamItems(data + block.Offset, block.Size)) {
+            if (item.IsTag())
+                visit(item.Tag);
+        }
+    }
 }
 
 bool ContentHasFieldMarkers(const uint8_t* data, int32_t size)
@@ -73,10 +61,11 @@ bool ContentHasCode(const uint8_t* data, int32_t size, std::initializer_list<int
 TCharFormat FormatAtByte(const TPar& par, int32_t byte)
 {
     TCharFormat format = DefaultCharFormat();
-    ForEachTag(par.Stream.Data(), std::min(byte, par.Stream.Size()), [&](TParTag tag) {
-        if (tag.Kind <= tkLastCharAttr)
-            format[tag.Kind] = tag.Value;
-    });
+    for (const TStreamItem& item :
+         TStreamItems(par.Stream.Data(), std::min(byte, par.Stream.Size()))) {
+        if (item.IsTag() && item.Tag.Kind <= tkLastCharAttr)
+            format[item.Tag.Kind] = item.Tag.Value;
+    }
     return format;
 }
 
@@ -85,23 +74,11 @@ int32_t ClampOffset(const TPar& par, int32_t offset)
     return std::clamp(offset, 0, std::max(0, par.Length() - 1));
 }
 
-// The byte just behind the item of position offset - 1 (0 at the start): where the
-// zero-width tags that stand at the offset begin.
-int32_t ItemEndBefore(const TPar& par, int32_t offset)
-{
-    if (offset <= 0)
-        return 0;
-    const int32_t at = ParagraphStreamOffset(par, offset - 1);
-    if (at >= par.Stream.Size())
-        return par.Stream.Size();
-    return at + (par.Stream.Data()[at] == 0 ? ParTagSize : 1);
-}
-
 // Where content at the offset begins: behind the first kept tags that stand there
 // (with KeptNone, none stays: they all leave with the content).
 int32_t ContentStartByte(const TPar& par, int32_t offset, int32_t kept)
 {
-    const int32_t from = ItemEndBefore(par, offset);
+    const int32_t from = ParagraphItemEndBefore(par, offset);
     if (kept == KeptNone || kept <= 0)
         return from;
     const int32_t to = std::max(from, ParagraphStreamOffset(par, offset));
@@ -111,7 +88,7 @@ int32_t ContentStartByte(const TPar& par, int32_t offset, int32_t kept)
 // The number of zero-width tags between the item before the offset and the item at it.
 int32_t TagsStandingAt(const TPar& par, int32_t offset)
 {
-    const int32_t from = ItemEndBefore(par, offset);
+    const int32_t from = ParagraphItemEndBefore(par, offset);
     const int32_t to = ParagraphStreamOffset(par, offset);
     return std::max(0, to - from) / ParTagSize;
 }
@@ -143,16 +120,16 @@ bool RescanFieldMarkers(TDoc& doc, int32_t paragraph)
 {
     const TPar& par = *doc.Par(paragraph);
     bool any = false;
-    ForEachStreamTag(par.Stream.Data(), par.Stream.Size(), [&](TParTag tag, int32_t position) {
-        if (tag.Kind != tkFieldStart && tag.Kind != tkFieldEnd)
-            return true;
-        if (TField* field = doc.FieldById(tag.Value)) {
-            TTextPosition& end = tag.Kind == tkFieldStart ? field->Range.Start : field->Range.End;
-            MakePosition(paragraph, position, end);
+    for (const TStreamItem& item : TStreamItems(par)) {
+        if (!item.IsTag() || (item.Tag.Kind != tkFieldStart && item.Tag.Kind != tkFieldEnd))
+            continue;
+        if (TField* field = doc.FieldById(item.Tag.Value)) {
+            TTextPosition& end =
+                item.Tag.Kind == tkFieldStart ? field->Range.Start : field->Range.End;
+            MakePosition(paragraph, item.Position, end);
             any = true;
         }
-        return true;
-    });
+    }
     return any;
 }
 

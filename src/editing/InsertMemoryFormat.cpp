@@ -3,7 +3,28 @@
 #include "foundation/Memory.h"
 #include "model/Par.h"
 
+#include <cstring>
+
 namespace {
+
+// The offset of the first paragraph end at or behind a byte (a tag's bytes are no paragraph
+// end, the bytes of a cut-off tag at the end are), or the size when there is none.
+int32_t ParagraphEndFrom(const uint8_t* data, int32_t size, int32_t from)
+{
+    const auto find = [&](int32_t at, int32_t count) {
+        const void* mark = std::memchr(data + at, imParagraphEnd, static_cast<size_t>(count));
+        return mark ? static_cast<int32_t>(static_cast<const uint8_t*>(mark) - data) : size;
+    };
+    int32_t walked = from;
+    for (const TStreamItem& item : TStreamItems(data, size, from)) {
+        if (item.IsRun()) {
+            if (const int32_t end = find(item.Offset, item.Length); end < size)
+                return end;
+        }
+        walked = item.End();
+    }
+    return find(walked, size - walked);
+}
 
 void AppendParFormat(TMemory& memory, const TParFormat& format)
 {
@@ -51,16 +72,8 @@ bool TInsertMemoryReader::Next(TInsertBlock& block)
         return false;
     block = TInsertBlock {};
     block.Offset = m_at;
-    while (m_at < m_size) {
-        const uint8_t b = m_data[m_at];
-        if (b == 0 && m_size - m_at >= ParTagSize) {
-            m_at += ParTagSize;
-            continue;
-        }
-        if (b != imParagraphEnd) {
-            ++m_at;
-            continue;
-        }
+    m_at = ParagraphEndFrom(m_data, m_size, m_at);
+    if (m_at < m_size) {
         block.Size = m_at - block.Offset;
         block.Ended = true;
         ++m_at;
@@ -90,18 +103,8 @@ int32_t CountParagraphEnds(const TMemory& memory)
 int32_t CountPositions(const uint8_t* data, int32_t size)
 {
     int32_t count = 0;
-    for (int32_t at = 0; at < size;) {
-        if (data[at] != 0) {
-            ++count;
-            ++at;
-            continue;
-        }
-        if (size - at < ParTagSize)
-            break;
-        if (CharCodeOfTag(ReadParTag(data + at)) >= 0)
-            ++count;
-        at += ParTagSize;
-    }
+    for (const TStreamItem& item : TStreamItems(data, size))
+        count += item.Positions();
     return count;
 }
 

@@ -263,17 +263,10 @@ void TDoc::FindFontForChar(char16_t character, const TCharFormat& format, std::s
     if (tryFont(format[TCharAttr::Font]))
         return;
     for (int32_t p = ParCount() - 1; p >= 0; --p) {
-        const TPar& par = *Par(p);
-        const uint8_t* data = par.Stream.Data();
-        for (int32_t at = 0; at + ParTagSize <= par.Stream.Size();) {
-            if (data[at] != 0) {
-                ++at;
-                continue;
-            }
-            const TParTag tag = ReadParTag(data + at);
-            if (tag.Kind == static_cast<uint8_t>(TCharAttr::Font) && tryFont(tag.Value))
+        for (const TStreamItem& item : TStreamItems(*Par(p))) {
+            if (item.IsTag() && item.Tag.Kind == static_cast<uint8_t>(TCharAttr::Font) &&
+                tryFont(item.Tag.Value))
                 return;
-            at += ParTagSize;
         }
     }
     for (const char* name : { "Arial", "Times New Roman", "Arial Unicode MS", "Symbol" }) {

@@ -87,18 +87,10 @@ void TOperation::SnapshotFieldResults(TFieldResultSnapshot& snapshot) const
          ++p) {
         TPar& par = *Document.Par(p);
         NormalizeParagraphStream(par);
-        const uint8_t* data = par.Stream.Data();
-        const int32_t size = par.Stream.Size();
-        for (int32_t at = 0; at < size;) {
-            if (data[at] != 0 || size - at < ParTagSize) {
-                ++at;
+        for (const TStreamItem& item : TStreamItems(par)) {
+            if (!item.IsTag() || item.Tag.Kind != tkFieldStart)
                 continue;
-            }
-            const TParTag tag = ReadParTag(data + at);
-            at += ParTagSize;
-            if (tag.Kind != tkFieldStart)
-                continue;
-            TField* field = Document.FieldById(tag.Value);
+            TField* field = Document.FieldById(item.Tag.Value);
             if (!field || field->Kind != fkField || field->TypeCode > 95 ||
                 !autoUpdated.test(field->TypeCode))
                 continue;

@@ -34,15 +34,10 @@ bool IsDigit(uint8_t c)
 // A field or bookmark marker stands between the items before and at the offset.
 bool FieldMarkerAt(const TPar& par, int32_t offset)
 {
-    int32_t from = 0;
-    if (offset > 0) {
-        from = ParagraphStreamOffset(par, offset - 1);
-        from += from < par.Stream.Size() && par.Stream.Data()[from] == 0 ? ParTagSize : 1;
-    }
+    const int32_t from = ParagraphItemEndBefore(par, offset);
     const int32_t to = ParagraphStreamOffset(par, offset);
-    const uint8_t* data = par.Stream.Data();
-    for (int32_t at = from; at + ParTagSize <= to; at += ParTagSize) {
-        if (data[at] == 0 && (data[at + 1] == tkFieldStart || data[at + 1] == tkFieldEnd))
+    for (const TStreamItem& item : TStreamItems(par.Stream.Data(), to, from)) {
+        if (item.IsTag() && (item.Tag.Kind == tkFieldStart || item.Tag.Kind == tkFieldEnd))
             return true;
     }
     return false;

@@ -57,23 +57,15 @@ TAttrSet VaryingAttributes(TPar& par)
         last = running;
         seen = true;
     };
-    const uint8_t* data = par.Stream.Data();
-    const int32_t size = par.Stream.Size();
-    for (int32_t at = 0; at < size;) {
-        if (data[at] != 0) {
-            if (data[at] > ' ')
+    for (const TStreamItem& item : TStreamItems(par, TRuns::ByCharacter)) {
+        if (item.IsRun()) {
+            if (item.Bytes[0] > ' ')
                 atText();
-            ++at;
-            continue;
-        }
-        if (size - at < ParTagSize)
-            break;
-        const TParTag tag = ReadParTag(data + at);
-        if (tag.Kind <= tkLastCharAttr)
-            running[tag.Kind] = tag.Value;
-        else if (tag.Kind == tkUnicodeChar)
+        } else if (item.Tag.Kind <= tkLastCharAttr) {
+            running[item.Tag.Kind] = item.Tag.Value;
+        } else if (item.Tag.Kind == tkUnicodeChar) {
             atText();
-        at += ParTagSize;
+        }
     }
     return varies;
 }

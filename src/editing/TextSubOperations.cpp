@@ -45,10 +45,8 @@ uint8_t LastCode(const TPar& par)
 // The last item of a stream when it is a tag (a paragraph's end mark); nullptr else.
 uint8_t* LastTag(TPar& par)
 {
-    const int32_t size = par.Stream.Size();
-    if (size < ParTagSize || par.Stream.Data()[size - ParTagSize] != 0)
-        return nullptr;
-    return par.Stream.Data() + size - ParTagSize;
+    const int32_t at = par.Stream.Size() - ParTagSize;
+    return StreamTagAt(par.Stream, at) ? par.Stream.Data() + at : nullptr;
 }
 
 } // namespace
@@ -71,19 +69,20 @@ void TFastReplaceTextOperation::Undo()
         return;
     TPar& par = *Doc.Par(m_paragraph);
     uint8_t* data = par.Stream.Data();
-    const int32_t size = par.Stream.Size();
-    int32_t at = ParagraphStreamOffset(par, m_offset);
     int32_t position = m_offset;
-    for (char& saved : m_saved) {
-        while (at < size && data[at] == 0)
-            at += ParTagSize;
-        if (at >= size || position >= par.Length())
+    auto saved = m_saved.begin();
+    const int32_t from = ParagraphStreamOffset(par, m_offset);
+    for (const TStreamItem& item :
+         TStreamItems(data, par.Stream.Size(), from, 0, TRuns::ByCharacter)) {
+        if (saved == m_saved.end() || position >= par.Length())
             break;
+        if (item.IsTag())
+            continue;
         const uint8_t old = par.Codes.Data()[position];
-        data[at] = static_cast<uint8_t>(saved);
-        par.Codes.Data()[position] = static_cast<uint8_t>(saved);
-        saved = static_cast<char>(old);
-        ++at;
+        data[item.Offset] = static_cast<uint8_t>(*saved);
+        par.Codes.Data()[position] = static_cast<uint8_t>(*saved);
+        *saved = static_cast<char>(old);
+        ++saved;
         ++position;
     }
     par.Flags &= static_cast<uint16_t>(
@@ -99,9 +98,9 @@ void TFastReplaceTextOperation2::Undo()
     if (m_offset < 0 || m_offset >= par.Length())
         return;
     const int32_t at = ParagraphStreamOffset(par, m_offset);
-    uint8_t* tag = par.Stream.Data() + at;
-    if (at + ParTagSize > par.Stream.Size() || tag[0] != 0)
+    if (!StreamTagAt(par.Stream, at))
         return;
+    uint8_t* tag = par.Stream.Data() + at;
     if (m_savedCode == ccCellEnd)
         WriteTagKind(tag, tkCellEnd, 0);
     else

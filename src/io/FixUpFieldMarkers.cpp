@@ -6,27 +6,29 @@
 
 int32_t ItemSize(const TPar& par, int32_t at)
 {
-    return par.Stream.Data()[at] != 0 || par.Stream.Size() - at < ParTagSize ? 1 : ParTagSize;
+    return TagAt(par, at) ? ParTagSize : 1;
 }
 
 std::optional<TParTag> TagAt(const TPar& par, int32_t at)
 {
-    if (at >= par.Stream.Size() || ItemSize(par, at) != ParTagSize)
-        return std::nullopt;
-    return ReadParTag(par.Stream.Data() + at);
+    return StreamTagAt(par.Stream, at);
 }
 
-bool IsTagAt(const TPar& par, int32_t at, int kind, int32_t value)
+int32_t LastItemOffset(const TPar& par)
 {
-    const auto tag = TagAt(par, at);
-    return tag && tag->Kind == kind && tag->Value == value;
+    int32_t last = -1;
+    for (const TStreamItem& item : TStreamItems(par)) {
+        if (item.TakesPosition())
+            last = item.IsTag() ? item.Offset : item.End() - 1;
+    }
+    return last;
 }
 
 int32_t FindTag(const TPar& par, int kind, int32_t value, int32_t from)
 {
-    for (int32_t at = from; at < par.Stream.Size(); at += ItemSize(par, at)) {
-        if (IsTagAt(par, at, kind, value))
-            return at;
+    for (const TStreamItem& item : TStreamItems(par.Stream.Data(), par.Stream.Size(), from)) {
+        if (item.IsTag() && item.Tag.Kind == kind && item.Tag.Value == value)
+            return item.Offset;
     }
     return -1;
 }
@@ -69,12 +71,12 @@ CollectFieldStarts(TDoc& doc, const std::function<bool(const TField&)>& wanted)
 {
     std::vector<std::pair<TField*, TFieldMarker>> found;
     for (int32_t p = 0; p < doc.ParCount(); ++p) {
-        const TPar& par = *doc.Par(p);
-        for (int32_t at = 0; at < par.Stream.Size(); at += ItemSize(par, at)) {
-            const auto tag = TagAt(par, at);
-            TField* field = tag && tag->Kind == tkFieldStart ? doc.FieldById(tag->Value) : nullptr;
+        for (const TStreamItem& item : TStreamItems(*doc.Par(p))) {
+            TField* field = item.IsTag() && item.Tag.Kind == tkFieldStart
+                                ? doc.FieldById(item.Tag.Value)
+                                : nullptr;
             if (field != nullptr && wanted(*field))
-                found.push_back({ field, { p, at } });
+                found.push_back({ field, { p, item.Offset } });
         }
     }
     return found;

@@ -33,7 +33,8 @@ std::pair<TField*, TFieldMarker> FindBookmarkByPrefix(TDoc& doc, std::u16string_
 int32_t ItemSize(const TPar& par, int32_t at);
 // The tag that starts at the offset; nullopt for a character byte or past the end.
 std::optional<TParTag> TagAt(const TPar& par, int32_t at);
-bool IsTagAt(const TPar& par, int32_t at, int kind, int32_t value);
+// Byte offset of the paragraph's last positional item; -1 when it has none.
+int32_t LastItemOffset(const TPar& par);
 // The offset of the first such tag at or after from; -1 when the paragraph has none.
 int32_t FindTag(const TPar& par, int kind, int32_t value, int32_t from = 0);
 // The field's end marker at or after its start; Paragraph -1 when it has none.

@@ -79,14 +79,16 @@ TContentLoss FindContentLoss(const TDoc& doc, const TTextRange& range)
 {
     TContentLoss found;
     for (int32_t p = range.Start.Paragraph; p <= range.End.Paragraph; ++p) {
-        const TMemory& stream = doc.Par(p)->Stream;
-        ForEachStreamTag(stream.Data(), stream.Size(), [&](TParTag tag, int32_t) {
-            if (tag.Kind == tkUnicodeChar)
+        for (const TStreamItem& item : TStreamItems(*doc.Par(p))) {
+            if (!item.IsTag())
+                continue;
+            if (item.Tag.Kind == tkUnicodeChar)
                 found.Unicode = true;
-            else if (tag.Kind == tkPicture || tag.Kind == tkOleObject)
+            else if (item.Tag.Kind == tkPicture || item.Tag.Kind == tkOleObject)
                 found.Pictures = true;
-            return !(found.Unicode && found.Pictures);
-        });
+            if (found.Unicode && found.Pictures)
+                break;
+        }
         if (found.Unicode && found.Pictures)
             break;
     }

@@ -30,26 +30,12 @@ bool IsRowEndParagraph(const TPar& par)
     return LastCode(par) == ccRowEnd;
 }
 
-// Byte offset of the paragraph's last positional item; -1 when it has none.
-int32_t LastItemOffset(const TPar& par)
-{
-    int32_t last = -1;
-    for (int32_t at = 0; at < par.Stream.Size(); at += ItemSize(par, at)) {
-        const auto tag = TagAt(par, at);
-        if (!tag && par.Stream.Data()[at] == 0)
-            break; // a cut-off tag
-        if (!tag || CharCodeOfTag(*tag) >= 0)
-            last = at;
-    }
-    return last;
-}
-
 // Puts another mark in place of the paragraph's final one, which must be a mark (a
 // tag: character bytes are never codes below 32).
 void ReplaceFinalMark(TPar& par, int kind, int32_t value, uint8_t code)
 {
     const int32_t at = LastItemOffset(par);
-    if (at < 0 || par.Stream.Data()[at] != 0)
+    if (!StreamTagAt(par.Stream, at))
         return;
     par.Stream.Delete(at, ParTagSize);
     InsertObjectItem(par.Stream, at, kind, value);
@@ -240,9 +226,9 @@ int32_t AddMissingRowEnd(TOpenState& state, int32_t story, int32_t first, int32_
 // Whether a note or a header or footer ends in the paragraph at or after the offset.
 bool ContainerEndsFrom(const TDoc& doc, const TPar& par, int32_t from)
 {
-    for (int32_t at = from; at < par.Stream.Size(); at += ItemSize(par, at)) {
-        const auto tag = TagAt(par, at);
-        const TField* field = tag && tag->Kind == tkFieldEnd ? doc.FieldById(tag->Value) : nullptr;
+    for (const TStreamItem& item : TStreamItems(par.Stream.Data(), par.Stream.Size(), from)) {
+        const TField* field =
+            item.IsTag() && item.Tag.Kind == tkFieldEnd ? doc.FieldById(item.Tag.Value) : nullptr;
         if (field != nullptr && (field->Kind == fkNoteText || field->Kind == fkHeaderFooter))
             return true;
     }

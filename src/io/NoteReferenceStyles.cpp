@@ -41,8 +41,14 @@ const TStyle* FindReadCharStyle(const TOpenState& state, int32_t type)
 std::vector<int32_t> ItemOffsets(const TPar& par)
 {
     std::vector<int32_t> items;
-    for (int32_t at = 0; at < par.Stream.Size(); at += ItemSize(par, at))
-        items.push_back(at);
+    int32_t walked = 0;
+    for (const TStreamItem& item : TStreamItems(par, TRuns::ByCharacter)) {
+        items.push_back(item.Offset);
+        walked = item.End();
+    }
+    // The bytes of a cut-off tag at the end count one by one, as characters do.
+    for (; walked < par.Stream.Size(); ++walked)
+        items.push_back(walked);
     return items;
 }
 
@@ -54,10 +60,9 @@ void InsertZeroWidthTag(TPar& par, int32_t at, int kind, int32_t value)
 
 bool HoldsNoteTextStart(const TDoc& doc, const TPar& par)
 {
-    for (int32_t at = 0; at < par.Stream.Size(); at += ItemSize(par, at)) {
-        const auto tag = TagAt(par, at);
+    for (const TStreamItem& item : TStreamItems(par)) {
         const TField* field =
-            tag && tag->Kind == tkFieldStart ? doc.FieldById(tag->Value) : nullptr;
+            item.IsTag() && item.Tag.Kind == tkFieldStart ? doc.FieldById(item.Tag.Value) : nullptr;
         if (field != nullptr && field->Kind == fkNoteText)
             return true;
     }
@@ -69,26 +74,27 @@ bool HoldsNoteTextStart(const TDoc& doc, const TPar& par)
 void MarkNoteNumbers(const TDoc& doc, TPar& par, int32_t number)
 {
     NormalizeParagraphStream(par);
-    bool marked = false;
-    for (int32_t at = 0; at < par.Stream.Size(); at += ItemSize(par, at)) {
-        if (!IsTagAt(par, at, tkSpecialChar, ccNoteNumber))
-            continue;
-        InsertZeroWidthTag(par, at + ParTagSize, CharStyleTag, NoCharStyle);
-        InsertZeroWidthTag(par, at, CharStyleTag, number);
-        at += 2 * ParTagSize; // onto the closing tag
-        marked = true;
+    std::vector<int32_t> numbers;
+    for (const TStreamItem& item : TStreamItems(par)) {
+        if (item.IsTag() && item.Tag.Kind == tkSpecialChar && item.Tag.Value == ccNoteNumber)
+            numbers.push_back(item.Offset);
     }
-    if (marked || !HoldsNoteTextStart(doc, par))
+    // From the back, so that the offsets still to go stay where they were.
+    for (auto at = numbers.rbegin(); at != numbers.rend(); ++at) {
+        InsertZeroWidthTag(par, *at + ParTagSize, CharStyleTag, NoCharStyle);
+        InsertZeroWidthTag(par, *at, CharStyleTag, number);
+    }
+    if (!numbers.empty() || !HoldsNoteTextStart(doc, par))
         return;
     int32_t start = -1;
-    for (int32_t at = 0; at < par.Stream.Size(); at += ItemSize(par, at)) {
-        const auto tag = TagAt(par, at);
-        if (!tag || tag->Kind != VertPositionTag)
+    for (const TStreamItem& item : TStreamItems(par)) {
+        if (!item.IsTag() || item.Tag.Kind != VertPositionTag)
             continue;
-        if (start < 0 && tag->Value == Superscript) {
-            start = at;
-        } else if (start >= 0 && tag->Value != Superscript) {
-            InsertZeroWidthTag(par, at, CharStyleTag, NoCharStyle);
+        if (start < 0 && item.Tag.Value == Superscript) {
+            start = item.Offset;
+        } else if (start >= 0 && item.Tag.Value != Superscript) {
+            const int32_t end = item.Offset;
+            InsertZeroWidthTag(par, end, CharStyleTag, NoCharStyle);
             InsertZeroWidthTag(par, start, CharStyleTag, number);
             return;
         }
@@ -159,14 +165,16 @@ TField* ReferenceStartingAt(const TDoc& doc, const TPar& par, const std::vector<
 void ExtendToSuperscript(TPar& par, int32_t fieldId)
 {
     const int32_t startAt = FindTag(par, tkFieldStart, fieldId);
-    const std::vector<int32_t> items = ItemOffsets(par);
     int32_t target = -1;
-    for (size_t i = 0; i < items.size() && items[i] < startAt; ++i) {
-        const auto tag = TagAt(par, items[i]);
-        if (tag && (tag->Kind == tkFieldStart || tag->Kind == tkFieldEnd))
+    for (const TStreamItem& item : TStreamItems(par)) {
+        if (item.Offset >= startAt)
+            break;
+        if (!item.IsTag())
+            continue;
+        if (item.Tag.Kind == tkFieldStart || item.Tag.Kind == tkFieldEnd)
             target = -1; // never across another field's marker
-        else if (tag && tag->Kind == VertPositionTag && tag->Value == Superscript)
-            target = items[i];
+        else if (item.Tag.Kind == VertPositionTag && item.Tag.Value == Superscript)
+            target = item.Offset;
     }
     if (target < 0)
         return;
@@ -215,25 +223,24 @@ int32_t WrapStyledRun(TDoc& doc, TPar& par, int32_t at, int32_t number)
     return endAt + ParTagSize;
 }
 
+// The first tag at or behind a byte that sets one of the character styles.
+std::optional<TStreamItem> NextStyleTag(const TPar& par, int32_t from,
+                                        const std::vector<int32_t>& numbers)
+{
+    for (const TStreamItem& item : TStreamItems(par.Stream.Data(), par.Stream.Size(), from)) {
+        if (item.IsTag() && item.Tag.Kind == CharStyleTag &&
+            std::find(numbers.begin(), numbers.end(), item.Tag.Value) != numbers.end())
+            return item;
+    }
+    return std::nullopt;
+}
+
 void WrapStyledRuns(TDoc& doc, TPar& par, const std::vector<int32_t>& numbers)
 {
-    // Every paragraph of the document is looked at: the walk jumps from tag to tag (a
-    // tag starts with the only zero byte a stream holds outside tags).
-    for (int32_t at = 0;; at += ParTagSize) {
-        const uint8_t* data = par.Stream.Data();
-        const int32_t size = par.Stream.Size();
-        const void* zero =
-            at < size ? std::memchr(data + at, 0, static_cast<size_t>(size - at)) : nullptr;
-        if (zero == nullptr)
-            return;
-        at = static_cast<int32_t>(static_cast<const uint8_t*>(zero) - data);
-        if (size - at < ParTagSize)
-            return;
-        const TParTag tag = ReadParTag(data + at);
-        if (tag.Kind == CharStyleTag &&
-            std::find(numbers.begin(), numbers.end(), tag.Value) != numbers.end())
-            at = WrapStyledRun(doc, par, at, tag.Value);
-    }
+    // Wrapping changes the stream: each search starts afresh behind what was wrapped.
+    for (auto tag = NextStyleTag(par, 0, numbers); tag;)
+        tag = NextStyleTag(par, WrapStyledRun(doc, par, tag->Offset, tag->Tag.Value) + ParTagSize,
+                           numbers);
 }
 
 } // namespace

@@ -279,19 +279,10 @@ uint8_t LastCode(const TPar& par)
 // The byte offset of the paragraph's last section-break tag; -1 when none.
 int32_t LastSectionBreakTag(const TPar& par)
 {
-    const uint8_t* data = par.Stream.Data();
-    const int32_t size = par.Stream.Size();
     int32_t found = -1;
-    for (int32_t at = 0; at < size;) {
-        if (data[at] != 0) {
-            ++at;
-            continue;
-        }
-        if (size - at < ParTagSize)
-            break;
-        if (ReadParTag(data + at).Kind == tkSectionBreak)
-            found = at;
-        at += ParTagSize;
+    for (const TStreamItem& item : TStreamItems(par)) {
+        if (item.IsTag() && item.Tag.Kind == tkSectionBreak)
+            found = item.Offset;
     }
     return found;
 }

@@ -25,10 +25,9 @@ int32_t TextEndInFirstParagraph(const TDoc& doc, const TField& bookmark, const T
 std::vector<TDocObject*> CollectPictures(TDoc& doc, const TPar& par, int32_t from, int32_t to)
 {
     std::vector<TDocObject*> pictures;
-    for (int32_t at = from; at < to; at += ItemSize(par, at)) {
-        const auto tag = TagAt(par, at);
-        if (tag && tag->Kind == tkPicture)
-            pictures.push_back(doc.ObjectById(tag->Value));
+    for (const TStreamItem& item : TStreamItems(par.Stream.Data(), to, from)) {
+        if (item.IsTag() && item.Tag.Kind == tkPicture)
+            pictures.push_back(doc.ObjectById(item.Tag.Value));
     }
     return pictures;
 }
@@ -54,10 +53,9 @@ void GiveLevelsTheirPictures(TDoc& doc, const std::vector<TDocObject*>& pictures
 void DeleteText(TPar& par, int32_t from, int32_t to)
 {
     std::vector<uint8_t> kept;
-    for (int32_t at = from; at < to; at += ItemSize(par, at)) {
-        const auto tag = TagAt(par, at);
-        if (tag && tag->Kind != tkPicture)
-            kept.insert(kept.end(), par.Stream.Data() + at, par.Stream.Data() + at + ParTagSize);
+    for (const TStreamItem& item : TStreamItems(par.Stream.Data(), to, from)) {
+        if (item.IsTag() && item.Tag.Kind != tkPicture)
+            kept.insert(kept.end(), item.Bytes, item.Bytes + item.Length);
     }
     par.Stream.Delete(from, to - from);
     par.Stream.Insert(kept.data(), from, static_cast<int32_t>(kept.size()));

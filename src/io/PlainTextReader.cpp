@@ -36,13 +36,11 @@ TCharFormat TemplateStartFormat(const TDoc& source)
     TCharFormat format = source.DefaultCharFormat;
     if (source.Paragraphs.empty())
         return format;
-    const TPar& first = *source.Paragraphs.front();
-    ForEachStreamTag(first.Stream.Data(), first.Stream.Size(), [&](TParTag tag, int32_t at) {
-        if (at > 0 || tag.Kind > tkLastCharAttr)
-            return false;
-        format[tag.Kind] = tag.Value;
-        return true;
-    });
+    for (const TStreamItem& item : TStreamItems(*source.Paragraphs.front())) {
+        if (!item.IsTag() || item.Position > 0 || item.Tag.Kind > tkLastCharAttr)
+            break;
+        format[item.Tag.Kind] = item.Tag.Value;
+    }
     return format;
 }
 

@@ -109,15 +109,16 @@ void TidyRowEndParagraph(TPar& par)
     const int32_t inTable = par.Format[TParAttr::InTable];
     par.Format = DefaultParFormat();
     par.Format[TParAttr::InTable] = inTable;
-    for (int32_t at = 0;;) {
-        const auto tag = TagAt(par, at);
-        if (!tag || CharCodeOfTag(*tag) >= 0)
+    std::vector<int32_t> formats;
+    for (const TStreamItem& item : TStreamItems(par)) {
+        if (item.TakesPosition())
             break;
-        if (tag->Kind <= tkLastCharAttr)
-            par.Stream.Delete(at, ParTagSize);
-        else
-            at += ParTagSize;
+        if (item.Tag.Kind <= tkLastCharAttr)
+            formats.push_back(item.Offset);
     }
+    // From the back, so that the offsets still to go stay where they were.
+    for (auto at = formats.rbegin(); at != formats.rend(); ++at)
+        par.Stream.Delete(*at, ParTagSize);
     par.Flags &= static_cast<uint16_t>(~TPar::pfNormalized);
 }
 

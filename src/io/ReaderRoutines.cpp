@@ -214,18 +214,15 @@ bool HasLeadingFieldStart(const TOpenState& state, const TField& field)
 {
     if (state.CurrentParagraph == nullptr)
         return false;
-    const TMemory& stream = state.CurrentParagraph->Stream;
-    bool found = false;
-    ForEachStreamTag(stream.Data(), stream.Size(), [&](TParTag tag, int32_t position) {
-        if (position > 0)
-            return false;
-        if (tag.Kind == tkFieldStart && tag.Value == field.Id) {
-            found = true;
-            return false;
-        }
-        return CharCodeOfTag(tag) < 0;
-    });
-    return found;
+    for (const TStreamItem& item : TStreamItems(*state.CurrentParagraph)) {
+        if (!item.IsTag() || item.Position > 0)
+            break;
+        if (item.Tag.Kind == tkFieldStart && item.Tag.Value == field.Id)
+            return true;
+        if (item.TakesPosition())
+            break;
+    }
+    return false;
 }
 
 void CloseOpenFields(TOpenState& state)

@@ -1,6 +1,7 @@
 // What the content destinations share: finding tags, and reading paragraphs that
 // belong to another story than the main text.
 
+#include "io/FixUpFieldMarkers.h"
 #include "io/OpenState.h"
 #include "io/RtfActionsInternal.h"
 #include "io/RtfContentHandlers.h"
@@ -14,21 +15,7 @@
 
 int32_t FindStreamTag(const TPar& par, int kind, int32_t value)
 {
-    const uint8_t* data = par.Stream.Data();
-    const int32_t size = par.Stream.Size();
-    for (int32_t at = 0; at < size;) {
-        if (data[at] != 0) {
-            ++at;
-            continue;
-        }
-        if (size - at < ParTagSize)
-            return -1;
-        const TParTag tag = ReadParTag(data + at);
-        if (tag.Kind == kind && tag.Value == value)
-            return at;
-        at += ParTagSize;
-    }
-    return -1;
+    return FindTag(par, kind, value);
 }
 
 TField* AddReadField(TDoc& doc, uint8_t kind)

@@ -119,12 +119,10 @@ bool WrapPrecedingPicture(TRtfReader& reader, TField* field)
     if (par == nullptr)
         return false;
     const int32_t start = FindStreamTag(*par, tkFieldStart, field->Id);
-    if (start < ParTagSize || par->Stream.Data()[start - ParTagSize] != 0)
+    const auto before = start >= 0 ? StreamTagAt(par->Stream, start - ParTagSize) : std::nullopt;
+    if (!before || before->Kind != tkPicture)
         return false;
     uint8_t* data = par->Stream.Data();
-    const TParTag before = ReadParTag(data + start - ParTagSize);
-    if (before.Kind != tkPicture)
-        return false;
     // The picture tag and the field start change places: the picture becomes the result.
     std::swap_ranges(data + start - ParTagSize, data + start, data + start);
     return true;

@@ -1,5 +1,6 @@
 // Footnotes, endnotes and their separators; headers and footers.
 
+#include "io/FixUpFieldMarkers.h"
 #include "io/OpenState.h"
 #include "io/RtfActionsInternal.h"
 #include "io/RtfContentHandlers.h"
@@ -12,41 +13,13 @@
 
 namespace {
 
-// Byte offset of the last positional item of the stream, -1 when none.
-int32_t LastCharOffset(const TPar& par)
-{
-    const uint8_t* data = par.Stream.Data();
-    int32_t last = -1;
-    for (int32_t at = 0; at < par.Stream.Size();) {
-        if (data[at] != 0) {
-            last = at++;
-            continue;
-        }
-        if (par.Stream.Size() - at < ParTagSize)
-            break;
-        if (CharCodeOfTag(ReadParTag(data + at)) >= 0)
-            last = at;
-        at += ParTagSize;
-    }
-    return last;
-}
-
 // Byte offset just after the stream's last item that is not a character format tag.
 int32_t EndOfLastContent(const TPar& par)
 {
-    const uint8_t* data = par.Stream.Data();
     int32_t end = 0;
-    for (int32_t at = 0; at < par.Stream.Size();) {
-        if (data[at] != 0) {
-            end = ++at;
-            continue;
-        }
-        if (par.Stream.Size() - at < ParTagSize)
-            break;
-        const TParTag tag = ReadParTag(data + at);
-        at += ParTagSize;
-        if (tag.Kind > tkLastCharAttr)
-            end = at;
+    for (const TStreamItem& item : TStreamItems(par)) {
+        if (item.IsRun() || item.Tag.Kind > tkLastCharAttr)
+            end = item.End();
     }
     return end;
 }
@@ -62,7 +35,7 @@ void CloseStory(TPar& last, const TField& container)
         // takes the format of the text: those words only restore the surrounding
         // text's format as the group closes, and would give the mark another size.
         // Without text they are all the paragraph has, and the mark follows them.
-        const int32_t at = LastCharOffset(last) < 0 ? last.Stream.Size() : EndOfLastContent(last);
+        const int32_t at = LastItemOffset(last) < 0 ? last.Stream.Size() : EndOfLastContent(last);
         InsertObjectItem(last.Stream, at, tkSpecialChar, ccParagraphMark);
         last.Codes.AppendByte(ccParagraphMark);
     }
@@ -90,7 +63,7 @@ void ReadRtfFootnote(TRtfReader& reader)
         reader.InsertSpecialCode(ccNoteNumber);
     if (par->Codes.Data()[par->Length() - 1] == ccNoteNumber)
         reference->Flags |= TField::ffAutoNumbered;
-    InsertObjectItem(par->Stream, LastCharOffset(*par), tkFieldStart, reference->Id);
+    InsertObjectItem(par->Stream, LastItemOffset(*par), tkFieldStart, reference->Id);
     AppendObjectItem(par->Stream, tkFieldEnd, reference->Id);
     par->Flags &= static_cast<uint16_t>(~TPar::pfNormalized);
 

@@ -310,7 +310,7 @@ void TRtfWriter::ParFormatChange(const TParFormat& now)
 // --- Paragraphs -----------------------------------------------------------------
 
 namespace {
-struct TStreamItem
+struct TWriterItem
 {
     bool IsTag { false };
     TParTag Tag;
@@ -318,30 +318,16 @@ struct TStreamItem
     int32_t Position { 0 }; // text position
 };
 
-std::vector<TStreamItem> StreamItems(const TPar& par)
+std::vector<TWriterItem> WriterItems(const TPar& par)
 {
-    std::vector<TStreamItem> items;
-    const uint8_t* data = par.Stream.Data();
-    const auto size = static_cast<int32_t>(par.Stream.Size());
-    int32_t position = 0;
-    for (int32_t at = 0; at < size;) {
-        if (data[at] != 0) {
-            items.push_back({ false, {}, at, position++ });
-            ++at;
-            continue;
-        }
-        if (size - at < ParTagSize)
-            break;
-        const TParTag tag = ReadParTag(data + at);
-        items.push_back({ true, tag, at, position });
-        if (CharCodeOfTag(tag) >= 0)
-            ++position;
-        at += ParTagSize;
-    }
+    std::vector<TWriterItem> items;
+    for (const TStreamItem& item : TStreamItems(par, TRuns::ByCharacter))
+        items.push_back(
+            { item.IsTag(), item.IsTag() ? item.Tag : TParTag {}, item.Offset, item.Position });
     return items;
 }
 
-bool IsFormatTag(const TStreamItem& item)
+bool IsFormatTag(const TWriterItem& item)
 {
     return item.IsTag && item.Tag.Kind <= tkLastCharAttr;
 }
@@ -351,7 +337,7 @@ class TParagraphWriter
 public:
     TParagraphWriter(TRtfWriter& w, int32_t index, int32_t from, int32_t to, bool lastOfRange)
         : W(w), Doc(w.Doc()), Index(index), Par(*w.Doc().Par(index)), From(from), To(to),
-          LastOfRange(lastOfRange), Items(StreamItems(Par))
+          LastOfRange(lastOfRange), Items(WriterItems(Par))
     {}
 
     void Write();
@@ -364,7 +350,7 @@ private:
     void WriteText(size_t& i, size_t end);
     void WriteFormatRun(size_t& i, size_t end);
     bool RunIsUndoneLater(size_t runEnd, size_t end, const TCharFormat& after) const;
-    void WriteTag(const TStreamItem& item);
+    void WriteTag(const TWriterItem& item);
     void WriteSpecial(int32_t code);
     void AfterCharacter();
 
@@ -375,7 +361,7 @@ private:
     int32_t From;
     int32_t To;
     bool LastOfRange;
-    std::vector<TStreamItem> Items;
+    std::vector<TWriterItem> Items;
     bool GroupOpen { false };
     TCharFormat GroupSaved {};
 };
@@ -390,7 +376,7 @@ void TParagraphWriter::Write()
     WriteStartFormat(i);
     const size_t end = EndOfPart();
     while (i < end) {
-        const TStreamItem& item = Items[i];
+        const TWriterItem& item = Items[i];
         if (!item.IsTag) {
             WriteText(i, end);
         } else if (IsFormatTag(item)) {
@@ -440,7 +426,7 @@ void TParagraphWriter::WriteStartFormat(size_t& first)
 {
     TCharFormat start = Doc.DefaultCharFormat;
     for (; first < Items.size(); ++first) {
-        const TStreamItem& item = Items[first];
+        const TWriterItem& item = Items[first];
         if (item.Position >= From && !(From == 0 && IsFormatTag(item) == false && false))
             break;
         if (IsFormatTag(item))
@@ -596,7 +582,7 @@ void TParagraphWriter::WriteSpecial(int32_t code)
 void WriteFieldStart(TRtfWriter& w, TField& field);
 void WriteFieldEnd(TRtfWriter& w, TField& field);
 
-void TParagraphWriter::WriteTag(const TStreamItem& item)
+void TParagraphWriter::WriteTag(const TWriterItem& item)
 {
     const int32_t value = item.Tag.Value;
     switch (item.Tag.Kind) {
@@ -712,12 +698,8 @@ int32_t CellIndexOf(TDoc& doc, int32_t paragraph, int32_t rowFirst)
 {
     int32_t cell = 0;
     for (int32_t p = rowFirst; p < paragraph; ++p) {
-        const TPar& par = *doc.Par(p);
-        ForEachStreamTag(par.Stream.Data(), static_cast<int32_t>(par.Stream.Size()),
-                         [&](TParTag tag, int32_t) {
-                             cell += tag.Kind == tkCellEnd;
-                             return true;
-                         });
+        for (const TStreamItem& item : TStreamItems(*doc.Par(p)))
+            cell += item.IsTag() && item.Tag.Kind == tkCellEnd;
     }
     return cell;
 }

@@ -68,10 +68,13 @@ void CensusOfParagraph(TSaveState& state, const TPar& par, std::vector<uint8_t>&
             color.reset();
         }
     };
-    ForEachStreamTag(par.Stream.Data(), par.Stream.Size(), [&](TParTag tag, int32_t position) {
-        if (position > shown) {
+    for (const TStreamItem& item : TStreamItems(par)) {
+        if (!item.IsTag())
+            continue;
+        const TParTag& tag = item.Tag;
+        if (item.Position > shown) {
             showPending();
-            shown = position;
+            shown = item.Position;
         }
         const auto colorField = std::find(std::begin(ColorFields), std::end(ColorFields), tag.Kind);
         if (tag.Kind == tkRowEnd) {
@@ -83,10 +86,9 @@ void CensusOfParagraph(TSaveState& state, const TPar& par, std::vector<uint8_t>&
             pending[static_cast<size_t>(colorField - std::begin(ColorFields))] =
                 static_cast<uint32_t>(tag.Value);
         }
-        if (CharCodeOfTag(tag) >= 0)
+        if (item.TakesPosition())
             showPending();
-        return true;
-    });
+    }
     if (par.Length() > shown)
         showPending();
 }

@@ -260,19 +260,13 @@ void CollectLineNoteRanges(const TLine* line, TNoteKind kind, TCompoundFragment&
     // The notes' ranges hold only while the field list is fresh, and a document just
     // read has never had it refreshed. Before the walk: a refresh may rewrite streams.
     doc->UpdateFieldList();
-    const uint8_t* data = par->Stream.Data();
     const int32_t end = std::min(par->Stream.Size(), line->StreamOffset + line->StreamLength);
     const uint8_t wanted = kind == TNoteKind::Endnotes ? 1 : 0;
-    for (int32_t at = std::max(0, line->StreamOffset); at < end;) {
-        if (data[at] != 0 || end - at < ParTagSize) {
-            ++at;
+    for (const TStreamItem& item :
+         TStreamItems(par->Stream.Data(), end, std::max(0, line->StreamOffset))) {
+        if (!item.IsTag() || item.Tag.Kind != tkFieldEnd)
             continue;
-        }
-        const TParTag tag = ReadParTag(data + at);
-        at += ParTagSize;
-        if (tag.Kind != tkFieldEnd)
-            continue;
-        const TField* reference = doc->FieldById(tag.Value);
+        const TField* reference = doc->FieldById(item.Tag.Value);
         if (!reference || reference->Kind != fkNoteReference || !reference->NoteContainer)
             continue;
         const TField* note = reference->NoteContainer;

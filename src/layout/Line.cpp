@@ -27,6 +27,15 @@ void TLine::GrowBoundaries(int32_t n)
     BoundariesCapacity = static_cast<int32_t>(entries);
 }
 
+void TLine::SetTabLook(int32_t i, uint8_t look)
+{
+    if (i < 0)
+        return;
+    if (static_cast<size_t>(i) >= m_tabLooks.size())
+        m_tabLooks.resize(static_cast<size_t>(i) + 1);
+    m_tabLooks[static_cast<size_t>(i)] = look;
+}
+
 void TLine::FreeBuffers(FreeBoundaries boundaries)
 {
     ZoomWidths.reset();

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 class TBox;
 class TField;
@@ -53,6 +55,14 @@ public:
     // measuring the line again at the zoom; nothing when LayoutKey is current. The
     // line's layout values stay as they are (LineZoom.cpp).
     void Measure();
+    // What line layout found for the tab at position i of the line, alignment + 16 * leader,
+    // kept for painting; 0 where layout met no tab.
+    void SetTabLook(int32_t i, uint8_t look);
+    uint8_t TabLook(int32_t i) const
+    {
+        const auto at = static_cast<size_t>(i);
+        return i >= 0 && at < m_tabLooks.size() ? m_tabLooks[at] : 0;
+    }
 
     int32_t Left { 0 };       // layout pixels at the zoom, written by the zoom pass
     int32_t TextAscent { 0 }; // largest font ascent of the text, vertical offsets left out
@@ -93,4 +103,6 @@ public:
 
 private:
     void GrowBoundaries(int32_t n);
+
+    std::vector<uint8_t> m_tabLooks; // by position; only the tabs' entries mean anything
 };

@@ -24,6 +24,14 @@ namespace {
 
 constexpr int32_t FieldShadingGrey = 0xC0C0C0;
 
+// A paragraph, cell, row or section end, or a break: highlighting stops before it.
+bool EndsHighlighting(const TParTag& tag)
+{
+    if (tag.Kind == tkSpecialChar)
+        return tag.Value >= ccParagraphMark && tag.Value <= ccPageBreak;
+    return tag.Kind == tkSectionBreak || tag.Kind == tkCellEnd || tag.Kind == tkRowEnd;
+}
+
 } // namespace
 
 void TLinePainter::FillShape(const TPixelRect& rect, int32_t color)
@@ -52,43 +60,17 @@ void TLinePainter::PaintHighlights()
     int32_t color = m_format[TCharAttr::Highlight];
     int32_t from = 0;
     int32_t position = 0;
-    bool stopped = false;
-    while (at < end && !stopped) {
-        if (data[at] != 0) {
-            ++position;
-            ++at;
-            continue;
-        }
-        if (end - at < ParTagSize)
-            break;
-        const TParTag tag = ReadParTag(data + at);
-        at += ParTagSize;
-        switch (tag.Kind) {
-        case static_cast<int>(TCharAttr::Highlight):
+    for (const TStreamItem& item : TStreamItems(data, end, at)) {
+        position = item.Position;
+        if (item.IsTag() && item.Tag.Kind == static_cast<int>(TCharAttr::Highlight)) {
             if (color != ColorAuto && position > from)
                 FillHighlight(from, position, color);
-            color = tag.Value;
+            color = item.Tag.Value;
             from = position;
-            break;
-        case tkSpecialChar:
-            if (tag.Value >= ccParagraphMark && tag.Value <= ccPageBreak)
-                stopped = true;
-            else
-                ++position;
-            break;
-        case tkUnicodeChar:
-        case tkPicture:
-        case tkOleObject:
-            ++position;
-            break;
-        case tkSectionBreak:
-        case tkCellEnd:
-        case tkRowEnd:
-            stopped = true;
-            break;
-        default:
+        } else if (item.IsTag() && EndsHighlighting(item.Tag)) {
             break;
         }
+        position += item.Positions();
     }
     if (color != ColorAuto && position > from)
         FillHighlight(from, position, color);

@@ -72,7 +72,7 @@ private:
     };
 
     // Items (LineLayout.cpp).
-    void ReadTag();
+    void ReadTag(const TParTag& tag);
     void ReadTextRun();
     // Appends text bytes from the current offset on while they fit; stops before a
     // byte that needs AddLinePosition's full decision and at the end of the run.

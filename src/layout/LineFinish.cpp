@@ -36,20 +36,13 @@ int32_t LineAlignment(const TLine& line)
     if (!(line.Flags & lfHorzRule))
         return paragraph.Format[TParAttr::Alignment];
     // A rule stands alone on its line and is aligned by its own property.
-    const uint8_t* data = paragraph.Stream.Data();
     const int32_t end = std::min(line.StreamOffset + line.StreamLength, paragraph.Stream.Size());
-    for (int32_t at = line.StreamOffset; at + ParTagSize <= end;) {
-        if (data[at] != 0) {
-            ++at;
+    for (const TStreamItem& item : TStreamItems(paragraph.Stream.Data(), end, line.StreamOffset)) {
+        if (!item.IsTag() || (item.Tag.Kind != tkPicture && item.Tag.Kind != tkOleObject))
             continue;
-        }
-        const TParTag tag = ReadParTag(data + at);
-        if (tag.Kind == tkPicture || tag.Kind == tkOleObject) {
-            const TDocObject* rule = paragraph.Owner->ObjectById(tag.Value);
-            const int32_t alignment = rule ? rule->Format.GetProp(spAlignHR) : alLeft;
-            return alignment >= alLeft && alignment <= alRight ? alignment : alLeft;
-        }
-        at += ParTagSize;
+        const TDocObject* rule = paragraph.Owner->ObjectById(item.Tag.Value);
+        const int32_t alignment = rule ? rule->Format.GetProp(spAlignHR) : alLeft;
+        return alignment >= alLeft && alignment <= alRight ? alignment : alLeft;
     }
     return alLeft;
 }

@@ -16,14 +16,6 @@
 
 #include <cstring>
 
-int32_t TextRunLength(const uint8_t* bytes, int32_t n)
-{
-    if (n <= 0)
-        return 0;
-    const void* zero = std::memchr(bytes, 0, static_cast<size_t>(n));
-    return zero ? static_cast<int32_t>(static_cast<const uint8_t*>(zero) - bytes) : n;
-}
-
 void BuildLine(TLine& line, TStreamWindow& window, TLayoutState& layout)
 {
     TLineBuilder builder(line, window, layout);
@@ -65,12 +57,13 @@ void TLineBuilder::Build()
         m_line.Flags |= lfHighlight;
 
     while (!m_complete && m_offset < m_window.Length) {
-        if (Data()[m_offset] != 0)
-            ReadTextRun();
-        else if (m_window.Length - m_offset < ParTagSize)
+        const std::optional<TStreamItem> item = StreamItemAt(Data(), m_window.Length, m_offset);
+        if (!item)
             m_offset = m_window.Length; // a cut-off tag holds nothing to read
+        else if (item->IsRun())
+            ReadTextRun();
         else
-            ReadTag();
+            ReadTag(item->Tag);
     }
     if (!m_complete)
         EndLine(m_window.Length);
@@ -99,9 +92,8 @@ int32_t TLineBuilder::HyphenWidth() const
 
 // --- Tags ---------------------------------------------------------------------------
 
-void TLineBuilder::ReadTag()
+void TLineBuilder::ReadTag(const TParTag& tag)
 {
-    const TParTag tag = ReadParTag(Data() + m_offset);
     switch (tag.Kind) {
     case static_cast<int>(TCharAttr::Font):
         if (m_state.SymbolOverride) {
@@ -225,7 +217,7 @@ void TLineBuilder::ReadTextRun()
     const bool plain = format[TCharAttr::SmallCaps] <= 0 && format[TCharAttr::AllCaps] <= 0 &&
                        !m_state.SymbolOverride && !m_state.WideMeasure;
     if (!plain) {
-        const int32_t end = m_offset + TextRunLength(Data() + m_offset, m_window.Length - m_offset);
+        const int32_t end = TStreamItems(Data(), m_window.Length, m_offset).begin()->End();
         while (m_offset < end) {
             const int32_t before = m_offset;
             ReadTextByte(Data()[m_offset]);
@@ -244,7 +236,7 @@ void TLineBuilder::ReadTextRun()
     while (m_offset < m_window.Length) {
         AppendFittingBytes(m_window.Length);
         if (m_offset >= m_window.Length || Data()[m_offset] == 0)
-            return;
+            return; // the run ends: a tag or the window's end follows
         // A byte that does not fit, or needs more than the quick loop does.
         const uint8_t byte = Data()[m_offset];
         const int32_t pair =
@@ -485,9 +477,9 @@ void TLineBuilder::ReadBreak(int32_t code)
         EnsureFont();
         m_pendingAscent = m_state.RunAscent;
         m_pendingDescent = m_state.RunDescent;
-        while (m_window.Length - m_offset >= ParTagSize && Data()[m_offset] == 0 &&
-               Data()[m_offset + 1] == tkFieldEnd)
-            ReadFieldEnd(ReadParTag(Data() + m_offset).Value);
+        for (auto tag = StreamTagAt(Data(), m_window.Length, m_offset);
+             tag && tag->Kind == tkFieldEnd; tag = StreamTagAt(Data(), m_window.Length, m_offset))
+            ReadFieldEnd(tag->Value);
     }
     EndLine(m_offset);
 }

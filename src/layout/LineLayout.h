@@ -8,7 +8,7 @@ struct TLayoutState;
 // The part of a paragraph's content stream still to be laid out.
 struct TStreamWindow
 {
-    uint8_t* Data { nullptr };
+    const uint8_t* Data { nullptr };
     int32_t Length { 0 };
 };
 
@@ -17,16 +17,13 @@ struct TStreamWindow
 // line's document (its SelectRunFont fills the measuring state); before the call the
 // measuring state must hold the format in effect at the window start with its font
 // selected, and the tab manager's working table must be prepared for the paragraph.
-// Writes the alignment and leader of each tab into byte 2 of its tag, for painting.
+// Keeps the alignment and leader of each tab in the line, for painting.
 void BuildLine(TLine& line, TStreamWindow& window, TLayoutState& layout);
 
 // Aligns the line and turns its ascent, descent and height into layout pixels. Runs
 // once per line, after the whole paragraph is built: justification needs to know
 // which line is the last.
 void FinishLine(TLine& line);
-
-// The number of bytes before the first 0 byte, at most n: the length of a text run.
-int32_t TextRunLength(const uint8_t* bytes, int32_t n);
 
 // The x where the line's first position starts, layout units: the indent, the list
 // label on a line that shows it.

@@ -15,6 +15,7 @@ class TDoc;
 class TLine;
 class TPar;
 class TSharedFont;
+struct TParTag;
 struct TTextRange;
 
 // The area kind of the story area that holds the box; NoArea outside areas.
@@ -55,11 +56,11 @@ private:
     void PrepareColours();
     void PrepareGeometry();
     void WalkStream();
-    int32_t ReadTextBytes(const uint8_t* data, int32_t at, int32_t end);
-    void ReadTag(const uint8_t* tag);
+    void ReadTextBytes(const uint8_t* bytes, int32_t count);
+    void ReadTag(const TParTag& tag);
     void ReadUnicodeChar(char16_t unit);
     // value: the tag's value (a section break's section).
-    void ReadSpecialChar(int32_t code, uint8_t spare, int32_t value);
+    void ReadSpecialChar(int32_t code, int32_t value);
     void ReadFieldMarker(int32_t id, bool isStart);
     void SkipPosition();
     void DisplayAsText(int32_t code);

@@ -219,36 +219,32 @@ void TLinePainter::PrepareGeometry()
 
 void TLinePainter::WalkStream()
 {
-    const uint8_t* data = m_par.Stream.Data();
     const int32_t size = m_par.Stream.Size();
-    int32_t at = std::clamp(m_line.StreamOffset, 0, size);
+    const int32_t at = std::clamp(m_line.StreamOffset, 0, size);
     const int32_t end = static_cast<int32_t>(
         std::clamp<int64_t>(int64_t { at } + std::max(0, m_line.StreamLength), at, size));
     m_m = m_l = m_n = 0;
-    while (at < end) {
-        if (data[at] != 0) {
-            at = ReadTextBytes(data, at, end);
+    for (const TStreamItem& item : TStreamItems(m_par.Stream.Data(), end, at)) {
+        if (item.IsRun()) {
+            ReadTextBytes(item.Bytes, item.Length);
             continue;
         }
-        if (end - at < ParTagSize)
-            break; // a cut-off tag holds nothing to paint
-        m_tagOffset = at;
-        ReadTag(data + at);
-        at += ParTagSize;
+        m_tagOffset = item.Offset;
+        ReadTag(item.Tag);
     }
 }
 
-int32_t TLinePainter::ReadTextBytes(const uint8_t* data, int32_t at, int32_t end)
+void TLinePainter::ReadTextBytes(const uint8_t* bytes, int32_t count)
 {
     if (!m_scratch.Wide.empty())
         FlushRun();
     // A blank in a symbol font has no glyph of its own to show, and a coloured blank
     // mark needs a run of its own.
     const bool loneSpaces = IsSymbolFont(m_format[TCharAttr::Font]) || m_specialColour;
-    for (; at < end && data[at] != 0; ++at) {
+    for (int32_t i = 0; i < count; ++i) {
         if (m_m >= m_count)
             continue; // a damaged window with more text than positions
-        if (data[at] == ' ' && loneSpaces) {
+        if (bytes[i] == ' ' && loneSpaces) {
             // Drawn like the mark of a special space, which shows the same dot.
             DrawCharacterMark(ccNoBreakSpace);
             continue;
@@ -256,12 +252,10 @@ int32_t TLinePainter::ReadTextBytes(const uint8_t* data, int32_t at, int32_t end
         ++m_n;
         ++m_m;
     }
-    return at;
 }
 
-void TLinePainter::ReadTag(const uint8_t* bytes)
+void TLinePainter::ReadTag(const TParTag& tag)
 {
-    const TParTag tag = ReadParTag(bytes);
     switch (tag.Kind) {
     case static_cast<int>(TCharAttr::Font):
         FlushRun();
@@ -310,19 +304,19 @@ void TLinePainter::ReadTag(const uint8_t* bytes)
         }
         return;
     case tkSpecialChar:
-        ReadSpecialChar(tag.Value, bytes[2], 0);
+        ReadSpecialChar(tag.Value, 0);
         return;
     case tkUnicodeChar:
         ReadUnicodeChar(static_cast<char16_t>(tag.Value & 0xFFFF));
         return;
     case tkSectionBreak:
-        ReadSpecialChar(ccSectionBreak, bytes[2], tag.Value);
+        ReadSpecialChar(ccSectionBreak, tag.Value);
         return;
     case tkCellEnd:
-        ReadSpecialChar(ccCellEnd, bytes[2], 0);
+        ReadSpecialChar(ccCellEnd, 0);
         return;
     case tkRowEnd:
-        ReadSpecialChar(ccRowEnd, bytes[2], 0);
+        ReadSpecialChar(ccRowEnd, 0);
         return;
     case tkPicture:
     case tkOleObject:
@@ -351,7 +345,7 @@ void TLinePainter::ReadUnicodeChar(char16_t unit)
     ++m_m;
 }
 
-void TLinePainter::ReadSpecialChar(int32_t code, uint8_t spare, int32_t value)
+void TLinePainter::ReadSpecialChar(int32_t code, int32_t value)
 {
     if (m_m >= m_count)
         return;
@@ -384,13 +378,15 @@ void TLinePainter::ReadSpecialChar(int32_t code, uint8_t spare, int32_t value)
             DrawLineBreakMark();
         SkipPosition();
         return;
-    case ccTab:
+    case ccTab: {
         FlushRun();
-        DrawTab(spare & 0x0F, spare >> 4);
+        const uint8_t look = m_line.TabLook(m_m);
+        DrawTab(look & 0x0F, look >> 4);
         if (m_format[TCharAttr::Underline] != 0)
             AddUnderlineAt(m_m);
         SkipPosition();
         return;
+    }
     case ccNoBreakSpace:
     case ccNoBreakHyphen:
     case ccEmDash:

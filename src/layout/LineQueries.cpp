@@ -97,18 +97,13 @@ bool LineHoldsSelectedObject(const TLine& line)
 
 const TField* NoteReferenceBefore(const TDoc& doc, const TPar& paragraph, int32_t streamOffset)
 {
-    const uint8_t* stream = paragraph.Stream.Data();
-    for (int32_t at = streamOffset; at >= ParTagSize; at -= ParTagSize) {
-        const uint8_t* tag = stream + at - ParTagSize;
-        if (tag[0] != 0 || tag[ParTagSize - 1] != 1)
-            break;
-        const TParTag item = ReadParTag(tag);
-        if (item.Kind != tkFieldStart) {
-            if (!IsZeroWidthTagKind(item.Kind))
+    for (const TStreamItem& item : TStreamTagsBefore(paragraph.Stream.Data(), streamOffset)) {
+        if (item.Tag.Kind != tkFieldStart) {
+            if (!IsZeroWidthTagKind(item.Tag.Kind))
                 break;
             continue;
         }
-        const TField* field = doc.FieldById(item.Value);
+        const TField* field = doc.FieldById(item.Tag.Value);
         if (field && field->Kind == fkNoteReference)
             return field;
         if (field && field->Kind == fkNoteText && field->ReferenceMark &&

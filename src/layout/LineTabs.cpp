@@ -29,8 +29,8 @@ void TLineBuilder::ReadTab()
     if (stop.Alignment < taLeft || stop.Alignment > taDecimal)
         stop.Alignment = taLeft;
 
-    // Painting reads the alignment and leader from the tag instead of looking them up.
-    m_window.Data[m_offset + 2] = static_cast<uint8_t>(stop.Alignment + 16 * stop.Leader);
+    // Painting reads the alignment and leader from the line instead of looking them up.
+    m_line.SetTabLook(m_line.Count, static_cast<uint8_t>(stop.Alignment + 16 * stop.Leader));
 
     const int32_t distance =
         m_doc.TwipsToLayoutPixels(ToLayoutUnitsH(CheckedTwips(stop.Position), &m_doc)) - last;

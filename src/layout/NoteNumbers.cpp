@@ -18,25 +18,21 @@ int32_t WalkStart(const TPar& par, int32_t fromLine)
     if (fromLine <= 0 || static_cast<size_t>(fromLine) >= par.Lines.size())
         return 0;
     const int32_t target = par.Lines[static_cast<size_t>(fromLine)]->StreamOffset;
-    const uint8_t* data = par.Stream.Data();
     const int32_t size = par.Stream.Size();
     int32_t runStart = -1; // start of the zero-width tags just passed
-    int32_t at = 0;
-    while (at < target && at < size) {
-        if (data[at] != 0 || size - at < ParTagSize) {
+    int32_t walked = 0;
+    for (const TStreamItem& item : TStreamItems(par)) {
+        if (item.Offset >= target)
+            break;
+        if (!item.IsTag() || !IsZeroWidthTagKind(item.Tag.Kind))
             runStart = -1;
-            ++at;
-            continue;
-        }
-        const TParTag tag = ReadParTag(data + at);
-        if (IsZeroWidthTagKind(tag.Kind)) {
-            if (runStart < 0)
-                runStart = at;
-        } else {
-            runStart = -1;
-        }
-        at += ParTagSize;
+        else if (runStart < 0)
+            runStart = item.Offset;
+        walked = item.End();
     }
+    // The bytes of a cut-off tag before the target count as text.
+    if (walked < std::min(target, size))
+        runStart = -1;
     return runStart >= 0 ? runStart : std::min(target, size);
 }
 
@@ -85,23 +81,22 @@ bool UpdateNoteNumbers(TDoc& doc, int32_t paragraph, int32_t fromLine, int32_t f
     const int32_t start = WalkStart(par, fromLine);
     const TSection* section = nullptr;
     bool changed = false;
-    ForEachStreamTag(
-        par.Stream.Data() + start, par.Stream.Size() - start, [&](const TParTag& tag, int32_t) {
-            TField* reference = tag.Kind == tkFieldStart ? doc.FieldById(tag.Value) : nullptr;
-            if (!reference || reference->Kind != fkNoteReference ||
-                !(reference->Flags & TField::ffAutoNumbered))
-                return true;
-            const bool isEndnote = reference->NoteContainer && reference->NoteContainer->Endnote;
-            int32_t& number = isEndnote ? endnote : footnote;
-            if (!section)
-                section = doc.SectionOfParagraph(paragraph);
-            if (UpdateNoteNumberText(*reference, section, number)) {
-                DropNoteLayouts(doc, *reference);
-                changed = true;
-            }
-            ++number;
-            return true;
-        });
+    for (const TStreamItem& item : TStreamItems(par.Stream.Data(), par.Stream.Size(), start)) {
+        TField* reference =
+            item.IsTag() && item.Tag.Kind == tkFieldStart ? doc.FieldById(item.Tag.Value) : nullptr;
+        if (!reference || reference->Kind != fkNoteReference ||
+            !(reference->Flags & TField::ffAutoNumbered))
+            continue;
+        const bool isEndnote = reference->NoteContainer && reference->NoteContainer->Endnote;
+        int32_t& number = isEndnote ? endnote : footnote;
+        if (!section)
+            section = doc.SectionOfParagraph(paragraph);
+        if (UpdateNoteNumberText(*reference, section, number)) {
+            DropNoteLayouts(doc, *reference);
+            changed = true;
+        }
+        ++number;
+    }
     return changed;
 }
 
@@ -114,15 +109,16 @@ bool SyncNoteNumberMarks(TDoc& doc, int32_t paragraph)
     const TField* reference = nullptr;
     bool looked = false;
     bool changed = false;
-    ForEachStreamTag(par.Stream.Data(), par.Stream.Size(), [&](const TParTag& tag, int32_t) {
-        TField* field = tag.Kind == tkFieldStart ? doc.FieldById(tag.Value) : nullptr;
+    for (const TStreamItem& item : TStreamItems(par)) {
+        TField* field =
+            item.IsTag() && item.Tag.Kind == tkFieldStart ? doc.FieldById(item.Tag.Value) : nullptr;
         if (field && field->Kind == fkNoteText) {
             openedHere = field;
             looked = false;
-            return true;
+            continue;
         }
         if (!field || field->Kind != fkNoteNumber)
-            return true;
+            continue;
         if (!looked) {
             reference = OwningReference(doc, paragraph, openedHere);
             looked = true;
@@ -133,7 +129,6 @@ bool SyncNoteNumberMarks(TDoc& doc, int32_t paragraph)
             field->NoteNumber = reference->NoteNumber;
             changed = true;
         }
-        return true;
-    });
+    }
     return changed;
 }

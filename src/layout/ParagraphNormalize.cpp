@@ -25,23 +25,16 @@ using TItem = TNormalizerItem;
 bool SplitItems(const TMemory& stream, std::vector<TItem>& items)
 {
     items.clear();
-    const uint8_t* data = stream.Data();
-    const int32_t size = stream.Size();
     bool fields = false;
-    for (int32_t at = 0; at < size;) {
-        if (data[at] != 0) {
-            const int32_t run = TextRunLength(data + at, size - at);
-            items.push_back({ at, run, false, false });
-            at += run;
-        } else if (size - at < ParTagSize) {
-            items.push_back({ at, size - at, false, false });
-            at = size;
-        } else {
-            fields = fields || data[at + 1] == tkFieldStart || data[at + 1] == tkFieldEnd;
-            items.push_back({ at, ParTagSize, true, false });
-            at += ParTagSize;
-        }
+    int32_t walked = 0;
+    for (const TStreamItem& item : TStreamItems(stream)) {
+        fields = fields ||
+                 (item.IsTag() && (item.Tag.Kind == tkFieldStart || item.Tag.Kind == tkFieldEnd));
+        items.push_back({ item.Offset, item.Length, item.IsTag(), false });
+        walked = item.End();
     }
+    if (walked < stream.Size())
+        items.push_back({ walked, stream.Size() - walked, false, false }); // a cut-off tag
     return fields;
 }
 
@@ -58,13 +51,12 @@ bool IsIndexEntry(const TField* field)
 // Whether the field boundary m moves back over the tag p directly before it.
 bool MovesBefore(const TDoc* doc, const uint8_t* m, const uint8_t* p)
 {
-    const int pKind = p[1];
-    if (pKind <= tkLastCharAttr)
-        return true;
-    if (!IsFieldBoundary(pKind) || !doc)
-        return false;
     const TParTag mTag = ReadParTag(m);
     const TParTag pTag = ReadParTag(p);
+    if (pTag.Kind <= tkLastCharAttr)
+        return true;
+    if (!IsFieldBoundary(pTag.Kind) || !doc)
+        return false;
     const TField* f = doc->FieldById(mTag.Value);
     const TField* g = doc->FieldById(pTag.Value);
     if (!f || !g)
@@ -94,7 +86,7 @@ bool MovesBefore(const TDoc* doc, const uint8_t* m, const uint8_t* p)
 void MoveFieldBoundaries(const TDoc* doc, uint8_t* data, const std::vector<TItem>& items)
 {
     for (size_t k = 1; k < items.size(); ++k) {
-        if (!items[k].Tag || !IsFieldBoundary(data[items[k].Offset + 1]))
+        if (!items[k].Tag || !IsFieldBoundary(ReadParTag(data + items[k].Offset).Kind))
             continue;
         for (size_t j = k; j > 0 && items[j - 1].Tag; --j) {
             uint8_t* m = data + items[j].Offset;
@@ -268,24 +260,19 @@ void BuildParagraphWideText(TPar& paragraph)
         return ByteToWideTable(StreamCodePage(font ? font->Charset : csAnsi));
     };
     const std::array<char16_t, 256>* table = &tableOf(DefaultCharFormat()[TCharAttr::Font]);
-    const uint8_t* data = paragraph.Stream.Data();
-    const int32_t size = paragraph.Stream.Size();
     int32_t position = 0;
     const auto put = [&](char16_t unit) {
         if (position < length)
             wide[position] = unit;
         ++position;
     };
-    for (int32_t at = 0; at < size;) {
-        if (data[at] != 0) {
-            put((*table)[data[at]]);
-            ++at;
+    for (const TStreamItem& item : TStreamItems(paragraph)) {
+        if (item.IsRun()) {
+            for (int32_t i = 0; i < item.Length; ++i)
+                put((*table)[item.Bytes[i]]);
             continue;
         }
-        if (size - at < ParTagSize)
-            break;
-        const TParTag tag = ReadParTag(data + at);
-        at += ParTagSize;
+        const TParTag& tag = item.Tag;
         if (tag.Kind == static_cast<int>(TCharAttr::Font))
             table = &tableOf(tag.Value);
         else if (tag.Kind == tkUnicodeChar)

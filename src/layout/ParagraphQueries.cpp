@@ -27,33 +27,23 @@ const TListLevel* ParagraphListLevel(const TPar& paragraph)
 int32_t ParagraphStreamOffset(const TPar& paragraph, int32_t offset)
 {
     offset = std::clamp(offset, 0, std::max(0, paragraph.Length() - 1));
-    const uint8_t* data = paragraph.Stream.Data();
-    const int32_t size = paragraph.Stream.Size();
-    int32_t position = 0;
-    int32_t at = 0;
-    while (at < size) {
-        if (data[at] == 0) {
-            if (size - at < ParTagSize)
-                break;
-            if (CharCodeOfTag(ReadParTag(data + at)) < 0) {
-                at += ParTagSize;
-                continue;
-            }
-        }
-        if (position == offset)
-            return at;
-        if (data[at] == 0) {
-            ++position;
-            at += ParTagSize;
-            continue;
-        }
-        const int32_t run = TextRunLength(data + at, size - at);
-        if (offset < position + run)
-            return at + (offset - position);
-        position += run;
-        at += run;
+    int32_t walked = 0;
+    for (const TStreamItem& item : TStreamItems(paragraph)) {
+        if (offset < item.Position + item.Positions())
+            return item.Offset + (offset - item.Position);
+        walked = item.End();
     }
-    return at;
+    return walked;
+}
+
+int32_t ParagraphItemEndBefore(const TPar& paragraph, int32_t offset)
+{
+    if (offset <= 0)
+        return 0;
+    const TMemory& stream = paragraph.Stream;
+    const int32_t at = ParagraphStreamOffset(paragraph, offset - 1);
+    const std::optional<TStreamItem> item = StreamItemAt(stream.Data(), stream.Size(), at);
+    return item ? item->End() : stream.Size();
 }
 
 int32_t ParagraphLineOfChar(const TPar& paragraph, int32_t offset, int32_t hint,
@@ -88,27 +78,18 @@ std::vector<int32_t> ParagraphSymbolPositions(TPar& paragraph)
     if (!(paragraph.Flags & TPar::pfPerCharText))
         return positions;
     const TDoc* doc = paragraph.Owner;
-    const uint8_t* data = paragraph.Stream.Data();
-    const int32_t size = paragraph.Stream.Size();
     bool symbolFont = IsSymbolFont(DefaultCharFormat()[TCharAttr::Font]);
     // Inside a SYMBOL field the result is a symbol whatever its font; the font tags there
     // set what holds after the field.
     const TField* symbolField = nullptr;
     bool savedSymbolFont = false;
-    int32_t position = 0;
-    for (int32_t at = 0; at < size;) {
-        if (data[at] != 0) {
-            const int32_t run = TextRunLength(data + at, size - at);
-            for (int32_t i = 0; i < run && symbolFont; ++i)
-                positions.push_back(position + i);
-            position += run;
-            at += run;
+    for (const TStreamItem& item : TStreamItems(paragraph)) {
+        if (item.IsRun()) {
+            for (int32_t i = 0; i < item.Length && symbolFont; ++i)
+                positions.push_back(item.Position + i);
             continue;
         }
-        if (size - at < ParTagSize)
-            break;
-        const TParTag tag = ReadParTag(data + at);
-        at += ParTagSize;
+        const TParTag& tag = item.Tag;
         const bool boundary = tag.Kind == tkFieldStart || tag.Kind == tkFieldEnd;
         const TField* field = boundary && doc ? doc->FieldById(tag.Value) : nullptr;
         if (tag.Kind == static_cast<int>(TCharAttr::Font)) {
@@ -122,9 +103,7 @@ std::vector<int32_t> ParagraphSymbolPositions(TPar& paragraph)
             symbolField = nullptr;
             symbolFont = savedSymbolFont;
         } else if (tag.Kind == tkUnicodeChar) {
-            positions.push_back(position++);
-        } else if (CharCodeOfTag(tag) >= 0) {
-            ++position;
+            positions.push_back(item.Position);
         }
     }
     return positions;
@@ -142,25 +121,16 @@ TSection* ParagraphSectionTag(const TPar& paragraph)
     if (!doc)
         return nullptr;
     // The last item that is not a field boundary.
-    const uint8_t* data = paragraph.Stream.Data();
-    const int32_t size = paragraph.Stream.Size();
-    int32_t last = -1;
-    for (int32_t at = 0; at < size;) {
-        if (data[at] != 0) {
-            const int32_t run = TextRunLength(data + at, size - at);
-            last = at + run - 1;
-            at += run;
-            continue;
-        }
-        if (size - at < ParTagSize)
-            break;
-        if (data[at + 1] != tkFieldStart && data[at + 1] != tkFieldEnd)
-            last = at;
-        at += ParTagSize;
+    std::optional<TParTag> last;
+    for (const TStreamItem& item : TStreamItems(paragraph)) {
+        if (item.IsRun())
+            last.reset();
+        else if (item.Tag.Kind != tkFieldStart && item.Tag.Kind != tkFieldEnd)
+            last = item.Tag;
     }
-    if (last < 0 || data[last] != 0 || data[last + 1] != tkSectionBreak)
+    if (!last || last->Kind != tkSectionBreak)
         return nullptr;
-    return doc->SectionById(ReadParTag(data + last).Value);
+    return doc->SectionById(last->Value);
 }
 
 bool ParagraphHasAutoNoteNumber(const TPar& paragraph)

@@ -16,6 +16,9 @@ enum class TPreferPrevious
 // The byte offset in the stream of the item at a position (clamped to the paragraph),
 // behind the zero-width tags that precede it.
 int32_t ParagraphStreamOffset(const TPar& paragraph, int32_t offset);
+// The byte just behind the item of position offset - 1 (0 at offset 0, at most the stream's
+// size): where the zero-width tags that stand at the offset begin.
+int32_t ParagraphItemEndBefore(const TPar& paragraph, int32_t offset);
 
 // The index of the line that shows a position. At the first position of a wrapped line
 // the line before is returned when the hint names an earlier line and either

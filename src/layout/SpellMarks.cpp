@@ -53,25 +53,14 @@ int32_t TLinePainter::MarkBaseline(int32_t position)
     // vertical offset in effect at the position.
     const TCharFormat saved = m_format;
     GetCachedCharFormat(m_doc, m_format, m_line.StartFormat);
-    const uint8_t* data = m_par.Stream.Data();
     const int32_t size = m_par.Stream.Size();
-    int32_t at = std::clamp(m_line.StreamOffset, 0, size);
+    const int32_t at = std::clamp(m_line.StreamOffset, 0, size);
     const int32_t end = std::min(size, at + std::max(0, m_line.StreamLength));
-    int32_t index = 0;
-    while (at < end && index <= position) {
-        if (data[at] != 0) {
-            ++index;
-            ++at;
-            continue;
-        }
-        if (end - at < ParTagSize)
+    for (const TStreamItem& item : TStreamItems(m_par.Stream.Data(), end, at)) {
+        if (item.Position > position)
             break;
-        const TParTag tag = ReadParTag(data + at);
-        if (tag.Kind == static_cast<int>(TCharAttr::VertOffset))
-            m_format[TCharAttr::VertOffset] = tag.Value;
-        else if (CharCodeOfTag(tag) >= 0)
-            ++index;
-        at += ParTagSize;
+        if (item.IsTag() && item.Tag.Kind == static_cast<int>(TCharAttr::VertOffset))
+            m_format[TCharAttr::VertOffset] = item.Tag.Value;
     }
     const int32_t baseline = RunBaseline();
     m_format = saved;

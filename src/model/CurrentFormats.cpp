@@ -13,50 +13,43 @@ namespace {
 
 constexpr int FontAttr = static_cast<int>(TCharAttr::Font);
 
+// The tags that start in the stream bytes [from, to), in stream order.
+template <typename OnTag>
+void ForEachTagStartingIn(const TPar& par, int32_t from, int32_t to, OnTag onTag)
+{
+    const TMemory& stream = par.Stream;
+    for (const TStreamItem& item : TStreamItems(stream.Data(), stream.Size(), std::max(0, from))) {
+        if (item.Offset >= to)
+            return;
+        if (item.IsTag())
+            onTag(item.Tag);
+    }
+}
+
 // Applies the character-format tags of the stream bytes [from, to) in stream order.
 void ApplyFormatTags(const TPar& par, int32_t from, int32_t to, TCharFormat& format)
 {
-    const uint8_t* data = par.Stream.Data();
-    to = std::min(to, par.Stream.Size());
-    for (int32_t at = std::max(0, from); at < to;) {
-        if (data[at] != 0) {
-            at += TextRunLength(data + at, to - at);
-            continue;
-        }
-        if (par.Stream.Size() - at < ParTagSize)
-            break; // a cut-off tag sets nothing
-        const TParTag tag = ReadParTag(data + at);
+    ForEachTagStartingIn(par, from, to, [&](const TParTag& tag) {
         if (tag.Kind <= tkLastCharAttr)
             format[tag.Kind] = tag.Value;
-        at += ParTagSize;
-    }
+    });
 }
 
 // The format tags in [from, to) that change an attribute make it mixed; a font of the
 // same face (one face registered for another character set) is no change.
 void MarkChangedAttributes(const TPar& par, int32_t from, int32_t to, TCharFormat& format)
 {
-    const uint8_t* data = par.Stream.Data();
-    to = std::min(to, par.Stream.Size());
     TCharFormat running = format;
     const TFontManager& fonts = GetFontManager();
-    for (int32_t at = std::max(0, from); at < to;) {
-        if (data[at] != 0) {
-            at += TextRunLength(data + at, to - at);
-            continue;
-        }
-        if (par.Stream.Size() - at < ParTagSize)
-            break;
-        const TParTag tag = ReadParTag(data + at);
-        at += ParTagSize;
+    ForEachTagStartingIn(par, from, to, [&](const TParTag& tag) {
         if (tag.Kind > tkLastCharAttr || running[tag.Kind] == tag.Value)
-            continue;
+            return;
         const bool sameFace = tag.Kind == FontAttr && fonts.FontIdOf(running[FontAttr]) &&
                               fonts.FontIdOf(running[FontAttr]) == fonts.FontIdOf(tag.Value);
         running[tag.Kind] = tag.Value;
         if (!sameFace)
             format[tag.Kind] = NotSet;
-    }
+    });
 }
 
 // The field attributes that show through in a field's result: the text there takes

@@ -251,13 +251,9 @@ TSection* TDoc::SectionOfBreak(int32_t paragraph) const
 {
     // The break is the paragraph's last positional item: its tag names the section.
     const TMemory& stream = Par(paragraph)->Stream;
-    const uint8_t* data = stream.Data();
-    for (int32_t offset = stream.Size() - ParTagSize; offset >= 0; offset -= ParTagSize) {
-        if (data[offset] != 0 || data[offset + ParTagSize - 1] != 1)
-            break;
-        const TParTag tag = ReadParTag(data + offset);
-        if (tag.Kind == tkSectionBreak)
-            return SectionById(tag.Value);
+    for (const TStreamItem& item : TStreamTagsBefore(stream.Data(), stream.Size())) {
+        if (item.Tag.Kind == tkSectionBreak)
+            return SectionById(item.Tag.Value);
     }
     return nullptr;
 }

@@ -50,20 +50,19 @@ public:
     {
         TPar& par = *m_doc.Par(paragraph);
         NormalizeParagraphStream(par);
-        ForEachStreamTag(par.Stream.Data(), par.Stream.Size(), [&](TParTag tag, int32_t position) {
-            if (tag.Kind != tkFieldStart && tag.Kind != tkFieldEnd)
-                return true;
+        for (const TStreamItem& item : TStreamItems(par)) {
+            if (!item.IsTag() || (item.Tag.Kind != tkFieldStart && item.Tag.Kind != tkFieldEnd))
+                continue;
             // An id that names nothing is a leftover of a damaged file: passed over.
-            if (TField* field = m_doc.FieldById(tag.Value)) {
+            if (TField* field = m_doc.FieldById(item.Tag.Value)) {
                 TTextPosition here;
-                MakePosition(paragraph, position, here);
-                if (tag.Kind == tkFieldStart)
+                MakePosition(paragraph, item.Position, here);
+                if (item.Tag.Kind == tkFieldStart)
                     MeetStart(*field, here);
                 else
                     MeetEnd(*field, here);
             }
-            return true;
-        });
+        }
     }
 
     // Cuts the lists to what was met and repairs the fields whose markers are missing

@@ -48,24 +48,14 @@ public:
     void ScanParagraph(int32_t paragraph, int32_t from, int32_t to)
     {
         const TPar& par = *m_doc.Par(paragraph);
-        const uint8_t* data = par.Stream.Data();
         const int32_t begin = TagsAtPosition(par, from).From;
         const int32_t end = to >= par.Length() ? par.Stream.Size() : TagsAtPosition(par, to).To;
-        int32_t position = from;
-        for (int32_t at = begin; at < end;) {
-            if (data[at] != 0) {
-                ++position;
-                ++at;
-                continue;
-            }
-            if (par.Stream.Size() - at < ParTagSize)
+        for (const TStreamItem& item :
+             TStreamItems(par.Stream.Data(), par.Stream.Size(), begin, from)) {
+            if (item.Offset >= end)
                 break;
-            const TParTag tag = ReadParTag(data + at);
-            if (tag.Kind == tkFieldStart || tag.Kind == tkFieldEnd)
-                Consider(tag, paragraph, position);
-            else if (CharCodeOfTag(tag) >= 0)
-                ++position;
-            at += ParTagSize;
+            if (item.IsTag() && (item.Tag.Kind == tkFieldStart || item.Tag.Kind == tkFieldEnd))
+                Consider(item.Tag, paragraph, item.Position);
         }
     }
 
@@ -223,11 +213,10 @@ bool EndBelongsBefore(TDoc& doc, const TSaved& record, const TTextPosition& targ
         return false;
     if (field.Kind != fkBookmark)
         return true;
-    const TPar& par = *doc.Par(target.Paragraph);
-    if (par.Stream.Size() < ParTagSize || par.Stream.Data()[0] != 0)
+    const auto first = StreamTagAt(doc.Par(target.Paragraph)->Stream, 0);
+    if (!first)
         return true;
-    const TParTag first = ReadParTag(par.Stream.Data());
-    return !(first.Kind == tkFieldStart && first.Value == field.Id);
+    return !(first->Kind == tkFieldStart && first->Value == field.Id);
 }
 
 } // namespace

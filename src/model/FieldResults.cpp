@@ -40,26 +40,27 @@ bool HasPlainResult(const TDoc& doc, const TField& field)
         return false;
     const TPar& par = *doc.Par(range.Start.Paragraph);
     bool inside = false;
-    bool plain = true;
-    ForEachStreamTag(par.Stream.Data(), par.Stream.Size(), [&](TParTag tag, int32_t) {
+    for (const TStreamItem& item : TStreamItems(par)) {
+        if (!item.IsTag())
+            continue;
+        const TParTag& tag = item.Tag;
         const bool own = tag.Value == field.Id;
         if (tag.Kind == tkFieldStart && own) {
             inside = true;
-            return true;
+            continue;
         }
         if (tag.Kind == tkFieldEnd && own)
-            return false;
+            break;
         if (!inside)
-            return true;
+            continue;
         const bool special =
             tag.Kind == tkSpecialChar && tag.Value >= ccParagraphMark && tag.Value <= ccRowEnd;
         if (tag.Kind == tkFieldStart || tag.Kind == tkFieldEnd || tag.Kind == tkPicture ||
             tag.Kind == tkOleObject || tag.Kind == tkSectionBreak || tag.Kind == tkCellEnd ||
             tag.Kind == tkRowEnd || special)
-            plain = false;
-        return plain;
-    });
-    return plain;
+            return false;
+    }
+    return true;
 }
 
 // The field's present text, as far as its first paragraph goes.

@@ -102,11 +102,10 @@ std::u16string NumberedText(TDoc& doc, TAutoList& list, int32_t p, int32_t lv)
 TCharFormat FormatAtStreamEnd(const TPar& paragraph)
 {
     TCharFormat format = DefaultCharFormat();
-    ForEachStreamTag(paragraph.Stream.Data(), paragraph.Stream.Size(), [&](TParTag tag, int32_t) {
-        if (tag.Kind <= tkLastCharAttr)
-            format[static_cast<int>(tag.Kind)] = tag.Value;
-        return true;
-    });
+    for (const TStreamItem& item : TStreamItems(paragraph)) {
+        if (item.IsTag() && item.Tag.Kind <= tkLastCharAttr)
+            format[static_cast<int>(item.Tag.Kind)] = item.Tag.Value;
+    }
     return format;
 }
 

@@ -469,26 +469,22 @@ namespace {
 // pointed at a copy of its own in the label's scale.
 void AppendLabelStream(TDoc& doc, const TPar& label, TMemory& memory)
 {
-    const uint8_t* data = label.Stream.Data();
-    const int32_t size = label.Stream.Size();
-    for (int32_t at = 0; at < size;) {
-        if (data[at] != 0 || size - at < ParTagSize) {
-            memory.AppendByte(data[at]);
-            ++at;
+    int32_t walked = 0;
+    for (const TStreamItem& item : TStreamItems(label)) {
+        walked = item.End();
+        TDocObject* picture =
+            item.IsTag() && item.Tag.Kind == tkPicture ? doc.ObjectById(item.Tag.Value) : nullptr;
+        if (!picture) {
+            memory.Append(item.Bytes, item.Length);
             continue;
         }
-        const TParTag tag = ReadParTag(data + at);
-        TDocObject* picture = tag.Kind == tkPicture ? doc.ObjectById(tag.Value) : nullptr;
-        if (picture) {
-            TDocObject* copy = doc.CopyObject(*picture);
-            copy->Format.HorzScale = label.LabelPictureScale;
-            copy->Format.VertScale = label.LabelPictureScale;
-            AppendObjectItem(memory, tkPicture, copy->Id);
-        } else {
-            memory.Append(data + at, ParTagSize);
-        }
-        at += ParTagSize;
+        TDocObject* copy = doc.CopyObject(*picture);
+        copy->Format.HorzScale = label.LabelPictureScale;
+        copy->Format.VertScale = label.LabelPictureScale;
+        AppendObjectItem(memory, tkPicture, copy->Id);
     }
+    // A cut-off tag at the end is copied as it stands.
+    memory.Append(label.Stream.Data() + walked, label.Stream.Size() - walked);
 }
 
 } // namespace

@@ -29,34 +29,6 @@ void WriteTag(uint8_t* p, int kind, int32_t value)
 
 } // namespace
 
-TParTag ReadParTag(const uint8_t* p)
-{
-    const uint32_t value = p[3] | (p[4] << 8) | (p[5] << 16) | (static_cast<uint32_t>(p[6]) << 24);
-    return { p[1], static_cast<int32_t>(value) };
-}
-
-int CharCodeOfTag(TParTag tag)
-{
-    switch (tag.Kind) {
-    case tkSpecialChar:
-        return static_cast<uint8_t>(tag.Value);
-    case tkUnicodeChar:
-        return ccUnicodeChar;
-    case tkSectionBreak:
-        return ccSectionBreak;
-    case tkCellEnd:
-        return ccCellEnd;
-    case tkRowEnd:
-        return ccRowEnd;
-    case tkPicture:
-        return ccPicture;
-    case tkOleObject:
-        return ccOleObject;
-    default:
-        return -1;
-    }
-}
-
 TPar::TPar() = default;
 
 TPar::~TPar()
@@ -135,21 +107,11 @@ void InsertObjectItem(TMemory& stream, int32_t offset, int kind, int32_t value)
 void DeriveCharCodes(const TMemory& stream, TMemory& codes)
 {
     codes.Clear();
-    const uint8_t* p = stream.Data();
-    const int32_t size = stream.Size();
-    int32_t i = 0;
-    while (i < size) {
-        if (p[i] != 0) {
-            codes.AppendByte(p[i]);
-            ++i;
-            continue;
-        }
-        if (size - i < ParTagSize)
-            break; // a cut-off tag holds no position
-        const int code = CharCodeOfTag(ReadParTag(p + i));
-        if (code >= 0)
-            codes.AppendByte(static_cast<uint8_t>(code));
-        i += ParTagSize;
+    for (const TStreamItem& item : TStreamItems(stream)) {
+        if (item.IsRun())
+            codes.Append(item.Bytes, item.Length);
+        else if (item.Code >= 0)
+            codes.AppendByte(static_cast<uint8_t>(item.Code));
     }
 }
 

@@ -4,7 +4,10 @@
 #include "model/Formats.h"
 
 #include <cstdint>
+#include <cstring>
+#include <iterator>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class TDoc;
@@ -88,39 +91,39 @@ struct TParTag
 };
 
 // Reads the tag that starts at p (p[0] is 0).
-TParTag ReadParTag(const uint8_t* p);
+inline TParTag ReadParTag(const uint8_t* p)
+{
+    const uint32_t value = p[3] | (p[4] << 8) | (p[5] << 16) | (static_cast<uint32_t>(p[6]) << 24);
+    return { p[1], static_cast<int32_t>(value) };
+}
 
 // The character code a tag contributes, or -1 for a tag that takes no position.
-int CharCodeOfTag(TParTag tag);
+inline int CharCodeOfTag(TParTag tag)
+{
+    switch (tag.Kind) {
+    case tkSpecialChar:
+        return static_cast<uint8_t>(tag.Value);
+    case tkUnicodeChar:
+        return ccUnicodeChar;
+    case tkSectionBreak:
+        return ccSectionBreak;
+    case tkCellEnd:
+        return ccCellEnd;
+    case tkRowEnd:
+        return ccRowEnd;
+    case tkPicture:
+        return ccPicture;
+    case tkOleObject:
+        return ccOleObject;
+    default:
+        return -1;
+    }
+}
 
-// Calls onTag(tag, position) for every whole tag of a content stream, with the text
-// position it stands at (the characters and positional tags before it); stops early
-// when onTag returns false. A cut-off tag at the end is not read.
 // The paragraph code of a text control character with a meaning of its own (tab, line,
 // page and column breaks, hyphens); 0 for a control character that text drops, 255 for
 // an ordinary character.
 uint8_t ControlCharCode(uint16_t c);
-
-template <typename OnTag>
-void ForEachStreamTag(const uint8_t* data, int32_t size, OnTag onTag)
-{
-    int32_t position = 0;
-    for (int32_t at = 0; at < size;) {
-        if (data[at] != 0) {
-            ++position;
-            ++at;
-            continue;
-        }
-        if (size - at < ParTagSize)
-            return;
-        const TParTag tag = ReadParTag(data + at);
-        if (!onTag(tag, position))
-            return;
-        if (CharCodeOfTag(tag) >= 0)
-            ++position;
-        at += ParTagSize;
-    }
-}
 
 // One paragraph: its text as a content stream of character bytes and tags, and the
 // character-code array with one byte per text position.
@@ -184,6 +187,206 @@ TPar* NewParagraph(TDoc* owner);
 void FreeParagraph(TPar* par);
 // Number of paragraphs waiting in the pool.
 int32_t ParagraphPoolCount();
+
+// One item of a content stream: a run of character bytes or one tag.
+struct TStreamItem
+{
+    enum class TKind : uint8_t
+    {
+        Run,
+        Tag,
+    };
+
+    bool IsTag() const { return Kind == TKind::Tag; }
+    bool IsRun() const { return Kind == TKind::Run; }
+    // Whether a tag takes a text position (a run's characters always do).
+    bool TakesPosition() const { return IsRun() || Code >= 0; }
+    // The number of text positions the item takes.
+    int32_t Positions() const { return IsRun() ? Length : (Code >= 0 ? 1 : 0); }
+    // The byte just behind the item.
+    int32_t End() const { return Offset + Length; }
+
+    TKind Kind { TKind::Run };
+    int32_t Offset { 0 };             // of its first byte in the stream
+    int32_t Position { 0 };           // the text position of its first byte; -1 walking backwards
+    int32_t Length { 0 };             // in bytes: ParTagSize for a tag
+    const uint8_t* Bytes { nullptr }; // its first byte
+    TParTag Tag;                      // tags only
+    int Code { -1 }; // a tag's character code (CharCodeOfTag); -1 for a zero-width tag
+};
+
+// How a walk over a content stream yields its characters.
+enum class TRuns : uint8_t
+{
+    Whole,       // one item for each run, cut only at the end of the walk
+    ByCharacter, // one item for each character (a run of one)
+};
+
+// The items of a content stream, or of the bytes [from, end) of one with the text position
+// its first byte stands at, in stream order: `for (const TStreamItem& item :
+// TStreamItems(par))`. A tag cut off by the end is not an item, and the walk stops there.
+class TStreamItems
+{
+public:
+    class TIterator
+    {
+    public:
+        TIterator(const uint8_t* data, int32_t end, int32_t from, int32_t position, TRuns runs)
+            : m_data(data), m_end(end), m_runs(runs)
+        {
+            Read(from, position);
+        }
+
+        const TStreamItem& operator*() const { return m_item; }
+        const TStreamItem* operator->() const { return &m_item; }
+        TIterator& operator++()
+        {
+            Read(m_item.End(), m_item.Position + m_item.Positions());
+            return *this;
+        }
+        bool operator==(std::default_sentinel_t) const { return m_done; }
+
+    private:
+        void Read(int32_t at, int32_t position)
+        {
+            if (at >= m_end) {
+                m_done = true;
+                return;
+            }
+            const uint8_t* bytes = m_data + at;
+            m_item.Offset = at;
+            m_item.Position = position;
+            m_item.Bytes = bytes;
+            if (bytes[0] != 0) {
+                m_item.Kind = TStreamItem::TKind::Run;
+                m_item.Length = m_runs == TRuns::Whole ? RunLength(bytes, m_end - at) : 1;
+                m_item.Code = -1;
+                return;
+            }
+            if (m_end - at < ParTagSize) {
+                m_done = true;
+                return;
+            }
+            m_item.Kind = TStreamItem::TKind::Tag;
+            m_item.Length = ParTagSize;
+            m_item.Tag = ReadParTag(bytes);
+            m_item.Code = CharCodeOfTag(m_item.Tag);
+        }
+
+        static int32_t RunLength(const uint8_t* bytes, int32_t count)
+        {
+            const void* zero = std::memchr(bytes, 0, static_cast<size_t>(count));
+            return zero ? static_cast<int32_t>(static_cast<const uint8_t*>(zero) - bytes) : count;
+        }
+
+        const uint8_t* m_data { nullptr };
+        int32_t m_end { 0 };
+        TRuns m_runs { TRuns::Whole };
+        TStreamItem m_item;
+        bool m_done { false };
+    };
+
+    TStreamItems(const uint8_t* data, int32_t end, int32_t from = 0, int32_t position = 0,
+                 TRuns runs = TRuns::Whole)
+        : m_data(data), m_end(end), m_from(from), m_position(position), m_runs(runs)
+    {}
+    explicit TStreamItems(const TMemory& stream, TRuns runs = TRuns::Whole)
+        : TStreamItems(stream.Data(), stream.Size(), 0, 0, runs)
+    {}
+    explicit TStreamItems(const TPar& par, TRuns runs = TRuns::Whole)
+        : TStreamItems(par.Stream, runs)
+    {}
+
+    TIterator begin() const { return TIterator(m_data, m_end, m_from, m_position, m_runs); }
+    std::default_sentinel_t end() const { return std::default_sentinel; }
+
+private:
+    const uint8_t* m_data { nullptr };
+    int32_t m_end { 0 };
+    int32_t m_from { 0 };
+    int32_t m_position { 0 };
+    TRuns m_runs { TRuns::Whole };
+};
+
+// The item that starts at a byte of a stream that ends at end, a character alone (for walks
+// that move on by themselves); none at the end or where a cut-off tag starts. Its position
+// counts from there (0).
+inline std::optional<TStreamItem> StreamItemAt(const uint8_t* data, int32_t end, int32_t at)
+{
+    if (at < 0)
+        return std::nullopt;
+    const TStreamItems::TIterator item = TStreamItems(data, end, at, 0, TRuns::ByCharacter).begin();
+    if (item == std::default_sentinel)
+        return std::nullopt;
+    return *item;
+}
+
+// The tag that starts at a byte of a stream; none where a character or a cut-off tag
+// starts, or outside the stream.
+inline std::optional<TParTag> StreamTagAt(const uint8_t* data, int32_t end, int32_t at)
+{
+    const std::optional<TStreamItem> item = StreamItemAt(data, end, at);
+    if (!item || !item->IsTag())
+        return std::nullopt;
+    return item->Tag;
+}
+
+inline std::optional<TParTag> StreamTagAt(const TMemory& stream, int32_t at)
+{
+    return StreamTagAt(stream.Data(), stream.Size(), at);
+}
+
+// The tags that stand right before a byte of a content stream, nearest first. The walk
+// cannot tell characters from tag bytes backwards: it takes eight bytes that start with 0
+// and end with 1 (as every written tag does) for a tag, and stops at the first that do not.
+class TStreamTagsBefore
+{
+public:
+    class TIterator
+    {
+    public:
+        TIterator(const uint8_t* data, int32_t before) : m_data(data) { Read(before); }
+
+        const TStreamItem& operator*() const { return m_item; }
+        const TStreamItem* operator->() const { return &m_item; }
+        TIterator& operator++()
+        {
+            Read(m_item.Offset);
+            return *this;
+        }
+        bool operator==(std::default_sentinel_t) const { return m_done; }
+
+    private:
+        void Read(int32_t before)
+        {
+            const int32_t at = before - ParTagSize;
+            if (at < 0 || m_data[at] != 0 || m_data[before - 1] != 1) {
+                m_done = true;
+                return;
+            }
+            m_item.Kind = TStreamItem::TKind::Tag;
+            m_item.Offset = at;
+            m_item.Position = -1;
+            m_item.Length = ParTagSize;
+            m_item.Bytes = m_data + at;
+            m_item.Tag = ReadParTag(m_item.Bytes);
+            m_item.Code = CharCodeOfTag(m_item.Tag);
+        }
+
+        const uint8_t* m_data { nullptr };
+        TStreamItem m_item;
+        bool m_done { false };
+    };
+
+    TStreamTagsBefore(const uint8_t* data, int32_t before) : m_data(data), m_before(before) {}
+
+    TIterator begin() const { return TIterator(m_data, m_before); }
+    std::default_sentinel_t end() const { return std::default_sentinel; }
+
+private:
+    const uint8_t* m_data { nullptr };
+    int32_t m_before { 0 };
+};
 
 // Tag writers. Neither touches the codes array: the caller adds the matching code
 // (none for a zero-width kind) and clears pfNormalized.

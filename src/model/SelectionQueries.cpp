@@ -199,13 +199,10 @@ TDocObject* TDoc::GetObjectAt(const TTextPosition& position) const
     const TPar& par = *Par(position.Paragraph);
     if (!IsObjectCode(par.CodeAt(position.Offset)))
         return nullptr;
-    const int32_t at = ParagraphStreamOffset(par, position.Offset);
-    if (at < 0 || at + ParTagSize > par.Stream.Size() || par.Stream.Data()[at] != 0)
+    const auto tag = StreamTagAt(par.Stream, ParagraphStreamOffset(par, position.Offset));
+    if (!tag || (tag->Kind != tkPicture && tag->Kind != tkOleObject))
         return nullptr;
-    const TParTag tag = ReadParTag(par.Stream.Data() + at);
-    if (tag.Kind != tkPicture && tag.Kind != tkOleObject)
-        return nullptr;
-    return ObjectById(tag.Value);
+    return ObjectById(tag->Value);
 }
 
 int32_t TDoc::CollectSelectionObjects(std::vector<TDocObject*>& list, TCompoundFragment& set,

@@ -16,19 +16,9 @@ uint8_t EndCode(const TPar& paragraph)
 
 int32_t RowEndTagValue(const TPar& paragraph)
 {
-    const uint8_t* data = paragraph.Stream.Data();
-    const int32_t size = paragraph.Stream.Size();
-    for (int32_t at = 0; at < size;) {
-        if (data[at] != 0) {
-            ++at;
-            continue;
-        }
-        if (size - at < ParTagSize)
-            break;
-        const TParTag tag = ReadParTag(data + at);
-        if (tag.Kind == tkRowEnd)
-            return tag.Value;
-        at += ParTagSize;
+    for (const TStreamItem& item : TStreamItems(paragraph)) {
+        if (item.IsTag() && item.Tag.Kind == tkRowEnd)
+            return item.Tag.Value;
     }
     return 0;
 }

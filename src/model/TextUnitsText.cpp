@@ -64,32 +64,22 @@ template <typename TOnText, typename TOnItem>
 void WalkPositions(const TPar& par, int32_t from, int32_t to, TCharFormat& format, TOnText onText,
                    TOnItem onItem)
 {
-    const uint8_t* data = par.Stream.Data();
-    const int32_t size = par.Stream.Size();
-    int32_t position = 0;
-    for (int32_t at = 0; at < size && position < to;) {
-        if (data[at] != 0) {
-            const int32_t run = TextRunLength(data + at, size - at);
-            for (int32_t i = 0; i < run && position < to; ++i, ++position)
-                if (position >= from)
-                    onText(data[at + i], format);
-            at += run;
-            continue;
-        }
-        if (size - at < ParTagSize)
+    for (const TStreamItem& item : TStreamItems(par)) {
+        if (item.Position >= to)
             break;
-        const TParTag tag = ReadParTag(data + at);
-        at += ParTagSize;
-        if (tag.Kind <= tkLastCharAttr) {
-            format[tag.Kind] = tag.Value;
+        if (item.IsRun()) {
+            for (int32_t position = item.Position;
+                 position < item.Position + item.Length && position < to; ++position)
+                if (position >= from)
+                    onText(item.Bytes[position - item.Position], format);
             continue;
         }
-        const int code = CharCodeOfTag(tag);
-        if (code < 0)
+        if (item.Tag.Kind <= tkLastCharAttr) {
+            format[item.Tag.Kind] = item.Tag.Value;
             continue;
-        if (position >= from)
-            onItem(tag, static_cast<uint8_t>(code), format);
-        ++position;
+        }
+        if (item.Code >= 0 && item.Position >= from)
+            onItem(item.Tag, static_cast<uint8_t>(item.Code), format);
     }
 }
 

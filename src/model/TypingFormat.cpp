@@ -21,22 +21,12 @@ bool IsRealColor(int32_t color)
 template <typename Visit>
 void ForEachFieldTagAt(const TPar& par, int32_t offset, Visit visit)
 {
-    const uint8_t* data = par.Stream.Data();
-    const int32_t size = par.Stream.Size();
-    int32_t at = 0;
-    if (offset > 0) {
-        at = ParagraphStreamOffset(par, offset - 1);
-        if (at >= size)
+    const int32_t from = ParagraphItemEndBefore(par, offset);
+    for (const TStreamItem& item : TStreamItems(par.Stream.Data(), par.Stream.Size(), from)) {
+        if (!item.IsTag() || (item.Tag.Kind != tkFieldStart && item.Tag.Kind != tkFieldEnd))
             return;
-        at += data[at] == 0 ? ParTagSize : 1;
-    }
-    while (size - at >= ParTagSize && data[at] == 0) {
-        const TParTag tag = ReadParTag(data + at);
-        if (tag.Kind != tkFieldStart && tag.Kind != tkFieldEnd)
+        if (!visit(item.Tag))
             return;
-        if (!visit(tag))
-            return;
-        at += ParTagSize;
     }
 }
 

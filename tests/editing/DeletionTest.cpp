@@ -254,27 +254,17 @@ protected:
     {
         std::vector<std::string> markers;
         for (int32_t p = 0; p < doc.ParCount(); ++p) {
-            const TPar& par = *doc.Par(p);
-            const uint8_t* data = par.Stream.Data();
-            int32_t position = 0;
-            for (int32_t at = 0; at < par.Stream.Size();) {
-                if (data[at] != 0) {
-                    ++position;
-                    ++at;
-                    continue;
-                }
-                const TParTag tag = ReadParTag(data + at);
-                at += ParTagSize;
-                if (CharCodeOfTag(tag) >= 0)
-                    ++position;
-                const TField* field = tag.Kind == tkFieldStart ? doc.FieldById(tag.Value) : nullptr;
+            for (const TStreamItem& item : TStreamItems(*doc.Par(p))) {
+                const TField* field = item.IsTag() && item.Tag.Kind == tkFieldStart
+                                          ? doc.FieldById(item.Tag.Value)
+                                          : nullptr;
                 if (!field || field->Kind != fkBookmark || field->Instruction.size() < 2 ||
                     field->Instruction[0] != u'\001')
                     continue;
                 const size_t index = std::stoul(
                     std::string(field->Instruction.begin() + 1, field->Instruction.end()));
                 markers.resize(std::max(markers.size(), index + 1));
-                markers[index] = std::to_string(p) + ":" + std::to_string(position);
+                markers[index] = std::to_string(p) + ":" + std::to_string(item.Position);
             }
         }
         return markers;

@@ -693,11 +693,13 @@ private:
 int32_t PictureIdOf(const TPar& par)
 {
     int32_t id = 0;
-    ForEachStreamTag(par.Stream.Data(), par.Stream.Size(), [&](TParTag tag, int32_t) {
+    for (const TStreamItem& item : TStreamItems(par)) {
+        if (!item.IsTag())
+            continue;
+        const TParTag& tag = item.Tag;
         if (tag.Kind == tkPicture)
             id = tag.Value;
-        return true;
-    });
+    }
     return id;
 }
 

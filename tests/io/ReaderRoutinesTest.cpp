@@ -32,10 +32,12 @@ std::unique_ptr<TStyleList> StylesBasedOn(std::initializer_list<int32_t> bases)
 std::vector<TParTag> Tags(const TPar& par)
 {
     std::vector<TParTag> tags;
-    ForEachStreamTag(par.Stream.Data(), par.Stream.Size(), [&](TParTag tag, int32_t) {
+    for (const TStreamItem& item : TStreamItems(par)) {
+        if (!item.IsTag())
+            continue;
+        const TParTag& tag = item.Tag;
         tags.push_back(tag);
-        return true;
-    });
+    }
     return tags;
 }
 

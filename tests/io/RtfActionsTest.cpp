@@ -37,13 +37,16 @@ public:
     {
         TCharFormat format = State->DefaultCharFormat;
         const TPar& par = *Doc.Par(paragraph);
-        ForEachStreamTag(par.Stream.Data(), par.Stream.Size(), [&](TParTag tag, int32_t at) {
+        for (const TStreamItem& item : TStreamItems(par)) {
+            if (!item.IsTag())
+                continue;
+            const TParTag& tag = item.Tag;
+            const int32_t at = item.Position;
             if (at > 0)
-                return false;
+                break;
             if (tag.Kind <= tkLastCharAttr)
                 format[static_cast<int>(tag.Kind)] = tag.Value;
-            return true;
-        });
+        }
         return format;
     }
 
@@ -68,21 +71,25 @@ std::string Bytes(std::initializer_list<int> codes)
 int32_t CountTags(const TPar& par, int kind)
 {
     int32_t count = 0;
-    ForEachStreamTag(par.Stream.Data(), par.Stream.Size(), [&](TParTag tag, int32_t) {
+    for (const TStreamItem& item : TStreamItems(par)) {
+        if (!item.IsTag())
+            continue;
+        const TParTag& tag = item.Tag;
         count += tag.Kind == kind ? 1 : 0;
-        return true;
-    });
+    }
     return count;
 }
 
 std::vector<TParTag> TagsOfKind(const TPar& par, int kind)
 {
     std::vector<TParTag> tags;
-    ForEachStreamTag(par.Stream.Data(), par.Stream.Size(), [&](TParTag tag, int32_t) {
+    for (const TStreamItem& item : TStreamItems(par)) {
+        if (!item.IsTag())
+            continue;
+        const TParTag& tag = item.Tag;
         if (tag.Kind == kind)
             tags.push_back(tag);
-        return true;
-    });
+    }
     return tags;
 }
 
@@ -348,10 +355,12 @@ TEST(RtfActions, NewParagraphTakesFormatAndCharacterFormatting)
     // Only what differs from the defaults opens the paragraph.
     int32_t tags = 0;
     const TPar& par = *read.Doc.Par(1);
-    ForEachStreamTag(par.Stream.Data(), par.Stream.Size(), [&](TParTag tag, int32_t) {
+    for (const TStreamItem& item : TStreamItems(par)) {
+        if (!item.IsTag())
+            continue;
+        const TParTag& tag = item.Tag;
         tags += tag.Kind <= tkLastCharAttr ? 1 : 0;
-        return true;
-    });
+    }
     EXPECT_EQ(tags, 2);
 }
 

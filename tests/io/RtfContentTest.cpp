@@ -26,14 +26,12 @@ namespace {
 std::string Describe(const TPar& par)
 {
     std::string out;
-    const uint8_t* data = par.Stream.Data();
-    for (int32_t at = 0; at < par.Stream.Size();) {
-        if (data[at] != 0) {
-            out += static_cast<char>(data[at++]);
+    for (const TStreamItem& item : TStreamItems(par)) {
+        if (item.IsRun()) {
+            out.append(reinterpret_cast<const char*>(item.Bytes), item.Length);
             continue;
         }
-        const TParTag tag = ReadParTag(data + at);
-        at += ParTagSize;
+        const TParTag& tag = item.Tag;
         if (tag.Kind == tkFieldStart)
             out += "<" + std::to_string(tag.Value);
         else if (tag.Kind == tkFieldEnd)

@@ -47,11 +47,13 @@ public:
 int32_t LastTagValue(const TPar& par, int kind)
 {
     int32_t value = -1;
-    ForEachStreamTag(par.Stream.Data(), par.Stream.Size(), [&](TParTag tag, int32_t) {
+    for (const TStreamItem& item : TStreamItems(par)) {
+        if (!item.IsTag())
+            continue;
+        const TParTag& tag = item.Tag;
         if (tag.Kind == kind)
             value = tag.Value;
-        return true;
-    });
+    }
     return value;
 }
 

@@ -30,10 +30,12 @@ public:
 std::vector<TParTag> TagsOf(const TPar& par)
 {
     std::vector<TParTag> tags;
-    ForEachStreamTag(par.Stream.Data(), par.Stream.Size(), [&](TParTag tag, int32_t) {
+    for (const TStreamItem& item : TStreamItems(par)) {
+        if (!item.IsTag())
+            continue;
+        const TParTag& tag = item.Tag;
         tags.push_back(tag);
-        return true;
-    });
+    }
     return tags;
 }
 
@@ -99,10 +101,13 @@ TEST(RtfReader, BoldGroupTagsOnlyTheChange)
     EXPECT_EQ(read.Codes(), "abc");
     const TPar& par = read.First();
     std::vector<std::pair<int32_t, TParTag>> tags;
-    ForEachStreamTag(par.Stream.Data(), par.Stream.Size(), [&](TParTag tag, int32_t at) {
+    for (const TStreamItem& item : TStreamItems(par)) {
+        if (!item.IsTag())
+            continue;
+        const TParTag& tag = item.Tag;
+        const int32_t at = item.Position;
         tags.push_back({ at, tag });
-        return true;
-    });
+    }
     ASSERT_EQ(tags.size(), 2u);
     EXPECT_EQ(tags[0].first, 1);
     EXPECT_EQ(tags[0].second.Kind, static_cast<int>(TCharAttr::Bold));
@@ -155,10 +160,13 @@ TEST(RtfReader, GreekLetterSwitchesToAGreekVariantOfTheFont)
                             "b");
     const TPar& par = read.First();
     std::vector<std::pair<int32_t, TParTag>> tags;
-    ForEachStreamTag(par.Stream.Data(), par.Stream.Size(), [&](TParTag tag, int32_t at) {
+    for (const TStreamItem& item : TStreamItems(par)) {
+        if (!item.IsTag())
+            continue;
+        const TParTag& tag = item.Tag;
+        const int32_t at = item.Position;
         tags.push_back({ at, tag });
-        return true;
-    });
+    }
     ASSERT_EQ(tags.size(), 2u);
     const int32_t original = read.Doc.DefaultCharFormat[TCharAttr::Font];
     EXPECT_EQ(tags[0].first, 0);

@@ -79,8 +79,6 @@ bool IsNoteNumberField(const TDoc& doc, int32_t id)
 // set the same formats with tags in another order or with redundant tags read alike.
 std::string StreamMeaning(const TDoc& doc, const TPar& par)
 {
-    const uint8_t* data = par.Stream.Data();
-    const int32_t size = par.Stream.Size();
     TCharFormat current = DefaultCharFormat();
     TCharFormat shown = current;
     std::string text;
@@ -94,17 +92,13 @@ std::string StreamMeaning(const TDoc& doc, const TPar& par)
         text += "}";
         shown = current;
     };
-    for (int32_t at = 0; at < size;) {
-        if (data[at] != 0) {
+    for (const TStreamItem& item : TStreamItems(par, TRuns::ByCharacter)) {
+        if (item.IsRun()) {
             showFormat();
-            text += Printable(std::string_view(reinterpret_cast<const char*>(data + at), 1));
-            ++at;
+            text += Printable(std::string_view(reinterpret_cast<const char*>(item.Bytes), 1));
             continue;
         }
-        if (size - at < ParTagSize)
-            break;
-        const TParTag tag = ReadParTag(data + at);
-        at += ParTagSize;
+        const TParTag& tag = item.Tag;
         // The character style holds the number the file gave the style, which a
         // writer numbers anew: the formats it stood for are tags of their own.
         if (tag.Kind == static_cast<int>(TCharAttr::CharStyle))
@@ -565,18 +559,11 @@ TEST(RtfRoundTripFixes, SymbolFieldTakesTheFontTableFont)
     const TPar& par = *read.Doc.Par(0);
     int32_t font = -1;
     int32_t symbolFont = -2;
-    for (int32_t at = 0; at < par.Stream.Size();) {
-        const uint8_t byte = par.Stream.Data()[at];
-        if (byte != 0) {
-            if (byte == 183)
-                symbolFont = font;
-            ++at;
-            continue;
-        }
-        const TParTag tag = ReadParTag(par.Stream.Data() + at);
-        if (tag.Kind == static_cast<uint8_t>(TCharAttr::Font))
-            font = tag.Value;
-        at += ParTagSize;
+    for (const TStreamItem& item : TStreamItems(par, TRuns::ByCharacter)) {
+        if (item.IsRun() && item.Bytes[0] == 183)
+            symbolFont = font;
+        else if (item.IsTag() && item.Tag.Kind == static_cast<uint8_t>(TCharAttr::Font))
+            font = item.Tag.Value;
     }
     EXPECT_EQ(symbolFont, tableFont);
 }

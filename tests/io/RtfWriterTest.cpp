@@ -54,18 +54,12 @@ std::string Body(const std::string& out)
 std::string TrimmedStream(const TPar& par)
 {
     std::string stream(reinterpret_cast<const char*>(par.Stream.Data()), par.Stream.Size());
-    size_t end = 0;
-    for (size_t at = 0; at < stream.size();) {
-        if (stream[at] != 0) {
-            end = ++at;
-            continue;
-        }
-        const TParTag tag = ReadParTag(reinterpret_cast<const uint8_t*>(stream.data()) + at);
-        at += ParTagSize;
-        if (tag.Kind > tkLastCharAttr)
-            end = at;
+    int32_t end = 0;
+    for (const TStreamItem& item : TStreamItems(par)) {
+        if (item.IsRun() || item.Tag.Kind > tkLastCharAttr)
+            end = item.End();
     }
-    return stream.substr(0, end);
+    return stream.substr(0, static_cast<size_t>(end));
 }
 
 std::string WriteWhole(TDoc& doc, uint16_t flags = 0)

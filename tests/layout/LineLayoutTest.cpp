@@ -137,13 +137,13 @@ protected:
         par->Format[TParAttr::TabTable] = GetTabManager().FindOrAddTable(table);
     }
 
-    // Byte 2 of the first tab tag of the stream.
-    uint8_t TabByte() const
+    // What layout kept for painting the first tab of the first line.
+    uint8_t TabLook() const
     {
-        const uint8_t* data = par->Stream.Data();
-        for (int32_t at = 0; at + ParTagSize <= par->Stream.Size(); ++at) {
-            if (data[at] == 0 && data[at + 1] == tkSpecialChar && data[at + 3] == ccTab)
-                return data[at + 2];
+        const TLine& line = Line(0);
+        for (int32_t i = 0; i < line.Count; ++i) {
+            if (par->CodeAt(line.FirstPosition + i) == ccTab)
+                return line.TabLook(i);
         }
         return 0xFF;
     }
@@ -185,8 +185,21 @@ TEST_F(TabLayoutTest, EachTabKindAlignsItsTextAtTheStop)
             EXPECT_EQ(line.Boundary(5), stop) << "the decimal character stands at the stop";
             break;
         }
-        EXPECT_EQ(TabByte(), c.Alignment + 16 * c.Leader) << c.Alignment;
+        EXPECT_EQ(TabLook(), c.Alignment + 16 * c.Leader) << c.Alignment;
     }
+}
+
+TEST_F(TabLayoutTest, LayingOutLeavesTheStreamAsItWas)
+{
+    UseStop(2880, taRight, tlDots);
+    Build().Text("ab").Tab().Text("cd").End();
+    const std::string before(reinterpret_cast<const char*>(par->Stream.Data()),
+                             static_cast<size_t>(par->Stream.Size()));
+    Layout(9000);
+    const std::string after(reinterpret_cast<const char*>(par->Stream.Data()),
+                            static_cast<size_t>(par->Stream.Size()));
+    EXPECT_EQ(after, before);
+    EXPECT_EQ(TabLook(), taRight + 16 * tlDots);
 }
 
 TEST_F(TabLayoutTest, TabsWithoutStopsUseTheDefaultInterval)

@@ -65,17 +65,13 @@ protected:
     // The offset of the n-th text byte of the paragraph's stream (behind its tags).
     int32_t TextOffset(int32_t paragraph, int32_t n)
     {
-        const TPar& par = *doc.Par(paragraph);
-        const uint8_t* data = par.Stream.Data();
         int32_t seen = 0;
-        for (int32_t at = 0; at < par.Stream.Size();) {
-            if (data[at] == 0) {
-                at += ParTagSize;
+        for (const TStreamItem& item : TStreamItems(*doc.Par(paragraph))) {
+            if (!item.IsRun())
                 continue;
-            }
-            if (seen++ == n)
-                return at;
-            ++at;
+            if (n < seen + item.Length)
+                return item.Offset + (n - seen);
+            seen += item.Length;
         }
         return 0;
     }

@@ -37,20 +37,18 @@ std::string LabelText(const TPar& paragraph)
     std::string text;
     if (!label)
         return text;
-    const uint8_t* data = label->Stream.Data();
-    for (int32_t at = 0; at < label->Stream.Size();) {
-        if (data[at] != 0) {
-            text.push_back(static_cast<char>(data[at++]));
+    for (const TStreamItem& item : TStreamItems(*label)) {
+        if (item.IsRun()) {
+            text.append(reinterpret_cast<const char*>(item.Bytes), item.Length);
             continue;
         }
-        const TParTag tag = ReadParTag(data + at);
+        const TParTag& tag = item.Tag;
         if (tag.Kind == tkUnicodeChar)
             text.push_back(static_cast<char>(tag.Value));
         else if (tag.Kind == tkSpecialChar && tag.Value == ccTab)
             text.push_back('\t');
         else if (tag.Kind == tkPicture)
             text.push_back('#');
-        at += ParTagSize;
     }
     return text;
 }
@@ -294,10 +292,12 @@ TEST_F(ListNumberingTest, BulletLabelLeavesTheTextEmphasisOff)
     const auto labelHas = [&](TCharAttr attr) {
         bool found = false;
         const TPar& label = *paragraph.ListLabel;
-        ForEachStreamTag(label.Stream.Data(), label.Stream.Size(), [&](TParTag tag, int32_t) {
+        for (const TStreamItem& item : TStreamItems(label)) {
+            if (!item.IsTag())
+                continue;
+            const TParTag& tag = item.Tag;
             found |= tag.Kind == static_cast<uint8_t>(attr) && tag.Value != 0;
-            return true;
-        });
+        }
         return found;
     };
 

@@ -64,15 +64,17 @@ private:
 inline std::string StreamText(const TPar& paragraph)
 {
     std::string text;
-    const uint8_t* data = paragraph.Stream.Data();
-    for (int32_t at = 0; at < paragraph.Stream.Size();) {
-        if (data[at] != 0 || paragraph.Stream.Size() - at < ParTagSize) {
-            text.push_back(static_cast<char>(data[at++]));
-            continue;
-        }
-        const TParTag tag = ReadParTag(data + at);
-        text += "<" + std::to_string(tag.Kind) + ":" + std::to_string(tag.Value) + ">";
-        at += ParTagSize;
+    int32_t walked = 0;
+    for (const TStreamItem& item : TStreamItems(paragraph)) {
+        if (item.IsRun())
+            text.append(reinterpret_cast<const char*>(item.Bytes), item.Length);
+        else
+            text +=
+                "<" + std::to_string(item.Tag.Kind) + ":" + std::to_string(item.Tag.Value) + ">";
+        walked = item.End();
     }
+    // A cut-off tag at the end shows as its bytes.
+    const auto* rest = reinterpret_cast<const char*>(paragraph.Stream.Data()) + walked;
+    text.append(rest, paragraph.Stream.Size() - walked);
     return text;
 }

@@ -87,7 +87,10 @@ void CollectFontsAndColors(const TDoc& doc, std::set<int32_t>& fonts, std::set<i
 {
     fonts.insert(doc.DefaultCharFormat[TCharAttr::Font]);
     for (const TPar* par : doc.Paragraphs) {
-        ForEachStreamTag(par->Stream.Data(), par->Stream.Size(), [&](TParTag tag, int32_t) {
+        for (const TStreamItem& item : TStreamItems(*par)) {
+            if (!item.IsTag())
+                continue;
+            const TParTag& tag = item.Tag;
             const auto attr = static_cast<TCharAttr>(tag.Kind);
             if (attr == TCharAttr::Font)
                 fonts.insert(tag.Value);
@@ -95,8 +98,7 @@ void CollectFontsAndColors(const TDoc& doc, std::set<int32_t>& fonts, std::set<i
                       attr == TCharAttr::UnderlineColor) &&
                      tag.Value != ColorAuto)
                 colors.insert(tag.Value);
-            return true;
-        });
+        }
     }
 }
 
