@@ -1,6 +1,7 @@
 #include "EditingTestSupport.h"
 #include "editing/FieldSubOperations.h"
 #include "editing/OperationRequests.h"
+#include "model/PushedFlags.h"
 
 #include <climits>
 
@@ -93,9 +94,10 @@ TEST_F(FieldMarkersTest, ReplacingTheFieldTextKeepsItOnlyWhenAskedTo)
     doc.Undo(true);
     ASSERT_EQ(Streams(), fresh);
 
-    doc.PushFlagOn(dfKeepEmptiedField);
-    Replace(At(0, 2), At(0, 4), "XYZ");
-    doc.PopFlag();
+    {
+        TPushedFlags keepEmptied(doc, { dfKeepEmptiedField });
+        Replace(At(0, 2), At(0, 4), "XYZ");
+    }
     EXPECT_EQ(Text(), "abXYZef|gh");
     EXPECT_EQ(RangeOf(link), "0:2-0:5");
     ExpectUndoRedo(fresh);

@@ -152,9 +152,10 @@ TEST_F(InsertMemoryTest, GreekRunsSwitchTheCharsetAndUnheldCharactersBecomeUnico
     EXPECT_EQ(par.CodeAt(1), 'a');
     EXPECT_EQ(par.CodeAt(3), ccUnicodeChar);
     TCharFormat greek;
-    doc.PushFlagOn(dfPlainStreamFormat);
-    doc.GetCharFormatInPar(0, 3, greek);
-    doc.PopFlag();
+    {
+        TPushedFlags plain(doc, { dfPlainStreamFormat });
+        doc.GetCharFormatInPar(0, 3, greek);
+    }
     const TRegFont* font = fonts.RegFont(greek[FontAttr]);
     ASSERT_NE(font, nullptr);
     EXPECT_EQ(font->Charset, 161) << "the Greek letter is written in the Greek character set";

@@ -245,9 +245,10 @@ TEST_F(CaretTest, ScrollModesKeepTheirRoomAroundTheCaret)
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.Where);
         doc.SetScrollPos({ 0, 0 });
-        doc.PushFlagOn(dfNoCaretScroll);
-        doc.SetCursorPos(target, 0, 0, 0);
-        doc.PopFlag();
+        {
+            TPushedFlags noScroll(doc, { dfNoCaretScroll });
+            doc.SetCursorPos(target, 0, 0, 0);
+        }
         ASSERT_EQ(doc.ScrollOrigin.Y, 0);
         doc.ScrollCaretIntoView(c.Mode);
         const int32_t bottom = CaretBottomInView();
@@ -329,9 +330,10 @@ TEST_F(CaretTest, NothingScrollsWhileTheCaretMustStayOrTheSpotlightCentres)
 {
     AddParagraphs(120);
     Lay();
-    doc.PushFlagOn(dfNoCaretScroll);
-    doc.SetCursorPos(100, 0, 0, 0);
-    doc.PopFlag();
+    {
+        TPushedFlags noScroll(doc, { dfNoCaretScroll });
+        doc.SetCursorPos(100, 0, 0, 0);
+    }
     EXPECT_EQ(doc.ScrollOrigin.Y, 0);
     EXPECT_FALSE(doc.IsCaretVisible());
 

@@ -4,6 +4,7 @@
 #include "model/Field.h"
 #include "model/FontManager.h"
 #include "model/Par.h"
+#include "model/PushedFlags.h"
 #include "platform/Fonts.h"
 #include "support/ParagraphBuilder.h"
 #include "support/TableBuilder.h"
@@ -158,9 +159,8 @@ TEST_F(CurrentFormatsTest, FieldResultShowsTheAttributesOfWhereTheFieldStarts)
         EXPECT_EQ(FormatAt(0, 4), expected);
         EXPECT_EQ(FormatAt(0, 2), outside) << "typing at the field's start continues the text";
 
-        doc.PushFlagOn(dfPlainStreamFormat);
+        TPushedFlags plain(doc, { dfPlainStreamFormat });
         EXPECT_EQ(FormatAt(0, 4), stream) << "plain formats are the stream's";
-        doc.PopFlag();
     }
 }
 
@@ -191,10 +191,9 @@ TEST_F(CurrentFormatsTest, InnermostFieldIsFoundAndItsEndOnlyWhenAsked)
     EXPECT_EQ(doc.FindFieldAt(Pos(0, 4), nullptr, 255, fkBookmark)->Kind, fkBookmark);
     EXPECT_EQ(doc.FindFieldAt(Pos(0, 5), nullptr, 255, 255), doc.FieldById(outer));
     EXPECT_EQ(doc.FindFieldAt(Pos(0, 9), nullptr, 255, 255), nullptr);
-    doc.PushFlagOn(dfFieldEndInclusive); // field ends count as inside
+    TPushedFlags endInclusive(doc, { dfFieldEndInclusive }); // field ends count as inside
     EXPECT_EQ(doc.FindFieldAt(Pos(0, 5), nullptr, 255, 255), doc.FieldById(inner));
     EXPECT_EQ(doc.FindFieldAt(Pos(0, 9), nullptr, 255, 255), doc.FieldById(outer));
-    doc.PopFlag();
 }
 
 TEST_F(CurrentFormatsTest, CommonCharFormatMarksWhatChanges)
