@@ -321,9 +321,15 @@ struct TWriterItem
 std::vector<TWriterItem> WriterItems(const TPar& par)
 {
     std::vector<TWriterItem> items;
-    for (const TStreamItem& item : TStreamItems(par, TRuns::ByCharacter))
-        items.push_back(
-            { item.IsTag(), item.IsTag() ? item.Tag : TParTag {}, item.Offset, item.Position });
+    items.reserve(static_cast<size_t>(par.Stream.Size()));
+    for (const TStreamItem& item : TStreamItems(par)) {
+        if (item.IsTag()) {
+            items.push_back({ true, item.Tag, item.Offset, item.Position });
+            continue;
+        }
+        for (int32_t i = 0; i < item.Length; ++i)
+            items.push_back({ false, {}, item.Offset + i, item.Position + i });
+    }
     return items;
 }
 

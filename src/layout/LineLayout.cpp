@@ -57,13 +57,12 @@ void TLineBuilder::Build()
         m_line.Flags |= lfHighlight;
 
     while (!m_complete && m_offset < m_window.Length) {
-        const std::optional<TStreamItem> item = StreamItemAt(Data(), m_window.Length, m_offset);
-        if (!item)
-            m_offset = m_window.Length; // a cut-off tag holds nothing to read
-        else if (item->IsRun())
+        if (StreamRunAt(Data(), m_window.Length, m_offset))
             ReadTextRun();
+        else if (const std::optional<TParTag> tag = StreamTagAt(Data(), m_window.Length, m_offset))
+            ReadTag(*tag);
         else
-            ReadTag(item->Tag);
+            m_offset = m_window.Length; // a cut-off tag holds nothing to read
     }
     if (!m_complete)
         EndLine(m_window.Length);
@@ -235,7 +234,7 @@ void TLineBuilder::ReadTextRun()
     const int32_t descent = m_state.RunDescent;
     while (m_offset < m_window.Length) {
         AppendFittingBytes(m_window.Length);
-        if (m_offset >= m_window.Length || Data()[m_offset] == 0)
+        if (!StreamRunAt(Data(), m_window.Length, m_offset))
             return; // the run ends: a tag or the window's end follows
         // A byte that does not fit, or needs more than the quick loop does.
         const uint8_t byte = Data()[m_offset];

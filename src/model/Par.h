@@ -321,6 +321,13 @@ inline std::optional<TStreamItem> StreamItemAt(const uint8_t* data, int32_t end,
     return *item;
 }
 
+// Whether a run of characters starts at a byte of a stream that ends at end: the quick
+// test for hot loops that read runs themselves and ask for items only at tags.
+inline bool StreamRunAt(const uint8_t* data, int32_t end, int32_t at)
+{
+    return at >= 0 && at < end && data[at] != 0;
+}
+
 // The tag that starts at a byte of a stream; none where a character or a cut-off tag
 // starts, or outside the stream.
 inline std::optional<TParTag> StreamTagAt(const uint8_t* data, int32_t end, int32_t at)
