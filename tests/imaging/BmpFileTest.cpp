@@ -32,23 +32,23 @@ std::vector<uint8_t> MakeBmp(const TBmpFields& f, const std::vector<uint32_t>& p
     const uint32_t tableEnd = 14 + f.HeaderSize + 4 * static_cast<uint32_t>(palette.size());
     const auto offset = static_cast<uint32_t>(f.PixelOffset < 0 ? tableEnd : f.PixelOffset);
     std::vector<uint8_t> out { 'B', 'M' };
-    Put32(out, tableEnd + static_cast<uint32_t>(pixels.size()));
-    Put32(out, 0);
-    Put32(out, offset);
-    Put32(out, f.HeaderSize);
-    Put32(out, static_cast<uint32_t>(f.Width));
-    Put32(out, static_cast<uint32_t>(f.Height));
-    Put16(out, f.Planes);
-    Put16(out, f.Bits);
-    Put32(out, f.Compression);
-    Put32(out, static_cast<uint32_t>(pixels.size()));
-    Put32(out, 0);
-    Put32(out, 0);
-    Put32(out, static_cast<uint32_t>(palette.size()));
-    Put32(out, 0);
+    PutLE32(out, tableEnd + static_cast<uint32_t>(pixels.size()));
+    PutLE32(out, 0);
+    PutLE32(out, offset);
+    PutLE32(out, f.HeaderSize);
+    PutLE32(out, static_cast<uint32_t>(f.Width));
+    PutLE32(out, static_cast<uint32_t>(f.Height));
+    PutLE16(out, f.Planes);
+    PutLE16(out, f.Bits);
+    PutLE32(out, f.Compression);
+    PutLE32(out, static_cast<uint32_t>(pixels.size()));
+    PutLE32(out, 0);
+    PutLE32(out, 0);
+    PutLE32(out, static_cast<uint32_t>(palette.size()));
+    PutLE32(out, 0);
     out.resize(14 + f.HeaderSize, 0);
     for (const uint32_t c : palette)
-        Put32(out, c);
+        PutLE32(out, c);
     out.insert(out.end(), pixels.begin(), pixels.end());
     return out;
 }

@@ -35,11 +35,11 @@ std::vector<uint8_t> MakeDib(const std::vector<std::vector<uint32_t>>& rows)
     const uint32_t rowBytes = (width * 3 + 3) / 4 * 4;
     std::vector<uint8_t> dib;
     for (const uint32_t value : { 40u, width, height })
-        Put32(dib, value);
-    Put16(dib, 1);
-    Put16(dib, 24);
+        PutLE32(dib, value);
+    PutLE16(dib, 1);
+    PutLE16(dib, 24);
     for (const uint32_t value : { 0u, rowBytes * height, 0u, 0u, 0u, 0u })
-        Put32(dib, value);
+        PutLE32(dib, value);
     for (auto row = rows.rbegin(); row != rows.rend(); ++row) {
         for (const uint32_t pixel : *row) {
             dib.push_back(static_cast<uint8_t>(pixel));
@@ -58,10 +58,10 @@ public:
     TWmfBuilder& Record(uint16_t function, std::initializer_list<uint16_t> words,
                         const std::vector<uint8_t>& tail = {})
     {
-        Put32(m_records, static_cast<uint32_t>(3 + words.size() + (tail.size() + 1) / 2));
-        Put16(m_records, function);
+        PutLE32(m_records, static_cast<uint32_t>(3 + words.size() + (tail.size() + 1) / 2));
+        PutLE16(m_records, function);
         for (const uint16_t word : words)
-            Put16(m_records, word);
+            PutLE16(m_records, word);
         m_records.insert(m_records.end(), tail.begin(), tail.end());
         if (tail.size() % 2 != 0)
             m_records.push_back(0);
@@ -73,24 +73,24 @@ public:
     {
         std::vector<uint8_t> out;
         if (width != 0) {
-            Put32(out, 0x9AC6CDD7);
+            PutLE32(out, 0x9AC6CDD7);
             for (const uint16_t word :
                  { uint16_t(0), uint16_t(0), uint16_t(0), static_cast<uint16_t>(width),
                    static_cast<uint16_t>(height), unitsPerInch })
-                Put16(out, word);
-            Put32(out, 0);
-            Put16(out, 0); // checksum: not checked
+                PutLE16(out, word);
+            PutLE32(out, 0);
+            PutLE16(out, 0); // checksum: not checked
         }
-        Put16(out, 1);
-        Put16(out, 9);
-        Put16(out, 0x0300);
-        Put32(out, static_cast<uint32_t>(9 + m_records.size() / 2 + 3));
-        Put16(out, 4);
-        Put32(out, 0);
-        Put16(out, 0);
+        PutLE16(out, 1);
+        PutLE16(out, 9);
+        PutLE16(out, 0x0300);
+        PutLE32(out, static_cast<uint32_t>(9 + m_records.size() / 2 + 3));
+        PutLE16(out, 4);
+        PutLE32(out, 0);
+        PutLE16(out, 0);
         out.insert(out.end(), m_records.begin(), m_records.end());
-        Put32(out, 3);
-        Put16(out, 0);
+        PutLE32(out, 3);
+        PutLE16(out, 0);
         return out;
     }
 
@@ -109,10 +109,10 @@ public:
     TEmfBuilder& Record(uint32_t type, std::initializer_list<uint32_t> values,
                         const std::vector<uint8_t>& tail = {})
     {
-        Put32(m_records, type);
-        Put32(m_records, static_cast<uint32_t>(8 + 4 * values.size() + (tail.size() + 3) / 4 * 4));
+        PutLE32(m_records, type);
+        PutLE32(m_records, static_cast<uint32_t>(8 + 4 * values.size() + (tail.size() + 3) / 4 * 4));
         for (const uint32_t value : values)
-            Put32(m_records, value);
+            PutLE32(m_records, value);
         m_records.insert(m_records.end(), tail.begin(), tail.end());
         m_records.resize((m_records.size() + 3) / 4 * 4);
         ++m_count;
@@ -125,14 +125,14 @@ public:
         for (const uint32_t value :
              { 1u, 88u, 0u, 0u, 99u, 99u, 0u, 0u, static_cast<uint32_t>(m_frameWidth),
                static_cast<uint32_t>(m_frameHeight), 0x464D4520u, 0x10000u, total, m_count + 2 })
-            Put32(out, value);
-        Put16(out, 8); // handles
-        Put16(out, 0);
+            PutLE32(out, value);
+        PutLE16(out, 8); // handles
+        PutLE16(out, 0);
         for (const uint32_t value : { 0u, 0u, 0u, 1000u, 1000u, 250u, 250u })
-            Put32(out, value);
+            PutLE32(out, value);
         out.insert(out.end(), m_records.begin(), m_records.end());
         for (const uint32_t value : { 14u, 20u, 0u, 16u, 20u })
-            Put32(out, value);
+            PutLE32(out, value);
         return out;
     }
 
@@ -393,7 +393,7 @@ TEST_F(MetafilePlayerTest, PolygonsFillAlternatelyLeavingAHole)
     auto points = [](std::initializer_list<int16_t> xy) {
         std::vector<uint8_t> bytes;
         for (const int16_t value : xy)
-            Put16(bytes, static_cast<uint16_t>(value));
+            PutLE16(bytes, static_cast<uint16_t>(value));
         return bytes;
     };
     const std::vector<uint8_t> emf =
@@ -476,13 +476,13 @@ TEST_F(MetafilePlayerTest, EmfTextFillsItsOpaqueBoxAndUsesTheGivenAdvances)
 {
     std::vector<uint8_t> tail;
     for (const char16_t c : u"Liberation Sans")
-        Put16(tail, c);
+        PutLE16(tail, c);
     tail.resize(64);
     std::vector<uint8_t> textTail;
-    Put16(textTail, 'I');
-    Put16(textTail, 'I');
+    PutLE16(textTail, 'I');
+    PutLE16(textTail, 'I');
     for (const uint32_t dx : { 40u, 10u })
-        Put32(textTail, dx);
+        PutLE32(textTail, dx);
     const uint32_t offString = 76;
     const uint32_t offDx = 80;
     const std::vector<uint8_t> emf =
@@ -692,14 +692,14 @@ TEST_F(MetafilePlayerTest, WideBitfieldMasksGiveFullChannels)
     // A 1 x 1 32-bit DIB whose red takes 28 bits: its full value is full red.
     std::vector<uint8_t> dib;
     for (const uint32_t value : { 40u, 1u, 1u })
-        Put32(dib, value);
-    Put16(dib, 1);
-    Put16(dib, 32);
+        PutLE32(dib, value);
+    PutLE16(dib, 1);
+    PutLE16(dib, 32);
     for (const uint32_t value : { 3u /* bit fields */, 4u, 0u, 0u, 0u, 0u })
-        Put32(dib, value);
+        PutLE32(dib, value);
     for (const uint32_t mask : { 0xFFFFFFF0u, 0x0000000Cu, 0x00000003u })
-        Put32(dib, mask);
-    Put32(dib, 0xFFFFFFF0u);
+        PutLE32(dib, mask);
+    PutLE32(dib, 0xFFFFFFF0u);
     const uint32_t infoOffset = 80;
     const uint32_t infoSize = 52;
     const std::vector<uint8_t> emf =

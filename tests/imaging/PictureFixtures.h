@@ -2,6 +2,7 @@
 
 #include "foundation/Abort.h"
 #include "foundation/Stream.h"
+#include "imaging/ByteOrder.h"
 #include "platform/Bitmap.h"
 
 #include <cstdint>
@@ -18,19 +19,6 @@ inline std::vector<uint8_t> ReadPictureFixture(const std::string& name)
     std::ifstream file(std::string(PELORIND_TEST_DATA) + "/imaging/" + name, std::ios::binary);
     EXPECT_TRUE(file.good()) << name;
     return { std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>() };
-}
-
-// Little-endian integers appended, for files built byte by byte.
-inline void Put16(std::vector<uint8_t>& out, uint32_t value)
-{
-    out.push_back(static_cast<uint8_t>(value));
-    out.push_back(static_cast<uint8_t>(value >> 8));
-}
-
-inline void Put32(std::vector<uint8_t>& out, uint32_t value)
-{
-    Put16(out, value & 0xFFFF);
-    Put16(out, value >> 16);
 }
 
 // The first size bytes: a file cut short.

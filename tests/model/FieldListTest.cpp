@@ -1,5 +1,6 @@
 #include "RangeText.h"
 #include "model/Doc.h"
+#include "model/EditingHelpers.h"
 #include "model/Field.h"
 #include "model/Par.h"
 #include "support/ParagraphBuilder.h"
@@ -22,12 +23,7 @@ class FieldListTest : public testing::Test
 protected:
     TField* Make(char name, uint8_t kind, uint8_t typeCode = 0, std::u16string instruction = u"")
     {
-        auto field = std::make_unique<TField>();
-        field->Kind = kind;
-        field->TypeCode = typeCode;
-        field->Instruction = std::move(instruction);
-        TField* made = field.get();
-        doc.FieldTable.Add(std::move(field));
+        TField* made = NewField(doc, kind, typeCode, std::move(instruction));
         m_fields[name] = made;
         return made;
     }
