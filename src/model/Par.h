@@ -332,10 +332,10 @@ inline bool StreamRunAt(const uint8_t* data, int32_t end, int32_t at)
 // starts, or outside the stream.
 inline std::optional<TParTag> StreamTagAt(const uint8_t* data, int32_t end, int32_t at)
 {
-    const std::optional<TStreamItem> item = StreamItemAt(data, end, at);
-    if (!item || !item->IsTag())
+    // The line builder asks at every tag, so this reads the tag alone, not a whole item.
+    if (at < 0 || end - at < ParTagSize || data[at] != 0)
         return std::nullopt;
-    return item->Tag;
+    return ReadParTag(data + at);
 }
 
 inline std::optional<TParTag> StreamTagAt(const TMemory& stream, int32_t at)

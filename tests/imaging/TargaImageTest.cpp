@@ -3,6 +3,7 @@
 #include "PictureFixtures.h"
 
 #include <algorithm>
+#include <array>
 
 #include <gtest/gtest.h>
 
@@ -33,7 +34,7 @@ struct TTgaFields
 // A Targa file with the given header fields followed by the bytes after the header.
 std::vector<uint8_t> MakeTga(const TTgaFields& f, const std::vector<uint8_t>& rest)
 {
-    std::vector<uint8_t> bytes = {
+    const std::array<uint8_t, 18> header = {
         f.IdLength,
         f.MapType,
         f.ImageType,
@@ -53,7 +54,8 @@ std::vector<uint8_t> MakeTga(const TTgaFields& f, const std::vector<uint8_t>& re
         f.Depth,
         f.Descriptor,
     };
-    bytes.insert(bytes.end(), rest.begin(), rest.end());
+    std::vector<uint8_t> bytes(header.size() + rest.size());
+    std::copy(rest.begin(), rest.end(), std::copy(header.begin(), header.end(), bytes.begin()));
     return bytes;
 }
 

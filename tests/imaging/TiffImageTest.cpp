@@ -3,6 +3,7 @@
 #include "PictureFixtures.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <map>
 #include <random>
@@ -75,8 +76,9 @@ std::vector<uint8_t> BuildTiff(std::vector<TTestEntry> entries, const std::vecto
 {
     std::sort(entries.begin(), entries.end(),
               [](const TTestEntry& a, const TTestEntry& b) { return a.Tag < b.Tag; });
-    std::vector<uint8_t> bytes = { 'I', 'I', 42, 0, 0, 0, 0, 0 };
-    bytes.insert(bytes.end(), data.begin(), data.end());
+    constexpr std::array<uint8_t, 8> header = { 'I', 'I', 42, 0, 0, 0, 0, 0 };
+    std::vector<uint8_t> bytes(header.size() + data.size());
+    std::copy(data.begin(), data.end(), std::copy(header.begin(), header.end(), bytes.begin()));
     std::map<uint16_t, uint32_t> outOfLine;
     for (const TTestEntry& entry : entries) {
         const int size = entry.Type == 3 ? 2 : 4;

@@ -152,6 +152,29 @@ TEST_F(FontManagerTest, MissingFaceIsSubstitutedAndRecordedOnce)
     EXPECT_EQ(fonts.SubstitutionObtained[1], other);
 }
 
+// Documents from other systems name faces Linux lacks; the configuration's aliases give their
+// metric-compatible faces, so that lines break and pages fall where the author saw them.
+TEST_F(FontManagerTest, FacesDocumentsNameButLinuxLacksFallBackToMetricCompatibleOnes)
+{
+    struct TCase
+    {
+        const char* Named;
+        const char* Obtained;
+    };
+    for (const TCase& c : { TCase { "Calibri", "Carlito" }, TCase { "Cambria", "Caladea" },
+                            TCase { "Times New Roman", "Liberation Serif" },
+                            TCase { "Arial", "Liberation Sans" },
+                            TCase { "Courier New", "Liberation Mono" } }) {
+        SCOPED_TRACE(c.Named);
+        const int32_t font = fonts.FindFont(c.Named, csAnsi, false);
+        const TSharedFont& selected = Select(Format(font), -16);
+        ASSERT_TRUE(selected.Font);
+        EXPECT_EQ(selected.Font->FaceName(), c.Obtained);
+        // The document keeps naming the face it asked for.
+        EXPECT_EQ(fonts.GetFontRefName(font), c.Named);
+    }
+}
+
 TEST_F(FontManagerTest, QuietRetryRecordsNoSubstitution)
 {
     fonts.SelectFont(Format(fonts.TimesNewRomanIndex), -16, dc, SelectIntoContext::Yes,

@@ -1,10 +1,13 @@
 // The main() of the test suites of windows and controls: they need a QApplication.
 
+#include "support/TestProcessFolders.h"
+
 #include <QApplication>
 #include <gtest/gtest.h>
 
 int main(int argc, char* argv[])
 {
+    const TestProcessFolders folders;
     // Also when the suite is run by hand or listed at build time without a display.
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
