@@ -89,7 +89,7 @@ private:
         const TListLevel* level = list->Level(par.ListLevelInEffect);
         std::u16string label;
         if (level != nullptr && IsBulletNumberingType(level->NumberingType)) {
-            label = u"*";
+            label.assign(1, u'*');
         } else {
             label = ParagraphListLabel(par);
             if (!label.empty()) // its own follower: a space takes its place

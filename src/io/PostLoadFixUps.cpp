@@ -171,7 +171,7 @@ void AddNumberPlaceholder(TListLevel& record, int32_t level)
             return;
     }
     if (record.LevelText.empty() && record.NumberingType != NoNumberingType)
-        record.LevelText = u".";
+        record.LevelText.assign(1, u'.');
     record.LevelText.insert(record.LevelText.begin(), static_cast<char16_t>(level));
 }
 

@@ -196,7 +196,7 @@ void WriteRtfObject(TRtfWriter& w, int32_t objectId)
     w.Open();
     w.Word(rwObject);
     const auto* ole = object->IsOleObject() ? static_cast<TDocOLEObject*>(object) : nullptr;
-    w.Word(ObjectKindWord(ole != nullptr ? ole->LinkKind : TDocOLEObject::lkEmbedded));
+    w.Word(ObjectKindWord(ole != nullptr ? ole->LinkKind : uint8_t { TDocOLEObject::lkEmbedded }));
     if (ole != nullptr) {
         w.IgnorableDestination(rwObjclass, ole->ClassName);
         w.IgnorableDestination(rwObjname, ole->ObjectName);

@@ -120,17 +120,17 @@ TSection* ParagraphSectionTag(const TPar& paragraph)
     const TDoc* doc = paragraph.Owner;
     if (!doc)
         return nullptr;
-    // The last item that is not a field boundary.
-    std::optional<TParTag> last;
+    // The section whose break is the last item that is not a field boundary.
+    std::optional<int32_t> ending;
     for (const TStreamItem& item : TStreamItems(paragraph)) {
-        if (item.IsRun())
-            last.reset();
-        else if (item.Tag.Kind != tkFieldStart && item.Tag.Kind != tkFieldEnd)
-            last = item.Tag;
+        if (item.IsTag() && (item.Tag.Kind == tkFieldStart || item.Tag.Kind == tkFieldEnd))
+            continue;
+        if (item.IsTag() && item.Tag.Kind == tkSectionBreak)
+            ending = item.Tag.Value;
+        else
+            ending.reset();
     }
-    if (!last || last->Kind != tkSectionBreak)
-        return nullptr;
-    return doc->SectionById(last->Value);
+    return ending ? doc->SectionById(*ending) : nullptr;
 }
 
 bool ParagraphHasAutoNoteNumber(const TPar& paragraph)

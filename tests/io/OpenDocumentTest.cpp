@@ -107,8 +107,9 @@ TEST_F(OpenDocument, FromMemoryNeverAsksNorDetects)
         options.Data = reinterpret_cast<const uint8_t*>(text.data());
         options.Length = text.size();
         doc.OpenDocument(options);
-        if (format == fmtRtf)
+        if (format == fmtRtf) {
             EXPECT_EQ(options.Format, fmtRtf);
+        }
     }
     EXPECT_TRUE(g_shown.empty());
 }

@@ -36,9 +36,10 @@ TEST(RtfWords, TableHoldsDistinctLowerCaseWords)
         // Lower-case letters, at most followed by digits ("private1").
         const size_t letters = word.find_first_not_of("abcdefghijklmnopqrstuvwxyz");
         ASSERT_GE(letters, 2u) << word;
-        if (letters != std::string_view::npos)
+        if (letters != std::string_view::npos) {
             ASSERT_EQ(word.find_first_not_of("0123456789", letters), std::string_view::npos)
                 << word;
+        }
         EXPECT_TRUE(seen.insert(word).second) << word;
     }
     EXPECT_EQ(seen.size(), static_cast<size_t>(RtfWordCount));

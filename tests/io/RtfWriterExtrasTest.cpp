@@ -194,8 +194,9 @@ TEST(RtfWriterExtrasTest, StyleHotKeysRoundTrip)
     TRtfTestRead back(out);
     for (size_t i = 0; i < std::size(cases); ++i) {
         SCOPED_TRACE(i);
-        if (cases[i].Written)
+        if (cases[i].Written) {
             EXPECT_TRUE(Has(out, cases[i].Written)) << out;
+        }
         const int32_t index = back.Doc.Styles->IndexOfName("Keyed " + std::to_string(i));
         ASSERT_GE(index, 0) << out;
         EXPECT_EQ((*back.Doc.Styles)[index].HotKey, cases[i].HotKey);

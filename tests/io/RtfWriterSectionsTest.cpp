@@ -340,8 +340,9 @@ TEST(RtfWriterSectionsTest, JpegToMemoryCarriesItsOwnData)
         const auto objects = Objects(back.Doc);
         ASSERT_EQ(objects.size(), 1u);
         EXPECT_EQ(objects[0]->Image->Kind, memory ? pkJpeg : pkMetafile);
-        if (memory)
+        if (memory) {
             EXPECT_EQ(objects[0]->Image->ReadFileBytes(), bytes);
+        }
     }
 }
 

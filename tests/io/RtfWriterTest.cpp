@@ -257,8 +257,9 @@ TEST(RtfWriterTest, PartialRowRanges)
     for (const auto& c : cases) {
         const std::string out = Body(WriteRange(doc.Doc, firstCell, c.Flags));
         EXPECT_TRUE(Has(out, c.Expected)) << c.Flags << "\n" << out;
-        if (c.Absent)
+        if (c.Absent) {
             EXPECT_FALSE(Has(out, c.Absent)) << c.Flags << "\n" << out;
+        }
     }
 }
 

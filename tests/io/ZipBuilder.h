@@ -13,7 +13,7 @@ struct TZipMember
     std::string Name;
     std::string Data;
     bool Deflate { true };
-    std::string LocalName; // when not empty, the local header names the member so
+    std::string LocalName {}; // when not empty, the local header names the member so
 };
 
 inline void PutWord(std::vector<uint8_t>& out, uint32_t value)

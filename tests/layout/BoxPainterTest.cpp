@@ -215,9 +215,10 @@ TEST_F(BoxPainterTest, NoteSeparatorIsTwoInchesOrTheTextWidth)
         Paint(notes.Page.get());
         const int32_t row = TNotesPage::SeparatorRow(Top);
         EXPECT_EQ(Count({ 0, 0, Bitmap.Width(), Bitmap.Height() }, color), c.Length);
-        if (c.Length > 0)
+        if (c.Length > 0) {
             EXPECT_EQ(Columns({ 0, row, Bitmap.Width(), row + 1 }, color),
                       Range(Left + 120, Left + 120 + c.Length));
+        }
     }
 }
 

@@ -183,8 +183,9 @@ TEST_F(ViewState, SideBySidePartnerFollowsTheDocumentTheUserScrolls)
         leader.SetScrollY(100);
         EXPECT_EQ(doc.ScrollOrigin.Y, c.docY);
         EXPECT_EQ(partner.ScrollOrigin.Y, c.partnerY);
-        if (c.together && c.sideBySide)
+        if (c.together && c.sideBySide) {
             EXPECT_FALSE(leader.Flag(dfWheelScroll));
+        }
     }
     partner.DocForm = nullptr;
 }

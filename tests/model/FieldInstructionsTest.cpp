@@ -161,8 +161,9 @@ TEST(FieldInstructions, TocBuilderRoundTrips)
         SCOPED_TRACE(Ascii(BuildTocInstruction(c)));
         EXPECT_EQ(parsed.PageNumbers, c.PageNumbers);
         EXPECT_EQ(parsed.RightAligned, c.PageNumbers ? c.RightAligned : 0);
-        if (parsed.RightAligned)
+        if (parsed.RightAligned) {
             EXPECT_EQ(parsed.Leader, c.Leader);
+        }
         EXPECT_EQ(parsed.Levels, c.Levels);
         EXPECT_EQ(parsed.HasTitle, c.HasTitle);
         EXPECT_EQ(parsed.Title, c.HasTitle ? c.Title : u"");

@@ -261,8 +261,9 @@ TEST_F(FieldListTest, InnermostFieldAtMarkerBoundaries)
         TTextRange range;
         const TField* found = doc.FindFieldAt(Pos(0, c.Offset), &range, 255, 255);
         EXPECT_EQ(std::string(1, Name(found)), c.Found);
-        if (found)
+        if (found) {
             EXPECT_EQ(RangeText(range), RangeText(found->Range));
+        }
         if (c.EndInclusive)
             doc.PopFlag();
     }

@@ -174,7 +174,7 @@ TEST_F(TableSelection, RangesAreFittedToCellsBlocksAndRows)
     {
         const char* Request;
         const char* Expected;
-        bool WholeRowsOnly; // dfNoCellBlockSelection
+        bool WholeRowsOnly { false }; // dfNoCellBlockSelection
     };
     const TCase cases[] = {
         // Ending at a cell's end from inside it: the whole cell.
