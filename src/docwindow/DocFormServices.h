@@ -78,6 +78,7 @@ public:
 
     // --- Window state ------------------------------------------------------------
     // The state bits that DocFormTrackingStates selects from.
+    // Stand-in until the window's mouse tools are built: no tracking mode is ever set.
     virtual uint32_t StateBits() const { return 0; }
     // One of the two rulers is being dragged.
     virtual bool IsRulerDragging() const { return false; }

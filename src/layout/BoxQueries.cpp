@@ -2,6 +2,7 @@
 
 #include "layout/Line.h"
 #include "layout/Page.h"
+#include "layout/Pagination.h"
 #include "model/CompoundFragment.h"
 #include "model/Doc.h"
 #include "model/Par.h"
@@ -366,12 +367,8 @@ int32_t TextWidthOfBox(const TBox* box, int32_t paragraph)
         return std::max(0, params[TPageParams::ppWidth] - params[TPageParams::ppLeftMargin] -
                                params[TPageParams::ppRightMargin]);
     }
-    if (doc && !inTable && doc->ViewMode == 2) {
-        int32_t left = 0;
-        int32_t width = 0;
-        doc->GetDraftTextArea(left, width);
-        return std::max(0, width);
-    }
+    if (doc && !inTable && doc->ViewMode == 2)
+        return std::max(0, DraftWrapWidth(*doc));
     return std::max(0, box->Width() - box->Insets.Left - box->Insets.Right);
 }
 

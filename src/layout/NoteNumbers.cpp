@@ -53,16 +53,20 @@ void DropNoteLayouts(TDoc& doc, const TField& reference)
 // one around its start.
 TField* OwningReference(TDoc& doc, int32_t paragraph, TField* openedHere)
 {
-    TField* container = openedHere;
-    if (!container) {
-        TTextPosition start;
-        MakePosition(paragraph, 0, start);
-        container = doc.FindFieldAt(start, nullptr, 255, fkNoteText);
-    }
-    return container ? container->ReferenceMark : nullptr;
+    if (openedHere)
+        return openedHere->ReferenceMark;
+    return NoteReferenceOfParagraph(doc, paragraph);
 }
 
 } // namespace
+
+TField* NoteReferenceOfParagraph(TDoc& doc, int32_t paragraph)
+{
+    TTextPosition start;
+    MakePosition(paragraph, 0, start);
+    const TField* container = doc.FindFieldAt(start, nullptr, 255, fkNoteText);
+    return container ? container->ReferenceMark : nullptr;
+}
 
 bool DocHasNotes(const TDoc& doc)
 {

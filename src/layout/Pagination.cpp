@@ -140,6 +140,20 @@ void BuildPage(TDoc& doc)
     }
 }
 
+// Has the next field-list refresh read the paragraphs again; a full refresh already
+// asked for stays full.
+void MarkFieldListParagraphs(TDoc& doc, int32_t first, int32_t last)
+{
+    if (!doc.Flag(dfFieldListDirty)) {
+        doc.FieldListDirtyFirst = first;
+        doc.FieldListDirtyLast = last;
+    } else if (doc.FieldListDirtyFirst != TDoc::FieldListAllParagraphs) {
+        doc.FieldListDirtyFirst = std::min(doc.FieldListDirtyFirst, first);
+        doc.FieldListDirtyLast = std::max(doc.FieldListDirtyLast, last);
+    }
+    doc.SetFlag(dfFieldListDirty, true);
+}
+
 } // namespace
 
 bool ParagraphFullyPlaced(const TPar& paragraph)
@@ -211,9 +225,9 @@ void TDoc::Paginate(int32_t from, int32_t limit)
     // The header or footer being edited keeps its layout through pagination.
     TField* edited = Flag(dfKeepEditedHeaderFooter) ? nullptr : EditedHeaderFooter;
     std::vector<std::unique_ptr<TSavedParagraphLayout>> saved;
+    const int32_t firstSaved = edited ? std::max(0, edited->Range.Start.Paragraph) : 0;
     if (edited) {
-        for (int32_t p = std::max(0, edited->Range.Start.Paragraph);
-             p <= edited->Range.End.Paragraph && p < ParCount(); ++p) {
+        for (int32_t p = firstSaved; p <= edited->Range.End.Paragraph && p < ParCount(); ++p) {
             saved.push_back(std::make_unique<TSavedParagraphLayout>());
             SaveParagraphLayout(*Par(p), *saved.back());
         }
@@ -253,11 +267,15 @@ void TDoc::Paginate(int32_t from, int32_t limit)
     }
 
     if (edited) {
-        for (int32_t i = 0, p = std::max(0, edited->Range.Start.Paragraph);
-             i < static_cast<int32_t>(saved.size()); ++i, ++p)
-            RestoreParagraphLayout(*Par(p), *saved[static_cast<size_t>(i)]);
+        const auto count = static_cast<int32_t>(saved.size());
+        for (int32_t i = 0; i < count; ++i)
+            RestoreParagraphLayout(*Par(firstSaved + i), *saved[static_cast<size_t>(i)]);
         EditedHeaderFooter = edited;
-        SetFlag(dfFieldListDirty, true);
+        // The restored streams show the edited page's field results again, so the
+        // fields' ranges there no longer match the last page's: read them anew.
+        if (count > 0)
+            MarkFieldListParagraphs(*this, firstSaved, firstSaved + count - 1);
+        UpdateFieldList();
     }
     ArrangePages();
     if (Flag(dfPaginated)) {

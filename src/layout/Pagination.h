@@ -21,6 +21,11 @@ using TInputIdleSource = int64_t (*)();
 void SetInputIdleSource(TInputIdleSource source);
 int64_t MillisecondsSinceInput();
 
+// The width the lines of "Draft View (wrap to window)" wrap at, twips: the window's
+// view width less the draft text area's left offset on both sides. Wider tables and
+// objects widen the text area, not the lines.
+int32_t DraftWrapWidth(TDoc& doc);
+
 // The side margins of a page: exchanged on odd page indexes with mirror margins.
 struct TSideMargins
 {

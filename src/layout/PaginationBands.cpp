@@ -4,6 +4,7 @@
 #include "layout/BoxQueries.h"
 #include "layout/Flow.h"
 #include "layout/Line.h"
+#include "layout/NoteNumbers.h"
 #include "layout/Page.h"
 #include "layout/Pagination.h"
 #include "layout/ParagraphQueries.h"
@@ -265,6 +266,24 @@ void RestartNoteNumbers(TPage* page, const TLastMainText& last, bool sectionBrea
         page->NextEndnoteNumber = section.EndnoteSettings.StartNumber;
 }
 
+// One of the band's footnote areas holds a note whose reference lies in the section.
+bool BandHoldsFootnoteOf(TDoc& doc, const TBox* band, const TSection& section)
+{
+    const TPar* seen = nullptr;
+    for (const TLine* line : CollectBoxLines(band, AreaKindBit(siFootnotes))) {
+        if (!line->Paragraph || line->Paragraph == seen)
+            continue;
+        seen = line->Paragraph;
+        const TField* reference = NoteReferenceOfParagraph(doc, seen->ParagraphIndex);
+        if (!reference)
+            continue;
+        const int32_t p = reference->Range.Start.Paragraph;
+        if (p >= section.FirstParagraph && p <= section.LastParagraph)
+            return true;
+    }
+    return false;
+}
+
 bool FillBand(TPage* page, int32_t maxHeight)
 {
     TDoc& doc = *page->Document;
@@ -314,7 +333,15 @@ bool FillBand(TPage* page, int32_t maxHeight)
         return false;
     TLastMainText last = FindLastMainText(doc);
     TSection* ended = PendingSectionBreak(last);
-    return ended && ended->Format.BreakKind == sbContinuous;
+    if (!ended || ended->Format.BreakKind != sbContinuous)
+        return false;
+    // Footnotes at the page bottom would stand between this band and the next section's
+    // text: the page ends after the band instead.
+    const bool endsPage = StoryHasText(doc, siFootnotes) &&
+                          ended->FootnoteSettings.Position == npPageBottom &&
+                          BandHoldsFootnoteOf(doc, band, *ended);
+    ended->BandMark = endsPage ? 1 : 0;
+    return !endsPage;
 }
 
 // The section of the band's first main-text line; the final section for an empty band.

@@ -1,3 +1,4 @@
+#include "foundation/MulDiv.h"
 #include "layout/Box.h"
 #include "layout/BoxQueries.h"
 #include "layout/Line.h"
@@ -6,10 +7,13 @@
 #include "layout/Pagination.h"
 #include "layout/ParagraphLayout.h"
 #include "layout/ParagraphQueries.h"
+#include "layout/TableLayout.h"
 #include "model/Doc.h"
+#include "model/DocObject.h"
 #include "model/Par.h"
 #include "model/PostActions.h"
 #include "model/PushedFlags.h"
+#include "model/TableCache.h"
 #include "platform/TickCount.h"
 
 #include <algorithm>
@@ -22,6 +26,9 @@ constexpr int64_t SliceMs = 50;
 constexpr int32_t SlicePages = 6;
 // Half the ruler marker plus room for the selection bar, interface pixels.
 constexpr int32_t DraftLeftPixels = 28;
+// Far beyond any real page, table or picture (about 700 inches), and far from the
+// overflow of the pixel extents: what a damaged file claims is cut to it.
+constexpr int32_t MaxDraftTextWidth = 1 << 20;
 
 TInputIdleSource g_inputIdleSource = nullptr;
 
@@ -88,7 +95,64 @@ bool RelayoutInPlace(TPar& par, int32_t p)
     return true;
 }
 
+int32_t WidestSectionText(TDoc& doc)
+{
+    doc.UpdateSectionBounds();
+    int32_t widest = 0;
+    for (const auto& section : doc.Sections) {
+        TPageParams params = section->PageParams;
+        ClampPageParams(params);
+        widest = std::max(widest, params[TPageParams::ppWidth] - params[TPageParams::ppLeftMargin] -
+                                      params[TPageParams::ppRightMargin]);
+    }
+    return widest;
+}
+
+int32_t DraftLeftTwips(const TDoc& doc)
+{
+    return doc.LayoutPixelsToTwips(DraftLeftPixels);
+}
+
+int32_t WidestTable(TDoc& doc)
+{
+    int64_t widest = 0;
+    for (int32_t p = 0; p < doc.ParCount(); ++p) {
+        if (!doc.Par(p)->IsTableParagraph())
+            continue;
+        const auto table = doc.GetTableInfo(p);
+        if (!table)
+            continue;
+        const TTableExtent extent = TableRowExtent(*table);
+        widest = std::max(widest, extent.Right - extent.Left);
+        p = std::max(p, table->Range.End.Paragraph);
+    }
+    return ClampToInt32(widest);
+}
+
+// Objects the layout scales to fit the text area do not count, nor objects kept only
+// for undo.
+int32_t WidestObject(const TDoc& doc)
+{
+    int32_t widest = 0;
+    for (int32_t id = 1; id <= doc.ObjectTable.LastId(); ++id) {
+        const TDocObject* object = doc.ObjectById(id);
+        if (!object || object->Format.Scaled != 0 || object->IsDeleted())
+            continue;
+        widest = std::max(widest, MulDiv(object->Format.Width, object->Format.HorzScale, 100));
+    }
+    return widest;
+}
+
 } // namespace
+
+int32_t DraftWrapWidth(TDoc& doc)
+{
+    // Until a window reports its width the widest section text stands in.
+    if (doc.ViewRect.Width() <= 0)
+        return WidestSectionText(doc);
+    return ClampToInt32(int64_t { doc.PixelsToTwipsVert(doc.ViewRect.Width()) } -
+                        2 * int64_t { DraftLeftTwips(doc) });
+}
 
 void SetInputIdleSource(TInputIdleSource source)
 {
@@ -157,7 +221,8 @@ void TDoc::RepaginateFromMark()
 
 bool TDoc::PaginateInBackground()
 {
-    if (Flag(dfPaginationSuspended))
+    // While the user drags in the window, pages must not change under the mouse.
+    if (Flag(dfPaginationSuspended) || IsWindowTracking())
         return Flag(dfPaginated);
     if (Flag(dfRepaginationPending)) {
         ClearPages();
@@ -238,19 +303,11 @@ void TDoc::GetDraftTextArea(int32_t& left, int32_t& width)
         width = DraftTextWidth;
         return;
     }
-    UpdateSectionBounds();
-    const int32_t newLeft = LayoutPixelsToTwips(DraftLeftPixels);
-    int32_t newWidth = 0;
-    for (const auto& section : Sections) {
-        TPageParams params = section->PageParams;
-        ClampPageParams(params);
-        newWidth =
-            std::max(newWidth, params[TPageParams::ppWidth] - params[TPageParams::ppLeftMargin] -
-                                   params[TPageParams::ppRightMargin]);
-    }
-    // The wrapped draft view follows its window; until a window reports its width the
-    // widest section text stands in. Tables and objects widen the area when they join.
-    newWidth = std::max(newWidth, 1);
+    const int32_t newLeft = DraftLeftTwips(*this);
+    int32_t newWidth = ViewMode == 2 ? DraftWrapWidth(*this) : WidestSectionText(*this);
+    // Nothing is cut off: the widest table or object widens the area.
+    newWidth = std::max({ newWidth, WidestTable(*this), WidestObject(*this) });
+    newWidth = std::clamp(newWidth, 1, MaxDraftTextWidth);
     if (newLeft != DraftLeftOffset || newWidth != DraftTextWidth) {
         DraftLeftOffset = newLeft;
         DraftTextWidth = newWidth;

@@ -745,17 +745,7 @@ void ShiftTablePart(TTableBox* table, const TTableInfo& info)
     const uint8_t alignment = info.Rows.front().Row->Alignment;
     if (alignment == taTableLeft && !draft)
         return;
-    int64_t left = INT64_MAX;
-    int64_t right = INT64_MIN;
-    for (const TTableRowSpan& span : info.Rows) {
-        const TTableRow& row = *span.Row;
-        left = std::min<int64_t>(left, row.Left);
-        if (row.CellsInUse() > 0)
-            right = std::max<int64_t>(right,
-                                      row.Cells[static_cast<size_t>(row.CellsInUse() - 1)].Right);
-    }
-    if (right == INT64_MIN)
-        right = left;
+    const auto [left, right] = TableRowExtent(info);
     const int64_t available = TextWidthOfBox(table, table->FirstParagraph);
     int64_t shift = 0;
     if (alignment == taTableCentre)
@@ -777,6 +767,24 @@ void ShiftTablePart(TTableBox* table, const TTableInfo& info)
 }
 
 } // namespace
+
+TTableExtent TableRowExtent(const TTableInfo& info)
+{
+    int64_t left = INT64_MAX;
+    int64_t right = INT64_MIN;
+    for (const TTableRowSpan& span : info.Rows) {
+        const TTableRow& row = *span.Row;
+        left = std::min<int64_t>(left, row.Left);
+        if (row.CellsInUse() > 0)
+            right = std::max<int64_t>(right,
+                                      row.Cells[static_cast<size_t>(row.CellsInUse() - 1)].Right);
+    }
+    if (left == INT64_MAX)
+        left = 0;
+    if (right == INT64_MIN)
+        right = left;
+    return { left, right };
+}
 
 bool LayoutTablePart(TBox* box, TFlowState& state)
 {

@@ -8,6 +8,7 @@ class TCellBox;
 class TDoc;
 class TTableBox;
 struct TFlowState;
+struct TTableInfo;
 struct TTableRow;
 
 // The table branch of FlowIntoBox: lays out the part of the table at the flow's range
@@ -35,6 +36,16 @@ bool RowCellsComplete(std::span<TCellBox* const> cells, TStrictCompleteness stri
 // Gives the cells of one row their common bottom (no less than the row's height asks
 // for) and arranges their contents by their vertical alignment.
 void EqualizeRowBottoms(TTableBox* table, std::span<TCellBox* const> cells);
+
+// The table's extent in twips as its row records give it: from the smallest row left
+// edge to the largest right edge of a row's last cell (the left edge when no row has a
+// cell).
+struct TTableExtent
+{
+    int64_t Left { 0 };
+    int64_t Right { 0 };
+};
+TTableExtent TableRowExtent(const TTableInfo& info);
 
 // Moves the table part by its alignment and computes its cell area.
 void AlignTablePart(TTableBox* table);

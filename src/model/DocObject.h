@@ -111,13 +111,16 @@ public:
     // Draws the object into the context's rectangle through its holder.
     void Paint(const TObjectPaintContext& context);
     bool IsOleObject() const { return Kind() == kOleObject; }
+    // The object's text is deleted; the object is only kept for undo.
+    bool IsDeleted() const { return (ExtraFlags & 0x0000FF00) != 0; }
 
     TDoc* Owner { nullptr };
     TDocObjFormatParams Format;
     // Owned; never nullptr.
     std::unique_ptr<TDocObjectImage> Image;
     // Byte 1 is the deleted mark (the object's text is deleted and the object only kept
-    // for undo); the other bytes belong to the readers and writers.
+    // for undo; efDeleted sets it); the other bytes belong to the readers and writers.
+    static constexpr int32_t efDeleted = 0x0100;
     int32_t ExtraFlags { 0 };
     // Set when the object is collected from a selection.
     int32_t ParagraphIndex { 0 };

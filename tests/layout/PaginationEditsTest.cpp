@@ -272,24 +272,26 @@ TEST_F(PaginationTest, ContinuousBreakBalancesTheColumnsAbove)
 class FootnoteTest : public PaginationTest
 {
 protected:
-    // Adds a main paragraph whose reference mark sits at its end.
+    // Adds a main paragraph whose reference mark sits at its end; the note's text is a
+    // paragraph inside its container's markers.
     TPar& AddReferencing(const std::string& text, int32_t noteLines)
     {
+        auto container = std::make_unique<TField>();
+        container->Kind = fkNoteText;
+        TField* containerField = container.get();
+        doc.FieldTable.Add(std::move(container));
         TPar& note = *[&] {
             TPar& par = Add(siFootnotes);
             TParagraphBuilder builder(par);
+            builder.Tag(tkFieldStart, containerField->Id);
             for (int32_t i = 0; i < noteLines; ++i) {
                 builder.Text("note " + std::to_string(i));
                 if (i + 1 < noteLines)
                     builder.Special(ccLineBreak);
             }
-            builder.End();
+            builder.Special(ccParagraphMark).Tag(tkFieldEnd, containerField->Id).Finish();
             return &par;
         }();
-        auto container = std::make_unique<TField>();
-        container->Kind = fkNoteText;
-        TField* containerField = container.get();
-        doc.FieldTable.Add(std::move(container));
         auto reference = std::make_unique<TField>();
         reference->Kind = fkNoteReference;
         reference->NoteContainer = containerField;
@@ -316,6 +318,7 @@ protected:
                 ++index;
             MakeRange(index, 0, index, par->Length(), field->Range);
         }
+        doc.SetFlag(dfFieldListDirty, true);
     }
     int32_t NotePage(int32_t n) const
     {
@@ -372,6 +375,70 @@ TEST_F(FootnoteTest, LongNoteAtThePageTopContinuesOnTheNextPage)
     const int32_t lastNotePage = note.Lines.back()->Box->Page->PageIndex;
     EXPECT_EQ(note.Lines.front()->Box->Page->PageIndex, 0);
     EXPECT_GT(lastNotePage, 0);
+}
+
+// A continuous section of a few lines, one of them referring to a footnote, then the
+// next section's text; the note's reference stands in the first section or in the
+// second.
+class ContinuousSectionNoteTest : public FootnoteTest
+{
+protected:
+    void Build(bool referenceInFirst)
+    {
+        PageHoldingLines(20);
+        first = doc.NewSection();
+        first->Format.BreakKind = sbContinuous;
+        AddLines(1, "first section");
+        if (referenceInFirst)
+            AddReferencing("refers", 1);
+        TParagraphBuilder(Add()).Text("end").Tag(tkSectionBreak, first->Id).Finish();
+        const TPar* second = &AddLines(1, "second section");
+        if (!referenceInFirst)
+            AddReferencing("refers", 1);
+        FixNoteRanges();
+        while (doc.Par(next) != second)
+            ++next;
+        doc.SetFlag(dfSectionBoundsDirty, true);
+    }
+
+    TSection* first { nullptr };
+    int32_t next { 0 };
+};
+
+TEST_F(ContinuousSectionNoteTest, FootnotesAtThePageBottomEndThePageAfterTheSection)
+{
+    Build(true);
+    struct TCase
+    {
+        const char* Name;
+        int32_t Position;
+        int32_t NextSectionPage;
+        uint8_t BandMark;
+    };
+    const TCase cases[] = {
+        { "at the page bottom", npPageBottom, 1, 1 },
+        { "beneath the text", npBeneathText, 0, 0 },
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        first->FootnoteSettings.Position = c.Position;
+        doc.Sections.back()->FootnoteSettings.Position = c.Position;
+        PaginateAll();
+        EXPECT_EQ(NotePage(0), 0);
+        EXPECT_EQ(PageOfLine(next, 0), c.NextSectionPage);
+        EXPECT_EQ(first->BandMark, c.BandMark);
+    }
+}
+
+TEST_F(ContinuousSectionNoteTest, AFootnoteOfTheNextSectionLetsItFollowOnThePage)
+{
+    Build(false);
+    first->FootnoteSettings.Position = npPageBottom;
+    doc.Sections.back()->FootnoteSettings.Position = npPageBottom;
+    PaginateAll();
+    EXPECT_EQ(PageOfLine(next, 0), 0);
+    EXPECT_EQ(NotePage(0), 0);
+    EXPECT_EQ(first->BandMark, 0);
 }
 
 TEST_F(PaginationTest, DamagedDocumentsStillFinish)

@@ -639,4 +639,41 @@ TEST(ViewStateTracking, TrackingMasksSelectTheDraggingStates)
     doc.DocForm = nullptr;
 }
 
+TEST_F(PaginationTest, BackgroundPaginationWaitsWhileTheWindowTracks)
+{
+    PageHoldingLines(2);
+    for (int i = 0; i < 12; ++i)
+        AddText("line " + std::to_string(i));
+    TTrackingForm window(doc, 100, 100);
+    doc.DocForm = &window;
+    struct TCase
+    {
+        const char* Name;
+        uint32_t Bits;
+        bool Ruler;
+    };
+    const TCase cases[] = {
+        { "a drag in the text", 0x4, false },
+        { "a tracking mode the narrow test leaves out", 0x80, false },
+        { "a ruler drag", 0, true },
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        doc.ClearPages();
+        window.Bits = c.Bits;
+        window.RulerDragged = c.Ruler;
+        EXPECT_FALSE(doc.PaginateInBackground());
+        EXPECT_EQ(doc.PageCount(), 0);
+        doc.SetFlag(dfRepaginationPending, true); // waits too
+        EXPECT_FALSE(doc.PaginateInBackground());
+        EXPECT_TRUE(doc.Flag(dfRepaginationPending));
+        doc.SetFlag(dfRepaginationPending, false);
+    }
+    window.Bits = 0;
+    window.RulerDragged = false;
+    EXPECT_TRUE(doc.PaginateInBackground());
+    EXPECT_EQ(doc.PageCount(), 6);
+    doc.DocForm = nullptr;
+}
+
 } // namespace
