@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <optional>
 
 class TPar;
 class TRtfReader;
@@ -52,6 +53,14 @@ void AppendRtfMark(TRtfReader& reader, int kind, int32_t value, uint8_t code);
 
 // The section the words apply to: the document's last one unless the reader holds one.
 TSection& CurrentRtfSection(TRtfReader& reader);
+
+// The words that put a character or a mark into the text being read (tab, dashes,
+// typographic characters, breaks, paragraph, cell, row and section ends).
+bool IsRtfBreakWord(int32_t index);
+// The Windows-1252 byte that a break word gives the text of a destination (a title, a
+// bookmark name, a numbering text): the typographic characters and dashes have one; the
+// marks of the document's text have none there.
+std::optional<uint8_t> RtfDestinationTextByte(int32_t index);
 
 bool DispatchRtfCharWord(TRtfReader& reader, const TRtfWordArgs& word, TCharFormat& format);
 bool DispatchRtfParWord(TRtfReader& reader, const TRtfWordArgs& word, TParFormat& format);

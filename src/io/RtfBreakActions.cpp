@@ -171,7 +171,9 @@ bool DispatchStructureWord(TRtfReader& reader, int32_t index)
     }
 }
 
-bool IsBreakWord(int32_t index)
+} // namespace
+
+bool IsRtfBreakWord(int32_t index)
 {
     switch (index) {
     case rwTab:
@@ -196,11 +198,23 @@ bool IsBreakWord(int32_t index)
     }
 }
 
-} // namespace
+std::optional<uint8_t> RtfDestinationTextByte(int32_t index)
+{
+    if (const std::optional<uint8_t> byte = TextByteOf(index))
+        return byte;
+    switch (index) {
+    case rwEmdash:
+        return 151;
+    case rwEndash:
+        return 150;
+    default:
+        return std::nullopt;
+    }
+}
 
 bool DispatchRtfBreakWord(TRtfReader& reader, const TRtfWordArgs& word)
 {
-    if (!IsBreakWord(word.Index))
+    if (!IsRtfBreakWord(word.Index))
         return false;
     if (RtfInsertsNothing(reader))
         return true;

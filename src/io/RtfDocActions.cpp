@@ -75,13 +75,13 @@ bool DispatchDocValueWord(TRtfReader& reader, const TRtfWordArgs& word)
         SetWidowControlDefault(reader);
         return true;
     case rwDeflangcoding:
-        reader.ChosenDefaultLanguage = n;
+        doc.ChosenDefaultLanguage = std::max(n, 0);
         return true;
     case rwDuvavezidu:
         doc.SetFlag(dfIsDuvaveZidu, true);
         return true;
     case rwTblseltype:
-        reader.TableSelectionType = n;
+        doc.TableSelectionType = n >= 0 && n <= 255 ? n : 255;
         return true;
     case rwWrttarg:
         reader.WritingTarget = n;

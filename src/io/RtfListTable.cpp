@@ -403,6 +403,12 @@ void ReadRtfParagraphNumbering(TRtfReader& reader, TParFormat& target)
     }
     if (reader.NumberTextBefore.empty() && reader.NumberTextAfter.empty())
         return;
+    // Files with a list table repeat each list paragraph's label this old way for readers
+    // without lists: their paragraphs name their lists from the table, before or after.
+    const int32_t named = target[TParAttr::List];
+    const bool listsFromTable = reader.Open.ListsRead.size() > 1;
+    if (listsFromTable || (named != 0 && named != NotSet))
+        return;
     if (!RoomForDocumentList(reader.Doc))
         return;
     level.ParFormat[TParAttr::FirstIndent] = target[TParAttr::FirstIndent];

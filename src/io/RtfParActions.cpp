@@ -18,7 +18,6 @@ namespace {
 constexpr int32_t AutoSpacing = -20;
 constexpr int32_t SingleLineSpacing = 240;
 constexpr int32_t BodyTextLevel = 9;
-constexpr int32_t ListTabKind = 6; // a list's own tab position, not a tab stop
 
 void SetPar(TParFormat& format, TParAttr attr, int32_t value)
 {
@@ -87,7 +86,7 @@ bool DispatchTabWord(TRtfReader& reader, const TRtfWordArgs& word)
         reader.PendingTabKind = taDecimal;
         return true;
     case rwJclisttab:
-        reader.PendingTabKind = ListTabKind;
+        reader.PendingTabKind = RtfListTabKind;
         return true;
     case rwTldot:
         reader.PendingTabLeader = tlDots;
@@ -99,7 +98,7 @@ bool DispatchTabWord(TRtfReader& reader, const TRtfWordArgs& word)
         reader.PendingTabLeader = tlUnderline;
         return true;
     case rwTx:
-        if (reader.PendingTabKind != ListTabKind)
+        if (reader.PendingTabKind != RtfListTabKind)
             AddTabStop(reader, word.N, reader.PendingTabKind, reader.PendingTabLeader);
         reader.PendingTabKind = taLeft;
         reader.PendingTabLeader = tlNone;

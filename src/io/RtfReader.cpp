@@ -141,6 +141,9 @@ bool IsBinaryWord(const TRtfWordScan& scan)
     return scan.Length == 3 && std::memcmp(scan.Start, "bin", 3) == 0;
 }
 
+// Typographic characters given by control words are bytes of this code page.
+constexpr int32_t WindowsLatinCodePage = 1252;
+
 void AppendBytes(std::string& text, const uint8_t* bytes, int32_t n, int32_t)
 {
     text.append(reinterpret_cast<const char*>(bytes), static_cast<size_t>(n));
@@ -856,6 +859,11 @@ void TRtfReader::ReadDestinationTextInto(TText& text, int stop)
                     AppendUnicode(text, byte, wide);
                 } else if (index == rwTab && InFieldInstruction) {
                     text += '\t';
+                } else if (IsRtfBreakWord(index)) {
+                    // The characters go into the destination's text; neither they nor
+                    // the marks may reach the paragraph being read around it.
+                    if (const std::optional<uint8_t> byte = RtfDestinationTextByte(index))
+                        AppendBytes(text, &*byte, 1, WindowsLatinCodePage);
                 } else {
                     DispatchWord(index, LastScan);
                 }

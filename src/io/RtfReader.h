@@ -225,9 +225,7 @@ public:
     // --- Added for the control-word actions (RtfActions*.cpp) ---
     // Document values read that the document does not keep yet: the open routine hands
     // them on once it does.
-    int32_t WidowControlDefault { 0 };   // "widowctrl": what "pard" gives paragraphs
-    int32_t ChosenDefaultLanguage { 0 }; // "deflangcoding"; 0 none
-    int32_t TableSelectionType { 0 };
+    int32_t WidowControlDefault { 0 }; // "widowctrl": what "pard" gives paragraphs
     int32_t WritingTarget { 0 };
     int32_t WritingTargetReference { 0 };
     int32_t WritingTargetType { 0 };

@@ -16,6 +16,9 @@ inline constexpr int32_t MaxRtfWordLength = 32;
 // Digits beyond these are consumed with the word but do not change its parameter.
 inline constexpr int32_t MaxRtfParamDigits = 10;
 
+// The tab kind of "jclisttab": a list's own tab position, which is no tab stop.
+inline constexpr int32_t RtfListTabKind = 6;
+
 // The words, lower-case letters (one of them followed by a digit); a word's position
 // is its id.
 extern const std::array<std::string_view, RtfWordCount> RtfWordTable;

@@ -686,6 +686,8 @@ uint8_t WriteRtf(TSaveState& save)
         ChooseOutputMode(w, save);
         w.Literal("{\\rtf1\\ansi");
         w.Word(rwDeflang, save.Doc.DefaultCharFormat[TCharAttr::Language]);
+        if (save.Doc.ChosenDefaultLanguage != 0)
+            w.Word(rwDeflangcoding, save.Doc.ChosenDefaultLanguage);
         WriteRtfFontTable(w);
         WriteRtfColorTable(w);
         WriteRtfStylesheet(w);

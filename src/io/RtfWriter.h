@@ -72,6 +72,8 @@ public:
     bool InListLabel { false };
     int32_t PendingNoteField { 0 }; // id of a note reference whose note must follow
     std::vector<int32_t> OpenFields;
+    // For each field group open (as SavedChar): the paragraph it started in.
+    std::vector<int32_t> FieldStartParagraphs;
     int32_t StyleCount { 0 }; // n: \cs n Default Paragraph Font, n+1, n+2 references
     int32_t CurrentPar { 0 };
 

@@ -182,7 +182,7 @@ void WriteTabStops(TRtfWriter& w, int32_t tableIndex)
         case 3:
             w.Word(rwTqdec);
             break;
-        case 6:
+        case RtfListTabKind:
             if (!w.InListLevel)
                 w.Word(rwJclisttab);
             break;
@@ -343,7 +343,13 @@ class TParagraphWriter
 public:
     TParagraphWriter(TRtfWriter& w, int32_t index, int32_t from, int32_t to, bool lastOfRange)
         : W(w), Doc(w.Doc()), Index(index), Par(*w.Doc().Par(index)), From(from), To(to),
-          LastOfRange(lastOfRange), Items(WriterItems(Par))
+          LastOfRange(lastOfRange), StreamBase(w.Doc().DefaultCharFormat), Items(WriterItems(Par))
+    {}
+    // The list label of the paragraph at index, written whole; its stream states its
+    // formats against the standard character format.
+    TParagraphWriter(TRtfWriter& w, int32_t index, TPar& label)
+        : W(w), Doc(w.Doc()), Index(index), Par(label), From(0), To(label.Length()),
+          LastOfRange(false), StreamBase(DefaultCharFormat()), Items(WriterItems(Par))
     {}
 
     void Write();
@@ -351,12 +357,14 @@ public:
 private:
     void WriteRowProperties();
     void WriteListLabel();
+    TParFormat FormatForWriting() const;
     void WriteStartFormat(size_t& first);
     size_t EndOfPart() const;
     void WriteText(size_t& i, size_t end);
     void WriteFormatRun(size_t& i, size_t end);
     bool RunIsUndoneLater(size_t runEnd, size_t end, const TCharFormat& after) const;
-    void WriteTag(const TWriterItem& item);
+    void WriteTag(size_t i, size_t end);
+    TCharFormat FormatInsideField(size_t fieldStart, size_t end) const;
     void WriteSpecial(int32_t code);
     void AfterCharacter();
 
@@ -367,6 +375,7 @@ private:
     int32_t From;
     int32_t To;
     bool LastOfRange;
+    const TCharFormat& StreamBase; // what the stream's format tags change
     std::vector<TWriterItem> Items;
     bool GroupOpen { false };
     TCharFormat GroupSaved {};
@@ -377,7 +386,7 @@ void TParagraphWriter::Write()
     W.CurrentPar = Index;
     WriteRowProperties();
     WriteListLabel();
-    W.ParFormatChange(Par.Format);
+    W.ParFormatChange(FormatForWriting());
     size_t i = 0;
     WriteStartFormat(i);
     const size_t end = EndOfPart();
@@ -388,7 +397,7 @@ void TParagraphWriter::Write()
         } else if (IsFormatTag(item)) {
             WriteFormatRun(i, end);
         } else {
-            WriteTag(item);
+            WriteTag(i, end);
             ++i;
             if (CharCodeOfTag(item.Tag) >= 0)
                 AfterCharacter();
@@ -399,21 +408,23 @@ void TParagraphWriter::Write()
         W.CurChar = GroupSaved;
         GroupOpen = false;
     }
-    if (!W.Compact)
+    if (!W.Compact && !W.InListLabel)
         W.Literal("\r\n");
 }
 
-// The label goes along for readers that do not number lists themselves; this
-// program's reader numbers the paragraph again.
+// The label goes along for readers that do not number lists themselves, as the label
+// paragraph shows it: its own format, the picture of a picture bullet, the follow tab.
+// This program's reader numbers the paragraph again.
 void TParagraphWriter::WriteListLabel()
 {
     const int32_t list = Par.Format[TParAttr::List];
-    if (From != 0 || W.InListLabel || list == 0 || list == NotSet)
+    if (From != 0 || W.InListLabel || list == 0 || list == NotSet || !Par.ListLabel)
         return;
-    const std::u16string label = ParagraphListLabel(Par);
-    if (label.empty())
+    if (ParagraphListLabel(Par).empty())
         return;
     const TCharFormat savedChar = W.CurChar;
+    const TParFormat savedPar = W.CurPar;
+    const int32_t savedCurrent = W.CurrentPar;
     W.InListLabel = true;
     W.Open();
     W.Word(rwListtext);
@@ -421,16 +432,47 @@ void TParagraphWriter::WriteListLabel()
     W.Word(rwPlain);
     W.Word(rwF, Doc.DefaultCharFormat[TCharAttr::Font]);
     W.Word(rwFs, Doc.DefaultCharFormat[TCharAttr::Size]);
-    W.TextWide(label);
+    W.CurChar = Doc.DefaultCharFormat;
+    // The paragraph's own format stands for the label's, unwritten: only where the
+    // label differs (its alignment) does a word go out.
+    W.CurPar = Par.Format;
+    TParagraphWriter(W, Index, *Par.ListLabel).Write();
     W.Close();
     W.InListLabel = false;
     W.CurChar = savedChar;
+    W.CurPar = savedPar;
+    W.CurrentPar = savedCurrent;
+}
+
+// A hanging list paragraph gets a list tab stop at its left indent, where other readers
+// put the text after the label; the stop is only written, and this program's reader
+// leaves it out again.
+TParFormat TParagraphWriter::FormatForWriting() const
+{
+    TParFormat format = Par.Format;
+    const int32_t list = format[TParAttr::List];
+    const int32_t firstIndent = format[TParAttr::FirstIndent];
+    const int32_t leftIndent = format[TParAttr::LeftIndent];
+    if (W.InListLabel || list == 0 || list == NotSet || !IsSet(firstIndent) || !IsSet(leftIndent) ||
+        firstIndent >= 0 || leftIndent <= 0)
+        return format;
+    TTabManager& tabs = GetTabManager();
+    TTabTable table;
+    if (const TTabTable* own = tabs.Table(format[TParAttr::TabTable])) {
+        if (own->Contains(leftIndent))
+            return format;
+        table = *own;
+    }
+    table.Add(PackTabStop(leftIndent, RtfListTabKind, tlNone), TTabStopLimit::Lifted);
+    table.Sort();
+    format[TParAttr::TabTable] = tabs.FindOrAddTable(table);
+    return format;
 }
 
 // The first items up to the start offset only set the format the text starts with.
 void TParagraphWriter::WriteStartFormat(size_t& first)
 {
-    TCharFormat start = Doc.DefaultCharFormat;
+    TCharFormat start = StreamBase;
     for (; first < Items.size(); ++first) {
         const TWriterItem& item = Items[first];
         if (item.Position >= From && !(From == 0 && IsFormatTag(item) == false && false))
@@ -585,11 +627,22 @@ void TParagraphWriter::WriteSpecial(int32_t code)
     }
 }
 
-void WriteFieldStart(TRtfWriter& w, TField& field);
-void WriteFieldEnd(TRtfWriter& w, TField& field);
+void WriteFieldStart(TRtfWriter& w, TField& field, const TCharFormat& inside);
+void WriteFieldEnd(TRtfWriter& w, TField& field, int32_t paragraphAfter);
 
-void TParagraphWriter::WriteTag(const TWriterItem& item)
+// The character format at the field's first character: the current one changed by the
+// format tags that follow the field start.
+TCharFormat TParagraphWriter::FormatInsideField(size_t fieldStart, size_t end) const
 {
+    TCharFormat inside = W.CurChar;
+    for (size_t k = fieldStart + 1; k < end && IsFormatTag(Items[k]); ++k)
+        inside[Items[k].Tag.Kind] = Items[k].Tag.Value;
+    return inside;
+}
+
+void TParagraphWriter::WriteTag(size_t i, size_t end)
+{
+    const TWriterItem& item = Items[i];
     const int32_t value = item.Tag.Value;
     switch (item.Tag.Kind) {
     case tkSpecialChar:
@@ -635,11 +688,12 @@ void TParagraphWriter::WriteTag(const TWriterItem& item)
         break;
     case tkFieldStart:
         if (TField* field = Doc.FieldById(value))
-            WriteFieldStart(W, *field);
+            WriteFieldStart(W, *field, FormatInsideField(i, end));
         break;
     case tkFieldEnd:
+        // An end after the paragraph's last mark is followed by the next paragraph.
         if (TField* field = Doc.FieldById(value))
-            WriteFieldEnd(W, *field);
+            WriteFieldEnd(W, *field, item.Position >= Par.Length() ? Index + 1 : Index);
         break;
     default:
         break;
@@ -789,7 +843,7 @@ bool IsDateField(int32_t type)
     return type == 21 || type == 22 || type == 23 || type == 31 || type == 32;
 }
 
-void WriteFieldStart(TRtfWriter& w, TField& field)
+void WriteFieldStart(TRtfWriter& w, TField& field, const TCharFormat& inside)
 {
     if (w.Save().Options.Flags & sfFieldsAsText)
         return;
@@ -798,21 +852,27 @@ void WriteFieldStart(TRtfWriter& w, TField& field)
         const int32_t outerLanguage = w.CurChar[TCharAttr::Language];
         w.SavedChar.push_back(w.CurChar);
         w.SavedPar.push_back(w.CurPar);
+        w.FieldStartParagraphs.push_back(w.CurrentPar);
         w.Open();
+        // The field's own formats, the font apart: the instruction and the result each
+        // name it in their groups.
+        w.CharDifferences(inside, static_cast<int>(TCharAttr::Size));
+        w.CurChar[TCharAttr::Font] = inside[TCharAttr::Font];
         w.Literal("{");
         w.Word(rwField);
         w.Literal("{\\*");
         w.Word(rwFldinst);
         w.Open();
-        w.Word(rwF, w.CurChar[TCharAttr::Font]);
-        if (IsDateField(field.TypeCode) && w.CurChar[TCharAttr::Language] != outerLanguage)
-            w.Word(rwLang, w.CurChar[TCharAttr::Language]);
+        w.Word(rwF, inside[TCharAttr::Font]);
+        // A date or time takes its language from the instruction.
+        if (IsDateField(field.TypeCode) && inside[TCharAttr::Language] != outerLanguage)
+            w.Word(rwLang, inside[TCharAttr::Language]);
         w.Literal("  ");
         w.TextWide(field.Instruction);
         w.Literal(" }}{");
         w.Word(rwFldrslt);
         w.Open();
-        w.Word(rwF, w.CurChar[TCharAttr::Font]);
+        w.Word(rwF, inside[TCharAttr::Font]);
         w.SuppressText = field.TypeCode == ftSymbol;
         break;
     }
@@ -840,7 +900,26 @@ void WriteFieldStart(TRtfWriter& w, TField& field)
     w.OpenFields.push_back(field.Id);
 }
 
-void WriteFieldEnd(TRtfWriter& w, TField& field)
+// A field that spans a section break closes its groups after the break, and readers
+// drop what was set inside them: the section the text goes on in is stated again.
+void RestateSectionAfterField(TRtfWriter& w, int32_t startParagraph, int32_t paragraphAfter)
+{
+    TDoc& doc = w.Doc();
+    if (paragraphAfter < 0 || paragraphAfter >= doc.StoryCounts[siMainText] || startParagraph < 0 ||
+        startParagraph >= doc.StoryCounts[siMainText])
+        return;
+    TSection* start = doc.SectionOfParagraph(startParagraph);
+    TSection* after = doc.SectionOfParagraph(paragraphAfter);
+    if (!start || !after || start == after || start->LastParagraph >= paragraphAfter)
+        return;
+    w.Word(rwSectd);
+    WriteRtfSectionProperties(w, after->Id);
+    WriteRtfSectionBreakKind(w, start->Id);
+}
+
+// paragraphAfter: the paragraph the text after the field's end belongs to; -1 when no
+// section can follow (stories other than the main text, fields closed at the end).
+void WriteFieldEnd(TRtfWriter& w, TField& field, int32_t paragraphAfter)
 {
     const auto open = std::find(w.OpenFields.rbegin(), w.OpenFields.rend(), field.Id);
     if (open == w.OpenFields.rend())
@@ -856,8 +935,11 @@ void WriteFieldEnd(TRtfWriter& w, TField& field)
         w.CurPar = w.SavedPar.back();
         w.SavedChar.pop_back();
         w.SavedPar.pop_back();
+        const int32_t startParagraph = w.FieldStartParagraphs.back();
+        w.FieldStartParagraphs.pop_back();
         w.CharDifferences(inside);
         w.ParFormatChange(insidePar);
+        RestateSectionAfterField(w, startParagraph, paragraphAfter);
         break;
     }
     case fkBookmark:
@@ -891,7 +973,7 @@ void CloseFieldsOpenedSince(TRtfWriter& w, size_t depth)
 {
     while (w.OpenFields.size() > depth)
         if (TField* field = w.Doc().FieldById(w.OpenFields.back()))
-            WriteFieldEnd(w, *field);
+            WriteFieldEnd(w, *field, -1);
         else
             w.OpenFields.pop_back();
 }
@@ -987,7 +1069,7 @@ void WriteStartSection(TRtfWriter& w, const TTextRange& range)
 {
     TDoc& doc = w.Doc();
     const int32_t first = range.Start.Paragraph;
-    if (first < 0 || first >= doc.StoryCounts[siMainText])
+    if (first < 0 || first >= doc.StoryCounts[siMainText] || doc.Flag(dfExportingSelection))
         return;
     TSection* section = doc.SectionOfParagraph(first);
     if (!section)
@@ -1035,6 +1117,12 @@ void WriteRtfBody(TRtfWriter& w)
     if (w.Save().IsMemoryTarget())
         return;
     const int32_t last = std::min(range.End.Paragraph, doc.ParCount() - 1);
-    if (last >= 0 && range.End.Offset < doc.Par(last)->Length())
+    if (last < 0)
+        return;
+    // A saved selection becomes a document of its own, whose text ends with a mark.
+    const bool endsWithMark = doc.Flag(dfExportingSelection)
+                                  ? !doc.Par(last)->IsTableParagraph()
+                                  : range.End.Offset < doc.Par(last)->Length();
+    if (endsWithMark)
         w.Word(rwPar);
 }

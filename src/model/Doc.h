@@ -189,6 +189,11 @@ public:
     TDateTime CreationTime { 0 };
     TDateTime ModificationTime { 0 };
     TWritingTarget WritingTarget;
+    // The language the user chose as the document's default (a language id); 0 none.
+    int32_t ChosenDefaultLanguage { 0 };
+    // The table-selection kind of the selection this document was copied from (0 plain
+    // cells, 1 whole columns, 2 whole rows, 3 the whole table); 255 none.
+    int32_t TableSelectionType { 255 };
 
     // Whether saving the range (nullptr: the whole document) in the format must not go
     // ahead: the format is never written, or the user would rather choose another one

@@ -587,6 +587,21 @@ TEST(RtfActions, DocumentValues)
     EXPECT_EQ(other.Doc.ZoomMode, 3);
 }
 
+// The program's own words for the chosen default language and the kind of table
+// selection a copy came from; a document without them keeps "none".
+TEST(RtfActions, ChosenLanguageAndTableSelectionTypeReachTheDocument)
+{
+    TReadRtf read(Rtf("\\deflangcoding1031\\tblseltype2 x"));
+    EXPECT_EQ(read.Doc.ChosenDefaultLanguage, 1031);
+    EXPECT_EQ(read.Doc.TableSelectionType, 2);
+    // Without the words, and with values no document has, the document keeps "none".
+    for (const char* words : { "", "\\deflangcoding-5\\tblseltype300" }) {
+        TReadRtf none(Rtf(std::string(words) + " x"));
+        EXPECT_EQ(none.Doc.ChosenDefaultLanguage, 0) << words;
+        EXPECT_EQ(none.Doc.TableSelectionType, 255) << words;
+    }
+}
+
 TEST(RtfActions, FontWordTakesTheTableEntryByNumber)
 {
     TReadRtf read(Rtf("{\\fonttbl{\\f3\\fswiss Arial;}{\\f1\\fmodern Courier New;}}\\f3 a\\par"

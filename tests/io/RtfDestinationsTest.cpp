@@ -327,6 +327,39 @@ TEST(RtfDestinations, OldStyleParagraphNumbering)
     EXPECT_EQ(read.Doc.Par(1)->Format[TParAttr::List], 0);
 }
 
+// Files with a list table repeat each label as old-style numbering for readers without
+// lists: the paragraph stays in the list it names, whichever of the two comes first.
+TEST(RtfDestinations, OldStyleNumberingGivesWayToTheListTable)
+{
+    const std::string head =
+        "{\\rtf1{\\fonttbl{\\f0 Arial;}}{\\*\\listtable{\\list\\listsimple{\\listlevel\\levelnfc0"
+        "{\\leveltext \\'02\\'00.;}{\\levelnumbers \\'01;}\\fi-360\\li720}\\listid9}}"
+        "{\\*\\listoverridetable{\\listoverride\\listid9\\listoverridecount0\\ls1}}";
+    const std::string numbering = "{\\*\\pn\\pnlvlbody\\pndec{\\pntxta .}}";
+    for (const std::string& paragraph :
+         { "\\pard\\ls1" + numbering + " one\\par}", "\\pard" + numbering + "\\ls1 one\\par}" }) {
+        SCOPED_TRACE(paragraph);
+        TReadRtf read(head + paragraph);
+        const std::vector<const TAutoList*> lists = read.DocumentLists();
+        ASSERT_EQ(lists.size(), 1u);
+        EXPECT_EQ(read.Doc.Par(0)->Format[TParAttr::List], lists[0]->Id);
+        EXPECT_EQ(lists[0]->ListId, 9);
+    }
+}
+
+// Characters that words give a destination's text stay in that text; neither they nor
+// the marks of the document's text reach the paragraph around the group.
+TEST(RtfDestinations, WordsInADestinationsTextStayThere)
+{
+    TReadRtf read("{\\rtf1{\\info{\\title A\\emdash B\\ldblquote C\\rdblquote\\tab\\par}}"
+                  "\\pard\\fi-360\\li720{\\*\\pn\\pnlvlblt{\\pntxtb\\bullet}}one\\par}");
+    EXPECT_EQ(read.Doc.Title, u"A\u2014B\u201CC\u201D");
+    EXPECT_EQ(read.Codes().substr(0, 4), std::string("one\x02"));
+    const std::vector<const TAutoList*> lists = read.DocumentLists();
+    ASSERT_EQ(lists.size(), 1u);
+    EXPECT_EQ(lists[0]->Levels[0].LevelText, u"\u2022");
+}
+
 TEST(RtfDestinations, InfoGroupPropertiesAndTimes)
 {
     TReadRtf read("{\\rtf1{\\info{\\title Annual \\'e9t\\'e9}{\\author Ann\\u233?e}"

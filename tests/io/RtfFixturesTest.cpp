@@ -1,9 +1,14 @@
 #include "foundation/CodePages.h"
+#include "foundation/Memory.h"
 #include "foundation/MessageDialog.h"
 #include "io/DocumentFormat.h"
 #include "io/OpenDocument.h"
+#include "io/SaveDocument.h"
+#include "layout/ParagraphQueries.h"
 #include "model/Doc.h"
 #include "model/Par.h"
+
+#include <algorithm>
 
 #include <gtest/gtest.h>
 
@@ -80,5 +85,84 @@ TEST(RtfFixtures, OtherProgramsDocumentsOpenWithTheirTextIntact)
         ASSERT_TRUE(doc.OpenDocument(options)) << test.File;
         EXPECT_EQ(options.Format, fmtRtf) << test.File;
         EXPECT_EQ(MainTextLines(doc), *test.Text) << test.File;
+    }
+}
+
+namespace {
+
+// Each main-text paragraph as its list label (empty without one), a bar, and its text.
+std::vector<std::string> LabelledLines(TDoc& doc)
+{
+    std::vector<std::string> lines;
+    for (int32_t index = doc.StoryFirst(siMainText); index <= doc.StoryLast(siMainText); ++index) {
+        TPar& par = *doc.Par(index);
+        TTextSpan span;
+        span.Start.Paragraph = index;
+        span.Length = std::max(par.Length() - 1, 0);
+        lines.push_back(WideToUtf8(ParagraphListLabel(par)) + "|" +
+                        WideToUtf8(doc.GetSpanTextW(span, 0)));
+    }
+    return lines;
+}
+
+} // namespace
+
+// Lists written as that program writes them: each label in a "listtext" group of its own
+// that starts with "\pard", besides the list table, and old-style numbering for bullets.
+// The label shows once, whether it comes from the file or from saving it again.
+TEST(RtfFixtures, ListTextGroupsLeaveOneLabelPerParagraph)
+{
+    TDoc doc(TDocVisibility::WithWindow);
+    TDocOpeningOptions options;
+    options.FileName = std::string(PELORIND_TEST_DATA) + "/io/wordstyle-lists.rtf";
+    options.Format = DetectDocumentFormatCode;
+    ASSERT_TRUE(doc.OpenDocument(options));
+    const std::vector<std::string> expected = {
+        "|Before the boat leaves:",
+        "\xEF\x82\xB7 |Harbour",
+        "\xEF\x82\xB7 |Tide tables",
+        "o |Spare rope",
+        "|Then, in this order:",
+        "1. |Check the \xE2\x80\x9Cweather\xE2\x80\x9D",
+        "2. |Cast off",
+        "a. |Wave",
+        "3. |Sail",
+        "|Safe travels.",
+    };
+    EXPECT_EQ(LabelledLines(doc), expected);
+
+    TMemory saved;
+    ASSERT_TRUE(doc.SaveToFile(saved, nullptr, 0));
+    TDoc back(TDocVisibility::WithWindow);
+    TDocOpeningOptions reopen;
+    reopen.Source = TDocOpeningOptions::osMemory;
+    reopen.Data = saved.Data();
+    reopen.Length = static_cast<size_t>(saved.Size());
+    ASSERT_TRUE(back.OpenDocument(reopen));
+    EXPECT_EQ(LabelledLines(back), expected);
+}
+
+// A list paragraph shows its label once: the label does not come back as text at the
+// paragraph's start, whichever program wrote the file.
+TEST(RtfFixtures, ListParagraphsShowTheirLabelOnce)
+{
+    for (const char* file : { "libreoffice-formatted.rtf", "abiword-formatted.rtf" }) {
+        SCOPED_TRACE(file);
+        TDoc doc(TDocVisibility::WithWindow);
+        TDocOpeningOptions options;
+        options.FileName = std::string(PELORIND_TEST_DATA) + "/io/" + file;
+        options.Format = DetectDocumentFormatCode;
+        ASSERT_TRUE(doc.OpenDocument(options));
+        int32_t labelled = 0;
+        for (const std::string& line : LabelledLines(doc)) {
+            const size_t bar = line.find('|');
+            if (bar == 0)
+                continue;
+            ++labelled;
+            const std::string text = line.substr(bar + 1);
+            EXPECT_NE(text.rfind("\xE2\x80\xA2", 0), 0U) << line; // a bullet
+            EXPECT_NE(text.rfind(line.substr(0, line.find(' ')), 0), 0U) << line;
+        }
+        EXPECT_EQ(labelled, 4);
     }
 }

@@ -143,6 +143,25 @@ TEST(RtfWriterExtrasTest, PictureBulletsRoundTrip)
     EXPECT_EQ(back.Codes("|"), doc.Codes("|"));
 }
 
+// The label of a picture-bullet paragraph carries the level's picture, not its text.
+TEST(RtfWriterExtrasTest, PictureBulletLabelIsItsPicture)
+{
+    TDoc doc(TDocVisibility::WithWindow);
+    ASSERT_TRUE(OpenFromMemory(doc, Rtf(PictureBulletRtf(), "\\pard\\ls1 one\\par\\pard two")));
+    const std::string out = SaveToMemory(doc, fmtRtf, sfCopy);
+    const size_t label = out.find("{\\listtext");
+    ASSERT_NE(label, std::string::npos) << out;
+    const std::string group = out.substr(label, out.find("one", label) - label);
+    EXPECT_TRUE(Has(group, "{\\pict")) << out;
+    EXPECT_FALSE(Has(group, "\\u8226")) << out;
+
+    TDoc back(TDocVisibility::WithWindow);
+    ASSERT_TRUE(OpenFromMemory(back, out));
+    ASSERT_EQ(back.ParCount(), doc.ParCount());
+    EXPECT_EQ(back.Par(0)->Length(), doc.Par(0)->Length()) << out;
+    EXPECT_NE(ListOf(back, 0).Levels[0].PictureBullet, nullptr);
+}
+
 TEST(RtfWriterExtrasTest, ListWithoutPictureBulletsHasNoListPicture)
 {
     TRtfTestRead doc(
@@ -328,6 +347,21 @@ TEST(RtfWriterExtrasTest, WritingTargetTravelsWithTheDocument)
         EXPECT_EQ(back.Doc.WritingTarget.Kind, TWritingTarget::wtCharsWithSpaces);
         EXPECT_EQ(back.Doc.WritingTarget.Amount, 500);
         EXPECT_EQ(back.Doc.WritingTarget.StartCount, 37);
+    }
+}
+
+// The language the user chose as the document's default goes with the document; a
+// document without one names none.
+TEST(RtfWriterExtrasTest, ChosenDefaultLanguageTravelsWithTheDocument)
+{
+    for (const int32_t language : { 0, 1031 }) {
+        SCOPED_TRACE(language);
+        TRtfTestRead doc(ThreeParagraphs());
+        doc.Doc.ChosenDefaultLanguage = language;
+        const std::string out = SaveToMemory(doc.Doc, fmtRtf);
+        EXPECT_EQ(Has(out, "\\deflangcoding"), language != 0) << out;
+        TRtfTestRead back(out);
+        EXPECT_EQ(back.Doc.ChosenDefaultLanguage, language);
     }
 }
 

@@ -7,6 +7,8 @@
 #include "model/AutoList.h"
 #include "model/Doc.h"
 #include "model/Field.h"
+#include "model/PushedFlags.h"
+#include "model/Section.h"
 #include "model/Style.h"
 
 #include <filesystem>
@@ -286,6 +288,204 @@ TEST(RtfWriterTest, ListRoundTrip)
         EXPECT_EQ(back.Doc.Par(p)->Format, doc.Doc.Par(p)->Format) << out;
         EXPECT_EQ(list->Levels[0].ParFormat, original->Levels[0].ParFormat) << out;
     }
+}
+
+// The group that opens at the first "{" + word after from; empty when there is none.
+std::string GroupOf(const std::string& out, const std::string& word, size_t from = 0)
+{
+    const size_t start = out.find("{" + word, from);
+    if (start == std::string::npos)
+        return {};
+    int depth = 0;
+    for (size_t i = start; i < out.size(); ++i) {
+        if (out[i] == '\\') {
+            ++i;
+            continue;
+        }
+        depth += out[i] == '{' ? 1 : out[i] == '}' ? -1 : 0;
+        if (depth == 0)
+            return out.substr(start, i + 1 - start);
+    }
+    return {};
+}
+
+// The number the font table gives a font name.
+std::string FontNumber(const std::string& out, const std::string& name)
+{
+    const size_t at = out.find(" " + name + ";}");
+    const size_t entry = out.rfind("{\\f", at);
+    if (at == std::string::npos || entry == std::string::npos)
+        return {};
+    const size_t digits = entry + 3;
+    return out.substr(digits, out.find_first_not_of("0123456789", digits) - digits);
+}
+
+// A date or time field names the language of its date in the instruction; other
+// fields leave it to the text.
+TEST(RtfWriterTest, DateFieldInstructionCarriesItsLanguage)
+{
+    TRtfTestRead doc(Rtf("\\lang1033 on {\\field{\\*\\fldinst {\\lang1031 DATE}}"
+                         "{\\fldrslt {\\lang1031 12.03.2026}}} page {\\field{\\*\\fldinst "
+                         "{\\lang1031 PAGE}}{\\fldrslt {\\lang1031 3}}} and "
+                         "{\\field{\\*\\fldinst {TIME}}{\\fldrslt {9:15}}}"));
+    const std::string out = WriteWhole(doc.Doc);
+    const std::string date = GroupOf(out, "\\*\\fldinst", out.find("DATE") - 40);
+    EXPECT_TRUE(Has(date, "\\lang1031  DATE")) << out;
+    EXPECT_TRUE(Has(out, "\\lang1031{\\field{\\*\\fldinst")) << out;
+    const std::string page = GroupOf(out, "\\*\\fldinst", out.find("PAGE") - 40);
+    EXPECT_FALSE(Has(page, "\\lang")) << out;
+    // A time in the surrounding language names none.
+    const std::string time = GroupOf(out, "\\*\\fldinst", out.find("TIME") - 40);
+    EXPECT_FALSE(Has(time, "\\lang")) << out;
+
+    TRtfTestRead back(out);
+    EXPECT_EQ(back.Codes("|"), doc.Codes("|")) << out;
+    ASSERT_EQ(FieldsOfKind(back.Doc, fkField).size(), 3U);
+}
+
+// A hanging list paragraph carries a list tab at its left indent for other readers;
+// this program's reader drops it again.
+TEST(RtfWriterTest, HangingListParagraphGetsAListTab)
+{
+    const struct
+    {
+        const char* Paragraph;
+        const char* Tabs; // what the body writes; nullptr: no list tab
+    } cases[] = {
+        { "\\fi-360\\li720", "\\jclisttab\\tx720" },
+        { "\\fi-360\\li720\\tx1440", "\\jclisttab\\tx720\\tx1440" },
+        { "\\fi-360\\li720\\tqc\\tx720", nullptr },
+        { "\\fi0\\li720", nullptr },
+        { "\\fi-360\\li0", nullptr },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Paragraph);
+        TRtfTestRead doc(Rtf("{\\*\\listtable{\\list\\listsimple{\\listlevel\\levelnfc0"
+                             "{\\leveltext \\'02\\'00.;}{\\levelnumbers \\'01;}}\\listid7}}"
+                             "{\\*\\listoverridetable{\\listoverride\\listid7\\listoverridecount0"
+                             "\\ls1}}\\pard\\ls1" +
+                             std::string(c.Paragraph) + " one\\par\\pard plain"));
+        const std::string body = Body(WriteWhole(doc.Doc));
+        EXPECT_EQ(Has(body, "\\jclisttab"), c.Tabs != nullptr) << body;
+        if (c.Tabs) {
+            EXPECT_TRUE(Has(body, c.Tabs)) << body;
+        }
+        TRtfTestRead back(WriteWhole(doc.Doc));
+        ASSERT_GE(back.Doc.ParCount(), 2);
+        EXPECT_EQ(back.Doc.Par(0)->Format[TParAttr::TabTable],
+                  doc.Doc.Par(0)->Format[TParAttr::TabTable]);
+        EXPECT_EQ(back.Doc.Par(1)->Format, doc.Doc.Par(1)->Format);
+    }
+}
+
+// The label goes out as the label paragraph shows it: in the level's font, with the
+// follow character.
+TEST(RtfWriterTest, ListLabelIsWrittenAsItsParagraph)
+{
+    const auto list = [](const std::string& level) {
+        return "{\\rtf1\\ansi{\\fonttbl{\\f0 Times New Roman;}{\\f1\\fcharset2 Symbol;}}"
+               "{\\*\\listtable{\\list\\listsimple{\\listlevel\\levelnfc23" +
+               level +
+               "{\\levelnumbers ;}\\fi-360\\li720}\\listid7}}{\\*\\listoverridetable"
+               "{\\listoverride\\listid7\\listoverridecount0\\ls1}}"
+               "\\f0\\fs24\\pard\\ls1 one\\par\\pard\\ls1 two\\par}";
+    };
+    TDoc tabbed(TDocVisibility::WithWindow);
+    ASSERT_TRUE(OpenFromMemory(tabbed, list("\\levelfollow0{\\leveltext \\'01\\u-3913 ?;}\\f1")));
+    std::string out = SaveToMemory(tabbed);
+    const std::string symbol = FontNumber(out, "Symbol");
+    ASSERT_FALSE(symbol.empty()) << out;
+    std::string label = GroupOf(out, "\\listtext");
+    EXPECT_TRUE(Has(label, "\\f" + symbol + "\\u-3913?")) << out;
+    EXPECT_TRUE(Has(label, "\\tab}")) << out;
+    EXPECT_TRUE(Has(GroupOf(out, "\\listtext", out.find("one")), "\\tab}")) << out;
+
+    TDoc spaced(TDocVisibility::WithWindow);
+    ASSERT_TRUE(OpenFromMemory(spaced, list("\\levelfollow1{\\leveltext \\'01\\u-3913 ?;}\\f1")));
+    out = SaveToMemory(spaced);
+    label = GroupOf(out, "\\listtext");
+    EXPECT_TRUE(Has(label, "?\\f0  }")) << out;
+    EXPECT_FALSE(Has(label, "\\tab")) << out;
+}
+
+// Writes the body of a file output over the range, with the document marked as saving a
+// selection or not.
+std::string WriteFileBody(TDoc& doc, const TTextRange& range, bool selection)
+{
+    TPushedFlags marked(doc, { dfExportingSelection },
+                        selection ? TPushedFlags::TValue::On : TPushedFlags::TValue::Off);
+    TDocSavingOptions options;
+    options.Target = TDocSavingOptions::stFile;
+    options.Range = range;
+    TSaveState save(doc, options);
+    TakeSaveCensus(save);
+    save.CellFlag = true;
+    TRtfWriter writer(doc, save);
+    WriteRtfBody(writer);
+    return writer.Out;
+}
+
+bool EndsWith(const std::string& text, const std::string& end)
+{
+    return text.size() >= end.size() &&
+           text.compare(text.size() - end.size(), end.size(), end) == 0;
+}
+
+// A saved selection is a document of its own: it carries no section of the document
+// it came from, and its text ends with a paragraph mark unless a table ends it.
+TEST(RtfWriterTest, SavedSelectionEndsWithAMarkAndTakesNoSection)
+{
+    TRtfTestRead text(Rtf("\\margl2000 one\\par two"));
+    TRtfTestRead table(Rtf("\\margl2000 one\\par\\trowd\\cellx2000\\pard\\intbl a\\cell\\row"));
+    const TTextRange whole = text.Doc.GetWholeRange();
+    const TTextRange partial { whole.Start, { whole.End.Paragraph, 2 } };
+    const struct
+    {
+        const char* Name;
+        TDoc& Doc;
+        TTextRange Range;
+        bool Selection;
+        bool FinalMark;
+        bool Section;
+    } cases[] = {
+        { "document", text.Doc, whole, false, false, true },
+        { "range ending mid-paragraph", text.Doc, partial, false, true, false },
+        { "selection", text.Doc, whole, true, true, false },
+        { "same range as selection", text.Doc, partial, true, true, false },
+        { "selection ending in a table", table.Doc, table.Doc.GetWholeRange(), true, false, false },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const std::string body = WriteFileBody(c.Doc, c.Range, c.Selection);
+        EXPECT_EQ(EndsWith(body, "\r\n\\par"), c.FinalMark) << body;
+        EXPECT_EQ(Has(body, "\\margl2000"), c.Section) << body;
+    }
+}
+
+// Section properties written inside a field's groups end with them: after a field that
+// spans a section break, the section the text goes on in is stated again.
+TEST(RtfWriterTest, FieldAcrossASectionBreakRestatesTheSection)
+{
+    TRtfTestRead doc(Rtf("before {\\field{\\*\\fldinst SEQ x}{\\fldrslt one\\sect\\sectd"
+                         "\\pgwsxn15840\\sbkodd two}} after\\par{\\field{\\*\\fldinst PAGE}"
+                         "{\\fldrslt 2}} end"));
+    ASSERT_EQ(doc.Doc.Sections.size(), 2u);
+    const std::string out = WriteWhole(doc.Doc);
+    const size_t close = out.find("}}}}");
+    ASSERT_NE(close, std::string::npos) << out;
+    const std::string after = out.substr(close, out.find("after") - close);
+    EXPECT_TRUE(Has(after, "\\sectd")) << out;
+    EXPECT_TRUE(Has(after, "\\pgwsxn15840")) << out;
+    EXPECT_TRUE(Has(after, "\\sbkodd")) << out;
+    // A field within one section restates nothing.
+    const size_t second = out.find("}}}}", close + 4);
+    ASSERT_NE(second, std::string::npos) << out;
+    EXPECT_FALSE(Has(out.substr(second), "\\sectd")) << out;
+
+    TRtfTestRead back(out);
+    EXPECT_EQ(back.Codes("|"), doc.Codes("|")) << out;
+    ASSERT_EQ(back.Doc.Sections.size(), 2u);
+    EXPECT_EQ(back.Doc.Sections[1]->PageParams[TPageParams::ppWidth], 15840);
 }
 
 } // namespace
