@@ -114,7 +114,7 @@ TEST(RtfFixtures, ListTextGroupsLeaveOneLabelPerParagraph)
 {
     TDoc doc(TDocVisibility::WithWindow);
     TDocOpeningOptions options;
-    options.FileName = std::string(PELORIND_TEST_DATA) + "/io/wordstyle-lists.rtf";
+    options.FileName = std::string(PELORIND_TEST_DATA) + "/io/listtext-lists.rtf";
     options.Format = DetectDocumentFormatCode;
     ASSERT_TRUE(doc.OpenDocument(options));
     const std::vector<std::string> expected = {

@@ -508,7 +508,7 @@ TEST_P(OtherProgramsFixtures, ReadsBackTheSameDocument)
 INSTANTIATE_TEST_SUITE_P(RtfRoundTrip, OtherProgramsFixtures,
                          ::testing::Values("libreoffice-formatted.rtf", "libreoffice-footnote.rtf",
                                            "abiword-formatted.rtf", "abiword-footnote.rtf",
-                                           "wordstyle-lists.rtf"),
+                                           "listtext-lists.rtf"),
                          FixtureName);
 
 // "sectd" starts a section from the defaults, which collect no endnotes: only the

@@ -3,7 +3,7 @@
 # made from the sources in sources/ by LibreOffice and by AbiWord. Run it from any
 # folder; it rewrites the .rtf files next to it. The two programs are only needed to
 # make the fixtures, not to build or test.
-# wordstyle-lists.rtf is not made here: it is written by hand in the way a widely used
+# listtext-lists.rtf is not made here: it is written by hand in the way a widely used
 # word processor writes lists (a "listtext" group before each list paragraph, old-style
 # numbering beside the list table).
 set -e
