@@ -146,18 +146,18 @@ bool ParagraphHasNumbering(const TPar& paragraph)
     return list && list->LevelIsNumbered(paragraph.Format[TParAttr::ListLevel]);
 }
 
-std::u16string ParagraphListLabel(TPar& paragraph)
+std::u16string ParagraphListLabel(TPar& paragraph, TLabelFollower follower)
 {
     const TListLevel* level = ParagraphListLevel(paragraph);
     TPar* label = paragraph.ListLabel.get();
     if (!level || !label || label->Length() == 0)
         return {};
     BuildParagraphWideText(*label);
-    const bool follower = level->Follow != lfNothing;
-    const int32_t count = label->Length() - (follower ? 1 : 0);
+    const bool follows = level->Follow != lfNothing;
+    const int32_t count = label->Length() - (follows ? 1 : 0);
     const auto* wide = reinterpret_cast<const char16_t*>(label->WideText->Data());
     std::u16string text(wide, static_cast<size_t>(count));
-    if (follower && paragraph.Length() > 1)
+    if (follows && follower == TLabelFollower::Blank && paragraph.Length() > 1)
         text += u' ';
     return text;
 }

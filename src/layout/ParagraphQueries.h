@@ -42,6 +42,12 @@ bool ParagraphHasAutoNoteNumber(const TPar& paragraph);
 // The paragraph belongs to a list of its document and its level is numbered.
 bool ParagraphHasNumbering(const TPar& paragraph);
 
-// The text of the paragraph's list label with a blank for its follower character;
-// empty when the paragraph has no label.
-std::u16string ParagraphListLabel(TPar& paragraph);
+// How a list label's text gives its follower character (a tab or a blank).
+enum class TLabelFollower
+{
+    Blank,
+    Omitted,
+};
+// The text of the paragraph's list label, its follower character given as a blank or
+// left out; empty when the paragraph has no label.
+std::u16string ParagraphListLabel(TPar& paragraph, TLabelFollower follower = TLabelFollower::Blank);

@@ -32,6 +32,7 @@ class TDeviceContext;
 class TDocFormServices;
 class TDocObject;
 class TDocPicture;
+struct TDocStatistics;
 class TDocObjFormatParams;
 class TMemory;
 class TSubOperation;
@@ -817,6 +818,11 @@ public:
     // Each entry comes with the page its start lay on before the build.
     void GenerateIndex(const std::u16string& instruction,
                        const std::vector<TIndexEntryPage>& entries);
+
+    // --- Document statistics (editing/DocumentStatistics.cpp) ---------------------------
+    // The counts of the selection, else of the main text with the notes.
+    // Stand-in until the statistics report is built: counts words, characters and pictures only.
+    void GetStatistics(bool showProgress, TDocStatistics& statistics);
 
     // --- Field and object operations (model/DocumentOperations.cpp) ---------------------
     void DeleteField(TField* field);

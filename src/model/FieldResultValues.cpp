@@ -1,14 +1,21 @@
 #include "foundation/CodePages.h"
 #include "foundation/DateFormatting.h"
+#include "foundation/MessageDialog.h"
 #include "foundation/Options.h"
+#include "foundation/ScopeGuard.h"
 #include "layout/Box.h"
 #include "layout/Line.h"
 #include "layout/Page.h"
+#include "layout/ParagraphQueries.h"
+#include "model/CompoundFragment.h"
 #include "model/Doc.h"
 #include "model/Field.h"
 #include "model/FieldInstructions.h"
 #include "model/FieldResults.h"
+#include "model/Notes.h"
 #include "model/NumberTexts.h"
+#include "model/PushedFlags.h"
+#include "model/StyleList.h"
 #include "platform/Locale.h"
 
 #include <algorithm>
@@ -176,17 +183,152 @@ std::u16string PageRefResult(TDoc& doc, const TField& field)
     return u"on page " + text;
 }
 
-std::u16string NoteRefResult(TDoc& doc, const TField& field)
+// With \f the result looks like the note's mark, else like the text the field stands in.
+std::u16string NoteRefResult(TDoc& doc, const TField& field, TField_UpdatedValue_Info& info)
 {
     const TField* mark = FindNoteRefTarget(field, doc);
     if (!mark)
         return u"Note reference not found!";
+    {
+        TPushedFlags plainFormat(doc, { dfPlainStreamFormat });
+        if (ParseNoteRefInstruction(WideToUtf8(field.Instruction)).NoteFormat)
+            doc.GetCharFormatInPar(mark->Range.Start.Paragraph, mark->Range.Start.Offset + 1,
+                                   info.Format);
+        else
+            doc.GetCharFormatAt(field.Range.Start, info.Format);
+    }
     if (mark->Flags & TField::ffAutoNumbered)
         return Widen(mark->NoteNumberText);
     const TTextPosition first = mark->Range.Start;
     if (mark->Range.End.Paragraph == first.Paragraph && mark->Range.End.Offset <= first.Offset)
         return std::u16string();
     return std::u16string(1, doc.WideCharAt(first.Paragraph, first.Offset));
+}
+
+// The first and last main-text paragraphs with lines on a page; -1 for none.
+struct TPageParagraphs
+{
+    int32_t Page { -1 };
+    int32_t First { -1 };
+    int32_t Last { -1 };
+};
+
+// The nearest page at or before pageIndex that shows main text, with its paragraphs.
+TPageParagraphs MainTextOnPageOrBefore(TDoc& doc, int32_t pageIndex)
+{
+    TPageParagraphs found;
+    const int32_t last = doc.StoryLast(siMainText);
+    for (int32_t p = doc.StoryFirst(siMainText); p <= last; ++p) {
+        for (const TLine* line : doc.Par(p)->Lines) {
+            if (!line->Box || !line->Box->Page)
+                continue;
+            const int32_t page = line->Box->Page->PageIndex;
+            if (page > pageIndex)
+                return found;
+            if (page > found.Page)
+                found = { page, p, p };
+            else if (page == found.Page)
+                found.Last = p;
+        }
+    }
+    return found;
+}
+
+// A paragraph a STYLEREF field can show: main text in the style that holds text, or
+// with the number flag a list label.
+bool ShowsStyle(TDoc& doc, int32_t p, const TStyleRefParts& parts)
+{
+    if (p < doc.StoryFirst(siMainText) || p > doc.StoryLast(siMainText))
+        return false;
+    const TPar& par = *doc.Par(p);
+    if (par.Format[TParAttr::Style] != parts.StyleIndex)
+        return false;
+    if (parts.NumberFlag)
+        return par.ListLabel && par.ListLabel->Length() > 0;
+    return par.Length() > 1;
+}
+
+// The first paragraph from `from` towards `to` (step +1 or -1) that shows the style.
+int32_t FirstShowingStyle(TDoc& doc, const TStyleRefParts& parts, int32_t from, int32_t to,
+                          int32_t step)
+{
+    for (int32_t p = from; step > 0 ? p <= to : p >= to; p += step) {
+        if (ShowsStyle(doc, p, parts))
+            return p;
+    }
+    return -1;
+}
+
+// A header or footer looks on its own page first (from its bottom with \l), then
+// back, then ahead; a field in the text looks back from itself, then ahead.
+int32_t FindStyledParagraph(TDoc& doc, const TField& field, const TStyleRefParts& parts)
+{
+    const int32_t first = doc.StoryFirst(siMainText);
+    const int32_t last = doc.StoryLast(siMainText);
+    if (doc.Flag(dfHeaderFooterPageUpdate)) {
+        const TPageParagraphs page = MainTextOnPageOrBefore(doc, doc.FieldContextPageNumber - 1);
+        if (page.Page < 0)
+            return FirstShowingStyle(doc, parts, first, last, 1);
+        int32_t found = parts.FromBottom ? FirstShowingStyle(doc, parts, page.Last, page.First, -1)
+                                         : FirstShowingStyle(doc, parts, page.First, page.Last, 1);
+        if (found < 0)
+            found = FirstShowingStyle(doc, parts, page.First - 1, first, -1);
+        if (found < 0)
+            found = FirstShowingStyle(doc, parts, page.Last + 1, last, 1);
+        return found;
+    }
+    const int32_t found =
+        FirstShowingStyle(doc, parts, std::min(field.Range.Start.Paragraph - 1, last), first, -1);
+    if (found >= 0)
+        return found;
+    return FirstShowingStyle(doc, parts, field.Range.End.Paragraph + 1, last, 1);
+}
+
+std::u16string StyleRefMessage(std::string_view text, const std::string& styleName)
+{
+    return AnsiToWide(FormatMessageText(text, { styleName }), GetDefaultCodePage());
+}
+
+std::u16string StyleRefResult(TDoc& doc, const TField& field, TField_UpdatedValue_Info& info)
+{
+    const TStyleRefParts parts = ParseStyleRefInstruction(*doc.Styles, field.Instruction);
+    const int32_t p = parts.StyleIndex < 0 ? -1 : FindStyledParagraph(doc, field, parts);
+    if (p < 0)
+        return StyleRefMessage("No paragraph with style \"%s\" could be found!", parts.StyleName);
+    info.Format[TCharAttr::Language] = doc.GetLanguageAt(p, 0);
+    TPar& par = *doc.Par(p);
+    // Breaks, tabs and objects become blanks: the result is text, also in a header.
+    if (!parts.NumberFlag)
+        return doc.GetRangeHeadTextW({ { p, 0 }, { p, par.Length() - 1 } }, TDoc::stBlanks);
+    std::u16string label = ParagraphListLabel(par, TLabelFollower::Omitted);
+    while (!label.empty() && (label.back() < u' ' || label.back() == u'.'))
+        label.pop_back();
+    if (label.empty())
+        return StyleRefMessage(
+            "The closest paragraph with style \"%s\" does not include numbering!", parts.StyleName);
+    return label;
+}
+
+// The text's statistics are counted once per update: they take the whole text only
+// while nothing is selected.
+const TDocStatistics& WholeTextStatistics(TDoc& doc, TFieldUpdateState& state)
+{
+    if (!state.Statistics)
+        state.Statistics = StatisticsOfRange(doc, { doc.Caret, doc.Caret });
+    return *state.Statistics;
+}
+
+std::u16string TextCountResult(TDoc& doc, const TField& field, TFieldUpdateState& state)
+{
+    const bool words = field.TypeCode == ftNumWords;
+    int32_t count = 0;
+    if (InHeadersFooters(doc, field.Range.Start)) {
+        count = words ? doc.StoredWordCount : doc.StoredCharCount;
+    } else {
+        const TDocStatistics& statistics = WholeTextStatistics(doc, state);
+        count = words ? statistics.Words : statistics.CharsWithoutSpaces;
+    }
+    return Widen(FormatFieldNumber(field, count, 255));
 }
 
 std::u16string SectionPagesResult(TDoc& doc, const TField& field)
@@ -242,10 +384,13 @@ std::u16string DateResult(TDoc& doc, const TField& field, TDateTime value)
     return FormatFieldDate(field, doc.GetLanguageAt(at.Paragraph, at.Offset), value);
 }
 
-std::u16string TypedResult(TDoc& doc, TField& field)
+std::u16string TypedResult(TDoc& doc, TField& field, TField_UpdatedValue_Info& info,
+                           TFieldUpdateState& state)
 {
     const bool stored = doc.Flag(dfStatisticsStored) || InHeadersFooters(doc, field.Range.Start);
     switch (field.TypeCode) {
+    case ftStyleRef:
+        return StyleRefResult(doc, field, info);
     case ftTitle:
         return doc.Title;
     case ftSubject:
@@ -266,6 +411,9 @@ std::u16string TypedResult(TDoc& doc, TField& field)
         return DateResult(doc, field, doc.PrintTime);
     case ftNumPages:
         return Widen(FormatFieldNumber(field, stored ? doc.StoredPageCount : doc.PageCount(), 255));
+    case ftNumWords:
+    case ftNumChars:
+        return TextCountResult(doc, field, state);
     case ftFileName:
         return FileNameResult(doc, field);
     case ftDate:
@@ -284,7 +432,7 @@ std::u16string TypedResult(TDoc& doc, TField& field)
     case ftFileSize:
         return FileSizeResult(doc, field);
     case ftNoteRef:
-        return NoteRefResult(doc, field);
+        return NoteRefResult(doc, field, info);
     default:
         return std::u16string();
     }
@@ -338,6 +486,7 @@ std::u16string FormatFieldDate(const TField& field, int32_t langId, TDateTime va
 bool IsComputedFieldType(int32_t typeCode)
 {
     switch (typeCode) {
+    case ftStyleRef:
     case ftTitle:
     case ftSubject:
     case ftAuthor:
@@ -348,6 +497,8 @@ bool IsComputedFieldType(int32_t typeCode)
     case ftSaveDate:
     case ftPrintDate:
     case ftNumPages:
+    case ftNumWords:
+    case ftNumChars:
     case ftFileName:
     case ftDate:
     case ftTime:
@@ -363,7 +514,24 @@ bool IsComputedFieldType(int32_t typeCode)
     }
 }
 
-void ComputeFieldResult(TDoc& doc, TField& field, TField_UpdatedValue_Info& info)
+TDocStatistics StatisticsOfRange(TDoc& doc, const TTextRange& range)
+{
+    TPooledFragment saved(NewFragment());
+    saved->CopyRanges(*doc.Selection);
+    TScopeGuard restore([&doc, &saved, block = doc.Selection->Block] {
+        doc.Selection->CopyRanges(*saved);
+        doc.Selection->Block = block;
+    });
+    doc.Selection->SetRange(range.Start.Paragraph, range.Start.Offset, range.End.Paragraph,
+                            range.End.Offset);
+    doc.Selection->Block = false;
+    TDocStatistics statistics;
+    doc.GetStatistics(false, statistics);
+    return statistics;
+}
+
+void ComputeFieldResult(TDoc& doc, TField& field, TField_UpdatedValue_Info& info,
+                        TFieldUpdateState& state)
 {
     info.Field = &field;
     info.Range = field.Range;
@@ -371,7 +539,7 @@ void ComputeFieldResult(TDoc& doc, TField& field, TField_UpdatedValue_Info& info
         info.Result = field.SavedResult;
         return;
     }
-    std::u16string result = TypedResult(doc, field);
+    std::u16string result = TypedResult(doc, field, info, state);
     // Number texts carry the case switch already; applying it twice changes nothing.
     result = ApplyFieldCaseSwitch(field, result);
     if (result.size() > MaxFieldResultLength)

@@ -74,9 +74,25 @@ std::u16string CurrentResult(TDoc& doc, const TField& field)
     return doc.GetRangeHeadTextW(head, 0);
 }
 
-// A record is kept only when the field's text changes. The simple flag lets the update
-// overwrite characters in place: the same length of letters and digits within one
-// paragraph keeps every format run and marker where it is.
+// The attributes of the format that the result's first character does not show yet.
+TCharFormat FormatStillToApply(TDoc& doc, const TCharFormat& format, const TTextRange& range)
+{
+    TCharFormat first;
+    {
+        TPushedFlags plainFormat(doc, { dfPlainStreamFormat });
+        // A character's format is looked up just after it.
+        const int32_t after = range.Start.Offset + (IsEmptyRange(range) ? 0 : 1);
+        doc.GetCharFormatInPar(range.Start.Paragraph, after, first);
+    }
+    TCharFormat reduced = format;
+    StripEqualCharFormat(reduced, first);
+    return reduced;
+}
+
+// A record is kept only when the field's text or format changes. The simple flag lets
+// the update overwrite characters in place: the same length of letters and digits
+// within one paragraph keeps every format run and marker where it is, so it serves
+// only a result whose format stays.
 bool PrepareRecord(TDoc& doc, TField_UpdatedValue_Info& info)
 {
     const size_t mark = info.Result.find(u'\r');
@@ -86,9 +102,11 @@ bool PrepareRecord(TDoc& doc, TField_UpdatedValue_Info& info)
         info.Result = u"(None)";
     const std::u16string old = CurrentResult(doc, *info.Field);
     const bool oneParagraph = info.Range.Start.Paragraph == info.Range.End.Paragraph;
-    if (old == info.Result && oneParagraph && !info.FormatSet)
+    const bool formatChanges =
+        FormatStillToApply(doc, info.Format, info.Range) != UnsetCharFormat();
+    if (old == info.Result && oneParagraph && !formatChanges)
         return false;
-    info.Simple = oneParagraph && old.size() == info.Result.size() &&
+    info.Simple = oneParagraph && !formatChanges && old.size() == info.Result.size() &&
                   AllAsciiLettersOrDigits(old) && AllAsciiLettersOrDigits(info.Result);
     return true;
 }
@@ -133,6 +151,7 @@ void ReplaceResult(TDoc& doc, const TField_UpdatedValue_Info& record, TTextPosit
     const TTextRange old = record.Range;
     doc.SetFieldMarker(field, old.End.Paragraph, 0, true, 1, old.End.Offset);
     doc.SetFieldMarker(field, old.Start.Paragraph, 0, true, 0, old.Start.Offset);
+    const TCharFormat reduced = FormatStillToApply(doc, record.Format, old);
     TMemory text;
     text.AppendWideString(record.Result);
     {
@@ -143,6 +162,12 @@ void ReplaceResult(TDoc& doc, const TField_UpdatedValue_Info& record, TTextPosit
     }
     const TTextPosition newEnd { old.Start.Paragraph,
                                  old.Start.Offset + static_cast<int32_t>(record.Result.size()) };
+    if (reduced != UnsetCharFormat()) {
+        // The caret's own format must not fill in what the record leaves alone.
+        TPushedFlags exact(doc, { dfCharFormatStale }, TPushedFlags::TValue::Off);
+        const TTextRange replaced { old.Start, newEnd };
+        doc.FormatFont(nullptr, &replaced, reduced, 0);
+    }
     if (caret.Paragraph == old.End.Paragraph && caret.Offset >= old.End.Offset &&
         old.Start.Paragraph == old.End.Paragraph)
         caret.Offset += newEnd.Offset - old.End.Offset;
@@ -192,6 +217,7 @@ void TDoc::UpdateFieldResults(TCompoundFragment* fragment, TTextRange& range, TF
 
     std::vector<TField_UpdatedValue_Info> records;
     std::vector<TField*> handled;
+    TFieldUpdateState state;
     for (auto r = ranges.rbegin(); r != ranges.rend(); ++r) {
         std::vector<TField*> fields;
         GetFieldsInRange(*r, fields);
@@ -210,7 +236,7 @@ void TDoc::UpdateFieldResults(TCompoundFragment* fragment, TTextRange& range, TF
                     [this, saved = FieldContextSection] { FieldContextSection = saved; });
                 if (!FieldContextSection)
                     FieldContextSection = SectionOfParagraph(field.Range.Start.Paragraph);
-                ComputeFieldResult(*this, field, info);
+                ComputeFieldResult(*this, field, info, state);
             }
             if (PrepareRecord(*this, info))
                 records.push_back(std::move(info));

@@ -1,10 +1,12 @@
 #pragma once
 
+#include "editing/DocStatistics.h"
 #include "foundation/DateTime.h"
 #include "model/Formats.h"
 #include "model/TextPosition.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -44,10 +46,17 @@ struct TField_UpdatedValue_Info
 {
     TField* Field { nullptr };
     std::u16string Result;
-    TCharFormat Format;
-    bool FormatSet { false }; // Format holds something to apply
-    TTextRange Range;         // the field's range when the result was computed
-    uint8_t Simple { 0 };     // overwritten in place: same length, letters and digits only
+    // Only the attributes the result must show; the others NotSet.
+    TCharFormat Format { UnsetCharFormat() };
+    TTextRange Range;     // the field's range when the result was computed
+    uint8_t Simple { 0 }; // overwritten in place: same length, letters and digits only
+};
+
+// What one update computes at most once for all of its fields.
+struct TFieldUpdateState
+{
+    // Of the whole text, taken when the first NUMWORDS or NUMCHARS field asks.
+    std::optional<TDocStatistics> Statistics;
 };
 
 // n in the number style of the field's \* switch (default: defaultStyle, 255 decimal),
@@ -58,7 +67,12 @@ std::u16string FormatFieldDate(const TField& field, int32_t langId, TDateTime va
 // The text in the case the field's \* Upper, Lower, FirstCap or Caps switch asks for.
 std::u16string ApplyFieldCaseSwitch(const TField& field, std::u16string_view text);
 
+// The statistics of the range (of the whole text for an empty one), counted with the
+// selection set to it for the while.
+TDocStatistics StatisticsOfRange(TDoc& doc, const TTextRange& range);
+
 // Whether a type has a result computed here; other fields keep the text they hold.
 bool IsComputedFieldType(int32_t typeCode);
-// Computes the field's result into info (its Field, Range and Result).
-void ComputeFieldResult(TDoc& doc, TField& field, TField_UpdatedValue_Info& info);
+// Computes the field's result into info (its Field, Range, Result and Format).
+void ComputeFieldResult(TDoc& doc, TField& field, TField_UpdatedValue_Info& info,
+                        TFieldUpdateState& state);

@@ -1,5 +1,7 @@
+#include "editing/DocStatistics.h"
 #include "editing/OperationRequests.h"
 #include "foundation/ScopeGuard.h"
+#include "foundation/UserInput.h"
 #include "model/CompoundFragment.h"
 #include "model/Doc.h"
 #include "model/Field.h"
@@ -19,6 +21,18 @@ TFieldTypeSet RecountedFieldTypes()
     types.reset(ftSection);
     return types;
 }
+
+TFieldTypeSet TextCountFieldTypes()
+{
+    TFieldTypeSet types;
+    types.set(ftNumWords);
+    types.set(ftNumChars);
+    return types;
+}
+
+// From this many pages on, the recount waits for the user to pause this long.
+constexpr int32_t LongDocumentPages = 1000;
+constexpr int64_t LongDocumentRecountDelayMs = 30000;
 
 } // namespace
 
@@ -47,11 +61,23 @@ void TDoc::UpdateStatisticsFields()
         Flag(dfPaginated) && Flag(dfStatisticsPending) && !Flag(dfNoStatisticsRecount) &&
         !IsDraftView() &&
         (Flag(dfStatisticsRecount) || HeaderFooterHasFieldTypes(RecountedFieldTypes()));
+    // A long document is recounted only while the user pauses; until then the counts
+    // stay pending, so that the pause still finds them to do.
+    if (due && PageCount() >= LongDocumentPages && !InputIdleFor(LongDocumentRecountDelayMs))
+        return;
     SetFlag(dfStatisticsPending, false);
     if (!due)
         return;
     {
         TPushedFlags keepNavigation(*this, { dfKeepFieldNavigation });
+        if (HeaderFooterHasFieldTypes(TextCountFieldTypes())) {
+            TPushedFlags forFields(*this, { dfFieldStatistics });
+            const int32_t last = StoryLast(siMainText);
+            const TDocStatistics statistics =
+                StatisticsOfRange(*this, { { 0, 0 }, { last, Par(last)->Length() - 1 } });
+            StoredWordCount = statistics.Words;
+            StoredCharCount = statistics.CharsWithoutSpaces;
+        }
         StoredPageCount = PageCount();
         UpdateSectionPageRanges(nullptr);
         for (const auto& section : Sections)
@@ -64,6 +90,12 @@ void TDoc::UpdateStatisticsFields()
             TPushedFlags steady(*this, { dfArrangingControls, dfKeepEditedHeaderFooter });
             Paginate(0, INT32_MAX - 1);
         }
+        RefreshHeaderFooterEdit();
+        {
+            TPushedFlags inPlace(*this, { dfNoCaretScroll, dfKeepTypingAssist });
+            SetCursorPos(Caret.Paragraph, Caret.Offset, Caret.Line, 0);
+        }
+        Repaint();
         SetFlag(dfStatisticsRecount, false);
     }
     // Pagination marks the statistics pending again; the recount is what it asks for.

@@ -1,13 +1,26 @@
 #include "model/FieldResults.h"
 
 #include "EditingTestSupport.h"
+#include "docwindow/DocFormServices.h"
 #include "editing/OperationRequests.h"
 #include "foundation/DateFormatting.h"
+#include "foundation/ScopeGuard.h"
+#include "foundation/UserInput.h"
+#include "model/AutoList.h"
 #include "model/NumberTexts.h"
+#include "model/Style.h"
+#include "model/StyleList.h"
+#include "model/StyleManager.h"
+#include "platform/TickCount.h"
 
 #include <climits>
 
 namespace {
+
+std::string Narrow(std::u16string_view text)
+{
+    return std::string(text.begin(), text.end());
+}
 
 // A main text "ab" [field "xx"] "ef"; tests add their own fields and paragraphs.
 class FieldResultsTest : public EditingTest
@@ -257,6 +270,193 @@ TEST_F(FieldResultsTest, MissingTargetsBecomeTheResult)
     EXPECT_EQ(ResultOf(note), "Note reference not found!");
 }
 
+// Paragraph styles "Heading 1", "Heading 2" and "Quote" beside "Normal".
+class StyleRefTest : public FieldResultsTest
+{
+protected:
+    StyleRefTest()
+    {
+        GetStyleManager().EnsureNormalStyle(*doc.Styles);
+        for (const char* name : { "Heading 1", "Heading 2", "Quote" }) {
+            auto style = std::make_unique<TStyle>();
+            style->Name = name;
+            style->DisplayName = name;
+            doc.Styles->Add(std::move(style));
+        }
+    }
+
+    void Style(int32_t paragraph, const char* name)
+    {
+        doc.Par(paragraph)->Format[TParAttr::Style] = doc.Styles->IndexOfName(name);
+    }
+
+    // A list whose first level shows levelText ("\0." gives "1.") and a tab after it.
+    void Number(int32_t paragraph, const std::u16string& levelText)
+    {
+        auto list = std::make_unique<TAutoList>();
+        for (TListLevel& level : list->Levels)
+            level.LevelText = levelText;
+        const TAutoList& added = *list;
+        doc.ListTable.Add(std::move(list));
+        TParFormat& format = doc.Par(paragraph)->Format;
+        format[TParAttr::List] = added.Id;
+        format[TParAttr::ListLevel] = 0;
+        doc.RenumberLists();
+    }
+};
+
+TEST_F(StyleRefTest, ShowsTheNearestStyledParagraphOrSaysWhatIsMissing)
+{
+    struct TCase
+    {
+        const char16_t* Instruction;
+        const char* Result;
+    };
+    const TCase cases[] = {
+        // Back from the field first; the empty heading just before it holds no text.
+        { uR"(STYLEREF "Heading 1")", "Numbered" },
+        // Nothing before it: ahead of the field.
+        { uR"(STYLEREF "Heading 2")", "Later" },
+        { uR"(STYLEREF "Heading 1" \n)", "1" },
+        { uR"(STYLEREF Quote \n)",
+          "The closest paragraph with style \"Quote\" does not include numbering!" },
+        // A paragraph without a label does not count for the number.
+        { uR"(STYLEREF "Heading 2" \n)", "No paragraph with style \"Heading 2\" could be found!" },
+        { uR"(STYLEREF Missing)", "No paragraph with style \"Missing\" could be found!" },
+        { uR"(STYLEREF Normal \* Upper)", "Z" },
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(Narrow(c.Instruction));
+        Paragraphs({ "Numbered", "Dotted", "", "", "Later", "z" });
+        Style(0, "Heading 1");
+        Number(0, std::u16string { 0, u'.' });
+        // A label of nothing but a full stop is no number.
+        Style(1, "Quote");
+        Number(1, u".");
+        Style(2, "Heading 1");
+        Style(4, "Heading 2");
+        Style(5, "Normal");
+        TField* field = ParagraphWithField(3, ftStyleRef, c.Instruction);
+        Settle();
+        UpdateAll();
+        EXPECT_EQ(ResultOf(field), c.Result);
+    }
+}
+
+TEST_F(StyleRefTest, TheResultTakesTheLanguageOfTheFoundParagraph)
+{
+    Paragraphs({ "", "" });
+    TParagraphBuilder(*doc.Par(0)).Attr(TCharAttr::Language, 1031).Text("Kapitel").End();
+    Style(0, "Heading 1");
+    TField* field = ParagraphWithField(1, ftStyleRef, uR"(STYLEREF "Heading 1")");
+    Settle();
+    UpdateAll();
+    ASSERT_EQ(ResultOf(field), "Kapitel");
+    const TTextPosition first = doc.GetFieldRange(field).Start;
+    EXPECT_EQ(CharAttr(first.Paragraph, first.Offset + 1, TCharAttr::Language), 1031);
+    EXPECT_NE(CharAttr(1, 1, TCharAttr::Language), 1031);
+}
+
+TEST_F(FieldResultsTest, TextCountsCountTheWholeTextAlsoWithASelection)
+{
+    Paragraphs({ "One two-three", "", "" });
+    TField* words = ParagraphWithField(1, ftNumWords, u"NUMWORDS", "", "x", "");
+    TField* characters = ParagraphWithField(2, ftNumChars, u"NUMCHARS \\* roman", "", "x", "");
+    Settle();
+    Select(0, 0, 0, 3);
+    UpdateAll();
+    // The words and characters of the old results count too.
+    EXPECT_EQ(ResultOf(words), "5");
+    EXPECT_EQ(ResultOf(characters), "xiv");
+}
+
+// A note reference mark "a" in superscript, bookmarked as "note".
+class NoteRefTest : public FieldResultsTest
+{
+protected:
+    void MarkParagraph(int32_t paragraph)
+    {
+        TField* mark = NewField(fkNoteReference, 0, u"");
+        TField* bookmark = NewField(fkBookmark, 0, u"note");
+        TParagraphBuilder(*doc.Par(paragraph))
+            .Text("see")
+            .Tag(tkFieldStart, bookmark->Id)
+            .Tag(tkFieldStart, mark->Id)
+            .Attr(TCharAttr::VertPosition, 1)
+            .Text("a")
+            .Attr(TCharAttr::VertPosition, 0)
+            .Tag(tkFieldEnd, mark->Id)
+            .Tag(tkFieldEnd, bookmark->Id)
+            .End();
+    }
+
+    int32_t ResultPosition(TField* field, TCharAttr attr)
+    {
+        const TTextPosition first = doc.GetFieldRange(field).Start;
+        return CharAttr(first.Paragraph, first.Offset + 1, attr);
+    }
+};
+
+TEST_F(NoteRefTest, WithFTheResultLooksLikeTheMarkElseLikeTheTextAroundIt)
+{
+    struct TCase
+    {
+        const char16_t* Instruction;
+        int32_t OldPosition;
+        int32_t NewPosition;
+    };
+    const TCase cases[] = {
+        { u"NOTEREF note \\f", 0, 1 },
+        { u"NOTEREF note", 1, 0 },
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(Narrow(c.Instruction));
+        Paragraphs({ "", "" });
+        MarkParagraph(0);
+        TField* field = NewField(fkField, ftNoteRef, c.Instruction);
+        // The old result already holds the mark's text: only its format changes.
+        TParagraphBuilder(*doc.Par(1))
+            .Text("(")
+            .Tag(tkFieldStart, field->Id)
+            .Attr(TCharAttr::VertPosition, c.OldPosition)
+            .Text("a")
+            .Attr(TCharAttr::VertPosition, 0)
+            .Tag(tkFieldEnd, field->Id)
+            .Text(")")
+            .End();
+        doc.SetFlag(dfFieldListDirty, true);
+        Settle();
+        UpdateAll();
+        EXPECT_EQ(ResultOf(field), "a");
+        EXPECT_EQ(ResultPosition(field, TCharAttr::VertPosition), c.NewPosition);
+        EXPECT_TRUE(doc.CanUndo());
+        // Once the result shows the format, the next update finds nothing to do.
+        doc.FreeHistory();
+        UpdateAll();
+        EXPECT_FALSE(doc.CanUndo());
+    }
+}
+
+TEST_F(NoteRefTest, AReplacedResultTakesTheMarkFormatAndUndoGivesTheOldBack)
+{
+    Paragraphs({ "", "" });
+    MarkParagraph(0);
+    TField* field = NewField(fkField, ftNoteRef, u"NOTEREF note \\f");
+    TParagraphBuilder(*doc.Par(1))
+        .Tag(tkFieldStart, field->Id)
+        .Text("old")
+        .Tag(tkFieldEnd, field->Id)
+        .End();
+    doc.SetFlag(dfFieldListDirty, true);
+    Settle();
+    const std::string before = Streams();
+    UpdateAll();
+    EXPECT_EQ(ResultOf(field), "a");
+    EXPECT_EQ(ResultPosition(field, TCharAttr::VertPosition), 1);
+    doc.Undo(true);
+    EXPECT_EQ(Streams(), before);
+}
+
 // Headers and footers take the page they are laid out for.
 class FieldResultsForPageTest : public FieldResultsTest
 {
@@ -347,6 +547,129 @@ TEST_F(FieldResultsForPageTest, StatisticsRecountStoresThePageCountOnlyWhenDue)
         EXPECT_EQ(doc.StoredPageCount, c.Stored);
         EXPECT_FALSE(doc.Flag(dfStatisticsPending));
         EXPECT_FALSE(doc.Flag(dfStatisticsStored));
+    }
+}
+
+TEST_F(FieldResultsForPageTest, HeaderTextCountsShowTheStoredCounts)
+{
+    TField* field = HeaderField(ftNumWords, u"NUMWORDS");
+    doc.StoredWordCount = 12;
+    EXPECT_EQ(ForPage(field, 0), "12");
+}
+
+TEST_F(FieldResultsForPageTest, HeaderStyleReferencesLookOnTheirOwnPageFirst)
+{
+    GetStyleManager().EnsureNormalStyle(*doc.Styles);
+    auto heading = std::make_unique<TStyle>();
+    heading->Name = "Heading 1";
+    heading->DisplayName = "Heading 1";
+    const int32_t style = doc.Styles->Add(std::move(heading));
+    Paragraphs({ "One", "", "Three", "Four" });
+    TParagraphBuilder(*doc.Par(1)).Special(ccPageBreak).Text("Two").End();
+    for (int32_t p : { 0, 1, 2 })
+        doc.Par(p)->Format[TParAttr::Style] = style;
+    TField* top = HeaderField(ftStyleRef, uR"(STYLEREF "Heading 1")");
+    doc.PaginateAll();
+    ASSERT_EQ(doc.PageCount(), 2);
+    EXPECT_EQ(ForPage(top, 0), "One");
+    // Breaks and objects come as blanks.
+    EXPECT_EQ(ForPage(top, 1), " Two");
+    // A page beyond the text looks on the last page that shows some.
+    EXPECT_EQ(ForPage(top, 4), " Two");
+    top->Instruction = uR"(STYLEREF "Heading 1" \l)";
+    EXPECT_EQ(ForPage(top, 1), "Three");
+    // Nothing on the page: back before it first, then ahead.
+    doc.Par(1)->Format[TParAttr::Style] = 0;
+    doc.Par(2)->Format[TParAttr::Style] = 0;
+    EXPECT_EQ(ForPage(top, 1), "One");
+    doc.Par(0)->Format[TParAttr::Style] = 0;
+    doc.Par(3)->Format[TParAttr::Style] = style;
+    EXPECT_EQ(ForPage(top, 0), "Four");
+}
+
+// A focused window that counts the caret placements and repaints the document asks for.
+class TFeedbackDocForm : public TDocFormServices
+{
+public:
+    TPixelRect ClientRect() const override { return { 0, 0, 800, 600 }; }
+    void ArrangeControls(const TPixelRect&) override {}
+    void SetViewRect(const TPixelRect&) override {}
+    void SetScrollBarRange(TScrollBarKind, int32_t, int32_t) override {}
+    void UpdateScrollPageSizes() override {}
+    void UpdateScrollBars() override {}
+    void RefreshRulers() override { ++Repaints; }
+    void RefreshHorizontalRuler() override {}
+    void ScrollWindow(int32_t, int32_t) override {}
+    void UpdateWindow() override {}
+    void PaintNow(const TRegion&, const std::function<void(TDeviceContext&)>&) override {}
+    void HideCaret() override {}
+    void ShowCaret() override { ++CaretPlacements; }
+    void UpdateCaretAllowed() override {}
+    void RecreateCaret() override {}
+    bool HasFocus() const override { return true; }
+    void CancelDragFeedback() override {}
+    void CancelMode() override {}
+    bool IsShowing() const override { return true; }
+    bool IsMinimized() const override { return false; }
+    bool IsMaximized() const override { return false; }
+    void Restore() override {}
+    void Maximize() override {}
+    void BringToFront() override {}
+
+    int CaretPlacements { 0 };
+    int Repaints { 0 };
+};
+
+TEST_F(FieldResultsForPageTest, StatisticsRecountStoresTextCountsAndRefreshesTheView)
+{
+    Paragraphs({ "One two-three", "four" });
+    TField* field = HeaderField(ftNumChars, u"NUMCHARS");
+    doc.PaginateAll();
+    TFeedbackDocForm form;
+    doc.DocForm = &form;
+    TScopeGuard noWindow([this] { doc.DocForm = nullptr; });
+    doc.SetFlag(dfStatisticsPending, true);
+    doc.UpdateStatisticsFields();
+    EXPECT_EQ(doc.StoredWordCount, 4);
+    EXPECT_EQ(doc.StoredCharCount, 16);
+    EXPECT_EQ(ForPage(field, 0), "16");
+    EXPECT_FALSE(doc.Flag(dfFieldStatistics));
+    EXPECT_GT(form.CaretPlacements, 0);
+    EXPECT_GT(form.Repaints, 0);
+}
+
+TEST_F(FieldResultsForPageTest, LongDocumentsAreRecountedOnlyAfterAPause)
+{
+    HeaderField(ftNumPages, u"NUMPAGES");
+    TTableBuilder builder(doc);
+    for (int32_t page = 1; page < 1000; ++page)
+        builder.Text("x");
+    for (int32_t p = 1; p <= doc.StoryLast(siMainText); ++p)
+        TParagraphBuilder(*doc.Par(p)).Special(ccPageBreak).Text("x").End();
+    Settle();
+    doc.PaginateAll();
+    ASSERT_EQ(doc.PageCount(), 1000);
+    TScopeGuard forgetInput([] { NoteUserInput(TickCount() - 60000); });
+    struct TCase
+    {
+        const char* Name;
+        int64_t SinceInput;
+        int32_t Stored;
+    };
+    const TCase cases[] = {
+        { "just typed", 0, 99 },
+        { "paused", 30000, 1000 },
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        doc.StoredPageCount = 99;
+        doc.SetFlag(dfStatisticsPending, true);
+        doc.SetFlag(dfStatisticsRecount, true);
+        NoteUserInput(TickCount() - c.SinceInput);
+        doc.UpdateStatisticsFields();
+        EXPECT_EQ(doc.StoredPageCount, c.Stored);
+        // A recount that waits stays pending for the next pause.
+        EXPECT_EQ(doc.Flag(dfStatisticsPending), c.Stored == 99);
     }
 }
 

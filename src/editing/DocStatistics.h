@@ -1,0 +1,21 @@
+#pragma once
+
+#include <cstdint>
+
+// The counts of the document statistics, in the order the statistics report lists them.
+struct TDocStatistics
+{
+    int32_t Pages { 0 };
+    int32_t Words { 0 };
+    int32_t Sentences { 0 };
+    int32_t CharsWithoutSpaces { 0 };
+    int32_t CharsWithSpaces { 0 };
+    int32_t Paragraphs { 0 };
+    int32_t Lines { 0 };
+    int32_t Footnotes { 0 };
+    int32_t Endnotes { 0 };
+    int32_t Pictures { 0 };
+    int32_t Tables { 0 };
+    int32_t FileSize { 0 }; // bytes, as the document knows it
+    int32_t FormatCode { 0 };
+};

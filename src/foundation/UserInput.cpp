@@ -1,0 +1,19 @@
+#include "foundation/UserInput.h"
+
+#include <optional>
+
+namespace {
+
+std::optional<int64_t> g_lastInputTick;
+
+} // namespace
+
+void NoteUserInput(int64_t tick)
+{
+    g_lastInputTick = tick;
+}
+
+bool InputIdleFor(int64_t milliseconds)
+{
+    return !g_lastInputTick || TickCount() - *g_lastInputTick >= milliseconds;
+}
