@@ -2,8 +2,8 @@
 
 #include <QApplication>
 
-// The program's start-up sequence grows here as the main window and its managers
-// arrive; for now it only brings up the application object.
+// The program's start-up sequence grows here as the main window and its managers arrive.
+// Stand-in until the start-up sequence is built: reads the command line and ends.
 int main(int argc, char* argv[])
 {
     QApplication application(argc, argv);

@@ -25,8 +25,8 @@ inline constexpr int32_t cmSameAsPrevious = 7340;
 inline constexpr int32_t cmSwitchHeaderFooter = 7350;
 inline constexpr int32_t cmHideShowWhiteSpace = 8110;
 
-// The command manager: runs the program's commands by their ids. Only what the
-// windows rely on so far is here; the command system implements the rest.
+// The command manager: runs the program's commands by their ids.
+// Stand-in until the command system is built: holds only what the windows rely on so far.
 class TCommandManager
 {
 public:

@@ -13,6 +13,7 @@ class TDocObject;
 
 // Keeps the open documents. Opening, creating and closing documents through it, with
 // their windows, build on this list.
+// Stand-in until document management is built: a list only; nothing opens or closes here.
 class TDocDispatcher
 {
 public:
@@ -27,6 +28,7 @@ public:
     // Whether the file lies in the templates folder (or below it).
     bool IsInTemplatesFolder(const std::string& fileName) const;
     // Lays out every open document again, after the installed fonts changed.
+    // Stand-in until document management is built: does nothing.
     void ReformatAllDocuments();
 
     bool Has(uint32_t flag) const { return (Flags & flag) != 0; }

@@ -3,7 +3,8 @@
 class TDoc;
 
 // The program-wide Duvave Zidu: a collection of pieces that can be pasted into every
-// range of a selection. It holds nothing yet.
+// range of a selection.
+// Stand-in until the clipboard manager is built: always empty, so nothing is pasted.
 class TDuvaveZidu
 {
 public:

@@ -11,8 +11,8 @@ class TDoc;
 
 // The window that shows a document: its pages in the client area and scroll bars at
 // the right and the bottom. The document paints the view and decides the scroll
-// ranges; the window lends it its painter. Keyboard, mouse, caret and rulers are not
-// part of it yet.
+// ranges; the window lends it its painter.
+// Stand-in until the document window is built: no keyboard, mouse, caret or rulers.
 class TDocView : public QWidget, public TDocFormServices
 {
 public:
@@ -28,6 +28,7 @@ public:
     void SetScrollBarRange(TScrollBarKind kind, int32_t maximum, int32_t largeChange) override;
     void UpdateScrollPageSizes() override;
     void UpdateScrollBars() override;
+    // Stand-in until the rulers are built: there are none to refresh.
     void RefreshRulers() override {}
     void RefreshHorizontalRuler() override {}
 
@@ -35,6 +36,7 @@ public:
     void UpdateWindow() override;
     void PaintNow(const TRegion& clip, const std::function<void(TDeviceContext&)>& paint) override;
 
+    // Stand-in until the window's caret and mouse handling are built: these do nothing.
     void HideCaret() override {}
     void ShowCaret() override {}
     void UpdateCaretAllowed() override {}

@@ -68,8 +68,8 @@ int32_t ShowError(const std::string& text);
 int32_t ShowInformation(const std::string& text);
 
 // A question the user may silence: the entry of the optional-message table fixes its
-// buttons (a confirmation asks Yes or No). Nothing is remembered yet, so the question
-// is always asked.
+// buttons (a confirmation asks Yes or No).
+// Stand-in until the optional-message settings are built: the question is always asked.
 int32_t MessageDialogOptional(const std::string& text, TMsgDlgType type, int32_t entry);
 
 // What shows a message: the message dialog, once it exists.

@@ -4,12 +4,12 @@
 #include <string_view>
 
 // The AutoCorrect data of each language. Only the abbreviation lists that sentence
-// detection asks about are here so far; they stay empty until the AutoCorrect data is
-// loaded, so every word ending in a period can end a sentence.
+// detection asks about are here so far.
 
 // Whether the word, with its trailing marks ("Dr."), is a listed abbreviation of the
 // language. Lists belong to primary languages: English (United States) and English
 // (United Kingdom) share one.
+// Stand-in until the AutoCorrect data is loaded: none is listed, so any period can end a sentence.
 bool IsListedAbbreviation(int32_t language, std::u16string_view word);
 
 // Adds a word to the list of the language's primary language.
@@ -30,12 +30,13 @@ struct TAutocorrectLangOptions
     uint8_t TwoSpacesAfterSentence { 0 };
 };
 
+// Stand-in until the AutoCorrect manager is built: holds only the language options.
 class TAutocorrectManager
 {
 public:
-    // The options of the language's primary language. Until the AutoCorrect data is
-    // loaded every language has the same: brackets and the usual quotes open and
-    // close, punctuation closes.
+    // The options of the language's primary language.
+    // Stand-in until the AutoCorrect data is loaded: every language has the same options.
+    // Brackets and the usual quotes open and close, punctuation closes.
     static const TAutocorrectLangOptions& GetLangOptions(int32_t language);
 };
 

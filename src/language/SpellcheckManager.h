@@ -5,8 +5,8 @@
 class TDoc;
 struct TTextRange;
 
-// The keeper of the spell checkers. Only what painting relies on so far is here; the
-// language tools build the rest.
+// The keeper of the spell checkers.
+// Stand-in until the spell checker is built: holds only what painting relies on so far.
 class TSpellcheckManager
 {
 public:
@@ -25,8 +25,8 @@ public:
     bool Paused() const { return (Flags & smPaused) != 0; }
 
     // Checks the paragraphs of the range now and records what it found in their
-    // spelling state. No spell checker exists yet, so the range is recorded as checked
-    // and nothing is marked.
+    // spelling state.
+    // Stand-in until the spell checker is built: records the range as checked, marks nothing.
     void RunCheck(TDoc& doc, int32_t mode, const TTextRange& range);
 
     uint8_t Flags { 0 };

@@ -3,6 +3,6 @@
 class TDoc;
 
 // Forgets the word being typed that word completion and spell checking as you type keep
-// for the document: the caret or the selection moved away from it. Nothing is tracked
-// yet, so there is nothing to forget.
+// for the document: the caret or the selection moved away from it.
+// Stand-in until word completion is built: nothing is tracked, so there is nothing to forget.
 void ResetTypingAssist(TDoc& doc);

@@ -851,6 +851,7 @@ public:
     // when unknown); nullptr on failure (reported unless flag bit 0, quiet, is set).
     TDocPicture* LoadPictureFile(const std::string& path, int32_t formatIndex, int32_t flags);
     // Inserts a picture file at the caret as a paste.
+    // Stand-in until the paste of files is built: types the picture's tag as one step.
     void InsertPictureFile(const std::string& path, int32_t flags);
     // The room a picture has at the caret, twips.
     void GetRoomAtCaret(int32_t& width, int32_t& height);
@@ -1006,13 +1007,18 @@ public:
     std::vector<TAutoList*> AddedLists;
 
     // --- Language tools operations (language/LanguageOperations.cpp) ----------------------
+    // Stand-in until AutoCorrect is built: records nothing, so its step is dropped.
     void AutocorrectTypedWord(uint8_t typed, void* state);
+    // Stand-in until AutoCorrect is built: records nothing, so its step is dropped.
     void AutocorrectRangeRule(const TTextRange& range, uint8_t rule);
+    // Stand-in until hyphenation is built: records nothing, so its step is dropped.
     void SetHyphenationOptions(void* options);
     // Restarts the background spell check of the document.
+    // Stand-in until the spell checker is built: does nothing.
     void InvalidateSpellState();
 
     // --- Envelopes (output/Envelope.cpp) ---------------------------------------------------
+    // Stand-in until envelopes are built: records nothing, so its step is dropped.
     void AppendEnvelope(const std::u16string& address, const std::u16string& returnAddress,
                         uint8_t flags);
 

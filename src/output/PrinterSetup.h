@@ -13,8 +13,8 @@ struct TPrinterMargins
     int32_t Bottom { 0 };
 };
 
-// The printer's minimum margins for paper of the size (twips) and orientation. No
-// printer is chosen yet, so nothing is out of its reach.
+// The printer's minimum margins for paper of the size (twips) and orientation.
+// Stand-in until printing is built: no printer is chosen, so nothing is out of its reach.
 inline TPrinterMargins GetPrinterMinMargins(int32_t /*pageWidth*/, int32_t /*pageHeight*/,
                                             bool /*landscape*/)
 {

@@ -9,8 +9,8 @@ class THelpManager
 public:
     virtual ~THelpManager() = default;
 
-    // Opens the help page of a help context id. The help pages do not exist yet, so
-    // nothing opens.
+    // Opens the help page of a help context id.
+    // Stand-in until the help pages are built: nothing opens.
     virtual void ShowTopic(int32_t id);
 };
 

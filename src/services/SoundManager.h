@@ -3,5 +3,6 @@
 #include <cstdint>
 
 // Plays the sound of a sound event of the user's sound scheme through the sound
-// manager; nothing while there is no sound manager.
+// manager.
+// Stand-in until the sound manager is built: plays nothing.
 void PlayEventSound(int32_t eventId);
