@@ -35,6 +35,7 @@ public:
     // Bits of StateFlags.
     enum : uint8_t
     {
+        csDragAndDrop = 0x02,        // text is dropped: what is pasted ends up selected
         csSpotlightSuspended = 0x08, // the Spotlight neither dims text nor paints its overlay
     };
 

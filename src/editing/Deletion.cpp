@@ -1,8 +1,10 @@
 #include "editing/EditingFlags.h"
 #include "editing/InsDelOperation.h"
+#include "editing/SelfShowingLinks.h"
 #include "model/CompoundFragment.h"
 #include "model/Doc.h"
 #include "model/Field.h"
+#include "model/HeaderFooters.h"
 #include "model/Par.h"
 #include "model/PostActions.h"
 #include "model/PushedFlags.h"
@@ -10,6 +12,7 @@
 #include "model/TableRow.h"
 
 #include <algorithm>
+#include <array>
 #include <vector>
 
 namespace {
@@ -29,6 +32,40 @@ TTextPosition At(int32_t paragraph, int32_t offset)
     TTextPosition position;
     MakePosition(paragraph, offset, position);
     return position;
+}
+
+// The page layout of the first section, kept when a deletion to the end of the text
+// takes the first section's break away: the text left over keeps the first page's look.
+struct TFirstSectionLayout
+{
+    bool Apply { false };
+    TSectionFormat Format;
+    TPageParams PageParams;
+};
+
+TFirstSectionLayout FirstSectionLayout(TDoc& doc, const TTextPosition& start, uint16_t flags)
+{
+    TFirstSectionLayout layout;
+    if ((flags & dlKeepSections) || doc.Sections.size() < 2)
+        return layout;
+    doc.UpdateSectionBounds();
+    const TSection& first = *doc.SortedSections.front();
+    layout.Apply = first.LastParagraph >= start.Paragraph;
+    layout.Format = first.Format;
+    layout.PageParams = first.PageParams;
+    return layout;
+}
+
+void ApplyFirstSectionLayout(TDoc& doc, const TFirstSectionLayout& layout)
+{
+    if (!layout.Apply)
+        return;
+    const TTextRange whole = doc.GetMainTextRange();
+    const TSection& left = *doc.SectionOfParagraph(doc.StoryLast(siMainText));
+    if (!(left.Format == layout.Format))
+        doc.ChangeSectionFormat(whole, layout.Format);
+    if (!(left.PageParams == layout.PageParams))
+        doc.ChangePageSettings(layout.PageParams, whole);
 }
 
 // What one DeleteRange call gathers over its ranges.
@@ -57,6 +94,9 @@ private:
     void Remove(const TTextPosition& start, const TTextPosition& end, uint16_t flags);
     void JoinFormats(const TTextPosition& start, const TTextPosition& end, uint16_t flags);
     std::vector<TField*> NotesWhollyIn(const TTextRange& range);
+    std::vector<TField*> MoveSectionContainers(const TTextPosition& start, const TTextPosition& end,
+                                               uint16_t flags);
+    void DeleteContainers(const std::vector<TField*>& containers);
     void AdjustSpacingAtSeam(const TTextPosition& start);
     bool CrossesTableBoundary(const TTextPosition& start, const TTextPosition& end);
     void NoteDamagedTable();
@@ -236,13 +276,27 @@ void TDeleteCore::Remove(const TTextPosition& start, const TTextPosition& end, u
     TTextRange range;
     range.Start = start;
     range.End = end;
-    std::vector<TField*> notes;
-    if (!(flags & dlKeepNotesAndHeaders) && story == siMainText)
-        notes = NotesWhollyIn(range);
-    // The note containers are found by their fields, which leave with the references.
-    std::vector<TTextRange> noteTexts;
-    for (TField* note : notes)
-        noteTexts.push_back(note->NoteContainer->Range);
+    const bool mainText = story == siMainText;
+    const std::vector<TSelfShowingLink> links = CollectSelfShowingLinks(m_doc, range);
+    // The texts that go with the range: those of the notes whose references it holds and
+    // the headers and footers of the sections whose breaks it holds. Their containers lie
+    // in later stories and stay when the references and breaks go.
+    std::vector<TField*> containers;
+    if (!(flags & dlKeepNotesAndHeaders) && mainText) {
+        for (TField* note : NotesWhollyIn(range))
+            containers.push_back(note->NoteContainer);
+    }
+    std::vector<TField*> sectionContainers;
+    if (mainText)
+        sectionContainers = MoveSectionContainers(start, end, flags);
+    if (!(flags & dlKeepNotesAndHeaders))
+        containers.insert(containers.end(), sectionContainers.begin(), sectionContainers.end());
+    const int32_t lastBefore = m_doc.StoryLast(story);
+    const bool toStoryEnd =
+        end.Paragraph > lastBefore ||
+        (end.Paragraph == lastBefore && end.Offset >= m_doc.Par(lastBefore)->Length() - 1);
+    const TFirstSectionLayout firstLayout =
+        mainText && toStoryEnd ? FirstSectionLayout(m_doc, start, flags) : TFirstSectionLayout {};
 
     if (end.Paragraph < m_doc.ParCount())
         m_doc.SaveSeamFormats(range);
@@ -273,16 +327,74 @@ void TDeleteCore::Remove(const TTextPosition& start, const TTextPosition& end, u
     inserted.End = start;
     m_doc.Selection->AdjustForReplace(range, inserted);
     m_doc.GetPostActions().Caret = caret;
+    ApplyFirstSectionLayout(m_doc, firstLayout);
     const bool wholeParagraphs = start.Offset == 0 && end.Offset == 0;
     if ((flags & dlSmartSpacing) && storyLast >= start.Paragraph && !wholeParagraphs)
         AdjustSpacingAtSeam(start);
+    DeleteContainers(containers);
+    RetargetSelfShowingLinks(m_doc, links);
+}
 
-    // Note texts lie in a later story: deleting them leaves the positions here alone.
-    for (auto text = noteTexts.rbegin(); text != noteTexts.rend(); ++text) {
-        const TTextPosition kept = m_doc.Caret;
-        TPushedFlags lifting(m_doc, { dfCallerLiftsMarkers }, TPushedFlags::TValue::Off);
-        m_doc.DeleteRange(nullptr, text->Start, text->End,
-                          static_cast<uint16_t>(dlKeepNotesAndHeaders | dlFinalMark));
+std::vector<TField*> TDeleteCore::MoveSectionContainers(const TTextPosition& start,
+                                                        const TTextPosition& end, uint16_t flags)
+{
+    std::vector<TField*> vanishing;
+    if (m_doc.Sections.size() < 2)
+        return vanishing;
+    m_doc.UpdateSectionBounds();
+    TSection* first = m_doc.SectionOfParagraph(start.Paragraph);
+    TSection* last = m_doc.SectionOfParagraph(std::min(end.Paragraph, m_doc.StoryLast(siMainText)));
+    if (!first || !last || first == last)
+        return vanishing;
+    // The section after the range inherits the headers and footers it lacks from the
+    // section whose break goes, as it did through "same as previous" before.
+    if (!(flags & dlKeepSections)) {
+        std::array<TField*, HeaderFooterSlotCount> firstSlots = first->HeadersFooters;
+        std::array<TField*, HeaderFooterSlotCount> lastSlots = last->HeadersFooters;
+        bool moved = false;
+        for (int slot = 0; slot < HeaderFooterSlotCount; ++slot) {
+            if (!firstSlots[slot] || lastSlots[slot])
+                continue;
+            lastSlots[slot] = firstSlots[slot];
+            firstSlots[slot] = nullptr;
+            moved = true;
+        }
+        if (moved) {
+            m_doc.ChangeSectionHeaders(*last, lastSlots);
+            m_doc.ChangeSectionHeaders(*first, firstSlots);
+        }
+    }
+    for (TSection* section : m_doc.SortedSections) {
+        // A section vanishes with its break; the final section has none.
+        if (section == m_doc.Sections.back().get() || section->LastParagraph < start.Paragraph ||
+            section->LastParagraph >= end.Paragraph)
+            continue;
+        for (TField* container : section->HeadersFooters) {
+            if (container)
+                vanishing.push_back(container);
+        }
+    }
+    return vanishing;
+}
+
+void TDeleteCore::DeleteContainers(const std::vector<TField*>& containers)
+{
+    // The containers lie in later stories: deleting them leaves the positions here alone.
+    // Their ranges are read now, after the paragraphs before them may have gone.
+    if (containers.empty())
+        return;
+    const TTextPosition kept = m_doc.Caret;
+    TPushedFlags lifting(m_doc, { dfCallerLiftsMarkers }, TPushedFlags::TValue::Off);
+    for (auto container = containers.rbegin(); container != containers.rend(); ++container) {
+        if (m_doc.FieldById((*container)->Id) != *container)
+            continue;
+        if ((*container)->Kind == fkHeaderFooter) {
+            DeleteHeaderFooterContainer(m_doc, *container);
+        } else {
+            const TTextRange text = m_doc.GetFieldRange(*container);
+            m_doc.DeleteRange(nullptr, text.Start, text.End,
+                              static_cast<uint16_t>(dlKeepNotesAndHeaders | dlFinalMark));
+        }
         m_doc.Caret = kept;
         m_doc.GetPostActions().Caret = kept;
     }

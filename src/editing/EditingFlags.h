@@ -15,6 +15,8 @@ enum : uint16_t
     dlFormatFromListStart = 0x400,   // a range from a list paragraph's start joins formats too
     dlKeepSections = 0x1000,         // section headers and the first page setup stay
     mcMove = 0x2000,                 // MoveOrCopyFragment: move rather than copy
+    mcFieldsAsText = 0x200,          // MoveOrCopyFragment: fields and note marks travel as text
+    mcSelectPasted = 0x2,            // MoveOrCopyFragment: the pasted text ends up selected
 };
 
 // Flags of the insertion primitives that typing passes on.

@@ -1,10 +1,12 @@
 #include "editing/InsDelOperation.h"
 #include "editing/InsertMemoryFormat.h"
+#include "editing/SelfShowingLinks.h"
 #include "editing/SubOperation.h"
 #include "model/Doc.h"
 #include "model/PostActions.h"
 
 #include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -31,6 +33,15 @@ void AdjustSpacingAround(TDoc& doc, TTextPosition& start, TTextPosition& end)
 void TDoc::InsertMemory(const TMemory& memory, const TTextPosition& position, int32_t paragraphEnds,
                         int32_t story, uint16_t flags)
 {
+    // Text typed into a link that shows its own address changes where it points.
+    std::vector<TSelfShowingLink> links;
+    if (paragraphEnds == 0) {
+        TTextRange around;
+        around.Start = position;
+        around.End = position;
+        ++around.End.Offset;
+        links = CollectSelfShowingLinks(*this, around);
+    }
     const bool liftMarkers = !Flag(dfKeepFieldMarkersOnInsert);
     if (liftMarkers)
         SaveFieldMarkersInRange(position, position, true);
@@ -58,5 +69,6 @@ void TDoc::InsertMemory(const TMemory& memory, const TTextPosition& position, in
     if (flags & imSelect)
         post.Selection->SetRange(start.Paragraph, start.Offset, end.Paragraph, end.Offset);
     post.Caret = end;
+    RetargetSelfShowingLinks(*this, links);
     ReorderNoteStories();
 }

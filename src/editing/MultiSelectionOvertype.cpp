@@ -1,6 +1,6 @@
 #include "commands/MainFormServices.h"
 #include "editing/EditingFlags.h"
-#include "editing/InsertMemoryFormat.h"
+#include "editing/MarkerFields.h"
 #include "editing/TextSubOperations.h"
 #include "foundation/Memory.h"
 #include "model/CompoundFragment.h"
@@ -12,12 +12,9 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
-
-// The places the window types at are empty bookmarks named by the range's index, which
-// travel with the text as the other places are typed into.
-constexpr uint8_t OvertypeMarkerType = 6;
 
 std::u16string MarkerInstruction(int32_t index)
 {
@@ -27,24 +24,20 @@ std::u16string MarkerInstruction(int32_t index)
     return instruction;
 }
 
-// Records the insertion of an empty marker field at the position; undoing the step
-// takes the field out of the document with its markers.
-void InsertOvertypeMarker(TDoc& doc, const TTextPosition& position, int32_t index)
+// Markers of an earlier multiple-selection overtype that the window did not finish
+// would be typed at again.
+void DeleteLeftoverMarkers(TDoc& doc)
 {
-    auto field = std::make_unique<TField>();
-    field->Kind = fkBookmark;
-    field->TypeCode = OvertypeMarkerType;
-    field->Instruction = MarkerInstruction(index);
-    field->Range.Start = position;
-    field->Range.End = position;
-    const int32_t id = doc.FieldTable.Add(std::move(field));
-    TMemory markers;
-    AppendObjectItem(markers, tkFieldStart, id);
-    AppendObjectItem(markers, tkFieldEnd, id);
-    TPushedFlags inPlace(doc, { dfKeepFieldMarkersOnInsert });
-    doc.InsertMemory(markers, position, 0, doc.StoryOfParagraph(position.Paragraph),
-                     imNoRestoringTags);
-    doc.SetFlag(dfFieldListDirty, true);
+    if (!doc.HasFields())
+        return;
+    doc.UpdateFieldList();
+    std::vector<TField*> leftovers;
+    for (TField* field : doc.FieldList) {
+        if (IsOvertypeMarker(*field))
+            leftovers.push_back(field);
+    }
+    for (auto marker = leftovers.rbegin(); marker != leftovers.rend(); ++marker)
+        doc.DeleteField(*marker);
 }
 
 } // namespace
@@ -64,6 +57,7 @@ void TDoc::OvertypeMultipleSelection()
         ranges->CopyRanges(*Selection);
     }
     ranges->Normalize();
+    DeleteLeftoverMarkers(*this);
     // A deletion takes the zero-width markers standing at its start with it, so each
     // range's marker goes in after that range is gone; working from the last range,
     // the starts of the earlier ones stay where they were.
@@ -72,7 +66,7 @@ void TDoc::OvertypeMultipleSelection()
     for (int32_t i = ranges->Count() - 1; i >= 0; --i) {
         const TTextRange range = ranges->Item(i);
         DeleteRange(nullptr, range.Start, range.End, 0);
-        InsertOvertypeMarker(*this, range.Start, i);
+        InsertMarkerField(*this, range.Start, OvertypeMarkerType, MarkerInstruction(i));
     }
     if (ranges->Count() > 0)
         Caret = ranges->Item(0).Start;

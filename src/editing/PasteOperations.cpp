@@ -3,8 +3,5 @@
 // Operations that are not built yet: each records nothing, so that its step stays
 // empty and is dropped.
 
-// Inserts clipboard, file, memory or symbol data at the caret.
-void TDoc::Paste(TPasteData&) {}
-
 // Pastes one symbol character of a font.
 void TDoc::InsertSymbol(int32_t, const std::u16string&, uint8_t) {}

@@ -1,7 +1,9 @@
 #include "editing/EditingFlags.h"
+#include "editing/SelfShowingLinks.h"
 #include "foundation/Memory.h"
 #include "model/CompoundFragment.h"
 #include "model/Doc.h"
+#include "model/Field.h"
 #include "model/Par.h"
 #include "model/PostActions.h"
 #include "model/PushedFlags.h"
@@ -57,6 +59,20 @@ void DeleteForReplace(TDoc& doc, const TTextPosition& start, const TTextPosition
                                 doc.TypingFormat[TCharAttr::Font]);
 }
 
+// New text over the whole of a link's text is no longer that link's, unless the caller
+// keeps the link or asks for any field it empties to stay around the new text.
+void RemoveCoveringHyperlink(TDoc& doc, const TTextRange& range)
+{
+    if (doc.Flag(dfKeepCoveringHyperlink) || doc.Flag(dfKeepEmptiedField))
+        return;
+    for (TField* link : HyperlinksOverlapping(doc, range)) {
+        if (RangesEqual(link->Range, range)) {
+            doc.RemoveHyperlink(link);
+            return;
+        }
+    }
+}
+
 bool HasParagraphBreak(const TMemory& text, uint16_t flags)
 {
     if (flags & inUtf16) {
@@ -100,6 +116,10 @@ void TDoc::ReplaceRange(const TTextPosition& start, const TTextPosition& end, co
     const TTextPosition replacedEnd = ReplacedEnd(*this, start, end, flags);
     const std::vector<TParFormat> formats =
         SavedParagraphFormats(*this, start, replacedEnd, text, flags);
+    TTextRange replaced;
+    replaced.Start = start;
+    replaced.End = replacedEnd;
+    RemoveCoveringHyperlink(*this, replaced);
     // Fields cut by the replaced range keep their markers around the new text.
     const bool liftMarkers = !Flag(dfCallerHandlesMarkers);
     if (liftMarkers)

@@ -79,8 +79,8 @@ void OvertypeNextCharacter(TDoc& doc, uint16_t flags)
     doc.DeleteRange(nullptr, caret, next, flags);
 }
 
-// Enter at a paragraph's end: the new paragraph follows the style's next style, and an
-// empty list item ends its list.
+// Enter at a paragraph's end: the new paragraph takes the style's next style with its
+// paragraph format, and an empty list item ends its list.
 void EndParagraphAsTyped(TDoc& doc, int32_t ended)
 {
     const int32_t style = doc.Par(ended)->Format[TParAttr::Style];
@@ -89,7 +89,10 @@ void EndParagraphAsTyped(TDoc& doc, int32_t ended)
         TTextRange range;
         MakeRange(doc.Caret.Paragraph, 0, doc.Caret.Paragraph,
                   doc.Par(doc.Caret.Paragraph)->Length(), range);
-        doc.ApplyStyle(nullptr, &range, own->NextStyle, 0, nullptr, nullptr);
+        // The new paragraph is laid out as its style says, not as the paragraph it came
+        // from; an all-unset character override keeps the characters as they are.
+        const TCharFormat keepCharacters = UnsetCharFormat();
+        doc.ApplyStyle(nullptr, &range, own->NextStyle, 1, &keepCharacters, nullptr);
     }
     if (doc.Par(ended)->Length() == 1 && doc.Par(ended)->Format[TParAttr::List] != 0) {
         doc.Selection->SetRange(ended, 0, doc.Caret.Paragraph, 0);

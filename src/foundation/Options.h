@@ -198,6 +198,7 @@ struct TEditOptions
     {
         efGroupUndo = 1 << 1,        // one undo takes back a run of typed or deleted characters
         efUndoAfterSave = 1 << 2,    // saving keeps the undo history
+        efWiseCutAndPaste = 1 << 5,  // smart spacing when whole words are cut and pasted
         efFmtWithoutSel = 1 << 7,    // formatting without a selection applies to the caret's word
         efTreatURLsAsWords = 1 << 8, // word movement and selection take a web address whole
     };

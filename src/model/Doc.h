@@ -777,7 +777,8 @@ public:
                          TFormatStyleListInfo& info);
     void UpdateStyleFromSelection(int32_t style);
 
-    // --- Paste (editing/PasteOperations.cpp) ----------------------------------------------
+    // --- Paste (editing/Paste.cpp, editing/PasteOperations.cpp) ------------------------
+    // Stand-in until paste is built: only RTF memory blocks are pasted, formatted, at the caret.
     void Paste(TPasteData& data);
     void InsertSymbol(int32_t character, const std::u16string& fontName, uint8_t charset);
 
@@ -792,6 +793,9 @@ public:
     void ConvertSelectionText(void* source, void* target, uint8_t kind, uint16_t flags,
                               void* extra);
     void ChangeDefaultLanguage(int32_t language);
+    // The language that typed and pasted text takes whatever the keyboard says, 0 for
+    // none ("deflangcoding"); the document's own language is DefaultCharFormat's.
+    int32_t ChosenDefaultLanguage { 0 };
 
     // --- Table operations (editing/TableInsertion.cpp, TableRowFormatting.cpp,
     //     TableCellOperations.cpp, TableConversions.cpp) -----------------------------------

@@ -126,30 +126,6 @@ TField* CreateContainer(TDoc& doc, int slot)
     return container;
 }
 
-// Takes a container's paragraphs, and the container with them, out of the story.
-void DeleteContainer(TDoc& doc, TField* container)
-{
-    const TTextRange range = doc.GetFieldRange(container);
-    const int32_t first = range.Start.Paragraph;
-    const int32_t last = LastCoveredParagraph(range);
-    TTextPosition start;
-    TTextPosition end;
-    MakePosition(first, 0, start);
-    MakePosition(last + 1, 0, end);
-    if (last < doc.StoryLast(siHeadersFooters)) {
-        doc.DeleteRange(nullptr, start, end, dlKeepNotesAndHeaders);
-    } else {
-        // A deletion that ends at the story's last mark would keep that mark, and the
-        // container's end marker with it: the paragraphs go whole.
-        auto step =
-            TInsDelOperation::ForDeletion(doc, start, end, doc.ParCount(), siHeadersFooters, true);
-        step->Undo();
-        doc.AddSubOperation(std::move(step));
-        doc.ClearTableCache();
-    }
-    doc.UpdateFieldList();
-}
-
 // The first section gets a container in each empty slot, as one undoable step; the
 // other sections inherit them.
 void CreateMissingContainers(TDoc& doc)
@@ -211,6 +187,29 @@ bool EnterHeaderFooter(TDoc& doc, TField* container, int32_t pageIndex)
 }
 
 } // namespace
+
+void DeleteHeaderFooterContainer(TDoc& doc, TField* container)
+{
+    const TTextRange range = doc.GetFieldRange(container);
+    const int32_t first = range.Start.Paragraph;
+    const int32_t last = LastCoveredParagraph(range);
+    TTextPosition start;
+    TTextPosition end;
+    MakePosition(first, 0, start);
+    MakePosition(last + 1, 0, end);
+    if (last < doc.StoryLast(siHeadersFooters)) {
+        doc.DeleteRange(nullptr, start, end, dlKeepNotesAndHeaders);
+    } else {
+        // A deletion that ends at the story's last mark would keep that mark, and the
+        // container's end marker with it: the paragraphs go whole.
+        auto step =
+            TInsDelOperation::ForDeletion(doc, start, end, doc.ParCount(), siHeadersFooters, true);
+        step->Undo();
+        doc.AddSubOperation(std::move(step));
+        doc.ClearTableCache();
+    }
+    doc.UpdateFieldList();
+}
 
 int FindOwnHeaderFooterSlot(const TSection& section, const TField* container)
 {
@@ -380,7 +379,7 @@ void TDoc::HeadersFootersSameAsPrevious()
         std::array<TField*, HeaderFooterSlotCount> slots = section->HeadersFooters;
         slots[static_cast<size_t>(own)] = nullptr;
         ChangeSectionHeaders(*section, slots);
-        DeleteContainer(*this, edited);
+        DeleteHeaderFooterContainer(*this, edited);
     } else {
         int inherited = -1;
         for (int slot = 0; slot < HeaderFooterSlotCount && inherited < 0; ++slot) {

@@ -11,6 +11,10 @@ inline bool IsHeaderSlot(int slot)
     return slot == hfEvenHeader || slot == hfHeader || slot == hfFirstHeader;
 }
 
+// Takes a header/footer container's paragraphs, and the container with them, out of the
+// story (recorded).
+void DeleteHeaderFooterContainer(TDoc& doc, TField* container);
+
 // The slot of the section that holds the container itself; -1 when none does.
 int FindOwnHeaderFooterSlot(const TSection& section, const TField* container);
 

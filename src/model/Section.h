@@ -27,6 +27,7 @@ struct TColumnInfo
     int32_t Spacing { 0 }; // after the column
     int32_t LeftBound { 0 };
     int32_t RightBound { 0 };
+    bool operator==(const TColumnInfo&) const = default;
 };
 
 struct TSectionFormat

@@ -1,5 +1,4 @@
 #include "commands/MainFormServices.h"
-#include "editing/TypingLanguage.h"
 #include "layout/ParagraphLayout.h"
 #include "layout/ParagraphQueries.h"
 #include "model/Doc.h"
@@ -69,8 +68,8 @@ void PlainFormatAt(TDoc& doc, int32_t paragraph, int32_t offset, TCharFormat& fo
 void ChooseLanguage(TDoc& doc)
 {
     TCharFormat& typing = doc.TypingFormat;
-    ChooseTypingLanguage(doc, typing[TCharAttr::Font], typing[TCharAttr::Language],
-                         typing[TCharAttr::Font]);
+    doc.GetKeyboardTypingFormat(typing[TCharAttr::Font], typing[TCharAttr::Language],
+                                typing[TCharAttr::Font]);
 }
 
 // Typed text replaces the selection: it takes the format of the selection's start.

@@ -300,6 +300,22 @@ TEST_F(MultipleSelectionTest, OvertypeStartMarksEveryPlaceAndDeletesTheRanges)
     EXPECT_TRUE(Markers().empty());
 }
 
+TEST_F(MultipleSelectionTest, OvertypeStartDeletesTheMarkersOfAnEarlierOne)
+{
+    doc.Perform(TOvertypeMultipleSelectionRequest {});
+    ASSERT_EQ(Markers().size(), 3u);
+    const std::string first = Streams();
+    // The window never typed at those places; a new multiple selection is typed over.
+    Select(0, 0, 0, 1);
+    doc.Selection->Insert(1, TTextRange { At(1, 1), At(1, 2) });
+    doc.Perform(TOvertypeMultipleSelectionRequest {});
+    EXPECT_EQ(Text(), "cdf|g");
+    EXPECT_EQ(Markers(), (std::vector<std::string> { "0:0", "1:1" }));
+    doc.Undo(true);
+    EXPECT_EQ(Streams(), first);
+    EXPECT_EQ(Markers(), (std::vector<std::string> { "0:1", "0:3", "1:1" }));
+}
+
 TEST_F(EditingTest, DeletingAcrossAFieldTakesTheFieldWithItsText)
 {
     auto field = std::make_unique<TField>();

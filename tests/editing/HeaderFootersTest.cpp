@@ -273,3 +273,84 @@ TEST_F(HeaderFootersTest, PageNumberFormatOfTheCaretsSectionIsUndone)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(HeaderFootersTest, DeletingASectionBreakHandsOnOrDeletesItsHeadersAndFooters)
+{
+    constexpr uint16_t dlKeepSectionsFlag = 0x1000;
+    struct TCase
+    {
+        const char* Name;
+        bool SecondHasHeader;
+        uint16_t Flags;
+        bool HandedOn;
+    };
+    const TCase cases[] = {
+        { "an empty slot takes the header", false, 0, true },
+        { "a slot of its own keeps its header", true, 0, false },
+        { "assignments kept", false, dlKeepSectionsFlag, false },
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TField* kept = c.SecondHasHeader ? AddContainer("own") : nullptr;
+        TField* header = AddContainer("head");
+        first->HeadersFooters[hfHeader] = header;
+        second->HeadersFooters[hfHeader] = kept;
+        doc.FreeHistory();
+        const std::string before = Streams();
+        const int32_t stories = doc.StoryCounts[siHeadersFooters];
+
+        Delete(At(0, 5), At(1, 0), c.Flags);
+        EXPECT_EQ(Text(), "firstsecond");
+        ASSERT_EQ(doc.Sections.size(), 1u);
+        if (c.HandedOn) {
+            EXPECT_EQ(second->HeadersFooters[hfHeader], header);
+            EXPECT_EQ(ContainerText(header), "head");
+        } else {
+            EXPECT_EQ(second->HeadersFooters[hfHeader], kept);
+            EXPECT_EQ(doc.FieldById(header->Id), nullptr);
+            EXPECT_EQ(doc.StoryCounts[siHeadersFooters], stories - 1);
+        }
+
+        doc.Undo(true);
+        EXPECT_EQ(Streams(), before);
+        ASSERT_EQ(doc.Sections.size(), 2u);
+        EXPECT_EQ(first->HeadersFooters[hfHeader], header);
+        EXPECT_EQ(second->HeadersFooters[hfHeader], kept);
+        EXPECT_EQ(ContainerText(header), "head");
+
+        // Back to no headers or footers for the next case.
+        first->HeadersFooters = {};
+        second->HeadersFooters = {};
+        while (doc.StoryCounts[siHeadersFooters] > 0) {
+            FreeParagraph(doc.Paragraphs.back());
+            doc.Paragraphs.pop_back();
+            --doc.StoryCounts[siHeadersFooters];
+        }
+        doc.SetFlag(dfFieldListDirty, true);
+        doc.FreeHistory();
+    }
+}
+
+TEST_F(HeaderFootersTest, DeletingToTheEndFromTheFirstSectionKeepsItsPageSetup)
+{
+    constexpr uint16_t dlKeepSectionsFlag = 0x1000;
+    first->PageParams[TPageParams::ppLeftMargin] = 2000;
+    const int32_t secondMargin = second->PageParams[TPageParams::ppLeftMargin];
+    ASSERT_NE(secondMargin, 2000);
+    for (const uint16_t flags : { uint16_t { 0 }, dlKeepSectionsFlag }) {
+        SCOPED_TRACE(flags);
+        const std::string before = Streams();
+        Delete(At(0, 2), At(1, 6), flags);
+        EXPECT_EQ(Text(), "fi");
+        ASSERT_EQ(doc.Sections.size(), 1u);
+        EXPECT_EQ(second->PageParams[TPageParams::ppLeftMargin], flags ? secondMargin : 2000);
+        doc.Undo(true);
+        EXPECT_EQ(Streams(), before);
+        EXPECT_EQ(second->PageParams[TPageParams::ppLeftMargin], secondMargin);
+        EXPECT_EQ(first->PageParams[TPageParams::ppLeftMargin], 2000);
+    }
+}
+
+} // namespace

@@ -3,10 +3,12 @@
 #include "EditingTestSupport.h"
 #include "editing/OperationRequests.h"
 #include "foundation/MessageDialog.h"
+#include "model/FieldInstructions.h"
 #include "model/PushedFlags.h"
 #include "platform/LinkOpener.h"
 #include "support/LinkTestDoubles.h"
 
+#include <cstring>
 #include <deque>
 #include <filesystem>
 #include <map>
@@ -295,6 +297,90 @@ TEST_F(HyperlinksTest, OutsideTargetsAreOpened)
     ASSERT_EQ(g_messages.size(), 1u);
     EXPECT_EQ(g_messages[0].rfind("Opening notes.txt\r\r", 0), 0u);
     std::filesystem::remove_all(folder);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(HyperlinksTest, DeletingInsideALinkThatShowsItsAddressRetargetsIt)
+{
+    struct TCase
+    {
+        const char* Name;
+        const char* Text;
+        std::u16string Instruction;
+        int32_t From;
+        int32_t To;
+        const char* Target;
+        const char* Bookmark;
+        std::u16string Tooltip;
+    };
+    const TCase cases[] = {
+        { "the address and its tooltip", "abc.org", u"HYPERLINK \"abc.org\" \\o \"abc.org\"", 1, 2,
+          "ac.org", "", u"ac.org" },
+        { "a bookmark after the hash", "a#bcd", u"HYPERLINK \"a\" \\l \"bcd\"", 3, 4, "a", "bd",
+          u"" },
+        { "a link that shows other text stays", "abc.org", u"HYPERLINK \"x.org\"", 1, 2, "x.org",
+          "", u"" },
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        pending.clear();
+        Paragraphs({ std::string("<") + c.Text + ">", "next" });
+        TField* link = AddLink(c.Instruction, 0, 1, 1 + static_cast<int32_t>(strlen(c.Text)));
+        const std::string before = Streams();
+        Delete(At(0, 1 + c.From), At(0, 1 + c.To));
+        const THyperlinkParts parts = ParseHyperlinkInstruction(link->Instruction);
+        EXPECT_EQ(parts.Target, c.Target);
+        EXPECT_EQ(parts.Bookmark, c.Bookmark);
+        EXPECT_EQ(parts.Tooltip, c.Tooltip);
+        doc.Undo(true);
+        EXPECT_EQ(Streams(), before);
+        EXPECT_EQ(link->Instruction, c.Instruction);
+        doc.FreeHistory();
+    }
+}
+
+TEST_F(HyperlinksTest, TypingInsideALinkThatShowsItsAddressRetargetsIt)
+{
+    Paragraphs({ "<abc.org>", "next" });
+    TField* link = AddLink(u"HYPERLINK \"abc.org\"", 0, 1, 8);
+    TField* other = AddLink(u"HYPERLINK \"x.org\"", 1, 0, 4);
+    const std::string before = Streams();
+    PlaceCaret(0, 4);
+    Type("d");
+    PlaceCaret(1, 2);
+    Type("d");
+    EXPECT_EQ(Text(), "<abcd.org>|nedxt");
+    EXPECT_EQ(ParseHyperlinkInstruction(link->Instruction).Target, "abcd.org");
+    EXPECT_EQ(other->Instruction, u"HYPERLINK \"x.org\"");
+    doc.UndoAll();
+    EXPECT_EQ(Streams(), before);
+    EXPECT_EQ(link->Instruction, u"HYPERLINK \"abc.org\"");
+}
+
+TEST_F(HyperlinksTest, TextReplacingAWholeLinkLosesTheLinkAndItsLook)
+{
+    Select(0, 4, 0, 12);
+    InsertHyperlink(u"HYPERLINK \"http://example.org\"", u"");
+    const std::string linked = Streams();
+    Replace(At(0, 4), At(0, 12), "place");
+    EXPECT_EQ(Text(), "see place now|second line|third");
+    EXPECT_EQ(LinkRanges(), "");
+    EXPECT_EQ(StreamAttr(0, 5, TCharAttr::Underline), 0);
+    EXPECT_EQ(StreamAttr(0, 5, TCharAttr::Color), StreamAttr(0, 2, TCharAttr::Color));
+    doc.Undo(true);
+    EXPECT_EQ(Streams(), linked);
+    EXPECT_EQ(LinkRanges(), "0:4-0:12");
+
+    // The hyperlink dialog changes a link's text and keeps the link.
+    {
+        TPushedFlags keep(doc, { dfKeepCoveringHyperlink });
+        Replace(At(0, 4), At(0, 12), "place");
+    }
+    EXPECT_EQ(Text(), "see place now|second line|third");
+    EXPECT_EQ(StreamAttr(0, 5, TCharAttr::Underline), HyperlinkCharFormat()[TCharAttr::Underline]);
 }
 
 } // namespace

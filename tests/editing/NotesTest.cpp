@@ -383,3 +383,27 @@ TEST_F(NoteRefTargetTest, BookmarkMustHoldANoteReference)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(NotesTest, DeletingParagraphsWithAReferenceDeletesThatNotesTextOnly)
+{
+    Paragraphs({ "one", "two", "three" });
+    PlaceCaret(1, 2);
+    InsertNote(1);
+    Type("gone");
+    PlaceCaret(2, 2);
+    InsertNote(1);
+    Type("kept");
+    ASSERT_EQ(StoryText(siFootnotes), "# gone|# kept");
+    const std::string before = Streams();
+
+    // The paragraphs that go move the note story up before its texts are deleted.
+    Delete(At(0, 1), At(1, 4));
+    EXPECT_EQ(Text(), "o|th\x11ree");
+    EXPECT_EQ(StoryText(siFootnotes), "# kept");
+    doc.Undo(true);
+    EXPECT_EQ(Streams(), before);
+}
+
+} // namespace

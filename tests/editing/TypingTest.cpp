@@ -1,6 +1,10 @@
 #include "EditingTestSupport.h"
+#include "foundation/CodePages.h"
+#include "model/FontManager.h"
+#include "model/PushedFlags.h"
 #include "model/Style.h"
 #include "model/StyleList.h"
+#include "platform/Fonts.h"
 
 #include <functional>
 #include <string>
@@ -86,6 +90,111 @@ TEST_F(TypingTest, EnterSplitsTheParagraph)
         EXPECT_EQ(doc.Par(1)->Format[TParAttr::Alignment], 2);
         doc.Undo(true);
         EXPECT_EQ(Streams(), before);
+    }
+}
+
+TEST_F(TypingTest, EnterAtTheEndOfAHeadingGivesTheNextParagraphTheNextStylesParagraphFormat)
+{
+    int32_t normal = doc.Styles->IndexOfName("Normal");
+    if (normal < 0) {
+        auto style = std::make_unique<TStyle>(doc.Styles.get());
+        style->Name = "Normal";
+        style->DisplayName = "Normal";
+        normal = doc.Styles->Add(std::move(style));
+    }
+    auto heading = std::make_unique<TStyle>(doc.Styles.get());
+    heading->Name = "Title line";
+    heading->DisplayName = "Title line";
+    heading->BasedOn = normal;
+    heading->NextStyle = normal;
+    heading->ParDiffs[TParAttr::SpaceBefore] = 480;
+    heading->ParDiffs[TParAttr::Alignment] = 1;
+    heading->CharDiffs[TCharAttr::Bold] = 1;
+    const int32_t style = doc.Styles->Add(std::move(heading));
+    Paragraphs({ "Title" });
+    doc.Perform(TApplyStyleRequest { .Style = style, .WithFormatting = 1 });
+    ASSERT_EQ(doc.Par(0)->Format[TParAttr::SpaceBefore], 480);
+    ASSERT_EQ(CharAttr(0, 1, TCharAttr::Bold), 1);
+    const std::string before = Streams();
+
+    SetGroupUndo(false);
+    PlaceCaret(0, 5);
+    Type("\r");
+    EXPECT_EQ(Text(), "Title|");
+    EXPECT_EQ(doc.Par(0)->Format[TParAttr::Style], style);
+    const TParFormat& next = doc.Par(1)->Format;
+    EXPECT_EQ(next[TParAttr::Style], normal);
+    EXPECT_EQ(next[TParAttr::SpaceBefore], DefaultParFormat()[TParAttr::SpaceBefore]);
+    EXPECT_EQ(next[TParAttr::Alignment], DefaultParFormat()[TParAttr::Alignment]);
+    // The characters keep their look: the new paragraph's mark is the heading's.
+    EXPECT_EQ(CharAttr(1, 1, TCharAttr::Bold), CharAttr(0, 5, TCharAttr::Bold));
+    Type("x");
+    EXPECT_EQ(Text(), "Title|x");
+    EXPECT_EQ(doc.Par(1)->Format[TParAttr::SpaceBefore], 0);
+    doc.Undo(true);
+    doc.Undo(true);
+    EXPECT_EQ(Streams(), before);
+}
+
+TEST_F(TypingTest, TypedTextTakesTheLanguageTheDocumentChoosesInItsCharacterSet)
+{
+    constexpr int32_t English = 1033;
+    constexpr int32_t Russian = 1049;
+    constexpr int32_t Greek = 1032;
+    constexpr int32_t German = 1031;
+    struct TCase
+    {
+        const char* Name;
+        bool DocumentFlag; // else the program's default language, or neither
+        bool DefaultFlag;
+        int32_t DocumentLanguage;
+        int32_t Chosen;
+        int32_t Language;
+        int32_t Charset;
+    };
+    const int32_t programDefault = DefaultCharFormat()[TCharAttr::Language];
+    const TCase cases[] = {
+        { "the text's own language", false, false, Russian, 0, English, csAnsi },
+        { "the document's language", true, false, Russian, 0, Russian, csRussian },
+        { "the program's language", false, true, Russian, 0, programDefault,
+          GetLanguageCharset(programDefault, CharsetFallback::No) },
+        { "a chosen language wins", true, false, Russian, Greek, Greek, csGreek },
+        { "a chosen language alone", false, false, German, Greek, Greek, csGreek },
+    };
+    TFontManager& fonts = GetFontManager();
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        Paragraphs({ "ab" });
+        doc.DefaultCharFormat[TCharAttr::Language] = c.DocumentLanguage;
+        doc.ChosenDefaultLanguage = c.Chosen;
+        PlaceCaret(0, 2);
+        using TValue = TPushedFlags::TValue;
+        {
+            TPushedFlags document(doc, { dfDocumentLanguageTyping },
+                                  c.DocumentFlag ? TValue::On : TValue::Off);
+            TPushedFlags program(doc, { dfDefaultLanguageTyping },
+                                 c.DefaultFlag ? TValue::On : TValue::Off);
+            Type("x");
+        }
+        EXPECT_EQ(CharAttr(0, 3, TCharAttr::Language), c.Language);
+        const TRegFont* typed = fonts.RegFont(CharAttr(0, 3, TCharAttr::Font));
+        const TRegFont* before = fonts.RegFont(CharAttr(0, 2, TCharAttr::Font));
+        ASSERT_NE(typed, nullptr);
+        ASSERT_NE(before, nullptr);
+        EXPECT_EQ(typed->Charset, c.Charset);
+        EXPECT_EQ(typed->FontId, before->FontId);
+        // The text after the typed character keeps its own language.
+        EXPECT_EQ(CharAttr(0, 2, TCharAttr::Language), English);
+        // Without the keyboard format nothing is chosen.
+        PlaceCaret(0, 1);
+        {
+            TPushedFlags document(doc, { dfDocumentLanguageTyping },
+                                  c.DocumentFlag ? TValue::On : TValue::Off);
+            TPushedFlags skipped(doc, { dfNoKeyboardTypingFormat });
+            Type("y");
+        }
+        EXPECT_EQ(CharAttr(0, 2, TCharAttr::Language), English);
+        doc.ChosenDefaultLanguage = 0;
     }
 }
 

@@ -1,0 +1,37 @@
+#pragma once
+
+#include "foundation/Memory.h"
+
+#include <cstdint>
+#include <string>
+
+// What TDoc::Paste inserts and how.
+struct TPasteData
+{
+    enum TSourceKind : uint8_t
+    {
+        psClipboard = 0, // the clipboard, or the data of the current drag and drop
+        psHistoryItem = 1,
+        psFile = 2,
+        psMemory = 3, // RTF written by the save routine
+        psSymbol = 4,
+    };
+
+    // Bits of Flags.
+    enum : int32_t
+    {
+        pfAtCaret = 0x1,       // paste at the caret, ignoring the selection
+        pfNotWholeWords = 0x2, // the data are not whole words: no smart spacing
+    };
+
+    uint8_t SourceKind { psClipboard };
+    int32_t Command { 0 }; // the command that pastes (Paste, Paste As Environment ...)
+    int32_t Flags { 0 };
+    int32_t ClipboardFormat { 0 }; // 0: choose
+    std::string FileName;
+    int32_t Option { 0 }; // a file's format code for the open routine
+    TMemory Memory;
+    int32_t SymbolCode { 0 };    // UTF-16
+    std::u16string FontName;     // empty: the current font
+    int32_t SymbolCharset { 0 }; // 1: an 8-bit code in the keyboard's code page
+};
