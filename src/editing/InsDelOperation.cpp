@@ -549,7 +549,7 @@ bool TInsDelOperation::TakeOutItems(const uint8_t* content, int32_t size)
         case tkPicture:
         case tkOleObject:
             if (TDocObject* object = Doc.ObjectById(tag.Value))
-                object->ExtraFlags |= 0x0100; // deleted: kept only for undo
+                object->ExtraFlags |= TDocObject::efDeleted; // kept only for undo
             break;
         case tkFieldStart:
             if (auto field = Doc.FieldTable.Remove(tag.Value)) {
@@ -595,7 +595,7 @@ bool TInsDelOperation::PutBackItems(const uint8_t* content, int32_t size)
         case tkPicture:
         case tkOleObject:
             if (TDocObject* object = Doc.ObjectById(tag.Value))
-                object->ExtraFlags &= ~0x0100;
+                object->ExtraFlags &= ~TDocObject::efDeleted;
             break;
         case tkFieldStart:
             if (auto field = take(m_fields, tag.Value))

@@ -190,7 +190,8 @@ public:
     TDateTime CreationTime { 0 };
     TDateTime ModificationTime { 0 };
     TWritingTarget WritingTarget;
-    // The language the user chose as the document's default (a language id); 0 none.
+    // The language that typed and pasted text takes whatever the keyboard says (a language
+    // id, "deflangcoding"), 0 for none; the document's own language is DefaultCharFormat's.
     int32_t ChosenDefaultLanguage { 0 };
     // The table-selection kind of the selection this document was copied from (0 plain
     // cells, 1 whole columns, 2 whole rows, 3 the whole table); 255 none.
@@ -793,9 +794,6 @@ public:
     void ConvertSelectionText(void* source, void* target, uint8_t kind, uint16_t flags,
                               void* extra);
     void ChangeDefaultLanguage(int32_t language);
-    // The language that typed and pasted text takes whatever the keyboard says, 0 for
-    // none ("deflangcoding"); the document's own language is DefaultCharFormat's.
-    int32_t ChosenDefaultLanguage { 0 };
 
     // --- Table operations (editing/TableInsertion.cpp, TableRowFormatting.cpp,
     //     TableCellOperations.cpp, TableConversions.cpp) -----------------------------------
