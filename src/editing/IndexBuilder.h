@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-// What builds the index until the index builder exists: nothing by default. Tests put
+// Stand-in until the index builder is built: builds nothing by default. Tests put
 // in a builder whose changes move the entries, to drive the dispatcher's re-runs.
 using TIndexBuilderStandIn = std::function<void(TDoc&, const std::u16string& instruction,
                                                 const std::vector<TIndexEntryPage>& entries)>;

@@ -192,7 +192,7 @@ struct TFormatObjectsRequest
     std::vector<TDocObject*>* Objects { nullptr };
 };
 
-// Not built yet: what the three pointers stand for is settled with the conversion.
+// Stand-in until the text conversions are built: what the three pointers stand for is open.
 struct TConvertSelectionTextRequest
 {
     static constexpr TOperationCode Code = TOperationCode::ConvertSelectionText;
@@ -209,7 +209,7 @@ struct TChangeDefaultLanguageRequest
     int32_t Language { 0 };
 };
 
-// Not built yet: State is settled with the typed-word correction.
+// Stand-in until AutoCorrect is built: what State holds is open.
 struct TAutocorrectTypedWordRequest
 {
     static constexpr TOperationCode Code = TOperationCode::AutocorrectTypedWord;
@@ -350,7 +350,7 @@ struct TAppendEnvelopeRequest
     uint8_t Flags { 0 };
 };
 
-// Not built yet: Options is settled with the hyphenation settings.
+// Stand-in until hyphenation is built: what Options holds is open.
 struct TSetHyphenationOptionsRequest
 {
     static constexpr TOperationCode Code = TOperationCode::SetHyphenationOptions;
@@ -406,7 +406,7 @@ struct TConvertNotesRequest
     std::vector<TField*>& Containers;
 };
 
-// Not built yet: RowContents is settled with the table insertion.
+// Stand-in until the table commands are built: what RowContents holds is open.
 struct TInsertTableRequest
 {
     static constexpr TOperationCode Code = TOperationCode::InsertTable;
@@ -417,7 +417,7 @@ struct TInsertTableRequest
 
 using TGoToNextCellRequest = TPlainRequest<TOperationCode::GoToNextCell>;
 
-// Not built yet: Format is settled with the row formatting.
+// Stand-in until the table commands are built: what Format holds is open.
 struct TFormatRowsRequest
 {
     static constexpr TOperationCode Code = TOperationCode::FormatRows;

@@ -30,6 +30,7 @@ enum class TManualBreakCase
 };
 
 // Whether the manual hyphenation tool runs on this very line.
+// Stand-in until hyphenation is built: never.
 bool ManualHyphenationRunsOn(const TLine& line);
 // Whether line layout must ask IsHyphenationPoint and NeedsHyphenRoom about each
 // position of the line: only during a retry or while the manual tool works on it.
@@ -37,10 +38,13 @@ bool HyphenationWatchesLine(const TLine& line, const THyphenationState& state);
 
 // Called when a position does not fit; returns whether a retry of the line starts from
 // its last break point.
+// Stand-in until hyphenation is built: ends a retry and never starts one.
 bool HyphenateAtMargin(TLine& line, int32_t overflowPosition, THyphenationState& state);
 // Whether a line may end after this position (a position index of the paragraph).
+// Stand-in until hyphenation is built: never.
 bool IsHyphenationPoint(const TLine& line, int32_t position, int32_t charClass);
 // Whether the width test of the position must include the width of a hyphen.
 bool NeedsHyphenRoom(const TLine& line, int32_t position);
 // Lets the manual tool record where the word it offers would break.
+// Stand-in until hyphenation is built: records nothing.
 void OfferManualBreak(TLine& line, TManualBreakCase breakCase);

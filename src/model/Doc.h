@@ -760,13 +760,19 @@ public:
                           const TParFormat& format);
     void FormatFont(TCompoundFragment* fragment, const TTextRange* range, const TCharFormat& format,
                     uint8_t flags);
+    // Stand-in until the formatting commands are built: does nothing.
     void StepCharAttribute(TCompoundFragment* fragment, const TTextRange* range, int32_t attribute,
                            int32_t step);
+    // Stand-in until the format brush is built: does nothing.
     void ApplyFormatBrush();
     // 0: the document cannot lose a page.
+    // Stand-in until page shrinking is built: never loses a page.
     uint8_t ShrinkPageCount();
+    // Stand-in until the tab settings are built: does nothing.
     void FormatTabs(int32_t defaultTabInterval, int32_t tabTableIndex);
+    // Stand-in until the formatting commands are built: does nothing.
     void ResetToStyle(TCompoundFragment* fragment, const TTextRange* range, uint8_t character);
+    // Stand-in until the formatting commands are built: does nothing.
     void StepParagraphFormat(TCompoundFragment* fragment, const TTextRange* range, uint8_t kind,
                              int32_t step);
 
@@ -776,27 +782,36 @@ public:
                     const TParFormat* parFormat);
     void FormatStyleList(TCompoundFragment* fragment, const TTextRange* range,
                          TFormatStyleListInfo& info);
+    // Stand-in until the style commands are built: does nothing.
     void UpdateStyleFromSelection(int32_t style);
 
     // --- Paste (editing/Paste.cpp, editing/PasteOperations.cpp) ------------------------
     // Stand-in until paste is built: only RTF memory blocks are pasted, formatted, at the caret.
     void Paste(TPasteData& data);
+    // Stand-in until symbol insertion is built: does nothing.
     void InsertSymbol(int32_t character, const std::u16string& fontName, uint8_t charset);
 
     // --- Paragraph operations (editing/ParagraphOperations.cpp) ---------------------------
+    // Stand-in until the paragraph commands are built: does nothing.
     void JoinParagraphs(int32_t first, int32_t last);
+    // Stand-in until the paragraph commands are built: does nothing.
     void SplitParagraphsAtLines(int32_t first, int32_t last);
     // 1: the sorted run holds paragraphs with identical text.
+    // Stand-in until sorting is built: leaves the run as it is and answers as a sort would.
     uint8_t SortParagraphs(int32_t first, int32_t last, uint8_t order);
+    // Stand-in until the paragraph commands are built: does nothing.
     void MoveParagraphs(int32_t direction);
 
     // --- Text conversions (editing/TextConversions.cpp) -----------------------------------
+    // Stand-in until the text conversions are built: does nothing.
     void ConvertSelectionText(void* source, void* target, uint8_t kind, uint16_t flags,
                               void* extra);
+    // Stand-in until the language commands are built: does nothing.
     void ChangeDefaultLanguage(int32_t language);
 
     // --- Table operations (editing/TableInsertion.cpp, TableRowFormatting.cpp,
     //     TableCellOperations.cpp, TableConversions.cpp) -----------------------------------
+    // Stand-in until the table commands are built: every operation of this group does nothing.
     void InsertTable(int32_t rows, int32_t columns, void* rowContents, uint8_t separate);
     void GoToNextCell();
     void InsertRowOrColumnAt();
@@ -816,6 +831,7 @@ public:
 
     // --- Table of contents and index (editing/TocBuilder.cpp, editing/IndexBuilder.cpp) --
     // The number of paragraphs made; 0 when no heading was found.
+    // Stand-in until the table of contents is built: makes nothing and returns 0.
     int32_t GenerateTOC(TGenerateTOC_Options& options);
     // Each entry comes with the page its start lay on before the build.
     void GenerateIndex(const std::u16string& instruction,
