@@ -80,7 +80,7 @@ void OvertypeNextCharacter(TDoc& doc, uint16_t flags)
 }
 
 // Enter at a paragraph's end: the new paragraph takes the style's next style with its
-// paragraph format, and an empty list item ends its list.
+// formats, and an empty list item ends its list.
 void EndParagraphAsTyped(TDoc& doc, int32_t ended)
 {
     const int32_t style = doc.Par(ended)->Format[TParAttr::Style];
@@ -89,10 +89,11 @@ void EndParagraphAsTyped(TDoc& doc, int32_t ended)
         TTextRange range;
         MakeRange(doc.Caret.Paragraph, 0, doc.Caret.Paragraph,
                   doc.Par(doc.Caret.Paragraph)->Length(), range);
-        // The new paragraph is laid out as its style says, not as the paragraph it came
-        // from; an all-unset character override keeps the characters as they are.
-        const TCharFormat keepCharacters = UnsetCharFormat();
-        doc.ApplyStyle(nullptr, &range, own->NextStyle, 1, &keepCharacters, nullptr);
+        // The new paragraph looks as its style says, not as the heading it came from;
+        // applying the style keeps only direct formatting that varies within it.
+        doc.ApplyStyle(nullptr, &range, own->NextStyle, 1, nullptr, nullptr);
+        // What is typed next takes the restyled mark's format, not the heading's.
+        doc.SetFlag(dfTypingFormatSet, false);
     }
     if (doc.Par(ended)->Length() == 1 && doc.Par(ended)->Format[TParAttr::List] != 0) {
         doc.Selection->SetRange(ended, 0, doc.Caret.Paragraph, 0);

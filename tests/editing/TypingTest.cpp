@@ -93,7 +93,7 @@ TEST_F(TypingTest, EnterSplitsTheParagraph)
     }
 }
 
-TEST_F(TypingTest, EnterAtTheEndOfAHeadingGivesTheNextParagraphTheNextStylesParagraphFormat)
+TEST_F(TypingTest, EnterAtTheEndOfAHeadingGivesTheNextParagraphTheNextStylesFormat)
 {
     int32_t normal = doc.Styles->IndexOfName("Normal");
     if (normal < 0) {
@@ -126,10 +126,12 @@ TEST_F(TypingTest, EnterAtTheEndOfAHeadingGivesTheNextParagraphTheNextStylesPara
     EXPECT_EQ(next[TParAttr::Style], normal);
     EXPECT_EQ(next[TParAttr::SpaceBefore], DefaultParFormat()[TParAttr::SpaceBefore]);
     EXPECT_EQ(next[TParAttr::Alignment], DefaultParFormat()[TParAttr::Alignment]);
-    // The characters keep their look: the new paragraph's mark is the heading's.
-    EXPECT_EQ(CharAttr(1, 1, TCharAttr::Bold), CharAttr(0, 5, TCharAttr::Bold));
+    // Nor does it take the heading's characters: text typed there is not bold.
+    EXPECT_EQ(CharAttr(0, 1, TCharAttr::Bold), 1);
+    EXPECT_NE(CharAttr(1, 0, TCharAttr::Bold), 1);
     Type("x");
     EXPECT_EQ(Text(), "Title|x");
+    EXPECT_NE(CharAttr(1, 0, TCharAttr::Bold), 1);
     EXPECT_EQ(doc.Par(1)->Format[TParAttr::SpaceBefore], 0);
     doc.Undo(true);
     doc.Undo(true);
