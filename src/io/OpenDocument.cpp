@@ -438,6 +438,24 @@ int32_t FinishOpen(TOpenState& state, int32_t format)
     return count;
 }
 
+// Pictures whose bytes found no file of their own are missing from the document: the user
+// is told how many, rather than finding them gone.
+void ReportPicturesNotKept(const TOpenState& state)
+{
+    if (state.PicturesNotKept <= 0)
+        return;
+    const std::string count = std::to_string(state.PicturesNotKept);
+    const std::string& name = state.Options.FileName;
+    const std::string text =
+        name.empty() ? FormatMessageText("%s picture(s) could not be stored in the temporary "
+                                         "folder and are missing.",
+                                         { count })
+                     : FormatMessageText("%s picture(s) of document \"%s\" could not be stored "
+                                         "in the temporary folder and are missing.",
+                                         { count, name });
+    MessageDialog(text, mtWarning, ButtonSet({ mbOK }));
+}
+
 // Everything between the pushed flag and its pop; the reader's result.
 bool RunOpen(TOpenState& state, bool& progressStarted)
 {
@@ -471,6 +489,7 @@ bool RunOpen(TOpenState& state, bool& progressStarted)
     }
     options.Paragraphs = FinishOpen(state, format);
     options.Format = format;
+    ReportPicturesNotKept(state);
     return true;
 }
 

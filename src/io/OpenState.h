@@ -102,6 +102,9 @@ struct TOpenState
     bool StyleDifferences { false }; // styles already hold only their differences
     int32_t CaretParagraph { 0 };
     int32_t CaretOffset { 0 };
+    // Pictures read whose bytes could not be stored in a file of their own; the open
+    // routine tells the user how many are missing.
+    int32_t PicturesNotKept { 0 };
     TParFormat DefaultParFormat;
     TCharFormat DefaultCharFormat;
     TDoc* Template { nullptr };

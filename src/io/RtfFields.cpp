@@ -103,8 +103,10 @@ void InsertPicturePlaceholder(TRtfReader& reader)
     auto picture = std::make_unique<TDocPicture>(&reader.Doc);
     picture->Image->Kind = pkPng;
     if (!picture->Image->SetData(std::string(), bytes.Bytes().data(),
-                                 static_cast<int32_t>(bytes.Bytes().size())))
+                                 static_cast<int32_t>(bytes.Bytes().size()))) {
+        ++reader.Open.PicturesNotKept;
         return;
+    }
     picture->Format.Width = PlaceholderTwips;
     picture->Format.Height = PlaceholderTwips;
     TDocObject* added = reader.Doc.AddObject(std::move(picture));

@@ -234,8 +234,10 @@ bool StorePicture(TRtfReader& reader, TPictureRead& picture, TDocObject& object)
         image.MetafileInfo.MappingMode = picture.MappingMode;
         image.StoredMetafile = true;
     }
-    if (!image.SetData(std::string(), data.data(), static_cast<int32_t>(data.size())))
+    if (!image.SetData(std::string(), data.data(), static_cast<int32_t>(data.size()))) {
+        ++reader.Open.PicturesNotKept;
         return false;
+    }
     object.Format.HorzScale = picture.ScaleX;
     object.Format.VertScale = picture.ScaleY;
     object.Format.Scaled = picture.ZoomToFit ? 1 : 0;

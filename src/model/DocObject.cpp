@@ -183,15 +183,8 @@ void TDocObject::MakeHorizontalRuleImage()
         image.SetData({}, bytes.data(), static_cast<int32_t>(bytes.size()));
         return;
     }
-    if (!WriteBytesToFile(image.FilePath, bytes))
-        return;
-    // The file was just written for the holder: it is taken as it is, not copied again.
-    TDocDispatcher& dispatcher = GetDocDispatcher();
-    const bool keeping = dispatcher.Has(TDocDispatcher::ddKeepPictureFile);
-    dispatcher.SetFlag(TDocDispatcher::ddKeepPictureFile, true);
-    const std::string path = image.FilePath;
-    image.SetData(path);
-    dispatcher.SetFlag(TDocDispatcher::ddKeepPictureFile, keeping);
+    // The holder reads its file afresh each time, so writing over it is all it takes.
+    WriteBytesToFile(image.FilePath, bytes);
 }
 
 void TDocObject::Paint(const TObjectPaintContext& context)

@@ -18,6 +18,7 @@
 #include "platform/Fonts.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
 #include <fstream>
@@ -110,21 +111,12 @@ TDocObjectImage::~TDocObjectImage()
     // is only compared, never followed.
     if (dispatcher.LastPaintedObject == Owner)
         dispatcher.LastPaintedObject = nullptr;
-    CloseFile();
     if (m_ownsFile && !FilePath.empty())
         std::remove(FilePath.c_str());
 }
 
-void TDocObjectImage::CloseFile()
-{
-    if (m_file >= 0)
-        ::close(m_file);
-    m_file = -1;
-}
-
 bool TDocObjectImage::SetData(const std::string& sourcePath, const uint8_t* bytes, int32_t length)
 {
-    CloseFile();
     const std::string oldPath = FilePath;
     const bool ownedOld = m_ownsFile;
     if (GetDocDispatcher().Has(TDocDispatcher::ddKeepPictureFile) && !sourcePath.empty()) {
@@ -151,20 +143,17 @@ bool TDocObjectImage::SetData(const std::string& sourcePath, const uint8_t* byte
     }
     if (ownedOld && !oldPath.empty() && oldPath != FilePath)
         std::remove(oldPath.c_str());
-    if (FilePath.empty())
-        return false;
-    m_file = ::open(FilePath.c_str(), O_RDONLY | O_CLOEXEC);
-    return m_file >= 0;
+    return !FilePath.empty() && ::access(FilePath.c_str(), R_OK) == 0;
 }
 
 std::vector<uint8_t> TDocObjectImage::ReadFileBytes() const
 {
     std::vector<uint8_t> bytes;
-    // The open handle still reads the picture when its name was removed meanwhile.
-    int file = m_file;
-    const bool own = file < 0;
-    if (own && !FilePath.empty())
-        file = ::open(FilePath.c_str(), O_RDONLY | O_CLOEXEC);
+    if (FilePath.empty())
+        return bytes;
+    // Opened only for this read: a document may hold thousands of pictures, and a handle
+    // kept for each would use up the process's open files.
+    const int file = ::open(FilePath.c_str(), O_RDONLY | O_CLOEXEC);
     if (file < 0)
         return bytes;
     struct stat info
@@ -175,14 +164,15 @@ std::vector<uint8_t> TDocObjectImage::ReadFileBytes() const
         while (done < bytes.size()) {
             const ssize_t got =
                 ::pread(file, bytes.data() + done, bytes.size() - done, static_cast<off_t>(done));
+            if (got < 0 && errno == EINTR)
+                continue;
             if (got <= 0)
                 break;
             done += static_cast<size_t>(got);
         }
         bytes.resize(done);
     }
-    if (own)
-        ::close(file);
+    ::close(file);
     return bytes;
 }
 

@@ -45,8 +45,8 @@ public:
 
     // Gives the holder its file: the source file itself while the dispatcher keeps
     // picture files in place, else a new temporary copy of the source file, or of the
-    // bytes when there is no source. The file is then kept open for reading. False,
-    // leaving the holder without a file, when the file cannot be made or opened.
+    // bytes when there is no source. No handle of the file is kept: it is opened for each
+    // read. False when the file cannot be made or read.
     bool SetData(const std::string& sourcePath, const uint8_t* bytes = nullptr, int32_t length = 0);
     // Frees the loaded picture (true) or loads it from the file by kind (false), and
     // keeps the dispatcher's total in step. Never throws: a missing or damaged file
@@ -103,7 +103,6 @@ public:
 private:
     bool Load();
     void FreePictures();
-    void CloseFile();
     void PaintRule(const TObjectPaintContext& context);
     void PaintPicture(const TObjectPaintContext& context);
     void PaintPlaceholder(const TObjectPaintContext& context);
@@ -111,7 +110,6 @@ private:
     bool UseCacheFor(const TObjectPaintContext& context, int32_t width, int32_t height) const;
     void RebuildCache(int32_t width, int32_t height, bool grey);
 
-    int m_file { -1 };
     // The holder made its file and deletes it when it goes.
     bool m_ownsFile { false };
     bool m_unloaded { true };

@@ -4,16 +4,19 @@
 #include "foundation/MessageDialog.h"
 #include "foundation/Options.h"
 #include "foundation/Stream.h"
+#include "foundation/TempFiles.h"
 #include "imaging/JpegImage.h"
 #include "imaging/Metafile.h"
 #include "imaging/MetafilePlayer.h"
 #include "imaging/PngImage.h"
+#include "io/DocumentIoSupport.h"
 #include "model/Colors.h"
 #include "model/Doc.h"
 #include "model/DocObject.h"
 #include "model/Pictures.h"
 #include "platform/DeviceContext.h"
 #include "platform/ServiceBitmap.h"
+#include "support/IsolatedUserFolders.h"
 #include "support/PictureFiles.h"
 #include "support/TempDir.h"
 
@@ -21,6 +24,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <sys/resource.h>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -512,6 +516,114 @@ TEST(PngBytes, ArePassedToTheCodecOrRejected)
     EXPECT_EQ(loaded->Pixel(2, 1), 0x123456u);
     EXPECT_ANY_THROW(LoadPngFromBytes(bytes.data(), 20));
     EXPECT_ANY_THROW(LoadPngFromBytes(nullptr, 0));
+}
+
+// --- Many pictures ------------------------------------------------------------------------------
+
+// Lowers the soft limit of open files (never raises it) while it lives.
+class TOpenFileLimit
+{
+public:
+    explicit TOpenFileLimit(rlim_t limit)
+    {
+        ::getrlimit(RLIMIT_NOFILE, &m_saved);
+        rlimit lowered = m_saved;
+        lowered.rlim_cur = std::min(lowered.rlim_cur, limit);
+        ::setrlimit(RLIMIT_NOFILE, &lowered);
+    }
+    ~TOpenFileLimit() { ::setrlimit(RLIMIT_NOFILE, &m_saved); }
+    TOpenFileLimit(const TOpenFileLimit&) = delete;
+    TOpenFileLimit& operator=(const TOpenFileLimit&) = delete;
+
+private:
+    rlimit m_saved {};
+};
+
+// An RTF document of that many one-pixel red PNG pictures, each in a paragraph of its own.
+std::string RtfWithRedPictures(int32_t count)
+{
+    TPNGImage png;
+    static_cast<TBitmap&>(png) = MakeTestBitmap(1, 1, [](int, int) { return 0xFF0000u; });
+    TMemoryStream stream;
+    png.SaveToStream(stream);
+    std::string hex;
+    for (uint8_t b : stream.Bytes()) {
+        hex += "0123456789abcdef"[b >> 4];
+        hex += "0123456789abcdef"[b & 15];
+    }
+    std::string rtf = "{\\rtf1\\ansi ";
+    for (int32_t i = 0; i < count; ++i)
+        rtf += "{\\pict\\pngblip\\picwgoal300\\pichgoal300 " + hex + "}\\par ";
+    return rtf + "}";
+}
+
+bool OpenRtf(TDoc& doc, const std::string& rtf, const std::string& name = {})
+{
+    TDocOpeningOptions options;
+    options.Source = TDocOpeningOptions::osMemory;
+    options.Format = fmtRtf;
+    options.FileName = name;
+    options.Data = reinterpret_cast<const uint8_t*>(rtf.data());
+    options.Length = rtf.size();
+    return doc.OpenDocument(options);
+}
+
+std::vector<TDocObject*> Pictures(const TDoc& doc)
+{
+    std::vector<TDocObject*> pictures;
+    for (int32_t id = 1; id <= doc.ObjectTable.LastId(); ++id) {
+        if (TDocObject* object = doc.ObjectTable.Find(id); object && !object->IsOleObject())
+            pictures.push_back(object);
+    }
+    return pictures;
+}
+
+TEST_F(PictureTest, ThousandsOfPicturesOpenDrawAndSaveWithinTheOpenFileLimit)
+{
+    constexpr int32_t Count = 2000;
+    TMessageLog log;
+    const std::string rtf = RtfWithRedPictures(Count);
+    TOpenFileLimit limit(1024);
+
+    ASSERT_TRUE(OpenRtf(doc, rtf));
+    const std::vector<TDocObject*> pictures = Pictures(doc);
+    ASSERT_EQ(pictures.size(), size_t { Count });
+    int32_t drawn = 0;
+    for (TDocObject* picture : pictures) {
+        bitmap.FillRect({ 0, 0, 20, 20 }, Paper);
+        Paint(*picture, { 0, 0, 20, 20 });
+        drawn += Pixel(10, 10) == 0xFF0000u;
+    }
+    EXPECT_EQ(drawn, Count);
+
+    // What is saved holds every picture's data: read back, they are all there.
+    TDoc reopened;
+    ASSERT_TRUE(OpenRtf(reopened, SaveToMemory(doc)));
+    EXPECT_EQ(Pictures(reopened).size(), size_t { Count });
+    EXPECT_TRUE(log.Messages().empty());
+}
+
+TEST_F(PictureTest, PicturesWithoutATemporaryFileAreReportedWhenTheDocumentOpens)
+{
+    TMessageLog log;
+    {
+        IsolatedUserFolders folders;
+        ClearTempFolderCache();
+        // The temporary folder vanishes after it was settled: no picture file can be made.
+        std::filesystem::remove_all(GetTempFolder());
+        for (const std::string name : { "letter.rtf", "" }) {
+            TDoc opened;
+            ASSERT_TRUE(OpenRtf(opened, RtfWithRedPictures(3), name));
+            EXPECT_EQ(opened.ParCount(), 3);
+        }
+    }
+    ClearTempFolderCache();
+    EXPECT_EQ(log.Messages(),
+              (std::vector<std::string> {
+                  "3 picture(s) of document \"letter.rtf\" could not be stored in the temporary "
+                  "folder and are missing.",
+                  "3 picture(s) could not be stored in the temporary folder and are missing.",
+              }));
 }
 
 } // namespace
