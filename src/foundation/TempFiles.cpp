@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdlib>
 #include <exception>
 #include <filesystem>
 #include <set>
@@ -28,6 +29,7 @@ struct TTempState
     std::string Folder;
     uint32_t Counter { 0 };
     int RecordFd { -1 }; // holds the lock of this run's record
+    std::string RecordPath;
 };
 
 TTempState& State()
@@ -74,13 +76,35 @@ std::string ComputeTempFolder()
     return folder;
 }
 
+void ReleaseRecord()
+{
+    TTempState& state = State();
+    if (state.RecordFd >= 0)
+        ::close(state.RecordFd);
+    state.RecordFd = -1;
+    state.RecordPath.clear();
+}
+
+// A run that ends normally takes its record along, also when it never cleans up (tools,
+// tests): what the record names beside documents exists only while a save runs, and what
+// it names in the temporary folder the next clean-up finds by its name.
+void RemoveRecordAtExit()
+{
+    TTempState& state = State();
+    if (state.RecordFd >= 0)
+        ::unlink(state.RecordPath.c_str());
+    ReleaseRecord();
+}
+
 // This run's record, made on first use; -1 when it cannot be made.
 int RecordFd()
 {
     TTempState& state = State();
     if (state.RecordFd < 0) {
-        std::string path;
-        state.RecordFd = CreateHeldFile(GetTempFolder() + std::string(RunRecordPrefix), path);
+        state.RecordFd =
+            CreateHeldFile(GetTempFolder() + std::string(RunRecordPrefix), state.RecordPath);
+        static const bool removedAtExit = std::atexit(RemoveRecordAtExit) == 0;
+        (void)removedAtExit;
     }
     return state.RecordFd;
 }
@@ -94,14 +118,6 @@ void Record(const std::string& path)
         return;
     const std::string line = path + "\n";
     WriteWholeFile(fd, reinterpret_cast<const uint8_t*>(line.data()), line.size());
-}
-
-void ReleaseRecord()
-{
-    TTempState& state = State();
-    if (state.RecordFd >= 0)
-        ::close(state.RecordFd);
-    state.RecordFd = -1;
 }
 
 std::vector<std::string> RecordedPaths(const std::string& record)

@@ -53,8 +53,8 @@ void NoteTempFile(const std::string& path);
 // At start and at exit: removes every entry of the temporary folder whose name begins with
 // "~Kyv" (folders with all they hold) that no other running instance of the program holds,
 // this run's own entries included. Each run keeps a record in the folder, locked while it
-// runs, of every temporary name it makes; a record that nobody holds is a crashed run's,
-// and the temporary files it names beside saved documents go too. The downloaded installer
-// is removed when no other instance runs. Nothing else outside the temporary folder is
-// touched.
+// runs and removed when it ends normally, of every temporary name it makes; a record that
+// nobody holds is a crashed run's, and the temporary files it names beside saved documents
+// go too. The downloaded installer is removed when no other instance runs. Nothing else
+// outside the temporary folder is touched.
 void CleanUpTempFolder();

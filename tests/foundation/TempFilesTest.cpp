@@ -4,10 +4,13 @@
 #include "platform/FileSync.h"
 #include "platform/FileSystem.h"
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <sys/wait.h>
 #include <unistd.h>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -206,6 +209,26 @@ TEST_F(TempFiles, ThisRunsRecordNamesItsEntriesAndTheExitCleanUpTakesThem)
     EXPECT_FALSE(fs::exists(subfolder));
     EXPECT_FALSE(fs::exists(beside));
     EXPECT_FALSE(fs::exists(records[0]));
+}
+
+// A run that never cleans up (a tool) takes its record along when it ends normally; its
+// temporary file is left for the next clean-up, which knows it by its name.
+TEST_F(TempFiles, ARunThatEndsNormallyLeavesNoRecord)
+{
+    const std::string folder = GetTempFolder();
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        MakeUniqueTempFileName(".tmp");
+        std::exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder))
+        names.push_back(NameOf(entry.path().string()));
+    ASSERT_EQ(names.size(), 1u); // no record beside the file
+    EXPECT_TRUE(names[0].starts_with("~Kyv") && names[0].ends_with(".tmp"));
 }
 
 } // namespace
