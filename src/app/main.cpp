@@ -1,4 +1,6 @@
 #include "foundation/CommandLine.h"
+#include "foundation/ScopeGuard.h"
+#include "foundation/TempFiles.h"
 
 #include <QApplication>
 
@@ -12,5 +14,9 @@ int main(int argc, char* argv[])
     SetCommandLineArguments(std::vector<std::string>(argv + 1, argv + argc));
     // Also builds the shared character tables.
     ParseCommandLine();
+    // What a crashed run left in the temporary folder (and beside the documents it was
+    // saving) goes now; what this run leaves goes when it ends, whichever way main ends.
+    CleanUpTempFolder();
+    TScopeGuard cleanUpAtExit([] { CleanUpTempFolder(); });
     return 0;
 }

@@ -1,13 +1,19 @@
 #include "foundation/TempFiles.h"
 
 #include "foundation/Folders.h"
-#include "foundation/OtherInstance.h"
 #include "foundation/ProgramFolders.h"
 #include "foundation/ProgramPaths.h"
+#include "platform/FileSync.h"
 #include "platform/FileSystem.h"
+#include "platform/Files.h"
 
+#include <algorithm>
 #include <array>
+#include <cstdlib>
+#include <exception>
 #include <filesystem>
+#include <set>
+#include <unistd.h>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -22,6 +28,8 @@ struct TTempState
 {
     std::string Folder;
     uint32_t Counter { 0 };
+    int RecordFd { -1 }; // holds the lock of this run's record
+    std::string RecordPath;
 };
 
 TTempState& State()
@@ -68,6 +76,94 @@ std::string ComputeTempFolder()
     return folder;
 }
 
+void ReleaseRecord()
+{
+    TTempState& state = State();
+    if (state.RecordFd >= 0)
+        ::close(state.RecordFd);
+    state.RecordFd = -1;
+    state.RecordPath.clear();
+}
+
+// A run that ends normally takes its record along, also when it never cleans up (tools,
+// tests): what the record names beside documents exists only while a save runs, and what
+// it names in the temporary folder the next clean-up finds by its name.
+void RemoveRecordAtExit()
+{
+    TTempState& state = State();
+    if (state.RecordFd >= 0)
+        ::unlink(state.RecordPath.c_str());
+    ReleaseRecord();
+}
+
+// This run's record, made on first use; -1 when it cannot be made.
+int RecordFd()
+{
+    TTempState& state = State();
+    if (state.RecordFd < 0) {
+        state.RecordFd =
+            CreateHeldFile(GetTempFolder() + std::string(RunRecordPrefix), state.RecordPath);
+        static const bool removedAtExit = std::atexit(RemoveRecordAtExit) == 0;
+        (void)removedAtExit;
+    }
+    return state.RecordFd;
+}
+
+// Entered before the entry is made, so that a clean-up that sees the entry also sees it
+// recorded.
+void Record(const std::string& path)
+{
+    const int fd = RecordFd();
+    if (fd < 0)
+        return;
+    const std::string line = path + "\n";
+    WriteWholeFile(fd, reinterpret_cast<const uint8_t*>(line.data()), line.size());
+}
+
+std::vector<std::string> RecordedPaths(const std::string& record)
+{
+    std::string text;
+    try {
+        text = ReadWholeFile(record);
+    } catch (const std::exception&) {
+        return {};
+    }
+    std::vector<std::string> paths;
+    size_t start = 0;
+    for (size_t end = text.find('\n'); end != std::string::npos; end = text.find('\n', start)) {
+        paths.push_back(text.substr(start, end - start));
+        start = end + 1;
+    }
+    return paths;
+}
+
+// A crashed run's temporary file beside a saved document: only a plain file whose name
+// carries the mark of such files is removed, whatever else the record says.
+void RemoveLeftOverBeside(const std::string& path)
+{
+    std::error_code error;
+    const std::string name = fs::path(path).filename().string();
+    const size_t mark = name.rfind(TempBesideMark);
+    if (mark == std::string::npos || mark == 0 || name.size() != mark + TempBesideMark.size() + 6)
+        return;
+    if (fs::is_regular_file(fs::symlink_status(path, error)))
+        fs::remove(path, error);
+}
+
+bool IsRunRecord(const std::string& path)
+{
+    return fs::path(path).filename().string().starts_with(RunRecordPrefix);
+}
+
+void RemoveEntry(const std::string& entry)
+{
+    std::error_code ignored;
+    if (IsRealFolder(entry))
+        DeleteDirectoryTree(entry);
+    else
+        fs::remove(entry, ignored);
+}
+
 // A name from the run's counter whose file this call created; after a failure other than a
 // taken name, the name is returned all the same and the caller's use of it reports the error.
 std::string MakeUniqueName(std::string_view prefix, std::string_view extension)
@@ -77,6 +173,7 @@ std::string MakeUniqueName(std::string_view prefix, std::string_view extension)
     for (int32_t attempt = 0; attempt < MaxNameAttempts; ++attempt) {
         path = folder + std::string(prefix) + std::to_string(State().Counter++) +
                std::string(extension);
+        Record(path);
         if (CreateNewFile(path) != TCreateResult::Exists)
             break;
     }
@@ -95,6 +192,7 @@ std::string GetTempFolder()
 
 void ClearTempFolderCache()
 {
+    ReleaseRecord(); // the record lives in the folder that is forgotten
     State().Folder.clear();
 }
 
@@ -120,28 +218,59 @@ std::string CreateTempSubfolder()
     std::string path;
     for (int32_t n = 0; n < MaxNameAttempts; ++n) {
         path = folder + std::string(TempPrefix) + std::to_string(n);
+        Record(path);
         if (CreateNewFolder(path) != TCreateResult::Exists)
             break;
     }
     return path;
 }
 
+void NoteTempFile(const std::string& path)
+{
+    Record(path);
+}
+
 void CleanUpTempFolder()
 {
-    if (FindOtherInstance(0))
-        return;
+    // This run's entries go with the rest: its record is let go and counts as a dead run's.
+    ReleaseRecord();
     const std::string folder = GetTempFolder();
+    // The entries are listed before the records are read: a running instance records a
+    // name before it makes the entry, so every entry listed here is in a record read below.
     std::vector<std::string> ours;
     std::error_code error;
     for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error))
         if (it->path().filename().string().starts_with(TempPrefix))
             ours.push_back(it->path().string());
-    std::error_code ignored;
+
+    std::set<std::string> held;
     for (const std::string& entry : ours) {
-        if (IsRealFolder(entry))
-            DeleteDirectoryTree(entry);
-        else
-            fs::remove(entry, ignored);
+        if (!IsRunRecord(entry))
+            continue;
+        bool running = false;
+        const int fd = LockFileIfFree(entry, running);
+        if (fd < 0) {
+            // A record another instance holds keeps what it names; one that cannot be read
+            // is left alone.
+            held.insert(entry);
+            if (running)
+                for (const std::string& path : RecordedPaths(entry))
+                    held.insert(path);
+            continue;
+        }
+        for (const std::string& path : RecordedPaths(entry))
+            if (!path.starts_with(folder))
+                RemoveLeftOverBeside(path);
+        std::error_code ignored;
+        fs::remove(entry, ignored); // while locked, so no one takes it for a live record
+        ::close(fd);
     }
-    fs::remove(folder + std::string(DownloadedInstallerName), ignored);
+    for (const std::string& entry : ours)
+        if (!held.contains(entry) && !IsRunRecord(entry))
+            RemoveEntry(entry);
+    const bool othersRun = std::any_of(held.begin(), held.end(), IsRunRecord);
+    if (!othersRun) {
+        std::error_code ignored;
+        fs::remove(folder + std::string(DownloadedInstallerName), ignored);
+    }
 }

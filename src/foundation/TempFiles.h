@@ -20,6 +20,10 @@ enum TTempFileKind : uint8_t
 // What the update code downloads into the temporary folder; removed at exit.
 inline constexpr std::string_view DownloadedInstallerName = "Pelorind Word Processor Setup.exe";
 
+// A running program's record of the temporary entries it made (see CleanUpTempFolder): this
+// prefix and six unique characters. It stays in the temporary folder while the program runs.
+inline constexpr std::string_view RunRecordPrefix = "~Kyv-run-";
+
 // The temporary folder, with a trailing "/", worked out once: in portable mode "Temp" beside
 // the program; otherwise this user's private folder (see EnsurePrivateFolder) in the system's
 // temporary folder. When that cannot be made, a private "Temp" in the user data folder.
@@ -42,7 +46,15 @@ std::string MakeTempFileNameForType(uint8_t kind);
 // A new folder "~Kyv" + the first free number from 0 in the temporary folder (no trailing "/").
 std::string CreateTempSubfolder();
 
-// At exit, when no other instance of the program runs: removes every entry of the temporary
-// folder whose name begins with "~Kyv" (folders with all they hold) and the downloaded
-// installer. Nothing outside the temporary folder is touched.
+// Enters a temporary file made outside the temporary folder (a save's file beside its
+// target) in this run's record, so that a clean-up after a crash finds and removes it.
+void NoteTempFile(const std::string& path);
+
+// At start and at exit: removes every entry of the temporary folder whose name begins with
+// "~Kyv" (folders with all they hold) that no other running instance of the program holds,
+// this run's own entries included. Each run keeps a record in the folder, locked while it
+// runs and removed when it ends normally, of every temporary name it makes; a record that
+// nobody holds is a crashed run's, and the temporary files it names beside saved documents
+// go too. The downloaded installer is removed when no other instance runs. Nothing else
+// outside the temporary folder is touched.
 void CleanUpTempFolder();

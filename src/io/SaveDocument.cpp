@@ -9,6 +9,7 @@
 #include "foundation/MessageDialog.h"
 #include "foundation/Options.h"
 #include "foundation/ProgramFolders.h"
+#include "foundation/TempFiles.h"
 #include "io/DocumentFormat.h"
 #include "io/Encryption.h"
 #include "io/OpenDocument.h"
@@ -22,6 +23,7 @@
 #include "model/PushedFlags.h"
 #include "platform/FileSync.h"
 
+#include <cerrno>
 #include <exception>
 #include <span>
 #include <vector>
@@ -111,14 +113,20 @@ uint8_t RunWriterSafely(TSaveState& state)
 
 // The whole output goes to a temporary file beside the target, which replaces the
 // target only once it is complete and on the disk: a failed or cancelled save leaves
-// the earlier file as it was.
-uint8_t SaveToNamedFile(TSaveState& state, const std::string& target)
+// the earlier file as it was. Through a symbolic link the file it names is replaced and
+// the link stays; messages name the file as the user gave it.
+uint8_t SaveToNamedFile(TSaveState& state, const std::string& name)
 {
+    const std::string target = ResolveSymbolicLinks(name);
     std::string tempPath;
-    state.FileDescriptor = CreateTempFileBeside(target, tempPath);
-    if (state.FileDescriptor < 0)
-        return SaveFailed;
-    state.MessageFileName = target;
+    while ((state.FileDescriptor = CreateTempFileBeside(target, tempPath)) < 0) {
+        const int error = errno;
+        if (MessageDialog(SaveErrorText("Cannot create file \"%s\".", name, error), mtError,
+                          ButtonSet({ mbRetry, mbCancel })) != mrRetry)
+            return SaveFailed;
+    }
+    NoteTempFile(tempPath);
+    state.MessageFileName = name;
     uint8_t result = RunWriterSafely(state);
     if (result == SaveWritten) {
         try {
@@ -135,7 +143,10 @@ uint8_t SaveToNamedFile(TSaveState& state, const std::string& target)
     }
     const bool committed = CommitTempFile(state.FileDescriptor, tempPath, target);
     state.FileDescriptor = -1;
-    return committed ? SaveWritten : SaveFailed;
+    if (committed)
+        return SaveWritten;
+    ShowError(SaveErrorText("Error writing file \"%s\".", name, errno));
+    return SaveFailed;
 }
 
 // The name of who saved the document last. An empty option keeps the name the document

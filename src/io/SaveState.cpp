@@ -10,8 +10,10 @@
 #include "model/FontManager.h"
 #include "model/Par.h"
 #include "platform/FileSync.h"
+#include "platform/FileSystem.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 
 namespace {
@@ -27,6 +29,11 @@ TMemory& SaveBuffer()
 TSaveFileWriter g_fileWriter = &WriteWholeFile;
 
 } // namespace
+
+std::string SaveErrorText(std::string_view message, const std::string& fileName, int error)
+{
+    return FormatMessageText(message, { fileName }) + "\r" + SystemErrorText(error);
+}
 
 TSaveFileWriter SetSaveFileWriter(TSaveFileWriter writer)
 {
@@ -63,7 +70,8 @@ void TSaveState::FlushSaveBuffer()
         return;
     const uint8_t* data = SaveBuffer().Data();
     while (!g_fileWriter(FileDescriptor, data, static_cast<size_t>(BufferedCount))) {
-        if (MessageDialog(FormatMessageText("Error writing file \"%s\".", { MessageFileName }),
+        const int error = errno;
+        if (MessageDialog(SaveErrorText("Error writing file \"%s\".", MessageFileName, error),
                           mtError, ButtonSet({ mbRetry, mbCancel })) != mrRetry)
             throw EAbort();
     }

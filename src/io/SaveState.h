@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 class TDoc;
@@ -22,6 +23,10 @@ inline constexpr int32_t SaveBufferMinimum = 65536;
 // tests can make a save fail part-way.
 using TSaveFileWriter = bool (*)(int fileDescriptor, const uint8_t* data, size_t count);
 TSaveFileWriter SetSaveFileWriter(TSaveFileWriter writer); // returns the previous one
+
+// A failed save's message: the program's own words about the file, then on a line of its own
+// the system's reason for the error number.
+std::string SaveErrorText(std::string_view message, const std::string& fileName, int error);
 
 // What the save routine and the writers share while one document (or a range of it) is
 // written: the copied options, the output position, and what the census found.
@@ -44,8 +49,8 @@ struct TSaveState
     // Makes room for n more bytes in the file buffer (flushing first, growing it when
     // n alone is larger). Writers that fill Buffer() directly call this before.
     void EnsureSaveBufferSpace(int32_t n);
-    // Writes the buffered bytes to the file. A failed write offers Retry and Cancel;
-    // Cancel throws EAbort.
+    // Writes the buffered bytes to the file. A failed write says why and offers Retry and
+    // Cancel; Cancel throws EAbort.
     void FlushSaveBuffer();
     // The file buffer and its fill, for writers that fill it in place (hex dumps):
     // they call EnsureSaveBufferSpace(n), write at Buffer() + BufferedCount, then add n.

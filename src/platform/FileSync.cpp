@@ -1,6 +1,7 @@
 #include "platform/FileSync.h"
 
 #include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
@@ -42,16 +43,42 @@ void TakePermissionsOf(const std::string& target, int fileDescriptor)
     ::fchmod(fileDescriptor, 0666 & ~mask);
 }
 
+std::string ResolveSymbolicLinks(const std::string& path)
+{
+    // The system's own limit on links followed in one lookup.
+    constexpr int MaxLinks = 40;
+    std::string current = path;
+    for (int hop = 0; hop < MaxLinks; ++hop) {
+        char buffer[PATH_MAX];
+        const ssize_t length = ::readlink(current.c_str(), buffer, sizeof buffer);
+        if (length < 0)
+            return current; // not a link (or nothing there): this is the file
+        if (static_cast<size_t>(length) >= sizeof buffer)
+            return path;
+        const std::string link(buffer, static_cast<size_t>(length));
+        current = link.starts_with('/') ? link : FolderOf(current) + "/" + link;
+    }
+    return path;
+}
+
 int CreateTempFileBeside(const std::string& target, std::string& tempPath)
 {
-    std::string pattern = target + ".XXXXXX";
+    tempPath.clear();
+    struct stat info
+    {};
+    // The super-user passes access(); a file without any write permission is read-only
+    // for the user all the same.
+    if (::stat(target.c_str(), &info) == 0 &&
+        ((info.st_mode & 0222) == 0 || ::access(target.c_str(), W_OK) != 0)) {
+        errno = EACCES;
+        return -1;
+    }
+    std::string pattern = target + std::string(TempBesideMark) + "XXXXXX";
     std::vector<char> name(pattern.begin(), pattern.end());
     name.push_back('\0');
     const int fd = ::mkostemp(name.data(), O_CLOEXEC);
-    if (fd < 0) {
-        tempPath.clear();
+    if (fd < 0)
         return -1;
-    }
     tempPath.assign(name.data());
     TakePermissionsOf(target, fd);
     return fd;
@@ -84,9 +111,16 @@ bool SyncFile(int fileDescriptor)
 bool CommitTempFile(int fileDescriptor, const std::string& tempPath, const std::string& target)
 {
     const bool synced = SyncFile(fileDescriptor);
+    int error = errno;
     const bool closed = ::close(fileDescriptor) == 0;
-    if (!synced || !closed || std::rename(tempPath.c_str(), target.c_str()) != 0) {
+    if (synced && !closed)
+        error = errno;
+    const bool renamed = synced && closed && std::rename(tempPath.c_str(), target.c_str()) == 0;
+    if (synced && closed && !renamed)
+        error = errno;
+    if (!renamed) {
         std::remove(tempPath.c_str());
+        errno = error;
         return false;
     }
     SyncFolder(FolderOf(target));

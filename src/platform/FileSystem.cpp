@@ -4,7 +4,9 @@
 #include <climits>
 #include <fcntl.h>
 #include <filesystem>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <system_error>
 #include <unistd.h>
 
 namespace {
@@ -94,4 +96,48 @@ std::string PrivateTempFolderName()
 bool RewindFile(int fileDescriptor)
 {
     return ::lseek(fileDescriptor, 0, SEEK_SET) == 0;
+}
+
+std::string SystemErrorText(int error)
+{
+    return std::generic_category().message(error);
+}
+
+int CreateHeldFile(const std::string& prefix, std::string& path)
+{
+    // Someone cleaning up may find the new file before it is locked, take it for a dead
+    // owner's and remove it; the lock is then on a file without a name, and a new one is
+    // made.
+    constexpr int Attempts = 10;
+    for (int attempt = 0; attempt < Attempts; ++attempt) {
+        std::string name = prefix + "XXXXXX";
+        const int fd = ::mkostemp(name.data(), O_CLOEXEC | O_APPEND);
+        if (fd < 0)
+            return -1;
+        struct stat opened
+        {};
+        struct stat named
+        {};
+        if (::flock(fd, LOCK_EX) == 0 && ::fstat(fd, &opened) == 0 &&
+            ::lstat(name.c_str(), &named) == 0 && opened.st_ino == named.st_ino &&
+            opened.st_dev == named.st_dev) {
+            path = name;
+            return fd;
+        }
+        ::close(fd);
+    }
+    return -1;
+}
+
+int LockFileIfFree(const std::string& path, bool& held)
+{
+    held = false;
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0)
+        return -1;
+    if (::flock(fd, LOCK_EX | LOCK_NB) == 0)
+        return fd;
+    held = errno == EWOULDBLOCK;
+    ::close(fd);
+    return -1;
 }

@@ -44,3 +44,17 @@ std::string PrivateTempFolderName();
 
 // Moves the position of an open file to its start; false when that fails.
 bool RewindFile(int fileDescriptor);
+
+// The system's own words for an error number ("Permission denied", "No space left on
+// device"), for messages that say why a file operation failed.
+std::string SystemErrorText(int error);
+
+// A new file, named prefix + six unique characters, whose exclusive lock the returned
+// descriptor holds until it is closed: others see by LockFileIfFree that its owner still
+// runs. The descriptor appends; -1 on failure.
+int CreateHeldFile(const std::string& prefix, std::string& path);
+
+// Takes the lock of an existing file (never through a symbolic link) without waiting.
+// Returns the descriptor that now holds it (the caller closes it), or -1 with held true
+// when another open descriptor holds it, false when the file could not be opened.
+int LockFileIfFree(const std::string& path, bool& held);

@@ -28,13 +28,6 @@ public:
             ::close(m_fd);
     }
     int Get() const { return m_fd; }
-    // Closes now, so that a failing close (a full disk on some file systems) is seen.
-    int Close()
-    {
-        const int result = ::close(m_fd);
-        m_fd = -1;
-        return result;
-    }
 
 private:
     int m_fd { -1 };
@@ -76,21 +69,16 @@ std::string ReadWholeFile(const std::string& fileName)
 
 void WriteFileAtomically(const std::string& fileName, std::string_view bytes)
 {
-    std::string temporary = FolderOf(fileName) + "/.pelorind-XXXXXX";
-    FileDescriptor file(::mkostemp(temporary.data(), O_CLOEXEC));
-    if (file.Get() < 0)
+    const std::string target = ResolveSymbolicLinks(fileName);
+    std::string temporary;
+    const int fd = CreateTempFileBeside(target, temporary);
+    if (fd < 0)
         ThrowFileError(errno, fileName);
-    try {
-        TakePermissionsOf(fileName, file.Get());
-        if (!WriteWholeFile(file.Get(), reinterpret_cast<const uint8_t*>(bytes.data()),
-                            bytes.size()))
-            throw std::system_error(errno, std::generic_category());
-        if (::fsync(file.Get()) != 0 || file.Close() != 0)
-            throw std::system_error(errno, std::generic_category());
-        if (::rename(temporary.c_str(), fileName.c_str()) != 0)
-            throw std::system_error(errno, std::generic_category());
-    } catch (const std::system_error& error) {
-        ::unlink(temporary.c_str());
-        ThrowFileError(error.code().value(), fileName);
+    if (!WriteWholeFile(fd, reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size())) {
+        const int error = errno;
+        DiscardTempFile(fd, temporary);
+        ThrowFileError(error, fileName);
     }
+    if (!CommitTempFile(fd, temporary, target))
+        ThrowFileError(errno, fileName);
 }

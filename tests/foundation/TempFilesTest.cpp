@@ -1,11 +1,16 @@
 #include "foundation/TempFiles.h"
 
 #include "foundation/ProgramEnvironment.h"
+#include "platform/FileSync.h"
 #include "platform/FileSystem.h"
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -117,6 +122,113 @@ TEST_F(TempFiles, CleanUpRemovesOnlyOurEntriesOfTheTemporaryFolder)
     EXPECT_TRUE(fs::exists(folder + "Kyv5.tmp"));
     EXPECT_TRUE(fs::exists(outside + "/~Kyv9.tmp"));
     EXPECT_TRUE(fs::exists(m_folders.Temp() + "/~Kyv8.tmp"));
+}
+
+// A crashed run leaves its record unlocked, its temporary files in the folder and a partly
+// written save beside a document; another running instance holds its record locked.
+TEST_F(TempFiles, StartUpRemovesACrashedRunsLeftoversButNotWhatAnotherInstanceHolds)
+{
+    const std::string folder = GetTempFolder();
+    const std::string documents = m_folders.Root().File("documents");
+    fs::create_directories(documents);
+    const auto make = [](const std::string& path) { std::ofstream(path) << "data"; };
+
+    const std::string crashedTemp = folder + "~Kyv900.tmp";
+    const std::string crashedSave = documents + "/report.rtf.~KyvAb12Cd";
+    const std::string unmarked = documents + "/report.rtf";
+    const std::string unrecorded = folder + "~Kyv901.bmp";
+    for (const std::string& path : { crashedTemp, crashedSave, unmarked, unrecorded })
+        make(path);
+    std::ofstream(folder + std::string(RunRecordPrefix) + "dead01") << crashedTemp << "\n"
+                                                                    << crashedSave << "\n"
+                                                                    << unmarked << "\n";
+
+    std::string otherRecord;
+    const int other = CreateHeldFile(folder + std::string(RunRecordPrefix), otherRecord);
+    ASSERT_GE(other, 0);
+    const std::string otherTemp = folder + "~Kyv902.tmp";
+    const std::string otherFolder = folder + "~Kyv3";
+    const std::string otherSave = documents + "/letter.rtf.~KyvXy34Zw";
+    const std::string line = otherTemp + "\n" + otherFolder + "\n" + otherSave + "\n";
+    ASSERT_EQ(::write(other, line.data(), line.size()), static_cast<ssize_t>(line.size()));
+    make(otherTemp);
+    fs::create_directory(otherFolder);
+    make(otherFolder + "/inner");
+    make(otherSave);
+    const std::string foreign = folder + "notes.txt";
+    make(foreign);
+    make(folder + std::string(DownloadedInstallerName));
+
+    CleanUpTempFolder();
+    EXPECT_FALSE(fs::exists(crashedTemp));
+    EXPECT_FALSE(fs::exists(crashedSave));
+    EXPECT_FALSE(fs::exists(unrecorded));
+    EXPECT_FALSE(fs::exists(folder + std::string(RunRecordPrefix) + "dead01"));
+    EXPECT_TRUE(fs::exists(unmarked)); // a record names only our own files beside documents
+    EXPECT_TRUE(fs::exists(foreign));
+    EXPECT_TRUE(fs::exists(otherRecord));
+    EXPECT_TRUE(fs::exists(otherTemp));
+    EXPECT_TRUE(fs::exists(otherFolder + "/inner"));
+    EXPECT_TRUE(fs::exists(otherSave));
+    EXPECT_TRUE(fs::exists(folder + std::string(DownloadedInstallerName)));
+
+    // Once that instance has ended, its files go too.
+    ::close(other);
+    CleanUpTempFolder();
+    EXPECT_FALSE(fs::exists(otherRecord));
+    EXPECT_FALSE(fs::exists(otherTemp));
+    EXPECT_FALSE(fs::exists(otherFolder));
+    EXPECT_FALSE(fs::exists(otherSave));
+    EXPECT_FALSE(fs::exists(folder + std::string(DownloadedInstallerName)));
+    EXPECT_TRUE(fs::exists(foreign));
+}
+
+// What this run made, in the folder and beside documents, is in its record; the clean-up at
+// exit takes it all.
+TEST_F(TempFiles, ThisRunsRecordNamesItsEntriesAndTheExitCleanUpTakesThem)
+{
+    const std::string file = MakeUniqueTempFileName(".bmp");
+    const std::string subfolder = CreateTempSubfolder();
+    const std::string beside =
+        m_folders.Root().File("doc.txt") + std::string(TempBesideMark) + "Q1w2E3";
+    std::ofstream(beside) << "partial save";
+    NoteTempFile(beside);
+
+    std::vector<std::string> records;
+    for (const auto& entry : fs::directory_iterator(GetTempFolder()))
+        if (entry.path().filename().string().starts_with(RunRecordPrefix))
+            records.push_back(entry.path().string());
+    ASSERT_EQ(records.size(), 1u);
+    EXPECT_EQ(ReadFile(records[0]), file + "\n" + subfolder + "\n" + beside + "\n");
+    bool held = false;
+    EXPECT_LT(LockFileIfFree(records[0], held), 0);
+    EXPECT_TRUE(held);
+
+    CleanUpTempFolder();
+    EXPECT_FALSE(fs::exists(file));
+    EXPECT_FALSE(fs::exists(subfolder));
+    EXPECT_FALSE(fs::exists(beside));
+    EXPECT_FALSE(fs::exists(records[0]));
+}
+
+// A run that never cleans up (a tool) takes its record along when it ends normally; its
+// temporary file is left for the next clean-up, which knows it by its name.
+TEST_F(TempFiles, ARunThatEndsNormallyLeavesNoRecord)
+{
+    const std::string folder = GetTempFolder();
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        MakeUniqueTempFileName(".tmp");
+        std::exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder))
+        names.push_back(NameOf(entry.path().string()));
+    ASSERT_EQ(names.size(), 1u); // no record beside the file
+    EXPECT_TRUE(names[0].starts_with("~Kyv") && names[0].ends_with(".tmp"));
 }
 
 } // namespace

@@ -87,7 +87,8 @@ protected:
         std::vector<std::string> names;
         std::error_code ignored;
         for (const auto& entry : std::filesystem::directory_iterator(GetTempFolder(), ignored))
-            names.push_back(entry.path().filename().string());
+            if (!entry.path().filename().string().starts_with(RunRecordPrefix)) // stays all run
+                names.push_back(entry.path().filename().string());
         return names;
     }
 

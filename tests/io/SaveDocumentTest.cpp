@@ -11,6 +11,7 @@
 #include "model/Doc.h"
 #include "model/Par.h"
 
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -45,6 +46,21 @@ bool FailPartWay(int fd, const uint8_t* data, size_t count)
 {
     [[maybe_unused]] const auto written = ::write(fd, data, count / 2);
     return false;
+}
+
+// Fails every write the way a full disk does.
+bool FailNoSpace(int, const uint8_t*, size_t)
+{
+    errno = ENOSPC;
+    return false;
+}
+
+std::string g_lastMessage;
+
+int32_t CancelAndKeepText(TMsgDlgType, const std::string& text, TMsgDlgButtons)
+{
+    g_lastMessage = text;
+    return mrCancel;
 }
 
 class SaveDocument : public ::testing::Test
@@ -199,4 +215,75 @@ TEST_F(SaveDocument, MemoryWrapperWritesRtfAndRefusesBlockSelections)
     TMemory untouched;
     EXPECT_FALSE(doc.SaveToFile(untouched, &block, 0));
     EXPECT_EQ(untouched.Size(), 0);
+}
+
+TEST_F(SaveDocument, SavingThroughASymbolicLinkReplacesTheFileItNamesAndKeepsTheLink)
+{
+    fs::create_directories(m_folder / "real");
+    const fs::path file = m_folder / "real" / "doc.txt";
+    struct TLinkCase
+    {
+        const char* Name;
+        fs::path PointsTo;
+    };
+    const TLinkCase cases[] = {
+        { "relative.txt", fs::path("real") / "doc.txt" },
+        { "absolute.txt", file },
+        { "chained.txt", "relative.txt" }, // a link to a link
+    };
+    for (const TLinkCase& link : cases) {
+        SCOPED_TRACE(link.Name);
+        WriteFile(file, "old text");
+        fs::remove(m_folder / link.Name);
+        fs::create_symlink(link.PointsTo, m_folder / link.Name);
+        TDoc doc;
+        ASSERT_TRUE(OpenText(doc, std::string("new text through ") + link.Name));
+        ASSERT_TRUE(SaveAsText(doc, m_folder / link.Name));
+        EXPECT_TRUE(fs::is_symlink(m_folder / link.Name));
+        EXPECT_EQ(ReadFile(file), std::string("new text through ") + link.Name);
+        EXPECT_EQ(std::distance(fs::directory_iterator(m_folder / "real"), {}), 1);
+    }
+
+    // A link to nothing: the file it names is made, the link stays.
+    fs::create_symlink("made.txt", m_folder / "dangling.txt");
+    TDoc doc;
+    ASSERT_TRUE(OpenText(doc, "made"));
+    ASSERT_TRUE(SaveAsText(doc, m_folder / "dangling.txt"));
+    EXPECT_TRUE(fs::is_symlink(m_folder / "dangling.txt"));
+    EXPECT_EQ(ReadFile(m_folder / "made.txt"), "made");
+}
+
+// The program's message first, then the system's reason on a line of its own.
+TEST_F(SaveDocument, FailedSavesSayWhy)
+{
+    SetMessagePresenter(CancelAndKeepText);
+
+    const fs::path readOnly = m_folder / "read-only.txt";
+    WriteFile(readOnly, "kept");
+    fs::permissions(readOnly, fs::perms::owner_read | fs::perms::group_read);
+    TDoc doc;
+    ASSERT_TRUE(OpenText(doc, "replacement"));
+    doc.SetModified(true);
+    g_lastMessage.clear();
+    EXPECT_FALSE(SaveAsText(doc, readOnly));
+    EXPECT_EQ(g_lastMessage,
+              "Cannot create file \"" + readOnly.string() + "\".\rPermission denied");
+    EXPECT_EQ(ReadFile(readOnly), "kept");
+    EXPECT_TRUE(doc.Modified);
+    EXPECT_EQ(FilesInFolder(), 1u);
+
+    const fs::path missing = m_folder / "no-such-folder" / "a.txt";
+    g_lastMessage.clear();
+    EXPECT_FALSE(SaveAsText(doc, missing));
+    EXPECT_EQ(g_lastMessage,
+              "Cannot create file \"" + missing.string() + "\".\rNo such file or directory");
+
+    const fs::path full = m_folder / "full.txt";
+    g_lastMessage.clear();
+    const TSaveFileWriter previous = SetSaveFileWriter(FailNoSpace);
+    EXPECT_FALSE(SaveAsText(doc, full));
+    SetSaveFileWriter(previous);
+    EXPECT_EQ(g_lastMessage,
+              "Error writing file \"" + full.string() + "\".\rNo space left on device");
+    EXPECT_FALSE(fs::exists(full));
 }
