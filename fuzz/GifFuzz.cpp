@@ -16,14 +16,20 @@
 
 namespace {
 
-// Saves the image and reads the bytes back into another.
-void RoundTrip(TGIFImage& image, TGIFImage& again)
+// Saves the image and reads the bytes back into another; whether the reader took what
+// the writer wrote. A refusal is a finding of its own, not an exception out of the target.
+bool RoundTrip(TGIFImage& image, TGIFImage& again)
 {
-    TMemoryStream written;
-    image.SaveToStream(written);
-    const std::vector<uint8_t> bytes = written.TakeBytes();
-    TMemoryStream read(bytes);
-    again.LoadFromStream(read);
+    try {
+        TMemoryStream written;
+        image.SaveToStream(written);
+        const std::vector<uint8_t> bytes = written.TakeBytes();
+        TMemoryStream read(bytes);
+        again.LoadFromStream(read);
+        return true;
+    } catch (const EAbort&) {
+        return false;
+    }
 }
 
 } // namespace
@@ -54,14 +60,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 
     const TBitmap& first = image.Frame(0).Bitmap();
     TGIFImage again;
-    RoundTrip(image, again);
-    Check(again.FrameCount() >= 1 && SamePixels(again.GetFrameBitmap(), first));
+    Check(RoundTrip(image, again));
+    Check(again.FrameCount() == image.FrameCount() && SamePixels(again.GetFrameBitmap(), first));
 
     if (int64_t(first.Width()) * first.Height() <= 100000) {
         TGIFImage fresh;
         fresh.Assign(first);
         TGIFImage decoded;
-        RoundTrip(fresh, decoded);
+        Check(RoundTrip(fresh, decoded));
         Check(decoded.FrameCount() == 1 && SamePixels(decoded.GetFrameBitmap(), first));
 
         // The colour helpers take decoded pictures too.

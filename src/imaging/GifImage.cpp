@@ -110,21 +110,31 @@ TExtension ReadExtension(TByteReader& reader)
 }
 
 // Copies the minimum code size byte and the data sub-blocks up to and including the 0
-// terminator; a sub-block cut off by the end of the file is left out.
+// terminator; a sub-block cut off by the end of the file is left out. The copy always
+// ends in a terminator, so that it is written back as a whole frame.
 std::vector<uint8_t> ReadFrameData(TByteReader& reader)
 {
     std::vector<uint8_t> data { reader.Byte() };
     while (!reader.AtEnd()) {
         const uint8_t length = reader.Byte();
-        if (length > reader.Remaining())
+        if (length == 0 || length > reader.Remaining())
             break;
         data.push_back(length);
-        if (length == 0)
-            break;
         const auto bytes = reader.Take(length);
         data.insert(data.end(), bytes.begin(), bytes.end());
     }
+    data.push_back(0);
     return data;
+}
+
+// The minimum code size byte and the whole sub-blocks that follow it, without the
+// terminator: what of a frame's data can be written.
+std::span<const uint8_t> WholeSubBlocks(std::span<const uint8_t> data)
+{
+    size_t end = std::min<size_t>(data.size(), 1);
+    while (end < data.size() && data[end] != 0 && data[end] < data.size() - end)
+        end += size_t(data[end]) + 1;
+    return data.first(end);
 }
 
 uint8_t Log2OfPowerOfTwo(int32_t count)
@@ -940,7 +950,10 @@ void TGIFImage::SaveToStream(TStream& stream)
         WriteByte(stream, flags);
         if (localTable)
             WriteColorTable(stream, item.Colors, item.ColorCount, bits);
-        WriteBytes(stream, item.Data);
+        // Only whole sub-blocks and a terminator: a reader would otherwise take what
+        // follows for more of the frame.
+        WriteBytes(stream, WholeSubBlocks(item.Data));
+        WriteByte(stream, 0);
     }
     WriteByte(stream, ';');
 }

@@ -22,6 +22,13 @@ namespace {
 constexpr size_t MaxSavedStates = 1024;
 // Object tables hold at most this many slots (WMF counts them in 16 bits).
 constexpr size_t MaxObjects = 65536;
+// The largest font, in device pixels, a metafile may ask for.
+constexpr int32_t MaxFontPixels = 4096;
+// How many times wider or narrower than its own proportions a font may be drawn: far
+// beyond what pictures use, and well within what the font engine can render.
+constexpr int32_t MaxFontStretch = 8;
+// Fonts kept for reuse; a picture asking for ever new sizes recreates the oldest.
+constexpr size_t MaxCachedFonts = 64;
 
 } // namespace
 
@@ -382,19 +389,39 @@ bool SameFontRequest(const TLogFont& a, const TLogFont& b)
 
 } // namespace
 
-// The selected font at the size the mapping gives its logical height.
+// The selected font at the size the mapping gives its logical height. A width asking for
+// glyphs stretched beyond MaxFontStretch times the face's own average width is bounded.
 std::shared_ptr<TPlatformFont> TMetafilePlayer::CurrentFont()
 {
     TLogFont request = m_state.Font;
-    request.Height = std::clamp(RoundCoordinate(request.Height * std::abs(m_scaleY)), -4096, 4096);
-    request.Width = std::clamp(RoundCoordinate(request.Width * std::abs(m_scaleX)), 0, 4096);
+    request.Height = std::clamp(RoundCoordinate(request.Height * std::abs(m_scaleY)),
+                                -MaxFontPixels, MaxFontPixels);
+    request.Width =
+        std::clamp(RoundCoordinate(request.Width * std::abs(m_scaleX)), 0, MaxFontPixels);
     if (m_state.Font.Height != 0 && request.Height == 0)
         request.Height = m_state.Font.Height < 0 ? -1 : 1;
+    if (request.Width == 0)
+        return CachedFont(request);
+    TLogFont natural = request;
+    natural.Width = 0;
+    const std::shared_ptr<TPlatformFont> naturalFont = CachedFont(natural);
+    if (!naturalFont)
+        return nullptr;
+    const int32_t average = std::max(1, naturalFont->Metrics().AveCharWidth);
+    request.Width = std::clamp(request.Width, std::max(1, average / MaxFontStretch),
+                               std::min(average * MaxFontStretch, MaxFontPixels));
+    return CachedFont(request);
+}
+
+std::shared_ptr<TPlatformFont> TMetafilePlayer::CachedFont(const TLogFont& request)
+{
     for (const TCachedFont& cached : m_fonts) {
         if (SameFontRequest(cached.Request, request))
             return cached.Font;
     }
     std::shared_ptr<TPlatformFont> font = CreateFontIndirect(request);
+    if (m_fonts.size() >= MaxCachedFonts)
+        m_fonts.erase(m_fonts.begin());
     m_fonts.push_back({ request, font });
     return font;
 }

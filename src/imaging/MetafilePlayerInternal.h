@@ -234,6 +234,8 @@ private:
     void DrawText(double x, double y, const TTextRun& text, std::span<const int32_t> dx,
                   uint32_t options, std::optional<std::array<double, 4>> box);
     std::shared_ptr<TPlatformFont> CurrentFont();
+    // The font made for the request, made once for each request a picture makes.
+    std::shared_ptr<TPlatformFont> CachedFont(const TLogFont& request);
 
     // Records
     void PlayWmf();

@@ -349,6 +349,36 @@ TEST(GifImage, AStrayByteEndsReadingAndKeepsTheFramesBefore)
     EXPECT_TRUE(SamePixels(loaded.GetFrameBitmap(), image.Frame(0).Bitmap()));
 }
 
+TEST(GifImage, AFrameCutOffInItsDataIsWrittenBackWhole)
+{
+    // The frame's codes fill it from its first sub-block; a second one claims 200 bytes
+    // that the file does not have.
+    std::vector<uint8_t> lzw = LzwData(2, { { 4, 3 }, { 0, 3 }, { 1, 3 }, { 5, 3 } });
+    lzw.back() = 200;
+    const std::vector<uint8_t> cutAtTheEnd = TinyGif(lzw);
+    // The same followed by a whole second frame, white and black.
+    std::vector<uint8_t> cutBeforeAFrame(cutAtTheEnd.begin(), cutAtTheEnd.end() - 1);
+    const std::vector<uint8_t> second = TinyGif(LzwData(2, { { 4, 3 }, { 1, 3 }, { 0, 3 } }));
+    const size_t descriptor = 13 + 6;
+    ASSERT_EQ(second.at(descriptor), ',');
+    cutBeforeAFrame.insert(cutBeforeAFrame.end(), second.begin() + descriptor, second.end());
+
+    for (const auto& [name, bytes] : { std::pair { "cut at the end", cutAtTheEnd },
+                                       std::pair { "cut before a frame", cutBeforeAFrame } }) {
+        TGIFImage image;
+        ASSERT_NO_THROW(Load(image, bytes)) << name;
+        // A frame saved after the cut one must still be read back.
+        image.AddFrame(PaletteBitmap(TPixelFormat::pf1bit, 3, 2, { 0, 0xFFFFFF },
+                                     [](int32_t x, int32_t) { return uint32_t(x % 2); }));
+        TGIFImage again;
+        ASSERT_NO_THROW(Load(again, Save(image))) << name;
+        ASSERT_EQ(again.FrameCount(), image.FrameCount()) << name;
+        for (int32_t i = 0; i < image.FrameCount(); ++i)
+            EXPECT_TRUE(SamePixels(again.Frame(i).Bitmap(), image.Frame(i).Bitmap()))
+                << name << " frame " << i;
+    }
+}
+
 TEST(GifImage, DecodesHandMadeCodes)
 {
     // Minimum code size 2: clear 4, end 5, codes of 3 bits.

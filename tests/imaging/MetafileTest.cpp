@@ -152,6 +152,19 @@ uint32_t L(int32_t value)
     return static_cast<uint32_t>(value);
 }
 
+// The font the text tests ask for, as a WMF font record ends (8-bit, zero-terminated) and
+// as an EMF one holds it (32 UTF-16 units).
+const std::vector<uint8_t> WmfFaceName { 'L', 'i', 'b', 'e', 'r', 'a', 't', 'i',
+                                         'o', 'n', ' ', 'S', 'a', 'n', 's', 0 };
+std::vector<uint8_t> EmfFaceName()
+{
+    std::vector<uint8_t> bytes;
+    for (const char16_t c : u"Liberation Sans")
+        PutLE16(bytes, c);
+    bytes.resize(64);
+    return bytes;
+}
+
 TMetafile Load(const std::vector<uint8_t>& bytes)
 {
     TMetafile metafile;
@@ -445,11 +458,9 @@ TEST_F(MetafilePlayerTest, DrawingStaysInsideTheRectangle)
 
 TEST_F(MetafilePlayerTest, WmfTextIsDrawnInTheSelectedFontAndColour)
 {
-    std::vector<uint8_t> face { 'L', 'i', 'b', 'e', 'r', 'a', 't', 'i',
-                                'o', 'n', ' ', 'S', 'a', 'n', 's', 0 };
     TWmfBuilder wmf;
     // A 40-unit font (20 pixels: the window is twice the rectangle), red, transparent.
-    wmf.Record(metaCreateFontIndirect, { W(-40), 0, 0, 0, 700, 0, 0, 0, 0 }, face)
+    wmf.Record(metaCreateFontIndirect, { W(-40), 0, 0, 0, 700, 0, 0, 0, 0 }, WmfFaceName)
         .Record(metaSelectObject, { 0 })
         .Record(metaSetTextColor, { W(Red & 0xFFFF), W(Red >> 16) })
         .Record(metaSetBkMode, { 1 })
@@ -474,10 +485,6 @@ TEST_F(MetafilePlayerTest, WmfTextIsDrawnInTheSelectedFontAndColour)
 
 TEST_F(MetafilePlayerTest, EmfTextFillsItsOpaqueBoxAndUsesTheGivenAdvances)
 {
-    std::vector<uint8_t> tail;
-    for (const char16_t c : u"Liberation Sans")
-        PutLE16(tail, c);
-    tail.resize(64);
     std::vector<uint8_t> textTail;
     PutLE16(textTail, 'I');
     PutLE16(textTail, 'I');
@@ -487,7 +494,7 @@ TEST_F(MetafilePlayerTest, EmfTextFillsItsOpaqueBoxAndUsesTheGivenAdvances)
     const uint32_t offDx = 80;
     const std::vector<uint8_t> emf =
         TEmfBuilder()
-            .Record(emrExtCreateFontIndirectW, { 1, L(-20), 0, 0, 0, 400, 0 }, tail)
+            .Record(emrExtCreateFontIndirectW, { 1, L(-20), 0, 0, 0, 400, 0 }, EmfFaceName())
             .Record(emrSelectObject, { 1 })
             // bounds, graphics mode, scales, reference (10, 20), 2 characters, ETO_OPAQUE,
             // the box (5, 15)-(95, 50) and the advances.
@@ -515,6 +522,56 @@ TEST_F(MetafilePlayerTest, EmfTextFillsItsOpaqueBoxAndUsesTheGivenAdvances)
     };
     EXPECT_TRUE(hasDark(drawn.Left, drawn.Left + 6));
     EXPECT_TRUE(hasDark(drawn.Right - 6, drawn.Right));
+}
+
+TEST_F(MetafilePlayerTest, FontsOfExtremeWidthDrawBoundedGlyphs)
+{
+    // Font records asking for an average character width of 29696 units: glyphs up to a
+    // thousand times wider than high (a one-pixel font in a window of 2000 units), which
+    // the font engine cannot render.
+    std::vector<uint8_t> emfText;
+    PutLE16(emfText, 'H');
+    PutLE16(emfText, 'i');
+    constexpr int32_t Wide = 29696;
+    struct TCase
+    {
+        int32_t Height;
+        int32_t Units; // logical units across the 100 pixels
+    };
+    for (const TCase& c : { TCase { -20, 100 }, TCase { 20, 100 }, TCase { 0, 100 },
+                            TCase { -20, 500 }, TCase { -100, 500 }, TCase { -20, 2000 } }) {
+        SCOPED_TRACE(testing::Message() << c.Height << " in " << c.Units);
+        const int32_t x = c.Units / 10;
+        const int32_t y = c.Units * 4 / 10;
+        TWmfBuilder wmf;
+        wmf.Record(metaCreateFontIndirect, { W(c.Height), W(Wide), 0, 0, 400, 0, 0, 0, 0 },
+                   WmfFaceName)
+            .Record(metaSelectObject, { 0 })
+            .Record(metaSetBkMode, { 1 })
+            .Record(metaTextOut, { 2, 'H' | 'i' << 8, W(y), W(x) }); // length, "Hi", y, x
+        // The same font and text in an EMF whose frame spans the units.
+        const std::vector<uint8_t> emf =
+            TEmfBuilder(c.Units * 25, c.Units * 25)
+                .Record(emrExtCreateFontIndirectW, { 1, L(c.Height), L(Wide), 0, 0, 400, 0 },
+                        EmfFaceName())
+                .Record(emrSelectObject, { 1 })
+                .Record(emrExtTextOutW,
+                        { 0, 0, 0, 0, 1, 0, 0, L(x), L(y), 2, 76, 0, 0, 0, 0, 0, 0 }, emfText)
+                .Bytes();
+        for (const std::vector<uint8_t>& bytes : { wmf.Bytes(W(c.Units), W(c.Units)), emf }) {
+            Canvas.FillRect({ 0, 0, 120, 120 }, 0xFFFFFF);
+            Play(bytes);
+            // The text shows, inside the rectangle, at about the height it asked for.
+            const TPixelRect drawn = Drawn();
+            EXPECT_FALSE(drawn.IsEmpty());
+            if (drawn.IsEmpty())
+                continue;
+            EXPECT_GE(drawn.Left, 10);
+            EXPECT_GE(drawn.Top, 38);
+            EXPECT_LE(drawn.Right, 100);
+            EXPECT_LE(drawn.Bottom, 40 + 24);
+        }
+    }
 }
 
 TEST_F(MetafilePlayerTest, StretchDibitsDrawsRowsTheRightWayUp)
