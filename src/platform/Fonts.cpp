@@ -20,6 +20,9 @@ namespace {
 
 // Far beyond any text size, small enough that hinting and 26.6 arithmetic stay sane.
 constexpr int64_t MaxPixelSize = 16384;
+// How far a face may be stretched or squeezed: far beyond any character scaling a document
+// asks for, while glyphs stretched a thousandfold make FreeType's rendering fail.
+constexpr int64_t MaxStretch = 64;
 // A request without a height gets about 12 points at 96 pixels per inch.
 constexpr int64_t DefaultPixelHeight = 16;
 // Font tables are small; anything larger is a damaged file.
@@ -452,6 +455,9 @@ std::unique_ptr<TPlatformFont::TImpl> MakeFont(const TLogFont& logFont, const TF
     font->PixelWidth =
         width == 0 ? font->PixelHeight
                    : ClampPixels(std::llround(double(width) * unitsPerEm / box.AverageWidth));
+    font->PixelWidth = ClampPixels(std::clamp<int64_t>(font->PixelWidth,
+                                                       font->PixelHeight / MaxStretch,
+                                                       font->PixelHeight * MaxStretch));
     if (FT_Activate_Size(font->Size) != 0 ||
         FT_Set_Pixel_Sizes(face, static_cast<FT_UInt>(font->PixelWidth),
                            static_cast<FT_UInt>(font->PixelHeight)) != 0)

@@ -143,6 +143,24 @@ TEST(Fonts, WidthScalesTheFontHorizontally)
     EXPECT_NEAR(ratio, 2.0, 0.15);
 }
 
+// A damaged picture may ask for a tiny font a thousand times as wide as high: the face is
+// stretched no further than any document needs, and its text still draws.
+TEST(Fonts, ExtremeWidthsAreBoundedToAFiniteStretch)
+{
+    for (const int32_t width : { 29696, 1 }) {
+        SCOPED_TRACE(width);
+        TLogFont extreme;
+        extreme.FaceName = "Liberation Sans";
+        extreme.Height = width == 1 ? -2000 : -1;
+        extreme.Width = width;
+        const auto font = CreateFontIndirect(extreme);
+        ASSERT_TRUE(font);
+        EXPECT_LE(font->HorizontalScale(), 64.0);
+        EXPECT_GT(font->HorizontalScale(), 1.0 / 65); // whole pixels round the bound down
+        EXPECT_GT(TextWidth(*font, "Wide"), 0);
+    }
+}
+
 TEST(Fonts, EightBitCodesFollowTheCharacterSet)
 {
     const auto western = Make("Liberation Sans", -30, 400, 0, csAnsi);
