@@ -11,10 +11,17 @@
 #include "model/Doc.h"
 #include "model/Par.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <numeric>
+
+// What a document target reads of its input. Each input costs an open, a save and an
+// open again, in time that grows with its size, while a reader mostly repeats on the rest
+// of a long document what it did with its first kilobytes: large seeds would slow a run
+// down to a few inputs a second.
+inline constexpr size_t MaxDocumentInput = 32 * 1024;
 
 inline bool OpenFromMemory(TDoc& doc, const uint8_t* data, size_t size, int32_t format)
 {
@@ -70,13 +77,14 @@ inline void CheckSound(const TDoc& doc)
     }
 }
 
-// Opens the bytes into a hidden document that prepare has set up (the flags a reader
-// takes); what a reader accepts must come out sound, and so must the same document saved
-// and opened again.
+// Opens the bytes (at most MaxDocumentInput of them) into a hidden document that prepare
+// has set up (the flags a reader takes); what a reader accepts must come out sound, and
+// so must the same document saved and opened again.
 template <typename TPrepare>
 void CheckOpenSaveOpen(const uint8_t* data, size_t size, int32_t format, uint16_t saveFlags,
                        TPrepare prepare)
 {
+    size = std::min(size, MaxDocumentInput);
     TDoc doc(TDocVisibility::Hidden);
     prepare(doc);
     if (!OpenFromMemory(doc, data, size, format))

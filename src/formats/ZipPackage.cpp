@@ -198,30 +198,36 @@ std::vector<std::string> TUnpackedZip::MemberPaths() const
 
 bool TUnpackedZip::ReadMember(const std::string& memberPath, std::vector<uint8_t>& bytes) const
 {
+    return ReadMemberStart(memberPath, MaxMemberSize, bytes);
+}
+
+bool TUnpackedZip::ReadMemberStart(const std::string& memberPath, uint32_t maxBytes,
+                                   std::vector<uint8_t>& bytes) const
+{
     const auto found = m_members.find(memberPath);
     if (found == m_members.end())
         return false;
     const TPackedFile& member = found->second;
     const uint8_t* data = m_archive.data() + member.DataOffset;
-    if (!member.Deflated) {
-        bytes.assign(data, data + member.CompressedSize);
+    const uint32_t wanted = std::min(member.UncompressedSize, maxBytes);
+    if (!member.Deflated || wanted == 0) {
+        bytes.assign(data, data + wanted);
         return true;
     }
-    bytes.assign(member.UncompressedSize, 0);
+    bytes.assign(wanted, 0);
     z_stream stream {};
     if (inflateInit2(&stream, -MAX_WBITS) != Z_OK)
         throw std::runtime_error("inflate cannot start");
     stream.next_in = const_cast<Bytef*>(data);
     stream.avail_in = member.CompressedSize;
     stream.next_out = bytes.data();
-    stream.avail_out = member.UncompressedSize;
+    stream.avail_out = wanted;
     const int result = inflate(&stream, Z_FINISH);
     const uLong produced = stream.total_out;
     inflateEnd(&stream);
-    // Exactly the stated size must come out: a stream that ends early or fails is
-    // damaged. One that holds more than stated is cut at the stated size.
-    if ((result != Z_STREAM_END && result != Z_BUF_ERROR && result != Z_OK) ||
-        produced != member.UncompressedSize)
+    // Exactly the wanted size must come out: a stream that ends early or fails is
+    // damaged. One that holds more is cut there, which is also how a start is read.
+    if ((result != Z_STREAM_END && result != Z_BUF_ERROR && result != Z_OK) || produced != wanted)
         throw std::runtime_error("damaged member data: " + memberPath);
     return true;
 }

@@ -51,6 +51,11 @@ public:
     // The member's bytes; throws std::runtime_error for damaged data, returns false for
     // an unlisted member.
     bool ReadMember(const std::string& memberPath, std::vector<uint8_t>& bytes) const;
+    // At most the first maxBytes of the member, inflating no more than that: what a
+    // look at a member's start needs, whatever size the archive claims for it. The same
+    // results as ReadMember; damage past the bytes read goes unnoticed.
+    bool ReadMemberStart(const std::string& memberPath, uint32_t maxBytes,
+                         std::vector<uint8_t>& bytes) const;
 
 private:
     struct TNoCaseLess

@@ -23,8 +23,13 @@ constexpr TCipherBlock HashKey { 0x5e, 0x2a, 0xc7, 0x91, 0x0d, 0xf3, 0x68, 0xb4,
 
 // Rounds after the data that spread its last bytes over the whole digest.
 constexpr int32_t HashFinalRounds = 160;
-// Hashes of the password key after the first, to make guessing passwords slow.
+// Hashes of the password key after the first, to make guessing passwords slow. The
+// fuzzing build keeps one: thousands would take nearly all of each input's time there.
+#ifdef FUZZING_BUILD_MODE_UNSAFE_FOR_PRODUCTION
+constexpr int32_t PasswordKeyRounds = 1;
+#else
 constexpr int32_t PasswordKeyRounds = 2048;
+#endif
 
 // The keystream byte of the key state's next step, without mixing its key.
 uint8_t KeystreamByte(TCipherKeyState& state)

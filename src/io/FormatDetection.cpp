@@ -22,6 +22,10 @@ constexpr std::string_view DocxMainContentTypes[] = {
     "application/vnd.openxmlformats-officedocument.wordprocessingml.document.main+xml",
     "application/vnd.openxmlformats-officedocument.wordprocessingml.template.main+xml",
 };
+// The content types of a package name the main document's type among those of all its
+// parts, at some 150 bytes a part: a quarter of a megabyte holds those of well over a
+// thousand parts, and no more of the member is inflated to look for it.
+constexpr uint32_t MaxContentTypesRead = 256 * 1024;
 constexpr uint8_t CompoundFileSignature[] = { 0xD0, 0xCF, 0x11, 0xE0, 0xA1, 0xB1, 0x1A, 0xE1 };
 
 // The size the tests judge by: a memory block's own, else the file's.
@@ -62,17 +66,19 @@ bool IsWindowsWrite(const TOpenState& state)
            WordAt(state, 0x60) != 0;
 }
 
-// The member's bytes as text; empty when it is missing or damaged.
-std::string MemberText(TOpenState& state, const char* name)
+// The start of a member's bytes, at most maxBytes, as text; empty when the member is
+// missing or damaged. Only the start is inflated: a member may claim any size up to a
+// gigabyte, and the tests need no more than a look at its beginning.
+std::string MemberStartText(TOpenState& state, const char* name, uint32_t maxBytes)
 {
     std::vector<uint8_t> bytes;
     try {
-        if (!state.Zip->ReadMember(state.ZipFolder + name, bytes))
+        if (!state.Zip->ReadMemberStart(state.ZipFolder + name, maxBytes, bytes))
             return {};
     } catch (const std::exception&) {
         return {};
     }
-    return std::string(bytes.begin(), bytes.end());
+    return std::string(reinterpret_cast<const char*>(bytes.data()), bytes.size());
 }
 
 } // namespace
@@ -94,6 +100,39 @@ bool HasBinaryBytes(const uint8_t* data, int32_t size)
 {
     return std::any_of(data, data + std::max(size, 0),
                        [](uint8_t c) { return c < 9 || (c >= 17 && c <= 30); });
+}
+
+TTextEncoding TextEncodingOfMark(const uint8_t* data, int32_t size, int32_t& markLength)
+{
+    markLength = 0;
+    if (size >= 3 && data[0] == 0xEF && data[1] == 0xBB && data[2] == 0xBF) {
+        markLength = 3;
+        return TTextEncoding::Utf8;
+    }
+    if (size >= 2 && data[0] == 0xFF && data[1] == 0xFE) {
+        markLength = 2;
+        return TTextEncoding::Utf16LittleEndian;
+    }
+    if (size >= 2 && data[0] == 0xFE && data[1] == 0xFF) {
+        markLength = 2;
+        return TTextEncoding::Utf16BigEndian;
+    }
+    return TTextEncoding::Ansi;
+}
+
+bool HasBinaryText(const uint8_t* data, int32_t size)
+{
+    int32_t markLength = 0;
+    const TTextEncoding encoding = TextEncodingOfMark(data, size, markLength);
+    if (encoding != TTextEncoding::Utf16LittleEndian && encoding != TTextEncoding::Utf16BigEndian)
+        return HasBinaryBytes(data, size);
+    const int32_t low = encoding == TTextEncoding::Utf16LittleEndian ? 0 : 1;
+    for (int32_t at = markLength; at + 1 < size; at += 2) {
+        const uint8_t high = data[at + 1 - low];
+        if (high == 0 && HasBinaryBytes(data + at + low, 1))
+            return true;
+    }
+    return false;
 }
 
 bool IsWordBinaryFile(TOpenState& state)
@@ -132,7 +171,7 @@ bool IsDocxPackage(TOpenState& state)
 {
     if (!OpenZipPackage(state))
         return false;
-    const std::string types = MemberText(state, "[Content_Types].xml");
+    const std::string types = MemberStartText(state, "[Content_Types].xml", MaxContentTypesRead);
     return std::any_of(
         std::begin(DocxMainContentTypes), std::end(DocxMainContentTypes),
         [&](std::string_view type) { return types.find(type) != std::string::npos; });
@@ -140,8 +179,11 @@ bool IsDocxPackage(TOpenState& state)
 
 bool IsOdtPackage(TOpenState& state)
 {
-    // Exactly the media type: a line break after it makes it another file.
-    return OpenZipPackage(state) && MemberText(state, "mimetype") == OdtMediaType;
+    // Exactly the media type: a line break after it makes it another file, so one byte
+    // more than the type is read.
+    return OpenZipPackage(state) &&
+           MemberStartText(state, "mimetype", static_cast<uint32_t>(OdtMediaType.size() + 1)) ==
+               OdtMediaType;
 }
 
 bool CheckDocumentFormat(TOpenState& state, int32_t format)

@@ -23,7 +23,24 @@ bool IsOdtPackage(TOpenState& state);
 // whether a package is open.
 bool OpenZipPackage(TOpenState& state);
 
+// How plain text is encoded. Text without a byte-order mark is 8-bit text of a code page
+// (or UTF-16 little-endian where the caller says so); a mark names one of the others.
+enum class TTextEncoding : uint8_t
+{
+    Ansi,
+    Utf8,
+    Utf16LittleEndian,
+    Utf16BigEndian,
+};
+
+// The encoding that a byte-order mark at the start of the bytes names, Ansi when they
+// start with none; markLength gets the mark's size in bytes (0 for none).
+TTextEncoding TextEncodingOfMark(const uint8_t* data, int32_t size, int32_t& markLength);
+
 // The compound-file signature of OLE structured storage (MS Word DOC files).
 bool HasCompoundFileSignature(const uint8_t* data, int32_t size);
 // Whether the bytes hold a control byte that text never holds: below 9, or 17 to 30.
 bool HasBinaryBytes(const uint8_t* data, int32_t size);
+// The same test on the characters of text, read in the encoding its byte-order mark
+// names: UTF-16 text is tested unit by unit, so its zero high bytes are no controls.
+bool HasBinaryText(const uint8_t* data, int32_t size);

@@ -171,7 +171,7 @@ int32_t ChooseFormat(TOpenState& state)
         format = DetectDocumentFormat(state);
     }
     if (format >= fmtPlainText && !state.Doc.Flag(dfNoPlainTextWarning) &&
-        HasBinaryBytes(state.Buffer, state.Limit)) {
+        HasBinaryText(state.Buffer, state.Limit)) {
         const std::string question = FormatMessageText(
             "File \"%s\" does not seem to be a valid text document in any of the formats "
             "supported by Pelorind. Would you still like to open it in Pelorind as a plain text "

@@ -1,5 +1,6 @@
 #include "foundation/Abort.h"
 #include "foundation/Memory.h"
+#include "io/FormatDetection.h"
 #include "io/OpenDocument.h"
 #include "io/OpenState.h"
 #include "io/ReaderRoutines.h"
@@ -9,6 +10,7 @@
 #include "model/Par.h"
 #include "platform/Fonts.h"
 
+#include <algorithm>
 #include <exception>
 
 namespace {
@@ -27,6 +29,47 @@ uint8_t SpecialCharCode(uint32_t unit)
     default:
         return unit < 32 ? ControlCharCode(static_cast<uint16_t>(unit)) : 0;
     }
+}
+
+// The character of the UTF-8 sequence at data (size bytes available) and, in length,
+// the bytes it takes. A byte that starts no whole sequence of the shortest form for a
+// character is U+FFFD and takes that byte alone, so the next byte starts afresh.
+char32_t DecodeUtf8(const uint8_t* data, int32_t size, int32_t& length)
+{
+    constexpr char32_t replacement = 0xFFFD;
+    length = 1;
+    const uint8_t lead = data[0];
+    int32_t count = 0;
+    char32_t c = 0;
+    char32_t lowest = 0;
+    if (lead < 0x80)
+        return lead;
+    if (lead >= 0xC2 && lead <= 0xDF) {
+        count = 2;
+        c = lead & 0x1Fu;
+        lowest = 0x80;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        count = 3;
+        c = lead & 0x0Fu;
+        lowest = 0x800;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        count = 4;
+        c = lead & 0x07u;
+        lowest = 0x10000;
+    } else {
+        return replacement;
+    }
+    if (count > size)
+        return replacement;
+    for (int32_t i = 1; i < count; ++i) {
+        if ((data[i] & 0xC0) != 0x80)
+            return replacement;
+        c = c << 6 | (data[i] & 0x3Fu);
+    }
+    if (c < lowest || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF))
+        return replacement;
+    length = count;
+    return c;
 }
 
 // The character format at the start of the template's text: its defaults with the
@@ -73,7 +116,9 @@ class TPlainTextReader
 {
 public:
     explicit TPlainTextReader(TOpenState& state)
-        : m_state(state), m_wide(state.Doc.Flag(dfPlainTextUtf16))
+        : m_state(state),
+          m_encoding(state.Doc.Flag(dfPlainTextUtf16) ? TTextEncoding::Utf16LittleEndian
+                                                      : TTextEncoding::Ansi)
     {}
 
     void Read()
@@ -86,6 +131,7 @@ public:
         }
         StartParagraph(*m_state.CurrentParagraph);
         m_state.EnsureLookAhead();
+        TakeByteOrderMark();
         for (;;) {
             if (!HasUnit())
                 break;
@@ -94,7 +140,11 @@ public:
                 break;
             if (unit == 13 || unit == 10)
                 EndLine(unit);
-            else if (!m_wide && unit >= 32 && SpecialCharCode(unit) == 0)
+            else if (m_encoding == TTextEncoding::Utf8 && unit >= 0x80)
+                AppendUtf8Character();
+            else if (m_markedText && IsWide() && unit >= 32 && unit < 0x7F)
+                AppendAsciiUnit(unit);
+            else if (!IsWide() && unit >= 32 && SpecialCharCode(unit) == 0)
                 AppendTextRun();
             else
                 AppendUnit(unit);
@@ -104,16 +154,41 @@ public:
     }
 
 private:
-    int32_t UnitSize() const { return m_wide ? 2 : 1; }
+    bool IsWide() const
+    {
+        return m_encoding == TTextEncoding::Utf16LittleEndian ||
+               m_encoding == TTextEncoding::Utf16BigEndian;
+    }
+    int32_t UnitSize() const { return IsWide() ? 2 : 1; }
     bool HasUnit() const { return m_state.Unread() >= UnitSize(); }
     // The unit at index units past the read position; the buffer's zero slack makes a
     // unit past the data read as 0.
     uint32_t PeekUnit(int32_t units) const
     {
         const uint8_t* p = m_state.Buffer + m_state.Position + units * UnitSize();
-        return m_wide ? static_cast<uint32_t>(p[0] | (p[1] << 8)) : p[0];
+        switch (m_encoding) {
+        case TTextEncoding::Utf16LittleEndian:
+            return static_cast<uint32_t>(p[0] | (p[1] << 8));
+        case TTextEncoding::Utf16BigEndian:
+            return static_cast<uint32_t>(p[0] << 8 | p[1]);
+        default:
+            return p[0];
+        }
     }
     void Consume(int32_t units) { m_state.Position += units * UnitSize(); }
+
+    // A byte-order mark at the very start of the data names the encoding of what
+    // follows and is no part of the text. A caller that chose UTF-16 has the last word.
+    void TakeByteOrderMark()
+    {
+        if (m_encoding != TTextEncoding::Ansi || m_state.BufferFileOffset != 0 ||
+            m_state.Position != 0)
+            return;
+        int32_t markLength = 0;
+        m_encoding = TextEncodingOfMark(m_state.Buffer, m_state.Limit, markLength);
+        m_state.Position += markLength;
+        m_markedText = markLength > 0;
+    }
 
     void StartParagraph(TPar& par)
     {
@@ -145,6 +220,12 @@ private:
     void AppendUnit(uint32_t unit)
     {
         Consume(1);
+        AppendCharacter(unit);
+    }
+
+    // One UTF-16 unit of text.
+    void AppendCharacter(uint32_t unit)
+    {
         TPar& par = *m_state.CurrentParagraph;
         const uint8_t code = unit <= 255 ? SpecialCharCode(unit) : 0;
         if (code != 0) {
@@ -158,11 +239,41 @@ private:
         }
     }
 
-    // A run of plain 8-bit characters goes in with one copy.
+    // An ASCII character of marked UTF-16 text goes in as the 8-bit character it is in
+    // every code page, as in 8-bit text: only what 8-bit text cannot hold needs a
+    // Unicode tag, and a plain-text save keeps 8-bit characters.
+    void AppendAsciiUnit(uint32_t unit)
+    {
+        Consume(1);
+        const auto byte = static_cast<uint8_t>(unit);
+        TPar& par = *m_state.CurrentParagraph;
+        par.Stream.Append(&byte, 1);
+        par.Codes.Append(&byte, 1);
+    }
+
+    // A character of UTF-8 text beyond ASCII, as one or two UTF-16 units.
+    void AppendUtf8Character()
+    {
+        int32_t length = 0;
+        const char32_t c = DecodeUtf8(m_state.Buffer + m_state.Position, m_state.Unread(), length);
+        m_state.Position += length;
+        if (c < 0x10000) {
+            AppendCharacter(c);
+            return;
+        }
+        AppendCharacter(0xD800 + ((c - 0x10000) >> 10));
+        AppendCharacter(0xDC00 + ((c - 0x10000) & 0x3FF));
+    }
+
+    // A run of plain 8-bit characters goes in with one copy; in UTF-8 text only its
+    // ASCII characters, which are the same bytes in every code page.
     void AppendTextRun()
     {
         const uint8_t* start = m_state.Buffer + m_state.Position;
         int32_t run = CountPlainTextBytes(start, m_state.Unread());
+        if (m_encoding == TTextEncoding::Utf8)
+            run = static_cast<int32_t>(
+                std::find_if(start, start + run, [](uint8_t c) { return c >= 0x80; }) - start);
         if (run < 1)
             run = 1;
         TPar& par = *m_state.CurrentParagraph;
@@ -172,7 +283,9 @@ private:
     }
 
     TOpenState& m_state;
-    const bool m_wide;
+    TTextEncoding m_encoding;
+    // The encoding came from a byte-order mark, not from the caller.
+    bool m_markedText { false };
     TMemory m_tags;
     TParFormat m_parFormat;
 };

@@ -10,7 +10,10 @@
 #include "model/Doc.h"
 #include "support/IsolatedUserFolders.h"
 
+#include <chrono>
 #include <fstream>
+#include <regex>
+#include <sstream>
 
 #include <gtest/gtest.h>
 
@@ -42,6 +45,29 @@ std::vector<uint8_t> WriteFile(uint16_t ident, size_t size)
     return bytes;
 }
 
+// The process's peak resident memory in KiB, from the kernel's own count.
+int64_t PeakResidentKiB()
+{
+    std::ifstream status("/proc/self/status");
+    std::stringstream text;
+    text << status.rdbuf();
+    std::smatch match;
+    const std::string all = text.str();
+    if (!std::regex_search(all, match, std::regex(R"(VmHWM:\s+(\d+))")))
+        return -1;
+    return std::stoll(match[1]);
+}
+
+// Lets the peak start again from the memory in use now; false where the kernel does not
+// allow it.
+bool ResetPeakResident()
+{
+    std::ofstream clear("/proc/self/clear_refs");
+    clear << "5";
+    clear.flush();
+    return static_cast<bool>(clear);
+}
+
 class FormatDetection : public ::testing::Test
 {
 protected:
@@ -65,13 +91,22 @@ protected:
         state.UseOwnBuffer(ReadBufferSize);
         state.RawMode = true;
         state.FillReadBuffer();
+        const bool measured = ResetPeakResident();
+        const int64_t peakBefore = PeakResidentKiB();
+        const auto start = std::chrono::steady_clock::now();
         const int32_t format = DetectDocumentFormat(state);
+        m_detectTime = std::chrono::steady_clock::now() - start;
+        m_peakGrowthKiB = measured && peakBefore >= 0 ? PeakResidentKiB() - peakBefore : -1;
         m_extractedFolder = state.ZipFolder;
         return format;
     }
 
     IsolatedUserFolders m_folders;
     std::string m_extractedFolder;
+    // What the last detection took, and how much its peak memory grew (-1 when the
+    // system lets no peak be measured).
+    std::chrono::steady_clock::duration m_detectTime {};
+    int64_t m_peakGrowthKiB { -1 };
 };
 
 } // namespace
@@ -130,6 +165,44 @@ TEST_F(FormatDetection, LeavesThePackageOpenForTheReader)
     EXPECT_TRUE(std::filesystem::is_directory(m_extractedFolder));
 }
 
+// Members that claim a gigabyte and inflate to it from a megabyte: the tests look at
+// their starts only, so telling the package's format costs next to nothing, and a
+// package whose types stand at the start of such a member is still known.
+TEST_F(FormatDetection, ZipBombsCostOnlyWhatTheTestsLookAt)
+{
+    // Up to the largest member the package reader lists: one gibibyte.
+    const auto bomb = [](const char* name, const std::string& head) {
+        const uint32_t mebibytes = head.empty() ? 1024 : 1023;
+        TZipMember member { name, {} };
+        member.Packed = DeflateHeadAndZeros(head, mebibytes);
+        member.PackedSize = static_cast<uint32_t>(head.size()) + (mebibytes << 20);
+        return member;
+    };
+    struct TCase
+    {
+        const char* Name;
+        std::vector<uint8_t> Bytes;
+        int32_t Format;
+    };
+    const TCase cases[] = {
+        { "content types of zeros", MakeZip({ bomb("[Content_Types].xml", "") }), fmtPlainText },
+        { "mimetype of zeros", MakeZip({ bomb("mimetype", "") }), fmtPlainText },
+        { "mimetype followed by zeros",
+          MakeZip({ bomb("mimetype", "application/vnd.oasis.opendocument.text") }), fmtPlainText },
+        { "content types followed by zeros",
+          MakeZip({ bomb("[Content_Types].xml", DocxContentTypes("document")) }),
+          fmtOfficeOpenXml },
+    };
+    for (const TCase& test : cases) {
+        EXPECT_LT(test.Bytes.size(), 2u << 20) << test.Name;
+        EXPECT_EQ(Detect(test.Bytes), test.Format) << test.Name;
+        EXPECT_LT(m_detectTime, std::chrono::milliseconds(100)) << test.Name;
+        if (m_peakGrowthKiB >= 0) {
+            EXPECT_LT(m_peakGrowthKiB, 50 * 1024) << test.Name;
+        }
+    }
+}
+
 TEST(FormatDetectionBytes, BinaryBytesAreControlsThatTextNeverHolds)
 {
     const std::pair<uint8_t, bool> cases[] = { { 0, true },   { 8, true },   { 9, false },
@@ -137,4 +210,39 @@ TEST(FormatDetectionBytes, BinaryBytesAreControlsThatTextNeverHolds)
                                                { 30, true },  { 31, false }, { 200, false } };
     for (const auto& [byte, binary] : cases)
         EXPECT_EQ(HasBinaryBytes(&byte, 1), binary) << int(byte);
+}
+
+// Text with a UTF-16 byte-order mark is tested unit by unit: its zero high bytes are no
+// controls, a control unit still is.
+TEST(FormatDetectionBytes, BinaryTextIsJudgedInTheEncodingItsMarkNames)
+{
+    // The units after a byte-order mark of the given byte order.
+    const auto marked = [](std::u16string_view units, bool littleEndian) {
+        std::string bytes = littleEndian ? "\xFF\xFE" : "\xFE\xFF";
+        for (const char16_t unit : units) {
+            const char low = static_cast<char>(unit & 0xFF);
+            const char high = static_cast<char>(unit >> 8);
+            bytes += littleEndian ? std::string { low, high } : std::string { high, low };
+        }
+        return bytes;
+    };
+    const struct
+    {
+        std::string Bytes;
+        bool Binary;
+    } cases[] = {
+        { marked(u"a\r\n\u0416", true), false },
+        { marked(u"a\t\u0416", false), false },
+        { marked(u"a\u0001", true), true },
+        { marked(u"a\u001E", false), true },
+        { std::string("\xFF\xFE\0\0a\0\0\0", 8), true }, // UTF-32: zero units
+        { std::string("a\0b\0", 4), true },              // no mark: bytes
+        { "\xEF\xBB\xBFtext", false },
+        { "\xEF\xBB\xBF\x02", true },
+    };
+    for (const auto& c : cases) {
+        const auto* data = reinterpret_cast<const uint8_t*>(c.Bytes.data());
+        EXPECT_EQ(HasBinaryText(data, static_cast<int32_t>(c.Bytes.size())), c.Binary)
+            << testing::PrintToString(c.Bytes);
+    }
 }

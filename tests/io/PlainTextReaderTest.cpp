@@ -1,4 +1,5 @@
 #include "PlainTextSupport.h"
+#include "foundation/CodePages.h"
 #include "foundation/MessageDialog.h"
 #include "foundation/TempFiles.h"
 #include "io/DocumentFormat.h"
@@ -23,6 +24,11 @@ int32_t NoAnswer(TMsgDlgType, const std::string&, TMsgDlgButtons)
     return mrCancel;
 }
 
+bool EndsWithParagraphMark(const TPar& par)
+{
+    return par.Length() > 0 && par.CodeAt(par.Length() - 1) == ccParagraphMark;
+}
+
 // The character codes of each paragraph without its paragraph mark; codes below 32
 // are kept as they are.
 std::vector<std::string> ParagraphCodes(const TDoc& doc)
@@ -32,7 +38,7 @@ std::vector<std::string> ParagraphCodes(const TDoc& doc)
         const TPar& par = *doc.Par(i);
         std::string codes(reinterpret_cast<const char*>(par.Codes.Data()),
                           static_cast<size_t>(par.Length()));
-        if (!codes.empty() && codes.back() == ccParagraphMark)
+        if (EndsWithParagraphMark(par))
             codes.pop_back();
         result.push_back(codes);
     }
@@ -47,6 +53,31 @@ protected:
 };
 
 using TLines = std::vector<std::string>;
+
+// The text of each main-text paragraph without its end mark, as UTF-16.
+std::vector<std::u16string> ParagraphTexts(TDoc& doc)
+{
+    std::vector<std::u16string> result;
+    for (int32_t i = 0; i < doc.StoryCounts[siMainText]; ++i) {
+        const TPar& par = *doc.Par(i);
+        TTextSpan span;
+        span.Start.Paragraph = i;
+        span.Length = par.Length() - (EndsWithParagraphMark(par) ? 1 : 0);
+        result.push_back(doc.GetSpanTextW(span, 0));
+    }
+    return result;
+}
+
+// The UTF-16 units as big-endian bytes, and as UTF-8.
+std::string Utf16BigEndian(std::u16string_view text)
+{
+    std::string bytes;
+    for (char16_t unit : text) {
+        bytes.push_back(static_cast<char>(unit >> 8));
+        bytes.push_back(static_cast<char>(unit & 0xFF));
+    }
+    return bytes;
+}
 
 } // namespace
 
@@ -156,6 +187,62 @@ TEST_F(PlainTextReader, LongLinesFromAFileCrossReadBuffers)
     ASSERT_TRUE(doc.OpenDocument(options));
     EXPECT_EQ(ParagraphCodes(doc), TLines(3, line));
     ClearTempFolderCache();
+}
+
+// Text files that start with a byte-order mark open as text in the encoding it names,
+// without the mark, whatever their size: the long line crosses read buffers.
+TEST_F(PlainTextReader, AByteOrderMarkNamesTheEncodingOfAFile)
+{
+    ClearTempFolderCache();
+    IsolatedUserFolders folders;
+    std::u16string longLine;
+    for (int i = 0; i < 2200; ++i) // 72,600 bytes of UTF-8
+        longLine += u"\u0436" + std::u16string(31, u'x');
+    const std::vector<std::u16string> expected = {
+        u"Gr\u00FC\u00DFe, \u0396\u03B5\u03CD\u03C2 \u2014 \u65E5\u672C \U0001D11E",
+        longLine,
+        u"last",
+    };
+    const std::u16string text = expected[0] + u"\r\n" + expected[1] + u"\n" + expected[2];
+    const struct
+    {
+        const char* Name;
+        std::string Bytes;
+    } cases[] = {
+        { "UTF-16 little-endian", "\xFF\xFE" + Utf16(text) },
+        { "UTF-16 big-endian", "\xFE\xFF" + Utf16BigEndian(text) },
+        { "UTF-8", "\xEF\xBB\xBF" + WideToUtf8(text) },
+    };
+    for (const auto& c : cases) {
+        const std::string path = folders.Root().File("marked.txt");
+        std::ofstream(path, std::ios::binary | std::ios::trunc) << c.Bytes;
+        TDoc doc;
+        TDocOpeningOptions options;
+        options.Source = TDocOpeningOptions::osFile;
+        options.FileName = path;
+        options.Format = DetectDocumentFormatCode;
+        ASSERT_TRUE(doc.OpenDocument(options)) << c.Name;
+        EXPECT_EQ(options.Format, fmtPlainText) << c.Name;
+        EXPECT_TRUE(ParagraphTexts(doc) == expected) << c.Name;
+        // ASCII is stored as 8-bit text, which a plain-text save keeps.
+        EXPECT_TRUE(SaveToMemory(doc, fmtPlainText).ends_with("\r\nlast")) << c.Name;
+    }
+    ClearTempFolderCache();
+}
+
+// A byte that starts no whole UTF-8 sequence stands for itself as U+FFFD: nothing is
+// dropped without a mark, and the next byte starts afresh.
+TEST_F(PlainTextReader, Utf8DamageBecomesReplacementCharacters)
+{
+    const std::string bytes = "\xEF\xBB\xBF"
+                              "a\xC3(\xE2\x82\xAC\xF0\x9F\x98\x80" // lead without its byte
+                              "\xC0\xAF\xED\xA0\x80\xFFz"          // overlong, surrogate half, FF
+                              "\xE2\x82";                          // cut short by the end
+    TDoc doc;
+    ASSERT_TRUE(OpenText(doc, bytes));
+    const std::u16string r = u"\uFFFD";
+    EXPECT_TRUE(ParagraphTexts(doc)[0] ==
+                u"a" + r + u"(\u20AC\U0001F600" + r + r + r + r + r + r + u"z" + r + r);
 }
 
 // The template's opening character format and first paragraph format carry over to

@@ -14,6 +14,10 @@ struct TZipMember
     std::string Data;
     bool Deflate { true };
     std::string LocalName {}; // when not empty, the local header names the member so
+    // When not empty, the member's deflated bytes as they are stored, Data unused, and
+    // the size they inflate to.
+    std::string Packed {};
+    uint32_t PackedSize { 0 };
 };
 
 inline void PutWord(std::vector<uint8_t>& out, uint32_t value)
@@ -28,7 +32,9 @@ inline void PutLong(std::vector<uint8_t>& out, uint32_t value)
     PutWord(out, value >> 16);
 }
 
-inline std::string RawDeflate(const std::string& data)
+// The data as a raw deflate stream, closed (Z_FINISH) or, with Z_FULL_FLUSH, left open
+// after a part that stands alone, to which more such parts may be appended.
+inline std::string RawDeflate(const std::string& data, int flush = Z_FINISH)
 {
     z_stream stream {};
     if (deflateInit2(&stream, 9, Z_DEFLATED, -15, 9, Z_DEFAULT_STRATEGY) != Z_OK)
@@ -38,10 +44,22 @@ inline std::string RawDeflate(const std::string& data)
     stream.avail_in = static_cast<uInt>(data.size());
     stream.next_out = reinterpret_cast<Bytef*>(out.data());
     stream.avail_out = static_cast<uInt>(out.size());
-    deflate(&stream, Z_FINISH);
+    deflate(&stream, flush);
     out.resize(stream.total_out);
     deflateEnd(&stream);
     return out;
+}
+
+// A raw deflate stream of head followed by mebibytes MiB of zeros, without the zeros
+// ever being held: each part is deflated and flushed so that it stands alone, one
+// deflated mebibyte is repeated as often as needed, and an empty final block closes it.
+inline std::string DeflateHeadAndZeros(const std::string& head, uint32_t mebibytes)
+{
+    std::string out = head.empty() ? std::string() : RawDeflate(head, Z_FULL_FLUSH);
+    const std::string zeros = RawDeflate(std::string(1 << 20, '\0'), Z_FULL_FLUSH);
+    for (uint32_t i = 0; i < mebibytes; ++i)
+        out += zeros;
+    return out + std::string("\x03\x00", 2);
 }
 
 inline std::vector<uint8_t> MakeZip(const std::vector<TZipMember>& members,
@@ -50,7 +68,11 @@ inline std::vector<uint8_t> MakeZip(const std::vector<TZipMember>& members,
     std::vector<uint8_t> out;
     std::vector<uint8_t> directory;
     for (const TZipMember& member : members) {
-        const std::string packed = member.Deflate ? RawDeflate(member.Data) : member.Data;
+        const bool given = !member.Packed.empty();
+        const std::string packed = given            ? member.Packed
+                                   : member.Deflate ? RawDeflate(member.Data)
+                                                    : member.Data;
+        const uint32_t size = given ? member.PackedSize : static_cast<uint32_t>(member.Data.size());
         const uint32_t crc =
             static_cast<uint32_t>(crc32(0, reinterpret_cast<const Bytef*>(member.Data.data()),
                                         static_cast<uInt>(member.Data.size())));
@@ -64,7 +86,7 @@ inline std::vector<uint8_t> MakeZip(const std::vector<TZipMember>& members,
         PutLong(out, 0);
         PutLong(out, crc);
         PutLong(out, static_cast<uint32_t>(packed.size()));
-        PutLong(out, static_cast<uint32_t>(member.Data.size()));
+        PutLong(out, size);
         PutWord(out, static_cast<uint16_t>(localName.size()));
         PutWord(out, 0);
         out.insert(out.end(), localName.begin(), localName.end());
@@ -78,7 +100,7 @@ inline std::vector<uint8_t> MakeZip(const std::vector<TZipMember>& members,
         PutLong(directory, 0);
         PutLong(directory, crc);
         PutLong(directory, static_cast<uint32_t>(packed.size()));
-        PutLong(directory, static_cast<uint32_t>(member.Data.size()));
+        PutLong(directory, size);
         PutWord(directory, static_cast<uint16_t>(member.Name.size()));
         PutWord(directory, 0);
         PutWord(directory, 0);

@@ -118,6 +118,34 @@ TEST(UnpackedZip, DamagedMemberDataThrows)
     EXPECT_THROW(broken.ReadMember("/pkg/b.txt", out), std::runtime_error);
 }
 
+// A start is inflated only as far as it reaches, whatever the member claims beyond it.
+TEST(UnpackedZip, ReadsTheStartOfAMember)
+{
+    std::string text;
+    for (int i = 0; i < 1000; ++i)
+        text += std::to_string(i) + ' ';
+    std::vector<uint8_t> bytes =
+        MakeZip({ { "stored.txt", text, false }, { "deflated.txt", text, true } });
+    // The deflated member claims 64 KiB more than its data holds.
+    const size_t second = 46 + std::string("stored.txt").size();
+    const size_t directory = bytes[EndRecordField(bytes, 16)] | bytes[EndRecordField(bytes, 16) + 1]
+                                                                    << 8;
+    bytes[directory + second + 24 + 2] += 1;
+    TUnpackedZip zip(std::move(bytes), Folder);
+    for (const char* name : { "stored.txt", "deflated.txt" }) {
+        for (const uint32_t length : { 0u, 1u, 100u, static_cast<uint32_t>(text.size()) }) {
+            std::vector<uint8_t> start;
+            ASSERT_TRUE(zip.ReadMemberStart(Folder + name, length, start)) << name;
+            EXPECT_EQ(std::string(start.begin(), start.end()), text.substr(0, length)) << name;
+        }
+    }
+    std::vector<uint8_t> start;
+    EXPECT_TRUE(zip.ReadMemberStart(Folder + "stored.txt", 1u << 30, start));
+    EXPECT_EQ(start.size(), text.size());
+    EXPECT_THROW(zip.ReadMemberStart(Folder + "deflated.txt", 1u << 30, start), std::runtime_error);
+    EXPECT_FALSE(zip.ReadMemberStart(Folder + "missing.txt", 10, start));
+}
+
 TEST(UnpackedZip, ExtractsIntoItsFolderOnce)
 {
     TempDir dir;
