@@ -82,6 +82,9 @@ void BM_PaginateSections(benchmark::State& state)
     const std::unique_ptr<TDoc> doc = OpenGenerated(state);
     if (!doc)
         return;
+    // The first pass also fills the line and box pools from fresh memory (at 100000
+    // sections several times the steady pass); measured are the passes after it.
+    doc->PaginateAll();
     for (auto _ : state) {
         doc->ClearPages();
         doc->InvalidateAllLayouts();
