@@ -13,6 +13,7 @@
 #include "model/TableRow.h"
 
 #include <algorithm>
+#include <unordered_set>
 #include <vector>
 
 namespace {
@@ -20,6 +21,38 @@ namespace {
 constexpr int32_t KeptNone = static_cast<int32_t>(0x80000000);
 constexpr uint16_t StaleParagraphFlags =
     TPar::pfLaidOut | TPar::pfNormalized | TPar::pfWideTextValid | TPar::pfWordListsValid;
+
+// Where the search of a list of held items goes on, and whether items left it.
+struct TTakeCursor
+{
+    size_t Next { 0 };
+    bool Taken { false };
+};
+
+// Moves the held item with the id out of the list, leaving its place empty; searches
+// from the cursor on, round to it.
+template <typename Item>
+std::unique_ptr<Item> TakeHeld(std::vector<std::unique_ptr<Item>>& held, TTakeCursor& cursor,
+                               int32_t id)
+{
+    const size_t count = held.size();
+    for (size_t step = 0; step < count; ++step) {
+        const size_t i = (cursor.Next + step) % count;
+        if (held[i] && held[i]->Id == id) {
+            cursor.Next = (i + 1) % count;
+            cursor.Taken = true;
+            return std::move(held[i]);
+        }
+    }
+    return nullptr;
+}
+
+template <typename Item>
+void DropTakenPlaces(std::vector<std::unique_ptr<Item>>& held, const TTakeCursor& cursor)
+{
+    if (cursor.Taken)
+        std::erase(held, nullptr);
+}
 
 // Visits every complete tag of the content bytes of an insert memory, skipping its
 // paragraph ends and format records.
@@ -525,23 +558,13 @@ void TInsDelOperation::InsertWholeParagraphs()
 
 bool TInsDelOperation::TakeOutItems(const uint8_t* content, int32_t size)
 {
-    bool sections = false;
+    // Sections leave together: one pass over the list however many breaks go.
+    std::unordered_set<int32_t> sectionIds;
     ForEachMemoryTag(content, size, [&](TParTag tag) {
         switch (tag.Kind) {
-        case tkSectionBreak: {
-            auto& list = Doc.Sections;
-            // The final section has no break and never leaves.
-            for (auto it = list.begin(); !list.empty() && it + 1 != list.end(); ++it) {
-                if ((*it)->Id != tag.Value)
-                    continue;
-                std::erase(Doc.SortedSections, it->get());
-                m_sections.push_back(std::move(*it));
-                list.erase(it);
-                sections = true;
-                break;
-            }
+        case tkSectionBreak:
+            sectionIds.insert(tag.Value);
             break;
-        }
         case tkRowEnd:
             if (auto row = Doc.TableRowTable.Remove(tag.Value))
                 m_rows.push_back(std::move(row));
@@ -562,34 +585,32 @@ bool TInsDelOperation::TakeOutItems(const uint8_t* content, int32_t size)
             break;
         }
     });
-    return sections;
+    const size_t held = m_sections.size();
+    Doc.TakeOutSections(sectionIds, m_sections);
+    return m_sections.size() > held;
 }
 
 bool TInsDelOperation::PutBackItems(const uint8_t* content, int32_t size)
 {
     bool sections = false;
-    const auto take = [](auto& held, int32_t id) {
-        for (auto it = held.begin(); it != held.end(); ++it) {
-            if ((*it)->Id == id) {
-                auto item = std::move(*it);
-                held.erase(it);
-                return item;
-            }
-        }
-        return std::remove_reference_t<decltype(held.front())> {};
-    };
+    // The tags come back in the order they were taken out in, so each search starts
+    // where the last one ended, and the taken places are dropped at the end: putting
+    // back many items stays linear.
+    TTakeCursor sectionCursor;
+    TTakeCursor rowCursor;
+    TTakeCursor fieldCursor;
     ForEachMemoryTag(content, size, [&](TParTag tag) {
         switch (tag.Kind) {
         case tkSectionBreak:
-            if (auto section = take(m_sections, tag.Value)) {
-                Doc.Sections.insert(Doc.Sections.end() - 1, std::move(section));
+            if (auto section = TakeHeld(m_sections, sectionCursor, tag.Value)) {
+                Doc.PutBackSection(std::move(section));
                 sections = true;
             } else {
                 sections = sections || Doc.SectionById(tag.Value) != nullptr;
             }
             break;
         case tkRowEnd:
-            if (auto row = take(m_rows, tag.Value))
+            if (auto row = TakeHeld(m_rows, rowCursor, tag.Value))
                 Doc.TableRowTable.Restore(row);
             break;
         case tkPicture:
@@ -598,13 +619,16 @@ bool TInsDelOperation::PutBackItems(const uint8_t* content, int32_t size)
                 object->ExtraFlags &= ~TDocObject::efDeleted;
             break;
         case tkFieldStart:
-            if (auto field = take(m_fields, tag.Value))
+            if (auto field = TakeHeld(m_fields, fieldCursor, tag.Value))
                 Doc.FieldTable.Restore(field);
             break;
         default:
             break;
         }
     });
+    DropTakenPlaces(m_sections, sectionCursor);
+    DropTakenPlaces(m_rows, rowCursor);
+    DropTakenPlaces(m_fields, fieldCursor);
     if (!sections)
         return false;
     // Sections stay in the order of their breaks, the final one last.

@@ -309,12 +309,10 @@ int32_t TLinePainter::SectionBreakIndex() const
     TSection* ending = m_doc.SectionById(m_breakSection);
     if (!ending)
         return 2;
-    m_doc.UpdateSectionBounds();
-    const std::vector<TSection*>& sections = m_doc.SortedSections;
-    const auto at = std::find(sections.begin(), sections.end(), ending);
-    if (at == sections.end() || at + 1 == sections.end())
+    const TSection* after = m_doc.SectionAfter(*ending);
+    if (!after)
         return 2;
-    return 2 + std::clamp<int32_t>((*(at + 1))->Format.BreakKind, sbContinuous, sbOddPage);
+    return 2 + std::clamp<int32_t>(after->Format.BreakKind, sbContinuous, sbOddPage);
 }
 
 void TLinePainter::DrawBreakLabel(int32_t index)

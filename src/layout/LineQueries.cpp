@@ -39,12 +39,10 @@ bool LineEndsWithPageBreak(const TLine& line)
     if (!doc || !ending)
         return false;
     // The section after the break says how it starts.
-    doc->UpdateSectionBounds();
-    const std::vector<TSection*>& sections = doc->SortedSections;
-    const auto at = std::find(sections.begin(), sections.end(), ending);
-    if (at == sections.end() || at + 1 == sections.end())
+    const TSection* after = doc->SectionAfter(*ending);
+    if (!after)
         return false;
-    const uint8_t kind = (*(at + 1))->Format.BreakKind;
+    const uint8_t kind = after->Format.BreakKind;
     return kind >= sbNextPage && kind <= sbOddPage;
 }
 

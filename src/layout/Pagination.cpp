@@ -221,6 +221,8 @@ void TDoc::Paginate(int32_t from, int32_t limit)
 {
     BeginSensitiveOperation(this);
     TScopeGuard endSensitive([] { EndSensitiveOperation(); });
+    // Every page asks which headers, footers and page setup its section inherits.
+    const TSectionPass sectionPass(*this);
 
     // The header or footer being edited keeps its layout through pagination.
     TField* edited = Flag(dfKeepEditedHeaderFooter) ? nullptr : EditedHeaderFooter;

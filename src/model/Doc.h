@@ -12,6 +12,7 @@
 #include "model/Notes.h"
 #include "model/Par.h"
 #include "model/Section.h"
+#include "model/SectionChains.h"
 #include "model/SectionSettings.h"
 #include "model/TextPosition.h"
 #include "platform/Region.h"
@@ -24,6 +25,8 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 class TAutoList;
@@ -1385,6 +1388,12 @@ public:
     // The section whose page setup governs a paragraph: continuous breaks start no
     // new page setup.
     TSection* SectionAt(int32_t paragraph);
+    // The section it inherits headers and footers from; nullptr for the first one.
+    TSection* SectionBefore(const TSection& section);
+    // The section after this one in the order of first paragraphs; nullptr for the last.
+    TSection* SectionAfter(const TSection& section);
+    // Remembered answers of walks over earlier sections; see TSectionPass.
+    TSectionChains& SectionChains() { return m_sectionChains; }
     TSection* SectionOfPage(int32_t page);
     std::vector<TSection*> SectionsOfRange(const TTextRange& range);
     std::vector<TSection*> SectionsOfFragment(const TCompoundFragment& set);
@@ -1394,10 +1403,18 @@ public:
     TSectionFormat GetSelectionSectionFormat();
     // Makes a section with its defaults and a new id, placed before the final one.
     TSection* NewSection();
+    // Places a section that left the document (undo) before the final one again.
+    TSection* PutBackSection(std::unique_ptr<TSection> section);
+    // Takes the sections with these ids out of the document, in one pass, appending them
+    // to `removed` in document order. The final section never leaves.
+    void TakeOutSections(const std::unordered_set<int32_t>& ids,
+                         std::vector<std::unique_ptr<TSection>>& removed);
     // The section a section-break tag names, or nullptr.
     TSection* SectionById(int32_t id) const;
 
-    // Every section; the final one (without a section break) is always last.
+    // Every section; the final one (without a section break) is always last. Sections
+    // enter and leave through NewSection, PutBackSection and TakeOutSections only, which
+    // keep the index by id.
     std::vector<std::unique_ptr<TSection>> Sections;
     // The same sections ordered by first paragraph.
     std::vector<TSection*> SortedSections;
@@ -1413,6 +1430,9 @@ private:
 
     std::vector<int32_t> m_flagStack; // (old value << 16) | flag number
     int32_t m_nextSectionId { 1 };
+    // Section-break tags name sections by id; looking them up must not scan the list.
+    std::unordered_map<int32_t, TSection*> m_sectionsById;
+    TSectionChains m_sectionChains;
     std::unique_ptr<TPostActions> m_postActions;
     std::unique_ptr<TPostActions> m_sparePostActions;
     std::unique_ptr<TLayoutState> m_layoutState;

@@ -3,6 +3,7 @@
 #include "model/Doc.h"
 
 #include <algorithm>
+#include <unordered_set>
 
 namespace {
 
@@ -39,17 +40,41 @@ TSection* TDoc::NewSection()
     auto section = std::make_unique<TSection>(this);
     section->Id = m_nextSectionId++;
     section->SetDefaults();
+    return PutBackSection(std::move(section));
+}
+
+TSection* TDoc::PutBackSection(std::unique_ptr<TSection> section)
+{
+    TSection* placed = section.get();
+    m_sectionsById[placed->Id] = placed;
     const auto place = Sections.empty() ? Sections.end() : Sections.end() - 1;
-    return Sections.insert(place, std::move(section))->get();
+    Sections.insert(place, std::move(section));
+    return placed;
+}
+
+void TDoc::TakeOutSections(const std::unordered_set<int32_t>& ids,
+                           std::vector<std::unique_ptr<TSection>>& removed)
+{
+    if (ids.empty() || Sections.size() < 2)
+        return;
+    std::unordered_set<const TSection*> leaving;
+    const auto final = Sections.end() - 1;
+    const auto kept = std::stable_partition(
+        Sections.begin(), final, [&](const auto& section) { return !ids.contains(section->Id); });
+    for (auto it = kept; it != final; ++it) {
+        leaving.insert(it->get());
+        m_sectionsById.erase((*it)->Id);
+        removed.push_back(std::move(*it));
+    }
+    Sections.erase(kept, final);
+    std::erase_if(SortedSections,
+                  [&leaving](const TSection* section) { return leaving.contains(section); });
 }
 
 TSection* TDoc::SectionById(int32_t id) const
 {
-    for (const auto& section : Sections) {
-        if (section->Id == id)
-            return section.get();
-    }
-    return nullptr;
+    const auto found = m_sectionsById.find(id);
+    return found == m_sectionsById.end() ? nullptr : found->second;
 }
 
 void TDoc::UpdateSectionBounds()
@@ -57,6 +82,7 @@ void TDoc::UpdateSectionBounds()
     if (!Flag(dfSectionBoundsDirty))
         return;
     SetFlag(dfSectionBoundsDirty, false);
+    m_sectionChains.Forget();
 
     const int32_t lastMain = StoryLast(siMainText);
     int32_t number = 0;
@@ -115,17 +141,34 @@ TSection* TDoc::SectionOfParagraph(int32_t paragraph)
 
 TSection* TDoc::SectionAt(int32_t paragraph)
 {
-    TSection* section = SectionOfParagraph(paragraph);
-    // A continuous break starts no new page setup: the page belongs to the section
-    // before it. Each step moves to an earlier first paragraph, so the walk ends.
-    while (section->FirstParagraph > 0) {
-        TSection* before = SectionOfParagraph(section->FirstParagraph - 1);
-        if (before == section || before->Format.BreakKind != sbContinuous ||
-            before->FirstParagraph >= section->FirstParagraph)
-            break;
-        section = before;
-    }
-    return section;
+    return m_sectionChains.GoverningSection(*this, *SectionOfParagraph(paragraph));
+}
+
+TSection* TDoc::SectionBefore(const TSection& section)
+{
+    // Each step moves to an earlier first paragraph, so walks over it end.
+    if (section.FirstParagraph <= 0)
+        return nullptr;
+    TSection* before = SectionOfParagraph(section.FirstParagraph - 1);
+    if (before == &section || before->FirstParagraph >= section.FirstParagraph)
+        return nullptr;
+    return before;
+}
+
+TSection* TDoc::SectionAfter(const TSection& section)
+{
+    UpdateSectionBounds();
+    const auto byFirst = [](const TSection* a, const TSection* b) {
+        return a->FirstParagraph < b->FirstParagraph;
+    };
+    const auto [from, to] =
+        std::equal_range(SortedSections.begin(), SortedSections.end(), &section, byFirst);
+    auto at = std::find(from, to, &section);
+    if (at == to) // not where its first paragraph says: look everywhere
+        at = std::find(SortedSections.begin(), SortedSections.end(), &section);
+    if (at == SortedSections.end() || at + 1 == SortedSections.end())
+        return nullptr;
+    return *(at + 1);
 }
 
 TSection* TDoc::SectionOfPage(int32_t page)
@@ -139,22 +182,16 @@ TSection* TDoc::SectionOfPage(int32_t page)
 
 namespace {
 
-// Widens the page range of every section that holds the first line of a main-text box.
-void WidenSectionPageRanges(const TBox& box, const TPage& page,
-                            const std::vector<TSection*>& sections)
+// Calls `widen` with the page of every main-text box and the paragraph of its first line.
+template <typename Widen>
+void ForEachMainTextStart(const TBox& box, const TPage& page, Widen& widen)
 {
     if (box.AreaKind == siMainText && !box.Lines.empty() && box.Lines.front()->Paragraph) {
-        const int32_t p = box.Lines.front()->Paragraph->ParagraphIndex;
-        for (TSection* section : sections) {
-            if (p < section->FirstParagraph || p > section->LastParagraph)
-                continue;
-            section->LowestPage = std::min(section->LowestPage, page.PageIndex);
-            section->HighestPage = std::max(section->HighestPage, page.PageIndex);
-        }
+        widen(page, box.Lines.front()->Paragraph->ParagraphIndex);
         return;
     }
     for (const TBox* child : box.Children)
-        WidenSectionPageRanges(*child, page, sections);
+        ForEachMainTextStart(*child, page, widen);
 }
 
 } // namespace
@@ -162,25 +199,35 @@ void WidenSectionPageRanges(const TBox& box, const TPage& page,
 void TDoc::UpdateSectionPageRanges(TSection* section)
 {
     UpdateSectionBounds();
-    std::vector<TSection*> sections;
     for (const auto& held : Sections) {
         if (section && held.get() != section)
             continue;
         held->LowestPage = INT32_MAX;
         held->HighestPage = INT32_MIN;
-        sections.push_back(held.get());
     }
+    // Each page is asked for the one section that holds its text, not every section
+    // whether it does.
+    auto widen = [this, section](const TPage& page, int32_t paragraph) {
+        TSection* holder = section;
+        if (!holder)
+            holder = SectionContaining(paragraph);
+        if (!holder || paragraph < holder->FirstParagraph || paragraph > holder->LastParagraph)
+            return;
+        holder->LowestPage = std::min(holder->LowestPage, page.PageIndex);
+        holder->HighestPage = std::max(holder->HighestPage, page.PageIndex);
+    };
     for (const TPage* page : Pages)
-        WidenSectionPageRanges(*page, *page, sections);
+        ForEachMainTextStart(*page, *page, widen);
 }
 
 std::vector<TSection*> TDoc::SectionsOfRange(const TTextRange& range)
 {
     std::vector<TSection*> result;
+    std::unordered_set<const TSection*> listed; // a whole document's sections may come
     int32_t p = range.Start.Paragraph;
     while (p <= range.End.Paragraph) {
         TSection* section = SectionOfParagraph(p);
-        if (std::find(result.begin(), result.end(), section) == result.end())
+        if (listed.insert(section).second)
             result.push_back(section);
         if (section->LastParagraph < p)
             break; // a paragraph outside every section: the final section takes the rest
@@ -192,9 +239,10 @@ std::vector<TSection*> TDoc::SectionsOfRange(const TTextRange& range)
 std::vector<TSection*> TDoc::SectionsOfFragment(const TCompoundFragment& set)
 {
     std::vector<TSection*> result;
+    std::unordered_set<const TSection*> listed;
     for (int32_t i = 0; i < set.Count(); ++i) {
         for (TSection* section : SectionsOfRange(set.Item(i))) {
-            if (std::find(result.begin(), result.end(), section) == result.end())
+            if (listed.insert(section).second)
                 result.push_back(section);
         }
     }
@@ -232,6 +280,7 @@ TSectionFormat TDoc::GetSelectionSectionFormat()
 
 void TDoc::FitAllColumnWidths()
 {
+    const TSectionPass pass(*this);
     for (const auto& section : Sections)
         FitColumnWidths(section->Format, SectionAt(section->FirstParagraph)->PageParams);
 }

@@ -36,18 +36,6 @@ constexpr int32_t HeaderStyleType = 31;
 constexpr int32_t FooterStyleType = 32;
 constexpr int32_t OptionalSameAsPrevious = 20;
 
-// The section whose slots a section inherits: that of the paragraph before its first
-// one. nullptr for the first section (and for bounds that would walk in a circle).
-TSection* SectionBefore(TDoc& doc, const TSection& section)
-{
-    if (section.FirstParagraph <= 0)
-        return nullptr;
-    TSection* before = doc.SectionOfParagraph(section.FirstParagraph - 1);
-    if (before == &section || before->FirstParagraph >= section.FirstParagraph)
-        return nullptr;
-    return before;
-}
-
 TPage* EditedPageOf(TDoc& doc)
 {
     if (doc.EditedPage < 0 || doc.EditedPage >= doc.PageCount())
@@ -253,12 +241,9 @@ TField* TDoc::ResolveHeaderFooter(const TSection* section, int slot)
     if (slot < 0 || slot >= HeaderFooterSlotCount)
         return nullptr;
     UpdateSectionBounds();
-    // Each step moves to an earlier first paragraph, so the walk ends.
-    for (const TSection* s = section; s; s = SectionBefore(*this, *s)) {
-        if (TField* container = s->HeadersFooters[static_cast<size_t>(slot)])
-            return container;
-    }
-    return nullptr;
+    if (!section)
+        return nullptr;
+    return m_sectionChains.HeadersFooters(*this, *section)[static_cast<size_t>(slot)];
 }
 
 void TDoc::ChangeSectionHeaders(TSection& section,
@@ -372,7 +357,7 @@ void TDoc::HeadersFootersSameAsPrevious()
     if (own >= 0) {
         // Linking: without an earlier section to take the header or footer from, the
         // page would lose it, so nothing happens.
-        TSection* before = SectionBefore(*this, *section);
+        TSection* before = SectionBefore(*section);
         next = before ? ResolveHeaderFooter(before, own) : nullptr;
         if (!next)
             return;

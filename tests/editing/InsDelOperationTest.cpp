@@ -196,6 +196,48 @@ TEST_F(InsDelOperationTest, SectionBreakLeavesTheListAndComesBackInOrder)
     EXPECT_EQ(doc.Sections[1]->Id, secondId);
 }
 
+TEST_F(InsDelOperationTest, SectionsFoundByIdThroughDeletionUndoAndRedo)
+{
+    // Five sections before the final one; deleting from the second paragraph into the
+    // fifth takes the breaks of sections 1 to 3 out together.
+    std::vector<int32_t> ids;
+    for (int i = 0; i < 5; ++i)
+        ids.push_back(doc.NewSection()->Id);
+    std::vector<std::function<void(TParagraphBuilder&)>> paragraphs;
+    for (const int32_t id : ids)
+        paragraphs.push_back(
+            [id](TParagraphBuilder& b) { b.Text("s").Tag(tkSectionBreak, id).Finish(); });
+    paragraphs.push_back([](TParagraphBuilder& b) { b.Text("last").End(); });
+    Build(paragraphs);
+    doc.SetFlag(dfSectionBoundsDirty, true);
+    doc.UpdateSectionBounds();
+
+    const auto expectIndexed = [&](const std::vector<int32_t>& present,
+                                   const std::vector<int32_t>& absent) {
+        ASSERT_EQ(doc.Sections.size(), present.size() + 1);
+        for (size_t i = 0; i < present.size(); ++i) {
+            EXPECT_EQ(doc.Sections[i]->Id, present[i]);
+            EXPECT_EQ(doc.SectionById(present[i]), doc.Sections[i].get());
+        }
+        for (const int32_t id : absent)
+            EXPECT_EQ(doc.SectionById(id), nullptr) << id;
+        doc.UpdateSectionBounds();
+        EXPECT_EQ(doc.SortedSections.size(), doc.Sections.size());
+    };
+
+    auto op = TInsDelOperation::ForDeletion(doc, At(1, 0), At(4, 0), 1, siMainText, true);
+    op->Redo();
+    expectIndexed({ ids[0], ids[4] }, { ids[1], ids[2], ids[3] });
+    op->Undo();
+    expectIndexed(ids, {});
+    op->Redo();
+    expectIndexed({ ids[0], ids[4] }, { ids[1], ids[2], ids[3] });
+    op->Undo();
+    expectIndexed(ids, {});
+    for (int32_t p = 0; p < 5; ++p)
+        EXPECT_EQ(doc.SectionOfParagraph(p)->Id, ids[static_cast<size_t>(p)]);
+}
+
 TEST_F(InsDelOperationTest, SortingUndoesAndRedoesWithoutComparing)
 {
     Build({ [](TParagraphBuilder& b) { b.Text("pear").End(); },

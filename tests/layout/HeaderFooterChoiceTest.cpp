@@ -97,6 +97,37 @@ TEST_F(HeaderFooterChoiceTest, ALaterSectionWithoutItsOwnShowsTheFirstSectionsOn
     EXPECT_EQ(doc.ResolveHeaderFooter(doc.Sections.back().get(), hfEvenHeader), nullptr);
 }
 
+TEST_F(HeaderFooterChoiceTest, InheritedContainersFollowChangesBetweenPasses)
+{
+    TSection* first = FirstSection(2);
+    first->HeadersFooters[hfHeader] = AddContainer("head1");
+    first->HeadersFooters[hfFooter] = AddContainer("foot1");
+    TSection* second = doc.NewSection();
+    second->Format.BreakKind = sbNextPage;
+    second->PageParams = Params();
+    second->HeadersFooters[hfHeader] = AddContainer("head2");
+    AddText("second");
+    TParagraphBuilder(Add()).Text("end of second").Tag(tkSectionBreak, second->Id).Finish();
+    AddLines(2, "third");
+    TSection* final = doc.Sections.back().get();
+    PaginateAll();
+    EXPECT_EQ(Shown(), (std::vector<std::string> { "head1/foot1", "head2/foot1", "head2/foot1" }));
+
+    {
+        // Answers kept through a pass agree with those of a lone question.
+        const TSectionPass pass(doc);
+        EXPECT_EQ(doc.ResolveHeaderFooter(final, hfHeader), second->HeadersFooters[hfHeader]);
+        EXPECT_EQ(doc.ResolveHeaderFooter(final, hfFooter), first->HeadersFooters[hfFooter]);
+        EXPECT_EQ(doc.ResolveHeaderFooter(second, hfFooter), first->HeadersFooters[hfFooter]);
+        EXPECT_EQ(doc.ResolveHeaderFooter(final, hfFirstHeader), nullptr);
+    }
+    // After the pass a changed slot shows at once, on the pages too.
+    second->HeadersFooters[hfFooter] = AddContainer("foot2");
+    EXPECT_EQ(doc.ResolveHeaderFooter(final, hfFooter), second->HeadersFooters[hfFooter]);
+    PaginateAll();
+    EXPECT_EQ(Shown(), (std::vector<std::string> { "head1/foot1", "head2/foot2", "head2/foot2" }));
+}
+
 TEST_F(HeaderFooterChoiceTest, FacingAndTitlePagesChooseTheirSlots)
 {
     const std::array<TField*, HeaderFooterSlotCount> slots = AddAllSlots("s");
