@@ -140,20 +140,6 @@ void BuildPage(TDoc& doc)
     }
 }
 
-// Has the next field-list refresh read the paragraphs again; a full refresh already
-// asked for stays full.
-void MarkFieldListParagraphs(TDoc& doc, int32_t first, int32_t last)
-{
-    if (!doc.Flag(dfFieldListDirty)) {
-        doc.FieldListDirtyFirst = first;
-        doc.FieldListDirtyLast = last;
-    } else if (doc.FieldListDirtyFirst != TDoc::FieldListAllParagraphs) {
-        doc.FieldListDirtyFirst = std::min(doc.FieldListDirtyFirst, first);
-        doc.FieldListDirtyLast = std::max(doc.FieldListDirtyLast, last);
-    }
-    doc.SetFlag(dfFieldListDirty, true);
-}
-
 } // namespace
 
 bool ParagraphFullyPlaced(const TPar& paragraph)
@@ -276,7 +262,7 @@ void TDoc::Paginate(int32_t from, int32_t limit)
         // The restored streams show the edited page's field results again, so the
         // fields' ranges there no longer match the last page's: read them anew.
         if (count > 0)
-            MarkFieldListParagraphs(*this, firstSaved, firstSaved + count - 1);
+            MarkFieldListParagraphs(firstSaved, firstSaved + count - 1);
         UpdateFieldList();
     }
     ArrangePages();

@@ -546,6 +546,9 @@ public:
     // list is brought back into marker order by the next UpdateFieldList.
     void AddToFieldList(TField* field);
     void RemoveFromFieldList(TField* field);
+    // Has the next refresh read the paragraphs' markers again; a full refresh already
+    // asked for stays full.
+    void MarkFieldListParagraphs(int32_t first, int32_t last);
     // Renews the fields' ranges from their markers while dfFieldListDirty is set.
     void UpdateFieldList();
     // Refreshes the list, then gives the field's range.

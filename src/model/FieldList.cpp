@@ -229,6 +229,18 @@ void TDoc::RemoveFromFieldList(TField* field)
     ++FieldGeneration;
 }
 
+void TDoc::MarkFieldListParagraphs(int32_t first, int32_t last)
+{
+    if (!Flag(dfFieldListDirty)) {
+        FieldListDirtyFirst = first;
+        FieldListDirtyLast = last;
+    } else if (FieldListDirtyFirst != FieldListAllParagraphs) {
+        FieldListDirtyFirst = std::min(FieldListDirtyFirst, first);
+        FieldListDirtyLast = std::max(FieldListDirtyLast, last);
+    }
+    SetFlag(dfFieldListDirty, true);
+}
+
 void TDoc::UpdateFieldList()
 {
     if (!Flag(dfFieldListDirty))
