@@ -3,6 +3,7 @@
 #include "commands/MainFormServices.h"
 #include "documents/DuvaveZidu.h"
 #include "editing/Operation.h"
+#include "editing/SelfShowingLinks.h"
 #include "editing/UndoNames.h"
 #include "foundation/CodePages.h"
 #include "model/Doc.h"
@@ -65,9 +66,7 @@ std::vector<std::u16string> CollectTocBookmarks(TDoc& doc)
     const TTextRange range = toc->Range;
     TPooledFragment set(NewFragment());
     set->SetRange(range.Start.Paragraph, range.Start.Offset, range.End.Paragraph, range.End.Offset);
-    std::vector<TField*> links;
-    doc.CollectFieldsInFragment(*set, fkField, links, ftHyperlink);
-    for (const TField* link : links) {
+    for (const TField* link : HyperlinksOverlapping(doc, range)) {
         if (!PositionInRange(link->Range.Start, range))
             continue;
         const THyperlinkParts target = ParseHyperlinkInstruction(link->Instruction);
