@@ -40,6 +40,9 @@ struct TInternalOptions
     // "LastRunVer" of the settings read at start-up; 0 when there was none.
     int32_t SettingsVersion { 0 };
     TGenerateTOC_Options Toc;
+    // One byte per optional message ("OptMsgs"): bit 7 set = not to be shown again, bits
+    // 0-6 the button of the remembered answer.
+    std::vector<uint8_t> OptionalMessageAnswers;
 };
 
 // Parameters of new documents ("NewDocParams").
