@@ -1,6 +1,9 @@
 #include "foundation/CommandLine.h"
+#include "foundation/InstanceReceiver.h"
+#include "foundation/OtherInstance.h"
 #include "foundation/ScopeGuard.h"
 #include "foundation/TempFiles.h"
+#include "platform/LocalInstanceChannel.h"
 
 #include <QApplication>
 
@@ -14,6 +17,14 @@ int main(int argc, char* argv[])
     SetCommandLineArguments(std::vector<std::string>(argv + 1, argv + argc));
     // Also builds the shared character tables.
     ParseCommandLine();
+    // A second start hands its documents to the running instance and ends; what that one did
+    // not take stays for this instance to open.
+    std::vector<std::string> documentsHere;
+    if (HandOverToRunningInstance(documentsHere))
+        return 0;
+    TInstanceReceiver instanceReceiver;
+    GetLocalInstanceChannel().Listen(instanceReceiver);
+    TScopeGuard stopListening([] { GetLocalInstanceChannel().StopListening(); });
     // What a crashed run left in the temporary folder (and beside the documents it was
     // saving) goes now; what this run leaves goes when it ends, whichever way main ends.
     CleanUpTempFolder();

@@ -1,0 +1,360 @@
+#include "platform/LocalInstanceChannel.h"
+
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <future>
+#include <mutex>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <thread>
+#include <unistd.h>
+
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <QThread>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+using Answer = TInstanceAnswer;
+using Request = TInstanceRequest;
+
+// The server side needs an application object for its event loop.
+void EnsureApplication()
+{
+    static int argc = 1;
+    static char name[] = "pelorind_platform_tests";
+    static char* argv[] = { name, nullptr };
+    static QCoreApplication* application =
+        QCoreApplication::instance() ? nullptr : new QCoreApplication(argc, argv);
+    (void)application;
+}
+
+// Answers from a function and records each request as "<request> <payload>".
+class RecordingHandler final : public TInstanceRequestHandler
+{
+public:
+    explicit RecordingHandler(std::function<TInstanceAnswer(Request, const std::string&)> answer)
+        : m_answer(std::move(answer))
+    {}
+    TInstanceAnswer Answer(Request request, const std::string& payload) override
+    {
+        {
+            const std::lock_guard lock(m_mutex);
+            m_log.push_back(std::to_string(static_cast<int>(request)) + ' ' + payload);
+        }
+        return m_answer(request, payload);
+    }
+    std::vector<std::string> Log() const
+    {
+        const std::lock_guard lock(m_mutex);
+        return m_log;
+    }
+
+private:
+    std::function<TInstanceAnswer(Request, const std::string&)> m_answer;
+    mutable std::mutex m_mutex;
+    std::vector<std::string> m_log;
+};
+
+// A running instance: a channel that listens in a thread of its own, as another process would.
+class ServerThread
+{
+public:
+    explicit ServerThread(TInstanceRequestHandler& handler)
+    {
+        EnsureApplication();
+        std::promise<std::string> listening;
+        m_thread.reset(QThread::create([&handler, &listening] {
+            TLocalInstanceChannel channel;
+            listening.set_value(channel.Listen(handler) ? channel.SocketPath() : std::string());
+            QEventLoop loop;
+            loop.exec();
+        }));
+        m_thread->start();
+        m_socketPath = listening.get_future().get();
+    }
+    ~ServerThread()
+    {
+        m_thread->quit();
+        m_thread->wait();
+    }
+    const std::string& SocketPath() const { return m_socketPath; }
+
+private:
+    std::unique_ptr<QThread> m_thread;
+    std::string m_socketPath;
+};
+
+// A socket file made by hand: listening without ever taking a connection (a hung instance), or
+// left behind by an instance that ended.
+class HandMadeSocket
+{
+public:
+    enum class Kind
+    {
+        Hung,
+        Stale
+    };
+    HandMadeSocket(const std::string& path, Kind kind)
+    {
+        m_fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+        sockaddr_un address {};
+        address.sun_family = AF_UNIX;
+        path.copy(address.sun_path, sizeof address.sun_path - 1);
+        EXPECT_EQ(::bind(m_fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+        if (kind == Kind::Hung) {
+            EXPECT_EQ(::listen(m_fd, 4), 0);
+        } else {
+            ::close(m_fd);
+            m_fd = -1;
+        }
+    }
+    ~HandMadeSocket()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+
+private:
+    int m_fd { -1 };
+};
+
+std::string PrivateFolder()
+{
+    const std::string folder = InstanceSocketFolder();
+    fs::create_directories(folder);
+    fs::permissions(folder, fs::perms::owner_all, fs::perm_options::replace);
+    return folder;
+}
+
+int64_t MillisecondsSince(std::chrono::steady_clock::time_point start)
+{
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() -
+                                                                 start)
+        .count();
+}
+
+TEST(LocalInstanceChannel, AnswersThroughTheHandlerAndTellsRefusedFromFailed)
+{
+    RecordingHandler handler([](Request request, const std::string& path) {
+        if (request == Request::IsTestCopy)
+            return Answer::Yes;
+        if (request != Request::OpenFile)
+            return Answer::No;
+        return path.starts_with("/d/ok") ? Answer::Yes
+               : path == "/d/failed"     ? Answer::No
+                                         : Answer::Refused;
+    });
+    const ServerThread running(handler);
+    ASSERT_FALSE(running.SocketPath().empty());
+
+    TLocalInstanceChannel starting;
+    auto peers = starting.RunningInstances();
+    ASSERT_EQ(peers.size(), 1u);
+    const struct
+    {
+        Request Sent;
+        std::string Payload;
+        Answer Expected;
+    } cases[] = {
+        { Request::IsTestCopy, "", Answer::Yes },
+        { Request::CanTakeDocuments, "", Answer::No },
+        { Request::OpenFile, "/d/ok Ünïcødé ✓.rtf", Answer::Yes },
+        { Request::OpenFile, "/d/failed", Answer::No },
+        { Request::OpenFile, "/d/refused", Answer::Refused },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(peers[0]->Send(c.Sent, c.Payload), c.Expected) << c.Payload;
+    EXPECT_EQ(handler.Log(), (std::vector<std::string> { "6 ", "1 ", "2 /d/ok Ünïcødé ✓.rtf",
+                                                         "2 /d/failed", "2 /d/refused" }));
+}
+
+TEST(LocalInstanceChannel, FindsInstancesOldestFirstButNeverItself)
+{
+    RecordingHandler older([](Request, const std::string&) { return Answer::Yes; });
+    RecordingHandler newer([](Request, const std::string&) { return Answer::No; });
+    const ServerThread first(older);
+    const ServerThread second(newer);
+
+    TLocalInstanceChannel starting;
+    auto peers = starting.RunningInstances();
+    ASSERT_EQ(peers.size(), 2u);
+    EXPECT_EQ(peers[0]->Send(Request::IsMinimized), Answer::Yes);
+    EXPECT_EQ(peers[1]->Send(Request::IsMinimized), Answer::No);
+
+    RecordingHandler own([](Request, const std::string&) { return Answer::Yes; });
+    ASSERT_TRUE(starting.Listen(own));
+    EXPECT_EQ(starting.RunningInstances().size(), 2u);
+    const std::string socket = starting.SocketPath();
+    starting.StopListening();
+    EXPECT_FALSE(fs::exists(socket));
+}
+
+TEST(LocalInstanceChannel, KeepsTheFolderAndTheSocketPrivate)
+{
+    const std::string folder = InstanceSocketFolder();
+    fs::create_directories(folder);
+    fs::permissions(folder, fs::perms::all, fs::perm_options::replace);
+    EnsureApplication();
+    RecordingHandler handler([](Request, const std::string&) { return Answer::Yes; });
+    TLocalInstanceChannel channel;
+    ASSERT_TRUE(channel.Listen(handler));
+    struct stat info
+    {};
+    ASSERT_EQ(::stat(folder.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0700u);
+    ASSERT_EQ(::stat(channel.SocketPath().c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 077, 0u);
+    channel.StopListening();
+
+    // A link in the folder's place may lead anywhere: nothing listens there.
+    const std::string elsewhere = folder + "-elsewhere";
+    fs::rename(folder, elsewhere);
+    fs::create_directory_symlink(elsewhere, folder);
+    EXPECT_FALSE(channel.Listen(handler));
+    EXPECT_TRUE(channel.RunningInstances().empty());
+}
+
+TEST(LocalInstanceChannel, RemovesTheSocketsOfEndedInstances)
+{
+    const std::string folder = PrivateFolder();
+    const std::string stale = folder + "/instance-1-0.sock";
+    const HandMadeSocket ended(stale, HandMadeSocket::Kind::Stale);
+    const std::string other = folder + "/notes.sock";
+    const HandMadeSocket unrelated(other, HandMadeSocket::Kind::Stale);
+    ASSERT_TRUE(fs::exists(stale));
+
+    TLocalInstanceChannel starting;
+    EXPECT_TRUE(starting.RunningInstances().empty());
+    EXPECT_FALSE(fs::exists(stale));
+    EXPECT_TRUE(fs::exists(other));
+}
+
+TEST(LocalInstanceChannel, AHungInstanceCostsOneTimeOutAndNoMore)
+{
+    const HandMadeSocket hung(PrivateFolder() + "/instance-2-0.sock", HandMadeSocket::Kind::Hung);
+    TLocalInstanceChannel starting({ .AnswerMs = 300, .OpenSilenceMs = 300 });
+    auto peers = starting.RunningInstances();
+    ASSERT_EQ(peers.size(), 1u);
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(peers[0]->Send(Request::CanTakeDocuments), Answer::Unreachable);
+    EXPECT_EQ(peers[0]->Send(Request::OpenFile, "/d/a.rtf"), Answer::Unreachable);
+    const int64_t elapsed = MillisecondsSince(start);
+    EXPECT_GE(elapsed, 300);
+    EXPECT_LT(elapsed, 1500);
+}
+
+TEST(LocalInstanceChannel, AnOpeningThatShowsSignsOfLifeIsWaitedForAndASilentOneIsNot)
+{
+    // The receiver asks something in a dialog (a nested event loop) or is stuck.
+    RecordingHandler handler([](Request, const std::string& path) {
+        if (path == "/d/asks.rtf") {
+            QEventLoop dialog;
+            QTimer::singleShot(1500, &dialog, &QEventLoop::quit);
+            dialog.exec();
+        } else {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+        }
+        return Answer::Yes;
+    });
+    const ServerThread running(handler);
+    TLocalInstanceChannel starting({ .AnswerMs = 300, .OpenSilenceMs = 1000 });
+    auto peers = starting.RunningInstances();
+    ASSERT_EQ(peers.size(), 1u);
+    EXPECT_EQ(peers[0]->Send(Request::OpenFile, "/d/asks.rtf"), Answer::Yes);
+    EXPECT_EQ(peers[0]->Send(Request::OpenFile, "/d/stuck.rtf"), Answer::Unreachable);
+}
+
+// Writes the bytes to a fresh connection and reads the 32-bit answers that come back, until the
+// receiver closes the connection or stays silent.
+std::vector<int32_t> AnswersToRawBytes(const std::string& socketPath, const std::string& bytes)
+{
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address {};
+    address.sun_family = AF_UNIX;
+    socketPath.copy(address.sun_path, sizeof address.sun_path - 1);
+    EXPECT_EQ(::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    const timeval wait { 1, 0 };
+    ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &wait, sizeof wait);
+    size_t sent = 0;
+    while (sent < bytes.size()) {
+        const ssize_t n = ::send(fd, bytes.data() + sent, bytes.size() - sent, MSG_NOSIGNAL);
+        if (n <= 0)
+            break;
+        sent += static_cast<size_t>(n);
+    }
+    std::vector<int32_t> answers;
+    int32_t answer = 0;
+    while (::recv(fd, &answer, sizeof answer, MSG_WAITALL) == sizeof answer)
+        answers.push_back(answer);
+    ::close(fd);
+    return answers;
+}
+
+std::string Frame(uint8_t code, uint32_t length, const std::string& payload)
+{
+    std::string frame(1, static_cast<char>(code));
+    for (int shift = 0; shift < 32; shift += 8)
+        frame.push_back(static_cast<char>((length >> shift) & 0xFF));
+    return frame + payload;
+}
+
+TEST(LocalInstanceChannel, RejectsFramesOutsideTheBounds)
+{
+    RecordingHandler handler([](Request, const std::string&) { return Answer::Yes; });
+    const ServerThread running(handler);
+    const std::string path = running.SocketPath();
+    const std::string ok = "/d/a.rtf";
+
+    // A frame longer than the bound is answered "refused" and the connection closed, unread.
+    const uint32_t tooLong = MaxInstancePayload + 1;
+    EXPECT_EQ(AnswersToRawBytes(path, Frame(2, tooLong, std::string(tooLong, 'a')) +
+                                          Frame(2, uint32_t(ok.size()), ok)),
+              std::vector<int32_t> { -1 });
+    // A bad payload or an unknown request is refused, and the next frame still answered.
+    const std::string withNul("/d/a\0b", 6);
+    const std::string notUtf8 = "/d/\xC0\xAF";
+    EXPECT_EQ(AnswersToRawBytes(path, Frame(2, uint32_t(withNul.size()), withNul) +
+                                          Frame(2, uint32_t(notUtf8.size()), notUtf8) +
+                                          Frame(9, 0, "") + Frame(2, uint32_t(ok.size()), ok)),
+              (std::vector<int32_t> { -1, -1, -1, 1 }));
+    EXPECT_EQ(handler.Log(), std::vector<std::string> { "2 /d/a.rtf" });
+
+    // The sender does not even send them.
+    TLocalInstanceChannel starting;
+    auto peers = starting.RunningInstances();
+    ASSERT_EQ(peers.size(), 1u);
+    EXPECT_EQ(peers[0]->Send(Request::OpenFile, std::string(tooLong, 'a')), Answer::Refused);
+    EXPECT_EQ(peers[0]->Send(Request::OpenFile, withNul), Answer::Refused);
+    EXPECT_EQ(peers[0]->Send(Request::OpenFile, ok), Answer::Yes);
+    EXPECT_EQ(handler.Log().size(), 2u);
+}
+
+TEST(InstancePayload, IsUtf8WithoutNulWithinTheBound)
+{
+    const struct
+    {
+        std::string Payload;
+        bool Valid;
+    } cases[] = {
+        { "", true },
+        { "/home/ä/€/𝄞.rtf", true },
+        { std::string(MaxInstancePayload, 'a'), true },
+        { std::string(MaxInstancePayload + 1, 'a'), false },
+        { std::string("a\0b", 3), false },
+        { "\xC0\xAF", false },         // overlong "/"
+        { "\xED\xA0\x80", false },     // a surrogate
+        { "\xF4\x90\x80\x80", false }, // above U+10FFFF
+        { "\xE2\x82", false },         // cut short
+        { "\x80", false },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(IsValidInstancePayload(c.Payload), c.Valid) << c.Payload.size();
+}
+
+} // namespace
