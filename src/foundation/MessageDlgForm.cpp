@@ -165,7 +165,6 @@ void TMessageDlgForm::AddTextRow(QLayout& layout, const std::string& text)
     label->setObjectName(QStringLiteral("MessageText"));
     label->setTextFormat(Qt::PlainText);
     label->setWordWrap(true);
-    label->setTextInteractionFlags(Qt::TextSelectableByMouse);
     const QScreen* screen = CurrentScreen();
     const int32_t screenWidth = screen ? screen->geometry().width() : 2 * MaxTextWidth;
     const int32_t maxWidth = std::min(ScaleToUiFont(MaxTextWidth), screenWidth / 2);
