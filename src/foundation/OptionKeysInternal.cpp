@@ -246,9 +246,7 @@ void SaveInternalSection(TSettingsStorage& store, const TOptions& options,
     store.WriteInteger("DefBulList", internal.DefaultBulletedList);
     store.WriteInteger("DefNumList", internal.DefaultNumberedList);
     store.WriteInteger("DefOutlList", internal.DefaultOutlineList);
-    store.WriteString("LastBulPic", internal.LastBulletPicture.empty()
-                                        ? std::string()
-                                        : EncodeStoredPath(internal.LastBulletPicture));
+    store.WriteString("LastBulPic", EncodeStoredPath(internal.LastBulletPicture));
     store.WriteBool("NoteKind", internal.NoteKind > 1);
     store.WriteString("Ftn_CustomMarkFont", internal.NoteCustomMarkFont);
     store.WriteInteger("Ftn_CustMarkSymb", internal.NoteCustomMarkSymbol);
@@ -343,9 +341,7 @@ void SaveEnvelopesSection(TSettingsStorage& store, const TOptions& options)
 {
     const TEnvelopeOptions& envelopes = options.Internal.Envelopes;
     store.OpenSection(EnvelopesSection);
-    store.WriteString("LastAddrBook", envelopes.LastAddressBook.empty()
-                                          ? std::string()
-                                          : EncodeStoredPath(envelopes.LastAddressBook));
+    store.WriteString("LastAddrBook", EncodeStoredPath(envelopes.LastAddressBook));
     store.WriteString("LastAddr", envelopes.LastAddress);
     store.WriteString("CSVNames", LineBreaksToBars(envelopes.CsvNames));
     store.WriteString("CSVTemplate", envelopes.CsvTemplate);

@@ -26,12 +26,14 @@ enum class TSettingsHook : uint8_t
     AutoCorrectLists, // the AutoCorrect manager's sections, after "Autocorrect"
     Hyphenation,      // after every option section
     Sounds,           // after hyphenation
-    FormatPalette,    // last
+    FormatPalette,    // last; written when the palette exists, to INI files and with "sd"
 };
 inline constexpr size_t SettingsHookCount = 7;
 
 // What a section owner does at its place in the load and the save; either may be empty.
-// The store's current section is undefined on entry: a hook opens its own.
+// Only the toolbar sets are read during Load; the other owners read their sections
+// themselves through Storage(). The store's current section is undefined on entry: a
+// hook opens its own.
 struct TSettingsHookSlot
 {
     std::function<void(TSettingsStorage&)> Load;
