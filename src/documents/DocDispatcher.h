@@ -70,6 +70,13 @@ public:
     std::string TemplatesFolder;
     // The recent-documents list ("RecentDocs"): opened and saved documents, newest first.
     TFileList RecentDocs { TFileListKind::Files };
+    // Folder histories of the Open, Save As and picture dialogs, and the Insert Document
+    // and Insert Picture histories.
+    TFileList OpenDocFolders { TFileListKind::Folders };
+    TFileList SaveDocAsFolders { TFileListKind::Folders };
+    TFileList InsertDocFiles { TFileListKind::Files };
+    TFileList InsertPictureFolders { TFileListKind::Folders };
+    TFileList InsertPictureFiles { TFileListKind::Files };
 };
 
 // The picture format of a file by its extension (lower-cased): 0 bmp, 1 emf, 2 wmf,

@@ -1,12 +1,13 @@
 #include "foundation/FileList.h"
 
+#include "foundation/FileUtils.h"
 #include "foundation/Folders.h"
+#include "foundation/IniFile.h"
 #include "foundation/Options.h"
 #include "foundation/ProgramFolders.h"
 #include "foundation/ProgramPaths.h"
 #include "foundation/RegistryEx.h"
 #include "foundation/SettingsStorage.h"
-#include "platform/TextCollation.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -16,9 +17,25 @@ namespace {
 // Entries are stored under one-letter names from "A" on; a list never holds more.
 constexpr int32_t MostEntries = 30;
 
+// A stored entry longer than the longest path the system takes is no path.
+constexpr size_t LongestPath = 4096;
+
+// Names past "Z" run on with "[", "\\", "]" and "^".
+constexpr int32_t LettersOfTheAlphabet = 26;
+
 std::string EntryName(int32_t index)
 {
     return std::string(1, static_cast<char>('A' + index));
+}
+
+// In an INI file a line starting with "[" is a section header, so the entries past "Z"
+// are named there with a "_" in front ("_[" for the 27th).
+std::string StoredEntryName(const TSettingsStorage& store, int32_t index)
+{
+    const std::string name = EntryName(index);
+    if (index >= LettersOfTheAlphabet && dynamic_cast<const TIniFile*>(&store))
+        return "_" + name;
+    return name;
 }
 
 bool FileExists(const std::string& path)
@@ -34,7 +51,10 @@ void TFileList::Load(const TSettingsStorage& store)
     Paths.clear();
     const int32_t count = store.ReadInteger("Count", 0, MostEntries, 0);
     for (int32_t i = 0; i < count; ++i) {
-        const std::string path = ExpandStoredPath(store.ReadString(EntryName(i), ""));
+        const std::string stored = store.ReadString(StoredEntryName(store, i), "");
+        if (stored.size() > LongestPath)
+            continue;
+        const std::string path = ExpandStoredPath(stored);
         if (!path.empty())
             Paths.push_back(path);
     }
@@ -53,7 +73,8 @@ void TFileList::Save(TSettingsStorage& store) const
     const int32_t count = std::min(static_cast<int32_t>(Paths.size()), MostEntries);
     store.WriteInteger("Count", count);
     for (int32_t i = 0; i < count; ++i)
-        store.WriteString(EntryName(i), EncodeStoredPath(Paths[static_cast<size_t>(i)]));
+        store.WriteString(StoredEntryName(store, i),
+                          EncodeStoredPath(Paths[static_cast<size_t>(i)]));
     if (Kind == TFileListKind::Folders)
         store.WriteBool("Locked", Locked);
 }
@@ -67,9 +88,8 @@ void TFileList::Add(const std::string& path)
         Paths.clear(); // a list of no entries, whatever it held
         return;
     }
-    const auto same = std::find_if(Paths.begin(), Paths.end(), [&](const std::string& entry) {
-        return SameTextLocale(std::string_view(entry), std::string_view(path));
-    });
+    const auto same = std::find_if(Paths.begin(), Paths.end(),
+                                   [&](const std::string& entry) { return SamePath(entry, path); });
     if (same != Paths.end())
         Paths.erase(same);
     else

@@ -14,14 +14,15 @@ enum class TFileListKind : uint8_t
 };
 
 // A most-recently-used list of file or folder paths, the most recent first. Paths are
-// compared without regard to case. The options' "DocsToKeep" is the length of every list.
+// compared exactly, as the file system does. The options' "DocsToKeep" is the length of every list.
 class TFileList
 {
 public:
     explicit TFileList(TFileListKind kind) : Kind(kind) {}
 
     // Reads the list from the store's current section: "Count" and one value per entry
-    // named "A", "B", ...; empty entries are skipped and the rest close up.
+    // named "A", "B", ... (in INI files "_[", "_\\", "_]" and "_^" after "Z"); empty
+    // entries are skipped and the rest close up.
     void Load(const TSettingsStorage& store);
     // Writes the list to the store's current section in the same form.
     void Save(TSettingsStorage& store) const;

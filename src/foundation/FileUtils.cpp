@@ -124,3 +124,8 @@ std::string NewGuidText()
     std::string guid = NewGuid();
     return guid.empty() ? FormatISODateTime(Now()) : guid;
 }
+
+bool SamePath(std::string_view path1, std::string_view path2)
+{
+    return path1 == path2;
+}

@@ -8,6 +8,10 @@
 
 // Small file routines: names, sizes, times and contents. Paths are UTF-8.
 
+// Whether two paths name the same file by their text: file names on this system are
+// case-sensitive, so they are compared exactly.
+bool SamePath(std::string_view path1, std::string_view path2);
+
 // The name without its extension (the part from the last "." of the file name on); a name
 // that starts with its only "." (".profile") has none.
 std::string RemoveFileExt(const std::string& fileName);

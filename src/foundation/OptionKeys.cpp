@@ -2,6 +2,8 @@
 
 #include "foundation/SettingsStorage.h"
 
+#include <string>
+
 uint32_t ReadFlagWord(const TSettingsStorage& store, uint32_t startValue,
                       std::span<const TLegacyFlag> legacy)
 {
@@ -16,4 +18,32 @@ uint32_t ReadFlagWord(const TSettingsStorage& store, uint32_t startValue,
             flags &= ~flag.Bit;
     }
     return flags;
+}
+
+namespace {
+
+std::string ReplaceAll(std::string_view text, std::string_view from, std::string_view to)
+{
+    std::string result;
+    result.reserve(text.size());
+    size_t start = 0;
+    for (size_t at = text.find(from); at != std::string_view::npos; at = text.find(from, start)) {
+        result.append(text, start, at - start);
+        result += to;
+        start = at + from.size();
+    }
+    result.append(text, start);
+    return result;
+}
+
+} // namespace
+
+std::string LineBreaksToBars(std::string_view text)
+{
+    return ReplaceAll(text, "\r\n", "||");
+}
+
+std::string BarsToLineBreaks(std::string_view text)
+{
+    return ReplaceAll(text, "||", "\r\n");
 }

@@ -1,7 +1,10 @@
 #pragma once
 
+#include "foundation/SavedWindowState.h"
+
 #include <cstdint>
 #include <span>
+#include <string>
 #include <string_view>
 
 class TSettingsStorage;
@@ -24,11 +27,65 @@ struct TLegacyFlag
 uint32_t ReadFlagWord(const TSettingsStorage& store, uint32_t startValue,
                       std::span<const TLegacyFlag> legacy);
 
-void LoadInternalSection(TSettingsStorage& store, TOptions& options);
-void SaveInternalSection(TSettingsStorage& store, const TOptions& options);
+// A value read for a byte-sized option (its range already fits).
+inline uint8_t OptionByte(int32_t value)
+{
+    return static_cast<uint8_t>(value);
+}
+
+// Multi-line texts are stored with "||" for each line break (CR LF).
+std::string LineBreaksToBars(std::string_view text);
+std::string BarsToLineBreaks(std::string_view text);
+
+// The "LastRunVer" of the settings: the version of the program that saved them last, 0
+// when none did.
+int32_t ReadSettingsVersion(TSettingsStorage& store);
+// Whether settings of that version come from a program older than the threshold. This
+// program's own versions (from ProgramSettingsVersion on) never do, though their numbers
+// are lower; an absent version (0) always does.
+bool IsOlderSettingsVersion(int32_t version, int32_t threshold);
+// The index of a document format that can be saved, by its upper-case name ("RTF",
+// "DOC", "DOCX", "COD", "TXT"); 0 (RTF) for any other name.
+uint8_t SavableFormatIndex(std::string_view upperCaseName);
+
+// "Internal", with "Internal\TOC" and "Internal\Envelopes" (and its "AddrFont").
+void LoadInternalSection(TSettingsStorage& store, TOptions& options, TOptionsHolder& holder);
+void SaveInternalSection(TSettingsStorage& store, const TOptions& options,
+                         const TOptionsHolder& holder);
+void LoadTocSection(TSettingsStorage& store, TOptions& options);
+void SaveTocSection(TSettingsStorage& store, const TOptions& options);
+void LoadEnvelopesSection(TSettingsStorage& store, TOptions& options);
+void SaveEnvelopesSection(TSettingsStorage& store, const TOptions& options);
+
+// The main window's placement, kept per screen size. A placement that meets no screen of
+// the desktop is moved back to the primary screen's default.
+TSavedWindowState::TMainWindow DefaultMainWindowPlacement();
+void LoadMainWindowSection(TSettingsStorage& store, TOptionsHolder& holder);
+void SaveMainWindowSection(TSettingsStorage& store, const TOptionsHolder& holder);
+void LoadFindReplaceSection(TSettingsStorage& store, TOptionsHolder& holder);
+void SaveFindReplaceSection(TSettingsStorage& store, const TOptionsHolder& holder);
+void LoadNewDocSection(TSettingsStorage& store, TOptions& options);
+void SaveNewDocSection(TSettingsStorage& store, const TOptions& options);
+// "Preview"; the load also reads the long values "FontHistory" and "FavSymbols", which
+// the save writes at a later place with SaveFontHistoryAndSymbols.
+void LoadPreviewSection(TSettingsStorage& store, TOptions& options, TOptionsHolder& holder);
+void SavePreviewSection(TSettingsStorage& store, const TOptions& options,
+                        const TOptionsHolder& holder);
+void SaveFontHistoryAndSymbols(TSettingsStorage& store, const TOptionsHolder& holder);
 
 void LoadGeneralSection(TSettingsStorage& store, TOptions& options);
 void SaveGeneralSection(TSettingsStorage& store, const TOptions& options);
+void LoadDefDocTemplatesSection(TSettingsStorage& store, TOptions& options);
+void SaveDefDocTemplatesSection(TSettingsStorage& store, const TOptions& options);
+// The six recent-file lists of the document dispatcher.
+void LoadRecentFileSections(TSettingsStorage& store);
+void SaveRecentFileSections(TSettingsStorage& store);
+// "View" also gives the normal view's bars to the holder.
+void LoadViewSection(TSettingsStorage& store, TOptions& options, TOptionsHolder& holder);
+void SaveViewSection(TSettingsStorage& store, const TOptions& options,
+                     const TOptionsHolder& holder);
+void LoadEditSection(TSettingsStorage& store, TOptions& options);
+void SaveEditSection(TSettingsStorage& store, const TOptions& options);
 
 void LoadLoadSaveSection(TSettingsStorage& store, TOptions& options, TOptionsHolder& holder);
 void SaveLoadSaveSection(TSettingsStorage& store, const TOptions& options,

@@ -1,3 +1,7 @@
+#include "documents/DocDispatcher.h"
+#include "documents/FormatNames.h"
+#include "foundation/CharClasses.h"
+#include "foundation/FileList.h"
 #include "foundation/HexText.h"
 #include "foundation/OptionKeys.h"
 #include "foundation/Options.h"
@@ -6,6 +10,9 @@
 #include "platform/Locale.h"
 
 #include <algorithm>
+#include <array>
+#include <filesystem>
+#include <utility>
 
 namespace {
 
@@ -64,8 +71,13 @@ void LoadGeneralSection(TSettingsStorage& store, TOptions& options)
     TGeneralOptions& general = options.General;
     store.OpenSection("General");
     general.Flags = static_cast<uint8_t>(ReadFlagWord(store, 37, GeneralLegacyFlags));
-    general.NewDocIndex =
-        general.Flags & G::gfNewDocsNumberedOn ? store.ReadInteger("NewDoc_Index", 1, 99, 1) : 1;
+    // Without numbering across runs, documents and saved pictures count from 1 again.
+    if (general.Flags & G::gfNewDocsNumberedOn) {
+        general.NewDocIndex = store.ReadInteger("NewDoc_Index", 1, 99, 1);
+    } else {
+        general.NewDocIndex = 1;
+        options.Internal.SavePictureIndex = 1;
+    }
     general.DocsToKeep = store.ReadInteger("DocsToKeep", 0, 30, 10);
     general.Measurements = static_cast<uint8_t>(
         store.ReadInteger("Measurements", 0, 4, LocaleUsesMetricSystem() ? 0 : 1));
@@ -85,4 +97,83 @@ void SaveGeneralSection(TSettingsStorage& store, const TOptions& options)
     store.WriteString("FontSizes", general.FontSizes == DefaultFontSizes
                                        ? std::string()
                                        : EncodeFontSizes(general.FontSizes));
+}
+
+namespace {
+
+// The formats that have a template value, in the order of TDefDocTemplates::Templates.
+constexpr const char* TemplateFormats[] = { "RTF", "DOC", "DOCX", "COD", "TXT" };
+constexpr char OldPlainTemplate[] = "Brouillon.rtf";
+
+bool SameAsciiTextIgnoringCase(std::string_view a, std::string_view b)
+{
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
+        return LowerCaseAscii(static_cast<uint8_t>(x)) == LowerCaseAscii(static_cast<uint8_t>(y));
+    });
+}
+
+// The plain template had another name once; a setting still naming it takes the new one
+// unless the user keeps a template of the old name.
+std::string CurrentTemplateName(std::string name)
+{
+    if (!SameAsciiTextIgnoringCase(name, OldPlainTemplate))
+        return name;
+    std::error_code error;
+    const std::string folder = GetDocDispatcher().TemplatesFolder;
+    if (!folder.empty() && std::filesystem::is_regular_file(folder + name, error))
+        return name;
+    return "Plain.rtf";
+}
+
+// The six recent-file lists of the document dispatcher, with their sections.
+std::array<std::pair<const char*, TFileList*>, 6> RecentFileLists()
+{
+    TDocDispatcher& dispatcher = GetDocDispatcher();
+    return { {
+        { "RecentDocs", &dispatcher.RecentDocs },
+        { "OpenDoc_Files", &dispatcher.OpenDocFolders },
+        { "SaveDocAs_Files", &dispatcher.SaveDocAsFolders },
+        { "InsertDoc_Files", &dispatcher.InsertDocFiles },
+        { "InsertPicture_Folders", &dispatcher.InsertPictureFolders },
+        { "InsertPicture_Files", &dispatcher.InsertPictureFiles },
+    } };
+}
+
+} // namespace
+
+void LoadDefDocTemplatesSection(TSettingsStorage& store, TOptions& options)
+{
+    TDefDocTemplates& templates = options.General.DefDocTemplates;
+    const TDefDocTemplates defaults;
+    store.OpenSection("DefDocTemplates");
+    templates.DefaultFormat = SavableFormatIndex(store.ReadString("DefDocFmt", ""));
+    for (size_t i = 0; i < templates.Templates.size(); ++i) {
+        const std::string name = std::string("Template_") + TemplateFormats[i];
+        templates.Templates[i] = CurrentTemplateName(store.ReadString(name, defaults.Templates[i]));
+    }
+}
+
+void SaveDefDocTemplatesSection(TSettingsStorage& store, const TOptions& options)
+{
+    const TDefDocTemplates& templates = options.General.DefDocTemplates;
+    store.OpenSection("DefDocTemplates");
+    store.WriteString("DefDocFmt", std::string(FormatShortName(templates.DefaultFormat)));
+    for (size_t i = 0; i < templates.Templates.size(); ++i)
+        store.WriteString(std::string("Template_") + TemplateFormats[i], templates.Templates[i]);
+}
+
+void LoadRecentFileSections(TSettingsStorage& store)
+{
+    for (const auto& [section, list] : RecentFileLists()) {
+        store.OpenSection(section);
+        list->Load(store);
+    }
+}
+
+void SaveRecentFileSections(TSettingsStorage& store)
+{
+    for (const auto& [section, list] : RecentFileLists()) {
+        store.OpenSection(section);
+        list->Save(store);
+    }
 }

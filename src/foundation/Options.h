@@ -12,6 +12,9 @@
 // The program version that last saved the settings is compared with these numbers
 // (major * 10,000,000 + minor * 100,000 + release * 1,000 + build).
 inline constexpr int32_t ProgramSettingsVersion = 10402001;
+// This program's versions keep major version 1: settings from ProgramSettingsVersion up
+// to this one were written by it, lower numbers of any kind by older programs.
+inline constexpr int32_t FirstForeignSettingsVersion = 20000000;
 
 // The table-of-contents builder's settings ("Internal\TOC"). A TOC field instruction
 // carries the same values: \n page numbers off, \r and the digit Leader + 1 for
@@ -27,19 +30,106 @@ struct TGenerateTOC_Options
     std::string TemplateName;
 };
 
+// The Insert Symbol window's font and last symbol ("InsSymbol_Font", "InsSymbol_Symbol").
+struct TInsertSymbolFormState
+{
+    std::string FontName { "Symbol" };
+    int32_t Symbol { 32 };
+};
+
+// The envelope dialog's settings ("Internal\Envelopes"); lengths in twips.
+struct TEnvelopeOptions
+{
+    std::string LastAddressBook; // full path
+    std::string LastAddress;
+    std::string CsvNames; // column names of CSV address files, one a line
+    std::string CsvTemplate;
+    uint8_t OmitReturnAddress { 0 };
+    std::string ReturnAddress;
+    int32_t Width { 9360 };
+    int32_t Height { 5220 };
+    int32_t DeliveryLeft { 4000 };
+    int32_t DeliveryTop { 5000 };
+    int32_t ReturnLeft { 1000 };
+    int32_t ReturnTop { 1000 };
+    uint8_t FeedMethod { 5 };
+    uint8_t FeedFaceUp { 0 };
+    std::string AddressFont; // a font description
+};
+
 struct TInternalOptions
 {
-    // Bits of Flags, the internal flag word.
+    // Bits of Flags, the internal flag word. Bits not named here are kept as stored.
     enum : uint32_t
     {
+        ifForcePersonalization = 1 << 2,
+        ifOmitHRDialog = 1 << 3,
+        ifCheckForUpdates = 1 << 4,
+        ifRevealForDoc = 1 << 5,
+        ifRevealDirect = 1 << 6,
+        ifRelativeHyperlinks = 1 << 7,
+        ifApplyTemplatePreview = 1 << 8,
+        ifListGalleryModified = 1 << 9,
+        ifFormatPaletteDescriptions = 1 << 10,
+        ifStylePaletteDescriptions = 1 << 11,
         ifSideBySideSyncScroll = 1 << 12, // side-by-side windows scroll together
+        ifDeleteCellsLeft = 1 << 13,
+        ifInsertCellsDown = 1 << 14,
+        ifStyleListByName = 1 << 15,
+        ifStyleManagerTree = 1 << 16,
+        ifBookmarksByPosition = 1 << 17,
+        ifIndexEntriesByPosition = 1 << 18,
+        ifSideBySideVertical = 1 << 19,
+        ifSymbolCodesHex = 1 << 20,
     };
 
     uint32_t Flags { 80368 };
     int32_t RunCount { 0 };
     // "LastRunVer" of the settings read at start-up; 0 when there was none.
     int32_t SettingsVersion { 0 };
+    uint8_t SectionManagerCategories { 255 };
+    uint8_t RevealCategories { 255 };
+    int32_t SavePictureIndex { 1 };
+    int32_t SavePictureDigits { 3 };
+    std::string SavePictureTemplate { "Picture%s.%s" };
+    TInsertSymbolFormState InsertSymbol;
+    int32_t LastFontScaleFactor { 200 }; // percent
+    int32_t PasteSpecialFormat { 0 };    // a clipboard format id
+    std::string LastUsedDocTemplate;
+    std::string ImportStylesLastUsedFile;
+    int32_t HighlightColor { 65535 }; // yellow
+    int32_t FontColor { 255 };        // red
+    // Day of the last update check, year * 365 + month * 31 + day; set at load.
+    int32_t LastCheckForUpdates { 0 };
+    std::u16string IndexInstruction { u"INDEX" };
+    uint8_t OpenDialogPreview { 1 };
+    uint8_t TemplateDialogPreview { 2 };
+    int32_t OpenDialogSize { 4915275 }; // two 16-bit halves
+    std::string LastFavoritesSubfolder;
+    uint8_t SaveSelectionFormat { 0 }; // a document format index
+    int32_t DefaultBulletedList { 0 };
+    int32_t DefaultNumberedList { 0 };
+    int32_t DefaultOutlineList { 0 };
+    std::string LastBulletPicture; // full path
+    uint8_t NoteKind { 1 };        // 1 footnotes, 2 endnotes
+    std::string NoteCustomMarkFont { "Wingdings" };
+    int32_t NoteCustomMarkSymbol { 61569 };
+    int32_t NoteCustomMarkLanguage { 0 };
+    int32_t SideBySideZoom { 100 };
+    uint8_t SideBySideZoomKind { 2 };
+    uint8_t NavigationObjectType { 4 };
+    int32_t InsertTableColumns { 5 };
+    int32_t InsertTableRows { 5 };
+    int32_t SplitCellsColumns { 2 };
+    int32_t SplitCellsRows { 1 };
+    int32_t TableToTextSeparator { 2 };
+    int32_t WritingTarget { 500 };
+    uint8_t WritingTargetType { 2 };
+    std::string HorizontalRuleProperties {
+        "{\\sp{\\sn fillColor}{\\sv 8421504}}{\\sp{\\sn alignHR}{\\sv 1}}"
+    };
     TGenerateTOC_Options Toc;
+    TEnvelopeOptions Envelopes;
     // One byte per optional message ("OptMsgs"): bit 7 set = not to be shown again, bits
     // 0-6 the button of the remembered answer.
     std::vector<uint8_t> OptionalMessageAnswers;
@@ -48,6 +138,7 @@ struct TInternalOptions
 // Parameters of new documents ("NewDocParams").
 struct TNewDocOptions
 {
+    uint8_t Maximize { 1 }; // new document windows open maximized
     uint8_t ViewMode { 0 }; // 0 print layout, 1 draft, 2 draft wrapped to the window
 };
 
@@ -56,6 +147,16 @@ struct TPreviewOptions
 {
     int32_t ZoomFactor { 100 }; // percent, 10..500
     uint8_t ZoomKind { 4 };     // a zoom mode: two pages
+};
+
+// The default format of new documents and the template of each format that can be
+// saved ("DefDocTemplates").
+struct TDefDocTemplates
+{
+    uint8_t DefaultFormat { 0 }; // a document format index, 0 RTF
+    // Template file names for RTF, DOC, DOCX, COD and TXT, in this order.
+    std::array<std::string, 5> Templates { "Normal.rtf", "Normal.rtf", "Normal.rtf", "Normal.rtf",
+                                           "Plain.rtf" };
 };
 
 struct TGeneralOptions
@@ -75,6 +176,7 @@ struct TGeneralOptions
     int32_t NewDocIndex { 1 };  // number of the next new document, 1..99
     int32_t DocsToKeep { 10 };  // length of the recent-file lists and histories
     uint8_t Measurements { 0 }; // measurement unit
+    TDefDocTemplates DefDocTemplates;
     std::string UserName;
     std::vector<int32_t> FontSizes; // half points, ascending
 };
@@ -139,8 +241,12 @@ struct TViewOptions
         vfCenteredDraft = 1 << 1,
         vfTableGridLines = 1 << 2,
         vfHideWhiteSpace = 1 << 3,
+        vfClipboardWindows = 1 << 4, // command 6400 was checked at the last save
         vfMarginBorders = 1 << 5,
         vfSpecialSymbols = 1 << 6,
+        vfDocBarFileExts = 1 << 7,
+        vfDocBarHideForOneDoc = 1 << 8,
+        vfControlBoardPreviews = 1 << 9,
     };
     // Bits of SpecialSymbolTypes: which marks the special-symbols view shows.
     enum : uint8_t
@@ -174,12 +280,49 @@ struct TViewOptions
 
     bool Has(uint16_t flag) const { return (Flags & flag) != 0; }
     bool SpotlightHas(uint16_t bit) const { return (Spotlight & bit) != 0; }
+    // The toolbar alignment in effect: the text-only style has one place only.
+    uint8_t GetToolbarAlign() const { return ToolbarStyle == 1 ? 0 : ToolbarAlign; }
+    // Shows the first Control Board page again when every page is hidden.
+    void EnsureControlBoardTab()
+    {
+        if ((HiddenControlBoardPages & AllControlBoardPages) == AllControlBoardPages)
+            HiddenControlBoardPages &= ~1u;
+    }
+
+    static constexpr int32_t ControlBoardPageCount = 10;
+    static constexpr uint32_t AllControlBoardPages = (1u << ControlBoardPageCount) - 1;
 
     uint16_t Flags { 806 };
     uint8_t SpecialSymbolTypes { 255 };
     uint8_t FieldShading { fsAlways };
     uint16_t Spotlight { 201 };
     int32_t SpotlightHeight { 72 }; // pixels; 0 = no minimum
+
+    // The normal view's bars (the view-option record of the normal view).
+    uint8_t Ruler { 0 };
+    uint8_t VerticalRuler { 0 };
+    uint8_t ScrollBars { 3 }; // 0 none, 1 horizontal, 2 vertical, 3 both
+    uint8_t StatusBar { 1 };
+
+    uint8_t Toolbars { 1 }; // toolbar set
+    uint8_t ToolbarStyle { 0 };
+    uint8_t ToolbarAlign { 0 }; // as stored; GetToolbarAlign gives the one in effect
+    uint8_t DocBar { 1 };
+    uint8_t DocBarAlign { 2 };
+    int32_t DocBarWidth { 170 }; // pixels
+    int32_t DocBarRows { 1 };
+    int32_t StatusBarPanels { 0 }; // bit set; set at load
+    uint8_t ControlBoard { 1 };
+    uint8_t ControlBoardAlign { 3 };
+    int32_t ControlBoardWidth { 0 };
+    int32_t ControlBoardPage { 0 }; // a page position
+    // Hidden Control Board pages, a bit per page position.
+    uint32_t HiddenControlBoardPages { 0 };
+    int32_t DocMapLevels { 8 };
+    uint8_t DocMapFontSize { 2 };
+    uint8_t ListManagerShowLists { 3 };
+    uint8_t FullScreenInterface { 128 }; // bit set
+    int32_t DefaultZoom { 0 };           // percent, or 0 and below a zoom kind
 };
 
 struct TSpellCheckOptions
@@ -199,11 +342,22 @@ struct TEditOptions
     // Bits of Flags, the edit flag word.
     enum : uint16_t
     {
-        efGroupUndo = 1 << 1,        // one undo takes back a run of typed or deleted characters
-        efUndoAfterSave = 1 << 2,    // saving keeps the undo history
-        efWiseCutAndPaste = 1 << 5,  // smart spacing when whole words are cut and pasted
-        efFmtWithoutSel = 1 << 7,    // formatting without a selection applies to the caret's word
-        efTreatURLsAsWords = 1 << 8, // word movement and selection take a web address whole
+        efDragAndDrop = 1 << 0,        // text and files can be dragged and dropped
+        efGroupUndo = 1 << 1,          // one undo takes back a run of typed or deleted characters
+        efUndoAfterSave = 1 << 2,      // saving keeps the undo history
+        efFindWordAtCursor = 1 << 3,   // Find starts with the word at the cursor
+        efSelWholeWords = 1 << 4,      // the selection extends by whole words
+        efWiseCutAndPaste = 1 << 5,    // smart spacing when whole words are cut and pasted
+        efDiscreteVertScroll = 1 << 6, // vertical scrolling by whole lines
+        efFmtWithoutSel = 1 << 7,      // formatting without a selection applies to the caret's word
+        efTreatURLsAsWords = 1 << 8,   // word movement and selection take a web address whole
+        efClipBankPlainText = 1 << 9,  // the clipboard bank collects plain text
+        efTabChangesListLevel = 1 << 10,
+        efClipboardHistory = 1 << 11,
+        efWordCompletion = 1 << 12,
+        efWordCompletionAutoOff = 1 << 13, // word completion was switched off automatically
+        efNoCompletionFromEncrypted = 1 << 14,
+        efCtrlClickFollowsLinks = 1 << 15,
     };
 
     bool Has(uint16_t flag) const { return (Flags & flag) != 0; }
@@ -212,6 +366,8 @@ struct TEditOptions
     // The look of hyperlinks: underline kind and colour ("HLinkULine", "HLinkColor").
     int32_t HLinkULine { 1 };
     int32_t HLinkColor { 16711680 };
+    // Characters a word completion must add at least.
+    int32_t SuggestionAddedLength { 2 };
 };
 
 // The "Autocorrect" section and the lists that go with it.

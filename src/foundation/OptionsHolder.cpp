@@ -1,5 +1,8 @@
 #include "foundation/OptionsHolder.h"
 
+#include "commands/CommandManager.h"
+#include "commands/MainFormServices.h"
+#include "documents/DocDispatcher.h"
 #include "foundation/CommandLine.h"
 #include "foundation/IniFile.h"
 #include "foundation/MessageDialog.h"
@@ -10,6 +13,7 @@
 #include "foundation/RegistryEx.h"
 #include "foundation/ScopeGuard.h"
 
+#include <algorithm>
 #include <filesystem>
 
 namespace {
@@ -72,9 +76,24 @@ void TOptionsHolder::Load()
 {
     TSettingsStorage& store = Storage();
     TOptions& options = GetOptions();
-    LoadInternalSection(store, options);
+    options.Internal.SettingsVersion = ReadSettingsVersion(store);
+    LoadInternalSection(store, options, *this);
+    RunHookLoad(TSettingsHook::Toolbars, store);
+    LoadTocSection(store, options);
+    LoadEnvelopesSection(store, options);
+    LoadMainWindowSection(store, *this);
+    LoadFindReplaceSection(store, *this);
+    LoadNewDocSection(store, options);
+    LoadPreviewSection(store, options, *this);
     LoadGeneralSection(store, options);
+    LoadDefDocTemplatesSection(store, options);
+    LoadRecentFileSections(store);
+    LoadViewSection(store, options, *this);
+    LoadEditSection(store, options);
     LoadLoadSaveSection(store, options, *this);
+    // Sections loaded here as their loaders arrive, in this order: "Print", "PageNum",
+    // "ColorScheme", "ColorScheme\UsrSchemes2", "Spellcheck", "Autocorrect",
+    // "SaveAsWeb", "ClipLib", "DateTime", "OverusedWords", "WritingData", "EbookMeta".
 }
 
 void TOptionsHolder::Save()
@@ -108,9 +127,97 @@ void TOptionsHolder::SaveTo(TSettingsStorage& store)
     const auto saving = StateBitScope(StateFlags, osSaving);
     store.KeyPrefix = SettingsKeyPrefix;
     const TOptions& options = GetOptions();
-    SaveInternalSection(store, options);
+    SaveInternalSection(store, options, *this);
+    RunHookSave(TSettingsHook::Toolbars, store);
+    SaveTocSection(store, options);
+    SaveEnvelopesSection(store, options);
+    SaveMainWindowSection(store, *this);
+    SaveDefDocTemplatesSection(store, options);
+    SaveRecentFileSections(store);
+    SaveFindReplaceSection(store, *this);
+    SaveNewDocSection(store, options);
+    SavePreviewSection(store, options, *this);
     SaveGeneralSection(store, options);
+    SaveViewSection(store, options, *this);
+    SaveEditSection(store, options);
     SaveLoadSaveSection(store, options, *this);
+    // "Print" is saved here.
+    // "PageNum" is saved here.
+    SaveFontHistoryAndSymbols(store, *this);
+    RunHookSave(TSettingsHook::LanguageHistory, store);
+    RunHookSave(TSettingsHook::HotKeys, store);
+    // "ColorScheme" and "ColorScheme\UsrSchemes2" are saved here.
+    // "Spellcheck" is saved here.
+    // "Autocorrect" is saved here.
+    RunHookSave(TSettingsHook::AutoCorrectLists, store);
+    // "SaveAsWeb" is saved here.
+    // "ClipLib" is saved here.
+    // "DateTime" and its subsections are saved here.
+    // "ListGallery" is saved here.
+    // "OverusedWords" (with "LangCustomData") is saved here.
+    // "WritingData" and "EbookMeta" are saved here.
+    RunHookSave(TSettingsHook::Hyphenation, store);
+    RunHookSave(TSettingsHook::Sounds, store);
+    RunHookSave(TSettingsHook::FormatPalette, store);
+}
+
+void TOptionsHolder::SetHook(TSettingsHook hook, TSettingsHookSlot slot)
+{
+    m_hooks.at(static_cast<size_t>(hook)) = std::move(slot);
+}
+
+void TOptionsHolder::RunHookSave(TSettingsHook hook, TSettingsStorage& store) const
+{
+    const TSettingsHookSlot& slot = m_hooks.at(static_cast<size_t>(hook));
+    if (slot.Save)
+        slot.Save(store);
+}
+
+void TOptionsHolder::RunHookLoad(TSettingsHook hook, TSettingsStorage& store) const
+{
+    const TSettingsHookSlot& slot = m_hooks.at(static_cast<size_t>(hook));
+    if (slot.Load)
+        slot.Load(store);
+}
+
+void TOptionsHolder::SetViewOptions(const TViewOptionRecord& record)
+{
+    TViewOptions& view = GetOptions().View;
+    view.Ruler = record.Ruler;
+    view.VerticalRuler = record.VerticalRuler;
+    view.ScrollBars = record.ScrollBars;
+    view.StatusBar = record.StatusBar;
+    if (record.MouseMode == CurrentMouseMode)
+        return;
+    CurrentMouseMode = record.MouseMode;
+    if (TCommandManager* commands = GetCommandManager())
+        commands->ExecuteCommand(cmFirstMouseMode + record.MouseMode);
+}
+
+void TOptionsHolder::Apply()
+{
+    const int32_t docsToKeep = GetOptions().General.DocsToKeep;
+    // Stand-in until the colour palette is built: the colour scheme is not re-applied here.
+    TDocDispatcher& dispatcher = GetDocDispatcher();
+    dispatcher.ReformatAllDocuments();
+    for (TFileList* list : { &dispatcher.RecentDocs, &dispatcher.OpenDocFolders,
+                             &dispatcher.SaveDocAsFolders, &dispatcher.InsertDocFiles,
+                             &dispatcher.InsertPictureFolders, &dispatcher.InsertPictureFiles })
+        list->Trim(docsToKeep);
+    // Stand-in until the clipboard manager is built: there is no clipboard history to cut.
+    if (TMainFormServices* mainForm = GetMainForm()) {
+        mainForm->RequestRefreshAllViews();
+        mainForm->UpdateUI();
+    }
+    // Stand-in until the Control Board and the toolbar manager are built: nothing to refresh.
+    const auto keep = static_cast<size_t>(std::max(docsToKeep, 0));
+    for (auto* history :
+         { &Windows.FindReplace.FindHistory, &Windows.FindReplace.ReplaceHistory }) {
+        if (history->size() > keep)
+            history->resize(keep);
+    }
+    // Stand-in until the command bar and background spell checking are built: nothing to
+    // restart.
 }
 
 TOptionsHolder& GetOptionsHolder()

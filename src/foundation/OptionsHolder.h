@@ -1,15 +1,60 @@
 #pragma once
 
+#include "foundation/SavedWindowState.h"
 #include "foundation/SettingsStorage.h"
 
+#include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 // Where every section of the settings lies: in the registry from the root, in an INI
 // file as the start of each section name.
 inline constexpr char SettingsKeyPrefix[] = "\\Software\\Pelorind Word Processor\\";
 inline constexpr char DefaultSettingsFileName[] = "Pelorind.ini";
+
+// The sections other parts of the program own and write through the options' save, in
+// their place in the file. The slots are fixed so that the order of the file does not
+// change as their owners arrive.
+enum class TSettingsHook : uint8_t
+{
+    Toolbars,         // "Toolbars" and "ToolbarsClassic", after the "Internal" values
+    LanguageHistory,  // "LangHistory", after "FavSymbols"
+    HotKeys,          // the hot-key tables, after the language history
+    AutoCorrectLists, // the AutoCorrect manager's sections, after "Autocorrect"
+    Hyphenation,      // after every option section
+    Sounds,           // after hyphenation
+    FormatPalette,    // last; written when the palette exists, to INI files and with "sd"
+};
+inline constexpr size_t SettingsHookCount = 7;
+
+// What a section owner does at its place in the load and the save; either may be empty.
+// Only the toolbar sets are read during Load; the other owners read their sections
+// themselves through Storage(). The store's current section is undefined on entry: a
+// hook opens its own.
+struct TSettingsHookSlot
+{
+    std::function<void(TSettingsStorage&)> Load;
+    std::function<void(TSettingsStorage&)> Save;
+};
+
+// One view's bars and mouse mode; the holder keeps one for the normal view and one for
+// the print preview.
+struct TViewOptionRecord
+{
+    uint8_t Ruler { 0 };
+    uint8_t VerticalRuler { 0 };
+    uint8_t ScrollBars { 3 }; // 0..3
+    uint8_t StatusBar { 1 };
+    uint8_t MouseMode { 0 }; // 0..6; always 0 for the normal view
+
+    friend bool operator==(const TViewOptionRecord&, const TViewOptionRecord&) = default;
+};
+
+// The first command of the mouse modes: mode m is command 700 + m.
+inline constexpr int32_t cmFirstMouseMode = 700;
 
 // Loads the options at start-up, saves them at shut-down and pushes changed options
 // into the running program.
@@ -41,15 +86,37 @@ public:
     void SaveToRegistry();
     // Writes every section into the store.
     void SaveTo(TSettingsStorage& store);
+    // Pushes changed options into the running program, after the options dialog.
+    void Apply();
+    // Makes the view's bars those of the record and switches to its mouse mode.
+    void SetViewOptions(const TViewOptionRecord& record);
+
+    // Gives a section owner its slot; an empty slot writes nothing.
+    void SetHook(TSettingsHook hook, TSettingsHookSlot slot);
+    // Runs the slot's save or load, when the owner gave one.
+    void RunHookSave(TSettingsHook hook, TSettingsStorage& store) const;
+    void RunHookLoad(TSettingsHook hook, TSettingsStorage& store) const;
 
     uint8_t StateFlags { 0 };
     // The backup folder ("BackupFolder"), with a trailing separator.
     std::string BackupFolder;
+    TViewOptionRecord NormalView;
+    TViewOptionRecord PreviewView { 0, 0, 2, 1, 3 };
+    // The mouse mode the main window is in, as the last SetViewOptions set it.
+    // Stand-in until the main window is built: the window does not report its own mode.
+    uint8_t CurrentMouseMode { 0 };
+    TSavedWindowState Windows;
+    // Stand-in until the font manager keeps its recent fonts: the list lives here, sorted.
+    std::vector<std::string> FontHistory;
+    // Stand-in until the hot-key manager is built: its favourite symbols as stored, one a
+    // line (font name, tab, decimal character code).
+    std::string FavoriteSymbols;
 
 private:
     std::unique_ptr<TSettingsStorage> ChooseLoadStore() const;
 
     std::unique_ptr<TSettingsStorage> m_storage;
+    std::array<TSettingsHookSlot, SettingsHookCount> m_hooks;
 };
 
 // The one options holder of the program.

@@ -80,14 +80,19 @@ private:
 
 } // namespace
 
-TEST_F(FileListTest, AddMovesAKnownPathToTheFrontIgnoringCase)
+TEST_F(FileListTest, AddMovesAKnownPathToTheFrontComparingCaseExactly)
 {
     KeepDocs(10);
     TFileList list(TFileListKind::Files);
     list.Paths = { "/docs/a.rtf", "/docs/b.rtf", "/docs/Report.rtf", "/docs/d.rtf" };
-    list.Add("/docs/REPORT.rtf");
-    EXPECT_EQ(list.Paths, (std::vector<std::string> { "/docs/REPORT.rtf", "/docs/a.rtf",
+    list.Add("/docs/Report.rtf");
+    EXPECT_EQ(list.Paths, (std::vector<std::string> { "/docs/Report.rtf", "/docs/a.rtf",
                                                       "/docs/b.rtf", "/docs/d.rtf" }));
+    // Names that differ in case are different files here: both stay in the list.
+    list.Add("/docs/REPORT.rtf");
+    EXPECT_EQ(list.Paths,
+              (std::vector<std::string> { "/docs/REPORT.rtf", "/docs/Report.rtf", "/docs/a.rtf",
+                                          "/docs/b.rtf", "/docs/d.rtf" }));
 }
 
 TEST_F(FileListTest, AddKeepsTheListWithinDocsToKeep)

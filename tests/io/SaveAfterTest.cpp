@@ -127,7 +127,7 @@ TEST_F(SaveAfterTest, RealSaveTakesTheNewFormatAndEntersTheRecentList)
     doc.SetFlag(dfUntitled, true);
     doc.SetFlag(dfRestoredSafeCopy, true);
     doc.SetFlag(dfStatisticsPending, false);
-    Recent() = { File("older.rtf"), File("LETTER.txt") };
+    Recent() = { File("older.rtf"), File("letter.txt") };
 
     ASSERT_TRUE(Save(doc, fmtPlainText));
     EXPECT_EQ(doc.FormatCode, fmtPlainText);
