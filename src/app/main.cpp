@@ -1,6 +1,7 @@
 #include "foundation/CommandLine.h"
 #include "foundation/ScopeGuard.h"
 #include "foundation/TempFiles.h"
+#include "model/SharedManagers.h"
 
 #include <QApplication>
 
@@ -18,5 +19,8 @@ int main(int argc, char* argv[])
     // saving) goes now; what this run leaves goes when it ends, whichever way main ends.
     CleanUpTempFolder();
     TScopeGuard cleanUpAtExit([] { CleanUpTempFolder(); });
+    // The shared managers hold fonts and images: they go before the application does.
+    CreateSharedManagers();
+    TScopeGuard releaseSharedManagers([] { ReleaseSharedManagers(); });
     return 0;
 }
