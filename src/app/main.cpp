@@ -4,6 +4,7 @@
 #include "foundation/OtherInstance.h"
 #include "foundation/ScopeGuard.h"
 #include "foundation/TempFiles.h"
+#include "model/SharedManagers.h"
 #include "platform/LocalInstanceChannel.h"
 
 #include <QApplication>
@@ -31,5 +32,8 @@ int main(int argc, char* argv[])
     // saving) goes now; what this run leaves goes when it ends, whichever way main ends.
     CleanUpTempFolder();
     TScopeGuard cleanUpAtExit([] { CleanUpTempFolder(); });
+    // The shared managers hold fonts and images: they go before the application does.
+    CreateSharedManagers();
+    TScopeGuard releaseSharedManagers([] { ReleaseSharedManagers(); });
     return 0;
 }

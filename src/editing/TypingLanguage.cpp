@@ -4,6 +4,7 @@
 #include "model/Doc.h"
 #include "model/FontManager.h"
 #include "model/Formats.h"
+#include "model/LayoutManager.h"
 #include "platform/Locale.h"
 
 namespace {
@@ -35,7 +36,7 @@ int32_t LanguageOfTyping(const TDoc& doc, int32_t current)
         return DefaultCharFormat()[TCharAttr::Language];
     if (doc.Flag(dfDocumentLanguageTyping))
         return doc.DefaultCharFormat[TCharAttr::Language];
-    const int32_t layout = KeyboardLayoutLanguage(current);
+    const int32_t layout = ActiveKeyboardLayoutLanguage();
     // Western text stays in its language whatever Western layout types it; any other
     // layout decides the language of what it types.
     if (IsLanguageSet(current) && !doc.Flag(dfUntouched) &&
@@ -46,11 +47,6 @@ int32_t LanguageOfTyping(const TDoc& doc, int32_t current)
 }
 
 } // namespace
-
-int32_t KeyboardLayoutLanguage(int32_t language)
-{
-    return language;
-}
 
 void ChooseTypingLanguage(TDoc& doc, int32_t typingFont, int32_t& language, int32_t& font)
 {

@@ -7,6 +7,3 @@ class TDoc;
 // The language typed text gets and the registered font of the typing font's face in
 // that language's character set. language comes in as the typing format's own.
 void ChooseTypingLanguage(TDoc& doc, int32_t typingFont, int32_t& language, int32_t& font);
-
-// Stand-in until keyboard layouts are read: the layout is taken to type the given language.
-int32_t KeyboardLayoutLanguage(int32_t language);

@@ -17,6 +17,11 @@ void TSpellcheckManager::RunCheck(TDoc& doc, int32_t /*mode*/, const TTextRange&
     }
 }
 
+bool TSpellcheckManager::HasSpellchecker(int32_t language) const
+{
+    return std::ranges::find(SpellcheckerLanguages, language) != SpellcheckerLanguages.end();
+}
+
 TSpellcheckManager& SpellcheckManager()
 {
     static TSpellcheckManager manager;

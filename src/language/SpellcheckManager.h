@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 class TDoc;
 struct TTextRange;
@@ -28,6 +29,12 @@ public:
     // spelling state.
     // Stand-in until the spell checker is built: records the range as checked, marks nothing.
     void RunCheck(TDoc& doc, int32_t mode, const TTextRange& range);
+
+    // Whether a spell checker serves the language.
+    bool HasSpellchecker(int32_t language) const;
+
+    // Stand-in until the spell checker is built: the spell checkers' languages, in list order.
+    std::vector<int32_t> SpellcheckerLanguages;
 
     uint8_t Flags { 0 };
     // Changes whenever spell-check settings or dictionaries change; a paragraph's

@@ -38,9 +38,3 @@ bool TCaretBitmap::IsWhite(int32_t x, int32_t y) const
     return m_pixels[static_cast<size_t>(y) * static_cast<size_t>(m_width) +
                     static_cast<size_t>(x)] != 0;
 }
-
-TCaretBitmap& GetCaretBitmap()
-{
-    static TCaretBitmap bitmap;
-    return bitmap;
-}

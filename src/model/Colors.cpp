@@ -449,13 +449,6 @@ void TColorManager::ApplyUserScheme()
         m_defaultPalette->LoadScheme(DefaultScheme());
 }
 
-TColorManager& GetColorManager()
-{
-    // Made on first use until the start-up sequence creates the shared managers.
-    static TColorManager manager;
-    return manager;
-}
-
 // --- Names ------------------------------------------------------------------------
 
 std::span<const TPredefinedColor> PredefinedColors()

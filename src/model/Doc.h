@@ -11,6 +11,7 @@
 #include "model/IdTable.h"
 #include "model/Notes.h"
 #include "model/Par.h"
+#include "model/RevealedFormatting.h"
 #include "model/Section.h"
 #include "model/SectionChains.h"
 #include "model/SectionSettings.h"
@@ -304,6 +305,8 @@ public:
     int32_t ConsecutiveHyphenLimit { 0 }; // 0 = none
     int32_t DefaultTabStop { 720 };
     std::unique_ptr<TStyleList> Styles; // what the formats' style attributes index
+    // The formatting index: character attributes, paragraph attributes, special characters.
+    std::array<TRevealedFormatting, 3> FormatIndex;
 
     // --- Fields, objects and lists by id ------------------------------------------
     // Content-stream tags and paragraph formats name them by id; an id that names

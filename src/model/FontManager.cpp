@@ -425,16 +425,6 @@ void TFontManager::SortCacheByUse()
         });
 }
 
-TFontManager& GetFontManager()
-{
-    static const std::unique_ptr<TFontManager> manager = [] {
-        auto made = std::make_unique<TFontManager>();
-        SetStandardFormatFonts(made->TimesNewRomanIndex, made->ArialIndex);
-        return made;
-    }();
-    return *manager;
-}
-
 bool IsSymbolFont(int32_t fontIndex)
 {
     const TRegFont* font = GetFontManager().RegFont(fontIndex);

@@ -179,6 +179,11 @@ void SetStandardFormatFonts(int32_t defaultFont, int32_t labelFont)
     formats.BuildCharFormats();
 }
 
+int32_t ProgramDefaultLanguage()
+{
+    return Standard().Language;
+}
+
 void SetStandardFormatLanguage(int32_t language)
 {
     TStandardFormats& formats = Standard();

@@ -128,6 +128,8 @@ const TParFormat& DefaultTableParFormat();
 void SetStandardFormatFonts(int32_t defaultFont, int32_t labelFont);
 // The program's default language (a Windows language identifier); 1033 until set.
 void SetStandardFormatLanguage(int32_t language);
+// Reads it without making the font manager.
+int32_t ProgramDefaultLanguage();
 
 // --- Operations ---------------------------------------------------------------
 // Character formats treat two set font attributes as equal when they name

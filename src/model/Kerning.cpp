@@ -98,9 +98,3 @@ void TKerningManager::Clear()
     Tables.clear();
     m_lastUsed = nullptr;
 }
-
-TKerningManager& GetKerningManager()
-{
-    static const std::unique_ptr<TKerningManager> manager = std::make_unique<TKerningManager>();
-    return *manager;
-}

@@ -252,10 +252,3 @@ void TStyleManager::EnsureNormalStyle(TStyleList& list) const
     info.Requested = { NormalIndex };
     list.Import(info, TAskUser::No);
 }
-
-TStyleManager& GetStyleManager()
-{
-    // Made on first use until the start-up sequence creates the shared managers.
-    static TStyleManager manager;
-    return manager;
-}

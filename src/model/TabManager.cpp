@@ -156,10 +156,3 @@ void TTabManager::BuildWorkingTable(const TTabTable* explicitStops, int32_t inte
                       TTabStopLimit::Lifted);
     }
 }
-
-TTabManager& GetTabManager()
-{
-    // Made on first use until the start-up sequence creates the shared managers.
-    static TTabManager manager;
-    return manager;
-}

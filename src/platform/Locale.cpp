@@ -239,3 +239,9 @@ bool IsUpperCaseW(char16_t c)
 {
     return u_isupper(c);
 }
+
+bool IsKnownLanguageId(int32_t langId)
+{
+    const std::string locale = IcuLocaleOf(langId);
+    return !locale.empty() && uloc_getLCID(locale.c_str()) == static_cast<uint32_t>(langId);
+}

@@ -43,3 +43,8 @@ char16_t GetUserDecimalSeparator();
 bool IsAlphaNumericW(char16_t c);
 bool IsLetterW(char16_t c);
 bool IsUpperCaseW(char16_t c);
+
+// Whether the system knows the language identifier itself, sublanguage included. ICU
+// answers an identifier of an unknown sublanguage with its primary language's locale,
+// so GetLocaleLanguageName names it even though the system does not.
+bool IsKnownLanguageId(int32_t langId);
