@@ -2,7 +2,6 @@
 
 #include "foundation/FileUtils.h"
 #include "foundation/Folders.h"
-#include "foundation/IniFile.h"
 #include "foundation/Options.h"
 #include "foundation/ProgramFolders.h"
 #include "foundation/ProgramPaths.h"
@@ -20,22 +19,9 @@ constexpr int32_t MostEntries = 30;
 // A stored entry longer than the longest path the system takes is no path.
 constexpr size_t LongestPath = 4096;
 
-// Names past "Z" run on with "[", "\\", "]" and "^".
-constexpr int32_t LettersOfTheAlphabet = 26;
-
 std::string EntryName(int32_t index)
 {
     return std::string(1, static_cast<char>('A' + index));
-}
-
-// In an INI file a line starting with "[" is a section header, so the entries past "Z"
-// are named there with a "_" in front ("_[" for the 27th).
-std::string StoredEntryName(const TSettingsStorage& store, int32_t index)
-{
-    const std::string name = EntryName(index);
-    if (index >= LettersOfTheAlphabet && dynamic_cast<const TIniFile*>(&store))
-        return "_" + name;
-    return name;
 }
 
 bool FileExists(const std::string& path)
@@ -51,7 +37,7 @@ void TFileList::Load(const TSettingsStorage& store)
     Paths.clear();
     const int32_t count = store.ReadInteger("Count", 0, MostEntries, 0);
     for (int32_t i = 0; i < count; ++i) {
-        const std::string stored = store.ReadString(StoredEntryName(store, i), "");
+        const std::string stored = store.ReadString(EntryName(i), "");
         if (stored.size() > LongestPath)
             continue;
         const std::string path = ExpandStoredPath(stored);
@@ -73,8 +59,7 @@ void TFileList::Save(TSettingsStorage& store) const
     const int32_t count = std::min(static_cast<int32_t>(Paths.size()), MostEntries);
     store.WriteInteger("Count", count);
     for (int32_t i = 0; i < count; ++i)
-        store.WriteString(StoredEntryName(store, i),
-                          EncodeStoredPath(Paths[static_cast<size_t>(i)]));
+        store.WriteString(EntryName(i), EncodeStoredPath(Paths[static_cast<size_t>(i)]));
     if (Kind == TFileListKind::Folders)
         store.WriteBool("Locked", Locked);
 }

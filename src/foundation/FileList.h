@@ -21,8 +21,8 @@ public:
     explicit TFileList(TFileListKind kind) : Kind(kind) {}
 
     // Reads the list from the store's current section: "Count" and one value per entry
-    // named "A", "B", ... (in INI files "_[", "_\\", "_]" and "_^" after "Z"); empty
-    // entries are skipped and the rest close up.
+    // named "A", "B", ... ("[", "\\", "]" and "^" after "Z"); empty entries are skipped
+    // and the rest close up.
     void Load(const TSettingsStorage& store);
     // Writes the list to the store's current section in the same form.
     void Save(TSettingsStorage& store) const;

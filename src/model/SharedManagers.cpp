@@ -1,6 +1,7 @@
 #include "model/SharedManagers.h"
 
 #include "foundation/CodePages.h"
+#include "foundation/OptionsHolder.h"
 #include "model/CaretBitmap.h"
 #include "model/Colors.h"
 #include "model/FontEquivalents.h"
@@ -111,8 +112,10 @@ TCaretBitmap& GetCaretBitmap()
 
 TLangManager& GetLangManager()
 {
-    return Object<TLangManager>("LangManager",
-                                [](TLangManager& languages) { languages.LoadLanguages(); });
+    return Object<TLangManager>("LangManager", [](TLangManager& languages) {
+        languages.LoadLanguages();
+        languages.LoadHistory(GetOptionsHolder().Storage());
+    });
 }
 
 void SetSharedObjectHook(TSharedObjectHook hook)
@@ -138,6 +141,12 @@ void CreateSharedManagers()
     GetStyleManager();
     GetTabManager();
     GetLayoutManager();
+    // The recent languages go into the settings at their place; asking for them makes the
+    // language manager (and reads them) when nothing has yet, so a save never drops them.
+    GetOptionsHolder().SetHook(TSettingsHook::LanguageHistory,
+                               { nullptr, [](TSettingsStorage& store) {
+                                    GetLangManager().SaveHistory(store);
+                                } });
     // The shared glyph image ("SHAREDGLYPHS") is loaded here.
 }
 

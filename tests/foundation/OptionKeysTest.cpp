@@ -509,10 +509,10 @@ TEST_F(OptionKeysTest, ThirtyRecentEntriesSurviveAnIniFile)
         RoundTrip(backend, writer, reader);
         EXPECT_EQ(GetDocDispatcher().RecentDocs.Paths, written) << BackendName(backend);
     }
-    // The INI file keeps the entries past "Z" inside the list's own section.
+    // The entries past "Z" keep their names; the one named "[" is a value line, not a header.
     const std::string text = ReadFileText(IniFileName());
-    EXPECT_NE(text.find("Z=/docs/file26.rtf\r\n_[=/docs/file27.rtf\r\n_\\=/docs/file28.rtf\r\n"
-                        "_]=/docs/file29.rtf\r\n_^=/docs/file30.rtf\r\n"),
+    EXPECT_NE(text.find("Z=/docs/file26.rtf\r\n[=/docs/file27.rtf\r\n\\=/docs/file28.rtf\r\n"
+                        "]=/docs/file29.rtf\r\n^=/docs/file30.rtf\r\n"),
               std::string::npos);
 }
 
