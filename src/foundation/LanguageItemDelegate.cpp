@@ -1,8 +1,11 @@
 #include "foundation/LanguageItemDelegate.h"
 
 #include "foundation/CodePages.h"
+#include "foundation/SharedGlyphs.h"
 #include "language/SpellcheckManager.h"
 #include "model/LangManager.h"
+#include "platform/Bitmap.h"
+#include "platform/BitmapImage.h"
 
 #include <QPainter>
 
@@ -10,11 +13,25 @@ namespace {
 
 constexpr int TextIndent = 3;
 
-// Stand-in until the shared glyph strip is built: draws nothing, takes no room, returns 0.
-int DrawSpellcheckerMark(QPainter& /*painter*/, const QRect& /*rect*/, int /*left*/,
-                         const QColor& /*background*/)
+// The spell-checker mark (glyph 17 of the shared strip) on the item's background, centred
+// vertically at left; returns its width. Drawn at the device's pixel ratio, so it stays
+// sharp on high-density screens.
+int DrawSpellcheckerMark(QPainter& painter, const QRect& rect, int left, const QColor& background)
 {
-    return 0;
+    constexpr int32_t SpellcheckerGlyph = 17;
+    constexpr double LogicalPixelsPerInch = 96.0;
+    const qreal ratio = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
+    TBitmap glyph;
+    DrawSharedGlyph(SpellcheckerGlyph, glyph, ColorToColorRef(background),
+                    static_cast<int32_t>(LogicalPixelsPerInch * ratio + 0.5));
+    QImage image = BitmapToImage(glyph);
+    if (image.isNull())
+        return 0;
+    image.setDevicePixelRatio(ratio);
+    const QSizeF size = image.deviceIndependentSize();
+    const int top = rect.top() + (rect.height() - qRound(size.height())) / 2;
+    painter.drawImage(QPointF(left, top), image);
+    return qRound(size.width());
 }
 
 } // namespace

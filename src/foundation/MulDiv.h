@@ -29,3 +29,9 @@ constexpr int32_t ClampToInt32(int64_t value)
            : value > INT32_MAX ? INT32_MAX
                                : static_cast<int32_t>(value);
 }
+
+// n percent of a value, rounded to the nearest (MulDiv(n, percent, 100)).
+constexpr int32_t PercentOf(int32_t value, int32_t percent)
+{
+    return MulDiv(value, percent, 100);
+}

@@ -1,18 +1,10 @@
 #include "foundation/NonFlickListBox.h"
 
 #include "model/Colors.h"
+#include "platform/ColorRef.h"
 
 #include <QPaintEvent>
 #include <QPainter>
-
-namespace {
-
-QColor FromColorRef(int32_t color)
-{
-    return QColor(color & 0xFF, color >> 8 & 0xFF, color >> 16 & 0xFF);
-}
-
-} // namespace
 
 TNonFlickListBox::TNonFlickListBox(QWidget* owner) : QListWidget(owner)
 {
@@ -41,6 +33,6 @@ QColor TNonFlickListBox::ResolvedBackground() const
     if (m_backgroundColor == SystemWindowColor)
         return palette().color(QPalette::Base);
     if (m_backgroundColor == SchemeBackgroundColor)
-        return FromColorRef(GetColorManager().SchemePalette().Color(psPageBackground));
-    return FromColorRef(m_backgroundColor);
+        return ColorRefToQColor(GetColorManager().SchemePalette().Color(psPageBackground));
+    return ColorRefToQColor(m_backgroundColor);
 }

@@ -1,5 +1,7 @@
 #include "foundation/RichViewer.h"
 
+#include "platform/ColorRef.h"
+
 #include <algorithm>
 
 #include <QFontMetrics>
@@ -13,11 +15,6 @@ QString ToQString(std::string_view text)
 }
 
 // A colour value 0x00BBGGRR.
-QColor ColorOfValue(uint32_t value)
-{
-    return QColor(static_cast<int>(value & 0xFF), static_cast<int>(value >> 8 & 0xFF),
-                  static_cast<int>(value >> 16 & 0xFF));
-}
 
 } // namespace
 
@@ -141,7 +138,7 @@ QColor TRichViewer::ColorOf(const TRichTextState& state) const
 {
     if (state.ColorCode == RichTextViewerColorCode)
         return m_textColor;
-    return ColorOfValue(RichTextCodeColor(state.ColorCode));
+    return ColorRefToQColor(RichTextCodeColor(state.ColorCode));
 }
 
 std::vector<TMessageLine> TRichViewer::Layout(int32_t width) const

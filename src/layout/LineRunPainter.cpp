@@ -22,11 +22,6 @@ namespace {
 constexpr int32_t ShadowGrey = 0xC0C0C0;
 constexpr int32_t EmbossGrey = 0x808080;
 
-int32_t PercentOf(int32_t value, int32_t percent)
-{
-    return MulDiv(value, percent, 100);
-}
-
 bool IsOn(const TCharFormat& format, TCharAttr attr)
 {
     return format[attr] > 0;

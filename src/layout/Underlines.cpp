@@ -11,11 +11,6 @@
 
 namespace {
 
-int32_t PercentOf(int32_t value, int32_t percent)
-{
-    return MulDiv(value, percent, 100);
-}
-
 int32_t PerMilleOf(int32_t value, int32_t perMille)
 {
     return MulDiv(value, perMille, 1000);

@@ -2,6 +2,7 @@
 
 #include "foundation/CodePages.h"
 #include "foundation/OptionsHolder.h"
+#include "foundation/SharedGlyphs.h"
 #include "model/CaretBitmap.h"
 #include "model/Colors.h"
 #include "model/FontEquivalents.h"
@@ -147,7 +148,8 @@ void CreateSharedManagers()
                                { nullptr, [](TSettingsStorage& store) {
                                     GetLangManager().SaveHistory(store);
                                 } });
-    // The shared glyph image ("SHAREDGLYPHS") is loaded here.
+    LoadSharedGlyphs();
+    Made("SharedGlyphs");
 }
 
 void ReleaseSharedManagers()
@@ -161,5 +163,5 @@ void ReleaseSharedManagers()
     Release<TLayoutManager>();
     Release<TFontManager>();
     Release<TLangManager>();
-    // The shared glyph image is freed here.
+    ReleaseSharedGlyphs();
 }

@@ -2,6 +2,8 @@
 
 #include "platform/Application.h"
 #include "platform/Bitmap.h"
+#include "platform/BitmapImage.h"
+#include "platform/ColorRef.h"
 #include "platform/Fonts.h"
 #include "platform/RegionImpl.h"
 #include "platform/ServiceBitmap.h"
@@ -21,12 +23,6 @@
 
 namespace {
 
-QColor ToQColor(int32_t color)
-{
-    const auto value = static_cast<uint32_t>(color);
-    return QColor(static_cast<int>(value & 0xFF), static_cast<int>(value >> 8 & 0xFF),
-                  static_cast<int>(value >> 16 & 0xFF));
-}
 
 // The slant of an italic that the face lacks, as x per unit of height above the baseline.
 constexpr double SyntheticSlant = 0.2;
@@ -162,7 +158,7 @@ void DrawGlyphs(QPainter& painter, const TPlatformFont& font, int32_t x, int32_t
 
     const int32_t baseline = y + font.Metrics().Ascent;
     painter.save();
-    painter.setPen(ToQColor(color));
+    painter.setPen(ColorRefToQColor(color));
     QTransform transform;
     transform.translate(x, baseline);
     if (scale > 0 && scale != 1.0)
@@ -247,7 +243,7 @@ void TDeviceContext::FillRect(const TPixelRect& rect, int32_t color)
     TSurface* surface = Surface();
     QPainter* painter = surface ? surface->Painter(m_clip) : nullptr;
     if (painter && !rect.IsEmpty())
-        painter->fillRect(ToQRect(rect), ToQColor(color));
+        painter->fillRect(ToQRect(rect), ColorRefToQColor(color));
 }
 
 void TDeviceContext::FrameRect(const TPixelRect& rect, int32_t color)
@@ -315,7 +311,7 @@ void TDeviceContext::Polyline(std::span<const TPixelPoint> points, int32_t penWi
     for (const TPixelPoint& point : points)
         path.append(QPoint(point.X, point.Y));
     painter->save();
-    QPen pen(ToQColor(color));
+    QPen pen(ColorRefToQColor(color));
     pen.setWidth(std::max(penWidth, 1));
     pen.setJoinStyle(Qt::RoundJoin);
     pen.setCapStyle(penWidth > 1 ? Qt::RoundCap : Qt::FlatCap);
@@ -351,7 +347,7 @@ void ApplyShapeStyle(QPainter& painter, const TDeviceContext::TShapeStyle& style
     if (style.PenColor < 0) {
         painter.setPen(Qt::NoPen);
     } else {
-        QPen pen(ToQColor(style.PenColor));
+        QPen pen(ColorRefToQColor(style.PenColor));
         pen.setWidth(std::max(style.PenWidth, 1));
         pen.setJoinStyle(Qt::MiterJoin);
         painter.setPen(pen);
@@ -359,7 +355,7 @@ void ApplyShapeStyle(QPainter& painter, const TDeviceContext::TShapeStyle& style
     if (style.BrushColor < 0)
         painter.setBrush(Qt::NoBrush);
     else
-        painter.setBrush(QBrush(ToQColor(style.BrushColor), ToQtHatch(style.BrushHatch)));
+        painter.setBrush(QBrush(ColorRefToQColor(style.BrushColor), ToQtHatch(style.BrushHatch)));
 }
 
 } // namespace
@@ -436,61 +432,13 @@ void TDeviceContext::CopyBitmap(const TPixelRect& destination, const TServiceBit
                        QRect(sourceX, sourceY, destination.Width(), destination.Height()));
 }
 
-namespace {
-
-// The bitmap as an image the painter can draw; palette formats keep their palettes.
-QImage ToImage(const TBitmap& bitmap)
-{
-    QImage::Format format = QImage::Format_RGB888;
-    switch (bitmap.PixelFormat()) {
-    case TPixelFormat::pf1bit:
-        format = QImage::Format_Mono;
-        break;
-    case TPixelFormat::pf4bit:
-    case TPixelFormat::pf8bit:
-        format = QImage::Format_Indexed8;
-        break;
-    case TPixelFormat::pf24bit:
-        format = QImage::Format_BGR888;
-        break;
-    case TPixelFormat::pf32bit:
-        format = QImage::Format_RGB32;
-        break;
-    }
-    QImage image(bitmap.Width(), bitmap.Height(), format);
-    if (image.isNull())
-        return image;
-    const size_t rowBytes = std::min<size_t>(static_cast<size_t>(image.bytesPerLine()),
-                                             static_cast<size_t>(bitmap.RowBytes()));
-    for (int32_t y = 0; y < bitmap.Height(); ++y) {
-        if (bitmap.PixelFormat() == TPixelFormat::pf4bit) {
-            const uint8_t* source = bitmap.ScanLine(y);
-            uchar* target = image.scanLine(y);
-            for (int32_t x = 0; x < bitmap.Width(); ++x)
-                target[x] = (source[x / 2] >> (x % 2 == 0 ? 4 : 0)) & 0x0F;
-        } else {
-            std::memcpy(image.scanLine(y), bitmap.ScanLine(y), rowBytes);
-        }
-    }
-    if (format == QImage::Format_Mono || format == QImage::Format_Indexed8) {
-        const int entries = format == QImage::Format_Mono ? 2 : 256;
-        QList<QRgb> table(entries, qRgb(0, 0, 0));
-        for (int i = 0; i < entries && i < static_cast<int>(bitmap.Palette.size()); ++i)
-            table[i] = 0xFF000000u | bitmap.Palette[static_cast<size_t>(i)];
-        image.setColorTable(table);
-    }
-    return image;
-}
-
-} // namespace
-
 void TDeviceContext::DrawBitmap(const TPixelRect& destination, const TBitmap& bitmap)
 {
     TSurface* surface = Surface();
     QPainter* painter = surface ? surface->Painter(m_clip) : nullptr;
     if (!painter || destination.IsEmpty() || bitmap.Empty())
         return;
-    const QImage image = ToImage(bitmap);
+    const QImage image = BitmapToImage(bitmap);
     if (image.isNull())
         return;
     painter->setRenderHint(QPainter::SmoothPixmapTransform, true);

@@ -20,3 +20,35 @@ bool IsModifierKeyDown(TModifierKey key)
     }
     return false;
 }
+
+bool IsMouseButtonDown(TMouseButton button)
+{
+    if (!HasUserInterface())
+        return false;
+    const Qt::MouseButtons buttons = QGuiApplication::mouseButtons();
+    switch (button) {
+    case TMouseButton::Left:
+        return buttons.testFlag(Qt::LeftButton);
+    case TMouseButton::Right:
+        return buttons.testFlag(Qt::RightButton);
+    case TMouseButton::Middle:
+        return buttons.testFlag(Qt::MiddleButton);
+    }
+    return false;
+}
+
+namespace {
+
+TKeyStateSource g_keyStateSource = nullptr;
+
+} // namespace
+
+void SetKeyStateSource(TKeyStateSource source)
+{
+    g_keyStateSource = source;
+}
+
+bool IsTrackedKeyDown(int32_t virtualKey)
+{
+    return g_keyStateSource && g_keyStateSource(virtualKey);
+}

@@ -13,3 +13,8 @@ std::string CurrentUserLoginName()
         return {};
     return found->pw_name ? found->pw_name : "";
 }
+
+bool IsRunningAsAdministrator()
+{
+    return ::geteuid() == 0;
+}

@@ -36,7 +36,7 @@ void StartUpInOrder()
     const std::vector<std::string> expected { "FontEquivalents", "ServiceBitmap", "DefaultCodePage",
                                               "CaretBitmap",     "FontManager",   "ColorManager",
                                               "KerningManager",  "StyleManager",  "TabManager",
-                                              "LangManager",     "LayoutManager" };
+                                              "LangManager",     "LayoutManager", "SharedGlyphs" };
     Check(made == expected, "start-up order", made);
     Check(FindFontEquivalentRow("Helv") == 26 && FontEquivalentOf(26) == "Helvetica", "Helv", made);
 

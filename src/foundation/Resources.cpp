@@ -1,0 +1,91 @@
+#include "foundation/Resources.h"
+
+#include "foundation/Stream.h"
+#include "imaging/JpegImage.h"
+#include "imaging/PngImage.h"
+#include "platform/Files.h"
+
+#include <stdexcept>
+
+namespace {
+
+std::span<const TResourceEntry> g_replacedTable;
+
+std::span<const TResourceEntry> CurrentTable()
+{
+    if (!g_replacedTable.empty())
+        return g_replacedTable;
+    return { ResourceTable, ResourceTableCount };
+}
+
+bool SameName(const char* stored, std::string_view wanted)
+{
+    if (!stored)
+        return false;
+    const std::string_view name(stored);
+    if (name.size() != wanted.size())
+        return false;
+    for (size_t i = 0; i < name.size(); ++i) {
+        const auto upper = [](char c) { return c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : c; };
+        if (upper(name[i]) != upper(wanted[i]))
+            return false;
+    }
+    return true;
+}
+
+template <typename TImage>
+bool LoadPicture(std::string_view name, std::string_view type, TImage& image)
+{
+    const auto data = LoadResourceData(name, type);
+    if (!data)
+        return false;
+    TMemoryStream stream(*data);
+    try {
+        image.LoadFromStream(stream);
+    } catch (const std::exception&) { // EAbort for bad data, or no memory for it
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+std::optional<std::span<const uint8_t>> LoadResourceData(std::string_view name,
+                                                         std::string_view type)
+{
+    for (const TResourceEntry& entry : CurrentTable()) {
+        if (SameName(entry.Type, type) && SameName(entry.Name, name))
+            return std::span<const uint8_t>(entry.Data, entry.Data ? entry.Size : 0);
+    }
+    return std::nullopt;
+}
+
+bool SaveResourceToFile(std::string_view name, std::string_view type, const std::string& fileName)
+{
+    // A missing resource must not leave an empty file behind that looks like a good one.
+    const auto data = LoadResourceData(name, type);
+    if (!data)
+        return false;
+    try {
+        WriteFileAtomically(
+            fileName, std::string_view(reinterpret_cast<const char*>(data->data()), data->size()));
+    } catch (const std::exception&) {
+        return false;
+    }
+    return true;
+}
+
+bool LoadPngResource(std::string_view name, TPNGImage& image)
+{
+    return LoadPicture(name, "PNG", image);
+}
+
+bool LoadJpegResource(std::string_view name, TJPEGImage& image)
+{
+    return LoadPicture(name, "JPEG", image);
+}
+
+void ReplaceResourceTable(std::span<const TResourceEntry> table)
+{
+    g_replacedTable = table;
+}

@@ -1,0 +1,268 @@
+// Compiles the program's resources at build time: reads a list of resources, turns each
+// text source into the binary layout the program reads (or takes a data file as it is),
+// and writes one C++ source holding every resource's bytes in a table keyed by type and
+// name. Any fault in a source stops the build with the file and line, so that the
+// readers can trust the bytes they get.
+//
+//   rescomp <resource list> <source folder> <output.cpp>
+//
+// The resource list has one resource a line: type, name, kind and source file, separated
+// by blanks; "#" starts a comment line. Kinds:
+//   data     the file's bytes unchanged (pictures, documents)
+//   indexed  a table of numbered texts (see CompileIndexedTexts)
+// Another kind is one more entry in Compilers.
+
+#include "foundation/HexText.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <sstream>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace {
+
+using TBytes = std::vector<uint8_t>;
+
+struct TSourceError : std::runtime_error
+{
+    using std::runtime_error::runtime_error;
+};
+
+[[noreturn]] void Fail(const std::string& file, int line, const std::string& what)
+{
+    throw TSourceError(file + (line > 0 ? ":" + std::to_string(line) : "") + ": " + what);
+}
+
+std::string ReadFile(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        Fail(path, 0, "cannot be read");
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+std::vector<std::string> SplitLines(const std::string& text)
+{
+    std::vector<std::string> lines;
+    std::string line;
+    std::istringstream in(text);
+    while (std::getline(in, line)) {
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+// The program's texts are 8-bit: plain ASCII in the source, anything else written as an
+// escape (\r \n \t \\ or \xNN), so that no editor's encoding can change a byte.
+std::string Unescape(const std::string& text, const std::string& file, int line)
+{
+    std::string bytes;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const unsigned char c = static_cast<unsigned char>(text[i]);
+        if (c >= 0x80 || (c < 0x20 && c != '\t'))
+            Fail(file, line, "a byte outside printable ASCII must be written as \\xNN");
+        if (c != '\\') {
+            bytes += static_cast<char>(c);
+            continue;
+        }
+        if (++i == text.size())
+            Fail(file, line, "the text ends in a lone backslash");
+        switch (text[i]) {
+        case 'r':
+            bytes += '\r';
+            break;
+        case 'n':
+            bytes += '\n';
+            break;
+        case 't':
+            bytes += '\t';
+            break;
+        case '\\':
+            bytes += '\\';
+            break;
+        case 'x': {
+            const auto digit = [&](size_t at) -> int {
+                return at < text.size() ? HexDigitValue(static_cast<uint8_t>(text[at])) : 255;
+            };
+            const int high = digit(i + 1);
+            const int low = digit(i + 2);
+            if (high > 15 || low > 15)
+                Fail(file, line, "\\x needs two hexadecimal digits");
+            bytes += static_cast<char>(high * 16 + low);
+            i += 2;
+            break;
+        }
+        default:
+            Fail(file, line, std::string("unknown escape \\") + text[i]);
+        }
+    }
+    return bytes;
+}
+
+void AppendUint32(TBytes& bytes, uint32_t value)
+{
+    for (int shift = 0; shift < 32; shift += 8)
+        bytes.push_back(static_cast<uint8_t>(value >> shift));
+}
+
+// An indexed text table. Source: one entry a line, "<identifier><tab><text>", the
+// identifiers (non-negative decimal numbers) strictly ascending; blank lines and lines
+// starting with "#" are skipped. Layout, little-endian: the count n, the n identifiers,
+// n entries (offset of the text from the table's start << 10 | its length), the texts.
+TBytes CompileIndexedTexts(const std::string& path)
+{
+    constexpr size_t MaxTextLength = 1023;
+    constexpr uint64_t MaxOffset = (uint64_t(1) << 22) - 1;
+    std::vector<std::pair<uint32_t, std::string>> entries;
+    const std::vector<std::string> lines = SplitLines(ReadFile(path));
+    for (size_t i = 0; i < lines.size(); ++i) {
+        const std::string& line = lines[i];
+        const int number = static_cast<int>(i + 1);
+        if (line.empty() || line[0] == '#')
+            continue;
+        const size_t tab = line.find('\t');
+        if (tab == std::string::npos || tab == 0)
+            Fail(path, number, "expected an identifier, a tab and the text");
+        uint64_t id = 0;
+        for (size_t k = 0; k < tab; ++k) {
+            if (line[k] < '0' || line[k] > '9')
+                Fail(path, number, "the identifier is not a decimal number");
+            id = id * 10 + static_cast<uint64_t>(line[k] - '0');
+            if (id > INT32_MAX)
+                Fail(path, number, "the identifier does not fit in 31 bits");
+        }
+        if (!entries.empty() && id <= entries.back().first)
+            Fail(path, number, "identifiers must be strictly ascending");
+        std::string text = Unescape(line.substr(tab + 1), path, number);
+        if (text.size() > MaxTextLength)
+            Fail(path, number, "a text is limited to 1023 bytes");
+        entries.emplace_back(static_cast<uint32_t>(id), std::move(text));
+    }
+
+    TBytes table;
+    AppendUint32(table, static_cast<uint32_t>(entries.size()));
+    for (const auto& entry : entries)
+        AppendUint32(table, entry.first);
+    uint64_t offset = 4 + 8 * static_cast<uint64_t>(entries.size());
+    for (const auto& entry : entries) {
+        if (offset > MaxOffset)
+            Fail(path, 0, "the table is too large for 22-bit offsets");
+        AppendUint32(table, static_cast<uint32_t>(offset << 10 | entry.second.size()));
+        offset += entry.second.size();
+    }
+    for (const auto& entry : entries)
+        table.insert(table.end(), entry.second.begin(), entry.second.end());
+    return table;
+}
+
+TBytes CompileData(const std::string& path)
+{
+    const std::string bytes = ReadFile(path);
+    return TBytes(bytes.begin(), bytes.end());
+}
+
+const std::map<std::string, std::function<TBytes(const std::string&)>> Compilers = {
+    { "data", CompileData },
+    { "indexed", CompileIndexedTexts },
+};
+
+struct TResource
+{
+    std::string Type;
+    std::string Name;
+    TBytes Bytes;
+};
+
+bool IsResourceName(const std::string& text)
+{
+    for (const char c : text) {
+        const bool plain = (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
+        if (!plain)
+            return false;
+    }
+    return !text.empty();
+}
+
+std::vector<TResource> CompileList(const std::string& listPath, const std::string& folder)
+{
+    std::vector<TResource> resources;
+    const std::vector<std::string> lines = SplitLines(ReadFile(listPath));
+    for (size_t i = 0; i < lines.size(); ++i) {
+        const int number = static_cast<int>(i + 1);
+        std::istringstream fields(lines[i]);
+        std::string type, name, kind, source, extra;
+        if (!(fields >> type) || type[0] == '#')
+            continue;
+        if (!(fields >> name >> kind >> source) || (fields >> extra))
+            Fail(listPath, number, "expected type, name, kind and source file");
+        if (!IsResourceName(type) || !IsResourceName(name))
+            Fail(listPath, number, "types and names are upper-case letters, digits and _");
+        const auto compiler = Compilers.find(kind);
+        if (compiler == Compilers.end())
+            Fail(listPath, number, "unknown kind \"" + kind + "\"");
+        for (const TResource& resource : resources) {
+            if (resource.Type == type && resource.Name == name)
+                Fail(listPath, number, "a second resource " + type + "/" + name);
+        }
+        resources.push_back({ type, name, compiler->second(folder + "/" + source) });
+    }
+    return resources;
+}
+
+std::string GenerateSource(const std::vector<TResource>& resources)
+{
+    std::ostringstream out;
+    out << "// Generated by tools/rescomp from src/resources; do not edit.\n"
+           "#include \"foundation/ResourceTable.h\"\n\n"
+           "namespace {\n";
+    for (size_t i = 0; i < resources.size(); ++i) {
+        // A final zero keeps an empty resource's array valid; the size does not count it.
+        out << "const uint8_t Resource" << i << "[] = {";
+        const TBytes& bytes = resources[i].Bytes;
+        for (size_t k = 0; k < bytes.size(); ++k)
+            out << (k % 16 == 0 ? "\n    " : " ") << static_cast<unsigned>(bytes[k]) << ",";
+        out << "\n    0\n};\n";
+    }
+    out << "} // namespace\n\n"
+           "extern const TResourceEntry ResourceTable[] = {\n";
+    for (size_t i = 0; i < resources.size(); ++i) {
+        out << "    { \"" << resources[i].Type << "\", \"" << resources[i].Name << "\", Resource"
+            << i << ", " << resources[i].Bytes.size() << " },\n";
+    }
+    out << "    { nullptr, nullptr, nullptr, 0 },\n};\n"
+           "extern const size_t ResourceTableCount = "
+        << resources.size() << ";\n";
+    return out.str();
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc != 4) {
+        std::fprintf(stderr, "usage: rescomp <resource list> <source folder> <output.cpp>\n");
+        return 2;
+    }
+    try {
+        const std::string source = GenerateSource(CompileList(argv[1], argv[2]));
+        std::ofstream out(argv[3], std::ios::binary | std::ios::trunc);
+        out << source;
+        out.close();
+        if (!out)
+            Fail(argv[3], 0, "cannot be written");
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "rescomp: %s\n", error.what());
+        std::remove(argv[3]);
+        return 1;
+    }
+    return 0;
+}
