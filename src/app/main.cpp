@@ -1,5 +1,6 @@
 #include "foundation/CommandLine.h"
 #include "foundation/InstanceReceiver.h"
+#include "foundation/KeyStateTracker.h"
 #include "foundation/MessageDlgForm.h"
 #include "foundation/OtherInstance.h"
 #include "foundation/ScopeGuard.h"
@@ -15,6 +16,7 @@ int main(int argc, char* argv[])
 {
     QApplication application(argc, argv);
     InstallMessageDialog();
+    TKeyStateTracker::Install();
     QApplication::setApplicationName(QStringLiteral("Pelorind"));
     // Taken after QApplication, which removes the options that are its own ("-style"...).
     SetCommandLineArguments(std::vector<std::string>(argv + 1, argv + argc));
