@@ -220,8 +220,7 @@ TLangDateTimeFormatInfo& TDateTimeFormatInfo::LangInfo(int32_t langId)
         if (entry->LangId == langId)
             return *entry;
     }
-    return Entries.emplace_back(langId, -1, -1, -1, std::vector<std::u16string> {},
-                                UserLangId());
+    return Entries.emplace_back(langId, -1, -1, -1, std::vector<std::u16string> {}, UserLangId());
 }
 
 void TDateTimeFormatInfo::Assign(const TDateTimeFormatInfo& other)
@@ -231,8 +230,8 @@ void TDateTimeFormatInfo::Assign(const TDateTimeFormatInfo& other)
     Entries.clear();
     for (const TLangDateTimeFormatInfo& entry : other.Entries) {
         TLangDateTimeFormatInfo& copy =
-            Entries.emplace_back(entry.LangId, entry.DateIndex, entry.TimeIndex,
-                                 entry.LastIndex, entry.Overrides, UserLangId());
+            Entries.emplace_back(entry.LangId, entry.DateIndex, entry.TimeIndex, entry.LastIndex,
+                                 entry.Overrides, UserLangId());
         copy.Stored = entry.Stored;
     }
 }

@@ -38,9 +38,8 @@ public:
     // Validates the values: the overrides become exactly one line per format of the
     // language's set, indexes outside their kind's range take the set's defaults, and a
     // language other than the user's never gets format 0 or 1 as date or last index.
-    TLangDateTimeFormatInfo(int32_t langId, int32_t dateIndex, int32_t timeIndex,
-                            int32_t lastIndex, std::vector<std::u16string> overrides,
-                            int32_t userLangId);
+    TLangDateTimeFormatInfo(int32_t langId, int32_t dateIndex, int32_t timeIndex, int32_t lastIndex,
+                            std::vector<std::u16string> overrides, int32_t userLangId);
 
     // The formats of the kinds (dtkDates, dtkTimes), each with its index, in order; an
     // override stands for its built-in text. With skipDuplicates, a format that renders

@@ -43,8 +43,8 @@ void LoadDateTimeSection(TSettingsStorage& store, TOptions& options)
         std::vector<std::u16string> overrides;
         for (const std::string& line : SplitSettingLines(store.ReadString("Overrides", ""))) {
             // Cut before converting: the entry allows no more, and the text is untrusted.
-            overrides.push_back(Utf8ToWide(std::string_view(line).substr(
-                0, TLangDateTimeFormatInfo::MaxOverrideLength * 3)));
+            overrides.push_back(Utf8ToWide(
+                std::string_view(line).substr(0, TLangDateTimeFormatInfo::MaxOverrideLength * 3)));
             if (overrides.size() > static_cast<size_t>(DateTimeFormatCount(2)))
                 break;
         }
@@ -52,8 +52,7 @@ void LoadDateTimeSection(TSettingsStorage& store, TOptions& options)
             store.ReadInteger("Lang", 0, INT32_MAX, 0),
             store.ReadInteger("DefDateFmt", 0, INT32_MAX, -1),
             store.ReadInteger("DefTimeFmt", 0, INT32_MAX, -1),
-            store.ReadInteger("LastDateFmt", 0, INT32_MAX, -1), std::move(overrides),
-            userLangId);
+            store.ReadInteger("LastDateFmt", 0, INT32_MAX, -1), std::move(overrides), userLangId);
         entry.Stored = 1;
     }
 }

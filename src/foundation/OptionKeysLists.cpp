@@ -97,8 +97,7 @@ void SaveListGallerySection(TSettingsStorage& store, const TOptions& options,
         store.WriteLongString("ListGallery", ListGallerySetting(options.ListGalleryRtf));
         return;
     }
-    if (!(holder.StateFlags & TOptionsHolder::osSavingToIni) &&
-        !HasCommandLineOption(clShutDown))
+    if (!(holder.StateFlags & TOptionsHolder::osSavingToIni) && !HasCommandLineOption(clShutDown))
         return;
     const std::string stored = holder.Storage().ReadLongString("ListGallery", "");
     if (!stored.empty())
@@ -116,9 +115,8 @@ void LoadOverusedWordsSection(TSettingsStorage& store, TOptions& options)
     words.SentenceSize = store.ReadInteger("SentSize", 2, 500, 25);
     words.LangData.clear();
     words.LangDataDecoded = false;
-    WithPrefixExtended(store, "OverusedWords", [&] {
-        words.RawLangCustomData = store.ReadBinary("LangCustomData");
-    });
+    WithPrefixExtended(store, "OverusedWords",
+                       [&] { words.RawLangCustomData = store.ReadBinary("LangCustomData"); });
 }
 
 void SaveOverusedWordsSection(TSettingsStorage& store, const TOptions& options)
@@ -168,8 +166,8 @@ void SaveWritingDataSection(TSettingsStorage& store, const TOptions& options)
         EntriesToSave(options.WritingData, [today](const TWritingDataEntry& entry) {
             return int64_t { today } - entry.Values[2] <= WritingDataMaxAgeDays;
         });
-    store.WriteBinary("WritingData", entries.empty() ? std::vector<uint8_t> {}
-                                                     : WriteWritingData(entries));
+    store.WriteBinary("WritingData",
+                      entries.empty() ? std::vector<uint8_t> {} : WriteWritingData(entries));
 }
 
 void LoadEbookMetaSection(TSettingsStorage& store, TOptions& options)
@@ -182,6 +180,6 @@ void SaveEbookMetaSection(TSettingsStorage& store, const TOptions& options)
 {
     const std::vector<TEbookMetaEntry> entries =
         EntriesToSave(options.EbookMeta, [](const TEbookMetaEntry&) { return true; });
-    store.WriteBinary("EbookMeta", entries.empty() ? std::vector<uint8_t> {}
-                                                   : WriteEbookMeta(entries));
+    store.WriteBinary("EbookMeta",
+                      entries.empty() ? std::vector<uint8_t> {} : WriteEbookMeta(entries));
 }

@@ -107,8 +107,8 @@ void LoadPrintSection(TSettingsStorage& store, TOptions& options)
     store.OpenSection("Print");
     print.Flags = static_cast<uint8_t>(ReadFlagWord(store, 5, PrintLegacyFlags));
     print.DuplexInfo = store.ReadString("PrnDuplexInfoEx", "");
-    print.BookletSize = BookletSizeFromSetting(
-        store.ReadInteger("BookletSize", 4, INT32_MAX, P::NoBookletLimit));
+    print.BookletSize =
+        BookletSizeFromSetting(store.ReadInteger("BookletSize", 4, INT32_MAX, P::NoBookletLimit));
 }
 
 void SavePrintSection(TSettingsStorage& store, const TOptions& options)
@@ -163,8 +163,7 @@ void LoadAutocorrectSection(TSettingsStorage& store, TOptions& options)
 {
     TAutocorrectOptions& autocorrect = options.Autocorrect;
     store.OpenSection("Autocorrect");
-    autocorrect.Flags =
-        static_cast<uint16_t>(ReadFlagWord(store, 7167, AutocorrectLegacyFlags));
+    autocorrect.Flags = static_cast<uint16_t>(ReadFlagWord(store, 7167, AutocorrectLegacyFlags));
     const std::string exts = store.ReadString("FileExts", "");
     if (!exts.empty())
         autocorrect.FileExts = FileExtsFromSetting(exts);

@@ -1,9 +1,8 @@
 #include "foundation/OptionLists.h"
 
-#include <zlib.h>
-
 #include <algorithm>
 #include <string_view>
+#include <zlib.h>
 
 namespace {
 

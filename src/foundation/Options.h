@@ -318,10 +318,10 @@ struct TSaveAsWebOptions
     static constexpr int32_t NoBackground = INT32_MIN;
 
     std::string Keywords;
-    std::string Author;              // empty until loaded: then the user's account name
-    uint8_t SeparateFolder { 1 };    // pictures go into a folder of their own
+    std::string Author;           // empty until loaded: then the user's account name
+    uint8_t SeparateFolder { 1 }; // pictures go into a folder of their own
     int32_t BackgroundColor { NoBackground };
-    std::string BackgroundImage;     // a full path
+    std::string BackgroundImage; // a full path
 };
 
 // The "ClipLib" section. The clip library folder itself is not stored.

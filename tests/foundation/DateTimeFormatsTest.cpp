@@ -91,8 +91,8 @@ TEST(DateTimeFormatsTest, OverrideLinesArePaddedCutAndBounded)
                                       English);
     EXPECT_EQ(cut.Overrides.size(), 22u);
 
-    const TLangDateTimeFormatInfo bounded(
-        German, 2, 18, 2, { u"", u"", std::u16string(5000, u'd') }, English);
+    const TLangDateTimeFormatInfo bounded(German, 2, 18, 2,
+                                          { u"", u"", std::u16string(5000, u'd') }, English);
     EXPECT_EQ(bounded.Format(2).size(), TLangDateTimeFormatInfo::MaxOverrideLength);
 }
 

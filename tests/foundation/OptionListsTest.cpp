@@ -89,8 +89,7 @@ TEST(OptionListsTest, NamesTooLongForTheLengthByteAreSkippedOnWriting)
 
     const std::vector<TEbookMetaEntry> books { { std::string(256, 'b'), { 1 } },
                                                { "/b.rtf", { 2 } } };
-    EXPECT_EQ(ReadEbookMeta(WriteEbookMeta(books)),
-              (std::vector<TEbookMetaEntry> { books[1] }));
+    EXPECT_EQ(ReadEbookMeta(WriteEbookMeta(books)), (std::vector<TEbookMetaEntry> { books[1] }));
 }
 
 TEST(OptionListsTest, RecordSizeOtherThanTwelveIsHonoured)
@@ -147,10 +146,10 @@ TEST(OptionListsTest, DamagedListsKeepTheEntriesBeforeTheDamage)
             << c.what;
     }
 
-    EXPECT_TRUE(ReadWritingData(Bytes({ 1, 2, 3 })).empty());            // not zlib
+    EXPECT_TRUE(ReadWritingData(Bytes({ 1, 2, 3 })).empty());               // not zlib
     EXPECT_TRUE(ReadWritingData(DeflateOptionList(Bytes({ 12 }))).empty()); // half a header
-    const std::vector<uint8_t> packed = WriteWritingData(
-        std::vector<TWritingDataEntry> { { "/a", { 1, 2, 3 } } });
+    const std::vector<uint8_t> packed =
+        WriteWritingData(std::vector<TWritingDataEntry> { { "/a", { 1, 2, 3 } } });
     EXPECT_TRUE(ReadWritingData(std::span(packed).first(packed.size() - 3)).empty());
 }
 

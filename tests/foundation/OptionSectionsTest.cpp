@@ -1,3 +1,4 @@
+#include "documents/DocDispatcher.h"
 #include "foundation/CommandLine.h"
 #include "foundation/IniFile.h"
 #include "foundation/OptionKeys.h"
@@ -7,6 +8,8 @@
 #include "foundation/ProgramFolders.h"
 #include "foundation/ProgramPaths.h"
 #include "foundation/RegistryEx.h"
+#include "foundation/ScopeGuard.h"
+#include "model/Doc.h"
 #include "support/TempDir.h"
 
 #include <cstdlib>
@@ -177,10 +180,14 @@ TEST_P(OptionSectionsTest, StoredValuesAsLoaded)
         { "Print", "Flags", 2, [](auto& o) { EXPECT_EQ(o.Print.Flags, 2); } },
         { "PageNum", "PageNumAlign", 9, [](auto& o) { EXPECT_EQ(o.PageNumbers.Alignment, 4); } },
         { "ColorScheme", "ColPal", std::string("?"),
-          [](auto& o) { EXPECT_EQ(o.ColorScheme.PaletteColors, std::vector<uint32_t> { 0xFF000000 }); } },
+          [](auto& o) {
+              EXPECT_EQ(o.ColorScheme.PaletteColors, std::vector<uint32_t> { 0xFF000000 });
+          } },
         { "ColorScheme", "ColPal", std::string("123456789"),
           [&](auto& o) { EXPECT_EQ(o.ColorScheme.PaletteColors, defaultPalette); } },
-        { "ColorScheme", "ColPal", std::string("FF000000" "00112233"),
+        { "ColorScheme", "ColPal",
+          std::string("FF000000"
+                      "00112233"),
           [](auto& o) {
               EXPECT_EQ(o.ColorScheme.PaletteColors,
                         (std::vector<uint32_t> { 0xFF000000, 0x000000FF, 0x33221100 }));
@@ -194,7 +201,8 @@ TEST_P(OptionSectionsTest, StoredValuesAsLoaded)
               EXPECT_EQ(o.ColorScheme.CustomColors[0], 1u);
               EXPECT_EQ(o.ColorScheme.CustomColors[15], 0u);
           } },
-        { "ColorScheme", "MoreCols", -5, [](auto& o) { EXPECT_EQ(o.ColorScheme.MoreColorsColor, 0); } },
+        { "ColorScheme", "MoreCols", -5,
+          [](auto& o) { EXPECT_EQ(o.ColorScheme.MoreColorsColor, 0); } },
         // Without checking as you type, word completion goes off and is marked as
         // switched off for it; bit 5 is always on.
         { "Spellcheck", "Flags2", 0,
@@ -222,7 +230,8 @@ TEST_P(OptionSectionsTest, StoredValuesAsLoaded)
         { "OverusedWords", "AlphaSort", 1, [](auto& o) { EXPECT_EQ(o.OverusedWords.Flags, 95); } },
         { "OverusedWords", "x", std::nullopt,
           [](auto& o) { EXPECT_EQ(o.OverusedWords.X, TOverusedWordsOptions::NoPosition); } },
-        { "OverusedWords", "SentSize", 1, [](auto& o) { EXPECT_EQ(o.OverusedWords.SentenceSize, 2); } },
+        { "OverusedWords", "SentSize", 1,
+          [](auto& o) { EXPECT_EQ(o.OverusedWords.SentenceSize, 2); } },
         { "LoadSave", "ReloadDocs", 1,
           [](auto& o) { EXPECT_TRUE(o.LoadSave.Flags & TLoadSaveOptions::lsReopenDocuments); } },
     };
@@ -344,10 +353,14 @@ TEST_P(OptionSectionsTest, UserColorSchemesKeepTheirOrderAndSurviveDamagedCounts
     const Case cases[] = {
         { "stored order", 2, { { 0, "red" }, { 1, "blue" } }, { "red", "blue" } },
         { "count far too large", INT32_MAX, { { 0, "red" }, { 1, "blue" } }, { "red", "blue" } },
-        { "an empty name is skipped", 3, { { 0, "red" }, { 1, "" }, { 2, "blue" } },
+        { "an empty name is skipped",
+          3,
+          { { 0, "red" }, { 1, "" }, { 2, "blue" } },
           { "red", "blue" } },
         { "a short gap", 50, { { 0, "red" }, { 10, "blue" } }, { "red", "blue" } },
-        { "a long run of missing entries ends the list", 50, { { 0, "red" }, { 40, "blue" } },
+        { "a long run of missing entries ends the list",
+          50,
+          { { 0, "red" }, { 40, "blue" } },
           { "red" } },
         { "count below the entries", 1, { { 0, "red" }, { 1, "blue" } }, { "red" } },
     };
@@ -419,8 +432,7 @@ TEST_P(OptionSectionsTest, MissingDocumentsFolderFallsBackForThisRunOnly)
     };
     const Case cases[] = {
         { "a folder that is away", away, UserDataFile("Documents/"), away },
-        { "a stored path that is away", "%Elsewhere/", UserDataFile("Documents/"),
-          "%Elsewhere/" },
+        { "a stored path that is away", "%Elsewhere/", UserDataFile("Documents/"), "%Elsewhere/" },
         { "a folder that is there", present, present + "/", present + "/" },
         { "the default", "", UserDataFile("Documents/"), "" },
     };
@@ -481,8 +493,9 @@ TEST_P(OptionSectionsTest, DocumentListsDropGoneAndOldEntries)
             writing.push_back(entry.FileName);
         for (const TEbookMetaEntry& entry : read.EbookMeta)
             ebooks.push_back(entry.FileName);
-        const std::vector<std::string> expected =
-            c.goneKept ? std::vector<std::string> { gone, there } : std::vector<std::string> { there };
+        const std::vector<std::string> expected = c.goneKept
+                                                      ? std::vector<std::string> { gone, there }
+                                                      : std::vector<std::string> { there };
         EXPECT_EQ(writing, expected);
         EXPECT_EQ(ebooks, expected);
     }
@@ -548,8 +561,61 @@ TEST_P(OptionSectionsTest, ListGalleryIsCopiedIntoIniFiles)
     }
 }
 
+TEST_P(OptionSectionsTest, ReopenListNamesTheDocumentsThatCanBeReopened)
+{
+    TDocDispatcher& dispatcher = GetDocDispatcher();
+    auto addDoc = [&](const std::string& fileName, TDocFlag flag) {
+        TDoc& doc = *dispatcher.Documents.emplace_back(std::make_unique<TDoc>());
+        doc.FileName = fileName;
+        doc.SetFlag(flag, true);
+        return &doc;
+    };
+    const std::string letter = MakeFile(UserDataFile("Letters/a.rtf"));
+    const std::string restored = MakeFile(m_home.File("restored.rtf"));
+    addDoc(letter, TDocFlag::dfStartedNew);
+    TDoc* untitled = addDoc("", TDocFlag::dfUntitled);
+    addDoc(m_home.File("lost.rtf"), TDocFlag::dfRestoredSafeCopy);
+    addDoc(restored, TDocFlag::dfRestoredSafeCopy);
+    const TScopeGuard cleanUp([&] {
+        dispatcher.Documents.clear();
+        SetActiveDoc(nullptr);
+        SetCommandLineArguments({});
+        ParseCommandLine();
+    });
+    struct Case
+    {
+        const char* what;
+        bool reopen;
+        bool printing;
+        TDoc* active;
+        std::string list;
+        std::string toActivate;
+    };
+    TDoc* first = dispatcher.Documents.front().get();
+    const Case cases[] = {
+        { "reopening on", true, false, first, ";%Letters/a.rtf;" + restored, "%Letters/a.rtf" },
+        { "an untitled document active", true, false, untitled, ";%Letters/a.rtf;" + restored, "" },
+        { "reopening off", false, false, first, "", "" },
+        { "printing from the command line", true, true, first, ";old", "%old" },
+    };
+    int number = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SetCommandLineArguments(c.printing ? std::vector<std::string> { "-p", letter }
+                                           : std::vector<std::string> {});
+        ParseCommandLine();
+        SetActiveDoc(c.active);
+        TOptions options;
+        options.LoadSave.Flags = c.reopen ? TLoadSaveOptions::lsReopenDocuments : 0;
+        options.LoadSave.DocsToReload = ";old";
+        options.LoadSave.DocToActivate = "%old";
+        const TOptions read = RoundTrip(options, ++number);
+        EXPECT_EQ(read.LoadSave.DocsToReload, c.list);
+        EXPECT_EQ(read.LoadSave.DocToActivate, c.toActivate);
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Backends, OptionSectionsTest,
-                         ::testing::Values(Backend::Registry, Backend::Ini),
-                         [](const auto& info) {
+                         ::testing::Values(Backend::Registry, Backend::Ini), [](const auto& info) {
                              return info.param == Backend::Ini ? "Ini" : "Registry";
                          });
