@@ -88,8 +88,7 @@ bool ReopenedAtStart(const TDoc& doc)
 }
 
 // The documents to reopen at the next start: each stored path preceded by ";".
-// Stand-in until document projects and the clipboard bank document are built: an open
-// project would be listed alone, and the bank document would be left out.
+// Stand-in until projects and the clipboard bank exist: an open project goes alone, no bank.
 std::string DocsToReloadSetting(const TLoadSaveOptions& loadSave)
 {
     std::string list;

@@ -110,7 +110,8 @@ struct TLoadSaveOptions
     std::string DocFolder; // with a trailing separator
     // The "DocFolder" value as read, when that folder was missing at start-up and
     // DocFolder fell back to the default for this run: saved again as it was, so a
-    // drive or share that is away for one run does not lose the setting.
+    // drive or share that is away for one run does not lose the setting. Whoever lets
+    // the user choose the folder clears it.
     std::string UnavailableDocFolder;
     // The documents to reopen at the next start ("DocsToReload"): each stored path
     // preceded by ";"; and the stored path of the one to activate.
