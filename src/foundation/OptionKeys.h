@@ -6,6 +6,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 class TSettingsStorage;
 struct TOptions;
@@ -90,3 +91,59 @@ void SaveEditSection(TSettingsStorage& store, const TOptions& options);
 void LoadLoadSaveSection(TSettingsStorage& store, TOptions& options, TOptionsHolder& holder);
 void SaveLoadSaveSection(TSettingsStorage& store, const TOptions& options,
                          const TOptionsHolder& holder);
+
+void LoadPrintSection(TSettingsStorage& store, TOptions& options);
+void SavePrintSection(TSettingsStorage& store, const TOptions& options);
+
+void LoadPageNumSection(TSettingsStorage& store, TOptions& options);
+void SavePageNumSection(TSettingsStorage& store, const TOptions& options);
+
+// "ColorScheme": the current scheme, smart colours, the palette and the dialog colours.
+void LoadColorSchemeSection(TSettingsStorage& store, TOptions& options);
+void SaveColorSchemeSection(TSettingsStorage& store, const TOptions& options);
+
+// "ColorScheme\UsrSchemes2": the user's named colour schemes.
+void LoadUserColorSchemesSection(TSettingsStorage& store, TOptions& options);
+void SaveUserColorSchemesSection(TSettingsStorage& store, const TOptions& options);
+
+void LoadSpellcheckSection(TSettingsStorage& store, TOptions& options);
+void SaveSpellcheckSection(TSettingsStorage& store, const TOptions& options);
+
+void LoadAutocorrectSection(TSettingsStorage& store, TOptions& options);
+void SaveAutocorrectSection(TSettingsStorage& store, const TOptions& options);
+
+void LoadSaveAsWebSection(TSettingsStorage& store, TOptions& options);
+void SaveSaveAsWebSection(TSettingsStorage& store, const TOptions& options);
+
+void LoadClipLibSection(TSettingsStorage& store, TOptions& options);
+void SaveClipLibSection(TSettingsStorage& store, const TOptions& options);
+
+// "DateTime" and one subsection per stored language entry ("DateTime\0", ...).
+void LoadDateTimeSection(TSettingsStorage& store, TOptions& options);
+void SaveDateTimeSection(TSettingsStorage& store, const TOptions& options);
+
+// "ListGallery" is read by the list gallery itself. Without a gallery document, a save
+// to an INI file (or one for "sd") copies the value from the holder's load store, since
+// that file starts empty.
+void SaveListGallerySection(TSettingsStorage& store, const TOptions& options,
+                            TOptionsHolder& holder);
+
+// "OverusedWords" with its binary value "OverusedWords\LangCustomData".
+void LoadOverusedWordsSection(TSettingsStorage& store, TOptions& options);
+void SaveOverusedWordsSection(TSettingsStorage& store, const TOptions& options);
+struct TOverusedWordsOptions;
+// Decodes the raw "LangCustomData" the first time the overused-words checker needs it.
+void DecodeLangCustomData(TOverusedWordsOptions& options);
+
+// The binary values "WritingData" and "EbookMeta" below the key prefix. The savers
+// drop entries whose file is gone (outside portable mode, only files on the program's
+// own drive are looked at) and "WritingData" entries unused for more than 180 days.
+void LoadWritingDataSection(TSettingsStorage& store, TOptions& options);
+void SaveWritingDataSection(TSettingsStorage& store, const TOptions& options);
+void LoadEbookMetaSection(TSettingsStorage& store, TOptions& options);
+void SaveEbookMetaSection(TSettingsStorage& store, const TOptions& options);
+
+// Multi-line texts of the settings: lines separated by "||" (as INI files keep line
+// breaks), CR LF, CR or LF. An empty text has no lines.
+std::vector<std::string> SplitSettingLines(std::string_view text);
+std::string JoinSettingLines(std::span<const std::string> lines);

@@ -1,9 +1,14 @@
+#include "documents/DocDispatcher.h"
+#include "foundation/CommandLine.h"
 #include "foundation/Folders.h"
 #include "foundation/OptionKeys.h"
 #include "foundation/Options.h"
 #include "foundation/OptionsHolder.h"
 #include "foundation/ProgramFolders.h"
 #include "foundation/SettingsStorage.h"
+#include "model/Doc.h"
+
+#include <filesystem>
 
 namespace {
 
@@ -50,15 +55,58 @@ std::string BackupFolderFromSetting(const std::string& stored)
     return folder;
 }
 
-std::string DocFolderFromSetting(const std::string& stored, bool create)
+// The documents folder of this run. A stored folder that is missing now (a drive or
+// share away) gives the default for this run only and is kept in UnavailableDocFolder,
+// so that the saver writes it back.
+void LoadDocFolder(TLoadSaveOptions& loadSave, const std::string& stored)
 {
+    loadSave.UnavailableDocFolder.clear();
     std::string folder = stored.empty() ? DefaultDocFolder() : ExpandStoredPath(stored);
     IncludeTrailingBackslash(folder);
-    if (folder != DefaultDocFolder() && !DirectoryExists(folder))
+    if (folder != DefaultDocFolder() && !DirectoryExists(folder)) {
+        loadSave.UnavailableDocFolder = stored;
         folder = DefaultDocFolder();
-    if (create)
+    }
+    if (loadSave.Flags & L::lsUseDocFolder)
         ForceDirectories(folder);
-    return folder;
+    loadSave.DocFolder = folder;
+}
+
+std::string DocFolderSetting(const TLoadSaveOptions& loadSave)
+{
+    if (loadSave.DocFolder != DefaultDocFolder())
+        return EncodeStoredPath(loadSave.DocFolder);
+    return loadSave.UnavailableDocFolder;
+}
+
+bool ReopenedAtStart(const TDoc& doc)
+{
+    if (doc.Flag(TDocFlag::dfUntitled))
+        return false;
+    std::error_code error;
+    return !doc.Flag(TDocFlag::dfRestoredSafeCopy) || std::filesystem::exists(doc.FileName, error);
+}
+
+// The documents to reopen at the next start: each stored path preceded by ";".
+// Stand-in until projects and the clipboard bank exist: an open project goes alone, no bank.
+std::string DocsToReloadSetting(const TLoadSaveOptions& loadSave)
+{
+    std::string list;
+    if (!(loadSave.Flags & L::lsReopenDocuments))
+        return list;
+    for (const std::unique_ptr<TDoc>& doc : GetDocDispatcher().Documents) {
+        if (ReopenedAtStart(*doc))
+            list += ";" + EncodeStoredPath(doc->FileName);
+    }
+    return list;
+}
+
+std::string DocToActivateSetting(const TLoadSaveOptions& loadSave)
+{
+    const TDoc* active = GetActiveDoc();
+    if (!(loadSave.Flags & L::lsReopenDocuments) || !active || active->Flag(TDocFlag::dfUntitled))
+        return {};
+    return EncodeStoredPath(active->FileName);
 }
 
 } // namespace
@@ -73,8 +121,11 @@ void LoadLoadSaveSection(TSettingsStorage& store, TOptions& options, TOptionsHol
     loadSave.BackupMinDiff = store.ReadInteger("Backup_MinDiff", 0, 16, 2);
     loadSave.BackupMaxAmount = store.ReadInteger("Backup_MaxAmount", 1, INT32_MAX, 100);
     loadSave.AutoSaveMinutes = store.ReadInteger("AutoSave", 0, 120, 3);
-    loadSave.DocFolder = DocFolderFromSetting(store.ReadString("DocFolder", ""),
-                                              (loadSave.Flags & L::lsUseDocFolder) != 0);
+    if (loadSave.Flags & L::lsReopenDocuments) {
+        loadSave.DocsToReload = store.ReadString("DocsToReload", "");
+        loadSave.DocToActivate = store.ReadString("ReloadDoc_ToActivate", "");
+    }
+    LoadDocFolder(loadSave, store.ReadString("DocFolder", ""));
     loadSave.ReusePasswords = static_cast<uint8_t>(store.ReadInteger("ReuseEncPass", 0, 3, 0));
     loadSave.EbookMarginUnit = static_cast<uint8_t>(store.ReadInteger("EbookMargUnit", 0, 5, 2));
     for (size_t i = 0; i < loadSave.EbookMargins.size(); ++i)
@@ -102,10 +153,14 @@ void SaveLoadSaveSection(TSettingsStorage& store, const TOptions& options,
     store.WriteInteger("Backup_MaxFiles", loadSave.BackupMaxFiles);
     store.WriteInteger("Backup_MinDiff", loadSave.BackupMinDiff);
     store.WriteInteger("Backup_MaxAmount", loadSave.BackupMaxAmount);
+    // Documents being printed from the command line are no session to reopen.
+    const bool printing = CommandLineMode() == cmPrint;
+    store.WriteString("DocsToReload",
+                      printing ? loadSave.DocsToReload : DocsToReloadSetting(loadSave));
+    store.WriteString("ReloadDoc_ToActivate",
+                      printing ? loadSave.DocToActivate : DocToActivateSetting(loadSave));
     store.WriteInteger("AutoSave", loadSave.AutoSaveMinutes);
-    store.WriteString("DocFolder", loadSave.DocFolder == DefaultDocFolder()
-                                       ? std::string()
-                                       : EncodeStoredPath(loadSave.DocFolder));
+    store.WriteString("DocFolder", DocFolderSetting(loadSave));
     store.WriteInteger("ReuseEncPass", loadSave.ReusePasswords);
     store.WriteInteger("EbookMargUnit", loadSave.EbookMarginUnit);
     for (size_t i = 0; i < loadSave.EbookMargins.size(); ++i)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "foundation/DateTimeFormats.h"
+
 #include <array>
 #include <cstdint>
 #include <string>
@@ -208,6 +210,15 @@ struct TLoadSaveOptions
     int32_t BackupMaxAmount { 100 };
     int32_t AutoSaveMinutes { 3 };
     std::string DocFolder; // with a trailing separator
+    // The "DocFolder" value as read, when that folder was missing at start-up and
+    // DocFolder fell back to the default for this run: saved again as it was, so a
+    // drive or share that is away for one run does not lose the setting. Whoever lets
+    // the user choose the folder clears it.
+    std::string UnavailableDocFolder;
+    // The documents to reopen at the next start ("DocsToReload"): each stored path
+    // preceded by ";"; and the stored path of the one to activate.
+    std::string DocsToReload;
+    std::string DocToActivate;
     uint8_t ReusePasswords { 0 };
     uint8_t EbookMarginUnit { 2 };
     std::array<std::string, 4> EbookMargins { "0.5", "0.5", "0.5",
@@ -221,6 +232,24 @@ struct TLoadSaveOptions
     std::string BatchDestinationFormat;
 };
 
+// A colour scheme the user saved under a name; Colors in the scheme text form.
+struct TUserColorScheme
+{
+    std::string Name;
+    std::string Colors;
+    bool operator==(const TUserColorScheme&) const = default;
+};
+
+// Custom colours of the colour dialog that were never set.
+inline constexpr std::array<uint32_t, 16> UnsetCustomColors = [] {
+    std::array<uint32_t, 16> colors {};
+    colors.fill(0xFFFFFFFF);
+    return colors;
+}();
+
+// The 72 colours of the default palette, in order, after the automatic colour.
+std::vector<uint32_t> DefaultPaletteColorsWithAutomatic();
+
 struct TColorSchemeOptions
 {
     // The screen colours of the user's current colour scheme in the scheme text form:
@@ -229,6 +258,15 @@ struct TColorSchemeOptions
     // Text on a page of automatic colour is drawn for contrast against the scheme's
     // page colour ("SmrtClrs").
     uint8_t SmartColors { 1 };
+    // The user's own schemes, in the order the user sees them.
+    std::vector<TUserColorScheme> UserSchemes;
+    // The colour lists' palette: entry 0 is always the automatic colour 0xFF000000,
+    // then the user's colours (0x00BBGGRR) in display order.
+    std::vector<uint32_t> PaletteColors { DefaultPaletteColorsWithAutomatic() };
+    // The colour last chosen through "More Colors..." ("MoreCols").
+    int32_t MoreColorsColor { 0 };
+    // The 16 custom colours of the colour dialog ("ColDlg_CustCols").
+    std::array<uint32_t, 16> CustomColors { UnsetCustomColors };
 };
 
 // The view settings the document window and its painting read ("View" section).
@@ -381,9 +419,137 @@ struct TAutocorrectOptions
         "pcx", "pdf", "php",  "pl",   "png", "rar", "rtf", "shtml", "tga",  "tif", "tiff",
         "tmp", "ttf", "txt",  "wav",  "wmf", "wmv", "wri", "xhtml", "xls",  "xml", "zip"
     };
+    // Bits of Flags.
+    enum : uint16_t
+    {
+        acAsYouType = 1 << 0,
+        acInitialCaps = 1 << 1,
+        acCapitalizeSentences = 1 << 2,
+        acCapsLock = 1 << 3,
+        acRemoveSpaces = 1 << 4,
+        acReplaceText = 1 << 5,
+        acSuperscriptOrdinals = 1 << 6,
+        acFractions = 1 << 7,
+        acFormatWebAddresses = 1 << 8,
+        acAutomaticLists = 1 << 9,
+        acSpellCheckerAdditions = 1 << 10,
+        acCorrectTables = 1 << 11,
+        acHorizontalRules = 1 << 12,
+    };
+    uint16_t Flags { 7167 };
     // Top-level domains that make a text look like a web address; sorted, never stored.
     std::vector<std::string> TopLevelDomains { "au",  "com", "de",  "edu", "fr", "gov",
                                                "net", "nz",  "org", "tv",  "uk" };
+};
+
+// The "Print" section.
+struct TPrintOptions
+{
+    // Bits of Flags.
+    enum : uint8_t
+    {
+        pfCollate = 1 << 0,
+        pfTwoSided = 1 << 1,
+        pfCutGrid = 1 << 2,
+    };
+    // The booklet size that sets no limit.
+    static constexpr int32_t NoBookletLimit = INT32_MAX;
+
+    uint8_t Flags { 5 };
+    std::string DuplexInfo; // the printers' stored duplex information ("PrnDuplexInfoEx")
+    int32_t BookletSize { NoBookletLimit }; // pages per booklet: a multiple of 4 up to 64
+};
+
+// The "PageNum" section: where Insert Page Numbers puts them.
+struct TPageNumberOptions
+{
+    uint8_t Position { 1 };  // 0 top, 1 bottom
+    uint8_t Alignment { 2 }; // 0..4
+    uint8_t FirstPage { 1 }; // numbered on the first page too
+};
+
+// The "SaveAsWeb" section.
+struct TSaveAsWebOptions
+{
+    // The background colour that sets none.
+    static constexpr int32_t NoBackground = INT32_MIN;
+
+    std::string Keywords;
+    std::string Author;           // empty until loaded: then the user's account name
+    uint8_t SeparateFolder { 1 }; // pictures go into a folder of their own
+    int32_t BackgroundColor { NoBackground };
+    std::string BackgroundImage; // a full path
+};
+
+// The "ClipLib" section. The clip library folder itself is not stored.
+struct TClipLibraryOptions
+{
+    // Bits of Flags.
+    enum : uint8_t
+    {
+        clThumbnails = 1 << 0,
+        clPreview = 1 << 1,
+        clReplaceAsYouType = 1 << 2,
+    };
+
+    uint8_t Flags { 3 };
+    std::string RecentClip; // a full path
+    std::string RecentTextClipFolder;
+    std::string RecentGraphicClipFolder { "Images" };
+};
+
+// The user's lists of the overused-words checker for one language.
+struct TLangCustomData
+{
+    int32_t LangId { 0 };
+    std::array<std::string, 4> Lists;
+    bool operator==(const TLangCustomData&) const = default;
+};
+
+// The "OverusedWords" section.
+struct TOverusedWordsOptions
+{
+    // Bits of Flags.
+    enum : uint8_t
+    {
+        owReportInflected = 1 << 0,
+        owReportHomophones = 1 << 1,
+        owAlphabeticalOrder = 1 << 2,
+        owUnwantedFirst = 1 << 3,
+        owGroupInflected = 1 << 4,
+        owReportNumerals = 1 << 5,
+        owReportPhrases = 1 << 6,
+    };
+    // The window position that means none was kept.
+    static constexpr int32_t NoPosition = INT32_MIN;
+
+    uint8_t Flags { 91 };
+    int32_t X { NoPosition };
+    int32_t Y { NoPosition };
+    int32_t MinDistance { 15 };
+    int32_t SentenceSize { 25 };
+    // "LangCustomData" as stored, until the checker first needs a language; then
+    // LangData holds it decoded and LangDataDecoded is set.
+    std::vector<uint8_t> RawLangCustomData;
+    std::vector<TLangCustomData> LangData;
+    bool LangDataDecoded { false };
+};
+
+// Writing-target data of one document ("WritingData"). The meaning of the first two
+// values belongs to the writing-target feature.
+struct TWritingDataEntry
+{
+    std::string FileName;
+    std::array<int32_t, 3> Values {}; // [2]: day number of the last use (WritingDataDay)
+    bool operator==(const TWritingDataEntry&) const = default;
+};
+
+// The e-book properties of one document ("EbookMeta"), as the e-book feature packs them.
+struct TEbookMetaEntry
+{
+    std::string FileName;
+    std::vector<uint8_t> Data;
+    bool operator==(const TEbookMetaEntry&) const = default;
 };
 
 // The keyboard settings.
@@ -413,6 +579,18 @@ struct TOptions
     TKeyboardOptions Keyboard;
     TEditOptions Edit;
     TAutocorrectOptions Autocorrect;
+    TPrintOptions Print;
+    TPageNumberOptions PageNumbers;
+    TSaveAsWebOptions SaveAsWeb;
+    TClipLibraryOptions ClipLibrary;
+    TDateTimeFormatInfo DateTimeFormats;
+    // The list gallery's document as rich text ("ListGallery"); empty while it was
+    // never made. Stand-in until the list gallery is built: nothing fills it yet.
+    std::string ListGalleryRtf;
+    TOverusedWordsOptions OverusedWords;
+    // The document dispatcher's per-document lists, sorted by file name.
+    std::vector<TWritingDataEntry> WritingData;
+    std::vector<TEbookMetaEntry> EbookMeta;
 };
 
 // The one options record of the program.

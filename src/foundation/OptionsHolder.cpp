@@ -91,9 +91,19 @@ void TOptionsHolder::Load()
     LoadViewSection(store, options, *this);
     LoadEditSection(store, options);
     LoadLoadSaveSection(store, options, *this);
-    // Sections loaded here as their loaders arrive, in this order: "Print", "PageNum",
-    // "ColorScheme", "ColorScheme\UsrSchemes2", "Spellcheck", "Autocorrect",
-    // "SaveAsWeb", "ClipLib", "DateTime", "OverusedWords", "WritingData", "EbookMeta".
+    LoadPrintSection(store, options);
+    LoadPageNumSection(store, options);
+    LoadColorSchemeSection(store, options);
+    LoadUserColorSchemesSection(store, options);
+    // After "Edit": the spelling section moves two of the edit flags.
+    LoadSpellcheckSection(store, options);
+    LoadAutocorrectSection(store, options);
+    LoadSaveAsWebSection(store, options);
+    LoadClipLibSection(store, options);
+    LoadDateTimeSection(store, options);
+    LoadOverusedWordsSection(store, options);
+    LoadWritingDataSection(store, options);
+    LoadEbookMetaSection(store, options);
 }
 
 void TOptionsHolder::Save()
@@ -141,21 +151,23 @@ void TOptionsHolder::SaveTo(TSettingsStorage& store)
     SaveViewSection(store, options, *this);
     SaveEditSection(store, options);
     SaveLoadSaveSection(store, options, *this);
-    // "Print" is saved here.
-    // "PageNum" is saved here.
+    SavePrintSection(store, options);
+    SavePageNumSection(store, options);
     SaveFontHistoryAndSymbols(store, *this);
     RunHookSave(TSettingsHook::LanguageHistory, store);
     RunHookSave(TSettingsHook::HotKeys, store);
-    // "ColorScheme" and "ColorScheme\UsrSchemes2" are saved here.
-    // "Spellcheck" is saved here.
-    // "Autocorrect" is saved here.
+    SaveColorSchemeSection(store, options);
+    SaveUserColorSchemesSection(store, options);
+    SaveSpellcheckSection(store, options);
+    SaveAutocorrectSection(store, options);
     RunHookSave(TSettingsHook::AutoCorrectLists, store);
-    // "SaveAsWeb" is saved here.
-    // "ClipLib" is saved here.
-    // "DateTime" and its subsections are saved here.
-    // "ListGallery" is saved here.
-    // "OverusedWords" (with "LangCustomData") is saved here.
-    // "WritingData" and "EbookMeta" are saved here.
+    SaveSaveAsWebSection(store, options);
+    SaveClipLibSection(store, options);
+    SaveDateTimeSection(store, options);
+    SaveListGallerySection(store, options, *this);
+    SaveOverusedWordsSection(store, options);
+    SaveWritingDataSection(store, options);
+    SaveEbookMetaSection(store, options);
     RunHookSave(TSettingsHook::Hyphenation, store);
     RunHookSave(TSettingsHook::Sounds, store);
     RunHookSave(TSettingsHook::FormatPalette, store);

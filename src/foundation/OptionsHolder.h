@@ -66,8 +66,9 @@ public:
     {
         osSaving = 1 << 0,
         osSavingToIni = 1 << 1,
-        osLanguageDataDecoded = 1 << 2,
     };
+    // Whether the custom language data has been decoded is kept with that data
+    // (TOverusedWordsOptions::LangDataDecoded), where its loader and saver see it.
 
     TOptionsHolder();
     TOptionsHolder(const TOptionsHolder&) = delete;
