@@ -6,6 +6,7 @@
 #include "model/LangManager.h"
 #include "platform/Bitmap.h"
 #include "platform/BitmapImage.h"
+#include "platform/ColorRef.h"
 
 #include <QPainter>
 
@@ -22,7 +23,7 @@ int DrawSpellcheckerMark(QPainter& painter, const QRect& rect, int left, const Q
     constexpr double LogicalPixelsPerInch = 96.0;
     const qreal ratio = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
     TBitmap glyph;
-    DrawSharedGlyph(SpellcheckerGlyph, glyph, ColorToColorRef(background),
+    DrawSharedGlyph(SpellcheckerGlyph, glyph, QColorToColorRef(background),
                     static_cast<int32_t>(LogicalPixelsPerInch * ratio + 0.5));
     QImage image = BitmapToImage(glyph);
     if (image.isNull())
