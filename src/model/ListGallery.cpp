@@ -1,5 +1,6 @@
 #include "model/ListGallery.h"
 
+#include "foundation/Resources.h"
 #include "io/DocumentFormat.h"
 #include "io/OpenDocument.h"
 #include "model/AutoList.h"
@@ -8,13 +9,9 @@
 #include <cstddef>
 #include <memory>
 
-// Generated at build time from src/resources/ListGallery.rtf.
-extern const uint8_t ListGalleryResourceData[];
-extern const size_t ListGalleryResourceSize;
-
 std::span<const uint8_t> GetListGalleryResource()
 {
-    return { ListGalleryResourceData, ListGalleryResourceSize };
+    return LoadResourceData("LSTGAL", "RTF").value_or(std::span<const uint8_t>());
 }
 
 namespace {

@@ -636,6 +636,7 @@ TEST_F(OptionKeysTest, DefaultSettingsFileMatchesTheGoldenFile)
     TOptions& options = GetOptions();
     options.Internal.LastCheckForUpdates = 737000;
     options.General.UserName = "Tester";
+    options.SaveAsWeb.Author = "Tester";
     options.General.Measurements = 0;
     options.View.StatusBarPanels = 255;
     options.View.SpotlightHeight = 72;
