@@ -44,7 +44,7 @@ expect_failure "a byte outside ASCII" "$list" '5\tcaf\xc3\xa9\n'
 expect_failure "an unknown escape" "$list" '5\ta\\q\n'
 expect_failure "a short hexadecimal escape" "$list" '5\ta\\x4\n'
 expect_failure "a final backslash" "$list" '5\ta\\\n'
-expect_failure "an unknown kind" 'HINTS HINTS menu Texts.txt\n' '5\ta\n'
+expect_failure "an unknown kind" 'HINTS HINTS menus Texts.txt\n' '5\ta\n'
 expect_failure "a missing source" 'HINTS HINTS indexed Missing.txt\n' ''
 expect_failure "a resource listed twice" "$list$list" '5\ta\n'
 expect_failure "a lower-case name" 'HINTS hints indexed Texts.txt\n' '5\ta\n'
@@ -57,6 +57,36 @@ if ! compile "# comment\n\n$list" '# comment\n\n5\ta\\rb\\x80\n'; then
     failures=$((failures + 1))
 elif ! grep -q "1, 0, 0, 0, 5, 0, 0, 0, 4, 48, 0, 0, 97, 13, 98, 128," "$work/out.cpp"; then
     echo "FAIL: wrong bytes for a good source"
+    failures=$((failures + 1))
+fi
+
+menu='_MENU CASE menu Texts.txt\n'
+long=$(head -c 254 /dev/zero | tr '\0' 'x')
+expect_failure "a menu file without the menu" "$menu" '[OTHER]\n"a" 1\n'
+expect_failure "a menu given twice" "$menu" '[CASE]\n"a" 1\n[CASE]\n"b" 2\n'
+expect_failure "a malformed menu heading" "$menu" '[CASE\n"a" 1\n'
+expect_failure "a caption without its closing quote" "$menu" '[CASE]\n"a 1\n'
+expect_failure "a caption over 253 bytes" "$menu" "[CASE]\n\"$long\" 1\n"
+expect_failure "a caption outside ASCII" "$menu" '[CASE]\n"caf\xc3\xa9" 1\n'
+expect_failure "a command beyond 31 bits" "$menu" '[CASE]\n"a" 2147483648\n'
+expect_failure "items without a comma" "$menu" '[CASE]\n"a" 1 "b" 2\n'
+expect_failure "an unquoted caption" "$menu" '[CASE]\na 1\n'
+expect_failure "children never closed" "$menu" '[CASE]\n"a" { "b" 2\n'
+expect_failure "a stray closing brace" "$menu" '[CASE]\n"a" 1 }\n'
+expect_failure "children of a separator" "$menu" '[CASE]\n- { "b" 2 }\n'
+expect_failure "a separator number not closed" "$menu" '[CASE]\n- (5, "b" 2\n'
+expect_failure "a trailing comma" "$menu" '[CASE]\n"a" 1,\n'
+expect_failure "submenus nested too deeply" "$menu" \
+    "[CASE]\n$(for i in $(seq 20); do printf '"a" { '; done)$(printf '} %.0s' $(seq 20))\n"
+
+# A good menu: "&A" 5 with one child "b" (command 0), then a separator with command 7;
+# children between 254 and 255, no 255 closing the top level.
+if ! compile "$menu" '[OTHER]\n"x" 9\n\n[CASE]\n# comment\n"&A" 5 { "b" },\n- (7)\n'; then
+    echo "FAIL: refused a good menu: $(cat "$work/error.txt")"
+    failures=$((failures + 1))
+elif ! tr -d ' \n' <"$work/out.cpp" |
+    grep -q "{2,38,65,5,0,0,0,254,1,98,0,0,0,0,255,1,45,7,0,0,0,0}"; then
+    echo "FAIL: wrong bytes for a good menu"
     failures=$((failures + 1))
 fi
 

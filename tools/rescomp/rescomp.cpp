@@ -10,6 +10,7 @@
 // by blanks; "#" starts a comment line. Kinds:
 //   data     the file's bytes unchanged (pictures, documents)
 //   indexed  a table of numbered texts (see CompileIndexedTexts)
+//   menu     one menu of a file of menus, the one named like the resource (see CompileMenu)
 // Another kind is one more entry in Compilers.
 
 #include "foundation/HexText.h"
@@ -118,7 +119,7 @@ void AppendUint32(TBytes& bytes, uint32_t value)
 // identifiers (non-negative decimal numbers) strictly ascending; blank lines and lines
 // starting with "#" are skipped. Layout, little-endian: the count n, the n identifiers,
 // n entries (offset of the text from the table's start << 10 | its length), the texts.
-TBytes CompileIndexedTexts(const std::string& path)
+TBytes CompileIndexedTexts(const std::string& path, const std::string&)
 {
     constexpr size_t MaxTextLength = 1023;
     constexpr uint64_t MaxOffset = (uint64_t(1) << 22) - 1;
@@ -164,15 +165,179 @@ TBytes CompileIndexedTexts(const std::string& path)
     return table;
 }
 
-TBytes CompileData(const std::string& path)
+TBytes CompileData(const std::string& path, const std::string&)
 {
     const std::string bytes = ReadFile(path);
     return TBytes(bytes.begin(), bytes.end());
 }
 
-const std::map<std::string, std::function<TBytes(const std::string&)>> Compilers = {
-    { "data", CompileData },
-    { "indexed", CompileIndexedTexts },
+
+// Reads the items of one menu, written as the design notes write them: items separated
+// by commas; an item is a quoted caption with an optional command number, a bare "-"
+// (separator) or "- (number)" (separator with a command); braces after an item enclose
+// its children. Writes the "_MENU" records: per item the caption length, the caption and
+// the command as 32-bit little endian; 254 before and 255 after an item's children; no
+// 255 closes the top level.
+class TMenuParser
+{
+public:
+    TMenuParser(std::string text, std::string file, int firstLine)
+        : m_text(std::move(text))
+        , m_file(std::move(file))
+        , m_line(firstLine)
+    {
+    }
+
+    TBytes Compile()
+    {
+        TBytes bytes;
+        ReadItems(bytes, 0);
+        SkipBlanks();
+        if (m_at < m_text.size())
+            Fail(m_file, m_line, std::string("unexpected \"") + m_text[m_at] + "\"");
+        return bytes;
+    }
+
+private:
+    // Deep enough for any menu a person can use; stops runaway nesting in a source.
+    static constexpr int MaxDepth = 16;
+    static constexpr size_t MaxCaptionLength = 253;
+
+    void SkipBlanks()
+    {
+        while (m_at < m_text.size()) {
+            const char c = m_text[m_at];
+            if (c == '\n')
+                ++m_line;
+            else if (c != ' ' && c != '\t' && c != '\r')
+                return;
+            ++m_at;
+        }
+    }
+
+    bool Take(char c)
+    {
+        SkipBlanks();
+        if (m_at >= m_text.size() || m_text[m_at] != c)
+            return false;
+        ++m_at;
+        return true;
+    }
+
+    bool AtDigit()
+    {
+        SkipBlanks();
+        return m_at < m_text.size() && m_text[m_at] >= '0' && m_text[m_at] <= '9';
+    }
+
+    uint32_t ReadNumber()
+    {
+        if (!AtDigit())
+            Fail(m_file, m_line, "expected a command number");
+        uint64_t number = 0;
+        while (m_at < m_text.size() && m_text[m_at] >= '0' && m_text[m_at] <= '9') {
+            number = number * 10 + static_cast<uint64_t>(m_text[m_at++] - '0');
+            if (number > INT32_MAX)
+                Fail(m_file, m_line, "a command number does not fit in 31 bits");
+        }
+        return static_cast<uint32_t>(number);
+    }
+
+    std::string ReadCaption()
+    {
+        const size_t close = m_text.find('"', m_at);
+        if (close == std::string::npos || m_text.find('\n', m_at) < close)
+            Fail(m_file, m_line, "a caption has no closing quote on its line");
+        std::string caption = Unescape(m_text.substr(m_at, close - m_at), m_file, m_line);
+        m_at = close + 1;
+        if (caption.size() > MaxCaptionLength)
+            Fail(m_file, m_line, "a caption is limited to 253 bytes");
+        return caption;
+    }
+
+    void ReadItems(TBytes& bytes, int depth)
+    {
+        if (depth > MaxDepth)
+            Fail(m_file, m_line, "submenus nested too deeply");
+        SkipBlanks();
+        if (m_at >= m_text.size() || m_text[m_at] == '}')
+            return;
+        do {
+            std::string caption;
+            uint32_t command = 0;
+            bool separator = false;
+            if (Take('-')) {
+                caption = "-";
+                separator = true;
+                if (Take('(')) {
+                    command = ReadNumber();
+                    if (!Take(')'))
+                        Fail(m_file, m_line, "expected \")\" after a separator's number");
+                }
+            } else if (Take('"')) {
+                caption = ReadCaption();
+                if (AtDigit())
+                    command = ReadNumber();
+            } else {
+                Fail(m_file, m_line, "expected a quoted caption or \"-\"");
+            }
+            bytes.push_back(static_cast<uint8_t>(caption.size()));
+            bytes.insert(bytes.end(), caption.begin(), caption.end());
+            AppendUint32(bytes, command);
+            if (Take('{')) {
+                if (separator)
+                    Fail(m_file, m_line, "a separator cannot have children");
+                bytes.push_back(254);
+                ReadItems(bytes, depth + 1);
+                if (!Take('}'))
+                    Fail(m_file, m_line, "expected \"}\" closing the children");
+                bytes.push_back(255);
+            }
+        } while (Take(','));
+    }
+
+    std::string m_text;
+    std::string m_file;
+    int m_line { 1 };
+    size_t m_at { 0 };
+};
+
+// A file of menus: each menu starts with a line "[NAME]" and runs to the next such line;
+// lines starting with "#" are skipped. The resource takes the menu of its own name.
+TBytes CompileMenu(const std::string& path, const std::string& name)
+{
+    const std::vector<std::string> lines = SplitLines(ReadFile(path));
+    std::string text;
+    int firstLine = 0;
+    bool inMenu = false;
+    for (size_t i = 0; i < lines.size(); ++i) {
+        const std::string& line = lines[i];
+        const int number = static_cast<int>(i + 1);
+        if (!line.empty() && line[0] == '[') {
+            if (line.back() != ']' || line.size() < 3)
+                Fail(path, number, "a menu's heading is \"[NAME]\"");
+            const bool mine = line.substr(1, line.size() - 2) == name;
+            if (mine && firstLine > 0)
+                Fail(path, number, "a second menu " + name);
+            if (mine)
+                firstLine = number + 1;
+            inMenu = mine;
+            continue;
+        }
+        if (inMenu)
+            text += (line.empty() || line[0] == '#' ? std::string() : line) + "\n";
+    }
+    if (firstLine == 0)
+        Fail(path, 0, "no menu [" + name + "]");
+    return TMenuParser(std::move(text), path, firstLine).Compile();
+}
+
+// Each kind's compiler takes the source file and the resource's name.
+const std::map<std::string, std::function<TBytes(const std::string&, const std::string&)>>
+    Compilers = {
+        { "data", CompileData },
+        { "indexed", CompileIndexedTexts },
+        { "menu", CompileMenu },
 };
 
 struct TResource
@@ -213,7 +378,7 @@ std::vector<TResource> CompileList(const std::string& listPath, const std::strin
             if (resource.Type == type && resource.Name == name)
                 Fail(listPath, number, "a second resource " + type + "/" + name);
         }
-        resources.push_back({ type, name, compiler->second(folder + "/" + source) });
+        resources.push_back({ type, name, compiler->second(folder + "/" + source, name) });
     }
     return resources;
 }
