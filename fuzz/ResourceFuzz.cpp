@@ -1,8 +1,10 @@
 // Feeds arbitrary bytes to the resource readers: as an indexed text table, whose every
 // text must lie inside it, and as the shared glyph strip, which must draw a glyph of the
-// right size whatever the picture holds, or plain colour when it is not a picture.
+// right size whatever the picture holds, or plain colour when it is not a picture; and
+// as a menu, whose items all come from records inside it.
 #include "FuzzCheck.h"
 #include "foundation/IndexedTexts.h"
+#include "foundation/MenuResources.h"
 #include "foundation/Resources.h"
 #include "foundation/SharedGlyphs.h"
 #include "imaging/PngImage.h"
@@ -43,6 +45,22 @@ void ReadAsGlyphStrip(std::span<const uint8_t> picture)
     ReplaceResourceTable({});
 }
 
+size_t CountItems(const TMenuNode& node)
+{
+    size_t count = node.Children.size();
+    for (const TMenuNode& child : node.Children)
+        count += CountItems(child);
+    return count;
+}
+
+void ReadAsMenu(std::span<const uint8_t> records)
+{
+    TMenuNode root;
+    ReadMenuRecords(records, root);
+    // A record takes at least 5 bytes and gives at most its item and a shared submenu.
+    Check(CountItems(root) <= records.size() / 5 * 10);
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
@@ -50,5 +68,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const std::span<const uint8_t> bytes(data, size);
     ReadAsIndexedTable(bytes);
     ReadAsGlyphStrip(bytes);
+    ReadAsMenu(bytes);
     return 0;
 }

@@ -2,6 +2,8 @@
 
 #include "foundation/CodePages.h"
 #include "foundation/ResourceTable.h"
+#include "foundation/Resources.h"
+#include "foundation/ScopeGuard.h"
 
 #include <string>
 #include <string_view>
@@ -150,6 +152,18 @@ TEST(MenuResources, SharedSubmenusReplaceTheItemsOwnChildren)
         tags.push_back(item.Tag);
     EXPECT_EQ(tags,
               (std::vector<int32_t> { 16120, 16123, 16126, 16121, 16124, 16127, 16122, 16125, 16128 }));
+}
+
+TEST(MenuResources, SharedSubmenuNamingItsOwnCommandIsReadOnce)
+{
+    // A shared submenu that holds its own command must not be expanded inside itself.
+    const TBytes selfReferring = Join({ Item("a", 1), Item("?", PasteOptionsCommand) });
+    const TResourceEntry table[] = {
+        { "_MENU", "PASTEOPTIONS", selfReferring.data(), selfReferring.size() },
+    };
+    ReplaceResourceTable(table);
+    const TScopeGuard restore([] { ReplaceResourceTable({}); });
+    EXPECT_EQ(Read(Item("x", PasteOptionsCommand)), "Pa&ste Options:3370{a:1,?:3370}");
 }
 
 TEST(MenuResources, LoadedSubmenuGoesInFrontOfExistingChildren)

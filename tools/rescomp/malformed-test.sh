@@ -51,14 +51,23 @@ expect_failure "a lower-case name" 'HINTS hints indexed Texts.txt\n' '5\ta\n'
 expect_failure "a short list line" 'HINTS HINTS indexed\n' ''
 expect_failure "a long list line" 'HINTS HINTS indexed Texts.txt more\n' ''
 
+# expect_bytes <what> <bytes> <list text> <source text>: a good source compiles, and the
+# generated array holds the bytes (written "1,2,3,", blanks and line breaks ignored).
+expect_bytes() {
+    local what=$1 bytes=$2
+    shift 2
+    if ! compile "$@"; then
+        echo "FAIL: refused $what: $(cat "$work/error.txt")"
+        failures=$((failures + 1))
+    elif ! tr -d ' \n' <"$work/out.cpp" | grep -q "$bytes"; then
+        echo "FAIL: wrong bytes for $what"
+        failures=$((failures + 1))
+    fi
+}
+
 # A good table: count 1, identifier 5, entry 12 << 10 | 4, then "a", CR, "b", 0x80.
-if ! compile "# comment\n\n$list" '# comment\n\n5\ta\\rb\\x80\n'; then
-    echo "FAIL: refused a good source: $(cat "$work/error.txt")"
-    failures=$((failures + 1))
-elif ! grep -q "1, 0, 0, 0, 5, 0, 0, 0, 4, 48, 0, 0, 97, 13, 98, 128," "$work/out.cpp"; then
-    echo "FAIL: wrong bytes for a good source"
-    failures=$((failures + 1))
-fi
+expect_bytes "a good table" "1,0,0,0,5,0,0,0,4,48,0,0,97,13,98,128," \
+    "# comment\n\n$list" '# comment\n\n5\ta\\rb\\x80\n'
 
 menu='_MENU CASE menu Texts.txt\n'
 long=$(head -c 254 /dev/zero | tr '\0' 'x')
@@ -81,14 +90,8 @@ expect_failure "submenus nested too deeply" "$menu" \
 
 # A good menu: "&A" 5 with one child "b" (command 0), then a separator with command 7;
 # children between 254 and 255, no 255 closing the top level.
-if ! compile "$menu" '[OTHER]\n"x" 9\n\n[CASE]\n# comment\n"&A" 5 { "b" },\n- (7)\n'; then
-    echo "FAIL: refused a good menu: $(cat "$work/error.txt")"
-    failures=$((failures + 1))
-elif ! tr -d ' \n' <"$work/out.cpp" |
-    grep -q "{2,38,65,5,0,0,0,254,1,98,0,0,0,0,255,1,45,7,0,0,0,0}"; then
-    echo "FAIL: wrong bytes for a good menu"
-    failures=$((failures + 1))
-fi
+expect_bytes "a good menu" "{2,38,65,5,0,0,0,254,1,98,0,0,0,0,255,1,45,7,0,0,0,0}" \
+    "$menu" '[OTHER]\n"x" 9\n\n[CASE]\n# comment\n"&A" 5 { "b" },\n- (7)\n'
 
 [ "$failures" -eq 0 ] && echo "all malformed sources refused"
 exit $((failures > 0))
