@@ -1,5 +1,6 @@
 #include "model/NumberTexts.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 
@@ -181,6 +182,49 @@ std::string FormatNumberInStyle(int32_t n, int32_t style)
             return std::to_string(n);
         return RomanForm(n);
     }
+}
+
+std::string FormatAlphaNumber(int32_t n)
+{
+    return FormatNumberInStyle(n, nsUpperLetters);
+}
+
+std::string FormatRomanNumber(int32_t n)
+{
+    return FormatNumberInStyle(n, nsUpperRoman);
+}
+
+int32_t RomanToInt(std::string_view text, int32_t defaultValue)
+{
+    auto letterValue = [](char c) -> int32_t {
+        switch (c) {
+        case 'I': return 1;
+        case 'V': return 5;
+        case 'X': return 10;
+        case 'L': return 50;
+        case 'C': return 100;
+        case 'D': return 500;
+        case 'M': return 1000;
+        default: return 0;
+        }
+    };
+    int64_t total = 0;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const int32_t value = letterValue(text[i]);
+        if (value == 0)
+            return defaultValue;
+        const int32_t next = i + 1 < text.size() ? letterValue(text[i + 1]) : 0;
+        if (i + 1 < text.size() && next == 0)
+            return defaultValue;
+        if (next > value) {
+            total += next - value;
+            ++i;
+        } else {
+            total += value;
+        }
+        total = std::min<int64_t>(total, INT32_MAX);
+    }
+    return static_cast<int32_t>(total);
 }
 
 std::string FormatNoteNumber(int32_t n, int32_t format)
