@@ -137,3 +137,13 @@ bool SameTextUpperLang(int32_t langId, std::string_view text1, std::string_view 
     }
     return upper1 == upper2;
 }
+
+std::string RemoveControlBytes(std::string_view text)
+{
+    std::string result;
+    result.reserve(text.size());
+    for (const char c : text)
+        if (static_cast<uint8_t>(c) >= 32)
+            result += c;
+    return result;
+}

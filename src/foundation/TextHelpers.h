@@ -37,3 +37,8 @@ std::u16string FoldCapitalAccentsW(std::u16string_view text);
 // option that accepts unaccented capitals is on. Texts of different lengths never match.
 bool SameTextUpperLang(int32_t langId, std::string_view text1, std::string_view text2,
                        bool acceptUnaccentedCapitals);
+
+// The text without bytes below 32. Names taken from documents pass through it before
+// they go into markup whose control bytes are commands (links among them), so that a
+// name cannot plant a command.
+std::string RemoveControlBytes(std::string_view text);
