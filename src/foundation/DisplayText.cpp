@@ -42,9 +42,10 @@ std::u32string ToCodePoints(std::string_view utf8)
     points.reserve(wide.size());
     for (size_t i = 0; i < wide.size(); ++i) {
         const char16_t unit = wide[i];
-        if (unit >= 0xD800 && unit < 0xDC00 && i + 1 < wide.size() && wide[i + 1] >= 0xDC00
-            && wide[i + 1] < 0xE000) {
-            points += static_cast<char32_t>(0x10000 + ((unit - 0xD800) << 10) + (wide[i + 1] - 0xDC00));
+        if (unit >= 0xD800 && unit < 0xDC00 && i + 1 < wide.size() && wide[i + 1] >= 0xDC00 &&
+            wide[i + 1] < 0xE000) {
+            points +=
+                static_cast<char32_t>(0x10000 + ((unit - 0xD800) << 10) + (wide[i + 1] - 0xDC00));
             ++i;
         } else {
             points += unit;
@@ -119,7 +120,8 @@ std::string FitPathToWidth(std::string_view path, const TTextMeasurer& measure, 
     const std::u32string ellipsis = U"...";
     const std::string rootText = ToUtf8(root);
     auto tooWide = [&](int32_t extra) {
-        const int64_t total = int64_t { measure(rootText) } + measure(ToUtf8(JoinPath(parts))) + extra;
+        const int64_t total =
+            int64_t { measure(rootText) } + measure(ToUtf8(JoinPath(parts))) + extra;
         return total > width;
     };
 
@@ -166,7 +168,8 @@ std::string FormatFileSize(int64_t bytes, char16_t decimalSeparator)
         return GroupThousands((bytes + 512) / 1024) + " KB";
     }
     // Hundredths of a megabyte, rounded half up, without a detour through floating point.
-    const int64_t hundredths = bytes / Megabyte * 100 + (bytes % Megabyte * 100 + Megabyte / 2) / Megabyte;
+    const int64_t hundredths =
+        bytes / Megabyte * 100 + (bytes % Megabyte * 100 + Megabyte / 2) / Megabyte;
     std::string text = GroupThousands(hundredths / 100) + DecimalSeparatorText(decimalSeparator);
     const int64_t fraction = hundredths % 100;
     text += static_cast<char>('0' + fraction / 10);

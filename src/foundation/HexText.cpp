@@ -58,7 +58,8 @@ std::string WideStringToHex(std::u16string_view text)
     std::string hex;
     hex.reserve(text.size() * 4);
     for (const char16_t unit : text) {
-        for (const uint8_t byte : { static_cast<uint8_t>(unit & 0xFF), static_cast<uint8_t>(unit >> 8) }) {
+        for (const uint8_t byte :
+             { static_cast<uint8_t>(unit & 0xFF), static_cast<uint8_t>(unit >> 8) }) {
             hex += Digits[byte >> 4];
             hex += Digits[byte & 0x0F];
         }

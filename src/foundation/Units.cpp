@@ -1,7 +1,7 @@
 #include "foundation/Units.h"
 
-#include "foundation/MulDiv.h"
 #include "foundation/CodePages.h"
+#include "foundation/MulDiv.h"
 #include "foundation/Options.h"
 #include "platform/Locale.h"
 
@@ -216,8 +216,8 @@ int32_t FindPageSizeIn(int32_t first, int32_t last, int32_t width, int32_t heigh
 {
     for (int32_t i = first; i <= last; ++i) {
         const TPredefinedPageInfo& size = PageSizes[static_cast<size_t>(i)];
-        if ((Near(size.Width, width) && Near(size.Height, height))
-            || (Near(size.Height, width) && Near(size.Width, height)))
+        if ((Near(size.Width, width) && Near(size.Height, height)) ||
+            (Near(size.Height, width) && Near(size.Width, height)))
             return i;
     }
     return -1;
@@ -246,9 +246,9 @@ std::string GetPageSizeText(int32_t index, bool landscape)
         if (found == 4) {
             const std::string first = text.substr(marks[0], marks[1] - marks[0] + 1);
             const std::string second = text.substr(marks[2], marks[3] - marks[2] + 1);
-            text = text.substr(0, marks[0]) + second
-                   + text.substr(marks[1] + 1, marks[2] - marks[1] - 1) + first
-                   + text.substr(marks[3] + 1);
+            text = text.substr(0, marks[0]) + second +
+                   text.substr(marks[1] + 1, marks[2] - marks[1] - 1) + first +
+                   text.substr(marks[3] + 1);
         }
     }
     std::erase(text, '^');

@@ -70,11 +70,8 @@ std::string GeneralNumber(double value)
 class TDescriber
 {
 public:
-    TDescriber(std::string_view separator, uint32_t flags)
-        : m_separator(separator)
-        , m_flags(flags)
-    {
-    }
+    TDescriber(std::string_view separator, uint32_t flags) : m_separator(separator), m_flags(flags)
+    {}
 
     bool Has(uint32_t flag) const { return (m_flags & flag) != 0; }
 
@@ -84,7 +81,10 @@ public:
             m_text += m_separator;
         m_text += part;
     }
-    void Add(std::string_view label, std::string_view value) { Add(std::string(label) + std::string(value)); }
+    void Add(std::string_view label, std::string_view value)
+    {
+        Add(std::string(label) + std::string(value));
+    }
 
     // A unit or measure, kept together when asked.
     std::string Spaced(std::string_view text) const
@@ -171,13 +171,21 @@ void DescribeChars(TDescriber& d, const TCharFormat& f)
     }
 
     switch (f[TCharAttr::VertPosition]) {
-    case 0: d.Add("no scripts"); break;
-    case 1: d.Add("superscript"); break;
-    case 2: d.Add("subscript"); break;
-    default: break;
+    case 0:
+        d.Add("no scripts");
+        break;
+    case 1:
+        d.Add("superscript");
+        break;
+    case 2:
+        d.Add("subscript");
+        break;
+    default:
+        break;
     }
     if (const int32_t scale = f[TCharAttr::HorzScale]; scale != NotSet)
-        d.Add(scale == 100 ? "no character scaling" : "character scale: " + std::to_string(scale) + "%");
+        d.Add(scale == 100 ? "no character scaling"
+                           : "character scale: " + std::to_string(scale) + "%");
     if (const int32_t spacing = f[TCharAttr::CharSpacing]; spacing != NotSet) {
         if (spacing == 0)
             d.Add("normal character spacing");
@@ -202,11 +210,16 @@ void DescribeChars(TDescriber& d, const TCharFormat& f)
 std::string_view TabPatternEnd(int32_t alignment)
 {
     switch (alignment) {
-    case taCenter: return " centered";
-    case taRight: return " right";
-    case taDecimal: return " decimal";
-    case taBar: return " bar";
-    default: return "";
+    case taCenter:
+        return " centered";
+    case taRight:
+        return " right";
+    case taDecimal:
+        return " decimal";
+    case taBar:
+        return " bar";
+    default:
+        return "";
     }
 }
 
@@ -214,14 +227,16 @@ void DescribeParagraph(TDescriber& d, const TParFormat& f, const TDoc* doc)
 {
     const int32_t first = f[TParAttr::FirstIndent];
     if (first != NotSet) {
-        const std::string measure = d.Spaced(FormatMeasurement(static_cast<int32_t>(std::abs(int64_t { first }))));
+        const std::string measure =
+            d.Spaced(FormatMeasurement(static_cast<int32_t>(std::abs(int64_t { first }))));
         if (first == 0)
             d.Add("no first line indent/outdent");
         else
             d.Add(first < 0 ? "first line outdent: " : "first line indent: ", measure);
     }
     if (const int32_t left = f[TParAttr::LeftIndent]; left != NotSet) {
-        const int32_t shown = first != NotSet && first < 0 ? ClampToInt32(int64_t { first } + left) : left;
+        const int32_t shown =
+            first != NotSet && first < 0 ? ClampToInt32(int64_t { first } + left) : left;
         d.Add("left indent: ", FormatMeasurement(shown));
     }
     const int32_t spacing = f[TParAttr::LineSpacing];
@@ -229,10 +244,18 @@ void DescribeParagraph(TDescriber& d, const TParFormat& f, const TDoc* doc)
     if (spacing != NotSet && multiple != NotSet) {
         if (multiple != 0) {
             switch (spacing) {
-            case 240: d.Add("single line spacing"); break;
-            case 360: d.Add("1.5 lines spacing"); break;
-            case 480: d.Add("double line spacing"); break;
-            default: d.Add("single line spacing multiple: ", GeneralNumber(spacing / 240.0)); break;
+            case 240:
+                d.Add("single line spacing");
+                break;
+            case 360:
+                d.Add("1.5 lines spacing");
+                break;
+            case 480:
+                d.Add("double line spacing");
+                break;
+            default:
+                d.Add("single line spacing multiple: ", GeneralNumber(spacing / 240.0));
+                break;
             }
         } else {
             const std::string points = d.Points(std::abs(int64_t { spacing }) / 20.0);
@@ -242,13 +265,23 @@ void DescribeParagraph(TDescriber& d, const TParFormat& f, const TDoc* doc)
     if (const int32_t right = f[TParAttr::RightIndent]; right != NotSet)
         d.Add("right indent: ", d.Spaced(FormatMeasurement(right)));
     switch (f[TParAttr::Alignment]) {
-    case NotSet: break;
-    case 0: d.Add("left alignment"); break;
-    case 1: d.Add("centered alignment"); break;
-    case 2: d.Add("right alignment"); break;
-    default: d.Add("justified alignment"); break;
+    case NotSet:
+        break;
+    case 0:
+        d.Add("left alignment");
+        break;
+    case 1:
+        d.Add("centered alignment");
+        break;
+    case 2:
+        d.Add("right alignment");
+        break;
+    default:
+        d.Add("justified alignment");
+        break;
     }
-    AddOnOff(d, f[TParAttr::KeepWithNext], "keep with next paragraph", "do not keep with next paragraph");
+    AddOnOff(d, f[TParAttr::KeepWithNext], "keep with next paragraph",
+             "do not keep with next paragraph");
     AddOnOff(d, f[TParAttr::KeepTogether], "keep paragraph lines together",
              "do not keep paragraph lines together");
     AddOnOff(d, f[TParAttr::PageBreakBefore], "page break before", "no page break before");
@@ -260,10 +293,12 @@ void DescribeParagraph(TDescriber& d, const TParFormat& f, const TDoc* doc)
         if (space != NotSet)
             d.Add(label, space == -20 ? std::string("Auto") : d.Points(space / 20.0));
     }
-    AddOnOff(d, f[TParAttr::ContextualSpacing], "don't add space between paragraphs of the same style",
+    AddOnOff(d, f[TParAttr::ContextualSpacing],
+             "don't add space between paragraphs of the same style",
              "\"don't add space between paragraphs of the same style\" turned off");
     if (const int32_t level = f[TParAttr::OutlineLevel]; level != NotSet)
-        d.Add("outline level: ", level == 9 ? std::string("body text") : std::to_string(int64_t { level } + 1));
+        d.Add("outline level: ",
+              level == 9 ? std::string("body text") : std::to_string(int64_t { level } + 1));
 
     const int32_t tabs = f[TParAttr::TabTable];
     if (tabs == -1) {
@@ -287,8 +322,12 @@ void DescribeParagraph(TDescriber& d, const TParFormat& f, const TDoc* doc)
     if (listId != NotSet && listId != 0 && doc) {
         if (const TAutoList* list = doc->ListById(listId)) {
             switch (list->Kind()) {
-            case 0: d.Add("simple bulleted list"); break;
-            case 1: d.Add("simple numbered list"); break;
+            case 0:
+                d.Add("simple bulleted list");
+                break;
+            case 1:
+                d.Add("simple numbered list");
+                break;
             default: {
                 const int32_t level = f[TParAttr::ListLevel];
                 const int64_t shown = level == NotSet ? 1 : int64_t { level } + 1;

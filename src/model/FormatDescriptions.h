@@ -50,10 +50,10 @@ std::string EnglishStyleNameOf(std::string_view name);
 // Flags of DescribeFormat.
 enum TFormatDescriptionFlags : uint32_t
 {
-    fdUseDefaults = 1,   // an unset font or size is the default character format's
-    fdNegatives = 2,     // also "not strike", "not double strike", "no tab stops"
-    fdColorValues = 4,   // each colour name preceded by its value between two 0x12 bytes
-    fdNonBreaking = 8,   // font names, measures and units keep together
+    fdUseDefaults = 1, // an unset font or size is the default character format's
+    fdNegatives = 2,   // also "not strike", "not double strike", "no tab stops"
+    fdColorValues = 4, // each colour name preceded by its value between two 0x12 bytes
+    fdNonBreaking = 8, // font names, measures and units keep together
 };
 
 // The set attributes of the pair as readable parts joined by the separator; unset

@@ -75,7 +75,9 @@ TEST(DisplayText, FileSizes)
 TEST(DisplayText, DecimalSeparatorsLocalized)
 {
     EXPECT_EQ(LocalizeDecimalSeparator("1.5, 2,5 and 3", u','), "1,5, 2,5 and 3");
-    EXPECT_EQ(LocalizeDecimalSeparator("1.5,2", u'\u066B'), "1\u066B" "5\u066B" "2");
+    EXPECT_EQ(LocalizeDecimalSeparator("1.5,2", u'\u066B'), "1\u066B"
+                                                            "5\u066B"
+                                                            "2");
 }
 
 } // namespace

@@ -28,8 +28,9 @@ TEST(TextHelpers, ThousandsAreGroupedWithBlanks)
         double Value;
         const char* Text;
     } cases[] = {
-        { 1234567, "1 234 567" }, { 999.5, "1 000" },   { 999.4, "999" },
-        { 0, "0" },               { -1234.5, "-1 235" }, { 1e30, "9 223 372 036 854 775 807" },
+        { 1234567, "1 234 567" }, { 999.5, "1 000" },
+        { 999.4, "999" },         { 0, "0" },
+        { -1234.5, "-1 235" },    { 1e30, "9 223 372 036 854 775 807" },
     };
     for (const auto& c : cases)
         EXPECT_EQ(FormatThousands(c.Value), c.Text) << c.Value;
@@ -47,8 +48,7 @@ TEST(TextHelpers, LineBreaksInOneLineSettings)
 TEST(TextHelpers, CapitalAccentsFold)
 {
     // Code page 1252: À É Î Ô Ù fold; Ä Ç Ñ and the small letters stay.
-    EXPECT_EQ(FoldCapitalAccents("\xC0\xC9\xCE\xD4\xD9\xC4\xC7\xD1\xE9"),
-              "AEIOU\xC4\xC7\xD1\xE9");
+    EXPECT_EQ(FoldCapitalAccents("\xC0\xC9\xCE\xD4\xD9\xC4\xC7\xD1\xE9"), "AEIOU\xC4\xC7\xD1\xE9");
     EXPECT_EQ(FoldCapitalAccentsW(u"ÉTÉ Ça Ä"), u"ETE Ça Ä");
 }
 
@@ -71,7 +71,12 @@ TEST(TextHelpers, WordsCompareInTheLanguagesUpperCase)
     for (const auto& c : cases)
         EXPECT_EQ(SameTextUpperLang(c.Lang, accented, plain, c.AcceptUnaccented), c.Same)
             << c.Lang << " " << c.AcceptUnaccented;
-    EXPECT_TRUE(SameTextUpperLang(German, "\xFC" "ber", "\xDC" "BER", false));
+    EXPECT_TRUE(SameTextUpperLang(German,
+                                  "\xFC"
+                                  "ber",
+                                  "\xDC"
+                                  "BER",
+                                  false));
     EXPECT_FALSE(SameTextUpperLang(French, "ete", "etes", true));
 }
 

@@ -86,14 +86,14 @@ TEST(Units, PageSizeSearchesAllowTwentyTwipsEitherWay)
         int32_t Width, Height;
         int32_t Page, Envelope, PaperCode;
     } cases[] = {
-        { 11906, 16838, 9, -1, 9 },   // A4 as drivers report it
-        { 16838, 11906, 9, -1, 9 },   // landscape
-        { 11925, 16818, 9, -1, 9 },   // at the tolerance
-        { 11950, 16838, 35, -1, 0 },  // beyond it: custom
-        { 5940, 13680, 14, 14, 20 },  // #10 envelope
-        { 13039, 6236, 34, 34, 36 },  // Italian envelope, landscape
-        { 12472, 17575, 28, 28, 0 },  // an envelope without a printer code
-        { -1, -1, 35, -1, 0 },        // the custom entry itself is never found
+        { 11906, 16838, 9, -1, 9 },  // A4 as drivers report it
+        { 16838, 11906, 9, -1, 9 },  // landscape
+        { 11925, 16818, 9, -1, 9 },  // at the tolerance
+        { 11950, 16838, 35, -1, 0 }, // beyond it: custom
+        { 5940, 13680, 14, 14, 20 }, // #10 envelope
+        { 13039, 6236, 34, 34, 36 }, // Italian envelope, landscape
+        { 12472, 17575, 28, 28, 0 }, // an envelope without a printer code
+        { -1, -1, 35, -1, 0 },       // the custom entry itself is never found
     };
     for (const auto& c : cases) {
         EXPECT_EQ(FindPredefinedPageSize(c.Width, c.Height), c.Page) << c.Width << "x" << c.Height;

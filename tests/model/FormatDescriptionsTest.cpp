@@ -52,13 +52,16 @@ TEST_F(FormatDescriptions, CharacterParts)
         { Chars({ { TCharAttr::Highlight, ColorAuto } }), 0, "highlight color: (None)" },
         { Chars({ { TCharAttr::Highlight, 0x0045FF } }), 0, "highlight color: orange red" },
         { Chars({ { TCharAttr::Color, 0x0045FF } }), fdColorValues,
-          "font color: \x12" "17919\x12orange\xC2\xA0red" },
+          "font color: \x12"
+          "17919\x12orange\xC2\xA0red" },
         { Chars({ { TCharAttr::Underline, 3 }, { TCharAttr::Underline, 5 } }), 0, "" },
         { Chars({ { TCharAttr::Underline, 11 }, { TCharAttr::UnderlineColor, 0xFFFFFF } }), 0,
           "wave underline; underline color: white" },
         { Chars({ { TCharAttr::Size, 21 } }), fdNonBreaking, "font size: 10.5\xC2\xA0pt" },
-        { Chars({ { TCharAttr::CharSpacing, 30 }, { TCharAttr::VertOffset, -3 },
-                  { TCharAttr::KerningThreshold, 25 }, { TCharAttr::HorzScale, 150 } }),
+        { Chars({ { TCharAttr::CharSpacing, 30 },
+                  { TCharAttr::VertOffset, -3 },
+                  { TCharAttr::KerningThreshold, 25 },
+                  { TCharAttr::HorzScale, 150 } }),
           0,
           "character scale: 150%; character spacing: 1.5 pt; vertical offset down: 3 pt; "
           "kerning: 12 pt and greater" },
@@ -96,7 +99,8 @@ TEST_F(FormatDescriptions, ParagraphParts)
         { Paragraph({ { TParAttr::TabTable, tabTable } }), 0, "tab stops: 1\", 2\" centered" },
         { Paragraph({ { TParAttr::TabTable, -1 } }), 0, "" },
         { Paragraph({ { TParAttr::TabTable, -1 } }), fdNegatives, "no tab stops" },
-        { Paragraph({ { TParAttr::Style, 3 }, { TParAttr::ListLevel, 2 }, { TParAttr::InTable, 1 } }),
+        { Paragraph(
+              { { TParAttr::Style, 3 }, { TParAttr::ListLevel, 2 }, { TParAttr::InTable, 1 } }),
           fdNegatives, "" },
     };
     for (const auto& c : cases)
@@ -107,8 +111,12 @@ TEST_F(FormatDescriptions, DocumentFontNamesCannotCarryMarkupCommands)
 {
     const int32_t font = GetFontManager().FindFont("Evil\x01\x02 Font\x15", NotSet, false);
     const TCharFormat format = Chars({ { TCharAttr::Font, font }, { TCharAttr::Color, 0 } });
-    EXPECT_EQ(DescribeFormat(format, UnsetParFormat(), "; ", fdColorValues | fdNonBreaking, nullptr),
-              "font: Evil\xC2\xA0" "Font; font color: \x12" "0\x12" "black");
+    EXPECT_EQ(
+        DescribeFormat(format, UnsetParFormat(), "; ", fdColorValues | fdNonBreaking, nullptr),
+        "font: Evil\xC2\xA0"
+        "Font; font color: \x12"
+        "0\x12"
+        "black");
 }
 
 TEST(HighlightColors, NearestAndExcluded)
@@ -118,8 +126,8 @@ TEST(HighlightColors, NearestAndExcluded)
         int32_t Color, Excluded, Index;
     } cases[] = {
         { 0x0000FE, NotSet, 5 },   { 0x0000FE, 0x0000FF, 12 }, // 0x000080 at 126
-        { 0x0000FF, 0x0000FF, 5 }, // the colour itself is never excluded
-        { ColorAuto, NotSet, 0 },  { 0x000000, NotSet, 16 },   // 0x000008 is the nearest to black
+        { 0x0000FF, 0x0000FF, 5 },                           // the colour itself is never excluded
+        { ColorAuto, NotSet, 0 },  { 0x000000, NotSet, 16 }, // 0x000008 is the nearest to black
     };
     for (const auto& c : cases)
         EXPECT_EQ(FindNearestHighlightColor(c.Color, c.Excluded), c.Index) << std::hex << c.Color;

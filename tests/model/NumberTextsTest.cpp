@@ -54,7 +54,7 @@ TEST(NumberTexts, RomanNumeralsReadLeniently)
         const char* Text;
         int32_t Value;
     } cases[] = {
-        { "MCMXCIV", 1994 }, { "IIII", 4 }, { "IC", 99 }, { "", 0 },
+        { "MCMXCIV", 1994 }, { "IIII", 4 }, { "IC", 99 },  { "", 0 },
         { "mc", -7 },        { "XIZ", -7 }, { "X I", -7 },
     };
     for (const auto& c : cases)
