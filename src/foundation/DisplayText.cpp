@@ -9,6 +9,7 @@
 #include "platform/Fonts.h"
 #include "platform/Locale.h"
 
+#include <cstdio>
 #include <vector>
 
 int32_t GetWideCharWidth(const TDeviceContext& dc, char16_t c)
@@ -204,6 +205,13 @@ std::string LocalizeDecimalSeparator(std::string_view text, char16_t decimalSepa
             localized += c;
     }
     return localized;
+}
+
+std::string FormatGeneralNumber(double value, char16_t decimalSeparator)
+{
+    char buffer[32];
+    std::snprintf(buffer, sizeof buffer, "%g", value);
+    return LocalizeDecimalSeparator(buffer, decimalSeparator);
 }
 
 std::string LocalizeDecimalSeparator(std::string_view text)

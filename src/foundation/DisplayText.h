@@ -35,6 +35,10 @@ std::string FormatFileSize(int64_t bytes);
 std::string FormatSizeOfFile(const std::string& fileName);
 std::string FormatFolderSize(const std::string& folder);
 
+// A number in its shortest general form ("%g": "2.54", "10.5", "72") with the decimal
+// separator given.
+std::string FormatGeneralNumber(double value, char16_t decimalSeparator);
+
 // Every "," and "." made the user's decimal separator.
 std::string LocalizeDecimalSeparator(std::string_view text, char16_t decimalSeparator);
 std::string LocalizeDecimalSeparator(std::string_view text);

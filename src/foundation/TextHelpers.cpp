@@ -147,3 +147,11 @@ std::string RemoveControlBytes(std::string_view text)
             result += c;
     return result;
 }
+
+std::string AsciiLower(std::string text)
+{
+    for (char& c : text)
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+    return text;
+}

@@ -42,3 +42,6 @@ bool SameTextUpperLang(int32_t langId, std::string_view text1, std::string_view 
 // they go into markup whose control bytes are commands (links among them), so that a
 // name cannot plant a command.
 std::string RemoveControlBytes(std::string_view text);
+
+// The text with A-Z made a-z; every other byte stays.
+std::string AsciiLower(std::string text);

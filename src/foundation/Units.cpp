@@ -1,6 +1,6 @@
 #include "foundation/Units.h"
 
-#include "foundation/CodePages.h"
+#include "foundation/DisplayText.h"
 #include "foundation/MulDiv.h"
 #include "foundation/Options.h"
 #include "platform/Locale.h"
@@ -8,7 +8,6 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
 
 namespace {
@@ -138,16 +137,9 @@ std::string FormatMeasurement(int32_t twips, uint8_t unit, char16_t decimalSepar
 {
     const int32_t hundredths = TwipsToUnits(twips, unit);
     const bool wholeNumbers = unit == muPoints || unit > muPicas;
-    std::string text;
-    if (wholeNumbers) {
-        text = std::to_string(static_cast<int64_t>(std::nearbyint(hundredths / 100.0)));
-    } else {
-        char buffer[32];
-        std::snprintf(buffer, sizeof buffer, "%g", hundredths / 100.0);
-        text = buffer;
-        if (const size_t point = text.find('.'); point != std::string::npos)
-            text.replace(point, 1, WideToUtf8(std::u16string_view(&decimalSeparator, 1)));
-    }
+    std::string text =
+        wholeNumbers ? std::to_string(static_cast<int64_t>(std::nearbyint(hundredths / 100.0)))
+                     : FormatGeneralNumber(hundredths / 100.0, decimalSeparator);
     text += GetUnitSuffix(unit);
     return text;
 }

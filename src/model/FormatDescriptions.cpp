@@ -12,9 +12,9 @@
 #include "model/FontManager.h"
 #include "model/StyleManager.h"
 #include "model/TabManager.h"
+#include "platform/Locale.h"
 
 #include <array>
-#include <cstdio>
 #include <cstdlib>
 #include <limits>
 
@@ -51,20 +51,10 @@ std::string WithNoBreakSpaces(std::string_view text)
     return result;
 }
 
-std::string Lower(std::string text)
-{
-    for (char& c : text)
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c - 'A' + 'a');
-    return text;
-}
-
 // The shortest general form, as "%g" writes it, with the user's decimal separator.
 std::string GeneralNumber(double value)
 {
-    char buffer[32];
-    std::snprintf(buffer, sizeof buffer, "%g", value);
-    return LocalizeDecimalSeparator(buffer);
+    return FormatGeneralNumber(value, GetUserDecimalSeparator());
 }
 
 class TDescriber
@@ -96,7 +86,7 @@ public:
     // A colour's name in lower case, after its value when swatches are wanted.
     std::string ColorText(int32_t color) const
     {
-        std::string name = Lower(GetColorName(color));
+        std::string name = AsciiLower(GetColorName(color));
         if (!Has(fdColorValues))
             return name;
         return ColorValueMark + std::to_string(color) + ColorValueMark + WithNoBreakSpaces(name);

@@ -1,5 +1,7 @@
 #include "model/NumberTexts.h"
 
+#include "foundation/TextHelpers.h"
+
 #include <algorithm>
 #include <array>
 #include <charconv>
@@ -62,14 +64,6 @@ std::string RomanForm(int32_t n)
             n -= digit.Value;
         }
     }
-    return text;
-}
-
-std::string Lower(std::string text)
-{
-    for (char& c : text)
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c - 'A' + 'a');
     return text;
 }
 
@@ -172,11 +166,11 @@ std::string FormatNumberInStyle(int32_t n, int32_t style)
     case nsUpperLetters:
         if (n > static_cast<int32_t>(MaxNumberTextLength) * 26)
             return std::to_string(n);
-        return style == nsLowerLetters ? Lower(LetterForm(n)) : LetterForm(n);
+        return style == nsLowerLetters ? AsciiLower(LetterForm(n)) : LetterForm(n);
     case nsLowerRoman:
         if (n > MaxRomanNumber)
             return std::to_string(n);
-        return Lower(RomanForm(n));
+        return AsciiLower(RomanForm(n));
     default:
         if (n > MaxRomanNumber)
             return std::to_string(n);
