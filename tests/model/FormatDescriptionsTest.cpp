@@ -2,8 +2,12 @@
 
 #include "foundation/Options.h"
 #include "foundation/Units.h"
+#include "model/AutoList.h"
+#include "model/Doc.h"
 #include "model/FontManager.h"
 #include "model/TabManager.h"
+
+#include <memory>
 
 #include <gtest/gtest.h>
 
@@ -105,6 +109,36 @@ TEST_F(FormatDescriptions, ParagraphParts)
     };
     for (const auto& c : cases)
         EXPECT_EQ(DescribeFormat(UnsetCharFormat(), c.Format, "; ", c.Flags, nullptr), c.Text);
+}
+
+TEST_F(FormatDescriptions, ListsByTheirKind)
+{
+    TDoc doc;
+    auto addList = [&](uint8_t singleLevel, int32_t type) {
+        auto list = std::make_unique<TAutoList>();
+        list->SingleLevel = singleLevel;
+        list->Levels[0].NumberingType = type;
+        return doc.ListTable.Add(std::move(list));
+    };
+    const int32_t bullets = addList(1, FirstBulletType);
+    const int32_t numbers = addList(1, 0);
+    const int32_t outline = addList(0, 0);
+    const struct
+    {
+        int32_t List;
+        const char* Text;
+    } cases[] = {
+        { bullets, "simple bulleted list" },
+        { numbers, "simple numbered list" },
+        { outline, "outline list (level 3)" },
+        { 0, "" },
+        { outline + 1, "" }, // a list the document does not have
+    };
+    for (const auto& c : cases) {
+        const TParFormat format =
+            Paragraph({ { TParAttr::List, c.List }, { TParAttr::ListLevel, 2 } });
+        EXPECT_EQ(DescribeFormat(UnsetCharFormat(), format, "; ", 0, &doc), c.Text) << c.List;
+    }
 }
 
 TEST_F(FormatDescriptions, DocumentFontNamesCannotCarryMarkupCommands)
