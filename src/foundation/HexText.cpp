@@ -51,3 +51,52 @@ std::vector<uint8_t> HexToBytes(std::string_view text)
     }
     return bytes;
 }
+
+std::string WideStringToHex(std::u16string_view text)
+{
+    static constexpr char Digits[] = "0123456789ABCDEF";
+    std::string hex;
+    hex.reserve(text.size() * 4);
+    for (const char16_t unit : text) {
+        for (const uint8_t byte :
+             { static_cast<uint8_t>(unit & 0xFF), static_cast<uint8_t>(unit >> 8) }) {
+            hex += Digits[byte >> 4];
+            hex += Digits[byte & 0x0F];
+        }
+    }
+    return hex;
+}
+
+std::u16string HexToWideString(std::string_view text)
+{
+    auto digit = [&](size_t at) {
+        const uint8_t value = HexDigitValue(static_cast<uint8_t>(text[at]));
+        return value == NotHex ? 0 : value;
+    };
+    std::u16string wide(text.size() / 4, u'\0');
+    for (size_t i = 0; i < wide.size(); ++i) {
+        const size_t at = i * 4;
+        const auto low = static_cast<uint32_t>(digit(at) << 4 | digit(at + 1));
+        const auto high = static_cast<uint32_t>(digit(at + 2) << 4 | digit(at + 3));
+        wide[i] = static_cast<char16_t>(high << 8 | low);
+    }
+    return wide;
+}
+
+int32_t ParseHexNumber(std::string_view text)
+{
+    constexpr auto Unset = static_cast<int32_t>(0x80000000u);
+    if (text.empty())
+        return Unset;
+    uint32_t value = 0;
+    int32_t place = 0;
+    for (size_t i = text.size(); i-- > 0;) {
+        const uint8_t digit = HexDigitValue(static_cast<uint8_t>(text[i]));
+        if (digit == NotHex)
+            return Unset;
+        if (place < 8)
+            value |= uint32_t { digit } << (4 * place);
+        ++place;
+    }
+    return value >= 0x80000000u ? Unset : static_cast<int32_t>(value);
+}

@@ -17,3 +17,15 @@ std::string BytesToHex(std::span<const uint8_t> bytes);
 // Accepts either case; stops at the first pair that is not two hexadecimal digits (and
 // ignores a lone last digit).
 std::vector<uint8_t> HexToBytes(std::string_view text);
+
+// A UTF-16 text as four upper-case digits per unit, its little-endian bytes in order
+// (U+00E9 gives "E900"), as settings keep texts that the code page cannot hold.
+std::string WideStringToHex(std::u16string_view text);
+// The reverse: one unit per four characters (a shorter tail is ignored); a character that
+// is no hexadecimal digit counts as 0.
+std::u16string HexToWideString(std::string_view text);
+
+// A hexadecimal number of up to eight significant digits, either case. Only the last
+// eight digits count. The unset marker 0x80000000 for an empty text, any other
+// character, or a value that reaches the sign bit.
+int32_t ParseHexNumber(std::string_view text);

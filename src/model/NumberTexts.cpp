@@ -1,5 +1,8 @@
 #include "model/NumberTexts.h"
 
+#include "foundation/TextHelpers.h"
+
+#include <algorithm>
 #include <array>
 #include <charconv>
 
@@ -61,14 +64,6 @@ std::string RomanForm(int32_t n)
             n -= digit.Value;
         }
     }
-    return text;
-}
-
-std::string Lower(std::string text)
-{
-    for (char& c : text)
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c - 'A' + 'a');
     return text;
 }
 
@@ -171,16 +166,67 @@ std::string FormatNumberInStyle(int32_t n, int32_t style)
     case nsUpperLetters:
         if (n > static_cast<int32_t>(MaxNumberTextLength) * 26)
             return std::to_string(n);
-        return style == nsLowerLetters ? Lower(LetterForm(n)) : LetterForm(n);
+        return style == nsLowerLetters ? AsciiLower(LetterForm(n)) : LetterForm(n);
     case nsLowerRoman:
         if (n > MaxRomanNumber)
             return std::to_string(n);
-        return Lower(RomanForm(n));
+        return AsciiLower(RomanForm(n));
     default:
         if (n > MaxRomanNumber)
             return std::to_string(n);
         return RomanForm(n);
     }
+}
+
+std::string FormatAlphaNumber(int32_t n)
+{
+    return FormatNumberInStyle(n, nsUpperLetters);
+}
+
+std::string FormatRomanNumber(int32_t n)
+{
+    return FormatNumberInStyle(n, nsUpperRoman);
+}
+
+int32_t RomanToInt(std::string_view text, int32_t defaultValue)
+{
+    auto letterValue = [](char c) -> int32_t {
+        switch (c) {
+        case 'I':
+            return 1;
+        case 'V':
+            return 5;
+        case 'X':
+            return 10;
+        case 'L':
+            return 50;
+        case 'C':
+            return 100;
+        case 'D':
+            return 500;
+        case 'M':
+            return 1000;
+        default:
+            return 0;
+        }
+    };
+    int64_t total = 0;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const int32_t value = letterValue(text[i]);
+        if (value == 0)
+            return defaultValue;
+        const int32_t next = i + 1 < text.size() ? letterValue(text[i + 1]) : 0;
+        if (i + 1 < text.size() && next == 0)
+            return defaultValue;
+        if (next > value) {
+            total += next - value;
+            ++i;
+        } else {
+            total += value;
+        }
+        total = std::min<int64_t>(total, INT32_MAX);
+    }
+    return static_cast<int32_t>(total);
 }
 
 std::string FormatNoteNumber(int32_t n, int32_t format)

@@ -23,6 +23,15 @@ enum TNumberStyle : int32_t
 inline constexpr size_t MaxNumberTextLength = 255;
 std::string FormatNumberInStyle(int32_t n, int32_t style);
 
+// Upper-case letters and roman numerals under the same length cap, for list and note
+// labels and number boxes: empty below 1.
+std::string FormatAlphaNumber(int32_t n);
+std::string FormatRomanNumber(int32_t n);
+// The value of an upper-case roman numeral read leniently: a letter before a larger one
+// counts as their difference ("IC" is 99, "IIII" 4). The default for any other character,
+// lower case included; 0 for the empty text. Very long numerals stay at the 32-bit end.
+int32_t RomanToInt(std::string_view text, int32_t defaultValue);
+
 // A note number in a note number format: 0 decimal, 1 upper-case roman, 2 lower-case
 // roman, 3 upper-case letters, 4 lower-case letters, any other the note symbols "*",
 // dagger, double dagger and section sign (code page 1252), doubled after the fourth

@@ -1,5 +1,7 @@
 #include "model/NumberTexts.h"
 
+#include <string>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -31,6 +33,33 @@ TEST(NumberTexts, NumbersInStyles)
     };
     for (const auto& c : cases)
         EXPECT_EQ(FormatNumberInStyle(c.N, c.Style), c.Text) << c.N << " in " << c.Style;
+}
+
+TEST(NumberTexts, LabelsForListsAndNumberBoxes)
+{
+    EXPECT_EQ(FormatAlphaNumber(53), "AAA");
+    EXPECT_EQ(FormatAlphaNumber(0), "");
+    EXPECT_EQ(FormatRomanNumber(3999), "MMMCMXCIX");
+    EXPECT_EQ(FormatRomanNumber(-1), "");
+    // A list starting at two thousand million would otherwise build a label of tens of
+    // millions of characters.
+    EXPECT_EQ(FormatAlphaNumber(2'000'000'000), "2000000000");
+    EXPECT_EQ(FormatRomanNumber(2'000'000'000), "2000000000");
+}
+
+TEST(NumberTexts, RomanNumeralsReadLeniently)
+{
+    const struct
+    {
+        const char* Text;
+        int32_t Value;
+    } cases[] = {
+        { "MCMXCIV", 1994 }, { "IIII", 4 }, { "IC", 99 },  { "", 0 },
+        { "mc", -7 },        { "XIZ", -7 }, { "X I", -7 },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(RomanToInt(c.Text, -7), c.Value) << c.Text;
+    EXPECT_EQ(RomanToInt(std::string(3'000'000, 'M'), 0), INT32_MAX);
 }
 
 TEST(NumberTexts, NoteNumbers)
