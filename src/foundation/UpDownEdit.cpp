@@ -16,7 +16,7 @@ TUpDownEdit::TUpDownEdit(QWidget* parent)
 TUpDownEdit::~TUpDownEdit()
 {
     // The button lives on the parent, which may outlive the box.
-    delete m_spinButton;
+    delete m_spinButton.data();
 }
 
 void TUpDownEdit::Spin(int32_t delta)
@@ -38,6 +38,8 @@ void TUpDownEdit::Spin(int32_t delta)
 
 void TUpDownEdit::PlaceSpinButton()
 {
+    if (!m_spinButton)
+        return;
     if (m_spinButton->parentWidget() != parentWidget())
         m_spinButton->setParent(parentWidget());
     m_spinButton->setGeometry(x() + width() + 1, y(), m_spinButton->sizeHint().width(),

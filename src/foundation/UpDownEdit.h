@@ -2,6 +2,8 @@
 
 #include "foundation/ValidationEdit.h"
 
+#include <QPointer>
+
 class TSpinButton;
 
 // A numeric box with a spin button placed beside it on the same parent. The arrows, the
@@ -33,6 +35,7 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
-    TSpinButton* m_spinButton { nullptr };
+    // On the parent, which may delete it first.
+    QPointer<TSpinButton> m_spinButton;
     int32_t m_increment { 10 };
 };
