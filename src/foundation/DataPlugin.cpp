@@ -44,8 +44,7 @@ std::string TDPElement::ReadAsString() const
     return data;
 }
 
-TDPElementList::TDPElementList(int64_t start, int64_t end, TDataPlugin& plugin)
-    : m_plugin(&plugin)
+TDPElementList::TDPElementList(int64_t start, int64_t end, TDataPlugin& plugin) : m_plugin(&plugin)
 {
     TStream& stream = plugin.PluginStream();
     if (start < 0 || end > MaxPluginSize)
@@ -97,8 +96,8 @@ bool TDataPlugin::Open(const std::string& fileName, uint32_t signature)
         } catch (const std::runtime_error&) {
             // Only Retry tries again: Cancel, a closed dialog and quiet runs all stop.
             const int32_t answer =
-                MessageDialog(FormatMessageText("Cannot open file \"%s\".", { fileName }),
-                              mtError, ButtonSet({ mbRetry, mbCancel }));
+                MessageDialog(FormatMessageText("Cannot open file \"%s\".", { fileName }), mtError,
+                              ButtonSet({ mbRetry, mbCancel }));
             if (answer != mrRetry)
                 return false;
         }
@@ -109,8 +108,8 @@ bool TDataPlugin::Open(const std::string& fileName, uint32_t signature)
             throw EAbort();
         uint8_t bytes[4];
         ReadOrAbort(*m_stream, bytes, 4);
-        const uint32_t found = static_cast<uint32_t>(bytes[0]) | bytes[1] << 8 |
-                               bytes[2] << 16 | static_cast<uint32_t>(bytes[3]) << 24;
+        const uint32_t found = static_cast<uint32_t>(bytes[0]) | bytes[1] << 8 | bytes[2] << 16 |
+                               static_cast<uint32_t>(bytes[3]) << 24;
         if (found != signature)
             throw EAbort();
         m_elements = std::make_unique<TDPElementList>(4, size, *this);

@@ -2,6 +2,7 @@
 
 #include "documents/DocDispatcher.h"
 #include "foundation/CodePages.h"
+#include "foundation/HexText.h"
 #include "foundation/MessageDialog.h"
 #include "foundation/Options.h"
 #include "foundation/ProgramFolders.h"
@@ -14,8 +15,8 @@
 #include <filesystem>
 #include <fstream>
 #include <optional>
-#include <vector>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -402,8 +403,8 @@ std::u16string CombineURL(std::u16string_view base, std::u16string_view relative
                 const size_t slash = baseUrl.Path.rfind(u'/');
                 const std::u16string folder =
                     slash == std::u16string::npos ? u"" : baseUrl.Path.substr(0, slash + 1);
-                components.Path = ResolveDotSegments(folder + components.Path,
-                                                     !components.Host.empty());
+                components.Path =
+                    ResolveDotSegments(folder + components.Path, !components.Host.empty());
             } else {
                 components.Path = baseUrl.Path;
                 if (components.Params.empty())
@@ -465,12 +466,23 @@ std::string EscapeEntryValue(std::string_view value)
     std::string text;
     for (size_t i = 0; i < value.size(); ++i) {
         switch (value[i]) {
-        case '\\': text += "\\\\"; break;
-        case '\n': text += "\\n"; break;
-        case '\r': text += "\\r"; break;
-        case '\t': text += "\\t"; break;
-        case ' ': text += i == 0 ? "\\s" : " "; break;
-        default: text += value[i];
+        case '\\':
+            text += "\\\\";
+            break;
+        case '\n':
+            text += "\\n";
+            break;
+        case '\r':
+            text += "\\r";
+            break;
+        case '\t':
+            text += "\\t";
+            break;
+        case ' ':
+            text += i == 0 ? "\\s" : " ";
+            break;
+        default:
+            text += value[i];
         }
     }
     return text;
@@ -485,11 +497,20 @@ std::string UnescapeEntryValue(std::string_view value)
             continue;
         }
         switch (value[++i]) {
-        case 'n': text += '\n'; break;
-        case 'r': text += '\r'; break;
-        case 't': text += '\t'; break;
-        case 's': text += ' '; break;
-        default: text += value[i];
+        case 'n':
+            text += '\n';
+            break;
+        case 'r':
+            text += '\r';
+            break;
+        case 't':
+            text += '\t';
+            break;
+        case 's':
+            text += ' ';
+            break;
+        default:
+            text += value[i];
         }
     }
     return text;
@@ -497,8 +518,8 @@ std::string UnescapeEntryValue(std::string_view value)
 
 bool IsUnreservedUrlByte(unsigned char c)
 {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
-           c == '-' || c == '.' || c == '_' || c == '~' || c == '/';
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' ||
+           c == '.' || c == '_' || c == '~' || c == '/';
 }
 
 std::string FileUrlOfPath(std::string_view path)
@@ -518,25 +539,15 @@ std::string FileUrlOfPath(std::string_view path)
     return url;
 }
 
-int HexDigitValue(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
-
 std::string PercentDecoded(std::string_view text)
 {
     std::string decoded;
     for (size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '%' && i + 2 < text.size() && HexDigitValue(text[i + 1]) >= 0 &&
-            HexDigitValue(text[i + 2]) >= 0) {
-            decoded += static_cast<char>(HexDigitValue(text[i + 1]) * 16 +
-                                         HexDigitValue(text[i + 2]));
+        const auto digit = [&](size_t at) {
+            return at < text.size() ? HexDigitValue(static_cast<uint8_t>(text[at])) : 255;
+        };
+        if (text[i] == '%' && digit(i + 1) < 16 && digit(i + 2) < 16) {
+            decoded += static_cast<char>(digit(i + 1) * 16 + digit(i + 2));
             i += 2;
             continue;
         }

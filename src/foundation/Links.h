@@ -33,12 +33,12 @@ void OpenURL(std::u16string_view target);
 // The parts of an address.
 struct TURLComponents
 {
-    std::u16string Scheme; // a known scheme without ":", or a single drive letter
-    std::u16string Host;   // after "//" up to the next "/"
-    std::u16string Path;   // without its leading "/"
-    std::u16string Params; // after ";"
-    std::u16string Query;  // after "?"
-    std::u16string Fragment; // after "#"
+    std::u16string Scheme;       // a known scheme without ":", or a single drive letter
+    std::u16string Host;         // after "//" up to the next "/"
+    std::u16string Path;         // without its leading "/"
+    std::u16string Params;       // after ";"
+    std::u16string Query;        // after "?"
+    std::u16string Fragment;     // after "#"
     bool AbsolutePath { false }; // the path began with "/"
     bool IsFileScheme { false };
 };

@@ -10,7 +10,7 @@
 
 namespace {
 
-constexpr int32_t PageGap = 5;     // between the pages of a mirrored pair
+constexpr int32_t PageGap = 5; // between the pages of a mirrored pair
 constexpr int32_t MixedColumns = static_cast<int32_t>(0x80000000);
 constexpr int32_t ParagraphEndShortening = 6;
 
@@ -50,8 +50,8 @@ struct TPreviewPage
 
 // Mock text lines across [left, right), one pixel row every second row from top to
 // bottom; the last line of each three is a paragraph's end and shorter.
-void DrawMockLines(TServiceBitmap& bitmap, int32_t left, int32_t right, int32_t top,
-                   int32_t bottom, int32_t color, bool shortenParagraphEnds)
+void DrawMockLines(TServiceBitmap& bitmap, int32_t left, int32_t right, int32_t top, int32_t bottom,
+                   int32_t color, bool shortenParagraphEnds)
 {
     for (int32_t row = top; row < bottom; row += 2) {
         const bool paragraphEnd = shortenParagraphEnds && (row - top) % 6 == 4;
@@ -164,8 +164,8 @@ double PageSetupPreviewScale(const TPageParams& params, int32_t targetWidth, int
     const int32_t spareHeight = targetHeight - 20;
     if (w <= 0 || h <= 0 || spareWidth <= 0 || spareHeight <= 0)
         return 0;
-    const double scale = std::max(static_cast<double>(w + m * w) / spareWidth,
-                                  static_cast<double>(h) / spareHeight);
+    const double scale =
+        std::max(static_cast<double>(w + m * w) / spareWidth, static_cast<double>(h) / spareHeight);
     return std::max(scale, 1.0);
 }
 
@@ -220,12 +220,12 @@ void PaintPageSetupPreview(TServiceBitmap& bitmap, int32_t background, const TPa
         }
         if (mode & ppmFrame) {
             bitmap.FrameRect(one.Rect, colors.Frame);
-            bitmap.FillRect({ one.Rect.Left + 1, one.Rect.Bottom, one.Rect.Right + 1,
-                              one.Rect.Bottom + 1 },
-                            colors.Changed);
-            bitmap.FillRect({ one.Rect.Right, one.Rect.Top + 1, one.Rect.Right + 1,
-                              one.Rect.Bottom + 1 },
-                            colors.Changed);
+            bitmap.FillRect(
+                { one.Rect.Left + 1, one.Rect.Bottom, one.Rect.Right + 1, one.Rect.Bottom + 1 },
+                colors.Changed);
+            bitmap.FillRect(
+                { one.Rect.Right, one.Rect.Top + 1, one.Rect.Right + 1, one.Rect.Bottom + 1 },
+                colors.Changed);
         }
     }
 }

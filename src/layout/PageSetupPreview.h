@@ -22,8 +22,7 @@ inline constexpr int32_t ppmEnvelope = 2; // an envelope instead of a page
 // The scale of the preview in twips per pixel: the page (or the mirrored pair, 5 pixels
 // apart) fits the target with 10 pixels to spare on each side. 0 when nothing fits: a
 // target too small for the spare pixels, or a page without width or height.
-double PageSetupPreviewScale(const TPageParams& params, int32_t targetWidth,
-                             int32_t targetHeight);
+double PageSetupPreviewScale(const TPageParams& params, int32_t targetWidth, int32_t targetHeight);
 
 // Draws the schematic page of the page dialogs into the bitmap: the page (or, with mirror
 // margins and no column format, a left and a right page) with mock text lines, the part

@@ -1,6 +1,7 @@
+#include "foundation/DataPlugin.h"
+
 #include "ProgramEnvironment.h"
 #include "foundation/Abort.h"
-#include "foundation/DataPlugin.h"
 #include "foundation/MessageDialog.h"
 
 #include <filesystem>
@@ -105,7 +106,8 @@ TEST_F(DataPluginTest, AcceptsOnlyFilesWhoseEveryElementFits)
         { "header cut short", Signature + last + LittleEndian(2) + "\x07", false },
         { "name cut short", Signature + LittleEndian(2 + 8) + "\x07\x08" + "AB", false },
         // 4 + L wraps to a small number in 32 bits.
-        { "length wraps", Signature + LittleEndian(0xFFFFFFFC) + std::string("\x07\x00", 2) + last, false },
+        { "length wraps", Signature + LittleEndian(0xFFFFFFFC) + std::string("\x07\x00", 2) + last,
+          false },
     };
     for (const auto& c : cases) {
         TDataPlugin plugin;

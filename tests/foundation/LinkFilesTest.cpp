@@ -109,8 +109,9 @@ TEST_F(ProgramEnvironmentTest, ShortcutRoundTripKeepsAStoredPathInPortableMode)
     const std::string text = ReadAll(link);
     EXPECT_TRUE(text.starts_with("[Desktop Entry]\nType=Link\nName=Letter\n")) << text;
     EXPECT_NE(text.find("Comment=A letter\\nto Tom\n"), std::string::npos) << text;
-    EXPECT_NE(text.find("URL=file://" + drive + "/Pelorind/Letters/Tom%20%26%20Jerry%20100%25.rtf\n"),
-              std::string::npos)
+    EXPECT_NE(
+        text.find("URL=file://" + drive + "/Pelorind/Letters/Tom%20%26%20Jerry%20100%25.rtf\n"),
+        std::string::npos)
         << text;
     EXPECT_EQ(ResolveShellLink(link), document);
 

@@ -1,4 +1,5 @@
 #include "layout/PageSetupPreview.h"
+
 #include "model/Colors.h"
 #include "model/EngineUtils.h"
 #include "platform/ServiceBitmap.h"
@@ -111,7 +112,9 @@ TEST_F(PageSetupPreview, TinyTargetsAndEmptyPagesShowOnlyTheBackground)
     {
         TPageParams Params;
         int32_t Width, Height;
-    } cases[] = { { Letter(), 20, 20 }, { Mirrored(Letter()), 25, 40 }, { empty, 122, 182 },
+    } cases[] = { { Letter(), 20, 20 },
+                  { Mirrored(Letter()), 25, 40 },
+                  { empty, 122, 182 },
                   { Letter(), 1, 1 } };
     for (const auto& c : cases) {
         Paint(c.Params, ppmFrame, atThisPointForward, nullptr, nullptr, c.Width, c.Height);
