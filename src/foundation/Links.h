@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -26,3 +27,49 @@ std::u16string AddHttpScheme(std::u16string_view text);
 // server by a scheme other than http, https and mailto, asks the user first, since such
 // a target can run harmful code. Reports its failures itself.
 void OpenURL(std::u16string_view target);
+
+// --- Addresses taken apart and put together ------------------------------------------
+
+// The parts of an address.
+struct TURLComponents
+{
+    std::u16string Scheme;       // a known scheme without ":", or a single drive letter
+    std::u16string Host;         // after "//" up to the next "/"
+    std::u16string Path;         // without its leading "/"
+    std::u16string Params;       // after ";"
+    std::u16string Query;        // after "?"
+    std::u16string Fragment;     // after "#"
+    bool AbsolutePath { false }; // the path began with "/"
+    bool IsFileScheme { false };
+};
+
+// The parts of an address. "file:///home/a.rtf" keeps its empty host and the absolute
+// path "home/a.rtf"; elsewhere "///" reads as "//".
+TURLComponents ParseURL(std::u16string_view text);
+
+// The relative address resolved against the base: fills the parts and returns the whole.
+// "." and ".." segments are resolved; ".." never climbs above the root. The base's
+// fragment is never used.
+std::u16string CombineURL(std::u16string_view base, std::u16string_view relative,
+                          TURLComponents& components);
+
+// --- Link files --------------------------------------------------------------------
+
+// Shortcuts are desktop entries of type Link (".desktop"). A ".lnk" file copied from
+// elsewhere counts as a shortcut too, but cannot be read: it resolves to itself.
+bool IsShortcutFile(std::string_view fileName);
+
+// The target of a shortcut: its stored path when its arguments are one (they begin with
+// "%", as in portable mode), else the file its address names. A file that is not a
+// readable link entry gives its own name back.
+std::string ResolveShellLink(const std::string& fileName);
+
+// Writes a link entry to the target. False when the file could not be written.
+bool CreateShellLink(const std::string& fileName, const std::string& target,
+                     const std::string& arguments, const std::string& description,
+                     const std::string& workingFolder);
+
+// The address of an internet shortcut (INI text): the rest of its first line that begins
+// with "URL=", from the text when one is given, else from the file; empty when none.
+std::string GetInternetShortcutURL(const std::string& fileName,
+                                   std::optional<std::string_view> text = std::nullopt);
