@@ -29,8 +29,6 @@ void TComboBoxW::GetItemsW(TWideStringList& list) const
 void FillComboBoxW(QComboBox& box, const TWideStringList& list)
 {
     const QSignalBlocker quiet(box);
-    // The list is kept unsorted so that each item's index is its index in the list.
-    box.setInsertPolicy(QComboBox::NoInsert);
     box.clear();
     for (const TWideStringItem& item : list)
         box.addItem(QString::fromStdU16String(item.Text), QVariant::fromValue(item.Object));

@@ -7,6 +7,7 @@ TListBoxW::TListBoxW(QWidget* owner) : TNonFlickListBox(owner) {}
 void TListBoxW::SetItemsW(const TWideStringList& list)
 {
     const QSignalBlocker quiet(this);
+    // Unsorted, so that each item's row is its index in the list.
     setSortingEnabled(false);
     clear();
     for (const TWideStringItem& entry : list) {
