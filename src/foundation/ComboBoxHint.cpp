@@ -68,12 +68,12 @@ void TComboBoxHint::ShowBesideList()
     const QScreen* screen = mainWindow->screen() ? mainWindow->screen() : m_combo.screen();
     const QRect monitor = screen ? screen->geometry() : QRect();
     const QRect boxRect(m_combo.mapToGlobal(QPoint(0, 0)), m_combo.size());
-    const int32_t listWidth = std::max(m_combo.view()->width(), m_combo.DropDownWidth());
+    // The open list's window, frame included.
+    const int32_t listWidth = std::max(m_combo.view()->window()->width(), m_combo.DropDownWidth());
     move(PreviewPosition(boxRect, listWidth, size(), monitor));
     m_lastIndex = m_combo.currentIndex();
     g_shownPreview = this;
     show();
-    raise();
     update();
 }
 

@@ -17,11 +17,10 @@ class TComboBoxHint : public QWidget
     Q_OBJECT
 
 public:
-    using TPaintPreview = std::function<void(TComboBoxHint& preview, QPainter& painter,
-                                             int32_t itemIndex)>;
+    using TPaintPreview =
+        std::function<void(TComboBoxHint& preview, QPainter& painter, int32_t itemIndex)>;
 
-    TComboBoxHint(TAdvComboBox& combo, TPaintPreview onPaintPreview, int32_t height,
-                  int32_t width);
+    TComboBoxHint(TAdvComboBox& combo, TPaintPreview onPaintPreview, int32_t height, int32_t width);
     ~TComboBoxHint() override;
 
     int32_t PreviewWidth() const { return m_previewWidth; }

@@ -22,8 +22,8 @@ void TComboBoxW::GetItemsW(TWideStringList& list) const
     list.clear();
     list.reserve(static_cast<size_t>(count()));
     for (int i = 0; i < count(); ++i)
-        list.push_back({ itemText(i).toStdU16String(),
-                         itemData(i, Qt::UserRole).value<intptr_t>() });
+        list.push_back(
+            { itemText(i).toStdU16String(), itemData(i, Qt::UserRole).value<intptr_t>() });
 }
 
 void FillComboBoxW(QComboBox& box, const TWideStringList& list)

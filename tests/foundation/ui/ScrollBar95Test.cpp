@@ -1,12 +1,12 @@
 #include "foundation/ScrollBar95.h"
 
+#include <vector>
+
 #include <QStyle>
 #include <QStyleOptionSlider>
 #include <QTest>
 #include <QWheelEvent>
 #include <gtest/gtest.h>
-
-#include <vector>
 
 namespace {
 

@@ -106,8 +106,9 @@ TEST(WideControls, ReplaceSelReplacesOnlyTheSelection)
 
 TEST(WideControls, FilledListsKeepEachItemsObject)
 {
-    const TWideStringList items { { u"\u03B1", 11 }, { u"\U0001F600", -3 }, { u"\u03B1", 0 },
-                                  { u"", 42 } };
+    const TWideStringList items {
+        { u"\u03B1", 11 }, { u"\U0001F600", -3 }, { u"\u03B1", 0 }, { u"", 42 }
+    };
     TComboBoxW combo;
     combo.addItems({ "old", "items" });
     combo.setCurrentIndex(1);
