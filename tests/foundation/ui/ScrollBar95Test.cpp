@@ -54,16 +54,22 @@ void SendWheel(QWidget& widget, int delta)
     QCoreApplication::sendEvent(&widget, &wheel);
 }
 
+// Shows the bar at the size and range given and counts its events from then on.
+void ShowBar(TScrollBar95& bar, QSize size, int32_t max, TBarEvents& events)
+{
+    bar.resize(size);
+    bar.SetParams(0, 0, max);
+    bar.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&bar));
+    events.Attach(bar);
+}
+
 TEST(ScrollBar95, DraggingTheThumbReachesPositionsBeyondSixteenBits)
 {
     TTestScrollBar bar(Qt::Horizontal);
-    bar.resize(400, 20);
-    bar.SetParams(0, 0, 200000);
     bar.SetPageSize(1000);
-    bar.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&bar));
     TBarEvents events;
-    events.Attach(bar);
+    ShowBar(bar, QSize(400, 20), 200000, events);
 
     const QPoint grip = bar.ThumbRect().center();
     QTest::mousePress(&bar, Qt::LeftButton, Qt::NoModifier, grip);
@@ -134,12 +140,8 @@ TEST(ScrollBar95, TheWheelScrollsByLinesAndStopsAtTheLastPage)
 TEST(ScrollBar95, TrackEndComesOnceForEachPressThatEnds)
 {
     TTestScrollBar bar;
-    bar.resize(20, 200);
-    bar.SetParams(0, 0, 1000);
-    bar.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&bar));
     TBarEvents events;
-    events.Attach(bar);
+    ShowBar(bar, QSize(20, 200), 1000, events);
 
     const QPoint grip = bar.ThumbRect().center();
     QTest::mousePress(&bar, Qt::LeftButton, Qt::NoModifier, grip);
