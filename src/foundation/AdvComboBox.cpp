@@ -6,6 +6,7 @@
 
 #include <QAbstractItemView>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QScrollBar>
 #include <QStyle>
 
@@ -19,6 +20,8 @@ constexpr int32_t ListTextMargin = 16;
 TAdvComboBox::TAdvComboBox(QWidget* owner) : TComboBoxW(owner)
 {
     view()->installEventFilter(this);
+    // The list's own window sees the presses outside the list that close it.
+    view()->window()->installEventFilter(this);
 }
 
 int32_t TAdvComboBox::DropDownWidth() const
@@ -67,9 +70,16 @@ void TAdvComboBox::keyPressEvent(QKeyEvent* event)
 
 bool TAdvComboBox::eventFilter(QObject* watched, QEvent* event)
 {
-    // Qt closes the list on Esc without changing the selection; the box only notes it.
+    // Qt closes the list on Esc, or on a press outside it, without changing the
+    // selection; the box only notes the cancel.
     if (watched == view() && event->type() == QEvent::KeyPress &&
         static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape)
         m_selCancelled = true;
+    if (watched == view()->window() && watched != this &&
+        event->type() == QEvent::MouseButtonPress) {
+        const auto* press = static_cast<QMouseEvent*>(event);
+        if (!view()->window()->rect().contains(press->position().toPoint()))
+            m_selCancelled = true;
+    }
     return TComboBoxW::eventFilter(watched, event);
 }

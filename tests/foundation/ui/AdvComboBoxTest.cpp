@@ -2,9 +2,11 @@
 
 #include "foundation/ComboBoxHint.h"
 
+#include <functional>
 #include <vector>
 
 #include <QAbstractItemView>
+#include <QApplication>
 #include <QLineEdit>
 #include <QPainter>
 #include <QSignalSpy>
@@ -77,24 +79,53 @@ TEST(AdvComboBox, AChoiceCountsOnceWhenTheListClosesWithIt)
     EXPECT_FALSE(fixture.Box.SelCancelled());
 }
 
-TEST(AdvComboBox, EscClosesTheListWithoutAChangeAndKeepsTypedText)
+TEST(AdvComboBox, PointingAtItemsChangesNothingAndAClickChoosesOnce)
 {
-    TBoxFixture fixture(true);
-    fixture.Box.lineEdit()->setText("typed");
+    TBoxFixture fixture;
     QSignalSpy changes(&fixture.Box, &QComboBox::currentIndexChanged);
     fixture.Open();
-    QTest::keyClick(fixture.Box.view(), Qt::Key_Down);
-    QTest::keyClick(fixture.Box.view(), Qt::Key_Escape);
-
-    EXPECT_FALSE(fixture.ListOpen());
+    QAbstractItemView* list = fixture.Box.view();
+    // The list ignores the release of the press that opened it for a moment.
+    QTest::qWait(QApplication::doubleClickInterval() + 50);
+    const QPoint third = list->visualRect(fixture.Box.model()->index(3, 0)).center();
+    QTest::mouseMove(list->viewport(), list->visualRect(fixture.Box.model()->index(2, 0)).center());
+    QTest::mouseMove(list->viewport(), third);
     EXPECT_EQ(changes.count(), 0);
-    EXPECT_EQ(fixture.Box.GetTextW(), u"typed");
-    EXPECT_TRUE(fixture.Box.SelCancelled());
-    EXPECT_EQ(fixture.ListCloses, 1);
 
-    fixture.Open(); // opening again forgets the cancel
-    EXPECT_FALSE(fixture.Box.SelCancelled());
-    fixture.Box.hidePopup();
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, third);
+    EXPECT_FALSE(fixture.ListOpen());
+    EXPECT_EQ(changes.count(), 1);
+    EXPECT_EQ(fixture.Box.currentIndex(), 3);
+    EXPECT_EQ(fixture.ListCloses, 1);
+}
+
+TEST(AdvComboBox, CancellingTheListMakesNoChangeAndKeepsTypedText)
+{
+    const std::function<void(TAdvComboBox&)> cancels[] = {
+        [](TAdvComboBox& box) { QTest::keyClick(box.view(), Qt::Key_Escape); },
+        [](TAdvComboBox& box) { // a press outside the list
+            QTest::mousePress(box.view()->window(), Qt::LeftButton, Qt::NoModifier,
+                              QPoint(-40, -40));
+        },
+    };
+    for (const auto& cancel : cancels) {
+        TBoxFixture fixture(true);
+        fixture.Box.lineEdit()->setText("typed");
+        QSignalSpy changes(&fixture.Box, &QComboBox::currentIndexChanged);
+        fixture.Open();
+        QTest::keyClick(fixture.Box.view(), Qt::Key_Down);
+        cancel(fixture.Box);
+
+        EXPECT_FALSE(fixture.ListOpen());
+        EXPECT_EQ(changes.count(), 0);
+        EXPECT_EQ(fixture.Box.GetTextW(), u"typed");
+        EXPECT_TRUE(fixture.Box.SelCancelled());
+        EXPECT_EQ(fixture.ListCloses, 1);
+
+        fixture.Open(); // opening again forgets the cancel
+        EXPECT_FALSE(fixture.Box.SelCancelled());
+        fixture.Box.hidePopup();
+    }
 }
 
 TEST(AdvComboBox, TheListIsAsWideAsItsWidestItem)
