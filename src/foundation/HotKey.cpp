@@ -1,6 +1,7 @@
 #include "foundation/HotKey.h"
 
 #include "foundation/HotKeyText.h"
+#include "foundation/InputState.h"
 #include "platform/Keyboard.h"
 
 #include <QKeyEvent>
@@ -8,9 +9,6 @@
 namespace {
 
 constexpr int32_t VkClear = 0x0C;
-constexpr int32_t VkShift = 0x10;
-constexpr int32_t VkControl = 0x11;
-constexpr int32_t VkMenu = 0x12;
 constexpr int32_t VkCapital = 0x14;
 constexpr int32_t VkEscape = 0x1B;
 constexpr int32_t VkNumpad5 = 0x65;
@@ -19,17 +17,17 @@ constexpr int32_t VkScroll = 0x91;
 
 bool IsModifierVirtualKey(int32_t virtualKey)
 {
-    return virtualKey == VkShift || virtualKey == VkControl || virtualKey == VkMenu;
+    return virtualKey == vk::Shift || virtualKey == vk::Control || virtualKey == vk::Menu;
 }
 
 uint8_t ShiftStateOfModifierKey(int32_t virtualKey)
 {
     switch (virtualKey) {
-    case VkShift:
+    case vk::Shift:
         return hkShift;
-    case VkControl:
+    case vk::Control:
         return hkCtrl;
-    case VkMenu:
+    case vk::Menu:
         return hkAlt;
     default:
         return 0;

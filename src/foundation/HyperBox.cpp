@@ -35,14 +35,6 @@ QString Latin1(std::string_view text)
     return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
 }
 
-// The index of the byte that closes a run started at `from`, or the end of the text.
-int32_t RunEnd(std::string_view markup, int32_t from, uint8_t closing)
-{
-    const size_t found = markup.find(static_cast<char>(closing), static_cast<size_t>(from));
-    return found == std::string_view::npos ? static_cast<int32_t>(markup.size())
-                                           : static_cast<int32_t>(found);
-}
-
 } // namespace
 
 THyperBox::THyperBox(QWidget* parent)
@@ -356,14 +348,14 @@ void THyperBox::DrawLine(QPainter& painter, const THyperBoxLine& line, int32_t y
             font = LinkFont(pos, state, color);
             break;
         case hbm::LinkTarget:
-            next = RunEnd(markup, pos + 1, hbm::LinkTargetEnd) + 1;
+            next = HyperBoxRunEnd(markup, pos + 1, hbm::LinkTargetEnd) + 1;
             break;
         case hbm::LinkHint:
-            next = RunEnd(markup, pos + 1, hbm::LinkHint) + 1;
+            next = HyperBoxRunEnd(markup, pos + 1, hbm::LinkHint) + 1;
             break;
         case hbm::BackColor:
             // A background change mid-line colours only the lines after it.
-            next = RunEnd(markup, pos + 1, hbm::BackColor) + 1;
+            next = HyperBoxRunEnd(markup, pos + 1, hbm::BackColor) + 1;
             break;
         case hbm::Bold:
         case hbm::Grey:
@@ -373,7 +365,7 @@ void THyperBox::DrawLine(QPainter& painter, const THyperBoxLine& line, int32_t y
             } else if (ch == hbm::Grey) {
                 state.TextColor = state.TextColor == hbm::GreyColor ? 0 : hbm::GreyColor;
             } else {
-                const int32_t close = RunEnd(markup, pos + 1, hbm::TextColor);
+                const int32_t close = HyperBoxRunEnd(markup, pos + 1, hbm::TextColor);
                 state.TextColor = HyperBoxNumber(markup.substr(static_cast<size_t>(pos + 1),
                                                                static_cast<size_t>(close - pos - 1)));
                 next = close + 1;
@@ -416,7 +408,7 @@ void THyperBox::DrawLine(QPainter& painter, const THyperBoxLine& line, int32_t y
             return;
         case hbm::Picture:
         case hbm::Swatch: {
-            const int32_t close = RunEnd(markup, pos + 1, ch);
+            const int32_t close = HyperBoxRunEnd(markup, pos + 1, ch);
             const int32_t number = HyperBoxNumber(
                 markup.substr(static_cast<size_t>(pos + 1), static_cast<size_t>(close - pos - 1)));
             next = close + 1;

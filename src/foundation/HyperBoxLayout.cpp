@@ -24,6 +24,13 @@ int32_t HyperBoxNumber(std::string_view digits)
     return static_cast<int32_t>(value);
 }
 
+int32_t HyperBoxRunEnd(std::string_view markup, int32_t from, uint8_t closing)
+{
+    const size_t found = markup.find(static_cast<char>(closing), static_cast<size_t>(from));
+    return found == std::string_view::npos ? static_cast<int32_t>(markup.size())
+                                           : static_cast<int32_t>(found);
+}
+
 int32_t THyperBoxState::IndentWidth() const
 {
     // Both indents at once add up, in layout, drawing and hit testing alike.
@@ -31,15 +38,6 @@ int32_t THyperBoxState::IndentWidth() const
 }
 
 namespace {
-
-// The end of a run that starts at `from` and closes with `closing` (the index of the
-// closing byte, or the end of the text when it is missing).
-int32_t RunEnd(std::string_view markup, int32_t from, uint8_t closing)
-{
-    const size_t found = markup.find(static_cast<char>(closing), static_cast<size_t>(from));
-    return found == std::string_view::npos ? static_cast<int32_t>(markup.size())
-                                           : static_cast<int32_t>(found);
-}
 
 std::string_view Slice(std::string_view markup, int32_t from, int32_t to)
 {
@@ -153,14 +151,14 @@ THyperBoxLine THyperBoxLayout::LayoutLine(std::string_view markup, int32_t start
             takeZeroWidth(i);
             break;
         case hbm::LinkTarget:
-            takeZeroWidth(RunEnd(markup, i + 1, hbm::LinkTargetEnd));
+            takeZeroWidth(HyperBoxRunEnd(markup, i + 1, hbm::LinkTargetEnd));
             break;
         case hbm::LinkHint:
-            takeZeroWidth(RunEnd(markup, i + 1, hbm::LinkHint));
+            takeZeroWidth(HyperBoxRunEnd(markup, i + 1, hbm::LinkHint));
             break;
         case hbm::TextColor:
         case hbm::BackColor: {
-            const int32_t end = RunEnd(markup, i + 1, ch);
+            const int32_t end = HyperBoxRunEnd(markup, i + 1, ch);
             const std::string_view digits = Slice(markup, i + 1, end);
             if (ch == hbm::TextColor)
                 state.TextColor = HyperBoxNumber(digits);
@@ -196,7 +194,7 @@ THyperBoxLine THyperBoxLayout::LayoutLine(std::string_view markup, int32_t start
                 lineEnds = true;
                 break;
             }
-            const int32_t end = RunEnd(markup, i + 1, ch);
+            const int32_t end = HyperBoxRunEnd(markup, i + 1, ch);
             takeVisible(Metrics.PictureWidth);
             takeZeroWidth(end);
             break;
@@ -239,7 +237,7 @@ void THyperBoxLayout::BuildLinks(std::string_view markup)
         open.Inactive = ch == hbm::InactiveLink;
         open.StartPos = i;
         // The opening byte and the 2 after it; then id[:param] up to the 3.
-        const int32_t targetEnd = RunEnd(markup, std::min(i + 2, size), hbm::LinkTargetEnd);
+        const int32_t targetEnd = HyperBoxRunEnd(markup, std::min(i + 2, size), hbm::LinkTargetEnd);
         const std::string_view target = Slice(markup, std::min(i + 2, size), targetEnd);
         const size_t colon = target.find(':');
         open.LinkId = HyperBoxNumber(target.substr(0, colon));
@@ -248,7 +246,7 @@ void THyperBoxLayout::BuildLinks(std::string_view markup)
         i = targetEnd;
         if (i + 1 < size && static_cast<uint8_t>(markup[static_cast<size_t>(i + 1)]) ==
                                 hbm::LinkHint) {
-            const int32_t hintEnd = RunEnd(markup, i + 2, hbm::LinkHint);
+            const int32_t hintEnd = HyperBoxRunEnd(markup, i + 2, hbm::LinkHint);
             open.LinkHint += Slice(markup, i + 2, hintEnd);
             i = hintEnd;
         }

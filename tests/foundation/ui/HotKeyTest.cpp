@@ -103,6 +103,8 @@ TEST_F(HotKeyTest, TakesHotKeysButNotTyping)
         EXPECT_EQ(Box.text(), c.Shown);
         EXPECT_EQ(Box.cursorPosition(), Box.text().size());
     }
+    Press(Qt::Key_F5, Qt::ControlModifier | Qt::ShiftModifier);
+    Form.grab().save(QStringLiteral("/tmp/pelorind-hotkey.png"));
 }
 
 TEST_F(HotKeyTest, ShowsTheModifiersWhileTheyAreHeld)
