@@ -48,16 +48,14 @@ uint8_t ShiftStateOf(Qt::KeyboardModifiers modifiers)
 
 int32_t VirtualKeyOf(const QKeyEvent& event)
 {
-    return VirtualKeyFromQtKey({ event.key(), event.modifiers().testFlag(Qt::KeypadModifier),
-                                 event.nativeScanCode() });
+    return VirtualKeyFromQtKey(
+        { event.key(), event.modifiers().testFlag(Qt::KeypadModifier), event.nativeScanCode() });
 }
 
 } // namespace
 
 THotKey::THotKey(QWidget* parent)
-    : QLineEdit(parent)
-    , KeyToText(DefaultHotKeyText)
-    , IsPrefixKey(IsDefaultHotKeyPrefix)
+    : QLineEdit(parent), KeyToText(DefaultHotKeyText), IsPrefixKey(IsDefaultHotKeyPrefix)
 {
     setReadOnly(true);
     // The box takes Tab itself and offers no input method: keys are keys here.

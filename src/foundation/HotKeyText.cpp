@@ -18,8 +18,8 @@ std::string DefaultHotKeyText(uint32_t value)
 {
     if (value == 0)
         return {};
-    std::string text = HotKeyModifiersText(HotKeyShiftState(value)) +
-                       VirtualKeyName(HotKeyVirtualKey(value));
+    std::string text =
+        HotKeyModifiersText(HotKeyShiftState(value)) + VirtualKeyName(HotKeyVirtualKey(value));
     // The second stroke is shown without modifiers: they are not kept.
     if (const int32_t second = HotKeySecondKey(value))
         text += ", " + VirtualKeyName(second);

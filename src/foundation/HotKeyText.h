@@ -15,9 +15,18 @@ constexpr uint32_t MakeHotKey(uint8_t shiftState, int32_t virtualKey, int32_t se
            (static_cast<uint32_t>(secondKey & 0xFF) << 16);
 }
 
-constexpr uint8_t HotKeyShiftState(uint32_t value) { return value & 0xFF; }
-constexpr int32_t HotKeyVirtualKey(uint32_t value) { return (value >> 8) & 0xFF; }
-constexpr int32_t HotKeySecondKey(uint32_t value) { return (value >> 16) & 0xFF; }
+constexpr uint8_t HotKeyShiftState(uint32_t value)
+{
+    return value & 0xFF;
+}
+constexpr int32_t HotKeyVirtualKey(uint32_t value)
+{
+    return (value >> 8) & 0xFF;
+}
+constexpr int32_t HotKeySecondKey(uint32_t value)
+{
+    return (value >> 16) & 0xFF;
+}
 
 // The modifiers of a shift state as key texts write them: "Ctrl+", "Shift+", "Alt+" in
 // that order ("Ctrl+Shift+").

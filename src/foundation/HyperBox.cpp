@@ -8,6 +8,8 @@
 #include "platform/ColorRef.h"
 #include "platform/Screen.h"
 
+#include <algorithm>
+
 #include <QCoreApplication>
 #include <QFontMetrics>
 #include <QHelpEvent>
@@ -17,8 +19,6 @@
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QToolTip>
-
-#include <algorithm>
 
 namespace {
 
@@ -37,9 +37,7 @@ QString Latin1(std::string_view text)
 
 } // namespace
 
-THyperBox::THyperBox(QWidget* parent)
-    : QWidget(parent)
-    , m_font(QStringLiteral("Arial"), 8)
+THyperBox::THyperBox(QWidget* parent) : QWidget(parent), m_font(QStringLiteral("Arial"), 8)
 {
     m_layout.BackgroundColor = static_cast<int32_t>(LightPanelColor);
     m_layout.LineHeight = QFontMetrics(m_font).height();
@@ -81,8 +79,8 @@ void THyperBox::LayoutText(int32_t& topLine)
     m_hotLink = -1;
     m_scrollSync = false;
     const int32_t barWidth = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
-    const bool needsBar = m_layout.LayoutText(MarkupText, width() - 2 * hbm::LeftMargin,
-                                              barWidth, m_visibleLines, topLine);
+    const bool needsBar = m_layout.LayoutText(MarkupText, width() - 2 * hbm::LeftMargin, barWidth,
+                                              m_visibleLines, topLine);
     if (needsBar) {
         const int32_t lines = static_cast<int32_t>(m_layout.Lines.size());
         m_scrollBar->setRange(0, lines - m_visibleLines);
@@ -269,8 +267,8 @@ bool THyperBox::event(QEvent* event)
     }
     // Hints are plain text: escaped, so that no document text becomes markup. Leaving the
     // link's row asks again.
-    const QString text = QStringLiteral("<p style='white-space:pre'>%1</p>")
-                             .arg(Latin1(hint).toHtmlEscaped());
+    const QString text =
+        QStringLiteral("<p style='white-space:pre'>%1</p>").arg(Latin1(hint).toHtmlEscaped());
     QToolTip::showText(help->globalPos(), text, this, LinkRectAt(help->pos()));
     return true;
 }
@@ -297,8 +295,8 @@ void THyperBox::paintEvent(QPaintEvent*)
     painter.save();
     painter.setClipRect(2 * b, 2 * b, width() - 4 * b - barWidth, height() - 4 * b);
     const int32_t top = TopLine();
-    const int32_t end = std::min<int32_t>(top + m_visibleLines,
-                                          static_cast<int32_t>(m_layout.Lines.size()));
+    const int32_t end =
+        std::min<int32_t>(top + m_visibleLines, static_cast<int32_t>(m_layout.Lines.size()));
     for (int32_t i = std::max(top, 0); i < end; ++i) {
         const THyperBoxLine& line = m_layout.Lines[static_cast<size_t>(i)];
         const int32_t y = (i - top) * m_layout.LineHeight + hbm::TopMargin;
@@ -366,8 +364,8 @@ void THyperBox::DrawLine(QPainter& painter, const THyperBoxLine& line, int32_t y
                 state.TextColor = state.TextColor == hbm::GreyColor ? 0 : hbm::GreyColor;
             } else {
                 const int32_t close = HyperBoxRunEnd(markup, pos + 1, hbm::TextColor);
-                state.TextColor = HyperBoxNumber(markup.substr(static_cast<size_t>(pos + 1),
-                                                               static_cast<size_t>(close - pos - 1)));
+                state.TextColor = HyperBoxNumber(markup.substr(
+                    static_cast<size_t>(pos + 1), static_cast<size_t>(close - pos - 1)));
                 next = close + 1;
             }
             font = LinkFont(pos, state, color);
@@ -452,8 +450,8 @@ void THyperBox::DrawLine(QPainter& painter, const THyperBoxLine& line, int32_t y
                     runWidth += line.CharWidths[static_cast<size_t>(runEnd - line.StartPos)];
                     ++runEnd;
                 }
-                QString text = Latin1(markup.substr(static_cast<size_t>(pos),
-                                                    static_cast<size_t>(runEnd - pos)));
+                QString text = Latin1(
+                    markup.substr(static_cast<size_t>(pos), static_cast<size_t>(runEnd - pos)));
                 text.replace(QChar(0xA0), QLatin1Char(' '));
                 if (runEnd == lineEnd) {
                     while (text.endsWith(QLatin1Char(' ')))

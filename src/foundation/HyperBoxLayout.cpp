@@ -80,8 +80,8 @@ void THyperBoxLayout::BuildLines(std::string_view markup, int32_t width)
     LayoutWidth = width;
 }
 
-THyperBoxLine THyperBoxLayout::LayoutLine(std::string_view markup, int32_t start,
-                                          int32_t maxWidth, THyperBoxState& state) const
+THyperBoxLine THyperBoxLayout::LayoutLine(std::string_view markup, int32_t start, int32_t maxWidth,
+                                          THyperBoxState& state) const
 {
     THyperBoxLine line;
     line.StartPos = start;
@@ -200,8 +200,7 @@ THyperBoxLine THyperBoxLayout::LayoutLine(std::string_view markup, int32_t start
             break;
         }
         default: {
-            const int32_t width =
-                Metrics.CharWidth(ch == hbm::NoBreakSpace ? ' ' : ch, state.Bold);
+            const int32_t width = Metrics.CharWidth(ch == hbm::NoBreakSpace ? ' ' : ch, state.Bold);
             if (!fits(width)) {
                 lineEnds = true;
                 break;
@@ -244,8 +243,8 @@ void THyperBoxLayout::BuildLinks(std::string_view markup)
         if (colon != std::string_view::npos)
             open.LinkParam = HyperBoxNumber(target.substr(colon + 1));
         i = targetEnd;
-        if (i + 1 < size && static_cast<uint8_t>(markup[static_cast<size_t>(i + 1)]) ==
-                                hbm::LinkHint) {
+        if (i + 1 < size &&
+            static_cast<uint8_t>(markup[static_cast<size_t>(i + 1)]) == hbm::LinkHint) {
             const int32_t hintEnd = HyperBoxRunEnd(markup, i + 2, hbm::LinkHint);
             open.LinkHint += Slice(markup, i + 2, hintEnd);
             i = hintEnd;

@@ -8,8 +8,8 @@
 
 // The markup of the hyperlink box: an 8-bit text with embedded control bytes.
 namespace hbm {
-inline constexpr uint8_t Link = 1;         // opens/closes an active link
-inline constexpr uint8_t LinkTarget = 2;   // 2 id[:param] 3, inside a link opening
+inline constexpr uint8_t Link = 1;       // opens/closes an active link
+inline constexpr uint8_t LinkTarget = 2; // 2 id[:param] 3, inside a link opening
 inline constexpr uint8_t LinkTargetEnd = 3;
 inline constexpr uint8_t LinkHint = 4;     // 4 hint 4, right after the 3
 inline constexpr uint8_t InactiveLink = 5; // opens/closes a link shown as plain text
@@ -84,7 +84,7 @@ struct THyperBoxHLink
 struct THyperBoxMetrics
 {
     std::function<int32_t(uint8_t ch, bool bold)> CharWidth; // 160 is asked as 32
-    int32_t ExpandBoxWidth { 13 }; // the 9-pixel box and its gap
+    int32_t ExpandBoxWidth { 13 };                           // the 9-pixel box and its gap
     int32_t CheckBoxWidth { 16 };
     int32_t PictureWidth { 16 }; // pictures and swatches reserve this
 };

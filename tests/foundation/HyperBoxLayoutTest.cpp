@@ -16,9 +16,7 @@ THyperBoxLayout FixedWidthLayout()
     THyperBoxLayout layout;
     layout.BackgroundColor = Background;
     layout.LineHeight = 10;
-    layout.Metrics.CharWidth = [](uint8_t ch, bool bold) {
-        return ch == ' ' ? 5 : bold ? 11 : 10;
-    };
+    layout.Metrics.CharWidth = [](uint8_t ch, bool bold) { return ch == ' ' ? 5 : bold ? 11 : 10; };
     layout.Metrics.ExpandBoxWidth = 13;
     layout.Metrics.CheckBoxWidth = 16;
     layout.Metrics.PictureWidth = 16;
@@ -30,8 +28,8 @@ std::vector<std::string> LineTexts(const THyperBoxLayout& layout, const std::str
     std::vector<std::string> texts;
     for (const THyperBoxLine& line : layout.Lines) {
         EXPECT_EQ(line.CharWidths.size(), static_cast<size_t>(line.ByteCount));
-        texts.push_back(markup.substr(static_cast<size_t>(line.StartPos),
-                                      static_cast<size_t>(line.ByteCount)));
+        texts.push_back(
+            markup.substr(static_cast<size_t>(line.StartPos), static_cast<size_t>(line.ByteCount)));
     }
     return texts;
 }
@@ -45,28 +43,77 @@ TEST(HyperBoxLayout, WrapsLines)
         int32_t Width;
         std::vector<std::string> Lines;
     } cases[] = {
-        { "after the last space that fits, keeping it", "aaa bbb ccc", 75,
-          { "aaa bbb ", "ccc" } },
-        { "a word longer than the width before the byte that does not fit", "abcdefgh", 35,
+        { "after the last space that fits, keeping it", "aaa bbb ccc", 75, { "aaa bbb ", "ccc" } },
+        { "a word longer than the width before the byte that does not fit",
+          "abcdefgh",
+          35,
           { "abc", "def", "gh" } },
         { "a byte wider than the line stands alone", "ab", 5, { "a", "b" } },
-        { "a no-break space is no wrap point", "aa\xA0" "bb cc", 55, { "aa\xA0" "bb ", "cc" } },
+        { "a no-break space is no wrap point",
+          "aa\xA0"
+          "bb cc",
+          55,
+          { "aa\xA0"
+            "bb ",
+            "cc" } },
         { "a line break ends the line", "ab\rcd", 100, { "ab\r", "cd" } },
-        { "a rule mid-line is a line of its own", "ab\x10" "cd", 100, { "ab", "\x10", "cd" } },
-        { "a rule at the start", "\x10" "ab", 100, { "\x10", "ab" } },
+        { "a rule mid-line is a line of its own",
+          "ab\x10"
+          "cd",
+          100,
+          { "ab", "\x10", "cd" } },
+        { "a rule at the start",
+          "\x10"
+          "ab",
+          100,
+          { "\x10", "ab" } },
         { "an empty text has one empty line", "", 100, { "" } },
-        { "bold is wider", "\x0b" "aaa", 30, { "\x0b" "aa", "a" } },
+        { "bold is wider",
+          "\x0b"
+          "aaa",
+          30,
+          { "\x0b"
+            "aa",
+            "a" } },
         // Indents and centring hold from the line after the toggle on.
-        { "indent 1 narrows the lines after it", "\x13" "a\raaaa", 45,
-          { "\x13" "a\r", "aaa", "a" } },
+        { "indent 1 narrows the lines after it",
+          "\x13"
+          "a\raaaa",
+          45,
+          { "\x13"
+            "a\r",
+            "aaa", "a" } },
         { "both indents count", "\x13\x14\raa", 45, { "\x13\x14\r", "a", "a" } },
         { "link headers and hints have no width",
-          "\x01\x02" "5:6\x03\x04" "a long hint\x04" "ab\x01", 20,
-          { "\x01\x02" "5:6\x03\x04" "a long hint\x04" "ab\x01" } },
-        { "pictures take their digits", "\x11" "3\x11" "a", 26, { "\x11" "3\x11" "a" } },
-        { "an unclosed colour run ends with the text", "ab\x0c" "12", 100, { "ab\x0c" "12" } },
-        { "an unclosed link header ends with the text", "a\x01\x02" "12", 100,
-          { "a\x01\x02" "12" } },
+          "\x01\x02"
+          "5:6\x03\x04"
+          "a long hint\x04"
+          "ab\x01",
+          20,
+          { "\x01\x02"
+            "5:6\x03\x04"
+            "a long hint\x04"
+            "ab\x01" } },
+        { "pictures take their digits",
+          "\x11"
+          "3\x11"
+          "a",
+          26,
+          { "\x11"
+            "3\x11"
+            "a" } },
+        { "an unclosed colour run ends with the text",
+          "ab\x0c"
+          "12",
+          100,
+          { "ab\x0c"
+            "12" } },
+        { "an unclosed link header ends with the text",
+          "a\x01\x02"
+          "12",
+          100,
+          { "a\x01\x02"
+            "12" } },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.What);
@@ -80,7 +127,8 @@ TEST(HyperBoxLayout, LineWidthsAndCutBackState)
 {
     THyperBoxLayout layout = FixedWidthLayout();
     // Bold is switched on after the last wrap point: the cut-back line leaves it off.
-    const std::string markup = "aa \x0b" "bbbbbb";
+    const std::string markup = "aa \x0b"
+                               "bbbbbb";
     layout.BuildLines(markup, 45);
     ASSERT_GE(layout.Lines.size(), 2u);
     EXPECT_EQ(layout.Lines[0].ByteCount, 3);
@@ -92,10 +140,18 @@ TEST(HyperBoxLayout, LineWidthsAndCutBackState)
 TEST(HyperBoxLayout, ColourRunsSetTheStateOfLaterLines)
 {
     THyperBoxLayout layout = FixedWidthLayout();
-    const std::string markup = "\x0c" "255\x0c" "\x0f" "123\x0f" "a\r"
-                               "\x0c\x0c" "\x0f\x0f" "b\r"
-                               "\x0e" "c\r"
-                               "\x0e" "d";
+    const std::string markup = "\x0c"
+                               "255\x0c"
+                               "\x0f"
+                               "123\x0f"
+                               "a\r"
+                               "\x0c\x0c"
+                               "\x0f\x0f"
+                               "b\r"
+                               "\x0e"
+                               "c\r"
+                               "\x0e"
+                               "d";
     layout.BuildLines(markup, 100);
     ASSERT_EQ(layout.Lines.size(), 4u);
     const struct
@@ -149,9 +205,16 @@ TEST(HyperBoxLayout, ScrollPositionIsClampedToTheText)
 TEST(HyperBoxLayout, LinksFromTheMarkup)
 {
     THyperBoxLayout layout = FixedWidthLayout();
-    const std::string markup = "x\x01\x02" "42:7\x03\x04" "Opens it\x04" "go\x01"
-                               " \x05\x02" "9\x03" "off\x05"
-                               " \x01\x02" "99999999999\x03" "big\x01";
+    const std::string markup = "x\x01\x02"
+                               "42:7\x03\x04"
+                               "Opens it\x04"
+                               "go\x01"
+                               " \x05\x02"
+                               "9\x03"
+                               "off\x05"
+                               " \x01\x02"
+                               "99999999999\x03"
+                               "big\x01";
     layout.BuildLinks(markup);
     ASSERT_EQ(layout.Links.size(), 3u);
     const THyperBoxHLink& first = layout.Links[0];
@@ -173,7 +236,12 @@ TEST(HyperBoxLayout, LinksFromTheMarkup)
     EXPECT_EQ(layout.LinkAt(first.EndPos), nullptr);
 
     // A header cut off by the end of the text opens no link and reads nothing beyond it.
-    for (const std::string cut : { "\x01", "\x01\x02", "\x01\x02" "12", "\x01\x02" "1\x03\x04" "h" }) {
+    for (const std::string cut : { "\x01", "\x01\x02",
+                                   "\x01\x02"
+                                   "12",
+                                   "\x01\x02"
+                                   "1\x03\x04"
+                                   "h" }) {
         layout.BuildLinks(cut);
         EXPECT_TRUE(layout.Links.empty());
     }
@@ -184,9 +252,15 @@ TEST(HyperBoxLayout, HitTestingFindsTheLinkUnderThePoint)
     THyperBoxLayout layout = FixedWidthLayout();
     // Line 0: "ab" then a link "cd"; line 1 centred link "ef"; line 2 both indents, link "g".
     // The toggles take effect on the line after them.
-    const std::string markup = "ab\x01\x02" "1\x03" "cd\x01\x15\r"
-                               "\x01\x02" "2\x03" "ef\x01\x15\x13\x14\r"
-                               "\x01\x02" "3\x03" "g\x01";
+    const std::string markup = "ab\x01\x02"
+                               "1\x03"
+                               "cd\x01\x15\r"
+                               "\x01\x02"
+                               "2\x03"
+                               "ef\x01\x15\x13\x14\r"
+                               "\x01\x02"
+                               "3\x03"
+                               "g\x01";
     int32_t top = 0;
     layout.LayoutText(markup, 100, 15, 3, top);
     ASSERT_EQ(layout.Lines.size(), 3u);
@@ -198,16 +272,16 @@ TEST(HyperBoxLayout, HitTestingFindsTheLinkUnderThePoint)
     {
         int32_t X, Y, Id;
     } cases[] = {
-        { 8 + 5, 4, 0 },        // "a"
-        { 8 + 20, 4, 1 },       // "c"
-        { 8 + 39, 13, 1 },      // "d", last pixel of the row
-        { 8 + 40, 4, 0 },       // past the end of the line
-        { 8 + 5, 2, 0 },        // the top margin
-        { 8 + 40 + 5, 14, 2 },  // centred: (100 - 20) / 2 = 40
-        { 8 + 5, 14, 0 },       // left of the centred text
-        { 8 + 34 + 5, 24, 3 },  // both indents
-        { 8 + 12 + 5, 24, 0 },  // indent 1 alone is not enough
-        { 8 + 20, 34, 0 },      // below the last line
+        { 8 + 5, 4, 0 },       // "a"
+        { 8 + 20, 4, 1 },      // "c"
+        { 8 + 39, 13, 1 },     // "d", last pixel of the row
+        { 8 + 40, 4, 0 },      // past the end of the line
+        { 8 + 5, 2, 0 },       // the top margin
+        { 8 + 40 + 5, 14, 2 }, // centred: (100 - 20) / 2 = 40
+        { 8 + 5, 14, 0 },      // left of the centred text
+        { 8 + 34 + 5, 24, 3 }, // both indents
+        { 8 + 12 + 5, 24, 0 }, // indent 1 alone is not enough
+        { 8 + 20, 34, 0 },     // below the last line
     };
     for (const auto& c : cases)
         EXPECT_EQ(idAt(c.X, c.Y), c.Id) << c.X << "," << c.Y;
@@ -219,7 +293,12 @@ TEST(HyperBoxLayout, HitTestingFindsTheLinkUnderThePoint)
 TEST(HyperBoxLayout, APressedLinkKeepsOthersFromLightingUp)
 {
     THyperBoxLayout layout = FixedWidthLayout();
-    const std::string markup = "z \x01\x02" "1\x03" "a\x01 \x01\x02" "2\x03" "b\x01 \x05\x02" "3\x03"
+    const std::string markup = "z \x01\x02"
+                               "1\x03"
+                               "a\x01 \x01\x02"
+                               "2\x03"
+                               "b\x01 \x05\x02"
+                               "3\x03"
                                "c\x05";
     layout.BuildLinks(markup);
     ASSERT_EQ(layout.Links.size(), 3u);
@@ -259,12 +338,22 @@ TEST(HyperBoxLayout, APressedLinkKeepsOthersFromLightingUp)
 TEST(HyperBoxLayout, NamesFromDocumentsNeverBecomeMarkup)
 {
     // A style name carrying link and colour bytes, put into a report as its builders do.
-    const std::string name = "Evil\x01\x02" "7\x03" "x\x0c" "255\x0c" "\r";
+    const std::string name = "Evil\x01\x02"
+                             "7\x03"
+                             "x\x0c"
+                             "255\x0c"
+                             "\r";
     EXPECT_EQ(HyperBoxPlainText(name), "Evil7x255");
-    EXPECT_EQ(HyperBoxPlainText("Caf\xE9 \xA0" "ok"), "Caf\xE9 \xA0" "ok");
+    EXPECT_EQ(HyperBoxPlainText("Caf\xE9 \xA0"
+                                "ok"),
+              "Caf\xE9 \xA0"
+              "ok");
 
     THyperBoxLayout layout = FixedWidthLayout();
-    const std::string markup = "Style: " + HyperBoxPlainText(name) + " \x01\x02" "5\x03" "edit\x01";
+    const std::string markup = "Style: " + HyperBoxPlainText(name) +
+                               " \x01\x02"
+                               "5\x03"
+                               "edit\x01";
     layout.BuildLinks(markup);
     ASSERT_EQ(layout.Links.size(), 1u);
     EXPECT_EQ(layout.Links[0].LinkId, 5);

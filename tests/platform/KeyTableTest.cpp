@@ -1,7 +1,6 @@
 #include "platform/Keyboard.h"
 
 #include <Qt>
-
 #include <gtest/gtest.h>
 
 namespace {
@@ -96,14 +95,14 @@ TEST(KeyTable, KeyNamesAsMenusShowThem)
         int32_t VirtualKey;
         const char* Name;
     } cases[] = {
-        { 0x08, "BkSp" },           { 0x09, "Tab" },          { 0x0C, "5 (NumPad)" },
-        { 0x0D, "Enter" },          { 0x1B, "Esc" },          { 0x20, "Space" },
-        { 0x21, "PgUp" },           { 0x22, "PgDn" },         { 0x2D, "Ins" },
-        { 0x2E, "Del" },            { 0x30, "0" },            { 0x4B, "K" },
-        { 0x60, "0 (NumPad)" },     { 0x6A, "* (NumPad)" },   { 0x6B, "+ (NumPad)" },
-        { 0x6D, "- (NumPad)" },     { 0x6F, "/ (NumPad)" },   { 0x70, "F1" },
-        { 0x87, "F24" },            { 0xBD, "-" },            { 0xBB, "=" },
-        { 0x07, "" },               { 0x6C, "" },             { 0xFF, "" },
+        { 0x08, "BkSp" },       { 0x09, "Tab" },        { 0x0C, "5 (NumPad)" },
+        { 0x0D, "Enter" },      { 0x1B, "Esc" },        { 0x20, "Space" },
+        { 0x21, "PgUp" },       { 0x22, "PgDn" },       { 0x2D, "Ins" },
+        { 0x2E, "Del" },        { 0x30, "0" },          { 0x4B, "K" },
+        { 0x60, "0 (NumPad)" }, { 0x6A, "* (NumPad)" }, { 0x6B, "+ (NumPad)" },
+        { 0x6D, "- (NumPad)" }, { 0x6F, "/ (NumPad)" }, { 0x70, "F1" },
+        { 0x87, "F24" },        { 0xBD, "-" },          { 0xBB, "=" },
+        { 0x07, "" },           { 0x6C, "" },           { 0xFF, "" },
     };
     for (const auto& c : cases)
         EXPECT_EQ(VirtualKeyName(c.VirtualKey), c.Name) << c.VirtualKey;

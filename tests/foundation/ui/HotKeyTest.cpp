@@ -6,7 +6,6 @@
 #include <QLineEdit>
 #include <QTest>
 #include <QVBoxLayout>
-
 #include <gtest/gtest.h>
 
 namespace {
@@ -86,8 +85,8 @@ TEST_F(HotKeyTest, TakesHotKeysButNotTyping)
         { "Caps Lock", Qt::Key_CapsLock, Qt::NoModifier, "", 0, "(None)" },
         { "Num Lock", Qt::Key_NumLock, Qt::NoModifier, "", 0, "(None)" },
         { "Scroll Lock", Qt::Key_ScrollLock, Qt::NoModifier, "", 0, "(None)" },
-        { "keypad 5, Num Lock off", Qt::Key_Clear, Qt::KeypadModifier, "",
-          MakeHotKey(0, 0x65), "5 (NumPad)" },
+        { "keypad 5, Num Lock off", Qt::Key_Clear, Qt::KeypadModifier, "", MakeHotKey(0, 0x65),
+          "5 (NumPad)" },
         { "Ctrl+keypad 5, Num Lock off", Qt::Key_Clear, Qt::KeypadModifier | Qt::ControlModifier,
           "", MakeHotKey(hkCtrl, 0x65), "Ctrl+5 (NumPad)" },
         { "Alt+keypad 5, Num Lock off", Qt::Key_Clear, Qt::KeypadModifier | Qt::AltModifier, "",
@@ -178,8 +177,8 @@ TEST_F(HotKeyTest, WithoutTwoStrokeKeysAPrefixIsNoKey)
 
 TEST_F(HotKeyTest, OwnsShortcutKeysBeforeTheWindowDoes)
 {
-    for (const Qt::KeyboardModifiers modifiers : { Qt::KeyboardModifiers(Qt::AltModifier),
-                                                   Qt::KeyboardModifiers(Qt::ControlModifier) }) {
+    for (const Qt::KeyboardModifiers modifiers :
+         { Qt::KeyboardModifiers(Qt::AltModifier), Qt::KeyboardModifiers(Qt::ControlModifier) }) {
         QKeyEvent override(QEvent::ShortcutOverride, Qt::Key_F, modifiers);
         override.ignore();
         QApplication::sendEvent(&Box, &override);

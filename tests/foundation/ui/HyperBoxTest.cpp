@@ -5,16 +5,23 @@
 #include <QImage>
 #include <QScrollBar>
 #include <QTest>
-
 #include <gtest/gtest.h>
 
 namespace {
 
 // Two active links, an inactive one and a link with a hint, on separate lines.
-const std::string Report = "\x0b" "Paragraph\x0b\r"
-                           "Style: \x01\x02" "100\x03" "Body Text\x01\r"
-                           "Font: \x05\x02" "200\x03" "Arial\x05\r"
-                           "Size: \x01\x02" "300:12\x03\x04" "Change the size\x04" "12 pt\x01";
+const std::string Report = "\x0b"
+                           "Paragraph\x0b\r"
+                           "Style: \x01\x02"
+                           "100\x03"
+                           "Body Text\x01\r"
+                           "Font: \x05\x02"
+                           "200\x03"
+                           "Arial\x05\r"
+                           "Size: \x01\x02"
+                           "300:12\x03\x04"
+                           "Change the size\x04"
+                           "12 pt\x01";
 
 class HyperBoxTest : public ::testing::Test
 {
@@ -43,8 +50,10 @@ protected:
                 const int32_t width = line.CharWidths[static_cast<size_t>(k)];
                 const THyperBoxHLink* link = layout.LinkAt(line.StartPos + k);
                 if (width > 0 && link && link->LinkId == linkId) {
-                    const auto row = static_cast<int32_t>(&line - layout.Lines.data()) - Box.TopLine();
-                    return { x + width / 2, hbm::TopMargin + row * Box.LineHeight() + Box.LineHeight() / 2 };
+                    const auto row =
+                        static_cast<int32_t>(&line - layout.Lines.data()) - Box.TopLine();
+                    return { x + width / 2,
+                             hbm::TopMargin + row * Box.LineHeight() + Box.LineHeight() / 2 };
                 }
                 x += width;
             }
@@ -131,7 +140,9 @@ TEST_F(HyperBoxTest, LongTextsScroll)
     std::string markup;
     for (int i = 0; i < 20; ++i)
         markup += "Line " + std::to_string(i) + "\r";
-    markup += "\x01\x02" "7\x03" "last\x01";
+    markup += "\x01\x02"
+              "7\x03"
+              "last\x01";
     Box.MarkupText = markup;
     Top = 100;
     Box.LayoutText(Top);
@@ -154,13 +165,34 @@ TEST_F(HyperBoxTest, LooksLikeAReport)
 {
     Box.SetVisibleLines(12);
     // Toggles of indents and centring take effect on the lines after them.
-    Box.MarkupText = std::string("\x0b" "Reveal formatting\x0b\x15\r")
-                     + "Centred heading\x15\r\x10"
-                     + "Font: \x01\x02" "1\x03" "Arial\x01" ", 10 pt \x12" "255\x12" " red\x13\r"
-                     + "\x0c" "32768\x0c" "Green text\x0c\x0c and \x0e" "grey\x0e" "\x13\x0f" "14745599\x0f" "\r"
-                     + "\x06" " Paragraph \x07 Section \x08 off \x09 on\x0f\x0f\r"
-                     + "\x11" "3\x11" " Picture \x05\x02" "9\x03" "inactive\x05" " \x01\x02" "2\x03" "active\x01\r"
-                     + "A long line that wraps at a space because it does not fit the width of the box";
+    Box.MarkupText =
+        std::string("\x0b"
+                    "Reveal formatting\x0b\x15\r") +
+        "Centred heading\x15\r\x10" +
+        "Font: \x01\x02"
+        "1\x03"
+        "Arial\x01"
+        ", 10 pt \x12"
+        "255\x12"
+        " red\x13\r" +
+        "\x0c"
+        "32768\x0c"
+        "Green text\x0c\x0c and \x0e"
+        "grey\x0e"
+        "\x13\x0f"
+        "14745599\x0f"
+        "\r" +
+        "\x06"
+        " Paragraph \x07 Section \x08 off \x09 on\x0f\x0f\r" +
+        "\x11"
+        "3\x11"
+        " Picture \x05\x02"
+        "9\x03"
+        "inactive\x05"
+        " \x01\x02"
+        "2\x03"
+        "active\x01\r" +
+        "A long line that wraps at a space because it does not fit the width of the box";
     Box.LayoutText(Top);
     QTest::mouseMove(&Box, PointOfLink(1));
     const QImage image = Box.grab().toImage();
