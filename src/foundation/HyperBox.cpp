@@ -253,8 +253,21 @@ QRect THyperBox::LinkRectAt(QPoint point) const
 
 bool THyperBox::event(QEvent* event)
 {
-    if (event->type() != QEvent::ToolTip)
+    switch (event->type()) {
+    case QEvent::Hide:
+    case QEvent::WindowDeactivate:
+        // The mouse went elsewhere with the button down (a menu or a dialog came up): the
+        // press is cancelled.
+        if (m_pressedLink >= 0) {
+            m_pressedLink = -1;
+            update();
+        }
         return QWidget::event(event);
+    case QEvent::ToolTip:
+        break;
+    default:
+        return QWidget::event(event);
+    }
     auto* help = static_cast<QHelpEvent*>(event);
     const THyperBoxHLink* link = LinkAtPoint(help->pos().x(), help->pos().y());
     std::string hint;

@@ -89,6 +89,14 @@ TEST_F(HyperBoxTest, ClickingALinkReportsItsCommand)
     QTest::mouseRelease(&Box, Qt::LeftButton, {}, size);
     EXPECT_EQ(Clicks.size(), 1u);
 
+    // A window coming up over the box cancels a press.
+    QTest::mousePress(&Box, Qt::LeftButton, {}, style);
+    QEvent deactivate(QEvent::WindowDeactivate);
+    QApplication::sendEvent(&Box, &deactivate);
+    EXPECT_EQ(Box.PressedLink(), nullptr);
+    QTest::mouseRelease(&Box, Qt::LeftButton, {}, style);
+    EXPECT_EQ(Clicks.size(), 1u);
+
     // Leaving the box clears the hot link.
     QEvent leave(QEvent::Leave);
     QApplication::sendEvent(&Box, &leave);
