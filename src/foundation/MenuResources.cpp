@@ -3,7 +3,7 @@
 #include "foundation/CodePages.h"
 #include "foundation/Resources.h"
 
-#include <optional>
+#include <cstdint>
 
 namespace {
 
@@ -38,8 +38,9 @@ private:
     void ReadLevel(TMenuNode& level, int depth)
     {
         // Children the shared submenu gave the last item; the resource's own ones after
-        // them are dropped.
-        std::optional<size_t> sharedCount;
+        // them are dropped. NoSharedSubmenu when the last item has none.
+        constexpr size_t NoSharedSubmenu = SIZE_MAX;
+        size_t sharedCount = NoSharedSubmenu;
         while (!m_stopped && m_at < m_bytes.size()) {
             const uint8_t first = m_bytes[m_at];
             if (first == CloseLevel)
@@ -55,8 +56,8 @@ private:
                 ReadLevel(parent, depth + 1);
                 if (m_at < m_bytes.size() && m_bytes[m_at] == CloseLevel)
                     ++m_at;
-                if (sharedCount && parent.Children.size() > *sharedCount)
-                    parent.Children.resize(*sharedCount);
+                if (sharedCount != NoSharedSubmenu && parent.Children.size() > sharedCount)
+                    parent.Children.resize(sharedCount);
                 continue;
             }
             const size_t length = first;
@@ -73,7 +74,7 @@ private:
             item.Tag = static_cast<int32_t>(uint32_t(tagBytes[0]) | uint32_t(tagBytes[1]) << 8
                                             | uint32_t(tagBytes[2]) << 16
                                             | uint32_t(tagBytes[3]) << 24);
-            sharedCount.reset();
+            sharedCount = NoSharedSubmenu;
             if (m_expand == TExpandShared::Yes) {
                 const char* sharedName = nullptr;
                 if (item.Tag == PasteOptionsCommand) {

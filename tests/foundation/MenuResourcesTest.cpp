@@ -17,8 +17,11 @@ using TBytes = std::vector<uint8_t>;
 
 TBytes Item(std::string_view caption, int32_t tag)
 {
-    TBytes bytes { static_cast<uint8_t>(caption.size()) };
-    bytes.insert(bytes.end(), caption.begin(), caption.end());
+    TBytes bytes;
+    bytes.reserve(1 + caption.size() + 4);
+    bytes.push_back(static_cast<uint8_t>(caption.size()));
+    for (const char c : caption)
+        bytes.push_back(static_cast<uint8_t>(c));
     for (int shift = 0; shift < 32; shift += 8)
         bytes.push_back(static_cast<uint8_t>(static_cast<uint32_t>(tag) >> shift));
     return bytes;
