@@ -1,5 +1,6 @@
 #include "foundation/HyperBox.h"
 
+#include "foundation/ScrollBar95.h"
 #include "foundation/SharedGlyphs.h"
 #include "foundation/UiScale.h"
 #include "imaging/ColorReduction.h"
@@ -15,7 +16,6 @@
 #include <QHelpEvent>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QScrollBar>
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QToolTip>
@@ -53,9 +53,9 @@ THyperBox::THyperBox(QWidget* parent) : QWidget(parent), m_font(QStringLiteral("
     setMouseTracking(true);
     setAttribute(Qt::WA_OpaquePaintEvent);
 
-    m_scrollBar = new QScrollBar(Qt::Vertical, this);
+    m_scrollBar = new TScrollBar95(Qt::Vertical, this);
     m_scrollBar->hide();
-    connect(m_scrollBar, &QScrollBar::valueChanged, this, &THyperBox::ScrollChanged);
+    m_scrollBar->OnChange = [this](QObject*) { ScrollChanged(); };
     SetVisibleLines(1);
 }
 
@@ -83,10 +83,9 @@ void THyperBox::LayoutText(int32_t& topLine)
                                               m_visibleLines, topLine);
     if (needsBar) {
         const int32_t lines = static_cast<int32_t>(m_layout.Lines.size());
-        m_scrollBar->setRange(0, lines - m_visibleLines);
-        m_scrollBar->setPageStep(m_visibleLines);
-        m_scrollBar->setSingleStep(1);
-        m_scrollBar->setValue(topLine);
+        m_scrollBar->SetParams(topLine, 0, lines - 1);
+        m_scrollBar->SetLargeChange(std::max(1, m_visibleLines - 1));
+        m_scrollBar->SetPageSize(m_visibleLines);
         m_scrollBar->setGeometry(width() - barWidth - 2, 2, barWidth, height() - 4);
         m_scrollBar->show();
     } else {
@@ -105,14 +104,14 @@ void THyperBox::resizeEvent(QResizeEvent* event)
         LayoutText(*m_topLine);
 }
 
-void THyperBox::ScrollChanged(int value)
+void THyperBox::ScrollChanged()
 {
     if (!m_scrollSync)
         return;
     m_scrollSync = false;
     const int32_t lines = static_cast<int32_t>(m_layout.Lines.size());
-    const int32_t v = std::max(0, std::min(value, lines - m_visibleLines));
-    m_scrollBar->setValue(v);
+    const int32_t v = std::max(0, std::min(m_scrollBar->Position(), lines - m_visibleLines));
+    m_scrollBar->SetPosition(v);
     if (v != *m_topLine) {
         *m_topLine = v;
         repaint();

@@ -10,7 +10,7 @@
 #include <QWidget>
 
 class QPainter;
-class QScrollBar;
+class TScrollBar95;
 
 // A scrollable report built by its owner as markup (HyperBoxLayout.h): wrapped lines in
 // Arial 8 pt with bold and coloured runs, backgrounds, indents, rules, pictures, swatches,
@@ -40,7 +40,7 @@ public:
     const THyperBoxLayout& Layout() const { return m_layout; }
     const THyperBoxHLink* HotLink() const { return LinkOfIndex(m_hotLink); }
     const THyperBoxHLink* PressedLink() const { return LinkOfIndex(m_pressedLink); }
-    QScrollBar* BoxScrollBar() const { return m_scrollBar; }
+    TScrollBar95* BoxScrollBar() const { return m_scrollBar; }
 
     uint32_t BackgroundColor() const { return static_cast<uint32_t>(m_layout.BackgroundColor); }
     void SetBackgroundColor(uint32_t color);
@@ -70,7 +70,7 @@ private:
     int32_t IndexOfLink(const THyperBoxHLink* link) const;
     void UpdateHotLinkAt(QPoint point);
     void UpdateCursor();
-    void ScrollChanged(int value);
+    void ScrollChanged();
     void FinishClick(QPoint point);
     void DrawLine(QPainter& painter, const THyperBoxLine& line, int32_t y) const;
     QFont LinkFont(int32_t position, const THyperBoxState& state, QColor& color) const;
@@ -78,8 +78,7 @@ private:
 
     THyperBoxLayout m_layout;
     QFont m_font;
-    // Stand-in until the page-size scroll bar is built: a plain QScrollBar.
-    QScrollBar* m_scrollBar { nullptr };
+    TScrollBar95* m_scrollBar { nullptr };
     bool m_scrollSync { false };
     int32_t m_ownTopLine { 0 };
     int32_t* m_topLine { &m_ownTopLine };

@@ -1,9 +1,9 @@
 #include "foundation/HyperBox.h"
+#include "foundation/ScrollBar95.h"
 
 #include <QApplication>
 #include <QHelpEvent>
 #include <QImage>
-#include <QScrollBar>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -156,8 +156,9 @@ TEST_F(HyperBoxTest, LongTextsScroll)
     Box.LayoutText(Top);
     EXPECT_EQ(Top, 21 - 6);
     ASSERT_TRUE(Box.BoxScrollBar()->isVisible());
-    EXPECT_EQ(Box.BoxScrollBar()->value(), Top);
-    Box.BoxScrollBar()->setValue(2);
+    EXPECT_EQ(Box.BoxScrollBar()->Position(), Top);
+    EXPECT_EQ(Box.BoxScrollBar()->PageSize(), 6);
+    Box.BoxScrollBar()->SetPosition(2);
     EXPECT_EQ(Top, 2);
     EXPECT_EQ(Box.TopLine(), 2);
     // The link on the last line is out of sight now.
