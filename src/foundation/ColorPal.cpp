@@ -1,7 +1,8 @@
 #include "foundation/ColorPal.h"
 
-#include "foundation/EditColPalFrm.h"
 #include "foundation/ColorDialogSeam.h"
+#include "foundation/ColorPalLayout.h"
+#include "foundation/EditColPalFrm.h"
 #include "foundation/Options.h"
 #include "foundation/UiScale.h"
 #include "model/Colors.h"
@@ -17,7 +18,10 @@
 
 namespace {
 
-constexpr int32_t Margin = 7;
+QRect ToQRect(const TPixelRect& rect)
+{
+    return QRect(rect.Left, rect.Top, rect.Width(), rect.Height());
+}
 
 TColorPal::THotKeyTextProvider& HotKeyProvider()
 {
@@ -171,16 +175,14 @@ QToolButton* TColorPal::MakeColorButton(uint32_t color, const QRect& bounds)
 
 void TColorPal::Rebuild()
 {
-    const int32_t cell = ScaleToUiFont(21);
-    const int32_t specials = SpecialCount();
     const std::vector<uint32_t> palette(UserPalette().begin(), UserPalette().end());
-    const auto count = static_cast<int32_t>(palette.size());
-    const int32_t rows = (count + ColumnCount - 1) / ColumnCount;
+    const int32_t specials = SpecialCount();
     const bool extra = HasExtra();
-    const int32_t width = ColumnCount * cell + 2 * Margin;
-    const int32_t height = specials * (cell + 4) + (rows + extra) * cell +
-                           extra * (2 * cell / 3) + (cell + 4) + 2 * Margin;
-    resize(width, height);
+    const QSize labelSize = m_customLabel->sizeHint();
+    const TColorPalLayout layout =
+        LayOutColorPal(ScaleToUiFont(21), specials, static_cast<int32_t>(palette.size()), extra,
+                       labelSize.width(), labelSize.height());
+    resize(layout.Width, layout.Height);
 
     for (QToolButton*& button : m_specialButtons) {
         delete button;
@@ -195,7 +197,7 @@ void TColorPal::Rebuild()
         auto* button = new QToolButton(this);
         button->setAutoRaise(true);
         button->setCheckable(true);
-        button->setGeometry(Margin, Margin + i * (cell + 4), ColumnCount * cell, cell + 4);
+        button->setGeometry(ToQRect(layout.SpecialButtons[static_cast<size_t>(i)]));
         button->setIconSize(button->size() - QSize(4, 4));
         button->setIcon(SpecialGlyph(i, button->iconSize()));
         const uint32_t value = SpecialValue[static_cast<size_t>(i)];
@@ -205,29 +207,20 @@ void TColorPal::Rebuild()
         button->show();
         m_specialButtons[static_cast<size_t>(i)] = button;
     }
-    const int32_t gridTop = Margin + specials * (cell + 4);
-    for (int32_t i = 0; i < count; ++i)
-        m_colorButtons.push_back(MakeColorButton(
-            palette[static_cast<size_t>(i)],
-            QRect(Margin + i % ColumnCount * cell, gridTop + i / ColumnCount * cell, cell, cell)));
+    for (size_t i = 0; i < palette.size(); ++i)
+        m_colorButtons.push_back(MakeColorButton(palette[i], ToQRect(layout.ColorButtons[i])));
 
     m_customSeparator->setVisible(extra);
     m_customLabel->setVisible(extra);
     m_addButton->setVisible(extra);
     if (extra) {
-        const int32_t labelWidth = m_customLabel->sizeHint().width();
-        const int32_t x = Margin + (labelWidth + 14 + cell - 1) / cell * cell;
-        const int32_t top = gridTop + rows * cell + cell / 2;
-        m_extraButton = MakeColorButton(SelectedColor, QRect(x, top, cell, cell));
-        m_customSeparator->setGeometry(Margin, top - cell / 4 - 1, width - 2 * Margin, 2);
-        m_customLabel->setGeometry(14, top + (cell - m_customLabel->sizeHint().height()) / 2,
-                                   labelWidth, m_customLabel->sizeHint().height());
-        m_addButton->setGeometry(x + cell, top, cell, cell);
+        m_extraButton = MakeColorButton(SelectedColor, ToQRect(layout.ExtraButton));
+        m_customSeparator->setGeometry(ToQRect(layout.Separator));
+        m_customLabel->setGeometry(ToQRect(layout.Label));
+        m_addButton->setGeometry(ToQRect(layout.AddButton));
     }
-    const int32_t halfWidth = (width - 2 * Margin) / 2;
-    m_moreButton->setGeometry(Margin, height - (cell + 4) - Margin, halfWidth, cell + 4);
-    m_customizeButton->setGeometry(halfWidth + Margin, height - (cell + 4) - Margin, halfWidth,
-                                   cell + 4);
+    m_moreButton->setGeometry(ToQRect(layout.MoreButton));
+    m_customizeButton->setGeometry(ToQRect(layout.CustomizeButton));
     UpdateButtons();
     emit gridResized();
 }

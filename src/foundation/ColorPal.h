@@ -26,7 +26,6 @@ class TColorPal : public QWidget
     Q_OBJECT
 
 public:
-    static constexpr int32_t ColumnCount = 8;
     static constexpr int32_t HighlightColorCommand = 704;
     static constexpr int32_t FontColorCommand = 705;
 
