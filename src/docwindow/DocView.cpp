@@ -3,6 +3,7 @@
 #include "model/Doc.h"
 #include "platform/CurrentScreen.h"
 #include "platform/DeviceContext.h"
+#include "platform/PixelRectQt.h"
 #include "platform/ServiceBitmap.h"
 
 #include <algorithm>
@@ -18,11 +19,6 @@ namespace {
 // The off-screen bitmap that views paint into is this much larger than the screen.
 constexpr int32_t BitmapMargin = 32;
 constexpr int SmallScrollStep = 16;
-
-QRect ToQRect(const TPixelRect& rect)
-{
-    return QRect(rect.Left, rect.Top, rect.Width(), rect.Height());
-}
 
 QRegion ToQRegion(const TRegion& region)
 {

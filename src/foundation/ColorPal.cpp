@@ -7,6 +7,7 @@
 #include "foundation/UiScale.h"
 #include "model/Colors.h"
 #include "platform/ColorRef.h"
+#include "platform/PixelRectQt.h"
 
 #include <QFrame>
 #include <QLabel>
@@ -17,11 +18,6 @@
 #include <algorithm>
 
 namespace {
-
-QRect ToQRect(const TPixelRect& rect)
-{
-    return QRect(rect.Left, rect.Top, rect.Width(), rect.Height());
-}
 
 TColorPal::THotKeyTextProvider& HotKeyProvider()
 {

@@ -1,16 +1,13 @@
 #include "foundation/HyperBoxLayout.h"
 
+#include "foundation/TextHelpers.h"
+
 #include <algorithm>
 #include <limits>
 
 std::string HyperBoxPlainText(std::string_view name)
 {
-    std::string text;
-    text.reserve(name.size());
-    for (const char ch : name)
-        if (static_cast<uint8_t>(ch) >= 32)
-            text += ch;
-    return text;
+    return RemoveControlBytes(name);
 }
 
 int32_t HyperBoxNumber(std::string_view digits)

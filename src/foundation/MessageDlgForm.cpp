@@ -31,13 +31,6 @@ constexpr int32_t BevelGap = 2;
 
 constexpr TMsgDlgButtons OkOnly = ButtonSet({ mbOK });
 
-QScreen* CurrentScreen()
-{
-    if (QWidget* mainForm = MainFormWidget(); mainForm && mainForm->screen())
-        return mainForm->screen();
-    return QGuiApplication::primaryScreen();
-}
-
 QStyle::StandardPixmap IconOf(TMsgDlgType type)
 {
     switch (type) {
@@ -165,7 +158,7 @@ void TMessageDlgForm::AddTextRow(QLayout& layout, const std::string& text)
     label->setObjectName(QStringLiteral("MessageText"));
     label->setTextFormat(Qt::PlainText);
     label->setWordWrap(true);
-    const QScreen* screen = CurrentScreen();
+    const QScreen* screen = MainFormScreen();
     const int32_t screenWidth = screen ? screen->geometry().width() : 2 * MaxTextWidth;
     const int32_t maxWidth = std::min(ScaleToUiFont(MaxTextWidth), screenWidth / 2);
     const QRect measured =
@@ -260,7 +253,7 @@ void TMessageDlgForm::AddExplanation(QLayout& layout, const TMessageDlgRequest& 
 void TMessageDlgForm::CenterOnScreen()
 {
     layout()->activate();
-    const QScreen* screen = CurrentScreen();
+    const QScreen* screen = MainFormScreen();
     if (!screen)
         return;
     const QRect area = screen->geometry();

@@ -36,21 +36,8 @@ bool MeetsAScreen(const TMainWindow& window, const std::vector<TScreenRect>& scr
     });
 }
 
-// Each UTF-16 code unit as four upper-case hexadecimal digits, low byte first.
-std::string EncodeHistoryEntry(const std::u16string& text)
-{
-    std::vector<uint8_t> bytes;
-    bytes.reserve(text.size() * 2);
-    for (char16_t unit : text) {
-        bytes.push_back(static_cast<uint8_t>(unit));
-        bytes.push_back(static_cast<uint8_t>(unit >> 8));
-    }
-    std::string hex = BytesToHex(bytes);
-    std::transform(hex.begin(), hex.end(), hex.begin(),
-                   [](char c) { return c >= 'a' && c <= 'f' ? static_cast<char>(c - 32) : c; });
-    return hex;
-}
-
+// An entry is stored as WideStringToHex writes it: each UTF-16 unit as four upper-case
+// hexadecimal digits, low byte first. Reading stops at the first pair that is no number.
 std::u16string DecodeHistoryEntry(std::string text)
 {
     if (text.size() > MostHistoryEntryLength)
@@ -85,7 +72,7 @@ void WriteHistory(TSettingsStorage& store, const char* countName, const char* pr
     store.WriteInteger(countName, count);
     for (int32_t i = 0; i < count; ++i)
         store.WriteString(HistoryName(prefix, i),
-                          EncodeHistoryEntry(history[static_cast<size_t>(i)]));
+                          WideStringToHex(history[static_cast<size_t>(i)]));
 }
 
 int32_t ReadWindowPosition(const TSettingsStorage& store, const char* name)

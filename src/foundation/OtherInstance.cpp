@@ -1,22 +1,18 @@
 #include "foundation/OtherInstance.h"
 
 #include "foundation/CommandLine.h"
+#include "foundation/TextHelpers.h"
 
 #include <algorithm>
 #include <cstdlib>
+#include <filesystem>
 
 namespace {
 
 // Stand-in until document projects are built: a project is told by its extension alone.
 bool IsDocumentProjectFile(const std::string& path)
 {
-    constexpr std::string_view extension = ".vzdj";
-    if (path.size() < extension.size())
-        return false;
-    return std::equal(extension.begin(), extension.end(), path.end() - extension.size(),
-                      [](char wanted, char c) {
-                          return wanted == (c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c);
-                      });
+    return AsciiLower(std::filesystem::path(path).extension().string()) == ".vzdj";
 }
 
 // The launcher's token that lets the other instance take the foreground, where the desktop

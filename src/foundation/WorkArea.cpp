@@ -12,11 +12,16 @@ QWidget* MainFormWidget()
     return dynamic_cast<QWidget*>(GetMainForm());
 }
 
-QRect GetWorkArea()
+QScreen* MainFormScreen()
 {
     const QWidget* mainForm = MainFormWidget();
-    const QScreen* screen = mainForm && mainForm->windowHandle() ? mainForm->screen()
-                                                                 : QGuiApplication::primaryScreen();
+    return mainForm && mainForm->windowHandle() ? mainForm->screen()
+                                                : QGuiApplication::primaryScreen();
+}
+
+QRect GetWorkArea()
+{
+    const QScreen* screen = MainFormScreen();
     return screen ? screen->availableGeometry() : QRect();
 }
 

@@ -4,10 +4,14 @@
 
 #include <QRect>
 
+class QScreen;
 class QWidget;
 
 // The main window as a widget; nullptr before it exists and after it is gone.
 QWidget* MainFormWidget();
+
+// The screen showing the main window, or the primary screen while there is none.
+QScreen* MainFormScreen();
 
 // The part of a screen that panels and task bars leave free: that of the screen
 // showing the main window, or of the primary screen while there is none.

@@ -2,6 +2,7 @@
 
 // The Qt side of the pixel geometry, for the platform layer's own sources.
 
+#include "platform/PixelRectQt.h"
 #include "platform/Region.h"
 
 #include <QRect>
@@ -12,12 +13,3 @@ struct TRegion::TImpl
     QRegion Region;
 };
 
-inline QRect ToQRect(const TPixelRect& rect)
-{
-    return QRect(rect.Left, rect.Top, rect.Width(), rect.Height());
-}
-
-inline TPixelRect FromQRect(const QRect& rect)
-{
-    return { rect.left(), rect.top(), rect.left() + rect.width(), rect.top() + rect.height() };
-}
