@@ -1,10 +1,168 @@
 #include "commands/CommandManager.h"
 
+#include "commands/CommandExecutors.h"
+#include "commands/CommandTarget.h"
+#include "commands/EnablingRules.h"
+#include "commands/MainFormServices.h"
+#include "documents/TypingPopups.h"
+#include "foundation/Options.h"
+#include "foundation/ScopeGuard.h"
+#include "foundation/UserInput.h"
+#include "model/Doc.h"
+#include "panels/PanelServices.h"
+
+#include <string_view>
+
 namespace {
 
 TCommandManager* g_commandManager = nullptr;
 
+// Fills the one placeholder of a reason text.
+std::string FillPlaceholder(std::string text, std::string_view placeholder,
+                            std::string_view value)
+{
+    if (const size_t at = text.find(placeholder); at != std::string::npos)
+        text.replace(at, placeholder.size(), value);
+    return text;
+}
+
+bool IsCustomizingToolbars()
+{
+    const TMainFormServices* mainForm = GetMainForm();
+    return mainForm && mainForm->IsCustomizingToolbars();
+}
+
 } // namespace
+
+TCommandManager::TCommandManager() = default;
+TCommandManager::~TCommandManager() = default;
+
+void TCommandManager::ExecuteCommand(int32_t commandId)
+{
+    // The input stamp is noted on every path, also for a disabled command.
+    const TScopeGuard noteInput([] { NoteUserInput(); });
+    HideTypingPopups();
+    if (TDoc* doc = GetCommandTargetDocument())
+        doc->RestorePreviewedSelection();
+    if (!IsCommandEnabled(commandId))
+        return;
+    if (TCommandExecutor* executor = Executor(CommandRangeOf(commandId)))
+        executor->Execute(*this, commandId);
+}
+
+bool TCommandManager::IsCommandEnabled(int32_t commandId)
+{
+    if (IsCustomizingToolbars())
+        return false;
+    ++m_enableTestDepth;
+    const TScopeGuard leave([this] { --m_enableTestDepth; });
+    if (m_disabledReasons.size() <= static_cast<size_t>(m_enableTestDepth))
+        m_disabledReasons.resize(static_cast<size_t>(m_enableTestDepth) + 1, drNoReason);
+    TDoc* doc = GetCommandTargetDocument();
+    if (doc)
+        doc->CollectSelectionFields(255);
+    // Value commands and plain ones alike start without a reason, so that a rule that
+    // answers false without one never shows a stale or unrelated text.
+    SetDisabledReason(drNoReason);
+    TEnableTest test(*this, commandId, doc);
+    if (IsVarCommand(commandId))
+        return ValueCommandRule(test);
+    if (!IsPlainCommandEnabled(test))
+        return false;
+    if (HasExecutorFor(commandId))
+        return true;
+    SetDisabledReason(drNoReason);
+    return false;
+}
+
+bool TCommandManager::IsPlainCommandEnabled(TEnableTest& test)
+{
+    const int32_t commandId = test.Id;
+    switch (CommandRangeOf(commandId)) {
+    case TCommandRange::File:
+        return FileAndToolsRule(test);
+    case TCommandRange::Edit:
+        return EditAndInsertRule(test);
+    case TCommandRange::View:
+        return ViewRule(test);
+    case TCommandRange::Paragraph:
+        return ParagraphRule(test);
+    case TCommandRange::Font:
+        return FontRule(test);
+    case TCommandRange::Objects:
+        return ObjectsAndTablesRule(test);
+    case TCommandRange::Window:
+        return WindowRule(test);
+    case TCommandRange::Help:
+        return HelpRule(test);
+    case TCommandRange::None:
+        break;
+    }
+    return commandId != cmMenuSeparator && commandId != cmMenuRowBreak;
+}
+
+bool TCommandManager::HasExecutorFor(int32_t commandId) const
+{
+    const TCommandRange range = CommandRangeOf(commandId);
+    if (range == TCommandRange::None)
+        return true; // nothing to run: menu-only numbers and the free ranges
+    const TCommandExecutor* executor = Executor(range);
+    return executor && executor->Handles(commandId);
+}
+
+void TCommandManager::SetDisabledReason(uint8_t code)
+{
+    if (m_enableTestDepth >= 0)
+        m_disabledReasons[static_cast<size_t>(m_enableTestDepth)] = code;
+}
+
+uint8_t TCommandManager::DisabledReasonAt(size_t depth) const
+{
+    if (depth < m_disabledReasons.size())
+        return m_disabledReasons[depth];
+    return drNoReason;
+}
+
+std::string TCommandManager::GetDisabledReason() const
+{
+    const uint8_t code = DisabledReasonAt(0);
+    std::string text = DisabledReasonText(code);
+    switch (code) {
+    case drNoHeadingsToLevel:
+    case drCannotDemoteHeading:
+        return FillPlaceholder(std::move(text), "%d",
+                               std::to_string(GetOptions().View.DocMapLevels + 1));
+    case drNoStyleParagraphs:
+    case drDefaultStyle:
+        return FillPlaceholder(std::move(text), "%s",
+                               GetPanelServices().HighlightedStyleName());
+    default:
+        return text;
+    }
+}
+
+void TCommandManager::HandleClipboardMessage(TClipboardMessage message)
+{
+    ExecuteCommand(ClipboardCommand(message));
+}
+
+void TCommandManager::CommandClick(int32_t tag, bool fromPopupMenu)
+{
+    if (fromPopupMenu)
+        Flags |= cfFromPopupMenu;
+    const TScopeGuard clear([this] { Flags &= ~static_cast<uint32_t>(cfFromPopupMenu); });
+    ExecuteCommand(tag);
+}
+
+void TCommandManager::SetExecutor(TCommandRange range, TCommandExecutor* executor)
+{
+    m_executors[static_cast<size_t>(range)] = executor;
+}
+
+TCommandExecutor* TCommandManager::Executor(TCommandRange range) const
+{
+    return m_executors[static_cast<size_t>(range)];
+}
 
 int32_t ClipboardCommand(TClipboardMessage message)
 {
@@ -19,11 +177,6 @@ int32_t ClipboardCommand(TClipboardMessage message)
         return cmEditClear;
     }
     return cmEditClear;
-}
-
-void TCommandManager::HandleClipboardMessage(TClipboardMessage message)
-{
-    ExecuteCommand(ClipboardCommand(message));
 }
 
 TCommandManager* GetCommandManager()

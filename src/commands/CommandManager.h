@@ -1,6 +1,20 @@
 #pragma once
 
+#include "commands/CommandIds.h"
+#include "commands/VarCommandParam.h"
+
+#include <array>
+#include <cstddef>
 #include <cstdint>
+#include <span>
+#include <string>
+#include <utility>
+#include <vector>
+
+class TCommandExecutor;
+class TDoc;
+class TEnableTest;
+struct TMenuNode;
 
 // The clipboard requests a command window receives from outside the document view.
 enum class TClipboardMessage
@@ -25,28 +39,168 @@ inline constexpr int32_t cmSameAsPrevious = 7340;
 inline constexpr int32_t cmSwitchHeaderFooter = 7350;
 inline constexpr int32_t cmHideShowWhiteSpace = 8110;
 
-// The command manager: runs the program's commands by their ids.
-// Stand-in until the command system is built: holds only what the windows rely on so far.
+// Check states of commands: on, off, or mixed over the selection.
+inline constexpr uint8_t csChecked = 0;
+inline constexpr uint8_t csUnchecked = 1;
+inline constexpr uint8_t csMixed = 2;
+
+// Where a menu is shown: some rules differ between the main menu and the others.
+enum class TMenuKind : uint8_t
+{
+    Main,
+    Other,
+};
+
+// A list of commands with their texts, as the hot-key dialog shows them.
+using TCommandList = std::vector<std::pair<std::string, int32_t>>;
+
+// The one object that turns a command identifier into action: whether it may run now and
+// why not, whether its toggle is on, its texts, its menus, and running it through the
+// executor of its range on the command-target document.
 class TCommandManager
 {
 public:
-    virtual ~TCommandManager() = default;
+    TCommandManager();
+    TCommandManager(const TCommandManager&) = delete;
+    TCommandManager& operator=(const TCommandManager&) = delete;
+    virtual ~TCommandManager();
 
-    // Bits of StateFlags.
+    // --- Running and enabling -------------------------------------------------------
+    // Runs a plain command when it is enabled; never raises on an unknown or disabled
+    // one. Always notes the user's input.
+    virtual void ExecuteCommand(int32_t commandId);
+    // Runs a value command (200000-217999) with its parameter when it is enabled.
+    void ExecuteVarCommand(int32_t commandId, const TVarCommand_Param& param);
+    // Whether the command may run now; records the reason when not.
+    bool IsCommandEnabled(int32_t commandId);
+    // csChecked, csUnchecked or csMixed.
+    uint8_t GetCommandCheckState(int32_t commandId);
+    // The reason text of the outermost enable test that last ran, placeholders filled;
+    // empty when it has none.
+    std::string GetDisabledReason() const;
+    // The paste command that fits the clipboard and the caret: 3360, 3381, 3382 or 3383.
+    int32_t GetPasteVariant();
+
+    // Runs the Edit command of a clipboard request; while that command is disabled
+    // the request is swallowed all the same.
+    void HandleClipboardMessage(TClipboardMessage message);
+    // The click of a command item or button; fromPopupMenu when the item belongs to a
+    // context menu, which the command sees as Flags bit cfFromPopupMenu.
+    void CommandClick(int32_t tag, bool fromPopupMenu);
+
+    // The executor of a range; nullptr removes it. Not owned. A command of a range
+    // without an executor, or one its executor does not handle, is disabled without a
+    // reason shown.
+    void SetExecutor(TCommandRange range, TCommandExecutor* executor);
+    TCommandExecutor* Executor(TCommandRange range) const;
+
+    // Records the reason at the depth of the enable test that runs (the rules call it).
+    void SetDisabledReason(uint8_t code);
+    uint8_t DisabledReasonAt(size_t depth) const;
+    // -1 while no enable test runs; 0 for the outermost one.
+    int32_t EnableTestDepth() const { return m_enableTestDepth; }
+
+    // --- Texts ------------------------------------------------------------------------
+    // Texts are UTF-8.
+    // Reads the hint resources on the first call; later calls do nothing.
+    void LoadHintResources();
+    // The one-line hint; with the hot key "%s (%s)"; with the category
+    // "%s (Category: %s)"; unknown: "Unknown command" unless quiet, else empty.
+    std::string GetCommandHint(int32_t commandId, bool withHotKey, bool withCategory,
+                               bool quiet);
+    // The display text of the command's first hot key, or empty.
+    std::string GetCommandHotKeyText(int32_t commandId);
+    // The marked-up tooltip of a command-bar button, and the help id for F1 (0 for none).
+    std::string GetCommandTooltip(int32_t commandId, int32_t& helpId);
+    // The caption of a value item of kind 0 font, 1 font size, 2 font colour, 3
+    // highlight colour.
+    std::string GetVarCommandCaption(uint8_t kind, const TVarCommand_Param& param) const;
+    // The menu caption of the clipboard commands ("&Paste" for any other identifier).
+    static std::string GetClipboardCommandCaption(int32_t commandId);
+    // Adds the commands of the toolbar rows of the mask's bits 0-29 that the list does
+    // not hold yet, each with its short hint.
+    void AddCategoryCommands(TCommandList& list, uint32_t rowMask);
+
+    // --- Menus ------------------------------------------------------------------------
+    // Once after a menu was built: click handlers and hot-key texts.
+    void PrepareMenu(TMenuNode& menu);
+    // Before a menu is shown: enabled, checked, visible and computed captions, and the
+    // repair of doubled accelerators of its top-level items.
+    void UpdateMenu(TMenuNode& menu, TMenuKind kind);
+
+    // The generated blocks of the main menu, rebuilt when their Flags bit is set.
+    void RebuildFavoritesMenus(TMenuNode& mainMenu);
+    void RebuildRecentDocumentsMenus(TMenuNode& mainMenu);
+    void RebuildWindowListMenus(TMenuNode& mainMenu);
+    // Insert the generated items into the item's children at the position.
+    void BuildFavoritesMenu(TMenuNode& item, size_t index);
+    void BuildRecentDocumentsMenu(TMenuNode& item, size_t index);
+    void BuildWindowListMenu(TMenuNode& item, size_t index);
+    // Click handlers of generated items.
+    void FavoriteClick(const TMenuNode& item);
+    void RecentDocumentClick(const TMenuNode& item);
+    // The pick handler of the status bar's bookmark list.
+    void GoToBookmarkByIndex(int32_t index);
+    // Repaints the command bars and the Format Palette's list.
+    void RefreshToolbars();
+    // Drops the copied paragraph format's style name when a copied format carries
+    // attributes of its own.
+    void ValidateCopiedFormats();
+
+    // --- State ------------------------------------------------------------------------
+    // Bits of StateFlags, which the engine reads.
     enum : uint8_t
     {
         csDragAndDrop = 0x02,        // text is dropped: what is pasted ends up selected
         csSpotlightSuspended = 0x08, // the Spotlight neither dims text nor paints its overlay
     };
-
-    // Runs the command when it is enabled.
-    virtual void ExecuteCommand(int32_t commandId) = 0;
-
-    // Runs the Edit command of a clipboard request; while that command is disabled
-    // the request is swallowed all the same.
-    void HandleClipboardMessage(TClipboardMessage message);
-
     uint8_t StateFlags { 0 };
+
+    // Bits of Flags. Some are owned by other parts of the program, which raise them
+    // around work of their own; the manager only stores them.
+    enum : uint32_t
+    {
+        cfClipboardChanged = 0x01,
+        cfMovingFragment = 0x02,
+        cfBrowsing = 0x04,
+        cfPlainCopy = 0x08,
+        cfOneWordSpellcheck = 0x10,
+        cfFavoritesChanged = 0x20,
+        cfRecentDocumentsChanged = 0x40,
+        cfWindowListChanged = 0x80,
+        cfFromPopupMenu = 0x100,
+        cfApplyingListGallery = 0x200,
+        cfCopyingToMemory = 0x2000,
+        cfSavingToMemory = 0x4000,
+        cfSearching = 0x8000,
+        cfCancelSearch = 0x10000,
+        cfApplyingPaletteEntry = 0x20000,
+    };
+    uint32_t Flags { cfClipboardChanged | cfFavoritesChanged | cfRecentDocumentsChanged |
+                     cfWindowListChanged };
+
+    // The favourites: paths of the shortcut files under the favourites folder, and empty
+    // subfolders with a trailing "/".
+    std::vector<std::string> Favorites;
+    // The clipboard held something pasteable at the last clipboard check.
+    bool PasteAvailable { false };
+    // Table selection kinds (0 cells, 1 columns, 2 rows, 3 whole table); 255 for none.
+    static constexpr uint8_t NoTableSelection = 255;
+    uint8_t ClipboardTableKind { NoTableSelection };
+    uint8_t CopyTableKind { NoTableSelection };
+
+private:
+    bool IsPlainCommandEnabled(TEnableTest& test);
+    bool HasExecutorFor(int32_t commandId) const;
+
+    // The short and the long hints, taken from the resources on first use.
+    std::span<const uint8_t> m_shortHints;
+    std::span<const uint8_t> m_longHints;
+    bool m_hintsLoaded { false };
+    std::array<TCommandExecutor*, CommandRangeCount> m_executors {};
+    // One reason per nesting depth of enable tests.
+    std::vector<uint8_t> m_disabledReasons;
+    int32_t m_enableTestDepth { -1 };
 };
 
 int32_t ClipboardCommand(TClipboardMessage message);

@@ -23,6 +23,18 @@ struct TPendingTypingFormat
     int32_t TextColor { ColorAuto };
 };
 
+// The main window's mouse tools, set by commands 700-706.
+enum TMouseTool : uint8_t
+{
+    mtNormal = 0,
+    mtEasyHand = 1,
+    mtFormatBrush = 2,
+    mtMagnifier = 3,
+    mtHighlight = 4,
+    mtFontColor = 5,
+    mtFormatPicker = 6, // picks a new format from the document
+};
+
 // What the document engine asks of the main window. The main window lives in the
 // user-interface library and registers itself here; the engine never includes it.
 class TMainFormServices
@@ -66,6 +78,12 @@ public:
     virtual void ClearStatusText() {}
     // Typed characters replace the ones after the caret (the Insert key's mode).
     virtual bool IsOvertypeMode() const { return false; }
+
+    // --- Commands ---------------------------------------------------------------------
+    virtual uint8_t MouseTool() const { return mtNormal; }
+    virtual bool IsFullScreen() const { return false; }
+    // False while a modal dialog runs over the main window.
+    virtual bool IsWindowEnabled() const { return true; }
 };
 
 // The main window, or nullptr before it exists and after it is gone.

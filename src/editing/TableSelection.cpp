@@ -93,3 +93,8 @@ TPooledFragment TDoc::SplitAtRowMarks(const TCompoundFragment& set)
     pieces->Normalize();
     return pieces;
 }
+
+uint8_t TDoc::GetTableSelectionKind()
+{
+    return 0;
+}

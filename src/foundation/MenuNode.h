@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -19,5 +20,11 @@ struct TMenuNode
     bool Checked { false };
     bool Enabled { true };
     bool Visible { true };
+    // Starts a new column of its menu.
+    bool BreakColumn { false };
+    // The picture of the toolbar image strip the item shows; -1 for none.
+    int32_t ImageIndex { -1 };
+    // Run when the item is chosen; empty means the command manager's common click.
+    std::function<void(const TMenuNode&)> OnClick;
     std::vector<TMenuNode> Children;
 };

@@ -376,6 +376,10 @@ public:
     // A copy of the set with the end-of-row marks cut out: a range that crosses rows is
     // split at them. A set of row marks only comes back caret-only.
     TPooledFragment SplitAtRowMarks(const TCompoundFragment& set);
+    // What the selection takes of its table: 0 cells, 1 columns, 2 rows, 3 the whole
+    // table; 0 outside one table.
+    // Stand-in until table selections are classified: always 0 (cells).
+    uint8_t GetTableSelectionKind();
 
     TIdTable<TTableRow> TableRowTable;
     std::unique_ptr<TTableCache> TableCache;

@@ -354,6 +354,12 @@ bool SameParaFormat(const TParFormat& a, const TParFormat& b)
     return a == b;
 }
 
+TFontFormatClipboard& FontFormatClipboard()
+{
+    static TFontFormatClipboard clipboard;
+    return clipboard;
+}
+
 TParFormatClipboard& ParFormatClipboard()
 {
     static TParFormatClipboard clipboard;

@@ -29,6 +29,14 @@ struct TParFormatClipboard
 };
 TParFormatClipboard& ParFormatClipboard();
 
+// The one copied font format, pasted onto other text.
+struct TFontFormatClipboard
+{
+    bool Present { false };
+    TCharFormat Format {};
+};
+TFontFormatClipboard& FontFormatClipboard();
+
 // Copies the format without its style, outline level, list, list level and table
 // membership (those belong to where the paragraph stands), with the style name and an
 // empty list-data buffer.

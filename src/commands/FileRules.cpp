@@ -1,0 +1,6 @@
+#include "commands/EnablingRules.h"
+
+bool FileAndToolsRule(TEnableTest& /*test*/)
+{
+    return true;
+}

@@ -1,0 +1,6 @@
+#include "commands/EnablingRules.h"
+
+bool FontRule(TEnableTest& /*test*/)
+{
+    return true;
+}

@@ -1,0 +1,6 @@
+#include "commands/EnablingRules.h"
+
+bool ObjectsAndTablesRule(TEnableTest& /*test*/)
+{
+    return true;
+}

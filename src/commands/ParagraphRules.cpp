@@ -1,0 +1,6 @@
+#include "commands/EnablingRules.h"
+
+bool ParagraphRule(TEnableTest& /*test*/)
+{
+    return true;
+}

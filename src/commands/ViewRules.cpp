@@ -1,0 +1,6 @@
+#include "commands/EnablingRules.h"
+
+bool ViewRule(TEnableTest& /*test*/)
+{
+    return true;
+}

@@ -1,0 +1,7 @@
+#include "documents/ClipboardManager.h"
+
+TClipboardManager& GetClipboardManager()
+{
+    static TClipboardManager manager;
+    return manager;
+}

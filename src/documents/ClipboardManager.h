@@ -1,0 +1,23 @@
+#pragma once
+
+#include <cstdint>
+
+// The program's access to the system clipboard: opened and closed around every reading,
+// and the internal copies that paste without it.
+// Stand-in until the clipboard manager is built: the clipboard opens and holds nothing
+// pasteable.
+class TClipboardManager
+{
+public:
+    // Opens the clipboard, waiting at most the time-out; false when it could not be.
+    bool Open(int32_t /*timeoutMs*/) { return true; }
+    void Close() {}
+    // Whether the clipboard holds something the program can paste.
+    bool CanPaste() const { return false; }
+    // The first byte of the "Table Selection Type" format; 255 when it is absent.
+    uint8_t TableSelectionKind() const { return 255; }
+    // Whether an internal fragment or document was copied.
+    bool HasInternalCopy() const { return false; }
+};
+
+TClipboardManager& GetClipboardManager();

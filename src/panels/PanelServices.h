@@ -1,0 +1,49 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+// What the command system asks of the Control Board's pages: what the user selected or
+// highlighted on them. The side panels register their implementation at start-up.
+// Stand-in until the side panels are built: every page answers as if it were not there
+// or nothing were selected on it.
+class TPanelServices
+{
+public:
+    virtual ~TPanelServices() = default;
+
+    // Bookmarks page: how many bookmarks are selected.
+    virtual int32_t SelectedBookmarkCount() const { return 0; }
+    // Index page: how many index entries are selected.
+    virtual int32_t SelectedIndexEntryCount() const { return 0; }
+    // Selection page: whether a locked fragment is selected.
+    virtual bool HasSelectedLockedFragment() const { return false; }
+    // Clip Library page: whether it is the shown page and its selected folder holds clips.
+    virtual bool ClipFolderHasClips() const { return false; }
+    // Lists page: whether it exists, and the number of the list selected on it (as the
+    // paragraph format's list field holds it), -1 for none.
+    virtual bool HasListsPage() const { return false; }
+    virtual int32_t SelectedList() const { return -1; }
+    // Styles page: the highlighted style's index in the document's style list (-1 for
+    // none), its display name, and how many paragraphs that selecting its paragraphs
+    // would select.
+    virtual int32_t HighlightedStyle() const { return -1; }
+    virtual std::string HighlightedStyleName() const { return {}; }
+    virtual int32_t CountHighlightedStyleParagraphs() const { return 0; }
+    // Sections page: the highlighted section, -1 for none.
+    virtual int32_t HighlightedSection() const { return -1; }
+    // Format Palette page: how many formats it holds, and whether its default set is the
+    // one loaded.
+    virtual int32_t FormatPaletteCount() const { return 0; }
+    virtual bool IsDefaultFormatPaletteLoaded() const { return false; }
+    // The document map (Headings page): whether it exists and is shown, how many items
+    // it holds, and whether the selected headings can move by the levels.
+    virtual bool IsDocMapShown() const { return false; }
+    virtual int32_t DocMapItemCount() const { return 0; }
+    virtual bool CanShiftDocMapLevels(int32_t /*delta*/) const { return false; }
+};
+
+// The panels' services; a do-nothing table until the panels register theirs.
+TPanelServices& GetPanelServices();
+// nullptr puts the do-nothing table back. Not owned.
+void SetPanelServices(TPanelServices* services);

@@ -1,0 +1,151 @@
+#include "commands/CommandExecutors.h"
+#include "commands/CommandManager.h"
+#include "commands/CommandTarget.h"
+#include "commands/DisabledReasons.h"
+#include "commands/MainFormServices.h"
+#include "documents/DocDispatcher.h"
+#include "foundation/UserInput.h"
+#include "model/Doc.h"
+
+#include <stdexcept>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// Runs every command of its range and remembers which ran.
+class RecordingExecutor : public TCommandExecutor
+{
+public:
+    bool Handles(int32_t commandId) const override { return commandId != Unhandled; }
+    void Execute(TCommandManager& manager, int32_t commandId) override
+    {
+        Ran.push_back(commandId);
+        SeenFlags.push_back(manager.Flags);
+        if (commandId == Throwing)
+            throw std::runtime_error("command failed");
+    }
+
+    static constexpr int32_t Unhandled = 3999;
+    static constexpr int32_t Throwing = 3998;
+    std::vector<int32_t> Ran;
+    std::vector<uint32_t> SeenFlags;
+};
+
+class CustomizingMainForm : public TMainFormServices
+{
+public:
+    void RequestUpdate() override {}
+    bool IsCustomizingToolbars() const override { return true; }
+};
+
+class CommandManagerTest : public testing::Test
+{
+protected:
+    CommandManagerTest()
+    {
+        for (int range = 1; range < CommandRangeCount; ++range)
+            manager.SetExecutor(static_cast<TCommandRange>(range), &executor);
+    }
+    ~CommandManagerTest() override { SetActiveDoc(nullptr); }
+
+    RecordingExecutor executor;
+    TCommandManager manager;
+};
+
+TEST_F(CommandManagerTest, RunsAnEnabledCommandThroughTheExecutorOfItsRange)
+{
+    TDoc doc;
+    SetActiveDoc(&doc);
+    manager.ExecuteCommand(3340);
+    manager.ExecuteCommand(RecordingExecutor::Unhandled);
+    manager.ExecuteCommand(18000); // a free range: enabled, but nothing runs it
+    EXPECT_EQ(executor.Ran, std::vector<int32_t> { 3340 });
+}
+
+TEST_F(CommandManagerTest, ACommandNoExecutorRunsIsDisabledWithoutAReason)
+{
+    manager.SetExecutor(TCommandRange::Help, nullptr);
+    EXPECT_FALSE(manager.IsCommandEnabled(100000));
+    EXPECT_EQ(manager.GetDisabledReason(), "");
+    EXPECT_FALSE(manager.IsCommandEnabled(RecordingExecutor::Unhandled));
+    EXPECT_EQ(manager.GetDisabledReason(), "");
+}
+
+TEST_F(CommandManagerTest, MenuOnlyNumbersAnswerByTheirOwnRule)
+{
+    EXPECT_FALSE(manager.IsCommandEnabled(cmMenuSeparator));
+    EXPECT_FALSE(manager.IsCommandEnabled(cmMenuRowBreak));
+    EXPECT_TRUE(manager.IsCommandEnabled(50));
+    EXPECT_TRUE(manager.IsCommandEnabled(151200));
+    EXPECT_TRUE(manager.IsCommandEnabled(18000));
+    EXPECT_TRUE(manager.IsCommandEnabled(89999));
+}
+
+TEST_F(CommandManagerTest, CustomizeModeDisablesEverythingAndKeepsTheLastReason)
+{
+    manager.SetExecutor(TCommandRange::Help, nullptr);
+    EXPECT_FALSE(manager.IsCommandEnabled(100000));
+    manager.SetDisabledReason(drNothingSelected); // no test runs: nothing is recorded
+    CustomizingMainForm customizing;
+    SetMainForm(&customizing);
+    EXPECT_FALSE(manager.IsCommandEnabled(50));
+    SetMainForm(nullptr);
+    EXPECT_EQ(manager.DisabledReasonAt(0), drNoReason);
+}
+
+TEST_F(CommandManagerTest, ADisabledCommandStillNotesTheUserInput)
+{
+    NoteUserInput(0);
+    manager.SetExecutor(TCommandRange::Help, nullptr);
+    manager.ExecuteCommand(100000);
+    EXPECT_FALSE(InputIdleFor(1000));
+}
+
+TEST_F(CommandManagerTest, APopupClickSeesItsFlagForTheWholeRunEvenWhenItThrows)
+{
+    TDoc doc;
+    SetActiveDoc(&doc);
+    manager.CommandClick(3340, true);
+    manager.CommandClick(3340, false);
+    EXPECT_THROW(manager.CommandClick(RecordingExecutor::Throwing, true), std::runtime_error);
+    ASSERT_EQ(executor.SeenFlags.size(), 3u);
+    EXPECT_TRUE(executor.SeenFlags[0] & TCommandManager::cfFromPopupMenu);
+    EXPECT_FALSE(executor.SeenFlags[1] & TCommandManager::cfFromPopupMenu);
+    EXPECT_FALSE(manager.Flags & TCommandManager::cfFromPopupMenu);
+    EXPECT_EQ(manager.EnableTestDepth(), -1);
+}
+
+TEST(CommandTargetTest, PushedDocumentsOverrideTheActiveOneInStrictPairs)
+{
+    TDoc active;
+    TDoc first;
+    TDoc second;
+    SetActiveDoc(&active);
+    EXPECT_EQ(GetCommandTargetDocument(), &active);
+    {
+        const TCommandTargetScope outer(&first);
+        EXPECT_EQ(GetCommandTargetDocument(), &first);
+        {
+            const TCommandTargetScope inner(&second);
+            EXPECT_EQ(GetCommandTargetDocument(), &second);
+            const TCommandTargetScope none(nullptr);
+            EXPECT_EQ(GetCommandTargetDocument(), &active);
+        }
+        EXPECT_EQ(GetCommandTargetDocument(), &first);
+    }
+    PopCommandTargetDocument(); // unpaired: ignored
+    EXPECT_EQ(GetCommandTargetDocument(), &active);
+    SetActiveDoc(nullptr);
+}
+
+TEST(DisabledReasonTest, PlaceholdersAreFilledAndTheNeutralCodeHasNoText)
+{
+    EXPECT_EQ(DisabledReasonText(drNoDocument), "there is no active document");
+    EXPECT_EQ(DisabledReasonText(drSpotlightOff), "the Spotlight mode is off");
+    EXPECT_EQ(DisabledReasonText(drNoReason), "");
+    EXPECT_EQ(DisabledReasonText(200), "");
+}
+
+} // namespace
