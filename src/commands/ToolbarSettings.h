@@ -1,0 +1,25 @@
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+
+// The fixed tables of the 30 toolbars of the band, by toolbar index: their names and their
+// command categories. A name may hold a carriage return where its banner breaks the line.
+// Stand-in until the command bars are built: only the fixed tables, without TToolbarSettings
+// and its stored layout.
+
+inline constexpr size_t ToolbarCount = 30;
+// Slots of a category row; a row ends at its first 0 or after all of them.
+inline constexpr size_t CategorySlotCount = 65;
+
+// The toolbar's name as its banner shows it; empty for an index outside the band.
+std::string_view ToolbarName(size_t toolbarIndex);
+// The name as lists show it: each carriage return a blank.
+std::string ToolbarListName(size_t toolbarIndex);
+// The commands of the toolbar's category row, zero-padded; empty for an index outside the
+// band.
+std::span<const int32_t> ToolbarCategoryCommands(size_t toolbarIndex);
