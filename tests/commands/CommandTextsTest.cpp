@@ -9,7 +9,9 @@
 #include "foundation/Resources.h"
 #include "model/Doc.h"
 #include "model/FormatDescriptions.h"
+#include "model/RangeText.h"
 #include "platform/Locale.h"
+#include "support/ParagraphBuilder.h"
 
 #include <algorithm>
 #include <map>
@@ -341,6 +343,38 @@ TEST_F(CommandTooltipTest, RemarksFollowTheFormatBrushAndTheSelection)
         doc.CurrentParFormat = c.DocFieldMixed ? UnsetParFormat() : DefaultParFormat();
         const std::string tooltip = Tooltip(c.Id);
         EXPECT_TRUE(EndsWith(tooltip, c.Remark)) << c.Name << ": " << tooltip;
+    }
+}
+
+TEST_F(CommandTooltipTest, RemarksWithASelectionSpeakOfTheSelection)
+{
+    TParagraphBuilder(*doc.Par(0)).Text("hello").End();
+    SetRanges(*doc.Selection, "0:0-0:3");
+    ASSERT_TRUE(doc.HasSelection());
+    struct Case
+    {
+        int32_t Id;
+        uint8_t Tool;
+        std::string Remark;
+    };
+    const Case cases[] = {
+        { 702, mtNormal,
+          "^p^pAlternatively, choose an item from the drop-down menu of this command to apply "
+          "the corresponding formatting to the document selection without starting the Format "
+          "Brush mode." },
+        { 704, mtNormal,
+          "^p^pClick this command to apply the current highlight color to the selected text. To "
+          "apply a different color, choose it from the drop-down list of this command." },
+        { 9080, mtNormal, "^p^pWould be applied to the selected paragraphs." },
+        { 12120, mtNormal, "^p^pWould be applied to the current selection." },
+        { 12120, mtFormatBrush,
+          "^p^pSince the Format Brush mode is on, this command changes the formatting borne by "
+          "the Format Brush." },
+    };
+    for (const Case& c : cases) {
+        mainForm.Tool = c.Tool;
+        const std::string tooltip = Tooltip(c.Id);
+        EXPECT_TRUE(EndsWith(tooltip, c.Remark)) << c.Id << ": " << tooltip;
     }
 }
 
