@@ -1,6 +1,7 @@
 #include "commands/ToolbarSettings.h"
 
 #include <algorithm>
+#include <array>
 
 namespace {
 

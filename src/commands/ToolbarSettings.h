@@ -1,6 +1,5 @@
 #pragma once
 
-#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -9,8 +8,7 @@
 
 // The fixed tables of the 30 toolbars of the band, by toolbar index: their names and their
 // command categories. A name may hold a carriage return where its banner breaks the line.
-// Stand-in until the command bars are built: only the fixed tables, without TToolbarSettings
-// and its stored layout.
+// Stand-in until the command bars are built: the fixed tables alone, no TToolbarSettings.
 
 inline constexpr size_t ToolbarCount = 30;
 // Slots of a category row; a row ends at its first 0 or after all of them.
