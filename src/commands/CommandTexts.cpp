@@ -424,13 +424,14 @@ std::string ColorCommandRemark(const TColorCommandTexts& texts, bool withSelecti
 // leaves its attribute out or the selection mixes values of it. The values are those of
 // its field in the brush's format and in the document's current format.
 std::string FormatGroupRemark(const TFormatRemark& remark, std::string_view appliesTo,
-                              bool brushApplies, int32_t brushValue, int32_t currentValue)
+                              int32_t brushValue, int32_t currentValue)
 {
+    const bool brushOn = IsFormatBrushOn();
     std::string text = "^p^p";
-    text += brushApplies ? BrushChangesText : appliesTo;
+    text += brushOn && IsFormatBrushCommand(remark.Id) ? BrushChangesText : appliesTo;
     if (remark.Field == TFormatRemark::NoField)
         return text;
-    if (brushApplies) {
+    if (brushOn) {
         if (brushValue == NotSet)
             text += "^p^p" + std::string(BrushExcludedText);
     } else if (currentValue == NotSet && remark.Mixed) {
@@ -441,20 +442,17 @@ std::string FormatGroupRemark(const TFormatRemark& remark, std::string_view appl
 
 std::string ParagraphRemark(const TFormatRemark& remark, const TDoc* doc, bool withSelection)
 {
-    const bool brushApplies = IsFormatBrushOn() && IsFormatBrushCommand(remark.Id);
     const std::string_view appliesTo = withSelection
                                            ? "Would be applied to the selected paragraphs."
                                            : "Would be applied to the current paragraph.";
     if (remark.Field == TFormatRemark::NoField)
-        return FormatGroupRemark(remark, appliesTo, brushApplies, 0, 0);
-    return FormatGroupRemark(remark, appliesTo, brushApplies,
-                             ParFormatClipboard().Format[remark.Field],
+        return FormatGroupRemark(remark, appliesTo, 0, 0);
+    return FormatGroupRemark(remark, appliesTo, ParFormatClipboard().Format[remark.Field],
                              doc ? doc->CurrentParFormat[remark.Field] : 0);
 }
 
 std::string FontRemark(const TFormatRemark& remark, const TDoc* doc, bool withSelection)
 {
-    const bool brushApplies = IsFormatBrushOn() && IsFormatBrushCommand(remark.Id);
     std::string_view appliesTo;
     if (withSelection)
         appliesTo = "Would be applied to the current selection.";
@@ -469,9 +467,8 @@ std::string FontRemark(const TFormatRemark& remark, const TDoc* doc, bool withSe
                     "would be automatically applied to any new text you type at the current "
                     "location in the document.";
     if (remark.Field == TFormatRemark::NoField)
-        return FormatGroupRemark(remark, appliesTo, brushApplies, 0, 0);
-    return FormatGroupRemark(remark, appliesTo, brushApplies,
-                             FontFormatClipboard().Format[remark.Field],
+        return FormatGroupRemark(remark, appliesTo, 0, 0);
+    return FormatGroupRemark(remark, appliesTo, FontFormatClipboard().Format[remark.Field],
                              doc ? doc->CurrentCharFormat[remark.Field] : 0);
 }
 

@@ -319,6 +319,8 @@ TEST_F(CommandTooltipTest, RemarksFollowTheFormatBrushAndTheSelection)
           "paragraphs with different align." },
         { "not carried by the brush", 9020, mtFormatBrush, true, true,
           "^p^pWould be applied to the current paragraph." },
+        { "lists the brush leaves out", 9320, mtFormatBrush, true, true,
+          "^p^pWould be applied to the current paragraph.^p^p" + excluded },
         { "the brush itself", 702, mtFormatBrush, false, false, "^bFormat Brush^d" },
         { "starting the brush", 702, mtNormal, false, false,
           "You can also start the Format Brush mode by choosing an item from the drop-down menu "
