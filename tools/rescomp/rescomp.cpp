@@ -118,6 +118,22 @@ void AppendUint32(TBytes& bytes, uint32_t value)
         bytes.push_back(static_cast<uint8_t>(value >> shift));
 }
 
+// The non-negative decimal number that the line's first `end` characters write; `what`
+// names it in the error when they are not one or it does not fit in 31 bits.
+uint32_t ReadLeadingNumber(const std::string& line, size_t end, const std::string& what,
+                           const std::string& file, int number)
+{
+    uint64_t value = 0;
+    for (size_t k = 0; k < end; ++k) {
+        if (line[k] < '0' || line[k] > '9')
+            Fail(file, number, "the " + what + " is not a decimal number");
+        value = value * 10 + static_cast<uint64_t>(line[k] - '0');
+        if (value > INT32_MAX)
+            Fail(file, number, "the " + what + " does not fit in 31 bits");
+    }
+    return static_cast<uint32_t>(value);
+}
+
 // An indexed text table. Source: one entry a line, "<identifier><tab><text>", the
 // identifiers (non-negative decimal numbers) strictly ascending; blank lines and lines
 // starting with "#" are skipped. Layout, little-endian: the count n, the n identifiers,
@@ -136,20 +152,13 @@ TBytes CompileIndexedTexts(const std::string& path, const std::string&)
         const size_t tab = line.find('\t');
         if (tab == std::string::npos || tab == 0)
             Fail(path, number, "expected an identifier, a tab and the text");
-        uint64_t id = 0;
-        for (size_t k = 0; k < tab; ++k) {
-            if (line[k] < '0' || line[k] > '9')
-                Fail(path, number, "the identifier is not a decimal number");
-            id = id * 10 + static_cast<uint64_t>(line[k] - '0');
-            if (id > INT32_MAX)
-                Fail(path, number, "the identifier does not fit in 31 bits");
-        }
+        const uint32_t id = ReadLeadingNumber(line, tab, "identifier", path, number);
         if (!entries.empty() && id <= entries.back().first)
             Fail(path, number, "identifiers must be strictly ascending");
         std::string text = Unescape(line.substr(tab + 1), path, number);
         if (text.size() > MaxTextLength)
             Fail(path, number, "a text is limited to 1023 bytes");
-        entries.emplace_back(static_cast<uint32_t>(id), std::move(text));
+        entries.emplace_back(id, std::move(text));
     }
 
     TBytes table;
@@ -453,14 +462,7 @@ TBytes CompileHotKeys(const std::string& path, const std::string&)
         const size_t colon = line.find(':');
         if (colon == std::string::npos || colon == 0)
             Fail(path, number, "expected a command, \":\" and its keys");
-        uint64_t command = 0;
-        for (size_t k = 0; k < colon; ++k) {
-            if (line[k] < '0' || line[k] > '9')
-                Fail(path, number, "the command is not a decimal number");
-            command = command * 10 + static_cast<uint64_t>(line[k] - '0');
-            if (command > INT32_MAX)
-                Fail(path, number, "the command does not fit in 31 bits");
-        }
+        const uint32_t command = ReadLeadingNumber(line, colon, "command", path, number);
         if (static_cast<int64_t>(command) <= lastCommand)
             Fail(path, number, "commands must be strictly ascending");
         const bool prefixLine = lastCommand < 0;
@@ -498,7 +500,7 @@ TBytes CompileHotKeys(const std::string& path, const std::string&)
                     Fail(path, number, "the key \"" + item + "\" is given twice");
             }
             keys.push_back(key);
-            commands.push_back(static_cast<uint32_t>(command));
+            commands.push_back(command);
             ++keysOfLine;
         }
         if (keysOfLine == 0)
