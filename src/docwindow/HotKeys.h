@@ -7,19 +7,21 @@
 // The hot-key manager: the default key table, the user's overrides, and the texts of
 // keys for menus, hints and dialogs. Key values as foundation/HotKeyText.h describes
 // them (shift state, virtual key, second stroke).
-// Stand-in until the keyboard input is built: the default table only; no overrides, no
-// key handling.
+// Stand-in until keyboard input is built: default table only; no overrides, no key handling.
 class THotKeyManager
 {
 public:
+    // Reads the default table from the "HOTKEYTABLE" resource.
     THotKeyManager();
 
     // The command's current keys: its override, else its default keys.
     std::vector<uint32_t> GetCommandKeys(int32_t commandId) const;
+    // The command's keys in the default table, first key first; none for command 0,
+    // whose entries are the prefixes of two-stroke keys.
     std::vector<uint32_t> GetDefaultCommandKeys(int32_t commandId) const;
-    // The command of the key, or -1.
+    // The command of the key, or -1 (also for a prefix key and for no key).
     int32_t FindCommandByKey(uint32_t key) const;
-    // The first strokes of two-stroke keys.
+    // The first strokes of two-stroke keys: the keys of the table's first three entries.
     bool IsPrefixKey(uint32_t key) const;
 
     // "Ctrl+Shift+B", "Ctrl+K, B".

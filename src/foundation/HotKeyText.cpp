@@ -14,15 +14,28 @@ std::string HotKeyModifiersText(uint8_t shiftState)
     return text;
 }
 
+namespace {
+
+std::string HotKeyName(int32_t virtualKey)
+{
+    // Codes 0x3A to 0x40 are no virtual keys: they arrive when a typed character below 128
+    // stands for its key (the Alt+= of the default table), and read as that character.
+    if (virtualKey >= 0x3A && virtualKey <= 0x40)
+        return std::string(1, static_cast<char>(virtualKey));
+    return VirtualKeyName(virtualKey);
+}
+
+} // namespace
+
 std::string DefaultHotKeyText(uint32_t value)
 {
     if (value == 0)
         return {};
     std::string text =
-        HotKeyModifiersText(HotKeyShiftState(value)) + VirtualKeyName(HotKeyVirtualKey(value));
+        HotKeyModifiersText(HotKeyShiftState(value)) + HotKeyName(HotKeyVirtualKey(value));
     // The second stroke is shown without modifiers: they are not kept.
     if (const int32_t second = HotKeySecondKey(value))
-        text += ", " + VirtualKeyName(second);
+        text += ", " + HotKeyName(second);
     return text;
 }
 

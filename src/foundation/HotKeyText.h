@@ -32,7 +32,9 @@ constexpr int32_t HotKeySecondKey(uint32_t value)
 // that order ("Ctrl+Shift+").
 std::string HotKeyModifiersText(uint8_t shiftState);
 
-// Stand-in until the hot-key manager is built: the display text of a hot-key value.
+// The display text of a hot-key value, as menus, hints and the hot-key manager show it:
+// the modifiers, the key's name, and ", " and the second stroke's name for a two-stroke
+// key ("Ctrl+Shift+B", "Ctrl+K, B"); empty for no key.
 std::string DefaultHotKeyText(uint32_t value);
 
 // Stand-in until the hot-key manager is built: the default two-stroke prefixes Ctrl+K,

@@ -19,6 +19,9 @@ TEST(HotKeyText, KeysReadAsMenusShowThem)
         { MakeHotKey(hkCtrl, 0x6B), "Ctrl++ (NumPad)" },
         { MakeHotKey(hkCtrl | hkShift, 0xBD), "Ctrl+Shift+-" },
         { MakeHotKey(hkAlt, '0'), "Alt+0" },
+        // A typed character standing for its key: no virtual key has this code.
+        { MakeHotKey(hkAlt, '='), "Alt+=" },
+        { MakeHotKey(hkAlt, 0xBB), "Alt+=" },
     };
     for (const auto& c : cases)
         EXPECT_EQ(DefaultHotKeyText(c.Value), c.Text) << c.Value;

@@ -93,5 +93,49 @@ expect_failure "submenus nested too deeply" "$menu" \
 expect_bytes "a good menu" "{2,38,65,5,0,0,0,254,1,98,0,0,0,0,255,1,45,7,0,0,0,0}" \
     "$menu" '[OTHER]\n"x" 9\n\n[CASE]\n# comment\n"&A" 5 { "b" },\n- (7)\n'
 
+hotkeys='HOTKEYTABLE HOTKEYTABLE hotkeys Texts.txt\n'
+# filler <count>: that many one-key commands from 100 on, with letter keys (K is the
+# prefixes' letter) under seven shift states.
+filler() {
+    local command=100 state letter
+    for state in "" Ctrl+ Shift+ Ctrl+Shift+ Ctrl+Alt+ Shift+Alt+ Ctrl+Shift+Alt+; do
+        for letter in A B C D E F G H I J L M N O P Q R S T U V W X Y Z; do
+            [ $((command - 100)) -ge "$1" ] && return
+            printf '%d: %s%s\\n' "$command" "$state" "$letter"
+            command=$((command + 1))
+        done
+    done
+}
+# hotkey_table <lines> <their key count>: the prefixes, the lines (commands below 100),
+# and filler up to the table's 168 keys.
+hotkey_table() {
+    printf '%s' "0: Ctrl+K; Ctrl+Shift+K; Shift+Alt+K\\n$1$(filler $((165 - $2)))"
+}
+expect_failure "an unknown key name" "$hotkeys" "$(hotkey_table '99: Ctrl+Foo\n' 1)"
+expect_failure "an unknown keypad key" "$hotkeys" "$(hotkey_table '99: Ctrl+A (NumPad)\n' 1)"
+expect_failure "a function key beyond F24" "$hotkeys" "$(hotkey_table '99: F25\n' 1)"
+expect_failure "a virtual key beyond a byte" "$hotkeys" "$(hotkey_table '99: VK 256\n' 1)"
+expect_failure "a modifier given twice" "$hotkeys" "$(hotkey_table '99: Ctrl+Ctrl+F5\n' 1)"
+expect_failure "a modifier without a key" "$hotkeys" "$(hotkey_table '99: Ctrl+\n' 1)"
+expect_failure "a key given twice" "$hotkeys" "$(hotkey_table '99: Ctrl+K, Y; Ctrl+K, Y\n' 2)"
+expect_failure "a two-stroke key without a prefix" "$hotkeys" "$(hotkey_table '99: Ctrl+J, Y\n' 1)"
+expect_failure "a second stroke with modifiers" "$hotkeys" "$(hotkey_table '99: Ctrl+K, Ctrl+Y\n' 1)"
+expect_failure "an empty key" "$hotkeys" "$(hotkey_table '99: F5;; F6\n' 2)"
+expect_failure "a command without keys" "$hotkeys" "$(hotkey_table '98: F5\n99:\n' 1)"
+expect_failure "descending commands" "$hotkeys" "$(hotkey_table '99: F5\n98: F6\n' 2)"
+expect_failure "a line without a colon" "$hotkeys" "$(hotkey_table '99 F5\n' 1)"
+expect_failure "a command that is not a number" "$hotkeys" "$(hotkey_table '9x: F5\n' 1)"
+expect_failure "167 keys" "$hotkeys" "$(hotkey_table '' 1)"
+expect_failure "169 keys" "$hotkeys" "$(hotkey_table '99: F5\n' 0)"
+expect_failure "no prefix line" "$hotkeys" "1: F5; F6; F7\n$(filler 165)"
+expect_failure "two prefix keys" "$hotkeys" "0: Ctrl+K; Ctrl+Shift+K\n99: F5\n$(filler 165)"
+
+# A good table: the prefixes Ctrl+K, Ctrl+Shift+K, Shift+Alt+K, then Ctrl+Shift+Alt+F5,
+# Ctrl+K then Y, the keypad 5 under Alt (Clear) and under Ctrl, Ctrl with the keypad
+# plus, Ctrl+Shift with the minus key; the commands follow the 168 keys.
+expect_bytes "a good hot-key table" \
+    "{4,75,0,0,5,75,0,0,3,75,0,0,7,116,0,0,4,75,89,0,2,12,0,0,4,101,0,0,4,107,0,0,5,189,0,0," \
+    "$hotkeys" "$(hotkey_table '99: Ctrl+Shift+Alt+F5; Ctrl+K, Y; Alt+5 (NumPad); Ctrl+5 (NumPad); Ctrl++ (NumPad); Ctrl+Shift+VK 189\n' 6)"
+
 [ "$failures" -eq 0 ] && echo "all malformed sources refused"
 exit $((failures > 0))

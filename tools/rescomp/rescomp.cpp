@@ -11,10 +11,13 @@
 //   data     the file's bytes unchanged (pictures, documents)
 //   indexed  a table of numbered texts (see CompileIndexedTexts)
 //   menu     one menu of a file of menus, the one named like the resource (see CompileMenu)
+//   hotkeys  the default hot-key table (see CompileHotKeys)
 // Another kind is one more entry in Compilers.
 
 #include "foundation/HexText.h"
+#include "foundation/HotKeyText.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <fstream>
@@ -115,6 +118,22 @@ void AppendUint32(TBytes& bytes, uint32_t value)
         bytes.push_back(static_cast<uint8_t>(value >> shift));
 }
 
+// The non-negative decimal number that the line's first `end` characters write; `what`
+// names it in the error when they are not one or it does not fit in 31 bits.
+uint32_t ReadLeadingNumber(const std::string& line, size_t end, const std::string& what,
+                           const std::string& file, int number)
+{
+    uint64_t value = 0;
+    for (size_t k = 0; k < end; ++k) {
+        if (line[k] < '0' || line[k] > '9')
+            Fail(file, number, "the " + what + " is not a decimal number");
+        value = value * 10 + static_cast<uint64_t>(line[k] - '0');
+        if (value > INT32_MAX)
+            Fail(file, number, "the " + what + " does not fit in 31 bits");
+    }
+    return static_cast<uint32_t>(value);
+}
+
 // An indexed text table. Source: one entry a line, "<identifier><tab><text>", the
 // identifiers (non-negative decimal numbers) strictly ascending; blank lines and lines
 // starting with "#" are skipped. Layout, little-endian: the count n, the n identifiers,
@@ -133,20 +152,13 @@ TBytes CompileIndexedTexts(const std::string& path, const std::string&)
         const size_t tab = line.find('\t');
         if (tab == std::string::npos || tab == 0)
             Fail(path, number, "expected an identifier, a tab and the text");
-        uint64_t id = 0;
-        for (size_t k = 0; k < tab; ++k) {
-            if (line[k] < '0' || line[k] > '9')
-                Fail(path, number, "the identifier is not a decimal number");
-            id = id * 10 + static_cast<uint64_t>(line[k] - '0');
-            if (id > INT32_MAX)
-                Fail(path, number, "the identifier does not fit in 31 bits");
-        }
+        const uint32_t id = ReadLeadingNumber(line, tab, "identifier", path, number);
         if (!entries.empty() && id <= entries.back().first)
             Fail(path, number, "identifiers must be strictly ascending");
         std::string text = Unescape(line.substr(tab + 1), path, number);
         if (text.size() > MaxTextLength)
             Fail(path, number, "a text is limited to 1023 bytes");
-        entries.emplace_back(static_cast<uint32_t>(id), std::move(text));
+        entries.emplace_back(id, std::move(text));
     }
 
     TBytes table;
@@ -332,12 +344,189 @@ TBytes CompileMenu(const std::string& path, const std::string& name)
     return TMenuParser(std::move(text), path, firstLine).Compile();
 }
 
+// The default hot-key table. Source: one command a line, "<command>: <key>; <key>...",
+// commands strictly ascending, blank lines and lines starting with "#" skipped. The first
+// line is command 0 with the three prefix keys of two-stroke keys; a two-stroke key
+// "<first>, <second>" must start with one of them, and its second stroke has no
+// modifiers. A key is "Ctrl+", "Shift+", "Alt+" in any order, then a key name (see
+// HotKeyVirtualKey); no key appears twice. Layout, little-endian: the HotKeyTableSize key
+// values (foundation/HotKeyText.h), then the command of each.
+constexpr size_t HotKeyTableSize = 168;
+constexpr size_t HotKeyPrefixCount = 3;
+
+// The Windows virtual key of a key name: a letter or a digit itself, F1 to F24, the named
+// keys below, "VK <code>" for a punctuation key by its code; with the keypad flag a digit
+// or one of * + - / of the numeric keypad. 0 for an unknown name.
+int32_t HotKeyVirtualKey(const std::string& name, bool keypad)
+{
+    if (keypad) {
+        if (name.size() == 1 && name[0] >= '0' && name[0] <= '9')
+            return 0x60 + (name[0] - '0');
+        static const std::map<std::string, int32_t> KeypadKeys = {
+            { "*", 0x6A },
+            { "+", 0x6B },
+            { "-", 0x6D },
+            { "/", 0x6F },
+        };
+        const auto found = KeypadKeys.find(name);
+        return found != KeypadKeys.end() ? found->second : 0;
+    }
+    if (name.size() == 1 &&
+        ((name[0] >= 'A' && name[0] <= 'Z') || (name[0] >= '0' && name[0] <= '9')))
+        return name[0];
+    if (name.size() >= 2 && name.size() <= 3 && name[0] == 'F' && name[1] >= '1' &&
+        name[1] <= '9') {
+        const bool digits = name.size() == 2 || (name[2] >= '0' && name[2] <= '9');
+        const int number = digits ? std::stoi(name.substr(1)) : 0;
+        return number >= 1 && number <= 24 ? 0x70 + number - 1 : 0;
+    }
+    if (name.rfind("VK ", 0) == 0 && name.size() > 3 && name.size() <= 6) {
+        int code = 0;
+        for (size_t i = 3; i < name.size(); ++i) {
+            if (name[i] < '0' || name[i] > '9')
+                return 0;
+            code = code * 10 + (name[i] - '0');
+        }
+        return code >= 1 && code <= 254 ? code : 0;
+    }
+    static const std::map<std::string, int32_t> NamedKeys = {
+        { "BkSp", 0x08 },  { "Tab", 0x09 },   { "Enter", 0x0D }, { "Pause", 0x13 },
+        { "Esc", 0x1B },   { "Space", 0x20 }, { "PgUp", 0x21 },  { "PgDn", 0x22 },
+        { "End", 0x23 },   { "Home", 0x24 },  { "Left", 0x25 },  { "Up", 0x26 },
+        { "Right", 0x27 }, { "Down", 0x28 },  { "Ins", 0x2D },   { "Del", 0x2E },
+    };
+    const auto found = NamedKeys.find(name);
+    return found != NamedKeys.end() ? found->second : 0;
+}
+
+// One stroke: modifiers and a key name; the shift state goes to shiftState.
+int32_t ParseHotKeyStroke(std::string text, uint8_t& shiftState, const std::string& file, int line)
+{
+    shiftState = 0;
+    const std::string stroke = text;
+    static const std::pair<const char*, uint8_t> Modifiers[] = {
+        { "Ctrl+", hkCtrl },
+        { "Shift+", hkShift },
+        { "Alt+", hkAlt },
+    };
+    for (bool more = true; more;) {
+        more = false;
+        for (const auto& [prefix, bit] : Modifiers) {
+            // "Ctrl++" is Ctrl with the plus key: a modifier needs a key after it.
+            const std::string modifier = prefix;
+            if (text.size() > modifier.size() && text.rfind(modifier, 0) == 0) {
+                if (shiftState & bit)
+                    Fail(file, line, "a modifier given twice in \"" + stroke + "\"");
+                shiftState |= bit;
+                text.erase(0, modifier.size());
+                more = true;
+            }
+        }
+    }
+    const std::string keypadMark = " (NumPad)";
+    const bool keypad =
+        text.size() > keypadMark.size() &&
+        text.compare(text.size() - keypadMark.size(), keypadMark.size(), keypadMark) == 0;
+    if (keypad)
+        text.erase(text.size() - keypadMark.size());
+    int32_t virtualKey = HotKeyVirtualKey(text, keypad);
+    if (virtualKey == 0)
+        Fail(file, line, "unknown key name \"" + text + "\"");
+    // Without Num Lock the keypad's 5 arrives as Clear (12), which the key handling turns
+    // into the keypad 5 except under Alt alone, where Num Lock on would start a character
+    // code instead: that key is written as Clear.
+    if (virtualKey == 0x65 && shiftState == hkAlt)
+        virtualKey = 0x0C;
+    return virtualKey;
+}
+
+std::string TrimBlanks(const std::string& text)
+{
+    const size_t first = text.find_first_not_of(" \t");
+    if (first == std::string::npos)
+        return {};
+    return text.substr(first, text.find_last_not_of(" \t") - first + 1);
+}
+
+TBytes CompileHotKeys(const std::string& path, const std::string&)
+{
+    std::vector<uint32_t> keys;
+    std::vector<uint32_t> commands;
+    const std::vector<std::string> lines = SplitLines(ReadFile(path));
+    int64_t lastCommand = -1;
+    for (size_t i = 0; i < lines.size(); ++i) {
+        const std::string& line = lines[i];
+        const int number = static_cast<int>(i + 1);
+        if (TrimBlanks(line).empty() || line[0] == '#')
+            continue;
+        const size_t colon = line.find(':');
+        if (colon == std::string::npos || colon == 0)
+            Fail(path, number, "expected a command, \":\" and its keys");
+        const uint32_t command = ReadLeadingNumber(line, colon, "command", path, number);
+        if (static_cast<int64_t>(command) <= lastCommand)
+            Fail(path, number, "commands must be strictly ascending");
+        const bool prefixLine = lastCommand < 0;
+        if (prefixLine != (command == 0))
+            Fail(path, number, "the first line is command 0 with the prefix keys");
+        lastCommand = static_cast<int64_t>(command);
+
+        size_t keysOfLine = 0;
+        std::istringstream list(line.substr(colon + 1));
+        for (std::string item; std::getline(list, item, ';');) {
+            item = TrimBlanks(item);
+            if (item.empty())
+                Fail(path, number, "an empty key");
+            const size_t comma = item.find(", ");
+            uint8_t shiftState = 0;
+            const int32_t first =
+                ParseHotKeyStroke(item.substr(0, comma), shiftState, path, number);
+            int32_t second = 0;
+            if (comma != std::string::npos) {
+                uint8_t secondShift = 0;
+                second = ParseHotKeyStroke(item.substr(comma + 2), secondShift, path, number);
+                if (secondShift != 0)
+                    Fail(path, number, "a second stroke has no modifiers");
+                bool afterPrefix = false;
+                for (size_t p = 0; p < std::min(HotKeyPrefixCount, keys.size()); ++p)
+                    afterPrefix = afterPrefix || keys[p] == MakeHotKey(shiftState, first);
+                if (!afterPrefix)
+                    Fail(path, number, "a two-stroke key must start with a prefix key");
+            }
+            if (prefixLine && second != 0)
+                Fail(path, number, "a prefix key is a single stroke");
+            const uint32_t key = MakeHotKey(shiftState, first, second);
+            for (const uint32_t earlier : keys) {
+                if (earlier == key)
+                    Fail(path, number, "the key \"" + item + "\" is given twice");
+            }
+            keys.push_back(key);
+            commands.push_back(command);
+            ++keysOfLine;
+        }
+        if (keysOfLine == 0)
+            Fail(path, number, "a command without keys");
+        if (prefixLine && keysOfLine != HotKeyPrefixCount)
+            Fail(path, number, "command 0 has exactly three prefix keys");
+    }
+    if (keys.size() != HotKeyTableSize)
+        Fail(path, 0,
+             "the table has " + std::to_string(keys.size()) + " keys, not " +
+                 std::to_string(HotKeyTableSize));
+    TBytes table;
+    for (const uint32_t key : keys)
+        AppendUint32(table, key);
+    for (const uint32_t command : commands)
+        AppendUint32(table, command);
+    return table;
+}
+
 // Each kind's compiler takes the source file and the resource's name.
 const std::map<std::string, std::function<TBytes(const std::string&, const std::string&)>>
     Compilers = {
         { "data", CompileData },
         { "indexed", CompileIndexedTexts },
         { "menu", CompileMenu },
+        { "hotkeys", CompileHotKeys },
 };
 
 struct TResource
