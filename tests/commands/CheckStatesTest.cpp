@@ -11,7 +11,6 @@ namespace {
 
 using V = TViewOptions;
 using I = TInternalOptions;
-using TArrange = std::function<void(CommandStateTest&)>;
 
 struct TStateCase
 {
@@ -20,11 +19,6 @@ struct TStateCase
     int32_t Id;
     uint8_t State;
 };
-
-TDoc& Doc(CommandStateTest& t)
-{
-    return t.OpenDocument();
-}
 
 void RunCases(CommandStateTest& t, const std::vector<TStateCase>& cases)
 {

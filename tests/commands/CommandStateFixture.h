@@ -10,6 +10,7 @@
 #include "panels/PanelServices.h"
 
 #include <deque>
+#include <functional>
 #include <memory>
 
 #include <gtest/gtest.h>
@@ -143,3 +144,12 @@ public:
 private:
     TOptions m_savedOptions;
 };
+
+// Sets up one case of a table of cases.
+using TArrange = std::function<void(CommandStateTest&)>;
+
+// A new open document, made the active one.
+inline TDoc& Doc(CommandStateTest& t)
+{
+    return t.OpenDocument();
+}

@@ -8,7 +8,6 @@
 namespace {
 
 using V = TViewOptions;
-using TArrange = std::function<void(CommandStateTest&)>;
 
 // One state of documents, options and windows, and what a command's rule answers in it.
 struct TRuleCase
@@ -22,15 +21,19 @@ struct TRuleCase
 
 void NoDocument(CommandStateTest&) {}
 
-TDoc& Doc(CommandStateTest& t)
-{
-    return t.OpenDocument();
-}
-
 void FullScreenKeeping(CommandStateTest& t, uint8_t kept)
 {
     t.mainForm.FullScreen = true;
     GetOptions().View.FullScreenInterface = kept;
+}
+
+// A document in full screen that keeps only the given window elements.
+TArrange DocInFullScreenKeeping(uint8_t kept)
+{
+    return [=](CommandStateTest& t) {
+        Doc(t);
+        FullScreenKeeping(t, kept);
+    };
 }
 
 void RunCases(CommandStateTest& t, const std::vector<TRuleCase>& cases)
@@ -61,18 +64,10 @@ TEST_F(ViewRulesTest, DisplayAndRulerCommandsNeedTheRightViewAndNoFullScreenHidi
             { "margin borders in print layout", [](auto& t) { Doc(t); }, 6020, true, drNoReason },
             { "ruler in wrapped draft", [](auto& t) { Doc(t).ViewMode = 2; }, 6060, false,
               drDraftWrapped },
-            { "ruler hidden by full screen",
-              [](auto& t) {
-                  Doc(t);
-                  FullScreenKeeping(t, V::fgToolbars);
-              },
-              6060, false, drFullScreen },
-            { "ruler kept in full screen",
-              [](auto& t) {
-                  Doc(t);
-                  FullScreenKeeping(t, V::fgRulers);
-              },
-              6060, true, drNoReason },
+            { "ruler hidden by full screen", DocInFullScreenKeeping(V::fgToolbars), 6060, false,
+              drFullScreen },
+            { "ruler kept in full screen", DocInFullScreenKeeping(V::fgRulers), 6060, true,
+              drNoReason },
             { "vertical ruler kept in full screen but in draft",
               [](auto& t) {
                   Doc(t).ViewMode = 1;
@@ -103,26 +98,14 @@ TEST_F(ViewRulesTest, WindowElementsFollowFullScreenAndTheirBarsWithoutAFalseRea
 {
     RunCases(*this,
              {
-                 { "toolbars hidden by full screen",
-                   [](auto& t) {
-                       Doc(t);
-                       FullScreenKeeping(t, 0);
-                   },
-                   6070, false, drNoReason },
+                 { "toolbars hidden by full screen", DocInFullScreenKeeping(0), 6070, false,
+                   drNoReason },
                  { "toolbars kept in full screen, no document",
                    [](auto& t) { FullScreenKeeping(t, V::fgToolbars); }, 6072, true, drNoReason },
-                 { "status bar hidden by full screen",
-                   [](auto& t) {
-                       Doc(t);
-                       FullScreenKeeping(t, V::fgToolbars);
-                   },
-                   6140, false, drNoReason },
+                 { "status bar hidden by full screen", DocInFullScreenKeeping(V::fgToolbars), 6140,
+                   false, drNoReason },
                  { "status bar without a document", NoDocument, 6140, true, drNoReason },
-                 { "vertical scroll bar hidden by full screen",
-                   [](auto& t) {
-                       Doc(t);
-                       FullScreenKeeping(t, V::fgRulers);
-                   },
+                 { "vertical scroll bar hidden by full screen", DocInFullScreenKeeping(V::fgRulers),
                    6081, false, drNoReason },
                  { "toolbar position with classic toolbars",
                    [](auto&) { GetOptions().View.ToolbarStyle = 1; }, 6076, false, drNoReason },
@@ -131,23 +114,11 @@ TEST_F(ViewRulesTest, WindowElementsFollowFullScreenAndTheirBarsWithoutAFalseRea
                  { "toolbar style with toolbars shown", NoDocument, 6079, true, drNoReason },
                  { "control board page in print preview", [](auto& t) { Doc(t).PrintPreview = 1; },
                    6475, false, drNoReason },
-                 { "control board page hidden by full screen",
-                   [](auto& t) {
-                       Doc(t);
-                       FullScreenKeeping(t, V::fgDocBar);
-                   },
+                 { "control board page hidden by full screen", DocInFullScreenKeeping(V::fgDocBar),
                    6470, false, drNoReason },
-                 { "control board hidden by full screen",
-                   [](auto& t) {
-                       Doc(t);
-                       FullScreenKeeping(t, V::fgDocBar);
-                   },
-                   6500, false, drFullScreen },
-                 { "control board kept in full screen",
-                   [](auto& t) {
-                       Doc(t);
-                       FullScreenKeeping(t, V::fgControlBoard);
-                   },
+                 { "control board hidden by full screen", DocInFullScreenKeeping(V::fgDocBar), 6500,
+                   false, drFullScreen },
+                 { "control board kept in full screen", DocInFullScreenKeeping(V::fgControlBoard),
                    6500, true, drNoReason },
              });
 }
