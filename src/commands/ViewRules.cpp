@@ -9,6 +9,8 @@
 #include "model/Section.h"
 #include "panels/PanelServices.h"
 
+#include <algorithm>
+
 namespace {
 
 using V = TViewOptions;
