@@ -1,11 +1,78 @@
 #include "commands/EnablingRules.h"
+#include "documents/DocDispatcher.h"
+#include "docwindow/DocFormServices.h"
+#include "model/Doc.h"
+#include "services/InternetLibrary.h"
 
-bool WindowRule(TEnableTest& /*test*/)
+#include <algorithm>
+
+namespace {
+
+// Window states as the window commands name them: id - 90160.
+enum : int32_t
 {
-    return true;
+    wsNormal = 0,
+    wsMinimized = 1,
+    wsMaximized = 2,
+};
+
+constexpr int32_t cmMinimizeAll = 90060;
+constexpr int32_t cmRestoreMinimized = 90080;
+constexpr int32_t cmFirstWindowByNumber = 90105;
+constexpr int32_t cmLastWindowByNumber = 90113;
+constexpr int32_t cmFirstWindowState = 90160;
+constexpr int32_t cmLastWindowState = 90162;
+constexpr int32_t cmSideBySide = 90400;
+constexpr int32_t cmInternetHelp = 101210;
+
+// Whether some open document has a window for which the test holds.
+template <typename Test>
+bool AnyDocumentWindow(Test windowTest)
+{
+    const auto& documents = GetDocDispatcher().Documents;
+    return std::any_of(documents.begin(), documents.end(), [&](const auto& doc) {
+        return doc && doc->DocForm && windowTest(*doc->DocForm);
+    });
 }
 
-bool HelpRule(TEnableTest& /*test*/)
+int32_t WindowState(const TDoc& doc)
 {
-    return true;
+    if (!doc.DocForm)
+        return wsNormal;
+    if (doc.DocForm->IsMinimized())
+        return wsMinimized;
+    return doc.DocForm->IsMaximized() ? wsMaximized : wsNormal;
+}
+
+size_t OpenDocumentCount()
+{
+    return GetDocDispatcher().Documents.size();
+}
+
+} // namespace
+
+bool WindowRule(TEnableTest& test)
+{
+    const int32_t id = test.Id;
+    if (id == cmMinimizeAll)
+        return AnyDocumentWindow(
+                   [](const TDocFormServices& window) { return !window.IsMinimized(); }) ||
+               test.Fail(drNoWindowsToMinimize);
+    if (id == cmRestoreMinimized)
+        return AnyDocumentWindow([](const TDocFormServices& window) {
+                   return window.IsMinimizedByMinimizeAll();
+               }) ||
+               test.Fail(drNoMinimizedWindows);
+    if (id >= cmFirstWindowByNumber && id <= cmLastWindowByNumber)
+        return static_cast<size_t>(id - cmFirstWindowByNumber) < OpenDocumentCount();
+    if (id >= cmFirstWindowState && id <= cmLastWindowState)
+        return test.NeedsDocument() && WindowState(*test.Doc) != id - cmFirstWindowState;
+    if (id == cmSideBySide)
+        return OpenDocumentCount() > 1 || test.Fail(drFewerThanTwoDocuments);
+    return test.NeedsDocument();
+}
+
+bool HelpRule(TEnableTest& test)
+{
+    return test.Id != cmInternetHelp || IsInternetLibraryLoaded();
 }

@@ -90,4 +90,7 @@ public:
     virtual void Maximize() = 0;
     // On top of the other document windows.
     virtual void BringToFront() = 0;
+    // The window carries the mark of the "Minimize all" command that minimized it.
+    // Stand-in until the window commands are built: no window carries the mark.
+    virtual bool IsMinimizedByMinimizeAll() const { return false; }
 };

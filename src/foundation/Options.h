@@ -285,6 +285,17 @@ struct TViewOptions
         vfDocBarFileExts = 1 << 7,
         vfDocBarHideForOneDoc = 1 << 8,
         vfControlBoardPreviews = 1 << 9,
+        vfDocBarSorted = 1 << 10, // the Document Bar's buttons in name order
+    };
+    // Bits of FullScreenInterface: the window elements full screen keeps.
+    enum : uint8_t
+    {
+        fgToolbars = 0x02,
+        fgRulers = 0x04,
+        fgScrollBars = 0x08,
+        fgControlBoard = 0x10,
+        fgDocBar = 0x20,
+        fgStatusBar = 0x40,
     };
     // Bits of SpecialSymbolTypes: which marks the special-symbols view shows.
     enum : uint8_t
@@ -406,6 +417,9 @@ struct TEditOptions
     int32_t HLinkColor { 16711680 };
     // Characters a word completion must add at least.
     int32_t SuggestionAddedLength { 2 };
+    // The Duvave Zidu collects what comes onto the clipboard; a switch of the running
+    // program, never stored.
+    bool DuvaveZiduCollects { false };
 };
 
 // The "Autocorrect" section and the lists that go with it.

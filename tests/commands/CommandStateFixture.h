@@ -1,0 +1,155 @@
+#pragma once
+
+#include "commands/CommandExecutors.h"
+#include "commands/CommandManager.h"
+#include "commands/MainFormServices.h"
+#include "documents/DocDispatcher.h"
+#include "docwindow/DocFormServices.h"
+#include "foundation/Options.h"
+#include "model/Doc.h"
+#include "panels/PanelServices.h"
+
+#include <deque>
+#include <functional>
+#include <memory>
+
+#include <gtest/gtest.h>
+
+// Handles every command, so that what a test sees is the rule's own answer.
+class AnyCommandExecutor : public TCommandExecutor
+{
+public:
+    bool Handles(int32_t) const override { return true; }
+    void Execute(TCommandManager&, int32_t) override {}
+};
+
+// The main window's state that the rules and check states read.
+class FakeMainForm : public TMainFormServices
+{
+public:
+    void RequestUpdate() override {}
+    uint8_t MouseTool() const override { return Tool; }
+    bool IsFullScreen() const override { return FullScreen; }
+
+    uint8_t Tool { mtNormal };
+    bool FullScreen { false };
+};
+
+// The document map as the Control Board would report it.
+class FakePanels : public TPanelServices
+{
+public:
+    bool IsDocMapShown() const override { return DocMapShown; }
+    int32_t DocMapItemCount() const override { return DocMapItems; }
+    bool CanShiftDocMapLevels(int32_t delta) const override
+    {
+        return delta < 0 ? CanPromote : CanDemote;
+    }
+
+    bool DocMapShown { true };
+    int32_t DocMapItems { 0 };
+    bool CanPromote { true };
+    bool CanDemote { true };
+};
+
+// A document window that only keeps its state.
+class FakeDocWindow : public TDocFormServices
+{
+public:
+    TPixelRect ClientRect() const override { return {}; }
+    void ArrangeControls(const TPixelRect&) override {}
+    void SetViewRect(const TPixelRect&) override {}
+    void SetScrollBarRange(TScrollBarKind, int32_t, int32_t) override {}
+    void UpdateScrollPageSizes() override {}
+    void UpdateScrollBars() override {}
+    void RefreshRulers() override {}
+    void RefreshHorizontalRuler() override {}
+    void ScrollWindow(int32_t, int32_t) override {}
+    void UpdateWindow() override {}
+    void PaintNow(const TRegion&, const std::function<void(TDeviceContext&)>&) override {}
+    void HideCaret() override {}
+    void ShowCaret() override {}
+    void UpdateCaretAllowed() override {}
+    void RecreateCaret() override {}
+    void CancelDragFeedback() override {}
+    void CancelMode() override {}
+    bool IsShowing() const override { return Showing; }
+    bool IsMinimized() const override { return Minimized; }
+    bool IsMaximized() const override { return Maximized; }
+    void Restore() override {}
+    void Maximize() override {}
+    void BringToFront() override {}
+    bool IsMinimizedByMinimizeAll() const override { return MinimizedByMinimizeAll; }
+
+    bool Showing { true };
+    bool Minimized { false };
+    bool Maximized { false };
+    bool MinimizedByMinimizeAll { false };
+};
+
+// A manager with every range handled, the fake main window and panels, and the options,
+// open documents and active document put back by Reset and after each test.
+class CommandStateTest : public testing::Test
+{
+public:
+    CommandStateTest() : m_savedOptions(GetOptions())
+    {
+        for (int range = 1; range < CommandRangeCount; ++range)
+            manager.SetExecutor(static_cast<TCommandRange>(range), &executor);
+        SetMainForm(&mainForm);
+        SetPanelServices(&panels);
+    }
+    ~CommandStateTest() override
+    {
+        Reset();
+        SetMainForm(nullptr);
+        SetPanelServices(nullptr);
+    }
+
+    // Back to no documents, the options as they were, and a plain main window and panels.
+    void Reset()
+    {
+        SetActiveDoc(nullptr);
+        GetDocDispatcher().Documents.clear();
+        GetDocDispatcher().Flags = 0;
+        windows.clear();
+        GetOptions() = m_savedOptions;
+        mainForm = FakeMainForm();
+        panels = FakePanels();
+    }
+
+    // A document among the open ones, made the active one.
+    TDoc& OpenDocument()
+    {
+        auto& documents = GetDocDispatcher().Documents;
+        documents.push_back(std::make_unique<TDoc>());
+        SetActiveDoc(documents.back().get());
+        return *documents.back();
+    }
+    // The same with a window of its own.
+    FakeDocWindow& OpenDocumentWithWindow()
+    {
+        TDoc& doc = OpenDocument();
+        doc.DocForm = &windows.emplace_back();
+        return windows.back();
+    }
+
+    AnyCommandExecutor executor;
+    TCommandManager manager;
+    FakeMainForm mainForm;
+    FakePanels panels;
+    // Outlive the documents, which Reset closes first.
+    std::deque<FakeDocWindow> windows;
+
+private:
+    TOptions m_savedOptions;
+};
+
+// Sets up one case of a table of cases.
+using TArrange = std::function<void(CommandStateTest&)>;
+
+// A new open document, made the active one.
+inline TDoc& Doc(CommandStateTest& t)
+{
+    return t.OpenDocument();
+}
