@@ -13,7 +13,9 @@
 #include "model/Field.h"
 #include "model/Formats.h"
 #include "model/LangManager.h"
+#include "model/TableRow.h"
 #include "support/ParagraphBuilder.h"
+#include "support/TableBuilder.h"
 
 #include <functional>
 #include <memory>
@@ -321,6 +323,120 @@ TEST_F(CommandMenusTest, ComputedCaptionsWithoutADocument)
     EXPECT_EQ(cell.Caption, "");
     EXPECT_FALSE(cell.Checked);
     EXPECT_FALSE(Updated(16123).BreakColumn);
+}
+
+TEST_F(CommandMenusTest, CellAlignmentItemsCheckWhatAllSelectedCellsShare)
+{
+    SetActiveDoc(&doc);
+    TTableBuilder table(doc);
+    TTableRow& row = table.Row({ { "a" }, { "b" }, { "c" } });
+    const int32_t firstCell = 1;
+    doc.ResetPagination();
+    row.Cells[0].VertAlign = cvaCentre;
+    row.Cells[1].VertAlign = cvaCentre;
+    row.Cells[2].VertAlign = cvaBottom;
+    for (int32_t cell = 0; cell < 3; ++cell)
+        doc.Par(firstCell + cell)->Format[TParAttr::Alignment] = 2;
+
+    // The tag of the one checked item of the grid, or 0 when none is.
+    const auto checkedItem = [this] {
+        TMenuNode menu;
+        LoadMenuFromResource(menu, "CELLALIGN");
+        manager.UpdateMenu(menu, TMenuKind::Other);
+        int32_t checked = 0;
+        for (const TMenuNode& item : menu.Children) {
+            if (item.Checked)
+                checked = checked == 0 ? item.Tag : -1;
+        }
+        return checked;
+    };
+    const struct
+    {
+        const char* What;
+        int32_t Start;
+        int32_t End; // the selection ends after the first character; -1: a caret at Start
+        int32_t Vertical;
+        int32_t Paragraph;
+        int32_t Checked;
+    } cases[] = {
+        { "caret outside tables", 0, -1, TCellAlignment::None, TCellAlignment::None, 0 },
+        { "caret in a cell", firstCell, -1, cvaCentre, 2, 16125 },
+        { "two cells alike", firstCell, firstCell + 1, cvaCentre, 2, 16125 },
+        { "cells of different vertical alignment", firstCell, firstCell + 2,
+          TCellAlignment::Mixed, 2, 0 },
+    };
+    for (const auto& test : cases) {
+        if (test.End < 0) {
+            doc.SetCursorPos(test.Start, 0, 0, 0);
+            doc.ClearSelection(0);
+        } else {
+            doc.SetCursorPos(test.End, 1, 0, 0);
+            doc.SetSelection(test.Start, 0, test.End, 1, 0);
+        }
+        doc.UpdateCurrentFormat();
+        const TCellAlignment common = GetSelectionCellAlignment(doc);
+        EXPECT_EQ(common.Vertical, test.Vertical) << test.What;
+        EXPECT_EQ(common.Paragraph, test.Paragraph) << test.What;
+        EXPECT_EQ(checkedItem(), test.Checked) << test.What;
+    }
+
+    // One paragraph of another alignment makes the paragraph alignment mixed.
+    doc.Par(firstCell + 1)->Format[TParAttr::Alignment] = 1;
+    doc.SetCursorPos(firstCell + 1, 1, 0, 0);
+    doc.SetSelection(firstCell, 0, firstCell + 1, 1, 0);
+    EXPECT_EQ(GetSelectionCellAlignment(doc).Paragraph, TCellAlignment::Mixed);
+}
+
+TEST_F(CommandMenusTest, SideBySideItemNamesTheOtherOfTwoDocuments)
+{
+    TDocDispatcher& dispatcher = GetDocDispatcher();
+    ASSERT_TRUE(dispatcher.Documents.empty());
+    const uint32_t savedFlags = dispatcher.Flags;
+    struct TRestore
+    {
+        TDocDispatcher& Dispatcher;
+        uint32_t Flags;
+        ~TRestore()
+        {
+            SetActiveDoc(nullptr);
+            Dispatcher.Documents.clear();
+            Dispatcher.Flags = Flags;
+        }
+    } restore { dispatcher, savedFlags };
+
+    dispatcher.Documents.push_back(std::make_unique<TDoc>());
+    TDoc& first = *dispatcher.Documents.back();
+    first.FileName = "/docs/Letter.rtf";
+    SetActiveDoc(&first);
+    EXPECT_EQ(Updated(90400).Caption, "View Side by Side With ..." + KeySuffix(90400));
+
+    dispatcher.Documents.push_back(std::make_unique<TDoc>());
+    dispatcher.Documents.back()->FileName = "/docs/Notes & Plans.rtf";
+    EXPECT_EQ(Updated(90400).Caption,
+              "View Side by Side With \"Notes && Plans.rtf\"" + KeySuffix(90400));
+    SetActiveDoc(dispatcher.Documents.back().get());
+    EXPECT_EQ(Updated(90400).Caption,
+              "View Side by Side With \"Letter.rtf\"" + KeySuffix(90400));
+
+    dispatcher.SetFlag(TDocDispatcher::ddSideBySide, true);
+    EXPECT_EQ(Updated(90400).Caption, "Close Side by Side" + KeySuffix(90400));
+}
+
+TEST_F(CommandMenusTest, NoSpellcheckerItemNamesTheLanguageAtEveryShowing)
+{
+    SetActiveDoc(&doc);
+    TMenuNode menu;
+    LoadMenuFromResource(menu, "NOSPELLCHECKER");
+    manager.PrepareMenu(menu);
+    TMenuNode* item = FindMenuItemByTag(menu, 811);
+    ASSERT_NE(item, nullptr);
+    // The menu is built once and shown for words of different languages.
+    for (int32_t language : { 0x0407, 0x040C }) {
+        doc.CurrentCharFormat[TCharAttr::Language] = language;
+        manager.UpdateMenu(menu, TMenuKind::Other);
+        EXPECT_EQ(item->Caption, "< no spellchecker for " +
+                                     GetLangManager().GetLanguageName(language) + " >");
+    }
 }
 
 TEST_F(CommandMenusTest, EveryMenuOfTheProgramPreparesAndUpdates)
