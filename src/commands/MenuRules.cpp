@@ -143,10 +143,11 @@ std::string FieldCaptionName(const TField& field)
     std::string name = GetFieldTypeName(field);
     if (field.TypeCode != FieldTypeStyleRef && field.TypeCode != ftPageRef)
         return name;
-    const std::vector<std::u16string> words = SplitFieldInstruction(field.Instruction);
-    if (words.size() < 2)
+    // The referenced name is the first argument after the keyword; switches are not names.
+    const std::vector<std::u16string> arguments = SplitFieldInstruction(field.Instruction);
+    if (arguments.empty() || arguments[0].starts_with(u'\\'))
         return name;
-    return name + " - \"" + WideToUtf8(words[1]) + "\"";
+    return name + " - \"" + WideToUtf8(arguments[0]) + "\"";
 }
 
 int32_t SelectedObjectCount(TDoc& doc, int32_t kinds)

@@ -18,6 +18,7 @@
 #include "support/TableBuilder.h"
 
 #include <functional>
+#include <utility>
 #include <memory>
 #include <string>
 #include <vector>
@@ -436,6 +437,59 @@ TEST_F(CommandMenusTest, NoSpellcheckerItemNamesTheLanguageAtEveryShowing)
         manager.UpdateMenu(menu, TMenuKind::Other);
         EXPECT_EQ(item->Caption, "< no spellchecker for " +
                                      GetLangManager().GetLanguageName(language) + " >");
+    }
+}
+
+TEST_F(CommandMenusTest, FieldItemsNameTheFieldsTouchingTheSelection)
+{
+    SetActiveDoc(&doc);
+    const auto addField = [this](uint8_t type, std::u16string instruction, int32_t start,
+                                 int32_t end) {
+        auto field = std::make_unique<TField>();
+        field->Kind = fkField;
+        field->TypeCode = type;
+        field->Instruction = std::move(instruction);
+        MakeRange(0, start, 0, end, field->Range);
+        doc.SetFlag(dfFieldListDirty, true);
+        TField* raw = field.get();
+        return std::make_pair(doc.FieldTable.Add(std::move(field)), raw);
+    };
+    // "ab" [PAGEREF Intro: "xy"] "c" [PAGE: "12"] "d" [HYPERLINK: "ww"]
+    const auto [pageRefId, pageRef] = addField(ftPageRef, u"PAGEREF Intro \\h", 2, 4);
+    const auto [pageId, page] = addField(ftPage, u"PAGE", 5, 7);
+    const auto [linkId, link] = addField(ftHyperlink, u"HYPERLINK \"http://a.b\"", 8, 10);
+    TParagraphBuilder(*doc.Par(0))
+        .Text("ab").Tag(tkFieldStart, pageRefId).Text("xy").Tag(tkFieldEnd, pageRefId)
+        .Text("c").Tag(tkFieldStart, pageId).Text("12").Tag(tkFieldEnd, pageId)
+        .Text("d").Tag(tkFieldStart, linkId).Text("ww").Tag(tkFieldEnd, linkId)
+        .End();
+    doc.ResetPagination();
+
+    const std::string pageRefName = GetFieldTypeName(*pageRef) + " - \"Intro\"";
+    const struct
+    {
+        const char* What;
+        int32_t Start;
+        int32_t End; // equal: a caret
+        std::string Heading;
+        bool CanUpdate;
+    } cases[] = {
+        { "caret in a page reference", 3, 3, "&Field (" + pageRefName + ")", true },
+        { "caret in a page number", 6, 6, "&Field (" + GetFieldTypeName(*page) + ")", true },
+        { "both selected", 1, 6, "&Fields (" + pageRefName + ") (2)", true },
+        { "caret in a hyperlink", 9, 9, "&Field (" + GetFieldTypeName(*link) + ")", false },
+        { "caret outside fields", 0, 0, "?", false },
+    };
+    for (const auto& test : cases) {
+        doc.SetCursorPos(0, test.End, 0, 0);
+        if (test.Start == test.End)
+            doc.ClearSelection(0);
+        else
+            doc.SetSelection(0, test.Start, 0, test.End, 0);
+        doc.SetFlag(dfSelectionFieldsValid, false);
+        EXPECT_EQ(Updated(150220).Caption, test.Heading) << test.What;
+        EXPECT_EQ(Updated(4900).Visible, test.CanUpdate) << test.What;
+        EXPECT_EQ(Updated(4930).Visible, test.CanUpdate) << test.What;
     }
 }
 

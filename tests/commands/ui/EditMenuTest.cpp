@@ -49,6 +49,12 @@ TMenuItem* FindAction(const QWidget& container, int32_t tag)
     return nullptr;
 }
 
+// An action with no tooltip of its own shows its text, which a menu does not repeat.
+bool ShowsNoTooltip(const QAction& action)
+{
+    return action.toolTip().isEmpty() || action.toolTip() == action.iconText();
+}
+
 // The text of the command's first key after a tab; empty while it has none.
 QString KeySuffix(int32_t tag)
 {
@@ -116,7 +122,7 @@ TEST_F(EditMenuTest, EditMenuNamesTheStepToUndoAndExplainsWhatIsUnavailable)
         EXPECT_EQ(KeySuffix(3840), "\tCtrl+Z");
     }
     EXPECT_TRUE(undo->shortcut().isEmpty());
-    EXPECT_TRUE(undo->toolTip().isEmpty() || undo->toolTip() == undo->iconText());
+    EXPECT_TRUE(ShowsNoTooltip(*undo));
 
     // Nothing is selected: Copy is unavailable wherever the enabling rules say so, and then
     // tells why.
@@ -151,7 +157,7 @@ TEST_F(EditMenuTest, ItemsOfARangeWithoutExecutorAreGreyWithoutAReason)
     TMenuItem* about = FindAction(*help, 101220);
     ASSERT_NE(about, nullptr);
     EXPECT_FALSE(about->isEnabled());
-    EXPECT_TRUE(about->toolTip().isEmpty() || about->toolTip() == about->iconText());
+    EXPECT_TRUE(ShowsNoTooltip(*about));
     help->hide();
 }
 
