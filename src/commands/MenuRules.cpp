@@ -322,10 +322,6 @@ void ApplyMenuRule(TCommandManager& manager, TMenuNode& item, TMenuKind kind)
         item.Visible = !GetLangManager().History().empty();
         return;
     }
-    if (tag >= 150200 && tag <= 150226) {
-        ApplySelectionHeadingRule(item, doc);
-        return;
-    }
     for (const TNoteCaption& note : NoteCaptions) {
         if (note.Tag != tag)
             continue;
@@ -426,6 +422,17 @@ void ApplyMenuRule(TCommandManager& manager, TMenuNode& item, TMenuKind kind)
     }
     case 90400:
         item.Caption = WithKey(tag, SideBySideCaption(doc));
+        break;
+    case 150200:
+    case 150201:
+    case 150210:
+    case 150211:
+    case 150220:
+    case 150222:
+    case 150224:
+    case 150225:
+    case 150226:
+        ApplySelectionHeadingRule(item, doc);
         break;
     case 150205:
         item.Visible = manager.IsCommandEnabled(15050);

@@ -313,6 +313,28 @@ TEST_F(CommandMenusTest, VisibilityAndDefaultFollowTheProgramsState)
     EXPECT_TRUE(Updated(5200).Default);
 }
 
+TEST_F(CommandMenusTest, ItemsShownWhileAnotherCommandIsAvailable)
+{
+    SetActiveDoc(&doc);
+    const struct
+    {
+        int32_t Tag;
+        TCommandRange RangeOfTheOther;
+    } cases[] = {
+        { 150205, TCommandRange::Objects }, // Reduce Quality while 15050 is available
+        { 150310, TCommandRange::Objects }, // Section Break while 15650 is
+        { 150311, TCommandRange::Objects },
+        { 150330, TCommandRange::File },    // Thesaurus separator while 880 is
+        { 15050, TCommandRange::Objects },  // colour reductions while themselves are
+    };
+    for (const auto& test : cases) {
+        EXPECT_TRUE(Updated(test.Tag).Visible) << test.Tag;
+        manager.SetExecutor(test.RangeOfTheOther, nullptr);
+        EXPECT_FALSE(Updated(test.Tag).Visible) << test.Tag;
+        manager.SetExecutor(test.RangeOfTheOther, &executor);
+    }
+}
+
 TEST_F(CommandMenusTest, ComputedCaptionsWithoutADocument)
 {
     EXPECT_EQ(Updated(16150).Caption, "Delete Cells...");
