@@ -47,11 +47,7 @@ void ApplyStates(TMenuItem& item, const TMenuNode& node, QWidget& container)
 
 } // namespace
 
-TCommandMenu::TCommandMenu(TMenuKind kind, QObject* parent)
-    : QObject(parent)
-    , m_kind(kind)
-{
-}
+TCommandMenu::TCommandMenu(TMenuKind kind, QObject* parent) : QObject(parent), m_kind(kind) {}
 
 void TCommandMenu::BuildInto(QMenuBar& bar)
 {

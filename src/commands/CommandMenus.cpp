@@ -184,10 +184,9 @@ TCellAlignment GetSelectionCellAlignment(TDoc& doc)
             // Row ends lie past the last cell and carry no cell of their own.
             if (!row || cell >= row->CellsInUse())
                 continue;
-            MergeAlignment(common.Vertical, row->Cells[static_cast<size_t>(cell)].VertAlign,
+            MergeAlignment(common.Vertical, row->Cells[static_cast<size_t>(cell)].VertAlign, first);
+            MergeAlignment(common.Paragraph, doc.Par(paragraph)->Format[TParAttr::Alignment],
                            first);
-            MergeAlignment(common.Paragraph,
-                           doc.Par(paragraph)->Format[TParAttr::Alignment], first);
             first = false;
         }
     }

@@ -3,8 +3,8 @@
 #include "commands/CommandMenus.h"
 #include "commands/CommandTarget.h"
 #include "commands/MainFormServices.h"
-#include "docwindow/HotKeys.h"
 #include "documents/DocDispatcher.h"
+#include "docwindow/HotKeys.h"
 #include "editing/Operation.h"
 #include "editing/UndoNames.h"
 #include "foundation/CodePages.h"
@@ -46,16 +46,16 @@ bool InRanges(std::span<const TTagRange> ranges, int32_t tag)
 
 // Toggles whose item shows the command's check state.
 constexpr std::array CheckedItems {
-    TTagRange { 290, 291 },     TTagRange { 700, 706 },     TTagRange { 825, 825 },
-    TTagRange { 828, 828 },     TTagRange { 875, 875 },     TTagRange { 3485, 3486 },
-    TTagRange { 4534, 4535 },   TTagRange { 5315, 5316 },   TTagRange { 6000, 6000 },
-    TTagRange { 6020, 6020 },   TTagRange { 6070, 6072 },   TTagRange { 6075, 6079 },
-    TTagRange { 6120, 6125 },   TTagRange { 6131, 6132 },   TTagRange { 6170, 6190 },
-    TTagRange { 6470, 6495 },   TTagRange { 6500, 6500 },   TTagRange { 6505, 6506 },
-    TTagRange { 6510, 6510 },   TTagRange { 6520, 6528 },   TTagRange { 6560, 6564 },
-    TTagRange { 7000, 7000 },   TTagRange { 7200, 7200 },   TTagRange { 7300, 7300 },
-    TTagRange { 7340, 7340 },   TTagRange { 8100, 8102 },   TTagRange { 8110, 8110 },
-    TTagRange { 8120, 8120 },   TTagRange { 9320, 9322 },   TTagRange { 16100, 16100 },
+    TTagRange { 290, 291 },   TTagRange { 700, 706 },   TTagRange { 825, 825 },
+    TTagRange { 828, 828 },   TTagRange { 875, 875 },   TTagRange { 3485, 3486 },
+    TTagRange { 4534, 4535 }, TTagRange { 5315, 5316 }, TTagRange { 6000, 6000 },
+    TTagRange { 6020, 6020 }, TTagRange { 6070, 6072 }, TTagRange { 6075, 6079 },
+    TTagRange { 6120, 6125 }, TTagRange { 6131, 6132 }, TTagRange { 6170, 6190 },
+    TTagRange { 6470, 6495 }, TTagRange { 6500, 6500 }, TTagRange { 6505, 6506 },
+    TTagRange { 6510, 6510 }, TTagRange { 6520, 6528 }, TTagRange { 6560, 6564 },
+    TTagRange { 7000, 7000 }, TTagRange { 7200, 7200 }, TTagRange { 7300, 7300 },
+    TTagRange { 7340, 7340 }, TTagRange { 8100, 8102 }, TTagRange { 8110, 8110 },
+    TTagRange { 8120, 8120 }, TTagRange { 9320, 9322 }, TTagRange { 16100, 16100 },
 };
 
 // Show/hide toggles of the main menu: the other menus carry them as "&Hide" commands,
@@ -191,8 +191,8 @@ void ApplySpacingRule(TMenuNode& item, TDoc* doc)
         break;
     default:
         item.Visible = before == after;
-        item.Caption = before && after ? "Remove &Spacing Before && After"
-                                       : "Add &Spacing Before && After";
+        item.Caption =
+            before && after ? "Remove &Spacing Before && After" : "Add &Spacing Before && After";
         break;
     }
     item.Caption = WithKey(item.Tag, item.Caption);
@@ -206,7 +206,7 @@ std::string SideBySideCaption(TDoc* target)
     if (dispatcher.Documents.size() != 2)
         return "View Side by Side With ...";
     const TDoc* other = dispatcher.Documents[0].get() == target ? dispatcher.Documents[1].get()
-                                                                 : dispatcher.Documents[0].get();
+                                                                : dispatcher.Documents[0].get();
     return "View Side by Side With \"" + EscapeAmpersands(FileNameOnly(other->FileName)) + "\"";
 }
 
@@ -253,7 +253,8 @@ void ApplySelectionHeadingRule(TMenuNode& item, TDoc* doc)
         break;
     }
     case 150220: {
-        const std::vector<TField*> fields = doc ? FieldsTouchingSelection(*doc) : std::vector<TField*> {};
+        const std::vector<TField*> fields =
+            doc ? FieldsTouchingSelection(*doc) : std::vector<TField*> {};
         if (fields.empty())
             break;
         const std::string name = EscapeAmpersands(FieldCaptionName(*fields.front()));
@@ -325,8 +326,9 @@ void ApplyMenuRule(TCommandManager& manager, TMenuNode& item, TMenuKind kind)
     for (const TNoteCaption& note : NoteCaptions) {
         if (note.Tag != tag)
             continue;
-        const size_t count = !doc ? 0 : note.Endnotes ? doc->SelectedEndnotes.size()
-                                                      : doc->SelectedFootnotes.size();
+        const size_t count = !doc            ? 0
+                             : note.Endnotes ? doc->SelectedEndnotes.size()
+                                             : doc->SelectedFootnotes.size();
         item.Caption = count >= 2 ? note.Plural : note.Singular;
         return;
     }
@@ -348,8 +350,7 @@ void ApplyMenuRule(TCommandManager& manager, TMenuNode& item, TMenuKind kind)
         break;
     case 811: {
         const int32_t language = doc ? doc->CurrentCharFormat[TCharAttr::Language] : NotSet;
-        item.Caption =
-            "< no spellchecker for " + GetLangManager().GetLanguageName(language) + " >";
+        item.Caption = "< no spellchecker for " + GetLangManager().GetLanguageName(language) + " >";
         break;
     }
     case 814:
@@ -360,8 +361,8 @@ void ApplyMenuRule(TCommandManager& manager, TMenuNode& item, TMenuKind kind)
         item.Visible = manager.IsCommandEnabled(cmThesaurus);
         break;
     case cmEditPaste:
-        item.Caption = WithKey(tag, TCommandManager::GetClipboardCommandCaption(
-                                        manager.GetPasteVariant()));
+        item.Caption =
+            WithKey(tag, TCommandManager::GetClipboardCommandCaption(manager.GetPasteVariant()));
         break;
     case 3381:
     case 3382:
@@ -387,9 +388,9 @@ void ApplyMenuRule(TCommandManager& manager, TMenuNode& item, TMenuKind kind)
         break;
     case 4900:
     case 4930: {
-        const std::vector<TField*> fields = doc ? FieldsTouchingSelection(*doc) : std::vector<TField*> {};
-        item.Visible =
-            !fields.empty() && InRanges(UpdatableFieldRanges, fields.front()->TypeCode);
+        const std::vector<TField*> fields =
+            doc ? FieldsTouchingSelection(*doc) : std::vector<TField*> {};
+        item.Visible = !fields.empty() && InRanges(UpdatableFieldRanges, fields.front()->TypeCode);
         break;
     }
     case 5075:

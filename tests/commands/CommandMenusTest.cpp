@@ -1,12 +1,13 @@
+#include "commands/CommandMenus.h"
+
 #include "commands/CommandExecutors.h"
 #include "commands/CommandManager.h"
-#include "commands/CommandMenus.h"
 #include "documents/DocDispatcher.h"
 #include "docwindow/HotKeys.h"
 #include "editing/OperationRequests.h"
+#include "foundation/Memory.h"
 #include "foundation/MenuNode.h"
 #include "foundation/MenuResources.h"
-#include "foundation/Memory.h"
 #include "foundation/Options.h"
 #include "model/Doc.h"
 #include "model/DocFlags.h"
@@ -18,9 +19,9 @@
 #include "support/TableBuilder.h"
 
 #include <functional>
-#include <utility>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -80,8 +81,7 @@ protected:
     ~CommandMenusTest() override { SetActiveDoc(nullptr); }
 
     // The item after one update, alone in a menu of the kind.
-    TMenuNode Updated(int32_t tag, TMenuKind kind = TMenuKind::Other,
-                      std::string caption = "?")
+    TMenuNode Updated(int32_t tag, TMenuKind kind = TMenuKind::Other, std::string caption = "?")
     {
         TMenuNode menu = Menu({ Node(std::move(caption), tag) });
         manager.UpdateMenu(menu, kind);
@@ -131,9 +131,9 @@ TEST_F(CommandMenusTest, PreparingPutsTheCurrentKeyInPlaceOfAStoredOne)
     // Preparing twice must not pile up key texts.
     manager.PrepareMenu(menu);
 
-    EXPECT_EQ(Captions(menu), (std::vector<std::string> { "&Copy" + KeySuffix(3340),
-                                                          "&1 Letter.rtf", "&9 Notes.rtf",
-                                                          "-", "&Edit" }));
+    EXPECT_EQ(Captions(menu),
+              (std::vector<std::string> { "&Copy" + KeySuffix(3340), "&1 Letter.rtf",
+                                          "&9 Notes.rtf", "-", "&Edit" }));
     EXPECT_EQ(menu.Children[4].Children[0].Caption, "&Paste" + KeySuffix(3360));
 }
 
@@ -186,8 +186,8 @@ TEST_F(CommandMenusTest, RedundantSeparatorsGoHiddenPlaceholdersAndOtherItemsSta
         const char* Before;
         const char* After;
     } cases[] = {
-        { "P-x", "Px" },     { "x-P", "xP" },     { "P-x-P", "PxP" }, { "x-x", "x-x" },
-        { "x-P-x", "x-Px" }, { "x-h-x", "x-h-x" }, { "--x--", "x" },  { "-", "" },
+        { "P-x", "Px" },     { "x-P", "xP" },      { "P-x-P", "PxP" }, { "x-x", "x-x" },
+        { "x-P-x", "x-Px" }, { "x-h-x", "x-h-x" }, { "--x--", "x" },   { "-", "" },
         { "", "" },          { "h-x", "h-x" },
     };
     for (const auto& test : cases) {
@@ -324,8 +324,8 @@ TEST_F(CommandMenusTest, ItemsShownWhileAnotherCommandIsAvailable)
         { 150205, TCommandRange::Objects }, // Reduce Quality while 15050 is available
         { 150310, TCommandRange::Objects }, // Section Break while 15650 is
         { 150311, TCommandRange::Objects },
-        { 150330, TCommandRange::File },    // Thesaurus separator while 880 is
-        { 15050, TCommandRange::Objects },  // colour reductions while themselves are
+        { 150330, TCommandRange::File },   // Thesaurus separator while 880 is
+        { 15050, TCommandRange::Objects }, // colour reductions while themselves are
     };
     for (const auto& test : cases) {
         EXPECT_TRUE(Updated(test.Tag).Visible) << test.Tag;
@@ -385,8 +385,8 @@ TEST_F(CommandMenusTest, CellAlignmentItemsCheckWhatAllSelectedCellsShare)
         { "caret outside tables", 0, -1, TCellAlignment::None, TCellAlignment::None, 0 },
         { "caret in a cell", firstCell, -1, cvaCentre, 2, 16125 },
         { "two cells alike", firstCell, firstCell + 1, cvaCentre, 2, 16125 },
-        { "cells of different vertical alignment", firstCell, firstCell + 2,
-          TCellAlignment::Mixed, 2, 0 },
+        { "cells of different vertical alignment", firstCell, firstCell + 2, TCellAlignment::Mixed,
+          2, 0 },
     };
     for (const auto& test : cases) {
         if (test.End < 0) {
@@ -438,8 +438,7 @@ TEST_F(CommandMenusTest, SideBySideItemNamesTheOtherOfTwoDocuments)
     EXPECT_EQ(Updated(90400).Caption,
               "View Side by Side With \"Notes && Plans.rtf\"" + KeySuffix(90400));
     SetActiveDoc(dispatcher.Documents.back().get());
-    EXPECT_EQ(Updated(90400).Caption,
-              "View Side by Side With \"Letter.rtf\"" + KeySuffix(90400));
+    EXPECT_EQ(Updated(90400).Caption, "View Side by Side With \"Letter.rtf\"" + KeySuffix(90400));
 
     dispatcher.SetFlag(TDocDispatcher::ddSideBySide, true);
     EXPECT_EQ(Updated(90400).Caption, "Close Side by Side" + KeySuffix(90400));
@@ -457,8 +456,8 @@ TEST_F(CommandMenusTest, NoSpellcheckerItemNamesTheLanguageAtEveryShowing)
     for (int32_t language : { 0x0407, 0x040C }) {
         doc.CurrentCharFormat[TCharAttr::Language] = language;
         manager.UpdateMenu(menu, TMenuKind::Other);
-        EXPECT_EQ(item->Caption, "< no spellchecker for " +
-                                     GetLangManager().GetLanguageName(language) + " >");
+        EXPECT_EQ(item->Caption,
+                  "< no spellchecker for " + GetLangManager().GetLanguageName(language) + " >");
     }
 }
 
@@ -481,9 +480,18 @@ TEST_F(CommandMenusTest, FieldItemsNameTheFieldsTouchingTheSelection)
     const auto [pageId, page] = addField(ftPage, u"PAGE", 5, 7);
     const auto [linkId, link] = addField(ftHyperlink, u"HYPERLINK \"http://a.b\"", 8, 10);
     TParagraphBuilder(*doc.Par(0))
-        .Text("ab").Tag(tkFieldStart, pageRefId).Text("xy").Tag(tkFieldEnd, pageRefId)
-        .Text("c").Tag(tkFieldStart, pageId).Text("12").Tag(tkFieldEnd, pageId)
-        .Text("d").Tag(tkFieldStart, linkId).Text("ww").Tag(tkFieldEnd, linkId)
+        .Text("ab")
+        .Tag(tkFieldStart, pageRefId)
+        .Text("xy")
+        .Tag(tkFieldEnd, pageRefId)
+        .Text("c")
+        .Tag(tkFieldStart, pageId)
+        .Text("12")
+        .Tag(tkFieldEnd, pageId)
+        .Text("d")
+        .Tag(tkFieldStart, linkId)
+        .Text("ww")
+        .Tag(tkFieldEnd, linkId)
         .End();
     doc.ResetPagination();
 
@@ -518,14 +526,62 @@ TEST_F(CommandMenusTest, FieldItemsNameTheFieldsTouchingTheSelection)
 TEST_F(CommandMenusTest, EveryMenuOfTheProgramPreparesAndUpdates)
 {
     static const char* const names[] = {
-        "AUTOCORRECT", "BLIST", "CASE", "CBOARD", "CELLALIGN", "CLIPBRD", "DBLDWRD", "DOCBAR",
-        "DOCMAP", "DUVAVEZIDUCOLLECTSDATA", "EMAIL", "ENDNOTE", "FAVORITES", "FIELD",
-        "FMTPALEDIT", "FOOTENDNOTE", "FOOTNOTE", "HELP", "HLINK", "HR", "HSCRLBAR", "HYPERBOX",
-        "INDEX", "INSERTTABLEITEM", "INSFILE", "INSPIC", "INSSECTBREAK", "LNGHIST", "MSPLTWRD",
-        "MSPLTWRD_NOSUGG", "NEW", "NLIST", "NOSPELLCHECKER", "OBJ", "OPEN", "PASTEOPTIONS",
-        "REDUCEPICTUREQUALITY", "RULER", "SAVEDOCAS", "SECTBREAK", "SELECT", "SETTINGS",
-        "SPACEBEFOREAFTER", "STATBAR", "STATBAR_SPLCHCK", "STATBAR_WRITINGDATA", "SYMBOL",
-        "TABLE", "TABLESELECT", "TBAR", "TOC", "TXTFMT", "VERRULER", "VSCRLBAR", "WEB", "MAIN",
+        "AUTOCORRECT",
+        "BLIST",
+        "CASE",
+        "CBOARD",
+        "CELLALIGN",
+        "CLIPBRD",
+        "DBLDWRD",
+        "DOCBAR",
+        "DOCMAP",
+        "DUVAVEZIDUCOLLECTSDATA",
+        "EMAIL",
+        "ENDNOTE",
+        "FAVORITES",
+        "FIELD",
+        "FMTPALEDIT",
+        "FOOTENDNOTE",
+        "FOOTNOTE",
+        "HELP",
+        "HLINK",
+        "HR",
+        "HSCRLBAR",
+        "HYPERBOX",
+        "INDEX",
+        "INSERTTABLEITEM",
+        "INSFILE",
+        "INSPIC",
+        "INSSECTBREAK",
+        "LNGHIST",
+        "MSPLTWRD",
+        "MSPLTWRD_NOSUGG",
+        "NEW",
+        "NLIST",
+        "NOSPELLCHECKER",
+        "OBJ",
+        "OPEN",
+        "PASTEOPTIONS",
+        "REDUCEPICTUREQUALITY",
+        "RULER",
+        "SAVEDOCAS",
+        "SECTBREAK",
+        "SELECT",
+        "SETTINGS",
+        "SPACEBEFOREAFTER",
+        "STATBAR",
+        "STATBAR_SPLCHCK",
+        "STATBAR_WRITINGDATA",
+        "SYMBOL",
+        "TABLE",
+        "TABLESELECT",
+        "TBAR",
+        "TOC",
+        "TXTFMT",
+        "VERRULER",
+        "VSCRLBAR",
+        "WEB",
+        "MAIN",
     };
     for (TDoc* target : { static_cast<TDoc*>(nullptr), &doc }) {
         SetActiveDoc(target);
@@ -534,8 +590,7 @@ TEST_F(CommandMenusTest, EveryMenuOfTheProgramPreparesAndUpdates)
             LoadMenuFromResource(menu, name);
             EXPECT_FALSE(menu.Children.empty()) << name;
             manager.PrepareMenu(menu);
-            const TMenuKind kind =
-                std::string(name) == "MAIN" ? TMenuKind::Main : TMenuKind::Other;
+            const TMenuKind kind = std::string(name) == "MAIN" ? TMenuKind::Main : TMenuKind::Other;
             EXPECT_NO_THROW(manager.UpdateMenu(menu, kind)) << name;
             // A second showing finds the captions it computed the first time.
             EXPECT_NO_THROW(manager.UpdateMenu(menu, kind)) << name;
@@ -552,8 +607,8 @@ TEST_F(CommandMenusTest, MainMenuKeepsItsBarLettersAndHidesItsPlaceholders)
     manager.UpdateMenu(menu, TMenuKind::Main);
     EXPECT_EQ(Captions(menu), (std::vector<std::string> { "&File", "&Edit", "F&ormat", "&Insert",
                                                           "&View", "&Tools", "&Help" }));
-    for (int32_t tag : { cmFavoritesPlaceholder, cmRecentDocumentsPlaceholder,
-                         cmWindowListPlaceholder }) {
+    for (int32_t tag :
+         { cmFavoritesPlaceholder, cmRecentDocumentsPlaceholder, cmWindowListPlaceholder }) {
         const TMenuNode* placeholder = FindMenuItemByTag(menu, tag);
         ASSERT_NE(placeholder, nullptr) << tag;
         EXPECT_FALSE(placeholder->Visible) << tag;

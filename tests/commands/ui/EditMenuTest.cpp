@@ -4,9 +4,9 @@
 #include "documents/DocDispatcher.h"
 #include "docwindow/HotKeys.h"
 #include "editing/OperationRequests.h"
+#include "foundation/Memory.h"
 #include "foundation/MenuItem.h"
 #include "foundation/MenuResources.h"
-#include "foundation/Memory.h"
 #include "foundation/Options.h"
 #include "model/Doc.h"
 #include "model/Formats.h"
@@ -167,10 +167,10 @@ TEST_F(EditMenuTest, MainMenuMirrorsTheTreeAndHidesGeneratedListPlaceholders)
     QStringList titles;
     for (const QAction* action : bar.actions())
         titles << action->text();
-    EXPECT_EQ(titles, (QStringList { "&File", "&Edit", "F&ormat", "&Insert", "&View", "&Tools",
-                                     "&Help" }));
-    for (int32_t tag : { cmFavoritesPlaceholder, cmRecentDocumentsPlaceholder,
-                         cmWindowListPlaceholder }) {
+    EXPECT_EQ(titles,
+              (QStringList { "&File", "&Edit", "F&ormat", "&Insert", "&View", "&Tools", "&Help" }));
+    for (int32_t tag :
+         { cmFavoritesPlaceholder, cmRecentDocumentsPlaceholder, cmWindowListPlaceholder }) {
         TMenuItem* placeholder = FindAction(bar, tag);
         ASSERT_NE(placeholder, nullptr) << tag;
         EXPECT_FALSE(placeholder->isVisible()) << tag;
