@@ -9,6 +9,7 @@
 #include "foundation/MenuNode.h"
 #include "foundation/MenuResources.h"
 #include "foundation/Options.h"
+#include "model/AutoList.h"
 #include "model/Doc.h"
 #include "model/DocFlags.h"
 #include "model/Field.h"
@@ -326,12 +327,36 @@ TEST_F(CommandMenusTest, ItemsShownWhileAnotherCommandIsAvailable)
         { 150311, TCommandRange::Objects },
         { 150330, TCommandRange::File },   // Thesaurus separator while 880 is
         { 15050, TCommandRange::Objects }, // colour reductions while themselves are
+        { 3381, TCommandRange::Edit },     // paste variants likewise
     };
     for (const auto& test : cases) {
         EXPECT_TRUE(Updated(test.Tag).Visible) << test.Tag;
         manager.SetExecutor(test.RangeOfTheOther, nullptr);
         EXPECT_FALSE(Updated(test.Tag).Visible) << test.Tag;
         manager.SetExecutor(test.RangeOfTheOther, &executor);
+    }
+}
+
+TEST_F(CommandMenusTest, ListHeadingsTellOutlinesFromSingleLevelLists)
+{
+    SetActiveDoc(&doc);
+    EXPECT_EQ(Updated(150210).Caption, "Bulleted &List");
+    const struct
+    {
+        uint8_t SingleLevel;
+        int32_t Tag;
+        std::string Caption;
+    } cases[] = {
+        { 1, 150210, "Bulleted &List" },
+        { 0, 150210, "Bulleted Outline &List" },
+        { 1, 150211, "Numbered &List" },
+        { 0, 150211, "Numbered Outline &List" },
+    };
+    for (const auto& test : cases) {
+        auto list = std::make_unique<TAutoList>();
+        list->SingleLevel = test.SingleLevel;
+        doc.Par(0)->Format[TParAttr::List] = doc.ListTable.Add(std::move(list));
+        EXPECT_EQ(Updated(test.Tag).Caption, test.Caption) << int(test.SingleLevel);
     }
 }
 
