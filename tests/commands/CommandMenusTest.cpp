@@ -15,6 +15,7 @@
 #include "model/Field.h"
 #include "model/Formats.h"
 #include "model/LangManager.h"
+#include "model/Section.h"
 #include "model/TableRow.h"
 #include "support/ParagraphBuilder.h"
 #include "support/TableBuilder.h"
@@ -358,6 +359,37 @@ TEST_F(CommandMenusTest, ListHeadingsTellOutlinesFromSingleLevelLists)
         doc.Par(0)->Format[TParAttr::List] = doc.ListTable.Add(std::move(list));
         EXPECT_EQ(Updated(test.Tag).Caption, test.Caption) << int(test.SingleLevel);
     }
+}
+
+TEST_F(CommandMenusTest, SectionBreakItemsCheckTheKindOfTheBreakEndingTheCaretParagraph)
+{
+    SetActiveDoc(&doc);
+    TTableBuilder(doc).Text("two");
+    TSection* section = doc.NewSection();
+    section->Format.BreakKind = sbEvenPage;
+    TParagraphBuilder(*doc.Par(0)).Text("one").Tag(tkSectionBreak, section->Id).Finish();
+    doc.SetFlag(dfSectionBoundsDirty, true);
+    doc.ResetPagination();
+
+    // The tag of the one checked item of the menu, or 0 when none is.
+    const auto checkedItem = [this] {
+        TMenuNode menu;
+        LoadMenuFromResource(menu, "SECTBREAK");
+        manager.UpdateMenu(menu, TMenuKind::Other);
+        int32_t checked = 0;
+        for (const TMenuNode& item : menu.Children) {
+            if (item.Checked)
+                checked = checked == 0 ? item.Tag : -1;
+        }
+        return checked;
+    };
+    doc.SetCursorPos(0, 1, 0, 0);
+    EXPECT_EQ(checkedItem(), 15652);
+    doc.SetCursorPos(1, 0, 0, 0);
+    EXPECT_EQ(checkedItem(), 0);
+    doc.SetCursorPos(0, 1, 0, 0);
+    manager.SetExecutor(TCommandRange::Objects, nullptr);
+    EXPECT_EQ(checkedItem(), 0);
 }
 
 TEST_F(CommandMenusTest, ComputedCaptionsWithoutADocument)
