@@ -90,6 +90,21 @@ protected:
         return menu.Children[0];
     }
 
+    // The tag of the one checked item of the menu after an update, 0 when none is, -1
+    // when several are.
+    int32_t CheckedItemOf(const char* menuName)
+    {
+        TMenuNode menu;
+        LoadMenuFromResource(menu, menuName);
+        manager.UpdateMenu(menu, TMenuKind::Other);
+        int32_t checked = 0;
+        for (const TMenuNode& item : menu.Children) {
+            if (item.Checked)
+                checked = checked == 0 ? item.Tag : -1;
+        }
+        return checked;
+    }
+
     void Type(const std::string& text)
     {
         TMemory memory;
@@ -371,25 +386,13 @@ TEST_F(CommandMenusTest, SectionBreakItemsCheckTheKindOfTheBreakEndingTheCaretPa
     doc.SetFlag(dfSectionBoundsDirty, true);
     doc.ResetPagination();
 
-    // The tag of the one checked item of the menu, or 0 when none is.
-    const auto checkedItem = [this] {
-        TMenuNode menu;
-        LoadMenuFromResource(menu, "SECTBREAK");
-        manager.UpdateMenu(menu, TMenuKind::Other);
-        int32_t checked = 0;
-        for (const TMenuNode& item : menu.Children) {
-            if (item.Checked)
-                checked = checked == 0 ? item.Tag : -1;
-        }
-        return checked;
-    };
     doc.SetCursorPos(0, 1, 0, 0);
-    EXPECT_EQ(checkedItem(), 15652);
+    EXPECT_EQ(CheckedItemOf("SECTBREAK"), 15652);
     doc.SetCursorPos(1, 0, 0, 0);
-    EXPECT_EQ(checkedItem(), 0);
+    EXPECT_EQ(CheckedItemOf("SECTBREAK"), 0);
     doc.SetCursorPos(0, 1, 0, 0);
     manager.SetExecutor(TCommandRange::Objects, nullptr);
-    EXPECT_EQ(checkedItem(), 0);
+    EXPECT_EQ(CheckedItemOf("SECTBREAK"), 0);
 }
 
 TEST_F(CommandMenusTest, ComputedCaptionsWithoutADocument)
@@ -418,18 +421,6 @@ TEST_F(CommandMenusTest, CellAlignmentItemsCheckWhatAllSelectedCellsShare)
     for (int32_t cell = 0; cell < 3; ++cell)
         doc.Par(firstCell + cell)->Format[TParAttr::Alignment] = 2;
 
-    // The tag of the one checked item of the grid, or 0 when none is.
-    const auto checkedItem = [this] {
-        TMenuNode menu;
-        LoadMenuFromResource(menu, "CELLALIGN");
-        manager.UpdateMenu(menu, TMenuKind::Other);
-        int32_t checked = 0;
-        for (const TMenuNode& item : menu.Children) {
-            if (item.Checked)
-                checked = checked == 0 ? item.Tag : -1;
-        }
-        return checked;
-    };
     const struct
     {
         const char* What;
@@ -457,7 +448,7 @@ TEST_F(CommandMenusTest, CellAlignmentItemsCheckWhatAllSelectedCellsShare)
         const TCellAlignment common = GetSelectionCellAlignment(doc);
         EXPECT_EQ(common.Vertical, test.Vertical) << test.What;
         EXPECT_EQ(common.Paragraph, test.Paragraph) << test.What;
-        EXPECT_EQ(checkedItem(), test.Checked) << test.What;
+        EXPECT_EQ(CheckedItemOf("CELLALIGN"), test.Checked) << test.What;
     }
 
     // One paragraph of another alignment makes the paragraph alignment mixed.

@@ -74,6 +74,7 @@ protected:
         doc.ResetPagination();
         doc.SetCursorPos(0, 0, 0, 0);
         SetActiveDoc(&doc);
+        BuildMainMenu();
     }
     ~EditMenuTest() override
     {
@@ -99,6 +100,14 @@ protected:
 
     QMenu* TopMenu(int index) { return bar.actions().value(index)->menu(); }
 
+    // The top-level menu, shown as a click on the bar shows it.
+    QMenu& OpenTopMenu(int index)
+    {
+        QMenu* menu = TopMenu(index);
+        menu->popup(QPoint(0, 0));
+        return *menu;
+    }
+
     RecordingExecutor executor;
     TCommandManager manager;
     TDoc doc { TDocVisibility::WithWindow };
@@ -109,11 +118,7 @@ protected:
 TEST_F(EditMenuTest, EditMenuNamesTheStepToUndoAndExplainsWhatIsUnavailable)
 {
     Type("Hello");
-    BuildMainMenu();
-    QMenu* edit = TopMenu(1);
-    ASSERT_NE(edit, nullptr);
-    edit->popup(QPoint(0, 0));
-
+    QMenu* edit = &OpenTopMenu(1);
     TMenuItem* undo = FindAction(*edit, 3840);
     ASSERT_NE(undo, nullptr);
     EXPECT_TRUE(undo->isEnabled());
@@ -149,21 +154,17 @@ TEST_F(EditMenuTest, EditMenuNamesTheStepToUndoAndExplainsWhatIsUnavailable)
 
 TEST_F(EditMenuTest, ItemsOfARangeWithoutExecutorAreGreyWithoutAReason)
 {
-    BuildMainMenu();
     manager.SetExecutor(TCommandRange::Help, nullptr);
-    QMenu* help = TopMenu(6);
-    ASSERT_NE(help, nullptr);
-    help->popup(QPoint(0, 0));
-    TMenuItem* about = FindAction(*help, 101220);
+    QMenu& help = OpenTopMenu(6);
+    TMenuItem* about = FindAction(help, 101220);
     ASSERT_NE(about, nullptr);
     EXPECT_FALSE(about->isEnabled());
     EXPECT_TRUE(ShowsNoTooltip(*about));
-    help->hide();
+    help.hide();
 }
 
 TEST_F(EditMenuTest, MainMenuMirrorsTheTreeAndHidesGeneratedListPlaceholders)
 {
-    BuildMainMenu();
     QStringList titles;
     for (const QAction* action : bar.actions())
         titles << action->text();
@@ -179,8 +180,7 @@ TEST_F(EditMenuTest, MainMenuMirrorsTheTreeAndHidesGeneratedListPlaceholders)
 
 TEST_F(EditMenuTest, ClicksRunTheCommandAndSayWhetherThePopUpMenuSentIt)
 {
-    BuildMainMenu();
-    TopMenu(1)->popup(QPoint(0, 0));
+    OpenTopMenu(1);
     FindAction(bar, 3740)->trigger(); // Select All
     TopMenu(1)->hide();
 
