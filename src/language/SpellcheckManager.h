@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 class TDoc;
@@ -40,6 +41,8 @@ public:
     // Changes whenever spell-check settings or dictionaries change; a paragraph's
     // spelling state of another generation is stale.
     int32_t Generation { 1 };
+    // Stand-in until the spell checker is built: the current spellchecker's ignored words.
+    std::vector<std::string> IgnoredWords;
 };
 
 // The one spell-check manager of the program, made on first use.

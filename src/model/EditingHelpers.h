@@ -13,6 +13,9 @@
 
 // Small steps that the document's editing methods share.
 
+// Whether the paragraph ends with a section break (false outside the document).
+bool EndsWithSectionBreak(const TDoc& doc, int32_t paragraph);
+
 // The position as a value, for passing straight on.
 inline TTextPosition PositionAt(int32_t paragraph, int32_t offset)
 {

@@ -9,6 +9,14 @@
 
 #include <memory>
 
+bool EndsWithSectionBreak(const TDoc& doc, int32_t paragraph)
+{
+    if (paragraph < 0 || paragraph >= doc.ParCount())
+        return false;
+    const TPar& par = *doc.Par(paragraph);
+    return par.Length() > 0 && par.CodeAt(par.Length() - 1) == ccSectionBreak;
+}
+
 namespace {
 
 void RedoAndRecord(TDoc& doc, std::unique_ptr<TSubOperation> step)
@@ -17,13 +25,6 @@ void RedoAndRecord(TDoc& doc, std::unique_ptr<TSubOperation> step)
     doc.AddSubOperation(std::move(step));
 }
 
-bool EndsWithSectionBreak(const TDoc& doc, int32_t paragraph)
-{
-    if (paragraph < 0 || paragraph >= doc.ParCount())
-        return false;
-    const TPar& par = *doc.Par(paragraph);
-    return par.Length() > 0 && par.CodeAt(par.Length() - 1) == ccSectionBreak;
-}
 
 // Takes out the section break that ends the paragraph: a paragraph mark goes in front
 // of it, so that the break stands alone in a paragraph, and that paragraph goes.

@@ -1,0 +1,150 @@
+#include "commands/CommandMenuWidgets.h"
+
+#include "commands/CommandMenus.h"
+#include "foundation/MenuItem.h"
+
+#include <QFont>
+#include <QMenu>
+#include <QMenuBar>
+
+namespace {
+
+// Whether the action was made for the item as it stands: same command, same kind of
+// entry. Otherwise the container is built again.
+bool Matches(const QAction* action, const TMenuNode& node)
+{
+    const auto* item = qobject_cast<const TMenuItem*>(action);
+    return item && item->Tag() == node.Tag && item->isSeparator() == node.IsSeparator() &&
+           (item->menu() != nullptr) == !node.Children.empty();
+}
+
+void ApplyStates(TMenuItem& item, const TMenuNode& node, QWidget& container)
+{
+    item.setVisible(node.Visible);
+    if (node.IsSeparator())
+        return;
+    item.setText(QString::fromStdString(node.Caption));
+    item.setEnabled(node.Enabled);
+    // Menus show a check mark only on checked items, as the program's menus always did.
+    item.setCheckable(node.Checked);
+    item.setChecked(node.Checked);
+    item.SetDefault(node.Default);
+    QFont font = item.font();
+    font.setBold(node.Default);
+    item.setFont(font);
+    if (auto* menu = qobject_cast<QMenu*>(&container)) {
+        if (node.Default)
+            menu->setDefaultAction(&item);
+        else if (menu->defaultAction() == &item)
+            menu->setDefaultAction(nullptr);
+    }
+    QString tooltip;
+    TCommandManager* manager = GetCommandManager();
+    if (!node.Enabled && node.Tag != cmNone && manager)
+        tooltip = QString::fromStdString(DisabledCommandHint(*manager, node.Tag));
+    item.setToolTip(tooltip);
+}
+
+} // namespace
+
+TCommandMenu::TCommandMenu(TMenuKind kind, QObject* parent) : QObject(parent), m_kind(kind) {}
+
+void TCommandMenu::BuildInto(QMenuBar& bar)
+{
+    m_container = &bar;
+    Build(bar, m_root, {});
+    Update();
+}
+
+void TCommandMenu::BuildInto(QMenu& menu)
+{
+    m_container = &menu;
+    menu.setToolTipsVisible(true);
+    connect(&menu, &QMenu::aboutToShow, this, [this] { Update(); });
+    Build(menu, m_root, {});
+    Update();
+}
+
+void TCommandMenu::Update()
+{
+    if (TCommandManager* manager = GetCommandManager())
+        manager->UpdateMenu(m_root, m_kind);
+    if (m_container)
+        Sync(*m_container, m_root, {});
+}
+
+void TCommandMenu::Build(QWidget& container, const TMenuNode& node, const TPath& path)
+{
+    // Later: the old submenu may be the one whose showing asked for this rebuild.
+    for (QAction* old : container.actions()) {
+        container.removeAction(old);
+        if (QMenu* submenu = old->menu())
+            submenu->deleteLater();
+        old->deleteLater();
+    }
+    for (size_t i = 0; i < node.Children.size(); ++i) {
+        const TMenuNode& child = node.Children[i];
+        TPath childPath = path;
+        childPath.push_back(i);
+        auto* item = new TMenuItem(&container);
+        item->SetTag(child.Tag);
+        if (child.IsSeparator()) {
+            item->setSeparator(true);
+        } else if (!child.Children.empty()) {
+            auto* submenu = new QMenu(&container);
+            submenu->setToolTipsVisible(true);
+            connect(submenu, &QMenu::aboutToShow, this, [this] { Update(); });
+            Build(*submenu, child, childPath);
+            item->setMenu(submenu);
+        } else {
+            const int32_t tag = child.Tag;
+            item->OnClick = [this, childPath, tag](TMenuItem&) { Click(childPath, tag); };
+        }
+        container.addAction(item);
+        ApplyStates(*item, child, container);
+    }
+}
+
+void TCommandMenu::Sync(QWidget& container, const TMenuNode& node, const TPath& path)
+{
+    const QList<QAction*> actions = container.actions();
+    bool same = actions.size() == static_cast<qsizetype>(node.Children.size());
+    for (qsizetype i = 0; same && i < actions.size(); ++i)
+        same = Matches(actions[i], node.Children[static_cast<size_t>(i)]);
+    if (!same) {
+        Build(container, node, path);
+        return;
+    }
+    for (size_t i = 0; i < node.Children.size(); ++i) {
+        const TMenuNode& child = node.Children[i];
+        auto* item = static_cast<TMenuItem*>(actions[static_cast<qsizetype>(i)]);
+        ApplyStates(*item, child, container);
+        if (QMenu* submenu = item->menu()) {
+            TPath childPath = path;
+            childPath.push_back(i);
+            Sync(*submenu, child, childPath);
+        }
+    }
+}
+
+const TMenuNode* TCommandMenu::NodeAt(const TPath& path) const
+{
+    const TMenuNode* node = &m_root;
+    for (size_t index : path) {
+        if (index >= node->Children.size())
+            return nullptr;
+        node = &node->Children[index];
+    }
+    return node;
+}
+
+void TCommandMenu::Click(const TPath& path, int32_t tag)
+{
+    const TMenuNode* node = NodeAt(path);
+    if (node && node->Tag == tag && node->OnClick) {
+        node->OnClick(*node);
+        return;
+    }
+    if (TCommandManager* manager = GetCommandManager())
+        manager->CommandClick(tag, m_kind == TMenuKind::Other);
+}
