@@ -189,7 +189,11 @@ TEST_F(CommandTextsTest, TheCategoryIsTheFirstToolbarRowThatHoldsTheCommand)
         { 99, "Unknown command" },                         // no text: no category either
     };
     for (const Case& c : cases)
-        EXPECT_EQ(manager.GetCommandHint(c.Id, true, true, false), c.Expected) << c.Id;
+        EXPECT_EQ(manager.GetCommandHint(c.Id, false, true, false), c.Expected) << c.Id;
+    // The key comes before the category; 291 shows the keys of 290.
+    EXPECT_EQ(manager.GetCommandHint(291, true, true, false),
+              "Close Print Preview (Ctrl+F2) (Category: Print Preview)");
+    EXPECT_EQ(manager.GetCommandHint(12500, true, false, false), "Caf\xC3\xA9 sizes");
 }
 
 TEST_F(CommandTextsTest, ComputedHintsFollowTheDriveAndTheBrowseObject)
@@ -243,8 +247,8 @@ TEST_F(CommandTooltipTest, AHelpIdIsTakenOnlyAfterAHash)
         int32_t HelpId;
     };
     const Case cases[] = {
-        { 100, "^bCreate a new document^d^p^pOpens a new document.", 31000 },
-        { 291, "^bClose Print Preview^d^p^pShows 12 pages at most 2000", 0 },
+        { 100, "^bCreate a new document^d     ^b^CCtrl+N^d^p^pOpens a new document.", 31000 },
+        { 291, "^bClose Print Preview^d     ^b^CCtrl+F2^d^p^pShows 12 pages at most 2000", 0 },
         { 702, "^bFormat Brush^d^p^pEnds in a hash#", 0 },
         { 704, "^bHighlight^d^p^pToo large#99999999999", 0 },
         { 3485, "^bDuvave Zidu collects^d", 2500 }, // nothing left to show
@@ -282,9 +286,9 @@ TEST_F(CommandTooltipTest, ADisabledCommandWithoutAReasonShowsNoReasonLine)
 {
     manager.SetExecutor(TCommandRange::Font, nullptr); // disabled with no reason
     EXPECT_FALSE(manager.IsCommandEnabled(12120));
-    EXPECT_EQ(Tooltip(12120), "^bBold^d");
+    EXPECT_EQ(Tooltip(12120), "^bBold^d     ^b^CCtrl+B^d");
     mainForm.Customizing = true;
-    EXPECT_EQ(Tooltip(9080), "^bAlign left^d");
+    EXPECT_EQ(Tooltip(9080), "^bAlign left^d     ^b^CCtrl+L^d");
 }
 
 TEST_F(CommandTooltipTest, RemarksFollowTheFormatBrushAndTheSelection)
