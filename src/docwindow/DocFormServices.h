@@ -90,4 +90,10 @@ public:
     virtual void Maximize() = 0;
     // On top of the other document windows.
     virtual void BringToFront() = 0;
+
+    // --- Spelling ----------------------------------------------------------------
+    // Whether the word at the caret is misspelt or doubled; the caret then stays on it,
+    // otherwise it is put back.
+    // Stand-in until the window's spelling pop-up is built: no word is misspelt.
+    virtual bool SelectMisspeltWordAtCaret() { return false; }
 };
