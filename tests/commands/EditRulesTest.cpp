@@ -15,8 +15,10 @@
 #include "support/TableBuilder.h"
 
 #include <climits>
+#include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -123,20 +125,30 @@ protected:
         doc.UpdateFieldList();
     }
 
+    // Writes paragraph i as marked text: "<A" and ">A" are the start and end markers of
+    // the field named A, everything else is text.
+    void WriteMarked(int32_t paragraph, std::string_view marked,
+                     const std::map<char, TField*>& fields)
+    {
+        TParagraphBuilder builder(*doc.Par(paragraph));
+        for (size_t at = 0; at < marked.size(); ++at) {
+            const char c = marked[at];
+            if ((c == '<' || c == '>') && at + 1 < marked.size())
+                builder.Tag(c == '<' ? tkFieldStart : tkFieldEnd, fields.at(marked[++at])->Id);
+            else
+                builder.Text(std::string(1, c));
+        }
+        builder.End();
+        RefreshFields();
+    }
+
     // A field of the kind between two markers written into the paragraphs' streams.
     TField* AddField(uint8_t kind, uint8_t typeCode, std::u16string instruction,
                      int32_t paragraph, const std::string& before, const std::string& inside,
                      const std::string& after)
     {
         TField* field = NewField(doc, kind, typeCode, std::move(instruction));
-        TParagraphBuilder(*doc.Par(paragraph))
-            .Text(before)
-            .Tag(tkFieldStart, field->Id)
-            .Text(inside)
-            .Tag(tkFieldEnd, field->Id)
-            .Text(after)
-            .End();
-        RefreshFields();
+        WriteMarked(paragraph, before + "<F" + inside + ">F" + after, { { 'F', field } });
         return field;
     }
 
@@ -395,6 +407,108 @@ TEST_F(EditRulesTest, LockingNeedsAnUnlockedRange)
     EXPECT_EQ(Ask(5351), Disabled(drAlreadyLocked));
     Select("0:0-0:2 1:0-1:2");
     EXPECT_EQ(Ask(5351), Enabled);
+}
+
+TEST_F(EditRulesTest, NoteCommandsTellFootnotesFromEndnotes)
+{
+    // Two footnote references ("one", "two") and an endnote reference ("three").
+    std::map<char, TField*> fields;
+    const auto reference = [&](char name, bool endnote) {
+        TField* container = NewField(doc, fkNoteText);
+        container->Endnote = endnote ? 1 : 0;
+        TField* mark = NewField(doc, fkNoteReference);
+        mark->NoteContainer = container;
+        container->ReferenceMark = mark;
+        fields[name] = mark;
+    };
+    reference('A', false);
+    reference('B', false);
+    reference('C', true);
+    WriteMarked(0, "on<A1>Ae", fields);
+    WriteMarked(1, "tw<B2>Bo", fields);
+    WriteMarked(2, "thr<C3>Cee", fields);
+    struct TCase
+    {
+        const char* Ranges;
+        TAnswer EndnotesOnly;  // 5057
+        TAnswer FootnotesOnly; // 5058
+        TAnswer AnyNote;       // 5059
+        TAnswer OneFootnote;   // 5075
+        TAnswer OneEndnote;    // 5076
+    };
+    const std::vector<TCase> cases {
+        { "3:0-3:1", Disabled(drNoEndnote), Disabled(drNoFootnote), Disabled(drNoNote),
+          Disabled(drNoFootnote), Disabled(drNoEndnote) },
+        { "1:0-1:3", Disabled(drNoEndnote), Enabled, Enabled, Enabled, Disabled(drNoEndnote) },
+        { "2:0-2:5", Enabled, Disabled(drNoFootnote), Enabled, Disabled(drNoFootnote), Enabled },
+        { "1:0-2:5", Disabled(drNoEndnote), Disabled(drNoFootnote), Enabled, Enabled, Enabled },
+        { "0:0-1:3", Disabled(drNoEndnote), Enabled, Enabled, Disabled(drMultipleNotesSelected),
+          Disabled(drNoEndnote) },
+    };
+    for (const TCase& c : cases) {
+        Select(c.Ranges);
+        EXPECT_EQ(Ask(5057), c.EndnotesOnly) << c.Ranges;
+        EXPECT_EQ(Ask(5058), c.FootnotesOnly) << c.Ranges;
+        EXPECT_EQ(Ask(5059), c.AnyNote) << c.Ranges;
+        EXPECT_EQ(Ask(5075), c.OneFootnote) << c.Ranges;
+        EXPECT_EQ(Ask(5076), c.OneEndnote) << c.Ranges;
+    }
+}
+
+TEST_F(EditRulesTest, TableOfContentsAndIndexCommandsNeedTheirFieldAtTheSelection)
+{
+    const std::map<char, TField*> fields {
+        { 'T', NewField(doc, fkField, ftToc, u"TOC") },
+        { 'P', NewField(doc, fkField, ftPageRef, u"PAGEREF _Toc1") },
+        { 'U', NewField(doc, fkField, ftToc, u"TOC \\n") },
+        { 'I', NewField(doc, fkField, ftIndex, u"INDEX") },
+    };
+    WriteMarked(0, "<Tone <P1>P>T", fields);
+    WriteMarked(1, "<Utwo>U", fields);
+    WriteMarked(2, "<Ithree>I", fields);
+    struct TCase
+    {
+        const char* Caret;
+        int32_t Id;
+        TAnswer Expected;
+    };
+    const std::vector<TCase> cases {
+        { "3:1-3:1", 4601, Disabled(drNoTableOfContents) },
+        { "3:1-3:1", 4630, Disabled(drNoTableOfContents) },
+        { "0:1-0:1", 4630, Enabled },
+        { "1:1-1:1", 4601, Enabled },
+        { "1:1-1:1", 4630, Disabled(drNoPageReferences) },
+        { "1:1-1:1", 5330, Disabled(drNoIndex) },
+        { "2:1-2:1", 5335, Enabled },
+    };
+    for (const TCase& c : cases) {
+        Select(c.Caret);
+        EXPECT_EQ(Ask(c.Id), c.Expected) << c.Id << " at " << c.Caret;
+    }
+}
+
+TEST_F(EditRulesTest, IndexEntryCommandsNeedEntriesAndAtMostOneHighlighted)
+{
+    EXPECT_EQ(Ask(5310), Disabled(drNoIndexEntries));
+    AddField(fkField, ftIndexEntry, u"XE \"word\"", 1, "tw", "", "o");
+    doc.SetFlag(dfIndexEntriesValid, false);
+    EXPECT_EQ(Ask(5310), Enabled);
+    panels.IndexEntries = 2;
+    EXPECT_EQ(Ask(5305), Disabled(drMultipleIndexEntriesSelected));
+    EXPECT_EQ(Ask(5320), Disabled(drMultipleIndexEntriesSelected));
+    EXPECT_EQ(Ask(5315), Enabled);
+}
+
+TEST_F(EditRulesTest, FormatCopyCommandsRespectTheBrushAndTheCopiedFormats)
+{
+    EXPECT_EQ(Ask(3511), Disabled(drNoFormatCopied));
+    TFontFormatClipboard& copied = FontFormatClipboard();
+    copied.Present = true;
+    EXPECT_EQ(Ask(3511), Enabled);
+    mainForm.Tool = mtFormatBrush;
+    EXPECT_EQ(Ask(3511), Disabled(drFormatBrushOn));
+    EXPECT_EQ(Ask(3510), Disabled(drFormatBrushOn));
+    copied.Present = false;
 }
 
 // --- Pasting ------------------------------------------------------------------------
