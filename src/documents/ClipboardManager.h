@@ -9,15 +9,20 @@
 class TClipboardManager
 {
 public:
+    virtual ~TClipboardManager() = default;
+
     // Opens the clipboard, waiting at most the time-out; false when it could not be.
-    bool Open(int32_t /*timeoutMs*/) { return true; }
-    void Close() {}
+    virtual bool Open(int32_t /*timeoutMs*/) { return true; }
+    virtual void Close() {}
     // Whether the clipboard holds something the program can paste.
-    bool CanPaste() const { return false; }
+    virtual bool CanPaste() const { return false; }
     // The first byte of the "Table Selection Type" format; 255 when it is absent.
-    uint8_t TableSelectionKind() const { return 255; }
+    virtual uint8_t TableSelectionKind() const { return 255; }
     // Whether an internal fragment or document was copied.
-    bool HasInternalCopy() const { return false; }
+    virtual bool HasInternalCopy() const { return false; }
 };
 
 TClipboardManager& GetClipboardManager();
+// Puts another clipboard manager in place (tests); nullptr puts the program's back.
+// Not owned.
+void SetClipboardManager(TClipboardManager* manager);

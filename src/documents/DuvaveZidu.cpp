@@ -1,5 +1,11 @@
 #include "documents/DuvaveZidu.h"
 
+namespace {
+
+TDuvaveZidu* g_replacement = nullptr;
+
+} // namespace
+
 void TDuvaveZidu::PasteInto(TDoc& /*doc*/)
 {
     // Nothing to paste while the collection is always empty.
@@ -8,5 +14,10 @@ void TDuvaveZidu::PasteInto(TDoc& /*doc*/)
 TDuvaveZidu& GetDuvaveZidu()
 {
     static TDuvaveZidu zidu;
-    return zidu;
+    return g_replacement ? *g_replacement : zidu;
+}
+
+void SetDuvaveZidu(TDuvaveZidu* zidu)
+{
+    g_replacement = zidu;
 }

@@ -8,16 +8,20 @@ class TDoc;
 class TDuvaveZidu
 {
 public:
-    bool IsEmpty() const { return true; }
+    virtual ~TDuvaveZidu() = default;
+
+    virtual bool IsEmpty() const { return true; }
     // Whether its document is loaded and holds content.
-    bool Exists() const { return false; }
-    bool HasContent() const { return false; }
-    bool NeedsSaving() const { return false; }
+    virtual bool Exists() const { return false; }
+    virtual bool HasContent() const { return false; }
+    virtual bool NeedsSaving() const { return false; }
     // Its document, which can stand among the open documents while it is shown;
     // nullptr while it is not loaded.
-    TDoc* Document() const { return nullptr; }
+    virtual TDoc* Document() const { return nullptr; }
     // Pastes the collection into every range of the document's selection.
-    void PasteInto(TDoc& doc);
+    virtual void PasteInto(TDoc& doc);
 };
 
 TDuvaveZidu& GetDuvaveZidu();
+// Puts another Duvave Zidu in place (tests); nullptr puts the program's back. Not owned.
+void SetDuvaveZidu(TDuvaveZidu* zidu);

@@ -93,4 +93,10 @@ public:
     // The window carries the mark of the "Minimize all" command that minimized it.
     // Stand-in until the window commands are built: no window carries the mark.
     virtual bool IsMinimizedByMinimizeAll() const { return false; }
+
+    // --- Spelling ----------------------------------------------------------------
+    // Whether the word at the caret is misspelt or doubled; the caret then stays on it,
+    // otherwise it is put back.
+    // Stand-in until the window's spelling pop-up is built: no word is misspelt.
+    virtual bool SelectMisspeltWordAtCaret() { return false; }
 };

@@ -22,6 +22,11 @@ bool TSpellcheckManager::HasSpellchecker(int32_t language) const
     return std::ranges::find(SpellcheckerLanguages, language) != SpellcheckerLanguages.end();
 }
 
+void TSpellcheckManager::CheckWordAtCaret(TDoc& /*doc*/)
+{
+    Misspelt = false;
+}
+
 TSpellcheckManager& SpellcheckManager()
 {
     static TSpellcheckManager manager;

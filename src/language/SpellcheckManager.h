@@ -34,6 +34,12 @@ public:
     // Whether a spell checker serves the language.
     bool HasSpellchecker(int32_t language) const;
 
+    // Checks the word at the document's caret and sets Misspelt to the result.
+    // Stand-in until the spell checker is built: finds every word spelt right.
+    void CheckWordAtCaret(TDoc& doc);
+    // The result of the last CheckWordAtCaret.
+    bool Misspelt { false };
+
     // Stand-in until the spell checker is built: the spell checkers' languages, in list order.
     std::vector<int32_t> SpellcheckerLanguages;
 

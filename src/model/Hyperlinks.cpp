@@ -75,7 +75,9 @@ void SurroundingCharFormat(TDoc& doc, const TTextRange& range, TCharFormat& form
     }
 }
 
-std::u16string LinkAddress(const TField& link)
+} // namespace
+
+std::u16string HyperlinkAddress(const TField& link)
 {
     const THyperlinkParts parts = ParseHyperlinkInstruction(link.Instruction);
     std::string address = parts.Target;
@@ -83,8 +85,6 @@ std::u16string LinkAddress(const TField& link)
         address += "#" + parts.Bookmark;
     return AnsiToWide(address, GetDefaultCodePage());
 }
-
-} // namespace
 
 TCharFormat HyperlinkCharFormat()
 {
@@ -160,7 +160,7 @@ void TDoc::ConvertHyperlinksToText()
                           mtWarning, ButtonSet({ mbOK }));
             continue;
         }
-        const std::u16string address = LinkAddress(*link);
+        const std::u16string address = HyperlinkAddress(*link);
         if (GetRangeFullTextW(range, 0) == address)
             continue;
         // The link keeps its markers around the address that replaces its text.

@@ -6,6 +6,7 @@
 #include "documents/DocDispatcher.h"
 #include "foundation/UserInput.h"
 #include "model/Doc.h"
+#include "support/ParagraphBuilder.h"
 
 #include <stdexcept>
 #include <vector>
@@ -33,6 +34,13 @@ public:
     std::vector<uint32_t> SeenFlags;
 };
 
+// Copying (3340) needs a selection.
+void SelectWord(TDoc& doc)
+{
+    TParagraphBuilder(*doc.Par(0)).Text("word").End();
+    doc.SetSelection(0, 0, 0, 4, TDoc::ssNoInterfaceRefresh);
+}
+
 class CustomizingMainForm : public TMainFormServices
 {
 public:
@@ -57,6 +65,7 @@ protected:
 TEST_F(CommandManagerTest, RunsAnEnabledCommandThroughTheExecutorOfItsRange)
 {
     TDoc doc;
+    SelectWord(doc);
     SetActiveDoc(&doc);
     manager.ExecuteCommand(3340);
     manager.ExecuteCommand(RecordingExecutor::Unhandled);
@@ -69,6 +78,8 @@ TEST_F(CommandManagerTest, ACommandNoExecutorRunsIsDisabledWithoutAReason)
     manager.SetExecutor(TCommandRange::Help, nullptr);
     EXPECT_FALSE(manager.IsCommandEnabled(100000));
     EXPECT_EQ(manager.GetDisabledReason(), "");
+    TDoc doc; // the rule of the range lets it pass: only the executor is missing
+    SetActiveDoc(&doc);
     EXPECT_FALSE(manager.IsCommandEnabled(RecordingExecutor::Unhandled));
     EXPECT_EQ(manager.GetDisabledReason(), "");
 }
@@ -106,6 +117,7 @@ TEST_F(CommandManagerTest, ADisabledCommandStillNotesTheUserInput)
 TEST_F(CommandManagerTest, APopupClickSeesItsFlagForTheWholeRunEvenWhenItThrows)
 {
     TDoc doc;
+    SelectWord(doc);
     SetActiveDoc(&doc);
     manager.CommandClick(3340, true);
     manager.CommandClick(3340, false);

@@ -1,0 +1,6 @@
+#include "documents/DocProject.h"
+
+TDocProject* GetCurrentDocProject()
+{
+    return nullptr;
+}

@@ -1,0 +1,6 @@
+#include "documents/WritingTime.h"
+
+double DocWritingTime(const TDoc& /*doc*/)
+{
+    return 0;
+}

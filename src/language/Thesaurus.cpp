@@ -1,0 +1,6 @@
+#include "language/Thesaurus.h"
+
+bool IsThesaurusLoaded()
+{
+    return false;
+}

@@ -1,0 +1,4 @@
+#pragma once
+
+// Stand-in until the thesaurus is built: its library is never loaded.
+bool IsThesaurusLoaded();
