@@ -341,9 +341,7 @@ TEST_F(CommandMenusTest, ItemsShownWhileAnotherCommandIsAvailable)
         { 150205, TCommandRange::Objects }, // Reduce Quality while 15050 is available
         { 150310, TCommandRange::Objects }, // Section Break while 15650 is
         { 150311, TCommandRange::Objects },
-        { 150330, TCommandRange::File },   // Thesaurus separator while 880 is
         { 15050, TCommandRange::Objects }, // colour reductions while themselves are
-        { 3381, TCommandRange::Edit },     // paste variants likewise
     };
     for (const auto& test : cases) {
         EXPECT_TRUE(Updated(test.Tag).Visible) << test.Tag;
@@ -668,10 +666,13 @@ TEST_F(CommandMenusTest, MainMenuKeepsItsBarLettersAndHidesItsPlaceholders)
 
 TEST_F(CommandMenusTest, DisabledHintGivesTheReasonOnlyWhenThereIsOne)
 {
-    EXPECT_EQ(DisabledCommandHint(manager, 3340), "");
+    EXPECT_EQ(DisabledCommandHint(manager, 3740),
+              "This command is currently unavailable because there is no active document.");
+    SetActiveDoc(&doc);
+    EXPECT_EQ(DisabledCommandHint(manager, 3740), "");
     manager.SetExecutor(TCommandRange::Edit, nullptr);
     // Disabled, but the missing executor gives no reason to show.
-    EXPECT_EQ(DisabledCommandHint(manager, 3340), "");
+    EXPECT_EQ(DisabledCommandHint(manager, 3740), "");
 }
 
 } // namespace

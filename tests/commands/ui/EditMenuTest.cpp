@@ -10,6 +10,7 @@
 #include "foundation/Options.h"
 #include "model/Doc.h"
 #include "model/Formats.h"
+#include "model/RangeText.h"
 #include "support/ParagraphBuilder.h"
 
 #include <string>
@@ -122,23 +123,16 @@ TEST_F(EditMenuTest, EditMenuNamesTheStepToUndoAndExplainsWhatIsUnavailable)
     TMenuItem* undo = FindAction(*edit, 3840);
     ASSERT_NE(undo, nullptr);
     EXPECT_TRUE(undo->isEnabled());
-    EXPECT_EQ(undo->text(), "&Undo text input" + KeySuffix(3840));
-    if (!GetHotKeyManager().GetCommandKeys(3840).empty()) {
-        EXPECT_EQ(KeySuffix(3840), "\tCtrl+Z");
-    }
+    EXPECT_EQ(undo->text(), "&Undo text input\tCtrl+Z");
     EXPECT_TRUE(undo->shortcut().isEmpty());
     EXPECT_TRUE(ShowsNoTooltip(*undo));
 
-    // Nothing is selected: Copy is unavailable wherever the enabling rules say so, and then
-    // tells why.
+    // Nothing is selected: Copy is unavailable and tells why.
     TMenuItem* copy = FindAction(*edit, 3340);
     ASSERT_NE(copy, nullptr);
-    const bool copyEnabled = manager.IsCommandEnabled(3340);
-    EXPECT_EQ(copy->isEnabled(), copyEnabled);
-    if (!copyEnabled) {
-        EXPECT_EQ(copy->toolTip(), "This command is currently unavailable because nothing is "
-                                   "selected in the active document.");
-    }
+    EXPECT_FALSE(copy->isEnabled());
+    EXPECT_EQ(copy->toolTip(), "This command is currently unavailable because nothing is "
+                               "selected in the active document.");
     EXPECT_TRUE(edit->toolTipsVisible());
 
     edit->grab().save("/tmp/h6-edit-menu.png");
@@ -193,6 +187,9 @@ TEST_F(EditMenuTest, ClicksRunTheCommandAndSayWhetherThePopUpMenuSentIt)
     context.Root().Children[0].OnClick = [&](const TMenuNode& node) {
         ownHandlerRan = node.Tag == 3420;
     };
+    Type("ab");
+    SetRanges(*doc.Selection, "0:0-0:2"); // Copy needs a selection
+    doc.Caret = doc.Selection->Item(0).Start;
     popup.popup(QPoint(0, 0));
     FindAction(popup, 3340)->trigger();
     FindAction(popup, 3420)->trigger();
