@@ -4,10 +4,10 @@
 #include "commands/MainFormServices.h"
 #include "commands/ValueCommandActions.h"
 #include "dialogs/FormattingDialogServices.h"
-#include "docwindow/DocFormServices.h"
 #include "documents/DocDispatcher.h"
 #include "documents/DocumentDialogServices.h"
 #include "documents/TypingPopups.h"
+#include "docwindow/DocFormServices.h"
 #include "editing/OperationRequests.h"
 #include "editing/PasteData.h"
 #include "foundation/CodePages.h"
@@ -21,7 +21,9 @@
 #include <algorithm>
 #include <filesystem>
 #include <string>
+#include <optional>
 #include <system_error>
+#include <vector>
 
 namespace fs = std::filesystem;
 

@@ -66,8 +66,8 @@ void TDoc::SetOutlineLevel(int32_t firstParagraph, int32_t lastParagraph, int32_
                 // imported from the template; the paragraph's own level is set instead.
                 newStyle = IndexOfBuiltInType(*Styles, level + 1);
             } else {
-                newStyle = NumberedSibling(*Styles, style,
-                                           Par(p)->Format[TParAttr::OutlineLevel], level);
+                newStyle =
+                    NumberedSibling(*Styles, style, Par(p)->Format[TParAttr::OutlineLevel], level);
             }
         }
         if (newStyle >= 0 && newStyle != styleIndex)

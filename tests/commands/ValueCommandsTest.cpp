@@ -4,6 +4,7 @@
 #include "commands/MainFormServices.h"
 #include "dialogs/FormattingDialogServices.h"
 #include "documents/DocDispatcher.h"
+#include "documents/DocumentDialogServices.h"
 #include "editing/EditingTestSupport.h"
 #include "foundation/Links.h"
 #include "foundation/MessageDialog.h"
@@ -336,6 +337,28 @@ TEST_F(ValueCommandsTest, GoToRunsTheDialogOnceItExists)
     Run(203600, 4);
     SetFormattingDialogServices(nullptr);
     EXPECT_EQ(dialogs.Kinds, std::vector<uint8_t> { 4 });
+}
+
+TEST_F(ValueCommandsTest, PictureDialogStartsInTheGivenFolderAndLeavesTheCurrentDirectory)
+{
+    struct TPictureDialog : TDocumentDialogServices
+    {
+        bool HasPictureOpenDialog() const override { return true; }
+        std::vector<std::string> ShowPictureOpenDialog(const std::string& folder) override
+        {
+            Folders.push_back(folder);
+            fs::current_path(fs::temp_directory_path());
+            return {};
+        }
+        std::vector<std::string> Folders;
+    } dialogs;
+    const fs::path before = fs::current_path();
+    SetDocumentDialogServices(&dialogs);
+    Run(204500, 0, "/pictures/holiday");
+    SetDocumentDialogServices(nullptr);
+    EXPECT_EQ(dialogs.Folders, std::vector<std::string> { "/pictures/holiday" });
+    EXPECT_EQ(fs::current_path(), before);
+    EXPECT_FALSE(doc.CanUndo()) << "a cancelled dialog changes nothing";
 }
 
 TEST(EditingTimeTest, ShortGapsCountInFullAndLongOnesAsOneSecond)
