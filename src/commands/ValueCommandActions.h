@@ -10,6 +10,8 @@ class TDoc;
 // The value commands that format the command-target document. The dispatcher of the value
 // commands calls them once the command was found enabled.
 
+// Asks the main window, when there is one, for a UI refresh at idle time.
+void RequestMainFormUpdate();
 // 209050: applies the style named by the text, offering to add it when the document has
 // none of that name; with the Format Brush on, the brush takes the style instead.
 void ApplyStyleByName(TCommandManager& manager, TDoc& doc, const std::string& name);

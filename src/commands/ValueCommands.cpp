@@ -6,7 +6,6 @@
 #include "dialogs/FormattingDialogServices.h"
 #include "documents/DocDispatcher.h"
 #include "documents/DocumentDialogServices.h"
-#include "documents/TypingPopups.h"
 #include "docwindow/DocFormServices.h"
 #include "editing/OperationRequests.h"
 #include "editing/PasteData.h"
@@ -20,8 +19,8 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <string>
 #include <optional>
+#include <string>
 #include <system_error>
 #include <vector>
 
@@ -49,12 +48,6 @@ constexpr int32_t PastePictureCommand = 3360;
 constexpr int32_t PictureFileSource = 7;
 // Enough numbered names for any favourites folder a person keeps.
 constexpr int32_t MaxFavoriteNameNumber = 1000;
-
-void RequestMainFormUpdate()
-{
-    if (TMainFormServices* mainForm = GetMainForm())
-        mainForm->RequestUpdate();
-}
 
 void UpdateMainFormNow()
 {
@@ -257,14 +250,17 @@ bool IsEditingValueCommand(int32_t commandId)
 
 } // namespace
 
+void RequestMainFormUpdate()
+{
+    if (TMainFormServices* mainForm = GetMainForm())
+        mainForm->RequestUpdate();
+}
+
 void TCommandManager::ExecuteVarCommand(int32_t commandId, const TVarCommand_Param& param)
 {
     // The input stamp is noted on every path, also for a disabled command.
     const TScopeGuard noteInput([] { NoteUserInput(); });
-    HideTypingPopups();
-    if (TDoc* doc = GetCommandTargetDocument())
-        doc->RestorePreviewedSelection();
-    if (!IsCommandEnabled(commandId))
+    if (!PrepareToRun(commandId))
         return;
     // The enabling rule guarantees the document for every command from 203000 on.
     TDoc* doc = GetCommandTargetDocument();

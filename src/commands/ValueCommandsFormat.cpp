@@ -26,12 +26,6 @@ namespace {
 // The optional message that asks whether to add an unknown style.
 constexpr int32_t omAddUnknownStyle = 9;
 
-void RequestMainFormUpdate()
-{
-    if (TMainFormServices* mainForm = GetMainForm())
-        mainForm->RequestUpdate();
-}
-
 // The new style of the name: the formats of the selection, based on the current
 // paragraph's style.
 std::unique_ptr<TStyle> StyleFromSelection(TDoc& doc, TStyleList& list, const std::string& name)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "foundation/ServiceTable.h"
+
 #include <cstdint>
 
 // The record the Tabs dialog edits: the document's default tab interval and the tab
@@ -31,22 +33,13 @@ public:
     }
 };
 
-// The table in use; the absent one when none was set. Not owned.
-inline TFormattingDialogServices*& FormattingDialogServicesSlot()
-{
-    static TFormattingDialogServices* services = nullptr;
-    return services;
-}
-
 inline TFormattingDialogServices& GetFormattingDialogServices()
 {
-    static TFormattingDialogServices absent;
-    TFormattingDialogServices* services = FormattingDialogServicesSlot();
-    return services ? *services : absent;
+    return ServiceTable<TFormattingDialogServices>();
 }
 
 // nullptr puts back the absent dialogs.
 inline void SetFormattingDialogServices(TFormattingDialogServices* services)
 {
-    FormattingDialogServicesSlot() = services;
+    SetServiceTable(services);
 }

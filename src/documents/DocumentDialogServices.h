@@ -1,5 +1,7 @@
 #pragma once
 
+#include "foundation/ServiceTable.h"
+
 #include <string>
 #include <vector>
 
@@ -22,22 +24,13 @@ public:
     }
 };
 
-// The table in use; the absent one when none was set. Not owned.
-inline TDocumentDialogServices*& DocumentDialogServicesSlot()
-{
-    static TDocumentDialogServices* services = nullptr;
-    return services;
-}
-
 inline TDocumentDialogServices& GetDocumentDialogServices()
 {
-    static TDocumentDialogServices absent;
-    TDocumentDialogServices* services = DocumentDialogServicesSlot();
-    return services ? *services : absent;
+    return ServiceTable<TDocumentDialogServices>();
 }
 
 // nullptr puts back the absent dialogs.
 inline void SetDocumentDialogServices(TDocumentDialogServices* services)
 {
-    DocumentDialogServicesSlot() = services;
+    SetServiceTable(services);
 }
