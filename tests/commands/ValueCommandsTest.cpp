@@ -361,6 +361,32 @@ TEST_F(ValueCommandsTest, PictureDialogStartsInTheGivenFolderAndLeavesTheCurrent
     EXPECT_FALSE(doc.CanUndo()) << "a cancelled dialog changes nothing";
 }
 
+TEST_F(ValueCommandsTest, TabsDialogGetsTheDocumentsTabSettingsAndTheMixedTable)
+{
+    struct TTabsDialog : TFormattingDialogServices
+    {
+        bool HasTabsDialog() const override { return true; }
+        bool ShowTabsDialog(int32_t preset, TTabsDialogRecord& record) override
+        {
+            Presets.push_back(preset);
+            Records.push_back(record);
+            return false;
+        }
+        std::vector<int32_t> Presets;
+        std::vector<TTabsDialogRecord> Records;
+    } dialogs;
+    doc.DefaultTabStop = 567;
+    doc.CurrentParFormat[TParAttr::TabTable] = NotSet;
+    SetFormattingDialogServices(&dialogs);
+    Run(209100, 2);
+    SetFormattingDialogServices(nullptr);
+    ASSERT_EQ(dialogs.Records.size(), 1u);
+    EXPECT_EQ(dialogs.Presets[0], 2);
+    EXPECT_EQ(dialogs.Records[0].DefaultTabInterval, 567);
+    EXPECT_EQ(dialogs.Records[0].TabTableIndex, -1);
+    EXPECT_FALSE(doc.CanUndo());
+}
+
 TEST(EditingTimeTest, ShortGapsCountInFullAndLongOnesAsOneSecond)
 {
     TDoc doc;
