@@ -20,6 +20,7 @@
 #include <algorithm>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -46,6 +47,42 @@ std::unique_ptr<TStyle> StyleFromSelection(TDoc& doc, TStyleList& list, const st
     else
         style->NextStyle = list[current].NextStyle;
     return style;
+}
+
+// Whether a paragraph outside the selection, of a style that carries no list, uses the
+// list: then the list is that paragraph's own, not the selection's.
+bool ListUsedElsewhere(const TDoc& doc, const TStyleList& styles, int32_t listId)
+{
+    const std::vector<TTextRange> selected = SelectedRangesOrCaret(doc);
+    auto isSelected = [&selected](int32_t paragraph) {
+        return std::any_of(selected.begin(), selected.end(), [paragraph](const TTextRange& r) {
+            return paragraph >= r.Start.Paragraph && paragraph <= LastCoveredParagraph(r);
+        });
+    };
+    for (int32_t p = 0; p < doc.ParCount(); ++p) {
+        const TParFormat& format = doc.Par(p)->Format;
+        if (format[TParAttr::List] != listId || isSelected(p))
+            continue;
+        const int32_t style = format[TParAttr::Style];
+        if (style < 0 || style >= styles.Count() || !styles[style].HasList())
+            return true;
+    }
+    return false;
+}
+
+// A new style takes the selection's list; when paragraphs elsewhere number with it, the
+// style gets a copy of its own, so that applying the style later does not join them.
+void GiveStyleItsOwnList(TDoc& doc, const TStyleList& styles, TStyle& style)
+{
+    const int32_t listId = style.ParDiffs[TParAttr::List];
+    if (listId == NotSet || listId <= 0)
+        return;
+    const TAutoList* list = doc.ListById(listId);
+    if (!list || !ListUsedElsewhere(doc, styles, listId))
+        return;
+    auto copy = std::make_unique<TAutoList>();
+    copy->AssignToDoc(*list, doc);
+    style.ParDiffs[TParAttr::List] = doc.ListTable.Add(std::move(copy));
 }
 
 // Finds the style of the name for the change record, or makes it when the user agrees.
@@ -75,7 +112,9 @@ bool ResolveStyleName(TDoc& doc, const std::string& name, TFormatStyleListInfo& 
         return false;
     auto list = std::make_unique<TStyleList>(&doc);
     list->Assign(styles);
-    info.StyleIndex = list->Add(StyleFromSelection(doc, *list, name));
+    std::unique_ptr<TStyle> style = StyleFromSelection(doc, *list, name);
+    GiveStyleItsOwnList(doc, styles, *style);
+    info.StyleIndex = list->Add(std::move(style));
     GetStyleManager().IdentifyBuiltInStyles(*list);
     info.NewStyles = std::move(list);
     RequestMainFormUpdate();

@@ -56,6 +56,7 @@ protected:
     ValueCommandsTest()
     {
         Paragraphs({ "one", "two", "three" });
+        NormalStyleOnly();
         SetActiveDoc(&doc);
         FontFormatClipboard() = {};
         ParFormatClipboard().Present = false;
@@ -68,6 +69,17 @@ protected:
         SetActiveDoc(nullptr);
         FontFormatClipboard() = {};
         ParFormatClipboard().Present = false;
+    }
+
+    // A style list of Normal alone, which every paragraph uses.
+    void NormalStyleOnly()
+    {
+        doc.Styles = std::make_unique<TStyleList>(&doc);
+        auto normal = std::make_unique<TStyle>(doc.Styles.get());
+        normal->Name = "Normal";
+        normal->DisplayName = "Normal";
+        normal->BuiltInType = 0;
+        doc.Styles->Add(std::move(normal));
     }
 
     void Run(int32_t id, int32_t value, const std::string& text = "")
@@ -269,6 +281,30 @@ TEST_F(ValueCommandsTest, UnknownStyleNameAsksAndAddsTheStyleOnlyOnYes)
     // A known name asks nothing.
     Run(209050, 1, "Quote");
     EXPECT_EQ(g_questions, 2);
+}
+
+TEST_F(ValueCommandsTest, ANewStyleTakesACopyOfAListThatOtherParagraphsNumberWith)
+{
+    g_answer = mrYes;
+    for (const bool usedElsewhere : { false, true }) {
+        Paragraphs({ "one", "two", "three" });
+        NormalStyleOnly();
+        const int32_t listId = doc.ListTable.Add(std::make_unique<TAutoList>());
+        doc.Par(0)->Format[TParAttr::List] = listId;
+        doc.Par(2)->Format[TParAttr::List] = usedElsewhere ? listId : 0;
+        PlaceCaret(0, 1);
+        const std::string name = usedElsewhere ? "Own list" : "Shared list";
+        Run(209050, 0, name);
+        const int32_t added = doc.Styles->IndexOfName(name);
+        ASSERT_GE(added, 0) << name;
+        const int32_t styleList = (*doc.Styles)[added].ParDiffs[TParAttr::List];
+        if (usedElsewhere) {
+            EXPECT_NE(styleList, listId);
+            EXPECT_NE(doc.ListById(styleList), nullptr);
+        } else {
+            EXPECT_EQ(styleList, listId);
+        }
+    }
 }
 
 TEST_F(ValueCommandsTest, EmptyStyleNameUnderTheBrushClearsTheBrushFormats)
