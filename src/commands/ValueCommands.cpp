@@ -43,6 +43,7 @@ constexpr int32_t vcCellShading = 215100;
 
 constexpr int32_t MinZoom = 10;
 constexpr int32_t MaxZoom = 500;
+constexpr uint8_t LastZoomMode = 4; // two pages
 // Paste records of pictures the picture-open dialog chose.
 constexpr int32_t PastePictureCommand = 3360;
 constexpr int32_t PictureFileSource = 7;
@@ -127,6 +128,8 @@ void AddToFavorites(TCommandManager& manager, const TVarCommand_Param& param)
 
 void Zoom(TCommandManager& manager, TDoc& doc, int32_t percent, uint8_t mode)
 {
+    if (mode > LastZoomMode)
+        return; // a hot key or a stored setting may carry anything
     const uint8_t oldMode = doc.ZoomMode;
     if (mode != 0) {
         doc.SetZoomMode(mode);
@@ -273,7 +276,8 @@ void TCommandManager::ExecuteVarCommand(int32_t commandId, const TVarCommand_Par
         AddToFavorites(*this, param);
         return;
     case vcOpenAddress:
-        OpenURL(Utf8ToWide(param.Text));
+        if (!param.Text.empty())
+            OpenURL(Utf8ToWide(param.Text));
         return;
     default:
         break;

@@ -117,8 +117,9 @@ TEST_F(ValueCommandsTest, ZoomClampsThePercentageAndTakesAZoomMode)
         int32_t Zoom;
         uint8_t ZoomMode;
     };
-    for (const Case c : { Case { 5, 0, 10, 0 }, Case { 900, 0, 500, 0 }, Case { 150, 0, 150, 0 },
-                          Case { 200, 3, 150, 3 }, Case { 75, 0, 75, 0 } }) {
+    for (const Case c :
+         { Case { 5, 0, 10, 0 }, Case { 900, 0, 500, 0 }, Case { 150, 0, 150, 0 },
+           Case { 200, 3, 150, 3 }, Case { 75, 0, 75, 0 }, Case { 120, 9, 75, 0 } }) {
         RunZoom(doc, c.Percent, c.Mode);
         EXPECT_EQ(doc.VertZoom, c.Zoom) << c.Percent << " mode " << int { c.Mode };
         EXPECT_EQ(doc.ZoomMode, c.ZoomMode) << c.Percent << " mode " << int { c.Mode };
