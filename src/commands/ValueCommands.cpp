@@ -118,8 +118,9 @@ void AddToFavorites(TCommandManager& manager, const TVarCommand_Param& param)
     const std::optional<fs::path> shortcut = FreeShortcutName(*folder, target);
     if (!shortcut)
         return;
-    CreateShellLink(shortcut->string(), target, EncodeStoredPath(target), "",
-                    fs::path(target).parent_path().string());
+    if (!CreateShellLink(shortcut->string(), target, EncodeStoredPath(target), "",
+                         fs::path(target).parent_path().string()))
+        return;
     manager.Flags |= TCommandManager::cfFavoritesChanged;
     RequestMainFormUpdate();
 }

@@ -497,4 +497,14 @@ TEST_F(FavoritesTest, ASubfolderCannotLeadOutOfTheFavourites)
     EXPECT_FALSE(fs::exists(fs::path(Favorites()).parent_path().parent_path() / "escaped"));
 }
 
+TEST_F(FavoritesTest, AShortcutThatCannotBeWrittenChangesNoFavourites)
+{
+    const std::string report = File("docs", "Report.rtf");
+    fs::create_directories(Favorites());
+    std::ofstream(Favorites() + "Blocked") << "a file where the folder would go";
+    manager.Flags = 0;
+    Add(report, "Blocked");
+    EXPECT_FALSE(manager.Flags & TCommandManager::cfFavoritesChanged);
+}
+
 } // namespace
