@@ -41,13 +41,18 @@ void TCommandManager::ExecuteCommand(int32_t commandId)
 {
     // The input stamp is noted on every path, also for a disabled command.
     const TScopeGuard noteInput([] { NoteUserInput(); });
-    HideTypingPopups();
-    if (TDoc* doc = GetCommandTargetDocument())
-        doc->RestorePreviewedSelection();
-    if (!IsCommandEnabled(commandId))
+    if (!PrepareToRun(commandId))
         return;
     if (TCommandExecutor* executor = Executor(CommandRangeOf(commandId)))
         executor->Execute(*this, commandId);
+}
+
+bool TCommandManager::PrepareToRun(int32_t commandId)
+{
+    HideTypingPopups();
+    if (TDoc* doc = GetCommandTargetDocument())
+        doc->RestorePreviewedSelection();
+    return IsCommandEnabled(commandId);
 }
 
 bool TCommandManager::IsCommandEnabled(int32_t commandId)

@@ -190,6 +190,10 @@ public:
     uint8_t CopyTableKind { NoTableSelection };
 
 private:
+    // The common start of running a command or a value command: hides the typing
+    // pop-ups, ends a hover preview in the command-target document, and answers whether
+    // the command is enabled.
+    bool PrepareToRun(int32_t commandId);
     bool IsPlainCommandEnabled(TEnableTest& test);
     bool HasExecutorFor(int32_t commandId) const;
 

@@ -16,6 +16,7 @@
 #include "model/SectionChains.h"
 #include "model/SectionSettings.h"
 #include "model/TextPosition.h"
+#include "model/ZoomAnchor.h"
 #include "platform/Region.h"
 
 #include <array>
@@ -109,18 +110,6 @@ struct TZoomView
     // Kept free beside the text in the wrapped draft view: the ruler marker size plus
     // 48, in interface pixels.
     int32_t DraftMargin { 0 };
-};
-
-// A point of the document that a zoom change keeps where it is in the view.
-struct TZoomAnchor
-{
-    static constexpr int32_t NoPage = INT32_MIN;
-    // View pixels at the old zoom; relative to the page's top-left corner when a page
-    // is given, else to the document's.
-    TPixelPoint Point;
-    int32_t Page { NoPage };
-    // Where the point must stay, relative to the view's top-left corner.
-    TPixelPoint ViewPoint;
 };
 
 enum class TDocVisibility
@@ -797,6 +786,12 @@ public:
                          TFormatStyleListInfo& info);
     // Stand-in until the style commands are built: does nothing.
     void UpdateStyleFromSelection(int32_t style);
+    // Gives the paragraphs first..last outline level `level` (0-8, 9 body text) as
+    // changes of the open operation: a heading paragraph moves to the heading style of
+    // the level, a paragraph of a numbered style to its sibling of the level, body text
+    // goes back to Normal when its style is an outline level; otherwise only the
+    // paragraph's own level changes. Out-of-range levels and paragraphs are ignored.
+    void SetOutlineLevel(int32_t firstParagraph, int32_t lastParagraph, int32_t level);
 
     // --- Paste (editing/Paste.cpp, editing/PasteOperations.cpp) ------------------------
     // Stand-in until paste is built: only RTF memory blocks are pasted, formatted, at the caret.
@@ -1121,6 +1116,12 @@ public:
     // typing can go on at all of them.
     void OvertypeMultipleSelection();
     void EndMultiSelectionOvertype();
+    // Adds the time since the previous user command (now: TickCount) to EditingTime:
+    // gaps of up to 30,000 ms count in full, longer ones and the first command 1,000 ms.
+    void AccountEditingTime(int64_t now);
+    void AccountEditingTime();
+    int64_t EditingTime { 0 };     // milliseconds the user spent editing
+    int64_t LastEditingTick { 0 }; // TickCount of the previous command; 0 none yet
     // Shortens or drops a selection that typed text could not replace as it stands.
     void PrepareSelectionForTyping();
     int32_t GetTypingLanguage();

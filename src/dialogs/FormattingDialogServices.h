@@ -1,0 +1,45 @@
+#pragma once
+
+#include "foundation/ServiceTable.h"
+
+#include <cstdint>
+
+// The record the Tabs dialog edits: the document's default tab interval and the tab
+// table of the current paragraphs (-1 when they differ).
+struct TTabsDialogRecord
+{
+    int32_t DefaultTabInterval { 0 };
+    int32_t TabTableIndex { -1 };
+};
+
+// The formatting dialogs that commands open. The user interface fills the table at
+// start-up; until a dialog exists its entry answers "cancelled", and the enabling rule
+// greys the commands that need it.
+// Stand-in until the formatting dialogs are built: every dialog is absent and cancelled.
+class TFormattingDialogServices
+{
+public:
+    virtual ~TFormattingDialogServices() = default;
+
+    virtual bool HasGoToDialog() const { return false; }
+    // Shows the Go To dialog with the object kind selected (TGoToForm.SelectKind).
+    virtual void ShowGoToDialog(uint8_t /*objectKind*/) {}
+
+    virtual bool HasTabsDialog() const { return false; }
+    // Edits the record; true on OK. positionPreset places the dialog.
+    virtual bool ShowTabsDialog(int32_t /*positionPreset*/, TTabsDialogRecord& /*record*/)
+    {
+        return false;
+    }
+};
+
+inline TFormattingDialogServices& GetFormattingDialogServices()
+{
+    return ServiceTable<TFormattingDialogServices>();
+}
+
+// nullptr puts back the absent dialogs.
+inline void SetFormattingDialogServices(TFormattingDialogServices* services)
+{
+    SetServiceTable(services);
+}
