@@ -1,5 +1,6 @@
 #include "RuleFixture.h"
 #include "layout/ParagraphQueries.h"
+#include "model/Field.h"
 #include "model/TableRow.h"
 #include "support/TableBuilder.h"
 
@@ -223,6 +224,72 @@ TEST_F(DistributeColumns, MergedCellsMustSpanRowsOfTheSameGrid)
         EXPECT_EQ(AnswerLaidOut(merged), c.Answer)
             << c.LowerCells.size() << " cells of " << c.LowerWidth;
     }
+}
+
+} // namespace
+
+namespace {
+
+using ObjectAndSectionRules = RuleTest;
+
+TEST_F(ObjectAndSectionRules, FormatPaletteCommandsAnswerAlsoWithoutADocument)
+{
+    SetActiveDoc(nullptr);
+    struct TCase
+    {
+        int32_t Count;
+        bool DefaultLoaded;
+        std::string Apply;  // 15810
+        std::string Reload; // 15825
+        std::string Brush;  // 15830
+    };
+    const TCase cases[] = {
+        { 0, false, Code(drFormatPaletteEmpty), "enabled", Code(drFormatPaletteEmpty) },
+        { 2, true, "enabled", Code(drDefaultPaletteLoaded), "enabled" },
+    };
+    for (const TCase& c : cases) {
+        panels.PaletteCount = c.Count;
+        panels.DefaultPalette = c.DefaultLoaded;
+        EXPECT_EQ(Answer(15810), c.Apply) << c.Count;
+        EXPECT_EQ(Answer(15825), c.Reload) << c.Count;
+        EXPECT_EQ(Answer(15830), c.Brush) << c.Count;
+    }
+    EXPECT_EQ(Answer(16119), "enabled");
+    EXPECT_EQ(Answer(15500), Code(drNoDocument));
+}
+
+TEST_F(ObjectAndSectionRules, SectionCommandsFollowTheSectionsPage)
+{
+    EXPECT_EQ(Answer(15660), Code(drNoSectionHighlighted));
+    EXPECT_EQ(Answer(15662), Code(drOneSection));
+    TSection* first = doc.NewSection();
+    TParagraphBuilder(*doc.Par(0)).Text("first").Tag(tkSectionBreak, first->Id).Finish();
+    doc.Caret = Pos(0, 1);
+    EXPECT_EQ(Answer(15640), "enabled");
+    EXPECT_EQ(Answer(15662), Code(drNoSectionHighlighted));
+    panels.Section = 0;
+    EXPECT_EQ(Answer(15660), "enabled");
+    EXPECT_EQ(Answer(15662), Code(drFirstSectionHighlighted));
+    EXPECT_EQ(Answer(15663), "enabled");
+    panels.Section = 1;
+    EXPECT_EQ(Answer(15662), "enabled");
+    EXPECT_EQ(Answer(15663), Code(drLastSectionHighlighted));
+}
+
+TEST_F(ObjectAndSectionRules, PlainDocumentStates)
+{
+    EXPECT_EQ(Answer(15640), Code(drNoSectionBreak));
+    EXPECT_EQ(Answer(15000), Code(drNoPicture));
+    EXPECT_EQ(Answer(15050), Code(drNoPicture));
+    EXPECT_EQ(Answer(16100), "enabled");
+    doc.PrintPreview = 1;
+    EXPECT_EQ(Answer(16100), Code(drPrintPreview));
+    EXPECT_EQ(Answer(15500), "enabled");
+    TField headerFooter;
+    doc.EditedHeaderFooter = &headerFooter;
+    EXPECT_EQ(Answer(15500), Code(drEditingHeaderFooter));
+    EXPECT_EQ(Answer(15670), Code(drEditingHeaderFooter));
+    doc.EditedHeaderFooter = nullptr;
 }
 
 } // namespace
