@@ -246,19 +246,7 @@ bool HeaderRowsRule(const TEnableTest& test)
     const auto table = CurrentTable(doc);
     if (!table)
         return test.Fail(drNoTable);
-    std::vector<int32_t> rows;
-    if (doc.HasSelection()) {
-        TPooledFragment cells = doc.SplitAtRowMarks(*doc.Selection);
-        doc.MergeCellFragments(*cells);
-        const TCompoundFragment& source = IsCaretOnly(*cells) ? *doc.Selection : *cells;
-        for (int32_t i = 0; i < source.Count(); ++i)
-            rows.push_back(table->RowOf(source.Item(i).Start.Paragraph));
-    } else {
-        rows.push_back(table->RowOf(doc.Caret.Paragraph));
-    }
-    std::sort(rows.begin(), rows.end());
-    rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
-    rows.erase(std::remove(rows.begin(), rows.end(), -1), rows.end());
+    const std::vector<int32_t> rows = SelectedTableRows(doc);
     if (rows.empty())
         return test.Fail(drHeaderRowsNotAtTop);
     const auto isHeader = [&table](int32_t row) {

@@ -3,6 +3,7 @@
 #include "model/TextPosition.h"
 
 #include <cstdint>
+#include <vector>
 
 class TCompoundFragment;
 class TDoc;
@@ -40,3 +41,6 @@ int32_t LastTouchedParagraph(const TTextRange& range);
 TTextRange RowCellsRange(const TDoc& doc, const TTableRowSpan& span);
 // The left edge (twips) of a row's cell.
 int32_t CellLeftEdge(const TTableRow& row, int32_t cell);
+// The rows (indexes within the table) that the selection's cells lie in, or the caret's
+// row without a selection; ascending, each once.
+std::vector<int32_t> SelectedTableRows(TDoc& doc);

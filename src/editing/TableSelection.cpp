@@ -212,6 +212,30 @@ void TDoc::MergeCellFragments(TCompoundFragment& set)
     set.Normalize();
 }
 
+std::vector<int32_t> SelectedTableRows(TDoc& doc)
+{
+    std::vector<int32_t> rows;
+    const bool selected = doc.HasSelection();
+    const auto table =
+        doc.GetTableInfo(selected ? doc.Selection->Item(0).Start.Paragraph : doc.Caret.Paragraph);
+    if (!table)
+        return rows;
+    if (selected) {
+        TPooledFragment cells = doc.SplitAtRowMarks(*doc.Selection);
+        doc.MergeCellFragments(*cells);
+        // Row marks alone still name their rows.
+        const TCompoundFragment& source = IsCaretOnly(*cells) ? *doc.Selection : *cells;
+        for (int32_t i = 0; i < source.Count(); ++i)
+            rows.push_back(table->RowOf(source.Item(i).Start.Paragraph));
+    } else {
+        rows.push_back(table->RowOf(doc.Caret.Paragraph));
+    }
+    std::sort(rows.begin(), rows.end());
+    rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
+    rows.erase(std::remove(rows.begin(), rows.end(), -1), rows.end());
+    return rows;
+}
+
 uint8_t TDoc::GetTableSelectionKind()
 {
     if (!IsWithinOneTable())

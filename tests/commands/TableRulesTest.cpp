@@ -144,6 +144,8 @@ TEST_F(TableRules, HeaderRowsMustStartAtTheTop)
                      { "1:0-8:1", 0, "enabled" },
                      { "", 6, Code(drHeaderRowsNotAtTop) },
                      { "1:0-1:2 9:0-9:2", 0, Code(drHeaderRowsNotAtTop) },
+                     { "4:0-4:1 8:0-8:1", 0, "enabled" }, // row marks name their rows
+                     { "8:0-8:1 12:0-12:1", 0, Code(drHeaderRowsNotAtTop) },
                  });
     rows[0]->HeaderRow = 1;
     Check(16190, {
