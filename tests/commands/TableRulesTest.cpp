@@ -1,8 +1,13 @@
 #include "RuleFixture.h"
 #include "layout/ParagraphQueries.h"
+#include "model/DocObject.h"
+#include "model/DocObjectImage.h"
 #include "model/Field.h"
+#include "model/Pictures.h"
 #include "model/TableRow.h"
+#include "support/PictureFiles.h"
 #include "support/TableBuilder.h"
+#include "support/TempDir.h"
 
 #include <vector>
 
@@ -292,6 +297,33 @@ TEST_F(ObjectAndSectionRules, PlainDocumentStates)
     EXPECT_EQ(Answer(15500), Code(drEditingHeaderFooter));
     EXPECT_EQ(Answer(15670), Code(drEditingHeaderFooter));
     doc.EditedHeaderFooter = nullptr;
+}
+
+} // namespace
+
+namespace {
+
+// Colour reductions need a selected picture with more colours than the reduction keeps
+// (15050 keeps 2, 15051 keeps 4, ... 15057 keeps 256).
+TEST_F(ObjectAndSectionRules, ColourReductionsNeedMoreColoursThanTheyKeep)
+{
+    TempDir dir;
+    const std::string path = dir.File("three.png");
+    WriteTestPng(path, MakeTestBitmap(6, 1, [](int32_t x, int32_t) {
+                     return x < 2 ? 0xFF0000u : x < 4 ? 0x00FF00u : 0x0000FFu;
+                 }));
+    TDocPicture* picture = doc.LoadPictureFile(path, pfUnknown, plQuiet);
+    ASSERT_NE(picture, nullptr);
+    ASSERT_EQ(picture->Image->CountColors(), 3);
+    TParagraphBuilder(*doc.Par(0)).Text("a").Tag(tkPicture, picture->Id).Text("b").End();
+    doc.Par(0)->Flags |= TPar::pfHasObject;
+    Select("0:0-0:3");
+    EXPECT_EQ(Answer(15000), "enabled");
+    EXPECT_EQ(Answer(15050), "enabled");
+    EXPECT_EQ(Answer(15051), Code(drTooFewColors));
+    EXPECT_EQ(Answer(15057), Code(drTooFewColors));
+    Select("0:0-0:1"); // the text before the picture only
+    EXPECT_EQ(Answer(15050), Code(drNoPicture));
 }
 
 } // namespace
