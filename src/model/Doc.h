@@ -83,6 +83,7 @@ class TTableCache;
 struct TTableInfo;
 struct TTableRow;
 class TTableBox;
+struct TCellMergeCheck;
 
 // The amount of text the user means to add to the document; the status bar counts
 // towards it.
@@ -365,9 +366,11 @@ public:
     // A copy of the set with the end-of-row marks cut out: a range that crosses rows is
     // split at them. A set of row marks only comes back caret-only.
     TPooledFragment SplitAtRowMarks(const TCompoundFragment& set);
-    // What the selection takes of its table: 0 cells, 1 columns, 2 rows, 3 the whole
-    // table; 0 outside one table.
-    // Stand-in until table selections are classified: always 0 (cells).
+    // Turns the table ranges of the set (already split at row marks) into one range per
+    // whole cell they touch; ranges that start in one cell become that one cell.
+    void MergeCellFragments(TCompoundFragment& set);
+    // What the selection takes of its table: 0 cells (or a caret without a table
+    // selection), 1 columns, 2 rows, 3 the whole table; 0 outside one table.
     uint8_t GetTableSelectionKind();
 
     TIdTable<TTableRow> TableRowTable;
@@ -819,6 +822,9 @@ public:
 
     // --- Table operations (editing/TableInsertion.cpp, TableRowFormatting.cpp,
     //     TableCellOperations.cpp, TableConversions.cpp) -----------------------------------
+    // Whether the selected cells form a block that merges into one cell; check receives
+    // the block's edges and rows, or the reason why not (49, 8 or 50).
+    bool CheckMergeCells(TCellMergeCheck& check);
     // Stand-in until the table commands are built: every operation of this group does nothing.
     void InsertTable(int32_t rows, int32_t columns, void* rowContents, uint8_t separate);
     void GoToNextCell();
