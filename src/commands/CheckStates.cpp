@@ -5,12 +5,14 @@
 #include "documents/DocDispatcher.h"
 #include "documents/DuvaveZidu.h"
 #include "docwindow/DocFormServices.h"
+#include "editing/TableQueries.h"
 #include "foundation/Options.h"
 #include "model/AutoList.h"
 #include "model/Doc.h"
 #include "model/FormatDescriptions.h"
 #include "model/Formats.h"
 #include "model/HeaderFooters.h"
+#include "model/TableCache.h"
 #include "model/TableRow.h"
 
 #include <algorithm>
@@ -278,31 +280,16 @@ uint8_t HeaderRowState(TCommandManager& manager, TDoc* doc)
     constexpr int32_t cmRepeatHeaderRows = 16190;
     if (!doc || !manager.IsCommandEnabled(cmRepeatHeaderRows))
         return csUnchecked;
-    std::vector<TTableRow*> rows;
-    if (doc->HasSelection()) {
-        const TCompoundFragment& selection = *doc->Selection;
-        for (int32_t i = 0; i < selection.Count(); ++i) {
-            const TTextRange& range = selection.Item(i);
-            // A range that ends at the start of a paragraph leaves that paragraph out.
-            const int32_t last =
-                range.End.Offset == 0 && range.End.Paragraph > range.Start.Paragraph
-                    ? range.End.Paragraph - 1
-                    : range.End.Paragraph;
-            for (int32_t par = range.Start.Paragraph; par <= last; ++par) {
-                TTableRow* row = doc->GetTableRow(par);
-                if (row && std::find(rows.begin(), rows.end(), row) == rows.end())
-                    rows.push_back(row);
-            }
-        }
-    } else if (TTableRow* row = doc->GetTableRow(doc->Caret.Paragraph)) {
-        rows.push_back(row);
-    }
-    if (rows.empty())
+    const auto table = SelectionTable(*doc);
+    const std::vector<int32_t> rows = SelectedTableRows(*doc);
+    if (!table || rows.empty())
         return csUnchecked;
-    const bool first = rows.front()->HeaderRow != 0;
-    const bool same = std::all_of(rows.begin(), rows.end(), [first](const TTableRow* row) {
-        return (row->HeaderRow != 0) == first;
-    });
+    const auto isHeader = [&table](int32_t row) {
+        return table->Rows[static_cast<size_t>(row)].Row->HeaderRow != 0;
+    };
+    const bool first = isHeader(rows.front());
+    const bool same = std::all_of(rows.begin(), rows.end(),
+                                  [&](int32_t row) { return isHeader(row) == first; });
     return same ? StateOf(first) : csMixed;
 }
 

@@ -84,13 +84,6 @@ bool WithinOneTable(const TEnableTest& test)
 }
 
 // The table of the selection's start or of the caret.
-std::shared_ptr<const TTableInfo> CurrentTable(TDoc& doc)
-{
-    const int32_t p =
-        doc.HasSelection() ? doc.Selection->Item(0).Start.Paragraph : doc.Caret.Paragraph;
-    return doc.GetTableInfo(p);
-}
-
 // 16111, 16150, 16180: rows or cells to act on, not only row marks.
 bool RowsOrCellsRule(const TEnableTest& test)
 {
@@ -147,7 +140,7 @@ bool MergeCellsRule(const TEnableTest& test)
 bool RowRule(const TEnableTest& test)
 {
     TDoc& doc = *test.Doc;
-    const auto table = CurrentTable(doc);
+    const auto table = SelectionTable(doc);
     if (!table)
         return test.Fail(drNoTable);
     if (!doc.HasSelection())
@@ -202,7 +195,7 @@ bool SameEdges(const TTableRow& a, const TTableRow& b, int32_t cells)
 bool ColumnRule(const TEnableTest& test)
 {
     TDoc& doc = *test.Doc;
-    const auto table = CurrentTable(doc);
+    const auto table = SelectionTable(doc);
     if (!table)
         return test.Fail(drNoTable);
     // Cell edges are known once layout has fitted the rows.
@@ -243,7 +236,7 @@ bool ColumnRule(const TEnableTest& test)
 bool HeaderRowsRule(const TEnableTest& test)
 {
     TDoc& doc = *test.Doc;
-    const auto table = CurrentTable(doc);
+    const auto table = SelectionTable(doc);
     if (!table)
         return test.Fail(drNoTable);
     const std::vector<int32_t> rows = SelectedTableRows(doc);

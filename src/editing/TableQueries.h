@@ -3,7 +3,10 @@
 #include "model/TextPosition.h"
 
 #include <cstdint>
+#include <memory>
 #include <vector>
+
+struct TTableInfo;
 
 class TCompoundFragment;
 class TDoc;
@@ -41,6 +44,9 @@ int32_t LastTouchedParagraph(const TTextRange& range);
 TTextRange RowCellsRange(const TDoc& doc, const TTableRowSpan& span);
 // The left edge (twips) of a row's cell.
 int32_t CellLeftEdge(const TTableRow& row, int32_t cell);
+// The table that holds the selection's start, or the caret without a selection; nullptr
+// outside a table.
+std::shared_ptr<const TTableInfo> SelectionTable(TDoc& doc);
 // The rows (indexes within the table) that the selection's cells lie in, or the caret's
 // row without a selection; ascending, each once.
 std::vector<int32_t> SelectedTableRows(TDoc& doc);

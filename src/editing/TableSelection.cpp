@@ -212,12 +212,17 @@ void TDoc::MergeCellFragments(TCompoundFragment& set)
     set.Normalize();
 }
 
+std::shared_ptr<const TTableInfo> SelectionTable(TDoc& doc)
+{
+    return doc.GetTableInfo(doc.HasSelection() ? doc.Selection->Item(0).Start.Paragraph
+                                               : doc.Caret.Paragraph);
+}
+
 std::vector<int32_t> SelectedTableRows(TDoc& doc)
 {
     std::vector<int32_t> rows;
     const bool selected = doc.HasSelection();
-    const auto table =
-        doc.GetTableInfo(selected ? doc.Selection->Item(0).Start.Paragraph : doc.Caret.Paragraph);
+    const auto table = SelectionTable(doc);
     if (!table)
         return rows;
     if (selected) {

@@ -1,18 +1,13 @@
 #include "panels/PanelServices.h"
 
-namespace {
-
-TPanelServices g_noPanels;
-TPanelServices* g_panels = nullptr;
-
-} // namespace
+#include "foundation/ServiceTable.h"
 
 TPanelServices& GetPanelServices()
 {
-    return g_panels ? *g_panels : g_noPanels;
+    return ServiceTable<TPanelServices>();
 }
 
 void SetPanelServices(TPanelServices* services)
 {
-    g_panels = services;
+    SetServiceTable(services);
 }
