@@ -63,6 +63,12 @@ public:
     int32_t EditedDictionary { -1 };
     std::u16string EditorInitialWord;
 
+    // Whether the current spell checker collects the words the user types for Roduz Idod.
+    // Stand-in until the spell checker is built: a switch that nothing reads yet.
+    bool CollectsTypedWords { true };
+    // Starts the spell checking of every document afresh.
+    void ResetAll() { ++Generation; }
+
     // Whether a spell checker serves the language.
     bool HasSpellchecker(int32_t language) const;
 
