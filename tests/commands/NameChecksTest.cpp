@@ -122,6 +122,16 @@ TEST_F(NameChecksTest, ExistingBookmarkNameHighlightsThatBookmark)
     EXPECT_EQ(mainForm.Updates, 1);
 }
 
+TEST_F(NameChecksTest, HighlightedBookmarkIsForgottenWithItsField)
+{
+    EXPECT_FALSE(CheckBookmarkName("Intro"));
+    ASSERT_NE(doc.HighlightedBookmark, nullptr);
+    doc.Perform(TDeleteBookmarkRequest { .Name = u"Intro" });
+    // Undo could still bring the bookmark back; once the history goes, so does the field.
+    doc.FreeHistory();
+    EXPECT_EQ(doc.HighlightedBookmark, nullptr);
+}
+
 TEST_F(NameChecksTest, ClipNames)
 {
     const std::string longest(128, 'n');
