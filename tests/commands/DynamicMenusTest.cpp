@@ -2,13 +2,16 @@
 #include "commands/CommandManager.h"
 #include "commands/MainFormServices.h"
 #include "documents/DocDispatcher.h"
+#include "editing/OperationRequests.h"
 #include "foundation/Links.h"
 #include "foundation/MenuNode.h"
 #include "foundation/MenuResources.h"
 #include "foundation/ProgramFolders.h"
 #include "model/Doc.h"
 #include "model/FormatDescriptions.h"
+#include "model/Formats.h"
 #include "support/IsolatedUserFolders.h"
+#include "support/ParagraphBuilder.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -321,6 +324,31 @@ TEST_F(DynamicMenusTest, CopiedFormatsLoseTheStyleNameOnlyBesideOwnAttributes)
     }
     par = {};
     font = {};
+}
+
+TEST_F(DynamicMenusTest, BookmarkListPickGoesToTheBookmarkOfThatNumber)
+{
+    TDoc doc;
+    doc.Par(0)->Format = DefaultParFormat();
+    TParagraphBuilder(*doc.Par(0)).Text("one two three").End();
+    doc.SetSelection(0, 0, 0, 3, 0);
+    doc.Perform(TInsertBookmarkRequest { .Name = u"First" });
+    doc.SetSelection(0, 8, 0, 13, 0);
+    doc.Perform(TInsertBookmarkRequest { .Name = u"Second" });
+    doc.SetSelection(0, 4, 0, 4, 0);
+    SetActiveDoc(&doc);
+    doc.UpdateFieldList();
+    ASSERT_EQ(doc.BookmarkNames.size(), 2u);
+
+    manager.GoToBookmarkByIndex(1);
+    EXPECT_EQ(doc.Caret.Offset, 8);
+    EXPECT_FALSE(doc.HasSelection());
+
+    // A number the list no longer has leaves the caret where it is.
+    for (const int32_t index : { 2, -1 }) {
+        manager.GoToBookmarkByIndex(index);
+        EXPECT_EQ(doc.Caret.Offset, 8);
+    }
 }
 
 } // namespace

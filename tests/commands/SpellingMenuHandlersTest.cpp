@@ -125,4 +125,22 @@ TEST_F(SpellingMenuHandlersTest, LanguageHistoryChangesTheSelectionsLanguageAsOn
     EXPECT_EQ(GetLangManager().History().front(), French);
 }
 
+TEST_F(SpellingMenuHandlersTest, LanguageFromAWordsPopupTakesTheWordTheCaretTouches)
+{
+    doc.ClearSelection(0);
+    doc.Caret.Offset = 7; // at the end of "cat"
+
+    manager.LanguageHistoryClick(Item("French", -French),
+                                 TCommandManager::TLanguageMenuOwner::WordPopup);
+
+    TCharFormat format;
+    for (const int32_t offset : { 4, 5, 6 }) {
+        doc.GetCharFormatInPar(0, offset + 1, format);
+        EXPECT_EQ(format[TCharAttr::Language], French) << offset;
+    }
+    doc.GetCharFormatInPar(0, 9, format);
+    EXPECT_NE(format[TCharAttr::Language], French);
+    EXPECT_FALSE(doc.Flag(dfWordFormatting));
+}
+
 } // namespace
