@@ -15,30 +15,15 @@
 
 namespace {
 
-// Quotation marks that the separator class leaves to the letters, in code page 1252.
-bool IsQuoteForbiddenInBookmarks(uint8_t c)
-{
-    switch (c) {
-    case '"':
-    case '\'':
-    case '`':
-    case 0x84:
-    case 0x91:
-    case 0x92:
-    case 0x93:
-    case 0x94:
-    case 0xAB:
-    case 0xBB:
-        return true;
-    default:
-        return false;
-    }
-}
-
+// The characters file names of documents may not have, the typographic quotes included,
+// which are looked up by their code-page 1252 codes.
 bool IsForbiddenInClipNames(char16_t c)
 {
-    constexpr std::u16string_view Forbidden = u"\"*/:<>?[]\\{}|\u201E\u201C\u201D\u00AB\u00BB";
-    return Forbidden.find(c) != std::u16string_view::npos;
+    if (c < 0x80)
+        return IsFileNameInvalidChar(static_cast<uint8_t>(c));
+    const std::string ansi = WideToAnsi(std::u16string_view(&c, 1), 1252);
+    return ansi.size() == 1 && static_cast<uint8_t>(ansi[0]) >= 0x80 &&
+           IsFileNameInvalidChar(static_cast<uint8_t>(ansi[0]));
 }
 
 std::string AnsiToUtf8(std::string_view text)
@@ -80,7 +65,7 @@ bool CheckBookmarkName(const std::string& name)
         const auto c = static_cast<uint8_t>(ch);
         if (c == '_')
             continue;
-        if (IsInCharClass(c, TCharClass::WordSeparators) || IsQuoteForbiddenInBookmarks(c)) {
+        if (IsInCharClass(c, TCharClass::WordSeparators) || IsQuotationMark(c)) {
             ShowWarning(FormatMessageText(
                 "Sorry but bookmark names cannot contain the following character:\r\r%s",
                 { AnsiToUtf8(std::string_view(&ch, 1)) }));
