@@ -77,6 +77,19 @@ struct NameCase
     std::string Message; // empty when none is shown
 };
 
+// Each name is accepted or rejected with the one message given (none when empty).
+template <size_t N>
+void ExpectCases(const NameCase (&cases)[N], bool (*check)(const std::string&))
+{
+    for (const NameCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        g_messages.clear();
+        EXPECT_EQ(check(c.Name), c.Accepted);
+        EXPECT_EQ(g_messages, c.Message.empty() ? std::vector<std::string> {}
+                                                : std::vector<std::string> { c.Message });
+    }
+}
+
 TEST_F(NameChecksTest, BookmarkNames)
 {
     const NameCase cases[] = {
@@ -99,13 +112,7 @@ TEST_F(NameChecksTest, BookmarkNames)
           "Sorry but bookmark names cannot contain the following character:\r\r\u00BB" },
         { "intro", false, "Bookmark \"intro\" already exists. Please choose another name." },
     };
-    for (const NameCase& c : cases) {
-        SCOPED_TRACE(c.Name);
-        g_messages.clear();
-        EXPECT_EQ(CheckBookmarkName(c.Name), c.Accepted);
-        EXPECT_EQ(g_messages, c.Message.empty() ? std::vector<std::string> {}
-                                                : std::vector<std::string> { c.Message });
-    }
+    ExpectCases(cases, CheckBookmarkName);
 }
 
 TEST_F(NameChecksTest, ExistingBookmarkNameHighlightsThatBookmark)
@@ -152,13 +159,7 @@ TEST_F(NameChecksTest, ClipNames)
           "A clip with same name (\"RÉSUMÉ\") is already present in the current clip folder. "
           "Please choose a different name." },
     };
-    for (const NameCase& c : cases) {
-        SCOPED_TRACE(c.Name);
-        g_messages.clear();
-        EXPECT_EQ(CheckClipName(c.Name), c.Accepted);
-        EXPECT_EQ(g_messages, c.Message.empty() ? std::vector<std::string> {}
-                                                : std::vector<std::string> { c.Message });
-    }
+    ExpectCases(cases, CheckClipName);
 }
 
 TEST_F(NameChecksTest, ClipNameLengthCountsCharacters)
