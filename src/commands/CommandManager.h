@@ -139,6 +139,21 @@ public:
     // Click handlers of generated items.
     void FavoriteClick(const TMenuNode& item);
     void RecentDocumentClick(const TMenuNode& item);
+    // Click handlers of the document's spelling pop-up, about the spell-check manager's
+    // PopupWord. The dictionary items' Tag numbers the user dictionary (-1 a new one); a
+    // suggestion item shows its suggestion as caption.
+    void AddWordToDictionaryClick(const TMenuNode& item);
+    void EditDictionaryClick(const TMenuNode& item);
+    void SuggestionClick(const TMenuNode& item);
+    void AutoCorrectSuggestionClick(const TMenuNode& item);
+    // An item of the language history (minus Tag is the language) gives the selection
+    // that language. Over a word's pop-up menu a bare caret changes its whole word.
+    enum class TLanguageMenuOwner
+    {
+        Toolbar,
+        WordPopup,
+    };
+    void LanguageHistoryClick(const TMenuNode& item, TLanguageMenuOwner owner);
     // The pick handler of the status bar's bookmark list.
     void GoToBookmarkByIndex(int32_t index);
     // Repaints the command bars and the Format Palette's list.

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 class TDoc;
 
@@ -84,6 +85,17 @@ public:
     virtual bool IsFullScreen() const { return false; }
     // False while a modal dialog runs over the main window.
     virtual bool IsWindowEnabled() const { return true; }
+
+    // --- Generated menus ----------------------------------------------------------------
+    // The pixel width of a caption in the menu font, for fitting paths to the menu.
+    // Stand-in until the main window is built: every text measures 0 pixels.
+    virtual int32_t MenuTextWidth(std::string_view /*text*/) const { return 0; }
+    // The caption of the document's window; empty when its window has none of its own.
+    // Stand-in until the document window is built: no window has a caption of its own.
+    virtual std::string DocumentWindowCaption(const TDoc& /*doc*/) const { return {}; }
+    // Repaints the command-bar band.
+    // Stand-in until the command bars are built: there is nothing to repaint.
+    virtual void RepaintCommandBars() {}
 };
 
 // The main window, or nullptr before it exists and after it is gone.

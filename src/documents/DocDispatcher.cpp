@@ -95,6 +95,17 @@ bool TDocDispatcher::IsInTemplatesFolder(const std::string& fileName) const
 
 void TDocDispatcher::ReformatAllDocuments() {}
 
+bool TDocDispatcher::OpenFile(const std::string& /*fileName*/)
+{
+    return false;
+}
+
+bool TDocDispatcher::OpenDocument(const std::string& /*fileName*/, uint8_t /*formatCode*/,
+                                  uint32_t /*flags*/)
+{
+    return false;
+}
+
 TDocDispatcher& GetDocDispatcher()
 {
     static TDocDispatcher dispatcher;

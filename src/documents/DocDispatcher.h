@@ -27,6 +27,18 @@ public:
     TDoc* FindDoc(const std::string& fileName) const;
     // Whether the file lies in the templates folder (or below it).
     bool IsInTemplatesFolder(const std::string& fileName) const;
+    // Opens any file by its kind (document, picture, project); true when it was opened.
+    // Stand-in until document management is built: opens nothing and answers false.
+    bool OpenFile(const std::string& fileName);
+    // Opens a document file in the format (0-6 expected, 7 or more detected) with flags
+    // (ofRestoredSafeCopy, ofKeepOutOfHistory); true when it was opened.
+    // Stand-in until document management is built: opens nothing and answers false.
+    bool OpenDocument(const std::string& fileName, uint8_t formatCode, uint32_t flags);
+    enum : uint32_t
+    {
+        ofRestoredSafeCopy = 0x2,
+        ofKeepOutOfHistory = 0x4,
+    };
     // Lays out every open document again, after the installed fonts changed.
     // Stand-in until document management is built: does nothing.
     void ReformatAllDocuments();

@@ -157,3 +157,9 @@ std::string GetBackupFolder()
 {
     return GetOptionsHolder().BackupFolder;
 }
+
+std::string GetFavoritesFolder()
+{
+    const std::string userData = GetProgramFolder(4);
+    return userData.empty() ? std::string() : userData + "Favorites/";
+}

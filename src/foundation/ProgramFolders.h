@@ -15,6 +15,10 @@
 // kinds 0, 3 and 4 are the program's own folder.
 std::string GetProgramFolder(uint8_t kind);
 
+// The favourites folder: "Favorites/" in the user data folder (kind 4); empty when there is
+// no user data folder. Not created here.
+std::string GetFavoritesFolder();
+
 // Forgets the folders worked out so far, so that the next request asks the system again: for
 // tests, which move the user's folders about.
 void ClearProgramFolderCache();

@@ -18,6 +18,7 @@ void AddListedAbbreviation(int32_t language, std::u16string_view word);
 void ClearListedAbbreviations();
 
 #include <array>
+#include <string>
 
 // What smart spacing and quote handling read of a language's AutoCorrect settings.
 struct TAutocorrectLangOptions
@@ -38,6 +39,12 @@ public:
     // Stand-in until the AutoCorrect data is loaded: every language has the same options.
     // Brackets and the usual quotes open and close, punctuation closes.
     static const TAutocorrectLangOptions& GetLangOptions(int32_t language);
+    // Makes the word be replaced by the replacement in the language's primary language.
+    // Stand-in until the AutoCorrect data is loaded: the pairs live in memory for the run.
+    static void SetReplacePair(int32_t language, const std::u16string& word,
+                               const std::u16string& replacement);
+    // The replacement of the word in the language's primary language; empty for none.
+    static std::u16string ReplacementOf(int32_t language, const std::u16string& word);
 };
 
 // Whether the byte is one of the language's opening quote marks.

@@ -5,6 +5,29 @@
 
 #include <algorithm>
 
+void TSpellcheckManager::RunCheck(TDoc& doc, int32_t mode, const TTextRange& range,
+                                  int32_t /*replacement*/)
+{
+    RunCheck(doc, mode, range);
+}
+
+void TSpellcheckManager::AddWordToDictionary(const std::u16string& word, int32_t dictionary)
+{
+    if (dictionary == -1) {
+        UserDictionaries.emplace_back();
+        dictionary = static_cast<int32_t>(UserDictionaries.size()) - 1;
+    }
+    if (dictionary < 0 || static_cast<size_t>(dictionary) >= UserDictionaries.size())
+        return;
+    UserDictionaries[static_cast<size_t>(dictionary)].push_back(word);
+}
+
+void TSpellcheckManager::EditDictionary(int32_t dictionary, const std::u16string& initialWord)
+{
+    EditedDictionary = dictionary;
+    EditorInitialWord = initialWord;
+}
+
 void TSpellcheckManager::RunCheck(TDoc& doc, int32_t /*mode*/, const TTextRange& range)
 {
     const int32_t first = std::max(0, range.Start.Paragraph);

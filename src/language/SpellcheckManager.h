@@ -1,5 +1,7 @@
 #pragma once
 
+#include "model/TextPosition.h"
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -21,8 +23,23 @@ public:
     // Check modes of RunCheck.
     enum : int32_t
     {
-        cmShownText = 2, // text about to be shown
+        cmShownText = 2,           // text about to be shown
+        cmReplaceWithSuggestion = 5, // the pop-up word replaced by a suggestion, then on
     };
+
+    // The misspelt or doubled word that the document's spelling pop-up menu is about.
+    struct TPopupWord
+    {
+        std::u16string Word;
+        // For a doubled word, the doubled text ("the the").
+        std::u16string DoubledText;
+        bool Doubled { false };
+        TTextPosition Position;
+        int32_t Length { 0 };
+        int32_t Language { 0 };
+        std::vector<std::u16string> Suggestions;
+    };
+    TPopupWord PopupWord;
 
     bool Paused() const { return (Flags & smPaused) != 0; }
 
@@ -30,6 +47,27 @@ public:
     // spelling state.
     // Stand-in until the spell checker is built: records the range as checked, marks nothing.
     void RunCheck(TDoc& doc, int32_t mode, const TTextRange& range);
+
+    // The same, with the suggestion of PopupWord that mode cmReplaceWithSuggestion puts in.
+    // Stand-in until the spell checker is built: replaces nothing, records the range as checked.
+    void RunCheck(TDoc& doc, int32_t mode, const TTextRange& range, int32_t replacement);
+
+    // Adds the word to user dictionary number `dictionary` of the current spell checker; -1
+    // makes a new dictionary first.
+    // Stand-in until the spell checker is built: the dictionaries are word lists in memory.
+    void AddWordToDictionary(const std::u16string& word, int32_t dictionary);
+    std::vector<std::vector<std::u16string>> UserDictionaries;
+    // Opens user dictionary number `dictionary` in the word-list editor, the word entered.
+    // Stand-in until the word-list editor is built: remembers what it would show.
+    void EditDictionary(int32_t dictionary, const std::u16string& initialWord);
+    int32_t EditedDictionary { -1 };
+    std::u16string EditorInitialWord;
+
+    // Whether the current spell checker collects the words the user types for Roduz Idod.
+    // Stand-in until the spell checker is built: a switch that nothing reads yet.
+    bool CollectsTypedWords { true };
+    // Starts the spell checking of every document afresh.
+    void ResetAll() { ++Generation; }
 
     // Whether a spell checker serves the language.
     bool HasSpellchecker(int32_t language) const;

@@ -916,6 +916,10 @@ public:
 
     // The bookmark the last GoToBookmark went to.
     TField* LastBookmark { nullptr };
+    // The bookmark the bookmark page and the view highlight, and its highlight counter:
+    // positive while the highlight shows, negative while it is switched off.
+    TField* HighlightedBookmark { nullptr };
+    int32_t BookmarkHighlightCount { 0 };
 
     // --- Hyperlinks and link navigation (model/Hyperlinks.cpp, model/LinkNavigation.cpp)
     void InsertHyperlink(const std::u16string& instruction, const std::u16string& displayText);

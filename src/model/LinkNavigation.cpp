@@ -106,6 +106,8 @@ void ForgetNavigationField(TDoc& doc, const TField& field)
                  const_cast<TField*>(&field), static_cast<TField*>(nullptr));
     if (doc.LastBookmark == &field)
         doc.LastBookmark = nullptr;
+    if (doc.HighlightedBookmark == &field)
+        doc.HighlightedBookmark = nullptr;
 }
 
 void EndHeaderFooterEditing(TDoc& doc)

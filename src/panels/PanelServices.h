@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 // What the command system asks of the Control Board's pages: what the user selected or
 // highlighted on them. The side panels register their implementation at start-up.
@@ -41,6 +42,12 @@ public:
     virtual bool IsDocMapShown() const { return false; }
     virtual int32_t DocMapItemCount() const { return 0; }
     virtual bool CanShiftDocMapLevels(int32_t /*delta*/) const { return false; }
+    // Format Palette page: repaints its list when the page exists.
+    virtual void InvalidateFormatPaletteList() {}
+    // Clip Library page: the file names (without folder) in its selected clip folder, and
+    // the file name of its selected clip (empty for none).
+    virtual std::vector<std::string> ClipFolderFileNames() const { return {}; }
+    virtual std::string SelectedClipFileName() const { return {}; }
 };
 
 // The panels' services; a do-nothing table until the panels register theirs.

@@ -1,0 +1,112 @@
+#include "commands/CommandManager.h"
+#include "documents/DocDispatcher.h"
+#include "editing/OperationRequests.h"
+#include "foundation/CodePages.h"
+#include "foundation/DisplayText.h"
+#include "foundation/MenuNode.h"
+#include "language/AutocorrectManager.h"
+#include "language/SpellcheckManager.h"
+#include "model/Doc.h"
+#include "model/Formats.h"
+#include "model/LangManager.h"
+#include "model/PushedFlags.h"
+
+#include <optional>
+
+namespace {
+
+// The suggestion the item shows, by its place in the pop-up word's list.
+std::optional<int32_t> SuggestionOfItem(const TSpellcheckManager::TPopupWord& word,
+                                        const TMenuNode& item)
+{
+    for (size_t i = 0; i < word.Suggestions.size(); ++i)
+        if (EscapeAmpersands(WideToUtf8(word.Suggestions[i])) == item.Caption)
+            return static_cast<int32_t>(i);
+    return std::nullopt;
+}
+
+// The pop-up word's range, when the document still has it.
+std::optional<TTextRange> PopupWordRange(const TDoc& doc,
+                                         const TSpellcheckManager::TPopupWord& word)
+{
+    const int32_t paragraph = word.Position.Paragraph;
+    if (paragraph < 0 || paragraph >= doc.ParCount() || word.Position.Offset < 0 ||
+        word.Length < 0 ||
+        // A word ends before its paragraph's mark.
+        word.Position.Offset + static_cast<int64_t>(word.Length) >= doc.Par(paragraph)->Length())
+        return std::nullopt;
+    TTextRange range;
+    range.Start = word.Position;
+    range.End = word.Position;
+    range.End.Offset += word.Length;
+    return range;
+}
+
+void ReplaceWithSuggestion(int32_t suggestion)
+{
+    TDoc* doc = GetActiveDoc();
+    if (!doc)
+        return;
+    TSpellcheckManager& spelling = SpellcheckManager();
+    const std::optional<TTextRange> range = PopupWordRange(*doc, spelling.PopupWord);
+    if (!range)
+        return;
+    {
+        TPushedFlags noPiecewiseRepaint(*doc, { dfNoPiecewiseSelectionRepaint });
+        doc->SetSelection(range->Start.Paragraph, range->Start.Offset, range->End.Paragraph,
+                          range->End.Offset, TDoc::ssNoInterfaceRefresh);
+    }
+    spelling.RunCheck(*doc, TSpellcheckManager::cmReplaceWithSuggestion, *range, suggestion);
+}
+
+} // namespace
+
+void TCommandManager::AddWordToDictionaryClick(const TMenuNode& item)
+{
+    const TSpellcheckManager::TPopupWord& word = SpellcheckManager().PopupWord;
+    SpellcheckManager().AddWordToDictionary(word.Doubled ? word.DoubledText : word.Word, item.Tag);
+}
+
+void TCommandManager::EditDictionaryClick(const TMenuNode& item)
+{
+    SpellcheckManager().EditDictionary(item.Tag, SpellcheckManager().PopupWord.Word);
+}
+
+void TCommandManager::SuggestionClick(const TMenuNode& item)
+{
+    if (const std::optional<int32_t> suggestion =
+            SuggestionOfItem(SpellcheckManager().PopupWord, item))
+        ReplaceWithSuggestion(*suggestion);
+}
+
+void TCommandManager::AutoCorrectSuggestionClick(const TMenuNode& item)
+{
+    const TSpellcheckManager::TPopupWord& word = SpellcheckManager().PopupWord;
+    const std::optional<int32_t> suggestion = SuggestionOfItem(word, item);
+    if (!suggestion)
+        return;
+    TAutocorrectManager::SetReplacePair(word.Language, word.Word,
+                                        word.Suggestions[static_cast<size_t>(*suggestion)]);
+    ReplaceWithSuggestion(*suggestion);
+}
+
+void TCommandManager::LanguageHistoryClick(const TMenuNode& item, TLanguageMenuOwner owner)
+{
+    TDoc* doc = GetActiveDoc();
+    if (!doc || item.Tag > 0)
+        return;
+    const int32_t language = -item.Tag;
+    TCharFormat format = UnsetCharFormat();
+    format[TCharAttr::Language] = language;
+    doc->UndoNameOverride = unChangeLanguage;
+    {
+        std::optional<TPushedFlags> wholeWord;
+        if (owner == TLanguageMenuOwner::WordPopup)
+            wholeWord.emplace(*doc, std::initializer_list<TDocFlag> { dfWordFormatting });
+        doc->Perform(TFormatFontRequest {
+            .Fragment = doc->Selection.get(), .Range = nullptr, .Format = format, .Flags = 0 });
+    }
+    doc->SetFlag(dfUntouched, false);
+    doc->SetFlag(dfWordFormatting, false);
+    GetLangManager().AddToHistory(language);
+}

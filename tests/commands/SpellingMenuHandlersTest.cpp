@@ -1,0 +1,146 @@
+#include "commands/CommandManager.h"
+#include "documents/DocDispatcher.h"
+#include "editing/Operation.h"
+#include "foundation/MenuNode.h"
+#include "language/AutocorrectManager.h"
+#include "language/SpellcheckManager.h"
+#include "model/CompoundFragment.h"
+#include "model/Doc.h"
+#include "model/Formats.h"
+#include "model/LangManager.h"
+#include "support/ParagraphBuilder.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+constexpr int32_t French = 0x040C;
+constexpr int32_t FrenchCanada = 0x0C0C;
+
+TMenuNode Item(std::string caption, int32_t tag)
+{
+    TMenuNode node;
+    node.Caption = std::move(caption);
+    node.Tag = tag;
+    return node;
+}
+
+class SpellingMenuHandlersTest : public testing::Test
+{
+protected:
+    SpellingMenuHandlersTest()
+    {
+        doc.Par(0)->Format = DefaultParFormat();
+        TParagraphBuilder(*doc.Par(0)).Text("Teh cat sat").End();
+        doc.SetSelection(0, 8, 0, 8, 0);
+        SetActiveDoc(&doc);
+        spelling.PopupWord = {};
+        spelling.PopupWord.Word = u"Teh";
+        spelling.PopupWord.Position.Paragraph = 0;
+        spelling.PopupWord.Length = 3;
+        spelling.PopupWord.Language = FrenchCanada;
+        spelling.PopupWord.Suggestions = { u"The", u"Tea & cake" };
+    }
+    ~SpellingMenuHandlersTest() override
+    {
+        SetActiveDoc(nullptr);
+        spelling.PopupWord = {};
+        spelling.UserDictionaries.clear();
+    }
+
+    TTextRange SelectedRange() const
+    {
+        return doc.Selection->Count() > 0 ? doc.Selection->Item(0) : TTextRange {};
+    }
+
+    TSpellcheckManager& spelling { SpellcheckManager() };
+    TCommandManager manager;
+    TDoc doc { TDocVisibility::WithWindow };
+};
+
+TEST_F(SpellingMenuHandlersTest, SuggestionSelectsThePopupWord)
+{
+    manager.SuggestionClick(Item("Tea && cake", 0));
+    const TTextRange range = SelectedRange();
+    EXPECT_EQ(range.Start.Paragraph, 0);
+    EXPECT_EQ(range.Start.Offset, 0);
+    EXPECT_EQ(range.End.Offset, 3);
+}
+
+TEST_F(SpellingMenuHandlersTest, WordNoLongerInTheDocumentIsLeftAlone)
+{
+    for (const auto& [paragraph, offset, length] :
+         { std::tuple { 5, 0, 3 }, std::tuple { 0, 9, 3 }, std::tuple { 0, -1, 3 } }) {
+        spelling.PopupWord.Position.Paragraph = paragraph;
+        spelling.PopupWord.Position.Offset = offset;
+        spelling.PopupWord.Length = length;
+        manager.SuggestionClick(Item("The", 0));
+        EXPECT_EQ(SelectedRange().End.Offset, SelectedRange().Start.Offset);
+    }
+}
+
+TEST_F(SpellingMenuHandlersTest, AutoCorrectSuggestionAddsTheRuleOfThePrimaryLanguage)
+{
+    manager.AutoCorrectSuggestionClick(Item("The", 0));
+    EXPECT_EQ(TAutocorrectManager::ReplacementOf(French, u"Teh"), u"The");
+    EXPECT_EQ(SelectedRange().End.Offset, 3);
+    // An item that is no suggestion adds nothing.
+    manager.AutoCorrectSuggestionClick(Item("Other", 0));
+    EXPECT_EQ(TAutocorrectManager::ReplacementOf(French, u"Teh"), u"The");
+}
+
+TEST_F(SpellingMenuHandlersTest, DictionaryItemsAddTheWordOrTheDoubledText)
+{
+    spelling.UserDictionaries = { { u"alpha" } };
+    manager.AddWordToDictionaryClick(Item("Custom", 0));
+    spelling.PopupWord.Doubled = true;
+    spelling.PopupWord.DoubledText = u"Teh Teh";
+    manager.AddWordToDictionaryClick(Item("New...", -1));
+    ASSERT_EQ(spelling.UserDictionaries.size(), 2u);
+    EXPECT_EQ(spelling.UserDictionaries[0], (std::vector<std::u16string> { u"alpha", u"Teh" }));
+    EXPECT_EQ(spelling.UserDictionaries[1], std::vector<std::u16string> { u"Teh Teh" });
+
+    manager.EditDictionaryClick(Item("Custom", 0));
+    EXPECT_EQ(spelling.EditedDictionary, 0);
+    EXPECT_EQ(spelling.EditorInitialWord, u"Teh");
+}
+
+TEST_F(SpellingMenuHandlersTest, LanguageHistoryChangesTheSelectionsLanguageAsOneStep)
+{
+    doc.SetSelection(0, 4, 0, 7, 0); // "cat"
+    GetLangManager().ClearHistory();
+    GetLangManager().AddToHistory(0x0409);
+
+    manager.LanguageHistoryClick(Item("French", -French),
+                                 TCommandManager::TLanguageMenuOwner::Toolbar);
+
+    TCharFormat format;
+    doc.GetCharFormatInPar(0, 5, format);
+    EXPECT_EQ(format[TCharAttr::Language], French);
+    doc.GetCharFormatInPar(0, 2, format);
+    EXPECT_NE(format[TCharAttr::Language], French);
+    ASSERT_NE(doc.LastStep(), nullptr);
+    EXPECT_EQ(doc.LastStep()->UndoName, unChangeLanguage);
+    EXPECT_FALSE(doc.Flag(dfWordFormatting));
+    EXPECT_EQ(GetLangManager().History().front(), French);
+}
+
+TEST_F(SpellingMenuHandlersTest, LanguageFromAWordsPopupTakesTheWordTheCaretTouches)
+{
+    doc.ClearSelection(0);
+    doc.Caret.Offset = 7; // at the end of "cat"
+
+    manager.LanguageHistoryClick(Item("French", -French),
+                                 TCommandManager::TLanguageMenuOwner::WordPopup);
+
+    TCharFormat format;
+    for (const int32_t offset : { 4, 5, 6 }) {
+        doc.GetCharFormatInPar(0, offset + 1, format);
+        EXPECT_EQ(format[TCharAttr::Language], French) << offset;
+    }
+    doc.GetCharFormatInPar(0, 9, format);
+    EXPECT_NE(format[TCharAttr::Language], French);
+    EXPECT_FALSE(doc.Flag(dfWordFormatting));
+}
+
+} // namespace
