@@ -69,19 +69,11 @@ void RearrangeWindow(TDoc& doc)
 
 // --- Favourites ------------------------------------------------------------------------
 
-// The folder of the user's favourites, with a trailing "/"; empty when the system names
-// no user data folder.
-std::string FavoritesFolder()
-{
-    const std::string dataFolder = GetProgramFolder(4);
-    return dataFolder.empty() ? std::string() : dataFolder + "Favorites/";
-}
-
 // The folder of the subfolder inside the favourites folder; nothing when the name would
 // lead out of it.
 std::optional<fs::path> FavoritesSubfolder(const std::string& subfolder)
 {
-    const std::string root = FavoritesFolder();
+    const std::string root = GetFavoritesFolder();
     if (root.empty())
         return std::nullopt;
     const fs::path relative = fs::path(subfolder).lexically_normal();
