@@ -312,15 +312,18 @@ TEST_F(CheckStatesTest, HeaderRowsShowWhetherTheRowsOfTheSelectionRepeat)
         doc.Selection->SetRange(paragraph, 0, paragraph, 0);
         doc.Caret.Paragraph = paragraph;
         doc.Caret.Offset = 0;
+        doc.UpdateCurrentFormat(); // the table rules read the current paragraph format
         return manager.GetCommandCheckState(16190);
     };
     EXPECT_EQ(caretIn(2), csChecked);
     EXPECT_EQ(caretIn(5), csUnchecked);
     EXPECT_EQ(caretIn(10), csUnchecked);
     doc.Selection->SetRange(1, 0, 4, 1);
+    doc.UpdateCurrentFormat();
     EXPECT_EQ(manager.GetCommandCheckState(16190), csMixed);
     // A selection that ends at the start of the next row leaves that row out.
     doc.Selection->SetRange(1, 0, 4, 0);
+    doc.UpdateCurrentFormat();
     EXPECT_EQ(manager.GetCommandCheckState(16190), csChecked);
 }
 

@@ -336,18 +336,19 @@ TEST_F(CommandMenusTest, ItemsShownWhileAnotherCommandIsAvailable)
     const struct
     {
         int32_t Tag;
-        TCommandRange RangeOfTheOther;
+        int32_t Other;
     } cases[] = {
-        { 150205, TCommandRange::Objects }, // Reduce Quality while 15050 is available
-        { 150310, TCommandRange::Objects }, // Section Break while 15650 is
-        { 150311, TCommandRange::Objects },
-        { 15050, TCommandRange::Objects }, // colour reductions while themselves are
+        { 150205, 15050 }, // Reduce Quality while the colour reduction is available
+        { 150310, 15650 }, // Section Break while a break kind is
+        { 150311, 15650 },
+        { 15050, 15050 },  // colour reductions while themselves are
+        { 150330, 880 },   // the thesaurus separator while the thesaurus is
     };
     for (const auto& test : cases) {
-        EXPECT_TRUE(Updated(test.Tag).Visible) << test.Tag;
-        manager.SetExecutor(test.RangeOfTheOther, nullptr);
+        EXPECT_EQ(Updated(test.Tag).Visible, manager.IsCommandEnabled(test.Other)) << test.Tag;
+        manager.SetExecutor(CommandRangeOf(test.Other), nullptr);
         EXPECT_FALSE(Updated(test.Tag).Visible) << test.Tag;
-        manager.SetExecutor(test.RangeOfTheOther, &executor);
+        manager.SetExecutor(CommandRangeOf(test.Other), &executor);
     }
 }
 

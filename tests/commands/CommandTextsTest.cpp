@@ -321,10 +321,12 @@ TEST_F(CommandTooltipTest, RemarksFollowTheFormatBrushAndTheSelection)
         { "mixed alignment", 9080, mtNormal, false, true,
           "^p^pWould be applied to the current paragraph.^p^pThe selected text contains "
           "paragraphs with different align." },
+        // Commands outside the brush's set are unavailable while it is on: the reason shows
+        // in place of a remark.
         { "not carried by the brush", 9020, mtFormatBrush, true, true,
-          "^p^pWould be applied to the current paragraph." },
+          "^p^pThis command is currently unavailable because the Format Brush mode is on." },
         { "lists the brush leaves out", 9320, mtFormatBrush, true, true,
-          "^p^pWould be applied to the current paragraph.^p^p" + excluded },
+          "^p^pThis command is currently unavailable because the Format Brush mode is on." },
         { "the brush itself", 702, mtFormatBrush, false, false, "^bFormat Brush^d" },
         { "starting the brush", 702, mtNormal, false, false,
           "You can also start the Format Brush mode by choosing an item from the drop-down menu "
@@ -413,20 +415,25 @@ TEST_F(CommandTextsTest, ValueCaptionsWriteTheirValue)
     struct Case
     {
         uint8_t Kind;
-        TVarCommand_Param Param;
+        std::string Text;
+        int32_t Value;
         std::string Expected;
     };
     const Case cases[] = {
-        { 0, { "Liberation Serif", 0 }, "Font (Liberation Serif)" },
-        { 1, { "", 24 }, "Font size (12 pt)" },
-        { 1, { "", 21 }, WithDecimalSeparator("Font size (10.5 pt)") },
-        { 2, { "", ColorAuto }, "Font color (Auto)" },
-        { 3, { "", ColorAuto }, "Highlight color ((None))" },
-        { 4, { "", 24 }, "" },
+        { 0, "Liberation Serif", 0, "Font (Liberation Serif)" },
+        { 1, "", 24, "Font size (12 pt)" },
+        { 1, "", 21, WithDecimalSeparator("Font size (10.5 pt)") },
+        { 2, "", ColorAuto, "Font color (Auto)" },
+        { 3, "", ColorAuto, "Highlight color ((None))" },
+        { 4, "", 24, "" },
     };
-    for (const Case& c : cases)
-        EXPECT_EQ(manager.GetVarCommandCaption(c.Kind, c.Param), c.Expected)
-            << int(c.Kind) << " " << c.Param.Value;
+    for (const Case& c : cases) {
+        TVarCommand_Param param;
+        param.Text = c.Text;
+        param.Value = c.Value;
+        EXPECT_EQ(manager.GetVarCommandCaption(c.Kind, param), c.Expected)
+            << int(c.Kind) << " " << c.Value;
+    }
 }
 
 TEST_F(CommandTextsTest, CategoryListsTakeEachCommandOnce)

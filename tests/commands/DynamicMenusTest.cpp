@@ -113,7 +113,7 @@ TEST_F(DynamicMenusTest, FavoritesListFoldersFirstThenTargetNamesIgnoringCase)
     const TMenuNode menu = BuiltFavorites();
 
     ASSERT_EQ(Captions(menu), (std::vector<std::string> { "&Organize Favorites...", "?", "-", "Z",
-                                                          "apple.rtf", "Banana.rtf", "-", "" }));
+                                                          "apple.rtf", "Banana.rtf", "" }));
     EXPECT_EQ(menu.Children[3].Tag, cmFavoritesFolder);
     EXPECT_EQ(Captions(menu.Children[3]), std::vector<std::string> { "Salt && Pepper.rtf" });
     EXPECT_EQ(menu.Children.back().Tag, cmFavoritesEnd);
@@ -163,7 +163,7 @@ TEST_F(DynamicMenusTest, UnreadableShortcutGivesAnEmptyCaption)
     const TMenuNode menu = BuiltFavorites();
 
     ASSERT_EQ(Captions(menu),
-              (std::vector<std::string> { "&Organize Favorites...", "?", "-", "", "-", "" }));
+              (std::vector<std::string> { "&Organize Favorites...", "?", "-", "", "" }));
     EXPECT_EQ(menu.Children[3].Tag, 0);
     // Choosing it opens nothing (and does not fail).
     manager.FavoriteClick(menu.Children[3]);
