@@ -3,6 +3,7 @@
 #include "commands/MainFormServices.h"
 #include "commands/ToolbarSettings.h"
 #include "documents/DocDispatcher.h"
+#include "docwindow/HotKeys.h"
 #include "foundation/CodePages.h"
 #include "foundation/Options.h"
 #include "foundation/ProgramPaths.h"
@@ -99,6 +100,9 @@ class CommandTextsTest : public testing::Test
 protected:
     CommandTextsTest()
     {
+        // The hot-key manager reads the program's own key table once: before the test's
+        // tables stand in for the program's resources.
+        GetHotKeyManager();
         SetLongHints({});
         SetMainForm(&mainForm);
         SetActiveDoc(&doc);
