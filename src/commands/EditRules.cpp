@@ -36,11 +36,6 @@ constexpr uint8_t TableKindWholeTable = 3;
 // --- Conditions: each answers true when the command may go on, false after recording its
 // code. They need the document.
 
-bool NotEditingHeaderFooter(const TEnableTest& test)
-{
-    return !test.Doc->EditedHeaderFooter || test.Fail(drEditingHeaderFooter);
-}
-
 bool NotInNotes(const TEnableTest& test)
 {
     return !test.Doc->IsInNotes() || test.Fail(drNotesSelected);
@@ -271,7 +266,7 @@ bool LockedFragmentRule(const TEnableTest& test)
 {
     TDoc& doc = *test.Doc;
     const int32_t id = test.Id;
-    if (id <= 5353 && !NotEditingHeaderFooter(test))
+    if (id <= 5353 && !test.NotEditingHeaderFooter())
         return false;
     if (!HasLockedFragments(doc))
         return test.Fail(drNoLockedSelection);
@@ -374,7 +369,7 @@ bool EditAndInsertRule(TEnableTest& test)
     case 3083:
     case 3805:
     case 3810:
-        return NotEditingHeaderFooter(test) && NotInNotes(test) &&
+        return test.NotEditingHeaderFooter() && NotInNotes(test) &&
                (test.Id != 3805 || doc.ViewMode == 0);
     case 3340:
     case 3420:
@@ -454,7 +449,7 @@ bool EditAndInsertRule(TEnableTest& test)
     case 5300:
     case 5301:
     case 5303:
-        return test.NotOnRowMarks() && NotEditingHeaderFooter(test);
+        return test.NotOnRowMarks() && test.NotEditingHeaderFooter();
     case 4541:
         return doc.SelectedHyperlinks.size() == 1 || test.Fail(drMultipleHyperlinks);
     case 4545:
@@ -486,7 +481,7 @@ bool EditAndInsertRule(TEnableTest& test)
     case 5051:
     case 5052:
     case 5074:
-        return NotEditingHeaderFooter(test);
+        return test.NotEditingHeaderFooter();
     case 5057:
     case 5064:
     case 5081:
@@ -525,7 +520,7 @@ bool EditAndInsertRule(TEnableTest& test)
     case 5335:
         return !doc.SelectedIndexFields.empty() || test.Fail(drNoIndex);
     case 5350:
-        return NotEditingHeaderFooter(test) &&
+        return test.NotEditingHeaderFooter() &&
                (doc.HasSelection() || HasLockedFragments(doc) || test.Fail(drNothingSelected));
     case 5351:
     case 5352:

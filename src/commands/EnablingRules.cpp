@@ -24,3 +24,18 @@ bool TEnableTest::NotOnRowMarks() const
 {
     return !Doc->IsOnRowMarksOnly() || Fail(drOnlyRowMarks);
 }
+
+bool TEnableTest::NotInPrintPreview() const
+{
+    return Doc->PrintPreview == 0 || Fail(drPrintPreview);
+}
+
+bool TEnableTest::InPrintLayout() const
+{
+    return !Doc->IsDraftView() || Fail(drNotPrintLayout);
+}
+
+bool TEnableTest::NotEditingHeaderFooter() const
+{
+    return !Doc->EditedHeaderFooter || Fail(drEditingHeaderFooter);
+}

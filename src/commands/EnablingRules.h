@@ -26,8 +26,14 @@ public:
     // False with drFormatBrushOn while the Format Brush is the mouse tool.
     bool NotBrush() const;
     // False with drOnlyRowMarks when the selection or caret stands on end-of-row marks
-    // only. Needs the document.
+    // only. Needs the document, as the three below do.
     bool NotOnRowMarks() const;
+    // False with drPrintPreview in Print Preview.
+    bool NotInPrintPreview() const;
+    // False with drNotPrintLayout outside the Print Layout view.
+    bool InPrintLayout() const;
+    // False with drEditingHeaderFooter while a header or footer is edited.
+    bool NotEditingHeaderFooter() const;
 
     TCommandManager& Manager;
     const int32_t Id;

@@ -130,7 +130,7 @@ bool FileAndToolsRule(TEnableTest& test)
     case 816:
         return CaretWordIsMisspelt(*doc) || test.Fail(drNoMisspeltWord);
     case 845:
-        return doc->PrintPreview == 0 || test.Fail(drPrintPreview);
+        return test.NotInPrintPreview();
     case 864:
         return (doc->HasSelection() || test.Fail(drNothingSelected)) &&
                (doc->CurrentCharFormat[TCharAttr::Language] != NotSet ||

@@ -30,8 +30,8 @@ bool FontRule(TEnableTest& test)
         return test.NotBrush() &&
                (FontFormatClipboard().Present || test.Fail(drNoFontFormatCopied));
     case 12310:
-        if (doc.IsDraftView())
-            return test.Fail(drNotPrintLayout);
+        if (!test.InPrintLayout())
+            return false;
         if (doc.PaginationComplete() && doc.PageCount() == 1)
             return test.Fail(drOnlyOnePage);
         return true;

@@ -289,7 +289,7 @@ bool ObjectsAndTablesRule(TEnableTest& test)
     case 15500:
     case 15600:
     case 15670:
-        return !doc.EditedHeaderFooter || test.Fail(drEditingHeaderFooter);
+        return test.NotEditingHeaderFooter();
     case 15660:
     case 15661:
     case 15662:
@@ -320,7 +320,7 @@ bool ObjectsAndTablesRule(TEnableTest& test)
     case 16170:
         return WithinOneTable(test);
     case 16100:
-        return doc.PrintPreview == 0 || test.Fail(drPrintPreview);
+        return test.NotInPrintPreview();
     case 16110:
         return MergeCellsRule(test);
     case 16111:

@@ -15,7 +15,6 @@ namespace {
 
 using V = TViewOptions;
 
-constexpr uint8_t PrintLayoutView = 0;
 constexpr uint8_t DraftWrappedView = 2;
 
 constexpr uint8_t ZoomModeFree = 0;
@@ -41,16 +40,6 @@ bool IsInRange(int32_t id, int32_t first, int32_t last)
 
 // The conditions below answer false with their code when they fail, so that a rule reads
 // as a chain in the order the conditions are tested.
-bool NotInPrintPreview(const TEnableTest& test)
-{
-    return test.Doc->PrintPreview == 0 || test.Fail(drPrintPreview);
-}
-
-bool InPrintLayout(const TEnableTest& test)
-{
-    return test.Doc->ViewMode == PrintLayoutView || test.Fail(drNotPrintLayout);
-}
-
 bool NotDraftWrapped(const TEnableTest& test)
 {
     return test.Doc->ViewMode != DraftWrappedView || test.Fail(drDraftWrapped);
@@ -93,7 +82,7 @@ bool DocumentBarRule(const TEnableTest& test)
 
 bool ControlBoardRule(const TEnableTest& test)
 {
-    return test.NeedsDocument() && NotInPrintPreview(test) &&
+    return test.NeedsDocument() && test.NotInPrintPreview() &&
            NotFullScreenWithout(test, V::fgControlBoard);
 }
 
@@ -178,13 +167,13 @@ bool ViewRule(TEnableTest& test)
     const V& view = GetOptions().View;
     switch (id) {
     case cmSpecialSymbols:
-        return test.NeedsDocument() && NotInPrintPreview(test);
+        return test.NeedsDocument() && test.NotInPrintPreview();
     case 6020:
-        return test.NeedsDocument() && NotInPrintPreview(test) && InPrintLayout(test);
+        return test.NeedsDocument() && test.NotInPrintPreview() && test.InPrintLayout();
     case 6060:
         return RulerRule(test);
     case 6065:
-        return RulerRule(test) && InPrintLayout(test);
+        return RulerRule(test) && test.InPrintLayout();
     case 6070:
     case 6071:
     case 6072:
@@ -207,7 +196,7 @@ bool ViewRule(TEnableTest& test)
     case 6170:
     case 6172:
     case 6173:
-        return test.NeedsDocument() && NotInPrintPreview(test);
+        return test.NeedsDocument() && test.NotInPrintPreview();
     case 6171:
         return test.NeedsDocument() && NotDraftWrapped(test);
     case 6400:
@@ -238,7 +227,7 @@ bool ViewRule(TEnableTest& test)
     case 8102:
     case cmHideShowWhiteSpace:
     case 8120:
-        return test.NeedsDocument() && NotInPrintPreview(test);
+        return test.NeedsDocument() && test.NotInPrintPreview();
     case 8122:
         return test.NeedsDocument() && (test.Doc->IsSpotlightOn() || test.Fail(drSpotlightOff));
     default:
