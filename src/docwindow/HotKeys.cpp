@@ -336,7 +336,11 @@ void THotKeyManager::WMSysChar(THotKeyMessage& message)
     // 128, which are their own virtual keys.
     if (message.Character == 0 || message.Character >= 128)
         return;
-    message.Result = KeyDown(message.ShiftState, message.Character, message.RightAltDown);
+    // A letter's virtual key is its capital: 'a' taken as it is would be keypad 1.
+    int32_t key = message.Character;
+    if (key >= 'a' && key <= 'z')
+        key -= 'a' - 'A';
+    message.Result = KeyDown(message.ShiftState, key, message.RightAltDown);
 }
 
 uint32_t THotKeyManager::NextKey(uint8_t shiftState, int32_t virtualKey, bool rightAltDown) const

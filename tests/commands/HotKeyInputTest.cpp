@@ -316,6 +316,24 @@ TEST_F(HotKeyInputTest, StrokesThatRunCommands)
     }
 }
 
+TEST_F(HotKeyInputTest, KeysFromTheWindowsMessages)
+{
+    // A system character is its key: Shift+Alt+d inserts the date.
+    THotKeyMessage character { 0, hkShift | hkAlt, false, false, u'd' };
+    keys.WMSysChar(character);
+    EXPECT_EQ(character.Result, 1);
+    EXPECT_EQ(recorder.Ran, std::vector<int32_t> { 3540 });
+
+    // Esc leaves full screen, and is an ordinary unbound key otherwise.
+    THotKeyMessage escape { VkEscape };
+    keys.CNKeyDown(escape);
+    EXPECT_EQ(escape.Result, 0);
+    mainForm.FullScreen = true;
+    keys.CNKeyDown(escape);
+    EXPECT_EQ(escape.Result, 1);
+    EXPECT_EQ(recorder.Ran, (std::vector<int32_t> { 3540, 7000 }));
+}
+
 TEST_F(HotKeyInputTest, AltNumpadEntry)
 {
     const auto keypad = [](int digit) { return VkNumpad0 + digit; };
