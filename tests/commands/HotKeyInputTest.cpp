@@ -5,6 +5,8 @@
 #include "foundation/InputState.h"
 #include "foundation/MessageDialog.h"
 #include "foundation/SettingsStorage.h"
+#include "model/Style.h"
+#include "model/StyleList.h"
 #include "services/HelpManager.h"
 
 #include <map>
@@ -404,6 +406,26 @@ TEST_F(HotKeyInputTest, F1UnderACommandBarTooltipOpensItsHelp)
     EXPECT_EQ(keys.KeyDown(0, VkF1), 1);
     EXPECT_EQ(recorder.Ran, std::vector<int32_t> { 100000 });
     SetHelpManager(nullptr);
+}
+
+TEST_F(HotKeyInputTest, KeysOfTheActiveDocumentNeedItsWindow)
+{
+    TDoc& doc = *GetActiveDoc();
+    const uint32_t styleKey = MakeHotKey(CtrlAlt, 'J');
+    auto style = std::make_unique<TStyle>();
+    style->HotKey = static_cast<int32_t>(styleKey);
+    doc.Styles->Add(std::move(style));
+    const uint32_t fontKey = MakeHotKey(CtrlAlt, 'Q');
+    keys.AddComplexCmdKey(0, "Arial", fontKey);
+    for (const uint32_t key : { styleKey, fontKey })
+        EXPECT_TRUE(keys.WouldUseKey(HotKeyShiftState(key), HotKeyVirtualKey(key)));
+    // Without a window the document's keys do nothing.
+    doc.DocForm = nullptr;
+    for (const uint32_t key : { styleKey, fontKey }) {
+        EXPECT_FALSE(keys.WouldUseKey(HotKeyShiftState(key), HotKeyVirtualKey(key)));
+        EXPECT_EQ(keys.ExecuteKey(key), 0);
+    }
+    EXPECT_EQ(keys.ExecuteKey(MakeHotKey(hkCtrl, 'K', 'Q')), 0);
 }
 
 TEST_F(HotKeyInputTest, DamagedSymbolLinesGoWhenAKeyReachesThem)
