@@ -1,6 +1,7 @@
 #include "docwindow/HotKeys.h"
 
 #include "CommandStateFixture.h"
+#include "HotKeyTestKeys.h"
 #include "foundation/HotKeyText.h"
 #include "foundation/InputState.h"
 #include "foundation/MessageDialog.h"
@@ -16,18 +17,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-constexpr uint8_t CtrlShift = hkCtrl | hkShift;
-constexpr uint8_t CtrlAlt = hkCtrl | hkAlt;
-constexpr int32_t VkClear = 0x0C;
-constexpr int32_t VkEscape = 0x1B;
-constexpr int32_t VkLeft = 0x25;
-constexpr int32_t VkNumpad0 = 0x60;
-constexpr int32_t VkF1 = 0x70;
-constexpr int32_t VkF4 = 0x73;
-constexpr int32_t VkF5 = 0x74;
-constexpr int32_t VkF6 = 0x75;
-constexpr int32_t VkF10 = 0x79;
 
 void AppendInt(std::vector<uint8_t>& buffer, uint32_t value)
 {

@@ -1,5 +1,6 @@
 #include "docwindow/HotKeys.h"
 
+#include "HotKeyTestKeys.h"
 #include "foundation/HotKeyText.h"
 
 #include <vector>
@@ -7,17 +8,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-constexpr uint8_t CtrlShift = hkCtrl | hkShift;
-constexpr uint8_t ShiftAlt = hkShift | hkAlt;
-constexpr uint8_t CtrlAlt = hkCtrl | hkAlt;
-constexpr int32_t VkBack = 0x08;
-constexpr int32_t VkClear = 0x0C;
-constexpr int32_t VkIns = 0x2D;
-constexpr int32_t VkNumpad5 = 0x65;
-constexpr int32_t VkF2 = 0x71;
-constexpr int32_t VkF5 = 0x74;
-constexpr int32_t VkMinus = 0xBD;
 
 TEST(HotKeyManager, DefaultKeysOfCommandsFirstKeyFirst)
 {
