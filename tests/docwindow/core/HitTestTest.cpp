@@ -1,8 +1,10 @@
 #include "docwindow/HitTest.h"
 
+#include "layout/LineGeometry.h"
 #include "layout/ViewFixture.h"
 #include "model/CaretGeometry.h"
 #include "model/CompoundFragment.h"
+#include "model/DocObject.h"
 #include "support/TableBuilder.h"
 
 #include <memory>
@@ -222,6 +224,58 @@ TEST_F(HitTestTest, ResizeHandlesPickTheNearestCentreAndTheHigherOnATie)
     EXPECT_EQ(ObjectResizeHandleAt(tiny, { 101, 100 }, h), 1);
     EXPECT_EQ(ObjectResizeHandleAt(tiny, { 99, 100 }, h), 2);
     EXPECT_EQ(ObjectResizeHandleAt(tiny, { 99, 99 }, h), 5);
+}
+
+TEST_F(HitTestTest, PictureAndItsHandlesWhileItAloneIsSelected)
+{
+    SmallPages();
+    auto object = std::make_unique<TDocObject>(&doc);
+    object->Format.Width = 1440; // 96 x 48 pixels
+    object->Format.Height = 720;
+    TDocObject& picture = *object;
+    doc.ObjectTable.Add(std::move(object));
+    TParagraphBuilder(Add()).Text("a").Tag(tkPicture, picture.Id).Text("b").End();
+    Lay();
+    const int32_t left = X(0, 1);
+    ASSERT_EQ(X(0, 2) - left, 96);
+    const int32_t top = LineViewTop(LineOf(0));
+    const int32_t height = LineHeightPixels(LineOf(0));
+    ASSERT_GE(height, 48);
+
+    const TDocHitInfo over = Hit(left + 40, top + height / 2);
+    EXPECT_TRUE(over.OverObject);
+    EXPECT_EQ(over.Object, &picture);
+    EXPECT_EQ(over.CharPos.Offset, 1);
+    EXPECT_EQ(over.ObjectRect.Left, left);
+    EXPECT_EQ(over.ObjectRect.Width(), 96);
+    EXPECT_EQ(over.ObjectRect.Height(), 48);
+    EXPECT_EQ(over.ResizeHandle, 0) << "not selected";
+    EXPECT_FALSE(Hit(left - 2, top + height / 2).OverObject) << "over the a";
+
+    Select(0, 1, 2);
+    const TPixelRect rect = Hit(left + 40, top + height / 2).ObjectRect;
+    struct TCase
+    {
+        const char* What;
+        int32_t X;
+        int32_t Y;
+        uint8_t Handle;
+    };
+    const TCase cases[] = {
+        { "top left corner", rect.Left + 1, rect.Top + 1, 1 },
+        { "bottom right corner", rect.Right - 2, rect.Bottom - 2, 8 },
+        { "right edge middle", rect.Right - 2, (rect.Top + rect.Bottom) / 2 - 3, 5 },
+        { "centre", (rect.Left + rect.Right) / 2 + 20, (rect.Top + rect.Bottom) / 2 - 3, 0 },
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.What);
+        const TDocHitInfo info = Hit(c.X, c.Y);
+        EXPECT_TRUE(info.OverSelection);
+        EXPECT_EQ(info.ResizeHandle, c.Handle);
+    }
+    // A picture fitted to the text by a uniform scale has no handles.
+    picture.Format.Scaled = 1;
+    EXPECT_EQ(Hit(rect.Right - 2, rect.Bottom - 2).ResizeHandle, 0);
 }
 
 TEST_F(HitTestTest, TableCellBordersAndSelectZones)
