@@ -155,6 +155,19 @@ TEST_F(HitTestTest, PagesAndTheGapBetweenThem)
     EXPECT_FALSE(Hit(first.Left + 50, first.Top - 11).InPageGap);
 }
 
+TEST_F(HitTestTest, ADocumentWithoutPagesHitsNothing)
+{
+    AddText("not laid out");
+    doc.ClearPages();
+    for (const uint8_t mode : { 0, 1 }) {
+        doc.ViewMode = mode;
+        const TDocHitInfo info = Hit(20, 20);
+        EXPECT_EQ(info.CaretPos.Page, -1);
+        EXPECT_EQ(info.CaretPos.Paragraph, NoParagraph);
+        EXPECT_EQ(info.HitBox, nullptr);
+    }
+}
+
 TEST_F(HitTestTest, ContinuousViewFindsThePageByYAlone)
 {
     SmallPages();
@@ -335,6 +348,75 @@ TEST_F(HitTestTest, TableCellBordersAndSelectZones)
     const TPoint a2Origin = BoxToViewOrigin(a2, {});
     EXPECT_FALSE(Hit(left + w / 2, a2Origin.Y + 2).InColumnSelectZone) << "second row";
     EXPECT_EQ(Hit(left + w / 2, top + h / 2).TableBox, FindBoxAncestorTable(a1));
+}
+
+TEST_F(HitTestTest, TableHandlesAndInsertionMarkers)
+{
+    SmallPages();
+    AddText("before");
+    TTableBuilder table(doc);
+    table.Row({ { "a1" }, { "b1" } }, 1440);
+    table.Row({ { "a2" }, { "b2" } }, 1440);
+    table.Text("after");
+    doc.SetFlag(dfSectionBoundsDirty, true);
+    Lay();
+    doc.Paint(nullptr, nullptr); // places the table's handles
+    TCellBox* a1 = FindBoxAncestorCell(LineOf(1).Box);
+    TCellBox* a2 = FindBoxAncestorCell(LineOf(4).Box);
+    TTableBox* box = FindBoxAncestorTable(a1);
+    ASSERT_TRUE(a1 && a2 && box);
+    ASSERT_TRUE(box->Has(bfTableStarts) && box->Has(bfTableEnds));
+    const TPoint pageOrigin = BoxToViewOrigin(box->Page, {});
+    const TPoint a1Origin = BoxToViewOrigin(a1, {});
+    const TPoint a2Origin = BoxToViewOrigin(a2, {});
+    const int32_t a2Bottom = a2Origin.Y + a2->PixelRect.Height();
+    ASSERT_EQ(a2Origin.X, a1Origin.X);
+
+    // Above the table only the table the window marks as under the mouse is found.
+    const int32_t aboveX = pageOrigin.X + box->MoveHandle.Left + 1;
+    const int32_t aboveY = pageOrigin.Y + box->MoveHandle.Top + 1;
+    EXPECT_EQ(Hit(aboveX, aboveY).TableBox, nullptr);
+    doc.CurrentTableBox = box;
+    const TDocHitInfo move =
+        Hit(pageOrigin.X + box->MoveHandle.Left + 1, pageOrigin.Y + box->MoveHandle.Top + 1);
+    EXPECT_TRUE(move.InTableMoveHandle);
+    EXPECT_EQ(move.TableBox, box);
+    EXPECT_EQ(move.Marker.Kind, 0);
+    EXPECT_GT(move.GrabDX, 0);
+    EXPECT_GT(move.GrabDY, 0);
+
+    const TDocHitInfo resize =
+        Hit(pageOrigin.X + box->ResizeHandle.Left + 1, pageOrigin.Y + box->ResizeHandle.Top + 1);
+    EXPECT_TRUE(resize.InTableResizeHandle);
+    EXPECT_GE(resize.GrabDX, 0);
+    EXPECT_GE(resize.GrabDY, 0);
+
+    const TDocHitInfo row = Hit(a2Origin.X, a2Origin.Y + 1);
+    EXPECT_EQ(row.Marker.Kind, 1);
+    EXPECT_EQ(row.Marker.Row, a2->Row);
+    EXPECT_EQ(row.Marker.Rect,
+              (TPixelRect { a2Origin.X - 20, a2Origin.Y - 10, a2Origin.X, a2Origin.Y + 10 }));
+
+    const TDocHitInfo below = Hit(a2Origin.X - 1, a2Bottom);
+    EXPECT_EQ(below.Marker.Kind, 1);
+    EXPECT_EQ(below.Marker.Row, nullptr);
+    EXPECT_EQ(below.Marker.Rect,
+              (TPixelRect { a2Origin.X - 20, a2Bottom - 10, a2Origin.X, a2Bottom + 10 }));
+    EXPECT_EQ(below.Marker.GuideWidth, 2 + 2 * a2->PixelRect.Width());
+
+    const TDocHitInfo column = Hit(a1Origin.X + a1->PixelRect.Width(), a1Origin.Y);
+    EXPECT_EQ(column.Marker.Kind, 2);
+    EXPECT_EQ(column.Marker.ColumnBoundary, 1440);
+    const int32_t p = a1Origin.X + a1->PixelRect.Width();
+    EXPECT_EQ(column.Marker.Rect, (TPixelRect { p - 10, a1Origin.Y - 20, p + 10, a1Origin.Y }));
+
+    // A marker the window already shows wins wherever its rectangle reaches.
+    THitWindowState state;
+    state.ShownMarker = below.Marker;
+    EXPECT_EQ(Hit(a2Origin.X - 15, a2Bottom + 5, state).Marker.Row, nullptr);
+    EXPECT_EQ(Hit(a2Origin.X - 15, a2Bottom + 5, state).Marker.Kind, 1);
+    EXPECT_EQ(Hit(a2Origin.X - 15, a2Bottom + 5).Marker.Kind, 0);
+    doc.CurrentTableBox = nullptr;
 }
 
 TEST_F(HitTestTest, HeaderWhileTheMainTextIsEditedGivesNoTextPosition)
