@@ -1,6 +1,8 @@
 #include "docwindow/HitTest.h"
 
 #include "layout/LineGeometry.h"
+#include "layout/LineQueries.h"
+#include "layout/LineZoom.h"
 #include "layout/ViewFixture.h"
 #include "model/CaretGeometry.h"
 #include "model/CompoundFragment.h"
@@ -98,6 +100,50 @@ TEST_F(HitTestTest, PointsOnATextLineGivePositionsAndZones)
         EXPECT_EQ(info.LineX, c.X - LineBoxOrigin(LineOf(0)).X);
         ASSERT_NE(info.TextBox, nullptr);
         EXPECT_EQ(info.TextBox, LineOf(0).Box);
+    }
+}
+
+TEST_F(HitTestTest, ListLinesHaveANarrowerSelectionBarAndTheirLabel)
+{
+    SmallPages();
+    for (int32_t i = 0; i < 2; ++i) {
+        TPar& par = AddText(i == 0 ? "plain" : "numbered");
+        par.Format[TParAttr::LeftIndent] = 2880;
+        par.Format[TParAttr::FirstIndent] = i == 0 ? 0 : -1440;
+    }
+    TPar& numbered = *doc.Par(1);
+    TPar* label = NewParagraph(&doc);
+    label->Format = numbered.Format;
+    label->Flags = TPar::pfListLabel;
+    label->LabelOwner = &numbered;
+    numbered.ListLabel.reset(label);
+    TParagraphBuilder(*label).Text("10.").Tab().End(0);
+    ReformatParagraph(*label, TRelayout::Yes, 9000);
+    Lay();
+    ASSERT_TRUE(LineShowsListLabel(LineOf(1)));
+    TLine& labelLine = *label->Lines.front();
+    const int32_t labelWidth = LineCharX(labelLine, labelLine.Count) - LineCharX(labelLine, 0);
+    ASSERT_GT(labelWidth, 10);
+    struct TCase
+    {
+        const char* What;
+        int32_t Paragraph;
+        int32_t Left; // pixels left of the line's first boundary
+        bool InSelectionBar;
+        bool OverListLabel;
+    };
+    const TCase cases[] = {
+        { "plain line, six left", 0, 6, false, false },
+        { "list line, five left", 1, 5, false, false },
+        { "list line, six left", 1, 6, true, true },
+        { "list line, left of its label", 1, labelWidth + 2, true, false },
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.What);
+        const TDocHitInfo info = Hit(X(c.Paragraph, 0) - c.Left, MidY(c.Paragraph));
+        EXPECT_EQ(info.CaretPos.Paragraph, c.Paragraph);
+        EXPECT_EQ(info.InSelectionBar, c.InSelectionBar);
+        EXPECT_EQ(info.OverListLabel, c.OverListLabel);
     }
 }
 
