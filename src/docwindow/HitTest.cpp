@@ -123,16 +123,15 @@ void FindBoxes(TDoc& doc, TPage* page, TPixelPoint point, TAreaKinds stories,
         const int32_t anchor = doc.Selection->Item(0).Start.Paragraph;
         stories = AreaKindBit(doc.StoryOfParagraph(anchor));
     }
-    const TTextRange edited = doc.GetHeaderFooterRange();
-    const bool editingHeaderFooter = !IsEmptyRange(edited);
     if (stories != 0) {
         info.HitBox = HitTestChildBoxes(page, point.X, point.Y, Filter(stories, true));
         info.TextBox = HitTestChildBoxes(page, point.X, point.Y, Filter(stories, false));
-    } else if (editingHeaderFooter) {
+    } else if (TField* edited = doc.EditedHeaderFooter) {
+        // Only the header or footer being edited yields text; the body does not.
         info.HitBox = HitTestChildBoxes(page, point.X, point.Y, Filter(0, true));
-        TBox* area = info.HitBox ? OutermostHeaderFooterBox(info.HitBox) : nullptr;
-        if (area && !BoxIsEmpty(area) &&
-            BoxLinesWithinParagraphs(area, AreaKindBit(siHeadersFooters), edited))
+        const TBox* area = info.HitBox ? OutermostHeaderFooterBox(info.HitBox) : nullptr;
+        if (area && ((area == page->HeaderBox && page->HeaderField == edited) ||
+                     (area == page->FooterBox && page->FooterField == edited)))
             info.TextBox = HitTestChildBoxes(page, point.X, point.Y,
                                              Filter(AreaKindBit(siHeadersFooters), false));
         return;

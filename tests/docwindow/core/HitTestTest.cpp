@@ -48,6 +48,19 @@ protected:
     {
         doc.Selection->SetRange(paragraph, from, paragraph, to);
     }
+    // A paragraph, a table of two rows of two cells 96 pixels wide, and a paragraph:
+    // before, a1, b1, row end, a2, b2, row end, after.
+    void LayTable()
+    {
+        SmallPages();
+        AddText("before");
+        TTableBuilder table(doc);
+        table.Row({ { "a1" }, { "b1" } }, 1440);
+        table.Row({ { "a2" }, { "b2" } }, 1440);
+        table.Text("after");
+        doc.SetFlag(dfSectionBoundsDirty, true);
+        Lay();
+    }
     // Pages of 600 x 300 pixels at 100 % with half-inch margins, one to a row.
     void SmallPages()
     {
@@ -339,15 +352,7 @@ TEST_F(HitTestTest, PictureAndItsHandlesWhileItAloneIsSelected)
 
 TEST_F(HitTestTest, TableCellBordersAndSelectZones)
 {
-    SmallPages();
-    AddText("before");
-    TTableBuilder table(doc);
-    table.Row({ { "a1" }, { "b1" } }, 1440);
-    table.Row({ { "a2" }, { "b2" } }, 1440);
-    table.Text("after");
-    doc.SetFlag(dfSectionBoundsDirty, true);
-    Lay();
-    // Paragraphs: before, a1, b1, row end, a2, b2, row end, after.
+    LayTable();
     TBox* a1Box = LineOf(1).Box;
     TCellBox* a1 = FindBoxAncestorCell(a1Box);
     TCellBox* b1 = FindBoxAncestorCell(LineOf(2).Box);
@@ -398,14 +403,7 @@ TEST_F(HitTestTest, TableCellBordersAndSelectZones)
 
 TEST_F(HitTestTest, TableHandlesAndInsertionMarkers)
 {
-    SmallPages();
-    AddText("before");
-    TTableBuilder table(doc);
-    table.Row({ { "a1" }, { "b1" } }, 1440);
-    table.Row({ { "a2" }, { "b2" } }, 1440);
-    table.Text("after");
-    doc.SetFlag(dfSectionBoundsDirty, true);
-    Lay();
+    LayTable();
     doc.Paint(nullptr, nullptr); // places the table's handles
     TCellBox* a1 = FindBoxAncestorCell(LineOf(1).Box);
     TCellBox* a2 = FindBoxAncestorCell(LineOf(4).Box);
