@@ -531,6 +531,20 @@ TEST_F(HitTestTest, HyperlinkIsReportedOverItsTextOnly)
     EXPECT_EQ(Hit((X(0, 4) + X(0, 5)) / 2, y).Field, nullptr) << "hyperlinks are not fields";
 }
 
+TEST_F(HitTestTest, WebAddressInPlainTextIsReportedWithItsSpan)
+{
+    SmallPages();
+    AddText("see www.example.com now");
+    Lay();
+    const int32_t y = MidY(0);
+    const TDocHitInfo over = Hit((X(0, 8) + X(0, 9)) / 2, y);
+    EXPECT_TRUE(over.OverUrl);
+    EXPECT_EQ(over.UrlSpan.Start.Offset, 4);
+    EXPECT_EQ(over.UrlSpan.Length, 15);
+    EXPECT_FALSE(Hit((X(0, 1) + X(0, 2)) / 2, y).OverUrl) << "over a plain word";
+    EXPECT_FALSE(Hit((X(0, 8) + X(0, 9)) / 2, y + 200).OverUrl) << "below the line";
+}
+
 TEST_F(HitTestTest, SpotlightReportsPointsOutsideItsText)
 {
     SmallPages();
