@@ -149,6 +149,17 @@ void FindBoxes(TDoc& doc, TPage* page, TPixelPoint point, TAreaKinds stories,
     }
 }
 
+// The cell boxes of the table, without its row ends.
+std::vector<TCellBox*> CellsOf(TTableBox* table)
+{
+    std::vector<TCellBox*> cells;
+    for (TBox* child : table->Children) {
+        if (child->Has(bfCell) && !static_cast<TCellBox*>(child)->IsRowEnd())
+            cells.push_back(static_cast<TCellBox*>(child));
+    }
+    return cells;
+}
+
 // Step: the cell zones. x, y are view pixels.
 void HitCellZones(const TDoc& doc, int32_t x, int32_t y, TDocHitInfo& info)
 {
@@ -173,16 +184,20 @@ void HitCellZones(const TDoc& doc, int32_t x, int32_t y, TDocHitInfo& info)
     auto* table = static_cast<TTableBox*>(box);
     if (OutsideEdited(doc, table->FirstParagraph))
         return;
-    for (auto it = table->Children.rbegin(); it != table->Children.rend(); ++it) {
-        if (!(*it)->Has(bfCell))
-            continue;
-        auto* cell = static_cast<TCellBox*>(*it);
+    // The zone is the room left of a row's first cell; taking any cell of the row, as
+    // a walk from the last cell would, let points beside the first cell count too.
+    TCellBox* first = nullptr;
+    int32_t firstLeft = 0;
+    for (TCellBox* cell : CellsOf(table)) {
         const TPixelRect rect = ViewRectOf(cell);
-        if (x + 5 < rect.Left && y >= rect.Top && y < rect.Bottom) {
-            info.InRowSelectZone = true;
-            info.Cell = cell;
-            return;
-        }
+        if (y < rect.Top || y >= rect.Bottom || (first && rect.Left >= firstLeft))
+            continue;
+        first = cell;
+        firstLeft = rect.Left;
+    }
+    if (first && x + 5 < firstLeft) {
+        info.InRowSelectZone = true;
+        info.Cell = first;
     }
 }
 
@@ -237,16 +252,6 @@ TPixelRect TableExtent(const TTableBox* table)
 TPixelRect Widened(const TPixelRect& rect, int32_t dx, int32_t dy)
 {
     return { rect.Left - dx, rect.Top - dy, rect.Right + dx, rect.Bottom + dy };
-}
-
-std::vector<TCellBox*> CellsOf(TTableBox* table)
-{
-    std::vector<TCellBox*> cells;
-    for (TBox* child : table->Children) {
-        if (child->Has(bfCell) && !static_cast<TCellBox*>(child)->IsRowEnd())
-            cells.push_back(static_cast<TCellBox*>(child));
-    }
-    return cells;
 }
 
 TPixelRect RowMarkerRect(int32_t cellLeft, int32_t top, int32_t g)

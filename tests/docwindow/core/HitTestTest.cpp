@@ -401,6 +401,26 @@ TEST_F(HitTestTest, TableCellBordersAndSelectZones)
     EXPECT_EQ(Hit(left + w / 2, top + h / 2).TableBox, FindBoxAncestorTable(a1));
 }
 
+TEST_F(HitTestTest, RowSelectZoneLiesLeftOfAnIndentedRow)
+{
+    SmallPages();
+    AddText("before");
+    TTableBuilder table(doc);
+    table.Row({ { "a1" }, { "b1" } }, 1440).Left = 720;
+    table.Row({ { "a2" }, { "b2" } }, 1440).Left = 720;
+    table.Text("after");
+    doc.SetFlag(dfSectionBoundsDirty, true);
+    Lay();
+    TCellBox* a2 = FindBoxAncestorCell(LineOf(4).Box);
+    ASSERT_NE(a2, nullptr);
+    const TPoint a2Origin = BoxToViewOrigin(a2, {});
+    const int32_t y = a2Origin.Y + a2->PixelRect.Height() / 2;
+    const TDocHitInfo zone = Hit(a2Origin.X - 20, y);
+    EXPECT_TRUE(zone.InRowSelectZone);
+    EXPECT_EQ(zone.Cell, a2);
+    EXPECT_FALSE(Hit(a2Origin.X - 4, y).InRowSelectZone) << "within five pixels of the cell";
+}
+
 TEST_F(HitTestTest, TableHandlesAndInsertionMarkers)
 {
     LayTable();
