@@ -124,14 +124,7 @@ TEST_F(HitTestTest, ListLinesHaveANarrowerSelectionBarAndTheirLabel)
         par.Format[TParAttr::LeftIndent] = 2880;
         par.Format[TParAttr::FirstIndent] = i == 0 ? 0 : -1440;
     }
-    TPar& numbered = *doc.Par(1);
-    TPar* label = NewParagraph(&doc);
-    label->Format = numbered.Format;
-    label->Flags = TPar::pfListLabel;
-    label->LabelOwner = &numbered;
-    numbered.ListLabel.reset(label);
-    TParagraphBuilder(*label).Text("10.").Tab().End(0);
-    ReformatParagraph(*label, TRelayout::Yes, 9000);
+    TPar* label = &AttachListLabel(*doc.Par(1), "10.");
     Lay();
     ASSERT_TRUE(LineShowsListLabel(LineOf(1)));
     TLine& labelLine = *label->Lines.front();
