@@ -286,14 +286,7 @@ TEST_F(CaretTest, NumberOfAListParagraphIsScrolledIntoViewWithItsStart)
         par.Format[TParAttr::LeftIndent] = 5760;
         par.Format[TParAttr::FirstIndent] = i == 0 ? 0 : -720;
     }
-    TPar& numbered = *doc.Par(1);
-    TPar* label = NewParagraph(&doc);
-    label->Format = numbered.Format;
-    label->Flags = TPar::pfListLabel;
-    label->LabelOwner = &numbered;
-    numbered.ListLabel.reset(label);
-    TParagraphBuilder(*label).Text("10.").Tab().End(0);
-    ReformatParagraph(*label, TRelayout::Yes, 9000);
+    TPar* label = &AttachListLabel(*doc.Par(1), "10.");
     doc.ZoomTo(300);
     Lay();
     ASSERT_GT(doc.DocWidth, doc.ViewRect.Width() * 2);

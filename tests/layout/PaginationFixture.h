@@ -81,6 +81,19 @@ protected:
         return par;
     }
 
+    // Gives the paragraph a list label of the text followed by a tab, laid out.
+    TPar& AttachListLabel(TPar& owner, const std::string& text)
+    {
+        TPar* label = NewParagraph(&doc);
+        label->Format = owner.Format;
+        label->Flags = TPar::pfListLabel;
+        label->LabelOwner = &owner;
+        owner.ListLabel.reset(label);
+        TParagraphBuilder(*label).Text(text).Tab().End(0);
+        ReformatParagraph(*label, TRelayout::Yes, 9000);
+        return *label;
+    }
+
     // Back to one empty paragraph, for tests that build several documents in turn.
     void RestartDocument()
     {
