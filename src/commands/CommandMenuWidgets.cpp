@@ -2,6 +2,7 @@
 
 #include "commands/CommandMenus.h"
 #include "foundation/MenuItem.h"
+#include "foundation/MenuWidgets.h"
 
 #include <QFont>
 #include <QMenu>
@@ -20,15 +21,9 @@ bool Matches(const QAction* action, const TMenuNode& node)
 
 void ApplyStates(TMenuItem& item, const TMenuNode& node, QWidget& container)
 {
-    item.setVisible(node.Visible);
+    ApplyMenuNodeStates(item, node);
     if (node.IsSeparator())
         return;
-    item.setText(QString::fromStdString(node.Caption));
-    item.setEnabled(node.Enabled);
-    // Menus show a check mark only on checked items, as the program's menus always did.
-    item.setCheckable(node.Checked);
-    item.setChecked(node.Checked);
-    item.SetDefault(node.Default);
     QFont font = item.font();
     font.setBold(node.Default);
     item.setFont(font);

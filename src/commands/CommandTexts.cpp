@@ -6,6 +6,7 @@
 #include "documents/DocDispatcher.h"
 #include "docwindow/HotKeys.h"
 #include "foundation/CodePages.h"
+#include "foundation/DisplayText.h"
 #include "foundation/IndexedTexts.h"
 #include "foundation/Options.h"
 #include "foundation/ProgramPaths.h"
@@ -72,16 +73,6 @@ std::string DecimalSeparatorText()
     return WideToUtf8(std::u16string(1, GetUserDecimalSeparator()));
 }
 
-// Half points as points: "12", "10,5".
-std::string HalfPointsText(int32_t halfPoints)
-{
-    const int64_t value = halfPoints;
-    const uint64_t magnitude = static_cast<uint64_t>(value < 0 ? -value : value);
-    std::string text = (value < 0 ? "-" : "") + std::to_string(magnitude / 2);
-    if (magnitude % 2 != 0)
-        text += DecimalSeparatorText() + "5";
-    return text;
-}
 
 // The hint resources hold code page 1252; callers get UTF-8.
 std::string HintText(std::span<const uint8_t> table, int32_t commandId)
@@ -159,7 +150,9 @@ std::string TCommandManager::GetVarCommandCaption(uint8_t kind,
     case 0:
         return "Font (" + param.Text + ")";
     case 1:
-        return "Font size (" + HalfPointsText(param.Value) + " pt)";
+        // Half points as points: "12", "10,5".
+        return "Font size (" + FormatGeneralNumber(param.Value / 2.0, GetUserDecimalSeparator()) +
+               " pt)";
     case 2:
         return "Font color (" + (param.Value == ColorAuto ? "Auto" : GetColorName(param.Value)) +
                ")";

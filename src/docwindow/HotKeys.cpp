@@ -5,6 +5,7 @@
 #include "commands/VarCommandParam.h"
 #include "documents/DocDispatcher.h"
 #include "editing/OperationRequests.h"
+#include "foundation/ByteOrder.h"
 #include "foundation/CodePages.h"
 #include "foundation/HotKeyText.h"
 #include "foundation/InputState.h"
@@ -65,18 +66,6 @@ constexpr int32_t omCommandUnavailable = 52;
 // Commands whose keys are pressed often while the command is off: no message for them.
 constexpr std::array<int32_t, 7> SilentCommands { cmCloseDocument, 180, 220, 3840,
                                                   3860,            4225, 4226 };
-
-uint32_t ReadUint32(const uint8_t* bytes)
-{
-    return uint32_t(bytes[0]) | uint32_t(bytes[1]) << 8 | uint32_t(bytes[2]) << 16 |
-           uint32_t(bytes[3]) << 24;
-}
-
-void AppendUint32(std::vector<uint8_t>& buffer, uint32_t value)
-{
-    for (int shift = 0; shift < 32; shift += 8)
-        buffer.push_back(static_cast<uint8_t>(value >> shift));
-}
 
 // A whole text as a decimal number, or nothing.
 std::optional<int64_t> ParseDecimal(std::string_view text)
@@ -178,8 +167,8 @@ void ForEachOverride(const std::vector<uint8_t>& buffer, Visit visit)
 {
     size_t pos = 0;
     while (buffer.size() >= 8 && pos <= buffer.size() - 8) {
-        const int32_t command = static_cast<int32_t>(ReadUint32(buffer.data() + pos));
-        const uint32_t count = ReadUint32(buffer.data() + pos + 4);
+        const int32_t command = static_cast<int32_t>(GetLE32(buffer.data() + pos));
+        const uint32_t count = GetLE32(buffer.data() + pos + 4);
         const size_t available = (buffer.size() - pos - 8) / 4;
         if (count > available)
             return;
@@ -246,8 +235,8 @@ THotKeyManager::THotKeyManager()
     m_defaultKeys.reserve(count);
     m_defaultCommands.reserve(count);
     for (size_t i = 0; i < count; ++i) {
-        m_defaultKeys.push_back(ReadUint32(keys + 4 * i));
-        m_defaultCommands.push_back(static_cast<int32_t>(ReadUint32(commands + 4 * i)));
+        m_defaultKeys.push_back(GetLE32(keys + 4 * i));
+        m_defaultCommands.push_back(static_cast<int32_t>(GetLE32(commands + 4 * i)));
     }
 }
 
@@ -525,7 +514,7 @@ std::vector<uint32_t> THotKeyManager::GetCommandKeys(int32_t commandId) const
             return false;
         overridden.emplace();
         for (size_t i = 0; i < count; ++i)
-            overridden->push_back(ReadUint32(keys + 4 * i));
+            overridden->push_back(GetLE32(keys + 4 * i));
         return true;
     });
     return overridden ? *overridden : GetDefaultCommandKeys(commandId);
@@ -550,7 +539,7 @@ int32_t THotKeyManager::FindOverrideCommand(uint32_t key) const
     ForEachOverride(m_overrides, [&](int32_t command, const uint8_t* keys, size_t count,
                                      size_t, size_t) {
         for (size_t i = 0; i < count; ++i) {
-            if (ReadUint32(keys + 4 * i) == key) {
+            if (GetLE32(keys + 4 * i) == key) {
                 found = command;
                 return true;
             }
@@ -593,10 +582,10 @@ void THotKeyManager::SetCommandKeys(int32_t commandId, std::span<const uint32_t>
     DeleteCommandOverride(commandId);
     std::vector<uint8_t> record;
     record.reserve(8 + 4 * keys.size());
-    AppendUint32(record, static_cast<uint32_t>(commandId));
-    AppendUint32(record, static_cast<uint32_t>(keys.size()));
+    PutLE32(record, static_cast<uint32_t>(commandId));
+    PutLE32(record, static_cast<uint32_t>(keys.size()));
     for (const uint32_t key : keys)
-        AppendUint32(record, key);
+        PutLE32(record, key);
     m_overrides.insert(m_overrides.begin(), record.begin(), record.end());
 }
 

@@ -1,6 +1,7 @@
 #include "foundation/DataPlugin.h"
 
 #include "foundation/Abort.h"
+#include "foundation/ByteOrder.h"
 #include "foundation/MessageDialog.h"
 #include "foundation/ProgramFolders.h"
 
@@ -108,8 +109,7 @@ bool TDataPlugin::Open(const std::string& fileName, uint32_t signature)
             throw EAbort();
         uint8_t bytes[4];
         ReadOrAbort(*m_stream, bytes, 4);
-        const uint32_t found = static_cast<uint32_t>(bytes[0]) | bytes[1] << 8 | bytes[2] << 16 |
-                               static_cast<uint32_t>(bytes[3]) << 24;
+        const uint32_t found = GetLE32(bytes);
         if (found != signature)
             throw EAbort();
         m_elements = std::make_unique<TDPElementList>(4, size, *this);

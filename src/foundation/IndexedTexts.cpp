@@ -1,11 +1,12 @@
 #include "foundation/IndexedTexts.h"
 
+#include "foundation/ByteOrder.h"
+
 namespace {
 
 uint32_t ReadUint32(std::span<const uint8_t> bytes, size_t offset)
 {
-    return uint32_t(bytes[offset]) | uint32_t(bytes[offset + 1]) << 8 |
-           uint32_t(bytes[offset + 2]) << 16 | uint32_t(bytes[offset + 3]) << 24;
+    return GetLE32(bytes.data() + offset);
 }
 
 // The number of entries whose identifiers and entry words lie inside the table.

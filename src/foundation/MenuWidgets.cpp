@@ -29,6 +29,19 @@ void AddItem(QMenu& menu, TMenuItem* item)
 
 } // namespace
 
+void ApplyMenuNodeStates(TMenuItem& item, const TMenuNode& node)
+{
+    item.setVisible(node.Visible);
+    if (node.IsSeparator())
+        return;
+    item.setText(QString::fromStdString(node.Caption));
+    item.SetDefault(node.Default);
+    // Menus show a check mark only on checked items, as the program's menus always did.
+    item.setCheckable(node.Checked);
+    item.setChecked(node.Checked);
+    item.setEnabled(node.Enabled);
+}
+
 void AppendMenuItems(QMenu& menu, const TMenuNode& root)
 {
     for (const TMenuNode& node : root.Children) {
@@ -37,13 +50,8 @@ void AppendMenuItems(QMenu& menu, const TMenuNode& root)
             continue;
         }
         auto* item = new TMenuItem(&menu);
-        item->setText(QString::fromStdString(node.Caption));
         item->SetTag(node.Tag);
-        item->SetDefault(node.Default);
-        item->setCheckable(node.Checked);
-        item->setChecked(node.Checked);
-        item->setEnabled(node.Enabled);
-        item->setVisible(node.Visible);
+        ApplyMenuNodeStates(*item, node);
         if (!node.Children.empty()) {
             auto* submenu = new QMenu(&menu);
             AppendMenuItems(*submenu, node);

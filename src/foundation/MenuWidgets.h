@@ -16,6 +16,10 @@ class TMenuItem;
 // Building Qt menus from menu trees and resources, and the merged pop-up menus of the
 // context menus.
 
+// Gives the item the node's caption, visible, enabled, checked and default states (a
+// separator only its visibility).
+void ApplyMenuNodeStates(TMenuItem& item, const TMenuNode& node);
+
 // Appends the root's children to the menu as TMenuItems: "-" as separators, children as
 // submenus, the default item as the menu's default action.
 void AppendMenuItems(QMenu& menu, const TMenuNode& root);

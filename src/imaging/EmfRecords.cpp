@@ -1,5 +1,5 @@
 #include "foundation/CodePages.h"
-#include "imaging/ByteOrder.h"
+#include "foundation/ByteOrder.h"
 #include "imaging/MetafileBitmaps.h"
 #include "imaging/MetafilePlayerInternal.h"
 #include "imaging/MetafileRecordReader.h"

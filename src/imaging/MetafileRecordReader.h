@@ -1,6 +1,6 @@
 #pragma once
 
-#include "imaging/ByteOrder.h"
+#include "foundation/ByteOrder.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -2,7 +2,7 @@
 
 #include "foundation/Abort.h"
 #include "foundation/Stream.h"
-#include "imaging/ByteOrder.h"
+#include "foundation/ByteOrder.h"
 #include "imaging/TiffCodecs.h"
 #include "imaging/TiffFax.h"
 #include "platform/Screen.h"

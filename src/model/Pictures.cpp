@@ -10,7 +10,7 @@
 #include "foundation/ProgramFolders.h"
 #include "foundation/Stream.h"
 #include "imaging/BmpFile.h"
-#include "imaging/ByteOrder.h"
+#include "foundation/ByteOrder.h"
 #include "imaging/ColorReduction.h"
 #include "imaging/GifImage.h"
 #include "imaging/JpegImage.h"

@@ -1,5 +1,6 @@
 #include "commands/CommandMenus.h"
 
+#include "RuleFixture.h"
 #include "commands/CommandExecutors.h"
 #include "commands/CommandManager.h"
 #include "documents/DocDispatcher.h"
@@ -29,15 +30,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-// Runs every command, so that every menu item passes its enabling test unless its
-// range's rule says otherwise.
-class AcceptingExecutor : public TCommandExecutor
-{
-public:
-    bool Handles(int32_t /*commandId*/) const override { return true; }
-    void Execute(TCommandManager& /*manager*/, int32_t /*commandId*/) override {}
-};
 
 TMenuNode Node(std::string caption, int32_t tag)
 {
@@ -128,7 +120,7 @@ protected:
         doc.SetFlag(dfSelectionFieldsValid, true);
     }
 
-    AcceptingExecutor executor;
+    TAcceptingExecutor executor;
     TCommandManager manager;
     TDoc doc { TDocVisibility::WithWindow };
     std::vector<std::unique_ptr<TField>> notes;

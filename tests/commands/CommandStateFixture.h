@@ -1,5 +1,6 @@
 #pragma once
 
+#include "RuleFixture.h"
 #include "commands/CommandExecutors.h"
 #include "commands/CommandManager.h"
 #include "commands/MainFormServices.h"
@@ -14,26 +15,6 @@
 #include <memory>
 
 #include <gtest/gtest.h>
-
-// Handles every command, so that what a test sees is the rule's own answer.
-class AnyCommandExecutor : public TCommandExecutor
-{
-public:
-    bool Handles(int32_t) const override { return true; }
-    void Execute(TCommandManager&, int32_t) override {}
-};
-
-// The main window's state that the rules and check states read.
-class FakeMainForm : public TMainFormServices
-{
-public:
-    void RequestUpdate() override {}
-    uint8_t MouseTool() const override { return Tool; }
-    bool IsFullScreen() const override { return FullScreen; }
-
-    uint8_t Tool { mtNormal };
-    bool FullScreen { false };
-};
 
 // The document map as the Control Board would report it.
 class FakePanels : public TPanelServices
@@ -114,7 +95,7 @@ public:
         GetDocDispatcher().Flags = 0;
         windows.clear();
         GetOptions() = m_savedOptions;
-        mainForm = FakeMainForm();
+        mainForm = TRuleMainForm();
         panels = FakePanels();
     }
 
@@ -134,9 +115,9 @@ public:
         return windows.back();
     }
 
-    AnyCommandExecutor executor;
+    TAcceptingExecutor executor;
     TCommandManager manager;
-    FakeMainForm mainForm;
+    TRuleMainForm mainForm;
     FakePanels panels;
     // Outlive the documents, which Reset closes first.
     std::deque<FakeDocWindow> windows;

@@ -1,3 +1,4 @@
+#include "RuleFixture.h"
 #include "commands/CommandExecutors.h"
 #include "commands/CommandManager.h"
 #include "commands/MainFormServices.h"
@@ -47,24 +48,6 @@ std::vector<uint8_t> IndexedTable(const TTexts& texts)
         bytes.insert(bytes.end(), text.begin(), text.end());
     return bytes;
 }
-
-class AllCommandsExecutor : public TCommandExecutor
-{
-public:
-    bool Handles(int32_t /*commandId*/) const override { return true; }
-    void Execute(TCommandManager&, int32_t) override {}
-};
-
-class FakeMainForm : public TMainFormServices
-{
-public:
-    void RequestUpdate() override {}
-    uint8_t MouseTool() const override { return Tool; }
-    bool IsCustomizingToolbars() const override { return Customizing; }
-
-    uint8_t Tool { mtNormal };
-    bool Customizing { false };
-};
 
 const TTexts ShortHints {
     { 100, "Create a new document" },
@@ -141,8 +124,8 @@ protected:
     std::vector<uint8_t> shortTable;
     std::vector<uint8_t> longTable;
     TResourceEntry resources[2];
-    FakeMainForm mainForm;
-    AllCommandsExecutor executor;
+    TRuleMainForm mainForm;
+    TAcceptingExecutor executor;
     TDoc doc;
     TCommandManager manager;
 };

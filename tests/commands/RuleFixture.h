@@ -19,17 +19,21 @@ public:
     void Execute(TCommandManager& /*manager*/, int32_t /*commandId*/) override {}
 };
 
-// The main window as far as the rules read it; counts the refreshes asked for.
+// The main window as far as the rules and texts read it; counts the refreshes asked for.
 class TRuleMainForm : public TMainFormServices
 {
 public:
     void RequestUpdate() override { ++Updates; }
     uint8_t MouseTool() const override { return Tool; }
     bool IsWindowEnabled() const override { return Enabled; }
+    bool IsFullScreen() const override { return FullScreen; }
+    bool IsCustomizingToolbars() const override { return Customizing; }
 
     int32_t Updates { 0 };
     uint8_t Tool { mtNormal };
     bool Enabled { true };
+    bool FullScreen { false };
+    bool Customizing { false };
 };
 
 // What an enable test answered: enabled, and the reason it recorded at depth 0.

@@ -1,6 +1,6 @@
 #include "imaging/MetafileBitmaps.h"
 
-#include "imaging/ByteOrder.h"
+#include "foundation/ByteOrder.h"
 
 #include <cstdint>
 #include <limits>

@@ -2,7 +2,7 @@
 
 #include "foundation/Abort.h"
 #include "foundation/Stream.h"
-#include "imaging/ByteOrder.h"
+#include "foundation/ByteOrder.h"
 #include "platform/Bitmap.h"
 
 #include <cstdint>

@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <vector>
 
-// Integers as picture files store them: little-endian (the Windows formats) or
-// big-endian. Readers check that the bytes exist before they call these.
+// Integers as files, resources and settings store them: little-endian (the Windows
+// formats) or big-endian. Readers check that the bytes exist before they call these.
 
 inline uint16_t GetLE16(const uint8_t* p)
 {
