@@ -50,7 +50,7 @@ void GrowServiceBitmap(int32_t width, int32_t height)
 
 } // namespace
 
-TDocView::TDocView(TDoc& doc, QWidget* parent) : QWidget(parent), m_doc(doc)
+TDocView::TDocView(TDoc& doc, QWidget* parent) : QWidget(parent), m_doc(doc), m_core(doc, *this)
 {
     // The document paints every pixel of the view: nothing is erased first.
     setAttribute(Qt::WA_OpaquePaintEvent);
@@ -205,6 +205,20 @@ void TDocView::BringToFront()
     raise();
     activateWindow();
 }
+
+int32_t TDocView::HintTextWidth(const std::u16string& text) const
+{
+    return fontMetrics().horizontalAdvance(QString::fromStdU16String(text));
+}
+
+int32_t TDocView::ScreenWidth() const
+{
+    return CurrentScreen().Width;
+}
+
+// Stand-in until the hint window is built: the hint is not shown.
+void TDocView::ShowThumbHint(const std::u16string& /*text*/) {}
+void TDocView::HideThumbHint() {}
 
 int32_t TDocView::Resolution() const
 {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "docwindow/DocFormCore.h"
 #include "docwindow/DocFormServices.h"
 
 #include <QRegion>
@@ -13,13 +14,14 @@ class TDoc;
 // the right and the bottom. The document paints the view and decides the scroll
 // ranges; the window lends it its painter.
 // Stand-in until the document window is built: no keyboard, mouse, caret or rulers.
-class TDocView : public QWidget, public TDocFormServices
+class TDocView : public QWidget, public TDocFormServices, public TDocFormHost
 {
 public:
     explicit TDocView(TDoc& doc, QWidget* parent = nullptr);
     ~TDocView() override;
 
     TDoc& Document() const { return m_doc; }
+    TDocFormCore& Core() { return m_core; }
 
     // --- What the document asks of its window ------------------------------------
     TPixelRect ClientRect() const override;
@@ -51,9 +53,22 @@ public:
     void Maximize() override;
     void BringToFront() override;
 
+    // --- What the window's logic asks of its widgets --------------------------------
+    int32_t HintTextWidth(const std::u16string& text) const override;
+    int32_t ScreenWidth() const override;
+    void ShowThumbHint(const std::u16string& text) override;
+    void HideThumbHint() override;
+
 protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+
+    // --- Keys and input methods (DocViewInput.cpp) ------------------------------------
+    bool event(QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
+    void inputMethodEvent(QInputMethodEvent* event) override;
+    QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
 
 private:
     struct TScrollRange
@@ -66,6 +81,7 @@ private:
     int32_t Resolution() const;
 
     TDoc& m_doc;
+    TDocFormCore m_core;
     QScrollBar* m_horizontal { nullptr };
     QScrollBar* m_vertical { nullptr };
     TScrollRange m_horizontalRange;

@@ -1,0 +1,143 @@
+#pragma once
+
+#include "docwindow/DocFormFlags.h"
+#include "docwindow/KeyInput.h"
+#include "model/CaretKeys.h"
+#include "platform/Region.h"
+
+#include <cstdint>
+#include <string>
+
+class TDoc;
+
+// What the document window's logic asks of its widgets beyond what the engine asks of
+// them (TDocFormServices): placing controls, the hint window, the screen.
+class TDocFormHost
+{
+public:
+    virtual ~TDocFormHost() = default;
+
+    // The width in pixels of a line of text in the hint window's font.
+    virtual int32_t HintTextWidth(const std::u16string& text) const = 0;
+    // The width of the screen the window is on.
+    virtual int32_t ScreenWidth() const = 0;
+    // Shows the thumb-tracking hint with the text (an empty text hides it).
+    virtual void ShowThumbHint(const std::u16string& text) = 0;
+    virtual void HideThumbHint() = 0;
+};
+
+// Which of the window's controls show (ArrangeControls).
+struct TDocFormControls
+{
+    bool Ruler { false };
+    bool VerRuler { false };
+    bool VerScrollBar { false };
+    bool NavPanel { false };
+    bool HorScrollBar { false };
+};
+
+// The pixel sizes of the controls: the rulers' thickness and the system scroll bar's.
+struct TDocFormMetrics
+{
+    int32_t RulerSize { 24 };
+    int32_t ScrollBarExtent { 16 };
+};
+
+// Where the controls go in the client area.
+struct TDocFormBounds
+{
+    TPixelRect Ruler;
+    TPixelRect VerRuler;
+    TPixelRect HorScrollBar;
+    TPixelRect VerScrollBar;
+    TPixelRect NavPanel;
+};
+
+// What closing a document's window asks first.
+enum class TCloseQuestion
+{
+    Refuse,   // the window stays (toolbars are being customised)
+    Agree,    // closes without a question
+    AskSave,  // "Document ... has been modified. Save changes?"
+};
+
+// The document window's behaviour without widgets: its state, the arithmetic of its
+// controls and view, the caret's rules, the keys and typed characters, inserting a
+// character by its code and the thumb-tracking hint. The Qt window (TDocForm and its view)
+// turns its events into calls of this class and draws what it decides.
+class TDocFormCore
+{
+public:
+    TDocFormCore(TDoc& doc, TDocFormHost& host);
+
+    TDoc& Document() const { return m_doc; }
+    TDocFormHost& Host() const { return m_host; }
+
+    uint32_t Flags { 0 };
+    bool Flag(TDocFormFlag bit) const { return (Flags & bit) != 0; }
+    void SetFlag(TDocFormFlag bit, bool on) { Flags = on ? Flags | bit : Flags & ~bit; }
+
+    // The guard of almost every handler: the application runs on, the window has its
+    // document and the document its window.
+    bool IsUsable() const;
+    // The window is being destroyed: from here on no handler acts.
+    void BeginDestroy() { m_destroying = true; }
+
+    // --- Controls, view rectangle and coordinates -----------------------------------
+    TDocFormControls VisibleControls() const;
+    TDocFormBounds ControlBounds(const TPixelRect& clientRect, const TDocFormControls& controls,
+                                 const TDocFormMetrics& metrics) const;
+    TPixelRect CalcViewRect(const TPixelRect& clientRect, const TDocFormControls& controls,
+                            const TDocFormMetrics& metrics) const;
+    TPixelPoint ClientToDoc(TPixelPoint point) const;
+    TPixelPoint DocToClient(TPixelPoint point) const;
+    // Clips the rectangle (client pixels) to the view; false when nothing is left.
+    bool IntersectWithView(TPixelRect& rect) const;
+
+    // --- Scroll bars and the thumb hint -----------------------------------------------
+    void HorScrollBarChange(int32_t position);
+    void VerScrollBarChange(int32_t position, int32_t maximum);
+    void ShowThumbHint(int32_t thumbPosition);
+    void HideThumbHint();
+
+    // --- Caret -------------------------------------------------------------------------
+    bool CanShowCaret() const;
+    bool UpdateCaretAllowed();
+
+    // --- Closing --------------------------------------------------------------------------
+    TCloseQuestion CloseQuestion() const;
+
+    // --- Keys and typed characters ------------------------------------------------------
+    void CNKeyDown(TKeyInput& key);
+    void WMKeyDown(TKeyInput& key);
+    void WMKeyUp(TKeyInput& key);
+    // A typed character (key text or an input method's commit, one code point).
+    void CNChar(TKeyInput& key);
+    // A character an input method committed.
+    void ImeChar(char32_t character);
+    void WMSysKeyDown(TKeyInput& key);
+    void WMSysKeyUp(TKeyInput& key);
+    void WMSysChar(TKeyInput& key);
+
+    // Inserts a character given by its code as Alt+numpad, the input method or an
+    // unrepresentable typed character give it: "X" hexadecimal, "0" the font's code page,
+    // "00" Unicode, no "0" the OEM code page.
+    void InsertCharByCode(const std::string& codeText);
+
+private:
+    TDoc& m_doc;
+    TDocFormHost& m_host;
+    bool m_destroying { false };
+
+    // Caret movement by key, with the goal column and the page-up/down rectangle.
+    TKeyMovement m_movement;
+    int32_t m_lastKeyDown { 0 };
+    int32_t m_keyDownCount { 0 };
+    int32_t m_lastSoundKey { 0 };
+    int32_t m_failedSounds { 0 };
+
+    // The thumb-tracking hint: the page shown, its text and the widest hint of the drag.
+    int32_t m_thumbHintPage { NotSet };
+    std::u16string m_thumbHintText;
+    int32_t m_widestThumbHint { 0 };
+};

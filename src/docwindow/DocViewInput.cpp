@@ -1,0 +1,30 @@
+#include "docwindow/DocView.h"
+
+#include <QInputMethodEvent>
+#include <QKeyEvent>
+
+// Stand-in until the key routing is built: keys and input methods get Qt's handling.
+bool TDocView::event(QEvent* event)
+{
+    return QWidget::event(event);
+}
+
+void TDocView::keyPressEvent(QKeyEvent* event)
+{
+    QWidget::keyPressEvent(event);
+}
+
+void TDocView::keyReleaseEvent(QKeyEvent* event)
+{
+    QWidget::keyReleaseEvent(event);
+}
+
+void TDocView::inputMethodEvent(QInputMethodEvent* event)
+{
+    QWidget::inputMethodEvent(event);
+}
+
+QVariant TDocView::inputMethodQuery(Qt::InputMethodQuery query) const
+{
+    return QWidget::inputMethodQuery(query);
+}
