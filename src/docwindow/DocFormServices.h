@@ -6,6 +6,7 @@
 #include <functional>
 
 class TDeviceContext;
+class TDocFormCore;
 
 // The window's state bits of the mouse-tracking modes in which the user drags; the
 // narrow set leaves some of them out. Which mode each bit stands for is the window's
@@ -26,6 +27,9 @@ class TDocFormServices
 {
 public:
     virtual ~TDocFormServices() = default;
+
+    // The window's own logic: its keys, typed characters and state.
+    virtual TDocFormCore* FormCore() { return nullptr; }
 
     // --- Layout ------------------------------------------------------------------
     virtual TPixelRect ClientRect() const = 0;

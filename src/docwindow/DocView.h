@@ -21,7 +21,7 @@ public:
     ~TDocView() override;
 
     TDoc& Document() const { return m_doc; }
-    TDocFormCore& Core() { return m_core; }
+    TDocFormCore* FormCore() override { return &m_core; }
 
     // --- What the document asks of its window ------------------------------------
     TPixelRect ClientRect() const override;
@@ -69,6 +69,9 @@ protected:
     void keyReleaseEvent(QKeyEvent* event) override;
     void inputMethodEvent(QInputMethodEvent* event) override;
     QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
+    // Draws the input method's preedit text at the caret, over the document; paintEvent
+    // calls it last.
+    void PaintInputOverlay(QPainter& painter);
 
 private:
     struct TScrollRange

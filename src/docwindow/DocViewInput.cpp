@@ -2,6 +2,7 @@
 
 #include <QInputMethodEvent>
 #include <QKeyEvent>
+#include <QPainter>
 
 // Stand-in until the key routing is built: keys and input methods get Qt's handling.
 bool TDocView::event(QEvent* event)
@@ -28,3 +29,6 @@ QVariant TDocView::inputMethodQuery(Qt::InputMethodQuery query) const
 {
     return QWidget::inputMethodQuery(query);
 }
+
+// Stand-in until input methods are handled: there is no preedit text.
+void TDocView::PaintInputOverlay(QPainter& /*painter*/) {}
