@@ -1,24 +1,56 @@
 #include "docwindow/DocView.h"
 
+#include "commands/CommandManager.h"
+#include "commands/MainFormServices.h"
+#include "docwindow/HintWindow.h"
+#include "model/Caret.h"
 #include "model/Doc.h"
+#include "model/PushedFlags.h"
 #include "platform/CurrentScreen.h"
 #include "platform/DeviceContext.h"
 #include "platform/PixelRectQt.h"
 #include "platform/ServiceBitmap.h"
+#include "services/SoundManager.h"
 
 #include <algorithm>
 
+#include <QApplication>
+#include <QFocusEvent>
+#include <QGuiApplication>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QScreen>
 #include <QScrollBar>
 #include <QSignalBlocker>
 #include <QStyle>
+#include <QStyleHints>
+#include <QToolButton>
 
 namespace {
 
 // The off-screen bitmap that views paint into is this much larger than the screen.
 constexpr int32_t BitmapMargin = 32;
 constexpr int SmallScrollStep = 16;
+
+// The navigation buttons, top to bottom: previous browse object, select browse object,
+// next browse object.
+constexpr std::array<int32_t, 3> NavCommands { 4225, 4227, 4226 };
+constexpr int32_t PrevBrowseCommand = 4225;
+constexpr int32_t NextBrowseCommand = 4226;
+// "Easy Hand release"
+constexpr int32_t HandReleaseSound = 10060;
+
+std::string NavHint(int32_t command, bool withHotKey)
+{
+    TCommandManager* commands = GetCommandManager();
+    return commands ? commands->GetCommandHint(command, withHotKey, false, true) : std::string();
+}
+
+void RequestMainFormUpdate()
+{
+    if (TMainFormServices* mainForm = GetMainForm())
+        mainForm->RequestUpdate();
+}
 
 QRegion ToQRegion(const TRegion& region)
 {
@@ -55,25 +87,41 @@ TDocView::TDocView(TDoc& doc, QWidget* parent) : QWidget(parent), m_doc(doc), m_
     // The document paints every pixel of the view: nothing is erased first.
     setAttribute(Qt::WA_OpaquePaintEvent);
     setAttribute(Qt::WA_NoSystemBackground);
+    setFocusPolicy(Qt::StrongFocus);
     m_horizontal = new QScrollBar(Qt::Horizontal, this);
     m_vertical = new QScrollBar(Qt::Vertical, this);
     for (QScrollBar* bar : { m_horizontal, m_vertical }) {
         bar->setSingleStep(SmallScrollStep);
+        // Keys keep going to the document, whatever the user clicked.
         bar->setFocusPolicy(Qt::NoFocus);
+        bar->hide();
     }
     // The document decides where the view goes and moves the bars there; while it does,
     // the bars are silenced (UpdateScrollBars), so a move here is always the user's.
-    connect(m_horizontal, &QScrollBar::valueChanged, this, [this](int value) {
-        m_doc.SetScrollPos({ value, m_doc.ScrollOrigin.Y });
+    connect(m_horizontal, &QScrollBar::valueChanged, this,
+            [this](int value) { m_core.HorScrollBarChange(value); });
+    connect(m_vertical, &QScrollBar::valueChanged, this, [this](int value) {
+        m_core.VerScrollBarChange(value, m_verticalRange.Maximum);
     });
-    connect(m_vertical, &QScrollBar::valueChanged, this,
-            [this](int value) { m_doc.SetScrollY(value); });
+    connect(m_vertical, &QScrollBar::sliderMoved, this,
+            [this](int position) { m_core.ShowThumbHint(position); });
+    connect(m_vertical, &QScrollBar::sliderReleased, this, [this] { m_core.HideThumbHint(); });
+    CreateNavButtons();
+
+    m_blinkTimer.setParent(this);
+    connect(&m_blinkTimer, &QTimer::timeout, this, [this] {
+        if (m_blinkFrozen)
+            return;
+        m_blinkOn = !m_blinkOn;
+        InvalidateCaret();
+    });
     m_doc.DocForm = this;
     m_doc.SetFlag(dfHasWindow, true);
 }
 
 TDocView::~TDocView()
 {
+    m_core.BeginDestroy();
     if (m_doc.DocForm == this) {
         m_doc.DocForm = nullptr;
         m_doc.SetFlag(dfHasWindow, false);
@@ -85,21 +133,37 @@ TPixelRect TDocView::ClientRect() const
     return { 0, 0, width(), height() };
 }
 
+TDocFormMetrics TDocView::Metrics() const
+{
+    TDocFormMetrics metrics;
+    metrics.ScrollBarExtent = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
+    return metrics;
+}
+
 void TDocView::ArrangeControls(const TPixelRect& clientRect)
 {
-    const int extent = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
-    m_vertical->setGeometry(clientRect.Right - extent, clientRect.Top, extent,
-                            clientRect.Height() - extent);
-    m_horizontal->setGeometry(clientRect.Left, clientRect.Bottom - extent,
-                              clientRect.Width() - extent, extent);
+    m_controls = m_core.VisibleControls();
+    // Rulers come with their own work; until then the view has none to place.
+    m_controls.Ruler = m_controls.VerRuler = false;
+    const TDocFormBounds bounds = m_core.ControlBounds(clientRect, m_controls, Metrics());
+    const auto place = [](QWidget* widget, bool visible, const TPixelRect& rect) {
+        if (visible && !rect.IsEmpty())
+            widget->setGeometry(ToQRect(rect));
+        widget->setVisible(visible && !rect.IsEmpty());
+    };
+    place(m_horizontal, m_controls.HorScrollBar, bounds.HorScrollBar);
+    place(m_vertical, m_controls.VerScrollBar, bounds.VerScrollBar);
+    place(m_navPanel, m_controls.NavPanel, bounds.NavPanel);
+    // The buttons are squares as wide as the panel, stacked from its top.
+    const int side = m_navPanel->width();
+    for (size_t i = 0; i < m_navButtons.size(); ++i)
+        m_navButtons[i]->setGeometry(0, static_cast<int>(i) * side, side, side);
+    UpdateScrollPageSizes();
 }
 
 void TDocView::SetViewRect(const TPixelRect& clientRect)
 {
-    const int extent = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
-    m_doc.ViewRect = { clientRect.Left, clientRect.Top,
-                       std::max(clientRect.Left, clientRect.Right - extent),
-                       std::max(clientRect.Top, clientRect.Bottom - extent) };
+    m_doc.ViewRect = m_core.CalcViewRect(clientRect, m_controls, Metrics());
 }
 
 QScrollBar* TDocView::Bar(TScrollBarKind kind) const
@@ -145,8 +209,14 @@ void TDocView::UpdateScrollBars()
 void TDocView::ScrollWindow(int32_t dx, int32_t dy)
 {
     const QRect view = ToQRect(m_doc.ViewRect);
+    // The moved pixels carry the caret along: both places are drawn again.
+    const bool caretDrawn = IsCaretDrawn();
     scroll(dx, dy, view);
     m_exposed += QRegion(view) - QRegion(view.translated(dx, dy).intersected(view));
+    if (caretDrawn && !m_painting) {
+        update(CaretRect());
+        update(CaretRect().translated(dx, dy));
+    }
 }
 
 void TDocView::UpdateWindow()
@@ -216,9 +286,284 @@ int32_t TDocView::ScreenWidth() const
     return CurrentScreen().Width;
 }
 
-// Stand-in until the hint window is built: the hint is not shown.
-void TDocView::ShowThumbHint(const std::u16string& /*text*/) {}
-void TDocView::HideThumbHint() {}
+// The hint stands at the view's top right, as wide as its text needs up to half the
+// screen, and never narrower than it was earlier in the same drag.
+void TDocView::ShowThumbHint(const std::u16string& text)
+{
+    if (!m_hint)
+        m_hint = new THintWindow(this);
+    const QRect view = ToQRect(m_doc.ViewRect);
+    const QPoint topRight = mapToGlobal(QPoint(view.right() + 1, view.top()));
+    const int width = m_hint->ShowText(QString::fromStdU16String(text), topRight, m_widestHint,
+                                       ScreenWidth() / 2);
+    m_widestHint = std::max(m_widestHint, width);
+}
+
+void TDocView::HideThumbHint()
+{
+    delete m_hint;
+    m_hint = nullptr;
+    m_widestHint = 0;
+}
+
+// --- Navigation buttons ------------------------------------------------------------------
+
+void TDocView::CreateNavButtons()
+{
+    m_navPanel = new QWidget(this);
+    m_navPanel->hide();
+    const int extent = Metrics().ScrollBarExtent;
+    const int side = std::max(1, extent - 6);
+    for (size_t i = 0; i < NavCommands.size(); ++i) {
+        const int32_t command = NavCommands[i];
+        auto* button = new QToolButton(m_navPanel);
+        button->setAutoRaise(true);
+        button->setFocusPolicy(Qt::NoFocus);
+        button->setIconSize(QSize(side, side));
+        button->setIcon(QIcon(NavGlyph(command, side, palette())));
+        button->setToolTip(QString::fromStdString(NavHint(command, false)));
+        connect(button, &QToolButton::clicked, this, [command] {
+            if (TCommandManager* commands = GetCommandManager())
+                commands->CommandClick(command, false);
+        });
+        m_navButtons[i] = button;
+    }
+}
+
+void TDocView::UpdateNavButtonHints()
+{
+    m_navButtons[0]->setToolTip(QString::fromStdString(NavHint(PrevBrowseCommand, true)));
+    m_navButtons[2]->setToolTip(QString::fromStdString(NavHint(NextBrowseCommand, true)));
+}
+
+// Previous: two triangles pointing up; next: two pointing down; browse object: a circle.
+// Each triangle has max(4, side / 3) rows, each row one pixel wider on both sides than the
+// one before. What lies around the shapes stays transparent.
+QPixmap TDocView::NavGlyph(int32_t command, int side, const QPalette& colours)
+{
+    const qreal ratio = qApp ? qApp->devicePixelRatio() : 1.0;
+    QPixmap glyph(QSize(side, side) * ratio);
+    glyph.setDevicePixelRatio(ratio);
+    glyph.fill(Qt::transparent);
+    QPainter painter(&glyph);
+    if (command != PrevBrowseCommand && command != NextBrowseCommand) {
+        const int inset = std::max(2, side / 4);
+        painter.setPen(colours.color(QPalette::Text));
+        painter.drawEllipse(QRectF(inset, inset, side - 2 * inset - 1, side - 2 * inset - 1));
+        return glyph;
+    }
+    const int rows = std::max(4, side / 3);
+    const int top = (side - 2 * rows) / 2;
+    const int centre = side / 2;
+    const QColor ink = colours.color(QPalette::ButtonText);
+    for (int triangle = 0; triangle < 2; ++triangle) {
+        for (int row = 0; row < rows; ++row) {
+            const int halfWidth = command == PrevBrowseCommand ? row : rows - 1 - row;
+            painter.fillRect(centre - halfWidth, top + triangle * rows + row, 2 * halfWidth + 1,
+                             1, ink);
+        }
+    }
+    return glyph;
+}
+
+// --- Caret ---------------------------------------------------------------------------------
+
+bool TDocView::HasFocus() const
+{
+    return hasFocus();
+}
+
+QRect TDocView::CaretRect() const
+{
+    return m_caretCreated ? QRect(m_caretPos, m_caretSize) : QRect();
+}
+
+bool TDocView::IsCaretDrawn() const
+{
+    return m_caretCreated && m_core.Flag(dwCaretShown) && m_blinkOn;
+}
+
+void TDocView::InvalidateCaret()
+{
+    // The paint in progress draws the caret as it stands when it ends.
+    if (m_painting || !m_caretCreated)
+        return;
+    update(CaretRect());
+}
+
+void TDocView::RestartBlink()
+{
+    m_blinkOn = true;
+    const int flashTime = QGuiApplication::styleHints()->cursorFlashTime();
+    // A flash time of 0 means a caret that does not blink.
+    if (flashTime > 0 && m_core.Flag(dwCaretShown))
+        m_blinkTimer.start(flashTime / 2);
+    else
+        m_blinkTimer.stop();
+}
+
+void TDocView::FreezeCaretBlink(bool frozen)
+{
+    m_blinkFrozen = frozen;
+    if (frozen && !m_blinkOn) {
+        m_blinkOn = true;
+        InvalidateCaret();
+    }
+}
+
+void TDocView::CreateCaret(int32_t width, int32_t height)
+{
+    // A new caret replaces the old one and starts hidden.
+    if (IsCaretDrawn())
+        InvalidateCaret();
+    m_core.SetFlag(dwCaretShown, false);
+    m_caretCreated = true;
+    m_caretSize = QSize(std::max(1, width), std::max(1, height));
+    m_blinkTimer.stop();
+}
+
+void TDocView::DestroyCaret()
+{
+    if (IsCaretDrawn())
+        InvalidateCaret();
+    m_core.SetFlag(dwCaretShown, false);
+    m_caretCreated = false;
+    m_blinkTimer.stop();
+}
+
+void TDocView::SetCaretPos(TPixelPoint point)
+{
+    if (IsCaretDrawn())
+        InvalidateCaret();
+    m_caretPos = QPoint(point.X, point.Y);
+    RestartBlink();
+    if (IsCaretDrawn())
+        InvalidateCaret();
+}
+
+void TDocView::HideCaret()
+{
+    if (!m_core.Flag(dwCaretShown))
+        return;
+    if (IsCaretDrawn())
+        InvalidateCaret();
+    m_core.SetFlag(dwCaretShown, false);
+    m_blinkTimer.stop();
+}
+
+// The engine shows the caret wherever it placed it; the window's rules (focus, no
+// selection, no narrow mouse tracking) decide whether it really shows.
+void TDocView::ShowCaret()
+{
+    if (!m_caretCreated || !m_core.CanShowCaret())
+        return;
+    if (const TMainFormServices* mainForm = GetMainForm(); mainForm && mainForm->IsCustomizingToolbars())
+        return;
+    m_core.SetFlag(dwCaretAllowed, false);
+    if (m_core.Flag(dwCaretShown))
+        return;
+    m_core.SetFlag(dwCaretShown, true);
+    RestartBlink();
+    InvalidateCaret();
+}
+
+void TDocView::UpdateCaretAllowed()
+{
+    m_core.UpdateCaretAllowed();
+}
+
+void TDocView::RecreateCaret()
+{
+    if (!m_core.IsUsable() || !m_doc.Flag(dfWindowFeedback))
+        return;
+    const bool focused = hasFocus();
+    if (focused) {
+        HideCaret();
+        DestroyCaret();
+    }
+    m_doc.UpdateCaretShape();
+    if (focused)
+        CreateDocumentCaret(m_doc);
+    m_doc.UpdateCaretCoordinates();
+    if (!focused)
+        return;
+    m_doc.PlaceSystemCaret();
+    if (m_core.UpdateCaretAllowed())
+        ShowCaret();
+}
+
+// Over what the document painted, inside clip: inverting twice would take it away, so it
+// is drawn only on pixels this paint renewed.
+void TDocView::PaintCaret(QPainter& painter, const QRegion& clip)
+{
+    if (!IsCaretDrawn() || !clip.intersects(CaretRect()))
+        return;
+    TDeviceContext dc(painter, Resolution(), Resolution());
+    dc.SetClipRegion(ToRegion(clip));
+    const QPoint engineCaret(m_doc.CaretPos.X - m_doc.ScrollOrigin.X + m_doc.ViewRect.Left,
+                             m_doc.CaretPos.Y - m_doc.ScrollOrigin.Y + m_doc.ViewRect.Top);
+    // The slanted caret of italic text comes from the document, where it stands; a caret
+    // the document has moved since it placed it is still drawn where the window has it.
+    if (engineCaret == m_caretPos && m_caretSize == QSize(m_doc.CaretWidth, m_doc.CaretHeight))
+        InvertCaret(m_doc, dc);
+    else
+        dc.InvertRect(FromQRect(CaretRect()));
+}
+
+void TDocView::CancelMode()
+{
+    const bool wasTracking = m_doc.IsWindowTrackingNarrow();
+    CancelDragFeedback();
+    if (TMainFormServices* mainForm = GetMainForm())
+        mainForm->ClearStatusText();
+    if (m_core.Flag(dwHandPanning))
+        PlayEventSound(HandReleaseSound);
+    if (m_core.Flag(dwSelecting))
+        m_doc.AdjustAnchorToSelection();
+    m_core.Flags &= ~DocFormCancelledStates;
+    if (QWidget::mouseGrabber() == this)
+        releaseMouse();
+    if (wasTracking)
+        RecreateCaret();
+}
+
+void TDocView::focusInEvent(QFocusEvent* event)
+{
+    QWidget::focusInEvent(event);
+    if (!m_core.IsUsable())
+        return;
+    if (m_core.CanShowCaret())
+        RecreateCaret();
+    RequestMainFormUpdate();
+}
+
+void TDocView::focusOutEvent(QFocusEvent* event)
+{
+    QWidget::focusOutEvent(event);
+    HideCaret();
+    DestroyCaret();
+    if (!m_core.IsUsable())
+        return;
+    // A drag to another program runs on without the focus.
+    if (!m_core.Flag(dwSourceDragRuns))
+        m_core.Flags &= ~DocFormCancelledStates;
+    if (QWidget::mouseGrabber() == this)
+        releaseMouse();
+    CancelDragFeedback();
+}
+
+void TDocView::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    // The glyphs are drawn in the palette's colours.
+    if (event->type() == QEvent::PaletteChange || event->type() == QEvent::StyleChange) {
+        const int side = std::max(1, Metrics().ScrollBarExtent - 6);
+        for (size_t i = 0; i < m_navButtons.size(); ++i) {
+            m_navButtons[i]->setIconSize(QSize(side, side));
+            m_navButtons[i]->setIcon(QIcon(NavGlyph(NavCommands[i], side, palette())));
+        }
+    }
+}
 
 int32_t TDocView::Resolution() const
 {
@@ -228,33 +573,74 @@ int32_t TDocView::Resolution() const
 void TDocView::paintEvent(QPaintEvent* event)
 {
     QPainter painter(this);
+    const bool caretWasDrawn = IsCaretDrawn();
+    const QRect caretBefore = CaretRect();
+    m_painting = true;
+    QRegion painted = event->region();
     if (m_pendingPaint) {
         TDeviceContext dc(painter, Resolution(), Resolution());
         dc.SetClipRegion(ToRegion(m_pendingClip));
         (*m_pendingPaint)(dc);
+        painted = m_pendingClip;
         // Other areas that waited came along: they get a paint of their own.
         const QRegion rest = event->region() - m_pendingClip;
         if (!rest.isEmpty())
             update(rest);
-        return;
-    }
-    // The corner between the scroll bars is not the document's.
-    const QRegion outside = event->region() - QRegion(ToQRect(m_doc.ViewRect));
-    for (const QRect& rect : outside)
-        painter.fillRect(rect, palette().window());
+    } else {
+        // The corner between the scroll bars is not the document's.
+        const QRegion outside = event->region() - QRegion(ToQRect(m_doc.ViewRect));
+        for (const QRect& rect : outside)
+            painter.fillRect(rect, palette().window());
 
-    m_activePainter = &painter;
-    {
-        TDeviceContext dc(painter, Resolution(), Resolution());
-        m_doc.UpdateRegion = ToRegion(event->region());
-        m_doc.Paint(&dc, nullptr);
+        m_activePainter = &painter;
+        {
+            TDeviceContext dc(painter, Resolution(), Resolution());
+            m_doc.UpdateRegion = ToRegion(event->region());
+            m_doc.Paint(&dc, nullptr);
+        }
+        m_activePainter = nullptr;
     }
-    m_activePainter = nullptr;
+    // Painting hides the caret; the document allows it again when it may show.
+    if (m_core.Flag(dwCaretAllowed) && hasFocus())
+        ShowCaret();
+    m_painting = false;
+    painter.setClipRegion(painted);
+    PaintCaret(painter, painted);
+    // Where the caret was or now is, outside what was painted, gets a paint of its own.
+    if (caretWasDrawn != IsCaretDrawn() || caretBefore != CaretRect()) {
+        const QRegion stale = (QRegion(caretBefore) + QRegion(CaretRect())) - painted;
+        if (!stale.isEmpty())
+            update(stale);
+    }
+    PaintInputOverlay(painter);
 }
 
 void TDocView::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
     GrowServiceBitmap(width(), height());
-    m_doc.ArrangePages();
+    if (!m_core.IsUsable())
+        return;
+    const TPixelRect client = ClientRect();
+    ArrangeControls(client);
+    SetViewRect(client);
+    m_doc.UpdateCaretCoordinates();
+    {
+        TPushedFlags arranging(m_doc, { dfArrangingControls });
+        if (m_doc.ViewMode == 2) {
+            // The view's width is the lines' width: every line breaks anew.
+            TPushedFlags noPaint(m_doc, { dfScrollWithoutPaint });
+            m_doc.InvalidateAllLayouts();
+            m_doc.ClearPages();
+            TTextPosition caret = m_doc.Caret;
+            m_doc.LocatePosition(caret);
+            m_doc.SetCursor(caret, TDoc::scKeepAfterBreak);
+            m_doc.ArrangePages();
+        } else {
+            // Fitted zooms follow the view's new size.
+            m_doc.SetZoom(m_doc.VertZoom);
+        }
+    }
+    update();
+    RequestMainFormUpdate();
 }

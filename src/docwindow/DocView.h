@@ -3,17 +3,25 @@
 #include "docwindow/DocFormCore.h"
 #include "docwindow/DocFormServices.h"
 
+#include <QPixmap>
 #include <QRegion>
+#include <QTimer>
 #include <QWidget>
+
+#include <array>
 
 class QPainter;
 class QScrollBar;
+class QToolButton;
 class TDoc;
+class THintWindow;
 
-// The window that shows a document: its pages in the client area and scroll bars at
-// the right and the bottom. The document paints the view and decides the scroll
-// ranges; the window lends it its painter.
-// Stand-in until the document window is built: no keyboard, mouse, caret or rulers.
+// The client area of a document's window: the document's pages, the scroll bars, the
+// navigation buttons under the vertical bar and the caret. The window's logic
+// (TDocFormCore) decides which controls show and where; the document paints the view
+// and decides the scroll ranges; the window lends it its painter and draws the caret
+// over what the document painted.
+// Stand-in until the mouse handling and the rulers are built: no mouse, no rulers.
 class TDocView : public QWidget, public TDocFormServices, public TDocFormHost
 {
 public:
@@ -38,13 +46,18 @@ public:
     void UpdateWindow() override;
     void PaintNow(const TRegion& clip, const std::function<void(TDeviceContext&)>& paint) override;
 
-    // Stand-in until the window's caret and mouse handling are built: these do nothing.
-    void HideCaret() override {}
-    void ShowCaret() override {}
-    void UpdateCaretAllowed() override {}
-    void RecreateCaret() override {}
+    void HideCaret() override;
+    void ShowCaret() override;
+    void UpdateCaretAllowed() override;
+    void RecreateCaret() override;
+    bool HasFocus() const override;
+    void CreateCaret(int32_t width, int32_t height) override;
+    void DestroyCaret() override;
+    void SetCaretPos(TPixelPoint point) override;
+    // Stand-in until the mouse drags are built: there is no drag feedback to remove.
     void CancelDragFeedback() override {}
-    void CancelMode() override {}
+    void CancelMode() override;
+    uint32_t StateBits() const override { return m_core.Flags; }
 
     bool IsShowing() const override;
     bool IsMinimized() const override;
@@ -59,9 +72,30 @@ public:
     void ShowThumbHint(const std::u16string& text) override;
     void HideThumbHint() override;
 
+    // --- The window's own ------------------------------------------------------------
+    // Sets the hints of the previous and next buttons, with their hot keys, again.
+    void UpdateNavButtonHints();
+    // Keeps the caret on instead of blinking, so that a picture of the window always
+    // shows it.
+    void FreezeCaretBlink(bool frozen);
+    // The caret as the window shows it (client pixels); empty while it is not created.
+    QRect CaretRect() const;
+    bool IsCaretDrawn() const;
+    THintWindow* HintWindow() const { return m_hint; }
+    QScrollBar* HorScrollBar() const { return m_horizontal; }
+    QScrollBar* VerScrollBar() const { return m_vertical; }
+    QWidget* NavPanel() const { return m_navPanel; }
+    // Previous, browse object, next: top to bottom.
+    QToolButton* NavButton(int index) const { return m_navButtons.at(static_cast<size_t>(index)); }
+    // The glyph of a navigation button of the command, on a square of side pixels.
+    static QPixmap NavGlyph(int32_t command, int side, const QPalette& colours);
+
 protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
     // --- Keys and input methods (DocViewInput.cpp) ------------------------------------
     bool event(QEvent* event) override;
@@ -82,6 +116,11 @@ private:
     QScrollBar* Bar(TScrollBarKind kind) const;
     void ApplyScrollRange(TScrollBarKind kind);
     int32_t Resolution() const;
+    TDocFormMetrics Metrics() const;
+    void CreateNavButtons();
+    void PaintCaret(QPainter& painter, const QRegion& clip);
+    void InvalidateCaret();
+    void RestartBlink();
 
     TDoc& m_doc;
     TDocFormCore m_core;
@@ -96,4 +135,23 @@ private:
     // Drawing the document asked for outside a paint event, run by the next one.
     const std::function<void(TDeviceContext&)>* m_pendingPaint { nullptr };
     QRegion m_pendingClip;
+
+    // The controls shown, as the last arrangement decided.
+    TDocFormControls m_controls;
+    QWidget* m_navPanel { nullptr };
+    std::array<QToolButton*, 3> m_navButtons {};
+    // Lives only during one drag of the vertical thumb.
+    THintWindow* m_hint { nullptr };
+    int m_widestHint { 0 };
+
+    // The caret: created while the window has the focus, drawn by inverting the view
+    // under it while shown (dwCaretShown) and in the visible half of its blink.
+    bool m_caretCreated { false };
+    QSize m_caretSize;
+    QPoint m_caretPos;
+    bool m_blinkOn { true };
+    bool m_blinkFrozen { false };
+    QTimer m_blinkTimer;
+    // A paint event runs: the caret's changes meanwhile are drawn at its end.
+    bool m_painting { false };
 };
