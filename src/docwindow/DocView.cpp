@@ -378,6 +378,12 @@ QRect TDocView::CaretRect() const
     return m_caretCreated ? QRect(m_caretPos, m_caretSize) : QRect();
 }
 
+QPoint TDocView::EngineCaretPoint() const
+{
+    return { m_doc.CaretPos.X - m_doc.ScrollOrigin.X + m_doc.ViewRect.Left,
+             m_doc.CaretPos.Y - m_doc.ScrollOrigin.Y + m_doc.ViewRect.Top };
+}
+
 bool TDocView::IsCaretDrawn() const
 {
     return m_caretCreated && m_core.Flag(dwCaretShown) && m_blinkOn;
@@ -500,11 +506,10 @@ void TDocView::PaintCaret(QPainter& painter, const QRegion& clip)
         return;
     TDeviceContext dc(painter, Resolution(), Resolution());
     dc.SetClipRegion(ToRegion(clip));
-    const QPoint engineCaret(m_doc.CaretPos.X - m_doc.ScrollOrigin.X + m_doc.ViewRect.Left,
-                             m_doc.CaretPos.Y - m_doc.ScrollOrigin.Y + m_doc.ViewRect.Top);
     // The slanted caret of italic text comes from the document, where it stands; a caret
     // the document has moved since it placed it is still drawn where the window has it.
-    if (engineCaret == m_caretPos && m_caretSize == QSize(m_doc.CaretWidth, m_doc.CaretHeight))
+    if (EngineCaretPoint() == m_caretPos &&
+        m_caretSize == QSize(m_doc.CaretWidth, m_doc.CaretHeight))
         InvertCaret(m_doc, dc);
     else
         dc.InvertRect(FromQRect(CaretRect()));
@@ -600,12 +605,15 @@ void TDocView::paintEvent(QPaintEvent* event)
         }
         m_activePainter = nullptr;
     }
+    // The caret stands where the document's caret is, also after the view scrolled.
+    if (m_caretCreated)
+        m_caretPos = EngineCaretPoint();
     // Painting hides the caret; the document allows it again when it may show.
     if (m_core.Flag(dwCaretAllowed) && hasFocus())
         ShowCaret();
     m_painting = false;
     painter.setClipRegion(painted);
-    PaintCaret(painter, painted);
+    PaintCaret(painter, painted & ToQRect(m_doc.ViewRect));
     // Where the caret was or now is, outside what was painted, gets a paint of its own.
     if (caretWasDrawn != IsCaretDrawn() || caretBefore != CaretRect()) {
         const QRegion stale = (QRegion(caretBefore) + QRegion(CaretRect())) - painted;

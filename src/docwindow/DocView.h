@@ -119,6 +119,8 @@ private:
     TDocFormMetrics Metrics() const;
     void CreateNavButtons();
     void PaintCaret(QPainter& painter, const QRegion& clip);
+    // Where the document's caret stands in the client area now.
+    QPoint EngineCaretPoint() const;
     void InvalidateCaret();
     void RestartBlink();
 

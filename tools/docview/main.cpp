@@ -10,6 +10,8 @@
 //   --caret PAR:OFFSET places the caret
 //   --scroll Y         scrolls the view to Y (document pixels)
 //   --thumb PAGE       drags the vertical scroll bar's thumb to the page and keeps it down
+//   --hint TEXT        shows the text in the thumb hint ("\n" breaks lines), to look at
+//                      the hint window itself
 // Without --shot the windows stay open until closed.
 
 #include "bench/GeneratedRtf.h"
@@ -42,7 +44,7 @@ int Usage()
 {
     std::fputs("usage: docview [--size WxH] [--generate PAGES] [FILE...] [--type TEXT] "
                "[--key KEYS [--repeat N]] [--select N] [--caret PAR:OFFSET] [--scroll Y] "
-               "[--thumb PAGE] [--shot FILE.png]\n",
+               "[--thumb PAGE] [--hint TEXT] [--shot FILE.png]\n",
                stderr);
     return 2;
 }
@@ -175,6 +177,14 @@ int main(int argc, char* argv[])
                 return true;
             });
             ++i;
+        } else if (arg == "--hint" && hasValue) {
+            QString text = QString::fromStdString(value);
+            text.replace(QStringLiteral("\\n"), QStringLiteral("\n"));
+            steps.push_back([text](TDocForm& form) {
+                form.View()->ShowThumbHint(text.toStdU16String());
+                return true;
+            });
+            ++i;
         } else if (arg == "--shot" && hasValue) {
             shot = QString::fromStdString(value);
             ++i;
@@ -195,6 +205,10 @@ int main(int argc, char* argv[])
         window.resize(size);
         window.setWindowTitle(QStringLiteral("docview"));
         window.show();
+        // Without a window manager nothing activates the window: the caret needs it active.
+        window.activateWindow();
+        if (!QTest::qWaitForWindowActive(&window, 2000))
+            std::fputs("docview: the window did not become active\n", stderr);
         Settle();
 
         std::vector<std::unique_ptr<TDoc>> documents;

@@ -214,6 +214,53 @@ TEST_F(DocFormTest, TheCaretShowsWhileTheWindowHasTheFocus)
     EXPECT_EQ(view->grab().toImage(), before);
 }
 
+TEST_F(DocFormTest, TheCaretMovesWithTheTextWhenTheViewScrolls)
+{
+    TDocForm* form = Open(5);
+    TDocView* view = form->View();
+    TDoc& doc = *documents.back();
+    view->FreezeCaretBlink(true);
+    view->setFocus();
+    doc.SetScrollPos({ 0, 0 });
+    QApplication::processEvents();
+    ASSERT_TRUE(view->IsCaretDrawn());
+    const QRect start = view->CaretRect();
+    const QImage shown = view->grab().toImage();
+
+    // A small step moves the pixels, a large one paints the view again: either way the
+    // caret stays on its character and leaves nothing behind.
+    for (const int y : { 30, 900 }) {
+        doc.SetScrollPos({ doc.ScrollOrigin.X, y });
+        QApplication::processEvents();
+        view->grab();
+        EXPECT_EQ(view->CaretRect(), start.translated(0, -y)) << y;
+    }
+    doc.SetScrollPos({ doc.ScrollOrigin.X, 0 });
+    QApplication::processEvents();
+    EXPECT_EQ(view->CaretRect(), start);
+    EXPECT_EQ(view->grab().toImage(), shown);
+}
+
+TEST_F(DocFormTest, ResizingAWindowInTheWrappedDraftViewWrapsTheTextAgain)
+{
+    TDocForm* form = Open(1);
+    TDoc& doc = *documents.back();
+    TParagraphBuilder builder(*doc.Par(0));
+    for (int i = 0; i < 40; ++i)
+        builder.Text("words that wrap ");
+    builder.End();
+    doc.Par(0)->Format = DefaultParFormat();
+    doc.ViewMode = 2;
+    form->SubWindow()->resize(700, 400);
+    QApplication::processEvents();
+    const size_t wideLines = doc.Par(0)->Lines.size();
+    ASSERT_GT(wideLines, 1u);
+
+    form->SubWindow()->resize(350, 400);
+    QApplication::processEvents();
+    EXPECT_GT(doc.Par(0)->Lines.size(), wideLines);
+}
+
 TEST_F(DocFormTest, TheThumbHintStandsAtTheViewsTopRightAndKeepsItsWidth)
 {
     TDocForm* form = Open(5);
