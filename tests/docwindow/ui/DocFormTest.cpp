@@ -7,6 +7,7 @@
 #include "model/Doc.h"
 #include "platform/PixelRectQt.h"
 #include "support/ParagraphBuilder.h"
+#include "support/ScopedPagePalette.h"
 
 #include <memory>
 #include <string>
@@ -61,12 +62,6 @@ class DocFormTest : public testing::Test
 protected:
     DocFormTest()
     {
-        m_savedPalette = GetColorManager().SchemePalette();
-        TColorPalette& palette = GetColorManager().SchemePalette();
-        palette.Colors[psPageBackground].Color = Paper;
-        palette.Colors[psInterpageSpace].Color = Interpage;
-        GetColorManager().UseSchemePalette();
-
         auto* central = new QWidget(&main);
         auto* layout = new QVBoxLayout(central);
         layout->setContentsMargins(0, 0, 0, 0);
@@ -86,7 +81,6 @@ protected:
         delete area;
         area = nullptr;
         SetMessagePresenter(nullptr);
-        GetColorManager().SchemePalette() = m_savedPalette;
     }
 
     TDocForm* Open(int pages = 3)
@@ -98,13 +92,11 @@ protected:
         return form;
     }
 
+    TScopedPagePalette palette { { psPageBackground, Paper }, { psInterpageSpace, Interpage } };
     QMainWindow main;
     QLineEdit* other { nullptr };
     QMdiArea* area { nullptr };
     std::vector<std::unique_ptr<TDoc>> documents;
-
-private:
-    TColorPalette m_savedPalette;
 };
 
 TEST_F(DocFormTest, WindowsCascadeFromTheTopLeftAndStartAgainNearTheEdge)

@@ -4,6 +4,7 @@
 #include "model/Doc.h"
 #include "platform/ServiceBitmap.h"
 #include "support/ParagraphBuilder.h"
+#include "support/ScopedPagePalette.h"
 
 #include <QImage>
 #include <QScrollBar>
@@ -26,13 +27,6 @@ class DocViewTest : public testing::Test
 protected:
     DocViewTest()
     {
-        m_savedPalette = GetColorManager().SchemePalette();
-        TColorPalette& palette = GetColorManager().SchemePalette();
-        palette.Colors[psPageBackground].Color = Paper;
-        palette.Colors[psInterpageSpace].Color = Interpage;
-        palette.Colors[psPageBorder].Color = Border;
-        GetColorManager().UseSchemePalette();
-
         doc.BaseResolution = 96;
         TPageParams& params = doc.Sections.back()->PageParams;
         params[TPageParams::ppWidth] = 4500; // 300 x 400 pixels
@@ -49,17 +43,13 @@ protected:
         view = std::make_unique<TDocView>(doc);
         view->resize(800, 600);
     }
-    ~DocViewTest() override
-    {
-        view.reset();
-        GetColorManager().SchemePalette() = m_savedPalette;
-    }
+    ~DocViewTest() override { view.reset(); }
 
+    TScopedPagePalette palette { { psPageBackground, Paper },
+                                 { psInterpageSpace, Interpage },
+                                 { psPageBorder, Border } };
     TDoc doc { TDocVisibility::WithWindow };
     std::unique_ptr<TDocView> view;
-
-private:
-    TColorPalette m_savedPalette;
 };
 
 TEST_F(DocViewTest, PaintsTheDocumentThroughTheOffscreenBitmap)
