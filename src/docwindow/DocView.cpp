@@ -278,7 +278,8 @@ void TDocView::BringToFront()
 
 int32_t TDocView::HintTextWidth(const std::u16string& text) const
 {
-    return fontMetrics().horizontalAdvance(QString::fromStdU16String(text));
+    return QFontMetrics(THintWindow::HintFont(font()))
+        .horizontalAdvance(QString::fromStdU16String(text));
 }
 
 int32_t TDocView::ScreenWidth() const

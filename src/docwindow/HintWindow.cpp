@@ -16,9 +16,14 @@ THintWindow::THintWindow(QWidget* owner)
     colours.setColor(QPalette::WindowText, colours.color(QPalette::ToolTipText));
     setPalette(colours);
     setAutoFillBackground(true);
-    QFont bold = font();
+    setFont(HintFont(font()));
+}
+
+QFont THintWindow::HintFont(const QFont& base)
+{
+    QFont bold = base;
     bold.setBold(true);
-    setFont(bold);
+    return bold;
 }
 
 int THintWindow::ShowText(const QString& text, QPoint topRight, int minWidth, int maxWidth)

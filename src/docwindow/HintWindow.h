@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QFont>
 #include <QString>
 #include <QWidget>
 
@@ -16,6 +17,8 @@ public:
     // Answers the width the hint took, so a drag can keep it from shrinking.
     int ShowText(const QString& text, QPoint topRight, int minWidth, int maxWidth);
     QString Text() const { return m_text; }
+    // The font of hints shown over a widget of the font: the same, bold.
+    static QFont HintFont(const QFont& base);
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -268,6 +268,9 @@ TEST_F(DocFormTest, TheThumbHintStandsAtTheViewsTopRightAndKeepsItsWidth)
     EXPECT_EQ(hint->geometry().right() + 1, viewTopRight.x());
     EXPECT_EQ(hint->geometry().top(), viewTopRight.y());
     const int wide = hint->width();
+    // The window's logic measures its lines in the hint's font.
+    EXPECT_EQ(view->HintTextWidth(u"Chapter One"),
+              QFontMetrics(hint->font()).horizontalAdvance(QStringLiteral("Chapter One")));
 
     // A shorter text later in the same drag keeps the hint as wide as it was.
     view->ShowThumbHint(u"Page 4");
