@@ -72,6 +72,8 @@ protected:
     // Draws the input method's preedit text at the caret, over the document; paintEvent
     // calls it last.
     void PaintInputOverlay(QPainter& painter);
+    // Where each character an input method commits goes: the window's logic.
+    virtual void CommitCharacter(char32_t character);
 
 private:
     struct TScrollRange
@@ -96,4 +98,27 @@ private:
     // Drawing the document asked for outside a paint event, run by the next one.
     const std::function<void(TDeviceContext&)>* m_pendingPaint { nullptr };
     QRegion m_pendingClip;
+
+    // --- Keys and input methods
+    bool EnableInput();
+    // The key record of the event with what the view remembers of AltGr and Num Lock.
+    TKeyInput KeyInputOfEvent(const QKeyEvent& event) const;
+    // Whether the key press would be used here or by the hot-key manager.
+    bool WouldUseKey(const QKeyEvent& event) const;
+    void HandleKeyPress(QKeyEvent& event);
+    void HandleKeyRelease(QKeyEvent& event);
+    void HandleInputMethod(QInputMethodEvent& event);
+    QRect CaretClientRect() const;
+    QFont PreeditFont() const;
+    QRect PreeditArea() const;
+
+    QString m_preedit;
+    int m_preeditCursor { -1 };
+    QRect m_preeditArea;
+    bool m_inputOverlayPainted { false };
+    bool m_altGrDown { false };
+    // Known only from keypad keys; on until one shows otherwise.
+    bool m_numLock { true };
+    // Last, so that the widget is built when it runs.
+    const bool m_inputEnabled { EnableInput() };
 };
