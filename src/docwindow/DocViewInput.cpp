@@ -9,6 +9,7 @@
 #include "model/Doc.h"
 
 #include <algorithm>
+#include <optional>
 #include <string>
 
 #include <QFontMetrics>
@@ -24,6 +25,10 @@ constexpr int32_t VkReturn = 13;
 constexpr int32_t VkEscape = 27;
 constexpr int32_t VkNumpad0 = 96;
 constexpr int32_t VkNumpad9 = 105;
+constexpr int32_t VkDecimal = 110;
+constexpr int32_t VkClear = 12;
+constexpr int32_t VkInsert = 45;
+constexpr int32_t VkDelete = 46;
 // The preedit's font follows the caret's height, within reason.
 constexpr int MinPreeditPixels = 6;
 constexpr int MaxPreeditPixels = 400;
@@ -58,6 +63,20 @@ bool IsCommandStroke(const TKeyInput& key)
 bool IsMovementKey(int32_t virtualKey)
 {
     return virtualKey >= vkPageUp && virtualKey <= vkDown;
+}
+
+// What a keypad key shows of Num Lock: digits and the decimal point come with it on, the
+// navigation keys and Clear with it off; Enter and the operators come either way.
+std::optional<bool> NumLockShownBy(const TKeyInput& key)
+{
+    if (!key.Keypad)
+        return std::nullopt;
+    if ((key.VirtualKey >= VkNumpad0 && key.VirtualKey <= VkNumpad9) || key.VirtualKey == VkDecimal)
+        return true;
+    if (IsMovementKey(key.VirtualKey) || key.VirtualKey == VkClear || key.VirtualKey == VkInsert ||
+        key.VirtualKey == VkDelete)
+        return false;
+    return std::nullopt;
 }
 
 // The keys the window itself takes whatever the hot keys say: caret movement (Alt with the
@@ -133,8 +152,7 @@ TKeyInput TDocView::KeyInputOfEvent(const QKeyEvent& event) const
 {
     TKeyInput key = KeyInputOf(event);
     key.RightAltDown = key.RightAltDown || m_altGrDown;
-    if (!key.Keypad)
-        key.NumLock = m_numLock;
+    key.NumLock = NumLockShownBy(key).value_or(m_numLock);
     return key;
 }
 
@@ -169,8 +187,9 @@ void TDocView::HandleKeyPress(QKeyEvent& event)
         return;
     }
     TKeyInput key = KeyInputOfEvent(event);
-    if (key.Keypad)
-        m_numLock = key.NumLock;
+    m_numLock = key.NumLock;
+    if (event.key() == Qt::Key_NumLock && !event.isAutoRepeat())
+        m_numLock = !m_numLock;
     const std::u32string typed = TypedCharacters(event.text());
     RunGuarded([&] {
         TDocFormCore& core = *FormCore();

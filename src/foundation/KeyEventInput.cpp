@@ -9,8 +9,6 @@ namespace {
 constexpr uint8_t ShiftBit = 1;
 constexpr uint8_t AltBit = 2;
 constexpr uint8_t CtrlBit = 4;
-constexpr int32_t VkNumpad0 = 96;
-constexpr int32_t VkDecimal = 110;
 
 } // namespace
 
@@ -29,8 +27,6 @@ TKeyInput KeyInputOf(const QKeyEvent& event)
     key.RightAltDown =
         event.key() == Qt::Key_AltGr || modifiers.testFlag(Qt::GroupSwitchModifier);
     key.AutoRepeat = event.isAutoRepeat();
-    // The keypad gives digits only while Num Lock is on.
-    key.NumLock = key.Keypad && key.VirtualKey >= VkNumpad0 && key.VirtualKey <= VkDecimal;
     return key;
 }
 

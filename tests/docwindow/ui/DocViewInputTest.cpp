@@ -5,6 +5,7 @@
 #include "foundation/HotKeyText.h"
 #include "foundation/MessageDialog.h"
 #include "model/Doc.h"
+#include "platform/Keyboard.h"
 #include "support/ParagraphBuilder.h"
 
 #include <memory>
@@ -241,6 +242,30 @@ TEST_F(DocViewInputTest, ShortcutOverrideTakesTheKeysTheWindowOrItsHotKeysUse)
     for (const TCase& test : cases)
         EXPECT_EQ(OverrideAccepted(test.Key, test.Modifiers, test.Text), test.Accepted)
             << QKeySequence(test.Key | test.Modifiers).toString().toStdString();
+}
+
+// Alt+X starts a hexadecimal code only with Num Lock on, which the keypad's keys show.
+TEST_F(DocViewInputTest, NumLockIsReadFromTheKeysTheKeypadGives)
+{
+    ASSERT_FALSE(GetHotKeyManager().WouldUseKey(hkAlt, 'X'));
+    const auto altX = [this] { return OverrideAccepted(Qt::Key_X, Qt::AltModifier); };
+    EXPECT_TRUE(altX()); // on until a key shows otherwise
+    QTest::keyClick(view, Qt::Key_Home, Qt::KeypadModifier);
+    EXPECT_FALSE(altX());
+    QTest::keyClick(view, Qt::Key_Enter, Qt::KeypadModifier); // the same either way
+    EXPECT_FALSE(altX());
+    QTest::keyClick(view, Qt::Key_5, Qt::KeypadModifier);
+    EXPECT_TRUE(altX());
+    QTest::keyClick(view, Qt::Key_NumLock);
+    EXPECT_FALSE(altX());
+}
+
+TEST_F(DocViewInputTest, KeysHeldDownAreTracked)
+{
+    QTest::keyPress(view, Qt::Key_F7);
+    EXPECT_TRUE(IsTrackedKeyDown(118));
+    QTest::keyRelease(view, Qt::Key_F7);
+    EXPECT_FALSE(IsTrackedKeyDown(118));
 }
 
 TEST_F(DocViewInputTest, ReleasingAltEndsTheAltNumpadEntry)
