@@ -79,6 +79,7 @@ void BM_TypedCharacterToPaintOnPage500(benchmark::State& state)
     const int32_t paragraph = ParagraphOnPage(*doc, TargetPages / 2);
     doc->SetCursorPos(paragraph, 1, 0, 0);
     doc->ScrollCaretIntoView(TDoc::svCentre);
+    const int32_t pagesAtStart = doc->PageCount();
     view.repaint();
     FlushPaints();
     TPaintCounter counter;
@@ -103,7 +104,8 @@ void BM_TypedCharacterToPaintOnPage500(benchmark::State& state)
                 ++unpainted;
         }
     }
-    state.counters["pages"] = doc->PageCount();
+    // Typing leaves the pages after the edit to background pagination.
+    state.counters["pages_at_start"] = pagesAtStart;
     state.counters["key_median_us"] = Percentile(keystrokes, 0.5);
     state.counters["key_p90_us"] = Percentile(keystrokes, 0.9);
     // A keystroke that painted nothing measured nothing: it must stay 0.
