@@ -1,9 +1,8 @@
+#include "BenchSupport.h"
 #include "GeneratedDocument.h"
 #include "GeneratedRtf.h"
 #include "docwindow/DocView.h"
 #include "foundation/Options.h"
-#include "io/DocumentFormat.h"
-#include "io/OpenDocument.h"
 #include "model/Doc.h"
 
 #include <algorithm>
@@ -30,23 +29,6 @@ constexpr int32_t TargetPages = 1000;
 constexpr int32_t Keystrokes = 300;
 constexpr int ViewWidth = 1000;
 constexpr int ViewHeight = 800;
-
-using TClock = std::chrono::steady_clock;
-
-double Percentile(std::vector<double> values, double fraction)
-{
-    if (values.empty())
-        return 0;
-    const auto at = static_cast<size_t>(fraction * static_cast<double>(values.size() - 1));
-    std::nth_element(values.begin(), values.begin() + static_cast<std::ptrdiff_t>(at),
-                     values.end());
-    return values[at];
-}
-
-double MicrosecondsSince(TClock::time_point start)
-{
-    return std::chrono::duration<double, std::micro>(TClock::now() - start).count();
-}
 
 // Counts the paints a view receives, so that a measurement knows the screen caught up.
 class TPaintCounter : public QObject
@@ -95,7 +77,7 @@ void BM_TypedCharacterToPaintOnPage500(benchmark::State& state)
             QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
             QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, text);
             const int32_t paintsBefore = counter.Paints;
-            const TClock::time_point start = TClock::now();
+            const TBenchClock::time_point start = TBenchClock::now();
             QCoreApplication::sendEvent(&view, &press);
             QCoreApplication::sendEvent(&view, &release);
             FlushPaints();
@@ -113,16 +95,6 @@ void BM_TypedCharacterToPaintOnPage500(benchmark::State& state)
 }
 BENCHMARK(BM_TypedCharacterToPaintOnPage500)->Unit(benchmark::kMillisecond)->Iterations(1);
 
-bool OpenRtf(TDoc& doc, const std::string& rtf)
-{
-    TDocOpeningOptions options;
-    options.Source = TDocOpeningOptions::osMemory;
-    options.Format = fmtRtf;
-    options.Data = reinterpret_cast<const uint8_t*>(rtf.data());
-    options.Length = rtf.size();
-    return doc.OpenDocument(options);
-}
-
 // As the program opens a document: its window exists first, the document is read into it,
 // and the window shows the first page.
 void BM_OpenRtfIntoWindowToFirstPaint(benchmark::State& state)
@@ -134,7 +106,7 @@ void BM_OpenRtfIntoWindowToFirstPaint(benchmark::State& state)
         auto view = std::make_unique<TDocView>(*doc);
         view->resize(ViewWidth, ViewHeight);
         view->show();
-        if (!OpenRtf(*doc, rtf)) {
+        if (!OpenRtfFromMemory(*doc, rtf)) {
             state.SkipWithError("the generated document did not open");
             return;
         }
