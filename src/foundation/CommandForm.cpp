@@ -53,8 +53,8 @@ void TCommandForm::keyPressEvent(QKeyEvent* event)
     if (OffersToHotKeys(*event, key)) {
         bool used = false;
         RunGuarded([&] {
-            used = GetHotKeyManager().KeyDown(key.ShiftState, key.VirtualKey,
-                                              key.RightAltDown) != 0;
+            used =
+                GetHotKeyManager().KeyDown(key.ShiftState, key.VirtualKey, key.RightAltDown) != 0;
         });
         if (used) {
             event->accept();

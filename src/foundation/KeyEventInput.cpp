@@ -24,8 +24,7 @@ TKeyInput KeyInputOf(const QKeyEvent& event)
         key.ShiftState |= AltBit;
     if (modifiers.testFlag(Qt::ControlModifier))
         key.ShiftState |= CtrlBit;
-    key.RightAltDown =
-        event.key() == Qt::Key_AltGr || modifiers.testFlag(Qt::GroupSwitchModifier);
+    key.RightAltDown = event.key() == Qt::Key_AltGr || modifiers.testFlag(Qt::GroupSwitchModifier);
     key.AutoRepeat = event.isAutoRepeat();
     return key;
 }

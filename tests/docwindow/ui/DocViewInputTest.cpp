@@ -124,7 +124,8 @@ TEST_F(DocViewInputTest, KeyTextTypesAndCommandStrokesDoNot)
     QTest::keyClick(view, Qt::Key_J, Qt::AltModifier);
     EXPECT_EQ(TextOf(doc), "Hellotext");
     // Control characters in the key text are not typed either.
-    QKeyEvent control(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QStringLiteral("\x01\x7f"));
+    QKeyEvent control(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier,
+                      QStringLiteral("\x01\x7f"));
     QCoreApplication::sendEvent(view, &control);
     EXPECT_EQ(TextOf(doc), "Hellotext");
 }
@@ -233,10 +234,10 @@ TEST_F(DocViewInputTest, ShortcutOverrideTakesTheKeysTheWindowOrItsHotKeysUse)
     const TCase cases[] = {
         { Qt::Key_B, Qt::ControlModifier, {}, true },
         { Qt::Key_J, Qt::AltModifier, QStringLiteral("j"), false }, // a menu's mnemonic
-        { Qt::Key_A, Qt::NoModifier, QStringLiteral("a"), true },    // typing
+        { Qt::Key_A, Qt::NoModifier, QStringLiteral("a"), true },   // typing
         { Qt::Key_Tab, Qt::NoModifier, {}, true },
         { Qt::Key_Left, Qt::ControlModifier | Qt::ShiftModifier, {}, true },
-        { Qt::Key_1, Qt::AltModifier | Qt::KeypadModifier, {}, true }, // Alt+numpad entry
+        { Qt::Key_1, Qt::AltModifier | Qt::KeypadModifier, {}, true },    // Alt+numpad entry
         { Qt::Key_B, Qt::ControlModifier | Qt::MetaModifier, {}, false }, // the desktop's
     };
     for (const TCase& test : cases)
