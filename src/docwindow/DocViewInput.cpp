@@ -128,6 +128,10 @@ bool TDocView::event(QEvent* event)
         }
         return result;
     }
+    case QEvent::FocusOut:
+        // Its release goes to whichever widget has the focus then.
+        m_altGrDown = false;
+        return QWidget::event(event);
     default:
         return QWidget::event(event);
     }

@@ -261,6 +261,18 @@ TEST_F(DocViewInputTest, NumLockIsReadFromTheKeysTheKeypadGives)
     EXPECT_FALSE(altX());
 }
 
+// AltGr types and is never a hot key; the view forgets it held when the focus leaves.
+TEST_F(DocViewInputTest, WhileAltGrIsHeldNoHotKeyIsTaken)
+{
+    QKeyEvent altGr(QEvent::KeyPress, Qt::Key_AltGr, Qt::NoModifier);
+    QCoreApplication::sendEvent(view, &altGr);
+    EXPECT_FALSE(OverrideAccepted(Qt::Key_B, Qt::ControlModifier));
+    EXPECT_TRUE(OverrideAccepted(Qt::Key_At, Qt::NoModifier, QStringLiteral("@")));
+    edit->setFocus();
+    view->setFocus();
+    EXPECT_TRUE(OverrideAccepted(Qt::Key_B, Qt::ControlModifier));
+}
+
 TEST_F(DocViewInputTest, KeysHeldDownAreTracked)
 {
     QTest::keyPress(view, Qt::Key_F7);
