@@ -1,3 +1,4 @@
+#include "BenchSupport.h"
 #include "GeneratedRtf.h"
 #include "foundation/Memory.h"
 #include "io/DocumentFormat.h"
@@ -110,22 +111,12 @@ bool OpenFile(TDoc& doc, const std::string& path)
     return doc.OpenDocument(options);
 }
 
-bool OpenMemory(TDoc& doc, const std::string& rtf)
-{
-    TDocOpeningOptions options;
-    options.Source = TDocOpeningOptions::osMemory;
-    options.Format = fmtRtf;
-    options.Data = reinterpret_cast<const uint8_t*>(rtf.data());
-    options.Length = rtf.size();
-    return doc.OpenDocument(options);
-}
-
 // The generated document, opened once for the steps that follow opening.
 TDoc& OpenedDocument()
 {
     static const std::unique_ptr<TDoc> doc = [] {
         auto opened = std::make_unique<TDoc>(TDocVisibility::Hidden);
-        OpenMemory(*opened, Rtf());
+        OpenRtfFromMemory(*opened, Rtf());
         return opened;
     }();
     return *doc;
@@ -170,7 +161,7 @@ BENCHMARK(BM_OpenRtf)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 void BM_OpenRtfFromMemory(benchmark::State& state)
 {
     const std::string& rtf = Rtf();
-    MeasureOpen(state, [&rtf](TDoc& doc) { return OpenMemory(doc, rtf); });
+    MeasureOpen(state, [&rtf](TDoc& doc) { return OpenRtfFromMemory(doc, rtf); });
 }
 BENCHMARK(BM_OpenRtfFromMemory)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 

@@ -1,3 +1,4 @@
+#include "BenchSupport.h"
 #include "GeneratedDocument.h"
 #include "editing/OperationRequests.h"
 #include "foundation/Memory.h"
@@ -25,23 +26,6 @@ namespace {
 
 constexpr int32_t TargetPages = 1000;
 constexpr int32_t Keystrokes = 1000;
-
-using TClock = std::chrono::steady_clock;
-
-double Percentile(std::vector<double> values, double fraction)
-{
-    if (values.empty())
-        return 0;
-    const auto at = static_cast<size_t>(fraction * static_cast<double>(values.size() - 1));
-    std::nth_element(values.begin(), values.begin() + static_cast<std::ptrdiff_t>(at),
-                     values.end());
-    return values[at];
-}
-
-double MicrosecondsSince(TClock::time_point start)
-{
-    return std::chrono::duration<double, std::micro>(TClock::now() - start).count();
-}
 
 size_t HeapInUse()
 {
@@ -73,19 +57,19 @@ void BM_TypeUndoRedoOnPage500(benchmark::State& state)
     for (auto _ : state) {
         const size_t heapBefore = HeapInUse();
         for (int32_t i = 0; i < Keystrokes; ++i) {
-            const TClock::time_point start = TClock::now();
+            const TBenchClock::time_point start = TBenchClock::now();
             TypeCharacter(*doc, i % 6 == 5 ? ' ' : 'e');
             typing.push_back(MicrosecondsSince(start));
         }
         historyBytes = HeapInUse() - std::min(HeapInUse(), heapBefore);
         typed = doc->Par(paragraph)->Length() - lengthBefore;
         for (int32_t i = 0; i < Keystrokes && doc->CanUndo(); ++i) {
-            const TClock::time_point start = TClock::now();
+            const TBenchClock::time_point start = TBenchClock::now();
             doc->Undo(true);
             undoing.push_back(MicrosecondsSince(start));
         }
         for (int32_t i = 0; i < Keystrokes && doc->CanRedo(); ++i) {
-            const TClock::time_point start = TClock::now();
+            const TBenchClock::time_point start = TBenchClock::now();
             doc->Redo();
             redoing.push_back(MicrosecondsSince(start));
         }

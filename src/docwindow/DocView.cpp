@@ -107,6 +107,7 @@ TDocView::TDocView(TDoc& doc, QWidget* parent) : QWidget(parent), m_doc(doc), m_
             [this](int position) { m_core.ShowThumbHint(position); });
     connect(m_vertical, &QScrollBar::sliderReleased, this, [this] { m_core.HideThumbHint(); });
     CreateNavButtons();
+    EnableInput();
 
     m_blinkTimer.setParent(this);
     connect(&m_blinkTimer, &QTimer::timeout, this, [this] {
@@ -621,7 +622,6 @@ void TDocView::paintEvent(QPaintEvent* event)
         if (!stale.isEmpty())
             update(stale);
     }
-    PaintInputOverlay(painter);
 }
 
 void TDocView::resizeEvent(QResizeEvent* event)

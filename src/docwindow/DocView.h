@@ -103,9 +103,11 @@ protected:
     void keyReleaseEvent(QKeyEvent* event) override;
     void inputMethodEvent(QInputMethodEvent* event) override;
     QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
-    // Draws the input method's preedit text at the caret, over the document; paintEvent
-    // calls it last.
+    // Draws the input method's preedit text at the caret, over the document and the caret,
+    // after every paint.
     void PaintInputOverlay(QPainter& painter);
+    // Where each character an input method commits goes: the window's logic.
+    virtual void CommitCharacter(char32_t character);
 
 private:
     struct TScrollRange
@@ -156,4 +158,24 @@ private:
     QTimer m_blinkTimer;
     // A paint event runs: the caret's changes meanwhile are drawn at its end.
     bool m_painting { false };
+
+    // --- Keys and input methods
+    void EnableInput();
+    // The key record of the event with what the view remembers of AltGr and Num Lock.
+    TKeyInput KeyInputOfEvent(const QKeyEvent& event) const;
+    // Whether the key press would be used here or by the hot-key manager.
+    bool WouldUseKey(const QKeyEvent& event) const;
+    void HandleKeyPress(QKeyEvent& event);
+    void HandleKeyRelease(QKeyEvent& event);
+    void HandleInputMethod(QInputMethodEvent& event);
+    QRect CaretClientRect() const;
+    QFont PreeditFont() const;
+    QRect PreeditArea() const;
+
+    QString m_preedit;
+    int m_preeditCursor { -1 };
+    QRect m_preeditArea;
+    bool m_altGrDown { false };
+    // Known only from keypad keys; on until one shows otherwise.
+    bool m_numLock { true };
 };

@@ -1,6 +1,9 @@
 #include "foundation/CommandForm.h"
 
 #include "commands/CommandManager.h"
+#include "docwindow/HotKeys.h"
+#include "foundation/EventGuard.h"
+#include "foundation/KeyEventInput.h"
 
 #include <optional>
 
@@ -21,6 +24,18 @@ std::optional<TClipboardMessage> ClipboardMessageOf(const QKeyEvent& event)
     return std::nullopt;
 }
 
+constexpr int32_t VkReturn = 13;
+constexpr int32_t VkDelete = 46;
+
+// Enter and Delete belong to the control that has the focus (a combo box commits, an
+// edit deletes); every other key a control left goes to the hot-key manager.
+bool OffersToHotKeys(const QKeyEvent& event, const TKeyInput& key)
+{
+    if (HasDesktopModifier(event) || key.VirtualKey == 0)
+        return false;
+    return key.VirtualKey != VkReturn && key.VirtualKey != VkDelete;
+}
+
 } // namespace
 
 TCommandForm::TCommandForm(QWidget* owner) : QMainWindow(owner) {}
@@ -33,6 +48,18 @@ void TCommandForm::keyPressEvent(QKeyEvent* event)
         commandManager->HandleClipboardMessage(*message);
         event->accept();
         return;
+    }
+    const TKeyInput key = KeyInputOf(*event);
+    if (OffersToHotKeys(*event, key)) {
+        bool used = false;
+        RunGuarded([&] {
+            used =
+                GetHotKeyManager().KeyDown(key.ShiftState, key.VirtualKey, key.RightAltDown) != 0;
+        });
+        if (used) {
+            event->accept();
+            return;
+        }
     }
     QMainWindow::keyPressEvent(event);
 }

@@ -1,7 +1,9 @@
 #include "foundation/CommandForm.h"
 
 #include "commands/CommandManager.h"
+#include "foundation/MessageDialog.h"
 
+#include <string>
 #include <vector>
 
 #include <QLineEdit>
@@ -57,6 +59,30 @@ TEST_F(CommandFormTest, WithoutACommandManagerTheKeysGoOnAsUsual)
     SetCommandManager(nullptr);
     QTest::keyClick(&Form, Qt::Key_C, Qt::ControlModifier);
     EXPECT_TRUE(Commands.Commands.empty());
+}
+
+std::vector<std::string> g_shown;
+
+int32_t RecordMessage(TMsgDlgType /*type*/, const std::string& text, TMsgDlgButtons /*buttons*/)
+{
+    g_shown.push_back(text);
+    return 0;
+}
+
+// Without a document the hot-key manager answers a bound key by saying why its command
+// cannot run: what the tests see of a key that reached it.
+TEST_F(CommandFormTest, KeysAControlLeavesGoToTheHotKeysUnlessMetaIsHeld)
+{
+    g_shown.clear();
+    SetMessagePresenter(RecordMessage);
+    auto* control = new QWidget(&Form);
+    control->setFocusPolicy(Qt::StrongFocus);
+    QTest::keyClick(control, Qt::Key_A, Qt::ControlModifier);
+    ASSERT_EQ(g_shown.size(), 1u);
+    EXPECT_NE(g_shown[0].find("Select all"), std::string::npos);
+    QTest::keyClick(control, Qt::Key_A, Qt::ControlModifier | Qt::MetaModifier);
+    EXPECT_EQ(g_shown.size(), 1u);
+    SetMessagePresenter(nullptr);
 }
 
 } // namespace
