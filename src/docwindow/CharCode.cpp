@@ -1,5 +1,6 @@
 #include "docwindow/CharCode.h"
 
+#include "foundation/HexText.h"
 #include "model/Par.h"
 #include "platform/CodePageConverter.h"
 #include "platform/Locale.h"
@@ -19,25 +20,14 @@ constexpr std::array<char16_t, 31> PcGraphics { {
 constexpr int32_t LastCodePoint = 0x10FFFF;
 constexpr char16_t SoftHyphen = u'\u00AD';
 
-int32_t DigitValue(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    return -1;
-}
-
 // The number the digits give; nothing for a stray character or a value beyond every
 // character, however many digits an entry collected.
 std::optional<int32_t> ReadNumber(std::string_view digits, int32_t base)
 {
     int64_t value = 0;
     for (const char c : digits) {
-        const int32_t digit = DigitValue(c);
-        if (digit < 0 || digit >= base)
+        const int32_t digit = HexDigitValue(static_cast<uint8_t>(c));
+        if (digit >= base)
             return std::nullopt;
         value = value * base + digit;
         if (value > LastCodePoint)

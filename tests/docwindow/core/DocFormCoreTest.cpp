@@ -1,5 +1,5 @@
 #include "DocFormCoreFixture.h"
-#include "commands/MainFormServices.h"
+#include "commands/RuleFixture.h"
 #include "editing/Operation.h"
 #include "editing/UndoNames.h"
 #include "foundation/Options.h"
@@ -12,24 +12,13 @@
 
 namespace {
 
-class TWindowStateMainForm : public TMainFormServices
-{
-public:
-    void RequestUpdate() override {}
-    bool IsCustomizingToolbars() const override { return Customizing; }
-    bool IsFullScreen() const override { return FullScreen; }
-
-    bool Customizing { false };
-    bool FullScreen { false };
-};
-
 class DocFormLayoutTest : public DocFormCoreTest
 {
 protected:
     DocFormLayoutTest() { SetMainForm(&mainForm); }
     ~DocFormLayoutTest() override { SetMainForm(nullptr); }
 
-    TWindowStateMainForm mainForm;
+    TRuleMainForm mainForm;
 };
 
 TEST_F(DocFormLayoutTest, WhichControlsShow)

@@ -5,6 +5,7 @@
 #include "layout/BoxQueries.h"
 #include "layout/Line.h"
 #include "layout/Page.h"
+#include "model/CaretGeometry.h"
 #include "model/Par.h"
 #include "support/ParagraphBuilder.h"
 
@@ -52,14 +53,7 @@ protected:
     // The body text keeps the first style, Normal, so that no heading style takes it.
     ThumbHintTest() { EXPECT_EQ(EnsureBuiltinStyle(doc, 0), 0); }
 
-    void SmallPages()
-    {
-        Params()[TPageParams::ppWidth] = 600 * 15;
-        Params()[TPageParams::ppHeight] = 300 * 15;
-        for (auto margin : { TPageParams::ppLeftMargin, TPageParams::ppRightMargin,
-                             TPageParams::ppTopMargin, TPageParams::ppBottomMargin })
-            Params()[margin] = 720;
-    }
+    void SmallPages() { SetPageSize(600, 300); }
     TPar& Heading(int32_t level, const std::string& text)
     {
         TPar& par = AddText(text);
@@ -188,6 +182,27 @@ TEST_F(ThumbHintTest, TheWalkBackOverPagesWithoutLinesEndsAtTheFirstPage)
     Core().ShowThumbHint(ThumbOnPage(2));
     ASSERT_EQ(host.Shown.size(), 1u);
     EXPECT_EQ(host.Shown.back(), u"Page 1");
+}
+
+TEST_F(ThumbHintTest, ContinuousViewsNameTheLastHeadingAboveTheViewsMiddle)
+{
+    doc.ViewMode = 1;
+    Heading(1, "First");
+    AddLines(300);
+    const TPar& second = Heading(1, "Second");
+    AddLines(300);
+    Heading(1, "Third");
+    AddLines(300);
+    Lay();
+    ASSERT_GT(doc.PageCount(), 1);
+    const int32_t top = LineViewTop(*second.Lines.front());
+    const int32_t half = doc.ViewRect.Height() / 2;
+    ASSERT_EQ(ThumbHintPage(doc, top - half, doc.ViewRect.Height()), 0);
+
+    // No page line; the heading changes within a page as the middle passes it.
+    Core().ShowThumbHint(top - half + 1);
+    Core().ShowThumbHint(top - half - 1);
+    EXPECT_EQ(host.Shown, (std::vector<std::u16string> { u"Second", u"First" }));
 }
 
 } // namespace
