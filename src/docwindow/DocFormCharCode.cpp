@@ -18,8 +18,11 @@ void TDocFormCore::InsertCharByCode(const std::string& codeText)
         ShowInformation(FormatMessageText(
             "Sorry but no font on your system has a character with code %s.", { code->Digits }));
     };
-    // The engine holds 16-bit characters: one beyond them would be split in two halves.
-    if (code->Code > 0xFFFF) {
+    // The engine holds 16-bit characters: one beyond them would be split in two halves,
+    // and a half alone (a surrogate code) is no character at all.
+    const bool surrogate =
+        code->Kind == TCharCode::ckUnicode && code->Code >= 0xD800 && code->Code <= 0xDFFF;
+    if (code->Code > 0xFFFF || surrogate) {
         noFont();
         return;
     }

@@ -73,6 +73,10 @@ TEST_F(InsertCharByCodeTest, ACharacterBeyondSixteenBitsIsRefusedWhole)
     Core().InsertCharByCode("00128512");
     ASSERT_EQ(Messages.size(), 1u);
     EXPECT_EQ(Messages[0], "Sorry but no font on your system has a character with code 128512.");
+    // Half of such a character, as an input method's text may give it one unit at a time.
+    Core().InsertCharByCode("0055357");
+    ASSERT_EQ(Messages.size(), 2u);
+    EXPECT_EQ(Messages[1], "Sorry but no font on your system has a character with code 55357.");
     EXPECT_EQ(doc.Par(0)->Length(), length);
     EXPECT_EQ(doc.LastStep(), nullptr);
 
@@ -80,7 +84,7 @@ TEST_F(InsertCharByCodeTest, ACharacterBeyondSixteenBitsIsRefusedWhole)
     // without a word, and the flag held around the insertion is let go.
     Core().InsertCharByCode("0228");
     Core().InsertCharByCode("X41");
-    EXPECT_EQ(Messages.size(), 1u);
+    EXPECT_EQ(Messages.size(), 2u);
     EXPECT_EQ(doc.FlagDepth(), 0);
 }
 
