@@ -106,6 +106,11 @@ public:
 
     // --- Closing --------------------------------------------------------------------------
     TCloseQuestion CloseQuestion() const;
+    // "Document ... has been modified. Save changes?" with the document's name.
+    std::string SaveQuestionText() const;
+    // The whole decision of the window's close query: asks when CloseQuestion says so and
+    // saves on Yes; false keeps the window and the document.
+    bool FormCloseQuery();
 
     // --- Keys and typed characters ------------------------------------------------------
     void CNKeyDown(TKeyInput& key);
@@ -140,4 +145,10 @@ private:
     int32_t m_thumbHintPage { NotSet };
     std::u16string m_thumbHintText;
     int32_t m_widestThumbHint { 0 };
+
+    // --- Layout, hint, caret, closing
+    // The document is wider than the view, so that the horizontal bar is of use.
+    bool DocumentWiderThanView() const;
+    // Stand-in until the save commands are built: saves only a document that has a file.
+    bool SaveForClose();
 };

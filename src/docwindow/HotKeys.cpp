@@ -4,6 +4,7 @@
 #include "commands/MainFormServices.h"
 #include "commands/VarCommandParam.h"
 #include "documents/DocDispatcher.h"
+#include "docwindow/DocFormCore.h"
 #include "editing/OperationRequests.h"
 #include "foundation/ByteOrder.h"
 #include "foundation/CodePages.h"
@@ -312,8 +313,10 @@ void THotKeyManager::WMSysKeyUp(THotKeyMessage& message)
     if (text.size() > MaxAltNumpadText)
         return;
     TDoc* doc = ActiveDocWithWindow();
-    if (doc && InsertCharByCode)
-        InsertCharByCode(*doc, text);
+    if (!doc)
+        return;
+    if (TDocFormCore* core = doc->DocForm->FormCore())
+        core->InsertCharByCode(text);
 }
 
 void THotKeyManager::WMSysChar(THotKeyMessage& message)

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <span>
 #include <string>
 #include <vector>
@@ -65,10 +64,6 @@ public:
     // The help id of the command-bar tooltip shown now (0 none): F1 opens its topic.
     void SetHelpContext(int32_t helpId) { m_helpContext = helpId; }
     int32_t HelpContext() const { return m_helpContext; }
-
-    // Stand-in until the document window inserts characters by code: the window sets it;
-    // without it a finished Alt+numpad entry inserts nothing.
-    std::function<void(TDoc& doc, const std::string& codeText)> InsertCharByCode;
 
     // --- Command keys ---------------------------------------------------------------
     // The command's current keys: its override, else its default keys.

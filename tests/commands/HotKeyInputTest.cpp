@@ -2,6 +2,7 @@
 
 #include "CommandStateFixture.h"
 #include "HotKeyTestKeys.h"
+#include "docwindow/DocFormCore.h"
 #include "foundation/HotKeyText.h"
 #include "foundation/InputState.h"
 #include "foundation/MessageDialog.h"
@@ -11,6 +12,7 @@
 #include "services/HelpManager.h"
 
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -211,6 +213,22 @@ public:
     std::vector<int32_t> Ran;
 };
 
+// A window whose logic inserts the characters that Alt+numpad entries name.
+class WindowWithLogic : public FakeDocWindow, public TDocFormHost
+{
+public:
+    explicit WindowWithLogic(TDoc& doc) : m_core(doc, *this) {}
+
+    TDocFormCore* FormCore() override { return &m_core; }
+    int32_t HintTextWidth(const std::u16string&) const override { return 0; }
+    int32_t ScreenWidth() const override { return 0; }
+    void ShowThumbHint(const std::u16string&) override {}
+    void HideThumbHint() override {}
+
+private:
+    TDocFormCore m_core;
+};
+
 // Key input with a document in a window, the commands recorded and message texts kept.
 class HotKeyInputTest : public CommandStateTest
 {
@@ -224,13 +242,16 @@ public:
             Messages.push_back(request.Info.Text);
             return std::optional<TMessageDlgOutcome>(TMessageDlgOutcome { mrOk, mbOK });
         });
-        OpenDocumentWithWindow();
-        keys.InsertCharByCode = [this](TDoc&, const std::string& text) {
-            Inserted.push_back(text);
-        };
+        TDoc& doc = OpenDocument();
+        window = std::make_unique<WindowWithLogic>(doc);
+        doc.DocForm = window.get();
     }
     ~HotKeyInputTest() override
     {
+        for (const auto& doc : GetDocDispatcher().Documents) {
+            if (doc->DocForm == window.get())
+                doc->DocForm = nullptr;
+        }
         SetMessageDialogRunner(nullptr);
         SetCommandManager(nullptr);
     }
@@ -251,8 +272,8 @@ public:
 
     RecordingExecutor recorder;
     THotKeyManager keys;
+    std::unique_ptr<WindowWithLogic> window;
     std::vector<std::string> Messages;
-    std::vector<std::string> Inserted;
 };
 
 TEST_F(HotKeyInputTest, TwoStrokeKeys)
@@ -328,24 +349,31 @@ TEST_F(HotKeyInputTest, KeysFromTheWindowsMessages)
 TEST_F(HotKeyInputTest, AltNumpadEntry)
 {
     const auto keypad = [](int digit) { return VkNumpad0 + digit; };
-    // Decimal: Alt + 0, 2, 2, 8; the key byte tells the window to ignore the system's
-    // own character until Alt is released.
-    for (const int digit : { 0, 2, 2, 8 })
+    // The window's logic names the code of a character beyond 16 bits, which it refuses:
+    // that shows which code the entry handed it.
+    const auto refused = [](const std::string& code) {
+        return "Sorry but no font on your system has a character with code " + code + ".";
+    };
+    // Decimal: Alt + 0, 0, 1, 2, 8, 5, 1, 2; the key byte tells the window to ignore the
+    // system's own character until Alt is released.
+    for (const int digit : { 0, 0, 1, 2, 8, 5, 1, 2 })
         EXPECT_EQ(SysKeyDown(keypad(digit)), 1);
     EXPECT_TRUE(keys.AltNumpadKey());
     EXPECT_EQ(SysKeyUp(vk::Menu), 0);
     EXPECT_FALSE(keys.AltNumpadKey());
     EXPECT_FALSE(keys.IsAltNumpadEntryActive());
-    // Hexadecimal: Alt + X, 4, 1, and a letter after the X.
+    // Hexadecimal: Alt + X, 1, F, 6, 0, 0, with letters after the X.
     EXPECT_EQ(SysKeyDown('X'), 1);
-    EXPECT_EQ(SysKeyDown(keypad(4)), 1);
-    EXPECT_EQ(SysKeyDown('B'), 1);
-    EXPECT_EQ(SysKeyUp(keypad(4)), 1); // a key-up within the entry is swallowed
+    EXPECT_EQ(SysKeyDown(keypad(1)), 1);
+    EXPECT_EQ(SysKeyDown('F'), 1);
+    EXPECT_EQ(SysKeyUp(keypad(1)), 1); // a key-up within the entry is swallowed
+    for (const int digit : { 6, 0, 0 })
+        SysKeyDown(keypad(digit));
     SysKeyUp(vk::Menu);
-    EXPECT_EQ(Inserted, (std::vector<std::string> { "0228", "X4B" }));
+    EXPECT_EQ(Messages, (std::vector<std::string> { refused("128512"), refused("1F600") }));
 
     // A letter ends a decimal entry without inserting, and goes on as a hot key.
-    Inserted.clear();
+    Messages.clear();
     SysKeyDown(keypad(6));
     EXPECT_EQ(SysKeyDown('0'), 1); // Alt+0
     EXPECT_EQ(recorder.Ran, std::vector<int32_t> { 90100 });
@@ -355,7 +383,7 @@ TEST_F(HotKeyInputTest, AltNumpadEntry)
     for (int i = 0; i < 40; ++i)
         SysKeyDown(keypad(9));
     SysKeyUp(vk::Menu);
-    EXPECT_TRUE(Inserted.empty());
+    EXPECT_TRUE(Messages.empty());
     // Without Num Lock the keypad's navigation keys still mark the system's character
     // until Alt is released.
     THotKeyMessage home { 0x24, hkAlt, false, false };

@@ -147,11 +147,7 @@ protected:
     // fills count pages: one short paragraph on each.
     void MakePages(int32_t widthPixels, int32_t heightPixels, int32_t count)
     {
-        Params()[TPageParams::ppWidth] = widthPixels * 15;
-        Params()[TPageParams::ppHeight] = heightPixels * 15;
-        for (auto margin : { TPageParams::ppLeftMargin, TPageParams::ppRightMargin,
-                             TPageParams::ppTopMargin, TPageParams::ppBottomMargin })
-            Params()[margin] = 720;
+        SetPageSize(widthPixels, heightPixels);
         TParagraphBuilder builder(Add());
         for (int32_t i = 0; i < count; ++i) {
             builder.Text("page " + std::to_string(i));
@@ -160,6 +156,16 @@ protected:
         }
         builder.End();
         doc.ResetPagination();
+    }
+
+    // Pages of the given size in pixels at 100 % with half-inch margins.
+    void SetPageSize(int32_t widthPixels, int32_t heightPixels)
+    {
+        Params()[TPageParams::ppWidth] = widthPixels * 15;
+        Params()[TPageParams::ppHeight] = heightPixels * 15;
+        for (auto margin : { TPageParams::ppLeftMargin, TPageParams::ppRightMargin,
+                             TPageParams::ppTopMargin, TPageParams::ppBottomMargin })
+            Params()[margin] = 720;
     }
 
     TPixelRect PageRect(int32_t page) const { return doc.GetPageRect(page); }

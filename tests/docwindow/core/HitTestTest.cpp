@@ -62,14 +62,7 @@ protected:
         Lay();
     }
     // Pages of 600 x 300 pixels at 100 % with half-inch margins, one to a row.
-    void SmallPages()
-    {
-        Params()[TPageParams::ppWidth] = 600 * 15;
-        Params()[TPageParams::ppHeight] = 300 * 15;
-        for (auto margin : { TPageParams::ppLeftMargin, TPageParams::ppRightMargin,
-                             TPageParams::ppTopMargin, TPageParams::ppBottomMargin })
-            Params()[margin] = 720;
-    }
+    void SmallPages() { SetPageSize(600, 300); }
 };
 
 TEST_F(HitTestTest, PointsOnATextLineGivePositionsAndZones)
