@@ -4,7 +4,6 @@
 #include "commands/MainFormServices.h"
 #include "docwindow/DocView.h"
 #include "documents/DocDispatcher.h"
-#include "foundation/MessageDialog.h"
 #include "foundation/Options.h"
 #include "model/Doc.h"
 #include "services/SoundManager.h"
@@ -26,8 +25,6 @@ namespace {
 
 // "Closing a document"
 constexpr int32_t ClosingDocumentSound = 2040;
-// The optional-message entry of the question about unsaved changes.
-constexpr int32_t SaveChangesMessage = 6;
 // Where the next window of an area goes on the cascade, kept on the area.
 constexpr char CascadeProperty[] = "pelorindCascade";
 constexpr char ConnectedProperty[] = "pelorindDocumentArea";
@@ -180,24 +177,9 @@ void TDocForm::UpdateDocumentIcon()
         window->setWindowIcon(icon);
 }
 
-// Stand-in until the window's logic decides the whole close query: only the question
-// about unsaved changes is asked, and with nothing yet able to save, Yes keeps the window.
 bool TDocForm::FormCloseQuery()
 {
-    switch (m_view->FormCore()->CloseQuestion()) {
-    case TCloseQuestion::Refuse:
-        return false;
-    case TCloseQuestion::Agree:
-        return true;
-    case TCloseQuestion::AskSave:
-        break;
-    }
-    m_doc.ActivateWindow();
-    const std::string name = m_doc.FileName.empty() ? m_doc.DefaultName() : m_doc.FileName;
-    const int32_t answer = MessageDialogOptional(
-        "Document \"" + name + "\" has been modified. Save changes?", mtConfirm,
-        SaveChangesMessage);
-    return answer == mrNo;
+    return m_view->FormCore()->FormCloseQuery();
 }
 
 // Stand-in until document management closes documents: the window goes, the document

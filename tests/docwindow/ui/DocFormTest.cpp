@@ -300,10 +300,7 @@ TEST_F(DocFormTest, DraggingTheThumbShowsTheHintUntilReleased)
 
     bar->setSliderDown(true);
     bar->setSliderPosition(doc.GetPageRect(2).Top);
-    if (!view->HintWindow()) {
-        bar->setSliderDown(false);
-        GTEST_SKIP() << "the window's logic builds no thumb hint yet";
-    }
+    ASSERT_NE(view->HintWindow(), nullptr);
     EXPECT_TRUE(view->HintWindow()->isVisible());
     EXPECT_TRUE(view->HintWindow()->Text().startsWith(QStringLiteral("Page 3")))
         << view->HintWindow()->Text().toStdString();
@@ -330,15 +327,14 @@ TEST_F(DocFormTest, ClosingAskAboutUnsavedChangesAndCancelKeepsTheWindow)
     TDoc& doc = *documents.back();
     doc.FileName = "/tmp/Letter.rtf";
     doc.SetModified(true);
-    if (modified->View()->FormCore()->CloseQuestion() != TCloseQuestion::AskSave)
-        GTEST_SKIP() << "the window's logic asks no question about changes yet";
+    ASSERT_EQ(modified->View()->FormCore()->CloseQuestion(), TCloseQuestion::AskSave);
 
     QPointer<QMdiSubWindow> window = modified->SubWindow();
     g_answer = mrCancel;
     EXPECT_FALSE(window->close());
     QApplication::processEvents();
     EXPECT_EQ(g_questions, 1);
-    EXPECT_EQ(g_question, "Document \"/tmp/Letter.rtf\" has been modified. Save changes?");
+    EXPECT_EQ(g_question, "Document \"Letter.rtf\" has been modified. Save changes?");
     ASSERT_FALSE(window.isNull());
     EXPECT_TRUE(window->isVisible());
     EXPECT_EQ(doc.DocForm, modified->View());

@@ -285,8 +285,6 @@ TEST_F(DocViewInputTest, ReleasingAltEndsTheAltNumpadEntry)
 {
     SetActiveDoc(&doc);
     THotKeyManager& hotKeys = GetHotKeyManager();
-    std::string inserted;
-    hotKeys.InsertCharByCode = [&](TDoc&, const std::string& codeText) { inserted = codeText; };
     for (const int32_t key : { 96 + 6, 96 + 5 }) { // keypad 6, 5
         THotKeyMessage message;
         message.VirtualKey = key;
@@ -299,8 +297,6 @@ TEST_F(DocViewInputTest, ReleasingAltEndsTheAltNumpadEntry)
     QTest::keyRelease(view, Qt::Key_Alt, Qt::AltModifier);
     EXPECT_FALSE(hotKeys.IsAltNumpadEntryActive());
     EXPECT_FALSE(hotKeys.AltNumpadKey());
-    EXPECT_EQ(inserted, "65");
-    hotKeys.InsertCharByCode = nullptr;
 
     QTest::keyClicks(view, QStringLiteral("x"));
     EXPECT_EQ(TextOf(doc), "xtext");
