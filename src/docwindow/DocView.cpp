@@ -296,8 +296,10 @@ void TDocView::ShowThumbHint(const std::u16string& text)
         m_hint = new THintWindow(this);
     const QRect view = ToQRect(m_doc.ViewRect);
     const QPoint topRight = mapToGlobal(QPoint(view.right() + 1, view.top()));
-    const int width = m_hint->ShowText(QString::fromStdU16String(text), topRight, m_widestHint,
-                                       ScreenWidth() / 2);
+    // The hint's lines end with carriage returns, which Qt draws as spaces.
+    QString lines = QString::fromStdU16String(text);
+    lines.replace(u'\r', u'\n');
+    const int width = m_hint->ShowText(lines, topRight, m_widestHint, ScreenWidth() / 2);
     m_widestHint = std::max(m_widestHint, width);
 }
 

@@ -25,7 +25,7 @@ protected:
 
 private:
     // The room between the frame and the text.
-    static constexpr int Margin = 2;
+    static constexpr int Margin = 4;
 
     QRect TextRect() const;
 
