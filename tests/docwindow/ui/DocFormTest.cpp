@@ -285,6 +285,9 @@ TEST_F(DocFormTest, TheThumbHintStandsAtTheViewsTopRightAndKeepsItsWidth)
 
     // A new drag starts narrow again.
     view->ShowThumbHint(u"Page 4");
+    // The lines end with carriage returns, which Qt would draw as spaces.
+    view->ShowThumbHint(u"Page 4\rChapter\r       Section");
+    EXPECT_EQ(view->HintWindow()->Text(), QStringLiteral("Page 4\nChapter\n       Section"));
     EXPECT_LT(view->HintWindow()->width(), wide);
     view->HideThumbHint();
 }
