@@ -140,4 +140,25 @@ private:
     int32_t m_thumbHintPage { NotSet };
     std::u16string m_thumbHintText;
     int32_t m_widestThumbHint { 0 };
+
+    // --- Keys
+    // Steps of CNKeyDown; each returns whether it used the key.
+    void KeyDownPreliminaries(const TKeyInput& key);
+    bool TableOrListKey(const TKeyInput& key);
+    bool ListLevelKey(const TKeyInput& key);
+    bool MovementKey(const TKeyInput& key);
+    bool LockKey(const TKeyInput& key);
+    // Runs the command when it is enabled; whether it ran.
+    static bool RunCommand(int32_t commandId);
+    void EscapeKey();
+    // Steps of CNChar: one character of the typing code page, typed at the caret or at
+    // every place of a multiple selection being overtyped.
+    void TypeCharacter(uint8_t character);
+    void TypeAtCaret(uint8_t character, bool joinToPrevious);
+    // Whether a warning sounded.
+    bool PlayWarningSound(uint8_t character);
+    void PlayKeystrokeSound();
+    void AfterTypedStep(uint8_t character, bool joined);
+    void AskAboutBlockedSounds();
+    int64_t m_lastKeyTick { 0 };
 };
