@@ -148,6 +148,8 @@ private:
     bool ListLevelKey(const TKeyInput& key);
     bool MovementKey(const TKeyInput& key);
     bool LockKey(const TKeyInput& key);
+    // A long search, replacement or analysis runs: the keys wait (its Esc is a hot key).
+    static bool CommandsBusy();
     // Runs the command when it is enabled; whether it ran.
     static bool RunCommand(int32_t commandId);
     void EscapeKey();

@@ -47,13 +47,6 @@ bool IsMovementKey(int32_t key)
     return key >= vkPageUp && key <= vkDown;
 }
 
-// A long search, replacement or analysis runs; only its Esc may act.
-bool CommandsBusy()
-{
-    const TCommandManager* commands = GetCommandManager();
-    return commands && (commands->Flags & TCommandManager::cfSearching) != 0;
-}
-
 bool IsCommandEnabled(int32_t commandId)
 {
     TCommandManager* commands = GetCommandManager();
@@ -107,6 +100,12 @@ void GoToPreviousCell(TDoc& doc)
 }
 
 } // namespace
+
+bool TDocFormCore::CommandsBusy()
+{
+    const TCommandManager* commands = GetCommandManager();
+    return commands && (commands->Flags & TCommandManager::cfSearching) != 0;
+}
 
 bool TDocFormCore::RunCommand(int32_t commandId)
 {
@@ -262,11 +261,11 @@ void TDocFormCore::WMKeyDown(TKeyInput& key)
     if (CommandsBusy() || !IsUsable() || key.Used)
         return;
     if (vk == VkControl) {
-        if (Flag(dwPendingDrag) && Flag(dwDropCaretShown)) {
-            // Ctrl during a drag copies; the drag's cursor and status follow the flag.
+        // Ctrl during a drag copies; the drag's cursor and status follow the flag.
+        if (Flag(dwPendingDrag) && Flag(dwDropCaretShown))
             SetFlag(dwDragCopies, true);
-            key.Used = true;
-        }
+        // Otherwise the mouse cursor would follow the Ctrl state at once over a selection.
+        // Stand-in until the main window re-sends mouse moves: it follows at the next move.
         return;
     }
     if (vk == VkEscape)
@@ -316,6 +315,7 @@ void TDocFormCore::WMKeyUp(TKeyInput& key)
     }
     if (!IsUsable())
         return;
+    // Releasing Ctrl makes a copying drag a move again.
     if (key.VirtualKey == VkControl && Flag(dwPendingDrag) && Flag(dwDragCopies))
         SetFlag(dwDragCopies, false);
 }

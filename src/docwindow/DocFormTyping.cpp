@@ -1,6 +1,5 @@
 #include "docwindow/DocFormCore.h"
 
-#include "commands/CommandManager.h"
 #include "commands/MainFormServices.h"
 #include "docwindow/HotKeys.h"
 #include "docwindow/KeySounds.h"
@@ -35,12 +34,6 @@ constexpr int32_t AutocorrectSound = 2200;
 // The blocked playbacks after which the user is asked to switch sounds off.
 constexpr int32_t BlockedSoundsBeforeQuestion = 5;
 constexpr int32_t BlockedSoundsEntry = 46;
-
-bool CommandsBusy()
-{
-    const TCommandManager* commands = GetCommandManager();
-    return commands && (commands->Flags & TCommandManager::cfSearching) != 0;
-}
 
 // Control characters, DEL and the C1 controls are keys' by-products, never text.
 bool IsControlCharacter(char32_t character)

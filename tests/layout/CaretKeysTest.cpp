@@ -31,18 +31,6 @@ protected:
         EXPECT_TRUE(keys.KeyDown(key, shift));
         return CaretText();
     }
-    std::string CaretText() const
-    {
-        return std::to_string(doc.Caret.Paragraph) + ":" + std::to_string(doc.Caret.Offset);
-    }
-    std::string SelectionText() const
-    {
-        if (!doc.HasSelection())
-            return "none";
-        const TTextRange& r = doc.Selection->Item(0);
-        return std::to_string(r.Start.Paragraph) + ":" + std::to_string(r.Start.Offset) + "-" +
-               std::to_string(r.End.Paragraph) + ":" + std::to_string(r.End.Offset);
-    }
     // The caret's x as the window would show it, without its x offset.
     int32_t CaretX() const { return doc.CaretPos.X + doc.CaretXOffset; }
 

@@ -79,18 +79,6 @@ protected:
         core.WMKeyUp(release);
         return key.Used;
     }
-    std::string CaretText() const
-    {
-        return std::to_string(doc.Caret.Paragraph) + ":" + std::to_string(doc.Caret.Offset);
-    }
-    std::string SelectionText() const
-    {
-        if (!doc.HasSelection())
-            return "none";
-        const TTextRange& r = doc.Selection->Item(0);
-        return std::to_string(r.Start.Paragraph) + ":" + std::to_string(r.Start.Offset) + "-" +
-               std::to_string(r.End.Paragraph) + ":" + std::to_string(r.End.Offset);
-    }
 
     TRecordingKeySounds sounds;
     TNoHintHost host;

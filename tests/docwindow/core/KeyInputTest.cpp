@@ -194,6 +194,32 @@ TEST_F(KeyInputTest, CapsLockWarnsWithTheNextTypedCharacter)
     EXPECT_EQ(sounds.Played, std::vector<int32_t> { 12101 }) << "no warning the second time";
 }
 
+// A window that counts how often its mouse modes were ended.
+class TCancellingForm : public TFakeDocForm
+{
+public:
+    using TFakeDocForm::TFakeDocForm;
+    void CancelMode() override { ++Cancels; }
+    int Cancels { 0 };
+};
+
+TEST_F(KeyInputTest, EscEndsAMouseModeUnlessItsHotKeyDidAlready)
+{
+    AddText("text");
+    Lay();
+    TCancellingForm window(doc, 1000, 600);
+    doc.DocForm = &window;
+    TScopeGuard restore([this] { doc.DocForm = &form; });
+
+    core.SetFlag(dwSelecting, true);
+    core.SetFlag(dwEscCancelled, true);
+    Press(27);
+    EXPECT_EQ(window.Cancels, 0) << "the Esc hot key cancelled already";
+    EXPECT_FALSE(core.Flag(dwEscCancelled));
+    Press(27);
+    EXPECT_EQ(window.Cancels, 1);
+}
+
 TEST(KeystrokeSounds, EachKeyHasItsEvent)
 {
     struct TCase
