@@ -14,6 +14,8 @@
 #include "model/Par.h"
 #include "platform/TickCount.h"
 
+#include <algorithm>
+
 namespace {
 
 constexpr int32_t VkBack = 8;

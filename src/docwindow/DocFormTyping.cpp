@@ -12,12 +12,15 @@
 #include "foundation/OptionalMessages.h"
 #include "foundation/Options.h"
 #include "foundation/ScopeGuard.h"
+#include "layout/Line.h"
+#include "model/CaretGeometry.h"
 #include "model/CompoundFragment.h"
 #include "model/Doc.h"
 #include "model/Field.h"
 #include "model/Par.h"
 #include "model/PushedFlags.h"
 
+#include <algorithm>
 #include <memory>
 #include <optional>
 #include <string>
@@ -34,6 +37,9 @@ constexpr int32_t AutocorrectSound = 2200;
 // The blocked playbacks after which the user is asked to switch sounds off.
 constexpr int32_t BlockedSoundsBeforeQuestion = 5;
 constexpr int32_t BlockedSoundsEntry = 46;
+// How near its line's right end the caret rings the end-of-line warning: layout units,
+// those of the line's own positions (an eighth of a pixel), so about three characters.
+constexpr int32_t EndOfLineDistance = 200;
 
 // Control characters, DEL and the C1 controls are keys' by-products, never text.
 bool IsControlCharacter(char32_t character)
@@ -53,6 +59,21 @@ std::vector<TField*> OvertypeMarkers(TDoc& doc)
             markers.push_back(field);
     }
     return markers;
+}
+
+// The caret stands within a few characters of the right end of a line that fills from
+// the left, where a typewriter's bell would ring.
+bool CaretNearLineEnd(TDoc& doc)
+{
+    const int32_t alignment = doc.Par(doc.Caret.Paragraph)->Format[TParAttr::Alignment];
+    if (alignment != 0 && alignment != 3)
+        return false;
+    doc.LocatePosition(doc.Caret);
+    const TLine* line = PlacedLineOfPosition(doc, doc.Caret);
+    if (!line)
+        return false;
+    const int32_t i = std::clamp(doc.Caret.Offset - line->FirstPosition, 0, line->Count);
+    return line->AvailableWidth - line->Boundary(i) <= EndOfLineDistance;
 }
 
 // A new marker like the one given, to put back after the character typed at its place.
@@ -186,11 +207,10 @@ bool TDocFormCore::PlayWarningSound(uint8_t character)
         sounds.Play(LockWarningSound, true);
         return true;
     }
-    if (m_doc.HasSelection() || !sounds.HasSound(EndOfLineSound))
+    if (m_doc.HasSelection() || !sounds.HasSound(EndOfLineSound) || !CaretNearLineEnd(m_doc))
         return false;
-    // Near the right end of a left-aligned or justified line, as a typewriter's bell.
-    // Stand-in until lines report their right end in their own width units: no warning.
-    return false;
+    sounds.Play(EndOfLineSound, false);
+    return true;
 }
 
 void TDocFormCore::TypeAtCaret(uint8_t character, bool joinToPrevious)

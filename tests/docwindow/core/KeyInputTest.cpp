@@ -8,6 +8,7 @@
 #include "model/AutoList.h"
 #include "model/CompoundFragment.h"
 #include "model/Par.h"
+#include "layout/Line.h"
 #include "model/StyleManager.h"
 #include "support/TableBuilder.h"
 
@@ -192,6 +193,27 @@ TEST_F(KeyInputTest, CapsLockWarnsWithTheNextTypedCharacter)
     sounds.Played.clear();
     Type(U'b', 'B');
     EXPECT_EQ(sounds.Played, std::vector<int32_t> { 12101 }) << "no warning the second time";
+}
+
+TEST_F(KeyInputTest, TypingNearALinesRightEndRingsItsBell)
+{
+    AddText(std::string(300, 'x')); // one word too long for a line: cut at the right edge
+    Lay();
+    const TLine& first = *doc.Par(0)->Lines.front();
+    struct TCase
+    {
+        int32_t Offset;
+        bool Rings;
+    };
+    const TCase cases[] = { { first.Count - 1, true }, { 2, false } };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Offset);
+        Place(0, c.Offset);
+        sounds.Played.clear();
+        Type(U'y', 'Y');
+        ASSERT_FALSE(sounds.Played.empty());
+        EXPECT_EQ(sounds.Played.front() == 12500, c.Rings);
+    }
 }
 
 // A window that counts how often its mouse modes were ended.
