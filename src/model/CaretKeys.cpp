@@ -91,6 +91,8 @@ void TDoc::MoveCursorByKey(TTextPosition position, int32_t mode, int32_t key)
 
 namespace {
 
+constexpr int32_t PagesLaidOutAhead = 5;
+
 struct TStoryBounds
 {
     int32_t First { 0 };
@@ -524,6 +526,15 @@ TTextPosition TKeyMovement::LineUpOrDown(bool down, bool extending)
     TLine* line = CaretLine(m_doc);
     if (!line)
         return m_doc.Caret;
+    // Down from the last laid-out page: a few pages more are laid out at once, so that
+    // the next presses find their lines ready.
+    const int32_t page = m_doc.Caret.Page;
+    if (down && !m_doc.Flag(dfPaginated) && page >= m_doc.PageCount() - 1) {
+        m_doc.Paginate(m_doc.PageCount(), page + PagesLaidOutAhead);
+        line = CaretLine(m_doc);
+        if (!line)
+            return m_doc.Caret;
+    }
     TLine* target = nullptr;
     if (m_doc.EditedHeaderFooter) {
         // A header or footer is left only for the one of the page before or after.

@@ -150,6 +150,23 @@ TEST_F(CaretKeysTest, DownLeavesAPageForTheNextOne)
     EXPECT_EQ(Press(vkDown), "4:1") << "the story's last line";
 }
 
+TEST_F(CaretKeysTest, DownFromTheLastLaidOutPageLaysOutMore)
+{
+    PageHoldingLines(3);
+    for (int32_t i = 0; i < 40; ++i)
+        AddText("line " + std::to_string(i));
+    doc.Paginate(0, 2);
+    doc.ArrangePages();
+    ASSERT_FALSE(doc.Flag(dfPaginated));
+    const int32_t pages = doc.PageCount();
+    const int32_t last = 3 * pages - 1; // the last line of the last laid-out page
+    ASSERT_EQ(PageOfLine(last, 0), pages - 1);
+    Place(last, 1);
+    EXPECT_EQ(Press(vkDown), std::to_string(last + 1) + ":1");
+    EXPECT_EQ(doc.PageCount(), pages + 5) << "five pages ahead";
+    EXPECT_EQ(doc.Caret.Page, pages);
+}
+
 TEST_F(CaretKeysTest, UpAndDownMoveThroughTableRowsAndOut)
 {
     AddText("before the table");
