@@ -1,10 +1,9 @@
-#include "docwindow/DocFormCore.h"
-
 #include "commands/CommandManager.h"
 #include "commands/MainFormServices.h"
+#include "documents/TypingPopups.h"
+#include "docwindow/DocFormCore.h"
 #include "docwindow/HotKeys.h"
 #include "docwindow/KeySounds.h"
-#include "documents/TypingPopups.h"
 #include "editing/OperationRequests.h"
 #include "foundation/Options.h"
 #include "foundation/ScopeGuard.h"
@@ -136,8 +135,7 @@ void TDocFormCore::CNKeyDown(TKeyInput& key)
         key.Used = true;
         return;
     }
-    key.Used =
-        GetHotKeyManager().KeyDown(key.ShiftState, key.VirtualKey, key.RightAltDown) != 0;
+    key.Used = GetHotKeyManager().KeyDown(key.ShiftState, key.VirtualKey, key.RightAltDown) != 0;
     if (key.Used)
         return;
     // The typing pop-ups' list keys come here.
@@ -192,7 +190,7 @@ bool TDocFormCore::TableOrListKey(const TKeyInput& key)
     }
     if (ListLevelKey(key))
         return true;
-    if (vk == VkBack && shift == 0 && !selection && m_doc.Caret.Offset == 0 &&
+    if (vk == VkBack && !selection && m_doc.Caret.Offset == 0 &&
         m_doc.Par(caret)->Format[TParAttr::List] != 0) {
         // The label goes, the text stays: Backspace does not join the paragraph to the
         // one before while it is a list item.

@@ -1,12 +1,11 @@
-#include "docwindow/DocFormCore.h"
-
 #include "commands/MainFormServices.h"
+#include "docwindow/DocFormCore.h"
 #include "docwindow/HotKeys.h"
 #include "docwindow/KeySounds.h"
 #include "docwindow/TypedKeys.h"
+#include "editing/MarkerFields.h"
 #include "editing/Operation.h"
 #include "editing/OperationRequests.h"
-#include "editing/MarkerFields.h"
 #include "editing/UndoNames.h"
 #include "foundation/Memory.h"
 #include "foundation/OptionalMessages.h"
@@ -88,11 +87,17 @@ TField& CopyOfMarker(TDoc& doc, const TField& marker)
     return copy;
 }
 
-// Runs the operation; with join its step undoes together with the step before it.
+// Runs the operation, under the undo name given unless it is NoUndoNameOverride; with
+// join its step undoes together with the step before it.
 template <class TRequest>
-void PerformStep(TDoc& doc, const TRequest& request, bool join)
+void PerformStep(TDoc& doc, const TRequest& request, bool join,
+                 uint8_t undoName = NoUndoNameOverride)
 {
-    doc.Perform(request);
+    doc.UndoNameOverride = undoName;
+    {
+        TScopeGuard resetName([&doc] { doc.UndoNameOverride = NoUndoNameOverride; });
+        doc.Perform(request);
+    }
     if (!join || !doc.Flag(dfStepRecorded))
         return;
     if (TOperation* step = doc.LastStep())
@@ -149,20 +154,15 @@ void TDocFormCore::TypeCharacter(uint8_t character)
 
     std::vector<TField*> markers;
     std::optional<TPushedFlags> quietView;
-    const bool multiple =
-        m_doc.HasSelection() &&
-        (m_doc.Selection->Count() > 1 || m_doc.IsWholeCellsSelection(*m_doc.Selection));
+    const bool multiple = m_doc.HasSelection() && (m_doc.Selection->Count() > 1 ||
+                                                   m_doc.IsWholeCellsSelection(*m_doc.Selection));
     if (multiple) {
-        m_doc.UndoNameOverride = unTextInput;
-        {
-            TScopeGuard resetName([this] { m_doc.UndoNameOverride = NoUndoNameOverride; });
-            m_doc.Perform(TOvertypeMultipleSelectionRequest {});
-        }
+        PerformStep(m_doc, TOvertypeMultipleSelectionRequest {}, false, unTextInput);
         markers = OvertypeMarkers(m_doc);
         m_doc.SetFlag(dfMultiSelectionOvertype, !markers.empty());
         if (!markers.empty())
-            quietView.emplace(m_doc, std::initializer_list<TDocFlag> { dfSuppressViewUpdates,
-                                                                       dfNoCaretScroll });
+            quietView.emplace(
+                m_doc, std::initializer_list<TDocFlag> { dfSuppressViewUpdates, dfNoCaretScroll });
     }
     SetFlag(dwCapsLockPressed, false);
     SetFlag(dwNumLockPressed, false);
@@ -180,18 +180,12 @@ void TDocFormCore::TypeCharacter(uint8_t character)
         const TTextPosition place = (*marker)->Range.Start;
         m_doc.SetCursorPos(place.Paragraph, place.Offset, 0, TDoc::scRemoveSelection);
         const std::vector<TField*> removed { *marker };
-        {
-            m_doc.UndoNameOverride = unTextInput;
-            TScopeGuard resetName([this] { m_doc.UndoNameOverride = NoUndoNameOverride; });
-            PerformStep(m_doc, TDeleteFieldsRequest { .Fields = removed }, true);
-        }
+        PerformStep(m_doc, TDeleteFieldsRequest { .Fields = removed }, true, unTextInput);
         TypeAtCaret(character, true);
         if (marker + 1 == markers.rend())
             PlayKeystrokeSound();
         AfterTypedStep(character, true);
-        m_doc.UndoNameOverride = unTextInput;
-        TScopeGuard resetName([this] { m_doc.UndoNameOverride = NoUndoNameOverride; });
-        PerformStep(m_doc, TInsertFieldRequest { .Field = copy }, true);
+        PerformStep(m_doc, TInsertFieldRequest { .Field = copy }, true, unTextInput);
     }
     quietView.reset();
     m_doc.ScrollCaretIntoView(TDoc::svPlain);

@@ -14,8 +14,8 @@
 #include "model/CaretGeometry.h"
 #include "model/Doc.h"
 #include "model/Par.h"
-#include "model/TableCache.h"
 #include "model/PushedFlags.h"
+#include "model/TableCache.h"
 
 #include <algorithm>
 #include <climits>
@@ -627,8 +627,7 @@ void TKeyMovement::ScreenUpOrDown(bool down, bool extending)
     const int32_t newScrollY = doc.ScrollOrigin.Y + (down ? distance : -distance);
     if (doc.EditedHeaderFooter) {
         ScreenToHeaderFooter(point, newScrollY);
-    } else if (TLine* line =
-                   LineAtPoint(doc, point, doc.StoryOfParagraph(doc.Caret.Paragraph))) {
+    } else if (TLine* line = LineAtPoint(doc, point, doc.StoryOfParagraph(doc.Caret.Paragraph))) {
         TPushedFlags quiet(doc, { dfWindowFeedback }, TPushedFlags::TValue::Off);
         TPushedFlags steady(doc, { dfNoPiecewiseSelectionRepaint, dfNoCaretScroll });
         doc.MoveCursorByKey(PositionOnLine(*line, point.X, extending), mode, key);

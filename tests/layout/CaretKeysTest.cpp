@@ -314,9 +314,8 @@ TEST_F(CaretKeysTest, ShiftArrowsGrowAndShrinkABlockOfWholeCells)
     const TStep steps[] = {
         { vkDown, "1-2 5-6 " },  // a row more: each row's cells are one range
         { vkRight, "1-3 5-7 " }, // a column more
-        { vkLeft, "1-2 5-6 " },
-        { vkLeft, "1-1 5-5 " },
-        { vkUp, "1-1 " },        // back to the anchor's cell alone
+        { vkLeft, "1-2 5-6 " },  { vkLeft, "1-1 5-5 " },
+        { vkUp, "1-1 " }, // back to the anchor's cell alone
     };
     for (const TStep& step : steps) {
         SCOPED_TRACE(step.Cells);

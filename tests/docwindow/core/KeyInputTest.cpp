@@ -1,14 +1,13 @@
 #include "KeyFixture.h"
-
 #include "commands/CommandManager.h"
 #include "docwindow/TypedKeys.h"
 #include "foundation/MessageDialog.h"
-#include "foundation/ScopeGuard.h"
 #include "foundation/Options.h"
+#include "foundation/ScopeGuard.h"
+#include "layout/Line.h"
 #include "model/AutoList.h"
 #include "model/CompoundFragment.h"
 #include "model/Par.h"
-#include "layout/Line.h"
 #include "model/StyleManager.h"
 #include "support/TableBuilder.h"
 
@@ -250,9 +249,9 @@ TEST(KeystrokeSounds, EachKeyHasItsEvent)
         int32_t Sound;
     };
     const TCase cases[] = {
-        { 32, 12300 },  { '0', 12200 }, { '9', 12209 },  { 'A', 12100 }, { 'Z', 12125 },
-        { 96, 12200 },  { 97, 12100 },  { 105, 12108 }, { 122, 12125 }, { 13, 0 },
-        { 123, 0 },     { 186, 0 },
+        { 32, 12300 },  { '0', 12200 }, { '9', 12209 }, { 'A', 12100 },
+        { 'Z', 12125 }, { 96, 12200 },  { 97, 12100 },  { 105, 12108 },
+        { 122, 12125 }, { 13, 0 },      { 123, 0 },     { 186, 0 },
     };
     for (const TCase& c : cases)
         EXPECT_EQ(KeystrokeSoundId(c.Key), c.Sound) << c.Key;

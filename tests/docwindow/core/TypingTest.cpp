@@ -1,5 +1,4 @@
 #include "KeyFixture.h"
-
 #include "docwindow/TypedKeys.h"
 #include "editing/Operation.h"
 #include "foundation/MessageDialog.h"
@@ -84,8 +83,8 @@ TEST_F(TypedCharacterTest, CommandKeysAndControlCharactersAreNeverTyped)
         bool RightAlt;
     };
     const TCase cases[] = {
-        { U'c', skCtrl, false },        { U'f', skAlt, false },   { U'\t', 0, false },
-        { U'\x7f', 0, false },          { U'\u0085', 0, false },  { U'\r', 0, false },
+        { U'c', skCtrl, false }, { U'f', skAlt, false },  { U'\t', 0, false },
+        { U'\x7f', 0, false },   { U'\u0085', 0, false }, { U'\r', 0, false },
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(static_cast<uint32_t>(c.Character));
@@ -129,9 +128,9 @@ TEST(TypedKeys, CharactersInACodePage)
         int Byte; // -1 none
     };
     const TCase cases[] = {
-        { U'a', 1252, 'a' },          { U'\u00E9', 1252, 0xE9 },   { U'\u20AC', 1252, 0x80 },
-        { U'\u0416', 1252, -1 },      { U'\u0416', 1251, 0xC6 },   { U'\U0001F600', 1252, -1 },
-        { U'\xD800', 1252, -1 },      { U'\u4E2D', 1252, -1 },
+        { U'a', 1252, 'a' },     { U'\u00E9', 1252, 0xE9 }, { U'\u20AC', 1252, 0x80 },
+        { U'\u0416', 1252, -1 }, { U'\u0416', 1251, 0xC6 }, { U'\U0001F600', 1252, -1 },
+        { U'\xD800', 1252, -1 }, { U'\u4E2D', 1252, -1 },
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(static_cast<uint32_t>(c.Character));
