@@ -393,6 +393,13 @@ TEST_F(CaretKeysTest, UpAndDownLeaveAnEditedHeaderForThePagesBeside)
     EXPECT_EQ(doc.EditedHeaderFooter, header);
     EXPECT_TRUE(keys.KeyDown(vkDown, 0));
     EXPECT_EQ(doc.EditedPage, 2) << "no page after the last";
+
+    // A screen up from the last page's header: the header of the page the view then
+    // shows (the pages have no footer to choose instead).
+    ASSERT_GT(doc.ScrollOrigin.Y, 0);
+    EXPECT_TRUE(keys.KeyDown(vkPageUp, 0));
+    EXPECT_LT(doc.EditedPage, 2);
+    EXPECT_EQ(doc.EditedHeaderFooter, header);
     doc.EditedHeaderFooter = nullptr;
 }
 
