@@ -118,6 +118,12 @@ public:
     void WMSysKeyDown(TKeyInput& key);
     void WMSysKeyUp(TKeyInput& key);
     void WMSysChar(TKeyInput& key);
+    // Whether a step of typing undoes together with the step before it.
+    enum class TJoin
+    {
+        No,
+        Yes,
+    };
 
     // Inserts a character given by its code as Alt+numpad, the input method or an
     // unrepresentable typed character give it: "X" hexadecimal, "0" the font's code page,
@@ -142,7 +148,7 @@ private:
     int32_t m_widestThumbHint { 0 };
 
     // --- Keys
-    // Steps of CNKeyDown; each returns whether it used the key.
+    // Steps of CNKeyDown; the steps that return bool say whether they ended it.
     void KeyDownPreliminaries(const TKeyInput& key);
     bool TableOrListKey(const TKeyInput& key);
     bool ListLevelKey(const TKeyInput& key);
@@ -156,11 +162,11 @@ private:
     // Steps of CNChar: one character of the typing code page, typed at the caret or at
     // every place of a multiple selection being overtyped.
     void TypeCharacter(uint8_t character);
-    void TypeAtCaret(uint8_t character, bool joinToPrevious);
+    void TypeAtCaret(uint8_t character, TJoin join);
     // Whether a warning sounded.
     bool PlayWarningSound(uint8_t character);
     void PlayKeystrokeSound();
-    void AfterTypedStep(uint8_t character, bool joined);
+    void AfterTypedStep(uint8_t character, TJoin join);
     void AskAboutBlockedSounds();
     int64_t m_lastKeyTick { 0 };
 };

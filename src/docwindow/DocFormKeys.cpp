@@ -224,7 +224,7 @@ bool TDocFormCore::LockKey(const TKeyInput& key)
     if (!key.AutoRepeat) {
         TKeySounds& sounds = GetKeySounds();
         if (sounds.KeystrokeSoundsOn())
-            sounds.Play(vk == VkCapital ? CapsLockSound : NumLockSound, false);
+            sounds.Play(vk == VkCapital ? CapsLockSound : NumLockSound, TKeySounds::TInterrupt::No);
         SetFlag(vk == VkCapital ? dwCapsLockPressed : dwNumLockPressed, true);
     }
     return true;

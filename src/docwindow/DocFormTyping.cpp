@@ -90,7 +90,7 @@ TField& CopyOfMarker(TDoc& doc, const TField& marker)
 // Runs the operation, under the undo name given unless it is NoUndoNameOverride; with
 // join its step undoes together with the step before it.
 template <class TRequest>
-void PerformStep(TDoc& doc, const TRequest& request, bool join,
+void PerformStep(TDoc& doc, const TRequest& request, TDocFormCore::TJoin join,
                  uint8_t undoName = NoUndoNameOverride)
 {
     doc.UndoNameOverride = undoName;
@@ -98,7 +98,7 @@ void PerformStep(TDoc& doc, const TRequest& request, bool join,
         TScopeGuard resetName([&doc] { doc.UndoNameOverride = NoUndoNameOverride; });
         doc.Perform(request);
     }
-    if (!join || !doc.Flag(dfStepRecorded))
+    if (join == TDocFormCore::TJoin::No || !doc.Flag(dfStepRecorded))
         return;
     if (TOperation* step = doc.LastStep())
         step->Join = 1;
@@ -157,7 +157,7 @@ void TDocFormCore::TypeCharacter(uint8_t character)
     const bool multiple = m_doc.HasSelection() && (m_doc.Selection->Count() > 1 ||
                                                    m_doc.IsWholeCellsSelection(*m_doc.Selection));
     if (multiple) {
-        PerformStep(m_doc, TOvertypeMultipleSelectionRequest {}, false, unTextInput);
+        PerformStep(m_doc, TOvertypeMultipleSelectionRequest {}, TJoin::No, unTextInput);
         markers = OvertypeMarkers(m_doc);
         m_doc.SetFlag(dfMultiSelectionOvertype, !markers.empty());
         if (!markers.empty())
@@ -168,9 +168,9 @@ void TDocFormCore::TypeCharacter(uint8_t character)
     SetFlag(dwNumLockPressed, false);
 
     if (markers.empty()) {
-        TypeAtCaret(character, false);
+        TypeAtCaret(character, TJoin::No);
         PlayKeystrokeSound();
-        AfterTypedStep(character, false);
+        AfterTypedStep(character, TJoin::No);
         return;
     }
     // Last place first, so that typing leaves the earlier places where they are. Every
@@ -180,12 +180,12 @@ void TDocFormCore::TypeCharacter(uint8_t character)
         const TTextPosition place = (*marker)->Range.Start;
         m_doc.SetCursorPos(place.Paragraph, place.Offset, 0, TDoc::scRemoveSelection);
         const std::vector<TField*> removed { *marker };
-        PerformStep(m_doc, TDeleteFieldsRequest { .Fields = removed }, true, unTextInput);
-        TypeAtCaret(character, true);
+        PerformStep(m_doc, TDeleteFieldsRequest { .Fields = removed }, TJoin::Yes, unTextInput);
+        TypeAtCaret(character, TJoin::Yes);
         if (marker + 1 == markers.rend())
             PlayKeystrokeSound();
-        AfterTypedStep(character, true);
-        PerformStep(m_doc, TInsertFieldRequest { .Field = copy }, true, unTextInput);
+        AfterTypedStep(character, TJoin::Yes);
+        PerformStep(m_doc, TInsertFieldRequest { .Field = copy }, TJoin::Yes, unTextInput);
     }
     quietView.reset();
     m_doc.ScrollCaretIntoView(TDoc::svPlain);
@@ -198,16 +198,16 @@ bool TDocFormCore::PlayWarningSound(uint8_t character)
     const bool digit = character >= '0' && character <= '9';
     if ((Flag(dwCapsLockPressed) || (Flag(dwNumLockPressed) && digit)) &&
         sounds.HasSound(LockWarningSound)) {
-        sounds.Play(LockWarningSound, true);
+        sounds.Play(LockWarningSound, TKeySounds::TInterrupt::Yes);
         return true;
     }
     if (m_doc.HasSelection() || !sounds.HasSound(EndOfLineSound) || !CaretNearLineEnd(m_doc))
         return false;
-    sounds.Play(EndOfLineSound, false);
+    sounds.Play(EndOfLineSound, TKeySounds::TInterrupt::No);
     return true;
 }
 
-void TDocFormCore::TypeAtCaret(uint8_t character, bool joinToPrevious)
+void TDocFormCore::TypeAtCaret(uint8_t character, TJoin join)
 {
     TMemory text;
     text.AppendByte(character);
@@ -219,7 +219,7 @@ void TDocFormCore::TypeAtCaret(uint8_t character, bool joinToPrevious)
     if (!m_doc.Flag(dfStepRecorded))
         return;
     if (TOperation* step = m_doc.LastStep()) {
-        if (joinToPrevious)
+        if (join == TJoin::Yes)
             step->Join = 1;
         // The grouping marks: undo takes a word and the space after it as one run.
         if (m_lastKeyDown == VkSpace)
@@ -248,7 +248,7 @@ void TDocFormCore::PlayKeystrokeSound()
     if (m_keyDownCount > 1 && m_lastKeyDown == m_lastSoundKey)
         sounds.MarkPlaying(id);
     else
-        sounds.Play(id, false);
+        sounds.Play(id, TKeySounds::TInterrupt::No);
     m_lastSoundKey = m_lastKeyDown;
     if (sounds.LastPlaybackBlocked() && ++m_failedSounds == BlockedSoundsBeforeQuestion)
         AskAboutBlockedSounds();
@@ -265,15 +265,15 @@ void TDocFormCore::AskAboutBlockedSounds()
         sounds.DisableAllSounds();
 }
 
-void TDocFormCore::AfterTypedStep(uint8_t character, bool joined)
+void TDocFormCore::AfterTypedStep(uint8_t character, TJoin join)
 {
     if (!m_doc.Flag(dfStepRecorded))
         return;
     if (GetOptions().Autocorrect.Flags & TAutocorrectOptions::acAsYouType &&
         IsAutocorrectTrigger(character)) {
-        PerformStep(m_doc, TAutocorrectTypedWordRequest { .Typed = character }, joined);
+        PerformStep(m_doc, TAutocorrectTypedWordRequest { .Typed = character }, join);
         if (m_doc.Flag(dfStepRecorded))
-            GetKeySounds().Play(AutocorrectSound, true);
+            GetKeySounds().Play(AutocorrectSound, TKeySounds::TInterrupt::Yes);
     }
     // Spelling as you type looks at the word the character ended or goes on with, and
     // word completion at the word typed so far.

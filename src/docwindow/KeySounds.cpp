@@ -9,7 +9,7 @@ TKeySounds* g_sounds = nullptr;
 
 } // namespace
 
-void TKeySounds::Play(int32_t eventId, bool /*stopPlaying*/)
+void TKeySounds::Play(int32_t eventId, TInterrupt /*interrupt*/)
 {
     PlayEventSound(eventId);
 }

@@ -8,6 +8,13 @@
 class TKeySounds
 {
 public:
+    // Whether a new sound stops the one still playing.
+    enum class TInterrupt
+    {
+        No,
+        Yes,
+    };
+
     virtual ~TKeySounds() = default;
 
     // The user's scheme has a sound for the event.
@@ -16,8 +23,7 @@ public:
     virtual bool KeystrokeSoundsOn() const { return false; }
     // Sounds are mixed (several play at once) instead of one stopping the other.
     virtual bool Mixes() const { return false; }
-    // Plays the event; stopPlaying first stops a sound that is still playing.
-    virtual void Play(int32_t eventId, bool stopPlaying);
+    virtual void Play(int32_t eventId, TInterrupt interrupt);
     // An auto-repeated key: the event is still playing, so it is not started again.
     virtual void MarkPlaying(int32_t /*eventId*/) {}
     virtual void SetMuted(bool /*muted*/) {}

@@ -13,7 +13,7 @@ class TRecordingKeySounds : public TKeySounds
 public:
     bool HasSound(int32_t eventId) const override { return eventId != MissingSound; }
     bool KeystrokeSoundsOn() const override { return KeystrokesOn; }
-    void Play(int32_t eventId, bool) override { Played.push_back(eventId); }
+    void Play(int32_t eventId, TInterrupt) override { Played.push_back(eventId); }
     bool LastPlaybackBlocked() const override { return Blocking; }
     void DisableKeystrokeSounds() override { ++KeystrokesDisabled; }
 
