@@ -123,6 +123,12 @@ public:
     void WMSysKeyDown(TKeyInput& key);
     void WMSysKeyUp(TKeyInput& key);
     void WMSysChar(TKeyInput& key);
+    // Whether a step of typing undoes together with the step before it.
+    enum class TJoin
+    {
+        No,
+        Yes,
+    };
 
     // Inserts a character given by its code as Alt+numpad, the input method or an
     // unrepresentable typed character give it: "X" hexadecimal, "0" the font's code page,
@@ -151,4 +157,27 @@ private:
     bool DocumentWiderThanView() const;
     // Stand-in until the save commands are built: saves only a document that has a file.
     bool SaveForClose();
+
+    // --- Keys
+    // Steps of CNKeyDown; the steps that return bool say whether they ended it.
+    void KeyDownPreliminaries(const TKeyInput& key);
+    bool TableOrListKey(const TKeyInput& key);
+    bool ListLevelKey(const TKeyInput& key);
+    bool MovementKey(const TKeyInput& key);
+    bool LockKey(const TKeyInput& key);
+    // A long search, replacement or analysis runs: the keys wait (its Esc is a hot key).
+    static bool CommandsBusy();
+    // Runs the command when it is enabled; whether it ran.
+    static bool RunCommand(int32_t commandId);
+    void EscapeKey();
+    // Steps of CNChar: one character of the typing code page, typed at the caret or at
+    // every place of a multiple selection being overtyped.
+    void TypeCharacter(uint8_t character);
+    void TypeAtCaret(uint8_t character, TJoin join);
+    // Whether a warning sounded.
+    bool PlayWarningSound(uint8_t character);
+    void PlayKeystrokeSound();
+    void AfterTypedStep(uint8_t character, TJoin join);
+    void AskAboutBlockedSounds();
+    int64_t m_lastKeyTick { 0 };
 };

@@ -1,27 +1,350 @@
+#include "commands/CommandManager.h"
+#include "commands/MainFormServices.h"
+#include "documents/TypingPopups.h"
 #include "docwindow/DocFormCore.h"
-
 #include "docwindow/HotKeys.h"
+#include "docwindow/KeySounds.h"
+#include "editing/OperationRequests.h"
+#include "foundation/Options.h"
+#include "foundation/ScopeGuard.h"
+#include "io/Encryption.h"
+#include "model/CompoundFragment.h"
+#include "model/Doc.h"
+#include "model/Par.h"
+#include "platform/TickCount.h"
 
-// Stand-ins until the window's key handling is built: the navigation keys move the caret
-// and every other key goes to the hot-key manager.
+#include <algorithm>
+
+namespace {
+
+constexpr int32_t VkBack = 8;
+constexpr int32_t VkTab = 9;
+constexpr int32_t VkReturn = 13;
+constexpr int32_t VkShift = 16;
+constexpr int32_t VkControl = 17;
+constexpr int32_t VkMenu = 18;
+constexpr int32_t VkCapital = 20;
+constexpr int32_t VkEscape = 27;
+constexpr int32_t VkF1 = 112;
+constexpr int32_t VkNumLock = 144;
+
+constexpr int32_t cmNormalMouseTool = 700;
+constexpr int32_t cmPreviousBrowseObject = 4225;
+constexpr int32_t cmNextBrowseObject = 4226;
+constexpr int32_t cmFullScreen = 7000;
+constexpr int32_t cmPromoteListItem = 9340;
+constexpr int32_t cmDemoteListItem = 9341;
+
+constexpr int32_t CapsLockSound = 12420;
+constexpr int32_t NumLockSound = 12430;
+
+bool IsModifierKey(int32_t key)
+{
+    return key >= VkShift && key <= VkMenu;
+}
+
+bool IsMovementKey(int32_t key)
+{
+    return key >= vkPageUp && key <= vkDown;
+}
+
+bool IsCommandEnabled(int32_t commandId)
+{
+    TCommandManager* commands = GetCommandManager();
+    return commands && commands->IsCommandEnabled(commandId);
+}
+
+THotKeyMessage HotKeyMessageOf(const TKeyInput& key)
+{
+    THotKeyMessage message;
+    message.VirtualKey = key.VirtualKey;
+    message.ShiftState = key.ShiftState;
+    message.RightAltDown = key.RightAltDown;
+    message.NumLock = key.NumLock;
+    message.Character = key.Character <= 0xFFFF ? static_cast<char16_t>(key.Character) : 0;
+    return message;
+}
+
+// Shift+Tab in a table: the previous cell of the row, else the last cell of the row
+// above; nothing in the table's first cell. A cell with text gets it selected, as Tab
+// selects the next cell's.
+// Stand-in until the table engine moves to the previous cell itself (TDoc::GoToPreviousCell).
+void GoToPreviousCell(TDoc& doc)
+{
+    TTextRange table;
+    TTextRange cell;
+    if (!doc.GetTableRange(doc.Caret.Paragraph, table) ||
+        !doc.GetCellRange(doc.Caret.Paragraph, cell))
+        return;
+    int32_t p = cell.Start.Paragraph - 1;
+    if (p >= table.Start.Paragraph && doc.IsRowMarkPar(p))
+        --p;
+    if (p < table.Start.Paragraph)
+        return;
+    p = doc.GetMergeOrigin(p);
+    TTextRange target;
+    if (!doc.GetCellRange(p, target))
+        return;
+    const int32_t last = target.End.Paragraph;
+    const int32_t textEnd = std::max(0, doc.Par(last)->Length() - 1);
+    if (last == target.Start.Paragraph && textEnd == 0) {
+        doc.SetCursorPos(target.Start.Paragraph, 0, 0, TDoc::scRemoveSelection);
+    } else {
+        doc.SetSelection(target.Start.Paragraph, 0, last, textEnd, 0);
+        doc.Anchor = target.Start;
+        TTextPosition start = target.Start;
+        doc.LocatePosition(start);
+        doc.SetCursor(start, 0);
+    }
+    doc.ScrollCaretIntoView(TDoc::svTwoLines);
+    doc.Repaint();
+}
+
+} // namespace
+
+bool TDocFormCore::CommandsBusy()
+{
+    const TCommandManager* commands = GetCommandManager();
+    return commands && (commands->Flags & TCommandManager::cfSearching) != 0;
+}
+
+bool TDocFormCore::RunCommand(int32_t commandId)
+{
+    if (!IsCommandEnabled(commandId))
+        return false;
+    GetCommandManager()->ExecuteCommand(commandId);
+    return true;
+}
+
 void TDocFormCore::CNKeyDown(TKeyInput& key)
 {
-    if (key.VirtualKey >= vkPageUp && key.VirtualKey <= vkDown) {
-        key.Used = m_movement.KeyDown(key.VirtualKey, key.ShiftState);
+    if (CommandsBusy())
+        return;
+    const TMainFormServices* mainForm = GetMainForm();
+    if (mainForm && mainForm->IsCustomizingToolbars()) {
+        THotKeyManager& hotKeys = GetHotKeyManager();
+        if (key.VirtualKey == VkF1 && hotKeys.HelpContext() != 0)
+            key.Used = hotKeys.KeyDown(0, VkF1) != 0;
+        return;
+    }
+    if (!IsUsable())
+        return;
+
+    KeyDownPreliminaries(key);
+    if (TableOrListKey(key)) {
+        key.Used = true;
         return;
     }
     key.Used = GetHotKeyManager().KeyDown(key.ShiftState, key.VirtualKey, key.RightAltDown) != 0;
+    if (key.Used)
+        return;
+    // The typing pop-ups' list keys come here.
+    // Stand-in until the typing pop-ups are built: no pop-up list is ever shown.
+    if (LockKey(key))
+        return;
+    key.Used = MovementKey(key);
 }
 
-void TDocFormCore::WMKeyDown(TKeyInput& /*key*/) {}
+void TDocFormCore::KeyDownPreliminaries(const TKeyInput& key)
+{
+    const int32_t vk = key.VirtualKey;
+    if (IsMovementKey(vk) && m_doc.Flag(dfMultiSelectionOvertype))
+        m_doc.EndMultiSelectionOvertype();
+    if (!IsModifierKey(vk))
+        ++m_keyDownCount;
+    TEncryptionManager& entropy = GetEncryptionManager();
+    entropy.AddEntropy(static_cast<uint8_t>(vk));
+    m_doc.ResetSearchOrigin();
+    if (!IsModifierKey(vk))
+        m_doc.RestorePreviewedSelection();
+    const int64_t now = TickCount();
+    if (now != m_lastKeyTick) {
+        entropy.AddEntropy(static_cast<uint8_t>(now - m_lastKeyTick));
+        m_lastKeyTick = now;
+    }
+    m_lastKeyDown = vk;
+}
 
-void TDocFormCore::WMKeyUp(TKeyInput& /*key*/) {}
+bool TDocFormCore::TableOrListKey(const TKeyInput& key)
+{
+    // Enter and Esc of the clip-name and word-completion pop-ups come first.
+    // Stand-in until the typing pop-ups are built: neither pop-up is ever shown.
+    const int32_t vk = key.VirtualKey;
+    const uint8_t shift = key.ShiftState;
+    const int32_t caret = m_doc.Caret.Paragraph;
+    const bool selection = m_doc.HasSelection();
+    TTextRange table;
+    if (vk == VkReturn && !selection && m_doc.IsRowMarkPar(caret) &&
+        m_doc.GetTableRange(caret, table)) {
+        // Enter on a row end adds a row below it.
+        // Stand-in until the document keeps a table-insertion request: op 71 reads none.
+        m_doc.Perform(TInsertRowOrColumnRequest {});
+        return true;
+    }
+    if (vk == VkTab && (shift == 0 || shift == skShift) && m_doc.GetTableRange(caret, table)) {
+        if (shift == skShift)
+            GoToPreviousCell(m_doc);
+        else
+            m_doc.Perform(TGoToNextCellRequest {});
+        return true;
+    }
+    if (ListLevelKey(key))
+        return true;
+    if (vk == VkBack && !selection && m_doc.Caret.Offset == 0 &&
+        m_doc.Par(caret)->Format[TParAttr::List] != 0) {
+        // The label goes, the text stays: Backspace does not join the paragraph to the
+        // one before while it is a list item.
+        if (m_doc.CheckStyleControlledList())
+            m_doc.Perform(TRemoveListRequest {});
+        return true;
+    }
+    return false;
+}
+
+bool TDocFormCore::ListLevelKey(const TKeyInput& key)
+{
+    if (!GetOptions().Edit.Has(TEditOptions::efTabChangesListLevel) || m_doc.HasSelection() ||
+        m_doc.Caret.Offset != 0)
+        return false;
+    // Only a command that ran uses the key: otherwise Backspace at a paragraph's start
+    // still joins it to the one before, and Tab still types a tab.
+    if (key.VirtualKey == VkBack)
+        return RunCommand(cmPromoteListItem);
+    if (key.VirtualKey == VkTab &&
+        (IsCommandEnabled(cmPromoteListItem) || IsCommandEnabled(cmDemoteListItem)))
+        return RunCommand(cmDemoteListItem);
+    return false;
+}
+
+bool TDocFormCore::LockKey(const TKeyInput& key)
+{
+    const int32_t vk = key.VirtualKey;
+    if (vk != VkCapital && vk != VkNumLock)
+        return false;
+    if (!key.AutoRepeat) {
+        TKeySounds& sounds = GetKeySounds();
+        if (sounds.KeystrokeSoundsOn())
+            sounds.Play(vk == VkCapital ? CapsLockSound : NumLockSound, TKeySounds::TInterrupt::No);
+        SetFlag(vk == VkCapital ? dwCapsLockPressed : dwNumLockPressed, true);
+    }
+    return true;
+}
+
+bool TDocFormCore::MovementKey(const TKeyInput& key)
+{
+    const int32_t vk = key.VirtualKey;
+    if (!IsMovementKey(vk)) {
+        if (!IsModifierKey(vk))
+            m_movement.ForgetGoalColumn();
+        return false;
+    }
+    const uint8_t shift = key.ShiftState;
+    if ((shift & skCtrl) && (vk == vkPageUp || vk == vkPageDown)) {
+        // Browses by object: the next or previous page, heading, table and so on.
+        RunCommand(vk == vkPageUp ? cmPreviousBrowseObject : cmNextBrowseObject);
+        return true;
+    }
+    const bool extending = (shift & skShift) != 0;
+    SetFlag(dwShiftExtends, extending);
+    TScopeGuard endExtending([this] { SetFlag(dwShiftExtends, false); });
+    if (!m_movement.KeyDown(vk, shift))
+        return false;
+    HideTypingPopups();
+    return true;
+}
+
+void TDocFormCore::WMKeyDown(TKeyInput& key)
+{
+    const int32_t vk = key.VirtualKey;
+    if (vk < 32 && !IsModifierKey(vk))
+        ++m_keyDownCount;
+    if (CommandsBusy() || !IsUsable() || key.Used)
+        return;
+    if (vk == VkControl) {
+        // Ctrl during a drag copies; the drag's cursor and status follow the flag.
+        if (Flag(dwPendingDrag) && Flag(dwDropCaretShown))
+            SetFlag(dwDragCopies, true);
+        // Otherwise the mouse cursor would follow the Ctrl state at once over a selection.
+        // Stand-in until the main window re-sends mouse moves: it follows at the next move.
+        return;
+    }
+    if (vk == VkEscape)
+        EscapeKey();
+}
+
+void TDocFormCore::EscapeKey()
+{
+    TScopeGuard after([this] {
+        if (m_doc.Flag(dfMultiSelectionOvertype))
+            m_doc.EndMultiSelectionOvertype();
+        UpdateCaretAllowed();
+        SetFlag(dwEscCancelled, false);
+    });
+    if (Flag(dwEscCancelled))
+        return;
+    // The clip-name and word-completion pop-ups close first.
+    // Stand-in until the typing pop-ups are built: neither pop-up is ever shown.
+    if ((Flags & DocFormTrackingStates) != 0) {
+        m_doc.DocForm->CancelMode();
+        return;
+    }
+    const TMainFormServices* mainForm = GetMainForm();
+    if (mainForm && mainForm->MouseTool() != mtNormal) {
+        RunCommand(cmNormalMouseTool);
+        return;
+    }
+    if (mainForm && mainForm->IsFullScreen()) {
+        RunCommand(cmFullScreen);
+        return;
+    }
+    if (m_doc.PrintPreview != 0)
+        RunCommand(cmPrintPreview);
+}
+
+void TDocFormCore::WMKeyUp(TKeyInput& key)
+{
+    // An auto-repeating key sends releases of its own between its presses.
+    if (!key.AutoRepeat)
+        m_keyDownCount = 0;
+    THotKeyManager& hotKeys = GetHotKeyManager();
+    if (hotKeys.IsAltNumpadEntryActive() || key.VirtualKey == VkMenu) {
+        // The Alt release that ends an Alt+numpad entry may come as an ordinary key-up.
+        THotKeyMessage message = HotKeyMessageOf(key);
+        hotKeys.WMSysKeyUp(message);
+        key.Used = key.Used || message.Result != 0;
+    }
+    if (!IsUsable())
+        return;
+    // Releasing Ctrl makes a copying drag a move again.
+    if (key.VirtualKey == VkControl && Flag(dwPendingDrag) && Flag(dwDragCopies))
+        SetFlag(dwDragCopies, false);
+}
 
 void TDocFormCore::WMSysKeyDown(TKeyInput& key)
 {
-    CNKeyDown(key);
+    if (CommandsBusy())
+        return;
+    THotKeyMessage message = HotKeyMessageOf(key);
+    GetHotKeyManager().WMSysKeyDown(message);
+    key.Used = message.Result != 0;
 }
 
-void TDocFormCore::WMSysKeyUp(TKeyInput& /*key*/) {}
+void TDocFormCore::WMSysKeyUp(TKeyInput& key)
+{
+    if (CommandsBusy())
+        return;
+    THotKeyMessage message = HotKeyMessageOf(key);
+    GetHotKeyManager().WMSysKeyUp(message);
+    key.Used = message.Result != 0;
+}
 
-void TDocFormCore::WMSysChar(TKeyInput& /*key*/) {}
+void TDocFormCore::WMSysChar(TKeyInput& key)
+{
+    if (CommandsBusy())
+        return;
+    THotKeyManager& hotKeys = GetHotKeyManager();
+    THotKeyMessage message = HotKeyMessageOf(key);
+    hotKeys.WMSysChar(message);
+    // A key-down the manager consumed gives no character of its own.
+    key.Used = message.Result != 0 || hotKeys.LastKeyConsumed();
+}

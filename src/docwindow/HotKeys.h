@@ -57,6 +57,8 @@ public:
     // Set by a system key-down that the system turns into an Alt+numpad character; the
     // window's character handler then ignores that character.
     bool AltNumpadKey() const { return m_altNumpadKey; }
+    // The window's character handler is done with the character that followed the entry.
+    void ClearAltNumpadKey() { m_altNumpadKey = false; }
     bool IsAltNumpadEntryActive() const { return m_altNumpadActive; }
     // The last key was used by a command, style, symbol, complex command or the entry.
     bool LastKeyConsumed() const { return (m_flags & hfConsumed) != 0; }

@@ -1,5 +1,6 @@
 #include "model/CaretKeys.h"
 
+#include "commands/CommandManager.h"
 #include "commands/MainFormServices.h"
 #include "foundation/MulDiv.h"
 #include "foundation/Options.h"
@@ -14,6 +15,7 @@
 #include "model/Doc.h"
 #include "model/Par.h"
 #include "model/PushedFlags.h"
+#include "model/TableCache.h"
 
 #include <algorithm>
 #include <climits>
@@ -88,6 +90,8 @@ void TDoc::MoveCursorByKey(TTextPosition position, int32_t mode, int32_t key)
 // --- The movement table of the navigation keys ------------------------------------------
 
 namespace {
+
+constexpr int32_t PagesLaidOutAhead = 5;
 
 struct TStoryBounds
 {
@@ -329,6 +333,9 @@ bool TKeyMovement::KeyDown(int32_t key, uint8_t shift)
     if (key != vkPageUp && key != vkPageDown)
         m_pageRect = {};
 
+    if (extending && !ctrl && !alt && key >= vkLeft && CellBlockKey(key))
+        return true;
+
     const bool hadSelection = m_doc.HasSelection();
     CollapseOrAnchor(key, extending);
     const int32_t mode = extending ? TDoc::mkExtend : TDoc::mkMove;
@@ -340,11 +347,17 @@ bool TKeyMovement::KeyDown(int32_t key, uint8_t shift)
     } else {
         const TTextPosition target = Target(key, shift, extending);
         const bool byCharacter = (key == vkLeft || key == vkRight);
+        const bool jumped =
+            ctrl && (key == vkHome || key == vkEnd) && JumpToStoryEnd(key == vkEnd, target);
         if (byCharacter) {
             TPushedFlags byKey(m_doc, { dfCaretByKey });
             m_doc.MoveCursorByKey(target, mode, key);
         } else {
             m_doc.MoveCursorByKey(target, mode, key);
+        }
+        if (jumped) {
+            m_doc.ScrollCaretIntoView(TDoc::svPlain);
+            m_doc.Repaint();
         }
     }
     SnapCaretToSelectionEnd();
@@ -513,9 +526,30 @@ TTextPosition TKeyMovement::LineUpOrDown(bool down, bool extending)
     TLine* line = CaretLine(m_doc);
     if (!line)
         return m_doc.Caret;
+    // Down from the last laid-out page: a few pages more are laid out at once, so that
+    // the next presses find their lines ready.
+    const int32_t page = m_doc.Caret.Page;
+    if (down && !m_doc.Flag(dfPaginated) && page >= m_doc.PageCount() - 1) {
+        m_doc.Paginate(m_doc.PageCount(), page + PagesLaidOutAhead);
+        line = CaretLine(m_doc);
+        if (!line)
+            return m_doc.Caret;
+    }
     TLine* target = nullptr;
-    // Extending goes line by line through the text, whatever stands beside it.
-    if (extending || m_doc.EditedHeaderFooter) {
+    if (m_doc.EditedHeaderFooter) {
+        // A header or footer is left only for the one of the page before or after.
+        target = LineInOrder(m_doc, *line, down);
+        const TTextRange edited = m_doc.GetHeaderFooterRange();
+        if (target && (target->Paragraph->ParagraphIndex < edited.Start.Paragraph ||
+                       target->Paragraph->ParagraphIndex > edited.End.Paragraph))
+            target = nullptr;
+        if (!target) {
+            if (!extending)
+                CrossHeaderFooter(down);
+            return m_doc.Caret;
+        }
+    } else if (extending) {
+        // Extending goes line by line through the text, whatever stands beside it.
         target = LineInOrder(m_doc, *line, down);
     } else {
         const std::vector<TLine*>& boxLines = line->Box->Lines;
@@ -540,7 +574,12 @@ void TKeyMovement::ScreenUpOrDown(bool down, bool extending)
     const int32_t key = down ? vkPageDown : vkPageUp;
     const int32_t height = doc.ViewRect.Height();
     const int32_t bottom = doc.DocHeight - height;
-    const bool canScroll = down ? doc.ScrollOrigin.Y < bottom : doc.ScrollOrigin.Y > 0;
+    // A centring Spotlight keeps half a screen of room above the text's top and below
+    // its bottom, and scrolls the view itself.
+    const bool spotlightScrolls =
+        doc.IsSpotlightOn() && GetOptions().View.SpotlightHas(TViewOptions::soCentred);
+    const int32_t room = spotlightScrolls ? height / 2 : 0;
+    const bool canScroll = down ? doc.ScrollOrigin.Y < bottom - room : doc.ScrollOrigin.Y > room;
     if (!canScroll) {
         // The view cannot move: the caret goes to the story's first or last line.
         const TStoryBounds story = StoryBounds(doc);
@@ -553,6 +592,21 @@ void TKeyMovement::ScreenUpOrDown(bool down, bool extending)
         }
         TPushedFlags noScroll(doc, { dfNoCaretScroll });
         doc.MoveCursorByKey(target, mode, key);
+        return;
+    }
+
+    if (!doc.IsDraftView() && (doc.ZoomMode == 3 || doc.ZoomMode == 4)) {
+        // Whole pages are shown: the keys go a page (two pages) on.
+        // Stand-in until the browse objects are built: the browse command keeps its own kind.
+        TCommandManager* commands = GetCommandManager();
+        const int32_t command = down ? 4226 : 4225;
+        if (!commands || !commands->IsCommandEnabled(command))
+            return;
+        const int32_t page = doc.Caret.Page;
+        commands->ExecuteCommand(command);
+        if (doc.ZoomMode == 4 && std::abs(doc.Caret.Page - page) == 1 &&
+            commands->IsCommandEnabled(command))
+            commands->ExecuteCommand(command);
         return;
     }
 
@@ -570,16 +624,18 @@ void TKeyMovement::ScreenUpOrDown(bool down, bool extending)
                               doc.ScrollOrigin.Y + (m_pageRect.Top + m_pageRect.Bottom) / 2 +
                                   (down ? distance : -distance) };
     PaginateDownTo(doc, point.Y);
-    if (TLine* line = LineAtPoint(doc, point, doc.StoryOfParagraph(doc.Caret.Paragraph))) {
+    const int32_t newScrollY = doc.ScrollOrigin.Y + (down ? distance : -distance);
+    if (doc.EditedHeaderFooter) {
+        ScreenToHeaderFooter(point, newScrollY);
+    } else if (TLine* line = LineAtPoint(doc, point, doc.StoryOfParagraph(doc.Caret.Paragraph))) {
         TPushedFlags quiet(doc, { dfWindowFeedback }, TPushedFlags::TValue::Off);
         TPushedFlags steady(doc, { dfNoPiecewiseSelectionRepaint, dfNoCaretScroll });
         doc.MoveCursorByKey(PositionOnLine(*line, point.X, extending), mode, key);
     }
-    {
+    if (!spotlightScrolls) {
         // The view moves by as much as the caret, which keeps its place in the window.
         TPushedFlags noPaint(doc, { dfScrollWithoutPaint });
-        doc.SetScrollPos(
-            { doc.ScrollOrigin.X, doc.ScrollOrigin.Y + (down ? distance : -distance) });
+        doc.SetScrollPos({ doc.ScrollOrigin.X, newScrollY });
     }
     doc.UpdateCaretCoordinates();
     doc.Repaint();
@@ -597,4 +653,189 @@ void TKeyMovement::SnapCaretToSelectionEnd()
     TTextPosition caret = ComparePositions(doc.Caret, doc.Anchor) <= 0 ? range.Start : range.End;
     doc.LocatePosition(caret);
     doc.SetCursor(caret, TDoc::scLimitedRefresh | TDoc::scKeepAfterBreak);
+}
+
+bool TKeyMovement::JumpToStoryEnd(bool end, const TTextPosition& target)
+{
+    TDoc& doc = m_doc;
+    if (doc.StoryOfParagraph(target.Paragraph) != 0 || doc.ViewRect.Height() <= 0)
+        return false;
+    TTextPosition start = target;
+    doc.LocatePosition(start);
+    TTextPosition after = start;
+    after.Offset = std::min(start.Offset + 1, doc.Par(start.Paragraph)->Length());
+    doc.LocatePosition(after);
+    if (doc.IsRangeVisible({ start, after }))
+        return false;
+    if (!end) {
+        if (doc.ScrollOrigin.Y <= 0)
+            return false;
+        doc.SetScrollY(0);
+        return true;
+    }
+    TPushedFlags quiet(doc, { dfScrollWithoutPaint, dfNoPiecewiseSelectionRepaint });
+    doc.SetScrollY(std::max(0, doc.DocHeight - doc.ViewRect.Height()));
+    return true;
+}
+
+bool TKeyMovement::CrossHeaderFooter(bool down)
+{
+    TDoc& doc = m_doc;
+    const int32_t page = doc.EditedPage;
+    if (page < 0 || page >= doc.PageCount())
+        return false;
+    const bool header = doc.Pages[static_cast<size_t>(page)]->HeaderField == doc.EditedHeaderFooter;
+    const int32_t next = page + (down ? 1 : -1);
+    if (next >= doc.PageCount() && !doc.Flag(dfPaginated))
+        doc.PaginateAll();
+    if (next < 0 || next >= doc.PageCount())
+        return false;
+    const TPage& target = *doc.Pages[static_cast<size_t>(next)];
+    TField* container = header ? target.HeaderField : target.FooterField;
+    if (!container)
+        return false;
+    doc.BeginHeaderFooterEdit(container, next);
+    return true;
+}
+
+void TKeyMovement::ScreenToHeaderFooter(TPixelPoint point, int32_t newScrollY)
+{
+    TDoc& doc = m_doc;
+    int32_t page = -1;
+    for (int32_t i = 0; i < doc.PageCount(); ++i) {
+        const TPixelRect rect = doc.GetPageRect(i);
+        if (point.Y < rect.Top)
+            break;
+        page = i;
+    }
+    if (page < 0)
+        return;
+    const TPixelRect rect = doc.GetPageRect(page);
+    // A page whose middle is in the view's lower half shows its top: its header.
+    const bool header = (rect.Top + rect.Bottom) / 2 - newScrollY >= doc.ViewRect.Height() / 2;
+    const TPage& target = *doc.Pages[static_cast<size_t>(page)];
+    TField* container = header ? target.HeaderField : target.FooterField;
+    if (!container)
+        container = header ? target.FooterField : target.HeaderField;
+    if (!container || (container == doc.EditedHeaderFooter && page == doc.EditedPage))
+        return;
+    TPushedFlags quiet(doc, { dfWindowFeedback }, TPushedFlags::TValue::Off);
+    TPushedFlags steady(doc, { dfNoPiecewiseSelectionRepaint, dfNoCaretScroll });
+    doc.BeginHeaderFooterEdit(container, page);
+}
+
+namespace {
+
+// Where a paragraph of a table stands: its row and its cell in the row.
+struct TCellPlace
+{
+    int32_t Row { -1 };
+    int32_t Cell { -1 };
+};
+
+TCellPlace CellPlaceOf(const TTableInfo& table, int32_t paragraph)
+{
+    TCellPlace place;
+    place.Row = table.RowOf(paragraph);
+    if (place.Row < 0)
+        return place;
+    const std::vector<int32_t>& starts = table.Rows[static_cast<size_t>(place.Row)].CellStarts;
+    const auto after = std::upper_bound(starts.begin(), starts.end(), paragraph);
+    place.Cell = static_cast<int32_t>(after - starts.begin()) - 1;
+    return place;
+}
+
+// The cell of the row whose left edge is nearest to the edge given (twips).
+int32_t CellNearest(TDoc& doc, const TTableRowSpan& row, int32_t left)
+{
+    int32_t best = -1;
+    int32_t bestDistance = INT32_MAX;
+    for (int32_t i = 0; i < row.CellCount(); ++i) {
+        int32_t cellLeft = 0;
+        int32_t cellRight = 0;
+        doc.GetCellBounds(row.CellStarts[static_cast<size_t>(i)], cellLeft, cellRight);
+        const int32_t distance = std::abs(cellLeft - left);
+        if (distance < bestDistance) {
+            best = i;
+            bestDistance = distance;
+        }
+    }
+    return best;
+}
+
+} // namespace
+
+bool TKeyMovement::CellBlockKey(int32_t key)
+{
+    TDoc& doc = m_doc;
+    if (!doc.HasSelection() || !doc.IsWholeCellsSelection(*doc.Selection))
+        return false;
+    const std::shared_ptr<const TTableInfo> table = doc.GetTableInfo(doc.Anchor.Paragraph);
+    if (!table)
+        return false;
+    const TCompoundFragment& selection = *doc.Selection;
+    for (int32_t i = 0; i < selection.Count(); ++i) {
+        if (!PositionInRangeInclusive(selection.Item(i).Start, table->Range) ||
+            !PositionInRangeInclusive(selection.Item(i).End, table->Range))
+            return false;
+    }
+    // The caret marks the block's moving corner; outside the block it is taken to be
+    // at the block's end.
+    int32_t corner = doc.Caret.Paragraph;
+    if (!FragmentContainsPositionInclusive(doc.Caret, selection))
+        corner = selection.Item(selection.Count() - 1).End.Paragraph;
+    const TCellPlace anchor = CellPlaceOf(*table, doc.Anchor.Paragraph);
+    TCellPlace place = CellPlaceOf(*table, corner);
+    if (anchor.Cell < 0 || place.Cell < 0)
+        return false;
+    const auto rowCount = static_cast<int32_t>(table->Rows.size());
+    switch (key) {
+    case vkLeft:
+        if (place.Cell == 0)
+            return true;
+        --place.Cell;
+        break;
+    case vkRight:
+        if (place.Cell + 1 >= table->Rows[static_cast<size_t>(place.Row)].CellCount())
+            return true;
+        ++place.Cell;
+        break;
+    default: {
+        const int32_t row = place.Row + (key == vkDown ? 1 : -1);
+        // Up from the first row leaves the table: the ordinary extension takes over.
+        if (row < 0)
+            return false;
+        if (row >= rowCount)
+            return true;
+        int32_t left = 0;
+        int32_t right = 0;
+        const TTableRowSpan& from = table->Rows[static_cast<size_t>(place.Row)];
+        doc.GetCellBounds(from.CellStarts[static_cast<size_t>(place.Cell)], left, right);
+        const int32_t cell = CellNearest(doc, table->Rows[static_cast<size_t>(row)], left);
+        if (cell < 0)
+            return true;
+        place = { row, cell };
+        break;
+    }
+    }
+    const TTableRowSpan& anchorRow = table->Rows[static_cast<size_t>(anchor.Row)];
+    const TTableRowSpan& cornerRow = table->Rows[static_cast<size_t>(place.Row)];
+    const int32_t anchorCell = anchorRow.CellStarts[static_cast<size_t>(anchor.Cell)];
+    const int32_t cornerFirst = cornerRow.CellStarts[static_cast<size_t>(place.Cell)];
+    const int32_t cornerLast = cornerRow.CellLast(place.Cell);
+    const int32_t cornerEnd = doc.Par(cornerLast)->Length();
+    const TTextPosition anchorPosition = doc.Anchor;
+    // SetSelection fits a range between two cells of a table to the block between them.
+    if (cornerFirst >= anchorCell)
+        doc.SetSelection(anchorCell, 0, cornerLast, cornerEnd, TDoc::ssNoInterfaceRefresh);
+    else
+        doc.SetSelection(cornerFirst, 0, anchorRow.CellLast(anchor.Cell),
+                         doc.Par(anchorRow.CellLast(anchor.Cell))->Length(),
+                         TDoc::ssNoInterfaceRefresh);
+    doc.Anchor = anchorPosition;
+    TTextPosition caret;
+    MakePosition(cornerFirst, 0, caret);
+    doc.LocatePosition(caret);
+    doc.SetCursor(caret, TDoc::scLimitedRefresh);
+    return true;
 }

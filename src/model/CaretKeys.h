@@ -55,8 +55,22 @@ private:
     TTextPosition ParagraphDown() const;
     TTextPosition LineUpOrDown(bool down, bool extending);
     void ScreenUpOrDown(bool down, bool extending);
+    // PgUp and PgDn while a header or footer is edited: the header or footer of the page
+    // a screen away, whichever of the two the view will show.
+    void ScreenToHeaderFooter(TPixelPoint point, int32_t newScrollY);
     void RememberGoalColumn();
     void SnapCaretToSelectionEnd();
+    // Shift with an arrow key in a selection of whole cells of one table: the block of
+    // cells between the anchor's cell and the caret's grows or shrinks by a row or a
+    // column. False when the key leaves the block mode (at the table's edge, or no block).
+    bool CellBlockKey(int32_t key);
+    // Ctrl+Home and Ctrl+End in the main text: a view far from the target jumps to the
+    // document's top or bottom first, so that the caret arrives without a long scroll.
+    // Returns whether the view jumped.
+    bool JumpToStoryEnd(bool end, const TTextPosition& target);
+    // From a header or footer being edited, the one of the page before or after; false
+    // when there is none.
+    bool CrossHeaderFooter(bool down);
 
     TDoc& m_doc;
     int32_t m_goalX { NotSet }; // document view pixels

@@ -2,6 +2,8 @@
 
 #include "ViewFixture.h"
 #include "model/CaretGeometry.h"
+#include "model/CompoundFragment.h"
+#include "model/Field.h"
 #include "support/TableBuilder.h"
 
 #include <string>
@@ -28,18 +30,6 @@ protected:
     {
         EXPECT_TRUE(keys.KeyDown(key, shift));
         return CaretText();
-    }
-    std::string CaretText() const
-    {
-        return std::to_string(doc.Caret.Paragraph) + ":" + std::to_string(doc.Caret.Offset);
-    }
-    std::string SelectionText() const
-    {
-        if (!doc.HasSelection())
-            return "none";
-        const TTextRange& r = doc.Selection->Item(0);
-        return std::to_string(r.Start.Paragraph) + ":" + std::to_string(r.Start.Offset) + "-" +
-               std::to_string(r.End.Paragraph) + ":" + std::to_string(r.End.Offset);
     }
     // The caret's x as the window would show it, without its x offset.
     int32_t CaretX() const { return doc.CaretPos.X + doc.CaretXOffset; }
@@ -160,6 +150,23 @@ TEST_F(CaretKeysTest, DownLeavesAPageForTheNextOne)
     EXPECT_EQ(Press(vkDown), "4:1") << "the story's last line";
 }
 
+TEST_F(CaretKeysTest, DownFromTheLastLaidOutPageLaysOutMore)
+{
+    PageHoldingLines(3);
+    for (int32_t i = 0; i < 40; ++i)
+        AddText("line " + std::to_string(i));
+    doc.Paginate(0, 2);
+    doc.ArrangePages();
+    ASSERT_FALSE(doc.Flag(dfPaginated));
+    const int32_t pages = doc.PageCount();
+    const int32_t last = 3 * pages - 1; // the last line of the last laid-out page
+    ASSERT_EQ(PageOfLine(last, 0), pages - 1);
+    Place(last, 1);
+    EXPECT_EQ(Press(vkDown), std::to_string(last + 1) + ":1");
+    EXPECT_EQ(doc.PageCount(), pages + 5) << "five pages ahead";
+    EXPECT_EQ(doc.Caret.Page, pages);
+}
+
 TEST_F(CaretKeysTest, UpAndDownMoveThroughTableRowsAndOut)
 {
     AddText("before the table");
@@ -268,6 +275,132 @@ TEST_F(CaretKeysTest, KeysThatBelongToCommandsAreNotTaken)
     EXPECT_FALSE(keys.KeyDown(vkLeft, skAlt));
     EXPECT_FALSE(keys.KeyDown(65, 0));
     EXPECT_EQ(CaretText(), "0:1");
+}
+
+TEST_F(CaretKeysTest, ShiftArrowsGrowAndShrinkABlockOfWholeCells)
+{
+    AddText("before");
+    TTableBuilder table(doc);
+    table.Row({ { "a1" }, { "b1" }, { "c1" } }, 1440);
+    table.Row({ { "a2" }, { "b2" }, { "c2" } }, 1440);
+    table.Text("after");
+    doc.SetFlag(dfSectionBoundsDirty, true);
+    Lay();
+    // Paragraphs: before, a1, b1, c1, row end, a2, b2, c2, row end, after.
+    Place(1, 0);
+    // a1 and b1, whole, dragged from a1 to b1.
+    doc.SetSelection(1, 0, 2, 3, 0);
+    ASSERT_TRUE(doc.IsWholeCellsSelection(*doc.Selection));
+    const auto caretAtEnd = [this] {
+        TTextPosition end = doc.Selection->Item(doc.Selection->Count() - 1).End;
+        doc.LocatePosition(end);
+        doc.SetCursor(end, 0);
+    };
+    caretAtEnd();
+    const auto cells = [this] {
+        std::string text;
+        for (int32_t i = 0; i < doc.Selection->Count(); ++i) {
+            const TTextRange& range = doc.Selection->Item(i);
+            text += std::to_string(range.Start.Paragraph) + "-" +
+                    std::to_string(range.End.Paragraph) + " ";
+        }
+        return text;
+    };
+    struct TStep
+    {
+        int32_t Key;
+        const char* Cells;
+    };
+    const TStep steps[] = {
+        { vkDown, "1-2 5-6 " },  // a row more: each row's cells are one range
+        { vkRight, "1-3 5-7 " }, // a column more
+        { vkLeft, "1-2 5-6 " },  { vkLeft, "1-1 5-5 " },
+        { vkUp, "1-1 " }, // back to the anchor's cell alone
+    };
+    for (const TStep& step : steps) {
+        SCOPED_TRACE(step.Cells);
+        EXPECT_TRUE(keys.KeyDown(step.Key, skShift));
+        EXPECT_EQ(cells(), step.Cells);
+        EXPECT_EQ(doc.Anchor.Paragraph, 1) << "the anchor's cell stays a corner";
+    }
+    // From the first row Up leaves the table: the selection reaches the text above.
+    doc.SetSelection(1, 0, 2, 3, 0);
+    caretAtEnd();
+    EXPECT_TRUE(keys.KeyDown(vkUp, skShift));
+    EXPECT_EQ(doc.Selection->Item(0).Start.Paragraph, 0);
+}
+
+TEST_F(CaretKeysTest, CtrlEndAndCtrlHomeJumpTheView)
+{
+    for (int32_t i = 0; i < 150; ++i)
+        AddText("line " + std::to_string(i));
+    Lay();
+    Place(0, 2);
+    Press(vkEnd, skCtrl);
+    EXPECT_EQ(doc.Caret.Paragraph, 149);
+    // The view jumped to the bottom and came back up to the caret: it stands near the
+    // view's top, not at its bottom as after a scroll down to it.
+    const int32_t caretInView = doc.CaretPos.Y - doc.ScrollOrigin.Y;
+    EXPECT_GE(caretInView, 0);
+    EXPECT_LT(caretInView, doc.ViewRect.Height() / 2);
+    Press(vkHome, skCtrl);
+    EXPECT_EQ(CaretText(), "0:0");
+    EXPECT_EQ(doc.ScrollOrigin.Y, 0);
+}
+
+TEST_F(CaretKeysTest, PageUpWithACentringSpotlightStopsHalfAScreenFromTheTop)
+{
+    for (int32_t i = 0; i < 150; ++i)
+        AddText("line " + std::to_string(i));
+    Lay();
+    const uint16_t saved = GetOptions().View.Spotlight;
+    GetOptions().View.Spotlight |= TViewOptions::soCentred;
+    doc.SpotlightOn = 1;
+    Place(20, 2);
+    doc.SetScrollY(doc.ViewRect.Height() / 2 - 10);
+    Press(vkPageUp);
+    EXPECT_EQ(CaretText(), "0:0") << "the Spotlight's own room above the text is no screen";
+    doc.SpotlightOn = 0;
+    GetOptions().View.Spotlight = saved;
+}
+
+TEST_F(CaretKeysTest, UpAndDownLeaveAnEditedHeaderForThePagesBeside)
+{
+    MakePages(600, 300, 3);
+    auto made = std::make_unique<TField>();
+    made->Kind = fkHeaderFooter;
+    TField* header = made.get();
+    doc.FieldTable.Add(std::move(made));
+    TParagraphBuilder builder(Add(siHeadersFooters));
+    builder.Tag(tkFieldStart, header->Id);
+    builder.Text("head");
+    builder.Special(ccParagraphMark).Tag(tkFieldEnd, header->Id).Finish();
+    doc.Sections.back()->HeadersFooters[hfHeader] = header;
+    doc.SetFlag(dfFieldListDirty, true);
+    doc.UpdateFieldList();
+    Lay();
+    ASSERT_EQ(doc.PageCount(), 3);
+    doc.BeginHeaderFooterEdit(header, 1);
+    ASSERT_EQ(doc.EditedHeaderFooter, header);
+
+    EXPECT_TRUE(keys.KeyDown(vkUp, 0));
+    EXPECT_EQ(doc.EditedPage, 0);
+    EXPECT_TRUE(keys.KeyDown(vkUp, 0));
+    EXPECT_EQ(doc.EditedPage, 0) << "no page before the first";
+    EXPECT_TRUE(keys.KeyDown(vkDown, 0));
+    EXPECT_TRUE(keys.KeyDown(vkDown, 0));
+    EXPECT_EQ(doc.EditedPage, 2);
+    EXPECT_EQ(doc.EditedHeaderFooter, header);
+    EXPECT_TRUE(keys.KeyDown(vkDown, 0));
+    EXPECT_EQ(doc.EditedPage, 2) << "no page after the last";
+
+    // A screen up from the last page's header: the header of the page the view then
+    // shows (the pages have no footer to choose instead).
+    ASSERT_GT(doc.ScrollOrigin.Y, 0);
+    EXPECT_TRUE(keys.KeyDown(vkPageUp, 0));
+    EXPECT_LT(doc.EditedPage, 2);
+    EXPECT_EQ(doc.EditedHeaderFooter, header);
+    doc.EditedHeaderFooter = nullptr;
 }
 
 } // namespace

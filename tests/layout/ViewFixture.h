@@ -5,6 +5,7 @@
 #include "docwindow/DocFormServices.h"
 #include "foundation/Options.h"
 #include "model/Colors.h"
+#include "model/CompoundFragment.h"
 #include "platform/DeviceContext.h"
 #include "platform/ServiceBitmap.h"
 
@@ -169,6 +170,19 @@ protected:
     }
 
     TPixelRect PageRect(int32_t page) const { return doc.GetPageRect(page); }
+    // "paragraph:offset" of the caret, and of the first selected range's ends.
+    std::string CaretText() const
+    {
+        return std::to_string(doc.Caret.Paragraph) + ":" + std::to_string(doc.Caret.Offset);
+    }
+    std::string SelectionText() const
+    {
+        if (!doc.HasSelection())
+            return "none";
+        const TTextRange& r = doc.Selection->Item(0);
+        return std::to_string(r.Start.Paragraph) + ":" + std::to_string(r.Start.Offset) + "-" +
+               std::to_string(r.End.Paragraph) + ":" + std::to_string(r.End.Offset);
+    }
 
     TFakeDocForm form;
 

@@ -1,0 +1,195 @@
+#include "KeyFixture.h"
+#include "docwindow/HotKeys.h"
+#include "docwindow/TypedKeys.h"
+#include "documents/DocDispatcher.h"
+#include "editing/Operation.h"
+#include "foundation/HotKeyText.h"
+#include "foundation/InputState.h"
+#include "foundation/MessageDialog.h"
+#include "foundation/Options.h"
+#include "model/CompoundFragment.h"
+#include "model/Par.h"
+
+#include <string>
+
+namespace {
+
+int g_questions = 0;
+int32_t g_answer = mrYes;
+
+int32_t AnswerQuestion(TMsgDlgType, const std::string&, TMsgDlgButtons)
+{
+    ++g_questions;
+    return g_answer;
+}
+
+class TypedCharacterTest : public KeyTest
+{
+protected:
+    TypedCharacterTest()
+    {
+        // Each typed character its own step, so that the steps can be looked at.
+        GetOptions().Edit.Flags &= static_cast<uint16_t>(~TEditOptions::efGroupUndo);
+        GetOptions().Autocorrect.Flags &= static_cast<uint16_t>(~TAutocorrectOptions::acAsYouType);
+        SetMessagePresenter(AnswerQuestion);
+        g_questions = 0;
+        AddText("text");
+        Lay();
+        Place(0, 4);
+    }
+    ~TypedCharacterTest() override
+    {
+        SetMessagePresenter(nullptr);
+        GetOptions().Edit = m_savedEdit;
+        GetOptions().Autocorrect.Flags = m_savedAutocorrect;
+    }
+    std::string Text(int32_t paragraph = 0) const
+    {
+        const TPar& par = *doc.Par(paragraph);
+        std::string text;
+        for (int32_t i = 0; i + 1 < par.Length(); ++i)
+            text.push_back(static_cast<char>(par.CodeAt(i)));
+        return text;
+    }
+
+private:
+    TEditOptions m_savedEdit { GetOptions().Edit };
+    uint16_t m_savedAutocorrect { GetOptions().Autocorrect.Flags };
+};
+
+TEST_F(TypedCharacterTest, ATypedCharacterIsOneTypingStepWithItsGroupingMark)
+{
+    ASSERT_TRUE(Type(U'x', 'X'));
+    EXPECT_EQ(Text(), "textx");
+    const TOperation* step = doc.LastStep();
+    ASSERT_NE(step, nullptr);
+    EXPECT_EQ(step->Typing, 1);
+    EXPECT_EQ(step->Space, 0);
+
+    ASSERT_TRUE(Type(U' ', 32));
+    step = doc.LastStep();
+    EXPECT_EQ(step->Space, 1) << "the space bar marks its step as a typed space";
+    EXPECT_EQ(step->Typing, 0);
+
+    // An input method's commit has no key of its own; it is typed all the same.
+    core.ImeChar(U'y');
+    EXPECT_EQ(Text(), "textx y");
+    EXPECT_EQ(doc.LastStep()->Typing, 1);
+    EXPECT_EQ(doc.History.size(), 3u);
+}
+
+TEST_F(TypedCharacterTest, CommandKeysAndControlCharactersAreNeverTyped)
+{
+    struct TCase
+    {
+        char32_t Character;
+        uint8_t Shift;
+        bool RightAlt;
+    };
+    const TCase cases[] = {
+        { U'c', skCtrl, false }, { U'f', skAlt, false },  { U'\t', 0, false },
+        { U'\x7f', 0, false },   { U'\u0085', 0, false }, { U'\r', 0, false },
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(static_cast<uint32_t>(c.Character));
+        TKeyInput key;
+        key.Character = c.Character;
+        key.ShiftState = c.Shift;
+        key.RightAltDown = c.RightAlt;
+        core.CNChar(key);
+        EXPECT_FALSE(key.Used);
+    }
+    EXPECT_EQ(Text(), "text");
+    // AltGr gives text, whatever modifiers come with it.
+    TKeyInput altGr;
+    altGr.Character = U'@';
+    altGr.ShiftState = skCtrl | skAlt;
+    altGr.RightAltDown = true;
+    core.CNChar(altGr);
+    EXPECT_TRUE(altGr.Used);
+    EXPECT_EQ(Text(), "text@");
+}
+
+// The system's own character of an Alt+numpad key is left to the entry, but only that
+// one: the character after it is typed again.
+TEST_F(TypedCharacterTest, OnlyTheCharacterOfAnAltNumpadKeyIsLeftOut)
+{
+    SetActiveDoc(&doc);
+    THotKeyMessage digit;
+    digit.VirtualKey = 96 + 5; // keypad 5
+    digit.ShiftState = hkAlt;
+    digit.NumLock = true;
+    GetHotKeyManager().WMSysKeyDown(digit);
+    ASSERT_TRUE(GetHotKeyManager().AltNumpadKey());
+    EXPECT_FALSE(Type(U'5'));
+    EXPECT_FALSE(GetHotKeyManager().AltNumpadKey());
+    EXPECT_TRUE(Type(U'x', 'X'));
+    EXPECT_EQ(Text(), "textx");
+    THotKeyMessage altUp;
+    altUp.VirtualKey = vk::Menu;
+    GetHotKeyManager().WMSysKeyUp(altUp);
+    SetActiveDoc(nullptr);
+}
+
+TEST_F(TypedCharacterTest, ACharacterOutsideTheCodePageGoesInByItsCode)
+{
+    ASSERT_EQ(TypingCodePage(), 1252) << "the tests' keyboard is a Western one";
+    // The typing step never sees it: InsertCharByCode takes it whole.
+    for (const char32_t character : { U'\u0416', U'\U0001F600' }) {
+        SCOPED_TRACE(static_cast<uint32_t>(character));
+        EXPECT_TRUE(Type(character));
+        EXPECT_TRUE(doc.History.empty());
+    }
+    EXPECT_TRUE(Type(U'\u00E9', 0));
+    EXPECT_EQ(doc.Par(0)->CodeAt(4), 0xE9) << "one byte of the code page: typed";
+}
+
+TEST(TypedKeys, CharactersInACodePage)
+{
+    struct TCase
+    {
+        char32_t Character;
+        int32_t CodePage;
+        int Byte; // -1 none
+    };
+    const TCase cases[] = {
+        { U'a', 1252, 'a' },     { U'\u00E9', 1252, 0xE9 }, { U'\u20AC', 1252, 0x80 },
+        { U'\u0416', 1252, -1 }, { U'\u0416', 1251, 0xC6 }, { U'\U0001F600', 1252, -1 },
+        { U'\xD800', 1252, -1 }, { U'\u4E2D', 1252, -1 },
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(static_cast<uint32_t>(c.Character));
+        const std::optional<uint8_t> byte = CharacterInCodePage(c.Character, c.CodePage);
+        EXPECT_EQ(byte ? *byte : -1, c.Byte);
+    }
+}
+
+TEST_F(TypedCharacterTest, OvertypingAMultipleSelectionTypesAtEveryPlaceAsOneStep)
+{
+    AddText("second");
+    Lay();
+    doc.SetSelection(0, 0, 0, 1, 0);
+    doc.Selection->Insert(1, TTextRange { { 1, 1 }, { 1, 3 } });
+    ASSERT_EQ(doc.Selection->Count(), 2);
+    ASSERT_TRUE(Type(U'Z', 'Z', skShift));
+    EXPECT_EQ(Text(0), "Zext");
+    EXPECT_EQ(Text(1), "sZond");
+    EXPECT_TRUE(doc.Flag(dfMultiSelectionOvertype));
+    EXPECT_EQ(sounds.Played, std::vector<int32_t> { 12125 }) << "one sound for all places";
+
+    doc.Undo(true);
+    EXPECT_EQ(Text(0), "text");
+    EXPECT_EQ(Text(1), "second");
+    EXPECT_FALSE(doc.CanUndo()) << "one undo took every place back";
+}
+
+TEST_F(TypedCharacterTest, TheFifthBlockedSoundAsksOnce)
+{
+    sounds.Blocking = true;
+    for (int i = 0; i < 7; ++i)
+        Type(U'a', 'A');
+    EXPECT_EQ(g_questions, 1);
+    EXPECT_EQ(sounds.KeystrokesDisabled, 1);
+}
+
+} // namespace
