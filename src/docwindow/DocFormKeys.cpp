@@ -5,6 +5,7 @@
 #include "docwindow/HotKeys.h"
 #include "docwindow/KeySounds.h"
 #include "editing/OperationRequests.h"
+#include "foundation/InputState.h"
 #include "foundation/Options.h"
 #include "foundation/ScopeGuard.h"
 #include "io/Encryption.h"
@@ -17,16 +18,6 @@
 
 namespace {
 
-constexpr int32_t VkBack = 8;
-constexpr int32_t VkTab = 9;
-constexpr int32_t VkReturn = 13;
-constexpr int32_t VkShift = 16;
-constexpr int32_t VkControl = 17;
-constexpr int32_t VkMenu = 18;
-constexpr int32_t VkCapital = 20;
-constexpr int32_t VkEscape = 27;
-constexpr int32_t VkF1 = 112;
-constexpr int32_t VkNumLock = 144;
 
 constexpr int32_t cmNormalMouseTool = 700;
 constexpr int32_t cmPreviousBrowseObject = 4225;
@@ -40,7 +31,7 @@ constexpr int32_t NumLockSound = 12430;
 
 bool IsModifierKey(int32_t key)
 {
-    return key >= VkShift && key <= VkMenu;
+    return key >= vk::Shift && key <= vk::Menu;
 }
 
 bool IsMovementKey(int32_t key)
@@ -123,8 +114,8 @@ void TDocFormCore::CNKeyDown(TKeyInput& key)
     const TMainFormServices* mainForm = GetMainForm();
     if (mainForm && mainForm->IsCustomizingToolbars()) {
         THotKeyManager& hotKeys = GetHotKeyManager();
-        if (key.VirtualKey == VkF1 && hotKeys.HelpContext() != 0)
-            key.Used = hotKeys.KeyDown(0, VkF1) != 0;
+        if (key.VirtualKey == vk::F1 && hotKeys.HelpContext() != 0)
+            key.Used = hotKeys.KeyDown(0, vk::F1) != 0;
         return;
     }
     if (!IsUsable())
@@ -174,14 +165,14 @@ bool TDocFormCore::TableOrListKey(const TKeyInput& key)
     const int32_t caret = m_doc.Caret.Paragraph;
     const bool selection = m_doc.HasSelection();
     TTextRange table;
-    if (vk == VkReturn && !selection && m_doc.IsRowMarkPar(caret) &&
+    if (vk == vk::Return && !selection && m_doc.IsRowMarkPar(caret) &&
         m_doc.GetTableRange(caret, table)) {
         // Enter on a row end adds a row below it.
         // Stand-in until the document keeps a table-insertion request: op 71 reads none.
         m_doc.Perform(TInsertRowOrColumnRequest {});
         return true;
     }
-    if (vk == VkTab && (shift == 0 || shift == skShift) && m_doc.GetTableRange(caret, table)) {
+    if (vk == vk::Tab && (shift == 0 || shift == skShift) && m_doc.GetTableRange(caret, table)) {
         if (shift == skShift)
             GoToPreviousCell(m_doc);
         else
@@ -190,7 +181,7 @@ bool TDocFormCore::TableOrListKey(const TKeyInput& key)
     }
     if (ListLevelKey(key))
         return true;
-    if (vk == VkBack && !selection && m_doc.Caret.Offset == 0 &&
+    if (vk == vk::Back && !selection && m_doc.Caret.Offset == 0 &&
         m_doc.Par(caret)->Format[TParAttr::List] != 0) {
         // The label goes, the text stays: Backspace does not join the paragraph to the
         // one before while it is a list item.
@@ -208,9 +199,9 @@ bool TDocFormCore::ListLevelKey(const TKeyInput& key)
         return false;
     // Only a command that ran uses the key: otherwise Backspace at a paragraph's start
     // still joins it to the one before, and Tab still types a tab.
-    if (key.VirtualKey == VkBack)
+    if (key.VirtualKey == vk::Back)
         return RunCommand(cmPromoteListItem);
-    if (key.VirtualKey == VkTab &&
+    if (key.VirtualKey == vk::Tab &&
         (IsCommandEnabled(cmPromoteListItem) || IsCommandEnabled(cmDemoteListItem)))
         return RunCommand(cmDemoteListItem);
     return false;
@@ -219,13 +210,13 @@ bool TDocFormCore::ListLevelKey(const TKeyInput& key)
 bool TDocFormCore::LockKey(const TKeyInput& key)
 {
     const int32_t vk = key.VirtualKey;
-    if (vk != VkCapital && vk != VkNumLock)
+    if (vk != vk::Capital && vk != vk::NumLock)
         return false;
     if (!key.AutoRepeat) {
         TKeySounds& sounds = GetKeySounds();
         if (sounds.KeystrokeSoundsOn())
-            sounds.Play(vk == VkCapital ? CapsLockSound : NumLockSound, TKeySounds::TInterrupt::No);
-        SetFlag(vk == VkCapital ? dwCapsLockPressed : dwNumLockPressed, true);
+            sounds.Play(vk == vk::Capital ? CapsLockSound : NumLockSound, TKeySounds::TInterrupt::No);
+        SetFlag(vk == vk::Capital ? dwCapsLockPressed : dwNumLockPressed, true);
     }
     return true;
 }
@@ -260,7 +251,7 @@ void TDocFormCore::WMKeyDown(TKeyInput& key)
         ++m_keyDownCount;
     if (CommandsBusy() || !IsUsable() || key.Used)
         return;
-    if (vk == VkControl) {
+    if (vk == vk::Control) {
         // Ctrl during a drag copies; the drag's cursor and status follow the flag.
         if (Flag(dwPendingDrag) && Flag(dwDropCaretShown))
             SetFlag(dwDragCopies, true);
@@ -268,7 +259,7 @@ void TDocFormCore::WMKeyDown(TKeyInput& key)
         // Stand-in until the main window re-sends mouse moves: it follows at the next move.
         return;
     }
-    if (vk == VkEscape)
+    if (vk == vk::Escape)
         EscapeKey();
 }
 
@@ -307,7 +298,7 @@ void TDocFormCore::WMKeyUp(TKeyInput& key)
     if (!key.AutoRepeat)
         m_keyDownCount = 0;
     THotKeyManager& hotKeys = GetHotKeyManager();
-    if (hotKeys.IsAltNumpadEntryActive() || key.VirtualKey == VkMenu) {
+    if (hotKeys.IsAltNumpadEntryActive() || key.VirtualKey == vk::Menu) {
         // The Alt release that ends an Alt+numpad entry may come as an ordinary key-up.
         THotKeyMessage message = HotKeyMessageOf(key);
         hotKeys.WMSysKeyUp(message);
@@ -316,7 +307,7 @@ void TDocFormCore::WMKeyUp(TKeyInput& key)
     if (!IsUsable())
         return;
     // Releasing Ctrl makes a copying drag a move again.
-    if (key.VirtualKey == VkControl && Flag(dwPendingDrag) && Flag(dwDragCopies))
+    if (key.VirtualKey == vk::Control && Flag(dwPendingDrag) && Flag(dwDragCopies))
         SetFlag(dwDragCopies, false);
 }
 

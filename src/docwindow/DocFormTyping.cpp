@@ -18,6 +18,7 @@
 #include "model/Field.h"
 #include "model/Par.h"
 #include "model/PushedFlags.h"
+#include "foundation/InputState.h"
 
 #include <algorithm>
 #include <memory>
@@ -27,7 +28,6 @@
 
 namespace {
 
-constexpr int32_t VkSpace = 32;
 constexpr int32_t LockWarningSound = 12470;
 constexpr int32_t EndOfLineSound = 12500;
 constexpr int32_t OvertypingSound = 12460;
@@ -227,7 +227,7 @@ void TDocFormCore::TypeAtCaret(uint8_t character, TJoin join)
         if (join == TJoin::Yes)
             step->Join = 1;
         // The grouping marks: undo takes a word and the space after it as one run.
-        if (m_lastKeyDown == VkSpace)
+        if (m_lastKeyDown == vk::Space)
             step->Space = 1;
         else
             step->Typing = 1;

@@ -19,16 +19,6 @@
 
 namespace {
 
-constexpr int32_t VkBack = 8;
-constexpr int32_t VkTab = 9;
-constexpr int32_t VkReturn = 13;
-constexpr int32_t VkEscape = 27;
-constexpr int32_t VkNumpad0 = 96;
-constexpr int32_t VkNumpad9 = 105;
-constexpr int32_t VkDecimal = 110;
-constexpr int32_t VkClear = 12;
-constexpr int32_t VkInsert = 45;
-constexpr int32_t VkDelete = 46;
 // The preedit's font follows the caret's height, within reason.
 constexpr int MinPreeditPixels = 6;
 constexpr int MaxPreeditPixels = 400;
@@ -71,10 +61,10 @@ std::optional<bool> NumLockShownBy(const TKeyInput& key)
 {
     if (!key.Keypad)
         return std::nullopt;
-    if ((key.VirtualKey >= VkNumpad0 && key.VirtualKey <= VkNumpad9) || key.VirtualKey == VkDecimal)
+    if ((key.VirtualKey >= vk::Numpad0 && key.VirtualKey <= vk::Numpad9) || key.VirtualKey == vk::Decimal)
         return true;
-    if (IsMovementKey(key.VirtualKey) || key.VirtualKey == VkClear || key.VirtualKey == VkInsert ||
-        key.VirtualKey == VkDelete)
+    if (IsMovementKey(key.VirtualKey) || key.VirtualKey == vk::Clear || key.VirtualKey == vk::Insert ||
+        key.VirtualKey == vk::Delete)
         return false;
     return std::nullopt;
 }
@@ -89,8 +79,8 @@ bool IsWindowKey(const TKeyInput& key)
     }
     if (IsCommandStroke(key))
         return false;
-    return key.VirtualKey == VkTab || key.VirtualKey == VkReturn || key.VirtualKey == VkBack ||
-           key.VirtualKey == VkEscape;
+    return key.VirtualKey == vk::Tab || key.VirtualKey == vk::Return || key.VirtualKey == vk::Back ||
+           key.VirtualKey == vk::Escape;
 }
 
 } // namespace
@@ -174,7 +164,7 @@ bool TDocView::WouldUseKey(const QKeyEvent& event) const
     THotKeyManager& hotKeys = GetHotKeyManager();
     // Alt with keypad digits (or X, for a hexadecimal code) enters a character by its code.
     if (key.ShiftState == skAlt && key.NumLock &&
-        ((key.VirtualKey >= VkNumpad0 && key.VirtualKey <= VkNumpad9) || key.VirtualKey == 'X' ||
+        ((key.VirtualKey >= vk::Numpad0 && key.VirtualKey <= vk::Numpad9) || key.VirtualKey == 'X' ||
          hotKeys.IsAltNumpadEntryActive()))
         return true;
     return hotKeys.WouldUseKey(key.ShiftState, key.VirtualKey);

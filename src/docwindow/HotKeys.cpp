@@ -38,20 +38,6 @@ constexpr size_t MaxListLines = 10000;
 // Longer Alt+numpad texts name no character ("X" or "00" and up to six digits do).
 constexpr size_t MaxAltNumpadText = 10;
 
-constexpr int32_t VkClear = 12;
-constexpr int32_t VkEscape = 27;
-constexpr int32_t VkSpace = 32;
-constexpr int32_t VkPrior = 33;
-constexpr int32_t VkDown = 40;
-constexpr int32_t VkInsert = 45;
-constexpr int32_t VkNumpad0 = 96;
-constexpr int32_t VkNumpad5 = 101;
-constexpr int32_t VkNumpad9 = 105;
-constexpr int32_t VkF1 = 112;
-constexpr int32_t VkF4 = 115;
-constexpr int32_t VkF6 = 117;
-constexpr int32_t VkF10 = 121;
-constexpr int32_t VkF12 = 123;
 
 constexpr int32_t cmCloseDocument = 140;
 constexpr int32_t cmFullScreen = 7000;
@@ -182,14 +168,14 @@ void ForEachOverride(const std::vector<uint8_t>& buffer, Visit visit)
 
 bool IsKeypadDigit(int32_t virtualKey)
 {
-    return virtualKey >= VkNumpad0 && virtualKey <= VkNumpad9;
+    return virtualKey >= vk::Numpad0 && virtualKey <= vk::Numpad9;
 }
 
 // The keys that are the keypad's digits with Num Lock off.
 bool IsKeypadNavigationKey(int32_t virtualKey)
 {
-    return (virtualKey >= VkPrior && virtualKey <= VkDown) || virtualKey == VkClear ||
-           virtualKey == VkInsert;
+    return (virtualKey >= vk::Prior && virtualKey <= vk::Down) || virtualKey == vk::Clear ||
+           virtualKey == vk::Insert;
 }
 
 TDoc* ActiveDocWithWindow()
@@ -211,13 +197,13 @@ bool IsReservedHotKey(uint32_t key)
     const uint8_t shift = HotKeyShiftState(key);
     const int32_t first = HotKeyVirtualKey(key);
     if ((shift & hkAlt) == 0 &&
-        (first == VkEscape || (first >= VkPrior && first <= VkDown)))
+        (first == vk::Escape || (first >= vk::Prior && first <= vk::Down)))
         return true;
     const int32_t second = HotKeySecondKey(key);
     const uint32_t compared = MakeHotKey(shift, second != 0 ? second : first);
-    for (const uint32_t fixed : { MakeHotKey(hkAlt, VkF4), MakeHotKey(hkAlt, VkSpace),
-                                  MakeHotKey(hkCtrl, VkF4), MakeHotKey(hkCtrl, VkF6),
-                                  MakeHotKey(hkShift, VkF10) }) {
+    for (const uint32_t fixed : { MakeHotKey(hkAlt, vk::F4), MakeHotKey(hkAlt, vk::Space),
+                                  MakeHotKey(hkCtrl, vk::F4), MakeHotKey(hkCtrl, vk::F6),
+                                  MakeHotKey(hkShift, vk::F10) }) {
         if (compared == fixed)
             return true;
     }
@@ -247,7 +233,7 @@ void THotKeyManager::CNKeyDown(THotKeyMessage& message)
 {
     GetEncryptionManager().AddEntropy(static_cast<uint8_t>(message.VirtualKey));
     TMainFormServices* mainForm = GetMainForm();
-    if (message.VirtualKey == VkEscape && mainForm && mainForm->IsFullScreen()) {
+    if (message.VirtualKey == vk::Escape && mainForm && mainForm->IsFullScreen()) {
         RunCommand(cmFullScreen);
         message.Result = 1;
         return;
@@ -271,14 +257,14 @@ void THotKeyManager::WMSysKeyDown(THotKeyMessage& message)
             m_altNumpadText = "X";
             m_flags |= hfConsumed;
         } else {
-            m_altNumpadText = std::string(1, char('0' + key - VkNumpad0));
+            m_altNumpadText = std::string(1, char('0' + key - vk::Numpad0));
         }
         message.Result = 1;
         return;
     }
     if (m_altNumpadActive && numpadAlt) {
         if (IsKeypadDigit(key)) {
-            m_altNumpadText += char('0' + key - VkNumpad0);
+            m_altNumpadText += char('0' + key - vk::Numpad0);
             message.Result = 1;
             return;
         }
@@ -342,8 +328,8 @@ uint32_t THotKeyManager::NextKey(uint8_t shiftState, int32_t virtualKey, bool ri
     if (rightAltDown)
         return 0;
     // The keypad's 5 without Num Lock: under Alt alone the system keeps it as Clear.
-    if (virtualKey == VkClear && shiftState != hkAlt)
-        virtualKey = VkNumpad5;
+    if (virtualKey == vk::Clear && shiftState != hkAlt)
+        virtualKey = vk::Numpad5;
     if (IsPrefixKey(m_currentKey))
         return MakeHotKey(HotKeyShiftState(m_currentKey), HotKeyVirtualKey(m_currentKey),
                           virtualKey);
@@ -372,7 +358,7 @@ bool THotKeyManager::WouldUseKey(uint8_t shiftState, int32_t virtualKey) const
     // A prefix waits for its second stroke; a two-stroke key is swallowed when unbound.
     if (IsPrefixKey(key) || HotKeySecondKey(key) != 0)
         return true;
-    if (m_helpContext != 0 && key == MakeHotKey(0, VkF1))
+    if (m_helpContext != 0 && key == MakeHotKey(0, vk::F1))
         return true;
     if (FindCommandByKey(key) >= 0)
         return true;
@@ -392,7 +378,7 @@ int32_t THotKeyManager::ExecuteKey(uint32_t key)
 {
     // The command bars drop their extended tooltip after any key, and with it its help id.
     const TScopeGuard dropTooltip([this] { m_helpContext = 0; });
-    if (m_helpContext != 0 && key == MakeHotKey(0, VkF1)) {
+    if (m_helpContext != 0 && key == MakeHotKey(0, vk::F1)) {
         HelpManager().ShowTopic(m_helpContext);
         return 1;
     }
@@ -736,7 +722,7 @@ std::vector<uint32_t> THotKeyManager::ListFreeKeys(bool withPrefixes) const
             for (int32_t key = '0'; key <= '9'; ++key)
                 tryKey(makeKey(key));
         }
-        for (int32_t key = VkF1; key <= VkF12; ++key)
+        for (int32_t key = vk::F1; key <= vk::F12; ++key)
             tryKey(makeKey(key));
     };
     for (const uint8_t state : States)

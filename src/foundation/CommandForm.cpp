@@ -3,6 +3,7 @@
 #include "commands/CommandManager.h"
 #include "docwindow/HotKeys.h"
 #include "foundation/EventGuard.h"
+#include "foundation/InputState.h"
 #include "foundation/KeyEventInput.h"
 
 #include <optional>
@@ -24,8 +25,6 @@ std::optional<TClipboardMessage> ClipboardMessageOf(const QKeyEvent& event)
     return std::nullopt;
 }
 
-constexpr int32_t VkReturn = 13;
-constexpr int32_t VkDelete = 46;
 
 // Enter and Delete belong to the control that has the focus (a combo box commits, an
 // edit deletes); every other key a control left goes to the hot-key manager.
@@ -33,7 +32,7 @@ bool OffersToHotKeys(const QKeyEvent& event, const TKeyInput& key)
 {
     if (HasDesktopModifier(event) || key.VirtualKey == 0)
         return false;
-    return key.VirtualKey != VkReturn && key.VirtualKey != VkDelete;
+    return key.VirtualKey != vk::Return && key.VirtualKey != vk::Delete;
 }
 
 } // namespace

@@ -8,12 +8,6 @@
 
 namespace {
 
-constexpr int32_t VkClear = 0x0C;
-constexpr int32_t VkCapital = 0x14;
-constexpr int32_t VkEscape = 0x1B;
-constexpr int32_t VkNumpad5 = 0x65;
-constexpr int32_t VkNumLock = 0x90;
-constexpr int32_t VkScroll = 0x91;
 
 bool IsModifierVirtualKey(int32_t virtualKey)
 {
@@ -66,7 +60,7 @@ THotKey::THotKey(QWidget* parent)
 void THotKey::SetHotKey(uint32_t value)
 {
     const int32_t key = HotKeyVirtualKey(value);
-    if (key == VkCapital || key == VkEscape || key == VkNumLock || key == VkScroll)
+    if (key == vk::Capital || key == vk::Escape || key == vk::NumLock || key == vk::Scroll)
         value = 0;
     m_hotKeyValue = value;
     m_waitingForSecondKey = false;
@@ -111,8 +105,8 @@ void THotKey::keyPressEvent(QKeyEvent* event)
     // The window system may or may not count a modifier key in its own press.
     shiftState |= ShiftStateOfModifierKey(key);
     // Keypad 5 without Num Lock is recorded as the keypad digit, unless it is Alt's.
-    if (key == VkClear && shiftState != hkAlt)
-        key = VkNumpad5;
+    if (key == vk::Clear && shiftState != hkAlt)
+        key = vk::Numpad5;
 
     if (m_waitingForSecondKey) {
         if (IsModifierVirtualKey(key))

@@ -1,6 +1,7 @@
 #include "KeyFixture.h"
 #include "commands/CommandManager.h"
 #include "docwindow/TypedKeys.h"
+#include "foundation/InputState.h"
 #include "foundation/MessageDialog.h"
 #include "foundation/Options.h"
 #include "foundation/ScopeGuard.h"
@@ -15,11 +16,6 @@
 #include <string>
 
 namespace {
-
-constexpr int32_t VkBack = 8;
-constexpr int32_t VkTab = 9;
-constexpr int32_t VkReturn = 13;
-constexpr int32_t VkCapital = 20;
 
 class KeyInputTest : public KeyTest
 {
@@ -93,20 +89,20 @@ TEST_F(KeyInputTest, TabMovesBetweenCellsAndEnterOnARowEndIsTaken)
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.From);
         Place(c.From, 1);
-        EXPECT_TRUE(Press(VkTab, skShift));
+        EXPECT_TRUE(Press(vk::Tab, skShift));
         EXPECT_EQ(SelectionText(), c.Selection);
         EXPECT_EQ(CaretText(), c.Caret);
     }
     // Tab and Enter on a row end are the table's: nothing else happens to them.
     Place(1, 1);
-    EXPECT_TRUE(Press(VkTab));
+    EXPECT_TRUE(Press(vk::Tab));
     Place(3, 0);
     const int32_t paragraphs = doc.ParCount();
-    EXPECT_TRUE(Press(VkReturn));
+    EXPECT_TRUE(Press(vk::Return));
     EXPECT_EQ(doc.ParCount(), paragraphs) << "the key did not type a paragraph mark";
     // Ctrl+Tab in a table is not a cell step.
     Place(1, 1);
-    Press(VkTab, skCtrl);
+    Press(vk::Tab, skCtrl);
     EXPECT_EQ(CaretText(), "1:1");
 }
 
@@ -121,7 +117,7 @@ TEST_F(KeyInputTest, BackspaceAtAListItemsStartRemovesItsLabel)
     doc.Par(1)->Format[TParAttr::List] = listId;
 
     Place(1, 0);
-    EXPECT_TRUE(Press(VkBack));
+    EXPECT_TRUE(Press(vk::Back));
     EXPECT_EQ(doc.Par(1)->Format[TParAttr::List], 0);
     EXPECT_EQ(doc.ParCount(), 2) << "not joined to the paragraph before";
 }
@@ -157,7 +153,7 @@ TEST_F(KeyInputTest, ListLevelKeysUseTheKeyOnlyWhenACommandRan)
     // The list commands are disabled outside lists: Backspace and Tab at a plain
     // paragraph's start go on to their hot keys (which run, or report why they cannot).
     for (const bool option : { false, true }) {
-        for (const int32_t key : { VkBack, VkTab }) {
+        for (const int32_t key : { vk::Back, vk::Tab }) {
             SCOPED_TRACE(std::to_string(option) + " " + std::to_string(key));
             SetTabChangesListLevel(option);
             commands.Ran.clear();
@@ -178,7 +174,7 @@ TEST_F(KeyInputTest, CapsLockWarnsWithTheNextTypedCharacter)
     AddText("text");
     Lay();
     Place(0, 4);
-    EXPECT_FALSE(Press(VkCapital)) << "the lock key itself goes on to the system";
+    EXPECT_FALSE(Press(vk::Capital)) << "the lock key itself goes on to the system";
     EXPECT_TRUE(core.Flag(dwCapsLockPressed));
     ASSERT_EQ(sounds.Played.size(), 1u);
     EXPECT_EQ(sounds.Played[0], 12420);
