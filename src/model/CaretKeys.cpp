@@ -390,6 +390,10 @@ void TKeyMovement::CollapseOrAnchor(int32_t key, bool extending)
         if (pastEnd)
             return; // a selection of whole paragraphs shows its caret on the next one
         caret = ComparePositions(range.Start, doc.Anchor) == 0 ? range.End : range.Start;
+        // Already there: the caret keeps its line, which a range end does not know (the
+        // start of a wrapped line is also the end of the line before).
+        if (doc.Caret.Paragraph == caret.Paragraph && doc.Caret.Offset == caret.Offset)
+            return;
     }
     doc.Caret = caret;
     doc.LocatePosition(doc.Caret);

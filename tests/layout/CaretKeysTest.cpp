@@ -266,6 +266,25 @@ TEST_F(CaretKeysTest, ShiftExtendsFromTheAnchor)
     EXPECT_EQ(SelectionText(), "0:0-1:7");
 }
 
+// Each Shift+Down takes one more line of a wrapped paragraph: the caret at a line's
+// start must not count as the end of the line before.
+TEST_F(CaretKeysTest, ShiftDownGoesOnLineByLineThroughAWrappedParagraph)
+{
+    std::string words;
+    for (int32_t i = 0; i < 80; ++i)
+        words += "word ";
+    AddText(words);
+    Lay();
+    const TPar& par = *doc.Par(0);
+    ASSERT_GE(par.Lines.size(), 3u);
+    Place(0, 0);
+    for (size_t line = 1; line < 3; ++line) {
+        SCOPED_TRACE(line);
+        Press(vkDown, skShift);
+        EXPECT_EQ(SelectionText(), "0:0-0:" + std::to_string(par.Lines[line]->FirstPosition));
+    }
+}
+
 TEST_F(CaretKeysTest, KeysThatBelongToCommandsAreNotTaken)
 {
     AddText("text");
