@@ -18,7 +18,6 @@
 
 namespace {
 
-
 constexpr int32_t cmNormalMouseTool = 700;
 constexpr int32_t cmPreviousBrowseObject = 4225;
 constexpr int32_t cmNextBrowseObject = 4226;

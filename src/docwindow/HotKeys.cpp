@@ -38,7 +38,6 @@ constexpr size_t MaxListLines = 10000;
 // Longer Alt+numpad texts name no character ("X" or "00" and up to six digits do).
 constexpr size_t MaxAltNumpadText = 10;
 
-
 constexpr int32_t cmCloseDocument = 140;
 constexpr int32_t cmFullScreen = 7000;
 constexpr int32_t cmFontColorTool = 705;

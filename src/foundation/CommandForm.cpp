@@ -25,7 +25,6 @@ std::optional<TClipboardMessage> ClipboardMessageOf(const QKeyEvent& event)
     return std::nullopt;
 }
 
-
 // Enter and Delete belong to the control that has the focus (a combo box commits, an
 // edit deletes); every other key a control left goes to the hot-key manager.
 bool OffersToHotKeys(const QKeyEvent& event, const TKeyInput& key)

@@ -8,7 +8,6 @@
 
 namespace {
 
-
 bool IsModifierVirtualKey(int32_t virtualKey)
 {
     return virtualKey == vk::Shift || virtualKey == vk::Control || virtualKey == vk::Menu;
