@@ -79,19 +79,16 @@ int32_t SymbolFont(const TCharFormat& format, const std::u16string& fontName, in
     return found >= 0 ? found : current;
 }
 
-// The character as the content stream holds it: a special-character tag, one byte of
-// the font's code page, or a Unicode tag.
-void AppendCharacter(TMemory& memory, char16_t c, int32_t codePage, std::optional<uint8_t> byte)
+// The character as the content stream holds it: a special-character tag, its byte of
+// the font's code page, or (without one) a Unicode tag.
+void AppendCharacter(TMemory& memory, char16_t c, std::optional<uint8_t> byte)
 {
-    if (const uint8_t special = MapSpecialChar(c); special != 255) {
+    if (const uint8_t special = MapSpecialChar(c); special != 255)
         AppendObjectItem(memory, tkSpecialChar, special);
-        return;
-    }
-    if (codePage != NoCodePage && byte && *byte >= 32) {
+    else if (byte && *byte >= 32)
         memory.AppendByte(*byte);
-        return;
-    }
-    AppendObjectItem(memory, tkUnicodeChar, c);
+    else
+        AppendObjectItem(memory, tkUnicodeChar, c);
 }
 
 } // namespace
@@ -132,7 +129,7 @@ void TDoc::InsertSymbol(int32_t character, const std::u16string& fontName, uint8
         field = NewField(*this, fkField, ftSymbol, instruction);
         AppendObjectItem(memory, tkFieldStart, field->Id);
     }
-    AppendCharacter(memory, *c, codePage, byte);
+    AppendCharacter(memory, *c, byte);
     if (field)
         AppendObjectItem(memory, tkFieldEnd, field->Id);
     AppendFormatDifferences(memory, TypingAfter, format);
