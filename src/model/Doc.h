@@ -799,7 +799,11 @@ public:
     // --- Paste (editing/Paste.cpp, editing/PasteOperations.cpp) ------------------------
     // Stand-in until paste is built: only RTF memory blocks are pasted, formatted, at the caret.
     void Paste(TPasteData& data);
-    // Stand-in until symbol insertion is built: does nothing.
+    // Inserts one character at the caret, over the selection: with charset 1 an 8-bit code
+    // of the keyboard's code page, else a UTF-16 code; in the named font (empty: the
+    // current one) in the character set of the character's code page; a private-use
+    // character of a named font as a SYMBOL field. Control codes and surrogates insert nothing.
+    // Stand-in until paste is built: no paste document; text is not converted to a font's charset.
     void InsertSymbol(int32_t character, const std::u16string& fontName, uint8_t charset);
 
     // --- Paragraph operations (editing/ParagraphOperations.cpp) ---------------------------

@@ -88,6 +88,40 @@ TEST_F(InsertCharByCodeTest, ACharacterBeyondSixteenBitsIsRefusedWhole)
     EXPECT_EQ(doc.FlagDepth(), 0);
 }
 
+TEST_F(InsertCharByCodeTest, CodesOfCharactersGoIntoTheTextAsOneUndoableStep)
+{
+    struct TCase
+    {
+        const char* Text;
+        char16_t Expected;
+    };
+    const TCase cases[] = {
+        { "X263A", 0x263A },
+        { "0065533", 0xFFFD },
+        { "0228", u'\u00E4' }, // in the font's Western code page
+    };
+    AddText("text");
+    doc.ResetPagination();
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Text);
+        doc.SetCursorPos(0, 2, 0, 0);
+        doc.ClearSelection(0);
+        doc.UpdateCurrentFormat();
+        const int32_t length = doc.Par(0)->Length();
+        Core().InsertCharByCode(c.Text);
+        EXPECT_TRUE(Messages.empty());
+        ASSERT_EQ(doc.Par(0)->Length(), length + 1);
+        TTextRange inserted;
+        MakeRange(0, 2, 0, 3, inserted);
+        EXPECT_EQ(doc.GetRangeFullTextW(inserted, 0), std::u16string(1, c.Expected));
+        EXPECT_EQ(doc.Caret.Offset, 3);
+        ASSERT_NE(doc.LastStep(), nullptr);
+        EXPECT_EQ(doc.LastStep()->UndoName, unInsertSymbol);
+        doc.Undo(true);
+        EXPECT_EQ(doc.Par(0)->Length(), length);
+    }
+}
+
 TEST_F(InsertCharByCodeTest, RefusedTextsDoNothingAndSayNothing)
 {
     AddText("text");

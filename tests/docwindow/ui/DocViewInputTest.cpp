@@ -298,8 +298,10 @@ TEST_F(DocViewInputTest, ReleasingAltEndsTheAltNumpadEntry)
     EXPECT_FALSE(hotKeys.IsAltNumpadEntryActive());
     EXPECT_FALSE(hotKeys.AltNumpadKey());
 
+    // The release inserts the character of the code (65 of the OEM code page, "A"), and
+    // the next typed character is not swallowed.
     QTest::keyClicks(view, QStringLiteral("x"));
-    EXPECT_EQ(TextOf(doc), "xtext");
+    EXPECT_EQ(TextOf(doc), "Axtext");
 }
 
 TEST_F(DocViewInputTest, AnExceptionInAHandlerIsReportedAndStaysInside)
