@@ -3,6 +3,7 @@
 #include "docwindow/TypedKeys.h"
 #include "documents/DocDispatcher.h"
 #include "editing/Operation.h"
+#include "editing/UndoNames.h"
 #include "foundation/HotKeyText.h"
 #include "foundation/InputState.h"
 #include "foundation/MessageDialog.h"
@@ -134,14 +135,18 @@ TEST_F(TypedCharacterTest, OnlyTheCharacterOfAnAltNumpadKeyIsLeftOut)
 TEST_F(TypedCharacterTest, ACharacterOutsideTheCodePageGoesInByItsCode)
 {
     ASSERT_EQ(TypingCodePage(), 1252) << "the tests' keyboard is a Western one";
-    // The typing step never sees it: InsertCharByCode takes it whole.
-    for (const char32_t character : { U'\u0416', U'\U0001F600' }) {
-        SCOPED_TRACE(static_cast<uint32_t>(character));
-        EXPECT_TRUE(Type(character));
-        EXPECT_TRUE(doc.History.empty());
-    }
+    // The typing step never sees it: it goes in by its code, as a symbol of a font that
+    // has it.
+    EXPECT_TRUE(Type(U'\u0416'));
+    ASSERT_EQ(doc.History.size(), 1u);
+    EXPECT_EQ(doc.LastStep()->UndoName, unInsertSymbol);
+    EXPECT_EQ(doc.LastStep()->Typing, 0);
+    // Beyond 16 bits it is taken whole and refused: no step, no half of it.
+    EXPECT_TRUE(Type(U'\U0001F600'));
+    EXPECT_EQ(doc.History.size(), 1u);
+    EXPECT_EQ(doc.Par(0)->Length(), 6);
     EXPECT_TRUE(Type(U'\u00E9', 0));
-    EXPECT_EQ(doc.Par(0)->CodeAt(4), 0xE9) << "one byte of the code page: typed";
+    EXPECT_EQ(doc.Par(0)->CodeAt(5), 0xE9) << "one byte of the code page: typed";
 }
 
 TEST(TypedKeys, CharactersInACodePage)
