@@ -1,0 +1,235 @@
+#include "documents/Templates.h"
+
+#include "documents/DocDispatcher.h"
+#include "documents/DocFormats.h"
+#include "foundation/Folders.h"
+#include "foundation/Memory.h"
+#include "foundation/MessageDialog.h"
+#include "foundation/Options.h"
+#include "foundation/ProgramFolders.h"
+#include "foundation/Resources.h"
+#include "io/DocumentFormat.h"
+#include "io/OpenDocument.h"
+#include "io/SaveDocument.h"
+#include "model/Doc.h"
+
+#include <algorithm>
+#include <array>
+#include <filesystem>
+#include <system_error>
+
+namespace {
+
+constexpr std::string_view TemplateResourceType = "DOCTEMPLATE";
+
+struct TBuiltinTemplate
+{
+    std::string_view FileName;
+    std::string_view Resource;
+};
+
+constexpr std::array<TBuiltinTemplate, 3> BuiltinTemplates = { {
+    { NormalTemplateName, "NORMAL" },
+    { PlainTemplateName, "PLAIN" },
+    { DuvaveZiduTemplateName, "NORMAL" },
+} };
+
+// The template extensions: those of the formats except ODT, in the order the list of
+// templates takes them.
+constexpr std::array<std::string_view, 6> TemplateMasks = {
+    "*.rtf", "*.doc", "*.docx", "*.cod", "*.wri", "*.txt",
+};
+
+std::string FileNameOf(const std::string& path)
+{
+    const size_t slash = path.rfind('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// The resource of the built-in template of a file name; Normal's for any other name.
+std::string_view ResourceOfTemplate(std::string_view fileName)
+{
+    for (const TBuiltinTemplate& builtin : BuiltinTemplates) {
+        if (builtin.FileName == fileName)
+            return builtin.Resource;
+    }
+    return BuiltinTemplates[0].Resource;
+}
+
+// Reads the template file into a hidden document; nullptr when it cannot be read (the
+// open routine has told the user why).
+std::unique_ptr<TDoc> ReadTemplateFile(const std::string& path)
+{
+    auto doc = std::make_unique<TDoc>(TDocVisibility::Hidden);
+    // Read as a whole document, and a template in use by another program is copied
+    // without asking.
+    doc->SetFlag(dfHasWindow, true);
+    doc->SetFlag(dfQuietOpen, true);
+    TDocOpeningOptions options;
+    options.FileName = path;
+    options.Format = DetectDocumentFormatCode;
+    if (!doc->OpenDocument(options))
+        return nullptr;
+    return doc;
+}
+
+} // namespace
+
+std::string GetTemplatesFolder()
+{
+    std::string& folder = GetDocDispatcher().TemplatesFolder;
+    if (folder.empty()) {
+        const std::string data = GetProgramFolder(0);
+        if (!data.empty())
+            folder = data + "Templates/";
+    }
+    return folder;
+}
+
+bool EnsureTemplatesFolder()
+{
+    const std::string folder = GetTemplatesFolder();
+    if (folder.empty())
+        return false;
+    std::error_code error;
+    std::filesystem::create_directory(folder, error);
+    const auto status = std::filesystem::status(folder, error);
+    if (error || status.type() != std::filesystem::file_type::directory)
+        return false;
+    using std::filesystem::perms;
+    const perms needed = perms::owner_read | perms::owner_write | perms::owner_exec;
+    return (status.permissions() & needed) == needed;
+}
+
+void InstallBuiltinTemplates()
+{
+    if (!EnsureTemplatesFolder())
+        return;
+    const std::string folder = GetTemplatesFolder();
+    for (const TBuiltinTemplate& builtin : BuiltinTemplates) {
+        const std::string path = folder + std::string(builtin.FileName);
+        std::error_code error;
+        // A broken link or any other entry of that name is the user's: leave it.
+        if (std::filesystem::symlink_status(path, error).type() !=
+            std::filesystem::file_type::not_found)
+            continue;
+        SaveResourceToFile(builtin.Resource, TemplateResourceType, path);
+    }
+}
+
+bool IsBuiltinTemplatePath(const std::string& path)
+{
+    const std::string folder = GetTemplatesFolder();
+    if (folder.empty() || path.size() <= folder.size() || path.compare(0, folder.size(), folder))
+        return false;
+    const std::string_view name = std::string_view(path).substr(folder.size());
+    for (const TBuiltinTemplate& builtin : BuiltinTemplates) {
+        if (builtin.FileName == name)
+            return true;
+    }
+    return false;
+}
+
+std::vector<std::string> ListTemplateFiles()
+{
+    std::vector<std::string> list;
+    const std::string folder = GetTemplatesFolder();
+    if (folder.empty())
+        return list;
+    for (std::string_view mask : TemplateMasks)
+        ListFilesRecursive(folder, mask, list);
+    for (std::string_view name : { NormalTemplateName, PlainTemplateName }) {
+        const std::string path = folder + std::string(name);
+        if (std::find(list.begin(), list.end(), path) == list.end())
+            list.push_back(path);
+    }
+    return list;
+}
+
+bool LoadBuiltinTemplate(const std::string& path, TDoc& doc)
+{
+    const auto data = LoadResourceData(ResourceOfTemplate(FileNameOf(path)), TemplateResourceType);
+    if (!data)
+        return false;
+    TDocOpeningOptions options;
+    options.Source = TDocOpeningOptions::osMemory;
+    options.Format = fmtRtf;
+    options.Data = data->data();
+    options.Length = data->size();
+    const bool opened = doc.OpenDocument(options);
+    doc.FileName = path;
+    return opened;
+}
+
+TTemplateDoc OpenTemplate(const std::string& name)
+{
+    const std::string templateName = name.empty() ? std::string(NormalTemplateName) : name;
+    TDocDispatcher& dispatcher = GetDocDispatcher();
+    TTemplateDoc result;
+    result.Doc = dispatcher.FindDoc(templateName);
+    if (result.Doc)
+        return result;
+    const std::string folder = GetTemplatesFolder();
+    const std::string path = folder + templateName;
+    result.Doc = dispatcher.FindDoc(path);
+    if (result.Doc)
+        return result;
+
+    std::error_code error;
+    if (std::filesystem::is_regular_file(path, error)) {
+        result.Owned = ReadTemplateFile(path);
+    } else if (!IsBuiltinTemplatePath(path)) {
+        ShowError(FormatMessageText("Cannot open file \"%s\".", { path }));
+    }
+    if (!result.Owned) {
+        // The replacement keeps the requested name: a change saved into it then creates
+        // that template instead of overwriting the user's Normal.
+        result.Owned = std::make_unique<TDoc>(TDocVisibility::Hidden);
+        if (!LoadBuiltinTemplate(path, *result.Owned))
+            result.Owned.reset();
+    }
+    result.Doc = result.Owned.get();
+    return result;
+}
+
+bool LoadFromTemplate(TDoc& doc, const std::string& templateName, int32_t format,
+                      bool byTemplate)
+{
+    const std::string name = byTemplate ? templateName : TemplateForFormat(format);
+    const TTemplateDoc source = OpenTemplate(name);
+    if (!source.Doc)
+        return false;
+    TMemory memory;
+    TDocSavingOptions saving;
+    saving.Target = TDocSavingOptions::stMemory;
+    saving.Range = source.Doc->GetMainTextRange();
+    saving.Format = fmtRtf;
+    saving.Output = &memory;
+    saving.Flags = sfCopy;
+    if (!source.Doc->SaveToFile(saving))
+        return false;
+    TDocOpeningOptions opening;
+    opening.Source = TDocOpeningOptions::osMemory;
+    opening.Format = fmtRtf;
+    opening.Data = memory.Data();
+    opening.Length = static_cast<size_t>(memory.Size());
+    if (!doc.OpenDocument(opening))
+        return false;
+
+    int32_t code = format;
+    if (byTemplate) {
+        code = IsSavableFormat(source.Doc->FormatCode)
+                   ? source.Doc->FormatCode
+                   : GetOptions().General.DefDocTemplates.DefaultFormat;
+    }
+    doc.FormatCode = static_cast<uint8_t>(code);
+    doc.FileName = doc.DefaultName();
+    // A new document made from a template named by its file takes the template's
+    // extension ("Doc01.docx" from "Letter.docx").
+    if (byTemplate && FileNameOf(source.Doc->FileName) == templateName) {
+        const std::filesystem::path templatePath(source.Doc->FileName);
+        doc.FileName =
+            std::filesystem::path(doc.FileName).replace_extension(templatePath.extension());
+    }
+    return true;
+}
