@@ -42,8 +42,7 @@ constexpr std::array<std::string_view, 6> TemplateMasks = {
 
 std::string FileNameOf(const std::string& path)
 {
-    const size_t slash = path.rfind('/');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
+    return std::filesystem::path(path).filename().string();
 }
 
 // The resource of the built-in template of a file name; Normal's for any other name.
@@ -54,6 +53,16 @@ std::string_view ResourceOfTemplate(std::string_view fileName)
             return builtin.Resource;
     }
     return BuiltinTemplates[0].Resource;
+}
+
+bool ReadRtfFromMemory(TDoc& doc, const uint8_t* data, size_t length)
+{
+    TDocOpeningOptions options;
+    options.Source = TDocOpeningOptions::osMemory;
+    options.Format = fmtRtf;
+    options.Data = data;
+    options.Length = length;
+    return doc.OpenDocument(options);
 }
 
 // Reads the template file into a hidden document; nullptr when it cannot be read (the
@@ -151,12 +160,7 @@ bool LoadBuiltinTemplate(const std::string& path, TDoc& doc)
     const auto data = LoadResourceData(ResourceOfTemplate(FileNameOf(path)), TemplateResourceType);
     if (!data)
         return false;
-    TDocOpeningOptions options;
-    options.Source = TDocOpeningOptions::osMemory;
-    options.Format = fmtRtf;
-    options.Data = data->data();
-    options.Length = data->size();
-    const bool opened = doc.OpenDocument(options);
+    const bool opened = ReadRtfFromMemory(doc, data->data(), data->size());
     doc.FileName = path;
     return opened;
 }
@@ -208,12 +212,7 @@ bool LoadFromTemplate(TDoc& doc, const std::string& templateName, int32_t format
     saving.Flags = sfCopy;
     if (!source.Doc->SaveToFile(saving))
         return false;
-    TDocOpeningOptions opening;
-    opening.Source = TDocOpeningOptions::osMemory;
-    opening.Format = fmtRtf;
-    opening.Data = memory.Data();
-    opening.Length = static_cast<size_t>(memory.Size());
-    if (!doc.OpenDocument(opening))
+    if (!ReadRtfFromMemory(doc, memory.Data(), static_cast<size_t>(memory.Size())))
         return false;
 
     int32_t code = format;

@@ -1,7 +1,8 @@
 #include "documents/DocFormats.h"
-#include "foundation/MessageDialog.h"
 #include "foundation/Options.h"
 #include "io/OpenDocument.h"
+
+#include "documents/RecordedMessages.h"
 
 #include <gtest/gtest.h>
 
@@ -21,18 +22,6 @@ std::vector<std::string> SplitFilter(const std::string& filter)
             return parts;
         start = bar + 1;
     }
-}
-
-std::vector<std::string>& ShownMessages()
-{
-    static std::vector<std::string> messages;
-    return messages;
-}
-
-int32_t RecordMessage(TMsgDlgType, const std::string& text, TMsgDlgButtons)
-{
-    ShownMessages().push_back(text);
-    return mrOk;
 }
 
 } // namespace
@@ -120,16 +109,14 @@ TEST(DocFormats, ScriptsKeepTheWarningBeforeTheyAreOpened)
 
 TEST(DocFormats, OfficeFormatsAnswerThatTheyCannotBeOpened)
 {
-    ShownMessages().clear();
-    SetMessagePresenter(RecordMessage);
+    TRecordedMessages messages;
     for (int32_t format : { 0, 4, 6, 8, DetectDocumentFormatCode })
         EXPECT_TRUE(CheckFormatCanBeOpened("a.rtf", format)) << format;
-    EXPECT_TRUE(ShownMessages().empty());
+    EXPECT_TRUE(messages.Texts().empty());
     for (int32_t format : { 1, 2, 3, 5 })
         EXPECT_FALSE(CheckFormatCanBeOpened("/tmp/a.docx", format)) << format;
-    SetMessagePresenter(nullptr);
-    ASSERT_EQ(ShownMessages().size(), 4u);
-    EXPECT_EQ(ShownMessages()[0], "Cannot open file \"/tmp/a.docx\".");
+    ASSERT_EQ(messages.Texts().size(), 4u);
+    EXPECT_EQ(messages.Texts()[0], "Cannot open file \"/tmp/a.docx\".");
 }
 
 TEST(DocFormats, EachFormatTakesItsTemplateOption)

@@ -1,6 +1,5 @@
 #include "documents/DocDispatcher.h"
 #include "documents/Templates.h"
-#include "foundation/MessageDialog.h"
 #include "foundation/ProgramFolders.h"
 #include "foundation/Resources.h"
 #include "io/DocumentFormat.h"
@@ -12,6 +11,8 @@
 
 #include "support/IsolatedUserFolders.h"
 
+#include "documents/RecordedMessages.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -21,18 +22,6 @@
 #include <vector>
 
 namespace {
-
-std::vector<std::string>& ShownMessages()
-{
-    static std::vector<std::string> messages;
-    return messages;
-}
-
-int32_t RecordMessage(TMsgDlgType, const std::string& text, TMsgDlgButtons)
-{
-    ShownMessages().push_back(text);
-    return mrOk;
-}
 
 std::string ReadFile(const std::string& path)
 {
@@ -72,18 +61,16 @@ protected:
     {
         ClearProgramFolderCache();
         GetDocDispatcher().TemplatesFolder.clear();
-        ShownMessages().clear();
-        SetMessagePresenter(RecordMessage);
         Folder = GetTemplatesFolder();
     }
     void TearDown() override
     {
-        SetMessagePresenter(nullptr);
         GetDocDispatcher().TemplatesFolder.clear();
         ClearProgramFolderCache();
     }
 
     IsolatedUserFolders Users;
+    TRecordedMessages Messages;
     std::string Folder;
 };
 
@@ -110,7 +97,7 @@ TEST_F(Templates, MissingBuiltinsAreWrittenAndTheUsersOwnAreKept)
     InstallBuiltinTemplates();
     EXPECT_EQ(ReadFile(Folder + "Normal.rtf"), mine);
     EXPECT_EQ(ReadFile(Folder + "Plain.rtf"), ResourceText("PLAIN"));
-    EXPECT_TRUE(ShownMessages().empty());
+    EXPECT_TRUE(Messages.Texts().empty());
 }
 
 TEST_F(Templates, BuiltinPathsCompareExactly)
@@ -140,7 +127,7 @@ TEST_F(Templates, AnEmptyNameGivesNormalAndAnOpenNormalIsUsedAsItIs)
     EXPECT_EQ(fromWindow.Doc, openDoc);
     EXPECT_TRUE(fromWindow.IsOpenDocument());
     dispatcher.Documents.pop_back();
-    EXPECT_TRUE(ShownMessages().empty());
+    EXPECT_TRUE(Messages.Texts().empty());
 }
 
 TEST_F(Templates, DeletedBuiltinsComeBackSilently)
@@ -160,7 +147,7 @@ TEST_F(Templates, DeletedBuiltinsComeBackSilently)
         EXPECT_EQ(doc.Doc->FileName, Folder + c.Name);
         EXPECT_EQ(NormalFont(*doc.Doc), c.Font) << c.Name;
     }
-    EXPECT_TRUE(ShownMessages().empty());
+    EXPECT_TRUE(Messages.Texts().empty());
 }
 
 TEST_F(Templates, AMissingTemplateFallsBackToNormalUnderItsOwnName)
@@ -171,8 +158,8 @@ TEST_F(Templates, AMissingTemplateFallsBackToNormalUnderItsOwnName)
     WriteFile(Folder + "Normal.rtf", users);
 
     TTemplateDoc letter = OpenTemplate("Letters/Letter.rtf");
-    ASSERT_EQ(ShownMessages().size(), 1u);
-    EXPECT_EQ(ShownMessages()[0], "Cannot open file \"" + Folder + "Letters/Letter.rtf\".");
+    ASSERT_EQ(Messages.Texts().size(), 1u);
+    EXPECT_EQ(Messages.Texts()[0], "Cannot open file \"" + Folder + "Letters/Letter.rtf\".");
     ASSERT_NE(letter.Owned, nullptr);
     EXPECT_EQ(letter.Doc->FileName, Folder + "Letters/Letter.rtf");
     // The built-in content, not the user's Normal.
@@ -227,7 +214,7 @@ TEST_F(Templates, NewDocumentsTakeTheFormatsOfTheirTemplate)
     ASSERT_TRUE(LoadFromTemplate(memo, "Memo.txt", fmtRtf, true));
     EXPECT_EQ(memo.FormatCode, fmtPlainText);
     EXPECT_TRUE(memo.FileName.ends_with(".txt")) << memo.FileName;
-    EXPECT_TRUE(ShownMessages().empty());
+    EXPECT_TRUE(Messages.Texts().empty());
 }
 
 TEST_F(Templates, TheListHoldsTemplateFilesAndAlwaysTheBuiltins)
