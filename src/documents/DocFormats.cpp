@@ -13,9 +13,9 @@
 namespace {
 
 constexpr std::array<std::string_view, DocumentFormatTableSize> FilterEntries = {
-    "Rich Text Format (*.rtf)|*.rtf",      "MS Word DOC (*.doc)|*.doc",
-    "MS Word DOCX (*.docx)|*.docx",        "OpenDocument ODF (*.odt)|*.odt",
-    "Encrypted Documents (*.cod)|*.cod",   "Windows Write (*.wri)|*.wri",
+    "Rich Text Format (*.rtf)|*.rtf",    "MS Word DOC (*.doc)|*.doc",
+    "MS Word DOCX (*.docx)|*.docx",      "OpenDocument ODF (*.odt)|*.odt",
+    "Encrypted Documents (*.cod)|*.cod", "Windows Write (*.wri)|*.wri",
     "Text Files (*.txt)|*.txt",
 };
 
@@ -140,8 +140,8 @@ TFileKind FileKindOf(const std::string& fileName)
 
 bool CanOpenFormatNow(int32_t format)
 {
-    return format != fmtWordBinary && format != fmtOfficeOpenXml &&
-           format != fmtOpenDocument && format != fmtWindowsWrite;
+    return format != fmtWordBinary && format != fmtOfficeOpenXml && format != fmtOpenDocument &&
+           format != fmtWindowsWrite;
 }
 
 bool CheckFormatCanBeOpened(const std::string& fileName, int32_t format)

@@ -2,6 +2,7 @@
 
 #include "documents/DocDispatcher.h"
 #include "documents/DocFormats.h"
+#include "foundation/CommandLine.h"
 #include "foundation/Folders.h"
 #include "foundation/Memory.h"
 #include "foundation/MessageDialog.h"
@@ -17,6 +18,7 @@
 #include <array>
 #include <filesystem>
 #include <system_error>
+#include <unistd.h>
 
 namespace {
 
@@ -43,6 +45,14 @@ constexpr std::array<std::string_view, 6> TemplateMasks = {
 std::string FileNameOf(const std::string& path)
 {
     return std::filesystem::path(path).filename().string();
+}
+
+bool LeavesTemplatesFolder(const std::string& name)
+{
+    const std::filesystem::path path(name);
+    if (path.is_absolute())
+        return true;
+    return std::any_of(path.begin(), path.end(), [](const auto& part) { return part == ".."; });
 }
 
 // The resource of the built-in template of a file name; Normal's for any other name.
@@ -105,14 +115,12 @@ bool EnsureTemplatesFolder()
     const auto status = std::filesystem::status(folder, error);
     if (error || status.type() != std::filesystem::file_type::directory)
         return false;
-    using std::filesystem::perms;
-    const perms needed = perms::owner_read | perms::owner_write | perms::owner_exec;
-    return (status.permissions() & needed) == needed;
+    return ::access(folder.c_str(), R_OK | W_OK | X_OK) == 0;
 }
 
 void InstallBuiltinTemplates()
 {
-    if (!EnsureTemplatesFolder())
+    if (HasCommandLineOption(clDontSaveSettings) || !EnsureTemplatesFolder())
         return;
     const std::string folder = GetTemplatesFolder();
     for (const TBuiltinTemplate& builtin : BuiltinTemplates) {
@@ -174,7 +182,10 @@ TTemplateDoc OpenTemplate(const std::string& name)
     if (result.Doc)
         return result;
     const std::string folder = GetTemplatesFolder();
-    const std::string path = folder + templateName;
+    // The name comes from the settings: one that would lead out of the templates folder
+    // keeps only its file name, so that saving a changed template never writes elsewhere.
+    const std::string path =
+        folder + (LeavesTemplatesFolder(templateName) ? FileNameOf(templateName) : templateName);
     result.Doc = dispatcher.FindDoc(path);
     if (result.Doc)
         return result;
@@ -196,8 +207,7 @@ TTemplateDoc OpenTemplate(const std::string& name)
     return result;
 }
 
-bool LoadFromTemplate(TDoc& doc, const std::string& templateName, int32_t format,
-                      bool byTemplate)
+bool LoadFromTemplate(TDoc& doc, const std::string& templateName, int32_t format, bool byTemplate)
 {
     const std::string name = byTemplate ? templateName : TemplateForFormat(format);
     const TTemplateDoc source = OpenTemplate(name);
@@ -215,20 +225,41 @@ bool LoadFromTemplate(TDoc& doc, const std::string& templateName, int32_t format
     if (!ReadRtfFromMemory(doc, memory.Data(), static_cast<size_t>(memory.Size())))
         return false;
 
-    int32_t code = format;
+    int32_t code = std::max(format, int32_t(fmtRtf));
     if (byTemplate) {
         code = IsSavableFormat(source.Doc->FormatCode)
                    ? source.Doc->FormatCode
                    : GetOptions().General.DefDocTemplates.DefaultFormat;
     }
     doc.FormatCode = static_cast<uint8_t>(code);
+    // The name's extension follows the format, so that a document made from a template
+    // that was replaced by the built-in content is not saved as RTF under a ".docx" name.
     doc.FileName = doc.DefaultName();
-    // A new document made from a template named by its file takes the template's
-    // extension ("Doc01.docx" from "Letter.docx").
-    if (byTemplate && FileNameOf(source.Doc->FileName) == templateName) {
-        const std::filesystem::path templatePath(source.Doc->FileName);
-        doc.FileName =
-            std::filesystem::path(doc.FileName).replace_extension(templatePath.extension());
-    }
     return true;
+}
+
+bool ChangeTemplate(const std::string& prompt, const std::function<void(TDoc&)>& apply)
+{
+    const std::string name = TemplateForFormat(GetOptions().General.DefDocTemplates.DefaultFormat);
+    const std::string question = FormatMessageText(
+        "%s\r\rThis change will affect all new documents created from the \"%s\" template.",
+        { prompt, FileNameOf(name) });
+    if (MessageDialog(question, mtConfirm, ButtonSet({ mbYes, mbNo })) != mrYes)
+        return false;
+    const TTemplateDoc target = OpenTemplate(name);
+    if (!target.Doc)
+        return false;
+    apply(*target.Doc);
+    if (target.IsOpenDocument())
+        return true;
+    // A template in a subfolder that does not exist yet (the built-in content standing in
+    // for a missing one) gets its folder.
+    std::error_code error;
+    std::filesystem::create_directories(std::filesystem::path(target.Doc->FileName).parent_path(),
+                                        error);
+    TDocSavingOptions saving;
+    saving.Range = target.Doc->GetMainTextRange();
+    saving.Format =
+        IsSavableFormat(target.Doc->FormatCode) ? int32_t(target.Doc->FormatCode) : int32_t(fmtRtf);
+    return target.Doc->SaveToFile(saving);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -26,7 +27,7 @@ std::string GetTemplatesFolder();
 bool EnsureTemplatesFolder();
 // Writes each built-in template that is not in the templates folder from its resource.
 // The user's own files of those names are left as they are. Nothing is written when the
-// folder cannot be made.
+// folder cannot be made, nor when the command line asks not to save settings ("dss").
 void InstallBuiltinTemplates();
 
 // Whether the path is one of the built-in templates in the templates folder. File names
@@ -64,5 +65,10 @@ TTemplateDoc OpenTemplate(const std::string& name);
 // template (TemplateForFormat(format) unless the name is given with byTemplate), and
 // gives it its format code and a new document's name. False when the template could not
 // be copied; the document is then to be discarded.
-bool LoadFromTemplate(TDoc& doc, const std::string& templateName, int32_t format,
-                      bool byTemplate);
+bool LoadFromTemplate(TDoc& doc, const std::string& templateName, int32_t format, bool byTemplate);
+
+// Lets a formatting dialog make its settings the default of new documents. Asks whether
+// the change should reach the template of the default document format; on Yes applies
+// it to that template and saves a template read from its file (an open template
+// document is changed and left to the user to save). True when the change was applied.
+bool ChangeTemplate(const std::string& prompt, const std::function<void(TDoc&)>& apply);

@@ -1,13 +1,13 @@
 #include "documents/DocFormats.h"
+
+#include "documents/RecordedMessages.h"
 #include "foundation/Options.h"
 #include "io/OpenDocument.h"
 
-#include "documents/RecordedMessages.h"
-
-#include <gtest/gtest.h>
-
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -66,8 +66,12 @@ TEST(DocFormats, DialogFiltersListTheFormatsWithDottedMasks)
     EXPECT_EQ(SaveDocumentFilter().find("odt"), std::string::npos);
 
     const std::vector<std::pair<int32_t, int32_t>> openFormats = {
-        { 1, 0 }, { 3, 2 }, { 7, 6 }, { 8, DetectDocumentFormatCode },
-        { 9, DetectDocumentFormatCode }, { 0, DetectDocumentFormatCode },
+        { 1, 0 },
+        { 3, 2 },
+        { 7, 6 },
+        { 8, DetectDocumentFormatCode },
+        { 9, DetectDocumentFormatCode },
+        { 0, DetectDocumentFormatCode },
         { 42, DetectDocumentFormatCode },
     };
     for (const auto& [index, format] : openFormats)
@@ -124,7 +128,8 @@ TEST(DocFormats, EachFormatTakesItsTemplateOption)
     TDefDocTemplates& templates = GetOptions().General.DefDocTemplates;
     const TDefDocTemplates saved = templates;
     templates.Templates = { "R.rtf", "D.rtf", "X.rtf", "C.rtf", "T.rtf" };
-    const char* expected[] = { "R.rtf", "D.rtf", "X.rtf", "R.rtf", "C.rtf", "R.rtf", "T.rtf", "T.rtf" };
+    const char* expected[] = { "R.rtf", "D.rtf", "X.rtf", "R.rtf",
+                               "C.rtf", "R.rtf", "T.rtf", "T.rtf" };
     for (int32_t format = 0; format < 8; ++format)
         EXPECT_EQ(TemplateForFormat(format), expected[format]) << format;
     EXPECT_EQ(TemplateForFormat(-1), "R.rtf");

@@ -6,13 +6,14 @@
 #include <vector>
 
 // Takes the place of the message dialog while it lives: every message shown is kept, and
-// answered with OK.
+// answered with Answer (OK unless a test sets another).
 class TRecordedMessages
 {
 public:
     TRecordedMessages()
     {
         Texts().clear();
+        Answer() = mrOk;
         SetMessagePresenter(Record);
     }
     TRecordedMessages(const TRecordedMessages&) = delete;
@@ -25,10 +26,16 @@ public:
         return texts;
     }
 
+    static int32_t& Answer()
+    {
+        static int32_t answer = mrOk;
+        return answer;
+    }
+
 private:
     static int32_t Record(TMsgDlgType, const std::string& text, TMsgDlgButtons)
     {
         Texts().push_back(text);
-        return mrOk;
+        return Answer();
     }
 };

@@ -1,5 +1,9 @@
-#include "documents/DocDispatcher.h"
 #include "documents/Templates.h"
+
+#include "documents/DocDispatcher.h"
+#include "documents/RecordedMessages.h"
+#include "foundation/CommandLine.h"
+#include "foundation/Options.h"
 #include "foundation/ProgramFolders.h"
 #include "foundation/Resources.h"
 #include "io/DocumentFormat.h"
@@ -8,18 +12,15 @@
 #include "model/FontManager.h"
 #include "model/Style.h"
 #include "model/StyleList.h"
-
 #include "support/IsolatedUserFolders.h"
-
-#include "documents/RecordedMessages.h"
-
-#include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -100,12 +101,21 @@ TEST_F(Templates, MissingBuiltinsAreWrittenAndTheUsersOwnAreKept)
     EXPECT_TRUE(Messages.Texts().empty());
 }
 
+TEST_F(Templates, NothingIsWrittenWhenSettingsAreNotToBeSaved)
+{
+    const std::vector<std::string> arguments = GetCommandLineArguments();
+    SetCommandLineArguments({ "-dss" });
+    InstallBuiltinTemplates();
+    SetCommandLineArguments(arguments);
+    EXPECT_FALSE(std::filesystem::exists(Folder));
+}
+
 TEST_F(Templates, BuiltinPathsCompareExactly)
 {
     for (const char* name : { "Normal.rtf", "Plain.rtf", "Duvave Zidu.rtf" })
         EXPECT_TRUE(IsBuiltinTemplatePath(Folder + name)) << name;
-    for (std::string path : { Folder + "normal.rtf", Folder + "Sub/Normal.rtf", std::string("Normal.rtf"),
-                              Folder + "Letter.rtf", Folder })
+    for (std::string path : { Folder + "normal.rtf", Folder + "Sub/Normal.rtf",
+                              std::string("Normal.rtf"), Folder + "Letter.rtf", Folder })
         EXPECT_FALSE(IsBuiltinTemplatePath(path)) << path;
 }
 
@@ -176,6 +186,16 @@ TEST_F(Templates, AMissingTemplateFallsBackToNormalUnderItsOwnName)
     EXPECT_EQ(ReadFile(Folder + "Normal.rtf"), users);
 }
 
+TEST_F(Templates, ANameLeadingOutOfTheFolderStaysInIt)
+{
+    for (const std::string& name :
+         { std::string("../../Escaped.rtf"), Users.Home() + "/Escaped.rtf" }) {
+        TTemplateDoc escaped = OpenTemplate(name);
+        ASSERT_NE(escaped.Doc, nullptr) << name;
+        EXPECT_EQ(escaped.Doc->FileName, Folder + "Escaped.rtf");
+    }
+}
+
 TEST_F(Templates, AnUnreadableTemplateFallsBackUnderItsOwnName)
 {
     InstallBuiltinTemplates();
@@ -215,6 +235,15 @@ TEST_F(Templates, NewDocumentsTakeTheFormatsOfTheirTemplate)
     EXPECT_EQ(memo.FormatCode, fmtPlainText);
     EXPECT_TRUE(memo.FileName.ends_with(".txt")) << memo.FileName;
     EXPECT_TRUE(Messages.Texts().empty());
+
+    // A template that cannot be read gives the built-in content in a format that can
+    // hold it, never RTF under the template's ".docx".
+    WriteFile(Folder + "Report.docx", "PK\3\4 not a package");
+    TDoc report(TDocVisibility::Hidden);
+    ASSERT_TRUE(LoadFromTemplate(report, "Report.docx", fmtRtf, true));
+    EXPECT_EQ(report.FormatCode, fmtRtf);
+    EXPECT_TRUE(report.FileName.ends_with(".rtf")) << report.FileName;
+    EXPECT_EQ(NormalFont(report), "Arial");
 }
 
 TEST_F(Templates, TheListHoldsTemplateFilesAndAlwaysTheBuiltins)
@@ -231,4 +260,33 @@ TEST_F(Templates, TheListHoldsTemplateFilesAndAlwaysTheBuiltins)
     const std::vector<std::string> installed = ListTemplateFiles();
     EXPECT_EQ(std::count(installed.begin(), installed.end(), Folder + "Normal.rtf"), 1);
     EXPECT_EQ(installed.size(), 5u); // Duvave Zidu.rtf as well
+}
+
+TEST_F(Templates, ChangingTheDefaultsOfAMissingTemplateCreatesIt)
+{
+    InstallBuiltinTemplates();
+    const std::string normal = ReadFile(Folder + "Normal.rtf");
+    TDefDocTemplates& templates = GetOptions().General.DefDocTemplates;
+    const TDefDocTemplates saved = templates;
+    templates.DefaultFormat = fmtRtf;
+    templates.Templates[0] = "Letters/Letter.rtf";
+    int32_t applied = 0;
+    const auto largerText = [&applied](TDoc& doc) {
+        ++applied;
+        (*doc.Styles)[doc.Styles->IndexOfName("Normal")].CharDiffs[TCharAttr::Size] = 40;
+    };
+
+    Messages.Answer() = mrNo;
+    EXPECT_FALSE(ChangeTemplate("Use these settings?", largerText));
+    ASSERT_EQ(Messages.Texts().size(), 1u);
+    EXPECT_EQ(Messages.Texts()[0], "Use these settings?\r\rThis change will affect all new "
+                                   "documents created from the \"Letter.rtf\" template.");
+    EXPECT_EQ(applied, 0);
+
+    Messages.Answer() = mrYes;
+    EXPECT_TRUE(ChangeTemplate("Use these settings?", largerText));
+    EXPECT_EQ(applied, 1);
+    EXPECT_NE(ReadFile(Folder + "Letters/Letter.rtf").find("\\fs40"), std::string::npos);
+    EXPECT_EQ(ReadFile(Folder + "Normal.rtf"), normal);
+    templates = saved;
 }
