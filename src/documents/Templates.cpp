@@ -52,7 +52,8 @@ bool LeavesTemplatesFolder(const std::string& name)
     const std::filesystem::path path(name);
     if (path.is_absolute())
         return true;
-    return std::any_of(path.begin(), path.end(), [](const auto& part) { return part == ".."; });
+    return std::any_of(path.begin(), path.end(),
+                       [](const auto& component) { return component == ".."; });
 }
 
 // The resource of the built-in template of a file name; Normal's for any other name.
