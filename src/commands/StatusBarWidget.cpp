@@ -471,6 +471,16 @@ void TStatusBar::RunPanelAction(int32_t panel, const QPoint& point)
     }
 }
 
+void TStatusBar::SetWritingTargetBlink(bool secondPhase)
+{
+    if (secondPhase == m_targetBlink)
+        return;
+    m_targetBlink = secondPhase;
+    const QRect r = PanelRect(spWritingTarget);
+    if (!r.isEmpty())
+        update(r);
+}
+
 void TStatusBar::CancelMode()
 {
     m_repeatTimer.stop();
@@ -713,9 +723,9 @@ void TStatusBar::PaintPanel(QPainter& painter, int32_t panel, const QRect& r)
             painter.setPen(QColor(90, 90, 90));
             painter.drawRect(page.adjusted(0, 0, -1, -1));
         }
-        const int32_t column = panel == spWrapView ? page.width() * 60 / 100
-                               : panel == spDraftView ? page.width() * 45 / 100
-                                                      : page.width() - 4 * u;
+        const int32_t column = panel == spDraftView  ? page.width() * 60 / 100
+                               : panel == spWrapView ? page.width() * 45 / 100
+                                                     : page.width() - 4 * u;
         const int32_t lineLeft = page.left() + (page.width() - column) / 2;
         painter.setPen(QColor(70, 70, 70));
         for (int32_t y = page.top() + 2 * u; y < page.bottom() - u; y += 2 * u)
@@ -729,7 +739,7 @@ void TStatusBar::PaintPanel(QPainter& painter, int32_t panel, const QRect& r)
         const QRect bar = r.adjusted(2 * u, 2 * u, -2 * u, -2 * u);
         if (m_info.TargetAmount > 0) {
             if (m_info.TargetReached)
-                painter.fillRect(bar, TargetReached);
+                painter.fillRect(bar, m_targetBlink ? TargetReachedBlink : TargetReached);
             else if (m_info.TargetProgress > 0)
                 painter.fillRect(bar.left(), bar.top(),
                                  MulDiv(bar.width(), std::min(m_info.TargetProgress, m_info.TargetAmount),

@@ -66,6 +66,9 @@ public:
     std::string HintAt(const QPoint& point);
     int32_t PanelMargin() const;
 
+    // The phase of a reached writing target's blinking, switched by the main window's timer.
+    void SetWritingTargetBlink(bool secondPhase);
+
     // Clears pressed and hovered state (a capture was lost).
     void CancelMode();
     // One step of the held zoom button's repeat: first after 350 ms, then every 50 ms.
@@ -129,6 +132,7 @@ private:
     int32_t m_repeatCount { 0 };
     int64_t m_repeatTime { 0 };
     int64_t m_lastThumbClick { INT64_MIN / 2 };
+    bool m_targetBlink { false };
 
     TStatusBarActions m_defaultActions;
     TStatusBarActions* m_actions { &m_defaultActions };

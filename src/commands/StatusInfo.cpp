@@ -91,6 +91,13 @@ void GatherCounts(TDoc& doc, uint32_t shownPanels, TStatusInfo& info)
 
 } // namespace
 
+bool IsStatusBarWanted(const TViewOptions& view, bool customizingToolbars, bool fullScreen)
+{
+    if (view.StatusBar == 0 || customizingToolbars)
+        return false;
+    return !fullScreen || (view.FullScreenInterface & TViewOptions::fgStatusBar) != 0;
+}
+
 TStatusInfo GatherStatusInfo(TDoc& doc, uint32_t shownPanels)
 {
     TStatusInfo info;

@@ -1,6 +1,7 @@
 #include "commands/StatusBarModel.h"
 #include "commands/StatusTextStack.h"
 #include "commands/ZoomSlider.h"
+#include "foundation/Options.h"
 #include "model/Doc.h"
 
 #include <array>
@@ -252,4 +253,18 @@ TEST(StatusBarInfo, GathersFromTheDocument)
     info = GatherStatusInfo(doc, StatusPanelMask);
     EXPECT_TRUE(info.TargetReached);
     EXPECT_EQ(StatusPanelText(spWritingTarget, info), "   300 of 300 chars   ");
+}
+
+TEST(StatusBarInfo, BarIsWantedByOptionCustomizingAndFullScreen)
+{
+    TViewOptions view;
+    view.StatusBar = 1;
+    view.FullScreenInterface = 0;
+    EXPECT_TRUE(IsStatusBarWanted(view, false, false));
+    EXPECT_FALSE(IsStatusBarWanted(view, true, false));
+    EXPECT_FALSE(IsStatusBarWanted(view, false, true));
+    view.FullScreenInterface = TViewOptions::fgStatusBar;
+    EXPECT_TRUE(IsStatusBarWanted(view, false, true));
+    view.StatusBar = 0;
+    EXPECT_FALSE(IsStatusBarWanted(view, false, false));
 }
