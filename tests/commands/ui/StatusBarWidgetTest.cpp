@@ -86,6 +86,8 @@ protected:
         bar.resize(1600, bar.sizeHint().height());
         bar.show();
         QApplication::setActiveWindow(&bar);
+        // The bar takes no clicks while the application is inactive.
+        static_cast<void>(QTest::qWaitForWindowActive(&bar));
         Apply(SampleInfo());
     }
 
