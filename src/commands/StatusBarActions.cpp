@@ -1,0 +1,29 @@
+#include "commands/StatusBarActions.h"
+
+#include "commands/CommandManager.h"
+#include "commands/VarCommandParam.h"
+
+bool TStatusBarActions::IsCommandEnabled(int32_t commandId)
+{
+    TCommandManager* manager = GetCommandManager();
+    return manager != nullptr && manager->IsCommandEnabled(commandId);
+}
+
+void TStatusBarActions::ExecuteCommand(int32_t commandId)
+{
+    if (TCommandManager* manager = GetCommandManager())
+        manager->ExecuteCommand(commandId);
+}
+
+void TStatusBarActions::ExecuteVarCommand(int32_t commandId, const TVarCommand_Param& param)
+{
+    if (TCommandManager* manager = GetCommandManager())
+        manager->ExecuteVarCommand(commandId, param);
+}
+
+std::string TStatusBarActions::CommandHint(int32_t commandId)
+{
+    TCommandManager* manager = GetCommandManager();
+    return manager != nullptr ? manager->GetCommandHint(commandId, true, false, true)
+                              : std::string();
+}
