@@ -2,9 +2,9 @@
 
 #include "commands/CommandManager.h"
 #include "commands/MainFormServices.h"
+#include "documents/DocWindowFactory.h"
 #include "docwindow/DocFormCore.h"
 #include "docwindow/DocFormServices.h"
-#include "documents/DocWindowFactory.h"
 #include "foundation/MessageDialog.h"
 #include "foundation/OptionalMessages.h"
 #include "foundation/Options.h"
@@ -215,13 +215,13 @@ bool TDocDispatcher::OpenDocument(const std::string& fileName, uint8_t formatCod
 
     if (TDoc* open = FindDoc(path, true)) {
         open->ActivateWindow();
-        const bool unchanged = open->Modified == 0 && !open->Flag(dfUntitled) &&
-                               !open->Flag(dfRestoredSafeCopy);
+        const bool unchanged =
+            open->Modified == 0 && !open->Flag(dfUntitled) && !open->Flag(dfRestoredSafeCopy);
         const bool revert =
             !Has(ddStartingUp) && !unchanged &&
-            MessageDialogOptional(FormatMessageText(OptionalMessage(AlreadyOpenQuestion).Text,
-                                                    { path, path }),
-                                  mtConfirm, AlreadyOpenQuestion) == mrYes;
+            MessageDialogOptional(
+                FormatMessageText(OptionalMessage(AlreadyOpenQuestion).Text, { path, path }),
+                mtConfirm, AlreadyOpenQuestion) == mrYes;
         if (!revert) {
             if (!(flags & ofKeepOutOfHistory))
                 AddToHistory(*this, path);
@@ -289,6 +289,9 @@ bool TDocDispatcher::OpenDocument(const std::string& fileName, uint8_t formatCod
 bool TDocDispatcher::NewDocument(const std::string& /*templateName*/, uint8_t formatCode,
                                  bool byTemplate)
 {
+    // Stand-in until encrypted documents ask for their password when made: as if cancelled.
+    if (!byTemplate && formatCode == fmtEncrypted)
+        return false;
     if (!CanOpenMoreDocuments())
         return false;
     const bool anyActive = GetActiveDoc() != nullptr;
@@ -302,15 +305,16 @@ bool TDocDispatcher::NewDocument(const std::string& /*templateName*/, uint8_t fo
     options.Length = rtf.size();
     if (!doc->OpenDocument(options))
         return false;
+    // A document made by its template takes the template's format (the Normal's RTF).
     // The format decides the name's extension, so it comes first.
-    uint8_t format = byTemplate ? GetOptions().General.DefDocTemplates.DefaultFormat : formatCode;
-    // Stand-in until encrypted documents ask for their password when made: none is new.
-    if (format > fmtPlainText || format == fmtEncrypted)
-        format = fmtRtf;
+    const uint8_t format = byTemplate || formatCode > fmtPlainText ? uint8_t(fmtRtf) : formatCode;
     doc->FormatCode = format;
     doc->FileName = doc->DefaultName();
     doc->SetFlag(dfUntitled, true);
     doc->InitNew();
+    // A template's date and similar fields show the day the document is made.
+    const TTextRange mainText = doc->GetMainTextRange();
+    doc->UpdateFields(nullptr, &mainText);
     doc->ClearUndo();
     doc->SaveMarker = -1;
     doc->SetModified(false);

@@ -1,12 +1,11 @@
-#include "docwindow/core/DocFormCoreFixture.h"
 #include "documents/DocDispatcher.h"
+
 #include "documents/DocWindowFactory.h"
+#include "docwindow/core/DocFormCoreFixture.h"
 #include "foundation/MessageDialog.h"
 #include "foundation/Options.h"
 #include "model/Doc.h"
 #include "support/TempDir.h"
-
-#include <gtest/gtest.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -14,6 +13,8 @@
 #include <memory>
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -52,8 +53,8 @@ public:
     bool Logic { false };
     TFakeFormHost Host;
     std::vector<std::unique_ptr<TCoreDocForm>> Forms;
-    TFakeDocForm Placeholder { Stub, 100, 100 };
     TDoc Stub;
+    TFakeDocForm Placeholder { Stub, 100, 100 };
 };
 
 std::vector<std::string> g_messages;
@@ -240,6 +241,15 @@ TEST_F(DocDispatcherTest, ANewDocumentComesFromTheTemplateUntitledAndUnchanged)
     EXPECT_EQ(dispatcher.OpenedCount, 2);
     // New documents stay out of the recent documents.
     EXPECT_TRUE(dispatcher.RecentDocs.Paths.empty());
+
+    // By its template a document takes the template's format; an encrypted one needs a
+    // password first, and without one there is none, quietly.
+    GetOptions().General.DefDocTemplates.DefaultFormat = 6;
+    ASSERT_TRUE(dispatcher.NewDocument("Normal.rtf", 6, true));
+    EXPECT_EQ(Doc(2).FormatCode, 0);
+    EXPECT_FALSE(dispatcher.NewDocument("", 4, false));
+    EXPECT_EQ(Count(), 3u);
+    EXPECT_TRUE(g_messages.empty());
 }
 
 TEST_F(DocDispatcherTest, ClosingFreesTheDocumentAndRemembersTheWindowState)

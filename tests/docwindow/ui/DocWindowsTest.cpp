@@ -1,7 +1,7 @@
 #include "docwindow/DocWindows.h"
 
-#include "docwindow/DocForm.h"
 #include "documents/DocDispatcher.h"
+#include "docwindow/DocForm.h"
 #include "foundation/MessageDialog.h"
 #include "foundation/Options.h"
 #include "model/Doc.h"
