@@ -209,7 +209,7 @@ bool TDocDispatcher::OpenDocument(const std::string& fileName, uint8_t formatCod
 {
     TDoc* const previousActive = GetActiveDoc();
     // Stand-in until the Duvave Zidu has a window: its path opens nothing.
-    if (fileName == DuvaveZiduPath)
+    if (fileName.empty() || fileName == DuvaveZiduPath)
         return false;
     const std::string path = AbsolutePath(fileName);
 

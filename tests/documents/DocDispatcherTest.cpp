@@ -215,6 +215,12 @@ TEST_F(DocDispatcherTest, AFormatWithoutAReaderIsReportedAndOpensNothing)
     EXPECT_TRUE(dispatcher.RecentDocs.Paths.empty());
     EXPECT_FALSE(dispatcher.Has(TDocDispatcher::ddLoading));
 
+    // No name, or the Duvave Zidu's reserved one, is no file to open.
+    EXPECT_FALSE(dispatcher.OpenDocument("", 7, 0));
+    EXPECT_FALSE(dispatcher.OpenDocument(TDocDispatcher::DuvaveZiduPath, 7, 0));
+    EXPECT_EQ(g_messages.size(), 1u);
+    EXPECT_EQ(Count(), 0u);
+
     // A missing file says so once, through the open routine.
     g_messages.clear();
     EXPECT_FALSE(dispatcher.OpenFile(folder.File("missing.rtf")));
