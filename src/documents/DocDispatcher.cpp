@@ -1,5 +1,17 @@
 #include "documents/DocDispatcher.h"
 
+#include "commands/CommandManager.h"
+#include "commands/MainFormServices.h"
+#include "documents/DocWindowFactory.h"
+#include "docwindow/DocFormCore.h"
+#include "docwindow/DocFormServices.h"
+#include "foundation/MessageDialog.h"
+#include "foundation/OptionalMessages.h"
+#include "foundation/Options.h"
+#include "foundation/ProgramFolders.h"
+#include "foundation/ScopeGuard.h"
+#include "io/DocumentFormat.h"
+#include "io/OpenDocument.h"
 #include "model/Colors.h"
 #include "model/Doc.h"
 #include "model/DocObject.h"
@@ -8,12 +20,71 @@
 
 #include <algorithm>
 #include <cctype>
+#include <filesystem>
+#include <system_error>
 
 namespace {
 
 TDoc* g_activeDoc = nullptr;
 
+constexpr int32_t AlreadyOpenQuestion = 1;
+
+// Stand-in until the template files are built: every new document starts from this Normal.
+std::string NormalTemplateRtf()
+{
+    return "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\froman Times New Roman;}}"
+           "\\pard\\plain\\f0\\fs24\\par}";
+}
+
+// Stand-in until the format tables are built: RTF and plain text have readers, others not.
+bool CanReadFormat(int32_t format)
+{
+    return format == fmtRtf || format == fmtEncrypted || format >= fmtPlainText;
+}
+
+// The path made absolute from the current folder, with "." and ".." taken out.
+std::string AbsolutePath(const std::string& path)
+{
+    if (path.empty())
+        return path;
+    std::error_code error;
+    std::filesystem::path absolute = std::filesystem::absolute(path, error);
+    if (error)
+        return path;
+    return absolute.lexically_normal().string();
+}
+
+std::string FolderOf(const std::string& path)
+{
+    const size_t slash = path.rfind('/');
+    return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+}
+
+void RequestDocumentBarUpdate()
+{
+    if (TMainFormServices* mainForm = GetMainForm()) {
+        mainForm->RequestDocumentBarUpdate();
+        mainForm->RequestUpdate();
+    }
+}
+
+// The recent documents and the folder of the open dialog.
+void AddToHistory(TDocDispatcher& dispatcher, const std::string& path)
+{
+    dispatcher.RecentDocs.Add(path);
+    const std::string folder = FolderOf(path);
+    if (!folder.empty())
+        dispatcher.OpenDocFolders.Add(folder);
+}
+
+uint8_t NewDocViewMode()
+{
+    return std::min<uint8_t>(GetOptions().NewDoc.ViewMode, 2);
+}
+
 } // namespace
+
+const std::string TDocDispatcher::DuvaveZiduPath = std::string(1, '\0') + "duvavezidu";
 
 TDocDispatcher::TDocDispatcher()
 {
@@ -26,8 +97,11 @@ TDocDispatcher::TDocDispatcher()
 TDocDispatcher::~TDocDispatcher()
 {
     // Closing the documents unloads their pictures, which updates the members here:
-    // they go while the dispatcher is still whole.
-    Documents.clear();
+    // they go while the dispatcher is still whole. The windows went with the main
+    // window before this, so none is asked for.
+    WindowFactory = nullptr;
+    while (!Documents.empty())
+        Documents.pop_back();
 }
 
 bool TDocDispatcher::FreeImageMemoryFor(const TDocObject* object)
@@ -78,11 +152,16 @@ uint8_t PictureTypeOfFile(const std::string& fileName)
     return 255;
 }
 
-TDoc* TDocDispatcher::FindDoc(const std::string& fileName) const
+TDoc* TDocDispatcher::FindDoc(const std::string& fileName, bool expand) const
 {
-    for (const auto& doc : Documents) {
-        if (doc->FileName == fileName)
-            return doc.get();
+    std::string path = fileName;
+    if (expand) {
+        path = AbsolutePath(path);
+        FixPortableDriveLetter(path);
+    }
+    for (auto doc = Documents.rbegin(); doc != Documents.rend(); ++doc) {
+        if ((*doc)->FileName == path)
+            return doc->get();
     }
     return nullptr;
 }
@@ -93,19 +172,247 @@ bool TDocDispatcher::IsInTemplatesFolder(const std::string& fileName) const
            fileName.compare(0, TemplatesFolder.size(), TemplatesFolder) == 0;
 }
 
-void TDocDispatcher::ReformatAllDocuments() {}
-
-bool TDocDispatcher::OpenFile(const std::string& /*fileName*/)
+void TDocDispatcher::ReformatAllDocuments()
 {
+    for (const auto& doc : Documents)
+        doc->ReformatAll();
+}
+
+bool TDocDispatcher::CanOpenMoreDocuments() const
+{
+    if (Documents.size() < static_cast<size_t>(MaxDocuments))
+        return true;
+    ShowInformation(FormatMessageText(
+        "In order to spare your system resources and to ensure that editing in Pelorind "
+        "remains fluid, no more than %s documents can be opened together. Please close some "
+        "of the presently opened documents before opening or creating any new document.",
+        { std::to_string(MaxDocuments) }));
     return false;
 }
 
-bool TDocDispatcher::OpenDocument(const std::string& /*fileName*/, uint8_t /*formatCode*/,
-                                  uint32_t /*flags*/)
+bool TDocDispatcher::OpenFile(const std::string& fileName)
 {
-    return false;
+    if (!CanOpenMoreDocuments())
+        return false;
+    std::string path = fileName;
+    FixPortableDriveLetter(path);
+    // Stand-in until pictures and document projects open as documents: both are refused.
+    if (PictureTypeOfFile(path) != 255 || path.ends_with(".vzdj")) {
+        ShowError(FormatMessageText("Cannot open file \"%s\".", { path }));
+        return false;
+    }
+    const uint32_t flags = Has(ddReopening) ? uint32_t(ofKeepOutOfHistory) : 0u;
+    return OpenDocument(path, DetectDocumentFormatCode, flags);
 }
 
+bool TDocDispatcher::OpenDocument(const std::string& fileName, uint8_t formatCode, uint32_t flags)
+{
+    TDoc* const previousActive = GetActiveDoc();
+    // Stand-in until the Duvave Zidu has a window: its path opens nothing.
+    if (fileName.empty() || fileName == DuvaveZiduPath)
+        return false;
+    const std::string path = AbsolutePath(fileName);
+
+    if (TDoc* open = FindDoc(path, true)) {
+        open->ActivateWindow();
+        const bool unchanged =
+            open->Modified == 0 && !open->Flag(dfUntitled) && !open->Flag(dfRestoredSafeCopy);
+        const bool revert =
+            !Has(ddStartingUp) && !unchanged &&
+            MessageDialogOptional(
+                FormatMessageText(OptionalMessage(AlreadyOpenQuestion).Text, { path, path }),
+                mtConfirm, AlreadyOpenQuestion) == mrYes;
+        if (!revert) {
+            if (!(flags & ofKeepOutOfHistory))
+                AddToHistory(*this, path);
+            RequestDocumentBarUpdate();
+            return false;
+        }
+        // The old instance goes before the file is read again.
+        try {
+            CloseDoc(*open, true);
+        } catch (const std::exception&) {
+        }
+    }
+    if (!(flags & ofRestoredSafeCopy) && !CanOpenMoreDocuments())
+        return false;
+
+    auto doc = std::make_unique<TDoc>(TDocVisibility::WithWindow);
+    doc->ViewMode = NewDocViewMode();
+    if (flags & ofRestoredSafeCopy)
+        doc->SetFlag(dfRestoredSafeCopy, true);
+    TDocOpeningOptions options;
+    options.Source = TDocOpeningOptions::osFile;
+    options.Format = formatCode;
+    options.FileName = path;
+    bool opened = false;
+    {
+        const bool wasLoading = Has(ddLoading);
+        SetFlag(ddLoading, true);
+        TScopeGuard loading([this, wasLoading] { SetFlag(ddLoading, wasLoading); });
+        opened = doc->OpenDocument(options);
+    }
+    if (!opened) {
+        // A format without a reader fails without a word of its own.
+        if (options.Format == RefusedDocumentFormatCode && !CanReadFormat(doc->FormatCode))
+            ShowError(FormatMessageText("Cannot open file \"%s\".", { path }));
+        return false;
+    }
+    if (doc->FileName.empty())
+        doc->FileName = path;
+    if (!(flags & (ofRestoredSafeCopy | ofKeepOutOfHistory)))
+        AddToHistory(*this, path);
+
+    TDoc& shown = *doc;
+    Documents.push_back(std::move(doc));
+    const bool maximized = GetOptions().NewDoc.Maximize != 0 && !previousActive;
+    if (WindowFactory)
+        WindowFactory->CreateWindow(shown, maximized);
+    RequestDocumentBarUpdate();
+
+    // The empty document made at start-up gives way to the first file the user opens.
+    TDoc& first = *Documents.front();
+    if (OpenedCount == 1 && (GetOptions().General.Flags & TGeneralOptions::gfNewDocAtStartUp) &&
+        &first != &shown && first.Flag(dfUntitled) && first.History.empty() &&
+        first.Modified == 0) {
+        try {
+            CloseDoc(first, true);
+        } catch (const std::exception&) {
+        }
+    }
+    ++OpenedCount;
+    if (TMainFormServices* mainForm = GetMainForm(); mainForm && !Has(ddReopening))
+        mainForm->ClearStatusText();
+    return true;
+}
+
+bool TDocDispatcher::NewDocument(const std::string& /*templateName*/, uint8_t formatCode,
+                                 bool byTemplate)
+{
+    // Stand-in until encrypted documents ask for their password when made: as if cancelled.
+    if (!byTemplate && formatCode == fmtEncrypted)
+        return false;
+    if (!CanOpenMoreDocuments())
+        return false;
+    const bool anyActive = GetActiveDoc() != nullptr;
+    auto doc = std::make_unique<TDoc>(TDocVisibility::WithWindow);
+    doc->ViewMode = NewDocViewMode();
+    const std::string rtf = NormalTemplateRtf();
+    TDocOpeningOptions options;
+    options.Source = TDocOpeningOptions::osMemory;
+    options.Format = fmtRtf;
+    options.Data = reinterpret_cast<const uint8_t*>(rtf.data());
+    options.Length = rtf.size();
+    if (!doc->OpenDocument(options))
+        return false;
+    // A document made by its template takes the template's format (the Normal's RTF).
+    // The format decides the name's extension, so it comes first.
+    const uint8_t format = byTemplate || formatCode > fmtPlainText ? uint8_t(fmtRtf) : formatCode;
+    doc->FormatCode = format;
+    doc->FileName = doc->DefaultName();
+    doc->SetFlag(dfUntitled, true);
+    doc->InitNew();
+    // A template's date and similar fields show the day the document is made.
+    const TTextRange mainText = doc->GetMainTextRange();
+    doc->UpdateFields(nullptr, &mainText);
+    doc->ClearUndo();
+    doc->SaveMarker = -1;
+    doc->SetModified(false);
+
+    TDoc& shown = *doc;
+    Documents.push_back(std::move(doc));
+    if (WindowFactory)
+        WindowFactory->CreateWindow(shown, GetOptions().NewDoc.Maximize != 0 && !anyActive);
+    ++OpenedCount;
+    if (TMainFormServices* mainForm = GetMainForm())
+        mainForm->ClearStatusText();
+    RequestDocumentBarUpdate();
+    return true;
+}
+
+void TDocDispatcher::CloseDoc(TDoc& doc, bool freeWindow)
+{
+    const auto found = std::find_if(Documents.begin(), Documents.end(),
+                                    [&doc](const auto& open) { return open.get() == &doc; });
+    if (found == Documents.end())
+        return;
+    // Stand-in until View Side by Side arranges windows: the mode just ends with its pair.
+    if (Has(ddSideBySide) && (SideBySideDocs[0] == &doc || SideBySideDocs[1] == &doc)) {
+        SetFlag(ddSideBySide, false);
+        SideBySideDocs = { nullptr, nullptr };
+    }
+    // The next first window opens the way the last one was left.
+    if (Documents.size() == 1 && WindowFactory && doc.DocForm) {
+        try {
+            if (WindowFactory->IsActiveWindow(doc)) {
+                if (doc.PrintPreview != 0)
+                    doc.RestoreSavedZoom();
+                GetOptions().NewDoc.Maximize = WindowFactory->IsMaximized(doc) ? 1 : 0;
+            }
+        } catch (const std::exception&) {
+        }
+    }
+    std::unique_ptr<TDoc> closed = std::move(*found);
+    Documents.erase(found);
+    if (TCommandManager* commands = GetCommandManager())
+        commands->Flags |= TCommandManager::cfWindowListChanged;
+    // The document may outlive this call until its window is gone; nothing may take it
+    // for the active one meanwhile.
+    if (GetActiveDoc() == &doc)
+        SetActiveDoc(nullptr);
+    for (TDoc*& pair : SideBySideDocs) {
+        if (pair == &doc)
+            pair = nullptr;
+    }
+    try {
+        if (WindowFactory && doc.DocForm)
+            WindowFactory->DestroyWindow(std::move(closed), freeWindow);
+        else
+            closed.reset();
+    } catch (const std::exception&) {
+    }
+    TMainFormServices* mainForm = GetMainForm();
+    if (Documents.empty()) {
+        SetActiveDoc(nullptr);
+        if (mainForm)
+            mainForm->UpdateUI();
+    }
+    RequestDocumentBarUpdate();
+}
+
+bool TDocDispatcher::CloseQueryAll()
+{
+    // A question may let other code run: the list is read again at every step.
+    for (size_t index = Documents.size(); index-- > 0;) {
+        if (index >= Documents.size())
+            continue;
+        TDoc& doc = *Documents[index];
+        TDocFormCore* core = doc.DocForm ? doc.DocForm->FormCore() : nullptr;
+        if (core && !core->FormCloseQuery())
+            return false;
+    }
+    return true;
+}
+
+void TDocDispatcher::CloseAll()
+{
+    while (!Documents.empty())
+        CloseDoc(*Documents.back(), true);
+}
+
+void TDocDispatcher::HandleDroppedFiles(const std::vector<std::string>& fileNames, TDropMode mode)
+{
+    // Stand-in until inserting dropped files is built: only opening them is done.
+    if (mode != TDropMode::Open)
+        return;
+    for (const std::string& name : fileNames) {
+        if (name.empty())
+            continue;
+        if (!CanOpenMoreDocuments())
+            break;
+        OpenFile(name);
+    }
+}
 TDocDispatcher& GetDocDispatcher()
 {
     static TDocDispatcher dispatcher;

@@ -10,48 +10,93 @@
 
 class TDoc;
 class TDocObject;
+class TDocWindowFactory;
 
-// Keeps the open documents. Opening, creating and closing documents through it, with
-// their windows, build on this list.
-// Stand-in until document management is built: a list only; nothing opens or closes here.
+// The one owner of the open documents: their list, the active one, and every opening,
+// creation and closing of a document with its window.
 class TDocDispatcher
 {
 public:
     TDocDispatcher();
     TDocDispatcher(const TDocDispatcher&) = delete;
     TDocDispatcher& operator=(const TDocDispatcher&) = delete;
+    // Closes every open document, the last first.
     ~TDocDispatcher();
 
-    // The open document with that file name, or nullptr. File names on this system are
-    // case-sensitive, so they are compared exactly.
-    TDoc* FindDoc(const std::string& fileName) const;
+    // Documents open together at most: more would make editing sluggish.
+    static constexpr int32_t MaxDocuments = 100;
+    // The Duvave Zidu's reserved path: a zero character and "duvavezidu". As a C string
+    // it is empty, so it never reaches the file system as a path.
+    static const std::string DuvaveZiduPath;
+
+    // The open document with that file name, the most recently opened first, or nullptr.
+    // File names on this system are case-sensitive, so they are compared exactly; with
+    // expand the name is first made absolute.
+    TDoc* FindDoc(const std::string& fileName, bool expand = false) const;
+    bool IsDocOpen(const std::string& fileName) const { return FindDoc(fileName, true); }
     // Whether the file lies in the templates folder (or below it).
     bool IsInTemplatesFolder(const std::string& fileName) const;
-    // Opens any file by its kind (document, picture, project); true when it was opened.
-    // Stand-in until document management is built: opens nothing and answers false.
+    // Whether another document may open; at the limit the user is told and it may not.
+    bool CanOpenMoreDocuments() const;
+    // Opens any file by its kind (document, picture, project); true when a document was
+    // opened, false when nothing new was (an open document is only activated).
     bool OpenFile(const std::string& fileName);
     // Opens a document file in the format (0-6 expected, 7 or more detected) with flags
-    // (ofRestoredSafeCopy, ofKeepOutOfHistory); true when it was opened.
-    // Stand-in until document management is built: opens nothing and answers false.
+    // (ofRestoredSafeCopy, ofKeepOutOfHistory); true when it was opened, false when nothing
+    // new was (an open document is only activated, a failure has been reported).
     bool OpenDocument(const std::string& fileName, uint8_t formatCode, uint32_t flags);
     enum : uint32_t
     {
         ofRestoredSafeCopy = 0x2,
         ofKeepOutOfHistory = 0x4,
     };
+    // Creates a new document from the template of the format, or with byTemplate from the
+    // named template; false after any failure, which the failing routine has reported.
+    bool NewDocument(const std::string& templateName, uint8_t formatCode, bool byTemplate);
+    // Takes the document out of the list and frees it with its window, asking nothing
+    // (the window's close query has run). With freeWindow the window is closed here;
+    // without, the window is closing itself. A document not in the list is left alone.
+    void CloseDoc(TDoc& doc, bool freeWindow);
+    // The close query of every open document's window, the newest first, as the program
+    // ends: changed documents offer to be saved. False as soon as one refuses (Cancel, or
+    // a save that failed); the documents asked before stay as the user left them.
+    bool CloseQueryAll();
+    // Closes every open document without questions, the last first.
+    void CloseAll();
+
+    // What a drop of files does: open each, insert each, or insert hyperlinks to them.
+    enum class TDropMode
+    {
+        Open,
+        Insert,
+        InsertHyperlinks,
+    };
+    // Files dropped on the program (already resolved to file paths, in drop order).
+    // Empty names are dropped; opening stops at the document limit.
+    void HandleDroppedFiles(const std::vector<std::string>& fileNames, TDropMode mode);
+
     // Lays out every open document again, after the installed fonts changed.
-    // Stand-in until document management is built: does nothing.
     void ReformatAllDocuments();
 
     bool Has(uint32_t flag) const { return (Flags & flag) != 0; }
     void SetFlag(uint32_t flag, bool on) { Flags = on ? Flags | flag : Flags & ~flag; }
 
-    // Bits of Flags.
+    // Bits of Flags: modes raised around an operation, each cleared by the code that set
+    // it on every path.
     enum : uint32_t
     {
-        ddSideBySide = 0x08,         // View Side by Side shows the two SideBySideDocs
+        ddStartingUp = 0x1,          // start-up runs: no reload question, projects open
+        ddLoading = 0x2,             // OpenDocument is loading a file
+        ddReopening = 0x4,           // the previous run's documents are reopened
+        ddReadOnly = 0x8,            // the open routine opens the file read-only
         ddPainting = 0x10,           // a document is being painted: painting does not nest
-        ddInsertingClip = 0x80,      // a clip of the clip library is being inserted
+        ddLoadingTemplate = 0x20,    // a template is being loaded
+        ddInsertingFile = 0x40,      // a file is being inserted into a document
+        ddInsertingDocument = 0x80,  // a document is being inserted into another
+        ddInsertingClip = 0x100,     // a clip of the clip library is being inserted
+        ddInsertingWithCtrl = 0x200, // a file is inserted with Ctrl held
+        ddLoadingProject = 0x400,    // a document project is being loaded
+        ddSideBySide = 0x800,        // View Side by Side shows the two SideBySideDocs
         ddKeepPictureFile = 0x1000,  // a picture holder takes its source file as it is
         ddRenderingPreview = 0x2000, // a document preview image is being drawn
     };
@@ -78,6 +123,11 @@ public:
 
     // Owned, in the order they were opened.
     std::vector<std::unique_ptr<TDoc>> Documents;
+    // Documents opened or created since start-up; only the lone-new-document rule reads
+    // it.
+    int32_t OpenedCount { 0 };
+    // Makes the documents' windows; nullptr leaves documents windowless. Not owned.
+    TDocWindowFactory* WindowFactory { nullptr };
     // With a trailing separator; empty until the templates are set up.
     std::string TemplatesFolder;
     // The recent-documents list ("RecentDocs"): opened and saved documents, newest first.

@@ -182,11 +182,12 @@ bool TDocForm::FormCloseQuery()
     return m_view->FormCore()->FormCloseQuery();
 }
 
-// Stand-in until document management closes documents: the window goes, the document
-// stays with whoever opened it.
+// The user closed the window: the document closes with it. A document the dispatcher does
+// not hold (a tool's own) stays with whoever opened it.
 void TDocForm::FormClose()
 {
     PlayEventSound(ClosingDocumentSound);
+    GetDocDispatcher().CloseDoc(m_doc, false);
 }
 
 void TDocForm::closeEvent(QCloseEvent* event)

@@ -1,0 +1,70 @@
+#include "docwindow/DocWindows.h"
+
+#include "docwindow/DocForm.h"
+#include "model/Doc.h"
+
+#include <QMdiArea>
+#include <QMdiSubWindow>
+
+namespace {
+
+// Holds a closed document for its window. A form deletes its children in the order they
+// came, so the holder, added last, frees the document after the view that reads it.
+class TClosedDocHolder : public QObject
+{
+public:
+    TClosedDocHolder(std::unique_ptr<TDoc> doc, QObject* window)
+        : QObject(window), m_doc(std::move(doc))
+    {}
+
+private:
+    std::unique_ptr<TDoc> m_doc;
+};
+
+} // namespace
+
+TDocForm* TMdiDocWindows::FormOf(const TDoc& doc) const
+{
+    for (QMdiSubWindow* window : m_area.subWindowList()) {
+        auto* form = qobject_cast<TDocForm*>(window->widget());
+        if (form && &form->Document() == &doc)
+            return form;
+    }
+    return nullptr;
+}
+
+void TMdiDocWindows::CreateWindow(TDoc& doc, bool maximized)
+{
+    TDocForm* form = TDocForm::Create(doc, m_area);
+    if (maximized && form->SubWindow())
+        form->SubWindow()->showMaximized();
+}
+
+void TMdiDocWindows::DestroyWindow(std::unique_ptr<TDoc> doc, bool closeWindow)
+{
+    TDocForm* form = doc ? FormOf(*doc) : nullptr;
+    if (!form)
+        return; // no window reads it: the document goes now
+    new TClosedDocHolder(std::move(doc), form);
+    if (!closeWindow)
+        return; // the window is closing itself and is deleted when that is over
+    // Deleted late: the window may be the one whose key or menu closes it.
+    QMdiSubWindow* window = form->SubWindow();
+    QWidget* outer = window ? static_cast<QWidget*>(window) : form;
+    outer->hide();
+    if (window)
+        m_area.removeSubWindow(window);
+    outer->deleteLater();
+}
+
+bool TMdiDocWindows::IsActiveWindow(const TDoc& doc) const
+{
+    const TDocForm* form = FormOf(doc);
+    return form && form->SubWindow() == m_area.activeSubWindow();
+}
+
+bool TMdiDocWindows::IsMaximized(const TDoc& doc) const
+{
+    const TDocForm* form = FormOf(doc);
+    return form && form->SubWindow() && form->SubWindow()->isMaximized();
+}

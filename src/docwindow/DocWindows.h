@@ -1,0 +1,25 @@
+#pragma once
+
+#include "documents/DocWindowFactory.h"
+
+class QMdiArea;
+class TDocForm;
+
+// The document windows of the main window's document area, as the dispatcher asks for
+// them. The main window installs one at start-up (TDocDispatcher::WindowFactory).
+class TMdiDocWindows : public TDocWindowFactory
+{
+public:
+    explicit TMdiDocWindows(QMdiArea& area) : m_area(area) {}
+
+    void CreateWindow(TDoc& doc, bool maximized) override;
+    void DestroyWindow(std::unique_ptr<TDoc> doc, bool closeWindow) override;
+    bool IsActiveWindow(const TDoc& doc) const override;
+    bool IsMaximized(const TDoc& doc) const override;
+
+    // The window of the document in the area, or nullptr.
+    TDocForm* FormOf(const TDoc& doc) const;
+
+private:
+    QMdiArea& m_area;
+};

@@ -1,0 +1,373 @@
+#include "documents/DocDispatcher.h"
+
+#include "documents/DocWindowFactory.h"
+#include "docwindow/core/DocFormCoreFixture.h"
+#include "foundation/MessageDialog.h"
+#include "foundation/Options.h"
+#include "model/Doc.h"
+#include "support/TempDir.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const std::string DataFolder = PELORIND_TEST_DATA "/io/";
+
+// Windows as the main window makes them, without widgets: a made window becomes the active
+// one, and a closed document is freed at once (there is no late deletion to wait for).
+// With Logic set, each window carries the real close query.
+class TFakeWindows : public TDocWindowFactory
+{
+public:
+    void CreateWindow(TDoc& doc, bool maximized) override
+    {
+        Created.push_back({ &doc, maximized });
+        if (Logic)
+            Forms.push_back(std::make_unique<TCoreDocForm>(doc, Host));
+        doc.DocForm = Logic ? static_cast<TDocFormServices*>(Forms.back().get()) : &Placeholder;
+        SetActiveDoc(&doc);
+    }
+    void DestroyWindow(std::unique_ptr<TDoc> doc, bool closeWindow) override
+    {
+        Destroyed.push_back({ doc.get(), closeWindow });
+        doc->DocForm = nullptr;
+    }
+    bool IsActiveWindow(const TDoc& doc) const override { return GetActiveDoc() == &doc; }
+    bool IsMaximized(const TDoc&) const override { return Maximized; }
+
+    struct TCall
+    {
+        const TDoc* Doc;
+        bool Flag;
+    };
+    std::vector<TCall> Created;
+    std::vector<TCall> Destroyed;
+    bool Maximized { true };
+    bool Logic { false };
+    TFakeFormHost Host;
+    std::vector<std::unique_ptr<TCoreDocForm>> Forms;
+    TDoc Stub;
+    TFakeDocForm Placeholder { Stub, 100, 100 };
+};
+
+std::vector<std::string> g_messages;
+int32_t g_answer = mrCancel;
+
+int32_t Present(TMsgDlgType, const std::string& text, TMsgDlgButtons)
+{
+    g_messages.push_back(text);
+    return g_answer;
+}
+
+class DocDispatcherTest : public ::testing::Test
+{
+protected:
+    DocDispatcherTest()
+    {
+        GetOptions() = TOptions();
+        SetMessagePresenter(Present);
+        g_messages.clear();
+        g_answer = mrCancel;
+        dispatcher.WindowFactory = &windows;
+        dispatcher.RecentDocs.Paths.clear();
+        dispatcher.OpenDocFolders.Paths.clear();
+    }
+    ~DocDispatcherTest() override
+    {
+        dispatcher.CloseAll();
+        dispatcher.WindowFactory = nullptr;
+        dispatcher.OpenedCount = 0;
+        dispatcher.Flags = 0;
+        SetActiveDoc(nullptr);
+        SetMessagePresenter(nullptr);
+    }
+
+    std::string WriteFile(const std::string& name, const std::string& content)
+    {
+        const std::string path = folder.File(name);
+        std::ofstream(path, std::ios::binary) << content;
+        return path;
+    }
+    TDoc& Doc(size_t index) { return *dispatcher.Documents.at(index); }
+    size_t Count() const { return dispatcher.Documents.size(); }
+
+    TDocDispatcher& dispatcher { GetDocDispatcher() };
+    TFakeWindows windows;
+    TempDir folder;
+};
+
+TEST_F(DocDispatcherTest, OpensFilesEachInAWindowOfItsOwn)
+{
+    const std::string first = DataFolder + "abiword-formatted.rtf";
+    const std::string second = DataFolder + "libreoffice-formatted.rtf";
+    ASSERT_TRUE(dispatcher.OpenDocument(first, 7, 0));
+    ASSERT_TRUE(dispatcher.OpenFile(second));
+
+    ASSERT_EQ(Count(), 2u);
+    EXPECT_EQ(Doc(0).FileName, std::filesystem::path(first).lexically_normal().string());
+    EXPECT_EQ(Doc(1).FileName, std::filesystem::path(second).lexically_normal().string());
+    EXPECT_GT(Doc(0).ParCount(), 1);
+    EXPECT_EQ(Doc(1).FormatCode, 0);
+    EXPECT_EQ(dispatcher.OpenedCount, 2);
+    // Only the first window opens maximized: the second finds an active document.
+    ASSERT_EQ(windows.Created.size(), 2u);
+    EXPECT_TRUE(windows.Created[0].Flag);
+    EXPECT_FALSE(windows.Created[1].Flag);
+    EXPECT_EQ(GetActiveDoc(), &Doc(1));
+    // Newest first in the recent documents; their folder in the open dialog's history.
+    EXPECT_EQ(dispatcher.RecentDocs.Paths.size(), 2u);
+    EXPECT_EQ(dispatcher.RecentDocs.Paths.at(0), Doc(1).FileName);
+    EXPECT_EQ(dispatcher.OpenDocFolders.Paths.at(0),
+              std::filesystem::path(DataFolder).lexically_normal().string());
+    EXPECT_TRUE(g_messages.empty());
+}
+
+TEST_F(DocDispatcherTest, AnOpenDocumentIsOnlyActivatedUnlessTheUserRevertsIt)
+{
+    const std::string path = WriteFile("Report.rtf", "{\\rtf1 saved text\\par}");
+    ASSERT_TRUE(dispatcher.OpenDocument(path, 7, 0));
+    TDoc* open = &Doc(0);
+
+    // Unchanged: no question, nothing new.
+    EXPECT_FALSE(dispatcher.OpenDocument(path, 7, 0));
+    EXPECT_TRUE(g_messages.empty());
+    EXPECT_EQ(Count(), 1u);
+
+    // Changed: No keeps the edited instance.
+    open->Modified = 1;
+    g_answer = mrNo;
+    EXPECT_FALSE(dispatcher.OpenDocument(path, 7, 0));
+    ASSERT_EQ(g_messages.size(), 1u);
+    EXPECT_NE(g_messages[0].find("You are trying to open \"" + path + "\"."), std::string::npos);
+    EXPECT_EQ(&Doc(0), open);
+
+    // Yes frees the edited instance before the file is read again.
+    g_answer = mrYes;
+    EXPECT_TRUE(dispatcher.OpenDocument(path, 7, 0));
+    ASSERT_EQ(windows.Destroyed.size(), 1u);
+    EXPECT_EQ(windows.Destroyed[0].Doc, open);
+    EXPECT_TRUE(windows.Destroyed[0].Flag);
+    ASSERT_EQ(Count(), 1u);
+    EXPECT_EQ(Doc(0).Modified, 0);
+
+    // While start-up runs nothing is asked.
+    Doc(0).Modified = 1;
+    g_messages.clear();
+    dispatcher.SetFlag(TDocDispatcher::ddStartingUp, true);
+    EXPECT_FALSE(dispatcher.OpenDocument(path, 7, 0));
+    EXPECT_TRUE(g_messages.empty());
+}
+
+TEST_F(DocDispatcherTest, FindDocComparesExactlyAndFindsTheNewest)
+{
+    ASSERT_TRUE(dispatcher.NewDocument("", 0, false));
+    ASSERT_TRUE(dispatcher.NewDocument("", 0, false));
+    Doc(0).FileName = "/docs/Report.rtf";
+    Doc(1).FileName = "/docs/Report.rtf";
+    EXPECT_EQ(dispatcher.FindDoc("/docs/Report.rtf"), &Doc(1));
+    EXPECT_EQ(dispatcher.FindDoc("/docs/report.rtf"), nullptr);
+    EXPECT_EQ(dispatcher.FindDoc("/docs/sub/../Report.rtf", true), &Doc(1));
+}
+
+TEST_F(DocDispatcherTest, NoMoreThanAHundredDocumentsSaveForRestoredCopies)
+{
+    for (int i = 0; i < TDocDispatcher::MaxDocuments; ++i)
+        ASSERT_TRUE(dispatcher.NewDocument("", 0, false));
+    ASSERT_TRUE(g_messages.empty());
+    const std::string path = WriteFile("More.rtf", "{\\rtf1 more\\par}");
+
+    EXPECT_FALSE(dispatcher.NewDocument("", 0, false));
+    EXPECT_FALSE(dispatcher.OpenDocument(path, 7, 0));
+    EXPECT_FALSE(dispatcher.OpenFile(path));
+    ASSERT_EQ(g_messages.size(), 3u);
+    EXPECT_NE(g_messages[0].find("no more than 100 documents can be opened together"),
+              std::string::npos);
+    EXPECT_EQ(Count(), 100u);
+
+    // A safe copy found after a crash must not be lost to the limit.
+    EXPECT_TRUE(dispatcher.OpenDocument(path, 7, TDocDispatcher::ofRestoredSafeCopy));
+    EXPECT_EQ(Count(), 101u);
+    EXPECT_TRUE(Doc(100).Flag(dfRestoredSafeCopy));
+}
+
+TEST_F(DocDispatcherTest, AFormatWithoutAReaderIsReportedAndOpensNothing)
+{
+    // A Windows Write header: 128 bytes, the magic words at 0 and 4, text size at 0x60.
+    std::string write(128, '\0');
+    write[0] = '\x31';
+    write[1] = '\xBE';
+    write[5] = '\xAB';
+    write[0x60] = 1;
+    const std::string path = WriteFile("old.wri", write);
+
+    EXPECT_FALSE(dispatcher.OpenFile(path));
+    ASSERT_EQ(g_messages.size(), 1u);
+    EXPECT_EQ(g_messages[0], "Cannot open file \"" + path + "\".");
+    EXPECT_EQ(Count(), 0u);
+    EXPECT_TRUE(windows.Created.empty());
+    EXPECT_TRUE(dispatcher.RecentDocs.Paths.empty());
+    EXPECT_FALSE(dispatcher.Has(TDocDispatcher::ddLoading));
+
+    // No name, or the Duvave Zidu's reserved one, is no file to open.
+    EXPECT_FALSE(dispatcher.OpenDocument("", 7, 0));
+    EXPECT_FALSE(dispatcher.OpenDocument(TDocDispatcher::DuvaveZiduPath, 7, 0));
+    EXPECT_EQ(g_messages.size(), 1u);
+    EXPECT_EQ(Count(), 0u);
+
+    // A missing file says so once, through the open routine.
+    g_messages.clear();
+    EXPECT_FALSE(dispatcher.OpenFile(folder.File("missing.rtf")));
+    EXPECT_EQ(g_messages.size(), 1u);
+    EXPECT_EQ(Count(), 0u);
+}
+
+TEST_F(DocDispatcherTest, ANewDocumentComesFromTheTemplateUntitledAndUnchanged)
+{
+    ASSERT_TRUE(dispatcher.NewDocument("", 0, false));
+    ASSERT_TRUE(dispatcher.NewDocument("", 6, false));
+    ASSERT_EQ(Count(), 2u);
+    for (size_t i = 0; i < 2; ++i) {
+        TDoc& doc = Doc(i);
+        EXPECT_TRUE(doc.Flag(dfUntitled));
+        EXPECT_EQ(doc.Modified, 0);
+        EXPECT_TRUE(doc.History.empty());
+        EXPECT_EQ(doc.ParCount(), 1);
+    }
+    EXPECT_TRUE(Doc(0).FileName.ends_with(".rtf"));
+    EXPECT_EQ(Doc(1).FormatCode, 6);
+    EXPECT_TRUE(Doc(1).FileName.ends_with(".txt"));
+    EXPECT_NE(Doc(0).FileName, Doc(1).FileName);
+    EXPECT_EQ(dispatcher.OpenedCount, 2);
+    // New documents stay out of the recent documents.
+    EXPECT_TRUE(dispatcher.RecentDocs.Paths.empty());
+
+    // By its template a document takes the template's format; an encrypted one needs a
+    // password first, and without one there is none, quietly.
+    GetOptions().General.DefDocTemplates.DefaultFormat = 6;
+    ASSERT_TRUE(dispatcher.NewDocument("Normal.rtf", 6, true));
+    EXPECT_EQ(Doc(2).FormatCode, 0);
+    EXPECT_FALSE(dispatcher.NewDocument("", 4, false));
+    EXPECT_EQ(Count(), 3u);
+    EXPECT_TRUE(g_messages.empty());
+}
+
+TEST_F(DocDispatcherTest, ClosingFreesTheDocumentAndRemembersTheWindowState)
+{
+    ASSERT_TRUE(dispatcher.NewDocument("", 0, false));
+    ASSERT_TRUE(dispatcher.NewDocument("", 0, false));
+    TDoc* first = &Doc(0);
+    TDoc* second = &Doc(1);
+
+    dispatcher.CloseDoc(*second, false);
+    ASSERT_EQ(windows.Destroyed.size(), 1u);
+    EXPECT_EQ(windows.Destroyed[0].Doc, second);
+    EXPECT_FALSE(windows.Destroyed[0].Flag);
+    EXPECT_EQ(GetActiveDoc(), nullptr);
+
+    // A document that is no longer (or never was) in the list is left alone.
+    TDoc stranger;
+    dispatcher.CloseDoc(stranger, true);
+    EXPECT_EQ(windows.Destroyed.size(), 1u);
+
+    // The last window was not maximized: the next first window is not either.
+    SetActiveDoc(first);
+    windows.Maximized = false;
+    dispatcher.CloseDoc(*first, true);
+    EXPECT_EQ(Count(), 0u);
+    EXPECT_EQ(GetOptions().NewDoc.Maximize, 0);
+    ASSERT_TRUE(dispatcher.NewDocument("", 0, false));
+    EXPECT_FALSE(windows.Created.back().Flag);
+}
+
+TEST_F(DocDispatcherTest, TheStartUpDocumentGivesWayToTheFirstFileOnlyWhenUntouched)
+{
+    const std::string path = WriteFile("Letter.rtf", "{\\rtf1 letter\\par}");
+    struct
+    {
+        const char* Name;
+        bool Edited;
+        bool OpenedBefore;
+        bool Closes;
+    } cases[] = {
+        { "untouched", false, false, true },
+        { "edited", true, false, false },
+        { "something opened before", false, true, false },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        ASSERT_TRUE(dispatcher.NewDocument("", 0, false));
+        if (c.OpenedBefore) {
+            ASSERT_TRUE(dispatcher.NewDocument("", 0, false));
+        }
+        TDoc* startUp = &Doc(0);
+        if (c.Edited)
+            startUp->Modified = 1;
+        const size_t before = Count();
+        ASSERT_TRUE(dispatcher.OpenDocument(path, 7, 0));
+        EXPECT_EQ(Count(), c.Closes ? before : before + 1);
+        EXPECT_EQ(std::any_of(dispatcher.Documents.begin(), dispatcher.Documents.end(),
+                              [startUp](const auto& doc) { return doc.get() == startUp; }),
+                  !c.Closes);
+        dispatcher.CloseAll();
+        dispatcher.OpenedCount = 0;
+    }
+}
+
+TEST_F(DocDispatcherTest, DroppedFilesOpenInOrderSkippingEmptyNames)
+{
+    const std::string a = WriteFile("a.rtf", "{\\rtf1 a\\par}");
+    const std::string b = WriteFile("b.txt", "plain b");
+    dispatcher.HandleDroppedFiles({ a, "", b }, TDocDispatcher::TDropMode::Open);
+    ASSERT_EQ(Count(), 2u);
+    EXPECT_EQ(Doc(0).FileName, a);
+    EXPECT_EQ(Doc(1).FileName, b);
+    EXPECT_EQ(Doc(1).FormatCode, 6);
+}
+
+TEST_F(DocDispatcherTest, ShutDownAsksAboutEachChangedDocumentNewestFirst)
+{
+    windows.Logic = true;
+    const std::string older = WriteFile("Older.rtf", "{\\rtf1 older\\par}");
+    const std::string newer = WriteFile("Newer.rtf", "{\\rtf1 newer\\par}");
+    ASSERT_TRUE(dispatcher.OpenDocument(older, 7, 0));
+    ASSERT_TRUE(dispatcher.OpenDocument(newer, 7, 0));
+    ASSERT_TRUE(dispatcher.NewDocument("", 0, false)); // unchanged: nothing to ask
+    Doc(0).Modified = 1;
+    Doc(1).Modified = 1;
+    const auto modifiedTime = [](const std::string& path) {
+        return std::filesystem::last_write_time(path);
+    };
+    const auto olderTime = modifiedTime(older);
+
+    g_answer = mrCancel;
+    EXPECT_FALSE(dispatcher.CloseQueryAll());
+    ASSERT_EQ(g_messages.size(), 1u);
+    EXPECT_EQ(g_messages[0], "Document \"Newer.rtf\" has been modified. Save changes?");
+
+    g_messages.clear();
+    g_answer = mrNo;
+    EXPECT_TRUE(dispatcher.CloseQueryAll());
+    ASSERT_EQ(g_messages.size(), 2u);
+    EXPECT_EQ(g_messages[1], "Document \"Older.rtf\" has been modified. Save changes?");
+    EXPECT_EQ(modifiedTime(older), olderTime);
+
+    g_messages.clear();
+    g_answer = mrYes;
+    EXPECT_TRUE(dispatcher.CloseQueryAll());
+    EXPECT_EQ(g_messages.size(), 2u);
+    EXPECT_EQ(Doc(0).Modified, 0);
+    EXPECT_EQ(Doc(1).Modified, 0);
+
+    dispatcher.CloseAll();
+    EXPECT_EQ(Count(), 0u);
+    EXPECT_EQ(windows.Destroyed.size(), 3u);
+}
+
+} // namespace
