@@ -2,7 +2,9 @@
 
 #include "commands/CommandManager.h"
 #include "commands/MainFormServices.h"
+#include "documents/DocFormats.h"
 #include "documents/DocWindowFactory.h"
+#include "documents/Templates.h"
 #include "docwindow/DocFormCore.h"
 #include "docwindow/DocFormServices.h"
 #include "foundation/MessageDialog.h"
@@ -28,19 +30,6 @@ namespace {
 TDoc* g_activeDoc = nullptr;
 
 constexpr int32_t AlreadyOpenQuestion = 1;
-
-// Stand-in until the template files are built: every new document starts from this Normal.
-std::string NormalTemplateRtf()
-{
-    return "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\froman Times New Roman;}}"
-           "\\pard\\plain\\f0\\fs24\\par}";
-}
-
-// Stand-in until the format tables are built: RTF and plain text have readers, others not.
-bool CanReadFormat(int32_t format)
-{
-    return format == fmtRtf || format == fmtEncrypted || format >= fmtPlainText;
-}
 
 // The path made absolute from the current folder, with "." and ".." taken out.
 std::string AbsolutePath(const std::string& path)
@@ -197,7 +186,7 @@ bool TDocDispatcher::OpenFile(const std::string& fileName)
     std::string path = fileName;
     FixPortableDriveLetter(path);
     // Stand-in until pictures and document projects open as documents: both are refused.
-    if (PictureTypeOfFile(path) != 255 || path.ends_with(".vzdj")) {
+    if (FileKindOf(path) != TFileKind::Document) {
         ShowError(FormatMessageText("Cannot open file \"%s\".", { path }));
         return false;
     }
@@ -254,7 +243,7 @@ bool TDocDispatcher::OpenDocument(const std::string& fileName, uint8_t formatCod
     }
     if (!opened) {
         // A format without a reader fails without a word of its own.
-        if (options.Format == RefusedDocumentFormatCode && !CanReadFormat(doc->FormatCode))
+        if (options.Format == RefusedDocumentFormatCode && !CanOpenFormatNow(doc->FormatCode))
             ShowError(FormatMessageText("Cannot open file \"%s\".", { path }));
         return false;
     }
@@ -286,7 +275,7 @@ bool TDocDispatcher::OpenDocument(const std::string& fileName, uint8_t formatCod
     return true;
 }
 
-bool TDocDispatcher::NewDocument(const std::string& /*templateName*/, uint8_t formatCode,
+bool TDocDispatcher::NewDocument(const std::string& templateName, uint8_t formatCode,
                                  bool byTemplate)
 {
     // Stand-in until encrypted documents ask for their password when made: as if cancelled.
@@ -297,19 +286,8 @@ bool TDocDispatcher::NewDocument(const std::string& /*templateName*/, uint8_t fo
     const bool anyActive = GetActiveDoc() != nullptr;
     auto doc = std::make_unique<TDoc>(TDocVisibility::WithWindow);
     doc->ViewMode = NewDocViewMode();
-    const std::string rtf = NormalTemplateRtf();
-    TDocOpeningOptions options;
-    options.Source = TDocOpeningOptions::osMemory;
-    options.Format = fmtRtf;
-    options.Data = reinterpret_cast<const uint8_t*>(rtf.data());
-    options.Length = rtf.size();
-    if (!doc->OpenDocument(options))
+    if (!LoadFromTemplate(*doc, templateName, formatCode, byTemplate))
         return false;
-    // A document made by its template takes the template's format (the Normal's RTF).
-    // The format decides the name's extension, so it comes first.
-    const uint8_t format = byTemplate || formatCode > fmtPlainText ? uint8_t(fmtRtf) : formatCode;
-    doc->FormatCode = format;
-    doc->FileName = doc->DefaultName();
     doc->SetFlag(dfUntitled, true);
     doc->InitNew();
     // A template's date and similar fields show the day the document is made.
