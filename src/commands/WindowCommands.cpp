@@ -1,0 +1,187 @@
+#include "commands/WindowCommands.h"
+
+#include "commands/MainFormServices.h"
+#include "docwindow/DocForm.h"
+#include "documents/DocDispatcher.h"
+#include "model/Doc.h"
+
+#include <algorithm>
+
+#include <QMdiArea>
+#include <QMdiSubWindow>
+
+namespace {
+
+constexpr int32_t cmCascade = 90000;
+constexpr int32_t cmTileHorizontal = 90020;
+constexpr int32_t cmTileVertical = 90040;
+constexpr int32_t cmMinimizeAll = 90060;
+constexpr int32_t cmRestoreMinimized = 90080;
+constexpr int32_t cmFirstWindowByNumber = 90105;
+constexpr int32_t cmLastWindowByNumber = 90113;
+constexpr int32_t cmFirstWindowState = 90160;
+constexpr int32_t cmLastWindowState = 90162;
+
+enum : int32_t
+{
+    wsNormal = 0,
+    wsMinimized = 1,
+    wsMaximized = 2,
+};
+
+QMdiSubWindow* WindowOf(const QMdiArea& area, const TDoc& doc)
+{
+    for (QMdiSubWindow* window : area.subWindowList()) {
+        const auto* form = qobject_cast<const TDocForm*>(window->widget());
+        if (form && &form->Document() == &doc)
+            return window;
+    }
+    return nullptr;
+}
+
+void RequestMainFormUpdate()
+{
+    if (TMainFormServices* mainForm = GetMainForm())
+        mainForm->UpdateUI();
+}
+
+} // namespace
+
+int32_t SubWindowState(const QMdiSubWindow& window)
+{
+    if (window.isMinimized())
+        return wsMinimized;
+    return window.isMaximized() ? wsMaximized : wsNormal;
+}
+
+void SetSubWindowState(QMdiSubWindow& window, int32_t state)
+{
+    switch (state) {
+    case wsMinimized:
+        window.showMinimized();
+        break;
+    case wsMaximized:
+        window.showMaximized();
+        break;
+    default:
+        window.showNormal();
+        break;
+    }
+}
+
+bool TWindowCommands::Handles(int32_t commandId) const
+{
+    switch (commandId) {
+    case cmCascade:
+    case cmTileHorizontal:
+    case cmTileVertical:
+    case cmMinimizeAll:
+    case cmRestoreMinimized:
+        return true;
+    default:
+        return (commandId >= cmFirstWindowByNumber && commandId <= cmLastWindowByNumber) ||
+               (commandId >= cmFirstWindowState && commandId <= cmLastWindowState);
+    }
+}
+
+void TWindowCommands::Execute(TCommandManager& /*manager*/, int32_t commandId)
+{
+    if (commandId == cmCascade) {
+        m_area.cascadeSubWindows();
+    } else if (commandId == cmTileHorizontal || commandId == cmTileVertical) {
+        Tile(commandId == cmTileHorizontal);
+    } else if (commandId == cmMinimizeAll) {
+        MinimizeAllDocumentWindows();
+    } else if (commandId == cmRestoreMinimized) {
+        RestoreMinimizedDocumentWindows();
+    } else if (commandId >= cmFirstWindowByNumber && commandId <= cmLastWindowByNumber) {
+        const auto& documents = GetDocDispatcher().Documents;
+        const auto index = static_cast<size_t>(commandId - cmFirstWindowByNumber);
+        if (index >= documents.size() || !documents[index])
+            return;
+        if (QMdiSubWindow* window = WindowOf(m_area, *documents[index])) {
+            if (window->isMinimized())
+                window->showNormal();
+            m_area.setActiveSubWindow(window);
+        }
+    } else if (commandId >= cmFirstWindowState && commandId <= cmLastWindowState) {
+        if (QMdiSubWindow* window = m_area.activeSubWindow())
+            SetSubWindowState(*window, commandId - cmFirstWindowState);
+    }
+}
+
+void TWindowCommands::Tile(bool horizontal)
+{
+    // Windows' tiling: every window that is not minimized gets an equal band of the area,
+    // one below the other (horizontal) or side by side (vertical). Qt's own tiling is a
+    // grid, which neither command asks for.
+    std::vector<QMdiSubWindow*> windows;
+    for (QMdiSubWindow* window : m_area.subWindowList(QMdiArea::StackingOrder)) {
+        if (window->isVisible() && !window->isMinimized())
+            windows.push_back(window);
+    }
+    if (windows.empty())
+        return;
+    std::reverse(windows.begin(), windows.end()); // the active window first
+    const QRect room = m_area.viewport()->rect();
+    const int count = static_cast<int>(windows.size());
+    for (int i = 0; i < count; ++i) {
+        QMdiSubWindow* window = windows[static_cast<size_t>(i)];
+        if (window->isMaximized())
+            window->showNormal();
+        QRect band;
+        if (horizontal) {
+            const int top = room.height() * i / count;
+            const int bottom = room.height() * (i + 1) / count;
+            band = QRect(room.left(), room.top() + top, room.width(), bottom - top);
+        } else {
+            const int left = room.width() * i / count;
+            const int right = room.width() * (i + 1) / count;
+            band = QRect(room.left() + left, room.top(), right - left, room.height());
+        }
+        window->setGeometry(band);
+    }
+}
+
+void TWindowCommands::MinimizeAllDocumentWindows()
+{
+    // A window the user minimized by hand is not Minimize All's to restore.
+    std::vector<QMdiSubWindow*> collected;
+    const QList<QMdiSubWindow*> windows = m_area.subWindowList(QMdiArea::CreationOrder);
+    for (auto it = windows.rbegin(); it != windows.rend(); ++it) {
+        QMdiSubWindow* window = *it;
+        if (window->isMinimized())
+            continue;
+        std::erase_if(m_minimizedByMinimizeAll,
+                      [window](const TRemembered& entry) { return entry.Window == window; });
+        m_minimizedByMinimizeAll.push_back({ window, SubWindowState(*window) });
+        collected.push_back(window);
+    }
+    for (auto it = collected.rbegin(); it != collected.rend(); ++it)
+        (*it)->showMinimized();
+    if (!collected.empty())
+        RequestMainFormUpdate();
+}
+
+void TWindowCommands::RestoreMinimizedDocumentWindows()
+{
+    std::vector<TRemembered> collected;
+    for (const TRemembered& entry : m_minimizedByMinimizeAll) {
+        // Closed windows are gone; ones the user restored by hand keep their state.
+        if (entry.Window && SubWindowState(*entry.Window) != entry.State)
+            collected.push_back(entry);
+    }
+    m_minimizedByMinimizeAll.clear();
+    for (auto it = collected.rbegin(); it != collected.rend(); ++it)
+        SetSubWindowState(*it->Window, it->State);
+    if (!collected.empty())
+        RequestMainFormUpdate();
+}
+
+bool TWindowCommands::IsMinimizedByMinimizeAll(const QMdiSubWindow* window) const
+{
+    return std::any_of(m_minimizedByMinimizeAll.begin(), m_minimizedByMinimizeAll.end(),
+                       [window](const TRemembered& entry) {
+                           return entry.Window == window && entry.Window->isMinimized();
+                       });
+}
