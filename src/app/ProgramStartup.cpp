@@ -11,7 +11,6 @@
 #include "foundation/MessageDialog.h"
 #include "foundation/OptionsHolder.h"
 #include "foundation/OtherInstance.h"
-#include "foundation/SettingsStorage.h"
 #include "foundation/TempFiles.h"
 #include "io/DocumentFormat.h"
 #include "io/OpenDocument.h"
@@ -78,15 +77,7 @@ void TProgramStartup::ListenToOtherInstances()
 
 void TProgramStartup::LoadHotKeys()
 {
-    TSettingsStorage& store = GetOptionsHolder().Storage();
-    store.OpenSection("General");
-    GetHotKeyManager().LoadSettings(store);
-    // The options holder writes them back at its place in the save.
-    GetOptionsHolder().SetHook(TSettingsHook::HotKeys,
-                               { {}, [](TSettingsStorage& target) {
-                                    target.OpenSection("General");
-                                    GetHotKeyManager().SaveSettings(target);
-                                } });
+    LoadHotKeySettings(GetOptionsHolder());
 }
 
 void TProgramStartup::CreateManagers()

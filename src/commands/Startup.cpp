@@ -1,6 +1,9 @@
 #include "commands/Startup.h"
 
+#include "docwindow/HotKeys.h"
 #include "foundation/Abort.h"
+#include "foundation/OptionsHolder.h"
+#include "foundation/SettingsStorage.h"
 
 #include <exception>
 
@@ -31,4 +34,15 @@ int RunProgram(TStartupSteps& steps)
     } catch (const std::exception&) {
     }
     return exitCode;
+}
+
+void LoadHotKeySettings(TOptionsHolder& holder)
+{
+    TSettingsStorage& store = holder.Storage();
+    store.OpenSection("General");
+    GetHotKeyManager().LoadSettings(store);
+    holder.SetHook(TSettingsHook::HotKeys, { {}, [](TSettingsStorage& target) {
+                       target.OpenSection("General");
+                       GetHotKeyManager().SaveSettings(target);
+                   } });
 }

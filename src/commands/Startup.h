@@ -2,6 +2,8 @@
 
 #include <string>
 
+class TOptionsHolder;
+
 // The steps of one run of the program, in the order RunProgram takes them. The program
 // fills them with its managers and windows; tests record the order.
 class TStartupSteps
@@ -40,3 +42,7 @@ public:
 // "Exception:\r%s" and ends the run likewise. AfterRun runs on every path. Returns the
 // message loop's exit code, 0 when the loop never ran.
 int RunProgram(TStartupSteps& steps);
+
+// Loads the hot-key overrides from section "General" of the holder's store into the hot-key
+// manager, and has the holder write them back there at its place in every save.
+void LoadHotKeySettings(TOptionsHolder& holder);

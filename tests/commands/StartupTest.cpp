@@ -1,8 +1,15 @@
 #include "commands/Startup.h"
 
+#include "docwindow/HotKeys.h"
 #include "foundation/Abort.h"
+#include "foundation/CommandLine.h"
+#include "foundation/OptionsHolder.h"
+#include "foundation/ProgramFolders.h"
+#include "foundation/ScopeGuard.h"
+#include "support/TempDir.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -102,4 +109,47 @@ TEST(StartupTest, FailureIsShownAndSkipsTheRestButNotTheCleanUp)
         EXPECT_EQ(std::count(steps.Steps.begin(), steps.Steps.end(), "save options"), 0)
             << c.FailAt;
     }
+}
+
+namespace {
+
+void AppendInt(std::vector<uint8_t>& bytes, int32_t value)
+{
+    for (int shift = 0; shift < 32; shift += 8)
+        bytes.push_back(static_cast<uint8_t>(static_cast<uint32_t>(value) >> shift));
+}
+
+} // namespace
+
+// The user's own keys survive a run: loaded at start-up, written back by the options save.
+TEST(StartupTest, HotKeyOverridesGoBackToTheSettingsWithTheOptions)
+{
+    TempDir home;
+    for (const char* variable : { "HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME" })
+        setenv(variable, home.Path().c_str(), 1);
+    ClearProgramFolderCache();
+    THotKeyManager& keys = GetHotKeyManager();
+    const std::vector<uint8_t> saved = keys.OverrideBuffer();
+    TScopeGuard restore([&] {
+        keys.SetOverrideBuffer(saved);
+        SetCommandLineArguments({});
+        ClearProgramFolderCache();
+    });
+
+    std::vector<uint8_t> overrides;
+    AppendInt(overrides, 3840); // Undo
+    AppendInt(overrides, 1);
+    AppendInt(overrides, 0x5A08);
+    const std::string fileName = home.File("settings.ini");
+    {
+        TOptionsHolder writer;
+        LoadHotKeySettings(writer); // nothing stored yet
+        keys.SetOverrideBuffer(overrides);
+        writer.SaveToIni(fileName);
+    }
+    keys.SetOverrideBuffer({});
+    SetCommandLineArguments({ "-lsi", "-sfn", fileName });
+    TOptionsHolder reader;
+    LoadHotKeySettings(reader);
+    EXPECT_EQ(keys.OverrideBuffer(), overrides);
 }
