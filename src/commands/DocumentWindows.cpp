@@ -10,6 +10,16 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 
+TDocForm* DocumentWindowOf(const QMdiArea& area, const TDoc& doc)
+{
+    for (QMdiSubWindow* window : area.subWindowList()) {
+        auto* form = qobject_cast<TDocForm*>(window->widget());
+        if (form && &form->Document() == &doc)
+            return form;
+    }
+    return nullptr;
+}
+
 namespace {
 
 // Puts the document among the open ones and shows it in a window of the area. The

@@ -2,8 +2,13 @@
 
 #include <string>
 
+class QMdiArea;
 class TDoc;
+class TDocForm;
 class TMainForm;
+
+// The window of the document in the area, or nullptr.
+TDocForm* DocumentWindowOf(const QMdiArea& area, const TDoc& doc);
 
 // Opens the file into a new document window of the main window; false when it could not
 // be read (the user has been told).

@@ -3,6 +3,7 @@
 #include "commands/AlignLayout.h"
 #include "commands/CommandManager.h"
 #include "commands/CommandTarget.h"
+#include "commands/DocumentWindows.h"
 #include "documents/DocDispatcher.h"
 #include "documents/DuvaveZidu.h"
 #include "docwindow/DocForm.h"
@@ -22,20 +23,6 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
-
-namespace {
-
-TDocForm* FormOf(const QMdiArea& area, const TDoc& doc)
-{
-    for (QMdiSubWindow* window : area.subWindowList()) {
-        auto* form = qobject_cast<TDocForm*>(window->widget());
-        if (form && &form->Document() == &doc)
-            return form;
-    }
-    return nullptr;
-}
-
-} // namespace
 
 TMainForm* GetMainFormWidget()
 {
@@ -142,12 +129,16 @@ void TMainForm::closeEvent(QCloseEvent* event)
 
 void TMainForm::RequestUpdate()
 {
-    if (m_updateRequested)
-        return;
     m_updateRequested = true;
-    // Stand-in until the idle handler is built: the refresh runs once the queued events are done.
+    if (m_updateQueued)
+        return;
+    m_updateQueued = true;
+    // A refresh that could not run (suspended, or the document in an operation) stays
+    // requested, and the next request queues it again.
     QMetaObject::invokeMethod(
-        this, [this] {
+        this,
+        [this] {
+            m_updateQueued = false;
             if (m_updateRequested)
                 UpdateUI();
         },
@@ -187,7 +178,7 @@ int32_t TMainForm::MenuTextWidth(std::string_view text) const
 
 std::string TMainForm::DocumentWindowCaption(const TDoc& doc) const
 {
-    const TDocForm* form = FormOf(*m_area, doc);
+    const TDocForm* form = DocumentWindowOf(*m_area, doc);
     if (!form || !form->SubWindow())
         return {};
     return form->SubWindow()->windowTitle().toStdString();
@@ -247,7 +238,7 @@ bool TMainForm::SaveEmergencyCopy(TDoc& doc, std::string& fileName)
 
 void TMainForm::CloseDocumentAtRisk(TDoc& doc)
 {
-    if (TDocForm* form = FormOf(*m_area, doc)) {
+    if (TDocForm* form = DocumentWindowOf(*m_area, doc)) {
         // Without its close query: the document is not asked about its changes again.
         QMdiSubWindow* window = form->SubWindow();
         m_area->removeSubWindow(window);

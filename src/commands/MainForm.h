@@ -61,6 +61,7 @@ public:
     bool IsUpdateRunning() const { return m_updateRunning; }
 
     // --- TMainFormServices ------------------------------------------------------------
+    // Stand-in until the idle handler is built: the refresh runs after the queued events.
     void RequestUpdate() override;
     void UpdateUI() override;
     bool IsFullScreen() const override { return m_fullScreen; }
@@ -89,6 +90,7 @@ private:
     QMdiArea* m_area { nullptr };
     QWidget* m_statusBar { nullptr };
     bool m_updateRequested { false };
+    bool m_updateQueued { false };
     bool m_updateRunning { false };
     bool m_emergency { false };
     bool m_fullScreen { false };

@@ -1,6 +1,8 @@
 #include "commands/WindowCommands.h"
 
+#include "commands/DocumentWindows.h"
 #include "commands/MainFormServices.h"
+#include "commands/WindowCommandIds.h"
 #include "docwindow/DocForm.h"
 #include "documents/DocDispatcher.h"
 #include "model/Doc.h"
@@ -11,33 +13,6 @@
 #include <QMdiSubWindow>
 
 namespace {
-
-constexpr int32_t cmCascade = 90000;
-constexpr int32_t cmTileHorizontal = 90020;
-constexpr int32_t cmTileVertical = 90040;
-constexpr int32_t cmMinimizeAll = 90060;
-constexpr int32_t cmRestoreMinimized = 90080;
-constexpr int32_t cmFirstWindowByNumber = 90105;
-constexpr int32_t cmLastWindowByNumber = 90113;
-constexpr int32_t cmFirstWindowState = 90160;
-constexpr int32_t cmLastWindowState = 90162;
-
-enum : int32_t
-{
-    wsNormal = 0,
-    wsMinimized = 1,
-    wsMaximized = 2,
-};
-
-QMdiSubWindow* WindowOf(const QMdiArea& area, const TDoc& doc)
-{
-    for (QMdiSubWindow* window : area.subWindowList()) {
-        const auto* form = qobject_cast<const TDocForm*>(window->widget());
-        if (form && &form->Document() == &doc)
-            return window;
-    }
-    return nullptr;
-}
 
 void RequestMainFormUpdate()
 {
@@ -99,7 +74,8 @@ void TWindowCommands::Execute(TCommandManager& /*manager*/, int32_t commandId)
         const auto index = static_cast<size_t>(commandId - cmFirstWindowByNumber);
         if (index >= documents.size() || !documents[index])
             return;
-        if (QMdiSubWindow* window = WindowOf(m_area, *documents[index])) {
+        TDocForm* form = DocumentWindowOf(m_area, *documents[index]);
+        if (QMdiSubWindow* window = form ? form->SubWindow() : nullptr) {
             if (window->isMinimized())
                 window->showNormal();
             m_area.setActiveSubWindow(window);

@@ -182,6 +182,36 @@ TEST_F(MainFormTest, OpensFilesAndReportsOnesItCannotRead)
     EXPECT_EQ(GetActiveDoc(), nullptr);
 }
 
+// Closing the program asks each document about its unsaved changes; a Cancel keeps the
+// program and every document open.
+TEST_F(MainFormTest, CloseAsksTheDocumentsAndStopsAtCancel)
+{
+    TDoc& doc = NewDocumentWindow(form);
+    TDocForm* docForm = FormOf(form.DocumentArea().activeSubWindow());
+    docForm->View()->setFocus();
+    QTest::keyClicks(docForm->View(), QStringLiteral("Draft"));
+    ASSERT_TRUE(doc.NeedsSaving());
+
+    g_answer = mrCancel;
+    EXPECT_FALSE(form.close());
+    EXPECT_TRUE(form.isVisible());
+    ASSERT_EQ(GetDocDispatcher().Documents.size(), 1u);
+    EXPECT_EQ(g_messages.size(), 1u);
+
+    g_answer = mrNo;
+    EXPECT_TRUE(form.close());
+    // Closed windows go at the next turn of the event loop, and their documents with them.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(GetDocDispatcher().Documents.empty());
+}
+
+TEST_F(MainFormTest, WindowCannotShrinkBelowItsMinimum)
+{
+    form.resize(100, 100);
+    EXPECT_GE(form.width(), TMainForm::MinimumSize);
+    EXPECT_GE(form.height(), TMainForm::MinimumSize);
+}
+
 TEST_F(MainFormTest, StatusBarStandsBelowTheDocumentAreaAndTakesItsHeight)
 {
     const int areaHeight = form.GetDocumentArea().height();
@@ -215,9 +245,17 @@ TEST_F(MainFormTest, FailedRefreshLeavesNoMarkOrPushedTarget)
     form.UpdateUI();
     EXPECT_EQ(form.Refreshes, before + 2);
 
+    // A requested refresh that could not run while suspended runs at the next request.
     form.UpdateSuspended = true;
-    form.UpdateUI();
+    form.RequestUpdate();
+    QCoreApplication::processEvents();
     EXPECT_EQ(form.Refreshes, before + 2);
+    EXPECT_TRUE(form.IsUpdateRequested());
+    form.UpdateSuspended = false;
+    form.RequestUpdate();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(form.Refreshes, before + 3);
+    EXPECT_FALSE(form.IsUpdateRequested());
 }
 
 TEST_F(MainFormTest, TileAndMinimizeAllArrangeTheDocumentWindows)
