@@ -1,4 +1,4 @@
-#include "app/ProgramStartup.h"
+#include "commands/ProgramStartup.h"
 #include "commands/ProgramApplication.h"
 #include "foundation/CommandLine.h"
 #include "foundation/KeyStateTracker.h"

@@ -62,7 +62,9 @@ TMainForm::TMainForm(QWidget* owner) : TCommandForm(owner)
 
 TMainForm::~TMainForm()
 {
-    // Nothing may reach the window while it goes.
+    // Nothing may reach the window while it goes: hiding the document area on the way
+    // out still activates and deactivates its windows.
+    disconnect(m_area, nullptr, this, nullptr);
     if (GetMainForm() == this)
         SetMainForm(nullptr);
 }

@@ -1,4 +1,4 @@
-#include "app/ProgramStartup.h"
+#include "commands/ProgramStartup.h"
 
 #include "commands/CommandManager.h"
 #include "commands/DocumentWindows.h"

@@ -34,6 +34,10 @@ public:
     void AfterRun() override;
     void ShowException(const std::string& text) override;
 
+protected:
+    // Tests run their own steps in place of the message loop on this window.
+    TMainForm* MainForm() const { return m_mainForm.get(); }
+
 private:
     void ListenToOtherInstances();
 
