@@ -1,5 +1,5 @@
-#include "commands/ProgramStartup.h"
 #include "commands/ProgramApplication.h"
+#include "commands/ProgramStartup.h"
 #include "foundation/CommandLine.h"
 #include "foundation/KeyStateTracker.h"
 #include "foundation/MessageDlgForm.h"

@@ -7,6 +7,8 @@
 #include "io/OpenDocument.h"
 #include "model/Doc.h"
 
+#include <memory>
+
 #include <QMdiArea>
 #include <QMdiSubWindow>
 
@@ -68,4 +70,3 @@ TDoc& NewDocumentWindow(TMainForm& mainForm)
     doc->InitNew();
     return ShowInWindow(mainForm, std::move(doc));
 }
-

@@ -8,7 +8,7 @@
 // Where a child of the main window's frame stands.
 enum class TFrameAlign : uint8_t
 {
-    None,   // placed by its owner, over the others (the auto-hidden toolbar band)
+    None, // placed by its owner, over the others (the auto-hidden toolbar band)
     Top,
     Bottom,
     Left,

@@ -223,8 +223,7 @@ void TMainForm::AppException(const std::exception& error)
 
 bool TMainForm::SaveEmergencyCopy(TDoc& doc, std::string& fileName)
 {
-    fileName = EmergencyFileName(doc.FileName.empty() ? doc.DefaultName() + ".rtf"
-                                                      : doc.FileName);
+    fileName = EmergencyFileName(doc.FileName.empty() ? doc.DefaultName() + ".rtf" : doc.FileName);
     try {
         TDocSavingOptions options;
         options.Range = doc.GetMainTextRange();

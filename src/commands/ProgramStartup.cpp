@@ -5,23 +5,18 @@
 #include "commands/MainForm.h"
 #include "commands/WindowCommands.h"
 #include "documents/DocDispatcher.h"
-#include "docwindow/DocForm.h"
 #include "docwindow/HotKeys.h"
 #include "foundation/CommandLine.h"
 #include "foundation/MessageDialog.h"
 #include "foundation/OptionsHolder.h"
 #include "foundation/OtherInstance.h"
 #include "foundation/TempFiles.h"
-#include "io/DocumentFormat.h"
-#include "io/OpenDocument.h"
 #include "model/Doc.h"
 #include "model/SharedManagers.h"
 #include "platform/LocalInstanceChannel.h"
 #include "services/SoundManager.h"
 
 #include <QApplication>
-#include <QMdiArea>
-#include <QMdiSubWindow>
 
 namespace {
 

@@ -42,7 +42,7 @@ void LoadHotKeySettings(TOptionsHolder& holder)
     store.OpenSection("General");
     GetHotKeyManager().LoadSettings(store);
     holder.SetHook(TSettingsHook::HotKeys, { {}, [](TSettingsStorage& target) {
-                       target.OpenSection("General");
-                       GetHotKeyManager().SaveSettings(target);
-                   } });
+                                                target.OpenSection("General");
+                                                GetHotKeyManager().SaveSettings(target);
+                                            } });
 }

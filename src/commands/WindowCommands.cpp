@@ -3,8 +3,8 @@
 #include "commands/DocumentWindows.h"
 #include "commands/MainFormServices.h"
 #include "commands/WindowCommandIds.h"
-#include "docwindow/DocForm.h"
 #include "documents/DocDispatcher.h"
+#include "docwindow/DocForm.h"
 #include "model/Doc.h"
 
 #include <algorithm>

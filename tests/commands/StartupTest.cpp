@@ -66,10 +66,10 @@ TEST(StartupTest, RunsStartUpLoopAndShutDownInTheirOrder)
 {
     RecordingSteps steps;
     EXPECT_EQ(RunProgram(steps), 3);
-    const std::vector<std::string> expected = { "hand over",  "hot keys",      "managers",
-                                                "main form",  "load options",  "show",
-                                                "documents",  "loop",          "stop hot keys",
-                                                "save options", "free",        "after run" };
+    const std::vector<std::string> expected = { "hand over",    "hot keys",     "managers",
+                                                "main form",    "load options", "show",
+                                                "documents",    "loop",         "stop hot keys",
+                                                "save options", "free",         "after run" };
     EXPECT_EQ(steps.Steps, expected);
     EXPECT_TRUE(steps.Shown.empty());
 }

@@ -1,7 +1,8 @@
+#include "commands/MainForm.h"
+
 #include "commands/CommandManager.h"
 #include "commands/CommandTarget.h"
 #include "commands/DocumentWindows.h"
-#include "commands/MainForm.h"
 #include "commands/WindowCommands.h"
 #include "documents/DocDispatcher.h"
 #include "docwindow/DocForm.h"
@@ -338,8 +339,8 @@ TEST_F(MainFormTest, EmergencySaveKeepsTheDocumentWhenItCannotBeWritten)
         const std::string saved = EmergencyFileName(c.FileName);
         ASSERT_GE(g_messages.size(), 2u);
         EXPECT_EQ(g_messages[0], "Exception with message\r\"broken\"\rraised while executing "
-                                 "sensitive operation. Document \"" + c.FileName +
-                                     "\" will be closed.");
+                                 "sensitive operation. Document \"" +
+                                     c.FileName + "\" will be closed.");
         EXPECT_EQ(std::filesystem::exists(saved), c.Writable) << saved;
         const bool open = !GetDocDispatcher().Documents.empty();
         EXPECT_EQ(open, !c.Writable) << c.FileName;

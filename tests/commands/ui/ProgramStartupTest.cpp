@@ -1,5 +1,6 @@
-#include "commands/MainForm.h"
 #include "commands/ProgramStartup.h"
+
+#include "commands/MainForm.h"
 #include "documents/DocDispatcher.h"
 #include "docwindow/DocForm.h"
 #include "docwindow/DocView.h"
@@ -90,11 +91,10 @@ TEST(ProgramStartupTest, OpensTheCommandLineFileAndWritesTheSettingsAtExit)
             ASSERT_EQ(GetDocDispatcher().Documents.size(), 1u);
             TDoc& doc = *GetDocDispatcher().Documents[0];
             EXPECT_EQ(doc.FileName, letter);
-            auto* form = qobject_cast<TDocForm*>(mainForm.DocumentArea().activeSubWindow()
-                                                     ? mainForm.DocumentArea()
-                                                           .activeSubWindow()
-                                                           ->widget()
-                                                     : nullptr);
+            auto* form =
+                qobject_cast<TDocForm*>(mainForm.DocumentArea().activeSubWindow()
+                                            ? mainForm.DocumentArea().activeSubWindow()->widget()
+                                            : nullptr);
             ASSERT_NE(form, nullptr);
             form->View()->setFocus();
             QTest::keyClicks(form->View(), QStringLiteral("Hi "));
@@ -107,7 +107,8 @@ TEST(ProgramStartupTest, OpensTheCommandLineFileAndWritesTheSettingsAtExit)
         EXPECT_TRUE(GetDocDispatcher().Documents.empty());
         EXPECT_EQ(std::filesystem::exists(ini), saveSettings) << ini;
         if (saveSettings) {
-            EXPECT_NE(ReadFile(ini).find("HotKeyOverridesEx"), std::string::npos) << ReadFile(ini).substr(0, 400);
+            EXPECT_NE(ReadFile(ini).find("HotKeyOverridesEx"), std::string::npos)
+                << ReadFile(ini).substr(0, 400);
         }
     }
 }
