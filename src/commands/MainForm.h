@@ -70,9 +70,9 @@ public:
     std::string DocumentWindowCaption(const TDoc& doc) const override;
 
 protected:
-    // The parts of the refresh that the bars around the document area do (status-bar
-    // texts, Document Bar, Control Board); runs inside UpdateUI with the command target
-    // pushed and the frame's alignment suspended.
+    // What the bars around the document area refresh (status-bar texts, Document Bar,
+    // Control Board); runs inside UpdateUI with the command target pushed and the frame's
+    // alignment suspended.
     // Stand-in until the status bar, Document Bar and Control Board are built: nothing.
     virtual void UpdateFrameBars() {}
 
