@@ -1,4 +1,5 @@
 #include "commands/EnablingRules.h"
+#include "commands/WindowCommandIds.h"
 #include "documents/DocDispatcher.h"
 #include "docwindow/DocFormServices.h"
 #include "model/Doc.h"
@@ -8,21 +9,6 @@
 
 namespace {
 
-// Window states as the window commands name them: id - 90160.
-enum : int32_t
-{
-    wsNormal = 0,
-    wsMinimized = 1,
-    wsMaximized = 2,
-};
-
-constexpr int32_t cmMinimizeAll = 90060;
-constexpr int32_t cmRestoreMinimized = 90080;
-constexpr int32_t cmFirstWindowByNumber = 90105;
-constexpr int32_t cmLastWindowByNumber = 90113;
-constexpr int32_t cmFirstWindowState = 90160;
-constexpr int32_t cmLastWindowState = 90162;
-constexpr int32_t cmSideBySide = 90400;
 constexpr int32_t cmInternetHelp = 101210;
 
 // Whether some open document has a window for which the test holds.

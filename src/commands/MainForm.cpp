@@ -1,0 +1,253 @@
+#include "commands/MainForm.h"
+
+#include "commands/AlignLayout.h"
+#include "commands/CommandManager.h"
+#include "commands/CommandTarget.h"
+#include "commands/DocumentWindows.h"
+#include "documents/DocDispatcher.h"
+#include "documents/DuvaveZidu.h"
+#include "docwindow/DocForm.h"
+#include "foundation/CommandLine.h"
+#include "foundation/MenuResources.h"
+#include "foundation/MessageDialog.h"
+#include "foundation/ScopeGuard.h"
+#include "io/SaveDocument.h"
+#include "model/Doc.h"
+
+#include <algorithm>
+#include <filesystem>
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QFontMetrics>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenuBar>
+
+TMainForm* GetMainFormWidget()
+{
+    return dynamic_cast<TMainForm*>(GetMainForm());
+}
+
+std::string EmergencyFileName(const std::string& fileName)
+{
+    const std::filesystem::path path(fileName);
+    std::filesystem::path result = path.parent_path();
+    result /= path.stem().string() + "_Emergency saving" + path.extension().string();
+    return result.string();
+}
+
+TMainForm::TMainForm(QWidget* owner) : TCommandForm(owner)
+{
+    setWindowTitle(QString::fromUtf8(ApplicationTitle));
+    setMinimumSize(MinimumSize, MinimumSize);
+    auto* frame = new QWidget(this);
+    m_frame = new TAlignLayout(frame);
+    // The bars are made before the document area, so that they stand outside it.
+    m_statusBar = new QWidget(frame);
+    m_statusBar->setObjectName(QStringLiteral("statusBarSlot"));
+    m_statusBar->hide();
+    m_frame->AddWidget(m_statusBar, TFrameAlign::Bottom);
+    m_area = new QMdiArea(frame);
+    m_area->setViewMode(QMdiArea::SubWindowView);
+    m_area->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    m_area->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    m_frame->AddWidget(m_area, TFrameAlign::Client);
+    setCentralWidget(frame);
+    ConnectDocumentArea(*m_area);
+    // A change of the active document changes what the commands work on.
+    connect(m_area, &QMdiArea::subWindowActivated, this, [this] { RequestUpdate(); });
+    SetMainForm(this);
+}
+
+TMainForm::~TMainForm()
+{
+    // Nothing may reach the window while it goes: hiding the document area on the way
+    // out still activates and deactivates its windows.
+    disconnect(m_area, nullptr, this, nullptr);
+    if (GetMainForm() == this)
+        SetMainForm(nullptr);
+}
+
+void TMainForm::LoadMenus()
+{
+    m_mainMenu.Root() = TMenuNode();
+    LoadMenuFromResource(m_mainMenu.Root(), "MAIN");
+    if (TCommandManager* manager = GetCommandManager())
+        manager->PrepareMenu(m_mainMenu.Root());
+    m_mainMenu.BuildInto(*menuBar());
+}
+
+void TMainForm::PrepareMenus()
+{
+    if (TCommandManager* manager = GetCommandManager())
+        manager->PrepareMenu(m_mainMenu.Root());
+    m_mainMenu.BuildInto(*menuBar());
+}
+
+QSize TMainForm::GetDocumentArea() const
+{
+    return m_area->size();
+}
+
+void TMainForm::SetStatusBar(QWidget* statusBar)
+{
+    if (!statusBar || statusBar == m_statusBar)
+        return;
+    QWidget* old = m_statusBar;
+    m_statusBar = statusBar;
+    m_frame->ReplaceWidget(old, statusBar);
+    delete old;
+    statusBar->show();
+}
+
+void TMainForm::UpdateCaption()
+{
+    setWindowTitle(QString::fromUtf8(ApplicationTitle));
+}
+
+bool TMainForm::FormCloseQuery()
+{
+    if (HasCommandLineOption(clShutDown))
+        return true;
+    return !IsCustomizingToolbars();
+}
+
+void TMainForm::closeEvent(QCloseEvent* event)
+{
+    if (!FormCloseQuery()) {
+        event->ignore();
+        return;
+    }
+    // Every document window asks about its unsaved changes; one that stays keeps the
+    // program running.
+    m_area->closeAllSubWindows();
+    if (!m_area->subWindowList().isEmpty()) {
+        event->ignore();
+        return;
+    }
+    event->accept();
+}
+
+void TMainForm::RequestUpdate()
+{
+    m_updateRequested = true;
+    if (m_updateQueued)
+        return;
+    m_updateQueued = true;
+    // A refresh that could not run (suspended, or the document in an operation) stays
+    // requested, and the next request queues it again.
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            m_updateQueued = false;
+            if (m_updateRequested)
+                UpdateUI();
+        },
+        Qt::QueuedConnection);
+}
+
+void TMainForm::UpdateUI()
+{
+    const TDoc* active = GetActiveDoc();
+    if (m_updateRunning || QApplication::closingDown() || m_emergency || UpdateSuspended ||
+        (active && active->Flag(dfOperationRunning)))
+        return;
+    // Every mark taken here is given back on every path, so that a failure in one
+    // refresh does not stop all the later ones or leave commands on the wrong document.
+    m_updateRunning = true;
+    TScopeGuard notRunning([this] { m_updateRunning = false; });
+    m_updateRequested = false;
+    TCommandTargetScope target(GetActiveDoc());
+    m_frame->Suspend();
+    TScopeGuard resumeAlignment([this] { m_frame->Resume(); });
+    m_mainMenu.Update();
+    UpdateFrameBars();
+    UpdateCaption();
+}
+
+bool TMainForm::IsWindowEnabled() const
+{
+    return isEnabled() && !QApplication::activeModalWidget();
+}
+
+int32_t TMainForm::MenuTextWidth(std::string_view text) const
+{
+    const QFontMetrics metrics(menuBar()->font());
+    return metrics.horizontalAdvance(
+        QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
+}
+
+std::string TMainForm::DocumentWindowCaption(const TDoc& doc) const
+{
+    const TDocForm* form = DocumentWindowOf(*m_area, doc);
+    if (!form || !form->SubWindow())
+        return {};
+    return form->SubWindow()->windowTitle().toStdString();
+}
+
+void TMainForm::AppException(const std::exception& error)
+{
+    TDoc* doc = SensitiveDocument();
+    if (m_emergency || SensitiveOperationDepth() == 0 || !doc) {
+        ShowError(FormatMessageText("Exception:\r%s", { error.what() }));
+        return;
+    }
+    m_emergency = true;
+    TScopeGuard endEmergency([this] {
+        ResetSensitiveOperations();
+        m_emergency = false;
+    });
+    const std::string name = doc->FileName.empty() ? doc->DefaultName() : doc->FileName;
+    ShowError(FormatMessageText("Exception with message\r\"%s\"\rraised while executing "
+                                "sensitive operation. Document \"%s\" will be closed.",
+                                { error.what(), name }));
+    if (doc->NeedsSaving() && GetDuvaveZidu().Document() != doc) {
+        const int32_t answer = MessageDialog(
+            FormatMessageText("Document \"%s\" was modified. Pelorind could try to save it "
+                              "under a different name. Would you like to save this "
+                              "document under a different name?",
+                              { name }),
+            mtError, ButtonSet({ mbYes, mbNo }));
+        if (answer == mrYes) {
+            std::string written;
+            if (!SaveEmergencyCopy(*doc, written)) {
+                // Closing now would lose the work the user just asked to keep.
+                ShowError(FormatMessageText("Error writing file \"%s\".", { written }));
+                return;
+            }
+        }
+    }
+    CloseDocumentAtRisk(*doc);
+}
+
+bool TMainForm::SaveEmergencyCopy(TDoc& doc, std::string& fileName)
+{
+    fileName = EmergencyFileName(doc.FileName.empty() ? doc.DefaultName() + ".rtf" : doc.FileName);
+    try {
+        TDocSavingOptions options;
+        options.Range = doc.GetMainTextRange();
+        options.Format = doc.FormatCode;
+        options.FileName = fileName;
+        options.Flags = sfCopy;
+        return doc.SaveToFile(options);
+    } catch (const std::exception&) {
+        // The document may be damaged beyond writing: the caller reports it.
+        return false;
+    }
+}
+
+void TMainForm::CloseDocumentAtRisk(TDoc& doc)
+{
+    if (TDocForm* form = DocumentWindowOf(*m_area, doc)) {
+        // Without its close query: the document is not asked about its changes again.
+        QMdiSubWindow* window = form->SubWindow();
+        m_area->removeSubWindow(window);
+        delete window;
+    }
+    if (GetActiveDoc() == &doc)
+        SetActiveDoc(nullptr);
+    auto& documents = GetDocDispatcher().Documents;
+    std::erase_if(documents, [&doc](const auto& open) { return open.get() == &doc; });
+    RequestUpdate();
+}

@@ -1,0 +1,104 @@
+#pragma once
+
+#include "commands/CommandMenuWidgets.h"
+#include "commands/MainFormServices.h"
+#include "foundation/CommandForm.h"
+
+#include <exception>
+#include <string>
+
+class QMdiArea;
+class TAlignLayout;
+class TDoc;
+class TDocForm;
+
+// The program's main window: the main menu, the document area with one sub-window per
+// open document, and the bars around it, laid out by TAlignLayout in the order they were
+// made. It is the engine's TMainFormServices while it exists.
+class TMainForm : public TCommandForm, public TMainFormServices
+{
+    Q_OBJECT
+
+public:
+    explicit TMainForm(QWidget* owner = nullptr);
+    ~TMainForm() override;
+
+    // The caption of the main window when no document project is open.
+    static constexpr const char* ApplicationTitle = "Pelorind Word Processor";
+    // The smallest outer size the user can give the window.
+    static constexpr int MinimumSize = 370;
+
+    // Builds the main menu from the "MAIN" resource, prepared by the command manager.
+    void LoadMenus();
+    // Runs the command manager's preparation again (after the hot keys changed).
+    void PrepareMenus();
+    TCommandMenu& MainMenu() { return m_mainMenu; }
+
+    QMdiArea& DocumentArea() const { return *m_area; }
+    // The room document windows have: the document area's size.
+    QSize GetDocumentArea() const;
+
+    // Puts the status bar at the bottom of the frame in place of the empty slot kept for
+    // it; the form takes ownership and deletes what stood there before.
+    void SetStatusBar(QWidget* statusBar);
+    QWidget* StatusBar() const { return m_statusBar; }
+
+    // Sets the caption: the application title (document projects add their name later).
+    void UpdateCaption();
+
+    // Whether the window may close now; the document windows are asked separately.
+    bool FormCloseQuery();
+
+    // An error that reached the application. Outside a sensitive operation it is shown;
+    // inside one, the document at risk is offered an emergency save under another name
+    // and closed, unless that save fails: then the failure is reported and the document
+    // stays open, so that the user can still save the work some other way.
+    void AppException(const std::exception& error);
+
+    // Set around work during which the window must not be refreshed.
+    bool UpdateSuspended { false };
+    bool IsUpdateRequested() const { return m_updateRequested; }
+    bool IsUpdateRunning() const { return m_updateRunning; }
+
+    // --- TMainFormServices ------------------------------------------------------------
+    // Stand-in until the idle handler is built: the refresh runs after the queued events.
+    void RequestUpdate() override;
+    void UpdateUI() override;
+    bool IsFullScreen() const override { return m_fullScreen; }
+    bool IsWindowEnabled() const override;
+    int32_t MenuTextWidth(std::string_view text) const override;
+    std::string DocumentWindowCaption(const TDoc& doc) const override;
+
+protected:
+    // What the bars around the document area refresh (status-bar texts, Document Bar,
+    // Control Board); runs inside UpdateUI with the command target pushed and the frame's
+    // alignment suspended.
+    // Stand-in until the status bar, Document Bar and Control Board are built: nothing.
+    virtual void UpdateFrameBars() {}
+
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    // Closes the document's window without asking, and forgets the document.
+    void CloseDocumentAtRisk(TDoc& doc);
+    // Saves a copy of the document beside it under the emergency name; the file name
+    // written, or empty when it could not be written.
+    bool SaveEmergencyCopy(TDoc& doc, std::string& fileName);
+
+    TCommandMenu m_mainMenu { TMenuKind::Main };
+    TAlignLayout* m_frame { nullptr };
+    QMdiArea* m_area { nullptr };
+    QWidget* m_statusBar { nullptr };
+    bool m_updateRequested { false };
+    bool m_updateQueued { false };
+    bool m_updateRunning { false };
+    bool m_emergency { false };
+    bool m_fullScreen { false };
+};
+
+// The main window as a widget, or nullptr while there is none.
+TMainForm* GetMainFormWidget();
+
+// The name an emergency save proposes for the file: "%s_Emergency saving" with the name
+// without its extension, followed by the document's extension.
+std::string EmergencyFileName(const std::string& fileName);

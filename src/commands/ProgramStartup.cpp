@@ -1,0 +1,169 @@
+#include "commands/ProgramStartup.h"
+
+#include "commands/CommandManager.h"
+#include "commands/DocumentWindows.h"
+#include "commands/MainForm.h"
+#include "commands/WindowCommands.h"
+#include "documents/DocDispatcher.h"
+#include "docwindow/HotKeys.h"
+#include "foundation/CommandLine.h"
+#include "foundation/MessageDialog.h"
+#include "foundation/OptionsHolder.h"
+#include "foundation/OtherInstance.h"
+#include "foundation/TempFiles.h"
+#include "model/Doc.h"
+#include "model/SharedManagers.h"
+#include "platform/LocalInstanceChannel.h"
+#include "services/SoundManager.h"
+
+#include <QApplication>
+
+namespace {
+
+constexpr int32_t StartSound = 200;
+
+} // namespace
+
+TProgramStartup::TProgramStartup() = default;
+
+TProgramStartup::~TProgramStartup()
+{
+    // Whichever way the run ended: the windows go before their documents, the documents
+    // before the managers they use.
+    FreeAll();
+}
+
+bool TProgramStartup::HandOverToRunningInstance()
+{
+    // A second start hands its documents to the running instance and ends; what that one
+    // did not take stays for this instance to open.
+    if (::HandOverToRunningInstance(m_documents))
+        return true;
+    ListenToOtherInstances();
+    // What a crashed run left in the temporary folder goes now.
+    CleanUpTempFolder();
+    return false;
+}
+
+void TProgramStartup::ListenToOtherInstances()
+{
+    m_receiver.IsClosing = [this] { return !m_mainForm || QApplication::closingDown(); };
+    m_receiver.ComeToFront = [this](const std::string&) {
+        if (!m_mainForm)
+            return;
+        if (m_mainForm->isMinimized())
+            m_mainForm->showNormal();
+        m_mainForm->raise();
+        m_mainForm->activateWindow();
+    };
+    m_receiver.CanTakeDocuments = [this] { return m_mainForm != nullptr; };
+    m_receiver.OpenFile = [this](const std::string& path, TAfterOpen afterOpen) {
+        // Printing is not built: a file to print is refused, so the sender keeps it.
+        return m_mainForm && afterOpen == TAfterOpen::Keep && OpenDocumentWindow(*m_mainForm, path);
+    };
+    m_receiver.IsMinimized = [this] { return m_mainForm && m_mainForm->isMinimized(); };
+    m_receiver.Minimize = [this] {
+        if (m_mainForm)
+            m_mainForm->showMinimized();
+    };
+    GetLocalInstanceChannel().Listen(m_receiver);
+    m_listening = true;
+}
+
+void TProgramStartup::LoadHotKeys()
+{
+    LoadHotKeySettings(GetOptionsHolder());
+}
+
+void TProgramStartup::CreateManagers()
+{
+    QApplication::setApplicationDisplayName(QString::fromUtf8(TMainForm::ApplicationTitle));
+    PlayEventSound(StartSound);
+    CreateSharedManagers();
+    m_sharedManagers = true;
+    m_commands = std::make_unique<TCommandManager>();
+    SetCommandManager(m_commands.get());
+}
+
+void TProgramStartup::CreateMainForm()
+{
+    m_mainForm = std::make_unique<TMainForm>();
+    m_mainForm->LoadMenus();
+    m_windowCommands = std::make_unique<TWindowCommands>(m_mainForm->DocumentArea());
+    m_commands->SetExecutor(TCommandRange::Window, m_windowCommands.get());
+}
+
+void TProgramStartup::LoadOptions()
+{
+    GetOptionsHolder().Load();
+}
+
+void TProgramStartup::ShowMainForm()
+{
+    m_mainForm->resize(1000, 720);
+    // Printing from the command line keeps the window out of sight.
+    if (HasCommandLineOption(clPrintTo)) {
+        m_mainForm->setWindowState(Qt::WindowMinimized);
+        return;
+    }
+    m_mainForm->UpdateUI();
+    m_mainForm->show();
+}
+
+void TProgramStartup::OpenStartupDocuments()
+{
+    bool opened = false;
+    for (const std::string& fileName : m_documents)
+        opened = OpenDocumentWindow(*m_mainForm, fileName) || opened;
+    if (!opened)
+        NewDocumentWindow(*m_mainForm);
+    m_mainForm->RequestUpdate();
+}
+
+int TProgramStartup::RunMessageLoop()
+{
+    return QApplication::exec();
+}
+
+void TProgramStartup::StopHotKeys()
+{
+    GetHotKeyManager().UnregisterSystemHotKeys();
+}
+
+void TProgramStartup::SaveOptions()
+{
+    GetOptionsHolder().Save();
+}
+
+void TProgramStartup::FreeAll()
+{
+    if (m_listening) {
+        GetLocalInstanceChannel().StopListening();
+        m_listening = false;
+    }
+    if (m_commands)
+        m_commands->SetExecutor(TCommandRange::Window, nullptr);
+    m_windowCommands.reset();
+    m_mainForm.reset();
+    GetDocDispatcher().Documents.clear();
+    SetActiveDoc(nullptr);
+    if (m_commands) {
+        SetCommandManager(nullptr);
+        m_commands.reset();
+    }
+    // The shared managers hold fonts and images: they go before the application does.
+    if (m_sharedManagers) {
+        ReleaseSharedManagers();
+        m_sharedManagers = false;
+    }
+}
+
+void TProgramStartup::AfterRun()
+{
+    CleanUpTempFolder();
+}
+
+void TProgramStartup::ShowException(const std::string& text)
+{
+    ShowError(text);
+}

@@ -1,0 +1,51 @@
+#pragma once
+
+#include "commands/Startup.h"
+#include "foundation/InstanceReceiver.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+class TCommandManager;
+class TDoc;
+class TMainForm;
+class TWindowCommands;
+
+// The program's own start-up steps: its managers, the main window and the documents of
+// the command line, freed again in the reverse order.
+class TProgramStartup : public TStartupSteps
+{
+public:
+    TProgramStartup();
+    ~TProgramStartup() override;
+
+    bool HandOverToRunningInstance() override;
+    void LoadHotKeys() override;
+    void CreateManagers() override;
+    void CreateMainForm() override;
+    void LoadOptions() override;
+    void ShowMainForm() override;
+    void OpenStartupDocuments() override;
+    int RunMessageLoop() override;
+    void StopHotKeys() override;
+    void SaveOptions() override;
+    void FreeAll() override;
+    void AfterRun() override;
+    void ShowException(const std::string& text) override;
+
+protected:
+    // Tests run their own steps in place of the message loop on this window.
+    TMainForm* MainForm() const { return m_mainForm.get(); }
+
+private:
+    void ListenToOtherInstances();
+
+    std::vector<std::string> m_documents;
+    TInstanceReceiver m_receiver;
+    bool m_listening { false };
+    bool m_sharedManagers { false };
+    std::unique_ptr<TCommandManager> m_commands;
+    std::unique_ptr<TMainForm> m_mainForm;
+    std::unique_ptr<TWindowCommands> m_windowCommands;
+};

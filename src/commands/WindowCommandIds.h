@@ -1,0 +1,25 @@
+#pragma once
+
+#include <cstdint>
+
+// The Window commands that their enabling rules and their executor both name.
+inline constexpr int32_t cmCascade = 90000;
+inline constexpr int32_t cmTileHorizontal = 90020;
+inline constexpr int32_t cmTileVertical = 90040;
+inline constexpr int32_t cmMinimizeAll = 90060;
+inline constexpr int32_t cmRestoreMinimized = 90080;
+// "Activate document #1" to "#9": the open document at position id - 90105.
+inline constexpr int32_t cmFirstWindowByNumber = 90105;
+inline constexpr int32_t cmLastWindowByNumber = 90113;
+// The active window's state becomes id - 90160 (a TWindowState).
+inline constexpr int32_t cmFirstWindowState = 90160;
+inline constexpr int32_t cmLastWindowState = 90162;
+inline constexpr int32_t cmSideBySide = 90400;
+
+// Window states as the window commands number them.
+enum TWindowState : int32_t
+{
+    wsNormal = 0,
+    wsMinimized = 1,
+    wsMaximized = 2,
+};

@@ -1,0 +1,163 @@
+#include "commands/WindowCommands.h"
+
+#include "commands/DocumentWindows.h"
+#include "commands/MainFormServices.h"
+#include "commands/WindowCommandIds.h"
+#include "documents/DocDispatcher.h"
+#include "docwindow/DocForm.h"
+#include "model/Doc.h"
+
+#include <algorithm>
+
+#include <QMdiArea>
+#include <QMdiSubWindow>
+
+namespace {
+
+void RequestMainFormUpdate()
+{
+    if (TMainFormServices* mainForm = GetMainForm())
+        mainForm->UpdateUI();
+}
+
+} // namespace
+
+int32_t SubWindowState(const QMdiSubWindow& window)
+{
+    if (window.isMinimized())
+        return wsMinimized;
+    return window.isMaximized() ? wsMaximized : wsNormal;
+}
+
+void SetSubWindowState(QMdiSubWindow& window, int32_t state)
+{
+    switch (state) {
+    case wsMinimized:
+        window.showMinimized();
+        break;
+    case wsMaximized:
+        window.showMaximized();
+        break;
+    default:
+        window.showNormal();
+        break;
+    }
+}
+
+bool TWindowCommands::Handles(int32_t commandId) const
+{
+    switch (commandId) {
+    case cmCascade:
+    case cmTileHorizontal:
+    case cmTileVertical:
+    case cmMinimizeAll:
+    case cmRestoreMinimized:
+        return true;
+    default:
+        return (commandId >= cmFirstWindowByNumber && commandId <= cmLastWindowByNumber) ||
+               (commandId >= cmFirstWindowState && commandId <= cmLastWindowState);
+    }
+}
+
+void TWindowCommands::Execute(TCommandManager& /*manager*/, int32_t commandId)
+{
+    if (commandId == cmCascade) {
+        m_area.cascadeSubWindows();
+    } else if (commandId == cmTileHorizontal || commandId == cmTileVertical) {
+        Tile(commandId == cmTileHorizontal);
+    } else if (commandId == cmMinimizeAll) {
+        MinimizeAllDocumentWindows();
+    } else if (commandId == cmRestoreMinimized) {
+        RestoreMinimizedDocumentWindows();
+    } else if (commandId >= cmFirstWindowByNumber && commandId <= cmLastWindowByNumber) {
+        const auto& documents = GetDocDispatcher().Documents;
+        const auto index = static_cast<size_t>(commandId - cmFirstWindowByNumber);
+        if (index >= documents.size() || !documents[index])
+            return;
+        TDocForm* form = DocumentWindowOf(m_area, *documents[index]);
+        if (QMdiSubWindow* window = form ? form->SubWindow() : nullptr) {
+            if (window->isMinimized())
+                window->showNormal();
+            m_area.setActiveSubWindow(window);
+        }
+    } else if (commandId >= cmFirstWindowState && commandId <= cmLastWindowState) {
+        if (QMdiSubWindow* window = m_area.activeSubWindow())
+            SetSubWindowState(*window, commandId - cmFirstWindowState);
+    }
+}
+
+void TWindowCommands::Tile(bool horizontal)
+{
+    // Windows' tiling: every window that is not minimized gets an equal band of the area,
+    // one below the other (horizontal) or side by side (vertical). Qt's own tiling is a
+    // grid, which neither command asks for.
+    std::vector<QMdiSubWindow*> windows;
+    for (QMdiSubWindow* window : m_area.subWindowList(QMdiArea::StackingOrder)) {
+        if (window->isVisible() && !window->isMinimized())
+            windows.push_back(window);
+    }
+    if (windows.empty())
+        return;
+    std::reverse(windows.begin(), windows.end()); // the active window first
+    const QRect room = m_area.viewport()->rect();
+    const int count = static_cast<int>(windows.size());
+    for (int i = 0; i < count; ++i) {
+        QMdiSubWindow* window = windows[static_cast<size_t>(i)];
+        if (window->isMaximized())
+            window->showNormal();
+        QRect band;
+        if (horizontal) {
+            const int top = room.height() * i / count;
+            const int bottom = room.height() * (i + 1) / count;
+            band = QRect(room.left(), room.top() + top, room.width(), bottom - top);
+        } else {
+            const int left = room.width() * i / count;
+            const int right = room.width() * (i + 1) / count;
+            band = QRect(room.left() + left, room.top(), right - left, room.height());
+        }
+        window->setGeometry(band);
+    }
+}
+
+void TWindowCommands::MinimizeAllDocumentWindows()
+{
+    // A window the user minimized by hand is not Minimize All's to restore.
+    std::vector<QMdiSubWindow*> collected;
+    const QList<QMdiSubWindow*> windows = m_area.subWindowList(QMdiArea::CreationOrder);
+    for (auto it = windows.rbegin(); it != windows.rend(); ++it) {
+        QMdiSubWindow* window = *it;
+        if (window->isMinimized())
+            continue;
+        std::erase_if(m_minimizedByMinimizeAll,
+                      [window](const TRemembered& entry) { return entry.Window == window; });
+        m_minimizedByMinimizeAll.push_back({ window, SubWindowState(*window) });
+        collected.push_back(window);
+    }
+    for (auto it = collected.rbegin(); it != collected.rend(); ++it)
+        (*it)->showMinimized();
+    if (!collected.empty())
+        RequestMainFormUpdate();
+}
+
+void TWindowCommands::RestoreMinimizedDocumentWindows()
+{
+    std::vector<TRemembered> collected;
+    for (const TRemembered& entry : m_minimizedByMinimizeAll) {
+        // Closed windows are gone; ones the user restored by hand keep their state.
+        if (entry.Window && SubWindowState(*entry.Window) != entry.State)
+            collected.push_back(entry);
+    }
+    m_minimizedByMinimizeAll.clear();
+    for (auto it = collected.rbegin(); it != collected.rend(); ++it)
+        SetSubWindowState(*it->Window, it->State);
+    if (!collected.empty())
+        RequestMainFormUpdate();
+}
+
+bool TWindowCommands::IsMinimizedByMinimizeAll(const QMdiSubWindow* window) const
+{
+    return std::any_of(m_minimizedByMinimizeAll.begin(), m_minimizedByMinimizeAll.end(),
+                       [window](const TRemembered& entry) {
+                           return entry.Window == window && entry.Window->isMinimized();
+                       });
+}

@@ -1,0 +1,354 @@
+#include "commands/MainForm.h"
+
+#include "commands/CommandManager.h"
+#include "commands/CommandTarget.h"
+#include "commands/DocumentWindows.h"
+#include "commands/WindowCommands.h"
+#include "documents/DocDispatcher.h"
+#include "docwindow/DocForm.h"
+#include "docwindow/DocView.h"
+#include "foundation/MenuItem.h"
+#include "foundation/MessageDialog.h"
+#include "model/Doc.h"
+#include "support/ParagraphBuilder.h"
+#include "support/TempDir.h"
+
+#include <filesystem>
+#include <fstream>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+std::vector<std::string> g_messages;
+int32_t g_answer = mrNo;
+
+int32_t RecordMessage(TMsgDlgType /*type*/, const std::string& text, TMsgDlgButtons /*buttons*/)
+{
+    g_messages.push_back(text);
+    return g_answer;
+}
+
+// Shows each top-level menu as a click would and answers whether the command's item is
+// enabled.
+bool IsEnabledInMenus(const QList<QAction*>& menus, int32_t tag)
+{
+    for (QAction* top : menus) {
+        QMenu* menu = top->menu();
+        if (!menu)
+            continue;
+        menu->popup(QPoint(0, 0));
+        for (QAction* action : menu->actions()) {
+            auto* item = qobject_cast<TMenuItem*>(action);
+            if (item && item->Tag() == tag) {
+                const bool enabled = item->isEnabled();
+                menu->hide();
+                return enabled;
+            }
+        }
+        menu->hide();
+    }
+    ADD_FAILURE() << "no item for command " << tag;
+    return false;
+}
+
+std::string TextOf(TDoc& doc)
+{
+    std::string text = StreamText(*doc.Par(0));
+    const size_t mark = text.rfind('<');
+    return mark == std::string::npos ? text : text.substr(0, mark);
+}
+
+// A main window whose bar refresh fails once, as a bar's refresh might.
+class FailingMainForm : public TMainForm
+{
+public:
+    int Refreshes { 0 };
+    bool Fail { false };
+
+protected:
+    void UpdateFrameBars() override
+    {
+        ++Refreshes;
+        if (Fail) {
+            Fail = false;
+            throw std::runtime_error("bar refresh failed");
+        }
+    }
+};
+
+class MainFormTest : public testing::Test
+{
+protected:
+    MainFormTest()
+    {
+        SetCommandManager(&manager);
+        g_messages.clear();
+        g_answer = mrNo;
+        SetMessagePresenter(RecordMessage);
+        form.LoadMenus();
+        manager.SetExecutor(TCommandRange::Window, &windows);
+        form.resize(900, 650);
+        form.show();
+        form.activateWindow();
+        [[maybe_unused]] const bool active = QTest::qWaitForWindowActive(&form);
+    }
+    ~MainFormTest() override
+    {
+        // The windows go before their documents.
+        for (QMdiSubWindow* window : form.DocumentArea().subWindowList())
+            delete window;
+        GetDocDispatcher().Documents.clear();
+        SetActiveDoc(nullptr);
+        manager.SetExecutor(TCommandRange::Window, nullptr);
+        SetMessagePresenter(nullptr);
+        SetCommandManager(nullptr);
+    }
+
+    static TDocForm* FormOf(QMdiSubWindow* window)
+    {
+        return window ? qobject_cast<TDocForm*>(window->widget()) : nullptr;
+    }
+
+    std::vector<QMdiSubWindow*> Windows() const
+    {
+        const QList<QMdiSubWindow*> list =
+            form.DocumentArea().subWindowList(QMdiArea::CreationOrder);
+        return { list.begin(), list.end() };
+    }
+
+    TCommandManager manager;
+    FailingMainForm form;
+    TWindowCommands windows { form.DocumentArea() };
+};
+
+} // namespace
+
+TEST_F(MainFormTest, ShowsTheProgramsMenusAndTypesIntoANewDocument)
+{
+    EXPECT_EQ(GetMainForm(), &form);
+    EXPECT_EQ(form.windowTitle(), "Pelorind Word Processor");
+    const QList<QAction*> menus = form.menuBar()->actions();
+    ASSERT_GE(menus.size(), 7);
+    EXPECT_EQ(menus.front()->text(), "&File");
+    EXPECT_EQ(menus.back()->text(), "&Help");
+
+    TDoc& doc = NewDocumentWindow(form);
+    QTest::qWait(20);
+    EXPECT_EQ(GetActiveDoc(), &doc);
+    ASSERT_EQ(GetDocDispatcher().Documents.size(), 1u);
+    TDocForm* docForm = FormOf(form.DocumentArea().activeSubWindow());
+    ASSERT_NE(docForm, nullptr);
+    docForm->View()->setFocus();
+    QTest::keyClicks(docForm->View(), QStringLiteral("Hello"));
+    EXPECT_EQ(TextOf(doc), "Hello");
+
+    // The menus follow the commands' states: the Window commands have their executor,
+    // help does not exist yet.
+    form.UpdateUI();
+    EXPECT_TRUE(IsEnabledInMenus(menus, 90020));
+    EXPECT_FALSE(IsEnabledInMenus(menus, 100000));
+
+    const QImage shot = form.grab().toImage();
+    shot.save(QStringLiteral("/tmp/pelorind-main-window.png"));
+    EXPECT_FALSE(shot.isNull());
+}
+
+TEST_F(MainFormTest, OpensFilesAndReportsOnesItCannotRead)
+{
+    TempDir folder;
+    const std::string good = (folder.Path() / "letter.txt").string();
+    std::ofstream(good) << "Dear reader";
+    EXPECT_TRUE(OpenDocumentWindow(form, good));
+    ASSERT_EQ(GetDocDispatcher().Documents.size(), 1u);
+    EXPECT_EQ(TextOf(*GetDocDispatcher().Documents[0]), "Dear reader");
+
+    const std::string missing = (folder.Path() / "gone.rtf").string();
+    EXPECT_FALSE(OpenDocumentWindow(form, missing));
+    EXPECT_EQ(GetDocDispatcher().Documents.size(), 1u);
+    ASSERT_FALSE(g_messages.empty());
+    EXPECT_EQ(g_messages.back(), "Error opening document \"" + missing + "\".");
+
+    // Closing its window closes the document.
+    delete form.DocumentArea().activeSubWindow();
+    EXPECT_TRUE(GetDocDispatcher().Documents.empty());
+    EXPECT_EQ(GetActiveDoc(), nullptr);
+}
+
+// Closing the program asks each document about its unsaved changes; a Cancel keeps the
+// program and every document open.
+TEST_F(MainFormTest, CloseAsksTheDocumentsAndStopsAtCancel)
+{
+    TDoc& doc = NewDocumentWindow(form);
+    TDocForm* docForm = FormOf(form.DocumentArea().activeSubWindow());
+    docForm->View()->setFocus();
+    QTest::keyClicks(docForm->View(), QStringLiteral("Draft"));
+    ASSERT_TRUE(doc.NeedsSaving());
+
+    g_answer = mrCancel;
+    EXPECT_FALSE(form.close());
+    EXPECT_TRUE(form.isVisible());
+    ASSERT_EQ(GetDocDispatcher().Documents.size(), 1u);
+    EXPECT_EQ(g_messages.size(), 1u);
+
+    g_answer = mrNo;
+    EXPECT_TRUE(form.close());
+    // Closed windows go at the next turn of the event loop, and their documents with them.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(GetDocDispatcher().Documents.empty());
+}
+
+TEST_F(MainFormTest, WindowCannotShrinkBelowItsMinimum)
+{
+    form.resize(100, 100);
+    EXPECT_GE(form.width(), TMainForm::MinimumSize);
+    EXPECT_GE(form.height(), TMainForm::MinimumSize);
+}
+
+TEST_F(MainFormTest, StatusBarStandsBelowTheDocumentAreaAndTakesItsHeight)
+{
+    const int areaHeight = form.GetDocumentArea().height();
+    auto* bar = new QWidget;
+    bar->setFixedHeight(24);
+    form.SetStatusBar(bar);
+    QTest::qWait(20);
+    EXPECT_EQ(form.StatusBar(), bar);
+    EXPECT_EQ(form.GetDocumentArea().height(), areaHeight - 24);
+    EXPECT_EQ(bar->geometry().top(), form.DocumentArea().geometry().bottom() + 1);
+    EXPECT_EQ(bar->width(), form.DocumentArea().width());
+    // Hiding it gives its height back to the documents.
+    bar->hide();
+    QTest::qWait(20);
+    EXPECT_EQ(form.GetDocumentArea().height(), areaHeight);
+}
+
+// A refresh that fails leaves nothing behind: the next one runs, and commands work on
+// the active document again.
+TEST_F(MainFormTest, FailedRefreshLeavesNoMarkOrPushedTarget)
+{
+    TDoc& doc = NewDocumentWindow(form);
+    TDoc other;
+    PushCommandTargetDocument(&other);
+    PopCommandTargetDocument();
+    form.Fail = true;
+    const int before = form.Refreshes;
+    EXPECT_THROW(form.UpdateUI(), std::runtime_error);
+    EXPECT_FALSE(form.IsUpdateRunning());
+    EXPECT_EQ(GetCommandTargetDocument(), &doc);
+    form.UpdateUI();
+    EXPECT_EQ(form.Refreshes, before + 2);
+
+    // A requested refresh that could not run while suspended runs at the next request.
+    form.UpdateSuspended = true;
+    form.RequestUpdate();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(form.Refreshes, before + 2);
+    EXPECT_TRUE(form.IsUpdateRequested());
+    form.UpdateSuspended = false;
+    form.RequestUpdate();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(form.Refreshes, before + 3);
+    EXPECT_FALSE(form.IsUpdateRequested());
+}
+
+TEST_F(MainFormTest, TileAndMinimizeAllArrangeTheDocumentWindows)
+{
+    NewDocumentWindow(form);
+    NewDocumentWindow(form);
+    QTest::qWait(20);
+    manager.ExecuteCommand(90020); // tile horizontal: one above the other, full width
+    const QRect room = form.DocumentArea().viewport()->rect();
+    std::vector<QMdiSubWindow*> list = Windows();
+    ASSERT_EQ(list.size(), 2u);
+    for (QMdiSubWindow* window : list)
+        EXPECT_EQ(window->width(), room.width());
+    EXPECT_EQ(list[0]->height() + list[1]->height(), room.height());
+    EXPECT_NE(list[0]->y(), list[1]->y());
+    manager.ExecuteCommand(90040); // tile vertical: side by side, full height
+    for (QMdiSubWindow* window : list)
+        EXPECT_EQ(window->height(), room.height());
+    EXPECT_NE(list[0]->x(), list[1]->x());
+
+    // Minimize All, the user restores one by hand, a new window arrives: the undo
+    // restores only the other one and leaves the new window alone.
+    list[0]->showMaximized();
+    windows.MinimizeAllDocumentWindows();
+    EXPECT_TRUE(list[0]->isMinimized());
+    EXPECT_TRUE(list[1]->isMinimized());
+    EXPECT_TRUE(windows.IsMinimizedByMinimizeAll(list[1]));
+    list[1]->showNormal();
+    TDoc& third = NewDocumentWindow(form);
+    QMdiSubWindow* thirdWindow = Windows().back();
+    thirdWindow->showMinimized();
+    windows.RestoreMinimizedDocumentWindows();
+    EXPECT_TRUE(list[0]->isMaximized());
+    EXPECT_FALSE(list[1]->isMinimized());
+    EXPECT_TRUE(thirdWindow->isMinimized());
+    EXPECT_FALSE(windows.IsMinimizedByMinimizeAll(list[0]));
+
+    // "Activate document #3" brings back the third document's window.
+    manager.ExecuteCommand(90107);
+    EXPECT_EQ(&FormOf(form.DocumentArea().activeSubWindow())->Document(), &third);
+    EXPECT_FALSE(thirdWindow->isMinimized());
+}
+
+TEST_F(MainFormTest, ErrorOutsideSensitiveWorkIsShownAndNothingCloses)
+{
+    NewDocumentWindow(form);
+    form.AppException(std::runtime_error("bad value"));
+    ASSERT_EQ(g_messages.size(), 1u);
+    EXPECT_EQ(g_messages[0], "Exception:\rbad value");
+    EXPECT_EQ(GetDocDispatcher().Documents.size(), 1u);
+}
+
+// An error inside a sensitive operation offers to save the document under another name
+// and closes it; a save that fails is reported and the document stays open.
+TEST_F(MainFormTest, EmergencySaveKeepsTheDocumentWhenItCannotBeWritten)
+{
+    TempDir folder;
+    struct Case
+    {
+        std::string FileName;
+        bool Writable;
+    };
+    const std::vector<Case> cases = {
+        { (folder.Path() / "notes.txt").string(), true },
+        { (folder.Path() / "no such folder" / "notes.txt").string(), false },
+    };
+    for (const Case& c : cases) {
+        g_messages.clear();
+        g_answer = mrYes;
+        TDoc& doc = NewDocumentWindow(form);
+        doc.FileName = c.FileName;
+        doc.FormatCode = 6;
+        TDocForm* docForm = FormOf(form.DocumentArea().activeSubWindow());
+        docForm->View()->setFocus();
+        QTest::keyClicks(docForm->View(), QStringLiteral("Work"));
+        ASSERT_TRUE(doc.NeedsSaving());
+        BeginSensitiveOperation(&doc);
+        form.AppException(std::runtime_error("broken"));
+        EXPECT_EQ(SensitiveOperationDepth(), 0) << c.FileName;
+        const std::string saved = EmergencyFileName(c.FileName);
+        ASSERT_GE(g_messages.size(), 2u);
+        EXPECT_EQ(g_messages[0], "Exception with message\r\"broken\"\rraised while executing "
+                                 "sensitive operation. Document \"" +
+                                     c.FileName + "\" will be closed.");
+        EXPECT_EQ(std::filesystem::exists(saved), c.Writable) << saved;
+        const bool open = !GetDocDispatcher().Documents.empty();
+        EXPECT_EQ(open, !c.Writable) << c.FileName;
+        if (!c.Writable) {
+            EXPECT_EQ(g_messages.back(), "Error writing file \"" + saved + "\".");
+        }
+        for (QMdiSubWindow* window : form.DocumentArea().subWindowList())
+            delete window;
+    }
+    EXPECT_EQ(EmergencyFileName("/a/b/notes.txt"), "/a/b/notes_Emergency saving.txt");
+}

@@ -1,0 +1,114 @@
+#include "commands/ProgramStartup.h"
+
+#include "commands/MainForm.h"
+#include "documents/DocDispatcher.h"
+#include "docwindow/DocForm.h"
+#include "docwindow/DocView.h"
+#include "docwindow/HotKeys.h"
+#include "foundation/CommandLine.h"
+#include "foundation/MessageDialog.h"
+#include "foundation/ProgramFolders.h"
+#include "foundation/ScopeGuard.h"
+#include "model/Doc.h"
+#include "support/ParagraphBuilder.h"
+#include "support/TempDir.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+int32_t AnswerNo(TMsgDlgType /*type*/, const std::string& /*text*/, TMsgDlgButtons /*buttons*/)
+{
+    return mrNo;
+}
+
+// The program's own start-up, with the test's steps in place of the message loop.
+class ScriptedRun : public TProgramStartup
+{
+public:
+    std::function<void(TMainForm&)> Script;
+
+    int RunMessageLoop() override
+    {
+        Script(*MainForm());
+        return 0;
+    }
+};
+
+std::string ReadFile(const std::string& fileName)
+{
+    std::ifstream file(fileName);
+    return { std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>() };
+}
+
+} // namespace
+
+// The whole run: the command line's file opens in a window, the user types, and at exit
+// the settings (with the user's hot keys) are written unless the command line says not to;
+// everything is freed at the end.
+TEST(ProgramStartupTest, OpensTheCommandLineFileAndWritesTheSettingsAtExit)
+{
+    TempDir folder;
+    const std::string letter = folder.File("letter.txt");
+    std::ofstream(letter) << "Dear reader";
+    THotKeyManager& keys = GetHotKeyManager();
+    const std::vector<uint8_t> savedKeys = keys.OverrideBuffer();
+    SetMessagePresenter(AnswerNo);
+    TScopeGuard restore([&] {
+        keys.SetOverrideBuffer(savedKeys);
+        SetMessagePresenter(nullptr);
+        SetCommandLineArguments({});
+        ParseCommandLine();
+        ClearProgramFolderCache();
+    });
+    const std::vector<uint8_t> overrides = { 0x00, 0x0F, 0, 0, 1, 0, 0, 0, 0x08, 0x5A, 0, 0 };
+
+    for (const bool saveSettings : { true, false }) {
+        const std::string ini = folder.File(saveSettings ? "saved.ini" : "unsaved.ini");
+        std::vector<std::string> arguments = { "-ssi", "-sfn", ini, letter };
+        if (!saveSettings)
+            arguments.insert(arguments.begin(), "-dss");
+        SetCommandLineArguments(arguments);
+        ParseCommandLine();
+        ClearProgramFolderCache();
+
+        std::string typed;
+        ScriptedRun run;
+        run.Script = [&](TMainForm& mainForm) {
+            EXPECT_EQ(GetMainForm(), &mainForm);
+            EXPECT_TRUE(mainForm.isVisible());
+            ASSERT_EQ(GetDocDispatcher().Documents.size(), 1u);
+            TDoc& doc = *GetDocDispatcher().Documents[0];
+            EXPECT_EQ(doc.FileName, letter);
+            auto* form =
+                qobject_cast<TDocForm*>(mainForm.DocumentArea().activeSubWindow()
+                                            ? mainForm.DocumentArea().activeSubWindow()->widget()
+                                            : nullptr);
+            ASSERT_NE(form, nullptr);
+            form->View()->setFocus();
+            QTest::keyClicks(form->View(), QStringLiteral("Hi "));
+            typed = StreamText(*doc.Par(0));
+            keys.SetOverrideBuffer(overrides);
+        };
+        EXPECT_EQ(RunProgram(run), 0);
+        EXPECT_EQ(typed.substr(0, 14), "Hi Dear reader");
+        EXPECT_EQ(GetMainForm(), nullptr);
+        EXPECT_TRUE(GetDocDispatcher().Documents.empty());
+        EXPECT_EQ(std::filesystem::exists(ini), saveSettings) << ini;
+        if (saveSettings) {
+            EXPECT_NE(ReadFile(ini).find("HotKeyOverridesEx"), std::string::npos)
+                << ReadFile(ini).substr(0, 400);
+        }
+    }
+}
