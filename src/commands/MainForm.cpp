@@ -3,13 +3,16 @@
 #include "commands/AlignLayout.h"
 #include "commands/CommandManager.h"
 #include "commands/CommandTarget.h"
-#include "commands/DocumentWindows.h"
+#include "commands/StatusBarModel.h"
+#include "commands/StatusBarWidget.h"
 #include "documents/DocDispatcher.h"
 #include "documents/DuvaveZidu.h"
 #include "docwindow/DocForm.h"
+#include "docwindow/DocWindows.h"
 #include "foundation/CommandLine.h"
 #include "foundation/MenuResources.h"
 #include "foundation/MessageDialog.h"
+#include "foundation/Options.h"
 #include "foundation/ScopeGuard.h"
 #include "io/SaveDocument.h"
 #include "model/Doc.h"
@@ -44,9 +47,7 @@ TMainForm::TMainForm(QWidget* owner) : TCommandForm(owner)
     auto* frame = new QWidget(this);
     m_frame = new TAlignLayout(frame);
     // The bars are made before the document area, so that they stand outside it.
-    m_statusBar = new QWidget(frame);
-    m_statusBar->setObjectName(QStringLiteral("statusBarSlot"));
-    m_statusBar->hide();
+    m_statusBar = new TStatusBar(frame);
     m_frame->AddWidget(m_statusBar, TFrameAlign::Bottom);
     m_area = new QMdiArea(frame);
     m_area->setViewMode(QMdiArea::SubWindowView);
@@ -55,6 +56,8 @@ TMainForm::TMainForm(QWidget* owner) : TCommandForm(owner)
     m_frame->AddWidget(m_area, TFrameAlign::Client);
     setCentralWidget(frame);
     ConnectDocumentArea(*m_area);
+    m_docWindows = std::make_unique<TMdiDocWindows>(*m_area);
+    GetDocDispatcher().WindowFactory = m_docWindows.get();
     // A change of the active document changes what the commands work on.
     connect(m_area, &QMdiArea::subWindowActivated, this, [this] { RequestUpdate(); });
     SetMainForm(this);
@@ -65,6 +68,8 @@ TMainForm::~TMainForm()
     // Nothing may reach the window while it goes: hiding the document area on the way
     // out still activates and deactivates its windows.
     disconnect(m_area, nullptr, this, nullptr);
+    if (GetDocDispatcher().WindowFactory == m_docWindows.get())
+        GetDocDispatcher().WindowFactory = nullptr;
     if (GetMainForm() == this)
         SetMainForm(nullptr);
 }
@@ -90,15 +95,35 @@ QSize TMainForm::GetDocumentArea() const
     return m_area->size();
 }
 
-void TMainForm::SetStatusBar(QWidget* statusBar)
+void TMainForm::UpdateFrameBars()
 {
-    if (!statusBar || statusBar == m_statusBar)
-        return;
-    QWidget* old = m_statusBar;
-    m_statusBar = statusBar;
-    m_frame->ReplaceWidget(old, statusBar);
-    delete old;
-    statusBar->show();
+    const bool wanted =
+        IsStatusBarWanted(GetOptions().View, IsCustomizingToolbars(), IsFullScreen());
+    m_statusBar->setVisible(wanted);
+    if (wanted)
+        m_statusBar->Update(GetActiveDoc());
+}
+
+void TMainForm::ClearStatusText()
+{
+    m_statusBar->ClearStatusText();
+}
+
+void TMainForm::BeginProgress(int32_t maximum, const std::string& text)
+{
+    m_progressShown = true;
+    m_statusBar->BeginProgress(maximum, text);
+}
+
+void TMainForm::SetProgressPosition(int32_t position)
+{
+    m_statusBar->SetProgressPosition(position);
+}
+
+void TMainForm::EndProgress()
+{
+    m_progressShown = false;
+    m_statusBar->EndProgress(false);
 }
 
 void TMainForm::UpdateCaption()
@@ -239,15 +264,7 @@ bool TMainForm::SaveEmergencyCopy(TDoc& doc, std::string& fileName)
 
 void TMainForm::CloseDocumentAtRisk(TDoc& doc)
 {
-    if (TDocForm* form = DocumentWindowOf(*m_area, doc)) {
-        // Without its close query: the document is not asked about its changes again.
-        QMdiSubWindow* window = form->SubWindow();
-        m_area->removeSubWindow(window);
-        delete window;
-    }
-    if (GetActiveDoc() == &doc)
-        SetActiveDoc(nullptr);
-    auto& documents = GetDocDispatcher().Documents;
-    std::erase_if(documents, [&doc](const auto& open) { return open.get() == &doc; });
+    // Without its close query: the document is not asked about its changes again.
+    GetDocDispatcher().CloseDoc(doc, true);
     RequestUpdate();
 }

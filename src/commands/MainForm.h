@@ -5,9 +5,12 @@
 #include "foundation/CommandForm.h"
 
 #include <exception>
+#include <memory>
 #include <string>
 
 class QMdiArea;
+class TMdiDocWindows;
+class TStatusBar;
 class TAlignLayout;
 class TDoc;
 class TDocForm;
@@ -40,8 +43,7 @@ public:
 
     // Puts the status bar at the bottom of the frame in place of the empty slot kept for
     // it; the form takes ownership and deletes what stood there before.
-    void SetStatusBar(QWidget* statusBar);
-    QWidget* StatusBar() const { return m_statusBar; }
+    TStatusBar& StatusBar() const { return *m_statusBar; }
 
     // Sets the caption: the application title (document projects add their name later).
     void UpdateCaption();
@@ -66,6 +68,12 @@ public:
     void UpdateUI() override;
     bool IsFullScreen() const override { return m_fullScreen; }
     bool IsWindowEnabled() const override;
+    // The status bar shows messages and the progress of long steps.
+    void ClearStatusText() override;
+    bool IsProgressShown() const override { return m_progressShown; }
+    void BeginProgress(int32_t maximum, const std::string& text) override;
+    void SetProgressPosition(int32_t position) override;
+    void EndProgress() override;
     int32_t MenuTextWidth(std::string_view text) const override;
     std::string DocumentWindowCaption(const TDoc& doc) const override;
 
@@ -73,8 +81,8 @@ protected:
     // What the bars around the document area refresh (status-bar texts, Document Bar,
     // Control Board); runs inside UpdateUI with the command target pushed and the frame's
     // alignment suspended.
-    // Stand-in until the status bar, Document Bar and Control Board are built: nothing.
-    virtual void UpdateFrameBars() {}
+    // Stand-in until the Document Bar and Control Board are built: the status bar only.
+    virtual void UpdateFrameBars();
 
     void closeEvent(QCloseEvent* event) override;
 
@@ -88,12 +96,15 @@ private:
     TCommandMenu m_mainMenu { TMenuKind::Main };
     TAlignLayout* m_frame { nullptr };
     QMdiArea* m_area { nullptr };
-    QWidget* m_statusBar { nullptr };
+    // The dispatcher makes and frees document windows in the area through it.
+    std::unique_ptr<TMdiDocWindows> m_docWindows;
+    TStatusBar* m_statusBar { nullptr };
     bool m_updateRequested { false };
     bool m_updateQueued { false };
     bool m_updateRunning { false };
     bool m_emergency { false };
     bool m_fullScreen { false };
+    bool m_progressShown { false };
 };
 
 // The main window as a widget, or nullptr while there is none.

@@ -1,13 +1,13 @@
 #include "commands/ProgramStartup.h"
 
 #include "commands/CommandManager.h"
-#include "commands/DocumentWindows.h"
 #include "commands/MainForm.h"
 #include "commands/WindowCommands.h"
 #include "documents/DocDispatcher.h"
 #include "docwindow/HotKeys.h"
 #include "foundation/CommandLine.h"
 #include "foundation/MessageDialog.h"
+#include "foundation/Options.h"
 #include "foundation/OptionsHolder.h"
 #include "foundation/OtherInstance.h"
 #include "foundation/TempFiles.h"
@@ -59,7 +59,7 @@ void TProgramStartup::ListenToOtherInstances()
     m_receiver.CanTakeDocuments = [this] { return m_mainForm != nullptr; };
     m_receiver.OpenFile = [this](const std::string& path, TAfterOpen afterOpen) {
         // Printing is not built: a file to print is refused, so the sender keeps it.
-        return m_mainForm && afterOpen == TAfterOpen::Keep && OpenDocumentWindow(*m_mainForm, path);
+        return m_mainForm && afterOpen == TAfterOpen::Keep && GetDocDispatcher().OpenFile(path);
     };
     m_receiver.IsMinimized = [this] { return m_mainForm && m_mainForm->isMinimized(); };
     m_receiver.Minimize = [this] {
@@ -113,10 +113,11 @@ void TProgramStartup::ShowMainForm()
 void TProgramStartup::OpenStartupDocuments()
 {
     bool opened = false;
+    TDocDispatcher& dispatcher = GetDocDispatcher();
     for (const std::string& fileName : m_documents)
-        opened = OpenDocumentWindow(*m_mainForm, fileName) || opened;
+        opened = dispatcher.OpenFile(fileName) || opened;
     if (!opened)
-        NewDocumentWindow(*m_mainForm);
+        dispatcher.NewDocument({}, GetOptions().General.DefDocTemplates.DefaultFormat, false);
     m_mainForm->RequestUpdate();
 }
 

@@ -1,6 +1,5 @@
 #include "commands/WindowCommands.h"
 
-#include "commands/DocumentWindows.h"
 #include "commands/MainFormServices.h"
 #include "commands/WindowCommandIds.h"
 #include "documents/DocDispatcher.h"

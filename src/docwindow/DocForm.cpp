@@ -121,6 +121,16 @@ void ActivateSubWindow(QMdiSubWindow* window)
 
 } // namespace
 
+TDocForm* DocumentWindowOf(const QMdiArea& area, const TDoc& doc)
+{
+    for (QMdiSubWindow* window : area.subWindowList()) {
+        TDocForm* form = FormOf(window);
+        if (form && &form->Document() == &doc)
+            return form;
+    }
+    return nullptr;
+}
+
 void ConnectDocumentArea(QMdiArea& area)
 {
     if (area.property(ConnectedProperty).toBool())

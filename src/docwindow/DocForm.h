@@ -49,6 +49,9 @@ private:
     TDocView* m_view { nullptr };
 };
 
+// The window of the document in the area, or nullptr.
+TDocForm* DocumentWindowOf(const QMdiArea& area, const TDoc& doc);
+
 // The active document follows the active sub-window of the area; keys the document
 // windows use are kept from the area's window switching.
 void ConnectDocumentArea(QMdiArea& area);

@@ -23,16 +23,6 @@ private:
 
 } // namespace
 
-TDocForm* TMdiDocWindows::FormOf(const TDoc& doc) const
-{
-    for (QMdiSubWindow* window : m_area.subWindowList()) {
-        auto* form = qobject_cast<TDocForm*>(window->widget());
-        if (form && &form->Document() == &doc)
-            return form;
-    }
-    return nullptr;
-}
-
 void TMdiDocWindows::CreateWindow(TDoc& doc, bool maximized)
 {
     TDocForm* form = TDocForm::Create(doc, m_area);
@@ -42,7 +32,7 @@ void TMdiDocWindows::CreateWindow(TDoc& doc, bool maximized)
 
 void TMdiDocWindows::DestroyWindow(std::unique_ptr<TDoc> doc, bool closeWindow)
 {
-    TDocForm* form = doc ? FormOf(*doc) : nullptr;
+    TDocForm* form = doc ? DocumentWindowOf(m_area, *doc) : nullptr;
     if (!form)
         return; // no window reads it: the document goes now
     new TClosedDocHolder(std::move(doc), form);
@@ -59,12 +49,12 @@ void TMdiDocWindows::DestroyWindow(std::unique_ptr<TDoc> doc, bool closeWindow)
 
 bool TMdiDocWindows::IsActiveWindow(const TDoc& doc) const
 {
-    const TDocForm* form = FormOf(doc);
+    const TDocForm* form = DocumentWindowOf(m_area, doc);
     return form && form->SubWindow() == m_area.activeSubWindow();
 }
 
 bool TMdiDocWindows::IsMaximized(const TDoc& doc) const
 {
-    const TDocForm* form = FormOf(doc);
+    const TDocForm* form = DocumentWindowOf(m_area, doc);
     return form && form->SubWindow() && form->SubWindow()->isMaximized();
 }

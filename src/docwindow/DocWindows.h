@@ -3,7 +3,6 @@
 #include "documents/DocWindowFactory.h"
 
 class QMdiArea;
-class TDocForm;
 
 // The document windows of the main window's document area, as the dispatcher asks for
 // them. The main window installs one at start-up (TDocDispatcher::WindowFactory).
@@ -16,9 +15,6 @@ public:
     void DestroyWindow(std::unique_ptr<TDoc> doc, bool closeWindow) override;
     bool IsActiveWindow(const TDoc& doc) const override;
     bool IsMaximized(const TDoc& doc) const override;
-
-    // The window of the document in the area, or nullptr.
-    TDocForm* FormOf(const TDoc& doc) const;
 
 private:
     QMdiArea& m_area;

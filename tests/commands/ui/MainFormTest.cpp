@@ -2,13 +2,15 @@
 
 #include "commands/CommandManager.h"
 #include "commands/CommandTarget.h"
-#include "commands/DocumentWindows.h"
+#include "commands/StatusBarWidget.h"
 #include "commands/WindowCommands.h"
 #include "documents/DocDispatcher.h"
 #include "docwindow/DocForm.h"
 #include "docwindow/DocView.h"
 #include "foundation/MenuItem.h"
 #include "foundation/MessageDialog.h"
+#include "foundation/Options.h"
+#include "io/DocumentFormat.h"
 #include "model/Doc.h"
 #include "support/ParagraphBuilder.h"
 #include "support/TempDir.h"
@@ -60,11 +62,20 @@ bool IsEnabledInMenus(const QList<QAction*>& menus, int32_t tag)
     return false;
 }
 
+// The first paragraph's characters, without the tags of its content stream (the
+// template's formats, the paragraph mark).
 std::string TextOf(TDoc& doc)
 {
-    std::string text = StreamText(*doc.Par(0));
-    const size_t mark = text.rfind('<');
-    return mark == std::string::npos ? text : text.substr(0, mark);
+    const std::string stream = StreamText(*doc.Par(0));
+    std::string text;
+    bool inTag = false;
+    for (const char c : stream) {
+        if (c == '<' || c == '>')
+            inTag = c == '<';
+        else if (!inTag)
+            text += c;
+    }
+    return text;
 }
 
 // A main window whose bar refresh fails once, as a bar's refresh might.
@@ -82,6 +93,7 @@ protected:
             Fail = false;
             throw std::runtime_error("bar refresh failed");
         }
+        TMainForm::UpdateFrameBars();
     }
 };
 
@@ -125,6 +137,13 @@ protected:
         return { list.begin(), list.end() };
     }
 
+    // A new document in a window of the main window, as File New makes it.
+    static TDoc& NewDocumentWindow()
+    {
+        EXPECT_TRUE(GetDocDispatcher().NewDocument({}, fmtRtf, false));
+        return *GetDocDispatcher().Documents.back();
+    }
+
     TCommandManager manager;
     FailingMainForm form;
     TWindowCommands windows { form.DocumentArea() };
@@ -141,7 +160,7 @@ TEST_F(MainFormTest, ShowsTheProgramsMenusAndTypesIntoANewDocument)
     EXPECT_EQ(menus.front()->text(), "&File");
     EXPECT_EQ(menus.back()->text(), "&Help");
 
-    TDoc& doc = NewDocumentWindow(form);
+    TDoc& doc = NewDocumentWindow();
     QTest::qWait(20);
     EXPECT_EQ(GetActiveDoc(), &doc);
     ASSERT_EQ(GetDocDispatcher().Documents.size(), 1u);
@@ -167,18 +186,19 @@ TEST_F(MainFormTest, OpensFilesAndReportsOnesItCannotRead)
     TempDir folder;
     const std::string good = (folder.Path() / "letter.txt").string();
     std::ofstream(good) << "Dear reader";
-    EXPECT_TRUE(OpenDocumentWindow(form, good));
+    EXPECT_TRUE(GetDocDispatcher().OpenFile(good));
     ASSERT_EQ(GetDocDispatcher().Documents.size(), 1u);
     EXPECT_EQ(TextOf(*GetDocDispatcher().Documents[0]), "Dear reader");
 
     const std::string missing = (folder.Path() / "gone.rtf").string();
-    EXPECT_FALSE(OpenDocumentWindow(form, missing));
+    EXPECT_FALSE(GetDocDispatcher().OpenFile(missing));
     EXPECT_EQ(GetDocDispatcher().Documents.size(), 1u);
     ASSERT_FALSE(g_messages.empty());
-    EXPECT_EQ(g_messages.back(), "Error opening document \"" + missing + "\".");
+    EXPECT_EQ(g_messages.back(), "Cannot open file \"" + missing + "\".");
 
     // Closing its window closes the document.
-    delete form.DocumentArea().activeSubWindow();
+    form.DocumentArea().activeSubWindow()->close();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(GetDocDispatcher().Documents.empty());
     EXPECT_EQ(GetActiveDoc(), nullptr);
 }
@@ -187,7 +207,7 @@ TEST_F(MainFormTest, OpensFilesAndReportsOnesItCannotRead)
 // program and every document open.
 TEST_F(MainFormTest, CloseAsksTheDocumentsAndStopsAtCancel)
 {
-    TDoc& doc = NewDocumentWindow(form);
+    TDoc& doc = NewDocumentWindow();
     TDocForm* docForm = FormOf(form.DocumentArea().activeSubWindow());
     docForm->View()->setFocus();
     QTest::keyClicks(docForm->View(), QStringLiteral("Draft"));
@@ -215,26 +235,35 @@ TEST_F(MainFormTest, WindowCannotShrinkBelowItsMinimum)
 
 TEST_F(MainFormTest, StatusBarStandsBelowTheDocumentAreaAndTakesItsHeight)
 {
+    TDoc& doc = NewDocumentWindow();
+    QTest::qWait(20);
+    ASSERT_EQ(GetActiveDoc(), &doc);
+    // The panels are chosen when the options load; the page and section one is always there.
+    const int32_t savedPanels = GetOptions().View.StatusBarPanels;
+    GetOptions().View.StatusBarPanels = 1 << spPosition;
+    form.UpdateUI();
+    QTest::qWait(20);
+    TStatusBar& bar = form.StatusBar();
+    ASSERT_TRUE(bar.isVisible());
     const int areaHeight = form.GetDocumentArea().height();
-    auto* bar = new QWidget;
-    bar->setFixedHeight(24);
-    form.SetStatusBar(bar);
-    QTest::qWait(20);
-    EXPECT_EQ(form.StatusBar(), bar);
-    EXPECT_EQ(form.GetDocumentArea().height(), areaHeight - 24);
-    EXPECT_EQ(bar->geometry().top(), form.DocumentArea().geometry().bottom() + 1);
-    EXPECT_EQ(bar->width(), form.DocumentArea().width());
+    EXPECT_EQ(bar.geometry().top(), form.DocumentArea().geometry().bottom() + 1);
+    EXPECT_EQ(bar.width(), form.DocumentArea().width());
+    EXPECT_FALSE(bar.PanelText(spPosition).empty()) << "the active document's page is shown";
     // Hiding it gives its height back to the documents.
-    bar->hide();
+    GetOptions().View.StatusBar = 0;
+    form.UpdateUI();
     QTest::qWait(20);
-    EXPECT_EQ(form.GetDocumentArea().height(), areaHeight);
+    EXPECT_FALSE(bar.isVisible());
+    EXPECT_EQ(form.GetDocumentArea().height(), areaHeight + bar.height());
+    GetOptions().View.StatusBar = 1;
+    GetOptions().View.StatusBarPanels = savedPanels;
 }
 
 // A refresh that fails leaves nothing behind: the next one runs, and commands work on
 // the active document again.
 TEST_F(MainFormTest, FailedRefreshLeavesNoMarkOrPushedTarget)
 {
-    TDoc& doc = NewDocumentWindow(form);
+    TDoc& doc = NewDocumentWindow();
     TDoc other;
     PushCommandTargetDocument(&other);
     PopCommandTargetDocument();
@@ -261,8 +290,8 @@ TEST_F(MainFormTest, FailedRefreshLeavesNoMarkOrPushedTarget)
 
 TEST_F(MainFormTest, TileAndMinimizeAllArrangeTheDocumentWindows)
 {
-    NewDocumentWindow(form);
-    NewDocumentWindow(form);
+    NewDocumentWindow();
+    NewDocumentWindow();
     QTest::qWait(20);
     manager.ExecuteCommand(90020); // tile horizontal: one above the other, full width
     const QRect room = form.DocumentArea().viewport()->rect();
@@ -285,7 +314,7 @@ TEST_F(MainFormTest, TileAndMinimizeAllArrangeTheDocumentWindows)
     EXPECT_TRUE(list[1]->isMinimized());
     EXPECT_TRUE(windows.IsMinimizedByMinimizeAll(list[1]));
     list[1]->showNormal();
-    TDoc& third = NewDocumentWindow(form);
+    TDoc& third = NewDocumentWindow();
     QMdiSubWindow* thirdWindow = Windows().back();
     thirdWindow->showMinimized();
     windows.RestoreMinimizedDocumentWindows();
@@ -302,7 +331,7 @@ TEST_F(MainFormTest, TileAndMinimizeAllArrangeTheDocumentWindows)
 
 TEST_F(MainFormTest, ErrorOutsideSensitiveWorkIsShownAndNothingCloses)
 {
-    NewDocumentWindow(form);
+    NewDocumentWindow();
     form.AppException(std::runtime_error("bad value"));
     ASSERT_EQ(g_messages.size(), 1u);
     EXPECT_EQ(g_messages[0], "Exception:\rbad value");
@@ -326,7 +355,7 @@ TEST_F(MainFormTest, EmergencySaveKeepsTheDocumentWhenItCannotBeWritten)
     for (const Case& c : cases) {
         g_messages.clear();
         g_answer = mrYes;
-        TDoc& doc = NewDocumentWindow(form);
+        TDoc& doc = NewDocumentWindow();
         doc.FileName = c.FileName;
         doc.FormatCode = 6;
         TDocForm* docForm = FormOf(form.DocumentArea().activeSubWindow());

@@ -65,7 +65,7 @@ TEST_F(DocWindowsTest, EachDocumentGetsAWindowTheLatestActive)
     ASSERT_TRUE(dispatcher.NewDocument("", 0, false));
     ASSERT_EQ(area.subWindowList().size(), 2);
     TDoc& opened = *dispatcher.Documents.back();
-    ASSERT_NE(windows.FormOf(opened), nullptr);
+    ASSERT_NE(DocumentWindowOf(area, opened), nullptr);
     EXPECT_EQ(GetActiveDoc(), &opened);
     EXPECT_TRUE(windows.IsActiveWindow(opened));
     // The first window opened maximized, as the option says; the second follows it.
@@ -79,7 +79,7 @@ TEST_F(DocWindowsTest, ClosingAWindowClosesItsDocument)
     ASSERT_TRUE(dispatcher.NewDocument("", 0, false));
     ASSERT_TRUE(dispatcher.NewDocument("", 0, false));
     TDoc& second = *dispatcher.Documents.back();
-    QPointer<QMdiSubWindow> window = windows.FormOf(second)->SubWindow();
+    QPointer<QMdiSubWindow> window = DocumentWindowOf(area, second)->SubWindow();
 
     ASSERT_TRUE(window->close());
     DeleteClosedWindows();
@@ -94,7 +94,7 @@ TEST_F(DocWindowsTest, TheDispatcherClosesWindowsWithoutAsking)
     ASSERT_TRUE(dispatcher.NewDocument("", 0, false));
     TDoc& doc = *dispatcher.Documents.back();
     doc.Modified = 1;
-    QPointer<QMdiSubWindow> window = windows.FormOf(doc)->SubWindow();
+    QPointer<QMdiSubWindow> window = DocumentWindowOf(area, doc)->SubWindow();
 
     dispatcher.CloseDoc(doc, true);
     EXPECT_TRUE(area.subWindowList().isEmpty());
