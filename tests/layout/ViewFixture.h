@@ -8,6 +8,7 @@
 #include "model/CompoundFragment.h"
 #include "platform/DeviceContext.h"
 #include "platform/ServiceBitmap.h"
+#include "support/TableBuilder.h"
 
 #include <string>
 #include <vector>
@@ -167,6 +168,18 @@ protected:
         for (auto margin : { TPageParams::ppLeftMargin, TPageParams::ppRightMargin,
                              TPageParams::ppTopMargin, TPageParams::ppBottomMargin })
             Params()[margin] = 720;
+    }
+
+    // A paragraph, a table of two rows of two cells 96 pixels wide, and a paragraph:
+    // before, a1, b1, row end, a2, b2, row end, after.
+    void AddTableBetweenParagraphs()
+    {
+        AddText("before");
+        TTableBuilder table(doc);
+        table.Row({ { "a1" }, { "b1" } }, 1440);
+        table.Row({ { "a2" }, { "b2" } }, 1440);
+        table.Text("after");
+        doc.SetFlag(dfSectionBoundsDirty, true);
     }
 
     TPixelRect PageRect(int32_t page) const { return doc.GetPageRect(page); }

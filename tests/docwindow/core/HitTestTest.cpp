@@ -48,17 +48,11 @@ protected:
     {
         doc.Selection->SetRange(paragraph, from, paragraph, to);
     }
-    // A paragraph, a table of two rows of two cells 96 pixels wide, and a paragraph:
-    // before, a1, b1, row end, a2, b2, row end, after.
+    // The table between two paragraphs on small pages.
     void LayTable()
     {
         SmallPages();
-        AddText("before");
-        TTableBuilder table(doc);
-        table.Row({ { "a1" }, { "b1" } }, 1440);
-        table.Row({ { "a2" }, { "b2" } }, 1440);
-        table.Text("after");
-        doc.SetFlag(dfSectionBoundsDirty, true);
+        AddTableBetweenParagraphs();
         Lay();
     }
     // Pages of 600 x 300 pixels at 100 % with half-inch margins, one to a row.

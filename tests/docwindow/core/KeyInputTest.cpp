@@ -25,12 +25,7 @@ protected:
     // before, a1, b1, row end, a2, b2, row end, after.
     void LayTable()
     {
-        AddText("before");
-        TTableBuilder table(doc);
-        table.Row({ { "a1" }, { "b1" } }, 1440);
-        table.Row({ { "a2" }, { "b2" } }, 1440);
-        table.Text("after");
-        doc.SetFlag(dfSectionBoundsDirty, true);
+        AddTableBetweenParagraphs();
         Lay();
     }
     void SetTabChangesListLevel(bool on)
