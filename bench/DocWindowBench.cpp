@@ -1,6 +1,7 @@
 #include "BenchSupport.h"
 #include "GeneratedDocument.h"
 #include "GeneratedRtf.h"
+#include "PaintCounter.h"
 #include "docwindow/DocView.h"
 #include "foundation/Options.h"
 #include "model/Doc.h"
@@ -29,21 +30,6 @@ constexpr int32_t TargetPages = 1000;
 constexpr int32_t Keystrokes = 300;
 constexpr int ViewWidth = 1000;
 constexpr int ViewHeight = 800;
-
-// Counts the paints a view receives, so that a measurement knows the screen caught up.
-class TPaintCounter : public QObject
-{
-public:
-    int32_t Paints { 0 };
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (event->type() == QEvent::Paint)
-            ++Paints;
-        return QObject::eventFilter(watched, event);
-    }
-};
 
 // Delivers the posted paints (and nothing that waits for time to pass).
 void FlushPaints()
