@@ -1,6 +1,7 @@
 #include "BenchSupport.h"
 #include "GeneratedDocument.h"
 #include "GeneratedRtf.h"
+#include "OffscreenBench.h"
 #include "PaintCounter.h"
 #include "docwindow/DocView.h"
 #include "foundation/Options.h"
@@ -118,13 +119,5 @@ BENCHMARK(BM_OpenRtfIntoWindowToFirstPaint)->Unit(benchmark::kMillisecond)->MinT
 
 int main(int argc, char* argv[])
 {
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return RunOffscreenBenchmarks(argc, argv);
 }

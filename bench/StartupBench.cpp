@@ -1,5 +1,6 @@
 #include "BenchSupport.h"
 #include "GeneratedRtf.h"
+#include "OffscreenBench.h"
 #include "PaintCounter.h"
 #include "commands/ProgramStartup.h"
 #include "commands/Startup.h"
@@ -165,8 +166,6 @@ BENCHMARK(BM_StartWith1000PageRtfToFirstPagePainted)
 
 int main(int argc, char* argv[])
 {
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
     // Settings, safe copies and the instance channel of this run only: the user's own
     // neither slow the start down nor receive a hand-over.
     QTemporaryDir home;
@@ -179,12 +178,7 @@ int main(int argc, char* argv[])
     QFile::setPermissions(home.filePath(QStringLiteral("XDG_RUNTIME_DIR")),
                           QFileDevice::ReadOwner | QFileDevice::WriteOwner |
                               QFileDevice::ExeOwner);
-    QApplication application(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Pelorind"));
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return RunOffscreenBenchmarks(argc, argv, [] {
+        QApplication::setApplicationName(QStringLiteral("Pelorind"));
+    });
 }

@@ -6,29 +6,14 @@
 #   typing-and-closing.sh PROGRAM
 set -euo pipefail
 program=$1
-work=$(mktemp -d)
-pid=
-cleanup() {
-    [ -n "$pid" ] && kill "$pid" 2>/dev/null || true
-    rm -rf "$work"
-}
-trap cleanup EXIT
-fail() {
-    echo "e2e: $1" >&2
-    exit 1
-}
-
-# Settings, safe copies and the instance channel of this run only.
-export HOME="$work/home" XDG_CONFIG_HOME="$work/config" XDG_DATA_HOME="$work/data" \
-       XDG_STATE_HOME="$work/state" XDG_CACHE_HOME="$work/cache" \
-       XDG_RUNTIME_DIR="$work/runtime" TMPDIR="$work/tmp" QT_QPA_PLATFORM=xcb
-mkdir -p "$HOME" "$XDG_RUNTIME_DIR" "$TMPDIR" && chmod 700 "$XDG_RUNTIME_DIR"
+source "$(dirname "$0")/session.sh"
 letter="$work/letter.rtf"
 printf '{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Liberation Serif;}}\\f0\\fs24 Kept line\\par}\n' \
     >"$letter"
 
 "$program" -dss "$letter" &
-pid=$!
+pids+=($!)
+pid=${pids[0]}
 window=
 for _ in $(seq 1 100); do
     window=$(xdotool search --name "Pelorind Word Processor" 2>/dev/null | head -1) && \
