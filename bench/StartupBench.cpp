@@ -172,13 +172,11 @@ int main(int argc, char* argv[])
     for (const char* variable : { "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_STATE_HOME",
                                   "XDG_CACHE_HOME", "XDG_RUNTIME_DIR" })
         qputenv(variable, home.filePath(QString::fromLatin1(variable)).toLocal8Bit());
-    QFile::setPermissions(home.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
-                                           QFileDevice::ExeOwner);
+    QFile::setPermissions(home.path(),
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     QDir(home.path()).mkpath(QStringLiteral("XDG_RUNTIME_DIR"));
     QFile::setPermissions(home.filePath(QStringLiteral("XDG_RUNTIME_DIR")),
-                          QFileDevice::ReadOwner | QFileDevice::WriteOwner |
-                              QFileDevice::ExeOwner);
-    return RunOffscreenBenchmarks(argc, argv, [] {
-        QApplication::setApplicationName(QStringLiteral("Pelorind"));
-    });
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    return RunOffscreenBenchmarks(
+        argc, argv, [] { QApplication::setApplicationName(QStringLiteral("Pelorind")); });
 }

@@ -182,9 +182,8 @@ void TDocForm::UpdateDocumentIcon()
                                                                         : m_doc.FileName);
     const QMimeType type = QMimeDatabase().mimeTypeForFile(name, QMimeDatabase::MatchExtension);
     // Without a theme (or a type it knows) the program's own icon marks the window.
-    QIcon icon = QIcon::fromTheme(type.iconName(),
-                                  QIcon::fromTheme(type.genericIconName(),
-                                                   QApplication::windowIcon()));
+    QIcon icon = QIcon::fromTheme(
+        type.iconName(), QIcon::fromTheme(type.genericIconName(), QApplication::windowIcon()));
     setWindowIcon(icon);
     if (QMdiSubWindow* window = SubWindow())
         window->setWindowIcon(icon);

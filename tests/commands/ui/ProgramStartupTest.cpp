@@ -144,7 +144,8 @@ TEST(ProgramStartupTest, WindowsCarryTheProgramIcon)
         QMdiSubWindow* window = mainForm.DocumentArea().activeSubWindow();
         ASSERT_NE(window, nullptr);
         const QString type =
-            QMimeDatabase().mimeTypeForFile(QStringLiteral("new.rtf"), QMimeDatabase::MatchExtension)
+            QMimeDatabase()
+                .mimeTypeForFile(QStringLiteral("new.rtf"), QMimeDatabase::MatchExtension)
                 .iconName();
         if (QIcon::hasThemeIcon(type))
             GTEST_SKIP() << "the icon theme has its own icon for " << type.toStdString();
