@@ -1,6 +1,8 @@
 #include "BenchSupport.h"
 #include "GeneratedDocument.h"
 #include "GeneratedRtf.h"
+#include "OffscreenBench.h"
+#include "PaintCounter.h"
 #include "docwindow/DocView.h"
 #include "foundation/Options.h"
 #include "model/Doc.h"
@@ -29,21 +31,6 @@ constexpr int32_t TargetPages = 1000;
 constexpr int32_t Keystrokes = 300;
 constexpr int ViewWidth = 1000;
 constexpr int ViewHeight = 800;
-
-// Counts the paints a view receives, so that a measurement knows the screen caught up.
-class TPaintCounter : public QObject
-{
-public:
-    int32_t Paints { 0 };
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (event->type() == QEvent::Paint)
-            ++Paints;
-        return QObject::eventFilter(watched, event);
-    }
-};
 
 // Delivers the posted paints (and nothing that waits for time to pass).
 void FlushPaints()
@@ -132,13 +119,5 @@ BENCHMARK(BM_OpenRtfIntoWindowToFirstPaint)->Unit(benchmark::kMillisecond)->MinT
 
 int main(int argc, char* argv[])
 {
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return RunOffscreenBenchmarks(argc, argv);
 }

@@ -17,6 +17,7 @@
 #include "services/SoundManager.h"
 
 #include <QApplication>
+#include <QIcon>
 
 namespace {
 
@@ -78,6 +79,7 @@ void TProgramStartup::LoadHotKeys()
 void TProgramStartup::CreateManagers()
 {
     QApplication::setApplicationDisplayName(QString::fromUtf8(TMainForm::ApplicationTitle));
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/program/pelorind.svg")));
     PlayEventSound(StartSound);
     CreateSharedManagers();
     m_sharedManagers = true;

@@ -181,7 +181,9 @@ void TDocForm::UpdateDocumentIcon()
     const QString name = QString::fromStdString(m_doc.FileName.empty() ? std::string("new.rtf")
                                                                         : m_doc.FileName);
     const QMimeType type = QMimeDatabase().mimeTypeForFile(name, QMimeDatabase::MatchExtension);
-    QIcon icon = QIcon::fromTheme(type.iconName(), QIcon::fromTheme(type.genericIconName()));
+    // Without a theme (or a type it knows) the program's own icon marks the window.
+    QIcon icon = QIcon::fromTheme(
+        type.iconName(), QIcon::fromTheme(type.genericIconName(), QApplication::windowIcon()));
     setWindowIcon(icon);
     if (QMdiSubWindow* window = SubWindow())
         window->setWindowIcon(icon);

@@ -5,23 +5,7 @@
 #   typing-and-hand-over.sh PROGRAM
 set -euo pipefail
 program=$1
-work=$(mktemp -d)
-pids=()
-cleanup() {
-    for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
-    rm -rf "$work"
-}
-trap cleanup EXIT
-fail() {
-    echo "e2e: $1" >&2
-    exit 1
-}
-
-# Settings, safe copies and the instance channel of this run only.
-export HOME="$work/home" XDG_CONFIG_HOME="$work/config" XDG_DATA_HOME="$work/data" \
-       XDG_STATE_HOME="$work/state" XDG_CACHE_HOME="$work/cache" \
-       XDG_RUNTIME_DIR="$work/runtime" TMPDIR="$work/tmp" QT_QPA_PLATFORM=xcb
-mkdir -p "$HOME" "$XDG_RUNTIME_DIR" "$TMPDIR" && chmod 700 "$XDG_RUNTIME_DIR"
+source "$(dirname "$0")/session.sh"
 printf 'First file\n' >"$work/first.txt"
 printf 'Second file\n' >"$work/second.txt"
 

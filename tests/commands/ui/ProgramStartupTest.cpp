@@ -21,8 +21,13 @@
 #include <string>
 #include <vector>
 
+#include <QApplication>
+#include <QIcon>
+#include <QImage>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMimeDatabase>
+#include <QPixmap>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -111,4 +116,41 @@ TEST(ProgramStartupTest, OpensTheCommandLineFileAndWritesTheSettingsAtExit)
                 << ReadFile(ini).substr(0, 400);
         }
     }
+}
+
+// The program's windows carry its own icon: the main window from the application, and a
+// document window whose file type the icon theme does not know (no theme at all here).
+TEST(ProgramStartupTest, WindowsCarryTheProgramIcon)
+{
+    SetMessagePresenter(AnswerNo);
+    TScopeGuard restore([] {
+        SetMessagePresenter(nullptr);
+        SetCommandLineArguments({});
+        ParseCommandLine();
+        ClearProgramFolderCache();
+    });
+    SetCommandLineArguments({ "-dss" });
+    ParseCommandLine();
+    ClearProgramFolderCache();
+
+    ScriptedRun run;
+    run.Script = [&](TMainForm& mainForm) {
+        const QPixmap icon = QApplication::windowIcon().pixmap(64, 64);
+        ASSERT_FALSE(icon.isNull()) << "the embedded icon did not load";
+        // Drawn, not blank: the page's outline darkens some of its pixels.
+        const QImage image = icon.toImage();
+        EXPECT_LT(qGray(image.pixel(32, 60)), 160);
+        icon.save(QStringLiteral("/tmp/pelorind-icon.png"));
+        QMdiSubWindow* window = mainForm.DocumentArea().activeSubWindow();
+        ASSERT_NE(window, nullptr);
+        const QString type =
+            QMimeDatabase()
+                .mimeTypeForFile(QStringLiteral("new.rtf"), QMimeDatabase::MatchExtension)
+                .iconName();
+        if (QIcon::hasThemeIcon(type))
+            GTEST_SKIP() << "the icon theme has its own icon for " << type.toStdString();
+        EXPECT_EQ(window->windowIcon().cacheKey(), QApplication::windowIcon().cacheKey());
+        mainForm.grab().save(QStringLiteral("/tmp/pelorind-main-window.png"));
+    };
+    EXPECT_EQ(RunProgram(run), 0);
 }

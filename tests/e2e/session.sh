@@ -1,0 +1,19 @@
+# Sourced by the end-to-end scripts: a folder of this run only, with the settings, safe
+# copies and instance channel in it, and the programs the script starts (pids) ended and
+# the folder removed when the script ends.
+work=$(mktemp -d)
+pids=()
+cleanup() {
+    for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+    rm -rf "$work"
+}
+trap cleanup EXIT
+fail() {
+    echo "e2e: $1" >&2
+    exit 1
+}
+
+export HOME="$work/home" XDG_CONFIG_HOME="$work/config" XDG_DATA_HOME="$work/data" \
+       XDG_STATE_HOME="$work/state" XDG_CACHE_HOME="$work/cache" \
+       XDG_RUNTIME_DIR="$work/runtime" TMPDIR="$work/tmp" QT_QPA_PLATFORM=xcb
+mkdir -p "$HOME" "$XDG_RUNTIME_DIR" "$TMPDIR" && chmod 700 "$XDG_RUNTIME_DIR"
