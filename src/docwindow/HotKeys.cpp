@@ -415,6 +415,10 @@ void THotKeyManager::RunCommand(int32_t commandId)
         SilentCommands.end())
         return;
     const std::string reason = commands->GetDisabledReason();
+    // A command that is not built yet has no reason to give: a sentence ending in
+    // "because ." would tell the user nothing.
+    if (reason.empty())
+        return;
     const std::string hint = commands->GetCommandHint(commandId, false, false, true);
     const std::string text =
         hint.empty() ? "This command is currently unavailable because " + reason + "."

@@ -407,6 +407,17 @@ TEST_F(HotKeyInputTest, DisabledCommandsAreReportedExceptTheQuietOnes)
     EXPECT_TRUE(recorder.Ran.empty());
 }
 
+// A command that nothing runs yet has no reason to give: no half sentence ends in
+// "because .".
+TEST_F(HotKeyInputTest, ACommandNotBuiltYetSaysNothing)
+{
+    manager.SetExecutor(TCommandRange::Font, nullptr);
+    EXPECT_EQ(keys.KeyDown(hkCtrl, 'B'), 1);
+    EXPECT_TRUE(Messages.empty()) << Messages.front();
+    EXPECT_TRUE(recorder.Ran.empty());
+    manager.SetExecutor(TCommandRange::Font, &recorder);
+}
+
 TEST_F(HotKeyInputTest, F1UnderACommandBarTooltipOpensItsHelp)
 {
     class RecordingHelp : public THelpManager
