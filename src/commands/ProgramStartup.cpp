@@ -2,6 +2,7 @@
 
 #include "commands/CommandManager.h"
 #include "commands/MainForm.h"
+#include "commands/MainFormTimers.h"
 #include "commands/WindowCommands.h"
 #include "documents/DocDispatcher.h"
 #include "docwindow/HotKeys.h"
@@ -10,6 +11,7 @@
 #include "foundation/Options.h"
 #include "foundation/OptionsHolder.h"
 #include "foundation/OtherInstance.h"
+#include "foundation/ProcessFlags.h"
 #include "foundation/TempFiles.h"
 #include "model/Doc.h"
 #include "model/SharedManagers.h"
@@ -119,6 +121,7 @@ void TProgramStartup::OpenStartupDocuments()
     if (!opened)
         dispatcher.NewDocument({}, GetOptions().General.DefDocTemplates.DefaultFormat, false);
     m_mainForm->RequestUpdate();
+    m_mainForm->Timers().PostStartupNotices();
 }
 
 int TProgramStartup::RunMessageLoop()
@@ -133,6 +136,9 @@ void TProgramStartup::StopHotKeys()
 
 void TProgramStartup::SaveOptions()
 {
+    // The settings file may have gone with the program's filesystem.
+    if (GetProcessFlags().ProgramDriveRemoved)
+        return;
     GetOptionsHolder().Save();
 }
 
