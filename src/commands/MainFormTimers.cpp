@@ -4,21 +4,25 @@
 #include "documents/DocDispatcher.h"
 #include "foundation/CommandLine.h"
 #include "foundation/MountInfo.h"
+#include "foundation/Options.h"
 #include "foundation/OptionsHolder.h"
 #include "foundation/ProcessFlags.h"
 #include "foundation/ProgramPaths.h"
 #include "foundation/ScopeGuard.h"
+#include "model/Doc.h"
+
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <QAbstractEventDispatcher>
 #include <QApplication>
+#include <QDropEvent>
 #include <QEvent>
+#include <QMimeData>
 #include <QSessionManager>
 #include <QSocketNotifier>
 #include <QThread>
 #include <QTimer>
-
-#include <fcntl.h>
-#include <unistd.h>
 
 namespace {
 
@@ -59,6 +63,7 @@ TMainTimers::TMainTimers(TMainForm& form) : QObject(&form), m_form(form)
     if (auto* application = qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
         connect(application, &QGuiApplication::commitDataRequest, this, &TMainTimers::CommitData);
     m_form.installEventFilter(this);
+    m_form.setAcceptDrops(true);
     if (PortableMode())
         WatchProgramDrive(ProgramFilePath());
 }
@@ -73,9 +78,9 @@ TMainTimers::~TMainTimers()
 void TMainTimers::StartTimers()
 {
     using TTimer = TMainTimerWork::TTimer;
-    for (const TTimer timer : { TTimer::Layout, TTimer::FontCache, TTimer::Spelling,
-                                TTimer::Animation, TTimer::AutoScroll, TTimer::Subscriber,
-                                TTimer::Services }) {
+    for (const TTimer timer :
+         { TTimer::Layout, TTimer::FontCache, TTimer::Spelling, TTimer::Animation,
+           TTimer::AutoScroll, TTimer::Subscriber, TTimer::Services }) {
         auto* clock = new QTimer(this);
         clock->setTimerType(Qt::CoarseTimer);
         clock->setInterval(TMainTimerWork::TimerPeriod(timer));
@@ -129,7 +134,8 @@ void TMainTimers::RunIdle()
 
 void TMainTimers::PostStartupNotices()
 {
-    QMetaObject::invokeMethod(this, [this] { StartupNotices(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this] { StartupNotices(); }, Qt::QueuedConnection);
 }
 
 void TMainTimers::StartupNotices()
@@ -159,6 +165,24 @@ bool TMainTimers::eventFilter(QObject* watched, QEvent* event)
             ApplyDocColorMode(GetActiveDoc());
             m_form.RequestUpdate();
             break;
+        case QEvent::DragEnter: {
+            // Files dropped on the frame (not into a document) open as documents.
+            auto* drag = static_cast<QDragEnterEvent*>(event);
+            if (!DroppedFiles(drag->mimeData()).empty()) {
+                drag->acceptProposedAction();
+                return true;
+            }
+            break;
+        }
+        case QEvent::Drop: {
+            auto* drop = static_cast<QDropEvent*>(event);
+            const std::vector<std::string> files = DroppedFiles(drop->mimeData());
+            if (files.empty())
+                break;
+            drop->acceptProposedAction();
+            GetDocDispatcher().HandleDroppedFiles(files, TDocDispatcher::TDropMode::Open);
+            return true;
+        }
         default:
             break;
         }
@@ -168,16 +192,37 @@ bool TMainTimers::eventFilter(QObject* watched, QEvent* event)
 
 void TMainTimers::CommitData(QSessionManager& manager)
 {
-    // The session may end only when the window and every document window agree to
-    // close; their questions need the session manager's leave to interact.
+    // The session may end only when the window and every document agree; the documents'
+    // questions need the session manager's leave to interact.
     manager.allowsInteraction();
-    if (!m_form.close()) {
+    if (!m_form.FormCloseQuery() || !GetDocDispatcher().CloseQueryAll()) {
         manager.cancel();
         return;
     }
     // The process may be ended before the event loop returns: keep the settings now.
     if (!GetProcessFlags().ProgramDriveRemoved)
         GetOptionsHolder().Save();
+    GetDocDispatcher().CloseAll();
+}
+
+std::vector<std::string> TMainTimers::DroppedFiles(const QMimeData* data)
+{
+    std::vector<std::string> files;
+    if (!data || !(GetOptions().Edit.Flags & TEditOptions::efDragAndDrop))
+        return files;
+    for (const QUrl& url : data->urls()) {
+        if (url.isLocalFile())
+            files.push_back(url.toLocalFile().toStdString());
+    }
+    return files;
+}
+
+bool TMainTimers::CanTakeDocuments() const
+{
+    if (!m_form.IsWindowEnabled() || GetDocDispatcher().Documents.size() >= MaxHandedOverDocuments)
+        return false;
+    const TDoc* active = GetActiveDoc();
+    return !active || !active->IsWindowTracking();
 }
 
 void TMainTimers::WatchProgramDrive(const std::string& programFile)

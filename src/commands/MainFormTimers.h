@@ -2,11 +2,13 @@
 
 #include "commands/MainTimers.h"
 
-#include <QObject>
-
 #include <array>
 #include <string>
+#include <vector>
 
+#include <QObject>
+
+class QMimeData;
 class QSessionManager;
 class QSocketNotifier;
 class QTimer;
@@ -14,7 +16,8 @@ class TMainForm;
 
 // The main window's clocks and its answers to system notices: one timer per designed
 // timer, the idle pump, the start-up notices, the end of the session, theme and palette
-// changes, and the removal of the filesystem that holds the program. The work itself is
+// changes, files dropped on the frame, and the removal of the filesystem that holds the
+// program. The work itself is
 // TMainTimerWork's.
 class TMainTimers : public QObject
 {
@@ -36,6 +39,15 @@ public:
     void ProgramDriveRemoved();
     // Watches the mount table for the removal of the filesystem that holds the file.
     void WatchProgramDrive(const std::string& programFile);
+
+    // Whether files handed over by another instance may open here now: the window is
+    // enabled (no modal dialog), fewer than MaxHandedOverDocuments documents are open and
+    // the active document's window is not tracking the mouse.
+    bool CanTakeDocuments() const;
+    static constexpr size_t MaxHandedOverDocuments = 100;
+
+    // The local files of a drop on the window, when the "Drag&Drop" edit option is on.
+    static std::vector<std::string> DroppedFiles(const QMimeData* data);
 
     // How many idle slices ran (tests wait for them).
     int64_t IdleRuns() const { return m_idleRuns; }

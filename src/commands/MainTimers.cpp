@@ -34,7 +34,7 @@ constexpr std::array<TTimerSpec, 7> TimerSpecs { {
 } };
 
 // Minutes between backups of one document, indexed by "Backup_MinDiff".
-constexpr std::array<int32_t, 17> BackupMinutes { 1,   2,   5,   10,  15,  20,  30,   45, 60,
+constexpr std::array<int32_t, 17> BackupMinutes { 1,   2,   5,   10,  15,  20,  30,  45,  60,
                                                   120, 180, 240, 300, 360, 540, 720, 1440 };
 
 // The longest "AutoSave" interval taken from the settings: one day.

@@ -16,13 +16,13 @@ public:
     // The designed timers: id and period in milliseconds.
     enum class TTimer
     {
-        Layout,      // 1: background pagination of the active document, colour mode
-        FontCache,   // 2: the shared font cache sorted by use
-        Spelling,    // 9: background spell checking, re-armed after each run
-        Animation,   // 10: phase of the spell-check status icon
-        AutoScroll,  // 11: middle-button scrolling
-        Subscriber,  // 12: the one registered tick method
-        Services,    // 100: backups and safe copies
+        Layout,     // 1: background pagination of the active document, colour mode
+        FontCache,  // 2: the shared font cache sorted by use
+        Spelling,   // 9: background spell checking, re-armed after each run
+        Animation,  // 10: phase of the spell-check status icon
+        AutoScroll, // 11: middle-button scrolling
+        Subscriber, // 12: the one registered tick method
+        Services,   // 100: backups and safe copies
     };
     static int32_t TimerId(TTimer timer);
     // Windows never ran a timer faster than its ~15 ms tick: the "1 ms" timer runs at that

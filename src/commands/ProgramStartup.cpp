@@ -49,7 +49,9 @@ bool TProgramStartup::HandOverToRunningInstance()
 
 void TProgramStartup::ListenToOtherInstances()
 {
-    m_receiver.IsClosing = [this] { return !m_mainForm || QApplication::closingDown(); };
+    m_receiver.IsClosing = [this] {
+        return !m_mainForm || QApplication::closingDown() || m_mainForm->InEmergency();
+    };
     m_receiver.ComeToFront = [this](const std::string&) {
         if (!m_mainForm)
             return;
@@ -58,7 +60,9 @@ void TProgramStartup::ListenToOtherInstances()
         m_mainForm->raise();
         m_mainForm->activateWindow();
     };
-    m_receiver.CanTakeDocuments = [this] { return m_mainForm != nullptr; };
+    m_receiver.CanTakeDocuments = [this] {
+        return m_mainForm && m_mainForm->Timers().CanTakeDocuments();
+    };
     m_receiver.OpenFile = [this](const std::string& path, TAfterOpen afterOpen) {
         // Printing is not built: a file to print is refused, so the sender keeps it.
         return m_mainForm && afterOpen == TAfterOpen::Keep && GetDocDispatcher().OpenFile(path);

@@ -1,4 +1,5 @@
 #include "commands/MainTimers.h"
+
 #include "documents/DocDispatcher.h"
 #include "foundation/Options.h"
 #include "foundation/ProcessFlags.h"
@@ -65,6 +66,17 @@ protected:
     }
 
     void Advance(int64_t milliseconds) { g_now += milliseconds; }
+    void ServicesTick() { work.Tick(TMainTimerWork::TTimer::Services); }
+
+    // A writer that counts the documents written, or fails while fail is set.
+    static TMainTimerWork::TDocWriter CountingWriter(int& written, const bool& fail)
+    {
+        return [&written, &fail](TDoc&) {
+            if (fail)
+                throw std::runtime_error("cannot write");
+            ++written;
+        };
+    }
 
 private:
     static bool StartFakeClock()
@@ -135,41 +147,36 @@ TEST_F(MainTimersTest, SafeCopiesFollowTheAutoSaveIntervalAndSurviveAFailure)
     OpenDocument(1);
     int written = 0;
     bool fail = false;
-    work.SafeCopyWriter = [&](TDoc&) {
-        if (fail)
-            throw std::runtime_error("disk full");
-        ++written;
-    };
-    const auto tick = [&] { work.Tick(TMainTimerWork::TTimer::Services); };
+    work.SafeCopyWriter = CountingWriter(written, fail);
 
     GetOptions().LoadSave.AutoSaveMinutes = 0;
     Advance(3600000);
-    tick();
+    ServicesTick();
     EXPECT_EQ(written, 0);
 
     // The first pass comes "AutoSave" minutes after the work was made (3 min already
     // passed above, so count from a fresh reference by running a pass first).
     GetOptions().LoadSave.AutoSaveMinutes = 3;
-    tick();
+    ServicesTick();
     EXPECT_EQ(written, 2);
     Advance(179999);
-    tick();
+    ServicesTick();
     EXPECT_EQ(written, 2);
     Advance(1);
     fail = true;
-    EXPECT_THROW(tick(), std::runtime_error);
+    EXPECT_THROW(ServicesTick(), std::runtime_error);
     EXPECT_FALSE(work.SafeCopiesRunning());
 
     // The failure is not the end of safe copies: the next interval writes again.
     fail = false;
     Advance(180000);
-    tick();
+    ServicesTick();
     EXPECT_EQ(written, 4);
 
     // A settings value of absurd size does not overflow into a pass on every tick.
     GetOptions().LoadSave.AutoSaveMinutes = INT32_MAX;
     Advance(180000);
-    tick();
+    ServicesTick();
     EXPECT_EQ(written, 4);
 }
 
@@ -197,25 +204,20 @@ TEST_F(MainTimersTest, BackupsWaitTheirIntervalAndAFailureOnlyDelaysThatDocument
     TDoc& doc = OpenDocument(1);
     int written = 0;
     bool fail = true;
-    work.BackupWriter = [&](TDoc&) {
-        if (fail)
-            throw std::runtime_error("cannot write");
-        ++written;
-    };
-    const auto tick = [&] { work.Tick(TMainTimerWork::TTimer::Services); };
+    work.BackupWriter = CountingWriter(written, fail);
 
-    tick(); // first seen now
+    ServicesTick(); // first seen now
     Advance(60001);
-    tick();
+    ServicesTick();
     EXPECT_EQ(written, 0); // unmodified
     doc.Modified = 1;
-    EXPECT_THROW(tick(), std::runtime_error);
+    EXPECT_THROW(ServicesTick(), std::runtime_error);
     EXPECT_FALSE(work.BackupsRunning());
     fail = false;
-    tick();
+    ServicesTick();
     EXPECT_EQ(written, 0); // a failed attempt waits its interval too
     Advance(60001);
-    tick();
+    ServicesTick();
     EXPECT_EQ(written, 1);
 }
 

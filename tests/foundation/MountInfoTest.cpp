@@ -4,12 +4,11 @@
 
 namespace {
 
-const char* const Table =
-    "22 1 8:1 / / rw,relatime shared:1 - ext4 /dev/sda1 rw\n"
-    "40 22 8:17 / /media/usb rw - vfat /dev/sdb1 rw\n"
-    "41 22 8:33 / /media/usb\\040stick rw - vfat /dev/sdc1 rw\n"
-    "broken line\n"
-    "42 22 0:5 / /media/usbextra rw - tmpfs none rw";
+const char* const Table = "22 1 8:1 / / rw,relatime shared:1 - ext4 /dev/sda1 rw\n"
+                          "40 22 8:17 / /media/usb rw - vfat /dev/sdb1 rw\n"
+                          "41 22 8:33 / /media/usb\\040stick rw - vfat /dev/sdc1 rw\n"
+                          "broken line\n"
+                          "42 22 0:5 / /media/usbextra rw - tmpfs none rw";
 
 TEST(MountInfo, TheLongestContainingMountPointHoldsThePath)
 {

@@ -4,6 +4,7 @@
 #include "commands/MainForm.h"
 #include "documents/DocDispatcher.h"
 #include "foundation/MessageDialog.h"
+#include "foundation/Options.h"
 #include "foundation/ProcessFlags.h"
 #include "foundation/UserInput.h"
 #include "model/Doc.h"
@@ -12,11 +13,16 @@
 #include <fstream>
 #include <string>
 
+#include <QApplication>
+#include <QDialog>
+#include <QDropEvent>
 #include <QEventLoop>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMimeData>
 #include <QTest>
 #include <QTimer>
+#include <QUrl>
 #include <gtest/gtest.h>
 
 namespace {
@@ -135,4 +141,47 @@ TEST_F(MainFormTimersTest, RemovalOfTheProgramsFilesystemClosesTheWindowOnce)
     form.show();
     form.Timers().ProgramDriveRemoved();
     EXPECT_TRUE(form.isVisible());
+}
+
+TEST_F(MainFormTimersTest, FilesFromAnotherInstanceAreRefusedBehindAModalDialogOrWhenFull)
+{
+    EXPECT_TRUE(form.Timers().CanTakeDocuments());
+
+    QDialog dialog(&form);
+    dialog.setModal(true);
+    dialog.show();
+    EXPECT_FALSE(form.Timers().CanTakeDocuments());
+    dialog.hide();
+    EXPECT_TRUE(form.Timers().CanTakeDocuments());
+
+    auto& documents = GetDocDispatcher().Documents;
+    while (documents.size() + 1 < TMainTimers::MaxHandedOverDocuments)
+        documents.push_back(std::make_unique<TDoc>());
+    EXPECT_TRUE(form.Timers().CanTakeDocuments());
+    documents.push_back(std::make_unique<TDoc>());
+    EXPECT_FALSE(form.Timers().CanTakeDocuments());
+}
+
+TEST_F(MainFormTimersTest, FilesDroppedOnTheFrameOpenWhenDragAndDropIsOn)
+{
+    const std::string path = folder.File("dropped.txt");
+    std::ofstream(path) << "dropped";
+    QMimeData data;
+    data.setUrls({ QUrl::fromLocalFile(QString::fromStdString(path)),
+                   QUrl(QStringLiteral("https://example.org/page")) });
+
+    const uint16_t saved = GetOptions().Edit.Flags;
+    GetOptions().Edit.Flags &= static_cast<uint16_t>(~TEditOptions::efDragAndDrop);
+    EXPECT_TRUE(TMainTimers::DroppedFiles(&data).empty());
+    GetOptions().Edit.Flags |= TEditOptions::efDragAndDrop;
+    EXPECT_EQ(TMainTimers::DroppedFiles(&data), std::vector<std::string> { path });
+
+    QDragEnterEvent enter(QPoint(100, 100), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&form, &enter);
+    EXPECT_TRUE(enter.isAccepted());
+    QDropEvent drop(QPointF(100, 100), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&form, &drop);
+    GetOptions().Edit.Flags = saved;
+    ASSERT_EQ(GetDocDispatcher().Documents.size(), 1u);
+    EXPECT_EQ(GetDocDispatcher().Documents[0]->FileName, path);
 }
