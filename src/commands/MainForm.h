@@ -69,7 +69,8 @@ public:
     bool InEmergency() const { return m_emergency; }
 
     // --- TMainFormServices ------------------------------------------------------------
-    // Stand-in until the idle handler is built: the refresh runs after the queued events.
+    // The refresh runs after the queued events, also while start-up runs; the idle pump
+    // (TMainTimers) runs one that could not run then.
     void RequestUpdate() override;
     void UpdateUI() override;
     bool IsFullScreen() const override { return m_fullScreen; }
