@@ -3,6 +3,7 @@
 #include "commands/AlignLayout.h"
 #include "commands/CommandManager.h"
 #include "commands/CommandTarget.h"
+#include "commands/MainFormTimers.h"
 #include "commands/StatusBarModel.h"
 #include "commands/StatusBarWidget.h"
 #include "documents/DocDispatcher.h"
@@ -13,6 +14,7 @@
 #include "foundation/MenuResources.h"
 #include "foundation/MessageDialog.h"
 #include "foundation/Options.h"
+#include "foundation/ProcessFlags.h"
 #include "foundation/ScopeGuard.h"
 #include "io/SaveDocument.h"
 #include "model/Doc.h"
@@ -60,6 +62,7 @@ TMainForm::TMainForm(QWidget* owner) : TCommandForm(owner)
     GetDocDispatcher().WindowFactory = m_docWindows.get();
     // A change of the active document changes what the commands work on.
     connect(m_area, &QMdiArea::subWindowActivated, this, [this] { RequestUpdate(); });
+    m_timers = new TMainTimers(*this);
     SetMainForm(this);
 }
 
@@ -133,7 +136,7 @@ void TMainForm::UpdateCaption()
 
 bool TMainForm::FormCloseQuery()
 {
-    if (HasCommandLineOption(clShutDown))
+    if (HasCommandLineOption(clShutDown) || GetProcessFlags().ProgramDriveLeaving)
         return true;
     return !IsCustomizingToolbars();
 }

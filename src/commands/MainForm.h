@@ -14,6 +14,7 @@ class TStatusBar;
 class TAlignLayout;
 class TDoc;
 class TDocForm;
+class TMainTimers;
 
 // The program's main window: the main menu, the document area with one sub-window per
 // open document, and the bars around it, laid out by TAlignLayout in the order they were
@@ -62,8 +63,14 @@ public:
     bool IsUpdateRequested() const { return m_updateRequested; }
     bool IsUpdateRunning() const { return m_updateRunning; }
 
+    // --- Timers, idle work and system notices -----------------------------------------
+    TMainTimers& Timers() const { return *m_timers; }
+    // An unexpected error is being handled: background work waits.
+    bool InEmergency() const { return m_emergency; }
+
     // --- TMainFormServices ------------------------------------------------------------
-    // Stand-in until the idle handler is built: the refresh runs after the queued events.
+    // The refresh runs after the queued events, also while start-up runs; the idle pump
+    // (TMainTimers) runs one that could not run then.
     void RequestUpdate() override;
     void UpdateUI() override;
     bool IsFullScreen() const override { return m_fullScreen; }
@@ -99,6 +106,7 @@ private:
     // The dispatcher makes and frees document windows in the area through it.
     std::unique_ptr<TMdiDocWindows> m_docWindows;
     TStatusBar* m_statusBar { nullptr };
+    TMainTimers* m_timers { nullptr }; // a child object
     bool m_updateRequested { false };
     bool m_updateQueued { false };
     bool m_updateRunning { false };

@@ -2,6 +2,7 @@
 
 #include "commands/CommandManager.h"
 #include "commands/MainForm.h"
+#include "commands/MainFormTimers.h"
 #include "commands/WindowCommands.h"
 #include "documents/DocDispatcher.h"
 #include "docwindow/HotKeys.h"
@@ -10,6 +11,7 @@
 #include "foundation/Options.h"
 #include "foundation/OptionsHolder.h"
 #include "foundation/OtherInstance.h"
+#include "foundation/ProcessFlags.h"
 #include "foundation/TempFiles.h"
 #include "model/Doc.h"
 #include "model/SharedManagers.h"
@@ -48,7 +50,9 @@ bool TProgramStartup::HandOverToRunningInstance()
 
 void TProgramStartup::ListenToOtherInstances()
 {
-    m_receiver.IsClosing = [this] { return !m_mainForm || QApplication::closingDown(); };
+    m_receiver.IsClosing = [this] {
+        return !m_mainForm || QApplication::closingDown() || m_mainForm->InEmergency();
+    };
     m_receiver.ComeToFront = [this](const std::string&) {
         if (!m_mainForm)
             return;
@@ -57,7 +61,9 @@ void TProgramStartup::ListenToOtherInstances()
         m_mainForm->raise();
         m_mainForm->activateWindow();
     };
-    m_receiver.CanTakeDocuments = [this] { return m_mainForm != nullptr; };
+    m_receiver.CanTakeDocuments = [this] {
+        return m_mainForm && m_mainForm->Timers().CanTakeDocuments();
+    };
     m_receiver.OpenFile = [this](const std::string& path, TAfterOpen afterOpen) {
         // Printing is not built: a file to print is refused, so the sender keeps it.
         return m_mainForm && afterOpen == TAfterOpen::Keep && GetDocDispatcher().OpenFile(path);
@@ -121,6 +127,7 @@ void TProgramStartup::OpenStartupDocuments()
     if (!opened)
         dispatcher.NewDocument({}, GetOptions().General.DefDocTemplates.DefaultFormat, false);
     m_mainForm->RequestUpdate();
+    m_mainForm->Timers().PostStartupNotices();
 }
 
 int TProgramStartup::RunMessageLoop()
@@ -135,6 +142,9 @@ void TProgramStartup::StopHotKeys()
 
 void TProgramStartup::SaveOptions()
 {
+    // The settings file may have gone with the program's filesystem.
+    if (GetProcessFlags().ProgramDriveRemoved)
+        return;
     GetOptionsHolder().Save();
 }
 

@@ -15,5 +15,10 @@ void NoteUserInput(int64_t tick)
 
 bool InputIdleFor(int64_t milliseconds)
 {
-    return !g_lastInputTick || TickCount() - *g_lastInputTick >= milliseconds;
+    return MillisecondsSinceUserInput() >= milliseconds;
+}
+
+int64_t MillisecondsSinceUserInput()
+{
+    return g_lastInputTick ? TickCount() - *g_lastInputTick : INT64_MAX / 2;
 }

@@ -9,3 +9,5 @@
 void NoteUserInput(int64_t tick = TickCount());
 // At least that many milliseconds have passed since the last command (or none was given).
 bool InputIdleFor(int64_t milliseconds);
+// Milliseconds since the last command; very large when there was none.
+int64_t MillisecondsSinceUserInput();

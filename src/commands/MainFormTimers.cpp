@@ -1,0 +1,264 @@
+#include "commands/MainFormTimers.h"
+
+#include "commands/MainForm.h"
+#include "documents/DocDispatcher.h"
+#include "foundation/CommandLine.h"
+#include "foundation/MountInfo.h"
+#include "foundation/Options.h"
+#include "foundation/OptionsHolder.h"
+#include "foundation/ProcessFlags.h"
+#include "foundation/ProgramPaths.h"
+#include "foundation/ScopeGuard.h"
+#include "model/Doc.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <QAbstractEventDispatcher>
+#include <QApplication>
+#include <QDropEvent>
+#include <QEvent>
+#include <QMimeData>
+#include <QSessionManager>
+#include <QSocketNotifier>
+#include <QThread>
+#include <QTimer>
+
+namespace {
+
+const QEvent::Type IdleEventType = static_cast<QEvent::Type>(QEvent::registerEventType());
+
+// The mount table is small; a table beyond this is not read further.
+constexpr size_t MaxMountInfoSize = 4 * 1024 * 1024;
+
+std::string ReadWholeFile(int file)
+{
+    std::string text;
+    if (lseek(file, 0, SEEK_SET) < 0)
+        return text;
+    char buffer[16384];
+    while (text.size() < MaxMountInfoSize) {
+        const ssize_t count = read(file, buffer, sizeof buffer);
+        if (count <= 0)
+            break;
+        text.append(buffer, static_cast<size_t>(count));
+    }
+    return text;
+}
+
+} // namespace
+
+TMainTimers::TMainTimers(TMainForm& form) : QObject(&form), m_form(form)
+{
+    StartTimers();
+    // Qt has no idle handler: the pump posts one idle event when the loop is about to
+    // block after other events ran. The work runs in that event, never in the signal,
+    // because it may open dialogs and so re-enter the loop.
+    if (QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance(thread())) {
+        connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, this,
+                &TMainTimers::AboutToBlock);
+        connect(dispatcher, &QAbstractEventDispatcher::awake, this,
+                [this] { m_eventsSinceIdle = true; });
+    }
+    if (auto* application = qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+        connect(application, &QGuiApplication::commitDataRequest, this, &TMainTimers::CommitData);
+    m_form.installEventFilter(this);
+    m_form.setAcceptDrops(true);
+    if (PortableMode())
+        WatchProgramDrive(ProgramFilePath());
+}
+
+TMainTimers::~TMainTimers()
+{
+    m_form.removeEventFilter(this);
+    if (m_mountInfoFile >= 0)
+        close(m_mountInfoFile);
+}
+
+void TMainTimers::StartTimers()
+{
+    using TTimer = TMainTimerWork::TTimer;
+    for (const TTimer timer :
+         { TTimer::Layout, TTimer::FontCache, TTimer::Spelling, TTimer::Animation,
+           TTimer::AutoScroll, TTimer::Subscriber, TTimer::Services }) {
+        auto* clock = new QTimer(this);
+        clock->setTimerType(Qt::CoarseTimer);
+        clock->setInterval(TMainTimerWork::TimerPeriod(timer));
+        // The spelling timer counts its period from the end of each run.
+        clock->setSingleShot(timer == TTimer::Spelling);
+        connect(clock, &QTimer::timeout, this, [this, timer] { RunTimer(timer); });
+        clock->start();
+        m_timers[static_cast<size_t>(timer)] = clock;
+    }
+}
+
+void TMainTimers::RunTimer(TMainTimerWork::TTimer timer)
+{
+    QTimer* clock = m_timers[static_cast<size_t>(timer)];
+    // Re-armed on every way out: a failed step must not stop the work for the session.
+    TScopeGuard rearm([clock] {
+        if (clock->isSingleShot())
+            clock->start();
+    });
+    m_work.Tick(timer, QCoreApplication::closingDown(), m_form.InEmergency());
+}
+
+void TMainTimers::AboutToBlock()
+{
+    if (m_idlePosted || !m_eventsSinceIdle)
+        return;
+    m_idlePosted = true;
+    QCoreApplication::postEvent(this, new QEvent(IdleEventType), Qt::LowEventPriority);
+}
+
+bool TMainTimers::event(QEvent* event)
+{
+    if (event->type() != IdleEventType)
+        return QObject::event(event);
+    RunIdle();
+    return true;
+}
+
+void TMainTimers::RunIdle()
+{
+    m_idlePosted = false;
+    // Waking up for the idle event itself is no reason for another one.
+    TScopeGuard quiet([this] { m_eventsSinceIdle = false; });
+    if (!m_work.MayRun(QCoreApplication::closingDown(), m_form.InEmergency()))
+        return;
+    ++m_idleRuns;
+    if (m_form.IsUpdateRequested() && !m_form.UpdateSuspended)
+        m_form.UpdateUI();
+    m_work.IdleWork();
+}
+
+void TMainTimers::PostStartupNotices()
+{
+    QMetaObject::invokeMethod(
+        this, [this] { StartupNotices(); }, Qt::QueuedConnection);
+}
+
+void TMainTimers::StartupNotices()
+{
+    GetProcessFlags().StartingUp = false;
+    if (HasCommandLineOption(clShutDown)) {
+        m_form.close();
+        return;
+    }
+    // The bars were drawn before the options and documents were in place.
+    m_form.RequestUpdate();
+    // No warning about a long-running system: the tick count has 64 bits and never wraps.
+    // Stand-in until the Quick Personalization wizard is built: the first run offers nothing.
+}
+
+bool TMainTimers::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == &m_form) {
+        switch (event->type()) {
+        case QEvent::PaletteChange:
+        case QEvent::ApplicationPaletteChange:
+        case QEvent::ThemeChange:
+        case QEvent::StyleChange:
+        case QEvent::ApplicationFontChange:
+            // System colours, fonts and metrics changed: the bars and the documents'
+            // colours follow.
+            ApplyDocColorMode(GetActiveDoc());
+            m_form.RequestUpdate();
+            break;
+        case QEvent::DragEnter: {
+            // Files dropped on the frame (not into a document) open as documents.
+            auto* drag = static_cast<QDragEnterEvent*>(event);
+            if (!DroppedFiles(drag->mimeData()).empty()) {
+                drag->acceptProposedAction();
+                return true;
+            }
+            break;
+        }
+        case QEvent::Drop: {
+            auto* drop = static_cast<QDropEvent*>(event);
+            const std::vector<std::string> files = DroppedFiles(drop->mimeData());
+            if (files.empty())
+                break;
+            drop->acceptProposedAction();
+            GetDocDispatcher().HandleDroppedFiles(files, TDocDispatcher::TDropMode::Open);
+            return true;
+        }
+        default:
+            break;
+        }
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+void TMainTimers::CommitData(QSessionManager& manager)
+{
+    // The session may end only when the window and every document agree; the documents'
+    // questions need the session manager's leave to interact.
+    manager.allowsInteraction();
+    if (!m_form.FormCloseQuery() || !GetDocDispatcher().CloseQueryAll()) {
+        manager.cancel();
+        return;
+    }
+    // The process may be ended before the event loop returns: keep the settings now.
+    if (!GetProcessFlags().ProgramDriveRemoved)
+        GetOptionsHolder().Save();
+    GetDocDispatcher().CloseAll();
+}
+
+std::vector<std::string> TMainTimers::DroppedFiles(const QMimeData* data)
+{
+    std::vector<std::string> files;
+    if (!data || !(GetOptions().Edit.Flags & TEditOptions::efDragAndDrop))
+        return files;
+    for (const QUrl& url : data->urls()) {
+        if (url.isLocalFile())
+            files.push_back(url.toLocalFile().toStdString());
+    }
+    return files;
+}
+
+bool TMainTimers::CanTakeDocuments() const
+{
+    if (!m_form.IsWindowEnabled() || GetDocDispatcher().Documents.size() >= MaxHandedOverDocuments)
+        return false;
+    const TDoc* active = GetActiveDoc();
+    return !active || !active->IsWindowTracking();
+}
+
+void TMainTimers::WatchProgramDrive(const std::string& programFile)
+{
+    if (m_mountWatch || programFile.empty())
+        return;
+    const int file = open("/proc/self/mountinfo", O_RDONLY | O_CLOEXEC);
+    if (file < 0)
+        return;
+    m_programMountPoint = MountPointOfPath(ReadWholeFile(file), programFile);
+    // The root filesystem never goes while the program runs.
+    if (m_programMountPoint == "/") {
+        close(file);
+        return;
+    }
+    m_mountInfoFile = file;
+    // The kernel flags the table as changed (POLLPRI) on every mount and unmount; only the
+    // completed removal can be seen, a removal cannot be vetoed.
+    m_mountWatch = new QSocketNotifier(file, QSocketNotifier::Exception, this);
+    connect(m_mountWatch, &QSocketNotifier::activated, this, &TMainTimers::MountTableChanged);
+}
+
+void TMainTimers::MountTableChanged()
+{
+    if (HasMountPoint(ReadWholeFile(m_mountInfoFile), m_programMountPoint))
+        return;
+    m_mountWatch->setEnabled(false);
+    ProgramDriveRemoved();
+}
+
+void TMainTimers::ProgramDriveRemoved()
+{
+    TProcessFlags& flags = GetProcessFlags();
+    if (flags.ProgramDriveLeaving)
+        return;
+    flags.ProgramDriveLeaving = true;
+    flags.ProgramDriveRemoved = true;
+    m_form.close();
+}

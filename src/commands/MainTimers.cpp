@@ -1,0 +1,234 @@
+#include "commands/MainTimers.h"
+
+#include "commands/CommandManager.h"
+#include "commands/MainFormServices.h"
+#include "documents/DocDispatcher.h"
+#include "foundation/Options.h"
+#include "foundation/ProcessFlags.h"
+#include "foundation/ScopeGuard.h"
+#include "foundation/UserInput.h"
+#include "layout/Pagination.h"
+#include "model/Doc.h"
+#include "model/FontManager.h"
+
+#include <algorithm>
+#include <array>
+#include <vector>
+
+namespace {
+
+struct TTimerSpec
+{
+    int32_t Id;
+    int32_t Period;
+};
+
+constexpr std::array<TTimerSpec, 7> TimerSpecs { {
+    { 1, 100 },
+    { 2, 15000 },
+    { 9, 10 },
+    { 10, 300 },
+    { 11, 15 },
+    { 12, 150 },
+    { 100, 100 },
+} };
+
+// Minutes between backups of one document, indexed by "Backup_MinDiff".
+constexpr std::array<int32_t, 17> BackupMinutes { 1,   2,   5,   10,  15,  20,  30,  45,  60,
+                                                  120, 180, 240, 300, 360, 540, 720, 1440 };
+
+// The longest "AutoSave" interval taken from the settings: one day.
+constexpr int32_t MaxAutoSaveMinutes = 24 * 60;
+
+void RequestMainFormUpdate()
+{
+    if (TMainFormServices* form = GetMainForm())
+        form->RequestUpdate();
+}
+
+// The open documents as they are now: a save may pump events that open or close some.
+std::vector<TDoc*> OpenDocuments()
+{
+    std::vector<TDoc*> docs;
+    for (const auto& doc : GetDocDispatcher().Documents)
+        docs.push_back(doc.get());
+    return docs;
+}
+
+} // namespace
+
+int32_t TMainTimerWork::TimerId(TTimer timer)
+{
+    return TimerSpecs[static_cast<size_t>(timer)].Id;
+}
+
+int32_t TMainTimerWork::TimerPeriod(TTimer timer)
+{
+    return TimerSpecs[static_cast<size_t>(timer)].Period;
+}
+
+TMainTimerWork::TMainTimerWork() : m_safeCopyReference(TickCount())
+{
+    // Background pagination waits for a pause in the user's input.
+    SetInputIdleSource(&MillisecondsSinceUserInput);
+}
+
+TMainTimerWork::~TMainTimerWork()
+{
+    SetInputIdleSource(nullptr);
+}
+
+bool TMainTimerWork::MayRun(bool terminating, bool emergency) const
+{
+    if (terminating || emergency || GetProcessFlags().StartingUp)
+        return false;
+    const TCommandManager* commands = GetCommandManager();
+    return !commands || !(commands->Flags & TCommandManager::cfSearching);
+}
+
+bool TMainTimerWork::Tick(TTimer timer, bool terminating, bool emergency)
+{
+    if (!MayRun(terminating, emergency))
+        return false;
+    switch (timer) {
+    case TTimer::Layout:
+        LayoutTick();
+        break;
+    case TTimer::FontCache:
+        FontCacheTick();
+        break;
+    case TTimer::Spelling:
+        SpellingTick();
+        break;
+    case TTimer::Animation:
+        AnimationTick();
+        break;
+    case TTimer::AutoScroll:
+        AutoScrollTick();
+        break;
+    case TTimer::Subscriber:
+        SubscriberTick();
+        break;
+    case TTimer::Services:
+        ServicesTick();
+        break;
+    }
+    return true;
+}
+
+void TMainTimerWork::LayoutTick()
+{
+    TDoc* doc = GetActiveDoc();
+    if (!doc)
+        return;
+    // The page-limit stop changes what the status bar shows ("1000+ ").
+    const bool limitBefore = doc->Flag(dfPageLimitReached);
+    doc->PaginateInBackground();
+    if (doc->Flag(dfPageLimitReached) && !limitBefore)
+        RequestMainFormUpdate();
+    if (InputIdleFor(StatisticsFieldsIdle))
+        doc->UpdateStatisticsFields();
+    ApplyDocColorMode(doc);
+}
+
+void TMainTimerWork::FontCacheTick()
+{
+    GetFontManager().SortCacheByUse();
+}
+
+void TMainTimerWork::SpellingTick()
+{
+    if (!SpellcheckStep || m_spellingRunning || !GetActiveDoc())
+        return;
+    m_spellingRunning = true;
+    TScopeGuard notRunning([this] { m_spellingRunning = false; });
+    SpellcheckStep();
+}
+
+void TMainTimerWork::AnimationTick()
+{
+    const TDoc* doc = GetActiveDoc();
+    if (!doc)
+        return;
+    m_animationPhase = (m_animationPhase + 1) % AnimationPhases;
+    constexpr uint8_t SpellCheckInProgress = 5;
+    if (doc->SpellState == SpellCheckInProgress)
+        RequestMainFormUpdate();
+}
+
+void TMainTimerWork::SubscriberTick()
+{
+    if (m_tickSubscriber)
+        m_tickSubscriber();
+}
+
+void TMainTimerWork::SetTickSubscriber(std::function<void()> subscriber)
+{
+    m_tickSubscriber = std::move(subscriber);
+}
+
+void TMainTimerWork::ServicesTick()
+{
+    const bool longIdle = InputIdleFor(LongIdle);
+    WriteBackups(longIdle);
+    WriteSafeCopies(longIdle);
+}
+
+void TMainTimerWork::IdleWork()
+{
+    if (StatisticsSlice && GetActiveDoc())
+        StatisticsSlice();
+}
+
+int64_t TMainTimerWork::BackupIntervalSeconds(int32_t minDiffIndex)
+{
+    const auto index = static_cast<size_t>(
+        std::clamp<int32_t>(minDiffIndex, 0, static_cast<int32_t>(BackupMinutes.size()) - 1));
+    return int64_t { BackupMinutes[index] } * 60;
+}
+
+void TMainTimerWork::WriteBackups(bool longIdle)
+{
+    const TLoadSaveOptions& options = GetOptions().LoadSave;
+    if (!(options.Flags & TLoadSaveOptions::lsCreateBackups) || m_backupsRunning)
+        return;
+    m_backupsRunning = true;
+    TScopeGuard notRunning([this] { m_backupsRunning = false; });
+    const int64_t now = TickCount();
+    const int64_t interval = BackupIntervalSeconds(options.BackupMinDiff) * 1000;
+    for (TDoc* doc : OpenDocuments()) {
+        // A document counts its interval from when the pass first saw it.
+        const int64_t last = m_lastBackup.try_emplace(doc, now).first->second;
+        if (!longIdle && doc->ParCount() >= BigDocumentParagraphs)
+            continue;
+        if (now - last <= interval || !doc->Modified)
+            continue;
+        // A failed backup waits a whole interval before the next attempt, and ends the
+        // pass; the error goes on to be reported.
+        m_lastBackup[doc] = now;
+        if (BackupWriter)
+            BackupWriter(*doc);
+    }
+}
+
+void TMainTimerWork::WriteSafeCopies(bool longIdle)
+{
+    // Settings are untrusted: a huge value must not overflow the interval.
+    const int32_t minutes = std::min(GetOptions().LoadSave.AutoSaveMinutes, MaxAutoSaveMinutes);
+    if (minutes <= 0 || m_safeCopiesRunning)
+        return;
+    if (TickCount() - m_safeCopyReference < int64_t { minutes } * 60000)
+        return;
+    m_safeCopiesRunning = true;
+    // The next pass counts from the end of this one, whichever way it ends.
+    TScopeGuard done([this] {
+        m_safeCopiesRunning = false;
+        m_safeCopyReference = TickCount();
+    });
+    for (TDoc* doc : OpenDocuments()) {
+        if (!longIdle && doc->ParCount() >= BigDocumentParagraphs)
+            continue;
+        if (SafeCopyWriter)
+            SafeCopyWriter(*doc);
+    }
+}

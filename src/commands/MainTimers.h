@@ -1,0 +1,105 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <unordered_map>
+
+class TDoc;
+
+// What the main window's timers and idle handler do on each tick: the background work of
+// the GUI thread, cut into slices bounded in time that wait for pauses in the user's
+// input. The window owns the clocks (TMainTimers); this holds the work and its state, so
+// that it runs without a window.
+class TMainTimerWork
+{
+public:
+    // The designed timers: id and period in milliseconds.
+    enum class TTimer
+    {
+        Layout,     // 1: background pagination of the active document, colour mode
+        FontCache,  // 2: the shared font cache sorted by use
+        Spelling,   // 9: background spell checking, re-armed after each run
+        Animation,  // 10: phase of the spell-check status icon
+        AutoScroll, // 11: middle-button scrolling
+        Subscriber, // 12: the one registered tick method
+        Services,   // 100: backups and safe copies
+    };
+    static int32_t TimerId(TTimer timer);
+    // Windows never ran a timer faster than its ~15 ms tick: the "1 ms" timer runs at that
+    // pace, or scrolling runs far too fast.
+    static int32_t TimerPeriod(TTimer timer);
+
+    // Pauses in input the slices wait for, milliseconds.
+    static constexpr int64_t StatisticsFieldsIdle = 5000;
+    static constexpr int64_t LongIdle = 10000;
+    // Documents this long get backups and safe copies only after LongIdle.
+    static constexpr int32_t BigDocumentParagraphs = 16384;
+    static constexpr int32_t AnimationPhases = 6;
+
+    TMainTimerWork();
+    ~TMainTimerWork();
+    TMainTimerWork(const TMainTimerWork&) = delete;
+    TMainTimerWork& operator=(const TMainTimerWork&) = delete;
+
+    // Nothing runs while the application terminates, while an unexpected error is handled,
+    // while start-up runs, or while a find or AutoCorrect search runs.
+    bool MayRun(bool terminating, bool emergency) const;
+
+    // Runs the tick of the timer; false when nothing may run now.
+    bool Tick(TTimer timer, bool terminating = false, bool emergency = false);
+
+    void LayoutTick();
+    void FontCacheTick();
+    void SpellingTick();
+    void AnimationTick();
+    // Stand-in until middle-button auto-scroll is built: the document window scrolls itself.
+    void AutoScrollTick() {}
+    void SubscriberTick();
+    void ServicesTick();
+    // The idle handler's slices after the UI refresh (which the window runs first).
+    void IdleWork();
+
+    // The one tick method of timer 12 (the character map, the string chooser); an empty
+    // function clears it.
+    void SetTickSubscriber(std::function<void()> subscriber);
+    bool HasTickSubscriber() const { return static_cast<bool>(m_tickSubscriber); }
+
+    int32_t AnimationPhase() const { return m_animationPhase; }
+
+    // How a document is written; a failure throws, and the pass that met it ends.
+    using TDocWriter = std::function<void(TDoc&)>;
+    // Stand-in until safe copies are built: writes nothing.
+    TDocWriter SafeCopyWriter;
+    // Stand-in until backups are built: writes nothing.
+    TDocWriter BackupWriter;
+    // Stand-in until background spell checking is built: one step of it.
+    std::function<void()> SpellcheckStep;
+    // Stand-in until statistics counting is built: one counting slice.
+    std::function<void()> StatisticsSlice;
+
+    // The tick of the last safe-copy pass (at first, when the work was made).
+    int64_t SafeCopyReference() const { return m_safeCopyReference; }
+    bool SafeCopiesRunning() const { return m_safeCopiesRunning; }
+    bool BackupsRunning() const { return m_backupsRunning; }
+    bool SpellingRunning() const { return m_spellingRunning; }
+
+    // The backup interval in seconds for the "Backup_MinDiff" index (clamped to the table).
+    static int64_t BackupIntervalSeconds(int32_t minDiffIndex);
+    // A document is forgotten when it closes.
+    void ForgetDocument(const TDoc* doc) { m_lastBackup.erase(doc); }
+
+private:
+    void WriteSafeCopies(bool longIdle);
+    void WriteBackups(bool longIdle);
+
+    std::function<void()> m_tickSubscriber;
+    int32_t m_animationPhase { 0 };
+    int64_t m_safeCopyReference { 0 };
+    // Marks that keep a save that pumps events from starting the same pass again; each
+    // is cleared on every way out, so a failed pass never stops later ones.
+    bool m_safeCopiesRunning { false };
+    bool m_backupsRunning { false };
+    bool m_spellingRunning { false };
+    // The tick of each document's last backup (or failed attempt).
+    std::unordered_map<const TDoc*, int64_t> m_lastBackup;
+};

@@ -1,0 +1,7 @@
+#include "foundation/ProcessFlags.h"
+
+TProcessFlags& GetProcessFlags()
+{
+    static TProcessFlags flags;
+    return flags;
+}

@@ -1,0 +1,270 @@
+#include "commands/MainTimers.h"
+
+#include "documents/DocDispatcher.h"
+#include "foundation/Options.h"
+#include "foundation/ProcessFlags.h"
+#include "foundation/UserInput.h"
+#include "model/Doc.h"
+#include "platform/TickCount.h"
+#include "support/ParagraphBuilder.h"
+
+#include <memory>
+#include <stdexcept>
+#include <string>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// A clock the test moves; each reading also moves it by Step, so that time-bounded
+// slices end after a known number of readings.
+int64_t g_now = 1000000;
+int64_t g_step = 0;
+
+int64_t FakeTick()
+{
+    g_now += g_step;
+    return g_now;
+}
+
+class MainTimersTest : public testing::Test
+{
+protected:
+    MainTimersTest()
+    {
+        GetProcessFlags().StartingUp = false;
+        NoteUserInput();
+    }
+    ~MainTimersTest() override
+    {
+        SetActiveDoc(nullptr);
+        GetDocDispatcher().Documents.clear();
+        GetOptions() = m_savedOptions;
+        GetProcessFlags() = TProcessFlags {};
+        NoteUserInput();
+        SetTickCountSource(nullptr);
+    }
+
+    // A document of the number of lines, one line each, added to the open documents.
+    TDoc& OpenDocument(int32_t lines, int32_t paragraphs = 1)
+    {
+        auto& doc = *GetDocDispatcher().Documents.emplace_back(std::make_unique<TDoc>());
+        doc.BaseResolution = 96;
+        doc.Par(0)->Format = DefaultParFormat();
+        TParagraphBuilder builder(*doc.Par(0));
+        for (int32_t i = 0; i < lines; ++i)
+            builder.Text("line " + std::to_string(i)).Special(ccLineBreak);
+        builder.End();
+        for (int32_t p = 1; p < paragraphs; ++p) {
+            TPar* par = NewParagraph(&doc);
+            par->Format = DefaultParFormat();
+            doc.Paragraphs.push_back(par);
+            ++doc.StoryCounts[siMainText];
+        }
+        doc.SetFlag(dfSectionBoundsDirty, true);
+        return doc;
+    }
+
+    void Advance(int64_t milliseconds) { g_now += milliseconds; }
+    void ServicesTick() { work.Tick(TMainTimerWork::TTimer::Services); }
+
+    // A writer that counts the documents written, or fails while fail is set.
+    static TMainTimerWork::TDocWriter CountingWriter(int& written, const bool& fail)
+    {
+        return [&written, &fail](TDoc&) {
+            if (fail)
+                throw std::runtime_error("cannot write");
+            ++written;
+        };
+    }
+
+private:
+    static bool StartFakeClock()
+    {
+        g_now = 1000000;
+        g_step = 0;
+        SetTickCountSource(&FakeTick);
+        return true;
+    }
+
+    TOptions m_savedOptions { GetOptions() };
+    // Before the work, which takes its first safe-copy reference from the clock.
+    bool m_clockStarted { StartFakeClock() };
+
+protected:
+    TMainTimerWork work;
+};
+
+TEST_F(MainTimersTest, PaginationWaitsForAPauseAndRunsInBoundedSlices)
+{
+    TDoc& doc = OpenDocument(3000);
+    SetActiveDoc(&doc);
+
+    // The user typed just now: nothing is paginated.
+    Advance(299);
+    work.Tick(TMainTimerWork::TTimer::Layout);
+    EXPECT_EQ(doc.PageCount(), 0);
+
+    // After the pause each tick paginates only part of the document: every clock reading
+    // takes 10 ms, so a slice ends after a few steps, long before the 60-odd pages.
+    Advance(1);
+    g_step = 10;
+    work.Tick(TMainTimerWork::TTimer::Layout);
+    const int32_t afterOneSlice = doc.PageCount();
+    EXPECT_GT(afterOneSlice, 0);
+    EXPECT_FALSE(doc.Flag(dfPaginated));
+
+    // Typing again stops it; the next pause lets it go on to the end.
+    NoteUserInput();
+    work.Tick(TMainTimerWork::TTimer::Layout);
+    EXPECT_EQ(doc.PageCount(), afterOneSlice);
+    for (int i = 0; i < 1000 && !doc.Flag(dfPaginated); ++i) {
+        Advance(400);
+        work.Tick(TMainTimerWork::TTimer::Layout);
+    }
+    EXPECT_TRUE(doc.Flag(dfPaginated));
+    EXPECT_GT(doc.PageCount(), afterOneSlice);
+}
+
+TEST_F(MainTimersTest, NothingRunsWhileStartingUpTerminatingOrInAnEmergency)
+{
+    TDoc& doc = OpenDocument(200);
+    SetActiveDoc(&doc);
+    Advance(1000);
+    GetProcessFlags().StartingUp = true;
+    EXPECT_FALSE(work.Tick(TMainTimerWork::TTimer::Layout));
+    GetProcessFlags().StartingUp = false;
+    EXPECT_FALSE(work.Tick(TMainTimerWork::TTimer::Layout, true, false));
+    EXPECT_FALSE(work.Tick(TMainTimerWork::TTimer::Layout, false, true));
+    EXPECT_EQ(doc.PageCount(), 0);
+    EXPECT_TRUE(work.Tick(TMainTimerWork::TTimer::Layout));
+    EXPECT_GT(doc.PageCount(), 0);
+}
+
+TEST_F(MainTimersTest, SafeCopiesFollowTheAutoSaveIntervalAndSurviveAFailure)
+{
+    OpenDocument(1);
+    OpenDocument(1);
+    int written = 0;
+    bool fail = false;
+    work.SafeCopyWriter = CountingWriter(written, fail);
+
+    GetOptions().LoadSave.AutoSaveMinutes = 0;
+    Advance(3600000);
+    ServicesTick();
+    EXPECT_EQ(written, 0);
+
+    // The first pass comes "AutoSave" minutes after the work was made (3 min already
+    // passed above, so count from a fresh reference by running a pass first).
+    GetOptions().LoadSave.AutoSaveMinutes = 3;
+    ServicesTick();
+    EXPECT_EQ(written, 2);
+    Advance(179999);
+    ServicesTick();
+    EXPECT_EQ(written, 2);
+    Advance(1);
+    fail = true;
+    EXPECT_THROW(ServicesTick(), std::runtime_error);
+    EXPECT_FALSE(work.SafeCopiesRunning());
+
+    // The failure is not the end of safe copies: the next interval writes again.
+    fail = false;
+    Advance(180000);
+    ServicesTick();
+    EXPECT_EQ(written, 4);
+
+    // A settings value of absurd size does not overflow into a pass on every tick.
+    GetOptions().LoadSave.AutoSaveMinutes = INT32_MAX;
+    Advance(180000);
+    ServicesTick();
+    EXPECT_EQ(written, 4);
+}
+
+TEST_F(MainTimersTest, BigDocumentsGetSafeCopiesOnlyAfterALongPause)
+{
+    OpenDocument(1, TMainTimerWork::BigDocumentParagraphs);
+    int written = 0;
+    work.SafeCopyWriter = [&](TDoc&) { ++written; };
+    GetOptions().LoadSave.AutoSaveMinutes = 1;
+    Advance(60000);
+    NoteUserInput();
+    Advance(TMainTimerWork::LongIdle - 1);
+    work.Tick(TMainTimerWork::TTimer::Services);
+    EXPECT_EQ(written, 0);
+    Advance(60000);
+    work.Tick(TMainTimerWork::TTimer::Services);
+    EXPECT_EQ(written, 1);
+}
+
+TEST_F(MainTimersTest, BackupsWaitTheirIntervalAndAFailureOnlyDelaysThatDocument)
+{
+    GetOptions().LoadSave.Flags |= TLoadSaveOptions::lsCreateBackups;
+    GetOptions().LoadSave.BackupMinDiff = 0; // one minute
+    GetOptions().LoadSave.AutoSaveMinutes = 0;
+    TDoc& doc = OpenDocument(1);
+    int written = 0;
+    bool fail = true;
+    work.BackupWriter = CountingWriter(written, fail);
+
+    ServicesTick(); // first seen now
+    Advance(60001);
+    ServicesTick();
+    EXPECT_EQ(written, 0); // unmodified
+    doc.Modified = 1;
+    EXPECT_THROW(ServicesTick(), std::runtime_error);
+    EXPECT_FALSE(work.BackupsRunning());
+    fail = false;
+    ServicesTick();
+    EXPECT_EQ(written, 0); // a failed attempt waits its interval too
+    Advance(60001);
+    ServicesTick();
+    EXPECT_EQ(written, 1);
+}
+
+TEST_F(MainTimersTest, TheBackupIntervalTableIsBounded)
+{
+    EXPECT_EQ(TMainTimerWork::BackupIntervalSeconds(-5), 60);
+    EXPECT_EQ(TMainTimerWork::BackupIntervalSeconds(2), 300);
+    EXPECT_EQ(TMainTimerWork::BackupIntervalSeconds(16), 1440 * 60);
+    EXPECT_EQ(TMainTimerWork::BackupIntervalSeconds(1000), 1440 * 60);
+}
+
+TEST_F(MainTimersTest, AFailedSpellingStepDoesNotStopLaterSteps)
+{
+    TDoc& doc = OpenDocument(1);
+    SetActiveDoc(&doc);
+    int steps = 0;
+    work.SpellcheckStep = [&] {
+        if (++steps == 1)
+            throw std::runtime_error("checker failed");
+    };
+    EXPECT_THROW(work.Tick(TMainTimerWork::TTimer::Spelling), std::runtime_error);
+    EXPECT_FALSE(work.SpellingRunning());
+    work.Tick(TMainTimerWork::TTimer::Spelling);
+    EXPECT_EQ(steps, 2);
+}
+
+TEST_F(MainTimersTest, TheAnimationCyclesAndTheTickSubscriberIsCalledWhileSet)
+{
+    TDoc& doc = OpenDocument(1);
+    SetActiveDoc(&doc);
+    for (int i = 0; i < 7; ++i)
+        work.Tick(TMainTimerWork::TTimer::Animation);
+    EXPECT_EQ(work.AnimationPhase(), 1);
+
+    int calls = 0;
+    work.SetTickSubscriber([&] { ++calls; });
+    work.Tick(TMainTimerWork::TTimer::Subscriber);
+    work.SetTickSubscriber({});
+    work.Tick(TMainTimerWork::TTimer::Subscriber);
+    EXPECT_EQ(calls, 1);
+}
+
+TEST(MainTimerPeriods, TheOneMillisecondTimerRunsAtTheSystemTick)
+{
+    EXPECT_EQ(TMainTimerWork::TimerId(TMainTimerWork::TTimer::AutoScroll), 11);
+    EXPECT_EQ(TMainTimerWork::TimerPeriod(TMainTimerWork::TTimer::AutoScroll), 15);
+    EXPECT_EQ(TMainTimerWork::TimerPeriod(TMainTimerWork::TTimer::Services), 100);
+}
+
+} // namespace

@@ -1,0 +1,187 @@
+#include "commands/MainFormTimers.h"
+
+#include "commands/CommandManager.h"
+#include "commands/MainForm.h"
+#include "documents/DocDispatcher.h"
+#include "foundation/MessageDialog.h"
+#include "foundation/Options.h"
+#include "foundation/ProcessFlags.h"
+#include "foundation/UserInput.h"
+#include "model/Doc.h"
+#include "support/TempDir.h"
+
+#include <fstream>
+#include <string>
+
+#include <QApplication>
+#include <QDialog>
+#include <QDropEvent>
+#include <QEventLoop>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMimeData>
+#include <QTest>
+#include <QTimer>
+#include <QUrl>
+#include <gtest/gtest.h>
+
+namespace {
+
+// Runs a real event loop (one that blocks, as the program's does, so that the idle pump
+// sees it about to block) until the condition holds or the time is up.
+template <typename F>
+bool WaitFor(F condition, int milliseconds)
+{
+    QEventLoop loop;
+    QTimer check;
+    QObject::connect(&check, &QTimer::timeout, &loop, [&] {
+        if (condition())
+            loop.quit();
+    });
+    check.start(20);
+    QTimer::singleShot(milliseconds, &loop, &QEventLoop::quit);
+    loop.exec();
+    return condition();
+}
+
+int32_t AnswerNo(TMsgDlgType, const std::string&, TMsgDlgButtons)
+{
+    return mrNo;
+}
+
+class MainFormTimersTest : public testing::Test
+{
+protected:
+    MainFormTimersTest()
+    {
+        GetProcessFlags() = TProcessFlags {};
+        SetCommandManager(&manager);
+        SetMessagePresenter(AnswerNo);
+        form.resize(900, 650);
+        form.show();
+        [[maybe_unused]] const bool exposed = QTest::qWaitForWindowExposed(&form);
+    }
+    ~MainFormTimersTest() override
+    {
+        for (QMdiSubWindow* window : form.DocumentArea().subWindowList())
+            delete window;
+        GetDocDispatcher().Documents.clear();
+        SetActiveDoc(nullptr);
+        SetMessagePresenter(nullptr);
+        SetCommandManager(nullptr);
+        GetProcessFlags() = TProcessFlags {};
+    }
+
+    // A plain-text document of many lines, opened in a window of the main window.
+    TDoc& OpenLongDocument()
+    {
+        const std::string path = folder.File("long.txt");
+        {
+            std::ofstream out(path);
+            for (int i = 0; i < 2500; ++i)
+                out << "Line " << i << " of a long document\n";
+        }
+        EXPECT_TRUE(GetDocDispatcher().OpenFile(path));
+        return *GetDocDispatcher().Documents.back();
+    }
+
+    TempDir folder;
+    TCommandManager manager;
+    TMainForm form;
+};
+
+} // namespace
+
+TEST_F(MainFormTimersTest, BackgroundPaginationStartsWithTheStartupNotices)
+{
+    TDoc& doc = OpenLongDocument();
+    ASSERT_EQ(GetActiveDoc(), &doc);
+    NoteUserInput(TickCount() - 1000);
+
+    // Until the start-up notices ran, timers and idle work stay silent.
+    WaitFor([] { return false; }, 400);
+    EXPECT_FALSE(doc.Flag(dfPaginated));
+    EXPECT_EQ(form.Timers().IdleRuns(), 0);
+
+    form.Timers().PostStartupNotices();
+    EXPECT_TRUE(WaitFor([&] { return doc.Flag(dfPaginated); }, 20000));
+    EXPECT_GT(doc.PageCount(), 30);
+    EXPECT_FALSE(GetProcessFlags().StartingUp);
+    EXPECT_TRUE(WaitFor([&] { return form.Timers().IdleRuns() > 0; }, 5000));
+
+    form.UpdateUI();
+    const QImage shot = form.grab().toImage();
+    EXPECT_TRUE(shot.save(QStringLiteral("/tmp/pelorind-main-timers.png")));
+    EXPECT_FALSE(shot.isNull());
+}
+
+TEST_F(MainFormTimersTest, TypingKeepsBackgroundPaginationWaiting)
+{
+    TDoc& doc = OpenLongDocument();
+    form.Timers().StartupNotices();
+    const int32_t pages = doc.PageCount();
+    for (int i = 0; i < 8; ++i) {
+        NoteUserInput();
+        WaitFor([] { return false; }, 100);
+    }
+    EXPECT_EQ(doc.PageCount(), pages);
+    EXPECT_FALSE(doc.Flag(dfPaginated));
+}
+
+TEST_F(MainFormTimersTest, RemovalOfTheProgramsFilesystemClosesTheWindowOnce)
+{
+    OpenLongDocument();
+    form.Timers().StartupNotices();
+    form.Timers().ProgramDriveRemoved();
+    EXPECT_TRUE(GetProcessFlags().ProgramDriveLeaving);
+    EXPECT_TRUE(GetProcessFlags().ProgramDriveRemoved);
+    EXPECT_FALSE(form.isVisible());
+    EXPECT_TRUE(form.DocumentArea().subWindowList().isEmpty());
+    // A second notice changes nothing.
+    form.show();
+    form.Timers().ProgramDriveRemoved();
+    EXPECT_TRUE(form.isVisible());
+}
+
+TEST_F(MainFormTimersTest, FilesFromAnotherInstanceAreRefusedBehindAModalDialogOrWhenFull)
+{
+    EXPECT_TRUE(form.Timers().CanTakeDocuments());
+
+    QDialog dialog(&form);
+    dialog.setModal(true);
+    dialog.show();
+    EXPECT_FALSE(form.Timers().CanTakeDocuments());
+    dialog.hide();
+    EXPECT_TRUE(form.Timers().CanTakeDocuments());
+
+    auto& documents = GetDocDispatcher().Documents;
+    while (documents.size() + 1 < TMainTimers::MaxHandedOverDocuments)
+        documents.push_back(std::make_unique<TDoc>());
+    EXPECT_TRUE(form.Timers().CanTakeDocuments());
+    documents.push_back(std::make_unique<TDoc>());
+    EXPECT_FALSE(form.Timers().CanTakeDocuments());
+}
+
+TEST_F(MainFormTimersTest, FilesDroppedOnTheFrameOpenWhenDragAndDropIsOn)
+{
+    const std::string path = folder.File("dropped.txt");
+    std::ofstream(path) << "dropped";
+    QMimeData data;
+    data.setUrls({ QUrl::fromLocalFile(QString::fromStdString(path)),
+                   QUrl(QStringLiteral("https://example.org/page")) });
+
+    const uint16_t saved = GetOptions().Edit.Flags;
+    GetOptions().Edit.Flags &= static_cast<uint16_t>(~TEditOptions::efDragAndDrop);
+    EXPECT_TRUE(TMainTimers::DroppedFiles(&data).empty());
+    GetOptions().Edit.Flags |= TEditOptions::efDragAndDrop;
+    EXPECT_EQ(TMainTimers::DroppedFiles(&data), std::vector<std::string> { path });
+
+    QDragEnterEvent enter(QPoint(100, 100), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&form, &enter);
+    EXPECT_TRUE(enter.isAccepted());
+    QDropEvent drop(QPointF(100, 100), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&form, &drop);
+    GetOptions().Edit.Flags = saved;
+    ASSERT_EQ(GetDocDispatcher().Documents.size(), 1u);
+    EXPECT_EQ(GetDocDispatcher().Documents[0]->FileName, path);
+}
