@@ -215,7 +215,6 @@ void TDocFormCore::HideThumbHint()
     SetFlag(dwThumbHintShown, false);
     m_thumbHintPage = NotSet;
     m_thumbHintText.clear();
-    m_widestThumbHint = 0;
 }
 
 // --- Caret -----------------------------------------------------------------------------

@@ -147,10 +147,10 @@ private:
     int32_t m_lastSoundKey { 0 };
     int32_t m_failedSounds { 0 };
 
-    // The thumb-tracking hint: the page shown, its text and the widest hint of the drag.
+    // The thumb-tracking hint: the page shown and its text. The widest hint of the drag is
+    // the hint window's to keep.
     int32_t m_thumbHintPage { NotSet };
     std::u16string m_thumbHintText;
-    int32_t m_widestThumbHint { 0 };
 
     // --- Layout, hint, caret, closing
     // The document is wider than the view, so that the horizontal bar is of use.

@@ -384,8 +384,8 @@ QRect TDocView::CaretRect() const
 
 QPoint TDocView::EngineCaretPoint() const
 {
-    return { m_doc.CaretPos.X - m_doc.ScrollOrigin.X + m_doc.ViewRect.Left,
-             m_doc.CaretPos.Y - m_doc.ScrollOrigin.Y + m_doc.ViewRect.Top };
+    const TPixelPoint client = m_core.DocToClient(m_doc.CaretPos);
+    return { client.X, client.Y };
 }
 
 bool TDocView::IsCaretDrawn() const

@@ -295,11 +295,8 @@ QVariant TDocView::inputMethodQuery(Qt::InputMethodQuery query) const
 
 QRect TDocView::CaretClientRect() const
 {
-    // CaretPos is in document view pixels; the client area shows the view from the scroll
-    // origin at the view rectangle's corner.
-    return { m_doc.CaretPos.X - m_doc.ScrollOrigin.X + m_doc.ViewRect.Left,
-             m_doc.CaretPos.Y - m_doc.ScrollOrigin.Y + m_doc.ViewRect.Top,
-             std::max(1, m_doc.CaretWidth), std::max(1, m_doc.CaretHeight) };
+    return { EngineCaretPoint(), QSize(std::max(1, m_doc.CaretWidth),
+                                       std::max(1, m_doc.CaretHeight)) };
 }
 
 QFont TDocView::PreeditFont() const
