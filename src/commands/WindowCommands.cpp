@@ -122,41 +122,29 @@ void TWindowCommands::MinimizeAllDocumentWindows()
 {
     // A window the user minimized by hand is not Minimize All's to restore.
     std::vector<QMdiSubWindow*> collected;
-    const QList<QMdiSubWindow*> windows = m_area.subWindowList(QMdiArea::CreationOrder);
-    for (auto it = windows.rbegin(); it != windows.rend(); ++it) {
-        QMdiSubWindow* window = *it;
+    for (QMdiSubWindow* window : m_area.subWindowList(QMdiArea::CreationOrder)) {
         if (window->isMinimized())
             continue;
-        std::erase_if(m_minimizedByMinimizeAll,
-                      [window](const TRemembered& entry) { return entry.Window == window; });
-        m_minimizedByMinimizeAll.push_back({ window, SubWindowState(*window) });
+        MarkMinimizedByMinimizeAll(*window, SubWindowState(*window));
         collected.push_back(window);
     }
-    for (auto it = collected.rbegin(); it != collected.rend(); ++it)
-        (*it)->showMinimized();
+    for (QMdiSubWindow* window : collected)
+        window->showMinimized();
     if (!collected.empty())
         RequestMainFormUpdate();
 }
 
 void TWindowCommands::RestoreMinimizedDocumentWindows()
 {
-    std::vector<TRemembered> collected;
-    for (const TRemembered& entry : m_minimizedByMinimizeAll) {
-        // Closed windows are gone; ones the user restored by hand keep their state.
-        if (entry.Window && SubWindowState(*entry.Window) != entry.State)
-            collected.push_back(entry);
+    bool restored = false;
+    for (QMdiSubWindow* window : m_area.subWindowList(QMdiArea::CreationOrder)) {
+        const std::optional<int32_t> stateBefore = StateBeforeMinimizeAll(*window);
+        ClearMinimizeAllMark(*window);
+        if (!stateBefore)
+            continue;
+        SetSubWindowState(*window, *stateBefore);
+        restored = true;
     }
-    m_minimizedByMinimizeAll.clear();
-    for (auto it = collected.rbegin(); it != collected.rend(); ++it)
-        SetSubWindowState(*it->Window, it->State);
-    if (!collected.empty())
+    if (restored)
         RequestMainFormUpdate();
-}
-
-bool TWindowCommands::IsMinimizedByMinimizeAll(const QMdiSubWindow* window) const
-{
-    return std::any_of(m_minimizedByMinimizeAll.begin(), m_minimizedByMinimizeAll.end(),
-                       [window](const TRemembered& entry) {
-                           return entry.Window == window && entry.Window->isMinimized();
-                       });
 }

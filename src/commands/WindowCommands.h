@@ -2,9 +2,7 @@
 
 #include "commands/CommandExecutors.h"
 
-#include <vector>
-
-#include <QPointer>
+#include <cstdint>
 
 class QMdiArea;
 class QMdiSubWindow;
@@ -22,25 +20,16 @@ public:
     bool Handles(int32_t commandId) const override;
     void Execute(TCommandManager& manager, int32_t commandId) override;
 
-    // The bodies of 90060 and 90080.
+    // The bodies of 90060 and 90080. Each minimized window carries its mark
+    // (MarkMinimizedByMinimizeAll), which its document window answers from too.
     void MinimizeAllDocumentWindows();
     void RestoreMinimizedDocumentWindows();
-    // Whether Minimize All minimized the window and it has not been restored since.
-    bool IsMinimizedByMinimizeAll(const QMdiSubWindow* window) const;
 
 private:
-    // A window's state as the commands number it: 0 normal, 1 minimized, 2 maximized.
-    struct TRemembered
-    {
-        QPointer<QMdiSubWindow> Window;
-        int32_t State { 0 };
-    };
-
     // The document windows stacked (horizontal) or side by side, each across the area.
     void Tile(bool horizontal);
 
     QMdiArea& m_area;
-    std::vector<TRemembered> m_minimizedByMinimizeAll;
 };
 
 // Puts the window in a state: 0 normal, 1 minimized, 2 maximized.

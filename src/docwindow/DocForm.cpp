@@ -28,6 +28,7 @@ constexpr int32_t ClosingDocumentSound = 2040;
 // Where the next window of an area goes on the cascade, kept on the area.
 constexpr char CascadeProperty[] = "pelorindCascade";
 constexpr char ConnectedProperty[] = "pelorindDocumentArea";
+constexpr char MinimizeAllProperty[] = "pelorindStateBeforeMinimizeAll";
 
 TDocForm* FormOf(QMdiSubWindow* window)
 {
@@ -210,4 +211,22 @@ void TDocForm::closeEvent(QCloseEvent* event)
     }
     FormClose();
     event->accept();
+}
+
+void MarkMinimizedByMinimizeAll(QMdiSubWindow& window, int32_t stateBefore)
+{
+    window.setProperty(MinimizeAllProperty, stateBefore);
+}
+
+std::optional<int32_t> StateBeforeMinimizeAll(const QMdiSubWindow& window)
+{
+    const QVariant mark = window.property(MinimizeAllProperty);
+    if (!mark.isValid() || !window.isMinimized())
+        return std::nullopt;
+    return mark.toInt();
+}
+
+void ClearMinimizeAllMark(QMdiSubWindow& window)
+{
+    window.setProperty(MinimizeAllProperty, QVariant());
 }

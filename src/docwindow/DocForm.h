@@ -2,6 +2,9 @@
 
 #include "foundation/CommandForm.h"
 
+#include <cstdint>
+#include <optional>
+
 class QMdiArea;
 class QMdiSubWindow;
 class TDoc;
@@ -51,6 +54,14 @@ private:
 
 // The window of the document in the area, or nullptr.
 TDocForm* DocumentWindowOf(const QMdiArea& area, const TDoc& doc);
+
+// "Minimize all" leaves on each sub-window it minimizes the state to give back (normal or
+// maximized). The mark holds only while the window stays minimized: a window the user
+// restored by hand is no longer the command's to restore.
+void MarkMinimizedByMinimizeAll(QMdiSubWindow& window, int32_t stateBefore);
+// The state to give back, or nullopt without a valid mark.
+std::optional<int32_t> StateBeforeMinimizeAll(const QMdiSubWindow& window);
+void ClearMinimizeAllMark(QMdiSubWindow& window);
 
 // The active document follows the active sub-window of the area; keys the document
 // windows use are kept from the area's window switching.

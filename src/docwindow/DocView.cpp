@@ -2,6 +2,7 @@
 
 #include "commands/CommandManager.h"
 #include "commands/MainFormServices.h"
+#include "docwindow/DocForm.h"
 #include "docwindow/HintWindow.h"
 #include "model/Caret.h"
 #include "model/Doc.h"
@@ -17,6 +18,8 @@
 #include <QApplication>
 #include <QFocusEvent>
 #include <QGuiApplication>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QScreen>
@@ -251,30 +254,51 @@ bool TDocView::IsShowing() const
     return isVisible();
 }
 
+QWidget* TDocView::FrameWindow() const
+{
+    // Inside a document area the frame is the sub-window, which is no window of its own
+    // to Qt: window() would answer the main window.
+    for (QWidget* widget = parentWidget(); widget; widget = widget->parentWidget()) {
+        if (auto* subWindow = qobject_cast<QMdiSubWindow*>(widget))
+            return subWindow;
+    }
+    return window();
+}
+
 bool TDocView::IsMinimized() const
 {
-    return window()->isMinimized();
+    return FrameWindow()->isMinimized();
 }
 
 bool TDocView::IsMaximized() const
 {
-    return window()->isMaximized();
+    return FrameWindow()->isMaximized();
 }
 
 void TDocView::Restore()
 {
-    window()->showNormal();
+    FrameWindow()->showNormal();
 }
 
 void TDocView::Maximize()
 {
-    window()->showMaximized();
+    FrameWindow()->showMaximized();
 }
 
 void TDocView::BringToFront()
 {
-    raise();
-    activateWindow();
+    QWidget* frame = FrameWindow();
+    frame->raise();
+    if (auto* subWindow = qobject_cast<QMdiSubWindow*>(frame); subWindow && subWindow->mdiArea())
+        subWindow->mdiArea()->setActiveSubWindow(subWindow);
+    else
+        activateWindow();
+}
+
+bool TDocView::IsMinimizedByMinimizeAll() const
+{
+    auto* subWindow = qobject_cast<QMdiSubWindow*>(FrameWindow());
+    return subWindow && StateBeforeMinimizeAll(*subWindow).has_value();
 }
 
 int32_t TDocView::HintTextWidth(const std::u16string& text) const

@@ -65,6 +65,7 @@ public:
     void Restore() override;
     void Maximize() override;
     void BringToFront() override;
+    bool IsMinimizedByMinimizeAll() const override;
 
     // --- What the window's logic asks of its widgets --------------------------------
     int32_t HintTextWidth(const std::u16string& text) const override;
@@ -110,6 +111,10 @@ protected:
     virtual void CommitCharacter(char32_t character);
 
 private:
+    // The window that frames the view: its sub-window in a document area, else its own
+    // top-level window.
+    QWidget* FrameWindow() const;
+
     struct TScrollRange
     {
         int32_t Maximum { 0 };

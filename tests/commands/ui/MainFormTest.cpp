@@ -307,21 +307,29 @@ TEST_F(MainFormTest, TileAndMinimizeAllArrangeTheDocumentWindows)
     EXPECT_NE(list[0]->x(), list[1]->x());
 
     // Minimize All, the user restores one by hand, a new window arrives: the undo
-    // restores only the other one and leaves the new window alone.
+    // restores only the other one and leaves the new window alone. Each document window
+    // answers from its own mark, which the undo command's rule reads.
     list[0]->showMaximized();
-    windows.MinimizeAllDocumentWindows();
+    EXPECT_FALSE(manager.IsCommandEnabled(90080));
+    manager.ExecuteCommand(90060);
     EXPECT_TRUE(list[0]->isMinimized());
     EXPECT_TRUE(list[1]->isMinimized());
-    EXPECT_TRUE(windows.IsMinimizedByMinimizeAll(list[1]));
+    EXPECT_FALSE(form.isMinimized());
+    EXPECT_TRUE(FormOf(list[1])->View()->IsMinimized());
+    EXPECT_TRUE(FormOf(list[1])->View()->IsMinimizedByMinimizeAll());
+    EXPECT_TRUE(manager.IsCommandEnabled(90080));
     list[1]->showNormal();
+    EXPECT_FALSE(FormOf(list[1])->View()->IsMinimizedByMinimizeAll());
     TDoc& third = NewDocumentWindow();
     QMdiSubWindow* thirdWindow = Windows().back();
     thirdWindow->showMinimized();
-    windows.RestoreMinimizedDocumentWindows();
+    EXPECT_FALSE(FormOf(thirdWindow)->View()->IsMinimizedByMinimizeAll());
+    manager.ExecuteCommand(90080);
     EXPECT_TRUE(list[0]->isMaximized());
     EXPECT_FALSE(list[1]->isMinimized());
     EXPECT_TRUE(thirdWindow->isMinimized());
-    EXPECT_FALSE(windows.IsMinimizedByMinimizeAll(list[0]));
+    EXPECT_FALSE(FormOf(list[0])->View()->IsMinimizedByMinimizeAll());
+    EXPECT_FALSE(manager.IsCommandEnabled(90080));
 
     // "Activate document #3" brings back the third document's window.
     manager.ExecuteCommand(90107);
