@@ -2,6 +2,7 @@
 
 #include "commands/CommandManager.h"
 #include "commands/MainFormServices.h"
+#include "commands/StatusBarModel.h"
 #include "documents/DocDispatcher.h"
 #include "foundation/Options.h"
 #include "foundation/ProcessFlags.h"
@@ -176,8 +177,30 @@ void TMainTimerWork::ServicesTick()
 
 void TMainTimerWork::IdleWork()
 {
-    if (StatisticsSlice && GetActiveDoc())
-        StatisticsSlice();
+    CountStatistics();
+}
+
+void TMainTimerWork::CountStatistics()
+{
+    TDoc* doc = GetActiveDoc();
+    if (!doc)
+        return;
+    const TWritingTarget& target = doc->WritingTarget;
+    const TMainFormServices* form = GetMainForm();
+    const bool wanted =
+        (target.IsSet() && target.Progress != TWritingTarget::Reached) ||
+        AreCountsWanted(GetOptions().View, form && form->IsCustomizingToolbars(),
+                        form && form->IsFullScreen());
+    if (!wanted)
+        return;
+    doc->RestartCountWhenChanged();
+    const int64_t now = TickCount();
+    if (doc->CountCursor < 0 || now - m_lastCountSlice <= CountSlicePause)
+        return;
+    const bool completed = doc->CountSlice(CountSliceBudget);
+    m_lastCountSlice = TickCount();
+    if (completed)
+        RequestMainFormUpdate();
 }
 
 int64_t TMainTimerWork::BackupIntervalSeconds(int32_t minDiffIndex)

@@ -35,6 +35,10 @@ public:
     // Documents this long get backups and safe copies only after LongIdle.
     static constexpr int32_t BigDocumentParagraphs = 16384;
     static constexpr int32_t AnimationPhases = 6;
+    // The background count of the status bar and the writing target: a slice of this many
+    // milliseconds, at most one per pause.
+    static constexpr int64_t CountSliceBudget = 10;
+    static constexpr int64_t CountSlicePause = 50;
 
     TMainTimerWork();
     ~TMainTimerWork();
@@ -74,8 +78,6 @@ public:
     TDocWriter BackupWriter;
     // Stand-in until background spell checking is built: one step of it.
     std::function<void()> SpellcheckStep;
-    // Stand-in until statistics counting is built: one counting slice.
-    std::function<void()> StatisticsSlice;
 
     // The tick of the last safe-copy pass (at first, when the work was made).
     int64_t SafeCopyReference() const { return m_safeCopyReference; }
@@ -91,10 +93,14 @@ public:
 private:
     void WriteSafeCopies(bool longIdle);
     void WriteBackups(bool longIdle);
+    // One slice of the active document's count, when a shown panel or its writing target
+    // needs the counts.
+    void CountStatistics();
 
     std::function<void()> m_tickSubscriber;
     int32_t m_animationPhase { 0 };
     int64_t m_safeCopyReference { 0 };
+    int64_t m_lastCountSlice { 0 };
     // Marks that keep a save that pumps events from starting the same pass again; each
     // is cleared on every way out, so a failed pass never stops later ones.
     bool m_safeCopiesRunning { false };

@@ -126,6 +126,8 @@ struct TViewOptions;
 // Whether the main window shows the bar: the "StatusBar" view option is on, the toolbars
 // are not being customised, and full screen is off or keeps the bar ("FS_GUI" bit 6).
 bool IsStatusBarWanted(const TViewOptions& view, bool customizingToolbars, bool fullScreen);
+// Whether the bar is wanted with one of the count panels shown.
+bool AreCountsWanted(const TViewOptions& view, bool customizingToolbars, bool fullScreen);
 
 // The panel inputs of the document: only the counts of shown panels are computed, since
 // counting walks the whole text. The caller adds what the main window keeps itself

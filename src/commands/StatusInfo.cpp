@@ -76,20 +76,25 @@ void GatherPosition(TDoc& doc, TStatusInfo& info)
     info.VerticalPosition = FormatMeasurement(LineTopOnPage(*line));
 }
 
-void GatherCounts(TDoc& doc, uint32_t shownPanels, TStatusInfo& info)
+void GatherCounts(const TDoc& doc, TStatusInfo& info)
 {
+    // The idle work keeps the counts, a slice at a time: counting here would walk the
+    // whole document on every refresh.
     info.HasSelection = doc.HasSelection();
-    if (!Shows(shownPanels, spCharsNoSpaces) && !Shows(shownPanels, spCharsWithSpaces)
-        && !Shows(shownPanels, spWords))
-        return;
-    TDocStatistics statistics;
-    doc.GetStatistics(false, statistics);
-    info.CharsWithoutSpaces = statistics.CharsWithoutSpaces;
-    info.CharsWithSpaces = statistics.CharsWithSpaces;
-    info.Words = statistics.Words;
+    info.CharsWithoutSpaces = doc.Counts.CharsWithoutSpaces;
+    info.CharsWithSpaces = doc.Counts.CharsWithSpaces;
+    info.Words = doc.Counts.Words;
 }
 
 } // namespace
+
+bool AreCountsWanted(const TViewOptions& view, bool customizingToolbars, bool fullScreen)
+{
+    const uint32_t countPanels = (1u << spCharsNoSpaces) | (1u << spCharsWithSpaces) |
+                                 (1u << spWords);
+    return IsStatusBarWanted(view, customizingToolbars, fullScreen) &&
+           (static_cast<uint32_t>(view.StatusBarPanels) & countPanels) != 0;
+}
 
 bool IsStatusBarWanted(const TViewOptions& view, bool customizingToolbars, bool fullScreen)
 {
@@ -107,7 +112,7 @@ TStatusInfo GatherStatusInfo(TDoc& doc, uint32_t shownPanels)
     info.Modified = doc.Modified != 0;
     if (Shows(shownPanels, spPosition) || Shows(shownPanels, spLine))
         GatherPosition(doc, info);
-    GatherCounts(doc, shownPanels, info);
+    GatherCounts(doc, info);
 
     info.SafeCopyCreated = doc.SafeCopyMarker != TDoc::NoMarker;
     // Stand-in until safe copies are restored at start-up: no document comes from one.

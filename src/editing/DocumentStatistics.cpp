@@ -1,7 +1,10 @@
 #include "editing/DocStatistics.h"
+#include "platform/TickCount.h"
+#include "layout/ParagraphLayout.h"
 #include "model/CompoundFragment.h"
 #include "model/Doc.h"
 #include "model/Par.h"
+#include "services/SoundManager.h"
 
 #include <algorithm>
 #include <climits>
@@ -56,6 +59,11 @@ public:
         }
     }
 
+    TTextCounts Counts() const
+    {
+        return { m_charsWithoutSpaces, m_charsWithSpaces, static_cast<int32_t>(m_words.size()) };
+    }
+
     void Store(TDocStatistics& statistics) const
     {
         statistics.Words = static_cast<int32_t>(m_words.size());
@@ -105,7 +113,100 @@ private:
     int32_t m_pictures { 0 };
 };
 
+// "Writing target reached"
+constexpr int32_t WritingTargetReachedSound = 15000;
+
+int32_t CountOfKind(const TTextCounts& counts, uint8_t kind)
+{
+    switch (kind) {
+    case TWritingTarget::wtCharsWithoutSpaces:
+        return counts.CharsWithoutSpaces;
+    case TWritingTarget::wtCharsWithSpaces:
+        return counts.CharsWithSpaces;
+    default:
+        return counts.Words;
+    }
+}
+
 } // namespace
+
+TTextCounts TDoc::CountParagraphText(int32_t paragraph, int32_t from, int32_t to)
+{
+    if (paragraph < 0 || paragraph >= ParCount())
+        return {};
+    TPar& par = *Par(paragraph);
+    const bool whole = from <= 0 && to >= par.Length();
+    if (whole) {
+        // Rebuilding a changed paragraph's wide text drops its stale counts.
+        BuildParagraphWideText(par);
+        if (par.Counts)
+            return *par.Counts;
+    }
+    TStatisticsCounter counter(*this);
+    counter.CountRange({ { paragraph, from }, { paragraph, to } });
+    const TTextCounts counts = counter.Counts();
+    if (whole)
+        par.Counts = counts;
+    return counts;
+}
+
+void TDoc::RestartCountWhenChanged()
+{
+    if (CountCursor == NewCountPass)
+        return;
+    if (ChangeCounter != CountedChangeCounter || !SameSelection(*Selection, *CountedSelection))
+        CountCursor = NewCountPass;
+}
+
+bool TDoc::CountSlice(int64_t budgetMs)
+{
+    const int64_t start = TickCount();
+    const int32_t last = std::min(StoryLast(siEndnotes), ParCount() - 1);
+    if (CountCursor == NewCountPass) {
+        CountedChangeCounter = ChangeCounter;
+        CountedSelection->CopyRanges(*Selection);
+        CountCursor = last;
+    }
+    CountCursor = std::min(CountCursor, last);
+    for (; CountCursor >= 0; --CountCursor) {
+        if (TickCount() - start >= budgetMs)
+            return false;
+        CountParagraphText(CountCursor, 0, Par(CountCursor)->Length());
+    }
+
+    TTextCounts whole;
+    for (int32_t p = 0; p <= last; ++p)
+        whole += CountParagraphText(p, 0, Par(p)->Length());
+    if (!HasSelection()) {
+        Counts = whole;
+    } else if (EditedHeaderFooter) {
+        // The selection lies outside the counted stories.
+        TDocStatistics statistics;
+        GetStatistics(false, statistics);
+        Counts = { statistics.CharsWithoutSpaces, statistics.CharsWithSpaces, statistics.Words };
+    } else {
+        Counts = {};
+        for (int32_t i = 0; i < Selection->Count(); ++i) {
+            const TTextRange& range = Selection->Item(i);
+            for (int32_t p = std::max(0, range.Start.Paragraph);
+                 p <= std::min(range.End.Paragraph, last); ++p) {
+                const int32_t from = p == range.Start.Paragraph ? range.Start.Offset : 0;
+                const int32_t to = p == range.End.Paragraph ? range.End.Offset : Par(p)->Length();
+                Counts += CountParagraphText(p, from, to);
+            }
+        }
+    }
+
+    if (WritingTarget.IsSet() && WritingTarget.Progress != TWritingTarget::Reached) {
+        const TTextCounts& base = HasSelection() ? whole : Counts;
+        WritingTarget.Progress = CountOfKind(base, WritingTarget.Kind) - WritingTarget.StartCount;
+        if (WritingTarget.Progress >= WritingTarget.Amount) {
+            WritingTarget.Progress = TWritingTarget::Reached;
+            PlayEventSound(WritingTargetReachedSound);
+        }
+    }
+    return true;
+}
 
 void TDoc::GetStatistics(bool /*showProgress*/, TDocStatistics& statistics)
 {

@@ -166,6 +166,8 @@ void ScrollToScrollPoint(TDoc& doc, const TPostActions& post)
 
 void TDoc::MarkChanged(int32_t paragraph)
 {
+    // Caches of what the text holds (tables, counts) compare this stamp.
+    ++ChangeCounter;
     if (Flag(dfNotModifying))
         return;
     TPostActions& post = GetPostActions();

@@ -248,6 +248,7 @@ void BuildParagraphWideText(TPar& paragraph)
     NormalizeParagraphStream(paragraph);
     if (paragraph.Flags & TPar::pfWideTextValid)
         return;
+    paragraph.Counts.reset();
     if (!paragraph.WideText)
         paragraph.WideText = std::make_unique<TMemory>();
     const int32_t length = paragraph.Length();

@@ -153,7 +153,7 @@ public:
 
     uint8_t Modified { 0 };
     int32_t SerialNumber { 0 };  // program-wide counter of created documents
-    int32_t ChangeCounter { 1 }; // raised by every change that affects layout
+    int32_t ChangeCounter { 1 }; // raised by every change that affects layout (MarkChanged)
 
     // --- Paragraphs and stories --------------------------------------------------
     int32_t ParCount() const { return static_cast<int32_t>(Paragraphs.size()); }
@@ -859,6 +859,26 @@ public:
     // The counts of the selection, else of the main text with the notes.
     // Stand-in until the statistics report is built: counts words, characters and pictures only.
     void GetStatistics(bool showProgress, TDocStatistics& statistics);
+
+    // The background count behind the status bar's counts and the writing target: a pass
+    // counts the paragraphs of the main text and the notes from the last one down, in
+    // slices, each paragraph from its cache when its text has not changed since.
+    static constexpr int32_t NewCountPass = INT32_MAX;
+    // The next paragraph to count; NewCountPass starts a pass, below 0 it is complete.
+    int32_t CountCursor { NewCountPass };
+    // The counts of the last complete pass: of the selection's parts when something was
+    // selected, else of the main text and the notes.
+    TTextCounts Counts;
+    // What the running or last pass started from: a later change starts another one.
+    int32_t CountedChangeCounter { 0 };
+    TPooledFragment CountedSelection { NewFragment() };
+    // Starts a new pass when the text or the selection changed since the last one began.
+    void RestartCountWhenChanged();
+    // Counts until the budget (milliseconds) is spent; true when the pass completed and
+    // Counts (and the writing target's progress) are new.
+    bool CountSlice(int64_t budgetMs);
+    // The counts of a paragraph's text from..to, the whole paragraph from its cache.
+    TTextCounts CountParagraphText(int32_t paragraph, int32_t from, int32_t to);
 
     // --- Field and object operations (model/DocumentOperations.cpp) ---------------------
     void DeleteField(TField* field);

@@ -2,6 +2,7 @@
 
 #include "foundation/Memory.h"
 #include "model/Formats.h"
+#include "model/TextCounts.h"
 
 #include <cstdint>
 #include <cstring>
@@ -166,6 +167,9 @@ public:
     TPooledParagraph ListLabel;
     // What the spell checker found in the paragraph; made on first use.
     std::unique_ptr<TParSpellingState> Spelling;
+    // The counts of the whole paragraph, kept for as long as its wide text: every change
+    // of the text rebuilds that, so the background count touches only changed paragraphs.
+    std::optional<TTextCounts> Counts;
 
     // List numbering: the level and number in effect for a list paragraph; for a
     // label paragraph its alignment shift, picture scale, number alignment and owner.

@@ -57,3 +57,70 @@ TEST_F(DocumentStatisticsTest, CountsTheSelectionOrElseTheWholeText)
 }
 
 } // namespace
+
+namespace {
+
+// Runs the background count to the end of its pass.
+void CountToTheEnd(TDoc& doc)
+{
+    doc.RestartCountWhenChanged();
+    for (int slices = 0; slices < 100 && !doc.CountSlice(1000); ++slices) {
+    }
+}
+
+TEST_F(DocumentStatisticsTest, TheBackgroundCountAgreesWithTheFullCount)
+{
+    CountToTheEnd(doc);
+    TDocStatistics statistics;
+    doc.GetStatistics(false, statistics);
+    EXPECT_EQ(doc.Counts, (TTextCounts { statistics.CharsWithoutSpaces,
+                                         statistics.CharsWithSpaces, statistics.Words }));
+    EXPECT_LT(doc.CountCursor, 0);
+
+    // A selection is counted alone; dropping it counts the whole text again.
+    Select(1, 0, 1, 4);
+    CountToTheEnd(doc);
+    EXPECT_EQ(doc.Counts, (TTextCounts { 4, 4, 1 }));
+    PlaceCaret(0, 0);
+    CountToTheEnd(doc);
+    EXPECT_EQ(doc.Counts.Words, statistics.Words);
+}
+
+TEST_F(DocumentStatisticsTest, TypingRecountsOnlyTheChangedParagraph)
+{
+    CountToTheEnd(doc);
+    const TTextCounts before = doc.Counts;
+    ASSERT_TRUE(doc.Par(0)->Counts.has_value());
+
+    PlaceCaret(1, 10);
+    Type(" more");
+    EXPECT_TRUE(doc.Par(0)->Counts.has_value());
+    doc.RestartCountWhenChanged();
+    EXPECT_EQ(doc.CountCursor, TDoc::NewCountPass);
+    CountToTheEnd(doc);
+    EXPECT_EQ(doc.Counts.Words, before.Words + 1);
+    EXPECT_EQ(doc.Counts.CharsWithSpaces, before.CharsWithSpaces + 5);
+
+    // Nothing changed: no new pass.
+    doc.RestartCountWhenChanged();
+    EXPECT_LT(doc.CountCursor, 0);
+}
+
+TEST_F(DocumentStatisticsTest, AWritingTargetIsReachedOnce)
+{
+    doc.WritingTarget.Kind = TWritingTarget::wtWords;
+    doc.WritingTarget.StartCount = 3;
+    doc.WritingTarget.Amount = 4;
+    CountToTheEnd(doc);
+    EXPECT_EQ(doc.WritingTarget.Progress, 2);
+    EXPECT_NE(doc.WritingTarget.Progress, TWritingTarget::Reached);
+
+    PlaceCaret(1, 10);
+    Type(" and more");
+    CountToTheEnd(doc);
+    EXPECT_EQ(doc.WritingTarget.Progress, TWritingTarget::Reached);
+    CountToTheEnd(doc);
+    EXPECT_EQ(doc.WritingTarget.Progress, TWritingTarget::Reached);
+}
+
+} // namespace
