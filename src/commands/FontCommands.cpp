@@ -95,6 +95,19 @@ bool HasFindReplaceWindow()
     return GetPanelServices().FindReplaceCharFormat(false) != nullptr;
 }
 
+// Edits the Find and Replace window's find or replace format, when the window is there,
+// and has it arrange its controls for the new format.
+template <class TEdit>
+void EditFindReplaceRecord(bool replace, TEdit edit)
+{
+    TPanelServices& panels = GetPanelServices();
+    TCharFormat* format = panels.FindReplaceCharFormat(replace);
+    if (!format)
+        return;
+    edit(*format);
+    panels.ArrangeFindReplaceControls();
+}
+
 // What a toggle command makes of the attribute's current value: on for a mixed selection,
 // off where it is on and on where it is off; an underline command switches its own kind.
 // The brush cycles unset, on, off, unset.
@@ -312,28 +325,22 @@ void TFontCommandRun::StepAttribute(TCharAttr attr, int32_t step)
 
 void TFontCommandRun::EditFindReplaceFormat(bool replace)
 {
-    TPanelServices& panels = GetPanelServices();
-    TCharFormat* format = panels.FindReplaceCharFormat(replace);
-    if (!format)
-        return;
-    // The language is chosen by its own command; the font dialog leaves it alone.
-    const int32_t language = (*format)[TCharAttr::Language];
-    GetFormattingDialogServices().ShowFontFormatDialog(
-        *format, replace ? PartialFormatDialog : FindFormatDialog, FontDialogHelpTopic);
-    (*format)[TCharAttr::Language] = language;
-    panels.ArrangeFindReplaceControls();
+    EditFindReplaceRecord(replace, [replace](TCharFormat& format) {
+        // The language is chosen by its own command; the font dialog leaves it alone.
+        const int32_t language = format[TCharAttr::Language];
+        GetFormattingDialogServices().ShowFontFormatDialog(
+            format, replace ? PartialFormatDialog : FindFormatDialog, FontDialogHelpTopic);
+        format[TCharAttr::Language] = language;
+    });
 }
 
 void TFontCommandRun::ChooseFindReplaceLanguage(bool replace)
 {
-    TPanelServices& panels = GetPanelServices();
-    TCharFormat* format = panels.FindReplaceCharFormat(replace);
-    if (!format)
-        return;
-    GetLanguageDialogServices().ChooseLanguage((*format)[TCharAttr::Language],
-                                               ChooseLanguageFlags, "Language",
-                                               LanguageHelpTopic);
-    panels.ArrangeFindReplaceControls();
+    EditFindReplaceRecord(replace, [](TCharFormat& format) {
+        GetLanguageDialogServices().ChooseLanguage(format[TCharAttr::Language],
+                                                   ChooseLanguageFlags, "Language",
+                                                   LanguageHelpTopic);
+    });
 }
 
 void TFontCommandRun::ChooseSelectionLanguage()

@@ -99,6 +99,7 @@ protected:
     }
     ~FontCommandsTest() override
     {
+        GetOptions().Internal = m_savedInternal;
         SetFormattingDialogServices(nullptr);
         SetLanguageDialogServices(nullptr);
         SetPanelServices(nullptr);
@@ -130,6 +131,9 @@ protected:
     TBrushMainForm form;
     TFontCommands executor;
     TCommandManager manager;
+
+private:
+    const TInternalOptions m_savedInternal { GetOptions().Internal };
 };
 
 TEST_F(FontCommandsTest, TogglesSwitchTheAttributeAndItsOppositesInOneStep)
@@ -221,33 +225,31 @@ TEST_F(FontCommandsTest, FormatBrushCyclesItsOwnFormatAndLeavesTheDocument)
     EXPECT_EQ(Common(0, 0, 3, TCharAttr::Bold), 0);
 }
 
-TEST_F(FontCommandsTest, HighlightTwiceRemovesItAndLeavesNoSelection)
+TEST_F(FontCommandsTest, ColourToolsTwiceOnTheSameColourTakeItOff)
 {
-    const int32_t savedColor = GetOptions().Internal.HighlightColor;
-    GetOptions().Internal.HighlightColor = 0xFF00;
-    Select(0, 4, 0, 7);
-    Run(12500);
-    EXPECT_EQ(Common(0, 4, 7, TCharAttr::Highlight), 0xFF00);
-    EXPECT_FALSE(doc.HasSelection());
+    struct Case
+    {
+        int32_t Command;
+        int32_t TInternalOptions::*Option;
+        TCharAttr Attr;
+        bool KeepsSelection;
+    };
+    const Case cases[] = {
+        { 12500, &TInternalOptions::HighlightColor, TCharAttr::Highlight, false },
+        { 12520, &TInternalOptions::FontColor, TCharAttr::Color, true },
+    };
+    for (const Case& c : cases) {
+        GetOptions().Internal.*c.Option = 0xFF00;
+        Select(0, 4, 0, 7);
+        Run(c.Command);
+        EXPECT_EQ(Common(0, 4, 7, c.Attr), 0xFF00) << c.Command;
+        EXPECT_EQ(doc.HasSelection(), c.KeepsSelection) << c.Command;
 
-    Select(0, 4, 0, 7);
-    Run(12500);
-    EXPECT_EQ(Common(0, 4, 7, TCharAttr::Highlight), ColorAuto);
-    EXPECT_FALSE(doc.HasSelection());
-    GetOptions().Internal.HighlightColor = savedColor;
-}
-
-TEST_F(FontCommandsTest, FontColourKeepsTheSelectionAndTurnsAutomaticOnTheSameColour)
-{
-    const int32_t savedColor = GetOptions().Internal.FontColor;
-    GetOptions().Internal.FontColor = 0xFF;
-    Select(0, 0, 0, 3);
-    Run(12520);
-    EXPECT_EQ(Common(0, 0, 3, TCharAttr::Color), 0xFF);
-    EXPECT_TRUE(doc.HasSelection());
-    Run(12520);
-    EXPECT_EQ(Common(0, 0, 3, TCharAttr::Color), ColorAuto);
-    GetOptions().Internal.FontColor = savedColor;
+        Select(0, 4, 0, 7);
+        Run(c.Command);
+        EXPECT_EQ(Common(0, 4, 7, c.Attr), ColorAuto) << c.Command;
+        EXPECT_EQ(doc.HasSelection(), c.KeepsSelection) << c.Command;
+    }
 }
 
 TEST_F(FontCommandsTest, CopiedFontFormatPastesOntoOtherText)
