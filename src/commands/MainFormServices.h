@@ -96,6 +96,10 @@ public:
     // Repaints the command-bar band.
     // Stand-in until the command bars are built: there is nothing to repaint.
     virtual void RepaintCommandBars() {}
+    // Opens the drop-down of the band's control of the value command (212100 font,
+    // 212200 size) when the band is visible or the toolbars hide automatically.
+    // Stand-in until the command bars are built: there is no control to open.
+    virtual void OpenBandValueControl(int32_t /*varCommandId*/) {}
 };
 
 // The main window, or nullptr before it exists and after it is gone.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "foundation/ServiceTable.h"
+#include "model/Formats.h"
 
 #include <cstdint>
 
@@ -31,6 +32,20 @@ public:
     {
         return false;
     }
+
+    virtual bool HasFontFormatDialog() const { return false; }
+    // Edits the character format (unset fields are mixed or untouched); true on OK.
+    // Flags bit 0 edits a partial format (every field may stay unset), bit 3 a find format.
+    virtual bool ShowFontFormatDialog(TCharFormat& /*format*/, uint8_t /*flags*/,
+                                      int32_t /*helpTopic*/)
+    {
+        return false;
+    }
+
+    virtual bool HasFontScaleDialog() const { return false; }
+    // The "Proportional Font Scaling" dialog: the chosen percentage; false when cancelled
+    // or 100 %.
+    virtual bool AskFontScale(int32_t& /*percent*/) { return false; }
 };
 
 inline TFormattingDialogServices& GetFormattingDialogServices()

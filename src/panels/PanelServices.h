@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+struct TCharFormat;
+
 // What the command system asks of the Control Board's pages: what the user selected or
 // highlighted on them. The side panels register their implementation at start-up.
 // Stand-in until the side panels are built: every page answers as if it were not there
@@ -48,6 +50,11 @@ public:
     // the file name of its selected clip (empty for none).
     virtual std::vector<std::string> ClipFolderFileNames() const { return {}; }
     virtual std::string SelectedClipFileName() const { return {}; }
+    // Find and Replace window: its find (replace false) or replace character format,
+    // nullptr while the window is not there; its controls are arranged again after one of
+    // them changed.
+    virtual TCharFormat* FindReplaceCharFormat(bool /*replace*/) { return nullptr; }
+    virtual void ArrangeFindReplaceControls() {}
 };
 
 // The panels' services; a do-nothing table until the panels register theirs.

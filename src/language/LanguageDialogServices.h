@@ -1,0 +1,40 @@
+#pragma once
+
+#include "foundation/ServiceTable.h"
+
+#include <cstdint>
+#include <string>
+
+// The language dialogs that commands open. The user interface fills the table at start-up;
+// until a dialog exists its entry answers "cancelled", and the commands that need it stay
+// disabled.
+// Stand-in until the language dialogs are built: every dialog is absent and cancelled.
+class TLanguageDialogServices
+{
+public:
+    virtual ~TLanguageDialogServices() = default;
+
+    virtual bool HasChooseLanguageDialog() const { return false; }
+    // Lets the user pick a language (a Windows language identifier; NotSet when mixed);
+    // true on OK with the choice in language.
+    virtual bool ChooseLanguage(int32_t& /*language*/, uint8_t /*flags*/,
+                                const std::string& /*caption*/, int32_t /*helpTopic*/)
+    {
+        return false;
+    }
+
+    virtual bool HasDefaultLanguageDialog() const { return false; }
+    // The "Default Language" dialog (TDefLangForm), modal.
+    virtual void ShowDefaultLanguageDialog() {}
+};
+
+inline TLanguageDialogServices& GetLanguageDialogServices()
+{
+    return ServiceTable<TLanguageDialogServices>();
+}
+
+// nullptr puts back the absent dialogs.
+inline void SetLanguageDialogServices(TLanguageDialogServices* services)
+{
+    SetServiceTable(services);
+}
