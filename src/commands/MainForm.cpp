@@ -107,6 +107,11 @@ void TMainForm::UpdateFrameBars()
         m_statusBar->Update(GetActiveDoc());
 }
 
+void TMainForm::SetWritingTargetBlink(bool secondPhase)
+{
+    m_statusBar->SetWritingTargetBlink(secondPhase);
+}
+
 void TMainForm::ClearStatusText()
 {
     m_statusBar->ClearStatusText();

@@ -83,6 +83,7 @@ public:
     void EndProgress() override;
     int32_t MenuTextWidth(std::string_view text) const override;
     std::string DocumentWindowCaption(const TDoc& doc) const override;
+    void SetWritingTargetBlink(bool secondPhase) override;
 
 protected:
     // What the bars around the document area refresh (status-bar texts, Document Bar,

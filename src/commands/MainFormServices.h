@@ -96,6 +96,8 @@ public:
     // Repaints the command-bar band.
     // Stand-in until the command bars are built: there is nothing to repaint.
     virtual void RepaintCommandBars() {}
+    // The reached writing target's panel in its first or second blink colour.
+    virtual void SetWritingTargetBlink(bool /*secondPhase*/) {}
     // Opens the drop-down of the band's control of the value command (212100 font,
     // 212200 size) when the band is visible or the toolbars hide automatically.
     // Stand-in until the command bars are built: there is no control to open.

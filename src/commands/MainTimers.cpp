@@ -100,6 +100,7 @@ bool TMainTimerWork::Tick(TTimer timer, bool terminating, bool emergency)
         break;
     case TTimer::Spelling:
         SpellingTick();
+        BlinkWritingTarget();
         break;
     case TTimer::Animation:
         AnimationTick();
@@ -144,6 +145,27 @@ void TMainTimerWork::SpellingTick()
     m_spellingRunning = true;
     TScopeGuard notRunning([this] { m_spellingRunning = false; });
     SpellcheckStep();
+}
+
+void TMainTimerWork::BlinkWritingTarget()
+{
+    const TDoc* doc = GetActiveDoc();
+    TMainFormServices* form = GetMainForm();
+    if (!doc || !form)
+        return;
+    const TWritingTarget& target = doc->WritingTarget;
+    const TViewOptions& view = GetOptions().View;
+    const bool panelShown =
+        (static_cast<uint32_t>(view.StatusBarPanels) & (1u << spWritingTarget)) != 0 &&
+        IsStatusBarWanted(view, form->IsCustomizingToolbars(), form->IsFullScreen());
+    if (target.Amount <= 0 || target.Progress != TWritingTarget::Reached || !panelShown)
+        return;
+    const int64_t now = TickCount();
+    if (now - m_lastTargetBlink < WritingTargetBlinkPeriod)
+        return;
+    m_lastTargetBlink = now;
+    m_targetBlinkPhase = !m_targetBlinkPhase;
+    form->SetWritingTargetBlink(m_targetBlinkPhase);
 }
 
 void TMainTimerWork::AnimationTick()

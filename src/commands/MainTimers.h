@@ -39,6 +39,8 @@ public:
     // milliseconds, at most one per pause.
     static constexpr int64_t CountSliceBudget = 10;
     static constexpr int64_t CountSlicePause = 50;
+    // A reached writing target's panel changes colour this often, milliseconds.
+    static constexpr int64_t WritingTargetBlinkPeriod = 500;
 
     TMainTimerWork();
     ~TMainTimerWork();
@@ -55,6 +57,8 @@ public:
     void LayoutTick();
     void FontCacheTick();
     void SpellingTick();
+    // A reached writing target's panel blinks while it is shown.
+    void BlinkWritingTarget();
     void AnimationTick();
     // Stand-in until middle-button auto-scroll is built: the document window scrolls itself.
     void AutoScrollTick() {}
@@ -101,6 +105,8 @@ private:
     int32_t m_animationPhase { 0 };
     int64_t m_safeCopyReference { 0 };
     int64_t m_lastCountSlice { 0 };
+    int64_t m_lastTargetBlink { 0 };
+    bool m_targetBlinkPhase { false };
     // Marks that keep a save that pumps events from starting the same pass again; each
     // is cleared on every way out, so a failed pass never stops later ones.
     bool m_safeCopiesRunning { false };

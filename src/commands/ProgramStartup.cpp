@@ -91,6 +91,7 @@ void TProgramStartup::CreateManagers()
     m_sharedManagers = true;
     m_commands = std::make_unique<TCommandManager>();
     SetCommandManager(m_commands.get());
+    m_commands->SetExecutor(TCommandRange::Font, &m_fontCommands);
 }
 
 void TProgramStartup::CreateMainForm()
@@ -154,8 +155,10 @@ void TProgramStartup::FreeAll()
         GetLocalInstanceChannel().StopListening();
         m_listening = false;
     }
-    if (m_commands)
-        m_commands->SetExecutor(TCommandRange::Window, nullptr);
+    if (m_commands) {
+        for (TCommandRange range : { TCommandRange::Font, TCommandRange::Window })
+            m_commands->SetExecutor(range, nullptr);
+    }
     m_windowCommands.reset();
     m_mainForm.reset();
     GetDocDispatcher().Documents.clear();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "commands/FontCommands.h"
 #include "commands/Startup.h"
 #include "foundation/InstanceReceiver.h"
 
@@ -46,6 +47,8 @@ private:
     bool m_listening { false };
     bool m_sharedManagers { false };
     std::unique_ptr<TCommandManager> m_commands;
+    // The executors of the command ranges that need no window of their own.
+    TFontCommands m_fontCommands;
     std::unique_ptr<TMainForm> m_mainForm;
     std::unique_ptr<TWindowCommands> m_windowCommands;
 };

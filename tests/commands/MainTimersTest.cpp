@@ -1,5 +1,7 @@
 #include "commands/MainTimers.h"
 
+#include "commands/MainFormServices.h"
+#include "commands/StatusBarModel.h"
 #include "documents/DocDispatcher.h"
 #include "foundation/Options.h"
 #include "foundation/ProcessFlags.h"
@@ -11,6 +13,7 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -265,6 +268,80 @@ TEST(MainTimerPeriods, TheOneMillisecondTimerRunsAtTheSystemTick)
     EXPECT_EQ(TMainTimerWork::TimerId(TMainTimerWork::TTimer::AutoScroll), 11);
     EXPECT_EQ(TMainTimerWork::TimerPeriod(TMainTimerWork::TTimer::AutoScroll), 15);
     EXPECT_EQ(TMainTimerWork::TimerPeriod(TMainTimerWork::TTimer::Services), 100);
+}
+
+} // namespace
+
+namespace {
+
+// The main window's side of the idle count and the target's blink.
+class TCountingForm : public TMainFormServices
+{
+public:
+    void RequestUpdate() override { ++Updates; }
+    void SetWritingTargetBlink(bool secondPhase) override { Blinks.push_back(secondPhase); }
+    int Updates { 0 };
+    std::vector<bool> Blinks;
+};
+
+class IdleCountTest : public MainTimersTest
+{
+protected:
+    IdleCountTest()
+    {
+        SetMainForm(&form);
+        GetOptions().View.StatusBar = 1;
+        GetOptions().View.StatusBarPanels = 0;
+    }
+    ~IdleCountTest() override { SetMainForm(nullptr); }
+
+    TCountingForm form;
+};
+
+TEST_F(IdleCountTest, CountsOnlyForAShownCountPanelOrAnOpenTarget)
+{
+    TDoc& doc = OpenDocument(3);
+    SetActiveDoc(&doc);
+    Advance(1000);
+    work.IdleWork();
+    EXPECT_EQ(doc.CountCursor, TDoc::NewCountPass); // nobody needs the counts
+
+    GetOptions().View.StatusBarPanels = 1 << spWords;
+    work.IdleWork();
+    EXPECT_LT(doc.CountCursor, 0);
+    EXPECT_EQ(doc.Counts.Words, 6);
+    EXPECT_EQ(form.Updates, 1);
+
+    // The next slice waits for its pause; an unchanged document starts no new pass.
+    work.IdleWork();
+    Advance(1000);
+    work.IdleWork();
+    EXPECT_EQ(form.Updates, 1);
+}
+
+TEST_F(IdleCountTest, AReachedTargetPlaysOnceAndItsPanelBlinksWhileShown)
+{
+    TDoc& doc = OpenDocument(3);
+    SetActiveDoc(&doc);
+    doc.WritingTarget.Kind = TWritingTarget::wtWords;
+    doc.WritingTarget.Amount = 4;
+    Advance(1000);
+    work.IdleWork();
+    EXPECT_EQ(doc.WritingTarget.Progress, TWritingTarget::Reached);
+
+    for (int i = 0; i < 3; ++i) {
+        Advance(TMainTimerWork::WritingTargetBlinkPeriod);
+        work.Tick(TMainTimerWork::TTimer::Spelling);
+        work.Tick(TMainTimerWork::TTimer::Spelling); // too soon for another change
+    }
+    EXPECT_TRUE(form.Blinks.empty()); // the panel is not shown
+    GetOptions().View.StatusBarPanels = 1 << spWritingTarget;
+    for (int i = 0; i < 3; ++i) {
+        Advance(TMainTimerWork::WritingTargetBlinkPeriod);
+        work.Tick(TMainTimerWork::TTimer::Spelling);
+        work.Tick(TMainTimerWork::TTimer::Spelling);
+    }
+    EXPECT_EQ(form.Blinks, (std::vector<bool> { true, false, true }));
 }
 
 } // namespace

@@ -17,3 +17,23 @@ export HOME="$work/home" XDG_CONFIG_HOME="$work/config" XDG_DATA_HOME="$work/dat
        XDG_STATE_HOME="$work/state" XDG_CACHE_HOME="$work/cache" \
        XDG_RUNTIME_DIR="$work/runtime" TMPDIR="$work/tmp" QT_QPA_PLATFORM=xcb
 mkdir -p "$HOME" "$XDG_RUNTIME_DIR" "$TMPDIR" && chmod 700 "$XDG_RUNTIME_DIR"
+
+# Waits up to 20 seconds for the command to succeed.
+wait_for() {
+    for _ in $(seq 1 100); do
+        "$@" >/dev/null 2>&1 && return 0
+        sleep 0.2
+    done
+    return 1
+}
+# The main window's id, once it is there.
+main_window() {
+    local id
+    id=$(xdotool search --name "Pelorind Word Processor" 2>/dev/null | head -1)
+    [ -n "$id" ] && echo "$id"
+}
+# Succeeds while a window other than the main one (a question) has the focus.
+other_window_active() {
+    local active
+    active=$(xdotool getactivewindow 2>/dev/null) && [ -n "$active" ] && [ "$active" != "$1" ]
+}

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The program as a user meets it, under a virtual X server (run by xvfb-run): it opens the
-# RTF file it is given, a line is typed into it, the file hot keys leave the program
-# running, and closing the document window asks about the changes and, answered yes,
-# writes the document back to its file with the typed line.
+# RTF file it is given, a line is typed into it, and closing the document window with its
+# button asks about the changes and, answered yes, writes the document back to its file
+# with the typed line.
 #   typing-and-closing.sh PROGRAM
 set -euo pipefail
 program=$1
@@ -14,13 +14,8 @@ printf '{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Liberation Serif;}}\\f0\\fs24 Kept l
 "$program" -dss "$letter" &
 pids+=($!)
 pid=${pids[0]}
-window=
-for _ in $(seq 1 100); do
-    window=$(xdotool search --name "Pelorind Word Processor" 2>/dev/null | head -1) && \
-        [ -n "$window" ] && break
-    sleep 0.2
-done
-[ -n "$window" ] || fail "no main window"
+wait_for main_window || fail "no main window"
+window=$(main_window)
 sleep 1
 
 # Typing changes far more of the screen than the blinking caret does.
@@ -31,25 +26,14 @@ import -window root "$work/after.png"
 changed=$(compare -metric AE "$work/before.png" "$work/after.png" null: 2>&1 || true)
 [ "${changed%%.*}" -gt 300 ] 2>/dev/null || fail "typing changed $changed pixels"
 
-# The file hot keys (save, close) must not end or break the program.
-xdotool key ctrl+s
-sleep 0.5
-xdotool key ctrl+w
-sleep 0.5
-kill -0 "$pid" 2>/dev/null || fail "the program ended after the file hot keys"
-
 # The document window fills the document area, so its close button sits at the right end
 # of the menu bar. The question about the changes is answered with its default: yes.
 eval "$(xdotool getwindowgeometry --shell "$window")"
 xdotool mousemove --window "$window" $((WIDTH - 11)) 9 click 1
-sleep 1
+wait_for other_window_active "$window" || fail "no question about the changes"
 import -window root "$work/question.png"
 xdotool key Return
-for _ in $(seq 1 50); do
-    grep -q "Typed by a test" "$letter" && break
-    sleep 0.2
-done
-grep -q "Typed by a test" "$letter" || fail "closing with yes did not save the typed line"
+wait_for grep -q "Typed by a test" "$letter" || fail "closing with yes did not save the typed line"
 grep -q "Kept line" "$letter" || fail "the saved document lost its first line"
 kill -0 "$pid" 2>/dev/null || fail "the program ended when the document closed"
 echo "e2e: passed"

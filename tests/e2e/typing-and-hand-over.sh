@@ -11,11 +11,7 @@ printf 'Second file\n' >"$work/second.txt"
 
 "$program" -dss "$work/first.txt" &
 pids+=($!)
-for _ in $(seq 1 100); do
-    xdotool search --name "Pelorind Word Processor" >/dev/null 2>&1 && break
-    sleep 0.2
-done
-xdotool search --name "Pelorind Word Processor" >/dev/null 2>&1 || fail "no main window"
+wait_for main_window || fail "no main window"
 sleep 1
 
 # Typing changes far more of the screen than the blinking caret does.
