@@ -336,6 +336,10 @@ TSaveResult SaveChecked(TDoc& doc)
     }
     if (doc.ConfirmFormatLoss(nullptr, doc.FormatCode))
         return ChooseAnotherFormat(doc, name);
+    // The document does not keep the password it was opened with, and an encrypted file
+    // cannot be written without one: Save As asks for it.
+    if (doc.FormatCode == fmtEncrypted)
+        return doc.SaveAs(name, true);
     if (!doc.MakeBackupCopy(name, name))
         return TSaveResult::Cancelled;
     TDocSavingOptions options;

@@ -1,4 +1,5 @@
 #include "PlainTextSupport.h"
+#include "RecordedMessages.h"
 #include "documents/DocDispatcher.h"
 #include "documents/DocumentDialogServices.h"
 #include "documents/Templates.h"
@@ -24,21 +25,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-struct TShownMessage
-{
-    TMsgDlgType Type;
-    std::string Text;
-};
-
-std::vector<TShownMessage> g_messages;
-int32_t g_answer = mrCancel;
-
-int32_t Present(TMsgDlgType type, const std::string& text, TMsgDlgButtons)
-{
-    g_messages.push_back({ type, text });
-    return g_answer;
-}
 
 // The save dialog answers from a script: each entry is the name chosen (none: Cancel);
 // an empty script cancels. It remembers what it was shown.
@@ -81,7 +67,7 @@ protected:
     SaveCommandsTest() : m_savedOptions(GetOptions())
     {
         ClearProgramFolderCache();
-        SetMessagePresenter(Present);
+        SetMessagePresenter(RecordAndAnswer);
         SetDocumentDialogServices(&dialog);
         g_messages.clear();
         g_answer = mrCancel;
@@ -194,7 +180,7 @@ TEST_F(SaveCommandsTest, AFailedWriteLeavesNoNewFileAndKeepsTheOldName)
     EXPECT_TRUE(GetDocDispatcher().RecentDocs.Paths.empty());
 }
 
-TEST_F(SaveCommandsTest, ReadOnlyAndTemporaryFilesAreSavedElsewhere)
+TEST_F(SaveCommandsTest, ReadOnlyTemporaryAndEncryptedFilesGoThroughSaveAs)
 {
     // A read-only document is told so and may not take its own name again.
     {
@@ -219,6 +205,17 @@ TEST_F(SaveCommandsTest, ReadOnlyAndTemporaryFilesAreSavedElsewhere)
         ASSERT_EQ(dialog.Proposed.size(), 1u);
         EXPECT_EQ(dialog.Proposed[0], File("download.rtf"));
         EXPECT_FALSE(fs::exists(temporary));
+    }
+    // An encrypted document, whose password is not kept, goes through Save As too.
+    {
+        TDoc& doc = OpenChanged(File("secret.cod"));
+        doc.FormatCode = fmtEncrypted;
+        std::ofstream(File("secret.cod"), std::ios::binary) << "sealed";
+        dialog.Proposed.clear();
+        EXPECT_EQ(doc.Save(), TSaveResult::Cancelled);
+        ASSERT_EQ(dialog.Proposed.size(), 1u);
+        EXPECT_EQ(dialog.Filters[dialog.Filters.size() - 1], 4);
+        EXPECT_EQ(ReadFile(File("secret.cod")), "sealed");
     }
 }
 
