@@ -2,9 +2,11 @@
 
 #include "commands/CommandManager.h"
 #include "documents/DocDispatcher.h"
+#include "documents/DocumentDialogServices.h"
 #include "documents/FakeDocWindows.h"
 #include "foundation/MessageDialog.h"
 #include "foundation/Options.h"
+#include "foundation/ScopeGuard.h"
 #include "model/Doc.h"
 #include "support/IsolatedUserFolders.h"
 
@@ -32,6 +34,21 @@ int32_t AnswerInTurn(TMsgDlgType, const std::string& text, TMsgDlgButtons)
     g_answers.pop_front();
     return answer;
 }
+
+// The open dialog chooses the files given, with the read-only box as given.
+class TChosenFiles : public TDocumentDialogServices
+{
+public:
+    std::vector<std::string> ShowOpenDialog(int32_t& filterIndex, bool& readOnly) override
+    {
+        filterIndex = 9; // all files: the format is detected
+        readOnly = ReadOnly;
+        return Files;
+    }
+
+    std::vector<std::string> Files;
+    bool ReadOnly { false };
+};
 
 std::string ReadFile(const std::string& path)
 {
@@ -199,6 +216,32 @@ TEST_F(FileCommandsTest, SaveWorksOnTheCommandTarget)
     commands.Execute(manager, 180);
     EXPECT_EQ(target.Modified, 0);
     EXPECT_EQ(other.Modified, 1);
+}
+
+TEST_F(FileCommandsTest, OpenOpensTheChosenFilesInTheirOrder)
+{
+    TChosenFiles chosen;
+    SetDocumentDialogServices(&chosen);
+    const TScopeGuard restore([] { SetDocumentDialogServices(nullptr); });
+    const std::string first = folders.Data() + "/first.txt";
+    const std::string second = folders.Data() + "/second.rtf";
+    std::ofstream(first, std::ios::binary) << "plain";
+    std::ofstream(second, std::ios::binary) << "{\\rtf1 rich\\par}";
+    chosen.Files = { second, first };
+    chosen.ReadOnly = true;
+
+    commands.Execute(manager, 120);
+    ASSERT_EQ(Count(), 2u);
+    EXPECT_EQ(dispatcher.Documents[0]->FileName, second);
+    EXPECT_EQ(dispatcher.Documents[1]->FileName, first);
+    EXPECT_EQ(dispatcher.Documents[1]->FormatCode, 6);
+    // The read-only mode lasts only while the chosen files open.
+    EXPECT_FALSE(dispatcher.Has(TDocDispatcher::ddReadOnly));
+
+    // Cancelled: nothing opens.
+    chosen.Files.clear();
+    commands.Execute(manager, 120);
+    EXPECT_EQ(Count(), 2u);
 }
 
 } // namespace
