@@ -2,6 +2,8 @@
 
 #include "foundation/ServiceTable.h"
 
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -19,6 +21,24 @@ public:
     // cancelled. With an initial folder the dialog starts there with its file name
     // cleared; without one and without a remembered file name, in the pictures folder.
     virtual std::vector<std::string> ShowPictureOpenDialog(const std::string& /*initialFolder*/)
+    {
+        return {};
+    }
+
+    // The save-document dialog: the chosen file name, none when cancelled. It starts with
+    // the proposed name and filter (1-based, SaveDocumentFilter) and leaves the chosen
+    // filter in filterIndex.
+    virtual std::optional<std::string> ShowSaveDialog(const std::string& /*title*/,
+                                                      const std::string& /*proposedName*/,
+                                                      int32_t& /*filterIndex*/)
+    {
+        return std::nullopt;
+    }
+
+    // The open-document dialog with its read-only box offered and unchecked: the chosen
+    // files in their order, none when cancelled. Leaves the chosen filter (1-based,
+    // OpenDocumentFilter) in filterIndex and the box in readOnly.
+    virtual std::vector<std::string> ShowOpenDialog(int32_t& /*filterIndex*/, bool& /*readOnly*/)
     {
         return {};
     }

@@ -273,10 +273,5 @@ bool TDocFormCore::FormCloseQuery()
 
 bool TDocFormCore::SaveForClose()
 {
-    if (m_doc.FileName.empty() || m_doc.Flag(dfUntitled))
-        return false;
-    TDocSavingOptions options;
-    options.Range = m_doc.GetMainTextRange();
-    options.Format = m_doc.FormatCode;
-    return m_doc.SaveToFile(options);
+    return m_doc.Save() == TDoc::TSaveResult::Saved;
 }

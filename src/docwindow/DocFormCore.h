@@ -155,7 +155,7 @@ private:
     // --- Layout, hint, caret, closing
     // The document is wider than the view, so that the horizontal bar is of use.
     bool DocumentWiderThanView() const;
-    // Stand-in until the save commands are built: saves only a document that has a file.
+    // Save from the close question: true only when the document was saved.
     bool SaveForClose();
 
     // --- Keys

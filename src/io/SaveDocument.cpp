@@ -115,7 +115,7 @@ uint8_t RunWriterSafely(TSaveState& state)
 // target only once it is complete and on the disk: a failed or cancelled save leaves
 // the earlier file as it was. Through a symbolic link the file it names is replaced and
 // the link stays; messages name the file as the user gave it.
-uint8_t SaveToNamedFile(TSaveState& state, const std::string& name)
+uint8_t WriteFileAtomically(TSaveState& state, const std::string& name)
 {
     const std::string target = ResolveSymbolicLinks(name);
     std::string tempPath;
@@ -197,11 +197,14 @@ void EndSaveStatus(TSaveState& state, bool written)
     state.ShowsProgress = false;
 }
 
-// The file the Duvave Zidu keeps its collection in.
+} // namespace
+
 std::string DuvaveZiduFileName()
 {
     return GetProgramFolder(4) + "Duvave Zidu.rtf";
 }
+
+namespace {
 
 bool KeepsUndoAfterSave()
 {
@@ -288,7 +291,7 @@ bool TDoc::SaveToFile(const TDocSavingOptions& options)
     if (toMemory)
         result = RunWriterSafely(state);
     else if (!target.empty())
-        result = SaveToNamedFile(state, target);
+        result = WriteFileAtomically(state, target);
 
     if (!toMemory) {
         if (result == SaveWritten && (options.Flags & sfHtml) == 0)

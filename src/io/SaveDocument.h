@@ -40,3 +40,6 @@ enum TDocSavingFlag : uint16_t
     sfNoRowClose = 0x0020,
     sfFieldsAsText = 0x0040,
 };
+
+// The file the Duvave Zidu keeps its collection in.
+std::string DuvaveZiduFileName();

@@ -1126,6 +1126,43 @@ public:
     // as RTF; false when nothing could be written.
     bool SaveToFile(TMemory& memory, const TCompoundFragment* fragment, uint16_t flags);
 
+    // --- Save commands (io/SaveCommands.cpp) ----------------------------------------------
+    // What the File menu's saves answer; failures and cancellations have been reported.
+    enum class TSaveResult : uint8_t
+    {
+        Saved = 0,
+        Cancelled = 1,
+        Failed = 2,
+    };
+    // Saves into the document's file, or through Save As where that file cannot take it
+    // (never saved, read-only, a copy of a file in use, a temporary folder, a format the
+    // user would rather change).
+    TSaveResult Save();
+    // Without the dialog: into that file in the document's format. With it: the user
+    // chooses name and format, starting from the name (in folder when one is given).
+    TSaveResult SaveAs(const std::string& fileName, bool showDialog,
+                       const std::string& folder = {});
+    // Writes a copy under a chosen name; the document keeps its own name and format.
+    TSaveResult SaveCopyAs();
+    // Writes a copy into the templates folder (or below it).
+    TSaveResult SaveAsTemplate();
+    // Writes the selection into a file of its own, chosen in the save dialog.
+    void SaveSelectionAs();
+    // Writes the whole document as a copy into the file (as HTML for a web page); the
+    // document's name and state stay, except that the Duvave Zidu saved into its own file
+    // counts as saved.
+    TSaveResult SaveToNamedFile(const std::string& fileName, bool asWebPage);
+    // With the "OfferDocProp" option, runs the Document Properties dialog once per new
+    // document (or always with force); false when the user cancelled it.
+    bool OfferDocumentProperties(bool force);
+    // Writes the selection into the file in the format; false when nothing was written.
+    bool SaveSelectionToFile(const std::string& fileName, int32_t format);
+    // Whether the file lies in the cache or the temporary folder, where a saved document
+    // would soon be lost.
+    static bool IsFileInTempFolder(const std::string& fileName);
+    // Stand-in until backups are built: no backup is made and the save proceeds (true).
+    bool MakeBackupCopy(const std::string& source, const std::string& fileName);
+
     // --- Typing, deletion and replacement (editing/Typing.cpp, editing/Deletion.cpp,
     //     editing/Replacement.cpp, editing/MoveCopy.cpp, editing/MultiSelectionOvertype.cpp)
     // Deletes every range of the fragment, or start .. end when it is nullptr.

@@ -1,10 +1,10 @@
 #include "documents/DocDispatcher.h"
 
-#include "documents/DocWindowFactory.h"
-#include "docwindow/core/DocFormCoreFixture.h"
+#include "FakeDocWindows.h"
 #include "foundation/MessageDialog.h"
 #include "foundation/Options.h"
 #include "model/Doc.h"
+#include "support/IsolatedUserFolders.h"
 #include "support/TempDir.h"
 
 #include <algorithm>
@@ -19,43 +19,6 @@
 namespace {
 
 const std::string DataFolder = PELORIND_TEST_DATA "/io/";
-
-// Windows as the main window makes them, without widgets: a made window becomes the active
-// one, and a closed document is freed at once (there is no late deletion to wait for).
-// With Logic set, each window carries the real close query.
-class TFakeWindows : public TDocWindowFactory
-{
-public:
-    void CreateWindow(TDoc& doc, bool maximized) override
-    {
-        Created.push_back({ &doc, maximized });
-        if (Logic)
-            Forms.push_back(std::make_unique<TCoreDocForm>(doc, Host));
-        doc.DocForm = Logic ? static_cast<TDocFormServices*>(Forms.back().get()) : &Placeholder;
-        SetActiveDoc(&doc);
-    }
-    void DestroyWindow(std::unique_ptr<TDoc> doc, bool closeWindow) override
-    {
-        Destroyed.push_back({ doc.get(), closeWindow });
-        doc->DocForm = nullptr;
-    }
-    bool IsActiveWindow(const TDoc& doc) const override { return GetActiveDoc() == &doc; }
-    bool IsMaximized(const TDoc&) const override { return Maximized; }
-
-    struct TCall
-    {
-        const TDoc* Doc;
-        bool Flag;
-    };
-    std::vector<TCall> Created;
-    std::vector<TCall> Destroyed;
-    bool Maximized { true };
-    bool Logic { false };
-    TFakeFormHost Host;
-    std::vector<std::unique_ptr<TCoreDocForm>> Forms;
-    TDoc Stub;
-    TFakeDocForm Placeholder { Stub, 100, 100 };
-};
 
 std::vector<std::string> g_messages;
 int32_t g_answer = mrCancel;
@@ -334,8 +297,12 @@ TEST_F(DocDispatcherTest, DroppedFilesOpenInOrderSkippingEmptyNames)
 TEST_F(DocDispatcherTest, ShutDownAsksAboutEachChangedDocumentNewestFirst)
 {
     windows.Logic = true;
-    const std::string older = WriteFile("Older.rtf", "{\\rtf1 older\\par}");
-    const std::string newer = WriteFile("Newer.rtf", "{\\rtf1 newer\\par}");
+    // Outside the temporary folder, where saving in place would be turned into a Save As.
+    IsolatedUserFolders isolated;
+    const std::string older = isolated.Data() + "/Older.rtf";
+    const std::string newer = isolated.Data() + "/Newer.rtf";
+    std::ofstream(older, std::ios::binary) << "{\\rtf1 older\\par}";
+    std::ofstream(newer, std::ios::binary) << "{\\rtf1 newer\\par}";
     ASSERT_TRUE(dispatcher.OpenDocument(older, 7, 0));
     ASSERT_TRUE(dispatcher.OpenDocument(newer, 7, 0));
     ASSERT_TRUE(dispatcher.NewDocument("", 0, false)); // unchanged: nothing to ask

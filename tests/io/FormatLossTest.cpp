@@ -1,6 +1,7 @@
 #include "io/FormatLoss.h"
 
 #include "DocumentIoSupport.h"
+#include "RecordedMessages.h"
 #include "foundation/MessageDialog.h"
 #include "foundation/Stream.h"
 #include "imaging/PngImage.h"
@@ -16,21 +17,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-struct TShownMessage
-{
-    TMsgDlgType Type;
-    std::string Text;
-};
-
-std::vector<TShownMessage> g_messages;
-int32_t g_answer = mrYes;
-
-int32_t RecordAndAnswer(TMsgDlgType type, const std::string& text, TMsgDlgButtons)
-{
-    g_messages.push_back({ type, text });
-    return g_answer;
-}
 
 std::string PngHex()
 {

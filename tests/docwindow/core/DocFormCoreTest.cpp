@@ -4,7 +4,7 @@
 #include "editing/UndoNames.h"
 #include "foundation/Options.h"
 #include "model/CompoundFragment.h"
-#include "support/TempDir.h"
+#include "support/IsolatedUserFolders.h"
 
 #include <filesystem>
 #include <memory>
@@ -380,9 +380,10 @@ TEST_F(CloseQuestionTest, HarmlessChangesCloseWithoutAQuestion)
 
 TEST_F(CloseQuestionTest, TheAnswerDecides)
 {
-    TempDir folder;
+    // Outside the temporary folder, where a save in place would be turned into a Save As.
+    IsolatedUserFolders folders;
     AddText("text");
-    doc.FileName = folder.File("Report.rtf");
+    doc.FileName = folders.Data() + "/Report.rtf";
     doc.SetFlag(dfUntitled, false);
     doc.Modified = 1;
 

@@ -1,0 +1,319 @@
+#include "commands/FileCommands.h"
+
+#include "commands/CommandIds.h"
+#include "commands/CommandManager.h"
+#include "commands/CommandTarget.h"
+#include "commands/MainFormServices.h"
+#include "docwindow/DocFormCore.h"
+#include "docwindow/DocFormServices.h"
+#include "documents/DocDispatcher.h"
+#include "documents/DocFormats.h"
+#include "documents/DocumentDialogServices.h"
+#include "documents/DuvaveZidu.h"
+#include "foundation/FileList.h"
+#include "foundation/Options.h"
+#include "foundation/ScopeGuard.h"
+#include "model/Doc.h"
+#include "platform/Keyboard.h"
+#include "services/SoundManager.h"
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+namespace {
+
+enum : int32_t
+{
+    cmNewDocument = 100,
+    cmOpen = 120,
+    cmClose = 140,
+    cmCloseAll = 160,
+    cmSave = 180,
+    cmSaveAs = 200,
+    cmSaveCopyAs = 203,
+    cmSaveAsTemplate = 205,
+    cmSaveAll = 220,
+    cmClosePrintPreview = 291,
+    cmRecentRemoveObsolete = 340,
+    cmRecentRemoveAll = 343,
+    cmInsertFilesRemoveObsolete = 345,
+    cmInsertFilesRemoveAll = 346,
+    cmInsertPicturesRemoveObsolete = 349,
+    cmInsertPicturesRemoveAll = 350,
+    cmExit = 360,
+    // New document of the format id - cmFirstNewByFormat.
+    cmFirstNewByFormat = 1000,
+    cmResetWritingCounters = 1400,
+    cmResetAllWritingCounters = 1401,
+};
+
+enum : int32_t
+{
+    sndNewDocument = 2000,
+    sndOpenDocument = 2020,
+    sndCloseDocument = 2040,
+    sndSaveDocument = 2060,
+    sndPrintPreview = 2100,
+};
+
+constexpr bool IsNewByFormat(int32_t id)
+{
+    return InCommandRange(id, cmFirstNewByFormat,
+                          cmFirstNewByFormat + DocumentFormatTableSize - 1);
+}
+
+void RequestMainFormUpdate()
+{
+    if (TMainFormServices* mainForm = GetMainForm())
+        mainForm->RequestUpdate();
+}
+
+void UpdateMainFormNow()
+{
+    if (TMainFormServices* mainForm = GetMainForm())
+        mainForm->UpdateUI();
+}
+
+// The window's close question (it offers to save changes); a document without a window
+// has nobody to ask.
+bool CloseQueryAgrees(TDoc& doc)
+{
+    TDocFormCore* core = doc.DocForm ? doc.DocForm->FormCore() : nullptr;
+    return core == nullptr || core->FormCloseQuery();
+}
+
+} // namespace
+
+TFileCommands::TFileCommands()
+    : IsCtrlHeld([] { return IsModifierKeyDown(TModifierKey::Control); })
+    , IsHotKeyExecuting([] { return false; })
+{
+}
+
+bool TFileCommands::Handles(int32_t commandId) const
+{
+    switch (commandId) {
+    case cmNewDocument:
+    case cmOpen:
+    case cmClose:
+    case cmCloseAll:
+    case cmSave:
+    case cmSaveAs:
+    case cmSaveCopyAs:
+    case cmSaveAsTemplate:
+    case cmSaveAll:
+    case cmPrintPreview:
+    case cmClosePrintPreview:
+    case cmRecentRemoveObsolete:
+    case cmRecentRemoveAll:
+    case cmInsertFilesRemoveObsolete:
+    case cmInsertFilesRemoveAll:
+    case cmInsertPicturesRemoveObsolete:
+    case cmInsertPicturesRemoveAll:
+    case cmExit:
+    case cmResetWritingCounters:
+    case cmResetAllWritingCounters:
+        return true;
+    default:
+        return IsNewByFormat(commandId);
+    }
+}
+
+void TFileCommands::Execute(TCommandManager& manager, int32_t commandId)
+{
+    TDoc* target = GetCommandTargetDocument();
+    if (commandId == cmNewDocument) {
+        // Stand-in until the template chooser is built: "AlwaysShowTemplWnd" makes a plain
+        // new document too.
+        NewDocument(GetOptions().General.DefDocTemplates.DefaultFormat);
+    } else if (IsNewByFormat(commandId)) {
+        NewDocument(static_cast<uint8_t>(commandId - cmFirstNewByFormat));
+    } else if (commandId == cmOpen) {
+        OpenDocuments();
+    } else if (commandId == cmClose) {
+        if (target)
+            CloseDocument(*target);
+    } else if (commandId == cmCloseAll) {
+        if (!CloseAllDocuments(target))
+            return;
+    } else if (commandId == cmSave || commandId == cmSaveAs || commandId == cmSaveCopyAs ||
+               commandId == cmSaveAsTemplate) {
+        if (target)
+            SaveDocument(*target, commandId);
+    } else if (commandId == cmSaveAll) {
+        SaveAllDocuments();
+    } else if (commandId == cmPrintPreview || commandId == cmClosePrintPreview) {
+        if (target)
+            TogglePrintPreview(manager, *target);
+    } else if (InCommandRange(commandId, cmRecentRemoveObsolete, cmInsertPicturesRemoveAll)) {
+        CleanHistoryList(manager, commandId);
+    } else if (commandId == cmExit) {
+        if (CloseMainWindow)
+            CloseMainWindow();
+    } else if (commandId == cmResetWritingCounters) {
+        if (target)
+            ResetWritingCounters(target);
+    } else if (commandId == cmResetAllWritingCounters) {
+        ResetWritingCounters(nullptr);
+    }
+    RequestMainFormUpdate();
+}
+
+void TFileCommands::NewDocument(uint8_t formatCode)
+{
+    if (GetDocDispatcher().NewDocument("", formatCode, false))
+        PlayEventSound(sndNewDocument);
+}
+
+void TFileCommands::OpenDocuments()
+{
+    TDocDispatcher& dispatcher = GetDocDispatcher();
+    if (!dispatcher.CanOpenMoreDocuments())
+        return;
+    int32_t filterIndex = 0;
+    bool readOnly = false;
+    const std::vector<std::string> files =
+        GetDocumentDialogServices().ShowOpenDialog(filterIndex, readOnly);
+    const bool wasReadOnly = dispatcher.Has(TDocDispatcher::ddReadOnly);
+    dispatcher.SetFlag(TDocDispatcher::ddReadOnly, readOnly || wasReadOnly);
+    const TScopeGuard endReadOnly([&dispatcher, wasReadOnly] {
+        dispatcher.SetFlag(TDocDispatcher::ddReadOnly, wasReadOnly);
+    });
+    const auto format = static_cast<uint8_t>(OpenFilterIndexToFormat(filterIndex));
+    for (const std::string& file : files) {
+        if (!dispatcher.CanOpenMoreDocuments())
+            break;
+        if (dispatcher.OpenDocument(file, format, 0))
+            PlayEventSound(sndOpenDocument);
+    }
+}
+
+void TFileCommands::CloseDocument(TDoc& doc)
+{
+    if (!CloseQueryAgrees(doc))
+        return;
+    GetDocDispatcher().CloseDoc(doc, true);
+    PlayEventSound(sndCloseDocument);
+}
+
+bool TFileCommands::CloseAllDocuments(TDoc* target)
+{
+    // Ctrl from the menu keeps the document the command works on; the same chord as the
+    // command's hot key does not.
+    const TDoc* kept = IsCtrlHeld() && !IsHotKeyExecuting() ? target : nullptr;
+    TDocDispatcher& dispatcher = GetDocDispatcher();
+    std::vector<TDoc*> closing;
+    for (const auto& doc : dispatcher.Documents)
+        if (doc && doc.get() != kept)
+            closing.push_back(doc.get());
+    // All or nothing: every question is asked before the first document closes.
+    for (TDoc* doc : closing)
+        if (!CloseQueryAgrees(*doc))
+            return false;
+    for (auto doc = closing.rbegin(); doc != closing.rend(); ++doc)
+        dispatcher.CloseDoc(**doc, true);
+    PlayEventSound(sndCloseDocument);
+    UpdateMainFormNow();
+    return true;
+}
+
+void TFileCommands::SaveDocument(TDoc& doc, int32_t commandId)
+{
+    TDoc::TSaveResult result = TDoc::TSaveResult::Cancelled;
+    switch (commandId) {
+    case cmSave:
+        result = doc.Save();
+        break;
+    case cmSaveAs:
+        result = doc.SaveAs(doc.FileName, true);
+        break;
+    case cmSaveCopyAs:
+        result = doc.SaveCopyAs();
+        break;
+    case cmSaveAsTemplate:
+        result = doc.SaveAsTemplate();
+        break;
+    default:
+        return;
+    }
+    if (result == TDoc::TSaveResult::Saved)
+        PlayEventSound(sndSaveDocument);
+}
+
+bool TFileCommands::SaveAllDocuments()
+{
+    bool anySaved = false;
+    const auto saveOne = [&anySaved](TDoc& doc) {
+        if (!doc.NeedsSaving())
+            return true;
+        if (doc.Save() != TDoc::TSaveResult::Saved)
+            return false;
+        anySaved = true;
+        return true;
+    };
+    // A save may let other code run (its questions): the list is read again at every step.
+    const auto& documents = GetDocDispatcher().Documents;
+    for (size_t index = 0; index < documents.size(); ++index) {
+        if (documents[index] && !saveOne(*documents[index]))
+            return false;
+    }
+    const TDuvaveZidu& zidu = GetDuvaveZidu();
+    if (zidu.Exists() && zidu.NeedsSaving() && zidu.Document() && !saveOne(*zidu.Document()))
+        return false;
+    if (anySaved)
+        PlayEventSound(sndSaveDocument);
+    return true;
+}
+
+void TFileCommands::TogglePrintPreview(TCommandManager& manager, TDoc& doc)
+{
+    if (doc.PrintPreview == 0 && doc.EditedHeaderFooter)
+        manager.ExecuteCommand(cmHeaderFooter);
+    doc.SetPrintPreview(doc.PrintPreview == 0);
+    PlayEventSound(sndPrintPreview);
+}
+
+void TFileCommands::CleanHistoryList(TCommandManager& manager, int32_t commandId)
+{
+    TDocDispatcher& dispatcher = GetDocDispatcher();
+    TFileList* list = nullptr;
+    bool removeAll = false;
+    switch (commandId) {
+    case cmRecentRemoveObsolete:
+    case cmRecentRemoveAll:
+        list = &dispatcher.RecentDocs;
+        removeAll = commandId == cmRecentRemoveAll;
+        manager.Flags |= TCommandManager::cfRecentDocumentsChanged;
+        break;
+    case cmInsertFilesRemoveObsolete:
+    case cmInsertFilesRemoveAll:
+        list = &dispatcher.InsertDocFiles;
+        removeAll = commandId == cmInsertFilesRemoveAll;
+        break;
+    case cmInsertPicturesRemoveObsolete:
+    case cmInsertPicturesRemoveAll:
+        list = &dispatcher.InsertPictureFolders;
+        removeAll = commandId == cmInsertPicturesRemoveAll;
+        break;
+    default:
+        return;
+    }
+    if (removeAll)
+        list->Trim(0);
+    else
+        list->RemoveMissing();
+}
+
+// The writing-time counters are remembered per file in "WritingData"; a document's own
+// counters are kept there too until it keeps them itself.
+void TFileCommands::ResetWritingCounters(TDoc* doc)
+{
+    std::vector<TWritingDataEntry>& remembered = GetOptions().WritingData;
+    if (doc == nullptr) {
+        remembered.clear();
+        return;
+    }
+    std::erase_if(remembered,
+                  [doc](const TWritingDataEntry& entry) { return entry.FileName == doc->FileName; });
+}

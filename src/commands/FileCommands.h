@@ -1,0 +1,46 @@
+#pragma once
+
+#include "commands/CommandExecutors.h"
+
+#include <functional>
+
+class TDoc;
+
+// The file commands (100-2999): new and open, close and Close All, the saves and Save
+// All, print preview, cleaning the history lists, Exit and the writing-time counters.
+// Every command ends with a request for a user-interface refresh, except Close All that
+// a refused close question abandoned.
+// Stand-in until their callees are built: templates, zip, e-mail, backups, properties,
+// page settings, printing, favourites, projects, batch conversion, web pages and e-books
+// are not handled, so they stay disabled.
+class TFileCommands : public TCommandExecutor
+{
+public:
+    TFileCommands();
+
+    bool Handles(int32_t commandId) const override;
+    void Execute(TCommandManager& manager, int32_t commandId) override;
+
+    // Saves every open document that needs it, in list order, then the Duvave Zidu; false
+    // at the first document that was not saved (the rest are left as they are).
+    bool SaveAllDocuments();
+
+    // Closes the main window, which runs the shut-down; nothing when not set.
+    std::function<void()> CloseMainWindow;
+    // Whether Ctrl is held down now.
+    std::function<bool()> IsCtrlHeld;
+    // Whether the running command came from its hot key.
+    // Stand-in until the hot-key manager tells whether it executes: never.
+    std::function<bool()> IsHotKeyExecuting;
+
+private:
+    void NewDocument(uint8_t formatCode);
+    void OpenDocuments();
+    void CloseDocument(TDoc& doc);
+    // False when a close question was refused: then nothing was closed.
+    bool CloseAllDocuments(TDoc* target);
+    void SaveDocument(TDoc& doc, int32_t commandId);
+    void TogglePrintPreview(TCommandManager& manager, TDoc& doc);
+    void CleanHistoryList(TCommandManager& manager, int32_t commandId);
+    void ResetWritingCounters(TDoc* doc);
+};

@@ -1,0 +1,247 @@
+#include "commands/FileCommands.h"
+
+#include "commands/CommandManager.h"
+#include "documents/DocDispatcher.h"
+#include "documents/DocumentDialogServices.h"
+#include "documents/FakeDocWindows.h"
+#include "foundation/MessageDialog.h"
+#include "foundation/Options.h"
+#include "foundation/ScopeGuard.h"
+#include "model/Doc.h"
+#include "support/IsolatedUserFolders.h"
+
+#include <deque>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+std::vector<std::string> g_questions;
+std::deque<int32_t> g_answers;
+
+// Answers the questions in turn; Cancel once the script is used up.
+int32_t AnswerInTurn(TMsgDlgType, const std::string& text, TMsgDlgButtons)
+{
+    g_questions.push_back(text);
+    if (g_answers.empty())
+        return mrCancel;
+    const int32_t answer = g_answers.front();
+    g_answers.pop_front();
+    return answer;
+}
+
+// The open dialog chooses the files given, with the read-only box as given.
+class TChosenFiles : public TDocumentDialogServices
+{
+public:
+    std::vector<std::string> ShowOpenDialog(int32_t& filterIndex, bool& readOnly) override
+    {
+        filterIndex = 9; // all files: the format is detected
+        readOnly = ReadOnly;
+        return Files;
+    }
+
+    std::vector<std::string> Files;
+    bool ReadOnly { false };
+};
+
+std::string ReadFile(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return { std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>() };
+}
+
+class FileCommandsTest : public ::testing::Test
+{
+protected:
+    FileCommandsTest()
+    {
+        GetOptions() = TOptions();
+        SetMessagePresenter(AnswerInTurn);
+        g_questions.clear();
+        g_answers.clear();
+        windows.Logic = true;
+        dispatcher.WindowFactory = &windows;
+        commands.IsCtrlHeld = [this] { return ctrlHeld; };
+        commands.IsHotKeyExecuting = [this] { return byHotKey; };
+    }
+    ~FileCommandsTest() override
+    {
+        dispatcher.CloseAll();
+        dispatcher.WindowFactory = nullptr;
+        dispatcher.OpenedCount = 0;
+        dispatcher.Flags = 0;
+        dispatcher.RecentDocs.Paths.clear();
+        SetActiveDoc(nullptr);
+        SetMessagePresenter(nullptr);
+        GetOptions() = TOptions();
+    }
+
+    // A document read from a file outside the temporary folder; changed when asked.
+    TDoc& Open(const std::string& name, bool changed)
+    {
+        const std::string path = folders.Data() + "/" + name;
+        std::ofstream(path, std::ios::binary) << "{\\rtf1 " << name << "\\par}";
+        EXPECT_TRUE(dispatcher.OpenDocument(path, 7, 0));
+        TDoc& doc = *dispatcher.Documents.back();
+        doc.Modified = changed ? 1 : 0;
+        return doc;
+    }
+    size_t Count() const { return dispatcher.Documents.size(); }
+
+    IsolatedUserFolders folders;
+    TDocDispatcher& dispatcher { GetDocDispatcher() };
+    TFakeWindows windows;
+    TCommandManager manager;
+    TFileCommands commands;
+    bool ctrlHeld { false };
+    bool byHotKey { false };
+};
+
+TEST_F(FileCommandsTest, HandlesOnlyTheCommandsItCanCarryOut)
+{
+    const struct
+    {
+        int32_t Id;
+        bool Handled;
+    } cases[] = {
+        { 100, true },   { 120, true },   { 140, true },   { 160, true },  { 180, true },
+        { 200, true },   { 220, true },   { 290, true },   { 343, true },  { 360, true },
+        { 1000, true },  { 1006, true },  { 1007, false }, { 1099, false }, { 105, false },
+        { 202, false },  { 235, false },  { 240, false },  { 280, false }, { 300, false },
+        { 1260, false }, { 1311, false }, { 1401, true },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Id);
+        EXPECT_EQ(commands.Handles(c.Id), c.Handled);
+    }
+}
+
+TEST_F(FileCommandsTest, CloseAllClosesNothingWhenOneQuestionIsRefused)
+{
+    Open("a.rtf", true);
+    Open("b.rtf", true);
+    Open("c.rtf", true);
+
+    g_answers = { mrNo, mrCancel };
+    commands.Execute(manager, 160);
+    EXPECT_EQ(g_questions.size(), 2u);
+    EXPECT_EQ(Count(), 3u);
+    EXPECT_TRUE(windows.Destroyed.empty());
+
+    // Agreed all round: closed from the last to the first.
+    g_answers = { mrNo, mrNo, mrNo };
+    const TDoc* last = dispatcher.Documents.back().get();
+    commands.Execute(manager, 160);
+    EXPECT_EQ(Count(), 0u);
+    ASSERT_EQ(windows.Destroyed.size(), 3u);
+    EXPECT_EQ(windows.Destroyed[0].Doc, last);
+}
+
+TEST_F(FileCommandsTest, CtrlKeepsTheTargetOpenUnlessTheHotKeyRanTheCommand)
+{
+    const struct
+    {
+        bool Ctrl;
+        bool HotKey;
+        size_t Left;
+    } cases[] = {
+        { false, false, 0 },
+        { true, false, 1 },
+        { true, true, 0 },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "ctrl " << c.Ctrl << ", hot key " << c.HotKey);
+        Open("a.rtf", false);
+        TDoc& target = Open("b.rtf", false);
+        Open("c.rtf", false);
+        SetActiveDoc(&target);
+        ctrlHeld = c.Ctrl;
+        byHotKey = c.HotKey;
+        commands.Execute(manager, 160);
+        ASSERT_EQ(Count(), c.Left);
+        if (c.Left == 1) {
+            EXPECT_EQ(dispatcher.Documents[0].get(), &target);
+        }
+        dispatcher.CloseAll();
+    }
+}
+
+TEST_F(FileCommandsTest, CloseAsksAndClosesTheTarget)
+{
+    Open("a.rtf", false);
+    TDoc& target = Open("b.rtf", true);
+
+    g_answers = { mrCancel };
+    commands.Execute(manager, 140);
+    EXPECT_EQ(Count(), 2u);
+
+    g_answers = { mrNo };
+    commands.Execute(manager, 140);
+    ASSERT_EQ(Count(), 1u);
+    EXPECT_NE(dispatcher.Documents[0].get(), &target);
+}
+
+TEST_F(FileCommandsTest, SaveAllStopsAtTheFirstDocumentNotSaved)
+{
+    TDoc& first = Open("first.rtf", true);
+    TDoc& untitled = Open("untitled.rtf", true);
+    untitled.SetFlag(dfUntitled, true); // Save As, whose dialog is absent: cancelled
+    TDoc& third = Open("third.rtf", true);
+    const std::string thirdBefore = ReadFile(third.FileName);
+
+    EXPECT_FALSE(commands.SaveAllDocuments());
+    EXPECT_EQ(first.Modified, 0);
+    EXPECT_EQ(untitled.Modified, 1);
+    EXPECT_EQ(third.Modified, 1);
+    EXPECT_EQ(ReadFile(third.FileName), thirdBefore);
+
+    // Without the document that cannot be saved, every one is.
+    dispatcher.CloseDoc(untitled, true);
+    EXPECT_TRUE(commands.SaveAllDocuments());
+    EXPECT_EQ(third.Modified, 0);
+    EXPECT_TRUE(g_questions.empty());
+}
+
+TEST_F(FileCommandsTest, SaveWorksOnTheCommandTarget)
+{
+    TDoc& target = Open("target.rtf", true);
+    TDoc& other = Open("other.rtf", true);
+    SetActiveDoc(&target);
+    commands.Execute(manager, 180);
+    EXPECT_EQ(target.Modified, 0);
+    EXPECT_EQ(other.Modified, 1);
+}
+
+TEST_F(FileCommandsTest, OpenOpensTheChosenFilesInTheirOrder)
+{
+    TChosenFiles chosen;
+    SetDocumentDialogServices(&chosen);
+    const TScopeGuard restore([] { SetDocumentDialogServices(nullptr); });
+    const std::string first = folders.Data() + "/first.txt";
+    const std::string second = folders.Data() + "/second.rtf";
+    std::ofstream(first, std::ios::binary) << "plain";
+    std::ofstream(second, std::ios::binary) << "{\\rtf1 rich\\par}";
+    chosen.Files = { second, first };
+    chosen.ReadOnly = true;
+
+    commands.Execute(manager, 120);
+    ASSERT_EQ(Count(), 2u);
+    EXPECT_EQ(dispatcher.Documents[0]->FileName, second);
+    EXPECT_EQ(dispatcher.Documents[1]->FileName, first);
+    EXPECT_EQ(dispatcher.Documents[1]->FormatCode, 6);
+    // The read-only mode lasts only while the chosen files open.
+    EXPECT_FALSE(dispatcher.Has(TDocDispatcher::ddReadOnly));
+
+    // Cancelled: nothing opens.
+    chosen.Files.clear();
+    commands.Execute(manager, 120);
+    EXPECT_EQ(Count(), 2u);
+}
+
+} // namespace

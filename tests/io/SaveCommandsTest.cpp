@@ -1,0 +1,282 @@
+#include "PlainTextSupport.h"
+#include "RecordedMessages.h"
+#include "documents/DocDispatcher.h"
+#include "documents/DocumentDialogServices.h"
+#include "documents/Templates.h"
+#include "foundation/MessageDialog.h"
+#include "foundation/Options.h"
+#include "foundation/ProgramFolders.h"
+#include "foundation/ScopeGuard.h"
+#include "io/DocumentFormat.h"
+#include "model/Doc.h"
+#include "support/IsolatedUserFolders.h"
+
+#include <deque>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// The save dialog answers from a script: each entry is the name chosen (none: Cancel);
+// an empty script cancels. It remembers what it was shown.
+class TScriptedSaveDialog : public TDocumentDialogServices
+{
+public:
+    std::optional<std::string> ShowSaveDialog(const std::string& title,
+                                              const std::string& proposedName,
+                                              int32_t& filterIndex) override
+    {
+        Titles.push_back(title);
+        Proposed.push_back(proposedName);
+        Filters.push_back(filterIndex);
+        if (Answers.empty())
+            return std::nullopt;
+        const std::optional<std::string> answer = Answers.front();
+        Answers.pop_front();
+        return answer;
+    }
+
+    std::deque<std::optional<std::string>> Answers;
+    std::vector<std::string> Titles;
+    std::vector<std::string> Proposed;
+    std::vector<int32_t> Filters;
+};
+
+std::string ReadFile(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return { std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>() };
+}
+
+using TSaveResult = TDoc::TSaveResult;
+
+const std::string OpenDocumentWarningStart = "You cannot overwrite open documents.";
+
+class SaveCommandsTest : public ::testing::Test
+{
+protected:
+    SaveCommandsTest() : m_savedOptions(GetOptions())
+    {
+        ClearProgramFolderCache();
+        SetMessagePresenter(RecordAndAnswer);
+        SetDocumentDialogServices(&dialog);
+        g_messages.clear();
+        g_answer = mrCancel;
+        GetOptions().LoadSave.DocFolder = m_folders.Data() + "/";
+        GetDocDispatcher().RecentDocs.Paths.clear();
+    }
+    ~SaveCommandsTest() override
+    {
+        GetDocDispatcher().Documents.clear();
+        GetDocDispatcher().RecentDocs.Paths.clear();
+        SetDocumentDialogServices(nullptr);
+        SetMessagePresenter(nullptr);
+        GetOptions() = m_savedOptions;
+        ClearProgramFolderCache();
+    }
+
+    // Outside the temporary folder, where documents are saved in place.
+    std::string File(const std::string& name) const { return m_folders.Data() + "/" + name; }
+
+    // A document read from an RTF file and changed since, open in the dispatcher.
+    TDoc& OpenChanged(const std::string& fileName, const std::string& text = "one\r\ntwo")
+    {
+        auto& documents = GetDocDispatcher().Documents;
+        documents.push_back(std::make_unique<TDoc>());
+        TDoc& doc = *documents.back();
+        EXPECT_TRUE(OpenText(doc, text));
+        doc.FileName = fileName;
+        doc.FormatCode = fmtRtf;
+        doc.SetFlag(dfUntitled, false);
+        doc.SetModified(true);
+        return doc;
+    }
+
+    IsolatedUserFolders m_folders;
+    TScriptedSaveDialog dialog;
+
+private:
+    TOptions m_savedOptions;
+};
+
+TEST_F(SaveCommandsTest, SaveWritesTheOwnFileInPlace)
+{
+    TDoc& doc = OpenChanged(File("letter.rtf"));
+
+    EXPECT_EQ(doc.Save(), TSaveResult::Saved);
+    EXPECT_TRUE(dialog.Titles.empty());
+    EXPECT_EQ(doc.Modified, 0);
+    EXPECT_EQ(doc.FileName, File("letter.rtf"));
+    const std::string rtf = ReadFile(File("letter.rtf"));
+    EXPECT_NE(rtf.find("two"), std::string::npos) << rtf;
+    EXPECT_EQ(doc.FileSize, static_cast<int64_t>(rtf.size()));
+    EXPECT_TRUE(g_messages.empty());
+}
+
+TEST_F(SaveCommandsTest, ANeverSavedDocumentGoesThroughSaveAs)
+{
+    TDoc& doc = OpenChanged(File("Doc01.rtf"));
+    doc.SetFlag(dfUntitled, true);
+
+    // Cancelled: nothing written, nothing changed.
+    EXPECT_EQ(doc.Save(), TSaveResult::Cancelled);
+    ASSERT_EQ(dialog.Titles.size(), 1u);
+    EXPECT_EQ(dialog.Titles[0], "Save Document As");
+    EXPECT_EQ(dialog.Proposed[0], File("Doc01.rtf"));
+    EXPECT_FALSE(fs::exists(File("Doc01.rtf")));
+    EXPECT_TRUE(doc.Flag(dfUntitled));
+    EXPECT_EQ(doc.Modified, 1);
+
+    dialog.Answers = { File("Chosen.rtf") };
+    EXPECT_EQ(doc.Save(), TSaveResult::Saved);
+    EXPECT_EQ(doc.FileName, File("Chosen.rtf"));
+    EXPECT_TRUE(fs::exists(File("Chosen.rtf")));
+    EXPECT_FALSE(doc.Flag(dfUntitled));
+    EXPECT_EQ(doc.Modified, 0);
+    EXPECT_EQ(GetDocDispatcher().RecentDocs.Paths.at(0), File("Chosen.rtf"));
+}
+
+TEST_F(SaveCommandsTest, SaveAsRefusesTheNameOfAnotherOpenDocumentAndAsksAgain)
+{
+    TDoc& other = OpenChanged(File("other.rtf"));
+    TDoc& doc = OpenChanged(File("mine.rtf"));
+    g_answer = mrOk;
+
+    // Another document's name is refused; the document's own name is fine.
+    dialog.Answers = { File("other.rtf"), File("mine.rtf") };
+    EXPECT_EQ(doc.SaveAs(doc.FileName, true), TSaveResult::Saved);
+    EXPECT_EQ(dialog.Titles.size(), 2u);
+    ASSERT_EQ(g_messages.size(), 1u);
+    EXPECT_EQ(g_messages[0].Text.rfind(OpenDocumentWarningStart, 0), 0u) << g_messages[0].Text;
+    EXPECT_NE(g_messages[0].Text.find("(\"" + File("other.rtf") + "\")"), std::string::npos);
+    EXPECT_FALSE(fs::exists(File("other.rtf")));
+    EXPECT_TRUE(fs::exists(File("mine.rtf")));
+    EXPECT_EQ(other.Modified, 1);
+}
+
+TEST_F(SaveCommandsTest, AFailedWriteLeavesNoNewFileAndKeepsTheOldName)
+{
+    TDoc& doc = OpenChanged(File("letter.rtf"));
+    std::ofstream(File("letter.rtf"), std::ios::binary) << "earlier";
+    const std::string target = File("missing/letter.rtf");
+
+    // "Cannot create file" answered Cancel.
+    EXPECT_EQ(doc.SaveAs(target, false), TSaveResult::Failed);
+    EXPECT_EQ(doc.FileName, File("letter.rtf"));
+    EXPECT_EQ(doc.Modified, 1);
+    EXPECT_FALSE(fs::exists(target));
+    EXPECT_EQ(ReadFile(File("letter.rtf")), "earlier");
+    ASSERT_FALSE(g_messages.empty());
+    EXPECT_EQ(g_messages[0].Text.rfind("Cannot create file", 0), 0u) << g_messages[0].Text;
+    EXPECT_TRUE(GetDocDispatcher().RecentDocs.Paths.empty());
+}
+
+TEST_F(SaveCommandsTest, ReadOnlyTemporaryAndEncryptedFilesGoThroughSaveAs)
+{
+    // A read-only document is told so and may not take its own name again.
+    {
+        TDoc& doc = OpenChanged(File("fixed.rtf"));
+        doc.SetFlag(dfReadOnly, true);
+        g_answer = mrOk;
+        dialog.Answers = { File("fixed.rtf"), File("free.rtf") };
+        EXPECT_EQ(doc.Save(), TSaveResult::Saved);
+        ASSERT_EQ(g_messages.size(), 2u);
+        EXPECT_EQ(g_messages[0].Text, "Document \"" + File("fixed.rtf") + "\" was opened as read-only.");
+        EXPECT_EQ(g_messages[1].Text, g_messages[0].Text);
+        EXPECT_FALSE(fs::exists(File("fixed.rtf")));
+        EXPECT_EQ(doc.FileName, File("free.rtf"));
+        EXPECT_FALSE(doc.Flag(dfReadOnly));
+    }
+    // A file in the temporary folder is offered Save As in the documents folder.
+    {
+        const std::string temporary = m_folders.Temp() + "/download.rtf";
+        TDoc& doc = OpenChanged(temporary);
+        dialog.Proposed.clear();
+        EXPECT_EQ(doc.Save(), TSaveResult::Cancelled);
+        ASSERT_EQ(dialog.Proposed.size(), 1u);
+        EXPECT_EQ(dialog.Proposed[0], File("download.rtf"));
+        EXPECT_FALSE(fs::exists(temporary));
+    }
+    // An encrypted document, whose password is not kept, goes through Save As too.
+    {
+        TDoc& doc = OpenChanged(File("secret.cod"));
+        doc.FormatCode = fmtEncrypted;
+        std::ofstream(File("secret.cod"), std::ios::binary) << "sealed";
+        dialog.Proposed.clear();
+        EXPECT_EQ(doc.Save(), TSaveResult::Cancelled);
+        ASSERT_EQ(dialog.Proposed.size(), 1u);
+        EXPECT_EQ(dialog.Filters[dialog.Filters.size() - 1], 4);
+        EXPECT_EQ(ReadFile(File("secret.cod")), "sealed");
+    }
+}
+
+TEST_F(SaveCommandsTest, TemporaryFoldersAreWholePathComponents)
+{
+    const std::string temp = m_folders.Temp();
+    const struct
+    {
+        std::string Path;
+        bool InTemp;
+    } cases[] = {
+        { temp + "/a.rtf", true },
+        { temp + "/deeper/a.rtf", true },
+        { temp + "-other/a.rtf", false },
+        { temp + "/../data/a.rtf", false },
+        { File("a.rtf"), false },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Path);
+        EXPECT_EQ(TDoc::IsFileInTempFolder(c.Path), c.InTemp);
+    }
+}
+
+TEST_F(SaveCommandsTest, CopiesNeverTakeAnOpenDocumentsFileAndLeaveTheDocumentAlone)
+{
+    TDoc& doc = OpenChanged(File("mine.rtf"));
+    g_answer = mrOk;
+
+    // Its own file too: a copy over it would pass for the document saved.
+    dialog.Answers = { File("mine.rtf"), File("copy.rtf") };
+    EXPECT_EQ(doc.SaveCopyAs(), TSaveResult::Saved);
+    ASSERT_EQ(g_messages.size(), 1u);
+    EXPECT_EQ(g_messages[0].Text.rfind(OpenDocumentWarningStart, 0), 0u);
+    EXPECT_EQ(dialog.Titles.at(0), "Save Copy As...");
+    EXPECT_FALSE(fs::exists(File("mine.rtf")));
+    EXPECT_NE(ReadFile(File("copy.rtf")).find("two"), std::string::npos);
+    EXPECT_EQ(doc.FileName, File("mine.rtf"));
+    EXPECT_EQ(doc.Modified, 1);
+    EXPECT_EQ(GetDocDispatcher().RecentDocs.Paths.at(0), File("copy.rtf"));
+}
+
+TEST_F(SaveCommandsTest, TemplatesStayUnderTheTemplatesFolder)
+{
+    TDoc& doc = OpenChanged(File("letter.rtf"));
+    GetDocDispatcher().TemplatesFolder.clear();
+    const TScopeGuard forgetFolder([] { GetDocDispatcher().TemplatesFolder.clear(); });
+    const std::string templates = GetTemplatesFolder();
+    ASSERT_FALSE(templates.empty());
+    g_answer = mrOk;
+
+    dialog.Answers = { File("outside.rtf"), templates + "Letter.rtf" };
+    EXPECT_EQ(doc.SaveAsTemplate(), TSaveResult::Saved);
+    EXPECT_EQ(dialog.Titles.at(0), "Save Document As Template...");
+    EXPECT_EQ(dialog.Proposed.at(0), templates + "letter.rtf");
+    ASSERT_EQ(g_messages.size(), 1u);
+    EXPECT_EQ(g_messages[0].Text, "Document templates should be stored under this folder (or any "
+                                  "of its subfolders):\r\r" +
+                                      templates);
+    EXPECT_FALSE(fs::exists(File("outside.rtf")));
+    EXPECT_TRUE(fs::exists(templates + "Letter.rtf"));
+    EXPECT_EQ(doc.FileName, File("letter.rtf"));
+}
+
+} // namespace
