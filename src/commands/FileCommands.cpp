@@ -6,6 +6,7 @@
 #include "commands/MainFormServices.h"
 #include "docwindow/DocFormCore.h"
 #include "docwindow/DocFormServices.h"
+#include "docwindow/HotKeys.h"
 #include "documents/DocDispatcher.h"
 #include "documents/DocFormats.h"
 #include "documents/DocumentDialogServices.h"
@@ -87,7 +88,7 @@ bool CloseQueryAgrees(TDoc& doc)
 
 TFileCommands::TFileCommands()
     : IsCtrlHeld([] { return IsModifierKeyDown(TModifierKey::Control); })
-    , IsHotKeyExecuting([] { return false; })
+    , IsHotKeyExecuting([] { return GetHotKeyManager().IsExecuting(); })
 {
 }
 

@@ -30,7 +30,6 @@ public:
     // Whether Ctrl is held down now.
     std::function<bool()> IsCtrlHeld;
     // Whether the running command came from its hot key.
-    // Stand-in until the hot-key manager tells whether it executes: never.
     std::function<bool()> IsHotKeyExecuting;
 
 private:

@@ -91,6 +91,7 @@ void TProgramStartup::CreateManagers()
     m_sharedManagers = true;
     m_commands = std::make_unique<TCommandManager>();
     SetCommandManager(m_commands.get());
+    m_commands->SetExecutor(TCommandRange::File, &m_fileCommands);
     m_commands->SetExecutor(TCommandRange::Font, &m_fontCommands);
 }
 
@@ -100,6 +101,7 @@ void TProgramStartup::CreateMainForm()
     m_mainForm->LoadMenus();
     m_windowCommands = std::make_unique<TWindowCommands>(m_mainForm->DocumentArea());
     m_commands->SetExecutor(TCommandRange::Window, m_windowCommands.get());
+    m_fileCommands.CloseMainWindow = [form = m_mainForm.get()] { form->close(); };
 }
 
 void TProgramStartup::LoadOptions()
@@ -156,10 +158,12 @@ void TProgramStartup::FreeAll()
         m_listening = false;
     }
     if (m_commands) {
-        for (TCommandRange range : { TCommandRange::Font, TCommandRange::Window })
+        for (TCommandRange range :
+             { TCommandRange::File, TCommandRange::Font, TCommandRange::Window })
             m_commands->SetExecutor(range, nullptr);
     }
     m_windowCommands.reset();
+    m_fileCommands.CloseMainWindow = nullptr;
     m_mainForm.reset();
     GetDocDispatcher().Documents.clear();
     SetActiveDoc(nullptr);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "commands/FileCommands.h"
 #include "commands/FontCommands.h"
 #include "commands/Startup.h"
 #include "foundation/InstanceReceiver.h"
@@ -48,6 +49,7 @@ private:
     bool m_sharedManagers { false };
     std::unique_ptr<TCommandManager> m_commands;
     // The executors of the command ranges that need no window of their own.
+    TFileCommands m_fileCommands;
     TFontCommands m_fontCommands;
     std::unique_ptr<TMainForm> m_mainForm;
     std::unique_ptr<TWindowCommands> m_windowCommands;

@@ -128,6 +128,9 @@ public:
     const std::vector<int32_t>& RegisteredSystemHotKeys() const { return m_systemHotKeys; }
     bool IsEscapeKeyRegistered() const { return m_escapeRegistered; }
 
+    // Whether a command started by its hot key is running.
+    bool IsExecuting() const { return (m_flags & hfExecuting) != 0; }
+
     // --- Texts ------------------------------------------------------------------------
     // "Ctrl+Shift+B", "Ctrl+K, B".
     static std::string KeyToText(uint32_t key);
