@@ -46,7 +46,6 @@ enum : int32_t
     cmDeleteLine = 3280,
     cmDeleteToLineStart = 3300,
     cmDeleteToLineEnd = 3320,
-    cmEmptyDuvaveZidu = 3460,
     cmDuplicateSelection = 3500,
     cmCopyAllFormatting = 3510,
     cmPasteAllFormatting = 3511,
@@ -104,9 +103,8 @@ enum : int32_t
 
 // Indexed by identifier - 3000.
 constexpr std::array<char16_t, 28> SpecialCharacters {
-    13,   11,   12,   9,    0xA9, 0xAE, 0x99, 0xA0,   0x10,   0x1F,   0x85, 0x97, 0x96, 39,
-    0x91, 0x92, 0x93, 0x94, 0xAB, 0xBB, 0x84, 0x93,   15,     0xA7,   0xB6, 0x2003, 0x2002,
-    0x2005,
+    13,   11,   12,   9,    0xA9, 0xAE, 0x99, 0xA0, 0x10, 0x1F, 0x85, 0x97,   0x96,   39,
+    0x91, 0x92, 0x93, 0x94, 0xAB, 0xBB, 0x84, 0x93, 15,   0xA7, 0xB6, 0x2003, 0x2002, 0x2005,
 };
 
 bool IsTypedControl(int32_t k)
@@ -269,9 +267,11 @@ void ConvertCase(TDoc& doc, int32_t commandId)
     default:
         break;
     }
-    doc.Perform(TConvertSelectionTextRequest {
-        .Source = doc.Selection.get(), .Target = nullptr, .Kind = kind, .Flags = 2,
-        .Extra = &variant });
+    doc.Perform(TConvertSelectionTextRequest { .Source = doc.Selection.get(),
+                                               .Target = nullptr,
+                                               .Kind = kind,
+                                               .Flags = 2,
+                                               .Extra = &variant });
 }
 
 std::optional<TTextRange> PageRangeAt(TDoc& doc, const TTextPosition& position)
@@ -576,8 +576,7 @@ void TEditCommands::Run(TCommandManager& manager, TDoc& doc, int32_t commandId)
     }
 }
 
-void TEditCommands::InsertSpecialCharacter(TCommandManager& manager, TDoc& doc,
-                                           int32_t commandId)
+void TEditCommands::InsertSpecialCharacter(TCommandManager& manager, TDoc& doc, int32_t commandId)
 {
     const int32_t k = commandId - cmParagraphEnd;
     const char16_t code = SpecialCharacterCode(commandId);
@@ -643,8 +642,8 @@ void TEditCommands::InsertSpecialCharacter(TCommandManager& manager, TDoc& doc,
         uint16_t& editFlags = GetOptions().Edit.Flags;
         const uint16_t savedFlags = editFlags;
         editFlags &= static_cast<uint16_t>(~TEditOptions::efFmtWithoutSel);
-        doc.Perform(TFormatFontRequest { .Fragment = nullptr, .Range = nullptr,
-                                         .Format = savedFormat, .Flags = 0 });
+        doc.Perform(TFormatFontRequest {
+            .Fragment = nullptr, .Range = nullptr, .Format = savedFormat, .Flags = 0 });
         editFlags = savedFlags;
     }
     PlayKeystrokeSound();
@@ -692,8 +691,8 @@ void TEditCommands::RunParagraphCommand(TDoc& doc, int32_t commandId)
     const TTextRange range = NormalizedFirstRange(doc);
     switch (commandId) {
     case cmJoinParagraphs:
-        doc.Perform(TJoinParagraphsRequest { .First = range.Start.Paragraph,
-                                             .Last = range.End.Paragraph });
+        doc.Perform(
+            TJoinParagraphsRequest { .First = range.Start.Paragraph, .Last = range.End.Paragraph });
         break;
     case cmSplitParagraphs: {
         const TPooledFragment copy = doc.CopySelection();
@@ -736,8 +735,8 @@ void TEditCommands::DuplicateSelection(TCommandManager& manager, TDoc& doc)
         const int32_t paragraph = first.End.Paragraph;
         const TPar& par = *doc.Par(paragraph);
         const bool lastOfStory = paragraph >= doc.StoryLast(doc.StoryOfParagraph(paragraph));
-        const bool beforeTable = !lastOfStory && !par.IsTableParagraph() &&
-                                 doc.Par(paragraph + 1)->IsTableParagraph();
+        const bool beforeTable =
+            !lastOfStory && !par.IsTableParagraph() && doc.Par(paragraph + 1)->IsTableParagraph();
         if (first.End.Offset >= par.Length() - 1 && (lastOfStory || beforeTable)) {
             // The copy needs a paragraph of its own to go to: the story or the text before
             // the table gives it none.
@@ -783,8 +782,7 @@ void TEditCommands::DuplicateSelection(TCommandManager& manager, TDoc& doc)
     doc.LastStep()->Join = 1;
     // A copy that brought its own paragraph mark leaves the added paragraph empty
     // behind it: that mark goes.
-    const TTextPosition pastedEnd =
-        doc.HasSelection() ? doc.Selection->Last().End : doc.Caret;
+    const TTextPosition pastedEnd = doc.HasSelection() ? doc.Selection->Last().End : doc.Caret;
     if (pastedEnd.Offset != 0 || pastedEnd.Paragraph == 0 ||
         doc.Par(pastedEnd.Paragraph)->Length() != 1)
         return;

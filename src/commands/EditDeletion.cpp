@@ -113,8 +113,8 @@ void DeleteCharacterRange(TDoc& doc, const TTextPosition& start, const TTextPosi
 {
     // Stand-in until the spell checker tracks the edited word and the deletion tells a
     // single-character deletion from others: no word is tracked and no byte is set.
-    doc.Perform(TDeleteRangeRequest { .Fragment = nullptr, .Start = start, .End = end,
-                                      .Flags = flags });
+    doc.Perform(
+        TDeleteRangeRequest { .Fragment = nullptr, .Start = start, .End = end, .Flags = flags });
     if (doc.Flag(dfStepRecorded) && doc.LastStep()) {
         TOperation& step = *doc.LastStep();
         if (code == 12 || code == ' ')
@@ -137,14 +137,15 @@ void DeleteFoundRange(TDoc& doc, TTextRange range, uint16_t flags)
     }
     if (doc.HasSelection())
         doc.CollapseSelectionToStart();
-    doc.Perform(TDeleteRangeRequest { .Fragment = nullptr, .Start = range.Start,
-                                      .End = range.End, .Flags = flags });
+    doc.Perform(TDeleteRangeRequest {
+        .Fragment = nullptr, .Start = range.Start, .End = range.End, .Flags = flags });
     PlayEventSound(seDeletion);
 }
 
 TTextRange Ordered(const TTextPosition& a, const TTextPosition& b)
 {
-    const bool aFirst = a.Paragraph < b.Paragraph || (a.Paragraph == b.Paragraph && a.Offset <= b.Offset);
+    const bool aFirst =
+        a.Paragraph < b.Paragraph || (a.Paragraph == b.Paragraph && a.Offset <= b.Offset);
     return aFirst ? TTextRange { a, b } : TTextRange { b, a };
 }
 
@@ -180,8 +181,8 @@ bool DeleteSelectionGuarded(TCommandManager& manager, TDoc& doc)
     // Stand-in until the deletion tells a whole story's deletion from others: no byte
     // marks it.
     const TPooledFragment ranges = doc.CopySelection();
-    doc.Perform(TDeleteRangeRequest { .Fragment = ranges.get(), .Start = first.Start,
-                                      .End = first.End, .Flags = flags });
+    doc.Perform(TDeleteRangeRequest {
+        .Fragment = ranges.get(), .Start = first.Start, .End = first.End, .Flags = flags });
     PlayEventSound(seDeletion);
     return joinTables;
 }
@@ -197,9 +198,8 @@ void TEditCommands::DeleteForward(TDoc& doc)
     const TPar& par = *doc.Par(paragraph);
     // An empty paragraph between two tables: once it is gone the tables meet.
     m_joinTables = caret.Offset == 0 && !IsFirstOfStory(doc, paragraph) &&
-                   !IsLastOfStory(doc, paragraph) && par.Length() == 1 &&
-                   !par.IsTableParagraph() && InTable(doc, paragraph - 1) &&
-                   InTable(doc, paragraph + 1);
+                   !IsLastOfStory(doc, paragraph) && par.Length() == 1 && !par.IsTableParagraph() &&
+                   InTable(doc, paragraph - 1) && InTable(doc, paragraph + 1);
     if (caret.Offset >= par.Length())
         return;
     const uint8_t code = par.CodeAt(caret.Offset);
@@ -279,7 +279,8 @@ void TEditCommands::DeleteLinePart(TDoc& doc, int32_t commandId)
             --lineEnd.Offset;
         range = { position, lineEnd };
     }
-    DeleteFoundRange(doc, range, static_cast<uint16_t>(dlFinalMark | (WiseCutAndPaste() ? dlSmartSpacing : 0)));
+    DeleteFoundRange(doc, range,
+                     static_cast<uint16_t>(dlFinalMark | (WiseCutAndPaste() ? dlSmartSpacing : 0)));
     if (commandId == cmDeleteToLineEnd)
         return;
     const int32_t back = std::min(startCaret.Paragraph, doc.ParCount() - 1);

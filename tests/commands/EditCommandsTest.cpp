@@ -1,5 +1,6 @@
-#include "commands/CommandManager.h"
 #include "commands/EditCommands.h"
+
+#include "commands/CommandManager.h"
 #include "commands/MainFormServices.h"
 #include "documents/DocDispatcher.h"
 #include "editing/Operation.h"
@@ -7,6 +8,7 @@
 #include "foundation/Memory.h"
 #include "foundation/MessageDialog.h"
 #include "foundation/Options.h"
+#include "model/AutoList.h"
 #include "model/CompoundFragment.h"
 #include "model/Doc.h"
 #include "model/Field.h"
@@ -109,7 +111,8 @@ int32_t RecordMessage(TMsgDlgType, const std::string& text, TMsgDlgButtons)
 class EditCommandsTest : public testing::Test
 {
 protected:
-    EditCommandsTest() : m_savedEdit(GetOptions().Edit.Flags), m_savedAutocorrect(GetOptions().Autocorrect.Flags)
+    EditCommandsTest()
+        : m_savedEdit(GetOptions().Edit.Flags), m_savedAutocorrect(GetOptions().Autocorrect.Flags)
     {
         for (int range = 1; range < CommandRangeCount; ++range)
             manager.SetExecutor(static_cast<TCommandRange>(range), &others);
@@ -192,8 +195,8 @@ protected:
             for (int32_t at = 0; at + 1 < par.Length(); ++at)
                 text += static_cast<char>(par.CodeAt(at));
             text += par.Length() > 0 && par.CodeAt(par.Length() - 1) == ccCellEnd ? "]"
-                    : doc.IsRowMarkPar(p)                                          ? "#"
-                                                                                   : "|";
+                    : doc.IsRowMarkPar(p)                                         ? "#"
+                                                                                  : "|";
         }
         text.pop_back();
         return text;
@@ -222,10 +225,10 @@ private:
 
 TEST_F(EditCommandsTest, HandlesTheCommandsItRunsAndLeavesTheRestOfTheRange)
 {
-    for (int32_t id : { 3000, 3013, 3027, 3080, 3083, 3200, 3220, 3240, 3260, 3280, 3300, 3320,
-                        3500, 3510, 3511, 3720, 3740, 3745, 3760, 3780, 3785, 3800, 3805, 3810,
-                        3820, 3840, 3860, 3880, 3900, 3920, 3925, 3930, 3931, 3935, 3936, 3940,
-                        3960, 3980, 4000, 4020, 4025, 4030 })
+    for (int32_t id :
+         { 3000, 3013, 3027, 3080, 3083, 3200, 3220, 3240, 3260, 3280, 3300, 3320, 3500, 3510,
+           3511, 3720, 3740, 3745, 3760, 3780, 3785, 3800, 3805, 3810, 3820, 3840, 3860, 3880,
+           3900, 3920, 3925, 3930, 3931, 3935, 3936, 3940, 3960, 3980, 4000, 4020, 4025, 4030 })
         EXPECT_TRUE(executor.Handles(id)) << id;
     // Clipboard, bookmarks, insert and find belong to other executors; Calculate and the
     // case drop-down wait for their callees.
@@ -236,9 +239,9 @@ TEST_F(EditCommandsTest, HandlesTheCommandsItRunsAndLeavesTheRestOfTheRange)
 TEST_F(EditCommandsTest, SpecialCharacterTable)
 {
     const std::vector<std::pair<int32_t, char16_t>> cases {
-        { 3000, 13 },    { 3002, 12 },     { 3006, 0x99 },   { 3008, 16 },
-        { 3009, 31 },    { 3013, 39 },     { 3020, 0x84 },   { 3021, 0x93 },
-        { 3022, 15 },    { 3024, 0xB6 },   { 3025, 0x2003 }, { 3027, 0x2005 },
+        { 3000, 13 }, { 3002, 12 },   { 3006, 0x99 },   { 3008, 16 },
+        { 3009, 31 }, { 3013, 39 },   { 3020, 0x84 },   { 3021, 0x93 },
+        { 3022, 15 }, { 3024, 0xB6 }, { 3025, 0x2003 }, { 3027, 0x2005 },
     };
     for (const auto& [id, code] : cases)
         EXPECT_EQ(SpecialCharacterCode(id), code) << id;
@@ -289,6 +292,27 @@ TEST_F(EditCommandsTest, PageBreakEndsTheParagraphOnlyInsideIt)
         // One undo takes the mark and the break back together.
         Run(cmUndoCommand);
         EXPECT_EQ(Text(), "abcd");
+    }
+}
+
+TEST_F(EditCommandsTest, EnterInAListItemCarriesTheCharacterFormatIntoTheNewItem)
+{
+    for (const bool inList : { true, false }) {
+        SCOPED_TRACE(inList);
+        Build({ "" });
+        TPar& par = *doc.Par(0);
+        par.Format[TParAttr::List] = inList ? doc.ListTable.Add(std::make_unique<TAutoList>()) : 0;
+        TParagraphBuilder(par)
+            .Attr(TCharAttr::Bold, 1)
+            .Text("bold")
+            .Attr(TCharAttr::Bold, 0)
+            .Text("plain")
+            .End();
+        doc.ResetPagination();
+        Select(0, 4, 0, 9);
+        Run(cmParagraphEnd);
+        EXPECT_EQ(Selected(), "caret 1:0");
+        EXPECT_EQ(doc.CurrentCharFormat[TCharAttr::Bold] == 1, inList);
     }
 }
 
@@ -397,6 +421,22 @@ TEST_F(EditCommandsTest, ANotesLastMarkIsNeverDeleted)
     EXPECT_EQ(ShownMessages()[0], NoteEndMarkMessage);
     EXPECT_EQ(doc.Par(1)->Length(), 5);
     EXPECT_EQ(doc.GetUndoStamp(), 0);
+}
+
+TEST_F(EditCommandsTest, AllOfTheDuvaveZidusTextIsEmptiedByItsOwnCommand)
+{
+    Build({ "abc", "def" });
+    doc.SetFlag(dfIsDuvaveZidu, true);
+    Run(3740);
+    Run(cmDelete);
+    // Empty Duvave Zidu has no executor here: nothing else may delete the text.
+    EXPECT_EQ(Text(), "abc|def");
+    EXPECT_FALSE(doc.CanUndo());
+    // Part of its text goes as in any document.
+    Select(0, 0, 0, 2);
+    Run(cmDelete);
+    EXPECT_EQ(Text(), "c|def");
+    doc.SetFlag(dfIsDuvaveZidu, false);
 }
 
 TEST_F(EditCommandsTest, WordDeletionsStopAtTheWordBoundary)
