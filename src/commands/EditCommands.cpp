@@ -101,6 +101,20 @@ enum : int32_t
     seRedo = 2560,
 };
 
+constexpr std::array<int32_t, 8> SelectionCommands { cmSelectAll,      cmInvertSelection,
+                                                     cmSelectWord,     cmSelectLine,
+                                                     cmSelectSentence, cmSelectParagraph,
+                                                     cmSelectPage,     cmSelectSection };
+constexpr std::array<int32_t, 6> ParagraphCommands { cmJoinParagraphs,   cmSplitParagraphs,
+                                                     cmSortAscending,    cmSortDescending,
+                                                     cmMoveParagraphsUp, cmMoveParagraphsDown };
+
+template <size_t N>
+bool IsOneOf(const std::array<int32_t, N>& commands, int32_t commandId)
+{
+    return std::find(commands.begin(), commands.end(), commandId) != commands.end();
+}
+
 // Indexed by identifier - 3000.
 constexpr std::array<char16_t, 28> SpecialCharacters {
     13,   11,   12,   9,    0xA9, 0xAE, 0x99, 0xA0, 0x10, 0x1F, 0x85, 0x97,   0x96,   39,
@@ -404,9 +418,9 @@ void ApplyMouseToolToSelection(TCommandManager& manager, TDoc& doc)
 
 bool TEditCommands::Handles(int32_t commandId) const
 {
-    if (commandId >= cmParagraphEnd && commandId <= cmLastSpecialCharacter)
-        return true;
-    if (commandId >= cmContinuousBreak && commandId <= cmOddPageBreak)
+    if ((commandId >= cmParagraphEnd && commandId <= cmLastSpecialCharacter) ||
+        (commandId >= cmContinuousBreak && commandId <= cmOddPageBreak) ||
+        IsOneOf(SelectionCommands, commandId) || IsOneOf(ParagraphCommands, commandId))
         return true;
     switch (commandId) {
     case cmDelete:
@@ -420,25 +434,11 @@ bool TEditCommands::Handles(int32_t commandId) const
     case cmCopyAllFormatting:
     case cmPasteAllFormatting:
     case cmToggleOvertype:
-    case cmSelectAll:
-    case cmInvertSelection:
-    case cmSelectWord:
-    case cmSelectLine:
-    case cmSelectSentence:
-    case cmSelectParagraph:
-    case cmSelectPage:
-    case cmSelectSection:
     case cmGoToLastEdit:
     case cmUndoCommand:
     case cmRedoCommand:
     case cmUndoAll:
     case cmRedoAll:
-    case cmJoinParagraphs:
-    case cmSplitParagraphs:
-    case cmSortAscending:
-    case cmSortDescending:
-    case cmMoveParagraphsUp:
-    case cmMoveParagraphsDown:
     case cmNextKeyboardLayout:
     case cmConvertKeyboardLayouts:
     case cmUppercase:
@@ -503,6 +503,14 @@ void TEditCommands::Run(TCommandManager& manager, TDoc& doc, int32_t commandId)
         InsertSectionBreak(manager, doc, commandId);
         return;
     }
+    if (IsOneOf(SelectionCommands, commandId)) {
+        Select(manager, doc, commandId);
+        return;
+    }
+    if (IsOneOf(ParagraphCommands, commandId)) {
+        RunParagraphCommand(doc, commandId);
+        return;
+    }
     switch (commandId) {
     case cmDelete:
         if (doc.HasSelection())
@@ -532,16 +540,6 @@ void TEditCommands::Run(TCommandManager& manager, TDoc& doc, int32_t commandId)
     case cmPasteAllFormatting:
         PasteAllFormatting(manager, doc);
         break;
-    case cmSelectAll:
-    case cmInvertSelection:
-    case cmSelectWord:
-    case cmSelectLine:
-    case cmSelectSentence:
-    case cmSelectParagraph:
-    case cmSelectPage:
-    case cmSelectSection:
-        Select(manager, doc, commandId);
-        break;
     case cmGoToLastEdit:
         doc.GoToLastEdit();
         break;
@@ -560,14 +558,6 @@ void TEditCommands::Run(TCommandManager& manager, TDoc& doc, int32_t commandId)
     case cmRedoAll:
         doc.RedoAll();
         PlayEventSound(seRedo);
-        break;
-    case cmJoinParagraphs:
-    case cmSplitParagraphs:
-    case cmSortAscending:
-    case cmSortDescending:
-    case cmMoveParagraphsUp:
-    case cmMoveParagraphsDown:
-        RunParagraphCommand(doc, commandId);
         break;
     default:
         if (commandId >= cmNextKeyboardLayout && commandId <= cmHeadingCase)

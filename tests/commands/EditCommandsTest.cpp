@@ -138,13 +138,7 @@ protected:
     // table row of the cells a and b.
     void Build(std::initializer_list<std::string> paragraphs)
     {
-        doc.FreeHistory();
-        while (doc.StoryCounts[siMainText] > 1) {
-            const int32_t last = doc.StoryCounts[siMainText] - 1;
-            FreeParagraph(doc.Par(last));
-            doc.Paragraphs.erase(doc.Paragraphs.begin() + last);
-            --doc.StoryCounts[siMainText];
-        }
+        KeepOnlyFirstMainParagraph(doc);
         doc.ClearTableCache();
         auto text = paragraphs.begin();
         TParagraphBuilder(*doc.Par(0)).Text(*text).End();
