@@ -11,6 +11,7 @@
 #include "editing/PasteData.h"
 #include "foundation/Memory.h"
 #include "foundation/Options.h"
+#include "foundation/ScopeGuard.h"
 #include "layout/Box.h"
 #include "layout/BoxQueries.h"
 #include "layout/Line.h"
@@ -120,6 +121,15 @@ constexpr std::array<char16_t, 28> SpecialCharacters {
     13,   11,   12,   9,    0xA9, 0xAE, 0x99, 0xA0, 0x10, 0x1F, 0x85, 0x97,   0x96,   39,
     0x91, 0x92, 0x93, 0x94, 0xAB, 0xBB, 0x84, 0x93, 15,   0xA7, 0xB6, 0x2003, 0x2002, 0x2005,
 };
+
+void ToggleOvertype()
+{
+    if (TMainFormServices* mainForm = GetMainForm()) {
+        mainForm->SetOvertypeMode(!mainForm->IsOvertypeMode());
+        mainForm->UpdateUI();
+    }
+    PlayEventSound(seInsertOvertype);
+}
 
 bool IsTypedControl(int32_t k)
 {
@@ -399,21 +409,17 @@ void ApplyMouseToolToSelection(TCommandManager& manager, TDoc& doc)
     if (!doc.HasSelection())
         return;
     const TMainFormServices* mainForm = GetMainForm();
-    switch (mainForm ? mainForm->MouseTool() : static_cast<uint8_t>(mtNormal)) {
-    case mtFormatBrush:
+    const uint8_t tool = mainForm ? mainForm->MouseTool() : static_cast<uint8_t>(mtNormal);
+    if (tool == mtFormatBrush) {
         manager.ExecuteCommand(cmApplyFormatBrush);
-        break;
-    case mtHighlight:
-        doc.UndoNameOverride = unHighlight;
-        manager.ExecuteCommand(cmApplyHighlight);
-        break;
-    case mtFontColor:
-        doc.UndoNameOverride = unFontColor;
-        manager.ExecuteCommand(cmApplyFontColor);
-        break;
-    default:
-        break;
+        return;
     }
+    if (tool != mtHighlight && tool != mtFontColor)
+        return;
+    // A colour command that changes nothing must not leave its name to the next step.
+    TScopeGuard forgetName([&doc] { doc.UndoNameOverride = NoUndoNameOverride; });
+    doc.UndoNameOverride = tool == mtHighlight ? unHighlight : unFontColor;
+    manager.ExecuteCommand(tool == mtHighlight ? cmApplyHighlight : cmApplyFontColor);
 }
 
 bool TEditCommands::Handles(int32_t commandId) const
@@ -454,15 +460,13 @@ bool TEditCommands::Handles(int32_t commandId) const
 
 void TEditCommands::Execute(TCommandManager& manager, int32_t commandId)
 {
+    TDoc* doc = GetCommandTargetDocument();
     if (commandId == cmToggleOvertype) {
-        if (TMainFormServices* mainForm = GetMainForm()) {
-            mainForm->SetOvertypeMode(!mainForm->IsOvertypeMode());
-            mainForm->UpdateUI();
-        }
-        PlayEventSound(seInsertOvertype);
+        if (doc)
+            doc->AccountEditingTime();
+        ToggleOvertype();
         return;
     }
-    TDoc* doc = GetCommandTargetDocument();
     if (!doc)
         return;
     doc->AccountEditingTime();

@@ -491,6 +491,41 @@ TEST_F(EditCommandsTest, ANewSelectionTakesTheActiveMouseTool)
     EXPECT_TRUE(others.Ran.empty());
 }
 
+TEST_F(EditCommandsTest, AColourToolThatChangesNothingLeavesTheNextStepItsOwnName)
+{
+    Build({ "one two" });
+    mainForm.Tool = mtHighlight;
+    Caret(0, 1);
+    Run(cmSelectWord);
+    mainForm.Tool = mtNormal;
+    Caret(0, 7);
+    Run(cmParagraphEnd);
+    ASSERT_NE(doc.LastStep(), nullptr);
+    EXPECT_EQ(doc.LastStep()->UndoName, unTextInput);
+}
+
+TEST_F(EditCommandsTest, SelectionCommandsSelectTheUnitAroundTheCaret)
+{
+    struct TCase
+    {
+        int32_t Command;
+        std::string Expected;
+    };
+    const std::vector<TCase> cases {
+        { 3740, "0:0-1:5" },  // the whole story
+        { 3785, "0:9-0:15" }, // the sentence, without the blanks after it
+        { 3800, "0:0-0:16" }, // the paragraph with its mark
+        { 3810, "0:0-1:5" },  // the section: here the whole text
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Command);
+        Build({ "One two. Three.", "four" });
+        Caret(0, 10);
+        Run(c.Command);
+        EXPECT_EQ(Selected(), c.Expected);
+    }
+}
+
 TEST_F(EditCommandsTest, DuplicateOfTheLastParagraphUndoesInOneStep)
 {
     Build({ "first", "last" });
