@@ -164,8 +164,7 @@ void ExamineTypedText(TDoc& doc, uint8_t typed, TTextPosition position)
     doc.Perform(TAutocorrectTypedWordRequest { .Typed = typed, .State = &position });
     if (doc.Flag(dfStepRecorded))
         PlayEventSound(seAutoCorrect);
-    // Stand-in until the sound manager is built: it does not note that an AutoCorrect
-    // sound was played.
+    // Stand-in until the sound manager is built: no note that an AutoCorrect sound played.
 }
 
 // A table split before a break typed inside one table: the split and the break undo as
@@ -205,8 +204,7 @@ private:
 void TypeCodes(TDoc& doc, const TMemory& codes)
 {
     TPushedFlags typed(doc, { dfNoKeyboardTypingFormat });
-    // Stand-in until typing tells command insertions from keystrokes: no byte marks the
-    // insertion as a command's.
+    // Stand-in until typing reads a command-insertion byte: none is set.
     doc.Perform(TInsertAtCaretRequest { .Text = codes, .Flags = 0 });
 }
 
@@ -761,7 +759,7 @@ void TEditCommands::DuplicateSelection(TCommandManager& manager, TDoc& doc)
     }
 
     const int32_t beforeCopy = doc.GetUndoStamp();
-    // Stand-in until copying tells command insertions from keystrokes: no byte marks it.
+    // Stand-in until copying reads a command-insertion byte: none is set.
     doc.Perform(TMoveOrCopyFragmentRequest { .Fragment = single ? nullptr : source.get(),
                                              .SourceStart = first.Start,
                                              .SourceEnd = sourceEnd,

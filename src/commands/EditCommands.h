@@ -11,8 +11,7 @@ class TDoc;
 // paragraph commands, case conversion, copying formats and Duplicate Selection.
 // Every command works on the command-target document; after each one an empty paragraph
 // removed from between two tables lets the two tables join (AutoCorrect "CorrectTables").
-// Stand-in until the Calculate operation and the toolbar's drop-down menus are built: 4040
-// and 4120 are not handled, so they stay disabled.
+// Stand-in until Calculate and toolbar drop-downs are built: 4040 and 4120 stay unhandled.
 class TEditCommands : public TCommandExecutor
 {
 public:

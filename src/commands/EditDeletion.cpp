@@ -111,8 +111,7 @@ bool DeletionJoinsTables(TDoc& doc, const TTextRange& range)
 void DeleteCharacterRange(TDoc& doc, const TTextPosition& start, const TTextPosition& end,
                           uint16_t flags, uint8_t code)
 {
-    // Stand-in until the spell checker tracks the edited word and the deletion tells a
-    // single-character deletion from others: no word is tracked and no byte is set.
+    // Stand-in until spell checking tracks edited words: no word or deletion byte is set.
     doc.Perform(
         TDeleteRangeRequest { .Fragment = nullptr, .Start = start, .End = end, .Flags = flags });
     if (doc.Flag(dfStepRecorded) && doc.LastStep()) {
@@ -178,8 +177,7 @@ bool DeleteSelectionGuarded(TCommandManager& manager, TDoc& doc)
     uint16_t flags = dlFinalMark;
     if (WiseCutAndPaste() && !SelectionOfWordCharacters(doc))
         flags |= dlSmartSpacingWholeWords;
-    // Stand-in until the deletion tells a whole story's deletion from others: no byte
-    // marks it.
+    // Stand-in until deletion reads a whole-story byte: none is set.
     const TPooledFragment ranges = doc.CopySelection();
     doc.Perform(TDeleteRangeRequest {
         .Fragment = ranges.get(), .Start = first.Start, .End = first.End, .Flags = flags });
