@@ -528,13 +528,17 @@ TEST_F(EditCommandsTest, SelectionCommandsSelectTheUnitAroundTheCaret)
 
 TEST_F(EditCommandsTest, DuplicateOfTheLastParagraphUndoesInOneStep)
 {
-    Build({ "first", "last" });
-    Select(1, 0, 1, 4);
-    Run(cmDuplicateSelection);
-    EXPECT_EQ(Text(), "first|last|last");
-    Run(cmUndoCommand);
-    EXPECT_EQ(Text(), "first|last");
-    EXPECT_FALSE(doc.CanUndo());
+    // The paragraph's text, and the paragraph with its mark.
+    for (const int32_t end : { 4, 5 }) {
+        SCOPED_TRACE(end);
+        Build({ "first", "last" });
+        Select(1, 0, 1, end);
+        Run(cmDuplicateSelection);
+        EXPECT_EQ(Text(), "first|last|last");
+        Run(cmUndoCommand);
+        EXPECT_EQ(Text(), "first|last");
+        EXPECT_FALSE(doc.CanUndo());
+    }
 }
 
 TEST_F(EditCommandsTest, DuplicateInsideAParagraphCopiesBehindTheRange)
