@@ -74,6 +74,8 @@ public:
     void RequestUpdate() override;
     void UpdateUI() override;
     bool IsFullScreen() const override { return m_fullScreen; }
+    bool IsOvertypeMode() const override { return m_overtype; }
+    void SetOvertypeMode(bool on) override { m_overtype = on; }
     bool IsWindowEnabled() const override;
     // The status bar shows messages and the progress of long steps.
     void ClearStatusText() override;
@@ -113,6 +115,8 @@ private:
     bool m_updateRunning { false };
     bool m_emergency { false };
     bool m_fullScreen { false };
+    // The Insert key's mode: typed characters replace the ones after the caret.
+    bool m_overtype { false };
     bool m_progressShown { false };
 };
 

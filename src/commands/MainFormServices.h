@@ -79,6 +79,7 @@ public:
     virtual void ClearStatusText() {}
     // Typed characters replace the ones after the caret (the Insert key's mode).
     virtual bool IsOvertypeMode() const { return false; }
+    virtual void SetOvertypeMode(bool /*on*/) {}
 
     // --- Commands ---------------------------------------------------------------------
     virtual uint8_t MouseTool() const { return mtNormal; }

@@ -92,6 +92,7 @@ void TProgramStartup::CreateManagers()
     m_commands = std::make_unique<TCommandManager>();
     SetCommandManager(m_commands.get());
     m_commands->SetExecutor(TCommandRange::File, &m_fileCommands);
+    m_commands->SetExecutor(TCommandRange::Edit, &m_editCommands);
     m_commands->SetExecutor(TCommandRange::Font, &m_fontCommands);
 }
 
@@ -158,8 +159,8 @@ void TProgramStartup::FreeAll()
         m_listening = false;
     }
     if (m_commands) {
-        for (TCommandRange range :
-             { TCommandRange::File, TCommandRange::Font, TCommandRange::Window })
+        for (TCommandRange range : { TCommandRange::File, TCommandRange::Edit,
+                                     TCommandRange::Font, TCommandRange::Window })
             m_commands->SetExecutor(range, nullptr);
     }
     m_windowCommands.reset();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "commands/EditCommands.h"
 #include "commands/FileCommands.h"
 #include "commands/FontCommands.h"
 #include "commands/Startup.h"
@@ -49,6 +50,7 @@ private:
     bool m_sharedManagers { false };
     std::unique_ptr<TCommandManager> m_commands;
     // The executors of the command ranges that need no window of their own.
+    TEditCommands m_editCommands;
     TFileCommands m_fileCommands;
     TFontCommands m_fontCommands;
     std::unique_ptr<TMainForm> m_mainForm;

@@ -1,4 +1,5 @@
 #include "commands/CommandManager.h"
+#include "editing/EditingFlags.h"
 #include "editing/InsertMemoryFormat.h"
 #include "editing/PasteData.h"
 #include "foundation/Options.h"
@@ -10,6 +11,7 @@
 #include "model/PushedFlags.h"
 
 #include <memory>
+#include <string>
 
 namespace {
 
@@ -99,10 +101,32 @@ void InsertFormattedAtCaret(TDoc& doc, TDoc& paste, int32_t wholeParagraphs, con
     doc.InsertMemoryAtCaret(memory, paragraphEnds, InsertionFlags(data));
 }
 
+// A symbol goes in as a character typed at the caret, over the selection: an 8-bit code
+// (charset 1) or a UTF-16 one.
+void PasteSymbol(TDoc& doc, const TPasteData& data)
+{
+    if (data.SymbolCode <= 0 || data.SymbolCode > 0xFFFF)
+        return;
+    TMemory text;
+    uint16_t flags = 0;
+    if (data.SymbolCharset == 1 && data.SymbolCode <= 0xFF) {
+        text.AppendByte(static_cast<uint8_t>(data.SymbolCode));
+    } else {
+        text.AppendWideString(std::u16string(1, static_cast<char16_t>(data.SymbolCode)));
+        flags = inUtf16;
+    }
+    doc.PrepareTypingFormat(doc.Caret, TDoc::TForceTyping::No);
+    doc.InsertAtCaret(text, flags);
+}
+
 } // namespace
 
 void TDoc::Paste(TPasteData& data)
 {
+    if (data.SourceKind == TPasteData::psSymbol) {
+        PasteSymbol(*this, data);
+        return;
+    }
     int32_t wholeParagraphs = 0;
     const std::unique_ptr<TDoc> paste = LoadPasteDocument(*this, data, wholeParagraphs);
     if (!paste)

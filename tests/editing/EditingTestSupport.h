@@ -56,13 +56,7 @@ protected:
     // Main text paragraphs with these texts, replacing the document's one paragraph.
     void Paragraphs(std::initializer_list<std::string> texts)
     {
-        doc.FreeHistory();
-        while (doc.StoryCounts[siMainText] > 1) {
-            const int32_t last = doc.StoryCounts[siMainText] - 1;
-            FreeParagraph(doc.Par(last));
-            doc.Paragraphs.erase(doc.Paragraphs.begin() + last);
-            --doc.StoryCounts[siMainText];
-        }
+        KeepOnlyFirstMainParagraph(doc);
         doc.Par(0)->Format = DefaultParFormat();
         auto text = texts.begin();
         TParagraphBuilder(*doc.Par(0)).Text(*text).End();

@@ -9,6 +9,19 @@
 #include <string>
 #include <vector>
 
+// Leaves the main text only its first paragraph, and the document no undo history, so
+// that a test can build the text anew.
+inline void KeepOnlyFirstMainParagraph(TDoc& doc)
+{
+    doc.FreeHistory();
+    while (doc.StoryCounts[siMainText] > 1) {
+        const int32_t last = doc.StoryCounts[siMainText] - 1;
+        FreeParagraph(doc.Par(last));
+        doc.Paragraphs.erase(doc.Paragraphs.begin() + last);
+        --doc.StoryCounts[siMainText];
+    }
+}
+
 // Appends paragraphs to a document's main text (the document's other stories must be
 // empty), for tests of tables and of what flows around them.
 //
