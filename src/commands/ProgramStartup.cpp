@@ -84,7 +84,6 @@ void TProgramStartup::LoadHotKeys()
 
 void TProgramStartup::CreateManagers()
 {
-    QApplication::setApplicationDisplayName(QString::fromUtf8(TMainForm::ApplicationTitle));
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/program/pelorind.svg")));
     PlayEventSound(StartSound);
     CreateSharedManagers();

@@ -15,7 +15,6 @@ printf '{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Liberation Serif;}}\\f0\\fs24 Kept l
 pids+=($!)
 pid=${pids[0]}
 wait_for main_window || fail "no main window"
-window=$(main_window)
 sleep 1
 
 xdotool key ctrl+End Return
@@ -37,6 +36,6 @@ text=$(tr -d '\r\n' <"$letter")
 xdotool key ctrl+w
 wait_for bash -c "! xdotool search --name 'letter.rtf' | grep -q ." ||
     fail "Ctrl+W did not close the document"
-other_window_active "$window" && fail "closing a saved document asked a question"
+question_shown && fail "closing a saved document asked a question"
 kill -0 "$pid" 2>/dev/null || fail "the program ended when the document closed"
 echo "e2e: passed"

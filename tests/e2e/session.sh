@@ -32,8 +32,7 @@ main_window() {
     id=$(xdotool search --name "Pelorind Word Processor" 2>/dev/null | head -1)
     [ -n "$id" ] && echo "$id"
 }
-# Succeeds while a window other than the main one (a question) has the focus.
-other_window_active() {
-    local active
-    active=$(xdotool getactivewindow 2>/dev/null) && [ -n "$active" ] && [ "$active" != "$1" ]
+# Succeeds while a question (a message window titled "Confirm") is shown.
+question_shown() {
+    xdotool search --onlyvisible --name "^Confirm" 2>/dev/null | grep -q .
 }

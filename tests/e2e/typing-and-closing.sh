@@ -30,7 +30,7 @@ changed=$(compare -metric AE "$work/before.png" "$work/after.png" null: 2>&1 || 
 # of the menu bar. The question about the changes is answered with its default: yes.
 eval "$(xdotool getwindowgeometry --shell "$window")"
 xdotool mousemove --window "$window" $((WIDTH - 11)) 9 click 1
-wait_for other_window_active "$window" || fail "no question about the changes"
+wait_for question_shown || fail "no question about the changes"
 import -window root "$work/question.png"
 xdotool key Return
 wait_for grep -q "Typed by a test" "$letter" || fail "closing with yes did not save the typed line"
