@@ -4,6 +4,7 @@
 #include "commands/MainForm.h"
 #include "commands/MainFormTimers.h"
 #include "commands/WindowCommands.h"
+#include "dialogs/DocumentFileDialogs.h"
 #include "documents/DocDispatcher.h"
 #include "docwindow/HotKeys.h"
 #include "foundation/CommandLine.h"
@@ -102,6 +103,8 @@ void TProgramStartup::CreateMainForm()
     m_windowCommands = std::make_unique<TWindowCommands>(m_mainForm->DocumentArea());
     m_commands->SetExecutor(TCommandRange::Window, m_windowCommands.get());
     m_fileCommands.CloseMainWindow = [form = m_mainForm.get()] { form->close(); };
+    m_fileDialogs = std::make_unique<TDocumentFileDialogs>(m_mainForm.get());
+    SetDocumentDialogServices(m_fileDialogs.get());
 }
 
 void TProgramStartup::LoadOptions()
@@ -164,6 +167,8 @@ void TProgramStartup::FreeAll()
     }
     m_windowCommands.reset();
     m_fileCommands.CloseMainWindow = nullptr;
+    SetDocumentDialogServices(nullptr);
+    m_fileDialogs.reset();
     m_mainForm.reset();
     GetDocDispatcher().Documents.clear();
     SetActiveDoc(nullptr);

@@ -11,6 +11,7 @@
 #include <vector>
 
 class TCommandManager;
+class TDocumentFileDialogs;
 class TDoc;
 class TMainForm;
 class TWindowCommands;
@@ -55,4 +56,5 @@ private:
     TFontCommands m_fontCommands;
     std::unique_ptr<TMainForm> m_mainForm;
     std::unique_ptr<TWindowCommands> m_windowCommands;
+    std::unique_ptr<TDocumentFileDialogs> m_fileDialogs;
 };

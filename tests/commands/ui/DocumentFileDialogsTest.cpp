@@ -1,0 +1,51 @@
+#include "dialogs/DocumentFileDialogs.h"
+
+#include "documents/DocFormats.h"
+#include "support/TempDir.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(DocumentFileDialogs, FiltersKeepTheirNamesAndSeparateTheirMasks)
+{
+    EXPECT_EQ(FileDialogNameFilters("Rich Text Format (*.rtf)|*.rtf|All Document Types|"
+                                    "*.rtf;*.txt|All Files (*.*)|*.*"),
+              (QStringList { "Rich Text Format (*.rtf)", "All Document Types (*.rtf *.txt)",
+                             "All Files (*)" }));
+    EXPECT_TRUE(FileDialogNameFilters("").isEmpty());
+    EXPECT_TRUE(FileDialogNameFilters("A name without masks").isEmpty());
+    EXPECT_EQ(FileDialogNameFilters(OpenDocumentFilter()).size(), 9);
+}
+
+// Answers the next modal file dialog: the chosen filter and the typed name, then OK.
+void AnswerFileDialog(const QString& filter, const QString& name)
+{
+    QTimer::singleShot(0, [filter, name] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        dialog->selectNameFilter(filter);
+        emit dialog->filterSelected(filter);
+        dialog->selectFile(name);
+        QMetaObject::invokeMethod(dialog, "accept");
+    });
+}
+
+TEST(DocumentFileDialogs, SaveGivesTheNameWithTheFilterExtensionAndTheFilterChosen)
+{
+    TempDir folder;
+    TDocumentFileDialogs dialogs(nullptr);
+    const QString textFilter = FileDialogNameFilters(SaveDocumentFilter()).constLast();
+    AnswerFileDialog(textFilter, QString::fromStdString(folder.File("notes")));
+    int32_t filterIndex = 1;
+    const std::optional<std::string> name =
+        dialogs.ShowSaveDialog("Save Document As", folder.File("first.rtf"), filterIndex);
+    ASSERT_TRUE(name.has_value());
+    EXPECT_EQ(*name, folder.File("notes.txt"));
+    EXPECT_EQ(filterIndex, FormatToSaveFilterIndex(6));
+}
+
+} // namespace
