@@ -36,3 +36,15 @@ main_window() {
 question_shown() {
     xdotool search --onlyvisible --name "^Confirm" 2>/dev/null | grep -q .
 }
+
+# Starts the program (its path the argument) with a new one-line RTF file, "letter", and
+# waits for its main window; pid is the program's.
+start_with_letter() {
+    letter="$work/letter.rtf"
+    printf '{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Liberation Serif;}}\\f0\\fs24 Kept line\\par}\n' \
+        >"$letter"
+    "$1" -dss "$letter" &
+    pids+=($!)
+    pid=$!
+    wait_for main_window || fail "no main window"
+}

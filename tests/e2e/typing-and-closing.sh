@@ -7,14 +7,7 @@
 set -euo pipefail
 program=$1
 source "$(dirname "$0")/session.sh"
-letter="$work/letter.rtf"
-printf '{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Liberation Serif;}}\\f0\\fs24 Kept line\\par}\n' \
-    >"$letter"
-
-"$program" -dss "$letter" &
-pids+=($!)
-pid=${pids[0]}
-wait_for main_window || fail "no main window"
+start_with_letter "$program"
 window=$(main_window)
 sleep 1
 

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The program as a user meets it, under a virtual X server (run by xvfb-run): it opens the
 # file it is given, a typed line shows in the document, and a second start with another
-# file hands that file to the running program and ends.
+# file hands that file to the running program, which opens it, and ends.
 #   typing-and-hand-over.sh PROGRAM
 set -euo pipefail
 program=$1
@@ -25,4 +25,6 @@ changed=$(compare -metric AE "$work/before.png" "$work/after.png" null: 2>&1 || 
 # The second start hands its file over and ends; the first keeps running.
 timeout 20 "$program" -dss "$work/second.txt" || fail "the second start did not end ($?)"
 kill -0 "${pids[0]}" || fail "the running program ended"
+# The handed-over document opens in its own window, whose name the main window shows.
+wait_for xdotool search --name "second.txt" || fail "the running program did not open the file"
 echo "e2e: passed"
