@@ -22,6 +22,8 @@
 #include <algorithm>
 #include <filesystem>
 
+#include <utility>
+
 #include <QApplication>
 #include <QCloseEvent>
 #include <QFontMetrics>
@@ -105,6 +107,31 @@ void TMainForm::UpdateFrameBars()
     m_statusBar->setVisible(wanted);
     if (wanted)
         m_statusBar->Update(GetActiveDoc());
+}
+
+void TMainForm::RunDeferredRepaints()
+{
+    if (std::exchange(m_refreshAllViewsRequested, false)) {
+        m_repaintRequested = false;
+        GetDocDispatcher().RefreshAllViews();
+    }
+    if (std::exchange(m_repaintRequested, false)) {
+        if (TDoc* doc = GetActiveDoc())
+            doc->Repaint();
+    }
+}
+
+void TMainForm::ActivateRequestedDocument()
+{
+    const TDoc* requested = std::exchange(m_activationRequest, nullptr);
+    if (!requested)
+        return;
+    for (const auto& doc : GetDocDispatcher().Documents) {
+        if (doc.get() == requested) {
+            doc->ActivateWindow();
+            return;
+        }
+    }
 }
 
 void TMainForm::SetWritingTargetBlink(bool secondPhase)

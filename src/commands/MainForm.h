@@ -67,6 +67,11 @@ public:
     TMainTimers& Timers() const { return *m_timers; }
     // An unexpected error is being handled: background work waits.
     bool InEmergency() const { return m_emergency; }
+    // The idle steps of the requests that editing and the options leave for a quiet
+    // moment: the views repainted or refreshed, and the document to activate (when it is
+    // still open).
+    void RunDeferredRepaints();
+    void ActivateRequestedDocument();
 
     // --- TMainFormServices ------------------------------------------------------------
     // The refresh runs after the queued events, also while start-up runs; the idle pump
@@ -86,6 +91,9 @@ public:
     int32_t MenuTextWidth(std::string_view text) const override;
     std::string DocumentWindowCaption(const TDoc& doc) const override;
     void SetWritingTargetBlink(bool secondPhase) override;
+    void RequestDeferredRepaint() override { m_repaintRequested = true; }
+    void RequestRefreshAllViews() override { m_refreshAllViewsRequested = true; }
+    void RequestActivation(TDoc* doc) override { m_activationRequest = doc; }
 
 protected:
     // What the bars around the document area refresh (status-bar texts, Document Bar,
@@ -118,6 +126,10 @@ private:
     // The Insert key's mode: typed characters replace the ones after the caret.
     bool m_overtype { false };
     bool m_progressShown { false };
+    bool m_repaintRequested { false };
+    bool m_refreshAllViewsRequested { false };
+    // Compared with the open documents before use: it may have closed meanwhile.
+    const TDoc* m_activationRequest { nullptr };
 };
 
 // The main window as a widget, or nullptr while there is none.

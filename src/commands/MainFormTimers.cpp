@@ -3,6 +3,7 @@
 #include "commands/MainForm.h"
 #include "documents/DocDispatcher.h"
 #include "foundation/CommandLine.h"
+#include "foundation/MessageDialog.h"
 #include "foundation/MountInfo.h"
 #include "foundation/Options.h"
 #include "foundation/OptionsHolder.h"
@@ -129,7 +130,10 @@ void TMainTimers::RunIdle()
     ++m_idleRuns;
     if (m_form.IsUpdateRequested() && !m_form.UpdateSuspended)
         m_form.UpdateUI();
+    ShowNextQueuedMessage();
+    m_form.RunDeferredRepaints();
     m_work.IdleWork();
+    m_form.ActivateRequestedDocument();
 }
 
 void TMainTimers::PostStartupNotices()

@@ -167,6 +167,14 @@ void TDocDispatcher::ReformatAllDocuments()
         doc->ReformatAll();
 }
 
+void TDocDispatcher::RefreshAllViews()
+{
+    for (const auto& doc : Documents) {
+        if (!doc->DocForm || !doc->DocForm->IsMinimized())
+            doc->ReformatAll();
+    }
+}
+
 bool TDocDispatcher::CanOpenMoreDocuments() const
 {
     if (Documents.size() < static_cast<size_t>(MaxDocuments))

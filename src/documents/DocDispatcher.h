@@ -77,6 +77,9 @@ public:
 
     // Lays out every open document again, after the installed fonts changed.
     void ReformatAllDocuments();
+    // Lays out and repaints every open document whose window is not minimized, after a
+    // change of display options or colours.
+    void RefreshAllViews();
 
     bool Has(uint32_t flag) const { return (Flags & flag) != 0; }
     void SetFlag(uint32_t flag, bool on) { Flags = on ? Flags | flag : Flags & ~flag; }

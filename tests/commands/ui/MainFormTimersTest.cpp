@@ -12,6 +12,7 @@
 
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include <QApplication>
 #include <QDialog>
@@ -42,6 +43,12 @@ bool WaitFor(F condition, int milliseconds)
     QTimer::singleShot(milliseconds, &loop, &QEventLoop::quit);
     loop.exec();
     return condition();
+}
+
+std::vector<std::string>& ShownMessages()
+{
+    static std::vector<std::string> shown;
+    return shown;
 }
 
 int32_t AnswerNo(TMsgDlgType, const std::string&, TMsgDlgButtons)
@@ -184,4 +191,33 @@ TEST_F(MainFormTimersTest, FilesDroppedOnTheFrameOpenWhenDragAndDropIsOn)
     GetOptions().Edit.Flags = saved;
     ASSERT_EQ(GetDocDispatcher().Documents.size(), 1u);
     EXPECT_EQ(GetDocDispatcher().Documents[0]->FileName, path);
+}
+
+TEST_F(MainFormTimersTest, IdleTimeShowsQueuedMessagesAndActivatesARequestedOpenDocument)
+{
+    TDoc& first = OpenLongDocument();
+    ASSERT_TRUE(GetDocDispatcher().NewDocument("", 0, false));
+    TDoc& second = *GetDocDispatcher().Documents.back();
+    ASSERT_EQ(GetActiveDoc(), &second);
+    form.Timers().StartupNotices();
+
+    ShownMessages().clear();
+    SetMessagePresenter([](TMsgDlgType, const std::string& text, TMsgDlgButtons) {
+        ShownMessages().push_back(text);
+        return mrOk;
+    });
+    QueueMessage("first notice", mtInformation, mbOK, NotOptional);
+    QueueMessage("second notice", mtInformation, mbOK, NotOptional);
+    form.RequestActivation(&first);
+    NoteUserInput();
+    EXPECT_TRUE(WaitFor([] { return ShownMessages().size() == 2; }, 5000));
+    EXPECT_EQ(ShownMessages(), (std::vector<std::string> { "first notice", "second notice" }));
+    EXPECT_TRUE(WaitFor([&] { return GetActiveDoc() == &first; }, 5000));
+
+    // A request for a document that closed meanwhile is dropped.
+    form.RequestActivation(&second);
+    GetDocDispatcher().CloseDoc(second, true);
+    NoteUserInput();
+    WaitFor([] { return false; }, 200);
+    EXPECT_EQ(GetActiveDoc(), &first);
 }
