@@ -112,11 +112,12 @@ enum TDisabledReason : uint8_t
     drAlreadyLocked = 101,
     drNoBookmarkSelected = 102,
     drSpotlightOff = 103,
+    drHelpNotAvailable = 104,
     // No reason is shown: the rule gave none, or the command's part of the program is
     // not there yet.
-    drNoReason = 104,
+    drNoReason = 105,
 };
-inline constexpr int32_t DisabledReasonCount = 105;
+inline constexpr int32_t DisabledReasonCount = 106;
 
 // The text of the code, with "%d" and "%s" left in place; empty for drNoReason and for
 // codes out of range.

@@ -148,12 +148,24 @@ TEST_F(EditMenuTest, EditMenuNamesTheStepToUndoAndExplainsWhatIsUnavailable)
 
 TEST_F(EditMenuTest, ItemsOfARangeWithoutExecutorAreGreyWithoutAReason)
 {
-    manager.SetExecutor(TCommandRange::Help, nullptr);
+    manager.SetExecutor(TCommandRange::File, nullptr);
+    QMenu& tools = OpenTopMenu(5);
+    TMenuItem* spellcheck = FindAction(tools, 800);
+    ASSERT_NE(spellcheck, nullptr);
+    EXPECT_FALSE(spellcheck->isEnabled());
+    EXPECT_TRUE(ShowsNoTooltip(*spellcheck));
+    tools.hide();
+}
+
+TEST_F(EditMenuTest, HelpItemsAreGreyAndSayWhy)
+{
     QMenu& help = OpenTopMenu(6);
     TMenuItem* about = FindAction(help, 101220);
     ASSERT_NE(about, nullptr);
     EXPECT_FALSE(about->isEnabled());
-    EXPECT_TRUE(ShowsNoTooltip(*about));
+    EXPECT_EQ(about->toolTip(), "This command is currently unavailable because the help, the "
+                                "About box and the program's web pages are not part of this "
+                                "version yet.");
     help.hide();
 }
 
