@@ -76,7 +76,8 @@ bool TCommandManager::IsCommandEnabled(int32_t commandId)
         return false;
     if (HasExecutorFor(commandId))
         return true;
-    SetDisabledReason(drNoReason);
+    const TCommandExecutor* executor = Executor(CommandRangeOf(commandId));
+    SetDisabledReason(executor ? executor->UnhandledReason(commandId) : uint8_t { drNoReason });
     return false;
 }
 
@@ -104,6 +105,11 @@ bool TCommandManager::IsPlainCommandEnabled(TEnableTest& test)
         break;
     }
     return commandId != cmMenuSeparator && commandId != cmMenuRowBreak;
+}
+
+uint8_t TCommandExecutor::UnhandledReason(int32_t /*commandId*/) const
+{
+    return drNoReason;
 }
 
 bool TCommandManager::HasExecutorFor(int32_t commandId) const

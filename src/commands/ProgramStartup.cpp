@@ -94,6 +94,7 @@ void TProgramStartup::CreateManagers()
     m_commands->SetExecutor(TCommandRange::File, &m_fileCommands);
     m_commands->SetExecutor(TCommandRange::Edit, &m_editCommands);
     m_commands->SetExecutor(TCommandRange::Font, &m_fontCommands);
+    m_commands->SetExecutor(TCommandRange::Help, &m_helpCommands);
 }
 
 void TProgramStartup::CreateMainForm()
@@ -161,8 +162,8 @@ void TProgramStartup::FreeAll()
         m_listening = false;
     }
     if (m_commands) {
-        for (TCommandRange range : { TCommandRange::File, TCommandRange::Edit,
-                                     TCommandRange::Font, TCommandRange::Window })
+        for (TCommandRange range : { TCommandRange::File, TCommandRange::Edit, TCommandRange::Font,
+                                     TCommandRange::Help, TCommandRange::Window })
             m_commands->SetExecutor(range, nullptr);
     }
     m_windowCommands.reset();

@@ -3,6 +3,7 @@
 #include "commands/EditCommands.h"
 #include "commands/FileCommands.h"
 #include "commands/FontCommands.h"
+#include "commands/HelpCommands.h"
 #include "commands/Startup.h"
 #include "foundation/InstanceReceiver.h"
 
@@ -54,6 +55,7 @@ private:
     TEditCommands m_editCommands;
     TFileCommands m_fileCommands;
     TFontCommands m_fontCommands;
+    THelpCommands m_helpCommands;
     std::unique_ptr<TMainForm> m_mainForm;
     std::unique_ptr<TWindowCommands> m_windowCommands;
     std::unique_ptr<TDocumentFileDialogs> m_fileDialogs;

@@ -60,9 +60,5 @@ bool WindowRule(TEnableTest& test)
 
 bool HelpRule(TEnableTest& test)
 {
-    if (test.Id == cmInternetHelp && !IsInternetLibraryLoaded())
-        return false;
-    // Stand-in until the help pages, the About box and the update check are built: every
-    // help command is disabled and says why.
-    return test.Fail(drHelpNotAvailable);
+    return test.Id != cmInternetHelp || IsInternetLibraryLoaded();
 }

@@ -75,11 +75,11 @@ TEST_F(CommandManagerTest, RunsAnEnabledCommandThroughTheExecutorOfItsRange)
 
 TEST_F(CommandManagerTest, ACommandNoExecutorRunsIsDisabledWithoutAReason)
 {
-    TDoc doc; // the rules of the ranges let them pass: only the executor is missing
-    SetActiveDoc(&doc);
-    manager.SetExecutor(TCommandRange::Window, nullptr);
-    EXPECT_FALSE(manager.IsCommandEnabled(90000));
+    manager.SetExecutor(TCommandRange::Help, nullptr);
+    EXPECT_FALSE(manager.IsCommandEnabled(100000));
     EXPECT_EQ(manager.GetDisabledReason(), "");
+    TDoc doc; // the rule of the range lets it pass: only the executor is missing
+    SetActiveDoc(&doc);
     EXPECT_FALSE(manager.IsCommandEnabled(RecordingExecutor::Unhandled));
     EXPECT_EQ(manager.GetDisabledReason(), "");
 }
@@ -103,7 +103,7 @@ TEST_F(CommandManagerTest, CustomizeModeDisablesEverythingAndKeepsTheLastReason)
     SetMainForm(&customizing);
     EXPECT_FALSE(manager.IsCommandEnabled(50));
     SetMainForm(nullptr);
-    EXPECT_EQ(manager.DisabledReasonAt(0), drHelpNotAvailable);
+    EXPECT_EQ(manager.DisabledReasonAt(0), drNoReason);
 }
 
 TEST_F(CommandManagerTest, ADisabledCommandStillNotesTheUserInput)

@@ -293,19 +293,13 @@ TEST_F(ViewRulesTest, WindowCommandsCountDocumentsAndWindowStates)
         });
 }
 
-TEST_F(ViewRulesTest, HelpCommandsSayTheyAreNotThereYetAndTheOnlineOneNeedsTheInternetLibrary)
+TEST_F(ViewRulesTest, HelpCommandsAreEnabledButTheOnlineOneNeedsTheInternetLibrary)
 {
-    const std::string notThere =
-        "the help, the About box and the program's web pages are not part of this version yet";
-    for (int32_t id : { 100000, 100070, 101120, 101220 }) {
-        EXPECT_FALSE(manager.IsCommandEnabled(id)) << id;
-        EXPECT_EQ(manager.GetDisabledReason(), notThere) << id;
-    }
+    EXPECT_TRUE(manager.IsCommandEnabled(100000));
     EXPECT_FALSE(manager.IsCommandEnabled(101210));
     EXPECT_EQ(manager.GetDisabledReason(), "");
     SetInternetLibraryLoaded(true);
-    EXPECT_FALSE(manager.IsCommandEnabled(101210));
-    EXPECT_EQ(manager.GetDisabledReason(), notThere);
+    EXPECT_TRUE(manager.IsCommandEnabled(101210));
     SetInternetLibraryLoaded(false);
 }
 

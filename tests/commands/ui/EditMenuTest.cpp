@@ -1,6 +1,7 @@
 #include "commands/CommandExecutors.h"
 #include "commands/CommandManager.h"
 #include "commands/CommandMenuWidgets.h"
+#include "commands/HelpCommands.h"
 #include "documents/DocDispatcher.h"
 #include "docwindow/HotKeys.h"
 #include "editing/OperationRequests.h"
@@ -148,17 +149,19 @@ TEST_F(EditMenuTest, EditMenuNamesTheStepToUndoAndExplainsWhatIsUnavailable)
 
 TEST_F(EditMenuTest, ItemsOfARangeWithoutExecutorAreGreyWithoutAReason)
 {
-    manager.SetExecutor(TCommandRange::File, nullptr);
-    QMenu& tools = OpenTopMenu(5);
-    TMenuItem* spellcheck = FindAction(tools, 800);
-    ASSERT_NE(spellcheck, nullptr);
-    EXPECT_FALSE(spellcheck->isEnabled());
-    EXPECT_TRUE(ShowsNoTooltip(*spellcheck));
-    tools.hide();
+    manager.SetExecutor(TCommandRange::Help, nullptr);
+    QMenu& help = OpenTopMenu(6);
+    TMenuItem* about = FindAction(help, 101220);
+    ASSERT_NE(about, nullptr);
+    EXPECT_FALSE(about->isEnabled());
+    EXPECT_TRUE(ShowsNoTooltip(*about));
+    help.hide();
 }
 
 TEST_F(EditMenuTest, HelpItemsAreGreyAndSayWhy)
 {
+    THelpCommands helpCommands;
+    manager.SetExecutor(TCommandRange::Help, &helpCommands);
     QMenu& help = OpenTopMenu(6);
     TMenuItem* about = FindAction(help, 101220);
     ASSERT_NE(about, nullptr);
@@ -167,6 +170,7 @@ TEST_F(EditMenuTest, HelpItemsAreGreyAndSayWhy)
                                 "About box and the program's web pages are not part of this "
                                 "version yet.");
     help.hide();
+    manager.SetExecutor(TCommandRange::Help, nullptr);
 }
 
 TEST_F(EditMenuTest, MainMenuMirrorsTheTreeAndHidesGeneratedListPlaceholders)
