@@ -128,6 +128,9 @@ void TMainTimers::RunIdle()
     if (!m_work.MayRun(QCoreApplication::closingDown(), m_form.InEmergency()))
         return;
     ++m_idleRuns;
+    // Stand-in until their subsystems are built: the idle steps of side by side, the clip
+    // library, list previews, the next-misspelling request, the Document Bar, toolbar
+    // customisation, the Control Board's pages, Spotlight and the language data are absent.
     if (m_form.IsUpdateRequested() && !m_form.UpdateSuspended)
         m_form.UpdateUI();
     ShowNextQueuedMessage();
