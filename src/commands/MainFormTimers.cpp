@@ -17,6 +17,7 @@
 
 #include <QAbstractEventDispatcher>
 #include <QApplication>
+#include <QClipboard>
 #include <QDropEvent>
 #include <QEvent>
 #include <QMimeData>
@@ -61,8 +62,14 @@ TMainTimers::TMainTimers(TMainForm& form) : QObject(&form), m_form(form)
         connect(dispatcher, &QAbstractEventDispatcher::awake, this,
                 [this] { m_eventsSinceIdle = true; });
     }
-    if (auto* application = qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+    if (auto* application = qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
         connect(application, &QGuiApplication::commitDataRequest, this, &TMainTimers::CommitData);
+        // What was on the clipboard before the window existed is not collected.
+        connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this, [this] {
+            m_work.Clipboard.ClipboardDataChanged(QCoreApplication::closingDown(),
+                                                  m_form.InEmergency());
+        });
+    }
     m_form.installEventFilter(this);
     m_form.setAcceptDrops(true);
     if (PortableMode())
@@ -128,6 +135,7 @@ void TMainTimers::RunIdle()
     if (!m_work.MayRun(QCoreApplication::closingDown(), m_form.InEmergency()))
         return;
     ++m_idleRuns;
+    m_work.Clipboard.Collect();
     if (m_form.IsUpdateRequested() && !m_form.UpdateSuspended)
         m_form.UpdateUI();
     ShowNextQueuedMessage();
