@@ -101,14 +101,15 @@ public:
     void Execute(TCommandManager& manager, int32_t commandId) override
     {
         if (commandId != 3360 && commandId != 3380) {
+            if (commandId == 3000)
+                AsYouTypeAtParagraphMark = AsYouTypeOn();
             m_edit.Execute(manager, commandId);
             return;
         }
         Pastes.push_back(commandId);
         MutedWhilePasting = SoundsMuted();
         TargetWhilePasting = GetCommandTargetDocument();
-        AsYouTypeWhilePasting =
-            (GetOptions().Autocorrect.Flags & TAutocorrectOptions::acAsYouType) != 0;
+        AsYouTypeWhilePasting = AsYouTypeOn();
         if (Fails)
             throw std::runtime_error("paste failed");
         TMemory text;
@@ -120,9 +121,15 @@ public:
     bool Fails { false };
     bool MutedWhilePasting { false };
     bool AsYouTypeWhilePasting { false };
+    bool AsYouTypeAtParagraphMark { true };
     TDoc* TargetWhilePasting { nullptr };
 
 private:
+    static bool AsYouTypeOn()
+    {
+        return (GetOptions().Autocorrect.Flags & TAutocorrectOptions::acAsYouType) != 0;
+    }
+
     TEditCommands m_edit;
 };
 
@@ -272,6 +279,7 @@ TEST_F(ClipboardCollectionTest, TheParagraphMarkIsTypedWithoutAutoCorrect)
     Fill("old");
     ChangeAndCollect();
     EXPECT_EQ(ZiduText(), "old|clip");
+    EXPECT_FALSE(executor.AsYouTypeAtParagraphMark);
     EXPECT_TRUE(executor.AsYouTypeWhilePasting); // back on before the paste
     ExpectRestored();
 }
