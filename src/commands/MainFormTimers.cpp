@@ -17,6 +17,7 @@
 
 #include <QAbstractEventDispatcher>
 #include <QApplication>
+#include <QClipboard>
 #include <QDropEvent>
 #include <QEvent>
 #include <QMimeData>
@@ -61,8 +62,14 @@ TMainTimers::TMainTimers(TMainForm& form) : QObject(&form), m_form(form)
         connect(dispatcher, &QAbstractEventDispatcher::awake, this,
                 [this] { m_eventsSinceIdle = true; });
     }
-    if (auto* application = qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+    if (auto* application = qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
         connect(application, &QGuiApplication::commitDataRequest, this, &TMainTimers::CommitData);
+        // What was on the clipboard before the window existed is not collected.
+        connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this, [this] {
+            m_work.Clipboard.ClipboardDataChanged(QCoreApplication::closingDown(),
+                                                  m_form.InEmergency());
+        });
+    }
     m_form.installEventFilter(this);
     m_form.setAcceptDrops(true);
     if (PortableMode())
@@ -131,6 +138,7 @@ void TMainTimers::RunIdle()
     // Stand-in until their subsystems are built: the idle steps of side by side, the clip
     // library, list previews, the next-misspelling request, the Document Bar, toolbar
     // customisation, the Control Board's pages, Spotlight and the language data are absent.
+    m_work.Clipboard.Collect();
     if (m_form.IsUpdateRequested() && !m_form.UpdateSuspended)
         m_form.UpdateUI();
     ShowNextQueuedMessage();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "commands/ClipboardCollection.h"
+
 #include <cstdint>
 #include <functional>
 #include <unordered_map>
@@ -66,6 +68,8 @@ public:
     void ServicesTick();
     // The idle handler's slices after the UI refresh (which the window runs first).
     void IdleWork();
+    // The clipboard's notices and its idle collection, which runs before the UI refresh.
+    TClipboardCollection Clipboard;
 
     // The one tick method of timer 12 (the character map, the string chooser); an empty
     // function clears it.

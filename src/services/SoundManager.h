@@ -3,6 +3,12 @@
 #include <cstdint>
 
 // Plays the sound of a sound event of the user's sound scheme through the sound
-// manager.
+// manager; nothing while sounds are muted.
 // Stand-in until the sound manager is built: only the message events sound (desktop sounds).
 void PlayEventSound(int32_t eventId);
+
+// Silences every event sound until the matching UnmuteSounds; mutes nest, so that work
+// muted inside muted work does not make the outer work sound.
+void MuteSounds();
+void UnmuteSounds();
+bool SoundsMuted();

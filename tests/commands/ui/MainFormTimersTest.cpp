@@ -15,6 +15,7 @@
 #include <vector>
 
 #include <QApplication>
+#include <QClipboard>
 #include <QDialog>
 #include <QDropEvent>
 #include <QEventLoop>
@@ -220,4 +221,20 @@ TEST_F(MainFormTimersTest, IdleTimeShowsQueuedMessagesAndActivatesARequestedOpen
     NoteUserInput();
     WaitFor([] { return false; }, 200);
     EXPECT_EQ(GetActiveDoc(), &first);
+}
+
+TEST_F(MainFormTimersTest, AClipboardChangeMarksThePasteStateStaleAndIsCollectedWhenIdle)
+{
+    form.Timers().StartupNotices();
+    manager.Flags &= ~static_cast<uint32_t>(TCommandManager::cfClipboardChanged);
+    // Read at the notice itself: the next refresh of the paste commands clears the flag.
+    bool noted = false;
+    QObject::connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, &form, [&] {
+        noted = form.Timers().Work().Clipboard.ChangePending() &&
+                (manager.Flags & TCommandManager::cfClipboardChanged) != 0;
+    });
+    QGuiApplication::clipboard()->setText(QStringLiteral("copied"));
+    EXPECT_TRUE(WaitFor([&] { return noted; }, 5000));
+    // The idle time after the pause takes the change, whatever it finds on the clipboard.
+    EXPECT_TRUE(WaitFor([&] { return !form.Timers().Work().Clipboard.ChangePending(); }, 5000));
 }
