@@ -168,18 +168,19 @@ void ExamineTypedText(TDoc& doc, uint8_t typed, TTextPosition position)
 }
 
 // A table split before a break typed inside one table: the split and the break undo as
-// one step under the split's name.
+// one step under the split's name. Nothing is split unless wanted.
 class TSplitBeforeBreak
 {
 public:
-    TSplitBeforeBreak(TCommandManager& manager, TDoc& doc) : m_doc(doc)
+    TSplitBeforeBreak(TCommandManager& manager, TDoc& doc, bool wanted = true) : m_doc(doc)
     {
-        if (!doc.IsWithinOneTable())
+        if (!wanted || !doc.IsWithinOneTable())
             return;
         const int32_t before = doc.GetUndoStamp();
         manager.ExecuteCommand(cmSplitTable);
         if (doc.GetUndoStamp() == before || !doc.LastStep())
             return;
+        m_split = true;
         m_stamp = doc.GetUndoStamp();
         m_name = doc.LastStep()->UndoName;
     }
@@ -187,7 +188,7 @@ public:
     // After the break was typed.
     void JoinBreakToSplit() const
     {
-        if (!m_stamp || m_doc.GetUndoStamp() == *m_stamp || !m_doc.LastStep())
+        if (!m_split || m_doc.GetUndoStamp() == m_stamp || !m_doc.LastStep())
             return;
         TOperation& step = *m_doc.LastStep();
         step.UndoName = m_name;
@@ -196,7 +197,8 @@ public:
 
 private:
     TDoc& m_doc;
-    std::optional<int32_t> m_stamp;
+    bool m_split { false };
+    int32_t m_stamp { 0 };
     uint8_t m_name { 0 };
 };
 
@@ -596,9 +598,7 @@ void TEditCommands::InsertSpecialCharacter(TCommandManager& manager, TDoc& doc, 
 
     KeepMarkBeforeTable(doc);
     const bool isBreak = commandId == cmPageBreak || commandId == cmColumnBreak;
-    std::optional<TSplitBeforeBreak> split;
-    if (isBreak)
-        split.emplace(manager, doc);
+    const TSplitBeforeBreak split(manager, doc, isBreak);
     const std::optional<TTextPosition> autoCorrectAt = AutoCorrectPosition(doc);
 
     TMemory codes;
@@ -641,8 +641,7 @@ void TEditCommands::InsertSpecialCharacter(TCommandManager& manager, TDoc& doc, 
     PlayKeystrokeSound();
     if (autoCorrectAt && AutoCorrectOption(TAutocorrectOptions::acAsYouType))
         ExamineTypedText(doc, static_cast<uint8_t>(code), *autoCorrectAt);
-    if (split)
-        split->JoinBreakToSplit();
+    split.JoinBreakToSplit();
 }
 
 void TEditCommands::InsertSectionBreak(TCommandManager& manager, TDoc& doc, int32_t commandId)
