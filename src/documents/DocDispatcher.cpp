@@ -11,6 +11,7 @@
 #include "foundation/OptionalMessages.h"
 #include "foundation/Options.h"
 #include "foundation/ProgramFolders.h"
+#include "foundation/ProgramPaths.h"
 #include "foundation/ScopeGuard.h"
 #include "io/DocumentFormat.h"
 #include "io/OpenDocument.h"
@@ -157,8 +158,7 @@ TDoc* TDocDispatcher::FindDoc(const std::string& fileName, bool expand) const
 
 bool TDocDispatcher::IsInTemplatesFolder(const std::string& fileName) const
 {
-    return !TemplatesFolder.empty() && fileName.size() > TemplatesFolder.size() &&
-           fileName.compare(0, TemplatesFolder.size(), TemplatesFolder) == 0;
+    return IsPathInFolder(fileName, TemplatesFolder);
 }
 
 void TDocDispatcher::ReformatAllDocuments()

@@ -131,6 +131,17 @@ std::string NormalizePathByShell(const std::string& path)
     return absolute.lexically_normal().string();
 }
 
+bool IsPathInFolder(const std::string& path, const std::string& folder)
+{
+    if (path.empty() || folder.empty())
+        return false;
+    std::string root = NormalizePathByShell(folder);
+    if (root.back() != '/')
+        root += '/';
+    const std::string normal = NormalizePathByShell(path);
+    return normal.size() > root.size() && normal.compare(0, root.size(), root) == 0;
+}
+
 bool IsRemovableDrive(const std::string& path)
 {
     const std::string drive = GetPathMountPoint(path);

@@ -55,6 +55,10 @@ std::string GetDefaultTablePath();
 // current folder); symbolic links are kept. Text that cannot be a path (empty, or an address
 // such as "http://...") comes back unchanged.
 std::string NormalizePathByShell(const std::string& path);
+// Whether the path names something inside the folder or its subfolders, compared by
+// whole path components after both are normalised: "/a/bc/x" is not inside "/a/b", and
+// "/a/b/../c/x" is not inside "/a/b" either. The folder itself is not inside it.
+bool IsPathInFolder(const std::string& path, const std::string& folder);
 
 // Whether the file system holding the path lies on removable storage: a disk with removable
 // media or one attached through USB or IEEE 1394. Network, RAM and virtual file systems never

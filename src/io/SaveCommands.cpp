@@ -353,15 +353,6 @@ TSaveResult SaveChecked(TDoc& doc)
 
 // Whether the path lies in the folder (given with or without its trailing "/"), compared
 // by whole path components.
-bool LiesIn(const std::string& path, std::string folder)
-{
-    if (folder.empty())
-        return false;
-    if (folder.back() != '/')
-        folder += '/';
-    return path.size() > folder.size() && path.compare(0, folder.size(), folder) == 0;
-}
-
 std::string EnvironmentFolder(const char* name)
 {
     const char* value = std::getenv(name);
@@ -372,14 +363,13 @@ std::string EnvironmentFolder(const char* name)
 
 bool TDoc::IsFileInTempFolder(const std::string& fileName)
 {
-    const std::string path = NormalizePathByShell(fileName);
     std::string cache = EnvironmentFolder("XDG_CACHE_HOME");
     if (cache.empty() && !EnvironmentFolder("HOME").empty())
         cache = EnvironmentFolder("HOME") + "/.cache";
     std::string temp = EnvironmentFolder("TMPDIR");
     if (temp.empty())
         temp = "/tmp";
-    return LiesIn(path, NormalizePathByShell(cache)) || LiesIn(path, NormalizePathByShell(temp));
+    return IsPathInFolder(fileName, cache) || IsPathInFolder(fileName, temp);
 }
 
 bool TDoc::OfferDocumentProperties(bool force)

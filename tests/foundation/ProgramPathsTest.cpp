@@ -42,6 +42,26 @@ TEST_F(CurrentFolder, NormalizePathByShellMakesAbsoluteNormalPaths)
         EXPECT_EQ(NormalizePathByShell(c.Path), c.Normal) << c.Path;
 }
 
+TEST_F(CurrentFolder, APathIsInAFolderByWholeComponents)
+{
+    const struct
+    {
+        const char* Path;
+        const char* Folder;
+        bool Inside;
+    } cases[] = {
+        { "/a/b/x.rtf", "/a/b", true },
+        { "/a/b/c/x.rtf", "/a/b/", true },
+        { "/a/bc/x.rtf", "/a/b", false },       // a longer name is another folder
+        { "/a/b/../c/x.rtf", "/a/b", false },   // leaves the folder
+        { "/a/b", "/a/b/", false },             // the folder itself
+        { "b/x.rtf", "b", true },               // relative to the current folder
+        { "/a/b/x.rtf", "", false },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(IsPathInFolder(c.Path, c.Folder), c.Inside) << c.Path << " in " << c.Folder;
+}
+
 TEST_F(CurrentFolder, PopReturnsToThePushedFoldersInTurn)
 {
     const std::string start = GetCurrentFolder();
