@@ -52,10 +52,8 @@ void ApplyTemplateNormalFormats(TDoc& zidu, bool textOnly)
     TParFormat paragraph;
     ResolveStyleFormat((*templateDoc.Doc->Styles)[0], &font, &paragraph, 0);
     // At the insertion point only: a caret inside a word must not format the word.
-    uint16_t& editFlags = GetOptions().Edit.Flags;
-    const uint16_t savedFlags = editFlags;
-    TScopeGuard restoreFlags([&] { editFlags = savedFlags; });
-    editFlags &= static_cast<uint16_t>(~TEditOptions::efFmtWithoutSel);
+    const TClearedBits<uint16_t> withoutSelection(GetOptions().Edit.Flags,
+                                                  TEditOptions::efFmtWithoutSel);
     zidu.Perform(TFormatFontRequest { .Fragment = nullptr, .Range = nullptr, .Format = font });
     zidu.Perform(
         TFormatParagraphsRequest { .Fragment = nullptr, .Range = nullptr, .Format = paragraph });
@@ -137,10 +135,8 @@ bool TClipboardCollection::PasteIntoDuvaveZidu(TDoc& zidu, bool textOnly)
     if (!commands)
         return false;
     if (!wasEmpty && !zidu.HasSelection()) {
-        uint16_t& autoCorrect = GetOptions().Autocorrect.Flags;
-        const uint16_t savedAutoCorrect = autoCorrect;
-        TScopeGuard restoreAutoCorrect([&] { autoCorrect = savedAutoCorrect; });
-        autoCorrect &= static_cast<uint16_t>(~TAutocorrectOptions::acAsYouType);
+        const TClearedBits<uint16_t> noAutoCorrect(GetOptions().Autocorrect.Flags,
+                                                   TAutocorrectOptions::acAsYouType);
         commands->ExecuteCommand(cmParagraphMark);
     }
     const bool plainText = GetOptions().Edit.Has(TEditOptions::efClipBankPlainText);

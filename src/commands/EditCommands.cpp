@@ -631,12 +631,10 @@ void TEditCommands::InsertSpecialCharacter(TCommandManager& manager, TDoc& doc, 
     TypeCodes(doc, codes);
 
     if (listContinues && doc.Par(doc.Caret.Paragraph)->Format[TParAttr::Style] == savedStyle) {
-        uint16_t& editFlags = GetOptions().Edit.Flags;
-        const uint16_t savedFlags = editFlags;
-        editFlags &= static_cast<uint16_t>(~TEditOptions::efFmtWithoutSel);
+        const TClearedBits<uint16_t> withoutSelection(GetOptions().Edit.Flags,
+                                                      TEditOptions::efFmtWithoutSel);
         doc.Perform(TFormatFontRequest {
             .Fragment = nullptr, .Range = nullptr, .Format = savedFormat, .Flags = 0 });
-        editFlags = savedFlags;
     }
     PlayKeystrokeSound();
     if (autoCorrectAt && AutoCorrectOption(TAutocorrectOptions::acAsYouType))
@@ -733,12 +731,12 @@ void TEditCommands::DuplicateSelection(TCommandManager& manager, TDoc& doc)
             // the table gives it none.
             doc.SetCursorPos(paragraph, first.End.Offset, 0, TDoc::scRemoveSelection);
             doc.GetCharFormatAt(doc.Caret, doc.CurrentCharFormat);
-            uint16_t& autoCorrect = GetOptions().Autocorrect.Flags;
-            const uint16_t savedAutoCorrect = autoCorrect;
-            autoCorrect &= static_cast<uint16_t>(~TAutocorrectOptions::acAsYouType);
             const int32_t before = doc.GetUndoStamp();
-            manager.ExecuteCommand(cmParagraphEnd);
-            autoCorrect = savedAutoCorrect;
+            {
+                const TClearedBits<uint16_t> noAutoCorrect(GetOptions().Autocorrect.Flags,
+                                                           TAutocorrectOptions::acAsYouType);
+                manager.ExecuteCommand(cmParagraphEnd);
+            }
             if (doc.GetUndoStamp() != before && doc.LastStep()) {
                 TOperation& step = *doc.LastStep();
                 step.UndoName = unPaste;

@@ -38,6 +38,10 @@ constexpr std::array<TTimerSpec, 7> TimerSpecs { {
 constexpr std::array<int32_t, 17> BackupMinutes { 1,   2,   5,   10,  15,  20,  30,  45,  60,
                                                   120, 180, 240, 300, 360, 540, 720, 1440 };
 
+// The status panels that show the background count.
+constexpr uint32_t CountPanels = (1u << spCharsNoSpaces) | (1u << spCharsWithSpaces) |
+                                 (1u << spWords);
+
 // The longest "AutoSave" interval taken from the settings: one day.
 constexpr int32_t MaxAutoSaveMinutes = 24 * 60;
 
@@ -154,11 +158,8 @@ void TMainTimerWork::BlinkWritingTarget()
     if (!doc || !form)
         return;
     const TWritingTarget& target = doc->WritingTarget;
-    const TViewOptions& view = GetOptions().View;
-    const bool panelShown =
-        (static_cast<uint32_t>(view.StatusBarPanels) & (1u << spWritingTarget)) != 0 &&
-        IsStatusBarWanted(view, form->IsCustomizingToolbars(), form->IsFullScreen());
-    if (target.Amount <= 0 || target.Progress != TWritingTarget::Reached || !panelShown)
+    if (target.Amount <= 0 || target.Progress != TWritingTarget::Reached ||
+        !IsAnyStatusPanelShown(1u << spWritingTarget, form))
         return;
     const int64_t now = TickCount();
     if (now - m_lastTargetBlink < WritingTargetBlinkPeriod)
@@ -211,8 +212,7 @@ void TMainTimerWork::CountStatistics()
     const TMainFormServices* form = GetMainForm();
     const bool wanted =
         (target.IsSet() && target.Progress != TWritingTarget::Reached) ||
-        AreCountsWanted(GetOptions().View, form && form->IsCustomizingToolbars(),
-                        form && form->IsFullScreen());
+        IsAnyStatusPanelShown(CountPanels, form);
     if (!wanted)
         return;
     doc->RestartCountWhenChanged();

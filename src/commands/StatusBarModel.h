@@ -122,12 +122,13 @@ int32_t ProgressCellSize(int32_t barHeight);
 
 class TDoc;
 struct TViewOptions;
+class TMainFormServices;
 
 // Whether the main window shows the bar: the "StatusBar" view option is on, the toolbars
 // are not being customised, and full screen is off or keeps the bar ("FS_GUI" bit 6).
 bool IsStatusBarWanted(const TViewOptions& view, bool customizingToolbars, bool fullScreen);
-// Whether the bar is wanted with one of the count panels shown.
-bool AreCountsWanted(const TViewOptions& view, bool customizingToolbars, bool fullScreen);
+// Whether the main window's bar is wanted with one of the panels (a bit set of them) shown.
+bool IsAnyStatusPanelShown(uint32_t panels, const TMainFormServices* form);
 
 // The panel inputs of the document: only the counts of shown panels are computed, since
 // counting walks the whole text. The caller adds what the main window keeps itself

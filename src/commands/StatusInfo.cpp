@@ -1,6 +1,6 @@
 #include "commands/StatusBarModel.h"
 
-#include "editing/DocStatistics.h"
+#include "commands/MainFormServices.h"
 #include "foundation/MulDiv.h"
 #include "foundation/Options.h"
 #include "foundation/Units.h"
@@ -88,12 +88,12 @@ void GatherCounts(const TDoc& doc, TStatusInfo& info)
 
 } // namespace
 
-bool AreCountsWanted(const TViewOptions& view, bool customizingToolbars, bool fullScreen)
+bool IsAnyStatusPanelShown(uint32_t panels, const TMainFormServices* form)
 {
-    const uint32_t countPanels = (1u << spCharsNoSpaces) | (1u << spCharsWithSpaces) |
-                                 (1u << spWords);
-    return IsStatusBarWanted(view, customizingToolbars, fullScreen) &&
-           (static_cast<uint32_t>(view.StatusBarPanels) & countPanels) != 0;
+    const TViewOptions& view = GetOptions().View;
+    return IsStatusBarWanted(view, form && form->IsCustomizingToolbars(),
+                             form && form->IsFullScreen()) &&
+           (static_cast<uint32_t>(view.StatusBarPanels) & panels) != 0;
 }
 
 bool IsStatusBarWanted(const TViewOptions& view, bool customizingToolbars, bool fullScreen)

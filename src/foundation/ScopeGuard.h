@@ -24,3 +24,22 @@ private:
     F m_onExit;
     bool m_active { true };
 };
+
+// Clears bits of a flag word (an option word, say) for the life of the scope and puts the
+// whole word back when it ends, however it ends.
+template <typename T>
+class TClearedBits
+{
+public:
+    TClearedBits(T& word, T bits) : m_word(word), m_saved(word)
+    {
+        word = static_cast<T>(word & ~bits);
+    }
+    TClearedBits(const TClearedBits&) = delete;
+    TClearedBits& operator=(const TClearedBits&) = delete;
+    ~TClearedBits() { m_word = m_saved; }
+
+private:
+    T& m_word;
+    T m_saved;
+};
