@@ -3,6 +3,7 @@
 #include "commands/CommandManager.h"
 #include "commands/MainFormServices.h"
 #include "commands/StatusBarModel.h"
+#include "documents/BackupFiles.h"
 #include "documents/DocDispatcher.h"
 #include "foundation/Options.h"
 #include "foundation/ProcessFlags.h"
@@ -33,10 +34,6 @@ constexpr std::array<TTimerSpec, 7> TimerSpecs { {
     { 12, 150 },
     { 100, 100 },
 } };
-
-// Minutes between backups of one document, indexed by "Backup_MinDiff".
-constexpr std::array<int32_t, 17> BackupMinutes { 1,   2,   5,   10,  15,  20,  30,  45,  60,
-                                                  120, 180, 240, 300, 360, 540, 720, 1440 };
 
 // The status panels that show the background count.
 constexpr uint32_t CountPanels = (1u << spCharsNoSpaces) | (1u << spCharsWithSpaces) |
@@ -223,13 +220,6 @@ void TMainTimerWork::CountStatistics()
     m_lastCountSlice = TickCount();
     if (completed)
         RequestMainFormUpdate();
-}
-
-int64_t TMainTimerWork::BackupIntervalSeconds(int32_t minDiffIndex)
-{
-    const auto index = static_cast<size_t>(
-        std::clamp<int32_t>(minDiffIndex, 0, static_cast<int32_t>(BackupMinutes.size()) - 1));
-    return int64_t { BackupMinutes[index] } * 60;
 }
 
 void TMainTimerWork::WriteBackups(bool longIdle)

@@ -93,8 +93,6 @@ public:
     bool BackupsRunning() const { return m_backupsRunning; }
     bool SpellingRunning() const { return m_spellingRunning; }
 
-    // The backup interval in seconds for the "Backup_MinDiff" index (clamped to the table).
-    static int64_t BackupIntervalSeconds(int32_t minDiffIndex);
     // A document is forgotten when it closes.
     void ForgetDocument(const TDoc* doc) { m_lastBackup.erase(doc); }
 

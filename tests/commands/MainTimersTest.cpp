@@ -224,14 +224,6 @@ TEST_F(MainTimersTest, BackupsWaitTheirIntervalAndAFailureOnlyDelaysThatDocument
     EXPECT_EQ(written, 1);
 }
 
-TEST_F(MainTimersTest, TheBackupIntervalTableIsBounded)
-{
-    EXPECT_EQ(TMainTimerWork::BackupIntervalSeconds(-5), 60);
-    EXPECT_EQ(TMainTimerWork::BackupIntervalSeconds(2), 300);
-    EXPECT_EQ(TMainTimerWork::BackupIntervalSeconds(16), 1440 * 60);
-    EXPECT_EQ(TMainTimerWork::BackupIntervalSeconds(1000), 1440 * 60);
-}
-
 TEST_F(MainTimersTest, AFailedSpellingStepDoesNotStopLaterSteps)
 {
     TDoc& doc = OpenDocument(1);
