@@ -5,6 +5,7 @@
 #include "commands/EnablingRules.h"
 #include "commands/MainFormServices.h"
 #include "documents/TypingPopups.h"
+#include "foundation/MessageDialog.h"
 #include "foundation/Options.h"
 #include "foundation/ScopeGuard.h"
 #include "foundation/UserInput.h"
@@ -16,15 +17,6 @@
 namespace {
 
 TCommandManager* g_commandManager = nullptr;
-
-// Fills the one placeholder of a reason text.
-std::string FillPlaceholder(std::string text, std::string_view placeholder,
-                            std::string_view value)
-{
-    if (const size_t at = text.find(placeholder); at != std::string::npos)
-        text.replace(at, placeholder.size(), value);
-    return text;
-}
 
 bool IsCustomizingToolbars()
 {

@@ -35,6 +35,7 @@ enum : int32_t
     cmSaveCopyAs = 203,
     cmSaveAsTemplate = 205,
     cmSaveAll = 220,
+    cmSaveToBackups = 235,
     cmClosePrintPreview = 291,
     cmRecentRemoveObsolete = 340,
     cmRecentRemoveAll = 343,
@@ -104,6 +105,7 @@ bool TFileCommands::Handles(int32_t commandId) const
     case cmSaveCopyAs:
     case cmSaveAsTemplate:
     case cmSaveAll:
+    case cmSaveToBackups:
     case cmPrintPreview:
     case cmClosePrintPreview:
     case cmRecentRemoveObsolete:
@@ -144,6 +146,9 @@ void TFileCommands::Execute(TCommandManager& manager, int32_t commandId)
             SaveDocument(*target, commandId);
     } else if (commandId == cmSaveAll) {
         SaveAllDocuments();
+    } else if (commandId == cmSaveToBackups) {
+        if (target)
+            target->SaveToBackups(true);
     } else if (commandId == cmPrintPreview || commandId == cmClosePrintPreview) {
         if (target)
             TogglePrintPreview(manager, *target);

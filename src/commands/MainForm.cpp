@@ -246,6 +246,19 @@ std::string TMainForm::DocumentWindowCaption(const TDoc& doc) const
     return form->SubWindow()->windowTitle().toStdString();
 }
 
+void TMainForm::UpdateDocumentCaptions()
+{
+    const auto& documents = GetDocDispatcher().Documents;
+    for (auto doc = documents.rbegin(); doc != documents.rend(); ++doc) {
+        const TDocForm* form = DocumentWindowOf(*m_area, **doc);
+        if (form && form->SubWindow())
+            form->SubWindow()->setWindowTitle(QString::fromStdString(DocumentCaptionText(**doc)));
+    }
+    if (TCommandManager* commands = GetCommandManager())
+        commands->Flags |= TCommandManager::cfWindowListChanged | TCommandManager::cfRecentDocumentsChanged;
+    RequestUpdate();
+}
+
 void TMainForm::AppException(const std::exception& error)
 {
     TDoc* doc = SensitiveDocument();

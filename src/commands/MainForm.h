@@ -90,6 +90,7 @@ public:
     void EndProgress() override;
     int32_t MenuTextWidth(std::string_view text) const override;
     std::string DocumentWindowCaption(const TDoc& doc) const override;
+    void UpdateDocumentCaptions() override;
     void SetWritingTargetBlink(bool secondPhase) override;
     void RequestDeferredRepaint() override { m_repaintRequested = true; }
     void RequestRefreshAllViews() override { m_refreshAllViewsRequested = true; }

@@ -15,6 +15,8 @@
 
 #include <algorithm>
 #include <array>
+#include <filesystem>
+#include <stdexcept>
 #include <vector>
 
 namespace {
@@ -71,6 +73,15 @@ int32_t TMainTimerWork::TimerPeriod(TTimer timer)
 
 TMainTimerWork::TMainTimerWork() : m_safeCopyReference(TickCount())
 {
+    SafeCopyWriter = [](TDoc& doc) { doc.SaveSafeCopy(); };
+    BackupWriter = [](TDoc& doc) {
+        // The file as the last save left it, then the document as it is now.
+        std::error_code error;
+        if (!doc.Flag(dfUntitled) && std::filesystem::is_regular_file(doc.FileName, error))
+            doc.MakeBackupCopy(doc.FileName, doc.FileName);
+        if (!doc.SaveToBackups(false))
+            throw std::runtime_error("the backup copy was not written");
+    };
     // Background pagination waits for a pause in the user's input.
     SetInputIdleSource(&MillisecondsSinceUserInput);
 }
@@ -236,7 +247,8 @@ void TMainTimerWork::WriteBackups(bool longIdle)
         const int64_t last = m_lastBackup.try_emplace(doc, now).first->second;
         if (!longIdle && doc->ParCount() >= BigDocumentParagraphs)
             continue;
-        if (now - last <= interval || !doc->Modified)
+        const bool changedSinceBackup = doc->BackupMarker != doc->UndoPosition;
+        if (now - last <= interval || !doc->Modified || !changedSinceBackup)
             continue;
         // A failed backup waits a whole interval before the next attempt, and ends the
         // pass; the error goes on to be reported.

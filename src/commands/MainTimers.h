@@ -80,9 +80,9 @@ public:
 
     // How a document is written; a failure throws, and the pass that met it ends.
     using TDocWriter = std::function<void(TDoc&)>;
-    // Stand-in until safe copies are built: writes nothing.
+    // Writes a changed document's Safe Copy (TDoc::SaveSafeCopy).
     TDocWriter SafeCopyWriter;
-    // Stand-in until backups are built: writes nothing.
+    // Files the document as it is now among its backups (TDoc::SaveToBackups).
     TDocWriter BackupWriter;
     // Stand-in until background spell checking is built: one step of it.
     std::function<void()> SpellcheckStep;

@@ -127,12 +127,13 @@ void TProgramStartup::ShowMainForm()
 
 void TProgramStartup::OpenStartupDocuments()
 {
-    bool opened = false;
     TDocDispatcher& dispatcher = GetDocDispatcher();
-    for (const std::string& fileName : m_documents)
-        opened = dispatcher.OpenFile(fileName) || opened;
-    if (!opened)
-        dispatcher.NewDocument({}, GetOptions().General.DefDocTemplates.DefaultFormat, false);
+    dispatcher.FindSafeCopies();
+    if (dispatcher.StartUp(m_documents, CommandLineMode())) {
+        // The documents named have been printed: the program's work is done.
+        QMetaObject::invokeMethod(m_mainForm.get(), &QWidget::close, Qt::QueuedConnection);
+        return;
+    }
     m_mainForm->RequestUpdate();
     m_mainForm->Timers().PostStartupNotices();
 }

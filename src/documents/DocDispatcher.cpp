@@ -119,6 +119,20 @@ bool TDocDispatcher::FreeImageMemoryFor(const TDocObject* object)
     return true;
 }
 
+std::string DocumentCaptionText(const TDoc& doc)
+{
+    const std::string& path = doc.FileName.empty() ? doc.DefaultName() : doc.FileName;
+    const bool fullPaths = (GetOptions().General.Flags & TGeneralOptions::gfFullPaths) != 0;
+    std::string caption = fullPaths ? path : path.substr(path.find_last_of('/') + 1);
+    if (doc.Flag(dfOpenedFromCopy))
+        return FormatMessageText("%s (copy)", { caption });
+    if (doc.Flag(dfReadOnly))
+        return FormatMessageText("%s (read-only)", { caption });
+    if (doc.Flag(dfRestoredSafeCopy))
+        return FormatMessageText("%s (restored)", { caption });
+    return caption;
+}
+
 uint8_t PictureTypeOfFile(const std::string& fileName)
 {
     const size_t dot = fileName.rfind('.');
@@ -257,6 +271,9 @@ bool TDocDispatcher::OpenDocument(const std::string& fileName, uint8_t formatCod
     }
     if (doc->FileName.empty())
         doc->FileName = path;
+    // A restored copy holds what its document's file lacks.
+    if (flags & ofRestoredSafeCopy)
+        doc->SetModified(true);
     if (!(flags & (ofRestoredSafeCopy | ofKeepOutOfHistory)))
         AddToHistory(*this, path);
 

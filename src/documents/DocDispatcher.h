@@ -75,6 +75,28 @@ public:
     // Empty names are dropped; opening stops at the document limit.
     void HandleDroppedFiles(const std::vector<std::string>& fileNames, TDropMode mode);
 
+    // --- Start-up (documents/StartUpDocuments.cpp) ------------------------------------
+    // Lists in SafeCopies the Safe Copies that no running instance holds (empty ones are
+    // deleted); true when there are any, so that the main window shows before the
+    // question about them.
+    bool FindSafeCopies();
+    // What the user sees first: the Safe Copies restored (or deleted, as the user
+    // answers), the previous run's documents, the command line's documents in the mode
+    // (a TCommandLineMode), or a new document. True when the program is to end now: the
+    // documents to print have been printed.
+    bool StartUp(const std::vector<std::string>& commandLineDocuments, uint8_t mode);
+    std::vector<std::string> SafeCopies;
+    // The path of the document to activate once start-up is over.
+    std::string DocToActivate;
+
+private:
+    // Steps of StartUp.
+    void RestoreSafeCopies();
+    void ReopenLastSession();
+    void PrintOpenDocuments();
+
+public:
+
     // Lays out every open document again, after the installed fonts changed.
     void ReformatAllDocuments();
     // Lays out and repaints every open document whose window is not minimized, after a
@@ -143,6 +165,10 @@ public:
     TFileList InsertPictureFolders { TFileListKind::Folders };
     TFileList InsertPictureFiles { TFileListKind::Files };
 };
+
+// The caption of a document's window: its file name (the whole path with the "FullPaths"
+// option), marked when it is an opened copy, read-only or a restored Safe Copy.
+std::string DocumentCaptionText(const TDoc& doc);
 
 // The picture format of a file by its extension (lower-cased): 0 bmp, 1 emf, 2 wmf,
 // 3 jpg/jpeg, 4 gif, 5 png, 6 tif/tiff, 7 pcd, 8 pcx, 9 tga; 255 not a picture.

@@ -14,8 +14,6 @@ inline constexpr int32_t DocumentFormatTableSize = 7;
 
 // The extension of project files, with its dot.
 inline constexpr std::string_view ProjectFileExtension = ".vzdj";
-// The extension of Safe Copies, without the dot.
-inline constexpr std::string_view SafeCopyExtension = "qsc";
 
 // ODT and Windows Write are read but never written; every other code can be saved.
 bool IsSavableFormat(int32_t format);

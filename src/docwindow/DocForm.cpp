@@ -148,8 +148,7 @@ TDocForm* TDocForm::Create(TDoc& doc, QMdiArea& area)
     QMdiSubWindow* window = area.addSubWindow(form);
     window->setAttribute(Qt::WA_DeleteOnClose);
     window->setMinimumSize(MinimumSize, MinimumSize);
-    window->setWindowTitle(QString::fromStdString(doc.FileName.empty() ? doc.DefaultName()
-                                                                        : doc.FileName));
+    window->setWindowTitle(QString::fromStdString(DocumentCaptionText(doc)));
     TakeBackReservedKeys(*window);
     PlaceOnCascade(area, *window);
     form->UpdateDocumentIcon();

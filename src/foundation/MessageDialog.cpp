@@ -422,3 +422,11 @@ std::string FormatMessageText(std::string_view format,
     }
     return text;
 }
+
+std::string FillPlaceholder(std::string text, std::string_view placeholder,
+                            std::string_view value)
+{
+    if (const size_t at = text.find(placeholder); at != std::string::npos)
+        text.replace(at, placeholder.size(), value);
+    return text;
+}

@@ -67,6 +67,10 @@ inline constexpr int32_t mrYesToAll = 10;
 std::string FormatMessageText(std::string_view format,
                               std::initializer_list<std::string_view> arguments);
 
+// The text with its first placeholder ("%d", "%s") replaced by the value.
+std::string FillPlaceholder(std::string text, std::string_view placeholder,
+                            std::string_view value);
+
 constexpr bool HasButton(TMsgDlgButtons buttons, TMsgDlgBtn button)
 {
     return (buttons >> button & 1u) != 0;

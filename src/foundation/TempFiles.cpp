@@ -208,7 +208,8 @@ std::string MakeUniqueTempName(std::string_view extension)
 
 std::string MakeTempFileNameForType(uint8_t kind)
 {
-    static constexpr std::array<std::string_view, 4> extensions { ".tmp", ".qsc", ".rtf", ".bmp" };
+    static constexpr std::array<std::string_view, 4> extensions { ".tmp", SafeCopyExtension, ".rtf",
+                                                                  ".bmp" };
     return MakeUniqueTempFileName(kind < extensions.size() ? extensions[kind] : extensions[0]);
 }
 
@@ -230,6 +231,58 @@ void NoteTempFile(const std::string& path)
     Record(path);
 }
 
+namespace {
+
+bool IsSafeCopy(const std::string& path)
+{
+    return path.ends_with(SafeCopyExtension) && !IsRealFolder(path);
+}
+
+// The records of other running instances, and every name they hold.
+std::set<std::string> HeldEntries(const std::vector<std::string>& entries)
+{
+    std::set<std::string> held;
+    for (const std::string& entry : entries) {
+        if (!IsRunRecord(entry))
+            continue;
+        bool running = false;
+        const int fd = LockFileIfFree(entry, running);
+        if (fd >= 0) {
+            ::close(fd);
+            continue;
+        }
+        held.insert(entry);
+        if (running)
+            for (const std::string& path : RecordedPaths(entry))
+                held.insert(path);
+    }
+    return held;
+}
+
+std::vector<std::string> ListOwnEntries(const std::string& folder)
+{
+    std::vector<std::string> entries;
+    std::error_code error;
+    for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error))
+        if (it->path().filename().string().starts_with(TempPrefix))
+            entries.push_back(it->path().string());
+    return entries;
+}
+
+} // namespace
+
+std::vector<std::string> ListOrphanedSafeCopies()
+{
+    const std::vector<std::string> entries = ListOwnEntries(GetTempFolder());
+    const std::set<std::string> held = HeldEntries(entries);
+    std::vector<std::string> orphaned;
+    for (const std::string& entry : entries)
+        if (IsSafeCopy(entry) && !held.contains(entry))
+            orphaned.push_back(entry);
+    std::sort(orphaned.begin(), orphaned.end());
+    return orphaned;
+}
+
 void CleanUpTempFolder()
 {
     // This run's entries go with the rest: its record is let go and counts as a dead run's.
@@ -237,11 +290,7 @@ void CleanUpTempFolder()
     const std::string folder = GetTempFolder();
     // The entries are listed before the records are read: a running instance records a
     // name before it makes the entry, so every entry listed here is in a record read below.
-    std::vector<std::string> ours;
-    std::error_code error;
-    for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error))
-        if (it->path().filename().string().starts_with(TempPrefix))
-            ours.push_back(it->path().string());
+    const std::vector<std::string> ours = ListOwnEntries(folder);
 
     std::set<std::string> held;
     for (const std::string& entry : ours) {
@@ -265,8 +314,9 @@ void CleanUpTempFolder()
         fs::remove(entry, ignored); // while locked, so no one takes it for a live record
         ::close(fd);
     }
+    // Safe Copies outlive a crashed run: the next start offers them.
     for (const std::string& entry : ours)
-        if (!held.contains(entry) && !IsRunRecord(entry))
+        if (!held.contains(entry) && !IsRunRecord(entry) && !IsSafeCopy(entry))
             RemoveEntry(entry);
     const bool othersRun = std::any_of(held.begin(), held.end(), IsRunRecord);
     if (!othersRun) {

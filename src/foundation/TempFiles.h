@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 // The program's temporary folder and the temporary files and folders in it. Every name is made
 // by creating the entry, atomically, so that no two callers (nor two running copies of the
@@ -50,11 +51,19 @@ std::string CreateTempSubfolder();
 // target) in this run's record, so that a clean-up after a crash finds and removes it.
 void NoteTempFile(const std::string& path);
 
+// The extension of Safe Copies, the recovery files of changed documents.
+inline constexpr std::string_view SafeCopyExtension = ".qsc";
+
+// The Safe Copies in the temporary folder that no running instance of the program holds
+// (in the record of its temporary names): those of a run that ended without closing its
+// documents. Sorted by name.
+std::vector<std::string> ListOrphanedSafeCopies();
+
 // At start and at exit: removes every entry of the temporary folder whose name begins with
 // "~Kyv" (folders with all they hold) that no other running instance of the program holds,
 // this run's own entries included. Each run keeps a record in the folder, locked while it
 // runs and removed when it ends normally, of every temporary name it makes; a record that
 // nobody holds is a crashed run's, and the temporary files it names beside saved documents
 // go too. The downloaded installer is removed when no other instance runs. Nothing else
-// outside the temporary folder is touched.
+// outside the temporary folder is touched, and no Safe Copy: the next start offers those.
 void CleanUpTempFolder();

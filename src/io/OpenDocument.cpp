@@ -240,9 +240,16 @@ void FinishFileSource(TOpenState& state)
             doc.FileName = doc.DefaultName();
         doc.ChangeCounter = 1;
         doc.SaveMarker = TDoc::NoMarker;
+        // The copy stays the document's Safe Copy, claimed by this run so that no other
+        // instance offers it while the document is open.
+        doc.SafeCopyFileName = state.Options.FileName;
+        doc.SetFlag(dfSafeCopyOpen, true);
+        NoteTempFile(doc.SafeCopyFileName);
     } else {
         doc.FileName = state.Options.FileName;
     }
+    // An encrypted document is saved again with the password it was opened with.
+    doc.Password = state.Password;
     // The document keeps no open handle of its file: the size taken now is what a later
     // save compares against, and a copy's size says nothing about the file.
     doc.FileSize = doc.Flag(dfOpenedFromCopy) || doc.Flag(dfRestoredSafeCopy) ? 0 : state.FileSize;

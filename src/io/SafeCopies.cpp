@@ -1,6 +1,80 @@
+// Safe Copies: the recovery copies of changed documents that the main window's timer
+// writes into the temporary folder, and that the next start offers when a run ended
+// without closing its documents.
+#include "commands/MainFormServices.h"
+#include "foundation/ScopeGuard.h"
+#include "foundation/TempFiles.h"
+#include "io/DocumentFormat.h"
+#include "io/SaveDocument.h"
 #include "model/Doc.h"
+#include "model/PushedFlags.h"
+#include "services/SoundManager.h"
 
-bool TDoc::MakeBackupCopy(const std::string& /*source*/, const std::string& /*fileName*/)
+#include <filesystem>
+
+namespace {
+
+constexpr int32_t SoundSafeCopyWritten = 2065;
+
+bool NeedsSafeCopy(const TDoc& doc)
 {
-    return true;
+    if (doc.Flag(dfSaving) || doc.Flag(dfIsDuvaveZidu))
+        return false;
+    const bool changedSinceSafeCopy = doc.SafeCopyMarker != doc.UndoPosition ||
+                                      doc.Flag(dfChangedSinceSafeCopy) ||
+                                      doc.SafeCopyChangeCounter != doc.ChangeCounter;
+    return changedSinceSafeCopy && (doc.Modified != 0 || !doc.SafeCopyFileName.empty());
+}
+
+} // namespace
+
+void TDoc::SaveSafeCopy()
+{
+    if (!NeedsSafeCopy(*this))
+        return;
+    // The name is made by creating the file, and entered in this run's record of its
+    // temporary files: no other instance takes the copy for an orphan while this runs.
+    const bool first = SafeCopyFileName.empty();
+    if (first)
+        SafeCopyFileName = MakeTempFileNameForType(tfSafeCopy);
+
+    // The copy records the document's own name and format, so that a restore gives them
+    // back. An encrypted document stays encrypted in its copy.
+    TDocSavingOptions options;
+    options.Range = GetMainTextRange();
+    options.FileName = SafeCopyFileName;
+    options.Flags = sfCopy;
+    if (FormatCode == fmtEncrypted && !Password.empty()) {
+        options.Format = fmtEncrypted;
+        options.ProtectedPassword = Password;
+    }
+    bool written = false;
+    {
+        TPushedFlags writing(*this, { dfWritingSafeCopy });
+        // The write replaces the copy only once it is complete: a failed refresh keeps the
+        // last good one.
+        written = SaveToFile(options);
+    }
+    if (written) {
+        SetFlag(dfSafeCopyOpen, true);
+        SetFlag(dfChangedSinceSafeCopy, false);
+        SafeCopyMarker = UndoPosition;
+        SafeCopyChangeCounter = ChangeCounter;
+        PlayEventSound(SoundSafeCopyWritten);
+    } else if (first) {
+        DiscardSafeCopy();
+    }
+    if (TMainFormServices* mainForm = GetMainForm())
+        mainForm->RequestUpdate();
+}
+
+void TDoc::DiscardSafeCopy()
+{
+    if (!SafeCopyFileName.empty()) {
+        std::error_code ignored;
+        std::filesystem::remove(SafeCopyFileName, ignored);
+        SafeCopyFileName.clear();
+    }
+    SafeCopyMarker = NoMarker;
+    SetFlag(dfSafeCopyOpen, false);
 }

@@ -275,7 +275,8 @@ TSaveResult RunSaveAs(TDoc& doc, const TSaveAsRun& run)
     options.Range = doc.GetMainTextRange();
     options.Format = format;
     options.Flags = duvaveZidu ? sfCopy : 0;
-    options.ProtectedPassword = password;
+    // A new encrypted document writes with the password it was made with.
+    options.ProtectedPassword = password.empty() ? doc.Password : password;
     const std::string oldName = doc.FileName;
     doc.FileName = name;
     if (!doc.SaveToFile(options)) {
@@ -284,12 +285,16 @@ TSaveResult RunSaveAs(TDoc& doc, const TSaveAsRun& run)
     }
     doc.SetFlag(dfOpenedFromCopy, false);
     doc.SetFlag(dfReadOnly, false);
+    if (!duvaveZidu)
+        doc.Password = format == fmtEncrypted ? options.ProtectedPassword : std::string();
     doc.FileSize = FileSizeOf(name);
     doc.CreationTime = doc.ModificationTime = Now();
     if (duvaveZidu) {
         doc.FileName = oldName;
         GetOptions().Internal.SaveSelectionFormat = static_cast<uint8_t>(format);
     }
+    if (TMainFormServices* mainForm = GetMainForm())
+        mainForm->UpdateDocumentCaptions();
     RequestMainFormUpdate();
     return TSaveResult::Saved;
 }
@@ -336,15 +341,15 @@ TSaveResult SaveChecked(TDoc& doc)
     }
     if (doc.ConfirmFormatLoss(nullptr, doc.FormatCode))
         return ChooseAnotherFormat(doc, name);
-    // The document does not keep the password it was opened with, and an encrypted file
-    // cannot be written without one: Save As asks for it.
-    if (doc.FormatCode == fmtEncrypted)
+    // An encrypted file cannot be written without its password: Save As asks for one.
+    if (doc.FormatCode == fmtEncrypted && doc.Password.empty())
         return doc.SaveAs(name, true);
     if (!doc.MakeBackupCopy(name, name))
         return TSaveResult::Cancelled;
     TDocSavingOptions options;
     options.Range = doc.GetMainTextRange();
     options.Format = doc.FormatCode;
+    options.ProtectedPassword = doc.Password;
     if (!doc.SaveToFile(options))
         return TSaveResult::Failed;
     doc.FileSize = FileSizeOf(name);
@@ -391,10 +396,8 @@ TDoc::TSaveResult TDoc::Save()
     const TSaveResult result = SaveChecked(*this);
     // The Safe Copy holds nothing the file does not: it goes, and so does its mark in the
     // undo history.
-    if (result == TSaveResult::Saved && Flag(dfSafeCopyOpen)) {
-        SafeCopyMarker = NoMarker;
-        SetFlag(dfSafeCopyOpen, false);
-    }
+    if (result == TSaveResult::Saved)
+        DiscardSafeCopy();
     return result;
 }
 
@@ -468,7 +471,7 @@ TDoc::TSaveResult TDoc::SaveToNamedFile(const std::string& fileName, bool asWebP
 {
     const int32_t format = asWebPage ? int32_t { fmtPlainText } : int32_t { FormatCode };
     const uint16_t flags = asWebPage ? sfHtml : 0;
-    return WriteNamedCopy(*this, fileName, format, flags, {}) ? TSaveResult::Saved
+    return WriteNamedCopy(*this, fileName, format, flags, Password) ? TSaveResult::Saved
                                                                : TSaveResult::Failed;
 }
 

@@ -100,6 +100,8 @@ TDoc::~TDoc()
         SetActiveDoc(nullptr);
     if (SensitiveDocument() == this)
         g_sensitiveDocument = nullptr;
+    // A document that goes, however it goes, needs no recovery copy.
+    DiscardSafeCopy();
     // Sub-operations may hold paragraphs and items of this document.
     FreeHistory();
     ClearPages(); // the pages' boxes hold the lines of the paragraphs

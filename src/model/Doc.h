@@ -644,6 +644,9 @@ public:
     std::u16string Comments;
     TDateTime PrintTime { 0 };
     int64_t FileSize { 0 };
+    // The password of an encrypted document in its protected form
+    // (TEncryptionManager::EncryptString); empty when it has none.
+    std::string Password;
 
     // --- Text units (model/TextUnits*.cpp, model/Sentences.cpp) --------------------------
     // Bits of the flags of GetSpanTextW and the range texts built on it; where several
@@ -1160,8 +1163,26 @@ public:
     // Whether the file lies in the cache or the temporary folder, where a saved document
     // would soon be lost.
     static bool IsFileInTempFolder(const std::string& fileName);
-    // Stand-in until backups are built: no backup is made and the save proceeds (true).
-    bool MakeBackupCopy(const std::string& source, const std::string& fileName);
+    // Files a copy of the source file, as it is on disk, among the backups of the document
+    // of that name, keeping the backup folder within its limits; false when the save that
+    // asked for it is to be cancelled (a backup that is merely too recent is not made and
+    // the save proceeds).
+    bool MakeBackupCopy(const std::string& documentName, const std::string& sourceFile);
+    // Writes the document as it is now, in its own format, and files that among its
+    // backups (with onDemand even when automatic backups are off or one is recent); false
+    // when nothing was filed.
+    bool SaveToBackups(bool onDemand);
+    TDateTime LastBackupTime { 0 };
+    // Writes or refreshes the Safe Copy of a changed document, from the main window's
+    // timer.
+    void SaveSafeCopy();
+    // Closes and deletes the Safe Copy: the document was saved or is going.
+    void DiscardSafeCopy();
+    // The document's Safe Copy; empty when it has none.
+    std::string SafeCopyFileName;
+    // ChangeCounter when the Safe Copy was written: typing that grows the last undo step
+    // changes the text without a new step.
+    int32_t SafeCopyChangeCounter { 0 };
 
     // --- Typing, deletion and replacement (editing/Typing.cpp, editing/Deletion.cpp,
     //     editing/Replacement.cpp, editing/MoveCopy.cpp, editing/MultiSelectionOvertype.cpp)

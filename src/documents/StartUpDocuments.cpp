@@ -1,0 +1,169 @@
+// The documents of a start: Safe Copies left by a run that ended without closing its
+// documents, the previous run's documents, and the command line's.
+#include "commands/CommandManager.h"
+#include "commands/MainFormServices.h"
+#include "documents/DocDispatcher.h"
+#include "documents/Templates.h"
+#include "foundation/CommandLine.h"
+#include "foundation/FileUtils.h"
+#include "foundation/MessageDialog.h"
+#include "foundation/OptionalMessages.h"
+#include "foundation/Options.h"
+#include "foundation/ProgramFolders.h"
+#include "foundation/ScopeGuard.h"
+#include "foundation/TempFiles.h"
+#include "model/Doc.h"
+#include "services/SoundManager.h"
+
+#include <filesystem>
+
+namespace {
+
+constexpr int32_t RestoreQuestionEntry = 4;
+constexpr int32_t SoundSafeCopiesFound = 2070;
+constexpr int32_t SoundSafeCopiesRestored = 2075;
+constexpr int32_t cmPrintDocument = 280;
+constexpr uint8_t DetectFormat = 7;
+
+// Sounds stay muted while the scope lives.
+class TMutedSounds
+{
+public:
+    TMutedSounds() { MuteSounds(); }
+    ~TMutedSounds() { UnmuteSounds(); }
+    TMutedSounds(const TMutedSounds&) = delete;
+    TMutedSounds& operator=(const TMutedSounds&) = delete;
+};
+
+void RemoveFiles(const std::vector<std::string>& files)
+{
+    std::error_code ignored;
+    for (auto file = files.rbegin(); file != files.rend(); ++file)
+        std::filesystem::remove(*file, ignored);
+}
+
+} // namespace
+
+bool TDocDispatcher::FindSafeCopies()
+{
+    SafeCopies.clear();
+    std::vector<std::string> empty;
+    for (std::string& path : ListOrphanedSafeCopies()) {
+        // A copy whose first write never finished holds nothing to restore.
+        if (GetFileSizeByName(path) == 0)
+            empty.push_back(std::move(path));
+        else
+            SafeCopies.push_back(std::move(path));
+    }
+    RemoveFiles(empty);
+    return !SafeCopies.empty();
+}
+
+namespace {
+
+bool AskToRestore(int32_t count)
+{
+    PlayEventSound(SoundSafeCopiesFound);
+    const TMutedSounds muted;
+    if (TMainFormServices* mainForm = GetMainForm())
+        mainForm->UpdateUI();
+    const std::string question =
+        FillPlaceholder(OptionalMessage(RestoreQuestionEntry).Text, "%d", std::to_string(count));
+    return MessageDialogOptional(question, mtConfirm, RestoreQuestionEntry) == mrYes;
+}
+
+} // namespace
+
+void TDocDispatcher::RestoreSafeCopies()
+{
+    bool lastRestored = false;
+    for (const std::string& path : SafeCopies)
+        lastRestored = OpenDocument(path, DetectFormat, ofRestoredSafeCopy);
+    if (lastRestored)
+        PlayEventSound(SoundSafeCopiesRestored);
+}
+
+void TDocDispatcher::ReopenLastSession()
+{
+    SetFlag(ddReopening, true);
+    const TScopeGuard done([this] {
+        SetFlag(ddReopening, false);
+        if (TMainFormServices* mainForm = GetMainForm())
+            mainForm->ClearStatusText();
+    });
+    TLoadSaveOptions& options = GetOptions().LoadSave;
+    std::string list = std::move(options.DocsToReload);
+    options.DocsToReload.clear();
+    size_t start = 0;
+    while (start <= list.size()) {
+        size_t end = list.find(';', start);
+        if (end == std::string::npos)
+            end = list.size();
+        const std::string stored = list.substr(start, end - start);
+        start = end + 1;
+        if (stored.empty())
+            continue;
+        std::error_code error;
+        const std::filesystem::path path =
+            std::filesystem::absolute(ExpandStoredPath(stored), error);
+        if (!error)
+            OpenFile(path.string());
+    }
+    if (!DocToActivate.empty()) {
+        TDoc* doc = FindDoc(ExpandStoredPath(DocToActivate), true);
+        if (doc) {
+            const TMutedSounds muted;
+            doc->ActivateWindow();
+        } else {
+            DocToActivate.clear();
+        }
+    }
+}
+
+bool TDocDispatcher::StartUp(const std::vector<std::string>& commandLineDocuments, uint8_t mode)
+{
+    SetFlag(ddStartingUp, true);
+    const TScopeGuard done([this] { SetFlag(ddStartingUp, false); });
+    InstallBuiltinTemplates();
+    // Printing from the command line leaves the Safe Copies for the next interactive start:
+    // restored documents would be printed and their copies lost.
+    if (!SafeCopies.empty() && mode != cmPrint) {
+        if (AskToRestore(static_cast<int32_t>(SafeCopies.size())))
+            RestoreSafeCopies();
+        else
+            RemoveFiles(SafeCopies);
+    }
+    SafeCopies.clear();
+
+    DocToActivate = GetOptions().LoadSave.DocToActivate;
+    if (mode == cmNoDocuments || mode == cmOpen)
+        ReopenLastSession();
+    if (mode == cmOpen || mode == cmPrint) {
+        for (const std::string& path : commandLineDocuments) {
+            if (!OpenFile(path))
+                break;
+            DocToActivate = path;
+        }
+    }
+    if (mode == cmPrint) {
+        PrintOpenDocuments();
+        return true;
+    }
+    const bool newDocAtStartUp =
+        (GetOptions().General.Flags & TGeneralOptions::gfNewDocAtStartUp) != 0;
+    if (Documents.empty() && newDocAtStartUp && !HasCommandLineOption(clDontCreateNewDoc))
+        NewDocument({}, GetOptions().General.DefDocTemplates.DefaultFormat, false);
+    return false;
+}
+
+void TDocDispatcher::PrintOpenDocuments()
+{
+    TCommandManager* commands = GetCommandManager();
+    if (!commands)
+        return;
+    // Printing may close documents: the list is read again at every step.
+    for (size_t index = 0; index < Documents.size(); ++index) {
+        Documents[index]->ActivateWindow();
+        commands->ExecuteCommand(cmPrintDocument);
+    }
+}
