@@ -142,6 +142,11 @@ public:
     TFileList InsertDocFiles { TFileListKind::Files };
     TFileList InsertPictureFolders { TFileListKind::Folders };
     TFileList InsertPictureFiles { TFileListKind::Files };
+    // The reopen pair: a file that a save dialog is about to show, with its password
+    // (protected), so that opening that file next does not ask for the password again.
+    // Absolute; kept for this run only, never written anywhere.
+    std::string ReopenFileName;
+    std::string ReopenPassword;
 };
 
 // The picture format of a file by its extension (lower-cased): 0 bmp, 1 emf, 2 wmf,
