@@ -39,11 +39,8 @@ TEncPswdForOpeningForm::TEncPswdForOpeningForm(QWidget* owner)
     note->setMinimumHeight(ScaleToUiFont(NoteHeight));
     note->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 
-    auto* layout = new QVBoxLayout(this);
-    const TDlgButtons& row = DlgButtons();
     const int32_t margin = ScaleToUiFont(Margin);
-    layout->setContentsMargins(margin, margin, margin,
-                               row.BottomMargin + row.ButtonHeight + margin);
+    QVBoxLayout* layout = NewDialogLayout(margin);
     layout->addWidget(prompt);
     layout->addWidget(PasswordEdt());
     layout->addSpacing(margin);

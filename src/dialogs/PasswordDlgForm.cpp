@@ -12,6 +12,7 @@
 #include <QCheckBox>
 #include <QLayout>
 #include <QMouseEvent>
+#include <QVBoxLayout>
 
 namespace {
 
@@ -38,6 +39,15 @@ QLineEdit* TPasswordDlgForm::NewPasswordEdit()
     edit->setEchoMode(QLineEdit::Password);
     edit->setMaxLength(MaxPasswordLength);
     return edit;
+}
+
+QVBoxLayout* TPasswordDlgForm::NewDialogLayout(int32_t margin)
+{
+    auto* layout = new QVBoxLayout(this);
+    const TDlgButtons& row = DlgButtons();
+    layout->setContentsMargins(margin, margin, margin,
+                               row.BottomMargin + row.ButtonHeight + margin);
+    return layout;
 }
 
 void TPasswordDlgForm::PlaceOnScreen(int32_t width, int32_t height)

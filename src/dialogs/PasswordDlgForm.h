@@ -8,6 +8,7 @@
 #include <QLineEdit>
 
 class QCheckBox;
+class QVBoxLayout;
 
 // What the two "Specify Password" dialogs share: the password edit, a check box that
 // keeps the typed password (protected, in memory only) for later documents and sets its
@@ -34,6 +35,8 @@ protected:
     virtual bool ValidatePassword() = 0;
     // A password edit of the dialog's kind.
     QLineEdit* NewPasswordEdit();
+    // The form's column of controls, the margin all round, above the button row.
+    QVBoxLayout* NewDialogLayout(int32_t margin);
     // Fixes the size: the designed one, or more where the texts need it; centred.
     void PlaceOnScreen(int32_t width, int32_t height);
 

@@ -54,11 +54,8 @@ TEncPswdForSavingForm::TEncPswdForSavingForm(QWidget* owner)
     bold.setBold(true);
     warning->setFont(bold);
 
-    auto* layout = new QVBoxLayout(this);
-    const TDlgButtons& row = DlgButtons();
     const int32_t margin = ScaleToUiFont(Margin);
-    layout->setContentsMargins(margin, margin, margin,
-                               row.BottomMargin + row.ButtonHeight + margin);
+    QVBoxLayout* layout = NewDialogLayout(margin);
     layout->addWidget(intro);
     layout->addSpacing(margin);
     layout->addLayout(entries);
