@@ -5,6 +5,8 @@
 #include "commands/MainFormTimers.h"
 #include "commands/WindowCommands.h"
 #include "dialogs/DocumentFileDialogs.h"
+#include "dialogs/OpeningPasswordDialog.h"
+#include "dialogs/SavingPasswordDialog.h"
 #include "documents/DocDispatcher.h"
 #include "docwindow/HotKeys.h"
 #include "foundation/CommandLine.h"
@@ -14,6 +16,8 @@
 #include "foundation/OtherInstance.h"
 #include "foundation/ProcessFlags.h"
 #include "foundation/TempFiles.h"
+#include "io/Encryption.h"
+#include "io/SavingPassword.h"
 #include "model/Doc.h"
 #include "model/SharedManagers.h"
 #include "platform/LocalInstanceChannel.h"
@@ -106,6 +110,8 @@ void TProgramStartup::CreateMainForm()
     m_fileCommands.CloseMainWindow = [form = m_mainForm.get()] { form->close(); };
     m_fileDialogs = std::make_unique<TDocumentFileDialogs>(m_mainForm.get());
     SetDocumentDialogServices(m_fileDialogs.get());
+    SetOpeningPasswordSource(ShowEncPswdForOpening);
+    SetSavingPasswordSource(ShowEncPswdForSaving);
 }
 
 void TProgramStartup::LoadOptions()
@@ -170,6 +176,8 @@ void TProgramStartup::FreeAll()
     m_windowCommands.reset();
     m_fileCommands.CloseMainWindow = nullptr;
     SetDocumentDialogServices(nullptr);
+    SetOpeningPasswordSource(nullptr);
+    SetSavingPasswordSource(nullptr);
     m_fileDialogs.reset();
     m_mainForm.reset();
     GetDocDispatcher().Documents.clear();

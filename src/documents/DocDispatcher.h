@@ -164,6 +164,11 @@ public:
     TFileList InsertDocFiles { TFileListKind::Files };
     TFileList InsertPictureFolders { TFileListKind::Folders };
     TFileList InsertPictureFiles { TFileListKind::Files };
+    // The reopen pair: a file that a save dialog is about to show, with its password
+    // (protected), so that opening that file next does not ask for the password again.
+    // Absolute; kept for this run only, never written anywhere.
+    std::string ReopenFileName;
+    std::string ReopenPassword;
 };
 
 // The caption of a document's window: its file name (the whole path with the "FullPaths"

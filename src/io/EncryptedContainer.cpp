@@ -1,8 +1,11 @@
 // The encrypted container on the open and save sides: writing a body into it, checking
 // a file against a password, deciphering the read buffer, and the password loop.
 #include "commands/MainFormServices.h"
+#include "documents/DocDispatcher.h"
+#include "foundation/FileUtils.h"
 #include "foundation/MessageDialog.h"
 #include "foundation/Options.h"
+#include "foundation/ProgramPaths.h"
 #include "foundation/Stream.h"
 #include "io/Encryption.h"
 #include "io/OpenDocument.h"
@@ -179,10 +182,14 @@ bool ObtainDocumentPassword(TOpenState& state)
 
     // A password taken without asking fails silently: the dialog follows at once.
     bool automatic = false;
-    if (state.Password.empty() && (GetOptions().LoadSave.ReusePasswords & 1) != 0 &&
-        !GetRememberedPassword().empty()) {
-        state.Password = GetRememberedPassword();
-        automatic = true;
+    if (state.Password.empty()) {
+        const TDocDispatcher& dispatcher = GetDocDispatcher();
+        if (!dispatcher.ReopenPassword.empty() && !dispatcher.ReopenFileName.empty() &&
+            SamePath(dispatcher.ReopenFileName, NormalizePathByShell(state.Options.FileName)))
+            state.Password = dispatcher.ReopenPassword;
+        else if ((GetOptions().LoadSave.ReusePasswords & 1) != 0)
+            state.Password = GetRememberedPassword();
+        automatic = !state.Password.empty();
     }
     for (;;) {
         if (state.Password.empty()) {

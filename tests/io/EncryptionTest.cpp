@@ -1,8 +1,11 @@
 #include "io/Encryption.h"
 
+#include "documents/DocDispatcher.h"
 #include "foundation/CodePages.h"
 #include "foundation/MessageDialog.h"
 #include "foundation/Options.h"
+#include "foundation/ProgramPaths.h"
+#include "foundation/ScopeGuard.h"
 #include "foundation/Stream.h"
 #include "io/OpenDocument.h"
 #include "io/OpenState.h"
@@ -498,4 +501,35 @@ TEST_F(EncryptedOpen, RememberedPasswordIsTriedSilentlyFirst)
     Asked = 0;
     EXPECT_EQ(Open(container), std::nullopt);
     EXPECT_EQ(Asked, 1);
+}
+
+TEST_F(EncryptedOpen, ReopenPairOpensItsOwnFileOnlyWithoutAsking)
+{
+    const std::vector<uint8_t> container =
+        MakeEncryptedContainer(Bytes("{\\rtf1 kept}"), Protect("pass"));
+    TDocDispatcher& dispatcher = GetDocDispatcher();
+    const TScopeGuard clearPair([&dispatcher] {
+        dispatcher.ReopenFileName.clear();
+        dispatcher.ReopenPassword.clear();
+    });
+    dispatcher.ReopenPassword = Protect("pass");
+
+    // The pair's name is absolute; the file being opened is found the same way.
+    dispatcher.ReopenFileName = NormalizePathByShell("letter.cod");
+    EXPECT_EQ(Open(container), "{\\rtf1 kept}");
+    EXPECT_EQ(Asked, 0);
+
+    // File names differing only in case are different files here.
+    dispatcher.ReopenFileName = NormalizePathByShell("Letter.cod");
+    TypedPasswords = { "pass" };
+    EXPECT_EQ(Open(container), "{\\rtf1 kept}");
+    EXPECT_EQ(Asked, 1);
+
+    // A reopen password that does not fit leads to the dialog without the question.
+    dispatcher.ReopenFileName = NormalizePathByShell("letter.cod");
+    dispatcher.ReopenPassword = Protect("stale");
+    TypedPasswords = { "pass" };
+    EXPECT_EQ(Open(container), "{\\rtf1 kept}");
+    EXPECT_EQ(Asked, 2);
+    EXPECT_TRUE(Messages.empty());
 }
