@@ -252,10 +252,9 @@ TSaveResult RunSaveAs(TDoc& doc, const TSaveAsRun& run)
             return TSaveResult::Cancelled;
         int32_t filterIndex = 1;
         const std::string proposed = ProposedSaveAsName(doc, run, filterIndex);
-        // For the dialog's previews: the document keeps no password of its own (an
-        // encrypted one is saved again through Save As), so none goes with its name.
+        // For the dialog's previews, and so that opening the file again asks nothing.
         GetDocDispatcher().ReopenFileName = doc.FileName;
-        GetDocDispatcher().ReopenPassword.clear();
+        GetDocDispatcher().ReopenPassword = doc.Password;
         const std::optional<std::string> chosen = ChooseSaveAsName(doc, proposed, filterIndex);
         if (!chosen)
             return TSaveResult::Cancelled;

@@ -221,6 +221,35 @@ std::string TDoc::DefaultName() const
     }
 }
 
+std::string TDoc::NameFromFirstLine(const std::string& defaultName, TCleanChars which)
+{
+    // Longer names would be unwieldy in dialogs and lists.
+    constexpr size_t LongestProposedName = 100;
+    std::string text;
+    const int32_t last = GetMainTextRange().End.Paragraph;
+    for (int32_t p = 0; p <= last && p < ParCount() && text.empty(); ++p) {
+        if (Par(p)->Length() <= 1)
+            continue;
+        const TTextRange sentence = SentenceAt({ p, 0 });
+        if (sentence.Start == sentence.End)
+            continue;
+        text = GetRangeHeadText(sentence);
+        while (!text.empty() && (text.back() == '.' || text.back() == '!' || text.back() == '?'))
+            text.pop_back();
+        text = CleanFileNameChars(text, which);
+    }
+    if (text.empty())
+        return defaultName;
+    if (which == TCleanChars::All) {
+        text = CleanFileNameChars(text.substr(0, LongestProposedName), which);
+        const size_t nameStart = defaultName.find_last_of('/') + 1;
+        const size_t dot = defaultName.find_last_of('.');
+        if (dot != std::string::npos && dot >= nameStart)
+            text += defaultName.substr(dot);
+    }
+    return WideToUtf8(AnsiToWide(text, GetDefaultCodePage()));
+}
+
 bool TDoc::IsTemplate() const
 {
     return !Flag(dfUntitled) && GetDocDispatcher().IsInTemplatesFolder(FileName);

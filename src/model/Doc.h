@@ -38,6 +38,7 @@ class TDocFormServices;
 class TDocObject;
 class TDocPicture;
 struct TDocStatistics;
+enum class TCleanChars;
 class TDocObjFormatParams;
 class TMemory;
 class TSubOperation;
@@ -174,6 +175,11 @@ public:
     // A file name for a new document: "Doc" + two digits in the documents folder,
     // one that no open document has.
     std::string DefaultName() const;
+    // A file name proposed from the first sentence of the main text (its end marks cut,
+    // characters a file name may not hold made blanks, at most 100 characters, with the
+    // default name's extension), or the default name when the text offers none. With
+    // controls-only, just the cleaned text, for a title.
+    std::string NameFromFirstLine(const std::string& defaultName, TCleanChars which);
     // Whether the document's file lies in the templates folder.
     bool IsTemplate() const;
 
