@@ -4,6 +4,8 @@
 #include "commands/MainForm.h"
 #include "commands/MainFormTimers.h"
 #include "commands/WindowCommands.h"
+#include "dialogs/BackupDialogServices.h"
+#include "dialogs/BackupFilesDialog.h"
 #include "dialogs/DocumentFileDialogs.h"
 #include "documents/DocDispatcher.h"
 #include "docwindow/HotKeys.h"
@@ -106,6 +108,7 @@ void TProgramStartup::CreateMainForm()
     m_fileCommands.CloseMainWindow = [form = m_mainForm.get()] { form->close(); };
     m_fileDialogs = std::make_unique<TDocumentFileDialogs>(m_mainForm.get());
     SetDocumentDialogServices(m_fileDialogs.get());
+    SetBackupDialogServices(&BackupFilesDialogServices());
 }
 
 void TProgramStartup::LoadOptions()
@@ -169,6 +172,7 @@ void TProgramStartup::FreeAll()
     m_windowCommands.reset();
     m_fileCommands.CloseMainWindow = nullptr;
     SetDocumentDialogServices(nullptr);
+    SetBackupDialogServices(nullptr);
     m_fileDialogs.reset();
     m_mainForm.reset();
     GetDocDispatcher().Documents.clear();
