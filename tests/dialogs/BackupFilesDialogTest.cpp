@@ -239,6 +239,35 @@ void AnswerFolderQuestion(int button, bool& overwriteWasOffered)
     });
 }
 
+TEST(ChangeSysFolderFrm, TheCheckedButtonGivesTheActionAndOverwriteFollowsTheBox)
+{
+    for (const int button : { 0, 1, 2 }) {
+        SCOPED_TRACE(button);
+        QTimer::singleShot(0, [button] {
+            auto* form = qobject_cast<TChangeSysFolderFrm*>(QApplication::activeModalWidget());
+            ASSERT_NE(form, nullptr);
+            QRadioButton* choice[] = { form->RadBtn1(), form->RadBtn2(), form->RadBtn3() };
+            choice[button]->setChecked(true);
+            form->OverwriteChkBx()->setChecked(true);
+            form->DlgButtons().RowButtons()[bkOk]->click();
+        });
+        int32_t action = -1;
+        bool overwrite = false;
+        EXPECT_TRUE(AskChangeSystemFolder(action, overwrite));
+        EXPECT_EQ(action, button);
+        EXPECT_TRUE(overwrite);
+    }
+    QTimer::singleShot(0, [] {
+        auto* form = qobject_cast<TChangeSysFolderFrm*>(QApplication::activeModalWidget());
+        ASSERT_NE(form, nullptr);
+        form->DlgButtons().RowButtons()[bkCancel]->click();
+    });
+    int32_t action = -1;
+    bool overwrite = false;
+    EXPECT_FALSE(AskChangeSystemFolder(action, overwrite));
+    EXPECT_EQ(action, -1);
+}
+
 TEST_F(BackupDialogsTest, MovingTheFolderTakesItsFilesAndCancelBecomesClose)
 {
     WriteReportBackups("");
