@@ -4,6 +4,7 @@
 #include "commands/CommandManager.h"
 #include "commands/CommandTarget.h"
 #include "commands/MainFormServices.h"
+#include "dialogs/BackupDialogServices.h"
 #include "docwindow/DocFormCore.h"
 #include "docwindow/DocFormServices.h"
 #include "docwindow/HotKeys.h"
@@ -11,11 +12,15 @@
 #include "documents/DocFormats.h"
 #include "documents/DocumentDialogServices.h"
 #include "documents/DuvaveZidu.h"
+#include "foundation/CodePages.h"
 #include "foundation/FileList.h"
+#include "foundation/Folders.h"
 #include "foundation/Options.h"
+#include "foundation/ProgramFolders.h"
 #include "foundation/ScopeGuard.h"
 #include "model/Doc.h"
 #include "platform/Keyboard.h"
+#include "platform/LinkOpener.h"
 #include "services/SoundManager.h"
 
 #include <algorithm>
@@ -28,6 +33,8 @@ enum : int32_t
 {
     cmNewDocument = 100,
     cmOpen = 120,
+    cmViewBackups = 122,
+    cmBackupOptions = 123,
     cmClose = 140,
     cmCloseAll = 160,
     cmSave = 180,
@@ -117,7 +124,10 @@ bool TFileCommands::Handles(int32_t commandId) const
     case cmExit:
     case cmResetWritingCounters:
     case cmResetAllWritingCounters:
+    case cmViewBackups:
         return true;
+    case cmBackupOptions:
+        return GetBackupDialogServices().HasBackupFilesDialog();
     default:
         return IsNewByFormat(commandId);
     }
@@ -134,6 +144,12 @@ void TFileCommands::Execute(TCommandManager& manager, int32_t commandId)
         NewDocument(static_cast<uint8_t>(commandId - cmFirstNewByFormat));
     } else if (commandId == cmOpen) {
         OpenDocuments();
+    } else if (commandId == cmViewBackups) {
+        const std::string folder = GetBackupFolder();
+        if (!folder.empty() && ForceDirectories(folder))
+            GetLinkOpener().OpenFile(Utf8ToWide(folder));
+    } else if (commandId == cmBackupOptions) {
+        GetBackupDialogServices().ShowBackupFilesDialog(GetOptions().LoadSave);
     } else if (commandId == cmClose) {
         if (target)
             CloseDocument(*target);

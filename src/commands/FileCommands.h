@@ -7,10 +7,10 @@
 class TDoc;
 
 // The file commands (100-2999): new and open, close and Close All, the saves and Save
-// All, Save to Backups, print preview, cleaning the history lists, Exit and the writing-time counters.
+// All, the backups, print preview, cleaning the history lists, Exit and the writing-time counters.
 // Every command ends with a request for a user-interface refresh, except Close All that
 // a refused close question abandoned.
-// Stand-in until their callees are built: templates, zip, e-mail, backup options, properties,
+// Stand-in until their callees are built: templates, zip, e-mail, properties,
 // page settings, printing, favourites, projects, batch conversion, web pages and e-books
 // are not handled, so they stay disabled.
 class TFileCommands : public TCommandExecutor

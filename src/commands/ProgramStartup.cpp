@@ -4,6 +4,8 @@
 #include "commands/MainForm.h"
 #include "commands/MainFormTimers.h"
 #include "commands/WindowCommands.h"
+#include "dialogs/BackupDialogServices.h"
+#include "dialogs/BackupFilesDialog.h"
 #include "dialogs/DocumentFileDialogs.h"
 #include "dialogs/OpeningPasswordDialog.h"
 #include "dialogs/SavingPasswordDialog.h"
@@ -112,6 +114,7 @@ void TProgramStartup::CreateMainForm()
     SetDocumentDialogServices(m_fileDialogs.get());
     SetOpeningPasswordSource(ShowEncPswdForOpening);
     SetSavingPasswordSource(ShowEncPswdForSaving);
+    SetBackupDialogServices(&BackupFilesDialogServices());
 }
 
 void TProgramStartup::LoadOptions()
@@ -178,6 +181,7 @@ void TProgramStartup::FreeAll()
     SetDocumentDialogServices(nullptr);
     SetOpeningPasswordSource(nullptr);
     SetSavingPasswordSource(nullptr);
+    SetBackupDialogServices(nullptr);
     m_fileDialogs.reset();
     m_mainForm.reset();
     GetDocDispatcher().Documents.clear();
