@@ -231,7 +231,7 @@ std::string TDoc::NameFromFirstLine(const std::string& defaultName, TCleanChars 
         if (Par(p)->Length() <= 1)
             continue;
         const TTextRange sentence = SentenceAt({ p, 0 });
-        if (sentence.Start == sentence.End)
+        if (IsEmptyRange(sentence))
             continue;
         text = GetRangeHeadText(sentence);
         while (!text.empty() && (text.back() == '.' || text.back() == '!' || text.back() == '?'))
