@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <initializer_list>
 
 const std::array<THTML_Color, 16> HtmlColors { {
     { 0x000000, "black" },
@@ -100,29 +101,34 @@ std::string EscapeHtmlText(std::u16string_view text)
     return out;
 }
 
-std::string EscapeHtmlAttribute(std::string_view utf8)
+namespace {
+struct TReplacement
+{
+    char From { 0 };
+    const char* To { "" };
+};
+
+// The text with each character of the table replaced by its text.
+std::string Replaced(std::string_view text, std::initializer_list<TReplacement> table)
 {
     std::string out;
-    out.reserve(utf8.size());
-    for (const char c : utf8) {
-        switch (c) {
-        case '"':
-            out += "&quot;";
-            break;
-        case '&':
-            out += "&amp;";
-            break;
-        case '<':
-            out += "&lt;";
-            break;
-        case '>':
-            out += "&gt;";
-            break;
-        default:
+    out.reserve(text.size());
+    for (const char c : text) {
+        const auto found = std::find_if(table.begin(), table.end(),
+                                        [c](const TReplacement& r) { return r.From == c; });
+        if (found != table.end())
+            out += found->To;
+        else
             out += c;
-        }
     }
     return out;
+}
+} // namespace
+
+std::string EscapeHtmlAttribute(std::string_view utf8)
+{
+    return Replaced(utf8,
+                    { { '"', "&quot;" }, { '&', "&amp;" }, { '<', "&lt;" }, { '>', "&gt;" } });
 }
 
 std::string EscapeHtmlAttribute(std::u16string_view text)
@@ -160,33 +166,12 @@ std::string HtmlPoints(int32_t twips)
 
 std::string HtmlUrl(std::string_view path)
 {
-    std::string out;
-    out.reserve(path.size());
-    for (const char c : path) {
-        switch (c) {
-        case '\\':
-            out += '/';
-            break;
-        case ' ':
-            out += "%20";
-            break;
-        case '"':
-            out += "%22";
-            break;
-        case '<':
-            out += "%3C";
-            break;
-        case '>':
-            out += "%3E";
-            break;
-        case '&':
-            out += "&amp;";
-            break;
-        default:
-            out += c;
-        }
-    }
-    return out;
+    return Replaced(path, { { '\\', "/" },
+                            { ' ', "%20" },
+                            { '"', "%22" },
+                            { '<', "%3C" },
+                            { '>', "%3E" },
+                            { '&', "&amp;" } });
 }
 
 uint8_t WriteHtml(TSaveState& state)

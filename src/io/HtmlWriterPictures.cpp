@@ -1,3 +1,4 @@
+#include "documents/DocDispatcher.h"
 #include "foundation/CodePages.h"
 #include "foundation/Folders.h"
 #include "foundation/Stream.h"
@@ -19,6 +20,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <stdexcept>
 
 namespace {
 bool WriteBytes(const std::string& path, const std::vector<uint8_t>& bytes)
@@ -67,11 +69,12 @@ std::string THtmlWriter::FreePictureName(const std::string& wanted) const
     const std::filesystem::path name(wanted);
     const std::string stem = name.stem().string();
     const std::string extension = name.extension().string();
-    for (int32_t n = 2;; ++n) {
+    for (int32_t n = 2; n < 100000; ++n) {
         const std::string candidate = stem + "_" + std::to_string(n) + extension;
         if (!Exists(folder + candidate))
             return candidate;
     }
+    throw std::runtime_error("no free picture name beside the page");
 }
 
 std::string THtmlWriter::PlacePicture(TDocObject& object)
@@ -99,6 +102,9 @@ std::string THtmlWriter::PlacePicture(TDocObject& object)
     if (image.Kind == pkMetafile) {
         image.CachePng();
         WriteBytes(target, image.PngBytes);
+        // Rendering loaded the metafile: give the memory back when pictures take too much.
+        if (GetDocDispatcher().MemoryBudgetExceeded())
+            image.SetUnloaded(true);
     } else {
         WriteBytes(target, image.ReadFileBytes());
     }

@@ -13,6 +13,9 @@
 namespace {
 // Edges closer than this are one edge.
 constexpr int32_t EdgeTolerance = 4;
+// Edges and heights from a damaged file are kept within this many twips of the margin,
+// so that widths computed from them cannot overflow.
+constexpr int32_t MaxTableTwips = 1000000;
 
 // A cell's place on the grid: its first column and the columns it covers.
 struct TGridCell
@@ -30,12 +33,13 @@ std::vector<int32_t> RowEdges(const TTableRowSpan& span)
 {
     const TTableRow& row = *span.Row;
     const int32_t count = std::min(span.CellCount(), row.CellsInUse());
-    std::vector<int32_t> edges { row.Left };
+    std::vector<int32_t> edges { std::clamp(row.Left, -MaxTableTwips, MaxTableTwips) };
     const int32_t share = count > 0 ? std::max(row.Width, 1440 * count) / count : 1440;
     for (int32_t i = 0; i < count; ++i) {
         int32_t right = row.Cells[static_cast<size_t>(i)].Right;
-        if (right == NotSet || right <= edges.back())
-            right = edges.back() + std::max(share, EdgeTolerance + 1);
+        if (right == NotSet || right <= edges.back() || right > MaxTableTwips * 2)
+            right =
+                edges.back() + std::clamp(share, EdgeTolerance + 1, MaxTableTwips / MaxTableCells);
         edges.push_back(right);
     }
     return edges;
@@ -221,8 +225,10 @@ int32_t THtmlWriter::WriteTable(int32_t first)
     for (size_t r = 0; r < rows.size(); ++r) {
         const TTableRowSpan& span = rows[r];
         const TTableRow& row = *span.Row;
-        const std::string height = HtmlPoints(std::abs(row.Height));
-        Raw(row.Height != 0 ? "<tr style=\"height:" + height + "\">\r\n" : std::string("<tr>\r\n"));
+        const int32_t rowHeight =
+            row.Height == NotSet ? 0 : std::clamp(row.Height, -MaxTableTwips, MaxTableTwips);
+        const std::string height = HtmlPoints(std::abs(rowHeight));
+        Raw(rowHeight != 0 ? "<tr style=\"height:" + height + "\">\r\n" : std::string("<tr>\r\n"));
         const int32_t startColumn = cells[r].empty() ? columns : cells[r].front().FirstColumn;
         if (startColumn > 0)
             Raw("<td colspan=\"" + std::to_string(startColumn) +

@@ -209,12 +209,15 @@ TEST(HtmlWriterTest, Links)
     TDoc doc;
     // Colour 1 is the hyperlink colour of the options (blue), underlined: the link's own look.
     ASSERT_TRUE(OpenFromMemory(
-        doc, Rtf("{\\colortbl;\\red0\\green0\\blue255;}"
-                 "{\\field{\\*\\fldinst HYPERLINK \"www.example.com\"}{\\fldrslt{\\cf1\\ul web}}} "
-                 "{\\field{\\*\\fldinst HYPERLINK \"sub\\\\\\\\my file.txt\"}{\\fldrslt local}} "
-                 "{\\field{\\*\\fldinst HYPERLINK \"http://a.example/?q=<b>&c\" \\\\o \"say "
-                 "<hi>\"}{\\fldrslt odd}} {\\*\\bkmkstart here}{\\*\\bkmkend here}"
-                 "{\\field{\\*\\fldinst HYPERLINK \\\\l \"here\"}{\\fldrslt jump}}\\par")));
+        doc,
+        Rtf("{\\colortbl;\\red0\\green0\\blue255;}"
+            "{\\field{\\*\\fldinst HYPERLINK \"www.example.com\"}{\\fldrslt{\\cf1\\ul web}}} "
+            "{\\field{\\*\\fldinst HYPERLINK \"sub\\\\\\\\my file.txt\"}{\\fldrslt local}} "
+            "{\\field{\\*\\fldinst HYPERLINK \"http://a.example/?q=<b>&c\" \\\\o \"say "
+            "<hi>\"}{\\fldrslt odd}} {\\*\\bkmkstart here}{\\*\\bkmkend here}"
+            "{\\field{\\*\\fldinst HYPERLINK \\\\l \"here\"}{\\fldrslt jump}} "
+            "{\\field{\\*\\fldinst HYPERLINK \"http://d.example\"}{\\fldrslt{\\cf1\\uldb dbl}}}"
+            "\\par")));
     doc.FileName = (folder.Path / "docs" / "doc.rtf").string();
     fs::create_directories(folder.Path / "pages");
     const std::string page = SavePage(doc, folder.Path / "pages" / "page.htm");
@@ -226,6 +229,9 @@ TEST(HtmlWriterTest, Links)
         << page;
     EXPECT_TRUE(Has(page, "<a id=\"here\"></a>")) << page;
     EXPECT_TRUE(Has(page, "<a href=\"#here\"" + plain + "jump</a>")) << page;
+    // Any underline without strike-through shows as an underline, not as struck text.
+    EXPECT_TRUE(Has(page, "<a href=\"http://d.example\" style=\"text-decoration:underline\">"))
+        << page;
 }
 
 TEST(HtmlWriterTest, TableOnTheUnionGrid)
@@ -262,6 +268,28 @@ TEST(HtmlWriterTest, MergedCellsAndNotesDoNotBreakThePage)
     EXPECT_TRUE(Has(page, "<p>Body<a id=\"_1\"></a><a href=\"#_2\"><sup>")) << page;
     EXPECT_TRUE(Has(page, "<p><a id=\"_2\"></a><a href=\"#_1\"><sup>")) << page;
     EXPECT_TRUE(page.ends_with("</html>"));
+}
+
+TEST(HtmlWriterTest, DamagedTableRecords)
+{
+    const std::string page =
+        Page("\\trowd\\trrh-2147483647\\cellx2147483000\\cellx100\\intbl a\\cell "
+             "b\\cell\\row\\trowd\\cellx-2147483000\\intbl c\\cell\\row\\pard x\\par");
+    EXPECT_TRUE(Has(page, "<p>a</p>")) << page;
+    EXPECT_TRUE(Has(page, "<p>c</p>")) << page;
+    EXPECT_TRUE(page.ends_with("</html>"));
+}
+
+TEST(HtmlWriterTest, PageBackgroundColour)
+{
+    TSaveAsWebOptions& web = GetOptions().SaveAsWeb;
+    web.BackgroundColor = 0x800000;
+    TScopeGuard reset([&] { web.BackgroundColor = TSaveAsWebOptions::NoBackground; });
+    const std::string page = Page("Text\\par");
+    EXPECT_TRUE(Has(page, "<body bgcolor=navy>\r\n")) << page;
+    // Automatic text turns readable on the dark page, and the rule says so.
+    EXPECT_TRUE(Has(page, ";color:")) << page;
+    EXPECT_FALSE(Has(page, ";color:black")) << page;
 }
 
 TEST(HtmlWriterTest, EmptyDocument)
