@@ -98,6 +98,7 @@ struct TSaveState
     bool DoubleByte { false };
     bool CellFlag { false }; // the range reaches outside one table cell: write \intbl
     // The web page's picture folder and names; nullptr: from the stored options.
+    // Stand-in until Save As Web Page is built: nothing sets it yet.
     const THtmlPageInputs* HtmlPage { nullptr };
 };
 
