@@ -5,6 +5,7 @@
 #include "io/SaveState.h"
 #include "layout/LayoutState.h"
 #include "layout/Line.h"
+#include "layout/LineBuilder.h"
 #include "layout/MeasuringState.h"
 #include "layout/ParagraphQueries.h"
 #include "model/Doc.h"
@@ -387,8 +388,11 @@ void THtmlWriter::WriteTab(TPar& par, int32_t position)
     static const uint8_t FillChars[] = { ' ', '.', '-', '_' };
     if (leader < 0 || leader > 3)
         leader = 0;
+    // Measured as line layout measures, so that both widths are in layout units.
     int32_t charWidth = 0;
-    m_doc.SelectRunFont(m_current, 0);
+    TCharFormat measuring = m_current;
+    PrepareMeasuringFormat(measuring, m_doc);
+    m_doc.SelectRunFont(measuring, 0);
     if (const TSharedFont* font = m_doc.LayoutState().Measuring.Font)
         charWidth = font->Widths[FillChars[leader]];
     const int32_t count = HtmlTabFillCount(width, charWidth);

@@ -192,6 +192,31 @@ TEST(HtmlWriterTest, TextCases)
     }
 }
 
+TEST(HtmlWriterTest, TabsFillTheirLaidOutWidth)
+{
+    // A stop at 200 pt after "a": about 190 pt of fill, a period or a blank being some
+    // 3 pt wide at 12 pt.
+    const struct
+    {
+        const char* Rtf;
+        std::string Fill;
+    } cases[] = { { "\\tldot\\tx4000 a\\tab b", "." }, { "\\tx4000 a\\tab b", "&nbsp;" } };
+    for (const auto& c : cases) {
+        const std::string body = Body(Page(std::string(c.Rtf) + "\\par"));
+        const size_t from = body.find("<p>a") + 4;
+        const std::string fill = body.substr(from, body.find("b</p>") - from);
+        const size_t count = fill.size() / c.Fill.size();
+        EXPECT_EQ(fill, [&] {
+            std::string same;
+            for (size_t i = 0; i < count; ++i)
+                same += c.Fill;
+            return same;
+        }()) << body;
+        EXPECT_GE(count, 40u) << body;
+        EXPECT_LE(count, 100u) << body;
+    }
+}
+
 TEST(HtmlWriterTest, ParagraphFormatsAgainstTheRule)
 {
     const std::string page =
@@ -217,6 +242,7 @@ TEST(HtmlWriterTest, Links)
             "<hi>\"}{\\fldrslt odd}} {\\*\\bkmkstart here}{\\*\\bkmkend here}"
             "{\\field{\\*\\fldinst HYPERLINK \\\\l \"here\"}{\\fldrslt jump}} "
             "{\\field{\\*\\fldinst HYPERLINK \"http://d.example\"}{\\fldrslt{\\cf1\\uldb dbl}}}"
+            "{\\*\\bkmkstart q\"<x>}{\\*\\bkmkend q\"<x>}"
             "\\par")));
     doc.FileName = (folder.Path / "docs" / "doc.rtf").string();
     fs::create_directories(folder.Path / "pages");
@@ -228,6 +254,7 @@ TEST(HtmlWriterTest, Links)
                               plain + "odd</a>"))
         << page;
     EXPECT_TRUE(Has(page, "<a id=\"here\"></a>")) << page;
+    EXPECT_TRUE(Has(page, "<a id=\"q&quot;&lt;x&gt;\"></a>")) << page;
     EXPECT_TRUE(Has(page, "<a href=\"#here\"" + plain + "jump</a>")) << page;
     // Any underline without strike-through shows as an underline, not as struck text.
     EXPECT_TRUE(Has(page, "<a href=\"http://d.example\" style=\"text-decoration:underline\">"))
