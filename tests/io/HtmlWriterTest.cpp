@@ -297,6 +297,23 @@ TEST(HtmlWriterTest, MergedCellsAndNotesDoNotBreakThePage)
     EXPECT_TRUE(page.ends_with("</html>"));
 }
 
+TEST(HtmlWriterTest, BackgroundPictureIsCopiedBesideThePage)
+{
+    THtmlFolder folder;
+    {
+        std::ofstream picture(folder.Path / "back ground.png", std::ios::binary);
+        picture << FromHex(PngHex);
+    }
+    TSaveAsWebOptions& web = GetOptions().SaveAsWeb;
+    web.BackgroundImage = (folder.Path / "back ground.png").string();
+    TScopeGuard reset([&] { web.BackgroundImage.clear(); });
+    TDoc doc;
+    ASSERT_TRUE(OpenFromMemory(doc, Rtf("Text\\par")));
+    const std::string page = SavePage(doc, folder.Path / "page.htm");
+    EXPECT_TRUE(Has(page, "<body background=\"page_files/back%20ground.png\">\r\n")) << page;
+    EXPECT_EQ(ReadFile(folder.Path / "page_files" / "back ground.png"), FromHex(PngHex));
+}
+
 TEST(HtmlWriterTest, DamagedTableRecords)
 {
     const std::string page =
