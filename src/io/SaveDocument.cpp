@@ -12,6 +12,7 @@
 #include "foundation/TempFiles.h"
 #include "io/DocumentFormat.h"
 #include "io/Encryption.h"
+#include "io/HtmlWriter.h"
 #include "io/OpenDocument.h"
 #include "io/RtfWriter.h"
 #include "io/SaveState.h"
@@ -74,7 +75,7 @@ uint8_t RunWriter(TSaveState& state)
 {
     const int32_t format = state.Options.Format;
     if ((state.Options.Flags & sfHtml) != 0)
-        return SaveFailed; // no HTML writer yet
+        return WriteHtml(state);
     if (format >= fmtPlainText)
         return WritePlainText(state, (state.Options.Flags & sfUtf16) != 0) ? SaveWritten
                                                                            : SaveFailed;

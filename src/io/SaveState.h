@@ -11,6 +11,7 @@
 class TDoc;
 class TField;
 class TMemory;
+struct THtmlPageInputs;
 
 // The automatic colour: entry 0 of every save colour list.
 inline constexpr uint32_t SaveAutoColor = 0xFF000000u;
@@ -96,6 +97,9 @@ struct TSaveState
     bool Endnotes { false };
     bool DoubleByte { false };
     bool CellFlag { false }; // the range reaches outside one table cell: write \intbl
+    // The web page's picture folder and names; nullptr: from the stored options.
+    // Stand-in until Save As Web Page is built: nothing sets it yet.
+    const THtmlPageInputs* HtmlPage { nullptr };
 };
 
 // The census for formats 0 to 5: font and list marks, list numbers, colours, the
