@@ -13,6 +13,7 @@
 #include <initializer_list>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace {
 
@@ -56,19 +57,25 @@ std::string FileSizeText(const TDoc& doc)
     return FormatThousands(static_cast<double>(std::max<int64_t>(size, 0))) + " bytes";
 }
 
-// Creation, change, last author and printing, one line each; the creation always.
+// Creation, change, last author and printing, one line each; empty when none applies.
 std::string DatesText(const TDoc& doc)
 {
-    std::string text = "Created: " + DateText(doc.CreationTime);
+    std::vector<std::string> lines;
+    // A file whose creation time the system does not keep has none: day 0 is no date.
+    if (doc.CreationTime != 0)
+        lines.push_back("Created: " + DateText(doc.CreationTime));
     if (doc.ModificationTime != 0 && doc.ModificationTime != doc.CreationTime)
-        text += "\rModified: " + DateText(doc.ModificationTime);
+        lines.push_back("Modified: " + DateText(doc.ModificationTime));
     if (!doc.Flag(dfUntitled)) {
         const std::u16string& author = doc.LastAuthor.empty() ? doc.Author : doc.LastAuthor;
         if (!author.empty())
-            text += "\rLast saved by: " + WideToUtf8(author);
+            lines.push_back("Last saved by: " + WideToUtf8(author));
     }
     if (doc.PrintTime != 0)
-        text += "\rLast printed: " + DateText(doc.PrintTime);
+        lines.push_back("Last printed: " + DateText(doc.PrintTime));
+    std::string text;
+    for (const std::string& line : lines)
+        text += (text.empty() ? "" : "\r") + line;
     return text;
 }
 
@@ -89,7 +96,8 @@ void TDoc::ShowStatisticsReport()
                       FileSizeText(*this), DocumentFormatName(statistics.FormatCode) });
     if (ViewMode == 0)
         text = FillIn("Pages: %s\r", { FormatThousands(statistics.Pages) }) + text;
-    text += "\r\r" + DatesText(*this);
+    if (const std::string dates = DatesText(*this); !dates.empty())
+        text += "\r\r" + dates;
 
     std::string caption = "Document Statistics";
     if (HasSelection()) {

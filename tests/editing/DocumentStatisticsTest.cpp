@@ -386,7 +386,7 @@ TEST_F(StatisticsReportTest, ASavedFileWithItsDatesAndASelectionInDraftView)
     EXPECT_EQ(report.Caption, "Selection Statistics");
 }
 
-TEST_F(StatisticsReportTest, ThousandsAreGroupedWithBlanks)
+TEST_F(StatisticsReportTest, ThousandsAreGroupedWithBlanksAndUnknownDatesLeftOut)
 {
     Paragraphs({ "" });
     std::string words;
@@ -394,9 +394,13 @@ TEST_F(StatisticsReportTest, ThousandsAreGroupedWithBlanks)
         words += "w ";
     Paragraphs({ words });
     doc.SetFlag(dfRestoredSafeCopy, true);
+    // No dates known, no author: the report ends with the format.
+    doc.CreationTime = doc.ModificationTime = 0;
     doc.ShowStatisticsReport();
     EXPECT_NE(report.Text.find("Words: 1 234\r"), std::string::npos) << report.Text;
-    EXPECT_NE(report.Text.find("File size: (unsaved document)"), std::string::npos);
+    const std::string end = "File size: (unsaved document)\rFormat: Rich Text Format";
+    EXPECT_EQ(report.Text.substr(report.Text.size() - std::min(report.Text.size(), end.size())),
+              end);
 }
 
 // --- Editing time ---------------------------------------------------------------------
