@@ -51,6 +51,7 @@ enum : int32_t
     cmInsertPicturesRemoveObsolete = 349,
     cmInsertPicturesRemoveAll = 350,
     cmExit = 360,
+    cmWordCount = 600,
     // New document of the format id - cmFirstNewByFormat.
     cmFirstNewByFormat = 1000,
     cmResetWritingCounters = 1400,
@@ -122,6 +123,7 @@ bool TFileCommands::Handles(int32_t commandId) const
     case cmInsertPicturesRemoveObsolete:
     case cmInsertPicturesRemoveAll:
     case cmExit:
+    case cmWordCount:
     case cmResetWritingCounters:
     case cmResetAllWritingCounters:
     case cmViewBackups:
@@ -173,6 +175,9 @@ void TFileCommands::Execute(TCommandManager& manager, int32_t commandId)
     } else if (commandId == cmExit) {
         if (CloseMainWindow)
             CloseMainWindow();
+    } else if (commandId == cmWordCount) {
+        if (target)
+            target->ShowStatisticsReport();
     } else if (commandId == cmResetWritingCounters) {
         if (target)
             ResetWritingCounters(target);

@@ -233,8 +233,7 @@ void TDocFormCore::TypeAtCaret(uint8_t character, TJoin join)
             step->Typing = 1;
     }
     m_doc.AccountEditingTime();
-    // The document's count of typed characters grows here.
-    // Stand-in until the writing statistics keep a typed-character count: none is kept.
+    ++m_doc.Keystrokes;
 }
 
 void TDocFormCore::PlayKeystrokeSound()

@@ -19,3 +19,18 @@ struct TDocStatistics
     int32_t FileSize { 0 }; // bytes, as the document knows it
     int32_t FormatCode { 0 };
 };
+
+// What a count takes in. The statistics fields need no sentences, paragraphs, lines or
+// tables; a quick word count does without pagination, pages and notes as well.
+enum class TStatisticsMode : uint8_t
+{
+    Full,
+    Fields,
+    Quick,
+};
+
+enum class TStatisticsProgress : uint8_t
+{
+    Hidden,
+    Shown,
+};

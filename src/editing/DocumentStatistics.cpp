@@ -1,15 +1,19 @@
+#include "commands/MainFormServices.h"
 #include "editing/DocStatistics.h"
-#include "platform/TickCount.h"
+#include "foundation/ScopeGuard.h"
 #include "layout/ParagraphLayout.h"
 #include "model/CompoundFragment.h"
 #include "model/Doc.h"
+#include "model/Field.h"
 #include "model/Par.h"
+#include "platform/TickCount.h"
 #include "services/SoundManager.h"
 
 #include <algorithm>
 #include <climits>
 #include <set>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -38,50 +42,94 @@ bool IsSpace(uint8_t code)
            code == ccQuarterEmSpace;
 }
 
+// Counts paragraph pieces. Everything that two ranges of a multiple selection may share
+// (words, sentences, paragraphs, lines, tables) is remembered by place, so it counts once.
 class TStatisticsCounter
 {
 public:
-    explicit TStatisticsCounter(TDoc& doc) : m_doc(doc) {}
+    TStatisticsCounter(TDoc& doc, TStatisticsMode mode) : m_doc(doc), m_mode(mode) {}
+
+    // Progress, when wanted, follows the counted paragraphs.
+    void ReportProgressTo(TMainFormServices* mainForm) { m_progress = mainForm; }
 
     void CountRange(const TTextRange& range)
     {
         for (int32_t p = range.Start.Paragraph; p <= range.End.Paragraph; ++p) {
             if (p < 0 || p >= m_doc.ParCount())
                 continue;
+            // A range that ends at the start of a paragraph takes nothing of it.
+            if (p == range.End.Paragraph && p > range.Start.Paragraph && range.End.Offset <= 0)
+                break;
             const int32_t length = m_doc.Par(p)->Length();
-            const int32_t from = p == range.Start.Paragraph ? range.Start.Offset : 0;
+            const int32_t from =
+                p == range.Start.Paragraph ? std::clamp(range.Start.Offset, 0, length) : 0;
             const int32_t to =
-                p == range.End.Paragraph ? std::min(range.End.Offset, length) : length;
+                p == range.End.Paragraph ? std::clamp(range.End.Offset, from, length) : length;
+            if (m_progress)
+                m_progress->SetProgressPosition(++m_countedParagraphs);
             if (m_doc.IsRowMarkPar(p) || m_doc.IsCellMergedAway(p))
                 continue;
+            if (m_mode == TStatisticsMode::Full)
+                CountStructure(p, from, to);
             CountWords(p, from, to);
             CountCharacters(p, from, to);
+            if (m_mode == TStatisticsMode::Full)
+                CountSentences(p, from, to);
         }
     }
 
-    TTextCounts Counts() const
-    {
-        return { m_charsWithoutSpaces, m_charsWithSpaces, static_cast<int32_t>(m_words.size()) };
-    }
+    TTextCounts Counts() const { return { m_charsWithoutSpaces, m_charsWithSpaces, m_wordCount }; }
 
     void Store(TDocStatistics& statistics) const
     {
-        statistics.Words = static_cast<int32_t>(m_words.size());
+        statistics.Words = m_wordCount;
         statistics.CharsWithSpaces = m_charsWithSpaces;
         statistics.CharsWithoutSpaces = m_charsWithoutSpaces;
         statistics.Pictures = m_pictures;
+        if (m_mode != TStatisticsMode::Full)
+            return;
+        statistics.Sentences = static_cast<int32_t>(m_sentences.size());
+        statistics.Paragraphs = static_cast<int32_t>(m_paragraphs.size());
+        statistics.Lines = static_cast<int32_t>(m_lines.size());
+        statistics.Tables = static_cast<int32_t>(m_tables.size());
     }
 
 private:
-    // A word that overlaps two ranges of a multiple selection counts once.
+    void CountStructure(int32_t p, int32_t from, int32_t to)
+    {
+        m_paragraphs.insert(p);
+        TTextPosition first { p, from };
+        m_doc.LocatePosition(first);
+        // The line of the last counted position: a piece that ends where a wrapped line
+        // starts takes nothing of that line.
+        TTextPosition last { p, std::max(from, to - 1) };
+        last.Line = first.Line;
+        m_doc.LocatePosition(last);
+        for (int32_t line = first.Line; line <= last.Line; ++line)
+            m_lines.insert({ p, line });
+        TTextRange table;
+        if (m_doc.Par(p)->IsTableParagraph() && m_doc.GetTableRange(p, table))
+            m_tables.insert(table.Start.Paragraph);
+    }
+
+    // A word cut by the piece counts; a word that overlaps two ranges counts once.
     void CountWords(int32_t p, int32_t from, int32_t to)
     {
         int32_t offset = from;
+        int32_t lastCounted = -1;
         while (offset < to) {
             const TTextSpan word = m_doc.WordAt({ p, offset });
             const int32_t wordEnd = word.Start.Offset + word.Length;
-            if (word.Length > 0 && word.Start.Offset < to && wordEnd > from)
-                m_words.insert({ p, word.Start.Offset });
+            if (word.Length > 0 && word.Start.Offset < to && wordEnd > from) {
+                if (m_mode == TStatisticsMode::Quick) {
+                    // Nothing remembered: a word met again within the piece is the same.
+                    if (word.Start.Offset > lastCounted)
+                        ++m_wordCount;
+                    lastCounted = word.Start.Offset;
+                } else if (m_words.insert({ p, word.Start.Offset }).second) {
+                    ++m_wordCount;
+                }
+            }
             const TTextPosition next = m_doc.WordRight({ p, offset });
             if (next.Paragraph != p || next.Offset <= offset)
                 return;
@@ -92,7 +140,7 @@ private:
     void CountCharacters(int32_t p, int32_t from, int32_t to)
     {
         const TPar& par = *m_doc.Par(p);
-        for (int32_t i = std::max(0, from); i < to; ++i) {
+        for (int32_t i = from; i < to; ++i) {
             const uint8_t code = par.CodeAt(i);
             if (code == ccPicture) {
                 ++m_pictures;
@@ -106,12 +154,72 @@ private:
         }
     }
 
+    // A sentence counts once when it starts before the piece's end and has text in its
+    // first paragraph.
+    void CountSentences(int32_t p, int32_t from, int32_t to)
+    {
+        TTextPosition at { p, from };
+        for (;;) {
+            const TTextRange sentence = m_doc.SentenceAt(at);
+            if (sentence.Start.Paragraph != p || sentence.End.Paragraph != p ||
+                sentence.End.Offset <= sentence.Start.Offset || sentence.Start.Offset >= to)
+                return;
+            if (!m_doc.GetRangeHeadText(sentence).empty())
+                m_sentences.insert({ p, sentence.Start.Offset });
+            const TTextPosition next = m_doc.WordRight(sentence.End);
+            if (next.Paragraph != p || next.Offset <= at.Offset || next.Offset >= to)
+                return;
+            at = next;
+        }
+    }
+
     TDoc& m_doc;
+    TStatisticsMode m_mode { TStatisticsMode::Full };
+    TMainFormServices* m_progress { nullptr };
+    int32_t m_countedParagraphs { 0 };
     std::set<std::pair<int32_t, int32_t>> m_words;
+    std::set<std::pair<int32_t, int32_t>> m_sentences;
+    std::set<std::pair<int32_t, int32_t>> m_lines;
+    std::set<int32_t> m_paragraphs;
+    std::set<int32_t> m_tables;
+    int32_t m_wordCount { 0 };
     int32_t m_charsWithSpaces { 0 };
     int32_t m_charsWithoutSpaces { 0 };
     int32_t m_pictures { 0 };
 };
+
+// The pages that some range of the set touches, each once.
+int32_t CountPages(TDoc& doc, const TCompoundFragment& set)
+{
+    if (set.Count() == 0)
+        return 0;
+    // Locating the end first lays out every page the set reaches.
+    TTextPosition end = set.Last().End;
+    doc.LocatePosition(end);
+    std::set<int32_t> pages;
+    for (int32_t i = 0; i < set.Count(); ++i) {
+        TTextPosition first = set.Item(i).Start;
+        TTextPosition last = set.Item(i).End;
+        doc.LocatePosition(first);
+        doc.LocatePosition(last);
+        for (int32_t page = first.Page; page <= last.Page; ++page)
+            pages.insert(page);
+    }
+    return static_cast<int32_t>(pages.size());
+}
+
+// The notes whose reference marks lie in the set, by their text container's kind.
+void CountNotes(TDoc& doc, const TCompoundFragment& set, TDocStatistics& statistics)
+{
+    std::vector<TField*> references;
+    doc.CollectFieldsInFragment(set, fkNoteReference, references, -1);
+    for (const TField* reference : references) {
+        if (reference->NoteContainer && reference->NoteContainer->Endnote)
+            ++statistics.Endnotes;
+        else
+            ++statistics.Footnotes;
+    }
+}
 
 // "Writing target reached"
 constexpr int32_t WritingTargetReachedSound = 15000;
@@ -142,7 +250,7 @@ TTextCounts TDoc::CountParagraphText(int32_t paragraph, int32_t from, int32_t to
         if (par.Counts)
             return *par.Counts;
     }
-    TStatisticsCounter counter(*this);
+    TStatisticsCounter counter(*this, TStatisticsMode::Quick);
     counter.CountRange({ { paragraph, from }, { paragraph, to } });
     const TTextCounts counts = counter.Counts();
     if (whole)
@@ -182,7 +290,7 @@ bool TDoc::CountSlice(int64_t budgetMs)
     } else if (EditedHeaderFooter) {
         // The selection lies outside the counted stories.
         TDocStatistics statistics;
-        GetStatistics(false, statistics);
+        GetStatistics(TStatisticsMode::Quick, TStatisticsProgress::Hidden, statistics);
         Counts = { statistics.CharsWithoutSpaces, statistics.CharsWithSpaces, statistics.Words };
     } else {
         Counts = {};
@@ -208,8 +316,12 @@ bool TDoc::CountSlice(int64_t budgetMs)
     return true;
 }
 
-void TDoc::GetStatistics(bool /*showProgress*/, TDocStatistics& statistics)
+void TDoc::GetStatistics(TStatisticsMode mode, TStatisticsProgress progress,
+                         TDocStatistics& statistics)
 {
+    const bool quick = mode == TStatisticsMode::Quick;
+    if (!quick)
+        PaginateAll();
     statistics = TDocStatistics();
     TPooledFragment set(NewFragment());
     if (HasSelection()) {
@@ -219,10 +331,29 @@ void TDoc::GetStatistics(bool /*showProgress*/, TDocStatistics& statistics)
         const int32_t last = std::max(0, StoryLast(siEndnotes));
         set->SetRange(0, 0, last, Par(last)->Length());
     }
-    TStatisticsCounter counter(*this);
+
+    TStatisticsCounter counter(*this, mode);
+    TMainFormServices* mainForm = progress == TStatisticsProgress::Shown ? GetMainForm() : nullptr;
+    if (mainForm) {
+        int32_t paragraphs = 0;
+        for (int32_t i = 0; i < set->Count(); ++i)
+            paragraphs +=
+                std::max(0, set->Item(i).End.Paragraph - set->Item(i).Start.Paragraph) + 1;
+        mainForm->BeginProgress(paragraphs, "Preparing statistics...");
+        counter.ReportProgressTo(mainForm);
+    }
+    const TScopeGuard endProgress([mainForm] {
+        if (mainForm)
+            mainForm->EndProgress();
+    });
+
+    if (!quick)
+        statistics.Pages = CountPages(*this, *set);
     for (int32_t i = 0; i < set->Count(); ++i)
         counter.CountRange(set->Item(i));
     counter.Store(statistics);
-    statistics.FileSize = static_cast<int32_t>(std::min<int64_t>(FileSize, INT32_MAX));
+    if (!quick)
+        CountNotes(*this, *set, statistics);
+    statistics.FileSize = static_cast<int32_t>(std::clamp<int64_t>(FileSize, 0, INT32_MAX));
     statistics.FormatCode = FormatCode;
 }

@@ -286,6 +286,7 @@ TSaveResult RunSaveAs(TDoc& doc, const TSaveAsRun& run)
         doc.FileName = oldName;
         return TSaveResult::Failed;
     }
+    doc.StoreEditingTime();
     doc.SetFlag(dfOpenedFromCopy, false);
     doc.SetFlag(dfReadOnly, false);
     if (!duvaveZidu)
@@ -355,6 +356,7 @@ TSaveResult SaveChecked(TDoc& doc)
     options.ProtectedPassword = doc.Password;
     if (!doc.SaveToFile(options))
         return TSaveResult::Failed;
+    doc.StoreEditingTime();
     doc.FileSize = FileSizeOf(name);
     return TSaveResult::Saved;
 }
@@ -392,8 +394,12 @@ bool TDoc::OfferDocumentProperties(bool force)
 
 TDoc::TSaveResult TDoc::Save()
 {
-    if (Flag(dfIsDuvaveZidu))
-        return SaveToNamedFile(DuvaveZiduFileName(), false);
+    if (Flag(dfIsDuvaveZidu)) {
+        const TSaveResult result = SaveToNamedFile(DuvaveZiduFileName(), false);
+        if (result == TSaveResult::Saved)
+            StoreEditingTime();
+        return result;
+    }
     if (!Flag(dfUntitled) && !OfferDocumentProperties(false))
         return TSaveResult::Cancelled;
     const TSaveResult result = SaveChecked(*this);

@@ -39,6 +39,8 @@ class TDocObject;
 class TDocPicture;
 struct TDocStatistics;
 enum class TCleanChars;
+enum class TStatisticsMode : uint8_t;
+enum class TStatisticsProgress : uint8_t;
 class TDocObjFormatParams;
 class TMemory;
 class TSubOperation;
@@ -865,9 +867,17 @@ public:
                        const std::vector<TIndexEntryPage>& entries);
 
     // --- Document statistics (editing/DocumentStatistics.cpp) ---------------------------
-    // The counts of the selection, else of the main text with the notes.
-    // Stand-in until the statistics report is built: counts words, characters and pictures only.
-    void GetStatistics(bool showProgress, TDocStatistics& statistics);
+    // The counts of the selection, else of the main text with the notes (headers and
+    // footers only when selected). Fields and quick counts leave out what the mode says.
+    void GetStatistics(TStatisticsMode mode, TStatisticsProgress progress,
+                       TDocStatistics& statistics);
+    // Counts with progress and shows the counts, the file's size and format and the
+    // document's dates in a message whose caption says what was counted.
+    void ShowStatisticsReport();
+    // Remembers the editing time and the keystrokes under the file name in the options'
+    // "WritingData", dated today; a save calls it after writing.
+    void StoreEditingTime();
+    int32_t Keystrokes { 0 }; // characters typed in the document window
 
     // The background count behind the status bar's counts and the writing target: a pass
     // counts the paragraphs of the main text and the notes from the last one down, in

@@ -526,7 +526,7 @@ TDocStatistics StatisticsOfRange(TDoc& doc, const TTextRange& range)
                             range.End.Offset);
     doc.Selection->Block = false;
     TDocStatistics statistics;
-    doc.GetStatistics(false, statistics);
+    doc.GetStatistics(TStatisticsMode::Fields, TStatisticsProgress::Hidden, statistics);
     return statistics;
 }
 

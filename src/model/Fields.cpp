@@ -71,7 +71,6 @@ void TDoc::UpdateStatisticsFields()
     {
         TPushedFlags keepNavigation(*this, { dfKeepFieldNavigation });
         if (HeaderFooterHasFieldTypes(TextCountFieldTypes())) {
-            TPushedFlags forFields(*this, { dfFieldStatistics });
             const int32_t last = StoryLast(siMainText);
             const TDocStatistics statistics =
                 StatisticsOfRange(*this, { { 0, 0 }, { last, Par(last)->Length() - 1 } });

@@ -244,4 +244,14 @@ TEST_F(FileCommandsTest, OpenOpensTheChosenFilesInTheirOrder)
     EXPECT_EQ(Count(), 2u);
 }
 
+TEST_F(FileCommandsTest, WordCountShowsTheStatisticsOfTheTargetDocument)
+{
+    EXPECT_TRUE(commands.Handles(600));
+    TDoc& target = Open("counted.rtf", false);
+    SetActiveDoc(&target);
+    commands.Execute(manager, 600);
+    ASSERT_EQ(g_questions.size(), 1u);
+    EXPECT_NE(g_questions[0].find("Words: 2\r"), std::string::npos) << g_questions[0];
+}
+
 } // namespace

@@ -279,4 +279,28 @@ TEST_F(SaveCommandsTest, TemplatesStayUnderTheTemplatesFolder)
     EXPECT_EQ(doc.FileName, File("letter.rtf"));
 }
 
+TEST_F(SaveCommandsTest, SavingRemembersTheEditingTimeUnderTheNameWritten)
+{
+    GetOptions().WritingData.clear();
+    TDoc& doc = OpenChanged(File("timed.rtf"));
+    doc.EditingTime = 61400;
+    doc.Keystrokes = 12;
+
+    EXPECT_EQ(doc.Save(), TSaveResult::Saved);
+    ASSERT_EQ(GetOptions().WritingData.size(), 1u);
+    EXPECT_EQ(GetOptions().WritingData[0].FileName, File("timed.rtf"));
+    EXPECT_EQ(GetOptions().WritingData[0].Values[0], 61);
+    EXPECT_EQ(GetOptions().WritingData[0].Values[1], 12);
+
+    dialog.Answers = { File("renamed.rtf") };
+    EXPECT_EQ(doc.SaveAs(doc.FileName, true), TSaveResult::Saved);
+    ASSERT_EQ(GetOptions().WritingData.size(), 2u);
+    EXPECT_EQ(GetOptions().WritingData[1].FileName, File("renamed.rtf"));
+
+    // A failed write remembers nothing.
+    dialog.Answers = { File("missing-folder/x.rtf") };
+    EXPECT_NE(doc.SaveAs(doc.FileName, true), TSaveResult::Saved);
+    EXPECT_EQ(GetOptions().WritingData.size(), 2u);
+}
+
 } // namespace
