@@ -337,10 +337,18 @@ void TFileCommands::CleanHistoryList(TCommandManager& manager, int32_t commandId
 void TFileCommands::ResetWritingCounters(TDoc* doc)
 {
     std::vector<TWritingDataEntry>& remembered = GetOptions().WritingData;
+    const auto zero = [](TDoc& counted) {
+        counted.EditingTime = 0;
+        counted.LastEditingTick = 0;
+        counted.Keystrokes = 0;
+    };
     if (doc == nullptr) {
         remembered.clear();
+        for (const std::unique_ptr<TDoc>& open : GetDocDispatcher().Documents)
+            zero(*open);
         return;
     }
+    zero(*doc);
     std::erase_if(remembered,
                   [doc](const TWritingDataEntry& entry) { return entry.FileName == doc->FileName; });
 }

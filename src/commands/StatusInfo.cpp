@@ -132,8 +132,7 @@ TStatusInfo GatherStatusInfo(TDoc& doc, uint32_t shownPanels)
     if (!doc.FileName.empty() && !doc.Flag(dfSaving))
         info.FileSize = doc.FileSize;
     info.WritingTime = doc.EditingTime;
-    // Stand-in until typing counts its characters: the writing speed stays unavailable.
-    info.CharsTyped = 0;
+    info.CharsTyped = doc.Keystrokes;
     info.HasBookmarks = doc.EditedHeaderFooter == nullptr && !doc.BookmarkNames.empty();
 
     const TWritingTarget& target = doc.WritingTarget;

@@ -119,6 +119,17 @@ bool TDocDispatcher::FreeImageMemoryFor(const TDocObject* object)
     return true;
 }
 
+void RestoreWritingTime(TDoc& doc, const std::string& path)
+{
+    const std::vector<TWritingDataEntry>& remembered = GetOptions().WritingData;
+    const auto entry = std::find_if(remembered.begin(), remembered.end(),
+                                    [&path](const TWritingDataEntry& e) { return e.FileName == path; });
+    if (entry == remembered.end())
+        return;
+    doc.EditingTime = int64_t { std::max(0, entry->Values[0]) } * 1000;
+    doc.Keystrokes = std::max(0, entry->Values[1]);
+}
+
 std::string DocumentCaptionText(const TDoc& doc)
 {
     const std::string& path = doc.FileName.empty() ? doc.DefaultName() : doc.FileName;
@@ -274,6 +285,7 @@ bool TDocDispatcher::OpenDocument(const std::string& fileName, uint8_t formatCod
     // A restored copy holds what its document's file lacks.
     if (flags & ofRestoredSafeCopy)
         doc->SetModified(true);
+    RestoreWritingTime(*doc, path);
     if (!(flags & (ofRestoredSafeCopy | ofKeepOutOfHistory)))
         AddToHistory(*this, path);
 

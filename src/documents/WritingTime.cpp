@@ -1,6 +1,8 @@
 #include "documents/WritingTime.h"
 
-double DocWritingTime(const TDoc& /*doc*/)
+#include "model/Doc.h"
+
+double DocWritingTime(const TDoc& doc)
 {
-    return 0;
+    return static_cast<double>(doc.EditingTime);
 }
