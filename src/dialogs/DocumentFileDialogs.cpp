@@ -1,6 +1,7 @@
 #include "dialogs/DocumentFileDialogs.h"
 
 #include "documents/DocFormats.h"
+#include "io/SavePictures.h"
 
 #include <QFileDialog>
 #include <QRegularExpression>
@@ -73,6 +74,31 @@ std::optional<std::string> TDocumentFileDialogs::ShowSaveDialog(const std::strin
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return std::nullopt;
     filterIndex = FilterIndexOf(filters, dialog.selectedNameFilter());
+    return dialog.selectedFiles().constFirst().toStdString();
+}
+
+std::optional<std::string> TDocumentFileDialogs::ShowSavePictureDialog(
+    const std::string& title, const std::string& initialFolder, const std::string& proposedName,
+    int32_t& typeIndex)
+{
+    const QStringList filters = FileDialogNameFilters(SavePictureFilter());
+    QFileDialog dialog(m_parent, QString::fromStdString(title));
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setNameFilters(filters);
+    dialog.selectNameFilter(FilterAt(filters, typeIndex + 1));
+    dialog.setDefaultSuffix(DefaultSuffixOf(dialog.selectedNameFilter()));
+    QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog,
+                     [&dialog](const QString& filter) {
+                         dialog.setDefaultSuffix(DefaultSuffixOf(filter));
+                     });
+    if (!initialFolder.empty())
+        dialog.setDirectory(QString::fromStdString(initialFolder));
+    if (!proposedName.empty())
+        dialog.selectFile(QString::fromStdString(proposedName));
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return std::nullopt;
+    typeIndex = FilterIndexOf(filters, dialog.selectedNameFilter()) - 1;
     return dialog.selectedFiles().constFirst().toStdString();
 }
 
