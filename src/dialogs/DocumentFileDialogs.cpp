@@ -44,10 +44,9 @@ std::optional<std::string> RunSaveDialog(QWidget* parent, const std::string& tit
     dialog.setNameFilters(filters);
     dialog.selectNameFilter(FilterAt(filters, filterIndex));
     dialog.setDefaultSuffix(DefaultSuffixOf(dialog.selectedNameFilter()));
-    QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog,
-                     [&dialog](const QString& filter) {
-                         dialog.setDefaultSuffix(DefaultSuffixOf(filter));
-                     });
+    QObject::connect(
+        &dialog, &QFileDialog::filterSelected, &dialog,
+        [&dialog](const QString& filter) { dialog.setDefaultSuffix(DefaultSuffixOf(filter)); });
     if (!initialFolder.empty())
         dialog.setDirectory(QString::fromStdString(initialFolder));
     if (!proposedName.empty())
@@ -90,9 +89,10 @@ std::optional<std::string> TDocumentFileDialogs::ShowSaveDialog(const std::strin
                          proposedName, filterIndex);
 }
 
-std::optional<std::string> TDocumentFileDialogs::ShowSavePictureDialog(
-    const std::string& title, const std::string& initialFolder, const std::string& proposedName,
-    int32_t& typeIndex)
+std::optional<std::string>
+TDocumentFileDialogs::ShowSavePictureDialog(const std::string& title,
+                                            const std::string& initialFolder,
+                                            const std::string& proposedName, int32_t& typeIndex)
 {
     int32_t filterIndex = typeIndex + 1;
     std::optional<std::string> name =

@@ -55,8 +55,8 @@ std::string WithExtension(const std::string& path, const std::string& extension)
 {
     const size_t nameStart = path.find_last_of('/') + 1;
     const size_t dot = path.find_last_of('.');
-    const std::string stem = dot == std::string::npos || dot < nameStart ? path
-                                                                          : path.substr(0, dot);
+    const std::string stem =
+        dot == std::string::npos || dot < nameStart ? path : path.substr(0, dot);
     return stem + "." + extension;
 }
 
@@ -94,8 +94,8 @@ std::string ClipSubfolderOf(const std::string& fileName)
 bool AcceptClipName(const std::string& fileName)
 {
     if (!IsInClipLibraryFolder(fileName)) {
-        ShowInformation(
-            FormatMessageText(OutsideClipLibrary, { WithoutTrailingSlash(GetClipLibraryFolder()) }));
+        ShowInformation(FormatMessageText(OutsideClipLibrary,
+                                          { WithoutTrailingSlash(GetClipLibraryFolder()) }));
         return false;
     }
     if (GetDocDispatcher().IsDocOpen(fileName)) {
@@ -148,8 +148,8 @@ void AddDocumentClip(TDoc& doc)
     TOptions& options = GetOptions();
     std::string& subfolder = options.ClipLibrary.RecentTextClipFolder;
     int32_t filterIndex = FormatToSaveFilterIndex(options.Internal.SaveSelectionFormat);
-    std::string extension = DocumentFormatExtension(
-        static_cast<uint8_t>(SaveFilterIndexToFormat(filterIndex)));
+    const std::string extension =
+        DocumentFormatExtension(static_cast<uint8_t>(SaveFilterIndexToFormat(filterIndex)));
     const std::string folder = RememberedClipFolder(subfolder);
     const std::string proposed = ProposeClipName(doc);
     std::string name = proposed.empty() ? FirstFreeClipName(folder + "Clip %d." + extension)
@@ -208,7 +208,6 @@ void AddPictureClip(TDoc& doc, TDocObject& picture)
         return;
     clips.RecentClip = name;
     clips.RecentGraphicClipFolder = ClipSubfolderOf(name);
-    MarkClipLibraryChanged();
     UpdateMainForm();
 }
 

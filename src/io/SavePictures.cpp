@@ -169,8 +169,8 @@ std::vector<uint8_t> BitmapToEnhancedMetafile(const TBitmap& bitmap)
     constexpr size_t FileHeaderSize = 14;
     if (bmp.size() < FileHeaderSize + 40)
         return {};
-    const uint32_t bitsAt = uint32_t(bmp[10]) | uint32_t(bmp[11]) << 8 |
-                            uint32_t(bmp[12]) << 16 | uint32_t(bmp[13]) << 24;
+    const uint32_t bitsAt = uint32_t(bmp[10]) | uint32_t(bmp[11]) << 8 | uint32_t(bmp[12]) << 16 |
+                            uint32_t(bmp[13]) << 24;
     if (bitsAt < FileHeaderSize + 40 || bitsAt > bmp.size())
         return {};
     const std::span<const uint8_t> info = bmp.subspan(FileHeaderSize, bitsAt - FileHeaderSize);
@@ -250,10 +250,9 @@ bool StoredMetafileIs(const std::vector<uint8_t>& bytes, bool enhanced)
 // The stored file's bytes when the picture is already in the type's format.
 std::optional<std::vector<uint8_t>> StoredBytesOfType(const TDocObjectImage& image, int32_t type)
 {
-    const bool same = (type == pftJpeg && image.Kind == pkJpeg) ||
-                      (type == pftPng && image.Kind == pkPng) ||
-                      ((type == pftEnhancedMetafile || type == pftWindowsMetafile) &&
-                       image.Kind == pkMetafile);
+    const bool same =
+        (type == pftJpeg && image.Kind == pkJpeg) || (type == pftPng && image.Kind == pkPng) ||
+        ((type == pftEnhancedMetafile || type == pftWindowsMetafile) && image.Kind == pkMetafile);
     if (!same)
         return std::nullopt;
     std::vector<uint8_t> bytes = image.ReadFileBytes();
@@ -341,9 +340,9 @@ std::string FormatPictureName(const std::string& pattern, int32_t index, int32_t
     if (number.size() < width)
         number.insert(0, width - number.size(), '0');
     const size_t extensionAt = pattern.rfind("%s");
-    const size_t numberAt =
-        extensionAt == std::string::npos || extensionAt < 2 ? std::string::npos
-                                                            : pattern.rfind("%s", extensionAt - 2);
+    const size_t numberAt = extensionAt == std::string::npos || extensionAt < 2
+                                ? std::string::npos
+                                : pattern.rfind("%s", extensionAt - 2);
     if (numberAt == std::string::npos)
         return pattern + number + "." + extension;
     return pattern.substr(0, numberAt) + number +
@@ -351,8 +350,8 @@ std::string FormatPictureName(const std::string& pattern, int32_t index, int32_t
            pattern.substr(extensionAt + 2);
 }
 
-bool SavePictureToFile([[maybe_unused]] TDoc& doc, TDocObject& picture,
-                       const std::string& fileName, int32_t type)
+bool SavePictureToFile([[maybe_unused]] TDoc& doc, TDocObject& picture, const std::string& fileName,
+                       int32_t type)
 {
     TDocObjectImage& image = *picture.Image;
     const TScopeGuard unloadOverBudget([&image] {
@@ -369,8 +368,8 @@ bool SavePictureToFile([[maybe_unused]] TDoc& doc, TDocObject& picture,
         return false;
     }
     try {
-        WriteFileAtomically(fileName, std::string_view(reinterpret_cast<const char*>(bytes.data()),
-                                                       bytes.size()));
+        WriteFileAtomically(
+            fileName, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
     } catch (const std::exception&) {
         ReportWriteError(fileName);
         return false;

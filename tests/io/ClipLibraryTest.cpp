@@ -1,5 +1,6 @@
-#include "PictureClipSupport.h"
 #include "io/ClipLibrary.h"
+
+#include "PictureClipSupport.h"
 #include "io/DocumentFormat.h"
 #include "io/SavePictures.h"
 
@@ -113,7 +114,8 @@ TEST_F(ClipLibraryTest, ADocumentClipMustGoIntoTheLibraryAndIsNamedFromTheSenten
     EXPECT_FALSE(fs::exists(File("outside.rtf")));
     EXPECT_FALSE(fs::exists(sibling));
     const std::vector<uint8_t> clip = ReadBytes(library + "Letters/dear.rtf");
-    EXPECT_NE(std::string(clip.begin(), clip.end()).find("Dear reader. More te"), std::string::npos);
+    EXPECT_NE(std::string(clip.begin(), clip.end()).find("Dear reader. More te"),
+              std::string::npos);
     EXPECT_EQ(GetOptions().ClipLibrary.RecentClip, library + "Letters/dear.rtf");
     EXPECT_EQ(GetOptions().ClipLibrary.RecentTextClipFolder, "Letters");
 

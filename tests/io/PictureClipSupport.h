@@ -78,8 +78,7 @@ private:
 class PictureClipFixture : public ::testing::Test
 {
 protected:
-    PictureClipFixture()
-        : m_savedOptions(GetOptions()), m_savedWindows(GetOptionsHolder().Windows)
+    PictureClipFixture() : m_savedOptions(GetOptions()), m_savedWindows(GetOptionsHolder().Windows)
     {
         // The pictures of documents are kept in files of the isolated temporary folder.
         ClearProgramFolderCache();

@@ -1,8 +1,9 @@
+#include "io/SavePictures.h"
+
 #include "PictureClipSupport.h"
 #include "imaging/BmpFile.h"
 #include "imaging/Metafile.h"
 #include "imaging/MetafilePlayer.h"
-#include "io/SavePictures.h"
 #include "model/CompoundFragment.h"
 #include "model/DocObject.h"
 #include "model/DocObjectImage.h"
@@ -134,10 +135,10 @@ TEST_F(SavePicturesTest, CopiesPicturesInTheTargetFormatAndConvertsTheOthers)
         int32_t Type;
         std::string Signature;
     };
-    for (const TCase& c : { TCase { pftBitmap, "BM" }, TCase { pftJpeg, "\xFF\xD8" },
-                            TCase { pftGif, "GIF8" }, TCase { pftTiff, "II" },
-                            TCase { pftWindowsMetafile, "\xD7\xCD\xC6\x9A" },
-                            TCase { pftEnhancedMetafile, std::string("\x01\0\0\0", 4) } }) {
+    for (const TCase& c :
+         { TCase { pftBitmap, "BM" }, TCase { pftJpeg, "\xFF\xD8" }, TCase { pftGif, "GIF8" },
+           TCase { pftTiff, "II" }, TCase { pftWindowsMetafile, "\xD7\xCD\xC6\x9A" },
+           TCase { pftEnhancedMetafile, std::string("\x01\0\0\0", 4) } }) {
         const std::string name = File(std::string("converted.") + PictureFileExtension(c.Type));
         ASSERT_TRUE(SavePictureToFile(pngDoc, png, name, c.Type)) << name;
         const std::vector<uint8_t> bytes = ReadBytes(name);
@@ -168,8 +169,8 @@ TEST_F(SavePicturesTest, CopiesPicturesInTheTargetFormatAndConvertsTheOthers)
 
     // That metafile as a document's picture: saved as EMF a copy, as WMF converted.
     TDoc emfDoc;
-    ASSERT_TRUE(
-        OpenRtfBody(emfDoc, "a" + PictureGroup("emfblip", ReadBytes(File("converted.emf"))) + "\\par"));
+    ASSERT_TRUE(OpenRtfBody(
+        emfDoc, "a" + PictureGroup("emfblip", ReadBytes(File("converted.emf"))) + "\\par"));
     TDocObject& metafile = *SelectAllPictures(emfDoc).at(0);
     ASSERT_TRUE(SavePictureToFile(emfDoc, metafile, File("again.emf"), pftEnhancedMetafile));
     EXPECT_EQ(ReadBytes(File("again.emf")), metafile.Image->ReadFileBytes());
@@ -189,6 +190,51 @@ TEST_F(SavePicturesTest, AFileThatCannotBeWrittenIsReported)
     EXPECT_FALSE(SavePictureToFile(doc, png, File("missing/x.png"), pftPng));
     ASSERT_EQ(g_messages.size(), 1u);
     EXPECT_EQ(g_messages[0].Text, "Error writing file \"" + File("missing/x.png") + "\".");
+}
+
+TEST_F(SavePicturesTest, ANameWithoutDigitsStartsANewNumberingOrResetsTheTemplate)
+{
+    const std::string png = PictureGroup("pngblip", PngBytes());
+    fs::create_directories(File("trip"));
+    dialogs.ChosenType = pftPng;
+    GetOptions().Internal.SavePictureIndex = 41;
+
+    // Several pictures: the others follow the chosen name, counting from 2.
+    TDoc several;
+    ASSERT_TRUE(OpenRtfBody(several, "a" + png + "b" + png + "\\par"));
+    ASSERT_EQ(SelectAllPictures(several).size(), 2u);
+    dialogs.PictureAnswers = { File("trip/holiday.png") };
+    several.SavePictures();
+    EXPECT_TRUE(fs::exists(File("trip/holiday.png")));
+    EXPECT_TRUE(fs::exists(File("trip/holiday002.png")));
+    EXPECT_EQ(GetOptions().Internal.SavePictureIndex, 3);
+
+    // One picture: the template goes back to the default, in the last file's folder.
+    TDoc one;
+    ASSERT_TRUE(OpenRtfBody(one, "a" + png + "\\par"));
+    ASSERT_EQ(SelectAllPictures(one).size(), 1u);
+    dialogs.PictureAnswers = { File("trip/beach.png") };
+    one.SavePictures();
+    EXPECT_EQ(GetOptions().Internal.SavePictureTemplate, "Picture%s.%s");
+    dialogs.PictureAnswers = {};
+    one.SavePictures();
+    ASSERT_EQ(dialogs.PictureShown.size(), 3u);
+    EXPECT_EQ(dialogs.PictureShown[2].Folder, File("trip") + "/");
+    EXPECT_EQ(dialogs.PictureShown[2].Proposed, "Picture004.png");
+}
+
+TEST_F(SavePicturesTest, AConvertedPictureIsUnloadedAgainOverTheMemoryBudget)
+{
+    TDoc doc;
+    ASSERT_TRUE(OpenRtfBody(doc, "a" + PictureGroup("pngblip", PngBytes()) + "\\par"));
+    TDocObject& png = *SelectAllPictures(doc).at(0);
+    TDocDispatcher& dispatcher = GetDocDispatcher();
+    const int64_t savedLimit = dispatcher.PictureMemoryLimit;
+    dispatcher.PictureMemoryLimit = 0;
+
+    ASSERT_TRUE(SavePictureToFile(doc, png, File("x.bmp"), pftBitmap));
+    EXPECT_TRUE(png.Image->Unloaded());
+    dispatcher.PictureMemoryLimit = savedLimit;
 }
 
 } // namespace

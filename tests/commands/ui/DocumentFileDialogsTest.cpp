@@ -66,9 +66,8 @@ TEST(DocumentFileDialogs, SavePictureOffersTheSevenTypesAndGivesTheChosenOne)
     });
     AnswerFileDialog(filters.at(pftGif), QString::fromStdString(folder.File("shot07")));
     int32_t type = pftPng;
-    const std::optional<std::string> name =
-        dialogs.ShowSavePictureDialog("Save Picture As", folder.Path().string() + "/",
-                                      "Picture001.png", type);
+    const std::optional<std::string> name = dialogs.ShowSavePictureDialog(
+        "Save Picture As", folder.Path().string() + "/", "Picture001.png", type);
     ASSERT_TRUE(name.has_value());
     EXPECT_EQ(*name, folder.File("shot07.gif"));
     EXPECT_EQ(type, pftGif);
