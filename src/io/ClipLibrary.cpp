@@ -46,11 +46,6 @@ std::string FileNameOnly(const std::string& path)
     return path.substr(path.find_last_of('/') + 1);
 }
 
-std::string FolderOfName(const std::string& path)
-{
-    return path.substr(0, path.find_last_of('/') + 1);
-}
-
 std::string WithExtension(const std::string& path, const std::string& extension)
 {
     const size_t nameStart = path.find_last_of('/') + 1;
@@ -195,7 +190,7 @@ void AddPictureClip(TDoc& doc, TDocObject& picture)
         FirstFreeClipName(folder + "Clip %d." + std::string(PictureFileExtension(type)));
     for (;;) {
         const std::optional<std::string> chosen = GetDocumentDialogServices().ShowSavePictureDialog(
-            ClipTitle, FolderOfName(name), FileNameOnly(name), type);
+            ClipTitle, ExtractFilePath(name), FileNameOnly(name), type);
         if (!chosen)
             return;
         name = *chosen;

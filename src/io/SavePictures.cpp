@@ -53,12 +53,6 @@ std::string& LastPictureFile()
     return lastFile;
 }
 
-std::string FolderOf(const std::string& path)
-{
-    const size_t slash = path.find_last_of('/');
-    return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
-}
-
 std::string FileNameOnly(const std::string& path)
 {
     return path.substr(path.find_last_of('/') + 1);
@@ -74,7 +68,7 @@ bool FileExists(const std::string& path)
 // else the current folder.
 std::string PictureDialogFolder()
 {
-    const std::string last = FolderOf(LastPictureFile());
+    const std::string last = ExtractFilePath(LastPictureFile());
     std::error_code error;
     if (!last.empty() && std::filesystem::is_directory(last, error))
         return last;
