@@ -50,6 +50,7 @@ enum : int32_t
     cmDuplicateSelection = 3500,
     cmCopyAllFormatting = 3510,
     cmPasteAllFormatting = 3511,
+    cmSavePictures = 3700,
     cmToggleOvertype = 3720,
     cmSelectAll = 3740,
     cmInvertSelection = 3745,
@@ -77,6 +78,7 @@ enum : int32_t
     cmInvertCase = 4020,
     cmSentenceCase = 4025,
     cmHeadingCase = 4030,
+    cmAddToClipLibrary = 5250,
 };
 
 // Commands of other ranges run from here.
@@ -354,6 +356,21 @@ std::optional<TTextRange> SelectionRangeFor(TDoc& doc, int32_t commandId)
     }
 }
 
+// Whole table cells go to the "Tables" folder of the clip library, without changing the
+// folder remembered for other clips.
+void AddToClipLibrary(TDoc& doc)
+{
+    std::string& folder = GetOptions().ClipLibrary.RecentTextClipFolder;
+    if (!doc.HasSelection() || !doc.IsWholeCellsSelection(*doc.Selection)) {
+        doc.AddToClipLibrary();
+        return;
+    }
+    const std::string kept = folder;
+    const TScopeGuard restoreFolder([&folder, &kept] { folder = kept; });
+    folder = "Tables";
+    doc.AddToClipLibrary();
+}
+
 } // namespace
 
 const char* const NoteEndMarkMessage =
@@ -452,6 +469,8 @@ bool TEditCommands::Handles(int32_t commandId) const
     case cmInvertCase:
     case cmSentenceCase:
     case cmHeadingCase:
+    case cmSavePictures:
+    case cmAddToClipLibrary:
         return true;
     default:
         return false;
@@ -562,6 +581,12 @@ void TEditCommands::Run(TCommandManager& manager, TDoc& doc, int32_t commandId)
     case cmRedoAll:
         doc.RedoAll();
         PlayEventSound(seRedo);
+        break;
+    case cmSavePictures:
+        doc.SavePictures();
+        break;
+    case cmAddToClipLibrary:
+        AddToClipLibrary(doc);
         break;
     default:
         if (commandId >= cmNextKeyboardLayout && commandId <= cmHeadingCase)

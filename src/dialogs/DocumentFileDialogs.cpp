@@ -1,6 +1,7 @@
 #include "dialogs/DocumentFileDialogs.h"
 
 #include "documents/DocFormats.h"
+#include "io/SavePictures.h"
 
 #include <QFileDialog>
 #include <QRegularExpression>
@@ -27,6 +28,33 @@ QString DefaultSuffixOf(const QString& filter)
     static const QRegularExpression firstMask(QStringLiteral("\\(\\*\\.(\\w+)"));
     const QRegularExpressionMatch match = firstMask.match(filter);
     return match.hasMatch() ? match.captured(1) : QString();
+}
+
+// A save dialog with the filters, starting with the filter (1-based) in the folder (when
+// given) with the proposed name; the chosen name, none when cancelled, and the chosen filter
+// in filterIndex. A name typed without an extension takes the chosen filter's.
+std::optional<std::string> RunSaveDialog(QWidget* parent, const std::string& title,
+                                         const QStringList& filters,
+                                         const std::string& initialFolder,
+                                         const std::string& proposedName, int32_t& filterIndex)
+{
+    QFileDialog dialog(parent, QString::fromStdString(title));
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setNameFilters(filters);
+    dialog.selectNameFilter(FilterAt(filters, filterIndex));
+    dialog.setDefaultSuffix(DefaultSuffixOf(dialog.selectedNameFilter()));
+    QObject::connect(
+        &dialog, &QFileDialog::filterSelected, &dialog,
+        [&dialog](const QString& filter) { dialog.setDefaultSuffix(DefaultSuffixOf(filter)); });
+    if (!initialFolder.empty())
+        dialog.setDirectory(QString::fromStdString(initialFolder));
+    if (!proposedName.empty())
+        dialog.selectFile(QString::fromStdString(proposedName));
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return std::nullopt;
+    filterIndex = FilterIndexOf(filters, dialog.selectedNameFilter());
+    return dialog.selectedFiles().constFirst().toStdString();
 }
 
 } // namespace
@@ -57,23 +85,22 @@ std::optional<std::string> TDocumentFileDialogs::ShowSaveDialog(const std::strin
                                                                  const std::string& proposedName,
                                                                  int32_t& filterIndex)
 {
-    const QStringList filters = FileDialogNameFilters(SaveDocumentFilter());
-    QFileDialog dialog(m_parent, QString::fromStdString(title));
-    dialog.setOption(QFileDialog::DontUseNativeDialog);
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setNameFilters(filters);
-    dialog.selectNameFilter(FilterAt(filters, filterIndex));
-    dialog.setDefaultSuffix(DefaultSuffixOf(dialog.selectedNameFilter()));
-    QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog,
-                     [&dialog](const QString& filter) {
-                         dialog.setDefaultSuffix(DefaultSuffixOf(filter));
-                     });
-    if (!proposedName.empty())
-        dialog.selectFile(QString::fromStdString(proposedName));
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-        return std::nullopt;
-    filterIndex = FilterIndexOf(filters, dialog.selectedNameFilter());
-    return dialog.selectedFiles().constFirst().toStdString();
+    return RunSaveDialog(m_parent, title, FileDialogNameFilters(SaveDocumentFilter()), {},
+                         proposedName, filterIndex);
+}
+
+std::optional<std::string>
+TDocumentFileDialogs::ShowSavePictureDialog(const std::string& title,
+                                            const std::string& initialFolder,
+                                            const std::string& proposedName, int32_t& typeIndex)
+{
+    int32_t filterIndex = typeIndex + 1;
+    std::optional<std::string> name =
+        RunSaveDialog(m_parent, title, FileDialogNameFilters(SavePictureFilter()), initialFolder,
+                      proposedName, filterIndex);
+    if (name)
+        typeIndex = filterIndex - 1;
+    return name;
 }
 
 std::vector<std::string> TDocumentFileDialogs::ShowOpenDialog(int32_t& filterIndex,

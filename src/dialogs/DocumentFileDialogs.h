@@ -21,6 +21,10 @@ public:
                                               const std::string& proposedName,
                                               int32_t& filterIndex) override;
     std::vector<std::string> ShowOpenDialog(int32_t& filterIndex, bool& readOnly) override;
+    std::optional<std::string> ShowSavePictureDialog(const std::string& title,
+                                                     const std::string& initialFolder,
+                                                     const std::string& proposedName,
+                                                     int32_t& typeIndex) override;
 
 private:
     QWidget* m_parent;

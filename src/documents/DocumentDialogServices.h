@@ -35,6 +35,17 @@ public:
         return std::nullopt;
     }
 
+    // The save-picture dialog: the chosen file name, none when cancelled. It starts in the
+    // folder with the proposed file name and the picture type (0 bitmap .. 6 TIFF, as
+    // TPictureFileType), and leaves the chosen type in typeIndex.
+    virtual std::optional<std::string> ShowSavePictureDialog(const std::string& /*title*/,
+                                                             const std::string& /*initialFolder*/,
+                                                             const std::string& /*proposedName*/,
+                                                             int32_t& /*typeIndex*/)
+    {
+        return std::nullopt;
+    }
+
     // The open-document dialog with its read-only box offered and unchecked: the chosen
     // files in their order, none when cancelled. Leaves the chosen filter (1-based,
     // OpenDocumentFilter) in filterIndex and the box in readOnly.

@@ -489,6 +489,12 @@ bool TDoc::SaveSelectionToFile(const std::string& fileName, int32_t format)
     return WriteSelection(*this, fileName, format, {});
 }
 
+bool TDoc::SaveSelectionToFile(const std::string& fileName, int32_t format,
+                               const std::string& protectedPassword)
+{
+    return WriteSelection(*this, fileName, format, protectedPassword);
+}
+
 void TDoc::SaveSelectionAs()
 {
     TInternalOptions& internal = GetOptions().Internal;

@@ -1200,6 +1200,22 @@ public:
     // changes the text without a new step.
     int32_t SafeCopyChangeCounter { 0 };
 
+    // --- Saving pictures and clips (io/SavePictures.cpp, io/ClipLibrary.cpp) -----------
+    // Writes the selected pictures to files: the first through the save-picture dialog,
+    // the others without it under the names that continue the first one's numbering.
+    void SavePictures();
+    // Writes the picture into a file chosen in the save-picture dialog, or without the
+    // dialog under the next generated name that no file has; false when cancelled or
+    // nothing was written.
+    bool SavePictureAs(TDocObject& picture, bool withDialog);
+    // Saves the selection as a document clip, or a single selected picture as a picture
+    // clip, into the clip library folder or one of its subfolders.
+    void AddToClipLibrary();
+    // SaveSelectionToFile for an encrypted file (format 4): the password in its protected
+    // form.
+    bool SaveSelectionToFile(const std::string& fileName, int32_t format,
+                             const std::string& protectedPassword);
+
     // --- Typing, deletion and replacement (editing/Typing.cpp, editing/Deletion.cpp,
     //     editing/Replacement.cpp, editing/MoveCopy.cpp, editing/MultiSelectionOvertype.cpp)
     // Deletes every range of the fragment, or start .. end when it is nullptr.

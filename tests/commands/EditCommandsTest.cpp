@@ -3,22 +3,27 @@
 #include "commands/CommandManager.h"
 #include "commands/MainFormServices.h"
 #include "documents/DocDispatcher.h"
+#include "documents/DocumentDialogServices.h"
 #include "editing/Operation.h"
 #include "editing/OperationRequests.h"
 #include "foundation/Memory.h"
 #include "foundation/MessageDialog.h"
 #include "foundation/Options.h"
+#include "foundation/ProgramFolders.h"
+#include "io/ClipLibrary.h"
 #include "model/AutoList.h"
 #include "model/CompoundFragment.h"
 #include "model/Doc.h"
 #include "model/Field.h"
 #include "model/FormatDescriptions.h"
 #include "model/RangeText.h"
+#include "support/IsolatedUserFolders.h"
 #include "support/ParagraphBuilder.h"
 #include "support/TableBuilder.h"
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -220,9 +225,9 @@ private:
 TEST_F(EditCommandsTest, HandlesTheCommandsItRunsAndLeavesTheRestOfTheRange)
 {
     for (int32_t id :
-         { 3000, 3013, 3027, 3080, 3083, 3200, 3220, 3240, 3260, 3280, 3300, 3320, 3500, 3510,
-           3511, 3720, 3740, 3745, 3760, 3780, 3785, 3800, 3805, 3810, 3820, 3840, 3860, 3880,
-           3900, 3920, 3925, 3930, 3931, 3935, 3936, 3940, 3960, 3980, 4000, 4020, 4025, 4030 })
+         { 3000, 3013, 3027, 3080, 3083, 3200, 3220, 3240, 3260, 3280, 3300, 3320, 3500, 3510, 3511,
+           3720, 3740, 3745, 3760, 3780, 3785, 3800, 3805, 3810, 3820, 3840, 3860, 3880, 3900, 3920,
+           3925, 3930, 3931, 3935, 3936, 3940, 3960, 3980, 4000, 4020, 4025, 4030, 3700, 5250 })
         EXPECT_TRUE(executor.Handles(id)) << id;
     // Clipboard, bookmarks, insert and find belong to other executors; Calculate and the
     // case drop-down wait for their callees.
@@ -619,6 +624,47 @@ TEST_F(EditCommandsTest, TypedTextUndoAndRedoRoundTrip)
     EXPECT_EQ(Text(), "abc");
     Run(3900);
     EXPECT_EQ(Text(), "abc|\a");
+}
+
+// Remembers the names the save dialog proposes and cancels.
+class TProposedNames : public TDocumentDialogServices
+{
+public:
+    std::optional<std::string> ShowSaveDialog(const std::string&, const std::string& proposedName,
+                                              int32_t&) override
+    {
+        Proposed.push_back(proposedName);
+        return std::nullopt;
+    }
+    std::vector<std::string> Proposed;
+};
+
+TEST_F(EditCommandsTest, AddToClipLibraryOffersWholeCellsTheTablesFolderForThisClipOnly)
+{
+    IsolatedUserFolders folders;
+    ClearProgramFolderCache();
+    TProposedNames dialog;
+    SetDocumentDialogServices(&dialog);
+    std::string& remembered = GetOptions().ClipLibrary.RecentTextClipFolder;
+    const std::string kept = remembered;
+    remembered.clear();
+    Build({ "before", "[one|two]", "after" });
+
+    Select(1, 0, 2, 4);
+    ASSERT_TRUE(doc.IsWholeCellsSelection(*doc.Selection));
+    Run(5250);
+    Caret(0, 0);
+    Select(0, 0, 0, 6);
+    Run(5250);
+
+    ASSERT_EQ(dialog.Proposed.size(), 2u);
+    EXPECT_EQ(dialog.Proposed[0].rfind(GetClipLibraryFolder() + "Tables/", 0), 0u)
+        << dialog.Proposed[0];
+    EXPECT_EQ(dialog.Proposed[1], GetClipLibraryFolder() + "before.rtf");
+    EXPECT_EQ(remembered, "");
+    SetDocumentDialogServices(nullptr);
+    remembered = kept;
+    ClearProgramFolderCache();
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "dialogs/DocumentFileDialogs.h"
 
 #include "documents/DocFormats.h"
+#include "io/SavePictures.h"
 #include "support/TempDir.h"
 
 #include <QApplication>
@@ -46,6 +47,32 @@ TEST(DocumentFileDialogs, SaveGivesTheNameWithTheFilterExtensionAndTheFilterChos
     ASSERT_TRUE(name.has_value());
     EXPECT_EQ(*name, folder.File("notes.txt"));
     EXPECT_EQ(filterIndex, FormatToSaveFilterIndex(6));
+}
+
+TEST(DocumentFileDialogs, SavePictureOffersTheSevenTypesAndGivesTheChosenOne)
+{
+    TempDir folder;
+    TDocumentFileDialogs dialogs(nullptr);
+    const QStringList filters = FileDialogNameFilters(SavePictureFilter());
+    ASSERT_EQ(filters.size(), PictureFileTypeCount);
+    QStringList shownFilters;
+    QString shownFolder;
+    QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        shownFilters = dialog->nameFilters();
+        shownFolder = dialog->directory().absolutePath();
+        dialog->grab().save(QStringLiteral("/tmp/save-picture-dialog.png"));
+    });
+    AnswerFileDialog(filters.at(pftGif), QString::fromStdString(folder.File("shot07")));
+    int32_t type = pftPng;
+    const std::optional<std::string> name = dialogs.ShowSavePictureDialog(
+        "Save Picture As", folder.Path().string() + "/", "Picture001.png", type);
+    ASSERT_TRUE(name.has_value());
+    EXPECT_EQ(*name, folder.File("shot07.gif"));
+    EXPECT_EQ(type, pftGif);
+    EXPECT_EQ(shownFilters, filters);
+    EXPECT_EQ(shownFolder.toStdString(), folder.Path().string());
 }
 
 } // namespace

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <string>
+
+class TDoc;
+
+// The clip library folder: the user data folder + "Clip Library/" (with the trailing
+// "/"); not created here.
+std::string GetClipLibraryFolder();
+
+// Whether the file lies in the clip library folder or one of its subfolders, by whole path
+// components.
+bool IsInClipLibraryFolder(const std::string& fileName);
+
+// Tells the main window that the clip library's files changed.
+// Stand-in until the clip library scan is built: only asks the main window to update.
+void MarkClipLibraryChanged();
+
+// The name a document clip of the selection is proposed under, without folder and
+// extension: the text from the selection's start to its end, or to the end of the start's
+// sentence when the selection goes beyond it, never past the paragraph's end; trailing
+// blanks, punctuation and special characters removed, at most 50 characters, characters
+// that file names may not hold made blanks. Empty when nothing remains.
+std::string ProposeClipName(TDoc& doc);
+
+// The pattern with its last "%d" replaced by 1, 2, 3... until the name is no existing
+// file; the rest of the pattern is taken literally. A pattern without "%d" is returned as
+// it stands.
+std::string FirstFreeClipName(const std::string& pattern);
