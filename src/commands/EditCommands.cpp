@@ -50,6 +50,7 @@ enum : int32_t
     cmDuplicateSelection = 3500,
     cmCopyAllFormatting = 3510,
     cmPasteAllFormatting = 3511,
+    cmSaveSelectionAs = 3680,
     cmSavePictures = 3700,
     cmToggleOvertype = 3720,
     cmSelectAll = 3740,
@@ -469,6 +470,7 @@ bool TEditCommands::Handles(int32_t commandId) const
     case cmInvertCase:
     case cmSentenceCase:
     case cmHeadingCase:
+    case cmSaveSelectionAs:
     case cmSavePictures:
     case cmAddToClipLibrary:
         return true;
@@ -581,6 +583,9 @@ void TEditCommands::Run(TCommandManager& manager, TDoc& doc, int32_t commandId)
     case cmRedoAll:
         doc.RedoAll();
         PlayEventSound(seRedo);
+        break;
+    case cmSaveSelectionAs:
+        doc.SaveSelectionAs();
         break;
     case cmSavePictures:
         doc.SavePictures();

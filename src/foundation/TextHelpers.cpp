@@ -155,3 +155,21 @@ std::string AsciiLower(std::string text)
             c = static_cast<char>(c - 'A' + 'a');
     return text;
 }
+
+namespace {
+
+bool IsTrailingDelimiter(char16_t c)
+{
+    if (c <= 0x20 || c == 0xA0 || (c >= 0x2000 && c <= 0x206F) || (c >= 0x3000 && c <= 0x303F))
+        return true;
+    return c < 0x80 && std::u16string_view(u"!\"#$%&'()*+,-./:;<=>?@[\\]^_`{|}~").find(c) !=
+                           std::u16string_view::npos;
+}
+
+} // namespace
+
+void TrimTrailingDelimiters(std::u16string& text)
+{
+    while (!text.empty() && IsTrailingDelimiter(text.back()))
+        text.pop_back();
+}

@@ -22,6 +22,11 @@ std::string GroupThousands(int64_t value);
 
 std::string ReplaceChar(std::string_view text, char from, char to);
 
+// Removes what may end a phrase from the end of the text: blanks, control characters,
+// ASCII punctuation, general punctuation and CJK symbols, so that a sentence proposed as
+// a name or title ends with its last word.
+void TrimTrailingDelimiters(std::u16string& text);
+
 // Texts of several lines kept in one-line settings: "||" stands for CR LF. A lone CR or LF
 // is left as it is.
 std::string UnescapeLineBreaks(std::string_view text);

@@ -10,6 +10,7 @@
 #include "foundation/OptionsHolder.h"
 #include "foundation/ProgramFolders.h"
 #include "foundation/ProgramPaths.h"
+#include "foundation/TextHelpers.h"
 #include "io/DocumentFormat.h"
 #include "io/SavePictures.h"
 #include "io/SavingPassword.h"
@@ -106,23 +107,9 @@ void UpdateMainForm()
         mainForm->UpdateUI();
 }
 
-bool IsTrailingDelimiter(char16_t c)
-{
-    if (c <= 0x20 || c == 0xA0 || (c >= 0x2000 && c <= 0x206F) || (c >= 0x3000 && c <= 0x303F))
-        return true;
-    return c < 0x80 && std::u16string_view(u"!\"#$%&'()*+,-./:;<=>?@[\\]^_`{|}~").find(c) !=
-                           std::u16string_view::npos;
-}
-
 bool IsForbiddenInFileName(char16_t c)
 {
     return c < 0x20 || std::u16string_view(u"\\/:*?\"<>|").find(c) != std::u16string_view::npos;
-}
-
-void TrimTrailingDelimiters(std::u16string& text)
-{
-    while (!text.empty() && IsTrailingDelimiter(text.back()))
-        text.pop_back();
 }
 
 // The selected picture when the selection is exactly one picture that is not a horizontal

@@ -11,6 +11,8 @@
 #include "foundation/ProgramFolders.h"
 #include "foundation/ProgramPaths.h"
 #include "foundation/ScopeGuard.h"
+#include "foundation/CodePages.h"
+#include "foundation/TextHelpers.h"
 #include "io/DocumentFormat.h"
 #include "io/SaveDocument.h"
 #include "io/SavingPassword.h"
@@ -148,6 +150,16 @@ TSaveResult WriteCopyInFormat(TDoc& doc, const std::string& fileName, int32_t fo
                                                                : TSaveResult::Failed;
 }
 
+// The text of the sentence at the selection's start, without the blanks and punctuation
+// that end it; the title given when nothing remains.
+std::u16string SelectionTitle(TDoc& doc, const std::u16string& title)
+{
+    const TTextRange sentence = doc.SentenceAt(doc.Selection->Item(0).Start);
+    std::u16string text = doc.GetRangeHeadTextW(sentence, 0);
+    TrimTrailingDelimiters(text);
+    return text.empty() ? title : text;
+}
+
 // The selection into a file of its own: the document keeps its state; the file joins the
 // recent documents.
 bool WriteSelection(TDoc& doc, const std::string& fileName, int32_t format,
@@ -208,6 +220,12 @@ std::string ProposedSaveAsName(TDoc& doc, const TSaveAsRun& run, int32_t& filter
         filterIndex = FormatToSaveFilterIndex(doc.FormatCode);
         if (!IsSavableFormat(doc.FormatCode))
             name = WithExtension(name, SaveFilterIndexToFormat(filterIndex));
+    }
+    const bool nameFromText =
+        (GetOptions().LoadSave.Flags & TLoadSaveOptions::lsFileNameFromText) != 0;
+    if (doc.Flag(dfUntitled) && nameFromText) {
+        const std::string folder = name.substr(0, name.find_last_of('/') + 1);
+        name = folder + FileNameOnly(doc.NameFromFirstLine(name, TCleanChars::All));
     }
     if (!run.Folder.empty())
         name = run.Folder + FileNameOnly(name);
@@ -387,6 +405,8 @@ bool TDoc::OfferDocumentProperties(bool force)
     const bool offered = (GetOptions().LoadSave.Flags & TLoadSaveOptions::lsOfferDocProperties) != 0;
     if (!offered || (!force && !Flag(dfStartedNew)) || FormatCode >= fmtPlainText)
         return true;
+    if (Title.empty())
+        Title = Utf8ToWide(NameFromFirstLine({}, TCleanChars::ControlsOnly));
     const bool confirmed = EditDocumentProperties(*this);
     SetFlag(dfStartedNew, false);
     return confirmed;
@@ -522,6 +542,11 @@ void TDoc::SaveSelectionAs()
     std::string password;
     if (format == fmtEncrypted && !AskPasswordForSaving(*this, password))
         return;
+    // The file is titled by the selection's first sentence; the document keeps its own.
+    const std::u16string ownTitle = Title;
+    const TScopeGuard restoreTitle([this, &ownTitle] { Title = ownTitle; });
+    if (Selection->Count() > 0 && !IsEmptyRange(Selection->Item(0)))
+        Title = SelectionTitle(*this, ownTitle);
     if (!OfferDocumentProperties(true))
         return;
     if (WriteSelection(*this, name, format, password)) {
