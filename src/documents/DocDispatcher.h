@@ -83,7 +83,8 @@ public:
     // What the user sees first: the Safe Copies restored (or deleted, as the user
     // answers), the previous run's documents, the command line's documents in the mode
     // (a TCommandLineMode), or a new document. True when the program is to end now: the
-    // documents to print have been printed.
+    // documents to print have been printed. Printing from the command line leaves the Safe
+    // Copies for the next start.
     bool StartUp(const std::vector<std::string>& commandLineDocuments, uint8_t mode);
     std::vector<std::string> SafeCopies;
     // The path of the document to activate once start-up is over.
@@ -93,7 +94,8 @@ private:
     // Steps of StartUp.
     void RestoreSafeCopies();
     void ReopenLastSession();
-    void PrintOpenDocuments();
+    // False when the documents could not all be printed.
+    bool PrintOpenDocuments();
 
 public:
 

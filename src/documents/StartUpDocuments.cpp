@@ -25,16 +25,6 @@ constexpr int32_t SoundSafeCopiesRestored = 2075;
 constexpr int32_t cmPrintDocument = 280;
 constexpr uint8_t DetectFormat = 7;
 
-// Sounds stay muted while the scope lives.
-class TMutedSounds
-{
-public:
-    TMutedSounds() { MuteSounds(); }
-    ~TMutedSounds() { UnmuteSounds(); }
-    TMutedSounds(const TMutedSounds&) = delete;
-    TMutedSounds& operator=(const TMutedSounds&) = delete;
-};
-
 void RemoveFiles(const std::vector<std::string>& files)
 {
     std::error_code ignored;
@@ -64,7 +54,8 @@ namespace {
 bool AskToRestore(int32_t count)
 {
     PlayEventSound(SoundSafeCopiesFound);
-    const TMutedSounds muted;
+    MuteSounds();
+    const TScopeGuard unmute([] { UnmuteSounds(); });
     if (TMainFormServices* mainForm = GetMainForm())
         mainForm->UpdateUI();
     const std::string question =
@@ -112,7 +103,8 @@ void TDocDispatcher::ReopenLastSession()
     if (!DocToActivate.empty()) {
         TDoc* doc = FindDoc(ExpandStoredPath(DocToActivate), true);
         if (doc) {
-            const TMutedSounds muted;
+            MuteSounds();
+            const TScopeGuard unmute([] { UnmuteSounds(); });
             doc->ActivateWindow();
         } else {
             DocToActivate.clear();
@@ -145,25 +137,29 @@ bool TDocDispatcher::StartUp(const std::vector<std::string>& commandLineDocument
             DocToActivate = path;
         }
     }
-    if (mode == cmPrint) {
-        PrintOpenDocuments();
+    if (mode == cmPrint && PrintOpenDocuments())
         return true;
-    }
     const bool newDocAtStartUp =
         (GetOptions().General.Flags & TGeneralOptions::gfNewDocAtStartUp) != 0;
-    if (Documents.empty() && newDocAtStartUp && !HasCommandLineOption(clDontCreateNewDoc))
+    if (Documents.empty() && mode != cmPrint && newDocAtStartUp &&
+        !HasCommandLineOption(clDontCreateNewDoc))
         NewDocument({}, GetOptions().General.DefDocTemplates.DefaultFormat, false);
     return false;
 }
 
-void TDocDispatcher::PrintOpenDocuments()
+bool TDocDispatcher::PrintOpenDocuments()
 {
     TCommandManager* commands = GetCommandManager();
-    if (!commands)
-        return;
+    // Where printing cannot run, the documents stay open for the user instead of the
+    // program ending as if they had been printed.
+    if (!commands || Documents.empty())
+        return false;
     // Printing may close documents: the list is read again at every step.
     for (size_t index = 0; index < Documents.size(); ++index) {
         Documents[index]->ActivateWindow();
+        if (!commands->IsCommandEnabled(cmPrintDocument))
+            return false;
         commands->ExecuteCommand(cmPrintDocument);
     }
+    return true;
 }

@@ -135,7 +135,10 @@ bool TDoc::MakeBackupCopy(const std::string& documentName, const std::string& so
     const bool onDemand = Flag(dfBackupOnDemand);
     if (!(options.Flags & TLoadSaveOptions::lsCreateBackups) && !onDemand)
         return true;
+    // Tools and tests that never load the options have no backup folder.
     const std::string folder = GetBackupFolder();
+    if (folder.empty())
+        return true;
     ForceDirectories(folder);
     const bool separate = (options.Flags & TLoadSaveOptions::lsBackupFolderPerDocument) != 0;
     const std::string target =
@@ -150,7 +153,6 @@ bool TDoc::MakeBackupCopy(const std::string& documentName, const std::string& so
     if (!MakeRoom(folder, sourceFile))
         return false;
 
-    ForceDirectories(target);
     const std::string backup = target + FileNameOf(MakeBackupFileName(documentName, sourceFile));
     BackupMarker = UndoPosition;
     LastBackupTime = Now();
@@ -163,6 +165,7 @@ bool TDoc::MakeBackupCopy(const std::string& documentName, const std::string& so
             { documentName }));
         return false;
     }
+    ForceDirectories(target);
     return CopyBackup(sourceFile, backup, documentName);
 }
 

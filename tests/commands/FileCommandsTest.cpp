@@ -113,7 +113,7 @@ TEST_F(FileCommandsTest, HandlesOnlyTheCommandsItCanCarryOut)
         { 100, true },   { 120, true },   { 140, true },   { 160, true },  { 180, true },
         { 200, true },   { 220, true },   { 290, true },   { 343, true },  { 360, true },
         { 1000, true },  { 1006, true },  { 1007, false }, { 1099, false }, { 105, false },
-        { 202, false },  { 235, false },  { 240, false },  { 280, false }, { 300, false },
+        { 202, false },  { 235, true },  { 122, true },  { 240, false },  { 280, false }, { 300, false },
         { 1260, false }, { 1311, false }, { 1401, true },
     };
     for (const auto& c : cases) {

@@ -242,8 +242,10 @@ TEST_F(SafeCopiesTest, EmptyCopiesGoSilentlyDeclinedOnesGoAndPrintingLeavesThemA
               (std::vector<std::string> { folder + "~Kyv901.qsc", folder + "~Kyv902.qsc" }));
     EXPECT_FALSE(fs::exists(folder + "~Kyv900.qsc"));
 
-    // Printing from the command line neither asks nor deletes.
-    EXPECT_TRUE(dispatcher.StartUp({}, cmPrint));
+    // Printing from the command line neither asks nor deletes (nor ends the program here,
+    // with nothing printed).
+    EXPECT_FALSE(dispatcher.StartUp({}, cmPrint));
+    EXPECT_TRUE(dispatcher.Documents.empty());
     EXPECT_TRUE(g_messages.empty());
     EXPECT_TRUE(fs::exists(folder + "~Kyv901.qsc"));
 

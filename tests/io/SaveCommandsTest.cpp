@@ -131,7 +131,8 @@ TEST_F(SaveCommandsTest, ANeverSavedDocumentGoesThroughSaveAs)
     EXPECT_EQ(doc.Save(), TSaveResult::Cancelled);
     ASSERT_EQ(dialog.Titles.size(), 1u);
     EXPECT_EQ(dialog.Titles[0], "Save Document As");
-    EXPECT_EQ(dialog.Proposed[0], File("Doc01.rtf"));
+    // Named after its first sentence ("one").
+    EXPECT_EQ(dialog.Proposed[0], File("one.rtf"));
     EXPECT_FALSE(fs::exists(File("Doc01.rtf")));
     EXPECT_TRUE(doc.Flag(dfUntitled));
     EXPECT_EQ(doc.Modified, 1);

@@ -4,6 +4,7 @@
 #include "PlainTextSupport.h"
 #include "foundation/Memory.h"
 #include "foundation/MessageDialog.h"
+#include "foundation/TempFiles.h"
 #include "io/DocumentFormat.h"
 #include "io/OpenDocument.h"
 #include "io/SaveState.h"
@@ -12,10 +13,12 @@
 #include "model/Par.h"
 
 #include <cerrno>
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -23,6 +26,19 @@
 namespace fs = std::filesystem;
 
 namespace {
+
+// The pipe through which a saving child reports that it is half-way through its write.
+int g_halfWayPipe = -1;
+
+// Writes half of the first piece, says so, and waits to be killed.
+bool StallHalfWay(int fd, const uint8_t* data, size_t count)
+{
+    [[maybe_unused]] const auto written = ::write(fd, data, count / 2);
+    const char signal = 'h';
+    [[maybe_unused]] const auto sent = ::write(g_halfWayPipe, &signal, 1);
+    for (;;)
+        ::pause();
+}
 
 int32_t CancelEverything(TMsgDlgType, const std::string&, TMsgDlgButtons)
 {
@@ -286,4 +302,39 @@ TEST_F(SaveDocument, FailedSavesSayWhy)
     EXPECT_EQ(g_lastMessage,
               "Error writing file \"" + full.string() + "\".\rNo space left on device");
     EXPECT_FALSE(fs::exists(full));
+}
+
+// A save killed in the middle of its write leaves the earlier file whole; the temporary file
+// it was writing beside it goes with the next start's clean-up of the dead run's files.
+TEST_F(SaveDocument, ASaveKilledMidWriteLeavesTheOldFileAndTheNextStartRemovesItsTemporaryFile)
+{
+    const fs::path file = m_folder / "keep.txt";
+    WriteFile(file, "the original bytes");
+    TDoc doc;
+    ASSERT_TRUE(OpenText(doc, std::string(200000, 'x')));
+    // The child keeps its own record of temporary files: this process must hold none.
+    ClearTempFolderCache();
+    int pipe[2];
+    ASSERT_EQ(::pipe(pipe), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ::close(pipe[0]);
+        g_halfWayPipe = pipe[1];
+        SetSaveFileWriter(StallHalfWay);
+        SaveAsText(doc, file);
+        ::_exit(1);
+    }
+    ::close(pipe[1]);
+    char signal = 0;
+    ASSERT_EQ(::read(pipe[0], &signal, 1), 1);
+    ::close(pipe[0]);
+    ::kill(child, SIGKILL);
+    ::waitpid(child, nullptr, 0);
+
+    EXPECT_EQ(ReadFile(file), "the original bytes");
+    EXPECT_EQ(FilesInFolder(), 2u); // the half-written temporary file
+    CleanUpTempFolder();
+    EXPECT_EQ(FilesInFolder(), 1u);
+    EXPECT_EQ(ReadFile(file), "the original bytes");
 }
