@@ -90,9 +90,8 @@ bool TEncPswdForSavingForm::ValidatePassword()
         return false;
     }
     if (password.size() < MinPasswordLength) {
-        std::string text = "The password cannot be shorter than %d characters.";
-        text.replace(text.find("%d"), 2, std::to_string(MinPasswordLength));
-        ShowInformation(text);
+        ShowInformation(FillPlaceholder("The password cannot be shorter than %d characters.", "%d",
+                                        std::to_string(MinPasswordLength)));
         PasswordEdt()->clear();
         m_retypePasswordEdt->clear();
         PasswordEdt()->setFocus();
