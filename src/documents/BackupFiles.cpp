@@ -3,6 +3,7 @@
 #include "foundation/DateTime.h"
 #include "foundation/FileUtils.h"
 #include "foundation/Folders.h"
+#include "foundation/ProgramPaths.h"
 
 #include <algorithm>
 #include <array>
@@ -16,9 +17,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr std::array<int32_t, BackupIntervalChoices> IntervalMinutes {
-    1, 2, 5, 10, 15, 20, 30, 45, 60, 120, 180, 240, 300, 360, 540, 720, 1440
-};
+constexpr std::array<int32_t, BackupIntervalChoices> IntervalMinutes { 1,   2,   5,   10,  15,  20,
+                                                                       30,  45,  60,  120, 180, 240,
+                                                                       300, 360, 540, 720, 1440 };
 // The last choice, "Max", has no entry: no limit.
 constexpr std::array<int32_t, BackupCountChoices - 1> CountLimits { 1, 2, 3, 4, 6, 10, 20, 30, 50 };
 
@@ -28,22 +29,10 @@ size_t ClampedIndex(int32_t index)
     return static_cast<size_t>(std::clamp<int32_t>(index, 0, static_cast<int32_t>(N) - 1));
 }
 
-std::string FileNameOf(const std::string& path)
-{
-    return path.substr(path.find_last_of('/') + 1);
-}
-
-std::string FolderOf(const std::string& path)
-{
-    const size_t slash = path.find_last_of('/');
-    return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
-}
-
 // Where the extension of the name starts (its "."), or its length when it has none.
 size_t ExtensionStart(const std::string& name)
 {
-    const size_t dot = name.find_last_of('.');
-    return dot == std::string::npos || dot == 0 ? name.size() : dot;
+    return name.size() - ExtractFileExt(name).size();
 }
 
 // The stamp before the extension, or empty when the name carries none.
@@ -94,22 +83,20 @@ std::string FormatBackupTimeStamp(const std::string& file)
 {
     const TDateTimeParts time = DecodeDateTime(GetFileModifiedTime(file));
     std::array<char, 32> text {};
-    std::snprintf(text.data(), text.size(), " %02d-%02d-%02d %02d%02d", time.Year % 100,
-                  time.Month, time.Day, time.Hour, time.Minute);
+    std::snprintf(text.data(), text.size(), " %02d-%02d-%02d %02d%02d", time.Year % 100, time.Month,
+                  time.Day, time.Hour, time.Minute);
     return text.data();
 }
 
 std::string MakeBackupFileName(const std::string& documentName, const std::string& file)
 {
-    const size_t nameStart = documentName.find_last_of('/') + 1;
-    const size_t extension = nameStart + ExtensionStart(documentName.substr(nameStart));
-    return documentName.substr(0, extension) + FormatBackupTimeStamp(file) +
-           documentName.substr(extension);
+    return ChangeFileExt(documentName, {}) + FormatBackupTimeStamp(file) +
+           ExtractFileExt(documentName);
 }
 
 std::string StripBackupTimeStamp(const std::string& backupPath)
 {
-    std::string name = FileNameOf(backupPath);
+    std::string name = ExtractFileName(backupPath);
     const size_t end = ExtensionStart(name);
     const size_t start = end >= BackupTimeStampLength ? end - BackupTimeStampLength : 0;
     name.erase(start, end - start);
@@ -118,14 +105,14 @@ std::string StripBackupTimeStamp(const std::string& backupPath)
 
 bool HasBackupTimeStamp(const std::string& path)
 {
-    return !StampOf(FileNameOf(path)).empty();
+    return !StampOf(ExtractFileName(path)).empty();
 }
 
 std::string BackupGroupOf(const std::string& folder, const std::string& documentFileName)
 {
     std::string group = folder;
     IncludeTrailingBackslash(group);
-    return group + FileNameOf(documentFileName);
+    return group + ExtractFileName(documentFileName);
 }
 
 std::vector<TBackupFile> ListBackupFiles(const std::string& backupFolder)
@@ -134,10 +121,10 @@ std::vector<TBackupFile> ListBackupFiles(const std::string& backupFolder)
     ListFilesRecursive(backupFolder, "*", paths);
     std::vector<TBackupFile> backups;
     for (std::string& path : paths) {
-        std::string stamp = StampOf(FileNameOf(path));
+        std::string stamp = StampOf(ExtractFileName(path));
         if (stamp.empty())
             continue;
-        std::string group = BackupGroupOf(FolderOf(path), StripBackupTimeStamp(path));
+        std::string group = BackupGroupOf(ExtractFilePath(path), StripBackupTimeStamp(path));
         backups.push_back({ std::move(path), std::move(group), std::move(stamp) });
     }
     std::sort(backups.begin(), backups.end(), [](const TBackupFile& a, const TBackupFile& b) {
@@ -146,21 +133,25 @@ std::vector<TBackupFile> ListBackupFiles(const std::string& backupFolder)
     return backups;
 }
 
-std::string BackupTargetFolder(const std::string& backupFolder,
-                               const std::string& documentFileName, bool separateFolders,
-                               int32_t maxFilesIndex)
+std::string BackupTargetFolder(const std::string& backupFolder, const std::string& documentFileName,
+                               bool separateFolders, int32_t maxFilesIndex)
 {
     std::string folder = backupFolder;
     IncludeTrailingBackslash(folder);
     if (separateFolders && maxFilesIndex > 0)
-        folder += FileNameOf(documentFileName) + "/";
+        folder += ExtractFileName(documentFileName) + "/";
     return folder;
 }
 
 void TrimBackupGroups(const std::string& backupFolder, int32_t keep, const std::string& ownGroup,
                       int32_t keepOwn)
 {
-    const std::vector<TBackupFile> backups = ListBackupFiles(backupFolder);
+    TrimBackupGroups(backupFolder, ListBackupFiles(backupFolder), keep, ownGroup, keepOwn);
+}
+
+void TrimBackupGroups(const std::string& backupFolder, const std::vector<TBackupFile>& backups,
+                      int32_t keep, const std::string& ownGroup, int32_t keepOwn)
+{
     std::vector<std::string> doomed;
     for (size_t first = 0; first < backups.size();) {
         size_t end = first;
@@ -224,7 +215,7 @@ void RemoveEmptiedBackupFolders(const std::string& backupFolder,
     IncludeTrailingBackslash(root);
     std::set<std::string> folders;
     for (const std::string& file : deletedFiles)
-        folders.insert(FolderOf(file));
+        folders.insert(ExtractFilePath(file));
     std::error_code ignored;
     for (const std::string& folder : folders)
         if (folder != root && folder.starts_with(root) && IsFolderEmpty(folder))

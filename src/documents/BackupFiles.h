@@ -51,14 +51,16 @@ std::string BackupGroupOf(const std::string& folder, const std::string& document
 // The folder a document's backups go into: its own subfolder (named like the document's
 // file) with separate folders on and more than one backup per document, else the backup
 // folder itself. With a trailing "/".
-std::string BackupTargetFolder(const std::string& backupFolder,
-                               const std::string& documentFileName, bool separateFolders,
-                               int32_t maxFilesIndex);
+std::string BackupTargetFolder(const std::string& backupFolder, const std::string& documentFileName,
+                               bool separateFolders, int32_t maxFilesIndex);
 
 // Deletes the oldest backups of every group beyond keep (of the named group beyond
 // keepOwn, leaving room for a new one), then removes the subfolders this emptied.
 void TrimBackupGroups(const std::string& backupFolder, int32_t keep,
                       const std::string& ownGroup = {}, int32_t keepOwn = 0);
+// The same on the folder's backups as ListBackupFiles gave them.
+void TrimBackupGroups(const std::string& backupFolder, const std::vector<TBackupFile>& backups,
+                      int32_t keep, const std::string& ownGroup, int32_t keepOwn);
 // Deletes every backup of the groups whose stamp-free name is one of the names (as the
 // Delete Backup Files dialog lists them), then removes the subfolders this emptied.
 void DeleteBackupsNamed(const std::string& backupFolder, const std::vector<std::string>& names);

@@ -44,12 +44,6 @@ std::string AbsolutePath(const std::string& path)
     return absolute.lexically_normal().string();
 }
 
-std::string FolderOf(const std::string& path)
-{
-    const size_t slash = path.rfind('/');
-    return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
-}
-
 void RequestDocumentBarUpdate()
 {
     if (TMainFormServices* mainForm = GetMainForm()) {
@@ -62,7 +56,7 @@ void RequestDocumentBarUpdate()
 void AddToHistory(TDocDispatcher& dispatcher, const std::string& path)
 {
     dispatcher.RecentDocs.Add(path);
-    const std::string folder = FolderOf(path);
+    const std::string folder = ExtractFilePath(path);
     if (!folder.empty())
         dispatcher.OpenDocFolders.Add(folder);
 }
@@ -122,8 +116,9 @@ bool TDocDispatcher::FreeImageMemoryFor(const TDocObject* object)
 void RestoreWritingTime(TDoc& doc, const std::string& path)
 {
     const std::vector<TWritingDataEntry>& remembered = GetOptions().WritingData;
-    const auto entry = std::find_if(remembered.begin(), remembered.end(),
-                                    [&path](const TWritingDataEntry& e) { return e.FileName == path; });
+    const auto entry =
+        std::find_if(remembered.begin(), remembered.end(),
+                     [&path](const TWritingDataEntry& e) { return e.FileName == path; });
     if (entry == remembered.end())
         return;
     doc.EditingTime = int64_t { std::max(0, entry->Values[0]) } * 1000;
@@ -134,7 +129,7 @@ std::string DocumentCaptionText(const TDoc& doc)
 {
     const std::string& path = doc.FileName.empty() ? doc.DefaultName() : doc.FileName;
     const bool fullPaths = (GetOptions().General.Flags & TGeneralOptions::gfFullPaths) != 0;
-    std::string caption = fullPaths ? path : path.substr(path.find_last_of('/') + 1);
+    std::string caption = fullPaths ? path : ExtractFileName(path);
     if (doc.Flag(dfOpenedFromCopy))
         return FormatMessageText("%s (copy)", { caption });
     if (doc.Flag(dfReadOnly))

@@ -8,6 +8,7 @@
 #include "foundation/MessageDialog.h"
 #include "foundation/Options.h"
 #include "foundation/ProgramFolders.h"
+#include "foundation/ProgramPaths.h"
 #include "foundation/Resources.h"
 #include "io/DocumentFormat.h"
 #include "io/OpenDocument.h"
@@ -41,11 +42,6 @@ constexpr std::array<TBuiltinTemplate, 3> BuiltinTemplates = { {
 constexpr std::array<std::string_view, 6> TemplateMasks = {
     "*.rtf", "*.doc", "*.docx", "*.cod", "*.wri", "*.txt",
 };
-
-std::string FileNameOf(const std::string& path)
-{
-    return std::filesystem::path(path).filename().string();
-}
 
 bool LeavesTemplatesFolder(const std::string& name)
 {
@@ -166,7 +162,8 @@ std::vector<std::string> ListTemplateFiles()
 
 bool LoadBuiltinTemplate(const std::string& path, TDoc& doc)
 {
-    const auto data = LoadResourceData(ResourceOfTemplate(FileNameOf(path)), TemplateResourceType);
+    const auto data =
+        LoadResourceData(ResourceOfTemplate(ExtractFileName(path)), TemplateResourceType);
     if (!data)
         return false;
     const bool opened = ReadRtfFromMemory(doc, data->data(), data->size());
@@ -186,7 +183,8 @@ TTemplateDoc OpenTemplate(const std::string& name)
     // The name comes from the settings: one that would lead out of the templates folder
     // keeps only its file name, so that saving a changed template never writes elsewhere.
     const std::string path =
-        folder + (LeavesTemplatesFolder(templateName) ? FileNameOf(templateName) : templateName);
+        folder +
+        (LeavesTemplatesFolder(templateName) ? ExtractFileName(templateName) : templateName);
     result.Doc = dispatcher.FindDoc(path);
     if (result.Doc)
         return result;
@@ -244,7 +242,7 @@ bool ChangeTemplate(const std::string& prompt, const std::function<void(TDoc&)>&
     const std::string name = TemplateForFormat(GetOptions().General.DefDocTemplates.DefaultFormat);
     const std::string question = FormatMessageText(
         "%s\r\rThis change will affect all new documents created from the \"%s\" template.",
-        { prompt, FileNameOf(name) });
+        { prompt, ExtractFileName(name) });
     if (MessageDialog(question, mtConfirm, ButtonSet({ mbYes, mbNo })) != mrYes)
         return false;
     const TTemplateDoc target = OpenTemplate(name);

@@ -76,6 +76,33 @@ std::string ExtractFilePath(const std::string& path)
     return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
 }
 
+std::string ExtractFileName(const std::string& path)
+{
+    return path.substr(path.rfind('/') + 1);
+}
+
+namespace {
+
+// Where the extension of the path's file name starts (its "."), or the path's length.
+size_t ExtensionStart(const std::string& path)
+{
+    const size_t nameStart = path.rfind('/') + 1;
+    const size_t dot = path.rfind('.');
+    return dot == std::string::npos || dot < nameStart ? path.size() : dot;
+}
+
+} // namespace
+
+std::string ExtractFileExt(const std::string& path)
+{
+    return path.substr(ExtensionStart(path));
+}
+
+std::string ChangeFileExt(const std::string& path, std::string_view extension)
+{
+    return path.substr(0, ExtensionStart(path)) + std::string(extension);
+}
+
 std::string GetCurrentFolder()
 {
     std::error_code error;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 // Where the running copy of the program lives, whether it runs in portable mode, and the
 // current-folder and path routines that go with it. Paths are UTF-8; folders end with "/".
@@ -36,6 +37,13 @@ inline const std::string& ProgramFilePath()
 std::string ExtractFileDrive(const std::string& path);
 // The folder part of a path, up to and including its last "/"; empty when it has none.
 std::string ExtractFilePath(const std::string& path);
+// The file name of a path: what follows its last "/".
+std::string ExtractFileName(const std::string& path);
+// The extension of the path's file name with its "."; empty when the name has none.
+std::string ExtractFileExt(const std::string& path);
+// The path with the extension (given with its ".", or empty) in place of its own, or added
+// when the file name has none.
+std::string ChangeFileExt(const std::string& path, std::string_view extension);
 
 // The current folder with a trailing "/".
 std::string GetCurrentFolder();

@@ -11,19 +11,18 @@
 #include "foundation/OptionalMessages.h"
 #include "foundation/Options.h"
 #include "foundation/ProgramFolders.h"
+#include "foundation/ProgramPaths.h"
 #include "foundation/ScopeGuard.h"
 #include "foundation/TempFiles.h"
 #include "io/DocumentFormat.h"
 #include "io/SaveDocument.h"
 #include "model/Doc.h"
 #include "model/PushedFlags.h"
+#include "platform/FileSystem.h"
 
 #include <algorithm>
 #include <climits>
 #include <filesystem>
-
-#include <fcntl.h>
-#include <sys/stat.h>
 
 namespace fs = std::filesystem;
 
@@ -36,15 +35,10 @@ constexpr int64_t Megabyte = 1048576;
 // backups with may not open them.
 constexpr size_t LongestBackupPath = 255;
 
-std::string FileNameOf(const std::string& path)
-{
-    return path.substr(path.find_last_of('/') + 1);
-}
-
 int64_t ModifiedSeconds(const std::string& path)
 {
-    struct stat info {};
-    return ::stat(path.c_str(), &info) == 0 ? int64_t { info.st_mtime } : 0;
+    const std::optional<TFileTimes> times = GetFileTimes(path);
+    return times ? times->Modified : 0;
 }
 
 // Whether the newest backup of the group is so recent, against the source's last
@@ -68,8 +62,8 @@ bool MakeRoom(const std::string& folder, const std::string& source)
     const int64_t limit = int64_t { std::max(1, options.BackupMaxAmount) } * Megabyte;
     if (used <= limit - needed)
         return true;
-    switch (MessageDialogOptional(OptionalMessage(SizeLimitEntry).Text, mtConfirm,
-                                  SizeLimitEntry)) {
+    switch (
+        MessageDialogOptional(OptionalMessage(SizeLimitEntry).Text, mtConfirm, SizeLimitEntry)) {
     case mrYes:
         DeleteOldestBackupsUntil(folder, limit - needed);
         return true;
@@ -96,11 +90,9 @@ bool CopyBackup(const std::string& source, const std::string& target,
         std::error_code error;
         fs::copy_file(source, target, fs::copy_options::overwrite_existing, error);
         if (!error) {
-            struct stat info {};
-            if (::stat(source.c_str(), &info) == 0) {
-                const timespec times[2] = { info.st_atim, info.st_mtim };
-                ::utimensat(AT_FDCWD, target.c_str(), times, 0);
-            }
+            const fs::file_time_type written = fs::last_write_time(source, error);
+            if (!error)
+                fs::last_write_time(target, written, error);
             return true;
         }
         const std::string text = FormatMessageText(
@@ -121,10 +113,7 @@ std::string BackupDocumentName(const TDoc& doc)
         return "Duvave Zidu.rtf";
     if (IsSavableFormat(doc.FormatCode))
         return doc.FileName.empty() ? doc.DefaultName() : doc.FileName;
-    const std::string& name = doc.FileName;
-    const size_t nameStart = name.find_last_of('/') + 1;
-    const size_t dot = name.find_last_of('.');
-    return (dot == std::string::npos || dot < nameStart ? name : name.substr(0, dot)) + ".rtf";
+    return ChangeFileExt(doc.FileName, ".rtf");
 }
 
 } // namespace
@@ -145,15 +134,17 @@ bool TDoc::MakeBackupCopy(const std::string& documentName, const std::string& so
         BackupTargetFolder(folder, documentName, separate, options.BackupMaxFiles);
     const std::string group = BackupGroupOf(target, documentName);
 
-    if (!onDemand && HasRecentBackup(ListBackupFiles(folder), group, sourceFile,
-                                     BackupIntervalSeconds(options.BackupMinDiff)))
+    const std::vector<TBackupFile> backups = ListBackupFiles(folder);
+    if (!onDemand &&
+        HasRecentBackup(backups, group, sourceFile, BackupIntervalSeconds(options.BackupMinDiff)))
         return true;
     if (const std::optional<int32_t> limit = BackupCountLimit(options.BackupMaxFiles))
-        TrimBackupGroups(folder, *limit, group, *limit - 1);
+        TrimBackupGroups(folder, backups, *limit, group, *limit - 1);
     if (!MakeRoom(folder, sourceFile))
         return false;
 
-    const std::string backup = target + FileNameOf(MakeBackupFileName(documentName, sourceFile));
+    const std::string backup =
+        target + ExtractFileName(MakeBackupFileName(documentName, sourceFile));
     BackupMarker = UndoPosition;
     LastBackupTime = Now();
     if (backup.size() > LongestBackupPath) {

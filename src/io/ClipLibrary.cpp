@@ -42,20 +42,6 @@ std::string WithoutTrailingSlash(const std::string& folder)
     return folder.size() > 1 && folder.back() == '/' ? folder.substr(0, folder.size() - 1) : folder;
 }
 
-std::string FileNameOnly(const std::string& path)
-{
-    return path.substr(path.find_last_of('/') + 1);
-}
-
-std::string WithExtension(const std::string& path, const std::string& extension)
-{
-    const size_t nameStart = path.find_last_of('/') + 1;
-    const size_t dot = path.find_last_of('.');
-    const std::string stem =
-        dot == std::string::npos || dot < nameStart ? path : path.substr(0, dot);
-    return stem + "." + extension;
-}
-
 // The remembered subfolder of the clip library as a folder with a trailing "/"; the
 // library itself when the subfolder is gone or leads out of the library (settings are
 // untrusted), and then it is forgotten.
@@ -153,7 +139,8 @@ void AddDocumentClip(TDoc& doc)
         filterIndex = FormatToSaveFilterIndex(defaultFormat);
         subfolder = ClipSubfolderOf(name);
         doc.SetFlag(dfFormatLossConfirmed, false);
-        name = WithExtension(name, DocumentFormatExtension(static_cast<uint8_t>(defaultFormat)));
+        name = ChangeFileExt(
+            name, std::string(".") + DocumentFormatExtension(static_cast<uint8_t>(defaultFormat)));
     }
     std::string password;
     if (format == fmtEncrypted && !AskPasswordForSaving(doc, password))
@@ -177,7 +164,7 @@ void AddPictureClip(TDoc& doc, TDocObject& picture)
         FirstFreeClipName(folder + "Clip %d." + std::string(PictureFileExtension(type)));
     for (;;) {
         const std::optional<std::string> chosen = GetDocumentDialogServices().ShowSavePictureDialog(
-            ClipTitle, ExtractFilePath(name), FileNameOnly(name), type);
+            ClipTitle, ExtractFilePath(name), ExtractFileName(name), type);
         if (!chosen)
             return;
         name = *chosen;

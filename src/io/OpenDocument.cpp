@@ -243,7 +243,6 @@ void FinishFileSource(TOpenState& state)
         // The copy stays the document's Safe Copy, claimed by this run so that no other
         // instance offers it while the document is open.
         doc.SafeCopyFileName = state.Options.FileName;
-        doc.SetFlag(dfSafeCopyOpen, true);
         NoteTempFile(doc.SafeCopyFileName);
     } else {
         doc.FileName = state.Options.FileName;

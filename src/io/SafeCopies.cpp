@@ -56,7 +56,6 @@ void TDoc::SaveSafeCopy()
         written = SaveToFile(options);
     }
     if (written) {
-        SetFlag(dfSafeCopyOpen, true);
         SetFlag(dfChangedSinceSafeCopy, false);
         SafeCopyMarker = UndoPosition;
         SafeCopyChangeCounter = ChangeCounter;
@@ -76,5 +75,4 @@ void TDoc::DiscardSafeCopy()
         SafeCopyFileName.clear();
     }
     SafeCopyMarker = NoMarker;
-    SetFlag(dfSafeCopyOpen, false);
 }

@@ -4,6 +4,7 @@
 #include "documents/DocFormats.h"
 #include "documents/DocumentDialogServices.h"
 #include "documents/Templates.h"
+#include "foundation/CodePages.h"
 #include "foundation/DateTime.h"
 #include "foundation/MessageDialog.h"
 #include "foundation/OptionalMessages.h"
@@ -11,7 +12,6 @@
 #include "foundation/ProgramFolders.h"
 #include "foundation/ProgramPaths.h"
 #include "foundation/ScopeGuard.h"
-#include "foundation/CodePages.h"
 #include "foundation/TextHelpers.h"
 #include "io/DocumentFormat.h"
 #include "io/SaveDocument.h"
@@ -44,19 +44,11 @@ constexpr const char* OpenDocumentWarning =
 constexpr const char* UsedByAnotherProgram = "File \"%s\" is used by another program.";
 constexpr const char* OpenedReadOnly = "Document \"%s\" was opened as read-only.";
 
-std::string FileNameOnly(const std::string& path)
-{
-    return path.substr(path.find_last_of('/') + 1);
-}
-
 // The name with the format's extension in place of its own (or added when it has none).
 std::string WithExtension(const std::string& path, int32_t format)
 {
-    const size_t nameStart = path.find_last_of('/') + 1;
-    const size_t dot = path.find_last_of('.');
-    const std::string stem = dot == std::string::npos || dot < nameStart ? path
-                                                                          : path.substr(0, dot);
-    return stem + "." + DocumentFormatExtension(static_cast<uint8_t>(format));
+    return ChangeFileExt(path,
+                         std::string(".") + DocumentFormatExtension(static_cast<uint8_t>(format)));
 }
 
 int32_t DefaultDocumentFormat()
@@ -224,13 +216,12 @@ std::string ProposedSaveAsName(TDoc& doc, const TSaveAsRun& run, int32_t& filter
     const bool nameFromText =
         (GetOptions().LoadSave.Flags & TLoadSaveOptions::lsFileNameFromText) != 0;
     if (doc.Flag(dfUntitled) && nameFromText) {
-        const std::string folder = name.substr(0, name.find_last_of('/') + 1);
-        name = folder + FileNameOnly(doc.NameFromFirstLine(name, TCleanChars::All));
+        name = ExtractFilePath(name) + ExtractFileName(doc.NameFromFirstLine(name, TCleanChars::All));
     }
     if (!run.Folder.empty())
-        name = run.Folder + FileNameOnly(name);
+        name = run.Folder + ExtractFileName(name);
     else if (UsesDocFolder() && !doc.Flag(dfRestoredSafeCopy))
-        name = GetDocumentsFolder() + FileNameOnly(name);
+        name = GetDocumentsFolder() + ExtractFileName(name);
     return name;
 }
 
@@ -355,7 +346,7 @@ TSaveResult SaveChecked(TDoc& doc)
     const bool inTempFolder = TDoc::IsFileInTempFolder(name);
     if (doc.Flag(dfUntitled) || doc.Flag(dfRestoredSafeCopy) || inTempFolder) {
         const std::string proposed =
-            inTempFolder ? UserDocumentsFolder() + FileNameOnly(name) : name;
+            inTempFolder ? UserDocumentsFolder() + ExtractFileName(name) : name;
         const TSaveResult result = doc.SaveAs(proposed, true);
         if (result == TSaveResult::Cancelled)
             doc.SetFlag(dfFormatLossConfirmed, false);
@@ -443,7 +434,7 @@ TDoc::TSaveResult TDoc::SaveAs(const std::string& fileName, bool showDialog,
 TDoc::TSaveResult TDoc::SaveCopyAs()
 {
     std::string name =
-        GetDocumentsFolder() + FileNameOnly(Flag(dfIsDuvaveZidu) ? DefaultName() : FileName);
+        GetDocumentsFolder() + ExtractFileName(Flag(dfIsDuvaveZidu) ? DefaultName() : FileName);
     int32_t filterIndex = FormatToSaveFilterIndex(FormatCode);
     for (;;) {
         const std::optional<std::string> chosen = AskSaveName("Save Copy As...", name, filterIndex);
@@ -471,7 +462,7 @@ TDoc::TSaveResult TDoc::SaveAsTemplate()
         ShowError(FormatMessageText("Cannot create folder \"%s\".", { folder }));
         return TSaveResult::Failed;
     }
-    std::string name = folder + FileNameOnly(WithExtension(FileName, DefaultDocumentFormat()));
+    std::string name = folder + ExtractFileName(WithExtension(FileName, DefaultDocumentFormat()));
     int32_t filterIndex = FormatToSaveFilterIndex(DefaultDocumentFormat());
     for (;;) {
         const std::optional<std::string> chosen =
@@ -520,7 +511,7 @@ void TDoc::SaveSelectionAs()
     TInternalOptions& internal = GetOptions().Internal;
     int32_t filterIndex = FormatToSaveFilterIndex(internal.SaveSelectionFormat);
     std::string name = GetDocumentsFolder() +
-                       FileNameOnly(WithExtension(DefaultName(), internal.SaveSelectionFormat));
+                       ExtractFileName(WithExtension(DefaultName(), internal.SaveSelectionFormat));
     int32_t format = 0;
     for (;;) {
         const std::optional<std::string> chosen =

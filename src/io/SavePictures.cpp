@@ -53,11 +53,6 @@ std::string& LastPictureFile()
     return lastFile;
 }
 
-std::string FileNameOnly(const std::string& path)
-{
-    return path.substr(path.find_last_of('/') + 1);
-}
-
 bool FileExists(const std::string& path)
 {
     std::error_code error;
@@ -115,9 +110,7 @@ std::string GeneratedName(TInternalOptions& internal, const std::string& extensi
 void LearnNaming(TInternalOptions& internal, const std::string& chosen, bool onePicture)
 {
     const size_t nameStart = chosen.find_last_of('/') + 1;
-    const size_t dot = chosen.find_last_of('.');
-    const std::string stem =
-        dot == std::string::npos || dot < nameStart ? chosen : chosen.substr(0, dot);
+    const std::string stem = ChangeFileExt(chosen, {});
     size_t digitsStart = stem.size();
     while (digitsStart > nameStart && stem[digitsStart - 1] >= '0' && stem[digitsStart - 1] <= '9')
         --digitsStart;
@@ -381,7 +374,7 @@ bool TDoc::SavePictureAs(TDocObject& picture, bool withDialog)
     if (withDialog) {
         const std::string proposed = GeneratedName(internal, PictureFileExtension(type));
         const std::optional<std::string> chosen = GetDocumentDialogServices().ShowSavePictureDialog(
-            "Save Picture As", PictureDialogFolder(), FileNameOnly(proposed), type);
+            "Save Picture As", PictureDialogFolder(), ExtractFileName(proposed), type);
         if (!chosen)
             return false;
         name = *chosen;

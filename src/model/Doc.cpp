@@ -241,11 +241,8 @@ std::string TDoc::NameFromFirstLine(const std::string& defaultName, TCleanChars 
     if (text.empty())
         return defaultName;
     if (which == TCleanChars::All) {
-        text = CleanFileNameChars(text.substr(0, LongestProposedName), which);
-        const size_t nameStart = defaultName.find_last_of('/') + 1;
-        const size_t dot = defaultName.find_last_of('.');
-        if (dot != std::string::npos && dot >= nameStart)
-            text += defaultName.substr(dot);
+        text = CleanFileNameChars(text.substr(0, LongestProposedName), which) +
+               ExtractFileExt(defaultName);
     }
     return WideToUtf8(AnsiToWide(text, GetDefaultCodePage()));
 }

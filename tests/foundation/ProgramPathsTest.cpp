@@ -116,3 +116,26 @@ TEST(ProgramPaths, VirtualFileSystemsAreNeverRemovable)
 }
 
 } // namespace
+
+TEST(ProgramPaths, FileNameAndExtensionPartsOfAPath)
+{
+    const struct
+    {
+        const char* Path;
+        const char* Name;
+        const char* Extension;
+        const char* AsRtf;
+    } cases[] = {
+        { "/d/Report.doc", "Report.doc", ".doc", "/d/Report.rtf" },
+        { "/d.v2/Notes", "Notes", "", "/d.v2/Notes.rtf" },
+        { "a.b.txt", "a.b.txt", ".txt", "a.b.rtf" },
+        { "/d/", "", "", "/d/.rtf" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Path);
+        EXPECT_EQ(ExtractFileName(c.Path), c.Name);
+        EXPECT_EQ(ExtractFileExt(c.Path), c.Extension);
+        EXPECT_EQ(ChangeFileExt(c.Path, ".rtf"), c.AsRtf);
+    }
+    EXPECT_EQ(ChangeFileExt("/d/Report.doc", {}), "/d/Report");
+}
