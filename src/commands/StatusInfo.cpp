@@ -114,9 +114,8 @@ TStatusInfo GatherStatusInfo(TDoc& doc, uint32_t shownPanels)
         GatherPosition(doc, info);
     GatherCounts(doc, info);
 
-    info.SafeCopyCreated = doc.SafeCopyMarker != TDoc::NoMarker;
-    // Stand-in until safe copies are restored at start-up: no document comes from one.
-    info.RestoredFromSafeCopy = false;
+    info.SafeCopyCreated = !doc.SafeCopyFileName.empty();
+    info.RestoredFromSafeCopy = doc.Flag(dfRestoredSafeCopy);
     info.Encrypted = doc.FormatCode == 4;
 
     const int32_t language = doc.CaretFormat[TCharAttr::Language];

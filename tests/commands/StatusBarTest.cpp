@@ -252,6 +252,15 @@ TEST(StatusBarInfo, GathersFromTheDocument)
     doc.WritingTarget.Progress = TWritingTarget::Reached;
     info = GatherStatusInfo(doc, StatusPanelMask);
     EXPECT_TRUE(info.TargetReached);
+    EXPECT_FALSE(info.SafeCopyCreated);
+    EXPECT_FALSE(info.RestoredFromSafeCopy);
+    // A restored document keeps its Safe Copy file: both icons show.
+    doc.SafeCopyFileName = "/nonexistent/~Kyv1.qsc";
+    doc.SetFlag(dfRestoredSafeCopy, true);
+    info = GatherStatusInfo(doc, StatusPanelMask);
+    doc.SafeCopyFileName.clear(); // no file to delete when the document goes
+    EXPECT_TRUE(info.SafeCopyCreated);
+    EXPECT_TRUE(info.RestoredFromSafeCopy);
     EXPECT_EQ(StatusPanelText(spWritingTarget, info), "   300 of 300 chars   ");
 }
 
