@@ -53,6 +53,38 @@ public:
     {
         return {};
     }
+
+    // The open-document dialog under another title, with an empty file name and no
+    // read-only box: the chosen files in their order, none when cancelled.
+    virtual std::vector<std::string> ShowOpenDialogTitled(const std::string& /*title*/)
+    {
+        return {};
+    }
+
+    // The template chooser: starts at the template name (relative to the templates
+    // folder, may be empty) and leaves the chosen one there; false when cancelled.
+    virtual bool ChooseTemplateFile(std::string& /*name*/, const std::string& /*title*/)
+    {
+        return false;
+    }
+
+    // "Open Document Project": the chosen project file, none when cancelled.
+    virtual std::optional<std::string> ShowOpenProjectDialog() { return std::nullopt; }
+    // "Save Document Project As...", preset with the proposed path.
+    virtual std::optional<std::string> ShowSaveProjectDialog(const std::string& /*proposedName*/)
+    {
+        return std::nullopt;
+    }
+    // "Save Document(s) As Zip...", preset with the proposed file name.
+    virtual std::optional<std::string> ShowSaveZipDialog(const std::string& /*proposedName*/)
+    {
+        return std::nullopt;
+    }
+    // "Save Document As Web Page...", preset with the proposed path.
+    virtual std::optional<std::string> ShowSaveWebPageDialog(const std::string& /*proposedName*/)
+    {
+        return std::nullopt;
+    }
 };
 
 inline TDocumentDialogServices& GetDocumentDialogServices()
