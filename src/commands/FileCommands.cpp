@@ -12,18 +12,24 @@
 #include "documents/DocFormats.h"
 #include "documents/DocumentDialogServices.h"
 #include "documents/DuvaveZidu.h"
+#include "documents/Templates.h"
 #include "foundation/CodePages.h"
 #include "foundation/FileList.h"
 #include "foundation/Folders.h"
 #include "foundation/Options.h"
 #include "foundation/ProgramFolders.h"
 #include "foundation/ScopeGuard.h"
+#include "io/OpenDocument.h"
+#include "model/CompoundFragment.h"
 #include "model/Doc.h"
+#include "model/EngineUtils.h"
+#include "model/SectionSettings.h"
 #include "platform/Keyboard.h"
 #include "platform/LinkOpener.h"
 #include "services/SoundManager.h"
 
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -32,9 +38,11 @@ namespace {
 enum : int32_t
 {
     cmNewDocument = 100,
+    cmNewFromTemplate = 105,
     cmOpen = 120,
     cmViewBackups = 122,
     cmBackupOptions = 123,
+    cmEditTemplates = 125,
     cmClose = 140,
     cmCloseAll = 160,
     cmSave = 180,
@@ -43,6 +51,7 @@ enum : int32_t
     cmSaveAsTemplate = 205,
     cmSaveAll = 220,
     cmSaveToBackups = 235,
+    cmTogglePageOrientation = 265,
     cmClosePrintPreview = 291,
     cmRecentRemoveObsolete = 340,
     cmRecentRemoveAll = 343,
@@ -71,6 +80,15 @@ constexpr bool IsNewByFormat(int32_t id)
 {
     return InCommandRange(id, cmFirstNewByFormat,
                           cmFirstNewByFormat + DocumentFormatTableSize - 1);
+}
+
+// The file the dialogs' preview opened, with its password: the open routine takes the
+// password from there only while the dialog that previewed it runs.
+void ForgetPreviewedFile()
+{
+    TDocDispatcher& dispatcher = GetDocDispatcher();
+    dispatcher.ReopenFileName.clear();
+    dispatcher.ReopenPassword.clear();
 }
 
 void RequestMainFormUpdate()
@@ -105,6 +123,9 @@ bool TFileCommands::Handles(int32_t commandId) const
 {
     switch (commandId) {
     case cmNewDocument:
+    case cmNewFromTemplate:
+    case cmEditTemplates:
+    case cmTogglePageOrientation:
     case cmOpen:
     case cmClose:
     case cmCloseAll:
@@ -139,13 +160,21 @@ void TFileCommands::Execute(TCommandManager& manager, int32_t commandId)
 {
     TDoc* target = GetCommandTargetDocument();
     if (commandId == cmNewDocument) {
-        // Stand-in until the template chooser is built: "AlwaysShowTemplWnd" makes a plain
-        // new document too.
-        NewDocument(GetOptions().General.DefDocTemplates.DefaultFormat);
+        if (GetOptions().General.Flags & TGeneralOptions::gfAlwaysShowTemplateWindow)
+            NewDocumentFromTemplate();
+        else
+            NewDocument(GetOptions().General.DefDocTemplates.DefaultFormat);
     } else if (IsNewByFormat(commandId)) {
         NewDocument(static_cast<uint8_t>(commandId - cmFirstNewByFormat));
+    } else if (commandId == cmNewFromTemplate) {
+        NewDocumentFromTemplate();
     } else if (commandId == cmOpen) {
         OpenDocuments();
+    } else if (commandId == cmEditTemplates) {
+        OpenTemplateForEditing();
+    } else if (commandId == cmTogglePageOrientation) {
+        if (target)
+            TogglePageOrientation(*target);
     } else if (commandId == cmViewBackups) {
         const std::string folder = GetBackupFolder();
         if (!folder.empty() && ForceDirectories(folder))
@@ -193,8 +222,31 @@ void TFileCommands::NewDocument(uint8_t formatCode)
         PlayEventSound(sndNewDocument);
 }
 
+void TFileCommands::NewDocumentFromTemplate()
+{
+    const TScopeGuard forgetPreview(ForgetPreviewedFile);
+    std::string& name = GetOptions().Internal.LastUsedDocTemplate;
+    if (!GetDocumentDialogServices().ChooseTemplateFile(name, "Create Document From Template"))
+        return;
+    TDocDispatcher& dispatcher = GetDocDispatcher();
+    if (dispatcher.NewDocument(name, GetOptions().General.DefDocTemplates.DefaultFormat, true))
+        PlayEventSound(sndNewDocument);
+}
+
+void TFileCommands::OpenTemplateForEditing()
+{
+    const TScopeGuard forgetPreview(ForgetPreviewedFile);
+    std::string name = GetOptions().Internal.LastUsedDocTemplate;
+    if (!GetDocumentDialogServices().ChooseTemplateFile(name, "Choose Document Template"))
+        return;
+    if (GetDocDispatcher().OpenDocument(GetTemplatesFolder() + name, DetectDocumentFormatCode,
+                                        TDocDispatcher::ofKeepOutOfHistory))
+        PlayEventSound(sndOpenDocument);
+}
+
 void TFileCommands::OpenDocuments()
 {
+    const TScopeGuard forgetPreview(ForgetPreviewedFile);
     TDocDispatcher& dispatcher = GetDocDispatcher();
     if (!dispatcher.CanOpenMoreDocuments())
         return;
@@ -299,6 +351,35 @@ void TFileCommands::TogglePrintPreview(TCommandManager& manager, TDoc& doc)
         manager.ExecuteCommand(cmHeaderFooter);
     doc.SetPrintPreview(doc.PrintPreview == 0);
     PlayEventSound(sndPrintPreview);
+}
+
+// Every section of the scope turns between portrait and landscape: a page record with
+// nothing set asks the page-setup step to turn each section the other way.
+void TFileCommands::TogglePageOrientation(TDoc& doc)
+{
+    std::vector<TScopeListEntry> scopes;
+    int32_t chosen = NoApplyToScope;
+    doc.ListApplyToScopes(skPageSetup, scopes, chosen);
+    const auto offers = [&scopes](int32_t code) {
+        return std::any_of(scopes.begin(), scopes.end(),
+                           [code](const TScopeListEntry& entry) { return entry.Code == code; });
+    };
+    const int32_t scope = offers(atSelectedSections) ? atSelectedSections
+                          : offers(atThisSection)    ? atThisSection
+                                                     : atWholeDocument;
+    TSectionSettings settings;
+    settings.PageParams.Values.fill(NotSet);
+    std::optional<TTextRange> range;
+    if (scope == atThisSection) {
+        range = TTextRange {};
+        range->Start = { doc.Caret.Paragraph, 0 };
+        range->End = range->Start;
+    } else if (scope == atSelectedSections && doc.Selection->Count() > 0) {
+        range = doc.Selection->Item(0);
+    }
+    if (range)
+        range = ExtendRangeToSections(doc, *range);
+    doc.ApplySectionSettings(scope, range ? &*range : nullptr, settings, skPageSetup);
 }
 
 void TFileCommands::CleanHistoryList(TCommandManager& manager, int32_t commandId)

@@ -6,13 +6,13 @@
 
 class TDoc;
 
-// The file commands (100-2999): new and open, close and Close All, the saves and Save
+// The file commands (100-2999): new, templates and open, close and Close All, the saves and Save
 // All, the backups, print preview, cleaning the history lists, Exit and the writing-time counters.
 // Every command ends with a request for a user-interface refresh, except Close All that
 // a refused close question abandoned.
-// Stand-in until their callees are built: templates, zip, e-mail, properties,
-// page settings, printing, favourites, projects, batch conversion, web pages and e-books
-// are not handled, so they stay disabled.
+// Stand-in until their callees are built: zip, e-mail, properties, page settings,
+// printing, favourites, projects, batch conversion, web pages and e-books are not
+// handled, so they stay disabled.
 class TFileCommands : public TCommandExecutor
 {
 public:
@@ -34,7 +34,10 @@ public:
 
 private:
     void NewDocument(uint8_t formatCode);
+    void NewDocumentFromTemplate();
+    void OpenTemplateForEditing();
     void OpenDocuments();
+    void TogglePageOrientation(TDoc& doc);
     void CloseDocument(TDoc& doc);
     // False when a close question was refused: then nothing was closed.
     bool CloseAllDocuments(TDoc* target);

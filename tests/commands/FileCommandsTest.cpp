@@ -4,12 +4,15 @@
 #include "documents/DocDispatcher.h"
 #include "documents/DocumentDialogServices.h"
 #include "documents/FakeDocWindows.h"
+#include "documents/Templates.h"
 #include "foundation/MessageDialog.h"
 #include "foundation/Options.h"
 #include "foundation/ScopeGuard.h"
 #include "model/Doc.h"
+#include "model/Section.h"
 #include "support/IsolatedUserFolders.h"
 
+#include <algorithm>
 #include <deque>
 #include <filesystem>
 #include <fstream>
@@ -46,8 +49,19 @@ public:
         return Files;
     }
 
+    bool ChooseTemplateFile(std::string& name, const std::string& title) override
+    {
+        Titles.push_back(title);
+        if (Template.empty())
+            return false;
+        name = Template;
+        return true;
+    }
+
     std::vector<std::string> Files;
     bool ReadOnly { false };
+    std::string Template;
+    std::vector<std::string> Titles;
 };
 
 std::string ReadFile(const std::string& path)
@@ -112,7 +126,7 @@ TEST_F(FileCommandsTest, HandlesOnlyTheCommandsItCanCarryOut)
     } cases[] = {
         { 100, true },   { 120, true },   { 140, true },   { 160, true },  { 180, true },
         { 200, true },   { 220, true },   { 290, true },   { 343, true },  { 360, true },
-        { 1000, true },  { 1006, true },  { 1007, false }, { 1099, false }, { 105, false },
+        { 1000, true },  { 1006, true },  { 1007, false }, { 1099, false }, { 105, true },
         { 202, false },  { 235, true },  { 122, true },  { 240, false },  { 280, false }, { 300, false },
         { 1260, false }, { 1311, false }, { 1401, true },
     };
@@ -242,6 +256,76 @@ TEST_F(FileCommandsTest, OpenOpensTheChosenFilesInTheirOrder)
     chosen.Files.clear();
     commands.Execute(manager, 120);
     EXPECT_EQ(Count(), 2u);
+}
+
+TEST_F(FileCommandsTest, TheDialogsForgetThePreviewedFileAndItsPassword)
+{
+    TChosenFiles chosen;
+    SetDocumentDialogServices(&chosen);
+    const TScopeGuard restore([] { SetDocumentDialogServices(nullptr); });
+    for (const int32_t id : { 105, 120, 125 }) {
+        SCOPED_TRACE(id);
+        dispatcher.ReopenFileName = "/somewhere/secret.cod";
+        dispatcher.ReopenPassword = "protected";
+        commands.Execute(manager, id);
+        EXPECT_EQ(dispatcher.ReopenFileName, "");
+        EXPECT_EQ(dispatcher.ReopenPassword, "");
+    }
+}
+
+TEST_F(FileCommandsTest, TemplatesMakeNewDocumentsAndOpenForEditing)
+{
+    TChosenFiles chosen;
+    SetDocumentDialogServices(&chosen);
+    const TScopeGuard restore([] { SetDocumentDialogServices(nullptr); });
+    ASSERT_TRUE(EnsureTemplatesFolder());
+    std::filesystem::create_directories(GetTemplatesFolder() + "Letters");
+    const std::string invoice = GetTemplatesFolder() + "Letters/Invoice.rtf";
+    std::ofstream(invoice, std::ios::binary) << "{\\rtf1 Invoice text\\par}";
+    chosen.Template = "Letters/Invoice.rtf";
+
+    commands.Execute(manager, 105);
+    ASSERT_EQ(Count(), 1u);
+    EXPECT_NE(dispatcher.Documents[0]->FileName, invoice);
+    TDoc& made = *dispatcher.Documents[0];
+    TTextSpan span;
+    span.Length = made.Par(0)->Length() - 1;
+    EXPECT_EQ(made.GetSpanTextW(span, 0), u"Invoice text");
+    made.Modified = 1; // kept open beside the template
+
+    commands.Execute(manager, 125);
+    ASSERT_EQ(Count(), 2u);
+    EXPECT_EQ(dispatcher.Documents[1]->FileName, invoice);
+    // A template opened for editing stays out of the recent documents.
+    EXPECT_TRUE(std::find(dispatcher.RecentDocs.Paths.begin(), dispatcher.RecentDocs.Paths.end(),
+                          invoice) == dispatcher.RecentDocs.Paths.end());
+    const std::vector<std::string> titles = { "Create Document From Template",
+                                              "Choose Document Template" };
+    EXPECT_EQ(chosen.Titles, titles);
+
+    // Cancelled: nothing more opens.
+    chosen.Template.clear();
+    commands.Execute(manager, 105);
+    commands.Execute(manager, 125);
+    EXPECT_EQ(Count(), 2u);
+}
+
+TEST_F(FileCommandsTest, PageOrientationTurnsTheSectionsOfTheScope)
+{
+    TDoc& doc = Open("pages.rtf", false);
+    SetActiveDoc(&doc);
+    using P = TPageParams;
+    const auto landscape = [&doc] {
+        const TPageParams& page = doc.SectionAt(0)->PageParams;
+        return page[P::ppWidth] > page[P::ppHeight] && (page[P::ppOrientation] & 0xFF) == 1;
+    };
+    ASSERT_FALSE(landscape());
+    commands.Execute(manager, 265);
+    EXPECT_TRUE(landscape());
+    commands.Execute(manager, 265);
+    EXPECT_FALSE(landscape());
+    doc.Undo(true);
+    EXPECT_TRUE(landscape());
 }
 
 TEST_F(FileCommandsTest, WordCountShowsTheStatisticsOfTheTargetDocument)
