@@ -413,36 +413,32 @@ void TFileCommands::ResetWritingCounters(TDoc* doc)
 
 bool TFileCommands::AddToFavorites(TCommandManager& manager, TDoc* doc)
 {
-    std::string path;
     const TDocProject* project = GetCurrentDocProject();
-    // Without a document only the project can be meant.
-    const int32_t answer =
-        !project ? mrNo
-        : !doc   ? mrYes
-                 : MessageDialog(
-                     FormatMessageText(
-                         "Would you like to add the active document project \"%s\" to your "
-                         "Pelorind Favorites?\r\rIf you click \"No\", only the active document "
-                         "(\"%s\") will be added to your Pelorind Favorites.",
-                         { DocProjectName(*project), doc->FileName }),
-                     mtConfirm, ButtonSet({ mbYes, mbNo, mbCancel }));
-    if (answer == mrYes) {
-        path = project->FileName;
-    } else if (answer == mrNo && doc) {
-        if (doc->Flag(dfIsDuvaveZidu)) {
-            ShowInformation("The Duvave Zidu cannot be added to Favorites.");
-            return false;
-        }
-        if (doc->Flag(dfUntitled)) {
-            ShowInformation("The active document is newly created, and doesn't have a "
-                            "corresponding file on a disk yet. It cannot be added to Favorites.");
-            return false;
-        }
-        path = doc->FileName;
-    } else {
+    int32_t answer = mrNo;
+    if (project && doc) {
+        answer = MessageDialog(
+            FormatMessageText("Would you like to add the active document project \"%s\" to "
+                              "your Pelorind Favorites?\r\rIf you click \"No\", only the active "
+                              "document (\"%s\") will be added to your Pelorind Favorites.",
+                              { DocProjectName(*project), doc->FileName }),
+            mtConfirm, ButtonSet({ mbYes, mbNo, mbCancel }));
+    } else if (project) {
+        answer = mrYes; // without a document only the project can be meant
+    }
+    if (answer == mrYes)
+        return AddFilesToFavorites(manager, { project->FileName });
+    if (answer != mrNo || !doc)
+        return false;
+    if (doc->Flag(dfIsDuvaveZidu)) {
+        ShowInformation("The Duvave Zidu cannot be added to Favorites.");
         return false;
     }
-    return AddFilesToFavorites(manager, { path });
+    if (doc->Flag(dfUntitled)) {
+        ShowInformation("The active document is newly created, and doesn't have a "
+                        "corresponding file on a disk yet. It cannot be added to Favorites.");
+        return false;
+    }
+    return AddFilesToFavorites(manager, { doc->FileName });
 }
 
 // --- Document projects -------------------------------------------------------------

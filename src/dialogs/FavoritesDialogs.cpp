@@ -41,7 +41,8 @@ std::string FavoritesFolderText()
 QString FolderItemText(const std::string& folder)
 {
     if (folder.empty())
-        return QString::fromStdString(std::filesystem::path(FavoritesFolderText()).filename().string());
+        return QString::fromStdString(
+            std::filesystem::path(FavoritesFolderText()).filename().string());
     const auto levels = std::count(folder.begin(), folder.end(), '/') + 1;
     const std::string name = std::filesystem::path(folder).filename().string();
     return QString(static_cast<qsizetype>(levels * SpacesPerLevel), QLatin1Char(' ')) +
@@ -84,8 +85,7 @@ TAddToFavFrm::TAddToFavFrm(const std::vector<std::string>& folders, QWidget* own
             selected = static_cast<int>(index);
     }
     m_lstBx->setCurrentRow(selected);
-    connect(m_lstBx, &QListWidget::itemDoubleClicked, this,
-            [this] { DlgButtonClick(m_lstBx); });
+    connect(m_lstBx, &QListWidget::itemDoubleClicked, this, [this] { DlgButtonClick(m_lstBx); });
 
     auto* layout = new QVBoxLayout(this);
     const TDlgButtons& row = DlgButtons();

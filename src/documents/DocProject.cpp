@@ -89,7 +89,7 @@ bool TDocProject::Load(const std::string& path, std::string& text)
         if (result == TReadResult::Read)
             break;
         const char* format = result == TReadResult::CannotOpen ? "Cannot open file \"%s\"."
-                                                                : "Error reading file \"%s\".";
+                                                               : "Error reading file \"%s\".";
         if (MessageDialog(FormatMessageText(format, { path }), mtError,
                           ButtonSet({ mbRetry, mbCancel })) != mrRetry)
             return false;
@@ -231,8 +231,7 @@ bool OpenDocProject(TDocDispatcher& dispatcher, const std::string& fileName)
         return false;
     TDocProject* current = GetCurrentDocProject();
     // At start-up a project only opens into an empty program.
-    if (dispatcher.Has(TDocDispatcher::ddStartingUp) &&
-        (current || !dispatcher.Documents.empty()))
+    if (dispatcher.Has(TDocDispatcher::ddStartingUp) && (current || !dispatcher.Documents.empty()))
         return false;
     const std::string path = NormalizePathByShell(fileName);
     if (current && SamePath(current->FileName, path))
@@ -257,8 +256,8 @@ bool OpenDocProject(TDocDispatcher& dispatcher, const std::string& fileName)
 
     TDocProject& opened = *project;
     SetCurrentDocProject(std::move(project));
-    const TProjectEntries entries = ReadProjectEntries(
-        DecodeProjectText(bytes), opened.FileName, ExtractFileDrive(opened.FileName));
+    const TProjectEntries entries = ReadProjectEntries(DecodeProjectText(bytes), opened.FileName,
+                                                       ExtractFileDrive(opened.FileName));
     {
         dispatcher.SetFlag(TDocDispatcher::ddLoadingProject, true);
         const TScopeGuard loaded(

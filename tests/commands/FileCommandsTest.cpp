@@ -6,8 +6,8 @@
 #include "documents/DocProject.h"
 #include "documents/DocumentDialogServices.h"
 #include "documents/FakeDocWindows.h"
-#include "foundation/MessageDialog.h"
 #include "foundation/Links.h"
+#include "foundation/MessageDialog.h"
 #include "foundation/Options.h"
 #include "foundation/ProgramFolders.h"
 #include "foundation/ScopeGuard.h"
@@ -17,9 +17,9 @@
 #include <deque>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <optional>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -155,7 +155,7 @@ TEST_F(FileCommandsTest, HandlesOnlyTheCommandsItCanCarryOut)
         { 200, true },   { 220, true },   { 290, true },   { 343, true },  { 360, true },
         { 1000, true },  { 1006, true },  { 1007, false }, { 1099, false }, { 105, false },
         { 202, false },  { 235, true },  { 122, true },  { 240, false },  { 280, false }, { 300, false },
-        { 1260, true },  { 1311, true },  { 1316, true }, { 351, true }, { 1401, true },
+        { 1260, true },  { 1311, true },  { 1316, true }, { 351, true },   { 1401, true },
         { 1270, false }, // no Organize Favorites dialog
     };
     for (const auto& c : cases) {

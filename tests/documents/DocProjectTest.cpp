@@ -58,7 +58,8 @@ protected:
     std::string Document(const std::string& path)
     {
         fs::create_directories(fs::path(path).parent_path());
-        std::ofstream(path, std::ios::binary) << "{\\rtf1 " << fs::path(path).filename() << "\\par}";
+        std::ofstream(path, std::ios::binary)
+            << "{\\rtf1 " << fs::path(path).filename() << "\\par}";
         return path;
     }
     std::string Write(const std::string& path, const std::string& content)
@@ -169,7 +170,8 @@ TEST_F(DocProjectTest, ReadsLinesEndedByCrOrLfOrBoth)
         { "/a/1.rtf\r/a/2.rtf\n/a/3.rtf\r\n", { "/a/1.rtf", "/a/2.rtf", "/a/3.rtf" }, "" },
         { "\r\n\n/a/1.rtf\n\n", { "/a/1.rtf" }, "" },
         // The last starred line wins; a bare name lies in the project's folder.
-        { "*/a/1.rtf\n*report.rtf\n/a/2.rtf", { "/a/1.rtf", "/p/report.rtf", "/a/2.rtf" },
+        { "*/a/1.rtf\n*report.rtf\n/a/2.rtf",
+          { "/a/1.rtf", "/p/report.rtf", "/a/2.rtf" },
           "/p/report.rtf" },
         { "*", {}, "" },
         { "", {}, "" },
@@ -271,9 +273,10 @@ TEST_F(DocProjectTest, ReadsProjectsOfTheOld8BitCodePage)
 
 TEST_F(DocProjectTest, AProjectInsideAProjectIsNotFollowed)
 {
-    const std::string inner = Write(folders.Data() + "/inner.vzdj", Document(folders.Data() + "/i.rtf"));
-    const std::string outer = Write(folders.Data() + "/outer.vzdj",
-                                    inner + "\r\n" + Document(folders.Data() + "/o.rtf"));
+    const std::string inner =
+        Write(folders.Data() + "/inner.vzdj", Document(folders.Data() + "/i.rtf"));
+    const std::string outer =
+        Write(folders.Data() + "/outer.vzdj", inner + "\r\n" + Document(folders.Data() + "/o.rtf"));
     ASSERT_TRUE(dispatcher.OpenFile(outer));
     EXPECT_EQ(OpenNames(), std::vector<std::string> { "o.rtf" });
     EXPECT_EQ(GetCurrentDocProject()->FileName, outer);
@@ -289,8 +292,7 @@ TEST_F(DocProjectTest, OpeningAnotherProjectWritesTheCurrentOneFirst)
     ASSERT_TRUE(dispatcher.OpenFile(first));
     Open(Document(folders.Data() + "/extra.rtf"));
     ASSERT_TRUE(dispatcher.OpenFile(second));
-    EXPECT_EQ(ReadFile(first),
-              folders.Data() + "/1.rtf\r\n*" + folders.Data() + "/extra.rtf");
+    EXPECT_EQ(ReadFile(first), folders.Data() + "/1.rtf\r\n*" + folders.Data() + "/extra.rtf");
     EXPECT_EQ(OpenNames(), std::vector<std::string> { "2.rtf" });
 }
 
