@@ -157,6 +157,33 @@ TEST_F(DocProjectTest, AnEmptyProjectIsAnEmptyFile)
     EXPECT_EQ(ReadFile(path), "");
 }
 
+TEST_F(DocProjectTest, ReadAndWriteFailuresAskWhetherToGoOn)
+{
+    const std::string missing = folders.Data() + "/missing/p.vzdj";
+    const struct
+    {
+        int32_t Answer;
+        bool Saved;
+    } cases[] = { { mrCancel, false }, { mrIgnore, true } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Answer);
+        messages.Texts().clear();
+        messages.Answer() = c.Answer;
+        EXPECT_EQ(TDocProject().Save(missing), c.Saved);
+        EXPECT_EQ(messages.Texts(),
+                  std::vector<std::string> { "Error writing file \"" + missing + "\"." });
+    }
+
+    messages.Texts().clear();
+    messages.Answer() = mrCancel;
+    std::string text = "left over";
+    TDocProject project;
+    EXPECT_FALSE(project.Load(missing, text));
+    EXPECT_EQ(messages.Texts(),
+              std::vector<std::string> { "Cannot open file \"" + missing + "\"." });
+    EXPECT_TRUE(project.FileName.empty());
+}
+
 TEST_F(DocProjectTest, ReadsLinesEndedByCrOrLfOrBoth)
 {
     const std::string project = "/p/proj.vzdj";
@@ -230,7 +257,9 @@ TEST_F(DocProjectTest, ABinaryFileIsIgnoredAndNothingCloses)
 {
     TDoc& open = Open(Document(folders.Data() + "/kept.rtf"));
     open.Modified = 1;
-    for (const std::string& content : { "/a/1.rtf\0/a/2.rtf"s, "/a/1.rtf\t"s, "\x1b[0m"s }) {
+    // Too big to be a project, though it is text.
+    const std::string huge(MaxProjectFileSize + 1, 'a');
+    for (const std::string& content : { "/a/1.rtf\0/a/2.rtf"s, "/a/1.rtf\t"s, "\x1b[0m"s, huge }) {
         const std::string path = Write(folders.Data() + "/binary.vzdj", content);
         EXPECT_FALSE(dispatcher.OpenFile(path));
     }
