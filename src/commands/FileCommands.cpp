@@ -5,19 +5,25 @@
 #include "commands/CommandTarget.h"
 #include "commands/MainFormServices.h"
 #include "dialogs/BackupDialogServices.h"
+#include "dialogs/FavoritesDialogServices.h"
+#include "dialogs/FavoritesFolders.h"
 #include "docwindow/DocFormCore.h"
 #include "docwindow/DocFormServices.h"
 #include "docwindow/HotKeys.h"
 #include "documents/DocDispatcher.h"
 #include "documents/DocFormats.h"
+#include "documents/DocProject.h"
 #include "documents/DocumentDialogServices.h"
 #include "documents/DuvaveZidu.h"
 #include "documents/Templates.h"
 #include "foundation/CodePages.h"
 #include "foundation/FileList.h"
+#include "foundation/FileUtils.h"
 #include "foundation/Folders.h"
+#include "foundation/MessageDialog.h"
 #include "foundation/Options.h"
 #include "foundation/ProgramFolders.h"
+#include "foundation/ProgramPaths.h"
 #include "foundation/ScopeGuard.h"
 #include "io/OpenDocument.h"
 #include "model/CompoundFragment.h"
@@ -29,6 +35,7 @@
 #include "services/SoundManager.h"
 
 #include <algorithm>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -59,10 +66,20 @@ enum : int32_t
     cmInsertFilesRemoveAll = 346,
     cmInsertPicturesRemoveObsolete = 349,
     cmInsertPicturesRemoveAll = 350,
+    cmProjectsRemoveObsolete = 351,
+    cmProjectsRemoveAll = 352,
     cmExit = 360,
     cmWordCount = 600,
     // New document of the format id - cmFirstNewByFormat.
     cmFirstNewByFormat = 1000,
+    cmAddToFavorites = 1260,
+    cmOrganizeFavorites = 1270,
+    cmNewProject = 1311,
+    cmOpenProject = 1312,
+    cmSaveProject = 1313,
+    cmSaveProjectAs = 1314,
+    cmCloseProject = 1315,
+    cmCloseProjectLeaveDocuments = 1316,
     cmResetWritingCounters = 1400,
     cmResetAllWritingCounters = 1401,
 };
@@ -143,6 +160,15 @@ bool TFileCommands::Handles(int32_t commandId) const
     case cmInsertFilesRemoveAll:
     case cmInsertPicturesRemoveObsolete:
     case cmInsertPicturesRemoveAll:
+    case cmProjectsRemoveObsolete:
+    case cmProjectsRemoveAll:
+    case cmAddToFavorites:
+    case cmNewProject:
+    case cmOpenProject:
+    case cmSaveProject:
+    case cmSaveProjectAs:
+    case cmCloseProject:
+    case cmCloseProjectLeaveDocuments:
     case cmExit:
     case cmWordCount:
     case cmResetWritingCounters:
@@ -151,6 +177,8 @@ bool TFileCommands::Handles(int32_t commandId) const
         return true;
     case cmBackupOptions:
         return GetBackupDialogServices().HasBackupFilesDialog();
+    case cmOrganizeFavorites:
+        return GetFavoritesDialogServices().HasOrganizeFavorites();
     default:
         return IsNewByFormat(commandId);
     }
@@ -184,9 +212,11 @@ void TFileCommands::Execute(TCommandManager& manager, int32_t commandId)
     } else if (commandId == cmClose) {
         if (target)
             CloseDocument(*target);
+        OfferToCloseProject();
     } else if (commandId == cmCloseAll) {
         if (!CloseAllDocuments(target))
             return;
+        OfferToCloseProject();
     } else if (commandId == cmSave || commandId == cmSaveAs || commandId == cmSaveCopyAs ||
                commandId == cmSaveAsTemplate) {
         if (target)
@@ -199,8 +229,26 @@ void TFileCommands::Execute(TCommandManager& manager, int32_t commandId)
     } else if (commandId == cmPrintPreview || commandId == cmClosePrintPreview) {
         if (target)
             TogglePrintPreview(manager, *target);
-    } else if (InCommandRange(commandId, cmRecentRemoveObsolete, cmInsertPicturesRemoveAll)) {
+    } else if (InCommandRange(commandId, cmRecentRemoveObsolete, cmProjectsRemoveAll)) {
         CleanHistoryList(manager, commandId);
+    } else if (commandId == cmAddToFavorites) {
+        if (!AddToFavorites(manager, target))
+            return;
+    } else if (commandId == cmOrganizeFavorites) {
+        GetFavoritesDialogServices().ShowOrganizeFavorites();
+    } else if (commandId == cmNewProject) {
+        NewProject();
+    } else if (commandId == cmOpenProject) {
+        if (const std::optional<std::string> chosen =
+                GetDocumentDialogServices().ShowOpenProjectDialog())
+            GetDocDispatcher().OpenFile(*chosen);
+    } else if (commandId == cmSaveProject) {
+        SaveProject();
+    } else if (commandId == cmSaveProjectAs) {
+        SaveProjectAs();
+    } else if (commandId == cmCloseProject || commandId == cmCloseProjectLeaveDocuments) {
+        if (!CloseProject(commandId == cmCloseProject))
+            return;
     } else if (commandId == cmExit) {
         if (CloseMainWindow)
             CloseMainWindow();
@@ -340,6 +388,8 @@ bool TFileCommands::SaveAllDocuments()
     const TDuvaveZidu& zidu = GetDuvaveZidu();
     if (zidu.Exists() && zidu.NeedsSaving() && zidu.Document() && !saveOne(*zidu.Document()))
         return false;
+    if (TDocProject* project = GetCurrentDocProject())
+        project->Save(project->FileName);
     if (anySaved)
         PlayEventSound(sndSaveDocument);
     return true;
@@ -404,6 +454,11 @@ void TFileCommands::CleanHistoryList(TCommandManager& manager, int32_t commandId
         list = &dispatcher.InsertPictureFolders;
         removeAll = commandId == cmInsertPicturesRemoveAll;
         break;
+    case cmProjectsRemoveObsolete:
+    case cmProjectsRemoveAll:
+        list = &dispatcher.DocProjectFiles;
+        removeAll = commandId == cmProjectsRemoveAll;
+        break;
     default:
         return;
     }
@@ -432,4 +487,121 @@ void TFileCommands::ResetWritingCounters(TDoc* doc)
     zero(*doc);
     std::erase_if(remembered,
                   [doc](const TWritingDataEntry& entry) { return entry.FileName == doc->FileName; });
+}
+
+// --- Favourites --------------------------------------------------------------------
+
+bool TFileCommands::AddToFavorites(TCommandManager& manager, TDoc* doc)
+{
+    const TDocProject* project = GetCurrentDocProject();
+    int32_t answer = mrNo;
+    if (project && doc) {
+        answer = MessageDialog(
+            FormatMessageText("Would you like to add the active document project \"%s\" to "
+                              "your Pelorind Favorites?\r\rIf you click \"No\", only the active "
+                              "document (\"%s\") will be added to your Pelorind Favorites.",
+                              { DocProjectName(*project), doc->FileName }),
+            mtConfirm, ButtonSet({ mbYes, mbNo, mbCancel }));
+    } else if (project) {
+        answer = mrYes; // without a document only the project can be meant
+    }
+    if (answer == mrYes)
+        return AddFilesToFavorites(manager, { project->FileName });
+    if (answer != mrNo || !doc)
+        return false;
+    if (doc->Flag(dfIsDuvaveZidu)) {
+        ShowInformation("The Duvave Zidu cannot be added to Favorites.");
+        return false;
+    }
+    if (doc->Flag(dfUntitled)) {
+        ShowInformation("The active document is newly created, and doesn't have a "
+                        "corresponding file on a disk yet. It cannot be added to Favorites.");
+        return false;
+    }
+    return AddFilesToFavorites(manager, { doc->FileName });
+}
+
+// --- Document projects -------------------------------------------------------------
+
+void TFileCommands::OfferToCloseProject()
+{
+    const TDocProject* project = GetCurrentDocProject();
+    if (!project || !GetDocDispatcher().Documents.empty())
+        return;
+    if (MessageDialog(FormatMessageText("Would you like to close the active document project "
+                                        "\"%s\"?",
+                                        { DocProjectName(*project) }),
+                      mtConfirm, ButtonSet({ mbYes, mbNo })) == mrYes)
+        CloseProject(true);
+}
+
+void TFileCommands::NewProject()
+{
+    const std::optional<std::string> chosen =
+        GetDocumentDialogServices().ShowSaveProjectDialog(GetDocumentsFolder() + "New project");
+    if (!chosen)
+        return;
+    if (GetCurrentDocProject() && (!CloseProject(true) || GetCurrentDocProject()))
+        return;
+    auto project = std::make_unique<TDocProject>();
+    project->FileName = *chosen;
+    SetCurrentDocProject(std::move(project));
+    UpdateMainFormNow();
+}
+
+bool TFileCommands::SaveProject()
+{
+    TDocProject* project = GetCurrentDocProject();
+    if (!project)
+        return false;
+    // A save may let other code run (its questions): the list is read again at every step.
+    const auto& documents = GetDocDispatcher().Documents;
+    for (size_t index = 0; index < documents.size(); ++index) {
+        TDoc* doc = documents[index].get();
+        if (!doc || doc->Flag(dfIsDuvaveZidu) || !doc->NeedsSaving())
+            continue;
+        if (doc->Save() != TDoc::TSaveResult::Saved)
+            return false;
+    }
+    return project->Save(project->FileName);
+}
+
+void TFileCommands::SaveProjectAs()
+{
+    TDocProject* project = GetCurrentDocProject();
+    if (!project)
+        return;
+    const std::optional<std::string> chosen =
+        GetDocumentDialogServices().ShowSaveProjectDialog(project->FileName);
+    if (!chosen || SamePath(*chosen, project->FileName))
+        return;
+    project->FileName = *chosen;
+    SaveProject();
+    UpdateMainFormNow();
+}
+
+bool TFileCommands::CloseProject(bool closeDocuments)
+{
+    TDocProject* project = GetCurrentDocProject();
+    if (!project)
+        return true;
+    const int32_t answer = MessageDialog(
+        FormatMessageText(
+            "Would you like to save the active document project \"%s\" before closing?",
+            { DocProjectName(*project) }),
+        mtConfirm, ButtonSet({ mbYes, mbNo, mbCancel }));
+    if (answer != mrYes && answer != mrNo)
+        return false;
+    if (answer == mrYes && (!SaveAllDocuments() || !project->Save(project->FileName)))
+        return false;
+    TDocDispatcher& dispatcher = GetDocDispatcher();
+    // Not saving the project is no answer about the documents: each window still offers to
+    // save its changes, and a refusal keeps the project and every document open.
+    if (closeDocuments && !dispatcher.CloseQueryAll())
+        return false;
+    SetCurrentDocProject(nullptr);
+    if (closeDocuments)
+        CloseProjectDocuments(dispatcher);
+    UpdateMainFormNow();
+    return true;
 }

@@ -6,13 +6,14 @@
 
 class TDoc;
 
-// The file commands (100-2999): new, templates and open, close and Close All, the saves and Save
-// All, the backups, print preview, cleaning the history lists, Exit and the writing-time counters.
+// The file commands (100-2999): new, templates and open, close and Close All, the saves
+// and Save All, the backups, page orientation, print preview, cleaning the history lists,
+// Exit, favourites, document projects and the writing-time counters.
 // Every command ends with a request for a user-interface refresh, except Close All that
-// a refused close question abandoned.
+// a refused close question abandoned and questions answered Cancel.
 // Stand-in until their callees are built: zip, e-mail, properties, page settings,
-// printing, favourites, projects, batch conversion, web pages and e-books are not
-// handled, so they stay disabled.
+// printing, batch conversion, web pages and e-books are not handled, so they stay
+// disabled.
 class TFileCommands : public TCommandExecutor
 {
 public:
@@ -21,8 +22,9 @@ public:
     bool Handles(int32_t commandId) const override;
     void Execute(TCommandManager& manager, int32_t commandId) override;
 
-    // Saves every open document that needs it, in list order, then the Duvave Zidu; false
-    // at the first document that was not saved (the rest are left as they are).
+    // Saves every open document that needs it, in list order, then the Duvave Zidu, then
+    // writes the current project (its result ignored); false at the first document that was
+    // not saved (the rest are left as they are).
     bool SaveAllDocuments();
 
     // Closes the main window, which runs the shut-down; nothing when not set.
@@ -44,5 +46,15 @@ private:
     void SaveDocument(TDoc& doc, int32_t commandId);
     void TogglePrintPreview(TCommandManager& manager, TDoc& doc);
     void CleanHistoryList(TCommandManager& manager, int32_t commandId);
+    // False when the user cancelled.
+    bool AddToFavorites(TCommandManager& manager, TDoc* doc);
+    // After a close that left no document open.
+    void OfferToCloseProject();
+    void NewProject();
+    // False when a document was not saved: the project file is then not written.
+    bool SaveProject();
+    void SaveProjectAs();
+    // False when the user cancelled or something was not saved: the project stays open.
+    bool CloseProject(bool closeDocuments);
     void ResetWritingCounters(TDoc* doc);
 };

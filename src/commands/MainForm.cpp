@@ -7,6 +7,7 @@
 #include "commands/StatusBarModel.h"
 #include "commands/StatusBarWidget.h"
 #include "documents/DocDispatcher.h"
+#include "documents/DocProject.h"
 #include "documents/DuvaveZidu.h"
 #include "docwindow/DocForm.h"
 #include "docwindow/DocWindows.h"
@@ -163,14 +164,24 @@ void TMainForm::EndProgress()
 
 void TMainForm::UpdateCaption()
 {
-    setWindowTitle(QString::fromUtf8(ApplicationTitle));
+    const TDocProject* project = GetCurrentDocProject();
+    const std::string caption =
+        project ? FormatMessageText("%s - [Project \"%s\"]",
+                                    { ApplicationTitle, DocProjectName(*project) })
+                : std::string(ApplicationTitle);
+    setWindowTitle(QString::fromStdString(caption));
 }
 
 bool TMainForm::FormCloseQuery()
 {
     if (HasCommandLineOption(clShutDown) || GetProcessFlags().ProgramDriveLeaving)
         return true;
-    return !IsCustomizingToolbars();
+    if (IsCustomizingToolbars())
+        return false;
+    // The project records the documents open now; one that cannot be written keeps the
+    // program open rather than lose the list.
+    TDocProject* project = GetCurrentDocProject();
+    return !project || project->Save(project->FileName);
 }
 
 void TMainForm::closeEvent(QCloseEvent* event)

@@ -6,6 +6,8 @@
 #include "commands/WindowCommands.h"
 #include "dialogs/BackupDialogServices.h"
 #include "dialogs/BackupFilesDialog.h"
+#include "dialogs/FavoritesDialogServices.h"
+#include "dialogs/FavoritesDialogs.h"
 #include "dialogs/DocumentFileDialogs.h"
 #include "dialogs/OpeningPasswordDialog.h"
 #include "dialogs/SavingPasswordDialog.h"
@@ -115,6 +117,7 @@ void TProgramStartup::CreateMainForm()
     SetOpeningPasswordSource(ShowEncPswdForOpening);
     SetSavingPasswordSource(ShowEncPswdForSaving);
     SetBackupDialogServices(&BackupFilesDialogServices());
+    SetFavoritesDialogServices(&FavoritesDialogServices());
 }
 
 void TProgramStartup::LoadOptions()
@@ -182,6 +185,7 @@ void TProgramStartup::FreeAll()
     SetOpeningPasswordSource(nullptr);
     SetSavingPasswordSource(nullptr);
     SetBackupDialogServices(nullptr);
+    SetFavoritesDialogServices(nullptr);
     m_fileDialogs.reset();
     m_mainForm.reset();
     GetDocDispatcher().Documents.clear();

@@ -3,6 +3,7 @@
 #include "commands/CommandManager.h"
 #include "commands/MainFormServices.h"
 #include "documents/DocFormats.h"
+#include "documents/DocProject.h"
 #include "documents/DocWindowFactory.h"
 #include "documents/Templates.h"
 #include "docwindow/DocFormCore.h"
@@ -209,11 +210,16 @@ bool TDocDispatcher::CanOpenMoreDocuments() const
 
 bool TDocDispatcher::OpenFile(const std::string& fileName)
 {
+    std::string path = fileName;
+    // A project replaces the open documents: the document limit does not stop it.
+    if (IsProjectFile(path)) {
+        FixPortableDriveLetter(path);
+        return OpenDocProject(*this, path);
+    }
     if (!CanOpenMoreDocuments())
         return false;
-    std::string path = fileName;
     FixPortableDriveLetter(path);
-    // Stand-in until pictures and document projects open as documents: both are refused.
+    // Stand-in until pictures open as documents: they are refused.
     if (FileKindOf(path) != TFileKind::Document) {
         ShowError(FormatMessageText("Cannot open file \"%s\".", { path }));
         return false;

@@ -166,6 +166,8 @@ public:
     TFileList InsertDocFiles { TFileListKind::Files };
     TFileList InsertPictureFolders { TFileListKind::Folders };
     TFileList InsertPictureFiles { TFileListKind::Files };
+    // The document projects opened, for the "Open Document Project" dialog.
+    TFileList DocProjectFiles { TFileListKind::Files };
     // The reopen pair: a file that a save dialog is about to show, with its password
     // (protected), so that opening that file next does not ask for the password again.
     // Absolute; kept for this run only, never written anywhere.

@@ -1,4 +1,5 @@
 #include "documents/DocDispatcher.h"
+#include "documents/DocProject.h"
 #include "foundation/CommandLine.h"
 #include "foundation/Folders.h"
 #include "foundation/OptionKeys.h"
@@ -88,12 +89,16 @@ bool ReopenedAtStart(const TDoc& doc)
 }
 
 // The documents to reopen at the next start: each stored path preceded by ";".
-// Stand-in until projects and the clipboard bank exist: an open project goes alone, no bank.
+// An open project with documents reopens as a whole.
+// Stand-in until the clipboard bank exists: no bank.
 std::string DocsToReloadSetting(const TLoadSaveOptions& loadSave)
 {
     std::string list;
     if (!(loadSave.Flags & L::lsReopenDocuments))
         return list;
+    const TDocProject* project = GetCurrentDocProject();
+    if (project && !GetDocDispatcher().Documents.empty())
+        return ";" + EncodeStoredPath(project->FileName);
     for (const std::unique_ptr<TDoc>& doc : GetDocDispatcher().Documents) {
         if (ReopenedAtStart(*doc))
             list += ";" + EncodeStoredPath(doc->FileName);

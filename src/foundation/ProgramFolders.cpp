@@ -137,19 +137,23 @@ void SetWritingSettingsForInstallation(bool writing)
     State().WritingSettingsForInstallation = writing;
 }
 
+std::string MoveToDrive(const std::string& path, const std::string& drive)
+{
+    const size_t depth = CountNames(drive);
+    if (depth == 0 || !path.starts_with('/'))
+        return path;
+    const std::string oldDrive = LeadingNames(path, depth);
+    if (oldDrive.size() == path.size())
+        return path;
+    return drive + path.substr(oldDrive.size());
+}
+
 void FixPortableDriveLetter(std::string& path)
 {
-    if (!PortableMode() || !path.starts_with('/'))
+    if (!PortableMode() || PathExists(path))
         return;
-    const std::string& drive = GetProgramPaths().Drive;
-    const size_t depth = CountNames(drive);
-    if (depth == 0)
-        return;
-    const std::string oldDrive = LeadingNames(path, depth);
-    if (oldDrive == drive || oldDrive.size() == path.size() || PathExists(path))
-        return;
-    const std::string moved = drive + path.substr(oldDrive.size());
-    if (PathExists(moved))
+    const std::string moved = MoveToDrive(path, GetProgramPaths().Drive);
+    if (moved != path && PathExists(moved))
         path = moved;
 }
 

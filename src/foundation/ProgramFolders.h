@@ -36,6 +36,12 @@ std::string ExpandStoredPath(const std::string& stored);
 // drive are stored as they are, since that copy will not run from this drive.
 void SetWritingSettingsForInstallation(bool writing);
 
+// The path moved to the drive (a mount point): its leading names, as many as the drive has,
+// replaced by the drive's, as removable drives are mounted side by side ("/media/user/OLD"
+// against "/media/user/NEW"). Unchanged when the drive is the root file system or the path is
+// not absolute or no deeper than the drive.
+std::string MoveToDrive(const std::string& path, const std::string& drive);
+
 // In portable mode, a path that no longer exists but whose counterpart on the program's drive
 // does is moved to that drive. The path's old drive is taken to be as deep as the program's
 // ("/media/user/OLD" against "/media/user/NEW"), as removable drives are mounted side by side.

@@ -1,12 +1,16 @@
 #include "commands/FileCommands.h"
 
 #include "commands/CommandManager.h"
+#include "dialogs/FavoritesDialogServices.h"
 #include "documents/DocDispatcher.h"
+#include "documents/DocProject.h"
 #include "documents/DocumentDialogServices.h"
 #include "documents/FakeDocWindows.h"
 #include "documents/Templates.h"
+#include "foundation/Links.h"
 #include "foundation/MessageDialog.h"
 #include "foundation/Options.h"
+#include "foundation/ProgramFolders.h"
 #include "foundation/ScopeGuard.h"
 #include "model/Doc.h"
 #include "model/Section.h"
@@ -17,6 +21,8 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -58,10 +64,33 @@ public:
         return true;
     }
 
+    std::optional<std::string> ShowSaveProjectDialog(const std::string& proposedName) override
+    {
+        ProposedProjects.push_back(proposedName);
+        return ChosenProject;
+    }
+
     std::vector<std::string> Files;
     bool ReadOnly { false };
     std::string Template;
     std::vector<std::string> Titles;
+    std::optional<std::string> ChosenProject;
+    std::vector<std::string> ProposedProjects;
+};
+
+// The favourites folder chooser picks Choice and notes the folders it was offered.
+class TChosenFavoritesFolder : public TFavoritesDialogServices
+{
+public:
+    bool ChooseFavoritesFolder(const std::vector<std::string>& folders) override
+    {
+        Offered = folders;
+        GetOptions().Internal.LastFavoritesSubfolder = Choice;
+        return true;
+    }
+
+    std::string Choice;
+    std::vector<std::string> Offered;
 };
 
 std::string ReadFile(const std::string& path)
@@ -91,10 +120,22 @@ protected:
         dispatcher.OpenedCount = 0;
         dispatcher.Flags = 0;
         dispatcher.RecentDocs.Paths.clear();
+        SetCurrentDocProject(nullptr);
         SetActiveDoc(nullptr);
         SetMessagePresenter(nullptr);
         GetOptions() = TOptions();
     }
+
+    // A project, current, whose file is not written yet.
+    TDocProject& StartProject(const std::string& name)
+    {
+        auto project = std::make_unique<TDocProject>();
+        project->FileName = folders.Data() + "/" + name;
+        TDocProject& current = *project;
+        SetCurrentDocProject(std::move(project));
+        return current;
+    }
+    bool Exists(const std::string& path) const { return std::filesystem::exists(path); }
 
     // A document read from a file outside the temporary folder; changed when asked.
     TDoc& Open(const std::string& name, bool changed)
@@ -128,7 +169,8 @@ TEST_F(FileCommandsTest, HandlesOnlyTheCommandsItCanCarryOut)
         { 200, true },   { 220, true },   { 290, true },   { 343, true },  { 360, true },
         { 1000, true },  { 1006, true },  { 1007, false }, { 1099, false }, { 105, true },
         { 202, false },  { 235, true },  { 122, true },  { 240, false },  { 280, false }, { 300, false },
-        { 1260, false }, { 1311, false }, { 1401, true },
+        { 1260, true },  { 1311, true },  { 1316, true }, { 351, true },   { 1401, true },
+        { 1270, false }, // no Organize Favorites dialog
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Id);
@@ -336,6 +378,187 @@ TEST_F(FileCommandsTest, WordCountShowsTheStatisticsOfTheTargetDocument)
     commands.Execute(manager, 600);
     ASSERT_EQ(g_questions.size(), 1u);
     EXPECT_NE(g_questions[0].find("Words: 2\r"), std::string::npos) << g_questions[0];
+}
+
+// --- Document projects -------------------------------------------------------------
+
+TEST_F(FileCommandsTest, ClosingAProjectUnsavedStillLetsEachChangedDocumentAsk)
+{
+    Open("changed.rtf", true);
+    Open("unchanged.rtf", false);
+    const std::string file = StartProject("Work.vzdj").FileName;
+
+    // Not saving the project is no answer about the changed document: its own question
+    // comes, and its Cancel keeps the project and both documents.
+    g_answers = { mrNo, mrCancel };
+    commands.Execute(manager, 1315);
+    ASSERT_EQ(g_questions.size(), 2u);
+    EXPECT_EQ(g_questions[0],
+              "Would you like to save the active document project \"Work\" before closing?");
+    EXPECT_EQ(Count(), 2u);
+    EXPECT_NE(GetCurrentDocProject(), nullptr);
+
+    g_answers = { mrNo, mrNo };
+    commands.Execute(manager, 1315);
+    EXPECT_EQ(Count(), 0u);
+    EXPECT_EQ(GetCurrentDocProject(), nullptr);
+    EXPECT_FALSE(Exists(file));
+}
+
+TEST_F(FileCommandsTest, ClosingAProjectButLeavingTheDocumentsSavesBothFirst)
+{
+    TDoc& changed = Open("changed.rtf", true);
+    TDoc& other = Open("other.rtf", false);
+    const std::string file = StartProject("Work.vzdj").FileName;
+
+    g_answers = { mrYes };
+    commands.Execute(manager, 1316);
+    EXPECT_EQ(g_questions.size(), 1u);
+    EXPECT_EQ(Count(), 2u);
+    EXPECT_EQ(changed.Modified, 0);
+    EXPECT_EQ(GetCurrentDocProject(), nullptr);
+    EXPECT_EQ(ReadFile(file), changed.FileName + "\r\n*" + other.FileName);
+}
+
+TEST_F(FileCommandsTest, AProjectWhoseDocumentIsNotSavedStaysOpenAndUnwritten)
+{
+    Open("untitled.rtf", true).SetFlag(dfUntitled, true); // Save As cancelled
+    const std::string file = StartProject("Work.vzdj").FileName;
+    for (const int32_t command : { 1313, 1315 }) {
+        SCOPED_TRACE(command);
+        g_answers = { mrYes };
+        commands.Execute(manager, command);
+        EXPECT_NE(GetCurrentDocProject(), nullptr);
+        EXPECT_EQ(Count(), 1u);
+        EXPECT_FALSE(Exists(file));
+    }
+}
+
+TEST_F(FileCommandsTest, ClosingTheLastDocumentOffersToCloseTheProject)
+{
+    Open("a.rtf", false);
+    StartProject("Work.vzdj");
+    g_answers = { mrYes, mrNo };
+    commands.Execute(manager, 140);
+    ASSERT_EQ(g_questions.size(), 2u);
+    EXPECT_EQ(g_questions[0], "Would you like to close the active document project \"Work\"?");
+    EXPECT_EQ(GetCurrentDocProject(), nullptr);
+
+    // With documents left, nobody asks.
+    Open("b.rtf", false);
+    Open("c.rtf", false);
+    StartProject("Work.vzdj");
+    g_questions.clear();
+    commands.Execute(manager, 140);
+    EXPECT_TRUE(g_questions.empty());
+    EXPECT_NE(GetCurrentDocProject(), nullptr);
+}
+
+TEST_F(FileCommandsTest, SaveProjectAsTheSameNameDoesNothing)
+{
+    TChosenFiles dialogs;
+    SetDocumentDialogServices(&dialogs);
+    const TScopeGuard restore([] { SetDocumentDialogServices(nullptr); });
+    Open("a.rtf", false);
+    TDocProject& project = StartProject("Work.vzdj");
+    const std::string file = project.FileName;
+
+    dialogs.ChosenProject = file;
+    commands.Execute(manager, 1314);
+    EXPECT_EQ(dialogs.ProposedProjects, std::vector<std::string> { file });
+    EXPECT_FALSE(Exists(file));
+
+    const std::string other = folders.Data() + "/Other.vzdj";
+    dialogs.ChosenProject = other;
+    commands.Execute(manager, 1314);
+    EXPECT_EQ(project.FileName, other);
+    EXPECT_TRUE(Exists(other));
+    EXPECT_FALSE(Exists(file));
+}
+
+TEST_F(FileCommandsTest, NewProjectClosesTheCurrentOneFirst)
+{
+    TChosenFiles dialogs;
+    SetDocumentDialogServices(&dialogs);
+    const TScopeGuard restore([] { SetDocumentDialogServices(nullptr); });
+    StartProject("Old.vzdj");
+    const std::string chosen = folders.Data() + "/New.vzdj";
+    dialogs.ChosenProject = chosen;
+
+    // Cancel at the old project's question keeps it.
+    g_answers = { mrCancel };
+    commands.Execute(manager, 1311);
+    EXPECT_EQ(GetCurrentDocProject()->FileName, folders.Data() + "/Old.vzdj");
+    EXPECT_TRUE(dialogs.ProposedProjects.at(0).ends_with("/New project"));
+
+    g_answers = { mrNo };
+    commands.Execute(manager, 1311);
+    ASSERT_NE(GetCurrentDocProject(), nullptr);
+    EXPECT_EQ(GetCurrentDocProject()->FileName, chosen);
+}
+
+TEST_F(FileCommandsTest, SaveAllWritesTheProjectToo)
+{
+    TDoc& changed = Open("a.rtf", true);
+    const std::string file = StartProject("Work.vzdj").FileName;
+    commands.Execute(manager, 220);
+    EXPECT_EQ(changed.Modified, 0);
+    EXPECT_EQ(ReadFile(file), "*" + changed.FileName);
+}
+
+TEST_F(FileCommandsTest, ProjectHistoryCommandsCleanTheProjectList)
+{
+    const std::string kept = folders.Data() + "/kept.vzdj";
+    std::ofstream(kept) << "";
+    dispatcher.DocProjectFiles.Paths = { folders.Data() + "/gone.vzdj", kept };
+    commands.Execute(manager, 351);
+    EXPECT_EQ(dispatcher.DocProjectFiles.Paths, std::vector<std::string> { kept });
+    commands.Execute(manager, 352);
+    EXPECT_TRUE(dispatcher.DocProjectFiles.Paths.empty());
+}
+
+// --- Favourites --------------------------------------------------------------------
+
+TEST_F(FileCommandsTest, AddToFavoritesAsksForAFolderOnlyWhenThereAreSubfolders)
+{
+    ClearProgramFolderCache();
+    const TScopeGuard forget([] { ClearProgramFolderCache(); });
+    TChosenFavoritesFolder chooser;
+    SetFavoritesDialogServices(&chooser);
+    const TScopeGuard restore([] { SetFavoritesDialogServices(nullptr); });
+    const std::string favorites = GetFavoritesFolder();
+    TDoc& doc = Open("Report.rtf", false);
+
+    commands.Execute(manager, 1260);
+    EXPECT_TRUE(chooser.Offered.empty());
+    EXPECT_EQ(ResolveShellLink(favorites + "Report.rtf.lnk"), doc.FileName);
+
+    std::filesystem::create_directories(favorites + "Work");
+    chooser.Choice = "Work";
+    commands.Execute(manager, 1260);
+    EXPECT_EQ(chooser.Offered, (std::vector<std::string> { "", "Work" }));
+    EXPECT_EQ(ResolveShellLink(favorites + "Work/Report.rtf.lnk"), doc.FileName);
+
+    // With a project open, Yes adds the project.
+    const std::string project = StartProject("Plan.vzdj").FileName;
+    g_answers = { mrYes };
+    commands.Execute(manager, 1260);
+    ASSERT_EQ(g_questions.size(), 1u);
+    EXPECT_NE(g_questions[0].find("(\"" + doc.FileName + "\")"), std::string::npos);
+    EXPECT_EQ(ResolveShellLink(favorites + "Work/Plan.vzdj.lnk"), project);
+}
+
+TEST_F(FileCommandsTest, AddToFavoritesRefusesDocumentsWithoutAFile)
+{
+    ClearProgramFolderCache();
+    const TScopeGuard forget([] { ClearProgramFolderCache(); });
+    StartProject("Plan.vzdj");
+    Open("new.rtf", false).SetFlag(dfUntitled, true);
+    g_answers = { mrNo };
+    commands.Execute(manager, 1260);
+    ASSERT_EQ(g_questions.size(), 2u);
+    EXPECT_NE(g_questions[1].find("newly created"), std::string::npos);
+    EXPECT_FALSE(Exists(GetFavoritesFolder()));
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "documents/DocDispatcher.h"
+#include "documents/DocProject.h"
 #include "foundation/CommandLine.h"
 #include "foundation/IniFile.h"
 #include "foundation/OptionKeys.h"
@@ -613,6 +614,20 @@ TEST_P(OptionSectionsTest, ReopenListNamesTheDocumentsThatCanBeReopened)
         EXPECT_EQ(read.LoadSave.DocsToReload, c.list);
         EXPECT_EQ(read.LoadSave.DocToActivate, c.toActivate);
     }
+
+    // An open project with documents reopens as a whole; an empty one reopens nothing.
+    SetCommandLineArguments({});
+    ParseCommandLine();
+    auto project = std::make_unique<TDocProject>();
+    project->FileName = UserDataFile("Plan.vzdj");
+    SetCurrentDocProject(std::move(project));
+    const TScopeGuard noProject([] { SetCurrentDocProject(nullptr); });
+    TOptions options;
+    options.LoadSave.Flags = TLoadSaveOptions::lsReopenDocuments;
+    EXPECT_EQ(RoundTrip(options, ++number).LoadSave.DocsToReload, ";%Plan.vzdj");
+    dispatcher.Documents.clear();
+    SetActiveDoc(nullptr);
+    EXPECT_EQ(RoundTrip(options, ++number).LoadSave.DocsToReload, "");
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, OptionSectionsTest,

@@ -5,11 +5,13 @@
 #include "commands/StatusBarWidget.h"
 #include "commands/WindowCommands.h"
 #include "documents/DocDispatcher.h"
+#include "documents/DocProject.h"
 #include "docwindow/DocForm.h"
 #include "docwindow/DocView.h"
 #include "foundation/MenuItem.h"
 #include "foundation/MessageDialog.h"
 #include "foundation/Options.h"
+#include "foundation/ScopeGuard.h"
 #include "io/DocumentFormat.h"
 #include "model/Doc.h"
 #include "support/ParagraphBuilder.h"
@@ -17,6 +19,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -224,6 +227,29 @@ TEST_F(MainFormTest, CloseAsksTheDocumentsAndStopsAtCancel)
     // Closed windows go at the next turn of the event loop, and their documents with them.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(GetDocDispatcher().Documents.empty());
+}
+
+// The caption names the open project; a project that cannot be written keeps the program
+// open, so that its list of documents is not lost.
+TEST_F(MainFormTest, TheCaptionNamesTheProjectThatMustBeWrittenBeforeClosing)
+{
+    TempDir folder;
+    auto project = std::make_unique<TDocProject>();
+    project->FileName = folder.File("missing/Plan.vzdj");
+    TDocProject& current = *project;
+    SetCurrentDocProject(std::move(project));
+    const TScopeGuard noProject([] { SetCurrentDocProject(nullptr); });
+    form.UpdateCaption();
+    EXPECT_EQ(form.windowTitle(), "Pelorind Word Processor - [Project \"Plan\"]");
+
+    g_answer = mrCancel;
+    EXPECT_FALSE(form.close());
+    ASSERT_EQ(g_messages.size(), 1u);
+    EXPECT_EQ(g_messages[0], "Error writing file \"" + current.FileName + "\".");
+
+    current.FileName = folder.File("Plan.vzdj");
+    EXPECT_TRUE(form.close());
+    EXPECT_TRUE(std::filesystem::exists(current.FileName));
 }
 
 TEST_F(MainFormTest, WindowCannotShrinkBelowItsMinimum)
