@@ -163,7 +163,8 @@ QRect TFilePreviewPanel::PreviewRect() const
 
 void TFilePreviewPanel::LayoutControls()
 {
-    const int32_t comboWidth = ScaleToUiFont(130);
+    // Wide enough for the longest item in the font the list really has.
+    const int32_t comboWidth = std::max(ScaleToUiFont(130), m_modeCombo->sizeHint().width());
     const int32_t buttonSize = ScaleToUiFont(26);
     const int32_t rowHeight = std::max(m_modeCombo->sizeHint().height(), buttonSize);
     const int32_t frameTop = PanelBorder + rowHeight + 2;
@@ -418,6 +419,11 @@ QString TFilePreviewPanel::FrameCaption() const
 QString TFilePreviewPanel::InfoText() const
 {
     return m_infoLabel->text();
+}
+
+int32_t TFilePreviewPanel::ScrollPosition() const
+{
+    return m_scrollBar->Position();
 }
 
 bool TFilePreviewPanel::PreviewButtonShown() const

@@ -72,6 +72,8 @@ public:
     QString FrameCaption() const;
     QString InfoText() const;
     bool PreviewButtonShown() const;
+    // The top of the view in the preview document, pixels.
+    int32_t ScrollPosition() const;
 
     // Paints the preview as the paint box shows it.
     void PaintPreview(QPainter& painter, const QSize& size);
