@@ -8,6 +8,8 @@
 #include "platform/DeviceContext.h"
 
 #include <algorithm>
+#include <optional>
+#include <utility>
 
 #include <QKeyEvent>
 #include <QPainter>
@@ -98,37 +100,38 @@ void TDocPreviewForm::keyPressEvent(QKeyEvent* event)
 {
     TScrollBar95& vert = *m_vertBar;
     TScrollBar95& horz = *m_horzBar;
-    switch (event->key()) {
-    case Qt::Key_Escape:
+    // The position each key moves to; none for the keys the window does not take.
+    const auto target = [&]() -> std::optional<std::pair<TScrollBar95*, int32_t>> {
+        switch (event->key()) {
+        case Qt::Key_PageUp:
+            return { { &vert, vert.Position() - vert.LargeChange() } };
+        case Qt::Key_PageDown:
+            return { { &vert, vert.Position() + vert.LargeChange() } };
+        case Qt::Key_End:
+            return { { &vert, vert.Max() } };
+        case Qt::Key_Home:
+            return { { &vert, 0 } };
+        case Qt::Key_Left:
+            return { { &horz, horz.Position() - horz.SmallChange() } };
+        case Qt::Key_Right:
+            return { { &horz, horz.Position() + horz.SmallChange() } };
+        case Qt::Key_Up:
+            return { { &vert, vert.Position() - vert.SmallChange() } };
+        case Qt::Key_Down:
+            return { { &vert, vert.Position() + vert.SmallChange() } };
+        default:
+            return std::nullopt;
+        }
+    }();
+    if (event->key() == Qt::Key_Escape) {
         close();
         return;
-    case Qt::Key_PageUp:
-        vert.SetPosition(vert.Position() - vert.LargeChange());
-        return;
-    case Qt::Key_PageDown:
-        vert.SetPosition(vert.Position() + vert.LargeChange());
-        return;
-    case Qt::Key_End:
-        vert.SetPosition(vert.Max());
-        return;
-    case Qt::Key_Home:
-        vert.SetPosition(0);
-        return;
-    case Qt::Key_Left:
-        horz.SetPosition(horz.Position() - horz.SmallChange());
-        return;
-    case Qt::Key_Right:
-        horz.SetPosition(horz.Position() + horz.SmallChange());
-        return;
-    case Qt::Key_Up:
-        vert.SetPosition(vert.Position() - vert.SmallChange());
-        return;
-    case Qt::Key_Down:
-        vert.SetPosition(vert.Position() + vert.SmallChange());
-        return;
-    default:
-        QDialog::keyPressEvent(event);
     }
+    if (!target) {
+        QDialog::keyPressEvent(event);
+        return;
+    }
+    target->first->SetPosition(target->second);
 }
 
 void TDocPreviewForm::mousePressEvent(QMouseEvent*)

@@ -1,7 +1,7 @@
 #pragma once
 
-#include <QImage>
 #include <QDialog>
+#include <QImage>
 
 class QKeyEvent;
 class QMouseEvent;

@@ -121,7 +121,11 @@ void TFilePreviewPanel::SetPictureMode(bool on)
 
 void TFilePreviewPanel::SetModeOption(uint8_t* mode)
 {
+    const uint8_t before = Mode();
     m_modeOption = mode;
+    // What is loaded was made for the mode of before.
+    if (Mode() != before)
+        m_valid = false;
     // Showing the option's mode is no choice of the user's.
     m_initialized = false;
     m_modeCombo->setCurrentIndex(Mode());
@@ -130,8 +134,7 @@ void TFilePreviewPanel::SetModeOption(uint8_t* mode)
 
 uint8_t TFilePreviewPanel::Mode() const
 {
-    const uint8_t mode =
-        m_modeOption ? *m_modeOption : GetOptions().Internal.OpenDialogPreview;
+    const uint8_t mode = m_modeOption ? *m_modeOption : GetOptions().Internal.OpenDialogPreview;
     return std::min<uint8_t>(mode, pmProperties);
 }
 
@@ -218,7 +221,8 @@ void TFilePreviewPanel::ShowFile(const std::string& name)
                 LoadDocument(name, rect);
         }
     }
-    if (name.empty() && name != m_lastName)
+    // Nothing loaded for another name leaves nothing valid for it.
+    if (!wanted && name != m_lastName)
         m_valid = false;
     m_lastName = name;
     if (m_pictureMode && m_valid && rect != m_lastRect)
@@ -296,8 +300,8 @@ void TFilePreviewPanel::LoadDocument(const std::string& name, const QRect& rect)
         PreparePageLayoutPreview(*doc, viewWidth, viewHeight);
         break;
     default:
-        doc = MakePropertiesSheet(*doc, rect.width() - barWidth - SheetSpare, viewWidth,
-                                  viewHeight, QApplication::font().family().toStdString());
+        doc = MakePropertiesSheet(*doc, rect.width() - barWidth - SheetSpare, viewWidth, viewHeight,
+                                  QApplication::font().family().toStdString());
         if (!doc)
             return;
         break;
@@ -314,17 +318,17 @@ void TFilePreviewPanel::UpdateView()
     if (shown) {
         m_previewButton->setVisible(m_pictureMode || mode != pmProperties);
         if (m_pictureMode) {
-            m_infoLabel->setText(QString::fromStdString(
-                " (" + std::to_string(m_picture.width()) + "x" +
-                std::to_string(m_picture.height()) + "), " + FormatSizeOfFile(m_lastName)));
+            m_infoLabel->setText(QString::fromStdString(" (" + std::to_string(m_picture.width()) +
+                                                        "x" + std::to_string(m_picture.height()) +
+                                                        "), " + FormatSizeOfFile(m_lastName)));
         }
         m_frameCaption->hide();
         QPalette palette = m_frame->palette();
         palette.setColor(QPalette::Window,
-                         m_pictureMode ? QApplication::palette().color(QPalette::Button)
-                                       : ColorRefToQColor(static_cast<uint32_t>(
-                                             GetColorManager().ActivePalette().Color(
-                                                 psPageBackground))));
+                         m_pictureMode
+                             ? QApplication::palette().color(QPalette::Button)
+                             : ColorRefToQColor(static_cast<uint32_t>(
+                                   GetColorManager().ActivePalette().Color(psPageBackground))));
         m_frame->setPalette(palette);
         const int32_t height = m_frame->height();
         m_scrollBar->SetSmallChange(std::max(1, height * 5 / 100));
@@ -454,12 +458,11 @@ void DrawPictureCentered(QPainter& painter, const QImage& picture, const QRect& 
     }
     const QSize size = FitPictureSize(picture.size(), box.size());
     const QRect target(box.left() + (box.width() - size.width()) / 2,
-                       box.top() + (box.height() - size.height()) / 2, size.width(),
-                       size.height());
+                       box.top() + (box.height() - size.height()) / 2, size.width(), size.height());
     if (size == picture.size()) {
         painter.drawImage(target.topLeft(), picture);
         return;
     }
-    painter.drawImage(target, picture.scaled(size, Qt::IgnoreAspectRatio,
-                                             Qt::SmoothTransformation));
+    painter.drawImage(target,
+                      picture.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
 }

@@ -2,14 +2,14 @@
 
 #include "documents/DocPreviews.h"
 
-#include <QFrame>
-#include <QImage>
-#include <QRect>
-
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
+
+#include <QFrame>
+#include <QImage>
+#include <QRect>
 
 class QComboBox;
 class QLabel;

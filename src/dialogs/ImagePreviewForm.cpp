@@ -32,8 +32,7 @@ class TImageView : public QWidget
 public:
     TImageView(const QImage& picture, QDialog& form, QWidget* parent)
         : QWidget(parent), m_picture(picture), m_form(form)
-    {
-    }
+    {}
 
     QRect PictureRect() const
     {
@@ -67,8 +66,8 @@ QSize PicturePreviewClientSize(const QSize& picture, const QSize& available)
     if (picture.height() > available.height())
         ratio = static_cast<double>(picture.height()) / std::max(1, available.height());
     if (picture.width() > available.width())
-        ratio = std::max(ratio,
-                         static_cast<double>(picture.width()) / std::max(1, available.width()));
+        ratio =
+            std::max(ratio, static_cast<double>(picture.width()) / std::max(1, available.width()));
     const int width = static_cast<int>(std::lround(picture.width() / ratio)) + FrameExtra;
     const int height = static_cast<int>(std::lround(picture.height() / ratio)) + FrameExtra;
     return { std::max(MinClientWidth, width), std::max(1, height) };
@@ -86,8 +85,7 @@ TImagePreviewForm::TImagePreviewForm(const QImage& picture, const std::string& f
     if (sizeable) {
         setWindowFlags(Qt::Window | Qt::WindowSystemMenuHint | Qt::WindowMaximizeButtonHint |
                        Qt::WindowCloseButtonHint);
-        layout->setContentsMargins(FrameExtra / 2, FrameExtra / 2, FrameExtra / 2,
-                                   FrameExtra / 2);
+        layout->setContentsMargins(FrameExtra / 2, FrameExtra / 2, FrameExtra / 2, FrameExtra / 2);
         m_view = new TImageView(m_picture, *this, this);
         layout->addWidget(m_view);
         const QSize available(screen.Width - ScreenSpare, screen.Height - ScreenSpare);

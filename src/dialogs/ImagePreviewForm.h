@@ -1,9 +1,9 @@
 #pragma once
 
+#include <string>
+
 #include <QDialog>
 #include <QImage>
-
-#include <string>
 
 class QScrollArea;
 class TImageView;

@@ -70,9 +70,9 @@ void FitObjectsToWidth(TDoc& doc, int32_t width)
         }
         if (format.HorzScale <= limit)
             continue;
-        format.VertScale = std::max<int32_t>(
-            1, static_cast<int32_t>(int64_t { format.VertScale } * limit /
-                                    std::max(1, format.HorzScale)));
+        format.VertScale =
+            std::max<int32_t>(1, static_cast<int32_t>(int64_t { format.VertScale } * limit /
+                                                      std::max(1, format.HorzScale)));
         format.HorzScale = limit;
     }
 }
@@ -192,8 +192,8 @@ std::string PropertiesSheetRtf(const TDoc& source, int32_t widthTwips, int32_t m
     rtf += ";}}{\\colortbl;\\red0\\green0\\blue128;\\red192\\green192\\blue192;}";
     const std::string margin = std::to_string(marginTwips);
     rtf += "\\paperw" + std::to_string(widthTwips) + "\\paperh" +
-           std::to_string(EndlessPageHeight) + "\\margl" + margin + "\\margr" + margin +
-           "\\margt" + margin + "\\margb" + margin + "\n";
+           std::to_string(EndlessPageHeight) + "\\margl" + margin + "\\margr" + margin + "\\margt" +
+           margin + "\\margb" + margin + "\n";
     auto line = [&rtf](const char* label, const std::u16string& value) {
         rtf += "\\pard\\li" + std::to_string(SheetLabelIndent) + "\\fi-" +
                std::to_string(SheetLabelIndent) + "\\f0\\fs" + std::to_string(SheetFontHalfPoints) +
@@ -222,9 +222,8 @@ std::string PropertiesSheetRtf(const TDoc& source, int32_t widthTwips, int32_t m
     return rtf;
 }
 
-std::unique_ptr<TDoc> MakePropertiesSheet(const TDoc& source, int32_t width,
-                                          int32_t viewWidth, int32_t viewHeight,
-                                          const std::string& fontName)
+std::unique_ptr<TDoc> MakePropertiesSheet(const TDoc& source, int32_t width, int32_t viewWidth,
+                                          int32_t viewHeight, const std::string& fontName)
 {
     auto sheet = std::make_unique<TDoc>(TDocVisibility::Hidden);
     const int32_t pageWidth = std::max(1, width);
@@ -254,8 +253,7 @@ void PaintPreviewPages(TDoc& doc, TDeviceContext& dc, const TPreviewPaintView& v
         if (placed.Top - view.Reach > view.ScrollY + view.Height)
             break;
         if (placed.Bottom + view.Reach >= view.ScrollY) {
-            const TPixelRect rect =
-                placed.Offset(-view.ScrollX - view.ShiftLeft, -view.ScrollY);
+            const TPixelRect rect = placed.Offset(-view.ScrollX - view.ShiftLeft, -view.ScrollY);
             if (view.FramePages) {
                 dc.FillRect(rect, view.PageColor);
                 dc.FrameRect({ rect.Left - 1, rect.Top - 1, rect.Right + 1, rect.Bottom + 1 },

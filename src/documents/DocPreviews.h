@@ -3,8 +3,8 @@
 #include "model/Doc.h"
 #include "platform/Region.h"
 
-#include <cstdint>
 #include <array>
+#include <cstdint>
 #include <memory>
 #include <span>
 #include <string>
@@ -55,9 +55,8 @@ void LayOutPreview(TDoc& doc, uint8_t zoomMode, int32_t zoom, int32_t width, int
 // A sheet of the document's information (title, subject, author, keywords, comment,
 // dates and last author), one labelled line each, on a page pageWidth pixels wide in the
 // font, laid out for a view of the size; an empty value reads "(None)".
-std::unique_ptr<TDoc> MakePropertiesSheet(const TDoc& source, int32_t pageWidth,
-                                          int32_t viewWidth, int32_t viewHeight,
-                                          const std::string& fontName);
+std::unique_ptr<TDoc> MakePropertiesSheet(const TDoc& source, int32_t pageWidth, int32_t viewWidth,
+                                          int32_t viewHeight, const std::string& fontName);
 // The sheet's text as RTF (exposed for tests).
 std::string PropertiesSheetRtf(const TDoc& source, int32_t widthTwips, int32_t marginTwips,
                                const std::string& fontName);

@@ -173,6 +173,16 @@ TEST_F(FilePreviewPanelTest, ModeChangeReloadsAndNoPreviewShowsNone)
     Panel.ChangeMode(TFilePreviewPanel::pmProperties);
     EXPECT_EQ(Panel.LoadCount(), loads + 2);
     EXPECT_FALSE(Panel.PreviewButtonShown()) << "no enlarged preview of the properties";
+
+    // The template chooser points the panel at its own option: the same file is shown
+    // again in that option's mode, not as the sheet made for the other one.
+    uint8_t templateMode = TFilePreviewPanel::pmPageLayout;
+    Panel.SetModeOption(&templateMode);
+    Panel.ShowFile(path);
+    EXPECT_EQ(Panel.LoadCount(), loads + 3);
+    ASSERT_TRUE(Panel.PreviewDoc());
+    EXPECT_EQ(Panel.PreviewDoc()->ViewMode, 0) << "pages, not the properties sheet";
+    EXPECT_EQ(Mode, TFilePreviewPanel::pmProperties) << "the other option is left alone";
 }
 
 TEST_F(FilePreviewPanelTest, UnshowableNamesShowNone)
@@ -248,8 +258,7 @@ TEST_F(FilePreviewPanelTest, EveryModePaintsTheDocument)
     EXPECT_EQ(Panel.ScrollPosition(), 0);
     for (int notch = 0; notch < 6; ++notch) {
         QWheelEvent wheel(QPointF(50, 100), Panel.mapToGlobal(QPointF(50, 100)), QPoint(),
-                          QPoint(0, -120), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase,
-                          false);
+                          QPoint(0, -120), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
         QApplication::sendEvent(&Panel, &wheel);
     }
     EXPECT_GT(Panel.ScrollPosition(), 0);
@@ -296,9 +305,9 @@ TEST(ImagePreview, SizeableWindowKeepsProportionsAndReportsTheZoom)
         QSize Expected;
     };
     const TCase cases[] = {
-        { { 400, 200 }, { 1000, 700 }, { 406, 206 } },  // fits: 100 % plus the border
+        { { 400, 200 }, { 1000, 700 }, { 406, 206 } },    // fits: 100 % plus the border
         { { 2000, 1000 }, { 1000, 700 }, { 1006, 506 } }, // halved
-        { { 50, 40 }, { 1000, 700 }, { 120, 46 } },     // at least 120 wide
+        { { 50, 40 }, { 1000, 700 }, { 120, 46 } },       // at least 120 wide
     };
     for (const TCase& size : cases)
         EXPECT_EQ(PicturePreviewClientSize(size.Picture, size.Available), size.Expected);

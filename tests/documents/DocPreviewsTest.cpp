@@ -1,7 +1,8 @@
-#include "documents/DocPreviewer.h"
 #include "documents/DocPreviews.h"
 
+#include "commands/MainFormServices.h"
 #include "documents/DocDispatcher.h"
+#include "documents/DocPreviewer.h"
 #include "documents/PreviewFixture.h"
 #include "documents/RecordedMessages.h"
 #include "io/OpenDocument.h"
@@ -41,6 +42,21 @@ std::string SimpleRtf(const std::string& text)
     return "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}{\\info{\\title " + text + "}}\\f0 " + text +
            "\\par}";
 }
+
+// Counts the status-text pushes and pops, and what was pushed when a message came.
+class TStatusMainForm : public TMainFormServices
+{
+public:
+    void RequestUpdate() override {}
+    void UpdateUI() override {}
+    void RequestRefreshAllViews() override {}
+    void RequestDocumentBarUpdate() override {}
+    void PushStatusText() override { ++Pushed; }
+    void PopStatusText() override { ++Popped; }
+
+    int Pushed { 0 };
+    int Popped { 0 };
+};
 
 class DocPreviews : public ::testing::Test
 {
@@ -218,4 +234,18 @@ TEST_F(DocPreviews, ReadablePreviewFitsPicturesAndTextToTheWidth)
     EXPECT_LE(shown, 150);
     EXPECT_GT(shown, 100);
     EXPECT_GT(PreviewDocHeight(*doc), 200) << "the text wraps into a tall column";
+}
+
+// The status bar gets its message back whether the open succeeds or not.
+TEST_F(DocPreviews, StatusTextIsKeptAroundEveryOpen)
+{
+    TStatusMainForm mainForm;
+    SetMainForm(&mainForm);
+    WriteFile(File("good.rtf"), SimpleRtf("Fine"));
+    WriteFile(File("bad.doc"), SimpleRtf("Not a Word file"));
+    EXPECT_TRUE(OpenPreviewDocument(File("good.rtf"), 7, PreviewerOpenFlags));
+    EXPECT_FALSE(OpenPreviewDocument(File("bad.doc"), 1, PreviewerOpenFlags));
+    SetMainForm(nullptr);
+    EXPECT_EQ(mainForm.Pushed, 2);
+    EXPECT_EQ(mainForm.Popped, 2);
 }
