@@ -17,6 +17,7 @@
 #include <QImage>
 #include <QPainter>
 #include <QTest>
+#include <QTimer>
 #include <QWheelEvent>
 #include <gtest/gtest.h>
 
@@ -322,4 +323,47 @@ TEST(ImagePreview, SizeableWindowKeepsProportionsAndReportsTheZoom)
     form.resize(206, 206);
     QApplication::processEvents();
     EXPECT_EQ(form.windowTitle(), "Preview (zoom: 50%)");
+}
+
+// The Preview button's window: the enlarged document, or the picture with its zoom; none
+// for the properties sheet.
+TEST_F(FilePreviewPanelTest, FullPreviewOpensTheWindowOfTheKind)
+{
+    struct TCase
+    {
+        bool Pictures;
+        uint8_t Mode;
+        const char* Expected; // the class of the modal window, empty for none
+    };
+    const TCase cases[] = {
+        { false, TFilePreviewPanel::pmReadable, "TDocPreviewForm" },
+        { false, TFilePreviewPanel::pmProperties, "" },
+        { true, TFilePreviewPanel::pmNone, "TImagePreviewForm" },
+    };
+    for (const TCase& preview : cases) {
+        TFilePreviewPanel panel;
+        uint8_t mode = preview.Mode;
+        panel.SetModeOption(&mode);
+        panel.SetPictureMode(preview.Pictures);
+        panel.resize(220, 300);
+        panel.show();
+        panel.ShowFile(preview.Pictures ? Picture(300, 200) : Fixture());
+        ASSERT_TRUE(panel.IsValid());
+        std::string shown;
+        QString caption;
+        QTimer::singleShot(0, [&] {
+            QWidget* modal = QApplication::activeModalWidget();
+            if (!modal)
+                return;
+            shown = modal->metaObject()->className();
+            caption = modal->windowTitle();
+            modal->close();
+        });
+        panel.ShowFullPreview();
+        QApplication::processEvents();
+        EXPECT_EQ(shown, preview.Expected);
+        if (preview.Pictures) {
+            EXPECT_TRUE(caption.startsWith("Preview (zoom: ")) << caption.toStdString();
+        }
+    }
 }
