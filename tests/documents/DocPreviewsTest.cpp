@@ -249,3 +249,19 @@ TEST_F(DocPreviews, StatusTextIsKeptAroundEveryOpen)
     EXPECT_EQ(mainForm.Pushed, 2);
     EXPECT_EQ(mainForm.Popped, 2);
 }
+
+// The properties sheet needs only the document's information: the body is not read.
+TEST_F(DocPreviews, PropertiesOnlyReadStopsAtTheBody)
+{
+    const std::string path = File("report.rtf");
+    WriteFile(path, PreviewFixtureRtf(File("scratch.png")));
+    const std::unique_ptr<TDoc> whole = OpenPreviewDocument(path, 7, PanelOpenFlags);
+    const std::unique_ptr<TDoc> info = OpenPreviewDocument(path, 7, PanelOpenFlags, true);
+    ASSERT_TRUE(whole && info);
+    EXPECT_EQ(info->Title, u"Harbour Report");
+    EXPECT_EQ(info->Author, u"Ada Quay");
+    EXPECT_GE(whole->ParCount(), 4);
+    EXPECT_EQ(info->ObjectTable.LastId(), 0) << "the picture is not decoded";
+    for (int32_t i = 0; i < info->ParCount(); ++i)
+        EXPECT_EQ(ParText(*info, i).find("Harbour"), std::string::npos);
+}
