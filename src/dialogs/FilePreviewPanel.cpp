@@ -5,6 +5,7 @@
 #include "foundation/DisplayText.h"
 #include "foundation/Links.h"
 #include "foundation/Options.h"
+#include "foundation/ScopeGuard.h"
 #include "foundation/ScrollBar95.h"
 #include "foundation/UiScale.h"
 #include "io/OpenDocument.h"
@@ -207,6 +208,7 @@ void TFilePreviewPanel::ShowFile(const std::string& name)
     if (m_busy)
         return;
     m_busy = true;
+    TScopeGuard notBusy([this] { m_busy = false; });
     const QRect rect = PreviewRect();
     const uint8_t mode = Mode();
     const bool wanted = !name.empty() && (m_pictureMode || mode != pmNone);
@@ -240,8 +242,7 @@ void TFilePreviewPanel::LoadPicture(const std::string& name, const QRect& rect)
     if (!m_lastStamp.Exists)
         return;
     ++m_loadCount;
-    // Stand-in until the program's own picture codecs read files: Qt's readers, within
-    // their allocation limit, so that a damaged or huge file only fails.
+    // Qt's readers stay within their allocation limit: a damaged or huge file only fails.
     QImageReader reader(QString::fromStdString(name));
     reader.setAutoTransform(true);
     QImage picture = reader.read();

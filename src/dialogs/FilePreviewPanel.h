@@ -86,6 +86,7 @@ private:
     // The frame's client area inset by 2 on every side.
     QRect PreviewRect() const;
     void LayoutControls();
+    // Stand-in until the program's picture codecs read files: Qt's image readers.
     void LoadPicture(const std::string& name, const QRect& rect);
     void LoadDocument(const std::string& name, const QRect& rect);
     void MakeScaledPicture(const QRect& rect);
