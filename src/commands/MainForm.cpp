@@ -145,6 +145,16 @@ void TMainForm::ClearStatusText()
     m_statusBar->ClearStatusText();
 }
 
+void TMainForm::PushStatusText()
+{
+    m_statusBar->PushStatusText();
+}
+
+void TMainForm::PopStatusText()
+{
+    m_statusBar->PopStatusText();
+}
+
 void TMainForm::BeginProgress(int32_t maximum, const std::string& text)
 {
     m_progressShown = true;

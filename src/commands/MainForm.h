@@ -84,6 +84,8 @@ public:
     bool IsWindowEnabled() const override;
     // The status bar shows messages and the progress of long steps.
     void ClearStatusText() override;
+    void PushStatusText() override;
+    void PopStatusText() override;
     bool IsProgressShown() const override { return m_progressShown; }
     void BeginProgress(int32_t maximum, const std::string& text) override;
     void SetProgressPosition(int32_t position) override;

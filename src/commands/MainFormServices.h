@@ -77,6 +77,10 @@ public:
     virtual void EndProgress() {}
     // Clears the status bar's message.
     virtual void ClearStatusText() {}
+    // Keeps the status bar's message while a quiet step shows its own, then brings it
+    // back; the calls come in strict pairs.
+    virtual void PushStatusText() {}
+    virtual void PopStatusText() {}
     // Typed characters replace the ones after the caret (the Insert key's mode).
     virtual bool IsOvertypeMode() const { return false; }
     virtual void SetOvertypeMode(bool /*on*/) {}

@@ -172,6 +172,9 @@ int32_t ChooseFormat(TOpenState& state)
     }
     if (format >= fmtPlainText && !state.Doc.Flag(dfNoPlainTextWarning) &&
         HasBinaryText(state.Buffer, state.Limit)) {
+        // A quiet open asks nothing: a file that is no text document is simply not read.
+        if (state.Doc.Flag(dfQuietOpen))
+            return RefusedDocumentFormatCode;
         const std::string question = FormatMessageText(
             "File \"%s\" does not seem to be a valid text document in any of the formats "
             "supported by Pelorind. Would you still like to open it in Pelorind as a plain text "

@@ -26,6 +26,12 @@
 
 namespace {
 
+// Thrown where a read of the document information alone reaches the body; no error.
+struct TBodyTextReached
+{
+};
+
+
 // Room for the longest word the scanner takes whole: 32 letters, a sign, ten digits
 // and a space, with margin.
 constexpr int32_t WordLookAhead = 64;
@@ -229,9 +235,20 @@ void TRtfReader::Read()
             break;
         Skip(1);
     }
-    ReadRtfGroup(false);
+    try {
+        ReadRtfGroup(false);
+    } catch (const TBodyTextReached&) {
+        return;
+    }
     CloseOpenFields(Open);
     HandOverWritingTarget(*this, Doc);
+}
+
+void TRtfReader::StopAtBodyText() const
+{
+    if (Doc.Flag(dfNoContent) && CapturedStories == 0 && !Doc.Paragraphs.empty() &&
+        Open.CurrentParagraph == Doc.Paragraphs.back())
+        throw TBodyTextReached {};
 }
 
 // --- Read position -------------------------------------------------------------------
@@ -577,6 +594,7 @@ void TRtfReader::InsertText(const uint8_t* text, int32_t n)
 {
     if (n <= 0 || Open.CurrentParagraph == nullptr)
         return;
+    StopAtBodyText();
     const auto append = [this](const uint8_t* bytes, int32_t count) {
         TPar& par = *Open.CurrentParagraph;
         par.Stream.Append(bytes, count);
@@ -650,6 +668,7 @@ void TRtfReader::InsertUnicodeTag(char16_t unit)
 {
     if (Open.CurrentParagraph == nullptr)
         return;
+    StopAtBodyText();
     TPar& par = *Open.CurrentParagraph;
     AppendObjectItem(par.Stream, tkUnicodeChar, unit);
     par.Codes.AppendByte(ccUnicodeChar);

@@ -106,6 +106,9 @@ public:
     // Appends text bytes to the current paragraph (stream and codes); Mac Roman is
     // converted when the Mac flag is set. Bytes must be 32 or more and not special.
     void InsertText(const uint8_t* text, int32_t n);
+    // With dfNoContent, the first text of the main story ends the read: the document's
+    // information comes before it.
+    void StopAtBodyText() const;
     // Inserts decoded or plain bytes: special bytes as special characters, other bytes
     // of 32 or more as text, others dropped.
     void InsertBytes(const uint8_t* bytes, int32_t n);
