@@ -30,15 +30,6 @@ const char* const ProjectFilter = "Pelorind Document Project (*.vzdj)|*.vzdj";
 const char* const TemplateOutsideFolderText =
     "Document templates should be stored under this folder (or any of its subfolders):\r\r%s";
 
-// The extension the filter's first mask gives a name: "rtf" of "Rich Text (*.rtf *.txt)";
-// none for "*".
-QString FirstMaskExtension(const QString& filter)
-{
-    static const QRegularExpression firstMask(QStringLiteral("\\(\\*\\.(\\w+)"));
-    const QRegularExpressionMatch match = firstMask.match(filter);
-    return match.hasMatch() ? match.captured(1) : QString();
-}
-
 // The file-type change of the save dialogs: the typed name takes the extension of the
 // chosen filter, and so does a name typed later without one.
 void FollowFilterExtension(TExOpenDialog& dialog)
@@ -97,6 +88,13 @@ std::string RelativePath(const std::string& path, const std::string& folder)
 }
 
 } // namespace
+
+QString FirstMaskExtension(const QString& filter)
+{
+    static const QRegularExpression firstMask(QStringLiteral("\\(\\*\\.(\\w+)"));
+    const QRegularExpressionMatch match = firstMask.match(filter);
+    return match.hasMatch() ? match.captured(1) : QString();
+}
 
 QStringList FileDialogNameFilters(std::string_view filter)
 {

@@ -66,6 +66,9 @@ private:
 // The dialog filters of a "name|masks|name|masks" filter string, each "name (masks)"
 // with the masks separated by spaces; "*.*" matches every file, as it does on Windows.
 QStringList FileDialogNameFilters(std::string_view filter);
+// The extension the first mask of a dialog filter gives a name: "rtf" of
+// "Rich Text (*.rtf *.txt)"; none for "*".
+QString FirstMaskExtension(const QString& filter);
 
 // The filters of the picture dialogs: every picture type the program reads, all of
 // them, and all files.

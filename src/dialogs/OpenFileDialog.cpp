@@ -31,6 +31,8 @@ constexpr int32_t NarrowPreviewUnits = 106;
 constexpr int32_t WidePreviewUnits = 186;
 constexpr int32_t WidePreviewMonitorWidth = 1024;
 constexpr int32_t SelectionNoticeDelayMs = 200;
+constexpr int MinListWidth = 600;
+constexpr int MinListHeight = 440;
 constexpr int32_t DroppedFolderItems = 16;
 // The longest file name box text kept across a jump to a history folder.
 constexpr qsizetype MaxSavedFileName = 260;
@@ -162,14 +164,28 @@ bool TExOpenDialog::Run(TAcceptMode mode, bool withPreview)
     if (!m_filters.isEmpty())
         m_fileDialog->selectNameFilter(
             m_filters.at(std::clamp<qsizetype>(FilterIndex - 1, 0, m_filters.size() - 1)));
-    m_fileDialog->setDefaultSuffix(save ? QString::fromStdString(DefaultExt) : QString());
+    // A name typed without an extension takes the chosen filter's; the default one only
+    // where the filter names none.
+    QString suffix;
+    if (save) {
+        suffix = FirstMaskExtension(m_fileDialog->selectedNameFilter());
+        if (suffix.isEmpty())
+            suffix = QString::fromStdString(DefaultExt);
+    }
+    m_fileDialog->setDefaultSuffix(suffix);
     m_fileDialog->setDirectory(QString::fromStdString(InitialDir));
     m_fileDialog->selectFile(QString::fromStdString(ExtractFileName(FileName)));
     m_fileDialog->setVisible(true);
 
     m_previewPanel->setVisible(withPreview);
     const int32_t units = PreviewWidthUnits(MonitorWidth ? MonitorWidth() : 0);
-    m_previewPanel->setFixedWidth(units * fontMetrics().averageCharWidth() / 4);
+    const int previewWidth = units * fontMetrics().averageCharWidth() / 4;
+    m_previewPanel->setFixedWidth(previewWidth);
+    // The first run gets room for a useful list; later runs keep the size the user gave.
+    if (!testAttribute(Qt::WA_Resized)) {
+        resize(MinListWidth + (withPreview ? previewWidth : 0),
+               std::max(m_fileDialog->sizeHint().height(), MinListHeight));
+    }
 
     const int result = exec();
     m_selectionTimer->stop();
