@@ -189,11 +189,17 @@ TEST_F(FileDialogsTest, OpenShowsTheFiltersAndGivesTheFileTheFilterAndTheReadOnl
     const std::string file = Write("docs/a.rtf");
     QStringList shownFilters;
     bool boxShown = false;
+    // The preview reads a file as opening it with the filter would: filters of one
+    // format expect it, the others detect it.
+    std::vector<int32_t> previewFormats;
     DialogScript script({ OnFileDialog([&](TExOpenDialog& dialog) {
         shownFilters = dialog.FileDialog()->nameFilters();
         boxShown = dialog.ReadOnlyCheck()->isVisible();
         dialog.ReadOnlyCheck()->setChecked(true);
-        ChooseFilter(dialog, 8);
+        for (const int32_t filter : { 2, 9, 8 }) {
+            ChooseFilter(dialog, filter);
+            previewFormats.push_back(dialog.PreviewPanel()->PreviewFormat());
+        }
         TypeName(dialog, file);
         dialog.grab().save(QStringLiteral("/tmp/open-document-dialog.png"));
         Confirm(dialog);
@@ -207,6 +213,7 @@ TEST_F(FileDialogsTest, OpenShowsTheFiltersAndGivesTheFileTheFilterAndTheReadOnl
     EXPECT_TRUE(readOnly);
     EXPECT_TRUE(boxShown);
     EXPECT_EQ(shownFilters, FileDialogNameFilters(OpenDocumentFilter()));
+    EXPECT_EQ(previewFormats, (std::vector<int32_t> { 1, 7, 7 }));
     EXPECT_EQ(GetDocDispatcher().OpenDocFolders.Paths,
               std::vector<std::string> { Slashed(dir.Path() / "docs") });
 
@@ -251,6 +258,24 @@ TEST_F(FileDialogsTest, ConfirmedSavesAddTheirFolderUnlessTheHistoryIsLocked)
     DialogScript cancel({ OnFileDialog([](TExOpenDialog& dialog) { dialog.reject(); }) });
     EXPECT_FALSE(dialogs.ShowSaveZipDialog(Write("pack.zip")).has_value());
     EXPECT_TRUE(GetDocDispatcher().SaveDocAsFolders.Paths.empty());
+}
+
+TEST_F(FileDialogsTest, AnotherFileTypeGivesTheTypedNameItsExtension)
+{
+    QStringList names;
+    const DialogScript::Step pickTheFifthType = OnFileDialog([&](TExOpenDialog& dialog) {
+        ChooseFilter(dialog, 5);
+        names.append(dialog.FileNameEdit()->text());
+        dialog.reject();
+    });
+    DialogScript script({ pickTheFifthType, pickTheFifthType });
+    int32_t filterIndex = 1;
+    dialogs.ShowSaveDialog("Save As", Write("first.rtf"), filterIndex);
+    int32_t type = 0;
+    dialogs.ShowSavePictureDialog("Save Picture As", Slashed(dir.Path()), "Picture001.bmp", type);
+    EXPECT_TRUE(script.Finished());
+    EXPECT_EQ(names, (QStringList { "first.txt", "Picture001.gif" }));
+    EXPECT_EQ(filterIndex, 1); // a cancelled dialog leaves it
 }
 
 TEST_F(FileDialogsTest, TheFolderComboOffersTheHistoryAndItsCommands)
