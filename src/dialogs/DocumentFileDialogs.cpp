@@ -242,7 +242,8 @@ TExSaveDialog& TDocumentFileDialogs::SaveDocProjectDlg()
     });
 }
 
-std::vector<std::string> TDocumentFileDialogs::ShowPictureOpenDialog(const std::string& initialFolder)
+std::vector<std::string>
+TDocumentFileDialogs::ShowPictureOpenDialog(const std::string& initialFolder)
 {
     TOpenPictureDialog& dialog = OpenPicDlg();
     dialog.InitialDir = initialFolder;
@@ -256,8 +257,8 @@ std::vector<std::string> TDocumentFileDialogs::ShowPictureOpenDialog(const std::
 }
 
 std::optional<std::string> TDocumentFileDialogs::ShowSaveDialog(const std::string& title,
-                                                                 const std::string& proposedName,
-                                                                 int32_t& filterIndex)
+                                                                const std::string& proposedName,
+                                                                int32_t& filterIndex)
 {
     TExSaveDialog& dialog = SaveAsDlg();
     dialog.Title = title;

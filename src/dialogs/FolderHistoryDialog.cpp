@@ -30,7 +30,8 @@ std::optional<std::string> BrowseWithFileDialog(QWidget* owner, const std::strin
 {
     const QString chosen = QFileDialog::getExistingDirectory(
         owner, QStringLiteral("Choose a folder to add to the history list:"),
-        QString::fromStdString(start), QFileDialog::ShowDirsOnly | QFileDialog::DontUseNativeDialog);
+        QString::fromStdString(start),
+        QFileDialog::ShowDirsOnly | QFileDialog::DontUseNativeDialog);
     if (chosen.isEmpty())
         return std::nullopt;
     return chosen.toStdString();
@@ -41,7 +42,9 @@ std::optional<std::string> BrowseWithFileDialog(QWidget* owner, const std::strin
 TEdtFldrHistoryLstFrm::TEdtFldrHistoryLstFrm(const TFileList& history, QWidget* owner)
     : TStdDlgForm(owner)
 {
-    BrowseForFolder = [this](const std::string& start) { return BrowseWithFileDialog(this, start); };
+    BrowseForFolder = [this](const std::string& start) {
+        return BrowseWithFileDialog(this, start);
+    };
     setWindowTitle(QStringLiteral("Edit Folder History List"));
     SetHelpTopic(HelpTopicFolderHistory);
 
@@ -100,7 +103,8 @@ void TEdtFldrHistoryLstFrm::AddBtnClick()
     QString folder = QString::fromStdString(*chosen);
     if (!folder.endsWith(QLatin1Char('/')))
         folder.append(QLatin1Char('/'));
-    const QList<QListWidgetItem*> same = m_lstBx->findItems(folder, Qt::MatchExactly | Qt::MatchCaseSensitive);
+    const QList<QListWidgetItem*> same =
+        m_lstBx->findItems(folder, Qt::MatchExactly | Qt::MatchCaseSensitive);
     const int row = same.isEmpty() ? InsertSorted(folder) : m_lstBx->row(same.constFirst());
     m_lstBx->setCurrentRow(row);
     m_delBtn->setEnabled(true);

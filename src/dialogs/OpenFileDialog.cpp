@@ -157,7 +157,7 @@ bool TExOpenDialog::Run(TAcceptMode mode, bool withPreview)
     m_filters = FileDialogNameFilters(Filter);
     const bool save = mode == TAcceptMode::Save;
     m_fileDialog->setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
-    m_fileDialog->setFileMode(save            ? QFileDialog::AnyFile
+    m_fileDialog->setFileMode(save          ? QFileDialog::AnyFile
                               : MultiSelect ? QFileDialog::ExistingFiles
                                             : QFileDialog::ExistingFile);
     m_fileDialog->setNameFilters(m_filters);
@@ -175,6 +175,9 @@ bool TExOpenDialog::Run(TAcceptMode mode, bool withPreview)
     m_fileDialog->setDefaultSuffix(suffix);
     m_fileDialog->setDirectory(QString::fromStdString(InitialDir));
     m_fileDialog->selectFile(QString::fromStdString(ExtractFileName(FileName)));
+    // Qt keeps the last run's text for an empty name.
+    if (QLineEdit* edit = FileNameEdit(); edit && FileName.empty())
+        edit->clear();
     m_fileDialog->setVisible(true);
 
     m_previewPanel->setVisible(withPreview);
@@ -249,8 +252,7 @@ void TExOpenDialog::FillFolderCombo()
                 QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
         };
         const int32_t comboWidth = m_folderCombo->width();
-        const int32_t room =
-            comboWidth - style()->pixelMetric(QStyle::PM_ScrollBarExtent) - 13;
+        const int32_t room = comboWidth - style()->pixelMetric(QStyle::PM_ScrollBarExtent) - 13;
         for (const std::string& folder : FolderHistory->Paths) {
             m_folderCombo->addItem(QString::fromStdString(FitPathToWidth(folder, measure, room)),
                                    QString::fromStdString(folder));

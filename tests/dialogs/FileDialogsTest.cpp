@@ -75,7 +75,8 @@ private:
 template <typename TDialog>
 void ActOutsideTheTimer(TDialog* dialog, const std::function<void(TDialog&)>& act)
 {
-    QMetaObject::invokeMethod(dialog, [dialog, act] { act(*dialog); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        dialog, [dialog, act] { act(*dialog); }, Qt::QueuedConnection);
 }
 
 // A step for the file dialogs: a run is ready once its file list is shown again.
@@ -138,8 +139,7 @@ class FileDialogsTest : public ::testing::Test
 {
 protected:
     FileDialogsTest()
-        : m_open(GetDocDispatcher().OpenDocFolders),
-          m_save(GetDocDispatcher().SaveDocAsFolders),
+        : m_open(GetDocDispatcher().OpenDocFolders), m_save(GetDocDispatcher().SaveDocAsFolders),
           m_pictures(GetDocDispatcher().InsertPictureFolders),
           m_docsToKeep(GetOptions().General.DocsToKeep)
     {
@@ -317,8 +317,8 @@ TEST_F(FileDialogsTest, TheFolderComboOffersTheHistoryAndItsCommands)
     EXPECT_TRUE(fullItems.at(0).endsWith(QStringLiteral("kept/")));
     EXPECT_TRUE(fullItems.at(1).endsWith(QStringLiteral("gone/")));
     EXPECT_TRUE(fullItems.at(2).startsWith(QStringLiteral("---")));
-    EXPECT_EQ(fullItems.mid(3), (QStringList { "Remove Obsolete", "Remove All",
-                                               "Edit History List..." }));
+    EXPECT_EQ(fullItems.mid(3),
+              (QStringList { "Remove Obsolete", "Remove All", "Edit History List..." }));
     ASSERT_EQ(afterObsolete.size(), 5);
     EXPECT_TRUE(afterObsolete.at(0).endsWith(QStringLiteral("kept/")));
     EXPECT_EQ(afterRemoveAll, QStringList { "Edit History List..." });
@@ -405,6 +405,8 @@ TEST_F(FileDialogsTest, TheTemplateChooserWantsAFileInTheTemplatesFolder)
     QString startFolder;
     QString title;
     QString presetName;
+    QString startFolderOfMissing;
+    QString presetOfMissing = QStringLiteral("untouched");
     DialogScript script({
         OnFileDialog([&](TExOpenDialog& dialog) {
             startFolder = dialog.FileDialog()->directory().absolutePath();
@@ -420,7 +422,19 @@ TEST_F(FileDialogsTest, TheTemplateChooserWantsAFileInTheTemplatesFolder)
     });
     std::string name = "Plain.rtf";
     const bool chosen = dialogs.ChooseTemplateFile(name, "Choose Template");
+
+    // A template that is gone is not proposed; Cancel then leaves no name.
+    DialogScript cancel({ OnFileDialog([&](TExOpenDialog& dialog) {
+        startFolderOfMissing = dialog.FileDialog()->directory().absolutePath();
+        presetOfMissing = dialog.FileNameEdit()->text();
+        dialog.reject();
+    }) });
+    std::string missing = "Gone.rtf";
+    EXPECT_FALSE(dialogs.ChooseTemplateFile(missing, "Choose Template"));
     templates = savedTemplates;
+    EXPECT_EQ(missing, "");
+    EXPECT_EQ(startFolderOfMissing.toStdString(), (dir.Path() / "Templates").string());
+    EXPECT_EQ(presetOfMissing, QString());
     EXPECT_TRUE(script.Finished());
     EXPECT_TRUE(chosen);
     EXPECT_EQ(name, "Letters/Invoice.rtf");
@@ -457,8 +471,8 @@ TEST_F(FileDialogsTest, TheHistoryEditorSortsAddsRemovesAndLocks)
     EXPECT_FALSE(form.LockChkBx()->isChecked());
 
     form.AddBtn()->click(); // gets its trailing "/" and its sorted place
-    EXPECT_EQ(items(), (std::vector<std::string> { "/home/anna/", "/home/bert/", "/home/Zed/",
-                                                   "/srv/b/" }));
+    EXPECT_EQ(items(),
+              (std::vector<std::string> { "/home/anna/", "/home/bert/", "/home/Zed/", "/srv/b/" }));
     EXPECT_EQ(form.LstBx()->currentRow(), 1);
     form.AddBtn()->click(); // already listed: only selected
     EXPECT_EQ(form.LstBx()->count(), 4);
