@@ -340,6 +340,7 @@ TEST_F(FileDialogsTest, ChoosingAHistoryFolderMovesThereAndKeepsTheTypedName)
         shownFolder = dialog.FileDialog()->directory().absolutePath();
         nameAfter = dialog.FileNameEdit()->text();
         selected = dialog.FolderCombo()->currentIndex();
+        dialog.grab().save(QStringLiteral("/tmp/file-dialog-history.png"));
         Confirm(dialog);
     }) });
     const std::optional<std::string> name = dialogs.ShowSaveWebPageDialog(Write("start/page.htm"));
@@ -348,6 +349,33 @@ TEST_F(FileDialogsTest, ChoosingAHistoryFolderMovesThereAndKeepsTheTypedName)
     EXPECT_EQ(nameAfter, QStringLiteral("report.htm"));
     EXPECT_EQ(selected, 0);
     EXPECT_EQ(name, target + "report.htm");
+}
+
+TEST_F(FileDialogsTest, PicturesOpenSeveralAtOnceFromTheFolderGiven)
+{
+    const std::string first = Write("shots/a.png");
+    const std::string second = Write("shots/b.png");
+    dialogs.OpenPicDlg().FileName = Write("old/remembered.png");
+    QString startFolder;
+    QString presetName;
+    QStringList shownFilters;
+    DialogScript script({ OnFileDialog([&](TExOpenDialog& dialog) {
+        startFolder = dialog.FileDialog()->directory().absolutePath();
+        presetName = dialog.FileNameEdit()->text();
+        shownFilters = dialog.FileDialog()->nameFilters();
+        TypeName(dialog, "\"b.png\" \"a.png\"");
+        Confirm(dialog);
+    }) });
+    const std::vector<std::string> files =
+        dialogs.ShowPictureOpenDialog(Slashed(dir.Path() / "shots"));
+    EXPECT_TRUE(script.Finished());
+    EXPECT_EQ(startFolder.toStdString(), (dir.Path() / "shots").string());
+    EXPECT_EQ(presetName, QString());
+    EXPECT_EQ(shownFilters.size(), 12);
+    EXPECT_EQ(shownFilters.constLast(), QStringLiteral("All Files (*)"));
+    EXPECT_EQ(files, (std::vector<std::string> { second, first }));
+    EXPECT_EQ(GetDocDispatcher().InsertPictureFolders.Paths,
+              std::vector<std::string> { Slashed(dir.Path() / "shots") });
 }
 
 TEST_F(FileDialogsTest, ThePreviewIsWiderOnMonitorsFrom1024Pixels)
