@@ -7,7 +7,6 @@
 #include "documents/DocDispatcher.h"
 #include "documents/DocFormats.h"
 #include "documents/Templates.h"
-#include "foundation/FileUtils.h"
 #include "foundation/MessageDialog.h"
 #include "foundation/Options.h"
 #include "foundation/ProgramPaths.h"
