@@ -10,7 +10,6 @@
 // The document file dialogs that commands open. The user interface fills the table at
 // start-up; until a dialog exists its entry answers "cancelled", and the enabling rule
 // greys the commands that need it.
-// Stand-in until the document file dialogs are built: every dialog is absent and cancelled.
 class TDocumentDialogServices
 {
 public:

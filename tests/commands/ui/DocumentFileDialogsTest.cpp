@@ -22,11 +22,20 @@ TEST(DocumentFileDialogs, FiltersKeepTheirNamesAndSeparateTheirMasks)
     EXPECT_EQ(FileDialogNameFilters(OpenDocumentFilter()).size(), 9);
 }
 
+// The file dialog of the modal dialog: the program's dialogs hold Qt's inside them.
+QFileDialog* ModalFileDialog()
+{
+    QWidget* modal = QApplication::activeModalWidget();
+    if (auto* dialog = qobject_cast<QFileDialog*>(modal))
+        return dialog;
+    return modal ? modal->findChild<QFileDialog*>() : nullptr;
+}
+
 // Answers the next modal file dialog: the chosen filter and the typed name, then OK.
 void AnswerFileDialog(const QString& filter, const QString& name)
 {
     QTimer::singleShot(0, [filter, name] {
-        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        auto* dialog = ModalFileDialog();
         ASSERT_NE(dialog, nullptr);
         dialog->selectNameFilter(filter);
         emit dialog->filterSelected(filter);
@@ -58,7 +67,7 @@ TEST(DocumentFileDialogs, SavePictureOffersTheSevenTypesAndGivesTheChosenOne)
     QStringList shownFilters;
     QString shownFolder;
     QTimer::singleShot(0, [&] {
-        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        auto* dialog = ModalFileDialog();
         ASSERT_NE(dialog, nullptr);
         shownFilters = dialog->nameFilters();
         shownFolder = dialog->directory().absolutePath();
