@@ -2,6 +2,7 @@
 
 #include "commands/MainFormServices.h"
 #include "dialogs/PublishingDialogServices.h"
+#include "documents/Templates.h"
 #include "foundation/CodePages.h"
 #include "foundation/DateTime.h"
 #include "foundation/FileUtils.h"
@@ -311,14 +312,8 @@ TBatchConversionResult RunBatchConversion(const TBatchConversionChoices& choices
         }
         ShowConversionStatus(i + 1, count, file);
 
-        auto doc = std::make_unique<TDoc>(TDocVisibility::Hidden);
-        // Read as a whole document; a file in use is copied without asking.
-        doc->SetFlag(dfHasWindow, true);
-        doc->SetFlag(dfQuietOpen, true);
-        TDocOpeningOptions opening;
-        opening.FileName = file;
-        opening.Format = DetectDocumentFormatCode;
-        if (!doc->OpenDocument(opening)) {
+        const std::unique_ptr<TDoc> doc = ReadHiddenDocument(file);
+        if (!doc) {
             result.Stopped = true;
             break;
         }

@@ -17,6 +17,7 @@
 #include "model/Doc.h"
 #include "model/Section.h"
 #include "platform/TickCount.h"
+#include "support/Hex.h"
 #include "support/IsolatedUserFolders.h"
 #include "support/LinkTestDoubles.h"
 
@@ -45,16 +46,6 @@ bool Has(const std::string& text, const std::string& part)
     return text.find(part) != std::string::npos;
 }
 
-std::string Hex(const std::vector<uint8_t>& bytes)
-{
-    static const char digits[] = "0123456789abcdef";
-    std::string hex;
-    for (const uint8_t b : bytes) {
-        hex += digits[b >> 4];
-        hex += digits[b & 15];
-    }
-    return hex;
-}
 
 TBitmap SmallBitmap()
 {
@@ -66,7 +57,8 @@ TBitmap SmallBitmap()
 
 std::string PictureGroup(const char* blip, const std::vector<uint8_t>& bytes)
 {
-    return std::string("{\\pict\\") + blip + "\\picwgoal300\\pichgoal300 " + Hex(bytes) + "}";
+    const std::string_view data(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    return std::string("{\\pict\\") + blip + "\\picwgoal300\\pichgoal300 " + Hex(data) + "}";
 }
 
 std::vector<uint8_t> PngBytes()
