@@ -3,6 +3,7 @@
 #include "commands/MainFormServices.h"
 #include "documents/RecordedMessages.h"
 #include "foundation/Options.h"
+#include "foundation/OptionsHolder.h"
 #include "foundation/ProgramPaths.h"
 #include "io/OpenDocument.h"
 #include "io/SavingPassword.h"
@@ -308,4 +309,24 @@ TEST_F(BatchConversion, TheDialogStartsFromTheOptionsThenKeepsTheLastChoices)
     EXPECT_EQ(choices.DestinationIndex, 1);
 
     EXPECT_EQ(BatchDestinationIndex("no such format"), 0);
+}
+
+TEST_F(BatchConversion, MakesNoBackupsAndAsksNoQuestions)
+{
+    const std::string backups = Users.Root().File("backups") + "/";
+    const std::string savedFolder = GetOptionsHolder().BackupFolder;
+    GetOptionsHolder().BackupFolder = backups;
+    GetOptions().LoadSave.Flags |= TLoadSaveOptions::lsCreateBackups;
+    Write("a.rtf", RtfWith("Alpha"));
+    // Not text in any format: outside a batch the open routine would ask about it.
+    Write("b.rtf", std::string("\x01\x02\x00\x03 binary", 11));
+
+    const TBatchConversionChoices choices = Choices({ Rtf }, false, "RTF", Source);
+    const TBatchConversionResult result = RunBatchConversion(choices, CollectBatchFiles(choices));
+    GetOptionsHolder().BackupFolder = savedFolder;
+
+    EXPECT_EQ(result.Converted, 2);
+    EXPECT_TRUE(TRecordedMessages::Texts().empty()) << TRecordedMessages::Texts().front();
+    EXPECT_TRUE(!fs::exists(backups) || fs::is_empty(backups));
+    EXPECT_NE(ReadFile(Source + "a.rtf").find("Alpha"), std::string::npos);
 }
