@@ -7,14 +7,17 @@
 #include "dialogs/BackupDialogServices.h"
 #include "dialogs/FavoritesDialogServices.h"
 #include "dialogs/FavoritesFolders.h"
+#include "dialogs/PublishingDialogServices.h"
 #include "docwindow/DocFormCore.h"
 #include "docwindow/DocFormServices.h"
 #include "docwindow/HotKeys.h"
+#include "documents/BatchConversion.h"
 #include "documents/DocDispatcher.h"
 #include "documents/DocFormats.h"
 #include "documents/DocProject.h"
 #include "documents/DocumentDialogServices.h"
 #include "documents/DuvaveZidu.h"
+#include "documents/SaveAsWebPage.h"
 #include "documents/Templates.h"
 #include "foundation/CodePages.h"
 #include "foundation/FileList.h"
@@ -57,6 +60,8 @@ enum : int32_t
     cmSaveCopyAs = 203,
     cmSaveAsTemplate = 205,
     cmSaveAll = 220,
+    cmSaveAsWebPage = 230,
+    cmBatchConversion = 233,
     cmSaveToBackups = 235,
     cmTogglePageOrientation = 265,
     cmClosePrintPreview = 291,
@@ -177,6 +182,10 @@ bool TFileCommands::Handles(int32_t commandId) const
         return true;
     case cmBackupOptions:
         return GetBackupDialogServices().HasBackupFilesDialog();
+    case cmBatchConversion:
+        return GetPublishingDialogServices().HasBatchConversionDialog();
+    case cmSaveAsWebPage:
+        return GetPublishingDialogServices().HasSaveAsWebDialog();
     case cmOrganizeFavorites:
         return GetFavoritesDialogServices().HasOrganizeFavorites();
     default:
@@ -207,6 +216,11 @@ void TFileCommands::Execute(TCommandManager& manager, int32_t commandId)
         const std::string folder = GetBackupFolder();
         if (!folder.empty() && ForceDirectories(folder))
             GetLinkOpener().OpenFile(Utf8ToWide(folder));
+    } else if (commandId == cmBatchConversion) {
+        ShowBatchConversion();
+    } else if (commandId == cmSaveAsWebPage) {
+        if (target)
+            SaveAsWebPage(*target);
     } else if (commandId == cmBackupOptions) {
         GetBackupDialogServices().ShowBackupFilesDialog(GetOptions().LoadSave);
     } else if (commandId == cmClose) {

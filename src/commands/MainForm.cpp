@@ -140,6 +140,12 @@ void TMainForm::SetWritingTargetBlink(bool secondPhase)
     m_statusBar->SetWritingTargetBlink(secondPhase);
 }
 
+void TMainForm::SetStatusText(const std::string& text)
+{
+    m_statusBar->SetStatusText(TStatusMessageKind::Text, text);
+    m_statusBar->repaint();
+}
+
 void TMainForm::ClearStatusText()
 {
     m_statusBar->ClearStatusText();

@@ -83,6 +83,7 @@ public:
     void SetOvertypeMode(bool on) override { m_overtype = on; }
     bool IsWindowEnabled() const override;
     // The status bar shows messages and the progress of long steps.
+    void SetStatusText(const std::string& text) override;
     void ClearStatusText() override;
     void PushStatusText() override;
     void PopStatusText() override;

@@ -75,6 +75,8 @@ public:
     virtual void BeginProgress(int32_t /*maximum*/, const std::string& /*text*/) {}
     virtual void SetProgressPosition(int32_t /*position*/) {}
     virtual void EndProgress() {}
+    // Shows a message in place of the status bar's panels and repaints it at once.
+    virtual void SetStatusText(const std::string& /*text*/) {}
     // Clears the status bar's message.
     virtual void ClearStatusText() {}
     // Keeps the status bar's message while a quiet step shows its own, then brings it

@@ -6,8 +6,10 @@
 #include "commands/WindowCommands.h"
 #include "dialogs/BackupDialogServices.h"
 #include "dialogs/BackupFilesDialog.h"
+#include "dialogs/BatchConversionDialog.h"
 #include "dialogs/FavoritesDialogServices.h"
 #include "dialogs/FavoritesDialogs.h"
+#include "dialogs/PublishingDialogServices.h"
 #include "dialogs/DocumentFileDialogs.h"
 #include "dialogs/OpeningPasswordDialog.h"
 #include "dialogs/SavingPasswordDialog.h"
@@ -118,6 +120,7 @@ void TProgramStartup::CreateMainForm()
     SetSavingPasswordSource(ShowEncPswdForSaving);
     SetBackupDialogServices(&BackupFilesDialogServices());
     SetFavoritesDialogServices(&FavoritesDialogServices());
+    SetPublishingDialogServices(&PublishingDialogServices());
 }
 
 void TProgramStartup::LoadOptions()
@@ -186,6 +189,7 @@ void TProgramStartup::FreeAll()
     SetSavingPasswordSource(nullptr);
     SetBackupDialogServices(nullptr);
     SetFavoritesDialogServices(nullptr);
+    SetPublishingDialogServices(nullptr);
     m_fileDialogs.reset();
     m_mainForm.reset();
     GetDocDispatcher().Documents.clear();

@@ -72,13 +72,13 @@ bool ReadRtfFromMemory(TDoc& doc, const uint8_t* data, size_t length)
     return doc.OpenDocument(options);
 }
 
-// Reads the template file into a hidden document; nullptr when it cannot be read (the
-// open routine has told the user why).
-std::unique_ptr<TDoc> ReadTemplateFile(const std::string& path)
+} // namespace
+
+std::unique_ptr<TDoc> ReadHiddenDocument(const std::string& path)
 {
     auto doc = std::make_unique<TDoc>(TDocVisibility::Hidden);
-    // Read as a whole document, and a template in use by another program is copied
-    // without asking.
+    // Read as a whole document, and a file in use by another program is copied without
+    // asking.
     doc->SetFlag(dfHasWindow, true);
     doc->SetFlag(dfQuietOpen, true);
     TDocOpeningOptions options;
@@ -88,8 +88,6 @@ std::unique_ptr<TDoc> ReadTemplateFile(const std::string& path)
         return nullptr;
     return doc;
 }
-
-} // namespace
 
 std::string GetTemplatesFolder()
 {
@@ -191,7 +189,7 @@ TTemplateDoc OpenTemplate(const std::string& name)
 
     std::error_code error;
     if (std::filesystem::is_regular_file(path, error)) {
-        result.Owned = ReadTemplateFile(path);
+        result.Owned = ReadHiddenDocument(path);
     } else if (!IsBuiltinTemplatePath(path)) {
         ShowError(FormatMessageText("Cannot open file \"%s\".", { path }));
     }

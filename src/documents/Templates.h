@@ -18,6 +18,11 @@ inline constexpr std::string_view PlainTemplateName = "Plain.rtf";
 // The template of the Duvave Zidu; its content is that of Normal.
 inline constexpr std::string_view DuvaveZiduTemplateName = "Duvave Zidu.rtf";
 
+// Reads the file (its format detected) into a new hidden document as a whole document; a
+// file in use by another program is copied without asking. nullptr when it cannot be read
+// (the open routine has told the user why).
+std::unique_ptr<TDoc> ReadHiddenDocument(const std::string& path);
+
 // The templates folder with a trailing "/": the dispatcher's TemplatesFolder, set to
 // "Templates/" in the program's data folder on first use. Empty when the system names no
 // data folder.

@@ -15,6 +15,7 @@
 #include "foundation/ScopeGuard.h"
 #include "foundation/TempFiles.h"
 #include "io/DocumentFormat.h"
+#include "io/OpenDocument.h"
 #include "io/SaveDocument.h"
 #include "model/Doc.h"
 #include "model/PushedFlags.h"
@@ -123,6 +124,9 @@ bool TDoc::MakeBackupCopy(const std::string& documentName, const std::string& so
     TLoadSaveOptions& options = GetOptions().LoadSave;
     const bool onDemand = Flag(dfBackupOnDemand);
     if (!(options.Flags & TLoadSaveOptions::lsCreateBackups) && !onDemand)
+        return true;
+    // A batch conversion writes its own files; backups of them would only fill the folder.
+    if (BatchMode != 0 && !onDemand)
         return true;
     // Tools and tests that never load the options have no backup folder.
     const std::string folder = GetBackupFolder();

@@ -119,7 +119,8 @@ bool OpenDocumentFile(TOpenState& state)
                 doc.SetFlag(dfReadOnly, true);
                 return true;
             case TAccess::Shared:
-                if (!doc.Flag(dfQuietOpen) && !HasCommandLineOption(NoCopyPromptOption) &&
+                if (!doc.Flag(dfQuietOpen) && BatchMode == 0 &&
+                    !HasCommandLineOption(NoCopyPromptOption) &&
                     MessageDialogOptional(
                         FormatMessageText("File \"%s\" is used by another program. Make a copy?",
                                           { path }),
@@ -160,7 +161,7 @@ int32_t ChooseFormat(TOpenState& state)
     if (format >= DetectDocumentFormatCode) {
         format = DetectDocumentFormat(state);
     } else if (format < 0 || !CheckDocumentFormat(state, format)) {
-        if (state.Doc.Flag(dfQuietOpen))
+        if (state.Doc.Flag(dfQuietOpen) || BatchMode != 0)
             return RefusedDocumentFormatCode;
         const std::string question = FormatMessageText(
             "File \"%s\" is not a valid file in format \"%s\". Attempt to detect real format of "
@@ -170,7 +171,8 @@ int32_t ChooseFormat(TOpenState& state)
             return RefusedDocumentFormatCode;
         format = DetectDocumentFormat(state);
     }
-    if (format >= fmtPlainText && !state.Doc.Flag(dfNoPlainTextWarning) &&
+    // A batch run was asked to convert the file as the type its name gives.
+    if (format >= fmtPlainText && !state.Doc.Flag(dfNoPlainTextWarning) && BatchMode == 0 &&
         HasBinaryText(state.Buffer, state.Limit)) {
         // A quiet open asks nothing: a file that is no text document is simply not read.
         if (state.Doc.Flag(dfQuietOpen))
@@ -195,7 +197,7 @@ int32_t PrepareFileSource(TOpenState& state, bool& progressStarted)
         return RefusedDocumentFormatCode;
     state.FileSize = state.File->Size();
     TMainFormServices* mainForm = GetMainForm();
-    if (mainForm != nullptr) {
+    if (mainForm != nullptr && BatchMode == 0) {
         state.BeginOpenProgress(*mainForm);
         progressStarted = true;
     }
@@ -503,6 +505,8 @@ bool RunOpen(TOpenState& state, bool& progressStarted)
 }
 
 } // namespace
+
+uint8_t BatchMode = 0;
 
 bool TDoc::OpenDocument(const TDocOpeningOptions& options)
 {

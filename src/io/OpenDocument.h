@@ -9,6 +9,10 @@
 inline constexpr int32_t DetectDocumentFormatCode = 7;
 inline constexpr int32_t RefusedDocumentFormatCode = -1;
 
+// Switched on while a batch conversion runs: the open and save routines show no progress
+// and ask no questions, and saves make no backup copies.
+extern uint8_t BatchMode;
+
 // What TDoc::OpenDocument reads: a file, or a block of memory in a given format.
 // TDoc::OpenDocument takes the record as const: the fields marked "out" are mutable so
 // that the routine can report through them.

@@ -118,9 +118,10 @@ TOwnFile ProbeOwnFile(const std::string& path)
 // document's for the time of the write, which is what the save routine reports and
 // compares against.
 bool WriteNamedCopy(TDoc& doc, const std::string& fileName, int32_t format, uint16_t flags,
-                    const std::string& protectedPassword)
+                    const std::string& protectedPassword, const THtmlPageInputs* page = nullptr)
 {
     TDocSavingOptions options;
+    options.HtmlPage = page;
     options.Range = doc.GetMainTextRange();
     options.Format = format;
     options.Flags = static_cast<uint16_t>(sfCopy | flags);
@@ -487,12 +488,13 @@ TDoc::TSaveResult TDoc::SaveAsTemplate()
     return WriteCopyInFormat(*this, name, SaveFilterIndexToFormat(filterIndex));
 }
 
-TDoc::TSaveResult TDoc::SaveToNamedFile(const std::string& fileName, bool asWebPage)
+TDoc::TSaveResult TDoc::SaveToNamedFile(const std::string& fileName, bool asWebPage,
+                                         const THtmlPageInputs* page)
 {
     const int32_t format = asWebPage ? int32_t { fmtPlainText } : int32_t { FormatCode };
     const uint16_t flags = asWebPage ? sfHtml : 0;
-    return WriteNamedCopy(*this, fileName, format, flags, Password) ? TSaveResult::Saved
-                                                               : TSaveResult::Failed;
+    return WriteNamedCopy(*this, fileName, format, flags, Password, page) ? TSaveResult::Saved
+                                                                     : TSaveResult::Failed;
 }
 
 bool TDoc::SaveSelectionToFile(const std::string& fileName, int32_t format)

@@ -181,7 +181,8 @@ int32_t ParagraphsToSave(const TSaveState& state)
 void ShowSaveStatus(TSaveState& state)
 {
     TMainFormServices* mainForm = GetMainForm();
-    if (mainForm == nullptr)
+    // A batch conversion shows its own status text for the whole run.
+    if (mainForm == nullptr || BatchMode != 0)
         return;
     mainForm->BeginProgress(ParagraphsToSave(state), SaveStatusText(state));
     state.ShowsProgress = true;
@@ -273,6 +274,7 @@ bool TDoc::SaveToFile(TMemory& memory, const TCompoundFragment* fragment, uint16
 bool TDoc::SaveToFile(const TDocSavingOptions& options)
 {
     TSaveState state(*this, options);
+    state.HtmlPage = options.HtmlPage;
     const bool toMemory = options.Target == TDocSavingOptions::stMemory;
     if (toMemory && options.Output == nullptr)
         return false;

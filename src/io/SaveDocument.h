@@ -6,6 +6,7 @@
 #include <string>
 
 class TMemory;
+struct THtmlPageInputs;
 
 // What TDoc::SaveToFile writes, where and how.
 struct TDocSavingOptions
@@ -27,6 +28,9 @@ struct TDocSavingOptions
     // Encrypted output (format 4): the password in its protected form
     // (TEncryptionManager::EncryptString); a save without one fails.
     std::string ProtectedPassword;
+    // An HTML page: the picture folder and names the web-page export chose; nullptr lets
+    // the writer take the stored options.
+    const THtmlPageInputs* HtmlPage { nullptr };
 };
 
 // Bits of TDocSavingOptions::Flags.

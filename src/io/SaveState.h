@@ -97,8 +97,8 @@ struct TSaveState
     bool Endnotes { false };
     bool DoubleByte { false };
     bool CellFlag { false }; // the range reaches outside one table cell: write \intbl
-    // The web page's picture folder and names; nullptr: from the stored options.
-    // Stand-in until Save As Web Page is built: nothing sets it yet.
+    // The web page's picture folder and names (TDocSavingOptions::HtmlPage); nullptr:
+    // from the stored options.
     const THtmlPageInputs* HtmlPage { nullptr };
 };
 

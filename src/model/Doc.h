@@ -53,6 +53,7 @@ struct TFormatStyleListInfo;
 struct TScopeListEntry;
 struct TDocOpeningOptions;
 struct TDocSavingOptions;
+struct THtmlPageInputs;
 struct TGenerateTOC_Options;
 struct TLayoutState;
 // A set of field type codes (0..95).
@@ -1169,8 +1170,9 @@ public:
     void SaveSelectionAs();
     // Writes the whole document as a copy into the file (as HTML for a web page); the
     // document's name and state stay, except that the Duvave Zidu saved into its own file
-    // counts as saved.
-    TSaveResult SaveToNamedFile(const std::string& fileName, bool asWebPage);
+    // counts as saved. A web page takes its picture folder and names from page when given.
+    TSaveResult SaveToNamedFile(const std::string& fileName, bool asWebPage,
+                                const THtmlPageInputs* page = nullptr);
     // With the "OfferDocProp" option, runs the Document Properties dialog once per new
     // document (or always with force); false when the user cancelled it.
     bool OfferDocumentProperties(bool force);
