@@ -346,11 +346,9 @@ void TDocDispatcher::CloseDoc(TDoc& doc, bool freeWindow)
                                     [&doc](const auto& open) { return open.get() == &doc; });
     if (found == Documents.end())
         return;
-    // Stand-in until View Side by Side arranges windows: the mode just ends with its pair.
-    if (Has(ddSideBySide) && (SideBySideDocs[0] == &doc || SideBySideDocs[1] == &doc)) {
-        SetFlag(ddSideBySide, false);
-        SideBySideDocs = { nullptr, nullptr };
-    }
+    // The partner gets its own placement and zoom back.
+    if (Has(ddSideBySide) && (SideBySideDocs[0] == &doc || SideBySideDocs[1] == &doc))
+        ArrangeSideBySide(nullptr, nullptr);
     // The next first window opens the way the last one was left.
     if (Documents.size() == 1 && WindowFactory && doc.DocForm) {
         try {
