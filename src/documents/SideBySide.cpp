@@ -102,6 +102,11 @@ void TDocDispatcher::ArrangeSideBySide(TDoc* first, TDoc* second)
     }
 
     if (WindowFactory) {
+        // A maximized window of a third document would maximize the pair again as soon
+        // as one of them is activated.
+        TDoc* active = GetActiveDoc();
+        if (active && active != first && active != second)
+            WindowFactory->SetPlacement(*active, TWindowPlacement { StateNormal, {} });
         const TPixelRect area = WindowFactory->DocumentArea();
         const int32_t width = std::max(0, area.Width() - AreaMargin);
         const int32_t height = std::max(0, area.Height() - AreaMargin);
