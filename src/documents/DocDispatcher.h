@@ -72,8 +72,9 @@ public:
         Insert,
         InsertHyperlinks,
     };
-    // Files dropped on the program (already resolved to file paths, in drop order).
-    // Empty names are dropped; opening stops at the document limit.
+    // Files dropped on the program, in drop order: opened (stopping at the document
+    // limit), or inserted at the command's document (a new one when none is open) as
+    // one undo step. Empty names are dropped and shortcuts followed.
     void HandleDroppedFiles(const std::vector<std::string>& fileNames, TDropMode mode);
 
     // --- Start-up (documents/StartUpDocuments.cpp) ------------------------------------
