@@ -233,10 +233,28 @@ void TDocDispatcher::ReformatAllDocuments()
 
 void TDocDispatcher::RefreshAllViews()
 {
+    TMainFormServices* mainForm = GetMainForm();
     for (const auto& doc : Documents) {
-        if (!doc->DocForm || !doc->DocForm->IsMinimized())
+        TDocFormServices* form = doc->DocForm;
+        if (form && form->IsMinimized())
+            continue;
+        if (form) {
+            const TPixelRect client = form->ClientRect();
+            form->ArrangeControls(client);
+            form->SetViewRect(client);
+        }
+        {
+            // The caret and rulers are put right once, below, not at every step.
+            const TPushedFlags quiet(*doc, { dfWindowFeedback }, TPushedFlags::TValue::Off);
             doc->ReformatAll();
+            if (form && !(mainForm && mainForm->IsFullScreen()))
+                form->RefreshRulers();
+        }
+        if (form)
+            form->RecreateCaret();
     }
+    if (mainForm)
+        mainForm->UpdateUI();
 }
 
 bool TDocDispatcher::CanOpenMoreDocuments() const

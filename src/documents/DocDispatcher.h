@@ -240,6 +240,10 @@ private:
 // mail client." when that cannot be started.
 void SendFilesByMail(const std::vector<std::string>& names, const std::vector<std::string>& paths);
 
+// Shows the rulers, scroll bars, status bar and mouse mode of the document's view: those
+// of Print Preview or the normal ones. Nothing without a document.
+void ApplyDocDisplayOptions(TDoc* doc);
+
 // Makes the painters use the fixed standard colours while the document is in print
 // preview, the user's screen colours otherwise (also with no document).
 void ApplyDocColorMode(const TDoc* doc);

@@ -1,5 +1,6 @@
-// View Side by Side: two document windows sharing the document area, and the order of
-// documents by name.
+// Views of several documents: View Side by Side (two document windows sharing the
+// document area), the display options that follow a document, and the order of documents
+// by name.
 
 #include "documents/DocDispatcher.h"
 
@@ -10,6 +11,7 @@
 #include "docwindow/DocFormServices.h"
 #include "foundation/CodePages.h"
 #include "foundation/Options.h"
+#include "foundation/OptionsHolder.h"
 #include "foundation/ProgramPaths.h"
 #include "foundation/ScopeGuard.h"
 #include "model/Doc.h"
@@ -152,4 +154,13 @@ int TDocDispatcher::CompareDocumentsByName(size_t i, size_t j) const
     if (a == b)
         return 0;
     return std::less<const TDoc*>()(a, b) ? -1 : 1;
+}
+
+void ApplyDocDisplayOptions(TDoc* doc)
+{
+    if (!doc)
+        return;
+    const TCommandTargetScope target(doc);
+    TOptionsHolder& holder = GetOptionsHolder();
+    holder.SetViewOptions(doc->PrintPreview != 0 ? holder.PreviewView : holder.NormalView);
 }
