@@ -1,6 +1,7 @@
 #include "formats/ZipFile.h"
 
 #include "commands/MainFormServices.h"
+#include "foundation/ByteOrder.h"
 #include "foundation/MessageDialog.h"
 #include "foundation/ProgramPaths.h"
 #include "foundation/ScopeGuard.h"
@@ -31,18 +32,6 @@ constexpr size_t ChunkSize = 16384;
 constexpr uint32_t AttributeReadOnly = 0x01;
 constexpr uint32_t AttributeArchive = 0x20;
 constexpr uint32_t MaxEntries = 0xFFFF;
-
-void Put16(std::vector<uint8_t>& out, uint32_t value)
-{
-    out.push_back(static_cast<uint8_t>(value));
-    out.push_back(static_cast<uint8_t>(value >> 8));
-}
-
-void Put32(std::vector<uint8_t>& out, uint32_t value)
-{
-    Put16(out, value & 0xFFFF);
-    Put16(out, value >> 16);
-}
 
 // The file's modification time as MS-DOS stores it: local time, two-second steps, years
 // from 1980 (earlier times become 1 January 1980).
@@ -264,17 +253,17 @@ bool TZipFile::AddFile(const std::string& sourcePath, const std::string& memberN
     const uint64_t headerOffset = m_position;
 
     std::vector<uint8_t> header;
-    Put32(header, LocalHeaderSignature);
-    Put16(header, VersionNeeded);
-    Put16(header, flags);
-    Put16(header, method);
-    Put16(header, time);
-    Put16(header, date);
-    Put32(header, 0); // CRC and sizes are patched in after the data
-    Put32(header, 0);
-    Put32(header, 0);
-    Put16(header, static_cast<uint32_t>(name.size()));
-    Put16(header, 0);
+    PutLE32(header, LocalHeaderSignature);
+    PutLE16(header, VersionNeeded);
+    PutLE16(header, flags);
+    PutLE16(header, method);
+    PutLE16(header, time);
+    PutLE16(header, date);
+    PutLE32(header, 0); // CRC and sizes are patched in after the data
+    PutLE32(header, 0);
+    PutLE32(header, 0);
+    PutLE16(header, static_cast<uint32_t>(name.size()));
+    PutLE16(header, 0);
     header.insert(header.end(), name.begin(), name.end());
 
     TMainFormServices* mainForm = ShowProgress ? GetMainForm() : nullptr;
@@ -294,30 +283,30 @@ bool TZipFile::AddFile(const std::string& sourcePath, const std::string& memberN
         return false;
     }
     std::vector<uint8_t> patch;
-    Put32(patch, crc);
-    Put32(patch, static_cast<uint32_t>(packedSize));
-    Put32(patch, static_cast<uint32_t>(size));
+    PutLE32(patch, crc);
+    PutLE32(patch, static_cast<uint32_t>(packedSize));
+    PutLE32(patch, static_cast<uint32_t>(size));
     if (!WriteAt(headerOffset + 14, patch.data(), patch.size())) {
         Failed = true;
         return false;
     }
 
     std::vector<uint8_t>& record = m_centralDirectory;
-    Put32(record, CentralRecordSignature);
-    Put16(record, VersionNeeded); // made by: MS-DOS
-    Put16(record, VersionNeeded);
-    Put16(record, flags);
-    Put16(record, method);
-    Put16(record, time);
-    Put16(record, date);
+    PutLE32(record, CentralRecordSignature);
+    PutLE16(record, VersionNeeded); // made by: MS-DOS
+    PutLE16(record, VersionNeeded);
+    PutLE16(record, flags);
+    PutLE16(record, method);
+    PutLE16(record, time);
+    PutLE16(record, date);
     record.insert(record.end(), patch.begin(), patch.end());
-    Put16(record, static_cast<uint32_t>(name.size()));
-    Put16(record, 0); // extra field
-    Put16(record, 0); // comment
-    Put16(record, 0); // disk
-    Put16(record, 0); // internal attributes
-    Put32(record, attributes);
-    Put32(record, static_cast<uint32_t>(headerOffset));
+    PutLE16(record, static_cast<uint32_t>(name.size()));
+    PutLE16(record, 0); // extra field
+    PutLE16(record, 0); // comment
+    PutLE16(record, 0); // disk
+    PutLE16(record, 0); // internal attributes
+    PutLE32(record, attributes);
+    PutLE32(record, static_cast<uint32_t>(headerOffset));
     record.insert(record.end(), name.begin(), name.end());
     ++m_memberCount;
     m_usedNames.push_back(name);
@@ -334,14 +323,14 @@ bool TZipFile::Close()
     }
     const uint64_t directoryOffset = m_position;
     std::vector<uint8_t> end;
-    Put32(end, EndRecordSignature);
-    Put16(end, 0);
-    Put16(end, 0);
-    Put16(end, m_memberCount);
-    Put16(end, m_memberCount);
-    Put32(end, static_cast<uint32_t>(m_centralDirectory.size()));
-    Put32(end, static_cast<uint32_t>(directoryOffset));
-    Put16(end, 0);
+    PutLE32(end, EndRecordSignature);
+    PutLE16(end, 0);
+    PutLE16(end, 0);
+    PutLE16(end, m_memberCount);
+    PutLE16(end, m_memberCount);
+    PutLE32(end, static_cast<uint32_t>(m_centralDirectory.size()));
+    PutLE32(end, static_cast<uint32_t>(directoryOffset));
+    PutLE16(end, 0);
     if (!Write(m_centralDirectory.data(), m_centralDirectory.size()) ||
         !Write(end.data(), end.size())) {
         Discard();
