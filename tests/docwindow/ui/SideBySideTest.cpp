@@ -1,15 +1,19 @@
 #include "commands/CommandManager.h"
 #include "commands/WindowCommands.h"
+#include "dialogs/DocumentListDialog.h"
 #include "documents/DocDispatcher.h"
 #include "docwindow/DocForm.h"
 #include "docwindow/DocWindows.h"
+#include "foundation/DlgButtons.h"
 #include "foundation/MessageDialog.h"
 #include "foundation/Options.h"
 #include "model/Doc.h"
 
 #include <QApplication>
+#include <QListWidget>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 namespace {
@@ -52,6 +56,26 @@ protected:
         return *dispatcher.Documents.back();
     }
     QMdiSubWindow& WindowOf(const TDoc& doc) { return *DocumentWindowOf(area, doc)->SubWindow(); }
+
+    // Runs the command and answers its window list: OK on the row, or Cancel without one.
+    // Gives the list's caption and items as they were shown.
+    QStringList RunWithWindowList(int32_t command, int row)
+    {
+        QStringList shown;
+        QTimer::singleShot(0, [&shown, row] {
+            auto* form = qobject_cast<TDocListForm*>(QApplication::activeModalWidget());
+            if (!form)
+                return;
+            shown << form->windowTitle();
+            for (int i = 0; i < form->WndLstBx()->count(); ++i)
+                shown << form->WndLstBx()->item(i)->text();
+            if (row >= 0)
+                form->WndLstBx()->setCurrentRow(row);
+            form->DlgButtons().RowButtons()[row >= 0 ? bkOk : bkCancel]->click();
+        });
+        manager.ExecuteCommand(command);
+        return shown;
+    }
 
     QMdiArea area;
     TMdiDocWindows windows;
@@ -121,6 +145,31 @@ TEST_F(SideBySideTest, ClosingOneOfThePairGivesTheOtherItsPlacementBack)
     EXPECT_FALSE(dispatcher.SideBySideSaved);
     EXPECT_EQ(WindowOf(first).geometry(), QRect(20, 30, 300, 200));
     EXPECT_FALSE(WindowOf(first).isMaximized());
+}
+
+TEST_F(SideBySideTest, WithMoreDocumentsTheUserPicksFromTheWindowList)
+{
+    TDoc& first = NewDoc();
+    NewDoc();
+    TDoc& third = NewDoc();
+    first.FileName = "First.rtf";
+    ASSERT_EQ(GetActiveDoc(), &third);
+
+    // Cancel pairs nothing; the list leaves out the command's document.
+    EXPECT_EQ(RunWithWindowList(90400, -1).size(), 3);
+    EXPECT_FALSE(dispatcher.Has(TDocDispatcher::ddSideBySide));
+    const QStringList shown = RunWithWindowList(90400, 0);
+    ASSERT_EQ(shown.size(), 3);
+    EXPECT_EQ(shown[0], "View Side by Side With ...");
+    EXPECT_EQ(shown[1], "First.rtf");
+    EXPECT_EQ(dispatcher.SideBySideDocs[0], &third);
+    EXPECT_EQ(dispatcher.SideBySideDocs[1], &first);
+    manager.ExecuteCommand(90400);
+    EXPECT_FALSE(dispatcher.Has(TDocDispatcher::ddSideBySide));
+
+    // Activate Window lists every document and activates the chosen one.
+    EXPECT_EQ(RunWithWindowList(90100, 0).value(0), "Activate Window");
+    EXPECT_EQ(GetActiveDoc(), &first);
 }
 
 } // namespace
