@@ -4,6 +4,7 @@
 #include "commands/CommandManager.h"
 #include "commands/CommandTarget.h"
 #include "commands/MainFormServices.h"
+#include "commands/ZipMailCommands.h"
 #include "dialogs/BackupDialogServices.h"
 #include "dialogs/FavoritesDialogServices.h"
 #include "dialogs/FavoritesFolders.h"
@@ -189,7 +190,7 @@ bool TFileCommands::Handles(int32_t commandId) const
     case cmOrganizeFavorites:
         return GetFavoritesDialogServices().HasOrganizeFavorites();
     default:
-        return IsNewByFormat(commandId);
+        return IsNewByFormat(commandId) || IsZipMailCommand(commandId);
     }
 }
 
@@ -216,6 +217,9 @@ void TFileCommands::Execute(TCommandManager& manager, int32_t commandId)
         const std::string folder = GetBackupFolder();
         if (!folder.empty() && ForceDirectories(folder))
             GetLinkOpener().OpenFile(Utf8ToWide(folder));
+    } else if (IsZipMailCommand(commandId)) {
+        if (target)
+            ExecuteZipMailCommand(commandId, *target);
     } else if (commandId == cmBatchConversion) {
         ShowBatchConversion();
     } else if (commandId == cmSaveAsWebPage) {

@@ -15,6 +15,9 @@ inline constexpr int32_t cmLastWindowByNumber = 90113;
 inline constexpr int32_t cmFirstWindowState = 90160;
 inline constexpr int32_t cmLastWindowState = 90162;
 inline constexpr int32_t cmSideBySide = 90400;
+inline constexpr int32_t cmCloseSideBySide = 90407;
+// "Activate document": the window list.
+inline constexpr int32_t cmActivateDocument = 90100;
 
 // Window states as the window commands number them.
 enum TWindowState : int32_t

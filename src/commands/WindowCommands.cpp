@@ -1,7 +1,9 @@
 #include "commands/WindowCommands.h"
 
+#include "commands/CommandTarget.h"
 #include "commands/MainFormServices.h"
 #include "commands/WindowCommandIds.h"
+#include "dialogs/DocumentListDialog.h"
 #include "documents/DocDispatcher.h"
 #include "docwindow/DocForm.h"
 #include "model/Doc.h"
@@ -12,6 +14,8 @@
 #include <QMdiSubWindow>
 
 namespace {
+
+constexpr int32_t ActivateWindowHelpTopic = 35000;
 
 void RequestMainFormUpdate()
 {
@@ -51,6 +55,9 @@ bool TWindowCommands::Handles(int32_t commandId) const
     case cmTileVertical:
     case cmMinimizeAll:
     case cmRestoreMinimized:
+    case cmActivateDocument:
+    case cmSideBySide:
+    case cmCloseSideBySide:
         return true;
     default:
         return (commandId >= cmFirstWindowByNumber && commandId <= cmLastWindowByNumber) ||
@@ -68,6 +75,12 @@ void TWindowCommands::Execute(TCommandManager& /*manager*/, int32_t commandId)
         MinimizeAllDocumentWindows();
     } else if (commandId == cmRestoreMinimized) {
         RestoreMinimizedDocumentWindows();
+    } else if (commandId == cmActivateDocument) {
+        if (TDoc* chosen =
+                ChooseDocumentWindow("Activate Window", nullptr, ActivateWindowHelpTopic))
+            chosen->ActivateWindow();
+    } else if (commandId == cmSideBySide || commandId == cmCloseSideBySide) {
+        ViewSideBySide();
     } else if (commandId >= cmFirstWindowByNumber && commandId <= cmLastWindowByNumber) {
         const auto& documents = GetDocDispatcher().Documents;
         const auto index = static_cast<size_t>(commandId - cmFirstWindowByNumber);
@@ -83,6 +96,26 @@ void TWindowCommands::Execute(TCommandManager& /*manager*/, int32_t commandId)
         if (QMdiSubWindow* window = m_area.activeSubWindow())
             SetSubWindowState(*window, commandId - cmFirstWindowState);
     }
+}
+
+void TWindowCommands::ViewSideBySide()
+{
+    TDocDispatcher& dispatcher = GetDocDispatcher();
+    if (dispatcher.Has(TDocDispatcher::ddSideBySide)) {
+        dispatcher.ArrangeSideBySide(nullptr, nullptr);
+        return;
+    }
+    TDoc* target = GetCommandTargetDocument();
+    const auto& documents = dispatcher.Documents;
+    if (!target || documents.size() < 2)
+        return;
+    TDoc* other = nullptr;
+    if (documents.size() == 2)
+        other = documents[0].get() == target ? documents[1].get() : documents[0].get();
+    else
+        other = ChooseDocumentWindow("View Side by Side With ...", target, 0);
+    if (other && other != target)
+        dispatcher.ArrangeSideBySide(target, other);
 }
 
 void TWindowCommands::Tile(bool horizontal)

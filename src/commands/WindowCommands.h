@@ -8,10 +8,9 @@ class QMdiArea;
 class QMdiSubWindow;
 
 // The Window commands (90000-92999) on the document windows of a document area:
-// cascade, tiling, Minimize All and its undo, activating a window by its number and
-// setting the active window's state.
-// Stand-in until the window list dialog and View Side by Side are built: 90100 and
-// 90400-90407 are not handled, so they stay disabled.
+// cascade, tiling, Minimize All and its undo, activating a window by its number or from
+// the window list, setting the active window's state, and View Side by Side.
+// Stand-in until the rest of View Side by Side is built: 90401-90406 are not handled.
 class TWindowCommands : public TCommandExecutor
 {
 public:
@@ -26,6 +25,9 @@ public:
     void RestoreMinimizedDocumentWindows();
 
 private:
+    // 90400 and 90407: ends the arrangement, or pairs the command's document with the
+    // other one (with more documents open, the one the user picks).
+    void ViewSideBySide();
     // The document windows stacked (horizontal) or side by side, each across the area.
     void Tile(bool horizontal);
 

@@ -290,6 +290,7 @@ std::vector<std::string> TDocumentFileDialogs::ShowOpenDialog(int32_t& filterInd
     TExOpenDialog& dialog = OpenDocDlg();
     if (filterIndex >= 1)
         dialog.FilterIndex = filterIndex;
+    dialog.FileName.clear();
     dialog.OpenReadOnly = true;
     const bool confirmed = dialog.Execute();
     readOnly = confirmed && dialog.OpenReadOnly;

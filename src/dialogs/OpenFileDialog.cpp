@@ -63,9 +63,6 @@ TExOpenDialog::TExOpenDialog(QWidget* owner) : TFormEx(owner)
     MonitorWidth = DefaultMonitorWidth;
     setSizeGripEnabled(true);
 
-    m_fileDialog = new QFileDialog(this);
-    m_fileDialog->setOption(QFileDialog::DontUseNativeDialog);
-    m_fileDialog->setWindowFlags(Qt::Widget);
     m_previewPanel = new TFilePreviewPanel(this);
     m_folderLabel = new QLabel(QStringLiteral("&Folders:"), this);
     m_folderCombo = new QComboBox(this);
@@ -75,6 +72,34 @@ TExOpenDialog::TExOpenDialog(QWidget* owner) : TFormEx(owner)
     m_folderCombo->installEventFilter(this);
     m_folderLabel->setBuddy(m_folderCombo);
     m_readOnlyCheck = new QCheckBox(QStringLiteral("Open as\nread-only"), this);
+
+    auto* layout = new QHBoxLayout(this);
+    layout->setContentsMargins(0, 0, 6, 0);
+    layout->setSpacing(0);
+    layout->addWidget(m_previewPanel);
+
+    m_selectionTimer = new QTimer(this);
+    m_selectionTimer->setSingleShot(true);
+    m_selectionTimer->setInterval(SelectionNoticeDelayMs);
+    connect(m_selectionTimer, &QTimer::timeout, this, &TExOpenDialog::DoSelectionChange);
+    connect(m_folderCombo, &QComboBox::activated, this, &TExOpenDialog::FolderComboClick);
+    MakeFileDialog();
+}
+
+// Every run gets a new standard dialog, as a new dialog window would be: one that has
+// accepted once no longer takes a typed path the next time.
+void TExOpenDialog::MakeFileDialog()
+{
+    if (m_fileDialog) {
+        for (QWidget* rowWidget : { static_cast<QWidget*>(m_folderLabel),
+                                    static_cast<QWidget*>(m_folderCombo),
+                                    static_cast<QWidget*>(m_readOnlyCheck) })
+            rowWidget->setParent(this);
+        delete m_fileDialog;
+    }
+    m_fileDialog = new QFileDialog(this);
+    m_fileDialog->setOption(QFileDialog::DontUseNativeDialog);
+    m_fileDialog->setWindowFlags(Qt::Widget);
 
     // The folder row lines up with the file name box: its label under the box's label,
     // the combo under the box, the read-only box under the buttons.
@@ -90,17 +115,10 @@ TExOpenDialog::TExOpenDialog(QWidget* owner) : TFormEx(owner)
         folderRow->addWidget(m_readOnlyCheck);
         m_fileDialog->layout()->addItem(folderRow);
     }
+    m_folderLabel->show();
+    m_folderCombo->show();
+    static_cast<QHBoxLayout*>(layout())->insertWidget(0, m_fileDialog, 1);
 
-    auto* layout = new QHBoxLayout(this);
-    layout->setContentsMargins(0, 0, 6, 0);
-    layout->setSpacing(0);
-    layout->addWidget(m_fileDialog, 1);
-    layout->addWidget(m_previewPanel);
-
-    m_selectionTimer = new QTimer(this);
-    m_selectionTimer->setSingleShot(true);
-    m_selectionTimer->setInterval(SelectionNoticeDelayMs);
-    connect(m_selectionTimer, &QTimer::timeout, this, &TExOpenDialog::DoSelectionChange);
     connect(m_fileDialog, &QFileDialog::currentChanged, this, [this](const QString& path) {
         m_selectedFile = QFileInfo(path).isDir() ? std::string() : path.toStdString();
         m_selectionTimer->start();
@@ -113,7 +131,6 @@ TExOpenDialog::TExOpenDialog(QWidget* owner) : TFormEx(owner)
         else
             reject();
     });
-    connect(m_folderCombo, &QComboBox::activated, this, &TExOpenDialog::FolderComboClick);
 }
 
 TExOpenDialog::~TExOpenDialog() = default;
@@ -148,6 +165,9 @@ bool TExOpenDialog::Run(TAcceptMode mode, bool withPreview)
         InitialDir = ExtractFilePath(FileName);
     if (InitialDir.empty())
         InitialDir = GetCurrentFolder();
+    if (m_fileDialogUsed)
+        MakeFileDialog();
+    m_fileDialogUsed = true;
     m_initialized = false;
     m_fileNameSaved = false;
     m_savedFileName.clear();

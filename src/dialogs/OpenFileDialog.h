@@ -94,9 +94,12 @@ private:
     void FolderComboClick(int index);
     // Selects the history entry of the folder the dialog shows, none when absent.
     void SelectCurrentFolder();
+    void MakeFileDialog();
     std::string CurrentFolder() const;
 
     QFileDialog* m_fileDialog { nullptr };
+    // The standard dialog has run once: the next run makes a new one.
+    bool m_fileDialogUsed { false };
     TFilePreviewPanel* m_previewPanel { nullptr };
     QLabel* m_folderLabel { nullptr };
     QComboBox* m_folderCombo { nullptr };

@@ -1,6 +1,7 @@
 #include "documents/DocDispatcher.h"
 
 #include "commands/CommandManager.h"
+#include "commands/CommandTarget.h"
 #include "commands/MainFormServices.h"
 #include "documents/DocFormats.h"
 #include "documents/DocProject.h"
@@ -8,18 +9,28 @@
 #include "documents/Templates.h"
 #include "docwindow/DocFormCore.h"
 #include "docwindow/DocFormServices.h"
+#include "editing/Operation.h"
+#include "editing/OperationRequests.h"
+#include "editing/PasteData.h"
+#include "foundation/CodePages.h"
+#include "foundation/FileUtils.h"
+#include "foundation/Links.h"
+#include "foundation/Memory.h"
 #include "foundation/MessageDialog.h"
 #include "foundation/OptionalMessages.h"
 #include "foundation/Options.h"
 #include "foundation/ProgramFolders.h"
 #include "foundation/ProgramPaths.h"
 #include "foundation/ScopeGuard.h"
+#include "foundation/TempFiles.h"
 #include "io/DocumentFormat.h"
 #include "io/OpenDocument.h"
 #include "model/Colors.h"
 #include "model/Doc.h"
 #include "model/DocObject.h"
 #include "model/DocObjectImage.h"
+#include "model/FieldInstructions.h"
+#include "model/PushedFlags.h"
 #include "platform/SystemMemory.h"
 
 #include <algorithm>
@@ -65,6 +76,39 @@ void AddToHistory(TDocDispatcher& dispatcher, const std::string& path)
 uint8_t NewDocViewMode()
 {
     return std::min<uint8_t>(GetOptions().NewDoc.ViewMode, 2);
+}
+
+constexpr int32_t cmNewDocument = 100;
+constexpr int32_t cmPaste = 3360;
+// The open routine detects the format.
+constexpr int32_t DetectFormat = 7;
+// "format hyperlinks"
+constexpr uint8_t FormatHyperlinksUndoName = 44;
+
+// The names of dropped files as they are used: empty names dropped, shortcuts resolved to
+// their targets and, for inserting, an internet shortcut replaced by a temporary file
+// that holds only its address, so that the address is what goes in.
+std::vector<std::string> DroppedFileNames(const std::vector<std::string>& fileNames,
+                                          TDocDispatcher::TDropMode mode)
+{
+    std::vector<std::string> names;
+    for (std::string name : fileNames) {
+        if (name.empty())
+            continue;
+        std::string extension = ExtractFileExt(name);
+        std::transform(extension.begin(), extension.end(), extension.begin(),
+                       [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+        if (extension == ".lnk") {
+            name = ResolveShellLink(name);
+        } else if (extension == ".url" && mode == TDocDispatcher::TDropMode::Insert) {
+            const std::string address = GetInternetShortcutURL(name);
+            name = MakeUniqueTempFileName(".url");
+            SaveStringToFile(name, address);
+        }
+        if (!name.empty())
+            names.push_back(std::move(name));
+    }
+    return names;
 }
 
 } // namespace
@@ -190,10 +234,28 @@ void TDocDispatcher::ReformatAllDocuments()
 
 void TDocDispatcher::RefreshAllViews()
 {
+    TMainFormServices* mainForm = GetMainForm();
     for (const auto& doc : Documents) {
-        if (!doc->DocForm || !doc->DocForm->IsMinimized())
+        TDocFormServices* form = doc->DocForm;
+        if (form && form->IsMinimized())
+            continue;
+        if (form) {
+            const TPixelRect client = form->ClientRect();
+            form->ArrangeControls(client);
+            form->SetViewRect(client);
+        }
+        {
+            // The caret and rulers are put right once, below, not at every step.
+            const TPushedFlags quiet(*doc, { dfWindowFeedback }, TPushedFlags::TValue::Off);
             doc->ReformatAll();
+            if (form && !(mainForm && mainForm->IsFullScreen()))
+                form->RefreshRulers();
+        }
+        if (form)
+            form->RecreateCaret();
     }
+    if (mainForm)
+        mainForm->UpdateUI();
 }
 
 bool TDocDispatcher::CanOpenMoreDocuments() const
@@ -352,11 +414,9 @@ void TDocDispatcher::CloseDoc(TDoc& doc, bool freeWindow)
                                     [&doc](const auto& open) { return open.get() == &doc; });
     if (found == Documents.end())
         return;
-    // Stand-in until View Side by Side arranges windows: the mode just ends with its pair.
-    if (Has(ddSideBySide) && (SideBySideDocs[0] == &doc || SideBySideDocs[1] == &doc)) {
-        SetFlag(ddSideBySide, false);
-        SideBySideDocs = { nullptr, nullptr };
-    }
+    // The partner gets its own placement and zoom back.
+    if (Has(ddSideBySide) && (SideBySideDocs[0] == &doc || SideBySideDocs[1] == &doc))
+        ArrangeSideBySide(nullptr, nullptr);
     // The next first window opens the way the last one was left.
     if (Documents.size() == 1 && WindowFactory && doc.DocForm) {
         try {
@@ -418,17 +478,66 @@ void TDocDispatcher::CloseAll()
 
 void TDocDispatcher::HandleDroppedFiles(const std::vector<std::string>& fileNames, TDropMode mode)
 {
-    // Stand-in until inserting dropped files is built: only opening them is done.
-    if (mode != TDropMode::Open)
+    const std::vector<std::string> names = DroppedFileNames(fileNames, mode);
+    if (mode == TDropMode::Open) {
+        for (const std::string& name : names) {
+            if (!CanOpenMoreDocuments())
+                break;
+            OpenFile(name);
+        }
         return;
-    for (const std::string& name : fileNames) {
-        if (name.empty())
-            continue;
-        if (!CanOpenMoreDocuments())
-            break;
-        OpenFile(name);
+    }
+    if (Documents.empty()) {
+        if (TCommandManager* commands = GetCommandManager())
+            commands->ExecuteCommand(cmNewDocument);
+    }
+    TDoc* target = GetCommandTargetDocument();
+    if (!target)
+        return;
+    // The files go in as one step of the undo history: every step after the first is
+    // joined to the one before.
+    int32_t counted = 0;
+    for (size_t index = 0; index < names.size(); ++index) {
+        const std::string& name = names[index];
+        const TPushedFlags pasting(*target, { dfPastingDuvaveZidu });
+        const int32_t stamp = target->GetUndoStamp();
+        if (mode == TDropMode::Insert) {
+            TPasteData data;
+            data.SourceKind = TPasteData::psFile;
+            data.Command = cmPaste;
+            data.ClipboardFormat = 1;
+            data.FileName = name;
+            data.Option = DetectFormat;
+            target->Perform(TPasteRequest { .Data = data });
+        } else {
+            if (index > 0) {
+                const int32_t beforeSpace = target->GetUndoStamp();
+                {
+                    const TPushedFlags plain(*target, { dfNoKeyboardTypingFormat });
+                    TMemory space;
+                    space.AppendByte(' ');
+                    target->Perform(TInsertAtCaretRequest { .Text = space, .Flags = 0 });
+                }
+                if (target->GetUndoStamp() != beforeSpace && target->LastStep())
+                    target->LastStep()->Join = 1;
+            } else {
+                // Ends any selection: the links go at the caret.
+                target->SetCursor(target->Caret, 4);
+            }
+            target->UndoNameOverride = FormatHyperlinksUndoName;
+            const std::u16string instruction = BuildHyperlinkInstruction(name, {}, {});
+            const std::u16string display = Utf8ToWide(name);
+            target->Perform(
+                TInsertHyperlinkRequest { .Instruction = instruction, .DisplayText = display });
+        }
+        if (target->GetUndoStamp() != stamp) {
+            if (counted > 0 && target->LastStep())
+                target->LastStep()->Join = 1;
+            ++counted;
+        }
     }
 }
+
 TDocDispatcher& GetDocDispatcher()
 {
     static TDocDispatcher dispatcher;

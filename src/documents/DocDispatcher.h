@@ -1,5 +1,6 @@
 #pragma once
 
+#include "documents/DocWindowFactory.h"
 #include "foundation/FileList.h"
 
 #include <array>
@@ -71,8 +72,9 @@ public:
         Insert,
         InsertHyperlinks,
     };
-    // Files dropped on the program (already resolved to file paths, in drop order).
-    // Empty names are dropped; opening stops at the document limit.
+    // Files dropped on the program, in drop order: opened (stopping at the document
+    // limit), or inserted at the command's document (a new one when none is open) as
+    // one undo step. Empty names are dropped and shortcuts followed.
     void HandleDroppedFiles(const std::vector<std::string>& fileNames, TDropMode mode);
 
     // --- Start-up (documents/StartUpDocuments.cpp) ------------------------------------
@@ -129,6 +131,29 @@ public:
     };
     uint32_t Flags { 0 };
     std::array<TDoc*, 2> SideBySideDocs { nullptr, nullptr };
+
+    // --- Several documents at once (documents/SendDocuments.cpp, SideBySide.cpp) -----
+    // Writes the documents into a zip archive, each under its file name without folder;
+    // changed and never-saved documents go in with their current content. False after
+    // any failure (reported by the writer or the save), and then no archive is left.
+    bool SaveDocsAsZip(const std::vector<TDoc*>& docs, const std::string& archiveName);
+    // Hands the documents to the e-mail program, as SaveDocsAsZip prepares them.
+    void SendDocsByMail(const std::vector<TDoc*>& docs);
+    // Shows the two documents' windows side by side (first the active one), or with two
+    // nullptrs ends the arrangement and gives the windows back their placements and zooms.
+    void ArrangeSideBySide(TDoc* first, TDoc* second);
+    // Orders Documents[i] and Documents[j] by file name without folder, ignoring case;
+    // equal names keep a fixed order.
+    int CompareDocumentsByName(size_t i, size_t j) const;
+    // What the arrangement gives back when it ends, per document of SideBySideDocs.
+    struct TSideBySideSaved
+    {
+        TWindowPlacement Placement {};
+        int32_t Zoom { 100 };
+        uint8_t ZoomKind { 0 };
+    };
+    bool SideBySideSaved { false };
+    std::array<TSideBySideSaved, 2> SideBySideState {};
 
     // --- Picture memory ------------------------------------------------------------
     // Loaded pictures of all open documents share one budget; the image holders add
@@ -192,6 +217,34 @@ TDocDispatcher& GetDocDispatcher();
 // The document whose window is active, or nullptr.
 TDoc* GetActiveDoc();
 void SetActiveDoc(TDoc* doc);
+
+// The files of documents to be sent: each document's own file, or a temporary copy of it
+// (changed, never saved, or opened as a copy), deleted when this goes.
+class TFilesForSending
+{
+public:
+    TFilesForSending() = default;
+    TFilesForSending(const TFilesForSending&) = delete;
+    TFilesForSending& operator=(const TFilesForSending&) = delete;
+    ~TFilesForSending() { DeleteTemporaryCopies(); }
+    // False when a temporary save failed (the save routine reported it).
+    bool PrepareFilesForSending(const std::vector<TDoc*>& docs);
+    // Deletes the temporary copies, the last first.
+    void DeleteTemporaryCopies();
+    std::vector<std::string> Paths;
+
+private:
+    std::vector<std::string> m_temporary;
+};
+
+// Copies the files under their display names (file names made unique as "name (1).ext")
+// into a new temporary folder and hands them to the e-mail program; "Error launching
+// mail client." when that cannot be started.
+void SendFilesByMail(const std::vector<std::string>& names, const std::vector<std::string>& paths);
+
+// Shows the rulers, scroll bars, status bar and mouse mode of the document's view: those
+// of Print Preview or the normal ones. Nothing without a document.
+void ApplyDocDisplayOptions(TDoc* doc);
 
 // Makes the painters use the fixed standard colours while the document is in print
 // preview, the user's screen colours otherwise (also with no document).

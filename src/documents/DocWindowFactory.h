@@ -1,8 +1,19 @@
 #pragma once
 
+#include "platform/Region.h"
+
+#include <cstdint>
 #include <memory>
 
 class TDoc;
+
+// Where a document window stands: its state (0 normal, 1 minimized, 2 maximized) and
+// the rectangle it has in the normal state, in document-area pixels.
+struct TWindowPlacement
+{
+    int32_t State { 0 };
+    TPixelRect Normal {};
+};
 
 // Makes and frees the windows of open documents for the dispatcher. The windows live in
 // the user-interface library, which fills this in at start-up; without it documents stay
@@ -23,4 +34,10 @@ public:
     // Whether the document's window is the active one of the area.
     virtual bool IsActiveWindow(const TDoc& doc) const = 0;
     virtual bool IsMaximized(const TDoc& doc) const = 0;
+
+    // Window placement, for arrangements of several windows (View Side by Side).
+    virtual TWindowPlacement GetPlacement(const TDoc& /*doc*/) const { return {}; }
+    virtual void SetPlacement(TDoc& /*doc*/, const TWindowPlacement& /*placement*/) {}
+    // The document area the windows share, in its own pixels.
+    virtual TPixelRect DocumentArea() const { return {}; }
 };

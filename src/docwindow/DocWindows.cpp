@@ -1,5 +1,6 @@
 #include "docwindow/DocWindows.h"
 
+#include "commands/WindowCommands.h"
 #include "docwindow/DocForm.h"
 #include "model/Doc.h"
 
@@ -57,4 +58,46 @@ bool TMdiDocWindows::IsMaximized(const TDoc& doc) const
 {
     const TDocForm* form = DocumentWindowOf(m_area, doc);
     return form && form->SubWindow() && form->SubWindow()->isMaximized();
+}
+
+TWindowPlacement TMdiDocWindows::GetPlacement(const TDoc& doc) const
+{
+    const TDocForm* form = DocumentWindowOf(m_area, doc);
+    QMdiSubWindow* window = form ? form->SubWindow() : nullptr;
+    if (!window)
+        return {};
+    TWindowPlacement placement;
+    placement.State = SubWindowState(*window);
+    // A sub-window keeps its normal rectangle to itself while it is maximized or
+    // minimized: it is read in the normal state, which the window leaves at once.
+    QRect normal = window->geometry();
+    if (placement.State != 0) {
+        m_area.setUpdatesEnabled(false);
+        window->showNormal();
+        normal = window->geometry();
+        SetSubWindowState(*window, placement.State);
+        m_area.setUpdatesEnabled(true);
+    }
+    placement.Normal = { normal.left(), normal.top(), normal.right() + 1, normal.bottom() + 1 };
+    return placement;
+}
+
+void TMdiDocWindows::SetPlacement(TDoc& doc, const TWindowPlacement& placement)
+{
+    const TDocForm* form = DocumentWindowOf(m_area, doc);
+    QMdiSubWindow* window = form ? form->SubWindow() : nullptr;
+    if (!window)
+        return;
+    if (!window->isVisible() || window->isMinimized() || window->isMaximized())
+        window->showNormal();
+    const TPixelRect& rect = placement.Normal;
+    if (!rect.IsEmpty())
+        window->setGeometry(rect.Left, rect.Top, rect.Width(), rect.Height());
+    SetSubWindowState(*window, placement.State);
+}
+
+TPixelRect TMdiDocWindows::DocumentArea() const
+{
+    const QRect room = m_area.viewport()->rect();
+    return { room.left(), room.top(), room.right() + 1, room.bottom() + 1 };
 }

@@ -15,6 +15,9 @@ public:
     void DestroyWindow(std::unique_ptr<TDoc> doc, bool closeWindow) override;
     bool IsActiveWindow(const TDoc& doc) const override;
     bool IsMaximized(const TDoc& doc) const override;
+    TWindowPlacement GetPlacement(const TDoc& doc) const override;
+    void SetPlacement(TDoc& doc, const TWindowPlacement& placement) override;
+    TPixelRect DocumentArea() const override;
 
 private:
     QMdiArea& m_area;

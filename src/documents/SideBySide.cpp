@@ -1,0 +1,166 @@
+// Views of several documents: View Side by Side (two document windows sharing the
+// document area), the display options that follow a document, and the order of documents
+// by name.
+
+#include "documents/DocDispatcher.h"
+
+#include "commands/CommandManager.h"
+#include "commands/CommandTarget.h"
+#include "commands/MainFormServices.h"
+#include "commands/VarCommandParam.h"
+#include "docwindow/DocFormServices.h"
+#include "foundation/CodePages.h"
+#include "foundation/Options.h"
+#include "foundation/OptionsHolder.h"
+#include "foundation/ProgramPaths.h"
+#include "foundation/ScopeGuard.h"
+#include "model/Doc.h"
+#include "platform/TextCollation.h"
+#include "services/SoundManager.h"
+
+#include <algorithm>
+#include <functional>
+
+namespace {
+
+constexpr int32_t vcZoom = 206100;
+constexpr int32_t StateNormal = 0;
+constexpr int32_t StateMaximized = 2;
+// Room the tiled windows leave free at the right and bottom of the area.
+constexpr int32_t AreaMargin = 4;
+
+void ZoomAsTarget(TDoc& doc, int32_t percent, uint8_t kind)
+{
+    TCommandManager* manager = GetCommandManager();
+    if (!manager)
+        return;
+    const TCommandTargetScope target(&doc);
+    TVarCommand_Param param;
+    param.Value = percent;
+    param.ZoomMode = kind;
+    manager->ExecuteVarCommand(vcZoom, param);
+}
+
+void ActivateMuted(TDoc& doc)
+{
+    MuteSounds();
+    const TScopeGuard unmute([] { UnmuteSounds(); });
+    doc.ActivateWindow();
+}
+
+void RequestMainFormUpdate()
+{
+    if (TMainFormServices* mainForm = GetMainForm())
+        mainForm->RequestUpdate();
+}
+
+} // namespace
+
+void TDocDispatcher::ArrangeSideBySide(TDoc* first, TDoc* second)
+{
+    const auto isOpen = [this](const TDoc* doc) {
+        return doc && std::any_of(Documents.begin(), Documents.end(),
+                                  [doc](const auto& open) { return open.get() == doc; });
+    };
+    if (!first || !second) {
+        SetFlag(ddSideBySide, false);
+        TDoc* active = GetActiveDoc();
+        for (size_t index : { size_t { 1 }, size_t { 0 } }) {
+            TDoc* doc = SideBySideDocs[index];
+            if (!SideBySideSaved || !isOpen(doc))
+                continue;
+            const TSideBySideSaved& saved = SideBySideState[index];
+            if (WindowFactory)
+                WindowFactory->SetPlacement(*doc, saved.Placement);
+            ZoomAsTarget(*doc, saved.Zoom, saved.ZoomKind);
+        }
+        if (isOpen(active))
+            ActivateMuted(*active);
+        SideBySideSaved = false;
+        SideBySideDocs = { nullptr, nullptr };
+        RequestMainFormUpdate();
+        return;
+    }
+    if (first == second)
+        return;
+
+    if (second->ViewMode != first->ViewMode)
+        second->SwitchViewMode(first->ViewMode);
+    SideBySideDocs = { first, second };
+    SetFlag(ddSideBySide, true);
+    const bool firstArrangement = !SideBySideSaved;
+    if (firstArrangement) {
+        for (size_t index : { size_t { 0 }, size_t { 1 } }) {
+            TDoc& doc = *SideBySideDocs[index];
+            TSideBySideSaved& saved = SideBySideState[index];
+            saved.Placement = WindowFactory ? WindowFactory->GetPlacement(doc) : TWindowPlacement {};
+            saved.Zoom = doc.VertZoom;
+            saved.ZoomKind = doc.ZoomMode;
+            doc.SideBySideOffset = 0;
+        }
+        // A maximized first window maximizes them all: both come back maximized.
+        if (SideBySideState[0].Placement.State == StateMaximized)
+            SideBySideState[1].Placement.State = StateMaximized;
+    }
+
+    if (WindowFactory) {
+        // A maximized window of a third document would maximize the pair again as soon
+        // as one of them is activated.
+        TDoc* active = GetActiveDoc();
+        if (active && active != first && active != second)
+            WindowFactory->SetPlacement(*active, TWindowPlacement { StateNormal, {} });
+        const TPixelRect area = WindowFactory->DocumentArea();
+        const int32_t width = std::max(0, area.Width() - AreaMargin);
+        const int32_t height = std::max(0, area.Height() - AreaMargin);
+        const bool leftAndRight =
+            (GetOptions().Internal.Flags & TInternalOptions::ifSideBySideVertical) == 0;
+        TWindowPlacement one { StateNormal, {} };
+        TWindowPlacement two { StateNormal, {} };
+        if (leftAndRight) {
+            one.Normal = { 0, 0, width / 2, height };
+            two.Normal = { width / 2, 0, width / 2 * 2, height };
+        } else {
+            one.Normal = { 0, 0, width, height / 2 };
+            two.Normal = { 0, height / 2, width, height / 2 * 2 };
+        }
+        WindowFactory->SetPlacement(*first, one);
+        WindowFactory->SetPlacement(*second, two);
+    }
+    const TInternalOptions& internal = GetOptions().Internal;
+    const int32_t zoom = internal.SideBySideZoom;
+    const uint8_t zoomKind = internal.SideBySideZoomKind;
+    ZoomAsTarget(*first, zoom, zoomKind);
+    ZoomAsTarget(*second, zoom, zoomKind);
+
+    if (second->DocForm)
+        second->DocForm->BringToFront();
+    ActivateMuted(*first);
+    if (firstArrangement && (internal.Flags & TInternalOptions::ifSideBySideSyncScroll) != 0)
+        second->SetScrollPos(first->ScrollOrigin);
+    SideBySideSaved = true;
+    RequestMainFormUpdate();
+}
+
+int TDocDispatcher::CompareDocumentsByName(size_t i, size_t j) const
+{
+    const TDoc* a = Documents.at(i).get();
+    const TDoc* b = Documents.at(j).get();
+    const int32_t order = CompareTextLocale(Utf8ToWide(ExtractFileName(a->FileName)),
+                                            Utf8ToWide(ExtractFileName(b->FileName)),
+                                            TLetterCase::Ignore);
+    if (order != 0)
+        return order;
+    // Equal names keep a fixed order: the order of the objects themselves.
+    if (a == b)
+        return 0;
+    return std::less<const TDoc*>()(a, b) ? -1 : 1;
+}
+
+void ApplyDocDisplayOptions(TDoc* doc)
+{
+    if (!doc)
+        return;
+    const TCommandTargetScope target(doc);
+    TOptionsHolder& holder = GetOptionsHolder();
+    holder.SetViewOptions(doc->PrintPreview != 0 ? holder.PreviewView : holder.NormalView);
+}
