@@ -1,12 +1,16 @@
 #include "editing/FormatFontOperation.h"
 #include "editing/FormattingSubOperations.h"
 #include "editing/PageParamsOperation.h"
+#include "foundation/MulDiv.h"
 #include "foundation/Options.h"
+#include "model/AutoList.h"
 #include "model/Doc.h"
 #include "model/EditingHelpers.h"
+#include "model/Par.h"
 #include "model/PostActions.h"
 #include "model/Section.h"
 #include "model/Style.h"
+#include "model/StyleList.h"
 
 #include <algorithm>
 #include <memory>
@@ -164,6 +168,127 @@ int32_t LimitPageValue(int32_t kind, int32_t value, const TPageParams& page)
     return std::max(0, std::min(value, limit));
 }
 
+
+// The stepped value of a character attribute. For the size, a step of -2000 (2000) goes
+// to the next smaller (larger) predefined size, steps beyond that scale by step - 2000
+// percent; spacing steps from an even value.
+int32_t SteppedCharValue(TCharAttr attr, int32_t value, int32_t step)
+{
+    constexpr int32_t NextSize = 2000;
+    switch (attr) {
+    case TCharAttr::Size: {
+        const std::vector<int32_t>& sizes = GetOptions().General.FontSizes;
+        int32_t result = value;
+        if (step == -NextSize) {
+            for (int32_t size : sizes) {
+                if (size < value)
+                    result = size;
+            }
+        } else if (step == NextSize) {
+            const auto larger = std::upper_bound(sizes.begin(), sizes.end(), value);
+            if (larger != sizes.end())
+                result = *larger;
+        } else if (step > -NextSize && step < NextSize) {
+            result = value + step;
+        } else {
+            result = PercentOf(value, step - NextSize);
+        }
+        return std::clamp(result, 2, 2000);
+    }
+    case TCharAttr::CharSpacing:
+        return std::clamp(MulDiv(value, 1, 2) * 2 + step, -20000, 20000);
+    case TCharAttr::VertOffset:
+        return std::clamp(value + step, -1000, 1000);
+    default:
+        return static_cast<int32_t>(std::clamp<int64_t>(int64_t { value } + step, INT32_MIN + 1,
+                                                        INT32_MAX));
+    }
+}
+
+// A stretch of characters with one value of an attribute.
+struct TValueRun
+{
+    TTextRange Range;
+    int32_t Value { 0 };
+};
+
+// The runs of one value of the attribute within the range, paragraph by paragraph; the
+// value comes from the stream's tags over the default format.
+std::vector<TValueRun> ValueRuns(TDoc& doc, const TTextRange& range, TCharAttr attr)
+{
+    std::vector<TValueRun> runs;
+    const int32_t last = std::min(range.End.Paragraph, doc.ParCount() - 1);
+    for (int32_t p = std::max(0, range.Start.Paragraph); p <= last; ++p) {
+        TPar& par = *doc.Par(p);
+        const int32_t from = p == range.Start.Paragraph ? range.Start.Offset : 0;
+        const int32_t to = p == range.End.Paragraph ? range.End.Offset : par.Length();
+        int32_t value = DefaultCharFormat()[attr];
+        const auto add = [&](int32_t start, int32_t end) {
+            start = std::max(start, from);
+            end = std::min(end, to);
+            if (start >= end)
+                return;
+            if (!runs.empty() && runs.back().Value == value &&
+                runs.back().Range.End.Paragraph == p && runs.back().Range.End.Offset == start) {
+                runs.back().Range.End.Offset = end;
+                return;
+            }
+            TValueRun run;
+            MakeRange(p, start, p, end, run.Range);
+            run.Value = value;
+            runs.push_back(run);
+        };
+        for (const TStreamItem& item : TStreamItems(par)) {
+            if (item.IsTag() && item.Tag.Kind == static_cast<int>(attr))
+                value = item.Tag.Value;
+            if (item.Positions() > 0)
+                add(item.Position, item.Position + item.Positions());
+        }
+    }
+    return runs;
+}
+
+// Consecutive paragraphs of a range that share a paragraph attribute (the style, a
+// stepped value); with `atSections` a run also ends where a section starts.
+std::vector<TTextRange> ParagraphRuns(TDoc& doc, const TTextRange& range,
+                                      const std::vector<TParAttr>& shared, bool atSections)
+{
+    std::vector<TTextRange> runs;
+    const int32_t last = std::min(range.End.Paragraph, doc.ParCount() - 1);
+    for (int32_t p = std::max(0, range.Start.Paragraph); p <= last; ++p) {
+        bool joins = !runs.empty();
+        if (joins) {
+            const TParFormat& before = doc.Par(p - 1)->Format;
+            const TParFormat& here = doc.Par(p)->Format;
+            for (TParAttr attr : shared)
+                joins = joins && before[attr] == here[attr];
+            if (atSections && doc.SectionAt(p) != doc.SectionAt(p - 1))
+                joins = false;
+        }
+        const int32_t start = p == range.Start.Paragraph ? range.Start.Offset : 0;
+        const int32_t end = p == range.End.Paragraph ? range.End.Offset : doc.Par(p)->Length();
+        if (joins) {
+            runs.back().End = { p, end };
+        } else {
+            TTextRange run;
+            MakeRange(p, start, p, end, run);
+            runs.push_back(run);
+        }
+    }
+    return runs;
+}
+
+// The range of a caret or empty range widened to its whole paragraph.
+TTextRange WholeParagraphIfEmpty(TDoc& doc, const TTextRange& range)
+{
+    if (!IsEmptyRange(range))
+        return range;
+    TTextRange whole;
+    const int32_t p = range.Start.Paragraph;
+    MakeRange(p, 0, p, doc.Par(p)->Length(), whole);
+    return whole;
+}
+
 } // namespace
 
 // Gives the sections of the range the page setup; each section keeps its own values
@@ -262,13 +387,48 @@ void TDoc::FormatFont(TCompoundFragment* fragment, const TTextRange* range,
         GetPostActions().Selection->Clear();
 }
 
-// Operations that are not built yet: each records nothing, so that its step stays
-// empty and is dropped.
+// Steps the size, character spacing, vertical offset or another character attribute.
+// Where the selection mixes values, each run of one value steps from its own.
+void TDoc::StepCharAttribute(TCompoundFragment* fragment, const TTextRange* range,
+                             int32_t attribute, int32_t step)
+{
+    if (attribute < 0 || attribute >= TCharFormat::Count)
+        return;
+    const auto attr = static_cast<TCharAttr>(attribute);
+    TPooledFragment set = OperationTargets(*this, fragment, range);
+    TCharFormat change = UnsetCharFormat();
+    if (IsCaretOnly(*set) || IsEmptyRange(set->Item(0))) {
+        int32_t value = CurrentCharFormat[attr];
+        if (value == NotSet)
+            value = ::DefaultCharFormat()[attr];
+        change[attr] = SteppedCharValue(attr, value, step);
+        FormatFont(nullptr, &set->Item(0), change, 0);
+        return;
+    }
+    TCharFormat common;
+    GetCommonCharFormat(*set, common);
+    for (int32_t i = 0; i < set->Count(); ++i) {
+        const TTextRange part = set->Item(i);
+        if (common[attr] != NotSet) {
+            const int32_t stepped = SteppedCharValue(attr, common[attr], step);
+            if (stepped == common[attr])
+                continue;
+            change[attr] = stepped;
+            FormatFont(nullptr, &part, change, 0);
+            continue;
+        }
+        for (const TValueRun& run : ValueRuns(*this, part, attr)) {
+            const int32_t stepped = SteppedCharValue(attr, run.Value, step);
+            if (stepped == run.Value)
+                continue;
+            change[attr] = stepped;
+            FormatFont(nullptr, &run.Range, change, 0);
+        }
+    }
+    KeepCaretAndSelection(*this, true);
+}
 
-// Steps size, spacing or vertical offset of the characters.
-void TDoc::StepCharAttribute(TCompoundFragment*, const TTextRange*, int32_t, int32_t) {}
-
-// Applies the picked formats to the selection.
+// Stand-in until the format brush record is built: applies nothing.
 void TDoc::ApplyFormatBrush() {}
 
 // Shrinks the document by one page.
@@ -280,8 +440,158 @@ uint8_t TDoc::ShrinkPageCount()
 // Sets the default tab interval and the selection's tab table.
 void TDoc::FormatTabs(int32_t, int32_t) {}
 
-// Gives the text back its style's format.
-void TDoc::ResetToStyle(TCompoundFragment*, const TTextRange*, uint8_t) {}
+// Gives each run of paragraphs of one style the style's own format back: the
+// characters its character format (`character` set), else the paragraphs its
+// paragraph format.
+void TDoc::ResetToStyle(TCompoundFragment* fragment, const TTextRange* range, uint8_t character)
+{
+    if (!Styles)
+        return;
+    TPooledFragment set = OperationTargets(*this, fragment, range);
+    std::vector<TTextRange> parts;
+    for (int32_t i = 0; i < set->Count(); ++i)
+        parts.push_back(WholeParagraphIfEmpty(*this, set->Item(i)));
+    for (const TTextRange& part : parts) {
+        for (const TTextRange& run : ParagraphRuns(*this, part, { TParAttr::Style }, false)) {
+            const int32_t index = Par(run.Start.Paragraph)->Format[TParAttr::Style];
+            const TStyle* style = Styles->Find(index);
+            if (!style)
+                continue;
+            TCharFormat charFormat;
+            TParFormat parFormat;
+            ResolveStyleFormat(*style, &charFormat, &parFormat, 0);
+            if (character) {
+                FormatFont(nullptr, &run, charFormat, 0);
+            } else {
+                parFormat[TParAttr::Style] = index;
+                FormatParagraphs(nullptr, &run, parFormat);
+            }
+        }
+    }
+    KeepCaretAndSelection(*this, true);
+}
 
-// Steps indents, spacing or list level of the paragraphs.
-void TDoc::StepParagraphFormat(TCompoundFragment*, const TTextRange*, uint8_t, int32_t) {}
+namespace {
+
+constexpr int32_t AutoSpacing = -20;
+constexpr int32_t SpacingStep = 60;
+
+// The paragraph attributes a kind of step reads and changes.
+std::vector<TParAttr> SteppedParAttrs(uint8_t kind)
+{
+    switch (kind) {
+    case 0:
+    case 1:
+        return { TParAttr::FirstIndent, TParAttr::LeftIndent };
+    case 2:
+    case 3:
+        return { TParAttr::SpaceBefore };
+    case 4:
+    case 5:
+        return { TParAttr::SpaceAfter };
+    default:
+        return { TParAttr::Style, TParAttr::List, TParAttr::ListLevel };
+    }
+}
+
+int32_t SteppedSpacing(int32_t value, bool more, int32_t pageHeight)
+{
+    if (value == AutoSpacing)
+        return more ? 340 : 0;
+    if (more)
+        return std::min(value + SpacingStep, pageHeight * 40 / 100);
+    return std::max(value - SpacingStep, 0);
+}
+
+// One step of list level for the list paragraphs of the run: a paragraph whose style
+// ties it to a list takes the style of the neighbouring level, any other one changes
+// its level and takes that level's indents.
+void StepListLevel(TDoc& doc, const TTextRange& run, bool down)
+{
+    for (int32_t p = run.Start.Paragraph; p <= run.End.Paragraph; ++p) {
+        const TParFormat& format = doc.Par(p)->Format;
+        const int32_t list = format[TParAttr::List];
+        if (list == 0 || list == NotSet)
+            continue;
+        const int32_t level = std::max(0, format[TParAttr::ListLevel]);
+        const int32_t newLevel = level + (down ? 1 : -1);
+        if (newLevel < 0 || newLevel > 8)
+            continue;
+        TTextRange paragraph;
+        MakeRange(p, 0, p, doc.Par(p)->Length(), paragraph);
+        const TStyle* style = doc.Styles ? doc.Styles->Find(format[TParAttr::Style]) : nullptr;
+        if (style && style->HasList()) {
+            const int32_t sibling = doc.Styles->IndexOfListStyle(list, newLevel);
+            if (sibling >= 0)
+                doc.ApplyStyle(nullptr, &paragraph, sibling, 1, nullptr, nullptr);
+            continue;
+        }
+        TParFormat change = UnsetParFormat();
+        change[TParAttr::ListLevel] = newLevel;
+        const TAutoList* definition = doc.ListById(list);
+        const TListLevel* levelFormat = definition ? definition->Level(newLevel) : nullptr;
+        if (levelFormat) {
+            change[TParAttr::FirstIndent] = levelFormat->ParFormat[TParAttr::FirstIndent];
+            change[TParAttr::LeftIndent] = levelFormat->ParFormat[TParAttr::LeftIndent];
+        }
+        doc.FormatParagraphs(nullptr, &paragraph, change);
+    }
+}
+
+} // namespace
+
+// Steps indents, spacing before and after, or the list level of the paragraphs, run by
+// run of paragraphs that share the values stepped.
+void TDoc::StepParagraphFormat(TCompoundFragment* fragment, const TTextRange* range, uint8_t kind,
+                               int32_t step)
+{
+    if (kind > 7)
+        return;
+    const bool indents = kind <= 1;
+    TPooledFragment set = OperationTargets(*this, fragment, range);
+    std::vector<TTextRange> parts;
+    for (int32_t i = 0; i < set->Count(); ++i)
+        parts.push_back(WholeParagraphIfEmpty(*this, set->Item(i)));
+    for (const TTextRange& part : parts) {
+        for (const TTextRange& run : ParagraphRuns(*this, part, SteppedParAttrs(kind), indents)) {
+            const int32_t first = run.Start.Paragraph;
+            const TParFormat& current = Par(first)->Format;
+            const TSection* section = SectionAt(first);
+            const int32_t textWidth = section ? section->PageParams[P::ppTextWidth] : 0;
+            const int32_t pageHeight = section ? section->PageParams[P::ppHeight] : 0;
+            TParFormat change = UnsetParFormat();
+            switch (kind) {
+            case 0: {
+                const int32_t floor = std::max(0, -std::min(current[FirstIndent], 0));
+                change[TParAttr::LeftIndent] =
+                    std::max(floor, std::min(current[LeftIndent] + step, textWidth));
+                change[TParAttr::FirstIndent] = current[FirstIndent];
+                break;
+            }
+            case 1: {
+                const int32_t left = std::clamp(current[LeftIndent] + step, 0, textWidth);
+                // The first line stays where it was.
+                change[TParAttr::LeftIndent] = left;
+                change[TParAttr::FirstIndent] =
+                    current[FirstIndent] - (left - current[LeftIndent]);
+                break;
+            }
+            case 2:
+            case 3:
+                change[TParAttr::SpaceBefore] =
+                    SteppedSpacing(current[TParAttr::SpaceBefore], kind == 3, pageHeight);
+                break;
+            case 4:
+            case 5:
+                change[TParAttr::SpaceAfter] =
+                    SteppedSpacing(current[TParAttr::SpaceAfter], kind == 5, pageHeight);
+                break;
+            default:
+                StepListLevel(*this, run, kind == 7);
+                continue;
+            }
+            FormatParagraphs(nullptr, &run, change);
+        }
+    }
+    KeepCaretAndSelection(*this, true);
+}
