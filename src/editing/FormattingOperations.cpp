@@ -1,5 +1,7 @@
 #include "editing/FormatFontOperation.h"
+#include "editing/FormatTabsOperation.h"
 #include "editing/FormattingSubOperations.h"
+#include "editing/Operation.h"
 #include "editing/PageParamsOperation.h"
 #include "foundation/MulDiv.h"
 #include "foundation/Options.h"
@@ -8,6 +10,7 @@
 #include "model/EditingHelpers.h"
 #include "model/Par.h"
 #include "model/PostActions.h"
+#include "model/PushedFlags.h"
 #include "model/Section.h"
 #include "model/Style.h"
 #include "model/StyleList.h"
@@ -431,14 +434,62 @@ void TDoc::StepCharAttribute(TCompoundFragment* fragment, const TTextRange* rang
 // Stand-in until the format brush record is built: applies nothing.
 void TDoc::ApplyFormatBrush() {}
 
-// Shrinks the document by one page.
+// Makes the main text one page shorter by lowering every font size half a point at a
+// time. When the text reaches the smallest size first, everything it changed is taken
+// back and 0 returned.
 uint8_t TDoc::ShrinkPageCount()
 {
-    return 0;
+    TPushedFlags flags(*this, { dfNoPiecewiseSelectionRepaint, dfArrangingControls });
+    TPushedFlags noFeedback(*this, { dfWindowFeedback }, TPushedFlags::TValue::Off);
+    Paginate(0, INT32_MAX - 1);
+    const int32_t pages = PageCount();
+    const int32_t last = StoryLast(siMainText);
+    TTextRange whole;
+    MakeRange(0, 0, last, Par(last)->Length(), whole);
+    const size_t recorded = OpenOperation ? OpenOperation->SubOperations.size() : 0;
+    bool shrunk = false;
+    // Each round lowers every size that is above the smallest, so the sizes meet the
+    // smallest after at most that many rounds.
+    for (int32_t round = 0; round < 2000 && pages > 1; ++round) {
+        TCharFormat common;
+        GetCommonCharFormat(whole, common);
+        if (common[TCharAttr::Size] == 2)
+            break;
+        StepCharAttribute(nullptr, &whole, static_cast<int32_t>(TCharAttr::Size), -1);
+        Paginate(0, INT32_MAX - 1);
+        if (PageCount() < pages) {
+            shrunk = true;
+            break;
+        }
+    }
+    if (!shrunk && OpenOperation) {
+        auto& steps = OpenOperation->SubOperations;
+        while (steps.size() > recorded) {
+            steps.back()->Undo();
+            steps.pop_back();
+        }
+        Paginate(0, INT32_MAX - 1);
+    }
+    UpdateCurrentFormat();
+    KeepCaretAndSelection(*this, true);
+    return shrunk ? 1 : 0;
 }
 
-// Sets the default tab interval and the selection's tab table.
-void TDoc::FormatTabs(int32_t, int32_t) {}
+// Sets the default tab interval and, unless the index is NotSet, gives the selection's
+// paragraphs that tab table.
+void TDoc::FormatTabs(int32_t defaultTabInterval, int32_t tabTableIndex)
+{
+    if (defaultTabInterval > 0 && defaultTabInterval != DefaultTabStop) {
+        auto step = std::make_unique<TFormatTabsOperation>(*this, defaultTabInterval);
+        step->Undo();
+        AddSubOperation(std::move(step));
+    }
+    if (tabTableIndex == NotSet)
+        return;
+    TParFormat format = UnsetParFormat();
+    format[TParAttr::TabTable] = tabTableIndex;
+    FormatParagraphs(Selection.get(), nullptr, format);
+}
 
 // Gives each run of paragraphs of one style the style's own format back: the
 // characters its character format (`character` set), else the paragraphs its

@@ -777,19 +777,20 @@ public:
                           const TParFormat& format);
     void FormatFont(TCompoundFragment* fragment, const TTextRange* range, const TCharFormat& format,
                     uint8_t flags);
-    // Stand-in until the formatting commands are built: does nothing.
+    // Steps a character attribute (size: +-2000 to the next predefined size, beyond that
+    // step - 2000 percent); mixed values step run by run.
     void StepCharAttribute(TCompoundFragment* fragment, const TTextRange* range, int32_t attribute,
                            int32_t step);
     // Stand-in until the format brush is built: does nothing.
     void ApplyFormatBrush();
-    // 0: the document cannot lose a page.
-    // Stand-in until page shrinking is built: never loses a page.
+    // 0: the document cannot lose a page (and is left as it was).
     uint8_t ShrinkPageCount();
-    // Stand-in until the tab settings are built: does nothing.
+    // A tab table index of NotSet leaves the paragraphs' tab tables alone.
     void FormatTabs(int32_t defaultTabInterval, int32_t tabTableIndex);
-    // Stand-in until the formatting commands are built: does nothing.
+    // With `character` the characters, else the paragraphs, take their style's format.
     void ResetToStyle(TCompoundFragment* fragment, const TTextRange* range, uint8_t character);
-    // Stand-in until the formatting commands are built: does nothing.
+    // Kinds: 0 left indent, 1 hanging indent, 2/3 less/more space before, 4/5 after,
+    // 6/7 list level up/down.
     void StepParagraphFormat(TCompoundFragment* fragment, const TTextRange* range, uint8_t kind,
                              int32_t step);
 

@@ -247,3 +247,77 @@ TEST_F(FormattingStepsTest, ResetToStyleTakesBackDirectFormatRunByRun)
 }
 
 } // namespace
+
+namespace {
+
+class ShrinkAndTabsTest : public FormattingStepsTest
+{
+};
+
+TEST_F(ShrinkAndTabsTest, AOnePageDocumentCannotShrinkAndStaysAsItWas)
+{
+    Paragraphs({ "one", "two" });
+    const std::string before = Streams();
+    doc.Perform(TShrinkPageCountRequest {});
+    EXPECT_TRUE(doc.History.empty());
+    EXPECT_EQ(Streams(), before);
+}
+
+TEST_F(ShrinkAndTabsTest, ShrinkingLosesOnePageInOneStep)
+{
+    Paragraphs({ "first" });
+    doc.Paginate(0, INT32_MAX - 1);
+    TTableBuilder builder(doc);
+    while (doc.PageCount() < 2) {
+        for (int i = 0; i < 5; ++i)
+            builder.Text("a line of text that fills the page");
+        Settle();
+        doc.Paginate(0, INT32_MAX - 1);
+    }
+    builder.Text("one more line");
+    Settle();
+    doc.Paginate(0, INT32_MAX - 1);
+    const int32_t pages = doc.PageCount();
+    ASSERT_GE(pages, 2);
+    const std::string before = Streams();
+
+    doc.Perform(TShrinkPageCountRequest {});
+    doc.Paginate(0, INT32_MAX - 1);
+    EXPECT_EQ(doc.PageCount(), pages - 1);
+    EXPECT_LT(CharAttr(0, 1, TCharAttr::Size), DefaultCharFormat()[TCharAttr::Size]);
+    ExpectUndoRedo(before);
+    doc.Undo(true);
+    doc.Paginate(0, INT32_MAX - 1);
+    EXPECT_EQ(doc.PageCount(), pages);
+}
+
+TEST_F(ShrinkAndTabsTest, TabIntervalAndTabTableChangeTogetherAndUndoTogether)
+{
+    Paragraphs({ "one", "two" });
+    Select(0, 1, 1, 1);
+    const int32_t interval = doc.DefaultTabStop;
+    const std::string formats = Formats();
+    const TTabsRequest tabs { .DefaultTabInterval = interval + 360, .TabTableIndex = 3 };
+    doc.Perform(TFormatTabsRequest { tabs });
+    EXPECT_EQ(doc.DefaultTabStop, interval + 360);
+    EXPECT_EQ(doc.Par(0)->Format[TParAttr::TabTable], 3);
+    EXPECT_EQ(doc.Par(1)->Format[TParAttr::TabTable], 3);
+    const std::string after = Formats();
+    ASSERT_EQ(doc.History.size(), 1u);
+    doc.Undo(true);
+    EXPECT_EQ(doc.DefaultTabStop, interval);
+    EXPECT_EQ(Formats(), formats);
+    doc.Redo();
+    EXPECT_EQ(doc.DefaultTabStop, interval + 360);
+    EXPECT_EQ(Formats(), after);
+
+    // Only the interval, with the table left alone.
+    doc.FreeHistory();
+    doc.Perform(TFormatTabsRequest { TTabsRequest { .DefaultTabInterval = interval } });
+    EXPECT_EQ(doc.DefaultTabStop, interval);
+    EXPECT_EQ(Formats(), after);
+    doc.Undo(true);
+    EXPECT_EQ(doc.DefaultTabStop, interval + 360);
+}
+
+} // namespace
