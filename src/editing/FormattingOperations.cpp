@@ -8,6 +8,7 @@
 #include "model/AutoList.h"
 #include "model/Doc.h"
 #include "model/EditingHelpers.h"
+#include "model/FormatDescriptions.h"
 #include "model/Par.h"
 #include "model/PostActions.h"
 #include "model/PushedFlags.h"
@@ -431,8 +432,28 @@ void TDoc::StepCharAttribute(TCompoundFragment* fragment, const TTextRange* rang
     KeepCaretAndSelection(*this, true);
 }
 
-// Stand-in until the format brush record is built: applies nothing.
-void TDoc::ApplyFormatBrush() {}
+// Applies the formats the brush carries to the selection, or to the start of the caret
+// paragraph: the picked style when one was picked, else the picked character format and
+// then the picked paragraph format.
+void TDoc::ApplyFormatBrush()
+{
+    TPooledFragment set = OperationTargets(*this, Selection.get(), nullptr);
+    if (IsCaretOnly(*set) || (set->Count() == 1 && IsEmptyRange(set->Item(0))))
+        set->SetRange(Caret.Paragraph, 0, Caret.Paragraph, 0);
+    const TParFormatClipboard& paragraph = ParFormatClipboard();
+    const TFontFormatClipboard& font = FontFormatClipboard();
+    if (paragraph.Present && !paragraph.StyleName.empty() && Styles) {
+        const int32_t style = Styles->IndexOfDisplayName(paragraph.StyleName);
+        if (style >= 0) {
+            ApplyStyle(set.get(), nullptr, style, 1, nullptr, nullptr);
+            return;
+        }
+    }
+    if (font.Present)
+        FormatFont(set.get(), nullptr, font.Format, 0);
+    if (paragraph.Present && !IsParaFormatUnset(paragraph.Format))
+        FormatParagraphs(set.get(), nullptr, paragraph.Format);
+}
 
 // Makes the main text one page shorter by lowering every font size half a point at a
 // time. When the text reaches the smallest size first, everything it changed is taken

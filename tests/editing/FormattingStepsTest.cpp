@@ -1,5 +1,6 @@
 #include "EditingTestSupport.h"
 #include "editing/OperationRequests.h"
+#include "model/FormatDescriptions.h"
 #include "model/Section.h"
 #include "model/Style.h"
 #include "model/StyleList.h"
@@ -318,6 +319,76 @@ TEST_F(ShrinkAndTabsTest, TabIntervalAndTabTableChangeTogetherAndUndoTogether)
     EXPECT_EQ(Formats(), after);
     doc.Undo(true);
     EXPECT_EQ(doc.DefaultTabStop, interval + 360);
+}
+
+} // namespace
+
+namespace {
+
+class FormatBrushTest : public FormattingStepsTest
+{
+protected:
+    ~FormatBrushTest() override
+    {
+        FontFormatClipboard() = TFontFormatClipboard {};
+        ParFormatClipboard().Present = false;
+        ParFormatClipboard().StyleName.clear();
+    }
+};
+
+TEST_F(FormatBrushTest, PickedFormatsGoOverTheSelectionInOneStep)
+{
+    Paragraphs({ "alpha beta", "gamma" });
+    FontFormatClipboard().Present = true;
+    FontFormatClipboard().Format = UnsetCharFormat();
+    FontFormatClipboard().Format[TCharAttr::Bold] = 1;
+    ParFormatClipboard().Present = true;
+    ParFormatClipboard().Format = UnsetParFormat();
+    ParFormatClipboard().Format[TParAttr::LeftIndent] = 720;
+    Select(0, 6, 1, 2);
+    const std::string before = Streams() + Formats();
+
+    doc.Perform(TApplyFormatBrushRequest {});
+    EXPECT_EQ(At(0, 5, TCharAttr::Bold), 0);
+    EXPECT_EQ(At(0, 6, TCharAttr::Bold), 1);
+    EXPECT_EQ(At(1, 1, TCharAttr::Bold), 1);
+    EXPECT_EQ(At(1, 2, TCharAttr::Bold), 0);
+    EXPECT_EQ(doc.Par(0)->Format[TParAttr::LeftIndent], 720);
+    EXPECT_EQ(doc.Par(1)->Format[TParAttr::LeftIndent], 720);
+    const std::string after = Streams() + Formats();
+    ASSERT_EQ(doc.History.size(), 1u);
+    doc.Undo(true);
+    EXPECT_EQ(Streams() + Formats(), before);
+    doc.Redo();
+    EXPECT_EQ(Streams() + Formats(), after);
+}
+
+TEST_F(FormatBrushTest, APickedStyleIsAppliedInsteadOfTheFormats)
+{
+    Paragraphs({ "alpha", "beta" });
+    if (doc.Styles->Count() == 0) {
+        auto normal = std::make_unique<TStyle>(doc.Styles.get());
+        normal->Name = normal->DisplayName = "Normal";
+        doc.Styles->Add(std::move(normal));
+    }
+    auto quote = std::make_unique<TStyle>(doc.Styles.get());
+    quote->Name = quote->DisplayName = "Quote";
+    quote->BasedOn = 0;
+    quote->ParDiffs[TParAttr::RightIndent] = 360;
+    const int32_t index = doc.Styles->Add(std::move(quote));
+    FontFormatClipboard().Present = true;
+    FontFormatClipboard().Format = UnsetCharFormat();
+    FontFormatClipboard().Format[TCharAttr::Bold] = 1;
+    ParFormatClipboard().Present = true;
+    ParFormatClipboard().Format = UnsetParFormat();
+    ParFormatClipboard().StyleName = "Quote";
+
+    PlaceCaret(1, 2); // a caret: its paragraph takes the style
+    doc.Perform(TApplyFormatBrushRequest {});
+    EXPECT_EQ(doc.Par(1)->Format[TParAttr::Style], index);
+    EXPECT_EQ(doc.Par(1)->Format[TParAttr::RightIndent], 360);
+    EXPECT_EQ(doc.Par(0)->Format[TParAttr::Style], 0);
+    EXPECT_EQ(At(1, 1, TCharAttr::Bold), 0);
 }
 
 } // namespace
