@@ -1,3 +1,4 @@
+#include "editing/BuiltinStyles.h"
 #include "model/Doc.h"
 #include "model/Style.h"
 #include "model/StyleList.h"
@@ -14,15 +15,6 @@ int32_t StyleOutlineLevel(const TStyle& style)
 {
     const int32_t level = style.ParDiffs[TParAttr::OutlineLevel];
     return level == NotSet ? BodyTextLevel : level;
-}
-
-int32_t IndexOfBuiltInType(const TStyleList& styles, int32_t type)
-{
-    for (int32_t i = 0; i < styles.Count(); ++i) {
-        if (styles[i].BuiltInType == type)
-            return i;
-    }
-    return -1;
 }
 
 // A style of the user's numbered family ("Chapter 1", "Chapter 2"...): the sibling whose
@@ -62,9 +54,9 @@ void TDoc::SetOutlineLevel(int32_t firstParagraph, int32_t lastParagraph, int32_
                 if (StyleOutlineLevel(style) != BodyTextLevel)
                     newStyle = 0;
             } else if (IsHeadingStyleType(style)) {
-                // Stand-in until style imports are built: a missing heading style is not
-                // imported from the template; the paragraph's own level is set instead.
-                newStyle = IndexOfBuiltInType(*Styles, level + 1);
+                // Stand-in until document templates are built: a missing heading style
+                // comes from the built-in style set only.
+                newStyle = EnsureBuiltinStyle(*this, level + 1);
             } else {
                 newStyle =
                     NumberedSibling(*Styles, style, Par(p)->Format[TParAttr::OutlineLevel], level);

@@ -6,9 +6,13 @@
 #include "model/EditingHelpers.h"
 #include "model/Field.h"
 #include "model/FontManager.h"
+#include "editing/UndoNames.h"
+#include "foundation/MessageDialog.h"
 #include "model/Style.h"
+#include "model/StyleList.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <bitset>
 #include <memory>
 #include <utility>
@@ -246,8 +250,67 @@ void TDoc::FormatStyleList(TCompoundFragment* fragment, const TTextRange* range,
         SetFlag(dfTypingFormatSet, false);
 }
 
-// Redefines a style from the selection's format.
-void TDoc::UpdateStyleFromSelection(int32_t) {}
+// Redefines a style from the selection's current formats: what they set beyond the
+// based-on style (or the document defaults) becomes the style's own definition, and the
+// style and the styles derived from it are applied again.
+// Stand-in until list handling of style updates is built: the style's list is kept as
+// it is, whatever indents the paragraphs' list level has.
+void TDoc::UpdateStyleFromSelection(int32_t style)
+{
+    if (!Styles)
+        return;
+    if (style < 0)
+        style = CurrentParFormat[TParAttr::Style];
+    if (style == NotSet) {
+        char text[160];
+        std::snprintf(text, sizeof text,
+                      "The \"%s\" operation can only be applied to a selection of paragraphs "
+                      "of the same style.",
+                      UndoName(unUpdateStyle));
+        ShowInformation(text);
+        return;
+    }
+    const TStyle* current = Styles->Find(style);
+    if (!current)
+        return;
+
+    // Without a based-on style, an empty style resolves to the document defaults.
+    const TStyle* base = current->BasedOn != style ? Styles->Find(current->BasedOn) : nullptr;
+    const TStyle root(Styles.get());
+    TCharFormat baseChar;
+    TParFormat basePar;
+    ResolveStyleFormat(base ? *base : root, &baseChar, &basePar, rsKeepLanguage);
+    TParFormat parDiffs = CurrentParFormat;
+    TCharFormat charDiffs = CurrentCharFormat;
+    StripEqualParFormat(parDiffs, basePar);
+    StripEqualCharFormat(charDiffs, baseChar);
+    if (IsHeadingStyleType(*current))
+        parDiffs[TParAttr::OutlineLevel] = current->BuiltInType - 1;
+    parDiffs[TParAttr::Style] = style;
+    parDiffs[TParAttr::InTable] = NotSet;
+    parDiffs[TParAttr::List] = current->ParDiffs[TParAttr::List];
+    parDiffs[TParAttr::ListLevel] = current->ParDiffs[TParAttr::ListLevel];
+    charDiffs[TCharAttr::CharStyle] = NotSet;
+
+    TFormatStyleListInfo info;
+    info.NewStyles = std::make_unique<TStyleList>(this);
+    info.NewStyles->Assign(*Styles);
+    TStyle& changed = (*info.NewStyles)[style];
+    changed.ParDiffs = parDiffs;
+    changed.CharDiffs = charDiffs;
+    // A definition written differently but giving the same formats is no change.
+    TCharFormat oldChar;
+    TCharFormat newChar;
+    TParFormat oldPar;
+    TParFormat newPar;
+    ResolveStyleFormat(*current, &oldChar, &oldPar, rsKeepLanguage);
+    ResolveStyleFormat(changed, &newChar, &newPar, rsKeepLanguage);
+    if (oldChar == newChar && oldPar == newPar)
+        return;
+    info.ReapplyStyles.push_back(style);
+    Styles->CollectDerived(style, info.ReapplyStyles, TRecursive::Yes);
+    FormatStyleList(Selection.get(), nullptr, info);
+}
 
 bool CarriesNewStyleList(const TFormatStyleListInfo& info)
 {

@@ -801,7 +801,9 @@ public:
                     const TParFormat* parFormat);
     void FormatStyleList(TCompoundFragment* fragment, const TTextRange* range,
                          TFormatStyleListInfo& info);
-    // Stand-in until the style commands are built: does nothing.
+    // Redefines the style (-1: the current paragraph's) from the selection's formats and
+    // applies it again; a selection of mixed styles is refused with a message.
+    // Stand-in until list handling of style updates is built: the style's list stays as it is.
     void UpdateStyleFromSelection(int32_t style);
     // Gives the paragraphs first..last outline level `level` (0-8, 9 body text) as
     // changes of the open operation: a heading paragraph moves to the heading style of

@@ -200,3 +200,112 @@ TEST_F(StyleOperationsTest, ADeletedStylesParagraphsMoveToItsNearestSurvivingAnc
 }
 
 } // namespace
+
+namespace {
+
+class StyleUpdateTest : public StyleOperationsTest
+{
+protected:
+    StyleUpdateTest()
+    {
+        if (doc.Styles->Count() == 0)
+            AddStyle("Normal", -1);
+        m_quote = AddStyle("Quote", 0);
+        (*doc.Styles)[m_quote].ParDiffs[TParAttr::RightIndent] = 360;
+    }
+
+    std::string Definitions()
+    {
+        std::string text;
+        for (int32_t i = 0; i < doc.Styles->Count(); ++i) {
+            for (int a = 0; a < TParFormat::Count; ++a)
+                text += std::to_string((*doc.Styles)[i].ParDiffs[a]) + ",";
+            for (int a = 0; a < TCharFormat::Count; ++a)
+                text += std::to_string((*doc.Styles)[i].CharDiffs[a]) + ",";
+            text += "\n";
+        }
+        for (int32_t p = 0; p < doc.ParCount(); ++p)
+            text += std::to_string(doc.Par(p)->Format[TParAttr::LeftIndent]) + " ";
+        return text;
+    }
+
+    int32_t m_quote { -1 };
+};
+
+TEST_F(StyleUpdateTest, TheSelectionsFormatsRedefineTheStyleAndReachItsOtherParagraphs)
+{
+    Paragraphs({ "selected", "other", "plain" });
+    for (int32_t p : { 0, 1 })
+        doc.Par(p)->Format[TParAttr::Style] = m_quote;
+    doc.Par(0)->Format[TParAttr::LeftIndent] = 720;
+    doc.Par(0)->Format[TParAttr::RightIndent] = 360;
+    doc.Par(1)->Format[TParAttr::RightIndent] = 360;
+    Select(0, 0, 0, 8);
+    const std::string before = Definitions();
+
+    doc.Perform(TUpdateStyleFromSelectionRequest { .Style = -1 });
+    ASSERT_EQ(doc.History.size(), 1u);
+    EXPECT_EQ((*doc.Styles)[m_quote].ParDiffs[TParAttr::LeftIndent], 720);
+    EXPECT_EQ((*doc.Styles)[m_quote].ParDiffs[TParAttr::RightIndent], 360);
+    EXPECT_EQ(doc.Par(1)->Format[TParAttr::LeftIndent], 720);
+    EXPECT_EQ(doc.Par(2)->Format[TParAttr::LeftIndent], 0);
+    const std::string after = Definitions();
+    doc.Undo(true);
+    EXPECT_EQ(Definitions(), before);
+    doc.Redo();
+    EXPECT_EQ(Definitions(), after);
+
+    // Nothing left to take over: nothing is recorded.
+    doc.Perform(TUpdateStyleFromSelectionRequest { .Style = -1 });
+    EXPECT_EQ(doc.History.size(), 1u);
+}
+
+TEST_F(StyleUpdateTest, NormalFormattedLikeNormalOrAMixedSelectionRecordsNothing)
+{
+    Paragraphs({ "normal", "quoted" });
+    doc.Par(1)->Format[TParAttr::Style] = m_quote;
+    doc.Par(1)->Format[TParAttr::RightIndent] = 360;
+    Select(0, 0, 0, 6);
+    doc.Perform(TUpdateStyleFromSelectionRequest { .Style = -1 });
+    EXPECT_TRUE(doc.History.empty());
+
+    Select(0, 0, 1, 3);
+    ASSERT_EQ(doc.CurrentParFormat[TParAttr::Style], NotSet);
+    doc.Perform(TUpdateStyleFromSelectionRequest { .Style = -1 });
+    EXPECT_TRUE(doc.History.empty());
+}
+
+TEST_F(StyleUpdateTest, DemotingMovesHeadingsAndNumberedStylesToTheNextLevel)
+{
+    Paragraphs({ "heading", "chapter", "body" });
+    int32_t heading2 = -1;
+    InOperation([&] { heading2 = EnsureBuiltinStyle(doc, 2); });
+    ASSERT_LT(doc.Styles->IndexOfType(3), 0);
+    const int32_t chapter1 = AddStyle("Chapter 1", 0);
+    (*doc.Styles)[chapter1].ParDiffs[TParAttr::OutlineLevel] = 0;
+    const int32_t chapter2 = AddStyle("Chapter 2", 0);
+    (*doc.Styles)[chapter2].ParDiffs[TParAttr::OutlineLevel] = 1;
+    doc.Par(0)->Format[TParAttr::Style] = heading2;
+    doc.Par(0)->Format[TParAttr::OutlineLevel] = 1;
+    doc.Par(1)->Format[TParAttr::Style] = chapter1;
+    doc.Par(1)->Format[TParAttr::OutlineLevel] = 0;
+    doc.FreeHistory();
+
+    InOperation([&] {
+        doc.SetOutlineLevel(0, 0, 2);
+        doc.SetOutlineLevel(1, 1, 1);
+    });
+    const int32_t heading3 = doc.Styles->IndexOfType(3);
+    ASSERT_GE(heading3, 0);
+    EXPECT_EQ(doc.Par(0)->Format[TParAttr::Style], heading3);
+    EXPECT_EQ(doc.Par(0)->Format[TParAttr::OutlineLevel], 2);
+    EXPECT_EQ(doc.Par(1)->Format[TParAttr::Style], chapter2);
+    EXPECT_EQ(doc.Par(1)->Format[TParAttr::OutlineLevel], 1);
+    ASSERT_EQ(doc.History.size(), 1u);
+    doc.Undo(true);
+    EXPECT_LT(doc.Styles->IndexOfType(3), 0);
+    EXPECT_EQ(doc.Par(0)->Format[TParAttr::Style], heading2);
+    EXPECT_EQ(doc.Par(1)->Format[TParAttr::Style], chapter1);
+}
+
+} // namespace
