@@ -54,8 +54,7 @@ void TDoc::SetOutlineLevel(int32_t firstParagraph, int32_t lastParagraph, int32_
                 if (StyleOutlineLevel(style) != BodyTextLevel)
                     newStyle = 0;
             } else if (IsHeadingStyleType(style)) {
-                // Stand-in until document templates are built: a missing heading style
-                // comes from the built-in style set only.
+                // A missing heading style comes from the built-in style set.
                 newStyle = EnsureBuiltinStyle(*this, level + 1);
             } else {
                 newStyle =

@@ -253,8 +253,7 @@ void TDoc::FormatStyleList(TCompoundFragment* fragment, const TTextRange* range,
 // Redefines a style from the selection's current formats: what they set beyond the
 // based-on style (or the document defaults) becomes the style's own definition, and the
 // style and the styles derived from it are applied again.
-// Stand-in until list handling of style updates is built: the style's list is kept as
-// it is, whatever indents the paragraphs' list level has.
+// The style's list stays as it is, whatever indents the paragraphs' list level has.
 void TDoc::UpdateStyleFromSelection(int32_t style)
 {
     if (!Styles)

@@ -810,6 +810,7 @@ public:
     // the level, a paragraph of a numbered style to its sibling of the level, body text
     // goes back to Normal when its style is an outline level; otherwise only the
     // paragraph's own level changes. Out-of-range levels and paragraphs are ignored.
+    // Stand-in until document templates are built: missing headings come from the built-in set.
     void SetOutlineLevel(int32_t firstParagraph, int32_t lastParagraph, int32_t level);
 
     // --- Paste (editing/Paste.cpp, editing/PasteOperations.cpp) ------------------------
