@@ -172,7 +172,6 @@ int32_t LimitPageValue(int32_t kind, int32_t value, const TPageParams& page)
     return std::max(0, std::min(value, limit));
 }
 
-
 // The stepped value of a character attribute. For the size, a step of -2000 (2000) goes
 // to the next smaller (larger) predefined size, steps beyond that scale by step - 2000
 // percent; spacing steps from an even value.
@@ -204,8 +203,8 @@ int32_t SteppedCharValue(TCharAttr attr, int32_t value, int32_t step)
     case TCharAttr::VertOffset:
         return std::clamp(value + step, -1000, 1000);
     default:
-        return static_cast<int32_t>(std::clamp<int64_t>(int64_t { value } + step, INT32_MIN + 1,
-                                                        INT32_MAX));
+        return static_cast<int32_t>(
+            std::clamp<int64_t>(int64_t { value } + step, INT32_MIN + 1, INT32_MAX));
     }
 }
 
@@ -644,8 +643,7 @@ void TDoc::StepParagraphFormat(TCompoundFragment* fragment, const TTextRange* ra
                 const int32_t left = std::clamp(current[LeftIndent] + step, 0, textWidth);
                 // The first line stays where it was.
                 change[TParAttr::LeftIndent] = left;
-                change[TParAttr::FirstIndent] =
-                    current[FirstIndent] - (left - current[LeftIndent]);
+                change[TParAttr::FirstIndent] = current[FirstIndent] - (left - current[LeftIndent]);
                 break;
             }
             case 2:

@@ -1,19 +1,19 @@
 #include "editing/FormattingSubOperations.h"
 #include "editing/StyleListOperation.h"
+#include "editing/UndoNames.h"
+#include "foundation/MessageDialog.h"
 #include "layout/ParagraphLayout.h"
 #include "model/AutoList.h"
 #include "model/Doc.h"
 #include "model/EditingHelpers.h"
 #include "model/Field.h"
 #include "model/FontManager.h"
-#include "editing/UndoNames.h"
-#include "foundation/MessageDialog.h"
 #include "model/Style.h"
 #include "model/StyleList.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <bitset>
+#include <cstdio>
 #include <memory>
 #include <utility>
 #include <vector>

@@ -9,9 +9,13 @@
 #include "language/LanguageDialogServices.h"
 #include "model/FormatDescriptions.h"
 #include "model/LangManager.h"
+#include "model/Style.h"
+#include "model/StyleList.h"
 #include "panels/PanelServices.h"
 
+#include <memory>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -386,6 +390,39 @@ TEST_F(FontCommandsTest, OpenListBoxCommandsOpenTheBandsValueControls)
     EXPECT_EQ(form.OpenedControl, 212100);
     Run(12080);
     EXPECT_EQ(form.OpenedControl, 212200);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(FontCommandsTest, SizeStepsAndResetToTheStyleChangeTheSelection)
+{
+    const std::vector<int32_t> savedSizes = GetOptions().General.FontSizes;
+    GetOptions().General.FontSizes = { 16, 20, 24, 28 };
+    Format(0, 0, 3, TCharAttr::Size, 20);
+    Format(0, 0, 3, TCharAttr::Bold, 1);
+    Select(0, 0, 0, 3);
+    ASSERT_TRUE(manager.IsCommandEnabled(12280));
+    Run(12280); // the next predefined size
+    EXPECT_EQ(Common(0, 0, 3, TCharAttr::Size), 24);
+    Run(12220); // one point smaller
+    EXPECT_EQ(Common(0, 0, 3, TCharAttr::Size), 22);
+    EXPECT_EQ(Common(0, 4, 7, TCharAttr::Size), DefaultCharFormat()[TCharAttr::Size]);
+
+    ASSERT_TRUE(manager.IsCommandEnabled(12320));
+    if (doc.Styles->Count() == 0) {
+        auto normal = std::make_unique<TStyle>(doc.Styles.get());
+        normal->Name = normal->DisplayName = "Normal";
+        doc.Styles->Add(std::move(normal));
+    }
+    Run(12320);
+    EXPECT_EQ(Common(0, 0, 3, TCharAttr::Bold), 0);
+    EXPECT_EQ(Common(0, 0, 3, TCharAttr::Size), DefaultCharFormat()[TCharAttr::Size]);
+    doc.Undo(true);
+    EXPECT_EQ(Common(0, 0, 3, TCharAttr::Bold), 1);
+    EXPECT_EQ(Common(0, 0, 3, TCharAttr::Size), 22);
+    GetOptions().General.FontSizes = savedSizes;
 }
 
 } // namespace

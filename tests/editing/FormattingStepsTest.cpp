@@ -252,8 +252,7 @@ TEST_F(FormattingStepsTest, ResetToStyleTakesBackDirectFormatRunByRun)
 namespace {
 
 class ShrinkAndTabsTest : public FormattingStepsTest
-{
-};
+{};
 
 TEST_F(ShrinkAndTabsTest, AOnePageDocumentCannotShrinkAndStaysAsItWas)
 {

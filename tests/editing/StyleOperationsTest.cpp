@@ -309,3 +309,42 @@ TEST_F(StyleUpdateTest, DemotingMovesHeadingsAndNumberedStylesToTheNextLevel)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(StyleUpdateTest, ContentsStylesComeFromTheSourcesFirstAndAreMadeWhereMissing)
+{
+    // A source that defines only the first level, with a list the document lacks.
+    TStyleList source;
+    auto toc1 = std::make_unique<TStyle>(&source);
+    toc1->Name = toc1->DisplayName = "toc 1";
+    toc1->BuiltInType = 19;
+    toc1->ParDiffs[TParAttr::LeftIndent] = 100;
+    toc1->ParDiffs[TParAttr::List] = 77;
+    source.Add(std::move(toc1));
+    const int32_t count = doc.Styles->Count();
+
+    InOperation([&] { EnsureTocStyles(doc, { &source, nullptr }, 3); });
+    ASSERT_EQ(doc.History.size(), 1u);
+    EXPECT_EQ(doc.Styles->Count(), count + 4); // title and three levels
+    const int32_t levels[] = { doc.Styles->IndexOfType(19), doc.Styles->IndexOfType(20),
+                               doc.Styles->IndexOfType(21) };
+    for (int32_t index : levels)
+        ASSERT_GE(index, 0);
+    EXPECT_GE(doc.Styles->IndexOfType(91), 0);
+    EXPECT_LT(doc.Styles->IndexOfType(22), 0);
+    EXPECT_EQ((*doc.Styles)[levels[0]].ParDiffs[TParAttr::List], 0);
+    for (int32_t level = 0; level < 3; ++level) {
+        TParFormat resolved;
+        ResolveStyleFormat((*doc.Styles)[levels[level]], nullptr, &resolved, 0);
+        EXPECT_EQ(resolved[TParAttr::LeftIndent], 100 + 240 * level) << level;
+    }
+
+    // All present: nothing more is recorded.
+    InOperation([&] { EnsureTocStyles(doc, {}, 3); });
+    EXPECT_EQ(doc.History.size(), 1u);
+    doc.Undo(true);
+    EXPECT_EQ(doc.Styles->Count(), count);
+}
+
+} // namespace
