@@ -41,13 +41,15 @@ protected:
     // Undo gives back the streams and formats as they were, redo the changed ones.
     void ExpectUndoRedo(const std::string& before)
     {
-        const std::string after = Streams();
+        const std::string after = State();
         ASSERT_EQ(doc.History.size(), 1u);
         doc.Undo(true);
-        EXPECT_EQ(Streams(), before);
+        EXPECT_EQ(State(), before);
         doc.Redo();
-        EXPECT_EQ(Streams(), after);
+        EXPECT_EQ(State(), after);
     }
+
+    std::string State() { return Streams() + Formats(); }
 
     std::string Formats()
     {
@@ -58,6 +60,22 @@ protected:
             text += "\n";
         }
         return text;
+    }
+
+    // "Quote", based on "Normal" (added when the document has no styles), indenting
+    // 360 twips on the given side.
+    int32_t AddQuoteStyle(TParAttr indent)
+    {
+        if (doc.Styles->Count() == 0) {
+            auto normal = std::make_unique<TStyle>(doc.Styles.get());
+            normal->Name = normal->DisplayName = "Normal";
+            doc.Styles->Add(std::move(normal));
+        }
+        auto quote = std::make_unique<TStyle>(doc.Styles.get());
+        quote->Name = quote->DisplayName = "Quote";
+        quote->BasedOn = 0;
+        quote->ParDiffs[indent] = 360;
+        return doc.Styles->Add(std::move(quote));
     }
 
 private:
@@ -92,7 +110,7 @@ TEST_F(FormattingStepsTest, SteppedCharacterValuesFollowPredefinedSizesPercentAn
         TParagraphBuilder(*doc.Par(0)).Attr(c.Attr, c.Value).Text("word").End();
         Settle();
         Select(0, 0, 0, 4);
-        const std::string before = Streams();
+        const std::string before = State();
         StepChar(c.Attr, c.Step);
         EXPECT_EQ(At(0, 0, c.Attr), c.Expected);
         EXPECT_EQ(At(0, 3, c.Attr), c.Expected);
@@ -115,7 +133,7 @@ TEST_F(FormattingStepsTest, MixedSizesStepEachRunFromItsOwnValueInOneStep)
         .End();
     Settle();
     Select(0, 1, 1, 2);
-    const std::string before = Streams();
+    const std::string before = State();
     StepChar(TCharAttr::Size, 2);
     EXPECT_EQ(At(0, 0, TCharAttr::Size), 20); // before the selection
     EXPECT_EQ(At(0, 1, TCharAttr::Size), 22);
@@ -158,20 +176,14 @@ TEST_F(FormattingStepsTest, SpacingAndIndentStepsKeepTheirLimits)
             doc.Par(p)->Format[c.Attr] = c.Value;
             doc.Par(p)->Format[TParAttr::FirstIndent] = c.First;
         }
-        const std::string before = Formats();
+        const std::string before = State();
         StepPar(c.Kind, c.Step, Range(0, 1, 1, 1));
         for (int32_t p = 0; p < 2; ++p) {
             EXPECT_EQ(doc.Par(p)->Format[c.Attr], c.Expected);
             EXPECT_EQ(doc.Par(p)->Format[TParAttr::FirstIndent], c.ExpectedFirst);
         }
-        if (before == Formats())
-            continue;
-        const std::string after = Formats();
-        ASSERT_EQ(doc.History.size(), 1u);
-        doc.Undo(true);
-        EXPECT_EQ(Formats(), before);
-        doc.Redo();
-        EXPECT_EQ(Formats(), after);
+        if (before != State())
+            ExpectUndoRedo(before);
         doc.FreeHistory();
     }
 }
@@ -192,13 +204,13 @@ TEST_F(FormattingStepsTest, ListLevelStepsMoveOnlyListParagraphsWithinLevelsZero
     doc.Par(1)->Format[TParAttr::ListLevel] = 0;
     doc.Par(2)->Format[TParAttr::List] = 1;
     doc.Par(2)->Format[TParAttr::ListLevel] = 8;
-    const std::string before = Formats();
+    const std::string before = State();
     StepPar(7, 0, Range(0, 0, 2, 0));
     EXPECT_EQ(doc.Par(0)->Format[TParAttr::ListLevel], DefaultParFormat()[TParAttr::ListLevel]);
     EXPECT_EQ(doc.Par(1)->Format[TParAttr::ListLevel], 1);
     EXPECT_EQ(doc.Par(2)->Format[TParAttr::ListLevel], 8);
     doc.Undo(true);
-    EXPECT_EQ(Formats(), before);
+    EXPECT_EQ(State(), before);
 
     StepPar(6, 0, Range(0, 0, 2, 0));
     EXPECT_EQ(doc.Par(1)->Format[TParAttr::ListLevel], 0);
@@ -209,16 +221,7 @@ TEST_F(FormattingStepsTest, ResetToStyleTakesBackDirectFormatRunByRun)
 {
     Paragraphs({ "", "heading" });
     TParagraphBuilder(*doc.Par(0)).Attr(TCharAttr::Bold, 1).Text("bold").End();
-    if (doc.Styles->Count() == 0) {
-        auto normal = std::make_unique<TStyle>(doc.Styles.get());
-        normal->Name = normal->DisplayName = "Normal";
-        doc.Styles->Add(std::move(normal));
-    }
-    auto quote = std::make_unique<TStyle>(doc.Styles.get());
-    quote->Name = quote->DisplayName = "Quote";
-    quote->BasedOn = 0;
-    quote->ParDiffs[TParAttr::LeftIndent] = 360;
-    const int32_t heading = doc.Styles->Add(std::move(quote));
+    const int32_t heading = AddQuoteStyle(TParAttr::LeftIndent);
     doc.Par(1)->Format[TParAttr::Style] = heading;
     doc.Par(0)->Format[TParAttr::LeftIndent] = 720;
     doc.Par(1)->Format[TParAttr::LeftIndent] = 720;
@@ -229,7 +232,7 @@ TEST_F(FormattingStepsTest, ResetToStyleTakesBackDirectFormatRunByRun)
 
     // A caret counts as its whole paragraph.
     PlaceCaret(0, 2);
-    const std::string before = Streams();
+    const std::string before = State();
     doc.Perform(TResetToStyleRequest { .Fragment = doc.Selection.get(), .Character = 1 });
     EXPECT_EQ(At(0, 1, TCharAttr::Bold), 0);
     EXPECT_EQ(doc.Par(0)->Format[TParAttr::LeftIndent], 720);
@@ -257,10 +260,10 @@ class ShrinkAndTabsTest : public FormattingStepsTest
 TEST_F(ShrinkAndTabsTest, AOnePageDocumentCannotShrinkAndStaysAsItWas)
 {
     Paragraphs({ "one", "two" });
-    const std::string before = Streams();
+    const std::string before = State();
     doc.Perform(TShrinkPageCountRequest {});
     EXPECT_TRUE(doc.History.empty());
-    EXPECT_EQ(Streams(), before);
+    EXPECT_EQ(State(), before);
 }
 
 TEST_F(ShrinkAndTabsTest, ShrinkingLosesOnePageInOneStep)
@@ -279,7 +282,7 @@ TEST_F(ShrinkAndTabsTest, ShrinkingLosesOnePageInOneStep)
     doc.Paginate(0, INT32_MAX - 1);
     const int32_t pages = doc.PageCount();
     ASSERT_GE(pages, 2);
-    const std::string before = Streams();
+    const std::string before = State();
 
     doc.Perform(TShrinkPageCountRequest {});
     doc.Paginate(0, INT32_MAX - 1);
@@ -345,7 +348,7 @@ TEST_F(FormatBrushTest, PickedFormatsGoOverTheSelectionInOneStep)
     ParFormatClipboard().Format = UnsetParFormat();
     ParFormatClipboard().Format[TParAttr::LeftIndent] = 720;
     Select(0, 6, 1, 2);
-    const std::string before = Streams() + Formats();
+    const std::string before = State();
 
     doc.Perform(TApplyFormatBrushRequest {});
     EXPECT_EQ(At(0, 5, TCharAttr::Bold), 0);
@@ -354,27 +357,13 @@ TEST_F(FormatBrushTest, PickedFormatsGoOverTheSelectionInOneStep)
     EXPECT_EQ(At(1, 2, TCharAttr::Bold), 0);
     EXPECT_EQ(doc.Par(0)->Format[TParAttr::LeftIndent], 720);
     EXPECT_EQ(doc.Par(1)->Format[TParAttr::LeftIndent], 720);
-    const std::string after = Streams() + Formats();
-    ASSERT_EQ(doc.History.size(), 1u);
-    doc.Undo(true);
-    EXPECT_EQ(Streams() + Formats(), before);
-    doc.Redo();
-    EXPECT_EQ(Streams() + Formats(), after);
+    ExpectUndoRedo(before);
 }
 
 TEST_F(FormatBrushTest, APickedStyleIsAppliedInsteadOfTheFormats)
 {
     Paragraphs({ "alpha", "beta" });
-    if (doc.Styles->Count() == 0) {
-        auto normal = std::make_unique<TStyle>(doc.Styles.get());
-        normal->Name = normal->DisplayName = "Normal";
-        doc.Styles->Add(std::move(normal));
-    }
-    auto quote = std::make_unique<TStyle>(doc.Styles.get());
-    quote->Name = quote->DisplayName = "Quote";
-    quote->BasedOn = 0;
-    quote->ParDiffs[TParAttr::RightIndent] = 360;
-    const int32_t index = doc.Styles->Add(std::move(quote));
+    const int32_t index = AddQuoteStyle(TParAttr::RightIndent);
     FontFormatClipboard().Present = true;
     FontFormatClipboard().Format = UnsetCharFormat();
     FontFormatClipboard().Format[TCharAttr::Bold] = 1;
