@@ -1,29 +1,344 @@
+#include "editing/EditingFlags.h"
+#include "editing/InsertMemoryFormat.h"
+#include "editing/TextSubOperations.h"
+#include "editing/UndoNames.h"
+#include "foundation/MessageDialog.h"
+#include "foundation/Options.h"
+#include "layout/Line.h"
+#include "model/CompoundFragment.h"
 #include "model/Doc.h"
 #include "model/Par.h"
+#include "model/PostActions.h"
+#include "model/PushedFlags.h"
 
 #include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
 
-// Operations that are not built yet: each records nothing, so that its step stays
-// empty and is dropped.
+namespace {
 
-// Joins the paragraphs into one.
-void TDoc::JoinParagraphs(int32_t, int32_t) {}
-
-// Ends a paragraph at every line end.
-void TDoc::SplitParagraphsAtLines(int32_t, int32_t) {}
-
-// Sorts runs of paragraphs. Not built yet: the run stays as it is, and the answer
-// tells whether neighbours in it already have identical text, as a sorted run would.
-uint8_t TDoc::SortParagraphs(int32_t first, int32_t last, uint8_t)
+bool SmartSpacingOn()
 {
-    first = std::max(first, 0);
-    last = std::min(last, ParCount() - 1);
-    for (int32_t p = first + 1; p <= last; ++p) {
-        if (SameCharacterCodes(*Par(p - 1), *Par(p)))
-            return 1;
-    }
-    return 0;
+    return (GetOptions().Edit.Flags & TEditOptions::efWiseCutAndPaste) != 0;
 }
 
-// Moves the selected paragraphs or rows up or down.
-void TDoc::MoveParagraphs(int32_t) {}
+uint8_t LastCode(const TPar& par)
+{
+    return par.Length() > 0 ? par.CodeAt(par.Length() - 1) : 0;
+}
+
+// A paragraph that holds nothing but spaces before its mark keeps its boundaries
+// when paragraphs are joined, so that blank lines between blocks survive.
+bool IsBlankParagraph(const TPar& par)
+{
+    for (int32_t i = 0; i + 1 < par.Length(); ++i) {
+        const uint8_t c = par.CodeAt(i);
+        if (c != ' ' && c != ccNoBreakSpace && c != ccEnSpace && c != ccEmSpace &&
+            c != ccQuarterEmSpace)
+            return false;
+    }
+    return true;
+}
+
+TTextPosition At(int32_t paragraph, int32_t offset)
+{
+    TTextPosition position;
+    MakePosition(paragraph, offset, position);
+    return position;
+}
+
+void SelectParagraphs(TDoc& doc, int32_t first, int32_t last)
+{
+    doc.GetPostActions().Selection->SetRange(first, 0, last, doc.Par(last)->Length());
+}
+
+} // namespace
+
+// Joins the lines of each paragraph and then the paragraphs themselves, keeping blank
+// paragraphs as separators.
+void TDoc::JoinParagraphs(int32_t first, int32_t last)
+{
+    const int32_t story = StoryOfParagraph(std::clamp(first, 0, ParCount() - 1));
+    first = std::max(first, StoryFirst(story));
+    last = std::min(last, StoryLast(story));
+    if (first > last)
+        return;
+    const uint16_t smart = SmartSpacingOn() ? dlSmartSpacing : 0;
+    TPostActions& post = GetPostActions();
+
+    bool linesChanged = false;
+    if (HasSelection()) {
+        for (int32_t p = first; p <= last; ++p) {
+            bool changed = false;
+            // From the end back, so that the offsets still to visit stay valid.
+            for (int32_t i = Par(p)->Length() - 2; i >= 0; --i) {
+                const TPar& par = *Par(p);
+                if (par.CodeAt(i) != ccLineBreak)
+                    continue;
+                const bool lonely = (i == 0 || par.CodeAt(i - 1) != ccLineBreak) &&
+                                    par.CodeAt(i + 1) != ccLineBreak;
+                if (!lonely) {
+                    while (i > 0 && Par(p)->CodeAt(i - 1) == ccLineBreak)
+                        --i;
+                    continue;
+                }
+                DeleteRange(nullptr, At(p, i), At(p, i + 1), smart);
+                changed = true;
+            }
+            if (changed) {
+                SelectParagraphs(*this, p, p);
+                linesChanged = true;
+            }
+        }
+    }
+
+    if (first == last) {
+        if (!linesChanged)
+            ShowInformation(std::string("The \"") + UndoName(unJoinParagraphs) +
+                            "\" operation can only be applied to a multiple selection of "
+                            "paragraphs.\rMake a selection of paragraphs and try again.");
+        return;
+    }
+
+    std::vector<int32_t> boundaries; // paragraphs whose marks go
+    for (int32_t p = first; p < last; ++p) {
+        if (!IsBlankParagraph(*Par(p)) && !IsBlankParagraph(*Par(p + 1)))
+            boundaries.push_back(p);
+    }
+    if (boundaries.empty())
+        return;
+    TPushedFlags noRepaint(*this, { dfNoPiecewiseSelectionRepaint });
+    if (!linesChanged)
+        ClearSelection(0);
+    // From the last boundary back: joining never moves the paragraphs before it.
+    for (auto p = boundaries.rbegin(); p != boundaries.rend(); ++p) {
+        const int32_t length = Par(*p)->Length();
+        DeleteRange(nullptr, At(*p, length - 1), At(*p, length), smart);
+    }
+    SelectParagraphs(*this, first, last - static_cast<int32_t>(boundaries.size()));
+    post.Caret = At(first, 0);
+}
+
+// Ends a paragraph at every displayed line end.
+void TDoc::SplitParagraphsAtLines(int32_t first, int32_t last)
+{
+    if (ParCount() == 0)
+        return;
+    first = std::clamp(first, 0, ParCount() - 1);
+    last = std::clamp(last, first, ParCount() - 1);
+    const int32_t story = StoryOfParagraph(first);
+    last = std::min(last, StoryLast(story));
+    if (first == last && Par(first)->Lines.size() < 2) {
+        EnsureParagraphLaidOut(first);
+        if (Par(first)->Lines.size() < 2)
+            return;
+    }
+    TPooledFragment saved(NewFragment());
+    saved->Assign(*Selection);
+    const TTextPosition savedCaret = Caret;
+    {
+        TPushedFlags noRepaint(*this, { dfNoPiecewiseSelectionRepaint });
+        ClearSelection(0);
+    }
+    EnsureParagraphLaidOut(last);
+
+    const uint16_t flags = SmartSpacingOn() ? imSmartSpacing : 0;
+    TMemory mark;
+    mark.AppendByte('\r');
+    int32_t inserted = 0;
+    for (int32_t p = last; p >= first; --p) {
+        EnsureParagraphLaidOut(p);
+        std::vector<int32_t> starts;
+        for (const TLine* line : Par(p)->Lines) {
+            if (line && line->IndexInParagraph > 0 && line->FirstPosition > 0 &&
+                line->FirstPosition < Par(p)->Length())
+                starts.push_back(line->FirstPosition);
+        }
+        std::sort(starts.begin(), starts.end());
+        starts.erase(std::unique(starts.begin(), starts.end()), starts.end());
+        for (auto at = starts.rbegin(); at != starts.rend(); ++at) {
+            InsertTextMemory(mark, At(p, *at), flags);
+            ++inserted;
+        }
+    }
+    TPostActions& post = GetPostActions();
+    if (inserted == 0) {
+        post.Selection->Assign(*saved);
+        post.Caret = savedCaret;
+        return;
+    }
+    const int32_t end = last + inserted;
+    post.Caret = At(end, Par(end)->Length() - 1);
+    SelectParagraphs(*this, first, end);
+}
+
+// Sorts the paragraphs in runs: table cells sort on their own, and the stretches of
+// paragraphs before, between and after tables each on their own.
+uint8_t TDoc::SortParagraphs(int32_t first, int32_t last, uint8_t order)
+{
+    if (ParCount() == 0)
+        return 0;
+    first = std::clamp(first, 0, ParCount() - 1);
+    const int32_t story = StoryOfParagraph(first);
+    last = std::min(last, StoryLast(story));
+    if (first >= last)
+        return 0;
+    uint8_t foundEqual = 0;
+    TPostActions& post = GetPostActions();
+    const int32_t caretParagraph = Caret.Paragraph;
+    for (int32_t p = first; p <= last;) {
+        int32_t runEnd = p;
+        if (IsRowMarkPar(p)) {
+            ++p;
+            continue;
+        }
+        if (Par(p)->IsTableParagraph()) {
+            TTextRange cell;
+            if (GetCellRange(p, cell))
+                runEnd = std::min(cell.End.Paragraph, last);
+        } else {
+            while (runEnd < last && !Par(runEnd + 1)->IsTableParagraph())
+                ++runEnd;
+        }
+        if (runEnd > p) {
+            auto step = std::make_unique<TSortParsOperation>(*this, p, runEnd, order == 1);
+            step->Redo();
+            if (step->FoundEqual())
+                foundEqual = 1;
+            AddSubOperation(std::move(step));
+            post.Caret = At(std::clamp(caretParagraph, 0, ParCount() - 1), 0);
+            SelectParagraphs(*this, first, last);
+        }
+        p = runEnd + 1;
+    }
+    return foundEqual;
+}
+
+// Moves the selected paragraphs, or the selected table rows, past their neighbour.
+void TDoc::MoveParagraphs(int32_t direction)
+{
+    if (direction == 0 || ParCount() == 0)
+        return;
+    const bool inTable = IsWithinOneTable();
+    const bool selected = HasSelection();
+    TPooledFragment block(NewFragment());
+    if (selected)
+        block->Assign(*Selection);
+    else
+        block->SetRange(Caret.Paragraph, 0, Caret.Paragraph, 0);
+    NormalizeSelection(*block);
+    if (block->Count() == 0)
+        return;
+
+    const int32_t story = StoryOfParagraph(block->Item(0).Start.Paragraph);
+    if (story == siFootnotes || story == siEndnotes) {
+        ShowInformation("This operation is not possible on footnotes/endnotes.");
+        return;
+    }
+    if (block->Count() > 1) {
+        ShowInformation(inTable ? "This operation is not possible on tables."
+                                : "Currently, a number of non-contiguous fragments are selected "
+                                  "in this document. This operation cannot be applied to such a "
+                                  "multiple selection.\r\rPlease, select a single fragment and "
+                                  "try again.");
+        return;
+    }
+
+    const TTextRange& range = block->Item(0);
+    int32_t first = range.Start.Paragraph;
+    int32_t last = range.End.Paragraph;
+    // A range that ends at the start of a paragraph does not take that paragraph along.
+    if (last > first && range.End.Offset == 0)
+        --last;
+    if (inTable) {
+        TTextRange row;
+        if (GetRowRange(first, row))
+            first = row.Start.Paragraph;
+        if (GetRowRange(last, row))
+            last = row.End.Paragraph;
+    }
+    const int32_t storyFirst = StoryFirst(story);
+    const int32_t storyLast = StoryLast(story);
+    if (first < storyFirst || last > storyLast)
+        return;
+
+    int32_t target = 0;
+    if (direction < 0) {
+        if (first == storyFirst)
+            return;
+        const TPar& above = *Par(first - 1);
+        if (last == storyLast && (above.IsTableParagraph() || LastCode(above) == ccSectionBreak))
+            return;
+        target = first - 1;
+        TTextRange row;
+        if (above.IsTableParagraph() && GetRowRange(target, row))
+            target = row.Start.Paragraph;
+    } else {
+        const int32_t needed = Par(last)->IsTableParagraph() ? 2 : 1;
+        if (last + needed > storyLast)
+            return;
+        if (LastCode(*Par(last)) == ccSectionBreak && last + 1 == storyLast)
+            return;
+        int32_t below = last + 1;
+        TTextRange row;
+        if (Par(below)->IsTableParagraph() && GetRowRange(below, row))
+            below = row.End.Paragraph;
+        target = below + 1;
+    }
+    RecordMoveParagraphs(first, last, false, target);
+
+    const int32_t count = last - first + 1;
+    const int32_t newFirst = target < first ? target : target - count;
+    const int32_t newLast = newFirst + count - 1;
+    TPostActions& post = GetPostActions();
+    if (inTable || selected) {
+        SelectParagraphs(*this, newFirst, newLast);
+        post.Caret = direction < 0 ? At(newFirst, 0) : At(newLast, Par(newLast)->Length());
+    } else {
+        post.Selection->Clear();
+        post.Caret = At(newFirst + (Caret.Paragraph - first),
+                        std::min(Caret.Offset, Par(newFirst)->Length() - 1));
+    }
+    for (int32_t p : { std::min(target, ParCount() - 1), newLast, newFirst }) {
+        TTextRange table;
+        if (Par(p)->IsTableParagraph() && GetTableRange(p, table))
+            FixUpTable(table);
+    }
+}
+
+void TDoc::RecordMoveParagraphs(int32_t first, int32_t last, bool keepFieldMarkers,
+                                int32_t target)
+{
+    TMoveParsOperation::TMove move;
+    move.First = first;
+    move.Count = last - first + 1;
+    move.Target = target;
+    move.KeepFieldMarkers = keepFieldMarkers;
+    move.FromStory = move.ToStory = StoryOfParagraph(std::clamp(first, 0, ParCount() - 1));
+    if (move.Count <= 0 || first < 0 || last >= ParCount() || target < 0 || target > ParCount() ||
+        (target >= first && target <= last + 1))
+        return;
+    auto step = std::make_unique<TMoveParsOperation>(*this, move);
+    step->Redo();
+    AddSubOperation(std::move(step));
+}
+
+void TDoc::RecordItemCodeChange(int32_t paragraph, int32_t offset, uint8_t code)
+{
+    if (paragraph < 0 || paragraph >= ParCount())
+        return;
+    const TPar& par = *Par(paragraph);
+    if (offset < 0 || offset >= par.Length())
+        return;
+    const uint8_t old = par.CodeAt(offset);
+    const auto oneItem = [](uint8_t c) {
+        return c == ccParagraphMark || c == ccCellEnd || c == ccColumnBreak || c == ccLineBreak ||
+               c == ccPageBreak;
+    };
+    if (old == code || !oneItem(old) || !oneItem(code))
+        return;
+    auto step = std::make_unique<TFastReplaceTextOperation2>(*this, paragraph, offset, code);
+    step->Redo();
+    AddSubOperation(std::move(step));
+}
