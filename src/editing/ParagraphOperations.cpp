@@ -206,6 +206,11 @@ uint8_t TDoc::SortParagraphs(int32_t first, int32_t last, uint8_t order)
             step->Redo();
             if (step->FoundEqual())
                 foundEqual = 1;
+            // A run already in order records nothing and leaves the selection alone.
+            if (!step->Reordered()) {
+                p = runEnd + 1;
+                continue;
+            }
             AddSubOperation(std::move(step));
             post.Caret = At(std::clamp(caretParagraph, 0, ParCount() - 1), 0);
             SelectParagraphs(*this, first, last);

@@ -155,6 +155,17 @@ TEST_F(ParagraphOperationsTest, SortOrdersEachRunOnItsOwn)
     RunAndUndo(
         [&] { doc.Perform(TSortParagraphsRequest { .First = 0, .Last = 2, .Order = 1 }); });
     EXPECT_EQ(Text(), "c|b|a");
+
+    // By the locale: accents and case come after the base letters.
+    Paragraphs({ "\xE9" "clair", "Eve", "eve", "zoo", "Apple" });
+    RunAndUndo(
+        [&] { doc.Perform(TSortParagraphsRequest { .First = 0, .Last = 4, .Order = 0 }); });
+    EXPECT_EQ(Text(), "Apple|\xE9" "clair|eve|Eve|zoo");
+
+    // A run already in order records nothing.
+    Paragraphs({ "a", "b" });
+    EXPECT_FALSE(RunAndUndo(
+        [&] { doc.Perform(TSortParagraphsRequest { .First = 0, .Last = 1, .Order = 0 }); }));
 }
 
 TEST_F(ParagraphOperationsTest, MoveParagraphsUpAndDown)
