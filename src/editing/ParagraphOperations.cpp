@@ -4,6 +4,7 @@
 #include "editing/UndoNames.h"
 #include "foundation/MessageDialog.h"
 #include "foundation/Options.h"
+#include "foundation/ScopeGuard.h"
 #include "layout/Line.h"
 #include "model/CompoundFragment.h"
 #include "model/Doc.h"
@@ -147,6 +148,8 @@ void TDoc::SplitParagraphsAtLines(int32_t first, int32_t last)
     TMemory mark;
     mark.AppendByte('\r');
     int32_t inserted = 0;
+    const TCharFormat typing = TypingFormat;
+    const TScopeGuard restoreTyping([&] { TypingFormat = typing; });
     for (int32_t p = last; p >= first; --p) {
         EnsureParagraphLaidOut(p);
         std::vector<int32_t> starts;
@@ -158,6 +161,8 @@ void TDoc::SplitParagraphsAtLines(int32_t first, int32_t last)
         std::sort(starts.begin(), starts.end());
         starts.erase(std::unique(starts.begin(), starts.end()), starts.end());
         for (auto at = starts.rbegin(); at != starts.rend(); ++at) {
+            // The new mark takes the format of the text where it goes.
+            PrepareTypingFormat(At(p, *at), TForceTyping::Yes);
             InsertTextMemory(mark, At(p, *at), flags);
             ++inserted;
         }

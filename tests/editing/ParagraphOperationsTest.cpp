@@ -1,6 +1,7 @@
 #include "EditingTestSupport.h"
 #include "editing/OperationRequests.h"
 #include "foundation/MessageDialog.h"
+#include "layout/Line.h"
 
 #include <string>
 #include <utility>
@@ -135,6 +136,43 @@ TEST_F(ParagraphOperationsTest, JoiningOneParagraphWithoutBreaksChangesNothing)
     EXPECT_FALSE(
         RunAndUndo([&] { doc.Perform(TJoinParagraphsRequest { .First = 0, .Last = 0 }); }));
     EXPECT_EQ(Text(), "alone|next");
+}
+
+TEST_F(ParagraphOperationsTest, SplitEndsAParagraphAtEachDisplayedLine)
+{
+    std::string words;
+    for (int i = 0; i < 40; ++i)
+        words += "word" + std::to_string(i) + " ";
+    words += "end";
+    Paragraphs({ words, "next" });
+    doc.EnsureParagraphLaidOut(0);
+    const auto lines = static_cast<int32_t>(doc.Par(0)->Lines.size());
+    ASSERT_GE(lines, 3);
+    std::vector<std::string> expected;
+    for (const TLine* line : doc.Par(0)->Lines)
+        expected.push_back(ParagraphText(doc, 0).substr(static_cast<size_t>(line->FirstPosition),
+                                                        static_cast<size_t>(line->Count)));
+    EXPECT_TRUE(RunAndUndo([&] {
+        doc.Perform(TSplitParagraphsAtLinesRequest { .First = 0, .Last = 0 });
+    }));
+    ASSERT_EQ(doc.StoryLast(siMainText), lines);
+    for (int32_t p = 0; p < lines; ++p) {
+        SCOPED_TRACE(p);
+        std::string text = expected[static_cast<size_t>(p)];
+        while (!text.empty() && (text.back() == ' ' || text.back() == '\x02'))
+            text.pop_back();
+        std::string got = ParagraphText(doc, p);
+        while (!got.empty() && got.back() == ' ')
+            got.pop_back();
+        EXPECT_EQ(got, text);
+    }
+    EXPECT_EQ(ParagraphText(doc, lines), "next");
+
+    // A paragraph of one line stays as it is.
+    Paragraphs({ "short", "next" });
+    EXPECT_FALSE(RunAndUndo([&] {
+        doc.Perform(TSplitParagraphsAtLinesRequest { .First = 0, .Last = 1 });
+    }));
 }
 
 TEST_F(ParagraphOperationsTest, SortOrdersEachRunOnItsOwn)
