@@ -54,6 +54,84 @@ void SelectParagraphs(TDoc& doc, int32_t first, int32_t last)
     doc.GetPostActions().Selection->SetRange(first, 0, last, doc.Par(last)->Length());
 }
 
+// Deletes every single line break of the paragraph (code 7 with no other break beside
+// it) so that its lines join; returns whether any went.
+bool JoinLinesOfParagraph(TDoc& doc, int32_t paragraph, uint16_t smart)
+{
+    bool changed = false;
+    // From the end back, so that the offsets still to visit stay valid.
+    for (int32_t i = doc.Par(paragraph)->Length() - 2; i >= 0; --i) {
+        const TPar& par = *doc.Par(paragraph);
+        if (par.CodeAt(i) != ccLineBreak)
+            continue;
+        const bool lonely =
+            (i == 0 || par.CodeAt(i - 1) != ccLineBreak) && par.CodeAt(i + 1) != ccLineBreak;
+        if (!lonely) {
+            while (i > 0 && doc.Par(paragraph)->CodeAt(i - 1) == ccLineBreak)
+                --i;
+            continue;
+        }
+        doc.DeleteRange(nullptr, At(paragraph, i), At(paragraph, i + 1), smart);
+        changed = true;
+    }
+    return changed;
+}
+
+// Turns the line break at the offset into a paragraph break; with smart spacing the
+// spaces that ended the line go with it.
+void LineBreakToParagraph(TDoc& doc, int32_t paragraph, int32_t offset)
+{
+    int32_t start = offset;
+    if (SmartSpacingOn()) {
+        while (start > 0 && doc.Par(paragraph)->CodeAt(start - 1) == ' ')
+            --start;
+    }
+    doc.DeleteRange(nullptr, At(paragraph, start), At(paragraph, offset + 1), 0);
+    TMemory mark;
+    mark.AppendByte('\r');
+    doc.PrepareTypingFormat(At(paragraph, start), TDoc::TForceTyping::Yes);
+    doc.InsertTextMemory(mark, At(paragraph, start), 0);
+}
+
+struct TSplitOff
+{
+    int32_t Added { 0 };    // paragraphs added
+    int32_t Selected { 0 }; // the paragraph that holds the selected lines afterwards
+};
+
+// When the selection is one range of whole lines inside the paragraph, the line breaks
+// around it become paragraph breaks, so that the lines form a paragraph of their own.
+TSplitOff SplitOffSelectedLines(TDoc& doc, int32_t paragraph)
+{
+    TSplitOff result { 0, paragraph };
+    if (doc.Selection->Count() != 1)
+        return result;
+    const TTextRange range = doc.Selection->Item(0);
+    if (range.Start.Paragraph != paragraph || range.End.Paragraph != paragraph)
+        return result;
+    const TPar& par = *doc.Par(paragraph);
+    const int32_t start = range.Start.Offset;
+    const int32_t end = std::min(range.End.Offset, par.Length() - 1);
+    if (start >= end)
+        return result;
+    const bool breakBefore = start > 0 && par.CodeAt(start - 1) == ccLineBreak;
+    const bool breakAfter = end < par.Length() - 1 && par.CodeAt(end) == ccLineBreak;
+    if ((start > 0 && !breakBefore) || (end < par.Length() - 1 && !breakAfter) ||
+        (!breakBefore && !breakAfter))
+        return result;
+    const TCharFormat typing = doc.TypingFormat;
+    const TScopeGuard restoreTyping([&] { doc.TypingFormat = typing; });
+    TPushedFlags noKeyboardFormat(doc, { dfNoKeyboardTypingFormat });
+    // The later break first, so that the earlier one's offset still holds.
+    if (breakAfter)
+        LineBreakToParagraph(doc, paragraph, end);
+    if (breakBefore)
+        LineBreakToParagraph(doc, paragraph, start - 1);
+    result.Added = (breakBefore ? 1 : 0) + (breakAfter ? 1 : 0);
+    result.Selected = paragraph + (breakBefore ? 1 : 0);
+    return result;
+}
+
 } // namespace
 
 // Joins the lines of each paragraph and then the paragraphs themselves, keeping blank
@@ -68,33 +146,29 @@ void TDoc::JoinParagraphs(int32_t first, int32_t last)
     const uint16_t smart = SmartSpacingOn() ? dlSmartSpacing : 0;
     TPostActions& post = GetPostActions();
 
+    const bool oneParagraph = first == last;
     bool linesChanged = false;
     if (HasSelection()) {
         for (int32_t p = first; p <= last; ++p) {
-            bool changed = false;
-            // From the end back, so that the offsets still to visit stay valid.
-            for (int32_t i = Par(p)->Length() - 2; i >= 0; --i) {
-                const TPar& par = *Par(p);
-                if (par.CodeAt(i) != ccLineBreak)
-                    continue;
-                const bool lonely = (i == 0 || par.CodeAt(i - 1) != ccLineBreak) &&
-                                    par.CodeAt(i + 1) != ccLineBreak;
-                if (!lonely) {
-                    while (i > 0 && Par(p)->CodeAt(i - 1) == ccLineBreak)
-                        --i;
-                    continue;
-                }
-                DeleteRange(nullptr, At(p, i), At(p, i + 1), smart);
-                changed = true;
+            // Whole lines selected inside the paragraph become a paragraph of their own
+            // first; the lines before and after them stay where they are.
+            const TSplitOff split = SplitOffSelectedLines(*this, p);
+            const int32_t added = split.Added;
+            if (added > 0) {
+                linesChanged = true;
+                last += added;
+                p = split.Selected;
             }
-            if (changed) {
+            if (JoinLinesOfParagraph(*this, p, smart) || added > 0) {
                 SelectParagraphs(*this, p, p);
                 linesChanged = true;
             }
+            if (added > 0)
+                break;
         }
     }
 
-    if (first == last) {
+    if (oneParagraph) {
         if (!linesChanged)
             ShowInformation(std::string("The \"") + UndoName(unJoinParagraphs) +
                             "\" operation can only be applied to a multiple selection of "

@@ -127,6 +127,31 @@ TEST_F(ParagraphOperationsTest, JoinTurnsSingleLineBreaksIntoSpaces)
     EXPECT_EQ(Text(), "one two\a\athree");
 }
 
+TEST_F(ParagraphOperationsTest, SelectedWholeLinesBecomeAParagraphOfTheirOwn)
+{
+    struct TCase
+    {
+        const char* Name;
+        int32_t Start;
+        int32_t End;
+        const char* Result;
+    };
+    // "one \atwo\athree \afour": lines start at 0, 5, 9 and 16.
+    const TCase cases[] = {
+        { "middle lines", 5, 15, "one|two three|four" },
+        { "first lines", 0, 8, "one two|three \afour" },
+        { "last line", 16, 20, "one \atwo\athree|four" },
+        { "part of a line joins all its lines", 6, 15, "one two three four" },
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        LinesParagraph({ "one ", "two", "three ", "four" });
+        Select(0, c.Start, 0, c.End);
+        RunAndUndo([&] { doc.Perform(TJoinParagraphsRequest { .First = 0, .Last = 0 }); });
+        EXPECT_EQ(Text(), c.Result);
+    }
+}
+
 TEST_F(ParagraphOperationsTest, JoiningOneParagraphWithoutBreaksChangesNothing)
 {
     Paragraphs({ "alone", "next" });
