@@ -1,4 +1,6 @@
 #include "editing/DefaultLanguageOperation.h"
+#include "editing/EditingFlags.h"
+#include "editing/InsertMemoryFormat.h"
 #include "editing/TextSubOperations.h"
 #include "editing/UndoNames.h"
 #include "foundation/CodePages.h"
@@ -6,11 +8,14 @@
 #include "foundation/Options.h"
 #include "layout/CharTables.h"
 #include "layout/MeasuringState.h"
+#include "layout/ParagraphQueries.h"
 #include "model/CompoundFragment.h"
+#include "model/FontManager.h"
 #include "model/Doc.h"
 #include "model/Formats.h"
 #include "model/Par.h"
 #include "model/PostActions.h"
+#include "model/PushedFlags.h"
 #include "platform/Locale.h"
 
 #include <algorithm>
@@ -50,6 +55,7 @@ struct TPiece
     std::u16string Text;
     std::vector<int32_t> Languages;
     std::vector<int32_t> CodePages;
+    std::vector<int32_t> Fonts;
 };
 
 TPiece ReadPiece(TDoc& doc, int32_t paragraph, int32_t from, int32_t to)
@@ -74,6 +80,7 @@ TPiece ReadPiece(TDoc& doc, int32_t paragraph, int32_t from, int32_t to)
                     piece.Text.push_back(doc.WideCharAt(paragraph, position));
                     piece.Languages.push_back(language);
                     piece.CodePages.push_back(0);
+                    piece.Fonts.push_back(font);
                 }
                 ++position;
             }
@@ -87,6 +94,7 @@ TPiece ReadPiece(TDoc& doc, int32_t paragraph, int32_t from, int32_t to)
             piece.Text.push_back(table[item.Bytes[i]]);
             piece.Languages.push_back(language);
             piece.CodePages.push_back(codePage);
+            piece.Fonts.push_back(font);
         }
     }
     return piece;
@@ -236,6 +244,63 @@ bool WritePiece(TDoc& doc, const TPiece& piece, const std::u16string& converted)
     return changed;
 }
 
+// Replaces the piece by a copy of itself whose fonts are the same typefaces in the
+// character set; the bytes stay, so the text now reads in that set's code page.
+void SwitchPieceCharset(TDoc& doc, const TPiece& piece, int32_t charset)
+{
+    TFontManager& fonts = GetFontManager();
+    const auto switched = [&](int32_t font) {
+        const TRegFont* registered = fonts.RegFont(font);
+        const int32_t target =
+            registered ? fonts.FindFontForCharset(registered->FontId, charset) : -1;
+        return target >= 0 ? target : font;
+    };
+    TPar& par = *doc.Par(piece.Paragraph);
+    TCharFormat start;
+    doc.GetCharFormatInPar(piece.Paragraph, piece.From + 1, start);
+    bool changed = false;
+    start[TCharAttr::Font] = switched(start[TCharAttr::Font]);
+    changed = changed || start[TCharAttr::Font] != piece.Fonts.front();
+    TMemory memory;
+    AppendWholeFormat(memory, start);
+    const int32_t from = ParagraphStreamOffset(par, piece.From);
+    const int32_t to = ParagraphStreamOffset(par, piece.To);
+    for (const TStreamItem& item : TStreamItems(par.Stream.Data(), to, from, piece.From)) {
+        if (item.IsRun()) {
+            memory.Append(item.Bytes, item.Length);
+            continue;
+        }
+        int32_t value = item.Tag.Value;
+        if (item.Tag.Kind == static_cast<int>(TCharAttr::Font)) {
+            value = switched(value);
+            changed = changed || value != item.Tag.Value;
+        }
+        AppendObjectItem(memory, item.Tag.Kind, value);
+    }
+    if (!changed)
+        return;
+    TTextPosition first;
+    TTextPosition last;
+    MakePosition(piece.Paragraph, piece.From, first);
+    MakePosition(piece.Paragraph, piece.To, last);
+    TPushedFlags callerMarkers(doc, { dfCallerHandlesMarkers });
+    doc.ReplaceRangeWithMemory(first, last, memory, 0, dlNotOwned | dlKeepEndFormat);
+}
+
+// The character set that kind 6 switches to: a language's, or a code page's given as its
+// negative; -1 when the parameter names none.
+int32_t TargetCharset(const void* extra)
+{
+    if (!extra)
+        return -1;
+    const int32_t value = *static_cast<const int32_t*>(extra);
+    if (value < 0)
+        return CharsetOfCodePage(-value);
+    if (value == 0)
+        return -1;
+    return GetLanguageCharset(value, CharsetFallback::No);
+}
+
 // Moves the range's end back over paragraph marks until it ends inside text.
 void EndInsideText(TDoc& doc, TTextRange& range)
 {
@@ -264,7 +329,6 @@ void TChangeDefLangOperation::Undo()
 void TDoc::ConvertSelectionText(void* source, void* target, uint8_t kind, uint16_t flags,
                                 void* extra)
 {
-    (void)extra;
     auto* fragment = static_cast<TCompoundFragment*>(source);
     const auto* range = static_cast<const TTextRange*>(target);
     if (kind > ckCharset || ParCount() == 0)
@@ -307,9 +371,11 @@ void TDoc::ConvertSelectionText(void* source, void* target, uint8_t kind, uint16
                         "\" operation requires at least two keyboard layouts to be installed.");
         return;
     }
-    // Retyping on another layout and switching fonts to another character set need the
-    // layout manager and the font matching of the language tools.
-    if (kind == ckKeyboardLayouts || kind == ckCharset)
+    // Retyping on another layout needs the keyboard-layout manager.
+    if (kind == ckKeyboardLayouts)
+        return;
+    const int32_t charset = kind == ckCharset ? TargetCharset(extra) : -1;
+    if (kind == ckCharset && charset < 0)
         return;
 
     for (TTextRange r : ranges) {
@@ -322,7 +388,10 @@ void TDoc::ConvertSelectionText(void* source, void* target, uint8_t kind, uint16
             if (from >= to)
                 continue;
             const TPiece piece = ReadPiece(*this, p, from, to);
-            WritePiece(*this, piece, ConvertPiece(*this, piece, kind));
+            if (kind == ckCharset)
+                SwitchPieceCharset(*this, piece, charset);
+            else
+                WritePiece(*this, piece, ConvertPiece(*this, piece, kind));
         }
     }
 

@@ -16,12 +16,11 @@ protected:
 
     // Converts the selection and checks that undo and redo bring back the document
     // before and after; returns whether a step was recorded.
-    bool Convert(uint8_t kind)
+    bool Convert(uint8_t kind, int32_t parameter = 0)
     {
         const std::string before = Streams();
-        int32_t mode = 0;
         doc.Perform(TConvertSelectionTextRequest {
-            .Source = doc.Selection.get(), .Kind = kind, .Flags = 2, .Extra = &mode });
+            .Source = doc.Selection.get(), .Kind = kind, .Flags = 2, .Extra = &parameter });
         const bool recorded = doc.Flag(dfStepRecorded);
         const std::string after = Streams();
         if (recorded) {
@@ -102,6 +101,36 @@ TEST_F(TextConversionsTest, NothingToConvertRecordsNothing)
     Select(0, 0, 0, 6);
     EXPECT_FALSE(Convert(0));
     EXPECT_EQ(Text(), "ghbdtn");
+}
+
+TEST_F(TextConversionsTest, CharacterSetChangeKeepsTheBytes)
+{
+    struct TCase
+    {
+        const char* Name;
+        int32_t Parameter;
+        std::u16string Result;
+    };
+    const TCase cases[] = {
+        { "code page 1251", -1251, u"\u0410\u0411a" },
+        { "language Russian", 1049, u"\u0410\u0411a" },
+        { "code page 1253", -1253, u"\u0390\u0391a" },
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        Paragraphs({ "\xC0\xC1" "a" });
+        Select(0, 0, 0, 3);
+        EXPECT_TRUE(Convert(6, c.Parameter));
+        EXPECT_EQ(Text(), "\xC0\xC1" "a");
+        std::u16string wide;
+        for (int32_t i = 0; i < 3; ++i)
+            wide.push_back(doc.WideCharAt(0, i));
+        EXPECT_EQ(wide, c.Result);
+    }
+    // A parameter that names no character set changes nothing.
+    Paragraphs({ "abc" });
+    Select(0, 0, 0, 3);
+    EXPECT_FALSE(Convert(6, 0));
 }
 
 TEST_F(TextConversionsTest, DefaultLanguageIsOneUndoableStep)
