@@ -1,3 +1,4 @@
+#include "commands/MainFormServices.h"
 #include "editing/EditingFlags.h"
 #include "editing/InsertMemoryFormat.h"
 #include "editing/TextSubOperations.h"
@@ -186,10 +187,24 @@ void TDoc::JoinParagraphs(int32_t first, int32_t last)
     TPushedFlags noRepaint(*this, { dfNoPiecewiseSelectionRepaint });
     if (!linesChanged)
         ClearSelection(0);
+    // Long joins show their progress, unless a caller already does.
+    TMainFormServices* mainForm = GetMainForm();
+    const int32_t count = last - first + 1;
+    const bool progress = mainForm && !mainForm->IsProgressShown() && count > 50;
+    if (progress)
+        mainForm->BeginProgress(static_cast<int32_t>(boundaries.size()) + count / 10,
+                                std::string("Performing ") + UndoName(unJoinParagraphs) + " ...");
+    const TScopeGuard endProgress([&] {
+        if (progress)
+            mainForm->EndProgress();
+    });
+    int32_t joined = 0;
     // From the last boundary back: joining never moves the paragraphs before it.
     for (auto p = boundaries.rbegin(); p != boundaries.rend(); ++p) {
         const int32_t length = Par(*p)->Length();
         DeleteRange(nullptr, At(*p, length - 1), At(*p, length), smart);
+        if (progress)
+            mainForm->SetProgressPosition(++joined);
     }
     SelectParagraphs(*this, first, last - static_cast<int32_t>(boundaries.size()));
     post.Caret = At(first, 0);

@@ -1,6 +1,5 @@
-#include "EditingTestSupport.h"
+#include "UndoCheckingTest.h"
 #include "editing/OperationRequests.h"
-#include "foundation/MessageDialog.h"
 #include "layout/Line.h"
 
 #include <string>
@@ -11,36 +10,10 @@
 
 namespace {
 
-class ParagraphOperationsTest : public EditingTest
+class ParagraphOperationsTest : public UndoCheckingTest
 {
 protected:
-    ParagraphOperationsTest()
-    {
-        GetOptions().Edit.Flags |= TEditOptions::efWiseCutAndPaste;
-        m_suppressed = SetMessagesSuppressed(true);
-    }
-    ~ParagraphOperationsTest() override { SetMessagesSuppressed(m_suppressed); }
-
-    // Runs the action as one operation and checks that undo and redo bring back the
-    // document before and after it; returns whether a step was recorded.
-    template <typename TAction>
-    bool RunAndUndo(TAction action)
-    {
-        const std::string before = Streams();
-        action();
-        const bool recorded = doc.Flag(dfStepRecorded);
-        const std::string after = Streams();
-        if (recorded) {
-            doc.Undo(true);
-            EXPECT_EQ(Streams(), before);
-            doc.Redo();
-            EXPECT_EQ(Streams(), after);
-        } else {
-            EXPECT_EQ(after, before);
-        }
-        doc.FreeHistory();
-        return recorded;
-    }
+    ParagraphOperationsTest() { GetOptions().Edit.Flags |= TEditOptions::efWiseCutAndPaste; }
 
     // A paragraph whose parts are separated by line breaks.
     void LinesParagraph(const std::vector<std::string>& parts)
@@ -83,9 +56,6 @@ protected:
         doc.Perform(TInsertAtCaretRequest { .Text = text, .Flags = 0 });
         mainForm.InsideTyping = nullptr;
     }
-
-private:
-    bool m_suppressed { false };
 };
 
 TEST_F(ParagraphOperationsTest, JoinKeepsBlankParagraphsAsSeparators)
@@ -115,6 +85,19 @@ TEST_F(ParagraphOperationsTest, JoinKeepsBlankParagraphsAsSeparators)
         RunAndUndo([&] { doc.Perform(TJoinParagraphsRequest { .First = 0, .Last = last }); });
         EXPECT_EQ(Text(), c.Result);
     }
+}
+
+TEST_F(ParagraphOperationsTest, LongJoinsShowTheirProgress)
+{
+    Paragraphs({ "w0" });
+    TTableBuilder builder(doc);
+    for (int i = 1; i < 60; ++i)
+        builder.Text("w" + std::to_string(i));
+    Settle();
+    doc.Perform(TJoinParagraphsRequest { .First = 0, .Last = 59 });
+    EXPECT_EQ(doc.StoryLast(siMainText), 0);
+    EXPECT_EQ(mainForm.ProgressText, "Performing join paragraphs ...");
+    EXPECT_EQ(mainForm.ProgressMaximum, 59 + 6);
 }
 
 TEST_F(ParagraphOperationsTest, JoinTurnsSingleLineBreaksIntoSpaces)

@@ -1,6 +1,5 @@
-#include "EditingTestSupport.h"
+#include "UndoCheckingTest.h"
 #include "editing/OperationRequests.h"
-#include "foundation/MessageDialog.h"
 
 #include <string>
 
@@ -8,35 +7,17 @@
 
 namespace {
 
-class TextConversionsTest : public EditingTest
+class TextConversionsTest : public UndoCheckingTest
 {
 protected:
-    TextConversionsTest() { m_suppressed = SetMessagesSuppressed(true); }
-    ~TextConversionsTest() override { SetMessagesSuppressed(m_suppressed); }
-
-    // Converts the selection and checks that undo and redo bring back the document
-    // before and after; returns whether a step was recorded.
+    // Converts the selection as one checked step; returns whether a step was recorded.
     bool Convert(uint8_t kind, int32_t parameter = 0)
     {
-        const std::string before = Streams();
-        doc.Perform(TConvertSelectionTextRequest {
-            .Source = doc.Selection.get(), .Kind = kind, .Flags = 2, .Extra = &parameter });
-        const bool recorded = doc.Flag(dfStepRecorded);
-        const std::string after = Streams();
-        if (recorded) {
-            doc.Undo(true);
-            EXPECT_EQ(Streams(), before);
-            doc.Redo();
-            EXPECT_EQ(Streams(), after);
-        } else {
-            EXPECT_EQ(after, before);
-        }
-        doc.FreeHistory();
-        return recorded;
+        return RunAndUndo([&] {
+            doc.Perform(TConvertSelectionTextRequest {
+                .Source = doc.Selection.get(), .Kind = kind, .Flags = 2, .Extra = &parameter });
+        });
     }
-
-private:
-    bool m_suppressed { false };
 };
 
 TEST_F(TextConversionsTest, CaseConversionsOfTheSelection)
