@@ -396,8 +396,8 @@ void TDoc::MoveParagraphs(int32_t direction)
         post.Caret = direction < 0 ? At(newFirst, 0) : At(newLast, Par(newLast)->Length());
     } else {
         post.Selection->Clear();
-        post.Caret = At(newFirst + (Caret.Paragraph - first),
-                        std::min(Caret.Offset, Par(newFirst)->Length() - 1));
+        const int32_t caretParagraph = newFirst + (Caret.Paragraph - first);
+        post.Caret = At(caretParagraph, std::min(Caret.Offset, Par(caretParagraph)->Length() - 1));
     }
     for (int32_t p : { std::min(target, ParCount() - 1), newLast, newFirst }) {
         TTextRange table;
@@ -431,11 +431,14 @@ void TDoc::RecordItemCodeChange(int32_t paragraph, int32_t offset, uint8_t code)
     if (offset < 0 || offset >= par.Length())
         return;
     const uint8_t old = par.CodeAt(offset);
-    const auto oneItem = [](uint8_t c) {
-        return c == ccParagraphMark || c == ccCellEnd || c == ccColumnBreak || c == ccLineBreak ||
-               c == ccPageBreak;
+    // A paragraph ends in its mark or a cell end, and holds breaks only before that:
+    // an exchange across the two would leave a paragraph without an end.
+    const bool last = offset == par.Length() - 1;
+    const auto fits = [last](uint8_t c) {
+        return last ? c == ccParagraphMark || c == ccCellEnd
+                    : c == ccColumnBreak || c == ccLineBreak || c == ccPageBreak;
     };
-    if (old == code || !oneItem(old) || !oneItem(code))
+    if (old == code || !fits(old) || !fits(code))
         return;
     auto step = std::make_unique<TFastReplaceTextOperation2>(*this, paragraph, offset, code);
     step->Redo();

@@ -282,9 +282,14 @@ TEST_F(ParagraphOperationsTest, RecordersChangeItemsAndMoveBlocksAsOneStep)
             doc.RecordItemCodeChange(0, 3, ccPageBreak);
             doc.RecordItemCodeChange(0, 0, ccPageBreak);  // a letter is no item
             doc.RecordItemCodeChange(0, 99, ccPageBreak); // past the paragraph
+            // A break never takes the place of the end mark, nor a mark that of a break.
+            doc.RecordItemCodeChange(0, 7, ccLineBreak);
+            doc.RecordItemCodeChange(0, 3, ccParagraphMark);
+            doc.RecordItemCodeChange(0, 7, ccCellEnd);
         });
     }));
     EXPECT_EQ(Text(), "one\btwo");
+    EXPECT_EQ(doc.Par(0)->CodeAt(7), ccCellEnd);
 
     Paragraphs({ "a", "b", "c", "d" });
     EXPECT_TRUE(RunAndUndo([&] {
