@@ -406,8 +406,7 @@ void TDoc::MoveParagraphs(int32_t direction)
     }
 }
 
-void TDoc::RecordMoveParagraphs(int32_t first, int32_t last, bool keepFieldMarkers,
-                                int32_t target)
+void TDoc::RecordMoveParagraphs(int32_t first, int32_t last, bool keepFieldMarkers, int32_t target)
 {
     TMoveParsOperation::TMove move;
     move.First = first;

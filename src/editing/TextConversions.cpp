@@ -10,8 +10,8 @@
 #include "layout/MeasuringState.h"
 #include "layout/ParagraphQueries.h"
 #include "model/CompoundFragment.h"
-#include "model/FontManager.h"
 #include "model/Doc.h"
+#include "model/FontManager.h"
 #include "model/Formats.h"
 #include "model/Par.h"
 #include "model/PostActions.h"
@@ -103,8 +103,8 @@ TPiece ReadPiece(TDoc& doc, int32_t paragraph, int32_t from, int32_t to)
 char16_t MapCase(char16_t c, int32_t language, bool upper)
 {
     const std::u16string one(1, c);
-    const std::u16string mapped = upper ? ToUpperLocale(one, language)
-                                        : ToLowerLocale(one, language);
+    const std::u16string mapped =
+        upper ? ToUpperLocale(one, language) : ToLowerLocale(one, language);
     // A mapping that changes the length ("ß" to "SS") would move every position after
     // it; such characters keep their case.
     return mapped.size() == 1 ? mapped[0] : c;
@@ -219,7 +219,8 @@ bool WritePiece(TDoc& doc, const TPiece& piece, const std::u16string& converted)
         std::string original;
         std::string bytes;
         for (; i < count && piece.CodePages[i] != 0; ++i) {
-            const uint8_t byte = doc.Par(piece.Paragraph)->CodeAt(piece.From + static_cast<int32_t>(i));
+            const uint8_t byte =
+                doc.Par(piece.Paragraph)->CodeAt(piece.From + static_cast<int32_t>(i));
             original.push_back(static_cast<char>(byte));
             char replacement = static_cast<char>(byte);
             if (converted[i] != piece.Text[i]) {

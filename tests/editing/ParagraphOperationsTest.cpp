@@ -105,8 +105,7 @@ TEST_F(ParagraphOperationsTest, JoinTurnsSingleLineBreaksIntoSpaces)
     LinesParagraph({ "one", "two", "", "three" });
     ASSERT_EQ(Text(), "one\atwo\a\athree");
     Select(0, 0, 0, doc.Par(0)->Length() - 1);
-    EXPECT_TRUE(
-        RunAndUndo([&] { doc.Perform(TJoinParagraphsRequest { .First = 0, .Last = 0 }); }));
+    EXPECT_TRUE(RunAndUndo([&] { doc.Perform(TJoinParagraphsRequest { .First = 0, .Last = 0 }); }));
     EXPECT_EQ(Text(), "one two\a\athree");
 }
 
@@ -160,9 +159,8 @@ TEST_F(ParagraphOperationsTest, SplitEndsAParagraphAtEachDisplayedLine)
     for (const TLine* line : doc.Par(0)->Lines)
         expected.push_back(ParagraphText(doc, 0).substr(static_cast<size_t>(line->FirstPosition),
                                                         static_cast<size_t>(line->Count)));
-    EXPECT_TRUE(RunAndUndo([&] {
-        doc.Perform(TSplitParagraphsAtLinesRequest { .First = 0, .Last = 0 });
-    }));
+    EXPECT_TRUE(
+        RunAndUndo([&] { doc.Perform(TSplitParagraphsAtLinesRequest { .First = 0, .Last = 0 }); }));
     ASSERT_EQ(doc.StoryLast(siMainText), lines);
     for (int32_t p = 0; p < lines; ++p) {
         SCOPED_TRACE(p);
@@ -178,9 +176,8 @@ TEST_F(ParagraphOperationsTest, SplitEndsAParagraphAtEachDisplayedLine)
 
     // A paragraph of one line stays as it is.
     Paragraphs({ "short", "next" });
-    EXPECT_FALSE(RunAndUndo([&] {
-        doc.Perform(TSplitParagraphsAtLinesRequest { .First = 0, .Last = 1 });
-    }));
+    EXPECT_FALSE(
+        RunAndUndo([&] { doc.Perform(TSplitParagraphsAtLinesRequest { .First = 0, .Last = 1 }); }));
 }
 
 TEST_F(ParagraphOperationsTest, SortOrdersEachRunOnItsOwn)
@@ -192,21 +189,21 @@ TEST_F(ParagraphOperationsTest, SortOrdersEachRunOnItsOwn)
     table.Text("yak");
     Settle();
     const int32_t last = doc.StoryLast(siMainText);
-    RunAndUndo([&] {
-        doc.Perform(TSortParagraphsRequest { .First = 0, .Last = last, .Order = 0 });
-    });
+    RunAndUndo(
+        [&] { doc.Perform(TSortParagraphsRequest { .First = 0, .Last = last, .Order = 0 }); });
     EXPECT_EQ(Text(), "apple|pear|c|f|k]a|b]#yak|zebra");
 
     Paragraphs({ "b", "c", "a" });
-    RunAndUndo(
-        [&] { doc.Perform(TSortParagraphsRequest { .First = 0, .Last = 2, .Order = 1 }); });
+    RunAndUndo([&] { doc.Perform(TSortParagraphsRequest { .First = 0, .Last = 2, .Order = 1 }); });
     EXPECT_EQ(Text(), "c|b|a");
 
     // By the locale: accents and case come after the base letters.
-    Paragraphs({ "\xE9" "clair", "Eve", "eve", "zoo", "Apple" });
-    RunAndUndo(
-        [&] { doc.Perform(TSortParagraphsRequest { .First = 0, .Last = 4, .Order = 0 }); });
-    EXPECT_EQ(Text(), "Apple|\xE9" "clair|eve|Eve|zoo");
+    Paragraphs({ "\xE9"
+                 "clair",
+                 "Eve", "eve", "zoo", "Apple" });
+    RunAndUndo([&] { doc.Perform(TSortParagraphsRequest { .First = 0, .Last = 4, .Order = 0 }); });
+    EXPECT_EQ(Text(), "Apple|\xE9"
+                      "clair|eve|Eve|zoo");
 
     // A run already in order records nothing.
     Paragraphs({ "a", "b" });
@@ -239,12 +236,11 @@ TEST_F(ParagraphOperationsTest, MoveParagraphsUpAndDown)
         if (IsEmptyRange(c.Selection))
             PlaceCaret(c.Selection.Start.Paragraph, c.Selection.Start.Offset);
         else
-            Select(c.Selection.Start.Paragraph, c.Selection.Start.Offset,
-                   c.Selection.End.Paragraph, c.Selection.End.Offset);
-        EXPECT_EQ(RunAndUndo([&] {
-                      doc.Perform(TMoveParagraphsRequest { .Direction = c.Direction });
-                  }),
-                  c.Recorded);
+            Select(c.Selection.Start.Paragraph, c.Selection.Start.Offset, c.Selection.End.Paragraph,
+                   c.Selection.End.Offset);
+        EXPECT_EQ(
+            RunAndUndo([&] { doc.Perform(TMoveParagraphsRequest { .Direction = c.Direction }); }),
+            c.Recorded);
         EXPECT_EQ(Text(), c.Result);
     }
 }

@@ -38,8 +38,12 @@ TEST_F(TextConversionsTest, CaseConversionsOfTheSelection)
         { 5, "the NASA launch", "The NASA Launch" },
         { 5, "don't STOP it", "Don't STOP It" },
         { 5, "DON'T STOP", "Don't Stop" },
-        { 1, "stra\xDF" "e", "STRA\xDF" "E" }, // a letter whose capital is two stays
-        { 2, "\xC9T\xC9", "\xE9t\xE9" },          // letters of the code page beyond ASCII
+        { 1,
+          "stra\xDF"
+          "e",
+          "STRA\xDF"
+          "E" },                         // a letter whose capital is two stays
+        { 2, "\xC9T\xC9", "\xE9t\xE9" }, // letters of the code page beyond ASCII
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.Result);
@@ -57,8 +61,13 @@ TEST_F(TextConversionsTest, CaseConversionsOfTheSelection)
 TEST_F(TextConversionsTest, FormattingAndParagraphMarksStayInPlace)
 {
     Paragraphs({ "one", "two" });
-    TParagraphBuilder(*doc.Par(0)).Text("o").Attr(TCharAttr::Bold, 1).Text("n").Attr(
-        TCharAttr::Bold, 0).Text("e").End();
+    TParagraphBuilder(*doc.Par(0))
+        .Text("o")
+        .Attr(TCharAttr::Bold, 1)
+        .Text("n")
+        .Attr(TCharAttr::Bold, 0)
+        .Text("e")
+        .End();
     Settle();
     // A selection that ends after the first paragraph's mark.
     Select(0, 0, 1, 0);
@@ -99,10 +108,12 @@ TEST_F(TextConversionsTest, CharacterSetChangeKeepsTheBytes)
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.Name);
-        Paragraphs({ "\xC0\xC1" "a" });
+        Paragraphs({ "\xC0\xC1"
+                     "a" });
         Select(0, 0, 0, 3);
         EXPECT_TRUE(Convert(6, c.Parameter));
-        EXPECT_EQ(Text(), "\xC0\xC1" "a");
+        EXPECT_EQ(Text(), "\xC0\xC1"
+                          "a");
         std::u16string wide;
         for (int32_t i = 0; i < 3; ++i)
             wide.push_back(doc.WideCharAt(0, i));
