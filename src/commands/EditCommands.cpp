@@ -271,7 +271,8 @@ void PasteAllFormatting(TCommandManager& manager, TDoc& doc)
 void ConvertCase(TDoc& doc, int32_t commandId)
 {
     uint8_t kind = 0;
-    uint8_t variant = 0;
+    // The conversion's parameters are 32-bit values: for the keyboard layouts the mode.
+    int32_t variant = 0;
     switch (commandId) {
     case cmConvertKeyboardLayouts:
         variant = 1;

@@ -192,7 +192,8 @@ struct TFormatObjectsRequest
     std::vector<TDocObject*>* Objects { nullptr };
 };
 
-// Stand-in until the text conversions are built: what the three pointers stand for is open.
+// Source: a TCompoundFragment or nullptr; Target: a TTextRange or nullptr; Extra: the
+// kind's int32_t parameters or nullptr.
 struct TConvertSelectionTextRequest
 {
     static constexpr TOperationCode Code = TOperationCode::ConvertSelectionText;

@@ -6,9 +6,11 @@
 #include "model/Par.h"
 #include "model/PostActions.h"
 #include "model/PushedFlags.h"
+#include "platform/TextCollation.h"
 
 #include <algorithm>
 #include <cstring>
+#include <string_view>
 
 namespace {
 
@@ -111,22 +113,17 @@ void TFastReplaceTextOperation2::Undo()
     Doc.ClearTableCache();
 }
 
-int CompareParagraphTexts(const uint8_t* a, int32_t aLength, const uint8_t* b, int32_t bLength)
+// How two paragraphs' texts, without their end marks, compare for sorting: by the user's
+// locale, so that accented letters sort with their base letters, and "apple" and "Apple"
+// together with case deciding only between otherwise equal texts.
+int CompareParagraphTexts(TPar& a, TPar& b)
 {
-    // Letters compare without regard to case first, so that "apple" and "Apple" sort
-    // together; case decides only between otherwise equal texts.
-    const auto fold = [](uint8_t c) {
-        return c >= 'A' && c <= 'Z' ? static_cast<uint8_t>(c + 32) : c;
+    const auto text = [](TPar& par) {
+        BuildParagraphWideText(par);
+        const auto* wide = reinterpret_cast<const char16_t*>(par.WideText->Data());
+        return std::u16string_view(wide, static_cast<size_t>(std::max(0, par.Length() - 1)));
     };
-    const int32_t n = std::min(aLength, bLength);
-    for (int32_t i = 0; i < n; ++i) {
-        if (fold(a[i]) != fold(b[i]))
-            return fold(a[i]) < fold(b[i]) ? -1 : 1;
-    }
-    if (aLength != bLength)
-        return aLength < bLength ? -1 : 1;
-    const int raw = std::memcmp(a, b, static_cast<size_t>(n));
-    return raw < 0 ? -1 : raw > 0 ? 1 : 0;
+    return CompareTextLocale(text(a), text(b), TLetterCase::Distinguish);
 }
 
 void TSortParsOperation::Swap(int32_t a, int32_t b)
@@ -150,11 +147,7 @@ void TSortParsOperation::Sort()
 {
     // Selection sort: each swap is recorded, and one pass of swaps is cheap to replay.
     const auto compare = [&](int32_t a, int32_t b) {
-        const TPar& x = *Doc.Par(a);
-        const TPar& y = *Doc.Par(b);
-        // The end mark takes no part in the comparison.
-        int result = CompareParagraphTexts(x.Codes.Data(), std::max(0, x.Length() - 1),
-                                           y.Codes.Data(), std::max(0, y.Length() - 1));
+        const int result = CompareParagraphTexts(*Doc.Par(a), *Doc.Par(b));
         m_foundEqual = m_foundEqual || result == 0;
         return m_descending ? -result : result;
     };

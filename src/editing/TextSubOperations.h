@@ -7,6 +7,8 @@
 #include <utility>
 #include <vector>
 
+class TPar;
+
 // Changes nothing; its exchange asks for re-pagination from the stored page, so that
 // an operation that must not stay empty has a step to undo.
 class TNullOperation : public TSubOperation
@@ -71,6 +73,8 @@ public:
     void Undo() override;
     // Whether two paragraphs of the run compared equal (known after the first exchange).
     bool FoundEqual() const { return m_foundEqual; }
+    // Whether the run's order changed (known after the first exchange).
+    bool Reordered() const { return !m_swaps.empty(); }
 
 private:
     void Sort();
@@ -108,4 +112,4 @@ private:
 };
 
 // How two paragraphs' texts compare for sorting: -1, 0 or 1.
-int CompareParagraphTexts(const uint8_t* a, int32_t aLength, const uint8_t* b, int32_t bLength);
+int CompareParagraphTexts(TPar& a, TPar& b);

@@ -824,21 +824,33 @@ public:
     void InsertSymbol(int32_t character, const std::u16string& fontName, uint8_t charset);
 
     // --- Paragraph operations (editing/ParagraphOperations.cpp) ---------------------------
-    // Stand-in until the paragraph commands are built: does nothing.
+    // Joins the single line breaks of each paragraph (with a selection) and then every
+    // boundary between two non-blank paragraphs of first..last.
     void JoinParagraphs(int32_t first, int32_t last);
-    // Stand-in until the paragraph commands are built: does nothing.
+    // Ends a paragraph at every displayed line end of first..last.
     void SplitParagraphsAtLines(int32_t first, int32_t last);
-    // 1: the sorted run holds paragraphs with identical text.
-    // Stand-in until sorting is built: leaves the run as it is and answers as a sort would.
+    // Sorts first..last (order 1 descending) in runs that stop at tables and cells.
+    // 1: a sorted run holds paragraphs with identical text.
     uint8_t SortParagraphs(int32_t first, int32_t last, uint8_t order);
-    // Stand-in until the paragraph commands are built: does nothing.
+    // Moves the selected paragraphs, or table rows, past the previous (direction < 0)
+    // or next (> 0) paragraph or row.
     void MoveParagraphs(int32_t direction);
+    // Records and performs the move of paragraphs first..last before paragraph target;
+    // with keepFieldMarkers the field markers around the block are lifted and put back.
+    void RecordMoveParagraphs(int32_t first, int32_t last, bool keepFieldMarkers, int32_t target);
+    // Records and performs turning the one-position item at the place (paragraph mark,
+    // column, line or page break, end of cell) into the given code.
+    void RecordItemCodeChange(int32_t paragraph, int32_t offset, uint8_t code);
 
     // --- Text conversions (editing/TextConversions.cpp) -----------------------------------
-    // Stand-in until the text conversions are built: does nothing.
+    // Rewrites the characters of the fragment's ranges (a TCompoundFragment, or nullptr)
+    // or of the range (a TTextRange, or nullptr) in place: kind 1 upper, 2 lower, 3 invert,
+    // 4 sentence and 5 heading case; kind 0 retypes on another keyboard layout and kind 6
+    // changes the font character set, extra pointing at their int32_t parameters. Flag 2
+    // selects the selection as it was before again afterwards.
     void ConvertSelectionText(void* source, void* target, uint8_t kind, uint16_t flags,
                               void* extra);
-    // Stand-in until the language commands are built: does nothing.
+    // Sets the document's default language (0 none) as a step of the open operation.
     void ChangeDefaultLanguage(int32_t language);
 
     // --- Table operations (editing/TableInsertion.cpp, TableRowFormatting.cpp,

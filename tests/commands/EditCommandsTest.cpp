@@ -259,6 +259,30 @@ TEST_F(EditCommandsTest, EnterSplitsTheParagraphAndUndoTakesItBack)
     EXPECT_EQ(Text(), "he|llo");
 }
 
+TEST_F(EditCommandsTest, ParagraphAndCaseCommandsDoTheirWork)
+{
+    struct TCase
+    {
+        int32_t Command;
+        const char* Result;
+    };
+    // Sort ascending and descending, join, move up and down, upper case.
+    const TCase cases[] = {
+        { 3930, "apple|fig|pear" }, { 3931, "pear|fig|apple" }, { 3920, "pear fig apple" },
+        { 3935, "fig|pear|apple" }, { 3936, "pear|apple|fig" }, { cmUppercase, "PEAR|FIG|APPLE" },
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Command);
+        Build({ "pear", "fig", "apple" });
+        if (c.Command == 3935 || c.Command == 3936)
+            Caret(1, 1);
+        else
+            Select(0, 0, 2, 5);
+        Run(c.Command);
+        EXPECT_EQ(Text(), c.Result);
+    }
+}
+
 TEST_F(EditCommandsTest, EnterAtATablesFirstPositionSplitsTheTableInstead)
 {
     Build({ "top", "[a|b]", "tail" });
