@@ -6,6 +6,7 @@
 #include "foundation/DisplayText.h"
 #include "foundation/FileList.h"
 #include "foundation/FileUtils.h"
+#include "foundation/Folders.h"
 #include "foundation/ProgramPaths.h"
 #include "foundation/WorkArea.h"
 
@@ -42,13 +43,6 @@ constexpr int32_t MaxSeparatorLength = 1000;
 const QString EditHistoryItem = QStringLiteral("Edit History List...");
 const QString RemoveAllItem = QStringLiteral("Remove All");
 const QString RemoveObsoleteItem = QStringLiteral("Remove Obsolete");
-
-std::string WithTrailingSlash(std::string folder)
-{
-    if (!folder.empty() && folder.back() != '/')
-        folder.push_back('/');
-    return folder;
-}
 
 int32_t DefaultMonitorWidth()
 {
@@ -294,7 +288,7 @@ void TExOpenDialog::SelectCurrentFolder()
     const std::string current = CurrentFolder();
     const int folders = FolderHistory ? static_cast<int>(FolderHistory->Paths.size()) : 0;
     for (int index = 0; index < folders && index < m_folderCombo->count(); ++index) {
-        if (SamePath(WithTrailingSlash(FolderHistory->Paths[static_cast<size_t>(index)]),
+        if (SamePath(WithTrailingBackslash(FolderHistory->Paths[static_cast<size_t>(index)]),
                      current)) {
             m_folderCombo->setCurrentIndex(index);
             return;
@@ -305,7 +299,7 @@ void TExOpenDialog::SelectCurrentFolder()
 
 std::string TExOpenDialog::CurrentFolder() const
 {
-    return WithTrailingSlash(m_fileDialog->directory().absolutePath().toStdString());
+    return WithTrailingBackslash(m_fileDialog->directory().absolutePath().toStdString());
 }
 
 void TExOpenDialog::FolderComboClick(int index)

@@ -69,13 +69,6 @@ bool LessIgnoringCase(const std::string& a, const std::string& b)
     return lowerA != lowerB ? lowerA < lowerB : a < b;
 }
 
-std::string WithTrailingSlash(std::string folder)
-{
-    if (!folder.empty() && folder.back() != '/')
-        folder += '/';
-    return folder;
-}
-
 // The checked extensions that the name's own extension is, compared without case.
 bool MatchesType(const std::string& name, const std::vector<std::string>& extensions)
 {
@@ -100,7 +93,7 @@ void CollectFrom(const std::string& folder, const std::vector<std::string>& exte
             if (name.empty() || name.front() == '.' || entry.is_symlink(kindError) ||
                 !entry.is_directory(kindError))
                 continue;
-            CollectFrom(WithTrailingSlash(entry.path().string()), extensions, true, files);
+            CollectFrom(WithTrailingBackslash(entry.path().string()), extensions, true, files);
         }
     }
     for (const fs::directory_entry& entry : entries) {
@@ -237,7 +230,7 @@ std::vector<std::string> CollectBatchFiles(const TBatchConversionChoices& choice
     std::vector<std::string> files;
     if (extensions.empty() || choices.SourceFolder.empty())
         return files;
-    CollectFrom(WithTrailingSlash(choices.SourceFolder), extensions, choices.IncludeSubfolders,
+    CollectFrom(WithTrailingBackslash(choices.SourceFolder), extensions, choices.IncludeSubfolders,
                 files);
     std::sort(files.begin(), files.end(), LessIgnoringCase);
     return files;
@@ -261,12 +254,12 @@ bool AcceptBatchChoices(const TBatchConversionChoices& choices, std::vector<std:
 std::string BatchTargetName(const std::string& file, const std::string& sourceFolder,
                             const std::string& destinationFolder, int32_t destinationIndex)
 {
-    const std::string source = WithTrailingSlash(sourceFolder);
+    const std::string source = WithTrailingBackslash(sourceFolder);
     std::string relative = file.compare(0, source.size(), source) == 0
                                ? file.substr(source.size())
                                : ExtractFileName(file);
     const int32_t index = std::clamp(destinationIndex, 0, BatchDestinationCount - 1);
-    return ChangeFileExt(WithTrailingSlash(destinationFolder) + relative,
+    return ChangeFileExt(WithTrailingBackslash(destinationFolder) + relative,
                          "." + LowerAscii(DestinationFormats[static_cast<size_t>(index)].Name));
 }
 

@@ -229,6 +229,12 @@ void IncludeTrailingBackslash(std::string& path)
         path += '/';
 }
 
+std::string WithTrailingBackslash(std::string path)
+{
+    IncludeTrailingBackslash(path);
+    return path;
+}
+
 bool DirectoryExists(const std::string& path)
 {
     std::error_code error;

@@ -14,6 +14,8 @@
 
 // Appends "/" to a non-empty path that does not end with one.
 void IncludeTrailingBackslash(std::string& path);
+// The path with the "/" that IncludeTrailingBackslash appends.
+std::string WithTrailingBackslash(std::string path);
 
 // True when the path names a folder (or a link to one).
 bool DirectoryExists(const std::string& path);
