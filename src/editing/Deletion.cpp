@@ -497,9 +497,7 @@ void TDoc::DeleteRange(TCompoundFragment* fragment, const TTextPosition& start,
     }
     for (auto paragraph = deletion.DamagedTables.rbegin();
          paragraph != deletion.DamagedTables.rend(); ++paragraph) {
-        TTextRange table;
-        if (GetTableRange(*paragraph, table))
-            FixUpTable(table);
+        FixUpTable(*paragraph);
     }
     if ((deletion.Deleted || Flag(dfResetCaretParagraph)) && !Flag(dfSmartSpacing)) {
         if (Flag(dfResetCaretParagraph))

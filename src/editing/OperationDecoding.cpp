@@ -346,7 +346,7 @@ TInsertTableRequest Decode(const TArguments& a, TTag<TInsertTableRequest>)
 
 TFormatRowsRequest Decode(const TArguments& a, TTag<TFormatRowsRequest>)
 {
-    return { .Format = a.At(0) };
+    return { .Format = a.Ref<TRowFormatRequest>(0) };
 }
 
 TDeleteTablePartRequest Decode(const TArguments& a, TTag<TDeleteTablePartRequest>)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "editing/OperationCode.h"
+#include "editing/RowFormatRequest.h"
 #include "model/Doc.h"
 
 #include <cstdint>
@@ -418,11 +419,10 @@ struct TInsertTableRequest
 
 using TGoToNextCellRequest = TPlainRequest<TOperationCode::GoToNextCell>;
 
-// Stand-in until the table commands are built: what Format holds is open.
 struct TFormatRowsRequest
 {
     static constexpr TOperationCode Code = TOperationCode::FormatRows;
-    void* Format { nullptr };
+    TRowFormatRequest& Format;
 };
 
 using TMergeCellsRequest = TPlainRequest<TOperationCode::MergeCells>;

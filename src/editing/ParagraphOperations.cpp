@@ -400,9 +400,8 @@ void TDoc::MoveParagraphs(int32_t direction)
         post.Caret = At(caretParagraph, std::min(Caret.Offset, Par(caretParagraph)->Length() - 1));
     }
     for (int32_t p : { std::min(target, ParCount() - 1), newLast, newFirst }) {
-        TTextRange table;
-        if (Par(p)->IsTableParagraph() && GetTableRange(p, table))
-            FixUpTable(table);
+        if (Par(p)->IsTableParagraph())
+            FixUpTable(p);
     }
 }
 

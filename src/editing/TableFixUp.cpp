@@ -1,8 +1,9 @@
 #include "model/Doc.h"
-#include "model/TableRow.h"
 
-void TDoc::FixUpTable(const TTextRange&)
+// Stand-in until the table repair is built: rows are left as the edit made them; the
+// table queries already stay inside the table's story and serve stand-in records for
+// rows that lost their end.
+bool TDoc::FixUpTable(int32_t)
 {
-    // Rows are not repaired yet: the table queries already stay inside the table's
-    // story and serve stand-in records for rows that lost their end.
+    return false;
 }

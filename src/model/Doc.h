@@ -88,6 +88,7 @@ struct TTableInfo;
 struct TTableRow;
 class TTableBox;
 struct TCellMergeCheck;
+struct TRowFormatRequest;
 
 // The amount of text the user means to add to the document; the status bar counts
 // towards it.
@@ -363,8 +364,11 @@ public:
                                             bool merge);
 
     // --- Table row formatting and fix-up (editing/TableFixUp.cpp) --------------------------
-    // Repairs a table that an edit ran into or out of (row ends, cell counts).
-    void FixUpTable(const TTextRange& tableRange);
+    // Brings the table holding the paragraph back to a consistent state after a change;
+    // true when it deleted rows. Does nothing while dfDeleting suspends it.
+    bool FixUpTable(int32_t paragraph);
+    // Records new contents for one row (a request of that row alone, no alignment).
+    void SetRowFormat(TTableRow& row, int32_t firstParagraph, const TTableRow& contents);
 
     // --- Table selections (editing/TableSelection.cpp) -----------------------------------
     // One range per cell of rows firstRow..lastRow (indexes within the table; firstRow
@@ -865,7 +869,7 @@ public:
     void InsertRows(uint8_t above);
     void InsertColumns(uint8_t left);
     void InsertCells(uint8_t down);
-    void FormatRows(void* request);
+    void FormatRows(TRowFormatRequest& request);
     void DistributeRows();
     void DistributeColumns();
     void MergeCells();

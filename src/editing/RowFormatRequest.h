@@ -1,0 +1,18 @@
+#pragma once
+
+#include "model/TableRow.h"
+
+#include <cstdint>
+#include <vector>
+
+// New contents for rows of one table (TDoc::FormatRows). Rows are named by id, never by
+// address, so that a request or a recorded step stays valid while records move.
+struct TRowFormatRequest
+{
+    std::vector<int32_t> RowIds;
+    // One per row, in the order of RowIds: the row's new contents. What layout keeps in
+    // a record (fitted widths, row numbers, links) is not read.
+    std::vector<TTableRow> Contents;
+    int32_t Alignment { -1 }; // paragraph alignment for the cells' paragraphs; -1 none
+    int32_t TableParagraph { 0 };
+};
