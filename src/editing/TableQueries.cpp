@@ -1,5 +1,6 @@
 #include "editing/TableQueries.h"
 
+#include "foundation/MessageDialog.h"
 #include "model/Doc.h"
 #include "model/EngineUtils.h"
 #include "model/TableCache.h"
@@ -301,4 +302,9 @@ bool CellBoundariesMatch(const TTableRow& a, int32_t firstA, int32_t lastA, cons
 bool IsEmptyCellRange(const TTextRange& range)
 {
     return range.Start.Paragraph == range.End.Paragraph && range.End.Offset == 1;
+}
+
+void ShowColumnLimitMessage()
+{
+    ShowInformation("This operation would exceed the maximum number of columns in a table row.");
 }
