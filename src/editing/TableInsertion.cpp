@@ -76,7 +76,8 @@ void TDoc::InsertTable(int32_t rows, int32_t columns, const std::vector<TNewTabl
             AppendTableRowToMemory(*this, memory, NewTableRow(i, rows, columns, cell, defaults),
                                    previous);
     }
-    InsertMemory(memory, point, CountParagraphEnds(memory), story, 0);
+    // The block ends with a paragraph: nothing after it needs its format restored.
+    InsertMemory(memory, point, CountParagraphEnds(memory), story, imNoRestoringTags);
     GetPostActions().Caret = { point.Paragraph, 0 };
     GetPostActions().Selection->Clear();
 }
