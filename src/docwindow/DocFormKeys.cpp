@@ -55,41 +55,6 @@ THotKeyMessage HotKeyMessageOf(const TKeyInput& key)
     return message;
 }
 
-// Shift+Tab in a table: the previous cell of the row, else the last cell of the row
-// above; nothing in the table's first cell. A cell with text gets it selected, as Tab
-// selects the next cell's.
-// Stand-in until the table engine moves to the previous cell itself (TDoc::GoToPreviousCell).
-void GoToPreviousCell(TDoc& doc)
-{
-    TTextRange table;
-    TTextRange cell;
-    if (!doc.GetTableRange(doc.Caret.Paragraph, table) ||
-        !doc.GetCellRange(doc.Caret.Paragraph, cell))
-        return;
-    int32_t p = cell.Start.Paragraph - 1;
-    if (p >= table.Start.Paragraph && doc.IsRowMarkPar(p))
-        --p;
-    if (p < table.Start.Paragraph)
-        return;
-    p = doc.GetMergeOrigin(p);
-    TTextRange target;
-    if (!doc.GetCellRange(p, target))
-        return;
-    const int32_t last = target.End.Paragraph;
-    const int32_t textEnd = std::max(0, doc.Par(last)->Length() - 1);
-    if (last == target.Start.Paragraph && textEnd == 0) {
-        doc.SetCursorPos(target.Start.Paragraph, 0, 0, TDoc::scRemoveSelection);
-    } else {
-        doc.SetSelection(target.Start.Paragraph, 0, last, textEnd, 0);
-        doc.Anchor = target.Start;
-        TTextPosition start = target.Start;
-        doc.LocatePosition(start);
-        doc.SetCursor(start, 0);
-    }
-    doc.ScrollCaretIntoView(TDoc::svTwoLines);
-    doc.Repaint();
-}
-
 } // namespace
 
 bool TDocFormCore::CommandsBusy()
@@ -173,7 +138,7 @@ bool TDocFormCore::TableOrListKey(const TKeyInput& key)
     }
     if (vk == vk::Tab && (shift == 0 || shift == skShift) && m_doc.GetTableRange(caret, table)) {
         if (shift == skShift)
-            GoToPreviousCell(m_doc);
+            m_doc.GoToPreviousCell(m_doc.Caret.Paragraph);
         else
             m_doc.Perform(TGoToNextCellRequest {});
         return true;

@@ -1,7 +1,170 @@
+#include "editing/InsertMemoryFormat.h"
+#include "editing/TableDefaults.h"
+#include "foundation/Memory.h"
 #include "model/Doc.h"
+#include "model/Par.h"
+#include "model/PostActions.h"
+#include "model/PushedFlags.h"
+#include "model/TableCache.h"
 
-void TDoc::GoToNextCell() {}
+#include <algorithm>
+#include <memory>
 
-void TDoc::GoToPreviousCell(int32_t) {}
+namespace {
 
-void TDoc::MoveCaretOffRowMark() {}
+// Puts the caret into the cell at the paragraph: at the start of an empty cell, else with
+// the cell's text selected from its start.
+void EnterCell(TDoc& doc, int32_t paragraph)
+{
+    TTextRange target;
+    if (!doc.GetCellRange(paragraph, target))
+        return;
+    TPushedFlags quiet(doc, { dfNoPiecewiseSelectionRepaint });
+    const int32_t last = target.End.Paragraph;
+    const int32_t textEnd = std::max(0, doc.Par(last)->Length() - 1);
+    if (last == target.Start.Paragraph && textEnd == 0) {
+        doc.SetCursorPos(target.Start.Paragraph, 0, 0, TDoc::scRemoveSelection);
+    } else {
+        doc.SetSelection(target.Start.Paragraph, 0, last, textEnd, 0);
+        doc.Anchor = target.Start;
+        TTextPosition start = target.Start;
+        doc.LocatePosition(start);
+        doc.SetCursor(start, 0);
+    }
+    doc.ScrollCaretIntoView(TDoc::svTwoLines);
+    doc.Repaint();
+}
+
+// Appends a row after the table's last row, a copy of the row of the cell without its
+// vertical merges, every cell in the formats of that cell. Returns the new row's first
+// paragraph, or -1 when the table has no paragraph after it to insert before.
+int32_t AppendRowLike(TDoc& doc, const TTextRange& table, const TTextRange& cell)
+{
+    const int32_t after = table.End.Paragraph + 1;
+    const int32_t story = doc.StoryOfParagraph(table.End.Paragraph);
+    if (after > doc.StoryLast(story))
+        return -1;
+    const std::shared_ptr<const TTableInfo> info = doc.GetTableInfo(cell.Start.Paragraph);
+    if (!info)
+        return -1;
+    const int32_t rowIndex = info->RowOf(cell.Start.Paragraph);
+    if (rowIndex < 0)
+        return -1;
+    TNewTableRow row;
+    row.Row = *info->Rows[static_cast<size_t>(rowIndex)].Row;
+    row.Row.CellCount = std::max(1, row.Row.CellsInUse());
+    for (int32_t i = 0; i < row.Row.CellCount; ++i) {
+        row.Row.Cells[static_cast<size_t>(i)].MergeStart = 0;
+        row.Row.Cells[static_cast<size_t>(i)].MergeContinuation = 0;
+    }
+    TNewCellFormats formats;
+    formats.Par = doc.Par(cell.Start.Paragraph)->Format;
+    doc.GetCharFormatInPar(cell.Start.Paragraph, 0, formats.Char);
+    row.Cells.assign(1, formats);
+    TMemory memory;
+    TParFormat previous = UnsetParFormat();
+    AppendTableRowToMemory(doc, memory, row, previous);
+    doc.InsertMemory(memory, { after, 0 }, CountParagraphEnds(memory), story, imNoRestoringTags);
+    return after;
+}
+
+} // namespace
+
+void TDoc::GoToNextCell()
+{
+    TTextRange table;
+    TTextRange cell;
+    if (!GetTableRange(Caret.Paragraph, table) || !GetCellRange(Caret.Paragraph, cell))
+        return;
+    // Tab from a cell reached over a vertical merge goes on from the row it was reached in.
+    TTextRange passed;
+    if (CellMoveOrigin == cell.Start.Paragraph && CellMoveMergedAway >= table.Start.Paragraph &&
+        CellMoveMergedAway <= table.End.Paragraph &&
+        GetCellRange(CellMoveMergedAway, passed)) {
+        cell = passed;
+    }
+    CellMoveOrigin = -1;
+    CellMoveMergedAway = -1;
+
+    int32_t next = cell.End.Paragraph + 1;
+    if (IsRowMarkPar(cell.End.Paragraph) || (next <= table.End.Paragraph && IsRowMarkPar(next))) {
+        const int32_t rowMark = IsRowMarkPar(cell.End.Paragraph) ? cell.End.Paragraph : next;
+        if (rowMark >= table.End.Paragraph) {
+            const int32_t first = AppendRowLike(*this, table, cell);
+            if (first < 0)
+                return;
+            GetPostActions().Caret = { first, 0 };
+            GetPostActions().Selection->Clear();
+            return;
+        }
+        next = rowMark + 1;
+    }
+    if (next > table.End.Paragraph)
+        return;
+    // A cell covered by a merged cell above stands for that cell: the caret goes there,
+    // and the next Tab comes back to this row.
+    int32_t mergedAway = -1;
+    for (int32_t guard = 0; IsCellMergedAway(next) && guard < ParCount(); ++guard) {
+        const int32_t origin = GetMergeOrigin(next);
+        if (origin == next || origin < table.Start.Paragraph)
+            break;
+        mergedAway = next;
+        next = origin;
+    }
+    EnterCell(*this, next);
+    if (mergedAway >= 0) {
+        TTextRange target;
+        CellMoveOrigin = GetCellRange(next, target) ? target.Start.Paragraph : next;
+        CellMoveMergedAway = mergedAway;
+    }
+}
+
+void TDoc::GoToPreviousCell(int32_t paragraph)
+{
+    TTextRange table;
+    TTextRange cell;
+    if (paragraph < 0 || paragraph >= ParCount() || !GetTableRange(paragraph, table) ||
+        !GetCellRange(paragraph, cell))
+        return;
+    TTextRange passed;
+    if (CellMoveOrigin == cell.Start.Paragraph && CellMoveMergedAway >= table.Start.Paragraph &&
+        CellMoveMergedAway <= table.End.Paragraph &&
+        GetCellRange(CellMoveMergedAway, passed)) {
+        cell = passed;
+    }
+    CellMoveOrigin = -1;
+    CellMoveMergedAway = -1;
+    int32_t previous = cell.Start.Paragraph - 1;
+    if (previous >= table.Start.Paragraph && IsRowMarkPar(previous))
+        --previous;
+    if (previous < table.Start.Paragraph)
+        return;
+    int32_t mergedAway = -1;
+    const int32_t origin = GetMergeOrigin(previous);
+    if (origin != previous && origin >= table.Start.Paragraph) {
+        mergedAway = previous;
+        previous = origin;
+    }
+    EnterCell(*this, previous);
+    if (mergedAway >= 0) {
+        TTextRange target;
+        CellMoveOrigin = GetCellRange(previous, target) ? target.Start.Paragraph : previous;
+        CellMoveMergedAway = mergedAway;
+    }
+}
+
+void TDoc::MoveCaretOffRowMark()
+{
+    int32_t paragraph = Caret.Paragraph;
+    if (paragraph < 0 || !IsRowMarkPar(paragraph) || paragraph + 1 >= ParCount())
+        return;
+    ++paragraph;
+    while (paragraph + 1 < ParCount() && IsCellMergedAway(paragraph)) {
+        TTextRange cell;
+        if (!GetCellRange(paragraph, cell))
+            break;
+        paragraph = cell.End.Paragraph + 1;
+    }
+    MakePosition(paragraph, 0, Caret);
+    UpdateCurrentFormat();
+}

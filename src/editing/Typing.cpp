@@ -42,23 +42,6 @@ bool IsOvertypeMode()
     return mainForm && mainForm->IsOvertypeMode();
 }
 
-// Text typed on a row end goes into the next row's first cell that is not covered by a
-// merged cell above it.
-void MoveCaretOffRowEnd(TDoc& doc)
-{
-    int32_t paragraph = doc.Caret.Paragraph;
-    if (!doc.IsRowMarkPar(paragraph) || paragraph + 1 >= doc.ParCount())
-        return;
-    ++paragraph;
-    while (paragraph + 1 < doc.ParCount() && doc.IsCellMergedAway(paragraph)) {
-        TTextRange cell;
-        if (!doc.GetCellRange(paragraph, cell))
-            break;
-        paragraph = cell.End.Paragraph + 1;
-    }
-    MakePosition(paragraph, 0, doc.Caret);
-}
-
 bool IsOneTypedCharacter(const TMemory& text, uint16_t flags, int32_t& character)
 {
     const bool wide = flags & inUtf16;
@@ -145,7 +128,7 @@ void TDoc::InsertAtCaret(const TMemory& text, uint16_t flags)
         ReplaceRange(range.Start, range.End, text, flags);
         return;
     }
-    MoveCaretOffRowEnd(*this);
+    MoveCaretOffRowMark();
     PrepareTypingFormat(Caret, TForceTyping::No);
     InsertTextMemory(text, Caret, flags);
 
@@ -167,7 +150,7 @@ void TDoc::InsertMemoryAtCaret(const TMemory& memory, int32_t paragraphEnds, uin
         ReplaceRangeWithMemory(range.Start, range.End, memory, paragraphEnds, flags);
         return;
     }
-    MoveCaretOffRowEnd(*this);
+    MoveCaretOffRowMark();
     InsertMemory(memory, Caret, paragraphEnds, StoryOfParagraph(Caret.Paragraph), flags);
     if (IsOvertypeMode() && !Flag(dfPastingDuvaveZidu) && Flag(dfOvertypeMemory))
         OvertypeNextCharacter(*this, flags);

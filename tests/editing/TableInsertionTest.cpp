@@ -226,3 +226,94 @@ TEST_F(TableInsertionTest, MissingOrTablelessDefaultFileLeavesThePlainDefaults)
 }
 
 } // namespace
+
+namespace {
+
+// before(0) | a(1) b(2) #(3) | (4) dd(5) #(6) | after(7); a is merged down over cell 4.
+class CellMovementTest : public TableInsertionTest
+{
+protected:
+    CellMovementTest()
+    {
+        Paragraphs({ "before" });
+        TTableBuilder builder(doc);
+        TTableRow& first = builder.Row({ { "a" }, { "b" } });
+        TTableRow& second = builder.Row({ { "" }, { "dd" } });
+        builder.Text("after");
+        first.Cells[0].MergeStart = 1;
+        first.Cells[0].MergeContinuation = 1;
+        second.Cells[0].MergeContinuation = 1;
+        Settle();
+    }
+
+    std::pair<int32_t, int32_t> CaretAt() const { return { doc.Caret.Paragraph, doc.Caret.Offset }; }
+
+    // The selected range as (start paragraph, start offset, end paragraph, end offset).
+    std::vector<int32_t> Selected() const
+    {
+        if (!doc.HasSelection())
+            return {};
+        const TTextRange& range = doc.Selection->Item(0);
+        return { range.Start.Paragraph, range.Start.Offset, range.End.Paragraph,
+                 range.End.Offset };
+    }
+};
+
+TEST_F(CellMovementTest, TabSelectsTheNextCellAndAddsNoRowInside)
+{
+    PlaceCaret(1, 0);
+    EXPECT_FALSE(Run(TGoToNextCellRequest {}));
+    EXPECT_EQ(Selected(), (std::vector<int32_t> { 2, 0, 2, 1 }));
+    EXPECT_EQ(CaretAt(), std::make_pair(2, 0));
+    EXPECT_EQ(Text(), "before|a]b]#]dd]#after");
+}
+
+TEST_F(CellMovementTest, TabOverAMergedCellVisitsItsOriginThenGoesOnInItsRow)
+{
+    PlaceCaret(2, 0);
+    doc.Perform(TGoToNextCellRequest {});
+    EXPECT_EQ(CaretAt(), std::make_pair(1, 0));
+    doc.Perform(TGoToNextCellRequest {});
+    EXPECT_EQ(CaretAt(), std::make_pair(5, 0));
+    EXPECT_EQ(Selected(), (std::vector<int32_t> { 5, 0, 5, 2 }));
+
+    // Shift+Tab back over the merge and forth again.
+    doc.GoToPreviousCell(doc.Caret.Paragraph);
+    EXPECT_EQ(CaretAt(), std::make_pair(1, 0));
+    doc.GoToPreviousCell(doc.Caret.Paragraph);
+    EXPECT_EQ(CaretAt(), std::make_pair(2, 0));
+    doc.GoToPreviousCell(doc.Caret.Paragraph);
+    EXPECT_EQ(CaretAt(), std::make_pair(1, 0));
+    // Nothing before the table's first cell.
+    doc.GoToPreviousCell(doc.Caret.Paragraph);
+    EXPECT_EQ(CaretAt(), std::make_pair(1, 0));
+    EXPECT_EQ(Text(), "before|a]b]#]dd]#after");
+}
+
+TEST_F(CellMovementTest, TabInTheLastCellAppendsARowWithoutMerges)
+{
+    PlaceCaret(5, 1);
+    EXPECT_TRUE(Run(TGoToNextCellRequest {}));
+    EXPECT_EQ(Text(), "before|a]b]#]dd]#]]#after");
+    EXPECT_EQ(CaretAt(), std::make_pair(7, 0));
+    EXPECT_FALSE(doc.HasSelection());
+    const TTableRow& added = RowOf(9);
+    EXPECT_EQ(added.CellCount, 2);
+    EXPECT_EQ(added.Cells[0].MergeContinuation, 0);
+    EXPECT_EQ(added.Cells[0].MergeStart, 0);
+    EXPECT_EQ(added.Cells[1].Right, RowOf(6).Cells[1].Right);
+    EXPECT_EQ(TableParagraphs(7), std::make_pair(1, 9));
+}
+
+TEST_F(CellMovementTest, TypingOnARowMarkGoesToTheNextCellThatTakesText)
+{
+    // The row mark of the first row: the next row's first cell is merged away.
+    PlaceCaret(3, 0);
+    doc.MoveCaretOffRowMark();
+    EXPECT_EQ(CaretAt(), std::make_pair(5, 0));
+    PlaceCaret(2, 0);
+    doc.MoveCaretOffRowMark();
+    EXPECT_EQ(CaretAt(), std::make_pair(2, 0));
+}
+
+} // namespace
