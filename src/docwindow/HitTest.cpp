@@ -280,7 +280,7 @@ void HitTableMarkers(TDoc& doc, TTableBox* table, int32_t x, int32_t y,
         if (!NearlyEqual(rect.Top, y) || !(rect.Left - 3 < x && x <= rect.Left))
             continue;
         info.Marker.Kind = 1;
-        info.Marker.Row = cell->Row;
+        info.Marker.RowId = cell->Row ? cell->Row->Id : 0;
         info.Marker.Rect = RowMarkerRect(rect.Left, rect.Top, g);
         return;
     }
@@ -303,7 +303,7 @@ void HitTableMarkers(TDoc& doc, TTableBox* table, int32_t x, int32_t y,
                     width = std::max(width, rect.Right - corner.Left);
             }
             info.Marker.Kind = 1;
-            info.Marker.Row = nullptr;
+            info.Marker.RowId = 0;
             info.Marker.Rect = RowMarkerRect(corner.Left, corner.Bottom, g);
             info.Marker.GuideWidth = 2 + width;
             return;

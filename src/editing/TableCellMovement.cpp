@@ -57,10 +57,7 @@ int32_t AppendRowLike(TDoc& doc, const TTextRange& table, const TTextRange& cell
         row.Row.Cells[static_cast<size_t>(i)].MergeStart = 0;
         row.Row.Cells[static_cast<size_t>(i)].MergeContinuation = 0;
     }
-    TNewCellFormats formats;
-    formats.Par = doc.Par(cell.Start.Paragraph)->Format;
-    doc.GetCharFormatInPar(cell.Start.Paragraph, 0, formats.Char);
-    row.Cells.assign(1, formats);
+    row.Cells.assign(1, CellFormatsOf(doc, cell.Start.Paragraph, TFormatsAt::Start));
     TMemory memory;
     TParFormat previous = UnsetParFormat();
     AppendTableRowToMemory(doc, memory, row, previous);

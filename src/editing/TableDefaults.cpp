@@ -214,3 +214,12 @@ void AppendTableRowToMemory(TDoc& doc, TMemory& memory, const TNewTableRow& row,
     AppendObjectItem(stream, tkRowEnd, id);
     AppendParagraphBlock(memory, stream.Data(), stream.Size(), RowMarkParFormat(), previous);
 }
+
+TNewCellFormats CellFormatsOf(TDoc& doc, int32_t paragraph, TFormatsAt at)
+{
+    TNewCellFormats formats;
+    formats.Par = doc.Par(paragraph)->Format;
+    const int32_t offset = at == TFormatsAt::Start ? 0 : std::max(0, doc.Par(paragraph)->Length() - 1);
+    doc.GetCharFormatInPar(paragraph, offset, formats.Char);
+    return formats;
+}

@@ -56,3 +56,12 @@ void AppendTableRowToMemory(TDoc& doc, TMemory& memory, const TNewTableRow& row,
                             TParFormat& previous);
 // Appends one empty cell paragraph in these formats.
 void AppendCellToMemory(TMemory& memory, const TNewCellFormats& cell, TParFormat& previous);
+
+// The formats a new cell copies from a paragraph of an existing one: its paragraph format
+// and the character format at its start, or at its end (before the mark).
+enum class TFormatsAt
+{
+    Start,
+    End,
+};
+TNewCellFormats CellFormatsOf(TDoc& doc, int32_t paragraph, TFormatsAt at);

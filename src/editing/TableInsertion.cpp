@@ -1,10 +1,12 @@
 #include "editing/InsertMemoryFormat.h"
+#include "editing/TableColumnInsertion.h"
 #include "editing/TableDefaults.h"
 #include "editing/TableQueries.h"
 #include "foundation/Memory.h"
 #include "model/Doc.h"
 #include "model/Par.h"
 #include "model/PostActions.h"
+#include "model/TableCache.h"
 
 #include <algorithm>
 #include <vector>
@@ -82,22 +84,117 @@ void TDoc::InsertTable(int32_t rows, int32_t columns, const std::vector<TNewTabl
     GetPostActions().Selection->Clear();
 }
 
-// Inserts what the table-insertion request describes.
-void TDoc::InsertRowOrColumnAt() {}
+namespace {
 
-// Inserts rows above or below the selected ones.
-void TDoc::InsertRows(uint8_t) {}
-
-// Inserts columns left or right of the selected ones.
-bool TDoc::InsertColumns(uint8_t, TCompoundFragment*, bool)
+// The index of the table's row with the record of that id; -1 when none has it.
+int32_t RowIndexOfId(const TTableInfo& table, int32_t id)
 {
-    return false;
+    if (id <= 0)
+        return -1;
+    for (size_t i = 0; i < table.Rows.size(); ++i) {
+        if (table.Rows[i].Row->Id == id)
+            return static_cast<int32_t>(i);
+    }
+    return -1;
 }
 
-// Inserts cells, shifting the others right or down.
-void TDoc::InsertCells(uint8_t) {}
-
-bool TDoc::CanInsertColumn(int32_t)
+// Inserts a copy of the template row before the row at index before (-1: after the last
+// row); each new cell one empty paragraph in the formats of the template's cell. Returns
+// the new row's first paragraph, -1 when nothing was inserted.
+int32_t InsertRowLike(TDoc& doc, int32_t tableParagraph, int32_t templateIndex, int32_t before)
 {
-    return true;
+    const std::shared_ptr<const TTableInfo> table = doc.GetTableInfo(tableParagraph);
+    if (!table || table->Rows.empty())
+        return -1;
+    const auto count = static_cast<int32_t>(table->Rows.size());
+    if (before >= count)
+        before = -1;
+    if (templateIndex < 0 || templateIndex >= count)
+        templateIndex = before >= 0 ? before : count - 1;
+    const TTableRowSpan& model = table->Rows[static_cast<size_t>(templateIndex)];
+    const int32_t story = doc.StoryOfParagraph(table->Range.Start.Paragraph);
+    const int32_t at = before >= 0 ? table->Rows[static_cast<size_t>(before)].FirstParagraph
+                                   : table->Range.End.Paragraph + 1;
+    if (at > doc.StoryLast(story))
+        return -1;
+    TNewTableRow row;
+    row.Row = *model.Row;
+    // The record gets as many cells as the template's paragraphs hold.
+    row.Row.CellCount = std::max(1, model.CellCount());
+    if (before < 0) {
+        for (TTableCell& cell : row.Row.Cells) {
+            cell.MergeStart = 0;
+            cell.MergeContinuation = 0;
+        }
+    }
+    for (int32_t start : model.CellStarts)
+        row.Cells.push_back(CellFormatsOf(doc, start, TFormatsAt::Start));
+    if (row.Cells.empty())
+        row.Cells.push_back(CellFormatsOf(doc, model.LastParagraph, TFormatsAt::Start));
+    TMemory memory;
+    TParFormat previous = UnsetParFormat();
+    AppendTableRowToMemory(doc, memory, row, previous);
+    doc.InsertMemory(memory, { at, 0 }, CountParagraphEnds(memory), story, imNoRestoringTags);
+    return at;
+}
+
+} // namespace
+
+void TDoc::InsertRowOrColumnAt()
+{
+    const TTableInsertionRequest request = TableInsertion;
+    if (request.TableParagraph < 0 || request.TableParagraph >= ParCount())
+        return;
+    if (request.Kind == 2) {
+        InsertColumnAtBoundary(*this, request.TableParagraph, request.ColumnBoundary);
+        return;
+    }
+    if (request.Kind != 1)
+        return;
+    const std::shared_ptr<const TTableInfo> table = GetTableInfo(request.TableParagraph);
+    if (!table)
+        return;
+    const int32_t before = RowIndexOfId(*table, request.BeforeRowId);
+    // A request that names a row gone since is stale: it inserts nothing.
+    if (request.BeforeRowId > 0 && before < 0)
+        return;
+    const int32_t first = InsertRowLike(*this, request.TableParagraph,
+                                        RowIndexOfId(*table, request.TemplateRowId), before);
+    if (first < 0)
+        return;
+    GetPostActions().Caret = { first, 0 };
+    GetPostActions().Selection->Clear();
+}
+
+void TDoc::InsertRows(uint8_t above)
+{
+    const std::shared_ptr<const TTableInfo> table = SelectionTable(*this);
+    if (!table)
+        return;
+    const int32_t tableParagraph = table->Range.Start.Paragraph;
+    const std::vector<int32_t> rows = SelectedTableRows(*this);
+    const auto count = static_cast<int32_t>(table->Rows.size());
+    int32_t caret = -1;
+    // Runs of adjacent rows, from the last, so that the earlier rows keep their indexes.
+    for (size_t end = rows.size(); end > 0;) {
+        size_t begin = end - 1;
+        while (begin > 0 && rows[begin - 1] == rows[begin] - 1)
+            --begin;
+        const int32_t firstRow = rows[begin];
+        const int32_t lastRow = rows[end - 1];
+        const int32_t templateRow = above ? firstRow : lastRow;
+        const int32_t before = above ? firstRow : (lastRow + 1 < count ? lastRow + 1 : -1);
+        for (int32_t i = 0; i <= lastRow - firstRow; ++i) {
+            const int32_t at = InsertRowLike(*this, tableParagraph, templateRow, before);
+            if (at < 0)
+                break;
+            caret = at;
+        }
+        end = begin;
+    }
+    if (caret < 0)
+        return;
+    FixUpTable(tableParagraph);
+    GetPostActions().Caret = { caret, 0 };
+    GetPostActions().Selection->Clear();
 }

@@ -437,13 +437,13 @@ TEST_F(HitTestTest, TableHandlesAndInsertionMarkers)
 
     const TDocHitInfo row = Hit(a2Origin.X, a2Origin.Y + 1);
     EXPECT_EQ(row.Marker.Kind, 1);
-    EXPECT_EQ(row.Marker.Row, a2->Row);
+    EXPECT_EQ(row.Marker.RowId, a2->Row->Id);
     EXPECT_EQ(row.Marker.Rect,
               (TPixelRect { a2Origin.X - 20, a2Origin.Y - 10, a2Origin.X, a2Origin.Y + 10 }));
 
     const TDocHitInfo below = Hit(a2Origin.X - 1, a2Bottom);
     EXPECT_EQ(below.Marker.Kind, 1);
-    EXPECT_EQ(below.Marker.Row, nullptr);
+    EXPECT_EQ(below.Marker.RowId, 0);
     EXPECT_EQ(below.Marker.Rect,
               (TPixelRect { a2Origin.X - 20, a2Bottom - 10, a2Origin.X, a2Bottom + 10 }));
     EXPECT_EQ(below.Marker.GuideWidth, 2 + 2 * a2->PixelRect.Width());
@@ -457,7 +457,7 @@ TEST_F(HitTestTest, TableHandlesAndInsertionMarkers)
     // A marker the window already shows wins wherever its rectangle reaches.
     THitWindowState state;
     state.ShownMarker = below.Marker;
-    EXPECT_EQ(Hit(a2Origin.X - 15, a2Bottom + 5, state).Marker.Row, nullptr);
+    EXPECT_EQ(Hit(a2Origin.X - 15, a2Bottom + 5, state).Marker.RowId, 0);
     EXPECT_EQ(Hit(a2Origin.X - 15, a2Bottom + 5, state).Marker.Kind, 1);
     EXPECT_EQ(Hit(a2Origin.X - 15, a2Bottom + 5).Marker.Kind, 0);
     doc.CurrentTableBox = nullptr;
