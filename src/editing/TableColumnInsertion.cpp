@@ -1,4 +1,4 @@
-#include "editing/TableColumnInsertion.h"
+#include "editing/TableInsertionSteps.h"
 
 #include "editing/InsertMemoryFormat.h"
 #include "editing/RowFormatRequest.h"
@@ -169,7 +169,10 @@ bool TDoc::InsertColumns(uint8_t left, TCompoundFragment* rowFragment, bool chec
 {
     const TCompoundFragment* set =
         rowFragment ? rowFragment : (HasSelection() ? Selection.get() : nullptr);
-    const TTextPosition start = set ? set->Item(0).Start : Caret;
+    if (set && IsCaretOnly(*set))
+        set = nullptr; // a caret stands for its own cell
+    const TTextPosition start =
+        set ? set->Item(0).Start : (rowFragment ? rowFragment->Item(0).Start : Caret);
     if (start.Paragraph < 0 || start.Paragraph >= ParCount())
         return false;
     const std::shared_ptr<const TTableInfo> table = GetTableInfo(start.Paragraph);
@@ -304,5 +307,47 @@ bool TDoc::CanInsertColumn(int32_t paragraph)
 
 void TDoc::InsertCells(uint8_t down)
 {
-    (void)down;
+    if (down != 0 && !SelectionHasOnlyRowMarks()) {
+        ShiftCellsDown(*this);
+        return;
+    }
+    const std::shared_ptr<const TTableInfo> table = SelectionTable(*this);
+    if (!table)
+        return;
+    // The selection's cells (or row marks), grouped by row.
+    TPooledFragment cells { NewFragment() };
+    if (HasSelection()) {
+        cells = SplitAtRowMarks(*Selection);
+        if (IsCaretOnly(*cells))
+            cells->CopyRanges(*Selection);
+        else
+            MergeCellFragments(*cells);
+    } else {
+        cells->SetRange(Caret.Paragraph, Caret.Offset, Caret.Paragraph, Caret.Offset);
+    }
+    std::vector<std::pair<int32_t, TPooledFragment>> groups;
+    for (int32_t i = 0; i < cells->Count(); ++i) {
+        const TTextRange& range = cells->Item(i);
+        const int32_t row = table->RowOf(range.Start.Paragraph);
+        if (row < 0)
+            continue;
+        if (groups.empty() || groups.back().first != row) {
+            groups.emplace_back(row, TPooledFragment { NewFragment() });
+            groups.back().second->SetRange(range.Start.Paragraph, range.Start.Offset,
+                                           range.End.Paragraph, range.End.Offset);
+        } else {
+            groups.back().second->Insert(groups.back().second->Count(), range);
+        }
+    }
+    // All rows or none: the first that has no room stops everything.
+    for (auto& group : groups) {
+        if (!InsertColumns(1, group.second.get(), true)) {
+            ShowColumnLimitMessage();
+            return;
+        }
+    }
+    for (auto group = groups.rbegin(); group != groups.rend(); ++group)
+        InsertColumns(1, group->second.get(), false);
+    FixUpTable(table->Range.Start.Paragraph);
+    GetPostActions().Selection->Clear();
 }

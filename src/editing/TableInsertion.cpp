@@ -1,5 +1,5 @@
 #include "editing/InsertMemoryFormat.h"
-#include "editing/TableColumnInsertion.h"
+#include "editing/TableInsertionSteps.h"
 #include "editing/TableDefaults.h"
 #include "editing/TableQueries.h"
 #include "foundation/Memory.h"
@@ -98,9 +98,8 @@ int32_t RowIndexOfId(const TTableInfo& table, int32_t id)
     return -1;
 }
 
-// Inserts a copy of the template row before the row at index before (-1: after the last
-// row); each new cell one empty paragraph in the formats of the template's cell. Returns
-// the new row's first paragraph, -1 when nothing was inserted.
+} // namespace
+
 int32_t InsertRowLike(TDoc& doc, int32_t tableParagraph, int32_t templateIndex, int32_t before)
 {
     const std::shared_ptr<const TTableInfo> table = doc.GetTableInfo(tableParagraph);
@@ -138,7 +137,6 @@ int32_t InsertRowLike(TDoc& doc, int32_t tableParagraph, int32_t templateIndex, 
     return at;
 }
 
-} // namespace
 
 void TDoc::InsertRowOrColumnAt()
 {

@@ -317,3 +317,183 @@ TEST_F(CellMovementTest, TypingOnARowMarkGoesToTheNextCellThatTakesText)
 }
 
 } // namespace
+
+namespace {
+
+// before(0) | a(1) b(2) #(3) | c(4) d(5) #(6) | after(7), cells 1440 twips wide.
+class RowColumnInsertionTest : public TableInsertionTest
+{
+protected:
+    RowColumnInsertionTest() { TwoByTwo(); }
+
+    void TwoByTwo()
+    {
+        Paragraphs({ "before" });
+        TTableBuilder builder(doc);
+        m_first = &builder.Row({ { "a" }, { "b" } });
+        m_second = &builder.Row({ { "c" }, { "d" } });
+        builder.Text("after");
+        Settle();
+    }
+
+    // A table of one row of that many one-letter cells, 100 twips each.
+    void WideRow(int32_t cells)
+    {
+        Paragraphs({ "before" });
+        TTableBuilder builder(doc);
+        builder.Row(std::vector<std::vector<std::string>>(static_cast<size_t>(cells), { "x" }),
+                    100);
+        builder.Text("after");
+        Settle();
+    }
+
+    std::vector<int32_t> Boundaries(int32_t paragraph)
+    {
+        const TTableRow& row = RowOf(paragraph);
+        std::vector<int32_t> rights { row.Left };
+        for (int32_t i = 0; i < row.CellsInUse(); ++i)
+            rights.push_back(row.Cells[static_cast<size_t>(i)].Right);
+        return rights;
+    }
+
+    TTableRow* m_first { nullptr };
+    TTableRow* m_second { nullptr };
+};
+
+TEST_F(RowColumnInsertionTest, RowsGoAboveOrBelowTheSelectedRows)
+{
+    struct TCase
+    {
+        bool Above;
+        int32_t From, To; // selected paragraphs, or a caret at From when equal
+        std::string Text;
+    };
+    const TCase cases[] = {
+        { false, 4, 4, "before|a]b]#c]d]#]]#after" },
+        { true, 4, 4, "before|a]b]#]]#c]d]#after" },
+        { false, 1, 1, "before|a]b]#]]#c]d]#after" },
+        { true, 1, 5, "before|]]#]]#a]b]#c]d]#after" },
+        { false, 1, 5, "before|a]b]#c]d]#]]#]]#after" },
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Text);
+        if (c.From == c.To)
+            PlaceCaret(c.From, 0);
+        else
+            Select(c.From, 0, c.To, doc.Par(c.To)->Length());
+        if (c.Above)
+            EXPECT_TRUE(Run(TInsertRowsAboveRequest {}));
+        else
+            EXPECT_TRUE(Run(TInsertRowsBelowRequest {}));
+        EXPECT_EQ(Text(), c.Text);
+        TwoByTwo();
+    }
+}
+
+TEST_F(RowColumnInsertionTest, MarkerRequestAddsARowAndIgnoresAStaleOne)
+{
+    doc.TableInsertion = { .Kind = 1, .TableParagraph = 1, .TemplateRowId = m_first->Id,
+                           .BeforeRowId = m_second->Id };
+    EXPECT_TRUE(Run(TInsertRowOrColumnRequest {}));
+    EXPECT_EQ(Text(), "before|a]b]#]]#c]d]#after");
+    EXPECT_EQ(doc.Caret.Paragraph, 4);
+
+    doc.TableInsertion.BeforeRowId = doc.TableRowTable.LastId() + 5;
+    EXPECT_FALSE(Run(TInsertRowOrColumnRequest {}));
+}
+
+TEST_F(RowColumnInsertionTest, ColumnsGoLeftOrRightOfTheCaretCellInEveryRow)
+{
+    PlaceCaret(2, 0);
+    EXPECT_TRUE(Run(TInsertColumnsRightRequest {}));
+    EXPECT_EQ(Text(), "before|a]b]]#c]d]]#after");
+    EXPECT_EQ(Boundaries(1), (std::vector<int32_t> { 0, 1440, 2880, 4320 }));
+    EXPECT_EQ(Boundaries(5), (std::vector<int32_t> { 0, 1440, 2880, 4320 }));
+    TwoByTwo();
+
+    PlaceCaret(1, 0);
+    EXPECT_TRUE(Run(TInsertColumnsLeftRequest {}));
+    EXPECT_EQ(Text(), "before|]a]b]#]c]d]#after");
+    EXPECT_EQ(Boundaries(1), (std::vector<int32_t> { 0, 1440, 2880, 4320 }));
+}
+
+TEST_F(RowColumnInsertionTest, ColumnsBeyondTheCellLimitAreRefused)
+{
+    for (const int32_t cells : { 62, 61 }) {
+        SCOPED_TRACE(cells);
+        WideRow(cells);
+        g_messages.clear();
+        // Two whole cells selected: two columns go left of them.
+        Select(3, 0, 4, doc.Par(4)->Length());
+        const bool recorded = Run(TInsertColumnsLeftRequest {});
+        EXPECT_EQ(recorded, cells == 61);
+        EXPECT_EQ(RowOf(1).CellCount, cells == 61 ? 63 : 62);
+        EXPECT_EQ(g_messages,
+                  cells == 61 ? std::vector<std::string> {}
+                              : std::vector<std::string> { ColumnLimitText });
+    }
+    // The marker's column checks the limit itself.
+    WideRow(MaxTableCells);
+    g_messages.clear();
+    EXPECT_FALSE(doc.CanInsertColumn(1));
+    doc.TableInsertion = { .Kind = 2, .TableParagraph = 1, .ColumnBoundary = 200 };
+    EXPECT_FALSE(Run(TInsertRowOrColumnRequest {}));
+    EXPECT_EQ(g_messages.size(), 2u);
+}
+
+TEST_F(RowColumnInsertionTest, ColumnAtABoundaryInsideAWideCellWidensIt)
+{
+    Paragraphs({ "before" });
+    TTableBuilder builder(doc);
+    builder.Row({ { "a" }, { "b" } });
+    builder.Row({ { "wide" } }, 2880);
+    builder.Text("after");
+    Settle();
+    EXPECT_TRUE(doc.CanInsertColumn(1));
+    doc.TableInsertion = { .Kind = 2, .TableParagraph = 1, .ColumnBoundary = 1440 };
+    EXPECT_TRUE(Run(TInsertRowOrColumnRequest {}));
+    EXPECT_EQ(Text(), "before|a]]b]#wide]#after");
+    EXPECT_EQ(Boundaries(1), (std::vector<int32_t> { 0, 1440, 2880, 4320 }));
+    EXPECT_EQ(Boundaries(6), (std::vector<int32_t> { 0, 4320 }));
+}
+
+} // namespace
+
+namespace {
+
+// before(0) | a b # | c d # | e f # | after(10), cells 1440 twips wide.
+class CellInsertionTest : public TableInsertionTest
+{
+protected:
+    CellInsertionTest()
+    {
+        Paragraphs({ "before" });
+        TTableBuilder builder(doc);
+        builder.Row({ { "a" }, { "b" } });
+        builder.Row({ { "c" }, { "d" } });
+        builder.Row({ { "e" }, { "f" } });
+        builder.Text("after");
+        Settle();
+    }
+};
+
+TEST_F(CellInsertionTest, ShiftRightAddsACellInTheSelectedRowsOnly)
+{
+    PlaceCaret(4, 0);
+    EXPECT_TRUE(Run(TInsertCellsRequest { .Down = 0 }));
+    EXPECT_EQ(Text(), "before|a]b]#]c]d]#e]f]#after");
+    EXPECT_EQ(RowOf(4).CellCount, 3);
+    EXPECT_EQ(RowOf(1).CellCount, 2);
+}
+
+TEST_F(CellInsertionTest, ShiftDownMovesTheColumnBelowAndLeavesTheSelectionEmpty)
+{
+    // a and c: two rows of the first column.
+    Select(1, 0, 4, doc.Par(4)->Length());
+    EXPECT_TRUE(Run(TInsertCellsRequest { .Down = 1 }));
+    EXPECT_EQ(Text(), "before|]b]#]d]#a]f]#c]]#e]]#after");
+    ASSERT_TRUE(doc.HasSelection());
+    EXPECT_EQ(doc.Selection->Item(0).Start.Paragraph, 1);
+}
+
+} // namespace
