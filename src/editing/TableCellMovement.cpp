@@ -12,13 +12,33 @@
 
 namespace {
 
+// A cell reached over a vertical merge stands for the merged-away cell passed: the next
+// movement from it goes on from there, in the row where the movement was.
+void ResumeAfterMerge(TDoc& doc, const TTextRange& table, TTextRange& cell)
+{
+    TTextRange passed;
+    if (doc.CellMoveOrigin == cell.Start.Paragraph &&
+        doc.CellMoveMergedAway >= table.Start.Paragraph &&
+        doc.CellMoveMergedAway <= table.End.Paragraph &&
+        doc.GetCellRange(doc.CellMoveMergedAway, passed)) {
+        cell = passed;
+    }
+    doc.CellMoveOrigin = -1;
+    doc.CellMoveMergedAway = -1;
+}
+
 // Puts the caret into the cell at the paragraph: at the start of an empty cell, else with
-// the cell's text selected from its start.
-void EnterCell(TDoc& doc, int32_t paragraph)
+// the cell's text selected from its start. mergedAway: the merged-away cell the cell was
+// reached for (-1 none), remembered for the next movement.
+void EnterCell(TDoc& doc, int32_t paragraph, int32_t mergedAway)
 {
     TTextRange target;
     if (!doc.GetCellRange(paragraph, target))
         return;
+    if (mergedAway >= 0) {
+        doc.CellMoveOrigin = target.Start.Paragraph;
+        doc.CellMoveMergedAway = mergedAway;
+    }
     TPushedFlags quiet(doc, { dfNoPiecewiseSelectionRepaint });
     const int32_t last = target.End.Paragraph;
     const int32_t textEnd = std::max(0, doc.Par(last)->Length() - 1);
@@ -73,15 +93,7 @@ void TDoc::GoToNextCell()
     TTextRange cell;
     if (!GetTableRange(Caret.Paragraph, table) || !GetCellRange(Caret.Paragraph, cell))
         return;
-    // Tab from a cell reached over a vertical merge goes on from the row it was reached in.
-    TTextRange passed;
-    if (CellMoveOrigin == cell.Start.Paragraph && CellMoveMergedAway >= table.Start.Paragraph &&
-        CellMoveMergedAway <= table.End.Paragraph &&
-        GetCellRange(CellMoveMergedAway, passed)) {
-        cell = passed;
-    }
-    CellMoveOrigin = -1;
-    CellMoveMergedAway = -1;
+    ResumeAfterMerge(*this, table, cell);
 
     int32_t next = cell.End.Paragraph + 1;
     if (IsRowMarkPar(cell.End.Paragraph) || (next <= table.End.Paragraph && IsRowMarkPar(next))) {
@@ -108,12 +120,7 @@ void TDoc::GoToNextCell()
         mergedAway = next;
         next = origin;
     }
-    EnterCell(*this, next);
-    if (mergedAway >= 0) {
-        TTextRange target;
-        CellMoveOrigin = GetCellRange(next, target) ? target.Start.Paragraph : next;
-        CellMoveMergedAway = mergedAway;
-    }
+    EnterCell(*this, next, mergedAway);
 }
 
 void TDoc::GoToPreviousCell(int32_t paragraph)
@@ -123,14 +130,7 @@ void TDoc::GoToPreviousCell(int32_t paragraph)
     if (paragraph < 0 || paragraph >= ParCount() || !GetTableRange(paragraph, table) ||
         !GetCellRange(paragraph, cell))
         return;
-    TTextRange passed;
-    if (CellMoveOrigin == cell.Start.Paragraph && CellMoveMergedAway >= table.Start.Paragraph &&
-        CellMoveMergedAway <= table.End.Paragraph &&
-        GetCellRange(CellMoveMergedAway, passed)) {
-        cell = passed;
-    }
-    CellMoveOrigin = -1;
-    CellMoveMergedAway = -1;
+    ResumeAfterMerge(*this, table, cell);
     int32_t previous = cell.Start.Paragraph - 1;
     if (previous >= table.Start.Paragraph && IsRowMarkPar(previous))
         --previous;
@@ -142,12 +142,7 @@ void TDoc::GoToPreviousCell(int32_t paragraph)
         mergedAway = previous;
         previous = origin;
     }
-    EnterCell(*this, previous);
-    if (mergedAway >= 0) {
-        TTextRange target;
-        CellMoveOrigin = GetCellRange(previous, target) ? target.Start.Paragraph : previous;
-        CellMoveMergedAway = mergedAway;
-    }
+    EnterCell(*this, previous, mergedAway);
 }
 
 void TDoc::MoveCaretOffRowMark()

@@ -3,8 +3,7 @@
 #include "editing/TableDefaults.h"
 #include "editing/TableQueries.h"
 #include "foundation/MessageDialog.h"
-#include "io/DocumentFormat.h"
-#include "io/SaveDocument.h"
+#include "io/DocumentIoSupport.h"
 #include "model/TableCache.h"
 #include "support/TableValidity.h"
 #include "support/TempDir.h"
@@ -183,15 +182,8 @@ TEST_F(TableInsertionTest, DefaultTableFileGivesRowsAndCellsTheirLook)
         second.Height = 600;
         builder.Text("y");
         model.Par(1)->Format[TParAttr::SpaceAfter] = 240;
-        TMemory memory;
-        TDocSavingOptions options;
-        options.Target = TDocSavingOptions::stMemory;
-        options.Output = &memory;
-        options.Format = fmtRtf;
-        options.Range = model.GetMainTextRange();
-        ASSERT_TRUE(model.SaveToFile(options));
         std::ofstream(m_templates.File("Default Table.rtf"), std::ios::binary)
-            .write(reinterpret_cast<const char*>(memory.Data()), memory.Size());
+            << SaveToMemory(model);
     }
     const std::vector<TNewTableRow> defaults = LoadDefaultTableRows();
     ASSERT_EQ(defaults.size(), 2u);
