@@ -1,5 +1,6 @@
 #include "editing/InsertMemoryFormat.h"
 #include "editing/TableDefaults.h"
+#include "editing/TableInsertionSteps.h"
 #include "foundation/Memory.h"
 #include "model/Doc.h"
 #include "model/Par.h"
@@ -55,36 +56,6 @@ void EnterCell(TDoc& doc, int32_t paragraph, int32_t mergedAway)
     doc.Repaint();
 }
 
-// Appends a row after the table's last row, a copy of the row of the cell without its
-// vertical merges, every cell in the formats of that cell. Returns the new row's first
-// paragraph, or -1 when the table has no paragraph after it to insert before.
-int32_t AppendRowLike(TDoc& doc, const TTextRange& table, const TTextRange& cell)
-{
-    const int32_t after = table.End.Paragraph + 1;
-    const int32_t story = doc.StoryOfParagraph(table.End.Paragraph);
-    if (after > doc.StoryLast(story))
-        return -1;
-    const std::shared_ptr<const TTableInfo> info = doc.GetTableInfo(cell.Start.Paragraph);
-    if (!info)
-        return -1;
-    const int32_t rowIndex = info->RowOf(cell.Start.Paragraph);
-    if (rowIndex < 0)
-        return -1;
-    TNewTableRow row;
-    row.Row = *info->Rows[static_cast<size_t>(rowIndex)].Row;
-    row.Row.CellCount = std::max(1, row.Row.CellsInUse());
-    for (int32_t i = 0; i < row.Row.CellCount; ++i) {
-        row.Row.Cells[static_cast<size_t>(i)].MergeStart = 0;
-        row.Row.Cells[static_cast<size_t>(i)].MergeContinuation = 0;
-    }
-    row.Cells.assign(1, CellFormatsOf(doc, cell.Start.Paragraph, TFormatsAt::Start));
-    TMemory memory;
-    TParFormat previous = UnsetParFormat();
-    AppendTableRowToMemory(doc, memory, row, previous);
-    doc.InsertMemory(memory, { after, 0 }, CountParagraphEnds(memory), story, imNoRestoringTags);
-    return after;
-}
-
 } // namespace
 
 void TDoc::GoToNextCell()
@@ -99,7 +70,15 @@ void TDoc::GoToNextCell()
     if (IsRowMarkPar(cell.End.Paragraph) || (next <= table.End.Paragraph && IsRowMarkPar(next))) {
         const int32_t rowMark = IsRowMarkPar(cell.End.Paragraph) ? cell.End.Paragraph : next;
         if (rowMark >= table.End.Paragraph) {
-            const int32_t first = AppendRowLike(*this, table, cell);
+            // A copy of this row without its vertical merges, every cell formatted like
+            // this one.
+            const TNewCellFormats formats =
+                CellFormatsOf(*this, cell.Start.Paragraph, TFormatsAt::Start);
+            const std::shared_ptr<const TTableInfo> info = GetTableInfo(cell.Start.Paragraph);
+            const int32_t first =
+                info ? InsertRowLike(*this, table.Start.Paragraph,
+                                     info->RowOf(cell.Start.Paragraph), -1, &formats)
+                     : -1;
             if (first < 0)
                 return;
             GetPostActions().Caret = { first, 0 };

@@ -100,7 +100,8 @@ int32_t RowIndexOfId(const TTableInfo& table, int32_t id)
 
 } // namespace
 
-int32_t InsertRowLike(TDoc& doc, int32_t tableParagraph, int32_t templateIndex, int32_t before)
+int32_t InsertRowLike(TDoc& doc, int32_t tableParagraph, int32_t templateIndex, int32_t before,
+                      const TNewCellFormats* cellFormats)
 {
     const std::shared_ptr<const TTableInfo> table = doc.GetTableInfo(tableParagraph);
     if (!table || table->Rows.empty())
@@ -126,8 +127,10 @@ int32_t InsertRowLike(TDoc& doc, int32_t tableParagraph, int32_t templateIndex, 
             cell.MergeContinuation = 0;
         }
     }
-    for (int32_t start : model.CellStarts)
-        row.Cells.push_back(CellFormatsOf(doc, start, TFormatsAt::Start));
+    if (cellFormats)
+        row.Cells.assign(1, *cellFormats);
+    for (size_t i = 0; i < model.CellStarts.size() && !cellFormats; ++i)
+        row.Cells.push_back(CellFormatsOf(doc, model.CellStarts[i], TFormatsAt::Start));
     if (row.Cells.empty())
         row.Cells.push_back(CellFormatsOf(doc, model.LastParagraph, TFormatsAt::Start));
     TMemory memory;

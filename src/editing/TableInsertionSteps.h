@@ -3,6 +3,7 @@
 #include <cstdint>
 
 class TDoc;
+struct TNewCellFormats;
 
 // The steps the table insertion operations share.
 
@@ -13,9 +14,11 @@ void InsertColumnAtBoundary(TDoc& doc, int32_t tableParagraph, int32_t x);
 
 // Inserts a copy of the template row (index within the table; out of range: the
 // before-row, else the last) before the row at index before (-1: after the last row), each
-// new cell one empty paragraph in the formats of the template's cell. Returns the new
-// row's first paragraph, -1 when nothing was inserted.
-int32_t InsertRowLike(TDoc& doc, int32_t tableParagraph, int32_t templateIndex, int32_t before);
+// new cell one empty paragraph in the formats of the template's cell, or all in
+// cellFormats when given. Returns the new row's first paragraph, -1 when nothing was
+// inserted.
+int32_t InsertRowLike(TDoc& doc, int32_t tableParagraph, int32_t templateIndex, int32_t before,
+                      const TNewCellFormats* cellFormats = nullptr);
 
 // Shift cells down: the selected cells' columns move down by as many rows as the selection
 // spans, rows appended at the table's end to take them; the selected cells stay empty.

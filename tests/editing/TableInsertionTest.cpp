@@ -9,6 +9,7 @@
 #include "support/TempDir.h"
 
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -486,6 +487,61 @@ TEST_F(CellInsertionTest, ShiftDownMovesTheColumnBelowAndLeavesTheSelectionEmpty
     EXPECT_EQ(Text(), "before|]b]#]d]#a]f]#c]]#e]]#after");
     ASSERT_TRUE(doc.HasSelection());
     EXPECT_EQ(doc.Selection->Item(0).Start.Paragraph, 1);
+}
+
+} // namespace
+
+namespace {
+
+// A table as a damaged file may bring it: a record claiming more cells than a row can
+// hold with unplaced boundaries, a row end naming no record, a record without cells.
+TEST_F(TableInsertionTest, OddTablesNeitherCrashNorHang)
+{
+    const auto build = [this] {
+        Paragraphs({ "before" });
+        TTableBuilder builder(doc);
+        TTableRow& wide = builder.Row({ { "a" }, { "b" } });
+        wide.CellCount = 80;
+        wide.Cells[1].Right = NotSet;
+        builder.Cells({ { "c" } });
+        builder.RowEnd(9999);
+        TTableRow& empty = builder.Row({ { "d" }, { "e" } });
+        empty.CellCount = 0;
+        builder.Text("after");
+        Settle();
+    };
+    const std::vector<std::function<void()>> operations {
+        [this] { doc.Perform(TInsertRowsAboveRequest {}); },
+        [this] { doc.Perform(TInsertRowsBelowRequest {}); },
+        [this] { doc.Perform(TInsertColumnsLeftRequest {}); },
+        [this] { doc.Perform(TInsertColumnsRightRequest {}); },
+        [this] { doc.Perform(TInsertCellsRequest { .Down = 0 }); },
+        [this] { doc.Perform(TInsertCellsRequest { .Down = 1 }); },
+        [this] { doc.Perform(TGoToNextCellRequest {}); },
+        [this] { doc.GoToPreviousCell(doc.Caret.Paragraph); },
+        [this] { doc.MoveCaretOffRowMark(); },
+        [this] { doc.CanInsertColumn(doc.Caret.Paragraph); },
+        [this] {
+            doc.TableInsertion = { .Kind = 1, .TableParagraph = doc.Caret.Paragraph };
+            doc.Perform(TInsertRowOrColumnRequest {});
+        },
+        [this] {
+            doc.TableInsertion = { .Kind = 2, .TableParagraph = doc.Caret.Paragraph,
+                                   .ColumnBoundary = 1440 };
+            doc.Perform(TInsertRowOrColumnRequest {});
+        },
+        [this] { doc.Perform(TInsertTableRequest { .Rows = 2, .Columns = 2 }); },
+    };
+    for (size_t i = 0; i < operations.size(); ++i) {
+        for (int32_t paragraph = 1; paragraph <= 7; ++paragraph) {
+            SCOPED_TRACE(testing::Message() << "operation " << i << " at " << paragraph);
+            build();
+            PlaceCaret(paragraph, 0);
+            operations[i]();
+            while (doc.CanUndo())
+                doc.Undo(true);
+        }
+    }
 }
 
 } // namespace
