@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <climits>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -42,8 +43,9 @@ int32_t CellWidth(const TTableRow& row, int32_t cell)
 // Inserts count empty cells at index of the row (paragraphs and record), copies of the
 // model cell, each width wide, the cells after them moved right. The record goes into the
 // request.
-void InsertCellsInRow(TDoc& doc, const TTableRowSpan& span, int32_t cells, int32_t index,
-                      int32_t model, int32_t count, int32_t width, TRowFormatRequest& request)
+void InsertCellsInRow(TDoc& doc, const TTableRowSpan& span, const TTableRow& base, int32_t cells,
+                      int32_t index, int32_t model, int32_t count, int32_t width,
+                      TRowFormatRequest& request)
 {
     const int32_t at = index < cells ? span.CellStarts[static_cast<size_t>(index)]
                                      : span.LastParagraph;
@@ -55,14 +57,14 @@ void InsertCellsInRow(TDoc& doc, const TTableRowSpan& span, int32_t cells, int32
         AppendCellToMemory(memory, formats, previous);
     doc.InsertMemory(memory, { at, 0 }, count, doc.StoryOfParagraph(at), imNoRestoringTags);
 
-    TTableRow row = *span.Row;
+    TTableRow row = base;
     const int32_t left = CellLeftEdge(row, index);
     for (int32_t i = cells - 1; i >= index; --i) {
         TTableCell& moved = row.Cells[static_cast<size_t>(i + count)];
         moved = row.Cells[static_cast<size_t>(i)];
         moved.Right += count * width;
     }
-    const TTableCell copy = span.Row->Cells[static_cast<size_t>(model)];
+    TTableCell copy = base.Cells[static_cast<size_t>(model)];
     for (int32_t i = 0; i < count; ++i) {
         TTableCell& cell = row.Cells[static_cast<size_t>(index + i)];
         cell = copy;
@@ -71,6 +73,82 @@ void InsertCellsInRow(TDoc& doc, const TTableRowSpan& span, int32_t cells, int32
     row.CellCount = cells + count;
     request.RowIds.push_back(row.Id);
     request.Contents.push_back(row);
+}
+
+// The smallest width a cell keeps when a new column takes its room from the selection.
+constexpr int32_t MinShrunkCellWidth = 180;
+
+// With whole columns or the whole table selected, a new column at one of their boundaries
+// takes its room from the selected cells, so that the table keeps its width.
+struct TShrink
+{
+    int32_t First { 0 }; // the selected cells of every row
+    int32_t Last { 0 };
+    int32_t Width { 0 }; // of the new column
+};
+
+std::optional<TShrink> ShrinkPlan(TDoc& doc, const TTableInfo& table, int32_t x)
+{
+    const uint8_t kind = doc.GetTableSelectionKind();
+    if (!doc.HasSelection() || (kind != tsColumns && kind != tsWholeTable))
+        return std::nullopt;
+    const TTableRowSpan& top = table.Rows.front();
+    const int32_t cells = UsableCells(doc, top);
+    if (cells == 0)
+        return std::nullopt;
+    TPooledFragment selected = doc.SplitAtRowMarks(*doc.Selection);
+    doc.MergeCellFragments(*selected);
+    TShrink shrink { INT32_MAX, -1, 0 };
+    for (int32_t i = 0; i < selected->Count(); ++i) {
+        const int32_t paragraph = selected->Item(i).Start.Paragraph;
+        if (table.RowOf(paragraph) != 0)
+            continue;
+        const auto found = std::upper_bound(top.CellStarts.begin(), top.CellStarts.end(), paragraph);
+        const auto cell = static_cast<int32_t>(found - top.CellStarts.begin()) - 1;
+        if (cell < 0 || cell >= cells)
+            continue;
+        shrink.First = std::min(shrink.First, cell);
+        shrink.Last = std::max(shrink.Last, cell);
+    }
+    if (shrink.Last < 0)
+        return std::nullopt;
+    const TTableRow& row = *top.Row;
+    const int32_t count = shrink.Last - shrink.First + 1;
+    int32_t narrowest = INT32_MAX;
+    bool atBoundary = NearlyEqual(x, row.Left);
+    for (int32_t i = shrink.First; i <= shrink.Last; ++i) {
+        narrowest = std::min(narrowest, CellWidth(row, i));
+        atBoundary = atBoundary || NearlyEqual(x, row.Cells[static_cast<size_t>(i)].Right);
+    }
+    if (!atBoundary || static_cast<int64_t>(count) * narrowest / (count + 1) < MinShrunkCellWidth)
+        return std::nullopt;
+    for (size_t r = 1; r < table.Rows.size(); ++r) {
+        if (UsableCells(doc, table.Rows[r]) <= shrink.Last ||
+            !CellBoundariesMatch(row, shrink.First, shrink.Last, *table.Rows[r].Row, shrink.First,
+                                 shrink.Last))
+            return std::nullopt;
+    }
+    const int32_t total = row.Cells[static_cast<size_t>(shrink.Last)].Right -
+                          CellLeftEdge(row, shrink.First);
+    shrink.Width = total / (count + 1);
+    return shrink;
+}
+
+// The row with the shrink's cells narrowed to count / (count + 1) of their widths and the
+// cells after them moved left by what they gave up.
+TTableRow Narrowed(const TTableRow& row, int32_t cells, const TShrink& shrink)
+{
+    TTableRow narrowed = row;
+    const int32_t count = shrink.Last - shrink.First + 1;
+    int32_t shift = 0;
+    for (int32_t i = shrink.First; i < cells; ++i) {
+        if (i <= shrink.Last) {
+            const int32_t width = CellWidth(row, i);
+            shift += width - static_cast<int32_t>(static_cast<int64_t>(width) * count / (count + 1));
+        }
+        narrowed.Cells[static_cast<size_t>(i)].Right = row.Cells[static_cast<size_t>(i)].Right - shift;
+    }
+    return narrowed;
 }
 
 } // namespace
@@ -125,6 +203,9 @@ void InsertColumnAtBoundary(TDoc& doc, int32_t tableParagraph, int32_t x)
         ShowColumnLimitMessage();
         return;
     }
+    const std::optional<TShrink> shrink = ShrinkPlan(doc, *table, x);
+    if (shrink)
+        width = shrink->Width;
     if (width == INT32_MAX) {
         const TTableRow& first = *table->Rows.front().Row;
         const int32_t cells = plans.front().Cells;
@@ -144,7 +225,9 @@ void InsertColumnAtBoundary(TDoc& doc, int32_t tableParagraph, int32_t x)
         if (plan.Change == TChange::Insert) {
             const bool atLeftEdge = NearlyEqual(x, span.Row->Left);
             const int32_t index = atLeftEdge ? 0 : plan.Cell + 1;
-            InsertCellsInRow(doc, span, plan.Cells, index, plan.Cell, 1, width, request);
+            const TTableRow base =
+                shrink ? Narrowed(*span.Row, plan.Cells, *shrink) : *span.Row;
+            InsertCellsInRow(doc, span, base, plan.Cells, index, plan.Cell, 1, width, request);
             caret = index < plan.Cells ? span.CellStarts[static_cast<size_t>(index)]
                                        : span.LastParagraph;
             continue;
@@ -279,7 +362,8 @@ bool TDoc::InsertColumns(uint8_t left, TCompoundFragment* rowFragment, bool chec
             continue;
         const int32_t n = usable[r];
         const int32_t model = rowMarks || !left || index >= n ? std::max(0, index - 1) : index;
-        InsertCellsInRow(*this, table->Rows[r], n, index, model, count, width, request);
+        InsertCellsInRow(*this, table->Rows[r], *table->Rows[r].Row, n, index, model, count, width,
+                         request);
     }
     if (request.RowIds.empty())
         return true;

@@ -545,3 +545,26 @@ TEST_F(TableInsertionTest, OddTablesNeitherCrashNorHang)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(RowColumnInsertionTest, ColumnBesideSelectedColumnsTakesTheirRoom)
+{
+    // The whole table selected: the new column at the middle boundary shares the width.
+    Select(1, 0, 5, doc.Par(5)->Length());
+    ASSERT_EQ(doc.GetTableSelectionKind(), tsWholeTable);
+    doc.TableInsertion = { .Kind = 2, .TableParagraph = 1, .ColumnBoundary = 1440 };
+    EXPECT_TRUE(Run(TInsertRowOrColumnRequest {}));
+    EXPECT_EQ(Text(), "before|a]]b]#c]]d]#after");
+    EXPECT_EQ(Boundaries(1), (std::vector<int32_t> { 0, 960, 1920, 2880 }));
+    EXPECT_EQ(Boundaries(5), (std::vector<int32_t> { 0, 960, 1920, 2880 }));
+
+    // Cells that would end up narrower than 180 twips keep their widths.
+    WideRow(2);
+    Select(1, 0, 2, doc.Par(2)->Length());
+    doc.TableInsertion = { .Kind = 2, .TableParagraph = 1, .ColumnBoundary = 100 };
+    EXPECT_TRUE(Run(TInsertRowOrColumnRequest {}));
+    EXPECT_EQ(Boundaries(1), (std::vector<int32_t> { 0, 100, 200, 300 }));
+}
+
+} // namespace
