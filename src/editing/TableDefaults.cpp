@@ -211,8 +211,14 @@ void AppendTableRowToMemory(TDoc& doc, TMemory& memory, const TNewTableRow& row,
     }
     const int32_t id = doc.TableRowTable.Add(std::move(record));
     TMemory stream;
+    TParFormat markFormat = RowMarkParFormat();
+    if (row.RowMark) {
+        AppendWholeFormat(stream, row.RowMark->Char);
+        markFormat = row.RowMark->Par;
+        markFormat[TParAttr::InTable] = std::max(markFormat[TParAttr::InTable], 1);
+    }
     AppendObjectItem(stream, tkRowEnd, id);
-    AppendParagraphBlock(memory, stream.Data(), stream.Size(), RowMarkParFormat(), previous);
+    AppendParagraphBlock(memory, stream.Data(), stream.Size(), markFormat, previous);
 }
 
 TNewCellFormats CellFormatsOf(TDoc& doc, int32_t paragraph, TFormatsAt at)

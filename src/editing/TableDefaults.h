@@ -4,6 +4,7 @@
 #include "model/TableRow.h"
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 class TDoc;
@@ -22,6 +23,8 @@ struct TNewTableRow
 {
     TTableRow Row;
     std::vector<TNewCellFormats> Cells;
+    // The row mark's formats; none: the row-mark paragraph format and no character format.
+    std::optional<TNewCellFormats> RowMark;
 };
 
 // The rows of the first table of "Default Table.rtf" in the templates folder, each with

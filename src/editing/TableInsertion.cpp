@@ -133,6 +133,8 @@ int32_t InsertRowLike(TDoc& doc, int32_t tableParagraph, int32_t templateIndex, 
         row.Cells.push_back(CellFormatsOf(doc, model.CellStarts[i], TFormatsAt::Start));
     if (row.Cells.empty())
         row.Cells.push_back(CellFormatsOf(doc, model.LastParagraph, TFormatsAt::Start));
+    if (model.HasRowEnd && !cellFormats)
+        row.RowMark = CellFormatsOf(doc, model.LastParagraph, TFormatsAt::Start);
     TMemory memory;
     TParFormat previous = UnsetParFormat();
     AppendTableRowToMemory(doc, memory, row, previous);

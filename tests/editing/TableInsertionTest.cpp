@@ -385,11 +385,16 @@ TEST_F(RowColumnInsertionTest, RowsGoAboveOrBelowTheSelectedRows)
 
 TEST_F(RowColumnInsertionTest, MarkerRequestAddsARowAndIgnoresAStaleOne)
 {
+    // The new row's marks take the template's formats.
+    doc.Par(2)->Format[TParAttr::SpaceAfter] = 66;
+    doc.Par(3)->Format[TParAttr::SpaceAfter] = 77;
     doc.TableInsertion = { .Kind = 1, .TableParagraph = 1, .TemplateRowId = m_first->Id,
                            .BeforeRowId = m_second->Id };
     EXPECT_TRUE(Run(TInsertRowOrColumnRequest {}));
     EXPECT_EQ(Text(), "before|a]b]#]]#c]d]#after");
     EXPECT_EQ(doc.Caret.Paragraph, 4);
+    EXPECT_EQ(doc.Par(5)->Format[TParAttr::SpaceAfter], 66);
+    EXPECT_EQ(doc.Par(6)->Format[TParAttr::SpaceAfter], 77);
 
     doc.TableInsertion.BeforeRowId = doc.TableRowTable.LastId() + 5;
     EXPECT_FALSE(Run(TInsertRowOrColumnRequest {}));
