@@ -95,8 +95,8 @@ void MoveCellDown(TDoc& doc, int32_t tableParagraph, const TShiftColumn& column,
     doc.InsertMemory(memory, { first, 0 }, 1, doc.StoryOfParagraph(first), imNoRestoringTags);
 }
 
-} // namespace
-
+// Shift cells down: the selected cells' columns move down by as many rows as the selection
+// spans, into rows appended at the table's end; the selected cells stay empty.
 void ShiftCellsDown(TDoc& doc)
 {
     const std::shared_ptr<const TTableInfo> table = SelectionTable(doc);
@@ -184,4 +184,53 @@ void ShiftCellsDown(TDoc& doc)
         selection.Normalize();
         doc.GetPostActions().Caret = selection.Item(0).Start;
     }
+}
+
+} // namespace
+
+void TDoc::InsertCells(uint8_t down)
+{
+    if (down != 0 && !SelectionHasOnlyRowMarks()) {
+        ShiftCellsDown(*this);
+        return;
+    }
+    const std::shared_ptr<const TTableInfo> table = SelectionTable(*this);
+    if (!table)
+        return;
+    // The selection's cells (or row marks), grouped by row.
+    TPooledFragment cells { NewFragment() };
+    if (HasSelection()) {
+        cells = SplitAtRowMarks(*Selection);
+        if (IsCaretOnly(*cells))
+            cells->CopyRanges(*Selection);
+        else
+            MergeCellFragments(*cells);
+    } else {
+        cells->SetRange(Caret.Paragraph, Caret.Offset, Caret.Paragraph, Caret.Offset);
+    }
+    std::vector<std::pair<int32_t, TPooledFragment>> groups;
+    for (int32_t i = 0; i < cells->Count(); ++i) {
+        const TTextRange& range = cells->Item(i);
+        const int32_t row = table->RowOf(range.Start.Paragraph);
+        if (row < 0)
+            continue;
+        if (groups.empty() || groups.back().first != row) {
+            groups.emplace_back(row, TPooledFragment { NewFragment() });
+            groups.back().second->SetRange(range.Start.Paragraph, range.Start.Offset,
+                                           range.End.Paragraph, range.End.Offset);
+        } else {
+            groups.back().second->Insert(groups.back().second->Count(), range);
+        }
+    }
+    // All rows or none: the first that has no room stops everything.
+    for (auto& group : groups) {
+        if (!InsertColumns(1, group.second.get(), true)) {
+            ShowColumnLimitMessage();
+            return;
+        }
+    }
+    for (auto group = groups.rbegin(); group != groups.rend(); ++group)
+        InsertColumns(1, group->second.get(), false);
+    FixUpTable(table->Range.Start.Paragraph);
+    GetPostActions().Selection->Clear();
 }

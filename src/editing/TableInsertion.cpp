@@ -45,17 +45,19 @@ void TDoc::InsertTable(int32_t rows, int32_t columns, const std::vector<TNewTabl
 
     TTextPosition point = HasSelection() && Selection->Count() > 0 ? Selection->Last().End : Caret;
     point.Paragraph = std::clamp(point.Paragraph, 0, ParCount() - 1);
+    // Tables do not nest: the rows would become cells of the table around them.
+    if (Par(point.Paragraph)->Format[TParAttr::InTable] > 0)
+        return;
     const int32_t story = StoryOfParagraph(point.Paragraph);
     const int32_t length = Par(point.Paragraph)->Length();
     point.Offset = std::clamp(point.Offset, 0, std::max(0, length - 1));
     if (point.Offset > 0 && point.Offset >= length - 1) {
-        if (point.Paragraph >= StoryLast(story)) {
-            // Past the story's last paragraph: a table needs a paragraph after it.
+        // A table needs a paragraph after it: past the story's last paragraph one is made,
+        // and before another table too, or the two would run into one.
+        if (point.Paragraph >= StoryLast(story) ||
+            Par(point.Paragraph + 1)->Format[TParAttr::InTable] > 0)
             InsertParagraphMark(*this, point);
-            point = { point.Paragraph + 1, 0 };
-        } else {
-            point = { point.Paragraph + 1, 0 };
-        }
+        point = { point.Paragraph + 1, 0 };
     }
     const bool afterTable = point.Paragraph > StoryFirst(story) &&
                             Par(point.Paragraph - 1)->Format[TParAttr::InTable] > 0;

@@ -19,7 +19,3 @@ void InsertColumnAtBoundary(TDoc& doc, int32_t tableParagraph, int32_t x);
 // inserted.
 int32_t InsertRowLike(TDoc& doc, int32_t tableParagraph, int32_t templateIndex, int32_t before,
                       const TNewCellFormats* cellFormats = nullptr);
-
-// Shift cells down: the selected cells' columns move down by as many rows as the selection
-// spans, rows appended at the table's end to take them; the selected cells stay empty.
-void ShiftCellsDown(TDoc& doc);

@@ -111,6 +111,9 @@ TEST_F(TableInsertionTest, TableAfterTableStaysApartUnlessJoinedOnPurpose)
     EXPECT_EQ(Text(), "]#|]#x");
     EXPECT_EQ(TableParagraphs(0), std::make_pair(0, 1));
     EXPECT_EQ(TableParagraphs(3), std::make_pair(3, 4));
+    // Not inside a table: tables do not nest.
+    PlaceCaret(3, 0);
+    EXPECT_FALSE(InsertTable(1, 1));
 
     // A converted row (as AutoCorrect makes it) joins the table before it.
     PlaceCaret(5, 0);
@@ -129,6 +132,19 @@ TEST_F(TableInsertionTest, TableAtTheEndOfTheStoryKeepsAParagraphAfterIt)
     EXPECT_TRUE(InsertTable(1, 2));
     EXPECT_EQ(Text(), "ab|]]#");
     EXPECT_EQ(TableParagraphs(1), std::make_pair(1, 3));
+}
+
+TEST_F(TableInsertionTest, TableAtTheEndOfAParagraphBeforeATableStaysApartFromIt)
+{
+    Paragraphs({ "ab" });
+    TTableBuilder(doc).Row({ { "x" } });
+    TTableBuilder(doc).Text("after");
+    Settle();
+    PlaceCaret(0, 2);
+    EXPECT_TRUE(InsertTable(1, 1));
+    EXPECT_EQ(Text(), "ab|]#|x]#after");
+    EXPECT_EQ(TableParagraphs(1), std::make_pair(1, 2));
+    EXPECT_EQ(TableParagraphs(4), std::make_pair(4, 5));
 }
 
 TEST_F(TableInsertionTest, MoreColumnsThanARowTakesAreRefused)
