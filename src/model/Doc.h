@@ -89,6 +89,7 @@ struct TTableRow;
 class TTableBox;
 struct TCellMergeCheck;
 struct TRowFormatRequest;
+struct THyphenationOptions;
 
 // The amount of text the user means to add to the document; the status bar counts
 // towards it.
@@ -1112,8 +1113,9 @@ public:
     void AutocorrectTypedWord(uint8_t typed, void* state);
     // Stand-in until AutoCorrect is built: records nothing, so its step is dropped.
     void AutocorrectRangeRule(const TTextRange& range, uint8_t rule);
-    // Stand-in until hyphenation is built: records nothing, so its step is dropped.
-    void SetHyphenationOptions(void* options);
+    // Puts in the three hyphenation settings as a step of the open operation; every line
+    // is broken again.
+    void SetHyphenationOptions(const THyphenationOptions& options);
     // Restarts the background spell check of the document.
     // Stand-in until the spell checker is built: does nothing.
     void InvalidateSpellState();
