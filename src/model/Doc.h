@@ -808,7 +808,6 @@ public:
                          TFormatStyleListInfo& info);
     // Redefines the style (-1: the current paragraph's) from the selection's formats and
     // applies it again; a selection of mixed styles is refused with a message.
-    // Stand-in until list handling of style updates is built: the style's list stays as it is.
     void UpdateStyleFromSelection(int32_t style);
     // Gives the paragraphs first..last outline level `level` (0-8, 9 body text) as
     // changes of the open operation: a heading paragraph moves to the heading style of
