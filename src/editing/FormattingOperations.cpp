@@ -1,3 +1,4 @@
+#include "editing/FormatBrushRows.h"
 #include "editing/FormatFontOperation.h"
 #include "editing/FormatTabsOperation.h"
 #include "editing/FormattingSubOperations.h"
@@ -432,8 +433,8 @@ void TDoc::StepCharAttribute(TCompoundFragment* fragment, const TTextRange* rang
 }
 
 // Applies the formats the brush carries to the selection, or to the start of the caret
-// paragraph: the picked style when one was picked, else the picked character format and
-// then the picked paragraph format.
+// paragraph: the picked style when one was picked, else the picked character format,
+// the picked paragraph format and the picked table rows' properties.
 void TDoc::ApplyFormatBrush()
 {
     TPooledFragment set = OperationTargets(*this, Selection.get(), nullptr);
@@ -452,6 +453,7 @@ void TDoc::ApplyFormatBrush()
         FormatFont(set.get(), nullptr, font.Format, 0);
     if (paragraph.Present && !IsParaFormatUnset(paragraph.Format))
         FormatParagraphs(set.get(), nullptr, paragraph.Format);
+    ApplyBrushTableRows(*this, *set, paragraph);
 }
 
 // Makes the main text one page shorter by lowering every font size half a point at a

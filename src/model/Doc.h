@@ -786,8 +786,8 @@ public:
     // step - 2000 percent); mixed values step run by run.
     void StepCharAttribute(TCompoundFragment* fragment, const TTextRange* range, int32_t attribute,
                            int32_t step);
-    // The brush's picked style, else its character and paragraph formats, over the
-    // selection. Stand-in until table formatting is built: picked table rows are not applied.
+    // The brush's picked style, else its character and paragraph formats and the picked
+    // table rows' properties, over the selection.
     void ApplyFormatBrush();
     // 0: the document cannot lose a page (and is left as it was).
     uint8_t ShrinkPageCount();
