@@ -452,4 +452,36 @@ TEST_F(TableDistribution, NothingToDistributeOutsideATable)
     EXPECT_FALSE(RunAndUndoRows([&] { doc.Perform(TDistributeColumnsRequest {}); }));
 }
 
+// Tables as damaged files leave them: records without cells or with too many, unplaced
+// boundaries, row ends naming no record. Every table operation here takes them.
+TEST_F(TableDistribution, OddTablesAreTakenWithoutHarm)
+{
+    TTableRow& empty = RowOf({ "a", "b" });
+    empty.CellCount = 0;
+    TTableRow& many = RowOf({ "", "c" });
+    many.CellCount = 1000;
+    many.Cells[1].MergeContinuation = 1;
+    TTableRow& unplaced = RowOf({ "", "" });
+    unplaced.Left = NotSet;
+    for (TTableCell& cell : unplaced.Cells)
+        cell.Right = NotSet;
+    unplaced.Cells[0].MergeContinuation = 1;
+    unplaced.Cells[1].MergeContinuation = 1;
+    TTableBuilder build(doc);
+    build.Cells({ { "d" } });
+    build.RowEnd(9999);
+    TTableRow& negative = RowOf({ "e" });
+    negative.CellCount = -5;
+    LayOut();
+    PlaceCaret(1, 0);
+    RunAndUndoRows([&] { doc.Perform(TDistributeColumnsRequest {}); });
+    RunAndUndoRows([&] { doc.Perform(TDistributeRowsRequest {}); });
+    Select(1, 0, 12, 1);
+    RunAndUndoRows([&] { doc.Perform(TDistributeColumnsRequest {}); });
+    RunAndUndoRows([&] { doc.Perform(TDistributeRowsRequest {}); });
+    TTableRow contents = many;
+    contents.Height = 500;
+    RunAndUndoRows([&] { FormatAndRepair(many, contents); });
+}
+
 } // namespace
