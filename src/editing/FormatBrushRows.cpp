@@ -47,7 +47,10 @@ void ApplyBrushTableRows(TDoc& doc, const TCompoundFragment& target,
         brush.PickedSelectionKind == tsRows || brush.PickedSelectionKind == tsWholeTable;
     if (!wholeRows && doc.IsOnRowMarksOnly())
         return;
+    // One range per cell, however the cells were selected: each selected cell takes a
+    // picked cell.
     TPooledFragment ranges = doc.SplitAtRowMarks(target);
+    doc.MergeCellFragments(*ranges);
     TRowFormatRequest request;
     request.TableParagraph = target.Item(0).Start.Paragraph;
     const TTableRow* currentRow = nullptr;
