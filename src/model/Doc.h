@@ -89,6 +89,7 @@ struct TTableRow;
 class TTableBox;
 struct TCellMergeCheck;
 struct TRowFormatRequest;
+struct THyphenationOptions;
 
 // The amount of text the user means to add to the document; the status bar counts
 // towards it.
@@ -807,7 +808,6 @@ public:
                          TFormatStyleListInfo& info);
     // Redefines the style (-1: the current paragraph's) from the selection's formats and
     // applies it again; a selection of mixed styles is refused with a message.
-    // Stand-in until list handling of style updates is built: the style's list stays as it is.
     void UpdateStyleFromSelection(int32_t style);
     // Gives the paragraphs first..last outline level `level` (0-8, 9 body text) as
     // changes of the open operation: a heading paragraph moves to the heading style of
@@ -1115,8 +1115,9 @@ public:
     void AutocorrectTypedWord(uint8_t typed, void* state);
     // Stand-in until AutoCorrect is built: records nothing, so its step is dropped.
     void AutocorrectRangeRule(const TTextRange& range, uint8_t rule);
-    // Stand-in until hyphenation is built: records nothing, so its step is dropped.
-    void SetHyphenationOptions(void* options);
+    // Puts in the three hyphenation settings as a step of the open operation; every line
+    // is broken again.
+    void SetHyphenationOptions(const THyphenationOptions& options);
     // Restarts the background spell check of the document.
     // Stand-in until the spell checker is built: does nothing.
     void InvalidateSpellState();
