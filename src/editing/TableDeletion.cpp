@@ -143,6 +143,8 @@ void TDoc::DeleteTablePart(uint8_t kind)
                 if (!current || key->first >= static_cast<int32_t>(current->Rows.size()))
                     continue;
                 const TTableRowSpan& span = current->Rows[static_cast<size_t>(key->first)];
+                if (span.CellCount() == 0)
+                    continue;
                 MakePosition(span.CellStarts[static_cast<size_t>(
                                  std::min(key->second, span.CellCount() - 1))],
                              0, caret);

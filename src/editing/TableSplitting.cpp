@@ -56,7 +56,8 @@ void DealOutShares(TDoc& doc, int32_t first, int32_t last, int32_t parts, TTarge
         if (count <= 0)
             continue;
         const int32_t target = targets(k, end);
-        if (target <= end || !IsEmptyCellRange({ { target, 0 }, { target, 1 } }))
+        if (target <= end || target >= doc.ParCount() || doc.Par(target)->Length() != 1 ||
+            doc.Par(target)->CodeAt(0) != ccCellEnd)
             continue;
         MoveTailIntoEmptyCell(doc, end - count + 1, end, target);
         end -= count;
@@ -79,6 +80,8 @@ void SplitIntoColumns(TDoc& doc, int32_t tableFirst, int32_t row, int32_t cell, 
     const int32_t rowFirst = span.FirstParagraph;
     const int32_t first = span.CellStarts[static_cast<size_t>(cell)];
     const int32_t last = span.CellLast(cell);
+    if (last + 1 > doc.StoryLast(doc.StoryOfParagraph(first)))
+        return;
 
     TTableRow contents = *record;
     for (int32_t c = count - 1; c > cell; --c)
@@ -383,10 +386,8 @@ void TDoc::SplitTable()
         cell.MergeContinuation = 1;
         changed = true;
     }
-    if (changed && IsStoredRow(*this, *record)) {
+    if (changed && IsStoredRow(*this, *record))
         SetRowFormat(*record, rowFirst, contents);
-        FixUpTable(rowFirst);
-    }
     TMemory memory;
     AppendObjectItem(memory, tkSpecialChar, ccParagraphMark);
     memory.AppendByte(imParagraphEnd);
@@ -399,6 +400,13 @@ void TDoc::SplitTable()
     TTextRange range;
     MakeRange(rowFirst, 0, rowFirst, Par(rowFirst)->Length(), range);
     FormatParagraphs(nullptr, &range, outside);
+    // Repaired only now: within one table the new merge start would still lie under
+    // the merge above it.
+    if (changed) {
+        if (rowFirst > 0 && Par(rowFirst - 1)->IsTableParagraph())
+            FixUpTable(rowFirst - 1);
+        FixUpTable(rowFirst + 1);
+    }
     MakePosition(rowFirst, 0, Caret);
     GetPostActions().Caret = Caret;
     GetPostActions().Selection->Clear();

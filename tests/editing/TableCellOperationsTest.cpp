@@ -75,7 +75,20 @@ protected:
             PlaceCaret(p1, o1);
         else
             Select(p1, o1, p2, o2);
-        return RunAndUndo([&] { doc.Perform(request); });
+        const bool recorded = RunAndUndo([&] { doc.Perform(request); });
+        EXPECT_EQ(TableFaults(doc), std::vector<std::string> {}) << Text();
+        return recorded;
+    }
+
+    // Selects whole cells, each given by its one paragraph.
+    void SelectCells(std::initializer_list<int32_t> paragraphs)
+    {
+        PlaceCaret(*paragraphs.begin(), 0);
+        doc.Selection->Clear();
+        for (int32_t p : paragraphs)
+            doc.Selection->Insert(doc.Selection->Count(), Range(p, 0, p, doc.Par(p)->Length()));
+        doc.Selection->Delete(0);
+        doc.UpdateCurrentFormat();
     }
 
     void SplitInto(int32_t columns, int32_t rows)
@@ -106,6 +119,22 @@ TEST_F(TableCellOperations, ShiftingUpMovesTheColumnUpOrEmptiesTheBottomCell)
         EXPECT_EQ(Text(), c.Text) << c.Paragraph;
         EXPECT_EQ(Rows(), "0 1440 2880; 0 1440 2880; ");
     }
+}
+
+TEST_F(TableCellOperations, DeletingSeveralCellsShiftsEachColumnOnce)
+{
+    Table({ { { "a" }, { "b" } }, { { "c" }, { "d" } }, { { "e" }, { "f" } } });
+    SelectCells({ 1, 4 });
+    EXPECT_TRUE(RunAndUndo([&] { doc.Perform(TDeleteTablePartRequest { .Kind = 0 }); }));
+    EXPECT_EQ(Text(), "before|e]b]#]d]#]f]#after");
+    EXPECT_EQ(TableFaults(doc), std::vector<std::string> {});
+
+    Table({ { { "a" }, { "b" }, { "c" } }, { { "d" }, { "e" }, { "f" } } });
+    SelectCells({ 2, 6 });
+    EXPECT_TRUE(RunAndUndo([&] { doc.Perform(TDeleteTablePartRequest { .Kind = 1 }); }));
+    EXPECT_EQ(Text(), "before|a]c]#d]f]#after");
+    EXPECT_EQ(Rows(), "0 1440 2880; 0 1440 2880; ");
+    EXPECT_EQ(TableFaults(doc), std::vector<std::string> {});
 }
 
 TEST_F(TableCellOperations, DeletingEveryCellOfARowRemovesTheRow)
@@ -144,10 +173,12 @@ TEST_F(TableCellOperations, MergingTwoCellsKeepsBothTextsInOneWideCell)
 
 TEST_F(TableCellOperations, MergingABlockMovesTheLowerTextUp)
 {
-    Table({ { { "a" }, { "b" } }, { { "c" }, { "d" } } });
-    EXPECT_TRUE(Run(TMergeCellsRequest {}, 1, 0, 5, 2));
-    EXPECT_EQ(Text(), "before|a|b|c|d]#]#after");
-    EXPECT_EQ(Rows(), "0 2880s; 0 2880c; ");
+    Table({ { { "a" }, { "b" }, { "e" } }, { { "c" }, { "d" }, { "f" } } });
+    SelectCells({ 1, 2, 5, 6 });
+    EXPECT_TRUE(RunAndUndo([&] { doc.Perform(TMergeCellsRequest {}); }));
+    EXPECT_EQ(TableFaults(doc), std::vector<std::string> {});
+    EXPECT_EQ(Text(), "before|a|b|c|d]e]#]f]#after");
+    EXPECT_EQ(Rows(), "0 2880s 4320; 0 2880c 4320; ");
 }
 
 TEST_F(TableCellOperations, SplittingIntoColumnsDealsOutTheParagraphs)
@@ -192,13 +223,13 @@ TEST_F(TableCellOperations, SplittingPastTheColumnLimitIsRefused)
 
 TEST_F(TableCellOperations, SplittingATableAtAMergedCellStartsTheMergeAnew)
 {
-    auto rows = Table({ { { "a" }, { "b" } }, { { "c" }, { "d" } }, { { "e" }, { "f" } } });
+    auto rows = Table({ { { "a" }, { "b" } }, { { "" }, { "d" } }, { { "" }, { "f" } } });
     rows[0]->Cells[0].MergeStart = rows[0]->Cells[0].MergeContinuation = 1;
     rows[0]->Cells[0].Shading = 5;
     rows[1]->Cells[0].MergeContinuation = 1;
     rows[2]->Cells[0].MergeContinuation = 1;
     EXPECT_TRUE(Run(TSplitTableRequest {}, 5, 0, 5, 0));
-    EXPECT_EQ(Text(), "before|a]b]#|c]d]#e]f]#after");
+    EXPECT_EQ(Text(), "before|a]b]#|]d]#]f]#after");
     EXPECT_EQ(rows[1]->Cells[0].MergeStart, 1);
     EXPECT_EQ(rows[1]->Cells[0].Shading, 5);
     EXPECT_EQ(doc.Caret.Paragraph, 4);
@@ -220,7 +251,8 @@ TEST_F(TableCellOperations, JoiningTakesTheUpperColumnsWhenTheWidthsAreClose)
         auto rows = Table({ { { "a" }, { "b" } }, { { "c" }, { "d" }, { "e" } } });
         for (int32_t i = 0; i < 3; ++i)
             rows[1]->Cells[static_cast<size_t>(i)].Right = (i + 1) * c.LowerWidth;
-        Run(TJoinWithPrecedingTableRequest { .Paragraph = 4 }, 4, 0, 4, 0);
+        PlaceCaret(4, 0);
+        RunAndUndo([&] { doc.Perform(TJoinWithPrecedingTableRequest { .Paragraph = 4 }); });
         EXPECT_EQ(Rows(), c.Rows) << c.LowerWidth;
     }
 }
