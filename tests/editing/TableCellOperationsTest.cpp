@@ -267,4 +267,68 @@ TEST_F(TableCellOperations, FindsTheCellsThatContinueAMerge)
     EXPECT_TRUE(doc.GetMergedCellsBelow(0).empty());
 }
 
+// Tables read from damaged files: records with no cells, more cells than a row may
+// have, unset boundaries, a row end naming no record. No operation may fail on them.
+TEST_F(TableCellOperations, DamagedTablesNeitherCrashNorHang)
+{
+    const auto damage = [](std::vector<TTableRow*>& rows, int variant) {
+        switch (variant) {
+        case 0:
+            rows[0]->CellCount = 0;
+            break;
+        case 1:
+            rows[0]->CellCount = 200;
+            break;
+        case 2:
+            for (TTableCell& cell : rows[1]->Cells)
+                cell.Right = NotSet;
+            rows[1]->Left = NotSet;
+            break;
+        case 3:
+            rows[0]->Cells[0].MergeStart = 1;
+            rows[1]->Cells[2].MergeContinuation = 1;
+            rows[0]->CellCount = -5;
+            break;
+        default:
+            break;
+        }
+    };
+    SplitInto(3, 3);
+    for (int variant = 0; variant < 4; ++variant) {
+        for (int op = 0; op < 9; ++op) {
+            auto rows = Table({ { { "a" }, { "b", "c" }, { "d" } }, { { "e" }, { "f" } } });
+            damage(rows, variant);
+            Select(1, 0, 6, 1);
+            switch (op) {
+            case 0:
+            case 1:
+            case 2:
+            case 3:
+                doc.Perform(TDeleteTablePartRequest { .Kind = static_cast<uint8_t>(op) });
+                break;
+            case 4:
+                doc.Perform(TMergeCellsRequest {});
+                break;
+            case 5:
+                doc.Perform(TSplitCellsRequest {});
+                break;
+            case 6:
+                doc.Perform(TSplitTableRequest {});
+                break;
+            case 7:
+                doc.Perform(TJoinWithPrecedingTableRequest { .Paragraph = 6 });
+                break;
+            default:
+                PlaceCaret(2, 0);
+                doc.Perform(TSplitCellsRequest {});
+                break;
+            }
+            EXPECT_GT(doc.ParCount(), 0) << variant << " " << op;
+            if (doc.LastStep())
+                doc.Undo(true);
+            doc.FreeHistory();
+        }
+    }
+}
+
 } // namespace
