@@ -13,6 +13,7 @@
 #include "model/TableRow.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <map>
 #include <memory>
@@ -308,6 +309,20 @@ void TDoc::SplitCells()
         ShowColumnLimitMessage();
         return;
     }
+    // The block the parts will fill: the split cells' columns, from the first split
+    // row to the last row their merges reach, plus the rows the split adds.
+    int32_t blockLeft = INT32_MAX;
+    int32_t blockRight = INT32_MIN;
+    int32_t blockLastRow = 0;
+    for (const TCellKey& key : cells) {
+        const TTableRowSpan& span = table->Rows[static_cast<size_t>(key.first)];
+        blockLeft = std::min(blockLeft, CellLeftEdge(*span.Row, key.second));
+        blockRight = std::max(blockRight, span.Row->Cells[static_cast<size_t>(key.second)].Right);
+        const auto below = static_cast<int32_t>(
+            GetMergedCellsBelow(span.CellStarts[static_cast<size_t>(key.second)]).size());
+        blockLastRow = std::max(blockLastRow, key.first + below);
+    }
+    const auto rowsBefore = static_cast<int32_t>(table->Rows.size());
     {
         TPushedFlags flags(*this, { dfDeleting, dfDeleteLastCellParagraph });
         for (auto key = cells.rbegin(); key != cells.rend(); ++key) {
@@ -336,16 +351,24 @@ void TDoc::SplitCells()
     const bool deletedRows = FixUpTable(tableFirst);
     TPostActions& post = GetPostActions();
     post.Selection->Clear();
-    (void)deletedRows;
     const auto after = GetTableInfo(tableFirst);
     const TCellKey firstCell = *cells.begin();
-    if (after && firstCell.first < static_cast<int32_t>(after->Rows.size())) {
-        const TTableRowSpan& span = after->Rows[static_cast<size_t>(firstCell.first)];
+    if (!after || firstCell.first >= static_cast<int32_t>(after->Rows.size()))
+        return;
+    const TTableRowSpan& span = after->Rows[static_cast<size_t>(firstCell.first)];
+    if (span.CellCount() > 0) {
         MakePosition(
             span.CellStarts[static_cast<size_t>(std::min(firstCell.second, span.CellCount() - 1))],
             0, Caret);
         post.Caret = Caret;
     }
+    if (deletedRows)
+        return;
+    const auto added = static_cast<int32_t>(after->Rows.size()) - rowsBefore;
+    TPooledFragment block =
+        SelectColumn(after->Range, firstCell.first, blockLeft, blockRight, blockLastRow + added);
+    if (!IsCaretOnly(*block))
+        post.Selection->CopyRanges(*block);
 }
 
 void TDoc::SplitTable()

@@ -188,6 +188,13 @@ TEST_F(TableCellOperations, SplittingIntoColumnsDealsOutTheParagraphs)
     EXPECT_TRUE(Run(TSplitCellsRequest {}, 1, 0, 1, 0));
     EXPECT_EQ(Text(), "before|1|2|3]4|5]#after");
     EXPECT_EQ(Rows(), "0 720 1440; ");
+    // Splitting the first part again selects its two parts: "1", "2" and "3".
+    PlaceCaret(1, 0);
+    doc.Perform(TSplitCellsRequest {});
+    EXPECT_EQ(Text(), "before|1|2]3]4|5]#after");
+    ASSERT_EQ(doc.Selection->Count(), 1);
+    EXPECT_EQ(doc.Selection->Item(0).Start.Paragraph, 1);
+    EXPECT_EQ(doc.Selection->Item(0).End.Paragraph, 3);
 }
 
 TEST_F(TableCellOperations, SplittingIntoRowsAddsRowsThatContinueTheOtherCells)
