@@ -18,11 +18,6 @@ using TCellKey = std::pair<int32_t, int32_t>;
 // Small recorded edits that the cell operations (delete, merge, split) build on. Each
 // works on the document as it is now: callers fetch the table again after a change.
 
-// The cells a row's record and its paragraphs both have.
-int32_t UsedCells(const TTableRowSpan& span);
-// The cell of the row that continues a vertical merge at the left edge; -1 when the
-// merge ends above the row.
-int32_t MergeContinuationIn(const TTableRowSpan& span, int32_t left);
 // Cell c of the row, from its first paragraph's start to its mark.
 TTextRange SpanCellRange(const TDoc& doc, const TTableRowSpan& span, int32_t cell);
 // Whether the record belongs to the document (a row end names it), not a stand-in the

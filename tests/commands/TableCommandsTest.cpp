@@ -22,12 +22,7 @@ class TableCommandsTest : public EditingTest
 protected:
     TableCommandsTest() : m_suppressed(SetMessagesSuppressed(true))
     {
-        Paragraphs({ "before" });
-        TTableBuilder build(doc);
-        build.Row({ { "a" }, { "b" }, { "c" } });
-        build.Row({ { "d" }, { "e" }, { "f" } });
-        build.Text("after");
-        doc.ClearTableCache();
+        BuildTable();
         SetActiveDoc(&doc);
         manager.SetExecutor(TCommandRange::Objects, &executor);
     }
@@ -36,6 +31,16 @@ protected:
         GetOptions().Internal = m_savedInternal;
         SetActiveDoc(nullptr);
         SetMessagesSuppressed(m_suppressed);
+    }
+
+    void BuildTable()
+    {
+        Paragraphs({ "before" });
+        TTableBuilder build(doc);
+        build.Row({ { "a" }, { "b" }, { "c" } });
+        build.Row({ { "d" }, { "e" }, { "f" } });
+        build.Text("after");
+        doc.ClearTableCache();
     }
 
     void DeleteCellsLeft(bool left)
@@ -69,12 +74,7 @@ TEST_F(TableCommandsTest, DeleteCellsTakesWhatTheSelectionAndTheLastAnswerSay)
         { 1, 3, false, "before|d]e]f]#after" },       // a row
     };
     for (const TCase& c : cases) {
-        Paragraphs({ "before" });
-        TTableBuilder build(doc);
-        build.Row({ { "a" }, { "b" }, { "c" } });
-        build.Row({ { "d" }, { "e" }, { "f" } });
-        build.Text("after");
-        doc.ClearTableCache();
+        BuildTable();
         DeleteCellsLeft(c.Left);
         if (c.From == c.To)
             PlaceCaret(c.From, 0);
