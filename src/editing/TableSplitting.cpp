@@ -221,8 +221,9 @@ std::vector<int32_t> PartStartRows(int32_t spanRows, int32_t parts)
 }
 
 // Splits the cell into rows: the span its merge covers grows to `rows` rows or is cut
-// into that many parts, and its paragraphs are dealt out over the parts.
-void SplitIntoRows(TDoc& doc, int32_t tableFirst, int32_t row, int32_t cell, int32_t rows)
+// into that many parts, and its paragraphs are dealt out over the parts. Returns the
+// number of rows the span covers afterwards.
+int32_t SplitIntoRows(TDoc& doc, int32_t tableFirst, int32_t row, int32_t cell, int32_t rows)
 {
     auto table = doc.GetTableInfo(tableFirst);
     const TTableRowSpan& span = table->Rows[static_cast<size_t>(row)];
@@ -260,6 +261,7 @@ void SplitIntoRows(TDoc& doc, int32_t tableFirst, int32_t row, int32_t cell, int
                       const int32_t c = CellAtLeft(now->Rows[r], left);
                       return c < 0 ? -1 : now->Rows[r].CellStarts[static_cast<size_t>(c)];
                   });
+    return std::max(spanned + 1, rows);
 }
 
 // Whether splitting the cells into columns keeps every row within MaxTableCells.
@@ -331,17 +333,20 @@ void TDoc::SplitCells()
                 continue;
             const TTableRowSpan& span = current->Rows[static_cast<size_t>(key->first)];
             const int32_t left = CellLeftEdge(*span.Row, key->second);
+            // The rows the cell's parts take: its merge, grown or cut by the row split.
+            int32_t spanRows =
+                1 +
+                static_cast<int32_t>(
+                    GetMergedCellsBelow(span.CellStarts[static_cast<size_t>(key->second)]).size());
             if (rows > 1)
-                SplitIntoRows(*this, tableFirst, key->first, key->second, rows);
+                spanRows = SplitIntoRows(*this, tableFirst, key->first, key->second, rows);
             if (columns == 1)
                 continue;
-            // The cell and every cell that continues its merge below, from the lowest.
-            const auto now = GetTableInfo(tableFirst);
-            const int32_t start = now->Rows[static_cast<size_t>(key->first)]
-                                      .CellStarts[static_cast<size_t>(key->second)];
-            const auto below = static_cast<int32_t>(GetMergedCellsBelow(start).size());
-            for (int32_t r = key->first + below; r >= key->first; --r) {
+            // Every row of the cell's parts, from the lowest.
+            for (int32_t r = key->first + spanRows - 1; r >= key->first; --r) {
                 const auto again = GetTableInfo(tableFirst);
+                if (!again || r >= static_cast<int32_t>(again->Rows.size()))
+                    continue;
                 const int32_t cell = CellAtLeft(again->Rows[static_cast<size_t>(r)], left);
                 if (cell >= 0)
                     SplitIntoColumns(*this, tableFirst, r, cell, columns);

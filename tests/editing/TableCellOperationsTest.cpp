@@ -206,6 +206,29 @@ TEST_F(TableCellOperations, SplittingIntoRowsAddsRowsThatContinueTheOtherCells)
     EXPECT_EQ(Rows(), "0 1440s 2880; 0 1440c 2880; 0 1440c 2880; ");
 }
 
+// A cell merged over more rows than it is split into is cut at the rows nearest to
+// even parts: three rows in two parts break before the third.
+TEST_F(TableCellOperations, SplittingAMergedCellIntoFewerRowsCutsTheMerge)
+{
+    auto rows = Table({ { { "p1", "p2" }, { "b" } }, { { "" }, { "d" } }, { { "" }, { "f" } } });
+    rows[0]->Cells[0].MergeStart = rows[0]->Cells[0].MergeContinuation = 1;
+    rows[1]->Cells[0].MergeContinuation = 1;
+    rows[2]->Cells[0].MergeContinuation = 1;
+    SplitInto(1, 2);
+    EXPECT_TRUE(Run(TSplitCellsRequest {}, 1, 0, 1, 0));
+    EXPECT_EQ(Text(), "before|p1]b]#]d]#p2]f]#after");
+    EXPECT_EQ(Rows(), "0 1440s 2880; 0 1440c 2880; 0 1440 2880; ");
+}
+
+TEST_F(TableCellOperations, SplittingIntoRowsAndColumnsMakesAGrid)
+{
+    Table({ { { "1", "2", "3", "4" }, { "b" } } });
+    SplitInto(2, 2);
+    EXPECT_TRUE(Run(TSplitCellsRequest {}, 1, 0, 1, 0));
+    EXPECT_EQ(Text(), "before|1]2]b]#3]4]]#after");
+    EXPECT_EQ(Rows(), "0 720 1440 2880s; 0 720 1440 2880c; ");
+}
+
 TEST_F(TableCellOperations, SplittingPastTheColumnLimitIsRefused)
 {
     Table({ { std::vector<std::vector<std::string>>(40, { "x" }) } }, 100);
