@@ -87,6 +87,7 @@ class TTableCache;
 struct TTableInfo;
 struct TTableRow;
 class TTableBox;
+struct TRowMeasure;
 struct TCellMergeCheck;
 struct TRowFormatRequest;
 struct THyphenationOptions;
@@ -370,6 +371,10 @@ public:
     bool FixUpTable(int32_t paragraph);
     // Records new contents for one row (a request of that row alone, no alignment).
     void SetRowFormat(TTableRow& row, int32_t firstParagraph, const TTableRow& contents);
+    // What the pages show of the rows of the table that box is a part of, one entry per
+    // row (editing/TableRowFormatting.h).
+    std::vector<TRowMeasure> MeasureTableRows(const TTableBox& box,
+                                              const std::vector<TTableRow*>& rows);
 
     // --- Table selections (editing/TableSelection.cpp) -----------------------------------
     // One range per cell of rows firstRow..lastRow (indexes within the table; firstRow
@@ -386,6 +391,13 @@ public:
     // What the selection takes of its table: 0 cells (or a caret without a table
     // selection), 1 columns, 2 rows, 3 the whole table; 0 outside one table.
     uint8_t GetTableSelectionKind();
+    // The first paragraphs of the selected cells, ascending, each once; the caret's cell
+    // without a selection.
+    std::vector<int32_t> GetSelectedCells();
+    // The selected block of whole cells, one range per row (with the cells that merged
+    // cells of the block cover), and the table's range in tableRange; a caret-only set
+    // when the selection is no such block.
+    TPooledFragment GetSelectedCellBlock(TTextRange& tableRange);
 
     TIdTable<TTableRow> TableRowTable;
     std::unique_ptr<TTableCache> TableCache;
@@ -786,8 +798,8 @@ public:
     // step - 2000 percent); mixed values step run by run.
     void StepCharAttribute(TCompoundFragment* fragment, const TTextRange* range, int32_t attribute,
                            int32_t step);
-    // The brush's picked style, else its character and paragraph formats, over the
-    // selection. Stand-in until table formatting is built: picked table rows are not applied.
+    // The brush's picked style, else its character and paragraph formats and the picked
+    // table rows' properties, over the selection.
     void ApplyFormatBrush();
     // 0: the document cannot lose a page (and is left as it was).
     uint8_t ShrinkPageCount();
