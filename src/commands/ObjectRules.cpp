@@ -162,22 +162,6 @@ bool RowRule(const TEnableTest& test)
     return rows->Count() >= 2 || test.Fail(drOnlyOneRow);
 }
 
-int32_t UsedCells(const TTableRowSpan& span)
-{
-    return std::min(span.CellCount(), span.Row->CellsInUse());
-}
-
-// The cell of the row that continues a vertical merge at the edge; -1 when none does.
-int32_t ContinuationAt(const TTableRowSpan& span, int32_t left)
-{
-    const TTableRow& row = *span.Row;
-    for (int32_t c = 0; c < UsedCells(span); ++c) {
-        if (NearlyEqual(CellLeftEdge(row, c), left))
-            return row.Cells[static_cast<size_t>(c)].IsMergeContinuation() ? c : -1;
-    }
-    return -1;
-}
-
 bool SameEdges(const TTableRow& a, const TTableRow& b, int32_t cells)
 {
     if (!NearlyEqual(a.Left, b.Left))
@@ -221,7 +205,7 @@ bool ColumnRule(const TEnableTest& test)
             const int32_t left = CellLeftEdge(*span.Row, c);
             for (size_t below = r + 1; below < table->Rows.size(); ++below) {
                 const TTableRowSpan& next = table->Rows[below];
-                if (ContinuationAt(next, left) < 0)
+                if (MergeContinuationIn(next, left) < 0)
                     break;
                 if (UsedCells(next) != cells)
                     return test.Fail(drMergedRowsCellCount);

@@ -105,6 +105,7 @@ void TProgramStartup::CreateManagers()
     m_commands->SetExecutor(TCommandRange::Edit, &m_editCommands);
     m_commands->SetExecutor(TCommandRange::Font, &m_fontCommands);
     m_commands->SetExecutor(TCommandRange::Help, &m_helpCommands);
+    m_commands->SetExecutor(TCommandRange::Objects, &m_tableCommands);
 }
 
 void TProgramStartup::CreateMainForm()

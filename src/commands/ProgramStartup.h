@@ -5,6 +5,7 @@
 #include "commands/FontCommands.h"
 #include "commands/HelpCommands.h"
 #include "commands/Startup.h"
+#include "commands/TableCommands.h"
 #include "foundation/InstanceReceiver.h"
 
 #include <memory>
@@ -56,6 +57,7 @@ private:
     TFileCommands m_fileCommands;
     TFontCommands m_fontCommands;
     THelpCommands m_helpCommands;
+    TTableCommands m_tableCommands;
     std::unique_ptr<TMainForm> m_mainForm;
     std::unique_ptr<TWindowCommands> m_windowCommands;
     std::unique_ptr<TDocumentFileDialogs> m_fileDialogs;

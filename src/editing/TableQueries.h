@@ -52,3 +52,8 @@ std::shared_ptr<const TTableInfo> SelectionTable(TDoc& doc);
 // The rows (indexes within the table) that the selection's cells lie in, or the caret's
 // row without a selection; ascending, each once.
 std::vector<int32_t> SelectedTableRows(TDoc& doc);
+// The cells a row's record and its paragraphs both have.
+int32_t UsedCells(const TTableRowSpan& span);
+// The cell of the row that continues a vertical merge at the left edge; -1 when the
+// merge ends above the row.
+int32_t MergeContinuationIn(const TTableRowSpan& span, int32_t left);

@@ -913,6 +913,9 @@ public:
     void SplitTable();
     void DeleteTablePart(uint8_t kind);
     void JoinWithPrecedingTable(int32_t paragraph);
+    // The cell index, one per following row, of the cells that continue the vertical
+    // merge the paragraph's cell starts; empty when that cell starts none.
+    std::vector<int32_t> GetMergedCellsBelow(int32_t paragraph);
     void TableToText();
     void TextToTable(int32_t columns, int32_t rows, int32_t separator);
 

@@ -1,0 +1,74 @@
+#include "commands/TableCommands.h"
+
+#include "commands/CommandTarget.h"
+#include "editing/OperationRequests.h"
+#include "editing/TableQueries.h"
+#include "foundation/Options.h"
+#include "model/Doc.h"
+
+namespace {
+
+enum : int32_t
+{
+    cmMergeCells = 16110,
+    cmSplitCells = 16111,
+    cmSplitTable = 16112,
+    cmDeleteCells = 16150,
+};
+
+// What the delete command removes: a column selection its cells shifting left (which
+// removes the column), rows and tables whole, other cells as the Delete Cells dialog
+// last chose.
+// Stand-in until the Delete Cells dialog is built: cells go as it was last answered.
+uint8_t DeleteKind(TDoc& doc)
+{
+    switch (doc.GetTableSelectionKind()) {
+    case tsColumns:
+        return 1;
+    case tsRows:
+        return 2;
+    case tsWholeTable:
+        return 3;
+    default:
+        return (GetOptions().Internal.Flags & TInternalOptions::ifDeleteCellsLeft) != 0 ? 1 : 0;
+    }
+}
+
+} // namespace
+
+bool TTableCommands::Handles(int32_t commandId) const
+{
+    switch (commandId) {
+    case cmMergeCells:
+    case cmSplitCells:
+    case cmSplitTable:
+    case cmDeleteCells:
+        return true;
+    default:
+        return false;
+    }
+}
+
+void TTableCommands::Execute(TCommandManager&, int32_t commandId)
+{
+    TDoc* doc = GetCommandTargetDocument();
+    if (!doc)
+        return;
+    switch (commandId) {
+    case cmMergeCells:
+        doc->Perform(TMergeCellsRequest {});
+        break;
+    // Stand-in until the Split Cells dialog is built: splits by the counts it last used.
+    case cmSplitCells:
+        doc->Perform(TSplitCellsRequest {});
+        break;
+    case cmSplitTable:
+        doc->Perform(TSplitTableRequest {});
+        break;
+    case cmDeleteCells:
+        doc->Perform(TDeleteTablePartRequest { .Kind = DeleteKind(*doc) });
+        break;
+    default:
+        break;
+    }
+}

@@ -1,0 +1,16 @@
+#pragma once
+
+#include "commands/CommandExecutors.h"
+
+#include <cstdint>
+
+// The table commands of the Objects range (15000-16999) on the command-target document:
+// merging and splitting cells, splitting the table and deleting cells, rows or the
+// table. Commands of the range that are not built yet are not handled, so they stay
+// disabled.
+class TTableCommands : public TCommandExecutor
+{
+public:
+    bool Handles(int32_t commandId) const override;
+    void Execute(TCommandManager& manager, int32_t commandId) override;
+};
