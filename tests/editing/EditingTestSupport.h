@@ -10,6 +10,7 @@
 #include "model/Doc.h"
 #include "model/Field.h"
 #include "support/TableBuilder.h"
+#include "support/TableValidity.h"
 
 #include <algorithm>
 #include <initializer_list>
@@ -160,7 +161,8 @@ protected:
         return text;
     }
 
-    // Every paragraph's normalised stream, one a line: what undo and redo must restore.
+    // Every paragraph's normalised stream, one a line, and the tables' row records: what
+    // undo and redo must restore.
     std::string Streams()
     {
         std::string streams;
@@ -168,7 +170,7 @@ protected:
             NormalizeParagraphStream(*doc.Par(p));
             streams += StreamText(*doc.Par(p)) + "\n";
         }
-        return streams;
+        return streams + DescribeTableRows(doc);
     }
 
     int32_t CharAttr(int32_t paragraph, int32_t offset, TCharAttr attr)
