@@ -2,6 +2,7 @@
 #include "editing/TableQueries.h"
 #include "model/TabManager.h"
 #include "model/TableRow.h"
+#include "support/TableValidity.h"
 
 #include <gtest/gtest.h>
 
@@ -35,6 +36,7 @@ protected:
             // RunAndUndo frees the history: the selection is checked while it is fresh.
             m_selection = doc.Selection->Item(0);
         }));
+        EXPECT_EQ(TableFaults(doc), std::vector<std::string> {}) << separator;
         return Text();
     }
 
