@@ -167,4 +167,142 @@ TEST_F(TableConversions, OutsideATableNothingHappens)
     EXPECT_FALSE(RunAndUndo([&] { doc.Perform(TTableToTextRequest {}); }));
 }
 
+class TextToTableTest : public TableConversions
+{
+protected:
+    // Converts the selection as one checked step; returns the text afterwards.
+    std::string ToTable(int32_t columns, int32_t rows, int32_t separator)
+    {
+        EXPECT_TRUE(RunAndUndo([&] {
+            doc.Perform(
+                TTextToTableRequest { .Columns = columns, .Rows = rows, .Separator = separator });
+            m_selection = doc.Selection->Item(0);
+        }));
+        EXPECT_EQ(TableFaults(doc), std::vector<std::string> {});
+        return Text();
+    }
+};
+
+TEST_F(TextToTableTest, SeparatorsCutParagraphsIntoCells)
+{
+    struct TCase
+    {
+        std::initializer_list<std::string> Paragraphs;
+        int32_t LastParagraph; // selected from the start to this paragraph's end
+        int32_t Columns;
+        int32_t Rows;
+        int32_t Separator;
+        const char* Text;
+    };
+    const TCase cases[] = {
+        { { "a,b,c", "after" }, 0, 3, 1, ',', "a]b]c]#after" },
+        { { "a,b,c", "after" }, 0, 2, 1, ',', "a]b,c]#after" },
+        { { "a,b", "after" }, 0, 4, 1, ',', "a]b]]]#after" }, // missing cells come empty
+        { { "p", "q", "r", "after" }, 2, 2, 2, 2, "p]q]#r]]#after" },
+        { { "a\tb", "\t\tc", "after" }, 1, 2, 2, 9, "a]b]#]c]#after" },
+        { { "a;b", "c;d", "after" }, 1, 2, 1, ';', "a]b]#c;d|after" }, // rows run out first
+    };
+    for (const TCase& c : cases) {
+        Paragraphs(c.Paragraphs);
+        // Tabs come in as tab codes, as typing makes them.
+        for (int32_t p = 0; p <= c.LastParagraph; ++p) {
+            std::string text = TParagraphTextSwap::PlainText(*doc.Par(p));
+            TParagraphBuilder builder(*doc.Par(p));
+            for (char ch : text) {
+                if (ch == '\t')
+                    builder.Tab();
+                else
+                    builder.Text(std::string(1, ch));
+            }
+            builder.End();
+        }
+        Settle();
+        Select(0, 0, c.LastParagraph, doc.Par(c.LastParagraph)->Length() - 1);
+        EXPECT_EQ(ToTable(c.Columns, c.Rows, c.Separator), c.Text) << c.Text;
+        EXPECT_EQ(m_selection.Start.Paragraph, 0) << c.Text;
+    }
+}
+
+TEST_F(TextToTableTest, AHyphenAlsoTakesTheDashes)
+{
+    for (uint8_t dash : { ccNoBreakHyphen, ccEnDash, ccEmDash }) {
+        Paragraphs({ "", "after" });
+        TParagraphBuilder(*doc.Par(0)).Text("x").Special(dash).Text("y-z").End();
+        Settle();
+        Select(0, 0, 0, 5);
+        EXPECT_EQ(ToTable(3, 1, '-'), "x]y]z]#after") << int { dash };
+    }
+}
+
+TEST_F(TextToTableTest, APageBreakBecomesALineBreak)
+{
+    Paragraphs({ "", "after" });
+    TParagraphBuilder(*doc.Par(0)).Text("a").Special(ccPageBreak).Text("b,c").End();
+    Settle();
+    Select(0, 0, 0, 5);
+    ToTable(2, 1, ',');
+    EXPECT_EQ(doc.Par(0)->CodeAt(1), ccLineBreak);
+    EXPECT_EQ(doc.Par(1)->Length(), 2); // "c" and its cell mark
+}
+
+TEST_F(TextToTableTest, TextUnderATableJoinsIt)
+{
+    Paragraphs({ "before" });
+    TTableBuilder build(doc);
+    build.Row({ { "x" }, { "y" } }, 2000);
+    build.Text("a,b");
+    build.Text("after");
+    Settle();
+    Select(4, 0, 4, 3);
+    EXPECT_EQ(ToTable(2, 1, ','), "before|x]y]#a]b]#after");
+    TTextRange table;
+    ASSERT_TRUE(doc.GetTableRange(1, table));
+    EXPECT_EQ(table.End.Paragraph, 6);
+    const TTableRow* row = doc.GetTableRow(5);
+    ASSERT_NE(row, nullptr);
+    EXPECT_EQ(row->CellCount, 2);
+    EXPECT_EQ(row->Cells[1].Right, 4000);
+    EXPECT_EQ(m_selection.End.Paragraph, 6);
+    // Three cells over the template's two: the width is spread evenly.
+    Paragraphs({ "before" });
+    TTableBuilder again(doc);
+    again.Row({ { "x" }, { "y" } }, 2000);
+    again.Text("a,b,c");
+    again.Text("after");
+    Settle();
+    Select(4, 0, 4, 5);
+    ToTable(3, 1, ',');
+    row = doc.GetTableRow(5);
+    ASSERT_NE(row, nullptr);
+    EXPECT_EQ(row->CellCount, 3);
+    EXPECT_EQ(row->Cells[0].Right, 1333);
+    EXPECT_EQ(row->Cells[2].Right, 4000);
+}
+
+TEST_F(TextToTableTest, SelectionEndsInsideParagraphsSplitThem)
+{
+    Paragraphs({ "xx a,b yy" });
+    Select(0, 3, 0, 6);
+    // The story keeps a final ordinary paragraph after the table.
+    EXPECT_EQ(ToTable(2, 1, ','), "xx |a]b]# yy");
+    EXPECT_EQ(m_selection.Start.Paragraph, 1);
+    Paragraphs({ "a,b" });
+    Select(0, 0, 0, 3);
+    EXPECT_EQ(ToTable(2, 1, ','), "a]b]#");
+    EXPECT_FALSE(doc.Par(doc.StoryLast(siMainText))->IsTableParagraph());
+}
+
+TEST_F(TextToTableTest, NothingHappensWithoutTextOrWithTooManyColumns)
+{
+    ThreeRows();
+    Select(1, 0, 1, 1); // a cell's text
+    EXPECT_FALSE(RunAndUndo([&] { doc.Perform(TTextToTableRequest { 2, 1, ',' }); }));
+    Paragraphs({ "a,b", "after" });
+    PlaceCaret(0, 1);
+    EXPECT_FALSE(RunAndUndo([&] { doc.Perform(TTextToTableRequest { 2, 1, ',' }); }));
+    Select(0, 0, 0, 3);
+    EXPECT_FALSE(RunAndUndo([&] { doc.Perform(TTextToTableRequest { 64, 1, ',' }); }));
+    EXPECT_FALSE(RunAndUndo([&] { doc.Perform(TTextToTableRequest { 0, 1, ',' }); }));
+}
+
 } // namespace
