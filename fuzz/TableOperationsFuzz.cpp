@@ -115,10 +115,10 @@ std::string SelectionLine(TDoc& doc, TByteSource& bytes)
 std::string OperationLine(TDoc& doc, TByteSource& bytes)
 {
     static const char* const plain[] = {
-        "next-cell",          "insert-row-or-column", "insert-rows-above", "insert-rows-below",
+        "next-cell",           "insert-row-or-column", "insert-rows-above", "insert-rows-below",
         "insert-columns-left", "insert-columns-right", "insert-cells-down", "insert-cells-right",
-        "merge-cells",        "split-table",          "delete-cells-up",   "delete-cells-left",
-        "delete-rows",        "delete-table",         "distribute-rows",   "distribute-columns",
+        "merge-cells",         "split-table",          "delete-cells-up",   "delete-cells-left",
+        "delete-rows",         "delete-table",         "distribute-rows",   "distribute-columns",
     };
     constexpr int32_t plainCount = sizeof(plain) / sizeof(plain[0]);
     static const char* const separators[] = { "paragraphs", "tab", "comma", "-", ";" };

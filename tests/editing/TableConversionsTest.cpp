@@ -63,10 +63,8 @@ TEST_F(TableConversions, WholeTableBecomesOneParagraphPerRowOrPerCell)
         const char* Text;
     };
     const TCase cases[] = {
-        { 44, "before|a,b|c,d|e,f|after" },
-        { 9, "before|a\tb|c\td|e\tf|after" },
-        { 2, "before|a|b|c|d|e|f|after" },
-        { '-', "before|a-b|c-d|e-f|after" },
+        { 44, "before|a,b|c,d|e,f|after" },   { 9, "before|a\tb|c\td|e\tf|after" },
+        { 2, "before|a|b|c|d|e|f|after" },    { '-', "before|a-b|c-d|e-f|after" },
         { 1, "before|a\tb|c\td|e\tf|after" }, // a control character counts as a tab
     };
     for (const TCase& c : cases) {

@@ -107,14 +107,18 @@ const std::map<std::string, TScriptOperation, std::less<>>& Operations()
     using A = const std::vector<int32_t>&;
     static const std::map<std::string, TScriptOperation, std::less<>> operations = {
         // Tables.
-        { "insert-table", { "ROWS COLUMNS", 2, true, [](TDoc& d, A a) {
-              d.Perform(TInsertTableRequest { .Rows = a[0], .Columns = a[1] });
-          } } },
+        { "insert-table",
+          { "ROWS COLUMNS", 2, true,
+            [](TDoc& d, A a) {
+                d.Perform(TInsertTableRequest { .Rows = a[0], .Columns = a[1] });
+            } } },
         { "next-cell", { "", 0, false, [](TDoc& d, A) { d.Perform(TGoToNextCellRequest {}); } } },
         { "insert-row-or-column",
           { "", 0, false, [](TDoc& d, A) { d.Perform(TInsertRowOrColumnRequest {}); } } },
-        { "insert-rows-above", { "", 0, false, [](TDoc& d, A) { d.Perform(TInsertRowsAboveRequest {}); } } },
-        { "insert-rows-below", { "", 0, false, [](TDoc& d, A) { d.Perform(TInsertRowsBelowRequest {}); } } },
+        { "insert-rows-above",
+          { "", 0, false, [](TDoc& d, A) { d.Perform(TInsertRowsAboveRequest {}); } } },
+        { "insert-rows-below",
+          { "", 0, false, [](TDoc& d, A) { d.Perform(TInsertRowsBelowRequest {}); } } },
         { "insert-columns-left",
           { "", 0, false, [](TDoc& d, A) { d.Perform(TInsertColumnsLeftRequest {}); } } },
         { "insert-columns-right",
@@ -124,11 +128,13 @@ const std::map<std::string, TScriptOperation, std::less<>>& Operations()
         { "insert-cells-right",
           { "", 0, false, [](TDoc& d, A) { d.Perform(TInsertCellsRequest { .Down = 0 }); } } },
         { "merge-cells", { "", 0, false, [](TDoc& d, A) { d.Perform(TMergeCellsRequest {}); } } },
-        { "split-cells", { "COLUMNS ROWS", 2, true, [](TDoc& d, A a) {
-              GetOptions().Internal.SplitCellsColumns = a[0];
-              GetOptions().Internal.SplitCellsRows = a[1];
-              d.Perform(TSplitCellsRequest {});
-          } } },
+        { "split-cells",
+          { "COLUMNS ROWS", 2, true,
+            [](TDoc& d, A a) {
+                GetOptions().Internal.SplitCellsColumns = a[0];
+                GetOptions().Internal.SplitCellsRows = a[1];
+                d.Perform(TSplitCellsRequest {});
+            } } },
         { "split-table", { "", 0, false, [](TDoc& d, A) { d.Perform(TSplitTableRequest {}); } } },
         { "delete-cells-up",
           { "", 0, false, [](TDoc& d, A) { d.Perform(TDeleteTablePartRequest { .Kind = 0 }); } } },
@@ -138,52 +144,74 @@ const std::map<std::string, TScriptOperation, std::less<>>& Operations()
           { "", 0, false, [](TDoc& d, A) { d.Perform(TDeleteTablePartRequest { .Kind = 2 }); } } },
         { "delete-table",
           { "", 0, false, [](TDoc& d, A) { d.Perform(TDeleteTablePartRequest { .Kind = 3 }); } } },
-        { "distribute-rows", { "", 0, false, [](TDoc& d, A) { d.Perform(TDistributeRowsRequest {}); } } },
+        { "distribute-rows",
+          { "", 0, false, [](TDoc& d, A) { d.Perform(TDistributeRowsRequest {}); } } },
         { "distribute-columns",
           { "", 0, false, [](TDoc& d, A) { d.Perform(TDistributeColumnsRequest {}); } } },
-        { "join-with-preceding-table", { "PARAGRAPH", 1, false, [](TDoc& d, A a) {
-              d.Perform(TJoinWithPrecedingTableRequest { .Paragraph = a[0] });
-          } } },
-        { "table-to-text", { "SEPARATOR", 1, false, [](TDoc& d, A a) {
-              GetOptions().Internal.TableToTextSeparator = a[0];
-              d.Perform(TTableToTextRequest {});
-          } } },
-        { "text-to-table", { "COLUMNS ROWS SEPARATOR", 3, true, [](TDoc& d, A a) {
-              d.Perform(TTextToTableRequest { .Columns = a[0], .Rows = a[1], .Separator = a[2] });
-          } } },
+        { "join-with-preceding-table",
+          { "PARAGRAPH", 1, false,
+            [](TDoc& d, A a) {
+                d.Perform(TJoinWithPrecedingTableRequest { .Paragraph = a[0] });
+            } } },
+        { "table-to-text",
+          { "SEPARATOR", 1, false,
+            [](TDoc& d, A a) {
+                GetOptions().Internal.TableToTextSeparator = a[0];
+                d.Perform(TTableToTextRequest {});
+            } } },
+        { "text-to-table",
+          { "COLUMNS ROWS SEPARATOR", 3, true,
+            [](TDoc& d, A a) {
+                d.Perform(TTextToTableRequest { .Columns = a[0], .Rows = a[1], .Separator = a[2] });
+            } } },
         // Paragraphs.
-        { "join-paragraphs", { "FIRST LAST", 2, false, [](TDoc& d, A a) {
-              d.Perform(TJoinParagraphsRequest { .First = a[0], .Last = a[1] });
-          } } },
-        { "split-at-lines", { "FIRST LAST", 2, false, [](TDoc& d, A a) {
-              d.Perform(TSplitParagraphsAtLinesRequest { .First = a[0], .Last = a[1] });
-          } } },
-        { "sort-paragraphs", { "FIRST LAST ORDER", 3, false, [](TDoc& d, A a) {
-              d.Perform(TSortParagraphsRequest {
-                  .First = a[0], .Last = a[1], .Order = static_cast<uint8_t>(a[2] != 0) });
-          } } },
-        { "move-paragraphs", { "DIRECTION", 1, false, [](TDoc& d, A a) {
-              d.Perform(TMoveParagraphsRequest { .Direction = a[0] < 0 ? -1 : 1 });
-          } } },
+        { "join-paragraphs",
+          { "FIRST LAST", 2, false,
+            [](TDoc& d, A a) {
+                d.Perform(TJoinParagraphsRequest { .First = a[0], .Last = a[1] });
+            } } },
+        { "split-at-lines",
+          { "FIRST LAST", 2, false,
+            [](TDoc& d, A a) {
+                d.Perform(TSplitParagraphsAtLinesRequest { .First = a[0], .Last = a[1] });
+            } } },
+        { "sort-paragraphs",
+          { "FIRST LAST ORDER", 3, false,
+            [](TDoc& d, A a) {
+                d.Perform(TSortParagraphsRequest {
+                    .First = a[0], .Last = a[1], .Order = static_cast<uint8_t>(a[2] != 0) });
+            } } },
+        { "move-paragraphs",
+          { "DIRECTION", 1, false,
+            [](TDoc& d, A a) {
+                d.Perform(TMoveParagraphsRequest { .Direction = a[0] < 0 ? -1 : 1 });
+            } } },
         // Formatting of the selection.
-        { "align", { "ALIGNMENT", 1, false, [](TDoc& d, A a) {
-              SelectionFormat(d, TParAttr::Alignment, std::clamp(a[0], 0, 3));
-          } } },
-        { "step-paragraph", { "KIND STEP", 2, false, [](TDoc& d, A a) {
-              d.Perform(TStepParagraphFormatRequest { .Fragment = d.Selection.get(),
-                                                      .Kind = static_cast<uint8_t>(a[0]),
-                                                      .Step = a[1] });
-          } } },
-        { "step-char", { "ATTRIBUTE STEP", 2, false, [](TDoc& d, A a) {
-              d.Perform(TStepCharAttributeRequest { .Attribute = a[0], .Step = a[1] });
-          } } },
+        { "align",
+          { "ALIGNMENT", 1, false,
+            [](TDoc& d, A a) {
+                SelectionFormat(d, TParAttr::Alignment, std::clamp(a[0], 0, 3));
+            } } },
+        { "step-paragraph",
+          { "KIND STEP", 2, false,
+            [](TDoc& d, A a) {
+                d.Perform(TStepParagraphFormatRequest { .Fragment = d.Selection.get(),
+                                                        .Kind = static_cast<uint8_t>(a[0]),
+                                                        .Step = a[1] });
+            } } },
+        { "step-char",
+          { "ATTRIBUTE STEP", 2, false,
+            [](TDoc& d, A a) {
+                d.Perform(TStepCharAttributeRequest { .Attribute = a[0], .Step = a[1] });
+            } } },
         // Text.
-        { "delete", { "", 0, false, [](TDoc& d, A) {
-              const TTextRange range = d.Selection->Item(0);
-              d.Perform(TDeleteRangeRequest { .Fragment = d.Selection.get(),
-                                              .Start = range.Start,
-                                              .End = range.End });
-          } } },
+        { "delete",
+          { "", 0, false,
+            [](TDoc& d, A) {
+                const TTextRange range = d.Selection->Item(0);
+                d.Perform(TDeleteRangeRequest {
+                    .Fragment = d.Selection.get(), .Start = range.Start, .End = range.End });
+            } } },
     };
     return operations;
 }
