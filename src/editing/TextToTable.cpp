@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -261,7 +262,10 @@ void TDoc::TextToTable(int32_t columns, int32_t rows, int32_t separator)
             return; // a break that would not go: no cell can end there
     }
     last = std::min(last, StoryLast(story) - 1);
-    const TTableRow* model = TemplateRow(*this, first, last, story);
+    // A copy: the record stays the template however the paragraphs change.
+    const TTableRow* found = TemplateRow(*this, first, last, story);
+    const std::optional<TTableRow> model =
+        found ? std::optional<TTableRow>(*found) : std::nullopt;
     const std::vector<TTableRow> defaults =
         model ? std::vector<TTableRow> {} : DefaultRowsForText(*this, columns, rows);
 

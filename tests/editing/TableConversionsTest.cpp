@@ -243,15 +243,24 @@ TEST_F(TextToTableTest, APageBreakBecomesALineBreak)
     EXPECT_EQ(doc.Par(1)->Length(), 2); // "c" and its cell mark
 }
 
-TEST_F(TextToTableTest, TextUnderATableJoinsIt)
+TEST_F(TextToTableTest, TextBesideATableJoinsIt)
 {
-    Paragraphs({ "before" });
-    TTableBuilder build(doc);
-    build.Row({ { "x" }, { "y" } }, 2000);
-    build.Text("a,b");
-    build.Text("after");
-    Settle();
-    Select(4, 0, 4, 3);
+    // 0 "before", then the table row (two cells 2000 twips wide) and the text in the
+    // order asked for, then "after"; the text is selected.
+    const auto beside = [&](const std::string& text, bool below) {
+        Paragraphs({ "before" });
+        TTableBuilder build(doc);
+        if (!below)
+            build.Text(text);
+        build.Row({ { "x" }, { "y" } }, 2000);
+        if (below)
+            build.Text(text);
+        build.Text("after");
+        Settle();
+        const int32_t paragraph = below ? 4 : 1;
+        Select(paragraph, 0, paragraph, static_cast<int32_t>(text.size()));
+    };
+    beside("a,b", true);
     EXPECT_EQ(ToTable(2, 1, ','), "before|x]y]#a]b]#after");
     TTextRange table;
     ASSERT_TRUE(doc.GetTableRange(1, table));
@@ -261,14 +270,15 @@ TEST_F(TextToTableTest, TextUnderATableJoinsIt)
     EXPECT_EQ(row->CellCount, 2);
     EXPECT_EQ(row->Cells[1].Right, 4000);
     EXPECT_EQ(m_selection.End.Paragraph, 6);
+
+    beside("a,b", false);
+    EXPECT_EQ(ToTable(2, 1, ','), "before|a]b]#x]y]#after");
+    ASSERT_TRUE(doc.GetTableRange(1, table));
+    EXPECT_EQ(table.End.Paragraph, 6);
+    EXPECT_EQ(doc.GetTableRow(1)->Cells[1].Right, 4000);
+
     // Three cells over the template's two: the width is spread evenly.
-    Paragraphs({ "before" });
-    TTableBuilder again(doc);
-    again.Row({ { "x" }, { "y" } }, 2000);
-    again.Text("a,b,c");
-    again.Text("after");
-    Settle();
-    Select(4, 0, 4, 5);
+    beside("a,b,c", true);
     ToTable(3, 1, ',');
     row = doc.GetTableRow(5);
     ASSERT_NE(row, nullptr);
