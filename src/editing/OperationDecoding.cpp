@@ -341,7 +341,7 @@ TConvertNotesRequest Decode(const TArguments& a, TTag<TConvertNotesRequest>)
 
 TInsertTableRequest Decode(const TArguments& a, TTag<TInsertTableRequest>)
 {
-    return { .Rows = a.Int(0), .Columns = a.Int(1), .RowContents = a.At(2) };
+    return { .Rows = a.Int(0), .Columns = a.Int(1), .RowContents = static_cast<const std::vector<TNewTableRow>*>(a.At(2)) };
 }
 
 TFormatRowsRequest Decode(const TArguments& a, TTag<TFormatRowsRequest>)

@@ -408,13 +408,13 @@ struct TConvertNotesRequest
     std::vector<TField*>& Containers;
 };
 
-// Stand-in until the table commands are built: what RowContents holds is open.
+// RowContents: the rows to insert instead of the defaults (nullptr: the defaults).
 struct TInsertTableRequest
 {
     static constexpr TOperationCode Code = TOperationCode::InsertTable;
     int32_t Rows { 0 };
     int32_t Columns { 0 };
-    void* RowContents { nullptr };
+    const std::vector<TNewTableRow>* RowContents { nullptr };
 };
 
 using TGoToNextCellRequest = TPlainRequest<TOperationCode::GoToNextCell>;

@@ -15,6 +15,7 @@
 #include "model/Section.h"
 #include "model/SectionChains.h"
 #include "model/SectionSettings.h"
+#include "model/TableInsertionRequest.h"
 #include "model/TextPosition.h"
 #include "model/ZoomAnchor.h"
 #include "platform/Region.h"
@@ -89,6 +90,7 @@ struct TTableRow;
 class TTableBox;
 struct TCellMergeCheck;
 struct TRowFormatRequest;
+struct TNewTableRow;
 
 // The amount of text the user means to add to the document; the status bar counts
 // towards it.
@@ -862,13 +864,35 @@ public:
     // Whether the selected cells form a block that merges into one cell; check receives
     // the block's edges and rows, or the reason why not (49, 8 or 50).
     bool CheckMergeCells(TCellMergeCheck& check);
-    // Stand-in until the table commands are built: every operation of this group does nothing.
-    void InsertTable(int32_t rows, int32_t columns, void* rowContents, uint8_t separate);
+    // Inserts a table of rows x columns at the end of the selection (or the caret), from
+    // the given rows or else the defaults. separate 0 keeps a table just before the point
+    // apart with an empty paragraph. More than MaxTableCells columns are refused with the
+    // column-limit message.
+    void InsertTable(int32_t rows, int32_t columns, const std::vector<TNewTableRow>* rowContents,
+                     uint8_t separate);
+    // Tab: to the next cell (its text selected); after the table's last cell a new row.
     void GoToNextCell();
+    // Shift+Tab: to the previous cell; nothing in the table's first cell. Not recorded.
+    void GoToPreviousCell(int32_t paragraph);
+    // Typing never goes into a row mark: the caret moves to the next cell that can take it.
+    void MoveCaretOffRowMark();
+    // Inserts what TableInsertion describes.
     void InsertRowOrColumnAt();
     void InsertRows(uint8_t above);
-    void InsertColumns(uint8_t left);
+    // Columns left or right of the selection, or of the fragment's one row; checkOnly only
+    // tests the cell limit (quietly). False when a row would exceed MaxTableCells.
+    bool InsertColumns(uint8_t left, TCompoundFragment* rowFragment = nullptr,
+                       bool checkOnly = false);
     void InsertCells(uint8_t down);
+    // False, after the column-limit message, when a row of the table at the paragraph
+    // already has MaxTableCells cells.
+    bool CanInsertColumn(int32_t paragraph);
+    TTableInsertionRequest TableInsertion;
+    // A vertical merge passed by cell movement: the origin the caret was put in and the
+    // merged-away paragraph that stands for where the movement really is; -1 none.
+    int32_t CellMoveOrigin { -1 };
+    int32_t CellMoveMergedAway { -1 };
+    // Stand-in until the table commands are built: every operation below does nothing.
     void FormatRows(TRowFormatRequest& request);
     void DistributeRows();
     void DistributeColumns();
