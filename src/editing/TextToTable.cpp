@@ -1,4 +1,5 @@
 #include "editing/InsertMemoryFormat.h"
+#include "editing/TableDefaults.h"
 #include "editing/TableQueries.h"
 #include "foundation/Memory.h"
 #include "foundation/MulDiv.h"
@@ -40,8 +41,8 @@ bool IsSeparator(uint8_t code, int32_t separator)
     return code == separator;
 }
 
-// The format the converted paragraphs get: only the keeps and the page break cleared and
-// in table set, the rest stays theirs.
+// The change the converted paragraphs take: the keeps and the page break cleared and in
+// table set, the rest stays theirs.
 TParFormat CellParagraphChange()
 {
     TParFormat format = UnsetParFormat();
@@ -199,42 +200,16 @@ int32_t SplitIntoCells(TDoc& doc, int32_t paragraph, int32_t columns, int32_t se
     return p;
 }
 
-// Stand-in until the new-row defaults are merged in: unplaced cells that layout spreads.
-std::vector<TTableRow> DefaultRowsForText(TDoc&, int32_t columns, int32_t)
+// Inserts the row's missing empty cells after its last paragraph, and its row end
+// naming a new record.
+void AppendEmptyCellsAndRowEnd(TDoc& doc, int32_t rowLast, int32_t missing,
+                               const TNewCellFormats& cell, const TTableRow& record)
 {
-    TTableRow row;
-    row.CellCount = columns;
-    row.RelativeWidth = 5000;
-    return { row };
-}
-
-// Stand-in until the row blocks are merged in: inserts the missing empty cells after the
-// row's last paragraph, and the row end naming a new record.
-void AppendEmptyCellsAndRowEnd(TDoc& doc, int32_t rowLast, int32_t missing, const TTableRow& record)
-{
-    const TPar& last = *doc.Par(rowLast);
-    TCharFormat charFormat;
-    doc.GetCharFormatInPar(rowLast, std::max(0, last.Length() - 1), charFormat);
-    TParFormat cellFormat = last.Format;
-    cellFormat[TParAttr::KeepWithNext] = 0;
-    cellFormat[TParAttr::KeepTogether] = 0;
-    cellFormat[TParAttr::PageBreakBefore] = 0;
-    cellFormat[TParAttr::InTable] = 1;
-    TParFormat rowFormat = DefaultParFormat();
-    rowFormat[TParAttr::InTable] = 1;
-    const int32_t id = doc.TableRowTable.Add(std::make_unique<TTableRow>(record));
     TMemory memory;
     TParFormat previous = UnsetParFormat();
-    for (int32_t i = 0; i < missing; ++i) {
-        TMemory stream;
-        AppendWholeFormat(stream, charFormat);
-        AppendObjectItem(stream, tkCellEnd, 0);
-        AppendParagraphBlock(memory, stream.Data(), stream.Size(), cellFormat, previous);
-    }
-    TMemory stream;
-    AppendWholeFormat(stream, DefaultCharFormat());
-    AppendObjectItem(stream, tkRowEnd, id);
-    AppendParagraphBlock(memory, stream.Data(), stream.Size(), rowFormat, previous);
+    for (int32_t i = 0; i < missing; ++i)
+        AppendCellToMemory(memory, cell, previous);
+    AppendRowEndToMemory(doc, memory, record, previous);
     doc.InsertMemory(memory, PositionAt(rowLast + 1, 0), missing + 1, doc.StoryOfParagraph(rowLast),
                      0);
 }
@@ -264,10 +239,9 @@ void TDoc::TextToTable(int32_t columns, int32_t rows, int32_t separator)
     last = std::min(last, StoryLast(story) - 1);
     // A copy: the record stays the template however the paragraphs change.
     const TTableRow* found = TemplateRow(*this, first, last, story);
-    const std::optional<TTableRow> model =
-        found ? std::optional<TTableRow>(*found) : std::nullopt;
-    const std::vector<TTableRow> defaults =
-        model ? std::vector<TTableRow> {} : DefaultRowsForText(*this, columns, rows);
+    const std::optional<TTableRow> model = found ? std::optional<TTableRow>(*found) : std::nullopt;
+    const std::vector<TNewTableRow> defaults =
+        model ? std::vector<TNewTableRow> {} : LoadDefaultTableRows();
 
     int32_t p = first;
     int32_t rowIndex = 0;
@@ -287,10 +261,12 @@ void TDoc::TextToTable(int32_t columns, int32_t rows, int32_t separator)
         MakeRange(p, 0, rowLast, Par(rowLast)->Length(), own);
         FormatParagraphs(nullptr, &own, CellParagraphChange());
 
+        // Empty cells look like the end of the row's text.
+        TNewCellFormats cell { NewCellParFormat(Par(rowLast)->Format), {} };
+        GetCharFormatInPar(rowLast, Par(rowLast)->Length() - 1, cell.Char);
         const TTableRow record = model ? RowFromTemplate(*model, columns)
-                                       : defaults[static_cast<size_t>(std::min<int32_t>(
-                                             rowIndex, static_cast<int32_t>(defaults.size()) - 1))];
-        AppendEmptyCellsAndRowEnd(*this, rowLast, columns - cells, record);
+                                       : NewTableRow(rowIndex, rows, columns, cell, defaults).Row;
+        AppendEmptyCellsAndRowEnd(*this, rowLast, columns - cells, cell, record);
         last += ParCount() - countBefore;
         p = rowLast + 1 + (columns - cells) + 1;
     }

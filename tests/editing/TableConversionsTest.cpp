@@ -218,6 +218,12 @@ TEST_F(TextToTableTest, SeparatorsCutParagraphsIntoCells)
         Select(0, 0, c.LastParagraph, doc.Par(c.LastParagraph)->Length() - 1);
         EXPECT_EQ(ToTable(c.Columns, c.Rows, c.Separator), c.Text) << c.Text;
         EXPECT_EQ(m_selection.Start.Paragraph, 0) << c.Text;
+        // Beside no table, rows take the new-table defaults.
+        const TTableRow* row = doc.GetTableRow(0);
+        ASSERT_NE(row, nullptr);
+        EXPECT_EQ(row->CellCount, c.Columns) << c.Text;
+        EXPECT_EQ(row->RelativeWidth, 5000) << c.Text;
+        EXPECT_EQ(row->Cells[0].Borders.Left.Width, 10) << c.Text;
     }
 }
 
