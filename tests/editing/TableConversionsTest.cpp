@@ -1,5 +1,6 @@
 #include "UndoCheckingTest.h"
 #include "editing/TableQueries.h"
+#include "model/Section.h"
 #include "model/TabManager.h"
 #include "model/TableRow.h"
 #include "support/TableValidity.h"
@@ -247,6 +248,22 @@ TEST_F(TextToTableTest, APageBreakBecomesALineBreak)
     ToTable(2, 1, ',');
     EXPECT_EQ(doc.Par(0)->CodeAt(1), ccLineBreak);
     EXPECT_EQ(doc.Par(1)->Length(), 2); // "c" and its cell mark
+}
+
+TEST_F(TextToTableTest, SectionBreaksInsideGoAndTheirSectionsJoin)
+{
+    doc.Sections.erase(doc.Sections.begin(), doc.Sections.end() - 1);
+    doc.SetFlag(dfSectionBoundsDirty, true);
+    Paragraphs({ "a,b", "c,d", "after" });
+    TSection* section = doc.NewSection();
+    section->Format.BreakKind = sbNextPage;
+    TParagraphBuilder(*doc.Par(0)).Text("a,b").Tag(tkSectionBreak, section->Id).Finish();
+    doc.SetFlag(dfSectionBoundsDirty, true);
+    Settle();
+    ASSERT_EQ(doc.Sections.size(), 2u);
+    Select(0, 0, 1, 3);
+    EXPECT_EQ(ToTable(2, 2, ','), "a]b]#c]d]#after");
+    EXPECT_EQ(doc.Sections.size(), 1u);
 }
 
 TEST_F(TextToTableTest, TextBesideATableJoinsIt)
