@@ -112,3 +112,58 @@ struct TTableRow
     // The record's id in its document's table of rows (the value of the row-end tag).
     int32_t Id { 0 };
 };
+
+// The row's stored contents are what a document keeps of it: what layout and painting
+// write (fitted and resolved widths, won border widths, links, row numbers) and the
+// record's id are not part of them. visit(fieldOfA, fieldOfB) is called for every field
+// of the contents, the same field of both rows at once, always in the same order, so
+// that a field's position in the walk names it.
+template <typename TRowA, typename TRowB, typename TVisit>
+void ForEachRowContentField(TRowA& a, TRowB& b, TVisit&& visit)
+{
+    visit(a.Left, b.Left);
+    visit(a.CellCount, b.CellCount);
+    visit(a.Alignment, b.Alignment);
+    visit(a.Height, b.Height);
+    for (size_t side = 0; side < a.Padding.size(); ++side)
+        visit(a.Padding[side], b.Padding[side]);
+    visit(a.KeepTogether, b.KeepTogether);
+    visit(a.HeaderRow, b.HeaderRow);
+    visit(a.RelativeWidth, b.RelativeWidth);
+    const auto border = [&](auto& x, auto& y) {
+        visit(x.Width, y.Width);
+        visit(x.Style, y.Style);
+        visit(x.Color, y.Color);
+        visit(x.JointWidth, y.JointWidth);
+        visit(x.ExtraWidth, y.ExtraWidth);
+    };
+    for (size_t i = 0; i < a.Cells.size(); ++i) {
+        auto& x = a.Cells[i];
+        auto& y = b.Cells[i];
+        visit(x.Right, y.Right);
+        visit(x.VertAlign, y.VertAlign);
+        visit(x.MergeStart, y.MergeStart);
+        visit(x.MergeContinuation, y.MergeContinuation);
+        for (size_t side = 0; side < x.Padding.size(); ++side)
+            visit(x.Padding[side], y.Padding[side]);
+        border(x.Borders.Left, y.Borders.Left);
+        border(x.Borders.Top, y.Borders.Top);
+        border(x.Borders.Right, y.Borders.Right);
+        border(x.Borders.Bottom, y.Borders.Bottom);
+        visit(x.Shading, y.Shading);
+    }
+}
+
+// Whether two rows hold the same stored contents.
+inline bool SameRowContents(const TTableRow& a, const TTableRow& b)
+{
+    bool same = true;
+    ForEachRowContentField(a, b, [&](const auto& x, const auto& y) { same = same && x == y; });
+    return same;
+}
+
+// Gives target the stored contents of source; what layout keeps in target stays.
+inline void CopyRowContents(TTableRow& target, const TTableRow& source)
+{
+    ForEachRowContentField(target, source, [](auto& x, const auto& y) { x = y; });
+}

@@ -1,0 +1,337 @@
+#include "UndoCheckingTest.h"
+#include "editing/FormatRowsOperation.h"
+#include "editing/RowFormatRequest.h"
+#include "foundation/MulDiv.h"
+#include "model/PushedFlags.h"
+#include "model/TableRow.h"
+
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// A table in the main text after one ordinary paragraph, built row by row.
+class TableRowFormatting : public UndoCheckingTest
+{
+protected:
+    TableRowFormatting() { KeepOnlyFirstMainParagraph(doc); }
+
+    TTableRow& Row(int32_t cells, int32_t cellWidth = 1440)
+    {
+        std::vector<std::vector<std::string>> texts;
+        for (int32_t i = 0; i < cells; ++i)
+            texts.push_back({ std::string(1, static_cast<char>('a' + i)) });
+        TTableRow& row = TTableBuilder(doc).Row(texts, cellWidth);
+        doc.ClearTableCache();
+        return row;
+    }
+
+    // Snapshots of every row's stored contents, in id order.
+    std::vector<TTableRow> RowContents()
+    {
+        std::vector<TTableRow> rows;
+        for (int32_t id = 1; id <= doc.TableRowTable.LastId(); ++id) {
+            if (const TTableRow* row = doc.TableRowById(id))
+                rows.push_back(*row);
+        }
+        return rows;
+    }
+
+    static bool SameContents(const std::vector<TTableRow>& a, const std::vector<TTableRow>& b)
+    {
+        if (a.size() != b.size())
+            return false;
+        for (size_t i = 0; i < a.size(); ++i) {
+            if (!SameRowContents(a[i], b[i]))
+                return false;
+        }
+        return true;
+    }
+
+    // A row of cells with these texts ("" an empty cell), each 1440 twips wide.
+    TTableRow& RowOf(const std::vector<std::string>& texts)
+    {
+        std::vector<std::vector<std::string>> cells;
+        for (const std::string& text : texts)
+            cells.push_back({ text });
+        TTableRow& row = TTableBuilder(doc).Row(cells);
+        doc.ClearTableCache();
+        return row;
+    }
+
+    // FormatRow as the Table Properties dialog runs it, with the table repaired after.
+    void FormatAndRepair(const TTableRow& row, const TTableRow& contents)
+    {
+        TPushedFlags repair(doc, { dfFixUpAfterFormatRows });
+        FormatRow(row, contents);
+    }
+
+    void FormatRow(const TTableRow& row, const TTableRow& contents)
+    {
+        TRowFormatRequest request { .RowIds = { row.Id },
+                                    .Contents = { contents },
+                                    .Alignment = -1,
+                                    .TableParagraph = 1 };
+        doc.Perform(TFormatRowsRequest { .Format = request });
+    }
+
+    // Runs the action as one step and checks that undo and redo restore the text and
+    // the rows' contents exactly; returns whether a step was recorded.
+    template <typename TAction>
+    bool RunAndUndoRows(TAction action)
+    {
+        const std::vector<TTableRow> rowsBefore = RowContents();
+        const std::string before = Streams();
+        action();
+        const bool recorded = doc.Flag(dfStepRecorded);
+        const std::vector<TTableRow> rowsAfter = RowContents();
+        const std::string after = Streams();
+        if (recorded) {
+            doc.Undo(true);
+            EXPECT_EQ(Streams(), before);
+            EXPECT_TRUE(SameContents(RowContents(), rowsBefore));
+            doc.Redo();
+            EXPECT_EQ(Streams(), after);
+            EXPECT_TRUE(SameContents(RowContents(), rowsAfter));
+            doc.Undo(true);
+        } else {
+            EXPECT_EQ(after, before);
+            EXPECT_TRUE(SameContents(rowsAfter, rowsBefore));
+        }
+        doc.FreeHistory();
+        return recorded;
+    }
+};
+
+TEST_F(TableRowFormatting, ContentsWalkCoversStoredFieldsOnly)
+{
+    TTableRow a;
+    TTableRow b;
+    b.FittedWidth = 9000;
+    b.Changed = 1;
+    b.Width = 12;
+    b.Cells[5].TopBorderWidth = 30;
+    b.Cells[5].Borders.Top.ExtraWidthPixels = 2;
+    EXPECT_TRUE(SameRowContents(a, b));
+    b.Cells[62].Borders.Bottom.Color = 5;
+    EXPECT_FALSE(SameRowContents(a, b));
+    CopyRowContents(a, b);
+    EXPECT_TRUE(SameRowContents(a, b));
+    EXPECT_EQ(a.FittedWidth, 0);
+}
+
+// Boundaries within 3 twips of a column of the table join it; further off they stay
+// where they were put.
+TEST_F(TableRowFormatting, SnapsBoundariesToNearColumns)
+{
+    struct TCase
+    {
+        int32_t Dropped;
+        int32_t Kept;
+    };
+    const TCase cases[] = { { 1442, 1440 }, { 1437, 1440 }, { 1444, 1444 }, { 1436, 1436 } };
+    for (const TCase& c : cases) {
+        KeepOnlyFirstMainParagraph(doc);
+        TTableRow& top = Row(2, 1000);
+        Row(2, 1440);
+        TTableRow contents = top;
+        contents.Cells[0].Right = c.Dropped;
+        EXPECT_TRUE(RunAndUndoRows([&] { FormatRow(top, contents); })) << c.Dropped;
+        FormatRow(top, contents);
+        EXPECT_EQ(top.Cells[0].Right, c.Kept) << c.Dropped;
+        EXPECT_EQ(top.Cells[1].Right, 2000);
+    }
+}
+
+TEST_F(TableRowFormatting, RecordsNothingWithoutAChange)
+{
+    TTableRow& row = Row(3);
+    Row(3);
+    TTableRow contents = row;
+    contents.FittedWidth = 1234; // kept by layout, not part of the contents
+    contents.Cells[1].Right = 2882;
+    EXPECT_FALSE(RunAndUndoRows([&] { FormatRow(row, contents); }));
+}
+
+// The step keeps the changed fields, not whole rows. The width shares follow the new
+// widths, so that layout does not scale the table back, and undo takes the rows back
+// exactly.
+TEST_F(TableRowFormatting, UndoRestoresTheRowAndKeepsOnlyChangedFields)
+{
+    TTableRow& top = Row(3);
+    TTableRow& bottom = Row(3);
+    TTableBuilder(doc).Text("after");
+    top.RelativeWidth = 2400;
+    bottom.RelativeWidth = 2400;
+    doc.ClearTableCache();
+    doc.ResetPagination();
+    doc.PaginateAll();
+    const int32_t width = top.FittedWidth;
+    ASSERT_GT(width, 0);
+    TTableRow contents = top;
+    contents.Cells[2].Right += 1080;
+    contents.Cells[2].Borders.Right.Width = 30;
+    contents.Height = -500;
+    EXPECT_TRUE(RunAndUndoRows([&] { FormatRow(top, contents); }));
+
+    const TTableRow before = top;
+    FormatRow(top, contents);
+    ASSERT_TRUE(doc.Flag(dfStepRecorded));
+    const TOperation& step = *doc.LastStep();
+    ASSERT_EQ(step.SubOperations.size(), 1u);
+    const auto* formatRows = dynamic_cast<const TFormatRowsOperation*>(step.SubOperations[0].get());
+    ASSERT_NE(formatRows, nullptr);
+    EXPECT_EQ(formatRows->ChangedFieldCount(), 3u);
+    const int32_t share = MulDiv(contents.Cells[2].Right - top.Left, 5000, width);
+    EXPECT_EQ(top.RelativeWidth, share);
+    EXPECT_EQ(bottom.RelativeWidth, share);
+    EXPECT_EQ(top.Cells[2].Right, contents.Cells[2].Right);
+    doc.Undo(true);
+    EXPECT_TRUE(SameRowContents(top, before));
+    EXPECT_EQ(bottom.RelativeWidth, 2400);
+}
+
+// A table that was never laid out has no width to take a share of.
+TEST_F(TableRowFormatting, LeavesSharesOfAnUnfittedTable)
+{
+    TTableRow& row = Row(2);
+    TTableBuilder(doc).Text("after");
+    doc.ClearTableCache();
+    row.RelativeWidth = 2500;
+    ASSERT_EQ(row.FittedWidth, 0);
+    TTableRow contents = row;
+    contents.Cells[1].Right = 4000;
+    TFormatRowsOperation operation(doc, 1, { row.Id }, { contents });
+    operation.Redo();
+    EXPECT_EQ(row.Cells[1].Right, 4000);
+    EXPECT_EQ(row.RelativeWidth, 2500);
+    operation.Undo();
+    EXPECT_EQ(row.Cells[1].Right, 2880);
+}
+
+// A merge that takes every cell of a row leaves nothing of that row to show: the repair
+// deletes it, and the cells above that lost their continuation are no longer merged.
+TEST_F(TableRowFormatting, RepairDeletesARowThatMergesEmptied)
+{
+    TTableRow& top = RowOf({ "a", "b" });    // 1 2 | 3
+    TTableRow& middle = RowOf({ "", "" });   // 4 5 | 6
+    RowOf({ "c", "d" });                     // 7 8 | 9
+    TTableBuilder(doc).Text("after");
+    doc.ClearTableCache();
+    top.Cells[0].MergeStart = 1;
+    TTableRow contents = middle;
+    contents.Cells[0].MergeContinuation = 1;
+    contents.Cells[1].MergeContinuation = 1;
+    const std::string text = Text();
+    EXPECT_TRUE(RunAndUndoRows([&] { FormatAndRepair(middle, contents); }));
+    EXPECT_EQ(Text(), text);
+    FormatAndRepair(middle, contents);
+    EXPECT_EQ(Text(), "|a]b]#c]d]#after");
+    EXPECT_EQ(top.Cells[0].MergeStart, 0);
+    EXPECT_EQ(top.Cells[0].MergeContinuation, 0);
+}
+
+TEST_F(TableRowFormatting, RepairGivesARowOfMergedCellsAHeight)
+{
+    TTableRow& top = RowOf({ "a", "b" });
+    TTableRow& middle = RowOf({ "", "c" });
+    TTableRow& bottom = RowOf({ "d", "" });
+    TTableBuilder(doc).Text("after");
+    doc.ClearTableCache();
+    top.Cells[0].MergeStart = 1;
+    bottom.Cells[1].MergeContinuation = 1;
+    bottom.Cells[1].Borders.Bottom = { .Width = 30, .Style = BorderStyleSingle };
+    TTableRow contents = middle;
+    contents.Cells[0].MergeContinuation = 1;
+    contents.Cells[1].MergeStart = 1;
+    EXPECT_TRUE(RunAndUndoRows([&] { FormatAndRepair(middle, contents); }));
+    FormatAndRepair(middle, contents);
+    EXPECT_EQ(middle.Height, 360);
+    EXPECT_EQ(top.Height, 0);
+    // The merged cell draws the bottom border of the last cell it covers.
+    EXPECT_EQ(middle.Cells[1].Borders.Bottom.Width, 30);
+    EXPECT_EQ(top.Cells[0].Borders.Bottom.Style, NotSet);
+}
+
+// A covered cell that holds text, or that has no merge above it, starts a merge of its
+// own; a merge start with nothing below it is no merge.
+TEST_F(TableRowFormatting, RepairMendsMergeFlags)
+{
+    TTableRow& top = RowOf({ "a", "b", "c", "d" });
+    TTableRow& bottom = RowOf({ "text", "", "", "" });
+    TTableBuilder(doc).Text("after");
+    doc.ClearTableCache();
+    top.Cells[0].MergeStart = 1;
+    top.Cells[2].MergeStart = 1;
+    TTableRow contents = bottom;
+    for (int32_t c = 0; c < 3; ++c)
+        contents.Cells[static_cast<size_t>(c)].MergeContinuation = 1;
+    FormatAndRepair(bottom, contents);
+    // cell 0 holds text, cell 1 has no merge above it: both start merges, with nothing
+    // below them, so neither is merged; cell 2 stays covered by the cell above, and the
+    // cell above cell 0 no longer covers anything.
+    for (int32_t c = 0; c < 2; ++c) {
+        EXPECT_EQ(bottom.Cells[static_cast<size_t>(c)].MergeStart, 0) << c;
+        EXPECT_EQ(bottom.Cells[static_cast<size_t>(c)].MergeContinuation, 0) << c;
+    }
+    EXPECT_TRUE(bottom.Cells[2].IsMergeContinuation());
+    EXPECT_EQ(top.Cells[0].MergeStart, 0);
+    EXPECT_EQ(top.Cells[2].MergeStart, 1);
+}
+
+TEST_F(TableRowFormatting, RepairKeepsHeaderRowsAtTheTop)
+{
+    TTableRow& first = RowOf({ "a", "b" });
+    TTableRow& second = RowOf({ "", "c" });
+    TTableRow& third = RowOf({ "", "d" });
+    TTableBuilder(doc).Text("after");
+    doc.ClearTableCache();
+
+    TTableRow contents = second;
+    contents.HeaderRow = 1;
+    FormatAndRepair(second, contents);
+    EXPECT_EQ(second.HeaderRow, 0);
+
+    // A row that continues a merge of a header row belongs to the header.
+    first.HeaderRow = 1;
+    first.Cells[0].MergeStart = 1;
+    third.Cells[0].MergeContinuation = 1;
+    contents = second;
+    contents.Cells[0].MergeContinuation = 1;
+    EXPECT_TRUE(RunAndUndoRows([&] { FormatAndRepair(second, contents); }));
+    FormatAndRepair(second, contents);
+    EXPECT_EQ(second.HeaderRow, 1);
+    EXPECT_EQ(third.HeaderRow, 1);
+}
+
+TEST_F(TableRowFormatting, RepairSnapsRowsToSharedColumnsAndMargins)
+{
+    TTableRow& top = RowOf({ "a", "b" });
+    TTableRow& bottom = RowOf({ "c", "d" });
+    TTableBuilder(doc).Text("after");
+    doc.ClearTableCache();
+    top.Padding = { 108, 0, 108, 0 };
+    bottom.Cells[0].Right = 1442; // off by rounding, as read from a file
+    TTableRow contents = top;
+    contents.Height = 400;
+    FormatAndRepair(top, contents);
+    EXPECT_EQ(bottom.Cells[0].Right, 1440);
+    EXPECT_EQ(bottom.Padding, top.Padding);
+}
+
+// While a caller holds the repair off it does nothing.
+TEST_F(TableRowFormatting, RepairWaitsWhileDeleting)
+{
+    RowOf({ "a" });
+    TTableRow& bottom = RowOf({ "" });
+    TTableBuilder(doc).Text("after");
+    doc.ClearTableCache();
+    bottom.Cells[0].MergeContinuation = 1;
+    TPushedFlags deleting(doc, { dfDeleting });
+    EXPECT_FALSE(doc.FixUpTable(1));
+    EXPECT_TRUE(bottom.Cells[0].IsMergeContinuation());
+}
+
+} // namespace
