@@ -112,6 +112,26 @@ TEST_F(TableConversions, SelectedMiddleRowLeavesTwoTables)
     EXPECT_EQ(m_selection.End.Paragraph, 4);
 }
 
+TEST_F(TableConversions, TheTableBelowAConvertedRowIsRepaired)
+{
+    // The middle row's first cell is merged with the one below it: once the middle row is
+    // text, the cell below covers nothing and must stand on its own.
+    Paragraphs({ "before" });
+    TTableBuilder build(doc);
+    build.Row({ { "a" }, { "b" } });
+    build.Row({ { "c" }, { "d" } });
+    build.Row({ { "" }, { "f" } });
+    build.Text("after");
+    Settle();
+    doc.GetTableRow(4)->Cells[0].MergeStart = 1; // a merge's first cell carries both flags
+    doc.GetTableRow(4)->Cells[0].MergeContinuation = 1;
+    doc.GetTableRow(7)->Cells[0].MergeContinuation = 1;
+    ASSERT_EQ(TableFaults(doc), std::vector<std::string> {});
+    Select(4, 0, 5, 2);
+    EXPECT_EQ(ToText(44), "before|a]b]#c,d|]f]#after");
+    EXPECT_FALSE(doc.GetTableRow(5)->Cells[0].IsMergeContinuation());
+}
+
 TEST_F(TableConversions, CellsOfSeveralParagraphsJoinAtTheirEdges)
 {
     Paragraphs({ "before" });
