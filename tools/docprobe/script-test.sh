@@ -29,6 +29,13 @@ printf 'caret 1 0\ntable-to-text tab\nundo\n' | "$probe" run "$work/table.rtf" -
 [ "$("$probe" text "$work/undone.rtf" | tr '\n' '|')" = "before|a|b|c|d|after|" ] ||
   fail "undo did not bring the cells back"
 
+# and back: the first line of text becomes a row of two cells
+printf 'select 1 0 1 3\ntext-to-table 2 1 comma\n' |
+  "$probe" run "$work/commas.rtf" - "$work/again.rtf"
+"$probe" info "$work/again.rtf" | grep -q '^tables: 1$' || fail "text-to-table made no table"
+[ "$("$probe" text "$work/again.rtf" | tr '\n' '|')" = "before|a|b|c,d|after|" ] ||
+  fail "text-to-table gave: $("$probe" text "$work/again.rtf" | tr '\n' '|')"
+
 "$probe" render "$work/commas.rtf" 1 "$work/after.png" 50
 [ "$(head -c 8 "$work/after.png" | od -An -tx1 | tr -d ' \n')" = 89504e470d0a1a0a ] ||
   fail "the result does not render"
