@@ -94,21 +94,22 @@ std::string DocumentRtf(TByteSource& bytes)
     return rtf + "\\pard end\\par}";
 }
 
-// A place in the document as "paragraph offset".
-std::string Place(TDoc& doc, TByteSource& bytes)
+// A place in the document as "paragraph offset"; only a range end may stand after a
+// paragraph's mark.
+std::string Place(TDoc& doc, TByteSource& bytes, bool rangeEnd)
 {
     const int32_t paragraph = bytes.Below(doc.ParCount());
-    const int32_t offset = bytes.Below(doc.Par(paragraph)->Length() + 1);
+    const int32_t offset = bytes.Below(doc.Par(paragraph)->Length() + (rangeEnd ? 1 : 0));
     return std::to_string(paragraph) + " " + std::to_string(offset);
 }
 
 std::string SelectionLine(TDoc& doc, TByteSource& bytes)
 {
     if (bytes.Below(3) == 0)
-        return "caret " + Place(doc, bytes);
-    std::string line = "select " + Place(doc, bytes) + " " + Place(doc, bytes);
+        return "caret " + Place(doc, bytes, false);
+    std::string line = "select " + Place(doc, bytes, true) + " " + Place(doc, bytes, true);
     if (bytes.Below(4) == 0)
-        line += " " + Place(doc, bytes) + " " + Place(doc, bytes);
+        line += " " + Place(doc, bytes, true) + " " + Place(doc, bytes, true);
     return line;
 }
 
@@ -227,8 +228,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             Expect(after == before, run, "an operation changed the document without a step");
             continue;
         }
-        if (validBefore)
-            Expect(TableFaults(doc).empty(), run, "an operation left an invalid table");
+        if (validBefore) {
+            std::string faults;
+            for (const std::string& fault : TableFaults(doc))
+                faults += "\n  " + fault;
+            const std::string what = "an operation left an invalid table:" + faults;
+            Expect(faults.empty(), run, what.c_str());
+        }
         run.Script.push_back("undo");
         doc.Undo(true);
         Expect(Snapshot(doc) == before, run, "undo did not restore the document");

@@ -210,8 +210,9 @@ void AppendEmptyCellsAndRowEnd(TDoc& doc, int32_t rowLast, int32_t missing,
     for (int32_t i = 0; i < missing; ++i)
         AppendCellToMemory(memory, cell, previous);
     AppendRowEndToMemory(doc, memory, record, previous);
+    // Whole paragraphs only: the text after them keeps its format without restoring tags.
     doc.InsertMemory(memory, PositionAt(rowLast + 1, 0), missing + 1, doc.StoryOfParagraph(rowLast),
-                     0);
+                     imNoRestoringTags);
 }
 
 } // namespace

@@ -330,6 +330,18 @@ TEST_F(TextToTableTest, TextBesideATableJoinsIt)
     EXPECT_EQ(row->Cells[2].Right, 4000);
 }
 
+TEST_F(TextToTableTest, WholeParagraphUnderATableIsUndoneExactly)
+{
+    Paragraphs({ "before" });
+    TTableBuilder build(doc);
+    build.Row({ { "b,c" } });
+    build.Text("text");
+    build.Text("end");
+    Settle();
+    Select(3, 0, 4, 0);
+    EXPECT_EQ(ToTable(1, 1, 2), "before|b,c]#text]#end");
+}
+
 TEST_F(TextToTableTest, SelectionEndsInsideParagraphsSplitThem)
 {
     Paragraphs({ "xx a,b yy" });

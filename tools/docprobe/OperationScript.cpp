@@ -245,15 +245,16 @@ bool TOperationScript::RunLine(std::string_view line)
         }
         return true;
     };
-    const auto validPlace = [&](int32_t paragraph, int32_t offset) {
+    // A range may end after a paragraph's mark; the caret stands before it at the latest.
+    const auto validPlace = [&](int32_t paragraph, int32_t offset, bool rangeEnd) {
         return paragraph >= 0 && paragraph < m_doc.ParCount() && offset >= 0 &&
-               offset <= m_doc.Par(paragraph)->Length();
+               offset < m_doc.Par(paragraph)->Length() + (rangeEnd ? 1 : 0);
     };
 
     if (name == "caret") {
         if (!numbersOf(2, false))
             return false;
-        if (!validPlace(numbers[0], numbers[1]))
+        if (!validPlace(numbers[0], numbers[1], false))
             return Fail("no such place in the document");
         m_doc.SetCursorPos(numbers[0], numbers[1], 0, 0);
         m_doc.ClearSelection(0);
@@ -267,7 +268,7 @@ bool TOperationScript::RunLine(std::string_view line)
         if (!numbersOf(count, false))
             return false;
         for (size_t i = 0; i < count; i += 2) {
-            if (!validPlace(numbers[i], numbers[i + 1]))
+            if (!validPlace(numbers[i], numbers[i + 1], true))
                 return Fail("no such place in the document");
         }
         m_doc.SetCursorPos(numbers[2], numbers[3], 0, 0);
