@@ -58,19 +58,14 @@ TParFormat CellParagraphChange()
 TTableRow RowFromTemplate(const TTableRow& model, int32_t columns)
 {
     TTableRow row;
-    row.Left = model.Left;
-    row.Alignment = model.Alignment;
-    row.Height = model.Height;
-    row.Padding = model.Padding;
-    row.KeepTogether = model.KeepTogether;
-    row.HeaderRow = model.HeaderRow;
-    row.RelativeWidth = model.RelativeWidth;
+    ForEachRowContentField(row, model, [](auto& to, const auto& from) { to = from; });
     const int32_t modelCells = model.CellsInUse();
     row.CellCount = columns;
     for (int32_t i = 0; i < columns; ++i) {
         TTableCell& cell = row.Cells[static_cast<size_t>(i)];
-        cell = modelCells > 0 ? model.Cells[static_cast<size_t>(std::min(i, modelCells - 1))]
-                              : TTableCell {};
+        if (i >= modelCells)
+            cell = modelCells > 0 ? row.Cells[static_cast<size_t>(modelCells - 1)] : TTableCell {};
+        // The new cells stand on their own: a merge of the template's would cover nothing.
         cell.MergeStart = 0;
         cell.MergeContinuation = 0;
     }

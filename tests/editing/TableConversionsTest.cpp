@@ -17,13 +17,13 @@ protected:
 
     // 0 "before", rows 1-3 (a b #), 4-6 (c d #), 7-9 (e f #), 10 "after"; cells 1440
     // twips wide.
-    void ThreeRows()
+    void ThreeRows(const std::string& lowerLeft = "e")
     {
         Paragraphs({ "before" });
         TTableBuilder build(doc);
         build.Row({ { "a" }, { "b" } });
         build.Row({ { "c" }, { "d" } });
-        build.Row({ { "e" }, { "f" } });
+        build.Row({ { lowerLeft }, { "f" } });
         build.Text("after");
         Settle();
     }
@@ -116,13 +116,7 @@ TEST_F(TableConversions, TheTableBelowAConvertedRowIsRepaired)
 {
     // The middle row's first cell is merged with the one below it: once the middle row is
     // text, the cell below covers nothing and must stand on its own.
-    Paragraphs({ "before" });
-    TTableBuilder build(doc);
-    build.Row({ { "a" }, { "b" } });
-    build.Row({ { "c" }, { "d" } });
-    build.Row({ { "" }, { "f" } });
-    build.Text("after");
-    Settle();
+    ThreeRows("");
     doc.GetTableRow(4)->Cells[0].MergeStart = 1; // a merge's first cell carries both flags
     doc.GetTableRow(4)->Cells[0].MergeContinuation = 1;
     doc.GetTableRow(7)->Cells[0].MergeContinuation = 1;
@@ -328,6 +322,25 @@ TEST_F(TextToTableTest, TextBesideATableJoinsIt)
     EXPECT_EQ(row->CellCount, 3);
     EXPECT_EQ(row->Cells[0].Right, 1333);
     EXPECT_EQ(row->Cells[2].Right, 4000);
+}
+
+TEST_F(TextToTableTest, RowsJoiningAMergedTableTakeNoMerge)
+{
+    // The last row's first cell is covered by the merge above it: the new row under it
+    // takes its layout, not the merge, which would cover its text.
+    Paragraphs({ "before" });
+    TTableBuilder build(doc);
+    TTableRow& top = build.Row({ { "a" }, { "b" } });
+    TTableRow& bottom = build.Row({ { "" }, { "d" } });
+    build.Text("x,y");
+    build.Text("after");
+    Settle();
+    top.Cells[0].MergeStart = top.Cells[0].MergeContinuation = 1;
+    bottom.Cells[0].MergeContinuation = 1;
+    ASSERT_EQ(TableFaults(doc), std::vector<std::string> {});
+    Select(7, 0, 7, 3);
+    EXPECT_EQ(ToTable(2, 1, ','), "before|a]b]#]d]#x]y]#after");
+    EXPECT_FALSE(doc.GetTableRow(8)->Cells[0].MergeContinuation);
 }
 
 TEST_F(TextToTableTest, WholeParagraphUnderATableIsUndoneExactly)
