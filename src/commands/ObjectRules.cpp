@@ -203,9 +203,10 @@ bool ColumnRule(const TEnableTest& test)
     if (after >= doc.ParCount() || !ParagraphIsPlaced(*doc.Par(after)))
         return false;
     if (doc.HasSelection()) {
-        TPooledFragment cells = doc.SplitAtRowMarks(*doc.Selection);
-        doc.MergeCellFragments(*cells);
-        return !IsCaretOnly(*cells) || test.Fail(drCannotDistributeColumns);
+        // Only a block of whole cells, several in some row, has columns to spread.
+        TTextRange tableRange {};
+        return !IsCaretOnly(*doc.GetSelectedCellBlock(tableRange)) ||
+               test.Fail(drCannotDistributeColumns);
     }
     bool severalCells = false;
     for (size_t r = 0; r < table->Rows.size(); ++r) {

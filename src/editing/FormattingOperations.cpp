@@ -1,3 +1,4 @@
+#include "editing/FormatBrushRows.h"
 #include "editing/FormatFontOperation.h"
 #include "editing/FormatTabsOperation.h"
 #include "editing/FormattingSubOperations.h"
@@ -432,8 +433,8 @@ void TDoc::StepCharAttribute(TCompoundFragment* fragment, const TTextRange* rang
 }
 
 // Applies the formats the brush carries to the selection, or to the start of the caret
-// paragraph: the picked style when one was picked, else the picked character format and
-// then the picked paragraph format.
+// paragraph: the picked style when one was picked, else the picked character format,
+// the picked paragraph format and the picked table rows' properties.
 void TDoc::ApplyFormatBrush()
 {
     TPooledFragment set = OperationTargets(*this, Selection.get(), nullptr);
@@ -452,6 +453,7 @@ void TDoc::ApplyFormatBrush()
         FormatFont(set.get(), nullptr, font.Format, 0);
     if (paragraph.Present && !IsParaFormatUnset(paragraph.Format))
         FormatParagraphs(set.get(), nullptr, paragraph.Format);
+    ApplyBrushTableRows(*this, *set, paragraph);
 }
 
 // Makes the main text one page shorter by lowering every font size half a point at a
@@ -574,13 +576,58 @@ int32_t SteppedSpacing(int32_t value, bool more, int32_t pageHeight)
     return std::max(value - SpacingStep, 0);
 }
 
+// Indents a level of list paragraphs starts from when stepping down a level.
+constexpr int32_t ListLevelIndentStep = 360;
+
+// A single-level list about to take a paragraph deeper becomes the List Gallery's
+// nine-level list of its kind: level 0 keeps the list's own with the paragraph's
+// indents, each deeper level starts ListLevelIndentStep further in.
+void MakeListMultiLevel(TDoc& doc, TAutoList& list, const TParFormat& paragraph)
+{
+    std::unique_ptr<TAutoList> gallery = GetGalleryListFormat(list.LevelIsBullet(0));
+    if (!gallery)
+        return;
+    TAutoList definition;
+    definition.Assign(*gallery);
+    definition.SingleLevel = 0;
+    definition.Levels[0] = list.Levels[0];
+    for (int32_t level = 0; level < ListLevelCount; ++level) {
+        TParFormat& format = definition.Levels[static_cast<size_t>(level)].ParFormat;
+        format[TParAttr::FirstIndent] = paragraph[TParAttr::FirstIndent];
+        format[TParAttr::LeftIndent] =
+            paragraph[TParAttr::LeftIndent] + level * ListLevelIndentStep;
+    }
+    doc.ChangeListFormat(list, definition);
+}
+
+// The indents every paragraph of the document at the list's level shares; false when
+// there is none or they differ.
+bool SharedLevelIndents(TDoc& doc, int32_t list, int32_t level, int32_t& first, int32_t& left)
+{
+    bool found = false;
+    for (int32_t p = 0; p < doc.ParCount(); ++p) {
+        const TParFormat& format = doc.Par(p)->Format;
+        if (format[TParAttr::List] != list || std::max(0, format[TParAttr::ListLevel]) != level)
+            continue;
+        if (found &&
+            (format[TParAttr::FirstIndent] != first || format[TParAttr::LeftIndent] != left))
+            return false;
+        first = format[TParAttr::FirstIndent];
+        left = format[TParAttr::LeftIndent];
+        found = true;
+    }
+    return found;
+}
+
 // One step of list level for the list paragraphs of the run: a paragraph whose style
 // ties it to a list takes the style of the neighbouring level, any other one changes
-// its level and takes that level's indents.
+// its level and takes that level's format, with the indents the level's paragraphs
+// already share.
 void StepListLevel(TDoc& doc, const TTextRange& run, bool down)
 {
     for (int32_t p = run.Start.Paragraph; p <= run.End.Paragraph; ++p) {
-        const TParFormat& format = doc.Par(p)->Format;
+        // A copy: changing the list may renew the paragraphs.
+        const TParFormat format = doc.Par(p)->Format;
         const int32_t list = format[TParAttr::List];
         if (list == 0 || list == NotSet)
             continue;
@@ -597,13 +644,18 @@ void StepListLevel(TDoc& doc, const TTextRange& run, bool down)
                 doc.ApplyStyle(nullptr, &paragraph, sibling, 1, nullptr, nullptr);
             continue;
         }
+        TAutoList* definition = doc.ListById(list);
+        if (definition && definition->SingleLevel && newLevel > 0)
+            MakeListMultiLevel(doc, *definition, format);
         TParFormat change = UnsetParFormat();
         change[TParAttr::ListLevel] = newLevel;
-        const TAutoList* definition = doc.ListById(list);
-        const TListLevel* levelFormat = definition ? definition->Level(newLevel) : nullptr;
-        if (levelFormat) {
-            change[TParAttr::FirstIndent] = levelFormat->ParFormat[TParAttr::FirstIndent];
-            change[TParAttr::LeftIndent] = levelFormat->ParFormat[TParAttr::LeftIndent];
+        if (const TListLevel* levelFormat = definition ? definition->Level(newLevel) : nullptr)
+            FillUnsetParFormat(change, levelFormat->ParFormat);
+        int32_t first = 0;
+        int32_t left = 0;
+        if (SharedLevelIndents(doc, list, newLevel, first, left)) {
+            change[TParAttr::FirstIndent] = first;
+            change[TParAttr::LeftIndent] = left;
         }
         doc.FormatParagraphs(nullptr, &paragraph, change);
     }

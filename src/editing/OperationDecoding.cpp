@@ -304,7 +304,7 @@ TAppendEnvelopeRequest Decode(const TArguments& a, TTag<TAppendEnvelopeRequest>)
 
 TSetHyphenationOptionsRequest Decode(const TArguments& a, TTag<TSetHyphenationOptionsRequest>)
 {
-    return { .Options = a.At(0) };
+    return { .Options = a.Ref<THyphenationOptions>(0) };
 }
 
 TChangeFieldFormatsRequest Decode(const TArguments& a, TTag<TChangeFieldFormatsRequest>)

@@ -3,6 +3,7 @@
 #include "editing/OperationCode.h"
 #include "editing/RowFormatRequest.h"
 #include "model/Doc.h"
+#include "model/HyphenationOptions.h"
 
 #include <cstdint>
 #include <string>
@@ -352,11 +353,10 @@ struct TAppendEnvelopeRequest
     uint8_t Flags { 0 };
 };
 
-// Stand-in until hyphenation is built: what Options holds is open.
 struct TSetHyphenationOptionsRequest
 {
     static constexpr TOperationCode Code = TOperationCode::SetHyphenationOptions;
-    void* Options { nullptr };
+    const THyphenationOptions& Options;
 };
 
 // Each field gets the kind with its own switches (one entry per field, may be absent);

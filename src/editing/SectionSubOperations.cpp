@@ -95,6 +95,19 @@ void TChangeSectBreakOperation::Undo()
 
 // --- Merging sections -----------------------------------------------------------------
 
+namespace {
+
+// Page setup and columns change with the rest of a section's settings.
+void MarkSectionSettingsChanged(TDoc& doc, int32_t fromParagraph)
+{
+    doc.SetFlag(dfSectionBoundsDirty, true);
+    doc.SetFlag(dfColumnWidthsDirty, true);
+    doc.UpdateSectionBounds();
+    doc.MarkChanged(fromParagraph);
+}
+
+} // namespace
+
 TSectionSettingsCopy TSectionSettingsCopy::Of(const TSection& section)
 {
     TSectionSettingsCopy copy;
@@ -134,11 +147,16 @@ void TAssignSectOperation::Undo()
 
 void TAssignSectOperation::MarkChanged()
 {
-    // Page setup and columns changed with the rest.
-    Doc.SetFlag(dfSectionBoundsDirty, true);
-    Doc.SetFlag(dfColumnWidthsDirty, true);
-    Doc.UpdateSectionBounds();
-    Doc.MarkChanged(std::min(m_target.FirstParagraph, m_source.FirstParagraph));
+    MarkSectionSettingsChanged(Doc, std::min(m_target.FirstParagraph, m_source.FirstParagraph));
+    RequestInterfaceRefresh();
+}
+
+void TExchangeSectFormattingOperation::Undo()
+{
+    const TSectionSettingsCopy first = TSectionSettingsCopy::Of(m_first);
+    TSectionSettingsCopy::Of(m_second).ApplyTo(m_first);
+    first.ApplyTo(m_second);
+    MarkSectionSettingsChanged(Doc, 0);
     RequestInterfaceRefresh();
 }
 

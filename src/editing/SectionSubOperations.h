@@ -79,6 +79,21 @@ private:
     TSection& m_source;
 };
 
+// Two sections trade their settings, headers and footers included: deleting the last
+// section leaves its settings to the one before it.
+class TExchangeSectFormattingOperation : public TSubOperation
+{
+public:
+    TExchangeSectFormattingOperation(TDoc& doc, TSection& first, TSection& second)
+        : TSubOperation(doc), m_first(first), m_second(second)
+    {}
+    void Undo() override;
+
+private:
+    TSection& m_first;
+    TSection& m_second;
+};
+
 // A change of the document properties. What saving and printing record (last saved
 // by, save and print date, file size) is the document's own and never exchanged.
 class TChangeDocPropsOperation : public TSubOperation

@@ -250,10 +250,83 @@ void TDoc::FormatStyleList(TCompoundFragment* fragment, const TTextRange* range,
         SetFlag(dfTypingFormatSet, false);
 }
 
+namespace {
+
+// Whether the paragraph lies in the selection, or holds the caret when nothing is
+// selected.
+bool ParagraphSelected(const TDoc& doc, int32_t paragraph)
+{
+    if (!doc.HasSelection())
+        return paragraph == doc.Caret.Paragraph;
+    for (int32_t i = 0; i < doc.Selection->Count(); ++i) {
+        const TTextRange& range = doc.Selection->Item(i);
+        if (paragraph >= range.Start.Paragraph && paragraph <= range.End.Paragraph)
+            return true;
+    }
+    return false;
+}
+
+// Whether a paragraph outside the selection takes the list from its own format, its
+// style carrying no list: such a paragraph must keep the list as it is.
+bool ListUsedWithoutListStyle(TDoc& doc, const TAutoList& list)
+{
+    TPooledFragment uses = doc.ParagraphsOfList(list, TDoc::plAll);
+    for (int32_t i = 0; i < uses->Count(); ++i) {
+        const int32_t p = uses->Item(i).Start.Paragraph;
+        if (ParagraphSelected(doc, p))
+            continue;
+        const TStyle* style = doc.Styles->Find(doc.Par(p)->Format[TParAttr::Style]);
+        TParFormat styleFormat;
+        if (style)
+            ResolveStyleFormat(*style, nullptr, &styleFormat, 0);
+        const int32_t styleList = style ? styleFormat[TParAttr::List] : NotSet;
+        if (styleList == NotSet || styleList == 0)
+            return true;
+    }
+    return false;
+}
+
+// The list the redefined style takes from the selection's paragraphs: their level's
+// indents follow the new definition's, in the list itself or, when paragraphs outside
+// the style rely on it, in a copy that becomes the style's own list. False when the list
+// stays as it is.
+bool AdaptStyleList(TDoc& doc, const TParFormat& definition, TStyle& changed,
+                    TFormatStyleListInfo& info)
+{
+    const int32_t listId = doc.CurrentParFormat[TParAttr::List];
+    TAutoList* list = listId != NotSet && listId > 0 ? doc.ListById(listId) : nullptr;
+    const int32_t asked = doc.CurrentParFormat[TParAttr::ListLevel];
+    const int32_t level = list && list->SingleLevel ? 0 : asked == NotSet ? 0 : asked;
+    if (!list || level < 0 || level >= ListLevelCount)
+        return false;
+    const TParFormat& levelFormat = list->Levels[static_cast<size_t>(level)].ParFormat;
+    const bool indentsDiffer =
+        levelFormat[TParAttr::FirstIndent] != definition[TParAttr::FirstIndent] ||
+        levelFormat[TParAttr::LeftIndent] != definition[TParAttr::LeftIndent];
+    const bool shared = ListUsedWithoutListStyle(doc, *list);
+    if (!indentsDiffer && !shared)
+        return false;
+    auto copy = std::make_unique<TAutoList>();
+    copy->AssignToDoc(*list, doc);
+    TParFormat& copied = copy->Levels[static_cast<size_t>(level)].ParFormat;
+    copied[TParAttr::FirstIndent] = definition[TParAttr::FirstIndent];
+    copied[TParAttr::LeftIndent] = definition[TParAttr::LeftIndent];
+    if (shared) {
+        changed.ParDiffs[TParAttr::List] = doc.ListTable.Add(std::move(copy));
+        return true;
+    }
+    if (info.ListFormats.size() < static_cast<size_t>(listId))
+        info.ListFormats.resize(static_cast<size_t>(listId));
+    info.ListFormats[static_cast<size_t>(listId) - 1] = std::move(copy);
+    return true;
+}
+
+} // namespace
+
 // Redefines a style from the selection's current formats: what they set beyond the
-// based-on style (or the document defaults) becomes the style's own definition, and the
-// style and the styles derived from it are applied again.
-// The style's list stays as it is, whatever indents the paragraphs' list level has.
+// based-on style (or the document defaults) becomes the style's own definition, the
+// paragraphs' list included, and the style and the styles derived from it are applied
+// again.
 void TDoc::UpdateStyleFromSelection(int32_t style)
 {
     if (!Styles)
@@ -287,9 +360,13 @@ void TDoc::UpdateStyleFromSelection(int32_t style)
         parDiffs[TParAttr::OutlineLevel] = current->BuiltInType - 1;
     parDiffs[TParAttr::Style] = style;
     parDiffs[TParAttr::InTable] = NotSet;
-    parDiffs[TParAttr::List] = current->ParDiffs[TParAttr::List];
-    parDiffs[TParAttr::ListLevel] = current->ParDiffs[TParAttr::ListLevel];
     charDiffs[TCharAttr::CharStyle] = NotSet;
+    // Paragraphs without a list leave the style's list setting as it is.
+    const int32_t list = CurrentParFormat[TParAttr::List];
+    if (list == NotSet || list == 0) {
+        parDiffs[TParAttr::List] = current->ParDiffs[TParAttr::List];
+        parDiffs[TParAttr::ListLevel] = current->ParDiffs[TParAttr::ListLevel];
+    }
 
     TFormatStyleListInfo info;
     info.NewStyles = std::make_unique<TStyleList>(this);
@@ -304,7 +381,8 @@ void TDoc::UpdateStyleFromSelection(int32_t style)
     TParFormat newPar;
     ResolveStyleFormat(*current, &oldChar, &oldPar, rsKeepLanguage);
     ResolveStyleFormat(changed, &newChar, &newPar, rsKeepLanguage);
-    if (oldChar == newChar && oldPar == newPar)
+    const bool listChanged = AdaptStyleList(*this, newPar, changed, info);
+    if (oldChar == newChar && oldPar == newPar && !listChanged)
         return;
     info.ReapplyStyles.push_back(style);
     Styles->CollectDerived(style, info.ReapplyStyles, TRecursive::Yes);

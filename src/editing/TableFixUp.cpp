@@ -24,16 +24,6 @@ bool EveryCellMergedAway(const TTableRow& row, int32_t cells)
     return cells > 0;
 }
 
-// The cell of row whose right boundary is nearly right; -1 when none.
-int32_t CellAtRight(const TTableRow& row, int32_t right)
-{
-    for (int32_t c = 0; c < row.CellsInUse(); ++c) {
-        if (NearlyEqual(row.Cells[static_cast<size_t>(c)].Right, right))
-            return c;
-    }
-    return -1;
-}
-
 bool IsInMerge(const TTableCell& cell)
 {
     return cell.MergeStart != 0 || cell.MergeContinuation != 0;
@@ -170,7 +160,7 @@ private:
 
     const TTableCell* CellAbove(size_t r, int32_t right) const
     {
-        const int32_t c = CellAtRight(m_rows[r - 1], right);
+        const int32_t c = CellAtBoundary(m_rows[r - 1], right);
         return c < 0 ? nullptr : &m_rows[r - 1].Cells[static_cast<size_t>(c)];
     }
 
@@ -180,7 +170,7 @@ private:
     {
         const TTableCell* last = nullptr;
         for (size_t below = r + 1; below < m_rows.size(); ++below) {
-            const int32_t c = CellAtRight(m_rows[below], right);
+            const int32_t c = CellAtBoundary(m_rows[below], right);
             if (c < 0 || !m_rows[below].Cells[static_cast<size_t>(c)].IsMergeContinuation())
                 break;
             last = &m_rows[below].Cells[static_cast<size_t>(c)];

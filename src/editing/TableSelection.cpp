@@ -312,3 +312,176 @@ uint8_t TDoc::GetTableSelectionKind()
     }
     return tsCells;
 }
+
+std::vector<int32_t> TDoc::GetSelectedCells()
+{
+    std::vector<int32_t> cells;
+    TTextRange cell;
+    if (!HasSelection()) {
+        if (!IsRowMarkPar(Caret.Paragraph) && GetCellRange(Caret.Paragraph, cell))
+            cells.push_back(cell.Start.Paragraph);
+        return cells;
+    }
+    TPooledFragment pieces = SplitAtRowMarks(*Selection);
+    for (int32_t i = 0; i < pieces->Count(); ++i) {
+        const TTextRange& range = pieces->Item(i);
+        if (IsEmptyRange(range) || !GetCellRange(range.Start.Paragraph, cell))
+            continue;
+        const int32_t last = LastTouchedParagraph(range);
+        for (;;) {
+            if (IsRowMarkPar(cell.Start.Paragraph))
+                break;
+            cells.push_back(cell.Start.Paragraph);
+            TTextRange next;
+            if (cell.End.Paragraph >= last || !GetNthCellRange(cell.Start.Paragraph, 1, next))
+                break;
+            cell = next;
+        }
+    }
+    std::sort(cells.begin(), cells.end());
+    cells.erase(std::unique(cells.begin(), cells.end()), cells.end());
+    return cells;
+}
+
+namespace {
+
+// One range of a cell block: its row within the table and its first and last cell.
+struct TBlockRange
+{
+    int32_t Row { -1 };
+    int32_t FirstCell { -1 };
+    int32_t LastCell { -1 };
+};
+
+// The row and cells a range of whole cells covers; Row -1 when it is not exactly whole
+// cells of one row of the table.
+TBlockRange WholeCellsOf(TDoc& doc, const TTableInfo& table, const TTextRange& range)
+{
+    TBlockRange block;
+    TTextRange first;
+    TTextRange last;
+    const int32_t lastParagraph = LastTouchedParagraph(range);
+    if (!doc.GetCellRange(range.Start.Paragraph, first) ||
+        !doc.GetCellRange(lastParagraph, last) ||
+        ComparePositions(first.Start, range.Start) != 0 ||
+        ComparePositions(last.End, range.End) != 0 || doc.IsRowMarkPar(lastParagraph))
+        return block;
+    const int32_t row = table.RowOf(range.Start.Paragraph);
+    if (row < 0 || row != table.RowOf(lastParagraph))
+        return block;
+    block.Row = row;
+    block.FirstCell = doc.GetCellIndex(range.Start.Paragraph);
+    block.LastCell = doc.GetCellIndex(lastParagraph);
+    return block;
+}
+
+TTextRange CellsRange(const TDoc& doc, const TTableRowSpan& span, int32_t first, int32_t last)
+{
+    TTextRange range;
+    const int32_t end = span.CellLast(last);
+    MakeRange(span.CellStarts[static_cast<size_t>(first)], 0, end, doc.Par(end)->Length(), range);
+    return range;
+}
+
+} // namespace
+
+TPooledFragment TDoc::GetSelectedCellBlock(TTextRange& tableRange)
+{
+    TPooledFragment empty(NewFragment());
+    if (!HasSelection())
+        return empty;
+    TPooledFragment pieces = SplitAtRowMarks(*Selection);
+    if (IsCaretOnly(*pieces))
+        return empty;
+    const auto table = GetTableInfo(pieces->Item(0).Start.Paragraph);
+    if (!table)
+        return empty;
+
+    std::vector<TBlockRange> ranges;
+    for (int32_t i = 0; i < pieces->Count(); ++i) {
+        const TBlockRange range = WholeCellsOf(*this, *table, pieces->Item(i));
+        if (range.Row < 0)
+            return empty;
+        // Cells merged away between two ranges of a row belong to the block.
+        if (!ranges.empty() && ranges.back().Row == range.Row) {
+            const TTableRow& row = *table->Rows[static_cast<size_t>(range.Row)].Row;
+            int32_t c = ranges.back().LastCell + 1;
+            while (c < range.FirstCell && row.Cells[static_cast<size_t>(c)].IsMergeContinuation())
+                ++c;
+            if (c == range.FirstCell) {
+                ranges.back().LastCell = range.LastCell;
+                continue;
+            }
+        }
+        ranges.push_back(range);
+    }
+
+    bool severalCells = false;
+    for (const TBlockRange& range : ranges)
+        severalCells = severalCells || range.LastCell > range.FirstCell;
+    // A merged cell brings the cells it covers in the rows below.
+    bool followed = false;
+    std::vector<TBlockRange> covered;
+    for (const TBlockRange& range : ranges) {
+        const TTableRow& row = *table->Rows[static_cast<size_t>(range.Row)].Row;
+        for (int32_t c = range.FirstCell; c <= range.LastCell; ++c) {
+            if (row.Cells[static_cast<size_t>(c)].MergeStart == 0)
+                continue;
+            const int32_t right = row.Cells[static_cast<size_t>(c)].Right;
+            for (size_t below = static_cast<size_t>(range.Row) + 1; below < table->Rows.size();
+                 ++below) {
+                const TTableRowSpan& span = table->Rows[below];
+                const int32_t cell = CellAtBoundary(*span.Row, right);
+                if (cell < 0 || cell >= span.CellCount() ||
+                    !span.Row->Cells[static_cast<size_t>(cell)].IsMergeContinuation())
+                    break;
+                covered.push_back({ static_cast<int32_t>(below), cell, cell });
+                followed = true;
+            }
+        }
+    }
+    // Per row, the covered cells join the row's range when they touch it.
+    for (const TBlockRange& cell : covered) {
+        auto same = std::find_if(ranges.begin(), ranges.end(),
+                                 [&](const TBlockRange& r) { return r.Row == cell.Row; });
+        if (same == ranges.end()) {
+            ranges.push_back(cell);
+            continue;
+        }
+        same->FirstCell = std::min(same->FirstCell, cell.FirstCell);
+        same->LastCell = std::max(same->LastCell, cell.LastCell);
+    }
+    std::sort(ranges.begin(), ranges.end(),
+              [](const TBlockRange& a, const TBlockRange& b) { return a.Row < b.Row; });
+
+    if (!severalCells)
+        return empty;
+    for (size_t i = 1; i < ranges.size(); ++i) {
+        if (ranges[i].Row != ranges[i - 1].Row + 1)
+            return empty;
+    }
+    const TBlockRange& first = ranges.front();
+    const TTableRow& firstRow = *table->Rows[static_cast<size_t>(first.Row)].Row;
+    for (int32_t c = first.FirstCell; c <= first.LastCell; ++c) {
+        if (firstRow.Cells[static_cast<size_t>(c)].IsMergeContinuation())
+            return empty;
+    }
+    if (followed) {
+        for (size_t i = 1; i < ranges.size(); ++i) {
+            const TTableRow& row = *table->Rows[static_cast<size_t>(ranges[i].Row)].Row;
+            if (!CellBoundariesMatch(firstRow, first.FirstCell, first.LastCell, row,
+                                     ranges[i].FirstCell, ranges[i].LastCell))
+                return empty;
+        }
+    }
+
+    TPooledFragment block(NewFragment());
+    block->SetCount(static_cast<int32_t>(ranges.size()));
+    for (size_t i = 0; i < ranges.size(); ++i) {
+        const TTableRowSpan& span = table->Rows[static_cast<size_t>(ranges[i].Row)];
+        block->Item(static_cast<int32_t>(i)) =
+            CellsRange(*this, span, ranges[i].FirstCell, ranges[i].LastCell);
+    }
+    tableRange = table->Range;
+    return block;
+}

@@ -9,8 +9,5 @@ void TDoc::AutocorrectTypedWord(uint8_t, void*) {}
 // Applies one AutoCorrect rule to the range.
 void TDoc::AutocorrectRangeRule(const TTextRange&, uint8_t) {}
 
-// Changes the hyphenation settings.
-void TDoc::SetHyphenationOptions(void*) {}
-
 // Restarts the background spell check.
 void TDoc::InvalidateSpellState() {}

@@ -88,9 +88,11 @@ class TTableCache;
 struct TTableInfo;
 struct TTableRow;
 class TTableBox;
+struct TRowMeasure;
 struct TCellMergeCheck;
 struct TRowFormatRequest;
 struct TNewTableRow;
+struct THyphenationOptions;
 
 // The amount of text the user means to add to the document; the status bar counts
 // towards it.
@@ -371,6 +373,10 @@ public:
     bool FixUpTable(int32_t paragraph);
     // Records new contents for one row (a request of that row alone, no alignment).
     void SetRowFormat(TTableRow& row, int32_t firstParagraph, const TTableRow& contents);
+    // What the pages show of the rows of the table that box is a part of, one entry per
+    // row (editing/TableRowFormatting.h).
+    std::vector<TRowMeasure> MeasureTableRows(const TTableBox& box,
+                                              const std::vector<TTableRow*>& rows);
 
     // --- Table selections (editing/TableSelection.cpp) -----------------------------------
     // One range per cell of rows firstRow..lastRow (indexes within the table; firstRow
@@ -387,6 +393,13 @@ public:
     // What the selection takes of its table: 0 cells (or a caret without a table
     // selection), 1 columns, 2 rows, 3 the whole table; 0 outside one table.
     uint8_t GetTableSelectionKind();
+    // The first paragraphs of the selected cells, ascending, each once; the caret's cell
+    // without a selection.
+    std::vector<int32_t> GetSelectedCells();
+    // The selected block of whole cells, one range per row (with the cells that merged
+    // cells of the block cover), and the table's range in tableRange; a caret-only set
+    // when the selection is no such block.
+    TPooledFragment GetSelectedCellBlock(TTextRange& tableRange);
 
     TIdTable<TTableRow> TableRowTable;
     std::unique_ptr<TTableCache> TableCache;
@@ -787,8 +800,8 @@ public:
     // step - 2000 percent); mixed values step run by run.
     void StepCharAttribute(TCompoundFragment* fragment, const TTextRange* range, int32_t attribute,
                            int32_t step);
-    // The brush's picked style, else its character and paragraph formats, over the
-    // selection. Stand-in until table formatting is built: picked table rows are not applied.
+    // The brush's picked style, else its character and paragraph formats and the picked
+    // table rows' properties, over the selection.
     void ApplyFormatBrush();
     // 0: the document cannot lose a page (and is left as it was).
     uint8_t ShrinkPageCount();
@@ -809,7 +822,6 @@ public:
                          TFormatStyleListInfo& info);
     // Redefines the style (-1: the current paragraph's) from the selection's formats and
     // applies it again; a selection of mixed styles is refused with a message.
-    // Stand-in until list handling of style updates is built: the style's list stays as it is.
     void UpdateStyleFromSelection(int32_t style);
     // Gives the paragraphs first..last outline level `level` (0-8, 9 body text) as
     // changes of the open operation: a heading paragraph moves to the heading style of
@@ -1136,8 +1148,9 @@ public:
     void AutocorrectTypedWord(uint8_t typed, void* state);
     // Stand-in until AutoCorrect is built: records nothing, so its step is dropped.
     void AutocorrectRangeRule(const TTextRange& range, uint8_t rule);
-    // Stand-in until hyphenation is built: records nothing, so its step is dropped.
-    void SetHyphenationOptions(void* options);
+    // Puts in the three hyphenation settings as a step of the open operation; every line
+    // is broken again.
+    void SetHyphenationOptions(const THyphenationOptions& options);
     // Restarts the background spell check of the document.
     // Stand-in until the spell checker is built: does nothing.
     void InvalidateSpellState();

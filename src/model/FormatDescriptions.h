@@ -2,11 +2,13 @@
 
 #include "foundation/Memory.h"
 #include "model/Formats.h"
+#include "model/TableRow.h"
 
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 class TDoc;
 
@@ -26,6 +28,10 @@ struct TParFormatClipboard
     TParFormat Format {};
     std::string StyleName;
     std::unique_ptr<TMemory> ListData;
+    // The rows of a table the Format Brush picked up and what of that table was
+    // selected (a TTableSelectionKind); no rows when the pick lay outside a table.
+    std::vector<TTableRow> PickedRows;
+    uint8_t PickedSelectionKind { 0 };
 };
 TParFormatClipboard& ParFormatClipboard();
 

@@ -154,6 +154,18 @@ void ForEachRowContentField(TRowA& a, TRowB& b, TVisit&& visit)
     }
 }
 
+// The cell of the row whose right boundary lies within 3 twips of right (a boundary the
+// rows share); -1 when none does.
+inline int32_t CellAtBoundary(const TTableRow& row, int32_t right)
+{
+    for (int32_t c = 0; c < row.CellsInUse(); ++c) {
+        const int64_t distance = int64_t { row.Cells[static_cast<size_t>(c)].Right } - right;
+        if (distance > -4 && distance < 4)
+            return c;
+    }
+    return -1;
+}
+
 // Whether two rows hold the same stored contents.
 inline bool SameRowContents(const TTableRow& a, const TTableRow& b)
 {

@@ -194,6 +194,10 @@ TEST_F(DistributeColumns, WaitsForLayoutWithoutAReason)
     EXPECT_EQ(Answer(16156), Code(drCannotDistributeColumns));
     Select("1:0-2:2");
     EXPECT_EQ(Answer(16156), "enabled");
+    Select("1:0-1:2"); // one cell: nothing to spread
+    EXPECT_EQ(Answer(16156), Code(drCannotDistributeColumns));
+    Select("1:0-2:1"); // not whole cells
+    EXPECT_EQ(Answer(16156), Code(drCannotDistributeColumns));
 }
 
 TEST_F(DistributeColumns, RowsOfSingleCellsHaveNoColumns)

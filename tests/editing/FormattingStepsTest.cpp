@@ -217,6 +217,43 @@ TEST_F(FormattingStepsTest, ListLevelStepsMoveOnlyListParagraphsWithinLevelsZero
     EXPECT_EQ(doc.Par(2)->Format[TParAttr::ListLevel], 7);
 }
 
+TEST_F(FormattingStepsTest, ASingleLevelListGrowsLevelsAndDeeperParagraphsShareIndents)
+{
+    Paragraphs({ "first", "second", "third" });
+    auto created = std::make_unique<TAutoList>();
+    created->SingleLevel = 1;
+    created->Levels[0].NumberingType = 0;
+    created->Levels[0].LevelText = u"\x0000.";
+    TAutoList& list = *created;
+    const int32_t id = doc.ListTable.Add(std::move(created));
+    for (int32_t p = 0; p < 3; ++p) {
+        doc.Par(p)->Format[TParAttr::List] = id;
+        doc.Par(p)->Format[TParAttr::ListLevel] = 0;
+        doc.Par(p)->Format[TParAttr::FirstIndent] = -360;
+        doc.Par(p)->Format[TParAttr::LeftIndent] = 720;
+    }
+    const std::string before = State();
+
+    // The first step down turns the list into nine levels, each 360 twips further in.
+    StepPar(7, 0, Range(0, 0, 0, 0));
+    EXPECT_EQ(list.SingleLevel, 0);
+    EXPECT_EQ(list.Levels[0].LevelText, u"\x0000.");
+    EXPECT_EQ(list.Levels[2].ParFormat[TParAttr::LeftIndent], 720 + 2 * 360);
+    EXPECT_EQ(doc.Par(0)->Format[TParAttr::ListLevel], 1);
+    EXPECT_EQ(doc.Par(0)->Format[TParAttr::LeftIndent], 1080);
+    doc.Undo(true);
+    EXPECT_EQ(State(), before);
+    EXPECT_EQ(list.SingleLevel, 1);
+    doc.Redo();
+    doc.FreeHistory();
+
+    // A paragraph moved in later takes the indents the level's paragraphs share.
+    doc.Par(0)->Format[TParAttr::LeftIndent] = 1500;
+    StepPar(7, 0, Range(1, 0, 1, 0));
+    EXPECT_EQ(doc.Par(1)->Format[TParAttr::ListLevel], 1);
+    EXPECT_EQ(doc.Par(1)->Format[TParAttr::LeftIndent], 1500);
+}
+
 TEST_F(FormattingStepsTest, ResetToStyleTakesBackDirectFormatRunByRun)
 {
     Paragraphs({ "", "heading" });

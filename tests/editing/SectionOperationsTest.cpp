@@ -416,6 +416,33 @@ TEST_F(SectionOperationsTest, MergedSectionsKeepTheSourceSettings)
     }
 }
 
+TEST_F(SectionOperationsTest, ExchangedSectionsTradeAllTheirSettings)
+{
+    BuildSections({ { "one", sbEvenPage }, { "two", LastSection } });
+    TSection& first = SectionOf(0);
+    TSection& second = SectionOf(1);
+    first.Format.ColumnCount = 2;
+    second.PageParams[TPageParams::ppLeftMargin] = 1000;
+    second.PageNumberStart = 7;
+    const TSectionSettingsCopy firstSettings = TSectionSettingsCopy::Of(first);
+    const TSectionSettingsCopy secondSettings = TSectionSettingsCopy::Of(second);
+    auto expectSettings = [](const TSection& section, const TSectionSettingsCopy& settings) {
+        EXPECT_TRUE(SameFormat(section.Format, settings.Format));
+        EXPECT_EQ(section.PageParams[TPageParams::ppLeftMargin],
+                  settings.PageParams[TPageParams::ppLeftMargin]);
+        EXPECT_EQ(section.PageNumberStart, settings.PageNumberStart);
+        EXPECT_EQ(section.HeadersFooters, settings.HeadersFooters);
+    };
+
+    TExchangeSectFormattingOperation step(doc, first, second);
+    step.Redo();
+    expectSettings(first, secondSettings);
+    expectSettings(second, firstSettings);
+    step.Undo();
+    expectSettings(first, firstSettings);
+    expectSettings(second, secondSettings);
+}
+
 TEST_F(SectionOperationsTest, SectionsThatAreNoNeighboursDoNotMerge)
 {
     BuildSections({ { "one", sbNextPage }, { "two", sbNextPage }, { "three", LastSection } });

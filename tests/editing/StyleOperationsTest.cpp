@@ -260,6 +260,52 @@ TEST_F(StyleUpdateTest, TheSelectionsFormatsRedefineTheStyleAndReachItsOtherPara
     EXPECT_EQ(doc.History.size(), 1u);
 }
 
+TEST_F(StyleUpdateTest, TheStyleTakesTheParagraphsListWithTheirIndents)
+{
+    // The list is changed in place unless a paragraph outside the style relies on it:
+    // then the style gets a copy and that paragraph keeps the list as it was.
+    for (bool usedElsewhere : { false, true }) {
+        SCOPED_TRACE(usedElsewhere);
+        Paragraphs({ "item", "other" });
+        auto created = std::make_unique<TAutoList>();
+        created->SingleLevel = 1;
+        created->Levels[0].ParFormat[TParAttr::FirstIndent] = -360;
+        created->Levels[0].ParFormat[TParAttr::LeftIndent] = 720;
+        TAutoList& list = *created;
+        const int32_t listId = doc.ListTable.Add(std::move(created));
+        doc.Par(0)->Format[TParAttr::Style] = m_quote;
+        doc.Par(0)->Format[TParAttr::List] = listId;
+        doc.Par(0)->Format[TParAttr::FirstIndent] = -360;
+        doc.Par(0)->Format[TParAttr::LeftIndent] = 1440;
+        if (usedElsewhere)
+            doc.Par(1)->Format[TParAttr::List] = listId;
+        Select(0, 0, 0, 4);
+        const std::string before = Definitions();
+
+        doc.Perform(TUpdateStyleFromSelectionRequest { .Style = -1 });
+        ASSERT_EQ(doc.History.size(), 1u);
+        const int32_t styleList = (*doc.Styles)[m_quote].ParDiffs[TParAttr::List];
+        const TAutoList* taken = doc.ListById(styleList);
+        ASSERT_NE(taken, nullptr);
+        EXPECT_EQ(taken->Levels[0].ParFormat[TParAttr::LeftIndent], 1440);
+        EXPECT_EQ(styleList != listId, usedElsewhere);
+        EXPECT_EQ(list.Levels[0].ParFormat[TParAttr::LeftIndent], usedElsewhere ? 720 : 1440);
+        if (usedElsewhere) {
+            EXPECT_EQ(doc.Par(1)->Format[TParAttr::List], listId);
+        }
+
+        const std::string after = Definitions();
+        doc.Undo(true);
+        EXPECT_EQ(Definitions(), before);
+        EXPECT_EQ(list.Levels[0].ParFormat[TParAttr::LeftIndent], 720);
+        doc.Redo();
+        EXPECT_EQ(Definitions(), after);
+        doc.FreeHistory();
+        (*doc.Styles)[m_quote].ParDiffs = UnsetParFormat();
+        (*doc.Styles)[m_quote].ParDiffs[TParAttr::RightIndent] = 360;
+    }
+}
+
 TEST_F(StyleUpdateTest, NormalFormattedLikeNormalOrAMixedSelectionRecordsNothing)
 {
     Paragraphs({ "normal", "quoted" });

@@ -1,10 +1,12 @@
 #include "UndoCheckingTest.h"
 #include "editing/FormatRowsOperation.h"
 #include "editing/RowFormatRequest.h"
+#include "editing/TableRowFormatting.h"
 #include "foundation/MulDiv.h"
 #include "model/PushedFlags.h"
 #include "model/TableRow.h"
 
+#include <array>
 #include <string>
 #include <vector>
 
@@ -332,6 +334,154 @@ TEST_F(TableRowFormatting, RepairWaitsWhileDeleting)
     TPushedFlags deleting(doc, { dfDeleting });
     EXPECT_FALSE(doc.FixUpTable(1));
     EXPECT_TRUE(bottom.Cells[0].IsMergeContinuation());
+}
+
+TEST(DistributeCellWidths, SpreadsTheSpanEvenlyAndKeepsItsEnds)
+{
+    TTableRow row;
+    row.Left = 1000;
+    row.CellCount = 4;
+    const int32_t rights[] = { 1500, 2200, 4000, 5000 };
+    for (size_t c = 0; c < 4; ++c)
+        row.Cells[c].Right = rights[c];
+    struct TCase
+    {
+        int32_t First;
+        int32_t Last;
+        std::array<int32_t, 4> Rights;
+    };
+    const TCase cases[] = {
+        { 0, 2, { 2000, 3000, 4000, 5000 } },
+        { 1, -1, { 1500, 2667, 3833, 5000 } },
+        { 0, -1, { 2000, 3000, 4000, 5000 } },
+        { 2, 1, { 1500, 2200, 4000, 5000 } }, // no span
+        { 0, 9, { 1500, 2200, 4000, 5000 } }, // past the row's cells
+        { -1, 2, { 1500, 2200, 4000, 5000 } },
+    };
+    for (const TCase& c : cases) {
+        TTableRow contents;
+        DistributeCellWidths(row, c.First, c.Last, contents);
+        for (size_t i = 0; i < 4; ++i)
+            EXPECT_EQ(contents.Cells[i].Right, c.Rights[i]) << c.First << ".." << c.Last;
+    }
+    row.Cells[3].Right = NotSet; // not placed yet: nothing to spread over
+    TTableRow contents;
+    DistributeCellWidths(row, 0, 3, contents);
+    EXPECT_TRUE(SameRowContents(contents, row));
+}
+
+// The table laid out, with its rows' boundaries as given (Left and cell rights).
+class TableDistribution : public TableRowFormatting
+{
+protected:
+    void LayOut()
+    {
+        TTableBuilder(doc).Text("after");
+        doc.ClearTableCache();
+        doc.ResetPagination();
+        doc.PaginateAll();
+    }
+};
+
+TEST_F(TableDistribution, ColumnsOfEveryRowWithoutASelection)
+{
+    TTableRow& top = Row(3);
+    TTableRow& bottom = Row(2);
+    top.Cells[0].Right = 500;
+    bottom.Cells[0].Right = 2500;
+    LayOut();
+    PlaceCaret(2, 0);
+    EXPECT_TRUE(RunAndUndoRows([&] { doc.Perform(TDistributeColumnsRequest {}); }));
+    doc.Perform(TDistributeColumnsRequest {});
+    EXPECT_EQ(top.Cells[0].Right, 1440);
+    EXPECT_EQ(top.Cells[1].Right, 2880);
+    EXPECT_EQ(bottom.Cells[0].Right, 1440);
+    EXPECT_EQ(bottom.Cells[1].Right, 2880);
+}
+
+TEST_F(TableDistribution, ColumnsOfTheSelectedBlockOnly)
+{
+    TTableRow& top = Row(3);    // 1 2 3 | 4
+    TTableRow& bottom = Row(3); // 5 6 7 | 8
+    for (TTableRow* row : { &top, &bottom }) {
+        row->Left = 1000;
+        row->Cells[0].Right = 1500;
+        row->Cells[1].Right = 4000;
+        row->Cells[2].Right = 6000;
+    }
+    LayOut();
+    Select(1, 0, 6, 2); // cells 0 and 1 of both rows
+    EXPECT_TRUE(RunAndUndoRows([&] { doc.Perform(TDistributeColumnsRequest {}); }));
+    Select(1, 0, 6, 2);
+    doc.Perform(TDistributeColumnsRequest {});
+    for (const TTableRow* row : { &top, &bottom }) {
+        EXPECT_EQ(row->Cells[0].Right, 2500);
+        EXPECT_EQ(row->Cells[1].Right, 4000);
+        EXPECT_EQ(row->Cells[2].Right, 6000);
+    }
+    // One cell a row is no block to spread.
+    Select(1, 0, 5, 2);
+    EXPECT_FALSE(RunAndUndoRows([&] { doc.Perform(TDistributeColumnsRequest {}); }));
+}
+
+// Every row gets the average height, or the tallest content when that is more; a row
+// of exact height stays exact.
+TEST_F(TableDistribution, RowsTakeTheAverageOrTheTallestContent)
+{
+    TTableRow& top = RowOf({ "a", "b" });
+    TTableRow& tall = TTableBuilder(doc).Row({ { "1", "2", "3", "4", "5", "6" }, { "c" } });
+    TTableRow& exact = RowOf({ "d", "e" });
+    exact.Height = -200;
+    LayOut();
+    PlaceCaret(1, 0);
+    EXPECT_TRUE(RunAndUndoRows([&] { doc.Perform(TDistributeRowsRequest {}); }));
+    doc.Perform(TDistributeRowsRequest {});
+    EXPECT_GT(top.Height, 0);
+    EXPECT_EQ(tall.Height, top.Height);
+    EXPECT_EQ(exact.Height, -top.Height);
+    // Six lines of text: the tall row's content sets the height, not the average.
+    EXPECT_GT(top.Height, 5 * 200);
+}
+
+TEST_F(TableDistribution, NothingToDistributeOutsideATable)
+{
+    Row(2);
+    LayOut();
+    PlaceCaret(0, 0);
+    EXPECT_FALSE(RunAndUndoRows([&] { doc.Perform(TDistributeRowsRequest {}); }));
+    EXPECT_FALSE(RunAndUndoRows([&] { doc.Perform(TDistributeColumnsRequest {}); }));
+}
+
+// Tables as damaged files leave them: records without cells or with too many, unplaced
+// boundaries, row ends naming no record. Every table operation here takes them.
+TEST_F(TableDistribution, OddTablesAreTakenWithoutHarm)
+{
+    TTableRow& empty = RowOf({ "a", "b" });
+    empty.CellCount = 0;
+    TTableRow& many = RowOf({ "", "c" });
+    many.CellCount = 1000;
+    many.Cells[1].MergeContinuation = 1;
+    TTableRow& unplaced = RowOf({ "", "" });
+    unplaced.Left = NotSet;
+    for (TTableCell& cell : unplaced.Cells)
+        cell.Right = NotSet;
+    unplaced.Cells[0].MergeContinuation = 1;
+    unplaced.Cells[1].MergeContinuation = 1;
+    TTableBuilder build(doc);
+    build.Cells({ { "d" } });
+    build.RowEnd(9999);
+    TTableRow& negative = RowOf({ "e" });
+    negative.CellCount = -5;
+    LayOut();
+    PlaceCaret(1, 0);
+    RunAndUndoRows([&] { doc.Perform(TDistributeColumnsRequest {}); });
+    RunAndUndoRows([&] { doc.Perform(TDistributeRowsRequest {}); });
+    Select(1, 0, 12, 1);
+    RunAndUndoRows([&] { doc.Perform(TDistributeColumnsRequest {}); });
+    RunAndUndoRows([&] { doc.Perform(TDistributeRowsRequest {}); });
+    TTableRow contents = many;
+    contents.Height = 500;
+    RunAndUndoRows([&] { FormatAndRepair(many, contents); });
 }
 
 } // namespace
