@@ -116,8 +116,8 @@ TTableRow PlainNewTableRow(int32_t columns)
     for (int32_t i = 0; i < row.CellCount; ++i) {
         TTableCell& cell = row.Cells[static_cast<size_t>(i)];
         cell.Right = NotSet;
-        for (TBorder* border : { &cell.Borders.Left, &cell.Borders.Top, &cell.Borders.Right,
-                                 &cell.Borders.Bottom }) {
+        for (TBorder* border :
+             { &cell.Borders.Left, &cell.Borders.Top, &cell.Borders.Right, &cell.Borders.Bottom }) {
             border->Width = NewTableBorderWidth;
             border->Style = BorderStyleSingle;
             border->Color = ColorAuto;
@@ -195,20 +195,25 @@ void AppendCellToMemory(TMemory& memory, const TNewCellFormats& cell, TParFormat
 void AppendTableRowToMemory(TDoc& doc, TMemory& memory, const TNewTableRow& row,
                             TParFormat& previous)
 {
-    auto record = std::make_unique<TTableRow>(row.Row);
+    TNewCellFormats plain { NewCellParFormat(DefaultParFormat()), DefaultCharFormat() };
+    for (int32_t i = 0; i < row.Row.CellsInUse(); ++i) {
+        const TNewCellFormats& cell =
+            row.Cells.empty() ? plain
+                              : row.Cells[std::min(static_cast<size_t>(i), row.Cells.size() - 1)];
+        AppendCellToMemory(memory, cell, previous);
+    }
+    AppendRowEndToMemory(doc, memory, row.Row, previous);
+}
+
+void AppendRowEndToMemory(TDoc& doc, TMemory& memory, const TTableRow& row, TParFormat& previous)
+{
+    auto record = std::make_unique<TTableRow>(row);
     // What layout kept in a copied record belongs to the row it was copied from.
     record->PreviousRow = nullptr;
     record->NextRow = nullptr;
     record->FittedWidth = 0;
     record->Changed = 1;
     record->CellCount = record->CellsInUse();
-    TNewCellFormats plain { NewCellParFormat(DefaultParFormat()), DefaultCharFormat() };
-    for (int32_t i = 0; i < record->CellCount; ++i) {
-        const TNewCellFormats& cell = row.Cells.empty() ? plain
-                                      : row.Cells[std::min(static_cast<size_t>(i),
-                                                           row.Cells.size() - 1)];
-        AppendCellToMemory(memory, cell, previous);
-    }
     const int32_t id = doc.TableRowTable.Add(std::move(record));
     TMemory stream;
     TParFormat markFormat = RowMarkParFormat();

@@ -57,6 +57,8 @@ TNewTableRow NewTableRow(int32_t rowIndex, int32_t rows, int32_t columns,
 // is the format of the block before (UnsetParFormat() to start).
 void AppendTableRowToMemory(TDoc& doc, TMemory& memory, const TNewTableRow& row,
                             TParFormat& previous);
+// Appends a row mark alone, naming a registered copy of the record.
+void AppendRowEndToMemory(TDoc& doc, TMemory& memory, const TTableRow& row, TParFormat& previous);
 // Appends one empty cell paragraph in these formats.
 void AppendCellToMemory(TMemory& memory, const TNewCellFormats& cell, TParFormat& previous);
 

@@ -5,10 +5,17 @@
 //   docprobe pages FILE  paginates the whole document and prints the page count
 //   docprobe render FILE PAGE OUT.png [ZOOM]   paints page PAGE (1-based) at ZOOM
 //                        percent (default 100) into a PNG, as printing paints it
+//   docprobe run IN SCRIPT OUT   runs SCRIPT's operations on IN, one a line, and saves
+//                        the result as OUT (.rtf, .txt); SCRIPT - reads the standard
+//                        input; docprobe run --help lists the operations
 // Errors go to the standard error stream; the exit code is 0 on success, 1 when the
-// document cannot be opened, 2 for a wrong command line.
+// document cannot be opened, 2 for a wrong command line, 3 for a script line that
+// cannot run (named by its line number).
 
+#include "OperationScript.h"
+#include "commands/MainFormServices.h"
 #include "foundation/CodePages.h"
+#include "foundation/MessageDialog.h"
 #include "foundation/Stream.h"
 #include "imaging/PngImage.h"
 #include "io/DocumentFormat.h"
@@ -34,6 +41,7 @@
 #include <charconv>
 #include <cstdio>
 #include <cstring>
+#include <fstream>
 #include <iostream>
 #include <set>
 #include <string>
@@ -46,8 +54,19 @@ int Usage()
                  "       docprobe info FILE\n"
                  "       docprobe convert IN OUT\n"
                  "       docprobe pages FILE\n"
-                 "       docprobe render FILE PAGE OUT.png [ZOOM]\n";
+                 "       docprobe render FILE PAGE OUT.png [ZOOM]\n"
+                 "       docprobe run IN SCRIPT OUT\n";
     return 2;
+}
+
+int ScriptHelp()
+{
+    std::cout << "docprobe run IN SCRIPT OUT: one operation a line, paragraphs counted from 0 "
+                 "over the whole document, '#' starts a comment.\n";
+    for (const std::string& line : TOperationScript::Synopsis())
+        std::cout << "  " << line << '\n';
+    std::cout << "SEPARATOR: paragraphs, tab, comma, one character, or a character code.\n";
+    return 0;
 }
 
 bool IsEndMark(uint8_t code)
@@ -238,13 +257,55 @@ int Render(TDoc& doc, int32_t pageNumber, const std::string& output, int32_t zoo
     return 0;
 }
 
+// Runs the script's lines in order; the first line that cannot run stops it.
+int RunScript(TDoc& doc, const std::string& scriptName)
+{
+    std::ifstream file;
+    if (scriptName != "-") {
+        file.open(scriptName);
+        if (!file) {
+            std::cerr << "docprobe: cannot read \"" << scriptName << "\"\n";
+            return 1;
+        }
+    }
+    std::istream& script = scriptName == "-" ? std::cin : file;
+    TOperationScript runner(doc);
+    std::string line;
+    for (int32_t number = 1; std::getline(script, line); ++number) {
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        if (!runner.RunLine(line)) {
+            std::cerr << "docprobe: " << scriptName << ":" << number << ": " << runner.Error()
+                      << '\n';
+            return 3;
+        }
+    }
+    return 0;
+}
+
+// A window that asks nothing of the user: the operations run as in a shown document,
+// with undo, and their messages are not shown.
+class TScriptMainForm : public TMainFormServices
+{
+public:
+    TScriptMainForm() : m_previous(GetMainForm()) { SetMainForm(this); }
+    ~TScriptMainForm() override { SetMainForm(m_previous); }
+    void RequestUpdate() override {}
+
+private:
+    TMainFormServices* m_previous { nullptr };
+};
+
 } // namespace
 
 int main(int argc, char** argv)
 {
+    if (argc == 3 && std::string(argv[1]) == "run" && std::string(argv[2]) == "--help")
+        return ScriptHelp();
     if (argc < 3)
         return Usage();
     const std::string command = argv[1];
+    const bool scripting = command == "run";
     const bool converting = command == "convert";
     const bool rendering = command == "render";
     int32_t pageNumber = 0;
@@ -253,12 +314,18 @@ int main(int argc, char** argv)
         if ((argc != 5 && argc != 6) || !ParseNumber(argv[3], pageNumber) ||
             (argc == 6 && (!ParseNumber(argv[5], zoom) || zoom < 10 || zoom > 500)))
             return Usage();
+    } else if (scripting) {
+        if (argc != 5)
+            return Usage();
     } else if (converting
                    ? argc != 4
                    : (argc != 3 || (command != "text" && command != "info" && command != "pages")))
         return Usage();
 
-    TDoc doc(TDocVisibility::Hidden);
+    // Hidden documents keep no undo history: a script's document is a shown one.
+    TScriptMainForm mainForm;
+    SetMessagesSuppressed(scripting);
+    TDoc doc(scripting ? TDocVisibility::WithWindow : TDocVisibility::Hidden);
     TDocOpeningOptions options;
     options.Source = TDocOpeningOptions::osFile;
     options.FileName = argv[2];
@@ -269,6 +336,10 @@ int main(int argc, char** argv)
     }
     if (converting)
         return Convert(doc, argv[3]);
+    if (scripting) {
+        const int result = RunScript(doc, argv[3]);
+        return result != 0 ? result : Convert(doc, argv[4]);
+    }
     if (rendering)
         return Render(doc, pageNumber, argv[4], zoom);
     if (command == "pages") {

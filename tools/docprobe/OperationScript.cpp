@@ -1,0 +1,333 @@
+#include "OperationScript.h"
+
+#include "editing/OperationRequests.h"
+#include "foundation/Memory.h"
+#include "foundation/Options.h"
+#include "model/CompoundFragment.h"
+#include "model/Doc.h"
+#include "model/Formats.h"
+#include "model/Par.h"
+
+#include <algorithm>
+#include <charconv>
+#include <functional>
+#include <map>
+
+namespace {
+
+// The most rows and columns a script may ask for: enough to try any layout, few enough
+// that a random script cannot make the document huge.
+inline constexpr int32_t MaxScriptCount = 200;
+
+struct TWords
+{
+    std::vector<std::string_view> Items;
+    std::string_view Rest; // the text after the name, for typed text
+};
+
+TWords SplitWords(std::string_view line)
+{
+    TWords words;
+    size_t i = 0;
+    while (i < line.size()) {
+        while (i < line.size() && (line[i] == ' ' || line[i] == '\t'))
+            ++i;
+        const size_t start = i;
+        while (i < line.size() && line[i] != ' ' && line[i] != '\t')
+            ++i;
+        if (i > start) {
+            if (words.Items.size() == 1)
+                words.Rest = line.substr(start);
+            words.Items.push_back(line.substr(start, i - start));
+        }
+    }
+    return words;
+}
+
+bool ParseInt(std::string_view text, int32_t& value)
+{
+    const char* end = text.data() + text.size();
+    const auto [last, error] = std::from_chars(text.data(), end, value);
+    return error == std::errc() && last == end;
+}
+
+// A separator of the table conversions: a word for the usual ones, one character for
+// itself, or a number for its code.
+bool ParseSeparator(std::string_view text, int32_t& code)
+{
+    if (text == "paragraphs" || text == "paragraph") {
+        code = 2;
+    } else if (text == "tab" || text == "tabs") {
+        code = 9;
+    } else if (text == "comma" || text == "commas") {
+        code = 44;
+    } else if (text.size() == 1) {
+        code = static_cast<uint8_t>(text[0]);
+    } else {
+        return ParseInt(text, code) && code >= 0 && code <= 255;
+    }
+    return true;
+}
+
+std::string Quoted(std::string_view text)
+{
+    return "\"" + std::string(text) + "\"";
+}
+
+} // namespace
+
+bool TOperationScript::Fail(std::string message)
+{
+    m_error = std::move(message);
+    return false;
+}
+
+namespace {
+
+// The operations a script names: each takes its arguments (already numbers, or the
+// separator) and performs the operation.
+struct TScriptOperation
+{
+    const char* Arguments; // for the synopsis
+    int Count;             // how many whole numbers it takes
+    // The first two numbers are counts of rows or columns, bounded by MaxScriptCount.
+    bool Counts { false };
+    std::function<void(TDoc&, const std::vector<int32_t>&)> Run;
+};
+
+void SelectionFormat(TDoc& doc, TParAttr attr, int32_t value)
+{
+    TParFormat format = UnsetParFormat();
+    format[attr] = value;
+    doc.Perform(TFormatParagraphsRequest { .Fragment = doc.Selection.get(), .Format = format });
+}
+
+const std::map<std::string, TScriptOperation, std::less<>>& Operations()
+{
+    using A = const std::vector<int32_t>&;
+    static const std::map<std::string, TScriptOperation, std::less<>> operations = {
+        // Tables.
+        { "insert-table",
+          { "ROWS COLUMNS", 2, true,
+            [](TDoc& d, A a) {
+                d.Perform(TInsertTableRequest { .Rows = a[0], .Columns = a[1] });
+            } } },
+        { "next-cell", { "", 0, false, [](TDoc& d, A) { d.Perform(TGoToNextCellRequest {}); } } },
+        { "insert-row-or-column",
+          { "", 0, false, [](TDoc& d, A) { d.Perform(TInsertRowOrColumnRequest {}); } } },
+        { "insert-rows-above",
+          { "", 0, false, [](TDoc& d, A) { d.Perform(TInsertRowsAboveRequest {}); } } },
+        { "insert-rows-below",
+          { "", 0, false, [](TDoc& d, A) { d.Perform(TInsertRowsBelowRequest {}); } } },
+        { "insert-columns-left",
+          { "", 0, false, [](TDoc& d, A) { d.Perform(TInsertColumnsLeftRequest {}); } } },
+        { "insert-columns-right",
+          { "", 0, false, [](TDoc& d, A) { d.Perform(TInsertColumnsRightRequest {}); } } },
+        { "insert-cells-down",
+          { "", 0, false, [](TDoc& d, A) { d.Perform(TInsertCellsRequest { .Down = 1 }); } } },
+        { "insert-cells-right",
+          { "", 0, false, [](TDoc& d, A) { d.Perform(TInsertCellsRequest { .Down = 0 }); } } },
+        { "merge-cells", { "", 0, false, [](TDoc& d, A) { d.Perform(TMergeCellsRequest {}); } } },
+        { "split-cells",
+          { "COLUMNS ROWS", 2, true,
+            [](TDoc& d, A a) {
+                GetOptions().Internal.SplitCellsColumns = a[0];
+                GetOptions().Internal.SplitCellsRows = a[1];
+                d.Perform(TSplitCellsRequest {});
+            } } },
+        { "split-table", { "", 0, false, [](TDoc& d, A) { d.Perform(TSplitTableRequest {}); } } },
+        { "delete-cells-up",
+          { "", 0, false, [](TDoc& d, A) { d.Perform(TDeleteTablePartRequest { .Kind = 0 }); } } },
+        { "delete-cells-left",
+          { "", 0, false, [](TDoc& d, A) { d.Perform(TDeleteTablePartRequest { .Kind = 1 }); } } },
+        { "delete-rows",
+          { "", 0, false, [](TDoc& d, A) { d.Perform(TDeleteTablePartRequest { .Kind = 2 }); } } },
+        { "delete-table",
+          { "", 0, false, [](TDoc& d, A) { d.Perform(TDeleteTablePartRequest { .Kind = 3 }); } } },
+        { "distribute-rows",
+          { "", 0, false, [](TDoc& d, A) { d.Perform(TDistributeRowsRequest {}); } } },
+        { "distribute-columns",
+          { "", 0, false, [](TDoc& d, A) { d.Perform(TDistributeColumnsRequest {}); } } },
+        { "join-with-preceding-table",
+          { "PARAGRAPH", 1, false,
+            [](TDoc& d, A a) {
+                d.Perform(TJoinWithPrecedingTableRequest { .Paragraph = a[0] });
+            } } },
+        { "table-to-text",
+          { "SEPARATOR", 1, false,
+            [](TDoc& d, A a) {
+                GetOptions().Internal.TableToTextSeparator = a[0];
+                d.Perform(TTableToTextRequest {});
+            } } },
+        { "text-to-table",
+          { "COLUMNS ROWS SEPARATOR", 3, true,
+            [](TDoc& d, A a) {
+                d.Perform(TTextToTableRequest { .Columns = a[0], .Rows = a[1], .Separator = a[2] });
+            } } },
+        // Paragraphs.
+        { "join-paragraphs",
+          { "FIRST LAST", 2, false,
+            [](TDoc& d, A a) {
+                d.Perform(TJoinParagraphsRequest { .First = a[0], .Last = a[1] });
+            } } },
+        { "split-at-lines",
+          { "FIRST LAST", 2, false,
+            [](TDoc& d, A a) {
+                d.Perform(TSplitParagraphsAtLinesRequest { .First = a[0], .Last = a[1] });
+            } } },
+        { "sort-paragraphs",
+          { "FIRST LAST ORDER", 3, false,
+            [](TDoc& d, A a) {
+                d.Perform(TSortParagraphsRequest {
+                    .First = a[0], .Last = a[1], .Order = static_cast<uint8_t>(a[2] != 0) });
+            } } },
+        { "move-paragraphs",
+          { "DIRECTION", 1, false,
+            [](TDoc& d, A a) {
+                d.Perform(TMoveParagraphsRequest { .Direction = a[0] < 0 ? -1 : 1 });
+            } } },
+        // Formatting of the selection.
+        { "align",
+          { "ALIGNMENT", 1, false,
+            [](TDoc& d, A a) {
+                SelectionFormat(d, TParAttr::Alignment, std::clamp(a[0], 0, 3));
+            } } },
+        { "step-paragraph",
+          { "KIND STEP", 2, false,
+            [](TDoc& d, A a) {
+                d.Perform(TStepParagraphFormatRequest { .Fragment = d.Selection.get(),
+                                                        .Kind = static_cast<uint8_t>(a[0]),
+                                                        .Step = a[1] });
+            } } },
+        { "step-char",
+          { "ATTRIBUTE STEP", 2, false,
+            [](TDoc& d, A a) {
+                d.Perform(TStepCharAttributeRequest { .Attribute = a[0], .Step = a[1] });
+            } } },
+        // Text.
+        { "delete",
+          { "", 0, false,
+            [](TDoc& d, A) {
+                const TTextRange range = d.Selection->Item(0);
+                d.Perform(TDeleteRangeRequest {
+                    .Fragment = d.Selection.get(), .Start = range.Start, .End = range.End });
+            } } },
+    };
+    return operations;
+}
+
+// Whether the operation takes a conversion separator as its last argument.
+bool TakesSeparator(std::string_view name)
+{
+    return name == "table-to-text" || name == "text-to-table";
+}
+
+} // namespace
+
+bool TOperationScript::RunLine(std::string_view line)
+{
+    m_error.clear();
+    const TWords words = SplitWords(line);
+    if (words.Items.empty() || words.Items[0].front() == '#')
+        return true;
+    const std::string_view name = words.Items[0];
+    std::vector<int32_t> numbers;
+    const auto numbersOf = [&](size_t wanted, bool separator) {
+        if (words.Items.size() != wanted + 1)
+            return Fail(Quoted(name) + " takes " + std::to_string(wanted) + " argument(s)");
+        for (size_t i = 1; i <= wanted; ++i) {
+            int32_t value = 0;
+            const bool ok = separator && i == wanted ? ParseSeparator(words.Items[i], value)
+                                                     : ParseInt(words.Items[i], value);
+            if (!ok)
+                return Fail("not a number: " + Quoted(words.Items[i]));
+            numbers.push_back(value);
+        }
+        return true;
+    };
+    // A range may end after a paragraph's mark; the caret stands before it at the latest.
+    const auto validPlace = [&](int32_t paragraph, int32_t offset, bool rangeEnd) {
+        return paragraph >= 0 && paragraph < m_doc.ParCount() && offset >= 0 &&
+               offset < m_doc.Par(paragraph)->Length() + (rangeEnd ? 1 : 0);
+    };
+
+    if (name == "caret") {
+        if (!numbersOf(2, false))
+            return false;
+        if (!validPlace(numbers[0], numbers[1], false))
+            return Fail("no such place in the document");
+        m_doc.SetCursorPos(numbers[0], numbers[1], 0, 0);
+        m_doc.ClearSelection(0);
+        m_doc.UpdateCurrentFormat();
+        return true;
+    }
+    if (name == "select") {
+        const size_t count = words.Items.size() - 1;
+        if (count == 0 || count % 4 != 0)
+            return Fail("\"select\" takes four numbers a range: P1 O1 P2 O2 ...");
+        if (!numbersOf(count, false))
+            return false;
+        for (size_t i = 0; i < count; i += 2) {
+            if (!validPlace(numbers[i], numbers[i + 1], true))
+                return Fail("no such place in the document");
+        }
+        m_doc.SetCursorPos(numbers[2], numbers[3], 0, 0);
+        m_doc.SetSelection(numbers[0], numbers[1], numbers[2], numbers[3], 0);
+        for (size_t i = 4; i < count; i += 4) {
+            TTextRange range;
+            MakeRange(numbers[i], numbers[i + 1], numbers[i + 2], numbers[i + 3], range);
+            m_doc.Selection->Insert(m_doc.Selection->Count(), range);
+        }
+        if (count > 4)
+            m_doc.NormalizeSelection(*m_doc.Selection);
+        m_doc.UpdateCurrentFormat();
+        return true;
+    }
+    if (name == "undo" || name == "redo") {
+        if (!numbersOf(0, false))
+            return false;
+        const bool undo = name == "undo";
+        if (undo ? !m_doc.CanUndo() : !m_doc.CanRedo())
+            return Fail(std::string("nothing to ") + std::string(name));
+        if (undo)
+            m_doc.Undo(true);
+        else
+            m_doc.Redo();
+        return true;
+    }
+    if (name == "type") {
+        if (words.Items.size() < 2)
+            return Fail("\"type\" takes the text to type");
+        TMemory text;
+        text.AppendString(std::string(words.Rest));
+        m_doc.Perform(TInsertAtCaretRequest { .Text = text, .Flags = 0 });
+        return true;
+    }
+
+    const auto& operations = Operations();
+    const auto found = operations.find(name);
+    if (found == operations.end())
+        return Fail("unknown operation " + Quoted(name));
+    const TScriptOperation& operation = found->second;
+    if (!numbersOf(static_cast<size_t>(operation.Count), TakesSeparator(name)))
+        return false;
+    for (size_t i = 0; operation.Counts && i < 2; ++i) {
+        if (numbers[i] < 0 || numbers[i] > MaxScriptCount)
+            return Fail("count out of range (0.." + std::to_string(MaxScriptCount) +
+                        "): " + std::to_string(numbers[i]));
+    }
+    operation.Run(m_doc, numbers);
+    return true;
+}
+
+std::vector<std::string> TOperationScript::Synopsis()
+{
+    std::vector<std::string> lines = { "caret PARAGRAPH OFFSET",
+                                       "select P1 O1 P2 O2 [P1 O1 P2 O2 ...]", "undo", "redo",
+                                       "type TEXT" };
+    for (const auto& [name, operation] : Operations()) {
+        const std::string arguments = operation.Arguments;
+        lines.push_back(arguments.empty() ? name : name + " " + arguments);
+    }
+    return lines;
+}

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+class TDoc;
+
+// Runs small scripts of editing operations on a document, one operation a line, so that
+// an operation can be checked by rendering the document before and after it (docprobe
+// run) and driven at random (the table fuzz target). Paragraphs are indexes into the
+// document's paragraph list, offsets positions within them. A line is its name and
+// whole-number arguments, e.g.
+//   select 3 0 5 2        caret 4 0        insert-table 3 2       table-to-text ,
+// Blank lines and lines starting with '#' do nothing.
+class TOperationScript
+{
+public:
+    explicit TOperationScript(TDoc& doc) : m_doc(doc) {}
+
+    // Runs one line; false, with Error() telling why, for a line it cannot run. An
+    // operation that finds nothing to do is not an error.
+    bool RunLine(std::string_view line);
+    const std::string& Error() const { return m_error; }
+
+    // One line per operation: its name and arguments, for the help text.
+    static std::vector<std::string> Synopsis();
+
+private:
+    bool Fail(std::string message);
+
+    TDoc& m_doc;
+    std::string m_error;
+};
