@@ -202,10 +202,11 @@ void AppendTableRowToMemory(TDoc& doc, TMemory& memory, const TNewTableRow& row,
                               : row.Cells[std::min(static_cast<size_t>(i), row.Cells.size() - 1)];
         AppendCellToMemory(memory, cell, previous);
     }
-    AppendRowEndToMemory(doc, memory, row.Row, previous);
+    AppendRowEndToMemory(doc, memory, row.Row, previous, row.RowMark ? &*row.RowMark : nullptr);
 }
 
-void AppendRowEndToMemory(TDoc& doc, TMemory& memory, const TTableRow& row, TParFormat& previous)
+void AppendRowEndToMemory(TDoc& doc, TMemory& memory, const TTableRow& row, TParFormat& previous,
+                          const TNewCellFormats* rowMark)
 {
     auto record = std::make_unique<TTableRow>(row);
     // What layout kept in a copied record belongs to the row it was copied from.
@@ -217,9 +218,9 @@ void AppendRowEndToMemory(TDoc& doc, TMemory& memory, const TTableRow& row, TPar
     const int32_t id = doc.TableRowTable.Add(std::move(record));
     TMemory stream;
     TParFormat markFormat = RowMarkParFormat();
-    if (row.RowMark) {
-        AppendWholeFormat(stream, row.RowMark->Char);
-        markFormat = row.RowMark->Par;
+    if (rowMark) {
+        AppendWholeFormat(stream, rowMark->Char);
+        markFormat = rowMark->Par;
         markFormat[TParAttr::InTable] = std::max(markFormat[TParAttr::InTable], 1);
     }
     AppendObjectItem(stream, tkRowEnd, id);
@@ -230,7 +231,8 @@ TNewCellFormats CellFormatsOf(TDoc& doc, int32_t paragraph, TFormatsAt at)
 {
     TNewCellFormats formats;
     formats.Par = doc.Par(paragraph)->Format;
-    const int32_t offset = at == TFormatsAt::Start ? 0 : std::max(0, doc.Par(paragraph)->Length() - 1);
+    const int32_t offset =
+        at == TFormatsAt::Start ? 0 : std::max(0, doc.Par(paragraph)->Length() - 1);
     doc.GetCharFormatInPar(paragraph, offset, formats.Char);
     return formats;
 }

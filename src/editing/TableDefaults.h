@@ -57,8 +57,10 @@ TNewTableRow NewTableRow(int32_t rowIndex, int32_t rows, int32_t columns,
 // is the format of the block before (UnsetParFormat() to start).
 void AppendTableRowToMemory(TDoc& doc, TMemory& memory, const TNewTableRow& row,
                             TParFormat& previous);
-// Appends a row mark alone, naming a registered copy of the record.
-void AppendRowEndToMemory(TDoc& doc, TMemory& memory, const TTableRow& row, TParFormat& previous);
+// Appends a row mark alone, naming a registered copy of the record, in the given formats
+// (none: the row-mark paragraph format and no character format).
+void AppendRowEndToMemory(TDoc& doc, TMemory& memory, const TTableRow& row, TParFormat& previous,
+                          const TNewCellFormats* rowMark = nullptr);
 // Appends one empty cell paragraph in these formats.
 void AppendCellToMemory(TMemory& memory, const TNewCellFormats& cell, TParFormat& previous);
 
