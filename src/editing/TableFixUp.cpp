@@ -24,9 +24,11 @@ bool EveryCellMergedAway(const TTableRow& row, int32_t cells)
     return cells > 0;
 }
 
+// Every cell of a vertical merge carries the merged flag; the first one also the start
+// flag.
 bool IsInMerge(const TTableCell& cell)
 {
-    return cell.MergeStart != 0 || cell.MergeContinuation != 0;
+    return cell.MergeContinuation != 0;
 }
 
 class TTableRepair
@@ -120,12 +122,10 @@ private:
             TTableCell& cell = row.Cells[static_cast<size_t>(c)];
             if (cell.IsMergeContinuation()) {
                 const TTableCell* above = r > 0 ? CellAbove(r, cell.Right) : nullptr;
-                if (CellHasText(r, c) || !above || !IsInMerge(*above)) {
+                if (CellHasText(r, c) || !above || !IsInMerge(*above))
                     cell.MergeStart = 1;
-                    cell.MergeContinuation = 0;
-                } else if (!SameBorders(cell.Borders, above->Borders)) {
+                else if (!SameBorders(cell.Borders, above->Borders))
                     cell.Borders = above->Borders;
-                }
             }
             if (cell.MergeStart == 0)
                 continue;

@@ -67,6 +67,7 @@ TEST_F(TableCellQueries, CellBlockIsRowsOfWholeCellsWithoutGaps)
 TEST_F(TableCellQueries, CellBlockFollowsMergedCells)
 {
     doc.GetTableRow(1)->Cells[0].MergeStart = 1;
+    doc.GetTableRow(1)->Cells[0].MergeContinuation = 1;
     doc.GetTableRow(5)->Cells[0].MergeContinuation = 1;
     doc.ClearTableCache();
     TTextRange table {};

@@ -81,12 +81,21 @@ protected:
 
     // Runs the action as one step and checks that undo and redo restore the text and
     // the rows' contents exactly; returns whether a step was recorded.
+    enum class TTablesValid
+    {
+        No, // the test starts from damaged tables
+        Yes,
+    };
+
     template <typename TAction>
-    bool RunAndUndoRows(TAction action)
+    bool RunAndUndoRows(TAction action, TTablesValid valid = TTablesValid::Yes)
     {
         const std::vector<TTableRow> rowsBefore = RowContents();
         const std::string before = Streams();
         action();
+        if (valid == TTablesValid::Yes) {
+            EXPECT_EQ(TableFaults(doc), std::vector<std::string> {});
+        }
         const bool recorded = doc.Flag(dfStepRecorded);
         const std::vector<TTableRow> rowsAfter = RowContents();
         const std::string after = Streams();
@@ -223,6 +232,7 @@ TEST_F(TableRowFormatting, RepairDeletesARowThatMergesEmptied)
     TTableBuilder(doc).Text("after");
     doc.ClearTableCache();
     top.Cells[0].MergeStart = 1;
+    top.Cells[0].MergeContinuation = 1;
     TTableRow contents = middle;
     contents.Cells[0].MergeContinuation = 1;
     contents.Cells[1].MergeContinuation = 1;
@@ -243,11 +253,14 @@ TEST_F(TableRowFormatting, RepairGivesARowOfMergedCellsAHeight)
     TTableBuilder(doc).Text("after");
     doc.ClearTableCache();
     top.Cells[0].MergeStart = 1;
+    top.Cells[0].MergeContinuation = 1;
     bottom.Cells[1].MergeContinuation = 1;
     bottom.Cells[1].Borders.Bottom = { .Width = 30, .Style = BorderStyleSingle };
     TTableRow contents = middle;
     contents.Cells[0].MergeContinuation = 1;
     contents.Cells[1].MergeStart = 1;
+    contents.Cells[1].MergeContinuation = 1;
+    contents.Cells[1].MergeContinuation = 1;
     EXPECT_TRUE(RunAndUndoRows([&] { FormatAndRepair(middle, contents); }));
     FormatAndRepair(middle, contents);
     EXPECT_EQ(middle.Height, 360);
@@ -266,7 +279,9 @@ TEST_F(TableRowFormatting, RepairMendsMergeFlags)
     TTableBuilder(doc).Text("after");
     doc.ClearTableCache();
     top.Cells[0].MergeStart = 1;
+    top.Cells[0].MergeContinuation = 1;
     top.Cells[2].MergeStart = 1;
+    top.Cells[2].MergeContinuation = 1;
     TTableRow contents = bottom;
     for (int32_t c = 0; c < 3; ++c)
         contents.Cells[static_cast<size_t>(c)].MergeContinuation = 1;
@@ -299,6 +314,7 @@ TEST_F(TableRowFormatting, RepairKeepsHeaderRowsAtTheTop)
     // A row that continues a merge of a header row belongs to the header.
     first.HeaderRow = 1;
     first.Cells[0].MergeStart = 1;
+    first.Cells[0].MergeContinuation = 1;
     third.Cells[0].MergeContinuation = 1;
     contents = second;
     contents.Cells[0].MergeContinuation = 1;
@@ -474,14 +490,15 @@ TEST_F(TableDistribution, OddTablesAreTakenWithoutHarm)
     negative.CellCount = -5;
     LayOut();
     PlaceCaret(1, 0);
-    RunAndUndoRows([&] { doc.Perform(TDistributeColumnsRequest {}); });
-    RunAndUndoRows([&] { doc.Perform(TDistributeRowsRequest {}); });
+    const auto damaged = TTablesValid::No;
+    RunAndUndoRows([&] { doc.Perform(TDistributeColumnsRequest {}); }, damaged);
+    RunAndUndoRows([&] { doc.Perform(TDistributeRowsRequest {}); }, damaged);
     Select(1, 0, 12, 1);
-    RunAndUndoRows([&] { doc.Perform(TDistributeColumnsRequest {}); });
-    RunAndUndoRows([&] { doc.Perform(TDistributeRowsRequest {}); });
+    RunAndUndoRows([&] { doc.Perform(TDistributeColumnsRequest {}); }, damaged);
+    RunAndUndoRows([&] { doc.Perform(TDistributeRowsRequest {}); }, damaged);
     TTableRow contents = many;
     contents.Height = 500;
-    RunAndUndoRows([&] { FormatAndRepair(many, contents); });
+    RunAndUndoRows([&] { FormatAndRepair(many, contents); }, damaged);
 }
 
 } // namespace
