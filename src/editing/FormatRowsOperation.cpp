@@ -37,8 +37,7 @@ std::optional<int32_t> TableWidthShare(const std::vector<TTableRow*>& rows)
     }
     if (right <= left)
         return std::nullopt;
-    const int32_t share =
-        MulDiv(ClampToInt32(right - left), 5000, rows.front()->FittedWidth);
+    const int32_t share = MulDiv(ClampToInt32(right - left), 5000, rows.front()->FittedWidth);
     if (share < 0)
         return std::nullopt;
     return share;
@@ -69,8 +68,8 @@ TFormatRowsOperation::TFormatRowsOperation(TDoc& doc, int32_t tableParagraph,
     : TSubOperation(doc)
 {
     TTextRange table {};
-    m_firstParagraph = doc.GetTableRange(tableParagraph, table) ? table.Start.Paragraph
-                                                                  : tableParagraph;
+    m_firstParagraph =
+        doc.GetTableRange(tableParagraph, table) ? table.Start.Paragraph : tableParagraph;
     const size_t count = std::min(rowIds.size(), contents.size());
     for (size_t i = 0; i < count; ++i) {
         TTableRow* row = doc.TableRowById(rowIds[i]);

@@ -1,7 +1,8 @@
+#include "editing/TableRowFormatting.h"
+
 #include "UndoCheckingTest.h"
 #include "editing/FormatRowsOperation.h"
 #include "editing/RowFormatRequest.h"
-#include "editing/TableRowFormatting.h"
 #include "foundation/MulDiv.h"
 #include "model/PushedFlags.h"
 #include "model/TableRow.h"
@@ -63,6 +64,17 @@ protected:
         return row;
     }
 
+    // A table of these rows (cell texts) followed by an ordinary paragraph.
+    std::vector<TTableRow*> Table(const std::vector<std::vector<std::string>>& rows)
+    {
+        std::vector<TTableRow*> records;
+        for (const std::vector<std::string>& texts : rows)
+            records.push_back(&RowOf(texts));
+        TTableBuilder(doc).Text("after");
+        doc.ClearTableCache();
+        return records;
+    }
+
     // FormatRow as the Table Properties dialog runs it, with the table repaired after.
     void FormatAndRepair(const TTableRow& row, const TTableRow& contents)
     {
@@ -72,10 +84,9 @@ protected:
 
     void FormatRow(const TTableRow& row, const TTableRow& contents)
     {
-        TRowFormatRequest request { .RowIds = { row.Id },
-                                    .Contents = { contents },
-                                    .Alignment = -1,
-                                    .TableParagraph = 1 };
+        TRowFormatRequest request {
+            .RowIds = { row.Id }, .Contents = { contents }, .Alignment = -1, .TableParagraph = 1
+        };
         doc.Perform(TFormatRowsRequest { .Format = request });
     }
 
@@ -226,11 +237,10 @@ TEST_F(TableRowFormatting, LeavesSharesOfAnUnfittedTable)
 // deletes it, and the cells above that lost their continuation are no longer merged.
 TEST_F(TableRowFormatting, RepairDeletesARowThatMergesEmptied)
 {
-    TTableRow& top = RowOf({ "a", "b" });    // 1 2 | 3
-    TTableRow& middle = RowOf({ "", "" });   // 4 5 | 6
-    RowOf({ "c", "d" });                     // 7 8 | 9
-    TTableBuilder(doc).Text("after");
-    doc.ClearTableCache();
+    // 1 2 | 3, 4 5 | 6, 7 8 | 9
+    const std::vector<TTableRow*> rows = Table({ { "a", "b" }, { "", "" }, { "c", "d" } });
+    TTableRow& top = *rows[0];
+    TTableRow& middle = *rows[1];
     top.Cells[0].MergeStart = 1;
     top.Cells[0].MergeContinuation = 1;
     TTableRow contents = middle;
@@ -247,11 +257,10 @@ TEST_F(TableRowFormatting, RepairDeletesARowThatMergesEmptied)
 
 TEST_F(TableRowFormatting, RepairGivesARowOfMergedCellsAHeight)
 {
-    TTableRow& top = RowOf({ "a", "b" });
-    TTableRow& middle = RowOf({ "", "c" });
-    TTableRow& bottom = RowOf({ "d", "" });
-    TTableBuilder(doc).Text("after");
-    doc.ClearTableCache();
+    const std::vector<TTableRow*> rows = Table({ { "a", "b" }, { "", "c" }, { "d", "" } });
+    TTableRow& top = *rows[0];
+    TTableRow& middle = *rows[1];
+    TTableRow& bottom = *rows[2];
     top.Cells[0].MergeStart = 1;
     top.Cells[0].MergeContinuation = 1;
     bottom.Cells[1].MergeContinuation = 1;
@@ -274,10 +283,9 @@ TEST_F(TableRowFormatting, RepairGivesARowOfMergedCellsAHeight)
 // own; a merge start with nothing below it is no merge.
 TEST_F(TableRowFormatting, RepairMendsMergeFlags)
 {
-    TTableRow& top = RowOf({ "a", "b", "c", "d" });
-    TTableRow& bottom = RowOf({ "text", "", "", "" });
-    TTableBuilder(doc).Text("after");
-    doc.ClearTableCache();
+    const std::vector<TTableRow*> rows = Table({ { "a", "b", "c", "d" }, { "text", "", "", "" } });
+    TTableRow& top = *rows[0];
+    TTableRow& bottom = *rows[1];
     top.Cells[0].MergeStart = 1;
     top.Cells[0].MergeContinuation = 1;
     top.Cells[2].MergeStart = 1;
@@ -300,11 +308,10 @@ TEST_F(TableRowFormatting, RepairMendsMergeFlags)
 
 TEST_F(TableRowFormatting, RepairKeepsHeaderRowsAtTheTop)
 {
-    TTableRow& first = RowOf({ "a", "b" });
-    TTableRow& second = RowOf({ "", "c" });
-    TTableRow& third = RowOf({ "", "d" });
-    TTableBuilder(doc).Text("after");
-    doc.ClearTableCache();
+    const std::vector<TTableRow*> rows = Table({ { "a", "b" }, { "", "c" }, { "", "d" } });
+    TTableRow& first = *rows[0];
+    TTableRow& second = *rows[1];
+    TTableRow& third = *rows[2];
 
     TTableRow contents = second;
     contents.HeaderRow = 1;
@@ -326,10 +333,9 @@ TEST_F(TableRowFormatting, RepairKeepsHeaderRowsAtTheTop)
 
 TEST_F(TableRowFormatting, RepairSnapsRowsToSharedColumnsAndMargins)
 {
-    TTableRow& top = RowOf({ "a", "b" });
-    TTableRow& bottom = RowOf({ "c", "d" });
-    TTableBuilder(doc).Text("after");
-    doc.ClearTableCache();
+    const std::vector<TTableRow*> rows = Table({ { "a", "b" }, { "c", "d" } });
+    TTableRow& top = *rows[0];
+    TTableRow& bottom = *rows[1];
     top.Padding = { 108, 0, 108, 0 };
     bottom.Cells[0].Right = 1442; // off by rounding, as read from a file
     TTableRow contents = top;
@@ -342,10 +348,7 @@ TEST_F(TableRowFormatting, RepairSnapsRowsToSharedColumnsAndMargins)
 // While a caller holds the repair off it does nothing.
 TEST_F(TableRowFormatting, RepairWaitsWhileDeleting)
 {
-    RowOf({ "a" });
-    TTableRow& bottom = RowOf({ "" });
-    TTableBuilder(doc).Text("after");
-    doc.ClearTableCache();
+    TTableRow& bottom = *Table({ { "a" }, { "" } })[1];
     bottom.Cells[0].MergeContinuation = 1;
     TPushedFlags deleting(doc, { dfDeleting });
     EXPECT_FALSE(doc.FixUpTable(1));
@@ -367,10 +370,8 @@ TEST(DistributeCellWidths, SpreadsTheSpanEvenlyAndKeepsItsEnds)
         std::array<int32_t, 4> Rights;
     };
     const TCase cases[] = {
-        { 0, 2, { 2000, 3000, 4000, 5000 } },
-        { 1, -1, { 1500, 2667, 3833, 5000 } },
-        { 0, -1, { 2000, 3000, 4000, 5000 } },
-        { 2, 1, { 1500, 2200, 4000, 5000 } }, // no span
+        { 0, 2, { 2000, 3000, 4000, 5000 } },  { 1, -1, { 1500, 2667, 3833, 5000 } },
+        { 0, -1, { 2000, 3000, 4000, 5000 } }, { 2, 1, { 1500, 2200, 4000, 5000 } }, // no span
         { 0, 9, { 1500, 2200, 4000, 5000 } }, // past the row's cells
         { -1, 2, { 1500, 2200, 4000, 5000 } },
     };
