@@ -215,6 +215,32 @@ TEST_F(TableRowFormatting, UndoRestoresTheRowAndKeepsOnlyChangedFields)
     EXPECT_EQ(bottom.RelativeWidth, 2400);
 }
 
+// A share the new contents set is kept, and undo brings back the one before it. (The
+// step alone, without the layout that would scale the table to the new share.)
+TEST_F(TableRowFormatting, AChosenShareIsKeptAndUndone)
+{
+    const std::vector<TTableRow*> rows = Table({ { "a", "b", "c" }, { "d", "e", "f" } });
+    TTableRow& top = *rows[0];
+    TTableRow& bottom = *rows[1];
+    for (TTableRow* row : rows) {
+        row->RelativeWidth = 2400;
+        row->FittedWidth = 9000;
+    }
+    TTableRow contents = top;
+    contents.RelativeWidth = 3500;
+    contents.Cells[2].Right = 5400;
+    TFormatRowsOperation operation(doc, 1, { top.Id }, { contents });
+    operation.Redo();
+    EXPECT_EQ(top.RelativeWidth, 3500);
+    EXPECT_EQ(bottom.RelativeWidth, 3000);
+    operation.Undo();
+    EXPECT_EQ(top.RelativeWidth, 2400);
+    EXPECT_EQ(bottom.RelativeWidth, 2400);
+    operation.Redo();
+    EXPECT_EQ(top.RelativeWidth, 3500);
+    EXPECT_EQ(bottom.RelativeWidth, 3000);
+}
+
 // A table that was never laid out has no width to take a share of.
 TEST_F(TableRowFormatting, LeavesSharesOfAnUnfittedTable)
 {
