@@ -365,12 +365,23 @@ public:
     std::vector<int32_t> GetColumnPositions(int32_t paragraph, const std::vector<TTableRow*>* rows,
                                             bool merge);
 
-    // --- Table row formatting and fix-up (editing/TableFixUp.cpp) --------------------------
+    // --- Table row formatting and fix-up (editing/TableFixUp.cpp,
+    //     editing/TableRowFormatting.cpp) ---------------------------------------------
     // Brings the table holding the paragraph back to a consistent state after a change;
     // true when it deleted rows. Does nothing while dfDeleting suspends it.
     bool FixUpTable(int32_t paragraph);
+    // Gives rows of one table new contents, snapped to the table's columns, as one
+    // recorded change (nothing when no row changes); with an alignment the cells'
+    // paragraphs take it; dfFixUpAfterFormatRows repairs the table afterwards.
+    void FormatRows(TRowFormatRequest& request);
     // Records new contents for one row (a request of that row alone, no alignment).
     void SetRowFormat(TTableRow& row, int32_t firstParagraph, const TTableRow& contents);
+    // The rows of the selection, or every row of the caret's table, take one height: the
+    // average of their laid-out heights, or their tallest content when that is more.
+    void DistributeRows();
+    // The cells of the selected block, or of every row, share their row's width equally;
+    // the table is repaired afterwards.
+    void DistributeColumns();
     // What the pages show of the rows of the table that box is a part of, one entry per
     // row (editing/TableRowFormatting.h).
     std::vector<TRowMeasure> MeasureTableRows(const TTableBox& box,
@@ -881,9 +892,6 @@ public:
     void InsertRows(uint8_t above);
     void InsertColumns(uint8_t left);
     void InsertCells(uint8_t down);
-    void FormatRows(TRowFormatRequest& request);
-    void DistributeRows();
-    void DistributeColumns();
     void MergeCells();
     void SplitCells();
     void SplitTable();

@@ -259,6 +259,34 @@ TEST_F(TableRowFormatting, LeavesSharesOfAnUnfittedTable)
     EXPECT_EQ(row.Cells[1].Right, 2880);
 }
 
+// An alignment goes to the cells' paragraphs: the selected ones without the row ends,
+// or the caret's cell.
+TEST_F(TableRowFormatting, AlignsTheSelectedCellsOrTheCaretsCell)
+{
+    const std::vector<TTableRow*> rows = Table({ { "a", "b" }, { "c", "d" } }); // 1 2 | 3 ...
+    const auto alignments = [&] {
+        std::string text;
+        for (int32_t p = 1; p <= 6; ++p)
+            text += std::to_string(doc.Par(p)->Format[TParAttr::Alignment]);
+        return text;
+    };
+    const auto align = [&](int32_t alignment) {
+        TRowFormatRequest request { .RowIds = { rows[0]->Id },
+                                    .Contents = { *rows[0] },
+                                    .Alignment = alignment,
+                                    .TableParagraph = 1 };
+        doc.Perform(TFormatRowsRequest { .Format = request });
+    };
+    PlaceCaret(2, 0);
+    EXPECT_TRUE(RunAndUndoRows([&] { align(1); }));
+    align(1);
+    EXPECT_EQ(alignments(), "010000");
+    doc.Undo(true);
+    Select(1, 0, 5, 1);
+    align(2);
+    EXPECT_EQ(alignments(), "220220"); // the row end between stays
+}
+
 // A merge that takes every cell of a row leaves nothing of that row to show: the repair
 // deletes it, and the cells above that lost their continuation are no longer merged.
 TEST_F(TableRowFormatting, RepairDeletesARowThatMergesEmptied)
