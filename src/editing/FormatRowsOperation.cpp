@@ -37,8 +37,7 @@ std::optional<int32_t> TableWidthShare(const std::vector<TTableRow*>& rows)
     }
     if (right <= left)
         return std::nullopt;
-    const int32_t share =
-        MulDiv(ClampToInt32(right - left), 5000, rows.front()->FittedWidth);
+    const int32_t share = MulDiv(ClampToInt32(right - left), 5000, rows.front()->FittedWidth);
     if (share < 0)
         return std::nullopt;
     return share;
@@ -69,8 +68,8 @@ TFormatRowsOperation::TFormatRowsOperation(TDoc& doc, int32_t tableParagraph,
     : TSubOperation(doc)
 {
     TTextRange table {};
-    m_firstParagraph = doc.GetTableRange(tableParagraph, table) ? table.Start.Paragraph
-                                                                  : tableParagraph;
+    m_firstParagraph =
+        doc.GetTableRange(tableParagraph, table) ? table.Start.Paragraph : tableParagraph;
     const size_t count = std::min(rowIds.size(), contents.size());
     for (size_t i = 0; i < count; ++i) {
         TTableRow* row = doc.TableRowById(rowIds[i]);
@@ -98,6 +97,13 @@ size_t TFormatRowsOperation::ChangedFieldCount() const
 
 void TFormatRowsOperation::Undo()
 {
+    std::vector<TTableRow*> rows;
+    Doc.GetTableRowsOf(m_firstParagraph, rows);
+    std::vector<TWidthShare> shares;
+    for (const TTableRow* row : rows) {
+        if (Doc.TableRowById(row->Id) == row && row->RelativeWidth > 0)
+            shares.push_back({ row->Id, row->RelativeWidth });
+    }
     for (TRowChanges& changes : m_rows) {
         TTableRow* row = Doc.TableRowById(changes.RowId);
         if (!row)
@@ -111,51 +117,45 @@ void TFormatRowsOperation::Undo()
             }
             ++field;
         });
-        row->Changed = 1;
     }
-    Doc.ClearTableCache();
-    std::vector<TTableRow*> rows;
-    Doc.GetTableRowsOf(m_firstParagraph, rows);
-    ExchangeShares(rows);
+    UpdateShares(rows);
+    m_shares = std::move(shares);
     for (TTableRow* row : rows)
         row->Changed = 1;
     Doc.ClearTableCache();
     Doc.MarkChanged(m_firstParagraph);
 }
 
-// The first application works the rows' width shares out from their new widths; later
-// exchanges put back the shares the rows had, so that undo restores them exactly
-// rather than as a rounded recomputation.
-void TFormatRowsOperation::ExchangeShares(const std::vector<TTableRow*>& rows)
+// The first application works the rows' width shares out from their new widths, so
+// that layout does not scale the table back to its old width; later exchanges put back
+// the shares the rows had before the exchange before, so that undo restores them
+// exactly rather than as a rounded recomputation.
+void TFormatRowsOperation::UpdateShares(const std::vector<TTableRow*>& rows)
 {
-    std::vector<TWidthShare> before;
-    for (const TTableRow* row : rows) {
-        if (Doc.TableRowById(row->Id) == row)
-            before.push_back({ row->Id, row->RelativeWidth });
-    }
     if (m_sharesKnown) {
         for (const TWidthShare& saved : m_shares) {
             if (TTableRow* row = Doc.TableRowById(saved.RowId))
                 row->RelativeWidth = saved.Share;
         }
-    } else if (const std::optional<int32_t> share = TableWidthShare(rows)) {
-        // A share that the new contents set themselves is the caller's choice.
-        std::vector<int32_t> chosen;
-        for (const TRowChanges& changes : m_rows) {
-            for (const TFieldChange& change : changes.Fields) {
-                if (change.Field == RelativeWidthField())
-                    chosen.push_back(changes.RowId);
-            }
-        }
-        for (const TWidthShare& entry : before) {
-            TTableRow* row = Doc.TableRowById(entry.RowId);
-            if (row->RelativeWidth > 0 &&
-                std::find(chosen.begin(), chosen.end(), entry.RowId) == chosen.end())
-                row->RelativeWidth = *share;
+        return;
+    }
+    m_sharesKnown = true;
+    const std::optional<int32_t> share = TableWidthShare(rows);
+    if (!share)
+        return;
+    // A share that the new contents set themselves is the caller's choice.
+    std::vector<int32_t> chosen;
+    for (const TRowChanges& changes : m_rows) {
+        for (const TFieldChange& change : changes.Fields) {
+            if (change.Field == RelativeWidthField())
+                chosen.push_back(changes.RowId);
         }
     }
-    m_shares = std::move(before);
-    m_sharesKnown = true;
+    for (TTableRow* row : rows) {
+        if (Doc.TableRowById(row->Id) == row && row->RelativeWidth > 0 &&
+            std::find(chosen.begin(), chosen.end(), row->Id) == chosen.end())
+            row->RelativeWidth = *share;
+    }
 }
 
 bool RecordRowContents(TDoc& doc, int32_t tableParagraph, const std::vector<int32_t>& rowIds,

@@ -41,12 +41,11 @@ private:
         int32_t Share { 0 };
     };
 
-    void ExchangeShares(const std::vector<TTableRow*>& rows);
+    void UpdateShares(const std::vector<TTableRow*>& rows);
 
     std::vector<TRowChanges> m_rows;
     int32_t m_firstParagraph { 0 };
-    // The width shares the rows had before the last exchange; empty until the first
-    // exchange has computed them.
+    // The width shares (those set) that the rows had before the last exchange.
     std::vector<TWidthShare> m_shares;
     bool m_sharesKnown { false };
 };

@@ -1,7 +1,7 @@
 #include "editing/FormatRowsOperation.h"
 #include "editing/TableQueries.h"
+#include "editing/TableRowFormatting.h"
 #include "model/Doc.h"
-#include "model/EngineUtils.h"
 #include "model/PushedFlags.h"
 #include "model/TableCache.h"
 
@@ -24,9 +24,11 @@ bool EveryCellMergedAway(const TTableRow& row, int32_t cells)
     return cells > 0;
 }
 
+// Every cell of a vertical merge carries the merged flag; the first one also the start
+// flag.
 bool IsInMerge(const TTableCell& cell)
 {
-    return cell.MergeStart != 0 || cell.MergeContinuation != 0;
+    return cell.MergeContinuation != 0;
 }
 
 class TTableRepair
@@ -45,7 +47,7 @@ public:
     {
         for (size_t r = 0; r < m_rows.size(); ++r) {
             TTableRow& row = m_rows[r];
-            Snap(row);
+            SnapToColumns(row, m_positions);
             row.Padding = m_rows.front().Padding;
             if (row.Height == 0 && AllCellsInMerges(row))
                 row.Height = MergedRowMinimumHeight;
@@ -81,18 +83,6 @@ public:
     }
 
 private:
-    void Snap(TTableRow& row) const
-    {
-        if (m_positions.empty())
-            return;
-        row.Left = MatchNearValue(row.Left, m_positions);
-        for (int32_t c = 0; c < row.CellsInUse(); ++c) {
-            int32_t& right = row.Cells[static_cast<size_t>(c)].Right;
-            if (right != NotSet)
-                right = MatchNearValue(right, m_positions);
-        }
-    }
-
     static bool AllCellsInMerges(const TTableRow& row)
     {
         for (int32_t c = 0; c < row.CellsInUse(); ++c) {
@@ -120,12 +110,10 @@ private:
             TTableCell& cell = row.Cells[static_cast<size_t>(c)];
             if (cell.IsMergeContinuation()) {
                 const TTableCell* above = r > 0 ? CellAbove(r, cell.Right) : nullptr;
-                if (CellHasText(r, c) || !above || !IsInMerge(*above)) {
+                if (CellHasText(r, c) || !above || !IsInMerge(*above))
                     cell.MergeStart = 1;
-                    cell.MergeContinuation = 0;
-                } else if (!SameBorders(cell.Borders, above->Borders)) {
+                else if (!SameBorders(cell.Borders, above->Borders))
                     cell.Borders = above->Borders;
-                }
             }
             if (cell.MergeStart == 0)
                 continue;
@@ -213,8 +201,7 @@ bool TDoc::FixUpTable(int32_t paragraph)
     // place before it is gone, so the spans found first stay right.
     bool deleted = false;
     for (auto span = table->Rows.rbegin(); span != table->Rows.rend(); ++span) {
-        if (!EveryCellMergedAway(*span->Row, std::min(span->Row->CellsInUse(),
-                                                       span->CellCount())))
+        if (!EveryCellMergedAway(*span->Row, std::min(span->Row->CellsInUse(), span->CellCount())))
             continue;
         // The story keeps a paragraph after its tables; a row without one is left.
         if (span->LastParagraph + 1 >= ParCount() ||

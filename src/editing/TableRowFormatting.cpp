@@ -16,10 +16,6 @@
 #include <cmath>
 #include <vector>
 
-namespace {
-
-// Boundaries a few twips off a column of the table are meant to be on it: a border
-// dragged by the mouse or typed in another unit lands near, not on, the line it meets.
 void SnapToColumns(TTableRow& contents, const std::vector<int32_t>& positions)
 {
     if (positions.empty())
@@ -31,8 +27,6 @@ void SnapToColumns(TTableRow& contents, const std::vector<int32_t>& positions)
             right = MatchNearValue(right, positions);
     }
 }
-
-} // namespace
 
 // Applies row records to the rows of a table.
 void TDoc::FormatRows(TRowFormatRequest& request)
@@ -185,9 +179,8 @@ void TDoc::DistributeRows()
             continue;
         measured = true;
         sum += static_cast<double>(measure.Total) / measure.Pieces;
-        tallest = std::max(
-            tallest, static_cast<int32_t>(std::nearbyint(
-                         static_cast<double>(measure.Content) / measure.Pieces)));
+        tallest = std::max(tallest, static_cast<int32_t>(std::nearbyint(
+                                        static_cast<double>(measure.Content) / measure.Pieces)));
     }
     if (!measured)
         return;

@@ -361,8 +361,7 @@ TBlockRange WholeCellsOf(TDoc& doc, const TTableInfo& table, const TTextRange& r
     TTextRange first;
     TTextRange last;
     const int32_t lastParagraph = LastTouchedParagraph(range);
-    if (!doc.GetCellRange(range.Start.Paragraph, first) ||
-        !doc.GetCellRange(lastParagraph, last) ||
+    if (!doc.GetCellRange(range.Start.Paragraph, first) || !doc.GetCellRange(lastParagraph, last) ||
         ComparePositions(first.Start, range.Start) != 0 ||
         ComparePositions(last.End, range.End) != 0 || doc.IsRowMarkPar(lastParagraph))
         return block;

@@ -367,12 +367,23 @@ public:
     std::vector<int32_t> GetColumnPositions(int32_t paragraph, const std::vector<TTableRow*>* rows,
                                             bool merge);
 
-    // --- Table row formatting and fix-up (editing/TableFixUp.cpp) --------------------------
+    // --- Table row formatting and fix-up (editing/TableFixUp.cpp,
+    //     editing/TableRowFormatting.cpp) ---------------------------------------------
     // Brings the table holding the paragraph back to a consistent state after a change;
     // true when it deleted rows. Does nothing while dfDeleting suspends it.
     bool FixUpTable(int32_t paragraph);
+    // Gives rows of one table new contents, snapped to the table's columns, as one
+    // recorded change (nothing when no row changes); with an alignment the cells'
+    // paragraphs take it; dfFixUpAfterFormatRows repairs the table afterwards.
+    void FormatRows(TRowFormatRequest& request);
     // Records new contents for one row (a request of that row alone, no alignment).
     void SetRowFormat(TTableRow& row, int32_t firstParagraph, const TTableRow& contents);
+    // The rows of the selection, or every row of the caret's table, take one height: the
+    // average of their laid-out heights, or their tallest content when that is more.
+    void DistributeRows();
+    // The cells of the selected block, or of every row, share their row's width equally;
+    // the table is repaired afterwards.
+    void DistributeColumns();
     // What the pages show of the rows of the table that box is a part of, one entry per
     // row (editing/TableRowFormatting.h).
     std::vector<TRowMeasure> MeasureTableRows(const TTableBox& box,
@@ -904,10 +915,9 @@ public:
     // merged-away paragraph that stands for where the movement really is; -1 none.
     int32_t CellMoveOrigin { -1 };
     int32_t CellMoveMergedAway { -1 };
-    // Stand-in until the table commands are built: every operation below does nothing.
-    void FormatRows(TRowFormatRequest& request);
-    void DistributeRows();
-    void DistributeColumns();
+    // Merging, splitting and deleting cells (TableMerging.cpp, TableSplitting.cpp,
+    // TableDeletion.cpp); conversions between tables and text (TableConversions.cpp,
+    // TextToTable.cpp).
     void MergeCells();
     void SplitCells();
     void SplitTable();

@@ -45,17 +45,16 @@ TEST_F(TableCellQueries, CellBlockIsRowsOfWholeCellsWithoutGaps)
     const TCase cases[] = {
         { "2:0-3:2 6:0-7:2", "2:0-3:2 6:0-7:2" },
         { "1:0-2:2", "1:0-2:2" },
-        { "2:0-2:2 6:0-6:2", "" },   // one cell a row: nothing to spread
-        { "2:0-3:2 10:0-11:2", "" }, // a row left out
-        { "2:0-3:1 6:0-7:2", "" },   // a cell not whole
+        { "2:0-2:2 6:0-6:2", "" },        // one cell a row: nothing to spread
+        { "2:0-3:2 10:0-11:2", "" },      // a row left out
+        { "2:0-3:1 6:0-7:2", "" },        // a cell not whole
         { "2:0-7:2", "2:0-3:2 5:0-7:2" }, // rows need not line up without merged cells
     };
     for (const TCase& c : cases) {
         Select(c.Ranges);
         TTextRange table {};
         TPooledFragment block = doc.GetSelectedCellBlock(table);
-        EXPECT_EQ(IsCaretOnly(*block) ? std::string() : FragmentText(*block), c.Block)
-            << c.Ranges;
+        EXPECT_EQ(IsCaretOnly(*block) ? std::string() : FragmentText(*block), c.Block) << c.Ranges;
         if (!IsCaretOnly(*block)) {
             EXPECT_EQ(table.Start.Paragraph, 1);
         }
@@ -67,6 +66,7 @@ TEST_F(TableCellQueries, CellBlockIsRowsOfWholeCellsWithoutGaps)
 TEST_F(TableCellQueries, CellBlockFollowsMergedCells)
 {
     doc.GetTableRow(1)->Cells[0].MergeStart = 1;
+    doc.GetTableRow(1)->Cells[0].MergeContinuation = 1;
     doc.GetTableRow(5)->Cells[0].MergeContinuation = 1;
     doc.ClearTableCache();
     TTextRange table {};

@@ -1,7 +1,8 @@
+#include "editing/TableRowFormatting.h"
+
 #include "UndoCheckingTest.h"
 #include "editing/FormatRowsOperation.h"
 #include "editing/RowFormatRequest.h"
-#include "editing/TableRowFormatting.h"
 #include "foundation/MulDiv.h"
 #include "model/PushedFlags.h"
 #include "model/TableRow.h"
@@ -63,6 +64,17 @@ protected:
         return row;
     }
 
+    // A table of these rows (cell texts) followed by an ordinary paragraph.
+    std::vector<TTableRow*> Table(const std::vector<std::vector<std::string>>& rows)
+    {
+        std::vector<TTableRow*> records;
+        for (const std::vector<std::string>& texts : rows)
+            records.push_back(&RowOf(texts));
+        TTableBuilder(doc).Text("after");
+        doc.ClearTableCache();
+        return records;
+    }
+
     // FormatRow as the Table Properties dialog runs it, with the table repaired after.
     void FormatAndRepair(const TTableRow& row, const TTableRow& contents)
     {
@@ -72,21 +84,29 @@ protected:
 
     void FormatRow(const TTableRow& row, const TTableRow& contents)
     {
-        TRowFormatRequest request { .RowIds = { row.Id },
-                                    .Contents = { contents },
-                                    .Alignment = -1,
-                                    .TableParagraph = 1 };
+        TRowFormatRequest request {
+            .RowIds = { row.Id }, .Contents = { contents }, .Alignment = -1, .TableParagraph = 1
+        };
         doc.Perform(TFormatRowsRequest { .Format = request });
     }
 
     // Runs the action as one step and checks that undo and redo restore the text and
     // the rows' contents exactly; returns whether a step was recorded.
+    enum class TTablesValid
+    {
+        No, // the test starts from damaged tables
+        Yes,
+    };
+
     template <typename TAction>
-    bool RunAndUndoRows(TAction action)
+    bool RunAndUndoRows(TAction action, TTablesValid valid = TTablesValid::Yes)
     {
         const std::vector<TTableRow> rowsBefore = RowContents();
         const std::string before = Streams();
         action();
+        if (valid == TTablesValid::Yes) {
+            EXPECT_EQ(TableFaults(doc), std::vector<std::string> {});
+        }
         const bool recorded = doc.Flag(dfStepRecorded);
         const std::vector<TTableRow> rowsAfter = RowContents();
         const std::string after = Streams();
@@ -195,6 +215,32 @@ TEST_F(TableRowFormatting, UndoRestoresTheRowAndKeepsOnlyChangedFields)
     EXPECT_EQ(bottom.RelativeWidth, 2400);
 }
 
+// A share the new contents set is kept, and undo brings back the one before it. (The
+// step alone, without the layout that would scale the table to the new share.)
+TEST_F(TableRowFormatting, AChosenShareIsKeptAndUndone)
+{
+    const std::vector<TTableRow*> rows = Table({ { "a", "b", "c" }, { "d", "e", "f" } });
+    TTableRow& top = *rows[0];
+    TTableRow& bottom = *rows[1];
+    for (TTableRow* row : rows) {
+        row->RelativeWidth = 2400;
+        row->FittedWidth = 9000;
+    }
+    TTableRow contents = top;
+    contents.RelativeWidth = 3500;
+    contents.Cells[2].Right = 5400;
+    TFormatRowsOperation operation(doc, 1, { top.Id }, { contents });
+    operation.Redo();
+    EXPECT_EQ(top.RelativeWidth, 3500);
+    EXPECT_EQ(bottom.RelativeWidth, 3000);
+    operation.Undo();
+    EXPECT_EQ(top.RelativeWidth, 2400);
+    EXPECT_EQ(bottom.RelativeWidth, 2400);
+    operation.Redo();
+    EXPECT_EQ(top.RelativeWidth, 3500);
+    EXPECT_EQ(bottom.RelativeWidth, 3000);
+}
+
 // A table that was never laid out has no width to take a share of.
 TEST_F(TableRowFormatting, LeavesSharesOfAnUnfittedTable)
 {
@@ -213,16 +259,44 @@ TEST_F(TableRowFormatting, LeavesSharesOfAnUnfittedTable)
     EXPECT_EQ(row.Cells[1].Right, 2880);
 }
 
+// An alignment goes to the cells' paragraphs: the selected ones without the row ends,
+// or the caret's cell.
+TEST_F(TableRowFormatting, AlignsTheSelectedCellsOrTheCaretsCell)
+{
+    const std::vector<TTableRow*> rows = Table({ { "a", "b" }, { "c", "d" } }); // 1 2 | 3 ...
+    const auto alignments = [&] {
+        std::string text;
+        for (int32_t p = 1; p <= 6; ++p)
+            text += std::to_string(doc.Par(p)->Format[TParAttr::Alignment]);
+        return text;
+    };
+    const auto align = [&](int32_t alignment) {
+        TRowFormatRequest request { .RowIds = { rows[0]->Id },
+                                    .Contents = { *rows[0] },
+                                    .Alignment = alignment,
+                                    .TableParagraph = 1 };
+        doc.Perform(TFormatRowsRequest { .Format = request });
+    };
+    PlaceCaret(2, 0);
+    EXPECT_TRUE(RunAndUndoRows([&] { align(1); }));
+    align(1);
+    EXPECT_EQ(alignments(), "010000");
+    doc.Undo(true);
+    Select(1, 0, 5, 1);
+    align(2);
+    EXPECT_EQ(alignments(), "220220"); // the row end between stays
+}
+
 // A merge that takes every cell of a row leaves nothing of that row to show: the repair
 // deletes it, and the cells above that lost their continuation are no longer merged.
 TEST_F(TableRowFormatting, RepairDeletesARowThatMergesEmptied)
 {
-    TTableRow& top = RowOf({ "a", "b" });    // 1 2 | 3
-    TTableRow& middle = RowOf({ "", "" });   // 4 5 | 6
-    RowOf({ "c", "d" });                     // 7 8 | 9
-    TTableBuilder(doc).Text("after");
-    doc.ClearTableCache();
+    // 1 2 | 3, 4 5 | 6, 7 8 | 9
+    const std::vector<TTableRow*> rows = Table({ { "a", "b" }, { "", "" }, { "c", "d" } });
+    TTableRow& top = *rows[0];
+    TTableRow& middle = *rows[1];
     top.Cells[0].MergeStart = 1;
+    top.Cells[0].MergeContinuation = 1;
     TTableRow contents = middle;
     contents.Cells[0].MergeContinuation = 1;
     contents.Cells[1].MergeContinuation = 1;
@@ -237,17 +311,19 @@ TEST_F(TableRowFormatting, RepairDeletesARowThatMergesEmptied)
 
 TEST_F(TableRowFormatting, RepairGivesARowOfMergedCellsAHeight)
 {
-    TTableRow& top = RowOf({ "a", "b" });
-    TTableRow& middle = RowOf({ "", "c" });
-    TTableRow& bottom = RowOf({ "d", "" });
-    TTableBuilder(doc).Text("after");
-    doc.ClearTableCache();
+    const std::vector<TTableRow*> rows = Table({ { "a", "b" }, { "", "c" }, { "d", "" } });
+    TTableRow& top = *rows[0];
+    TTableRow& middle = *rows[1];
+    TTableRow& bottom = *rows[2];
     top.Cells[0].MergeStart = 1;
+    top.Cells[0].MergeContinuation = 1;
     bottom.Cells[1].MergeContinuation = 1;
     bottom.Cells[1].Borders.Bottom = { .Width = 30, .Style = BorderStyleSingle };
     TTableRow contents = middle;
     contents.Cells[0].MergeContinuation = 1;
     contents.Cells[1].MergeStart = 1;
+    contents.Cells[1].MergeContinuation = 1;
+    contents.Cells[1].MergeContinuation = 1;
     EXPECT_TRUE(RunAndUndoRows([&] { FormatAndRepair(middle, contents); }));
     FormatAndRepair(middle, contents);
     EXPECT_EQ(middle.Height, 360);
@@ -261,12 +337,13 @@ TEST_F(TableRowFormatting, RepairGivesARowOfMergedCellsAHeight)
 // own; a merge start with nothing below it is no merge.
 TEST_F(TableRowFormatting, RepairMendsMergeFlags)
 {
-    TTableRow& top = RowOf({ "a", "b", "c", "d" });
-    TTableRow& bottom = RowOf({ "text", "", "", "" });
-    TTableBuilder(doc).Text("after");
-    doc.ClearTableCache();
+    const std::vector<TTableRow*> rows = Table({ { "a", "b", "c", "d" }, { "text", "", "", "" } });
+    TTableRow& top = *rows[0];
+    TTableRow& bottom = *rows[1];
     top.Cells[0].MergeStart = 1;
+    top.Cells[0].MergeContinuation = 1;
     top.Cells[2].MergeStart = 1;
+    top.Cells[2].MergeContinuation = 1;
     TTableRow contents = bottom;
     for (int32_t c = 0; c < 3; ++c)
         contents.Cells[static_cast<size_t>(c)].MergeContinuation = 1;
@@ -285,11 +362,10 @@ TEST_F(TableRowFormatting, RepairMendsMergeFlags)
 
 TEST_F(TableRowFormatting, RepairKeepsHeaderRowsAtTheTop)
 {
-    TTableRow& first = RowOf({ "a", "b" });
-    TTableRow& second = RowOf({ "", "c" });
-    TTableRow& third = RowOf({ "", "d" });
-    TTableBuilder(doc).Text("after");
-    doc.ClearTableCache();
+    const std::vector<TTableRow*> rows = Table({ { "a", "b" }, { "", "c" }, { "", "d" } });
+    TTableRow& first = *rows[0];
+    TTableRow& second = *rows[1];
+    TTableRow& third = *rows[2];
 
     TTableRow contents = second;
     contents.HeaderRow = 1;
@@ -299,6 +375,7 @@ TEST_F(TableRowFormatting, RepairKeepsHeaderRowsAtTheTop)
     // A row that continues a merge of a header row belongs to the header.
     first.HeaderRow = 1;
     first.Cells[0].MergeStart = 1;
+    first.Cells[0].MergeContinuation = 1;
     third.Cells[0].MergeContinuation = 1;
     contents = second;
     contents.Cells[0].MergeContinuation = 1;
@@ -310,10 +387,9 @@ TEST_F(TableRowFormatting, RepairKeepsHeaderRowsAtTheTop)
 
 TEST_F(TableRowFormatting, RepairSnapsRowsToSharedColumnsAndMargins)
 {
-    TTableRow& top = RowOf({ "a", "b" });
-    TTableRow& bottom = RowOf({ "c", "d" });
-    TTableBuilder(doc).Text("after");
-    doc.ClearTableCache();
+    const std::vector<TTableRow*> rows = Table({ { "a", "b" }, { "c", "d" } });
+    TTableRow& top = *rows[0];
+    TTableRow& bottom = *rows[1];
     top.Padding = { 108, 0, 108, 0 };
     bottom.Cells[0].Right = 1442; // off by rounding, as read from a file
     TTableRow contents = top;
@@ -326,10 +402,7 @@ TEST_F(TableRowFormatting, RepairSnapsRowsToSharedColumnsAndMargins)
 // While a caller holds the repair off it does nothing.
 TEST_F(TableRowFormatting, RepairWaitsWhileDeleting)
 {
-    RowOf({ "a" });
-    TTableRow& bottom = RowOf({ "" });
-    TTableBuilder(doc).Text("after");
-    doc.ClearTableCache();
+    TTableRow& bottom = *Table({ { "a" }, { "" } })[1];
     bottom.Cells[0].MergeContinuation = 1;
     TPushedFlags deleting(doc, { dfDeleting });
     EXPECT_FALSE(doc.FixUpTable(1));
@@ -351,10 +424,8 @@ TEST(DistributeCellWidths, SpreadsTheSpanEvenlyAndKeepsItsEnds)
         std::array<int32_t, 4> Rights;
     };
     const TCase cases[] = {
-        { 0, 2, { 2000, 3000, 4000, 5000 } },
-        { 1, -1, { 1500, 2667, 3833, 5000 } },
-        { 0, -1, { 2000, 3000, 4000, 5000 } },
-        { 2, 1, { 1500, 2200, 4000, 5000 } }, // no span
+        { 0, 2, { 2000, 3000, 4000, 5000 } },  { 1, -1, { 1500, 2667, 3833, 5000 } },
+        { 0, -1, { 2000, 3000, 4000, 5000 } }, { 2, 1, { 1500, 2200, 4000, 5000 } }, // no span
         { 0, 9, { 1500, 2200, 4000, 5000 } }, // past the row's cells
         { -1, 2, { 1500, 2200, 4000, 5000 } },
     };
@@ -474,14 +545,15 @@ TEST_F(TableDistribution, OddTablesAreTakenWithoutHarm)
     negative.CellCount = -5;
     LayOut();
     PlaceCaret(1, 0);
-    RunAndUndoRows([&] { doc.Perform(TDistributeColumnsRequest {}); });
-    RunAndUndoRows([&] { doc.Perform(TDistributeRowsRequest {}); });
+    const auto damaged = TTablesValid::No;
+    RunAndUndoRows([&] { doc.Perform(TDistributeColumnsRequest {}); }, damaged);
+    RunAndUndoRows([&] { doc.Perform(TDistributeRowsRequest {}); }, damaged);
     Select(1, 0, 12, 1);
-    RunAndUndoRows([&] { doc.Perform(TDistributeColumnsRequest {}); });
-    RunAndUndoRows([&] { doc.Perform(TDistributeRowsRequest {}); });
+    RunAndUndoRows([&] { doc.Perform(TDistributeColumnsRequest {}); }, damaged);
+    RunAndUndoRows([&] { doc.Perform(TDistributeRowsRequest {}); }, damaged);
     TTableRow contents = many;
     contents.Height = 500;
-    RunAndUndoRows([&] { FormatAndRepair(many, contents); });
+    RunAndUndoRows([&] { FormatAndRepair(many, contents); }, damaged);
 }
 
 } // namespace
