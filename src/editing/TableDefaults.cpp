@@ -201,7 +201,8 @@ void AppendTableRowToMemory(TDoc& doc, TMemory& memory, const TNewTableRow& row,
     record->NextRow = nullptr;
     record->FittedWidth = 0;
     record->Changed = 1;
-    record->CellCount = record->CellsInUse();
+    // A row holds at least one cell, whatever a caller's record says.
+    record->CellCount = std::max(1, record->CellsInUse());
     TNewCellFormats plain { NewCellParFormat(DefaultParFormat()), DefaultCharFormat() };
     for (int32_t i = 0; i < record->CellCount; ++i) {
         const TNewCellFormats& cell = row.Cells.empty() ? plain
