@@ -195,14 +195,17 @@ void AppendCellToMemory(TMemory& memory, const TNewCellFormats& cell, TParFormat
 void AppendTableRowToMemory(TDoc& doc, TMemory& memory, const TNewTableRow& row,
                             TParFormat& previous)
 {
+    // A row holds at least one cell, whatever a caller's record says.
+    TTableRow record = row.Row;
+    record.CellCount = std::max(1, record.CellsInUse());
     TNewCellFormats plain { NewCellParFormat(DefaultParFormat()), DefaultCharFormat() };
-    for (int32_t i = 0; i < row.Row.CellsInUse(); ++i) {
+    for (int32_t i = 0; i < record.CellCount; ++i) {
         const TNewCellFormats& cell =
             row.Cells.empty() ? plain
                               : row.Cells[std::min(static_cast<size_t>(i), row.Cells.size() - 1)];
         AppendCellToMemory(memory, cell, previous);
     }
-    AppendRowEndToMemory(doc, memory, row.Row, previous, row.RowMark ? &*row.RowMark : nullptr);
+    AppendRowEndToMemory(doc, memory, record, previous, row.RowMark ? &*row.RowMark : nullptr);
 }
 
 void AppendRowEndToMemory(TDoc& doc, TMemory& memory, const TTableRow& row, TParFormat& previous,

@@ -160,6 +160,15 @@ TEST_F(TableInsertionTest, MoreColumnsThanARowTakesAreRefused)
     EXPECT_EQ(g_messages.size(), 2u);
     EXPECT_EQ(Text(), "ab");
 
+    // A row record without cells still makes a row of one cell.
+    rows[0].Row = PlainNewTableRow(2);
+    rows.push_back(rows[0]);
+    rows[1].Row.CellCount = 0;
+    doc.InsertTable(0, 0, &rows, 1);
+    EXPECT_EQ(Text(), "]]#]#ab");
+    EXPECT_EQ(TableFaults(doc), std::vector<std::string> {});
+    Paragraphs({ "ab" });
+
     EXPECT_FALSE(InsertTable(0, 3));
     EXPECT_FALSE(InsertTable(3, 0));
     EXPECT_TRUE(InsertTable(1, MaxTableCells));
