@@ -241,6 +241,7 @@ TEST_F(TableCellOperations, SplittingPastTheColumnLimitIsRefused)
         return int32_t { mrOk };
     });
     PlaceCaret(1, 0);
+    // Nothing changes: not the cells, nor the row heights the split would even out.
     const std::string before = Streams() + Rows();
     doc.Perform(TSplitCellsRequest {});
     EXPECT_EQ(Streams() + Rows(), before);
