@@ -10,10 +10,18 @@ namespace {
 
 enum : int32_t
 {
+    cmInsertRowsAbove = 15910,
+    cmInsertRowsBelow = 15911,
+    cmInsertColumnsLeft = 15920,
+    cmInsertColumnsRight = 15921,
+    cmInsertCells = 15930,
     cmMergeCells = 16110,
     cmSplitCells = 16111,
     cmSplitTable = 16112,
     cmDeleteCells = 16150,
+    cmDistributeRows = 16155,
+    cmDistributeColumns = 16156,
+    cmTableToText = 16160,
 };
 
 // What the delete command removes: a column selection its cells shifting left (which
@@ -39,10 +47,18 @@ uint8_t DeleteKind(TDoc& doc)
 bool TTableCommands::Handles(int32_t commandId) const
 {
     switch (commandId) {
+    case cmInsertRowsAbove:
+    case cmInsertRowsBelow:
+    case cmInsertColumnsLeft:
+    case cmInsertColumnsRight:
+    case cmInsertCells:
     case cmMergeCells:
     case cmSplitCells:
     case cmSplitTable:
     case cmDeleteCells:
+    case cmDistributeRows:
+    case cmDistributeColumns:
+    case cmTableToText:
         return true;
     default:
         return false;
@@ -55,6 +71,24 @@ void TTableCommands::Execute(TCommandManager&, int32_t commandId)
     if (!doc)
         return;
     switch (commandId) {
+    case cmInsertRowsAbove:
+        doc->Perform(TInsertRowsAboveRequest {});
+        break;
+    case cmInsertRowsBelow:
+        doc->Perform(TInsertRowsBelowRequest {});
+        break;
+    case cmInsertColumnsLeft:
+        doc->Perform(TInsertColumnsLeftRequest {});
+        break;
+    case cmInsertColumnsRight:
+        doc->Perform(TInsertColumnsRightRequest {});
+        break;
+    // Stand-in until the Insert Cells dialog is built: cells shift as it was last answered.
+    case cmInsertCells: {
+        const bool down = (GetOptions().Internal.Flags & TInternalOptions::ifInsertCellsDown) != 0;
+        doc->Perform(TInsertCellsRequest { .Down = static_cast<uint8_t>(down ? 1 : 0) });
+        break;
+    }
     case cmMergeCells:
         doc->Perform(TMergeCellsRequest {});
         break;
@@ -67,6 +101,17 @@ void TTableCommands::Execute(TCommandManager&, int32_t commandId)
         break;
     case cmDeleteCells:
         doc->Perform(TDeleteTablePartRequest { .Kind = DeleteKind(*doc) });
+        break;
+    case cmDistributeRows:
+        doc->Perform(TDistributeRowsRequest {});
+        break;
+    case cmDistributeColumns:
+        doc->Perform(TDistributeColumnsRequest {});
+        break;
+    // Stand-in until the Convert Table to Text dialog is built: cells are separated as
+    // it was last answered.
+    case cmTableToText:
+        doc->Perform(TTableToTextRequest {});
         break;
     default:
         break;

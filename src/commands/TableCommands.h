@@ -5,8 +5,9 @@
 #include <cstdint>
 
 // The table commands of the Objects range (15000-16999) on the command-target document:
-// merging and splitting cells, splitting the table and deleting cells, rows or the
-// table. Commands of the range that are not built yet are not handled, so they stay
+// inserting rows, columns and cells, merging and splitting cells, splitting the table,
+// deleting cells, rows or the table, distributing rows and columns, turning the table
+// into text. Commands of the range that are not built yet are not handled, so they stay
 // disabled.
 class TTableCommands : public TCommandExecutor
 {

@@ -106,4 +106,28 @@ TEST_F(TableCommandsTest, MergesSplitsCellsAndSplitsTheTable)
     EXPECT_EQ(Text(), "before|a]b]c]#|d]e]f]#after");
 }
 
+TEST_F(TableCommandsTest, InsertsRowsColumnsAndCellsAndTurnsTheTableToText)
+{
+    struct TCase
+    {
+        int32_t Command;
+        const char* Text;
+    };
+    const TCase cases[] = {
+        { 15910, "before|]]]#a]b]c]#d]e]f]#after" }, { 15911, "before|a]b]c]#]]]#d]e]f]#after" },
+        { 15920, "before|]a]b]c]#]d]e]f]#after" },   { 15921, "before|a]]b]c]#d]]e]f]#after" },
+        { 15930, "before|]a]b]c]#d]e]f]#after" },    { 16156, "before|a]b]c]#d]e]f]#after" },
+        { 16160, "before|a|b|c|d|e|f|after" },
+    };
+    for (const TCase& c : cases) {
+        BuildTable();
+        GetOptions().Internal.TableToTextSeparator = 2;
+        PlaceCaret(1, 0);
+        ASSERT_TRUE(manager.IsCommandEnabled(c.Command)) << c.Command;
+        manager.ExecuteCommand(c.Command);
+        EXPECT_EQ(Text(), c.Text) << c.Command;
+        EXPECT_TRUE(TableFaults(doc).empty()) << c.Command;
+    }
+}
+
 } // namespace
