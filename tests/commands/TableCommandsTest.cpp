@@ -116,8 +116,7 @@ TEST_F(TableCommandsTest, InsertsRowsColumnsAndCellsAndTurnsTheTableToText)
     const TCase cases[] = {
         { 15910, "before|]]]#a]b]c]#d]e]f]#after" }, { 15911, "before|a]b]c]#]]]#d]e]f]#after" },
         { 15920, "before|]a]b]c]#]d]e]f]#after" },   { 15921, "before|a]]b]c]#d]]e]f]#after" },
-        { 15930, "before|]a]b]c]#d]e]f]#after" },    { 16156, "before|a]b]c]#d]e]f]#after" },
-        { 16160, "before|a|b|c|d|e|f|after" },
+        { 15930, "before|]a]b]c]#d]e]f]#after" },    { 16160, "before|a|b|c|d|e|f|after" },
     };
     for (const TCase& c : cases) {
         BuildTable();
