@@ -225,14 +225,6 @@ inline std::vector<std::string> TableFaults(const TDoc& doc)
 inline std::string DescribeTableRows(const TDoc& doc)
 {
     std::string text;
-    auto add = [&text](int32_t value) { text += std::to_string(value) + " "; };
-    auto border = [&add](const TBorder& b) {
-        add(b.Width);
-        add(b.Style);
-        add(b.Color);
-        add(b.JointWidth);
-        add(b.ExtraWidth);
-    };
     for (int32_t p = 0; p < doc.ParCount(); ++p) {
         const TPar& par = *doc.Par(p);
         if (par.Length() != 1 || par.CodeAt(0) != ccRowEnd)
@@ -242,25 +234,9 @@ inline std::string DescribeTableRows(const TDoc& doc)
             text += "none\n";
             continue;
         }
-        for (int32_t value :
-             { row->Left, row->CellCount, int32_t { row->Alignment }, row->Height,
-               int32_t { row->KeepTogether }, int32_t { row->HeaderRow }, row->RelativeWidth })
-            add(value);
-        for (int32_t padding : row->Padding)
-            add(padding);
-        for (int32_t i = 0; i < row->CellsInUse(); ++i) {
-            const TTableCell& cell = row->Cells[static_cast<size_t>(i)];
-            text += "| ";
-            for (int32_t value :
-                 { cell.Right, int32_t { cell.VertAlign }, int32_t { cell.MergeStart },
-                   int32_t { cell.MergeContinuation }, cell.Shading })
-                add(value);
-            for (int32_t padding : cell.Padding)
-                add(padding);
-            for (const TBorder* b : { &cell.Borders.Left, &cell.Borders.Top, &cell.Borders.Right,
-                                      &cell.Borders.Bottom })
-                border(*b);
-        }
+        ForEachRowContentField(*row, *row, [&text](const auto& field, const auto&) {
+            text += std::to_string(static_cast<int64_t>(field)) + " ";
+        });
         text += "\n";
     }
     return text;
