@@ -84,9 +84,11 @@ void DeleteCellShiftingUp(TDoc& doc, int32_t tableFirst, int32_t row, int32_t ce
         SplitBeforeMark(doc, last);
         ChangeEndMark(doc, last, ccCellEnd);
     }
-    // From the lowest up, each cell's paragraphs follow the cell above it.
+    // From the lowest up, each cell's paragraphs follow the cell above it. The places
+    // come from the table as it was: the new cell and each move only shift paragraphs
+    // below the cells still to move, while the table read anew would fold the lowest
+    // row's extra cell into the one that moves.
     for (size_t i = below.size(); i-- > 0;) {
-        table = doc.GetTableInfo(tableFirst);
         const TCellKey from = below[i];
         const TCellKey to = i == 0 ? TCellKey { row, cell } : below[i - 1];
         const TTableRowSpan& fromSpan = table->Rows[static_cast<size_t>(from.first)];

@@ -121,6 +121,16 @@ TEST_F(TableCellOperations, ShiftingUpMovesTheColumnUpOrEmptiesTheBottomCell)
     }
 }
 
+TEST_F(TableCellOperations, ShiftingUpInTheLastColumnKeepsEveryRowsCells)
+{
+    Table({ { { "" }, { "h" } }, { { "" }, { "j" } } });
+    EXPECT_TRUE(Run(TDeleteTablePartRequest { .Kind = 0 }, 2, 1, 2, 1));
+    EXPECT_EQ(Text(), "before|]j]#]]#after");
+    Table({ { { "g" }, { "h", "i" } }, { { "k" }, { "j" } } });
+    EXPECT_TRUE(Run(TDeleteTablePartRequest { .Kind = 0 }, 3, 1, 3, 1));
+    EXPECT_EQ(Text(), "before|g]j]#k]]#after");
+}
+
 TEST_F(TableCellOperations, DeletingSeveralCellsShiftsEachColumnOnce)
 {
     Table({ { { "a" }, { "b" } }, { { "c" }, { "d" } }, { { "e" }, { "f" } } });
