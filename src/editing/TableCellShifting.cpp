@@ -1,7 +1,6 @@
-#include "editing/TableInsertionSteps.h"
-
 #include "editing/InsertMemoryFormat.h"
 #include "editing/TableDefaults.h"
+#include "editing/TableInsertionSteps.h"
 #include "editing/TableQueries.h"
 #include "foundation/Memory.h"
 #include "model/CompoundFragment.h"
@@ -53,8 +52,8 @@ bool IsEmptyCell(const TDoc& doc, const TTableRowSpan& span, int32_t cell)
 // Moves the content of the cell (sourceRow, column) into the cell (targetRow, column)
 // below it, whose own content goes; the source keeps one empty paragraph. Rows are
 // indexes within the table at the paragraph.
-void MoveCellDown(TDoc& doc, int32_t tableParagraph, const TShiftColumn& column,
-                  int32_t sourceRow, int32_t targetRow)
+void MoveCellDown(TDoc& doc, int32_t tableParagraph, const TShiftColumn& column, int32_t sourceRow,
+                  int32_t targetRow)
 {
     auto table = doc.GetTableInfo(tableParagraph);
     if (!table || targetRow >= static_cast<int32_t>(table->Rows.size()))
@@ -63,8 +62,8 @@ void MoveCellDown(TDoc& doc, int32_t tableParagraph, const TShiftColumn& column,
     const int32_t targetCell = CellInColumn(*target, column.Left, column.Right);
     const int32_t sourceCell =
         CellInColumn(table->Rows[static_cast<size_t>(sourceRow)], column.Left, column.Right);
-    if (targetCell < 0 || sourceCell < 0 || target->Row->Cells[static_cast<size_t>(targetCell)]
-                                                .IsMergeContinuation())
+    if (targetCell < 0 || sourceCell < 0 ||
+        target->Row->Cells[static_cast<size_t>(targetCell)].IsMergeContinuation())
         return;
     if (!IsEmptyCell(doc, *target, targetCell)) {
         const int32_t first = target->CellStarts[static_cast<size_t>(targetCell)];
@@ -92,7 +91,7 @@ void MoveCellDown(TDoc& doc, int32_t tableParagraph, const TShiftColumn& column,
     TMemory memory;
     TParFormat previous = UnsetParFormat();
     AppendCellToMemory(memory, formats, previous);
-    doc.InsertMemory(memory, { first, 0 }, 1, doc.StoryOfParagraph(first), imNoRestoringTags);
+    InsertParagraphBlock(doc, memory, first, 1);
 }
 
 // Shift cells down: the selected cells' columns move down by as many rows as the selection
@@ -163,8 +162,8 @@ void ShiftCellsDown(TDoc& doc)
     selection.Clear();
     bool any = false;
     for (const TShiftColumn& column : columns) {
-        for (int32_t row = column.TopRow; after && row < column.TopRow + shift &&
-                                          row < static_cast<int32_t>(after->Rows.size());
+        for (int32_t row = column.TopRow;
+             after && row < column.TopRow + shift && row < static_cast<int32_t>(after->Rows.size());
              ++row) {
             const TTableRowSpan& span = after->Rows[static_cast<size_t>(row)];
             const int32_t cell = CellInColumn(span, column.Left, column.Right);

@@ -1,8 +1,7 @@
-#include "editing/TableInsertionSteps.h"
-
 #include "editing/InsertMemoryFormat.h"
 #include "editing/RowFormatRequest.h"
 #include "editing/TableDefaults.h"
+#include "editing/TableInsertionSteps.h"
 #include "editing/TableQueries.h"
 #include "foundation/Memory.h"
 #include "model/CompoundFragment.h"
@@ -47,15 +46,15 @@ void InsertCellsInRow(TDoc& doc, const TTableRowSpan& span, const TTableRow& bas
                       int32_t index, int32_t model, int32_t count, int32_t width,
                       TRowFormatRequest& request)
 {
-    const int32_t at = index < cells ? span.CellStarts[static_cast<size_t>(index)]
-                                     : span.LastParagraph;
+    const int32_t at =
+        index < cells ? span.CellStarts[static_cast<size_t>(index)] : span.LastParagraph;
     const int32_t modelLast = span.CellLast(model);
     const TNewCellFormats formats = CellFormatsOf(doc, modelLast, TFormatsAt::End);
     TMemory memory;
     TParFormat previous = UnsetParFormat();
     for (int32_t i = 0; i < count; ++i)
         AppendCellToMemory(memory, formats, previous);
-    doc.InsertMemory(memory, { at, 0 }, count, doc.StoryOfParagraph(at), imNoRestoringTags);
+    InsertParagraphBlock(doc, memory, at, count);
 
     TTableRow row = base;
     const int32_t left = CellLeftEdge(row, index);
@@ -103,7 +102,8 @@ std::optional<TShrink> ShrinkPlan(TDoc& doc, const TTableInfo& table, int32_t x)
         const int32_t paragraph = selected->Item(i).Start.Paragraph;
         if (table.RowOf(paragraph) != 0)
             continue;
-        const auto found = std::upper_bound(top.CellStarts.begin(), top.CellStarts.end(), paragraph);
+        const auto found =
+            std::upper_bound(top.CellStarts.begin(), top.CellStarts.end(), paragraph);
         const auto cell = static_cast<int32_t>(found - top.CellStarts.begin()) - 1;
         if (cell < 0 || cell >= cells)
             continue;
@@ -128,8 +128,8 @@ std::optional<TShrink> ShrinkPlan(TDoc& doc, const TTableInfo& table, int32_t x)
                                  shrink.Last))
             return std::nullopt;
     }
-    const int32_t total = row.Cells[static_cast<size_t>(shrink.Last)].Right -
-                          CellLeftEdge(row, shrink.First);
+    const int32_t total =
+        row.Cells[static_cast<size_t>(shrink.Last)].Right - CellLeftEdge(row, shrink.First);
     shrink.Width = total / (count + 1);
     return shrink;
 }
@@ -144,9 +144,11 @@ TTableRow Narrowed(const TTableRow& row, int32_t cells, const TShrink& shrink)
     for (int32_t i = shrink.First; i < cells; ++i) {
         if (i <= shrink.Last) {
             const int32_t width = CellWidth(row, i);
-            shift += width - static_cast<int32_t>(static_cast<int64_t>(width) * count / (count + 1));
+            shift +=
+                width - static_cast<int32_t>(static_cast<int64_t>(width) * count / (count + 1));
         }
-        narrowed.Cells[static_cast<size_t>(i)].Right = row.Cells[static_cast<size_t>(i)].Right - shift;
+        narrowed.Cells[static_cast<size_t>(i)].Right =
+            row.Cells[static_cast<size_t>(i)].Right - shift;
     }
     return narrowed;
 }
@@ -225,8 +227,7 @@ void InsertColumnAtBoundary(TDoc& doc, int32_t tableParagraph, int32_t x)
         if (plan.Change == TChange::Insert) {
             const bool atLeftEdge = NearlyEqual(x, span.Row->Left);
             const int32_t index = atLeftEdge ? 0 : plan.Cell + 1;
-            const TTableRow base =
-                shrink ? Narrowed(*span.Row, plan.Cells, *shrink) : *span.Row;
+            const TTableRow base = shrink ? Narrowed(*span.Row, plan.Cells, *shrink) : *span.Row;
             InsertCellsInRow(doc, span, base, plan.Cells, index, plan.Cell, 1, width, request);
             caret = index < plan.Cells ? span.CellStarts[static_cast<size_t>(index)]
                                        : span.LastParagraph;
@@ -277,8 +278,8 @@ bool TDoc::InsertColumns(uint8_t left, TCompoundFragment* rowFragment, bool chec
     int32_t leftmost = INT32_MAX;
     int32_t rightmost = -1;
     const auto noteCell = [&](int32_t paragraph) {
-        const auto found = std::upper_bound(first.CellStarts.begin(), first.CellStarts.end(),
-                                            paragraph);
+        const auto found =
+            std::upper_bound(first.CellStarts.begin(), first.CellStarts.end(), paragraph);
         if (found == first.CellStarts.begin() || paragraph >= first.LastParagraph)
             return;
         const auto cell = static_cast<int32_t>(found - first.CellStarts.begin()) - 1;

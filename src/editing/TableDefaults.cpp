@@ -239,3 +239,13 @@ TNewCellFormats CellFormatsOf(TDoc& doc, int32_t paragraph, TFormatsAt at)
     doc.GetCharFormatInPar(paragraph, offset, formats.Char);
     return formats;
 }
+
+void InsertParagraphBlock(TDoc& doc, const TMemory& memory, int32_t at, int32_t paragraphs)
+{
+    TTextPosition position;
+    MakePosition(at, 0, position);
+    // The paragraph's leading format would go with the block: the restoring tags of the
+    // typing format at its start give it back.
+    doc.PrepareTypingFormat(position, TDoc::TForceTyping::Yes);
+    doc.InsertMemory(memory, position, paragraphs, doc.StoryOfParagraph(at), 0);
+}

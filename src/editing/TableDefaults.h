@@ -61,6 +61,9 @@ void AppendTableRowToMemory(TDoc& doc, TMemory& memory, const TNewTableRow& row,
 // (none: the row-mark paragraph format and no character format).
 void AppendRowEndToMemory(TDoc& doc, TMemory& memory, const TTableRow& row, TParFormat& previous,
                           const TNewCellFormats* rowMark = nullptr);
+// Inserts a block of whole paragraphs (cells, rows) before the paragraph at, which keeps
+// its own character format.
+void InsertParagraphBlock(TDoc& doc, const TMemory& memory, int32_t at, int32_t paragraphs);
 // Appends one empty cell paragraph in these formats.
 void AppendCellToMemory(TMemory& memory, const TNewCellFormats& cell, TParFormat& previous);
 

@@ -1,6 +1,6 @@
 #include "editing/InsertMemoryFormat.h"
-#include "editing/TableInsertionSteps.h"
 #include "editing/TableDefaults.h"
+#include "editing/TableInsertionSteps.h"
 #include "editing/TableQueries.h"
 #include "foundation/Memory.h"
 #include "model/Doc.h"
@@ -80,8 +80,7 @@ void TDoc::InsertTable(int32_t rows, int32_t columns, const std::vector<TNewTabl
             AppendTableRowToMemory(*this, memory, NewTableRow(i, rows, columns, cell, defaults),
                                    previous);
     }
-    // The block ends with a paragraph: nothing after it needs its format restored.
-    InsertMemory(memory, point, CountParagraphEnds(memory), story, imNoRestoringTags);
+    InsertParagraphBlock(*this, memory, point.Paragraph, CountParagraphEnds(memory));
     GetPostActions().Caret = { point.Paragraph, 0 };
     GetPostActions().Selection->Clear();
 }
@@ -140,10 +139,9 @@ int32_t InsertRowLike(TDoc& doc, int32_t tableParagraph, int32_t templateIndex, 
     TMemory memory;
     TParFormat previous = UnsetParFormat();
     AppendTableRowToMemory(doc, memory, row, previous);
-    doc.InsertMemory(memory, { at, 0 }, CountParagraphEnds(memory), story, imNoRestoringTags);
+    InsertParagraphBlock(doc, memory, at, CountParagraphEnds(memory));
     return at;
 }
-
 
 void TDoc::InsertRowOrColumnAt()
 {

@@ -1,5 +1,6 @@
 #include "editing/InsertMemoryFormat.h"
 #include "editing/TableCellEdits.h"
+#include "editing/TableDefaults.h"
 #include "editing/TableQueries.h"
 #include "foundation/Memory.h"
 #include "foundation/Options.h"
@@ -115,9 +116,7 @@ void SplitIntoColumns(TDoc& doc, int32_t tableFirst, int32_t row, int32_t cell, 
         AppendParagraphBlock(memory, stream.Data(), static_cast<int32_t>(stream.Size()),
                              doc.Par(first)->Format, previous);
     }
-    TTextPosition after;
-    MakePosition(last + 1, 0, after);
-    doc.InsertMemory(memory, after, columns - 1, doc.StoryOfParagraph(first), imNoRestoringTags);
+    InsertParagraphBlock(doc, memory, last + 1, columns - 1);
     DealOutShares(doc, first, last, columns, [](int32_t k, int32_t end) { return end + k; });
     if (IsStoredRow(doc, *record))
         doc.SetRowFormat(*record, rowFirst, contents);
@@ -172,9 +171,7 @@ void InsertContinuationRow(TDoc& doc, int32_t tableFirst, int32_t above, int32_t
     AppendObjectItem(rowEnd, tkRowEnd, id);
     AppendParagraphBlock(memory, rowEnd.Data(), static_cast<int32_t>(rowEnd.Size()), rowEndFormat,
                          previous);
-    TTextPosition position;
-    MakePosition(at, 0, position);
-    doc.InsertMemory(memory, position, cells + 1, doc.StoryOfParagraph(at), imNoRestoringTags);
+    InsertParagraphBlock(doc, memory, at, cells + 1);
     if (IsStoredRow(doc, *upperRecord))
         doc.SetRowFormat(*upperRecord, upperFirst, upper);
 }

@@ -205,9 +205,7 @@ void AppendEmptyCellsAndRowEnd(TDoc& doc, int32_t rowLast, int32_t missing,
     for (int32_t i = 0; i < missing; ++i)
         AppendCellToMemory(memory, cell, previous);
     AppendRowEndToMemory(doc, memory, record, previous);
-    // Whole paragraphs only: the text after them keeps its format without restoring tags.
-    doc.InsertMemory(memory, PositionAt(rowLast + 1, 0), missing + 1, doc.StoryOfParagraph(rowLast),
-                     imNoRestoringTags);
+    InsertParagraphBlock(doc, memory, rowLast + 1, missing + 1);
 }
 
 } // namespace

@@ -101,6 +101,21 @@ TEST_F(TableInsertionTest, TableInMidParagraphSplitsItFirst)
     EXPECT_EQ(doc.Par(3)->Format[TParAttr::InTable], 1);
 }
 
+TEST_F(TableInsertionTest, ParagraphAfterTheNewTableKeepsItsCharacterFormat)
+{
+    Paragraphs({ "first", "bold" });
+    TParagraphBuilder(*doc.Par(1)).Attr(TCharAttr::Bold, 1).Text("bold").End();
+    PlaceCaret(1, 0);
+    EXPECT_TRUE(InsertTable(1, 2));
+    EXPECT_EQ(Text(), "first|]]#bold");
+    EXPECT_EQ(CharAttr(4, 1, TCharAttr::Bold), 1);
+    // A row inserted above the first one leaves its first cell's format too.
+    TParagraphBuilder(*doc.Par(1)).Attr(TCharAttr::Bold, 1).Text("cell").End(ccCellEnd);
+    PlaceCaret(1, 0);
+    EXPECT_TRUE(Run(TInsertRowsAboveRequest {}));
+    EXPECT_EQ(CharAttr(4, 1, TCharAttr::Bold), 1);
+}
+
 TEST_F(TableInsertionTest, TableAfterTableStaysApartUnlessJoinedOnPurpose)
 {
     Paragraphs({ "x" });
