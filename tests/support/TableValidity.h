@@ -1,5 +1,6 @@
 #pragma once
 
+#include "editing/TableQueries.h"
 #include "model/Doc.h"
 #include "model/EngineUtils.h"
 #include "model/Par.h"
@@ -50,12 +51,6 @@ inline void CheckMarks(const TPar& par, int32_t p, std::vector<std::string>& fau
         faults.push_back(At(p) + "a row end shares its paragraph with text");
 }
 
-// The left edge of cell i of a row whose boundaries are all set.
-inline int32_t LeftOfCell(const TTableRow& row, int32_t i)
-{
-    return i == 0 ? row.Left : row.Cells[static_cast<size_t>(i - 1)].Right;
-}
-
 inline bool BoundariesSet(const TTableRow& row, int32_t cells)
 {
     for (int32_t i = 0; i < cells; ++i) {
@@ -69,7 +64,7 @@ inline bool BoundariesSet(const TTableRow& row, int32_t cells)
 inline int32_t CellSpanning(const TTableRow& row, int32_t cells, int32_t left, int32_t right)
 {
     for (int32_t i = 0; i < cells; ++i) {
-        if (NearlyEqual(LeftOfCell(row, i), left) &&
+        if (NearlyEqual(CellLeftEdge(row, i), left) &&
             NearlyEqual(row.Cells[static_cast<size_t>(i)].Right, right))
             return i;
     }
@@ -96,7 +91,7 @@ inline void CheckRecord(const TRowCells& r, std::vector<std::string>& faults)
         return;
     }
     for (int32_t i = 0; i < cells; ++i) {
-        if (row.Cells[static_cast<size_t>(i)].Right <= LeftOfCell(row, i))
+        if (row.Cells[static_cast<size_t>(i)].Right <= CellLeftEdge(row, i))
             faults.push_back(at + "cell " + std::to_string(i) + " has no width");
     }
 }
@@ -116,7 +111,7 @@ inline void CheckMerges(const std::vector<TRowCells>& rows, std::vector<std::str
                 faults.push_back(at + "is covered by a merge but holds text");
             if (!placed || !cell.MergeContinuation)
                 continue;
-            const int32_t left = LeftOfCell(row, i);
+            const int32_t left = CellLeftEdge(row, i);
             if (cell.IsMergeContinuation()) {
                 const bool above = r > 0 && [&] {
                     const TTableRow& up = *rows[r - 1].Row;
