@@ -13,6 +13,7 @@
 #include "model/Doc.h"
 #include "model/FontManager.h"
 #include "model/Formats.h"
+#include "model/LayoutManager.h"
 #include "model/Par.h"
 #include "model/PostActions.h"
 #include "model/PushedFlags.h"
@@ -20,6 +21,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -38,10 +40,59 @@ enum : uint8_t
 
 constexpr uint16_t cfReselect = 2;
 
-// Stand-in until the keyboard-layout manager is built: no installed layouts are known.
-int32_t InstalledKeyboardLayoutCount()
+// How a retyping picks its keyboard layouts (the first parameter).
+enum : int32_t
 {
-    return 0;
+    // From the active layout to the one before it in the installed list.
+    lmActiveToPrevious = 0,
+    // From the layout of the caret's language to the one before it, as the user confirms.
+    lmConfirmed = 1,
+    // Between the layouts whose indexes the second and third parameters give.
+    lmGiven = 2,
+};
+
+// The source and target of a retyping, as indexes into the installed list.
+struct TLayoutPair
+{
+    int32_t Source { 0 };
+    int32_t Target { 0 };
+};
+
+// The layout before the index in the installed list; the first one's is the last.
+int32_t PreviousLayout(int32_t index, int32_t count)
+{
+    return index > 0 ? index - 1 : count - 1;
+}
+
+// The layouts a retyping goes between; none when the user cancels or the parameters
+// name no installed layout.
+std::optional<TLayoutPair> PickLayouts(const TDoc& doc, const void* extra)
+{
+    const TLayoutManager& layouts = GetLayoutManager();
+    const auto count = static_cast<int32_t>(layouts.Layouts().size());
+    const auto* parameters = static_cast<const int32_t*>(extra);
+    TLayoutPair pair;
+    switch (parameters ? parameters[0] : lmActiveToPrevious) {
+    case lmGiven:
+        pair = { parameters[1], parameters[2] };
+        break;
+    case lmConfirmed: {
+        const int32_t language = doc.CurrentCharFormat[TCharAttr::Language];
+        pair.Source = layouts.IndexOfLanguage(language);
+        pair.Target = PreviousLayout(pair.Source, count);
+        if (!ChooseKeyboardLayouts(pair.Source, pair.Target))
+            return std::nullopt;
+        break;
+    }
+    default:
+        pair.Source = layouts.ActiveIndex();
+        pair.Target = PreviousLayout(pair.Source, count);
+        break;
+    }
+    const auto installed = [count](int32_t index) { return index >= 0 && index < count; };
+    if (!installed(pair.Source) || !installed(pair.Target))
+        return std::nullopt;
+    return pair;
 }
 
 // One paragraph's piece of a converted range: each position's character as UTF-16, its
@@ -204,6 +255,27 @@ std::u16string ConvertPiece(TDoc& doc, const TPiece& piece, uint8_t kind)
     return text;
 }
 
+// The text as the same keys type it on the target layout. A character that the source
+// layout's code page cannot write, and one whose key types nothing there, stays.
+std::u16string RetypePiece(const TPiece& piece, const TLayout& source, const TLayout& target)
+{
+    std::u16string text = piece.Text;
+    const auto& sourceChars = ByteToWideTable(source.CodePage);
+    const auto& targetChars = ByteToWideTable(target.CodePage);
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (piece.CodePages[i] == 0)
+            continue;
+        const std::string byte = WideToAnsi(std::u16string_view(&text[i], 1), source.CodePage);
+        if (byte.size() != 1 || sourceChars[static_cast<uint8_t>(byte[0])] != text[i])
+            continue;
+        const uint8_t typed = GetLayoutManager().KeyToChar(static_cast<uint8_t>(byte[0]),
+                                                           source.Handle, target.Handle);
+        if (targetChars[typed] != u'\uFFFD')
+            text[i] = targetChars[typed];
+    }
+    return text;
+}
+
 // Writes the converted characters back into the paragraph, stretch by stretch of
 // plain bytes, as recorded exchanges; returns whether anything changed.
 bool WritePiece(TDoc& doc, const TPiece& piece, const std::u16string& converted)
@@ -302,6 +374,30 @@ int32_t TargetCharset(const void* extra)
     return GetLanguageCharset(value, CharsetFallback::No);
 }
 
+// Retypes the piece as its keys type on the target layout: its fonts go over to the
+// target's character set first, so that the retyped characters can be written.
+void RetypeInPlace(TDoc& doc, const TPiece& piece, const TLayoutPair& pair)
+{
+    const std::vector<TLayout>& layouts = GetLayoutManager().Layouts();
+    const TLayout& source = layouts[static_cast<size_t>(pair.Source)];
+    const TLayout& target = layouts[static_cast<size_t>(pair.Target)];
+    const std::u16string retyped = RetypePiece(piece, source, target);
+    SwitchPieceCharset(doc, piece, target.Charset);
+    WritePiece(doc, ReadPiece(doc, piece.Paragraph, piece.From, piece.To), retyped);
+}
+
+// The retyped text is in the target layout's language, and that layout is the one the
+// user goes on typing with.
+void FinishRetyping(TDoc& doc, const std::vector<TTextRange>& ranges, int32_t target)
+{
+    TLayoutManager& layouts = GetLayoutManager();
+    TCharFormat language = UnsetCharFormat();
+    language[TCharAttr::Language] = layouts.Layouts()[static_cast<size_t>(target)].LanguageId();
+    for (const TTextRange& range : ranges)
+        doc.FormatFont(nullptr, &range, language, 0);
+    layouts.Activate(target);
+}
+
 // Moves the range's end back over paragraph marks until it ends inside text.
 void EndInsideText(TDoc& doc, TTextRange& range)
 {
@@ -367,18 +463,24 @@ void TDoc::ConvertSelectionText(void* source, void* target, uint8_t kind, uint16
         flags &= static_cast<uint16_t>(~cfReselect);
     }
 
-    if (kind == ckKeyboardLayouts && InstalledKeyboardLayoutCount() < 2) {
-        ShowInformation(std::string("The \"") + UndoName(unConvertKeyboardLayouts) +
-                        "\" operation requires at least two keyboard layouts to be installed.");
-        return;
+    std::optional<TLayoutPair> layouts;
+    if (kind == ckKeyboardLayouts) {
+        GetLayoutManager().Refresh();
+        if (GetLayoutManager().Layouts().size() < 2) {
+            ShowInformation(std::string("The \"") + UndoName(unConvertKeyboardLayouts) +
+                            "\" operation requires at least two keyboard layouts to be "
+                            "installed.");
+            return;
+        }
+        layouts = PickLayouts(*this, extra);
+        if (!layouts)
+            return;
     }
-    // Retyping on another layout needs the keyboard-layout manager.
-    if (kind == ckKeyboardLayouts)
-        return;
     const int32_t charset = kind == ckCharset ? TargetCharset(extra) : -1;
     if (kind == ckCharset && charset < 0)
         return;
 
+    std::vector<TTextRange> converted;
     for (TTextRange r : ranges) {
         r.Start.Paragraph = std::clamp(r.Start.Paragraph, 0, ParCount() - 1);
         EndInsideText(*this, r);
@@ -389,12 +491,19 @@ void TDoc::ConvertSelectionText(void* source, void* target, uint8_t kind, uint16
             if (from >= to)
                 continue;
             const TPiece piece = ReadPiece(*this, p, from, to);
-            if (kind == ckCharset)
+            if (kind == ckCharset) {
                 SwitchPieceCharset(*this, piece, charset);
-            else
+            } else if (kind == ckKeyboardLayouts) {
+                RetypeInPlace(*this, piece, *layouts);
+            } else {
                 WritePiece(*this, piece, ConvertPiece(*this, piece, kind));
+            }
         }
+        if (!IsEmptyRange(r))
+            converted.push_back(r);
     }
+    if (kind == ckKeyboardLayouts)
+        FinishRetyping(*this, converted, layouts->Target);
 
     TPostActions& post = GetPostActions();
     post.Caret = caret;

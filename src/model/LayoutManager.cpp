@@ -41,6 +41,8 @@ std::optional<uint8_t> ByteOfChar(char32_t c, int32_t codePage)
     return static_cast<uint8_t>(bytes[0]);
 }
 
+TKeyboardLayoutChooser g_keyboardLayoutChooser = nullptr;
+
 TLayout MakeLayout(const TXkbLayoutName& name, int32_t place)
 {
     TLayout layout;
@@ -54,6 +56,7 @@ TLayout MakeLayout(const TXkbLayoutName& name, int32_t place)
     layout.Charset = GetLanguageCharset(language, CharsetFallback::No);
     auto keymap = std::make_shared<TXkbKeymap>(name);
     const int32_t codePage = CodePageOfLayout(language);
+    layout.CodePage = codePage;
     layout.KeyTable.fill(NoKey);
     for (int32_t code = 1; code < 256; ++code) {
         const char16_t c = CharOfByte(static_cast<uint8_t>(code), codePage);
@@ -131,7 +134,25 @@ uint8_t TLayoutManager::KeyToChar(uint8_t ch, TLayoutHandle fromLayout,
         return ch;
     if (typed < 32)
         return ' ';
-    return ByteOfChar(typed, CodePageOfLayout(to->LanguageId())).value_or(ch);
+    return ByteOfChar(typed, to->CodePage).value_or(ch);
+}
+
+void TLayoutManager::Activate(int32_t index)
+{
+    if (index < 0 || index >= static_cast<int32_t>(m_layouts.size()))
+        return;
+    m_activeIndex = index;
+    ActivateXkbLayout(index);
+}
+
+bool ChooseKeyboardLayouts(int32_t& source, int32_t& target)
+{
+    return g_keyboardLayoutChooser && g_keyboardLayoutChooser(source, target);
+}
+
+void SetKeyboardLayoutChooser(TKeyboardLayoutChooser chooser)
+{
+    g_keyboardLayoutChooser = chooser;
 }
 
 int32_t ActiveKeyboardLayoutLanguage()

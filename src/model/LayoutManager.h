@@ -28,6 +28,8 @@ struct TLayout
     std::array<int16_t, 256> KeyTable {};
     // The font character set of the layout's language, without fallback.
     int32_t Charset { 0 };
+    // The code page the layout's characters are counted in (KeyTable, KeyToChar).
+    int32_t CodePage { 0 };
     std::shared_ptr<const TXkbKeymap> Keymap;
 
     int32_t LanguageId() const { return static_cast<int32_t>(Handle & 0xFFFF); }
@@ -58,6 +60,9 @@ public:
     // The layout whose language is langId, searching from the last; the active index
     // when none is.
     int32_t IndexOfLanguage(int32_t langId) const;
+    // Makes the layout at the index the active one, in the system too where it takes
+    // the request; nothing for an index outside the list.
+    void Activate(int32_t index);
     // The character that the key typing ch in fromLayout types in toLayout, both in
     // their layouts' code pages: ch itself when no key types it or the key types
     // nothing there; a control character becomes a blank.
@@ -72,6 +77,15 @@ private:
 
 // The one layout manager (defined with the other shared objects).
 TLayoutManager& GetLayoutManager();
+
+// The user's confirmation of a conversion between keyboard layouts: in, the proposed
+// source and target (indexes into the installed list); out, on OK, the chosen ones.
+// Without a registered dialog the answer is Cancel.
+bool ChooseKeyboardLayouts(int32_t& source, int32_t& target);
+
+using TKeyboardLayoutChooser = bool (*)(int32_t& source, int32_t& target);
+// The windows register the dialog here (tests a stand-in); nullptr removes it.
+void SetKeyboardLayoutChooser(TKeyboardLayoutChooser chooser);
 
 // The language of the active keyboard layout; what typed text is written in unless the
 // document decides otherwise.

@@ -3,6 +3,10 @@
 #include <cstdlib>
 #include <memory>
 #include <xcb/xcb.h>
+// xcb's XKB header names a field "explicit", which C++ reserves.
+#define explicit explicit_field
+#include <xcb/xkb.h>
+#undef explicit
 #include <xkbcommon/xkbcommon-x11.h>
 #include <xkbcommon/xkbcommon.h>
 
@@ -50,13 +54,20 @@ std::vector<std::string> ReadRulesNames(xcb_connection_t* connection, xcb_window
     return texts;
 }
 
-int32_t ActiveXkbGroup(xcb_connection_t* connection)
+// The core keyboard's device id, with the XKB extension set up on the connection; -1 when
+// the server has no usable XKB.
+int32_t CoreKeyboardDevice(xcb_connection_t* connection)
 {
     if (!xkb_x11_setup_xkb_extension(
             connection, XKB_X11_MIN_MAJOR_XKB_VERSION, XKB_X11_MIN_MINOR_XKB_VERSION,
             XKB_X11_SETUP_XKB_EXTENSION_NO_FLAGS, nullptr, nullptr, nullptr, nullptr))
-        return 0;
-    const int32_t device = xkb_x11_get_core_keyboard_device_id(connection);
+        return -1;
+    return xkb_x11_get_core_keyboard_device_id(connection);
+}
+
+int32_t ActiveXkbGroup(xcb_connection_t* connection)
+{
+    const int32_t device = CoreKeyboardDevice(connection);
     if (device < 0)
         return 0;
     std::unique_ptr<xkb_context, decltype(&xkb_context_unref)> context(
@@ -77,22 +88,34 @@ int32_t ActiveXkbGroup(xcb_connection_t* connection)
         xkb_state_serialize_layout(state.get(), XKB_STATE_LAYOUT_EFFECTIVE));
 }
 
-bool ReadFromXServer(TInstalledXkbLayouts& installed)
+// The connection to the X server that DISPLAY names and its screen's root window; a null
+// connection without one.
+TConnection ConnectToXServer(xcb_window_t& root)
 {
     const char* display = std::getenv("DISPLAY");
     if (!display || !*display)
-        return false;
+        return nullptr;
     int screenNumber = 0;
-    const TConnection connection(xcb_connect(display, &screenNumber));
+    TConnection connection(xcb_connect(display, &screenNumber));
     if (!connection || xcb_connection_has_error(connection.get()))
-        return false;
+        return nullptr;
     xcb_screen_iterator_t screens = xcb_setup_roots_iterator(xcb_get_setup(connection.get()));
     for (int i = 0; i < screenNumber && screens.rem > 0; ++i)
         xcb_screen_next(&screens);
     if (screens.rem <= 0)
+        return nullptr;
+    root = screens.data->root;
+    return connection;
+}
+
+bool ReadFromXServer(TInstalledXkbLayouts& installed)
+{
+    xcb_window_t root = XCB_WINDOW_NONE;
+    const TConnection connection = ConnectToXServer(root);
+    if (!connection)
         return false;
     const std::vector<std::string> rulesNames =
-        ReadRulesNames(connection.get(), screens.data->root);
+        ReadRulesNames(connection.get(), root);
     if (rulesNames.size() < 4)
         return false;
     installed.Layouts = SplitXkbLayoutNames(rulesNames[2], rulesNames[3]);
@@ -144,4 +167,25 @@ TInstalledXkbLayouts ReadInstalledXkbLayouts()
     if (layouts)
         installed.Layouts = SplitXkbLayoutNames(layouts, variants ? variants : "");
     return installed;
+}
+
+bool ActivateXkbLayout(int32_t index)
+{
+    // XKB knows four groups at most.
+    constexpr int32_t MaxGroups = 4;
+    if (index < 0 || index >= MaxGroups)
+        return false;
+    xcb_window_t root = XCB_WINDOW_NONE;
+    const TConnection connection = ConnectToXServer(root);
+    if (!connection)
+        return false;
+    const int32_t device = CoreKeyboardDevice(connection.get());
+    if (device < 0)
+        return false;
+    const xcb_void_cookie_t cookie = xcb_xkb_latch_lock_state_checked(
+        connection.get(), static_cast<xcb_xkb_device_spec_t>(device), 0, 0, 1,
+        static_cast<uint8_t>(index), 0, 0, 0);
+    const std::unique_ptr<xcb_generic_error_t, decltype(&std::free)> error(
+        xcb_request_check(connection.get(), cookie), &std::free);
+    return !error;
 }

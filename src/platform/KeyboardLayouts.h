@@ -28,6 +28,11 @@ struct TInstalledXkbLayouts
 // layouts when neither tells (Wayland offers no query): the caller then picks one.
 TInstalledXkbLayouts ReadInstalledXkbLayouts();
 
+// Makes the installed layout at the index (into ReadInstalledXkbLayouts' list) the active
+// one on the X server, in place of ActivateKeyboardLayout; false without an X server that
+// takes it (Wayland offers no such request).
+bool ActivateXkbLayout(int32_t index);
+
 // The layouts of XKB's comma-separated lists ("us,ru" with ",phonetic"); a missing
 // variant is empty, empty layout names are skipped.
 std::vector<TXkbLayoutName> SplitXkbLayoutNames(std::string_view layouts,

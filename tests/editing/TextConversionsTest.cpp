@@ -1,7 +1,10 @@
 #include "UndoCheckingTest.h"
 #include "editing/OperationRequests.h"
+#include "model/LayoutManager.h"
+#include "support/ScopedEnvironment.h"
 
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -13,11 +16,47 @@ protected:
     // Converts the selection as one checked step; returns whether a step was recorded.
     bool Convert(uint8_t kind, int32_t parameter = 0)
     {
+        return Convert(kind, std::vector<int32_t> { parameter });
+    }
+    bool Convert(uint8_t kind, std::vector<int32_t> parameters)
+    {
         return RunAndUndo([&] {
-            doc.Perform(TConvertSelectionTextRequest {
-                .Source = doc.Selection.get(), .Kind = kind, .Flags = 2, .Extra = &parameter });
+            doc.Perform(TConvertSelectionTextRequest { .Source = doc.Selection.get(),
+                                                       .Kind = kind,
+                                                       .Flags = 2,
+                                                       .Extra = parameters.data() });
         });
     }
+
+    std::u16string WideText(int32_t paragraph)
+    {
+        std::u16string wide;
+        for (int32_t i = 0; i + 1 < doc.Par(paragraph)->Length(); ++i)
+            wide.push_back(doc.WideCharAt(paragraph, i));
+        return wide;
+    }
+};
+
+// The keyboard layouts that the environment names, with no X server asked or switched.
+class KeyboardLayoutsTest : public TextConversionsTest
+{
+protected:
+    void SetUp() override
+    {
+        TextConversionsTest::SetUp();
+        GetLayoutManager().Refresh();
+    }
+    void TearDown() override
+    {
+        SetKeyboardLayoutChooser(nullptr);
+        TextConversionsTest::TearDown();
+    }
+
+    static constexpr int32_t Russian = 0x0419;
+    static constexpr int32_t EnglishUS = 0x0409;
+    const TScopedEnvironment m_display { "DISPLAY", nullptr };
+    const TScopedEnvironment m_layouts { "XKB_DEFAULT_LAYOUT", "us,ru" };
+    const TScopedEnvironment m_variants { "XKB_DEFAULT_VARIANT", nullptr };
 };
 
 TEST_F(TextConversionsTest, CaseConversionsOfTheSelection)
@@ -86,11 +125,54 @@ TEST_F(TextConversionsTest, NothingToConvertRecordsNothing)
     Paragraphs({ "ABC 123" });
     Select(0, 0, 0, 7);
     EXPECT_FALSE(Convert(1));
-    // Retyping on another keyboard layout needs two installed layouts.
+}
+
+TEST_F(TextConversionsTest, RetypingNeedsTwoKeyboardLayouts)
+{
+    const TScopedEnvironment display("DISPLAY", nullptr);
+    const TScopedEnvironment layouts("XKB_DEFAULT_LAYOUT", "us");
     Paragraphs({ "ghbdtn" });
     Select(0, 0, 0, 6);
     EXPECT_FALSE(Convert(0));
     EXPECT_EQ(Text(), "ghbdtn");
+}
+
+TEST_F(KeyboardLayoutsTest, RetypesWithTheSameKeysOnTheOtherLayout)
+{
+    Paragraphs({ "ghbdtn, 42", "next" });
+    // The selection ends after the first paragraph's mark, which stays.
+    Select(0, 0, 1, 0);
+    // From the active layout (the first) to the one before it: the last.
+    EXPECT_TRUE(Convert(0));
+    EXPECT_EQ(WideText(0), u"\u043F\u0440\u0438\u0432\u0435\u0442\u0431 42");
+    EXPECT_EQ(Text().substr(Text().find('|')), "|next");
+    EXPECT_EQ(CharAttr(0, 0, TCharAttr::Language), Russian);
+    EXPECT_EQ(CharAttr(0, 9, TCharAttr::Language), Russian);
+    EXPECT_EQ(GetLayoutManager().ActiveIndex(), 1);
+
+    // Back between the layouts the parameters name.
+    Select(0, 0, 0, 10);
+    EXPECT_TRUE(Convert(0, { 2, 1, 0 }));
+    EXPECT_EQ(Text(), "ghbdtn, 42|next");
+    EXPECT_EQ(CharAttr(0, 0, TCharAttr::Language), EnglishUS);
+    EXPECT_EQ(GetLayoutManager().ActiveIndex(), 0);
+    // Indexes outside the installed list change nothing.
+    EXPECT_FALSE(Convert(0, { 2, 0, 5 }));
+}
+
+TEST_F(KeyboardLayoutsTest, TheUserConfirmsOrCancelsTheLayouts)
+{
+    Paragraphs({ "ghbdtn" });
+    Select(0, 0, 0, 6);
+    // Without a dialog the answer is Cancel.
+    EXPECT_FALSE(Convert(0, { 1 }));
+    SetKeyboardLayoutChooser([](int32_t& source, int32_t& target) {
+        // Proposed: from the caret's language to the layout before it.
+        const bool proposed = source == 0 && target == 1;
+        return proposed;
+    });
+    EXPECT_TRUE(Convert(0, { 1 }));
+    EXPECT_EQ(WideText(0), u"\u043F\u0440\u0438\u0432\u0435\u0442");
 }
 
 TEST_F(TextConversionsTest, CharacterSetChangeKeepsTheBytes)

@@ -4,9 +4,8 @@
 #include "model/KeyboardLayoutLanguages.h"
 #include "platform/Locale.h"
 #include "platform/XkbKeymap.h"
+#include "support/ScopedEnvironment.h"
 
-#include <cstdlib>
-#include <optional>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -99,39 +98,13 @@ TEST(KeyboardLayoutLanguages, MapLayoutsToLanguagesAndBack)
     EXPECT_EQ(XkbLayoutOfLanguage(0x7FFF), (TXkbLayoutName { "us", "" }));
 }
 
-// Sets an environment variable (or removes it) until the end of the scope.
-class TEnvironment
-{
-public:
-    TEnvironment(const char* name, const char* value) : m_name(name)
-    {
-        if (const char* old = std::getenv(name))
-            m_old = old;
-        if (value)
-            ::setenv(name, value, 1);
-        else
-            ::unsetenv(name);
-    }
-    ~TEnvironment()
-    {
-        if (m_old)
-            ::setenv(m_name, m_old->c_str(), 1);
-        else
-            ::unsetenv(m_name);
-    }
-
-private:
-    const char* m_name;
-    std::optional<std::string> m_old;
-};
-
 TEST(LayoutManager, WithoutAnXServerTakesTheEnvironmentsLayoutsElseTheLocales)
 {
-    const TEnvironment noDisplay("DISPLAY", nullptr);
+    const TScopedEnvironment noDisplay("DISPLAY", nullptr);
     TLayoutManager manager;
     {
-        const TEnvironment layouts("XKB_DEFAULT_LAYOUT", "ru,us");
-        const TEnvironment variants("XKB_DEFAULT_VARIANT", "phonetic");
+        const TScopedEnvironment layouts("XKB_DEFAULT_LAYOUT", "ru,us");
+        const TScopedEnvironment variants("XKB_DEFAULT_VARIANT", "phonetic");
         const TInstalledXkbLayouts installed = ReadInstalledXkbLayouts();
         EXPECT_EQ(installed.Layouts,
                   (std::vector<TXkbLayoutName> { { "ru", "phonetic" }, { "us", "" } }));
@@ -140,7 +113,7 @@ TEST(LayoutManager, WithoutAnXServerTakesTheEnvironmentsLayoutsElseTheLocales)
         EXPECT_EQ(manager.Layouts().size(), 2u);
         EXPECT_EQ(manager.Layouts()[0].LanguageId(), Russian);
     }
-    const TEnvironment noLayouts("XKB_DEFAULT_LAYOUT", nullptr);
+    const TScopedEnvironment noLayouts("XKB_DEFAULT_LAYOUT", nullptr);
     EXPECT_TRUE(ReadInstalledXkbLayouts().Layouts.empty());
     manager.Refresh();
     ASSERT_EQ(manager.Layouts().size(), 1u);
