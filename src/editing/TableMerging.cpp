@@ -1,6 +1,8 @@
 #include "editing/CellMergeCheck.h"
 #include "editing/TableCellEdits.h"
 #include "editing/TableQueries.h"
+#include "layout/BoxQueries.h"
+#include "layout/Line.h"
 #include "model/CompoundFragment.h"
 #include "model/Doc.h"
 #include "model/EngineUtils.h"
@@ -107,6 +109,31 @@ void MoveTextUp(TDoc& doc, int32_t tableFirst, const TMergedRow& target, const T
     ChangeEndMark(doc, targetLast + count, ccCellEnd);
 }
 
+// A row of automatic height whose other cells all belong to vertical merges has no cell
+// of its own left once this merge takes the rest: it keeps the height it is laid out at,
+// that of its first cell here that is no merge yet. 0 when the row keeps its height.
+int32_t KeptRowHeight(TDoc& doc, const TTableRowSpan& span, const TMergedRow& merged)
+{
+    const TTableRow& row = *span.Row;
+    if (row.Height != 0)
+        return 0;
+    for (int32_t c = 0; c < UsedCells(span); ++c) {
+        const bool inMerge = c >= merged.First && c <= merged.Last;
+        if (!inMerge && row.Cells[static_cast<size_t>(c)].MergeContinuation == 0)
+            return 0;
+    }
+    for (int32_t c = merged.First; c <= merged.Last; ++c) {
+        if (row.Cells[static_cast<size_t>(c)].MergeContinuation != 0)
+            continue;
+        const TPar& first = *doc.Par(span.CellStarts[static_cast<size_t>(c)]);
+        if (first.Lines.empty() || !first.Lines.front()->Box)
+            return 0;
+        const TCellBox* box = FindBoxAncestorCell(first.Lines.front()->Box);
+        return box ? box->Height() : 0;
+    }
+    return 0;
+}
+
 } // namespace
 
 void TDoc::MergeCells()
@@ -134,6 +161,11 @@ void TDoc::MergeCells()
     for (size_t i = 0; i < merged.size(); ++i) {
         contents.push_back(MergedContents(*records[i], merged[i], i == 0, severalRows,
                                           i + 1 < merged.size() ? &bottom : nullptr));
+        if (severalRows) {
+            const TTableRowSpan& span = table->Rows[static_cast<size_t>(merged[i].Row)];
+            if (const int32_t height = KeptRowHeight(*this, span, merged[i]); height > 0)
+                contents.back().Height = height;
+        }
     }
     {
         TPushedFlags flags(*this, { dfDeleting, dfDeleteLastCellParagraph });

@@ -2,6 +2,8 @@
 #include "editing/TableQueries.h"
 #include "foundation/MessageDialog.h"
 #include "foundation/Options.h"
+#include "layout/BoxQueries.h"
+#include "layout/Line.h"
 #include "model/TableCache.h"
 
 #include <string>
@@ -189,6 +191,32 @@ TEST_F(TableCellOperations, MergingABlockMovesTheLowerTextUp)
     EXPECT_EQ(TableFaults(doc), std::vector<std::string> {});
     EXPECT_EQ(Text(), "before|a|b|c|d]e]#]f]#after");
     EXPECT_EQ(Rows(), "0 2880s 4320; 0 2880c 4320; ");
+}
+
+// A row of automatic height whose other cells are merged down already would have no
+// cell of its own after the merge: it keeps the height it was laid out at (the row
+// below, merged away entirely, goes).
+TEST_F(TableCellOperations, MergingDownKeepsTheHeightOfARowLeftWithoutCellsOfItsOwn)
+{
+    auto rows = Table({ { { "a" }, { "b" }, { "x" } },
+                        { { "c1", "c2", "c3" }, { "" }, { "y" } },
+                        { { "e" }, { "" }, { "" } } });
+    // The middle column is merged down over all three rows, the last over the lower two.
+    rows[0]->Cells[1].MergeStart = rows[0]->Cells[1].MergeContinuation = 1;
+    rows[1]->Cells[1].MergeContinuation = rows[2]->Cells[1].MergeContinuation = 1;
+    rows[1]->Cells[2].MergeStart = rows[1]->Cells[2].MergeContinuation = 1;
+    rows[2]->Cells[2].MergeContinuation = 1;
+    Settle();
+    const int32_t laidOut = FindBoxAncestorCell(doc.Par(5)->Lines.front()->Box)->Height();
+    // The first column of the lower two rows.
+    SelectCells({ 5, 6, 7, 11 });
+    EXPECT_TRUE(RunAndUndo([&] { doc.Perform(TMergeCellsRequest {}); }));
+    EXPECT_EQ(TableFaults(doc), std::vector<std::string> {});
+    EXPECT_EQ(Text(), "before|a]b]x]#c1|c2|c3|e]]y]#after");
+    const auto table = doc.GetTableInfo(1);
+    ASSERT_EQ(table->Rows.size(), 2u);
+    EXPECT_EQ(table->Rows[0].Row->Height, 0);
+    EXPECT_EQ(table->Rows[1].Row->Height, laidOut);
 }
 
 TEST_F(TableCellOperations, SplittingIntoColumnsDealsOutTheParagraphs)
