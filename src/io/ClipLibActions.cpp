@@ -1,6 +1,8 @@
 #include "io/ClipLibActions.h"
 
 #include "commands/CommandManager.h"
+#include "commands/CommandTarget.h"
+#include "commands/MainFormServices.h"
 #include "documents/DocDispatcher.h"
 #include "editing/OperationRequests.h"
 #include "editing/PasteData.h"
@@ -13,6 +15,8 @@
 #include "foundation/ScopeGuard.h"
 #include "io/ClipLibFolder.h"
 #include "io/ClipLibrary.h"
+#include "io/DocumentFormat.h"
+#include "io/OpenDocument.h"
 #include "model/Doc.h"
 #include "platform/ShellFolders.h"
 
@@ -25,7 +29,6 @@
 namespace {
 
 constexpr uint8_t DetectFormat = 7;
-constexpr uint8_t NoPictureType = 255;
 constexpr int32_t DeleteClipQuestion = 22;
 constexpr const char* NameTakenMessage =
     "A clip with same name (\"%s\") is already present in the current clip folder. Please "
@@ -65,6 +68,8 @@ TClipLibFolder* FolderOfClip(const std::string& clipPath)
 // else the one before it; empty when it was the only one.
 std::string NeighbourOfClip(const std::string& clipPath)
 {
+    // The neighbours are those on disk now, not those of an older scan.
+    GetClipLibrary().Rescan();
     const TClipLibFolder* folder = FolderOfClip(clipPath);
     if (!folder)
         return {};
@@ -93,11 +98,13 @@ char InvalidNameCharacter(const std::string& name)
 // Whether the name can be given to a clip; tells the user why not.
 bool AcceptNewClipName(const std::string& name)
 {
-    if (name.empty() || name == "." || name == "..") {
+    if (name.empty()) {
         ShowInformation("Please specify a non-blank clip name.");
         return false;
     }
-    if (const char bad = InvalidNameCharacter(name)) {
+    // A name that starts with "." would hide the clip from the library.
+    const char bad = name.front() == '.' ? '.' : InvalidNameCharacter(name);
+    if (bad != '\0') {
         ShowWarning(FormatMessageText(InvalidCharacterMessage, { std::string(1, bad) }));
         return false;
     }
@@ -128,7 +135,7 @@ bool RenameWithoutReplacing(const std::string& from, const std::string& to)
 void InsertClip(TDoc& doc, const std::string& clipPath, TClipCtrl ctrl)
 {
     const TDispatcherMark inserting(TDocDispatcher::ddInsertingClip, true);
-    const bool picture = PictureTypeOfFile(clipPath) != NoPictureType;
+    const bool picture = IsPictureClip(clipPath);
     const TDispatcherMark withCtrl(TDocDispatcher::ddInsertingWithCtrl,
                                    !picture && ctrl == TClipCtrl::Yes);
     uint16_t& editFlags = GetOptions().Edit.Flags;
@@ -186,4 +193,45 @@ bool RenameClip(const std::string& clipPath, const std::string& newName)
     GetOptions().ClipLibrary.RecentClip = newPath;
     MarkClipLibraryChanged();
     return true;
+}
+
+void CopyClipToClipboard(const std::string& clipPath)
+{
+    TCommandManager* manager = GetCommandManager();
+    if (!manager)
+        return;
+    TDoc doc(TDocVisibility::Hidden);
+    const TCommandTargetScope target(&doc);
+    TMainFormServices* mainForm = GetMainForm();
+    if (mainForm)
+        mainForm->PushStatusText();
+    const TScopeGuard restore([&] {
+        manager->Flags &= ~TCommandManager::cfPlainCopy;
+        if (mainForm)
+            mainForm->PopStatusText();
+    });
+    bool plain = true;
+    if (IsPictureClip(clipPath)) {
+        doc.InitNew();
+        InsertClip(doc, clipPath, TClipCtrl::No);
+        doc.SetSelection(0, 0, 0, 1, 0);
+    } else {
+        TDocOpeningOptions options;
+        options.FileName = clipPath;
+        options.Format = DetectFormat;
+        bool opened = false;
+        {
+            // A clip that cannot be opened ends the copy without a word.
+            const bool quiet = SetMessagesSuppressed(true);
+            const TScopeGuard speak([quiet] { SetMessagesSuppressed(quiet); });
+            opened = doc.OpenDocument(options);
+        }
+        if (!opened)
+            return;
+        doc.SelectStory();
+        plain = doc.FormatCode >= fmtPlainText;
+    }
+    if (plain)
+        manager->Flags |= TCommandManager::cfPlainCopy;
+    manager->ExecuteCommand(cmEditCopy);
 }

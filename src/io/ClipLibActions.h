@@ -30,3 +30,8 @@ bool DeleteClip(const std::string& clipPath);
 // taken, or one a file name may not hold, is refused with a message, as is a file that
 // cannot be renamed. Returns whether the clip has the new name.
 bool RenameClip(const std::string& clipPath, const std::string& newName);
+
+// Puts the clip on the clipboard through Copy run on a hidden document that holds it: a
+// document clip whole (a plain-text one without formatted flavours), a picture clip alone.
+// A clip that cannot be opened leaves the clipboard alone, without a message.
+void CopyClipToClipboard(const std::string& clipPath);

@@ -1,5 +1,6 @@
 #include "io/ClipLibFolder.h"
 
+#include "documents/DocDispatcher.h"
 #include "foundation/CodePages.h"
 #include "foundation/FileUtils.h"
 #include "foundation/Options.h"
@@ -18,6 +19,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
+constexpr uint8_t NoPictureType = 255;
 constexpr const char* ImagesFolderName = "Images";
 constexpr const char* SymbolsFolderName = "Symbols";
 constexpr const char* TablesFolderName = "Tables";
@@ -50,22 +52,6 @@ std::string WithoutTrailingSlash(std::string path)
     while (path.size() > 1 && path.back() == '/')
         path.pop_back();
     return path;
-}
-
-TFileStamp StampOf(const fs::directory_entry& entry)
-{
-    TFileStamp stamp;
-    std::error_code error;
-    const auto size = entry.file_size(error);
-    if (error)
-        return stamp;
-    const auto time = entry.last_write_time(error);
-    if (error)
-        return stamp;
-    stamp.Exists = true;
-    stamp.Size = static_cast<int64_t>(size);
-    stamp.Modified = static_cast<int64_t>(time.time_since_epoch().count());
-    return stamp;
 }
 
 // The root lists its folders by name, except that "Images" and then "Symbols" come last.
@@ -187,7 +173,7 @@ void TClipLibFolder::ScanEntries(std::vector<std::string>& ancestors, int32_t de
             sub->ScanEntries(ancestors, depth + 1);
             Subfolders.push_back(std::move(sub));
         } else if (entry.is_regular_file(kindError)) {
-            Files.push_back({ name, StampOf(entry) });
+            Files.push_back({ name, ReadFileStamp(Path + name) });
         }
     }
     ancestors.pop_back();
@@ -254,6 +240,11 @@ bool IsSymbolsClipFolder(const TClipLibFolder* folder)
 bool IsTablesClipFolder(const TClipLibFolder* folder)
 {
     return IsUnderTopLevelFolder(folder, TablesFolderName);
+}
+
+bool IsPictureClip(const std::string& path)
+{
+    return PictureTypeOfFile(path) != NoPictureType;
 }
 
 void CollectClipFiles(const TClipLibFolder& folder, const std::string& prefix, uint8_t mode,

@@ -83,6 +83,9 @@ bool IsImagesClipFolder(const TClipLibFolder* folder);
 bool IsSymbolsClipFolder(const TClipLibFolder* folder);
 bool IsTablesClipFolder(const TClipLibFolder* folder);
 
+// Whether the clip is a picture (by its file type); every other clip is a document.
+bool IsPictureClip(const std::string& path);
+
 // What CollectClipFiles looks for; any other mode (0) collects folders as well.
 enum TClipCollectMode : uint8_t
 {

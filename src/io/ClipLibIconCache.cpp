@@ -1,7 +1,7 @@
 #include "io/ClipLibIconCache.h"
 
-#include "documents/DocDispatcher.h"
 #include "foundation/ProgramPaths.h"
+#include "io/ClipLibFolder.h"
 #include "foundation/TextHelpers.h"
 
 #include <algorithm>
@@ -17,7 +17,12 @@ constexpr uint32_t PictureColor = 0x004A90D9;
 constexpr int32_t SheetLeft = 2;
 constexpr int32_t SheetRight = 13;
 constexpr int32_t Fold = 4; // the side of the folded corner
-constexpr uint8_t NoPictureType = 255;
+// What is drawn on the sheet: rows ContentTop..ContentBottom, ContentInset pixels inside
+// its edges; text lines every TextLineStep rows.
+constexpr int32_t ContentTop = 7;
+constexpr int32_t ContentBottom = 12;
+constexpr int32_t ContentInset = 2;
+constexpr int32_t TextLineStep = 2;
 
 void FillArea(TBitmap& bitmap, int32_t left, int32_t top, int32_t right, int32_t bottom,
               uint32_t color)
@@ -74,12 +79,13 @@ TBitmap TClipIconCache::MakeClipFileIcon(const std::string& path)
     icon.Transparent = true;
     icon.TransparentColor = TransparentKey;
     DrawSheet(icon);
-    const int32_t inner = SheetLeft + 2;
-    if (PictureTypeOfFile(path) != NoPictureType) {
-        FillArea(icon, inner, 7, SheetRight - 2, 12, PictureColor);
+    const int32_t left = SheetLeft + ContentInset;
+    const int32_t right = SheetRight - ContentInset;
+    if (IsPictureClip(path)) {
+        FillArea(icon, left, ContentTop, right, ContentBottom, PictureColor);
         return icon;
     }
-    for (int32_t y = 7; y <= 12; y += 2)
-        FillArea(icon, inner, y, SheetRight - 2, y, TextLineColor);
+    for (int32_t y = ContentTop; y <= ContentBottom; y += TextLineStep)
+        FillArea(icon, left, y, right, y, TextLineColor);
     return icon;
 }

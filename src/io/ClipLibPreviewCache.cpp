@@ -28,7 +28,6 @@
 namespace {
 
 constexpr int32_t White = 0x00FFFFFF;
-constexpr uint8_t NoPictureType = 255;
 constexpr uint8_t DetectFormat = 7;
 constexpr int32_t SymbolPoints = 18;
 constexpr int32_t PointsPerInch = 72;
@@ -40,7 +39,9 @@ constexpr int32_t MinScaledSide = 2;
 constexpr uint32_t SizeFieldMask = 0xFFFF;
 constexpr int32_t HeightShift = 16;
 constexpr char32_t Blank = U' ';
-constexpr char32_t FirstControlAbove = 32;
+constexpr char32_t FirstPrintable = 32;
+// Characters from here on are drawn as UTF-16; those below as codes of the font's charset.
+constexpr char32_t FirstWideCharacter = 256;
 
 std::unique_ptr<TInlinePreviewCache> g_previewCache;
 
@@ -81,7 +82,7 @@ char32_t FirstShownCharacter(TDoc& doc)
         if (item.Tag.Kind != tkSpecialChar)
             continue;
         const std::u16string shown = doc.GetSpanTextW({ { 0, item.Position }, 1 }, 0);
-        if (shown.empty() || shown.front() < FirstControlAbove)
+        if (shown.empty() || shown.front() < FirstPrintable)
             return Blank;
         return shown.front();
     }
@@ -106,7 +107,7 @@ std::shared_ptr<TPlatformFont> SymbolFont(const TCharFormat& format, char32_t ch
     if (const TRegFont* font = GetFontManager().RegFont(format[TCharAttr::Font])) {
         request.FaceName = GetFontManager().GetFontRefName(format[TCharAttr::Font]);
         // An 8-bit character is a code of the font's own character set.
-        if (character < 256)
+        if (character < FirstWideCharacter)
             request.CharSet = static_cast<uint8_t>(font->LogFontCharset);
     }
     return CreateFontIndirect(request);
@@ -151,7 +152,7 @@ void TInlinePreviewCache::GetThumbnail(const std::string& path, const TClipLibFo
     bool drawn = false;
     uint32_t packedSize = 0;
     try {
-        if (PictureTypeOfFile(path) == NoPictureType) {
+        if (!IsPictureClip(path)) {
             drawn = DrawDocumentClip(path, bitmap);
         } else {
             const int32_t limit = IsSymbolsClipFolder(folder) ? m_thumbnailSize - SymbolMargin
@@ -190,7 +191,7 @@ bool TInlinePreviewCache::DrawDocumentClip(const std::string& path, TServiceBitm
     const int32_t color = format[TCharAttr::Color];
     dc.SetTextColor(color == ColorAuto ? SchemeColor(psAutoText) : color);
     const int32_t top = (m_thumbnailSize - font->Metrics().Height) / 2;
-    if (character < 256) {
+    if (character < FirstWideCharacter) {
         const std::string code(1, static_cast<char>(character));
         dc.TextOut((m_thumbnailSize - dc.GetTextExtent(code).Width) / 2, top, code);
     } else {

@@ -1,8 +1,6 @@
 #include "io/ClipLibFolder.h"
 
-#include "PictureClipSupport.h"
-#include "io/ClipLibPreviewCache.h"
-#include "io/ClipLibrary.h"
+#include "ClipLibSupport.h"
 
 #include <chrono>
 #include <filesystem>
@@ -18,27 +16,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-class ClipLibFolderTest : public PictureClipFixture
+class ClipLibFolderTest : public ClipLibFixture
 {
 protected:
-    ClipLibFolderTest() { FreeClipLibrary(); }
-    ~ClipLibFolderTest() override
-    {
-        FreeClipLibrary();
-        FreeInlinePreviewCache();
-    }
-
-    std::string Library() const { return GetClipLibraryFolder(); }
-
-    // A clip file of the library (folders made as needed).
-    std::string Clip(const std::string& relative, const std::string& text = "clip")
-    {
-        const std::string path = Library() + relative;
-        fs::create_directories(fs::path(path).parent_path());
-        std::ofstream(path) << text;
-        return path;
-    }
-
     static std::vector<std::string> SubfolderNames(const TClipLibFolder& folder)
     {
         std::vector<std::string> names;
