@@ -37,6 +37,8 @@ constexpr int32_t NormalWeight = 400;
 // A scaled picture keeps at least this many pixels each way.
 constexpr int32_t MinScaledSide = 2;
 constexpr uint32_t SizeFieldMask = 0xFFFF;
+constexpr int32_t Utf16UnitMask = 0xFFFF;
+constexpr int32_t LargestCharset = 255;
 constexpr int32_t HeightShift = 16;
 constexpr char32_t Blank = U' ';
 constexpr char32_t FirstPrintable = 32;
@@ -78,7 +80,7 @@ char32_t FirstShownCharacter(TDoc& doc)
         if (item.IsRun())
             return item.Bytes[0];
         if (item.Tag.Kind == tkUnicodeChar)
-            return static_cast<char32_t>(item.Tag.Value & SizeFieldMask);
+            return static_cast<char32_t>(item.Tag.Value & Utf16UnitMask);
         if (item.Tag.Kind != tkSpecialChar)
             continue;
         const std::u16string shown = doc.GetSpanTextW({ { 0, item.Position }, 1 }, 0);
@@ -107,8 +109,9 @@ std::shared_ptr<TPlatformFont> SymbolFont(const TCharFormat& format, char32_t ch
     if (const TRegFont* font = GetFontManager().RegFont(format[TCharAttr::Font])) {
         request.FaceName = GetFontManager().GetFontRefName(format[TCharAttr::Font]);
         // An 8-bit character is a code of the font's own character set.
-        if (character < FirstWideCharacter)
-            request.CharSet = static_cast<uint8_t>(font->LogFontCharset);
+        const int32_t charset = font->LogFontCharset;
+        if (character < FirstWideCharacter && charset >= 0 && charset <= LargestCharset)
+            request.CharSet = static_cast<uint8_t>(charset);
     }
     return CreateFontIndirect(request);
 }
