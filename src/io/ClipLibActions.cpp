@@ -40,8 +40,7 @@ constexpr const char* NameTooLongMessage = "The clip name is too long.";
 class TDispatcherMark
 {
 public:
-    TDispatcherMark(uint32_t flag, bool on)
-        : m_flag(flag), m_old(GetDocDispatcher().Has(flag))
+    TDispatcherMark(uint32_t flag, bool on) : m_flag(flag), m_old(GetDocDispatcher().Has(flag))
     {
         GetDocDispatcher().SetFlag(flag, on);
     }
@@ -155,8 +154,8 @@ void InsertClip(TDoc& doc, const std::string& clipPath, TClipCtrl ctrl)
 
 bool DeleteClip(const std::string& clipPath)
 {
-    const std::string question = FormatMessageText(
-        OptionalMessage(DeleteClipQuestion).Text, { RemoveFileExt(ExtractFileName(clipPath)) });
+    const std::string question = FormatMessageText(OptionalMessage(DeleteClipQuestion).Text,
+                                                   { RemoveFileExt(ExtractFileName(clipPath)) });
     if (MessageDialogOptional(question, mtConfirm, DeleteClipQuestion) != mrYes)
         return false;
     const std::string neighbour = NeighbourOfClip(clipPath);

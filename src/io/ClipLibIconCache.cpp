@@ -1,8 +1,8 @@
 #include "io/ClipLibIconCache.h"
 
 #include "foundation/ProgramPaths.h"
-#include "io/ClipLibFolder.h"
 #include "foundation/TextHelpers.h"
+#include "io/ClipLibFolder.h"
 
 #include <algorithm>
 
@@ -62,8 +62,9 @@ const TBitmap& TClipIconCache::GetIcon(const std::string& path)
     const std::string extension = AsciiLower(ExtractFileExt(path));
     // An icon file shows itself, so it never stands for its type.
     if (extension != ".ico") {
-        const auto sameType = std::find_if(m_entries.begin(), m_entries.end(),
-                                           [&](const TEntry& e) { return e.Extension == extension; });
+        const auto sameType =
+            std::find_if(m_entries.begin(), m_entries.end(),
+                         [&](const TEntry& e) { return e.Extension == extension; });
         if (sameType != m_entries.end())
             return sameType->Icon;
     }

@@ -158,8 +158,8 @@ void TInlinePreviewCache::GetThumbnail(const std::string& path, const TClipLibFo
         if (!IsPictureClip(path)) {
             drawn = DrawDocumentClip(path, bitmap);
         } else {
-            const int32_t limit = IsSymbolsClipFolder(folder) ? m_thumbnailSize - SymbolMargin
-                                                              : m_thumbnailSize;
+            const int32_t limit =
+                IsSymbolsClipFolder(folder) ? m_thumbnailSize - SymbolMargin : m_thumbnailSize;
             drawn = DrawPictureClip(path, limit, bitmap, packedSize);
         }
     } catch (...) {
@@ -228,8 +228,8 @@ bool TInlinePreviewCache::DrawPictureClip(const std::string& path, int32_t limit
     return true;
 }
 
-void TInlinePreviewCache::Add(const std::string& path, const TFileStamp& stamp,
-                              uint32_t packedSize, const TServiceBitmap& bitmap)
+void TInlinePreviewCache::Add(const std::string& path, const TFileStamp& stamp, uint32_t packedSize,
+                              const TServiceBitmap& bitmap)
 {
     auto image = std::make_unique<TServiceBitmap>();
     CopyPixels(bitmap, *image);

@@ -127,8 +127,7 @@ public:
             const int32_t end = range.End.Paragraph == range.Start.Paragraph
                                     ? range.End.Offset
                                     : doc->Par(range.Start.Paragraph)->Length() - 1;
-            run.FirstParagraph =
-                doc->GetSpanTextW({ range.Start, end - range.Start.Offset }, 0);
+            run.FirstParagraph = doc->GetSpanTextW({ range.Start, end - range.Start.Offset }, 0);
         }
         Runs.push_back(run);
     }

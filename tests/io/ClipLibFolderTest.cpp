@@ -6,9 +6,8 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <vector>
-
 #include <sys/stat.h>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -161,8 +160,9 @@ TEST_F(ClipLibFolderTest, CollectingMatchesNamesWithoutExtensionByTheirBeginning
         return paths;
     };
 
-    EXPECT_EQ(collect("DEAR", cfAnyClip),
-              (std::vector<std::string> { "Dear Sir.rtf", "dear madam.rtf", "Letters/Dear all.txt" }));
+    EXPECT_EQ(
+        collect("DEAR", cfAnyClip),
+        (std::vector<std::string> { "Dear Sir.rtf", "dear madam.rtf", "Letters/Dear all.txt" }));
     EXPECT_EQ(collect("de", cfFolder), (std::vector<std::string> { "Deals/" }));
     EXPECT_EQ(collect("", 0).size(), Root().Subfolders.size() + 1);
     GetOptions().ClipLibrary.RecentClip = Library() + "Letters/Yours.rtf";

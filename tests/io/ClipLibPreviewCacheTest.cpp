@@ -151,7 +151,7 @@ TEST_F(ClipLibPreviewCacheTest, ADocumentClipShowsItsFirstCharacterAndAnEmptyOne
 {
     const std::string smiley =
         Clip("Symbols/smile.rtf", "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 DejaVu Sans;}}"
-                                   "\\f0\\fs20 \\u9786?\\par}");
+                                  "\\f0\\fs20 \\u9786?\\par}");
     const std::string empty = Clip("Symbols/empty.rtf", "{\\rtf1\\ansi\\par}");
     const std::string broken = Clip("Images/broken.png", "no picture at all");
     TInlinePreviewCache cache(ClipThumbnailSize(96));
