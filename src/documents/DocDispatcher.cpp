@@ -73,11 +73,6 @@ void AddToHistory(TDocDispatcher& dispatcher, const std::string& path)
         dispatcher.OpenDocFolders.Add(folder);
 }
 
-uint8_t NewDocViewMode()
-{
-    return std::min<uint8_t>(GetOptions().NewDoc.ViewMode, 2);
-}
-
 constexpr int32_t cmNewDocument = 100;
 constexpr int32_t cmPaste = 3360;
 // The open routine detects the format.
@@ -168,6 +163,11 @@ void RestoreWritingTime(TDoc& doc, const std::string& path)
         return;
     doc.EditingTime = int64_t { std::max(0, entry->Values[0]) } * 1000;
     doc.Keystrokes = std::max(0, entry->Values[1]);
+}
+
+uint8_t NewDocViewMode()
+{
+    return std::min<uint8_t>(GetOptions().NewDoc.ViewMode, 2);
 }
 
 std::string DocumentCaptionText(const TDoc& doc)
