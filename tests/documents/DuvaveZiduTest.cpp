@@ -2,6 +2,7 @@
 
 #include "documents/DocDispatcher.h"
 #include "documents/RecordedMessages.h"
+#include "documents/Templates.h"
 #include "editing/OperationRequests.h"
 #include "foundation/Options.h"
 #include "foundation/ProgramFolders.h"
@@ -288,4 +289,19 @@ TEST_F(DuvaveZiduTest, ATemporaryBankHoldsTheSelectionWithItsSourcesPage)
     EXPECT_FALSE(doc.Flag(dfIsDuvaveZidu));
     const TPageParams& page = doc.SectionOfParagraph(0)->PageParams;
     EXPECT_EQ(page[TPageParams::ppWidth], 8000);
+}
+
+TEST_F(DuvaveZiduTest, SavingAMultipleSelectionWritesItsPiecesJoined)
+{
+    TDoc source;
+    ReadRtf(source, "{\\rtf1 one two three\\par}");
+    source.Title = u"Pieces";
+    Select(source, { { 0, 0, 3 }, { 0, 8, 13 } });
+    const std::string path = Users.Temp() + "/pieces.rtf";
+    ASSERT_TRUE(source.SaveSelectionToFile(path, fmtRtf));
+    const std::unique_ptr<TDoc> written = ReadHiddenDocument(path);
+    ASSERT_NE(written, nullptr);
+    EXPECT_EQ(MainText(*written), "one|three");
+    EXPECT_EQ(written->Title, u"Pieces");
+    EXPECT_EQ(MainText(source), "one two three");
 }
