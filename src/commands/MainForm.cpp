@@ -8,6 +8,7 @@
 #include "commands/StatusBarWidget.h"
 #include "documents/DocDispatcher.h"
 #include "documents/DocProject.h"
+#include "documents/DuvaveZidu.h"
 #include "docwindow/DocForm.h"
 #include "docwindow/DocWindows.h"
 #include "foundation/CommandLine.h"

@@ -172,6 +172,9 @@ uint8_t NewDocViewMode()
 
 std::string DocumentCaptionText(const TDoc& doc)
 {
+    // The Duvave Zidu is named for what it is, not for the file it keeps its content in.
+    if (doc.Flag(dfIsDuvaveZidu))
+        return "Duvave Zidu";
     const std::string& path = doc.FileName.empty() ? doc.DefaultName() : doc.FileName;
     const bool fullPaths = (GetOptions().General.Flags & TGeneralOptions::gfFullPaths) != 0;
     std::string caption = fullPaths ? path : ExtractFileName(path);

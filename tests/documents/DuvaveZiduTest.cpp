@@ -118,6 +118,7 @@ TEST_F(DuvaveZiduTest, ANewBankIsTheEmptyTemplateUnderItsOwnFileName)
     EXPECT_FALSE(bank.NeedsSaving());
     EXPECT_TRUE(doc.Flag(dfIsDuvaveZidu));
     EXPECT_EQ(doc.FileName, DuvaveZiduFileName());
+    EXPECT_EQ(DocumentCaptionText(doc), "Duvave Zidu");
     EXPECT_EQ(doc.FormatCode, fmtRtf);
     EXPECT_EQ(&GetDuvaveZidu(), &bank);
 }
