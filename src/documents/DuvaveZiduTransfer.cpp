@@ -146,15 +146,13 @@ void CopyWholeColumns(TDoc& doc, TDoc& work)
 class TCopyingState
 {
 public:
-    explicit TCopyingState(TDoc& doc) : m_commands(GetCommandManager())
+    explicit TCopyingState(uint8_t tableKind) : m_commands(GetCommandManager())
     {
         if (!m_commands)
             return;
         m_wasOn = (m_commands->Flags & TCommandManager::cfCopyingToMemory) != 0;
         m_commands->Flags |= TCommandManager::cfCopyingToMemory;
-        m_commands->CopyTableKind = doc.IsWholeCellsSelection(*doc.Selection)
-                                        ? doc.GetTableSelectionKind()
-                                        : TCommandManager::NoTableSelection;
+        m_commands->CopyTableKind = tableKind;
     }
     TCopyingState(const TCopyingState&) = delete;
     TCopyingState& operator=(const TCopyingState&) = delete;
@@ -232,7 +230,10 @@ void TDuvaveZidu::CopyFrom(TDoc& doc)
         return;
     TDoc work(TDocVisibility::Hidden);
     work.InitNew();
-    if (doc.GetTableSelectionKind() == WholeColumnsSelected)
+    const uint8_t tableKind = doc.IsWholeCellsSelection(*doc.Selection)
+                                  ? doc.GetTableSelectionKind()
+                                  : TCommandManager::NoTableSelection;
+    if (tableKind == WholeColumnsSelected)
         CopyWholeColumns(doc, work);
     else
         CopyRanges(doc, work);
@@ -247,9 +248,8 @@ void TDuvaveZidu::CopyFrom(TDoc& doc)
     data.Command = cmPaste;
     data.Flags = TPasteData::pfAtCaret;
     {
-        const TCopyingState copying(doc);
-        work.TableSelectionType = GetCommandManager() ? GetCommandManager()->CopyTableKind
-                                                      : TCommandManager::NoTableSelection;
+        const TCopyingState copying(tableKind);
+        work.TableSelectionType = tableKind;
         if (!SaveRangeAsRtf(work, pieces, data.Memory))
             return;
     }
