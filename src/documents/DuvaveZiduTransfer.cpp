@@ -13,7 +13,6 @@
 #include "foundation/Memory.h"
 #include "foundation/MessageDialog.h"
 #include "foundation/Options.h"
-#include "foundation/ScopeGuard.h"
 #include "io/DocumentFormat.h"
 #include "io/OpenDocument.h"
 #include "io/SaveDocument.h"
