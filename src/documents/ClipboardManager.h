@@ -132,8 +132,8 @@ private:
 
     // Serial of this process's copies, carried in its owner marker.
     uint32_t m_copySerial { 0 };
-    // The copy the user chose to leave on the clipboard at the exit question.
-    uint32_t m_keptCopySerial { 0 };
+    // The user chose at the exit question to leave the last copy on the clipboard.
+    bool m_encryptedCopyKept { false };
 };
 
 TClipboardManager& GetClipboardManager();

@@ -20,6 +20,7 @@
 #include "model/DocObjectImage.h"
 #include "model/Field.h"
 #include "model/FieldInstructions.h"
+#include "model/Par.h"
 #include "platform/ClipboardFormats.h"
 #include "platform/CodePageConverter.h"
 #include "platform/SystemClipboard.h"
@@ -85,14 +86,17 @@ std::unique_ptr<TDoc> CopyOfSelection(TDoc& source)
     return copy;
 }
 
-// The copy's main text without its final paragraph mark; a last paragraph that holds
-// only that mark leaves the mark before it in the range.
+// The copy's main text without its final paragraph mark (a document without a window
+// may end without one); an empty last paragraph leaves the mark before it in the range.
 TTextRange CopiedRange(const TDoc& copy)
 {
     TTextRange range;
     range.Start.Paragraph = copy.StoryFirst(siMainText);
     range.End.Paragraph = copy.StoryLast(siMainText);
-    range.End.Offset = copy.Par(range.End.Paragraph)->Length() - 1;
+    const TPar& last = *copy.Par(range.End.Paragraph);
+    range.End.Offset = last.Length();
+    if (range.End.Offset > 0 && last.Codes.Data()[range.End.Offset - 1] == ccParagraphMark)
+        --range.End.Offset;
     if (range.End.Offset == 0 && range.End.Paragraph > range.Start.Paragraph) {
         --range.End.Paragraph;
         range.End.Offset = copy.Par(range.End.Paragraph)->Length();
@@ -347,6 +351,7 @@ void TClipboardManager::CopySelection(TDoc& doc)
     rendered.emplace_back(OwnerClipFormat, OwnerMarker(++m_copySerial));
     GetSystemClipboard().Publish(MimeItemsForFormats(rendered));
     CopySourceFormat = doc.FormatCode;
+    m_encryptedCopyKept = false;
     // The caller keeps the clipboard open: what it reads next is the new content.
     if (IsOpen)
         Formats = GetSystemClipboard().Formats();
@@ -378,7 +383,7 @@ bool TClipboardManager::CheckBeforeExit()
         bank->Save();
 
     bool result = true;
-    if (CopySourceFormat == fmtEncrypted && m_keptCopySerial != m_copySerial && OwnsClipboard()) {
+    if (CopySourceFormat == fmtEncrypted && !m_encryptedCopyKept && OwnsClipboard()) {
         const int32_t answer =
             MessageDialogOptional(OptionalMessage(omEncryptedCopyOnClipboard).Text, mtWarning,
                                   omEncryptedCopyOnClipboard);
@@ -390,7 +395,7 @@ bool TClipboardManager::CheckBeforeExit()
             Close();
         } else {
             // Left there on purpose: a second close query of this exit does not ask again.
-            m_keptCopySerial = m_copySerial;
+            m_encryptedCopyKept = true;
         }
     }
 

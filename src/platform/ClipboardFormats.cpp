@@ -1,5 +1,7 @@
 #include "platform/ClipboardFormats.h"
 
+#include "platform/CodePageConverter.h"
+
 #include <unistd.h>
 
 #include <array>
@@ -9,6 +11,8 @@
 namespace {
 
 using std::string_view_literals::operator""sv;
+
+constexpr int32_t Utf8CodePage = 65001;
 
 constexpr std::array<std::string_view, 2> TextWrite { "text/plain;charset=utf-8"sv,
                                                       "text/plain"sv };
@@ -174,8 +178,21 @@ std::vector<TMimeItem> MimeItemsForFormat(int32_t format, std::string_view bytes
     if (!info)
         return {};
     std::string_view payload = bytes;
-    if (format == HtmlClipFormat)
+    std::string utf8;
+    if (format == HtmlClipFormat) {
         payload = HtmlPage(bytes);
+    } else if (format == CF_UNICODETEXT) {
+        // The desktop's text is UTF-8.
+        std::u16string text(bytes.size() / 2, u'\0');
+        for (size_t i = 0; i < text.size(); ++i)
+            text[i] = static_cast<char16_t>(static_cast<unsigned char>(bytes[2 * i]) |
+                                            static_cast<unsigned char>(bytes[2 * i + 1]) << 8);
+        const size_t zero = text.find(u'\0');
+        if (zero != std::u16string::npos)
+            text.resize(zero);
+        utf8 = WideToMultiByte(Utf8CodePage, text);
+        payload = utf8;
+    }
     // Other programs take the text as it is: a terminating zero would show as a character.
     if (format == RtfClipFormat || format == HtmlClipFormat) {
         while (!payload.empty() && payload.back() == '\0')
