@@ -15,7 +15,6 @@
 #include "platform/SystemClipboard.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <filesystem>
 #include <system_error>
 
@@ -31,23 +30,6 @@ bool IsBlank(char16_t c)
     return c <= u' ';
 }
 
-std::u16string Utf16FromBytes(std::string_view bytes)
-{
-    std::u16string text(bytes.size() / 2, u'\0');
-    for (size_t i = 0; i < text.size(); ++i)
-        text[i] = static_cast<char16_t>(static_cast<unsigned char>(bytes[2 * i]) |
-                                        static_cast<unsigned char>(bytes[2 * i + 1]) << 8);
-    return text;
-}
-
-std::u16string Latin1ToUtf16(std::string_view bytes)
-{
-    std::u16string text;
-    for (const char c : bytes)
-        text.push_back(static_cast<char16_t>(static_cast<unsigned char>(c)));
-    return text;
-}
-
 // The text of the clipboard for the caption, cut at its first zero; empty without text.
 std::u16string ClipboardText(const TClipboardManager& manager)
 {
@@ -55,7 +37,7 @@ std::u16string ClipboardText(const TClipboardManager& manager)
     std::u16string text;
     if (manager.HasFormat(CF_UNICODETEXT)) {
         if (const std::optional<std::string> bytes = clipboard.Read(CF_UNICODETEXT))
-            text = Utf16FromBytes(*bytes);
+            text = ClipboardUnicodeText(*bytes);
     } else if (manager.HasFormat(CF_TEXT)) {
         if (const std::optional<std::string> bytes = clipboard.Read(CF_TEXT))
             text = MultiByteToWide(AnsiCodePage, *bytes);
@@ -110,10 +92,10 @@ TClipHistoryItem::TClipHistoryItem(TClipboardManager& manager, int32_t format) :
         const bool picture = Format == CF_BITMAP || Format == CF_DIB ||
                              Format == CF_ENHMETAFILE || manager.HasFormat(CF_BITMAP) ||
                              manager.HasFormat(CF_DIB);
-        char caption[32];
-        std::snprintf(caption, sizeof caption, picture ? "Clip %d (picture)" : "Clip %d",
-                      ++manager.ClipCounter);
-        Caption = Latin1ToUtf16(caption);
+        std::string caption = "Clip " + std::to_string(++manager.ClipCounter);
+        if (picture)
+            caption += " (picture)";
+        Caption.assign(caption.begin(), caption.end());
     }
 
     manager.ReadHtmlSourceUrl();

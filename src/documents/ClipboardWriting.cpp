@@ -55,17 +55,6 @@ std::string ToBytes(const std::vector<uint8_t>& bytes)
     return std::string(bytes.begin(), bytes.end());
 }
 
-std::string Utf16Bytes(std::u16string_view text)
-{
-    std::string bytes;
-    bytes.reserve(text.size() * 2);
-    for (const char16_t unit : text) {
-        bytes.push_back(static_cast<char>(unit & 0xFF));
-        bytes.push_back(static_cast<char>(unit >> 8));
-    }
-    return bytes;
-}
-
 // A hidden document that holds exactly the source's selection. Every format is rendered
 // from it, so that the pieces of a multiple selection come out as one text and the
 // source may change right after the copy.
@@ -266,7 +255,7 @@ std::optional<std::string> TClipboardManager::RenderFormat(TDoc& source, TDoc& c
             const std::string lines = HyperlinkAddresses(source, *HyperlinkFields);
             if (lines.empty())
                 return std::nullopt;
-            return Utf16Bytes(MultiByteToWide(AnsiCodePage, lines));
+            return ClipboardUnicodeBytes(MultiByteToWide(AnsiCodePage, lines));
         }
         return Utf16Text(copy, range);
     case CF_TEXT: {
@@ -370,7 +359,7 @@ void TClipboardManager::SetText(std::string_view text)
     if (text.empty())
         return;
     // The desktop takes text as Unicode: the 8-bit text is in the ANSI code page.
-    const std::string unicode = Utf16Bytes(MultiByteToWide(AnsiCodePage, text));
+    const std::string unicode = ClipboardUnicodeBytes(MultiByteToWide(AnsiCodePage, text));
     GetSystemClipboard().Publish(MimeItemsForFormat(CF_UNICODETEXT, unicode));
     if (IsOpen)
         Formats = GetSystemClipboard().Formats();

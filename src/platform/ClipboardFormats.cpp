@@ -183,10 +183,7 @@ std::vector<TMimeItem> MimeItemsForFormat(int32_t format, std::string_view bytes
         payload = HtmlPage(bytes);
     } else if (format == CF_UNICODETEXT) {
         // The desktop's text is UTF-8.
-        std::u16string text(bytes.size() / 2, u'\0');
-        for (size_t i = 0; i < text.size(); ++i)
-            text[i] = static_cast<char16_t>(static_cast<unsigned char>(bytes[2 * i]) |
-                                            static_cast<unsigned char>(bytes[2 * i + 1]) << 8);
+        std::u16string text = ClipboardUnicodeText(bytes);
         const size_t zero = text.find(u'\0');
         if (zero != std::u16string::npos)
             text.resize(zero);
@@ -216,6 +213,26 @@ std::vector<TMimeItem> MimeItemsForFormats(
         }
     }
     return items;
+}
+
+std::string ClipboardUnicodeBytes(std::u16string_view text)
+{
+    std::string bytes;
+    bytes.reserve(text.size() * 2);
+    for (const char16_t unit : text) {
+        bytes.push_back(static_cast<char>(unit & 0xFF));
+        bytes.push_back(static_cast<char>(unit >> 8));
+    }
+    return bytes;
+}
+
+std::u16string ClipboardUnicodeText(std::string_view bytes)
+{
+    std::u16string text(bytes.size() / 2, u'\0');
+    for (size_t i = 0; i < text.size(); ++i)
+        text[i] = static_cast<char16_t>(static_cast<unsigned char>(bytes[2 * i]) |
+                                        static_cast<unsigned char>(bytes[2 * i + 1]) << 8);
+    return text;
 }
 
 std::string OwnerMarker(uint32_t copySerial)

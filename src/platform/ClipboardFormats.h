@@ -35,6 +35,11 @@ inline constexpr int32_t ClipLibClipFormat = 0xC007;
 // "<process id>:<copy serial>": tells this process that the clipboard's content is its own.
 inline constexpr int32_t OwnerClipFormat = 0xC008;
 
+// The bytes of CF_UNICODETEXT (UTF-16 little-endian) for a text, and back; an odd last
+// byte is dropped.
+std::string ClipboardUnicodeBytes(std::u16string_view text);
+std::u16string ClipboardUnicodeText(std::string_view bytes);
+
 // The owner marker's bytes for a copy of this process.
 std::string OwnerMarker(uint32_t copySerial);
 // Whether an owner marker names this process.

@@ -71,22 +71,7 @@ std::u16string Utf16FromBytes(std::string_view bytes)
 {
     if (HasUtf16Bom(bytes))
         bytes.remove_prefix(2);
-    std::u16string text(bytes.size() / 2, u'\0');
-    for (size_t i = 0; i < text.size(); ++i)
-        text[i] = static_cast<char16_t>(static_cast<unsigned char>(bytes[2 * i]) |
-                                        static_cast<unsigned char>(bytes[2 * i + 1]) << 8);
-    return text;
-}
-
-std::string BytesFromUtf16(std::u16string_view text)
-{
-    std::string bytes;
-    bytes.reserve(text.size() * 2);
-    for (const char16_t unit : text) {
-        bytes.push_back(static_cast<char>(unit & 0xFF));
-        bytes.push_back(static_cast<char>(unit >> 8));
-    }
-    return bytes;
+    return ClipboardUnicodeText(bytes);
 }
 
 std::u16string DecodeText(std::string_view bytes, TTextEncoding encoding)
@@ -221,7 +206,7 @@ std::optional<std::string> TMimeClipboardSource::Read(int32_t format) const
             return std::nullopt;
         if (format == CF_TEXT)
             return WideToMultiByte(AnsiCodePage, *text);
-        return BytesFromUtf16(*text);
+        return ClipboardUnicodeBytes(*text);
     }
     case CF_HDROP: {
         const std::vector<std::string> paths = FilePaths();

@@ -19,16 +19,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string Utf16(std::u16string_view text)
-{
-    std::string bytes;
-    for (const char16_t unit : text) {
-        bytes.push_back(static_cast<char>(unit & 0xFF));
-        bytes.push_back(static_cast<char>(unit >> 8));
-    }
-    return bytes;
-}
-
 class ClipHistoryTest : public ::testing::Test
 {
 protected:
@@ -54,13 +44,13 @@ protected:
         Manager.AddHistoryItem();
         Manager.Close();
     }
-    void CopyText(std::u16string_view text) { Copy({ { CF_UNICODETEXT, Utf16(text) } }); }
+    void CopyText(std::u16string_view text) { Copy({ { CF_UNICODETEXT, ClipboardUnicodeBytes(text) } }); }
 
     // The program's own copy from a document of the format.
     void CopyOwn(std::u16string_view text, uint8_t format)
     {
         Clipboard.Publish(MimeItemsForFormats(
-            { { CF_UNICODETEXT, Utf16(text) }, { OwnerClipFormat, OwnerMarker(1) } }));
+            { { CF_UNICODETEXT, ClipboardUnicodeBytes(text) }, { OwnerClipFormat, OwnerMarker(1) } }));
         Manager.CopySourceFormat = format;
     }
 
@@ -159,12 +149,12 @@ TEST_F(ClipHistoryTest, PastingAnItemMovesItToTheTop)
 
 TEST_F(ClipHistoryTest, LoadsTextUpToItsZeroAndFileListsWhole)
 {
-    Copy({ { CF_UNICODETEXT, Utf16(u"ab") + std::string(2, '\0') + "zz" } });
+    Copy({ { CF_UNICODETEXT, ClipboardUnicodeBytes(u"ab") + std::string(2, '\0') + "zz" } });
     Copy({ { CF_HDROP, std::string("/a\0/b\0", 6) } });
     TMemory memory;
     Manager.History[1]->LoadData(memory);
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(memory.Data()), memory.Size()),
-              Utf16(u"ab"));
+              ClipboardUnicodeBytes(u"ab"));
     Manager.History[0]->LoadData(memory);
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(memory.Data()), memory.Size()),
               std::string("/a\0/b\0", 6));
@@ -173,7 +163,7 @@ TEST_F(ClipHistoryTest, LoadsTextUpToItsZeroAndFileListsWhole)
 TEST_F(ClipHistoryTest, KeepsTheHtmlAndItsSourceAddressWithTheItem)
 {
     const std::string html = "Version:0.9\r\nSourceURL:http://example.org/\r\n<b>x</b>";
-    Copy({ { HtmlClipFormat, html }, { CF_UNICODETEXT, Utf16(u"x") } });
+    Copy({ { HtmlClipFormat, html }, { CF_UNICODETEXT, ClipboardUnicodeBytes(u"x") } });
     ASSERT_EQ(Manager.History.size(), 1u);
     EXPECT_EQ(Manager.History[0]->HtmlText, html);
     EXPECT_EQ(Manager.History[0]->SourceUrl, "http://example.org/");
@@ -221,7 +211,7 @@ TEST_F(ClipHistoryTest, TheExitAsksOnceAboutAnEncryptedCopy)
 
     // Not the program's content, or not from an encrypted document: no question.
     TRecordedMessages::Texts().clear();
-    Clipboard.Offer({ { CF_UNICODETEXT, Utf16(u"x") } });
+    Clipboard.Offer({ { CF_UNICODETEXT, ClipboardUnicodeBytes(u"x") } });
     EXPECT_TRUE(other.CheckBeforeExit());
     CopyOwn(u"plain", fmtRtf);
     EXPECT_TRUE(Manager.CheckBeforeExit());

@@ -13,16 +13,6 @@ namespace {
 
 using TOffer = std::vector<std::pair<int32_t, std::optional<std::string>>>;
 
-std::string Utf16(std::u16string_view text)
-{
-    std::string bytes;
-    for (const char16_t unit : text) {
-        bytes.push_back(static_cast<char>(unit & 0xFF));
-        bytes.push_back(static_cast<char>(unit >> 8));
-    }
-    return bytes;
-}
-
 std::string LocaleBytes(int32_t locale)
 {
     std::string bytes(4, '\0');
@@ -102,7 +92,7 @@ TEST_F(ClipboardManagerTest, ClassifiesTheContentAndPicksTheFormatToRead)
 
 TEST_F(ClipboardManagerTest, OpenTakesOneSnapshotUntilClosed)
 {
-    OpenOn({ { CF_UNICODETEXT, Utf16(u"a") } });
+    OpenOn({ { CF_UNICODETEXT, ClipboardUnicodeBytes(u"a") } });
     Clipboard.Offer({ { CF_DIB, "png" } });
     EXPECT_TRUE(Manager.Open(10000));
     EXPECT_TRUE(Manager.HasFormat(CF_UNICODETEXT));
@@ -113,12 +103,12 @@ TEST_F(ClipboardManagerTest, OpenTakesOneSnapshotUntilClosed)
 
 TEST_F(ClipboardManagerTest, FallsBackInTheFixedOrder)
 {
-    OpenOn({ { CF_BITMAP, std::nullopt }, { CF_UNICODETEXT, Utf16(u"a") } });
+    OpenOn({ { CF_BITMAP, std::nullopt }, { CF_UNICODETEXT, ClipboardUnicodeBytes(u"a") } });
     int32_t format = CF_BITMAP;
     const std::optional<std::string> data = Manager.GetDataWithFallback(format);
     ASSERT_TRUE(data);
     EXPECT_EQ(format, CF_UNICODETEXT);
-    EXPECT_EQ(*data, Utf16(u"a"));
+    EXPECT_EQ(*data, ClipboardUnicodeBytes(u"a"));
 
     OpenOn({ { CF_BITMAP, std::nullopt } });
     format = CF_BITMAP;
@@ -132,11 +122,11 @@ TEST_F(ClipboardManagerTest, ChangedComparesTheBestContentButFilesAlwaysChange)
         OpenOn(offer);
         return Manager.ClipboardChanged();
     };
-    EXPECT_TRUE(changed({ { CF_UNICODETEXT, Utf16(u"same") } }));
-    EXPECT_FALSE(changed({ { CF_UNICODETEXT, Utf16(u"same") } }));
+    EXPECT_TRUE(changed({ { CF_UNICODETEXT, ClipboardUnicodeBytes(u"same") } }));
+    EXPECT_FALSE(changed({ { CF_UNICODETEXT, ClipboardUnicodeBytes(u"same") } }));
     // A terminating zero and what follows it are no part of the text.
-    EXPECT_FALSE(changed({ { CF_UNICODETEXT, Utf16(u"same") + std::string(2, '\0') + "xy" } }));
-    EXPECT_TRUE(changed({ { CF_UNICODETEXT, Utf16(u"other") } }));
+    EXPECT_FALSE(changed({ { CF_UNICODETEXT, ClipboardUnicodeBytes(u"same") + std::string(2, '\0') + "xy" } }));
+    EXPECT_TRUE(changed({ { CF_UNICODETEXT, ClipboardUnicodeBytes(u"other") } }));
     EXPECT_TRUE(changed({ { CF_HDROP, std::string("/a\0", 3) } }));
     EXPECT_TRUE(changed({ { CF_HDROP, std::string("/a\0", 3) } }));
     // A bitmap is compared through its bytes.
@@ -180,11 +170,11 @@ TEST_F(ClipboardManagerTest, ReadsTheSourceAddressOfCopiedWebContent)
 
 TEST_F(ClipboardManagerTest, GivesTheLocaleWithADefaultSublanguage)
 {
-    OpenOn({ { CF_UNICODETEXT, Utf16(u"a") }, { CF_LOCALE, LocaleBytes(9) } });
+    OpenOn({ { CF_UNICODETEXT, ClipboardUnicodeBytes(u"a") }, { CF_LOCALE, LocaleBytes(9) } });
     EXPECT_EQ(Manager.GetLocale(), 1033);
-    OpenOn({ { CF_UNICODETEXT, Utf16(u"a") }, { CF_LOCALE, LocaleBytes(1031) } });
+    OpenOn({ { CF_UNICODETEXT, ClipboardUnicodeBytes(u"a") }, { CF_LOCALE, LocaleBytes(1031) } });
     EXPECT_EQ(Manager.GetLocale(), 1031);
-    OpenOn({ { CF_UNICODETEXT, Utf16(u"a") } });
+    OpenOn({ { CF_UNICODETEXT, ClipboardUnicodeBytes(u"a") } });
     EXPECT_EQ(Manager.GetLocale(), 0);
 }
 
@@ -196,7 +186,7 @@ TEST_F(ClipboardManagerTest, ReadsTheTableSelectionKindAndTheDropsFormatsOnly)
     EXPECT_EQ(Manager.TableSelectionKind(), 255);
 
     // The clipboard's text is not the drop's.
-    Clipboard.Offer({ { CF_UNICODETEXT, Utf16(u"clip") } });
+    Clipboard.Offer({ { CF_UNICODETEXT, ClipboardUnicodeBytes(u"clip") } });
     Drop.Offer({ { CF_DIB, "png" } });
     Manager.Close();
     Manager.DropDataObject = &Drop;

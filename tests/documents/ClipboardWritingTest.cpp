@@ -28,16 +28,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string Utf16(std::u16string_view text)
-{
-    std::string bytes;
-    for (const char16_t unit : text) {
-        bytes.push_back(static_cast<char>(unit & 0xFF));
-        bytes.push_back(static_cast<char>(unit >> 8));
-    }
-    return bytes;
-}
-
 std::string PngPicture()
 {
     TPNGImage png;
@@ -140,7 +130,7 @@ TEST_F(ClipboardWritingTest, ACopyOffersEveryFormatAtOnce)
     // The program reads its own copy back as any other program's.
     ASSERT_TRUE(Manager.Open(0));
     EXPECT_EQ(Manager.ContentKind(), ckRichText);
-    EXPECT_EQ(Manager.GetData(CF_UNICODETEXT), Utf16(u"llo wo"));
+    EXPECT_EQ(Manager.GetData(CF_UNICODETEXT), ClipboardUnicodeBytes(u"llo wo"));
     const std::optional<std::string> block = Manager.GetData(HtmlClipFormat);
     ASSERT_TRUE(block);
     EXPECT_TRUE(block->starts_with("Version:0.9\r\nStartHTML:"));
@@ -239,7 +229,7 @@ TEST_F(ClipboardWritingTest, ADragRendersOneFormatWithoutTouchingTheClipboard)
 {
     Open("Hello world");
     Select(6, 11);
-    EXPECT_EQ(Manager.CopySelection(Doc, CF_UNICODETEXT), Utf16(u"world"));
+    EXPECT_EQ(Manager.CopySelection(Doc, CF_UNICODETEXT), ClipboardUnicodeBytes(u"world"));
     EXPECT_EQ(Manager.CopySelection(Doc, CF_TEXT), "world");
     EXPECT_FALSE(Manager.CopySelection(Doc, CF_BITMAP));
     EXPECT_TRUE(Clipboard.Items.empty());

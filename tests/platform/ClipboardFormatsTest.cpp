@@ -15,12 +15,7 @@ namespace {
 
 std::string Utf16(std::u16string_view text, bool bom = false)
 {
-    std::string bytes = bom ? std::string("\xFF\xFE") : std::string();
-    for (const char16_t unit : text) {
-        bytes.push_back(static_cast<char>(unit & 0xFF));
-        bytes.push_back(static_cast<char>(unit >> 8));
-    }
-    return bytes;
+    return (bom ? std::string("\xFF\xFE") : std::string()) + ClipboardUnicodeBytes(text);
 }
 
 class ClipboardFormatsTest : public ::testing::Test

@@ -17,16 +17,6 @@
 
 namespace {
 
-std::string Utf16(std::u16string_view text)
-{
-    std::string bytes;
-    for (const char16_t unit : text) {
-        bytes.push_back(static_cast<char>(unit & 0xFF));
-        bytes.push_back(static_cast<char>(unit >> 8));
-    }
-    return bytes;
-}
-
 bool Lists(const std::vector<int32_t>& formats, int32_t format)
 {
     return std::find(formats.begin(), formats.end(), format) != formats.end();
@@ -48,7 +38,7 @@ TEST(SystemClipboardTest, PublishedFormatsRoundTripThroughTheDesktopClipboard)
     clipboard->Publish(MimeItemsForFormats({
         { HtmlClipFormat, MakeHtmlClipboardBlock(page, {}) },
         { RtfClipFormat, "{\\rtf1 h\\'e9llo}" },
-        { CF_UNICODETEXT, Utf16(u"h\u00E9llo") },
+        { CF_UNICODETEXT, ClipboardUnicodeBytes(u"h\u00E9llo") },
         { ColumnBlockClipFormat, std::string(1, '\0') },
         { OwnerClipFormat, OwnerMarker(3) },
     }));
@@ -66,14 +56,14 @@ TEST(SystemClipboardTest, PublishedFormatsRoundTripThroughTheDesktopClipboard)
     for (const int32_t format : { HtmlClipFormat, RtfClipFormat, CF_UNICODETEXT, CF_TEXT,
                                   ColumnBlockClipFormat, OwnerClipFormat })
         EXPECT_TRUE(Lists(formats, format)) << format;
-    EXPECT_EQ(clipboard->Read(CF_UNICODETEXT), Utf16(u"h\u00E9llo"));
+    EXPECT_EQ(clipboard->Read(CF_UNICODETEXT), ClipboardUnicodeBytes(u"h\u00E9llo"));
     EXPECT_EQ(clipboard->Read(RtfClipFormat), "{\\rtf1 h\\'e9llo}");
     EXPECT_EQ(clipboard->Read(HtmlClipFormat), MakeHtmlClipboardBlock(page, {}));
     EXPECT_TRUE(IsOwnMarker(clipboard->Read(OwnerClipFormat).value_or("")));
 
     // Another program's text.
     qt->setText(QStringLiteral("plain"));
-    EXPECT_EQ(clipboard->Read(CF_UNICODETEXT), Utf16(u"plain"));
+    EXPECT_EQ(clipboard->Read(CF_UNICODETEXT), ClipboardUnicodeBytes(u"plain"));
     EXPECT_FALSE(Lists(clipboard->Formats(), OwnerClipFormat));
 
     clipboard->Clear();
