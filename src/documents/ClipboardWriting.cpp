@@ -12,7 +12,6 @@
 #include "foundation/Stream.h"
 #include "imaging/PngImage.h"
 #include "io/DocumentFormat.h"
-#include "io/OpenDocument.h"
 #include "io/SaveDocument.h"
 #include "model/CompoundFragment.h"
 #include "model/Doc.h"
@@ -55,24 +54,21 @@ std::string ToBytes(const std::vector<uint8_t>& bytes)
     return std::string(bytes.begin(), bytes.end());
 }
 
-// A hidden document that holds exactly the source's selection. Every format is rendered
-// from it, so that the pieces of a multiple selection come out as one text and the
-// source may change right after the copy.
-std::unique_ptr<TDoc> CopyOfSelection(TDoc& source)
+// A temporary Duvave Zidu that holds exactly the source's selection. Every format is
+// rendered from its document, so that the pieces of a multiple selection come out as one
+// text and the source may change right after the copy. nullptr when nothing was copied.
+std::unique_ptr<TDuvaveZidu> CopyOfSelection(TDoc& source)
 {
-    TMemory rtf;
-    if (!source.SaveToFile(rtf, source.Selection.get(), 0))
+    auto bank = std::make_unique<TDuvaveZidu>(&source);
+    {
+        // The pieces go into the bank as they are: no spaces added or taken around them.
+        const TClearedBits<uint16_t> noSmartSpacing(GetOptions().Edit.Flags,
+                                                    TEditOptions::efWiseCutAndPaste);
+        bank->CopyFrom(source);
+    }
+    if (!bank->Document())
         return nullptr;
-    auto copy = std::make_unique<TDoc>(TDocVisibility::Hidden);
-    copy->SortedBookmarkNames = source.SortedBookmarkNames;
-    TDocOpeningOptions options;
-    options.Source = TDocOpeningOptions::osMemory;
-    options.Format = fmtRtf;
-    options.Data = rtf.Data();
-    options.Length = static_cast<size_t>(rtf.Size());
-    if (!copy->OpenDocument(options))
-        return nullptr;
-    return copy;
+    return bank;
 }
 
 // The copy's main text without its final paragraph mark (a document without a window
@@ -327,12 +323,13 @@ std::vector<int32_t> TClipboardManager::CopyFormats(TDoc& source, TDoc& copy) co
 
 void TClipboardManager::CopySelection(TDoc& doc)
 {
-    const std::unique_ptr<TDoc> copy = CopyOfSelection(doc);
-    if (!copy)
+    const std::unique_ptr<TDuvaveZidu> bank = CopyOfSelection(doc);
+    if (!bank)
         throw std::runtime_error("the selection could not be copied");
+    TDoc& copy = *bank->Document();
     TRenderedFormats rendered;
-    for (const int32_t format : CopyFormats(doc, *copy)) {
-        if (std::optional<std::string> bytes = RenderFormat(doc, *copy, format))
+    for (const int32_t format : CopyFormats(doc, copy)) {
+        if (std::optional<std::string> bytes = RenderFormat(doc, copy, format))
             rendered.emplace_back(format, std::move(*bytes));
     }
     if (rendered.empty())
@@ -348,10 +345,10 @@ void TClipboardManager::CopySelection(TDoc& doc)
 
 std::optional<std::string> TClipboardManager::CopySelection(TDoc& doc, int32_t format)
 {
-    const std::unique_ptr<TDoc> copy = CopyOfSelection(doc);
-    if (!copy)
+    const std::unique_ptr<TDuvaveZidu> bank = CopyOfSelection(doc);
+    if (!bank)
         return std::nullopt;
-    return RenderFormat(doc, *copy, format);
+    return RenderFormat(doc, *bank->Document(), format);
 }
 
 void TClipboardManager::SetText(std::string_view text)
@@ -367,9 +364,11 @@ void TClipboardManager::SetText(std::string_view text)
 
 bool TClipboardManager::CheckBeforeExit()
 {
-    TDuvaveZidu& zidu = GetDuvaveZidu();
-    if (TDoc* bank = zidu.Document(); bank && zidu.NeedsSaving())
-        bank->Save();
+    if (HasDuvaveZidu()) {
+        TDuvaveZidu& zidu = GetDuvaveZidu();
+        if (TDoc* bank = zidu.Document(); bank && zidu.NeedsSaving())
+            bank->Save();
+    }
 
     bool result = true;
     if (CopySourceFormat == fmtEncrypted && !m_encryptedCopyKept && OwnsClipboard()) {

@@ -3,6 +3,7 @@
 #include "commands/CommandManager.h"
 #include "documents/SaveAsWebPage.h"
 #include "foundation/Options.h"
+#include "foundation/ProgramFolders.h"
 #include "foundation/Stream.h"
 #include "foundation/TempFiles.h"
 #include "imaging/PngImage.h"
@@ -36,7 +37,7 @@ std::string PngPicture()
     TMemoryStream stream;
     png.SaveToStream(stream);
     const std::vector<uint8_t> bytes = stream.TakeBytes();
-    return std::string("{\\pict\\pngblip\\picwgoal300\\pichgoal300 " +
+    return "{\\pict\\pngblip\\picwgoal300\\pichgoal300 " +
            Hex(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size())) +
            "}";
 }
@@ -47,6 +48,7 @@ protected:
     ClipboardWritingTest()
     {
         ClearTempFolderCache();
+        ClearProgramFolderCache();
         SetCommandManager(&Commands);
     }
     ~ClipboardWritingTest() override
@@ -58,7 +60,7 @@ protected:
 
     void Open(const std::string& body)
     {
-        const std::string rtf = "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Arial;}}\\f0 " + body + "\\par}";
+        const std::string rtf = "{\\rtf1 " + body + "\\par}";
         TDocOpeningOptions options;
         options.Source = TDocOpeningOptions::osMemory;
         options.Format = fmtRtf;
