@@ -68,6 +68,14 @@ void InsertPlainAtCaret(TDoc& doc, TPasteDocument& paste, uint16_t flags)
     doc.InsertAtCaret(text, static_cast<uint16_t>(flags | inUtf16));
 }
 
+// The text after an insertion point keeps its own look: the restoring tags after what
+// is inserted give its stream's own format back.
+void KeepFormatAfter(TDoc& doc, const TTextPosition& position)
+{
+    TPushedFlags plainFormat(doc, { dfPlainStreamFormat });
+    doc.GetCharFormatInPar(position.Paragraph, position.Offset + 1, doc.TypingAfter);
+}
+
 // The range the last insertion at the caret filled, from where it started.
 TTextRange PastedRange(const TDoc& doc, const TTextPosition& start)
 {
@@ -117,7 +125,7 @@ void InsertPasteAtCaret(TDoc& doc, TPasteDocument& paste, uint16_t flags)
     TMemory memory;
     int32_t paragraphEnds = paste.WholeParagraphs;
     // A table cannot start inside a paragraph: the paragraph ends before it.
-    if (paste.Doc->Par(0)->IsTableParagraph() && doc.Caret.Offset > 0) {
+    if (paste.HasTableRows && paste.Doc->Par(0)->IsTableParagraph() && doc.Caret.Offset > 0) {
         AppendObjectItem(memory, tkSpecialChar, ccParagraphMark);
         memory.AppendByte(imParagraphEnd);
         ++paragraphEnds;
@@ -127,10 +135,7 @@ void InsertPasteAtCaret(TDoc& doc, TPasteDocument& paste, uint16_t flags)
     // own look.
     doc.PrepareTypingFormat(doc.Caret, TDoc::TForceTyping::Yes);
     const TCharFormat caretFormat = doc.TypingFormat;
-    {
-        TPushedFlags plainFormat(doc, { dfPlainStreamFormat });
-        doc.GetCharFormatInPar(doc.Caret.Paragraph, doc.Caret.Offset + 1, doc.TypingAfter);
-    }
+    KeepFormatAfter(doc, doc.Caret);
     const TTextPosition start = doc.HasSelection() ? doc.Selection->Item(0).Start : doc.Caret;
     doc.InsertMemoryAtCaret(memory, paragraphEnds, flags);
     // A picture takes on the look of the text it joins.
@@ -182,6 +187,7 @@ bool InsertPasteRange(TDoc& doc, TDoc& source, TTextRange range, TTextPosition t
         MarkAsTableParagraphs(*fresh);
     TMemory memory;
     doc.ConvertDocToMemory(*fresh, options.Paragraphs, memory);
+    KeepFormatAfter(doc, target);
     doc.InsertMemory(memory, target, options.Paragraphs, doc.StoryOfParagraph(target.Paragraph),
                      0);
     return true;

@@ -167,9 +167,7 @@ void PasteAsNewRows(TDoc& doc, TPasteDocument& paste)
         return;
     TMemory memory;
     doc.ConvertDocToMemory(*paste.Doc, paste.WholeParagraphs, memory);
-    TTextPosition at;
-    MakePosition(row.Start.Paragraph, 0, at);
-    doc.InsertMemory(memory, at, paste.WholeParagraphs, doc.StoryOfParagraph(at.Paragraph), 0);
+    InsertParagraphBlock(doc, memory, row.Start.Paragraph, paste.WholeParagraphs);
 }
 
 void PasteAsNewColumns(TDoc& doc, TPasteDocument& paste)
