@@ -1,3 +1,4 @@
+#include "documents/ClipboardManager.h"
 #include "editing/PasteData.h"
 #include "editing/PasteSteps.h"
 #include "editing/TableQueries.h"
@@ -7,10 +8,24 @@
 #include "model/Par.h"
 #include "model/PushedFlags.h"
 #include "model/TableCache.h"
+#include "platform/ClipboardFormats.h"
+#include "foundation/ScopeGuard.h"
 
 #include <memory>
 
 namespace {
+
+// How long a paste waits for the clipboard.
+constexpr int32_t ClipboardTimeoutMs = 10000;
+
+// A vertical block of lines copied from the clipboard goes in line by line, except into
+// a header or footer being edited and into the scratch targets of internal pastes.
+bool IsColumnBlock(TDoc& doc, const TPasteData& data)
+{
+    return data.SourceKind == TPasteData::psClipboard && !doc.Flag(dfKeepStatusText) &&
+           !doc.EditedHeaderFooter &&
+           GetClipboardManager().HasFormat(ColumnBlockClipFormat);
+}
 
 bool IsTablePar(TDoc& doc, int32_t paragraph)
 {
@@ -140,6 +155,9 @@ void RunMode(TDoc& doc, int32_t mode, const TPasteData& data, TPasteDocument& pa
     case TPasteData::pcIntoEachRange:
         PasteIntoEachRange(doc, data, selection);
         break;
+    case TPasteData::pcColumnBlock:
+        PasteColumnBlock(doc, paste);
+        break;
     default:
         InsertPasteAtCaret(doc, paste, CaretInsertionFlags(doc, data, paste, mode));
         break;
@@ -159,10 +177,21 @@ void TDoc::Paste(TPasteData& data)
                         "paragraph mark of a footnote/endnote.");
         return;
     }
+    TClipboardManager& clipboard = GetClipboardManager();
+    const bool fromClipboard = data.SourceKind == TPasteData::psClipboard;
+    if (fromClipboard && !clipboard.Open(ClipboardTimeoutMs))
+        return;
+    const TScopeGuard closeClipboard([&] {
+        if (fromClipboard)
+            clipboard.Close();
+    });
+    if (fromClipboard && PasteDroppedFiles(*this))
+        return;
     TPasteDocument paste;
     if (!LoadPasteDocument(*this, data, TPasteLoad::AsData, paste))
         return;
-    const int32_t mode = ChooseMode(*this, data, paste);
+    const int32_t mode = IsColumnBlock(*this, data) ? TPasteData::pcColumnBlock
+                                                    : ChooseMode(*this, data, paste);
     const int32_t table = TableToFixUp(*this, mode, paste);
     TPooledFragment selection(NewFragment());
     if (HasSelection())

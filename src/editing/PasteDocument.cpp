@@ -69,7 +69,7 @@ bool ReadDocumentFile(TDoc& paste, const TPasteData& data, TPasteDocument& resul
         return false;
     result.WholeParagraphs = options.Paragraphs;
     result.PlainText = options.Format >= fmtPlainText;
-    if (!dispatcher.Has(TDocDispatcher::ddInsertingDocument))
+    if (!dispatcher.Has(TDocDispatcher::ddInsertingClip))
         dispatcher.RecentDocs.Add(data.FileName);
     return true;
 }
@@ -81,18 +81,7 @@ bool ReadPictureFile(TDoc& target, TDoc& paste, const TPasteData& data, uint8_t 
     TDocPicture* picture = paste.LoadPictureFile(data.FileName, type, ReportPictureErrors);
     if (!picture)
         return false;
-    int32_t width = 0;
-    int32_t height = 0;
-    target.GetRoomAtCaret(width, height);
-    FitPictureToRoom(paste, *picture, width, height);
-    // The picture goes in front of the paste document's one paragraph mark.
-    TPar& par = *paste.Par(0);
-    TMemory stream;
-    AppendObjectItem(stream, tkPicture, picture->Id);
-    stream.Append(par.Stream.Data(), par.Stream.Size());
-    par.Stream.Assign(stream);
-    DeriveCharCodes(par.Stream, par.Codes);
-    par.Flags |= TPar::pfHasObject;
+    PlacePicture(target, paste, *picture);
     GetDocDispatcher().InsertPictureFiles.Add(data.FileName);
     return true;
 }
@@ -131,6 +120,26 @@ void NoteTables(TPasteDocument& paste)
 
 } // namespace
 
+void PlacePicture(TDoc& target, TDoc& paste, TDocPicture& picture)
+{
+    int32_t width = 0;
+    int32_t height = 0;
+    target.GetRoomAtCaret(width, height);
+    FitPictureToRoom(paste, picture, width, height);
+    // The picture goes in front of the paste document's one paragraph mark, which a new
+    // document's empty paragraph does not hold yet.
+    TPar& par = *paste.Par(0);
+    TMemory stream;
+    AppendObjectItem(stream, tkPicture, picture.Id);
+    if (par.Length() > 0)
+        stream.Append(par.Stream.Data(), par.Stream.Size());
+    else
+        AppendObjectItem(stream, tkSpecialChar, ccParagraphMark);
+    par.Stream.Assign(stream);
+    DeriveCharCodes(par.Stream, par.Codes);
+    par.Flags |= TPar::pfHasObject;
+}
+
 std::unique_ptr<TDoc> NewPasteDocument(TDoc& target, TPasteLoad load)
 {
     auto paste = std::make_unique<TDoc>(TDocVisibility::Hidden);
@@ -152,6 +161,10 @@ bool LoadPasteDocument(TDoc& target, const TPasteData& data, TPasteLoad load,
     switch (data.SourceKind) {
     case TPasteData::psFile:
         read = !data.FileName.empty() && ReadFile(target, *paste.Doc, data, paste);
+        break;
+    case TPasteData::psClipboard:
+    case TPasteData::psHistoryItem:
+        read = ReadClipboardData(target, data, paste);
         break;
     case TPasteData::psMemory:
         read = data.Memory.Size() > 0 &&

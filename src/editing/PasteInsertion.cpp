@@ -8,7 +8,9 @@
 #include "io/OpenDocument.h"
 #include "io/SaveDocument.h"
 #include "model/CompoundFragment.h"
+#include "foundation/CodePages.h"
 #include "model/Doc.h"
+#include "model/FieldInstructions.h"
 #include "model/Par.h"
 #include "model/PushedFlags.h"
 #include "model/TableCache.h"
@@ -16,6 +18,8 @@
 #include <algorithm>
 
 #include <memory>
+#include <optional>
+#include <string>
 
 namespace {
 
@@ -65,7 +69,22 @@ void InsertPlainAtCaret(TDoc& doc, TPasteDocument& paste, uint16_t flags)
     TMemory text;
     if (!WriteUtf16Text(*paste.Doc, WholeMainText(*paste.Doc), text))
         return;
+    std::optional<TPushedFlags> language;
+    if (paste.ClipboardLanguage)
+        language.emplace(doc, std::initializer_list<TDocFlag> { dfPastingLanguage });
     doc.InsertAtCaret(text, static_cast<uint16_t>(flags | inUtf16));
+}
+
+// A dragged web address becomes a link that shows it.
+void InsertLinkAtCaret(TDoc& doc, TPasteDocument& paste)
+{
+    const std::u16string address =
+        paste.Doc->GetRangeFullTextW(WholeMainText(*paste.Doc), 0);
+    const size_t end = address.find_first_of(u"\r\n");
+    const std::u16string url = address.substr(0, end);
+    if (url.empty())
+        return;
+    doc.InsertHyperlink(BuildHyperlinkInstruction(WideToUtf8(url), {}, {}), url);
 }
 
 // The text after an insertion point keeps its own look: the restoring tags after what
@@ -118,6 +137,10 @@ uint16_t CaretInsertionFlags(TDoc& doc, const TPasteData& data, const TPasteDocu
 
 void InsertPasteAtCaret(TDoc& doc, TPasteDocument& paste, uint16_t flags)
 {
+    if (paste.Link) {
+        InsertLinkAtCaret(doc, paste);
+        return;
+    }
     if (paste.PlainText) {
         InsertPlainAtCaret(doc, paste, flags);
         return;

@@ -7,6 +7,7 @@
 
 class TCompoundFragment;
 class TDoc;
+class TDocPicture;
 class TMemory;
 struct TPasteData;
 
@@ -18,6 +19,9 @@ struct TPasteDocument
     int32_t WholeParagraphs { 0 };
     bool PlainText { false }; // inserted as UTF-16 text in the format at the caret
     bool Picture { false };
+    bool Link { false }; // a dragged web address: it goes in as a hyperlink
+    // Text from the clipboard is typed in the clipboard's language.
+    bool ClipboardLanguage { false };
     bool HasTableRows { false };
     bool OneTable { false }; // the first table spans the whole story
 };
@@ -34,6 +38,18 @@ enum class TPasteLoad : uint8_t
 // result or a failed read, which the reader has reported).
 bool LoadPasteDocument(TDoc& target, const TPasteData& data, TPasteLoad load,
                        TPasteDocument& paste);
+// Puts the picture into the paste document's one paragraph, fitted to the room at the
+// target's caret.
+void PlacePicture(TDoc& target, TDoc& paste, TDocPicture& picture);
+
+// The clipboard's (or a drop's) dropped files go to the document dispatcher; false when
+// the clipboard holds no files. The clipboard is open.
+bool PasteDroppedFiles(TDoc& doc);
+// Whether clipboard or history data go in as plain text.
+bool PastesPlainText(const TPasteData& data);
+// Reads clipboard or history data into the paste document.
+bool ReadClipboardData(TDoc& target, const TPasteData& data, TPasteDocument& paste);
+
 // A new hidden paste document that knows what kind of place its data go to.
 std::unique_ptr<TDoc> NewPasteDocument(TDoc& target, TPasteLoad load);
 
@@ -64,6 +80,8 @@ void PasteAsCellContents(TDoc& doc, const TPasteData& data, TPasteDocument& past
 void PasteIntoCellBlock(TDoc& doc, TPasteDocument& paste, const TCompoundFragment& selection);
 void PasteSpreadOverCells(TDoc& doc, const TPasteData& data, const TCompoundFragment& selection);
 void PasteIntoEachRange(TDoc& doc, const TPasteData& data, const TCompoundFragment& selection);
+// The block's lines one per text line down from the caret, at the caret's x.
+void PasteColumnBlock(TDoc& doc, TPasteDocument& paste);
 
 // Adds count rows after the table at the paragraph, each a copy of its last row with
 // vertical merges ended and empty cells.
