@@ -66,9 +66,7 @@ bool ReplacesWholeRows(TDoc& doc, const TPasteDocument& paste)
         return false;
     if (doc.Selection->Count() != 1)
         return false;
-    const TTextRange& range = doc.Selection->Item(0);
-    const int32_t last = LastTouchedParagraph(range);
-    return doc.IsRowMarkPar(last) && range.End.Offset != 0;
+    return doc.IsRowMarkPar(LastTouchedParagraph(doc.Selection->Item(0)));
 }
 
 bool SameCell(TDoc& doc, const TCompoundFragment& set)

@@ -131,27 +131,6 @@ bool IsLocalScheme(const TURLComponents& url)
     return url.IsFileScheme || url.Scheme.size() == 1;
 }
 
-// The local file an HTML picture names. Only a page that is itself a local file may name
-// one: a page from the web cannot make a paste pull a file of this computer into the
-// document. Pictures on the web are not fetched.
-std::string LocalPictureFile(const std::string& html, const std::string& sourceUrl)
-{
-    const std::u16string address = FirstPictureAddress(html);
-    if (address.empty())
-        return {};
-    const std::u16string base = Utf8ToWide(sourceUrl);
-    const TURLComponents page = ParseURL(base);
-    TURLComponents picture;
-    CombineURL(base, address, picture);
-    if (!IsLocalScheme(picture) || (!base.empty() && !IsLocalScheme(page)) || base.empty())
-        return {};
-    std::string path = WideToUtf8(picture.Path);
-    if (picture.IsFileScheme && picture.AbsolutePath)
-        path.insert(path.begin(), '/');
-    std::error_code error;
-    return std::filesystem::is_regular_file(path, error) ? path : std::string {};
-}
-
 // Clipboard picture bytes go through a file of their own, which the picture holder copies.
 TDocPicture* LoadPictureBytes(TDoc& paste, const std::string& bytes)
 {
@@ -199,6 +178,27 @@ TDocPicture* ReadPicture(TDoc& paste, const TPasteData& data, int32_t format)
 }
 
 } // namespace
+
+// Only a page that is itself a local file may name a local picture: a page from the web
+// cannot make a paste pull a file of this computer into the document. Pictures on the web
+// are not fetched.
+std::string LocalPictureFile(const std::string& html, const std::string& sourceUrl)
+{
+    const std::u16string address = FirstPictureAddress(html);
+    if (address.empty())
+        return {};
+    const std::u16string base = Utf8ToWide(sourceUrl);
+    const TURLComponents page = ParseURL(base);
+    TURLComponents picture;
+    CombineURL(base, address, picture);
+    if (base.empty() || !IsLocalScheme(page) || !IsLocalScheme(picture))
+        return {};
+    std::string path = WideToUtf8(picture.Path);
+    if (picture.IsFileScheme && picture.AbsolutePath)
+        path.insert(path.begin(), '/');
+    std::error_code error;
+    return std::filesystem::is_regular_file(path, error) ? path : std::string {};
+}
 
 bool PasteDroppedFiles(TDoc& doc)
 {

@@ -95,9 +95,14 @@ bool ReadFile(TDoc& target, TDoc& paste, const TPasteData& data, TPasteDocument&
     return ReadPictureFile(target, paste, data, type);
 }
 
+// One paragraph with nothing but, perhaps, its mark (the reader leaves the last
+// paragraph without one).
 bool IsEmpty(TDoc& paste)
 {
-    return paste.StoryCounts[siMainText] <= 1 && paste.Par(0)->Length() <= 1;
+    if (paste.StoryCounts[siMainText] > 1)
+        return false;
+    const TPar& par = *paste.Par(0);
+    return par.Length() == 0 || (par.Length() == 1 && par.CodeAt(0) == ccParagraphMark);
 }
 
 // Notes whether the data hold table rows and whether they are exactly one table.

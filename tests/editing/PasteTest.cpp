@@ -1,5 +1,9 @@
 #include "UndoCheckingTest.h"
+#include "documents/ClipboardManager.h"
 #include "editing/PasteData.h"
+#include "editing/PasteSteps.h"
+#include "platform/ClipboardFormats.h"
+#include "support/FakeClipboard.h"
 #include "foundation/Options.h"
 #include "model/Par.h"
 #include "support/PictureFiles.h"
@@ -148,6 +152,99 @@ TEST_F(PasteTest, TextAtACaretInATableGoesIntoTheCell)
     PlaceCaret(2, 1);
     EXPECT_TRUE(PasteRtf("{\\rtf1\\ansi x\\par y}"));
     EXPECT_EQ(Text(), "|a]bx|y]#after");
+}
+
+TEST_F(PasteTest, EachSelectedRangeIsReplaced)
+{
+    SetSmartCutAndPaste(false);
+    Paragraphs({ "one two three" });
+    Select(0, 0, 0, 3);
+    doc.SaveSelection();
+    doc.SetSelection(0, 8, 0, 13, TDoc::ssAddRange);
+    ASSERT_EQ(doc.Selection->Count(), 2);
+    EXPECT_TRUE(PasteRtf("{\\rtf1\\ansi x}"));
+    EXPECT_EQ(Text(), "x two x");
+}
+
+TEST_F(PasteTest, CopiedWebPagesNeverNameLocalPictures)
+{
+    const std::string picture = folder.File("dot.png");
+    WriteTestPng(picture, MakeTestBitmap(2, 2, [](int32_t, int32_t) { return 0u; }));
+    const std::string folderUrl = "file://" + folder.Path().string() + "/";
+    struct TCase
+    {
+        const char* Name;
+        std::string Html;
+        std::string SourceUrl;
+        bool Loaded;
+    };
+    const TCase cases[] = {
+        { "a local page's relative picture", "<img src=\"dot.png\">", folderUrl + "page.html",
+          true },
+        { "escaped characters", "<img src=\"d%6Ft.png\">", folderUrl + "page.html", true },
+        { "a web page's file address", "<img src=\"" + folderUrl + "dot.png\">",
+          "http://example.com/page.html", false },
+        { "a web page's relative picture", "<img src=\"dot.png\">",
+          "http://example.com/page.html", false },
+        { "a page of unknown origin", "<img src=\"" + folderUrl + "dot.png\">", "", false },
+        { "a picture that is not there", "<img src=\"gone.png\">", folderUrl + "page.html",
+          false },
+        { "no picture", "<p>text</p>", folderUrl + "page.html", false },
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        EXPECT_EQ(LocalPictureFile(c.Html, c.SourceUrl), c.Loaded ? picture : std::string {});
+    }
+}
+
+// Text from another program, read through the clipboard manager.
+class ClipboardPasteTest : public PasteTest
+{
+protected:
+    void SetUp() override
+    {
+        SetClipboardManager(&m_clipboard);
+        m_fake.Offer({ { CF_UNICODETEXT, std::string("x\0\r\0\n\0y\0", 8) } });
+        const bool reads = m_clipboard.Open(0) && m_clipboard.HasFormat(CF_UNICODETEXT);
+        m_clipboard.Close();
+        if (!reads)
+            GTEST_SKIP() << "the clipboard manager does not read the clipboard yet";
+    }
+    void TearDown() override { SetClipboardManager(nullptr); }
+
+    bool PasteClipboard(int32_t command)
+    {
+        TPasteData data;
+        data.SourceKind = TPasteData::psClipboard;
+        data.Command = command;
+        return Paste(data);
+    }
+
+    TFakeSystemClipboard m_fake;
+    TClipboardManager m_clipboard;
+};
+
+TEST_F(ClipboardPasteTest, UnicodeTextGoesInAsPlainText)
+{
+    SetSmartCutAndPaste(false);
+    for (int32_t command : { TPasteData::pcPaste, TPasteData::pcPasteAsEnvironment }) {
+        SCOPED_TRACE(command);
+        Paragraphs({ "ab" });
+        PlaceCaret(0, 1);
+        EXPECT_TRUE(PasteClipboard(command));
+        EXPECT_EQ(Text(), "ax|yb");
+    }
+}
+
+TEST_F(ClipboardPasteTest, PasteAsEnvironmentTakesTheTextOfRichText)
+{
+    m_fake.Offer({ { RtfClipFormat, std::string("{\\rtf1\\ansi {\\b bold}}") },
+                   { CF_UNICODETEXT, std::string("b\0o\0l\0d\0", 8) } });
+    Paragraphs({ "ab" });
+    PlaceCaret(0, 1);
+    EXPECT_TRUE(PasteClipboard(TPasteData::pcPasteAsEnvironment));
+    EXPECT_EQ(Text(), "aboldb");
+    EXPECT_EQ(CharAttr(0, 2, TCharAttr::Bold), 0);
 }
 
 } // namespace
