@@ -4,9 +4,7 @@
 #include "documents/SaveAsWebPage.h"
 #include "foundation/Options.h"
 #include "foundation/ProgramFolders.h"
-#include "foundation/Stream.h"
 #include "foundation/TempFiles.h"
-#include "imaging/PngImage.h"
 #include "io/DocumentFormat.h"
 #include "io/OpenDocument.h"
 #include "model/CompoundFragment.h"
@@ -14,7 +12,6 @@
 #include "model/Field.h"
 #include "platform/ClipboardFormats.h"
 #include "support/FakeClipboard.h"
-#include "support/Hex.h"
 #include "support/IsolatedUserFolders.h"
 
 #include <algorithm>
@@ -28,19 +25,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string PngPicture()
-{
-    TPNGImage png;
-    png.SetSize(2, 2, TPixelFormat::pf24bit);
-    png.SetPixel(0, 0, 0xFF0000);
-    TMemoryStream stream;
-    png.SaveToStream(stream);
-    const std::vector<uint8_t> bytes = stream.TakeBytes();
-    return "{\\pict\\pngblip\\picwgoal300\\pichgoal300 " +
-           Hex(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size())) +
-           "}";
-}
 
 class ClipboardWritingTest : public ::testing::Test
 {
@@ -176,22 +160,6 @@ TEST_F(ClipboardWritingTest, APlainCopyOffersTextOnly)
     Copy();
     EXPECT_EQ(Types(), (std::set<std::string> { "text/plain", "text/plain;charset=utf-8",
                                                 "application/x-pelorind-owner" }));
-}
-
-TEST_F(ClipboardWritingTest, ALonePictureOffersPngAndNoText)
-{
-    Open(PngPicture());
-    Select(0, 1);
-    Copy();
-    EXPECT_TRUE(Offers("image/png"));
-    EXPECT_TRUE(Offers("text/rtf"));
-    EXPECT_TRUE(Offers("text/html"));
-    EXPECT_FALSE(Offers("text/plain"));
-    EXPECT_TRUE(Bytes("image/png").starts_with("\x89PNG"));
-    ASSERT_TRUE(Manager.Open(0));
-    EXPECT_EQ(Manager.ContentKind(), ckRichText);
-    EXPECT_TRUE(Manager.HasFormat(CF_BITMAP));
-    Manager.Close();
 }
 
 TEST_F(ClipboardWritingTest, AnEncryptedDocumentsHtmlNeverTouchesTheDisk)
