@@ -5,8 +5,14 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 
 class TClipboardManager;
+
+// The history's caption of a copied text: its first line, without the blanks around it,
+// at most 75 characters with "..." when the text is longer, in double quotation marks;
+// empty for a text of blanks only.
+std::u16string TextCaption(std::u16string_view text);
 
 // One entry of the clipboard history: what the clipboard held at one time, kept in a
 // temporary file of its own ("~Kyv<n>.tmp"), which goes with the item.

@@ -91,6 +91,8 @@ public:
     // Frees the items beyond "DocsToKeep", or every item when the history is off.
     void ApplyHistoryOptions();
     void ClearHistory();
+    // Frees the oldest items beyond the count.
+    void TrimHistory(int32_t keep);
 
     // --- State ---------------------------------------------------------------------------
     // Document format code of the document the last copy came from.
@@ -122,9 +124,16 @@ public:
 private:
     // Where reading goes: the drop's data while there is one, else the system clipboard.
     const TClipboardSource& Source() const;
+    // The formats a copy of the selection offers, in order.
+    std::vector<int32_t> CopyFormats(TDoc& source, TDoc& copy) const;
+    // One format of the copy document that holds the source's selection; nothing when it
+    // yields no bytes.
+    std::optional<std::string> RenderFormat(TDoc& source, TDoc& copy, int32_t format);
 
     // Serial of this process's copies, carried in its owner marker.
     uint32_t m_copySerial { 0 };
+    // The user chose at the exit question to leave the last copy on the clipboard.
+    bool m_encryptedCopyKept { false };
 };
 
 TClipboardManager& GetClipboardManager();

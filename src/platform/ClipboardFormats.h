@@ -5,6 +5,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 // The clipboard formats as the program names them inside: the numbers of the standard
@@ -33,6 +34,16 @@ inline constexpr int32_t NonWholeWordsClipFormat = 0xC006;
 inline constexpr int32_t ClipLibClipFormat = 0xC007;
 // "<process id>:<copy serial>": tells this process that the clipboard's content is its own.
 inline constexpr int32_t OwnerClipFormat = 0xC008;
+
+// The bytes of CF_UNICODETEXT (UTF-16 little-endian) for a text, and back; an odd last
+// byte is dropped.
+std::string ClipboardUnicodeBytes(std::u16string_view text);
+std::u16string ClipboardUnicodeText(std::string_view bytes);
+
+// The owner marker's bytes for a copy of this process.
+std::string OwnerMarker(uint32_t copySerial);
+// Whether an owner marker names this process.
+bool IsOwnMarker(std::string_view bytes);
 
 // One (MIME type, bytes) pair as it is published on or read from the desktop.
 struct TMimeItem
@@ -63,4 +74,17 @@ int32_t ClipboardFormatByName(std::string_view name);
 
 // The MIME items that carry the bytes of a format (see ClipboardSource.h for the bytes
 // of each format). Empty for a format the program does not write.
+// The "HTML Format" block of a page: the header of byte offsets ("Version:0.9\r\n
+// StartHTML:..."), each offset ten digits counted from the header's start, then the
+// page. The fragment lies between the HTML writer's markers "<!--StartFragment-->\r\n"
+// and "\r\n<!--EndFragment-->", or is the whole page without them. A source address
+// adds a "SourceURL:" line to the header.
+std::string MakeHtmlClipboardBlock(std::string_view page, std::string_view sourceUrl);
+
+// An "HTML Format" block loses its header of offsets: the desktop's programs expect the
+// page alone.
 std::vector<TMimeItem> MimeItemsForFormat(int32_t format, std::string_view bytes);
+// The items of several formats in their order; a MIME type two formats share (a picture's
+// PNG) is published once, with the first one's bytes.
+std::vector<TMimeItem> MimeItemsForFormats(
+    const std::vector<std::pair<int32_t, std::string>>& formats);

@@ -46,4 +46,14 @@ public:
     virtual std::optional<std::string> ReadMime(std::string_view type) const = 0;
     // A drop accepts a single dragged web link as text; the clipboard does not.
     virtual bool IsDrop() const { return false; }
+
+private:
+    // The text of the first plain-text type the program can decode.
+    std::optional<std::u16string> PlainText() const;
+    // The local files of a file list; empty when it names none.
+    std::vector<std::string> FilePaths() const;
+    // The address of a drag of one link that is not a file; empty otherwise.
+    std::string DraggedLink() const;
+    // The "HTML Format" block of the offered HTML.
+    std::optional<std::string> Html() const;
 };

@@ -4,6 +4,7 @@
 #include "platform/ClipboardSource.h"
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 // The desktop's clipboard. Reading works like any clipboard source; writing replaces the
@@ -20,6 +21,8 @@ public:
     virtual uint32_t ChangeCount() const = 0;
 };
 
+// The desktop's clipboard; needs a GUI application. Tests of the mapping make their own.
+std::unique_ptr<TSystemClipboard> MakeDesktopClipboard();
 // The clipboard in force: the one set last, else the desktop's (which is empty while the
 // program runs without a GUI application).
 TSystemClipboard& GetSystemClipboard();

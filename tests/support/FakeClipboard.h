@@ -13,12 +13,27 @@
 // An in-memory desktop clipboard. What the program publishes is kept as MIME items and
 // read back through the same format table as the real clipboard. A test that needs a
 // source offering exact format numbers (another program's choice and order) sets them
-// with Offer; Publish and Clear drop them again. Installed for its lifetime.
+// with Offer; Publish and Clear drop them again. It is the system clipboard for its
+// lifetime, unless it only stands for a drop's data.
 class TFakeSystemClipboard : public TSystemClipboard
 {
 public:
-    TFakeSystemClipboard() { SetSystemClipboard(this); }
-    ~TFakeSystemClipboard() override { SetSystemClipboard(nullptr); }
+    enum class TRole
+    {
+        SystemClipboard,
+        DropData,
+    };
+
+    explicit TFakeSystemClipboard(TRole role = TRole::SystemClipboard) : m_role(role)
+    {
+        if (m_role == TRole::SystemClipboard)
+            SetSystemClipboard(this);
+    }
+    ~TFakeSystemClipboard() override
+    {
+        if (m_role == TRole::SystemClipboard)
+            SetSystemClipboard(nullptr);
+    }
     TFakeSystemClipboard(const TFakeSystemClipboard&) = delete;
     TFakeSystemClipboard& operator=(const TFakeSystemClipboard&) = delete;
 
@@ -97,6 +112,7 @@ public:
     int32_t ClearCount { 0 };
 
 private:
+    TRole m_role;
     bool m_offering { false };
     uint32_t m_changes { 0 };
 };

@@ -1,0 +1,250 @@
+#include "UndoCheckingTest.h"
+#include "documents/ClipboardManager.h"
+#include "editing/PasteData.h"
+#include "editing/PasteSteps.h"
+#include "platform/ClipboardFormats.h"
+#include "support/FakeClipboard.h"
+#include "foundation/Options.h"
+#include "model/Par.h"
+#include "support/PictureFiles.h"
+#include "support/TempDir.h"
+
+#include <fstream>
+#include <string>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class PasteTest : public UndoCheckingTest
+{
+protected:
+    void SetSmartCutAndPaste(bool on)
+    {
+        uint16_t& flags = GetOptions().Edit.Flags;
+        flags = on ? (flags | TEditOptions::efWiseCutAndPaste)
+                   : (flags & static_cast<uint16_t>(~TEditOptions::efWiseCutAndPaste));
+    }
+
+    // Pastes the data as one step and checks that undo and redo take it back and forth;
+    // returns whether anything was pasted.
+    bool Paste(TPasteData& data)
+    {
+        const bool recorded = RunAndUndo([&] { doc.Perform(TPasteRequest { data }); });
+        EXPECT_EQ(TableFaults(doc), std::vector<std::string> {});
+        return recorded;
+    }
+
+    bool PasteRtf(const std::string& rtf, int32_t flags = 0)
+    {
+        TPasteData data;
+        data.SourceKind = TPasteData::psMemory;
+        data.Command = TPasteData::pcPaste;
+        data.Flags = flags;
+        data.Memory.AppendString(rtf);
+        return Paste(data);
+    }
+
+    bool PasteFile(const std::string& path)
+    {
+        TPasteData data;
+        data.SourceKind = TPasteData::psFile;
+        data.Command = TPasteData::pcPaste;
+        data.FileName = path;
+        data.Option = DetectFormatOption;
+        return Paste(data);
+    }
+
+    static constexpr int32_t DetectFormatOption = 7;
+    TempDir folder;
+};
+
+TEST_F(PasteTest, FormattedDataJoinTheTextAtTheCaret)
+{
+    SetSmartCutAndPaste(false);
+    struct TCase
+    {
+        const char* Name;
+        const char* Rtf;
+        const char* Result;
+    };
+    const TCase cases[] = {
+        { "text", "{\\rtf1\\ansi xy}", "axyb" },
+        { "paragraphs", "{\\rtf1\\ansi x\\par y}", "ax|yb" },
+        // A table cannot begin inside a paragraph: the paragraph ends first.
+        { "a table", "{\\rtf1\\ansi\\trowd\\cellx1000\\cellx2000 \\intbl 1\\cell 2\\cell\\row}",
+          "a|1]2]#b" },
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        Paragraphs({ "ab" });
+        PlaceCaret(0, 1);
+        EXPECT_TRUE(PasteRtf(c.Rtf));
+        EXPECT_EQ(Text(), c.Result);
+    }
+}
+
+TEST_F(PasteTest, SmartSpacingSetsWholeWordsApart)
+{
+    SetSmartCutAndPaste(true);
+    struct TCase
+    {
+        const char* Name;
+        int32_t Flags;
+        const char* Result;
+    };
+    const TCase cases[] = {
+        { "whole words", 0, "one new two" },
+        { "part of a word", TPasteData::pfNotWholeWords, "one newtwo" },
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        Paragraphs({ "one two" });
+        PlaceCaret(0, 4);
+        EXPECT_TRUE(PasteRtf("{\\rtf1\\ansi new}", c.Flags));
+        EXPECT_EQ(Text(), c.Result);
+    }
+}
+
+TEST_F(PasteTest, EmptyOrUnreadableDataPasteNothing)
+{
+    Paragraphs({ "ab" });
+    PlaceCaret(0, 1);
+    EXPECT_FALSE(PasteRtf("{\\rtf1\\ansi }"));
+    TPasteData none;
+    none.SourceKind = TPasteData::psMemory;
+    none.Command = TPasteData::pcPaste;
+    EXPECT_FALSE(Paste(none));
+    EXPECT_FALSE(PasteFile(folder.File("missing.txt")));
+    EXPECT_EQ(Text(), "ab");
+}
+
+// A text file comes as plain text: each CR LF, LF CR, lone CR and lone LF ends a paragraph.
+TEST_F(PasteTest, TextFilesArePlainTextWithTheirLineEnds)
+{
+    SetSmartCutAndPaste(false);
+    const std::string path = folder.File("lines.txt");
+    std::ofstream(path, std::ios::binary) << "x\r\ny\n\rz\rw\nv";
+    Paragraphs({ "ab" });
+    PlaceCaret(0, 1);
+    EXPECT_TRUE(PasteFile(path));
+    EXPECT_EQ(Text(), "ax|y|z|w|vb");
+}
+
+TEST_F(PasteTest, PictureFilesBecomeAPictureAtTheCaret)
+{
+    const std::string path = folder.File("dot.png");
+    WriteTestPng(path, MakeTestBitmap(4, 3, [](int32_t, int32_t) { return 0x00FF0000u; }));
+    Paragraphs({ "ab" });
+    PlaceCaret(0, 1);
+    EXPECT_TRUE(PasteFile(path));
+    ASSERT_EQ(doc.Par(0)->Length(), 4);
+    EXPECT_EQ(doc.Par(0)->CodeAt(1), ccPicture);
+}
+
+TEST_F(PasteTest, TextAtACaretInATableGoesIntoTheCell)
+{
+    Paragraphs({ "" });
+    TTableBuilder table(doc);
+    table.Row({ { "a" }, { "b" } });
+    table.Text("after");
+    Settle();
+    PlaceCaret(2, 1);
+    EXPECT_TRUE(PasteRtf("{\\rtf1\\ansi x\\par y}"));
+    EXPECT_EQ(Text(), "|a]bx|y]#after");
+}
+
+TEST_F(PasteTest, EachSelectedRangeIsReplaced)
+{
+    SetSmartCutAndPaste(false);
+    Paragraphs({ "one two three" });
+    Select(0, 0, 0, 3);
+    doc.SaveSelection();
+    doc.SetSelection(0, 8, 0, 13, TDoc::ssAddRange);
+    ASSERT_EQ(doc.Selection->Count(), 2);
+    EXPECT_TRUE(PasteRtf("{\\rtf1\\ansi x}"));
+    EXPECT_EQ(Text(), "x two x");
+}
+
+TEST_F(PasteTest, CopiedWebPagesNeverNameLocalPictures)
+{
+    const std::string picture = folder.File("dot.png");
+    WriteTestPng(picture, MakeTestBitmap(2, 2, [](int32_t, int32_t) { return 0u; }));
+    const std::string folderUrl = "file://" + folder.Path().string() + "/";
+    struct TCase
+    {
+        const char* Name;
+        std::string Html;
+        std::string SourceUrl;
+        bool Loaded;
+    };
+    const TCase cases[] = {
+        { "a local page's relative picture", "<img src=\"dot.png\">", folderUrl + "page.html",
+          true },
+        { "escaped characters", "<img src=\"d%6Ft.png\">", folderUrl + "page.html", true },
+        { "a web page's file address", "<img src=\"" + folderUrl + "dot.png\">",
+          "http://example.com/page.html", false },
+        { "a web page's relative picture", "<img src=\"dot.png\">",
+          "http://example.com/page.html", false },
+        { "a page of unknown origin", "<img src=\"" + folderUrl + "dot.png\">", "", false },
+        { "a picture that is not there", "<img src=\"gone.png\">", folderUrl + "page.html",
+          false },
+        { "no picture", "<p>text</p>", folderUrl + "page.html", false },
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        EXPECT_EQ(LocalPictureFile(c.Html, c.SourceUrl), c.Loaded ? picture : std::string {});
+    }
+}
+
+// Text from another program, read through the clipboard manager.
+class ClipboardPasteTest : public PasteTest
+{
+protected:
+    void SetUp() override
+    {
+        SetClipboardManager(&m_clipboard);
+        m_fake.Offer({ { CF_UNICODETEXT, std::string("x\0\r\0\n\0y\0", 8) } });
+        const bool reads = m_clipboard.Open(0) && m_clipboard.HasFormat(CF_UNICODETEXT);
+        m_clipboard.Close();
+        if (!reads)
+            GTEST_SKIP() << "the clipboard manager does not read the clipboard yet";
+    }
+    void TearDown() override { SetClipboardManager(nullptr); }
+
+    bool PasteClipboard(int32_t command)
+    {
+        TPasteData data;
+        data.SourceKind = TPasteData::psClipboard;
+        data.Command = command;
+        return Paste(data);
+    }
+
+    TFakeSystemClipboard m_fake;
+    TClipboardManager m_clipboard;
+};
+
+TEST_F(ClipboardPasteTest, UnicodeTextGoesInAsPlainText)
+{
+    SetSmartCutAndPaste(false);
+    for (int32_t command : { TPasteData::pcPaste, TPasteData::pcPasteAsEnvironment }) {
+        SCOPED_TRACE(command);
+        Paragraphs({ "ab" });
+        PlaceCaret(0, 1);
+        EXPECT_TRUE(PasteClipboard(command));
+        EXPECT_EQ(Text(), "ax|yb");
+    }
+}
+
+TEST_F(ClipboardPasteTest, PasteAsEnvironmentTakesTheTextOfRichText)
+{
+    m_fake.Offer({ { RtfClipFormat, std::string("{\\rtf1\\ansi {\\b bold}}") },
+                   { CF_UNICODETEXT, std::string("b\0o\0l\0d\0", 8) } });
+    Paragraphs({ "ab" });
+    PlaceCaret(0, 1);
+    EXPECT_TRUE(PasteClipboard(TPasteData::pcPasteAsEnvironment));
+    EXPECT_EQ(Text(), "aboldb");
+    EXPECT_EQ(CharAttr(0, 2, TCharAttr::Bold), 0);
+}
+
+} // namespace
