@@ -15,6 +15,7 @@
 #include "model/StyleList.h"
 
 #include <memory>
+#include <optional>
 #include <unordered_map>
 #include <vector>
 
@@ -215,6 +216,20 @@ void MoveNoteTexts(TDoc& source, TDoc& target, const std::vector<TField*>& refer
     }
 }
 
+// The bytes of the paragraph's stream before its end mark. The last paragraph of pasted
+// text may have no mark: the end of a text run there only looks like a tag.
+int32_t StreamSizeBeforeMark(const TPar& par)
+{
+    std::optional<TStreamItem> last;
+    for (const TStreamItem& item : TStreamItems(par))
+        last = item;
+    if (!last)
+        return 0;
+    const bool mark = last->IsTag() && (last->Code == ccParagraphMark ||
+                                        last->Code == ccSectionBreak || last->Code == ccCellEnd);
+    return mark ? last->Offset : last->End();
+}
+
 // The target is still a new empty document: it takes the page layout of the source.
 bool TakesPageLayout(const TDoc& source, const TDoc& target)
 {
@@ -269,10 +284,9 @@ void TDoc::ConvertDocToMemory(TDoc& source, int32_t wholeParagraphs, TMemory& me
         CollectNoteReferences(source, tail, references);
         // The tail leaves its paragraph mark behind: it joins the target's paragraph.
         const int32_t start = memory.Size();
-        const int32_t size = tail.Stream.Size();
-        const int32_t markSize = StreamTagAt(tail.Stream, size - ParTagSize) ? ParTagSize : 0;
-        memory.Append(tail.Stream.Data(), size - markSize);
-        mover.RewriteTags(memory.Data() + start, size - markSize);
+        const int32_t size = StreamSizeBeforeMark(tail);
+        memory.Append(tail.Stream.Data(), size);
+        mover.RewriteTags(memory.Data() + start, size);
     }
     MoveNoteTexts(source, *this, references, mover);
 }

@@ -13,6 +13,7 @@
 #include "platform/ClipboardFormats.h"
 #include "support/FakeClipboard.h"
 #include "support/IsolatedUserFolders.h"
+#include "support/PictureFiles.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -44,7 +45,7 @@ protected:
 
     void Open(const std::string& body)
     {
-        const std::string rtf = "{\\rtf1 " + body + "\\par}";
+        const std::string rtf = "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Arial;}}\\f0 " + body + "\\par}";
         TDocOpeningOptions options;
         options.Source = TDocOpeningOptions::osMemory;
         options.Format = fmtRtf;
@@ -123,6 +124,16 @@ TEST_F(ClipboardWritingTest, ACopyOffersEveryFormatAtOnce)
     EXPECT_TRUE(Manager.OwnsClipboard());
     Manager.Close();
     EXPECT_EQ(Manager.CopySourceFormat, fmtRtf);
+}
+
+TEST_F(ClipboardWritingTest, ALonePictureIsOfferedAsAPicture)
+{
+    Open(RtfPngPicture(MakeTestBitmap(4, 2, [](int, int) { return 0x00FF00u; }), 600, 300));
+    Select(0, 1);
+    Copy();
+    const std::string png = Bytes("image/png");
+    EXPECT_TRUE(png.starts_with("\x89PNG")) << png.substr(0, 8);
+    EXPECT_NE(Bytes("text/rtf").find("\\pict"), std::string::npos);
 }
 
 TEST_F(ClipboardWritingTest, MarkersFollowTheSelection)

@@ -542,18 +542,11 @@ private:
 // An RTF document of that many one-pixel red PNG pictures, each in a paragraph of its own.
 std::string RtfWithRedPictures(int32_t count)
 {
-    TPNGImage png;
-    static_cast<TBitmap&>(png) = MakeTestBitmap(1, 1, [](int, int) { return 0xFF0000u; });
-    TMemoryStream stream;
-    png.SaveToStream(stream);
-    std::string hex;
-    for (uint8_t b : stream.Bytes()) {
-        hex += "0123456789abcdef"[b >> 4];
-        hex += "0123456789abcdef"[b & 15];
-    }
+    const std::string picture =
+        RtfPngPicture(MakeTestBitmap(1, 1, [](int, int) { return 0xFF0000u; }), 300, 300);
     std::string rtf = "{\\rtf1\\ansi ";
     for (int32_t i = 0; i < count; ++i)
-        rtf += "{\\pict\\pngblip\\picwgoal300\\pichgoal300 " + hex + "}\\par ";
+        rtf += picture + "\\par ";
     return rtf + "}";
 }
 

@@ -31,6 +31,22 @@ inline void WriteTestPng(const std::string& path, const TBitmap& bitmap)
     png.SaveToStream(file);
 }
 
+// The bitmap as an RTF picture group of PNG data, shown at the size in twips.
+inline std::string RtfPngPicture(const TBitmap& bitmap, int32_t widthTwips, int32_t heightTwips)
+{
+    TPNGImage png;
+    static_cast<TBitmap&>(png) = bitmap;
+    TMemoryStream stream;
+    png.SaveToStream(stream);
+    std::string hex;
+    for (uint8_t b : stream.Bytes()) {
+        hex += "0123456789abcdef"[b >> 4];
+        hex += "0123456789abcdef"[b & 15];
+    }
+    return "{\\pict\\pngblip\\picwgoal" + std::to_string(widthTwips) + "\\pichgoal" +
+           std::to_string(heightTwips) + " " + hex + "}";
+}
+
 inline void WriteTestBmp(const std::string& path, const TBitmap& bitmap)
 {
     TFileStream file(path, TFileStream::TMode::Create);
