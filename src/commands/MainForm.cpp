@@ -6,6 +6,7 @@
 #include "commands/MainFormTimers.h"
 #include "commands/StatusBarModel.h"
 #include "commands/StatusBarWidget.h"
+#include "documents/ClipboardManager.h"
 #include "documents/DocDispatcher.h"
 #include "documents/DocProject.h"
 #include "documents/DuvaveZidu.h"
@@ -192,7 +193,7 @@ bool TMainForm::FormCloseQuery()
 {
     if (HasCommandLineOption(clShutDown) || GetProcessFlags().ProgramDriveLeaving)
         return true;
-    if (IsCustomizingToolbars())
+    if (IsCustomizingToolbars() || !GetClipboardManager().CheckBeforeExit())
         return false;
     // The project records the documents open now; one that cannot be written keeps the
     // program open rather than lose the list.

@@ -1,41 +1,139 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
 
-// The program's access to the system clipboard: opened and closed around every reading,
-// and the internal copies that paste without it.
-// Stand-in until the clipboard manager is built: the clipboard opens and holds nothing
-// pasteable.
+class TClipboardSource;
+class TClipHistoryItem;
+class TDoc;
+class TField;
+
+// What the clipboard, or a drop, holds that can be pasted.
+enum ClipboardContentKind : uint8_t
+{
+    ckNothing = 0,
+    ckText = 1,
+    ckRichText = 2,
+    ckPicture = 3,
+    ckFiles = 4,
+};
+
+// The program's one way to the system clipboard and to the data of a drag and drop, and
+// the one way its copies get onto the clipboard. Readers follow one pattern: Open, then
+// queries and reads, then Close (on every path).
+//
+// Data are handed out as bytes (std::optional<std::string>, nothing when the format is
+// not offered or gives no data), in the layouts platform/ClipboardSource.h describes.
+// The system clipboard is the one of GetSystemClipboard(); tests put a fake in its place.
 class TClipboardManager
 {
 public:
-    virtual ~TClipboardManager() = default;
+    TClipboardManager();
+    virtual ~TClipboardManager();
+    TClipboardManager(const TClipboardManager&) = delete;
+    TClipboardManager& operator=(const TClipboardManager&) = delete;
 
-    // Opens the clipboard, waiting at most the time-out; false when it could not be.
-    virtual bool Open(int32_t /*timeoutMs*/) { return true; }
-    virtual void Close() {}
-    // Whether the clipboard holds something the program can paste.
-    virtual bool CanPaste() const { return false; }
-    // The first byte of the "Table Selection Type" format; 255 when it is absent.
-    virtual uint8_t TableSelectionKind() const { return 255; }
-    // Whether an internal fragment or document was copied.
-    virtual bool HasInternalCopy() const { return false; }
-
-    // The system told that the clipboard's content changed: the manager counts it.
-    // Stand-in until the clipboard manager is built: nothing is counted.
-    virtual void NoteClipboardChange() {}
-    // Whether the open clipboard's content differs from what was seen last time.
-    // Stand-in until the clipboard manager is built: never.
-    virtual bool ClipboardChanged() { return false; }
+    // --- Reading -----------------------------------------------------------------------
+    // Takes the list of formats the current source offers; true when open. Already open:
+    // true at once, the list kept. Nothing waits: the time-out is kept for the callers'
+    // sake (0 for idle checks, 10000 for user commands).
+    virtual bool Open(int32_t timeoutMs);
+    virtual void Close();
+    bool HasFormat(int32_t format) const;
+    std::optional<std::string> GetData(int32_t format) const;
+    // The data of the format, else of the first format of the fallback order that is
+    // listed and gives data; format then names it. Nothing, format unchanged, otherwise.
+    std::optional<std::string> GetDataWithFallback(int32_t& format) const;
+    ClipboardContentKind ContentKind() const;
+    virtual bool CanPaste() const;
     // Whether the open clipboard holds text only.
-    // Stand-in until the clipboard manager is built: no.
-    virtual bool HasText() const { return false; }
-    // Keeps the open clipboard's content in the clipboard history; throws on failure.
-    // Stand-in until the clipboard history is built: keeps nothing.
-    virtual void AddHistoryItem() {}
+    virtual bool HasText() const;
+    // The text format to read; -1 when there is none.
+    int32_t BestTextFormat() const;
+    // The format to read for the content kind.
+    int32_t BestFormat() const;
+    // The source's locale identifier; 0 when it names none (always on this desktop).
+    int32_t GetLocale() const;
+    // Whether the open clipboard's best content differs from what was seen last time.
+    virtual bool ClipboardChanged();
+    // Fills HtmlText and SourceUrl from the system clipboard's HTML.
+    void ReadHtmlSourceUrl();
+    // The first byte of the "Table Selection Type" format; 255 when it is absent.
+    virtual uint8_t TableSelectionKind() const;
+    // Whether an internal fragment or document was copied.
+    virtual bool HasInternalCopy() const;
+    // The system told that the clipboard's content changed.
+    virtual void NoteClipboardChange();
     // Whether this program put the clipboard's content there.
-    // Stand-in until the clipboard manager is built: no.
-    virtual bool OwnsClipboard() const { return false; }
+    virtual bool OwnsClipboard() const;
+
+    // --- Writing (ClipboardWriting.cpp) --------------------------------------------------
+    // Puts the selection of the document on the clipboard, every format rendered now;
+    // throws std::runtime_error when nothing could be put there.
+    void CopySelection(TDoc& doc);
+    // Renders one format of the selection, for a drag; nothing when it yields no bytes.
+    std::optional<std::string> CopySelection(TDoc& doc, int32_t format);
+    // Puts 8-bit text on the clipboard as its only content; nothing for empty text.
+    void SetText(std::string_view text);
+    // Asks about a copy from an encrypted document left on the clipboard, and saves the
+    // Duvave Zidu; false when the user cancels the exit.
+    bool CheckBeforeExit();
+
+    // --- History (ClipHistory.cpp) ------------------------------------------------------
+    // Keeps the open clipboard's content as the newest history item.
+    virtual void AddHistoryItem();
+    // Pastes the item into the active document and moves it to the front.
+    void PasteHistoryItem(int32_t index);
+    // Frees the items beyond "DocsToKeep", or every item when the history is off.
+    void ApplyHistoryOptions();
+    void ClearHistory();
+    // Frees the oldest items beyond the count.
+    void TrimHistory(int32_t keep);
+
+    // --- State ---------------------------------------------------------------------------
+    // Document format code of the document the last copy came from.
+    int32_t CopySourceFormat { 0 };
+    // The format and bytes ClipboardChanged read last.
+    int32_t LastFormat { 0 };
+    std::string LastContent;
+    // The system clipboard's change count last seen.
+    uint32_t LastSequenceNumber { 0 };
+    // The formats the current source offers, in its order; made by Open.
+    std::vector<int32_t> Formats;
+    bool IsOpen { false };
+    // While set (by a drop target, for one call), reading works on it instead of the
+    // system clipboard, except ReadHtmlSourceUrl and the history. Not owned.
+    const TClipboardSource* DropDataObject { nullptr };
+    // The system clipboard's "HTML Format" block and the address after "SourceURL:".
+    std::string HtmlText;
+    std::string SourceUrl;
+    // Set by Copy Hyperlink for its copy: the text formats carry these links' addresses.
+    const std::vector<TField*>* HyperlinkFields { nullptr };
+    // Newest first.
+    std::vector<std::unique_ptr<TClipHistoryItem>> History;
+    TClipHistoryItem* PastingHistoryItem { nullptr };
+    // The number of the last "Clip %d" caption given.
+    int32_t ClipCounter { 0 };
+    // The folder the HTML writer writes a copy's page into, with "/".
+    std::string HtmlClipFolder;
+
+private:
+    // Where reading goes: the drop's data while there is one, else the system clipboard.
+    const TClipboardSource& Source() const;
+    // The formats a copy of the selection offers, in order.
+    std::vector<int32_t> CopyFormats(TDoc& source, TDoc& copy) const;
+    // One format of the copy document that holds the source's selection; nothing when it
+    // yields no bytes.
+    std::optional<std::string> RenderFormat(TDoc& source, TDoc& copy, int32_t format);
+
+    // Serial of this process's copies, carried in its owner marker.
+    uint32_t m_copySerial { 0 };
+    // The user chose at the exit question to leave the last copy on the clipboard.
+    bool m_encryptedCopyKept { false };
 };
 
 TClipboardManager& GetClipboardManager();

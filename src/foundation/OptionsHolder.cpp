@@ -2,6 +2,7 @@
 
 #include "commands/CommandManager.h"
 #include "commands/MainFormServices.h"
+#include "documents/ClipboardManager.h"
 #include "documents/DocDispatcher.h"
 #include "foundation/CommandLine.h"
 #include "foundation/IniFile.h"
@@ -216,7 +217,7 @@ void TOptionsHolder::Apply()
                              &dispatcher.SaveDocAsFolders, &dispatcher.InsertDocFiles,
                              &dispatcher.InsertPictureFolders, &dispatcher.InsertPictureFiles })
         list->Trim(docsToKeep);
-    // Stand-in until the clipboard manager is built: there is no clipboard history to cut.
+    GetClipboardManager().ApplyHistoryOptions();
     if (TMainFormServices* mainForm = GetMainForm()) {
         mainForm->RequestRefreshAllViews();
         mainForm->UpdateUI();

@@ -1,0 +1,255 @@
+#include "documents/ClipboardManager.h"
+
+#include "commands/CommandManager.h"
+#include "documents/SaveAsWebPage.h"
+#include "foundation/Options.h"
+#include "foundation/Stream.h"
+#include "foundation/TempFiles.h"
+#include "imaging/PngImage.h"
+#include "io/DocumentFormat.h"
+#include "io/OpenDocument.h"
+#include "model/CompoundFragment.h"
+#include "model/Doc.h"
+#include "model/Field.h"
+#include "platform/ClipboardFormats.h"
+#include "support/FakeClipboard.h"
+#include "support/Hex.h"
+#include "support/IsolatedUserFolders.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <set>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string Utf16(std::u16string_view text)
+{
+    std::string bytes;
+    for (const char16_t unit : text) {
+        bytes.push_back(static_cast<char>(unit & 0xFF));
+        bytes.push_back(static_cast<char>(unit >> 8));
+    }
+    return bytes;
+}
+
+std::string PngPicture()
+{
+    TPNGImage png;
+    png.SetSize(2, 2, TPixelFormat::pf24bit);
+    png.SetPixel(0, 0, 0xFF0000);
+    TMemoryStream stream;
+    png.SaveToStream(stream);
+    const std::vector<uint8_t> bytes = stream.TakeBytes();
+    return std::string("{\\pict\\pngblip\\picwgoal300\\pichgoal300 " +
+           Hex(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size())) +
+           "}";
+}
+
+class ClipboardWritingTest : public ::testing::Test
+{
+protected:
+    ClipboardWritingTest()
+    {
+        ClearTempFolderCache();
+        SetCommandManager(&Commands);
+    }
+    ~ClipboardWritingTest() override
+    {
+        SetCommandManager(nullptr);
+        GetOptions() = m_savedOptions;
+        ClearTempFolderCache();
+    }
+
+    void Open(const std::string& body)
+    {
+        const std::string rtf = "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Arial;}}\\f0 " + body + "\\par}";
+        TDocOpeningOptions options;
+        options.Source = TDocOpeningOptions::osMemory;
+        options.Format = fmtRtf;
+        options.Data = reinterpret_cast<const uint8_t*>(rtf.data());
+        options.Length = rtf.size();
+        ASSERT_TRUE(Doc.OpenDocument(options));
+    }
+    void Select(int32_t start, int32_t end)
+    {
+        Doc.SetSelection(0, start, 0, end, TDoc::ssNoInterfaceRefresh);
+    }
+    void Copy()
+    {
+        ASSERT_TRUE(Manager.Open(10000));
+        Manager.CopySelection(Doc);
+        Manager.Close();
+    }
+
+    std::set<std::string> Types() const
+    {
+        std::set<std::string> types;
+        for (const TMimeItem& item : Clipboard.Items)
+            types.insert(item.Type);
+        return types;
+    }
+    bool Offers(const std::string& type) const { return Types().count(type) != 0; }
+    std::string Bytes(const std::string& type) const
+    {
+        for (const TMimeItem& item : Clipboard.Items)
+            if (item.Type == type)
+                return item.Bytes;
+        return {};
+    }
+
+    IsolatedUserFolders Users;
+    TCommandManager Commands;
+    TFakeSystemClipboard Clipboard;
+    TClipboardManager Manager;
+    TDoc Doc;
+
+private:
+    TOptions m_savedOptions { GetOptions() };
+};
+
+} // namespace
+
+TEST_F(ClipboardWritingTest, ACopyOffersEveryFormatAtOnce)
+{
+    Open("Hello world");
+    Select(2, 8);
+    Copy();
+    EXPECT_EQ(Bytes("text/plain"), "llo wo");
+    EXPECT_EQ(Bytes("text/plain;charset=utf-8"), "llo wo");
+    const std::string rtf = Bytes("text/rtf");
+    EXPECT_TRUE(rtf.starts_with("{\\rtf")) << rtf;
+    EXPECT_NE(rtf.back(), '\0');
+    EXPECT_EQ(Bytes("application/rtf"), rtf);
+    // The desktop's programs get the page alone, the fragment marked.
+    const std::string html = Bytes("text/html");
+    EXPECT_TRUE(html.starts_with("<html>")) << html.substr(0, 40);
+    EXPECT_NE(html.find("<!--StartFragment-->"), std::string::npos);
+    EXPECT_NE(html.find("llo wo"), std::string::npos);
+    EXPECT_TRUE(Offers("application/x-pelorind-nonwhole-words"));
+    EXPECT_FALSE(Offers("application/x-pelorind-column-block"));
+    EXPECT_FALSE(Offers("image/png"));
+    EXPECT_FALSE(Commands.Flags & TCommandManager::cfCopyingToMemory);
+    EXPECT_FALSE(fs::exists(HtmlClipFolder() + "clip.htm"));
+
+    // The program reads its own copy back as any other program's.
+    ASSERT_TRUE(Manager.Open(0));
+    EXPECT_EQ(Manager.ContentKind(), ckRichText);
+    EXPECT_EQ(Manager.GetData(CF_UNICODETEXT), Utf16(u"llo wo"));
+    const std::optional<std::string> block = Manager.GetData(HtmlClipFormat);
+    ASSERT_TRUE(block);
+    EXPECT_TRUE(block->starts_with("Version:0.9\r\nStartHTML:"));
+    EXPECT_TRUE(Manager.OwnsClipboard());
+    Manager.Close();
+    EXPECT_EQ(Manager.CopySourceFormat, fmtRtf);
+}
+
+TEST_F(ClipboardWritingTest, MarkersFollowTheSelection)
+{
+    Open("Hello world");
+    struct TCase
+    {
+        const char* Name;
+        int32_t Start;
+        int32_t End;
+        bool Block;
+        bool ColumnBlock;
+        bool NonWholeWords;
+    };
+    const TCase cases[] = {
+        { "whole words", 0, 5, false, false, false },
+        { "part of a word", 0, 3, false, false, true },
+        { "a column block", 0, 5, true, true, true },
+    };
+    for (const TCase& c : cases) {
+        Select(c.Start, c.End);
+        Doc.Selection->Block = c.Block;
+        Copy();
+        EXPECT_EQ(Offers("application/x-pelorind-column-block"), c.ColumnBlock) << c.Name;
+        EXPECT_EQ(Offers("application/x-pelorind-nonwhole-words"), c.NonWholeWords) << c.Name;
+        EXPECT_FALSE(Offers("application/x-pelorind-table-selection")) << c.Name;
+    }
+}
+
+TEST_F(ClipboardWritingTest, APlainCopyOffersTextOnly)
+{
+    Open("Hello world");
+    Select(0, 5);
+    Commands.Flags |= TCommandManager::cfPlainCopy;
+    Copy();
+    EXPECT_EQ(Types(), (std::set<std::string> { "text/plain", "text/plain;charset=utf-8",
+                                                "application/x-pelorind-owner" }));
+}
+
+TEST_F(ClipboardWritingTest, ALonePictureOffersPngAndNoText)
+{
+    Open(PngPicture());
+    Select(0, 1);
+    Copy();
+    EXPECT_TRUE(Offers("image/png"));
+    EXPECT_TRUE(Offers("text/rtf"));
+    EXPECT_TRUE(Offers("text/html"));
+    EXPECT_FALSE(Offers("text/plain"));
+    EXPECT_TRUE(Bytes("image/png").starts_with("\x89PNG"));
+    ASSERT_TRUE(Manager.Open(0));
+    EXPECT_EQ(Manager.ContentKind(), ckRichText);
+    EXPECT_TRUE(Manager.HasFormat(CF_BITMAP));
+    Manager.Close();
+}
+
+TEST_F(ClipboardWritingTest, AnEncryptedDocumentsHtmlNeverTouchesTheDisk)
+{
+    Open("Secret words");
+    Doc.FormatCode = fmtEncrypted;
+    Select(0, 6);
+    Copy();
+    EXPECT_NE(Bytes("text/html").find("<!--StartFragment-->"), std::string::npos);
+    EXPECT_NE(Bytes("text/html").find("Secret"), std::string::npos);
+    EXPECT_FALSE(fs::exists(HtmlClipFolder()));
+    EXPECT_EQ(Manager.CopySourceFormat, fmtEncrypted);
+}
+
+TEST_F(ClipboardWritingTest, CopyHyperlinkPutsTheAddressesAsText)
+{
+    Open("{\\field{\\*\\fldinst HYPERLINK \"http://a.org/x\" \\\\l \"top\"}{\\fldrslt one}} and "
+         "{\\field{\\*\\fldinst HYPERLINK \"http://b.org/\"}{\\fldrslt two}}");
+    Select(0, Doc.Par(0)->Length() - 1);
+    std::vector<TField*> links;
+    Doc.CollectFieldsInFragment(*Doc.Selection, 255, links, ftHyperlink);
+    ASSERT_EQ(links.size(), 2u);
+
+    std::vector<TField*> none;
+    Manager.HyperlinkFields = &none;
+    Copy();
+    EXPECT_EQ(Bytes("text/plain"), "http://a.org/x#top\r\nhttp://b.org/");
+
+    std::vector<TField*> second { links[1] };
+    Manager.HyperlinkFields = &second;
+    Copy();
+    EXPECT_EQ(Bytes("text/plain"), "http://b.org/");
+    Manager.HyperlinkFields = nullptr;
+}
+
+TEST_F(ClipboardWritingTest, ADragRendersOneFormatWithoutTouchingTheClipboard)
+{
+    Open("Hello world");
+    Select(6, 11);
+    EXPECT_EQ(Manager.CopySelection(Doc, CF_UNICODETEXT), Utf16(u"world"));
+    EXPECT_EQ(Manager.CopySelection(Doc, CF_TEXT), "world");
+    EXPECT_FALSE(Manager.CopySelection(Doc, CF_BITMAP));
+    EXPECT_TRUE(Clipboard.Items.empty());
+}
+
+TEST_F(ClipboardWritingTest, SetTextReplacesTheClipboard)
+{
+    Manager.SetText("");
+    EXPECT_EQ(Clipboard.PublishCount, 0);
+    Manager.SetText("http://example.org/caf\xE9");
+    EXPECT_EQ(Bytes("text/plain"), "http://example.org/caf\xC3\xA9");
+    EXPECT_EQ(Clipboard.Items.size(), 2u);
+}
