@@ -1,122 +1,167 @@
-#include "commands/CommandManager.h"
-#include "editing/EditingFlags.h"
-#include "editing/InsertMemoryFormat.h"
+#include "documents/ClipboardManager.h"
 #include "editing/PasteData.h"
-#include "foundation/Options.h"
-#include "io/DocumentFormat.h"
-#include "io/OpenDocument.h"
+#include "editing/PasteSteps.h"
+#include "editing/TableQueries.h"
+#include "foundation/MessageDialog.h"
 #include "model/CompoundFragment.h"
 #include "model/Doc.h"
 #include "model/Par.h"
 #include "model/PushedFlags.h"
+#include "model/TableCache.h"
+#include "platform/ClipboardFormats.h"
+#include "foundation/ScopeGuard.h"
 
 #include <memory>
-#include <string>
 
 namespace {
 
-bool InTable(TDoc& doc, int32_t paragraph)
+// How long a paste waits for the clipboard.
+constexpr int32_t ClipboardTimeoutMs = 10000;
+
+// A vertical block of lines copied from the clipboard goes in line by line, except into
+// a header or footer being edited and into the scratch targets of internal pastes.
+bool IsColumnBlock(TDoc& doc, const TPasteData& data)
+{
+    return data.SourceKind == TPasteData::psClipboard && !doc.Flag(dfKeepStatusText) &&
+           !doc.EditedHeaderFooter &&
+           GetClipboardManager().HasFormat(ColumnBlockClipFormat);
+}
+
+bool IsTablePar(TDoc& doc, int32_t paragraph)
 {
     return paragraph >= 0 && paragraph < doc.ParCount() && doc.Par(paragraph)->IsTableParagraph();
 }
 
-bool TargetsTable(TDoc& doc)
+bool FirstRowAtCaret(TDoc& doc)
 {
-    if (InTable(doc, doc.Caret.Paragraph))
-        return true;
-    if (!doc.HasSelection())
+    const std::shared_ptr<const TTableInfo> table = doc.GetTableInfo(doc.Caret.Paragraph);
+    return table && table->RowOf(doc.Caret.Paragraph) == 0;
+}
+
+// Pasting at a caret in a table: the kind of table selection the data were copied from
+// decides how they join the table.
+int32_t TableCaretMode(TDoc& doc, const TPasteDocument& paste)
+{
+    switch (paste.Doc->TableSelectionType) {
+    case tsCells:
+        return TPasteData::pcPasteCells;
+    case tsColumns:
+        return FirstRowAtCaret(doc) ? TPasteData::pcPasteAsNewColumns : TPasteData::pcPasteCells;
+    case tsRows:
+    case tsWholeTable:
+        return doc.IsRowMarkPar(doc.Caret.Paragraph) ? TPasteData::pcPasteCells
+                                                     : TPasteData::pcPasteAsNewRows;
+    default:
+        return paste.OneTable ? TPasteData::pcPasteAsNewRows : TPasteData::pcPasteAsCellContents;
+    }
+}
+
+// Whether a selection of whole rows is replaced by rows: it is one range that ends at
+// the end of its row.
+bool ReplacesWholeRows(TDoc& doc, const TPasteDocument& paste)
+{
+    const int32_t copied = paste.Doc->TableSelectionType;
+    const uint8_t kind = doc.GetTableSelectionKind();
+    if ((copied != tsRows && copied != tsWholeTable) || (kind != tsRows && kind != tsWholeTable))
         return false;
-    for (int32_t i = 0; i < doc.Selection->Count(); ++i) {
-        const TTextRange& range = doc.Selection->Item(i);
-        for (int32_t p = range.Start.Paragraph; p <= range.End.Paragraph; ++p) {
-            if (InTable(doc, p))
-                return true;
-        }
+    if (doc.Selection->Count() != 1)
+        return false;
+    const TTextRange& range = doc.Selection->Item(0);
+    const int32_t last = LastTouchedParagraph(range);
+    return doc.IsRowMarkPar(last) && range.End.Offset != 0;
+}
+
+bool SameCell(TDoc& doc, const TCompoundFragment& set)
+{
+    TTextRange first;
+    TTextRange last;
+    return doc.GetCellRange(set.Item(0).Start.Paragraph, first) &&
+           doc.GetCellRange(LastTouchedParagraph(set.Last()), last) &&
+           first.Start.Paragraph == last.Start.Paragraph;
+}
+
+// Pasting over a selection.
+int32_t SelectionMode(TDoc& doc, const TPasteData& data, const TPasteDocument& paste)
+{
+    if (!doc.IsWithinOneTable())
+        return doc.Selection->Count() >= 2 ? TPasteData::pcIntoEachRange : data.Command;
+    if (paste.OneTable)
+        return ReplacesWholeRows(doc, paste) ? data.Command : TPasteData::pcIntoCellBlock;
+    if (!doc.IsWholeCellsSelection(*doc.Selection) || SameCell(doc, *doc.Selection))
+        return TPasteData::pcIntoEachRange;
+    return TPasteData::pcSpreadOverCells;
+}
+
+// The mode the data go in with, starting from the command.
+int32_t ChooseMode(TDoc& doc, const TPasteData& data, const TPasteDocument& paste)
+{
+    const bool atCaret = (data.Flags & TPasteData::pfAtCaret) != 0;
+    const bool selected = doc.HasSelection();
+    if (data.Command == TPasteData::pcPaste && !paste.PlainText) {
+        const bool caretInTable = IsTablePar(doc, doc.Caret.Paragraph);
+        if ((caretInTable && !selected) || (selected && atCaret && caretInTable))
+            return TableCaretMode(doc, paste);
     }
-    return false;
+    if (selected && !atCaret && data.Command != TPasteData::pcPasteAsEnvironment)
+        return SelectionMode(doc, data, paste);
+    return data.Command;
 }
 
-// The data read into a hidden document of their own, which knows what kind of place
-// they go to; nullptr when nothing can be pasted.
-std::unique_ptr<TDoc> LoadPasteDocument(TDoc& target, const TPasteData& data,
-                                        int32_t& wholeParagraphs)
+bool KeepsSelection(int32_t mode)
 {
-    if (data.SourceKind != TPasteData::psMemory || data.Memory.Size() == 0)
-        return nullptr;
-    auto paste = std::make_unique<TDoc>(TDocVisibility::Hidden);
-    const int32_t story = target.StoryOfParagraph(target.Caret.Paragraph);
-    paste->SetFlag(dfInsertOutsideMainText, story != siMainText);
-    paste->SetFlag(dfHeaderFooterTarget, story == siHeadersFooters);
-    paste->SetFlag(dfInsertIntoTable, TargetsTable(target));
-    paste->SortedBookmarkNames = target.SortedBookmarkNames;
-    TDocOpeningOptions options;
-    options.Source = TDocOpeningOptions::osMemory;
-    options.Format = fmtRtf;
-    options.Data = data.Memory.Data();
-    options.Length = static_cast<size_t>(data.Memory.Size());
-    if (!paste->OpenDocument(options))
-        return nullptr;
-    if (paste->StoryCounts[siMainText] <= 1 && paste->Par(0)->Length() <= 1)
-        return nullptr;
-    wholeParagraphs = options.Paragraphs;
-    return paste;
+    return mode == TPasteData::pcPaste || mode == TPasteData::pcPasteAsEnvironment ||
+           mode == TPasteData::pcColumnBlock;
 }
 
-bool DragAndDropRunning()
+// The first paragraph of the table at the caret (or the selection's start), which the
+// modes that change its rows have repaired afterwards; -1 for none.
+int32_t TableToFixUp(TDoc& doc, int32_t mode, const TPasteDocument& paste)
 {
-    const TCommandManager* manager = GetCommandManager();
-    return manager && (manager->StateFlags & TCommandManager::csDragAndDrop);
+    const bool rows = mode == TPasteData::pcPasteAsNewRows ||
+                      mode == TPasteData::pcPasteAsNewColumns || mode == TPasteData::pcPasteCells;
+    const bool wholeRows = mode == TPasteData::pcPaste && doc.HasSelection() &&
+                           doc.IsWithinOneTable() && paste.OneTable &&
+                           ReplacesWholeRows(doc, paste);
+    if (!rows && !wholeRows)
+        return -1;
+    const int32_t at = doc.HasSelection() ? doc.Selection->Item(0).Start.Paragraph
+                                          : doc.Caret.Paragraph;
+    TTextRange table;
+    return doc.GetTableRange(at, table) ? table.Start.Paragraph : -1;
 }
 
-uint16_t InsertionFlags(const TPasteData& data)
+void RunMode(TDoc& doc, int32_t mode, const TPasteData& data, TPasteDocument& paste,
+             const TCompoundFragment& selection)
 {
-    uint16_t flags = 0;
-    const bool wholeWords = !(data.Flags & TPasteData::pfNotWholeWords);
-    if (GetOptions().Edit.Has(TEditOptions::efWiseCutAndPaste) && wholeWords)
-        flags |= imSmartSpacing;
-    if (DragAndDropRunning())
-        flags |= imSelect;
-    return flags;
-}
-
-// Formatted data at the caret: a table that would start inside a paragraph gets a
-// paragraph of its own.
-void InsertFormattedAtCaret(TDoc& doc, TDoc& paste, int32_t wholeParagraphs, const TPasteData& data)
-{
-    TMemory memory;
-    int32_t paragraphEnds = wholeParagraphs;
-    if (paste.Par(0)->IsTableParagraph() && doc.Caret.Offset > 0) {
-        AppendObjectItem(memory, tkSpecialChar, ccParagraphMark);
-        memory.AppendByte(imParagraphEnd);
-        ++paragraphEnds;
+    switch (mode) {
+    case TPasteData::pcPasteAsNewRows:
+        PasteAsNewRows(doc, paste);
+        break;
+    case TPasteData::pcPasteAsNewColumns:
+        PasteAsNewColumns(doc, paste);
+        break;
+    case TPasteData::pcPasteCells:
+        PasteCells(doc, paste);
+        break;
+    case TPasteData::pcPasteAsCellContents:
+        PasteAsCellContents(doc, data, paste);
+        break;
+    case TPasteData::pcIntoCellBlock:
+        PasteIntoCellBlock(doc, paste, selection);
+        break;
+    case TPasteData::pcSpreadOverCells:
+        PasteSpreadOverCells(doc, data, selection);
+        break;
+    case TPasteData::pcIntoEachRange:
+        PasteIntoEachRange(doc, data, selection);
+        break;
+    case TPasteData::pcColumnBlock:
+        PasteColumnBlock(doc, paste);
+        break;
+    default:
+        InsertPasteAtCaret(doc, paste, CaretInsertionFlags(doc, data, paste, mode));
+        break;
     }
-    doc.ConvertDocToMemory(paste, wholeParagraphs, memory);
-    // The new text continues the text at the caret, and the text after it keeps its
-    // own look.
-    doc.PrepareTypingFormat(doc.Caret, TDoc::TForceTyping::Yes);
-    {
-        TPushedFlags plainFormat(doc, { dfPlainStreamFormat });
-        doc.GetCharFormatInPar(doc.Caret.Paragraph, doc.Caret.Offset + 1, doc.TypingAfter);
-    }
-    doc.InsertMemoryAtCaret(memory, paragraphEnds, InsertionFlags(data));
-}
-
-// A symbol goes in as a character typed at the caret, over the selection: an 8-bit code
-// (charset 1) or a UTF-16 one.
-void PasteSymbol(TDoc& doc, const TPasteData& data)
-{
-    if (data.SymbolCode <= 0 || data.SymbolCode > 0xFFFF)
-        return;
-    TMemory text;
-    uint16_t flags = 0;
-    if (data.SymbolCharset == 1 && data.SymbolCode <= 0xFF) {
-        text.AppendByte(static_cast<uint8_t>(data.SymbolCode));
-    } else {
-        text.AppendWideString(std::u16string(1, static_cast<char16_t>(data.SymbolCode)));
-        flags = inUtf16;
-    }
-    doc.PrepareTypingFormat(doc.Caret, TDoc::TForceTyping::No);
-    doc.InsertAtCaret(text, flags);
 }
 
 } // namespace
@@ -124,21 +169,44 @@ void PasteSymbol(TDoc& doc, const TPasteData& data)
 void TDoc::Paste(TPasteData& data)
 {
     if (data.SourceKind == TPasteData::psSymbol) {
-        PasteSymbol(*this, data);
+        InsertSymbol(data.SymbolCode, data.FontName, static_cast<uint8_t>(data.SymbolCharset));
         return;
     }
-    int32_t wholeParagraphs = 0;
-    const std::unique_ptr<TDoc> paste = LoadPasteDocument(*this, data, wholeParagraphs);
-    if (!paste)
+    if (!(data.Flags & TPasteData::pfAtCaret) && HasSelection() && SelectionHasNoteEndMark()) {
+        ShowInformation("This operation is not possible when the selection includes the last "
+                        "paragraph mark of a footnote/endnote.");
         return;
-    if (data.Flags & TPasteData::pfAtCaret) {
+    }
+    TClipboardManager& clipboard = GetClipboardManager();
+    const bool fromClipboard = data.SourceKind == TPasteData::psClipboard;
+    if (fromClipboard && !clipboard.Open(ClipboardTimeoutMs))
+        return;
+    const TScopeGuard closeClipboard([&] {
+        if (fromClipboard)
+            clipboard.Close();
+    });
+    if (fromClipboard && PasteDroppedFiles(*this))
+        return;
+    TPasteDocument paste;
+    if (!LoadPasteDocument(*this, data, TPasteLoad::AsData, paste))
+        return;
+    const int32_t mode = IsColumnBlock(*this, data) ? TPasteData::pcColumnBlock
+                                                    : ChooseMode(*this, data, paste);
+    const int32_t table = TableToFixUp(*this, mode, paste);
+    TPooledFragment selection(NewFragment());
+    if (HasSelection())
+        selection->CopyRanges(*Selection);
+    const bool atCaret = (data.Flags & TPasteData::pfAtCaret) != 0;
+    if (!Flag(dfKeepStatusText) && (atCaret || !KeepsSelection(mode))) {
         ClearSelection(0);
         UpdateCurrentFormat();
     }
     {
         // What is pasted is not typed: overtype takes nothing away after it.
         TPushedFlags pasting(*this, { dfPastingDuvaveZidu });
-        InsertFormattedAtCaret(*this, *paste, wholeParagraphs, data);
+        RunMode(*this, mode, data, paste, *selection);
     }
     JoinInsertedLists();
+    if (table >= 0 && table < ParCount() && !Flag(dfKeepStatusText))
+        FixUpTable(table);
 }

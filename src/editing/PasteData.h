@@ -17,6 +17,21 @@ struct TPasteData
         psSymbol = 4,
     };
 
+    // The commands that paste (Command), and the modes the paste picks for itself.
+    enum TCommand : int32_t
+    {
+        pcPaste = 3360,
+        pcPasteAsEnvironment = 3380, // text as plain text in the format at the caret
+        pcPasteAsNewRows = 3381,
+        pcPasteAsNewColumns = 3382,
+        pcPasteCells = 3383,
+        pcPasteAsCellContents = 3384,
+        pcIntoCellBlock = 3390,    // table data into a block of selected cells
+        pcSpreadOverCells = 3391,  // data spread over a whole-cells selection
+        pcIntoEachRange = 3392,    // each range of a multiple selection
+        pcColumnBlock = 3399,      // a vertical block of lines
+    };
+
     // Bits of Flags.
     enum : int32_t
     {

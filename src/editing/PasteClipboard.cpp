@@ -1,0 +1,254 @@
+#include "commands/CommandManager.h"
+#include "documents/ClipHistory.h"
+#include "documents/ClipboardManager.h"
+#include "documents/DocDispatcher.h"
+#include "editing/PasteData.h"
+#include "editing/PasteSteps.h"
+#include "foundation/Links.h"
+#include "foundation/Memory.h"
+#include "foundation/TempFiles.h"
+#include "foundation/CodePages.h"
+#include "io/DocumentFormat.h"
+#include "io/OpenDocument.h"
+#include "model/Doc.h"
+#include "model/DocObject.h"
+#include "model/Par.h"
+#include "model/Pictures.h"
+#include "platform/ClipboardFormats.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace {
+
+bool IsTextFormat(int32_t format)
+{
+    return format == CF_TEXT || format == CF_UNICODETEXT;
+}
+
+// Formats the text reader takes; the others are pictures.
+bool IsReadAsText(int32_t format)
+{
+    return IsTextFormat(format) || format == RtfClipFormat ||
+           format == FileGroupDescriptorClipFormat;
+}
+
+int32_t ChooseFormat(const TPasteData& data, bool plainText)
+{
+    TClipboardManager& clipboard = GetClipboardManager();
+    if (data.SourceKind == TPasteData::psHistoryItem)
+        return clipboard.PastingHistoryItem ? clipboard.PastingHistoryItem->Format : 0;
+    if (data.ClipboardFormat != 0 && clipboard.HasFormat(data.ClipboardFormat))
+        return data.ClipboardFormat;
+    return plainText ? clipboard.BestTextFormat() : clipboard.BestFormat();
+}
+
+std::optional<std::string> ReadBytes(const TPasteData& data, int32_t format)
+{
+    TClipboardManager& clipboard = GetClipboardManager();
+    if (data.SourceKind != TPasteData::psHistoryItem)
+        return clipboard.GetData(format);
+    if (!clipboard.PastingHistoryItem)
+        return std::nullopt;
+    TMemory memory;
+    clipboard.PastingHistoryItem->LoadData(memory);
+    return std::string(reinterpret_cast<const char*>(memory.Data()),
+                       static_cast<size_t>(memory.Size()));
+}
+
+bool ReadText(TDoc& paste, const TPasteData& data, int32_t format, TPasteDocument& result)
+{
+    std::optional<std::string> bytes = ReadBytes(data, format);
+    if (!bytes)
+        return false;
+    // 8-bit text ends at its first zero byte.
+    if (format == CF_TEXT)
+        bytes->resize(std::min(bytes->size(), bytes->find('\0')));
+    if (bytes->empty())
+        return false;
+    if (format == CF_UNICODETEXT)
+        paste.SetFlag(dfPlainTextUtf16, true);
+    result.Link = format == FileGroupDescriptorClipFormat;
+    TDocOpeningOptions options;
+    options.Source = TDocOpeningOptions::osMemory;
+    options.Format = format == RtfClipFormat ? fmtRtf : fmtPlainText;
+    options.Data = reinterpret_cast<const uint8_t*>(bytes->data());
+    options.Length = bytes->size();
+    if (!paste.OpenDocument(options))
+        return false;
+    result.WholeParagraphs = options.Paragraphs;
+    return true;
+}
+
+int HexValue(char c)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return -1;
+}
+
+// %XX escapes become their bytes; a broken escape stays as it is.
+std::string Unescape(const std::string& text)
+{
+    std::string result;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const int high = text[i] == '%' && i + 2 < text.size() ? HexValue(text[i + 1]) : -1;
+        const int low = high >= 0 ? HexValue(text[i + 2]) : -1;
+        if (low < 0) {
+            result += text[i];
+            continue;
+        }
+        result += static_cast<char>(high * 16 + low);
+        i += 2;
+    }
+    return result;
+}
+
+// The address of the first picture of an HTML fragment: what follows ` src="`.
+std::u16string FirstPictureAddress(const std::string& html)
+{
+    const std::string attribute = " src=\"";
+    const size_t at = html.find(attribute);
+    if (at == std::string::npos)
+        return {};
+    const size_t start = at + attribute.size();
+    const size_t end = html.find('"', start);
+    if (end == std::string::npos)
+        return {};
+    return Utf8ToWide(Unescape(html.substr(start, end - start)));
+}
+
+bool IsLocalScheme(const TURLComponents& url)
+{
+    return url.IsFileScheme || url.Scheme.size() == 1;
+}
+
+// The local file an HTML picture names. Only a page that is itself a local file may name
+// one: a page from the web cannot make a paste pull a file of this computer into the
+// document. Pictures on the web are not fetched.
+std::string LocalPictureFile(const std::string& html, const std::string& sourceUrl)
+{
+    const std::u16string address = FirstPictureAddress(html);
+    if (address.empty())
+        return {};
+    const std::u16string base = Utf8ToWide(sourceUrl);
+    const TURLComponents page = ParseURL(base);
+    TURLComponents picture;
+    CombineURL(base, address, picture);
+    if (!IsLocalScheme(picture) || (!base.empty() && !IsLocalScheme(page)) || base.empty())
+        return {};
+    std::string path = WideToUtf8(picture.Path);
+    if (picture.IsFileScheme && picture.AbsolutePath)
+        path.insert(path.begin(), '/');
+    std::error_code error;
+    return std::filesystem::is_regular_file(path, error) ? path : std::string {};
+}
+
+// Clipboard picture bytes go through a file of their own, which the picture holder copies.
+TDocPicture* LoadPictureBytes(TDoc& paste, const std::string& bytes)
+{
+    std::string path;
+    try {
+        path = MakeUniqueTempFileName("");
+    } catch (...) {
+        return nullptr;
+    }
+    TDocPicture* picture = nullptr;
+    {
+        std::ofstream file(path, std::ios::binary);
+        file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    }
+    std::error_code error;
+    if (std::filesystem::file_size(path, error) == bytes.size())
+        picture = paste.LoadPictureFile(path, pfUnknown, plQuiet);
+    std::remove(path.c_str());
+    return picture;
+}
+
+TDocPicture* ReadPicture(TDoc& paste, const TPasteData& data, int32_t format)
+{
+    TClipboardManager& clipboard = GetClipboardManager();
+    std::string html;
+    std::string sourceUrl;
+    if (data.SourceKind == TPasteData::psHistoryItem && clipboard.PastingHistoryItem) {
+        html = clipboard.PastingHistoryItem->HtmlText;
+        sourceUrl = clipboard.PastingHistoryItem->SourceUrl;
+    } else if (data.SourceKind == TPasteData::psClipboard &&
+               clipboard.HasFormat(HtmlClipFormat)) {
+        clipboard.ReadHtmlSourceUrl();
+        html = clipboard.HtmlText;
+        sourceUrl = clipboard.SourceUrl;
+    }
+    const std::string local = LocalPictureFile(html, sourceUrl);
+    if (!local.empty()) {
+        if (TDocPicture* picture = paste.LoadPictureFile(local, pfUnknown, plQuiet))
+            return picture;
+    }
+    const std::optional<std::string> bytes = ReadBytes(data, format);
+    if (!bytes || bytes->empty())
+        return nullptr;
+    return LoadPictureBytes(paste, *bytes);
+}
+
+} // namespace
+
+bool PasteDroppedFiles(TDoc& doc)
+{
+    TClipboardManager& clipboard = GetClipboardManager();
+    if (clipboard.ContentKind() != ckFiles)
+        return false;
+    if (doc.Flag(dfKeepStatusText))
+        return true;
+    const std::optional<std::string> bytes = clipboard.GetData(CF_HDROP);
+    std::vector<std::string> names;
+    if (bytes) {
+        size_t start = 0;
+        for (size_t end = bytes->find('\0'); end != std::string::npos;
+             start = end + 1, end = bytes->find('\0', start))
+            names.push_back(bytes->substr(start, end - start));
+    }
+    if (TCommandManager* manager = GetCommandManager())
+        manager->StateFlags &= static_cast<uint8_t>(~TCommandManager::csDragAndDrop);
+    GetDocDispatcher().HandleDroppedFiles(names, TDocDispatcher::TDropMode::Insert);
+    return true;
+}
+
+bool PastesPlainText(const TPasteData& data)
+{
+    TClipboardManager& clipboard = GetClipboardManager();
+    if (data.SourceKind == TPasteData::psHistoryItem)
+        return clipboard.PastingHistoryItem && IsTextFormat(clipboard.PastingHistoryItem->Format);
+    if (data.SourceKind != TPasteData::psClipboard)
+        return false;
+    const bool hasText = clipboard.HasFormat(CF_TEXT) || clipboard.HasFormat(CF_UNICODETEXT);
+    if (data.Command == TPasteData::pcPasteAsEnvironment && hasText)
+        return true;
+    if (data.ClipboardFormat != 0)
+        return IsTextFormat(data.ClipboardFormat);
+    return clipboard.ContentKind() == ckText;
+}
+
+bool ReadClipboardData(TDoc& target, const TPasteData& data, TPasteDocument& paste)
+{
+    paste.PlainText = PastesPlainText(data);
+    paste.ClipboardLanguage = data.SourceKind == TPasteData::psClipboard;
+    const int32_t format = ChooseFormat(data, paste.PlainText);
+    if (format <= 0)
+        return false;
+    if (IsReadAsText(format))
+        return ReadText(*paste.Doc, data, format, paste);
+    TDocPicture* picture = ReadPicture(*paste.Doc, data, format);
+    if (!picture)
+        return false;
+    paste.Picture = true;
+    PlacePicture(target, *paste.Doc, *picture);
+    return true;
+}

@@ -1,0 +1,183 @@
+#include "documents/DocDispatcher.h"
+#include "editing/PasteData.h"
+#include "editing/PasteSteps.h"
+#include "io/DocumentFormat.h"
+#include "io/OpenDocument.h"
+#include "model/Doc.h"
+#include "model/DocObject.h"
+#include "model/Par.h"
+#include "model/Pictures.h"
+#include "model/TableCache.h"
+
+#include <memory>
+#include <string>
+
+namespace {
+
+constexpr uint8_t NoPictureType = 255;
+// LoadPictureFile: report failures.
+constexpr int32_t ReportPictureErrors = 0;
+
+bool InTable(TDoc& doc, int32_t paragraph)
+{
+    return paragraph >= 0 && paragraph < doc.ParCount() && doc.Par(paragraph)->IsTableParagraph();
+}
+
+bool TargetsTable(TDoc& doc)
+{
+    if (InTable(doc, doc.Caret.Paragraph))
+        return true;
+    if (!doc.HasSelection())
+        return false;
+    for (int32_t i = 0; i < doc.Selection->Count(); ++i) {
+        const TTextRange& range = doc.Selection->Item(i);
+        for (int32_t p = range.Start.Paragraph; p <= range.End.Paragraph; ++p) {
+            if (InTable(doc, p))
+                return true;
+        }
+    }
+    return false;
+}
+
+bool ReadMemory(TDoc& paste, const uint8_t* data, size_t length, int32_t format,
+                int32_t& paragraphs)
+{
+    TDocOpeningOptions options;
+    options.Source = TDocOpeningOptions::osMemory;
+    options.Format = format;
+    options.Data = data;
+    options.Length = length;
+    if (!paste.OpenDocument(options))
+        return false;
+    paragraphs = options.Paragraphs;
+    return true;
+}
+
+// A document file is read whole; text files come as plain text.
+bool ReadDocumentFile(TDoc& paste, const TPasteData& data, TPasteDocument& result)
+{
+    TDocDispatcher& dispatcher = GetDocDispatcher();
+    const bool inserting = dispatcher.Has(TDocDispatcher::ddInsertingFile);
+    dispatcher.SetFlag(TDocDispatcher::ddInsertingFile, true);
+    TDocOpeningOptions options;
+    options.Source = TDocOpeningOptions::osFile;
+    options.FileName = data.FileName;
+    options.Format = data.Option;
+    const bool opened = paste.OpenDocument(options);
+    dispatcher.SetFlag(TDocDispatcher::ddInsertingFile, inserting);
+    if (!opened)
+        return false;
+    result.WholeParagraphs = options.Paragraphs;
+    result.PlainText = options.Format >= fmtPlainText;
+    if (!dispatcher.Has(TDocDispatcher::ddInsertingClip))
+        dispatcher.RecentDocs.Add(data.FileName);
+    return true;
+}
+
+// A picture file becomes the paste document's one picture, sized to the room at the
+// target's caret.
+bool ReadPictureFile(TDoc& target, TDoc& paste, const TPasteData& data, uint8_t type)
+{
+    TDocPicture* picture = paste.LoadPictureFile(data.FileName, type, ReportPictureErrors);
+    if (!picture)
+        return false;
+    PlacePicture(target, paste, *picture);
+    GetDocDispatcher().InsertPictureFiles.Add(data.FileName);
+    return true;
+}
+
+bool ReadFile(TDoc& target, TDoc& paste, const TPasteData& data, TPasteDocument& result)
+{
+    const uint8_t type = PictureTypeOfFile(data.FileName);
+    if (type == NoPictureType)
+        return ReadDocumentFile(paste, data, result);
+    result.Picture = true;
+    return ReadPictureFile(target, paste, data, type);
+}
+
+bool IsEmpty(TDoc& paste)
+{
+    return paste.StoryCounts[siMainText] <= 1 && paste.Par(0)->Length() <= 1;
+}
+
+// Notes whether the data hold table rows and whether they are exactly one table.
+void NoteTables(TPasteDocument& paste)
+{
+    TDoc& doc = *paste.Doc;
+    if (paste.WholeParagraphs < 1)
+        return;
+    const int32_t last = doc.StoryLast(siMainText);
+    for (int32_t p = 0; p <= last && !paste.HasTableRows; ++p)
+        paste.HasTableRows = doc.IsRowMarkPar(p);
+    if (!paste.HasTableRows || !InTable(doc, 0))
+        return;
+    const std::shared_ptr<const TTableInfo> table = doc.GetTableInfo(0);
+    // The story's final paragraph, which cannot belong to a table, does not count.
+    paste.OneTable =
+        table && (table->Range.End.Paragraph >= last ||
+                  (table->Range.End.Paragraph == last - 1 && doc.Par(last)->Length() <= 1));
+}
+
+} // namespace
+
+void PlacePicture(TDoc& target, TDoc& paste, TDocPicture& picture)
+{
+    int32_t width = 0;
+    int32_t height = 0;
+    target.GetRoomAtCaret(width, height);
+    FitPictureToRoom(paste, picture, width, height);
+    // The picture goes in front of the paste document's one paragraph mark, which a new
+    // document's empty paragraph does not hold yet.
+    TPar& par = *paste.Par(0);
+    TMemory stream;
+    AppendObjectItem(stream, tkPicture, picture.Id);
+    if (par.Length() > 0)
+        stream.Append(par.Stream.Data(), par.Stream.Size());
+    else
+        AppendObjectItem(stream, tkSpecialChar, ccParagraphMark);
+    par.Stream.Assign(stream);
+    DeriveCharCodes(par.Stream, par.Codes);
+    par.Flags |= TPar::pfHasObject;
+}
+
+std::unique_ptr<TDoc> NewPasteDocument(TDoc& target, TPasteLoad load)
+{
+    auto paste = std::make_unique<TDoc>(TDocVisibility::Hidden);
+    const int32_t story = target.StoryOfParagraph(target.Caret.Paragraph);
+    paste->SetFlag(dfInsertOutsideMainText, story != siMainText);
+    paste->SetFlag(dfHeaderFooterTarget, story == siHeadersFooters);
+    paste->SetFlag(dfInsertIntoTable, load != TPasteLoad::Flattened && TargetsTable(target));
+    paste->SetFlag(dfFlattenTables, load != TPasteLoad::AsData);
+    paste->SortedBookmarkNames = target.SortedBookmarkNames;
+    return paste;
+}
+
+bool LoadPasteDocument(TDoc& target, const TPasteData& data, TPasteLoad load,
+                       TPasteDocument& paste)
+{
+    paste = {};
+    paste.Doc = NewPasteDocument(target, load);
+    bool read = false;
+    switch (data.SourceKind) {
+    case TPasteData::psFile:
+        read = !data.FileName.empty() && ReadFile(target, *paste.Doc, data, paste);
+        break;
+    case TPasteData::psClipboard:
+    case TPasteData::psHistoryItem:
+        read = ReadClipboardData(target, data, paste);
+        break;
+    case TPasteData::psMemory:
+        read = data.Memory.Size() > 0 &&
+               ReadMemory(*paste.Doc, data.Memory.Data(), static_cast<size_t>(data.Memory.Size()),
+                          fmtRtf, paste.WholeParagraphs);
+        break;
+    default:
+        break;
+    }
+    if (!read || IsEmpty(*paste.Doc)) {
+        paste.Doc.reset();
+        return false;
+    }
+    NoteTables(paste);
+    return true;
+}
