@@ -261,8 +261,7 @@ const TDocRow DocRows[] = {
 
 bool DuvaveZiduShown()
 {
-    const TDuvaveZidu& zidu = GetDuvaveZidu();
-    const TDoc* doc = zidu.Exists() ? zidu.Document() : nullptr;
+    const TDoc* doc = HasDuvaveZidu() ? GetDuvaveZidu().Document() : nullptr;
     return doc && doc->DocForm && doc->DocForm->IsShowing();
 }
 

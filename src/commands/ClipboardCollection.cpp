@@ -103,6 +103,10 @@ void TClipboardCollection::Collect()
     TMainFormServices* form = GetMainForm();
     if (!options.DuvaveZiduCollects || !changed || !form || !form->IsWindowEnabled())
         return;
+    // The Duvave Zidu is a plain file: what was copied out of an encrypted document stays
+    // out of it.
+    if (clipboard.OwnsClipboard() && clipboard.CopySourceFormat == fmtEncrypted)
+        return;
     TDoc* zidu = GetDuvaveZidu().Document();
     // A copy out of the Duvave Zidu itself would only double its content.
     if (!zidu || (GetActiveDoc() == zidu && clipboard.OwnsClipboard()))

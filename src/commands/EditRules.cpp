@@ -332,8 +332,8 @@ bool NoDocumentRule(const TEnableTest& test, bool& enabled)
     case 5215:
         return true;
     case 3460: {
-        const TDuvaveZidu& zidu = GetDuvaveZidu();
-        enabled = (zidu.Exists() && zidu.HasContent()) || test.Fail(drDuvaveZiduEmpty);
+        enabled = (HasDuvaveZidu() && GetDuvaveZidu().HasContent()) ||
+                  test.Fail(drDuvaveZiduEmpty);
         return true;
     }
     case 5200:
@@ -388,9 +388,9 @@ bool EditAndInsertRule(TEnableTest& test)
     case 3445:
         return NotDuvaveZidu(test) && HasSelection(test) && test.NotOnRowMarks();
     case 3480: {
-        const TDuvaveZidu& zidu = GetDuvaveZidu();
         return NotDuvaveZidu(test) &&
-               ((zidu.Exists() && !zidu.IsEmpty()) || test.Fail(drDuvaveZiduEmpty)) &&
+               ((HasDuvaveZidu() && !GetDuvaveZidu().IsEmpty()) ||
+                test.Fail(drDuvaveZiduEmpty)) &&
                test.NotOnRowMarks();
     }
     case 3500:

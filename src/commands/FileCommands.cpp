@@ -403,9 +403,11 @@ bool TFileCommands::SaveAllDocuments()
         if (documents[index] && !saveOne(*documents[index]))
             return false;
     }
-    const TDuvaveZidu& zidu = GetDuvaveZidu();
-    if (zidu.Exists() && zidu.NeedsSaving() && zidu.Document() && !saveOne(*zidu.Document()))
-        return false;
+    if (HasDuvaveZidu()) {
+        const TDuvaveZidu& zidu = GetDuvaveZidu();
+        if (zidu.NeedsSaving() && zidu.Document() && !saveOne(*zidu.Document()))
+            return false;
+    }
     if (TDocProject* project = GetCurrentDocProject())
         project->Save(project->FileName);
     if (anySaved)

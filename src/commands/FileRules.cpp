@@ -46,8 +46,7 @@ bool SomeDocumentNeedsSaving()
     const bool openOne = std::ranges::any_of(
         GetDocDispatcher().Documents,
         [](const std::unique_ptr<TDoc>& doc) { return doc && doc->NeedsSaving(); });
-    const TDuvaveZidu& zidu = GetDuvaveZidu();
-    return openOne || (zidu.Exists() && zidu.NeedsSaving());
+    return openOne || (HasDuvaveZidu() && GetDuvaveZidu().NeedsSaving());
 }
 
 bool SomeWritingTimeCounted()
@@ -57,7 +56,7 @@ bool SomeWritingTimeCounted()
     const bool openOne = std::ranges::any_of(
         GetDocDispatcher().Documents,
         [](const std::unique_ptr<TDoc>& doc) { return doc && DocWritingTime(*doc) != 0; });
-    const TDoc* ziduDoc = GetDuvaveZidu().Document();
+    const TDoc* ziduDoc = HasDuvaveZidu() ? GetDuvaveZidu().Document() : nullptr;
     return openOne || (ziduDoc && DocWritingTime(*ziduDoc) != 0);
 }
 

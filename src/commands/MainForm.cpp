@@ -303,7 +303,7 @@ void TMainForm::AppException(const std::exception& error)
     ShowError(FormatMessageText("Exception with message\r\"%s\"\rraised while executing "
                                 "sensitive operation. Document \"%s\" will be closed.",
                                 { error.what(), name }));
-    if (doc->NeedsSaving() && GetDuvaveZidu().Document() != doc) {
+    if (doc->NeedsSaving() && !doc->Flag(dfIsDuvaveZidu)) {
         const int32_t answer = MessageDialog(
             FormatMessageText("Document \"%s\" was modified. Pelorind could try to save it "
                               "under a different name. Would you like to save this "

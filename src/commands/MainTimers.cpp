@@ -5,6 +5,7 @@
 #include "commands/StatusBarModel.h"
 #include "documents/BackupFiles.h"
 #include "documents/DocDispatcher.h"
+#include "documents/DuvaveZidu.h"
 #include "foundation/Options.h"
 #include "foundation/ProcessFlags.h"
 #include "foundation/ScopeGuard.h"
@@ -74,6 +75,7 @@ int32_t TMainTimerWork::TimerPeriod(TTimer timer)
 TMainTimerWork::TMainTimerWork() : m_safeCopyReference(TickCount())
 {
     SafeCopyWriter = [](TDoc& doc) { doc.SaveSafeCopy(); };
+    DuvaveZiduWriter = [](TDoc& doc) { doc.Save(); };
     BackupWriter = [](TDoc& doc) {
         // The file as the last save left it, then the document as it is now.
         std::error_code error;
@@ -278,4 +280,11 @@ void TMainTimerWork::WriteSafeCopies(bool longIdle)
         if (SafeCopyWriter)
             SafeCopyWriter(*doc);
     }
+    // The Duvave Zidu keeps its collection in its own file rather than in a Safe Copy.
+    if (!HasDuvaveZidu() || !DuvaveZiduWriter)
+        return;
+    TDuvaveZidu& zidu = GetDuvaveZidu();
+    TDoc* bank = zidu.Document();
+    if (bank && zidu.NeedsSaving() && !bank->Flag(dfSaving))
+        DuvaveZiduWriter(*bank);
 }

@@ -84,6 +84,8 @@ public:
     TDocWriter SafeCopyWriter;
     // Files the document as it is now among its backups (TDoc::SaveToBackups).
     TDocWriter BackupWriter;
+    // Saves the changed Duvave Zidu into its own file (TDoc::Save).
+    TDocWriter DuvaveZiduWriter;
     // Stand-in until background spell checking is built: one step of it.
     std::function<void()> SpellcheckStep;
 

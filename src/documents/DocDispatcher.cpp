@@ -73,11 +73,6 @@ void AddToHistory(TDocDispatcher& dispatcher, const std::string& path)
         dispatcher.OpenDocFolders.Add(folder);
 }
 
-uint8_t NewDocViewMode()
-{
-    return std::min<uint8_t>(GetOptions().NewDoc.ViewMode, 2);
-}
-
 constexpr int32_t cmNewDocument = 100;
 constexpr int32_t cmPaste = 3360;
 // The open routine detects the format.
@@ -170,8 +165,16 @@ void RestoreWritingTime(TDoc& doc, const std::string& path)
     doc.Keystrokes = std::max(0, entry->Values[1]);
 }
 
+uint8_t NewDocViewMode()
+{
+    return std::min<uint8_t>(GetOptions().NewDoc.ViewMode, 2);
+}
+
 std::string DocumentCaptionText(const TDoc& doc)
 {
+    // The Duvave Zidu is named for what it is, not for the file it keeps its content in.
+    if (doc.Flag(dfIsDuvaveZidu))
+        return "Duvave Zidu";
     const std::string& path = doc.FileName.empty() ? doc.DefaultName() : doc.FileName;
     const bool fullPaths = (GetOptions().General.Flags & TGeneralOptions::gfFullPaths) != 0;
     std::string caption = fullPaths ? path : ExtractFileName(path);

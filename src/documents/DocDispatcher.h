@@ -203,8 +203,12 @@ public:
 // Gives the document the writing time and keystrokes remembered for its file.
 void RestoreWritingTime(TDoc& doc, const std::string& path);
 
-// The caption of a document's window: its file name (the whole path with the "FullPaths"
-// option), marked when it is an opened copy, read-only or a restored Safe Copy.
+// The view mode new documents start in (setting "ViewMode" of "NewDocParams").
+uint8_t NewDocViewMode();
+
+// The caption of a document's window: "Duvave Zidu" for the Duvave Zidu, else its file
+// name (the whole path with the "FullPaths" option), marked when it is an opened copy,
+// read-only or a restored Safe Copy.
 std::string DocumentCaptionText(const TDoc& doc);
 
 // The picture format of a file by its extension (lower-cased): 0 bmp, 1 emf, 2 wmf,

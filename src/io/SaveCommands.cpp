@@ -3,6 +3,7 @@
 #include "documents/DocDispatcher.h"
 #include "documents/DocFormats.h"
 #include "documents/DocumentDialogServices.h"
+#include "documents/DuvaveZidu.h"
 #include "documents/Templates.h"
 #include "foundation/CodePages.h"
 #include "foundation/DateTime.h"
@@ -20,6 +21,7 @@
 #include "model/PushedFlags.h"
 #include "services/SoundManager.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <filesystem>
@@ -155,14 +157,12 @@ std::u16string SelectionTitle(TDoc& doc, const std::u16string& title)
 
 // The selection into a file of its own: the document keeps its state; the file joins the
 // recent documents.
-bool WriteSelection(TDoc& doc, const std::string& fileName, int32_t format,
-                    const std::string& protectedPassword)
+// Writes the range into a file of its own; the document keeps its name.
+bool WriteRange(TDoc& doc, const TTextRange& range, const std::string& fileName, int32_t format,
+                const std::string& protectedPassword)
 {
-    // Stand-in until the Duvave Zidu copies selections: a selection of several ranges is not written.
-    if (doc.Selection->Count() != 1)
-        return false;
     TDocSavingOptions options;
-    options.Range = doc.Selection->Item(0);
+    options.Range = range;
     options.Format = format;
     options.Flags = sfCopy;
     options.ProtectedPassword = protectedPassword;
@@ -171,6 +171,27 @@ bool WriteSelection(TDoc& doc, const std::string& fileName, int32_t format,
     const TScopeGuard restoreName([&doc, &ownName] { doc.FileName = ownName; });
     TPushedFlags exporting(doc, { dfExportingSelection });
     return doc.SaveToFile(options);
+}
+
+// One file holds one range: the pieces of a multiple selection are joined into a
+// document of their own first, which takes the document's properties along.
+bool WriteSelection(TDoc& doc, const std::string& fileName, int32_t format,
+                    const std::string& protectedPassword)
+{
+    if (doc.Selection->Count() == 1)
+        return WriteRange(doc, doc.Selection->Item(0), fileName, format, protectedPassword);
+    TDuvaveZidu pieces(&doc);
+    pieces.CopyFrom(doc);
+    TDoc& joined = *pieces.Document();
+    joined.Title = doc.Title;
+    joined.Subject = doc.Subject;
+    joined.Author = doc.Author;
+    joined.Keywords = doc.Keywords;
+    joined.Comments = doc.Comments;
+    // The pieces' last paragraph mark is the file's own final one.
+    TTextRange pieceRange = joined.GetMainTextRange();
+    pieceRange.End.Offset = std::max(0, pieceRange.End.Offset - 1);
+    return WriteRange(joined, pieceRange, fileName, format, protectedPassword);
 }
 
 struct TSaveAsRun

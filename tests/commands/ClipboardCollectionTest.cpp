@@ -12,6 +12,7 @@
 #include "foundation/MessageDialog.h"
 #include "foundation/Options.h"
 #include "foundation/UserInput.h"
+#include "io/DocumentFormat.h"
 #include "model/Doc.h"
 #include "platform/TickCount.h"
 #include "services/SoundManager.h"
@@ -348,6 +349,30 @@ TEST_F(ClipboardCollectionTest, DoesNotCollectWhatCannotOrNeedNotBeCollected)
         ChangeAndCollect();
         EXPECT_EQ(executor.Pastes.size(), c.Collects ? 1u : 0u);
         EXPECT_FALSE(collection.ChangePending());
+        EXPECT_EQ(clipboard.OpenDepth, 0);
+    }
+}
+
+TEST_F(ClipboardCollectionTest, CopiesFromEncryptedDocumentsStayOutOfTheZidu)
+{
+    struct TCase
+    {
+        const char* Name;
+        bool Owned;
+        int32_t SourceFormat;
+        bool Collects;
+    };
+    for (const TCase& c : {
+             TCase { "own copy out of an encrypted document", true, fmtEncrypted, false },
+             TCase { "another program's clip after such a copy", false, fmtEncrypted, true },
+             TCase { "own copy out of a plain document", true, fmtRtf, true },
+         }) {
+        SCOPED_TRACE(c.Name);
+        executor.Pastes.clear();
+        clipboard.Owned = c.Owned;
+        clipboard.CopySourceFormat = c.SourceFormat;
+        ChangeAndCollect();
+        EXPECT_EQ(executor.Pastes.size(), c.Collects ? 1u : 0u);
         EXPECT_EQ(clipboard.OpenDepth, 0);
     }
 }

@@ -53,7 +53,6 @@ class TFilledDuvaveZidu : public TDuvaveZidu
 {
 public:
     bool IsEmpty() const override { return !Filled; }
-    bool Exists() const override { return true; }
     bool HasContent() const override { return Filled; }
     bool Filled { true };
 };

@@ -3,8 +3,10 @@
 #include "commands/MainFormServices.h"
 #include "commands/StatusBarModel.h"
 #include "documents/DocDispatcher.h"
+#include "documents/DuvaveZidu.h"
 #include "foundation/Options.h"
 #include "foundation/ProcessFlags.h"
+#include "foundation/ScopeGuard.h"
 #include "foundation/UserInput.h"
 #include "model/Doc.h"
 #include "platform/TickCount.h"
@@ -181,6 +183,34 @@ TEST_F(MainTimersTest, SafeCopiesFollowTheAutoSaveIntervalAndSurviveAFailure)
     Advance(180000);
     ServicesTick();
     EXPECT_EQ(written, 4);
+}
+
+// A Duvave Zidu whose changes are saved or not.
+class TChangedDuvaveZidu : public TDuvaveZidu
+{
+public:
+    bool NeedsSaving() const override { return Changed; }
+    TDoc* Document() const override { return &Doc; }
+    bool Changed { true };
+    mutable TDoc Doc;
+};
+
+TEST_F(MainTimersTest, TheSafeCopyPassSavesAChangedDuvaveZiduIntoItsFile)
+{
+    TChangedDuvaveZidu zidu;
+    std::vector<TDoc*> saved;
+    work.SafeCopyWriter = [](TDoc&) {};
+    work.DuvaveZiduWriter = [&](TDoc& doc) { saved.push_back(&doc); };
+    GetOptions().LoadSave.AutoSaveMinutes = 1;
+    SetDuvaveZidu(&zidu);
+    const TScopeGuard restore([] { SetDuvaveZidu(nullptr); });
+    for (const bool changed : { false, true }) {
+        zidu.Changed = changed;
+        Advance(60000);
+        ServicesTick();
+    }
+    ASSERT_EQ(saved.size(), 1u);
+    EXPECT_EQ(saved[0], &zidu.Doc);
 }
 
 TEST_F(MainTimersTest, BigDocumentsGetSafeCopiesOnlyAfterALongPause)
