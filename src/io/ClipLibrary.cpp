@@ -198,6 +198,11 @@ void MarkClipLibraryChanged()
         mainForm->RequestUpdate();
 }
 
+void ShowClipLibOptions()
+{
+    MarkClipLibraryChanged();
+}
+
 std::string ProposeClipName(TDoc& doc)
 {
     if (!doc.HasSelection() || doc.Selection->Count() == 0)

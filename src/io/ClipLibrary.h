@@ -12,9 +12,14 @@ std::string GetClipLibraryFolder();
 // components.
 bool IsInClipLibraryFolder(const std::string& fileName);
 
-// Tells the main window that the clip library's files changed.
-// Stand-in until the clip library scan is built: only asks the main window to update.
+// Tells the main window that the clip library's files changed, so that the Clip Library
+// page rescans the library when it is next refreshed.
+// Stand-in until the main window keeps its clip-library-changed mark: only asks it to update.
 void MarkClipLibraryChanged();
+
+// Runs the "Clip Library Options" dialog, then marks the library changed.
+// Stand-in until the dialog is built: only marks the library changed.
+void ShowClipLibOptions();
 
 // The name a document clip of the selection is proposed under, without folder and
 // extension: the text from the selection's start to its end, or to the end of the start's
