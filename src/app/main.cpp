@@ -3,6 +3,7 @@
 #include "foundation/CommandLine.h"
 #include "foundation/KeyStateTracker.h"
 #include "foundation/MessageDlgForm.h"
+#include "foundation/StrEditForm.h"
 
 #include <string>
 #include <vector>
@@ -11,6 +12,7 @@ int main(int argc, char* argv[])
 {
     TProgramApplication application(argc, argv);
     InstallMessageDialog();
+    InstallStringPrompt();
     TKeyStateTracker::Install();
     QApplication::setApplicationName(QStringLiteral("Pelorind"));
     // Taken after QApplication, which removes the options that are its own ("-style"...).

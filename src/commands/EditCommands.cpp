@@ -1,5 +1,6 @@
 #include "commands/EditCommands.h"
 
+#include "commands/ClipboardCommands.h"
 #include "commands/CommandManager.h"
 #include "commands/CommandTarget.h"
 #include "commands/EditCommandSteps.h"
@@ -445,7 +446,8 @@ bool TEditCommands::Handles(int32_t commandId) const
 {
     if ((commandId >= cmParagraphEnd && commandId <= cmLastSpecialCharacter) ||
         (commandId >= cmContinuousBreak && commandId <= cmOddPageBreak) ||
-        IsOneOf(SelectionCommands, commandId) || IsOneOf(ParagraphCommands, commandId))
+        IsOneOf(SelectionCommands, commandId) || IsOneOf(ParagraphCommands, commandId) ||
+        IsClipboardCommand(commandId))
         return true;
     switch (commandId) {
     case cmDelete:
@@ -487,6 +489,10 @@ void TEditCommands::Execute(TCommandManager& manager, int32_t commandId)
         if (doc)
             doc->AccountEditingTime();
         ToggleOvertype();
+        return;
+    }
+    if (!doc && RunsWithoutDocument(commandId)) {
+        RunClipboardCommand(manager, nullptr, commandId);
         return;
     }
     if (!doc)
@@ -535,6 +541,10 @@ void TEditCommands::Run(TCommandManager& manager, TDoc& doc, int32_t commandId)
     }
     if (IsOneOf(ParagraphCommands, commandId)) {
         RunParagraphCommand(doc, commandId);
+        return;
+    }
+    if (IsClipboardCommand(commandId)) {
+        m_joinTables = RunClipboardCommand(manager, &doc, commandId);
         return;
     }
     switch (commandId) {

@@ -8,7 +8,8 @@ class TDoc;
 
 // The Edit and Insert commands (3000-5999) that edit the text directly: special
 // characters and breaks, section breaks, deleting, selecting, undo and redo, the
-// paragraph commands, case conversion, copying formats and Duplicate Selection.
+// paragraph commands, case conversion, copying formats and Duplicate Selection; and the
+// clipboard, Duvave Zidu and clip commands (ClipboardCommands.h) in the same frame.
 // Every command works on the command-target document; after each one an empty paragraph
 // removed from between two tables lets the two tables join (AutoCorrect "CorrectTables").
 // Stand-in until Calculate and toolbar drop-downs are built: 4040 and 4120 stay unhandled.

@@ -3,6 +3,7 @@
 #include "commands/CommandManager.h"
 #include "commands/CommandTarget.h"
 #include "commands/MainFormServices.h"
+#include "dialogs/FormattingDialogServices.h"
 #include "documents/ClipboardManager.h"
 #include "documents/DuvaveZidu.h"
 #include "foundation/Options.h"
@@ -305,7 +306,9 @@ bool PasteRule(const TEnableTest& test)
     RefreshPasteState(manager);
     if (!manager.PasteAvailable && !GetClipboardManager().HasInternalCopy())
         return test.Fail(drNothingToPaste);
-    if (test.Id == 3360 || test.Id == 3380 || test.Id == 3400)
+    if (test.Id == 3400)
+        return GetFormattingDialogServices().HasPasteSpecialDialog();
+    if (test.Id == 3360 || test.Id == 3380)
         return true;
     // Pasting table parts goes to the caret in a table.
     const uint8_t kind = manager.ClipboardTableKind;

@@ -12,6 +12,7 @@
 #include "docwindow/DocFormCore.h"
 #include "docwindow/DocFormServices.h"
 #include "docwindow/HotKeys.h"
+#include "documents/ClipboardManager.h"
 #include "documents/BatchConversion.h"
 #include "documents/DocDispatcher.h"
 #include "documents/DocFormats.h"
@@ -71,6 +72,7 @@ enum : int32_t
     cmInsertFilesRemoveObsolete = 345,
     cmInsertFilesRemoveAll = 346,
     cmInsertPicturesRemoveObsolete = 349,
+    cmClearClipboardHistory = 355,
     cmInsertPicturesRemoveAll = 350,
     cmProjectsRemoveObsolete = 351,
     cmProjectsRemoveAll = 352,
@@ -168,6 +170,7 @@ bool TFileCommands::Handles(int32_t commandId) const
     case cmInsertPicturesRemoveAll:
     case cmProjectsRemoveObsolete:
     case cmProjectsRemoveAll:
+    case cmClearClipboardHistory:
     case cmAddToFavorites:
     case cmNewProject:
     case cmOpenProject:
@@ -249,6 +252,8 @@ void TFileCommands::Execute(TCommandManager& manager, int32_t commandId)
             TogglePrintPreview(manager, *target);
     } else if (InCommandRange(commandId, cmRecentRemoveObsolete, cmProjectsRemoveAll)) {
         CleanHistoryList(manager, commandId);
+    } else if (commandId == cmClearClipboardHistory) {
+        GetClipboardManager().ClearHistory();
     } else if (commandId == cmAddToFavorites) {
         if (!AddToFavorites(manager, target))
             return;

@@ -27,9 +27,9 @@ struct TIdSpan
 
 // The file and tool commands that run without a document: creating and opening
 // documents, the program's settings, favourites, recent documents and projects.
-constexpr std::array<TIdSpan, 20> NoDocumentCommands { {
+constexpr std::array<TIdSpan, 21> NoDocumentCommands { {
     { 100, 100 },   { 105, 105 },   { 120, 120 },   { 122, 123 },   { 125, 125 },
-    { 233, 233 },   { 340, 340 },   { 343, 343 },   { 345, 346 },   { 351, 352 },
+    { 233, 233 },   { 340, 340 },   { 343, 343 },   { 345, 346 },   { 351, 352 },   { 355, 355 },
     { 620, 620 },   { 640, 646 },   { 650, 650 },   { 660, 660 },   { 1000, 1099 },
     { 1200, 1200 }, { 1245, 1245 }, { 1250, 1250 }, { 1270, 1270 }, { 1310, 1312 },
 } };

@@ -42,6 +42,10 @@ public:
         return false;
     }
 
+    virtual bool HasPasteSpecialDialog() const { return false; }
+    // The "Paste Special" dialog: the clipboard format to paste; false when cancelled.
+    virtual bool ChoosePasteFormat(int32_t& /*format*/) { return false; }
+
     virtual bool HasFontScaleDialog() const { return false; }
     // The "Proportional Font Scaling" dialog: the chosen percentage; false when cancelled
     // or 100 %.

@@ -52,3 +52,8 @@ bool ShowStringPrompt(std::string& text, const std::string& caption,
     text = form.StrEdt()->text().toStdString();
     return true;
 }
+
+void InstallStringPrompt()
+{
+    SetStringPromptRunner(ShowStringPrompt);
+}

@@ -1,15 +1,13 @@
 #pragma once
 
 #include "foundation/StdDlgForm.h"
+#include "foundation/StringPrompt.h"
 
 #include <cstdint>
 #include <functional>
 #include <string>
 
 class QLineEdit;
-
-// Decides whether a text (UTF-8) entered into a prompt is acceptable.
-using TStringValidator = std::function<bool(const std::string& text)>;
 
 // The one-line text prompt: an edit box above the OK and Cancel row.
 class TStrEditForm : public TStdDlgForm
@@ -37,3 +35,5 @@ private:
 // returned; on Cancel the text stays as it was. Texts are UTF-8.
 bool ShowStringPrompt(std::string& text, const std::string& caption,
                       const TStringValidator& validator = {}, int32_t maxLength = 0);
+// Makes ShowStringPrompt the prompt of PromptForString.
+void InstallStringPrompt();

@@ -23,6 +23,9 @@ public:
     virtual bool HasSelectedLockedFragment() const { return false; }
     // Clip Library page: whether it is the shown page and its selected folder holds clips.
     virtual bool ClipFolderHasClips() const { return false; }
+    // Clip Library page: shown, with the folder (a path ending in "/") selected in its
+    // folder tree and made its current folder.
+    virtual void ShowClipFolder(const std::string& /*folder*/) {}
     // Lists page: whether it exists, and the number of the list selected on it (as the
     // paragraph format's list field holds it), -1 for none.
     virtual bool HasListsPage() const { return false; }

@@ -2,7 +2,9 @@
 
 #include "commands/CommandManager.h"
 #include "commands/MainFormServices.h"
+#include "documents/ClipboardManager.h"
 #include "documents/DocDispatcher.h"
+#include "documents/DuvaveZidu.h"
 #include "documents/DocumentDialogServices.h"
 #include "editing/Operation.h"
 #include "editing/OperationRequests.h"
@@ -10,6 +12,7 @@
 #include "foundation/MessageDialog.h"
 #include "foundation/Options.h"
 #include "foundation/ProgramFolders.h"
+#include "foundation/ScopeGuard.h"
 #include "io/ClipLibrary.h"
 #include "model/AutoList.h"
 #include "model/CompoundFragment.h"
@@ -17,6 +20,7 @@
 #include "model/Field.h"
 #include "model/FormatDescriptions.h"
 #include "model/RangeText.h"
+#include "support/FakeClipboard.h"
 #include "support/IsolatedUserFolders.h"
 #include "support/ParagraphBuilder.h"
 #include "support/TableBuilder.h"
@@ -111,6 +115,22 @@ int32_t RecordMessage(TMsgDlgType, const std::string& text, TMsgDlgButtons)
     return 1;
 }
 
+// The main text, "|" between paragraphs, "]" a cell's end, "#" a row's end.
+std::string MainText(TDoc& doc)
+{
+    std::string text;
+    for (int32_t p = 0; p <= doc.StoryLast(siMainText); ++p) {
+        const TPar& par = *doc.Par(p);
+        for (int32_t at = 0; at + 1 < par.Length(); ++at)
+            text += static_cast<char>(par.CodeAt(at));
+        text += par.Length() > 0 && par.CodeAt(par.Length() - 1) == ccCellEnd ? "]"
+                : doc.IsRowMarkPar(p)                                         ? "#"
+                                                                              : "|";
+    }
+    text.pop_back();
+    return text;
+}
+
 // A document shown in a window, the target of commands run through a command manager
 // that has the Edit executor; the other ranges only record what reaches them.
 class EditCommandsTest : public testing::Test
@@ -185,21 +205,7 @@ protected:
 
     void Run(int32_t commandId) { manager.ExecuteCommand(commandId); }
 
-    // The main text, "|" between paragraphs, "]" a cell's end, "#" a row's end.
-    std::string Text()
-    {
-        std::string text;
-        for (int32_t p = 0; p <= doc.StoryLast(siMainText); ++p) {
-            const TPar& par = *doc.Par(p);
-            for (int32_t at = 0; at + 1 < par.Length(); ++at)
-                text += static_cast<char>(par.CodeAt(at));
-            text += par.Length() > 0 && par.CodeAt(par.Length() - 1) == ccCellEnd ? "]"
-                    : doc.IsRowMarkPar(p)                                         ? "#"
-                                                                                  : "|";
-        }
-        text.pop_back();
-        return text;
-    }
+    std::string Text() { return MainText(doc); }
 
     std::string Selected()
     {
@@ -227,11 +233,12 @@ TEST_F(EditCommandsTest, HandlesTheCommandsItRunsAndLeavesTheRestOfTheRange)
     for (int32_t id :
          { 3000, 3013, 3027, 3080, 3083, 3200, 3220, 3240, 3260, 3280, 3300, 3320, 3500, 3510, 3511,
            3720, 3740, 3745, 3760, 3780, 3785, 3800, 3805, 3810, 3820, 3840, 3860, 3880, 3900, 3920,
-           3925, 3930, 3931, 3935, 3936, 3940, 3960, 3980, 4000, 4020, 4025, 4030, 3680, 3700, 5250 })
+           3925, 3930, 3931, 3935, 3936, 3940, 3960, 3980, 4000, 4020, 4025, 4030, 3680, 3700, 5250,
+           3340, 3360, 3384, 3400, 3420, 3440, 3460, 3486, 5200, 5213, 5260 })
         EXPECT_TRUE(executor.Handles(id)) << id;
-    // Clipboard, bookmarks, insert and find belong to other executors; Calculate and the
-    // case drop-down wait for their callees.
-    for (int32_t id : { 3028, 3079, 3084, 3340, 3360, 3420, 3460, 4040, 4120, 5999 })
+    // Bookmarks, insert and find belong to other executors; Calculate and the case
+    // drop-down wait for their callees.
+    for (int32_t id : { 3028, 3079, 3084, 3385, 4040, 4120, 5999 })
         EXPECT_FALSE(executor.Handles(id)) << id;
 }
 
@@ -689,6 +696,107 @@ TEST_F(EditCommandsTest, AddToClipLibraryOffersWholeCellsTheTablesFolderForThisC
     SetDocumentDialogServices(nullptr);
     remembered = kept;
     ClearProgramFolderCache();
+}
+
+// The desktop clipboard is an in-memory one while the test runs.
+class ClipboardCommandsTest : public EditCommandsTest
+{
+protected:
+    enum : int32_t
+    {
+        cmCopy = 3340,
+        cmCut = 3420,
+        cmPaste = 3360,
+        cmAppendToDuvaveZidu = 3440,
+        cmDuvaveZiduCollects = 3485,
+        cmDeleteCells = 16150,
+    };
+
+    bool Offers(std::string_view type) const
+    {
+        return std::ranges::any_of(clipboard.Items,
+                                   [type](const TMimeItem& item) { return item.Type == type; });
+    }
+
+    TFakeSystemClipboard clipboard;
+};
+
+TEST_F(ClipboardCommandsTest, CopyOffersEveryFormatAndPasteBringsTheTextBack)
+{
+    Build({ "alpha beta" });
+    Select(0, 0, 0, 5);
+    Run(cmCopy);
+    EXPECT_EQ(clipboard.PublishCount, 1);
+    EXPECT_TRUE(Offers("text/rtf"));
+    EXPECT_EQ(Text(), "alpha beta");
+
+    Caret(0, 10);
+    Run(cmPaste);
+    EXPECT_EQ(Text().substr(0, 10), "alpha beta");
+    EXPECT_NE(Text().find("alpha", 10), std::string::npos) << Text();
+    Run(cmUndoCommand);
+    EXPECT_EQ(Text(), "alpha beta");
+}
+
+TEST_F(ClipboardCommandsTest, CutDeletesOnlyWhatReachedTheClipboard)
+{
+    Build({ "alpha beta" });
+    Select(0, 0, 0, 6);
+    Run(cmCut);
+    EXPECT_EQ(Text(), "beta");
+    EXPECT_TRUE(Offers("text/rtf"));
+
+    // A clipboard that cannot be opened keeps the text where it is, and says why.
+    class TBusyClipboard : public TClipboardManager
+    {
+    public:
+        bool Open(int32_t) override { return false; }
+    } busy;
+    SetClipboardManager(&busy);
+    const TScopeGuard restore([] { SetClipboardManager(nullptr); });
+    Select(0, 0, 0, 4);
+    Run(cmCut);
+    EXPECT_EQ(Text(), "beta");
+    ASSERT_EQ(ShownMessages().size(), 1u);
+    EXPECT_EQ(ShownMessages()[0].rfind("Error copying data to the clipboard.", 0), 0u);
+}
+
+TEST_F(ClipboardCommandsTest, CutOfWholeTableRowsDeletesTheRows)
+{
+    Build({ "before", "[one|two]", "after" });
+    Select(1, 0, 3, 0);
+    ASSERT_TRUE(doc.IsWholeCellsSelection(*doc.Selection));
+    Run(cmCut);
+    EXPECT_EQ(others.Ran, std::vector<int32_t> { cmDeleteCells });
+}
+
+TEST_F(ClipboardCommandsTest, AppendingToTheDuvaveZiduStartsAParagraphThatUndoesWithThePiece)
+{
+    IsolatedUserFolders folders;
+    ClearProgramFolderCache();
+    FreeDuvaveZidu();
+    const TScopeGuard free([] {
+        FreeDuvaveZidu();
+        ClearProgramFolderCache();
+    });
+    Build({ "alpha beta" });
+    Select(0, 0, 0, 5);
+    Run(cmAppendToDuvaveZidu);
+    Select(0, 6, 0, 10);
+    Run(cmAppendToDuvaveZidu);
+    TDoc& bank = *GetDuvaveZidu().Document();
+    EXPECT_EQ(MainText(bank), "alpha|beta");
+    bank.Undo(true);
+    EXPECT_EQ(MainText(bank), "alpha");
+}
+
+TEST_F(ClipboardCommandsTest, CollectingIsASwitch)
+{
+    const bool before = GetOptions().Edit.DuvaveZiduCollects;
+    Run(cmDuvaveZiduCollects);
+    EXPECT_NE(GetOptions().Edit.DuvaveZiduCollects, before);
+    Run(cmDuvaveZiduCollects);
+    EXPECT_EQ(GetOptions().Edit.DuvaveZiduCollects, before);
 }
 
 } // namespace

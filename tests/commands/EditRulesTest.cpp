@@ -517,8 +517,9 @@ TEST_F(EditRulesTest, TheClipboardIsReadOncePerChangeNotice)
     Select("0:1-0:1");
     clipboard.Pasteable = true;
     EXPECT_EQ(Ask(3360), Enabled);
-    EXPECT_EQ(Ask(3400), Enabled);
     EXPECT_EQ(Ask(3380), Enabled);
+    // Paste Special waits for its dialog.
+    EXPECT_NE(Ask(3400), Enabled);
     EXPECT_EQ(clipboard.Opens, 1);
     EXPECT_EQ(clipboard.LastTimeout, 0);
     EXPECT_EQ(clipboard.Closes, 1);
