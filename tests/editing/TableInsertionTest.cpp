@@ -66,6 +66,34 @@ protected:
         return *table->Rows.at(static_cast<size_t>(table->RowOf(paragraph))).Row;
     }
 
+    // The left edge and the right boundaries of the row holding the paragraph.
+    std::vector<int32_t> Boundaries(int32_t paragraph)
+    {
+        const TTableRow& row = RowOf(paragraph);
+        std::vector<int32_t> rights { row.Left };
+        for (int32_t i = 0; i < row.CellsInUse(); ++i)
+            rights.push_back(row.Cells[static_cast<size_t>(i)].Right);
+        return rights;
+    }
+
+    struct TRowCells
+    {
+        std::vector<std::vector<std::string>> Cells; // each cell's paragraphs
+        int32_t CellWidth { 1440 };
+    };
+    // "before", a table of these rows and "after"; the rows' records, for changes before
+    // the document is settled.
+    std::vector<TTableRow*> BuildTable(const std::vector<TRowCells>& rows)
+    {
+        Paragraphs({ "before" });
+        TTableBuilder builder(doc);
+        std::vector<TTableRow*> records;
+        for (const TRowCells& row : rows)
+            records.push_back(&builder.Row(row.Cells, row.CellWidth));
+        builder.Text("after");
+        return records;
+    }
+
     std::pair<int32_t, int32_t> TableParagraphs(int32_t paragraph)
     {
         TTextRange range;
@@ -380,15 +408,6 @@ protected:
         Settle();
     }
 
-    std::vector<int32_t> Boundaries(int32_t paragraph)
-    {
-        const TTableRow& row = RowOf(paragraph);
-        std::vector<int32_t> rights { row.Left };
-        for (int32_t i = 0; i < row.CellsInUse(); ++i)
-            rights.push_back(row.Cells[static_cast<size_t>(i)].Right);
-        return rights;
-    }
-
     TTableRow* m_first { nullptr };
     TTableRow* m_second { nullptr };
 };
@@ -503,15 +522,49 @@ namespace {
 class CellInsertionTest : public TableInsertionTest
 {
 protected:
-    CellInsertionTest()
+    CellInsertionTest() { RebuildTable(); }
+
+    void RebuildTable()
     {
-        Paragraphs({ "before" });
-        TTableBuilder builder(doc);
-        builder.Row({ { "a" }, { "b" } });
-        builder.Row({ { "c" }, { "d" } });
-        builder.Row({ { "e" }, { "f" } });
-        builder.Text("after");
+        BuildTable(
+            { { { { "a" }, { "b" } } }, { { { "c" }, { "d" } } }, { { { "e" }, { "f" } } } });
         Settle();
+    }
+
+    // The paragraphs the selection takes something of.
+    std::vector<int32_t> SelectedParagraphs() const
+    {
+        std::vector<int32_t> paragraphs;
+        for (int32_t i = 0; doc.HasSelection() && i < doc.Selection->Count(); ++i) {
+            const TTextRange& range = doc.Selection->Item(i);
+            for (int32_t p = range.Start.Paragraph; p <= LastTouchedParagraph(range); ++p)
+                paragraphs.push_back(p);
+        }
+        return paragraphs;
+    }
+
+    // The texts of the cells of the table after the first paragraph, row by row, a
+    // cell's paragraphs joined by "|".
+    std::vector<std::vector<std::string>> CellTexts()
+    {
+        std::vector<std::vector<std::string>> rows;
+        const std::shared_ptr<const TTableInfo> table = doc.GetTableInfo(1);
+        for (const TTableRowSpan& span : table->Rows) {
+            rows.emplace_back();
+            for (int32_t c = 0; c < span.CellCount(); ++c) {
+                std::string text;
+                for (int32_t p = span.CellStarts[static_cast<size_t>(c)]; p <= span.CellLast(c);
+                     ++p) {
+                    const TPar& par = *doc.Par(p);
+                    if (p > span.CellStarts[static_cast<size_t>(c)])
+                        text += "|";
+                    text.append(reinterpret_cast<const char*>(par.Codes.Data()),
+                                static_cast<size_t>(std::max(0, par.Length() - 1)));
+                }
+                rows.back().push_back(text);
+            }
+        }
+        return rows;
     }
 };
 
@@ -524,14 +577,145 @@ TEST_F(CellInsertionTest, ShiftRightAddsACellInTheSelectedRowsOnly)
     EXPECT_EQ(RowOf(1).CellCount, 2);
 }
 
-TEST_F(CellInsertionTest, ShiftDownMovesTheColumnBelowAndLeavesTheSelectionEmpty)
+TEST_F(CellInsertionTest, ShiftDownMovesTheColumnsBelowAndSelectsTheEmptiedCells)
 {
-    // a and c: two rows of the first column.
-    Select(1, 0, 4, doc.Par(4)->Length());
+    struct TCase
+    {
+        int32_t From, To; // selected paragraphs, or a caret at From when equal
+        std::string Text;
+        std::vector<int32_t> Selected; // the paragraphs of the selected cells
+    };
+    const TCase cases[] = {
+        { 4, 4, "before|a]b]#]d]#c]f]#e]]#after", { 4 } },
+        // a and c: two rows of the first column, so two rows go to the end.
+        { 1, 4, "before|]b]#]d]#a]f]#c]]#e]]#after", { 1, 4 } },
+        { 1, 5, "before|]]#]]#a]b]#c]d]#e]f]#after", { 1, 2, 4, 5 } },
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Text);
+        RebuildTable();
+        if (c.From == c.To)
+            PlaceCaret(c.From, 0);
+        else
+            Select(c.From, 0, c.To, doc.Par(c.To)->Length());
+        EXPECT_TRUE(Run(TInsertCellsRequest { .Down = 1 }));
+        EXPECT_EQ(Text(), c.Text);
+        EXPECT_EQ(SelectedParagraphs(), c.Selected);
+    }
+}
+
+TEST_F(CellInsertionTest, ShiftDownFollowsTheCellsThatLieUnderTheSelectedOne)
+{
+    struct TCase
+    {
+        std::vector<std::vector<std::string>> Middle; // the middle row's cells
+        int32_t Width;                                // of each of them
+        int32_t Caret;
+        std::string Text;
+    };
+    const TCase cases[] = {
+        // A wide cell under a shares its left edge; e under it comes next.
+        { { { "w1", "w2" } }, 2880, 1, "before|]b]#a]#w1|w2]f]#e]]#after" },
+        // The same cell reaches over b's span, and f lies under b.
+        { { { "w1", "w2" } }, 2880, 2, "before|a]]#b]#e]w1|w2]#]f]#after" },
+        // Nothing under b: the last cell wholly left of it takes its content.
+        { { { "n1" }, { "n2" } }, 720, 2, "before|a]]#n1]b]#e]n2]#]f]#after" },
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Text);
+        const TTableRow& middle = *BuildTable(
+            { { { { "a" }, { "b" } } }, { c.Middle, c.Width }, { { { "e" }, { "f" } } } })[1];
+        Settle();
+        const std::vector<int32_t> boundaries = Boundaries(4);
+        PlaceCaret(c.Caret, 0);
+        EXPECT_TRUE(Run(TInsertCellsRequest { .Down = 1 }));
+        EXPECT_EQ(Text(), c.Text);
+        // A cell keeps its own width, whatever the content it took came from.
+        EXPECT_EQ(Boundaries(4), boundaries);
+        EXPECT_EQ(middle.CellCount, static_cast<int32_t>(c.Middle.size()));
+    }
+}
+
+TEST_F(CellInsertionTest, ShiftDownAddsACellToARowWhoseCellsAreTaken)
+{
+    BuildTable({ { { { "a" }, { "b" } } }, { { { "w" } }, 2880 } });
+    Settle();
+    Select(1, 0, 2, doc.Par(2)->Length());
     EXPECT_TRUE(Run(TInsertCellsRequest { .Down = 1 }));
-    EXPECT_EQ(Text(), "before|]b]#]d]#a]f]#c]]#e]]#after");
-    ASSERT_TRUE(doc.HasSelection());
-    EXPECT_EQ(doc.Selection->Item(0).Start.Paragraph, 1);
+    // a went into the wide cell; b has a new cell after it, as wide as it.
+    EXPECT_EQ(Text(), "before|]]#a]b]#w]#after");
+    EXPECT_EQ(Boundaries(4), (std::vector<int32_t> { 0, 2880, 5760 }));
+    EXPECT_EQ(SelectedParagraphs(), (std::vector<int32_t> { 1, 2 }));
+}
+
+TEST_F(CellInsertionTest, ShiftDownLeavesACellWhoseColumnHasNoRoomLeft)
+{
+    // Sixty-three cells over a covered cell as wide as all of them: their contents all
+    // pass it and meet the full row below, where s has taken the last cell.
+    std::vector<std::string> numbers;
+    std::vector<std::vector<std::string>> numbered;
+    for (int32_t i = 0; i < MaxTableCells; ++i) {
+        numbers.push_back(std::to_string(i));
+        numbered.push_back({ numbers.back() });
+    }
+    constexpr int32_t Narrow = 100;
+    constexpr int32_t Right = MaxTableCells * Narrow;
+    const std::vector<TTableRow*> records =
+        BuildTable({ { numbered, Narrow }, { { { "" }, { "s" } }, Right }, { numbered, Narrow } });
+    records[1]->Cells[0].MergeContinuation = 1;
+    records[1]->Cells[1].Right = Right + 1440;
+    records[2]->Cells[MaxTableCells - 1].Right = Right + 1440;
+    Settle();
+    const int32_t s = MaxTableCells + 3;
+    Select(1, 0, s, doc.Par(s)->Length());
+    EXPECT_TRUE(Run(TInsertCellsRequest { .Down = 1 }));
+
+    const std::vector<std::vector<std::string>> rows = CellTexts();
+    ASSERT_EQ(rows.size(), 5u);
+    std::vector<std::string> top(MaxTableCells);
+    top.back() = "62";
+    EXPECT_EQ(rows[0], top);
+    EXPECT_EQ(rows[1], (std::vector<std::string> { "", "" }));
+    EXPECT_EQ(rows[2], std::vector<std::string>(MaxTableCells));
+    std::vector<std::string> moved = numbers;
+    moved.back() = "s";
+    EXPECT_EQ(rows[3], moved);
+    EXPECT_EQ(rows[4], numbers);
+    // The cell that stayed is not selected; s's is.
+    EXPECT_EQ(SelectedParagraphs().size(), static_cast<size_t>(MaxTableCells));
+    EXPECT_EQ(SelectedParagraphs().back(), s);
+}
+
+TEST_F(CellInsertionTest, ShiftDownPassesCoveredCells)
+{
+    struct TCase
+    {
+        int32_t From, To;
+        std::string Text;
+        std::vector<int32_t> Selected;
+    };
+    const TCase cases[] = {
+        // a pushes m past the cell its merge covers.
+        { 1, 1, "before|]b]#a]d]#]f]#m]]#after", { 1 } },
+        // a, m and the covered cell: the covered one is no cell to shift, so two rows.
+        { 1, 7, "before|]b]#]d]#]f]#a]]#m]]#after", { 1, 4 } },
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Text);
+        const std::vector<TTableRow*> records = BuildTable(
+            { { { { "a" }, { "b" } } }, { { { "m" }, { "d" } } }, { { { "" }, { "f" } } } });
+        records[1]->Cells[0].MergeStart = 1;
+        records[1]->Cells[0].MergeContinuation = 1;
+        records[2]->Cells[0].MergeContinuation = 1;
+        Settle();
+        Select(c.From, 0, c.To, doc.Par(c.To)->Length());
+        EXPECT_TRUE(Run(TInsertCellsRequest { .Down = 1 }));
+        EXPECT_EQ(Text(), c.Text);
+        EXPECT_EQ(SelectedParagraphs(), c.Selected);
+        // m's record went down with it: the cell its merge covered stands alone now.
+        EXPECT_EQ(RowOf(7).Cells[0].MergeContinuation, 0);
+        EXPECT_EQ(RowOf(doc.StoryLast(siMainText) - 1).Cells[0].MergeStart, 0);
+    }
 }
 
 } // namespace
