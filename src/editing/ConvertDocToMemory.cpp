@@ -231,6 +231,27 @@ void TakePageLayout(TDoc& source, TDoc& target)
     target.ChangePageSettings(from.PageParams, target.GetMainTextRange());
 }
 
+bool IsEndMarkCode(int code)
+{
+    return code == ccParagraphMark || code == ccSectionBreak || code == ccCellEnd ||
+           code == ccRowEnd;
+}
+
+// The bytes of a tail paragraph's stream before its end mark. The story's last paragraph
+// may come without a mark; its stream is then taken whole. The items are walked, since a
+// run shorter than a tag would make the last eight bytes look like one.
+int32_t TailSize(const TPar& tail)
+{
+    const TStreamItem* last = nullptr;
+    TStreamItem item;
+    for (const TStreamItem& each : TStreamItems(tail)) {
+        item = each;
+        last = &item;
+    }
+    const bool mark = last && last->IsTag() && IsEndMarkCode(last->Code);
+    return mark ? last->Offset : tail.Stream.Size();
+}
+
 } // namespace
 
 void TDoc::ConvertDocToMemory(TDoc& source, int32_t wholeParagraphs, TMemory& memory)
@@ -269,10 +290,9 @@ void TDoc::ConvertDocToMemory(TDoc& source, int32_t wholeParagraphs, TMemory& me
         CollectNoteReferences(source, tail, references);
         // The tail leaves its paragraph mark behind: it joins the target's paragraph.
         const int32_t start = memory.Size();
-        const int32_t size = tail.Stream.Size();
-        const int32_t markSize = StreamTagAt(tail.Stream, size - ParTagSize) ? ParTagSize : 0;
-        memory.Append(tail.Stream.Data(), size - markSize);
-        mover.RewriteTags(memory.Data() + start, size - markSize);
+        const int32_t size = TailSize(tail);
+        memory.Append(tail.Stream.Data(), size);
+        mover.RewriteTags(memory.Data() + start, size);
     }
     MoveNoteTexts(source, *this, references, mover);
 }
