@@ -15,7 +15,6 @@
 #include "model/StyleList.h"
 
 #include <memory>
-#include <optional>
 #include <unordered_map>
 #include <vector>
 
@@ -216,20 +215,6 @@ void MoveNoteTexts(TDoc& source, TDoc& target, const std::vector<TField*>& refer
     }
 }
 
-// The bytes of the paragraph's stream before its end mark. The last paragraph of pasted
-// text may have no mark: the end of a text run there only looks like a tag.
-int32_t StreamSizeBeforeMark(const TPar& par)
-{
-    std::optional<TStreamItem> last;
-    for (const TStreamItem& item : TStreamItems(par))
-        last = item;
-    if (!last)
-        return 0;
-    const bool mark = last->IsTag() && (last->Code == ccParagraphMark ||
-                                        last->Code == ccSectionBreak || last->Code == ccCellEnd);
-    return mark ? last->Offset : last->End();
-}
-
 // The target is still a new empty document: it takes the page layout of the source.
 bool TakesPageLayout(const TDoc& source, const TDoc& target)
 {
@@ -244,6 +229,27 @@ void TakePageLayout(TDoc& source, TDoc& target)
     TSection& from = *source.Sections.back();
     target.ChangeSectionFormat(target.GetMainTextRange(), from.Format);
     target.ChangePageSettings(from.PageParams, target.GetMainTextRange());
+}
+
+bool IsEndMarkCode(int code)
+{
+    return code == ccParagraphMark || code == ccSectionBreak || code == ccCellEnd ||
+           code == ccRowEnd;
+}
+
+// The bytes of a tail paragraph's stream before its end mark. The story's last paragraph
+// may come without a mark; its stream is then taken whole. The items are walked, since a
+// run shorter than a tag would make the last eight bytes look like one.
+int32_t TailSize(const TPar& tail)
+{
+    const TStreamItem* last = nullptr;
+    TStreamItem item;
+    for (const TStreamItem& each : TStreamItems(tail)) {
+        item = each;
+        last = &item;
+    }
+    const bool mark = last && last->IsTag() && IsEndMarkCode(last->Code);
+    return mark ? last->Offset : tail.Stream.Size();
 }
 
 } // namespace
@@ -284,7 +290,7 @@ void TDoc::ConvertDocToMemory(TDoc& source, int32_t wholeParagraphs, TMemory& me
         CollectNoteReferences(source, tail, references);
         // The tail leaves its paragraph mark behind: it joins the target's paragraph.
         const int32_t start = memory.Size();
-        const int32_t size = StreamSizeBeforeMark(tail);
+        const int32_t size = TailSize(tail);
         memory.Append(tail.Stream.Data(), size);
         mover.RewriteTags(memory.Data() + start, size);
     }

@@ -8,6 +8,7 @@
 #include "foundation/Memory.h"
 #include "foundation/TempFiles.h"
 #include "foundation/CodePages.h"
+#include "foundation/HexText.h"
 #include "io/DocumentFormat.h"
 #include "io/OpenDocument.h"
 #include "model/Doc.h"
@@ -84,25 +85,19 @@ bool ReadText(TDoc& paste, const TPasteData& data, int32_t format, TPasteDocumen
     return true;
 }
 
-int HexValue(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
+constexpr uint8_t NoHexDigit = 255;
 
 // %XX escapes become their bytes; a broken escape stays as it is.
 std::string Unescape(const std::string& text)
 {
     std::string result;
     for (size_t i = 0; i < text.size(); ++i) {
-        const int high = text[i] == '%' && i + 2 < text.size() ? HexValue(text[i + 1]) : -1;
-        const int low = high >= 0 ? HexValue(text[i + 2]) : -1;
-        if (low < 0) {
+        const uint8_t high = text[i] == '%' && i + 2 < text.size()
+                                 ? HexDigitValue(static_cast<uint8_t>(text[i + 1]))
+                                 : NoHexDigit;
+        const uint8_t low =
+            high != NoHexDigit ? HexDigitValue(static_cast<uint8_t>(text[i + 2])) : NoHexDigit;
+        if (low == NoHexDigit) {
             result += text[i];
             continue;
         }

@@ -105,9 +105,10 @@ void PasteColumnBlock(TDoc& doc, TPasteDocument& paste)
     const int32_t last = cell ? cell->End.Paragraph
                               : doc.StoryLast(doc.StoryOfParagraph(start.Paragraph));
     TTextLine at { start.Paragraph, LineOfOffset(*doc.Par(start.Paragraph), start.Offset) };
-    const TLine* first = LayoutLine(doc, at);
+    TLine* first = LayoutLine(doc, at);
     const int32_t x =
-        first ? LineCharX(*LayoutLine(doc, at), start.Offset - first->FirstPosition) : 0;
+        first ? LineCharX(*first, std::clamp(start.Offset - first->FirstPosition, 0, first->Count))
+              : 0;
 
     std::vector<TTextPosition> places;
     places.push_back(start);

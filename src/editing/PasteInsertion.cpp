@@ -177,7 +177,7 @@ bool InsertPasteRange(TDoc& doc, TDoc& source, TTextRange range, TTextPosition t
     if (range.End.Paragraph > range.Start.Paragraph && range.End.Offset == 0 &&
         source.IsRowMarkPar(range.End.Paragraph - 1))
         --range.End.Paragraph;
-    if (source.IsRowMarkPar(range.End.Paragraph)) {
+    if (source.IsRowMarkPar(range.End.Paragraph) && range.End.Paragraph > 0) {
         const int32_t previous = range.End.Paragraph - 1;
         MakePosition(previous, source.Par(previous)->Length() - 1, range.End);
     }

@@ -11,6 +11,7 @@ class TDoc;
 class TDocPicture;
 class TMemory;
 struct TPasteData;
+struct TTableRowSpan;
 
 // The hidden document a paste reads its data into, and what the paste learnt of them.
 struct TPasteDocument
@@ -73,7 +74,7 @@ bool InsertPasteRange(TDoc& doc, TDoc& source, TTextRange range, TTextPosition t
 // that go into a cell.
 void MarkAsTableParagraphs(TDoc& paste);
 // The content of cell c of a row of the paste document, without its end mark.
-TTextRange PastedCellContent(const TDoc& paste, const struct TTableRowSpan& span, int32_t cell);
+TTextRange PastedCellContent(const TDoc& paste, const TTableRowSpan& span, int32_t cell);
 
 // The table modes. Each returns after changing nothing when the data or the place do not
 // allow it.
@@ -87,6 +88,8 @@ void PasteIntoEachRange(TDoc& doc, const TPasteData& data, const TCompoundFragme
 // The block's lines one per text line down from the caret, at the caret's x.
 void PasteColumnBlock(TDoc& doc, TPasteDocument& paste);
 
+// Empties a cell down to its first paragraph's end mark; returns where it starts.
+TTextPosition EmptyCell(TDoc& doc, const TTableRowSpan& span, int32_t cell);
 // Adds count rows after the table at the paragraph, each a copy of its last row with
 // vertical merges ended and empty cells.
 void AppendTableRows(TDoc& doc, int32_t tableParagraph, int32_t count);

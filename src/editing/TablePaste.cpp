@@ -99,14 +99,7 @@ void FillNewCells(TDoc& doc, TPasteDocument& paste, const TTableRowSpan& pasted,
 void ReplaceCellContent(TDoc& doc, TPasteDocument& paste, const TTableRowSpan& target,
                         int32_t cell, const TTableRowSpan& pasted, int32_t pastedCell)
 {
-    const int32_t first = target.CellStarts[static_cast<size_t>(cell)];
-    const int32_t last = target.CellLast(cell);
-    TTextPosition start;
-    TTextPosition end;
-    MakePosition(first, 0, start);
-    MakePosition(last, doc.Par(last)->Length() - 1, end);
-    if (ComparePositions(start, end) < 0)
-        doc.DeleteRange(nullptr, start, end, 0);
+    const TTextPosition start = EmptyCell(doc, target, cell);
     InsertPasteRange(doc, *paste.Doc, PastedCellContent(*paste.Doc, pasted, pastedCell), start,
                      paste.PlainText);
 }
@@ -150,7 +143,37 @@ std::shared_ptr<const TTableInfo> EnsureRows(TDoc& doc, std::shared_ptr<const TT
     return doc.GetTableInfo(tableParagraph);
 }
 
+// Whether a row of the target from firstRow on (rows to be added copy the last one) would
+// hold more than a row can with the pasted row's cells behind cellsBefore of its own;
+// tells the user so.
+template <typename TCellsBefore>
+bool ExceedsRowLimit(const TTableInfo& table, size_t firstRow, const TTableInfo& pasted,
+                     TCellsBefore cellsBefore)
+{
+    for (size_t r = 0; r < pasted.Rows.size(); ++r) {
+        const TTableRowSpan& span = RowOrLast(table, firstRow + r);
+        if (cellsBefore(span) + PastedCells(pasted.Rows[r]) > MaxTableCells) {
+            ShowColumnLimitMessage();
+            return true;
+        }
+    }
+    return false;
+}
+
 } // namespace
+
+TTextPosition EmptyCell(TDoc& doc, const TTableRowSpan& span, int32_t cell)
+{
+    const int32_t first = span.CellStarts[static_cast<size_t>(cell)];
+    const int32_t last = span.CellLast(cell);
+    TTextPosition start;
+    TTextPosition end;
+    MakePosition(first, 0, start);
+    MakePosition(last, doc.Par(last)->Length() - 1, end);
+    if (ComparePositions(start, end) < 0)
+        doc.DeleteRange(nullptr, start, end, 0);
+    return start;
+}
 
 void AppendTableRows(TDoc& doc, int32_t tableParagraph, int32_t count)
 {
@@ -179,13 +202,9 @@ void PasteAsNewColumns(TDoc& doc, TPasteDocument& paste)
     const auto pastedRows = static_cast<int32_t>(pasted->Rows.size());
     // Every row that receives cells is checked before anything changes, the rows that
     // will be added as copies of the last one too.
-    for (size_t r = 0; r < pasted->Rows.size(); ++r) {
-        const int32_t cells = UsedCells(RowOrLast(*place.Table, r));
-        if (cells + PastedCells(pasted->Rows[r]) > MaxTableCells) {
-            ShowColumnLimitMessage();
-            return;
-        }
-    }
+    if (ExceedsRowLimit(*place.Table, 0, *pasted,
+                        [](const TTableRowSpan& span) { return UsedCells(span); }))
+        return;
     const bool atRowStart = place.Cell == 0;
     const int32_t left = place.Left;
     const std::shared_ptr<const TTableInfo> table = EnsureRows(doc, place.Table, 0, pastedRows);
@@ -236,14 +255,11 @@ void PasteCells(TDoc& doc, TPasteDocument& paste)
     if (!pasted || !FindCaretCell(doc, place))
         return;
     const auto pastedRows = static_cast<int32_t>(pasted->Rows.size());
-    for (size_t r = 0; r < pasted->Rows.size(); ++r) {
-        const TTableRowSpan& span = RowOrLast(*place.Table, static_cast<size_t>(place.Row) + r);
-        const int32_t index = PasteCellsIndex(*span.Row, UsedCells(span), place.Left);
-        if (index + PastedCells(pasted->Rows[r]) > MaxTableCells) {
-            ShowColumnLimitMessage();
-            return;
-        }
-    }
+    const auto cellsBefore = [&place](const TTableRowSpan& span) {
+        return PasteCellsIndex(*span.Row, UsedCells(span), place.Left);
+    };
+    if (ExceedsRowLimit(*place.Table, static_cast<size_t>(place.Row), *pasted, cellsBefore))
+        return;
     TPushedFlags deleting(doc, { dfDeleting, dfDeleteLastCellParagraph });
     const std::shared_ptr<const TTableInfo> table =
         EnsureRows(doc, place.Table, place.Row, pastedRows);

@@ -42,20 +42,6 @@ std::shared_ptr<const TTableInfo> SelectionTableOf(TDoc& doc, const TCompoundFra
     return selection.Count() > 0 ? doc.GetTableInfo(selection.Item(0).Start.Paragraph) : nullptr;
 }
 
-// Empties a cell down to its first paragraph's end mark; returns where it starts.
-TTextPosition EmptyCell(TDoc& doc, const TTableRowSpan& span, int32_t cell)
-{
-    const int32_t first = span.CellStarts[static_cast<size_t>(cell)];
-    const int32_t last = span.CellLast(cell);
-    TTextPosition start;
-    TTextPosition end;
-    MakePosition(first, 0, start);
-    MakePosition(last, doc.Par(last)->Length() - 1, end);
-    if (ComparePositions(start, end) < 0)
-        doc.DeleteRange(nullptr, start, end, 0);
-    return start;
-}
-
 // The pieces the data are spread over cells in: the paragraphs, or, when every paragraph
 // holds a tab, the stretches between the tabs.
 std::vector<TTextRange> SpreadPieces(TDoc& paste, int32_t wholeParagraphs)

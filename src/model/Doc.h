@@ -843,7 +843,8 @@ public:
     void SetOutlineLevel(int32_t firstParagraph, int32_t lastParagraph, int32_t level);
 
     // --- Paste (editing/Paste.cpp, editing/PasteOperations.cpp) ------------------------
-    // Stand-in until paste is built: only RTF memory blocks are pasted, formatted, at the caret.
+    // Pastes the clipboard (or a drop), a clipboard-history item, a file, a memory block
+    // or a symbol in the mode the data's command and the place choose (editing/PasteSteps.h).
     void Paste(TPasteData& data);
     // Inserts one character at the caret, over the selection: with charset 1 an 8-bit code
     // of the keyboard's code page, else a UTF-16 code; in the named font (empty: the

@@ -1,6 +1,4 @@
 #include "editing/InsertMemoryFormat.h"
-#include "io/DocumentFormat.h"
-#include "io/OpenDocument.h"
 #include "model/Doc.h"
 #include "model/Field.h"
 #include "model/Par.h"
@@ -172,27 +170,4 @@ TEST_F(ConvertDocToMemoryTest, TakenNotesArriveWithTheirReferences)
     EXPECT_EQ(FieldText('O'), "old");
     EXPECT_EQ(FieldText('F'), "end");
     EXPECT_EQ(StoryOf('F'), siEndnotes);
-}
-
-// Pasted text may end without a paragraph mark; a run that ends such a paragraph right
-// behind a tag of its own is text, not a mark to leave behind.
-TEST_F(ConvertDocToMemoryTest, ATailWithoutAMarkKeepsItsText)
-{
-    for (const std::string_view body : { "\\f1 llo wo}", "\\f0 llo wo}", "\\f1 llo wo\\par}" }) {
-        SCOPED_TRACE(body);
-        const std::string rtf = "{\\rtf1\\ansi{\\fonttbl{\\f0 Times New Roman;}{\\f1 Arial;}}\\pard\\plain" +
-                                std::string(body);
-        TDoc pasted(TDocVisibility::Hidden);
-        TDocOpeningOptions options;
-        options.Source = TDocOpeningOptions::osMemory;
-        options.Format = fmtRtf;
-        options.Data = reinterpret_cast<const uint8_t*>(rtf.data());
-        options.Length = rtf.size();
-        ASSERT_TRUE(pasted.OpenDocument(options));
-        TMemory memory;
-        doc.ConvertDocToMemory(pasted, options.Paragraphs, memory);
-        const std::string_view bytes(reinterpret_cast<const char*>(memory.Data()),
-                                     static_cast<size_t>(memory.Size()));
-        EXPECT_NE(bytes.find("llo wo"), std::string_view::npos);
-    }
 }

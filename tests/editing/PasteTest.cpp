@@ -71,6 +71,11 @@ TEST_F(PasteTest, FormattedDataJoinTheTextAtTheCaret)
     const TCase cases[] = {
         { "text", "{\\rtf1\\ansi xy}", "axyb" },
         { "paragraphs", "{\\rtf1\\ansi x\\par y}", "ax|yb" },
+        // The last paragraph comes without a mark; its few characters after a font tag
+        // are no mark to be left behind.
+        { "a short run after a format",
+          "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Times New Roman;}{\\f1 Arial;}}\\f1 xy}",
+          "axyb" },
         // A table cannot begin inside a paragraph: the paragraph ends first.
         { "a table", "{\\rtf1\\ansi\\trowd\\cellx1000\\cellx2000 \\intbl 1\\cell 2\\cell\\row}",
           "a|1]2]#b" },

@@ -143,8 +143,8 @@ TEST_F(TablePasteTest, NewColumnsStopAtTheRowCellLimit)
                   c.Pasted);
         EXPECT_EQ(g_messages,
                   c.Pasted ? std::vector<std::string> {} : std::vector<std::string> { ColumnLimitText });
-        if (c.Pasted)
-            EXPECT_EQ(RowRecord(0).CellCount, c.TargetCells + c.PastedCells);
+        EXPECT_EQ(RowRecord(0).CellCount,
+                  c.Pasted ? c.TargetCells + c.PastedCells : c.TargetCells);
     }
 }
 
