@@ -1,5 +1,6 @@
 #include "editing/TypingLanguage.h"
 
+#include "documents/ClipboardManager.h"
 #include "foundation/CodePages.h"
 #include "model/Doc.h"
 #include "model/FontManager.h"
@@ -22,10 +23,12 @@ int32_t WithSublanguage(int32_t language)
     return language < 0x400 ? language + 0x400 : language;
 }
 
-// Stand-in until the clipboard reports its locale: text is taken to be copied in the user's.
+// The language the clipboard says its text is in; the user's when it does not say (no
+// desktop clipboard here tells).
 int32_t ClipboardLocale()
 {
-    return GetUserDefaultLangId();
+    const int32_t locale = GetClipboardManager().GetLocale();
+    return locale != 0 ? locale : GetUserDefaultLangId();
 }
 
 int32_t LanguageOfTyping(const TDoc& doc, int32_t current)

@@ -8,6 +8,7 @@
 #include "foundation/ProgramFolders.h"
 #include "foundation/ProgramPaths.h"
 #include "foundation/SettingsStorage.h"
+#include "platform/ClipboardFormats.h"
 
 #include <filesystem>
 
@@ -51,9 +52,6 @@ constexpr TLegacyValueFlag InternalLegacyValueFlags[] = {
 
 // "SideBySide_Orientation" false sets the bit.
 constexpr uint32_t SideBySideOrientationBit = I::ifSideBySideVertical;
-
-// Stand-in until the clipboard formats are built: the id "Rich Text Format" will have.
-constexpr int32_t RichTextClipboardFormat = 0;
 
 // "OptMsgs" is padded to this many answers; a stored text never makes the table longer
 // than the largest count.
@@ -161,7 +159,7 @@ void LoadInternalSection(TSettingsStorage& store, TOptions& options, TOptionsHol
     internal.InsertSymbol.Symbol = store.ReadInteger("InsSymbol_Symbol", 32, 65535, 32);
     internal.LastFontScaleFactor = store.ReadInteger("LastFntScaleFactor", 1, 1000, 200);
     internal.PasteSpecialFormat =
-        store.ReadInteger("PasteSpec_Fmt", INT32_MIN, INT32_MAX, RichTextClipboardFormat);
+        store.ReadInteger("PasteSpec_Fmt", INT32_MIN, INT32_MAX, RtfClipFormat);
     internal.LastUsedDocTemplate = store.ReadString("LastUsedDocTemplate", "");
     internal.ImportStylesLastUsedFile = store.ReadString("ImportStyles_LastUsedFile", "");
     internal.HighlightColor = store.ReadInteger("HiliteCol", INT32_MIN, INT32_MAX, 65535);

@@ -82,7 +82,8 @@ std::string DocFolderSetting(const TLoadSaveOptions& loadSave)
 
 bool ReopenedAtStart(const TDoc& doc)
 {
-    if (doc.Flag(TDocFlag::dfUntitled))
+    // The Duvave Zidu comes back from its own file.
+    if (doc.Flag(TDocFlag::dfUntitled) || doc.Flag(TDocFlag::dfIsDuvaveZidu))
         return false;
     std::error_code error;
     return !doc.Flag(TDocFlag::dfRestoredSafeCopy) || std::filesystem::exists(doc.FileName, error);
@@ -90,7 +91,6 @@ bool ReopenedAtStart(const TDoc& doc)
 
 // The documents to reopen at the next start: each stored path preceded by ";".
 // An open project with documents reopens as a whole.
-// Stand-in until the clipboard bank exists: no bank.
 std::string DocsToReloadSetting(const TLoadSaveOptions& loadSave)
 {
     std::string list;
