@@ -31,6 +31,8 @@
 #include "platform/LinkOpener.h"
 #include "services/SoundManager.h"
 
+#include <algorithm>
+#include <array>
 #include <stdexcept>
 #include <string>
 
@@ -41,6 +43,9 @@ enum : int32_t
     cmParagraphEnd = 3000,
     cmCut = 3420,
     cmPasteAsEnvironment = 3380,
+    cmPasteAsNewRows = 3381,
+    cmPasteAsNewColumns = 3382,
+    cmPasteCells = 3383,
     cmPasteCellContents = 3384,
     cmPasteSpecial = 3400,
     cmAppendToDuvaveZidu = 3440,
@@ -285,50 +290,54 @@ void ShowQuickTables(TCommandManager& manager)
                     "can be also edited as any other clip of the Clip Library.");
 }
 
+struct TClipboardCommand
+{
+    int32_t Id;
+    bool NeedsDocument;
+};
+
+constexpr std::array<TClipboardCommand, 22> ClipboardCommands { {
+    { cmEditCopy, true },
+    { cmCut, true },
+    { cmEditPaste, true },
+    { cmPasteAsEnvironment, true },
+    { cmPasteAsNewRows, true },
+    { cmPasteAsNewColumns, true },
+    { cmPasteCells, true },
+    { cmPasteCellContents, true },
+    { cmPasteSpecial, true },
+    { cmAppendToDuvaveZidu, true },
+    { cmCutToDuvaveZidu, true },
+    { cmEmptyDuvaveZidu, false },
+    { cmPasteDuvaveZidu, true },
+    { cmDuvaveZiduCollects, false },
+    { cmCollectPlainText, false },
+    { cmInsertClip, true },
+    { cmDeleteClip, false },
+    { cmEditClip, false },
+    { cmRenameClip, false },
+    { cmCopyClip, false },
+    { cmClipLibraryOptions, false },
+    { cmQuickTables, false },
+} };
+
+const TClipboardCommand* FindClipboardCommand(int32_t commandId)
+{
+    const auto found = std::ranges::find(ClipboardCommands, commandId, &TClipboardCommand::Id);
+    return found != ClipboardCommands.end() ? &*found : nullptr;
+}
+
 } // namespace
 
 bool IsClipboardCommand(int32_t commandId)
 {
-    switch (commandId) {
-    case cmEditCopy:
-    case cmCut:
-    case cmEditPaste:
-    case cmPasteSpecial:
-    case cmAppendToDuvaveZidu:
-    case cmCutToDuvaveZidu:
-    case cmEmptyDuvaveZidu:
-    case cmPasteDuvaveZidu:
-    case cmDuvaveZiduCollects:
-    case cmCollectPlainText:
-    case cmInsertClip:
-    case cmDeleteClip:
-    case cmEditClip:
-    case cmRenameClip:
-    case cmCopyClip:
-    case cmClipLibraryOptions:
-    case cmQuickTables:
-        return true;
-    default:
-        return commandId >= cmPasteAsEnvironment && commandId <= cmPasteCellContents;
-    }
+    return FindClipboardCommand(commandId) != nullptr;
 }
 
 bool RunsWithoutDocument(int32_t commandId)
 {
-    switch (commandId) {
-    case cmEmptyDuvaveZidu:
-    case cmDuvaveZiduCollects:
-    case cmCollectPlainText:
-    case cmDeleteClip:
-    case cmEditClip:
-    case cmRenameClip:
-    case cmCopyClip:
-    case cmClipLibraryOptions:
-    case cmQuickTables:
-        return true;
-    default:
-        return false;
-    }
+    const TClipboardCommand* command = FindClipboardCommand(commandId);
+    return command && !command->NeedsDocument;
 }
 
 bool RunClipboardCommand(TCommandManager& manager, TDoc* doc, int32_t commandId)

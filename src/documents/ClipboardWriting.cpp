@@ -174,29 +174,6 @@ bool IsEnhancedMetafile(std::string_view bytes)
            bytes.substr(SignatureOffset, Signature.size()) == Signature;
 }
 
-// The copying state that makes the HTML writer mark the fragment and lets the web-page
-// export run without its dialog, for the time of one rendering.
-class TCopyingState
-{
-public:
-    explicit TCopyingState(TCommandManager& commands) : m_commands(commands)
-    {
-        m_wasOn = (commands.Flags & TCommandManager::cfCopyingToMemory) != 0;
-        commands.Flags |= TCommandManager::cfCopyingToMemory;
-    }
-    TCopyingState(const TCopyingState&) = delete;
-    TCopyingState& operator=(const TCopyingState&) = delete;
-    ~TCopyingState()
-    {
-        if (!m_wasOn)
-            m_commands.Flags &= ~static_cast<uint32_t>(TCommandManager::cfCopyingToMemory);
-    }
-
-private:
-    TCommandManager& m_commands;
-    bool m_wasOn { false };
-};
-
 std::optional<std::string> ReadAndDelete(const std::string& fileName)
 {
     std::ifstream file(fileName, std::ios::binary);
@@ -217,7 +194,9 @@ std::optional<std::string> RenderHtml(TDoc& copy, bool encryptedSource)
     // Without the copying state the export would ask for a file name.
     if (!commands)
         return std::nullopt;
-    const TCopyingState copying(*commands);
+    // The copying state makes the HTML writer mark the fragment and lets the web-page
+    // export run without its dialog.
+    const TRaisedBits<uint32_t> copying(commands->Flags, TCommandManager::cfCopyingToMemory);
     std::optional<std::string> page;
     if (encryptedSource) {
         TSaveAsWebOptions& web = GetOptions().SaveAsWeb;

@@ -75,8 +75,6 @@ void AddToHistory(TDocDispatcher& dispatcher, const std::string& path)
 
 constexpr int32_t cmNewDocument = 100;
 constexpr int32_t cmPaste = 3360;
-// The open routine detects the format.
-constexpr int32_t DetectFormat = 7;
 // "format hyperlinks"
 constexpr uint8_t FormatHyperlinksUndoName = 44;
 

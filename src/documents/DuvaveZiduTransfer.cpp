@@ -13,6 +13,7 @@
 #include "foundation/Memory.h"
 #include "foundation/MessageDialog.h"
 #include "foundation/Options.h"
+#include "foundation/ScopeGuard.h"
 #include "io/DocumentFormat.h"
 #include "io/OpenDocument.h"
 #include "io/SaveDocument.h"
@@ -24,6 +25,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 #include <set>
 
 namespace {
@@ -140,32 +142,6 @@ void CopyWholeColumns(TDoc& doc, TDoc& work)
     work.Perform(TDeleteTablePartRequest { .Kind = DeleteCellsShiftingLeft });
 }
 
-// The commands' copying state, with the table-selection kind of what is copied, for the
-// writers of the pasted RTF.
-class TCopyingState
-{
-public:
-    explicit TCopyingState(uint8_t tableKind) : m_commands(GetCommandManager())
-    {
-        if (!m_commands)
-            return;
-        m_wasOn = (m_commands->Flags & TCommandManager::cfCopyingToMemory) != 0;
-        m_commands->Flags |= TCommandManager::cfCopyingToMemory;
-        m_commands->CopyTableKind = tableKind;
-    }
-    TCopyingState(const TCopyingState&) = delete;
-    TCopyingState& operator=(const TCopyingState&) = delete;
-    ~TCopyingState()
-    {
-        if (m_commands && !m_wasOn)
-            m_commands->Flags &= ~uint32_t { TCommandManager::cfCopyingToMemory };
-    }
-
-private:
-    TCommandManager* m_commands;
-    bool m_wasOn { false };
-};
-
 // The bank's content read into a hidden document that knows the story it goes to, turned
 // into an insertion block for the document; false when it could not be written or read.
 bool ConvertForInsertion(TDoc& bank, TDoc& doc, TMemory& block, int32_t& wholeParagraphs)
@@ -247,7 +223,14 @@ void TDuvaveZidu::CopyFrom(TDoc& doc)
     data.Command = cmPaste;
     data.Flags = TPasteData::pfAtCaret;
     {
-        const TCopyingState copying(tableKind);
+        // The writers of the pasted RTF read the copying state and the kind of what is
+        // copied.
+        TCommandManager* commands = GetCommandManager();
+        std::optional<TRaisedBits<uint32_t>> copying;
+        if (commands) {
+            copying.emplace(commands->Flags, TCommandManager::cfCopyingToMemory);
+            commands->CopyTableKind = tableKind;
+        }
         work.TableSelectionType = tableKind;
         if (!SaveRangeAsRtf(work, pieces, data.Memory))
             return;

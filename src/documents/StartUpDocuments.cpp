@@ -12,6 +12,7 @@
 #include "foundation/ProgramFolders.h"
 #include "foundation/ScopeGuard.h"
 #include "foundation/TempFiles.h"
+#include "io/DocumentFormat.h"
 #include "model/Doc.h"
 #include "services/SoundManager.h"
 
@@ -23,7 +24,6 @@ constexpr int32_t RestoreQuestionEntry = 4;
 constexpr int32_t SoundSafeCopiesFound = 2070;
 constexpr int32_t SoundSafeCopiesRestored = 2075;
 constexpr int32_t cmPrintDocument = 280;
-constexpr uint8_t DetectFormat = 7;
 
 void RemoveFiles(const std::vector<std::string>& files)
 {

@@ -1,4 +1,6 @@
 #include "editing/InsertMemoryFormat.h"
+#include "editing/OperationRequests.h"
+#include "editing/PasteData.h"
 #include "foundation/CodePages.h"
 #include "foundation/Memory.h"
 #include "foundation/MessageDialog.h"
@@ -134,4 +136,14 @@ void TDoc::InsertSymbol(int32_t character, const std::u16string& fontName, uint8
         AppendObjectItem(memory, tkFieldEnd, field->Id);
     AppendFormatDifferences(memory, TypingAfter, format);
     InsertMemoryAtCaret(memory, 0, imNoRestoringTags);
+}
+
+void TDoc::InsertPictureFile(const std::string& path, int32_t formatOption)
+{
+    TPasteData data;
+    data.SourceKind = TPasteData::psFile;
+    data.Command = TPasteData::pcPaste;
+    data.FileName = path;
+    data.Option = formatOption;
+    Perform(TPasteRequest { .Data = data });
 }

@@ -43,3 +43,22 @@ private:
     T& m_word;
     T m_saved;
 };
+
+// Sets bits of a flag word for the life of the scope; when it ends, the bits that were
+// clear before are cleared again and the rest of the word keeps whatever happened to it.
+template <typename T>
+class TRaisedBits
+{
+public:
+    TRaisedBits(T& word, T bits) : m_word(word), m_raised(static_cast<T>(bits & ~word))
+    {
+        word = static_cast<T>(word | bits);
+    }
+    TRaisedBits(const TRaisedBits&) = delete;
+    TRaisedBits& operator=(const TRaisedBits&) = delete;
+    ~TRaisedBits() { m_word = static_cast<T>(m_word & ~m_raised); }
+
+private:
+    T& m_word;
+    T m_raised;
+};

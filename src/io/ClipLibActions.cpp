@@ -28,7 +28,6 @@
 
 namespace {
 
-constexpr uint8_t DetectFormat = 7;
 constexpr int32_t DeleteClipQuestion = 22;
 constexpr const char* NameTakenMessage =
     "A clip with same name (\"%s\") is already present in the current clip folder. Please "

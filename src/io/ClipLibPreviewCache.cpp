@@ -28,7 +28,6 @@
 namespace {
 
 constexpr int32_t White = 0x00FFFFFF;
-constexpr uint8_t DetectFormat = 7;
 constexpr int32_t SymbolPoints = 18;
 constexpr int32_t PointsPerInch = 72;
 constexpr int32_t BaseDpi = 96;

@@ -14,5 +14,8 @@ enum TDocumentFormatCode : uint8_t
     fmtPlainText = 6,
 };
 
+// The format code that asks the open routine to find a file's format by itself.
+inline constexpr uint8_t DetectFormat = 7;
+
 // The file extension of a format, without the dot; "txt" for every plain-text variant.
 const char* DocumentFormatExtension(uint8_t code);

@@ -997,9 +997,9 @@ public:
     // A picture of the document from a file (format index as PictureTypeOfFile, 10 or 11
     // when unknown); nullptr on failure (reported unless flag bit 0, quiet, is set).
     TDocPicture* LoadPictureFile(const std::string& path, int32_t formatIndex, int32_t flags);
-    // Inserts a picture file at the caret as a paste.
-    // Stand-in until the paste of files is built: types the picture's tag as one step.
-    void InsertPictureFile(const std::string& path, int32_t flags);
+    // Inserts a picture file at the caret as a paste (editing/PasteOperations.cpp); the
+    // format option goes to the open routine when the file is no picture after all.
+    void InsertPictureFile(const std::string& path, int32_t formatOption);
     // The room a picture has at the caret, twips.
     void GetRoomAtCaret(int32_t& width, int32_t& height);
     // Code 23: each object (the selected ones when objects is nullptr) takes the format

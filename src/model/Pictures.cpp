@@ -282,20 +282,6 @@ TDocPicture* TDoc::LoadPictureFile(const std::string& path, int32_t formatIndex,
     return static_cast<TDocPicture*>(AddObject(std::move(picture)));
 }
 
-void TDoc::InsertPictureFile(const std::string& path, int32_t flags)
-{
-    // The paste of a picture file, until the paste operation takes files: the picture's
-    // tag is typed at the caret as one step named like a paste.
-    TDocPicture* picture = LoadPictureFile(path, pfUnknown, flags);
-    if (!picture)
-        return;
-    TMemory memory;
-    AppendObjectItem(memory, tkPicture, picture->Id);
-    UndoNameOverride = unPaste;
-    Perform(TInsertMemoryAtCaretRequest { .Memory = memory });
-    UndoNameOverride = NoUndoNameOverride;
-}
-
 void TDoc::GetRoomAtCaret(int32_t& width, int32_t& height)
 {
     const TPageParams page = GetPageParams();

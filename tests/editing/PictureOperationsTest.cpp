@@ -3,6 +3,7 @@
 #include "editing/OperationRequests.h"
 #include "editing/UndoNames.h"
 #include "imaging/PngImage.h"
+#include "io/DocumentFormat.h"
 #include "model/DocObject.h"
 #include "model/DocObjectImage.h"
 #include "model/Pictures.h"
@@ -86,7 +87,7 @@ TEST_F(PictureOperationsTest, PictureFileIsInsertedAtTheCaretAsAPaste)
     PlaceCaret(0, 1);
     const std::string path = dir.File("red.png");
     WriteTestPng(path, MakeTestBitmap(20, 10, [](int32_t, int32_t) { return 0xFF0000u; }));
-    doc.InsertPictureFile(path, plQuiet);
+    doc.InsertPictureFile(path, DetectFormat);
     EXPECT_EQ(Text(), "a\nb");
     ASSERT_NE(doc.LastStep(), nullptr);
     EXPECT_EQ(doc.LastStep()->UndoName, unPaste);
@@ -102,7 +103,7 @@ TEST_F(PictureOperationsTest, PictureFileIsInsertedAtTheCaretAsAPaste)
 
     // A file that is no picture inserts nothing.
     const std::string before = Streams();
-    doc.InsertPictureFile(dir.File("missing.png"), plQuiet);
+    doc.InsertPictureFile(dir.File("missing.png"), DetectFormat);
     EXPECT_EQ(Streams(), before);
 }
 
