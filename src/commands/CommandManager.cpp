@@ -5,6 +5,7 @@
 #include "commands/EnablingRules.h"
 #include "commands/MainFormServices.h"
 #include "documents/TypingPopups.h"
+#include "foundation/MenuResources.h"
 #include "foundation/MessageDialog.h"
 #include "foundation/Options.h"
 #include "foundation/ScopeGuard.h"
@@ -109,6 +110,9 @@ bool TCommandManager::HasExecutorFor(int32_t commandId) const
     const TCommandRange range = CommandRangeOf(commandId);
     if (range == TCommandRange::None)
         return true; // nothing to run: menu-only numbers and the free ranges
+    // The items that hold a shared submenu open it and run nothing themselves.
+    if (commandId == PasteOptionsCommand || commandId == CellAlignmentCommand)
+        return true;
     const TCommandExecutor* executor = Executor(range);
     return executor && executor->Handles(commandId);
 }

@@ -4,6 +4,7 @@
 #include "commands/DisabledReasons.h"
 #include "commands/MainFormServices.h"
 #include "documents/DocDispatcher.h"
+#include "foundation/MenuResources.h"
 #include "foundation/UserInput.h"
 #include "model/Doc.h"
 #include "support/ParagraphBuilder.h"
@@ -92,6 +93,17 @@ TEST_F(CommandManagerTest, MenuOnlyNumbersAnswerByTheirOwnRule)
     EXPECT_TRUE(manager.IsCommandEnabled(151200));
     EXPECT_TRUE(manager.IsCommandEnabled(18000));
     EXPECT_TRUE(manager.IsCommandEnabled(89999));
+    // The items that hold the shared Paste Options and Cell Alignment submenus run
+    // nothing, so no executor needs to take them.
+    struct : TCommandExecutor
+    {
+        bool Handles(int32_t) const override { return false; }
+        void Execute(TCommandManager&, int32_t) override {}
+    } none;
+    manager.SetExecutor(TCommandRange::Edit, &none);
+    manager.SetExecutor(TCommandRange::Objects, &none);
+    EXPECT_TRUE(manager.IsCommandEnabled(PasteOptionsCommand));
+    EXPECT_TRUE(manager.IsCommandEnabled(CellAlignmentCommand));
 }
 
 TEST_F(CommandManagerTest, CustomizeModeDisablesEverythingAndKeepsTheLastReason)
