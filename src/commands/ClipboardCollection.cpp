@@ -119,8 +119,7 @@ void TClipboardCollection::Collect()
 bool TClipboardCollection::PasteIntoDuvaveZidu(TDoc& zidu, bool textOnly)
 {
     // Everything set aside here comes back on every way out, Cancel and errors included.
-    MuteSounds();
-    TScopeGuard unmute([] { UnmuteSounds(); });
+    const TMutedSounds muted;
     const bool wasEmpty = GetDuvaveZidu().IsEmpty();
     TCommandTargetScope target(&zidu);
     EndHeaderFooterEditing(zidu);

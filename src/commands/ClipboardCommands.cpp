@@ -160,16 +160,6 @@ void PasteSpecial(TDoc& doc)
     Paste(doc, cmEditPaste, format);
 }
 
-// Every event sound is silent while one lives.
-class TMutedSounds
-{
-public:
-    TMutedSounds() { MuteSounds(); }
-    ~TMutedSounds() { UnmuteSounds(); }
-    TMutedSounds(const TMutedSounds&) = delete;
-    TMutedSounds& operator=(const TMutedSounds&) = delete;
-};
-
 // Ends the bank's last paragraph when it holds text, so that the appended piece begins a
 // paragraph of its own; returns whether it did.
 bool StartNewBankParagraph(TCommandManager& manager, TDoc& bank)

@@ -89,17 +89,11 @@ TTextRange CopiedRange(const TDoc& copy)
     return range;
 }
 
-std::optional<std::string> SaveRange(TDoc& copy, const TTextRange& range, int32_t format,
+std::optional<std::string> SaveRange(TDoc& copy, const TTextRange& range, uint8_t format,
                                      uint16_t flags)
 {
     TMemory memory;
-    TDocSavingOptions options;
-    options.Target = TDocSavingOptions::stMemory;
-    options.Range = range;
-    options.Format = format;
-    options.Output = &memory;
-    options.Flags = flags;
-    if (!copy.SaveToFile(options) || memory.Size() == 0)
+    if (!SaveRangeToMemory(copy, range, format, flags, memory) || memory.Size() == 0)
         return std::nullopt;
     return ToBytes(memory);
 }

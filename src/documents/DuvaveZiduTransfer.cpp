@@ -36,18 +36,6 @@ constexpr uint8_t WholeColumnsSelected = 1;
 // The kind of DeleteTablePart that takes the selected cells out of their rows.
 constexpr uint8_t DeleteCellsShiftingLeft = 1;
 
-// Writes the range as RTF into memory, as a copy: the document's name and state stay.
-bool SaveRangeAsRtf(TDoc& doc, const TTextRange& range, TMemory& memory)
-{
-    TDocSavingOptions options;
-    options.Target = TDocSavingOptions::stMemory;
-    options.Range = range;
-    options.Format = fmtRtf;
-    options.Output = &memory;
-    options.Flags = sfCopy;
-    return doc.SaveToFile(options);
-}
-
 // The main text but its final paragraph mark, which every document has of its own.
 TTextRange MainTextWithoutFinalMark(const TDoc& doc)
 {
@@ -64,7 +52,7 @@ void PasteRange(TDoc& doc, TDoc& source, const TTextRange& range)
     data.Command = cmPaste;
     // What goes in does not depend on a selection where it is received.
     data.Flags = TPasteData::pfAtCaret;
-    if (!SaveRangeAsRtf(source, range, data.Memory))
+    if (!SaveRangeToMemory(source, range, fmtRtf, sfCopy, data.Memory))
         return;
     doc.Perform(TPasteRequest { .Data = data });
 }
@@ -147,7 +135,7 @@ void CopyWholeColumns(TDoc& doc, TDoc& work)
 bool ConvertForInsertion(TDoc& bank, TDoc& doc, TMemory& block, int32_t& wholeParagraphs)
 {
     TMemory rtf;
-    if (!SaveRangeAsRtf(bank, MainTextWithoutFinalMark(bank), rtf))
+    if (!SaveRangeToMemory(bank, MainTextWithoutFinalMark(bank), fmtRtf, sfCopy, rtf))
         return false;
     TDoc piece(TDocVisibility::Hidden);
     const int32_t story = doc.StoryOfParagraph(doc.Caret.Paragraph);
@@ -232,7 +220,7 @@ void TDuvaveZidu::CopyFrom(TDoc& doc)
             commands->CopyTableKind = tableKind;
         }
         work.TableSelectionType = tableKind;
-        if (!SaveRangeAsRtf(work, pieces, data.Memory))
+        if (!SaveRangeToMemory(work, pieces, fmtRtf, sfCopy, data.Memory))
             return;
     }
     m_document->Perform(TPasteRequest { .Data = data });

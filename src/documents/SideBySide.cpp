@@ -13,7 +13,6 @@
 #include "foundation/Options.h"
 #include "foundation/OptionsHolder.h"
 #include "foundation/ProgramPaths.h"
-#include "foundation/ScopeGuard.h"
 #include "model/Doc.h"
 #include "platform/TextCollation.h"
 #include "services/SoundManager.h"
@@ -43,8 +42,7 @@ void ZoomAsTarget(TDoc& doc, int32_t percent, uint8_t kind)
 
 void ActivateMuted(TDoc& doc)
 {
-    MuteSounds();
-    const TScopeGuard unmute([] { UnmuteSounds(); });
+    const TMutedSounds muted;
     doc.ActivateWindow();
 }
 

@@ -54,8 +54,7 @@ namespace {
 bool AskToRestore(int32_t count)
 {
     PlayEventSound(SoundSafeCopiesFound);
-    MuteSounds();
-    const TScopeGuard unmute([] { UnmuteSounds(); });
+    const TMutedSounds muted;
     if (TMainFormServices* mainForm = GetMainForm())
         mainForm->UpdateUI();
     const std::string question =
@@ -103,8 +102,7 @@ void TDocDispatcher::ReopenLastSession()
     if (!DocToActivate.empty()) {
         TDoc* doc = FindDoc(ExpandStoredPath(DocToActivate), true);
         if (doc) {
-            MuteSounds();
-            const TScopeGuard unmute([] { UnmuteSounds(); });
+            const TMutedSounds muted;
             doc->ActivateWindow();
         } else {
             DocToActivate.clear();

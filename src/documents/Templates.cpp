@@ -211,13 +211,7 @@ bool LoadFromTemplate(TDoc& doc, const std::string& templateName, int32_t format
     if (!source.Doc)
         return false;
     TMemory memory;
-    TDocSavingOptions saving;
-    saving.Target = TDocSavingOptions::stMemory;
-    saving.Range = source.Doc->GetMainTextRange();
-    saving.Format = fmtRtf;
-    saving.Output = &memory;
-    saving.Flags = sfCopy;
-    if (!source.Doc->SaveToFile(saving))
+    if (!SaveRangeToMemory(*source.Doc, source.Doc->GetMainTextRange(), fmtRtf, sfCopy, memory))
         return false;
     if (!ReadRtfFromMemory(doc, memory.Data(), static_cast<size_t>(memory.Size())))
         return false;

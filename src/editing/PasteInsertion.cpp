@@ -47,13 +47,8 @@ bool WholeWords(const TPasteData& data)
 // The main text as UTF-16, paragraph and line ends as CR LF.
 bool WriteUtf16Text(TDoc& source, const TTextRange& range, TMemory& text)
 {
-    TDocSavingOptions options;
-    options.Target = TDocSavingOptions::stMemory;
-    options.Range = range;
-    options.Format = fmtPlainText;
-    options.Output = &text;
-    options.Flags = sfCopy | sfUtf16;
-    return source.SaveToFile(options) && text.Size() > 0;
+    return SaveRangeToMemory(source, range, fmtPlainText, sfCopy | sfUtf16, text) &&
+           text.Size() > 0;
 }
 
 TTextRange WholeMainText(TDoc& doc)

@@ -201,6 +201,18 @@ void EndSaveStatus(TSaveState& state, bool written)
 
 } // namespace
 
+bool SaveRangeToMemory(TDoc& doc, const TTextRange& range, uint8_t format, uint16_t flags,
+                       TMemory& memory)
+{
+    TDocSavingOptions options;
+    options.Target = TDocSavingOptions::stMemory;
+    options.Range = range;
+    options.Format = format;
+    options.Output = &memory;
+    options.Flags = flags;
+    return doc.SaveToFile(options);
+}
+
 std::string DuvaveZiduFileName()
 {
     return GetProgramFolder(4) + "Duvave Zidu.rtf";

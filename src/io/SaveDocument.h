@@ -45,5 +45,10 @@ enum TDocSavingFlag : uint16_t
     sfFieldsAsText = 0x0040,
 };
 
+// Writes the range of the document in the format into memory with the flags (sfCopy keeps
+// the document's name and state); false when the save fails.
+bool SaveRangeToMemory(TDoc& doc, const TTextRange& range, uint8_t format, uint16_t flags,
+                       TMemory& memory);
+
 // The file the Duvave Zidu keeps its collection in.
 std::string DuvaveZiduFileName();

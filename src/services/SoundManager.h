@@ -12,3 +12,13 @@ void PlayEventSound(int32_t eventId);
 void MuteSounds();
 void UnmuteSounds();
 bool SoundsMuted();
+
+// Every event sound is silent while one lives.
+class TMutedSounds
+{
+public:
+    TMutedSounds() { MuteSounds(); }
+    ~TMutedSounds() { UnmuteSounds(); }
+    TMutedSounds(const TMutedSounds&) = delete;
+    TMutedSounds& operator=(const TMutedSounds&) = delete;
+};
