@@ -7,6 +7,7 @@
 #include "dialogs/BackupDialogServices.h"
 #include "dialogs/BackupFilesDialog.h"
 #include "dialogs/BatchConversionDialog.h"
+#include "dialogs/ClipLibOptionsDialog.h"
 #include "dialogs/FavoritesDialogServices.h"
 #include "dialogs/FavoritesDialogs.h"
 #include "dialogs/PublishingDialogServices.h"
@@ -22,6 +23,7 @@
 #include "foundation/OtherInstance.h"
 #include "foundation/ProcessFlags.h"
 #include "foundation/TempFiles.h"
+#include "io/ClipLibrary.h"
 #include "io/Encryption.h"
 #include "io/SavingPassword.h"
 #include "model/Doc.h"
@@ -122,6 +124,7 @@ void TProgramStartup::CreateMainForm()
     SetBackupDialogServices(&BackupFilesDialogServices());
     SetFavoritesDialogServices(&FavoritesDialogServices());
     SetPublishingDialogServices(&PublishingDialogServices());
+    SetClipLibOptionsRunner(RunClipLibOptionsDialog);
 }
 
 void TProgramStartup::LoadOptions()
@@ -191,6 +194,7 @@ void TProgramStartup::FreeAll()
     SetBackupDialogServices(nullptr);
     SetFavoritesDialogServices(nullptr);
     SetPublishingDialogServices(nullptr);
+    SetClipLibOptionsRunner(nullptr);
     m_fileDialogs.reset();
     m_mainForm.reset();
     GetDocDispatcher().Documents.clear();

@@ -37,6 +37,8 @@ constexpr size_t MaxClipNameLength = 50;
 // Free clip names stop being tried after this many taken ones.
 constexpr int32_t MaxNameTries = 1000000;
 
+TClipLibOptionsRunner g_clipLibOptionsRunner = nullptr;
+
 std::string WithoutTrailingSlash(const std::string& folder)
 {
     return folder.size() > 1 && folder.back() == '/' ? folder.substr(0, folder.size() - 1) : folder;
@@ -200,7 +202,14 @@ void MarkClipLibraryChanged()
 
 void ShowClipLibOptions()
 {
+    if (g_clipLibOptionsRunner)
+        g_clipLibOptionsRunner();
     MarkClipLibraryChanged();
+}
+
+void SetClipLibOptionsRunner(TClipLibOptionsRunner runner)
+{
+    g_clipLibOptionsRunner = runner;
 }
 
 std::string ProposeClipName(TDoc& doc)

@@ -17,9 +17,14 @@ bool IsInClipLibraryFolder(const std::string& fileName);
 // Stand-in until the main window keeps its clip-library-changed mark: only asks it to update.
 void MarkClipLibraryChanged();
 
-// Runs the "Clip Library Options" dialog, then marks the library changed.
-// Stand-in until the dialog is built: only marks the library changed.
+// Runs the "Clip Library Options" dialog modally (nothing is shown while no dialog is
+// registered), then marks the library changed: the user may have changed clips in the
+// file manager meanwhile.
 void ShowClipLibOptions();
+
+using TClipLibOptionsRunner = void (*)();
+// The windows register the dialog here (tests a stand-in); nullptr removes it.
+void SetClipLibOptionsRunner(TClipLibOptionsRunner runner);
 
 // The name a document clip of the selection is proposed under, without folder and
 // extension: the text from the selection's start to its end, or to the end of the start's
