@@ -5,6 +5,7 @@
 #include "foundation/CodePages.h"
 #include "foundation/Options.h"
 #include "model/AutoList.h"
+#include "model/EditingHelpers.h"
 #include "model/Field.h"
 
 #include <memory>
@@ -21,14 +22,8 @@ protected:
 
     TField* NewField(uint8_t kind, uint8_t type = 0, std::u16string instruction = {})
     {
-        auto field = std::make_unique<TField>();
-        field->Kind = kind;
-        field->TypeCode = type;
-        field->Instruction = std::move(instruction);
-        TField* added = field.get();
-        doc.FieldTable.Add(std::move(field));
         doc.SetFlag(dfFieldListDirty, true);
-        return added;
+        return ::NewField(doc, kind, type, std::move(instruction));
     }
 
     // A paragraph of before + bookmarked + after, the bookmark around its middle part.
