@@ -45,7 +45,7 @@ int32_t AutoscrollSide(int32_t distance)
 
 void TDocFormCore::WMMouseWheel(const TWheelInput& wheel)
 {
-    GetEncryptionManager().AddEntropy(static_cast<uint8_t>(wheel.ShiftState));
+    GetEncryptionManager().AddEntropy(static_cast<uint8_t>(wheel.ShiftState + wheel.X));
     if (!IsUsable())
         return;
     if (!IsCustomizingToolbars()) {
@@ -164,7 +164,8 @@ TDocHint TDocFormCore::CMHintShow(TPixelPoint point, bool capturedElsewhere)
 {
     if (!IsUsable() || IsCustomizingToolbars() || m_doc.IsWindowTracking() || capturedElsewhere)
         return {};
-    if (const TMainFormServices* mainForm = GetMainForm(); mainForm && mainForm->MouseTool() != mtNormal)
+    if (const TMainFormServices* mainForm = GetMainForm();
+        mainForm && mainForm->MouseTool() != mtNormal)
         return {};
     TDocHitInfo info;
     HitTest(m_doc, point.X, point.Y, info);

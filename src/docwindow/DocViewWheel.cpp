@@ -51,6 +51,7 @@ void TDocView::wheelEvent(QWheelEvent* event)
     TWheelInput wheel;
     wheel.Delta = event->angleDelta().y();
     wheel.ShiftState = WheelShiftState(*event);
+    wheel.X = static_cast<int32_t>(event->position().x());
     wheel.Lines = std::min(QApplication::wheelScrollLines(), MaxWheelLines);
     wheel.SmallChange = m_vertical->singleStep();
     wheel.LargeChange = m_vertical->pageStep();

@@ -168,8 +168,8 @@ std::u16string NoteHintText(TDoc& doc, const TField& referenceMark)
     const int32_t first = range.Start.Paragraph;
     if (first < 0 || first >= doc.ParCount())
         return {};
-    const int32_t last = std::min({ LastCoveredParagraph(range), doc.ParCount() - 1,
-                                    first + NoteHintParagraphs - 1 });
+    const int32_t last = std::min(
+        { LastCoveredParagraph(range), doc.ParCount() - 1, first + NoteHintParagraphs - 1 });
     int32_t from = range.Start.Offset;
     // A custom mark in a symbol font is a SYMBOL field whose character means nothing in
     // the hint's font.

@@ -10,6 +10,8 @@ struct TWheelInput
     int32_t Delta { 0 };
     // Shift, Ctrl and the left and right buttons held (the bits of GetAsyncShiftState).
     uint8_t ShiftState { 0 };
+    // The pointer's x in the window, which only feeds the entropy pool.
+    int32_t X { 0 };
     // The lines a notch scrolls, as the desktop sets it; -1 scrolls by pages.
     int32_t Lines { 3 };
     // The vertical scroll bar's small and large changes, pixels.

@@ -22,7 +22,7 @@ public:
     std::vector<TPixelRect> Invalidated;
 };
 
-// Forty pages of 600 x 300 pixels laid out, the view at the top; a wheel notch of three
+// Forty pages of 600 x 300 pixels laid out, the view at y 2000; a wheel notch of three
 // lines of 16 pixels, a large change of 500.
 class DocFormWheelTest : public DocFormCoreTest
 {
@@ -37,7 +37,7 @@ protected:
     }
     ~DocFormWheelTest() override { SetCommandManager(nullptr); }
 
-    void Turn(int32_t delta, uint8_t keys = 0)
+    static TWheelInput WheelOf(int32_t delta, uint8_t keys, int32_t lines = 3)
     {
         TWheelInput wheel;
         wheel.Delta = delta;
@@ -45,11 +45,11 @@ protected:
         wheel.Lines = lines;
         wheel.SmallChange = 16;
         wheel.LargeChange = 500;
-        Core().WMMouseWheel(wheel);
+        return wheel;
     }
+    void Turn(int32_t delta, uint8_t keys = 0) { Core().WMMouseWheel(WheelOf(delta, keys)); }
 
     TZoomCommands commands;
-    int32_t lines { 3 };
 };
 
 TEST_F(DocFormWheelTest, NotchesScrollLinesOrPages)
@@ -77,9 +77,7 @@ TEST_F(DocFormWheelTest, NotchesScrollLinesOrPages)
         TCoreDocForm fresh(doc, host);
         doc.DocForm = &fresh;
         doc.SetScrollY(2000);
-        lines = c.Lines;
-        TWheelInput wheel { c.Delta, c.Keys, c.Lines, 16, 500 };
-        fresh.Core.WMMouseWheel(wheel);
+        fresh.Core.WMMouseWheel(WheelOf(c.Delta, c.Keys, c.Lines));
         EXPECT_EQ(doc.ScrollOrigin.Y - 2000, c.Moved) << c.Name;
         doc.DocForm = &window;
     }
@@ -135,8 +133,7 @@ TEST_F(DocFormWheelTest, AutoscrollTickMovesByFivePercentBeyondSixteenPixels)
         { { 300, 319 }, 0 },  // beyond it, but 5 % of 19 truncates to nothing
         { { 300, 340 }, 2 },  // 5 % of 40
         { { 300, 259 }, -2 }, // truncated toward zero: -41 gives -2
-        { { 300, 500 }, 10 },
-        { { 300, 100 }, -10 },
+        { { 300, 500 }, 10 }, { { 300, 100 }, -10 },
     };
     for (const auto& c : cases) {
         const int32_t before = doc.ScrollOrigin.Y;

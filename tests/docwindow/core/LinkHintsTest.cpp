@@ -115,7 +115,8 @@ TEST_F(LinkHintsTest, LinkTextsComeFromTheInstruction)
     } cases[] = {
         { ftHyperlink, u"HYPERLINK \"http://a.example/\"", u"http://a.example/" },
         { ftHyperlink, u"HYPERLINK \"doc.rtf\" \\l \"sec\"", u"doc.rtf#sec" },
-        { ftHyperlink, u"HYPERLINK \"x\" \\l \"intro\" \\o \"Tip <b>here</b>\"", u"Tip <b>here</b>" },
+        { ftHyperlink, u"HYPERLINK \"x\" \\l \"intro\" \\o \"Tip <b>here</b>\"",
+          u"Tip <b>here</b>" },
         { ftHyperlink, u"HYPERLINK \\l \"intro\"", u"Intro sentence here." },
         { ftHyperlink, u"HYPERLINK \\l \"gone\"", u"#gone" },
         { ftPageRef, u"PAGEREF intro \\h", u"Intro sentence here." },
@@ -149,13 +150,13 @@ TEST_F(LinkHintsTest, BookmarkSentenceRules)
         std::u16string Text;
     } cases[] = {
         { u"middle", u"Second one here." },
-        { u"numbered", u"Numbered start." },                       // the list number is skipped
+        { u"numbered", u"Numbered start." }, // the list number is skipped
         { u"long", Utf8ToWide(longSentence.substr(0, BookmarkHintLength)) },
-        { u"blank", u"#blank" },                                     // nothing left after trimming
-        { u"listed", u"7. Item text." },                             // the sentence starts the paragraph
-        { u"inside", u"Later part." },                               // it does not
+        { u"blank", u"#blank" },         // nothing left after trimming
+        { u"listed", u"7. Item text." }, // the sentence starts the paragraph
+        { u"inside", u"Later part." },   // it does not
         { u"absent", u"#absent" },
-        { u"MIDDLE", u"Second one here." },                          // names ignore case
+        { u"MIDDLE", u"Second one here." }, // names ignore case
     };
     for (const auto& c : cases)
         EXPECT_EQ(BookmarkHintText(doc, c.Name), c.Text) << WideToUtf8(c.Name);
@@ -201,8 +202,7 @@ TEST_F(LinkHintsTest, NoteHintShowsSixteenParagraphsCutAt1024)
     EXPECT_EQ(NoteHintText(doc, *symbol), u"Starred note.") << "the symbol mark is dropped";
 
     TField* huge = AddNote({ std::string(1500, 'y') });
-    EXPECT_EQ(NoteHintText(doc, *huge),
-              std::u16string(NoteHintLength, u'y') + u"...");
+    EXPECT_EQ(NoteHintText(doc, *huge), std::u16string(NoteHintLength, u'y') + u"...");
 
     const TDocHint hint = HintOver(symbol, doc.ParCount() - 1);
     EXPECT_TRUE(hint.Show);

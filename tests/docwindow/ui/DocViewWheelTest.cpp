@@ -1,5 +1,4 @@
 #include "docwindow/DocView.h"
-
 #include "foundation/Options.h"
 #include "model/CaretGeometry.h"
 #include "model/Doc.h"
