@@ -1,3 +1,4 @@
+#include "docwindow/AutoscrollImages.h"
 #include "docwindow/DocView.h"
 #include "foundation/Options.h"
 #include "model/CaretGeometry.h"
@@ -12,6 +13,7 @@
 #include <QHelpEvent>
 #include <QImage>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QScrollBar>
 #include <QTest>
 #include <QTextDocument>
@@ -181,6 +183,40 @@ TEST_F(DocViewWheelTest, MiddleButtonScrollsAroundItsMark)
     QTest::qWait(60);
     EXPECT_EQ(doc.ScrollOrigin.Y, stopped);
     EXPECT_NE(view->grab().toImage().pixel(origin), qRgb(0, 0, 0)) << "the mark is gone";
+}
+
+TEST(AutoscrollImagesTest, EachCursorPointsItsWay)
+{
+    // Along each direction the arrow is opaque; on the other side of the circle nothing is.
+    constexpr int Reach = 11;
+    QImage strip(3 * 3 * AutoscrollMarkSize, AutoscrollMarkSize, QImage::Format_ARGB32);
+    strip.fill(Qt::white);
+    QPainter painter(&strip);
+    for (int32_t row = 0; row < 3; ++row) {
+        for (int32_t column = 0; column < 3; ++column) {
+            const QCursor cursor = AutoscrollCursor({ row, column });
+            EXPECT_EQ(cursor.hotSpot(), QPoint(AutoscrollMarkOffset, AutoscrollMarkOffset));
+            const QImage image = cursor.pixmap().toImage();
+            painter.drawImage((row * 3 + column) * AutoscrollMarkSize, 0, image);
+            const int dx = column - 1;
+            const int dy = row - 1;
+            if (dx == 0 && dy == 0) {
+                EXPECT_EQ(image, AutoscrollOriginImage().toImage()) << "at rest: the mark";
+                continue;
+            }
+            // Diagonals reach as far along both axes together.
+            const int step = dx != 0 && dy != 0 ? Reach * 7 / 10 : Reach;
+            const QPoint centre(AutoscrollMarkOffset, AutoscrollMarkOffset);
+            const QPoint ahead = centre + QPoint(dx, dy) * step;
+            const QPoint behind = centre - QPoint(dx, dy) * step;
+            EXPECT_GT(qAlpha(image.pixel(ahead)), 128) << row << column;
+            EXPECT_EQ(qAlpha(image.pixel(behind)), 0) << row << column;
+        }
+    }
+    painter.end();
+    std::filesystem::create_directories(ShotFolder);
+    strip.scaled(strip.size() * 3)
+        .save(QStringLiteral("%1/autoscroll-cursors.png").arg(ShotFolder));
 }
 
 } // namespace
