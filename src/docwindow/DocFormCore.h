@@ -2,6 +2,8 @@
 
 #include "docwindow/DocFormFlags.h"
 #include "docwindow/KeyInput.h"
+#include "docwindow/LinkHints.h"
+#include "docwindow/WheelInput.h"
 #include "model/CaretKeys.h"
 #include "platform/Region.h"
 
@@ -24,6 +26,9 @@ public:
     // Shows the thumb-tracking hint with the text (an empty text hides it).
     virtual void ShowThumbHint(const std::u16string& text) = 0;
     virtual void HideThumbHint() = 0;
+    // Has the rectangle (client pixels) painted again, with the overlays shown there, such
+    // as the middle-button origin mark.
+    virtual void InvalidateClientRect(const TPixelRect& /*rect*/) {}
 };
 
 // Which of the window's controls show (ArrangeControls).
@@ -135,6 +140,28 @@ public:
     // "00" Unicode, no "0" the OEM code page.
     void InsertCharByCode(const std::string& codeText);
 
+    // --- Wheel, middle-button scrolling and hints (DocFormWheel.cpp) -------------------
+    // Scrolls the view or zooms by the notches the wheel has turned so far: deltas gather
+    // until they make a notch, so that touchpads and fine wheels do not scroll a step each.
+    void WMMouseWheel(const TWheelInput& wheel);
+    // Middle-button scrolling around the origin (client pixels) starts: the mark shows.
+    void StartMiddleAutoscroll(TPixelPoint origin);
+    // The mode ends (the window's cancel mode clears its state bit): the mark goes.
+    void EndMiddleAutoscroll();
+    // One tick of middle-button scrolling with the pointer at the client point; whether the
+    // view moved.
+    bool AutoscrollTick(TPixelPoint pointer);
+    TAutoscrollDirection AutoscrollDirection(TPixelPoint pointer) const;
+    TPixelPoint AutoscrollOrigin() const { return m_autoscrollOrigin; }
+    // The mark's square in client pixels, and whether it is shown.
+    TPixelRect AutoscrollOriginRect() const;
+    bool IsAutoscrollOriginDrawn() const { return m_autoscrollOriginDrawn; }
+    void DrawAutoscrollOrigin();
+    void EraseAutoscrollOrigin();
+    // The hint of the client point, when the window gives one now. capturedElsewhere: another
+    // window holds the mouse.
+    TDocHint CMHintShow(TPixelPoint point, bool capturedElsewhere);
+
 private:
     TDoc& m_doc;
     TDocFormHost& m_host;
@@ -180,4 +207,11 @@ private:
     void AfterTypedStep(uint8_t character, TJoin join);
     void AskAboutBlockedSounds();
     int64_t m_lastKeyTick { 0 };
+
+    // --- Wheel and middle-button scrolling
+    // The part of a notch turned so far, signed as the turn.
+    int32_t m_wheelRemainder { 0 };
+    void ScrollByWheelNotch(const TWheelInput& wheel, int32_t direction);
+    TPixelPoint m_autoscrollOrigin;
+    bool m_autoscrollOriginDrawn { false };
 };

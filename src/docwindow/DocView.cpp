@@ -111,6 +111,13 @@ TDocView::TDocView(TDoc& doc, QWidget* parent) : QWidget(parent), m_doc(doc), m_
     connect(m_vertical, &QScrollBar::sliderReleased, this, [this] { m_core.HideThumbHint(); });
     CreateNavButtons();
     EnableInput();
+    for (QScrollBar* bar : { m_horizontal, m_vertical })
+        bar->installEventFilter(this);
+    m_autoscrollTimer.setParent(this);
+    connect(&m_autoscrollTimer, &QTimer::timeout, this, [this] { AutoscrollTimerTick(); });
+    m_hintRequery.setParent(this);
+    m_hintRequery.setSingleShot(true);
+    connect(&m_hintRequery, &QTimer::timeout, this, [this] { RequeryDocHint(); });
 
     m_blinkTimer.setParent(this);
     connect(&m_blinkTimer, &QTimer::timeout, this, [this] {
@@ -220,6 +227,13 @@ void TDocView::ScrollWindow(int32_t dx, int32_t dy)
     if (caretDrawn && !m_painting) {
         update(CaretRect());
         update(CaretRect().translated(dx, dy));
+    }
+    // The origin mark stands still in the window: its moved copy goes, and it comes back
+    // where it was.
+    if (m_core.Flag(dwMiddleAutoscroll)) {
+        const QRect mark = ToQRect(m_core.AutoscrollOriginRect());
+        update(mark);
+        update(mark.translated(dx, dy));
     }
 }
 
@@ -553,6 +567,7 @@ void TDocView::CancelMode()
         PlayEventSound(HandReleaseSound);
     if (m_core.Flag(dwSelecting))
         m_doc.AdjustAnchorToSelection();
+    EndAutoscrollFeedback();
     m_core.Flags &= ~DocFormCancelledStates;
     if (QWidget::mouseGrabber() == this)
         releaseMouse();
@@ -578,6 +593,7 @@ void TDocView::focusOutEvent(QFocusEvent* event)
     if (!m_core.IsUsable())
         return;
     // A drag to another program runs on without the focus.
+    EndAutoscrollFeedback();
     if (!m_core.Flag(dwSourceDragRuns))
         m_core.Flags &= ~DocFormCancelledStates;
     if (QWidget::mouseGrabber() == this)

@@ -9,6 +9,7 @@
 #include <QWidget>
 
 #include <array>
+#include <optional>
 
 class QPainter;
 class QScrollBar;
@@ -21,7 +22,8 @@ class THintWindow;
 // (TDocFormCore) decides which controls show and where; the document paints the view
 // and decides the scroll ranges; the window lends it its painter and draws the caret
 // over what the document painted.
-// Stand-in until the mouse handling and the rulers are built: no mouse, no rulers.
+// Stand-in until the mouse handling and the rulers are built: of the mouse only the wheel,
+// the middle button and the hints; no rulers.
 class TDocView : public QWidget, public TDocFormServices, public TDocFormHost
 {
 public:
@@ -72,6 +74,7 @@ public:
     int32_t ScreenWidth() const override;
     void ShowThumbHint(const std::u16string& text) override;
     void HideThumbHint() override;
+    void InvalidateClientRect(const TPixelRect& rect) override;
 
     // --- The window's own ------------------------------------------------------------
     // Sets the hints of the previous and next buttons, with their hot keys, again.
@@ -91,6 +94,15 @@ public:
     // The glyph of a navigation button of the command, on a square of side pixels.
     static QPixmap NavGlyph(int32_t command, int side, const QPalette& colours);
 
+    // --- Wheel, middle-button scrolling and hints (DocViewWheel.cpp) --------------------
+    // Middle-button scrolling around the client point starts, or ends (as any cancel of the
+    // window's mouse mode ends it). The button handlers call them.
+    void StartMiddleAutoscroll(QPoint origin);
+    void StopMiddleAutoscroll();
+    // The rich text that shows a hint's plain text as it is: markup in a document's link
+    // or note stays literal, and its carriage returns break lines.
+    static QString HintToolTipText(const std::u16string& text);
+
 protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
@@ -109,6 +121,19 @@ protected:
     void PaintInputOverlay(QPainter& painter);
     // Where each character an input method commits goes: the window's logic.
     virtual void CommitCharacter(char32_t character);
+
+    // --- Wheel, middle button and hints (DocViewWheel.cpp) ---------------------------
+    void wheelEvent(QWheelEvent* event) override;
+    // Only the middle button's press and release for now, and a press of another button,
+    // which ends middle-button scrolling.
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    // The scroll bars hand their wheel turns to the view: the wheel scrolls the document
+    // of the window under the pointer, wherever in the window it is.
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    // Draws the middle-button origin mark over everything else, after every paint.
+    void PaintAutoscrollOrigin(QPainter& painter);
 
 private:
     // The window that frames the view: its sub-window in a document area, else its own
@@ -176,6 +201,21 @@ private:
     QRect CaretClientRect() const;
     QFont PreeditFont() const;
     QRect PreeditArea() const;
+
+    // --- Wheel, middle button and hints
+    // Shows the hint of the client point, or hides the shown one; whether one shows.
+    bool ShowDocHint(QPoint point, QPoint globalPoint);
+    void RequeryDocHint();
+    void AutoscrollTimerTick();
+    // Ends what the window shows of middle-button scrolling: the mark, cursor and timer.
+    void EndAutoscrollFeedback();
+    void UpdateAutoscrollCursor();
+    QTimer m_autoscrollTimer;
+    QPoint m_autoscrollPointer;
+    std::optional<TAutoscrollDirection> m_autoscrollCursor;
+    // Asks for the shown hint again after its reshow time-out, as the pointer moves on.
+    QTimer m_hintRequery;
+    std::u16string m_hintText;
 
     QString m_preedit;
     int m_preeditCursor { -1 };

@@ -13,6 +13,7 @@
 #include <string>
 
 #include <QFontMetrics>
+#include <QHelpEvent>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QPainter>
@@ -108,13 +109,21 @@ bool TDocView::event(QEvent* event)
         keyPressEvent(static_cast<QKeyEvent*>(event));
         return true;
     case QEvent::Paint: {
-        // The preedit lies over whatever the document painted, however the paint came.
+        // The preedit and the middle-button origin mark lie over whatever the document
+        // painted, however the paint came.
         const bool result = QWidget::event(event);
-        if (!m_preedit.isEmpty()) {
+        if (!m_preedit.isEmpty() || m_core.IsAutoscrollOriginDrawn()) {
             QPainter painter(this);
             PaintInputOverlay(painter);
+            PaintAutoscrollOrigin(painter);
         }
         return result;
+    }
+    case QEvent::ToolTip: {
+        auto* help = static_cast<QHelpEvent*>(event);
+        if (!ShowDocHint(help->pos(), help->globalPos()))
+            event->ignore();
+        return true;
     }
     case QEvent::FocusOut:
         // Its release goes to whichever widget has the focus then.
