@@ -11,7 +11,6 @@
 #include <vector>
 
 class TDoc;
-struct TDocHitInfo;
 
 // What the document window's logic asks of its widgets beyond what the engine asks of
 // them (TDocFormServices): placing controls, the hint window, the screen.
@@ -66,7 +65,8 @@ enum class TCloseQuestion
 
 // The document window's behaviour without widgets: its state, the arithmetic of its
 // controls and view, the caret's rules, the keys and typed characters, inserting a
-// character by its code and the thumb-tracking hint. The Qt window (TDocForm and its view)
+// character by its code, the thumb-tracking hint, and what the mouse's selections and
+// drags decide (DocFormSelection.cpp, DocFormDrags.cpp). The Qt window (TDocForm and its view)
 // turns its events into calls of this class and draws what it decides.
 class TDocFormCore
 {
@@ -178,6 +178,8 @@ public:
     // The table guide follows the pointer (client pixels), snapped.
     void UpdateTableDragGuide(int32_t x, int32_t y);
     void XorTableDragGuide();
+    // Where the guide stands now.
+    TTableGuideShape TableGuideInClient() const;
     // The zoom tool at a client point (x NotSet: the view's centre); key flags: 8 Ctrl
     // (steps of 10), 4 Shift (steps of 100), else steps of 25.
     TZoomToolRequest ZoomToolRequest(int32_t x, int32_t y, bool zoomIn, int32_t keyFlags) const;

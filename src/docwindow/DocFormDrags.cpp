@@ -34,6 +34,9 @@ constexpr int32_t CtrlZoomStep = 10;
 constexpr int32_t ShiftZoomStep = 100;
 constexpr int32_t PlainZoomStep = 25;
 
+// How far the frame of a moved or resized table stands outside it, pixels.
+constexpr int32_t FrameMargin = 2;
+
 // Column boundaries this close are one boundary.
 constexpr int32_t BoundaryTolerance = 4;
 
@@ -324,6 +327,35 @@ std::vector<int32_t> TDocFormCore::OtherRowsColumnPositions() const
 void TDocFormCore::XorTableDragGuide()
 {
     TableDrag.Drawn = !TableDrag.Drawn;
+}
+
+TTableGuideShape TDocFormCore::TableGuideInClient() const
+{
+    const TTableDrag& drag = TableDrag;
+    const TPixelRect& view = m_doc.ViewRect;
+    const TPixelPoint guide = DocToClient(drag.Guide);
+    if (drag.Kind == TTableDrag::TKind::Border) {
+        if (drag.BorderKind == TTableDrag::HorizontalBorder)
+            return { TTableGuideShape::TKind::HorizontalLine,
+                     { view.Left, guide.Y, view.Right, guide.Y + 1 } };
+        return { TTableGuideShape::TKind::VerticalLine,
+                 { guide.X, view.Top, guide.X + 1, view.Bottom } };
+    }
+    // The table moved along with the guide, or its far corner at the guide.
+    const int32_t dx = drag.Guide.X - drag.Start.X;
+    const int32_t dy = drag.Guide.Y - drag.Start.Y;
+    TPixelRect rect = drag.TableRect;
+    if (drag.Kind == TTableDrag::TKind::Move) {
+        rect = rect.Offset(dx, 0);
+    } else {
+        rect.Right += dx;
+        rect.Bottom += dy;
+    }
+    const TPixelPoint topLeft = DocToClient({ rect.Left, rect.Top });
+    rect = rect.Offset(topLeft.X - rect.Left, topLeft.Y - rect.Top);
+    return { TTableGuideShape::TKind::Frame,
+             { rect.Left - FrameMargin, rect.Top - FrameMargin, rect.Right + FrameMargin,
+               rect.Bottom + FrameMargin } };
 }
 
 // --- Zoom tool --------------------------------------------------------------------------------

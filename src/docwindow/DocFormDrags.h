@@ -145,11 +145,30 @@ struct TTableDrag
     int32_t ValueY { 0 };
     TPixelPoint Guide { NoGuide, NoGuide };
     bool Drawn { false };
+    // The table box's rectangle at the start, document view pixels.
+    TPixelRect TableRect;
     // A paragraph of the table, and the rows the drag changes.
     int32_t TableParagraph { 0 };
     std::vector<TTableRow*> Rows;
     TTableBox* TableBox { nullptr };
     TCellBox* BorderCell { nullptr };
+};
+
+// Where the view paints a table drag's guide, client pixels: a dotted line one pixel
+// thick across the view for a border, a focus frame around the table for a move or
+// resize.
+struct TTableGuideShape
+{
+    enum class TKind : uint8_t
+    {
+        HorizontalLine,
+        VerticalLine,
+        Frame,
+    };
+    TKind Kind { TKind::Frame };
+    TPixelRect Rect;
+
+    bool operator==(const TTableGuideShape&) const = default;
 };
 
 // What the zoom tool asks the zoom command to do: the step, and the point that stays

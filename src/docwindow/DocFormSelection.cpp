@@ -23,6 +23,11 @@ TTextPosition MaxPosition(const TTextPosition& a, const TTextPosition& b)
     return ComparePositions(a, b) >= 0 ? a : b;
 }
 
+bool IsParagraphOf(const TDoc& doc, int32_t paragraph)
+{
+    return paragraph >= 0 && paragraph < doc.ParCount();
+}
+
 bool InTable(const TDoc& doc, int32_t paragraph)
 {
     return doc.Par(paragraph)->IsTableParagraph();
@@ -78,6 +83,8 @@ void TDocFormCore::MoveCaretTo(TTextPosition position)
 void TDocFormCore::ExtendSelectionTo(TTextPosition position, TAddRange add)
 {
     const TTextPosition anchor = m_doc.Anchor;
+    if (!IsParagraphOf(m_doc, position.Paragraph) || !IsParagraphOf(m_doc, anchor.Paragraph))
+        return;
     int32_t flags = 0;
     if (add == TAddRange::Yes) {
         if (!m_doc.HasSelection())
@@ -185,6 +192,9 @@ bool TDocFormCore::BlockSameTableCell(int32_t paragraph)
 
 void TDocFormCore::SelectBlock(const TBlockEnd& end)
 {
+    if (!IsParagraphOf(m_doc, end.Position.Paragraph) ||
+        !IsParagraphOf(m_doc, Block.Anchor.Position.Paragraph))
+        return;
     if (ComparePositions(end.Position, Block.End.Position) == 0 && end.X == Block.End.X)
         return;
     TPooledFragment repaint(NewFragment());
@@ -282,7 +292,7 @@ void TDocFormCore::CollectListMates(std::vector<int32_t>& paragraphs, int32_t pa
 
 void TDocFormCore::SelectListParagraphs(TTextPosition position, int32_t granularity, int32_t toggle)
 {
-    if (position.Paragraph < 0 || position.Paragraph >= m_doc.ParCount())
+    if (!IsParagraphOf(m_doc, position.Paragraph))
         return;
     // Caret and selection changes would otherwise clear the label selection's mark.
     const TPushedFlags keepLabels(m_doc, { dfKeepLabelSelection });

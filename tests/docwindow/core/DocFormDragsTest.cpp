@@ -293,6 +293,41 @@ TEST_F(DocFormTableGuideTest, ARowBorderThatKeepsItsHeightKeepsItsGuide)
     EXPECT_TRUE(drag.Drawn);
 }
 
+TEST_F(DocFormTableGuideTest, TheGuideIsALineForABorderAndAFrameForTheTable)
+{
+    doc.ScrollOrigin = { 0, 50 };
+    TTableDrag& drag = Core().TableDrag;
+    drag.TableRect = { 100, 200, 400, 300 };
+    drag.Start = { 100, 200 };
+    drag.Guide = { 130, 240 };
+    struct TCase
+    {
+        const char* Name;
+        TTableDrag::TKind Kind;
+        uint8_t BorderKind;
+        TTableGuideShape Shape;
+    };
+    using TShape = TTableGuideShape::TKind;
+    const TCase cases[] = {
+        { "row border",
+          TTableDrag::TKind::Border,
+          7,
+          { TShape::HorizontalLine, { 0, 190, 1000, 191 } } },
+        { "column border",
+          TTableDrag::TKind::Border,
+          5,
+          { TShape::VerticalLine, { 130, 0, 131, 600 } } },
+        // A move is sideways only; a resize moves the far corner.
+        { "move", TTableDrag::TKind::Move, 0, { TShape::Frame, { 128, 148, 432, 252 } } },
+        { "resize", TTableDrag::TKind::Resize, 0, { TShape::Frame, { 98, 148, 432, 292 } } },
+    };
+    for (const TCase& c : cases) {
+        drag.Kind = c.Kind;
+        drag.BorderKind = c.BorderKind;
+        EXPECT_EQ(Core().TableGuideInClient(), c.Shape) << c.Name;
+    }
+}
+
 // --- Easy Hand -------------------------------------------------------------------------------
 
 TEST_F(DocFormDragsTest, EasyHandPansNoFurtherThanTheDocumentReaches)
