@@ -1,5 +1,7 @@
 #include "DocFormCoreFixture.h"
+#include "commands/CommandManager.h"
 #include "commands/MainFormServices.h"
+#include "documents/DocDispatcher.h"
 #include "model/DocObject.h"
 #include "model/TableRow.h"
 
@@ -411,6 +413,22 @@ TEST_F(DocFormDragsTest, TheZoomToolStepsByTheKeysAroundThePointOnItsPage)
     // Without a point the tool zooms around the view's centre.
     const TZoomToolRequest centre = Core().ZoomToolRequest(NotSet, 0, true, 0);
     EXPECT_EQ(centre.Anchor.ViewPoint, (TPixelPoint { 500, 300 }));
+}
+
+TEST_F(DocFormDragsTest, TheZoomToolZoomsTheDocument)
+{
+    MakePages(800, 1000, 2);
+    Lay();
+    TCommandManager commands;
+    SetCommandManager(&commands);
+    SetActiveDoc(&doc);
+    const int32_t zoom = doc.VertZoom;
+    Core().ZoomAtPoint(300, 200, true, 4);
+    EXPECT_EQ(doc.VertZoom, zoom + 100);
+    Core().ZoomAtPoint(NotSet, 0, false, 8);
+    EXPECT_EQ(doc.VertZoom, zoom + 90);
+    SetActiveDoc(nullptr);
+    SetCommandManager(nullptr);
 }
 
 } // namespace
