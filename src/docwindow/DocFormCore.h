@@ -1,5 +1,6 @@
 #pragma once
 
+#include "docwindow/DocFormDrags.h"
 #include "docwindow/DocFormFlags.h"
 #include "docwindow/KeyInput.h"
 #include "docwindow/LinkHints.h"
@@ -9,6 +10,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 class TDoc;
 
@@ -61,14 +63,15 @@ struct TDocFormBounds
 // What closing a document's window asks first.
 enum class TCloseQuestion
 {
-    Refuse,   // the window stays (toolbars are being customised)
-    Agree,    // closes without a question
-    AskSave,  // "Document ... has been modified. Save changes?"
+    Refuse,  // the window stays (toolbars are being customised)
+    Agree,   // closes without a question
+    AskSave, // "Document ... has been modified. Save changes?"
 };
 
 // The document window's behaviour without widgets: its state, the arithmetic of its
 // controls and view, the caret's rules, the keys and typed characters, inserting a
-// character by its code and the thumb-tracking hint. The Qt window (TDocForm and its view)
+// character by its code, the thumb-tracking hint, and what the mouse's selections and
+// drags decide (DocFormSelection.cpp, DocFormDrags.cpp). The Qt window (TDocForm and its view)
 // turns its events into calls of this class and draws what it decides.
 class TDocFormCore
 {
@@ -162,6 +165,62 @@ public:
     // window holds the mouse.
     TDocHint CMHintShow(TPixelPoint point, bool capturedElsewhere);
 
+    // --- Mouse selections (DocFormSelection.cpp) ------------------------------------
+    // Whether Ctrl adds the new range to a multiple selection.
+    enum class TAddRange
+    {
+        No,
+        Yes,
+    };
+    // The caret to the position without scrolling; the selection stays.
+    void MoveCaretTo(TTextPosition position);
+    // Extends the selection from the document's anchor to the position: character by
+    // character, or by whole words with "SelWholeWords" on or after a double click.
+    void ExtendSelectionTo(TTextPosition position, TAddRange add = TAddRange::No);
+    // Makes the block selection's end the given one and selects the block line by line.
+    void SelectBlock(const TBlockEnd& end);
+    // Whether the paragraph can take part in the block: it and the block's anchor both
+    // lie outside tables, or both in the same cell.
+    bool BlockSameTableCell(int32_t paragraph);
+    // Selects list paragraphs by their labels: granularity 1 the paragraph, 2 its list
+    // level, 3 its whole list; a toggled paragraph (NoParagraph: none) joins or leaves
+    // the current label selection.
+    void SelectListParagraphs(TTextPosition position, int32_t granularity, int32_t toggle);
+
+    // --- Drags and their feedback (DocFormDrags.cpp) ---------------------------------
+    // The Easy Hand tool: the pointer (client pixels) grabs the page and pans the view,
+    // never past the document's edges.
+    void StartHandPan(int32_t x, int32_t y);
+    void HandPanMove(int32_t x, int32_t y);
+    // The cells beside the dragged column boundary in the row.
+    TBoundaryCells FindBoundaryCells(const TTableRow& row) const;
+    // The sound of a starting drag and the status text that says what a drop does.
+    void ShowDragStatus(const TOleDragFacts& ole = {});
+    // The resize frame follows the pointer (client pixels).
+    void UpdateObjectResize(int32_t x, int32_t y);
+    // The frame shows or goes; the view paints it when Drawn is set.
+    void XorObjectFrame();
+    // The resize frame in client pixels.
+    TPixelRect ObjectFrameInClient() const;
+    // The table guide follows the pointer (client pixels), snapped.
+    void UpdateTableDragGuide(int32_t x, int32_t y);
+    void XorTableDragGuide();
+    // Where the guide stands now.
+    TTableGuideShape TableGuideInClient() const;
+    // The zoom tool at a client point (x NotSet: the view's centre); key flags: 8 Ctrl
+    // (steps of 10), 4 Shift (steps of 100), else steps of 25.
+    TZoomToolRequest ZoomToolRequest(int32_t x, int32_t y, bool zoomIn, int32_t keyFlags) const;
+    void ZoomAtPoint(int32_t x, int32_t y, bool zoomIn, int32_t keyFlags);
+    // Takes every piece of drag feedback off the screen.
+    void CancelDragFeedback();
+
+    // The drag records; the button-down handlers set them up.
+    TWordExtension WordExtension;
+    TBlockSelection Block;
+    THandPan HandPan;
+    TObjectResize ObjectResize;
+    TTableDrag TableDrag;
+
 private:
     TDoc& m_doc;
     TDocFormHost& m_host;
@@ -206,6 +265,24 @@ private:
     void PlayKeystrokeSound();
     void AfterTypedStep(uint8_t character, TJoin join);
     void AskAboutBlockedSounds();
+
+    // --- Mouse selections
+    // The word around the position as a range, empty at the position when the position
+    // stands at the word's edge facing toward.
+    TTextRange WordTowards(const TTextPosition& position, const TTextPosition& toward);
+    // Step 6 of word-wise extension: inside the word the pointer is in, the range ends at
+    // the pointer unless the pointer entered that word moving away from the anchor.
+    void KeepPointerInsideWord(TTextRange& range, const TTextPosition& pointer,
+                               const TTextPosition& anchor, const TTextRange& pointerWord) const;
+    // The list paragraphs that the selected ranges touch, each once.
+    std::vector<int32_t> SelectedListParagraphs() const;
+    void CollectListMates(std::vector<int32_t>& paragraphs, int32_t paragraph,
+                          int32_t granularity) const;
+
+    // --- Drags
+    // The column boundaries of the table's rows that a border drag leaves alone, which
+    // the dragged boundary snaps to.
+    std::vector<int32_t> OtherRowsColumnPositions() const;
     int64_t m_lastKeyTick { 0 };
 
     // --- Wheel and middle-button scrolling

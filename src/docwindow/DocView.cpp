@@ -557,6 +557,13 @@ void TDocView::PaintCaret(QPainter& painter, const QRegion& clip)
         dc.InvertRect(FromQRect(CaretRect()));
 }
 
+void TDocView::CancelDragFeedback()
+{
+    // The feedback is overlay state: taking it off is repainting without it.
+    m_core.CancelDragFeedback();
+    update();
+}
+
 void TDocView::CancelMode()
 {
     const bool wasTracking = m_doc.IsWindowTrackingNarrow();

@@ -57,7 +57,7 @@ public:
     void DestroyCaret() override;
     void SetCaretPos(TPixelPoint point) override;
     // Stand-in until the mouse drags are built: there is no drag feedback to remove.
-    void CancelDragFeedback() override {}
+    void CancelDragFeedback() override;
     void CancelMode() override;
     uint32_t StateBits() const override { return m_core.Flags; }
 
