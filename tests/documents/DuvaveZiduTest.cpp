@@ -1,7 +1,6 @@
 #include "documents/DuvaveZidu.h"
 
 #include "documents/DocDispatcher.h"
-#include "documents/RecordedMessages.h"
 #include "documents/Templates.h"
 #include "editing/OperationRequests.h"
 #include "foundation/Options.h"
@@ -17,6 +16,7 @@
 #include "model/StyleList.h"
 #include "model/TableCache.h"
 #include "support/IsolatedUserFolders.h"
+#include "support/RecordedMessages.h"
 
 #include <array>
 #include <filesystem>
