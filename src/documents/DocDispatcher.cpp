@@ -74,7 +74,6 @@ void AddToHistory(TDocDispatcher& dispatcher, const std::string& path)
 }
 
 constexpr int32_t cmNewDocument = 100;
-constexpr int32_t cmPaste = 3360;
 // "format hyperlinks"
 constexpr uint8_t FormatHyperlinksUndoName = 44;
 
@@ -504,11 +503,8 @@ void TDocDispatcher::HandleDroppedFiles(const std::vector<std::string>& fileName
         const int32_t stamp = target->GetUndoStamp();
         if (mode == TDropMode::Insert) {
             TPasteData data;
-            data.SourceKind = TPasteData::psFile;
-            data.Command = cmPaste;
+            data.SetFilePaste(name, DetectFormat);
             data.ClipboardFormat = 1;
-            data.FileName = name;
-            data.Option = DetectFormat;
             target->Perform(TPasteRequest { .Data = data });
         } else {
             if (index > 0) {

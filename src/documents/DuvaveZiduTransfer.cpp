@@ -73,8 +73,18 @@ void BreakParagraph(TDoc& doc)
     doc.Perform(TInsertAtCaretRequest { .Text = text, .Flags = 0 });
 }
 
+// The lines of a block selection without selected text just before range i.
+int32_t BlankLinesBefore(const TDoc& doc, int32_t i)
+{
+    if (!doc.Selection->Block)
+        return 0;
+    return static_cast<int32_t>(
+        std::count(doc.BlankBlockLines.begin(), doc.BlankBlockLines.end(), i));
+}
+
 // The ranges one after another, each piece of a multiple selection in a paragraph of its
-// own. The end of a table row alone is no text to copy.
+// own; a block keeps its blank lines as empty paragraphs, so that its lines stay where
+// they were. The end of a table row alone is no text to copy.
 void CopyRanges(TDoc& doc, TDoc& work)
 {
     TPooledFragment ranges(NewFragment());
@@ -84,8 +94,12 @@ void CopyRanges(TDoc& doc, TDoc& work)
         const TTextRange range = ranges->Item(i);
         if (range.Start.Paragraph == range.End.Paragraph && doc.IsRowMarkPar(range.Start.Paragraph))
             continue;
-        if (several && work.Caret.Offset != 0)
-            BreakParagraph(work);
+        if (several) {
+            if (work.Caret.Offset != 0)
+                BreakParagraph(work);
+            for (int32_t blank = BlankLinesBefore(doc, i); blank > 0; --blank)
+                BreakParagraph(work);
+        }
         PasteRange(work, doc, range);
     }
 }

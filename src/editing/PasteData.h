@@ -39,6 +39,16 @@ struct TPasteData
         pfNotWholeWords = 0x2, // the data are not whole words: no smart spacing
     };
 
+    // Makes this a paste of a file by the Paste command, read in format (a format code of
+    // the open routine); what else differs between callers they set afterwards.
+    void SetFilePaste(const std::string& fileName, int32_t format)
+    {
+        SourceKind = psFile;
+        Command = pcPaste;
+        FileName = fileName;
+        Option = format;
+    }
+
     uint8_t SourceKind { psClipboard };
     int32_t Command { 0 }; // the command that pastes (Paste, Paste As Environment ...)
     int32_t Flags { 0 };

@@ -141,9 +141,6 @@ void TDoc::InsertSymbol(int32_t character, const std::u16string& fontName, uint8
 void TDoc::InsertPictureFile(const std::string& path, int32_t formatOption)
 {
     TPasteData data;
-    data.SourceKind = TPasteData::psFile;
-    data.Command = TPasteData::pcPaste;
-    data.FileName = path;
-    data.Option = formatOption;
+    data.SetFilePaste(path, formatOption);
     Perform(TPasteRequest { .Data = data });
 }

@@ -1,9 +1,7 @@
-#include "editing/InsertMemoryFormat.h"
 #include "editing/RowFormatRequest.h"
 #include "editing/TableDefaults.h"
 #include "editing/TableInsertionSteps.h"
 #include "editing/TableQueries.h"
-#include "foundation/Memory.h"
 #include "model/CompoundFragment.h"
 #include "model/Doc.h"
 #include "model/EngineUtils.h"
@@ -49,12 +47,7 @@ void InsertCellsInRow(TDoc& doc, const TTableRowSpan& span, const TTableRow& bas
     const int32_t at =
         index < cells ? span.CellStarts[static_cast<size_t>(index)] : span.LastParagraph;
     const int32_t modelLast = span.CellLast(model);
-    const TNewCellFormats formats = CellFormatsOf(doc, modelLast, TFormatsAt::End);
-    TMemory memory;
-    TParFormat previous = UnsetParFormat();
-    for (int32_t i = 0; i < count; ++i)
-        AppendCellToMemory(memory, formats, previous);
-    InsertParagraphBlock(doc, memory, at, count);
+    InsertEmptyCells(doc, at, count, CellFormatsOf(doc, modelLast, TFormatsAt::End));
 
     TTableRow row = base;
     const int32_t left = CellLeftEdge(row, index);

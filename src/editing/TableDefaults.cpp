@@ -192,6 +192,15 @@ void AppendCellToMemory(TMemory& memory, const TNewCellFormats& cell, TParFormat
     AppendParagraphBlock(memory, stream.Data(), stream.Size(), format, previous);
 }
 
+void InsertEmptyCells(TDoc& doc, int32_t at, int32_t count, const TNewCellFormats& cell)
+{
+    TMemory memory;
+    TParFormat previous = UnsetParFormat();
+    for (int32_t i = 0; i < count; ++i)
+        AppendCellToMemory(memory, cell, previous);
+    InsertParagraphBlock(doc, memory, at, count);
+}
+
 void AppendTableRowToMemory(TDoc& doc, TMemory& memory, const TNewTableRow& row,
                             TParFormat& previous)
 {

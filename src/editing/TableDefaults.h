@@ -66,6 +66,9 @@ void AppendRowEndToMemory(TDoc& doc, TMemory& memory, const TTableRow& row, TPar
 void InsertParagraphBlock(TDoc& doc, const TMemory& memory, int32_t at, int32_t paragraphs);
 // Appends one empty cell paragraph in these formats.
 void AppendCellToMemory(TMemory& memory, const TNewCellFormats& cell, TParFormat& previous);
+// Inserts count empty one-paragraph cells in these formats before the paragraph at; the
+// first new cell takes paragraph at. Only the paragraphs: the row's record is the caller's.
+void InsertEmptyCells(TDoc& doc, int32_t at, int32_t count, const TNewCellFormats& cell);
 
 // The formats a new cell copies from a paragraph of an existing one: its paragraph format
 // and the character format at its start, or at its end (before the mark).

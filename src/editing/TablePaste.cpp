@@ -71,14 +71,9 @@ const TTableRowSpan& RowOrLast(const TTableInfo& table, size_t r)
 
 // Inserts empty cells in the formats of the model paragraph's cell before the paragraph
 // at; returns the first new paragraph.
-int32_t InsertEmptyCells(TDoc& doc, int32_t at, int32_t count, int32_t model)
+int32_t InsertCellsLike(TDoc& doc, int32_t at, int32_t count, int32_t model)
 {
-    const TNewCellFormats formats = CellFormatsOf(doc, model, TFormatsAt::End);
-    TMemory memory;
-    TParFormat previous = UnsetParFormat();
-    for (int32_t i = 0; i < count; ++i)
-        AppendCellToMemory(memory, formats, previous);
-    InsertParagraphBlock(doc, memory, at, count);
+    InsertEmptyCells(doc, at, count, CellFormatsOf(doc, model, TFormatsAt::End));
     return at;
 }
 
@@ -221,7 +216,7 @@ void PasteAsNewColumns(TDoc& doc, TPasteDocument& paste)
         const int32_t at =
             index < cells ? span.CellStarts[static_cast<size_t>(index)] : span.LastParagraph;
         const int32_t model = index < cells ? at : std::max(span.FirstParagraph, at - 1);
-        FillNewCells(doc, paste, source, InsertEmptyCells(doc, at, count, model));
+        FillNewCells(doc, paste, source, InsertCellsLike(doc, at, count, model));
 
         TTableRow row = *span.Row;
         const int32_t start = CellLeftEdge(row, index);
@@ -278,7 +273,7 @@ void PasteCells(TDoc& doc, TPasteDocument& paste)
         const int32_t added = std::max(0, index + count - cells);
         if (added > 0) {
             const int32_t model = std::max(span.FirstParagraph, span.LastParagraph - 1);
-            const int32_t first = InsertEmptyCells(doc, span.LastParagraph, added, model);
+            const int32_t first = InsertCellsLike(doc, span.LastParagraph, added, model);
             int32_t right = CellLeftEdge(row, cells);
             for (int32_t j = 0; j < added; ++j) {
                 right += CellWidth(*source.Row, cells + j - index);

@@ -42,6 +42,17 @@ std::shared_ptr<const TTableInfo> SelectionTableOf(TDoc& doc, const TCompoundFra
     return selection.Count() > 0 ? doc.GetTableInfo(selection.Item(0).Start.Paragraph) : nullptr;
 }
 
+// Where the text of a paste paragraph ends: before its mark; the last paragraph of data
+// that do not end with a paragraph break has none.
+int32_t TextEnd(const TDoc& paste, int32_t paragraph)
+{
+    const TPar& par = *paste.Par(paragraph);
+    const int32_t length = par.Length();
+    const bool unended = paragraph == paste.StoryLast(siMainText) &&
+                         (length == 0 || par.CodeAt(length - 1) != ccParagraphMark);
+    return unended ? length : length - 1;
+}
+
 // The pieces the data are spread over cells in: the paragraphs, or, when every paragraph
 // holds a tab, the stretches between the tabs.
 std::vector<TTextRange> SpreadPieces(TDoc& paste, int32_t wholeParagraphs)
@@ -49,20 +60,20 @@ std::vector<TTextRange> SpreadPieces(TDoc& paste, int32_t wholeParagraphs)
     const int32_t last = paste.StoryLast(siMainText);
     // The final paragraph counts when it holds something: its missing end is added.
     int32_t count = std::min(wholeParagraphs, last + 1);
-    if (count <= last && paste.Par(count)->Length() > 1)
+    if (count <= last && TextEnd(paste, count) > 0)
         ++count;
     bool tabbed = count > 0;
     for (int32_t p = 0; p < count && tabbed; ++p) {
         const TPar& par = *paste.Par(p);
         bool tab = false;
-        for (int32_t o = 0; o + 1 < par.Length() && !tab; ++o)
+        for (int32_t o = 0; o < TextEnd(paste, p) && !tab; ++o)
             tab = par.CodeAt(o) == ccTab;
         tabbed = tab;
     }
     std::vector<TTextRange> pieces;
     for (int32_t p = 0; p < count; ++p) {
         const TPar& par = *paste.Par(p);
-        const int32_t end = par.Length() - 1;
+        const int32_t end = TextEnd(paste, p);
         int32_t start = 0;
         for (int32_t o = 0; tabbed && o < end; ++o) {
             if (par.CodeAt(o) != ccTab)
@@ -77,6 +88,24 @@ std::vector<TTextRange> SpreadPieces(TDoc& paste, int32_t wholeParagraphs)
         pieces.push_back(piece);
     }
     return pieces;
+}
+
+// After data that ended with a paragraph break replaced a whole cell, the caret stands in
+// an empty paragraph that holds nothing but the cell's mark: that paragraph goes and the
+// break before it becomes the end of the cell, so that the cell holds just the data.
+void EndCellAtPastedBreak(TDoc& doc)
+{
+    const int32_t caret = doc.Caret.Paragraph;
+    if (doc.Caret.Offset != 0 || caret < 1)
+        return;
+    const TPar& cellMark = *doc.Par(caret);
+    const TPar& before = *doc.Par(caret - 1);
+    if (cellMark.Length() != 1 || cellMark.CodeAt(0) != ccCellEnd || before.Length() < 1 ||
+        before.CodeAt(before.Length() - 1) != ccParagraphMark)
+        return;
+    ChangeEndMark(doc, caret - 1, ccCellEnd);
+    DeleteParagraphs(doc, caret, caret);
+    doc.SetCursorPos(caret - 1, doc.Par(caret - 1)->Length() - 1, 0, 0);
 }
 
 } // namespace
@@ -172,7 +201,8 @@ void PasteIntoEachRange(TDoc& doc, const TPasteData& data, const TCompoundFragme
             TTextPosition start = piece.Start;
             TTextPosition end = piece.End;
             // A whole cell keeps its end mark.
-            if (inTable && end.Offset == doc.Par(end.Paragraph)->Length())
+            const bool wholeCell = inTable && end.Offset == doc.Par(end.Paragraph)->Length();
+            if (wholeCell)
                 --end.Offset;
             doc.SetCursorPos(end.Paragraph, end.Offset, 0, 0);
             if (ComparePositions(start, end) < 0)
@@ -181,6 +211,8 @@ void PasteIntoEachRange(TDoc& doc, const TPasteData& data, const TCompoundFragme
                 doc.ClearSelection(0);
             InsertPasteAtCaret(doc, paste,
                                CaretInsertionFlags(doc, data, paste, TPasteData::pcPaste));
+            if (wholeCell)
+                EndCellAtPastedBreak(doc);
         }
     }
 }

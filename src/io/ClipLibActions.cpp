@@ -143,11 +143,7 @@ void InsertClip(TDoc& doc, const std::string& clipPath, TClipCtrl ctrl)
     if (!picture && IsSymbolsClipFolder(FolderOfClip(clipPath)))
         editFlags &= static_cast<uint16_t>(~TEditOptions::efWiseCutAndPaste);
     TPasteData data;
-    data.SourceKind = TPasteData::psFile;
-    data.Command = cmEditPaste;
-    data.ClipboardFormat = 0;
-    data.FileName = clipPath;
-    data.Option = DetectFormat;
+    data.SetFilePaste(clipPath, DetectFormat);
     doc.Perform(TPasteRequest { .Data = data });
 }
 

@@ -1568,6 +1568,9 @@ public:
     TTextPosition Caret;
     TTextPosition Anchor;
     TPooledFragment Selection;
+    // Of a block selection: the lines of the block that hold no selected text, each as the
+    // index of the range that follows it (an index once for each such line).
+    std::vector<int32_t> BlankBlockLines;
     // The second selection slot: the ranges of the locked fragments.
     TPooledFragment LockedFragments { NewFragment() };
     // The selection preview of the side panels: 0 none, 1 requested, 2 shown, 3 and 5

@@ -3,9 +3,9 @@
 #include "dialogs/DocPreviewForm.h"
 #include "dialogs/ImagePreviewForm.h"
 #include "documents/PreviewFixture.h"
-#include "documents/RecordedMessages.h"
 #include "foundation/ScrollBar95.h"
 #include "model/Doc.h"
+#include "support/RecordedMessages.h"
 #include "support/TempDir.h"
 
 #include <chrono>

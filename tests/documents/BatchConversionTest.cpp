@@ -1,13 +1,13 @@
 #include "documents/BatchConversion.h"
 
 #include "commands/MainFormServices.h"
-#include "documents/RecordedMessages.h"
 #include "foundation/Options.h"
 #include "foundation/OptionsHolder.h"
 #include "foundation/ProgramPaths.h"
 #include "io/OpenDocument.h"
 #include "io/SavingPassword.h"
 #include "support/IsolatedUserFolders.h"
+#include "support/RecordedMessages.h"
 
 #include <filesystem>
 #include <fstream>
@@ -168,7 +168,7 @@ TEST_F(BatchConversion, OkNeedsATypeAndFilesOfIt)
           "type." },
     };
     for (const TCase& c : cases) {
-        TRecordedMessages::Texts().clear();
+        TRecordedMessages::Clear();
         std::vector<std::string> files;
         EXPECT_FALSE(AcceptBatchChoices(Choices(c.Tags, true, "RTF", Destination), files));
         EXPECT_EQ(TRecordedMessages::Texts(), std::vector<std::string>({ c.Message }));
@@ -233,7 +233,7 @@ TEST_F(BatchConversion, NeverWritesOverAnotherFileOfTheRun)
     EXPECT_NE(TRecordedMessages::Texts()[0].find(Source + "a.rtf"), std::string::npos);
 
     // Into another folder: a.rtf and a.txt both make converted/a.txt; the second is left.
-    TRecordedMessages::Texts().clear();
+    TRecordedMessages::Clear();
     fs::remove(Source + "b.txt");
     choices = Choices({ Rtf, Txt }, false, "TXT", Destination);
     result = RunBatchConversion(choices, CollectBatchFiles(choices));

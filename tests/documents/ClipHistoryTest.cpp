@@ -1,13 +1,13 @@
 #include "documents/ClipHistory.h"
 
 #include "documents/ClipboardManager.h"
-#include "documents/RecordedMessages.h"
 #include "foundation/Options.h"
 #include "foundation/TempFiles.h"
 #include "io/DocumentFormat.h"
 #include "platform/ClipboardFormats.h"
 #include "support/FakeClipboard.h"
 #include "support/IsolatedUserFolders.h"
+#include "support/RecordedMessages.h"
 
 #include <filesystem>
 #include <string>
@@ -210,7 +210,7 @@ TEST_F(ClipHistoryTest, TheExitAsksOnceAboutAnEncryptedCopy)
     EXPECT_EQ(Clipboard.ClearCount, 1);
 
     // Not the program's content, or not from an encrypted document: no question.
-    TRecordedMessages::Texts().clear();
+    TRecordedMessages::Clear();
     Clipboard.Offer({ { CF_UNICODETEXT, ClipboardUnicodeBytes(u"x") } });
     EXPECT_TRUE(other.CheckBeforeExit());
     CopyOwn(u"plain", fmtRtf);

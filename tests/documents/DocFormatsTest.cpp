@@ -1,8 +1,8 @@
 #include "documents/DocFormats.h"
 
-#include "documents/RecordedMessages.h"
 #include "foundation/Options.h"
 #include "io/OpenDocument.h"
+#include "support/RecordedMessages.h"
 
 #include <string>
 #include <vector>

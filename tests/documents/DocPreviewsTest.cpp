@@ -4,7 +4,6 @@
 #include "documents/DocDispatcher.h"
 #include "documents/DocPreviewer.h"
 #include "documents/PreviewFixture.h"
-#include "documents/RecordedMessages.h"
 #include "io/OpenDocument.h"
 #include "model/Doc.h"
 #include "model/DocObject.h"
@@ -12,6 +11,7 @@
 #include "model/Par.h"
 #include "platform/CurrentScreen.h"
 #include "platform/ServiceBitmap.h"
+#include "support/RecordedMessages.h"
 #include "support/TempDir.h"
 
 #include <chrono>

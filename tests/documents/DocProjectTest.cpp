@@ -1,7 +1,6 @@
 #include "documents/DocProject.h"
 
 #include "FakeDocWindows.h"
-#include "RecordedMessages.h"
 #include "documents/DocDispatcher.h"
 #include "foundation/CodePages.h"
 #include "foundation/ProgramFolders.h"
@@ -9,6 +8,7 @@
 #include "foundation/ScopeGuard.h"
 #include "model/Doc.h"
 #include "support/IsolatedUserFolders.h"
+#include "support/RecordedMessages.h"
 
 #include <chrono>
 #include <filesystem>
@@ -167,14 +167,14 @@ TEST_F(DocProjectTest, ReadAndWriteFailuresAskWhetherToGoOn)
     } cases[] = { { mrCancel, false }, { mrIgnore, true } };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Answer);
-        messages.Texts().clear();
+        messages.Clear();
         messages.Answer() = c.Answer;
         EXPECT_EQ(TDocProject().Save(missing), c.Saved);
         EXPECT_EQ(messages.Texts(),
                   std::vector<std::string> { "Error writing file \"" + missing + "\"." });
     }
 
-    messages.Texts().clear();
+    messages.Clear();
     messages.Answer() = mrCancel;
     std::string text = "left over";
     TDocProject project;

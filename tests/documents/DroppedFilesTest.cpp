@@ -1,13 +1,12 @@
-#include "documents/DocDispatcher.h"
-
 #include "FakeDocWindows.h"
-#include "RecordedMessages.h"
+#include "documents/DocDispatcher.h"
 #include "foundation/Links.h"
 #include "foundation/Options.h"
 #include "foundation/TempFiles.h"
 #include "model/Doc.h"
 #include "model/Field.h"
 #include "support/IsolatedUserFolders.h"
+#include "support/RecordedMessages.h"
 
 #include <fstream>
 

@@ -1,7 +1,6 @@
 #include "documents/DuvaveZidu.h"
 
 #include "documents/DocDispatcher.h"
-#include "documents/RecordedMessages.h"
 #include "documents/Templates.h"
 #include "editing/OperationRequests.h"
 #include "foundation/Options.h"
@@ -17,6 +16,7 @@
 #include "model/StyleList.h"
 #include "model/TableCache.h"
 #include "support/IsolatedUserFolders.h"
+#include "support/RecordedMessages.h"
 
 #include <array>
 #include <filesystem>
@@ -130,6 +130,43 @@ TEST_F(DuvaveZiduTest, CopyingAMultipleSelectionGivesAParagraphPerRangeInOneStep
     EXPECT_TRUE(GetDuvaveZidu().NeedsSaving());
     bank.Undo(true);
     EXPECT_TRUE(GetDuvaveZidu().IsEmpty());
+}
+
+TEST_F(DuvaveZiduTest, ABlockKeepsItsBlankLinesAsEmptyParagraphs)
+{
+    // Three lines; the middle one is too short to reach into the block's columns.
+    const std::string rtf = "{\\rtf1 abc\\par x\\par ghi\\par jkl\\par}";
+    struct TCase
+    {
+        const char* Name;
+        bool Block;
+        std::vector<std::array<int32_t, 3>> Ranges;
+        std::vector<int32_t> BlankLines;
+        const char* Expected;
+    };
+    const TCase cases[] = {
+        { "one blank line between", true, { { 0, 1, 2 }, { 2, 1, 2 } }, { 1 }, "b||h" },
+        { "two blank lines between", true, { { 0, 1, 2 }, { 3, 1, 2 } }, { 1, 1 }, "b|||k" },
+        { "blank lines before two ranges",
+          true,
+          { { 0, 1, 2 }, { 2, 1, 2 }, { 3, 1, 2 } },
+          { 2, 1 },
+          "b||h||k" },
+        { "a blank first line", true, { { 2, 1, 2 }, { 3, 1, 2 } }, { 0 }, "|h|k" },
+        { "no blank lines", true, { { 0, 1, 2 }, { 2, 1, 2 } }, {}, "b|h" },
+        { "not a block", false, { { 0, 1, 2 }, { 2, 1, 2 } }, { 1 }, "b|h" },
+    };
+    for (const TCase& c : cases) {
+        FreeDuvaveZidu();
+        TDoc source;
+        ReadRtf(source, rtf);
+        Select(source, c.Ranges);
+        source.Selection->Block = c.Block;
+        source.BlankBlockLines = c.BlankLines;
+        TDuvaveZidu& bank = GetDuvaveZidu();
+        bank.CopyFrom(source);
+        EXPECT_EQ(MainText(*bank.Document()), c.Expected) << c.Name;
+    }
 }
 
 TEST_F(DuvaveZiduTest, CopiesGoInAtTheCaretOneAfterAnother)

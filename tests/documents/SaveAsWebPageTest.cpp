@@ -3,7 +3,6 @@
 #include "commands/CommandManager.h"
 #include "dialogs/PublishingDialogServices.h"
 #include "documents/DocumentDialogServices.h"
-#include "documents/RecordedMessages.h"
 #include "foundation/Options.h"
 #include "foundation/ProgramPaths.h"
 #include "foundation/ScopeGuard.h"
@@ -20,6 +19,7 @@
 #include "support/Hex.h"
 #include "support/IsolatedUserFolders.h"
 #include "support/LinkTestDoubles.h"
+#include "support/RecordedMessages.h"
 
 #include <filesystem>
 #include <fstream>

@@ -1,8 +1,6 @@
+#include "FakeDocWindows.h"
 #include "commands/ZipMailCommands.h"
 #include "documents/DocDispatcher.h"
-
-#include "FakeDocWindows.h"
-#include "RecordedMessages.h"
 #include "documents/DocumentDialogServices.h"
 #include "editing/OperationRequests.h"
 #include "formats/ZipPackage.h"
@@ -13,6 +11,7 @@
 #include "platform/Files.h"
 #include "platform/ProcessStarter.h"
 #include "support/IsolatedUserFolders.h"
+#include "support/RecordedMessages.h"
 
 #include <filesystem>
 #include <fstream>

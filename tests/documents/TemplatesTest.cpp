@@ -1,7 +1,6 @@
 #include "documents/Templates.h"
 
 #include "documents/DocDispatcher.h"
-#include "documents/RecordedMessages.h"
 #include "foundation/CommandLine.h"
 #include "foundation/Options.h"
 #include "foundation/ProgramFolders.h"
@@ -13,6 +12,7 @@
 #include "model/Style.h"
 #include "model/StyleList.h"
 #include "support/IsolatedUserFolders.h"
+#include "support/RecordedMessages.h"
 
 #include <filesystem>
 #include <fstream>

@@ -2,22 +2,16 @@
 #include "editing/PasteData.h"
 #include "foundation/MessageDialog.h"
 #include "model/TableCache.h"
+#include "support/RecordedMessages.h"
 #include "support/TableValidity.h"
 
+#include <array>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 namespace {
-
-std::vector<std::string> g_messages;
-
-int32_t RecordMessage(TMsgDlgType, const std::string& text, TMsgDlgButtons)
-{
-    g_messages.push_back(text);
-    return 0;
-}
 
 const std::string ColumnLimitText =
     "This operation would exceed the maximum number of columns in a table row.";
@@ -53,13 +47,7 @@ std::vector<std::string> Cells(int32_t count, const std::string& prefix)
 class TablePasteTest : public UndoCheckingTest
 {
 protected:
-    TablePasteTest()
-    {
-        SetMessagesSuppressed(false);
-        SetMessagePresenter(RecordMessage);
-        g_messages.clear();
-    }
-    ~TablePasteTest() override { SetMessagePresenter(nullptr); }
+    TablePasteTest() { SetMessagesSuppressed(false); }
 
     // A table of rows (cells of one paragraph each, cellWidth wide) and a paragraph after.
     void Table(const std::vector<std::vector<std::string>>& rows, int32_t cellWidth = 1440)
@@ -103,6 +91,25 @@ protected:
     }
 
     int32_t RowCount() { return static_cast<int32_t>(doc.GetTableInfo(0)->Rows.size()); }
+
+    // Cell cell of row merges with the same cell of the row below, which is merged away.
+    void MergeDown(int32_t row, int32_t cell)
+    {
+        const auto table = doc.GetTableInfo(0);
+        const auto cellOf = [&](int32_t r) -> TTableCell& {
+            TTableRow& record = *doc.TableRowById(table->Rows[static_cast<size_t>(r)].Row->Id);
+            return record.Cells[static_cast<size_t>(cell)];
+        };
+        // A merge's first cell carries both marks.
+        cellOf(row).MergeStart = 1;
+        cellOf(row).MergeContinuation = 1;
+        cellOf(row + 1).MergeContinuation = 1;
+        ++doc.ChangeCounter;
+        Settle();
+    }
+
+private:
+    TRecordedMessages m_messages;
 };
 
 TEST_F(TablePasteTest, NewColumnsGoInFrontOfTheCaretsCellWithTheirWidths)
@@ -117,7 +124,7 @@ TEST_F(TablePasteTest, NewColumnsGoInFrontOfTheCaretsCellWithTheirWidths)
     const int32_t rights[] = { 1000, 1700, 2400, 3400, 4400 };
     for (int32_t i = 0; i < 5; ++i)
         EXPECT_EQ(row.Cells[static_cast<size_t>(i)].Right, rights[i]) << i;
-    EXPECT_TRUE(g_messages.empty());
+    EXPECT_TRUE(TRecordedMessages::Texts().empty());
 }
 
 TEST_F(TablePasteTest, NewColumnsStopAtTheRowCellLimit)
@@ -135,14 +142,15 @@ TEST_F(TablePasteTest, NewColumnsStopAtTheRowCellLimit)
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.Name);
-        g_messages.clear();
+        TRecordedMessages::Clear();
         Table({ Cells(c.TargetCells, "t") }, 100);
         PlaceCaret(0, 0);
         EXPECT_EQ(Paste(TableRtf({ Cells(c.PastedCells, "p") }, 100),
                         TPasteData::pcPasteAsNewColumns),
                   c.Pasted);
-        EXPECT_EQ(g_messages,
-                  c.Pasted ? std::vector<std::string> {} : std::vector<std::string> { ColumnLimitText });
+        EXPECT_EQ(TRecordedMessages::Texts(), c.Pasted
+                                                  ? std::vector<std::string> {}
+                                                  : std::vector<std::string> { ColumnLimitText });
         EXPECT_EQ(RowRecord(0).CellCount,
                   c.Pasted ? c.TargetCells + c.PastedCells : c.TargetCells);
     }
@@ -156,7 +164,7 @@ TEST_F(TablePasteTest, NewColumnsCountTheRowsTheyAdd)
     PlaceCaret(0, 0);
     EXPECT_FALSE(Paste(TableRtf({ { "x" }, { "y" }, Cells(MaxTableCells, "z") }, 50),
                        TPasteData::pcPasteAsNewColumns));
-    EXPECT_EQ(g_messages, std::vector<std::string> { ColumnLimitText });
+    EXPECT_EQ(TRecordedMessages::Texts(), std::vector<std::string> { ColumnLimitText });
     EXPECT_EQ(Text(), "a]#b]#after");
 }
 
@@ -238,6 +246,101 @@ TEST_F(TablePasteTest, ATableFillsASelectedBlockOfCells)
     Select(1, 0, 6, 1); // b, c, e and f
     EXPECT_TRUE(Paste(TableRtf({ { "1", "2" } }, 1440)));
     EXPECT_EQ(Text(), "a]1]2]#d]1]2]#after");
+}
+
+// Data pasted over whole cells (spread over them) or over ranges that stay within cells
+// (each range replaced): what the table looks like afterwards. Fixture: cells a, b / c, d
+// (paragraphs 0, 1 / 3, 4, row ends 2 and 5) and "after" (6). Ranges are (paragraph,
+// offset, paragraph, offset).
+TEST_F(TablePasteTest, PastingOverCellsKeepsTheTableSound)
+{
+    struct TCase
+    {
+        const char* Name;
+        std::vector<std::array<int32_t, 4>> Ranges;
+        const char* Rtf;
+        const char* Result;
+        bool MergeFirstColumn { false };
+    };
+    const std::array<int32_t, 4> allCells { 0, 0, 5, 0 };
+    const TCase cases[] = {
+        { "paragraphs go one a cell, from the first again",
+          { allCells },
+          "{\\rtf1\\ansi 1\\par 2\\par 3\\par}",
+          "1]2]#3]1]#after" },
+        { "a paragraph without a tab keeps them whole",
+          { allCells },
+          "{\\rtf1\\ansi x\\tab y\\par z\\par}",
+          "x\ty]z]#x\ty]z]#after" },
+        { "the last paragraph needs no end",
+          { allCells },
+          "{\\rtf1\\ansi 1\\par 2}",
+          "1]2]#1]2]#after" },
+        { "a merged-away cell is passed over",
+          { allCells },
+          "{\\rtf1\\ansi 1\\par 2\\par 3\\par}",
+          "1]2]#]3]#after",
+          true },
+        { "a formatted paragraph takes the cell's format",
+          { allCells },
+          "{\\rtf1\\ansi \\qr 1\\par}",
+          "1]1]#1]1]#after" },
+        { "a word in a cell", { { 1, 0, 1, 1 } }, "{\\rtf1\\ansi x}", "a]x]#c]d]#after" },
+        { "paragraphs over a whole cell end where it ends",
+          { { 1, 0, 1, 2 } },
+          "{\\rtf1\\ansi x\\par y\\par}",
+          "a]x|y]#c]d]#after" },
+        { "paragraphs over a whole cell without a last end",
+          { { 1, 0, 1, 2 } },
+          "{\\rtf1\\ansi x\\par y}",
+          "a]x|y]#c]d]#after" },
+        { "paragraphs into part of a cell",
+          { { 1, 0, 1, 1 } },
+          "{\\rtf1\\ansi x\\par y}",
+          "a]x|y]#c]d]#after" },
+        { "ranges in two cells",
+          { { 1, 0, 1, 1 }, { 4, 0, 4, 1 } },
+          "{\\rtf1\\ansi x}",
+          "a]x]#c]x]#after" },
+        { "a range in a cell and one outside",
+          { { 1, 0, 1, 1 }, { 6, 0, 6, 5 } },
+          "{\\rtf1\\ansi x}",
+          "a]x]#c]d]#x" },
+    };
+    constexpr int32_t Centred = 1;
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        // A cell merged away holds nothing.
+        Table({ { "a", "b" }, { c.MergeFirstColumn ? "" : "c", "d" } });
+        if (c.MergeFirstColumn)
+            MergeDown(0, 0);
+        // The second cell is centred: its paragraph keeps that whatever comes in.
+        doc.Par(1)->Format[TParAttr::Alignment] = Centred;
+        if (c.Ranges.size() == 1) {
+            const auto& r = c.Ranges.front();
+            Select(r[0], r[1], r[2], r[3]);
+        } else {
+            doc.Selection->SetCount(static_cast<int32_t>(c.Ranges.size()));
+            for (size_t i = 0; i < c.Ranges.size(); ++i) {
+                const auto& r = c.Ranges[i];
+                doc.Selection->Item(static_cast<int32_t>(i)) = Range(r[0], r[1], r[2], r[3]);
+            }
+            doc.Caret = doc.Selection->Item(0).Start;
+            doc.UpdateCurrentFormat();
+        }
+        EXPECT_TRUE(Paste(c.Rtf));
+        EXPECT_EQ(Text(), c.Result);
+        // Whatever came in belongs to the table, and a spread leaves every cell its format.
+        const bool spread = c.Ranges.front() == allCells;
+        const int32_t tableLast = doc.StoryLast(siMainText) - 1;
+        for (int32_t p = 0; p < tableLast; ++p) {
+            EXPECT_GT(doc.Par(p)->Format[TParAttr::InTable], 0) << "paragraph " << p;
+            if (spread) {
+                EXPECT_EQ(doc.Par(p)->Format[TParAttr::Alignment], p == 1 ? Centred : 0)
+                    << "paragraph " << p;
+            }
+        }
+    }
 }
 
 } // namespace

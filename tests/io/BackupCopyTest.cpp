@@ -11,18 +11,18 @@
 #include "io/Encryption.h"
 #include "model/Doc.h"
 #include "support/IsolatedUserFolders.h"
+#include "support/RecordedMessages.h"
 
 #include <algorithm>
 #include <ctime>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <memory>
 #include <string>
-#include <vector>
-
-#include <fcntl.h>
 #include <sys/stat.h>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -31,15 +31,6 @@ namespace fs = std::filesystem;
 namespace {
 
 using TSaveResult = TDoc::TSaveResult;
-
-std::vector<std::string> g_messages;
-int32_t g_answer = mrCancel;
-
-int32_t Present(TMsgDlgType, const std::string& text, TMsgDlgButtons)
-{
-    g_messages.push_back(text);
-    return g_answer;
-}
 
 std::string ReadFile(const std::string& path)
 {
@@ -73,16 +64,13 @@ protected:
     {
         ClearProgramFolderCache();
         ClearTempFolderCache();
-        SetMessagePresenter(Present);
-        g_messages.clear();
-        g_answer = mrCancel;
+        TRecordedMessages::Answer() = mrCancel;
         GetOptionsHolder().BackupFolder = backups;
         fs::create_directories(backups);
     }
     ~BackupCopyTest() override
     {
         GetDocDispatcher().Documents.clear();
-        SetMessagePresenter(nullptr);
         GetOptions() = m_savedOptions;
         GetOptionsHolder().BackupFolder = m_savedFolder;
         ClearProgramFolderCache();
@@ -111,6 +99,7 @@ protected:
     const std::string backups { folders.Root().File("backups") + "/" };
 
 private:
+    TRecordedMessages m_messages;
     TOptions m_savedOptions;
     std::string m_savedFolder;
 };
@@ -131,7 +120,7 @@ TEST_F(BackupCopyTest, ASaveFilesTheOldFileUnlessTheLastBackupIsRecent)
     doc.SetModified(true);
     ASSERT_EQ(doc.Save(), TSaveResult::Saved);
     EXPECT_EQ(FilesIn(backups).size(), 1u);
-    EXPECT_TRUE(g_messages.empty());
+    EXPECT_TRUE(TRecordedMessages::Texts().empty());
 }
 
 TEST_F(BackupCopyTest, EachDocumentKeepsItsLimitAndOneBackupGoesStraightIntoTheFolder)
@@ -166,14 +155,16 @@ TEST_F(BackupCopyTest, TheSizeLimitQuestionDecidesWhetherTheSaveGoesOn)
 
     // Cancel: the options are to be reviewed; nothing is saved.
     TDoc& doc = OpenChanged("small.rtf", 3600);
-    g_answer = mrCancel;
+    TRecordedMessages::Answer() = mrCancel;
     EXPECT_EQ(doc.Save(), TSaveResult::Cancelled);
-    ASSERT_EQ(g_messages.size(), 1u);
-    EXPECT_EQ(g_messages[0].rfind("Your backup folder has reached its size limit.", 0), 0u);
+    ASSERT_EQ(TRecordedMessages::Texts().size(), 1u);
+    EXPECT_EQ(
+        TRecordedMessages::Texts()[0].rfind("Your backup folder has reached its size limit.", 0),
+        0u);
     EXPECT_EQ(ReadFile(doc.FileName), "{\\rtf1 the old text\\par}");
 
     // No: the limit grows until the folder and the new copy fit.
-    g_answer = mrNo;
+    TRecordedMessages::Answer() = mrNo;
     EXPECT_EQ(doc.Save(), TSaveResult::Saved);
     EXPECT_GE(int64_t { Options().BackupMaxAmount } * 1048576, GetFolderSizeOnDisk(backups));
     EXPECT_TRUE(fs::exists(backups + "big.rtf/big 20-01-01 1000.rtf"));
@@ -181,7 +172,7 @@ TEST_F(BackupCopyTest, TheSizeLimitQuestionDecidesWhetherTheSaveGoesOn)
     // Yes: the oldest backups go.
     Options().BackupMaxAmount = 1;
     TDoc& second = OpenChanged("second.rtf", 3600);
-    g_answer = mrYes;
+    TRecordedMessages::Answer() = mrYes;
     EXPECT_EQ(second.Save(), TSaveResult::Saved);
     EXPECT_FALSE(fs::exists(backups + "big.rtf/big 20-01-01 1000.rtf"));
 }
@@ -191,8 +182,8 @@ TEST_F(BackupCopyTest, ATooLongBackupNameCancelsTheSave)
     TDoc& doc = OpenChanged(std::string(200, 'n') + ".rtf", 3600);
     GetOptionsHolder().BackupFolder = folders.Root().File(std::string(60, 'b')) + "/";
     EXPECT_EQ(doc.Save(), TSaveResult::Cancelled);
-    ASSERT_EQ(g_messages.size(), 1u);
-    EXPECT_EQ(g_messages[0].rfind("Pelorind cannot back up\r\"", 0), 0u);
+    ASSERT_EQ(TRecordedMessages::Texts().size(), 1u);
+    EXPECT_EQ(TRecordedMessages::Texts()[0].rfind("Pelorind cannot back up\r\"", 0), 0u);
     EXPECT_EQ(ReadFile(doc.FileName), "{\\rtf1 the old text\\par}");
 }
 

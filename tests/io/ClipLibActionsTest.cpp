@@ -18,7 +18,7 @@ namespace {
 class ClipLibActionsTest : public ClipLibFixture
 {
 protected:
-    ClipLibActionsTest() { g_answer = mrYes; }
+    ClipLibActionsTest() { TRecordedMessages::Answer() = mrYes; }
 
     static std::string Contents(const std::string& path)
     {
@@ -48,18 +48,18 @@ TEST_F(ClipLibActionsTest, RenamingRefusesTakenNamesAndNamesAFileCannotHold)
              TCase { ".hidden", "The clip name contains invalid character: \".\"" },
              TCase { "", "Please specify a non-blank clip name." },
          }) {
-        g_messages.clear();
+        TRecordedMessages::Clear();
         EXPECT_FALSE(RenameClip(clip, c.Name)) << c.Name;
-        ASSERT_EQ(g_messages.size(), 1u) << c.Name;
-        EXPECT_EQ(g_messages[0].Text, c.Message);
+        ASSERT_EQ(TRecordedMessages::Texts().size(), 1u) << c.Name;
+        EXPECT_EQ(TRecordedMessages::Texts()[0], c.Message);
     }
     EXPECT_EQ(Contents(clip), "old");
     EXPECT_EQ(Contents(other), "taken");
     EXPECT_EQ(RecentClip(), clip);
 
-    g_messages.clear();
+    TRecordedMessages::Clear();
     EXPECT_TRUE(RenameClip(clip, "new name"));
-    EXPECT_TRUE(g_messages.empty());
+    EXPECT_TRUE(TRecordedMessages::Texts().empty());
     EXPECT_FALSE(fs::exists(clip));
     EXPECT_EQ(Contents(Library() + "Letters/new name.rtf"), "old");
     EXPECT_EQ(RecentClip(), Library() + "Letters/new name.rtf");
@@ -72,13 +72,14 @@ TEST_F(ClipLibActionsTest, ADeletedClipIsFollowedByItsNextNeighbourElseThePrevio
     const std::string c = Clip("Letters/c.rtf");
     GetClipLibrary().Rescan();
 
-    g_answer = mrNo;
+    TRecordedMessages::Answer() = mrNo;
     EXPECT_FALSE(DeleteClip(b));
     EXPECT_TRUE(fs::exists(b));
-    ASSERT_EQ(g_messages.size(), 1u);
-    EXPECT_EQ(g_messages[0].Text, "Are you sure that you want to delete the \"b\" clip?");
+    ASSERT_EQ(TRecordedMessages::Texts().size(), 1u);
+    EXPECT_EQ(TRecordedMessages::Texts()[0],
+              "Are you sure that you want to delete the \"b\" clip?");
 
-    g_answer = mrYes;
+    TRecordedMessages::Answer() = mrYes;
     RecentClip() = b;
     EXPECT_TRUE(DeleteClip(b));
     EXPECT_FALSE(fs::exists(b));
@@ -155,7 +156,7 @@ TEST_F(ClipLibActionsTest, CopyingAClipCopiesItWholeFromAHiddenDocument)
     EXPECT_TRUE(manager.Runs[1].Plain);
     EXPECT_EQ(manager.Flags & TCommandManager::cfPlainCopy, 0u);
     EXPECT_EQ(GetCommandTargetDocument(), nullptr);
-    EXPECT_TRUE(g_messages.empty());
+    EXPECT_TRUE(TRecordedMessages::Texts().empty());
 }
 
 } // namespace

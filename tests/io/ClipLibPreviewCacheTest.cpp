@@ -171,7 +171,7 @@ TEST_F(ClipLibPreviewCacheTest, ADocumentClipShowsItsFirstCharacterAndAnEmptyOne
         EXPECT_TRUE(AllWhite(thumbnail)) << unusable;
         EXPECT_FALSE(cache.IsCached(unusable)) << unusable;
     }
-    EXPECT_TRUE(g_messages.empty());
+    EXPECT_TRUE(TRecordedMessages::Texts().empty());
 }
 
 TEST(ClipIconCacheTest, IconFilesHaveTheirOwnIconsAndOtherFilesOnePerType)

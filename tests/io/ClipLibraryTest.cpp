@@ -105,12 +105,12 @@ TEST_F(ClipLibraryTest, ADocumentClipMustGoIntoTheLibraryAndIsNamedFromTheSenten
     ASSERT_EQ(dialogs.SaveShown.size(), 3u);
     EXPECT_EQ(dialogs.SaveShown[0].Title, "Add To Clip Library");
     EXPECT_EQ(dialogs.SaveShown[0].Proposed, library + "Dear reader.rtf");
-    ASSERT_EQ(g_messages.size(), 2u);
+    ASSERT_EQ(TRecordedMessages::Texts().size(), 2u);
     const std::string refusal = "Clips must be saved to the \"" +
                                 library.substr(0, library.size() - 1) +
                                 "\" folder, or any of its subfolders.";
-    EXPECT_EQ(g_messages[0].Text, refusal);
-    EXPECT_EQ(g_messages[1].Text, refusal);
+    EXPECT_EQ(TRecordedMessages::Texts()[0], refusal);
+    EXPECT_EQ(TRecordedMessages::Texts()[1], refusal);
     EXPECT_FALSE(fs::exists(File("outside.rtf")));
     EXPECT_FALSE(fs::exists(sibling));
     const std::vector<uint8_t> clip = ReadBytes(library + "Letters/dear.rtf");
@@ -138,8 +138,9 @@ TEST_F(ClipLibraryTest, TheDocumentsOwnFileIsRefusedAsAClip)
     doc.AddToClipLibrary();
 
     EXPECT_EQ(dialogs.SaveShown.size(), 2u);
-    ASSERT_EQ(g_messages.size(), 1u);
-    EXPECT_EQ(g_messages[0].Text.rfind(OpenDocumentWarningStart, 0), 0u) << g_messages[0].Text;
+    ASSERT_EQ(TRecordedMessages::Texts().size(), 1u);
+    EXPECT_EQ(TRecordedMessages::Texts()[0].rfind(OpenDocumentWarningStart, 0), 0u)
+        << TRecordedMessages::Texts()[0];
     EXPECT_EQ(ReadBytes(library + "own.rtf").size(), std::string("the whole document").size());
 }
 

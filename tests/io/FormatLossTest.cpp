@@ -1,7 +1,6 @@
 #include "io/FormatLoss.h"
 
 #include "DocumentIoSupport.h"
-#include "RecordedMessages.h"
 #include "foundation/MessageDialog.h"
 #include "foundation/Stream.h"
 #include "imaging/PngImage.h"
@@ -10,6 +9,7 @@
 #include "io/SaveDocument.h"
 #include "model/Doc.h"
 #include "model/Par.h"
+#include "support/RecordedMessages.h"
 
 #include <string>
 #include <vector>
@@ -52,13 +52,10 @@ TTextRange Range(int32_t startPar, int32_t startOffset, int32_t endPar, int32_t 
 class FormatLossTest : public ::testing::Test
 {
 protected:
-    FormatLossTest()
-    {
-        g_messages.clear();
-        g_answer = mrYes;
-        SetMessagePresenter(RecordAndAnswer);
-    }
-    ~FormatLossTest() override { SetMessagePresenter(nullptr); }
+    FormatLossTest() { TRecordedMessages::Answer() = mrYes; }
+
+private:
+    TRecordedMessages m_messages;
 };
 
 constexpr const char* FontLine = "\r\n* Font formatting.";
@@ -113,13 +110,13 @@ TEST_F(FormatLossTest, RangeCountsItsWholeParagraphs)
 TEST_F(FormatLossTest, NeverSavedFormatsAreRefused)
 {
     for (const int32_t format : { fmtOpenDocument, fmtWindowsWrite }) {
-        g_messages.clear();
+        TRecordedMessages::Clear();
         TDoc doc;
         ASSERT_TRUE(OpenRtf(doc, "text"));
         EXPECT_TRUE(doc.ConfirmFormatLoss(nullptr, format));
-        ASSERT_EQ(g_messages.size(), 1u);
-        EXPECT_EQ(g_messages[0].Type, mtInformation);
-        EXPECT_EQ(g_messages[0].Text,
+        ASSERT_EQ(TRecordedMessages::Texts().size(), 1u);
+        EXPECT_EQ(TRecordedMessages::Types()[0], mtInformation);
+        EXPECT_EQ(TRecordedMessages::Texts()[0],
                   FormatMessageText(
                       "This version of Pelorind does not support saving documents "
                       "in the \"%s\" format. Please choose another format.",
@@ -134,40 +131,40 @@ TEST_F(FormatLossTest, WholeDocumentIsAskedOnceASelectionEveryTime)
     doc.FileName = "/docs/letter.rtf";
 
     EXPECT_FALSE(doc.ConfirmFormatLoss(nullptr, fmtPlainText));
-    ASSERT_EQ(g_messages.size(), 1u);
-    EXPECT_EQ(g_messages[0].Type, mtWarning);
-    EXPECT_EQ(g_messages[0].Text,
+    ASSERT_EQ(TRecordedMessages::Texts().size(), 1u);
+    EXPECT_EQ(TRecordedMessages::Types()[0], mtWarning);
+    EXPECT_EQ(TRecordedMessages::Texts()[0],
               "\"/docs/letter.rtf\" contains formatting which will be lost as a result of "
               "converting to format \"Plain Text\".\rThe following formatting will be lost:\r"
               "\r\n* Font formatting.\r\rPress \"Yes\" to save in format \"Plain Text\".\r"
               "Press \"No\" to select another format.");
     EXPECT_TRUE(doc.Flag(dfFormatLossConfirmed));
     EXPECT_FALSE(doc.ConfirmFormatLoss(nullptr, fmtPlainText));
-    EXPECT_EQ(g_messages.size(), 1u);
+    EXPECT_EQ(TRecordedMessages::Texts().size(), 1u);
 
     TDoc other;
     ASSERT_TRUE(OpenRtf(other, "one {\\b two}"));
     const TTextRange selection = other.GetMainTextRange();
     EXPECT_FALSE(other.ConfirmFormatLoss(&selection, fmtPlainText));
     EXPECT_FALSE(other.ConfirmFormatLoss(&selection, fmtPlainText));
-    EXPECT_EQ(g_messages.size(), 3u);
+    EXPECT_EQ(TRecordedMessages::Texts().size(), 3u);
     EXPECT_FALSE(other.Flag(dfFormatLossConfirmed));
 }
 
 TEST_F(FormatLossTest, AnswerNoChoosesAnotherFormatAndAsksAgainNextTime)
 {
-    g_answer = mrNo;
+    TRecordedMessages::Answer() = mrNo;
     TDoc doc;
     ASSERT_TRUE(OpenRtf(doc, "one {\\b two}"));
     EXPECT_TRUE(doc.ConfirmFormatLoss(nullptr, fmtPlainText));
     EXPECT_FALSE(doc.Flag(dfFormatLossConfirmed));
     EXPECT_TRUE(doc.ConfirmFormatLoss(nullptr, fmtPlainText));
-    EXPECT_EQ(g_messages.size(), 2u);
+    EXPECT_EQ(TRecordedMessages::Texts().size(), 2u);
 
     // Nothing to lose: no question at all.
     TDoc plain;
     ASSERT_TRUE(OpenRtf(plain, "one two"));
     EXPECT_FALSE(plain.ConfirmFormatLoss(nullptr, fmtPlainText));
     EXPECT_FALSE(plain.ConfirmFormatLoss(nullptr, fmtRtf));
-    EXPECT_EQ(g_messages.size(), 2u);
+    EXPECT_EQ(TRecordedMessages::Texts().size(), 2u);
 }

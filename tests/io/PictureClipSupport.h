@@ -1,7 +1,6 @@
 #pragma once
 
 #include "DocumentIoSupport.h"
-#include "RecordedMessages.h"
 #include "documents/DocDispatcher.h"
 #include "documents/DocumentDialogServices.h"
 #include "foundation/Options.h"
@@ -13,6 +12,7 @@
 #include "imaging/PngImage.h"
 #include "model/Doc.h"
 #include "support/IsolatedUserFolders.h"
+#include "support/RecordedMessages.h"
 
 #include <cstdint>
 #include <deque>
@@ -83,16 +83,12 @@ protected:
         // The pictures of documents are kept in files of the isolated temporary folder.
         ClearProgramFolderCache();
         ClearTempFolderCache();
-        SetMessagePresenter(RecordAndAnswer);
         SetDocumentDialogServices(&dialogs);
-        g_messages.clear();
-        g_answer = mrOk;
     }
     ~PictureClipFixture() override
     {
         GetDocDispatcher().Documents.clear();
         SetDocumentDialogServices(nullptr);
-        SetMessagePresenter(nullptr);
         GetOptions() = m_savedOptions;
         GetOptionsHolder().Windows = m_savedWindows;
         ClearProgramFolderCache();
@@ -106,6 +102,7 @@ protected:
     TScriptedPictureDialogs dialogs;
 
 private:
+    TRecordedMessages m_messages;
     TOptions m_savedOptions;
     TSavedWindowState m_savedWindows;
 };

@@ -1,5 +1,4 @@
 #include "PlainTextSupport.h"
-#include "RecordedMessages.h"
 #include "documents/DocDispatcher.h"
 #include "documents/DocumentDialogServices.h"
 #include "documents/Templates.h"
@@ -10,6 +9,7 @@
 #include "io/DocumentFormat.h"
 #include "model/Doc.h"
 #include "support/IsolatedUserFolders.h"
+#include "support/RecordedMessages.h"
 
 #include <deque>
 #include <filesystem>
@@ -67,10 +67,8 @@ protected:
     SaveCommandsTest() : m_savedOptions(GetOptions())
     {
         ClearProgramFolderCache();
-        SetMessagePresenter(RecordAndAnswer);
         SetDocumentDialogServices(&dialog);
-        g_messages.clear();
-        g_answer = mrCancel;
+        TRecordedMessages::Answer() = mrCancel;
         GetOptions().LoadSave.DocFolder = m_folders.Data() + "/";
         GetDocDispatcher().RecentDocs.Paths.clear();
     }
@@ -79,7 +77,6 @@ protected:
         GetDocDispatcher().Documents.clear();
         GetDocDispatcher().RecentDocs.Paths.clear();
         SetDocumentDialogServices(nullptr);
-        SetMessagePresenter(nullptr);
         GetOptions() = m_savedOptions;
         ClearProgramFolderCache();
     }
@@ -105,6 +102,7 @@ protected:
     TScriptedSaveDialog dialog;
 
 private:
+    TRecordedMessages m_messages;
     TOptions m_savedOptions;
 };
 
@@ -119,7 +117,7 @@ TEST_F(SaveCommandsTest, SaveWritesTheOwnFileInPlace)
     const std::string rtf = ReadFile(File("letter.rtf"));
     EXPECT_NE(rtf.find("two"), std::string::npos) << rtf;
     EXPECT_EQ(doc.FileSize, static_cast<int64_t>(rtf.size()));
-    EXPECT_TRUE(g_messages.empty());
+    EXPECT_TRUE(TRecordedMessages::Texts().empty());
 }
 
 TEST_F(SaveCommandsTest, ANeverSavedDocumentGoesThroughSaveAs)
@@ -150,15 +148,17 @@ TEST_F(SaveCommandsTest, SaveAsRefusesTheNameOfAnotherOpenDocumentAndAsksAgain)
 {
     TDoc& other = OpenChanged(File("other.rtf"));
     TDoc& doc = OpenChanged(File("mine.rtf"));
-    g_answer = mrOk;
+    TRecordedMessages::Answer() = mrOk;
 
     // Another document's name is refused; the document's own name is fine.
     dialog.Answers = { File("other.rtf"), File("mine.rtf") };
     EXPECT_EQ(doc.SaveAs(doc.FileName, true), TSaveResult::Saved);
     EXPECT_EQ(dialog.Titles.size(), 2u);
-    ASSERT_EQ(g_messages.size(), 1u);
-    EXPECT_EQ(g_messages[0].Text.rfind(OpenDocumentWarningStart, 0), 0u) << g_messages[0].Text;
-    EXPECT_NE(g_messages[0].Text.find("(\"" + File("other.rtf") + "\")"), std::string::npos);
+    ASSERT_EQ(TRecordedMessages::Texts().size(), 1u);
+    EXPECT_EQ(TRecordedMessages::Texts()[0].rfind(OpenDocumentWarningStart, 0), 0u)
+        << TRecordedMessages::Texts()[0];
+    EXPECT_NE(TRecordedMessages::Texts()[0].find("(\"" + File("other.rtf") + "\")"),
+              std::string::npos);
     EXPECT_FALSE(fs::exists(File("other.rtf")));
     EXPECT_TRUE(fs::exists(File("mine.rtf")));
     EXPECT_EQ(other.Modified, 1);
@@ -176,8 +176,9 @@ TEST_F(SaveCommandsTest, AFailedWriteLeavesNoNewFileAndKeepsTheOldName)
     EXPECT_EQ(doc.Modified, 1);
     EXPECT_FALSE(fs::exists(target));
     EXPECT_EQ(ReadFile(File("letter.rtf")), "earlier");
-    ASSERT_FALSE(g_messages.empty());
-    EXPECT_EQ(g_messages[0].Text.rfind("Cannot create file", 0), 0u) << g_messages[0].Text;
+    ASSERT_FALSE(TRecordedMessages::Texts().empty());
+    EXPECT_EQ(TRecordedMessages::Texts()[0].rfind("Cannot create file", 0), 0u)
+        << TRecordedMessages::Texts()[0];
     EXPECT_TRUE(GetDocDispatcher().RecentDocs.Paths.empty());
 }
 
@@ -187,12 +188,13 @@ TEST_F(SaveCommandsTest, ReadOnlyTemporaryAndEncryptedFilesGoThroughSaveAs)
     {
         TDoc& doc = OpenChanged(File("fixed.rtf"));
         doc.SetFlag(dfReadOnly, true);
-        g_answer = mrOk;
+        TRecordedMessages::Answer() = mrOk;
         dialog.Answers = { File("fixed.rtf"), File("free.rtf") };
         EXPECT_EQ(doc.Save(), TSaveResult::Saved);
-        ASSERT_EQ(g_messages.size(), 2u);
-        EXPECT_EQ(g_messages[0].Text, "Document \"" + File("fixed.rtf") + "\" was opened as read-only.");
-        EXPECT_EQ(g_messages[1].Text, g_messages[0].Text);
+        ASSERT_EQ(TRecordedMessages::Texts().size(), 2u);
+        EXPECT_EQ(TRecordedMessages::Texts()[0],
+                  "Document \"" + File("fixed.rtf") + "\" was opened as read-only.");
+        EXPECT_EQ(TRecordedMessages::Texts()[1], TRecordedMessages::Texts()[0]);
         EXPECT_FALSE(fs::exists(File("fixed.rtf")));
         EXPECT_EQ(doc.FileName, File("free.rtf"));
         EXPECT_FALSE(doc.Flag(dfReadOnly));
@@ -243,13 +245,13 @@ TEST_F(SaveCommandsTest, TemporaryFoldersAreWholePathComponents)
 TEST_F(SaveCommandsTest, CopiesNeverTakeAnOpenDocumentsFileAndLeaveTheDocumentAlone)
 {
     TDoc& doc = OpenChanged(File("mine.rtf"));
-    g_answer = mrOk;
+    TRecordedMessages::Answer() = mrOk;
 
     // Its own file too: a copy over it would pass for the document saved.
     dialog.Answers = { File("mine.rtf"), File("copy.rtf") };
     EXPECT_EQ(doc.SaveCopyAs(), TSaveResult::Saved);
-    ASSERT_EQ(g_messages.size(), 1u);
-    EXPECT_EQ(g_messages[0].Text.rfind(OpenDocumentWarningStart, 0), 0u);
+    ASSERT_EQ(TRecordedMessages::Texts().size(), 1u);
+    EXPECT_EQ(TRecordedMessages::Texts()[0].rfind(OpenDocumentWarningStart, 0), 0u);
     EXPECT_EQ(dialog.Titles.at(0), "Save Copy As...");
     EXPECT_FALSE(fs::exists(File("mine.rtf")));
     EXPECT_NE(ReadFile(File("copy.rtf")).find("two"), std::string::npos);
@@ -265,16 +267,17 @@ TEST_F(SaveCommandsTest, TemplatesStayUnderTheTemplatesFolder)
     const TScopeGuard forgetFolder([] { GetDocDispatcher().TemplatesFolder.clear(); });
     const std::string templates = GetTemplatesFolder();
     ASSERT_FALSE(templates.empty());
-    g_answer = mrOk;
+    TRecordedMessages::Answer() = mrOk;
 
     dialog.Answers = { File("outside.rtf"), templates + "Letter.rtf" };
     EXPECT_EQ(doc.SaveAsTemplate(), TSaveResult::Saved);
     EXPECT_EQ(dialog.Titles.at(0), "Save Document As Template...");
     EXPECT_EQ(dialog.Proposed.at(0), templates + "letter.rtf");
-    ASSERT_EQ(g_messages.size(), 1u);
-    EXPECT_EQ(g_messages[0].Text, "Document templates should be stored under this folder (or any "
-                                  "of its subfolders):\r\r" +
-                                      templates);
+    ASSERT_EQ(TRecordedMessages::Texts().size(), 1u);
+    EXPECT_EQ(TRecordedMessages::Texts()[0],
+              "Document templates should be stored under this folder (or any "
+              "of its subfolders):\r\r" +
+                  templates);
     EXPECT_FALSE(fs::exists(File("outside.rtf")));
     EXPECT_TRUE(fs::exists(templates + "Letter.rtf"));
     EXPECT_EQ(doc.FileName, File("letter.rtf"));

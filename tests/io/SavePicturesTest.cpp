@@ -78,7 +78,7 @@ TEST_F(SavePicturesTest, TheFirstNameEndingInDigitsNumbersTheOthersOnFromIt)
     EXPECT_EQ(GetOptions().Internal.SavePictureIndex, 12);
     EXPECT_EQ(GetOptions().Internal.SavePictureDigits, 2);
     EXPECT_EQ(GetOptionsHolder().Windows.SavePictureDialogFilter, pftPng + 1);
-    EXPECT_TRUE(g_messages.empty());
+    EXPECT_TRUE(TRecordedMessages::Texts().empty());
 }
 
 TEST_F(SavePicturesTest, APercentSignInTheChosenNameIsKeptLiterally)
@@ -165,7 +165,7 @@ TEST_F(SavePicturesTest, CopiesPicturesInTheTargetFormatAndConvertsTheOthers)
     ASSERT_EQ(played.Width(), 2);
     EXPECT_EQ(played.Pixel(0, 0), 0xFF0000u);
     EXPECT_EQ(played.Pixel(1, 0), 0x0000FFu);
-    EXPECT_TRUE(g_messages.empty());
+    EXPECT_TRUE(TRecordedMessages::Texts().empty());
 
     // That metafile as a document's picture: saved as EMF a copy, as WMF converted.
     TDoc emfDoc;
@@ -188,8 +188,9 @@ TEST_F(SavePicturesTest, AFileThatCannotBeWrittenIsReported)
     TDocObject& png = *SelectAllPictures(doc).at(0);
 
     EXPECT_FALSE(SavePictureToFile(doc, png, File("missing/x.png"), pftPng));
-    ASSERT_EQ(g_messages.size(), 1u);
-    EXPECT_EQ(g_messages[0].Text, "Error writing file \"" + File("missing/x.png") + "\".");
+    ASSERT_EQ(TRecordedMessages::Texts().size(), 1u);
+    EXPECT_EQ(TRecordedMessages::Texts()[0],
+              "Error writing file \"" + File("missing/x.png") + "\".");
 }
 
 TEST_F(SavePicturesTest, ANameWithoutDigitsStartsANewNumberingOrResetsTheTemplate)

@@ -1,7 +1,7 @@
 #include "formats/ZipFile.h"
 
-#include "documents/RecordedMessages.h"
 #include "formats/ZipPackage.h"
+#include "support/RecordedMessages.h"
 #include "support/TempDir.h"
 
 #include <filesystem>

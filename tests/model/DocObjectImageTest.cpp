@@ -18,6 +18,7 @@
 #include "platform/ServiceBitmap.h"
 #include "support/IsolatedUserFolders.h"
 #include "support/PictureFiles.h"
+#include "support/RecordedMessages.h"
 #include "support/TempDir.h"
 
 #include <filesystem>
@@ -44,33 +45,6 @@ bool IsPngFile(const std::string& path)
     const std::vector<uint8_t> bytes = FileBytes(path);
     return bytes.size() > 8 && bytes[0] == 137 && bytes[1] == 'P' && bytes[2] == 'N';
 }
-
-// Messages shown while it lives; the previous presenter comes back after.
-class TMessageLog
-{
-public:
-    TMessageLog()
-    {
-        Messages().clear();
-        SetMessagePresenter(Record);
-    }
-    ~TMessageLog() { SetMessagePresenter(nullptr); }
-    TMessageLog(const TMessageLog&) = delete;
-    TMessageLog& operator=(const TMessageLog&) = delete;
-
-    static std::vector<std::string>& Messages()
-    {
-        static std::vector<std::string> messages;
-        return messages;
-    }
-
-private:
-    static int32_t Record(TMsgDlgType, const std::string& text, TMsgDlgButtons)
-    {
-        Messages().push_back(text);
-        return mrOk;
-    }
-};
 
 class PictureTest : public testing::Test
 {
@@ -477,7 +451,7 @@ TEST_F(PictureTest, FastPngIsTakenWithoutDecoding)
 
 TEST_F(PictureTest, UnreadablePictureFilesAreReportedUnlessQuiet)
 {
-    TMessageLog log;
+    TRecordedMessages log;
     const std::string missing = dir.File("missing.png");
     const std::string garbage = dir.File("garbage.png");
     std::ofstream(garbage) << "GIF? no, this is only text and not any kind of picture";
@@ -486,10 +460,10 @@ TEST_F(PictureTest, UnreadablePictureFilesAreReportedUnlessQuiet)
     EXPECT_EQ(doc.LoadPictureFile(missing, pfUnknown, 0), nullptr);
     EXPECT_EQ(doc.LoadPictureFile(garbage, pfUnknown, 0), nullptr);
     EXPECT_EQ(doc.LoadPictureFile(garbage, pfUnknown, plQuiet), nullptr);
-    EXPECT_EQ(log.Messages(), (std::vector<std::string> {
-                                  "Cannot open file \"" + missing + "\".",
-                                  "Error opening picture \"" + garbage + "\".",
-                              }));
+    EXPECT_EQ(log.Texts(), (std::vector<std::string> {
+                               "Cannot open file \"" + missing + "\".",
+                               "Error opening picture \"" + garbage + "\".",
+                           }));
     EXPECT_EQ(doc.ObjectTable.LastId(), lastId);
 }
 
@@ -574,7 +548,7 @@ std::vector<TDocObject*> Pictures(const TDoc& doc)
 TEST_F(PictureTest, ThousandsOfPicturesOpenDrawAndSaveWithinTheOpenFileLimit)
 {
     constexpr int32_t Count = 2000;
-    TMessageLog log;
+    TRecordedMessages log;
     const std::string rtf = RtfWithRedPictures(Count);
     TOpenFileLimit limit(1024);
 
@@ -593,12 +567,12 @@ TEST_F(PictureTest, ThousandsOfPicturesOpenDrawAndSaveWithinTheOpenFileLimit)
     TDoc reopened;
     ASSERT_TRUE(OpenRtf(reopened, SaveToMemory(doc)));
     EXPECT_EQ(Pictures(reopened).size(), size_t { Count });
-    EXPECT_TRUE(log.Messages().empty());
+    EXPECT_TRUE(log.Texts().empty());
 }
 
 TEST_F(PictureTest, PicturesWithoutATemporaryFileAreReportedWhenTheDocumentOpens)
 {
-    TMessageLog log;
+    TRecordedMessages log;
     {
         IsolatedUserFolders folders;
         ClearTempFolderCache();
@@ -611,7 +585,7 @@ TEST_F(PictureTest, PicturesWithoutATemporaryFileAreReportedWhenTheDocumentOpens
         }
     }
     ClearTempFolderCache();
-    EXPECT_EQ(log.Messages(),
+    EXPECT_EQ(log.Texts(),
               (std::vector<std::string> {
                   "3 picture(s) of document \"letter.rtf\" could not be stored in the temporary "
                   "folder and are missing.",
