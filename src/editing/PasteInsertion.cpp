@@ -155,7 +155,10 @@ void InsertPasteAtCaret(TDoc& doc, TPasteDocument& paste, uint16_t flags)
     const TCharFormat caretFormat = doc.TypingFormat;
     KeepFormatAfter(doc, doc.Caret);
     const TTextPosition start = doc.HasSelection() ? doc.Selection->Item(0).Start : doc.Caret;
-    const TClipSurroundings surroundings { doc.CurrentParFormat, doc.CurrentCharFormat };
+    TClipSurroundings surroundings { doc.CurrentParFormat, doc.CurrentCharFormat };
+    // The document's default language outranks the language of the text at the caret.
+    if (const int32_t language = PastedTextLanguage(doc); language > 0)
+        surroundings.Character[TCharAttr::Language] = language;
     doc.InsertMemoryAtCaret(memory, paragraphEnds, flags);
     // A picture takes on the look of the text it joins.
     if (paste.Picture) {

@@ -242,6 +242,8 @@ TEST_F(PasteClipAdaptationTest, PastedTextSpeaksTheLanguageOfItsPlace)
         { "the document's default language", 1031, TClipMode::Ordinary, 1031 },
         { "without one, the language at the caret", 0, TClipMode::Ordinary, 1049 },
         { "a clip with Ctrl", 1031, TClipMode::WithCtrl, 1031 },
+        { "an adapting clip", 1031, TClipMode::Adapting, 1031 },
+        { "an adapting clip without a default language", 0, TClipMode::Adapting, 1049 },
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.Name);
