@@ -128,6 +128,7 @@ public:
         ddSideBySide = 0x800,        // View Side by Side shows the two SideBySideDocs
         ddKeepPictureFile = 0x1000,  // a picture holder takes its source file as it is
         ddRenderingPreview = 0x2000, // a document preview image is being drawn
+        ddKeepingClipFonts = 0x4000, // an inserted clip keeps its fonts (a symbol clip)
     };
     uint32_t Flags { 0 };
     std::array<TDoc*, 2> SideBySideDocs { nullptr, nullptr };

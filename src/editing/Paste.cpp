@@ -207,4 +207,5 @@ void TDoc::Paste(TPasteData& data)
     JoinInsertedLists();
     if (table >= 0 && table < ParCount() && !Flag(dfKeepStatusText))
         FixUpTable(table);
+    UpdateClipFields(*this, paste);
 }

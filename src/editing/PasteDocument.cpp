@@ -123,7 +123,29 @@ void NoteTables(TPasteDocument& paste)
                   (table->Range.End.Paragraph == last - 1 && doc.Par(last)->Length() <= 1));
 }
 
+// The pasted text speaks the language of its new place.
+void GiveTargetLanguage(TDoc& target, TDoc& paste)
+{
+    const int32_t language = PastedTextLanguage(target);
+    if (language <= 0)
+        return;
+    const int32_t last = paste.StoryLast(siMainText);
+    TTextRange story;
+    MakeRange(0, 0, last, paste.Par(last)->Length(), story);
+    TCharFormat format = UnsetCharFormat();
+    format[TCharAttr::Language] = language;
+    paste.FormatFont(nullptr, &story, format, 0);
+}
+
 } // namespace
+
+int32_t PastedTextLanguage(TDoc& target)
+{
+    if (target.ChosenDefaultLanguage != 0)
+        return target.ChosenDefaultLanguage;
+    const int32_t language = target.GetTypingLanguage();
+    return language == NotSet ? 0 : language;
+}
 
 void PlacePicture(TDoc& target, TDoc& paste, TDocPicture& picture)
 {
@@ -183,6 +205,8 @@ bool LoadPasteDocument(TDoc& target, const TPasteData& data, TPasteLoad load,
         paste.Doc.reset();
         return false;
     }
+    GiveTargetLanguage(target, *paste.Doc);
     NoteTables(paste);
+    NoteClipFieldTypes(paste);
     return true;
 }

@@ -155,12 +155,18 @@ void InsertPasteAtCaret(TDoc& doc, TPasteDocument& paste, uint16_t flags)
     const TCharFormat caretFormat = doc.TypingFormat;
     KeepFormatAfter(doc, doc.Caret);
     const TTextPosition start = doc.HasSelection() ? doc.Selection->Item(0).Start : doc.Caret;
+    TClipSurroundings surroundings { doc.CurrentParFormat, doc.CurrentCharFormat };
+    // The document's default language outranks the language of the text at the caret.
+    if (const int32_t language = PastedTextLanguage(doc); language > 0)
+        surroundings.Character[TCharAttr::Language] = language;
     doc.InsertMemoryAtCaret(memory, paragraphEnds, flags);
     // A picture takes on the look of the text it joins.
     if (paste.Picture) {
         const TTextRange pasted = PastedRange(doc, start);
         if (ComparePositions(pasted.Start, pasted.End) < 0)
             doc.FormatFont(nullptr, &pasted, caretFormat, 0);
+    } else if (ClipAdaptsToSurroundings()) {
+        AdaptClipToSurroundings(doc, *paste.Doc, PastedRange(doc, start), surroundings);
     }
 }
 

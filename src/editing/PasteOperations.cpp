@@ -1,6 +1,7 @@
 #include "editing/InsertMemoryFormat.h"
 #include "editing/OperationRequests.h"
 #include "editing/PasteData.h"
+#include "editing/PasteSteps.h"
 #include "foundation/CodePages.h"
 #include "foundation/Memory.h"
 #include "foundation/MessageDialog.h"
@@ -118,6 +119,10 @@ void TDoc::InsertSymbol(int32_t character, const std::u16string& fontName, uint8
     }
     TCharFormat format = TypingFormat;
     format[TCharAttr::Font] = SymbolFont(format, fontName, codePage);
+    // The symbol is in the language pasted text takes, which the format at the caret
+    // does not know of while the keyboard's format is left out.
+    if (const int32_t language = PastedTextLanguage(*this); language > 0)
+        format[TCharAttr::Language] = language;
 
     TMemory memory;
     AppendWholeFormat(memory, format);

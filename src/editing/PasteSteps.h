@@ -1,5 +1,7 @@
 #pragma once
 
+#include "model/Doc.h"
+#include "model/Formats.h"
 #include "model/TextPosition.h"
 
 #include <cstdint>
@@ -26,6 +28,9 @@ struct TPasteDocument
     bool ClipboardLanguage { false };
     bool HasTableRows { false };
     bool OneTable { false }; // the first table spans the whole story
+    // The types of the fields of a clip whose results are computed: they are brought up
+    // to date at their new place.
+    TFieldTypeSet ClipFieldTypes;
 };
 
 // How the data are read.
@@ -40,6 +45,9 @@ enum class TPasteLoad : uint8_t
 // result or a failed read, which the reader has reported).
 bool LoadPasteDocument(TDoc& target, const TPasteData& data, TPasteLoad load,
                        TPasteDocument& paste);
+// The language pasted text takes: the target's default language when it has one, else
+// that of the target position; 0 when neither is known.
+int32_t PastedTextLanguage(TDoc& target);
 // Puts the picture into the paste document's one paragraph, fitted to the room at the
 // target's caret.
 void PlacePicture(TDoc& target, TDoc& paste, TDocPicture& picture);
@@ -69,6 +77,28 @@ void InsertPasteAtCaret(TDoc& doc, TPasteDocument& paste, uint16_t flags);
 // cannot be read back.
 bool InsertPasteRange(TDoc& doc, TDoc& source, TTextRange range, TTextPosition target,
                       bool plainText);
+
+// What the place a clip goes to looks like, taken before the clip goes in.
+struct TClipSurroundings
+{
+    TParFormat Paragraph;
+    TCharFormat Character;
+};
+// Whether the running insertion is a clip of the clip library that takes the look of its
+// surroundings (inserted without Ctrl).
+bool ClipAdaptsToSurroundings();
+// Makes the pasted clip fit its surroundings: over two or more paragraphs their indents,
+// line spacing and default paragraph fields become the target's; the characters take
+// the target's size and language, its font where the clip's font is an ordinary one of
+// the same character set (unless the clip's fonts are kept), and the target's value of
+// every field the clip leaves at its default.
+void AdaptClipToSurroundings(TDoc& doc, TDoc& clipDoc, const TTextRange& pasted,
+                             const TClipSurroundings& surroundings);
+// During a clip insertion, notes the computed field types the paste document holds.
+void NoteClipFieldTypes(TPasteDocument& paste);
+// After a visible, non-empty insertion of a clip with computed fields: their results are
+// brought up to date over the current story.
+void UpdateClipFields(TDoc& doc, const TPasteDocument& paste);
 
 // Makes every paragraph of the paste document's main text a table paragraph, for data
 // that go into a cell.

@@ -139,8 +139,10 @@ void InsertClip(TDoc& doc, const std::string& clipPath, TClipCtrl ctrl)
     uint16_t& editFlags = GetOptions().Edit.Flags;
     const uint16_t savedEditFlags = editFlags;
     const TScopeGuard restoreEditFlags([&] { editFlags = savedEditFlags; });
-    // A symbol goes in as it is, without blanks added around it.
-    if (!picture && IsSymbolsClipFolder(FolderOfClip(clipPath)))
+    // A symbol goes in as it is, in its own font, without blanks added around it.
+    const bool symbol = !picture && IsSymbolsClipFolder(FolderOfClip(clipPath));
+    const TDispatcherMark keepFonts(TDocDispatcher::ddKeepingClipFonts, symbol);
+    if (symbol)
         editFlags &= static_cast<uint16_t>(~TEditOptions::efWiseCutAndPaste);
     TPasteData data;
     data.SetFilePaste(clipPath, DetectFormat);

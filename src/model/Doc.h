@@ -850,7 +850,12 @@ public:
     // of the keyboard's code page, else a UTF-16 code; in the named font (empty: the
     // current one) in the character set of the character's code page; a private-use
     // character of a named font as a SYMBOL field. Control codes and surrogates insert nothing.
-    // Stand-in until paste is built: no paste document; text is not converted to a font's charset.
+    // Inserts one character at the caret in the format there, directly rather than through
+    // a paste document: in the named font (the current one when empty) in the character
+    // set of the character's code page, as that code page's byte or else as a Unicode
+    // character, in the language pasted text takes; a private-use character of a named
+    // font goes in as a SYMBOL field. A charset of 1 reads the code as an 8-bit character
+    // of the keyboard's code page.
     void InsertSymbol(int32_t character, const std::u16string& fontName, uint8_t charset);
 
     // --- Paragraph operations (editing/ParagraphOperations.cpp) ---------------------------

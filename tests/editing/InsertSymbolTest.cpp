@@ -129,6 +129,36 @@ TEST_F(InsertSymbolTest, TextTypedAfterTheSymbolGoesOnInTheFormatBeforeIt)
     EXPECT_EQ(CharAttr(0, 3, TCharAttr::Font), m_latinFont);
 }
 
+// The symbol is in the document's default language when it has one, else in the
+// language of the text at the caret, whatever the keyboard types.
+TEST_F(InsertSymbolTest, TheSymbolTakesTheLanguageOfItsPlace)
+{
+    constexpr int32_t Russian = 1049;
+    constexpr int32_t German = 1031;
+    struct TCase
+    {
+        const char* Name;
+        int32_t DefaultLanguage;
+        int32_t Expected;
+    };
+    const TCase cases[] = {
+        { "the document's default language", German, German },
+        { "without one, the caret's", 0, Russian },
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        Paragraphs({ "ab" });
+        TParagraphBuilder(*doc.Par(0)).Attr(TCharAttr::Language, Russian).Text("ab").End();
+        Settle();
+        PlaceCaret(0, 1);
+        doc.ChosenDefaultLanguage = c.DefaultLanguage;
+        Insert(0x263A, u"DejaVu Sans", 2);
+        ASSERT_EQ(CharAt(0, 1), u"\u263A");
+        EXPECT_EQ(CharAttr(0, 2, TCharAttr::Language), c.Expected);
+        EXPECT_EQ(CharAttr(0, 3, TCharAttr::Language), Russian);
+    }
+}
+
 TEST_F(InsertSymbolTest, APrivateUseCharacterOfAFontIsASymbolField)
 {
     LatinParagraph();
