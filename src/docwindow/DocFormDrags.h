@@ -61,10 +61,6 @@ struct TBlockSelection
     TTextPosition Last;
     int32_t FirstLineStart { 0 };
     int32_t LastLineEnd { 0 };
-    // The block's lines that hold no position between the two x values, each recorded
-    // by the number of ranges made before it, so that copying the block can put the
-    // blank lines back between the ranges.
-    std::vector<int32_t> EmptyLines;
 };
 
 // The Easy Hand tool: the scroll origin and the pointer where the drag started.

@@ -205,7 +205,8 @@ void TDocFormCore::SelectBlock(const TBlockEnd& end)
     const bool anchorFirst = ComparePositions(Block.Anchor.Position, end.Position) <= 0;
     Block.First = anchorFirst ? Block.Anchor.Position : end.Position;
     Block.Last = anchorFirst ? end.Position : Block.Anchor.Position;
-    Block.EmptyLines.clear();
+    // Copying the block puts its lines without selected text back between the ranges.
+    m_doc.BlankBlockLines.clear();
 
     TPooledFragment selection(NewFragment());
     for (int32_t p = Block.First.Paragraph; p <= Block.Last.Paragraph; ++p) {
@@ -230,7 +231,7 @@ void TDocFormCore::SelectBlock(const TBlockEnd& end)
             TLine& line = *lines[static_cast<size_t>(l)];
             const TLinePositionRange span = LinePositionRangeForX(line, Block.Anchor.X, end.X);
             if (span.From >= span.To) {
-                Block.EmptyLines.push_back(selection->Count() - 1);
+                m_doc.BlankBlockLines.push_back(selection->Count() - 1);
                 continue;
             }
             TTextRange range;

@@ -192,14 +192,14 @@ TEST_F(DocFormBlockTest, SelectsTheColumnOfEveryLineAndNotesTheLinesItMisses)
     EXPECT_EQ(Ranges(), "0:4-0:6 2:4-2:6");
     EXPECT_TRUE(doc.Selection->Block);
     // The short line lies between the first and the second range.
-    EXPECT_EQ(Core().Block.EmptyLines, std::vector<int32_t> { 1 });
+    EXPECT_EQ(doc.BlankBlockLines, std::vector<int32_t> { 1 });
     EXPECT_EQ(ComparePositions(Core().Block.First, { 0, 4, 0, 0 }), 0);
     EXPECT_EQ(ComparePositions(Core().Block.Last, { 2, 6, 0, 0 }), 0);
 
     // Dragged back above the anchor: the block runs upward from it.
     Core().SelectBlock({ { 0, 6, 0, 0 }, x6 });
     EXPECT_EQ(Ranges(), "0:4-0:6");
-    EXPECT_TRUE(Core().Block.EmptyLines.empty());
+    EXPECT_TRUE(doc.BlankBlockLines.empty());
 }
 
 TEST_F(DocFormBlockTest, LeavesOutTheParagraphsOfOtherCells)
