@@ -26,7 +26,7 @@ bool IsCustomizingToolbars()
 
 // How far one tick of middle-button scrolling moves an axis, for the pointer's distance
 // from the origin on it; truncated toward zero, as the integer division does.
-int32_t AutoscrollStep(int32_t distance)
+int32_t MiddleAutoscrollStep(int32_t distance)
 {
     if (std::abs(distance) <= AutoscrollDeadZone)
         return 0;
@@ -111,8 +111,8 @@ bool TDocFormCore::AutoscrollTick(TPixelPoint pointer)
 {
     if (!Flag(dwMiddleAutoscroll) || !IsUsable())
         return false;
-    const int32_t dx = AutoscrollStep(pointer.X - m_autoscrollOrigin.X);
-    const int32_t dy = AutoscrollStep(pointer.Y - m_autoscrollOrigin.Y);
+    const int32_t dx = MiddleAutoscrollStep(pointer.X - m_autoscrollOrigin.X);
+    const int32_t dy = MiddleAutoscrollStep(pointer.Y - m_autoscrollOrigin.Y);
     if (dx == 0 && dy == 0)
         return false;
     const TPixelPoint before = m_doc.ScrollOrigin;
