@@ -14,6 +14,7 @@
 #include "dialogs/OpeningPasswordDialog.h"
 #include "dialogs/SavingPasswordDialog.h"
 #include "documents/DocDispatcher.h"
+#include "documents/DuvaveZidu.h"
 #include "docwindow/HotKeys.h"
 #include "foundation/CommandLine.h"
 #include "foundation/MessageDialog.h"
@@ -35,6 +36,15 @@
 namespace {
 
 constexpr int32_t StartSound = 200;
+
+void ShowDuvaveZiduAfterStartUp()
+{
+    TCommandManager* commands = GetCommandManager();
+    if (!commands)
+        return;
+    commands->ExecuteCommand(cmDuvaveZiduWindow);
+    GetDocDispatcher().ActivateDocToActivate();
+}
 
 } // namespace
 
@@ -106,6 +116,7 @@ void TProgramStartup::CreateManagers()
     m_commands->SetExecutor(TCommandRange::Font, &m_fontCommands);
     m_commands->SetExecutor(TCommandRange::Help, &m_helpCommands);
     m_commands->SetExecutor(TCommandRange::Objects, &m_tableCommands);
+    m_commands->SetExecutor(TCommandRange::View, &m_viewCommands);
 }
 
 void TProgramStartup::CreateMainForm()
@@ -152,6 +163,11 @@ void TProgramStartup::OpenStartupDocuments()
     }
     m_mainForm->RequestUpdate();
     m_mainForm->Timers().PostStartupNotices();
+    // The Duvave Zidu shown at the last exit shows again once start-up is over; the
+    // document start-up meant to activate stays the active one.
+    if (GetOptions().View.Flags & TViewOptions::vfClipboardWindows)
+        QMetaObject::invokeMethod(m_mainForm.get(), &ShowDuvaveZiduAfterStartUp,
+                                  Qt::QueuedConnection);
 }
 
 int TProgramStartup::RunMessageLoop()
@@ -179,8 +195,9 @@ void TProgramStartup::FreeAll()
         m_listening = false;
     }
     if (m_commands) {
-        for (TCommandRange range : { TCommandRange::File, TCommandRange::Edit, TCommandRange::Font,
-                                     TCommandRange::Help, TCommandRange::Window })
+        for (TCommandRange range :
+             { TCommandRange::File, TCommandRange::Edit, TCommandRange::View, TCommandRange::Font,
+               TCommandRange::Objects, TCommandRange::Help, TCommandRange::Window })
             m_commands->SetExecutor(range, nullptr);
     }
     m_windowCommands.reset();
@@ -194,6 +211,8 @@ void TProgramStartup::FreeAll()
     m_fileDialogs.reset();
     m_mainForm.reset();
     GetDocDispatcher().Documents.clear();
+    // The bank's document uses the shared managers too.
+    FreeDuvaveZidu();
     SetActiveDoc(nullptr);
     if (m_commands) {
         SetCommandManager(nullptr);

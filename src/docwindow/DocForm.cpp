@@ -209,6 +209,12 @@ void TDocForm::closeEvent(QCloseEvent* event)
         return;
     }
     FormClose();
+    // The Duvave Zidu's window outlives its closing: the dispatcher has hidden it, and the
+    // user shows it again as it was.
+    if (m_doc.Flag(dfIsDuvaveZidu)) {
+        event->ignore();
+        return;
+    }
     event->accept();
 }
 
