@@ -208,13 +208,15 @@ void TDocForm::closeEvent(QCloseEvent* event)
         event->ignore();
         return;
     }
-    FormClose();
-    // The Duvave Zidu's window outlives its closing: the dispatcher has hidden it, and the
-    // user shows it again as it was.
+    // The Duvave Zidu's window outlives its closing: the dispatcher hides it, and the user
+    // shows it again as it was. Hidden already, it has nothing to close.
     if (m_doc.Flag(dfIsDuvaveZidu)) {
+        if (isVisible())
+            FormClose();
         event->ignore();
         return;
     }
+    FormClose();
     event->accept();
 }
 

@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <stdexcept>
 #include <string>
 
 #include <QCoreApplication>
@@ -179,4 +180,20 @@ TEST_F(MainFormDuvaveZiduTest, FreeingTheBankWhileShownTakesItsWindowAlong)
     EXPECT_TRUE(window.isNull());
     EXPECT_TRUE(GetDocDispatcher().Documents.empty());
     EXPECT_FALSE(Checked());
+}
+
+// An error inside a sensitive operation on the shown bank closes it for good: a damaged
+// bank is not kept, and its next use starts it again.
+TEST_F(MainFormDuvaveZiduTest, AnErrorInsideItsWorkFreesTheBank)
+{
+    manager.ExecuteCommand(cmDuvaveZiduWindow);
+    TDoc& bank = *GetDuvaveZidu().Document();
+    const QPointer<QMdiSubWindow> window = WindowOf(bank);
+    BeginSensitiveOperation(&bank);
+    form.AppException(std::runtime_error("broken"));
+    DeleteClosedWindows();
+    EXPECT_EQ(SensitiveOperationDepth(), 0);
+    EXPECT_FALSE(HasDuvaveZidu());
+    EXPECT_TRUE(GetDocDispatcher().Documents.empty());
+    EXPECT_TRUE(window.isNull());
 }
