@@ -2,6 +2,7 @@
 #include "commands/CommandTarget.h"
 #include "commands/FormatBrush.h"
 #include "commands/MainFormServices.h"
+#include "commands/ViewCommands.h"
 #include "documents/DocDispatcher.h"
 #include "documents/DuvaveZidu.h"
 #include "docwindow/DocFormServices.h"
@@ -328,7 +329,7 @@ uint8_t TCommandManager::GetCommandCheckState(int32_t commandId)
         if (row.Id == commandId)
             return DocState(context, row.IsOn);
     }
-    if (commandId == 6400)
+    if (commandId == cmDuvaveZiduWindow)
         return StateOf(DuvaveZiduShown());
     if (commandId >= 6470 && commandId <= 6485)
         return StateOf(ControlBoardPageShown(commandId));

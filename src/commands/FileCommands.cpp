@@ -505,7 +505,7 @@ void TFileCommands::ResetWritingCounters(TDoc* doc)
     };
     if (doc == nullptr) {
         remembered.clear();
-        for (const std::unique_ptr<TDoc>& open : GetDocDispatcher().Documents)
+        for (const auto& open : GetDocDispatcher().Documents)
             zero(*open);
         return;
     }

@@ -44,8 +44,7 @@ bool RunsWithoutDocument(int32_t id)
 bool SomeDocumentNeedsSaving()
 {
     const bool openOne = std::ranges::any_of(
-        GetDocDispatcher().Documents,
-        [](const std::unique_ptr<TDoc>& doc) { return doc && doc->NeedsSaving(); });
+        GetDocDispatcher().Documents, [](const auto& doc) { return doc && doc->NeedsSaving(); });
     return openOne || (HasDuvaveZidu() && GetDuvaveZidu().NeedsSaving());
 }
 
@@ -53,9 +52,9 @@ bool SomeWritingTimeCounted()
 {
     if (!GetOptions().WritingData.empty())
         return true;
-    const bool openOne = std::ranges::any_of(
-        GetDocDispatcher().Documents,
-        [](const std::unique_ptr<TDoc>& doc) { return doc && DocWritingTime(*doc) != 0; });
+    const bool openOne = std::ranges::any_of(GetDocDispatcher().Documents, [](const auto& doc) {
+        return doc && DocWritingTime(*doc) != 0;
+    });
     const TDoc* ziduDoc = HasDuvaveZidu() ? GetDuvaveZidu().Document() : nullptr;
     return openOne || (ziduDoc && DocWritingTime(*ziduDoc) != 0);
 }

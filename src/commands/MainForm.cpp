@@ -6,6 +6,7 @@
 #include "commands/MainFormTimers.h"
 #include "commands/StatusBarModel.h"
 #include "commands/StatusBarWidget.h"
+#include "commands/ViewCommands.h"
 #include "documents/ClipboardManager.h"
 #include "documents/DocDispatcher.h"
 #include "documents/DocProject.h"
@@ -201,16 +202,32 @@ bool TMainForm::FormCloseQuery()
     return !project || project->Save(project->FileName);
 }
 
+void TMainForm::RememberDuvaveZiduShown()
+{
+    TCommandManager* commands = GetCommandManager();
+    if (!commands)
+        return;
+    uint16_t& flags = GetOptions().View.Flags;
+    if (commands->GetCommandCheckState(cmDuvaveZiduWindow) == csChecked)
+        flags |= TViewOptions::vfClipboardWindows;
+    else
+        flags &= static_cast<uint16_t>(~TViewOptions::vfClipboardWindows);
+}
+
 void TMainForm::closeEvent(QCloseEvent* event)
 {
     if (!FormCloseQuery()) {
         event->ignore();
         return;
     }
+    RememberDuvaveZiduShown();
     // Every document window asks about its unsaved changes; one that stays keeps the
     // program running.
     m_area->closeAllSubWindows();
-    if (!m_area->subWindowList().isEmpty()) {
+    // The Duvave Zidu's window only hides when it closes.
+    const QList<QMdiSubWindow*> remaining = m_area->subWindowList();
+    if (std::any_of(remaining.begin(), remaining.end(),
+                    [](const QMdiSubWindow* window) { return !window->isHidden(); })) {
         event->ignore();
         return;
     }
@@ -340,7 +357,12 @@ bool TMainForm::SaveEmergencyCopy(TDoc& doc, std::string& fileName)
 
 void TMainForm::CloseDocumentAtRisk(TDoc& doc)
 {
+    const bool bank = HasDuvaveZidu() && GetDuvaveZidu().Document() == &doc;
     // Without its close query: the document is not asked about its changes again.
     GetDocDispatcher().CloseDoc(doc, true);
+    // Closing only hides the Duvave Zidu; a damaged one goes, and its next use starts it
+    // again from its file.
+    if (bank)
+        FreeDuvaveZidu();
     RequestUpdate();
 }

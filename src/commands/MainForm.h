@@ -51,6 +51,9 @@ public:
 
     // Whether the window may close now; the document windows are asked separately.
     bool FormCloseQuery();
+    // Notes in the view flags whether the Duvave Zidu's window shows, so that the next
+    // start shows it again; run before the document windows close.
+    void RememberDuvaveZiduShown();
 
     // An error that reached the application. Outside a sensitive operation it is shown;
     // inside one, the document at risk is offered an emergency save under another name

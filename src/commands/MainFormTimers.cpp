@@ -215,6 +215,7 @@ void TMainTimers::CommitData(QSessionManager& manager)
         return;
     }
     // The process may be ended before the event loop returns: keep the settings now.
+    m_form.RememberDuvaveZiduShown();
     if (!GetProcessFlags().ProgramDriveRemoved)
         GetOptionsHolder().Save();
     GetDocDispatcher().CloseAll();

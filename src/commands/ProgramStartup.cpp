@@ -15,6 +15,7 @@
 #include "dialogs/OpeningPasswordDialog.h"
 #include "dialogs/SavingPasswordDialog.h"
 #include "documents/DocDispatcher.h"
+#include "documents/DuvaveZidu.h"
 #include "docwindow/HotKeys.h"
 #include "foundation/CommandLine.h"
 #include "foundation/MessageDialog.h"
@@ -37,6 +38,15 @@
 namespace {
 
 constexpr int32_t StartSound = 200;
+
+void ShowDuvaveZiduAfterStartUp()
+{
+    TCommandManager* commands = GetCommandManager();
+    if (!commands)
+        return;
+    commands->ExecuteCommand(cmDuvaveZiduWindow);
+    GetDocDispatcher().ActivateDocToActivate();
+}
 
 } // namespace
 
@@ -108,6 +118,7 @@ void TProgramStartup::CreateManagers()
     m_commands->SetExecutor(TCommandRange::Font, &m_fontCommands);
     m_commands->SetExecutor(TCommandRange::Help, &m_helpCommands);
     m_commands->SetExecutor(TCommandRange::Objects, &m_tableCommands);
+    m_commands->SetExecutor(TCommandRange::View, &m_viewCommands);
 }
 
 void TProgramStartup::CreateMainForm()
@@ -155,6 +166,11 @@ void TProgramStartup::OpenStartupDocuments()
     }
     m_mainForm->RequestUpdate();
     m_mainForm->Timers().PostStartupNotices();
+    // The Duvave Zidu shown at the last exit shows again once start-up is over; the
+    // document start-up meant to activate stays the active one.
+    if (GetOptions().View.Flags & TViewOptions::vfClipboardWindows)
+        QMetaObject::invokeMethod(m_mainForm.get(), &ShowDuvaveZiduAfterStartUp,
+                                  Qt::QueuedConnection);
 }
 
 int TProgramStartup::RunMessageLoop()
@@ -182,8 +198,9 @@ void TProgramStartup::FreeAll()
         m_listening = false;
     }
     if (m_commands) {
-        for (TCommandRange range : { TCommandRange::File, TCommandRange::Edit, TCommandRange::Font,
-                                     TCommandRange::Help, TCommandRange::Window })
+        for (TCommandRange range :
+             { TCommandRange::File, TCommandRange::Edit, TCommandRange::View, TCommandRange::Font,
+               TCommandRange::Objects, TCommandRange::Help, TCommandRange::Window })
             m_commands->SetExecutor(range, nullptr);
     }
     m_windowCommands.reset();
@@ -198,6 +215,8 @@ void TProgramStartup::FreeAll()
     m_fileDialogs.reset();
     m_mainForm.reset();
     GetDocDispatcher().Documents.clear();
+    // The bank's document uses the shared managers too.
+    FreeDuvaveZidu();
     SetActiveDoc(nullptr);
     if (m_commands) {
         SetCommandManager(nullptr);

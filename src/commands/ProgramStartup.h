@@ -6,6 +6,7 @@
 #include "commands/HelpCommands.h"
 #include "commands/Startup.h"
 #include "commands/TableCommands.h"
+#include "commands/ViewCommands.h"
 #include "foundation/InstanceReceiver.h"
 
 #include <memory>
@@ -58,6 +59,7 @@ private:
     TFontCommands m_fontCommands;
     THelpCommands m_helpCommands;
     TTableCommands m_tableCommands;
+    TViewCommands m_viewCommands;
     std::unique_ptr<TMainForm> m_mainForm;
     std::unique_ptr<TWindowCommands> m_windowCommands;
     std::unique_ptr<TDocumentFileDialogs> m_fileDialogs;

@@ -6,6 +6,7 @@
 #include "documents/DocFormats.h"
 #include "documents/DocProject.h"
 #include "documents/DocWindowFactory.h"
+#include "documents/DuvaveZidu.h"
 #include "documents/Templates.h"
 #include "docwindow/DocFormCore.h"
 #include "docwindow/DocFormServices.h"
@@ -106,6 +107,12 @@ std::vector<std::string> DroppedFileNames(const std::vector<std::string>& fileNa
 } // namespace
 
 const std::string TDocDispatcher::DuvaveZiduPath = std::string(1, '\0') + "duvavezidu";
+
+void TDocDeleter::operator()(TDoc* doc) const
+{
+    if (Owns)
+        delete doc;
+}
 
 TDocDispatcher::TDocDispatcher()
 {
@@ -293,8 +300,10 @@ bool TDocDispatcher::OpenFile(const std::string& fileName)
 bool TDocDispatcher::OpenDocument(const std::string& fileName, uint8_t formatCode, uint32_t flags)
 {
     TDoc* const previousActive = GetActiveDoc();
-    // Stand-in until the Duvave Zidu has a window: its path opens nothing.
-    if (fileName.empty() || fileName == DuvaveZiduPath)
+    if (fileName == DuvaveZiduPath)
+        return ShowDuvaveZidu(previousActive);
+    // Any other name that is empty as a C string names no file.
+    if (fileName.c_str()[0] == '\0')
         return false;
     const std::string path = AbsolutePath(fileName);
 
@@ -375,6 +384,33 @@ bool TDocDispatcher::OpenDocument(const std::string& fileName, uint8_t formatCod
     return true;
 }
 
+bool TDocDispatcher::ShowDuvaveZidu(const TDoc* previousActive)
+{
+    TDoc* const doc = GetDuvaveZidu().Document();
+    if (!doc)
+        return false;
+    // Shown already: a second entry would be closed twice.
+    const auto shown = std::find_if(Documents.begin(), Documents.end(),
+                                    [doc](const auto& open) { return open.get() == doc; });
+    if (shown != Documents.end()) {
+        doc->ActivateWindow();
+        return false;
+    }
+    // The bank is a document of its own, not a file: it is not loaded, counts against no
+    // limit and stays out of the history lists. Its writing time is kept under the name
+    // of the file it is saved to, as for any document (a made-up name would be dropped
+    // from the settings as a file that no longer exists).
+    RestoreWritingTime(*doc, doc->FileName);
+    Documents.push_back(TDocPtr(doc, TDocDeleter::Borrowed()));
+    if (WindowFactory)
+        WindowFactory->ShowWindow(*doc, GetOptions().NewDoc.Maximize != 0 && !previousActive);
+    RequestDocumentBarUpdate();
+    ++OpenedCount;
+    if (TMainFormServices* mainForm = GetMainForm(); mainForm && !Has(ddReopening))
+        mainForm->ClearStatusText();
+    return true;
+}
+
 bool TDocDispatcher::NewDocument(const std::string& templateName, uint8_t formatCode,
                                  bool byTemplate)
 {
@@ -428,7 +464,7 @@ void TDocDispatcher::CloseDoc(TDoc& doc, bool freeWindow)
         } catch (const std::exception&) {
         }
     }
-    std::unique_ptr<TDoc> closed = std::move(*found);
+    TDocPtr closed = std::move(*found);
     Documents.erase(found);
     if (TCommandManager* commands = GetCommandManager())
         commands->Flags |= TCommandManager::cfWindowListChanged;
@@ -441,10 +477,16 @@ void TDocDispatcher::CloseDoc(TDoc& doc, bool freeWindow)
             pair = nullptr;
     }
     try {
-        if (WindowFactory && doc.DocForm)
-            WindowFactory->DestroyWindow(std::move(closed), freeWindow);
-        else
+        if (!closed.get_deleter().Owns) {
+            // The Duvave Zidu's window is only put out of sight; its bank keeps the
+            // document, which the user shows again as it was left.
+            if (WindowFactory && doc.DocForm)
+                WindowFactory->HideWindow(doc);
+        } else if (WindowFactory && doc.DocForm) {
+            WindowFactory->DestroyWindow(std::unique_ptr<TDoc>(closed.release()), freeWindow);
+        } else {
             closed.reset();
+        }
     } catch (const std::exception&) {
     }
     TMainFormServices* mainForm = GetMainForm();

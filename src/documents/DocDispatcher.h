@@ -13,6 +13,22 @@ class TDoc;
 class TDocObject;
 class TDocWindowFactory;
 
+// Frees a document of the open list unless it belongs elsewhere: the Duvave Zidu's
+// document stands in the list while it is shown, but its bank owns it. Made implicitly
+// from std::default_delete, so an owned document goes in as a plain std::unique_ptr.
+struct TDocDeleter
+{
+    TDocDeleter() = default;
+    TDocDeleter(std::default_delete<TDoc> /*owned*/) {}
+    static TDocDeleter Borrowed() { return TDocDeleter(false); }
+    void operator()(TDoc* doc) const;
+    bool Owns { true };
+
+private:
+    explicit TDocDeleter(bool owns) : Owns(owns) {}
+};
+using TDocPtr = std::unique_ptr<TDoc, TDocDeleter>;
+
 // The one owner of the open documents: their list, the active one, and every opening,
 // creation and closing of a document with its window.
 class TDocDispatcher
@@ -57,6 +73,7 @@ public:
     // Takes the document out of the list and frees it with its window, asking nothing
     // (the window's close query has run). With freeWindow the window is closed here;
     // without, the window is closing itself. A document not in the list is left alone.
+    // The Duvave Zidu is not freed: its window is only hidden, and it stays with its bank.
     void CloseDoc(TDoc& doc, bool freeWindow);
     // The close query of every open document's window, the newest first, as the program
     // ends: changed documents offer to be saved. False as soon as one refuses (Cancel, or
@@ -91,8 +108,13 @@ public:
     std::vector<std::string> SafeCopies;
     // The path of the document to activate once start-up is over.
     std::string DocToActivate;
+    // Activates that document, with sounds muted; forgets the path when it is not open.
+    void ActivateDocToActivate();
 
 private:
+    // OpenDocument with the Duvave Zidu's path: its bank's document stands in the list and
+    // its window is shown. False when it was shown already (it is only activated).
+    bool ShowDuvaveZidu(const TDoc* previousActive);
     // Steps of StartUp.
     void RestoreSafeCopies();
     void ReopenLastSession();
@@ -174,8 +196,8 @@ public:
     // The object whose picture was painted last; holders clear it when they go.
     const TDocObject* LastPaintedObject { nullptr };
 
-    // Owned, in the order they were opened.
-    std::vector<std::unique_ptr<TDoc>> Documents;
+    // In the order they were opened; owned but for the Duvave Zidu's (see TDocDeleter).
+    std::vector<TDocPtr> Documents;
     // Documents opened or created since start-up; only the lone-new-document rule reads
     // it.
     int32_t OpenedCount { 0 };

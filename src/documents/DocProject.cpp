@@ -140,7 +140,7 @@ std::string ProjectTextOfOpenDocuments()
 {
     const TDoc* active = GetActiveDoc();
     std::string text;
-    for (const std::unique_ptr<TDoc>& doc : GetDocDispatcher().Documents) {
+    for (const auto& doc : GetDocDispatcher().Documents) {
         if (!doc || !BelongsInProject(*doc))
             continue;
         if (!text.empty())

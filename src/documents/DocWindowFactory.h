@@ -31,6 +31,12 @@ public:
     // closeWindow the window is closed here, without its close query; without, the window
     // is closing itself already.
     virtual void DestroyWindow(std::unique_ptr<TDoc> doc, bool closeWindow) = 0;
+    // Shows and activates the window of a document that keeps its window while it is
+    // closed (the Duvave Zidu), making it when there is none yet.
+    virtual void ShowWindow(TDoc& doc, bool maximized) = 0;
+    // Puts the window of such a document out of sight without freeing it; the next window
+    // becomes the active one.
+    virtual void HideWindow(TDoc& doc) = 0;
     // Whether the document's window is the active one of the area.
     virtual bool IsActiveWindow(const TDoc& doc) const = 0;
     virtual bool IsMaximized(const TDoc& doc) const = 0;

@@ -2,6 +2,7 @@
 
 #include "commands/MainFormServices.h"
 #include "documents/DocDispatcher.h"
+#include "documents/DocWindowFactory.h"
 #include "documents/Templates.h"
 #include "editing/OperationRequests.h"
 #include "io/DocumentFormat.h"
@@ -82,6 +83,13 @@ TDuvaveZidu::~TDuvaveZidu()
     m_document->SetFlag(dfDestroyWindowOnClose, true);
     if (GetActiveDoc() == m_document.get())
         SetActiveDoc(nullptr);
+    // A window made for the bank reads its document to the end of its own life: the
+    // document goes with the window. Without one (windows gone first at shut-down) it goes
+    // here, and the dispatcher is not asked.
+    if (!m_document->DocForm)
+        return;
+    if (TDocWindowFactory* windows = GetDocDispatcher().WindowFactory)
+        windows->DestroyWindow(std::move(m_document), true);
 }
 
 bool TDuvaveZidu::IsEmpty() const
@@ -152,6 +160,9 @@ void FreeDuvaveZidu()
 {
     if (!g_bank)
         return;
+    // A shown bank leaves the open documents before its document goes.
+    if (TDoc* doc = g_bank->Document())
+        GetDocDispatcher().CloseDoc(*doc, true);
     g_bank = nullptr;
     BankHolder().reset();
 }

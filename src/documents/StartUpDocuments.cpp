@@ -99,15 +99,20 @@ void TDocDispatcher::ReopenLastSession()
         if (!error)
             OpenFile(path.string());
     }
-    if (!DocToActivate.empty()) {
-        TDoc* doc = FindDoc(ExpandStoredPath(DocToActivate), true);
-        if (doc) {
-            const TMutedSounds muted;
-            doc->ActivateWindow();
-        } else {
-            DocToActivate.clear();
-        }
+    ActivateDocToActivate();
+}
+
+void TDocDispatcher::ActivateDocToActivate()
+{
+    if (DocToActivate.empty())
+        return;
+    TDoc* doc = FindDoc(ExpandStoredPath(DocToActivate), true);
+    if (!doc) {
+        DocToActivate.clear();
+        return;
     }
+    const TMutedSounds muted;
+    doc->ActivateWindow();
 }
 
 bool TDocDispatcher::StartUp(const std::vector<std::string>& commandLineDocuments, uint8_t mode)

@@ -208,6 +208,14 @@ void TDocForm::closeEvent(QCloseEvent* event)
         event->ignore();
         return;
     }
+    // The Duvave Zidu's window outlives its closing: the dispatcher hides it, and the user
+    // shows it again as it was. Hidden already, it has nothing to close.
+    if (m_doc.Flag(dfIsDuvaveZidu)) {
+        if (isVisible())
+            FormClose();
+        event->ignore();
+        return;
+    }
     FormClose();
     event->accept();
 }

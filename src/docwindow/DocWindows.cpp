@@ -48,6 +48,33 @@ void TMdiDocWindows::DestroyWindow(std::unique_ptr<TDoc> doc, bool closeWindow)
     outer->deleteLater();
 }
 
+void TMdiDocWindows::ShowWindow(TDoc& doc, bool maximized)
+{
+    TDocForm* form = DocumentWindowOf(m_area, doc);
+    QMdiSubWindow* window = form ? form->SubWindow() : nullptr;
+    if (!window) {
+        CreateWindow(doc, maximized);
+        return;
+    }
+    // A window hidden while maximized comes back in the normal state unless asked.
+    if (maximized)
+        window->showMaximized();
+    else
+        window->showNormal();
+    m_area.setActiveSubWindow(window);
+}
+
+void TMdiDocWindows::HideWindow(TDoc& doc)
+{
+    TDocForm* form = DocumentWindowOf(m_area, doc);
+    QMdiSubWindow* window = form ? form->SubWindow() : nullptr;
+    if (!window)
+        return;
+    if (window == m_area.activeSubWindow())
+        m_area.activateNextSubWindow();
+    window->hide();
+}
+
 bool TMdiDocWindows::IsActiveWindow(const TDoc& doc) const
 {
     const TDocForm* form = DocumentWindowOf(m_area, doc);

@@ -13,6 +13,8 @@ public:
 
     void CreateWindow(TDoc& doc, bool maximized) override;
     void DestroyWindow(std::unique_ptr<TDoc> doc, bool closeWindow) override;
+    void ShowWindow(TDoc& doc, bool maximized) override;
+    void HideWindow(TDoc& doc) override;
     bool IsActiveWindow(const TDoc& doc) const override;
     bool IsMaximized(const TDoc& doc) const override;
     TWindowPlacement GetPlacement(const TDoc& doc) const override;

@@ -99,7 +99,7 @@ std::string DocsToReloadSetting(const TLoadSaveOptions& loadSave)
     const TDocProject* project = GetCurrentDocProject();
     if (project && !GetDocDispatcher().Documents.empty())
         return ";" + EncodeStoredPath(project->FileName);
-    for (const std::unique_ptr<TDoc>& doc : GetDocDispatcher().Documents) {
+    for (const auto& doc : GetDocDispatcher().Documents) {
         if (ReopenedAtStart(*doc))
             list += ";" + EncodeStoredPath(doc->FileName);
     }

@@ -158,8 +158,7 @@ void SaveViewSection(TSettingsStorage& store, const TOptions& options, const TOp
     const TViewOptions& view = options.View;
     const TViewOptionRecord& record = holder.NormalView;
     store.OpenSection("View");
-    // Stand-in until the command system reports checked states: the clipboard windows'
-    // bit (command 6400) is written as it was read.
+    // The clipboard windows' bit (command 6400) is set by the main window as it closes.
     store.WriteInteger("Flags", view.Flags);
     store.WriteInteger("SpecSymbTypesEx", view.SpecialSymbolTypes);
     store.WriteInteger("FldShading", view.FieldShading);

@@ -178,9 +178,8 @@ TEST_F(DocDispatcherTest, AFormatWithoutAReaderIsReportedAndOpensNothing)
     EXPECT_TRUE(dispatcher.RecentDocs.Paths.empty());
     EXPECT_FALSE(dispatcher.Has(TDocDispatcher::ddLoading));
 
-    // No name, or the Duvave Zidu's reserved one, is no file to open.
+    // No name is no file to open.
     EXPECT_FALSE(dispatcher.OpenDocument("", 7, 0));
-    EXPECT_FALSE(dispatcher.OpenDocument(TDocDispatcher::DuvaveZiduPath, 7, 0));
     EXPECT_EQ(g_messages.size(), 1u);
     EXPECT_EQ(Count(), 0u);
 

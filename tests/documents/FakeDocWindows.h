@@ -5,6 +5,7 @@
 #include "docwindow/core/DocFormCoreFixture.h"
 #include "model/Doc.h"
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -27,6 +28,17 @@ public:
         Destroyed.push_back({ doc.get(), closeWindow });
         doc->DocForm = nullptr;
     }
+    void ShowWindow(TDoc& doc, bool maximized) override
+    {
+        const bool hidden = doc.DocForm != nullptr;
+        if (!hidden) {
+            CreateWindow(doc, maximized);
+            return;
+        }
+        Hidden.erase(std::remove(Hidden.begin(), Hidden.end(), &doc), Hidden.end());
+        SetActiveDoc(&doc);
+    }
+    void HideWindow(TDoc& doc) override { Hidden.push_back(&doc); }
     bool IsActiveWindow(const TDoc& doc) const override { return GetActiveDoc() == &doc; }
     bool IsMaximized(const TDoc&) const override { return Maximized; }
 
@@ -37,6 +49,7 @@ public:
     };
     std::vector<TCall> Created;
     std::vector<TCall> Destroyed;
+    std::vector<const TDoc*> Hidden;
     bool Maximized { true };
     bool Logic { false };
     TFakeFormHost Host;

@@ -78,3 +78,13 @@ inline std::string StreamText(const TPar& paragraph)
     text.append(rest, paragraph.Stream.Size() - walked);
     return text;
 }
+
+// The paragraph's characters without its mark, a byte each: for text typed or read as
+// plain letters.
+inline std::string PlainText(const TPar& paragraph)
+{
+    std::string text;
+    for (int32_t at = 0; at + 1 < paragraph.Length(); ++at)
+        text += static_cast<char>(paragraph.CodeAt(at));
+    return text;
+}
