@@ -557,7 +557,7 @@ void TDocView::PaintCaret(QPainter& painter, const QRegion& clip)
         dc.InvertRect(FromQRect(CaretRect()));
 }
 
-void TDocView::CancelDragFeedback()
+void TDocView::EndDragFeedback()
 {
     // The feedback is overlay state: taking it off is repainting without it.
     m_core.CancelDragFeedback();
@@ -567,7 +567,7 @@ void TDocView::CancelDragFeedback()
 void TDocView::CancelMode()
 {
     const bool wasTracking = m_doc.IsWindowTrackingNarrow();
-    CancelDragFeedback();
+    EndDragFeedback();
     if (TMainFormServices* mainForm = GetMainForm())
         mainForm->ClearStatusText();
     if (m_core.Flag(dwHandPanning))
@@ -605,7 +605,7 @@ void TDocView::focusOutEvent(QFocusEvent* event)
         m_core.Flags &= ~DocFormCancelledStates;
     if (QWidget::mouseGrabber() == this)
         releaseMouse();
-    CancelDragFeedback();
+    EndDragFeedback();
 }
 
 void TDocView::changeEvent(QEvent* event)

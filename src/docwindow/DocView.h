@@ -57,7 +57,8 @@ public:
     void DestroyCaret() override;
     void SetCaretPos(TPixelPoint point) override;
     // Stand-in until the mouse drags are built: there is no drag feedback to remove.
-    void CancelDragFeedback() override;
+    // The feedback is overlay state painted last: painting has nothing to take off first.
+    void CancelDragFeedback() override {}
     void CancelMode() override;
     uint32_t StateBits() const override { return m_core.Flags; }
 
@@ -209,6 +210,8 @@ private:
     void AutoscrollTimerTick();
     // Ends what the window shows of middle-button scrolling: the mark, cursor and timer.
     void EndAutoscrollFeedback();
+    // Takes every drag feedback off the screen when a mouse mode ends.
+    void EndDragFeedback();
     void UpdateAutoscrollCursor();
     QTimer m_autoscrollTimer;
     QPoint m_autoscrollPointer;

@@ -2,7 +2,7 @@
 
 #include "FakeDocWindows.h"
 #include "documents/DuvaveZidu.h"
-#include "documents/RecordedMessages.h"
+#include "support/RecordedMessages.h"
 #include "foundation/Options.h"
 #include "foundation/ProgramFolders.h"
 #include "io/DocumentFormat.h"
