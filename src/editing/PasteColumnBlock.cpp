@@ -11,17 +11,18 @@
 
 namespace {
 
-// The block's lines: the paste document's paragraphs, without their marks.
+// The block's lines: the paste document's paragraphs, without their marks; a last line
+// without its break counts when it holds something.
 std::vector<TTextRange> BlockLines(TDoc& paste, int32_t wholeParagraphs)
 {
     const int32_t last = paste.StoryLast(siMainText);
     int32_t count = std::min(wholeParagraphs, last + 1);
-    if (count <= last && paste.Par(count)->Length() > 1)
+    if (count <= last && TextEnd(paste, count) > 0)
         ++count;
     std::vector<TTextRange> lines;
     for (int32_t p = 0; p < count; ++p) {
         TTextRange line;
-        MakeRange(p, 0, p, paste.Par(p)->Length() - 1, line);
+        MakeRange(p, 0, p, TextEnd(paste, p), line);
         lines.push_back(line);
     }
     return lines;

@@ -105,6 +105,15 @@ void MarkAsTableParagraphs(TDoc& paste)
         paste.Par(p)->Format[TParAttr::InTable] = 1;
 }
 
+int32_t TextEnd(const TDoc& paste, int32_t paragraph)
+{
+    const TPar& par = *paste.Par(paragraph);
+    const int32_t length = par.Length();
+    const bool unended = paragraph == paste.StoryLast(siMainText) &&
+                         (length == 0 || par.CodeAt(length - 1) != ccParagraphMark);
+    return unended ? length : length - 1;
+}
+
 TTextRange PastedCellContent(const TDoc& paste, const TTableRowSpan& span, int32_t cell)
 {
     const int32_t last = span.CellLast(cell);

@@ -103,6 +103,9 @@ void UpdateClipFields(TDoc& doc, const TPasteDocument& paste);
 // Makes every paragraph of the paste document's main text a table paragraph, for data
 // that go into a cell.
 void MarkAsTableParagraphs(TDoc& paste);
+// Where the text of a paste paragraph ends: before its mark; the last paragraph of data
+// that do not end with a paragraph break has none.
+int32_t TextEnd(const TDoc& paste, int32_t paragraph);
 // The content of cell c of a row of the paste document, without its end mark.
 TTextRange PastedCellContent(const TDoc& paste, const TTableRowSpan& span, int32_t cell);
 

@@ -42,17 +42,6 @@ std::shared_ptr<const TTableInfo> SelectionTableOf(TDoc& doc, const TCompoundFra
     return selection.Count() > 0 ? doc.GetTableInfo(selection.Item(0).Start.Paragraph) : nullptr;
 }
 
-// Where the text of a paste paragraph ends: before its mark; the last paragraph of data
-// that do not end with a paragraph break has none.
-int32_t TextEnd(const TDoc& paste, int32_t paragraph)
-{
-    const TPar& par = *paste.Par(paragraph);
-    const int32_t length = par.Length();
-    const bool unended = paragraph == paste.StoryLast(siMainText) &&
-                         (length == 0 || par.CodeAt(length - 1) != ccParagraphMark);
-    return unended ? length : length - 1;
-}
-
 // The pieces the data are spread over cells in: the paragraphs, or, when every paragraph
 // holds a tab, the stretches between the tabs.
 std::vector<TTextRange> SpreadPieces(TDoc& paste, int32_t wholeParagraphs)

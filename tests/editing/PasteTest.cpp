@@ -252,4 +252,34 @@ TEST_F(ClipboardPasteTest, PasteAsEnvironmentTakesTheTextOfRichText)
     EXPECT_EQ(CharAttr(0, 2, TCharAttr::Bold), 0);
 }
 
+TEST_F(ClipboardPasteTest, AColumnBlockGoesInLineByLine)
+{
+    SetSmartCutAndPaste(false);
+    struct TCase
+    {
+        const char* Name;
+        std::string Rtf;
+        int32_t TargetLines;
+        std::string Expected;
+    };
+    const std::vector<TCase> cases = {
+        { "each line into the line below", "{\\rtf1\\ansi ab\\par cd\\par}", 2, "12ab34|56cd78" },
+        { "the last line without its break keeps all its text", "{\\rtf1\\ansi ab\\par cd}", 2,
+          "12ab34|56cd78" },
+        { "lines the text lacks are added", "{\\rtf1\\ansi ab\\par cd\\par ef}", 1,
+          "12ab34|cd|ef" },
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        m_fake.Offer({ { RtfClipFormat, c.Rtf }, { ColumnBlockClipFormat, std::string("x") } });
+        if (c.TargetLines == 2)
+            Paragraphs({ "1234", "5678" });
+        else
+            Paragraphs({ "1234" });
+        PlaceCaret(0, 2);
+        EXPECT_TRUE(PasteClipboard(TPasteData::pcPaste));
+        EXPECT_EQ(Text(), c.Expected);
+    }
+}
+
 } // namespace
