@@ -1,5 +1,7 @@
 #include "docwindow/AutoscrollImages.h"
 
+#include "docwindow/CursorImages.h"
+
 #include <cmath>
 #include <numbers>
 
@@ -34,10 +36,9 @@ void DrawArrow(QPainter& painter, qreal degrees)
 
 // The circle with its dot and the arrows toward (dx, dy) (each -1, 0 or 1), or with an
 // arrow on every side for (0, 0).
-QPixmap DrawImage(int dx, int dy)
+QPixmap DrawImage(int dx, int dy, qreal pixelRatio)
 {
-    QPixmap image(AutoscrollMarkSize, AutoscrollMarkSize);
-    image.fill(Qt::transparent);
+    QPixmap image = BlankCursorImage(AutoscrollMarkSize, pixelRatio);
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(QPen(Qt::black, OutlineWidth));
@@ -58,13 +59,13 @@ QPixmap DrawImage(int dx, int dy)
 
 } // namespace
 
-QPixmap AutoscrollOriginImage()
+QPixmap AutoscrollOriginImage(qreal pixelRatio)
 {
-    return DrawImage(0, 0);
+    return DrawImage(0, 0, pixelRatio);
 }
 
-QCursor AutoscrollCursor(TAutoscrollDirection direction)
+QCursor AutoscrollCursor(TAutoscrollDirection direction, qreal pixelRatio)
 {
-    return QCursor(DrawImage(direction.Column - 1, direction.Row - 1), AutoscrollMarkOffset,
-                   AutoscrollMarkOffset);
+    return QCursor(DrawImage(direction.Column - 1, direction.Row - 1, pixelRatio),
+                   AutoscrollMarkOffset, AutoscrollMarkOffset);
 }
