@@ -1,5 +1,7 @@
 #include "commands/MainTimers.h"
 #include "docwindow/AutoscrollImages.h"
+#include "docwindow/CursorNames.h"
+#include "docwindow/DocCursors.h"
 #include "docwindow/DocView.h"
 #include "foundation/EventGuard.h"
 #include "foundation/InputState.h"
@@ -151,7 +153,7 @@ void TDocView::UpdateAutoscrollCursor()
     if (m_autoscrollCursor == direction)
         return;
     m_autoscrollCursor = direction;
-    setCursor(AutoscrollCursor(direction));
+    setCursor(DocCursor(AutoscrollCursorName(direction)));
 }
 
 void TDocView::InvalidateClientRect(const TPixelRect& rect)
@@ -163,7 +165,8 @@ void TDocView::PaintAutoscrollOrigin(QPainter& painter)
 {
     if (!m_core.IsAutoscrollOriginDrawn())
         return;
-    painter.drawPixmap(ToQRect(m_core.AutoscrollOriginRect()).topLeft(), AutoscrollOriginImage());
+    painter.drawPixmap(ToQRect(m_core.AutoscrollOriginRect()).topLeft(),
+                       AutoscrollOriginImage(devicePixelRatioF()));
 }
 
 // --- Hints ------------------------------------------------------------------------------------
