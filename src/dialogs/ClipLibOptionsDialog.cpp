@@ -76,7 +76,7 @@ TOrganizeClipLibForm::TOrganizeClipLibForm(QWidget* owner) : TStdDlgForm(owner)
 
     // Everything here takes effect at once: the only button closes, and comes last in the
     // tab order, after the controls above.
-    DlgButtons().ButtonIndexes = "1";
+    DlgButtons().ButtonIndexes.assign(1, static_cast<char>('0' + bkCancel));
     DlgButtons().Rebuild();
     if (TDlgButton* close = CloseBtn()) {
         close->setText(QStringLiteral("Close"));
