@@ -214,6 +214,15 @@ public:
     // Takes every piece of drag feedback off the screen.
     void CancelDragFeedback();
 
+    // --- What the drags commit at the button's release (DocFormDragCommit.cpp) ---------
+    // The resized picture takes the frame's scales (one operation, only when they
+    // change); a picture without a size of its own refuses the resize.
+    void CommitObjectResize();
+    // The table drag's rows take the guide's values in one operation: the table moved or
+    // resized, a row's height, or a column boundary moved in the mode the keys at the
+    // release choose (Shift, Ctrl). Nothing when the guide never left the start.
+    void CommitTableDrag(bool shift, bool ctrl);
+
     // The drag records; the button-down handlers set them up.
     TWordExtension WordExtension;
     TBlockSelection Block;
@@ -283,6 +292,12 @@ private:
     // The column boundaries of the table's rows that a border drag leaves alone, which
     // the dragged boundary snaps to.
     std::vector<int32_t> OtherRowsColumnPositions() const;
+    // Steps of CommitTableDrag: new contents for the copies of the drag's rows.
+    void CommitColumnBorder(std::vector<TTableRow>& rows, bool shift, bool ctrl);
+    void CommitRowBorder(std::vector<TTableRow>& rows);
+    // Per row of the drag, the cells the selection covers; whether it is of whole cells
+    // of the drag's table.
+    bool SelectedCellsOfRows(std::vector<std::vector<bool>>& cells);
     int64_t m_lastKeyTick { 0 };
 
     // --- Wheel and middle-button scrolling

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <vector>
 
+class TDoc;
 class TDocObject;
 class TTableBox;
 class TCellBox;
@@ -183,6 +184,12 @@ struct TOleDragFacts
     bool CopyEffect { false };      // the drop would copy
     bool FromClipLibrary { false }; // a clip of the clip library
 };
+
+// Horizontal view pixels as twips at the document's resolution.
+int32_t ViewPixelsToTwipsHorz(const TDoc& doc, int32_t pixels);
+
+// a / b rounded to the nearest integer, halves to the even one; b > 0.
+int64_t DivideRoundHalfEven(int64_t a, int64_t b);
 
 // The distance a drag autoscroll moves per timer step for a pointer d pixels beyond
 // the view's edge: d x 5/9, rounded to the nearest integer (halves to even).
