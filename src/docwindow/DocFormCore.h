@@ -13,6 +13,7 @@
 #include <vector>
 
 class TDoc;
+struct TDocHitInfo;
 
 // What the document window's logic asks of its widgets beyond what the engine asks of
 // them (TDocFormServices): placing controls, the hint window, the screen.
@@ -214,7 +215,11 @@ public:
     // Takes every piece of drag feedback off the screen.
     void CancelDragFeedback();
 
-    // --- What the drags commit at the button's release (DocFormDragCommit.cpp) ---------
+    // --- Table drags and what the drags commit (DocFormTableDrag.cpp, DocFormDragCommit.cpp)
+    // A button-down on a table's handle or a cell border (client pixels; Shift and Ctrl as
+    // at the press) sets up the table drag and shows its first guide; false when there is
+    // nothing to drag.
+    bool StartTableDrag(const TDocHitInfo& hit, int32_t x, int32_t y, bool shift, bool ctrl);
     // The resized picture takes the frame's scales (one operation, only when they
     // change); a picture without a size of its own refuses the resize.
     void CommitObjectResize();
@@ -292,6 +297,13 @@ private:
     // The column boundaries of the table's rows that a border drag leaves alone, which
     // the dragged boundary snaps to.
     std::vector<int32_t> OtherRowsColumnPositions() const;
+    // Steps of StartTableDrag by what was grabbed.
+    bool StartTableHandleDrag(bool move);
+    bool StartRowBorderDrag(TCellBox* borderCell);
+    bool StartColumnBorderDrag(TCellBox* borderCell, uint8_t borderKind, bool shift, bool ctrl);
+    // Per table row, whether it meets a selection of whole cells; empty when there is none
+    // in this table.
+    std::vector<bool> RowsMeetingSelection(const std::vector<TTableRow*>& table);
     // Steps of CommitTableDrag: new contents for the copies of the drag's rows.
     void CommitColumnBorder(std::vector<TTableRow>& rows, bool shift, bool ctrl);
     void CommitRowBorder(std::vector<TTableRow>& rows);

@@ -3,10 +3,12 @@
 #include "docwindow/DocFormCore.h"
 #include "docwindow/DocFormDrags.h"
 #include "editing/OperationRequests.h"
+#include "editing/TableQueries.h"
 #include "foundation/MulDiv.h"
 #include "model/CompoundFragment.h"
 #include "model/Doc.h"
 #include "model/DocObject.h"
+#include "model/EngineUtils.h"
 #include "model/Section.h"
 
 #include <algorithm>
@@ -128,12 +130,14 @@ bool Contains(const std::vector<const TTableRow*>& rows, const TTableRow* row)
 }
 
 // Whether the merged block through the cell of the table row at index reaches a row
-// outside the drag's rows.
+// outside the drag's rows. Merged cells of different rows line up by their left edges.
 bool MergeLeavesDrag(const TBorderDragCheck& check, size_t index, int32_t cell)
 {
+    const int32_t left = CellLeftEdge(*check.TableRows[index], cell);
     const auto cellOf = [&](size_t i) -> const TTableCell* {
-        const TTableRow* row = check.TableRows[i];
-        return cell < row->CellsInUse() ? &row->Cells[static_cast<size_t>(cell)] : nullptr;
+        const TTableRow& row = *check.TableRows[i];
+        const int32_t k = CellAtLeftEdge(row, left);
+        return k >= 0 ? &row.Cells[static_cast<size_t>(k)] : nullptr;
     };
     // Up to the block's first cell, down through its continuations.
     size_t first = index;
@@ -170,6 +174,93 @@ bool SameSelectedCells(const std::vector<TScaledCells>& cells)
 }
 
 } // namespace
+
+int32_t CellAtLeftEdge(const TTableRow& row, int32_t left)
+{
+    for (int32_t k = 0; k < row.CellsInUse(); ++k)
+        if (NearlyEqual(CellLeftEdge(row, k), left))
+            return k;
+    return -1;
+}
+
+bool MergedIntoNextRow(const TTableRow& row, const TTableRow& next)
+{
+    if (row.CellsInUse() == 0)
+        return false;
+    for (int32_t i = 0; i < row.CellsInUse(); ++i) {
+        const int32_t below = CellAtLeftEdge(next, CellLeftEdge(row, i));
+        if (below < 0 || !next.Cells[static_cast<size_t>(below)].IsMergeContinuation())
+            return false;
+    }
+    return true;
+}
+
+namespace {
+
+bool HasBoundary(const TTableRow& row, int32_t boundary)
+{
+    for (int32_t i = 0; i <= row.CellsInUse(); ++i)
+        if (NearlyEqual(CellLeftEdge(row, i), boundary))
+            return true;
+    return false;
+}
+
+// Neither cell beside the boundary belongs to a vertical merge.
+bool FreeAtBoundary(const TTableRow& row, int32_t boundary)
+{
+    const TBoundaryCells cells = FindBoundaryCells(row, boundary);
+    const auto free = [&](int32_t cell) {
+        return cell < 0 || !MergedVertically(row.Cells[static_cast<size_t>(cell)]);
+    };
+    return free(cells.Left) && free(cells.Right);
+}
+
+} // namespace
+
+std::vector<TTableRow*> BorderDragRows(const std::vector<TTableRow*>& table, int32_t boundary,
+                                       const std::vector<bool>& mayTakePart)
+{
+    std::vector<bool> joins(table.size(), false);
+    const auto shares = [&](size_t i) {
+        return HasBoundary(*table[i], boundary) && FreeAtBoundary(*table[i], boundary);
+    };
+    for (size_t i = 0; i < table.size(); ++i) {
+        const bool mayJoin = mayTakePart.empty() || (i < mayTakePart.size() && mayTakePart[i]);
+        if (!mayJoin || !HasBoundary(*table[i], boundary))
+            continue;
+        joins[i] = true;
+        for (size_t up = i; up > 0 && shares(up - 1); --up)
+            joins[up - 1] = true;
+        for (size_t down = i + 1; down < table.size() && shares(down); ++down)
+            joins[down] = true;
+    }
+    std::vector<TTableRow*> rows;
+    for (size_t i = 0; i < table.size(); ++i)
+        if (joins[i])
+            rows.push_back(table[i]);
+    return rows;
+}
+
+TBorderReach BorderDragReach(const std::vector<TTableRow*>& rows, int32_t boundary)
+{
+    int64_t greatestLeft = std::numeric_limits<int64_t>::min();
+    int64_t smallestRight = std::numeric_limits<int64_t>::max();
+    for (const TTableRow* row : rows) {
+        const TBoundaryCells cells = FindBoundaryCells(*row, boundary);
+        if (cells.Left >= 0)
+            greatestLeft = std::max<int64_t>(greatestLeft, CellLeftEdge(*row, cells.Left));
+        if (cells.Right >= 0)
+            smallestRight =
+                std::min<int64_t>(smallestRight, row->Cells[static_cast<size_t>(cells.Right)].Right);
+    }
+    TBorderReach reach;
+    if (greatestLeft != std::numeric_limits<int64_t>::min())
+        reach.Left = ClampToInt32(std::max<int64_t>(0, boundary - greatestLeft - MinDraggedCellWidth));
+    if (smallestRight != std::numeric_limits<int64_t>::max())
+        reach.Right =
+            ClampToInt32(std::max<int64_t>(0, smallestRight - boundary - MinDraggedCellWidth));
+    return reach;
+}
 
 int32_t LimitCtrlBorderDelta(const TTableRow& row, int32_t boundary, int32_t delta,
                              const TScaledCells& scaled)
@@ -401,15 +492,8 @@ void TDocFormCore::CommitRowBorder(std::vector<TTableRow>& rows)
     std::vector<TTableRow*> table;
     m_doc.GetTableRowsOf(drag.TableParagraph, table);
     const auto at = std::find(table.begin(), table.end(), drag.Rows.front());
-    bool mergedBelow = false;
-    if (at != table.end() && at + 1 != table.end()) {
-        const TTableRow& row = **at;
-        const TTableRow& next = **(at + 1);
-        mergedBelow = row.CellsInUse() > 0;
-        for (int32_t i = 0; i < row.CellsInUse(); ++i)
-            mergedBelow = mergedBelow && i < next.CellsInUse() &&
-                          next.Cells[static_cast<size_t>(i)].IsMergeContinuation();
-    }
+    const bool mergedBelow =
+        at != table.end() && at + 1 != table.end() && MergedIntoNextRow(**at, **(at + 1));
     rows.front().Height =
         DraggedRowHeight(rows.front(), drag.ValueY, drag.Guide.Y > drag.Start.Y, mergedBelow);
 }

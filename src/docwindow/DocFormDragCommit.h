@@ -25,6 +25,11 @@ enum class TBorderDragMode : uint8_t
 // The narrowest a cell gets when a Ctrl drag shrinks the cells beside a boundary, twips.
 inline constexpr int32_t MinDraggedCellWidth = 180;
 
+// The cell of the row whose left edge nearly equals left (twips); -1 for none.
+int32_t CellAtLeftEdge(const TTableRow& row, int32_t left);
+// Every cell of the row continues as a vertically merged cell in the next row.
+bool MergedIntoNextRow(const TTableRow& row, const TTableRow& next);
+
 // Per cell of a row: whether a Ctrl drag scales it. Empty: every cell.
 using TScaledCells = std::vector<bool>;
 
@@ -38,6 +43,24 @@ int32_t LimitCtrlBorderDelta(const TTableRow& row, int32_t boundary, int32_t del
 // boundary stays as it is.
 void MoveColumnBoundary(TTableRow& row, int32_t boundary, int32_t delta, TBorderDragMode mode,
                         const TScaledCells& scaled = {});
+
+// The rows a drag of the column boundary (twips) changes: each table row that may take
+// part (all when mayTakePart is empty) and has the boundary, with the rows above and
+// below that share it, up to a row whose cells at the boundary are vertically merged;
+// in table order, each once.
+std::vector<TTableRow*> BorderDragRows(const std::vector<TTableRow*>& table, int32_t boundary,
+                                       const std::vector<bool>& mayTakePart);
+
+// How far (twips) a plain drag can move the boundary in the rows so that every cell
+// beside it keeps MinDraggedCellWidth; -1 on a side where no row has a cell.
+struct TBorderReach
+{
+    int32_t Left { -1 };
+    int32_t Right { -1 };
+
+    bool operator==(const TBorderReach&) const = default;
+};
+TBorderReach BorderDragReach(const std::vector<TTableRow*>& rows, int32_t boundary);
 
 // What a Shift or Ctrl column drag needs to know to go ahead.
 struct TBorderDragCheck
