@@ -228,6 +228,12 @@ public:
     // release choose (Shift, Ctrl). Nothing when the guide never left the start.
     void CommitTableDrag(bool shift, bool ctrl);
 
+    // Selected text dragged inside the window is released: a drop inside the selection
+    // only removes the selection; a drop at the drop caret moves the text there (copies
+    // with DragCopies) unless notes forbid it; a click on a multiple selection without a
+    // drag takes the clicked range (clickedCharacter; nullptr for none) out of it.
+    void CommitTextDrag(const TTextPosition* clickedCharacter);
+
     // The drag records; the button-down handlers set them up.
     TWordExtension WordExtension;
     TBlockSelection Block;
@@ -297,6 +303,10 @@ private:
     // The column boundaries of the table's rows that a border drag leaves alone, which
     // the dragged boundary snaps to.
     std::vector<int32_t> OtherRowsColumnPositions() const;
+    // Steps of CommitTextDrag.
+    bool DropInsideSelection(const TTextPosition& drop) const;
+    void DropSelectionAt(const TTextPosition& drop);
+    void DeselectClickedRange(const TTextPosition& clicked);
     // Steps of StartTableDrag by what was grabbed.
     bool StartTableHandleDrag(bool move);
     bool StartRowBorderDrag(TCellBox* borderCell);
