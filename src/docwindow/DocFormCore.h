@@ -9,6 +9,7 @@
 #include "platform/Region.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -234,12 +235,22 @@ public:
     // drag takes the clicked range (clickedCharacter; nullptr for none) out of it.
     void CommitTextDrag(const TTextPosition* clickedCharacter);
 
+    // --- Drag autoscroll (DocFormDragScroll.cpp) ------------------------------------------
+    // Every drag move (client pixels, Ctrl held): the autoscroll timer runs
+    // (dwAutoscrollTimer) while the pointer is outside the view shrunk by 10 pixels.
+    void CheckDragAutoscroll(TPixelPoint pointer, bool ctrl);
+    // A tick of the autoscroll timer scrolls by 5/9 of the pointer's overshoot (a text drag
+    // only after 200 ms, a table drag not far past its guide's limits) and answers the
+    // move the window then sends itself; nothing when the view stays.
+    std::optional<TDragScrollMove> DragAutoscrollTick();
+
     // The drag records; the button-down handlers set them up.
     TWordExtension WordExtension;
     TBlockSelection Block;
     THandPan HandPan;
     TObjectResize ObjectResize;
     TTableDrag TableDrag;
+    TDragScroll DragScroll;
 
 private:
     TDoc& m_doc;
@@ -303,6 +314,9 @@ private:
     // The column boundaries of the table's rows that a border drag leaves alone, which
     // the dragged boundary snaps to.
     std::vector<int32_t> OtherRowsColumnPositions() const;
+    // Steps of DragAutoscrollTick.
+    void KeepTableDragInView(TPixelPoint& origin) const;
+    void RedrawDragFeedback();
     // Steps of CommitTextDrag.
     bool DropInsideSelection(const TTextPosition& drop) const;
     void DropSelectionAt(const TTextPosition& drop);

@@ -177,6 +177,25 @@ struct TZoomToolRequest
     TZoomAnchor Anchor;
 };
 
+// The drag autoscroll: the pointer's client position the timer scrolls by (16 bits each,
+// moved along as the view scrolls), when the pointer went out, and the key state of the
+// moves the timer sends (1 the left button, 9 with Ctrl).
+struct TDragScroll
+{
+    TPixelPoint Point;
+    int64_t Start { 0 };
+    int32_t Keys { 1 };
+};
+
+// The move a tick of the drag autoscroll sends the window.
+struct TDragScrollMove
+{
+    TPixelPoint Point;
+    int32_t Keys { 1 };
+
+    bool operator==(const TDragScrollMove&) const = default;
+};
+
 // What an OLE drag over the window carries, for the status text.
 struct TOleDragFacts
 {
