@@ -4,6 +4,7 @@
 #include "docwindow/DocFormFlags.h"
 #include "docwindow/KeyInput.h"
 #include "docwindow/LinkHints.h"
+#include "docwindow/TableMarker.h"
 #include "docwindow/WheelInput.h"
 #include "model/CaretKeys.h"
 #include "platform/Region.h"
@@ -244,6 +245,14 @@ public:
     // move the window then sends itself; nothing when the view stays.
     std::optional<TDragScrollMove> DragAutoscrollTick();
 
+    // --- Hovering over tables (DocFormMouseCursor.cpp) -------------------------------------
+    // The table and insertion marker under the pointer become the document's current ones
+    // unless the window tracks the mouse; true when they changed and the view was asked to
+    // repaint (their handles and markers come or go).
+    bool UpdateHoverTable(const TDocHitInfo& hit);
+    // The insertion marker shown now.
+    const TTableMarker& ShownTableMarker() const { return m_shownMarker; }
+
     // The drag records; the button-down handlers set them up.
     TWordExtension WordExtension;
     TBlockSelection Block;
@@ -335,6 +344,8 @@ private:
     // of the drag's table.
     bool SelectedCellsOfRows(std::vector<std::vector<bool>>& cells);
     int64_t m_lastKeyTick { 0 };
+
+    TTableMarker m_shownMarker;
 
     // --- Wheel and middle-button scrolling
     // The part of a notch turned so far, signed as the turn.
