@@ -47,8 +47,8 @@ int64_t Width(const std::vector<int32_t>& bounds, int32_t cell)
 
 bool IsScaled(const TScaledCells& scaled, int32_t cell)
 {
-    return scaled.empty() || (static_cast<size_t>(cell) < scaled.size() &&
-                              scaled[static_cast<size_t>(cell)]);
+    return scaled.empty() ||
+           (static_cast<size_t>(cell) < scaled.size() && scaled[static_cast<size_t>(cell)]);
 }
 
 // The scaled cells among first..last: their total width and the narrowest.
@@ -114,7 +114,8 @@ void ScaleRightSide(std::vector<int32_t>& bounds, const std::vector<int32_t>& ol
     const int64_t sum = ScaledWidths(old, right, last, side).Sum;
     for (int32_t i = last; i > right; --i) {
         const int64_t width = Width(old, i);
-        const int64_t next = IsScaled(side, i) ? ScaledWidth(width, sum, -int64_t { delta }) : width;
+        const int64_t next =
+            IsScaled(side, i) ? ScaledWidth(width, sum, -int64_t { delta }) : width;
         bounds[static_cast<size_t>(i)] = ClampToInt32(bounds[static_cast<size_t>(i) + 1] - next);
     }
 }
@@ -167,10 +168,8 @@ std::pair<int32_t, int32_t> ChangingCells(const TTableRow& row, const TBoundaryC
 
 bool SameSelectedCells(const std::vector<TScaledCells>& cells)
 {
-    return !cells.empty() &&
-           std::all_of(cells.begin(), cells.end(), [&](const TScaledCells& c) {
-               return c == cells.front();
-           });
+    return !cells.empty() && std::all_of(cells.begin(), cells.end(),
+                                         [&](const TScaledCells& c) { return c == cells.front(); });
 }
 
 } // namespace
@@ -250,12 +249,13 @@ TBorderReach BorderDragReach(const std::vector<TTableRow*>& rows, int32_t bounda
         if (cells.Left >= 0)
             greatestLeft = std::max<int64_t>(greatestLeft, CellLeftEdge(*row, cells.Left));
         if (cells.Right >= 0)
-            smallestRight =
-                std::min<int64_t>(smallestRight, row->Cells[static_cast<size_t>(cells.Right)].Right);
+            smallestRight = std::min<int64_t>(smallestRight,
+                                              row->Cells[static_cast<size_t>(cells.Right)].Right);
     }
     TBorderReach reach;
     if (greatestLeft != std::numeric_limits<int64_t>::min())
-        reach.Left = ClampToInt32(std::max<int64_t>(0, boundary - greatestLeft - MinDraggedCellWidth));
+        reach.Left =
+            ClampToInt32(std::max<int64_t>(0, boundary - greatestLeft - MinDraggedCellWidth));
     if (smallestRight != std::numeric_limits<int64_t>::max())
         reach.Right =
             ClampToInt32(std::max<int64_t>(0, smallestRight - boundary - MinDraggedCellWidth));
@@ -280,8 +280,8 @@ int32_t LimitCtrlBorderDelta(const TTableRow& row, int32_t boundary, int32_t del
     if (!widths.Any || widths.Narrowest <= 0)
         return 0;
     // Scaling the side so that its narrowest cell keeps the minimum leaves this much.
-    const int64_t room = widths.Sum - (widths.Sum * MinDraggedCellWidth + widths.Narrowest / 2) /
-                                          widths.Narrowest;
+    const int64_t room =
+        widths.Sum - (widths.Sum * MinDraggedCellWidth + widths.Narrowest / 2) / widths.Narrowest;
     const int64_t cut = std::max<int64_t>(0, std::min<int64_t>(std::abs(int64_t { delta }), room));
     return ClampToInt32(delta < 0 ? -cut : cut);
 }
@@ -370,10 +370,9 @@ void MoveTableRows(std::vector<TTableRow>& rows, int32_t newLeft)
 {
     if (rows.empty())
         return;
-    const auto leftmost = std::min_element(rows.begin(), rows.end(),
-                                           [](const TTableRow& a, const TTableRow& b) {
-                                               return a.Left < b.Left;
-                                           });
+    const auto leftmost =
+        std::min_element(rows.begin(), rows.end(),
+                         [](const TTableRow& a, const TTableRow& b) { return a.Left < b.Left; });
     const int64_t shift = int64_t { newLeft } - leftmost->Left;
     for (TTableRow& row : rows) {
         std::vector<int32_t> bounds = Boundaries(row);
@@ -396,8 +395,9 @@ void ResizeTableRows(std::vector<TTableRow>& rows, int32_t newWidth, int32_t old
         for (TTableRow& row : rows) {
             std::vector<int32_t> bounds = Boundaries(row);
             for (int32_t& bound : bounds)
-                bound = ClampToInt32(leftmost + DivideRoundHalfEven(
-                                               (int64_t { bound } - leftmost) * newWidth, oldWidth));
+                bound = ClampToInt32(
+                    leftmost +
+                    DivideRoundHalfEven((int64_t { bound } - leftmost) * newWidth, oldWidth));
             StoreBoundaries(row, bounds);
         }
     }
@@ -425,10 +425,10 @@ std::optional<TDocObjFormatParams> ResizedObjectFormat(const TDocObjFormatParams
     if (format.Width <= 0 || format.Height <= 0 || frameWidth <= 0 || frameHeight <= 0)
         return std::nullopt;
     TDocObjFormatParams resized = format;
-    resized.HorzScale = std::clamp(MulDiv(frameWidth, FullScale, format.Width), MinObjectScale,
-                                   MaxObjectScale);
-    resized.VertScale = std::clamp(MulDiv(frameHeight, FullScale, format.Height), MinObjectScale,
-                                   MaxObjectScale);
+    resized.HorzScale =
+        std::clamp(MulDiv(frameWidth, FullScale, format.Width), MinObjectScale, MaxObjectScale);
+    resized.VertScale =
+        std::clamp(MulDiv(frameHeight, FullScale, format.Height), MinObjectScale, MaxObjectScale);
     return resized;
 }
 
@@ -502,7 +502,7 @@ void TDocFormCore::CommitColumnBorder(std::vector<TTableRow>& rows, bool shift, 
 {
     const TTableDrag& drag = TableDrag;
     int32_t delta = drag.ValueX - drag.BeforeX;
-    TBorderDragMode mode = shift ? TBorderDragMode::Shift
+    TBorderDragMode mode = shift  ? TBorderDragMode::Shift
                            : ctrl ? TBorderDragMode::Ctrl
                                   : TBorderDragMode::Plain;
     TBorderDragCheck check;
@@ -520,15 +520,17 @@ void TDocFormCore::CommitColumnBorder(std::vector<TTableRow>& rows, bool shift, 
         mode = validated.value_or(TBorderDragMode::Plain);
         if (!validated) {
             // The plain drag that remains cannot go past the plain limits.
-            delta = std::clamp(delta, ViewPixelsToTwipsHorz(m_doc, drag.PlainMinX - drag.Start.X),
-                               std::max(ViewPixelsToTwipsHorz(m_doc, drag.PlainMinX - drag.Start.X),
-                                        ViewPixelsToTwipsHorz(m_doc, drag.PlainMaxX - drag.Start.X)));
+            delta =
+                std::clamp(delta, ViewPixelsToTwipsHorz(m_doc, drag.PlainMinX - drag.Start.X),
+                           std::max(ViewPixelsToTwipsHorz(m_doc, drag.PlainMinX - drag.Start.X),
+                                    ViewPixelsToTwipsHorz(m_doc, drag.PlainMaxX - drag.Start.X)));
         }
     }
     for (size_t i = 0; i < rows.size(); ++i) {
-        const TScaledCells scaled = mode == TBorderDragMode::CtrlCells && i < check.SelectedCells.size()
-                                        ? check.SelectedCells[i]
-                                        : TScaledCells {};
+        const TScaledCells scaled =
+            mode == TBorderDragMode::CtrlCells && i < check.SelectedCells.size()
+                ? check.SelectedCells[i]
+                : TScaledCells {};
         const bool ctrlMode = mode == TBorderDragMode::Ctrl || mode == TBorderDragMode::CtrlCells;
         const int32_t rowDelta =
             ctrlMode ? LimitCtrlBorderDelta(rows[i], drag.BeforeX, delta, scaled) : delta;

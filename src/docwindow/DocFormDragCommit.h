@@ -16,10 +16,10 @@ class TDocObjFormatParams;
 // How a column boundary drag treats the rest of the row, by the keys at the release.
 enum class TBorderDragMode : uint8_t
 {
-    Plain = 0,      // only the boundary moves; its two cells change
-    Shift = 1,      // the boundary and everything right of it move
-    Ctrl = 2,       // the row keeps its edges; the cells on each side are scaled
-    CtrlCells = 3,  // as Ctrl, scaling only the selected cells of each side
+    Plain = 0,     // only the boundary moves; its two cells change
+    Shift = 1,     // the boundary and everything right of it move
+    Ctrl = 2,      // the row keeps its edges; the cells on each side are scaled
+    CtrlCells = 3, // as Ctrl, scaling only the selected cells of each side
 };
 
 // The narrowest a cell gets when a Ctrl drag shrinks the cells beside a boundary, twips.

@@ -51,8 +51,8 @@ void TDocFormCore::CheckDragAutoscroll(TPixelPoint pointer, bool ctrl)
     SetFlag(dwAutoscrollTimer, false);
     // The rulers are not dragged from this window yet: only the view's edges count.
     const TPixelRect area = ScrollArea(m_doc.ViewRect);
-    const bool inside = pointer.X >= area.Left && pointer.X < area.Right &&
-                        pointer.Y >= area.Top && pointer.Y < area.Bottom;
+    const bool inside = pointer.X >= area.Left && pointer.X < area.Right && pointer.Y >= area.Top &&
+                        pointer.Y < area.Bottom;
     if (!inside)
         SetFlag(dwAutoscrollTimer, true);
     const TPixelPoint point { To16Bit(pointer.X), To16Bit(pointer.Y) };
@@ -106,9 +106,9 @@ void TDocFormCore::KeepTableDragInView(TPixelPoint& origin) const
     origin.Y = KeepWithin(origin.Y, drag.MinY - TableScrollReachY,
                           drag.MaxY - view.Height() + TableScrollReachY, current.Y);
     // A table moved sideways or a column border has nothing to find above or below.
-    const bool sideways = drag.Kind == TTableDrag::TKind::Move ||
-                          (drag.Kind == TTableDrag::TKind::Border &&
-                           drag.BorderKind != TTableDrag::HorizontalBorder);
+    const bool sideways =
+        drag.Kind == TTableDrag::TKind::Move ||
+        (drag.Kind == TTableDrag::TKind::Border && drag.BorderKind != TTableDrag::HorizontalBorder);
     if (sideways)
         origin.Y = current.Y;
 }

@@ -140,8 +140,7 @@ std::string_view TextCursor(const TDocHitInfo& hit, const TMouseCursorState& sta
 {
     if (Has(state, dwSelecting)) {
         const bool caretUnit = state.SelectionUnit == suCharacters ||
-                               state.SelectionUnit == suSentences ||
-                               state.SelectionUnit == suWords;
+                               state.SelectionUnit == suSentences || state.SelectionUnit == suWords;
         return caretUnit ? TextCaret(state) : Unchanged;
     }
     if (Has(state, dwPendingDrag))

@@ -117,7 +117,8 @@ bool TDocFormCore::StartTableHandleDrag(bool move)
     // Every cell keeps its minimum width, the table its minimum height.
     const int32_t narrowest = MinDraggedCellWidth * GreatestCellCount(drag.Rows);
     drag.MinX = drag.Start.X - m_doc.TwipsToPixelsHorz(std::max(0, widthTwips - narrowest));
-    drag.MinY = drag.Start.Y - m_doc.TwipsToPixelsVert(std::max(0, heightTwips - MinDraggedCellWidth));
+    drag.MinY =
+        drag.Start.Y - m_doc.TwipsToPixelsVert(std::max(0, heightTwips - MinDraggedCellWidth));
     drag.MaxY = drag.MinY + page.Height;
     drag.BeforeX = SmallestLeft(drag.Rows) + widthTwips;
     drag.BeforeY = heightTwips;
@@ -141,8 +142,8 @@ bool TDocFormCore::StartRowBorderDrag(TCellBox* borderCell)
     auto at = std::find(table.begin(), table.end(), borderCell->Row);
     if (at == table.end())
         return false;
-    if (borderCell->CellRecord && borderCell->CellRecord->MergeStart &&
-        borderCell->MergeEnd >= 0 && static_cast<size_t>(borderCell->MergeEnd) < table.size())
+    if (borderCell->CellRecord && borderCell->CellRecord->MergeStart && borderCell->MergeEnd >= 0 &&
+        static_cast<size_t>(borderCell->MergeEnd) < table.size())
         at = table.begin() + borderCell->MergeEnd;
     // The height goes to a row with a cell of its own: the first cell not merged away,
     // else the rows above are searched from their last cells back.
@@ -198,10 +199,10 @@ bool TDocFormCore::StartColumnBorderDrag(TCellBox* borderCell, uint8_t borderKin
         return false;
     const TPageSpan page = PageSpanOf(borderCell);
     const TBorderReach reach = BorderDragReach(drag.Rows, drag.BeforeX);
-    drag.PlainMinX = reach.Left < 0 ? page.Left
-                                    : drag.Start.X - m_doc.TwipsToPixelsHorz(reach.Left);
-    drag.PlainMaxX = reach.Right < 0 ? page.Right
-                                     : drag.Start.X + m_doc.TwipsToPixelsHorz(reach.Right);
+    drag.PlainMinX =
+        reach.Left < 0 ? page.Left : drag.Start.X - m_doc.TwipsToPixelsHorz(reach.Left);
+    drag.PlainMaxX =
+        reach.Right < 0 ? page.Right : drag.Start.X + m_doc.TwipsToPixelsHorz(reach.Right);
     drag.MinX = ctrl && !shift ? page.Left : drag.PlainMinX;
     drag.MaxX = shift || ctrl ? page.Right : drag.PlainMaxX;
     drag.MinY = drag.MaxY = drag.Start.Y;

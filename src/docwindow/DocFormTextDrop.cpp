@@ -131,7 +131,8 @@ void TDocFormCore::DeselectClickedRange(const TTextPosition& clicked)
     }
     for (int32_t r = 0; r < selection.Count(); ++r) {
         const TTextRange& range = selection.Item(r);
-        if (ComparePositions(range.Start, clicked) <= 0 && ComparePositions(clicked, range.End) < 0) {
+        if (ComparePositions(range.Start, clicked) <= 0 &&
+            ComparePositions(clicked, range.End) < 0) {
             selection.Delete(r);
             break;
         }

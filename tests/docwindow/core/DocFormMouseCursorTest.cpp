@@ -1,5 +1,6 @@
-#include "DocFormCoreFixture.h"
 #include "docwindow/DocFormMouseCursor.h"
+
+#include "DocFormCoreFixture.h"
 #include "docwindow/HitTest.h"
 
 #include <functional>
@@ -35,21 +36,27 @@ TEST(MouseMoveCursorTest, EachKindOfPointGetsItsCursor)
     const TCase cases[] = {
         { "text", [](auto&, auto&) {}, "NormCar" },
         { "italic text", [](auto&, auto& s) { s.Italic = true; }, "ItCar" },
-        { "format brush over italics", [](auto&, auto& s) { s.Tool = mtFormatBrush, s.Italic = true; },
-          "FBrItCar" },
+        { "format brush over italics",
+          [](auto&, auto& s) { s.Tool = mtFormatBrush, s.Italic = true; }, "FBrItCar" },
         { "highlighter", [](auto&, auto& s) { s.Tool = mtHighlight; }, "HltNormCar" },
         { "font colour", [](auto&, auto& s) { s.Tool = mtFontColor; }, "FntClrNormCar" },
         { "format picker", [](auto&, auto& s) { s.Tool = mtFormatPicker; }, "FmtPick" },
         { "outside the spotlight", [](auto& h, auto&) { h.OutsideSpotlight = true; },
           "SpotlightCaret" },
         { "easy hand", [](auto&, auto& s) { s.Tool = mtEasyHand; }, "Hand" },
-        { "easy hand panning",
-          [](auto&, auto& s) { s.Tool = mtEasyHand, s.Flags = dwHandPanning; }, "Fist" },
+        { "easy hand panning", [](auto&, auto& s) { s.Tool = mtEasyHand, s.Flags = dwHandPanning; },
+          "Fist" },
         { "magnifying glass", [](auto&, auto& s) { s.Tool = mtMagnifier; }, "MagnGlass" },
         { "middle button up and right",
-          [](auto&, auto& s) { s.Flags = dwMiddleAutoscroll, s.Wheel = { 0, 2 }; }, "WhlScl02" },
+          [](auto&, auto& s) {
+              s.Flags = dwMiddleAutoscroll, s.Wheel = { 0, 2 };
+          },
+          "WhlScl02" },
         { "middle button still",
-          [](auto&, auto& s) { s.Flags = dwMiddleAutoscroll, s.Wheel = { 1, 1 }; }, "WhlScl11" },
+          [](auto&, auto& s) {
+              s.Flags = dwMiddleAutoscroll, s.Wheel = { 1, 1 };
+          },
+          "WhlScl11" },
         { "selection bar", [](auto& h, auto&) { h.InSelectionBar = true; }, "SelLine" },
         { "selection bar, highlighter",
           [](auto& h, auto& s) { h.InSelectionBar = true, s.Tool = mtHighlight; }, "HltSelLine" },
@@ -80,8 +87,7 @@ TEST(MouseMoveCursorTest, EachKindOfPointGetsItsCursor)
           },
           "Finger" },
         { "table move handle", [](auto& h, auto&) { h.InTableMoveHandle = true; }, "MoveTable" },
-        { "table resize handle", [](auto& h, auto&) { h.InTableResizeHandle = true; },
-          "SIZENWSE" },
+        { "table resize handle", [](auto& h, auto&) { h.InTableResizeHandle = true; }, "SIZENWSE" },
         { "insertion marker", [](auto& h, auto&) { h.Marker.Kind = 1; }, "arrow" },
         { "bottom border", [](auto& h, auto&) { h.CellBorder = 7; }, "HSplit" },
         { "side border", [](auto& h, auto&) { h.CellBorder = 4; }, "VSplit" },
@@ -93,15 +99,15 @@ TEST(MouseMoveCursorTest, EachKindOfPointGetsItsCursor)
           [](auto& h, auto& s) { h.InRowSelectZone = true, s.Tool = mtFontColor; },
           "FntClrSelLine" },
         // Tracking: a selection keeps the border's zone from showing its cursor.
-        { "selecting over a border", [](auto& h, auto& s) { h.CellBorder = 5, s.Flags = dwSelecting; },
-          "NormCar" },
+        { "selecting over a border",
+          [](auto& h, auto& s) { h.CellBorder = 5, s.Flags = dwSelecting; }, "NormCar" },
         { "selecting by lines", [](auto&, auto& s) { s.Flags = dwSelecting, s.SelectionUnit = 2; },
           "" },
         { "dragging text", [](auto&, auto& s) { s.Flags = dwPendingDrag; }, "DragText" },
         { "copying text", [](auto&, auto& s) { s.Flags = dwPendingDrag | dwDragCopies; },
           "DupText" },
-        { "dragging off the text", [](auto& h, auto& s) { h.CaretPos.Page = -1, s.Flags = dwPendingDrag; },
-          "DragText" },
+        { "dragging off the text",
+          [](auto& h, auto& s) { h.CaretPos.Page = -1, s.Flags = dwPendingDrag; }, "DragText" },
         { "resizing", [](auto&, auto& s) { s.Flags = dwResizingObject; }, "" },
         { "block selecting, highlighter",
           [](auto&, auto& s) { s.Flags = dwBlockSelecting, s.Tool = mtHighlight; }, "HltNormArr" },
@@ -109,7 +115,9 @@ TEST(MouseMoveCursorTest, EachKindOfPointGetsItsCursor)
           [](auto& h, auto& s) { h.CaretPos.Page = -1, s.Flags = dwBlockSelecting; }, "" },
         { "another story", [](auto&, auto& s) { s.InEditedStory = false; }, "arrow" },
         { "header area while it is edited",
-          [](auto&, auto& s) { s.InEditedStory = false, s.InHeaderFooterArea = s.EditingHeaderFooter = true; },
+          [](auto&, auto& s) {
+              s.InEditedStory = false, s.InHeaderFooterArea = s.EditingHeaderFooter = true;
+          },
           "NormCar" },
         { "page gap", [](auto& h, auto&) { h.CaretPos.Page = -1, h.InPageGap = true; },
           "HideWhiteSpace" },

@@ -56,11 +56,9 @@ TEST_F(BorderDragRowsTest, RowsWithTheBoundaryJoinWithTheirNeighboursSharingIt)
     const TCase cases[] = {
         { "every row with the boundary, nearly equal too", false, {}, { 0, 1, 3 } },
         { "a selected row brings its neighbour", false, { false, true, false, false }, { 0, 1 } },
-        { "a row without the boundary ends the walk", false, { false, false, false, true },
-          { 3 } },
+        { "a row without the boundary ends the walk", false, { false, false, false, true }, { 3 } },
         { "a merged neighbour stays out", true, { false, true, false, false }, { 1 } },
-        { "a merged neighbour stays out of the walk", true, { true, false, false, false },
-          { 0 } },
+        { "a merged neighbour stays out of the walk", true, { true, false, false, false }, { 0 } },
         { "no selected row has the boundary", false, { false, false, true, false }, {} },
     };
     for (const TCase& c : cases) {

@@ -113,9 +113,9 @@ TEST_F(DocFormTextDropTest, NotesRefuseBreaksAndTheirLastMark)
     EXPECT_EQ(Text(noteParagraph), noteText);
 
     // The note's last mark stays in its note.
-    DragTo({ { noteParagraph, 0, 0, 0 },
-             { noteParagraph, doc.Par(noteParagraph)->Length(), 0, 0 } },
-           { 0, 0, 0, 0 }, false);
+    DragTo(
+        { { noteParagraph, 0, 0, 0 }, { noteParagraph, doc.Par(noteParagraph)->Length(), 0, 0 } },
+        { 0, 0, 0, 0 }, false);
     ASSERT_TRUE(doc.SelectionHasNoteEndMark());
     const std::string mainText = Text(0);
     Core().CommitTextDrag(nullptr);
