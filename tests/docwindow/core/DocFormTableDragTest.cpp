@@ -1,4 +1,5 @@
 #include "DocFormCoreFixture.h"
+#include "TableRowFixture.h"
 #include "docwindow/DocFormDragCommit.h"
 #include "docwindow/HitTest.h"
 #include "layout/Page.h"
@@ -8,16 +9,6 @@
 #include <vector>
 
 namespace {
-
-TTableRow MakeRow(int32_t left, const std::vector<int32_t>& rights)
-{
-    TTableRow row;
-    row.Left = left;
-    row.CellCount = static_cast<int32_t>(rights.size());
-    for (size_t i = 0; i < rights.size(); ++i)
-        row.Cells[i].Right = rights[i];
-    return row;
-}
 
 // Four rows of three cells; the table's boundary at 2000 is shared by rows 0, 1 and 3,
 // and the cell left of it is one merged cell in rows 0 and 1.
