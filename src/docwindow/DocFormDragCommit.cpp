@@ -466,9 +466,10 @@ void TDocFormCore::CommitTableDrag(bool shift, bool ctrl)
         const TSection* section = m_doc.SectionOfParagraph(drag.TableParagraph);
         const int32_t pageHeight =
             section ? section->PageParams[TPageParams::ppHeight] : m_doc.DraftPageHeight;
-        const int32_t left = drag.TableRect.Left;
-        ResizeTableRows(rows, drag.Guide.X - left, drag.Start.X - left, drag.ValueY - drag.BeforeY,
-                        pageHeight);
+        // The table's right edge moves as far as the guide did, as its frame showed.
+        const int32_t oldWidth = drag.TableRect.Width();
+        ResizeTableRows(rows, oldWidth + drag.Guide.X - drag.Start.X, oldWidth,
+                        drag.ValueY - drag.BeforeY, pageHeight);
         break;
     }
     case TTableDrag::TKind::Border:

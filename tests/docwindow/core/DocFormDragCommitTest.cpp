@@ -435,6 +435,25 @@ TEST_F(DocFormDragCommitTest, AGuideThatNeverMovedCommitsNothing)
     EXPECT_EQ(RowBounds(0), (std::vector<int32_t> { 0, 1440, 2880 }));
 }
 
+TEST_F(DocFormDragCommitTest, AResizedTableOfAutomaticRowsScalesOnlyItsWidths)
+{
+    SetUpColumnDrag(1440);
+    TTableDrag& drag = Core().TableDrag;
+    drag.Kind = TTableDrag::TKind::Resize;
+    // 2880 twips are 192 pixels: the right edge 96 pixels further makes it half as wide again.
+    drag.TableRect = { 100, 100, 292, 160 };
+    drag.Start = { 292, 160 };
+    drag.Guide = { 388, 170 };
+    drag.BeforeY = 1200;
+    drag.ValueY = 1350;
+    Core().CommitTableDrag(false, false);
+    EXPECT_EQ(RowBounds(0), (std::vector<int32_t> { 0, 2160, 4320 }));
+    std::vector<TTableRow*> rows;
+    doc.GetTableRowsOf(1, rows);
+    EXPECT_EQ(rows.at(0)->Height, 0);
+    EXPECT_EQ(rows.at(1)->Height, 0);
+}
+
 TEST_F(DocFormDragCommitTest, APictureWithoutSizeKeepsItsScales)
 {
     TDocObject picture { &doc };
