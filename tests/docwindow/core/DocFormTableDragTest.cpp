@@ -4,6 +4,7 @@
 #include "docwindow/HitTest.h"
 #include "layout/Page.h"
 #include "model/TableRow.h"
+#include "support/TableBuilder.h"
 
 #include <optional>
 #include <vector>
@@ -157,6 +158,72 @@ TEST_F(DocFormTableDragTest, ARowBorderTakesItsRowAndAReleaseSetsItsHeight)
     Core().CommitTableDrag(false, false);
     doc.GetTableRowsOf(1, rows);
     EXPECT_EQ(rows[0]->Height, expected);
+}
+
+// A table whose first column is one cell over both rows: a bottom border of that cell
+// sizes the last row it covers, or the row above when the last one has no cell of its own.
+class DocFormMergedRowBorderTest : public DocFormCoreTest
+{
+protected:
+    void Build(bool wholeSecondRowMerged)
+    {
+        doc.HorzResolution = 96;
+        doc.VertResolution = 96;
+        AddText("before");
+        TTableBuilder table(doc);
+        TTableRow& first = table.Row({ { "a1" }, { "b1" } }, 1440);
+        TTableRow& second = table.Row({ { "" }, { "" } }, 1440);
+        table.Text("after");
+        first.Cells[0].MergeStart = 1;
+        second.Cells[0].MergeContinuation = 1;
+        if (wholeSecondRowMerged) {
+            first.Cells[1].MergeStart = 1;
+            second.Cells[1].MergeContinuation = 1;
+        }
+        doc.SetFlag(dfSectionBoundsDirty, true);
+        PaginateAll();
+        doc.ArrangePages();
+        doc.GetTableRowsOf(1, rows);
+    }
+    TCellBox* FindCell(TBox* box, const TTableRow* row, int32_t cell)
+    {
+        if (box->Has(bfCell) && !box->Has(bfMergedContinuation)) {
+            auto* cellBox = static_cast<TCellBox*>(box);
+            if (cellBox->Row == row && cellBox->CellIndex == cell)
+                return cellBox;
+        }
+        for (TBox* child : box->Children)
+            if (TCellBox* found = FindCell(child, row, cell))
+                return found;
+        return nullptr;
+    }
+    std::vector<TTableRow*> DraggedRows()
+    {
+        TDocHitInfo hit;
+        hit.BorderCell = FindCell(doc.Pages.at(0), rows.at(0), 0);
+        EXPECT_NE(hit.BorderCell, nullptr);
+        if (!hit.BorderCell)
+            return {};
+        hit.CellBorder = TTableDrag::HorizontalBorder;
+        const TPixelRect rect = BoxViewRect(hit.BorderCell);
+        const TPixelPoint at = Core().DocToClient({ rect.Left + 5, rect.Bottom });
+        EXPECT_TRUE(Core().StartTableDrag(hit, at.X, at.Y, false, false));
+        return Core().TableDrag.Rows;
+    }
+
+    std::vector<TTableRow*> rows;
+};
+
+TEST_F(DocFormMergedRowBorderTest, TheLastRowOfTheMergedCellTakesTheHeight)
+{
+    Build(false);
+    EXPECT_EQ(DraggedRows(), std::vector<TTableRow*> { rows.at(1) });
+}
+
+TEST_F(DocFormMergedRowBorderTest, ARowOfMergedCellsOnlyGivesTheHeightToTheRowAbove)
+{
+    Build(true);
+    EXPECT_EQ(DraggedRows(), std::vector<TTableRow*> { rows.at(0) });
 }
 
 TEST_F(DocFormTableDragTest, NothingToGrabStartsNoDrag)
