@@ -4,15 +4,18 @@
 #include "docwindow/DocFormFlags.h"
 #include "docwindow/KeyInput.h"
 #include "docwindow/LinkHints.h"
+#include "docwindow/TableMarker.h"
 #include "docwindow/WheelInput.h"
 #include "model/CaretKeys.h"
 #include "platform/Region.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
 class TDoc;
+struct TDocHitInfo;
 
 // What the document window's logic asks of its widgets beyond what the engine asks of
 // them (TDocFormServices): placing controls, the hint window, the screen.
@@ -214,12 +217,49 @@ public:
     // Takes every piece of drag feedback off the screen.
     void CancelDragFeedback();
 
+    // --- Table drags and what the drags commit (DocFormTableDrag.cpp, DocFormDragCommit.cpp)
+    // A button-down on a table's handle or a cell border (client pixels; Shift and Ctrl as
+    // at the press) sets up the table drag and shows its first guide; false when there is
+    // nothing to drag.
+    bool StartTableDrag(const TDocHitInfo& hit, int32_t x, int32_t y, bool shift, bool ctrl);
+    // The resized picture takes the frame's scales (one operation, only when they
+    // change); a picture without a size of its own refuses the resize.
+    void CommitObjectResize();
+    // The table drag's rows take the guide's values in one operation: the table moved or
+    // resized, a row's height, or a column boundary moved in the mode the keys at the
+    // release choose (Shift, Ctrl). Nothing when the guide never left the start.
+    void CommitTableDrag(bool shift, bool ctrl);
+
+    // Selected text dragged inside the window is released: a drop inside the selection
+    // only removes the selection; a drop at the drop caret moves the text there (copies
+    // with DragCopies) unless notes forbid it; a click on a multiple selection without a
+    // drag takes the clicked range (clickedCharacter; nullptr for none) out of it.
+    void CommitTextDrag(const TTextPosition* clickedCharacter);
+
+    // --- Drag autoscroll (DocFormDragScroll.cpp) ------------------------------------------
+    // Every drag move (client pixels, Ctrl held): the autoscroll timer runs
+    // (dwAutoscrollTimer) while the pointer is outside the view shrunk by 10 pixels.
+    void CheckDragAutoscroll(TPixelPoint pointer, bool ctrl);
+    // A tick of the autoscroll timer scrolls by 5/9 of the pointer's overshoot (a text drag
+    // only after 200 ms, a table drag not far past its guide's limits) and answers the
+    // move the window then sends itself; nothing when the view stays.
+    std::optional<TDragScrollMove> DragAutoscrollTick();
+
+    // --- Hovering over tables (DocFormMouseCursor.cpp) -------------------------------------
+    // The table and insertion marker under the pointer become the document's current ones
+    // unless the window tracks the mouse; true when they changed and the view was asked to
+    // repaint (their handles and markers come or go).
+    bool UpdateHoverTable(const TDocHitInfo& hit);
+    // The insertion marker shown now.
+    const TTableMarker& ShownTableMarker() const { return m_shownMarker; }
+
     // The drag records; the button-down handlers set them up.
     TWordExtension WordExtension;
     TBlockSelection Block;
     THandPan HandPan;
     TObjectResize ObjectResize;
     TTableDrag TableDrag;
+    TDragScroll DragScroll;
 
 private:
     TDoc& m_doc;
@@ -283,7 +323,29 @@ private:
     // The column boundaries of the table's rows that a border drag leaves alone, which
     // the dragged boundary snaps to.
     std::vector<int32_t> OtherRowsColumnPositions() const;
+    // Steps of DragAutoscrollTick.
+    void KeepTableDragInView(TPixelPoint& origin) const;
+    void RedrawDragFeedback();
+    // Steps of CommitTextDrag.
+    bool DropInsideSelection(const TTextPosition& drop) const;
+    void DropSelectionAt(const TTextPosition& drop);
+    void DeselectClickedRange(const TTextPosition& clicked);
+    // Steps of StartTableDrag by what was grabbed.
+    bool StartTableHandleDrag(bool move);
+    bool StartRowBorderDrag(TCellBox* borderCell);
+    bool StartColumnBorderDrag(TCellBox* borderCell, uint8_t borderKind, bool shift, bool ctrl);
+    // Per table row, whether it meets a selection of whole cells; empty when there is none
+    // in this table.
+    std::vector<bool> RowsMeetingSelection(const std::vector<TTableRow*>& table);
+    // Steps of CommitTableDrag: new contents for the copies of the drag's rows.
+    void CommitColumnBorder(std::vector<TTableRow>& rows, bool shift, bool ctrl);
+    void CommitRowBorder(std::vector<TTableRow>& rows);
+    // Per row of the drag, the cells the selection covers; whether it is of whole cells
+    // of the drag's table.
+    bool SelectedCellsOfRows(std::vector<std::vector<bool>>& cells);
     int64_t m_lastKeyTick { 0 };
+
+    TTableMarker m_shownMarker;
 
     // --- Wheel and middle-button scrolling
     // The part of a notch turned so far, signed as the turn.

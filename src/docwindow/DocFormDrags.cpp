@@ -46,11 +46,6 @@ int32_t Limit(int32_t value, int32_t low, int32_t high)
     return std::min(std::max(value, low), std::max(low, high));
 }
 
-int32_t PixelsToTwipsHorz(const TDoc& doc, int32_t pixels)
-{
-    return MulDiv(pixels, 1440, doc.HorzResolution > 0 ? doc.HorzResolution : 96);
-}
-
 int32_t RoundToInt32(double value)
 {
     return static_cast<int32_t>(
@@ -130,20 +125,30 @@ void SetStatusText(const std::string& text)
 
 } // namespace
 
-int32_t AutoscrollStep(int32_t distance)
+int32_t ViewPixelsToTwipsHorz(const TDoc& doc, int32_t pixels)
 {
-    const int64_t scaled = int64_t { distance } * 5;
-    constexpr int64_t divisor = 9;
-    int64_t quotient = scaled / divisor;
-    int64_t remainder = scaled % divisor;
+    return MulDiv(pixels, 1440, doc.HorzResolution > 0 ? doc.HorzResolution : 96);
+}
+
+int64_t DivideRoundHalfEven(int64_t a, int64_t b)
+{
+    int64_t quotient = a / b;
+    int64_t remainder = a % b;
     if (remainder < 0) {
         --quotient;
-        remainder += divisor;
+        remainder += b;
     }
     // Round to nearest; a remainder of exactly half goes to the even quotient.
-    if (2 * remainder > divisor || (2 * remainder == divisor && quotient % 2 != 0))
+    if (2 * remainder > b || (2 * remainder == b && quotient % 2 != 0))
         ++quotient;
-    return static_cast<int32_t>(quotient);
+    return quotient;
+}
+
+int32_t AutoscrollStep(int32_t distance)
+{
+    constexpr int64_t numerator = 5;
+    constexpr int64_t divisor = 9;
+    return static_cast<int32_t>(DivideRoundHalfEven(int64_t { distance } * numerator, divisor));
 }
 
 TBoundaryCells FindBoundaryCells(const TTableRow& row, int32_t boundary)
@@ -239,7 +244,7 @@ void TDocFormCore::UpdateObjectResize(int32_t x, int32_t y)
     if (!resize.Object || resize.Object->Format.Width <= 0 || resize.Object->Format.Height <= 0)
         return;
     const int32_t widthPercent =
-        MulDiv(PixelsToTwipsHorz(m_doc, frame.Width()), 100, resize.Object->Format.Width);
+        MulDiv(ViewPixelsToTwipsHorz(m_doc, frame.Width()), 100, resize.Object->Format.Width);
     const int32_t heightPercent =
         MulDiv(m_doc.PixelsToTwipsVert(frame.Height()), 100, resize.Object->Format.Height);
     char text[96];
@@ -268,7 +273,7 @@ void TDocFormCore::UpdateTableDragGuide(int32_t x, int32_t y)
     TPixelPoint point = ClientToDoc({ x + drag.GrabDX, y + drag.GrabDY });
     point.X = Limit(point.X, drag.MinX, drag.MaxX);
     point.Y = Limit(point.Y, drag.MinY, drag.MaxY);
-    const int32_t dx = PixelsToTwipsHorz(m_doc, point.X - drag.Start.X);
+    const int32_t dx = ViewPixelsToTwipsHorz(m_doc, point.X - drag.Start.X);
     const int32_t dy = m_doc.PixelsToTwipsVert(point.Y - drag.Start.Y);
     // The guide stands where the snapped value puts the grabbed edge.
     const auto guideX = [&] {

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <vector>
 
+class TDoc;
 class TDocObject;
 class TTableBox;
 class TCellBox;
@@ -176,6 +177,25 @@ struct TZoomToolRequest
     TZoomAnchor Anchor;
 };
 
+// The drag autoscroll: the pointer's client position the timer scrolls by (16 bits each,
+// moved along as the view scrolls), when the pointer went out, and the key state of the
+// moves the timer sends (1 the left button, 9 with Ctrl).
+struct TDragScroll
+{
+    TPixelPoint Point;
+    int64_t Start { 0 };
+    int32_t Keys { 1 };
+};
+
+// The move a tick of the drag autoscroll sends the window.
+struct TDragScrollMove
+{
+    TPixelPoint Point;
+    int32_t Keys { 1 };
+
+    bool operator==(const TDragScrollMove&) const = default;
+};
+
 // What an OLE drag over the window carries, for the status text.
 struct TOleDragFacts
 {
@@ -183,6 +203,12 @@ struct TOleDragFacts
     bool CopyEffect { false };      // the drop would copy
     bool FromClipLibrary { false }; // a clip of the clip library
 };
+
+// Horizontal view pixels as twips at the document's resolution.
+int32_t ViewPixelsToTwipsHorz(const TDoc& doc, int32_t pixels);
+
+// a / b rounded to the nearest integer, halves to the even one; b > 0.
+int64_t DivideRoundHalfEven(int64_t a, int64_t b);
 
 // The distance a drag autoscroll moves per timer step for a pointer d pixels beyond
 // the view's edge: d x 5/9, rounded to the nearest integer (halves to even).

@@ -534,6 +534,16 @@ TLine* LineOfBoxAt(TBox* box, int32_t y)
 
 } // namespace
 
+TPixelRect TableViewRect(const TTableBox* table)
+{
+    return TableExtent(table);
+}
+
+TPixelRect BoxViewRect(const TBox* box)
+{
+    return ViewRectOf(box);
+}
+
 uint8_t ObjectResizeHandleAt(const TPixelRect& rect, TPixelPoint point, int32_t halfSize)
 {
     const int32_t h = halfSize;

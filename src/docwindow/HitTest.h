@@ -75,6 +75,10 @@ struct THitWindowState
 bool HitTest(TDoc& doc, int32_t x, int32_t y, TDocHitInfo& info, TAreaKinds stories = 0,
              const THitWindowState& state = {});
 
+// Document view pixels: the table's cells (or its box when it has none yet), and a box.
+TPixelRect TableViewRect(const TTableBox* table);
+TPixelRect BoxViewRect(const TBox* box);
+
 // The resize handle (1 to 8) of an object rectangle under the point, 0 for none: of
 // the handles holding it the one whose centre is nearest by city-block distance, the
 // higher number on a tie.
