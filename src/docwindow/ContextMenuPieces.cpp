@@ -13,6 +13,7 @@
 #include "model/CompoundFragment.h"
 #include "model/Doc.h"
 #include "model/DocObject.h"
+#include "model/EditingHelpers.h"
 #include "model/Field.h"
 #include "model/Formats.h"
 #include "model/LangManager.h"
@@ -139,6 +140,13 @@ bool SpellingMarksShown()
 bool MisspeltWordAroundCaret(TDoc& doc, const TContextSpelling& spelling)
 {
     if (doc.PrintPreview != 0 || !SpellingMarksShown() || !spelling.Manager)
+        return false;
+    // On a section break there is no word to check.
+    const int32_t paragraph = doc.Caret.Paragraph;
+    if (paragraph < 0 || paragraph >= doc.ParCount())
+        return false;
+    if (EndsWithSectionBreak(doc, paragraph) &&
+        (doc.HasSelection() || doc.Caret.Offset >= doc.Par(paragraph)->Length() - 1))
         return false;
     spelling.CheckWordAtCaret(doc, *spelling.Manager);
     const TSpellcheckManager::TPopupWord& word = spelling.Manager->PopupWord;
@@ -341,6 +349,7 @@ void PlaceCaretForKeyboardMenu(TDoc& doc)
     TTextPosition target = last.End;
     if (target.Offset > 0)
         --target.Offset;
+    doc.LocatePosition(target);
     doc.Caret = target;
     doc.UpdateCaretCoordinates();
 }

@@ -2,6 +2,7 @@
 
 #include "commands/CommandManager.h"
 #include "commands/CommandMenuWidgets.h"
+#include "commands/MainFormServices.h"
 #include "docwindow/ContextMenuPieces.h"
 #include "docwindow/DocView.h"
 #include "docwindow/HitTest.h"
@@ -93,10 +94,14 @@ QMenu* PopupSpellingMenu(TDocView& view, QPoint clientPoint)
     // The word's first line gives the top of what the menu keeps clear, its last line the
     // bottom; the menu starts just right of and below the word's end.
     const TTextPosition before = doc.Caret;
-    doc.Caret = word.Position;
-    const QRect first = CaretClientRect(view);
-    doc.Caret.Offset = word.Position.Offset + word.Length;
-    const QRect last = CaretClientRect(view);
+    const auto caretRectAt = [&](int32_t offset) {
+        TTextPosition at { word.Position.Paragraph, offset, 0, 0 };
+        doc.LocatePosition(at);
+        doc.Caret = at;
+        return CaretClientRect(view);
+    };
+    const QRect first = caretRectAt(word.Position.Offset);
+    const QRect last = caretRectAt(word.Position.Offset + word.Length);
     doc.Caret = before;
     doc.UpdateCaretCoordinates();
     const QRect excluded = ScreenBand(view, first.top(), last.bottom());
@@ -133,7 +138,9 @@ QMenu* ShowDocContextMenu(TDocView& view, QPoint clientPoint, bool caretHit,
 QMenu* ShowKeyboardContextMenu(TDocView& view)
 {
     TDoc& doc = view.Document();
-    if (!view.FormCore()->IsUsable())
+    // While the toolbars are being customised the window takes no commands.
+    const TMainFormServices* mainForm = GetMainForm();
+    if (!view.FormCore()->IsUsable() || (mainForm && mainForm->IsCustomizingToolbars()))
         return nullptr;
     PlaceCaretForKeyboardMenu(doc);
     doc.ScrollCaretIntoView(TDoc::svPlain);
