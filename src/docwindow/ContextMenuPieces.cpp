@@ -91,10 +91,11 @@ TContextPiece ObjectPiece(const TDocObject& object)
 }
 
 // The pieces of the fields, hyperlinks, contents, indexes and notes the document collected
-// for the selection.
-void AddCollectedFieldPieces(const TDoc& doc, TContextPieceSet& pieces)
+// for the selection. The fields of a type are collected only for a type: without one the
+// list still holds an earlier click's.
+void AddCollectedFieldPieces(const TDoc& doc, int32_t fieldType, TContextPieceSet& pieces)
 {
-    if (!doc.SelectedFieldsOfType.empty())
+    if (fieldType != AnyFieldType && !doc.SelectedFieldsOfType.empty())
         pieces.set(static_cast<size_t>(TContextPiece::Field));
     if (!doc.SelectedHyperlinks.empty())
         pieces.set(static_cast<size_t>(TContextPiece::Hyperlink));
@@ -271,7 +272,7 @@ TRightClickChoice ChooseContextPieces(TDoc& doc, const TDocHitInfo& hit,
         }
     }
     doc.CollectSelectionFields(choice.FieldType);
-    AddCollectedFieldPieces(doc, choice.Pieces);
+    AddCollectedFieldPieces(doc, choice.FieldType, choice.Pieces);
 
     if (hit.OverSelection) {
         if (hit.OverObject && hit.Object) {
@@ -488,7 +489,7 @@ TMenuNode BuildSpellingMenu(TDoc& doc, const TContextSpelling& spelling,
     const int32_t type = field ? field->TypeCode : AnyFieldType;
     doc.CollectSelectionFields(type);
     TContextPieceSet pieces;
-    AddCollectedFieldPieces(doc, pieces);
+    AddCollectedFieldPieces(doc, type, pieces);
     bool first = true;
     for (const TContextPiece piece : { TContextPiece::Field, TContextPiece::Hyperlink,
                                        TContextPiece::TableOfContents, TContextPiece::Index }) {

@@ -401,6 +401,7 @@ protected:
         doc.ObjectTable.Add(std::move(object));
         TParagraphBuilder(AddText("")).Text("a").Tag(tkPicture, picture->Id).Text("b").End();
         AddTableBetweenParagraphs();
+        AddHyperlinkParagraph();
         PaginateAll();
         doc.ArrangePages();
     }
@@ -414,6 +415,27 @@ protected:
         TPar& par = AddText(text);
         par.Format[TParAttr::List] = id;
         par.Format[TParAttr::ListLevel] = 0;
+    }
+
+    // The last paragraph: "ab" [HYPERLINK "ww"] "c".
+    void AddHyperlinkParagraph()
+    {
+        auto field = std::make_unique<TField>();
+        field->Kind = fkField;
+        field->TypeCode = ftHyperlink;
+        field->Instruction = u"HYPERLINK \"http://a.b\"";
+        linkParagraph = doc.ParCount();
+        MakeRange(linkParagraph, 2, linkParagraph, 4, field->Range);
+        link = field.get();
+        const int32_t id = doc.FieldTable.Add(std::move(field));
+        doc.SetFlag(dfFieldListDirty, true);
+        TParagraphBuilder(AddText(""))
+            .Text("ab")
+            .Tag(tkFieldStart, id)
+            .Text("ww")
+            .Tag(tkFieldEnd, id)
+            .Text("c")
+            .End();
     }
 
     TDocHitInfo Hit(int32_t paragraph, int32_t offset, bool overSelection, bool overPicture)
@@ -430,6 +452,8 @@ protected:
     TSpellcheckManager manager;
     TContextSpelling spelling;
     TDocObject* picture { nullptr };
+    TField* link { nullptr };
+    int32_t linkParagraph { 0 };
 };
 
 TEST_F(ContextPiecesDocumentTest, PiecesFollowWhatLiesUnderTheClick)
@@ -468,6 +492,26 @@ TEST_F(ContextPiecesDocumentTest, PiecesFollowWhatLiesUnderTheClick)
     const TRightClickChoice first = ChooseContextPieces(doc, Hit(2, 1, false, true), spelling, true);
     EXPECT_EQ(first.Outcome, TOutcome::RunAgain);
     EXPECT_EQ(SelectionText(), "2:1-2:2");
+}
+
+TEST_F(ContextPiecesDocumentTest, FieldUnderTheClickTakesTheCaretAndAddsItsPieces)
+{
+    doc.SetCursorPos(0, 0, 0, TDoc::scRemoveSelection);
+    TDocHitInfo hit = Hit(linkParagraph, 3, false, false);
+    hit.Field = link;
+    hit.HyperlinkField = link;
+    TRightClickChoice choice = ChooseContextPieces(doc, hit, spelling, true);
+    EXPECT_EQ(choice.Outcome, TOutcome::RunAgain);
+    EXPECT_EQ(CaretText(), std::to_string(linkParagraph) + ":3");
+    choice = ChooseContextPieces(doc, hit, spelling, true);
+    EXPECT_EQ(choice.Outcome, TOutcome::Menu);
+    EXPECT_EQ(choice.FieldType, ftHyperlink);
+    EXPECT_EQ(Names(choice.Pieces), "CLIPBRD | TXTFMT | FIELD HLINK");
+
+    // A later click on plain text shows no field pieces left from the field's click.
+    doc.SetCursorPos(0, 2, 0, TDoc::scRemoveSelection);
+    choice = ChooseContextPieces(doc, Hit(0, 2, false, false), spelling, true);
+    EXPECT_EQ(Names(choice.Pieces), "CLIPBRD | TXTFMT | BLIST");
 }
 
 } // namespace
