@@ -194,7 +194,7 @@ bool HasSelectedObjects(TDoc& doc, int32_t kinds)
 std::string_view ContextPieceName(TContextPiece piece)
 {
     static constexpr std::array<std::string_view, ContextPieceCount + 1> names {
-        "",     "CLIPBRD",  "TXTFMT",  "OBJ",         "HR",    "FIELD", "HLINK", "TOC",
+        "",         "CLIPBRD", "TXTFMT",      "OBJ",   "HR",    "FIELD", "HLINK", "TOC",
         "FOOTNOTE", "ENDNOTE", "FOOTENDNOTE", "BLIST", "NLIST", "TABLE", "INDEX",
     };
     const auto index = static_cast<size_t>(piece);
@@ -248,14 +248,17 @@ TContextSpelling ProgramSpelling()
 }
 
 TRightClickChoice ChooseContextPieces(TDoc& doc, const TDocHitInfo& hit,
-                                      const TContextSpelling& spelling, bool mayRunAgain)
+                                      const TContextSpelling& spelling, TRerun rerun)
 {
     TRightClickChoice choice;
-    if (hit.CaretPos.Paragraph == NoParagraph || hit.CaretPos.Page < 0)
+    const bool mayRunAgain = rerun == TRerun::Allowed;
+    // Text of the story not being edited (a header while the main text is edited, or the
+    // reverse) offers no menu here; switching the edited story is the button handler's.
+    if (hit.CaretPos.Paragraph == NoParagraph || hit.CaretPos.Page < 0 ||
+        doc.IsOutsideEditedStory(hit.CaretPos.Paragraph))
         return choice;
     choice.Pieces.set(static_cast<size_t>(TContextPiece::Clipboard));
-    const TTextPosition charPos =
-        hit.CharPos.Paragraph != NoParagraph ? hit.CharPos : hit.CaretPos;
+    const TTextPosition charPos = hit.CharPos.Paragraph != NoParagraph ? hit.CharPos : hit.CaretPos;
 
     // A field takes the caret to its character unless the selection holds that already.
     if (hit.Field && hit.Field->TypeCode != ftSymbol) {
@@ -275,10 +278,10 @@ TRightClickChoice ChooseContextPieces(TDoc& doc, const TDocHitInfo& hit,
     AddCollectedFieldPieces(doc, choice.FieldType, choice.Pieces);
 
     if (hit.OverSelection) {
-        if (hit.OverObject && hit.Object) {
-            const bool rule = hit.Object->IsHorizontalRule();
-            if (HasSelectedObjects(doc, rule ? TDoc::coHorzRules : TDoc::coPictures))
-                choice.Pieces.set(static_cast<size_t>(ObjectPiece(*hit.Object)));
+        const bool rule = hit.OverObject && hit.Object && hit.Object->IsHorizontalRule();
+        if (hit.OverObject && hit.Object &&
+            HasSelectedObjects(doc, rule ? TDoc::coHorzRules : TDoc::coPictures)) {
+            choice.Pieces.set(static_cast<size_t>(ObjectPiece(*hit.Object)));
         } else if (SelectMisspeltWordAtCaret(doc, spelling)) {
             choice.Outcome = TOutcome::SpellingMenu;
             return choice;
@@ -314,9 +317,9 @@ TRightClickChoice ChooseContextPieces(TDoc& doc, const TDocHitInfo& hit,
 TRightClickChoice DecideRightClick(TDoc& doc, const std::function<TDocHitInfo()>& hitTest,
                                    const TContextSpelling& spelling)
 {
-    TRightClickChoice choice = ChooseContextPieces(doc, hitTest(), spelling, true);
+    TRightClickChoice choice = ChooseContextPieces(doc, hitTest(), spelling, TRerun::Allowed);
     if (choice.Outcome == TOutcome::RunAgain)
-        choice = ChooseContextPieces(doc, hitTest(), spelling, false);
+        choice = ChooseContextPieces(doc, hitTest(), spelling, TRerun::Spent);
     return choice;
 }
 
@@ -499,8 +502,8 @@ TMenuNode BuildSpellingMenu(TDoc& doc, const TContextSpelling& spelling,
             root.Children.push_back(Separator());
         AppendPiece(root, piece);
     }
-    for (const TContextPiece piece : { TContextPiece::FootAndEndnote, TContextPiece::Endnote,
-                                       TContextPiece::Footnote }) {
+    for (const TContextPiece piece :
+         { TContextPiece::FootAndEndnote, TContextPiece::Endnote, TContextPiece::Footnote }) {
         if (pieces.test(static_cast<size_t>(piece))) {
             root.Children.push_back(Separator());
             AppendPiece(root, piece);

@@ -74,10 +74,10 @@ struct TRightClickChoice
 {
     enum class TOutcome : uint8_t
     {
-        Nothing,       // no text under the point
-        RunAgain,      // the caret or selection moved: hit-test again and decide anew
-        SpellingMenu,  // only the spelling menu opens
-        Menu,          // the merged menu of Pieces opens
+        Nothing,      // no text of the edited story under the point
+        RunAgain,     // the caret or selection moved: hit-test again and decide anew
+        SpellingMenu, // only the spelling menu opens
+        Menu,         // the merged menu of Pieces opens
     };
     TOutcome Outcome { TOutcome::Nothing };
     TContextPieceSet Pieces;
@@ -85,12 +85,19 @@ struct TRightClickChoice
     int32_t FieldType { 255 };
 };
 
+// Whether a decision may still ask for a re-run: after one it may not.
+enum class TRerun : uint8_t
+{
+    Allowed,
+    Spent,
+};
+
 // Decides what a right click on the hit shows, moving the caret or the selection where
-// the click asks for that first. mayRunAgain false (the decision after a re-run) goes on
-// from where the caret now stands instead of asking once more: the engine may not put a
-// caret exactly where asked, and an unbounded re-run would never end.
+// the click asks for that first. With the re-run spent, the decision goes on from where
+// the caret now stands instead of asking once more: the engine may not put a caret
+// exactly where asked, and an unbounded re-run would never end.
 TRightClickChoice ChooseContextPieces(TDoc& doc, const TDocHitInfo& hit,
-                                      const TContextSpelling& spelling, bool mayRunAgain);
+                                      const TContextSpelling& spelling, TRerun rerun);
 
 // Decides with at most one re-run; hitTest gives the hit at the click's point afresh.
 TRightClickChoice DecideRightClick(TDoc& doc, const std::function<TDocHitInfo()>& hitTest,

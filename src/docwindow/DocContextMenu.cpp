@@ -9,12 +9,12 @@
 #include "language/SpellcheckManager.h"
 #include "model/Doc.h"
 
+#include <algorithm>
+
 #include <QGuiApplication>
 #include <QMenu>
 #include <QPointer>
 #include <QScreen>
-
-#include <algorithm>
 
 namespace {
 
@@ -51,11 +51,11 @@ QRect ScreenBand(TDocView& view, int top, int bottom)
                  QPoint(screen.right(), view.mapToGlobal(QPoint(0, bottom)).y()));
 }
 
-TDocHitInfo HitAt(TDoc& doc, QPoint clientPoint, bool caretHit)
+TDocHitInfo HitAt(TDoc& doc, QPoint clientPoint, TMenuPoint pointKind)
 {
     TDocHitInfo info;
     THitWindowState state;
-    state.CaretHitMode = caretHit;
+    state.CaretHitMode = pointKind == TMenuPoint::Caret;
     HitTest(doc, clientPoint.x(), clientPoint.y(), info, 0, state);
     return info;
 }
@@ -89,7 +89,7 @@ QMenu* PopupSpellingMenu(TDocView& view, QPoint clientPoint)
     TDoc& doc = view.Document();
     const TContextSpelling spelling = ProgramSpelling();
     const TSpellcheckManager::TPopupWord& word = spelling.Manager->PopupWord;
-    const TTextPosition clicked = HitAt(doc, clientPoint, false).CaretPos;
+    const TTextPosition clicked = HitAt(doc, clientPoint, TMenuPoint::Pointer).CaretPos;
 
     // The word's first line gives the top of what the menu keeps clear, its last line the
     // bottom; the menu starts just right of and below the word's end.
@@ -115,13 +115,13 @@ QMenu* PopupSpellingMenu(TDocView& view, QPoint clientPoint)
     return menu;
 }
 
-QMenu* ShowDocContextMenu(TDocView& view, QPoint clientPoint, bool caretHit,
+QMenu* ShowDocContextMenu(TDocView& view, QPoint clientPoint, TMenuPoint pointKind,
                           std::optional<QRect> excluded)
 {
     TDoc& doc = view.Document();
     const TContextSpelling spelling = ProgramSpelling();
     const TRightClickChoice choice = DecideRightClick(
-        doc, [&] { return HitAt(doc, clientPoint, caretHit); }, spelling);
+        doc, [&] { return HitAt(doc, clientPoint, pointKind); }, spelling);
     using TOutcome = TRightClickChoice::TOutcome;
     if (choice.Outcome == TOutcome::SpellingMenu)
         return PopupSpellingMenu(view, clientPoint);
@@ -147,5 +147,5 @@ QMenu* ShowKeyboardContextMenu(TDocView& view)
     const QRect caret = CaretClientRect(view);
     const QRect excluded = ScreenBand(view, caret.top(), caret.bottom());
     const QPoint point(caret.right() + 2, caret.top() + std::max(1, caret.height() / 2));
-    return ShowDocContextMenu(view, point, true, excluded);
+    return ShowDocContextMenu(view, point, TMenuPoint::Caret, excluded);
 }

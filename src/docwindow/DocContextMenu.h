@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 
 #include <QPoint>
@@ -14,9 +15,16 @@ struct TMenuNode;
 // menu shows at the point and never covers the excluded rectangle (screen pixels): the
 // word the spelling menu is about, or the caret line of the keyboard's menu.
 
+// What the point of a context menu stands for.
+enum class TMenuPoint : uint8_t
+{
+    Pointer, // where the right button went down
+    Caret,   // the caret (the keyboard's menu)
+};
+
 // Runs the right click at the client point and shows its menu; the menu shown, or
-// nullptr. caretHit: the point stands for the caret (the keyboard's menu).
-QMenu* ShowDocContextMenu(TDocView& view, QPoint clientPoint, bool caretHit,
+// nullptr.
+QMenu* ShowDocContextMenu(TDocView& view, QPoint clientPoint, TMenuPoint pointKind,
                           std::optional<QRect> excluded = std::nullopt);
 
 // The spelling menu over the word the spell checker holds, for the click position.

@@ -1,12 +1,13 @@
-#include "DocFormCoreFixture.h"
 #include "docwindow/ContextMenuPieces.h"
+
+#include "DocFormCoreFixture.h"
 #include "docwindow/HitTest.h"
 #include "foundation/MenuResources.h"
 #include "foundation/Options.h"
 #include "language/SpellcheckManager.h"
+#include "model/AutoList.h"
 #include "model/CompoundFragment.h"
 #include "model/DocFlags.h"
-#include "model/AutoList.h"
 #include "model/DocObject.h"
 #include "model/Field.h"
 #include "support/ParagraphBuilder.h"
@@ -168,11 +169,20 @@ TEST(ContextMenuPlacementTest, MenuGoesBelowTheExcludedBandElseAbove)
         TPixelPoint Expected;
     } cases[] = {
         { "room below", { 100, 210 }, { 0, 200, 1000, 220 }, 300, { 100, 220 } },
-        { "no room below: above the first line", { 100, 610 }, { 0, 600, 1000, 640 }, 300,
+        { "no room below: above the first line",
+          { 100, 610 },
+          { 0, 600, 1000, 640 },
+          300,
           { 100, 300 } },
-        { "a word over two lines stays clear", { 500, 460 }, { 0, 420, 1000, 470 }, 200,
+        { "a word over two lines stays clear",
+          { 500, 460 },
+          { 0, 420, 1000, 470 },
+          200,
           { 500, 470 } },
-        { "kept on the screen at the right edge", { 950, 100 }, { 0, 90, 1000, 110 }, 100,
+        { "kept on the screen at the right edge",
+          { 950, 100 },
+          { 0, 90, 1000, 110 },
+          100,
           { 800, 110 } },
     };
     for (const auto& c : cases) {
@@ -186,11 +196,11 @@ TEST(ContextMenuPlacementTest, MenuGoesBelowTheExcludedBandElseAbove)
 TEST_F(ContextMenuPiecesTest, ClickOnTextMovesTheCaretOnceThenShowsTheTextMenu)
 {
     CaretAt(1, 3);
-    TRightClickChoice choice = ChooseContextPieces(doc, TextHit(0, 2), spelling, true);
+    TRightClickChoice choice = ChooseContextPieces(doc, TextHit(0, 2), spelling, TRerun::Allowed);
     EXPECT_EQ(choice.Outcome, TOutcome::RunAgain);
     EXPECT_EQ(doc.Caret.Paragraph, 0);
     EXPECT_EQ(doc.Caret.Offset, 2);
-    choice = ChooseContextPieces(doc, TextHit(0, 2), spelling, true);
+    choice = ChooseContextPieces(doc, TextHit(0, 2), spelling, TRerun::Allowed);
     EXPECT_EQ(choice.Outcome, TOutcome::Menu);
     EXPECT_EQ(Names(choice.Pieces), "CLIPBRD | TXTFMT");
 }
@@ -230,7 +240,7 @@ TEST_F(ContextMenuPiecesTest, MisspeltWordOpensOnlyTheSpellingMenu)
             CaretAt(0, c.Caret);
         }
         const TRightClickChoice choice =
-            ChooseContextPieces(doc, TextHit(0, c.Caret, c.OverSelection), spelling, false);
+            ChooseContextPieces(doc, TextHit(0, c.Caret, c.OverSelection), spelling, TRerun::Spent);
         EXPECT_EQ(choice.Outcome, c.Expected) << c.What;
         if (c.Expected == TOutcome::Menu) {
             EXPECT_EQ(Names(choice.Pieces), "CLIPBRD | TXTFMT") << c.What;
@@ -299,8 +309,7 @@ TEST_F(ContextMenuPiecesTest, SpellingMenuBaseFollowsTheWord)
         std::vector<std::u16string> Suggestions;
         std::vector<std::string> FirstItems;
     } cases[] = {
-        { "suggestions first", false, English, { u"beta", u"b&tt" },
-          { "beta", "b&&tt", "-812" } },
+        { "suggestions first", false, English, { u"beta", u"b&tt" }, { "beta", "b&&tt", "-812" } },
         { "no suggestions", false, English, {}, { "(no spelling suggestions)", "-0" } },
         { "doubled word", true, English, { u"ignored" }, { "Delete Dou&bled Word" } },
         { "no checker for the language", false, 0x0407, {}, { "< no spellchecker for %s >" } },
@@ -373,9 +382,7 @@ TEST_F(ContextMenuPiecesTest, HyperlinkAndFootnoteItemsFollowTheSpellingItems)
     EXPECT_EQ(items[linkStart - 1], "-0");
     EXPECT_EQ(items[linkStart], link.Children[0].Caption);
     // The clipboard items come before them, over the selected word.
-    const auto isDelete = [](const std::string& caption) {
-        return caption.starts_with("&Delete");
-    };
+    const auto isDelete = [](const std::string& caption) { return caption.starts_with("&Delete"); };
     const auto deleteItem = std::ranges::find_if(items, isDelete);
     ASSERT_NE(deleteItem, items.end());
     EXPECT_LT(deleteItem - items.begin(), static_cast<std::ptrdiff_t>(linkStart));
@@ -481,15 +488,19 @@ TEST_F(ContextPiecesDocumentTest, PiecesFollowWhatLiesUnderTheClick)
         else
             doc.SetCursorPos(0, 0, 0, TDoc::scRemoveSelection);
         const TRightClickChoice choice = DecideRightClick(
-            doc, [&] { return Hit(c.Paragraph, c.Offset, doc.HasSelection() && c.SelectPicture,
-                                  c.OverPicture); },
+            doc,
+            [&] {
+                return Hit(c.Paragraph, c.Offset, doc.HasSelection() && c.SelectPicture,
+                           c.OverPicture);
+            },
             spelling);
         EXPECT_EQ(choice.Outcome, TOutcome::Menu) << c.What;
         EXPECT_EQ(Names(choice.Pieces), c.Pieces) << c.What;
     }
     // A click on a picture outside the selection selects it first.
     doc.SetCursorPos(0, 0, 0, TDoc::scRemoveSelection);
-    const TRightClickChoice first = ChooseContextPieces(doc, Hit(2, 1, false, true), spelling, true);
+    const TRightClickChoice first =
+        ChooseContextPieces(doc, Hit(2, 1, false, true), spelling, TRerun::Allowed);
     EXPECT_EQ(first.Outcome, TOutcome::RunAgain);
     EXPECT_EQ(SelectionText(), "2:1-2:2");
 }
@@ -500,17 +511,17 @@ TEST_F(ContextPiecesDocumentTest, FieldUnderTheClickTakesTheCaretAndAddsItsPiece
     TDocHitInfo hit = Hit(linkParagraph, 3, false, false);
     hit.Field = link;
     hit.HyperlinkField = link;
-    TRightClickChoice choice = ChooseContextPieces(doc, hit, spelling, true);
+    TRightClickChoice choice = ChooseContextPieces(doc, hit, spelling, TRerun::Allowed);
     EXPECT_EQ(choice.Outcome, TOutcome::RunAgain);
     EXPECT_EQ(CaretText(), std::to_string(linkParagraph) + ":3");
-    choice = ChooseContextPieces(doc, hit, spelling, true);
+    choice = ChooseContextPieces(doc, hit, spelling, TRerun::Allowed);
     EXPECT_EQ(choice.Outcome, TOutcome::Menu);
     EXPECT_EQ(choice.FieldType, ftHyperlink);
     EXPECT_EQ(Names(choice.Pieces), "CLIPBRD | TXTFMT | FIELD HLINK");
 
     // A later click on plain text shows no field pieces left from the field's click.
     doc.SetCursorPos(0, 2, 0, TDoc::scRemoveSelection);
-    choice = ChooseContextPieces(doc, Hit(0, 2, false, false), spelling, true);
+    choice = ChooseContextPieces(doc, Hit(0, 2, false, false), spelling, TRerun::Allowed);
     EXPECT_EQ(Names(choice.Pieces), "CLIPBRD | TXTFMT | BLIST");
 }
 

@@ -106,7 +106,8 @@ TEST_F(DocContextMenuTest, SpellingMenuNeverCoversTheWord)
         EXPECT_EQ(menu->actions()[1]->text(), "dispelt");
         const QRect shown = menu->geometry();
         EXPECT_FALSE(shown.intersects(band)) << "window top " << windowTop;
-        EXPECT_EQ(shown.top() > band.top(), windowTop == screen.top()) << "window top " << windowTop;
+        EXPECT_EQ(shown.top() > band.top(), windowTop == screen.top())
+            << "window top " << windowTop;
         menu->close();
     }
 }
