@@ -132,7 +132,7 @@ QMenu* ShowDocContextMenu(TDocView& view, QPoint clientPoint, TMenuPoint pointKi
         manager->PrepareMenu(tree);
     const QPoint global = view.mapToGlobal(clientPoint);
     return ShowContextMenuTree(view, std::move(tree), global,
-                               excluded.value_or(QRect(global, QSize(1, 1))));
+                               excluded.value_or(QRect(global, QSize(0, 0))));
 }
 
 QMenu* ShowKeyboardContextMenu(TDocView& view)
