@@ -2,8 +2,10 @@
 
 #include "commands/CommandManager.h"
 #include "commands/MainFormServices.h"
+#include "docwindow/DocContextMenu.h"
 #include "docwindow/DocForm.h"
 #include "docwindow/HintWindow.h"
+#include "foundation/EventGuard.h"
 #include "model/Caret.h"
 #include "model/Doc.h"
 #include "model/PushedFlags.h"
@@ -16,6 +18,7 @@
 #include <algorithm>
 
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QFocusEvent>
 #include <QGuiApplication>
 #include <QMdiArea>
@@ -701,4 +704,12 @@ void TDocView::resizeEvent(QResizeEvent* event)
     }
     update();
     RequestMainFormUpdate();
+}
+
+void TDocView::contextMenuEvent(QContextMenuEvent* event)
+{
+    event->accept();
+    if (event->reason() != QContextMenuEvent::Keyboard)
+        return;
+    RunGuarded([this] { ShowKeyboardContextMenu(*this); });
 }

@@ -110,6 +110,9 @@ protected:
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
     void changeEvent(QEvent* event) override;
+    // The keyboard's context menu (the menu key, Shift+F10); the right button's menu comes
+    // from its button handler.
+    void contextMenuEvent(QContextMenuEvent* event) override;
 
     // --- Keys and input methods (DocViewInput.cpp) ------------------------------------
     bool event(QEvent* event) override;
