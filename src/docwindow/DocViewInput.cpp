@@ -1,5 +1,6 @@
 #include "docwindow/DocView.h"
 
+#include "docwindow/DocContextMenu.h"
 #include "docwindow/HotKeys.h"
 #include "foundation/EventGuard.h"
 #include "foundation/InputState.h"
@@ -202,6 +203,11 @@ void TDocView::HandleKeyPress(QKeyEvent& event)
                 if (!key.Used)
                     core.WMKeyDown(key);
             }
+        }
+        // Shift+F10 is the keyboard's other way to the context menu, unless a hot key took it.
+        if (!key.Used && key.VirtualKey == vk::F10 && key.ShiftState == skShift) {
+            ShowKeyboardContextMenu(*this);
+            return;
         }
         // A key that did something types nothing, and neither do command strokes.
         if (key.Used || IsCommandStroke(key))

@@ -15,6 +15,10 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <utility>
+#include <vector>
+
 namespace {
 
 // A window of one page with a line of text, the view having the focus.
@@ -65,20 +69,32 @@ protected:
 
 TEST_F(DocContextMenuTest, KeyboardMenuMovesTheCaretIntoTheSelectionAndKeepsItsLineClear)
 {
-    doc.SetSelection(0, 5, 0, 9, 0); // "text"
-    doc.Caret = { 0, 20, 0, 0 };
-    ASSERT_FALSE(doc.PositionInSelection(doc.Caret));
+    // The menu key comes as a context-menu event; Shift+F10 as a key.
+    const std::vector<std::pair<const char*, std::function<void()>>> triggers = {
+        { "menu key",
+          [this] {
+              QContextMenuEvent event(QContextMenuEvent::Keyboard, QPoint(1, 1),
+                                      view->mapToGlobal(QPoint(1, 1)));
+              QCoreApplication::sendEvent(view, &event);
+          } },
+        { "Shift+F10", [this] { QTest::keyClick(view, Qt::Key_F10, Qt::ShiftModifier); } },
+    };
+    for (const auto& [name, trigger] : triggers) {
+        SCOPED_TRACE(name);
+        doc.SetSelection(0, 5, 0, 9, 0); // "text"
+        doc.Caret = { 0, 20, 0, 0 };
+        ASSERT_FALSE(doc.PositionInSelection(doc.Caret));
 
-    QContextMenuEvent event(QContextMenuEvent::Keyboard, QPoint(1, 1),
-                            view->mapToGlobal(QPoint(1, 1)));
-    QCoreApplication::sendEvent(view, &event);
+        trigger();
 
-    EXPECT_EQ(doc.Caret.Paragraph, 0);
-    EXPECT_EQ(doc.Caret.Offset, 8);
-    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-    ASSERT_NE(menu, nullptr);
-    EXPECT_FALSE(menu->actions().isEmpty());
-    EXPECT_FALSE(menu->geometry().intersects(CaretBand()));
+        EXPECT_EQ(doc.Caret.Paragraph, 0);
+        EXPECT_EQ(doc.Caret.Offset, 8);
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        ASSERT_NE(menu, nullptr);
+        EXPECT_FALSE(menu->actions().isEmpty());
+        EXPECT_FALSE(menu->geometry().intersects(CaretBand()));
+        menu->close();
+    }
 }
 
 TEST_F(DocContextMenuTest, SpellingMenuNeverCoversTheWord)
