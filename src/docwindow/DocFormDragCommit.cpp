@@ -441,7 +441,7 @@ void TDocFormCore::CommitObjectResize()
         return;
     const TPixelRect& frame = ObjectResize.Frame;
     const std::optional<TDocObjFormatParams> resized =
-        ResizedObjectFormat(object->Format, ViewPixelsToTwipsHorz(m_doc, frame.Width()),
+        ResizedObjectFormat(object->Format, m_doc.PixelsToTwipsHorz(frame.Width()),
                             m_doc.PixelsToTwipsVert(frame.Height()));
     if (!resized || *resized == object->Format)
         return;
@@ -521,10 +521,10 @@ void TDocFormCore::CommitColumnBorder(std::vector<TTableRow>& rows, bool shift, 
         mode = validated.value_or(TBorderDragMode::Plain);
         if (!validated) {
             // The plain drag that remains cannot go past the plain limits.
-            delta =
-                std::clamp(delta, ViewPixelsToTwipsHorz(m_doc, drag.PlainMinX - drag.Start.X),
-                           std::max(ViewPixelsToTwipsHorz(m_doc, drag.PlainMinX - drag.Start.X),
-                                    ViewPixelsToTwipsHorz(m_doc, drag.PlainMaxX - drag.Start.X)));
+            const int32_t low = m_doc.PixelsToTwipsHorz(drag.PlainMinX - drag.Start.X);
+            const int32_t high =
+                std::max(low, m_doc.PixelsToTwipsHorz(drag.PlainMaxX - drag.Start.X));
+            delta = std::clamp(delta, low, high);
         }
     }
     for (size_t i = 0; i < rows.size(); ++i) {

@@ -125,11 +125,6 @@ void SetStatusText(const std::string& text)
 
 } // namespace
 
-int32_t ViewPixelsToTwipsHorz(const TDoc& doc, int32_t pixels)
-{
-    return MulDiv(pixels, 1440, doc.HorzResolution > 0 ? doc.HorzResolution : 96);
-}
-
 int64_t DivideRoundHalfEven(int64_t a, int64_t b)
 {
     int64_t quotient = a / b;
@@ -244,7 +239,7 @@ void TDocFormCore::UpdateObjectResize(int32_t x, int32_t y)
     if (!resize.Object || resize.Object->Format.Width <= 0 || resize.Object->Format.Height <= 0)
         return;
     const int32_t widthPercent =
-        MulDiv(ViewPixelsToTwipsHorz(m_doc, frame.Width()), 100, resize.Object->Format.Width);
+        MulDiv(m_doc.PixelsToTwipsHorz(frame.Width()), 100, resize.Object->Format.Width);
     const int32_t heightPercent =
         MulDiv(m_doc.PixelsToTwipsVert(frame.Height()), 100, resize.Object->Format.Height);
     char text[96];
@@ -273,7 +268,7 @@ void TDocFormCore::UpdateTableDragGuide(int32_t x, int32_t y)
     TPixelPoint point = ClientToDoc({ x + drag.GrabDX, y + drag.GrabDY });
     point.X = Limit(point.X, drag.MinX, drag.MaxX);
     point.Y = Limit(point.Y, drag.MinY, drag.MaxY);
-    const int32_t dx = ViewPixelsToTwipsHorz(m_doc, point.X - drag.Start.X);
+    const int32_t dx = m_doc.PixelsToTwipsHorz(point.X - drag.Start.X);
     const int32_t dy = m_doc.PixelsToTwipsVert(point.Y - drag.Start.Y);
     // The guide stands where the snapped value puts the grabbed edge.
     const auto guideX = [&] {

@@ -204,8 +204,6 @@ struct TOleDragFacts
     bool FromClipLibrary { false }; // a clip of the clip library
 };
 
-// Horizontal view pixels as twips at the document's resolution.
-int32_t ViewPixelsToTwipsHorz(const TDoc& doc, int32_t pixels);
 
 // a / b rounded to the nearest integer, halves to the even one; b > 0.
 int64_t DivideRoundHalfEven(int64_t a, int64_t b);

@@ -97,6 +97,11 @@ int32_t TDoc::LayoutPixelsToTwips(int32_t pixels) const
     return MulDiv(pixels, 1440, Resolution(BaseResolution));
 }
 
+int32_t TDoc::PixelsToTwipsHorz(int32_t pixels) const
+{
+    return MulDiv(pixels, 1440, Resolution(HorzResolution));
+}
+
 int32_t TDoc::PixelsToTwipsVert(int32_t pixels) const
 {
     return MulDiv(pixels, 1440, Resolution(VertResolution));

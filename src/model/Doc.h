@@ -229,6 +229,7 @@ public:
     int32_t ScaledTwipsToPixelsHorz(int32_t twips, int32_t percent) const;
     int32_t ScaledTwipsToLayoutPixels(int32_t twips, int32_t percent) const;
     int32_t LayoutPixelsToTwips(int32_t pixels) const;
+    int32_t PixelsToTwipsHorz(int32_t pixels) const;
     int32_t PixelsToTwipsVert(int32_t pixels) const;
     // A size in 96-dpi interface pixels.
     int32_t ScreenPixelsToTwips(int32_t pixels) const;
