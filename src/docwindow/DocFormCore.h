@@ -3,7 +3,9 @@
 #include "docwindow/DocFormDrags.h"
 #include "docwindow/DocFormFlags.h"
 #include "docwindow/KeyInput.h"
+#include "docwindow/HitTest.h"
 #include "docwindow/LinkHints.h"
+#include "docwindow/MouseInput.h"
 #include "docwindow/TableMarker.h"
 #include "docwindow/WheelInput.h"
 #include "model/CaretKeys.h"
@@ -12,10 +14,10 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 class TDoc;
-struct TDocHitInfo;
 
 // What the document window's logic asks of its widgets beyond what the engine asks of
 // them (TDocFormServices): placing controls, the hint window, the screen.
@@ -34,6 +36,17 @@ public:
     // Has the rectangle (client pixels) painted again, with the overlays shown there, such
     // as the middle-button origin mark.
     virtual void InvalidateClientRect(const TPixelRect& /*rect*/) {}
+
+    // --- Mouse
+    // The window takes the mouse until its mode is cancelled.
+    virtual void CaptureMouse() {}
+    // The window takes the keyboard focus without scrolling the caret into view.
+    virtual void TakeFocus() {}
+    // The desktop's double-click time, milliseconds.
+    virtual int32_t DoubleClickTime() const { return 500; }
+    // Drags the selected text out of the window to other windows and programs, and says
+    // how the drag ended; the window's own moves stay away meanwhile (dwSourceDragRuns).
+    virtual TTextDragOutcome DragTextOut() { return TTextDragOutcome::Cancelled; }
 };
 
 // Which of the window's controls show (ArrangeControls).
@@ -167,6 +180,40 @@ public:
     // The hint of the client point, when the window gives one now. capturedElsewhere: another
     // window holds the mouse.
     TDocHint CMHintShow(TPixelPoint point, bool capturedElsewhere);
+
+    // --- Mouse buttons (DocFormMouse.cpp, DocFormClicks.cpp, DocFormDoubleClick.cpp,
+    //     DocFormButtonUp.cpp) ----------------------------------------------------------
+    // The start every button handler shares: feeds the entropy pool, hides the typing
+    // pop-ups; false when the handler stops there (toolbars customised, window unusable).
+    bool ButtonPrologue(const TMouseInput& mouse);
+    // What the button-down handlers do next: ends a multiple selection's overtype, hides
+    // the floating bar's band, forgets the search origin, ends a selection preview and
+    // takes the focus. The caller holds dfUserPlacedCaret on for the rest of its handler.
+    void ButtonDownPreliminaries();
+    // What lies under the client point for this window's state; stories limits the
+    // story areas that can be hit (0: any).
+    TDocHitInfo HitTestAt(TPixelPoint point, TAreaKinds stories = 0) const;
+    // The keyboard's goal column and page-step rectangle are forgotten.
+    void ForgetKeyboardGoal() { m_movement.ForgetGoalColumn(); }
+
+    void WMLButtonDown(const TMouseInput& mouse);
+    void WMLButtonDblClk(const TMouseInput& mouse);
+    void WMLButtonUp(const TMouseInput& mouse);
+    // Whether the window shows the context menu of the point now (the widgets decide
+    // and show it, ShowDocContextMenu).
+    bool WMRButtonDown(const TMouseInput& mouse);
+    void WMRButtonUp(const TMouseInput& mouse);
+    void WMRButtonDblClk(const TMouseInput& mouse);
+
+    // --- Mouse moves (DocFormMouseMove.cpp, DocFormHeldSelection.cpp) ------------------
+    // Follows the pointer: the selection, drag or tool it moves, and the cursor it shows
+    // (a name of CursorNames.def or a system cursor's; empty: the cursor stays).
+    std::string_view WMMouseMove(const TMouseInput& mouse);
+    // The selection of the held button grows to the point by the selection unit.
+    void ExtendHeldSelection(const TMouseInput& mouse);
+
+    // What the last click left for the gesture that goes on.
+    TMouseClick Click;
 
     // --- Mouse selections (DocFormSelection.cpp) ------------------------------------
     // Whether Ctrl adds the new range to a multiple selection.

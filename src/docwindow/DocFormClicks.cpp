@@ -1,0 +1,4 @@
+#include "docwindow/DocFormCore.h"
+
+// Stand-in bodies until the handlers are written.
+void TDocFormCore::WMLButtonDown(const TMouseInput&) {}
