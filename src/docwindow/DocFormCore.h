@@ -392,6 +392,31 @@ private:
     bool SelectedCellsOfRows(std::vector<std::vector<bool>>& cells);
     int64_t m_lastKeyTick { 0 };
 
+    // --- Mouse moves (DocFormMouseMove.cpp, DocFormHeldSelection.cpp)
+    // Steps of WMMouseMove over a text position or while a drag follows the pointer.
+    void CountMoveAfterClick(const TMouseInput& mouse);
+    void FollowPointer(const TMouseInput& mouse, const TDocHitInfo& hit);
+    // Selected text dragged with the held button: inside the window the drop caret follows
+    // the pointer, out of it the text goes to other windows and programs.
+    void DragSelectedText(const TMouseInput& mouse, const TDocHitInfo& hit);
+    bool InsideTextDragArea(const TMouseInput& mouse) const;
+    void MoveDropCaret(const TDocHitInfo& hit);
+    // The nearer end of the word at the drop position, when whole words are dragged.
+    TTextPosition SnapDropToWordEnd(const TTextPosition& drop);
+    void InvalidateDropCaret();
+    void DragTextOutOfWindow();
+    void DeleteDraggedText();
+    // Steps of ExtendHeldSelection by selection unit; the anchor stays where the click put
+    // it unless the pointer leaves the anchor's table.
+    void SelectKeepingAnchor(const TTextRange& range, bool backwards, TAddRange add);
+    void ExtendByCharacters(const TTextPosition& position, TAddRange add);
+    void ExtendBySentences(const TTextPosition& position);
+    void ExtendByLines(const TTextPosition& position, TAddRange add);
+    void ExtendByParagraphs(const TTextPosition& position, TAddRange add);
+    void ExtendByCells(const TTextPosition& position, TAddRange add);
+    void ExtendByColumns(const TTextPosition& position, TAddRange add);
+    void ExtendByRows(const TTextPosition& position, TAddRange add);
+
     TTableMarker m_shownMarker;
 
     // --- Wheel and middle-button scrolling
