@@ -17,19 +17,20 @@
 
 namespace {
 
-TTextPosition EarlierOf(const TTextPosition& a, const TTextPosition& b)
+// From the earlier start to the later end of the two ranges.
+TTextRange Covering(const TTextRange& a, const TTextRange& b)
 {
-    return ComparePositions(a, b) <= 0 ? a : b;
+    TTextRange range = a;
+    if (ComparePositions(b.Start, range.Start) < 0)
+        range.Start = b.Start;
+    if (ComparePositions(b.End, range.End) > 0)
+        range.End = b.End;
+    return range;
 }
 
-TTextPosition LaterOf(const TTextPosition& a, const TTextPosition& b)
+bool HasParagraph(const TDoc& doc, const TTextPosition& position)
 {
-    return ComparePositions(a, b) >= 0 ? a : b;
-}
-
-bool IsParagraphOf(const TDoc& doc, int32_t paragraph)
-{
-    return paragraph >= 0 && paragraph < doc.ParCount();
+    return position.Paragraph >= 0 && position.Paragraph < doc.ParCount();
 }
 
 // The line that shows the position, from its first position to the end of its last; the
@@ -64,7 +65,7 @@ TTextRange WholeParagraph(const TDoc& doc, int32_t paragraph)
 // the click left none.
 int32_t AnchorCellParagraph(const TDoc& doc, const TCellBox* cell)
 {
-    if (!cell || !IsParagraphOf(doc, cell->CellRange.Start.Paragraph))
+    if (!cell || !HasParagraph(doc, cell->CellRange.Start))
         return NoParagraph;
     return cell->CellRange.Start.Paragraph;
 }
@@ -81,8 +82,7 @@ void TDocFormCore::ExtendHeldSelection(const TMouseInput& mouse)
     const TDocHitInfo hit = HitTestAt(mouse.Point);
     const TTextPosition position = hit.CaretPos;
     const TTextPosition anchor = m_doc.Anchor;
-    if (hit.CaretPos.Page < 0 || !IsParagraphOf(m_doc, position.Paragraph) ||
-        !IsParagraphOf(m_doc, anchor.Paragraph))
+    if (hit.CaretPos.Page < 0 || !HasParagraph(m_doc, position) || !HasParagraph(m_doc, anchor))
         return;
     // The selection never spans stories: the text of another story does not take part.
     if (m_doc.StoryOfParagraph(position.Paragraph) != m_doc.StoryOfParagraph(anchor.Paragraph))
@@ -149,8 +149,7 @@ void TDocFormCore::ExtendBySentences(const TTextPosition& position)
 {
     const TTextRange anchorSentence = m_doc.SentenceAt(m_doc.Anchor);
     const TTextRange pointSentence = m_doc.SentenceAt(position);
-    const TTextRange range { EarlierOf(anchorSentence.Start, pointSentence.Start),
-                             LaterOf(anchorSentence.End, pointSentence.End) };
+    const TTextRange range = Covering(anchorSentence, pointSentence);
     SelectKeepingAnchor(range, ComparePositions(position, m_doc.Anchor) < 0, TAddRange::No);
 }
 
@@ -160,8 +159,7 @@ void TDocFormCore::ExtendByLines(const TTextPosition& position, TAddRange add)
     // wrapped line's seam, the anchor's is the one that starts there.
     const TTextRange anchorLine = LineAround(m_doc, m_doc.Anchor, INT32_MAX);
     const TTextRange pointLine = LineAround(m_doc, position, position.Line);
-    const TTextRange range { EarlierOf(anchorLine.Start, pointLine.Start),
-                             LaterOf(anchorLine.End, pointLine.End) };
+    const TTextRange range = Covering(anchorLine, pointLine);
     SelectKeepingAnchor(range, ComparePositions(position, m_doc.Anchor) < 0, add);
 }
 
@@ -169,8 +167,7 @@ void TDocFormCore::ExtendByParagraphs(const TTextPosition& position, TAddRange a
 {
     const TTextRange anchorParagraph = WholeParagraph(m_doc, m_doc.Anchor.Paragraph);
     const TTextRange pointParagraph = WholeParagraph(m_doc, position.Paragraph);
-    const TTextRange range { EarlierOf(anchorParagraph.Start, pointParagraph.Start),
-                             LaterOf(anchorParagraph.End, pointParagraph.End) };
+    const TTextRange range = Covering(anchorParagraph, pointParagraph);
     SelectKeepingAnchor(range, ComparePositions(position, m_doc.Anchor) < 0, add);
 }
 
@@ -255,7 +252,6 @@ void TDocFormCore::ExtendByRows(const TTextPosition& position, TAddRange add)
     m_doc.GetRowRange(position.Paragraph, pointRow);
     // Across rows the selection takes them whole instead of a block of cells.
     const TPushedFlags wholeRows(m_doc, { dfNoCellBlockSelection });
-    const TTextRange range { EarlierOf(anchorRow.Start, pointRow.Start),
-                             LaterOf(anchorRow.End, pointRow.End) };
+    const TTextRange range = Covering(anchorRow, pointRow);
     SelectKeepingAnchor(range, ComparePositions(position, m_doc.Anchor) < 0, add);
 }

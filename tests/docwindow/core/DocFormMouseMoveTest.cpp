@@ -33,17 +33,20 @@ protected:
     void PressOnSelection(uint32_t flags = dwPendingDrag | dwPlainClick)
     {
         doc.SetSelection(0, 4, 0, 7, 0);
-        Core().MoveCaretTo({ 0, 5, 0, 0 });
-        Core().Flags = flags;
+        pressed->MoveCaretTo({ 0, 5, 0, 0 });
+        pressed->Flags = flags;
         const TPixelPoint down = PointAt(0, 5);
-        Core().Click.DownScreenPoint = { down.X + ScreenOffset.X, down.Y + ScreenOffset.Y };
+        pressed->Click.DownScreenPoint = { down.X + ScreenOffset.X, down.Y + ScreenOffset.Y };
     }
     // A move by the pixels from the button-down point.
     TMouseInput MoveFromDown(int32_t dx, int32_t dy)
     {
-        return Move({ Core().Click.DownScreenPoint.X - ScreenOffset.X + dx,
-                      Core().Click.DownScreenPoint.Y - ScreenOffset.Y + dy });
+        return Move({ pressed->Click.DownScreenPoint.X - ScreenOffset.X + dx,
+                      pressed->Click.DownScreenPoint.Y - ScreenOffset.Y + dy });
     }
+
+    // The window logic the press goes to.
+    TDocFormCore* pressed { &Core() };
 };
 
 TEST_F(DocFormMouseMoveTest, AClickStaysPlainWithinOnePixel)
@@ -139,6 +142,7 @@ protected:
     DocFormTextDragOutTest() : dragWindow(doc, dragHost)
     {
         doc.DocForm = &dragWindow;
+        pressed = &dragWindow.Core;
         commands.SetExecutor(TCommandRange::Edit, &editCommands);
         SetCommandManager(&commands);
     }
@@ -149,14 +153,6 @@ protected:
     }
 
     TDocFormCore& Core() { return dragWindow.Core; }
-    void PressOnSelection()
-    {
-        doc.SetSelection(0, 4, 0, 7, 0);
-        Core().MoveCaretTo({ 0, 5, 0, 0 });
-        Core().Flags = dwPendingDrag | dwPlainClick;
-        const TPixelPoint down = PointAt(0, 5);
-        Core().Click.DownScreenPoint = { down.X + ScreenOffset.X, down.Y + ScreenOffset.Y };
-    }
     std::string Text(int32_t paragraph)
     {
         const TPar& par = *doc.Par(paragraph);
