@@ -393,12 +393,13 @@ private:
     int64_t m_lastKeyTick { 0 };
 
     // --- Mouse moves (DocFormMouseMove.cpp, DocFormHeldSelection.cpp)
-    // Steps of WMMouseMove over a text position or while a drag follows the pointer.
+    // Steps of WMMouseMove over a text position or while a drag follows the pointer; a
+    // step that changes the text hit-tests again into hit.
     void CountMoveAfterClick(const TMouseInput& mouse);
-    void FollowPointer(const TMouseInput& mouse, const TDocHitInfo& hit);
+    void FollowPointer(const TMouseInput& mouse, TDocHitInfo& hit);
     // Selected text dragged with the held button: inside the window the drop caret follows
     // the pointer, out of it the text goes to other windows and programs.
-    void DragSelectedText(const TMouseInput& mouse, const TDocHitInfo& hit);
+    void DragSelectedText(const TMouseInput& mouse, TDocHitInfo& hit);
     bool InsideTextDragArea(const TMouseInput& mouse) const;
     void MoveDropCaret(const TDocHitInfo& hit);
     // The nearer end of the word at the drop position, when whole words are dragged.

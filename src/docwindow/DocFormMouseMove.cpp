@@ -96,7 +96,7 @@ std::string_view TDocFormCore::WMMouseMove(const TMouseInput& mouse)
         return MouseMoveCursor({}, state);
     }
 
-    const TDocHitInfo hit = HitTestAt(mouse.Point);
+    TDocHitInfo hit = HitTestAt(mouse.Point);
     const bool textPosition = EditedTextPosition(m_doc, hit);
     const bool tableZone = hit.InTableMoveHandle || hit.InTableResizeHandle ||
                            hit.Marker.Kind != 0 || hit.CellBorder != 0 ||
@@ -140,7 +140,7 @@ void TDocFormCore::CountMoveAfterClick(const TMouseInput& mouse)
     }
 }
 
-void TDocFormCore::FollowPointer(const TMouseInput& mouse, const TDocHitInfo& hit)
+void TDocFormCore::FollowPointer(const TMouseInput& mouse, TDocHitInfo& hit)
 {
     const TPixelPoint point = mouse.Point;
     if (Flag(dwSelecting)) {
@@ -163,7 +163,7 @@ void TDocFormCore::FollowPointer(const TMouseInput& mouse, const TDocHitInfo& hi
 
 // --- Dragging selected text ------------------------------------------------------------
 
-void TDocFormCore::DragSelectedText(const TMouseInput& mouse, const TDocHitInfo& hit)
+void TDocFormCore::DragSelectedText(const TMouseInput& mouse, TDocHitInfo& hit)
 {
     if (!GetOptions().Edit.Has(TEditOptions::efDragAndDrop) || m_doc.SelectionHasOnlyRowMarks())
         return;
@@ -174,10 +174,13 @@ void TDocFormCore::DragSelectedText(const TMouseInput& mouse, const TDocHitInfo&
     if (!MovedBeyondSlack(mouse.ScreenPoint, Click.DownScreenPoint))
         return;
     CheckDragAutoscroll(mouse.Point, Ctrl(mouse));
-    if (InsideTextDragArea(mouse))
+    if (InsideTextDragArea(mouse)) {
         MoveDropCaret(hit);
-    else if (!Flag(dwOleDragIn))
+    } else if (!Flag(dwOleDragIn)) {
         DragTextOutOfWindow();
+        // Giving up the text laid the document out anew: the hit's boxes are gone.
+        hit = HitTestAt(mouse.Point);
+    }
 }
 
 bool TDocFormCore::InsideTextDragArea(const TMouseInput& mouse) const
