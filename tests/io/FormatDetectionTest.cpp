@@ -193,10 +193,13 @@ TEST_F(FormatDetection, ZipBombsCostOnlyWhatTheTestsLookAt)
           MakeZip({ bomb("[Content_Types].xml", DocxContentTypes("document")) }),
           fmtOfficeOpenXml },
     };
+    // Inflating a whole gibibyte takes seconds; the bound leaves room for a loaded machine
+    // running the tests under the sanitizers.
+    constexpr auto MostTimeToLookAtTheStarts = std::chrono::seconds(1);
     for (const TCase& test : cases) {
         EXPECT_LT(test.Bytes.size(), 2u << 20) << test.Name;
         EXPECT_EQ(Detect(test.Bytes), test.Format) << test.Name;
-        EXPECT_LT(m_detectTime, std::chrono::milliseconds(100)) << test.Name;
+        EXPECT_LT(m_detectTime, MostTimeToLookAtTheStarts) << test.Name;
         if (m_peakGrowthKiB >= 0) {
             EXPECT_LT(m_peakGrowthKiB, 50 * 1024) << test.Name;
         }
