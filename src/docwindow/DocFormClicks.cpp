@@ -140,6 +140,7 @@ bool TDocFormCore::ToolClick(const TMouseInput& mouse)
     switch (CurrentTool()) {
     case mtEasyHand:
         StartHandPan(point.X, point.Y);
+        m_host.CaptureMouse();
         return true;
     case mtMagnifier: {
         const int32_t keyFlags = ((mouse.Keys & skCtrl) ? ZoomCtrlFlag : 0) |
@@ -177,7 +178,7 @@ TDocFormCore::TRunAgain TDocFormCore::ClickOnHit(const TMouseInput& mouse, bool 
         InsertAtShownMarker(hit);
         return TRunAgain::No;
     }
-    if (keys == 0 && InTableZone(hit) && TableZoneClick(hit, triple))
+    if (keys == 0 && InTableZone(hit) && TableZoneClick(hit, mouse.Point, triple))
         return TRunAgain::No;
     if (!HasTextPosition(hit))
         return MoveHeaderFooterEdit(hit) ? TRunAgain::Yes : TRunAgain::No;
@@ -219,7 +220,7 @@ void TDocFormCore::InsertAtShownMarker(const TDocHitInfo& hit)
     request = TTableInsertionRequest {};
 }
 
-bool TDocFormCore::TableZoneClick(const TDocHitInfo& hit, bool triple)
+bool TDocFormCore::TableZoneClick(const TDocHitInfo& hit, TPixelPoint point, bool triple)
 {
     TCellBox* cell = hit.Cell;
     const int32_t paragraph = cell->CellRange.Start.Paragraph;
@@ -233,10 +234,8 @@ bool TDocFormCore::TableZoneClick(const TDocHitInfo& hit, bool triple)
     }
     TTextRange range;
     if (hit.InColumnSelectZone) {
-        int32_t left = 0;
-        int32_t right = 0;
-        m_doc.GetCellBounds(paragraph, left, right);
-        ReplaceSelection(*m_doc.SelectColumn(table, NotSet, left, right, NotSet));
+        const int32_t x = RowTwipsAt(*cell, point);
+        ReplaceSelection(*m_doc.SelectColumn(table, NotSet, x, x, NotSet));
         WordExtension.Unit = suColumns;
     } else if (hit.InCellSelectZone && triple) {
         // The whole table, without the selection turning into a block of cells.
@@ -262,6 +261,15 @@ bool TDocFormCore::TableZoneClick(const TDocHitInfo& hit, bool triple)
     return true;
 }
 
+int32_t TDocFormCore::RowTwipsAt(const TCellBox& cell, TPixelPoint point) const
+{
+    int32_t left = 0;
+    int32_t right = 0;
+    m_doc.GetCellBounds(cell.CellRange.Start.Paragraph, left, right);
+    const int32_t cellX = BoxToViewOrigin(&cell, {}).X;
+    return left + m_doc.PixelsToTwipsHorz(ClientToDoc(point).X - cellX);
+}
+
 // --- Headers, footers and blocks --------------------------------------------------------
 
 bool TDocFormCore::MoveHeaderFooterEdit(const TDocHitInfo& hit)
@@ -269,7 +277,9 @@ bool TDocFormCore::MoveHeaderFooterEdit(const TDocHitInfo& hit)
     if (!m_doc.EditedHeaderFooter || hit.CaretPos.Page < 0)
         return false;
     TField* container = HeaderFooterAtHit(hit);
-    if (!container)
+    // Beside the text of the header or footer already edited there is nowhere to move.
+    if (!container ||
+        (container == m_doc.EditedHeaderFooter && hit.CaretPos.Page == m_doc.EditedPage))
         return false;
     m_doc.BeginHeaderFooterEdit(container, hit.CaretPos.Page);
     return m_doc.EditedHeaderFooter == container;
@@ -295,7 +305,7 @@ void TDocFormCore::TextClick(const TDocHitInfo& hit, const TMouseInput& mouse, b
         PlayEventSound(ClickSound);
     const uint8_t keys = mouse.Keys;
     if (keys == skCtrl) {
-        if (CtrlClick(hit, triple))
+        if (CtrlClick(hit, mouse.Point, triple))
             return;
         if (hit.OverSelection && triple) {
             AddToSavedSelection(ParagraphRange(m_doc, hit.CaretPos.Paragraph));
@@ -319,12 +329,12 @@ void TDocFormCore::TextClick(const TDocHitInfo& hit, const TMouseInput& mouse, b
     PlainClick(hit, mouse, triple);
 }
 
-bool TDocFormCore::CtrlClick(const TDocHitInfo& hit, bool triple)
+bool TDocFormCore::CtrlClick(const TDocHitInfo& hit, TPixelPoint point, bool triple)
 {
     if ((hit.OverSelection && !InTableZone(hit)) || hit.OverListLabel || OnLink(hit))
         return false;
     if (InTableZone(hit)) {
-        CtrlZoneClick(hit, triple);
+        CtrlZoneClick(hit, point, triple);
         return true;
     }
     const TTextPosition& position = hit.CaretPos;
@@ -372,7 +382,7 @@ bool TDocFormCore::CtrlClick(const TDocHitInfo& hit, bool triple)
     return true;
 }
 
-void TDocFormCore::CtrlZoneClick(const TDocHitInfo& hit, bool triple)
+void TDocFormCore::CtrlZoneClick(const TDocHitInfo& hit, TPixelPoint point, bool triple)
 {
     const int32_t paragraph = hit.Cell->CellRange.Start.Paragraph;
     TTextRange range;
@@ -380,11 +390,9 @@ void TDocFormCore::CtrlZoneClick(const TDocHitInfo& hit, bool triple)
     uint8_t unit = suCells;
     if (hit.InColumnSelectZone) {
         TTextRange table;
-        int32_t left = 0;
-        int32_t right = 0;
         m_doc.GetTableRange(paragraph, table);
-        m_doc.GetCellBounds(paragraph, left, right);
-        set = m_doc.SelectColumn(table, NotSet, left, right, NotSet);
+        const int32_t x = RowTwipsAt(*hit.Cell, point);
+        set = m_doc.SelectColumn(table, NotSet, x, x, NotSet);
         unit = suColumns;
     } else if (hit.InCellSelectZone) {
         if (triple)

@@ -406,7 +406,10 @@ private:
     bool ToolClick(const TMouseInput& mouse);
     // The rules of the press by what lies under the pointer.
     TRunAgain ClickOnHit(const TMouseInput& mouse, bool triple);
-    bool TableZoneClick(const TDocHitInfo& hit, bool triple);
+    bool TableZoneClick(const TDocHitInfo& hit, TPixelPoint point, bool triple);
+    // The twips of the cell's row under the client point (0 at the rows' origin), for
+    // the column there.
+    int32_t RowTwipsAt(const TCellBox& cell, TPixelPoint point) const;
     // The insertion marker under the pointer becomes the shown one and the document's
     // table-insertion request; a row or column is inserted there.
     void InsertAtShownMarker(const TDocHitInfo& hit);
@@ -418,8 +421,8 @@ private:
     void TextClick(const TDocHitInfo& hit, const TMouseInput& mouse, bool triple);
     // Ctrl alone: the press adds to or takes from a multiple selection; false when it
     // was left to the other rules.
-    bool CtrlClick(const TDocHitInfo& hit, bool triple);
-    void CtrlZoneClick(const TDocHitInfo& hit, bool triple);
+    bool CtrlClick(const TDocHitInfo& hit, TPixelPoint point, bool triple);
+    void CtrlZoneClick(const TDocHitInfo& hit, TPixelPoint point, bool triple);
     void ShiftClick(const TDocHitInfo& hit);
     void SelectionBarClick(const TDocHitInfo& hit, bool ctrl, bool triple);
     void PlainClick(const TDocHitInfo& hit, const TMouseInput& mouse, bool triple);

@@ -76,20 +76,7 @@ protected:
         return window.Core.Flags & (dwSelecting | dwPendingDrag | dwPlainClick | dwDragCopies |
                                     dwResizingObject | dwDraggingTable | dwLinkClickPending);
     }
-    // Every selected range as "paragraph:offset-paragraph:offset", joined by spaces.
-    std::string Ranges() const
-    {
-        if (!doc.HasSelection())
-            return "none";
-        std::string text;
-        for (int32_t i = 0; i < doc.Selection->Count(); ++i) {
-            const TTextRange& r = doc.Selection->Item(i);
-            text += (i ? " " : "") + std::to_string(r.Start.Paragraph) + ":" +
-                    std::to_string(r.Start.Offset) + "-" + std::to_string(r.End.Paragraph) + ":" +
-                    std::to_string(r.End.Offset);
-        }
-        return text;
-    }
+    std::string Ranges() const { return SelectedRangesText(doc); }
     void Select(int32_t paragraph, int32_t from, int32_t to)
     {
         doc.SetSelection(paragraph, from, paragraph, to, 0);
@@ -222,6 +209,47 @@ TEST_F(DocFormClicksTest, CtrlPressOnAWebAddressOpensIt)
     SetCommandManager(nullptr);
 }
 
+// A header or footer container of the section over the paragraph, which holds text.
+TField* AddHeaderFooter(TDoc& doc, TPar& paragraph, int32_t slot, const std::string& text)
+{
+    TParagraphBuilder(paragraph).Text(text).End();
+    auto made = std::make_unique<TField>();
+    made->Kind = fkHeaderFooter;
+    TField* container = made.get();
+    doc.FieldTable.Add(std::move(made));
+    doc.Sections.back()->HeadersFooters[slot] = container;
+    int32_t index = doc.StoryFirst(siHeadersFooters);
+    while (doc.Par(index) != &paragraph)
+        ++index;
+    MakeRange(index, 0, index, paragraph.Length(), container->Range);
+    return container;
+}
+
+TEST_F(DocFormClicksTest, APressOnAnotherHeaderOrFooterMovesEditingThere)
+{
+    AddText("body text");
+    TPar& headerText = Add(siHeadersFooters);
+    TPar& footerText = Add(siHeadersFooters);
+    TField* header = AddHeaderFooter(doc, headerText, hfHeader, "header");
+    TField* footer = AddHeaderFooter(doc, footerText, hfFooter, "footer");
+    Lay();
+    TPage& page = *doc.Pages.front();
+    page.LayoutHeaderFooter(footer);
+    const TLine* line = FirstLineInBoxTree(page.FooterBox, 0);
+    ASSERT_NE(line, nullptr);
+    const TMouseInput mouse = At(LineViewX(const_cast<TLine&>(*line), 2), LineViewTop(*line) + 3);
+    doc.EditedHeaderFooter = header;
+    doc.EditedPage = 0;
+    page.LayoutHeaderFooter(header);
+    ASSERT_EQ(Core().HitTestAt(mouse.Point).CaretPos.Paragraph, NoParagraph);
+
+    Press(mouse);
+    EXPECT_EQ(doc.EditedHeaderFooter, footer);
+    EXPECT_EQ(doc.EditedPage, 0);
+    EXPECT_EQ(doc.StoryOfParagraph(doc.Caret.Paragraph), siHeadersFooters);
+    doc.EditedHeaderFooter = nullptr;
+}
+
 // --- Pictures ------------------------------------------------------------------------------
 
 class DocFormPictureClickTest : public DocFormClicksTest
@@ -307,12 +335,7 @@ protected:
     // the row selection zone lies left of them.
     void LayIndentedTable()
     {
-        AddText("before");
-        TTableBuilder table(doc);
-        table.Row({ { "a1" }, { "b1" } }, 1440).Left = 720;
-        table.Row({ { "a2" }, { "b2" } }, 1440).Left = 720;
-        table.Text("after");
-        doc.SetFlag(dfSectionBoundsDirty, true);
+        AddTableBetweenParagraphs(720);
         Lay();
         doc.Paint(nullptr, nullptr); // places the table's handles
         a1 = FindBoxAncestorCell(LineOf(1).Box);

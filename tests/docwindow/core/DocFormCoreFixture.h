@@ -3,6 +3,8 @@
 #include "docwindow/DocFormCore.h"
 #include "foundation/MessageDialog.h"
 #include "layout/ViewFixture.h"
+#include "model/CompoundFragment.h"
+#include "model/Doc.h"
 
 #include <optional>
 #include <string>
@@ -28,6 +30,22 @@ public:
     void CaptureMouse() override { ++Captures; }
     int Captures { 0 };
 };
+
+// Every selected range as "paragraph:offset-paragraph:offset", joined by spaces; "none"
+// without a selection.
+inline std::string SelectedRangesText(const TDoc& doc)
+{
+    if (!doc.HasSelection())
+        return "none";
+    std::string text;
+    for (int32_t i = 0; i < doc.Selection->Count(); ++i) {
+        const TTextRange& r = doc.Selection->Item(i);
+        text += (i ? " " : "") + std::to_string(r.Start.Paragraph) + ":" +
+                std::to_string(r.Start.Offset) + "-" + std::to_string(r.End.Paragraph) + ":" +
+                std::to_string(r.End.Offset);
+    }
+    return text;
+}
 
 // A fake window over the document that carries the logic under test.
 class TCoreDocForm : public TFakeDocForm

@@ -384,12 +384,7 @@ TEST_F(HitTestTest, TableCellBordersAndSelectZones)
 TEST_F(HitTestTest, RowSelectZoneLiesLeftOfAnIndentedRow)
 {
     SmallPages();
-    AddText("before");
-    TTableBuilder table(doc);
-    table.Row({ { "a1" }, { "b1" } }, 1440).Left = 720;
-    table.Row({ { "a2" }, { "b2" } }, 1440).Left = 720;
-    table.Text("after");
-    doc.SetFlag(dfSectionBoundsDirty, true);
+    AddTableBetweenParagraphs(720);
     Lay();
     TCellBox* a2 = FindBoxAncestorCell(LineOf(4).Box);
     ASSERT_NE(a2, nullptr);
