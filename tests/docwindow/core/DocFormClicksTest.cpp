@@ -1,5 +1,6 @@
 #include "DocFormCoreFixture.h"
 #include "commands/CommandManager.h"
+#include "documents/DocDispatcher.h"
 #include "layout/BoxQueries.h"
 #include "layout/LineGeometry.h"
 #include "layout/Page.h"
@@ -207,6 +208,57 @@ TEST_F(DocFormClicksTest, CtrlPressOnAWebAddressOpensIt)
     EXPECT_EQ(links.Opener.Opened.size(), 1u);
     EXPECT_TRUE(Core().Flag(dwSelecting));
     SetCommandManager(nullptr);
+}
+
+// The main window's side: the mouse tool in use.
+class TToolMainForm : public TMainFormServices
+{
+public:
+    void RequestUpdate() override {}
+    uint8_t MouseTool() const override { return Tool; }
+
+    uint8_t Tool { mtNormal };
+};
+
+TEST_F(DocFormClicksTest, ToolsActAtThePressOrLeaveItToTheText)
+{
+    TToolMainForm mainForm;
+    SetMainForm(&mainForm);
+    TCommandManager commands;
+    SetCommandManager(&commands);
+    SetActiveDoc(&doc);
+    AddText(Sentences);
+    Lay();
+    struct TCase
+    {
+        const char* What;
+        uint8_t Tool;
+        uint8_t Keys;
+        uint32_t Flags;
+        const char* Caret;
+        int32_t ZoomStep;
+    };
+    const TCase cases[] = {
+        { "the hand grabs the page", mtEasyHand, 0, dwHandPanning, "0:2", 0 },
+        { "the magnifier zooms in by its step", mtMagnifier, skShift, 0, "0:2", 100 },
+        { "the format brush selects as text", mtFormatBrush, 0, dwSelecting, "0:5", 0 },
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.What);
+        EndGesture();
+        doc.SetCursorPos(0, 2, 0, TDoc::scRemoveSelection);
+        mainForm.Tool = c.Tool;
+        const int captures = host.Captures;
+        const int32_t zoom = doc.VertZoom;
+        Press(At(X(0, 5), MidY(0), c.Keys));
+        EXPECT_EQ(Core().Flags & (dwHandPanning | dwSelecting), c.Flags);
+        EXPECT_EQ(CaretText(), c.Caret);
+        EXPECT_EQ(doc.VertZoom, zoom + c.ZoomStep);
+        EXPECT_EQ(host.Captures > captures, c.Flags != 0);
+    }
+    SetActiveDoc(nullptr);
+    SetCommandManager(nullptr);
+    SetMainForm(nullptr);
 }
 
 // A header or footer container of the section over the paragraph, which holds text.
