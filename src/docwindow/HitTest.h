@@ -65,7 +65,7 @@ struct THitWindowState
     // insertion marker size.
     int32_t HandleHalfSize { 6 };
     int32_t MarkerSize { 20 };
-    // Stand-in until the document keeps its table-insertion request: the marker shown now.
+    // The insertion marker the window shows now: a point anywhere in it keeps it.
     TTableMarker ShownMarker;
 };
 
