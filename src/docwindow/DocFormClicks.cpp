@@ -130,8 +130,7 @@ void TDocFormCore::WMLButtonDown(const TMouseInput& mouse)
 
 bool TDocFormCore::IsTripleClick(const TMouseInput& mouse) const
 {
-    return Click.LastDoubleClick &&
-           mouse.Tick - *Click.LastDoubleClick <= Host().DoubleClickTime();
+    return Click.LastDoubleClick && mouse.Tick - *Click.LastDoubleClick <= Host().DoubleClickTime();
 }
 
 bool TDocFormCore::ToolClick(const TMouseInput& mouse)
@@ -352,7 +351,8 @@ bool TDocFormCore::CtrlClick(const TDocHitInfo& hit, TPixelPoint point, bool tri
         return true;
     }
     if (selection && hit.OverObject) {
-        AddToSavedSelection({ hit.CharPos, PositionAt(hit.CharPos.Paragraph, hit.CharPos.Offset + 1) });
+        AddToSavedSelection(
+            { hit.CharPos, PositionAt(hit.CharPos.Paragraph, hit.CharPos.Offset + 1) });
         return true;
     }
     if (selection) {
@@ -442,8 +442,8 @@ void TDocFormCore::SelectionBarClick(const TDocHitInfo& hit, bool ctrl, bool tri
         return;
     }
     const TTextRange line = LineRange(m_doc, position);
-    m_doc.SetSelection(line.Start.Paragraph, line.Start.Offset, line.End.Paragraph,
-                       line.End.Offset, 0);
+    m_doc.SetSelection(line.Start.Paragraph, line.Start.Offset, line.End.Paragraph, line.End.Offset,
+                       0);
     m_doc.Anchor = line.Start;
     MoveCaretTo(line.Start);
     StartSelecting(suLines);
@@ -572,8 +572,7 @@ void TDocFormCore::StartObjectResize(const TDocHitInfo& hit, TPixelPoint pointer
     resize.MinWidth = std::max(1, m_doc.ScaledTwipsToPixelsHorz(format.Width, MinResizePercent));
     resize.MaxWidth = std::max(1, m_doc.ScaledTwipsToPixelsHorz(format.Width, MaxResizePercent));
     resize.MinHeight = std::max(1, m_doc.ScaledTwipsToPixelsVert(format.Height, MinResizePercent));
-    resize.MaxHeight =
-        std::max(1, m_doc.ScaledTwipsToPixelsVert(format.Height, MaxResizePercent));
+    resize.MaxHeight = std::max(1, m_doc.ScaledTwipsToPixelsVert(format.Height, MaxResizePercent));
     resize.StartRect = rect;
     resize.Frame = rect;
     SetFlag(dwResizingObject, true);

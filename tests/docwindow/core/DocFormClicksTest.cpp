@@ -102,7 +102,7 @@ TEST_F(DocFormClicksTest, TextPressesByKeysAndWhatLiesUnderThem)
         const char* What;
         int32_t SelectFrom; // -1: a caret at offset 2
         int32_t SelectTo;
-        int32_t Offset;     // the boundary pressed; -1: left of the line, in the bar
+        int32_t Offset; // the boundary pressed; -1: left of the line, in the bar
         uint8_t Keys;
         bool Triple;
         const char* Selection;
@@ -111,7 +111,8 @@ TEST_F(DocFormClicksTest, TextPressesByKeysAndWhatLiesUnderThem)
         uint8_t Unit;
     };
     const TCase cases[] = {
-        { "a press places the caret", -1, 0, 5, 0, false, "none", "0:5", dwSelecting, suCharacters },
+        { "a press places the caret", -1, 0, 5, 0, false, "none", "0:5", dwSelecting,
+          suCharacters },
         { "Shift extends from the caret", -1, 0, 12, skShift, false, "0:2-0:12", "0:12", 0,
           suCharacters },
         { "Ctrl selects the sentence", -1, 0, 16, skCtrl, false, "0:9-0:25", "0:9", dwSelecting,
@@ -348,11 +349,26 @@ TEST_F(DocFormPictureClickTest, APressSelectsThePictureAndAHandleResizesItWithou
         TPixelRect Frame;
     };
     const TCase cases[] = {
-        { "bottom right", rect.Right - 2, rect.Bottom - 2, 8, 20, 10,
+        { "bottom right",
+          rect.Right - 2,
+          rect.Bottom - 2,
+          8,
+          20,
+          10,
           { rect.Left, rect.Top, rect.Right + 20, rect.Bottom + 10 } },
-        { "top left", rect.Left + 1, rect.Top + 1, 1, -20, -10,
+        { "top left",
+          rect.Left + 1,
+          rect.Top + 1,
+          1,
+          -20,
+          -10,
           { rect.Left - 20, rect.Top - 10, rect.Right, rect.Bottom } },
-        { "right side", rect.Right - 2, (rect.Top + rect.Bottom) / 2 - 3, 5, 30, 7,
+        { "right side",
+          rect.Right - 2,
+          (rect.Top + rect.Bottom) / 2 - 3,
+          5,
+          30,
+          7,
           { rect.Left, rect.Top, rect.Right + 30, rect.Bottom } },
     };
     for (const TCase& c : cases) {
@@ -539,7 +555,8 @@ TEST_F(DocFormTableClickTest, AColumnMarkerOnAFullRowIsRefused)
 {
     AddText("before");
     TTableBuilder table(doc);
-    const std::vector<std::vector<std::string>> cells(MaxTableCells, std::vector<std::string> { "" });
+    const std::vector<std::vector<std::string>> cells(MaxTableCells,
+                                                      std::vector<std::string> { "" });
     table.Row(cells, 90);
     table.Text("after");
     doc.SetFlag(dfSectionBoundsDirty, true);
