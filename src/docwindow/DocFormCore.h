@@ -17,6 +17,7 @@
 #include <string_view>
 #include <vector>
 
+class TCompoundFragment;
 class TDoc;
 
 // What the document window's logic asks of its widgets beyond what the engine asks of
@@ -417,6 +418,54 @@ private:
     void ExtendByCells(const TTextPosition& position, TAddRange add);
     void ExtendByColumns(const TTextPosition& position, TAddRange add);
     void ExtendByRows(const TTextPosition& position, TAddRange add);
+
+    // --- Left button down (DocFormClicks.cpp)
+    // Whether the press runs again after it moved editing to another header or footer.
+    enum class TRunAgain
+    {
+        No,
+        Yes,
+    };
+    // The press comes within the double-click time after the last double click.
+    bool IsTripleClick(const TMouseInput& mouse) const;
+    // The mouse tools that act at the press; true when the tool took it.
+    bool ToolClick(const TMouseInput& mouse);
+    // The rules of the press by what lies under the pointer.
+    TRunAgain ClickOnHit(const TMouseInput& mouse, bool triple);
+    bool TableZoneClick(const TDocHitInfo& hit, TPixelPoint point, bool triple);
+    // The twips of the cell's row under the client point (0 at the rows' origin), for
+    // the column there.
+    int32_t RowTwipsAt(const TCellBox& cell, TPixelPoint point) const;
+    // The insertion marker under the pointer becomes the shown one and the document's
+    // table-insertion request; a row or column is inserted there.
+    void InsertAtShownMarker(const TDocHitInfo& hit);
+    // The header or footer of the page under the pointer is edited instead; true when
+    // editing moved.
+    bool MoveHeaderFooterEdit(const TDocHitInfo& hit);
+    void StartBlockSelection(const TDocHitInfo& hit);
+    // The rules of a press on text, with the click sound played.
+    void TextClick(const TDocHitInfo& hit, const TMouseInput& mouse, bool triple);
+    // Ctrl alone: the press adds to or takes from a multiple selection; false when it
+    // was left to the other rules.
+    bool CtrlClick(const TDocHitInfo& hit, TPixelPoint point, bool triple);
+    void CtrlZoneClick(const TDocHitInfo& hit, TPixelPoint point, bool triple);
+    void ShiftClick(const TDocHitInfo& hit);
+    void SelectionBarClick(const TDocHitInfo& hit, bool ctrl, bool triple);
+    void PlainClick(const TDocHitInfo& hit, const TMouseInput& mouse, bool triple);
+    // The selection becomes the set (fitted to tables, repainted, formats refreshed).
+    void ReplaceSelection(const TCompoundFragment& set);
+    // The saved selection takes the set in or, holding it wholly already, gives it up;
+    // true when it was added.
+    bool ToggleInSavedSelection(const TCompoundFragment& set);
+    // A range joins the saved selection; the anchor goes to its start.
+    void AddToSavedSelection(const TTextRange& range);
+    // The caret to the position with the selection removed, not scrolled; the anchor there.
+    void PlaceCaret(const TTextPosition& position);
+    // The held button goes on selecting in the unit.
+    void StartSelecting(uint8_t unit);
+    // A press on a resize handle of the selected picture starts resizing it: the frame
+    // shows at the picture, pointer in client pixels.
+    void StartObjectResize(const TDocHitInfo& hit, TPixelPoint pointer);
 
     TTableMarker m_shownMarker;
 

@@ -71,6 +71,8 @@ bool IsCornerHandle(uint8_t handle)
            handle == TObjectResize::BottomLeft || handle == TObjectResize::BottomRight;
 }
 
+} // namespace
+
 bool MovesLeft(uint8_t h)
 {
     return h == TObjectResize::TopLeft || h == TObjectResize::Left ||
@@ -92,6 +94,8 @@ bool MovesBottom(uint8_t h)
 {
     return h >= TObjectResize::BottomLeft && h <= TObjectResize::BottomRight;
 }
+
+namespace {
 
 // Keeps the frame's ratio by moving the edge that follows the pointer in the
 // dimension that fell short of it.

@@ -104,6 +104,12 @@ struct TObjectResize
     bool Drawn { false };
 };
 
+// The edges of the frame that a resize handle drags.
+bool MovesLeft(uint8_t handle);
+bool MovesRight(uint8_t handle);
+bool MovesTop(uint8_t handle);
+bool MovesBottom(uint8_t handle);
+
 // Dragging a table's move or resize handle or one of its borders.
 struct TTableDrag
 {

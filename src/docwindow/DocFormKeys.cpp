@@ -12,6 +12,7 @@
 #include "model/CompoundFragment.h"
 #include "model/Doc.h"
 #include "model/Par.h"
+#include "model/TableRow.h"
 #include "platform/TickCount.h"
 
 #include <algorithm>
@@ -131,9 +132,19 @@ bool TDocFormCore::TableOrListKey(const TKeyInput& key)
     TTextRange table;
     if (vk == vk::Return && !selection && m_doc.IsRowMarkPar(caret) &&
         m_doc.GetTableRange(caret, table)) {
-        // Enter on a row end adds a row below it.
-        // Stand-in until the document keeps a table-insertion request: op 71 reads none.
+        // Enter on a row end adds a row below it, like it.
+        TTableInsertionRequest& request = m_doc.TableInsertion;
+        const TTableRow* row = m_doc.GetTableRow(caret);
+        const TTableRow* next =
+            caret < table.End.Paragraph ? m_doc.GetTableRow(caret + 1) : nullptr;
+        request = TTableInsertionRequest {};
+        request.Kind = 1;
+        request.TableParagraph = caret;
+        request.TemplateRowId = row ? row->Id : 0;
+        request.BeforeRowId = next ? next->Id : 0;
         m_doc.Perform(TInsertRowOrColumnRequest {});
+        // The request is this key's alone: a later insertion fills its own.
+        request = TTableInsertionRequest {};
         return true;
     }
     if (vk == vk::Tab && (shift == 0 || shift == skShift) && m_doc.GetTableRange(caret, table)) {

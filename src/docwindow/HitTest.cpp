@@ -368,8 +368,8 @@ void HitTableZone(TDoc& doc, int32_t x, int32_t y, bool continuous, const THitWi
     }
     if (table->Has(bfTableEnds) && Contains(handle(table->ResizeHandle), x, y)) {
         info.InTableResizeHandle = true;
-        info.GrabDX = x - extent.Right;
-        info.GrabDY = y - extent.Bottom;
+        info.GrabDX = extent.Right - x;
+        info.GrabDY = extent.Bottom - y;
     }
     if (!info.InTableMoveHandle)
         HitTableMarkers(doc, table, x, y, state, info);
@@ -542,6 +542,17 @@ TPixelRect TableViewRect(const TTableBox* table)
 TPixelRect BoxViewRect(const TBox* box)
 {
     return ViewRectOf(box);
+}
+
+TField* HeaderFooterAtHit(const TDocHitInfo& info)
+{
+    const TBox* area = info.HitBox ? OutermostHeaderFooterBox(info.HitBox) : nullptr;
+    const TPage* page = area ? area->Page : nullptr;
+    if (!page)
+        return nullptr;
+    if (area == page->HeaderBox)
+        return page->HeaderField;
+    return area == page->FooterBox ? page->FooterField : nullptr;
 }
 
 uint8_t ObjectResizeHandleAt(const TPixelRect& rect, TPixelPoint point, int32_t halfSize)

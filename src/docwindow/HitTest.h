@@ -65,7 +65,7 @@ struct THitWindowState
     // insertion marker size.
     int32_t HandleHalfSize { 6 };
     int32_t MarkerSize { 20 };
-    // Stand-in until the document keeps its table-insertion request: the marker shown now.
+    // The insertion marker the window shows now: a point anywhere in it keeps it.
     TTableMarker ShownMarker;
 };
 
@@ -74,6 +74,10 @@ struct THitWindowState
 // document window's core class as TDocForm.HitTest once that class exists.
 bool HitTest(TDoc& doc, int32_t x, int32_t y, TDocHitInfo& info, TAreaKinds stories = 0,
              const THitWindowState& state = {});
+
+// The header or footer container whose area of its page holds the hit box; nullptr
+// when the hit lies in no header or footer area.
+TField* HeaderFooterAtHit(const TDocHitInfo& info);
 
 // Document view pixels: the table's cells (or its box when it has none yet), and a box.
 TPixelRect TableViewRect(const TTableBox* table);

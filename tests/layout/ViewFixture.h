@@ -171,13 +171,13 @@ protected:
     }
 
     // A paragraph, a table of two rows of two cells 96 pixels wide, and a paragraph:
-    // before, a1, b1, row end, a2, b2, row end, after.
-    void AddTableBetweenParagraphs()
+    // before, a1, b1, row end, a2, b2, row end, after. The rows stand rowLeft twips in.
+    void AddTableBetweenParagraphs(int32_t rowLeft = 0)
     {
         AddText("before");
         TTableBuilder table(doc);
-        table.Row({ { "a1" }, { "b1" } }, 1440);
-        table.Row({ { "a2" }, { "b2" } }, 1440);
+        table.Row({ { "a1" }, { "b1" } }, 1440).Left = rowLeft;
+        table.Row({ { "a2" }, { "b2" } }, 1440).Left = rowLeft;
         table.Text("after");
         doc.SetFlag(dfSectionBoundsDirty, true);
     }

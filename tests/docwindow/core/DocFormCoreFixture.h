@@ -2,7 +2,10 @@
 
 #include "docwindow/DocFormCore.h"
 #include "foundation/MessageDialog.h"
+#include "SelectionRanges.h"
 #include "layout/ViewFixture.h"
+#include "model/CompoundFragment.h"
+#include "model/Doc.h"
 
 #include <optional>
 #include <string>
@@ -23,6 +26,10 @@ public:
     int32_t Screen { 1600 };
     std::vector<std::u16string> Shown;
     int Hides { 0 };
+
+    // --- The mouse: how often the window took it.
+    void CaptureMouse() override { ++Captures; }
+    int Captures { 0 };
 };
 
 // A fake window over the document that carries the logic under test.

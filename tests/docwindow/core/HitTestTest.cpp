@@ -384,12 +384,7 @@ TEST_F(HitTestTest, TableCellBordersAndSelectZones)
 TEST_F(HitTestTest, RowSelectZoneLiesLeftOfAnIndentedRow)
 {
     SmallPages();
-    AddText("before");
-    TTableBuilder table(doc);
-    table.Row({ { "a1" }, { "b1" } }, 1440).Left = 720;
-    table.Row({ { "a2" }, { "b2" } }, 1440).Left = 720;
-    table.Text("after");
-    doc.SetFlag(dfSectionBoundsDirty, true);
+    AddTableBetweenParagraphs(720);
     Lay();
     TCellBox* a2 = FindBoxAncestorCell(LineOf(4).Box);
     ASSERT_NE(a2, nullptr);
@@ -421,19 +416,26 @@ TEST_F(HitTestTest, TableHandlesAndInsertionMarkers)
     const int32_t aboveY = pageOrigin.Y + box->MoveHandle.Top + 1;
     EXPECT_EQ(Hit(aboveX, aboveY).TableBox, nullptr);
     doc.CurrentTableBox = box;
-    const TDocHitInfo move =
-        Hit(pageOrigin.X + box->MoveHandle.Left + 1, pageOrigin.Y + box->MoveHandle.Top + 1);
+    const TPixelPoint movePoint { pageOrigin.X + box->MoveHandle.Left + 1,
+                                  pageOrigin.Y + box->MoveHandle.Top + 1 };
+    const TDocHitInfo move = Hit(movePoint.X, movePoint.Y);
     EXPECT_TRUE(move.InTableMoveHandle);
     EXPECT_EQ(move.TableBox, box);
     EXPECT_EQ(move.Marker.Kind, 0);
     EXPECT_GT(move.GrabDX, 0);
     EXPECT_GT(move.GrabDY, 0);
 
-    const TDocHitInfo resize =
-        Hit(pageOrigin.X + box->ResizeHandle.Left + 1, pageOrigin.Y + box->ResizeHandle.Top + 1);
+    // Both handles lead from the point to the corner they grab, so that a drag from
+    // them starts where the table is.
+    const TPixelRect extent = TableViewRect(box);
+    EXPECT_EQ(movePoint.X + move.GrabDX, extent.Left);
+    EXPECT_EQ(movePoint.Y + move.GrabDY, extent.Top);
+    const TPixelPoint resizePoint { pageOrigin.X + box->ResizeHandle.Left + 1,
+                                    pageOrigin.Y + box->ResizeHandle.Top + 1 };
+    const TDocHitInfo resize = Hit(resizePoint.X, resizePoint.Y);
     EXPECT_TRUE(resize.InTableResizeHandle);
-    EXPECT_GE(resize.GrabDX, 0);
-    EXPECT_GE(resize.GrabDY, 0);
+    EXPECT_EQ(resizePoint.X + resize.GrabDX, extent.Right);
+    EXPECT_EQ(resizePoint.Y + resize.GrabDY, extent.Bottom);
 
     const TDocHitInfo row = Hit(a2Origin.X, a2Origin.Y + 1);
     EXPECT_EQ(row.Marker.Kind, 1);

@@ -10,10 +10,12 @@
 #include "model/CompoundFragment.h"
 #include "model/Par.h"
 #include "model/StyleManager.h"
+#include "model/TableRow.h"
 #include "support/TableBuilder.h"
 
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -88,13 +90,20 @@ TEST_F(KeyInputTest, TabMovesBetweenCellsAndEnterOnARowEndIsTaken)
         EXPECT_EQ(SelectionText(), c.Selection);
         EXPECT_EQ(CaretText(), c.Caret);
     }
-    // Tab and Enter on a row end are the table's: nothing else happens to them.
+    // Tab and Enter on a row end are the table's: nothing else happens to them. Enter
+    // adds a row like the caret's below it, not a paragraph mark.
     Place(1, 1);
     EXPECT_TRUE(Press(vk::Tab));
     Place(3, 0);
     const int32_t paragraphs = doc.ParCount();
     EXPECT_TRUE(Press(vk::Return));
-    EXPECT_EQ(doc.ParCount(), paragraphs) << "the key did not type a paragraph mark";
+    EXPECT_EQ(doc.ParCount(), paragraphs + 3) << "two cells and a row end";
+    std::vector<TTableRow*> rows;
+    doc.GetTableRowsOf(1, rows);
+    EXPECT_EQ(rows.size(), 3u);
+    EXPECT_EQ(doc.Par(4)->Length(), 1) << "the new row's first cell, empty";
+    EXPECT_EQ(doc.Par(7)->Length(), 3) << "a2 below it";
+    EXPECT_EQ(doc.TableInsertion.Kind, 0);
     // Ctrl+Tab in a table is not a cell step.
     Place(1, 1);
     Press(vk::Tab, skCtrl);
