@@ -3,6 +3,8 @@
 #include "DocFormCoreFixture.h"
 #include "docwindow/HitTest.h"
 #include "foundation/MenuResources.h"
+#include "layout/BoxQueries.h"
+#include "layout/Page.h"
 #include "foundation/Options.h"
 #include "language/SpellcheckManager.h"
 #include "model/AutoList.h"
@@ -10,6 +12,7 @@
 #include "model/DocFlags.h"
 #include "model/DocObject.h"
 #include "model/Field.h"
+#include "model/Section.h"
 #include "support/ParagraphBuilder.h"
 
 #include <memory>
@@ -523,6 +526,76 @@ TEST_F(ContextPiecesDocumentTest, FieldUnderTheClickTakesTheCaretAndAddsItsPiece
     doc.SetCursorPos(0, 2, 0, TDoc::scRemoveSelection);
     choice = ChooseContextPieces(doc, Hit(0, 2, false, false), spelling, TRerun::Allowed);
     EXPECT_EQ(Names(choice.Pieces), "CLIPBRD | TXTFMT | BLIST");
+}
+
+// Two pages of 600 x 300 pixels that show one header, the first page's being edited.
+class RightClickHeaderTest : public DocFormCoreTest
+{
+protected:
+    RightClickHeaderTest()
+    {
+        spelling.Manager = &manager;
+        spelling.CheckWordAtCaret = [](TDoc&, TSpellcheckManager& checker) {
+            checker.Misspelt = false;
+        };
+        MakePages(600, 300, 2);
+        TPar& header = Add(siHeadersFooters);
+        TParagraphBuilder(header).Text("header").End();
+        auto field = std::make_unique<TField>();
+        field->Kind = fkHeaderFooter;
+        container = field.get();
+        doc.FieldTable.Add(std::move(field));
+        doc.Sections.back()->HeadersFooters[hfHeader] = container;
+        const int32_t first = doc.StoryFirst(siHeadersFooters);
+        MakeRange(first, 0, first, header.Length(), container->Range);
+        PaginateAll();
+        doc.ArrangePages();
+        doc.BeginHeaderFooterEdit(container, 0);
+    }
+
+    // What a right click finds near the left end of the page's header area, as laid out
+    // now (only the edited page's header holds lines).
+    TDocHitInfo HeaderHit(int32_t page)
+    {
+        const TBox* area = doc.Pages[static_cast<size_t>(page)]->HeaderBox;
+        TDocHitInfo info;
+        if (!area)
+            return info;
+        const TPoint origin = BoxToViewOrigin(area, {});
+        HitTest(doc, origin.X + 5 - doc.ScrollOrigin.X + doc.ViewRect.Left,
+                origin.Y + area->PixelRect.Height() / 2 - doc.ScrollOrigin.Y + doc.ViewRect.Top,
+                info);
+        return info;
+    }
+
+    TSpellcheckManager manager;
+    TContextSpelling spelling;
+    TField* container { nullptr };
+};
+
+TEST_F(RightClickHeaderTest, AnotherPagesHeaderTakesTheEditingOnceAndShowsItsMenu)
+{
+    ASSERT_EQ(doc.EditedHeaderFooter, container);
+    ASSERT_EQ(doc.EditedPage, 0);
+    int32_t hits = 0;
+    TRightClickChoice choice = DecideRightClick(
+        doc,
+        [&] {
+            ++hits;
+            return HeaderHit(1);
+        },
+        spelling);
+    EXPECT_EQ(hits, 2);
+    EXPECT_EQ(doc.EditedPage, 1);
+    EXPECT_EQ(choice.Outcome, TOutcome::Menu);
+
+    // The re-run is spent on the first move: a hit that would ask for a second one, over
+    // the page that is no longer edited, gets nothing.
+    hits = 0;
+    choice = DecideRightClick(doc, [&] { return HeaderHit(hits++ == 0 ? 0 : 1); }, spelling);
+    EXPECT_EQ(hits, 2);
+    EXPECT_EQ(doc.EditedPage, 0);
+    EXPECT_EQ(choice.Outcome, TOutcome::Nothing);
 }
 
 } // namespace
