@@ -323,9 +323,8 @@ TRightClickChoice DecideRightClick(TDoc& doc, const std::function<TDocHitInfo()>
     // No text of the edited story there: a click in another page's header or footer
     // area takes the editing there, and the menu is that text's. The decision left the
     // document alone, so the hit still describes its layout.
-    const bool runAgain =
-        choice.Outcome == TOutcome::RunAgain ||
-        (choice.Outcome == TOutcome::Nothing && MoveHeaderFooterEditTo(doc, hit));
+    const bool runAgain = choice.Outcome == TOutcome::RunAgain ||
+                          (choice.Outcome == TOutcome::Nothing && MoveHeaderFooterEditTo(doc, hit));
     if (runAgain)
         choice = ChooseContextPieces(doc, hitTest(), spelling, TRerun::Spent);
     return choice;

@@ -177,8 +177,8 @@ bool TDocFormCore::WMRButtonDown(const TMouseInput& mouse)
     }
     if (m_doc.DocForm)
         m_doc.DocForm->CancelMode();
-    const bool keepsTool = tool == mtNormal || tool == mtFormatBrush || tool == mtHighlight ||
-                           tool == mtFontColor;
+    const bool keepsTool =
+        tool == mtNormal || tool == mtFormatBrush || tool == mtHighlight || tool == mtFontColor;
     if (!keepsTool)
         ExecuteCommand(cmNormalMouseTool);
     m_host.TakeFocus();

@@ -244,10 +244,10 @@ void TDocFormCore::DoubleClickWord(const TDocHitInfo& hit, bool ctrl)
     const TTextSpan word = m_doc.WordAt(hit.CaretPos);
     const TTextPosition& character = hit.WordCharPos;
     // A punctuation mark or other character outside the word is selected alone.
-    const bool insideWord = character.Offset == NoParagraph ||
-                            (character.Paragraph == word.Start.Paragraph &&
-                             character.Offset >= word.Start.Offset &&
-                             character.Offset < word.Start.Offset + word.Length);
+    const bool insideWord =
+        character.Offset == NoParagraph ||
+        (character.Paragraph == word.Start.Paragraph && character.Offset >= word.Start.Offset &&
+         character.Offset < word.Start.Offset + word.Length);
     TTextSpan span = word;
     if (!insideWord) {
         span.Start = character;

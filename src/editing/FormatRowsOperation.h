@@ -62,5 +62,4 @@ private:
 // snapping, no repair); nothing is recorded when no row changes. Returns whether
 // something changed.
 bool RecordRowContents(TDoc& doc, int32_t tableParagraph, const std::vector<int32_t>& rowIds,
-                       const std::vector<TTableRow>& contents,
-                       const TRowScrollPoints& scroll = {});
+                       const std::vector<TTableRow>& contents, const TRowScrollPoints& scroll = {});

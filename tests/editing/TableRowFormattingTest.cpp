@@ -252,11 +252,9 @@ TEST_F(TableRowFormatting, UndoAndRedoKeepTheirScrollPoints)
     doc.ClearTableCache();
     TTableRow contents = row;
     contents.Cells[1].Right = 4000;
-    const TRowScrollPoints scroll { .Position = { 1, 0, 0, 0 },
-                                    .UndoX = 300,
-                                    .UndoY = 45,
-                                    .RedoX = 900,
-                                    .RedoY = 60 };
+    const TRowScrollPoints scroll {
+        .Position = { 1, 0, 0, 0 }, .UndoX = 300, .UndoY = 45, .RedoX = 900, .RedoY = 60
+    };
     TFormatRowsOperation operation(doc, 1, { row.Id }, { contents }, scroll);
     TPostActions& post = doc.GetPostActions();
     const struct

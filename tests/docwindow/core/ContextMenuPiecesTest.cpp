@@ -3,10 +3,10 @@
 #include "DocFormCoreFixture.h"
 #include "docwindow/HitTest.h"
 #include "foundation/MenuResources.h"
-#include "layout/BoxQueries.h"
-#include "layout/Page.h"
 #include "foundation/Options.h"
 #include "language/SpellcheckManager.h"
+#include "layout/BoxQueries.h"
+#include "layout/Page.h"
 #include "model/AutoList.h"
 #include "model/CompoundFragment.h"
 #include "model/DocFlags.h"
@@ -22,6 +22,17 @@
 namespace {
 
 using TOutcome = TRightClickChoice::TOutcome;
+
+// A spell checker over the manager that finds every word spelt right.
+TContextSpelling SpellingWithoutMistakes(TSpellcheckManager& manager)
+{
+    TContextSpelling spelling;
+    spelling.Manager = &manager;
+    spelling.CheckWordAtCaret = [](TDoc&, TSpellcheckManager& checker) {
+        checker.Misspelt = false;
+    };
+    return spelling;
+}
 
 std::string Names(const TContextPieceSet& pieces)
 {
@@ -398,10 +409,7 @@ class ContextPiecesDocumentTest : public DocFormCoreTest
 protected:
     ContextPiecesDocumentTest()
     {
-        spelling.Manager = &manager;
-        spelling.CheckWordAtCaret = [](TDoc&, TSpellcheckManager& checker) {
-            checker.Misspelt = false;
-        };
+        spelling = SpellingWithoutMistakes(manager);
         AddListItem("bullet", true);
         AddListItem("number", false);
         auto object = std::make_unique<TDocObject>(&doc);
@@ -534,10 +542,7 @@ class RightClickHeaderTest : public DocFormCoreTest
 protected:
     RightClickHeaderTest()
     {
-        spelling.Manager = &manager;
-        spelling.CheckWordAtCaret = [](TDoc&, TSpellcheckManager& checker) {
-            checker.Misspelt = false;
-        };
+        spelling = SpellingWithoutMistakes(manager);
         MakePages(600, 300, 2);
         TPar& header = Add(siHeadersFooters);
         TParagraphBuilder(header).Text("header").End();
@@ -592,7 +597,8 @@ TEST_F(RightClickHeaderTest, AnotherPagesHeaderTakesTheEditingOnceAndShowsItsMen
     // The re-run is spent on the first move: a hit that would ask for a second one, over
     // the page that is no longer edited, gets nothing.
     hits = 0;
-    choice = DecideRightClick(doc, [&] { return HeaderHit(hits++ == 0 ? 0 : 1); }, spelling);
+    choice = DecideRightClick(
+        doc, [&] { return HeaderHit(hits++ == 0 ? 0 : 1); }, spelling);
     EXPECT_EQ(hits, 2);
     EXPECT_EQ(doc.EditedPage, 0);
     EXPECT_EQ(choice.Outcome, TOutcome::Nothing);

@@ -3,6 +3,7 @@
 #include "docwindow/DocFormCore.h"
 #include "foundation/MessageDialog.h"
 #include "layout/ViewFixture.h"
+#include "model/CompoundFragment.h"
 
 #include <optional>
 #include <string>
@@ -67,3 +68,20 @@ protected:
     int32_t Answer { mrCancel };
     std::vector<std::string> Messages;
 };
+
+// --- Shared by the mouse tests
+// Every selected range as "paragraph:offset-paragraph:offset", joined by spaces; "none"
+// without a selection.
+inline std::string SelectedRangesText(const TDoc& doc)
+{
+    if (!doc.HasSelection())
+        return "none";
+    std::string text;
+    for (int32_t i = 0; i < doc.Selection->Count(); ++i) {
+        const TTextRange& r = doc.Selection->Item(i);
+        text += (i ? " " : "") + std::to_string(r.Start.Paragraph) + ":" +
+                std::to_string(r.Start.Offset) + "-" + std::to_string(r.End.Paragraph) + ":" +
+                std::to_string(r.End.Offset);
+    }
+    return text;
+}

@@ -54,8 +54,8 @@ TEST_F(DocFormDoubleClickTest, TheWordOrTheMarkUnderThePointerIsSelectedAndHeld)
         EXPECT_TRUE(Core().Flag(dwSelecting));
         const TTextSpan word = Core().WordExtension.DoubleClickWord;
         const TTextRange& last = doc.Selection->Item(doc.Selection->Count() - 1);
-        EXPECT_EQ(word.Start.Offset, c.Keys ? doc.Selection->Item(1).Start.Offset
-                                            : last.Start.Offset);
+        EXPECT_EQ(word.Start.Offset,
+                  c.Keys ? doc.Selection->Item(1).Start.Offset : last.Start.Offset);
         EXPECT_EQ(doc.Anchor.Offset, word.Start.Offset);
         // The next click within the double-click time is a triple click, until three
         // moves have passed.

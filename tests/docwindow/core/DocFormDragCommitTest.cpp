@@ -4,8 +4,8 @@
 #include "TableRowFixture.h"
 #include "editing/FormatRowsOperation.h"
 #include "editing/Operation.h"
-#include "model/PostActions.h"
 #include "model/DocObject.h"
+#include "model/PostActions.h"
 #include "model/TableRow.h"
 
 #include <string>

@@ -35,20 +35,7 @@ protected:
         doc.Anchor = at;
         Core().WordExtension.PreviousPointer = { NoParagraph, 0, 0, 0 };
     }
-    // Every selected range as "paragraph:offset-paragraph:offset", joined by spaces.
-    std::string Ranges() const
-    {
-        if (!doc.HasSelection())
-            return "none";
-        std::string text;
-        for (int32_t i = 0; i < doc.Selection->Count(); ++i) {
-            const TTextRange& r = doc.Selection->Item(i);
-            text += (i ? " " : "") + std::to_string(r.Start.Paragraph) + ":" +
-                    std::to_string(r.Start.Offset) + "-" + std::to_string(r.End.Paragraph) + ":" +
-                    std::to_string(r.End.Offset);
-        }
-        return text;
-    }
+    std::string Ranges() const { return SelectedRangesText(doc); }
 
 private:
     uint16_t m_savedEditFlags { 0 };

@@ -98,20 +98,7 @@ protected:
     {
         doc.SetSelection(paragraph, from, paragraph, to, 0);
     }
-    // Every selected range as "paragraph:offset-paragraph:offset", joined by spaces.
-    std::string Ranges() const
-    {
-        if (!doc.HasSelection())
-            return "none";
-        std::string text;
-        for (int32_t i = 0; i < doc.Selection->Count(); ++i) {
-            const TTextRange& r = doc.Selection->Item(i);
-            text += (i ? " " : "") + std::to_string(r.Start.Paragraph) + ":" +
-                    std::to_string(r.Start.Offset) + "-" + std::to_string(r.End.Paragraph) + ":" +
-                    std::to_string(r.End.Offset);
-        }
-        return text;
-    }
+    std::string Ranges() const { return SelectedRangesText(doc); }
     std::string Caret() const
     {
         return std::to_string(doc.Caret.Paragraph) + ":" + std::to_string(doc.Caret.Offset);
