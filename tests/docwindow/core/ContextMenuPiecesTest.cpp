@@ -1,18 +1,15 @@
 #include "docwindow/ContextMenuPieces.h"
 
-#include "DocFormCoreFixture.h"
+#include "MouseButtonFixture.h"
 #include "docwindow/HitTest.h"
 #include "foundation/MenuResources.h"
 #include "foundation/Options.h"
 #include "language/SpellcheckManager.h"
-#include "layout/BoxQueries.h"
-#include "layout/Page.h"
 #include "model/AutoList.h"
 #include "model/CompoundFragment.h"
 #include "model/DocFlags.h"
 #include "model/DocObject.h"
 #include "model/Field.h"
-#include "model/Section.h"
 #include "support/ParagraphBuilder.h"
 
 #include <memory>
@@ -537,39 +534,22 @@ TEST_F(ContextPiecesDocumentTest, FieldUnderTheClickTakesTheCaretAndAddsItsPiece
 }
 
 // Two pages of 600 x 300 pixels that show one header, the first page's being edited.
-class RightClickHeaderTest : public DocFormCoreTest
+class RightClickHeaderTest : public MouseButtonTest
 {
 protected:
     RightClickHeaderTest()
     {
         spelling = SpellingWithoutMistakes(manager);
-        MakePages(600, 300, 2);
-        TPar& header = Add(siHeadersFooters);
-        TParagraphBuilder(header).Text("header").End();
-        auto field = std::make_unique<TField>();
-        field->Kind = fkHeaderFooter;
-        container = field.get();
-        doc.FieldTable.Add(std::move(field));
-        doc.Sections.back()->HeadersFooters[hfHeader] = container;
-        const int32_t first = doc.StoryFirst(siHeadersFooters);
-        MakeRange(first, 0, first, header.Length(), container->Range);
-        PaginateAll();
-        doc.ArrangePages();
+        container = AddHeaderedPages(2);
         doc.BeginHeaderFooterEdit(container, 0);
     }
 
-    // What a right click finds near the left end of the page's header area, as laid out
-    // now (only the edited page's header holds lines).
+    // What a right click finds in the page's header area.
     TDocHitInfo HeaderHit(int32_t page)
     {
-        const TBox* area = doc.Pages[static_cast<size_t>(page)]->HeaderBox;
         TDocHitInfo info;
-        if (!area)
-            return info;
-        const TPoint origin = BoxToViewOrigin(area, {});
-        HitTest(doc, origin.X + 5 - doc.ScrollOrigin.X + doc.ViewRect.Left,
-                origin.Y + area->PixelRect.Height() / 2 - doc.ScrollOrigin.Y + doc.ViewRect.Top,
-                info);
+        const TPixelPoint point = HeaderPoint(page);
+        HitTest(doc, point.X, point.Y, info);
         return info;
     }
 

@@ -176,6 +176,23 @@ TEST_F(DocFormDoubleClickTest, ANoteMarkLeadsToTheOtherEndOfItsNote)
     EXPECT_TRUE(Core().Flag(dwSelecting));
 }
 
+TEST_F(DocFormDoubleClickTest, HeaderEditingStartsInItsAreaAndEndsOutsideIt)
+{
+    TField* header = AddHeaderedPages(2);
+    ASSERT_EQ(doc.EditedHeaderFooter, nullptr);
+
+    Core().WMLButtonDblClk(Mouse(HeaderPoint(1)));
+    EXPECT_EQ(doc.EditedHeaderFooter, header);
+    EXPECT_EQ(doc.EditedPage, 1);
+    EXPECT_EQ(doc.StoryOfParagraph(doc.Caret.Paragraph), siHeadersFooters);
+
+    // Back to the main text with the caret at the double click.
+    Core().WMLButtonDblClk(Mouse(PointAt(0, 3)));
+    EXPECT_EQ(doc.EditedHeaderFooter, nullptr);
+    EXPECT_EQ(Caret(), "0:3");
+    EXPECT_TRUE(commands.Ran.empty());
+}
+
 TEST_F(DocFormDoubleClickTest, APointOverNoBoxRunsTheWhiteSpaceOrPageCommand)
 {
     MakePages(600, 300, 3);

@@ -7,10 +7,15 @@
 #include "layout/Box.h"
 #include "layout/BoxQueries.h"
 #include "layout/Line.h"
+#include "layout/Page.h"
 #include "model/CaretGeometry.h"
 #include "model/CompoundFragment.h"
+#include "model/Field.h"
 #include "model/Par.h"
+#include "model/Section.h"
+#include "support/ParagraphBuilder.h"
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -99,6 +104,33 @@ protected:
         doc.SetSelection(paragraph, from, paragraph, to, 0);
     }
     std::string Ranges() const { return SelectedRangesText(doc); }
+    // Pages of 600 x 300 pixels, each with a line of text and the header "header", laid
+    // out; the header's container.
+    TField* AddHeaderedPages(int32_t pages)
+    {
+        MakePages(600, 300, pages);
+        TPar& header = Add(siHeadersFooters);
+        TParagraphBuilder(header).Text("header").End();
+        auto field = std::make_unique<TField>();
+        field->Kind = fkHeaderFooter;
+        TField* container = field.get();
+        doc.FieldTable.Add(std::move(field));
+        doc.Sections.back()->HeadersFooters[hfHeader] = container;
+        const int32_t first = doc.StoryFirst(siHeadersFooters);
+        MakeRange(first, 0, first, header.Length(), container->Range);
+        Lay();
+        return container;
+    }
+    // The client point near the left end of the page's header area, as laid out now
+    // (only the edited page's header holds lines).
+    TPixelPoint HeaderPoint(int32_t page) const
+    {
+        const TBox* area = doc.Pages[static_cast<size_t>(page)]->HeaderBox;
+        if (!area)
+            return { -1, -1 };
+        const TPoint origin = BoxToViewOrigin(area, {});
+        return Client(origin.X + 5, origin.Y + area->PixelRect.Height() / 2);
+    }
     std::string Caret() const
     {
         return std::to_string(doc.Caret.Paragraph) + ":" + std::to_string(doc.Caret.Offset);
