@@ -2,6 +2,7 @@
 
 #include "commands/CommandIds.h"
 #include "commands/CommandManager.h"
+#include "docwindow/HeaderFooterHit.h"
 #include "docwindow/HitTest.h"
 #include "docwindow/HotKeys.h"
 #include "foundation/CodePages.h"
@@ -317,8 +318,14 @@ TRightClickChoice ChooseContextPieces(TDoc& doc, const TDocHitInfo& hit,
 TRightClickChoice DecideRightClick(TDoc& doc, const std::function<TDocHitInfo()>& hitTest,
                                    const TContextSpelling& spelling)
 {
-    TRightClickChoice choice = ChooseContextPieces(doc, hitTest(), spelling, TRerun::Allowed);
-    if (choice.Outcome == TOutcome::RunAgain)
+    const TDocHitInfo hit = hitTest();
+    TRightClickChoice choice = ChooseContextPieces(doc, hit, spelling, TRerun::Allowed);
+    // No text of the edited story there: a click in another page's header or footer
+    // area takes the editing there, and the menu is that text's. The decision left the
+    // document alone, so the hit still describes its layout.
+    const bool runAgain = choice.Outcome == TOutcome::RunAgain ||
+                          (choice.Outcome == TOutcome::Nothing && MoveHeaderFooterEditTo(doc, hit));
+    if (runAgain)
         choice = ChooseContextPieces(doc, hitTest(), spelling, TRerun::Spent);
     return choice;
 }

@@ -100,6 +100,8 @@ TRightClickChoice ChooseContextPieces(TDoc& doc, const TDocHitInfo& hit,
                                       const TContextSpelling& spelling, TRerun rerun);
 
 // Decides with at most one re-run; hitTest gives the hit at the click's point afresh.
+// While a header or footer is edited, a click in another page's header or footer area
+// first moves the editing there (MoveHeaderFooterEditTo); that is the re-run too.
 TRightClickChoice DecideRightClick(TDoc& doc, const std::function<TDocHitInfo()>& hitTest,
                                    const TContextSpelling& spelling);
 

@@ -3,6 +3,7 @@
 #include "commands/VarCommandParam.h"
 #include "docwindow/DocFormCore.h"
 #include "docwindow/DocFormServices.h"
+#include "docwindow/HeaderFooterHit.h"
 #include "editing/OperationRequests.h"
 #include "foundation/CodePages.h"
 #include "foundation/Options.h"
@@ -273,15 +274,7 @@ int32_t TDocFormCore::RowTwipsAt(const TCellBox& cell, TPixelPoint point) const
 
 bool TDocFormCore::MoveHeaderFooterEdit(const TDocHitInfo& hit)
 {
-    if (!m_doc.EditedHeaderFooter || hit.CaretPos.Page < 0)
-        return false;
-    TField* container = HeaderFooterAtHit(hit);
-    // Beside the text of the header or footer already edited there is nowhere to move.
-    if (!container ||
-        (container == m_doc.EditedHeaderFooter && hit.CaretPos.Page == m_doc.EditedPage))
-        return false;
-    m_doc.BeginHeaderFooterEdit(container, hit.CaretPos.Page);
-    return m_doc.EditedHeaderFooter == container;
+    return hit.CaretPos.Page >= 0 && MoveHeaderFooterEditTo(m_doc, hit);
 }
 
 void TDocFormCore::StartBlockSelection(const TDocHitInfo& hit)

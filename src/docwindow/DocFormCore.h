@@ -467,6 +467,30 @@ private:
     // shows at the picture, pointer in client pixels.
     void StartObjectResize(const TDocHitInfo& hit, TPixelPoint pointer);
 
+    // --- Double click and the button releases (DocFormDoubleClick.cpp, DocFormButtonUp.cpp)
+    // The main window's mouse tool.
+    static uint8_t CurrentMouseTool();
+    // The zoom tool's step at the pointer, finer with Ctrl or coarser with Shift.
+    void ZoomAtPointer(const TMouseInput& mouse, bool zoomIn);
+    // Steps of WMLButtonDblClk by what lies under the pointer.
+    void DoubleClickAt(const TDocHitInfo& hit, const TMouseInput& mouse);
+    bool ToggleHeaderFooterAt(const TDocHitInfo& hit, TPixelPoint point);
+    void DoubleClickTableZone(const TDocHitInfo& hit, bool ctrl);
+    void DoubleClickSelectionBar(const TDocHitInfo& hit, bool ctrl);
+    void DoubleClickPicture(const TDocHitInfo& hit);
+    // Whether the double click was on a symbol or a note mark and went there.
+    bool DoubleClickSymbol(const TDocHitInfo& hit);
+    bool DoubleClickNoteMark(const TDocHitInfo& hit);
+    void DoubleClickWord(const TDocHitInfo& hit, bool ctrl);
+    // Selects the range, added to a multiple selection (saved first) with Ctrl.
+    void SelectDoubleClicked(const TTextRange& range, bool add);
+    // The held button goes on selecting in the unit.
+    void HoldSelection(uint8_t unit);
+    // Steps of WMLButtonUp; states: the window's state bits at the release.
+    bool FollowLinkAtRelease(const TDocHitInfo& hit, const TMouseInput& mouse);
+    void CommitAtRelease(uint32_t states, const TDocHitInfo& hit, const TMouseInput& mouse);
+    void ApplyToolAtRelease(uint32_t states);
+
     TTableMarker m_shownMarker;
 
     // --- Wheel and middle-button scrolling

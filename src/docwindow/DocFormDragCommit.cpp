@@ -434,6 +434,26 @@ std::optional<TDocObjFormatParams> ResizedObjectFormat(const TDocObjFormatParams
 
 // --- The window's commits ----------------------------------------------------------------
 
+namespace {
+
+// Undoing a table drag shows where the table was grabbed, making it again where it was
+// let go: points in twips from the table's top left at the start.
+TRowScrollPoints TableDragScrollPoints(TDoc& doc, const TTableDrag& drag)
+{
+    TRowScrollPoints scroll;
+    TTextRange table;
+    scroll.Position.Paragraph =
+        doc.GetTableRange(drag.TableParagraph, table) ? table.Start.Paragraph : drag.TableParagraph;
+    const TPixelPoint origin { drag.TableRect.Left, drag.TableRect.Top };
+    scroll.UndoX = doc.PixelsToTwipsHorz(drag.Start.X - origin.X);
+    scroll.UndoY = doc.PixelsToTwipsVert(drag.Start.Y - origin.Y);
+    scroll.RedoX = doc.PixelsToTwipsHorz(drag.Guide.X - origin.X);
+    scroll.RedoY = doc.PixelsToTwipsVert(drag.Guide.Y - origin.Y);
+    return scroll;
+}
+
+} // namespace
+
 void TDocFormCore::CommitObjectResize()
 {
     TDocObject* object = ObjectResize.Object;
@@ -484,6 +504,7 @@ void TDocFormCore::CommitTableDrag(bool shift, bool ctrl)
         request.RowIds.push_back(row->Id);
     request.Contents = std::move(rows);
     request.TableParagraph = drag.TableParagraph;
+    request.Scroll = TableDragScrollPoints(m_doc, drag);
     m_doc.Perform(TFormatRowsRequest { request });
 }
 

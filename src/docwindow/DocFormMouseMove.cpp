@@ -43,15 +43,6 @@ uint8_t CurrentTool()
     return mainForm ? mainForm->MouseTool() : static_cast<uint8_t>(mtNormal);
 }
 
-bool InHeaderFooterArea(const TBox* box)
-{
-    for (; box; box = box->Parent) {
-        if (box->Has(bfArea) && box->AreaKind == siHeadersFooters)
-            return true;
-    }
-    return false;
-}
-
 // A position of the story being edited lies under the point.
 bool EditedTextPosition(const TDoc& doc, const TDocHitInfo& hit)
 {

@@ -49,15 +49,6 @@ TPixelRect ViewRectOf(const TBox* box)
              origin.X + box->PixelRect.Right, origin.Y + box->PixelRect.Bottom };
 }
 
-bool InHeaderFooterArea(const TBox* box)
-{
-    for (; box; box = box->Parent) {
-        if (box->Has(bfArea) && box->AreaKind == siHeadersFooters)
-            return true;
-    }
-    return false;
-}
-
 // The outermost ancestor (or self) that lies in a header or footer area.
 TBox* OutermostHeaderFooterBox(TBox* box)
 {
@@ -544,15 +535,13 @@ TPixelRect BoxViewRect(const TBox* box)
     return ViewRectOf(box);
 }
 
-TField* HeaderFooterAtHit(const TDocHitInfo& info)
+bool InHeaderFooterArea(const TBox* box)
 {
-    const TBox* area = info.HitBox ? OutermostHeaderFooterBox(info.HitBox) : nullptr;
-    const TPage* page = area ? area->Page : nullptr;
-    if (!page)
-        return nullptr;
-    if (area == page->HeaderBox)
-        return page->HeaderField;
-    return area == page->FooterBox ? page->FooterField : nullptr;
+    for (; box; box = box->Parent) {
+        if (box->Has(bfArea) && box->AreaKind == siHeadersFooters)
+            return true;
+    }
+    return false;
 }
 
 uint8_t ObjectResizeHandleAt(const TPixelRect& rect, TPixelPoint point, int32_t halfSize)

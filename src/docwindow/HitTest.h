@@ -75,9 +75,8 @@ struct THitWindowState
 bool HitTest(TDoc& doc, int32_t x, int32_t y, TDocHitInfo& info, TAreaKinds stories = 0,
              const THitWindowState& state = {});
 
-// The header or footer container whose area of its page holds the hit box; nullptr
-// when the hit lies in no header or footer area.
-TField* HeaderFooterAtHit(const TDocHitInfo& info);
+// Whether the box lies in a page's header or footer area.
+bool InHeaderFooterArea(const TBox* box);
 
 // Document view pixels: the table's cells (or its box when it has none yet), and a box.
 TPixelRect TableViewRect(const TTableBox* table);

@@ -64,8 +64,9 @@ int32_t RelativeWidthField()
 
 TFormatRowsOperation::TFormatRowsOperation(TDoc& doc, int32_t tableParagraph,
                                            const std::vector<int32_t>& rowIds,
-                                           const std::vector<TTableRow>& contents)
-    : TSubOperation(doc)
+                                           const std::vector<TTableRow>& contents,
+                                           const TRowScrollPoints& scroll)
+    : TSubOperation(doc), m_scroll(scroll)
 {
     TTextRange table {};
     m_firstParagraph =
@@ -96,6 +97,29 @@ size_t TFormatRowsOperation::ChangedFieldCount() const
 }
 
 void TFormatRowsOperation::Undo()
+{
+    Exchange();
+    KeepViewAt(m_scroll.UndoX, m_scroll.UndoY);
+}
+
+void TFormatRowsOperation::Redo()
+{
+    Exchange();
+    KeepViewAt(m_scroll.RedoX, m_scroll.RedoY);
+}
+
+void TFormatRowsOperation::KeepViewAt(int32_t x, int32_t y) const
+{
+    if (x == NoAnchor)
+        return;
+    TPostActions& post = Doc.GetPostActions();
+    post.AnchorX = x;
+    post.AnchorY = y;
+    post.AnchorParagraph = m_scroll.Position.Paragraph;
+    post.AnchorOffset = m_scroll.Position.Offset;
+}
+
+void TFormatRowsOperation::Exchange()
 {
     std::vector<TTableRow*> rows;
     Doc.GetTableRowsOf(m_firstParagraph, rows);
@@ -159,9 +183,10 @@ void TFormatRowsOperation::UpdateShares(const std::vector<TTableRow*>& rows)
 }
 
 bool RecordRowContents(TDoc& doc, int32_t tableParagraph, const std::vector<int32_t>& rowIds,
-                       const std::vector<TTableRow>& contents)
+                       const std::vector<TTableRow>& contents, const TRowScrollPoints& scroll)
 {
-    auto operation = std::make_unique<TFormatRowsOperation>(doc, tableParagraph, rowIds, contents);
+    auto operation =
+        std::make_unique<TFormatRowsOperation>(doc, tableParagraph, rowIds, contents, scroll);
     if (operation->Empty())
         return false;
     operation->Redo();

@@ -51,7 +51,8 @@ void TDoc::FormatRows(TRowFormatRequest& request)
     for (TTableRow& contents : request.Contents)
         SnapToColumns(contents, positions);
 
-    if (RecordRowContents(*this, request.TableParagraph, request.RowIds, request.Contents) &&
+    if (RecordRowContents(*this, request.TableParagraph, request.RowIds, request.Contents,
+                          request.Scroll) &&
         Flag(dfFixUpAfterFormatRows))
         FixUpTable(request.TableParagraph);
 }
@@ -62,7 +63,8 @@ void TDoc::SetRowFormat(TTableRow& row, int32_t firstParagraph, const TTableRow&
     TRowFormatRequest request { .RowIds = { row.Id },
                                 .Contents = { contents },
                                 .Alignment = -1,
-                                .TableParagraph = firstParagraph };
+                                .TableParagraph = firstParagraph,
+                                .Scroll = {} };
     FormatRows(request);
 }
 

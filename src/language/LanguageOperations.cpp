@@ -11,3 +11,6 @@ void TDoc::AutocorrectRangeRule(const TTextRange&, uint8_t) {}
 
 // Restarts the background spell check.
 void TDoc::InvalidateSpellState() {}
+
+// Checks the word the caret tracked.
+void TDoc::CheckTrackedWord() {}

@@ -1174,6 +1174,9 @@ public:
     // Restarts the background spell check of the document.
     // Stand-in until the spell checker is built: does nothing.
     void InvalidateSpellState();
+    // Checks and marks the word tracked at the caret, as the caret leaving it does.
+    // Stand-in until the spell checker is built: no word is tracked.
+    void CheckTrackedWord();
 
     // --- Envelopes (output/Envelope.cpp) ---------------------------------------------------
     // Stand-in until envelopes are built: records nothing, so its step is dropped.

@@ -7,6 +7,13 @@
 // Stand-in until the sound manager is built: only the message events sound (desktop sounds).
 void PlayEventSound(int32_t eventId);
 
+// Whether the user switched the event off in the sound settings.
+// Stand-in until the sound settings are built: no event is switched off.
+inline bool IsSoundEventDisabled(int32_t /*eventId*/)
+{
+    return false;
+}
+
 // Silences every event sound until the matching UnmuteSounds; mutes nest, so that work
 // muted inside muted work does not make the outer work sound.
 void MuteSounds();

@@ -84,9 +84,11 @@ protected:
 
     void FormatRow(const TTableRow& row, const TTableRow& contents)
     {
-        TRowFormatRequest request {
-            .RowIds = { row.Id }, .Contents = { contents }, .Alignment = -1, .TableParagraph = 1
-        };
+        TRowFormatRequest request { .RowIds = { row.Id },
+                                    .Contents = { contents },
+                                    .Alignment = -1,
+                                    .TableParagraph = 1,
+                                    .Scroll = {} };
         doc.Perform(TFormatRowsRequest { .Format = request });
     }
 
@@ -241,6 +243,41 @@ TEST_F(TableRowFormatting, AChosenShareIsKeptAndUndone)
     EXPECT_EQ(bottom.RelativeWidth, 3000);
 }
 
+// Undo and redo each leave the view at their own point; rows changed without points leave
+// the view to the caret.
+TEST_F(TableRowFormatting, UndoAndRedoKeepTheirScrollPoints)
+{
+    TTableRow& row = Row(2);
+    TTableBuilder(doc).Text("after");
+    doc.ClearTableCache();
+    TTableRow contents = row;
+    contents.Cells[1].Right = 4000;
+    const TRowScrollPoints scroll {
+        .Position = { 1, 0, 0, 0 }, .UndoX = 300, .UndoY = 45, .RedoX = 900, .RedoY = 60
+    };
+    TFormatRowsOperation operation(doc, 1, { row.Id }, { contents }, scroll);
+    TPostActions& post = doc.GetPostActions();
+    const struct
+    {
+        bool Undo;
+        int32_t X;
+        int32_t Y;
+    } steps[] = { { false, 900, 60 }, { true, 300, 45 }, { false, 900, 60 } };
+    for (const auto& step : steps) {
+        post.AnchorX = NoAnchor;
+        step.Undo ? operation.Undo() : operation.Redo();
+        EXPECT_EQ(post.AnchorX, step.X);
+        EXPECT_EQ(post.AnchorY, step.Y);
+        EXPECT_EQ(post.AnchorParagraph, 1);
+        EXPECT_EQ(post.AnchorOffset, 0);
+    }
+
+    TFormatRowsOperation plain(doc, 1, { row.Id }, { contents });
+    post.AnchorX = NoAnchor;
+    plain.Redo();
+    EXPECT_EQ(post.AnchorX, NoAnchor);
+}
+
 // A table that was never laid out has no width to take a share of.
 TEST_F(TableRowFormatting, LeavesSharesOfAnUnfittedTable)
 {
@@ -274,7 +311,8 @@ TEST_F(TableRowFormatting, AlignsTheSelectedCellsOrTheCaretsCell)
         TRowFormatRequest request { .RowIds = { rows[0]->Id },
                                     .Contents = { *rows[0] },
                                     .Alignment = alignment,
-                                    .TableParagraph = 1 };
+                                    .TableParagraph = 1,
+                                    .Scroll = {} };
         doc.Perform(TFormatRowsRequest { .Format = request });
     };
     PlaceCaret(2, 0);

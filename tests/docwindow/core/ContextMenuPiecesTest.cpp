@@ -1,6 +1,6 @@
 #include "docwindow/ContextMenuPieces.h"
 
-#include "DocFormCoreFixture.h"
+#include "MouseButtonFixture.h"
 #include "docwindow/HitTest.h"
 #include "foundation/MenuResources.h"
 #include "foundation/Options.h"
@@ -19,6 +19,17 @@
 namespace {
 
 using TOutcome = TRightClickChoice::TOutcome;
+
+// A spell checker over the manager that finds every word spelt right.
+TContextSpelling SpellingWithoutMistakes(TSpellcheckManager& manager)
+{
+    TContextSpelling spelling;
+    spelling.Manager = &manager;
+    spelling.CheckWordAtCaret = [](TDoc&, TSpellcheckManager& checker) {
+        checker.Misspelt = false;
+    };
+    return spelling;
+}
 
 std::string Names(const TContextPieceSet& pieces)
 {
@@ -395,10 +406,7 @@ class ContextPiecesDocumentTest : public DocFormCoreTest
 protected:
     ContextPiecesDocumentTest()
     {
-        spelling.Manager = &manager;
-        spelling.CheckWordAtCaret = [](TDoc&, TSpellcheckManager& checker) {
-            checker.Misspelt = false;
-        };
+        spelling = SpellingWithoutMistakes(manager);
         AddListItem("bullet", true);
         AddListItem("number", false);
         auto object = std::make_unique<TDocObject>(&doc);
@@ -523,6 +531,57 @@ TEST_F(ContextPiecesDocumentTest, FieldUnderTheClickTakesTheCaretAndAddsItsPiece
     doc.SetCursorPos(0, 2, 0, TDoc::scRemoveSelection);
     choice = ChooseContextPieces(doc, Hit(0, 2, false, false), spelling, TRerun::Allowed);
     EXPECT_EQ(Names(choice.Pieces), "CLIPBRD | TXTFMT | BLIST");
+}
+
+// Two pages of 600 x 300 pixels that show one header, the first page's being edited.
+class RightClickHeaderTest : public MouseButtonTest
+{
+protected:
+    RightClickHeaderTest()
+    {
+        spelling = SpellingWithoutMistakes(manager);
+        container = AddHeaderedPages(2);
+        doc.BeginHeaderFooterEdit(container, 0);
+    }
+
+    // What a right click finds in the page's header area.
+    TDocHitInfo HeaderHit(int32_t page)
+    {
+        TDocHitInfo info;
+        const TPixelPoint point = HeaderPoint(page);
+        HitTest(doc, point.X, point.Y, info);
+        return info;
+    }
+
+    TSpellcheckManager manager;
+    TContextSpelling spelling;
+    TField* container { nullptr };
+};
+
+TEST_F(RightClickHeaderTest, AnotherPagesHeaderTakesTheEditingOnceAndShowsItsMenu)
+{
+    ASSERT_EQ(doc.EditedHeaderFooter, container);
+    ASSERT_EQ(doc.EditedPage, 0);
+    int32_t hits = 0;
+    TRightClickChoice choice = DecideRightClick(
+        doc,
+        [&] {
+            ++hits;
+            return HeaderHit(1);
+        },
+        spelling);
+    EXPECT_EQ(hits, 2);
+    EXPECT_EQ(doc.EditedPage, 1);
+    EXPECT_EQ(choice.Outcome, TOutcome::Menu);
+
+    // The re-run is spent on the first move: a hit that would ask for a second one, over
+    // the page that is no longer edited, gets nothing.
+    hits = 0;
+    choice = DecideRightClick(
+        doc, [&] { return HeaderHit(hits++ == 0 ? 0 : 1); }, spelling);
+    EXPECT_EQ(hits, 2);
+    EXPECT_EQ(doc.EditedPage, 0);
+    EXPECT_EQ(choice.Outcome, TOutcome::Nothing);
 }
 
 } // namespace

@@ -2,7 +2,10 @@
 
 #include "DocFormCoreFixture.h"
 #include "TableRowFixture.h"
+#include "editing/FormatRowsOperation.h"
+#include "editing/Operation.h"
 #include "model/DocObject.h"
+#include "model/PostActions.h"
 #include "model/TableRow.h"
 
 #include <string>
@@ -414,6 +417,32 @@ TEST_F(DocFormDragCommitTest, AColumnBorderDragIsOneUndoableStep)
     EXPECT_EQ(doc.History.size(), steps + 1);
     doc.Undo(true);
     EXPECT_EQ(RowBounds(0), (std::vector<int32_t> { 0, 1440, 2880 }));
+}
+
+TEST_F(DocFormDragCommitTest, UndoShowsWhereTheTableWasGrabbedAndRedoWhereItWasLetGo)
+{
+    SetUpColumnDrag(1440 + 720);
+    Core().TableDrag.TableRect = { 100, 40, 400, 160 };
+    Core().CommitTableDrag(false, false);
+    ASSERT_FALSE(doc.History.empty());
+    ASSERT_EQ(doc.History.back()->SubOperations.size(), 1u);
+    auto* step = dynamic_cast<TFormatRowsOperation*>(doc.History.back()->SubOperations[0].get());
+    ASSERT_NE(step, nullptr);
+    TPostActions& post = doc.GetPostActions();
+    // At 96 pixels an inch a pixel is 15 twips; the guide went 48 pixels right.
+    const struct
+    {
+        bool Undo;
+        int32_t X;
+        int32_t Y;
+    } steps[] = { { true, 100 * 15, 60 * 15 }, { false, 148 * 15, 60 * 15 } };
+    for (const auto& c : steps) {
+        post.AnchorX = NoAnchor;
+        c.Undo ? step->Undo() : step->Redo();
+        EXPECT_EQ(post.AnchorX, c.X) << c.Undo;
+        EXPECT_EQ(post.AnchorY, c.Y) << c.Undo;
+        EXPECT_EQ(post.AnchorParagraph, 1) << "the table's first paragraph";
+    }
 }
 
 TEST_F(DocFormDragCommitTest, ShiftMovesTheCellsToTheRight)
