@@ -10,6 +10,7 @@
 #include "platform/TickCount.h"
 
 #include <algorithm>
+#include <vector>
 
 #include <QDrag>
 #include <QGuiApplication>
@@ -57,27 +58,25 @@ TTextDragOutcome OutcomeOf(Qt::DropAction action)
     }
 }
 
-// A pen of one-pixel dots, each dot one pixel apart: black over a line of white, so that
-// the line shows on the page, on pictures and on the grey around the pages alike.
-void DrawDottedLine(QPainter& painter, QPoint from, QPoint to)
+// Bars one pixel thick of dots one pixel apart: black on white, so that they show on the
+// page, on pictures and on the grey around the pages alike. The dots lie on the screen's
+// checkerboard, so that the corners of a frame and every repaint agree.
+void DrawDottedBars(QPainter& painter, const std::vector<QRect>& bars)
 {
-    painter.setPen(QPen(Qt::white, 0));
-    painter.drawLine(from, to);
-    QPen dots(Qt::black, 0);
-    dots.setDashPattern({ 1, 1 });
-    dots.setCapStyle(Qt::FlatCap);
-    painter.setPen(dots);
-    painter.drawLine(from, to);
+    for (const QRect& bar : bars) {
+        painter.fillRect(bar, Qt::white);
+        painter.fillRect(bar, QBrush(Qt::black, Qt::Dense4Pattern));
+    }
 }
 
 void DrawDottedRect(QPainter& painter, const QRect& rect)
 {
     if (rect.isEmpty())
         return;
-    DrawDottedLine(painter, rect.topLeft(), rect.topRight());
-    DrawDottedLine(painter, rect.topRight(), rect.bottomRight());
-    DrawDottedLine(painter, rect.bottomRight(), rect.bottomLeft());
-    DrawDottedLine(painter, rect.bottomLeft(), rect.topLeft());
+    DrawDottedBars(painter, { QRect(rect.left(), rect.top(), rect.width(), 1),
+                              QRect(rect.left(), rect.bottom(), rect.width(), 1),
+                              QRect(rect.left(), rect.top(), 1, rect.height()),
+                              QRect(rect.right(), rect.top(), 1, rect.height()) });
 }
 
 // The outline of a rectangle, one pixel thick.
@@ -345,25 +344,19 @@ void TDocView::PaintDragFeedback(QPainter& painter)
 {
     const TDragOverlays overlays = CurrentDragOverlays();
     painter.save();
-    painter.setRenderHint(QPainter::Antialiasing, false);
     painter.setClipRect(ToQRect(m_doc.ViewRect), Qt::IntersectClip);
     if (overlays.ObjectFrame)
         DrawDottedRect(painter, *overlays.ObjectFrame);
     if (overlays.TableGuide) {
         const QRect guide = ToQRect(overlays.TableGuide->Rect);
-        switch (overlays.TableGuide->Kind) {
-        case TTableGuideShape::TKind::HorizontalLine:
-            DrawDottedLine(painter, guide.topLeft(), guide.topRight());
-            break;
-        case TTableGuideShape::TKind::VerticalLine:
-            DrawDottedLine(painter, guide.topLeft(), guide.bottomLeft());
-            break;
-        case TTableGuideShape::TKind::Frame:
+        // A border's guide is a line across the view; a moved or resized table's a frame.
+        if (overlays.TableGuide->Kind == TTableGuideShape::TKind::Frame)
             DrawDottedRect(painter, guide);
-            break;
-        }
+        else
+            DrawDottedBars(painter, { guide });
     }
-    // The drop caret: a grey bar of dots, where the solid text caret would stand.
+    // The drop caret: a grey bar of dots, where the solid text caret would stand, with
+    // the text showing through.
     if (overlays.DropCaret)
         painter.fillRect(*overlays.DropCaret, QBrush(Qt::black, Qt::Dense4Pattern));
     painter.restore();
