@@ -295,7 +295,8 @@ TTextDragOutcome TDocView::DragTextOut()
         data->Detach();
     // The button came up during the drag: the window's mode ends as after any release.
     if (!(QGuiApplication::mouseButtons() & Qt::LeftButton))
-        QMetaObject::invokeMethod(this, [this] { CancelMode(); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this] { CancelMode(); }, Qt::QueuedConnection);
     return OutcomeOf(action);
 }
 

@@ -1,7 +1,7 @@
 #include "docwindow/TextDragData.h"
 
-#include "docwindow/DocView.h"
 #include "documents/ClipboardManager.h"
+#include "docwindow/DocView.h"
 #include "model/Doc.h"
 #include "platform/ClipboardFormats.h"
 

@@ -1,7 +1,7 @@
 #include "DocViewMouseFixture.h"
-
 #include "docwindow/TextDragData.h"
 #include "model/DocObject.h"
+#include "platform/PixelRectQt.h"
 
 #include <filesystem>
 #include <functional>
@@ -106,8 +106,7 @@ TEST_F(DocViewMouseTest, DragFeedbackIsPaintedDottedOverThePage)
         { "object frame",
           [&] {
               const TPixelPoint topLeft = docPoint({ 200, 280 });
-              Core().ObjectResize.Frame = { topLeft.X, topLeft.Y, topLeft.X + 101,
-                                            topLeft.Y + 61 };
+              Core().ObjectResize.Frame = { topLeft.X, topLeft.Y, topLeft.X + 101, topLeft.Y + 61 };
               Core().ObjectResize.Drawn = true;
           },
           [&](const QImage& image) {
@@ -147,6 +146,88 @@ TEST_F(DocViewMouseTest, DragFeedbackIsPaintedDottedOverThePage)
         EXPECT_EQ(view->grab().toImage().copy(blank), before.copy(blank))
             << "gone after the cancel";
     }
+}
+
+// A column border of a real table dragged 40 pixels right, a picture's corner dragged
+// out, and selected text dragged to another line, as the pictures of the shot folder show.
+TEST_F(DocViewMouseTest, FeedbackOfRealDragsStandsWhereTheDragGoes)
+{
+    auto object = std::make_unique<TDocObject>(&doc);
+    object->Format.Width = 1440; // 96 x 48 pixels
+    object->Format.Height = 720;
+    TDocObject& picture = *doc.AddObject(std::move(object));
+    TParagraphBuilder(*doc.Par(0)).Text("before ").Tag(tkPicture, picture.Id).Text(" after").End();
+    doc.Par(0)->Format = DefaultParFormat();
+    TTableBuilder table(doc);
+    table.Row({ { "a1" }, { "b1" } }, 1440);
+    table.Row({ { "a2" }, { "b2" } }, 1440);
+    table.Text("text below the table");
+    Show();
+    std::filesystem::create_directories(MouseShotFolder);
+
+    // The border between a1 and b1 (past the table's left edge), found as the pointer finds it.
+    const QPoint row = At(1, 0);
+    TDocHitInfo border;
+    QPoint grabbed;
+    for (int x = row.x() + 20; x < row.x() + 300 && !border.BorderCell; ++x) {
+        const TDocHitInfo hit = Core().HitTestAt({ x, row.y() });
+        if (hit.CellBorder == 4 || hit.CellBorder == 5) {
+            border = hit;
+            grabbed = QPoint(x, row.y());
+        }
+    }
+    ASSERT_NE(border.BorderCell, nullptr);
+    ASSERT_TRUE(Core().StartTableDrag(border, grabbed.x(), grabbed.y(), false, false));
+    Core().UpdateTableDragGuide(grabbed.x() + 40, grabbed.y());
+    const TTableGuideShape guide = Core().TableGuideInClient();
+    ASSERT_EQ(guide.Kind, TTableGuideShape::TKind::VerticalLine);
+    EXPECT_GT(guide.Rect.Left, grabbed.x() + 20);
+    QImage image = view->grab().toImage();
+    image.save(QStringLiteral("%1/table-column-guide.png").arg(MouseShotFolder));
+    EXPECT_TRUE(Dotted(image, { guide.Rect.Left, 300 }, { guide.Rect.Left, 400 }));
+    view->CancelMode();
+
+    // The picture's frame dragged from its bottom right corner, set up as a press on the
+    // handle sets it up.
+    doc.SetSelection(0, 7, 0, 8, 0);
+    const QPoint over = At(0, 7) + QPoint(40, 0);
+    const TDocHitInfo onPicture = Core().HitTestAt({ over.x(), over.y() });
+    ASSERT_TRUE(onPicture.OverObject);
+    TObjectResize& resize = Core().ObjectResize;
+    resize.Object = &picture;
+    resize.Handle = TObjectResize::BottomRight;
+    resize.StartRect = onPicture.ObjectRect;
+    resize.Frame = resize.StartRect;
+    resize.MaxWidth = resize.MaxHeight = 1000;
+    Core().SetFlag(dwResizingObject, true);
+    const TPixelPoint corner =
+        Core().DocToClient({ resize.StartRect.Right, resize.StartRect.Bottom });
+    Core().UpdateObjectResize(corner.X + 48, corner.Y + 24);
+    const QRect frame = ToQRect(Core().ObjectFrameInClient());
+    EXPECT_NEAR(frame.left(), At(0, 7).x() - 2, 1) << "the frame starts where the picture does";
+    EXPECT_EQ(frame.width(), 96 + 48);
+    image = view->grab().toImage();
+    image.save(QStringLiteral("%1/picture-resize-frame.png").arg(MouseShotFolder));
+    EXPECT_TRUE(Dotted(image, frame.topLeft(), frame.topRight()));
+    EXPECT_TRUE(Dotted(image, frame.bottomLeft(), frame.bottomRight()));
+    view->CancelMode();
+
+    // The first word dragged to the line below the table: the drop caret stands there.
+    doc.SetSelection(0, 0, 0, 6, 0);
+    Core().SetFlag(dwPendingDrag, true);
+    Core().MoveCaretTo({ 7, 5, 0, 0 });
+    Core().SetFlag(dwDropCaretShown, true);
+    view->HideCaret();
+    image = view->grab().toImage();
+    image.save(QStringLiteral("%1/drop-caret.png").arg(MouseShotFolder));
+    const QRect caret(At(7, 5).x() - 2, At(7, 5).y() - doc.CaretHeight / 2 + 1, 2,
+                      doc.CaretHeight - 2);
+    int black = 0;
+    for (int y = caret.top(); y <= caret.bottom(); ++y)
+        black += image.pixel(caret.left(), y) == Black ? 1 : 0;
+    EXPECT_GT(black, 0);
+    EXPECT_LT(black, caret.height()) << "dots, not the solid bar of the text caret";
+    view->CancelMode();
 }
 
 TEST_F(DocViewMouseTest, MovedFeedbackIsPaintedAgainWhereItWasAndWhereItIs)
