@@ -265,8 +265,6 @@ private:
     QTimer m_dragScrollTimer;
     // The feedback as painted last.
     TDragOverlays m_shownOverlays;
-    // The cursor the move handler named last.
-    std::string m_cursorName;
 
     QString m_preedit;
     int m_preeditCursor { -1 };

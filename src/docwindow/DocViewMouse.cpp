@@ -215,7 +215,6 @@ void TDocView::mouseMoveEvent(QMouseEvent* event)
         // Middle-button scrolling shows its own cursor, by the pointer's direction.
         m_autoscrollPointer = event->position().toPoint();
         UpdateAutoscrollCursor();
-        m_cursorName.clear();
     }
     HandleMouseMove(mouse);
     AfterMouseEvent();
@@ -225,14 +224,15 @@ void TDocView::HandleMouseMove(const TMouseInput& mouse)
 {
     std::string_view name;
     RunGuarded([&] { name = m_core.WMMouseMove(mouse); });
-    if (name.empty() || m_core.Flag(dwMiddleAutoscroll) || name == m_cursorName)
+    if (name.empty() || m_core.Flag(dwMiddleAutoscroll))
         return;
     // The window that holds the mouse decides the cursor.
     const QWidget* grabber = QWidget::mouseGrabber();
     if (grabber && grabber != this)
         return;
-    m_cursorName = name;
-    setCursor(DocCursor(name));
+    const QCursor& shape = DocCursor(name);
+    if (cursor() != shape)
+        setCursor(shape);
 }
 
 void TDocView::AfterMouseEvent()

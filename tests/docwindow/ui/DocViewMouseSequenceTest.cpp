@@ -2,6 +2,7 @@
 #include "commands/CommandManager.h"
 #include "commands/EditCommands.h"
 #include "documents/DocDispatcher.h"
+#include "docwindow/DocCursors.h"
 #include "model/CompoundFragment.h"
 #include "model/DocObject.h"
 
@@ -77,6 +78,27 @@ TEST_F(DocViewMouseSequenceTest, AClickPlacesTheCaretAndADoubleClickSelectsTheWo
     EXPECT_EQ(doc.Selection->Item(0).Start.Offset, 6);
     DoubleClick(At(1, 9));
     EXPECT_EQ(SelectedText(), "epsilon");
+}
+
+TEST_F(DocViewMouseSequenceTest, HoverShowsTheCursorOfWhatLiesUnderThePointer)
+{
+    Paragraphs({ "alpha beta gamma", "delta epsilon" });
+    Show();
+    doc.SetSelection(0, 6, 0, 10, 0);
+    const auto hover = [this](QPoint point) {
+        Send(QEvent::MouseMove, Qt::NoButton, Qt::NoButton, point);
+        return view->cursor();
+    };
+    EXPECT_EQ(hover(At(1, 3)), DocCursor("NormCar")) << "text";
+    EXPECT_EQ(hover(At(0, 7)).shape(), Qt::ArrowCursor) << "the selection";
+    EXPECT_EQ(hover(At(1, 3)), DocCursor("NormCar")) << "text again";
+
+    // While another window holds the mouse, the cursor stays.
+    QWidget other(&window);
+    other.show();
+    other.grabMouse();
+    EXPECT_EQ(hover(At(0, 7)), DocCursor("NormCar"));
+    other.releaseMouse();
 }
 
 TEST_F(DocViewMouseSequenceTest, ASelectedWordDraggedToTheOtherLineMovesAndCtrlZBringsItBack)
