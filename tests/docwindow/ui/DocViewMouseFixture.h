@@ -3,6 +3,7 @@
 #include "docwindow/DocView.h"
 #include "model/CaretGeometry.h"
 #include "model/Doc.h"
+#include "model/DocObject.h"
 #include "support/ParagraphBuilder.h"
 #include "support/TableBuilder.h"
 
@@ -42,6 +43,16 @@ protected:
             more.Text(texts[i]);
     }
 
+    // Lines enough for several pages: "line 0", "line 1" ...
+    void ManyLines()
+    {
+        constexpr int Count = 80;
+        std::vector<std::string> lines;
+        for (int i = 0; i < Count; ++i)
+            lines.push_back("line " + std::to_string(i));
+        Paragraphs(lines);
+    }
+
     void Show()
     {
         doc.SetFlag(dfSectionBoundsDirty, true);
@@ -61,6 +72,15 @@ protected:
     }
 
     TDocFormCore& Core() { return *view->FormCore(); }
+
+    // A picture of 96 x 48 pixels (at 100 %) for the text to hold; it has no image.
+    TDocObject& AddPicture()
+    {
+        auto object = std::make_unique<TDocObject>(&doc);
+        object->Format.Width = 1440;
+        object->Format.Height = 720;
+        return *doc.AddObject(std::move(object));
+    }
 
     // The client point over the middle of the character at the position.
     QPoint At(int32_t paragraph, int32_t offset)

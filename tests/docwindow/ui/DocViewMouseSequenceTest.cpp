@@ -125,10 +125,7 @@ TEST_F(DocViewMouseSequenceTest, ASelectedWordDraggedToTheOtherLineMovesAndCtrlZ
 
 TEST_F(DocViewMouseSequenceTest, ACornerHandleResizesThePictureInOneUndoableStep)
 {
-    auto object = std::make_unique<TDocObject>(&doc);
-    object->Format.Width = 1440; // 96 x 48 pixels
-    object->Format.Height = 720;
-    TDocObject& picture = *doc.AddObject(std::move(object));
+    TDocObject& picture = AddPicture();
     TParagraphBuilder(*doc.Par(0)).Text("a").Tag(tkPicture, picture.Id).Text("b").End();
     doc.Par(0)->Format = DefaultParFormat();
     Show();
@@ -165,10 +162,7 @@ TEST_F(DocViewMouseSequenceTest, ACornerHandleResizesThePictureInOneUndoableStep
 
 TEST_F(DocViewMouseSequenceTest, ASelectionHeldBelowTheViewGrowsAsTheViewScrolls)
 {
-    std::vector<std::string> lines;
-    for (int i = 0; i < 80; ++i)
-        lines.push_back("line " + std::to_string(i));
-    Paragraphs(lines);
+    ManyLines();
     Show();
     const QPoint start = At(0, 2);
     const QPoint below(300, view->height() + 40);

@@ -152,10 +152,7 @@ TEST_F(DocViewMouseTest, DragFeedbackIsPaintedDottedOverThePage)
 // out, and selected text dragged to another line, as the pictures of the shot folder show.
 TEST_F(DocViewMouseTest, FeedbackOfRealDragsStandsWhereTheDragGoes)
 {
-    auto object = std::make_unique<TDocObject>(&doc);
-    object->Format.Width = 1440; // 96 x 48 pixels
-    object->Format.Height = 720;
-    TDocObject& picture = *doc.AddObject(std::move(object));
+    TDocObject& picture = AddPicture();
     TParagraphBuilder(*doc.Par(0)).Text("before ").Tag(tkPicture, picture.Id).Text(" after").End();
     doc.Par(0)->Format = DefaultParFormat();
     TTableBuilder table(doc);
@@ -261,10 +258,7 @@ TEST_F(DocViewMouseTest, MovedFeedbackIsPaintedAgainWhereItWasAndWhereItIs)
 
 TEST_F(DocViewMouseTest, PointerHeldBelowTheViewScrollsUntilTheModeEnds)
 {
-    std::vector<std::string> lines;
-    for (int i = 0; i < 80; ++i)
-        lines.push_back("line " + std::to_string(i));
-    Paragraphs(lines);
+    ManyLines();
     Show();
     ASSERT_EQ(doc.ScrollOrigin.Y, 0);
     Press(At(0, 2));
@@ -302,10 +296,7 @@ TEST_F(DocViewMouseTest, DraggedTextCarriesTheSelectionAsRichTextAndText)
     EXPECT_TRUE(late.data("text/plain").isEmpty());
 
     // A picture selected alone goes as a picture, not as text.
-    auto object = std::make_unique<TDocObject>(&doc);
-    object->Format.Width = 1440;
-    object->Format.Height = 720;
-    TDocObject& picture = *doc.AddObject(std::move(object));
+    TDocObject& picture = AddPicture();
     TParagraphBuilder(*doc.Par(1)).Tag(tkPicture, picture.Id).End();
     doc.SetSelection(1, 0, 1, 1, 0);
     ASSERT_TRUE(doc.IsObjectSelected());
