@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <vector>
 
+#include <QCursor>
 #include <QDrag>
 #include <QGuiApplication>
 #include <QMouseEvent>
@@ -24,6 +25,8 @@ namespace {
 // The key state of the moves the drag autoscroll sends: the left button, and Ctrl.
 constexpr int32_t ScrollMoveLeftButton = 1;
 constexpr int32_t ScrollMoveCtrl = 8;
+// How often a drag out of the window looks whether the pointer came back, milliseconds.
+constexpr int DragReturnCheckPeriod = 50;
 // The drop caret is never thinner than this, so that its dots show.
 constexpr int DropCaretMinWidth = 2;
 
@@ -190,19 +193,15 @@ void TDocView::RightButtonDown(const TMouseInput& mouse)
 
 void TDocView::MiddleButtonDown(const TMouseInput& mouse)
 {
-    bool accepted = false;
     RunGuarded([&] {
         if (!m_core.ButtonPrologue(mouse))
             return;
         // The click placed nothing: the caret stays where the user put it.
         TPushedFlags userPlaced(m_doc, { dfUserPlacedCaret });
         m_core.ButtonDownPreliminaries();
-        accepted = true;
+        CancelMode();
+        StartMiddleAutoscroll(QPoint(mouse.Point.X, mouse.Point.Y));
     });
-    if (!accepted)
-        return;
-    CancelMode();
-    StartMiddleAutoscroll(QPoint(mouse.Point.X, mouse.Point.Y));
 }
 
 // --- Moves ---------------------------------------------------------------------------------
@@ -290,14 +289,26 @@ TTextDragOutcome TDocView::DragTextOut()
     QPointer<TTextDragData> data = new TTextDragData(*this);
     auto* drag = new QDrag(this);
     drag->setMimeData(data);
+    // Back over the window, the pointer ends the drag to other programs: the drag inside
+    // the window goes on while the button is held.
+    bool cameBack = false;
+    QTimer watch;
+    connect(&watch, &QTimer::timeout, this, [this, &cameBack] {
+        if (rect().contains(mapFromGlobal(QCursor::pos()))) {
+            cameBack = true;
+            QDrag::cancel();
+        }
+    });
+    watch.start(DragReturnCheckPeriod);
     const Qt::DropAction action = drag->exec(Qt::CopyAction | Qt::MoveAction, Qt::MoveAction);
+    watch.stop();
     if (data)
         data->Detach();
-    // The button came up during the drag: the window's mode ends as after any release.
-    if (!(QGuiApplication::mouseButtons() & Qt::LeftButton))
+    // Dropped, refused or given up with Esc: the window's mode ends, as after a release.
+    if (!cameBack)
         QMetaObject::invokeMethod(
             this, [this] { CancelMode(); }, Qt::QueuedConnection);
-    return OutcomeOf(action);
+    return cameBack ? TTextDragOutcome::Cancelled : OutcomeOf(action);
 }
 
 // --- Drag feedback ---------------------------------------------------------------------------

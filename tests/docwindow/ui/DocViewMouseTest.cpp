@@ -6,9 +6,12 @@
 #include <filesystem>
 #include <functional>
 
+#include <QCursor>
+#include <QDrag>
 #include <QImage>
 #include <QMenu>
 #include <QPaintEvent>
+#include <QTimer>
 
 namespace {
 
@@ -274,6 +277,23 @@ TEST_F(DocViewMouseTest, PointerHeldBelowTheViewScrollsUntilTheModeEnds)
     const int32_t stopped = doc.ScrollOrigin.Y;
     QTest::qWait(60);
     EXPECT_EQ(doc.ScrollOrigin.Y, stopped);
+}
+
+// The offscreen desktop has no drag and drop: the drag ends at once, taken by nobody.
+TEST_F(DocViewMouseTest, ADragOutOfTheWindowThatNobodyTakesEndsTheWindowsMode)
+{
+    Paragraphs({ "alpha beta gamma", "delta epsilon" });
+    Show();
+    doc.SetSelection(0, 6, 0, 10, 0);
+    QCursor::setPos(view->mapToGlobal(QPoint(-200, -200)));
+    Core().SetFlag(dwPendingDrag, true);
+    view->CaptureMouse();
+    // Should a drag run here after all, it ends at the latest now.
+    QTimer::singleShot(500, [] { QDrag::cancel(); });
+    EXPECT_EQ(view->DragTextOut(), TTextDragOutcome::Cancelled);
+    EXPECT_NE(QWidget::mouseGrabber(), view) << "the drag had the pointer";
+    EXPECT_TRUE(QTest::qWaitFor([this] { return !Core().Flag(dwPendingDrag); }));
+    EXPECT_TRUE(doc.HasSelection()) << "nothing was taken away";
 }
 
 TEST_F(DocViewMouseTest, DraggedTextCarriesTheSelectionAsRichTextAndText)
