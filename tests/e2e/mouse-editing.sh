@@ -46,7 +46,8 @@ read -r end_x end_y <<<"$(right_end "$line")" || fail "the blue line is not on t
 xdotool mousemove "$word_x" "$word_y"
 sleep 0.3
 xdotool click --repeat 2 --delay 80 1
-sleep 0.5
+# A pause, or the press would be a triple click.
+sleep 1
 xdotool mousedown 1
 for step in 1 2 3 4 5 6 7 8; do
     xdotool mousemove "$((word_x + (end_x - word_x) * step / 8))" \

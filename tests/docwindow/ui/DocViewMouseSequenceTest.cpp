@@ -108,6 +108,8 @@ TEST_F(DocViewMouseSequenceTest, ASelectedWordDraggedToTheOtherLineMovesAndCtrlZ
     DoubleClick(At(0, 7));
     ASSERT_EQ(SelectedText(), "beta");
 
+    // A hand pauses before it grabs the word: a press at once would be a triple click.
+    QTest::qWait(view->DoubleClickTime() + 50);
     const QPoint from = At(0, 8);
     const QPoint to = At(1, 6);
     Press(from);
