@@ -118,6 +118,10 @@ TDocView::TDocView(TDoc& doc, QWidget* parent) : QWidget(parent), m_doc(doc), m_
         bar->installEventFilter(this);
     m_autoscrollTimer.setParent(this);
     connect(&m_autoscrollTimer, &QTimer::timeout, this, [this] { AutoscrollTimerTick(); });
+    m_dragScrollTimer.setParent(this);
+    connect(&m_dragScrollTimer, &QTimer::timeout, this, [this] { DragScrollTick(); });
+    // Moves without a button show the cursor of what lies under the pointer.
+    setMouseTracking(true);
     m_hintRequery.setParent(this);
     m_hintRequery.setSingleShot(true);
     connect(&m_hintRequery, &QTimer::timeout, this, [this] { RequeryDocHint(); });
@@ -237,6 +241,12 @@ void TDocView::ScrollWindow(int32_t dx, int32_t dy)
         const QRect mark = ToQRect(m_core.AutoscrollOriginRect());
         update(mark);
         update(mark.translated(dx, dy));
+    }
+    // So does the drag feedback: the moved copy goes, and the paint draws it where it is.
+    const QRegion feedback = DragOverlayRegion(m_shownOverlays);
+    if (!feedback.isEmpty()) {
+        update(feedback);
+        update(feedback.translated(dx, dy));
     }
 }
 
@@ -668,6 +678,7 @@ void TDocView::paintEvent(QPaintEvent* event)
     m_painting = false;
     painter.setClipRegion(painted);
     PaintCaret(painter, painted & ToQRect(m_doc.ViewRect));
+    PaintDragFeedback(painter);
     // Where the caret was or now is, outside what was painted, gets a paint of its own.
     if (caretWasDrawn != IsCaretDrawn() || caretBefore != CaretRect()) {
         const QRegion stale = (QRegion(caretBefore) + QRegion(CaretRect())) - painted;

@@ -22,8 +22,9 @@ class THintWindow;
 // (TDocFormCore) decides which controls show and where; the document paints the view
 // and decides the scroll ranges; the window lends it its painter and draws the caret
 // over what the document painted.
-// Stand-in until the mouse handling and the rulers are built: of the mouse only the wheel,
-// the middle button and the hints; no rulers.
+// The mouse buttons and moves go to the window's logic, which names the cursor and keeps
+// the drag feedback (frames, guides, the drop caret) that the view paints over the page.
+// Stand-in until the rulers are built: there are none.
 class TDocView : public QWidget, public TDocFormServices, public TDocFormHost
 {
 public:
@@ -56,7 +57,6 @@ public:
     void CreateCaret(int32_t width, int32_t height) override;
     void DestroyCaret() override;
     void SetCaretPos(TPixelPoint point) override;
-    // Stand-in until the mouse drags are built: there is no drag feedback to remove.
     // The feedback is overlay state painted last: painting has nothing to take off first.
     void CancelDragFeedback() override {}
     void CancelMode() override;
@@ -76,6 +76,13 @@ public:
     void ShowThumbHint(const std::u16string& text) override;
     void HideThumbHint() override;
     void InvalidateClientRect(const TPixelRect& rect) override;
+    // --- The mouse (DocViewMouse.cpp)
+    // An explicit grab, kept until the window's mode is cancelled (CancelMode).
+    void CaptureMouse() override;
+    void TakeFocus() override;
+    int32_t DoubleClickTime() const override;
+    // Runs a drag of the selection to other windows and programs (the button is held).
+    TTextDragOutcome DragTextOut() override;
 
     // --- The window's own ------------------------------------------------------------
     // Sets the hints of the previous and next buttons, with their hot keys, again.
@@ -126,18 +133,24 @@ protected:
     // Where each character an input method commits goes: the window's logic.
     virtual void CommitCharacter(char32_t character);
 
-    // --- Wheel, middle button and hints (DocViewWheel.cpp) ---------------------------
+    // --- Wheel, middle-button scrolling and hints (DocViewWheel.cpp) -------------------
     void wheelEvent(QWheelEvent* event) override;
-    // Only the middle button's press and release for now, and a press of another button,
-    // which ends middle-button scrolling.
-    void mousePressEvent(QMouseEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
-    void mouseMoveEvent(QMouseEvent* event) override;
     // The scroll bars hand their wheel turns to the view: the wheel scrolls the document
     // of the window under the pointer, wherever in the window it is.
     bool eventFilter(QObject* watched, QEvent* event) override;
     // Draws the middle-button origin mark over everything else, after every paint.
     void PaintAutoscrollOrigin(QPainter& painter);
+
+    // --- Mouse buttons and moves (DocViewMouse.cpp) ---------------------------------------
+    // Every button goes to the window's logic; another button ends middle-button scrolling.
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    // Moves come also while no button is held (the cursor follows what lies under them).
+    void mouseMoveEvent(QMouseEvent* event) override;
+    // Draws the drag feedback over the document and the caret: the resize frame of a
+    // picture, the guide of a table drag and the drop caret of a text drag.
+    void PaintDragFeedback(QPainter& painter);
 
 private:
     // The window that frames the view: its sub-window in a document area, else its own
@@ -222,6 +235,36 @@ private:
     // Asks for the shown hint again after its reshow time-out, as the pointer moves on.
     QTimer m_hintRequery;
     std::u16string m_hintText;
+
+    // --- Mouse buttons, moves and drag feedback
+    // Where each piece of drag feedback stands, client pixels.
+    struct TDragOverlays
+    {
+        std::optional<QRect> ObjectFrame;
+        std::optional<TTableGuideShape> TableGuide;
+        std::optional<QRect> DropCaret;
+
+        bool operator==(const TDragOverlays&) const = default;
+    };
+    TMouseInput MouseInputOf(const QMouseEvent& event) const;
+    void LeftButtonDown(const TMouseInput& mouse);
+    void RightButtonDown(const TMouseInput& mouse);
+    void MiddleButtonDown(const TMouseInput& mouse);
+    // The window's move handler, and the cursor it names.
+    void HandleMouseMove(const TMouseInput& mouse);
+    // What every mouse event ends with: the drag autoscroll timer runs while the logic
+    // asks for it, and the feedback that changed is painted again.
+    void AfterMouseEvent();
+    void DragScrollTick();
+    TDragOverlays CurrentDragOverlays() const;
+    // The pixels the feedback covers.
+    static QRegion DragOverlayRegion(const TDragOverlays& overlays);
+    // Has the old and the new places of changed feedback painted again.
+    void RepaintChangedDragFeedback();
+    // The drag autoscroll (the moves a held button makes near the view's edges).
+    QTimer m_dragScrollTimer;
+    // The feedback as painted last.
+    TDragOverlays m_shownOverlays;
 
     QString m_preedit;
     int m_preeditCursor { -1 };

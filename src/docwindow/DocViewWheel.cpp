@@ -12,7 +12,6 @@
 #include <QApplication>
 #include <QCursor>
 #include <QHelpEvent>
-#include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
 #include <QTextDocument>
@@ -72,45 +71,7 @@ bool TDocView::eventFilter(QObject* watched, QEvent* event)
     return QWidget::eventFilter(watched, event);
 }
 
-// --- Middle button --------------------------------------------------------------------------
-
-void TDocView::mousePressEvent(QMouseEvent* event)
-{
-    if (event->button() != Qt::MiddleButton) {
-        // The right button (or any other) ends middle-button scrolling.
-        if (m_core.Flag(dwMiddleAutoscroll))
-            StopMiddleAutoscroll();
-        QWidget::mousePressEvent(event);
-        return;
-    }
-    event->accept();
-    if (!m_core.IsUsable())
-        return;
-    CancelMode();
-    setFocus(Qt::MouseFocusReason);
-    StartMiddleAutoscroll(event->position().toPoint());
-}
-
-void TDocView::mouseReleaseEvent(QMouseEvent* event)
-{
-    if (event->button() != Qt::MiddleButton) {
-        QWidget::mouseReleaseEvent(event);
-        return;
-    }
-    event->accept();
-    StopMiddleAutoscroll();
-}
-
-void TDocView::mouseMoveEvent(QMouseEvent* event)
-{
-    if (!m_core.Flag(dwMiddleAutoscroll)) {
-        QWidget::mouseMoveEvent(event);
-        return;
-    }
-    event->accept();
-    m_autoscrollPointer = event->position().toPoint();
-    UpdateAutoscrollCursor();
-}
+// --- Middle-button scrolling ------------------------------------------------------------------
 
 void TDocView::StartMiddleAutoscroll(QPoint origin)
 {
