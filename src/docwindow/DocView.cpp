@@ -135,6 +135,8 @@ TDocView::TDocView(TDoc& doc, QWidget* parent) : QWidget(parent), m_doc(doc), m_
     });
     m_doc.DocForm = this;
     m_doc.SetFlag(dfHasWindow, true);
+    // From now on a zoom or a new view size arranges the pages for the window.
+    m_doc.SetFlag(dfNoViewUpdate, false);
 }
 
 TDocView::~TDocView()

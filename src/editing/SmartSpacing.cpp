@@ -140,6 +140,26 @@ void TDoc::ClassifySpacingContext(int32_t paragraph, int32_t offset,
                 static_cast<uint8_t>(after == scOther) };
 }
 
+void TDoc::InsertSpaceBetweenWords(const TTextPosition& position)
+{
+    // The space continues the text before it, and the word after it keeps its own look
+    // (the restoring tags give it back); the formats prepared for typing stay as they were.
+    const TCharFormat before = TypingBefore;
+    const TCharFormat after = TypingAfter;
+    const TCharFormat typing = TypingFormat;
+    PrepareTypingFormat(position, TForceTyping::Yes);
+    {
+        TPushedFlags plainFormat(*this, { dfPlainStreamFormat });
+        GetCharFormatInPar(position.Paragraph, position.Offset + 1, TypingAfter);
+    }
+    TMemory space;
+    space.AppendByte(' ');
+    InsertTextMemory(space, position, 0);
+    TypingBefore = before;
+    TypingAfter = after;
+    TypingFormat = typing;
+}
+
 void TDoc::AdjustSpacingAt(const TTextPosition& position, TSpacingResult& result)
 {
     result = {};
@@ -155,9 +175,7 @@ void TDoc::AdjustSpacingAt(const TTextPosition& position, TSpacingResult& result
     const bool beforeWantsSpace = around[0] == scClosing || around[0] == scOther;
     const bool afterWantsSpace = around[1] == scOpening || around[1] == scOther;
     if (beforeWantsSpace && afterWantsSpace && !FieldMarkerAt(par, offset)) {
-        TMemory space;
-        space.AppendByte(' ');
-        InsertTextMemory(space, position, 0);
+        InsertSpaceBetweenWords(position);
         result.Inserted = 1;
         return;
     }

@@ -385,15 +385,11 @@ void TDoc::ClampScrollPos(TPixelPoint& point) const
             page->Section ? GetPageSideMargins(page->Section->PageParams, page->PageIndex).Left : 0;
         point.X = page->PixelRect.Left + TwipsToPixelsHorz(margin) - 20;
     } else {
-        if (point.X < 0)
-            point.X = 0;
-        if (point.X > DocWidth - ViewRect.Width())
-            point.X = DocWidth - ViewRect.Width();
+        // A document narrower than the view (its extent not yet arranged for a grown
+        // view) still never scrolls before its left edge.
+        point.X = std::max(0, std::min(point.X, DocWidth - ViewRect.Width()));
     }
-    if (point.Y < 0)
-        point.Y = 0;
-    if (point.Y > DocHeight - ViewRect.Height())
-        point.Y = DocHeight - ViewRect.Height();
+    point.Y = std::max(0, std::min(point.Y, DocHeight - ViewRect.Height()));
 }
 
 void TDoc::ScrollToY(int32_t y)

@@ -1205,6 +1205,8 @@ public:
         int32_t Inserted { 0 };
     };
     void AdjustSpacingAt(const TTextPosition& position, TSpacingResult& result);
+    // Puts a space between the words that meet at the position; both keep their looks.
+    void InsertSpaceBetweenWords(const TTextPosition& position);
     // Five bytes on the characters around a position: class before, class after (0 space,
     // 1 opening, 2 closing, 3 other), next is opening, next is closing or the end, next
     // is neither.

@@ -123,6 +123,28 @@ TEST_F(MoveCopyTest, MovedWholeWordsGetTheirSpacesWithSmartCutAndPaste)
 
 namespace {
 
+// The space put between the moved word and its new neighbour must not take the word's
+// look away: both keep their own.
+TEST_F(MoveCopyTest, AWordMovedWithSmartSpacingKeepsItsLook)
+{
+    SetSmartCutAndPaste(true);
+    Paragraphs({ "alpha beta gamma", "delta epsilon" });
+    TParagraphBuilder(*doc.Par(0))
+        .Text("alpha ")
+        .Attr(TCharAttr::Bold, 1)
+        .Text("beta")
+        .Attr(TCharAttr::Bold, 0)
+        .Text(" gamma")
+        .End();
+    Settle();
+    MoveOrCopy(At(0, 6), At(0, 10), At(1, 13), static_cast<uint16_t>(mcMove | dlSmartSpacing));
+    ASSERT_EQ(Text(), "alpha gamma|delta epsilon beta");
+    std::string looks;
+    for (int32_t o = 1; o <= doc.Par(1)->Length() - 1; ++o)
+        looks += CharAttr(1, o, TCharAttr::Bold) ? 'b' : '.';
+    EXPECT_EQ(looks, ".............." "bbbb");
+}
+
 TEST_F(MoveCopyTest, FieldsTravelAsFieldsUnlessAskedForText)
 {
     SetSmartCutAndPaste(false);
