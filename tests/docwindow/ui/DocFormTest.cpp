@@ -221,7 +221,9 @@ TEST_F(DocFormTest, TheCaretMovesWithTheTextWhenTheViewScrolls)
 
     // A small step moves the pixels, a large one paints the view again: either way the
     // caret stays on its character and leaves nothing behind.
-    for (const int y : { 30, 900 }) {
+    const int farthest = doc.DocHeight - doc.ViewRect.Height();
+    ASSERT_GT(farthest, doc.ViewRect.Height());
+    for (const int y : { 30, farthest }) {
         doc.SetScrollPos({ doc.ScrollOrigin.X, y });
         QApplication::processEvents();
         view->grab();
