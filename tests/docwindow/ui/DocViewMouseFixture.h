@@ -17,7 +17,7 @@
 #include <gtest/gtest.h>
 
 // Where the mouse tests write the pictures a person looks at.
-inline const char* const MouseShotFolder = "/work/shots/s16";
+inline const char* const MouseShotFolder = "/tmp/shots-mouse";
 
 // A shown document window of 700 x 500 pixels with the focus; the test builds its text
 // (Show) before it shows.
