@@ -387,12 +387,6 @@ bool IsCustomizingToolbars()
     return mainForm && mainForm->IsCustomizingToolbars();
 }
 
-uint8_t CurrentMouseTool()
-{
-    const TMainFormServices* mainForm = GetMainForm();
-    return mainForm ? mainForm->MouseTool() : uint8_t(mtNormal);
-}
-
 std::string ColorCommandRemark(const TColorCommandTexts& texts, bool withSelection)
 {
     std::string text = "^p^p";

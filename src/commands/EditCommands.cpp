@@ -428,8 +428,7 @@ void ApplyMouseToolToSelection(TCommandManager& manager, TDoc& doc)
 {
     if (!doc.HasSelection())
         return;
-    const TMainFormServices* mainForm = GetMainForm();
-    const uint8_t tool = mainForm ? mainForm->MouseTool() : static_cast<uint8_t>(mtNormal);
+    const uint8_t tool = CurrentMouseTool();
     if (tool == mtFormatBrush) {
         manager.ExecuteCommand(cmApplyFormatBrush);
         return;

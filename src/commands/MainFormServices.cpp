@@ -15,3 +15,8 @@ void SetMainForm(TMainFormServices* mainForm)
 {
     g_mainForm = mainForm;
 }
+
+uint8_t CurrentMouseTool()
+{
+    return g_mainForm ? g_mainForm->MouseTool() : static_cast<uint8_t>(mtNormal);
+}

@@ -117,3 +117,5 @@ public:
 // The main window, or nullptr before it exists and after it is gone.
 TMainFormServices* GetMainForm();
 void SetMainForm(TMainFormServices* mainForm);
+// The main window's mouse tool; the normal tool while there is no main window.
+uint8_t CurrentMouseTool();

@@ -3,6 +3,7 @@
 #include "commands/MainFormServices.h"
 #include "docwindow/DocFormCore.h"
 #include "foundation/Options.h"
+#include "foundation/OptionsHolder.h"
 #include "foundation/ScopeGuard.h"
 #include "model/Doc.h"
 #include "model/Field.h"
@@ -15,7 +16,6 @@
 
 namespace {
 
-constexpr int32_t cmNormalMouseTool = 700;
 
 // The zoom tool's key flags: Ctrl steps by 10, Shift by 100.
 constexpr int32_t ZoomCtrlFlag = 8;
@@ -28,17 +28,6 @@ void ExecuteCommand(int32_t commandId)
 {
     if (TCommandManager* commands = GetCommandManager())
         commands->ExecuteCommand(commandId);
-}
-
-// A HYPERLINK field, or a page or note reference that links to its target (\h).
-TField* LinkFieldAt(const TDocHitInfo& hit)
-{
-    if (hit.HyperlinkField)
-        return hit.HyperlinkField;
-    TField* field = hit.Field;
-    if (field && field->Kind == fkField && FieldHasHyperlinkSwitch(*field))
-        return field;
-    return nullptr;
 }
 
 // A NOTEREF field leads to the note reference its bookmark holds: the jump can be
@@ -55,12 +44,6 @@ void GoToNoteReference(TDoc& doc, TField& field)
 }
 
 } // namespace
-
-uint8_t TDocFormCore::CurrentMouseTool()
-{
-    const TMainFormServices* mainForm = GetMainForm();
-    return mainForm ? mainForm->MouseTool() : static_cast<uint8_t>(mtNormal);
-}
 
 void TDocFormCore::ZoomAtPointer(const TMouseInput& mouse, bool zoomIn)
 {
@@ -167,7 +150,7 @@ bool TDocFormCore::WMRButtonDown(const TMouseInput& mouse)
         return false;
     }
     if (tool == mtFormatPicker) {
-        ExecuteCommand(cmNormalMouseTool);
+        ExecuteCommand(cmFirstMouseMode + mtNormal);
         return false;
     }
     if (tool == mtEasyHand && m_doc.PrintPreview != 0) {
@@ -180,7 +163,7 @@ bool TDocFormCore::WMRButtonDown(const TMouseInput& mouse)
     const bool keepsTool =
         tool == mtNormal || tool == mtFormatBrush || tool == mtHighlight || tool == mtFontColor;
     if (!keepsTool)
-        ExecuteCommand(cmNormalMouseTool);
+        ExecuteCommand(cmFirstMouseMode + mtNormal);
     m_host.TakeFocus();
     return true;
 }

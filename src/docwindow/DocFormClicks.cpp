@@ -37,23 +37,11 @@ constexpr int32_t ClickSound = 13000;
 constexpr int32_t FollowLinkSound = 10140;
 // The value command that opens a web address.
 constexpr int32_t OpenAddressCommand = 202500;
-// The key flags of the zoom tool: Ctrl and Shift choose its step.
-constexpr int32_t ZoomCtrlFlag = 8;
-constexpr int32_t ZoomShiftFlag = 4;
-// The smallest and largest scale a picture can be resized to, percent.
-constexpr int32_t MinResizePercent = 5;
-constexpr int32_t MaxResizePercent = 1000;
 
 // The tools that paint formats over what the press selects: no click sound for them.
 bool IsFormattingTool(uint8_t tool)
 {
     return tool == mtFormatBrush || tool == mtHighlight || tool == mtFontColor;
-}
-
-uint8_t CurrentTool()
-{
-    const TMainFormServices* mainForm = GetMainForm();
-    return mainForm ? mainForm->MouseTool() : static_cast<uint8_t>(mtNormal);
 }
 
 bool HasTextPosition(const TDocHitInfo& hit)
@@ -64,16 +52,6 @@ bool HasTextPosition(const TDocHitInfo& hit)
 bool InTableZone(const TDocHitInfo& hit)
 {
     return hit.Cell && (hit.InCellSelectZone || hit.InColumnSelectZone || hit.InRowSelectZone);
-}
-
-// A hyperlink, or a page or note reference that links to its target.
-bool OnLink(const TDocHitInfo& hit)
-{
-    if (hit.HyperlinkField)
-        return true;
-    const TField* field = hit.Field;
-    return field && (field->TypeCode == ftPageRef || field->TypeCode == ftNoteRef) &&
-           FieldHasHyperlinkSwitch(*field);
 }
 
 TTextPosition PositionAt(int32_t paragraph, int32_t offset)
@@ -137,17 +115,14 @@ bool TDocFormCore::IsTripleClick(const TMouseInput& mouse) const
 bool TDocFormCore::ToolClick(const TMouseInput& mouse)
 {
     const TPixelPoint point = mouse.Point;
-    switch (CurrentTool()) {
+    switch (CurrentMouseTool()) {
     case mtEasyHand:
         StartHandPan(point.X, point.Y);
         m_host.CaptureMouse();
         return true;
-    case mtMagnifier: {
-        const int32_t keyFlags = ((mouse.Keys & skCtrl) ? ZoomCtrlFlag : 0) |
-                                 ((mouse.Keys & skShift) ? ZoomShiftFlag : 0);
-        ZoomAtPoint(point.X, point.Y, true, keyFlags);
+    case mtMagnifier:
+        ZoomAtPointer(mouse, true);
         return true;
-    }
     case mtFormatPicker: {
         TDocHitInfo hit = HitTestAt(point);
         if (HasTextPosition(hit)) {
@@ -292,7 +267,7 @@ void TDocFormCore::StartBlockSelection(const TDocHitInfo& hit)
 
 void TDocFormCore::TextClick(const TDocHitInfo& hit, const TMouseInput& mouse, bool triple)
 {
-    const uint8_t tool = CurrentTool();
+    const uint8_t tool = CurrentMouseTool();
     if (!IsFormattingTool(tool))
         PlayEventSound(ClickSound);
     const uint8_t keys = mouse.Keys;
@@ -323,7 +298,7 @@ void TDocFormCore::TextClick(const TDocHitInfo& hit, const TMouseInput& mouse, b
 
 bool TDocFormCore::CtrlClick(const TDocHitInfo& hit, TPixelPoint point, bool triple)
 {
-    if ((hit.OverSelection && !InTableZone(hit)) || hit.OverListLabel || OnLink(hit))
+    if ((hit.OverSelection && !InTableZone(hit)) || hit.OverListLabel || LinkFieldAt(hit))
         return false;
     if (InTableZone(hit)) {
         CtrlZoneClick(hit, point, triple);
@@ -422,7 +397,7 @@ void TDocFormCore::ShiftClick(const TDocHitInfo& hit)
 void TDocFormCore::SelectionBarClick(const TDocHitInfo& hit, bool ctrl, bool triple)
 {
     const TTextPosition& position = hit.CaretPos;
-    if (hit.OverListLabel && CurrentTool() == mtNormal) {
+    if (hit.OverListLabel && CurrentMouseTool() == mtNormal) {
         const bool toggle = ctrl && !triple;
         if (!toggle)
             m_doc.ClearSelection(0);
@@ -445,7 +420,7 @@ void TDocFormCore::SelectionBarClick(const TDocHitInfo& hit, bool ctrl, bool tri
 void TDocFormCore::PlainClick(const TDocHitInfo& hit, const TMouseInput& mouse, bool triple)
 {
     const TTextPosition& position = hit.CaretPos;
-    if (!m_doc.HasSelection() && OnLink(hit)) {
+    if (!m_doc.HasSelection() && LinkFieldAt(hit)) {
         SetFlag(dwLinkClickPending, true);
         Click.LinkPoint = mouse.Point;
     }
@@ -562,10 +537,10 @@ void TDocFormCore::StartObjectResize(const TDocHitInfo& hit, TPixelPoint pointer
     if (MovesTop(h) || MovesBottom(h))
         resize.GrabDY = (MovesTop(h) ? rect.Top : rect.Bottom) - point.Y;
     const TDocObjFormatParams& format = hit.Object->Format;
-    resize.MinWidth = std::max(1, m_doc.ScaledTwipsToPixelsHorz(format.Width, MinResizePercent));
-    resize.MaxWidth = std::max(1, m_doc.ScaledTwipsToPixelsHorz(format.Width, MaxResizePercent));
-    resize.MinHeight = std::max(1, m_doc.ScaledTwipsToPixelsVert(format.Height, MinResizePercent));
-    resize.MaxHeight = std::max(1, m_doc.ScaledTwipsToPixelsVert(format.Height, MaxResizePercent));
+    resize.MinWidth = std::max(1, m_doc.ScaledTwipsToPixelsHorz(format.Width, TObjectResize::MinScale));
+    resize.MaxWidth = std::max(1, m_doc.ScaledTwipsToPixelsHorz(format.Width, TObjectResize::MaxScale));
+    resize.MinHeight = std::max(1, m_doc.ScaledTwipsToPixelsVert(format.Height, TObjectResize::MinScale));
+    resize.MaxHeight = std::max(1, m_doc.ScaledTwipsToPixelsVert(format.Height, TObjectResize::MaxScale));
     resize.StartRect = rect;
     resize.Frame = rect;
     SetFlag(dwResizingObject, true);

@@ -468,8 +468,6 @@ private:
     void StartObjectResize(const TDocHitInfo& hit, TPixelPoint pointer);
 
     // --- Double click and the button releases (DocFormDoubleClick.cpp, DocFormButtonUp.cpp)
-    // The main window's mouse tool.
-    static uint8_t CurrentMouseTool();
     // The zoom tool's step at the pointer, finer with Ctrl or coarser with Shift.
     void ZoomAtPointer(const TMouseInput& mouse, bool zoomIn);
     // Steps of WMLButtonDblClk by what lies under the pointer.

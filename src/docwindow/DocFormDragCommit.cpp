@@ -17,9 +17,7 @@
 
 namespace {
 
-// Scales of a resized picture, percent.
-constexpr int32_t MinObjectScale = 5;
-constexpr int32_t MaxObjectScale = 1000;
+// The scale of a picture at its own size, percent.
 constexpr int32_t FullScale = 100;
 
 // The row's boundaries: its left edge, then each cell's right edge.
@@ -426,9 +424,9 @@ std::optional<TDocObjFormatParams> ResizedObjectFormat(const TDocObjFormatParams
         return std::nullopt;
     TDocObjFormatParams resized = format;
     resized.HorzScale =
-        std::clamp(MulDiv(frameWidth, FullScale, format.Width), MinObjectScale, MaxObjectScale);
+        std::clamp(MulDiv(frameWidth, FullScale, format.Width), TObjectResize::MinScale, TObjectResize::MaxScale);
     resized.VertScale =
-        std::clamp(MulDiv(frameHeight, FullScale, format.Height), MinObjectScale, MaxObjectScale);
+        std::clamp(MulDiv(frameHeight, FullScale, format.Height), TObjectResize::MinScale, TObjectResize::MaxScale);
     return resized;
 }
 

@@ -87,6 +87,10 @@ struct TObjectResize
         BottomRight = 8,
     };
 
+    // The scales, percent, that a resize keeps within.
+    static constexpr int32_t MinScale = 5;
+    static constexpr int32_t MaxScale = 1000;
+
     TDocObject* Object { nullptr };
     TTextPosition Position;
     uint8_t Handle { 0 };

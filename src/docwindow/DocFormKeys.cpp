@@ -7,6 +7,7 @@
 #include "editing/OperationRequests.h"
 #include "foundation/InputState.h"
 #include "foundation/Options.h"
+#include "foundation/OptionsHolder.h"
 #include "foundation/ScopeGuard.h"
 #include "io/Encryption.h"
 #include "model/CompoundFragment.h"
@@ -19,7 +20,6 @@
 
 namespace {
 
-constexpr int32_t cmNormalMouseTool = 700;
 constexpr int32_t cmPreviousBrowseObject = 4225;
 constexpr int32_t cmNextBrowseObject = 4226;
 constexpr int32_t cmFullScreen = 7000;
@@ -256,7 +256,7 @@ void TDocFormCore::EscapeKey()
     }
     const TMainFormServices* mainForm = GetMainForm();
     if (mainForm && mainForm->MouseTool() != mtNormal) {
-        RunCommand(cmNormalMouseTool);
+        RunCommand(cmFirstMouseMode + mtNormal);
         return;
     }
     if (mainForm && mainForm->IsFullScreen()) {

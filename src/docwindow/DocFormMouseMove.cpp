@@ -37,12 +37,6 @@ bool Ctrl(const TMouseInput& mouse)
     return (mouse.Keys & skCtrl) != 0;
 }
 
-uint8_t CurrentTool()
-{
-    const TMainFormServices* mainForm = GetMainForm();
-    return mainForm ? mainForm->MouseTool() : static_cast<uint8_t>(mtNormal);
-}
-
 // A position of the story being edited lies under the point.
 bool EditedTextPosition(const TDoc& doc, const TDocHitInfo& hit)
 {
@@ -73,7 +67,7 @@ std::string_view TDocFormCore::WMMouseMove(const TMouseInput& mouse)
     // A drag to other programs runs its own loop; its moves are not the window's.
     if (!IsUsable() || Flag(dwSourceDragRuns))
         return {};
-    state.Tool = CurrentTool();
+    state.Tool = CurrentMouseTool();
     // The view follows the middle button's pointer by its own timer: only the cursor here.
     if (Flag(dwMiddleAutoscroll)) {
         state.Flags = Flags;

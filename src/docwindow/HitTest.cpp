@@ -14,6 +14,8 @@
 #include "model/DocObject.h"
 #include "model/EngineUtils.h"
 #include "model/Field.h"
+#include "model/FieldInstructions.h"
+#include "model/FieldResults.h"
 #include "model/Par.h"
 #include "model/PushedFlags.h"
 #include "model/TableRow.h"
@@ -542,6 +544,15 @@ bool InHeaderFooterArea(const TBox* box)
             return true;
     }
     return false;
+}
+
+TField* LinkFieldAt(const TDocHitInfo& hit)
+{
+    if (hit.HyperlinkField)
+        return hit.HyperlinkField;
+    TField* field = hit.Field;
+    const bool reference = field && (field->TypeCode == ftPageRef || field->TypeCode == ftNoteRef);
+    return reference && FieldHasHyperlinkSwitch(*field) ? field : nullptr;
 }
 
 uint8_t ObjectResizeHandleAt(const TPixelRect& rect, TPixelPoint point, int32_t halfSize)

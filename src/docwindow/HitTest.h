@@ -78,6 +78,10 @@ bool HitTest(TDoc& doc, int32_t x, int32_t y, TDocHitInfo& info, TAreaKinds stor
 // Whether the box lies in a page's header or footer area.
 bool InHeaderFooterArea(const TBox* box);
 
+// The link under the hit: a HYPERLINK field, or a page or note reference that links to
+// its target (\h); nullptr for none.
+TField* LinkFieldAt(const TDocHitInfo& hit);
+
 // Document view pixels: the table's cells (or its box when it has none yet), and a box.
 TPixelRect TableViewRect(const TTableBox* table);
 TPixelRect BoxViewRect(const TBox* box);
