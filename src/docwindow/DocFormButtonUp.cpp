@@ -9,7 +9,6 @@
 #include "model/Field.h"
 #include "model/FieldInstructions.h"
 #include "model/Notes.h"
-#include "model/PushedFlags.h"
 
 // The left button's release (links followed, drags and resizes committed, the colouring
 // tools applied) and the right button: its tools, and the way to the context menu.
@@ -143,7 +142,7 @@ bool TDocFormCore::WMRButtonDown(const TMouseInput& mouse)
         return false;
     m_doc.CheckTrackedWord();
     ButtonDownPreliminaries();
-    const TPushedFlags userPlaced(m_doc, { dfUserPlacedCaret });
+    const TButtonDownHold held(m_doc);
     const uint8_t tool = CurrentMouseTool();
     if (tool == mtMagnifier) {
         ZoomAtPointer(mouse, false);

@@ -96,7 +96,7 @@ void TDocFormCore::WMLButtonDown(const TMouseInput& mouse)
     if (!ButtonPrologue(mouse))
         return;
     ButtonDownPreliminaries();
-    const TPushedFlags userPlaced(m_doc, { dfUserPlacedCaret });
+    const TButtonDownHold held(m_doc);
     const bool triple = IsTripleClick(mouse);
     if (!ToolClick(mouse)) {
         // Moving editing to another header or footer runs the rules once more there; a

@@ -189,8 +189,21 @@ public:
     bool ButtonPrologue(const TMouseInput& mouse);
     // What the button-down handlers do next: ends a multiple selection's overtype, hides
     // the floating bar's band, forgets the search origin, ends a selection preview and
-    // takes the focus. The caller holds dfUserPlacedCaret on for the rest of its handler.
+    // takes the focus. The caller keeps a TButtonDownHold for the rest of its handler.
     void ButtonDownPreliminaries();
+    // Kept by a button-down handler for its whole run: the caret it places counts as the
+    // user's, and the Spotlight waits for the button's release before it follows the caret.
+    class TButtonDownHold
+    {
+    public:
+        explicit TButtonDownHold(TDoc& doc);
+        ~TButtonDownHold();
+        TButtonDownHold(const TButtonDownHold&) = delete;
+        TButtonDownHold& operator=(const TButtonDownHold&) = delete;
+
+    private:
+        TDoc& m_doc;
+    };
     // What lies under the client point for this window's state; stories limits the
     // story areas that can be hit (0: any).
     TDocHitInfo HitTestAt(TPixelPoint point, TAreaKinds stories = 0) const;

@@ -30,6 +30,17 @@ void TDocFormCore::ButtonDownPreliminaries()
     m_host.TakeFocus();
 }
 
+TDocFormCore::TButtonDownHold::TButtonDownHold(TDoc& doc) : m_doc(doc)
+{
+    m_doc.PushFlagOn(dfUserPlacedCaret);
+}
+
+TDocFormCore::TButtonDownHold::~TButtonDownHold()
+{
+    m_doc.PopFlags(1);
+    m_doc.SetFlag(dfSpotlightScrollPending, false);
+}
+
 TDocHitInfo TDocFormCore::HitTestAt(TPixelPoint point, TAreaKinds stories) const
 {
     THitWindowState state;

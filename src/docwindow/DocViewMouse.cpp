@@ -5,7 +5,6 @@
 #include "docwindow/TextDragData.h"
 #include "foundation/EventGuard.h"
 #include "model/Doc.h"
-#include "model/PushedFlags.h"
 #include "platform/PixelRectQt.h"
 #include "platform/TickCount.h"
 
@@ -196,8 +195,7 @@ void TDocView::MiddleButtonDown(const TMouseInput& mouse)
     RunGuarded([&] {
         if (!m_core.ButtonPrologue(mouse))
             return;
-        // The click placed nothing: the caret stays where the user put it.
-        TPushedFlags userPlaced(m_doc, { dfUserPlacedCaret });
+        const TDocFormCore::TButtonDownHold held(m_doc);
         m_core.ButtonDownPreliminaries();
         CancelMode();
         StartMiddleAutoscroll(QPoint(mouse.Point.X, mouse.Point.Y));

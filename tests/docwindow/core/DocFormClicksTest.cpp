@@ -176,6 +176,19 @@ TEST_F(DocFormClicksTest, TextPressesByKeysAndWhatLiesUnderThem)
     EXPECT_EQ(TrackingFlags(), 0u);
 }
 
+// A Spotlight scroll left pending waits for the release: the press drops it, and the
+// caret it places is the user's only while it runs.
+TEST_F(DocFormClicksTest, APressDropsAPendingSpotlightScroll)
+{
+    AddText(Sentences);
+    Lay();
+    doc.SetFlag(dfSpotlightScrollPending, true);
+    Press(At(X(0, 5), MidY(0)));
+    EXPECT_FALSE(doc.Flag(dfSpotlightScrollPending));
+    EXPECT_FALSE(doc.Flag(dfUserPlacedCaret));
+    EXPECT_EQ(CaretText(), "0:5");
+}
+
 TEST_F(DocFormClicksTest, TriplePressNeedsTheDoubleClickTime)
 {
     AddText(Sentences);
