@@ -186,6 +186,12 @@ int32_t ClipboardCommand(TClipboardMessage message)
     return cmEditClear;
 }
 
+void ExecuteCommand(int32_t commandId)
+{
+    if (TCommandManager* commands = GetCommandManager())
+        commands->ExecuteCommand(commandId);
+}
+
 TCommandManager* GetCommandManager()
 {
     return g_commandManager;

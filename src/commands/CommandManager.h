@@ -226,4 +226,6 @@ int32_t ClipboardCommand(TClipboardMessage message);
 
 // The command manager, or nullptr before it exists and after it is gone.
 TCommandManager* GetCommandManager();
+// Runs the command through the command manager, when there is one.
+void ExecuteCommand(int32_t commandId);
 void SetCommandManager(TCommandManager* commandManager);

@@ -23,12 +23,6 @@ constexpr int32_t ZoomShiftFlag = 4;
 // The gestures after which a colouring tool applies to the new selection.
 constexpr uint32_t SelectingGestures = dwSelecting | dwBlockSelecting;
 
-void ExecuteCommand(int32_t commandId)
-{
-    if (TCommandManager* commands = GetCommandManager())
-        commands->ExecuteCommand(commandId);
-}
-
 // A NOTEREF field leads to the note reference its bookmark holds: the jump can be
 // retraced, and the reference shows in the middle of the window.
 void GoToNoteReference(TDoc& doc, TField& field)

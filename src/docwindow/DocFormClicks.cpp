@@ -49,7 +49,8 @@ bool HasTextPosition(const TDocHitInfo& hit)
     return hit.CaretPos.Paragraph != NoParagraph;
 }
 
-bool InTableZone(const TDocHitInfo& hit)
+// The cell, column or row selection zone of a cell.
+bool InCellZone(const TDocHitInfo& hit)
 {
     return hit.Cell && (hit.InCellSelectZone || hit.InColumnSelectZone || hit.InRowSelectZone);
 }
@@ -129,8 +130,7 @@ bool TDocFormCore::ToolClick(const TMouseInput& mouse)
             TCharFormat format;
             m_doc.GetCharFormatAt(hit.CaretPos, format);
             GetFormatPalManager().AddFormat(&format);
-            if (TCommandManager* commands = GetCommandManager())
-                commands->ExecuteCommand(cmFirstMouseMode + mtNormal);
+            ExecuteCommand(cmFirstMouseMode + mtNormal);
         }
         return true;
     }
@@ -153,7 +153,7 @@ TDocFormCore::TRunAgain TDocFormCore::ClickOnHit(const TMouseInput& mouse, bool 
         InsertAtShownMarker(hit);
         return TRunAgain::No;
     }
-    if (keys == 0 && InTableZone(hit) && TableZoneClick(hit, mouse.Point, triple))
+    if (keys == 0 && InCellZone(hit) && TableZoneClick(hit, mouse.Point, triple))
         return TRunAgain::No;
     if (!HasTextPosition(hit))
         return MoveHeaderFooterEdit(hit) ? TRunAgain::Yes : TRunAgain::No;
@@ -298,9 +298,9 @@ void TDocFormCore::TextClick(const TDocHitInfo& hit, const TMouseInput& mouse, b
 
 bool TDocFormCore::CtrlClick(const TDocHitInfo& hit, TPixelPoint point, bool triple)
 {
-    if ((hit.OverSelection && !InTableZone(hit)) || hit.OverListLabel || LinkFieldAt(hit))
+    if ((hit.OverSelection && !InCellZone(hit)) || hit.OverListLabel || LinkFieldAt(hit))
         return false;
-    if (InTableZone(hit)) {
+    if (InCellZone(hit)) {
         CtrlZoneClick(hit, point, triple);
         return true;
     }

@@ -39,12 +39,6 @@ constexpr int32_t SymbolFontPrivateBase = 0xF000;
 constexpr int32_t SingleByteCodes = 256;
 constexpr const char* DefaultSymbolFont = "Symbol";
 
-void ExecuteCommand(int32_t commandId)
-{
-    if (TCommandManager* commands = GetCommandManager())
-        commands->ExecuteCommand(commandId);
-}
-
 // The tools that colour or format what is selected keep quiet while they work.
 bool IsApplyingTool(uint8_t tool)
 {

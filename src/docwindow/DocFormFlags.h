@@ -42,6 +42,10 @@ inline constexpr uint32_t DocFormCancelledStates =
     dwBlockSelecting | dwResizingObject | dwDraggingTable | dwHandPanning |
     dwMiddleAutoscroll | dwLinkClickPending;
 
+// The tracking states during which the table zones neither act nor show their cursors.
+inline constexpr uint32_t DocFormTableZoneBlockers =
+    dwPendingDrag | dwSelecting | dwBlockSelecting | dwResizingObject | dwDraggingTable;
+
 static_assert(DocFormTrackingStates == (dwPendingDrag | dwSelecting | dwBlockSelecting |
                                         dwResizingObject | dwDraggingTable | dwHandPanning |
                                         dwMiddleAutoscroll));

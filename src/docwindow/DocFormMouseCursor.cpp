@@ -29,10 +29,6 @@ constexpr std::array<std::string_view, 9> WheelCursors {
     "WhlScl12", "WhlScl20", "WhlScl21", "WhlScl22",
 };
 
-// The tracking states that keep the table zones' cursors away.
-constexpr uint32_t TableZoneBlockers =
-    dwPendingDrag | dwSelecting | dwBlockSelecting | dwResizingObject | dwDraggingTable;
-
 std::string_view Flavour(const TFlavours& cursor, uint8_t tool)
 {
     switch (tool) {
@@ -55,13 +51,6 @@ std::string_view TextCaret(const TMouseCursorState& state)
 bool Has(const TMouseCursorState& state, uint32_t flags)
 {
     return (state.Flags & flags) != 0;
-}
-
-bool InTableZone(const TDocHitInfo& hit)
-{
-    return hit.InTableMoveHandle || hit.InTableResizeHandle || hit.Marker.Kind != 0 ||
-           hit.CellBorder != 0 || hit.InColumnSelectZone || hit.InCellSelectZone ||
-           hit.InRowSelectZone;
 }
 
 std::string_view TableZoneCursor(const TDocHitInfo& hit, uint8_t tool)
@@ -170,7 +159,7 @@ std::string_view MouseMoveCursor(const TDocHitInfo& hit, const TMouseCursorState
         return Has(state, dwHandPanning) ? "Fist" : "Hand";
     if (state.Tool == mtMagnifier)
         return "MagnGlass";
-    if (InTableZone(hit) && !Has(state, TableZoneBlockers))
+    if (InTableZone(hit) && !Has(state, DocFormTableZoneBlockers))
         return TableZoneCursor(hit, state.Tool);
     const bool textPosition =
         hit.CaretPos.Page >= 0 && hit.CaretPos.Paragraph != NoParagraph && state.InEditedStory;

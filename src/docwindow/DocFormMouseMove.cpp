@@ -83,12 +83,8 @@ std::string_view TDocFormCore::WMMouseMove(const TMouseInput& mouse)
 
     TDocHitInfo hit = HitTestAt(mouse.Point);
     const bool textPosition = EditedTextPosition(m_doc, hit);
-    const bool tableZone = hit.InTableMoveHandle || hit.InTableResizeHandle ||
-                           hit.Marker.Kind != 0 || hit.CellBorder != 0 ||
-                           hit.InColumnSelectZone || hit.InCellSelectZone || hit.InRowSelectZone;
     constexpr uint32_t drags = dwPendingDrag | dwResizingObject | dwDraggingTable;
-    constexpr uint32_t tableZoneBlockers = drags | dwSelecting | dwBlockSelecting;
-    if (tableZone && (Flags & tableZoneBlockers) == 0) {
+    if (InTableZone(hit) && (Flags & DocFormTableZoneBlockers) == 0) {
         // The cursor of the zone; nothing moves.
     } else if (textPosition || (Flags & drags) != 0) {
         CountMoveAfterClick(mouse);

@@ -29,11 +29,6 @@ constexpr int DragReturnCheckPeriod = 50;
 // The drop caret is never thinner than this, so that its dots show.
 constexpr int DropCaretMinWidth = 2;
 
-TPixelPoint ToPixelPoint(QPoint point)
-{
-    return { point.x(), point.y() };
-}
-
 uint8_t KeysOf(Qt::KeyboardModifiers modifiers)
 {
     uint8_t keys = 0;
@@ -94,8 +89,8 @@ QRegion Outline(const QRect& rect)
 TMouseInput TDocView::MouseInputOf(const QMouseEvent& event) const
 {
     TMouseInput mouse;
-    mouse.Point = ToPixelPoint(event.position().toPoint());
-    mouse.ScreenPoint = ToPixelPoint(event.globalPosition().toPoint());
+    mouse.Point = FromQPoint(event.position().toPoint());
+    mouse.ScreenPoint = FromQPoint(event.globalPosition().toPoint());
     mouse.Keys = KeysOf(event.modifiers());
     mouse.LeftButton = (event.buttons() & Qt::LeftButton) != 0;
     mouse.Tick = TickCount();
@@ -252,7 +247,7 @@ void TDocView::DragScrollTick()
         // The view moved under the held pointer: the window follows as for a real move.
         TMouseInput mouse;
         mouse.Point = move->Point;
-        mouse.ScreenPoint = ToPixelPoint(mapToGlobal(QPoint(move->Point.X, move->Point.Y)));
+        mouse.ScreenPoint = FromQPoint(mapToGlobal(QPoint(move->Point.X, move->Point.Y)));
         mouse.Keys = (move->Keys & ScrollMoveCtrl) ? skCtrl : 0;
         mouse.LeftButton = (move->Keys & ScrollMoveLeftButton) != 0;
         mouse.Tick = TickCount();

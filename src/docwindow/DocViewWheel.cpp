@@ -23,11 +23,6 @@ namespace {
 // No desktop scrolls more lines a notch than this; a larger setting is taken as this.
 constexpr int MaxWheelLines = 100;
 
-TPixelPoint ToPixelPoint(QPoint point)
-{
-    return { point.x(), point.y() };
-}
-
 // Shift, Ctrl and the buttons of the event, as GetAsyncShiftState reports them.
 uint8_t WheelShiftState(const QWheelEvent& event)
 {
@@ -75,7 +70,7 @@ bool TDocView::eventFilter(QObject* watched, QEvent* event)
 
 void TDocView::StartMiddleAutoscroll(QPoint origin)
 {
-    RunGuarded([&] { m_core.StartMiddleAutoscroll(ToPixelPoint(origin)); });
+    RunGuarded([&] { m_core.StartMiddleAutoscroll(FromQPoint(origin)); });
     m_autoscrollPointer = origin;
     m_autoscrollCursor.reset();
     UpdateAutoscrollCursor();
@@ -94,7 +89,7 @@ void TDocView::AutoscrollTimerTick()
         EndAutoscrollFeedback();
         return;
     }
-    RunGuarded([&] { m_core.AutoscrollTick(ToPixelPoint(m_autoscrollPointer)); });
+    RunGuarded([&] { m_core.AutoscrollTick(FromQPoint(m_autoscrollPointer)); });
 }
 
 void TDocView::EndAutoscrollFeedback()
@@ -110,7 +105,7 @@ void TDocView::EndAutoscrollFeedback()
 void TDocView::UpdateAutoscrollCursor()
 {
     const TAutoscrollDirection direction =
-        m_core.AutoscrollDirection(ToPixelPoint(m_autoscrollPointer));
+        m_core.AutoscrollDirection(FromQPoint(m_autoscrollPointer));
     if (m_autoscrollCursor == direction)
         return;
     m_autoscrollCursor = direction;
@@ -145,7 +140,7 @@ bool TDocView::ShowDocHint(QPoint point, QPoint globalPoint)
 {
     const QWidget* grabber = QWidget::mouseGrabber();
     TDocHint hint;
-    RunGuarded([&] { hint = m_core.CMHintShow(ToPixelPoint(point), grabber && grabber != this); });
+    RunGuarded([&] { hint = m_core.CMHintShow(FromQPoint(point), grabber && grabber != this); });
     if (!hint.Show || hint.Text.empty()) {
         m_hintText.clear();
         m_hintRequery.stop();

@@ -546,6 +546,13 @@ bool InHeaderFooterArea(const TBox* box)
     return false;
 }
 
+bool InTableZone(const TDocHitInfo& hit)
+{
+    return hit.InTableMoveHandle || hit.InTableResizeHandle || hit.Marker.Kind != 0 ||
+           hit.CellBorder != 0 || hit.InColumnSelectZone || hit.InCellSelectZone ||
+           hit.InRowSelectZone;
+}
+
 TField* LinkFieldAt(const TDocHitInfo& hit)
 {
     if (hit.HyperlinkField)

@@ -78,6 +78,10 @@ bool HitTest(TDoc& doc, int32_t x, int32_t y, TDocHitInfo& info, TAreaKinds stor
 // Whether the box lies in a page's header or footer area.
 bool InHeaderFooterArea(const TBox* box);
 
+// The hit lies on a table's handle, an insertion marker, a cell border or a cell, column
+// or row selection zone.
+bool InTableZone(const TDocHitInfo& hit);
+
 // The link under the hit: a HYPERLINK field, or a page or note reference that links to
 // its target (\h); nullptr for none.
 TField* LinkFieldAt(const TDocHitInfo& hit);

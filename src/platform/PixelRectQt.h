@@ -2,6 +2,7 @@
 
 #include "platform/Region.h"
 
+#include <QPoint>
 #include <QRect>
 
 // The program's pixel rectangles (right and bottom exclusive) and Qt's, for the platform
@@ -14,4 +15,9 @@ inline QRect ToQRect(const TPixelRect& rect)
 inline TPixelRect FromQRect(const QRect& rect)
 {
     return { rect.left(), rect.top(), rect.left() + rect.width(), rect.top() + rect.height() };
+}
+
+inline TPixelPoint FromQPoint(QPoint point)
+{
+    return { point.x(), point.y() };
 }
