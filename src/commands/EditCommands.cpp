@@ -4,6 +4,8 @@
 #include "commands/CommandManager.h"
 #include "commands/CommandTarget.h"
 #include "commands/EditCommandSteps.h"
+#include "commands/FieldCommands.h"
+#include "commands/InsertCommands.h"
 #include "commands/MainFormServices.h"
 #include "docwindow/KeySounds.h"
 #include "editing/EditingFlags.h"
@@ -80,6 +82,7 @@ enum : int32_t
     cmInvertCase = 4020,
     cmSentenceCase = 4025,
     cmHeadingCase = 4030,
+    cmCalculate = 4120,
     cmAddToClipLibrary = 5250,
 };
 
@@ -446,7 +449,7 @@ bool TEditCommands::Handles(int32_t commandId) const
     if ((commandId >= cmParagraphEnd && commandId <= cmLastSpecialCharacter) ||
         (commandId >= cmContinuousBreak && commandId <= cmOddPageBreak) ||
         IsOneOf(SelectionCommands, commandId) || IsOneOf(ParagraphCommands, commandId) ||
-        IsClipboardCommand(commandId))
+        IsClipboardCommand(commandId) || IsFieldCommand(commandId) || IsInsertCommand(commandId))
         return true;
     switch (commandId) {
     case cmDelete:
@@ -475,6 +478,7 @@ bool TEditCommands::Handles(int32_t commandId) const
     case cmSaveSelectionAs:
     case cmSavePictures:
     case cmAddToClipLibrary:
+    case cmCalculate:
         return true;
     default:
         return false;
@@ -546,6 +550,14 @@ void TEditCommands::Run(TCommandManager& manager, TDoc& doc, int32_t commandId)
         m_joinTables = RunClipboardCommand(manager, &doc, commandId);
         return;
     }
+    if (IsFieldCommand(commandId)) {
+        RunFieldCommand(manager, doc, commandId);
+        return;
+    }
+    if (IsInsertCommand(commandId)) {
+        RunInsertCommand(manager, doc, commandId);
+        return;
+    }
     switch (commandId) {
     case cmDelete:
         if (doc.HasSelection())
@@ -602,6 +614,9 @@ void TEditCommands::Run(TCommandManager& manager, TDoc& doc, int32_t commandId)
         break;
     case cmAddToClipLibrary:
         AddToClipLibrary(doc);
+        break;
+    case cmCalculate:
+        doc.CalculateExpression();
         break;
     default:
         if (commandId >= cmNextKeyboardLayout && commandId <= cmHeadingCase)

@@ -9,10 +9,12 @@ class TDoc;
 // The Edit and Insert commands (3000-5999) that edit the text directly: special
 // characters and breaks, section breaks, deleting, selecting, undo and redo, the
 // paragraph commands, case conversion, copying formats and Duplicate Selection; and the
-// clipboard, Duvave Zidu and clip commands (ClipboardCommands.h) in the same frame.
+// clipboard, Duvave Zidu and clip commands (ClipboardCommands.h), the field commands
+// (FieldCommands.h), the insert, find and browse commands (InsertCommands.h) and Calculate
+// in the same frame.
 // Every command works on the command-target document; after each one an empty paragraph
 // removed from between two tables lets the two tables join (AutoCorrect "CorrectTables").
-// Stand-in until Calculate and toolbar drop-downs are built: 4040 and 4120 stay unhandled.
+// Stand-in until toolbar drop-downs are built: 4040 stays unhandled.
 class TEditCommands : public TCommandExecutor
 {
 public:

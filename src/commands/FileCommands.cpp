@@ -4,6 +4,7 @@
 #include "commands/CommandManager.h"
 #include "commands/CommandTarget.h"
 #include "commands/MainFormServices.h"
+#include "commands/ToolsCommands.h"
 #include "commands/ZipMailCommands.h"
 #include "dialogs/BackupDialogServices.h"
 #include "dialogs/FavoritesDialogServices.h"
@@ -193,7 +194,8 @@ bool TFileCommands::Handles(int32_t commandId) const
     case cmOrganizeFavorites:
         return GetFavoritesDialogServices().HasOrganizeFavorites();
     default:
-        return IsNewByFormat(commandId) || IsZipMailCommand(commandId);
+        return IsNewByFormat(commandId) || IsZipMailCommand(commandId) ||
+               IsToolsCommand(commandId);
     }
 }
 
@@ -283,6 +285,8 @@ void TFileCommands::Execute(TCommandManager& manager, int32_t commandId)
             ResetWritingCounters(target);
     } else if (commandId == cmResetAllWritingCounters) {
         ResetWritingCounters(nullptr);
+    } else if (IsToolsCommand(commandId)) {
+        RunToolsCommand(manager, target, commandId);
     }
     RequestMainFormUpdate();
 }

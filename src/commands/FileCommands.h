@@ -9,7 +9,7 @@ class TDoc;
 // The file commands (100-2999): new, templates and open, close and Close All, the saves
 // and Save All, Save As Web Page, batch conversion, zip and e-mail, the backups, page
 // orientation, print preview, cleaning the history lists, Exit, favourites, document
-// projects and the writing-time counters.
+// projects and the writing-time counters; and the Tools commands (ToolsCommands.h).
 // Every command ends with a request for a user-interface refresh, except Close All that
 // a refused close question abandoned and questions answered Cancel.
 // Stand-in until their callees are built: properties, page settings, printing and

@@ -22,6 +22,9 @@ enum : int32_t
     cmDistributeRows = 16155,
     cmDistributeColumns = 16156,
     cmTableToText = 16160,
+    cmFindSimilarFont = 17000,
+    cmFindSimilarParagraph = 17001,
+    cmFindSimilarFontAndParagraph = 17002,
 };
 
 // What the delete command removes: a column selection its cells shifting left (which
@@ -59,6 +62,9 @@ bool TTableCommands::Handles(int32_t commandId) const
     case cmDistributeRows:
     case cmDistributeColumns:
     case cmTableToText:
+    case cmFindSimilarFont:
+    case cmFindSimilarParagraph:
+    case cmFindSimilarFontAndParagraph:
         return true;
     default:
         return false;
@@ -112,6 +118,12 @@ void TTableCommands::Execute(TCommandManager&, int32_t commandId)
     // it was last answered.
     case cmTableToText:
         doc->Perform(TTableToTextRequest {});
+        break;
+    case cmFindSimilarFont:
+    case cmFindSimilarParagraph:
+    case cmFindSimilarFontAndParagraph:
+        doc->FindSimilarFormatting(commandId != cmFindSimilarParagraph,
+                                   commandId != cmFindSimilarFont);
         break;
     default:
         break;

@@ -944,6 +944,22 @@ public:
     void GenerateIndex(const std::u16string& instruction,
                        const std::vector<TIndexEntryPage>& entries);
 
+    // --- Expression calculator (editing/ExpressionCalculator.cpp) ------------------------
+    // Calculate: sums the arithmetic of the selected lines onto the clipboard, or offers
+    // to find an expression around the caret.
+    // Stand-in until the calculator is built: does nothing.
+    void CalculateExpression();
+    // Selects the longest expression around the caret; false when there is none.
+    bool DetectExpressionAtCaret();
+
+    // --- Formatting index (editing/FormatIndex.cpp) -------------------------------------
+    // Indexes the formatting of the set's text, unless it is the set indexed last.
+    // Stand-in until the formatting index is built: indexes nothing.
+    void BuildFormatIndex(const TCompoundFragment& set);
+    // Selects every fragment formatted like the selection, by its font formatting, its
+    // paragraph formatting or both.
+    void FindSimilarFormatting(bool byFont, bool byParagraph);
+
     // --- Document statistics (editing/DocumentStatistics.cpp) ---------------------------
     // The counts of the selection, else of the main text with the notes (headers and
     // footers only when selected). Fields and quick counts leave out what the mode says.

@@ -234,11 +234,10 @@ TEST_F(EditCommandsTest, HandlesTheCommandsItRunsAndLeavesTheRestOfTheRange)
          { 3000, 3013, 3027, 3080, 3083, 3200, 3220, 3240, 3260, 3280, 3300, 3320, 3500, 3510, 3511,
            3720, 3740, 3745, 3760, 3780, 3785, 3800, 3805, 3810, 3820, 3840, 3860, 3880, 3900, 3920,
            3925, 3930, 3931, 3935, 3936, 3940, 3960, 3980, 4000, 4020, 4025, 4030, 3680, 3700, 5250,
-           3340, 3360, 3384, 3400, 3420, 3440, 3460, 3486, 5200, 5213, 5260 })
+           3340, 3360, 3384, 3400, 3420, 3440, 3460, 3486, 5200, 5213, 5260, 4120 })
         EXPECT_TRUE(executor.Handles(id)) << id;
-    // Bookmarks, insert and find belong to other executors; Calculate and the case
-    // drop-down wait for their callees.
-    for (int32_t id : { 3028, 3079, 3084, 3385, 4040, 4120, 5999 })
+    // The case drop-down waits for its callee.
+    for (int32_t id : { 3028, 3079, 3084, 3385, 4040, 5999 })
         EXPECT_FALSE(executor.Handles(id)) << id;
 }
 
