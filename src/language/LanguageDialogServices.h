@@ -26,6 +26,12 @@ public:
     virtual bool HasDefaultLanguageDialog() const { return false; }
     // The "Default Language" dialog (TDefLangForm), modal.
     virtual void ShowDefaultLanguageDialog() {}
+
+    virtual bool HasOverusedWords() const { return false; }
+    // Shows the floating Overused Words window in front on a page (0 as it was, 1
+    // repetitions, 2 overlong sentences) and presses that page's Previous (-1) or Next (1)
+    // button, or none (0).
+    virtual void ShowOverusedWords(int32_t /*page*/, int32_t /*step*/) {}
 };
 
 inline TLanguageDialogServices& GetLanguageDialogServices()
