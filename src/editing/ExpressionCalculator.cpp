@@ -120,9 +120,11 @@ void OfferDetection(TDoc& doc)
                         "again.");
 }
 
+// What a detected expression is not to start with: blanks, and the division signs that make
+// a stretch like "/ 4" evaluate (as a reciprocal) though it is only the end of a division.
 bool IsCandidateLead(char c)
 {
-    return static_cast<unsigned char>(c) <= ' ' || c == '/' || c == ':';
+    return IsExpressionBlank(c) || c == '/' || c == ':';
 }
 
 } // namespace
@@ -202,7 +204,7 @@ bool TDoc::DetectExpressionAtCaret()
             int32_t end = to;
             while (start < end && IsCandidateLead(text[start]))
                 ++start;
-            while (end > start && static_cast<unsigned char>(text[end - 1]) <= ' ')
+            while (end > start && IsExpressionBlank(text[end - 1]))
                 --end;
             if (!found || end - start > bestEnd - bestStart) {
                 found = true;

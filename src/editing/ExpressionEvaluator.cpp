@@ -33,11 +33,6 @@ constexpr std::array<std::string_view, CurrencyWordCount> CurrencyWords {
 struct TOverflow
 {};
 
-bool IsBlank(char c)
-{
-    return static_cast<unsigned char>(c) <= ' ';
-}
-
 bool IsDigit(char c)
 {
     return c >= '0' && c <= '9';
@@ -90,9 +85,9 @@ TPart Trimmed(TPart part)
 {
     size_t begin = 0;
     size_t end = part.Text.size();
-    while (begin < end && IsBlank(part.Text[begin]))
+    while (begin < end && IsExpressionBlank(part.Text[begin]))
         ++begin;
-    while (end > begin && IsBlank(part.Text[end - 1]))
+    while (end > begin && IsExpressionBlank(part.Text[end - 1]))
         --end;
     return part.Sub(begin, end);
 }
@@ -168,7 +163,7 @@ bool StartsImplicitFactor(std::string_view text, size_t i, char lastNonBlank)
 {
     const char c = text[i];
     const char before = text[i - 1];
-    const bool afterBlank = IsBlank(before);
+    const bool afterBlank = IsExpressionBlank(before);
     if (c == '(')
         return before == ')' || IsDigit(before) || IsLetter(before) ||
                (afterBlank && IsDigit(lastNonBlank));
@@ -202,7 +197,7 @@ std::vector<TFactorBreak> FindMultiplicativeSplit(std::string_view text)
             ++depth;
         else if (c == ')')
             --depth;
-        if (!IsBlank(c))
+        if (!IsExpressionBlank(c))
             lastNonBlank = c;
     }
     return breaks;
@@ -524,6 +519,11 @@ std::u16string WithCurrency(std::u16string number, const std::bitset<CurrencyWor
 }
 
 } // namespace
+
+bool IsExpressionBlank(char c)
+{
+    return static_cast<unsigned char>(c) <= ' ';
+}
 
 long double EvaluateExpression(std::string_view text, int32_t baseOffset, int32_t depth,
                                bool& empty, bool& percent, TCalculationTally& tally)

@@ -56,6 +56,10 @@ struct TCalculationAbort
     TCalculationError Error;
 };
 
+// Whether the character is one of the blanks trimmed from expressions and their parts:
+// spaces and control codes.
+bool IsExpressionBlank(char c);
+
 // Evaluates the text, which starts at baseOffset of the whole expression (error offsets
 // are offsets into the whole expression), at the nesting depth. empty tells that the text
 // held nothing but currency words (such a factor counts as 1, such a term adds nothing);

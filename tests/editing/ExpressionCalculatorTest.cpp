@@ -131,12 +131,13 @@ TEST(ExpressionEvaluator, NamesTheFaultAndWhereItLies)
     }
 }
 
-// Every percent sign and every bracket nests the evaluation; thousands of them are
-// refused instead of exhausting the stack, while ordinary nesting still works.
+// Every percent sign and every bracket nests the evaluation; tens of thousands of them,
+// deeper than any stack, are refused, while ordinary nesting still works.
 TEST(ExpressionEvaluator, RefusesNestingBeyondTheCap)
 {
-    const std::string percents = "5" + std::string(5000, '%');
-    const std::string brackets = std::string(5000, '(') + "1" + std::string(5000, ')');
+    constexpr size_t Deep = 20'000;
+    const std::string percents = "5" + std::string(Deep, '%');
+    const std::string brackets = std::string(Deep, '(') + "1" + std::string(Deep, ')');
     const std::string sums = [] {
         std::string text;
         for (int32_t i = 0; i < 2000; ++i)
