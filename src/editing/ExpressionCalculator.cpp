@@ -91,13 +91,21 @@ void ReportCalculationError(TDoc& doc, const TPiece& piece, const TCalculationEr
 }
 
 // Puts the result on the clipboard marked as not made of whole words, so that pasting it
-// next to a word adds no space.
+// next to a word adds no space. The manager's SetText would make the text the only
+// content, so text and marker are published together.
 void PutResultOnClipboard(const std::u16string& result)
 {
     TClipboardManager& clipboard = GetClipboardManager();
+    const bool openBefore = clipboard.IsOpen;
     if (!clipboard.Open(0))
         return;
-    const TScopeGuard close([&clipboard] { clipboard.Close(); });
+    // A reader that had the clipboard open goes on reading the new content.
+    const TScopeGuard close([&clipboard, openBefore] {
+        if (openBefore)
+            clipboard.Formats = GetSystemClipboard().Formats();
+        else
+            clipboard.Close();
+    });
     GetSystemClipboard().Publish(MimeItemsForFormats({
         { CF_UNICODETEXT, ClipboardUnicodeBytes(result) },
         { NonWholeWordsClipFormat, std::string(1, '\0') },

@@ -1,4 +1,5 @@
 #include "EditingTestSupport.h"
+#include "documents/ClipboardManager.h"
 #include "editing/ExpressionEvaluator.h"
 #include "platform/ClipboardFormats.h"
 #include "platform/Locale.h"
@@ -200,6 +201,16 @@ TEST_F(ExpressionCalculatorTest, SumsTheSelectedLinesOntoTheClipboard)
     EXPECT_TRUE(ClipboardHas(NonWholeWordsClipFormat));
     EXPECT_TRUE(TRecordedMessages::Texts().empty());
     EXPECT_EQ(Text(), "1|2|3");
+    EXPECT_FALSE(GetClipboardManager().IsOpen);
+
+    // A reader that has the clipboard open keeps it open, and sees the new content.
+    m_clipboard.Clear();
+    TClipboardManager& manager = GetClipboardManager();
+    manager.Open(0);
+    doc.CalculateExpression();
+    EXPECT_TRUE(manager.IsOpen);
+    EXPECT_TRUE(manager.HasFormat(CF_UNICODETEXT));
+    manager.Close();
 }
 
 TEST_F(ExpressionCalculatorTest, EvaluatesOnlyTheSelectedPartOfALine)
