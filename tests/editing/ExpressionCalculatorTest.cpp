@@ -281,6 +281,18 @@ TEST_F(ExpressionCalculatorTest, EveryFaultyRangeIsNamed)
     EXPECT_EQ(ClipboardText(), std::nullopt);
 }
 
+// Each line holds a value, but their sum does not: the line that overflows it is named.
+TEST_F(ExpressionCalculatorTest, ASumTooLargeIsAnOverflow)
+{
+    Paragraphs({ "1e4932", "1e4932" });
+    Select(0, 0, 1, 6);
+    doc.CalculateExpression();
+    EXPECT_EQ(TRecordedMessages::Texts(),
+              std::vector<std::string> { "Calculation error: overflow." });
+    EXPECT_TRUE(RangesEqual(Selected(), Range(1, 0, 1, 6)));
+    EXPECT_EQ(ClipboardText(), std::nullopt);
+}
+
 TEST_F(ExpressionCalculatorTest, DetectsTheLongestExpressionAroundTheCaret)
 {
     Paragraphs({ "the total is 125 * 4 units", "" });
