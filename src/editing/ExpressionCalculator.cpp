@@ -205,8 +205,8 @@ bool TDoc::DetectExpressionAtCaret()
             long double value = 0;
             TCalculationTally tally;
             TCalculationError error;
-            if (!TryEvaluateExpression(std::string_view(text).substr(from, to - from), value,
-                                       tally, error))
+            if (!TryEvaluateExpression(std::string_view(text).substr(from, to - from), value, tally,
+                                       error))
                 continue;
             int32_t start = from;
             int32_t end = to;

@@ -216,10 +216,10 @@ std::string RemoveCurrencyWords(std::string_view text, TCalculationTally& tally)
         kept.reserve(rest.size());
         size_t i = 0;
         while (i < rest.size()) {
-            const bool match =
-                rest.size() - i >= currency.size() &&
-                std::equal(currency.begin(), currency.end(), rest.begin() + static_cast<ptrdiff_t>(i),
-                           [](char a, char b) { return a == ToLowerAscii(b); });
+            const bool match = rest.size() - i >= currency.size() &&
+                               std::equal(currency.begin(), currency.end(),
+                                          rest.begin() + static_cast<ptrdiff_t>(i),
+                                          [](char a, char b) { return a == ToLowerAscii(b); });
             if (match) {
                 tally.Currencies.set(static_cast<size_t>(word));
                 i += currency.size();
@@ -382,7 +382,8 @@ long double EvaluateSum(const TPart& part, const std::vector<size_t>& operators,
     bool empty = false;
     bool percent = false;
     // The first term has nothing before it to take a percentage of.
-    long double sum = EvaluatePart(part.Sub(firstStart, firstEnd), depth + 1, empty, percent, tally);
+    long double sum =
+        EvaluatePart(part.Sub(firstStart, firstEnd), depth + 1, empty, percent, tally);
     if (text[0] == '-')
         sum = -sum;
     for (size_t k = 0; k < operators.size(); ++k) {

@@ -48,7 +48,7 @@ TEST(ExpressionEvaluator, EvaluatesTheArithmeticOfText)
         // Signs and the operators of products.
         { "-5 + 2", u"-3" },
         { "8:2", u"4" },
-        { "3\xB7" "4", u"12" },
+        { "3\2674", u"12" }, // the middle dot
         { "/4", u"0.25" },
         { "*4", u"4" },
         { "1/3", u"0.333333" },
@@ -74,7 +74,7 @@ TEST(ExpressionEvaluator, EvaluatesTheArithmeticOfText)
         { "20 EUR", u"20 EUR" },
         { "3 euros", u"3 \u20AC" },
         { "\x80 5", u"5 \u20AC" },
-        { "\xA3" "5", u"\u00A3" "5" },
+        { "\2435", u"\u00A35" }, // the pound sign
         { "5\xA5", u"5\u00A5" },
         // From 1e10 on the result is scientific; just below it, still fixed.
         { "1e10", u"1.000000E+010" },
@@ -185,7 +185,10 @@ protected:
         return std::find(formats.begin(), formats.end(), format) != formats.end();
     }
 
-    TTextRange Selected() const { return doc.HasSelection() ? doc.Selection->Item(0) : TTextRange {}; }
+    TTextRange Selected() const
+    {
+        return doc.HasSelection() ? doc.Selection->Item(0) : TTextRange {};
+    }
 
     TFakeSystemClipboard m_clipboard;
     TRecordedMessages m_messages;
@@ -245,8 +248,8 @@ TEST_F(ExpressionCalculatorTest, AFaultyLineIsSelectedAndNothingReachesTheClipbo
         { "missing bracket", "(2+3", "Calculation error: closing bracket \")\" expected.",
           Range(1, 4, 1, 4) },
         // The message quotes the text of the document's code page.
-        { "quoted text", "5 \xE9t\xE9", "Calculation error: invalid number \"5 \xC3\xA9t\xC3\xA9\".",
-          Range(1, 0, 1, 5) },
+        { "quoted text", "5 \xE9t\xE9",
+          "Calculation error: invalid number \"5 \xC3\xA9t\xC3\xA9\".", Range(1, 0, 1, 5) },
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.Name);
