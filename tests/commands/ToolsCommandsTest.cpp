@@ -221,6 +221,29 @@ TEST_F(ToolsCommandsTest, FormatBrushCarriesParagraphsOnlyWhenTheSelectionReache
     }
 }
 
+TEST_F(ToolsCommandsTest, FormatBrushPicksTheSelectedCellsRowByRow)
+{
+    Paragraphs({ "before" });
+    TTableBuilder table(doc);
+    table.Row({ { "a" }, { "b" }, { "c" } });
+    table.Row({ { "d" }, { "e" }, { "f" } }, 2000);
+    table.Text("after");
+    Settle();
+    // From the second cell of the first row to the second cell of the second.
+    Select(2, 0, 6, 2);
+    ASSERT_TRUE(doc.IsWholeCellsSelection(*doc.Selection));
+
+    Run(702);
+    const std::vector<TTableRow>& rows = ParFormatClipboard().PickedRows;
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[0].CellCount, 2);
+    EXPECT_EQ(rows[0].Cells[0].Right, 2 * 1440); // the row's second cell comes first
+    EXPECT_EQ(rows[0].Cells[1].Right, 3 * 1440);
+    EXPECT_EQ(rows[1].CellCount, 2);
+    EXPECT_EQ(rows[1].Cells[0].Right, 2000);
+    EXPECT_EQ(rows[1].Cells[1].Right, 4000);
+}
+
 TEST_F(ToolsCommandsTest, ColourToolsWhileTheBrushIsOnTakeTheColourOutOfTheBrush)
 {
     const struct
