@@ -271,6 +271,12 @@ void TMainForm::UpdateUI()
     UpdateCaption();
 }
 
+void TMainForm::CloseActivePopupMenu()
+{
+    if (QWidget* popup = QApplication::activePopupWidget())
+        popup->close();
+}
+
 bool TMainForm::IsWindowEnabled() const
 {
     return isEnabled() && !QApplication::activeModalWidget();

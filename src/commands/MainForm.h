@@ -82,6 +82,9 @@ public:
     void RequestUpdate() override;
     void UpdateUI() override;
     bool IsFullScreen() const override { return m_fullScreen; }
+    uint8_t MouseTool() const override { return m_mouseTool; }
+    void SetMouseTool(uint8_t tool) override { m_mouseTool = tool; }
+    void CloseActivePopupMenu() override;
     bool IsOvertypeMode() const override { return m_overtype; }
     void SetOvertypeMode(bool on) override { m_overtype = on; }
     bool IsWindowEnabled() const override;
@@ -130,6 +133,7 @@ private:
     bool m_updateRunning { false };
     bool m_emergency { false };
     bool m_fullScreen { false };
+    uint8_t m_mouseTool { mtNormal };
     // The Insert key's mode: typed characters replace the ones after the caret.
     bool m_overtype { false };
     bool m_progressShown { false };

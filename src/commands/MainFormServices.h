@@ -89,6 +89,13 @@ public:
 
     // --- Commands ---------------------------------------------------------------------
     virtual uint8_t MouseTool() const { return mtNormal; }
+    // Only the mouse-tool commands set the tool: they also store it and refresh the bars.
+    virtual void SetMouseTool(uint8_t /*tool*/) {}
+    // The idle work moves to the next misspelt word once; pending until it did.
+    virtual bool IsNextMisspellingRequested() const { return false; }
+    virtual void RequestNextMisspelling() {}
+    // Closes the pop-up menu that is open, if any.
+    virtual void CloseActivePopupMenu() {}
     virtual bool IsFullScreen() const { return false; }
     // False while a modal dialog runs over the main window.
     virtual bool IsWindowEnabled() const { return true; }

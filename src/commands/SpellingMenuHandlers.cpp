@@ -1,4 +1,5 @@
 #include "commands/CommandManager.h"
+#include "commands/SpellingPopupWord.h"
 #include "documents/DocDispatcher.h"
 #include "editing/OperationRequests.h"
 #include "foundation/CodePages.h"
@@ -25,23 +26,6 @@ std::optional<int32_t> SuggestionOfItem(const TSpellcheckManager::TPopupWord& wo
     return std::nullopt;
 }
 
-// The pop-up word's range, when the document still has it.
-std::optional<TTextRange> PopupWordRange(const TDoc& doc,
-                                         const TSpellcheckManager::TPopupWord& word)
-{
-    const int32_t paragraph = word.Position.Paragraph;
-    if (paragraph < 0 || paragraph >= doc.ParCount() || word.Position.Offset < 0 ||
-        word.Length < 0 ||
-        // A word ends before its paragraph's mark.
-        word.Position.Offset + static_cast<int64_t>(word.Length) >= doc.Par(paragraph)->Length())
-        return std::nullopt;
-    TTextRange range;
-    range.Start = word.Position;
-    range.End = word.Position;
-    range.End.Offset += word.Length;
-    return range;
-}
-
 void ReplaceWithSuggestion(int32_t suggestion)
 {
     TDoc* doc = GetActiveDoc();
@@ -60,6 +44,22 @@ void ReplaceWithSuggestion(int32_t suggestion)
 }
 
 } // namespace
+
+std::optional<TTextRange> PopupWordRange(const TDoc& doc,
+                                         const TSpellcheckManager::TPopupWord& word)
+{
+    const int32_t paragraph = word.Position.Paragraph;
+    if (paragraph < 0 || paragraph >= doc.ParCount() || word.Position.Offset < 0 ||
+        word.Length < 0 ||
+        // A word ends before its paragraph's mark.
+        word.Position.Offset + static_cast<int64_t>(word.Length) >= doc.Par(paragraph)->Length())
+        return std::nullopt;
+    TTextRange range;
+    range.Start = word.Position;
+    range.End = word.Position;
+    range.End.Offset += word.Length;
+    return range;
+}
 
 void TCommandManager::AddWordToDictionaryClick(const TMenuNode& item)
 {

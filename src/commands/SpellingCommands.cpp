@@ -1,0 +1,233 @@
+#include "commands/CommandManager.h"
+#include "commands/EditCommands.h"
+#include "commands/MainFormServices.h"
+#include "commands/SpellingPopupWord.h"
+#include "commands/ToolsCommandParts.h"
+#include "documents/DocDispatcher.h"
+#include "docwindow/HotKeys.h"
+#include "foundation/CodePages.h"
+#include "foundation/MessageDialog.h"
+#include "foundation/Options.h"
+#include "foundation/ScopeGuard.h"
+#include "language/LanguageDialogServices.h"
+#include "language/SpellcheckManager.h"
+#include "model/Doc.h"
+#include "model/LangManager.h"
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace {
+
+enum : int32_t
+{
+    cmSpellcheck = 800,
+    cmIgnoreAll = 813,
+    cmClearIgnoredWords = 814,
+    cmAddToDictionary = 816,
+    cmEditDictionary = 817,
+    cmAddToAutocorrect = 819,
+    cmSpellcheckDialog = 822,
+    cmSpellcheckAsYouType = 825,
+    cmUnderlineMisspellings = 828,
+    cmDeleteDoubledWord = 840,
+    cmNextMisspelling = 845,
+};
+
+// Interactive checking: the spelling dialog walks the misspelt words.
+constexpr int32_t InteractiveCheck = 0;
+constexpr int32_t AskDisableRoduzIdodMessage = 40;
+constexpr int32_t AskEnableRoduzIdodMessage = 41;
+
+const TSpellcheckManager::TPopupWord& PopupWord()
+{
+    return SpellcheckManager().PopupWord;
+}
+
+// What the pop-up's word commands act on: the doubled phrase or the word.
+const std::u16string& PopupWordText()
+{
+    const TSpellcheckManager::TPopupWord& word = PopupWord();
+    return word.Doubled ? word.DoubledText : word.Word;
+}
+
+void SelectRange(TDoc& doc, const TTextRange& range)
+{
+    doc.SetSelection(range.Start.Paragraph, range.Start.Offset, range.End.Paragraph,
+                     range.End.Offset, TDoc::ssNoInterfaceRefresh);
+}
+
+void SetEditFlag(uint16_t flag, bool on)
+{
+    uint16_t& flags = GetOptions().Edit.Flags;
+    flags = static_cast<uint16_t>(on ? flags | flag : flags & ~flag);
+}
+
+bool EditFlag(uint16_t flag)
+{
+    return GetOptions().Edit.Has(flag);
+}
+
+void RunSpellcheck(TDoc& doc)
+{
+    doc.CheckTrackedWord();
+    SpellcheckManager().RunCheck(doc, InteractiveCheck, doc.GetMainTextRange());
+}
+
+// The user dictionary exists or the user has just made one.
+bool EnsureUserDictionary()
+{
+    TSpellcheckManager& spelling = SpellcheckManager();
+    if (!spelling.UserDictionaries.empty())
+        return true;
+    const std::string language = GetLangManager().GetLanguageName(PopupWord().Language);
+    const int32_t answer = MessageDialog(
+        FormatMessageText("No custom dictionary is currently available for this language "
+                          "(%s). Would you like to create one?",
+                          { language }),
+        mtConfirm, ButtonSet({ mbYes, mbNo }));
+    if (answer != mrYes)
+        return false;
+    spelling.UserDictionaries.emplace_back();
+    return true;
+}
+
+void RunOneWordSpellcheck(TCommandManager& manager, TDoc& doc)
+{
+    const std::optional<TTextRange> range = PopupWordRange(doc, PopupWord());
+    if (!range)
+        return;
+    SelectRange(doc, *range);
+    {
+        manager.Flags |= TCommandManager::cfOneWordSpellcheck;
+        const TScopeGuard done(
+            [&manager] { manager.Flags &= ~TCommandManager::cfOneWordSpellcheck; });
+        manager.ExecuteCommand(cmSpellcheck);
+    }
+    // Stand-in until the spelling dialog reports a request for the whole document: the
+    // check ends with the word.
+    doc.SetCursorPos(range->Start.Paragraph, range->Start.Offset, 0, TDoc::scRemoveSelection);
+}
+
+// Switching checking off also switches Roduz Idod off, which relies on it; switching it
+// on again offers Roduz Idod back when it was switched off that way.
+void ToggleSpellcheckAsYouType()
+{
+    TSpellCheckOptions& spelling = GetOptions().SpellCheck;
+    if ((spelling.Flags2 & TSpellCheckOptions::scCheckAsYouType) &&
+        EditFlag(TEditOptions::efWordCompletion)) {
+        const int32_t answer = MessageDialogOptional(
+            "Spellcheck-As-You-Type is required by the Pelorind Roduz Idod feature (Tools | "
+            "Roduz Idod). Disabling Spellcheck-As-You-Type will also disable Roduz Idod.\r\rDo "
+            "you still want to disable Spellcheck-As-You-Type?",
+            mtConfirm, AskDisableRoduzIdodMessage);
+        if (answer != mrYes)
+            return;
+        SetEditFlag(TEditOptions::efWordCompletion, false);
+        SetEditFlag(TEditOptions::efWordCompletionAutoOff, true);
+    }
+    spelling.Flags2 ^= TSpellCheckOptions::scCheckAsYouType;
+    SpellcheckManager().ResetAll();
+    GetDocDispatcher().RefreshAllViews();
+    if ((spelling.Flags2 & TSpellCheckOptions::scCheckAsYouType) &&
+        !EditFlag(TEditOptions::efWordCompletion) &&
+        EditFlag(TEditOptions::efWordCompletionAutoOff)) {
+        const int32_t answer = MessageDialogOptional(
+            "Spellcheck-As-You-Type is now enabled. Would you like to also enable the Pelorind "
+            "Roduz Idod feature (Tools | Roduz Idod)?",
+            mtConfirm, AskEnableRoduzIdodMessage);
+        if (answer == mrYes) {
+            SetEditFlag(TEditOptions::efWordCompletion, true);
+            SetEditFlag(TEditOptions::efWordCompletionAutoOff, false);
+        }
+    }
+}
+
+void ShowNextMisspelling()
+{
+    TMainFormServices* mainForm = GetMainForm();
+    if (!mainForm || mainForm->IsNextMisspellingRequested())
+        return;
+    mainForm->CloseActivePopupMenu();
+    mainForm->RequestNextMisspelling();
+    THotKeyManager& hotKeys = GetHotKeyManager();
+    const std::vector<int32_t> registered = hotKeys.RegisteredSystemHotKeys();
+    hotKeys.UnregisterSystemHotKeys();
+    hotKeys.RegisterSystemHotKeys(registered);
+}
+
+} // namespace
+
+bool IsSpellingCommand(int32_t commandId)
+{
+    switch (commandId) {
+    case cmSpellcheck:
+    case cmIgnoreAll:
+    case cmClearIgnoredWords:
+    case cmAddToDictionary:
+    case cmEditDictionary:
+    case cmSpellcheckDialog:
+    case cmSpellcheckAsYouType:
+    case cmUnderlineMisspellings:
+    case cmDeleteDoubledWord:
+    case cmNextMisspelling:
+        return true;
+    case cmAddToAutocorrect:
+        return GetLanguageDialogServices().HasAutocorrectOptions();
+    default:
+        return false;
+    }
+}
+
+void RunSpellingCommand(TCommandManager& manager, TDoc* doc, int32_t commandId)
+{
+    TSpellcheckManager& spelling = SpellcheckManager();
+    switch (commandId) {
+    case cmIgnoreAll:
+        spelling.IgnoredWords.push_back(WideToUtf8(PopupWordText()));
+        return;
+    case cmClearIgnoredWords:
+        spelling.IgnoredWords.clear();
+        spelling.ResetAll();
+        if (doc)
+            doc->Repaint();
+        return;
+    case cmAddToDictionary:
+    case cmEditDictionary:
+        if (!EnsureUserDictionary())
+            return;
+        if (commandId == cmAddToDictionary)
+            spelling.AddWordToDictionary(PopupWordText(), 0);
+        else
+            spelling.EditDictionary(0, PopupWord().Word);
+        return;
+    case cmAddToAutocorrect:
+        GetLanguageDialogServices().ShowAutocorrectOptions(PopupWord().Language, PopupWord().Word);
+        return;
+    case cmSpellcheckAsYouType:
+        ToggleSpellcheckAsYouType();
+        return;
+    case cmUnderlineMisspellings:
+        GetOptions().SpellCheck.Flags2 ^= TSpellCheckOptions::scShowMarks;
+        GetDocDispatcher().RefreshAllViews();
+        return;
+    case cmNextMisspelling:
+        ShowNextMisspelling();
+        return;
+    default:
+        break;
+    }
+    if (!doc)
+        return;
+    if (commandId == cmSpellcheck) {
+        RunSpellcheck(*doc);
+    } else if (commandId == cmSpellcheckDialog) {
+        RunOneWordSpellcheck(manager, *doc);
+    } else if (commandId == cmDeleteDoubledWord) {
+        if (const std::optional<TTextRange> range = PopupWordRange(*doc, PopupWord())) {
+            SelectRange(*doc, *range);
+            DeleteSelectionGuarded(manager, *doc);
+        }
+    }
+}
