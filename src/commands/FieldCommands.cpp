@@ -1,8 +1,615 @@
 #include "commands/FieldCommands.h"
 
-bool IsFieldCommand(int32_t)
+#include "commands/CommandManager.h"
+#include "commands/FieldCommandGroups.h"
+#include "commands/MainFormServices.h"
+#include "commands/NameChecks.h"
+#include "dialogs/FieldDialogServices.h"
+#include "documents/ClipboardManager.h"
+#include "documents/DocDispatcher.h"
+#include "editing/Operation.h"
+#include "editing/OperationRequests.h"
+#include "editing/UndoNames.h"
+#include "foundation/CodePages.h"
+#include "foundation/MessageDialog.h"
+#include "foundation/OptionalMessages.h"
+#include "foundation/Options.h"
+#include "foundation/ScopeGuard.h"
+#include "foundation/StringPrompt.h"
+#include "model/CompoundFragment.h"
+#include "model/Doc.h"
+#include "model/Field.h"
+#include "model/FieldInstructions.h"
+#include "model/FieldResults.h"
+#include "model/PushedFlags.h"
+#include "panels/PanelServices.h"
+
+#include <algorithm>
+#include <array>
+
+namespace {
+
+enum : int32_t
 {
-    return false;
+    cmPreviousBookmark = 4510,
+    cmNextBookmark = 4511,
+    cmGoToBookmark = 4530,
+    cmNewBookmark = 4531,
+    cmRenameBookmark = 4532,
+    cmDeleteBookmark = 4533,
+    cmSortBookmarksByName = 4534,
+    cmSortBookmarksByLocation = 4535,
+    cmLinkToBookmark = 4536,
+    cmNewBookmarkAlias = 4537,
+    cmShowBookmarks = 4538,
+    cmInsertHyperlink = 4540,
+    cmEditHyperlink = 4541,
+    cmOpenHyperlink = 4545,
+    cmNavigateBack = 4546,
+    cmNavigateForward = 4547,
+    cmCloseHyperlinkHistory = 4548,
+    cmSelectHyperlink = 4550,
+    cmCopyHyperlink = 4555,
+    cmDeactivateHyperlink = 4560,
+    cmHyperlinkToUrl = 4561,
+    cmDeleteHyperlink = 4565,
+    cmTableOfContents = 4600,
+    cmTocProperties = 4601,
+    cmUpdateToc = 4620,
+    cmUpdateTocPageNumbers = 4630,
+    cmSelectToc = 4640,
+    cmCopyToc = 4645,
+    cmDeactivateToc = 4650,
+    cmDeleteToc = 4655,
+    cmUpdateField = 4900,
+    cmSelectField = 4910,
+    cmCopyField = 4915,
+    cmFieldToText = 4920,
+    cmDeleteField = 4925,
+    cmFieldProperties = 4930,
+    cmUpdateFields = 5000,
+    cmLockSelection = 5350,
+    cmIncludeInLocked = 5351,
+    cmExcludeFromLocked = 5352,
+    cmDeleteLocked = 5353,
+    cmCopyLocked = 5354,
+    cmReselectLocked = 5355,
+};
+
+// Commands of other ranges run from here.
+enum : int32_t
+{
+    cmBackspace = 3220,
+    cmToggleHeaderFooter = 7200,
+};
+
+constexpr std::array PlainCommands {
+    cmPreviousBookmark,    cmNextBookmark,        cmNewBookmark,       cmSortBookmarksByName,
+    cmSortBookmarksByLocation, cmNewBookmarkAlias, cmOpenHyperlink,     cmNavigateBack,
+    cmNavigateForward,     cmCloseHyperlinkHistory, cmSelectHyperlink, cmCopyHyperlink,
+    cmDeactivateHyperlink, cmHyperlinkToUrl,      cmDeleteHyperlink,   cmUpdateToc,
+    cmUpdateTocPageNumbers, cmSelectToc,          cmCopyToc,           cmDeactivateToc,
+    cmDeleteToc,           cmUpdateField,         cmSelectField,       cmCopyField,
+    cmFieldToText,         cmDeleteField,         cmUpdateFields,      cmLockSelection,
+    cmIncludeInLocked,     cmExcludeFromLocked,   cmDeleteLocked,      cmCopyLocked,
+    cmReselectLocked,
+};
+
+constexpr int32_t omOpenMultipleHyperlinks = 51;
+constexpr int32_t MaxBookmarkPromptLength = 40;
+
+// Field types whose results depend on the page layout: their update paginates first.
+constexpr std::array<int32_t, 6> PageDependentTypes { ftStyleRef, ftNumPages,     ftPage,
+                                                      ftPageRef,  ftSectionPages, ftNoteRef };
+// FieldAtSelection's type code for a field of any type.
+constexpr int32_t AnyFieldType = 255;
+
+template <typename T, size_t N>
+bool Contains(const std::array<T, N>& values, int32_t value)
+{
+    return std::find(values.begin(), values.end(), value) != values.end();
 }
 
-void RunFieldCommand(TCommandManager&, TDoc&, int32_t) {}
+// Commands that open a dialog or act through a Control Board page: handled once it is
+// there.
+bool NeedsAbsentService(int32_t commandId)
+{
+    const TFieldDialogServices& dialogs = GetFieldDialogServices();
+    const TPanelServices& panels = GetPanelServices();
+    switch (commandId) {
+    case cmGoToBookmark:
+    case cmRenameBookmark:
+    case cmDeleteBookmark:
+    case cmLinkToBookmark:
+        return !panels.HasBookmarkPanel();
+    case cmShowBookmarks:
+        return !dialogs.HasStringListPopup();
+    case cmInsertHyperlink:
+    case cmEditHyperlink:
+        return !dialogs.HasHyperlinkForm();
+    case cmTableOfContents:
+    case cmTocProperties:
+        return !dialogs.HasTocDialog();
+    case cmFieldProperties:
+        return !dialogs.HasEditFieldDialog();
+    default:
+        return false;
+    }
+}
+
+// --- Bookmarks --------------------------------------------------------------------------
+
+void NewBookmark(TDoc& doc)
+{
+    const TTextRange proposedFrom =
+        doc.HasSelection() ? doc.Selection->Item(0) : TTextRange { doc.Caret, doc.Caret };
+    const int32_t codePage = GetDefaultCodePage();
+    // The document keeps bookmark names as 8-bit text; the prompt works in UTF-8.
+    std::string name = WideToUtf8(AnsiToWide(doc.SuggestBookmarkName(proposedFrom), codePage));
+    const TStringValidator valid = [codePage](const std::string& text) {
+        return CheckBookmarkName(WideToAnsi(Utf8ToWide(text), codePage));
+    };
+    if (!PromptForString(name, "New bookmark", valid, MaxBookmarkPromptLength))
+        return;
+    std::u16string wide = Utf8ToWide(name);
+    std::replace(wide.begin(), wide.end(), u' ', u'_');
+    doc.Perform(TInsertBookmarkRequest { .Name = wide });
+    doc.UpdateFieldList();
+    TPanelServices& panels = GetPanelServices();
+    panels.SetCurrentBookmark(doc.FindBookmark(wide));
+    panels.RebuildBookmarkList();
+    if (TMainFormServices* mainForm = GetMainForm())
+        mainForm->UpdateUI();
+}
+
+void SortBookmarks(bool byName)
+{
+    uint32_t& flags = GetOptions().Internal.Flags;
+    if (byName)
+        flags &= ~TInternalOptions::ifBookmarksByPosition;
+    else
+        flags |= TInternalOptions::ifBookmarksByPosition;
+    GetPanelServices().RebuildBookmarkList();
+    RequestUpdateAfterFieldCommand();
+}
+
+void ShowBookmarks(TCommandManager& manager, TDoc& doc)
+{
+    doc.UpdateFieldList();
+    const int32_t codePage = GetDefaultCodePage();
+    std::vector<std::string> names;
+    for (const TBookmarkName& bookmark : doc.BookmarkNames)
+        names.push_back(WideToUtf8(AnsiToWide(bookmark.Name, codePage)));
+    const int32_t chosen = GetFieldDialogServices().ShowStringListPopup(names);
+    if (chosen >= 0)
+        manager.GoToBookmarkByIndex(chosen);
+}
+
+void RunBookmarkPanelCommand(int32_t commandId)
+{
+    TPanelServices& panels = GetPanelServices();
+    switch (commandId) {
+    case cmGoToBookmark:
+        panels.GoToSelectedBookmark();
+        break;
+    case cmRenameBookmark:
+        panels.RenameSelectedBookmark();
+        break;
+    case cmDeleteBookmark:
+        panels.DeleteSelectedBookmarks();
+        break;
+    default:
+        panels.LinkSelectionToBookmark();
+        break;
+    }
+}
+
+// --- Hyperlinks -------------------------------------------------------------------------
+
+void OpenHyperlinks(TDoc& doc)
+{
+    // Following a link may move the selection, which renews the list.
+    const std::vector<TField*> links = doc.SelectedHyperlinks;
+    if (links.size() > 1 &&
+        MessageDialogOptional(OptionalMessage(omOpenMultipleHyperlinks).Text, mtConfirm,
+                              omOpenMultipleHyperlinks) != mrYes)
+        return;
+    for (TField* link : links)
+        doc.FollowHyperlink(link);
+}
+
+void CloseHyperlinkHistory(TDoc& doc)
+{
+    doc.NavigationHistory.clear();
+    doc.NavigationIndex = -1;
+    RequestUpdateAfterFieldCommand();
+}
+
+void CopyHyperlinks(TCommandManager& manager, TDoc& doc)
+{
+    const std::vector<TField*> links = doc.SelectedHyperlinks;
+    TClipboardManager& clipboard = GetClipboardManager();
+    clipboard.HyperlinkFields = &links;
+    const TScopeGuard forget([&clipboard] { clipboard.HyperlinkFields = nullptr; });
+    CopyFieldList(manager, doc, links);
+}
+
+// --- Table of contents ------------------------------------------------------------------
+
+void BuildToc(TDoc& doc, TGenerateTOC_Options& options)
+{
+    doc.Perform(TGenerateTocRequest { .Options = options });
+}
+
+void ModifyTocProperties(TDoc& doc, TField& toc)
+{
+    TGenerateTOC_Options& remembered = GetOptions().Internal.Toc;
+    // The instruction's values are shown for this table only; the remembered ones come
+    // back whether or not the dialog was confirmed.
+    const TGenerateTOC_Options saved = remembered;
+    const TScopeGuard restore([&remembered, &saved] { remembered = saved; });
+    ParseTocInstruction(toc.Instruction, remembered);
+    if (GetFieldDialogServices().ShowTOCDialog(remembered))
+        BuildToc(doc, remembered);
+}
+
+void UpdateTocPageNumbers(TDoc& doc, TField& toc)
+{
+    doc.PaginateAll();
+    TTextRange range = doc.GetFieldRange(&toc);
+    TFieldTypeSet types;
+    types.set(ftPageRef);
+    doc.Perform(TUpdateFieldResultsRequest { .Fragment = nullptr, .Range = range, .Types = types });
+}
+
+void DeleteToc(TDoc& doc, const std::vector<TField*>& tocs)
+{
+    SelectFieldList(doc, tocs);
+    doc.UndoNameOverride = unDeleteText;
+    const int32_t before = doc.GetUndoStamp();
+    doc.Perform(TRemoveTocRequest {});
+    const int32_t removed = doc.GetUndoStamp();
+    DeleteSelectedText(doc);
+    doc.UndoNameOverride = NoUndoNameOverride;
+    if (removed != before)
+        JoinNewStepToPrevious(doc, removed);
+}
+
+void RunTocCommand(TDoc& doc, TCommandManager& manager, int32_t commandId)
+{
+    if (commandId == cmTableOfContents) {
+        TGenerateTOC_Options& remembered = GetOptions().Internal.Toc;
+        if (GetFieldDialogServices().ShowTOCDialog(remembered))
+            BuildToc(doc, remembered);
+        return;
+    }
+    const std::vector<TField*> tocs = doc.SelectedTocFields;
+    if (tocs.empty())
+        return;
+    switch (commandId) {
+    case cmTocProperties:
+        ModifyTocProperties(doc, *tocs.front());
+        break;
+    case cmUpdateToc:
+        BuildToc(doc, GetOptions().Internal.Toc);
+        break;
+    case cmUpdateTocPageNumbers:
+        UpdateTocPageNumbers(doc, *tocs.front());
+        break;
+    case cmSelectToc:
+        SelectFieldList(doc, tocs);
+        break;
+    case cmCopyToc:
+        CopyFieldList(manager, doc, tocs);
+        break;
+    case cmDeactivateToc:
+        doc.Perform(TRemoveTocRequest {});
+        break;
+    default:
+        DeleteToc(doc, tocs);
+        break;
+    }
+}
+
+// --- Fields of one kind -----------------------------------------------------------------
+
+// The fields of the kind of the first field at the selection (or the caret), at or in the
+// selection.
+std::vector<TField*> CurrentKindFields(TDoc& doc)
+{
+    TField* first = doc.FieldAtSelection(fkField, AnyFieldType);
+    if (!first && doc.HasSelection()) {
+        std::vector<TField*> touching;
+        doc.CollectFieldsInFragment(*doc.Selection, fkField, touching, -1);
+        if (!touching.empty())
+            first = touching.front();
+    }
+    if (!first)
+        return {};
+    doc.CollectSelectionFields(first->TypeCode);
+    std::vector<TField*> fields = doc.SelectedFieldsOfType;
+    // The scan leaves the lists of the other kinds to be renewed for any type again.
+    doc.SetFlag(dfSelectionFieldsValid, false);
+    return fields;
+}
+
+void UpdateCurrentKind(TDoc& doc, const std::vector<TField*>& fields)
+{
+    const uint8_t type = fields.front()->TypeCode;
+    if (Contains(PageDependentTypes, type))
+        doc.PaginateAll();
+    TFieldTypeSet types;
+    types.set(type);
+    if (doc.HasSelection()) {
+        const TPooledFragment selection = doc.CopySelection();
+        TTextRange range = selection->Item(0);
+        doc.Perform(TUpdateFieldResultsRequest {
+            .Fragment = selection.get(), .Range = range, .Types = types });
+        return;
+    }
+    TTextRange range = doc.GetFieldRange(fields.front());
+    doc.Perform(TUpdateFieldResultsRequest { .Fragment = nullptr, .Range = range, .Types = types });
+}
+
+void ModifyFieldProperties(TDoc& doc, const std::vector<TField*>& fields)
+{
+    int32_t type = fields.front()->TypeCode;
+    std::vector<std::u16string> instructions;
+    for (const TField* field : fields)
+        instructions.push_back(field->Instruction);
+    if (!GetFieldDialogServices().EditFieldDialog(type, instructions))
+        return;
+    const int32_t stamp = doc.GetUndoStamp();
+    doc.Perform(TChangeFieldFormatsRequest {
+        .Fields = &fields, .Kind = static_cast<uint8_t>(type), .Switches = &instructions });
+    // Every step it pushed is named after the field; all but the first undo with the one
+    // before them, so that one undo takes the whole change back.
+    for (auto step = doc.History.rbegin(); step != doc.History.rend(); ++step) {
+        if ((*step)->SerialNumber <= stamp)
+            break;
+        (*step)->UndoName = unInsertField;
+        const bool first = std::next(step) == doc.History.rend() ||
+                           (*std::next(step))->SerialNumber <= stamp;
+        if (!first)
+            (*step)->Join = 1;
+    }
+}
+
+void UpdateAllFields(TDoc& doc)
+{
+    if (doc.HasSelection()) {
+        doc.UpdateFields(doc.Selection.get(), nullptr);
+        return;
+    }
+    const TTextRange body = doc.GetBodyRange();
+    doc.UpdateFields(nullptr, &body);
+}
+
+void RunCurrentKindCommand(TCommandManager& manager, TDoc& doc, int32_t commandId)
+{
+    const std::vector<TField*> fields = CurrentKindFields(doc);
+    if (fields.empty())
+        return;
+    switch (commandId) {
+    case cmUpdateField:
+        UpdateCurrentKind(doc, fields);
+        break;
+    case cmSelectField:
+        SelectFieldList(doc, fields);
+        break;
+    case cmCopyField:
+        CopyFieldList(manager, doc, fields);
+        break;
+    case cmFieldToText:
+        doc.Perform(TDeleteFieldsRequest { .Fields = fields });
+        break;
+    case cmDeleteField:
+        DeleteFieldList(doc, fields);
+        break;
+    default:
+        ModifyFieldProperties(doc, fields);
+        break;
+    }
+}
+
+// --- Locked selection -------------------------------------------------------------------
+
+void ToggleLock(TDoc& doc, const std::vector<TField*>* unlock)
+{
+    doc.Perform(TToggleSelectionLockRequest { .Unlock = unlock });
+    doc.Repaint();
+}
+
+void LockSelection(TDoc& doc)
+{
+    doc.UpdateFieldList();
+    // With fragments present the command unlocks all of them; it locks only when none is.
+    const std::vector<TField*> locked = doc.LockedFields;
+    ToggleLock(doc, locked.empty() ? nullptr : &locked);
+}
+
+// Delete, Copy and Reselect work on the fragments chosen on the Selection page.
+void RunChosenFragmentsCommand(TCommandManager& manager, TDoc& doc, int32_t commandId)
+{
+    if (commandId == cmReselectLocked && doc.EditedHeaderFooter)
+        manager.ExecuteCommand(cmToggleHeaderFooter);
+    const std::vector<TField*> chosen = GetPanelServices().ChosenLockedFragments();
+    if (chosen.empty())
+        return;
+    const TTextPosition savedCaret = doc.Caret;
+    const TPooledFragment saved = doc.CopySelection();
+    {
+        TPushedFlags noPiecewise(doc, { dfNoPiecewiseSelectionRepaint });
+        TPooledFragment set(NewFragment());
+        set->SetCount(static_cast<int32_t>(chosen.size()));
+        for (size_t i = 0; i < chosen.size(); ++i)
+            set->Item(static_cast<int32_t>(i)) = doc.GetFieldRange(chosen[i]);
+        SelectFragments(doc, *set);
+    }
+    switch (commandId) {
+    case cmDeleteLocked:
+        manager.ExecuteCommand(cmBackspace);
+        doc.Repaint();
+        return;
+    case cmCopyLocked: {
+        manager.ExecuteCommand(cmEditCopy);
+        {
+            TPushedFlags inPlace(doc, { dfNoCaretScroll });
+            doc.SetCursorPos(savedCaret.Paragraph, savedCaret.Offset, savedCaret.Line, 0);
+        }
+        if (doc.HasSelection() || saved->Count() > 1 ||
+            ComparePositions(saved->Item(0).Start, saved->Item(0).End) != 0)
+            SelectFragments(doc, *saved);
+        break;
+    }
+    default: {
+        const TTextPosition start = doc.Selection->Item(0).Start;
+        {
+            TPushedFlags inPlace(doc, { dfScrollWithoutPaint, dfNoCaretScroll });
+            doc.SetCursorPos(start.Paragraph, start.Offset, 0, 0);
+        }
+        doc.ScrollCaretIntoView(TDoc::svCentre);
+        doc.Repaint();
+        break;
+    }
+    }
+    RequestUpdateAfterFieldCommand();
+}
+
+void RunLockCommand(TCommandManager& manager, TDoc& doc, int32_t commandId)
+{
+    switch (commandId) {
+    case cmLockSelection:
+        LockSelection(doc);
+        break;
+    case cmIncludeInLocked:
+        ToggleLock(doc, nullptr);
+        break;
+    case cmExcludeFromLocked: {
+        const std::vector<TField*> chosen = GetPanelServices().ChosenLockedFragments();
+        if (!chosen.empty())
+            ToggleLock(doc, &chosen);
+        break;
+    }
+    default:
+        RunChosenFragmentsCommand(manager, doc, commandId);
+        break;
+    }
+}
+
+void RunHyperlinkCommand(TCommandManager& manager, TDoc& doc, int32_t commandId)
+{
+    switch (commandId) {
+    case cmInsertHyperlink:
+    case cmEditHyperlink:
+        GetFieldDialogServices().ShowHyperlinkForm(commandId);
+        break;
+    case cmOpenHyperlink:
+        OpenHyperlinks(doc);
+        break;
+    case cmNavigateBack:
+        doc.NavigateBack();
+        break;
+    case cmNavigateForward:
+        doc.NavigateForward();
+        break;
+    case cmCloseHyperlinkHistory:
+        CloseHyperlinkHistory(doc);
+        break;
+    case cmSelectHyperlink:
+        SelectFieldList(doc, doc.SelectedHyperlinks);
+        break;
+    case cmCopyHyperlink:
+        CopyHyperlinks(manager, doc);
+        break;
+    case cmDeactivateHyperlink:
+        doc.Perform(TDeactivateHyperlinksRequest {});
+        break;
+    case cmHyperlinkToUrl:
+        doc.Perform(TConvertHyperlinksToTextRequest {});
+        break;
+    default: {
+        const std::vector<TField*> links = doc.SelectedHyperlinks;
+        DeleteFieldList(doc, links);
+        break;
+    }
+    }
+}
+
+void RunBookmarkCommand(TCommandManager& manager, TDoc& doc, int32_t commandId)
+{
+    switch (commandId) {
+    case cmPreviousBookmark:
+        doc.GoToPreviousBookmark();
+        break;
+    case cmNextBookmark:
+        doc.GoToNextBookmark();
+        break;
+    case cmNewBookmark:
+    case cmNewBookmarkAlias:
+        NewBookmark(doc);
+        break;
+    case cmSortBookmarksByName:
+    case cmSortBookmarksByLocation:
+        SortBookmarks(commandId == cmSortBookmarksByName);
+        break;
+    case cmShowBookmarks:
+        ShowBookmarks(manager, doc);
+        break;
+    default:
+        RunBookmarkPanelCommand(commandId);
+        break;
+    }
+}
+
+bool IsOwnCommand(int32_t commandId)
+{
+    switch (commandId) {
+    case cmGoToBookmark:
+    case cmRenameBookmark:
+    case cmDeleteBookmark:
+    case cmLinkToBookmark:
+    case cmShowBookmarks:
+    case cmInsertHyperlink:
+    case cmEditHyperlink:
+    case cmTableOfContents:
+    case cmTocProperties:
+    case cmFieldProperties:
+        return true;
+    default:
+        return Contains(PlainCommands, commandId);
+    }
+}
+
+} // namespace
+
+bool IsFieldCommand(int32_t commandId)
+{
+    if (IsNoteCommand(commandId) || IsIndexCommand(commandId))
+        return true;
+    return IsOwnCommand(commandId) && !NeedsAbsentService(commandId);
+}
+
+void RunFieldCommand(TCommandManager& manager, TDoc& doc, int32_t commandId)
+{
+    if (IsNoteCommand(commandId)) {
+        RunNoteCommand(doc, commandId);
+        return;
+    }
+    if (IsIndexCommand(commandId)) {
+        RunIndexCommand(manager, doc, commandId);
+        return;
+    }
+    if (commandId >= cmPreviousBookmark && commandId <= cmShowBookmarks)
+        RunBookmarkCommand(manager, doc, commandId);
+    else if (commandId >= cmInsertHyperlink && commandId <= cmDeleteHyperlink)
+        RunHyperlinkCommand(manager, doc, commandId);
+    else if (commandId >= cmTableOfContents && commandId <= cmDeleteToc)
+        RunTocCommand(doc, manager, commandId);
+    else if (commandId == cmUpdateFields)
+        UpdateAllFields(doc);
+    else if (commandId >= cmUpdateField && commandId <= cmFieldProperties)
+        RunCurrentKindCommand(manager, doc, commandId);
+    else if (commandId >= cmLockSelection && commandId <= cmReselectLocked)
+        RunLockCommand(manager, doc, commandId);
+}
