@@ -15,40 +15,41 @@
 namespace {
 
 
-// The selection and caret as they were, put back when the scope ends.
-class TSavedSelection
-{
-public:
-    explicit TSavedSelection(TDoc& doc) : m_doc(doc), m_caret(doc.Caret)
-    {
-        m_selection->Assign(*doc.Selection);
-    }
-    TSavedSelection(const TSavedSelection&) = delete;
-    TSavedSelection& operator=(const TSavedSelection&) = delete;
-    ~TSavedSelection()
-    {
-        {
-            TPushedFlags inPlace(m_doc, { dfNoCaretScroll });
-            m_doc.SetCursorPos(m_caret.Paragraph, m_caret.Offset, m_caret.Line, 0);
-        }
-        m_doc.Selection->Assign(*m_selection);
-        m_doc.SetFlag(dfSelectionFieldsValid, false);
-        m_doc.UpdateCurrentFormat();
-        RequestUpdateAfterFieldCommand();
-    }
-
-private:
-    TDoc& m_doc;
-    TTextPosition m_caret;
-    TPooledFragment m_selection { NewFragment() };
-};
-
 } // namespace
+
+TSavedSelection::TSavedSelection(TDoc& doc)
+    : m_doc(doc), m_caret(doc.Caret), m_selection(NewFragment())
+{
+    m_selection->Assign(*doc.Selection);
+}
+
+TSavedSelection::~TSavedSelection()
+{
+    if (m_dismissed)
+        return;
+    {
+        TPushedFlags inPlace(m_doc, { dfNoCaretScroll });
+        m_doc.SetCursorPos(m_caret.Paragraph, m_caret.Offset, m_caret.Line, 0);
+    }
+    m_doc.Selection->Assign(*m_selection);
+    m_doc.SetFlag(dfSelectionFieldsValid, false);
+    m_doc.UpdateCurrentFormat();
+    RequestUpdateAfterFieldCommand();
+}
 
 void RequestUpdateAfterFieldCommand()
 {
     if (TMainFormServices* mainForm = GetMainForm())
         mainForm->RequestUpdate();
+}
+
+TPooledFragment FieldRanges(TDoc& doc, const std::vector<TField*>& fields)
+{
+    TPooledFragment set(NewFragment());
+    set->SetCount(static_cast<int32_t>(fields.size()));
+    for (size_t i = 0; i < fields.size(); ++i)
+        set->Item(static_cast<int32_t>(i)) = doc.GetFieldRange(fields[i]);
+    return set;
 }
 
 void SelectFragments(TDoc& doc, TCompoundFragment& set)
@@ -64,11 +65,7 @@ void SelectFieldList(TDoc& doc, const std::vector<TField*>& fields)
 {
     if (fields.empty())
         return;
-    TPooledFragment set(NewFragment());
-    set->SetCount(static_cast<int32_t>(fields.size()));
-    for (size_t i = 0; i < fields.size(); ++i)
-        set->Item(static_cast<int32_t>(i)) = doc.GetFieldRange(fields[i]);
-    SelectFragments(doc, *set);
+    SelectFragments(doc, *FieldRanges(doc, fields));
     {
         TPushedFlags noPaint(doc, { dfScrollWithoutPaint });
         if (!doc.PositionInSelection(doc.Caret)) {

@@ -1,15 +1,34 @@
 #pragma once
 
+#include "model/CompoundFragment.h"
+#include "model/TextPosition.h"
+
 #include <cstdint>
 #include <vector>
 
 class TCommandManager;
-class TCompoundFragment;
 class TDoc;
 class TField;
-struct TTextPosition;
 
 // Steps the field, note and index commands share between their source files.
+
+// The selection and caret as they were, put back (with the current formats) when the
+// scope ends unless dismissed.
+class TSavedSelection
+{
+public:
+    explicit TSavedSelection(TDoc& doc);
+    TSavedSelection(const TSavedSelection&) = delete;
+    TSavedSelection& operator=(const TSavedSelection&) = delete;
+    ~TSavedSelection();
+    void Dismiss() { m_dismissed = true; }
+
+private:
+    TDoc& m_doc;
+    TTextPosition m_caret;
+    TPooledFragment m_selection;
+    bool m_dismissed { false };
+};
 
 // The selection becomes the ranges of the fields, in document order; nothing happens for
 // an empty list.
@@ -19,6 +38,8 @@ void CopyFieldList(TCommandManager& manager, TDoc& doc, const std::vector<TField
 // Turns the fields into plain text and deletes it, as one undo step.
 void DeleteFieldList(TDoc& doc, const std::vector<TField*>& fields);
 
+// The ranges of the fields, in the order of the list.
+TPooledFragment FieldRanges(TDoc& doc, const std::vector<TField*>& fields);
 // The selection becomes the set, normalised, with the current formats refreshed.
 void SelectFragments(TDoc& doc, TCompoundFragment& set);
 // Deletes the selection with the default deletion parameters.

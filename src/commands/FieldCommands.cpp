@@ -351,6 +351,20 @@ void UpdateCurrentKind(TDoc& doc, const std::vector<TField*>& fields)
     doc.Perform(TUpdateFieldResultsRequest { .Fragment = nullptr, .Range = range, .Types = types });
 }
 
+// What follows an instruction's keyword: the operation that applies the properties puts
+// the keyword of the chosen type in front of it.
+std::u16string InstructionTail(const std::u16string& instruction)
+{
+    const size_t keyword = instruction.find_first_not_of(u' ');
+    if (keyword == std::u16string::npos)
+        return {};
+    const size_t blank = instruction.find(u' ', keyword);
+    if (blank == std::u16string::npos)
+        return {};
+    const size_t tail = instruction.find_first_not_of(u' ', blank);
+    return tail == std::u16string::npos ? std::u16string() : instruction.substr(tail);
+}
+
 void ModifyFieldProperties(TDoc& doc, const std::vector<TField*>& fields)
 {
     int32_t type = fields.front()->TypeCode;
@@ -359,9 +373,12 @@ void ModifyFieldProperties(TDoc& doc, const std::vector<TField*>& fields)
         instructions.push_back(field->Instruction);
     if (!GetFieldDialogServices().EditFieldDialog(type, instructions))
         return;
+    std::vector<std::u16string> switches;
+    for (const std::u16string& instruction : instructions)
+        switches.push_back(InstructionTail(instruction));
     const int32_t stamp = doc.GetUndoStamp();
     doc.Perform(TChangeFieldFormatsRequest {
-        .Fields = &fields, .Kind = static_cast<uint8_t>(type), .Switches = &instructions });
+        .Fields = &fields, .Kind = static_cast<uint8_t>(type), .Switches = &switches });
     // Every step it pushed is named after the field; all but the first undo with the one
     // before them, so that one undo takes the whole change back.
     for (auto step = doc.History.rbegin(); step != doc.History.rend(); ++step) {
@@ -436,32 +453,22 @@ void RunChosenFragmentsCommand(TCommandManager& manager, TDoc& doc, int32_t comm
     const std::vector<TField*> chosen = GetPanelServices().ChosenLockedFragments();
     if (chosen.empty())
         return;
-    const TTextPosition savedCaret = doc.Caret;
-    const TPooledFragment saved = doc.CopySelection();
+    // Only Copy gives the selection back.
+    TSavedSelection saved(doc);
+    if (commandId != cmCopyLocked)
+        saved.Dismiss();
     {
         TPushedFlags noPiecewise(doc, { dfNoPiecewiseSelectionRepaint });
-        TPooledFragment set(NewFragment());
-        set->SetCount(static_cast<int32_t>(chosen.size()));
-        for (size_t i = 0; i < chosen.size(); ++i)
-            set->Item(static_cast<int32_t>(i)) = doc.GetFieldRange(chosen[i]);
-        SelectFragments(doc, *set);
+        SelectFragments(doc, *FieldRanges(doc, chosen));
     }
     switch (commandId) {
     case cmDeleteLocked:
         manager.ExecuteCommand(cmBackspace);
         doc.Repaint();
         return;
-    case cmCopyLocked: {
+    case cmCopyLocked:
         manager.ExecuteCommand(cmEditCopy);
-        {
-            TPushedFlags inPlace(doc, { dfNoCaretScroll });
-            doc.SetCursorPos(savedCaret.Paragraph, savedCaret.Offset, savedCaret.Line, 0);
-        }
-        if (doc.HasSelection() || saved->Count() > 1 ||
-            ComparePositions(saved->Item(0).Start, saved->Item(0).End) != 0)
-            SelectFragments(doc, *saved);
-        break;
-    }
+        return;
     default: {
         const TTextPosition start = doc.Selection->Item(0).Start;
         {

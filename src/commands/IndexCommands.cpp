@@ -10,7 +10,6 @@
 #include "foundation/MessageDialog.h"
 #include "foundation/Options.h"
 #include "foundation/ScopeGuard.h"
-#include "model/CompoundFragment.h"
 #include "model/Doc.h"
 #include "model/Field.h"
 #include "model/FieldInstructions.h"
@@ -126,20 +125,16 @@ void InsertOrModifyIndex(TDoc& doc)
         index = doc.FindFieldAt(doc.Caret, nullptr, ftIndex, fkField);
     if (!index) {
         if (TField* existing = LastIndexField(doc)) {
-            const TTextPosition caret = doc.Caret;
-            const TPooledFragment selection = doc.CopySelection();
+            TSavedSelection saved(doc);
             SelectFieldList(doc, { existing });
-            const int32_t answer =
-                MessageDialog(ExistingIndexQuestion, mtConfirm, ButtonSet({ mbYes, mbNo, mbCancel }));
-            if (answer == mrYes) {
+            const int32_t answer = MessageDialog(ExistingIndexQuestion, mtConfirm,
+                                                 ButtonSet({ mbYes, mbNo, mbCancel }));
+            // No: the caret goes back, and a new index is made there.
+            if (answer != mrNo) {
+                saved.Dismiss();
+                if (answer != mrYes)
+                    return;
                 index = existing;
-            } else if (answer == mrNo) {
-                MoveCaretTo(doc, caret);
-                if (selection->Count() > 1 ||
-                    ComparePositions(selection->Item(0).Start, selection->Item(0).End) != 0)
-                    SelectFragments(doc, *selection);
-            } else {
-                return;
             }
         }
     }

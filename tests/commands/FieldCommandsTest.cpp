@@ -6,7 +6,9 @@
 #include "dialogs/FieldDialogServices.h"
 #include "documents/DocDispatcher.h"
 #include "documents/DocumentDialogServices.h"
+#include "editing/Operation.h"
 #include "editing/OperationRequests.h"
+#include "editing/UndoNames.h"
 #include "foundation/MessageDialog.h"
 #include "foundation/Options.h"
 #include "foundation/StringPrompt.h"
@@ -71,6 +73,14 @@ int32_t AnswerMessage(TMsgDlgType, const std::string& text, TMsgDlgButtons)
 class TFakeFieldDialogs : public TFieldDialogServices
 {
 public:
+    bool HasEditFieldDialog() const override { return true; }
+    bool EditFieldDialog(int32_t& fieldType, std::vector<std::u16string>& instructions) override
+    {
+        FieldTypes.push_back(fieldType);
+        for (std::u16string& instruction : instructions)
+            instruction += FieldSwitch;
+        return true;
+    }
     bool HasIndexFieldDialog() const override { return true; }
     bool EditIndexField(std::u16string& instruction, bool) override
     {
@@ -92,6 +102,8 @@ public:
             ++SwitchedOff;
     }
 
+    std::vector<int32_t> FieldTypes;
+    std::u16string FieldSwitch;
     std::vector<std::u16string> IndexInstructions;
     std::u16string IndexSwitches;
     std::vector<std::u16string> EntryInstructions;
@@ -390,6 +402,51 @@ TEST_F(FieldCommandsTest, UpdatingPageDependentFieldsPaginatesFirst)
 
         EXPECT_EQ(doc.Flag(dfPaginated), paginates);
     }
+}
+
+TEST_F(FieldCommandsTest, ModifyPropertiesChangesEveryFieldOfTheKindAsOneInsertFieldStep)
+{
+    Build({ "a b c" });
+    // From the end back, so that each result leaves the earlier offsets in place.
+    AddField(0, 5, ftTime, u"");
+    AddField(0, 3, ftDate, u"");
+    AddField(0, 1, ftDate, u"");
+    const std::vector<TField*> dates = Fields(ftDate);
+    ASSERT_EQ(dates.size(), 2u);
+    const std::u16string before = dates.front()->Instruction;
+    Select(0, 0, 0, doc.Par(0)->Length() - 1);
+    dialogs.FieldSwitch = u" \\@ \"yyyy\"";
+
+    Run(4930);
+
+    // The first field's kind decides which fields take part.
+    EXPECT_EQ(dialogs.FieldTypes, (std::vector<int32_t> { ftDate }));
+    for (TField* date : dates)
+        EXPECT_EQ(date->Instruction, before + dialogs.FieldSwitch);
+    EXPECT_EQ(Fields(ftTime).front()->Instruction.find(u"yyyy"), std::u16string::npos);
+    ASSERT_NE(doc.LastStep(), nullptr);
+    EXPECT_EQ(doc.LastStep()->UndoName, unInsertField);
+
+    doc.Undo(true);
+    for (TField* date : dates)
+        EXPECT_EQ(date->Instruction, before);
+}
+
+TEST_F(FieldCommandsTest, DeleteFootnoteRemovesTheReferenceWithItsNote)
+{
+    Build({ "one two" });
+    TField* gone = AddFootnote(3);
+    TField* kept = AddFootnote(8);
+    ASSERT_NE(gone, nullptr);
+    ASSERT_NE(kept, nullptr);
+    Select(0, 0, 0, 5);
+
+    Run(5063);
+
+    EXPECT_EQ(Text(), "one two\x11");
+    std::vector<TField*> notes;
+    doc.CollectStoryFields(notes, siFootnotes);
+    EXPECT_EQ(notes, std::vector<TField*> { kept });
 }
 
 TEST_F(FieldCommandsTest, GoToFootnoteFromTheReferenceAndBack)
