@@ -50,7 +50,10 @@ void JoinNewStepToPrevious(TDoc& doc, int32_t stamp);
 void MoveCaretTo(TDoc& doc, const TTextPosition& position);
 void RequestUpdateAfterFieldCommand();
 
-// Notes (NoteCommands.cpp) and the index (IndexCommands.cpp).
+// Bookmarks and hyperlinks (LinkCommands.cpp), notes (NoteCommands.cpp) and the index
+// (IndexCommands.cpp).
+bool IsLinkCommand(int32_t commandId);
+void RunLinkCommand(TCommandManager& manager, TDoc& doc, int32_t commandId);
 bool IsNoteCommand(int32_t commandId);
 void RunNoteCommand(TDoc& doc, int32_t commandId);
 bool IsIndexCommand(int32_t commandId);

@@ -2,20 +2,12 @@
 
 #include "commands/CommandManager.h"
 #include "commands/FieldCommandGroups.h"
-#include "commands/MainFormServices.h"
-#include "commands/NameChecks.h"
 #include "dialogs/FieldDialogServices.h"
-#include "documents/ClipboardManager.h"
-#include "documents/DocDispatcher.h"
 #include "editing/Operation.h"
 #include "editing/OperationRequests.h"
 #include "editing/UndoNames.h"
-#include "foundation/CodePages.h"
-#include "foundation/MessageDialog.h"
-#include "foundation/OptionalMessages.h"
 #include "foundation/Options.h"
 #include "foundation/ScopeGuard.h"
-#include "foundation/StringPrompt.h"
 #include "model/CompoundFragment.h"
 #include "model/Doc.h"
 #include "model/Field.h"
@@ -31,28 +23,6 @@ namespace {
 
 enum : int32_t
 {
-    cmPreviousBookmark = 4510,
-    cmNextBookmark = 4511,
-    cmGoToBookmark = 4530,
-    cmNewBookmark = 4531,
-    cmRenameBookmark = 4532,
-    cmDeleteBookmark = 4533,
-    cmSortBookmarksByName = 4534,
-    cmSortBookmarksByLocation = 4535,
-    cmLinkToBookmark = 4536,
-    cmNewBookmarkAlias = 4537,
-    cmShowBookmarks = 4538,
-    cmInsertHyperlink = 4540,
-    cmEditHyperlink = 4541,
-    cmOpenHyperlink = 4545,
-    cmNavigateBack = 4546,
-    cmNavigateForward = 4547,
-    cmCloseHyperlinkHistory = 4548,
-    cmSelectHyperlink = 4550,
-    cmCopyHyperlink = 4555,
-    cmDeactivateHyperlink = 4560,
-    cmHyperlinkToUrl = 4561,
-    cmDeleteHyperlink = 4565,
     cmTableOfContents = 4600,
     cmTocProperties = 4601,
     cmUpdateToc = 4620,
@@ -84,19 +54,12 @@ enum : int32_t
 };
 
 constexpr std::array PlainCommands {
-    cmPreviousBookmark,    cmNextBookmark,        cmNewBookmark,       cmSortBookmarksByName,
-    cmSortBookmarksByLocation, cmNewBookmarkAlias, cmOpenHyperlink,     cmNavigateBack,
-    cmNavigateForward,     cmCloseHyperlinkHistory, cmSelectHyperlink, cmCopyHyperlink,
-    cmDeactivateHyperlink, cmHyperlinkToUrl,      cmDeleteHyperlink,   cmUpdateToc,
-    cmUpdateTocPageNumbers, cmSelectToc,          cmCopyToc,           cmDeactivateToc,
-    cmDeleteToc,           cmUpdateField,         cmSelectField,       cmCopyField,
-    cmFieldToText,         cmDeleteField,         cmUpdateFields,      cmLockSelection,
-    cmIncludeInLocked,     cmExcludeFromLocked,   cmDeleteLocked,      cmCopyLocked,
-    cmReselectLocked,
+    cmUpdateToc,       cmUpdateTocPageNumbers, cmSelectToc,         cmCopyToc,
+    cmDeactivateToc,   cmDeleteToc,            cmUpdateField,       cmSelectField,
+    cmCopyField,       cmFieldToText,          cmDeleteField,       cmUpdateFields,
+    cmLockSelection,   cmIncludeInLocked,      cmExcludeFromLocked, cmDeleteLocked,
+    cmCopyLocked,      cmReselectLocked,
 };
-
-constexpr int32_t omOpenMultipleHyperlinks = 51;
-constexpr int32_t MaxBookmarkPromptLength = 40;
 
 // Field types whose results depend on the page layout: their update paginates first.
 constexpr std::array<int32_t, 6> PageDependentTypes { ftStyleRef, ftNumPages,     ftPage,
@@ -108,130 +71,6 @@ template <typename T, size_t N>
 bool Contains(const std::array<T, N>& values, int32_t value)
 {
     return std::find(values.begin(), values.end(), value) != values.end();
-}
-
-// Commands that open a dialog or act through a Control Board page: handled once it is
-// there.
-bool NeedsAbsentService(int32_t commandId)
-{
-    const TFieldDialogServices& dialogs = GetFieldDialogServices();
-    const TPanelServices& panels = GetPanelServices();
-    switch (commandId) {
-    case cmGoToBookmark:
-    case cmRenameBookmark:
-    case cmDeleteBookmark:
-    case cmLinkToBookmark:
-        return !panels.HasBookmarkPanel();
-    case cmShowBookmarks:
-        return !dialogs.HasStringListPopup();
-    case cmInsertHyperlink:
-    case cmEditHyperlink:
-        return !dialogs.HasHyperlinkForm();
-    case cmTableOfContents:
-    case cmTocProperties:
-        return !dialogs.HasTocDialog();
-    case cmFieldProperties:
-        return !dialogs.HasEditFieldDialog();
-    default:
-        return false;
-    }
-}
-
-// --- Bookmarks --------------------------------------------------------------------------
-
-void NewBookmark(TDoc& doc)
-{
-    const TTextRange proposedFrom =
-        doc.HasSelection() ? doc.Selection->Item(0) : TTextRange { doc.Caret, doc.Caret };
-    const int32_t codePage = GetDefaultCodePage();
-    // The document keeps bookmark names as 8-bit text; the prompt works in UTF-8.
-    std::string name = WideToUtf8(AnsiToWide(doc.SuggestBookmarkName(proposedFrom), codePage));
-    const TStringValidator valid = [codePage](const std::string& text) {
-        return CheckBookmarkName(WideToAnsi(Utf8ToWide(text), codePage));
-    };
-    if (!PromptForString(name, "New bookmark", valid, MaxBookmarkPromptLength))
-        return;
-    std::u16string wide = Utf8ToWide(name);
-    std::replace(wide.begin(), wide.end(), u' ', u'_');
-    doc.Perform(TInsertBookmarkRequest { .Name = wide });
-    doc.UpdateFieldList();
-    TPanelServices& panels = GetPanelServices();
-    panels.SetCurrentBookmark(doc.FindBookmark(wide));
-    panels.RebuildBookmarkList();
-    if (TMainFormServices* mainForm = GetMainForm())
-        mainForm->UpdateUI();
-}
-
-void SortBookmarks(bool byName)
-{
-    uint32_t& flags = GetOptions().Internal.Flags;
-    if (byName)
-        flags &= ~TInternalOptions::ifBookmarksByPosition;
-    else
-        flags |= TInternalOptions::ifBookmarksByPosition;
-    GetPanelServices().RebuildBookmarkList();
-    RequestUpdateAfterFieldCommand();
-}
-
-void ShowBookmarks(TCommandManager& manager, TDoc& doc)
-{
-    doc.UpdateFieldList();
-    const int32_t codePage = GetDefaultCodePage();
-    std::vector<std::string> names;
-    for (const TBookmarkName& bookmark : doc.BookmarkNames)
-        names.push_back(WideToUtf8(AnsiToWide(bookmark.Name, codePage)));
-    const int32_t chosen = GetFieldDialogServices().ShowStringListPopup(names);
-    if (chosen >= 0)
-        manager.GoToBookmarkByIndex(chosen);
-}
-
-void RunBookmarkPanelCommand(int32_t commandId)
-{
-    TPanelServices& panels = GetPanelServices();
-    switch (commandId) {
-    case cmGoToBookmark:
-        panels.GoToSelectedBookmark();
-        break;
-    case cmRenameBookmark:
-        panels.RenameSelectedBookmark();
-        break;
-    case cmDeleteBookmark:
-        panels.DeleteSelectedBookmarks();
-        break;
-    default:
-        panels.LinkSelectionToBookmark();
-        break;
-    }
-}
-
-// --- Hyperlinks -------------------------------------------------------------------------
-
-void OpenHyperlinks(TDoc& doc)
-{
-    // Following a link may move the selection, which renews the list.
-    const std::vector<TField*> links = doc.SelectedHyperlinks;
-    if (links.size() > 1 &&
-        MessageDialogOptional(OptionalMessage(omOpenMultipleHyperlinks).Text, mtConfirm,
-                              omOpenMultipleHyperlinks) != mrYes)
-        return;
-    for (TField* link : links)
-        doc.FollowHyperlink(link);
-}
-
-void CloseHyperlinkHistory(TDoc& doc)
-{
-    doc.NavigationHistory.clear();
-    doc.NavigationIndex = -1;
-    RequestUpdateAfterFieldCommand();
-}
-
-void CopyHyperlinks(TCommandManager& manager, TDoc& doc)
-{
-    const std::vector<TField*> links = doc.SelectedHyperlinks;
-    TClipboardManager& clipboard = GetClipboardManager();
-    clipboard.HyperlinkFields = &links;
-    const TScopeGuard forget([&clipboard] { clipboard.HyperlinkFields = nullptr; });
-    CopyFieldList(manager, doc, links);
 }
 
 // --- Table of contents ------------------------------------------------------------------
@@ -504,113 +343,32 @@ void RunLockCommand(TCommandManager& manager, TDoc& doc, int32_t commandId)
     }
 }
 
-void RunHyperlinkCommand(TCommandManager& manager, TDoc& doc, int32_t commandId)
-{
-    switch (commandId) {
-    case cmInsertHyperlink:
-    case cmEditHyperlink:
-        GetFieldDialogServices().ShowHyperlinkForm(commandId);
-        break;
-    case cmOpenHyperlink:
-        OpenHyperlinks(doc);
-        break;
-    case cmNavigateBack:
-        doc.NavigateBack();
-        break;
-    case cmNavigateForward:
-        doc.NavigateForward();
-        break;
-    case cmCloseHyperlinkHistory:
-        CloseHyperlinkHistory(doc);
-        break;
-    case cmSelectHyperlink:
-        SelectFieldList(doc, doc.SelectedHyperlinks);
-        break;
-    case cmCopyHyperlink:
-        CopyHyperlinks(manager, doc);
-        break;
-    case cmDeactivateHyperlink:
-        doc.Perform(TDeactivateHyperlinksRequest {});
-        break;
-    case cmHyperlinkToUrl:
-        doc.Perform(TConvertHyperlinksToTextRequest {});
-        break;
-    default: {
-        const std::vector<TField*> links = doc.SelectedHyperlinks;
-        DeleteFieldList(doc, links);
-        break;
-    }
-    }
-}
+} // namespace
 
-void RunBookmarkCommand(TCommandManager& manager, TDoc& doc, int32_t commandId)
+bool IsFieldCommand(int32_t commandId)
 {
+    if (IsLinkCommand(commandId) || IsNoteCommand(commandId) || IsIndexCommand(commandId))
+        return true;
+    // The dialogs of these are not there yet.
     switch (commandId) {
-    case cmPreviousBookmark:
-        doc.GoToPreviousBookmark();
-        break;
-    case cmNextBookmark:
-        doc.GoToNextBookmark();
-        break;
-    case cmNewBookmark:
-    case cmNewBookmarkAlias:
-        NewBookmark(doc);
-        break;
-    case cmSortBookmarksByName:
-    case cmSortBookmarksByLocation:
-        SortBookmarks(commandId == cmSortBookmarksByName);
-        break;
-    case cmShowBookmarks:
-        ShowBookmarks(manager, doc);
-        break;
-    default:
-        RunBookmarkPanelCommand(commandId);
-        break;
-    }
-}
-
-bool IsOwnCommand(int32_t commandId)
-{
-    switch (commandId) {
-    case cmGoToBookmark:
-    case cmRenameBookmark:
-    case cmDeleteBookmark:
-    case cmLinkToBookmark:
-    case cmShowBookmarks:
-    case cmInsertHyperlink:
-    case cmEditHyperlink:
     case cmTableOfContents:
     case cmTocProperties:
+        return GetFieldDialogServices().HasTocDialog();
     case cmFieldProperties:
-        return true;
+        return GetFieldDialogServices().HasEditFieldDialog();
     default:
         return Contains(PlainCommands, commandId);
     }
 }
 
-} // namespace
-
-bool IsFieldCommand(int32_t commandId)
-{
-    if (IsNoteCommand(commandId) || IsIndexCommand(commandId))
-        return true;
-    return IsOwnCommand(commandId) && !NeedsAbsentService(commandId);
-}
-
 void RunFieldCommand(TCommandManager& manager, TDoc& doc, int32_t commandId)
 {
-    if (IsNoteCommand(commandId)) {
+    if (IsLinkCommand(commandId))
+        RunLinkCommand(manager, doc, commandId);
+    else if (IsNoteCommand(commandId))
         RunNoteCommand(doc, commandId);
-        return;
-    }
-    if (IsIndexCommand(commandId)) {
+    else if (IsIndexCommand(commandId))
         RunIndexCommand(manager, doc, commandId);
-        return;
-    }
-    if (commandId >= cmPreviousBookmark && commandId <= cmShowBookmarks)
-        RunBookmarkCommand(manager, doc, commandId);
-    else if (commandId >= cmInsertHyperlink && commandId <= cmDeleteHyperlink)
-        RunHyperlinkCommand(manager, doc, commandId);
     else if (commandId >= cmTableOfContents && commandId <= cmDeleteToc)
         RunTocCommand(doc, manager, commandId);
     else if (commandId == cmUpdateFields)
