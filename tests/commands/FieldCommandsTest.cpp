@@ -387,6 +387,22 @@ TEST_F(FieldCommandsTest, DeleteHyperlinkRemovesLinkAndTextAndOneUndoRestoresBot
     EXPECT_EQ(link.End.Offset, 12);
 }
 
+TEST_F(FieldCommandsTest, DeleteTableOfContentsRemovesItsTextAndOneUndoRestoresIt)
+{
+    Build({ "before after" });
+    ASSERT_NE(AddField(0, 6, ftToc, u"\\o \"1-3\""), nullptr);
+    const std::string withToc = Text();
+    Caret(0, 7);
+
+    Run(4655);
+
+    EXPECT_EQ(Text(), "before after");
+    EXPECT_TRUE(Fields(ftToc).empty());
+    doc.Undo(true);
+    EXPECT_EQ(Text(), withToc);
+    EXPECT_EQ(Fields(ftToc).size(), 1u);
+}
+
 TEST_F(FieldCommandsTest, UpdatingPageDependentFieldsPaginatesFirst)
 {
     for (const auto& [type, paginates] : { std::pair { uint8_t { ftPage }, true },
