@@ -29,7 +29,8 @@ public:
     }
 
     // --- Dialogs of the bookmark, hyperlink, note, table-of-contents and index commands
-    //     (commands/FieldCommands.cpp, NoteCommands.cpp, IndexCommands.cpp) -------------
+    //     (commands/FieldCommands.cpp, LinkCommands.cpp, NoteCommands.cpp,
+    //     IndexCommands.cpp) ------------------------------------------------------------
     // Stand-ins until these dialogs are built: each is absent and answers "cancelled".
 
     // The hyperlink dialog in a mode (the command that opens it: insert or edit), modal.

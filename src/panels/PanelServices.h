@@ -61,7 +61,7 @@ public:
     virtual void ArrangeFindReplaceControls() {}
 
     // --- Bookmarks, Index and Selection pages as the field commands use them
-    //     (commands/FieldCommands.cpp, IndexCommands.cpp) --------------------------------
+    //     (commands/FieldCommands.cpp, LinkCommands.cpp, IndexCommands.cpp) --------------
     // Stand-ins until the pages are built: absent, and nothing is chosen on them.
 
     // Bookmarks page: whether it exists; its actions on the highlighted bookmarks; the
