@@ -1,8 +1,380 @@
 #include "commands/FieldCommands.h"
 
-bool IsFieldCommand(int32_t)
+#include "commands/CommandManager.h"
+#include "commands/FieldCommandGroups.h"
+#include "dialogs/FieldDialogServices.h"
+#include "editing/Operation.h"
+#include "editing/OperationRequests.h"
+#include "editing/UndoNames.h"
+#include "foundation/Options.h"
+#include "foundation/ScopeGuard.h"
+#include "model/CompoundFragment.h"
+#include "model/Doc.h"
+#include "model/Field.h"
+#include "model/FieldInstructions.h"
+#include "model/FieldResults.h"
+#include "model/PushedFlags.h"
+#include "panels/PanelServices.h"
+
+#include <algorithm>
+#include <array>
+
+namespace {
+
+enum : int32_t
 {
-    return false;
+    cmTableOfContents = 4600,
+    cmTocProperties = 4601,
+    cmUpdateToc = 4620,
+    cmUpdateTocPageNumbers = 4630,
+    cmSelectToc = 4640,
+    cmCopyToc = 4645,
+    cmDeactivateToc = 4650,
+    cmDeleteToc = 4655,
+    cmUpdateField = 4900,
+    cmSelectField = 4910,
+    cmCopyField = 4915,
+    cmFieldToText = 4920,
+    cmDeleteField = 4925,
+    cmFieldProperties = 4930,
+    cmUpdateFields = 5000,
+    cmLockSelection = 5350,
+    cmIncludeInLocked = 5351,
+    cmExcludeFromLocked = 5352,
+    cmDeleteLocked = 5353,
+    cmCopyLocked = 5354,
+    cmReselectLocked = 5355,
+};
+
+// Commands of other ranges run from here.
+enum : int32_t
+{
+    cmBackspace = 3220,
+    cmToggleHeaderFooter = 7200,
+};
+
+constexpr std::array PlainCommands {
+    cmUpdateToc,       cmUpdateTocPageNumbers, cmSelectToc,         cmCopyToc,
+    cmDeactivateToc,   cmDeleteToc,            cmUpdateField,       cmSelectField,
+    cmCopyField,       cmFieldToText,          cmDeleteField,       cmUpdateFields,
+    cmLockSelection,   cmIncludeInLocked,      cmExcludeFromLocked, cmDeleteLocked,
+    cmCopyLocked,      cmReselectLocked,
+};
+
+// Field types whose results depend on the page layout: their update paginates first.
+constexpr std::array<int32_t, 6> PageDependentTypes { ftStyleRef, ftNumPages,     ftPage,
+                                                      ftPageRef,  ftSectionPages, ftNoteRef };
+// FieldAtSelection's type code for a field of any type.
+constexpr int32_t AnyFieldType = 255;
+
+template <typename T, size_t N>
+bool Contains(const std::array<T, N>& values, int32_t value)
+{
+    return std::find(values.begin(), values.end(), value) != values.end();
 }
 
-void RunFieldCommand(TCommandManager&, TDoc&, int32_t) {}
+// --- Table of contents ------------------------------------------------------------------
+
+void BuildToc(TDoc& doc, TGenerateTOC_Options& options)
+{
+    doc.Perform(TGenerateTocRequest { .Options = options });
+}
+
+void ModifyTocProperties(TDoc& doc, TField& toc)
+{
+    TGenerateTOC_Options& remembered = GetOptions().Internal.Toc;
+    // The instruction's values are shown for this table only; the remembered ones come
+    // back whether or not the dialog was confirmed.
+    const TGenerateTOC_Options saved = remembered;
+    const TScopeGuard restore([&remembered, &saved] { remembered = saved; });
+    ParseTocInstruction(toc.Instruction, remembered);
+    if (GetFieldDialogServices().ShowTOCDialog(remembered))
+        BuildToc(doc, remembered);
+}
+
+void UpdateTocPageNumbers(TDoc& doc, TField& toc)
+{
+    doc.PaginateAll();
+    TTextRange range = doc.GetFieldRange(&toc);
+    TFieldTypeSet types;
+    types.set(ftPageRef);
+    doc.Perform(TUpdateFieldResultsRequest { .Fragment = nullptr, .Range = range, .Types = types });
+}
+
+void DeleteToc(TDoc& doc, const std::vector<TField*>& tocs)
+{
+    SelectFieldList(doc, tocs);
+    doc.UndoNameOverride = unDeleteText;
+    const int32_t before = doc.GetUndoStamp();
+    doc.Perform(TRemoveTocRequest {});
+    const int32_t removed = doc.GetUndoStamp();
+    DeleteSelectedText(doc);
+    doc.UndoNameOverride = NoUndoNameOverride;
+    if (removed != before)
+        JoinNewStepToPrevious(doc, removed);
+}
+
+void RunTocCommand(TDoc& doc, TCommandManager& manager, int32_t commandId)
+{
+    if (commandId == cmTableOfContents) {
+        TGenerateTOC_Options& remembered = GetOptions().Internal.Toc;
+        if (GetFieldDialogServices().ShowTOCDialog(remembered))
+            BuildToc(doc, remembered);
+        return;
+    }
+    const std::vector<TField*> tocs = doc.SelectedTocFields;
+    if (tocs.empty())
+        return;
+    switch (commandId) {
+    case cmTocProperties:
+        ModifyTocProperties(doc, *tocs.front());
+        break;
+    case cmUpdateToc:
+        BuildToc(doc, GetOptions().Internal.Toc);
+        break;
+    case cmUpdateTocPageNumbers:
+        UpdateTocPageNumbers(doc, *tocs.front());
+        break;
+    case cmSelectToc:
+        SelectFieldList(doc, tocs);
+        break;
+    case cmCopyToc:
+        CopyFieldList(manager, doc, tocs);
+        break;
+    case cmDeactivateToc:
+        doc.Perform(TRemoveTocRequest {});
+        break;
+    default:
+        DeleteToc(doc, tocs);
+        break;
+    }
+}
+
+// --- Fields of one kind -----------------------------------------------------------------
+
+// The fields of the kind of the first field at the selection (or the caret), at or in the
+// selection.
+std::vector<TField*> CurrentKindFields(TDoc& doc)
+{
+    TField* first = doc.FieldAtSelection(fkField, AnyFieldType);
+    if (!first && doc.HasSelection()) {
+        std::vector<TField*> touching;
+        doc.CollectFieldsInFragment(*doc.Selection, fkField, touching, -1);
+        if (!touching.empty())
+            first = touching.front();
+    }
+    if (!first)
+        return {};
+    doc.CollectSelectionFields(first->TypeCode);
+    std::vector<TField*> fields = doc.SelectedFieldsOfType;
+    // The scan leaves the lists of the other kinds to be renewed for any type again.
+    doc.SetFlag(dfSelectionFieldsValid, false);
+    return fields;
+}
+
+void UpdateCurrentKind(TDoc& doc, const std::vector<TField*>& fields)
+{
+    const uint8_t type = fields.front()->TypeCode;
+    if (Contains(PageDependentTypes, type))
+        doc.PaginateAll();
+    TFieldTypeSet types;
+    types.set(type);
+    if (doc.HasSelection()) {
+        const TPooledFragment selection = doc.CopySelection();
+        TTextRange range = selection->Item(0);
+        doc.Perform(TUpdateFieldResultsRequest {
+            .Fragment = selection.get(), .Range = range, .Types = types });
+        return;
+    }
+    TTextRange range = doc.GetFieldRange(fields.front());
+    doc.Perform(TUpdateFieldResultsRequest { .Fragment = nullptr, .Range = range, .Types = types });
+}
+
+// What follows an instruction's keyword: the operation that applies the properties puts
+// the keyword of the chosen type in front of it.
+std::u16string InstructionTail(const std::u16string& instruction)
+{
+    const size_t keyword = instruction.find_first_not_of(u' ');
+    if (keyword == std::u16string::npos)
+        return {};
+    const size_t blank = instruction.find(u' ', keyword);
+    if (blank == std::u16string::npos)
+        return {};
+    const size_t tail = instruction.find_first_not_of(u' ', blank);
+    return tail == std::u16string::npos ? std::u16string() : instruction.substr(tail);
+}
+
+void ModifyFieldProperties(TDoc& doc, const std::vector<TField*>& fields)
+{
+    int32_t type = fields.front()->TypeCode;
+    std::vector<std::u16string> instructions;
+    for (const TField* field : fields)
+        instructions.push_back(field->Instruction);
+    if (!GetFieldDialogServices().EditFieldDialog(type, instructions))
+        return;
+    std::vector<std::u16string> switches;
+    for (const std::u16string& instruction : instructions)
+        switches.push_back(InstructionTail(instruction));
+    const int32_t stamp = doc.GetUndoStamp();
+    doc.Perform(TChangeFieldFormatsRequest {
+        .Fields = &fields, .Kind = static_cast<uint8_t>(type), .Switches = &switches });
+    // Every step it pushed is named after the field; all but the first undo with the one
+    // before them, so that one undo takes the whole change back.
+    for (auto step = doc.History.rbegin(); step != doc.History.rend(); ++step) {
+        if ((*step)->SerialNumber <= stamp)
+            break;
+        (*step)->UndoName = unInsertField;
+        const bool first = std::next(step) == doc.History.rend() ||
+                           (*std::next(step))->SerialNumber <= stamp;
+        if (!first)
+            (*step)->Join = 1;
+    }
+}
+
+void UpdateAllFields(TDoc& doc)
+{
+    if (doc.HasSelection()) {
+        doc.UpdateFields(doc.Selection.get(), nullptr);
+        return;
+    }
+    const TTextRange body = doc.GetBodyRange();
+    doc.UpdateFields(nullptr, &body);
+}
+
+void RunCurrentKindCommand(TCommandManager& manager, TDoc& doc, int32_t commandId)
+{
+    const std::vector<TField*> fields = CurrentKindFields(doc);
+    if (fields.empty())
+        return;
+    switch (commandId) {
+    case cmUpdateField:
+        UpdateCurrentKind(doc, fields);
+        break;
+    case cmSelectField:
+        SelectFieldList(doc, fields);
+        break;
+    case cmCopyField:
+        CopyFieldList(manager, doc, fields);
+        break;
+    case cmFieldToText:
+        doc.Perform(TDeleteFieldsRequest { .Fields = fields });
+        break;
+    case cmDeleteField:
+        DeleteFieldList(doc, fields);
+        break;
+    default:
+        ModifyFieldProperties(doc, fields);
+        break;
+    }
+}
+
+// --- Locked selection -------------------------------------------------------------------
+
+void ToggleLock(TDoc& doc, const std::vector<TField*>* unlock)
+{
+    doc.Perform(TToggleSelectionLockRequest { .Unlock = unlock });
+    doc.Repaint();
+}
+
+void LockSelection(TDoc& doc)
+{
+    doc.UpdateFieldList();
+    // With fragments present the command unlocks all of them; it locks only when none is.
+    const std::vector<TField*> locked = doc.LockedFields;
+    ToggleLock(doc, locked.empty() ? nullptr : &locked);
+}
+
+// Delete, Copy and Reselect work on the fragments chosen on the Selection page.
+void RunChosenFragmentsCommand(TCommandManager& manager, TDoc& doc, int32_t commandId)
+{
+    if (commandId == cmReselectLocked && doc.EditedHeaderFooter)
+        manager.ExecuteCommand(cmToggleHeaderFooter);
+    const std::vector<TField*> chosen = GetPanelServices().ChosenLockedFragments();
+    if (chosen.empty())
+        return;
+    // Only Copy gives the selection back.
+    TSavedSelection saved(doc);
+    if (commandId != cmCopyLocked)
+        saved.Dismiss();
+    {
+        TPushedFlags noPiecewise(doc, { dfNoPiecewiseSelectionRepaint });
+        SelectFragments(doc, *FieldRanges(doc, chosen));
+    }
+    switch (commandId) {
+    case cmDeleteLocked:
+        manager.ExecuteCommand(cmBackspace);
+        doc.Repaint();
+        return;
+    case cmCopyLocked:
+        manager.ExecuteCommand(cmEditCopy);
+        return;
+    default: {
+        const TTextPosition start = doc.Selection->Item(0).Start;
+        {
+            TPushedFlags inPlace(doc, { dfScrollWithoutPaint, dfNoCaretScroll });
+            doc.SetCursorPos(start.Paragraph, start.Offset, 0, 0);
+        }
+        doc.ScrollCaretIntoView(TDoc::svCentre);
+        doc.Repaint();
+        break;
+    }
+    }
+    RequestUpdateAfterFieldCommand();
+}
+
+void RunLockCommand(TCommandManager& manager, TDoc& doc, int32_t commandId)
+{
+    switch (commandId) {
+    case cmLockSelection:
+        LockSelection(doc);
+        break;
+    case cmIncludeInLocked:
+        ToggleLock(doc, nullptr);
+        break;
+    case cmExcludeFromLocked: {
+        const std::vector<TField*> chosen = GetPanelServices().ChosenLockedFragments();
+        if (!chosen.empty())
+            ToggleLock(doc, &chosen);
+        break;
+    }
+    default:
+        RunChosenFragmentsCommand(manager, doc, commandId);
+        break;
+    }
+}
+
+} // namespace
+
+bool IsFieldCommand(int32_t commandId)
+{
+    if (IsLinkCommand(commandId) || IsNoteCommand(commandId) || IsIndexCommand(commandId))
+        return true;
+    // The dialogs of these are not there yet.
+    switch (commandId) {
+    case cmTableOfContents:
+    case cmTocProperties:
+        return GetFieldDialogServices().HasTocDialog();
+    case cmFieldProperties:
+        return GetFieldDialogServices().HasEditFieldDialog();
+    default:
+        return Contains(PlainCommands, commandId);
+    }
+}
+
+void RunFieldCommand(TCommandManager& manager, TDoc& doc, int32_t commandId)
+{
+    if (IsLinkCommand(commandId))
+        RunLinkCommand(manager, doc, commandId);
+    else if (IsNoteCommand(commandId))
+        RunNoteCommand(doc, commandId);
+    else if (IsIndexCommand(commandId))
+        RunIndexCommand(manager, doc, commandId);
+    else if (commandId >= cmTableOfContents && commandId <= cmDeleteToc)
+        RunTocCommand(doc, manager, commandId);
+    else if (commandId == cmUpdateFields)
+        UpdateAllFields(doc);
+    else if (commandId >= cmUpdateField && commandId <= cmFieldProperties)
+        RunCurrentKindCommand(manager, doc, commandId);
+    else if (commandId >= cmLockSelection && commandId <= cmReselectLocked)
+        RunLockCommand(manager, doc, commandId);
+}

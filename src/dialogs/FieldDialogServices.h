@@ -6,6 +6,10 @@
 #include <string>
 #include <vector>
 
+struct TGenerateTOC_Options;
+struct TInsertNote_Options;
+struct TNoteSettings;
+
 // The dialogs that the field, note, index and insert commands open. The user interface
 // fills the table at start-up; until a dialog exists its entry answers "cancelled", and
 // the enabling rule greys the commands that need it.
@@ -23,6 +27,52 @@ public:
     {
         return false;
     }
+
+    // --- Dialogs of the bookmark, hyperlink, note, table-of-contents and index commands
+    //     (commands/FieldCommands.cpp, LinkCommands.cpp, NoteCommands.cpp,
+    //     IndexCommands.cpp) ------------------------------------------------------------
+    // Stand-ins until these dialogs are built: each is absent and answers "cancelled".
+
+    // The hyperlink dialog in a mode (the command that opens it: insert or edit), modal.
+    virtual bool HasHyperlinkForm() const { return false; }
+    virtual void ShowHyperlinkForm(int32_t /*mode*/) {}
+    // The table-of-contents dialog: edits the options; true on OK.
+    virtual bool HasTocDialog() const { return false; }
+    virtual bool ShowTOCDialog(TGenerateTOC_Options& /*options*/) { return false; }
+    // The note options dialog in mode 0 (with an Insert button) or 1 (options only): edits
+    // the numbering records of both note kinds, the insertion options and the scope they
+    // apply to. Answers NoteDialogInsert, NoteDialogCancel or NoteDialogApply.
+    static constexpr int32_t NoteDialogInsert = 0;
+    static constexpr int32_t NoteDialogCancel = 1;
+    static constexpr int32_t NoteDialogApply = 2;
+    virtual bool HasNoteOptionsDialog() const { return false; }
+    virtual int32_t EditNoteOptions(int32_t /*mode*/, TNoteSettings& /*footnotes*/,
+                                    TNoteSettings& /*endnotes*/,
+                                    TInsertNote_Options& /*options*/, int32_t& /*scope*/)
+    {
+        return NoteDialogCancel;
+    }
+    // The index dialog: edits an INDEX instruction, told whether the caret's paragraph is
+    // in a table; true on OK.
+    virtual bool HasIndexFieldDialog() const { return false; }
+    virtual bool EditIndexField(std::u16string& /*instruction*/, bool /*inTable*/)
+    {
+        return false;
+    }
+    // The index entry dialog: edits an XE instruction. Answers IndexEntryCancelled,
+    // IndexEntryMark (this place) or IndexEntryMarkAll (every occurrence of the text).
+    static constexpr int32_t IndexEntryCancelled = 0;
+    static constexpr int32_t IndexEntryMark = 1;
+    static constexpr int32_t IndexEntryMarkAll = 8;
+    virtual bool HasIndexEntryDialog() const { return false; }
+    virtual int32_t EditIndexEntry(std::u16string& /*instruction*/) { return IndexEntryCancelled; }
+    // The pop-up string chooser at the caret: the index of the chosen item, -1 for none.
+    virtual bool HasStringListPopup() const { return false; }
+    virtual int32_t ShowStringListPopup(const std::vector<std::string>& /*items*/) { return -1; }
+    // The open-document dialog's multiple selection, switched off while one concordance
+    // file is chosen.
+    virtual bool OpenDialogMultiSelect() const { return true; }
+    virtual void SetOpenDialogMultiSelect(bool /*on*/) {}
 };
 
 inline TFieldDialogServices& GetFieldDialogServices()

@@ -5,6 +5,7 @@
 #include <vector>
 
 struct TCharFormat;
+class TField;
 
 // What the command system asks of the Control Board's pages: what the user selected or
 // highlighted on them. The side panels register their implementation at start-up.
@@ -58,6 +59,29 @@ public:
     // them changed.
     virtual TCharFormat* FindReplaceCharFormat(bool /*replace*/) { return nullptr; }
     virtual void ArrangeFindReplaceControls() {}
+
+    // --- Bookmarks, Index and Selection pages as the field commands use them
+    //     (commands/FieldCommands.cpp, LinkCommands.cpp, IndexCommands.cpp) --------------
+    // Stand-ins until the pages are built: absent, and nothing is chosen on them.
+
+    // Bookmarks page: whether it exists; its actions on the highlighted bookmarks; the
+    // bookmark it shows as current; its list built again on its next showing.
+    virtual bool HasBookmarkPanel() const { return false; }
+    virtual void GoToSelectedBookmark() {}
+    virtual void RenameSelectedBookmark() {}
+    virtual void DeleteSelectedBookmarks() {}
+    virtual void LinkSelectionToBookmark() {}
+    virtual void SetCurrentBookmark(TField* /*bookmark*/) {}
+    virtual void RebuildBookmarkList() {}
+    // Index page: the same for index entries.
+    virtual bool HasIndexPanel() const { return false; }
+    virtual void EditSelectedIndexEntry() {}
+    virtual void DeleteSelectedIndexEntries() {}
+    virtual void GoToSelectedIndexEntry() {}
+    virtual void SetCurrentIndexEntry(TField* /*entry*/) {}
+    virtual void RebuildIndexEntryList() {}
+    // Selection page: the locked fragments chosen in its list, in document order.
+    virtual std::vector<TField*> ChosenLockedFragments() const { return {}; }
 };
 
 // The panels' services; a do-nothing table until the panels register theirs.
