@@ -10,7 +10,9 @@
 #include "foundation/ScopeGuard.h"
 #include "foundation/StartupTables.h"
 #include "model/Doc.h"
+#include "model/Field.h"
 #include "model/FieldInstructions.h"
+#include "model/FieldResults.h"
 #include "model/Formats.h"
 #include "model/PushedFlags.h"
 #include "platform/Locale.h"
@@ -30,12 +32,6 @@ enum : int32_t
     cmLastFormatIndex = 4300,
 };
 
-enum : uint8_t
-{
-    ftDate = 31,
-    ftTime = 32,
-};
-
 constexpr int32_t seDateTime = 2460;
 constexpr char16_t NoBreakSpace = 160;
 
@@ -48,37 +44,24 @@ bool IsCaseOption(uint8_t caseOption)
     return caseOption >= dcUpper && caseOption <= dcCaps;
 }
 
-// The first character of every run of word characters upper-cased.
-std::u16string CapitaliseWords(std::u16string_view text, int32_t language)
+// The case switch of the option (" \\* Caps"); empty for none.
+std::u16string CaseSwitch(uint8_t caseOption)
 {
-    std::u16string result;
-    bool inWord = false;
-    for (char16_t c : text) {
-        const bool wordCharacter = IsAlphaNumericW(c);
-        if (wordCharacter && !inWord)
-            result += ToUpperLocale(std::u16string_view(&c, 1), language);
-        else
-            result += c;
-        inWord = wordCharacter;
-    }
-    return result;
+    if (!IsCaseOption(caseOption))
+        return {};
+    return u" \\* " + std::u16string(CaseSwitchNames[static_cast<size_t>(caseOption - dcUpper)]);
 }
 
 std::u16string ApplyCaseOption(const std::u16string& text, int32_t language, uint8_t caseOption)
 {
-    switch (caseOption) {
-    case dcUpper:
-        return ToUpperLocale(text, language);
-    case dcLower:
-        return ToLowerLocale(text, language);
-    case dcFirstCap:
-        // Only the first character: the rest keeps the format's own case.
+    // Only the first character: the rest keeps the case the format gave it.
+    if (caseOption == dcFirstCap)
         return text.empty() ? text : ToUpperLocale(text.substr(0, 1), language) + text.substr(1);
-    case dcCaps:
-        return CapitaliseWords(ToLowerLocale(text, language), language);
-    default:
-        return text;
-    }
+    // The other options case the text as a date field's switch cases its result, so that
+    // a typed date and an updatable one look alike.
+    TField casing;
+    casing.Instruction = u"DATE" + CaseSwitch(caseOption);
+    return ApplyFieldCaseSwitch(casing, text);
 }
 
 // Field pictures are read with the same notation as the language's format lists (the
@@ -143,13 +126,8 @@ std::u16string DateTimeInsertionText(std::u16string_view format, int32_t languag
 
 std::u16string DateTimeFieldInstruction(std::u16string_view format, uint8_t caseOption)
 {
-    std::u16string instruction =
-        u"\\@ \"" + EscapeFieldArgument(ConvertFormatToFieldPicture(format)) + u"\"";
-    if (IsCaseOption(caseOption)) {
-        instruction += u" \\* ";
-        instruction += CaseSwitchNames[static_cast<size_t>(caseOption - dcUpper)];
-    }
-    return instruction;
+    return u"\\@ \"" + EscapeFieldArgument(ConvertFormatToFieldPicture(format)) + u"\"" +
+           CaseSwitch(caseOption);
 }
 
 bool IsDateTimeCommand(int32_t commandId)
@@ -186,7 +164,8 @@ void InsertDateTime(TDoc& doc, int32_t commandId)
         const bool isDate = index < DateFormatCount(DateFormatLangGroup(language));
         const std::u16string instruction = DateTimeFieldInstruction(*format, formats.CaseFormat);
         doc.Perform(
-            TInsertFieldOfTypeRequest { .TypeCode = isDate ? ftDate : ftTime, .Instruction = instruction });
+            TInsertFieldOfTypeRequest { .TypeCode = isDate ? uint8_t { ftDate } : uint8_t { ftTime },
+                                        .Instruction = instruction });
     } else {
         // The French AutoCorrect pass over the typed date waits for the AutoCorrect rule
         // engine (TDoc::AutocorrectRange).

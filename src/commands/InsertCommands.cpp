@@ -23,6 +23,7 @@
 #include "model/Doc.h"
 #include "model/DocObject.h"
 #include "model/Field.h"
+#include "model/FieldResults.h"
 #include "model/Par.h"
 #include "model/PushedFlags.h"
 #include "model/Section.h"
@@ -61,16 +62,6 @@ enum : int32_t
     vcInsertPictures = 204500,
 };
 
-enum : uint8_t
-{
-    ftCreateDate = 21,
-    ftPrintDate = 23,
-    ftNumPages = 26,
-    ftDateField = 31,
-    ftTimeField = 32,
-    ftPageField = 33,
-};
-
 enum : int32_t
 {
     ftabFind = 0,
@@ -88,8 +79,8 @@ constexpr const char* ClipartFolder = "Images";
 
 bool IsDateFieldType(int32_t type)
 {
-    return (type >= ftCreateDate && type <= ftPrintDate) || type == ftDateField ||
-           type == ftTimeField;
+    return (type >= ftCreateDate && type <= ftPrintDate) || type == ftDate ||
+           type == ftTime;
 }
 
 // 3630: every step the dialog's field pushed is named "insert field" and undone as one.
@@ -334,7 +325,7 @@ void RunInsertCommand(TCommandManager& manager, TDoc& doc, int32_t commandId)
     case cmNumberOfPages: {
         const std::u16string noInstruction;
         doc.Perform(TInsertFieldOfTypeRequest {
-            .TypeCode = commandId == cmPageNumber ? ftPageField : ftNumPages,
+            .TypeCode = commandId == cmPageNumber ? uint8_t { ftPage } : uint8_t { ftNumPages },
             .Instruction = noInstruction });
         break;
     }

@@ -19,6 +19,8 @@
 #include "model/DocObject.h"
 #include "model/Field.h"
 #include "model/FieldInstructions.h"
+#include "model/FieldResults.h"
+#include "model/Notes.h"
 #include "model/Style.h"
 #include "model/StyleList.h"
 #include "output/AddressBookServices.h"
@@ -30,6 +32,7 @@
 
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -328,14 +331,23 @@ TEST_F(InsertCommandsTest, UpdatableDatesAndTimesBecomeFields)
     }
 }
 
-TEST_F(InsertCommandsTest, FieldPictureReadsBackAsTheSameFormat)
+TEST_F(InsertCommandsTest, DateFieldShowsWhatTheTypedDateShows)
 {
+    const TDateTime moment =
+        EncodeDateTime({ .Year = 2026, .Month = 3, .Day = 5, .Hour = 14, .Minute = 7 });
     // Quotes and backslashes in a format survive the trip through the instruction.
-    for (const std::u16string format : { u"dddd, MMMM d, yyyy", u"HH:mm 'o''clock'", u"d\\M" }) {
-        TField field;
-        field.Instruction = u"DATE " + DateTimeFieldInstruction(format, dcUpper);
-        EXPECT_EQ(Narrow(FieldDatePicture(field.Instruction)), Narrow(format));
-        EXPECT_NE(field.Instruction.find(u"\\* Upper"), std::u16string::npos);
+    const std::vector<std::u16string> formats { u"dddd, MMMM d, yyyy", u"HH:mm 'o''clock'",
+                                                u"d\\M\"y", u"ddddd" };
+    for (const std::u16string& format : formats) {
+        for (uint8_t caseOption : { dcNone, dcUpper, dcLower, dcCaps }) {
+            TField field;
+            field.TypeCode = ftDate;
+            field.Instruction = u"DATE " + DateTimeFieldInstruction(format, caseOption);
+            EXPECT_EQ(Narrow(FieldDatePicture(field.Instruction)), Narrow(format));
+            EXPECT_EQ(FormatFieldDate(field, EnglishUs, moment),
+                      DateTimeInsertionText(format, EnglishUs, moment, caseOption, false))
+                << Narrow(format) << " case " << int(caseOption);
+        }
     }
 }
 
@@ -519,21 +531,29 @@ TEST_F(InsertCommandsTest, BrowseByFieldSkipsIndexEntriesAndSymbols)
     Field(ftPage, u"");
     Caret(0, 10);
     Field(ftHyperlink, u"\"http://example.com\"");
+    Caret(0, 13);
+    Field(ftPage, u"");
     doc.UpdateFieldList();
-    ASSERT_EQ(doc.FieldList.size(), 4u);
+    ASSERT_EQ(doc.FieldList.size(), 5u);
     const TTextRange page = doc.GetFieldRange(doc.FieldList[2]);
     const TTextRange link = doc.GetFieldRange(doc.FieldList[3]);
+    const TTextRange lastPage = doc.GetFieldRange(doc.FieldList[4]);
     const auto rangeText = [](const TTextRange& r) {
         return std::to_string(r.Start.Paragraph) + ":" + std::to_string(r.Start.Offset) + "-" +
                std::to_string(r.End.Paragraph) + ":" + std::to_string(r.End.Offset);
     };
 
+    // From one selected field to the next, passing over the hyperlink between them.
     BrowseBy(boField);
     Caret(0, 0);
     Run(cmBrowseNext);
     EXPECT_EQ(Where(), rangeText(page));
-    // The hyperlink is no field to this kind: nothing further, the selection stays.
     Run(cmBrowseNext);
+    EXPECT_EQ(Where(), rangeText(lastPage));
+    // Nothing further: the selection stays.
+    Run(cmBrowseNext);
+    EXPECT_EQ(Where(), rangeText(lastPage));
+    Run(cmBrowsePrevious);
     EXPECT_EQ(Where(), rangeText(page));
 
     BrowseBy(boHyperlink);
@@ -543,6 +563,62 @@ TEST_F(InsertCommandsTest, BrowseByFieldSkipsIndexEntriesAndSymbols)
     Caret(0, 9);
     Run(cmBrowsePrevious);
     EXPECT_EQ(Where(), "0:9");
+}
+
+TEST_F(InsertCommandsTest, BrowseByMarksFindsBookmarksNotesAndPictures)
+{
+    TempDir dir;
+    const std::string picture = dir.File("dot.png");
+    WriteTestPng(picture, MakeTestBitmap(4, 4, [](int32_t, int32_t) { return 0u; }));
+    Build({ "aaaa bbbb cccc" });
+    Caret(0, 12);
+    doc.InsertPictureFile(picture, DetectFormat);
+    Caret(0, 7);
+    TInsertNote_Options footnote;
+    doc.Perform(TInsertNoteRequest { .Options = footnote });
+    Caret(0, 2);
+    const std::u16string name = u"mark";
+    doc.Perform(TInsertBookmarkRequest { .Name = name });
+    doc.UpdateFieldList();
+
+    std::optional<TTextRange> reference;
+    for (TField* field : doc.FieldList) {
+        if (field->Kind == fkNoteReference)
+            reference = doc.GetFieldRange(field);
+    }
+    ASSERT_TRUE(reference);
+    const int32_t pictureAt = static_cast<int32_t>(MainText(doc).find('#'));
+    const auto span = [](const TTextPosition& start, const TTextPosition& end) {
+        return std::to_string(start.Paragraph) + ":" + std::to_string(start.Offset) + "-" +
+               std::to_string(end.Paragraph) + ":" + std::to_string(end.Offset);
+    };
+    struct Case
+    {
+        uint8_t Kind;
+        std::string Next;
+    };
+    const std::vector<Case> cases {
+        { boBookmark, "0:2" },
+        { boFootnote, span(reference->Start, reference->End) },
+        { boEndnote, "0:0" },
+        { boGraphic, "0:" + std::to_string(pictureAt) + "-0:" + std::to_string(pictureAt + 1) },
+    };
+    for (const Case& c : cases) {
+        BrowseBy(c.Kind);
+        Caret(0, 0);
+        Run(cmBrowseNext);
+        EXPECT_EQ(Where(), c.Next) << int(c.Kind);
+        // The only one of its kind: going on finds nothing further and stays.
+        Run(cmBrowseNext);
+        EXPECT_EQ(Where(), c.Next) << int(c.Kind);
+    }
+
+    // From inside the only footnote's text there is no other note to go to.
+    const int32_t noteParagraph = doc.StoryFirst(siFootnotes);
+    BrowseBy(boFootnote);
+    Caret(noteParagraph, 0);
+    Run(cmBrowseNext);
+    EXPECT_EQ(Where(), std::to_string(noteParagraph) + ":0");
 }
 
 TEST_F(InsertCommandsTest, BrowseByHeadingWithNoneFurtherLeavesTheCaret)
