@@ -180,6 +180,10 @@ TBrowseResult BrowseInStreams(TDoc& doc, uint8_t kind, bool next)
         int32_t offset = next ? 0 : doc.Par(p)->Length();
         if (p == origin.Paragraph)
             offset = origin.Offset;
+        // A bookmark is a place rather than a range: one that starts at the caret is
+        // where the last move went, and going on starts behind it.
+        if (p == origin.Paragraph && next && kind == boBookmark)
+            ++offset;
         const std::optional<TFoundTag> found = ScanParagraphForBrowseObject(doc, kind, p, offset, next);
         if (!found)
             continue;

@@ -190,14 +190,16 @@ void InsertPictures(TCommandManager& manager, int32_t commandId)
 
 void InsertFiles(TDoc& doc)
 {
+    // The file the dialog's preview opened, and its password, are forgotten at the end.
+    const TScopeGuard forgetPreview([] {
+        TDocDispatcher& dispatcher = GetDocDispatcher();
+        dispatcher.ReopenFileName.clear();
+        dispatcher.ReopenPassword.clear();
+    });
     int32_t filterIndex = 1;
     bool readOnly = false;
     std::vector<std::string> files =
         GetDocumentDialogServices().ShowOpenDialog(filterIndex, readOnly);
-    // The preview's file and password are the dialog's own business.
-    TDocDispatcher& dispatcher = GetDocDispatcher();
-    dispatcher.ReopenFileName.clear();
-    dispatcher.ReopenPassword.clear();
     if (files.empty())
         return;
     // Each file would replace the ranges of a multiple selection one after another.
@@ -264,13 +266,14 @@ bool IsHandledHere(int32_t commandId)
     switch (commandId) {
     case cmPageNumber:
     case cmNumberOfPages:
-    case cmPicture:
-    case cmClipartGallery:
     case cmFile:
     case cmCenterHorizontally:
     case cmBrowsePrevious:
     case cmBrowseNext:
         return true;
+    case cmPicture:
+    case cmClipartGallery:
+        return GetDocumentDialogServices().HasPictureOpenDialog();
     case cmSymbol:
         return GetFieldDialogServices().HasInsertSymbolDialog();
     case cmHorizontalLine:

@@ -13,6 +13,7 @@
 #include "foundation/DateFormatting.h"
 #include "foundation/DateTime.h"
 #include "foundation/Options.h"
+#include "io/ClipLibrary.h"
 #include "io/DocumentFormat.h"
 #include "model/CompoundFragment.h"
 #include "model/Doc.h"
@@ -25,12 +26,14 @@
 #include "model/StyleList.h"
 #include "output/AddressBookServices.h"
 #include "panels/PanelServices.h"
+#include "support/IsolatedUserFolders.h"
 #include "support/ParagraphBuilder.h"
 #include "support/PictureFiles.h"
 #include "support/TableBuilder.h"
 #include "support/TempDir.h"
 
 #include <cstdio>
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
@@ -145,7 +148,14 @@ public:
         filterIndex = DetectFormat + 1;
         return Files;
     }
+    bool HasPictureOpenDialog() const override { return true; }
+    std::vector<std::string> ShowPictureOpenDialog(const std::string& initialFolder) override
+    {
+        PictureFolders.push_back(initialFolder);
+        return {};
+    }
     std::vector<std::string> Files;
+    std::vector<std::string> PictureFolders;
 };
 
 // The main text, "|" between paragraphs, "#" for an object.
@@ -253,11 +263,10 @@ private:
 TEST_F(InsertCommandsTest, CommandsWaitForTheirDialogs)
 {
     // Without any dialog only what works alone is handled.
-    for (int32_t id : { 3540, 3560, 4260, 4300, 3570, 3571, 3600, 3605, 3620, 4220, 4225, 4226,
-                        4230, 4242 })
+    for (int32_t id : { 3540, 3560, 4260, 4300, 3570, 3571, 3620, 4220, 4225, 4226, 4230, 4242 })
         EXPECT_TRUE(IsInsertCommand(id)) << id;
-    for (int32_t id : { 3520, 3580, 3590, 3630, 3640, 3641, 3645, 3649, 4500, 4227, 5100, 5105,
-                        4301, 4243 })
+    for (int32_t id : { 3520, 3580, 3590, 3600, 3605, 3630, 3640, 3641, 3645, 3649, 4500, 4227,
+                        5100, 5105, 4301, 4243 })
         EXPECT_FALSE(IsInsertCommand(id)) << id;
 
     // The horizontal line goes without its dialog when the options say so.
@@ -272,7 +281,9 @@ TEST_F(InsertCommandsTest, CommandsWaitForTheirDialogs)
     SetPanelServices(&panels);
     SetAddressBookServices(&books);
     SetBrowseToolbarServices(&toolbar);
-    for (int32_t id : { 3520, 3580, 3630, 3640, 3641, 3645, 3649, 4227, 5100, 5105 })
+    TFakeOpenDialog pictures;
+    SetDocumentDialogServices(&pictures);
+    for (int32_t id : { 3600, 3605, 3520, 3580, 3630, 3640, 3641, 3645, 3649, 4227, 5100, 5105 })
         EXPECT_TRUE(IsInsertCommand(id)) << id;
 }
 
@@ -475,6 +486,32 @@ TEST_F(InsertCommandsTest, MultipleSelectionTakesOnlyTheFirstFile)
     EXPECT_EQ(MainText(doc), "# two #");
 }
 
+TEST_F(InsertCommandsTest, ClipartGalleryStartsInTheClipLibrarysPictures)
+{
+    IsolatedUserFolders folders;
+    TFakeOpenDialog dialog;
+    SetDocumentDialogServices(&dialog);
+    Build({ "text" });
+    Run(3600);
+    Run(3605);
+    const std::string clipart = GetClipLibraryFolder() + "Images";
+    EXPECT_EQ(dialog.PictureFolders, (std::vector<std::string> { "", clipart }));
+    EXPECT_TRUE(std::filesystem::is_directory(clipart));
+}
+
+TEST_F(InsertCommandsTest, CenteringTheWindowMovesOnlyTheHorizontalOrigin)
+{
+    Build({ "text" });
+    doc.DocWidth = 2000;
+    doc.DocHeight = 5000;
+    doc.ViewRect = { 0, 0, 801, 600 };
+    doc.SetScrollPos({ 0, 300 });
+    const int32_t y = doc.ScrollOrigin.Y;
+    Run(4220);
+    EXPECT_EQ(doc.ScrollOrigin.X, 599);
+    EXPECT_EQ(doc.ScrollOrigin.Y, y);
+}
+
 TEST_F(InsertCommandsTest, ChosenAddressesAreSeparatedByAnEmptyParagraph)
 {
     TFakeAddressBooks books;
@@ -612,6 +649,18 @@ TEST_F(InsertCommandsTest, BrowseByMarksFindsBookmarksNotesAndPictures)
         Run(cmBrowseNext);
         EXPECT_EQ(Where(), c.Next) << int(c.Kind);
     }
+
+    // From one bookmark on to the next.
+    Caret(0, 9);
+    const std::u16string second = u"later";
+    doc.Perform(TInsertBookmarkRequest { .Name = second });
+    BrowseBy(boBookmark);
+    Caret(0, 0);
+    Run(cmBrowseNext);
+    Run(cmBrowseNext);
+    EXPECT_EQ(Where(), "0:9");
+    Run(cmBrowsePrevious);
+    EXPECT_EQ(Where(), "0:2");
 
     // From inside the only footnote's text there is no other note to go to.
     const int32_t noteParagraph = doc.StoryFirst(siFootnotes);
