@@ -7,14 +7,12 @@
 #include "foundation/DateTimeFormats.h"
 #include "foundation/Memory.h"
 #include "foundation/Options.h"
-#include "foundation/ScopeGuard.h"
 #include "foundation/StartupTables.h"
 #include "model/Doc.h"
 #include "model/Field.h"
 #include "model/FieldInstructions.h"
 #include "model/FieldResults.h"
 #include "model/Formats.h"
-#include "model/PushedFlags.h"
 #include "platform/Locale.h"
 #include "services/SoundManager.h"
 
@@ -130,6 +128,19 @@ std::u16string DateTimeFieldInstruction(std::u16string_view format, uint8_t case
            CaseSwitch(caseOption);
 }
 
+TFieldLanguageScope::TFieldLanguageScope(TDoc& doc, int32_t language)
+    : m_doc(doc), m_savedLanguage(doc.DefaultCharFormat[TCharAttr::Language])
+{
+    m_doc.DefaultCharFormat[TCharAttr::Language] = language;
+    m_doc.PushFlagOn(dfDocumentLanguageTyping);
+}
+
+TFieldLanguageScope::~TFieldLanguageScope()
+{
+    m_doc.PopFlag();
+    m_doc.DefaultCharFormat[TCharAttr::Language] = m_savedLanguage;
+}
+
 bool IsDateTimeCommand(int32_t commandId)
 {
     if (commandId == cmDateTimeDialog)
@@ -145,13 +156,7 @@ void InsertDateTime(TDoc& doc, int32_t commandId)
         !GetFieldDialogServices().ChooseDateTimeFormat(language))
         return;
 
-    // The inserted text and any field take the date's language, whatever the keyboard says.
-    int32_t& fieldLanguage = doc.DefaultCharFormat[TCharAttr::Language];
-    const TScopeGuard restoreLanguage([&fieldLanguage, saved = fieldLanguage] {
-        fieldLanguage = saved;
-    });
-    fieldLanguage = language;
-    const TPushedFlags documentLanguage(doc, { dfDocumentLanguageTyping });
+    const TFieldLanguageScope dateLanguage(doc, language);
 
     TDateTimeFormatInfo& formats = GetOptions().DateTimeFormats;
     const TLangDateTimeFormatInfo& info = formats.LangInfo(language);

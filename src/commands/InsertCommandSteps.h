@@ -28,6 +28,21 @@ std::u16string DateTimeInsertionText(std::u16string_view format, int32_t languag
                                      TDateTime value, uint8_t caseOption, bool noBreakSpaces);
 // The instruction after the keyword of a DATE or TIME field that shows the format.
 std::u16string DateTimeFieldInstruction(std::u16string_view format, uint8_t caseOption);
+// For the life of the scope, the text typed and the fields inserted take the language,
+// whatever the keyboard says: the document's field language is that language.
+class TFieldLanguageScope
+{
+public:
+    TFieldLanguageScope(TDoc& doc, int32_t language);
+    TFieldLanguageScope(const TFieldLanguageScope&) = delete;
+    TFieldLanguageScope& operator=(const TFieldLanguageScope&) = delete;
+    ~TFieldLanguageScope();
+
+private:
+    TDoc& m_doc;
+    int32_t m_savedLanguage;
+};
+
 // 3520, 3540, 3560, 4260-4300.
 bool IsDateTimeCommand(int32_t commandId);
 void InsertDateTime(TDoc& doc, int32_t commandId);

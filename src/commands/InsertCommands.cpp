@@ -31,7 +31,7 @@
 #include "panels/PanelServices.h"
 
 #include <algorithm>
-#include <cstdio>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -92,15 +92,11 @@ void InsertFieldByDialog(TDoc& doc)
         return;
     const std::u16string instruction = instructions.empty() ? std::u16string() : instructions[0];
     const int32_t stamp = doc.GetUndoStamp();
-    if (IsDateFieldType(type)) {
+    {
         // A date field takes the typing language rather than the keyboard's.
-        int32_t& fieldLanguage = doc.DefaultCharFormat[TCharAttr::Language];
-        const TScopeGuard restore([&fieldLanguage, saved = fieldLanguage] { fieldLanguage = saved; });
-        fieldLanguage = doc.GetTypingLanguage();
-        const TPushedFlags documentLanguage(doc, { dfDocumentLanguageTyping });
-        doc.Perform(TInsertFieldOfTypeRequest { .TypeCode = static_cast<uint8_t>(type),
-                                                .Instruction = instruction });
-    } else {
+        std::optional<TFieldLanguageScope> dateLanguage;
+        if (IsDateFieldType(type))
+            dateLanguage.emplace(doc, doc.GetTypingLanguage());
         doc.Perform(TInsertFieldOfTypeRequest { .TypeCode = static_cast<uint8_t>(type),
                                                 .Instruction = instruction });
     }

@@ -85,6 +85,11 @@ public:
         return Ok;
     }
     bool HasChooseDateTimeFormat() const override { return true; }
+    bool ChooseDateTimeFormat(int32_t& language) override
+    {
+        language = DateLanguage;
+        return Ok;
+    }
     bool HasEditHorizontalLine() const override { return true; }
     bool EditHorizontalLine(TDocObjFormatParams&, int32_t width) override
     {
@@ -97,6 +102,7 @@ public:
     int32_t FieldType { 33 };
     std::u16string Instruction;
     int32_t LineWidth { -1 };
+    int32_t DateLanguage { French };
 };
 
 class TFakePanels : public TPanelServices
@@ -394,11 +400,21 @@ TEST_F(InsertCommandsTest, CaseOptionsOfTypedDates)
               u"December THE 14");
 }
 
-TEST_F(InsertCommandsTest, CancelledDateDialogInsertsNothing)
+TEST_F(InsertCommandsTest, DateFromTheDialogTakesTheChosenLanguage)
 {
     TFakeFieldDialogs dialogs;
-    dialogs.Ok = false;
     SetFieldDialogServices(&dialogs);
+    Build({ "" });
+    const int32_t documentLanguage = doc.DefaultCharFormat[TCharAttr::Language];
+    Run(cmDateTimeDialog);
+    ASSERT_GT(doc.Par(0)->Length(), 1);
+    EXPECT_EQ(doc.GetLanguageAt(0, 1), French);
+    // The document's own language is only borrowed for the command.
+    EXPECT_EQ(doc.DefaultCharFormat[TCharAttr::Language], documentLanguage);
+    EXPECT_FALSE(doc.Flag(dfDocumentLanguageTyping));
+
+    // Cancelled, nothing is inserted.
+    dialogs.Ok = false;
     Build({ "text" });
     Run(cmDateTimeDialog);
     EXPECT_EQ(MainText(doc), "text");
@@ -721,6 +737,31 @@ TEST_F(InsertCommandsTest, BrowseByPageStopsAtTheLastPageAndNotInDraft)
     Caret(0, 1);
     RunInsertCommand(manager, doc, cmBrowseNext);
     EXPECT_EQ(Where(), "0:1");
+}
+
+TEST_F(InsertCommandsTest, BrowseBySectionGoesToTheNeighbouringSectionsStart)
+{
+    Build({ "one", "two", "three" });
+    // A section break at the end of "one" starts a second section.
+    Caret(0, 3);
+    Run(3080);
+    doc.UpdateSectionBounds();
+    ASSERT_EQ(doc.SortedSections.size(), 2u);
+    const int32_t secondStart = doc.SortedSections[1]->FirstParagraph;
+    BrowseBy(boSection);
+
+    Caret(0, 1);
+    Run(cmBrowseNext);
+    EXPECT_EQ(Where(), std::to_string(secondStart) + ":0");
+    // In the last section: to the start of the caret's own paragraph.
+    Caret(secondStart + 1, 2);
+    Run(cmBrowseNext);
+    EXPECT_EQ(Where(), std::to_string(secondStart + 1) + ":0");
+    Run(cmBrowsePrevious);
+    EXPECT_EQ(Where(), "0:0");
+    Caret(0, 2);
+    Run(cmBrowsePrevious);
+    EXPECT_EQ(Where(), "0:0");
 }
 
 TEST_F(InsertCommandsTest, BrowseByTableGoesToTheNextTablesFirstParagraph)
