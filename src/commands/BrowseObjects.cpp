@@ -1,6 +1,5 @@
-#include "commands/InsertCommandSteps.h"
-
 #include "commands/CommandManager.h"
+#include "commands/InsertCommandSteps.h"
 #include "foundation/InputState.h"
 #include "foundation/Options.h"
 #include "foundation/ScopeGuard.h"
@@ -184,7 +183,8 @@ TBrowseResult BrowseInStreams(TDoc& doc, uint8_t kind, bool next)
         // where the last move went, and going on starts behind it.
         if (p == origin.Paragraph && next && kind == boBookmark)
             ++offset;
-        const std::optional<TFoundTag> found = ScanParagraphForBrowseObject(doc, kind, p, offset, next);
+        const std::optional<TFoundTag> found =
+            ScanParagraphForBrowseObject(doc, kind, p, offset, next);
         if (!found)
             continue;
         if (kind == boGraphic) {
@@ -315,8 +315,7 @@ void BrowsePage(TDoc& doc, bool next)
         const TLine* line = FirstLineInBoxTree(doc.Pages[static_cast<size_t>(page)], kinds);
         if (!doc.EditedHeaderFooter && line && line->Paragraph) {
             const TPushedFlags noCaretScroll(doc, { dfNoCaretScroll });
-            TTextPosition target =
-                PositionOf(line->Paragraph->ParagraphIndex, line->FirstPosition);
+            TTextPosition target = PositionOf(line->Paragraph->ParagraphIndex, line->FirstPosition);
             target.Line = line->IndexInParagraph;
             target.Page = page;
             const bool extend = (GetAsyncShiftState() & ssShift) != 0;

@@ -1,5 +1,4 @@
 #include "commands/InsertCommandSteps.h"
-
 #include "dialogs/FieldDialogServices.h"
 #include "editing/EditingFlags.h"
 #include "editing/OperationRequests.h"
@@ -113,8 +112,8 @@ void TypeDateTimeText(TDoc& doc, const std::u16string& text)
 
 } // namespace
 
-std::u16string DateTimeInsertionText(std::u16string_view format, int32_t language,
-                                     TDateTime value, uint8_t caseOption, bool noBreakSpaces)
+std::u16string DateTimeInsertionText(std::u16string_view format, int32_t language, TDateTime value,
+                                     uint8_t caseOption, bool noBreakSpaces)
 {
     std::u16string text = FormatDateTimeForLanguage(format, language, value);
     if (noBreakSpaces)
@@ -152,8 +151,7 @@ bool IsDateTimeCommand(int32_t commandId)
 void InsertDateTime(TDoc& doc, int32_t commandId)
 {
     int32_t language = doc.GetTypingLanguage();
-    if (commandId == cmDateTimeDialog &&
-        !GetFieldDialogServices().ChooseDateTimeFormat(language))
+    if (commandId == cmDateTimeDialog && !GetFieldDialogServices().ChooseDateTimeFormat(language))
         return;
 
     const TFieldLanguageScope dateLanguage(doc, language);
@@ -168,9 +166,9 @@ void InsertDateTime(TDoc& doc, int32_t commandId)
     if (formats.AutoUpdate) {
         const bool isDate = index < DateFormatCount(DateFormatLangGroup(language));
         const std::u16string instruction = DateTimeFieldInstruction(*format, formats.CaseFormat);
-        doc.Perform(
-            TInsertFieldOfTypeRequest { .TypeCode = isDate ? uint8_t { ftDate } : uint8_t { ftTime },
-                                        .Instruction = instruction });
+        doc.Perform(TInsertFieldOfTypeRequest { .TypeCode = isDate ? uint8_t { ftDate }
+                                                                   : uint8_t { ftTime },
+                                                .Instruction = instruction });
     } else {
         // The French AutoCorrect pass over the typed date waits for the AutoCorrect rule
         // engine (TDoc::AutocorrectRange).

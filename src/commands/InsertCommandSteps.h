@@ -24,8 +24,8 @@ enum TDateTimeCase : uint8_t
 
 // The value formatted for the language, blanks made no-break spaces when asked, and the
 // case option applied.
-std::u16string DateTimeInsertionText(std::u16string_view format, int32_t language,
-                                     TDateTime value, uint8_t caseOption, bool noBreakSpaces);
+std::u16string DateTimeInsertionText(std::u16string_view format, int32_t language, TDateTime value,
+                                     uint8_t caseOption, bool noBreakSpaces);
 // The instruction after the keyword of a DATE or TIME field that shows the format.
 std::u16string DateTimeFieldInstruction(std::u16string_view format, uint8_t caseOption);
 // For the life of the scope, the text typed and the fields inserted take the language,

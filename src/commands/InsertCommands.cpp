@@ -79,8 +79,7 @@ constexpr const char* ClipartFolder = "Images";
 
 bool IsDateFieldType(int32_t type)
 {
-    return (type >= ftCreateDate && type <= ftPrintDate) || type == ftDate ||
-           type == ftTime;
+    return (type >= ftCreateDate && type <= ftPrintDate) || type == ftDate || type == ftTime;
 }
 
 // 3630: every step the dialog's field pushed is named "insert field" and undone as one.
@@ -153,7 +152,8 @@ void InsertHorizontalLine(TDoc& doc)
     params.ReadPicPropRtf(GetOptions().Internal.HorizontalRuleProperties + HorizontalRuleMark);
     TFieldDialogServices& dialogs = GetFieldDialogServices();
     dialogs.SetHorizontalLineDefaults(params);
-    const bool withoutDialog = (GetOptions().Internal.Flags & TInternalOptions::ifOmitHRDialog) != 0;
+    const bool withoutDialog =
+        (GetOptions().Internal.Flags & TInternalOptions::ifOmitHRDialog) != 0;
     if (!withoutDialog && !dialogs.EditHorizontalLine(params, AvailableLineWidth(doc)))
         return;
 
@@ -243,7 +243,8 @@ void CenterHorizontally(TDoc& doc)
 
 void SelectBrowseKind(int32_t commandId)
 {
-    GetOptions().Internal.NavigationObjectType = static_cast<uint8_t>(commandId - cmFirstBrowseKind);
+    GetOptions().Internal.NavigationObjectType =
+        static_cast<uint8_t>(commandId - cmFirstBrowseKind);
     GetBrowseToolbarServices().HideBrowseToolbar();
 }
 

@@ -297,8 +297,7 @@ TEST_F(InsertCommandsTest, InsertDatePutsTodaysDateAtTheCaret)
 {
     Build({ "on " });
     Caret(0, 3);
-    TLangDateTimeFormatInfo& info =
-        GetOptions().DateTimeFormats.LangInfo(doc.GetTypingLanguage());
+    TLangDateTimeFormatInfo& info = GetOptions().DateTimeFormats.LangInfo(doc.GetTypingLanguage());
     const std::vector<std::u16string> savedOverrides = info.Overrides;
     ASSERT_GT(info.Overrides.size(), static_cast<size_t>(info.DateIndex));
     info.Overrides[static_cast<size_t>(info.DateIndex)] = u"yyyy-MM-dd";
@@ -381,17 +380,14 @@ TEST_F(InsertCommandsTest, CaseOptionsOfTypedDates)
     // French day and month names are lower case: FirstCap raises only the first letter,
     // Caps every word's.
     const std::vector<Case> cases {
-        { dcNone, false, u"lundi 14 décembre" },
-        { dcUpper, false, u"LUNDI 14 DÉCEMBRE" },
-        { dcLower, false, u"lundi 14 décembre" },
-        { dcFirstCap, false, u"Lundi 14 décembre" },
-        { dcCaps, false, u"Lundi 14 Décembre" },
-        { dcNone, true, u"lundi\u00A014\u00A0décembre" },
+        { dcNone, false, u"lundi 14 décembre" },  { dcUpper, false, u"LUNDI 14 DÉCEMBRE" },
+        { dcLower, false, u"lundi 14 décembre" }, { dcFirstCap, false, u"Lundi 14 décembre" },
+        { dcCaps, false, u"Lundi 14 Décembre" },  { dcNone, true, u"lundi\u00A014\u00A0décembre" },
     };
     for (const Case& c : cases)
-        EXPECT_EQ(DateTimeInsertionText(u"dddd d MMMM", French, monday, c.CaseOption,
-                                        c.NoBreakSpaces),
-                  c.Expected)
+        EXPECT_EQ(
+            DateTimeInsertionText(u"dddd d MMMM", French, monday, c.CaseOption, c.NoBreakSpaces),
+            c.Expected)
             << int(c.CaseOption);
     // "FirstCap" leaves the rest of the text as the format wrote it.
     EXPECT_EQ(DateTimeInsertionText(u"'the' d 'of' MMMM", EnglishUs, monday, dcFirstCap, false),
@@ -482,7 +478,8 @@ TEST_F(InsertCommandsTest, MultipleSelectionTakesOnlyTheFirstFile)
     TFakeOpenDialog dialog;
     for (const char* name : { "a.png", "b.png", "c.png" }) {
         dialog.Files.push_back(dir.File(name));
-        WriteTestPng(dialog.Files.back(), MakeTestBitmap(4, 4, [](int32_t, int32_t) { return 0u; }));
+        WriteTestPng(dialog.Files.back(),
+                     MakeTestBitmap(4, 4, [](int32_t, int32_t) { return 0u; }));
     }
     SetDocumentDialogServices(&dialog);
 
@@ -547,7 +544,8 @@ TEST_F(InsertCommandsTest, FindCommandsReachTheFindWindow)
     Run(3641);
     Run(cmReplaceNext);
     Run(3649);
-    EXPECT_EQ(panels.Calls, (std::vector<std::string> { "show 0", "show 1", "repeat 1", "repeat 4" }));
+    EXPECT_EQ(panels.Calls,
+              (std::vector<std::string> { "show 0", "show 1", "repeat 1", "repeat 4" }));
 
     // Browsing by Find searches once; an unusable pattern opens the window instead.
     panels.Calls.clear();
