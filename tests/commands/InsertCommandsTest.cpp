@@ -15,6 +15,7 @@
 #include "foundation/Options.h"
 #include "io/ClipLibrary.h"
 #include "io/DocumentFormat.h"
+#include "language/LanguageDialogServices.h"
 #include "model/CompoundFragment.h"
 #include "model/Doc.h"
 #include "model/DocObject.h"
@@ -37,6 +38,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -122,6 +124,17 @@ public:
 
     bool PatternUsable { true };
     std::vector<std::string> Calls;
+};
+
+class TFakeOverusedWords : public TLanguageDialogServices
+{
+public:
+    bool HasOverusedWords() const override { return true; }
+    void ShowOverusedWords(int32_t page, int32_t step) override
+    {
+        Pressed.push_back({ page, step });
+    }
+    std::vector<std::pair<int32_t, int32_t>> Pressed;
 };
 
 class TFakeAddressBooks : public TAddressBookServices
@@ -555,6 +568,20 @@ TEST_F(InsertCommandsTest, FindCommandsReachTheFindWindow)
     Run(cmBrowseNext);
     EXPECT_EQ(panels.Calls, (std::vector<std::string> { "search back", "search on", "show 0" }));
     EXPECT_EQ(manager.Flags & TCommandManager::cfBrowsing, 0u);
+}
+
+TEST_F(InsertCommandsTest, RepetitionsAndLongSentencesAreBrowsedInTheirWindow)
+{
+    TFakeOverusedWords window;
+    SetLanguageDialogServices(&window);
+    Build({ "text" });
+    BrowseBy(boRepetition);
+    Run(cmBrowsePrevious);
+    BrowseBy(boOverlongSentence);
+    Run(cmBrowseNext);
+    SetLanguageDialogServices(nullptr);
+    EXPECT_EQ(window.Pressed, (std::vector<std::pair<int32_t, int32_t>> { { 1, -1 }, { 2, 1 } }));
+    EXPECT_EQ(Where(), "0:0");
 }
 
 TEST_F(InsertCommandsTest, ChoosingTheBrowseKindHidesTheToolbar)
