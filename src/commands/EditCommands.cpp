@@ -498,6 +498,10 @@ void TEditCommands::Execute(TCommandManager& manager, int32_t commandId)
         RunClipboardCommand(manager, nullptr, commandId);
         return;
     }
+    if (!doc && IsDocumentlessInsertCommand(commandId)) {
+        RunDocumentlessInsertCommand(commandId);
+        return;
+    }
     if (!doc)
         return;
     doc->AccountEditingTime();

@@ -286,7 +286,8 @@ void TFileCommands::Execute(TCommandManager& manager, int32_t commandId)
     } else if (commandId == cmResetAllWritingCounters) {
         ResetWritingCounters(nullptr);
     } else if (IsToolsCommand(commandId)) {
-        RunToolsCommand(manager, target, commandId);
+        if (!RunToolsCommand(manager, target, commandId))
+            return;
     }
     RequestMainFormUpdate();
 }

@@ -11,7 +11,8 @@ class TDoc;
 // orientation, print preview, cleaning the history lists, Exit, favourites, document
 // projects and the writing-time counters; and the Tools commands (ToolsCommands.h).
 // Every command ends with a request for a user-interface refresh, except Close All that
-// a refused close question abandoned and questions answered Cancel.
+// a refused close question abandoned, questions answered Cancel and a refused switch of
+// Spellcheck-As-You-Type.
 // Stand-in until their callees are built: properties, page settings, printing and
 // e-books are not handled, so they stay disabled.
 class TFileCommands : public TCommandExecutor

@@ -253,7 +253,7 @@ bool ReadConcordance(TDoc& concordance, std::vector<std::u16string>& words,
 
 void IndexAutoMark(TDoc& doc)
 {
-    TFieldDialogServices& dialogs = GetFieldDialogServices();
+    TDocumentDialogServices& dialogs = GetDocumentDialogServices();
     // One concordance file is chosen; the dialog gets its multiple selection back however
     // the command ends.
     const bool multiSelect = dialogs.OpenDialogMultiSelect();
@@ -264,7 +264,7 @@ void IndexAutoMark(TDoc& doc)
     int32_t filterIndex = 0;
     bool readOnly = false;
     const std::vector<std::string> files =
-        GetDocumentDialogServices().ShowOpenDialog(filterIndex, readOnly);
+        dialogs.ShowOpenDialog(filterIndex, readOnly);
     if (files.empty())
         return;
     const std::string& path = files.front();

@@ -11,3 +11,6 @@ class TDoc;
 // Stand-in until they are built: none is handled.
 bool IsInsertCommand(int32_t commandId);
 void RunInsertCommand(TCommandManager& manager, TDoc& doc, int32_t commandId);
+// The one of them that works without a document: the address book manager.
+bool IsDocumentlessInsertCommand(int32_t commandId);
+void RunDocumentlessInsertCommand(int32_t commandId);

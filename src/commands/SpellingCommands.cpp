@@ -110,9 +110,25 @@ void RunOneWordSpellcheck(TCommandManager& manager, TDoc& doc)
     doc.SetCursorPos(range->Start.Paragraph, range->Start.Offset, 0, TDoc::scRemoveSelection);
 }
 
+void ShowNextMisspelling()
+{
+    TMainFormServices* mainForm = GetMainForm();
+    if (!mainForm || mainForm->IsNextMisspellingRequested())
+        return;
+    mainForm->CloseActivePopupMenu();
+    mainForm->RequestNextMisspelling();
+    THotKeyManager& hotKeys = GetHotKeyManager();
+    const std::vector<int32_t> registered = hotKeys.RegisteredSystemHotKeys();
+    hotKeys.UnregisterSystemHotKeys();
+    hotKeys.RegisterSystemHotKeys(registered);
+}
+
+} // namespace
+
 // Switching checking off also switches Roduz Idod off, which relies on it; switching it
-// on again offers Roduz Idod back when it was switched off that way.
-void ToggleSpellcheckAsYouType()
+// on again offers Roduz Idod back when it was switched off that way. False when the user
+// kept it on.
+bool ToggleSpellcheckAsYouType()
 {
     TSpellCheckOptions& spelling = GetOptions().SpellCheck;
     if ((spelling.Flags2 & TSpellCheckOptions::scCheckAsYouType) &&
@@ -123,7 +139,7 @@ void ToggleSpellcheckAsYouType()
             "you still want to disable Spellcheck-As-You-Type?",
             mtConfirm, AskDisableRoduzIdodMessage);
         if (answer != mrYes)
-            return;
+            return false;
         SetEditFlag(TEditOptions::efWordCompletion, false);
         SetEditFlag(TEditOptions::efWordCompletionAutoOff, true);
     }
@@ -142,22 +158,8 @@ void ToggleSpellcheckAsYouType()
             SetEditFlag(TEditOptions::efWordCompletionAutoOff, false);
         }
     }
+    return true;
 }
-
-void ShowNextMisspelling()
-{
-    TMainFormServices* mainForm = GetMainForm();
-    if (!mainForm || mainForm->IsNextMisspellingRequested())
-        return;
-    mainForm->CloseActivePopupMenu();
-    mainForm->RequestNextMisspelling();
-    THotKeyManager& hotKeys = GetHotKeyManager();
-    const std::vector<int32_t> registered = hotKeys.RegisteredSystemHotKeys();
-    hotKeys.UnregisterSystemHotKeys();
-    hotKeys.RegisterSystemHotKeys(registered);
-}
-
-} // namespace
 
 bool IsSpellingCommand(int32_t commandId)
 {
@@ -204,9 +206,6 @@ void RunSpellingCommand(TCommandManager& manager, TDoc* doc, int32_t commandId)
         return;
     case cmAddToAutocorrect:
         GetLanguageDialogServices().ShowAutocorrectOptions(PopupWord().Language, PopupWord().Word);
-        return;
-    case cmSpellcheckAsYouType:
-        ToggleSpellcheckAsYouType();
         return;
     case cmUnderlineMisspellings:
         GetOptions().SpellCheck.Flags2 ^= TSpellCheckOptions::scShowMarks;

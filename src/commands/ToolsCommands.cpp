@@ -27,6 +27,7 @@ enum : int32_t
     cmCustomizeToolbars = 646,
     cmFileAssociations = 650,
     cmInstall = 660,
+    cmSpellcheckAsYouType = 825,
     cmMoreSpellingOptions = 831,
     cmAutocorrect = 850,
     cmAutocorrectOptions = 860,
@@ -226,8 +227,10 @@ bool IsToolsCommand(int32_t commandId)
     }
 }
 
-void RunToolsCommand(TCommandManager& manager, TDoc* doc, int32_t commandId)
+bool RunToolsCommand(TCommandManager& manager, TDoc* doc, int32_t commandId)
 {
+    if (commandId == cmSpellcheckAsYouType)
+        return ToggleSpellcheckAsYouType();
     if (IsMouseToolCommand(commandId))
         SetMouseTool(manager, doc, commandId);
     else if (IsSpellingCommand(commandId))
@@ -238,4 +241,5 @@ void RunToolsCommand(TCommandManager& manager, TDoc* doc, int32_t commandId)
         ShowDialog(commandId);
     else if (doc)
         RunDocumentCommand(manager, *doc, commandId);
+    return true;
 }

@@ -10,4 +10,5 @@ class TDoc;
 // file commands' frame, on the command-target document (nullptr when there is none).
 // A command whose dialog or provider is absent is not handled, so that it stays disabled.
 bool IsToolsCommand(int32_t commandId);
-void RunToolsCommand(TCommandManager& manager, TDoc* doc, int32_t commandId);
+// False when the command was refused and wants no refresh of the user interface.
+bool RunToolsCommand(TCommandManager& manager, TDoc* doc, int32_t commandId);

@@ -300,6 +300,16 @@ std::vector<std::string> TDocumentFileDialogs::ShowOpenDialog(int32_t& filterInd
     return dialog.Files;
 }
 
+bool TDocumentFileDialogs::OpenDialogMultiSelect() const
+{
+    return !m_openDocDlg || m_openDocDlg->MultiSelect;
+}
+
+void TDocumentFileDialogs::SetOpenDialogMultiSelect(bool on)
+{
+    OpenDocDlg().MultiSelect = on;
+}
+
 std::vector<std::string> TDocumentFileDialogs::ShowOpenDialogTitled(const std::string& title)
 {
     TExOpenDialog& dialog = OpenDocDlg();

@@ -34,6 +34,8 @@ public:
                                                      const std::string& proposedName,
                                                      int32_t& typeIndex) override;
     std::vector<std::string> ShowOpenDialog(int32_t& filterIndex, bool& readOnly) override;
+    bool OpenDialogMultiSelect() const override;
+    void SetOpenDialogMultiSelect(bool on) override;
     std::vector<std::string> ShowOpenDialogTitled(const std::string& title) override;
     bool ChooseTemplateFile(std::string& name, const std::string& title) override;
     std::optional<std::string> ShowOpenProjectDialog() override;

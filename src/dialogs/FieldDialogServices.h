@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+class TDocObjFormatParams;
 struct TGenerateTOC_Options;
 struct TInsertNote_Options;
 struct TNoteSettings;
@@ -69,10 +70,30 @@ public:
     // The pop-up string chooser at the caret: the index of the chosen item, -1 for none.
     virtual bool HasStringListPopup() const { return false; }
     virtual int32_t ShowStringListPopup(const std::vector<std::string>& /*items*/) { return -1; }
-    // The open-document dialog's multiple selection, switched off while one concordance
-    // file is chosen.
-    virtual bool OpenDialogMultiSelect() const { return true; }
-    virtual void SetOpenDialogMultiSelect(bool /*on*/) {}
+
+    // --- Date and time, horizontal line, symbol (commands/DateTimeInsertion.cpp,
+    //     commands/InsertCommands.cpp) ---------------------------------------------------
+    // Stand-ins until the Date and Time, Horizontal Line and Insert Symbol dialogs are
+    // built: absent and cancelled.
+    virtual bool HasChooseDateTimeFormat() const { return false; }
+    // The Date and Time dialog on a language (a language id it may change): on OK the
+    // chosen format is the language's last used one in the options; true on OK.
+    virtual bool ChooseDateTimeFormat(int32_t& /*language*/) { return false; }
+    virtual bool HasEditHorizontalLine() const { return false; }
+    // The Horizontal Line dialog on the line's parameters for a text width (twips);
+    // true on OK.
+    virtual bool EditHorizontalLine(TDocObjFormatParams& /*params*/, int32_t /*width*/)
+    {
+        return false;
+    }
+    // Gives parameters read from stored shape properties what every horizontal line has.
+    // The stored text already marks the rule, so without the dialog nothing is added.
+    virtual void SetHorizontalLineDefaults(TDocObjFormatParams& /*params*/) {}
+    // The modeless Insert Symbol dialog: made on first use, brought to the front; or
+    // brought to the front showing a symbol of a font.
+    virtual bool HasInsertSymbolDialog() const { return false; }
+    virtual void ActivateInsertSymbolDialog() {}
+    virtual void ShowInsertSymbolForm(const std::string& /*fontName*/, int32_t /*symbol*/) {}
 };
 
 inline TFieldDialogServices& GetFieldDialogServices()

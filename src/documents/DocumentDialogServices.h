@@ -53,6 +53,11 @@ public:
         return {};
     }
 
+    // Whether the open-document dialog lets several files be chosen; switched off while
+    // one file must be chosen.
+    virtual bool OpenDialogMultiSelect() const { return true; }
+    virtual void SetOpenDialogMultiSelect(bool /*on*/) {}
+
     // The open-document dialog under another title, with an empty file name and no
     // read-only box: the chosen files in their order, none when cancelled.
     virtual std::vector<std::string> ShowOpenDialogTitled(const std::string& /*title*/)

@@ -1,6 +1,6 @@
 #include "commands/CommandManager.h"
 #include "commands/MainFormServices.h"
-#include "dialogs/InsertSymbolForm.h"
+#include "dialogs/FieldDialogServices.h"
 #include "docwindow/DocFormCore.h"
 #include "docwindow/HeaderFooterHit.h"
 #include "foundation/CodePages.h"
@@ -211,7 +211,7 @@ bool TDocFormCore::DoubleClickSymbol(const TDocHitInfo& hit)
     const TTextRange range = m_doc.GetFieldRange(hit.Field);
     m_doc.SetSelection(range.Start.Paragraph, range.Start.Offset, range.End.Paragraph,
                        range.End.Offset, 0);
-    ShowInsertSymbolForm(fontName, code);
+    GetFieldDialogServices().ShowInsertSymbolForm(fontName, code);
     return true;
 }
 

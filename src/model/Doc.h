@@ -947,7 +947,6 @@ public:
     // --- Expression calculator (editing/ExpressionCalculator.cpp) ------------------------
     // Calculate: sums the arithmetic of the selected lines onto the clipboard, or offers
     // to find an expression around the caret.
-    // Stand-in until the calculator is built: does nothing.
     void CalculateExpression();
     // Selects the longest expression around the caret; false when there is none.
     bool DetectExpressionAtCaret();

@@ -82,6 +82,20 @@ public:
     virtual void RebuildIndexEntryList() {}
     // Selection page: the locked fragments chosen in its list, in document order.
     virtual std::vector<TField*> ChosenLockedFragments() const { return {}; }
+
+    // --- Find and Replace window for the find and browse commands
+    //     (commands/InsertCommands.cpp, commands/BrowseObjects.cpp) -------------------------
+    // Stand-in until the Find and Replace window is built: absent.
+    virtual bool HasFindReplace() const { return false; }
+    // Shows the window on the Find (0) or Replace (1) tab.
+    virtual void ShowFindReplace(int32_t /*tab*/) {}
+    // Repeats the last operation: 0 find next, 1 replace next, 2 the last find or replace
+    // again, 3 replace all further occurrences; other kinds do nothing.
+    virtual void RepeatLastFindReplace(int32_t /*kind*/) {}
+    // Arranges the controls for the Find tab without showing the window and compiles the
+    // pattern without messages; false when the pattern is empty or invalid. Otherwise
+    // searches once backwards or forwards, the direction setting kept as it was.
+    virtual bool BrowseFindOnce(bool /*backwards*/) { return false; }
 };
 
 // The panels' services; a do-nothing table until the panels register theirs.

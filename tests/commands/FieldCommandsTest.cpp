@@ -94,29 +94,28 @@ public:
         EntryInstructions.push_back(instruction);
         return EntryAnswer;
     }
-    bool OpenDialogMultiSelect() const override { return MultiSelect; }
-    void SetOpenDialogMultiSelect(bool on) override
-    {
-        MultiSelect = on;
-        if (!on)
-            ++SwitchedOff;
-    }
-
     std::vector<int32_t> FieldTypes;
     std::u16string FieldSwitch;
     std::vector<std::u16string> IndexInstructions;
     std::u16string IndexSwitches;
     std::vector<std::u16string> EntryInstructions;
     int32_t EntryAnswer { IndexEntryCancelled };
-    bool MultiSelect { true };
-    int32_t SwitchedOff { 0 };
 };
 
 class TFakeOpenDialog : public TDocumentDialogServices
 {
 public:
-    std::vector<std::string> ShowOpenDialog(int32_t&, bool&) override { return Chosen; }
+    std::vector<std::string> ShowOpenDialog(int32_t&, bool&) override
+    {
+        ShownWithMultiSelect = MultiSelect;
+        return Chosen;
+    }
+    bool OpenDialogMultiSelect() const override { return MultiSelect; }
+    void SetOpenDialogMultiSelect(bool on) override { MultiSelect = on; }
+
     std::vector<std::string> Chosen;
+    bool MultiSelect { true };
+    bool ShownWithMultiSelect { true };
 };
 
 std::string Utf8(const std::u16string& text)
@@ -685,13 +684,13 @@ TEST_F(IndexAutoMarkTest, TheOpenDialogGetsItsMultipleSelectionBackOnEveryPath)
             OpenConcordance(c.HasTable ? std::vector<std::vector<std::string>> { { "a", "b" } }
                                        : std::vector<std::vector<std::string>> {});
         openDialog.Chosen = c.Chosen;
-        dialogs.SwitchedOff = 0;
+        openDialog.ShownWithMultiSelect = true;
         Messages() = {};
 
         Run(5303);
 
-        EXPECT_EQ(dialogs.SwitchedOff, 1);
-        EXPECT_TRUE(dialogs.MultiSelect);
+        EXPECT_FALSE(openDialog.ShownWithMultiSelect);
+        EXPECT_TRUE(openDialog.MultiSelect);
         if (c.Message) {
             ASSERT_FALSE(Messages().Shown.empty());
             EXPECT_EQ(Messages().Shown.back(), c.Message);
