@@ -64,6 +64,8 @@ void TDoc::BeginOperation(TOperation* operation)
 
 void TDoc::EndOperation()
 {
+    // Whatever the step changed, the formatting index no longer describes the text.
+    ClearFormatIndex();
     if (!OpenOperations.empty())
         OpenOperations.pop_back();
     OpenOperation = OpenOperations.empty() ? nullptr : OpenOperations.back();
@@ -131,6 +133,7 @@ bool TDoc::CanRedo() const
 
 void TDoc::FinishHistoryRun(const TOperation* last, bool updateNow)
 {
+    ClearFormatIndex();
     const bool keepCaretInPlace = last && last->ScrollFlag != 1;
     if (keepCaretInPlace) {
         TPushedFlags noScroll(*this, { dfNoCaretScroll });
@@ -173,6 +176,7 @@ void TDoc::Undo(bool finish)
     if (steps == 1 && (last->Typing || last->Space))
         SetFlag(dfCaretByKey, true);
     if (!finish) {
+        ClearFormatIndex();
         SetFlag(dfUndoRunning, false);
         SetFlag(dfUndoOrRedoRunning, false);
         SetFlag(dfCaretByKey, false);

@@ -953,11 +953,22 @@ public:
 
     // --- Formatting index (editing/FormatIndex.cpp) -------------------------------------
     // Indexes the formatting of the set's text, unless it is the set indexed last.
-    // Stand-in until the formatting index is built: indexes nothing.
     void BuildFormatIndex(const TCompoundFragment& set);
     // Selects every fragment formatted like the selection, by its font formatting, its
     // paragraph formatting or both.
     void FindSimilarFormatting(bool byFont, bool byParagraph);
+
+    // --- Formatting index state (editing/FormatIndex.cpp, editing/FormatIndexBuild.cpp) --
+    // Empties the index and forgets the set it was built for, so that the next build
+    // starts afresh. Every operation, undo and redo calls it: the index cannot follow a
+    // change of the text or its formatting, and its field list would name deleted fields.
+    void ClearFormatIndex();
+    // The set the index was built for; a build for an equal set keeps the index.
+    TPooledFragment IndexedFragment { NewFragment() };
+    // The ranges of the whole tables that the indexed text touches.
+    TPooledFragment IndexedTables { NewFragment() };
+    // The fields of any kind that overlap the indexed text.
+    std::vector<TField*> IndexedFields;
 
     // --- Document statistics (editing/DocumentStatistics.cpp) ---------------------------
     // The counts of the selection, else of the main text with the notes (headers and
