@@ -7,6 +7,7 @@
 
 #include <unicode/uchar.h>
 #include <unicode/uloc.h>
+#include <unicode/unorm2.h>
 #include <unicode/ulocdata.h>
 #include <unicode/unum.h>
 #include <unicode/ustring.h>
@@ -206,6 +207,32 @@ std::u16string ToUpperLocale(std::u16string_view text, int32_t langId)
 std::u16string ToLowerLocale(std::u16string_view text, int32_t langId)
 {
     return MapCase(text, langId, u_strToLower);
+}
+
+std::u16string DecomposeCanonical(std::u16string_view text)
+{
+    UErrorCode status = U_ZERO_ERROR;
+    const UNormalizer2* nfd = unorm2_getNFDInstance(&status);
+    if (U_FAILURE(status))
+        return std::u16string(text);
+    const auto size = static_cast<int32_t>(text.size());
+    // Most characters decompose into at most three units; the rare longer ones (composed
+    // Greek letters take four) grow the buffer to the length ICU asks for.
+    std::u16string decomposed(text.size() * 3 + 4, u'\0');
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        status = U_ZERO_ERROR;
+        const int32_t length = unorm2_normalize(nfd, text.data(), size, decomposed.data(),
+                                                static_cast<int32_t>(decomposed.size()), &status);
+        if (status == U_BUFFER_OVERFLOW_ERROR) {
+            decomposed.assign(static_cast<size_t>(length), u'\0');
+            continue;
+        }
+        if (U_FAILURE(status))
+            return std::u16string(text);
+        decomposed.resize(static_cast<size_t>(length));
+        return decomposed;
+    }
+    return std::u16string(text);
 }
 
 char16_t GetUserDecimalSeparator()
