@@ -33,8 +33,8 @@ int32_t IndexDepth(const std::vector<TIndexSource>& entries, const TIndexOptions
         return 0;
     int32_t depth = 0;
     for (const TIndexSource& entry : entries)
-        depth = std::max(depth, static_cast<int32_t>(std::count(entry.Text.begin(),
-                                                                 entry.Text.end(), u':')));
+        depth = std::max(
+            depth, static_cast<int32_t>(std::count(entry.Text.begin(), entry.Text.end(), u':')));
     return std::min(depth, IndexLevelCount - 1);
 }
 
@@ -57,12 +57,17 @@ TTextPosition RemoveEnclosingIndex(TDoc& doc, const TTextPosition& position,
     return range.Start;
 }
 
+// Without entries the index is one Normal paragraph and needs no style of its own.
 // Adding a style can only append to the list, so the indexes are read once all are in.
-TIndexStyles EnsureIndexStyles(TDoc& doc, int32_t depth, bool headings)
+TIndexStyles EnsureIndexStyles(TDoc& doc, int32_t depth, bool headings, bool withEntries)
 {
     const auto ensureAll = [&] {
         TIndexStyles styles;
         styles.Normal = std::max(0, EnsureBuiltinStyle(doc, NormalType));
+        styles.Levels.fill(styles.Normal);
+        styles.Heading = styles.Normal;
+        if (!withEntries)
+            return styles;
         int32_t above = styles.Normal;
         for (int32_t level = 0; level < IndexLevelCount; ++level) {
             if (level <= depth) {
@@ -112,6 +117,8 @@ int32_t SectionTextWidth(const TSection& section)
 void SetIndexTabStop(TDoc& doc, const TIndexStyles& styles, int32_t depth, int32_t position,
                      int32_t leader)
 {
+    if (!doc.Styles)
+        return;
     if (leader < tlNone || leader > tlUnderline)
         leader = tlNone;
     TTabTable table;
@@ -122,7 +129,8 @@ void SetIndexTabStop(TDoc& doc, const TIndexStyles& styles, int32_t depth, int32
     bool any = false;
     for (int32_t level = 0; level <= depth; ++level) {
         TStyle& style = (*changed)[styles.Levels[static_cast<size_t>(level)]];
-        if (style.BuiltInType != IndexLevelType + level || style.ParDiffs[TParAttr::TabTable] == tabs)
+        if (style.BuiltInType != IndexLevelType + level ||
+            style.ParDiffs[TParAttr::TabTable] == tabs)
             continue;
         style.ParDiffs[TParAttr::TabTable] = tabs;
         any = true;
@@ -185,24 +193,22 @@ void TDoc::GenerateIndex(const std::u16string& instruction,
     const bool inTable = Par(position.Paragraph)->IsTableParagraph();
 
     const int32_t depth = IndexDepth(sources, options);
-    std::vector<TIndexGroup> groups = GroupIndexEntries(*this, std::move(sources), options.Language);
-    TIndexStyles styles;
-    styles.Normal = std::max(0, EnsureBuiltinStyle(*this, NormalType));
-    styles.Levels.fill(styles.Normal);
-    styles.Heading = styles.Normal;
-    if (!groups.empty())
-        styles = EnsureIndexStyles(*this, depth, options.Headings != 0);
+    std::vector<TIndexGroup> groups =
+        GroupIndexEntries(*this, std::move(sources), options.Language);
+    const TIndexStyles styles =
+        EnsureIndexStyles(*this, depth, options.Headings != 0, !groups.empty());
 
     TIndexFrame frame;
     frame.Field = NewField(*this, fkField, ftIndex, instruction);
     frame.InTable = inTable ? Par(position.Paragraph)->Format[TParAttr::InTable] : 0;
-    if (options.Columns > 0 && !inTable)
+    // Section breaks belong to the main text, and a table cell cannot hold one.
+    if (options.Columns > 0 && !inTable && StoryOfParagraph(position.Paragraph) == siMainText)
         MakeColumnSections(*this, position.Paragraph, options.Columns, frame);
     if (options.TabSeparator && !options.RunIn && !groups.empty()) {
-        const int32_t width = inTable ? CellTextWidth(*this, position.Paragraph)
-                                      : SectionTextWidth(frame.Closing
-                                                             ? *frame.Closing
-                                                             : *SectionOfParagraph(position.Paragraph));
+        const int32_t width =
+            inTable ? CellTextWidth(*this, position.Paragraph)
+                    : SectionTextWidth(frame.Closing ? *frame.Closing
+                                                     : *SectionOfParagraph(position.Paragraph));
         SetIndexTabStop(*this, styles, depth, width, options.LetterHeadingLevel);
     }
 

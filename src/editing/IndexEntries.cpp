@@ -1,5 +1,4 @@
 #include "editing/IndexBuilder.h"
-
 #include "foundation/CodePages.h"
 #include "model/Doc.h"
 #include "model/Field.h"

@@ -1,5 +1,4 @@
 #include "editing/IndexBuilder.h"
-
 #include "editing/InsertMemoryFormat.h"
 #include "foundation/CodePages.h"
 #include "foundation/StartupTables.h"
@@ -50,7 +49,8 @@ std::u16string HeadingLetter(std::u16string_view text)
 class TIndexWriter
 {
 public:
-    TIndexWriter(TDoc& doc, int32_t inTable, TMemory& out) : m_doc(doc), m_inTable(inTable), m_out(out)
+    TIndexWriter(TDoc& doc, int32_t inTable, TMemory& out)
+        : m_doc(doc), m_inTable(inTable), m_out(out)
     {}
 
     void Marker(int kind, int32_t id) { AppendObjectItem(m_paragraph, kind, id); }
@@ -80,10 +80,7 @@ public:
         for (const TIndexRun& run : runs)
             Append(run);
     }
-    void Tab()
-    {
-        AppendObjectItem(m_paragraph, tkSpecialChar, ccTab);
-    }
+    void Tab() { AppendObjectItem(m_paragraph, tkSpecialChar, ccTab); }
 
     void EndParagraph()
     {
@@ -294,7 +291,8 @@ int32_t WriteIndex(TDoc& doc, const TIndexOptions& options, const TIndexStyles& 
         writer.SectionBreakParagraph(styles.Normal, *frame.Opening);
     if (groups.empty()) {
         writer.BeginParagraph(styles.Normal);
-        writer.Append(TIndexRun { .Text = u"No index entries found.", .Bold = true, .Alert = true });
+        writer.Append(
+            TIndexRun { .Text = u"No index entries found.", .Bold = true, .Alert = true });
         writer.EndParagraph();
     } else {
         TIndexAssembly(writer, options, styles).Write(groups);

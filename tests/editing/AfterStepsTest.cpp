@@ -164,6 +164,105 @@ TEST_F(AfterStepsTest, TheIndexIsRebuiltWhenItMovesItsEntries)
     }
 }
 
+// A document whose index sends its entry back and forth between two pages: the page
+// number of the later page is the narrower one in capital roman numerals ("VIII" on
+// the eighth, "IX" on the ninth), and the entry text is as long as makes the index line
+// wrap with the wider number alone.
+class TSwingingIndex
+{
+public:
+    explicit TSwingingIndex(TDoc& doc) : m_doc(doc) {}
+
+    // The entry text, or empty when no length of it wraps that way here.
+    std::string FindSwingingText()
+    {
+        for (int32_t wide = 20; wide < 120; ++wide) {
+            for (int32_t narrow = 0; narrow < 8; ++narrow) {
+                const std::string text = std::string(static_cast<size_t>(wide), 'M') +
+                                         std::string(static_cast<size_t>(narrow), 'I');
+                if (IndexLines(text, 8) == 2 && IndexLines(text, 9) == 1)
+                    return text;
+            }
+        }
+        return {};
+    }
+
+    // The main text: the index's paragraph, fillers, and the entry's paragraph, which the
+    // eighth page holds last while the index takes one line. The index is built there.
+    void Build(const std::string& text)
+    {
+        int32_t fits = 0;   // fillers that leave the entry on the eighth page or before
+        int32_t pushes = 1; // fillers that take it further
+        while (EntryPage(pushes) <= EighthPage) {
+            fits = pushes;
+            pushes *= 2;
+        }
+        while (pushes - fits > 1) {
+            const int32_t middle = (fits + pushes) / 2;
+            (EntryPage(middle) <= EighthPage ? fits : pushes) = middle;
+        }
+        Setup(fits, text);
+    }
+
+private:
+    static constexpr int32_t EighthPage = 7;
+
+    void Setup(int32_t fillers, const std::string& text)
+    {
+        std::vector<std::string> texts(static_cast<size_t>(fillers) + 2, "x");
+        texts.front().clear();
+        SetParagraphsOf(m_doc, texts);
+        TSection& section = *m_doc.SectionOfParagraph(0);
+        section.PageNumberFormat = pnUpperRoman;
+        section.PageNumberStart = -1;
+        m_entry = static_cast<int32_t>(texts.size()) - 1;
+        m_doc.SetCursorPos(m_entry, 0, 0, TDoc::scRemoveSelection);
+        const std::u16string entry = u"XE \"" + std::u16string(text.begin(), text.end()) + u"\"";
+        m_doc.Perform(TInsertIndexEntriesRequest { .Instruction = entry });
+        m_doc.FreeHistory();
+        BuildIndex();
+    }
+
+    void BuildIndex()
+    {
+        m_doc.SetCursorPos(0, 0, 0, TDoc::scRemoveSelection);
+        const std::u16string instruction = u"INDEX";
+        m_doc.Perform(TGenerateIndexRequest { .Instruction = instruction });
+        m_doc.PaginateAll();
+    }
+
+    // With a short entry, which always takes one line.
+    int32_t EntryPage(int32_t fillers)
+    {
+        Setup(fillers, "a");
+        return m_doc.PageOfParagraph(m_entry + 1);
+    }
+
+    // The lines of the index for an entry whose page shows the number.
+    size_t IndexLines(const std::string& text, int32_t pageNumber)
+    {
+        Setup(0, text);
+        m_doc.SectionOfParagraph(0)->PageNumberStart = pageNumber;
+        BuildIndex();
+        return m_doc.Par(0)->Lines.size();
+    }
+
+    TDoc& m_doc;
+    int32_t m_entry { 0 };
+};
+
+// An index that keeps moving its entry is built again no more than three times.
+TEST_F(AfterStepsTest, AnIndexThatKeepsMovingItsEntryStopsAfterThreeRebuilds)
+{
+    TSwingingIndex swinging(doc);
+    const std::string text = swinging.FindSwingingText();
+    ASSERT_FALSE(text.empty()) << "no entry text makes the index line wrap on one page only";
+    swinging.Build(text);
+    EXPECT_EQ(doc.History.size(), 4u);
+    doc.Undo(true);
+    EXPECT_FALSE(doc.CanUndo());
+}
+
 // A failing build still gives the user's view back.
 TEST_F(AfterStepsTest, AFailingIndexBuildLeavesThePageView)
 {

@@ -26,8 +26,8 @@ class IndexBuilderTest : public testing::Test
 protected:
     void Open(const std::string& body)
     {
-        ASSERT_TRUE(OpenFromMemory(
-            doc, "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Times New Roman;}}" + body + "\\par }"));
+        ASSERT_TRUE(OpenFromMemory(doc, "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Times New Roman;}}" +
+                                            body + "\\par }"));
     }
 
     // Builds the index with the caret at the start of the paragraph.
@@ -121,8 +121,8 @@ TEST_F(IndexBuilderTest, PagesAreListedOnceInOrderWithRangesOfBookmarks)
     const std::u16string name = u"span";
     doc.Perform(TInsertBookmarkRequest { .Name = name });
     BuildAtEnd(u"INDEX");
-    EXPECT_EQ(Lines(), (std::vector<std::string> { "Index 1: apple, 1, 3, 5",
-                                                   "Index 1: pear, 4-6" }));
+    EXPECT_EQ(Lines(),
+              (std::vector<std::string> { "Index 1: apple, 1, 3, 5", "Index 1: pear, 4-6" }));
     // Of the two marks on page 3 the first one counts: its 3 is not bold.
     EXPECT_EQ(FormatOf("3")[TCharAttr::Bold], 0);
     EXPECT_EQ(FormatOf("apple")[TCharAttr::Bold], 0);
@@ -171,8 +171,7 @@ TEST_F(IndexBuilderTest, EntriesDifferingInCaseAreTwoNeighbours)
     Open("{\\xe Apple}{\\xe banana}one\\page {\\xe apple}{\\xe Banana}two\\par end");
     BuildAtEnd(u"INDEX");
     EXPECT_EQ(Lines(), (std::vector<std::string> { "Index 1: apple, 2", "Index 1: Apple, 1",
-                                                   "Index 1: banana, 1",
-                                                   "Index 1: Banana, 2" }));
+                                                   "Index 1: banana, 1", "Index 1: Banana, 2" }));
 }
 
 TEST_F(IndexBuilderTest, CrossReferencesFollowThePagesWithTheWordInItalics)
@@ -202,10 +201,11 @@ TEST_F(IndexBuilderTest, HeadingLettersFileAccentedLettersUnderTheirBase)
 {
     Open("{\\xe \\'c9cole}{\\xe eagle}{\\xe ant}{\\xe \\'e9t\\'e9}one\\par end");
     BuildAtEnd(u"INDEX \\h \"A\"");
-    EXPECT_EQ(Lines(), (std::vector<std::string> {
-                           "Index Heading: A", "Index 1: ant, 1", "Index Heading: E",
-                           "Index 1: eagle, 1", "Index 1: \xc3\x89" "cole, 1",
-                           "Index 1: \xc3\xa9t\xc3\xa9, 1" }));
+    EXPECT_EQ(Lines(), (std::vector<std::string> { "Index Heading: A", "Index 1: ant, 1",
+                                                   "Index Heading: E", "Index 1: eagle, 1",
+                                                   "Index 1: \xc3\x89"
+                                                   "cole, 1",
+                                                   "Index 1: \xc3\xa9t\xc3\xa9, 1" }));
     EXPECT_EQ(FormatOf("A")[TCharAttr::Bold], 1); // the heading style's own look
 }
 
@@ -245,9 +245,11 @@ TEST_F(IndexBuilderTest, PageNumbersFollowTheSections)
                                                    "Index 1: two, 2" }));
 }
 
+// The index's own section lies between continuous breaks; the section it was built in
+// keeps its numbering from where it began, and the pages after the index count on.
 TEST_F(IndexBuilderTest, ColumnsGetASectionOfTheirOwnOutsideTables)
 {
-    Open("{\\xe apple}{\\xe pear}one\\par end");
+    Open("\\pgnrestart\\pgnstarts5\\pgnlcrm {\\xe apple}{\\xe pear}one\\par end");
     BuildAtEnd(u"INDEX \\c 2");
     const std::vector<int32_t> paragraphs = IndexParagraphs();
     ASSERT_EQ(paragraphs.size(), 4u);
@@ -257,21 +259,26 @@ TEST_F(IndexBuilderTest, ColumnsGetASectionOfTheirOwnOutsideTables)
     ASSERT_EQ(closing.Length(), 1);
     EXPECT_EQ(opening.CodeAt(0), ccSectionBreak);
     EXPECT_EQ(closing.CodeAt(0), ccSectionBreak);
-    const TSection& before = *doc.SectionOfParagraph(paragraphs.front());
-    const TSection& index = *doc.SectionOfParagraph(paragraphs[1]);
-    const TSection& after = *doc.SectionOfParagraph(paragraphs.back() + 1);
+    EXPECT_EQ(StyleName(paragraphs.front()), "Normal");
+    TSection& before = *doc.SectionOfParagraph(paragraphs.front());
+    TSection& index = *doc.SectionOfParagraph(paragraphs[1]);
+    TSection& after = *doc.SectionOfParagraph(paragraphs.back() + 1);
     EXPECT_EQ(before.Format.BreakKind, sbContinuous);
     EXPECT_EQ(index.Format.BreakKind, sbContinuous);
     EXPECT_EQ(index.Format.ColumnCount, 2);
     EXPECT_NE(index.Format.EqualWidths, 0);
     EXPECT_LE(after.Format.ColumnCount, 1);
+    EXPECT_EQ(before.PageNumberStart, 5);
     EXPECT_EQ(index.PageNumberStart, -1);
-    EXPECT_EQ(Text(paragraphs[1]), "apple, 1");
+    EXPECT_EQ(after.PageNumberStart, -1);
+    EXPECT_EQ(Text(paragraphs[1]), "apple, v");
+    EXPECT_EQ(Text(paragraphs[2]), "pear, v");
 
-    // One undo takes the sections away again.
+    // One undo takes the sections away again and gives the numbering back.
     const size_t sections = doc.Sections.size();
     doc.Undo(true);
     EXPECT_EQ(doc.Sections.size(), sections - 2);
+    EXPECT_EQ(doc.SectionOfParagraph(0)->PageNumberStart, 5);
     EXPECT_TRUE(IndexFields().empty());
 }
 

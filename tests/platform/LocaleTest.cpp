@@ -100,12 +100,13 @@ TEST(Locale, CanonicalDecompositionSplitsOffTheMarks)
         { u"plain", u"plain" },
         { u"", u"" },
         // Each of these takes four units: more than a first guess leaves room for.
-        { std::u16string(100, u'\u1f82'), [] {
-             std::u16string parts;
-             for (int i = 0; i < 100; ++i)
-                 parts += u"\u03b1\u0313\u0300\u0345";
-             return parts;
-         }() },
+        { std::u16string(100, u'\u1f82'),
+          [] {
+              std::u16string parts;
+              for (int i = 0; i < 100; ++i)
+                  parts += u"\u03b1\u0313\u0300\u0345";
+              return parts;
+          }() },
     };
     for (const auto& c : cases)
         EXPECT_EQ(DecomposeCanonical(c.Text), c.Decomposed);
