@@ -2,7 +2,6 @@
 
 #include "foundation/Memory.h"
 #include "model/FieldInstructions.h"
-#include "model/Formats.h"
 #include "model/TextPosition.h"
 
 #include <array>
@@ -46,6 +45,17 @@ struct TIndexGroup
 };
 
 // --- IndexEntries.cpp ----------------------------------------------------------------
+
+// The languages whose words the index writes: the cross-reference word ("See", "Voir")
+// and the French spacing before a colon.
+enum class TIndexLanguage
+{
+    Other,
+    English,
+    French,
+};
+// By the primary language of a language identifier.
+TIndexLanguage IndexLanguageOf(int32_t language);
 
 // The entry text as the index takes it: "::" read as ":" and no ":" at either end.
 std::u16string NormalizeIndexEntryText(std::u16string_view text);

@@ -13,8 +13,8 @@ namespace {
 
 constexpr char16_t LevelSeparator = u':';
 constexpr int32_t PrimaryLanguageMask = 0x3FF;
-constexpr int32_t LangEnglish = 9;
-constexpr int32_t LangFrench = 12;
+constexpr int32_t PrimaryEnglish = 9;
+constexpr int32_t PrimaryFrench = 12;
 
 // One page reference of an entry.
 struct TPageRecord
@@ -41,10 +41,10 @@ int32_t CompareTexts(std::u16string_view a, std::u16string_view b)
 // The word that introduces a cross-reference in the index's language, set in italics.
 std::u16string_view CrossReferenceWord(int32_t language)
 {
-    switch (language & PrimaryLanguageMask) {
-    case LangEnglish:
+    switch (IndexLanguageOf(language)) {
+    case TIndexLanguage::English:
         return u"See";
-    case LangFrench:
+    case TIndexLanguage::French:
         return u"Voir";
     default:
         return {};
@@ -164,6 +164,18 @@ TIndexGroup MakeGroup(TDoc& doc, const TIndexSource* first, const TIndexSource* 
 }
 
 } // namespace
+
+TIndexLanguage IndexLanguageOf(int32_t language)
+{
+    switch (language & PrimaryLanguageMask) {
+    case PrimaryEnglish:
+        return TIndexLanguage::English;
+    case PrimaryFrench:
+        return TIndexLanguage::French;
+    default:
+        return TIndexLanguage::Other;
+    }
+}
 
 std::u16string NormalizeIndexEntryText(std::u16string_view text)
 {

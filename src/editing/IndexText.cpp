@@ -17,14 +17,7 @@
 namespace {
 
 constexpr int32_t AlertColor = 0x0000C0; // dark red
-constexpr int32_t LangFrench = 12;
-constexpr int32_t PrimaryLanguageMask = 0x3FF;
 constexpr int32_t MaxIndexLevel = 8; // Index 9
-
-bool IsFrench(int32_t language)
-{
-    return (language & PrimaryLanguageMask) == LangFrench;
-}
 
 // The first character of a text as a whole code point (one or two units).
 std::u16string_view FirstCharacter(std::u16string_view text)
@@ -246,7 +239,7 @@ private:
     // The subentries of a main entry follow it on its line.
     void WriteRunIn(const std::vector<TIndexGroup>& groups)
     {
-        const bool french = IsFrench(m_options.Language);
+        const bool french = IndexLanguageOf(m_options.Language) == TIndexLanguage::French;
         for (size_t first = 0; first < groups.size();) {
             const std::u16string_view text = groups[first].Text;
             const size_t colon = text.find(u':');

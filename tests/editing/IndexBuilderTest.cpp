@@ -296,25 +296,40 @@ TEST_F(IndexBuilderTest, InATableTheColumnsMakeNoSectionBreaks)
 }
 
 // With a tab the page numbers stand at a right-aligned stop at the text's edge, with
-// the leader the instruction asks for.
+// the leader the instruction asks for (dots without one; none for a leader that does
+// not exist).
 TEST_F(IndexBuilderTest, TabSeparatedPagesStandAtTheRightEdge)
 {
     Open("{\\xe fruit\\:apple}one\\par end");
-    BuildAtEnd(u"INDEX \\e \"\t\" \\y3");
-    EXPECT_EQ(Lines(), (std::vector<std::string> { "Index 1: fruit", "Index 2: apple\t1" }));
     const TSection& section = *doc.SectionOfParagraph(0);
     const int32_t width = section.PageParams[TPageParams::ppWidth] -
                           section.PageParams[TPageParams::ppLeftMargin] -
                           section.PageParams[TPageParams::ppRightMargin];
-    for (const char* name : { "Index 1", "Index 2" }) {
-        const TStyle& style = (*doc.Styles)[doc.Styles->IndexOfName(name)];
-        const TTabTable* tabs = GetTabManager().Table(style.ParDiffs[TParAttr::TabTable]);
-        ASSERT_NE(tabs, nullptr) << name;
-        ASSERT_EQ(tabs->Count(), 1) << name;
-        const TTabStop stop = UnpackTabStop((*tabs)[0]);
-        EXPECT_EQ(stop.Position, width);
-        EXPECT_EQ(stop.Alignment, taRight);
-        EXPECT_EQ(stop.Leader, tlHyphens);
+    struct TCase
+    {
+        std::u16string Instruction;
+        int32_t Leader;
+    };
+    const TCase cases[] = {
+        { u"INDEX \\e \"\t\" \\y3", tlHyphens },
+        { u"INDEX \\e \"\t\"", tlDots },
+        { u"INDEX \\e \"\t\" \\y9", tlNone },
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(WideToUtf8(c.Instruction));
+        BuildAtEnd(c.Instruction);
+        EXPECT_EQ(Lines(), (std::vector<std::string> { "Index 1: fruit", "Index 2: apple\t1" }));
+        for (const char* name : { "Index 1", "Index 2" }) {
+            const TStyle& style = (*doc.Styles)[doc.Styles->IndexOfName(name)];
+            const TTabTable* tabs = GetTabManager().Table(style.ParDiffs[TParAttr::TabTable]);
+            ASSERT_NE(tabs, nullptr) << name;
+            ASSERT_EQ(tabs->Count(), 1) << name;
+            const TTabStop stop = UnpackTabStop((*tabs)[0]);
+            EXPECT_EQ(stop.Position, width);
+            EXPECT_EQ(stop.Alignment, taRight);
+            EXPECT_EQ(stop.Leader, c.Leader);
+        }
+        doc.Undo(true);
     }
 }
 
