@@ -236,7 +236,9 @@ private:
         }
     }
 
-    // The subentries of a main entry follow it on its line.
+    // The subentries of a main entry follow it on its line. An entry belongs there when
+    // its text goes on from the main entry's text and a colon, in every language: French
+    // only writes a space before the colon, and the entries do not have one.
     void WriteRunIn(const std::vector<TIndexGroup>& groups)
     {
         const bool french = IndexLanguageOf(m_options.Language) == TIndexLanguage::French;
