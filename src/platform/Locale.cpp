@@ -8,6 +8,7 @@
 #include <unicode/uchar.h>
 #include <unicode/uloc.h>
 #include <unicode/ulocdata.h>
+#include <unicode/unorm2.h>
 #include <unicode/unum.h>
 #include <unicode/ustring.h>
 
@@ -173,27 +174,37 @@ namespace {
 
 using TCaseMapping = int32_t (*)(UChar*, int32_t, const UChar*, int32_t, const char*, UErrorCode*);
 
-// Casing can change a text's length ("ß" uppers to "SS", a dotted capital I lowers to
-// two units): one retry with the size ICU asks for. The text itself when ICU fails.
-std::u16string MapCase(std::u16string_view text, int32_t langId, TCaseMapping mapping)
+// Runs an ICU function that writes the changed text into a buffer of a guessed size,
+// once more with the size ICU asks for when the guess was short. The text itself when
+// ICU fails.
+template <typename TWrite>
+std::u16string WriteGrowing(std::u16string_view text, size_t guess, TWrite write)
 {
-    const std::string locale = IcuLocaleOf(langId);
-    std::u16string mapped(text.size() + 8, u'\0');
+    std::u16string written(guess, u'\0');
     for (int attempt = 0; attempt < 2; ++attempt) {
         UErrorCode status = U_ZERO_ERROR;
-        const int32_t length =
-            mapping(mapped.data(), static_cast<int32_t>(mapped.size()), text.data(),
-                    static_cast<int32_t>(text.size()), locale.c_str(), &status);
+        const int32_t length = write(written.data(), static_cast<int32_t>(written.size()), status);
         if (status == U_BUFFER_OVERFLOW_ERROR) {
-            mapped.assign(static_cast<size_t>(length), u'\0');
+            written.assign(static_cast<size_t>(length), u'\0');
             continue;
         }
         if (U_FAILURE(status))
             return std::u16string(text);
-        mapped.resize(static_cast<size_t>(length));
-        return mapped;
+        written.resize(static_cast<size_t>(length));
+        return written;
     }
     return std::u16string(text);
+}
+
+// Casing can change a text's length ("ß" uppers to "SS", a dotted capital I lowers to
+// two units).
+std::u16string MapCase(std::u16string_view text, int32_t langId, TCaseMapping mapping)
+{
+    const std::string locale = IcuLocaleOf(langId);
+    return WriteGrowing(text, text.size() + 8, [&](UChar* out, int32_t size, UErrorCode& status) {
+        return mapping(out, size, text.data(), static_cast<int32_t>(text.size()), locale.c_str(),
+                       &status);
+    });
 }
 
 } // namespace
@@ -206,6 +217,21 @@ std::u16string ToUpperLocale(std::u16string_view text, int32_t langId)
 std::u16string ToLowerLocale(std::u16string_view text, int32_t langId)
 {
     return MapCase(text, langId, u_strToLower);
+}
+
+std::u16string DecomposeCanonical(std::u16string_view text)
+{
+    UErrorCode status = U_ZERO_ERROR;
+    const UNormalizer2* nfd = unorm2_getNFDInstance(&status);
+    if (U_FAILURE(status))
+        return std::u16string(text);
+    // Most characters decompose into at most three units; the rare longer ones (composed
+    // Greek letters take four) grow the buffer.
+    return WriteGrowing(
+        text, text.size() * 3 + 4, [&](UChar* out, int32_t size, UErrorCode& writeStatus) {
+            return unorm2_normalize(nfd, text.data(), static_cast<int32_t>(text.size()), out, size,
+                                    &writeStatus);
+        });
 }
 
 char16_t GetUserDecimalSeparator()

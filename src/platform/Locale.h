@@ -35,6 +35,11 @@ std::u16string ToUpperLocale(std::u16string_view text, int32_t langId);
 // The same for lower case, in place of LCMAP_LOWERCASE.
 std::u16string ToLowerLocale(std::u16string_view text, int32_t langId);
 
+// The text with every character split into its canonical parts, a base letter followed
+// by its combining marks ("\u00C9" becomes "E\u0301"), in place of FoldString with
+// MAP_COMPOSITE. Characters without a canonical decomposition stay as they are.
+std::u16string DecomposeCanonical(std::u16string_view text);
+
 // The decimal separator of the user's locale, in place of LOCALE_SDECIMAL.
 char16_t GetUserDecimalSeparator();
 

@@ -82,6 +82,36 @@ TEST(Locale, UpperCaseFollowsTheLanguage)
     EXPECT_TRUE(separator == u'.' || separator == u',');
 }
 
+// Composed letters split into the base letter and their marks; compatibility forms
+// (a ligature, a full-width letter) are no canonical decomposition and stay.
+TEST(Locale, CanonicalDecompositionSplitsOffTheMarks)
+{
+    const struct
+    {
+        std::u16string Text;
+        std::u16string Decomposed;
+    } cases[] = {
+        { u"\u00c9cole", u"E\u0301cole" },
+        { u"\u00c5", u"A\u030a" },
+        { u"\u1e69", u"s\u0323\u0307" }, // two marks, in canonical order
+        { u"\uac00", u"\u1100\u1161" },  // a Hangul syllable
+        { u"\ufb01", u"\ufb01" },
+        { u"\uff21", u"\uff21" },
+        { u"plain", u"plain" },
+        { u"", u"" },
+        // Each of these takes four units: more than a first guess leaves room for.
+        { std::u16string(100, u'\u1f82'),
+          [] {
+              std::u16string parts;
+              for (int i = 0; i < 100; ++i)
+                  parts += u"\u03b1\u0313\u0300\u0345";
+              return parts;
+          }() },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(DecomposeCanonical(c.Text), c.Decomposed);
+}
+
 // The decimal separator is read once, so the check runs in a fresh process.
 TEST(LocaleDeathTest, DecimalSeparatorFollowsProcessLocale)
 {
