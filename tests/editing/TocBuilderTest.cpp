@@ -373,4 +373,25 @@ TEST_F(TocBuilderTest, UpdateRebuildsFromEditedHeadingsAndKeepsTheEntriesLooks)
     EXPECT_EQ(Streams(), before);
 }
 
+TEST_F(TocBuilderTest, ATableBuiltInATableCellKeepsTheTableWhole)
+{
+    KeepOnlyFirstMainParagraph(doc);
+    doc.Par(0)->Format = DefaultParFormat();
+    TParagraphBuilder(*doc.Par(0)).Text("Intro").End();
+    TTableBuilder builder(doc);
+    builder.Row({ { "A" }, { "B" } });
+    const int32_t heading = builder.Text("Chapter");
+    doc.Par(heading)->Format[TParAttr::Style] = m_headings[0];
+    Settle();
+    PlaceCaret(1, 1);
+    const std::string before = Streams();
+    TGenerateTOC_Options options;
+    options.HasTitle = 0;
+    Generate(options);
+    EXPECT_EQ(Text(), "Intro|Chapter\t1||A]B]#Chapter");
+    EXPECT_EQ(TableFaults(doc), std::vector<std::string> {});
+    doc.Undo(true);
+    EXPECT_EQ(Streams(), before);
+}
+
 } // namespace
