@@ -131,18 +131,16 @@ protected:
 
     int32_t TextWidth() { return doc.SectionOfParagraph(0)->PageParams[TPageParams::ppTextWidth]; }
 
-    // Gives the paragraph a numbered list label ("\0." shows "1.").
-    void Number(int32_t paragraph, const std::u16string& levelText)
+    // Numbers the paragraph through the list operation: its label reads "1.".
+    void Number(int32_t paragraph)
     {
-        auto list = std::make_unique<TAutoList>();
-        for (TListLevel& level : list->Levels)
-            level.LevelText = levelText;
-        const TAutoList& added = *list;
-        doc.ListTable.Add(std::move(list));
-        TParFormat& format = doc.Par(paragraph)->Format;
-        format[TParAttr::List] = added.Id;
-        format[TParAttr::ListLevel] = 0;
-        doc.RenumberLists();
+        auto definition = std::make_unique<TAutoList>();
+        definition->SingleLevel = 1;
+        definition->Levels[0].LevelText = std::u16string(u"\0.", 2);
+        TAutoList& list = *definition;
+        doc.ListTable.Add(std::move(definition));
+        PlaceCaret(paragraph, 0);
+        doc.Perform(TApplyListRequest { .List = list });
     }
 
     std::vector<int32_t> m_headings;
@@ -224,7 +222,7 @@ TEST_F(TocBuilderTest, EntryTextIsOneLineOfTheHeadingsFirst256Positions)
         { "long", heading([&](TParagraphBuilder& b) { b.Text(longHeading); }), longHeading.substr(0, 256) },
         { "numbered", [this] {
               TParagraphBuilder(*doc.Par(1)).Text("Title").End();
-              Number(1, std::u16string(u"\0.", 2));
+              Number(1);
           }, "1. Title" },
     };
     Document({ { 0, "Intro" }, { 1, "Title" } });
@@ -245,7 +243,7 @@ TEST_F(TocBuilderTest, EntryTextIsOneLineOfTheHeadingsFirst256Positions)
 TEST_F(TocBuilderTest, EmptyHeadingsCountOnlyWithAListNumber)
 {
     Document({ { 0, "Intro" }, { 1, "" }, { 1, "" }, { 1, "Named" } });
-    Number(2, std::u16string(u"\0.", 2));
+    Number(2);
     Settle();
     TGenerateTOC_Options options;
     options.PageNumbers = 0;
@@ -323,9 +321,6 @@ TEST_F(TocBuilderTest, ASecondTableEndsTheScanAndTakesTheNextBookmarkName)
     Generate(options);
     EXPECT_EQ(Text(), "Front||Front|Back||Middle|Back");
     doc.UpdateFieldList();
-    std::vector<std::string> names;
-    for (const TBookmarkName& entry : doc.BookmarkNames)
-        names.push_back(entry.Name);
     std::vector<std::string> hidden;
     for (const TField* field : doc.FieldList) {
         if (field->Kind == fkBookmark)
