@@ -95,6 +95,9 @@ std::u16string TTocBuilder::HeadingBookmark(int32_t heading)
     while (start < end && IsBreakMark(par.CodeAt(start)))
         ++start;
     const TTextRange range { PositionAt(heading, start), PositionAt(heading, end) };
+    // A heading of no text names its bookmark from its own (empty) sentence, not from
+    // wherever the caret stood.
+    m_doc.SetCursorPos(heading, start, 0, 0);
     const std::u16string name =
         AnsiToWide(m_doc.SuggestBookmarkName(range), GetDefaultCodePage());
     m_doc.AddFieldMarkers(NewField(m_doc, fkBookmark, 0, name), heading, start, heading, end);

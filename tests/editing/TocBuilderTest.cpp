@@ -8,6 +8,7 @@
 #include "model/StyleList.h"
 #include "model/TabManager.h"
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
@@ -250,6 +251,9 @@ TEST_F(TocBuilderTest, EmptyHeadingsCountOnlyWithAListNumber)
     options.HasTitle = 0;
     Generate(options);
     EXPECT_EQ(Text(), "1.|Named||Intro|||Named");
+    // The numbered heading's bookmark is named from its own empty text, not the caret's.
+    const std::vector<std::string> fields = Fields();
+    EXPECT_NE(std::find(fields.begin(), fields.end(), "1/0 Bookmark_1 5:0-5:0"), fields.end());
 }
 
 TEST_F(TocBuilderTest, WithoutHeadingsNothingIsMadeAndTheUserIsTold)
