@@ -30,6 +30,9 @@ struct TGenerateTOC_Options
     uint8_t HasTitle { 1 };
     std::u16string Title { u"Table Of Contents" };
     std::string TemplateName;
+    // Table of contents builder (editing/TocBuilder.cpp): per build, never stored.
+    class TDoc* StyleSource { nullptr }; // a document whose styles are taken first
+    uint8_t Update { 0 }; // rebuild the table at the caret, keeping its switches and looks
 };
 
 // The Insert Symbol window's font and last symbol ("InsSymbol_Font", "InsSymbol_Symbol").
