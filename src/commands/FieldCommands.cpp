@@ -129,9 +129,13 @@ void RunTocCommand(TDoc& doc, TCommandManager& manager, int32_t commandId)
     case cmTocProperties:
         ModifyTocProperties(doc, *tocs.front());
         break;
-    case cmUpdateToc:
-        BuildToc(doc, GetOptions().Internal.Toc);
+    case cmUpdateToc: {
+        // The builder rebuilds the table at the caret with its own switches.
+        TGenerateTOC_Options options = GetOptions().Internal.Toc;
+        options.Update = 1;
+        BuildToc(doc, options);
         break;
+    }
     case cmUpdateTocPageNumbers:
         UpdateTocPageNumbers(doc, *tocs.front());
         break;

@@ -18,6 +18,8 @@ inline constexpr int32_t ProgramSettingsVersion = 10402001;
 // to this one were written by it, lower numbers of any kind by older programs.
 inline constexpr int32_t FirstForeignSettingsVersion = 20000000;
 
+class TDoc;
+
 // The table-of-contents builder's settings ("Internal\TOC"). A TOC field instruction
 // carries the same values: \n page numbers off, \r and the digit Leader + 1 for
 // right-aligned page numbers, \o "1-Levels", \e and the title.
@@ -31,7 +33,7 @@ struct TGenerateTOC_Options
     std::u16string Title { u"Table Of Contents" };
     std::string TemplateName;
     // Table of contents builder (editing/TocBuilder.cpp): per build, never stored.
-    class TDoc* StyleSource { nullptr }; // a document whose styles are taken first
+    TDoc* StyleSource { nullptr }; // a document whose styles are taken first
     uint8_t Update { 0 }; // rebuild the table at the caret, keeping its switches and looks
 };
 

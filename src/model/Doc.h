@@ -938,7 +938,6 @@ public:
 
     // --- Table of contents and index (editing/TocBuilder.cpp, editing/IndexBuilder.cpp) --
     // The number of paragraphs made; 0 when no heading was found.
-    // Stand-in until the table of contents is built: makes nothing and returns 0.
     int32_t GenerateTOC(TGenerateTOC_Options& options);
     // Each entry comes with the page its start lay on before the build.
     void GenerateIndex(const std::u16string& instruction,

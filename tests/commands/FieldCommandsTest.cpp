@@ -562,9 +562,13 @@ TEST_F(FieldCommandsTest, IndexQuestionDecidesBetweenModifyingAndANewIndex)
 
         ASSERT_EQ(Messages().Shown.size(), 1u);
         EXPECT_EQ(dialogs.IndexInstructions, c.Edited);
+        const std::vector<TField*> indexes = Fields(ftIndex);
+        ASSERT_EQ(static_cast<int32_t>(indexes.size()), c.Indexes);
         if (c.Answer == mrNo) {
-            EXPECT_EQ(doc.Caret.Paragraph, 1);
-            EXPECT_EQ(doc.Caret.Offset, 2);
+            // The new index stands where the caret was put back, not in the old one.
+            const TTextRange range = doc.GetFieldRange(indexes.back());
+            EXPECT_EQ(range.Start.Paragraph, 1);
+            EXPECT_EQ(range.Start.Offset, 2);
             EXPECT_EQ(Utf8(GetOptions().Internal.IndexInstruction), "INDEX \\h");
         } else {
             EXPECT_EQ(Utf8(GetOptions().Internal.IndexInstruction), "INDEX");
