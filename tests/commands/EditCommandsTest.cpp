@@ -4,8 +4,8 @@
 #include "commands/MainFormServices.h"
 #include "documents/ClipboardManager.h"
 #include "documents/DocDispatcher.h"
-#include "documents/DuvaveZidu.h"
 #include "documents/DocumentDialogServices.h"
+#include "documents/DuvaveZidu.h"
 #include "editing/Operation.h"
 #include "editing/OperationRequests.h"
 #include "foundation/Memory.h"
@@ -20,6 +20,7 @@
 #include "model/Field.h"
 #include "model/FormatDescriptions.h"
 #include "model/RangeText.h"
+#include "support/DocumentSelection.h"
 #include "support/FakeClipboard.h"
 #include "support/IsolatedUserFolders.h"
 #include "support/ParagraphBuilder.h"
@@ -189,19 +190,9 @@ protected:
         Caret(0, 0);
     }
 
-    void Caret(int32_t paragraph, int32_t offset)
-    {
-        doc.SetCursorPos(paragraph, offset, 0, TDoc::scRemoveSelection);
-        doc.ClearSelection(0);
-        doc.UpdateCurrentFormat();
-    }
+    void Caret(int32_t paragraph, int32_t offset) { PlaceCaret(doc, paragraph, offset); }
 
-    void Select(int32_t p1, int32_t o1, int32_t p2, int32_t o2)
-    {
-        doc.SetCursorPos(p2, o2, 0, 0);
-        doc.SetSelection(p1, o1, p2, o2, 0);
-        doc.UpdateCurrentFormat();
-    }
+    void Select(int32_t p1, int32_t o1, int32_t p2, int32_t o2) { SelectText(doc, p1, o1, p2, o2); }
 
     void Run(int32_t commandId) { manager.ExecuteCommand(commandId); }
 

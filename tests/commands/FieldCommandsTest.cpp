@@ -19,6 +19,7 @@
 #include "model/Notes.h"
 #include "model/Par.h"
 #include "panels/PanelServices.h"
+#include "support/DocumentSelection.h"
 #include "support/ParagraphBuilder.h"
 #include "support/TableBuilder.h"
 
@@ -179,30 +180,12 @@ protected:
 
     void Build(std::initializer_list<std::string> paragraphs)
     {
-        KeepOnlyFirstMainParagraph(doc);
-        doc.ClearTableCache();
-        auto text = paragraphs.begin();
-        TParagraphBuilder(*doc.Par(0)).Text(*text).End();
-        TTableBuilder builder(doc);
-        for (++text; text != paragraphs.end(); ++text)
-            builder.Text(*text);
-        doc.ResetPagination();
-        Caret(0, 0);
+        BuildMainParagraphs(doc, paragraphs);
     }
 
-    void Caret(int32_t paragraph, int32_t offset)
-    {
-        doc.SetCursorPos(paragraph, offset, 0, TDoc::scRemoveSelection);
-        doc.ClearSelection(0);
-        doc.UpdateCurrentFormat();
-    }
+    void Caret(int32_t paragraph, int32_t offset) { PlaceCaret(doc, paragraph, offset); }
 
-    void Select(int32_t p1, int32_t o1, int32_t p2, int32_t o2)
-    {
-        doc.SetCursorPos(p2, o2, 0, 0);
-        doc.SetSelection(p1, o1, p2, o2, 0);
-        doc.UpdateCurrentFormat();
-    }
+    void Select(int32_t p1, int32_t o1, int32_t p2, int32_t o2) { SelectText(doc, p1, o1, p2, o2); }
 
     void Run(int32_t commandId) { manager.ExecuteCommand(commandId); }
 
@@ -301,12 +284,12 @@ TEST_F(FieldCommandsTest, CommandsWaitingForADialogOrPageAreNotHandled)
                         5295, 5300, 5301, 5305, 5310, 5320, 5330 })
         EXPECT_FALSE(executor.Handles(id)) << id;
     // These need none.
-    for (int32_t id : { 4510, 4511, 4531, 4534, 4535, 4537, 4545, 4546, 4547, 4548, 4550, 4555,
-                        4560, 4561, 4565, 4620, 4630, 4640, 4645, 4650, 4655, 4900, 4910, 4915,
-                        4920, 4925, 5000, 5051, 5052, 5057, 5058, 5059, 5062, 5063, 5064, 5065,
-                        5066, 5067, 5068, 5069, 5070, 5075, 5076, 5080, 5081, 5085, 5086, 5303,
-                        5315, 5316, 5331, 5332, 5333, 5334, 5335, 5350, 5351, 5352, 5353, 5354,
-                        5355 })
+    for (int32_t id :
+         { 4510, 4511, 4531, 4534, 4535, 4537, 4545, 4546, 4547, 4548, 4550, 4555, 4560,
+           4561, 4565, 4620, 4630, 4640, 4645, 4650, 4655, 4900, 4910, 4915, 4920, 4925,
+           5000, 5051, 5052, 5057, 5058, 5059, 5062, 5063, 5064, 5065, 5066, 5067, 5068,
+           5069, 5070, 5075, 5076, 5080, 5081, 5085, 5086, 5303, 5315, 5316, 5331, 5332,
+           5333, 5334, 5335, 5350, 5351, 5352, 5353, 5354, 5355 })
         EXPECT_TRUE(executor.Handles(id)) << id;
     SetFieldDialogServices(&dialogs);
     for (int32_t id : { 5295, 5300, 5301, 5330 })
@@ -404,8 +387,8 @@ TEST_F(FieldCommandsTest, DeleteTableOfContentsRemovesItsTextAndOneUndoRestoresI
 
 TEST_F(FieldCommandsTest, UpdatingPageDependentFieldsPaginatesFirst)
 {
-    for (const auto& [type, paginates] : { std::pair { uint8_t { ftPage }, true },
-                                           std::pair { uint8_t { ftDate }, false } }) {
+    for (const auto& [type, paginates] :
+         { std::pair { uint8_t { ftPage }, true }, std::pair { uint8_t { ftDate }, false } }) {
         SCOPED_TRACE(type);
         Build({ "page " });
         ASSERT_NE(AddField(0, 5, type, u""), nullptr);
@@ -631,9 +614,8 @@ protected:
 
     static void CloseConcordance()
     {
-        std::erase_if(GetDocDispatcher().Documents, [](const auto& open) {
-            return open && open->FileName == ConcordancePath;
-        });
+        std::erase_if(GetDocDispatcher().Documents,
+                      [](const auto& open) { return open && open->FileName == ConcordancePath; });
     }
 
     std::vector<std::string> EntryInstructions()
@@ -675,7 +657,10 @@ TEST_F(IndexAutoMarkTest, TheOpenDialogGetsItsMultipleSelectionBackOnEveryPath)
     const TCase cases[] = {
         { "cancelled", {}, false, false, nullptr },
         { "failed open", { ConcordancePath }, false, false, nullptr },
-        { "no table", { ConcordancePath }, true, false,
+        { "no table",
+          { ConcordancePath },
+          true,
+          false,
           "The \"/nonexistent-folder/concordance.rtf\" document doesn't contain a two-column "
           "table." },
         { "marked", { ConcordancePath }, true, true, "New entries added: 0" },

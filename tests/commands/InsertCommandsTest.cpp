@@ -27,6 +27,7 @@
 #include "model/StyleList.h"
 #include "output/AddressBookServices.h"
 #include "panels/PanelServices.h"
+#include "support/DocumentSelection.h"
 #include "support/IsolatedUserFolders.h"
 #include "support/ParagraphBuilder.h"
 #include "support/PictureFiles.h"
@@ -230,23 +231,10 @@ protected:
 
     void Build(std::initializer_list<std::string> paragraphs)
     {
-        KeepOnlyFirstMainParagraph(doc);
-        doc.ClearTableCache();
-        auto text = paragraphs.begin();
-        TParagraphBuilder(*doc.Par(0)).Text(*text).End();
-        TTableBuilder builder(doc);
-        for (++text; text != paragraphs.end(); ++text)
-            builder.Text(*text);
-        doc.ResetPagination();
-        Caret(0, 0);
+        BuildMainParagraphs(doc, paragraphs);
     }
 
-    void Caret(int32_t paragraph, int32_t offset)
-    {
-        doc.SetCursorPos(paragraph, offset, 0, TDoc::scRemoveSelection);
-        doc.ClearSelection(0);
-        doc.UpdateCurrentFormat();
-    }
+    void Caret(int32_t paragraph, int32_t offset) { PlaceCaret(doc, paragraph, offset); }
 
     void Run(int32_t commandId) { manager.ExecuteCommand(commandId); }
 
