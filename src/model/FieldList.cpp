@@ -83,7 +83,10 @@ public:
         m_doc.FieldList.resize(m_fields);
         m_doc.LockedFields.resize(m_locked);
         std::vector<TBookmarkName>& names = m_doc.BookmarkNames;
-        if (m_namesChanged || names.size() > m_names) {
+        // A reader lists the names it reads without sorting them: the sorted list is made
+        // again whenever it does not hold every name.
+        if (m_namesChanged || names.size() > m_names ||
+            m_doc.SortedBookmarkNames.size() != m_names) {
             names.resize(m_names);
             m_doc.SortedBookmarkNames = names;
             std::stable_sort(m_doc.SortedBookmarkNames.begin(), m_doc.SortedBookmarkNames.end(),

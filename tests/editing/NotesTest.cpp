@@ -386,6 +386,22 @@ TEST_F(NoteRefTargetTest, BookmarkMustHoldANoteReference)
 
 namespace {
 
+TEST_F(NotesTest, DeletingTheOnlyReferenceEmptiesTheNoteStory)
+{
+    Paragraphs({ "one", "two" });
+    PlaceCaret(0, 2);
+    InsertNote(1);
+    Type("gone");
+    ASSERT_EQ(StoryText(siFootnotes), "# gone");
+    const std::string before = Streams();
+
+    Delete(At(0, 1), At(0, 4));
+    EXPECT_EQ(Text(), "o|two");
+    EXPECT_EQ(StoryText(siFootnotes), "");
+    doc.Undo(true);
+    EXPECT_EQ(Streams(), before);
+}
+
 TEST_F(NotesTest, DeletingParagraphsWithAReferenceDeletesThatNotesTextOnly)
 {
     Paragraphs({ "one", "two", "three" });

@@ -181,6 +181,18 @@ TEST(RtfContentTest, BookmarksPairUpAndDuplicatesAreDropped)
     EXPECT_EQ(read.Doc.FieldById(1)->Kind, fkBookmark);
 }
 
+TEST(RtfContentTest, BookmarksOfAnOpenedDocumentAreFoundByName)
+{
+    TDoc doc(TDocVisibility::Hidden);
+    ASSERT_TRUE(OpenFromMemory(
+        doc, Rtf("a{\\*\\bkmkstart two}b{\\*\\bkmkend two}{\\*\\bkmkstart one}c{\\*\\bkmkend one}")));
+    TField* one = doc.FindBookmark(u"one");
+    ASSERT_NE(one, nullptr);
+    EXPECT_EQ(doc.GetFieldRange(one).Start.Offset, 2);
+    EXPECT_NE(doc.FindBookmark(u"TWO"), nullptr);
+    EXPECT_TRUE(doc.BookmarkExists("two", nullptr));
+}
+
 TEST(RtfContentTest, FootnoteAndEndnoteWithTheirMarks)
 {
     TRtfTestRead read(Rtf("a\\chftn{\\footnote \\chftn foot}b{\\footnote\\ftnalt end}c"));
