@@ -79,6 +79,9 @@ public:
     std::optional<std::string> CopySelection(TDoc& doc, int32_t format);
     // Puts 8-bit text on the clipboard as its only content; nothing for empty text.
     void SetText(std::string_view text);
+    // Puts text on the clipboard, marked "Non-whole Words" when it is not made of whole
+    // words (pasting it next to a word then adds no space); nothing for empty text.
+    void SetUnicodeText(std::u16string_view text, bool nonWholeWords);
     // Asks about a copy from an encrypted document left on the clipboard, and saves the
     // Duvave Zidu; false when the user cancels the exit.
     bool CheckBeforeExit();

@@ -326,11 +326,19 @@ std::optional<std::string> TClipboardManager::CopySelection(TDoc& doc, int32_t f
 
 void TClipboardManager::SetText(std::string_view text)
 {
+    // The desktop takes text as Unicode: the 8-bit text is in the ANSI code page.
+    SetUnicodeText(MultiByteToWide(AnsiCodePage, text), false);
+}
+
+void TClipboardManager::SetUnicodeText(std::u16string_view text, bool nonWholeWords)
+{
     if (text.empty())
         return;
-    // The desktop takes text as Unicode: the 8-bit text is in the ANSI code page.
-    const std::string unicode = ClipboardUnicodeBytes(MultiByteToWide(AnsiCodePage, text));
-    GetSystemClipboard().Publish(MimeItemsForFormat(CF_UNICODETEXT, unicode));
+    std::vector<std::pair<int32_t, std::string>> items { { CF_UNICODETEXT,
+                                                           ClipboardUnicodeBytes(text) } };
+    if (nonWholeWords)
+        items.push_back({ NonWholeWordsClipFormat, std::string(1, '\0') });
+    GetSystemClipboard().Publish(MimeItemsForFormats(items));
     if (IsOpen)
         Formats = GetSystemClipboard().Formats();
 }

@@ -5,16 +5,13 @@
 #include "foundation/Memory.h"
 #include "foundation/MessageDialog.h"
 #include "foundation/OptionalMessages.h"
-#include "foundation/ScopeGuard.h"
 #include "io/DocumentFormat.h"
 #include "io/SaveDocument.h"
 #include "model/CompoundFragment.h"
 #include "model/Doc.h"
 #include "model/Par.h"
 #include "model/PushedFlags.h"
-#include "platform/ClipboardFormats.h"
 #include "platform/Locale.h"
-#include "platform/SystemClipboard.h"
 #include "services/SoundManager.h"
 
 #include <algorithm>
@@ -91,25 +88,17 @@ void ReportCalculationError(TDoc& doc, const TPiece& piece, const TCalculationEr
 }
 
 // Puts the result on the clipboard marked as not made of whole words, so that pasting it
-// next to a word adds no space. The manager's SetText would make the text the only
-// content, so text and marker are published together.
+// next to a word adds no space.
 void PutResultOnClipboard(const std::u16string& result)
 {
     TClipboardManager& clipboard = GetClipboardManager();
+    // A reader that had the clipboard open keeps it open and reads the new content.
     const bool openBefore = clipboard.IsOpen;
     if (!clipboard.Open(0))
         return;
-    // A reader that had the clipboard open goes on reading the new content.
-    const TScopeGuard close([&clipboard, openBefore] {
-        if (openBefore)
-            clipboard.Formats = GetSystemClipboard().Formats();
-        else
-            clipboard.Close();
-    });
-    GetSystemClipboard().Publish(MimeItemsForFormats({
-        { CF_UNICODETEXT, ClipboardUnicodeBytes(result) },
-        { NonWholeWordsClipFormat, std::string(1, '\0') },
-    }));
+    clipboard.SetUnicodeText(result, true);
+    if (!openBefore)
+        clipboard.Close();
 }
 
 void OfferDetection(TDoc& doc)
