@@ -52,25 +52,10 @@ struct TBrowseTarget
 // What one move found: a target, or nothing further in that direction.
 using TBrowseResult = std::optional<TBrowseTarget>;
 
-TTextPosition PositionOf(int32_t paragraph, int32_t offset)
-{
-    TTextPosition position;
-    position.Paragraph = paragraph;
-    position.Offset = offset;
-    return position;
-}
-
-bool SamePosition(const TTextPosition& a, const TTextPosition& b)
-{
-    return a.Paragraph == b.Paragraph && a.Offset == b.Offset;
-}
-
 bool IsWholeSelection(const TDoc& doc, const TTextPosition& start, const TTextPosition& end)
 {
-    if (!doc.HasSelection() || doc.Selection->Count() != 1)
-        return false;
-    const TTextRange& range = doc.Selection->Item(0);
-    return SamePosition(range.Start, start) && SamePosition(range.End, end);
+    return doc.HasSelection() && doc.Selection->Count() == 1 &&
+           RangesEqual(doc.Selection->Item(0), TTextRange { start, end });
 }
 
 // The scan starts behind a selection going forwards and before it going backwards, so
@@ -113,7 +98,7 @@ bool BrowseObjectMatches(TDoc& doc, uint8_t kind, const TParTag& tag)
             field->TypeCode == ftSymbol)
             return false;
         const TTextRange range = doc.GetFieldRange(field);
-        if (SamePosition(range.Start, range.End))
+        if (IsEmptyRange(range))
             return false;
         return (field->TypeCode == ftHyperlink) == (kind == boHyperlink);
     }
@@ -160,7 +145,7 @@ TBrowseResult TargetOfTag(TDoc& doc, uint8_t kind, const TFoundTag& found)
     TField* field = FieldOfTag(doc, found.Tag);
     const TTextRange range = doc.GetFieldRange(field);
     if (kind == boBookmark) {
-        if (SamePosition(range.Start, doc.Caret))
+        if (ComparePositions(range.Start, doc.Caret) == 0)
             return std::nullopt;
         return TBrowseTarget { range.Start, std::nullopt };
     }
@@ -188,8 +173,8 @@ TBrowseResult BrowseInStreams(TDoc& doc, uint8_t kind, bool next)
         if (!found)
             continue;
         if (kind == boGraphic) {
-            const TTextPosition start = PositionOf(p, found->Offset);
-            const TTextPosition end = PositionOf(p, found->Offset + 1);
+            const TTextPosition start { p, found->Offset };
+            const TTextPosition end { p, found->Offset + 1 };
             if (IsWholeSelection(doc, start, end))
                 return std::nullopt;
             return TBrowseTarget { start, end };
@@ -209,7 +194,7 @@ TBrowseResult BrowseHeading(TDoc& doc, bool next)
     const int32_t last = doc.StoryLast(story);
     for (int32_t p = caret + (next ? 1 : -1); p >= first && p <= last; p += next ? 1 : -1) {
         if (IsHeadingParagraph(doc, p))
-            return TBrowseTarget { PositionOf(p, 0), std::nullopt };
+            return TBrowseTarget { TTextPosition { p, 0 }, std::nullopt };
     }
     return std::nullopt;
 }
@@ -220,16 +205,17 @@ TBrowseResult BrowseSection(TDoc& doc, bool next)
     const TSection* own = doc.SectionOfParagraph(doc.Caret.Paragraph);
     const std::vector<TSection*>& sections = doc.SortedSections;
     const auto at = std::ranges::find(sections, own);
-    const TBrowseTarget ownParagraph { PositionOf(doc.Caret.Paragraph, 0), std::nullopt };
+    const TBrowseTarget ownParagraph { TTextPosition { doc.Caret.Paragraph, 0 }, std::nullopt };
     if (at == sections.end())
         return ownParagraph;
     if (!next)
         return at == sections.begin()
                    ? ownParagraph
-                   : TBrowseTarget { PositionOf((*(at - 1))->FirstParagraph, 0), std::nullopt };
+                   : TBrowseTarget { TTextPosition { (*(at - 1))->FirstParagraph, 0 },
+                                     std::nullopt };
     if (own->LastParagraph >= doc.StoryLast(siMainText) || at + 1 == sections.end())
         return ownParagraph;
-    return TBrowseTarget { PositionOf((*(at + 1))->FirstParagraph, 0), std::nullopt };
+    return TBrowseTarget { TTextPosition { (*(at + 1))->FirstParagraph, 0 }, std::nullopt };
 }
 
 TBrowseResult BrowseTable(TDoc& doc, bool next)
@@ -242,7 +228,7 @@ TBrowseResult BrowseTable(TDoc& doc, bool next)
         const int32_t from = (inTable ? table.End.Paragraph : caret) + 1;
         for (int32_t p = from; p <= doc.StoryLast(story); ++p) {
             if (doc.Par(p)->IsTableParagraph())
-                return TBrowseTarget { PositionOf(p, 0), std::nullopt };
+                return TBrowseTarget { TTextPosition { p, 0 }, std::nullopt };
         }
         return std::nullopt;
     }
@@ -250,7 +236,7 @@ TBrowseResult BrowseTable(TDoc& doc, bool next)
     for (int32_t p = from; p >= doc.StoryFirst(story); --p) {
         TTextRange earlier;
         if (doc.Par(p)->IsTableParagraph() && doc.GetTableRange(p, earlier))
-            return TBrowseTarget { PositionOf(earlier.Start.Paragraph, 0), std::nullopt };
+            return TBrowseTarget { TTextPosition { earlier.Start.Paragraph, 0 }, std::nullopt };
     }
     return std::nullopt;
 }
@@ -315,7 +301,7 @@ void BrowsePage(TDoc& doc, bool next)
         const TLine* line = FirstLineInBoxTree(doc.Pages[static_cast<size_t>(page)], kinds);
         if (!doc.EditedHeaderFooter && line && line->Paragraph) {
             const TPushedFlags noCaretScroll(doc, { dfNoCaretScroll });
-            TTextPosition target = PositionOf(line->Paragraph->ParagraphIndex, line->FirstPosition);
+            TTextPosition target { line->Paragraph->ParagraphIndex, line->FirstPosition };
             target.Line = line->IndexInParagraph;
             target.Page = page;
             const bool extend = (GetAsyncShiftState() & ssShift) != 0;

@@ -209,8 +209,7 @@ struct TChoiceRow
 
 int32_t MouseToolNow()
 {
-    const TMainFormServices* mainForm = GetMainForm();
-    return mainForm ? mainForm->MouseTool() : int32_t { mtNormal };
+    return CurrentMouseTool();
 }
 
 const TChoiceRow ChoiceRows[] = {
@@ -288,8 +287,8 @@ uint8_t HeaderRowState(TCommandManager& manager, TDoc* doc)
         return table->Rows[static_cast<size_t>(row)].Row->HeaderRow != 0;
     };
     const bool first = isHeader(rows.front());
-    const bool same = std::all_of(rows.begin(), rows.end(),
-                                  [&](int32_t row) { return isHeader(row) == first; });
+    const bool same =
+        std::all_of(rows.begin(), rows.end(), [&](int32_t row) { return isHeader(row) == first; });
     return same ? StateOf(first) : csMixed;
 }
 

@@ -55,18 +55,9 @@ std::u16string ApplyCaseOption(const std::u16string& text, int32_t language, uin
     if (caseOption == dcFirstCap)
         return text.empty() ? text : ToUpperLocale(text.substr(0, 1), language) + text.substr(1);
     // The other options case the text as a date field's switch cases its result, so that
-    // a typed date and an updatable one look alike.
-    TField casing;
-    casing.Instruction = u"DATE" + CaseSwitch(caseOption);
-    return ApplyFieldCaseSwitch(casing, text);
-}
-
-// Field pictures are read with the same notation as the language's format lists (the
-// field code formats its \@ picture with FormatDateTimeForLanguage), so a format passes
-// unchanged and the field shows what the format shows.
-std::u16string ConvertFormatToFieldPicture(std::u16string_view format)
-{
-    return std::u16string(format);
+    // a typed date and an updatable one look alike: the options count as the switches do.
+    return IsCaseOption(caseOption) ? ApplyCaseSwitch(static_cast<TCaseSwitch>(caseOption), text)
+                                    : text;
 }
 
 // Stand-in until the AutoCorrect language data holds its no-break-space switch: no
@@ -123,8 +114,10 @@ std::u16string DateTimeInsertionText(std::u16string_view format, int32_t languag
 
 std::u16string DateTimeFieldInstruction(std::u16string_view format, uint8_t caseOption)
 {
-    return u"\\@ \"" + EscapeFieldArgument(ConvertFormatToFieldPicture(format)) + u"\"" +
-           CaseSwitch(caseOption);
+    // Field pictures are read with the same notation as the language's format lists (the
+    // field code formats its \\@ picture with FormatDateTimeForLanguage), so the format goes
+    // in as it is and the field shows what the format shows.
+    return u"\\@ \"" + EscapeFieldArgument(std::u16string(format)) + u"\"" + CaseSwitch(caseOption);
 }
 
 TFieldLanguageScope::TFieldLanguageScope(TDoc& doc, int32_t language)

@@ -243,18 +243,6 @@ TTextRange NormalizedFirstRange(TDoc& doc)
     return doc.Selection->Item(0);
 }
 
-// The number of steps pushed since the stamp, newest first.
-std::vector<TOperation*> StepsSince(TDoc& doc, int32_t stamp)
-{
-    std::vector<TOperation*> steps;
-    for (auto step = doc.History.rbegin(); step != doc.History.rend(); ++step) {
-        if ((*step)->SerialNumber <= stamp)
-            break;
-        steps.push_back(step->get());
-    }
-    return steps;
-}
-
 // 3511: both formats pasted; what they pushed is named "paste all formatting" and
 // undoes as one.
 void PasteAllFormatting(TCommandManager& manager, TDoc& doc)
@@ -401,6 +389,28 @@ const TLine* LineAt(const TDoc& doc, const TTextPosition& position)
     if (index < 0 || index >= static_cast<int32_t>(par.Lines.size()))
         return nullptr;
     return par.Lines[static_cast<size_t>(index)];
+}
+
+std::vector<TOperation*> StepsSince(TDoc& doc, int32_t stamp)
+{
+    std::vector<TOperation*> steps;
+    for (auto step = doc.History.rbegin(); step != doc.History.rend(); ++step) {
+        if ((*step)->SerialNumber <= stamp)
+            break;
+        steps.push_back(step->get());
+    }
+    return steps;
+}
+
+void NameStepsAsOne(TDoc& doc, int32_t stamp, uint8_t undoName)
+{
+    const std::vector<TOperation*> steps = StepsSince(doc, stamp);
+    for (size_t i = 0; i < steps.size(); ++i) {
+        steps[i]->UndoName = undoName;
+        // Newest first: every step but the oldest undoes with the one before it.
+        if (i + 1 < steps.size())
+            steps[i]->Join = 1;
+    }
 }
 
 TTextPosition SelectionStart(const TDoc& doc)

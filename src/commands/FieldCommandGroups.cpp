@@ -12,11 +12,6 @@
 #include "model/Field.h"
 #include "model/PushedFlags.h"
 
-namespace {
-
-
-} // namespace
-
 TSavedSelection::TSavedSelection(TDoc& doc)
     : m_doc(doc), m_caret(doc.Caret), m_selection(NewFragment())
 {
@@ -31,9 +26,7 @@ TSavedSelection::~TSavedSelection()
         TPushedFlags inPlace(m_doc, { dfNoCaretScroll });
         m_doc.SetCursorPos(m_caret.Paragraph, m_caret.Offset, m_caret.Line, 0);
     }
-    m_doc.Selection->Assign(*m_selection);
-    m_doc.SetFlag(dfSelectionFieldsValid, false);
-    m_doc.UpdateCurrentFormat();
+    SelectFragments(m_doc, *m_selection);
     RequestUpdateAfterFieldCommand();
 }
 

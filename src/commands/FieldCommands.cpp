@@ -1,6 +1,7 @@
 #include "commands/FieldCommands.h"
 
 #include "commands/CommandManager.h"
+#include "commands/EditCommandSteps.h"
 #include "commands/FieldCommandGroups.h"
 #include "dialogs/FieldDialogServices.h"
 #include "editing/Operation.h"
@@ -54,11 +55,12 @@ enum : int32_t
 };
 
 constexpr std::array PlainCommands {
-    cmUpdateToc,       cmUpdateTocPageNumbers, cmSelectToc,         cmCopyToc,
-    cmDeactivateToc,   cmDeleteToc,            cmUpdateField,       cmSelectField,
-    cmCopyField,       cmFieldToText,          cmDeleteField,       cmUpdateFields,
-    cmLockSelection,   cmIncludeInLocked,      cmExcludeFromLocked, cmDeleteLocked,
-    cmCopyLocked,      cmReselectLocked,
+    cmUpdateToc,     cmUpdateTocPageNumbers, cmSelectToc,
+    cmCopyToc,       cmDeactivateToc,        cmDeleteToc,
+    cmUpdateField,   cmSelectField,          cmCopyField,
+    cmFieldToText,   cmDeleteField,          cmUpdateFields,
+    cmLockSelection, cmIncludeInLocked,      cmExcludeFromLocked,
+    cmDeleteLocked,  cmCopyLocked,           cmReselectLocked,
 };
 
 // Field types whose results depend on the page layout: their update paginates first.
@@ -222,17 +224,8 @@ void ModifyFieldProperties(TDoc& doc, const std::vector<TField*>& fields)
     const int32_t stamp = doc.GetUndoStamp();
     doc.Perform(TChangeFieldFormatsRequest {
         .Fields = &fields, .Kind = static_cast<uint8_t>(type), .Switches = &switches });
-    // Every step it pushed is named after the field; all but the first undo with the one
-    // before them, so that one undo takes the whole change back.
-    for (auto step = doc.History.rbegin(); step != doc.History.rend(); ++step) {
-        if ((*step)->SerialNumber <= stamp)
-            break;
-        (*step)->UndoName = unInsertField;
-        const bool first = std::next(step) == doc.History.rend() ||
-                           (*std::next(step))->SerialNumber <= stamp;
-        if (!first)
-            (*step)->Join = 1;
-    }
+    // One undo takes the whole change back.
+    NameStepsAsOne(doc, stamp, unInsertField);
 }
 
 void UpdateAllFields(TDoc& doc)

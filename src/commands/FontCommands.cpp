@@ -212,9 +212,7 @@ bool TFontCommandRun::Prepare()
         EditFindReplaceFormat(m_id == 12002);
         return false;
     case 12020: {
-        TFontFormatClipboard& copied = FontFormatClipboard();
-        copied.Format = m_doc.CurrentCharFormat;
-        copied.Present = true;
+        StoreCopiedFontFormat(m_doc.CurrentCharFormat);
         RequestMainFormUpdate();
         m_manager.ValidateCopiedFormats();
         GetPanelServices().InvalidateFormatPaletteList();
@@ -292,9 +290,7 @@ bool TFontCommandRun::Prepare()
 void TFontCommandRun::Apply()
 {
     if (m_brushCommand) {
-        TFontFormatClipboard& copied = FontFormatClipboard();
-        copied.Format = m_change;
-        copied.Present = true;
+        StoreCopiedFontFormat(m_change);
         RequestMainFormUpdate();
         m_manager.RefreshToolbars();
         m_manager.ValidateCopiedFormats();

@@ -2,6 +2,7 @@
 
 #include "commands/BrowseToolbarServices.h"
 #include "commands/CommandManager.h"
+#include "commands/EditCommandSteps.h"
 #include "commands/InsertCommandSteps.h"
 #include "commands/MainFormServices.h"
 #include "commands/VarCommandParam.h"
@@ -99,14 +100,7 @@ void InsertFieldByDialog(TDoc& doc)
         doc.Perform(TInsertFieldOfTypeRequest { .TypeCode = static_cast<uint8_t>(type),
                                                 .Instruction = instruction });
     }
-    bool first = true;
-    for (const auto& step : doc.History) {
-        if (step->SerialNumber <= stamp)
-            continue;
-        step->UndoName = unInsertField;
-        step->Join = first ? 0 : 1;
-        first = false;
-    }
+    NameStepsAsOne(doc, stamp, unInsertField);
 }
 
 // --- Horizontal line ----------------------------------------------------------------------

@@ -74,9 +74,7 @@ bool SelectionTakesParagraphs(TDoc& doc)
 
 void FillFormatBrush(TDoc& doc)
 {
-    TFontFormatClipboard& font = FontFormatClipboard();
-    font.Format = doc.CurrentCharFormat;
-    font.Present = true;
+    StoreCopiedFontFormat(doc.CurrentCharFormat);
     StoreCopiedParaFormat(SelectionTakesParagraphs(doc) ? doc.CurrentParFormat : UnsetParFormat(),
                           {});
     TParFormatClipboard& paragraph = ParFormatClipboard();

@@ -1,6 +1,5 @@
-#include "commands/FieldCommandGroups.h"
-
 #include "commands/EditCommandSteps.h"
+#include "commands/FieldCommandGroups.h"
 #include "dialogs/FieldDialogServices.h"
 #include "editing/OperationRequests.h"
 #include "foundation/Options.h"
@@ -45,11 +44,26 @@ enum : int32_t
 
 // The note commands that need no dialog.
 constexpr std::array PlainNoteCommands {
-    cmInsertFootnote,   cmInsertEndnote,     cmConvertToFootnote,       cmConvertToEndnote,
-    cmSwapNotes,        cmDeleteNotes,       cmDeleteFootnote,          cmDeleteEndnote,
-    cmGoToFootnote,     cmGoToEndnote,       cmPreviousFootnote,        cmNextFootnote,
-    cmPreviousEndnote,  cmNextEndnote,       cmSwitchFootnote,          cmSwitchEndnote,
-    cmSelectFootnoteReference, cmSelectEndnoteReference, cmSelectFootnote, cmSelectEndnote,
+    cmInsertFootnote,
+    cmInsertEndnote,
+    cmConvertToFootnote,
+    cmConvertToEndnote,
+    cmSwapNotes,
+    cmDeleteNotes,
+    cmDeleteFootnote,
+    cmDeleteEndnote,
+    cmGoToFootnote,
+    cmGoToEndnote,
+    cmPreviousFootnote,
+    cmNextFootnote,
+    cmPreviousEndnote,
+    cmNextEndnote,
+    cmSwitchFootnote,
+    cmSwitchEndnote,
+    cmSelectFootnoteReference,
+    cmSelectEndnoteReference,
+    cmSelectFootnote,
+    cmSelectEndnote,
 };
 
 // Modes of the note options dialog.
@@ -68,21 +82,6 @@ enum class TNeighbour
     Next,
 };
 
-bool Before(const TTextPosition& a, const TTextPosition& b)
-{
-    return ComparePositions(a, b) < 0;
-}
-
-bool Same(const TTextPosition& a, const TTextPosition& b)
-{
-    return ComparePositions(a, b) == 0;
-}
-
-bool Holds(const TTextRange& range, const TTextPosition& position)
-{
-    return !Before(position, range.Start) && !Before(range.End, position);
-}
-
 TTextRange ReferenceRange(TDoc& doc, TField& note)
 {
     return doc.GetFieldRange(note.ReferenceMark ? note.ReferenceMark : &note);
@@ -93,7 +92,7 @@ TField* NoteHoldingCaret(TDoc& doc, const std::vector<TField*>& notes)
 {
     TField* holder = nullptr;
     for (TField* note : notes)
-        if (Holds(doc.GetFieldRange(note), doc.Caret))
+        if (PositionInRangeInclusive(doc.Caret, doc.GetFieldRange(note)))
             holder = note;
     return holder;
 }
@@ -118,22 +117,23 @@ TField* FindNeighbourNotes(TDoc& doc, int32_t story, TNeighbour which, bool goTo
         next = std::min(current + 1, last);
     } else {
         for (size_t i = 1; i <= last; ++i)
-            if (Before(ReferenceRange(doc, *notes[i]).Start, caret))
+            if (ComparePositions(ReferenceRange(doc, *notes[i]).Start, caret) < 0)
                 previous = i;
         for (size_t i = 0; i < last; ++i)
-            if (Before(caret, ReferenceRange(doc, *notes[i]).Start)) {
+            if (ComparePositions(caret, ReferenceRange(doc, *notes[i]).Start) < 0) {
                 next = i;
                 break;
             }
         current = next;
         for (size_t i = 0; i <= last; ++i)
-            if (Same(ReferenceRange(doc, *notes[i]).Start, caret)) {
+            if (ComparePositions(ReferenceRange(doc, *notes[i]).Start, caret) == 0) {
                 current = i;
                 break;
             }
         // Right after a reference mark, Go To means the note of that mark.
-        if (goTo && current > 0 && Before(caret, ReferenceRange(doc, *notes[current]).Start) &&
-            Same(ReferenceRange(doc, *notes[current - 1]).End, caret))
+        if (goTo && current > 0 &&
+            ComparePositions(caret, ReferenceRange(doc, *notes[current]).Start) < 0 &&
+            ComparePositions(ReferenceRange(doc, *notes[current - 1]).End, caret) == 0)
             --current;
     }
     switch (which) {
@@ -226,7 +226,8 @@ void EditNoteSettings(TDoc& doc, int32_t mode)
     if (answer == TFieldDialogServices::NoteDialogCancel)
         return;
     GetOptions().Internal.NoteKind = options.Kind;
-    const bool settingsChanged = doc.ApplySectionSettings(scope, nullptr, settings, NoteSettingsKind);
+    const bool settingsChanged =
+        doc.ApplySectionSettings(scope, nullptr, settings, NoteSettingsKind);
     if (answer != TFieldDialogServices::NoteDialogInsert)
         return;
     const int32_t stamp = doc.GetUndoStamp();

@@ -45,13 +45,6 @@ const TSpellcheckManager::TPopupWord& PopupWord()
     return SpellcheckManager().PopupWord;
 }
 
-// What the pop-up's word commands act on: the doubled phrase or the word.
-const std::u16string& PopupWordText()
-{
-    const TSpellcheckManager::TPopupWord& word = PopupWord();
-    return word.Doubled ? word.DoubledText : word.Word;
-}
-
 void SelectRange(TDoc& doc, const TTextRange& range)
 {
     doc.SetSelection(range.Start.Paragraph, range.Start.Offset, range.End.Paragraph,
@@ -118,8 +111,8 @@ void ShowNextMisspelling()
     mainForm->CloseActivePopupMenu();
     mainForm->RequestNextMisspelling();
     THotKeyManager& hotKeys = GetHotKeyManager();
+    // A copy: registering anew empties the list first.
     const std::vector<int32_t> registered = hotKeys.RegisteredSystemHotKeys();
-    hotKeys.UnregisterSystemHotKeys();
     hotKeys.RegisterSystemHotKeys(registered);
 }
 
@@ -187,7 +180,7 @@ void RunSpellingCommand(TCommandManager& manager, TDoc* doc, int32_t commandId)
     TSpellcheckManager& spelling = SpellcheckManager();
     switch (commandId) {
     case cmIgnoreAll:
-        spelling.IgnoredWords.push_back(WideToUtf8(PopupWordText()));
+        spelling.IgnoredWords.push_back(WideToUtf8(PopupWord().Text()));
         return;
     case cmClearIgnoredWords:
         spelling.IgnoredWords.clear();
@@ -200,7 +193,7 @@ void RunSpellingCommand(TCommandManager& manager, TDoc* doc, int32_t commandId)
         if (!EnsureUserDictionary())
             return;
         if (commandId == cmAddToDictionary)
-            spelling.AddWordToDictionary(PopupWordText(), 0);
+            spelling.AddWordToDictionary(PopupWord().Text(), 0);
         else
             spelling.EditDictionary(0, PopupWord().Word);
         return;

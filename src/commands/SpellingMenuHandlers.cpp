@@ -64,7 +64,7 @@ std::optional<TTextRange> PopupWordRange(const TDoc& doc,
 void TCommandManager::AddWordToDictionaryClick(const TMenuNode& item)
 {
     const TSpellcheckManager::TPopupWord& word = SpellcheckManager().PopupWord;
-    SpellcheckManager().AddWordToDictionary(word.Doubled ? word.DoubledText : word.Word, item.Tag);
+    SpellcheckManager().AddWordToDictionary(word.Text(), item.Tag);
 }
 
 void TCommandManager::EditDictionaryClick(const TMenuNode& item)

@@ -5,6 +5,7 @@
 #include "editing/UndoNames.h"
 #include "foundation/Memory.h"
 #include "foundation/ScopeGuard.h"
+#include "foundation/TextHelpers.h"
 #include "language/Thesaurus.h"
 #include "model/CompoundFragment.h"
 #include "model/Doc.h"
@@ -94,15 +95,6 @@ std::u16string MatchWordCase(const std::u16string& word, std::u16string result, 
     return result;
 }
 
-std::u16string TrimBlanks(std::u16string text)
-{
-    const auto blank = [](char16_t c) { return c <= u' '; };
-    while (!text.empty() && blank(text.back()))
-        text.pop_back();
-    const auto first = std::ranges::find_if_not(text, blank);
-    return std::u16string(first, text.end());
-}
-
 } // namespace
 
 void RunThesaurus(TCommandManager& manager, TDoc& doc)
@@ -130,7 +122,7 @@ void RunThesaurus(TCommandManager& manager, TDoc& doc)
     if (!provider->ShowModalWordWeb(word, result, found) || !found)
         return;
     result = result.substr(0, std::min(result.find(u'\0'), TThesaurusProvider::MaxResultLength));
-    result = TrimBlanks(std::move(result));
+    result = TrimBlanks(result);
     if (result.empty())
         return;
     int32_t language = doc.CurrentCharFormat[TCharAttr::Language];

@@ -162,9 +162,7 @@ void ApplyStyleByName(TCommandManager& manager, TDoc& doc, const std::string& na
     if (brush) {
         // The brush carries the style alone: no attributes of its own.
         StoreCopiedParaFormat(UnsetParFormat(), name);
-        TFontFormatClipboard& font = FontFormatClipboard();
-        font.Format = UnsetCharFormat();
-        font.Present = true;
+        StoreCopiedFontFormat(UnsetCharFormat());
         manager.RefreshToolbars();
         info.StyleIndex = -1;
         info.NewStyles.reset();
@@ -240,9 +238,7 @@ void ApplyFontAttribute(TCommandManager& manager, TDoc& doc, int32_t commandId,
         return;
     }
     if (brush) {
-        TFontFormatClipboard& copied = FontFormatClipboard();
-        copied.Format = change;
-        copied.Present = true;
+        StoreCopiedFontFormat(change);
         RequestMainFormUpdate();
         manager.ValidateCopiedFormats();
         return;

@@ -481,8 +481,7 @@ void THotKeyManager::RunComplexCommand(TDoc& doc, int32_t kind, const std::strin
     TInternalOptions& options = GetOptions().Internal;
     (fontColor ? options.FontColor : options.HighlightColor) = value;
     commands->RefreshToolbars();
-    const TMainFormServices* mainForm = GetMainForm();
-    const uint8_t tool = mainForm ? mainForm->MouseTool() : uint8_t(mtNormal);
+    const uint8_t tool = CurrentMouseTool();
     if (tool != (fontColor ? mtFontColor : mtHighlight))
         commands->ExecuteCommand(fontColor ? cmFontColorTool : cmHighlightTool);
     else if (doc.HasSelection())

@@ -3,6 +3,7 @@
 #include "docwindow/HitTest.h"
 #include "foundation/CodePages.h"
 #include "foundation/Options.h"
+#include "foundation/TextHelpers.h"
 #include "layout/ParagraphQueries.h"
 #include "model/Doc.h"
 #include "model/EditingHelpers.h"
@@ -24,14 +25,6 @@ constexpr std::u16string_view CutMark = u"...";
 std::u16string Wide(const std::string& ansi)
 {
     return AnsiToWide(ansi, GetDefaultCodePage());
-}
-
-std::u16string TrimSpaces(const std::u16string& text)
-{
-    const auto blank = [](char16_t c) { return c <= u' '; };
-    const auto first = std::find_if_not(text.begin(), text.end(), blank);
-    const auto last = std::find_if_not(text.rbegin(), text.rend(), blank).base();
-    return first < last ? std::u16string(first, last) : std::u16string();
 }
 
 // The first length units of the text; a cut through a surrogate pair keeps neither half.
@@ -135,7 +128,7 @@ std::u16string BookmarkHintText(TDoc& doc, const std::u16string& name)
     std::u16string text = doc.GetRangeHeadTextW(sentence, 0);
     if (sentence.Start.Offset == 0)
         text = ParagraphListLabel(*doc.Par(sentence.Start.Paragraph)) + text;
-    text = CutTo(TrimSpaces(text), BookmarkHintLength);
+    text = CutTo(TrimBlanks(text), BookmarkHintLength);
     return text.empty() ? missing : text;
 }
 
@@ -178,7 +171,7 @@ std::u16string NoteHintText(TDoc& doc, const TField& referenceMark)
     std::u16string text = ParagraphText(doc, first, from);
     for (int32_t paragraph = first + 1; paragraph <= last; ++paragraph)
         text += u'\r' + ParagraphText(doc, paragraph, 0);
-    text = TrimSpaces(text);
+    text = TrimBlanks(text);
     if (text.size() > NoteHintLength)
         text = CutTo(text, NoteHintLength) + std::u16string(CutMark);
     return text;

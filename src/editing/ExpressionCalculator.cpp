@@ -87,20 +87,6 @@ void ReportCalculationError(TDoc& doc, const TPiece& piece, const TCalculationEr
     ShowError(FormatMessageText("Calculation error: %s.", { message }));
 }
 
-// Puts the result on the clipboard marked as not made of whole words, so that pasting it
-// next to a word adds no space.
-void PutResultOnClipboard(const std::u16string& result)
-{
-    TClipboardManager& clipboard = GetClipboardManager();
-    // A reader that had the clipboard open keeps it open and reads the new content.
-    const bool openBefore = clipboard.IsOpen;
-    if (!clipboard.Open(0))
-        return;
-    clipboard.SetUnicodeText(result, true);
-    if (!openBefore)
-        clipboard.Close();
-}
-
 void OfferDetection(TDoc& doc)
 {
     const int32_t answer = MessageDialogOptional(OptionalMessage(DetectExpressionQuestion).Text,
@@ -135,7 +121,7 @@ void TDoc::CalculateExpression()
         return;
     }
     // Errors select their own text: the pieces are taken from the selection beforehand.
-    const std::vector<TPiece> pieces = SelectedPieces(*this, *CopySelection());
+    const std::vector<TPiece> pieces = SelectedPieces(*this, *Selection);
     TCalculationTally tally;
     long double sum = 0;
     bool allEvaluated = true;
@@ -158,7 +144,9 @@ void TDoc::CalculateExpression()
     if (!allEvaluated)
         return;
 
-    PutResultOnClipboard(FormatCalculationResult(sum, tally, GetUserDecimalSeparator()));
+    // Marked as not made of whole words, so that pasting it next to a word adds no space.
+    GetClipboardManager().SetUnicodeText(
+        FormatCalculationResult(sum, tally, GetUserDecimalSeparator()), true);
     PlayEventSound(CalculateSound);
     if (TMainFormServices* mainForm = GetMainForm())
         mainForm->UpdateUI();

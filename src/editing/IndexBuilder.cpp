@@ -108,8 +108,7 @@ int32_t SectionTextWidth(const TSection& section)
     const TPageParams& page = section.PageParams;
     if (section.Format.ColumnCount > 1)
         return GetColumnGeometry(section.Format, page, 0).Width;
-    return page[TPageParams::ppWidth] - page[TPageParams::ppLeftMargin] -
-           page[TPageParams::ppRightMargin];
+    return page[TPageParams::ppTextWidth];
 }
 
 // The entry styles get one right-aligned stop at the position, as a change of the

@@ -4,6 +4,7 @@
 #include "model/Field.h"
 #include "model/NumberTexts.h"
 #include "model/Section.h"
+#include "platform/Locale.h"
 #include "platform/TextCollation.h"
 
 #include <algorithm>
@@ -12,7 +13,6 @@
 namespace {
 
 constexpr char16_t LevelSeparator = u':';
-constexpr int32_t PrimaryLanguageMask = 0x3FF;
 constexpr int32_t PrimaryEnglish = 9;
 constexpr int32_t PrimaryFrench = 12;
 
@@ -167,7 +167,7 @@ TIndexGroup MakeGroup(TDoc& doc, const TIndexSource* first, const TIndexSource* 
 
 TIndexLanguage IndexLanguageOf(int32_t language)
 {
-    switch (language & PrimaryLanguageMask) {
+    switch (PrimaryLanguage(language)) {
     case PrimaryEnglish:
         return TIndexLanguage::English;
     case PrimaryFrench:

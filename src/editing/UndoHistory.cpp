@@ -64,8 +64,10 @@ void TDoc::BeginOperation(TOperation* operation)
 
 void TDoc::EndOperation()
 {
-    // Whatever the step changed, the formatting index no longer describes the text.
-    ClearFormatIndex();
+    // Whatever the step changed, the formatting index no longer describes the text; it is
+    // read only once the outermost operation is done.
+    if (OpenOperations.size() <= 1)
+        ClearFormatIndex();
     if (!OpenOperations.empty())
         OpenOperations.pop_back();
     OpenOperation = OpenOperations.empty() ? nullptr : OpenOperations.back();

@@ -4,6 +4,7 @@
 #include "foundation/StartupTables.h"
 #include "platform/Locale.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
@@ -131,7 +132,7 @@ bool SameTextUpperLang(int32_t langId, std::string_view text1, std::string_view 
         codePage = 1252;
     std::u16string upper1 = ToUpperLocale(AnsiToWide(text1, codePage), langId);
     std::u16string upper2 = ToUpperLocale(AnsiToWide(text2, codePage), langId);
-    if (acceptUnaccentedCapitals && (langId & 0x3FF) == FrenchPrimaryLanguage) {
+    if (acceptUnaccentedCapitals && PrimaryLanguage(langId) == FrenchPrimaryLanguage) {
         upper1 = FoldCapitalAccentsW(upper1);
         upper2 = FoldCapitalAccentsW(upper2);
     }
@@ -172,4 +173,12 @@ void TrimTrailingDelimiters(std::u16string& text)
 {
     while (!text.empty() && IsTrailingDelimiter(text.back()))
         text.pop_back();
+}
+
+std::u16string TrimBlanks(std::u16string_view text)
+{
+    const auto blank = [](char16_t c) { return c <= u' '; };
+    const auto first = std::find_if_not(text.begin(), text.end(), blank);
+    const auto last = std::find_if_not(text.rbegin(), text.rend(), blank).base();
+    return first < last ? std::u16string(first, last) : std::u16string();
 }

@@ -22,6 +22,9 @@ std::string GroupThousands(int64_t value);
 
 std::string ReplaceChar(std::string_view text, char from, char to);
 
+// The text without the blanks and control characters at either end.
+std::u16string TrimBlanks(std::u16string_view text);
+
 // Removes what may end a phrase from the end of the text: blanks, control characters,
 // ASCII punctuation, general punctuation and CJK symbols, so that a sentence proposed as
 // a name or title ends with its last word.

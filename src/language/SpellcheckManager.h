@@ -23,7 +23,7 @@ public:
     // Check modes of RunCheck.
     enum : int32_t
     {
-        cmShownText = 2,           // text about to be shown
+        cmShownText = 2,             // text about to be shown
         cmReplaceWithSuggestion = 5, // the pop-up word replaced by a suggestion, then on
     };
 
@@ -38,6 +38,9 @@ public:
         int32_t Length { 0 };
         int32_t Language { 0 };
         std::vector<std::u16string> Suggestions;
+
+        // What ignoring or adding it takes: the doubled phrase, or the word.
+        const std::u16string& Text() const { return Doubled ? DoubledText : Word; }
     };
     TPopupWord PopupWord;
 

@@ -23,15 +23,6 @@
 
 namespace {
 
-enum class TCaseSwitch
-{
-    None,
-    Upper,
-    Lower,
-    FirstCap,
-    Caps,
-};
-
 // Only the arguments of \* switches count: a bookmark or file name that happens to
 // contain "Upper" must not change the result's case.
 TCaseSwitch CaseSwitchOf(const TField& field)
@@ -442,7 +433,11 @@ std::u16string TypedResult(TDoc& doc, TField& field, TField_UpdatedValue_Info& i
 
 std::u16string ApplyFieldCaseSwitch(const TField& field, std::u16string_view text)
 {
-    const TCaseSwitch which = CaseSwitchOf(field);
+    return ApplyCaseSwitch(CaseSwitchOf(field), text);
+}
+
+std::u16string ApplyCaseSwitch(TCaseSwitch which, std::u16string_view text)
+{
     if (which == TCaseSwitch::None)
         return std::u16string(text);
     if (which == TCaseSwitch::Upper)

@@ -64,8 +64,18 @@ struct TFieldUpdateState
 std::string FormatFieldNumber(const TField& field, int32_t n, int32_t defaultStyle);
 // The value with the field's \@ picture, or the language's default picture; empty for 0.
 std::u16string FormatFieldDate(const TField& field, int32_t langId, TDateTime value);
+// The case a field's \* switch asks for.
+enum class TCaseSwitch : uint8_t
+{
+    None,
+    Upper,
+    Lower,
+    FirstCap,
+    Caps,
+};
 // The text in the case the field's \* Upper, Lower, FirstCap or Caps switch asks for.
 std::u16string ApplyFieldCaseSwitch(const TField& field, std::u16string_view text);
+std::u16string ApplyCaseSwitch(TCaseSwitch which, std::u16string_view text);
 
 // The statistics of the range (of the whole text for an empty one), counted with the
 // selection set to it for the while.

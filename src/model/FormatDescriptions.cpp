@@ -366,6 +366,13 @@ TParFormatClipboard& ParFormatClipboard()
     return clipboard;
 }
 
+void StoreCopiedFontFormat(const TCharFormat& format)
+{
+    TFontFormatClipboard& clipboard = FontFormatClipboard();
+    clipboard.Format = format;
+    clipboard.Present = true;
+}
+
 void StoreCopiedParaFormat(const TParFormat& format, std::string_view styleName)
 {
     TParFormatClipboard& clipboard = ParFormatClipboard();

@@ -42,6 +42,8 @@ struct TFontFormatClipboard
     TCharFormat Format {};
 };
 TFontFormatClipboard& FontFormatClipboard();
+// The copied character format becomes this one.
+void StoreCopiedFontFormat(const TCharFormat& format);
 
 // Copies the format without its style, outline level, list, list level and table
 // membership (those belong to where the paragraph stands), with the style name and an

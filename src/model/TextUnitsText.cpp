@@ -1,3 +1,4 @@
+#include "foundation/TextHelpers.h"
 #include "layout/CharTables.h"
 #include "layout/LineLayout.h"
 #include "layout/ParagraphQueries.h"
@@ -120,14 +121,6 @@ void AppendItem(std::u16string& text, const TParTag& tag, uint8_t code, int32_t 
     if (cellEndAsTab && code == ccRowEnd)
         return;
     text += texts->Plain;
-}
-
-std::u16string TrimBlanks(std::u16string text)
-{
-    const auto blank = [](char16_t c) { return c <= u' '; };
-    const auto first = std::find_if_not(text.begin(), text.end(), blank);
-    const auto last = std::find_if_not(text.rbegin(), text.rend(), blank).base();
-    return first < last ? std::u16string(first, last) : std::u16string();
 }
 
 TTextSpan HeadSpan(const TDoc& doc, const TTextRange& range)

@@ -22,6 +22,12 @@ int32_t LocaleNameToLangId(std::string_view localeName);
 // The user's language, from the process locale (LC_ALL, LC_MESSAGES, LANG).
 int32_t GetUserDefaultLangId();
 
+// The primary language of a language identifier: its low ten bits (English 9, French 12).
+constexpr int32_t PrimaryLanguage(int32_t langId)
+{
+    return langId & 0x3FF;
+}
+
 // The ANSI code page of the user's language; 1252 when that language has none.
 int32_t GetSystemAnsiCodePage();
 
