@@ -2,7 +2,7 @@
 
 #include "commands/CommandManager.h"
 #include "commands/MenuRules.h"
-#include "commands/ToolbarImages.h"
+#include "commandbars/ToolbarImages.h"
 #include "docwindow/HotKeys.h"
 #include "foundation/MenuNode.h"
 #include "model/Doc.h"

@@ -2,7 +2,7 @@
 #include "commands/CommandTarget.h"
 #include "commands/FormatBrush.h"
 #include "commands/MainFormServices.h"
-#include "commands/ToolbarSettings.h"
+#include "commandbars/ToolbarSettings.h"
 #include "documents/DocDispatcher.h"
 #include "docwindow/HotKeys.h"
 #include "foundation/CodePages.h"

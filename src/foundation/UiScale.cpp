@@ -1,5 +1,6 @@
 #include "foundation/UiScale.h"
 
+#include "platform/Screen.h"
 #include "platform/UiFont.h"
 
 int32_t UiFactor()
@@ -14,4 +15,10 @@ int32_t UiFactor()
 int32_t ScaleToUiFont(int32_t size)
 {
     return ScaleByUiFactor(size, UiFactor());
+}
+
+int32_t ScaleToScreenDpi(int32_t size)
+{
+    constexpr int32_t DesignPixelsPerInch = 96;
+    return MulDiv(size, ScreenPixelsPerInch(), DesignPixelsPerInch);
 }

@@ -21,3 +21,6 @@ constexpr int32_t ScaleByUiFactor(int32_t size, int32_t factor)
 
 // A hand-made pixel size at the user-interface factor.
 int32_t ScaleToUiFont(int32_t size);
+
+// A pixel size given at 96 dots per inch, at the screen's resolution.
+int32_t ScaleToScreenDpi(int32_t size);

@@ -2,7 +2,7 @@
 #include "commands/CommandExecutors.h"
 #include "commands/CommandManager.h"
 #include "commands/MainFormServices.h"
-#include "commands/ToolbarSettings.h"
+#include "commandbars/ToolbarSettings.h"
 #include "documents/DocDispatcher.h"
 #include "docwindow/HotKeys.h"
 #include "foundation/CodePages.h"

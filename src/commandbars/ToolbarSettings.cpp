@@ -1,4 +1,4 @@
-#include "commands/ToolbarSettings.h"
+#include "commandbars/ToolbarSettings.h"
 
 #include <algorithm>
 #include <array>
@@ -145,4 +145,90 @@ std::span<const int32_t> ToolbarCategoryCommands(size_t toolbarIndex)
     if (toolbarIndex >= ToolbarCount)
         return {};
     return CategoryRows[toolbarIndex];
+}
+
+// Stand-ins until the settings are built: keys and defaults only as far as callers need.
+uint32_t ToolbarKey(size_t toolbarIndex)
+{
+    return toolbarIndex < ToolbarCount ? static_cast<uint32_t>(toolbarIndex + 1) : 0;
+}
+
+uint8_t ToolbarIndexFromKey(uint32_t key)
+{
+    return key >= 1 && key <= ToolbarCount ? static_cast<uint8_t>(key - 1) : NoToolbarIndex;
+}
+
+std::span<const int32_t> DefaultToolbarButtons(size_t)
+{
+    return {};
+}
+
+std::span<const int32_t> ClassicDefaultButtons()
+{
+    return {};
+}
+
+TToolbarSettings::TToolbarSettings() = default;
+
+void TToolbarSettings::Reset() {}
+
+void TToolbarSettings::Load(TSettingsStorage&, std::string_view) {}
+
+void TToolbarSettings::Save(TSettingsStorage&, std::string_view) const {}
+
+void TToolbarSettings::LoadRecords(std::span<const uint8_t>) {}
+
+std::vector<uint8_t> TToolbarSettings::SaveRecords() const
+{
+    return {};
+}
+
+bool TToolbarSettings::IsHidden(size_t toolbarIndex) const
+{
+    return std::find(HiddenBars.begin(), HiddenBars.end(), toolbarIndex) != HiddenBars.end();
+}
+
+std::vector<int32_t> TToolbarSettings::ToolbarButtons(size_t toolbarIndex) const
+{
+    if (toolbarIndex < ToolbarCount && CommandLists[toolbarIndex])
+        return *CommandLists[toolbarIndex];
+    const std::span<const int32_t> defaults = DefaultToolbarButtons(toolbarIndex);
+    return { defaults.begin(), defaults.end() };
+}
+
+size_t TToolbarSettings::SizeColumn() const
+{
+    return size_t { ButtonSize } * 2 + (CompactSpacing ? 1 : 0);
+}
+
+int32_t GetDefaultToolbarWidth(const TToolbarSettings&, size_t)
+{
+    return 100;
+}
+
+int32_t GetToolbarControlWidth(const TToolbarSettings&, size_t, int32_t)
+{
+    return 80;
+}
+
+void SetToolbarControlWidth(TToolbarSettings&, size_t, int32_t, int32_t) {}
+
+int32_t GetToolbarWidth(size_t)
+{
+    return 100;
+}
+
+int32_t GetToolbarMinWidth(size_t)
+{
+    return 36;
+}
+
+int32_t GetVerticalToolbarBandWidth()
+{
+    return 143;
+}
+
+int32_t GetVerticalToolbarValue(size_t)
+{
+    return 1;
 }

@@ -1,0 +1,7 @@
+#include "commandbars/ToolbarCustomization.h"
+
+TToolbarCustomization& ToolbarCustomization()
+{
+    static TToolbarCustomization customization;
+    return customization;
+}
