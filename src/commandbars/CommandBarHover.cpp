@@ -275,7 +275,10 @@ QRect TCommandBar::OverflowRect() const
 void TCommandBar::ShowOverflow()
 {
     const QRect overflow = OverflowRect();
-    if (m_overflowForm)
+    // Without overflow controls (a vertical band with banners) only the banner shows.
+    if (m_overflowForm && overflow.height() <= 0)
+        m_overflowForm->hide();
+    else if (m_overflowForm)
     {
         m_overflowForm->setAttribute(Qt::WA_ShowWithoutActivating);
         m_overflowForm->setGeometry(overflow);

@@ -108,8 +108,8 @@ TEST(CommandBarPlacement, VerticalBandTooltipBesideTheOpenedBar)
 
     // Under the banner would pass the reserve at the bottom: above the overflow window.
     TTooltipPlaceInputs low = in;
-    low.Overflow = TPixelRect { 99, 700, 300, 900 };
-    low.Banner = TPixelRect { 99, 900, 300, 930 };
+    low.Overflow = TPixelRect { 99, 700, 300, 910 };
+    low.Banner = TPixelRect { 99, 910, 300, 940 };
     EXPECT_EQ(PlaceRichTooltip(low).Y, 700 - 60 - 3);
 
     // Customizing another bar: at the cursor's height, kept off the bottom.

@@ -1,0 +1,124 @@
+#include "commandbars/CommandBar.h"
+
+#include "commandbars/CommandBarButton.h"
+#include "commandbars/ToolbarCustomization.h"
+#include "commandbars/ToolbarManager.h"
+
+#include <QTest>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+
+// The Edit toolbar being customized, with three buttons whose commands are 10, 20 and 30.
+class CommandBarDragTest : public ::testing::Test
+{
+protected:
+    CommandBarDragTest()
+    {
+        SetToolbarManager(&m_manager);
+        m_manager.CurrentSettings().CommandLists[tbEdit] = std::vector<int32_t> { 10, 20, 30 };
+        TToolbarCustomization& customization = ToolbarCustomization();
+        customization.Active = true;
+        customization.SelectedBar = tbEdit;
+        customization.Changed = false;
+        customization.OnChanged = [this] { ++m_changes; };
+
+        m_main.setGeometry(100, 100, 600, 300);
+        m_bar = new TCommandBar(&m_main);
+        m_bar->Tag = tbEdit;
+        m_bar->Customizable = true;
+        m_bar->RowCount = 1;
+        m_bar->setGeometry(10, 10, 200, 34);
+        for (int32_t i = 0; i < 3; ++i) {
+            auto* button = new TCommandBarButton(m_bar);
+            button->Tag = 10 * (i + 1);
+            button->ListIndex = i;
+            button->setGeometry(2 + 32 * i, 2, 30, 30);
+            m_bar->InstallDragHandlers(*button);
+            m_buttons.push_back(button);
+        }
+        m_main.show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&m_main));
+    }
+
+    ~CommandBarDragTest() override
+    {
+        ToolbarCustomization() = {};
+        SetToolbarManager(nullptr);
+    }
+
+    std::vector<int32_t> EditList()
+    {
+        return m_manager.CurrentSettings().ToolbarButtons(tbEdit);
+    }
+
+    // Presses the button and drags it to a point of the main window.
+    void DragTo(TCommandBarButton& button, QPoint inMain)
+    {
+        const QPoint start(15, 15);
+        QTest::mousePress(&button, Qt::LeftButton, {}, start);
+        const QPoint target = button.mapFrom(&m_main, inMain);
+        QTest::mouseMove(&button, start + QPoint(0, 10));
+        QTest::mouseMove(&button, target);
+    }
+
+    TToolbarManager m_manager;
+    QWidget m_main;
+    TCommandBar* m_bar { nullptr };
+    std::vector<TCommandBarButton*> m_buttons;
+    int m_changes { 0 };
+};
+
+TEST_F(CommandBarDragTest, ReleasedOverTheDocumentTheButtonIsRemoved)
+{
+    TCommandBarButton& middle = *m_buttons[1];
+    DragTo(middle, QPoint(300, 250));
+    EXPECT_EQ(middle.State, 1);
+    QTest::mouseRelease(&middle, Qt::LeftButton, {}, middle.mapFrom(&m_main, QPoint(300, 250)));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(EditList(), (std::vector<int32_t> { 10, 30 }));
+    EXPECT_TRUE(m_manager.CurrentSettings().Customized);
+    EXPECT_EQ(m_changes, 1);
+    EXPECT_EQ(middle.State, 0);
+}
+
+TEST_F(CommandBarDragTest, EscEndsTheDragWithoutAChange)
+{
+    TCommandBarButton& middle = *m_buttons[1];
+    DragTo(middle, QPoint(300, 250));
+    QTest::keyClick(&middle, Qt::Key_Escape);
+    QTest::mouseRelease(&middle, Qt::LeftButton, {}, middle.mapFrom(&m_main, QPoint(300, 250)));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(EditList(), (std::vector<int32_t> { 10, 20, 30 }));
+    EXPECT_EQ(m_changes, 0);
+    EXPECT_EQ(middle.State, 0);
+}
+
+TEST_F(CommandBarDragTest, DroppedBeforeItsLeftNeighbourTheButtonMoves)
+{
+    TCommandBarButton& last = *m_buttons[2];
+    // The left half of the first button, in main window coordinates.
+    const QPoint firstButton = m_buttons[0]->mapTo(&m_main, QPoint(5, 15));
+    DragTo(last, firstButton);
+    QTest::mouseRelease(&last, Qt::LeftButton, {}, last.mapFrom(&m_main, firstButton));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(EditList(), (std::vector<int32_t> { 30, 10, 20 }));
+    EXPECT_EQ(m_changes, 1);
+}
+
+TEST_F(CommandBarDragTest, DroppedOnePlaceRightOfItselfNothingChanges)
+{
+    TCommandBarButton& first = *m_buttons[0];
+    const QPoint ownRightHalf = first.mapTo(&m_main, QPoint(25, 15));
+    DragTo(first, ownRightHalf);
+    QTest::mouseRelease(&first, Qt::LeftButton, {}, first.mapFrom(&m_main, ownRightHalf));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(EditList(), (std::vector<int32_t> { 10, 20, 30 }));
+    EXPECT_EQ(m_changes, 0);
+}
+
+} // namespace
