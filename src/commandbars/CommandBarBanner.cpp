@@ -4,8 +4,7 @@
 
 #include <cstdio>
 
-namespace
-{
+namespace {
 
 // Context toolbars whose banner counts what the selection holds.
 enum : size_t
@@ -43,8 +42,7 @@ std::string BannerText(size_t toolbarIndex, const TBannerCounts* counts)
 {
     if (!counts)
         return std::string(ToolbarName(toolbarIndex));
-    switch (toolbarIndex)
-    {
+    switch (toolbarIndex) {
     case tbHyperlinks:
         return CountedOrName("Hyperlinks (%d)", counts->Hyperlinks, toolbarIndex);
     case tbBulletedList:
@@ -63,8 +61,7 @@ std::string BannerText(size_t toolbarIndex, const TBannerCounts* counts)
         return CountedOrName("Footnotes (%d)", counts->Footnotes, toolbarIndex);
     case tbEndnotes:
         return CountedOrName("Endnotes (%d)", counts->Endnotes, toolbarIndex);
-    case tbNotes:
-    {
+    case tbNotes: {
         char text[96];
         std::snprintf(text, sizeof text, "Footnotes (%d) &\rEndnotes (%d)",
                       static_cast<int>(counts->Footnotes), static_cast<int>(counts->Endnotes));

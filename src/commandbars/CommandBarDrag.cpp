@@ -1,30 +1,29 @@
 #include "commandbars/CommandBar.h"
-
 #include "commandbars/CommandBarButton.h"
 #include "commandbars/CommandBarComboBox.h"
+#include "commandbars/CommandBarControlInfo.h"
 #include "commandbars/CommandBarDropPlace.h"
 #include "commandbars/ToolbarCustomization.h"
 #include "commandbars/ToolbarManager.h"
 #include "commandbars/ToolbarMetrics.h"
 #include "docwindow/DocCursors.h"
 
-#include <QApplication>
-#include <QKeyEvent>
-#include <QMouseEvent>
-#include <QPainter>
-
 #include <algorithm>
 #include <memory>
 #include <optional>
 #include <vector>
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
 
 // Dragging the controls of a customized toolbar: reordering them, inserting commands from
 // the customization dialog's list, and removing a button by dragging it off its toolbar.
 // The drag is the bar's own mouse capture rather than the platform's drag and drop, which
 // cannot tell a release over nothing (a removal) from Esc (no change).
 
-namespace
-{
+namespace {
 
 // The drop mark: 2 pixels wide, a button high.
 constexpr int DropMarkWidth = 2;
@@ -68,8 +67,7 @@ std::unique_ptr<TCommandBarDragControlObject> CommandBarDragObject;
 
 TCommandBar* BarOf(QWidget* widget)
 {
-    for (; widget; widget = widget->parentWidget())
-    {
+    for (; widget; widget = widget->parentWidget()) {
         if (auto* bar = qobject_cast<TCommandBar*>(widget))
             return bar;
     }
@@ -97,22 +95,17 @@ bool IsDraggableFrom(const TCommandBar& bar)
 
 void MarkSource(QWidget* source, bool dragged)
 {
-    if (auto* button = qobject_cast<TCommandBarButton*>(source))
-    {
+    if (auto* button = qobject_cast<TCommandBarButton*>(source)) {
         const uint8_t state = dragged ? 1 : 0;
         button->State = state;
         button->update();
-        if (button->Partner)
-        {
+        if (button->Partner) {
             button->Partner->State = state;
             button->Partner->update();
         }
-    }
-    else if (auto* combo = qobject_cast<TCommandBarComboBox*>(source))
-    {
+    } else if (auto* combo = qobject_cast<TCommandBarComboBox*>(source)) {
         QPalette palette = QApplication::palette(combo);
-        if (dragged)
-        {
+        if (dragged) {
             palette.setColor(QPalette::Base, palette.color(QPalette::Highlight));
             palette.setColor(QPalette::Text, palette.color(QPalette::HighlightedText));
         }
@@ -120,41 +113,24 @@ void MarkSource(QWidget* source, bool dragged)
     }
 }
 
-int32_t ListIndexOf(const QWidget* control)
-{
-    if (const auto* button = qobject_cast<const TCommandBarButton*>(control))
-        return button->ListIndex;
-    if (const auto* combo = qobject_cast<const TCommandBarComboBox*>(control))
-        return combo->ListIndex;
-    return -1;
-}
-
-int32_t CommandOf(const QWidget* control)
-{
-    if (const auto* button = qobject_cast<const TCommandBarButton*>(control))
-        return button->Tag;
-    if (const auto* combo = qobject_cast<const TCommandBarComboBox*>(control))
-        return combo->Tag;
-    return 0;
-}
-
 // The bar's buttons and combos as the drop search sees them, in list order.
 std::vector<TDropControl> DropControls(const TCommandBar& bar)
 {
     std::vector<TDropControl> controls;
-    for (QWidget* child : bar.findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
-    {
+    for (QWidget* child : bar.findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
         const auto* button = qobject_cast<const TCommandBarButton*>(child);
         const bool combo = qobject_cast<const TCommandBarComboBox*>(child) != nullptr;
         if ((!button && !combo) || (button && button->IsDropDownPart) || child->isHidden())
             continue;
         const QRect rect = child->geometry();
-        controls.push_back({ { rect.left(), rect.top(), rect.left() + rect.width(),
-                               rect.top() + rect.height() },
-                             ListIndexOf(child), button && button->HasDropDown });
+        controls.push_back(
+            { { rect.left(), rect.top(), rect.left() + rect.width(), rect.top() + rect.height() },
+              CommandBarControlListIndex(child),
+              button && button->HasDropDown });
     }
-    std::stable_sort(controls.begin(), controls.end(),
-                     [](const TDropControl& a, const TDropControl& b) { return a.ListIndex < b.ListIndex; });
+    std::stable_sort(
+        controls.begin(), controls.end(),
+        [](const TDropControl& a, const TDropControl& b) { return a.ListIndex < b.ListIndex; });
     return controls;
 }
 
@@ -169,8 +145,7 @@ TDropBarGeometry DropGeometry(const TCommandBar& bar)
     geometry.DropDownWidth = ToolbarDropDownWidth();
     const TCommandBar* main = bar.IsOverflowBar && bar.OwnerBar ? bar.OwnerBar : &bar;
     geometry.ListLength = static_cast<int32_t>(main->CommandList().size());
-    if (!bar.IsOverflowBar && bar.HasOverflowControls() && bar.OverflowBar())
-    {
+    if (!bar.IsOverflowBar && bar.HasOverflowControls() && bar.OverflowBar()) {
         const std::vector<TDropControl> overflow = DropControls(*bar.OverflowBar());
         if (!overflow.empty())
             geometry.OverflowFirstIndex = overflow.front().ListIndex;
@@ -180,7 +155,8 @@ TDropBarGeometry DropGeometry(const TCommandBar& bar)
 
 bool IsOverBar(const TCommandBar* bar, const QPoint& global)
 {
-    return bar && bar->isVisible() && QRect(bar->mapToGlobal(QPoint(0, 0)), bar->size()).contains(global);
+    return bar && bar->isVisible() &&
+           QRect(bar->mapToGlobal(QPoint(0, 0)), bar->size()).contains(global);
 }
 
 // The cursor lies over the source's bar, its overflow bar or its owner bar.
@@ -196,8 +172,7 @@ void InvertMark(QImage& image, const QRect& logical)
     const QRect device(QPoint(qRound(logical.left() * ratio), qRound(logical.top() * ratio)),
                        QSize(qRound(logical.width() * ratio), qRound(logical.height() * ratio)));
     const QRect area = device.intersected(image.rect());
-    for (int y = area.top(); y <= area.bottom(); ++y)
-    {
+    for (int y = area.top(); y <= area.bottom(); ++y) {
         auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
         for (int x = area.left(); x <= area.right(); ++x)
             line[x] ^= 0x00FFFFFF;
@@ -226,8 +201,7 @@ void EnterTarget(TCommandBarDragControlObject& drag, TCommandBar& bar)
 void ShowMark(TCommandBarDragControlObject& drag)
 {
     TCommandBar& bar = *drag.Target;
-    if (!drag.Accepted)
-    {
+    if (!drag.Accepted) {
         delete drag.Mark.data();
         return;
     }
@@ -235,8 +209,7 @@ void ShowMark(TCommandBarDragControlObject& drag)
     bar.WorkImage.setDevicePixelRatio(bar.SavedImage.devicePixelRatio());
     InvertMark(bar.WorkImage, QRect(drag.Place->Mark.X - DropMarkWidth / 2, drag.Place->Mark.Y,
                                     DropMarkWidth, ToolbarButtonSize()));
-    if (!drag.Mark)
-    {
+    if (!drag.Mark) {
         drag.Mark = new TDropMarkOverlay(bar);
         drag.Mark->show();
     }
@@ -246,20 +219,20 @@ void ShowMark(TCommandBarDragControlObject& drag)
 
 void DragOver(TCommandBarDragControlObject& drag, TCommandBar* bar, const QPoint& global)
 {
-    if (bar != drag.Target)
-    {
+    if (bar != drag.Target) {
         LeaveTarget(drag);
         if (bar)
             EnterTarget(drag, *bar);
     }
     drag.Accepted = false;
-    if (bar && ToolbarCustomization().IsSelected(*bar))
-    {
-        drag.Place = FindDropPlace({ bar->mapFromGlobal(global).x(), bar->mapFromGlobal(global).y() },
-                                   DropControls(*bar), DropGeometry(*bar));
-        drag.Accepted = drag.Place && (drag.FromPalette || (bar->DragFromSelf &&
-                                       IsDropAccepted(false, drag.Place->ListIndex,
-                                                      drag.SourceListIndex)));
+    if (bar && ToolbarCustomization().IsSelected(*bar)) {
+        drag.Place =
+            FindDropPlace({ bar->mapFromGlobal(global).x(), bar->mapFromGlobal(global).y() },
+                          DropControls(*bar), DropGeometry(*bar));
+        drag.Accepted =
+            drag.Place &&
+            (drag.FromPalette || (bar->DragFromSelf && IsDropAccepted(false, drag.Place->ListIndex,
+                                                                      drag.SourceListIndex)));
     }
     if (drag.Target)
         ShowMark(drag);
@@ -283,7 +256,8 @@ void NotifyChangedLater()
 TToolbarSettings* EditedSettings()
 {
     TToolbarManager* manager = GetToolbarManager();
-    return manager && ToolbarCustomization().SelectedBar >= 0 ? &manager->CurrentSettings() : nullptr;
+    return manager && ToolbarCustomization().SelectedBar >= 0 ? &manager->CurrentSettings()
+                                                              : nullptr;
 }
 
 void Drop(const TCommandBarDragControlObject& drag)
@@ -307,8 +281,7 @@ void EndDrag(TDragEnd end, const QPoint& global)
     const std::unique_ptr<TCommandBarDragControlObject> drag = std::move(CommandBarDragObject);
     QApplication::restoreOverrideCursor();
     LeaveTarget(*drag);
-    if (drag->Source)
-    {
+    if (drag->Source) {
         drag->Source->releaseMouse();
         drag->Source->releaseKeyboard();
         MarkSource(drag->Source, false);
@@ -326,8 +299,8 @@ void BeginDrag(QWidget& control, TCommandBar& bar)
     auto drag = std::make_unique<TCommandBarDragControlObject>();
     drag->Source = &control;
     drag->SourceBar = &bar;
-    drag->SourceListIndex = ListIndexOf(&control);
-    drag->SourceCommand = CommandOf(&control);
+    drag->SourceListIndex = CommandBarControlListIndex(&control);
+    drag->SourceCommand = CommandBarControlTag(&control);
     drag->FromPalette = ToolbarCustomization().IsPalette(bar);
     CommandBarDragObject = std::move(drag);
     MarkSource(&control, true);
@@ -351,8 +324,7 @@ public:
         TCommandBar* bar = BarOf(control ? control->parentWidget() : nullptr);
         if (!control || !bar)
             return false;
-        switch (event->type())
-        {
+        switch (event->type()) {
         case QEvent::MouseButtonPress:
         case QEvent::MouseButtonDblClick:
             return Press(*control, *bar, static_cast<QMouseEvent&>(*event));
@@ -361,8 +333,7 @@ public:
         case QEvent::MouseButtonRelease:
             return Release(static_cast<QMouseEvent&>(*event));
         case QEvent::KeyPress:
-            if (CommandBarDragObject && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape)
-            {
+            if (CommandBarDragObject && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
                 EndDrag(TDragEnd::Cancelled, QCursor::pos());
                 m_pressed = nullptr;
                 return true;
@@ -381,8 +352,7 @@ private:
         if (!IsDraggableFrom(bar))
             return false;
         // While customizing, a control is moved, not clicked.
-        if (event.button() == Qt::LeftButton)
-        {
+        if (event.button() == Qt::LeftButton) {
             m_pressed = &control;
             m_pressPos = event.globalPosition().toPoint();
         }
@@ -392,15 +362,13 @@ private:
     bool Move(QWidget& control, TCommandBar& bar, const QMouseEvent& event)
     {
         const QPoint global = event.globalPosition().toPoint();
-        if (CommandBarDragObject)
-        {
+        if (CommandBarDragObject) {
             DragOver(*CommandBarDragObject, BarOf(QApplication::widgetAt(global)), global);
             return true;
         }
         if (!m_pressed || m_pressed != &control || !(event.buttons() & Qt::LeftButton))
             return false;
-        if ((global - m_pressPos).manhattanLength() >= QApplication::startDragDistance())
-        {
+        if ((global - m_pressPos).manhattanLength() >= QApplication::startDragDistance()) {
             BeginDrag(control, bar);
             DragOver(*CommandBarDragObject, BarOf(QApplication::widgetAt(global)), global);
         }

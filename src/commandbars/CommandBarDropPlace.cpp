@@ -5,8 +5,7 @@
 #include <algorithm>
 #include <limits>
 
-namespace
-{
+namespace {
 
 struct TRow
 {
@@ -66,28 +65,25 @@ std::optional<TDropPlace> FindDropPlace(TPixelPoint point, std::span<const TDrop
     // Taken from the last control to the first; the first found keeps a tie.
     std::optional<size_t> nearest;
     int32_t nearestDistance = std::numeric_limits<int32_t>::max();
-    for (size_t i = controls.size(); i-- > 0;)
-    {
+    for (size_t i = controls.size(); i-- > 0;) {
         const TPixelRect rect = DropRect(controls[i], bar);
         const int32_t centre = (rect.Top + rect.Bottom) / 2;
         if (centre < row.Top || centre >= row.Bottom)
             continue;
         const int32_t distance = Distance(point.X, rect);
-        if (distance < nearestDistance)
-        {
+        if (distance < nearestDistance) {
             nearestDistance = distance;
             nearest = i;
         }
     }
-    if (nearest)
-    {
+    if (nearest) {
         const TPixelRect rect = DropRect(controls[*nearest], bar);
         if (point.X - rect.Left < rect.Right - point.X)
             place = { controls[*nearest].ListIndex, { rect.Left - bar.Gap / 2, row.Top } };
-        else
-        {
+        else {
             const size_t next = *nearest + 1;
-            const int32_t index = next < controls.size() ? controls[next].ListIndex : bar.ListLength;
+            const int32_t index =
+                next < controls.size() ? controls[next].ListIndex : bar.ListLength;
             place = { index, { rect.Right + bar.Gap / 2, row.Top } };
         }
     }

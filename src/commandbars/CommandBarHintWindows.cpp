@@ -13,15 +13,14 @@
 #include "model/ListSupport.h"
 #include "platform/CurrentScreen.h"
 
+#include <vector>
+
 #include <QCursor>
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QPainter>
 
-#include <vector>
-
-namespace
-{
+namespace {
 
 // The banner's text: Arial 10 points bold, navy (0x00BBGGRR).
 constexpr int BannerFontPoints = 10;
@@ -53,8 +52,7 @@ QColor FromColorRef(uint32_t color)
 // Windows shown beside the bars that never take the focus from the document.
 void MakeInactivePopup(QWidget& window)
 {
-    window.setWindowFlags(Qt::ToolTip | Qt::FramelessWindowHint |
-                          Qt::WindowDoesNotAcceptFocus);
+    window.setWindowFlags(Qt::ToolTip | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus);
     window.setAttribute(Qt::WA_ShowWithoutActivating);
     window.setFocusPolicy(Qt::NoFocus);
 }
@@ -126,9 +124,9 @@ void TCommandBarCatHintWindow::Place(const QRect& overflow)
                              overflow.top() + overflow.height() };
     Text = Bar ? BannerText(*Bar) : std::string();
     const QFontMetrics metrics(font());
-    const QRect measured = metrics.boundingRect(
-        QRect(0, 0, BannerMeasureWidth(below, monitor), screen.Height),
-        Qt::TextWordWrap, DisplayText(Text));
+    const QRect measured =
+        metrics.boundingRect(QRect(0, 0, BannerMeasureWidth(below, monitor), screen.Height),
+                             Qt::TextWordWrap, DisplayText(Text));
     const TPixelRect banner = PlaceBanner(below, monitor, measured.width(), measured.height());
     BannerRect = QRect(banner.Left, banner.Top, banner.Width(), banner.Height());
     update();

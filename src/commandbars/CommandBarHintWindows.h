@@ -1,12 +1,12 @@
 #pragma once
 
+#include <functional>
+#include <string>
+
 #include <QPoint>
 #include <QPointer>
 #include <QRect>
 #include <QWidget>
-
-#include <functional>
-#include <string>
 
 class TCommandBar;
 class TRichViewer;
@@ -61,7 +61,7 @@ TCommandBarExtHintWindow& EnsureRichTooltipWindow(QWidget& mainWindow);
 // What the bars read of the desktop on every tick; tests put their own answers in.
 struct TCommandBarDesktop
 {
-    std::function<QPoint()> CursorPos;        // empty: QCursor::pos
+    std::function<QPoint()> CursorPos;       // empty: QCursor::pos
     std::function<bool()> ApplicationActive; // empty: the application's state
 };
 TCommandBarDesktop& CommandBarDesktop();

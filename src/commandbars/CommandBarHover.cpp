@@ -1,8 +1,8 @@
 #include "commandbars/CommandBar.h"
-
 #include "commandbars/CommandBarBanner.h"
 #include "commandbars/CommandBarButton.h"
 #include "commandbars/CommandBarComboBox.h"
+#include "commandbars/CommandBarControlInfo.h"
 #include "commandbars/CommandBarHintWindows.h"
 #include "commandbars/CommandBarPlacement.h"
 #include "commandbars/CommandBarTiming.h"
@@ -12,8 +12,8 @@
 #include "commandbars/ToolbarMetrics.h"
 #include "commands/CommandManager.h"
 #include "docwindow/HotKeys.h"
-#include "foundation/RichViewer.h"
 #include "foundation/Options.h"
+#include "foundation/RichViewer.h"
 #include "platform/CurrentScreen.h"
 #include "platform/TickCount.h"
 
@@ -29,8 +29,7 @@
 // the mouse, and the row count of a customized toolbar in a vertical band, changed by
 // dragging its bottom border.
 
-namespace
-{
+namespace {
 
 // The bottom rows a horizontal bar leaves undrawn while expanded.
 constexpr int ExpandedEdgeRows = 3;
@@ -48,8 +47,7 @@ const TToolbarSettings& CurrentToolbarSettings()
 
 TBandSide BandSide()
 {
-    switch (GetOptions().View.GetToolbarAlign())
-    {
+    switch (GetOptions().View.GetToolbarAlign()) {
     case 1:
         return TBandSide::Left;
     case 2:
@@ -103,15 +101,6 @@ bool IsMouseTracked()
     return QGuiApplication::mouseButtons() != Qt::NoButton;
 }
 
-int32_t ControlTag(const QWidget* control)
-{
-    if (const auto* button = qobject_cast<const TCommandBarButton*>(control))
-        return button->Tag;
-    if (const auto* combo = qobject_cast<const TCommandBarComboBox*>(control))
-        return combo->Tag;
-    return 0;
-}
-
 bool ContainsCursor(const QWidget* widget, const QPoint& cursor)
 {
     return widget && widget->isVisible() && ScreenRect(*widget).contains(cursor);
@@ -139,12 +128,11 @@ void TCommandBar::StopTicking()
 
 void TCommandBar::NoteHover(QWidget* control)
 {
-    if (IsOverflowBar && OwnerBar)
-    {
+    if (IsOverflowBar && OwnerBar) {
         OwnerBar->NoteHover(control);
         return;
     }
-    const int32_t tag = ControlTag(control);
+    const int32_t tag = CommandBarControlTag(control);
     if (!control || !ArmsRichTooltip(RichTooltips, IsMouseCaptured(), tag == cmToolbarSeparator,
                                      ToolbarCustomization().Active))
         return;
@@ -156,8 +144,7 @@ void TCommandBar::NoteHover(QWidget* control)
 
 void TCommandBar::CancelHover()
 {
-    if (IsOverflowBar && OwnerBar)
-    {
+    if (IsOverflowBar && OwnerBar) {
         OwnerBar->CancelHover();
         return;
     }
@@ -175,8 +162,7 @@ bool TCommandBar::OwnsActiveMenu() const
     if (!IsMenuActive())
         return false;
     const TCommandBar* overflow = OverflowBar();
-    if (const TCommandBarButton* open = OpenMenuButton())
-    {
+    if (const TCommandBarButton* open = OpenMenuButton()) {
         const TCommandBar* bar = open->Bar();
         if (bar && (bar == this || bar == overflow))
             return true;
@@ -209,8 +195,8 @@ void TCommandBar::CheckExpansion()
     const bool modal = QApplication::activeModalWidget() && !customization.Active;
     TExpansionInputs inputs;
     inputs.Now = TickCount();
-    inputs.Available = isVisible() && window()->isEnabled() && !modal &&
-                       CommandBarApplicationActive();
+    inputs.Available =
+        isVisible() && window()->isEnabled() && !modal && CommandBarApplicationActive();
     inputs.Customizing = customization.Active;
     inputs.SelectedForCustomization = customization.IsSelected(*this);
     inputs.Expanded = Expanded;
@@ -218,8 +204,7 @@ void TCommandBar::CheckExpansion()
     const bool ownMenu = OwnsActiveMenu();
     inputs.Over = IsCursorOver(cursor) || ownMenu;
     const int gap = ToolbarButtonGap();
-    inputs.InsideShrunkBar =
-        rect().adjusted(gap, gap, -gap, -gap).contains(mapFromGlobal(cursor));
+    inputs.InsideShrunkBar = rect().adjusted(gap, gap, -gap, -gap).contains(mapFromGlobal(cursor));
     inputs.OtherBarMenuActive = IsMenuActive() && !ownMenu;
     inputs.MouseCaptured = IsMouseCaptured();
     inputs.DocumentTracking = IsMouseTracked();
@@ -230,8 +215,7 @@ void TCommandBar::CheckExpansion()
     const TExpansionStep step = StepExpansion(times, inputs);
     EnterTime = static_cast<uint64_t>(times.EnterTime);
     LeaveTime = static_cast<uint64_t>(times.LeaveTime);
-    switch (step)
-    {
+    switch (step) {
     case TExpansionStep::Expand:
         Expand();
         break;
@@ -260,12 +244,10 @@ QRect TCommandBar::OverflowRect() const
     inputs.OverflowWidth = overflow ? overflow->width() : 0;
     inputs.OverflowHeight = overflow ? overflow->height() : 0;
     inputs.BannersOn = settings.ShowBanners;
-    if (settings.ShowBanners && inputs.Side != TBandSide::Top)
-    {
+    if (settings.ShowBanners && inputs.Side != TBandSide::Top) {
         const QFont font = BannerWindow() ? BannerWindow()->font() : QFont();
-        const QString text =
-            QString::fromStdString(TCommandBarCatHintWindow::BannerText(*this))
-                .replace(QLatin1Char('\r'), QLatin1Char('\n'));
+        const QString text = QString::fromStdString(TCommandBarCatHintWindow::BannerText(*this))
+                                 .replace(QLatin1Char('\r'), QLatin1Char('\n'));
         inputs.BannerTextWidth = QFontMetrics(font).boundingRect(QRect(), 0, text).width();
     }
     inputs.OverlapBottomRow = Tag == tbDocumentBar && HasOverflowControls();
@@ -278,8 +260,7 @@ void TCommandBar::ShowOverflow()
     // Without overflow controls (a vertical band with banners) only the banner shows.
     if (m_overflowForm && overflow.height() <= 0)
         m_overflowForm->hide();
-    else if (m_overflowForm)
-    {
+    else if (m_overflowForm) {
         m_overflowForm->setAttribute(Qt::WA_ShowWithoutActivating);
         m_overflowForm->setGeometry(overflow);
         m_overflowForm->show();
@@ -290,8 +271,7 @@ void TCommandBar::ShowOverflow()
     TCommandBarCatHintWindow& banner = EnsureBannerWindow(*window());
     banner.Bar = this;
     banner.Place(overflow);
-    if (!BannerApplies(*this))
-    {
+    if (!BannerApplies(*this)) {
         banner.hide();
         return;
     }
@@ -304,8 +284,7 @@ void TCommandBar::Expand()
     if (!CanExpand || Expanded)
         return;
     Expanded = true;
-    if (CurrentToolbarSettings().ShowBanners)
-    {
+    if (CurrentToolbarSettings().ShowBanners) {
         TCommandBarCatHintWindow& banner = EnsureBannerWindow(*window());
         if (banner.Bar && banner.Bar != this)
             banner.Bar->Collapse();
@@ -321,11 +300,9 @@ void TCommandBar::Expand()
 
 void TCommandBar::Collapse()
 {
-    if (Expanded)
-    {
+    if (Expanded) {
         TCommandBarCatHintWindow* banner = BannerWindow();
-        if (banner && banner->Bar == this)
-        {
+        if (banner && banner->Bar == this) {
             banner->hide();
             banner->Bar = nullptr;
         }
@@ -397,8 +374,7 @@ void TCommandBar::Tick()
     inputs.MouseCaptured = IsMouseCaptured();
     inputs.MenuActive = IsMenuActive();
     inputs.CursorOverHoverControl = ContainsCursor(m_hoverControl.data(), CommandBarCursorPos());
-    switch (StepRichTooltip(inputs))
-    {
+    switch (StepRichTooltip(inputs)) {
     case TRichTooltipStep::Show:
         QToolTip::hideText();
         ShowRichTooltip();
@@ -413,8 +389,7 @@ void TCommandBar::Tick()
 
 void TCommandBar::timerEvent(QTimerEvent* event)
 {
-    if (event->timerId() == m_tickTimer.timerId())
-    {
+    if (event->timerId() == m_tickTimer.timerId()) {
         Tick();
         return;
     }
@@ -427,15 +402,14 @@ bool TCommandBar::InResizeZone(const QPoint& point) const
 {
     if (!ToolbarCustomization().IsSelected(*this) || IsOverflowBar || BandSide() == TBandSide::Top)
         return false;
-    const QRect zone(ResizeZoneInset, height() - ResizeZoneHeight,
-                     width() - 2 * ResizeZoneInset, ResizeZoneHeight);
+    const QRect zone(ResizeZoneInset, height() - ResizeZoneHeight, width() - 2 * ResizeZoneInset,
+                     ResizeZoneHeight);
     return zone.contains(point);
 }
 
 void TCommandBar::PlaceResizeLine()
 {
-    if (!m_resizeLine)
-    {
+    if (!m_resizeLine) {
         // A thin dark window over everything stands for the inverted line.
         auto* line = new QWidget(window(), Qt::ToolTip | Qt::FramelessWindowHint |
                                                Qt::WindowDoesNotAcceptFocus);
@@ -495,8 +469,7 @@ void TCommandBar::mousePressEvent(QMouseEvent* event)
 {
     CancelHover();
     const QPoint point = event->position().toPoint();
-    if (event->button() == Qt::LeftButton && !Resizing && InResizeZone(point))
-    {
+    if (event->button() == Qt::LeftButton && !Resizing && InResizeZone(point)) {
         StartResize(point.y());
         return;
     }
@@ -506,8 +479,7 @@ void TCommandBar::mousePressEvent(QMouseEvent* event)
 void TCommandBar::mouseMoveEvent(QMouseEvent* event)
 {
     const QPoint point = event->position().toPoint();
-    if (Resizing)
-    {
+    if (Resizing) {
         TrackResize(point.y());
         return;
     }
@@ -520,8 +492,7 @@ void TCommandBar::mouseMoveEvent(QMouseEvent* event)
 
 void TCommandBar::mouseReleaseEvent(QMouseEvent* event)
 {
-    if (Resizing && event->button() == Qt::LeftButton)
-    {
+    if (Resizing && event->button() == Qt::LeftButton) {
         EndResize(true);
         return;
     }
@@ -531,8 +502,7 @@ void TCommandBar::mouseReleaseEvent(QMouseEvent* event)
 void TCommandBar::mouseDoubleClickEvent(QMouseEvent* event)
 {
     const TToolbarCustomization& customization = ToolbarCustomization();
-    if (InResizeZone(event->position().toPoint()) && customization.ResetBarRows)
-    {
+    if (InResizeZone(event->position().toPoint()) && customization.ResetBarRows) {
         customization.ResetBarRows(*this);
         return;
     }
@@ -541,8 +511,7 @@ void TCommandBar::mouseDoubleClickEvent(QMouseEvent* event)
 
 void TCommandBar::keyPressEvent(QKeyEvent* event)
 {
-    if (Resizing && event->key() == Qt::Key_Escape)
-    {
+    if (Resizing && event->key() == Qt::Key_Escape) {
         EndResize(false);
         return;
     }

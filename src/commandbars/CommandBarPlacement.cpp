@@ -3,8 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace
-{
+namespace {
 
 // Spacing around the banner's text.
 constexpr int32_t BannerTextRightMargin = 12;
@@ -26,8 +25,7 @@ int32_t VerticalBandTooltipY(const TTooltipPlaceInputs& in)
     const bool besideOpenedBar = (in.BannersOn || in.OverflowHasControls) &&
                                  (!in.Customizing || in.SelectedForCustomization);
     const std::optional<TPixelRect>& under = in.BannersOn ? in.Banner : in.Overflow;
-    if (besideOpenedBar && under)
-    {
+    if (besideOpenedBar && under) {
         const int32_t y = under->Bottom + TooltipGap;
         if (y + in.Height <= in.Monitor.Bottom - BottomReserve || !in.Overflow)
             return y;
@@ -38,9 +36,8 @@ int32_t VerticalBandTooltipY(const TTooltipPlaceInputs& in)
 
 TPixelPoint VerticalBandTooltip(const TTooltipPlaceInputs& in)
 {
-    const int32_t x = in.Side == TBandSide::Left
-                          ? in.Bar.Left + in.Bar.Width() + TooltipGap
-                          : in.Bar.Left - in.Width - TooltipGap;
+    const int32_t x = in.Side == TBandSide::Left ? in.Bar.Left + in.Bar.Width() + TooltipGap
+                                                 : in.Bar.Left - in.Width - TooltipGap;
     return { x, VerticalBandTooltipY(in) };
 }
 
@@ -79,8 +76,7 @@ int32_t FitTooltipWidth(int32_t startWidth, int32_t minWidth,
 {
     int32_t width = startWidth;
     const int32_t lines = lineCount(width);
-    while (width >= minWidth + TooltipWidthStep)
-    {
+    while (width >= minWidth + TooltipWidthStep) {
         width -= TooltipWidthStep;
         if (lineCount(width) > lines)
             return width + TooltipWidthStep;
@@ -91,16 +87,15 @@ int32_t FitTooltipWidth(int32_t startWidth, int32_t minWidth,
 TPixelRect PlaceOverflowWindow(const TOverflowPlaceInputs& in)
 {
     const int32_t height = in.OverflowHeight;
-    if (in.Side == TBandSide::Top)
-    {
+    if (in.Side == TBandSide::Top) {
         const int32_t top = in.Bar.Top + in.Bar.Height() - (in.OverlapBottomRow ? 1 : 0);
         return { in.Bar.Left, top, in.Bar.Left + in.Bar.Width(), top + height };
     }
     int32_t width = in.OverflowWidth;
     if (height <= 0 && in.BannersOn)
         width = in.BannerTextWidth + EmptyOverflowBannerMargin;
-    const int32_t left = in.Side == TBandSide::Left ? in.Bar.Left + in.Bar.Width() - 1
-                                                    : in.Bar.Left + 1 - width;
+    const int32_t left =
+        in.Side == TBandSide::Left ? in.Bar.Left + in.Bar.Width() - 1 : in.Bar.Left + 1 - width;
     const int32_t bannerReserve = in.BannersOn ? BottomReserve : 0;
     const int32_t top =
         std::min(in.Bar.Top, in.Monitor.Bottom - height - bannerReserve - BottomReserve);
@@ -118,8 +113,7 @@ TPixelRect PlaceBanner(const TPixelRect& overflow, const TPixelRect& monitor, in
     TPixelRect banner { overflow.Left, overflow.Bottom, 0, 0 };
     banner.Right = std::max(banner.Left + textWidth + BannerTextRightMargin, overflow.Right);
     banner.Bottom = banner.Top + textHeight + BannerTextBottomMargin;
-    if (banner.Right > monitor.Right)
-    {
+    if (banner.Right > monitor.Right) {
         banner.Left -= banner.Right - monitor.Right;
         banner.Right = monitor.Right;
     }

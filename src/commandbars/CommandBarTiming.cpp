@@ -1,15 +1,13 @@
 #include "commandbars/CommandBarTiming.h"
 
-namespace
-{
+namespace {
 
 TExpansionStep StepOver(TExpansionTimes& times, const TExpansionInputs& inputs)
 {
     times.LeaveTime = 0;
     if (inputs.Expanded || !inputs.InsideShrunkBar)
         return TExpansionStep::None;
-    if (times.EnterTime == 0)
-    {
+    if (times.EnterTime == 0) {
         times.EnterTime = inputs.Now;
         return TExpansionStep::None;
     }
@@ -27,8 +25,7 @@ TExpansionStep StepAwayExpanded(TExpansionTimes& times, const TExpansionInputs& 
         return TExpansionStep::None;
     if (inputs.OtherBarMenuActive)
         return TExpansionStep::Collapse;
-    if (times.LeaveTime == 0)
-    {
+    if (times.LeaveTime == 0) {
         times.LeaveTime = inputs.Now;
         return TExpansionStep::None;
     }
@@ -43,8 +40,7 @@ TExpansionStep StepExpansion(TExpansionTimes& times, const TExpansionInputs& inp
 {
     if (!inputs.Available)
         return TExpansionStep::Collapse;
-    if (inputs.Customizing)
-    {
+    if (inputs.Customizing) {
         if (inputs.SelectedForCustomization)
             return TExpansionStep::KeepOpenForCustomizing;
         return inputs.Expanded ? TExpansionStep::Collapse : TExpansionStep::None;

@@ -15,7 +15,8 @@ TEST(CommandBarBanner, CountsShowFromTwoObjects)
     counts.Footnotes = 2;
     counts.Endnotes = 0;
     counts.MultiLevelList = true;
-    struct Case {
+    struct Case
+    {
         size_t bar;
         std::string expected;
     };

@@ -2,9 +2,9 @@
 
 #include "commandbars/ToolbarSettings.h"
 
-#include <gtest/gtest.h>
-
 #include <vector>
+
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -27,7 +27,8 @@ TDropBarGeometry Bar()
 
 TEST(CommandBarDropPlace, PlaceForAPoint)
 {
-    struct Case {
+    struct Case
+    {
         TPixelPoint point;
         int32_t listIndex;
         TPixelPoint mark;
@@ -88,18 +89,16 @@ TEST(CommandBarDropPlace, OnlyAChangeOfOrderIsAccepted)
 
 TEST(CommandBarDropPlace, MovingAnEntry)
 {
-    struct Case {
+    struct Case
+    {
         int32_t from;
         int32_t place;
         std::vector<int32_t> expected;
     };
     const Case cases[] = {
-        { 1, 3, { 10, 30, 20, 40 } },
-        { 1, 0, { 20, 10, 30, 40 } },
-        { 1, 4, { 10, 30, 40, 20 } },
-        { 3, 0, { 40, 10, 20, 30 } },
-        { 1, 2, { 10, 20, 30, 40 } }, // no change of order
-        { 4, 0, { 10, 20, 30, 40 } }, // no such entry
+        { 1, 3, { 10, 30, 20, 40 } }, { 1, 0, { 20, 10, 30, 40 } }, { 1, 4, { 10, 30, 40, 20 } },
+        { 3, 0, { 40, 10, 20, 30 } }, { 1, 2, { 10, 20, 30, 40 } }, // no change of order
+        { 4, 0, { 10, 20, 30, 40 } },                               // no such entry
     };
     for (const Case& c : cases) {
         std::vector<int32_t> list { 10, 20, 30, 40 };
@@ -116,7 +115,8 @@ TEST(CommandBarDropPlace, MovingAnEntry)
 
 TEST(CommandBarDropPlace, ADragOffTheToolbarRemovesItsButtonEscDoesNot)
 {
-    struct Case {
+    struct Case
+    {
         TDragEnd end;
         bool onPalette;
         bool overSourceBars;

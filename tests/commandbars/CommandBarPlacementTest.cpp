@@ -14,7 +14,8 @@ int32_t LinesOf(int32_t textWidth, int32_t width)
 
 TEST(CommandBarPlacement, TheTooltipIsNarrowedUntilTheNextStepWouldWrap)
 {
-    struct Case {
+    struct Case
+    {
         int32_t textWidth;
         int32_t expected;
     };

@@ -39,7 +39,8 @@ TEST(CommandBarTiming, RestingExactlyTheDelayDoesNotExpandTheNextTickDoes)
 
 TEST(CommandBarTiming, NothingExpandsWhileSomethingElseHoldsTheMouse)
 {
-    struct Case {
+    struct Case
+    {
         const char* name;
         void (*set)(TExpansionInputs&);
     };
@@ -59,7 +60,8 @@ TEST(CommandBarTiming, NothingExpandsWhileSomethingElseHoldsTheMouse)
             EXPECT_NE(StepExpansion(times, inputs), TExpansionStep::Expand) << c.name;
         }
     }
-    EXPECT_EQ(ExpandTickWhileResting({}, Start + 2000), Start + ExpandDelay + CommandBarTickInterval);
+    EXPECT_EQ(ExpandTickWhileResting({}, Start + 2000),
+              Start + ExpandDelay + CommandBarTickInterval);
 }
 
 TEST(CommandBarTiming, LeavingTheBarCollapsesAfterTheDelayAndReturningKeepsItOpen)
@@ -88,7 +90,8 @@ TEST(CommandBarTiming, LeavingTheBarCollapsesAfterTheDelayAndReturningKeepsItOpe
 
 TEST(CommandBarTiming, AnExpandedBarAwayFromTheCursor)
 {
-    struct Case {
+    struct Case
+    {
         const char* name;
         void (*set)(TExpansionInputs&);
         TExpansionStep expected;

@@ -1,15 +1,13 @@
 #include "commandbars/CommandBar.h"
-
 #include "commandbars/CommandBarButton.h"
 #include "commandbars/ToolbarCustomization.h"
 #include "commandbars/ToolbarManager.h"
 
+#include <vector>
+
 #include <QTest>
 #include <QWidget>
-
 #include <gtest/gtest.h>
-
-#include <vector>
 
 namespace {
 
@@ -51,10 +49,7 @@ protected:
         SetToolbarManager(nullptr);
     }
 
-    std::vector<int32_t> EditList()
-    {
-        return m_manager.CurrentSettings().ToolbarButtons(tbEdit);
-    }
+    std::vector<int32_t> EditList() { return m_manager.CurrentSettings().ToolbarButtons(tbEdit); }
 
     // Presses the button and drags it to a point of the main window.
     void DragTo(TCommandBarButton& button, QPoint inMain)

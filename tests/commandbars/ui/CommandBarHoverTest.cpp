@@ -1,5 +1,4 @@
 #include "commandbars/CommandBar.h"
-
 #include "commandbars/CommandBarButton.h"
 #include "commandbars/CommandBarHintWindows.h"
 #include "commandbars/CommandBarTiming.h"
@@ -8,7 +7,6 @@
 
 #include <QTest>
 #include <QWidget>
-
 #include <gtest/gtest.h>
 
 namespace {
