@@ -52,6 +52,9 @@ private:
 struct TCommandBarDragControlObject
 {
     QPointer<QWidget> Source;
+    // The source as it was, to recognise it while it is destroyed.
+    const QObject* SourceObject { nullptr };
+    QMetaObject::Connection SourceGone;
     QPointer<TCommandBar> SourceBar;
     int32_t SourceListIndex { 0 };
     int32_t SourceCommand { 0 };
@@ -279,6 +282,7 @@ void Drop(const TCommandBarDragControlObject& drag)
 void EndDrag(TDragEnd end, const QPoint& global)
 {
     const std::unique_ptr<TCommandBarDragControlObject> drag = std::move(CommandBarDragObject);
+    QObject::disconnect(drag->SourceGone);
     QApplication::restoreOverrideCursor();
     LeaveTarget(*drag);
     if (drag->Source) {
@@ -298,11 +302,20 @@ void BeginDrag(QWidget& control, TCommandBar& bar)
 {
     auto drag = std::make_unique<TCommandBarDragControlObject>();
     drag->Source = &control;
+    drag->SourceObject = &control;
     drag->SourceBar = &bar;
     drag->SourceListIndex = CommandBarControlListIndex(&control);
     drag->SourceCommand = CommandBarControlTag(&control);
     drag->FromPalette = ToolbarCustomization().IsPalette(bar);
     CommandBarDragObject = std::move(drag);
+    // A rebuild of the bars during the drag takes the source away: nothing would end it.
+    CommandBarDragObject->SourceGone =
+        QObject::connect(&control, &QObject::destroyed, qApp, [](QObject* gone) {
+            if (!CommandBarDragObject || CommandBarDragObject->SourceObject != gone)
+                return;
+            CommandBarDragObject->Source = nullptr;
+            EndDrag(TDragEnd::Cancelled, QCursor::pos());
+        });
     MarkSource(&control, true);
     bar.CancelHover();
     control.grabMouse();

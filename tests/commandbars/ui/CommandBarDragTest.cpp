@@ -5,6 +5,7 @@
 
 #include <vector>
 
+#include <QApplication>
 #include <QTest>
 #include <QWidget>
 #include <gtest/gtest.h>
@@ -112,6 +113,19 @@ TEST_F(CommandBarDragTest, DroppedOnePlaceRightOfItselfNothingChanges)
     DragTo(first, ownRightHalf);
     QTest::mouseRelease(&first, Qt::LeftButton, {}, first.mapFrom(&m_main, ownRightHalf));
     QCoreApplication::processEvents();
+    EXPECT_EQ(EditList(), (std::vector<int32_t> { 10, 20, 30 }));
+    EXPECT_EQ(m_changes, 0);
+}
+
+TEST_F(CommandBarDragTest, ABarRebuiltDuringTheDragEndsItWithoutAChange)
+{
+    TCommandBarButton* middle = m_buttons[1];
+    DragTo(*middle, QPoint(300, 250));
+    ASSERT_NE(QApplication::overrideCursor(), nullptr);
+    delete middle;
+    QCoreApplication::processEvents();
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    QTest::mouseRelease(&m_main, Qt::LeftButton, {}, QPoint(300, 250));
     EXPECT_EQ(EditList(), (std::vector<int32_t> { 10, 20, 30 }));
     EXPECT_EQ(m_changes, 0);
 }
