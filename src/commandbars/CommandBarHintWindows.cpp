@@ -15,6 +15,8 @@
 
 #include <vector>
 
+#include <QContextMenuEvent>
+#include <QCoreApplication>
 #include <QCursor>
 #include <QFontMetrics>
 #include <QGuiApplication>
@@ -148,6 +150,16 @@ void TCommandBarCatHintWindow::paintEvent(QPaintEvent*)
     painter.setPen(FromColorRef(BannerTextColor));
     painter.drawText(area.adjusted(0, BannerTextTop, 0, 0), Qt::AlignHCenter | Qt::TextWordWrap,
                      DisplayText(Text));
+}
+
+void TCommandBarCatHintWindow::contextMenuEvent(QContextMenuEvent* event)
+{
+    QWidget* band = Bar ? Bar->parentWidget() : nullptr;
+    if (!band)
+        return;
+    QContextMenuEvent forwarded(event->reason(), band->mapFromGlobal(event->globalPos()),
+                                event->globalPos(), event->modifiers());
+    QCoreApplication::sendEvent(band, &forwarded);
 }
 
 TCommandBarExtHintWindow::TCommandBarExtHintWindow(QWidget* owner) : QWidget(owner)

@@ -35,6 +35,8 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    // Its pop-up menu is the band's.
+    void contextMenuEvent(QContextMenuEvent* event) override;
 };
 
 class TCommandBarExtHintWindow : public QWidget

@@ -2,10 +2,13 @@
 #include "commandbars/CommandBarButton.h"
 #include "commandbars/ToolbarCustomization.h"
 #include "commandbars/ToolbarManager.h"
+#include "commandbars/ToolbarMetrics.h"
+#include "foundation/Options.h"
 
 #include <vector>
 
 #include <QApplication>
+#include <QScopeGuard>
 #include <QTest>
 #include <QWidget>
 #include <gtest/gtest.h>
@@ -128,6 +131,48 @@ TEST_F(CommandBarDragTest, ABarRebuiltDuringTheDragEndsItWithoutAChange)
     QTest::mouseRelease(&m_main, Qt::LeftButton, {}, QPoint(300, 250));
     EXPECT_EQ(EditList(), (std::vector<int32_t> { 10, 20, 30 }));
     EXPECT_EQ(m_changes, 0);
+}
+
+// The bottom border of the edited toolbar in a vertical band sets its rows.
+TEST_F(CommandBarDragTest, DraggingTheBottomBorderSetsTheRowsAtLeastOne)
+{
+    const uint8_t align = GetOptions().View.ToolbarAlign;
+    const uint8_t style = GetOptions().View.ToolbarStyle;
+    const auto restore = qScopeGuard([&] {
+        GetOptions().View.ToolbarAlign = align;
+        GetOptions().View.ToolbarStyle = style;
+    });
+    GetOptions().View.ToolbarAlign = 1;
+    GetOptions().View.ToolbarStyle = 0;
+    std::vector<int32_t> rows;
+    ToolbarCustomization().SetBarRows = [&](TCommandBar&, int32_t count) { rows.push_back(count); };
+    const int32_t pitch = ToolbarButtonSize() + ToolbarButtonGap();
+    m_bar->setGeometry(10, 10, 150, ToolbarButtonGap() + 2 * pitch);
+
+    struct Case
+    {
+        int releaseY; // in bar coordinates
+        int32_t expected;
+    };
+    const Case cases[] = {
+        { -40, 1 }, // above the bar: less than one row
+        { ToolbarButtonGap() + 3 * pitch, 3 },
+        { m_bar->height() - 2, 2 }, // back where it started
+    };
+    for (const Case& c : cases) {
+        const QPoint grab(75, m_bar->height() - 2);
+        QTest::mousePress(m_bar, Qt::LeftButton, {}, grab);
+        EXPECT_TRUE(m_bar->Resizing);
+        QTest::mouseMove(m_bar, QPoint(75, c.releaseY));
+        QTest::mouseRelease(m_bar, Qt::LeftButton, {}, QPoint(75, c.releaseY));
+        EXPECT_FALSE(m_bar->Resizing);
+        ASSERT_FALSE(rows.empty());
+        EXPECT_EQ(rows.back(), c.expected) << c.releaseY;
+    }
+    // Above the border nothing starts.
+    QTest::mousePress(m_bar, Qt::LeftButton, {}, QPoint(75, 10));
+    EXPECT_FALSE(m_bar->Resizing);
+    QTest::mouseRelease(m_bar, Qt::LeftButton, {}, QPoint(75, 10));
 }
 
 } // namespace
