@@ -98,6 +98,15 @@ public:
     // In the customization frame, the resizing edge is the left one.
     bool GripOnLeft { false };
 
+    // --- Hints, expansion and dragging ---
+    // The 50 ms tick of expansion and the rich tooltip: showEvent starts it, hideEvent
+    // stops it (which also closes what the bar opened).
+    void StartTicking();
+    void StopTicking();
+    // Makes a button or combo of the bar draggable while the toolbars are customized;
+    // Rebuild installs it on each control it makes.
+    void InstallDragHandlers(QWidget& control);
+
 protected:
     void paintEvent(QPaintEvent* event) override;
     void timerEvent(QTimerEvent* event) override;
@@ -115,6 +124,26 @@ private:
     std::vector<int32_t> m_list;
     QPointer<TExtCommandBarForm> m_overflowForm;
     QBasicTimer m_tickTimer;
+
+    // --- Hints, expansion and dragging ---
+    void keyPressEvent(QKeyEvent* event) override;
+    void ShowRichTooltip();
+    // Shows the overflow window at its place and the banner under it.
+    void ShowOverflow();
+    QRect OverflowRect() const;
+    // The cursor is over the bar, or over what the expanded bar opened.
+    bool IsCursorOver(const QPoint& cursor) const;
+    // A menu is open that a control of this bar (or of its overflow bar) dropped.
+    bool OwnsActiveMenu() const;
+    bool InResizeZone(const QPoint& point) const;
+    void StartResize(int y);
+    void TrackResize(int y);
+    void EndResize(bool apply);
+    void PlaceResizeLine();
+
+    QPointer<QWidget> m_hoverControl; // HoverControl while it lives
+    QPointer<QWidget> m_resizeLine;
+    QObject* m_dragHandler { nullptr }; // a child
 };
 
 // Whether a pop-up menu of the program, the colour palette window, a dropped value combo

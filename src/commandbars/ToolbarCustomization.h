@@ -7,8 +7,8 @@ class TCommandBar;
 
 // What the toolbar customization dialog tells the command bars while it runs: which bar
 // it edits, its own bar of available commands, and how rows are set. The bars read it
-// for painting, dragging and expansion.
-// Stand-in until the customization dialog is built: never active.
+// for painting, dragging and expansion; the dialog fills it in when it opens and sets
+// Active back to false when it closes.
 struct TToolbarCustomization
 {
     bool Active { false };
@@ -18,8 +18,17 @@ struct TToolbarCustomization
     TCommandBar* Palette { nullptr };
     // Set when a drag changed the settings; the dialog then rebuilds the bars.
     bool Changed { false };
+    // Runs when a drag changed the settings.
+    std::function<void()> OnChanged;
     std::function<void(TCommandBar& bar, int32_t rows)> SetBarRows;
     std::function<void(TCommandBar& bar)> ResetBarRows;
+
+    // Whether the bar (or the overflow bar of the bar) is the one being edited.
+    bool IsSelected(const TCommandBar& bar) const;
+    // Whether the bar is the dialog's own list of commands.
+    bool IsPalette(const TCommandBar& bar) const { return Palette == &bar; }
+    // Sets Changed and tells the dialog.
+    void MarkChanged();
 };
 
 TToolbarCustomization& ToolbarCustomization();
