@@ -44,8 +44,8 @@ struct TToolbarVisibilityInput
     bool Customizing { false };
     // The customization asks for every context bar to show while it runs.
     bool ShowAllContextBars { false };
-    std::span<const uint8_t> HiddenBars;
-    TToolbarContext Context;
+    std::span<const uint8_t> HiddenBars {};
+    TToolbarContext Context {};
 };
 
 // Bits 0 to 29: the toolbars to show.
