@@ -14,6 +14,7 @@
 #include "support/DocumentSelection.h"
 #include "support/TableBuilder.h"
 
+#include <QCursor>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QTest>
@@ -154,4 +155,32 @@ TEST_F(MainFormBandTest, ToolbarsAtTheLeftStandBesideTheDocuments)
     EXPECT_EQ(band.width(), GetVerticalToolbarBandWidth());
     EXPECT_EQ(band.geometry().left(), 0);
     EXPECT_EQ(form.DocumentArea().geometry().left(), band.geometry().right() + 1);
+}
+
+// Hiding by itself, the band comes while the cursor is at the window's top edge and goes
+// once the cursor is away from the edge and the band.
+TEST_F(MainFormBandTest, AnAutoHiddenBandFollowsTheCursor)
+{
+    form.activateWindow();
+    if (!QTest::qWaitForWindowActive(&form))
+        GTEST_SKIP() << "the platform does not activate windows";
+    GetOptions().View.Toolbars = 2;
+    GetProcessFlags().StartingUp = false;
+    TCommandBarBand& band = form.ToolbarBand();
+    QWidget& frame = *form.centralWidget();
+
+    QCursor::setPos(frame.mapToGlobal(QPoint(300, 1)));
+    Refresh();
+    ASSERT_TRUE(band.isVisible());
+    EXPECT_EQ(band.geometry().top(), 0);
+    // Floating over the documents, it takes none of their room.
+    EXPECT_EQ(form.DocumentArea().geometry().top(), 0);
+
+    QCursor::setPos(frame.mapToGlobal(QPoint(300, band.height() + 5)));
+    Refresh();
+    EXPECT_TRUE(band.isVisible()) << "within 10 pixels of the band";
+
+    QCursor::setPos(frame.mapToGlobal(QPoint(300, band.height() + 40)));
+    Refresh();
+    EXPECT_FALSE(band.isVisible());
 }
