@@ -91,10 +91,9 @@ TMainForm::TMainForm(QWidget* owner) : TCommandForm(owner)
     m_frameWidget = frame;
     m_frame = new TAlignLayout(frame);
     // The bars are made before the document area, so that they stand outside it; the
-    // toolbars first, so that they span the whole width above the others.
+    // toolbars first of all.
     m_band = new TCommandBarBand(frame);
     m_band->hide();
-    m_frame->AddWidget(m_band, TFrameAlign::Top);
     m_band->installEventFilter(this);
     frame->installEventFilter(this);
     m_autoHideTimer = new QTimer(this);
@@ -102,6 +101,9 @@ TMainForm::TMainForm(QWidget* owner) : TCommandForm(owner)
     connect(m_autoHideTimer, &QTimer::timeout, this, [this] { CheckAutoHiddenBand(); });
     m_statusBar = new TStatusBar(frame);
     m_frame->AddWidget(m_statusBar, TFrameAlign::Bottom);
+    // Laid out after the status bar: at the left or right the toolbars span only the
+    // documents' height, while at the top they span the width either way.
+    m_frame->AddWidget(m_band, TFrameAlign::Top);
     m_area = new QMdiArea(frame);
     m_area->setViewMode(QMdiArea::SubWindowView);
     m_area->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);

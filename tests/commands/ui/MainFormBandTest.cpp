@@ -155,6 +155,8 @@ TEST_F(MainFormBandTest, ToolbarsAtTheLeftStandBesideTheDocuments)
     EXPECT_EQ(band.width(), GetVerticalToolbarBandWidth());
     EXPECT_EQ(band.geometry().left(), 0);
     EXPECT_EQ(form.DocumentArea().geometry().left(), band.geometry().right() + 1);
+    // The status bar keeps the window's whole width below both.
+    EXPECT_EQ(band.height(), form.DocumentArea().height());
 }
 
 // Hiding by itself, the band comes while the cursor is at the window's top edge and goes
