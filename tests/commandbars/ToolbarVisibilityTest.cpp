@@ -3,12 +3,15 @@
 #include "commandbars/ToolbarSettings.h"
 #include "editing/OperationRequests.h"
 #include "foundation/Options.h"
+#include "model/AutoList.h"
 #include "model/Doc.h"
+#include "model/Par.h"
 #include "support/DocumentSelection.h"
 #include "support/TableBuilder.h"
 
 #include <cstdint>
 #include <initializer_list>
+#include <memory>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -178,6 +181,34 @@ TEST(ToolbarVisibility, DocumentContextFollowsTheCaretAndSelection)
     // Outside documents only what belongs to no document can hold.
     const TToolbarContext none = CollectToolbarContext(nullptr, nullptr);
     EXPECT_FALSE(none.Table || none.Hyperlinks || none.PrintPreview || none.HyperlinkHistory);
+}
+
+TEST(ToolbarVisibility, TheCaretsListLevelChoosesTheListBar)
+{
+    TDoc doc;
+    BuildMainParagraphs(doc, { "numbered", "bulleted", "plain" });
+    auto list = std::make_unique<TAutoList>();
+    list->SingleLevel = 0;
+    list->Levels[0].NumberingType = 0;
+    list->Levels[1].NumberingType = FirstBulletType;
+    const int32_t id = doc.ListTable.Add(std::move(list));
+    for (const int32_t paragraph : { 0, 1 }) {
+        doc.Par(paragraph)->Format[TParAttr::List] = id;
+        doc.Par(paragraph)->Format[TParAttr::ListLevel] = paragraph;
+    }
+    struct TCase
+    {
+        int32_t Paragraph;
+        bool Bulleted;
+        bool Numbered;
+    };
+    for (const TCase c :
+         { TCase { 0, false, true }, TCase { 1, true, false }, TCase { 2, false, false } }) {
+        PlaceCaret(doc, c.Paragraph, 0);
+        const TToolbarContext context = CollectToolbarContext(&doc, nullptr);
+        EXPECT_EQ(context.BulletedList, c.Bulleted) << c.Paragraph;
+        EXPECT_EQ(context.NumberedList, c.Numbered) << c.Paragraph;
+    }
 }
 
 TEST(ToolbarVisibility, BandHeightCountsRowsGapsAndFrame)
