@@ -1,5 +1,12 @@
 #include "commands/MainForm.h"
 
+#include "commandbars/CommandBar.h"
+#include "commandbars/CommandBarBand.h"
+#include "commandbars/CommandBarButton.h"
+#include "commandbars/ToolbarManager.h"
+#include "commandbars/ToolbarMetrics.h"
+#include "commandbars/ToolbarSettings.h"
+#include "commandbars/ToolbarVisibility.h"
 #include "commands/AlignLayout.h"
 #include "commands/CommandManager.h"
 #include "commands/CommandTarget.h"
@@ -24,15 +31,44 @@
 
 #include <algorithm>
 #include <filesystem>
-
 #include <utility>
+#include <vector>
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QCursor>
 #include <QFontMetrics>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
+#include <QMoveEvent>
+#include <QTimer>
+
+namespace {
+
+// How often the cursor is looked at while the toolbars hide by themselves.
+constexpr int AutoHideCheckInterval = 100;
+// The band's bars draw their left, right and top border lines.
+constexpr uint8_t BandBarBorders = 7;
+
+TFrameAlign BandAlignment(uint8_t toolbarAlign)
+{
+    switch (toolbarAlign) {
+    case 1:
+        return TFrameAlign::Left;
+    case 2:
+        return TFrameAlign::Right;
+    default:
+        return TFrameAlign::Top;
+    }
+}
+
+bool IsVerticalBand()
+{
+    return GetOptions().View.GetToolbarAlign() != 0;
+}
+
+} // namespace
 
 TMainForm* GetMainFormWidget()
 {
@@ -52,10 +88,22 @@ TMainForm::TMainForm(QWidget* owner) : TCommandForm(owner)
     setWindowTitle(QString::fromUtf8(ApplicationTitle));
     setMinimumSize(MinimumSize, MinimumSize);
     auto* frame = new QWidget(this);
+    m_frameWidget = frame;
     m_frame = new TAlignLayout(frame);
-    // The bars are made before the document area, so that they stand outside it.
+    // The bars are made before the document area, so that they stand outside it; the
+    // toolbars first of all.
+    m_band = new TCommandBarBand(frame);
+    m_band->hide();
+    m_band->installEventFilter(this);
+    frame->installEventFilter(this);
+    m_autoHideTimer = new QTimer(this);
+    m_autoHideTimer->setInterval(AutoHideCheckInterval);
+    connect(m_autoHideTimer, &QTimer::timeout, this, [this] { CheckAutoHiddenBand(); });
     m_statusBar = new TStatusBar(frame);
     m_frame->AddWidget(m_statusBar, TFrameAlign::Bottom);
+    // Laid out after the status bar: at the left or right the toolbars span only the
+    // documents' height, while at the top they span the width either way.
+    m_frame->AddWidget(m_band, TFrameAlign::Top);
     m_area = new QMdiArea(frame);
     m_area->setViewMode(QMdiArea::SubWindowView);
     m_area->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
@@ -267,8 +315,231 @@ void TMainForm::UpdateUI()
     m_frame->Suspend();
     TScopeGuard resumeAlignment([this] { m_frame->Resume(); });
     m_mainMenu.Update();
+    UpdateToolbarBand();
     UpdateFrameBars();
     UpdateCaption();
+}
+
+void TMainForm::UpdateToolbarBand()
+{
+    TToolbarManager* toolbars = GetToolbarManager();
+    const bool customizing = IsCustomizingToolbars();
+    if (!toolbars || !IsToolbarBandWanted(GetOptions().View, m_fullScreen, customizing)) {
+        m_band->hide();
+        m_autoHideTimer->stop();
+        return;
+    }
+    const TToolbarSettings& settings = toolbars->CurrentSettings();
+    // Bars laid out for the other orientation are laid out again.
+    if (m_barsVertical != IsVerticalBand())
+        m_barsBuilt = false;
+    const bool rebuilt = !m_barsBuilt;
+    if (rebuilt) {
+        CreateCommandBars();
+        RebuildCommandBars(settings);
+        m_barsBuilt = true;
+        m_barsVertical = IsVerticalBand();
+    }
+    const bool maskChanged = UpdateVisibleBars(settings);
+    const bool autoHidden = ToolbarsAutoHidden();
+    const bool moved = PlaceBand(autoHidden);
+    if (rebuilt || maskChanged || moved) {
+        SizeBand(settings);
+        m_band->Arrange(false);
+    }
+    m_band->RefreshBanner();
+    if (!autoHidden)
+        m_autoHideTimer->stop();
+    else if (!m_autoHideTimer->isActive())
+        m_autoHideTimer->start();
+    if (autoHidden && ToolbarsMayHide()) {
+        m_band->hide();
+        return;
+    }
+    m_band->UpdateAllBars();
+    m_band->show();
+    // Floating over the documents, it must not be hidden behind them.
+    if (autoHidden)
+        m_band->raise();
+    if (std::exchange(m_bandRelayoutPending, false))
+        m_band->Arrange(false);
+}
+
+void TMainForm::CreateCommandBars()
+{
+    if (m_band->Bars.front())
+        return;
+    for (size_t index = 0; index < ToolbarCount; ++index) {
+        auto* bar = new TCommandBar(m_band);
+        bar->Tag = static_cast<int32_t>(index);
+        bar->OnClick = [](TCommandBarButton& button) {
+            if (TCommandManager* commands = GetCommandManager())
+                commands->CommandClick(button.Tag, false);
+        };
+        // Help is a short bar of its own that never overflows.
+        bar->CanExpand = index != tbHelp;
+        bar->Borders = BandBarBorders;
+        bar->AccentEdge = index >= tbFirstContext && index <= tbLastContext;
+        bar->Customizable = true;
+        m_band->Bars[index] = bar;
+    }
+}
+
+void TMainForm::RebuildCommandBars(const TToolbarSettings& settings)
+{
+    const bool vertical = IsVerticalBand();
+    for (size_t index = 0; index < ToolbarCount; ++index) {
+        TCommandBar& bar = *m_band->Bars[index];
+        bar.RichTooltips = index != tbHelp && settings.AdvancedTooltips;
+        const std::vector<int32_t> commands = settings.ToolbarButtons(index);
+        const auto barIndex = static_cast<int32_t>(index);
+        if (vertical)
+            bar.Rebuild(commands, 0, GetVerticalToolbarBandWidth(), GetVerticalToolbarValue(index),
+                        barIndex, 0);
+        else
+            bar.Rebuild(commands, 0, GetToolbarWidth(index), settings.CommandRows, barIndex, 0);
+    }
+}
+
+bool TMainForm::UpdateVisibleBars(const TToolbarSettings& settings)
+{
+    const TViewOptions& view = GetOptions().View;
+    const bool customizing = IsCustomizingToolbars();
+    TToolbarVisibilityInput input;
+    input.ToolbarStyle = view.ToolbarStyle;
+    input.Customizing = customizing;
+    input.ShowAllContextBars = settings.CustomizeContextBars;
+    input.HiddenBars = settings.HiddenBars;
+    if (!customizing)
+        input.Context = CollectToolbarContext(GetCommandTargetDocument(), GetCommandManager());
+    input.Context.DocumentBar =
+        IsEmbeddedDocumentBarShown(view, GetDocDispatcher().Documents.size(), customizing);
+    const uint32_t mask = ComputeVisibleToolbars(input);
+    if (mask == m_band->VisibleBars)
+        return false;
+    // The context bars stand at the band's end: scroll there so that the new one is seen.
+    if (!customizing && ContextToolbarAppeared(m_band->VisibleBars, mask))
+        m_band->ScrollFirst = tbDocumentBar;
+    m_band->VisibleBars = mask;
+    return true;
+}
+
+bool TMainForm::PlaceBand(bool autoHidden)
+{
+    const TFrameAlign align =
+        autoHidden ? TFrameAlign::None : BandAlignment(GetOptions().View.GetToolbarAlign());
+    const bool moved = m_frame->AlignOf(m_band) != align;
+    if (moved)
+        m_frame->SetAlign(m_band, align);
+    if (autoHidden)
+        PlaceFloatingBand();
+    return moved;
+}
+
+void TMainForm::SizeBand(const TToolbarSettings& settings)
+{
+    // Only the size across the band's edge is the band's own; the frame gives the other.
+    m_band->setMinimumSize(0, 0);
+    m_band->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    if (IsVerticalBand())
+        m_band->setFixedWidth(GetVerticalToolbarBandWidth());
+    else
+        m_band->setFixedHeight(HorizontalToolbarBandHeight(
+            settings.CommandRows, ToolbarButtonSize(), ToolbarButtonGap()));
+    if (m_frame->AlignOf(m_band) == TFrameAlign::None)
+        PlaceFloatingBand();
+}
+
+void TMainForm::PlaceFloatingBand()
+{
+    const QSize client = m_frameWidget->size();
+    if (!IsVerticalBand()) {
+        m_band->setGeometry(0, 0, client.width(), m_band->minimumHeight());
+        return;
+    }
+    const int width = GetVerticalToolbarBandWidth();
+    const int left = GetOptions().View.GetToolbarAlign() == 2 ? client.width() - width : 0;
+    m_band->setGeometry(left, 0, width, m_area->height());
+}
+
+bool TMainForm::ToolbarsAutoHidden() const
+{
+    return AreToolbarsAutoHidden(GetOptions().View, m_fullScreen, IsCustomizingToolbars());
+}
+
+bool TMainForm::ToolbarsMayHide() const
+{
+    TBandHideInput input;
+    input.Customizing = IsCustomizingToolbars();
+    input.StartingUp = GetProcessFlags().StartingUp;
+    input.ApplicationInactive = QApplication::applicationState() != Qt::ApplicationActive;
+    input.WindowDisabled = !IsWindowEnabled();
+    // A document window that holds the mouse is selecting or dragging.
+    const QWidget* grabber = QWidget::mouseGrabber();
+    input.DocumentTracksMouse = grabber && m_area->isAncestorOf(grabber);
+    input.BandVisible = m_band->isVisible();
+    input.BandIdle = m_band->IsIdle();
+    input.ToolbarAlign = GetOptions().View.GetToolbarAlign();
+    const QPoint cursor = m_frameWidget->mapFromGlobal(QCursor::pos());
+    input.CursorX = cursor.x();
+    input.CursorY = cursor.y();
+    const QRect band = m_band->geometry();
+    input.BandLeft = band.left();
+    input.BandTop = band.top();
+    input.BandRight = band.left() + band.width();
+    input.BandBottom = band.top() + band.height();
+    input.ClientWidth = m_frameWidget->width();
+    // The window manager draws the frame outside the client area: its sides are at 0.
+    input.FrameWidth = 0;
+    return ToolbarBandMayHide(input);
+}
+
+void TMainForm::CheckAutoHiddenBand()
+{
+    if (!ToolbarsAutoHidden()) {
+        m_autoHideTimer->stop();
+        return;
+    }
+    if (m_band->isVisible() == ToolbarsMayHide())
+        RequestUpdate();
+}
+
+void TMainForm::RepaintCommandBars()
+{
+    m_band->update();
+}
+
+void TMainForm::OpenBandValueControl(int32_t varCommandId)
+{
+    ActivateBandCommandControl(varCommandId);
+}
+
+bool TMainForm::ActivateBandCommandControl(int32_t command)
+{
+    if (!m_barsBuilt || !(m_band->isVisible() || ToolbarsAutoHidden()))
+        return false;
+    return m_band->ActivateCommandControl(command);
+}
+
+void TMainForm::moveEvent(QMoveEvent* event)
+{
+    TCommandForm::moveEvent(event);
+    // An expanded bar's overflow window stays where it was: it closes instead.
+    if (m_barsBuilt)
+        m_band->CollapseAll();
+}
+
+bool TMainForm::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::Resize && m_barsBuilt) {
+        if (watched == m_frameWidget && m_frame->AlignOf(m_band) == TFrameAlign::None)
+            PlaceFloatingBand();
+        else if (watched == m_band && m_band->isVisible())
+            m_band->Arrange(false);
+        else if (watched == m_band)
+            m_bandRelayoutPending = true;
+    }
+    return TCommandForm::eventFilter(watched, event);
 }
 
 void TMainForm::CloseActivePopupMenu()
@@ -306,7 +577,8 @@ void TMainForm::UpdateDocumentCaptions()
             form->SubWindow()->setWindowTitle(QString::fromStdString(DocumentCaptionText(**doc)));
     }
     if (TCommandManager* commands = GetCommandManager())
-        commands->Flags |= TCommandManager::cfWindowListChanged | TCommandManager::cfRecentDocumentsChanged;
+        commands->Flags |=
+            TCommandManager::cfWindowListChanged | TCommandManager::cfRecentDocumentsChanged;
     RequestUpdate();
 }
 

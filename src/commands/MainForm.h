@@ -9,7 +9,10 @@
 #include <string>
 
 class QMdiArea;
+class QTimer;
+class TCommandBarBand;
 class TMdiDocWindows;
+class TToolbarSettings;
 class TStatusBar;
 class TAlignLayout;
 class TDoc;
@@ -39,6 +42,8 @@ public:
     TCommandMenu& MainMenu() { return m_mainMenu; }
 
     QMdiArea& DocumentArea() const { return *m_area; }
+    // The toolbars: thirty command bars, made on the first refresh.
+    TCommandBarBand& ToolbarBand() const { return *m_band; }
     // The room document windows have: the document area's size.
     QSize GetDocumentArea() const;
 
@@ -104,6 +109,17 @@ public:
     void RequestDeferredRepaint() override { m_repaintRequested = true; }
     void RequestRefreshAllViews() override { m_refreshAllViewsRequested = true; }
     void RequestActivation(TDoc* doc) override { m_activationRequest = doc; }
+    void RepaintCommandBars() override;
+    void OpenBandValueControl(int32_t varCommandId) override;
+    bool ActivateBandCommandControl(int32_t command) override;
+
+    // --- The toolbar band ---------------------------------------------------------------
+    // The toolbars hide automatically (the option, or full screen without them).
+    bool ToolbarsAutoHidden() const;
+    // Whether an auto-hidden band may go now: nothing holds it and the cursor is away.
+    bool ToolbarsMayHide() const;
+    // Has the bars rebuilt on the next refresh (fonts, theme or toolbar settings changed).
+    void RequestToolbarRebuild() { m_barsBuilt = false; }
 
 protected:
     // What the bars around the document area refresh (status-bar texts, Document Bar,
@@ -113,8 +129,25 @@ protected:
     virtual void UpdateFrameBars();
 
     void closeEvent(QCloseEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // The band's part of the refresh: which bars show, the band's place and size.
+    void UpdateToolbarBand();
+    void CreateCommandBars();
+    void RebuildCommandBars(const TToolbarSettings& settings);
+    // Recomputes the mask of shown bars; true when it changed.
+    bool UpdateVisibleBars(const TToolbarSettings& settings);
+    // Aligns the band at its edge, or floats it over the frame when it hides by itself;
+    // true when its place changed.
+    bool PlaceBand(bool autoHidden);
+    // The band's size across its edge, from the settings and the metrics.
+    void SizeBand(const TToolbarSettings& settings);
+    void PlaceFloatingBand();
+    // The auto-hidden band shows or hides as the cursor comes and goes.
+    void CheckAutoHiddenBand();
+
     // Closes the document's window without asking, and forgets the document.
     void CloseDocumentAtRisk(TDoc& doc);
     // Saves a copy of the document beside it under the emergency name; the file name
@@ -123,6 +156,15 @@ private:
 
     TCommandMenu m_mainMenu { TMenuKind::Main };
     TAlignLayout* m_frame { nullptr };
+    QWidget* m_frameWidget { nullptr };
+    TCommandBarBand* m_band { nullptr };
+    // Watches the cursor while the band hides by itself.
+    QTimer* m_autoHideTimer { nullptr };
+    bool m_barsBuilt { false };
+    // The orientation the bars were laid out for.
+    bool m_barsVertical { false };
+    // The band was resized while hidden: it is arranged when it shows.
+    bool m_bandRelayoutPending { false };
     QMdiArea* m_area { nullptr };
     // The dispatcher makes and frees document windows in the area through it.
     std::unique_ptr<TMdiDocWindows> m_docWindows;

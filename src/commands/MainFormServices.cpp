@@ -1,5 +1,8 @@
 #include "commands/MainFormServices.h"
 
+#include <algorithm>
+#include <iterator>
+
 namespace {
 
 TMainFormServices* g_mainForm = nullptr;
@@ -19,4 +22,10 @@ void SetMainForm(TMainFormServices* mainForm)
 uint8_t CurrentMouseTool()
 {
     return g_mainForm ? g_mainForm->MouseTool() : static_cast<uint8_t>(mtNormal);
+}
+
+bool IsBandControlCommand(int32_t command)
+{
+    return std::find(std::begin(BandControlCommands), std::end(BandControlCommands), command) !=
+           std::end(BandControlCommands);
 }

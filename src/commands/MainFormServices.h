@@ -111,15 +111,24 @@ public:
     // Stand-in until the document window is built: no window has a caption of its own.
     virtual std::string DocumentWindowCaption(const TDoc& /*doc*/) const { return {}; }
     // Repaints the command-bar band.
-    // Stand-in until the command bars are built: there is nothing to repaint.
     virtual void RepaintCommandBars() {}
     // The reached writing target's panel in its first or second blink colour.
     virtual void SetWritingTargetBlink(bool /*secondPhase*/) {}
     // Opens the drop-down of the band's control of the value command (212100 font,
     // 212200 size) when the band is visible or the toolbars hide automatically.
-    // Stand-in until the command bars are built: there is no control to open.
     virtual void OpenBandValueControl(int32_t /*varCommandId*/) {}
+    // Brings the band's control of the command into view and opens it (a value list
+    // drops, a menu button drops its menu); false when the band has none to offer, so
+    // that the caller runs the command its usual way.
+    virtual bool ActivateBandCommandControl(int32_t /*command*/) { return false; }
 };
+
+// The commands whose hot keys open their control on the toolbars rather than run: the
+// zoom, style, font and size lists and the menu buttons of paragraph spacing, section
+// breaks and tables.
+inline constexpr int32_t BandControlCommands[] = { 206100, 209050, 212100, 212200, 9235,
+                                                   15640,  15940,  15950,  16170 };
+bool IsBandControlCommand(int32_t command);
 
 // The main window, or nullptr before it exists and after it is gone.
 TMainFormServices* GetMainForm();

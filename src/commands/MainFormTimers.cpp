@@ -178,6 +178,7 @@ bool TMainTimers::eventFilter(QObject* watched, QEvent* event)
             // System colours, fonts and metrics changed: the bars and the documents'
             // colours follow.
             ApplyDocColorMode(GetActiveDoc());
+            m_form.RequestToolbarRebuild();
             m_form.RequestUpdate();
             break;
         case QEvent::DragEnter: {

@@ -1,5 +1,8 @@
 #include "commands/ProgramStartup.h"
 
+#include "commandbars/ToolbarImageStrip.h"
+#include "commandbars/ToolbarManager.h"
+#include "commandbars/ToolbarMetrics.h"
 #include "commands/CommandManager.h"
 #include "commands/MainForm.h"
 #include "commands/MainFormTimers.h"
@@ -8,11 +11,11 @@
 #include "dialogs/BackupFilesDialog.h"
 #include "dialogs/BatchConversionDialog.h"
 #include "dialogs/ClipLibOptionsDialog.h"
+#include "dialogs/DocumentFileDialogs.h"
 #include "dialogs/FavoritesDialogServices.h"
 #include "dialogs/FavoritesDialogs.h"
-#include "dialogs/PublishingDialogServices.h"
-#include "dialogs/DocumentFileDialogs.h"
 #include "dialogs/OpeningPasswordDialog.h"
+#include "dialogs/PublishingDialogServices.h"
 #include "dialogs/SavingPasswordDialog.h"
 #include "documents/DocDispatcher.h"
 #include "documents/DuvaveZidu.h"
@@ -34,6 +37,7 @@
 
 #include <QApplication>
 #include <QIcon>
+#include <QStyle>
 
 namespace {
 
@@ -119,6 +123,11 @@ void TProgramStartup::CreateManagers()
     m_commands->SetExecutor(TCommandRange::Help, &m_helpCommands);
     m_commands->SetExecutor(TCommandRange::Objects, &m_tableCommands);
     m_commands->SetExecutor(TCommandRange::View, &m_viewCommands);
+    m_toolbars = std::make_unique<TToolbarManager>();
+    SetToolbarManager(m_toolbars.get());
+    // The toolbar layouts load with the options, at the holder's place for them.
+    m_toolbars->RegisterWithOptions(GetOptionsHolder());
+    SetSystemScrollBarWidth(QApplication::style()->pixelMetric(QStyle::PM_ScrollBarExtent));
 }
 
 void TProgramStartup::CreateMainForm()
@@ -141,6 +150,9 @@ void TProgramStartup::CreateMainForm()
 void TProgramStartup::LoadOptions()
 {
     GetOptionsHolder().Load();
+    // The pictures and metrics follow the loaded toolbar settings.
+    const TToolbarSettings& toolbars = m_toolbars->CurrentSettings();
+    LoadToolbarImages(toolbars.CompactSpacing ? 1 : 0, toolbars.ButtonSize);
 }
 
 void TProgramStartup::ShowMainForm()
@@ -214,6 +226,11 @@ void TProgramStartup::FreeAll()
     SetClipLibOptionsRunner(nullptr);
     m_fileDialogs.reset();
     m_mainForm.reset();
+    if (m_toolbars) {
+        GetOptionsHolder().SetHook(TSettingsHook::Toolbars, {});
+        SetToolbarManager(nullptr);
+        m_toolbars.reset();
+    }
     GetDocDispatcher().Documents.clear();
     // The bank's document uses the shared managers too.
     FreeDuvaveZidu();

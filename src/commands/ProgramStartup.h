@@ -17,6 +17,7 @@ class TCommandManager;
 class TDocumentFileDialogs;
 class TDoc;
 class TMainForm;
+class TToolbarManager;
 class TWindowCommands;
 
 // The program's own start-up steps: its managers, the main window and the documents of
@@ -53,6 +54,8 @@ private:
     bool m_listening { false };
     bool m_sharedManagers { false };
     std::unique_ptr<TCommandManager> m_commands;
+    // Made before the main window, whose bars read its settings, and freed after it.
+    std::unique_ptr<TToolbarManager> m_toolbars;
     // The executors of the command ranges that need no window of their own.
     TEditCommands m_editCommands;
     TFileCommands m_fileCommands;

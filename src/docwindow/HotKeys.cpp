@@ -408,6 +408,11 @@ void THotKeyManager::RunCommand(int32_t commandId)
     if (!commands)
         return;
     if (commands->IsCommandEnabled(commandId)) {
+        // A value list or a menu button opens on the toolbars instead of running.
+        TMainFormServices* mainForm = GetMainForm();
+        if (IsBandControlCommand(commandId) && mainForm &&
+            mainForm->ActivateBandCommandControl(commandId))
+            return;
         commands->ExecuteCommand(commandId);
         return;
     }

@@ -393,6 +393,44 @@ TEST_F(HotKeyInputTest, AltNumpadEntry)
     EXPECT_FALSE(keys.AltNumpadKey());
 }
 
+// A main window whose toolbars open the control of a command, or have none to offer.
+class BandMainForm : public TRuleMainForm
+{
+public:
+    bool ActivateBandCommandControl(int32_t command) override
+    {
+        Opened.push_back(command);
+        return Offers;
+    }
+
+    bool Offers { true };
+    std::vector<int32_t> Opened;
+};
+
+// The key of a list or menu button opens its control on the toolbars; without one on
+// them the command runs as before, and other keys never ask the toolbars.
+TEST_F(HotKeyInputTest, ListAndMenuKeysOpenTheirToolbarControl)
+{
+    BandMainForm band;
+    SetMainForm(&band);
+    const uint32_t spacingKey[] = { MakeHotKey(CtrlAlt, 'N') };
+    keys.SetCommandKeys(9235, spacingKey);
+
+    EXPECT_EQ(keys.KeyDown(CtrlAlt, 'N'), 1);
+    EXPECT_EQ(band.Opened, std::vector<int32_t> { 9235 });
+    EXPECT_TRUE(recorder.Ran.empty());
+
+    band.Offers = false;
+    EXPECT_EQ(keys.KeyDown(CtrlAlt, 'N'), 1);
+    EXPECT_EQ(recorder.Ran, std::vector<int32_t> { 9235 });
+
+    band.Opened.clear();
+    EXPECT_EQ(keys.KeyDown(hkCtrl, 'A'), 1);
+    EXPECT_TRUE(band.Opened.empty());
+    EXPECT_EQ(recorder.Ran, (std::vector<int32_t> { 9235, 3740 }));
+    SetMainForm(&mainForm);
+}
+
 TEST_F(HotKeyInputTest, DisabledCommandsAreReportedExceptTheQuietOnes)
 {
     // Without a document, Save and Undo stay silent; Copy says why it cannot run.

@@ -1,5 +1,7 @@
 #include "commands/ProgramStartup.h"
 
+#include "commandbars/CommandBarBand.h"
+#include "commandbars/ToolbarManager.h"
 #include "commands/MainForm.h"
 #include "documents/DocDispatcher.h"
 #include "docwindow/DocForm.h"
@@ -93,6 +95,10 @@ TEST(ProgramStartupTest, OpensTheCommandLineFileAndWritesTheSettingsAtExit)
         run.Script = [&](TMainForm& mainForm) {
             EXPECT_EQ(GetMainForm(), &mainForm);
             EXPECT_TRUE(mainForm.isVisible());
+            // The toolbars were made by the refresh before the window showed.
+            EXPECT_NE(GetToolbarManager(), nullptr);
+            EXPECT_TRUE(mainForm.ToolbarBand().isVisible());
+            EXPECT_NE(mainForm.ToolbarBand().Bars.back(), nullptr);
             ASSERT_EQ(GetDocDispatcher().Documents.size(), 1u);
             TDoc& doc = *GetDocDispatcher().Documents[0];
             EXPECT_EQ(doc.FileName, letter);
@@ -109,6 +115,7 @@ TEST(ProgramStartupTest, OpensTheCommandLineFileAndWritesTheSettingsAtExit)
         EXPECT_EQ(RunProgram(run), 0);
         EXPECT_EQ(typed.substr(0, 14), "Hi Dear reader");
         EXPECT_EQ(GetMainForm(), nullptr);
+        EXPECT_EQ(GetToolbarManager(), nullptr);
         EXPECT_TRUE(GetDocDispatcher().Documents.empty());
         EXPECT_EQ(std::filesystem::exists(ini), saveSettings) << ini;
         if (saveSettings) {

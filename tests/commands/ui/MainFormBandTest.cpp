@@ -1,0 +1,188 @@
+#include "commandbars/CommandBar.h"
+#include "commandbars/CommandBarBand.h"
+#include "commandbars/ToolbarImageStrip.h"
+#include "commandbars/ToolbarManager.h"
+#include "commandbars/ToolbarSettings.h"
+#include "commands/CommandManager.h"
+#include "commands/CommandTarget.h"
+#include "commands/MainForm.h"
+#include "documents/DocDispatcher.h"
+#include "foundation/Options.h"
+#include "foundation/ProcessFlags.h"
+#include "io/DocumentFormat.h"
+#include "model/Doc.h"
+#include "support/DocumentSelection.h"
+#include "support/TableBuilder.h"
+
+#include <QCursor>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+constexpr uint32_t TableBar = 1u << 19;
+
+class MainFormBandTest : public testing::Test
+{
+protected:
+    MainFormBandTest()
+    {
+        SetCommandManager(&manager);
+        SetToolbarManager(&toolbars);
+        // "Normal" buttons with normal spacing: 32-pixel buttons and 4-pixel gaps.
+        TToolbarSettings& settings = toolbars.CurrentSettings();
+        settings.CompactSpacing = false;
+        settings.ButtonSize = bsNormal;
+        settings.CommandRows = 3;
+        LoadToolbarImages(0, bsNormal);
+        form.LoadMenus();
+        form.resize(900, 650);
+        form.show();
+        [[maybe_unused]] const bool exposed = QTest::qWaitForWindowExposed(&form);
+    }
+    ~MainFormBandTest() override
+    {
+        for (QMdiSubWindow* window : form.DocumentArea().subWindowList())
+            delete window;
+        GetDocDispatcher().Documents.clear();
+        SetActiveDoc(nullptr);
+        GetOptions().View = savedView;
+        GetProcessFlags().StartingUp = savedStartingUp;
+        SetToolbarManager(nullptr);
+        SetCommandManager(nullptr);
+    }
+
+    void Refresh()
+    {
+        form.UpdateUI();
+        QTest::qWait(20);
+    }
+
+    const TViewOptions savedView = GetOptions().View;
+    const bool savedStartingUp = GetProcessFlags().StartingUp;
+    TCommandManager manager;
+    TToolbarManager toolbars;
+    TMainForm form;
+};
+
+} // namespace
+
+TEST_F(MainFormBandTest, TheBandHoldsThirtyBarsAboveTheDocumentsAtItsRowsHeight)
+{
+    Refresh();
+    TCommandBarBand& band = form.ToolbarBand();
+    ASSERT_TRUE(band.isVisible());
+    for (size_t index = 0; index < ToolbarCount; ++index) {
+        const TCommandBar* bar = band.Bars[index];
+        ASSERT_NE(bar, nullptr) << index;
+        EXPECT_EQ(bar->parentWidget(), &band);
+        EXPECT_EQ(bar->Tag, static_cast<int32_t>(index));
+        EXPECT_EQ(bar->CanExpand, index != tbHelp) << index;
+        EXPECT_EQ(bar->AccentEdge, index >= tbFirstContext && index <= tbLastContext) << index;
+    }
+    // Three rows of 32-pixel buttons with 4-pixel gaps, a gap and the frame.
+    EXPECT_EQ(band.height(), 3 * 36 + 4 + 2);
+    EXPECT_EQ(band.geometry().top(), 0);
+    EXPECT_EQ(band.width(), form.centralWidget()->width());
+    EXPECT_EQ(form.DocumentArea().geometry().top(), band.geometry().bottom() + 1);
+
+    // A second refresh with nothing changed makes no new bars.
+    const TCommandBar* first = band.Bars[0];
+    Refresh();
+    EXPECT_EQ(band.Bars[0], first);
+}
+
+TEST_F(MainFormBandTest, TheTableBarFollowsTheCaret)
+{
+    ASSERT_TRUE(GetDocDispatcher().NewDocument({}, fmtRtf, false));
+    TDoc& doc = *GetDocDispatcher().Documents.back();
+    QTest::qWait(20);
+    ASSERT_EQ(GetActiveDoc(), &doc);
+    KeepOnlyFirstMainParagraph(doc);
+    doc.ClearTableCache();
+    TParagraphBuilder(*doc.Par(0)).Text("before").End();
+    TTableBuilder builder(doc);
+    builder.Row({ { "a" }, { "b" } });
+    doc.ResetPagination();
+
+    PlaceCaret(doc, 0, 1);
+    Refresh();
+    TCommandBarBand& band = form.ToolbarBand();
+    EXPECT_EQ(band.VisibleBars & TableBar, 0u);
+    band.ScrollFirst = 0;
+
+    PlaceCaret(doc, 1, 0);
+    Refresh();
+    EXPECT_NE(band.VisibleBars & TableBar, 0u);
+    // The band scrolls to its end, where the new context bar stands.
+    EXPECT_EQ(band.ScrollFirst, static_cast<int32_t>(tbDocumentBar));
+
+    PlaceCaret(doc, 0, 1);
+    Refresh();
+    EXPECT_EQ(band.VisibleBars & TableBar, 0u);
+}
+
+TEST_F(MainFormBandTest, ToolbarsOptionHidesOrFloatsTheBand)
+{
+    Refresh();
+    TCommandBarBand& band = form.ToolbarBand();
+    ASSERT_TRUE(band.isVisible());
+    const int areaWithBand = form.GetDocumentArea().height();
+
+    GetOptions().View.Toolbars = 0;
+    Refresh();
+    EXPECT_FALSE(band.isVisible());
+    EXPECT_EQ(form.GetDocumentArea().height(), areaWithBand + band.height());
+
+    // Hiding by itself, the band leaves the documents their room and floats over them;
+    // during start-up nothing holds it.
+    GetOptions().View.Toolbars = 2;
+    GetProcessFlags().StartingUp = true;
+    Refresh();
+    EXPECT_TRUE(form.ToolbarsAutoHidden());
+    EXPECT_FALSE(band.isVisible());
+    EXPECT_EQ(form.GetDocumentArea().height(), areaWithBand + band.height());
+}
+
+TEST_F(MainFormBandTest, ToolbarsAtTheLeftStandBesideTheDocuments)
+{
+    GetOptions().View.ToolbarAlign = 1;
+    Refresh();
+    TCommandBarBand& band = form.ToolbarBand();
+    ASSERT_TRUE(band.isVisible());
+    EXPECT_EQ(band.width(), GetVerticalToolbarBandWidth());
+    EXPECT_EQ(band.geometry().left(), 0);
+    EXPECT_EQ(form.DocumentArea().geometry().left(), band.geometry().right() + 1);
+    // The status bar keeps the window's whole width below both.
+    EXPECT_EQ(band.height(), form.DocumentArea().height());
+}
+
+// Hiding by itself, the band comes while the cursor is at the window's top edge and goes
+// once the cursor is away from the edge and the band.
+TEST_F(MainFormBandTest, AnAutoHiddenBandFollowsTheCursor)
+{
+    form.activateWindow();
+    if (!QTest::qWaitForWindowActive(&form))
+        GTEST_SKIP() << "the platform does not activate windows";
+    GetOptions().View.Toolbars = 2;
+    GetProcessFlags().StartingUp = false;
+    TCommandBarBand& band = form.ToolbarBand();
+    QWidget& frame = *form.centralWidget();
+
+    QCursor::setPos(frame.mapToGlobal(QPoint(300, 1)));
+    Refresh();
+    ASSERT_TRUE(band.isVisible());
+    EXPECT_EQ(band.geometry().top(), 0);
+    // Floating over the documents, it takes none of their room.
+    EXPECT_EQ(form.DocumentArea().geometry().top(), 0);
+
+    QCursor::setPos(frame.mapToGlobal(QPoint(300, band.height() + 5)));
+    Refresh();
+    EXPECT_TRUE(band.isVisible()) << "within 10 pixels of the band";
+
+    QCursor::setPos(frame.mapToGlobal(QPoint(300, band.height() + 40)));
+    Refresh();
+    EXPECT_FALSE(band.isVisible());
+}
