@@ -79,6 +79,13 @@ std::span<const int32_t> DefaultToolbarButtons(size_t toolbarIndex);
 // The buttons of the one classic toolbar (toolbar 7 in the classic style).
 std::span<const int32_t> ClassicDefaultButtons();
 
+// Defaults that differ by layout kind and that loading falls back to for a stored value
+// out of range.
+uint8_t DefaultIconBrightness(uint8_t layoutKind);
+uint8_t DefaultCommandRows(uint8_t layoutKind);
+// The shortest a toolbar may be in the band, in pixels.
+int32_t MinimumToolbarLength();
+
 // One user width of a resizable value combo; stored as 12 bytes (key, command, width).
 struct TControlWidthRecord
 {
