@@ -57,7 +57,7 @@ TEST_F(ToolbarImageStrip, EveryListedPictureDrawsItself)
         SCOPED_TRACE(testing::Message() << "picture " << ToolbarImageIds()[size_t(index)]);
         const QImage picture = ToolbarImage(index, 2);
         EXPECT_FALSE(IsAllWhite(picture));
-        EXPECT_NE(picture, placeholder);
+        EXPECT_TRUE(picture != placeholder) << "drawn as the placeholder";
     }
 }
 
