@@ -53,14 +53,14 @@ std::map<TPictureKey, QImage>& DrawnPictures()
 // The picture list embedded beside the files: identifier → file below PictureFolder.
 std::map<uint32_t, QString> ReadPictureSources()
 {
+    static const QRegularExpression Blanks(QStringLiteral("\\s+"));
     std::map<uint32_t, QString> sources;
     QFile file(PictureList);
     if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
         return sources;
     while (!file.atEnd()) {
         const QString line = QString::fromUtf8(file.readLine());
-        const QStringList fields =
-            line.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts);
+        const QStringList fields = line.split(Blanks, Qt::SkipEmptyParts);
         if (fields.size() < 2 || fields[0].startsWith(QLatin1Char('#')))
             continue;
         bool ok = false;
