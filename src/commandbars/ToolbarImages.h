@@ -18,12 +18,17 @@ inline constexpr int32_t cmScrollUp = 151122;
 inline constexpr int32_t cmScrollDown = 151123;
 inline constexpr int32_t cmDropDownArrow = 151130;
 
-// The identifiers of the pictures, in strip order.
+// The identifiers of the pictures, in strip order, read from the resource at first use.
 std::span<const uint32_t> ToolbarImageIds();
 // The strip index of a command's picture (commands may borrow another's); -1 for none.
 int32_t ToolbarImageIndexOfCommand(int32_t commandId);
 // The strip index of glyph n by a plain search; -1 for none.
 int32_t GlyphImageIndex(int32_t glyph);
+// The same lookups in a given list of picture identifiers.
+int32_t ToolbarImageIndexOfCommand(std::span<const uint32_t> imageIds, int32_t commandId);
+int32_t GlyphImageIndex(std::span<const uint32_t> imageIds, int32_t glyph);
+// The command whose picture a command shows: its own, or the one it borrows.
+int32_t PictureCommandOf(int32_t commandId);
 // The commands whose buttons carry a drop-down part, in their fixed order.
 std::span<const int32_t> DropDownCommandIds();
 bool HasDropDownPart(int32_t commandId);

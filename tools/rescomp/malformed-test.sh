@@ -137,5 +137,30 @@ expect_bytes "a good hot-key table" \
     "{4,75,0,0,5,75,0,0,3,75,0,0,7,116,0,0,4,75,89,0,2,12,0,0,4,101,0,0,4,107,0,0,5,189,0,0," \
     "$hotkeys" "$(hotkey_table '99: Ctrl+Shift+Alt+F5; Ctrl+K, Y; Alt+5 (NumPad); Ctrl+5 (NumPad); Ctrl++ (NumPad); Ctrl+Shift+VK 189\n' 6)"
 
+pictures='TOOLBARIMAGECOMMANDS TOOLBARIMAGECOMMANDS pictures Texts.txt\n'
+touch "$work/a.svg"
+mkdir -p "$work/folder"
+# The 33 glyphs that close a complete list.
+glyphs=$(for n in $(seq 0 32); do printf '%d a.svg\\n' $((1000000000 + n)); done)
+expect_failure "descending picture identifiers" "$pictures" '0 a.svg\n5 a.svg\n4 a.svg\n'
+expect_failure "a repeated picture identifier" "$pictures" '0 a.svg\n5 a.svg\n5 a.svg\n'
+expect_failure "a first picture other than 0" "$pictures" '5 a.svg\n6 a.svg\n'
+expect_failure "a list without pictures" "$pictures" '# nothing yet\n'
+expect_failure "a missing picture file" "$pictures" '0 a.svg\n5 missing.svg\n'
+expect_failure "a folder as picture file" "$pictures" '0 a.svg\n5 folder\n'
+expect_failure "a picture path through .." "$pictures" '0 a.svg\n5 folder/../a.svg\n'
+expect_failure "a picture by absolute path" "$pictures" "0 a.svg\n5 $work/a.svg\n"
+expect_failure "a picture without a file" "$pictures" '0 a.svg\n5\n'
+expect_failure "a picture line with a third field" "$pictures" '0 a.svg\n5 a.svg b.svg\n'
+expect_failure "a picture identifier that is not a number" "$pictures" '0 a.svg\n5x a.svg\n'
+expect_failure "an identifier after the glyphs" "$pictures" "0 a.svg\n$glyphs""1000000040 a.svg\n"
+expect_failure "a glyph missing" "$pictures" "0 a.svg\n$(printf '%s' "$glyphs" | sed 's/1000000017 a.svg\\n//')"
+
+# A stand-in list holds the placeholder alone; a complete one ends with the 33 glyphs, the
+# first of them 1000000000 = 0x3B9ACA00.
+expect_bytes "a stand-in picture list" "{0,0,0,0,0}" "$pictures" '# comment\n0 a.svg\n'
+expect_bytes "a complete picture list" "{0,0,0,0,5,0,0,0,0,202,154,59,1,202,154,59," \
+    "$pictures" "0  a.svg\n\n# comment\n5\ta.svg\n$glyphs"
+
 [ "$failures" -eq 0 ] && echo "all malformed sources refused"
 exit $((failures > 0))

@@ -12,6 +12,7 @@
 //   indexed  a table of numbered texts (see CompileIndexedTexts)
 //   menu     one menu of a file of menus, the one named like the resource (see CompileMenu)
 //   hotkeys  the default hot-key table (see CompileHotKeys)
+//   pictures the identifiers of the toolbar pictures (see CompilePictureList)
 // Another kind is one more entry in Compilers.
 
 #include "foundation/HexText.h"
@@ -20,6 +21,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <map>
@@ -520,14 +522,79 @@ TBytes CompileHotKeys(const std::string& path, const std::string&)
     return table;
 }
 
+// The toolbar pictures. Source: one picture a line, "<identifier> <source>" separated by
+// blanks, blank lines and lines starting with "#" skipped; the source is an SVG file below
+// the list's own folder (the user interface embeds and draws it). The identifiers are
+// strictly ascending, entry 0 is 0 (the placeholder), and the glyphs of panels and dialogs
+// (FirstGlyphId to FirstGlyphId + 32) close the list, all 33 of them. A list that is still
+// a stand-in may hold no glyphs yet. Layout: the identifiers as 32-bit little-endian
+// values, nothing else.
+constexpr uint32_t FirstGlyphId = 1000000000;
+constexpr size_t GlyphCount = 33;
+
+bool IsInsideFolder(const std::string& source)
+{
+    if (source.empty() || source[0] == '/')
+        return false;
+    std::istringstream parts(source);
+    for (std::string part; std::getline(parts, part, '/');) {
+        if (part == "..")
+            return false;
+    }
+    return true;
+}
+
+TBytes CompilePictureList(const std::string& path, const std::string&)
+{
+    const size_t slash = path.rfind('/');
+    const std::string folder = slash == std::string::npos ? "." : path.substr(0, slash);
+    std::vector<uint32_t> ids;
+    const std::vector<std::string> lines = SplitLines(ReadFile(path));
+    for (size_t i = 0; i < lines.size(); ++i) {
+        const int number = static_cast<int>(i + 1);
+        std::istringstream fields(lines[i]);
+        std::string idText, source, extra;
+        if (!(fields >> idText) || idText[0] == '#')
+            continue;
+        if (!(fields >> source) || (fields >> extra))
+            Fail(path, number, "expected an identifier and a source file");
+        const uint32_t id = ReadLeadingNumber(idText, idText.size(), "identifier", path, number);
+        if (ids.empty() && id != 0)
+            Fail(path, number, "the first picture is the placeholder, identifier 0");
+        if (!ids.empty() && id <= ids.back())
+            Fail(path, number, "identifiers must be strictly ascending");
+        if (id >= FirstGlyphId + GlyphCount)
+            Fail(path, number,
+                 "the glyphs " + std::to_string(FirstGlyphId) + " to " +
+                     std::to_string(FirstGlyphId + GlyphCount - 1) +
+                     " close the list; no identifier follows them");
+        if (!IsInsideFolder(source))
+            Fail(path, number, "the source \"" + source + "\" is not below the list's folder");
+        std::error_code error;
+        if (!std::filesystem::is_regular_file(folder + "/" + source, error))
+            Fail(path, number, "the source \"" + source + "\" is not a file");
+        ids.push_back(id);
+    }
+    if (ids.empty())
+        Fail(path, 0, "no pictures: the placeholder, identifier 0, is missing");
+    const auto glyphs = static_cast<size_t>(
+        std::count_if(ids.begin(), ids.end(), [](uint32_t id) { return id >= FirstGlyphId; }));
+    if (glyphs != 0 && glyphs != GlyphCount)
+        Fail(path, 0,
+             "the list has " + std::to_string(glyphs) + " of the " + std::to_string(GlyphCount) +
+                 " glyphs");
+    TBytes table;
+    for (const uint32_t id : ids)
+        AppendUint32(table, id);
+    return table;
+}
+
 // Each kind's compiler takes the source file and the resource's name.
 const std::map<std::string, std::function<TBytes(const std::string&, const std::string&)>>
     Compilers = {
-        { "data", CompileData },
-        { "indexed", CompileIndexedTexts },
-        { "menu", CompileMenu },
-        { "hotkeys", CompileHotKeys },
-};
+        { "data", CompileData },       { "indexed", CompileIndexedTexts }, { "menu", CompileMenu },
+        { "hotkeys", CompileHotKeys }, { "pictures", CompilePictureList },
+    };
 
 struct TResource
 {
