@@ -156,9 +156,9 @@ expect_failure "a picture identifier that is not a number" "$pictures" '0 a.svg\
 expect_failure "an identifier after the glyphs" "$pictures" "0 a.svg\n$glyphs""1000000040 a.svg\n"
 expect_failure "a glyph missing" "$pictures" "0 a.svg\n$(printf '%s' "$glyphs" | sed 's/1000000017 a.svg\\n//')"
 
-# A stand-in list holds the placeholder alone; a complete one ends with the 33 glyphs, the
-# first of them 1000000000 = 0x3B9ACA00.
-expect_bytes "a stand-in picture list" "{0,0,0,0,0}" "$pictures" '# comment\n0 a.svg\n'
+expect_failure "a list without its glyphs" "$pictures" '# comment\n0 a.svg\n'
+
+# A complete list ends with the 33 glyphs, the first of them 1000000000 = 0x3B9ACA00.
 expect_bytes "a complete picture list" "{0,0,0,0,5,0,0,0,0,202,154,59,1,202,154,59," \
     "$pictures" "0  a.svg\n\n# comment\n5\ta.svg\n$glyphs"
 

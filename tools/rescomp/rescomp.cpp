@@ -526,9 +526,8 @@ TBytes CompileHotKeys(const std::string& path, const std::string&)
 // blanks, blank lines and lines starting with "#" skipped; the source is an SVG file below
 // the list's own folder (the user interface embeds and draws it). The identifiers are
 // strictly ascending, entry 0 is 0 (the placeholder), and the glyphs of panels and dialogs
-// (FirstGlyphId to FirstGlyphId + 32) close the list, all 33 of them. A list that is still
-// a stand-in may hold no glyphs yet. Layout: the identifiers as 32-bit little-endian
-// values, nothing else.
+// (FirstGlyphId to FirstGlyphId + 32) close the list, all 33 of them. Layout: the
+// identifiers as 32-bit little-endian values, nothing else.
 constexpr uint32_t FirstGlyphId = 1000000000;
 constexpr size_t GlyphCount = 33;
 
@@ -579,7 +578,7 @@ TBytes CompilePictureList(const std::string& path, const std::string&)
         Fail(path, 0, "no pictures: the placeholder, identifier 0, is missing");
     const auto glyphs = static_cast<size_t>(
         std::count_if(ids.begin(), ids.end(), [](uint32_t id) { return id >= FirstGlyphId; }));
-    if (glyphs != 0 && glyphs != GlyphCount)
+    if (glyphs != GlyphCount)
         Fail(path, 0,
              "the list has " + std::to_string(glyphs) + " of the " + std::to_string(GlyphCount) +
                  " glyphs");
