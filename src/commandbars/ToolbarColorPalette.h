@@ -1,0 +1,17 @@
+#pragma once
+
+#include <cstdint>
+
+class QWidget;
+class TColorPal;
+class TToolbarManager;
+
+// The colour palette window of the toolbar's four colour buttons (highlight, font colour,
+// underline colour, cell shading): one window, made on first use.
+
+bool IsColorPaletteCommand(int32_t command);
+// Sets the grid's automatic button and current colour for the command.
+void PrepareColorPalette(TColorPal& palette, int32_t command, const TToolbarManager& manager);
+// Shows the window under the button (above it near the bottom of the work area) and
+// waits until it hides; a picked colour goes to the manager.
+void PopupColorPalette(QWidget& button, int32_t command, TToolbarManager& manager);
