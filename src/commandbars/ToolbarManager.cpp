@@ -1,6 +1,7 @@
 #include "commandbars/ToolbarManager.h"
 
 #include "commandbars/ComboValues.h"
+#include "commandbars/ToolbarImages.h"
 #include "commandbars/ToolbarMenus.h"
 #include "commands/CommandManager.h"
 #include "commands/CommandMenus.h"
@@ -85,9 +86,15 @@ TCharFormat& BrushFormat()
     return FontFormatClipboard().Format;
 }
 
-void ShowComboWarning(const std::string& text)
+// Whether a typed value is to be applied; a text that is no number, or a number out of
+// range, is refused with a warning.
+bool ShouldApply(const TComboValue& value, const std::string& rangeMessage)
 {
-    ShowWarning(text);
+    if (value.Kind == TComboValue::TKind::Invalid)
+        ShowWarning(InvalidNumberMessage);
+    else if (value.Kind == TComboValue::TKind::OutOfRange)
+        ShowWarning(rangeMessage);
+    return value.Kind == TComboValue::TKind::Apply;
 }
 
 } // namespace
@@ -185,6 +192,9 @@ void TToolbarManager::FillCommandMenu(int32_t command, TMenuNode& menu)
             if (TCommandManager* commands = GetCommandManager())
                 commands->BuildRecentDocumentsMenu(*parent, index + 1);
     }
+    if (command == cmToolbarCellAlignment)
+        for (TMenuNode& item : menu.Children)
+            item.ImageIndex = ToolbarImageIndexOfCommand(item.Tag);
     if (command == cmToolbarFavorites) {
         if (auto [parent, index] = FindParentOfTag(menu, cmFavoritesPlaceholder); parent)
             if (TCommandManager* commands = GetCommandManager())
@@ -459,11 +469,7 @@ void TToolbarManager::ApplyTypedValue(int32_t command, std::string_view text,
         const TComboValue value = selectedValue
                                       ? TComboValue { TComboValue::TKind::Apply, *selectedValue }
                                       : ReadZoomText(Utf8ToWide(text));
-        if (value.Kind == TComboValue::TKind::Invalid)
-            ShowComboWarning(InvalidNumberMessage);
-        else if (value.Kind == TComboValue::TKind::OutOfRange)
-            ShowComboWarning(ZoomRangeMessage());
-        if (value.Kind != TComboValue::TKind::Apply)
+        if (!ShouldApply(value, ZoomRangeMessage()))
             return;
         param.Value = ZoomPercentOf(value.Value);
         param.ZoomMode = ZoomKindOf(value.Value);
@@ -489,11 +495,7 @@ void TToolbarManager::ApplyTypedValue(int32_t command, std::string_view text,
             Utf8ToWide(text), GetUserDecimalSeparator(),
             IsFormatBrushOn() ? TBrushTool::On : TBrushTool::Off,
             mixed ? TSizeState::Mixed : TSizeState::Single);
-        if (value.Kind == TComboValue::TKind::Invalid)
-            ShowComboWarning(InvalidNumberMessage);
-        else if (value.Kind == TComboValue::TKind::OutOfRange)
-            ShowComboWarning(FontSizeRangeMessage());
-        if (value.Kind != TComboValue::TKind::Apply)
+        if (!ShouldApply(value, FontSizeRangeMessage()))
             return;
         param.Value = value.Value;
         break;

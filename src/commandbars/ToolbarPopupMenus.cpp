@@ -8,6 +8,7 @@
 #include "commandbars/CommandBarButton.h"
 #include "commandbars/CommandBarComboBox.h"
 #include "commandbars/ToolbarColorPalette.h"
+#include "commandbars/ToolbarImageStrip.h"
 #include "commandbars/ToolbarManager.h"
 #include "commandbars/ToolbarMenus.h"
 #include "commandbars/UnderlineMenu.h"
@@ -27,6 +28,7 @@
 #include <QKeyEvent>
 #include <QPainter>
 #include <QMenu>
+#include <QPixmap>
 #include <QScreen>
 
 #include <optional>
@@ -56,6 +58,8 @@ void AppendToolbarItems(QMenu& menu, const TMenuNode& root)
             continue;
         }
         ApplyMenuNodeStates(*item, node);
+        if (node.ImageIndex >= 0)
+            item->setIcon(QPixmap::fromImage(ToolbarImage(node.ImageIndex, menu.devicePixelRatioF())));
         if (!node.Children.empty()) {
             auto* submenu = new QMenu(&menu);
             AppendToolbarItems(*submenu, node);
