@@ -7,14 +7,15 @@
 #include "commands/FormatBrush.h"
 #include "documents/DocDispatcher.h"
 #include "docwindow/HotKeys.h"
+#include "foundation/CodePages.h"
+#include "foundation/ComboBoxHint.h"
+#include "foundation/TextHelpers.h"
 #include "model/Doc.h"
 #include "model/FontManager.h"
 #include "model/FormatDescriptions.h"
 #include "model/Formats.h"
 #include "platform/ColorRef.h"
 #include "platform/Locale.h"
-#include "foundation/CodePages.h"
-#include "foundation/ComboBoxHint.h"
 
 #include <QFontMetrics>
 #include <QPainter>
@@ -59,6 +60,16 @@ std::string HotKeyText(int32_t kind, const std::string& parameter)
     int32_t line = -1;
     const uint32_t key = GetHotKeyManager().FindComplexCmdKey(kind, parameter, line);
     return key == 0 ? std::string() : THotKeyManager::KeyToText(key);
+}
+
+// The active document's selected text (its part in the first paragraph), trimmed; the
+// font preview shows it in the highlighted font.
+std::string SelectedText()
+{
+    TDoc* doc = GetActiveDoc();
+    if (!doc || !doc->HasSelection() || doc->Selection->Count() == 0)
+        return {};
+    return WideToUtf8(TrimBlanks(doc->GetRangeHeadTextW(doc->Selection->Item(0), 0)));
 }
 
 QFont PreviewFont(const QFont& base, const std::string& family, int32_t halfPoints,
@@ -114,7 +125,9 @@ void DrawComboItem(TComboBoxHint& preview, QPainter& painter, int32_t itemIndex)
     switch (combo->Tag) {
     case FontNameCombo:
         font = PreviewFont(preview.font(), entry, FontPreviewSize(currentSize), format);
-        text = WithHotKey(entry, HotKeyText(FontHotKeyKind, entry));
+        text = SelectedText();
+        if (text.empty())
+            text = WithHotKey(entry, HotKeyText(FontHotKeyKind, entry));
         break;
     case FontSizeCombo: {
         const TComboValue size = ReadFontSizeText(Utf8ToWide(entry), GetUserDecimalSeparator(),

@@ -343,12 +343,12 @@ void TToolbarManager::FillQuickTablesMenu(TMenuNode& menu)
         TMenuNode item;
         item.Caption = QuickTableCaption(m_quickTables[i].Path);
         item.Tag = static_cast<int32_t>(i);
-        item.OnClick = [path = m_quickTables[i].Path](const TMenuNode&) {
+        item.OnClick = [this, path = m_quickTables[i].Path](const TMenuNode&) {
             // The clip command inserts the library's current clip.
             std::string& clip = GetOptions().ClipLibrary.RecentClip;
             const std::string previous = clip;
             clip = path;
-            ExecuteCommand(cmInsertClip);
+            Run(cmInsertClip);
             clip = previous;
         };
         menu.Children.push_back(std::move(item));
@@ -433,12 +433,12 @@ void TToolbarManager::PickColor(int32_t command, int32_t color)
     if (commands)
         commands->RefreshToolbars();
     if (CurrentMouseTool() != command - PenToolBase) {
-        ExecuteCommand(command);
+        Run(command);
         return;
     }
     const TDoc* doc = GetActiveDoc();
     if (doc && doc->HasSelection())
-        ExecuteCommand(highlight ? cmHighlightSelection : cmFontColorSelection);
+        Run(highlight ? cmHighlightSelection : cmFontColorSelection);
 }
 
 // --- Combos -----------------------------------------------------------------------------
@@ -451,6 +451,15 @@ void TToolbarManager::Run(int32_t command, const TVarCommand_Param& param)
     }
     if (TCommandManager* commands = GetCommandManager())
         commands->ExecuteVarCommand(command, param);
+}
+
+void TToolbarManager::Run(int32_t command)
+{
+    if (RunCommand) {
+        RunCommand(command);
+        return;
+    }
+    ExecuteCommand(command);
 }
 
 void TToolbarManager::ApplyComboValue(int32_t command, std::string_view text,

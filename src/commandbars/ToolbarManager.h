@@ -53,9 +53,11 @@ public:
     // nothing meanwhile.
     bool StyleListChanged { false };
 
-    // Runs a value command; the command manager's by default. Tests watch it.
+    // Run a value command and a plain command; the command manager's by default. Tests
+    // watch them.
     using TValueCommandRunner = std::function<void(int32_t command, const TVarCommand_Param&)>;
     TValueCommandRunner RunValueCommand;
+    std::function<void(int32_t command)> RunCommand;
 
     // Where the menu about to drop has room, pixels: below and above the button, and the
     // screen's width. The menu's opener sets it; picture menus are split into columns by it.
@@ -96,6 +98,7 @@ private:
     void ApplyTypedValue(int32_t command, std::string_view text,
                          std::optional<int32_t> selectedValue);
     void Run(int32_t command, const TVarCommand_Param& param);
+    void Run(int32_t command);
 
     TToolbarSettings m_toolBands;
     TToolbarSettings m_classic;

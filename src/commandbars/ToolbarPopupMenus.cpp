@@ -190,6 +190,9 @@ void PopupToolbarMenu(TCommandBarButton& button)
     manager->QuickTableBackground = static_cast<int32_t>(QColorToColorRef(button.palette().base().color()));
     TMenuNode root;
     manager->FillCommandMenu(command, root);
+    // A special menu whose pieces gave it nothing does not drop at all.
+    if (root.Children.empty())
+        return;
     QMenu* menu = MakeToolbarMenu(root, command, &button);
     SetOpenMenuButton(&button);
     menu->exec(button.mapToGlobal(QPoint(0, button.height())));

@@ -6,6 +6,8 @@
 #include "commands/MainFormServices.h"
 #include "foundation/MenuNode.h"
 #include "foundation/Options.h"
+#include "model/FormatDescriptions.h"
+#include "model/Formats.h"
 #include "model/Section.h"
 #include "support/RecordedMessages.h"
 
@@ -58,6 +60,11 @@ protected:
         m_manager.RunValueCommand = [this](int32_t command, const TVarCommand_Param& param) {
             m_ran.push_back({ command, param.Value, param.ZoomMode, param.Text, param.ConvertKind,
                               param.ConvertOption });
+        };
+        m_manager.RunCommand = [this](int32_t command) {
+            TRanCommand ran;
+            ran.Command = command;
+            m_ran.push_back(ran);
         };
     }
     void TearDown() override { SetMainForm(nullptr); }
@@ -247,6 +254,48 @@ TEST_F(ToolbarManagerTest, UnderlineMenuChecksTheCurrentStyleAndRunsIt)
     ASSERT_EQ(m_ran.size(), 1u);
     EXPECT_EQ(m_ran[0].Command, 212400);
     EXPECT_EQ(m_ran[0].Value, 6);
+}
+
+TEST_F(ToolbarManagerTest, PickedColoursGoToTheBrushOrTheDocument)
+{
+    constexpr int32_t Red = 0x0000FF;
+    const TFontFormatClipboard keptBrush = FontFormatClipboard();
+    const int32_t keptHighlight = GetOptions().Internal.HighlightColor;
+    TCharFormat& brush = FontFormatClipboard().Format;
+
+    m_manager.PickColor(16180, Red);
+    // Without the brush the highlight is remembered and its command runs.
+    m_manager.PickColor(704, Red);
+    EXPECT_EQ(GetOptions().Internal.HighlightColor, Red);
+    // With the highlighter as the mouse tool it only runs over a selection.
+    m_mainForm.Tool = mtHighlight;
+    m_manager.PickColor(704, 0x00FF00);
+    m_manager.PickColor(12150, Red);
+    ASSERT_EQ(m_ran.size(), 3u);
+    EXPECT_EQ(m_ran[0].Command, 215100);
+    EXPECT_EQ(m_ran[0].Value, Red);
+    EXPECT_EQ(m_ran[1].Command, 704);
+    EXPECT_EQ(m_ran[2].Command, 212500);
+    EXPECT_EQ(m_ran[2].Value, Red);
+
+    // With the brush the brush's colours change and nothing runs.
+    m_ran.clear();
+    m_mainForm.Tool = mtFormatBrush;
+    brush[TCharAttr::Underline] = 0;
+    m_manager.PickColor(12150, Red);
+    EXPECT_EQ(brush[TCharAttr::UnderlineColor], Red);
+    EXPECT_EQ(brush[TCharAttr::Underline], 1);
+    brush[TCharAttr::Underline] = 3;
+    m_manager.PickColor(12150, ColorAuto);
+    EXPECT_EQ(brush[TCharAttr::UnderlineColor], ColorAuto);
+    EXPECT_EQ(brush[TCharAttr::Underline], 3);
+    m_manager.PickColor(705, Red);
+    EXPECT_EQ(brush[TCharAttr::Color], Red);
+    EXPECT_EQ(m_manager.CurrentPaletteColor(705), Red);
+    EXPECT_TRUE(m_ran.empty());
+
+    FontFormatClipboard() = keptBrush;
+    GetOptions().Internal.HighlightColor = keptHighlight;
 }
 
 TEST_F(ToolbarManagerTest, CurrentSettingsFollowTheToolbarStyle)
