@@ -2,6 +2,7 @@
 
 #include "foundation/MenuNode.h"
 
+#include <QGridLayout>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
@@ -12,8 +13,8 @@ namespace {
 class TPictureItem : public QWidget
 {
 public:
-    TPictureItem(QWidgetAction& action, QSize size, TPaintMenuPicture paint, QWidget* parent)
-        : QWidget(parent), m_action(action), m_paint(std::move(paint))
+    TPictureItem(std::function<void()> onClick, QSize size, TPaintMenuPicture paint, QWidget* parent)
+        : QWidget(parent), m_onClick(std::move(onClick)), m_paint(std::move(paint))
     {
         setAttribute(Qt::WA_Hover);
         setMinimumSize(size);
@@ -36,13 +37,21 @@ protected:
                 menu->close();
                 break;
             }
-        m_action.trigger();
+        m_onClick();
     }
 
 private:
-    QWidgetAction& m_action;
+    std::function<void()> m_onClick;
     TPaintMenuPicture m_paint;
 };
+
+std::function<void()> ClickOf(const TMenuNode& node)
+{
+    return [node] {
+        if (node.OnClick)
+            node.OnClick(node);
+    };
+}
 
 } // namespace
 
@@ -55,11 +64,34 @@ QWidgetAction* AddPictureMenuItem(QMenu& menu, const TMenuNode& node, QSize size
     action->setEnabled(node.Enabled);
     action->setData(node.Tag);
     action->setText(QString::fromStdString(node.Caption));
-    action->setDefaultWidget(new TPictureItem(*action, size, std::move(paint), &menu));
-    QObject::connect(action, &QAction::triggered, &menu, [node] {
-        if (node.OnClick)
-            node.OnClick(node);
-    });
+    action->setDefaultWidget(
+        new TPictureItem([action] { action->trigger(); }, size, std::move(paint), &menu));
+    QObject::connect(action, &QAction::triggered, &menu, ClickOf(node));
     menu.addAction(action);
     return action;
+}
+
+void AddPictureMenuColumns(QMenu& menu, std::span<const TMenuNode> items, QSize size,
+                           const std::function<TPaintMenuPicture(const TMenuNode&)>& painterOf)
+{
+    if (items.empty())
+        return;
+    auto* block = new QWidget(&menu);
+    auto* grid = new QGridLayout(block);
+    grid->setContentsMargins(0, 0, 0, 0);
+    grid->setSpacing(0);
+    int column = 0;
+    int row = 0;
+    for (const TMenuNode& node : items) {
+        if (node.BreakColumn && row > 0) {
+            ++column;
+            row = 0;
+        }
+        auto* item = new TPictureItem(ClickOf(node), size, painterOf(node), block);
+        item->setEnabled(node.Enabled);
+        grid->addWidget(item, row++, column, Qt::AlignTop);
+    }
+    auto* action = new QWidgetAction(&menu);
+    action->setDefaultWidget(block);
+    menu.addAction(action);
 }

@@ -27,8 +27,10 @@
 #include "model/Formats.h"
 #include "model/LangManager.h"
 #include "model/LayoutManager.h"
+#include "layout/PageSetupPreview.h"
 #include "model/SectionSettings.h"
 #include "platform/Locale.h"
+#include "platform/ServiceBitmap.h"
 
 #include <algorithm>
 #include <utility>
@@ -295,6 +297,33 @@ void TToolbarManager::FillUnderlineMenu(TMenuNode& menu)
         };
 }
 
+namespace {
+
+// The section format at the caret with the preset's columns, and the "Apply to" scope
+// the columns menu applies it to.
+struct TPresetTarget
+{
+    TSectionFormat Format;
+    int32_t Scope { atWholeDocument };
+};
+
+TPresetTarget PresetTarget(TDoc& doc, int32_t preset)
+{
+    TPresetTarget target;
+    target.Format = doc.GetSelectionSectionFormat();
+    const auto presets = ColumnPresets(doc.GetPageParams()[TPageParams::ppTextWidth]);
+    ApplyColumnPreset(presets[static_cast<size_t>(std::clamp(preset, 0, ColumnPresetCount - 1))],
+                      target.Format);
+    std::vector<TScopeListEntry> scopes;
+    int32_t scope = NoApplyToScope;
+    doc.ListApplyToScopes(skSectionFormat, scopes, scope);
+    if (scope != NoApplyToScope)
+        target.Scope = scope;
+    return target;
+}
+
+} // namespace
+
 void TToolbarManager::FillColumnsMenu(TMenuNode& menu)
 {
     AddColumnPresetItems(menu, [](const TMenuNode& item) {
@@ -302,19 +331,41 @@ void TToolbarManager::FillColumnsMenu(TMenuNode& menu)
         if (!doc)
             return;
         doc->SwitchViewMode(PageLayoutView);
-        const TColumnPreset preset = ColumnPresets(doc->GetPageParams()[TPageParams::ppTextWidth])
-            [static_cast<size_t>(item.Tag)];
+        const TPresetTarget target = PresetTarget(*doc, item.Tag);
         TSectionSettings settings;
-        settings.Format = doc->GetSelectionSectionFormat();
-        ApplyColumnPreset(preset, settings.Format);
-        std::vector<TScopeListEntry> scopes;
-        int32_t scope = NoApplyToScope;
-        doc->ListApplyToScopes(skSectionFormat, scopes, scope);
-        if (scope == NoApplyToScope)
-            scope = atWholeDocument;
-        doc->ApplySectionSettings(scope, nullptr, settings, skSectionFormat);
+        settings.Format = target.Format;
+        doc->ApplySectionSettings(target.Scope, nullptr, settings, skSectionFormat);
         RequestMainFormUpdate();
     });
+}
+
+std::vector<uint32_t> TToolbarManager::ColumnPresetPreview(int32_t preset, int32_t width,
+                                                           int32_t height, int32_t background) const
+{
+    TDoc* doc = GetActiveDoc();
+    if (!doc || width <= 0 || height <= 0)
+        return {};
+    const TPresetTarget target = PresetTarget(*doc, preset);
+    TServiceBitmap bitmap;
+    bitmap.Allocate(width, height);
+    PaintPageSetupPreview(bitmap, background, doc->GetPageParams(), 0, target.Scope, nullptr,
+                          &target.Format);
+    if (!bitmap.Bits())
+        return {};
+    return { bitmap.Bits(), bitmap.Bits() + static_cast<size_t>(width) * static_cast<size_t>(height) };
+}
+
+double TToolbarManager::PageAspect() const
+{
+    // A portrait page of the usual proportions when there is nothing to measure.
+    constexpr double PortraitAspect = 210.0 / 297.0;
+    TDoc* doc = GetActiveDoc();
+    if (!doc)
+        return PortraitAspect;
+    const TPageParams params = doc->GetPageParams();
+    const int32_t pageWidth = params[TPageParams::ppWidth];
+    const int32_t pageHeight = params[TPageParams::ppHeight];
+    return pageWidth > 0 && pageHeight > 0 ? static_cast<double>(pageWidth) / pageHeight : PortraitAspect;
 }
 
 bool TToolbarManager::RefreshQuickTables(std::vector<TQuickTableFile> files)

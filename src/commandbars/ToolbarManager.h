@@ -78,6 +78,14 @@ public:
     const std::vector<std::vector<uint32_t>>& QuickTablePreviews() const { return m_quickTablePreviews; }
     int32_t QuickTableBackground { 0xFFFFFF };
 
+    // The column preset's picture for the columns menu: the active document's page with the
+    // preset's columns, width × height pixels (0x00RRGGBB, rows top-down) on the background
+    // (0x00BBGGRR); empty without a document.
+    std::vector<uint32_t> ColumnPresetPreview(int32_t preset, int32_t width, int32_t height,
+                                              int32_t background) const;
+    // The active document's page width per height; that of a portrait page without one.
+    double PageAspect() const;
+
     // A colour picked in the palette window of a colour button (704, 705, 12150, 16180).
     void PickColor(int32_t command, int32_t color);
     // The colour the palette window of the button shows as current: the Format Brush's

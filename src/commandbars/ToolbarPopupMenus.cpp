@@ -24,6 +24,7 @@
 #include "platform/ColorRef.h"
 #include "services/SoundManager.h"
 
+#include <QFontMetrics>
 #include <QImage>
 #include <QKeyEvent>
 #include <QPainter>
@@ -31,7 +32,10 @@
 #include <QPixmap>
 #include <QScreen>
 
+#include <algorithm>
 #include <optional>
+#include <span>
+#include <vector>
 
 namespace {
 
@@ -84,59 +88,105 @@ void AppendToolbarItems(QMenu& menu, const TMenuNode& root)
 constexpr int32_t TablePreviewLeft = 8;
 constexpr int32_t TablePreviewTop = 2;
 constexpr int32_t TableFrameWidth = 2;
+// A column preset's page height, the caption's room below it and the spare beside the
+// caption, unscaled pixels.
+constexpr int32_t ColumnPageHeight = 72;
+constexpr int32_t ColumnCaptionHeight = 30;
+constexpr int32_t ColumnCaptionSpare = 4;
 
-QImage PreviewImage(const std::vector<uint32_t>& pixels)
+QImage PixelsImage(const std::vector<uint32_t>& pixels, int32_t width, int32_t height)
 {
-    if (pixels.size() != static_cast<size_t>(QuickTablePreviewWidth) * QuickTablePreviewHeight)
+    if (width <= 0 || height <= 0 || pixels.size() != static_cast<size_t>(width) * static_cast<size_t>(height))
         return {};
-    QImage image(QuickTablePreviewWidth, QuickTablePreviewHeight, QImage::Format_RGB32);
-    for (int32_t row = 0; row < QuickTablePreviewHeight; ++row)
-        std::copy_n(pixels.data() + static_cast<size_t>(row) * QuickTablePreviewWidth,
-                    QuickTablePreviewWidth, reinterpret_cast<uint32_t*>(image.scanLine(row)));
+    QImage image(width, height, QImage::Format_RGB32);
+    for (int32_t row = 0; row < height; ++row)
+        std::copy_n(pixels.data() + static_cast<size_t>(row) * static_cast<size_t>(width), width,
+                    reinterpret_cast<uint32_t*>(image.scanLine(row)));
     return image;
 }
 
-// The table files as pictures: the preview, the name in bold at the bottom, a frame in
-// the highlight colour while selected and a line under each.
+// The items that are no pictures follow the picture block as plain items.
+void AppendPlainItems(QMenu& menu, std::span<const TMenuNode> items)
+{
+    TMenuNode plain;
+    plain.Children.assign(items.begin(), items.end());
+    AppendToolbarItems(menu, plain);
+}
+
+// The table files as pictures in columns: the preview, the name in bold at the bottom,
+// a frame in the highlight colour while selected and a line under each.
 void AppendQuickTableItems(QMenu& menu, const TMenuNode& root, const TToolbarManager& manager)
 {
-    const std::vector<std::vector<uint32_t>>& previews = manager.QuickTablePreviews();
-    const QSize size(ScaleToUiFont(QuickTableItemWidth), ScaleToUiFont(QuickTableItemHeight));
+    const size_t tables = std::min(root.Children.size(), manager.QuickTableFiles().size());
+    const auto isTable = [&](const TMenuNode& node) {
+        return node.Enabled && node.Tag >= 0 && static_cast<size_t>(node.Tag) < tables;
+    };
+    const size_t pictures = static_cast<size_t>(std::count_if(root.Children.begin(), root.Children.end(), isTable));
+    const std::span<const TMenuNode> items(root.Children);
     const QPalette colours = menu.palette();
     QFont bold = menu.font();
     bold.setBold(true);
-    for (const TMenuNode& node : root.Children) {
-        const auto index = static_cast<size_t>(node.Tag);
-        const bool isTable = node.Enabled && node.Tag >= 0 && index < manager.QuickTableFiles().size();
-        if (!isTable) {
-            TMenuNode single;
-            single.Children.push_back(node);
-            AppendToolbarItems(menu, single);
-            continue;
-        }
-        const QImage preview = index < previews.size() ? PreviewImage(previews[index]) : QImage();
-        const QString caption = QString::fromStdString(node.Caption);
-        AddPictureMenuItem(menu, node, size, [preview, caption, colours, bold](QPainter& painter,
-                                                                             const QRect& area,
-                                                                             bool highlighted) {
-            painter.fillRect(area, colours.base());
-            const QRect image(area.left() + ScaleToUiFont(TablePreviewLeft),
-                              area.top() + ScaleToUiFont(TablePreviewTop),
-                              ScaleToUiFont(QuickTablePreviewWidth), ScaleToUiFont(QuickTablePreviewHeight));
-            if (!preview.isNull())
-                painter.drawImage(image, preview);
-            painter.setFont(bold);
-            painter.setPen(colours.text().color());
-            painter.drawText(QRect(area.left(), image.bottom(), area.width(), area.bottom() - image.bottom()),
-                             Qt::AlignCenter, caption);
-            const int32_t frame = ScaleToUiFont(TableFrameWidth);
-            const QColor frameColor = highlighted ? colours.highlight().color() : colours.mid().color();
-            painter.setPen(QPen(frameColor, frame));
-            painter.drawRect(image.adjusted(-frame / 2, -frame / 2, frame / 2, frame / 2));
-            painter.setPen(colours.mid().color());
-            painter.drawLine(area.bottomLeft(), area.bottomRight());
+    const std::vector<std::vector<uint32_t>>& previews = manager.QuickTablePreviews();
+    AddPictureMenuColumns(
+        menu, items.first(pictures), QSize(ScaleToUiFont(QuickTableItemWidth), ScaleToUiFont(QuickTableItemHeight)),
+        [&](const TMenuNode& node) -> TPaintMenuPicture {
+            const auto index = static_cast<size_t>(node.Tag);
+            const QImage preview = index < previews.size()
+                                       ? PixelsImage(previews[index], QuickTablePreviewWidth, QuickTablePreviewHeight)
+                                       : QImage();
+            const QString caption = QString::fromStdString(node.Caption);
+            return [preview, caption, colours, bold](QPainter& painter, const QRect& area, bool highlighted) {
+                painter.fillRect(area, colours.base());
+                const QRect image(area.left() + ScaleToUiFont(TablePreviewLeft),
+                                  area.top() + ScaleToUiFont(TablePreviewTop),
+                                  ScaleToUiFont(QuickTablePreviewWidth), ScaleToUiFont(QuickTablePreviewHeight));
+                if (!preview.isNull())
+                    painter.drawImage(image, preview);
+                painter.setFont(bold);
+                painter.setPen(colours.text().color());
+                painter.drawText(QRect(area.left(), image.bottom(), area.width(), area.bottom() - image.bottom()),
+                                 Qt::AlignCenter, caption);
+                const int32_t frame = ScaleToUiFont(TableFrameWidth);
+                const QColor frameColor = highlighted ? colours.highlight().color() : colours.mid().color();
+                painter.setPen(QPen(frameColor, frame));
+                painter.drawRect(image.adjusted(-frame / 2, -frame / 2, frame / 2, frame / 2));
+                painter.setPen(colours.mid().color());
+                painter.drawLine(area.bottomLeft(), area.bottomRight());
+            };
         });
-    }
+    AppendPlainItems(menu, items.subspan(pictures));
+}
+
+// The column presets as pages of the active document with their columns, the caption in
+// bold below; the second half in a second column.
+void AppendColumnPresetItems(QMenu& menu, const TMenuNode& root, const TToolbarManager& manager)
+{
+    const int32_t pageHeight = ScaleToUiFont(ColumnPageHeight);
+    const auto pageWidth = static_cast<int32_t>(pageHeight * manager.PageAspect());
+    const QPalette colours = menu.palette();
+    QFont bold = menu.font();
+    bold.setBold(true);
+    const QFontMetrics metrics(bold);
+    int32_t width = pageWidth;
+    for (const TMenuNode& node : root.Children)
+        width = std::max(width, metrics.horizontalAdvance(QString::fromStdString(node.Caption)) +
+                                    ScaleToUiFont(ColumnCaptionSpare));
+    const int32_t background = static_cast<int32_t>(QColorToColorRef(colours.base().color()));
+    const QSize size(width, pageHeight + ScaleToUiFont(ColumnCaptionHeight));
+    AddPictureMenuColumns(menu, root.Children, size, [&](const TMenuNode& node) -> TPaintMenuPicture {
+        const QImage page = PixelsImage(manager.ColumnPresetPreview(node.Tag, pageWidth, pageHeight, background),
+                                        pageWidth, pageHeight);
+        const QString caption = QString::fromStdString(node.Caption);
+        return [page, caption, colours, bold, pageHeight](QPainter& painter, const QRect& area, bool highlighted) {
+            painter.fillRect(area, highlighted ? colours.highlight() : colours.base());
+            if (!page.isNull())
+                painter.drawImage(QPoint(area.left() + (area.width() - page.width()) / 2, area.top()), page);
+            painter.setFont(bold);
+            painter.setPen(highlighted ? colours.highlightedText().color() : colours.text().color());
+            painter.drawText(QRect(area.left(), area.top() + pageHeight, area.width(), area.height() - pageHeight),
+                             Qt::AlignCenter, caption);
+        };
+    });
 }
 
 // The value of the picked list item, while the text still shows that item.
@@ -164,6 +214,8 @@ QMenu* MakeToolbarMenu(const TMenuNode& root, int32_t command, QWidget* parent)
         AppendUnderlineItems(*menu, root);
     else if (command == cmToolbarQuickTables && manager)
         AppendQuickTableItems(*menu, root, *manager);
+    else if (command == cmToolbarColumns && manager)
+        AppendColumnPresetItems(*menu, root, *manager);
     else
         AppendToolbarItems(*menu, root);
     return menu;

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QGridLayout>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QWidgetAction>
@@ -135,6 +136,21 @@ TEST_F(ToolbarPopupMenusTest, MenuItemsKeepTheirStatesAndClicks)
     EXPECT_TRUE(menu->actions()[1]->isSeparator());
     menu->actions()[0]->trigger();
     EXPECT_EQ(clicked, 1);
+}
+
+TEST_F(ToolbarPopupMenusTest, ColumnPresetsStandInTwoColumnsOfFour)
+{
+    TMenuNode root;
+    m_manager.FillCommandMenu(15600, root);
+    const std::unique_ptr<QMenu> menu(MakeToolbarMenu(root, 15600, nullptr));
+    ASSERT_EQ(menu->actions().size(), 1);
+    QWidget* block = qobject_cast<QWidgetAction*>(menu->actions()[0])->defaultWidget();
+    ASSERT_NE(block, nullptr);
+    const auto* grid = qobject_cast<QGridLayout*>(block->layout());
+    ASSERT_NE(grid, nullptr);
+    EXPECT_EQ(grid->count(), 8);
+    EXPECT_EQ(grid->columnCount(), 2);
+    EXPECT_EQ(grid->rowCount(), 4);
 }
 
 TEST_F(ToolbarPopupMenusTest, ColorPaletteShowsTheButtonsAutomaticAndCurrentColour)
