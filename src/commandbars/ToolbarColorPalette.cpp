@@ -74,6 +74,11 @@ bool IsColorPaletteCommand(int32_t command)
            command == cmToolbarUnderlineColor || command == cmToolbarCellShading;
 }
 
+bool IsColorPaletteShown()
+{
+    return PaletteWindow && PaletteWindow->isVisible();
+}
+
 void PrepareColorPalette(TColorPal& palette, int32_t command, const TToolbarManager& manager)
 {
     const TColorPalette& scheme = GetColorManager().ActivePalette();

@@ -30,6 +30,7 @@
 #include <QPainter>
 #include <QMenu>
 #include <QPixmap>
+#include <QPointer>
 #include <QScreen>
 
 #include <algorithm>
@@ -230,7 +231,9 @@ void PopupToolbarMenu(TCommandBarButton& button)
         PlayEventSound(DropDownSound);
     const int32_t command = MenuCommandOf(button);
     if (IsColorPaletteCommand(command)) {
+        SetOpenMenuButton(&button);
         PopupColorPalette(button, command, *manager);
+        SetOpenMenuButton(nullptr);
         return;
     }
     if (const QScreen* screen = button.screen()) {
@@ -245,11 +248,12 @@ void PopupToolbarMenu(TCommandBarButton& button)
     // A special menu whose pieces gave it nothing does not drop at all.
     if (root.Children.empty())
         return;
-    QMenu* menu = MakeToolbarMenu(root, command, &button);
+    // A command run from the menu may rebuild the bar: the menu goes with its button then.
+    const QPointer<QMenu> menu = MakeToolbarMenu(root, command, &button);
     SetOpenMenuButton(&button);
     menu->exec(button.mapToGlobal(QPoint(0, button.height())));
     SetOpenMenuButton(nullptr);
-    delete menu;
+    delete menu.data();
 }
 
 void FocusActiveDocumentWindow()
