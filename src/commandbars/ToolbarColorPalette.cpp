@@ -68,12 +68,6 @@ QPoint PalettePosition(const QWidget& button, const QWidget& window)
 
 } // namespace
 
-bool IsColorPaletteCommand(int32_t command)
-{
-    return command == cmToolbarHighlight || command == cmToolbarFontColor ||
-           command == cmToolbarUnderlineColor || command == cmToolbarCellShading;
-}
-
 bool IsColorPaletteShown()
 {
     return PaletteWindow && PaletteWindow->isVisible();

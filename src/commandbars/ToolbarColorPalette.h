@@ -9,7 +9,6 @@ class TToolbarManager;
 // The colour palette window of the toolbar's four colour buttons (highlight, font colour,
 // underline colour, cell shading): one window, made on first use.
 
-bool IsColorPaletteCommand(int32_t command);
 // Sets the grid's automatic button and current colour for the command.
 void PrepareColorPalette(TColorPal& palette, int32_t command, const TToolbarManager& manager);
 // Whether the window shows: it holds the keyboard like a menu (IsMenuActive).

@@ -76,12 +76,6 @@ std::pair<TMenuNode*, size_t> FindParentOfTag(TMenuNode& node, int32_t tag)
     return { nullptr, 0 };
 }
 
-bool IsColorMenu(int32_t command)
-{
-    return command == cmToolbarHighlight || command == cmToolbarFontColor ||
-           command == cmToolbarUnderlineColor || command == cmToolbarCellShading;
-}
-
 // The Format Brush's copied character format.
 TCharFormat& BrushFormat()
 {
@@ -446,7 +440,7 @@ int32_t TToolbarManager::CurrentPaletteColor(int32_t command) const
 
 void TToolbarManager::PickColor(int32_t command, int32_t color)
 {
-    if (!IsColorMenu(command))
+    if (!IsColorPaletteCommand(command))
         return;
     TCommandManager* commands = GetCommandManager();
     TVarCommand_Param param;

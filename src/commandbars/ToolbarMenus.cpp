@@ -106,6 +106,12 @@ bool IsSpecialToolbarMenu(int32_t command)
     return std::find(SpecialMenus.begin(), SpecialMenus.end(), command) != SpecialMenus.end();
 }
 
+bool IsColorPaletteCommand(int32_t command)
+{
+    return command == cmToolbarHighlight || command == cmToolbarFontColor ||
+           command == cmToolbarUnderlineColor || command == cmToolbarCellShading;
+}
+
 void AddEmptyMenuMark(TMenuNode& menu, int32_t command)
 {
     if (!menu.Children.empty() || IsSpecialToolbarMenu(command))

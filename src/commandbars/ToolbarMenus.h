@@ -66,6 +66,9 @@ void BreakMenuColumns(std::span<TMenuNode> items, int32_t rowsPerColumn);
 // --- Empty menus ----------------------------------------------------------------------
 // Whether the command's menu is one of the special ones that never get an empty mark.
 bool IsSpecialToolbarMenu(int32_t command);
+// Whether the command's button drops the colour palette window (highlight, font colour,
+// underline colour, cell shading).
+bool IsColorPaletteCommand(int32_t command);
 // Adds the disabled "(No history)" (insert file) or "(Empty)" to a menu without items,
 // unless the command's menu is a special one.
 void AddEmptyMenuMark(TMenuNode& menu, int32_t command);
