@@ -9,6 +9,7 @@
 #include "docwindow/HotKeys.h"
 #include "foundation/CodePages.h"
 #include "foundation/ComboBoxHint.h"
+#include "foundation/Options.h"
 #include "foundation/TextHelpers.h"
 #include "model/Doc.h"
 #include "model/FontManager.h"
@@ -62,14 +63,23 @@ std::string HotKeyText(int32_t kind, const std::string& parameter)
     return key == 0 ? std::string() : THotKeyManager::KeyToText(key);
 }
 
-// The active document's selected text (its part in the first paragraph), trimmed; the
-// font preview shows it in the highlighted font.
-std::string SelectedText()
+// What the font preview shows in the highlighted font: the active document's selected
+// text (its part in the first paragraph), or, where formatting without a selection takes
+// the caret's word, that word while the caret lies strictly inside it; trimmed.
+std::string SampleText()
 {
     TDoc* doc = GetActiveDoc();
-    if (!doc || !doc->HasSelection() || doc->Selection->Count() == 0)
+    if (!doc)
         return {};
-    return WideToUtf8(TrimBlanks(doc->GetRangeHeadTextW(doc->Selection->Item(0), 0)));
+    if (doc->HasSelection() && doc->Selection->Count() > 0)
+        return WideToUtf8(TrimBlanks(doc->GetRangeHeadTextW(doc->Selection->Item(0), 0)));
+    if ((GetOptions().Edit.Flags & TEditOptions::efFmtWithoutSel) == 0)
+        return {};
+    const TTextPosition caret = doc->Caret;
+    const TTextSpan word = doc->WordAt(caret);
+    const bool inside = word.Length > 0 && word.Start.Paragraph == caret.Paragraph &&
+                        word.Start.Offset < caret.Offset && caret.Offset < word.Start.Offset + word.Length;
+    return inside ? WideToUtf8(TrimBlanks(doc->GetSpanTextW(word, 0))) : std::string();
 }
 
 QFont PreviewFont(const QFont& base, const std::string& family, int32_t halfPoints,
@@ -125,7 +135,7 @@ void DrawComboItem(TComboBoxHint& preview, QPainter& painter, int32_t itemIndex)
     switch (combo->Tag) {
     case FontNameCombo:
         font = PreviewFont(preview.font(), entry, FontPreviewSize(currentSize), format);
-        text = SelectedText();
+        text = SampleText();
         if (text.empty())
             text = WithHotKey(entry, HotKeyText(FontHotKeyKind, entry));
         break;

@@ -1,16 +1,22 @@
+#include "commandbars/ComboPreview.h"
+#include "commandbars/ComboPreviewLayout.h"
 #include "commandbars/ComboValues.h"
 #include "commandbars/CommandBarComboBox.h"
 #include "commandbars/ToolbarColorPalette.h"
 #include "commandbars/ToolbarManager.h"
 #include "commandbars/ToolbarPopupMenus.h"
 #include "foundation/ColorPal.h"
+#include "foundation/ComboBoxHint.h"
 #include "foundation/MenuNode.h"
 #include "foundation/Options.h"
 
 #include <gtest/gtest.h>
 
 #include <QGridLayout>
+#include <QImage>
 #include <QKeyEvent>
+#include <QPainter>
+#include <QTest>
 #include <QMenu>
 #include <QWidgetAction>
 
@@ -165,4 +171,30 @@ TEST_F(ToolbarPopupMenusTest, ColorPaletteShowsTheButtonsAutomaticAndCurrentColo
     EXPECT_EQ(palette.SpecialCaption[0], "Auto");
     EXPECT_EQ(palette.CommandId, 705);
     GetOptions().Internal.HighlightColor = kept;
+}
+
+TEST_F(ToolbarPopupMenusTest, FontPreviewGrowsToItsText)
+{
+    const auto fonts = Combo(FontNameCombo);
+    fonts->addItem("Sans");
+    fonts->addItem("A font with a rather long name");
+    TComboBoxHint preview(*fonts, {}, PreviewPadding, PreviewPadding);
+    QImage canvas(8, 8, QImage::Format_RGB32);
+    QPainter painter(&canvas);
+
+    DrawComboItem(preview, painter, 0);
+    QTest::qWait(1);
+    const QSize shortName = preview.size();
+    EXPECT_GT(shortName.width(), PreviewPadding);
+    EXPECT_GT(shortName.height(), PreviewPadding);
+    DrawComboItem(preview, painter, 1);
+    QTest::qWait(1);
+    EXPECT_GT(preview.width(), shortName.width());
+
+    // No highlighted item, or one outside the list: nothing changes.
+    const QSize before = preview.size();
+    DrawComboItem(preview, painter, -1);
+    DrawComboItem(preview, painter, 2);
+    QTest::qWait(1);
+    EXPECT_EQ(preview.size(), before);
 }
