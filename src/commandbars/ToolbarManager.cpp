@@ -1,13 +1,97 @@
 #include "commandbars/ToolbarManager.h"
 
+#include "commandbars/ComboValues.h"
+#include "commandbars/ToolbarImages.h"
+#include "commandbars/ToolbarMenus.h"
+#include "commands/CommandManager.h"
+#include "commands/CommandMenus.h"
+#include "commands/FormatBrush.h"
+#include "commands/MainFormServices.h"
+#include "commands/ValueCommandActions.h"
+#include "documents/ClipHistory.h"
+#include "documents/ClipboardManager.h"
+#include "documents/DocDispatcher.h"
+#include "foundation/CodePages.h"
+#include "foundation/DateFormatting.h"
+#include "foundation/DateTimeFormats.h"
 #include "foundation/MenuNode.h"
+#include "foundation/MenuResources.h"
+#include "foundation/MessageDialog.h"
 #include "foundation/Options.h"
 #include "foundation/OptionsHolder.h"
 #include "foundation/SettingsStorage.h"
+#include "io/ClipLibrary.h"
+#include "model/Doc.h"
+#include "model/EngineUtils.h"
+#include "model/FormatDescriptions.h"
+#include "model/Formats.h"
+#include "model/LangManager.h"
+#include "model/LayoutManager.h"
+#include "layout/PageSetupPreview.h"
+#include "model/SectionSettings.h"
+#include "platform/Locale.h"
+#include "platform/ServiceBitmap.h"
+
+#include <algorithm>
+#include <utility>
+#include <vector>
 
 namespace {
 
 TToolbarManager* Manager = nullptr;
+
+// The value combos of the toolbars and the value commands the menus run.
+enum : int32_t
+{
+    vcConvert = 204000,
+    vcUnderline = 212400,
+    vcUnderlineColor = 212500,
+    vcCellShading = 215100,
+};
+// Commands the colour palette window and the Quick Tables menu run.
+enum : int32_t
+{
+    cmInsertClip = 5200,
+    cmEditQuickTables = 5260,
+    cmHighlightSelection = 12500,
+    cmFontColorSelection = 12520,
+};
+// The conversion kind of the keyboard-layout pairs.
+constexpr int32_t ConvertKeyboardLayouts = 2;
+constexpr int32_t SingleUnderline = 1;
+// The mouse tool of a pen command (704 highlighter, 705 font colour).
+constexpr int32_t PenToolBase = 700;
+// View mode of page layout.
+constexpr uint8_t PageLayoutView = 0;
+
+// The item of the menu tree whose child carries the tag, with that child's index.
+std::pair<TMenuNode*, size_t> FindParentOfTag(TMenuNode& node, int32_t tag)
+{
+    for (size_t i = 0; i < node.Children.size(); ++i) {
+        if (node.Children[i].Tag == tag)
+            return { &node, i };
+        if (auto found = FindParentOfTag(node.Children[i], tag); found.first)
+            return found;
+    }
+    return { nullptr, 0 };
+}
+
+// The Format Brush's copied character format.
+TCharFormat& BrushFormat()
+{
+    return FontFormatClipboard().Format;
+}
+
+// Whether a typed value is to be applied; a text that is no number, or a number out of
+// range, is refused with a warning.
+bool ShouldApply(const TComboValue& value, const std::string& rangeMessage)
+{
+    if (value.Kind == TComboValue::TKind::Invalid)
+        ShowWarning(InvalidNumberMessage);
+    else if (value.Kind == TComboValue::TKind::OutOfRange)
+        ShowWarning(rangeMessage);
+    return value.Kind == TComboValue::TKind::Apply;
+}
 
 } // namespace
 
@@ -61,11 +145,417 @@ void TToolbarManager::RegisterWithOptions(TOptionsHolder& holder)
                      [this](TSettingsStorage& store) { SaveSettings(store); } });
 }
 
-// Stand-in until the toolbar menus are built: every menu stays empty.
-void TToolbarManager::FillCommandMenu(int32_t command, TMenuNode&)
+// --- Menus ------------------------------------------------------------------------------
+
+void TToolbarManager::FillCommandMenu(int32_t command, TMenuNode& menu)
 {
     CurrentDropDownCommand = command;
+    menu.Children.clear();
+    switch (command) {
+    case cmToolbarInsertDate:
+    case cmToolbarInsertTime:
+        FillDateTimeMenu(command, menu);
+        break;
+    case cmToolbarConvertLayout:
+        FillKeyboardLayoutMenu(menu);
+        break;
+    case cmToolbarUnderline:
+        FillUnderlineMenu(menu);
+        break;
+    case cmToolbarLanguage:
+        FillLanguageMenu(menu);
+        break;
+    case cmToolbarColumns:
+        FillColumnsMenu(menu);
+        break;
+    case cmEditPaste:
+        FillPasteMenu(menu);
+        break;
+    case cmToolbarQuickTables:
+        FillQuickTablesMenu(menu);
+        break;
+    case cmToolbarInsertFile:
+        // The menu lists the inserted documents above its commands; the document
+        // dispatcher keeps no such history yet, so the menu says there is none.
+        break;
+    default:
+        if (const std::string_view resource = ToolbarMenuResource(command); !resource.empty())
+            FillResourceMenu(resource, menu);
+        break;
+    }
+    if (command == cmToolbarOpen) {
+        if (auto [parent, index] = FindParentOfTag(menu, cmRecentDocumentsPlaceholder); parent)
+            if (TCommandManager* commands = GetCommandManager())
+                commands->BuildRecentDocumentsMenu(*parent, index + 1);
+    }
+    if (command == cmToolbarCellAlignment)
+        for (TMenuNode& item : menu.Children)
+            item.ImageIndex = ToolbarImageIndexOfCommand(item.Tag);
+    if (command == cmToolbarFavorites) {
+        if (auto [parent, index] = FindParentOfTag(menu, cmFavoritesPlaceholder); parent)
+            if (TCommandManager* commands = GetCommandManager())
+                commands->BuildFavoritesMenu(*parent, index + 1);
+        HideRedundantMenuSeparators(menu);
+    }
+    AddEmptyMenuMark(menu, command);
 }
 
-// Stand-in until the combo values are built: nothing is applied.
-void TToolbarManager::ApplyComboValue(int32_t, std::string_view, std::optional<int32_t>) {}
+void TToolbarManager::FillResourceMenu(std::string_view resource, TMenuNode& menu)
+{
+    LoadMenuFromResource(menu, resource);
+    if (TCommandManager* commands = GetCommandManager()) {
+        commands->PrepareMenu(menu);
+        commands->UpdateMenu(menu, TMenuKind::Other);
+    }
+}
+
+void TToolbarManager::FillPasteMenu(TMenuNode& menu)
+{
+    FillResourceMenu(ToolbarMenuResource(cmEditPaste), menu);
+    std::vector<std::string> captions;
+    for (const auto& entry : GetClipboardManager().History)
+        captions.push_back(WideToUtf8(entry->Caption));
+    AddClipboardHistory(menu, captions, [](const TMenuNode& item) {
+        GetClipboardManager().PasteHistoryItem(item.Tag);
+    });
+}
+
+void TToolbarManager::FillDateTimeMenu(int32_t command, TMenuNode& menu)
+{
+    TDoc* doc = GetActiveDoc();
+    if (!doc)
+        return;
+    const int32_t language = doc->GetTypingLanguage();
+    const TLangDateTimeFormatInfo& info = GetOptions().DateTimeFormats.LangInfo(language);
+    const bool dates = command == cmToolbarInsertDate;
+    const TDateTime now = Now();
+    std::vector<TDateTimeMenuEntry> entries;
+    for (const TDateTimeFormatItem& format : info.FormatList(dates ? dtkDates : dtkTimes, false))
+        entries.push_back(
+            { WideToUtf8(FormatDateTimeForLanguage(format.Format, language, now)), format.Index });
+    AddDateTimeItems(menu, entries, dates ? info.DateIndex : info.TimeIndex,
+                     dates ? TDateTimeColumns::Two : TDateTimeColumns::One);
+}
+
+void TToolbarManager::FillKeyboardLayoutMenu(TMenuNode& menu)
+{
+    TLayoutManager& layouts = GetLayoutManager();
+    layouts.Refresh();
+    std::vector<std::string> names;
+    for (const TLayout& layout : layouts.Layouts())
+        names.push_back(layout.LanguageName);
+    AddKeyboardLayoutPairs(menu, names, layouts.ActiveIndex(), [this](const TMenuNode& item) {
+        TVarCommand_Param param;
+        param.Value = ConvertKeyboardLayouts;
+        param.ConvertKind = LayoutPairSource(item.Tag);
+        param.ConvertOption = LayoutPairTarget(item.Tag);
+        Run(vcConvert, param);
+    });
+}
+
+void TToolbarManager::FillLanguageMenu(TMenuNode& menu)
+{
+    FillResourceMenu("LNGHIST", menu);
+    TLangManager& languages = GetLangManager();
+    std::vector<TMenuNode> recent;
+    for (const int32_t language : languages.History()) {
+        TMenuNode item;
+        item.Caption = languages.GetLanguageName(language);
+        item.Tag = -language;
+        item.OnClick = [](const TMenuNode& node) {
+            if (TCommandManager* commands = GetCommandManager())
+                commands->LanguageHistoryClick(node, TCommandManager::TLanguageMenuOwner::Toolbar);
+        };
+        recent.push_back(std::move(item));
+    }
+    menu.Children.insert(menu.Children.begin(), std::make_move_iterator(recent.begin()),
+                         std::make_move_iterator(recent.end()));
+}
+
+int32_t TToolbarManager::CurrentUnderlineStyle() const
+{
+    if (IsFormatBrushOn())
+        return BrushFormat()[TCharAttr::Underline];
+    const TDoc* doc = GetActiveDoc();
+    return doc ? doc->CurrentCharFormat[TCharAttr::Underline] : 0;
+}
+
+void TToolbarManager::FillUnderlineMenu(TMenuNode& menu)
+{
+    AddUnderlineItems(menu, CurrentUnderlineStyle());
+    for (TMenuNode& item : menu.Children)
+        item.OnClick = [this](const TMenuNode& node) {
+            TVarCommand_Param param;
+            param.Value = node.Tag;
+            Run(vcUnderline, param);
+        };
+}
+
+namespace {
+
+// The section format at the caret with the preset's columns, and the "Apply to" scope
+// the columns menu applies it to.
+struct TPresetTarget
+{
+    TSectionFormat Format;
+    int32_t Scope { atWholeDocument };
+};
+
+TPresetTarget PresetTarget(TDoc& doc, int32_t preset)
+{
+    TPresetTarget target;
+    target.Format = doc.GetSelectionSectionFormat();
+    const auto presets = ColumnPresets(doc.GetPageParams()[TPageParams::ppTextWidth]);
+    ApplyColumnPreset(presets[static_cast<size_t>(std::clamp(preset, 0, ColumnPresetCount - 1))],
+                      target.Format);
+    std::vector<TScopeListEntry> scopes;
+    int32_t scope = NoApplyToScope;
+    doc.ListApplyToScopes(skSectionFormat, scopes, scope);
+    if (scope != NoApplyToScope)
+        target.Scope = scope;
+    return target;
+}
+
+} // namespace
+
+void TToolbarManager::FillColumnsMenu(TMenuNode& menu)
+{
+    AddColumnPresetItems(menu, [](const TMenuNode& item) {
+        TDoc* doc = GetActiveDoc();
+        if (!doc)
+            return;
+        doc->SwitchViewMode(PageLayoutView);
+        const TPresetTarget target = PresetTarget(*doc, item.Tag);
+        TSectionSettings settings;
+        settings.Format = target.Format;
+        doc->ApplySectionSettings(target.Scope, nullptr, settings, skSectionFormat);
+        RequestMainFormUpdate();
+    });
+}
+
+std::vector<uint32_t> TToolbarManager::ColumnPresetPreview(int32_t preset, int32_t width,
+                                                           int32_t height, int32_t background) const
+{
+    TDoc* doc = GetActiveDoc();
+    if (!doc || width <= 0 || height <= 0)
+        return {};
+    const TPresetTarget target = PresetTarget(*doc, preset);
+    TServiceBitmap bitmap;
+    bitmap.Allocate(width, height);
+    PaintPageSetupPreview(bitmap, background, doc->GetPageParams(), 0, target.Scope, nullptr,
+                          &target.Format);
+    if (!bitmap.Bits())
+        return {};
+    return { bitmap.Bits(), bitmap.Bits() + static_cast<size_t>(width) * static_cast<size_t>(height) };
+}
+
+double TToolbarManager::PageAspect() const
+{
+    // A portrait page of the usual proportions when there is nothing to measure.
+    constexpr double PortraitAspect = 210.0 / 297.0;
+    TDoc* doc = GetActiveDoc();
+    if (!doc)
+        return PortraitAspect;
+    const TPageParams params = doc->GetPageParams();
+    const int32_t pageWidth = params[TPageParams::ppWidth];
+    const int32_t pageHeight = params[TPageParams::ppHeight];
+    return pageWidth > 0 && pageHeight > 0 ? static_cast<double>(pageWidth) / pageHeight : PortraitAspect;
+}
+
+bool TToolbarManager::RefreshQuickTables(std::vector<TQuickTableFile> files)
+{
+    if (files == m_quickTables)
+        return false;
+    m_quickTables = std::move(files);
+    return true;
+}
+
+void TToolbarManager::FillQuickTablesMenu(TMenuNode& menu)
+{
+    if (RefreshQuickTables(ListQuickTableFiles(GetClipLibraryFolder()))) {
+        m_quickTablePreviews.clear();
+        for (const TQuickTableFile& file : m_quickTables)
+            m_quickTablePreviews.push_back(RenderQuickTablePreview(file.Path, QuickTableBackground));
+    }
+    if (m_quickTables.empty()) {
+        TMenuNode empty;
+        empty.Caption = EmptyMenuCaption;
+        empty.Enabled = false;
+        menu.Children.push_back(std::move(empty));
+        return;
+    }
+    for (size_t i = 0; i < m_quickTables.size(); ++i) {
+        TMenuNode item;
+        item.Caption = QuickTableCaption(m_quickTables[i].Path);
+        item.Tag = static_cast<int32_t>(i);
+        item.OnClick = [this, path = m_quickTables[i].Path](const TMenuNode&) {
+            // The clip command inserts the library's current clip.
+            std::string& clip = GetOptions().ClipLibrary.RecentClip;
+            const std::string previous = clip;
+            clip = path;
+            Run(cmInsertClip);
+            clip = previous;
+        };
+        menu.Children.push_back(std::move(item));
+    }
+    TMenuNode edit;
+    edit.Caption = "Edit Quick Tables...";
+    edit.Tag = cmEditQuickTables;
+    menu.Children.push_back(std::move(edit));
+    const int32_t rows = MenuRowsPerColumn(MenuRoom.Below, MenuRoom.Above, QuickTableItemHeight);
+    const int32_t fitting = std::max(1, MenuRoom.ScreenWidth / QuickTablePreviewWidth);
+    const size_t shown = QuickTableItemsShown(menu.Children.size(), fitting, rows);
+    if (shown < menu.Children.size()) {
+        menu.Children.resize(shown);
+        TMenuNode more;
+        more.Caption = "More...";
+        more.Tag = cmEditQuickTables;
+        menu.Children.push_back(std::move(more));
+    }
+    BreakMenuColumns(menu.Children, rows);
+}
+
+// --- Colours ----------------------------------------------------------------------------
+
+int32_t TToolbarManager::CurrentPaletteColor(int32_t command) const
+{
+    const bool brush = IsFormatBrushOn();
+    const TDoc* doc = GetActiveDoc();
+    switch (command) {
+    case cmToolbarHighlight:
+        return brush ? BrushFormat()[TCharAttr::Highlight] : GetOptions().Internal.HighlightColor;
+    case cmToolbarFontColor:
+        return brush ? BrushFormat()[TCharAttr::Color] : GetOptions().Internal.FontColor;
+    case cmToolbarUnderlineColor: {
+        const TCharFormat* format = brush ? &BrushFormat() : doc ? &doc->CurrentCharFormat : nullptr;
+        if (!format || (*format)[TCharAttr::Underline] == 0 ||
+            (*format)[TCharAttr::UnderlineColor] == NotSet)
+            return ColorAuto;
+        return (*format)[TCharAttr::UnderlineColor];
+    }
+    default:
+        return ColorAuto;
+    }
+}
+
+void TToolbarManager::PickColor(int32_t command, int32_t color)
+{
+    if (!IsColorPaletteCommand(command))
+        return;
+    TCommandManager* commands = GetCommandManager();
+    TVarCommand_Param param;
+    param.Value = color;
+    if (command == cmToolbarCellShading) {
+        Run(vcCellShading, param);
+        return;
+    }
+    const bool brush = IsFormatBrushOn();
+    if (command == cmToolbarUnderlineColor) {
+        if (brush) {
+            TCharFormat& format = BrushFormat();
+            format[TCharAttr::UnderlineColor] = color;
+            const int32_t style = format[TCharAttr::Underline];
+            if (color != ColorAuto && (style == 0 || style == NotSet))
+                format[TCharAttr::Underline] = SingleUnderline;
+            if (commands)
+                commands->RefreshToolbars();
+            return;
+        }
+        Run(vcUnderlineColor, param);
+        const TDoc* doc = GetActiveDoc();
+        if (doc && !doc->HasSelection() && doc->CurrentCharFormat[TCharAttr::Underline] == 0) {
+            param.Value = SingleUnderline;
+            Run(vcUnderline, param);
+        }
+        return;
+    }
+    const bool highlight = command == cmToolbarHighlight;
+    if (brush) {
+        BrushFormat()[highlight ? TCharAttr::Highlight : TCharAttr::Color] = color;
+        return;
+    }
+    (highlight ? GetOptions().Internal.HighlightColor : GetOptions().Internal.FontColor) = color;
+    if (commands)
+        commands->RefreshToolbars();
+    if (CurrentMouseTool() != command - PenToolBase) {
+        Run(command);
+        return;
+    }
+    const TDoc* doc = GetActiveDoc();
+    if (doc && doc->HasSelection())
+        Run(highlight ? cmHighlightSelection : cmFontColorSelection);
+}
+
+// --- Combos -----------------------------------------------------------------------------
+
+void TToolbarManager::Run(int32_t command, const TVarCommand_Param& param)
+{
+    if (RunValueCommand) {
+        RunValueCommand(command, param);
+        return;
+    }
+    if (TCommandManager* commands = GetCommandManager())
+        commands->ExecuteVarCommand(command, param);
+}
+
+void TToolbarManager::Run(int32_t command)
+{
+    if (RunCommand) {
+        RunCommand(command);
+        return;
+    }
+    ExecuteCommand(command);
+}
+
+void TToolbarManager::ApplyComboValue(int32_t command, std::string_view text,
+                                      std::optional<int32_t> selectedValue)
+{
+    ApplyTypedValue(command, text, selectedValue);
+    RequestMainFormUpdate();
+}
+
+void TToolbarManager::ApplyTypedValue(int32_t command, std::string_view text,
+                                      std::optional<int32_t> selectedValue)
+{
+    TVarCommand_Param param;
+    switch (command) {
+    case ZoomCombo: {
+        const TComboValue value = selectedValue
+                                      ? TComboValue { TComboValue::TKind::Apply, *selectedValue }
+                                      : ReadZoomText(Utf8ToWide(text));
+        if (!ShouldApply(value, ZoomRangeMessage()))
+            return;
+        param.Value = ZoomPercentOf(value.Value);
+        param.ZoomMode = ZoomKindOf(value.Value);
+        break;
+    }
+    case StyleCombo:
+        if (StyleListChanged)
+            return;
+        param.Text = text;
+        break;
+    case OutlineLevelCombo:
+        if (!selectedValue)
+            return;
+        param.Value = *selectedValue;
+        break;
+    case FontNameCombo:
+        param.Text = text;
+        break;
+    case FontSizeCombo: {
+        const TDoc* doc = GetActiveDoc();
+        const bool mixed = doc && doc->CurrentCharFormat[TCharAttr::Size] == NotSet;
+        const TComboValue value = ReadFontSizeText(
+            Utf8ToWide(text), GetUserDecimalSeparator(),
+            IsFormatBrushOn() ? TBrushTool::On : TBrushTool::Off,
+            mixed ? TSizeState::Mixed : TSizeState::Single);
+        if (!ShouldApply(value, FontSizeRangeMessage()))
+            return;
+        param.Value = value.Value;
+        break;
+    }
+    default:
+        return;
+    }
+    Run(command, param);
+}

@@ -1,14 +1,307 @@
 #include "commandbars/ToolbarPopupMenus.h"
 
+#include "commandbars/ComboPreview.h"
+#include "commandbars/ComboPreviewLayout.h"
+#include "commandbars/ComboValues.h"
+#include "commandbars/PictureMenuItem.h"
+#include "commandbars/QuickTables.h"
 #include "commandbars/CommandBarButton.h"
 #include "commandbars/CommandBarComboBox.h"
+#include "commandbars/ToolbarColorPalette.h"
+#include "commandbars/ToolbarImageStrip.h"
+#include "commandbars/ToolbarManager.h"
+#include "commandbars/ToolbarMenus.h"
+#include "commandbars/UnderlineMenu.h"
+#include "commands/CommandManager.h"
+#include "commands/MainForm.h"
+#include "documents/DocDispatcher.h"
+#include "docwindow/DocForm.h"
+#include "docwindow/DocView.h"
+#include "foundation/ComboBoxHint.h"
+#include "foundation/MenuItem.h"
+#include "foundation/MenuWidgets.h"
+#include "foundation/UiScale.h"
+#include "platform/ColorRef.h"
+#include "services/SoundManager.h"
 
-// Stand-in until the toolbar menus are built: no menu drops, keys pass.
-void PopupToolbarMenu(TCommandBarButton&) {}
+#include <QFontMetrics>
+#include <QImage>
+#include <QKeyEvent>
+#include <QPainter>
+#include <QMenu>
+#include <QPixmap>
+#include <QPointer>
+#include <QScreen>
 
-bool ComboKeyPress(TCommandBarComboBox&, const QKeyEvent&)
+#include <algorithm>
+#include <optional>
+#include <span>
+#include <vector>
+
+namespace {
+
+// The sound of a command bar's drop-down opening.
+constexpr int32_t DropDownSound = 400;
+
+// The command whose menu a button drops: a drop-down part stands for its main button.
+int32_t MenuCommandOf(const TCommandBarButton& button)
 {
-    return false;
+    if (button.Tag == 0 && button.Partner)
+        return button.Partner->Tag;
+    return button.Tag;
 }
 
-void ApplyComboValue(TCommandBarComboBox&) {}
+void AppendToolbarItems(QMenu& menu, const TMenuNode& root)
+{
+    for (const TMenuNode& node : root.Children) {
+        auto* item = new TMenuItem(&menu);
+        item->SetTag(node.Tag);
+        if (node.IsSeparator()) {
+            item->setSeparator(true);
+            item->setVisible(node.Visible);
+            menu.addAction(item);
+            continue;
+        }
+        ApplyMenuNodeStates(*item, node);
+        if (node.ImageIndex >= 0)
+            item->setIcon(QPixmap::fromImage(ToolbarImage(node.ImageIndex, menu.devicePixelRatioF())));
+        if (!node.Children.empty()) {
+            auto* submenu = new QMenu(&menu);
+            AppendToolbarItems(*submenu, node);
+            item->setMenu(submenu);
+        } else {
+            item->OnClick = [node](TMenuItem&) {
+                if (node.OnClick) {
+                    node.OnClick(node);
+                    return;
+                }
+                if (TCommandManager* commands = GetCommandManager())
+                    commands->CommandClick(node.Tag, false);
+            };
+        }
+        menu.addAction(item);
+        if (node.Default)
+            menu.setDefaultAction(item);
+    }
+}
+
+// Where a table item draws its preview, unscaled pixels.
+constexpr int32_t TablePreviewLeft = 8;
+constexpr int32_t TablePreviewTop = 2;
+constexpr int32_t TableFrameWidth = 2;
+// A column preset's page height, the caption's room below it and the spare beside the
+// caption, unscaled pixels.
+constexpr int32_t ColumnPageHeight = 72;
+constexpr int32_t ColumnCaptionHeight = 30;
+constexpr int32_t ColumnCaptionSpare = 4;
+
+QImage PixelsImage(const std::vector<uint32_t>& pixels, int32_t width, int32_t height)
+{
+    if (width <= 0 || height <= 0 || pixels.size() != static_cast<size_t>(width) * static_cast<size_t>(height))
+        return {};
+    QImage image(width, height, QImage::Format_RGB32);
+    for (int32_t row = 0; row < height; ++row)
+        std::copy_n(pixels.data() + static_cast<size_t>(row) * static_cast<size_t>(width), width,
+                    reinterpret_cast<uint32_t*>(image.scanLine(row)));
+    return image;
+}
+
+// The items that are no pictures follow the picture block as plain items.
+void AppendPlainItems(QMenu& menu, std::span<const TMenuNode> items)
+{
+    TMenuNode plain;
+    plain.Children.assign(items.begin(), items.end());
+    AppendToolbarItems(menu, plain);
+}
+
+// The table files as pictures in columns: the preview, the name in bold at the bottom,
+// a frame in the highlight colour while selected and a line under each.
+void AppendQuickTableItems(QMenu& menu, const TMenuNode& root, const TToolbarManager& manager)
+{
+    const size_t tables = std::min(root.Children.size(), manager.QuickTableFiles().size());
+    const auto isTable = [&](const TMenuNode& node) {
+        return node.Enabled && node.Tag >= 0 && static_cast<size_t>(node.Tag) < tables;
+    };
+    const size_t pictures = static_cast<size_t>(std::count_if(root.Children.begin(), root.Children.end(), isTable));
+    const std::span<const TMenuNode> items(root.Children);
+    const QPalette colours = menu.palette();
+    QFont bold = menu.font();
+    bold.setBold(true);
+    const std::vector<std::vector<uint32_t>>& previews = manager.QuickTablePreviews();
+    AddPictureMenuColumns(
+        menu, items.first(pictures), QSize(ScaleToUiFont(QuickTableItemWidth), ScaleToUiFont(QuickTableItemHeight)),
+        [&](const TMenuNode& node) -> TPaintMenuPicture {
+            const auto index = static_cast<size_t>(node.Tag);
+            const QImage preview = index < previews.size()
+                                       ? PixelsImage(previews[index], QuickTablePreviewWidth, QuickTablePreviewHeight)
+                                       : QImage();
+            const QString caption = QString::fromStdString(node.Caption);
+            return [preview, caption, colours, bold](QPainter& painter, const QRect& area, bool highlighted) {
+                painter.fillRect(area, colours.base());
+                const QRect image(area.left() + ScaleToUiFont(TablePreviewLeft),
+                                  area.top() + ScaleToUiFont(TablePreviewTop),
+                                  ScaleToUiFont(QuickTablePreviewWidth), ScaleToUiFont(QuickTablePreviewHeight));
+                if (!preview.isNull())
+                    painter.drawImage(image, preview);
+                painter.setFont(bold);
+                painter.setPen(colours.text().color());
+                painter.drawText(QRect(area.left(), image.bottom(), area.width(), area.bottom() - image.bottom()),
+                                 Qt::AlignCenter, caption);
+                const int32_t frame = ScaleToUiFont(TableFrameWidth);
+                const QColor frameColor = highlighted ? colours.highlight().color() : colours.mid().color();
+                painter.setPen(QPen(frameColor, frame));
+                painter.drawRect(image.adjusted(-frame / 2, -frame / 2, frame / 2, frame / 2));
+                painter.setPen(colours.mid().color());
+                painter.drawLine(area.bottomLeft(), area.bottomRight());
+            };
+        });
+    AppendPlainItems(menu, items.subspan(pictures));
+}
+
+// The column presets as pages of the active document with their columns, the caption in
+// bold below; the second half in a second column.
+void AppendColumnPresetItems(QMenu& menu, const TMenuNode& root, const TToolbarManager& manager)
+{
+    const int32_t pageHeight = ScaleToUiFont(ColumnPageHeight);
+    const auto pageWidth = static_cast<int32_t>(pageHeight * manager.PageAspect());
+    const QPalette colours = menu.palette();
+    QFont bold = menu.font();
+    bold.setBold(true);
+    const QFontMetrics metrics(bold);
+    int32_t width = pageWidth;
+    for (const TMenuNode& node : root.Children)
+        width = std::max(width, metrics.horizontalAdvance(QString::fromStdString(node.Caption)) +
+                                    ScaleToUiFont(ColumnCaptionSpare));
+    const int32_t background = static_cast<int32_t>(QColorToColorRef(colours.base().color()));
+    const QSize size(width, pageHeight + ScaleToUiFont(ColumnCaptionHeight));
+    AddPictureMenuColumns(menu, root.Children, size, [&](const TMenuNode& node) -> TPaintMenuPicture {
+        const QImage page = PixelsImage(manager.ColumnPresetPreview(node.Tag, pageWidth, pageHeight, background),
+                                        pageWidth, pageHeight);
+        const QString caption = QString::fromStdString(node.Caption);
+        return [page, caption, colours, bold, pageHeight](QPainter& painter, const QRect& area, bool highlighted) {
+            painter.fillRect(area, highlighted ? colours.highlight() : colours.base());
+            if (!page.isNull())
+                painter.drawImage(QPoint(area.left() + (area.width() - page.width()) / 2, area.top()), page);
+            painter.setFont(bold);
+            painter.setPen(highlighted ? colours.highlightedText().color() : colours.text().color());
+            painter.drawText(QRect(area.left(), area.top() + pageHeight, area.width(), area.height() - pageHeight),
+                             Qt::AlignCenter, caption);
+        };
+    });
+}
+
+// The value of the picked list item, while the text still shows that item.
+std::optional<int32_t> PickedValue(const TCommandBarComboBox& combo)
+{
+    const int index = combo.currentIndex();
+    if (index < 0 || combo.itemText(index) != combo.currentText())
+        return std::nullopt;
+    const QVariant data = combo.itemData(index);
+    bool isNumber = false;
+    const int value = data.toInt(&isNumber);
+    if (!data.isValid() || !isNumber)
+        return std::nullopt;
+    return value;
+}
+
+} // namespace
+
+QMenu* MakeToolbarMenu(const TMenuNode& root, int32_t command, QWidget* parent)
+{
+    auto* menu = new QMenu(parent);
+    menu->setToolTipsVisible(true);
+    const TToolbarManager* manager = GetToolbarManager();
+    if (command == cmToolbarUnderline)
+        AppendUnderlineItems(*menu, root);
+    else if (command == cmToolbarQuickTables && manager)
+        AppendQuickTableItems(*menu, root, *manager);
+    else if (command == cmToolbarColumns && manager)
+        AppendColumnPresetItems(*menu, root, *manager);
+    else
+        AppendToolbarItems(*menu, root);
+    return menu;
+}
+
+void PopupToolbarMenu(TCommandBarButton& button)
+{
+    TToolbarManager* manager = GetToolbarManager();
+    if (!manager)
+        return;
+    if (button.Bar())
+        PlayEventSound(DropDownSound);
+    const int32_t command = MenuCommandOf(button);
+    if (IsColorPaletteCommand(command)) {
+        SetOpenMenuButton(&button);
+        PopupColorPalette(button, command, *manager);
+        SetOpenMenuButton(nullptr);
+        return;
+    }
+    if (const QScreen* screen = button.screen()) {
+        const QRect area = screen->availableGeometry();
+        const QPoint top = button.mapToGlobal(QPoint(0, 0));
+        manager->MenuRoom = { area.bottom() + 1 - (top.y() + button.height()), top.y() - area.top(),
+                              screen->geometry().width() };
+    }
+    manager->QuickTableBackground = static_cast<int32_t>(QColorToColorRef(button.palette().base().color()));
+    TMenuNode root;
+    manager->FillCommandMenu(command, root);
+    // A special menu whose pieces gave it nothing does not drop at all.
+    if (root.Children.empty())
+        return;
+    // A command run from the menu may rebuild the bar: the menu goes with its button then.
+    const QPointer<QMenu> menu = MakeToolbarMenu(root, command, &button);
+    SetOpenMenuButton(&button);
+    menu->exec(button.mapToGlobal(QPoint(0, button.height())));
+    SetOpenMenuButton(nullptr);
+    delete menu.data();
+}
+
+void FocusActiveDocumentWindow()
+{
+    TDoc* doc = GetActiveDoc();
+    TMainForm* mainForm = GetMainFormWidget();
+    if (!doc || !mainForm)
+        return;
+    if (TDocForm* form = DocumentWindowOf(mainForm->DocumentArea(), *doc)) {
+        form->activateWindow();
+        if (TDocView* view = form->View())
+            view->setFocus();
+        else
+            form->setFocus();
+    }
+}
+
+void ApplyComboValue(TCommandBarComboBox& combo)
+{
+    if (TToolbarManager* manager = GetToolbarManager())
+        manager->ApplyComboValue(combo.Tag, combo.currentText().toStdString(), PickedValue(combo));
+    FocusActiveDocumentWindow();
+}
+
+bool ComboKeyPress(TCommandBarComboBox& combo, const QKeyEvent& key)
+{
+    switch (key.key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        if (IsAppliedValueCombo(combo.Tag))
+            ApplyComboValue(combo);
+        return true;
+    case Qt::Key_Escape:
+        FocusActiveDocumentWindow();
+        return true;
+    default:
+        return false;
+    }
+}
+
+void AttachComboPreview(TCommandBarComboBox& combo)
+{
+    auto* preview = new TComboBoxHint(
+        combo,
+        [](TComboBoxHint& hint, QPainter& painter, int32_t index) {
+            DrawComboItem(hint, painter, index);
+        },
+        PreviewPadding, PreviewPadding);
+    // The preview is a window of its own: it goes with the combo.
+    QObject::connect(&combo, &QObject::destroyed, preview, &QObject::deleteLater);
+}
