@@ -14,6 +14,7 @@
 #include "documents/DocDispatcher.h"
 #include "foundation/Options.h"
 #include "foundation/UiScale.h"
+#include "editing/Operation.h"
 #include "model/Doc.h"
 #include "model/FontManager.h"
 #include "model/Formats.h"
@@ -79,11 +80,6 @@ TToolbarSettings& Settings()
         return settings;
     }();
     return defaults;
-}
-
-QString ToQt(const std::string& text)
-{
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
 std::string CommandHint(int32_t command, bool withHotKey)
@@ -156,13 +152,13 @@ void FillStyleItems(QComboBox& combo, const TDoc* doc)
     std::sort(names.begin(), names.end(), [](const TStyleName& a, const TStyleName& b) { return a.Name < b.Name; });
     bool same = combo.count() == static_cast<int>(names.size());
     for (size_t i = 0; same && i < names.size(); ++i)
-        same = combo.itemText(static_cast<int>(i)) == ToQt(names[i].Name)
+        same = combo.itemText(static_cast<int>(i)) == QString::fromStdString(names[i].Name)
                && combo.itemData(static_cast<int>(i)).toInt() == names[i].Index;
     if (same)
         return;
     combo.clear();
     for (const TStyleName& name : names)
-        combo.addItem(ToQt(name.Name), name.Index);
+        combo.addItem(QString::fromStdString(name.Name), name.Index);
 }
 
 // A size in half points as the user reads it: 21 → "10.5".
@@ -171,11 +167,28 @@ QString FontSizeText(int32_t halfPoints)
     return QString::number(halfPoints / 2) + (halfPoints % 2 != 0 ? QStringLiteral(".5") : QString());
 }
 
+// The hint of Undo or Redo names the step it would take back or replay.
+QString UndoHint(int32_t command, const std::string& hint, bool enabled)
+{
+    QString text = QString::fromStdString(hint);
+    const TDoc* doc = GetActiveDoc();
+    if (!enabled || Customizing() || !doc)
+        return text;
+    for (const std::unique_ptr<TOperation>& step : doc->History) {
+        if (!step)
+            continue;
+        const bool current = command == cmUndo ? doc->IsCurrentUndoStep(*step) : doc->IsCurrentRedoStep(*step);
+        if (current)
+            return text + ' ' + UndoName(step->UndoName);
+    }
+    return text;
+}
+
 void FillStaticItems(TCommandBarComboBox& combo)
 {
     if (combo.Tag == vcFontName) {
         for (const TFontListItem& item : GetFontManager().FillFontList())
-            combo.addItem(ToQt(item.Name));
+            combo.addItem(QString::fromStdString(item.Name));
     } else if (combo.Tag == vcFontSize) {
         for (const int32_t size : GetOptions().General.FontSizes)
             combo.addItem(FontSizeText(size), size);
@@ -227,9 +240,13 @@ int32_t TCommandBar::ControlsRight() const
 
 void TCommandBar::ClearControls()
 {
-    // Only what the bar made goes; children others put on the bar stay theirs.
+    // Only what the bar made goes; children others put on the bar stay theirs. A rebuild
+    // can run from a control's own click or pick, so the controls go once that is over.
     for (QPointer<QWidget>& control : m_controls)
-        delete control.data();
+        if (control) {
+            control->hide();
+            control->deleteLater();
+        }
     m_controls.clear();
 }
 
@@ -290,7 +307,7 @@ void TCommandBar::Rebuild(std::span<const int32_t> list, size_t startIndex, int3
     const size_t toolbar = static_cast<size_t>(std::clamp(barIndex, 0, 29));
     in.ComboWidth = [&](int32_t command) {
         if (paletteMode)
-            return metrics.horizontalAdvance(ToQt(CommandHint(command, false))) + SystemScrollBarWidth()
+            return metrics.horizontalAdvance(QString::fromStdString(CommandHint(command, false))) + SystemScrollBarWidth()
                    + ComboNameExtra;
         return GetToolbarControlWidth(Settings(), toolbar, command);
     };
@@ -337,7 +354,7 @@ TCommandBarButton* TCommandBar::CreateButton(int32_t command, size_t listIndex, 
     if (std::find(std::begin(MenuCommands), std::end(MenuCommands), command) != std::end(MenuCommands))
         button->DropDownMenu = TToolbarMenu::Shared;
     if (command != cmSeparator || Customizing())
-        button->setToolTip(ToQt(CommandHint(command, !RichTooltips)));
+        button->setToolTip(QString::fromStdString(CommandHint(command, !RichTooltips)));
     button->OnClick = [this](TCommandBarButton& clicked) {
         if (OnClick)
             OnClick(clicked);
@@ -372,7 +389,7 @@ void TCommandBar::CreateCombo(int32_t command, size_t listIndex, int32_t left, i
     m_controls.emplace_back(combo);
     combo->Tag = command;
     combo->ListIndex = static_cast<int32_t>(listIndex);
-    combo->setToolTip(ToQt(CommandHint(command, !RichTooltips)));
+    combo->setToolTip(QString::fromStdString(CommandHint(command, !RichTooltips)));
     QPalette palette = combo->palette();
     palette.setColor(QPalette::Base, ColorRefToQColor(ToolbarBackColor()));
     palette.setColor(QPalette::Button, ColorRefToQColor(ToolbarBackColor()));
@@ -385,7 +402,7 @@ void TCommandBar::CreateCombo(int32_t command, size_t listIndex, int32_t left, i
     const int32_t height = combo->sizeHint().height();
     combo->setGeometry(left, top + (ToolbarButtonSize() - height) / 2, width, height);
     if (paletteMode) {
-        combo->addItem(ToQt(CommandHint(command, false)));
+        combo->addItem(QString::fromStdString(CommandHint(command, false)));
         combo->setCurrentIndex(0);
     } else {
         combo->setMaxVisibleItems(ComboMaxVisibleItems);
@@ -414,7 +431,7 @@ void TCommandBar::UpdateButton(TCommandBarButton& button, bool enabled)
         button.update();
     }
     if ((button.Tag == cmUndo || button.Tag == cmRedo) && !button.IsDropDownPart)
-        button.setToolTip(ToQt(CommandHint(button.Tag, !RichTooltips)));
+        button.setToolTip(UndoHint(button.Tag, CommandHint(button.Tag, !RichTooltips), enabled));
     if (button.Tag == cmRowBreak) {
         button.setVisible(Customizing());
         button.resize(std::max(0, std::min(ToolbarButtonSize(), width() - button.x() - RowBreakEdge)), button.height());
@@ -457,7 +474,7 @@ void TCommandBar::UpdateControls()
             combo->setCurrentIndex(level == NotSet ? -1 : combo->findData(level));
         } else if (combo->Tag == vcFontName) {
             const int32_t font = doc ? doc->CurrentCharFormat[TCharAttr::Font] : NotSet;
-            SetComboText(*combo, font == NotSet ? QString() : ToQt(GetFontManager().GetFontRefName(font)));
+            SetComboText(*combo, font == NotSet ? QString() : QString::fromStdString(GetFontManager().GetFontRefName(font)));
         } else if (combo->Tag == vcFontSize) {
             const int32_t size = doc ? doc->CurrentCharFormat[TCharAttr::Size] : NotSet;
             SetComboText(*combo, size == NotSet ? QString() : FontSizeText(size));

@@ -19,6 +19,7 @@
 #include <QHelpEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPointer>
 #include <QScreen>
 #include <QToolTip>
 
@@ -26,7 +27,7 @@
 
 namespace {
 
-TCommandBarButton* MenuButton = nullptr;
+QPointer<TCommandBarButton> MenuButton; // forgets a button that is freed
 
 constexpr int32_t cmHighlight = 704;
 constexpr int32_t cmFontColor = 705;
@@ -253,9 +254,13 @@ void TCommandBarButton::mouseReleaseEvent(QMouseEvent* event)
     const bool inside = rect().contains(event->position().toPoint());
     const bool clicked = Pressed && inside && event->button() == Qt::LeftButton;
     Pressed = false;
-    // A menu command's button runs its command first and then drops its menu.
+    // A menu command's button runs its command first and then drops its menu; when the
+    // command rebuilt the bar, this button is on its way out and drops nothing.
+    const QPointer<TCommandBarButton> alive(this);
     if (clicked && !IsDropDownPart && OnClick)
         OnClick(*this);
+    if (!alive || isHidden())
+        return;
     if (clicked && DropDownMenu != TToolbarMenu::None) {
         if (Customizing()) {
             if (TCommandManager* manager = GetCommandManager())

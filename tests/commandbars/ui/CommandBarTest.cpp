@@ -275,3 +275,23 @@ TEST_F(CommandBarTest, ActivatingACommandScrollsToItsBarAndDropsTheCombo)
     combo->hidePopup();
     EXPECT_FALSE(band.ActivateCommandControl(cmBold));
 }
+
+TEST_F(CommandBarTest, AClickThatRebuildsTheBarLeavesNoDanglingControls)
+{
+    const std::vector<int32_t> list { cmOpen, 4040 };
+    TCommandBar bar;
+    int32_t clicks = 0;
+    bar.OnClick = [&](TCommandBarButton&) {
+        ++clicks;
+        bar.Rebuild(list, 0, 400, 1, 0, 0);
+    };
+    bar.Rebuild(list, 0, 400, 1, 0, 0);
+    bar.show();
+    // A menu button whose click rebuilt the bar drops no menu from its old place.
+    QTest::mouseClick(ControlsOf<TCommandBarButton>(bar).at(1), Qt::LeftButton);
+    EXPECT_EQ(OpenMenuButton(), nullptr);
+    QTest::mouseClick(ControlsOf<TCommandBarButton>(bar).at(0), Qt::LeftButton);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(clicks, 2);
+    EXPECT_EQ(bar.findChildren<TCommandBarButton*>().size(), 2);
+}
