@@ -3,6 +3,7 @@
 #include "commandbars/CommandBarButton.h"
 #include "commandbars/CommandBarComboBox.h"
 #include "commandbars/CommandBarLayout.h"
+#include "commandbars/ToolbarManager.h"
 #include "commandbars/ToolbarMetrics.h"
 #include "commandbars/ToolbarSettings.h"
 #include "foundation/UiScale.h"
@@ -32,9 +33,11 @@ protected:
         m_saved = ToolbarMetrics();
         SetToolbarMetrics(NormalMetrics);
         SetOpenMenuButton(nullptr);
+        SetToolbarManager(&m_manager);
     }
     void TearDown() override
     {
+        SetToolbarManager(nullptr);
         SetToolbarMetrics(m_saved);
         SetOpenMenuButton(nullptr);
     }
@@ -50,6 +53,7 @@ protected:
 
 private:
     TToolbarMetrics m_saved;
+    TToolbarManager m_manager; // the bar lengths and combo widths come from its settings
 };
 
 } // namespace
@@ -82,9 +86,7 @@ TEST_F(CommandBarTest, RebuildCreatesTheControlsWhereTheLayoutPutsThem)
     ASSERT_EQ(combos.size(), 1u);
     EXPECT_EQ(combos[0]->Tag, vcZoom);
     EXPECT_EQ(combos[0]->x(), 103);
-    TToolbarSettings settings;
-    settings.Reset();
-    EXPECT_EQ(combos[0]->width(), GetToolbarControlWidth(settings, 0, vcZoom));
+    EXPECT_EQ(combos[0]->width(), GetToolbarControlWidth(GetToolbarManager()->CurrentSettings(), 0, vcZoom));
     EXPECT_TRUE(combos[0]->isEditable());
 
     EXPECT_EQ(bar.RowCount, 2);
@@ -243,7 +245,7 @@ TEST_F(CommandBarTest, BandScrollsItsBarsInANarrowWidth)
     EXPECT_TRUE(band.Bars[0]->isVisible());
 
     // Wide enough: no scrolling, the buttons go.
-    band.resize(2000, 60);
+    band.resize(4000, 60);
     band.Arrange(false);
     EXPECT_FALSE(band.Scrolling);
     EXPECT_FALSE(back.isVisible());
