@@ -13,6 +13,7 @@
 #include <QApplication>
 #include <QImage>
 #include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 namespace {
@@ -40,6 +41,24 @@ protected:
         SetToolbarManager(nullptr);
         SetToolbarMetrics(m_saved);
         SetOpenMenuButton(nullptr);
+    }
+
+    // Clicks the button and gives the button whose menu dropped: seen while the menu
+    // shows (it is closed then), or left behind when the menu opened no window.
+    static TCommandBarButton* ClickAndSeeMenu(TCommandBarButton& button)
+    {
+        SetOpenMenuButton(nullptr);
+        TCommandBarButton* seen = nullptr;
+        QTimer closer;
+        QObject::connect(&closer, &QTimer::timeout, [&] {
+            if (QWidget* popup = QApplication::activePopupWidget()) {
+                seen = OpenMenuButton();
+                popup->close();
+            }
+        });
+        closer.start(10);
+        QTest::mouseClick(&button, Qt::LeftButton);
+        return seen ? seen : OpenMenuButton();
     }
 
     template<class T> static std::vector<T*> ControlsOf(const TCommandBar& bar)
@@ -142,20 +161,16 @@ TEST_F(CommandBarTest, ClicksRunTheBarsClickAndDropMenus)
     const auto buttons = ControlsOf<TCommandBarButton>(bar);
     ASSERT_EQ(buttons.size(), 4u);
 
-    QTest::mouseClick(buttons[0], Qt::LeftButton);
+    EXPECT_EQ(ClickAndSeeMenu(*buttons[0]), nullptr);
     EXPECT_EQ(clicked, (std::vector<int32_t> { cmOpen }));
-    EXPECT_EQ(OpenMenuButton(), nullptr);
 
     // The drop-down part only drops its menu.
-    QTest::mouseClick(buttons[2], Qt::LeftButton);
+    EXPECT_EQ(ClickAndSeeMenu(*buttons[2]), buttons[2]);
     EXPECT_EQ(clicked.size(), 1u);
-    EXPECT_EQ(OpenMenuButton(), buttons[2]);
 
     // A menu command runs and then drops its menu.
-    SetOpenMenuButton(nullptr);
-    QTest::mouseClick(buttons[3], Qt::LeftButton);
+    EXPECT_EQ(ClickAndSeeMenu(*buttons[3]), buttons[3]);
     EXPECT_EQ(clicked, (std::vector<int32_t> { cmOpen, 4040 }));
-    EXPECT_EQ(OpenMenuButton(), buttons[3]);
 
     // Released outside: no click.
     QTest::mousePress(buttons[0], Qt::LeftButton);
@@ -290,8 +305,7 @@ TEST_F(CommandBarTest, AClickThatRebuildsTheBarLeavesNoDanglingControls)
     bar.Rebuild(list, 0, 400, 1, 0, 0);
     bar.show();
     // A menu button whose click rebuilt the bar drops no menu from its old place.
-    QTest::mouseClick(ControlsOf<TCommandBarButton>(bar).at(1), Qt::LeftButton);
-    EXPECT_EQ(OpenMenuButton(), nullptr);
+    EXPECT_EQ(ClickAndSeeMenu(*ControlsOf<TCommandBarButton>(bar).at(1)), nullptr);
     QTest::mouseClick(ControlsOf<TCommandBarButton>(bar).at(0), Qt::LeftButton);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(clicks, 2);
