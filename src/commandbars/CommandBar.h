@@ -11,6 +11,7 @@
 #include <span>
 #include <vector>
 
+class QPainter;
 class TCommandBarButton;
 class TExtCommandBarForm;
 
@@ -106,6 +107,13 @@ public:
     // Makes a button or combo of the bar draggable while the toolbars are customized;
     // Rebuild installs it on each control it makes.
     void InstallDragHandlers(QWidget& control);
+    // --- controls ---
+    // The buttons and combos the last Rebuild made, in list order.
+    std::vector<QWidget*> Controls() const;
+    // The first of them carrying the command, or nullptr.
+    QWidget* FindControl(int32_t command) const;
+    // The widest right edge of the controls.
+    int32_t ControlsRight() const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -144,6 +152,17 @@ private:
     QPointer<QWidget> m_hoverControl; // HoverControl while it lives
     QPointer<QWidget> m_resizeLine;
     QObject* m_dragHandler { nullptr }; // a child
+    // --- controls ---
+    void ClearControls();
+    void PrepareOverflowForm();
+    void RebuildOverflow(size_t startIndex, int32_t width, int32_t barIndex);
+    TCommandBarButton* CreateButton(int32_t command, size_t listIndex, int32_t left, int32_t top);
+    void CreateDropDownPart(TCommandBarButton& main);
+    void CreateCombo(int32_t command, size_t listIndex, int32_t left, int32_t top, int32_t width,
+                     bool paletteMode);
+    void UpdateButton(TCommandBarButton& button, bool enabled);
+    void PaintCustomizationFrame(QPainter& painter, bool vertical);
+    std::vector<QPointer<QWidget>> m_controls;
 };
 
 // Whether a pop-up menu of the program, the colour palette window, a dropped value combo

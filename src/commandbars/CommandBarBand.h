@@ -9,6 +9,7 @@
 class QPainter;
 class TCommandBar;
 class TCommandBarButton;
+struct TBandArrangement;
 
 // The strip of the main window that holds the thirty toolbars side by side (or stacked
 // when the toolbars stand at the left or right) and scrolls them when they do not fit.
@@ -40,11 +41,23 @@ public:
     int32_t ScrollFirst { 0 };
     bool Scrolling { false };
 
+    // --- controls ---
+    // A grey line on the edge facing the document (the main window decides for a top
+    // band; side bands always draw it).
+    bool DocumentEdgeLine { true };
+    // The back (left or up) and forward (right or down) scroll buttons.
+    TCommandBarButton& ScrollButton(size_t index) const { return *m_scrollButtons[index]; }
+
 protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
     void Scroll(bool forward);
+
+    // --- controls ---
+    void PlaceScrollButtons(bool vertical, const TBandArrangement& arrangement);
+    void MoveHelpControls(int32_t extra);
+    QRect PlaceBar(int32_t index, const TBandArrangement& arrangement, bool vertical, bool keepExpansion);
 
     std::array<TCommandBarButton*, 2> m_scrollButtons {};
 };

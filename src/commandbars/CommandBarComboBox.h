@@ -3,6 +3,9 @@
 #include "foundation/AdvComboBox.h"
 
 #include <cstdint>
+#include <functional>
+
+class QKeyEvent;
 
 // The value combo box of a toolbar: zoom, style, outline level, font, font size. Its Tag
 // is the value command.
@@ -18,8 +21,17 @@ public:
 
     void showPopup() override;
 
+    // Runs when the user picks an item of the list.
+    std::function<void(TCommandBarComboBox& combo)> OnApply;
+    // Sees every key typed into the combo first; true swallows it.
+    std::function<bool(TCommandBarComboBox& combo, const QKeyEvent& key)> OnKey;
+    // Whether its list is dropped down.
+    bool IsDropped() const;
+
 protected:
     void enterEvent(QEnterEvent* event) override;
     void leaveEvent(QEvent* event) override;
     bool event(QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 };

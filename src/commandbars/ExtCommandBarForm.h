@@ -16,6 +16,10 @@ public:
 
     TCommandBar& Bar() const { return *m_bar; }
 
+protected:
+    bool event(QEvent* event) override;
+
 private:
     TCommandBar* m_bar { nullptr }; // a child
+    TCommandBar* m_owner { nullptr };
 };

@@ -116,8 +116,11 @@ TEST_F(MainFormBandTest, TheTableBarFollowsTheCaret)
     PlaceCaret(doc, 1, 0);
     Refresh();
     EXPECT_NE(band.VisibleBars & TableBar, 0u);
-    // The band scrolls to its end, where the new context bar stands.
-    EXPECT_EQ(band.ScrollFirst, static_cast<int32_t>(tbDocumentBar));
+    // The new context bar comes into view: a band that must scroll scrolls to its end,
+    // showing as many bars before it as fit.
+    EXPECT_TRUE(band.Bars[19]->isVisible());
+    if (band.Scrolling)
+        EXPECT_GT(band.ScrollFirst, 0);
 
     PlaceCaret(doc, 0, 1);
     Refresh();

@@ -1,0 +1,133 @@
+#include "commandbars/CommandBarLayout.h"
+
+#include <algorithm>
+#include <array>
+#include <limits>
+
+namespace {
+
+constexpr int32_t FirstColumn = 1;         // the x of a row's first entry (after the border)
+constexpr size_t SizeColumns = 6;          // Small/Normal/Large × normal/compact spacing
+constexpr size_t BarCount = 30;
+constexpr int32_t UnlimitedRowCount = std::numeric_limits<int32_t>::max();
+
+using TWidthRow = std::array<int32_t, SizeColumns>;
+
+constexpr TWidthRow WideBars { 138, 118, 153, 134, 171, 151 };    // File, Paragraph
+constexpr TWidthRow EditBar { 114, 98, 127, 111, 141, 125 };
+constexpr TWidthRow FontBars { 146, 126, 163, 143, 181, 161 };    // Font, Insert
+constexpr TWidthRow NarrowBars { 70, 60, 78, 68, 86, 76 };
+constexpr TWidthRow ToolsBar { 82, 70, 91, 79, 101, 89 };
+constexpr TWidthRow CustomBars { 125, 125, 150, 150, 180, 180 };
+constexpr TWidthRow SingleBars { 38, 32, 42, 36, 46, 40 };
+constexpr TWidthRow ListBars { 102, 88, 114, 100, 126, 112 };
+constexpr TWidthRow HelpBar { 50, 42, 55, 47, 61, 53 };
+constexpr TWidthRow DocumentBar { 270, 270, 270, 270, 270, 270 };
+
+constexpr std::array<const TWidthRow*, BarCount> OverflowWidths {
+    &WideBars,   &EditBar,    &FontBars,   &WideBars,   &FontBars,   &NarrowBars,
+    &ToolsBar,   &CustomBars, &CustomBars, &CustomBars, &SingleBars, &NarrowBars,
+    &NarrowBars, &NarrowBars, &SingleBars, &ListBars,   &ListBars,   &ListBars,
+    &NarrowBars, &ListBars,   &NarrowBars, &SingleBars, &NarrowBars, &NarrowBars,
+    &NarrowBars, &SingleBars, &SingleBars, &SingleBars, &HelpBar,    &DocumentBar,
+};
+
+struct TEntrySize
+{
+    TBarControlKind Kind;
+    int32_t Width;     // the room the entry takes in the row, gaps included
+    bool DropDown;
+};
+
+TEntrySize MeasureEntry(const TBarLayoutInput& in, int32_t id)
+{
+    const TToolbarMetrics& m = in.Metrics;
+    const int32_t gaps = 2 * m.ButtonGap;
+    if (IsValueComboCommand(id))
+        return { TBarControlKind::ValueCombo, (in.ComboWidth ? in.ComboWidth(id) : 0) + gaps, false };
+    if (id == cmSeparator)
+        return { TBarControlKind::Separator, m.DropDownWidth + gaps, false };
+    const bool dropDown = !in.PaletteMode && in.HasDropDownPart && in.HasDropDownPart(id);
+    const TBarControlKind kind = id == cmRowBreak ? TBarControlKind::RowBreak : TBarControlKind::Button;
+    return { kind, m.ButtonSize + gaps + (dropDown ? m.DropDownWidth : 0), dropDown };
+}
+
+bool Fits(const TBarLayoutInput& in, int32_t id, int32_t x, int32_t w)
+{
+    const bool keepsEverything = !in.CanExpand && !in.IsOverflowBar && in.MaximumRows == 1;
+    return x == FirstColumn || x + w < in.Width || keepsEverything
+           || (id == cmRowBreak && in.Customizable);
+}
+
+} // namespace
+
+bool IsValueComboCommand(int32_t command)
+{
+    return command == vcZoom || command == vcStyle || command == vcOutlineLevel
+           || command == vcFontName || command == vcFontSize;
+}
+
+TBarLayout LayOutCommandBar(const TBarLayoutInput& in)
+{
+    TBarLayout out;
+    const TToolbarMetrics& m = in.Metrics;
+    // An overflow bar in a horizontal band sits flush under its owner.
+    const int32_t firstTop = in.IsOverflowBar && !in.Vertical ? 0 : m.ButtonGap + 1;
+    int32_t x = FirstColumn;
+    int32_t row = 0;
+    bool consumed = false;
+    size_t i = in.Start;
+    while (true) {
+        if (i >= in.List.size() || in.List[i] == EntryEnd) {
+            out.ReachedEnd = true;
+            break;
+        }
+        const int32_t id = in.List[i];
+        if (id == EntryNewRow) {
+            x = FirstColumn;
+            ++row;
+            consumed = true;
+            ++i;
+            continue;
+        }
+        const TEntrySize size = MeasureEntry(in, id);
+        if (Fits(in, id, x, size.Width)) {
+            if (id != EntryEmptyPlace) {
+                const int32_t top = firstTop + row * (m.ButtonSize + m.ButtonGap);
+                const int32_t width = size.Width - 2 * m.ButtonGap - (size.DropDown ? m.DropDownWidth : 0);
+                out.Controls.push_back({ size.Kind, id, i, x + m.ButtonGap, top, width, size.DropDown });
+            }
+            x += size.Width - m.ButtonGap;
+            consumed = true;
+            ++i;
+            if (id != cmRowBreak)
+                continue;
+            // a row break ends its row once placed
+        }
+        if (row + 1 < in.MaximumRows) {
+            x = FirstColumn;
+            ++row;
+            continue; // the same entry again, unless the row break was placed
+        }
+        if (in.CanExpand)
+            out.OverflowStart = i;
+        break;
+    }
+    out.RowCount = consumed ? row + 1 : row;
+    return out;
+}
+
+int32_t CommandBarHeight(const TToolbarMetrics& m, bool isOverflowBar, bool vertical,
+                         int32_t maximumRows, int32_t rowCount)
+{
+    const int32_t rows = isOverflowBar || maximumRows == UnlimitedRowCount ? rowCount : maximumRows;
+    const bool topMargin = !isOverflowBar || (vertical && rows > 0);
+    return (topMargin ? m.ButtonGap + 1 : 0) + rows * (m.ButtonSize + m.ButtonGap) + (rows > 0 ? 1 : 0);
+}
+
+int32_t VerticalOverflowWidth(size_t barIndex, size_t sizeColumn)
+{
+    if (barIndex >= BarCount)
+        return 0;
+    return (*OverflowWidths[barIndex])[std::min(sizeColumn, SizeColumns - 1)];
+}
