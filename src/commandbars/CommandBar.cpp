@@ -135,8 +135,12 @@ int32_t ZoomItemCount(int32_t viewMode)
 void SetComboText(TCommandBarComboBox& combo, const QString& text)
 {
     if (combo.isEditable()) {
-        if (combo.currentText() != text)
+        if (combo.currentText() != text) {
             combo.setEditText(text);
+            // A name longer than the box shows its beginning, not its end.
+            if (QLineEdit* edit = combo.lineEdit())
+                edit->setCursorPosition(0);
+        }
     } else {
         combo.setCurrentIndex(combo.findText(text));
     }
