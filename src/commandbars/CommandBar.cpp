@@ -273,8 +273,8 @@ void TCommandBar::RebuildOverflow(size_t startIndex, int32_t width, int32_t barI
     TCommandBar& bar = m_overflowForm->Bar();
     const bool vertical = VerticalBand();
     if (vertical)
-        width = ScaleToScreenDpi(VerticalOverflowWidth(static_cast<size_t>(std::clamp(barIndex, 0, 29)),
-                                                        Settings().SizeColumn()));
+        width = DefaultToolbarLength(static_cast<size_t>(std::clamp(barIndex, 0, 29)),
+                                     Settings().SizeColumn());
     bar.Rebuild(m_list, startIndex, width, UnlimitedRows, barIndex, 0);
     if (vertical) {
         const int32_t narrowed = bar.ControlsRight() + ToolbarButtonGap() + 1;

@@ -272,7 +272,7 @@ void Drop(const TCommandBarDragControlObject& drag)
     const bool changed =
         drag.FromPalette
             ? DropCommandOnToolbar(*settings, toolbar, drag.Place->ListIndex, drag.SourceCommand,
-                                   GetDefaultToolbarWidth(*settings, toolbar),
+                                   DefaultToolbarLength(toolbar, settings->SizeColumn()),
                                    GetToolbarMinWidth(toolbar))
             : MoveToolbarCommand(*settings, toolbar, drag.SourceListIndex, drag.Place->ListIndex);
     if (changed)

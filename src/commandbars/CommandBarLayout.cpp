@@ -1,36 +1,12 @@
 #include "commandbars/CommandBarLayout.h"
 
 #include <algorithm>
-#include <array>
 #include <limits>
 
 namespace {
 
 constexpr int32_t FirstColumn = 1;         // the x of a row's first entry (after the border)
-constexpr size_t SizeColumns = 6;          // Small/Normal/Large × normal/compact spacing
-constexpr size_t BarCount = 30;
 constexpr int32_t UnlimitedRowCount = std::numeric_limits<int32_t>::max();
-
-using TWidthRow = std::array<int32_t, SizeColumns>;
-
-constexpr TWidthRow WideBars { 138, 118, 153, 134, 171, 151 };    // File, Paragraph
-constexpr TWidthRow EditBar { 114, 98, 127, 111, 141, 125 };
-constexpr TWidthRow FontBars { 146, 126, 163, 143, 181, 161 };    // Font, Insert
-constexpr TWidthRow NarrowBars { 70, 60, 78, 68, 86, 76 };
-constexpr TWidthRow ToolsBar { 82, 70, 91, 79, 101, 89 };
-constexpr TWidthRow CustomBars { 125, 125, 150, 150, 180, 180 };
-constexpr TWidthRow SingleBars { 38, 32, 42, 36, 46, 40 };
-constexpr TWidthRow ListBars { 102, 88, 114, 100, 126, 112 };
-constexpr TWidthRow HelpBar { 50, 42, 55, 47, 61, 53 };
-constexpr TWidthRow DocumentBar { 270, 270, 270, 270, 270, 270 };
-
-constexpr std::array<const TWidthRow*, BarCount> OverflowWidths {
-    &WideBars,   &EditBar,    &FontBars,   &WideBars,   &FontBars,   &NarrowBars,
-    &ToolsBar,   &CustomBars, &CustomBars, &CustomBars, &SingleBars, &NarrowBars,
-    &NarrowBars, &NarrowBars, &SingleBars, &ListBars,   &ListBars,   &ListBars,
-    &NarrowBars, &ListBars,   &NarrowBars, &SingleBars, &NarrowBars, &NarrowBars,
-    &NarrowBars, &SingleBars, &SingleBars, &SingleBars, &HelpBar,    &DocumentBar,
-};
 
 struct TEntrySize
 {
@@ -125,9 +101,3 @@ int32_t CommandBarHeight(const TToolbarMetrics& m, bool isOverflowBar, bool vert
     return (topMargin ? m.ButtonGap + 1 : 0) + rows * (m.ButtonSize + m.ButtonGap) + (rows > 0 ? 1 : 0);
 }
 
-int32_t VerticalOverflowWidth(size_t barIndex, size_t sizeColumn)
-{
-    if (barIndex >= BarCount)
-        return 0;
-    return (*OverflowWidths[barIndex])[std::min(sizeColumn, SizeColumns - 1)];
-}

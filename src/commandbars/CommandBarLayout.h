@@ -83,7 +83,3 @@ TBarLayout LayOutCommandBar(const TBarLayoutInput& input);
 // take the rows they used, the others the rows they are allowed.
 int32_t CommandBarHeight(const TToolbarMetrics& metrics, bool isOverflowBar, bool vertical,
                          int32_t maximumRows, int32_t rowCount);
-
-// The width of a bar's overflow window when the toolbars stand at the left or right, at
-// 96 dots per inch, by the settings' size column (ButtonSize × 2 + CompactSpacing).
-int32_t VerticalOverflowWidth(size_t barIndex, size_t sizeColumn);

@@ -141,6 +141,11 @@ public:
     std::vector<TControlWidthRecord> ControlWidths;
 };
 
+// The default length of a toolbar in the band, by the size column (ButtonSize × 2 +
+// CompactSpacing), scaled to the screen; also the width of its overflow window when the
+// toolbars stand at the left or right. 0 for an index outside the band.
+int32_t DefaultToolbarLength(size_t toolbarIndex, size_t sizeColumn);
+
 // Widths on a given settings object, in pixels.
 int32_t GetDefaultToolbarWidth(const TToolbarSettings& settings, size_t toolbarIndex);
 // The width of one of the five value combos on the toolbar.

@@ -125,7 +125,15 @@ int32_t GetDefaultToolbarWidth(const TToolbarSettings& settings, size_t toolbarI
                ClassicToolbarGaps * ToolbarButtonGap() + ToolbarBorderWidth;
     if (toolbarIndex >= ToolbarCount)
         return MinimumToolbarLength();
-    return ScaleToScreenDpi((*DefaultLengths[toolbarIndex])[settings.SizeColumn()]);
+    return DefaultToolbarLength(toolbarIndex, settings.SizeColumn());
+}
+
+int32_t DefaultToolbarLength(size_t toolbarIndex, size_t sizeColumn)
+{
+    if (toolbarIndex >= ToolbarCount)
+        return 0;
+    const TSizeRow& row = *DefaultLengths[toolbarIndex];
+    return ScaleToScreenDpi(row[std::min(sizeColumn, row.size() - 1)]);
 }
 
 int32_t GetToolbarControlWidth(const TToolbarSettings& settings, size_t toolbarIndex,

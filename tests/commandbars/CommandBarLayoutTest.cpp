@@ -177,13 +177,3 @@ TEST(CommandBarLayoutTest, BarHeight)
             << c.Overflow << c.Vertical << " rows " << c.RowCount;
 }
 
-TEST(CommandBarLayoutTest, VerticalOverflowWidths)
-{
-    EXPECT_EQ(VerticalOverflowWidth(0, 0), 138);
-    EXPECT_EQ(VerticalOverflowWidth(3, 5), 151);
-    EXPECT_EQ(VerticalOverflowWidth(7, 2), 150);
-    EXPECT_EQ(VerticalOverflowWidth(28, 3), 47);
-    EXPECT_EQ(VerticalOverflowWidth(29, 4), 270);
-    EXPECT_EQ(VerticalOverflowWidth(19, 1), 88);
-    EXPECT_EQ(VerticalOverflowWidth(30, 0), 0);
-}

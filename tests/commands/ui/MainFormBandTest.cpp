@@ -119,8 +119,9 @@ TEST_F(MainFormBandTest, TheTableBarFollowsTheCaret)
     // The new context bar comes into view: a band that must scroll scrolls to its end,
     // showing as many bars before it as fit.
     EXPECT_TRUE(band.Bars[19]->isVisible());
-    if (band.Scrolling)
+    if (band.Scrolling) {
         EXPECT_GT(band.ScrollFirst, 0);
+    }
 
     PlaceCaret(doc, 0, 1);
     Refresh();
