@@ -19,7 +19,8 @@ int32_t FirstVisible(uint32_t mask)
 
 // The first bar to show so that the shown bars fill the room: from the wanted first bar,
 // step back over earlier bars while they still fit completely.
-int32_t FirstScrolledBar(const TBandArrangeInput& in, int32_t scrollFirst, int32_t avail, int32_t& h)
+int32_t FirstScrolledBar(const TBandArrangeInput& in, int32_t scrollFirst, int32_t avail,
+                         int32_t& h)
 {
     while (scrollFirst > 0 && !IsVisible(in.VisibleBars, scrollFirst))
         --scrollFirst;
@@ -93,8 +94,8 @@ TBandArrangement ArrangeBand(const TBandArrangeInput& in)
     for (int32_t j = 0; j < BandBarCount; ++j) {
         TBandSlot& slot = out.Bars[j];
         slot.GripOnLeft = in.Vertical ? in.RightAligned
-                                      : !out.Scrolling && j == DocumentBarIndex
-                                            && IsVisible(in.VisibleBars, HelpBarIndex);
+                                      : !out.Scrolling && j == DocumentBarIndex &&
+                                            IsVisible(in.VisibleBars, HelpBarIndex);
         if (!IsVisible(in.VisibleBars, j) || j < out.ScrollFirst || full)
             continue;
         const int32_t len = std::min(in.Lengths[j], avail);

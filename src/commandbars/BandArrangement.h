@@ -13,13 +13,13 @@ inline constexpr int32_t DocumentBarIndex = 29;
 
 struct TBandArrangeInput
 {
-    uint32_t VisibleBars { 0 };              // bits 0 to 29
+    uint32_t VisibleBars { 0 };                   // bits 0 to 29
     std::array<int32_t, BandBarCount> Lengths {}; // along the band
     int32_t BandLength { 0 };  // width of a horizontal band, height of a vertical one
     int32_t BandBreadth { 0 }; // the other side
     bool Vertical { false };
     bool RightAligned { false }; // a vertical band at the right edge
-    int32_t Inset { 0 };       // kept free at both ends
+    int32_t Inset { 0 };         // kept free at both ends
     int32_t ScrollFirst { 0 };
     int32_t ScrollButtonSize { 0 }; // square
 };

@@ -12,14 +12,18 @@ constexpr int32_t StripePeriod = 4;
 constexpr int32_t StripeWidth = 2;
 constexpr int32_t ChannelSum = 765; // 3 × 255
 
-constexpr std::array<int32_t, 3> CheckedEnabled { CheckedTintRed, CheckedTintGreen, CheckedTintBlue };
+constexpr std::array<int32_t, 3> CheckedEnabled { CheckedTintRed, CheckedTintGreen,
+                                                  CheckedTintBlue };
 constexpr std::array<int32_t, 3> CheckedDisabled { 180, 200, 222 };
 
 constexpr uint32_t CaptureFrame = 0x8B0000;
 constexpr uint32_t HotFrame = 0xFF8080;
 constexpr uint32_t GreyFrame = 0xB0B0B0;
 
-int32_t Channel(uint32_t argb, int32_t shift) { return static_cast<int32_t>(argb >> shift & 0xFF); }
+int32_t Channel(uint32_t argb, int32_t shift)
+{
+    return static_cast<int32_t>(argb >> shift & 0xFF);
+}
 
 } // namespace
 
@@ -31,8 +35,8 @@ bool InDiagonalStripe(int32_t row, int32_t column)
 uint32_t TintButtonPixel(uint32_t argb, int32_t row, int32_t column, const TButtonTint& tint)
 {
     std::array<int32_t, 3> ch { Channel(argb, 16), Channel(argb, 8), Channel(argb, 0) };
-    const int32_t c = MaxBrightness - std::min<int32_t>(tint.IconBrightness, MaxBrightness)
-                      + (tint.EnabledLook ? 0 : DisabledLightening);
+    const int32_t c = MaxBrightness - std::min<int32_t>(tint.IconBrightness, MaxBrightness) +
+                      (tint.EnabledLook ? 0 : DisabledLightening);
     for (int32_t& v : ch)
         v += c * (255 - v) / LighteningScale;
     if (tint.State == 1 || (tint.State == 2 && InDiagonalStripe(row, column))) {
@@ -51,9 +55,11 @@ uint32_t TintButtonPixel(uint32_t argb, int32_t row, int32_t column, const TButt
             v = tint.Captured ? std::max(0, v - (255 - v) / 2) : std::min(255, v * 10 / 9);
     const std::array<int32_t, 3> back { tint.BackRed, tint.BackGreen, tint.BackBlue };
     for (size_t i = 0; i < ch.size(); ++i)
-        ch[i] = std::clamp(static_cast<int32_t>(s * static_cast<float>(back[i]) + (1 - s) * static_cast<float>(ch[i])), 0, 255);
-    return (argb & 0xFF000000u) | static_cast<uint32_t>(ch[0]) << 16 | static_cast<uint32_t>(ch[1]) << 8
-           | static_cast<uint32_t>(ch[2]);
+        ch[i] = std::clamp(static_cast<int32_t>(s * static_cast<float>(back[i]) +
+                                                (1 - s) * static_cast<float>(ch[i])),
+                           0, 255);
+    return (argb & 0xFF000000u) | static_cast<uint32_t>(ch[0]) << 16 |
+           static_cast<uint32_t>(ch[1]) << 8 | static_cast<uint32_t>(ch[2]);
 }
 
 void TintButtonPixels(std::span<uint32_t> pixels, int32_t width, int32_t height, int32_t stride,
@@ -61,7 +67,8 @@ void TintButtonPixels(std::span<uint32_t> pixels, int32_t width, int32_t height,
 {
     for (int32_t y = 0; y < height; ++y)
         for (int32_t x = 0; x < width; ++x) {
-            const size_t at = static_cast<size_t>(y) * static_cast<size_t>(stride) + static_cast<size_t>(x);
+            const size_t at =
+                static_cast<size_t>(y) * static_cast<size_t>(stride) + static_cast<size_t>(x);
             if (at < pixels.size())
                 pixels[at] = TintButtonPixel(pixels[at], y, x, tint);
         }

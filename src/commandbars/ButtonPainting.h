@@ -17,10 +17,10 @@ struct TButtonTint
 {
     uint8_t IconBrightness { 1 }; // 0 to 4
     bool EnabledLook { true };
-    uint8_t State { 0 };          // 0 up, 1 down, 2 mixed
+    uint8_t State { 0 }; // 0 up, 1 down, 2 mixed
     bool Framed { true };
     bool Hot { false };
-    bool Captured { false };      // the button holds the mouse capture
+    bool Captured { false }; // the button holds the mouse capture
     float BlendFactor { 0 };
     uint8_t BackRed { 255 };
     uint8_t BackGreen { 255 };
@@ -47,8 +47,8 @@ struct TButtonFrameInput
     bool AnyCapture { false };            // some control holds the mouse capture
     bool FormatBrushFrame { false };      // the red Format Brush frame was drawn
     bool GrayFrame { false };
-    uint32_t BackColor { 0xFFFFFF };      // the toolbar's, 0x00BBGGRR
-    bool HoldsCapture { false };          // the button itself holds the capture
+    uint32_t BackColor { 0xFFFFFF }; // the toolbar's, 0x00BBGGRR
+    bool HoldsCapture { false };     // the button itself holds the capture
 };
 
 struct TButtonFrame

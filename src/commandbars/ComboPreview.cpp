@@ -18,12 +18,12 @@
 #include "platform/ColorRef.h"
 #include "platform/Locale.h"
 
+#include <string>
+
 #include <QFontMetrics>
 #include <QPainter>
 #include <QScreen>
 #include <QTimer>
-
-#include <string>
 
 namespace {
 
@@ -78,7 +78,8 @@ std::string SampleText()
     const TTextPosition caret = doc->Caret;
     const TTextSpan word = doc->WordAt(caret);
     const bool inside = word.Length > 0 && word.Start.Paragraph == caret.Paragraph &&
-                        word.Start.Offset < caret.Offset && caret.Offset < word.Start.Offset + word.Length;
+                        word.Start.Offset < caret.Offset &&
+                        caret.Offset < word.Start.Offset + word.Length;
     return inside ? WideToUtf8(TrimBlanks(doc->GetSpanTextW(word, 0))) : std::string();
 }
 
@@ -111,8 +112,9 @@ bool FitWindow(TComboBoxHint& preview, QSize wanted)
     QTimer::singleShot(0, &preview, [&preview, wanted] {
         const QWidget& combo = preview.Combo();
         const QRect screen = combo.screen() ? combo.screen()->geometry() : QRect();
-        const int32_t left = PreviewLeft(preview.x(), wanted.width(), combo.mapToGlobal(QPoint()).x(),
-                                         combo.width(), screen.left(), screen.width());
+        const int32_t left =
+            PreviewLeft(preview.x(), wanted.width(), combo.mapToGlobal(QPoint()).x(), combo.width(),
+                        screen.left(), screen.width());
         preview.setGeometry(left, preview.y(), wanted.width(), wanted.height());
     });
     return true;
@@ -128,8 +130,9 @@ void DrawComboItem(TComboBoxHint& preview, QPainter& painter, int32_t itemIndex)
     const TToolbarManager* manager = GetToolbarManager();
     const std::string entry = combo->itemText(itemIndex).toStdString();
     const TCharFormat format = PreviewFormat();
-    const int32_t currentSize =
-        format[TCharAttr::Size] == NotSet ? DefaultCharFormat()[TCharAttr::Size] : format[TCharAttr::Size];
+    const int32_t currentSize = format[TCharAttr::Size] == NotSet
+                                    ? DefaultCharFormat()[TCharAttr::Size]
+                                    : format[TCharAttr::Size];
     QFont font;
     std::string text;
     switch (combo->Tag) {
@@ -161,10 +164,12 @@ void DrawComboItem(TComboBoxHint& preview, QPainter& painter, int32_t itemIndex)
     const QRect screen = preview.screen() ? preview.screen()->geometry() : QRect();
     const int32_t room = screen.right() - preview.x() - PreviewPadding - PreviewPadding;
     text = FitPreviewText(text, room, [&metrics](std::string_view part) {
-        return metrics.horizontalAdvance(QString::fromUtf8(part.data(), static_cast<qsizetype>(part.size())));
+        return metrics.horizontalAdvance(
+            QString::fromUtf8(part.data(), static_cast<qsizetype>(part.size())));
     });
     const QString shown = QString::fromStdString(text);
-    const QSize wanted(metrics.horizontalAdvance(shown) + PreviewPadding, metrics.height() + PreviewPadding);
+    const QSize wanted(metrics.horizontalAdvance(shown) + PreviewPadding,
+                       metrics.height() + PreviewPadding);
     if (FitWindow(preview, wanted))
         return;
     painter.setFont(font);

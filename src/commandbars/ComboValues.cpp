@@ -64,8 +64,8 @@ TComboValue ReadZoomText(std::u16string_view text)
     return result;
 }
 
-TComboValue ReadFontSizeText(std::u16string_view text, char16_t decimalSeparator,
-                             TBrushTool brush, TSizeState size)
+TComboValue ReadFontSizeText(std::u16string_view text, char16_t decimalSeparator, TBrushTool brush,
+                             TSizeState size)
 {
     const std::u16string trimmed = TrimBlanks(text);
     if (trimmed.empty()) {

@@ -54,8 +54,14 @@ constexpr int32_t PackZoomValue(int32_t percent, uint8_t kind)
 {
     return (percent & 0xFFFF) | (int32_t { kind } << 16);
 }
-constexpr int32_t ZoomPercentOf(int32_t packed) { return packed & 0xFFFF; }
-constexpr uint8_t ZoomKindOf(int32_t packed) { return static_cast<uint8_t>(packed >> 16); }
+constexpr int32_t ZoomPercentOf(int32_t packed)
+{
+    return packed & 0xFFFF;
+}
+constexpr uint8_t ZoomKindOf(int32_t packed)
+{
+    return static_cast<uint8_t>(packed >> 16);
+}
 
 // A typed zoom: blanks and "%" signs are dropped from the end, leading blanks allowed;
 // Apply carries the packed percentage.
@@ -63,13 +69,21 @@ TComboValue ReadZoomText(std::u16string_view text);
 
 // Whether the Format Brush is the mouse tool, and whether the active document's current
 // size is mixed; an empty text means something different in each case.
-enum class TBrushTool : uint8_t { Off, On };
-enum class TSizeState : uint8_t { Single, Mixed };
+enum class TBrushTool : uint8_t
+{
+    Off,
+    On
+};
+enum class TSizeState : uint8_t
+{
+    Single,
+    Mixed
+};
 
 // A typed font size in points with at most one decimal ("," or "." or the locale's
 // separator marks it); Apply carries half points, rounded.
-TComboValue ReadFontSizeText(std::u16string_view text, char16_t decimalSeparator,
-                             TBrushTool brush, TSizeState size);
+TComboValue ReadFontSizeText(std::u16string_view text, char16_t decimalSeparator, TBrushTool brush,
+                             TSizeState size);
 
 // The range message of a combo: "The number must be between 10% and 500%." and the like.
 std::string ZoomRangeMessage();

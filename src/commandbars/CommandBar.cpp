@@ -13,14 +13,16 @@
 #include "commands/CommandManager.h"
 #include "commands/FormatBrush.h"
 #include "documents/DocDispatcher.h"
+#include "editing/Operation.h"
 #include "foundation/Options.h"
 #include "foundation/UiScale.h"
-#include "editing/Operation.h"
 #include "model/Doc.h"
 #include "model/FontManager.h"
 #include "model/Formats.h"
 #include "model/StyleList.h"
 #include "platform/ColorRef.h"
+
+#include <algorithm>
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -28,8 +30,6 @@
 #include <QMenuBar>
 #include <QPainter>
 #include <QTimerEvent>
-
-#include <algorithm>
 
 namespace {
 
@@ -49,7 +49,8 @@ constexpr uint32_t StripRed = 0x0000FF;
 const QColor BorderGrey(128, 128, 128);
 
 // The commands whose whole button drops the shared command menu.
-constexpr int32_t MenuCommands[] { 4040, 9235, 12150, 15049, 15640, 15670, 15810, 15940, 15950, 16170, 16180 };
+constexpr int32_t MenuCommands[] { 4040,  9235,  12150, 15049, 15640, 15670,
+                                   15810, 15940, 15950, 16170, 16180 };
 
 // Zoom list: the percentages, then the fitting modes in the upper 16 bits.
 constexpr int32_t ZoomPercents[] { 500, 250, 200, 150, 100, 75, 50, 25, 10 };
@@ -96,18 +97,25 @@ int32_t ImageIndexOf(int32_t command)
 TToolbarMenu DropDownPartMenu(int32_t command)
 {
     switch (command) {
-    case 702: return TToolbarMenu::FormatPalette;
-    case 12160: return TToolbarMenu::Underline;
-    case 12440: return TToolbarMenu::Language;
-    case 15600: return TToolbarMenu::Columns;
-    case 15900: return TToolbarMenu::QuickTables;
-    default: return TToolbarMenu::Shared;
+    case 702:
+        return TToolbarMenu::FormatPalette;
+    case 12160:
+        return TToolbarMenu::Underline;
+    case 12440:
+        return TToolbarMenu::Language;
+    case 15600:
+        return TToolbarMenu::Columns;
+    case 15900:
+        return TToolbarMenu::QuickTables;
+    default:
+        return TToolbarMenu::Shared;
     }
 }
 
 bool ShowsBanners(int32_t barIndex)
 {
-    return Settings().ShowBanners && !(barIndex == ClassicCustomBar && GetOptions().View.ToolbarStyle == 1);
+    return Settings().ShowBanners &&
+           !(barIndex == ClassicCustomBar && GetOptions().View.ToolbarStyle == 1);
 }
 
 // The zoom list for a view mode: the percentages, and the fitting modes print layout
@@ -128,8 +136,8 @@ void FillZoomItems(QComboBox& combo, int32_t viewMode)
 
 int32_t ZoomItemCount(int32_t viewMode)
 {
-    return static_cast<int32_t>(std::size(ZoomPercents)) + (viewMode == DraftView ? 1 : 0)
-           + (viewMode == PrintLayoutView ? 4 : 0);
+    return static_cast<int32_t>(std::size(ZoomPercents)) + (viewMode == DraftView ? 1 : 0) +
+           (viewMode == PrintLayoutView ? 4 : 0);
 }
 
 void SetComboText(TCommandBarComboBox& combo, const QString& text)
@@ -153,11 +161,12 @@ void FillStyleItems(QComboBox& combo, const TDoc* doc)
         return;
     }
     std::vector<TStyleName> names = doc->Styles->GetDisplayNames();
-    std::sort(names.begin(), names.end(), [](const TStyleName& a, const TStyleName& b) { return a.Name < b.Name; });
+    std::sort(names.begin(), names.end(),
+              [](const TStyleName& a, const TStyleName& b) { return a.Name < b.Name; });
     bool same = combo.count() == static_cast<int>(names.size());
     for (size_t i = 0; same && i < names.size(); ++i)
-        same = combo.itemText(static_cast<int>(i)) == QString::fromStdString(names[i].Name)
-               && combo.itemData(static_cast<int>(i)).toInt() == names[i].Index;
+        same = combo.itemText(static_cast<int>(i)) == QString::fromStdString(names[i].Name) &&
+               combo.itemData(static_cast<int>(i)).toInt() == names[i].Index;
     if (same)
         return;
     combo.clear();
@@ -168,7 +177,8 @@ void FillStyleItems(QComboBox& combo, const TDoc* doc)
 // A size in half points as the user reads it: 21 → "10.5".
 QString FontSizeText(int32_t halfPoints)
 {
-    return QString::number(halfPoints / 2) + (halfPoints % 2 != 0 ? QStringLiteral(".5") : QString());
+    return QString::number(halfPoints / 2) +
+           (halfPoints % 2 != 0 ? QStringLiteral(".5") : QString());
 }
 
 // The hint of Undo or Redo names the step it would take back or replay.
@@ -181,7 +191,8 @@ QString UndoHint(int32_t command, const std::string& hint, bool enabled)
     for (const std::unique_ptr<TOperation>& step : doc->History) {
         if (!step)
             continue;
-        const bool current = command == cmUndo ? doc->IsCurrentUndoStep(*step) : doc->IsCurrentRedoStep(*step);
+        const bool current =
+            command == cmUndo ? doc->IsCurrentUndoStep(*step) : doc->IsCurrentRedoStep(*step);
         if (current)
             return text + ' ' + UndoName(step->UndoName);
     }
@@ -226,9 +237,11 @@ std::vector<QWidget*> TCommandBar::Controls() const
 QWidget* TCommandBar::FindControl(int32_t command) const
 {
     for (QWidget* control : Controls()) {
-        if (auto* button = qobject_cast<TCommandBarButton*>(control); button && button->Tag == command)
+        if (auto* button = qobject_cast<TCommandBarButton*>(control);
+            button && button->Tag == command)
             return button->IsDropDownPart ? button->Partner : button;
-        if (auto* combo = qobject_cast<TCommandBarComboBox*>(control); combo && combo->Tag == command)
+        if (auto* combo = qobject_cast<TCommandBarComboBox*>(control);
+            combo && combo->Tag == command)
             return combo;
     }
     return nullptr;
@@ -311,8 +324,8 @@ void TCommandBar::Rebuild(std::span<const int32_t> list, size_t startIndex, int3
     const size_t toolbar = static_cast<size_t>(std::clamp(barIndex, 0, 29));
     in.ComboWidth = [&](int32_t command) {
         if (paletteMode)
-            return metrics.horizontalAdvance(QString::fromStdString(CommandHint(command, false))) + SystemScrollBarWidth()
-                   + ComboNameExtra;
+            return metrics.horizontalAdvance(QString::fromStdString(CommandHint(command, false))) +
+                   SystemScrollBarWidth() + ComboNameExtra;
         return GetToolbarControlWidth(Settings(), toolbar, command);
     };
     in.HasDropDownPart = [](int32_t command) { return HasDropDownPart(command); };
@@ -324,7 +337,8 @@ void TCommandBar::Rebuild(std::span<const int32_t> list, size_t startIndex, int3
                         paletteMode || (customizing && Customizable));
             continue;
         }
-        TCommandBarButton* button = CreateButton(placed.Command, placed.ListIndex, placed.Left, placed.Top);
+        TCommandBarButton* button =
+            CreateButton(placed.Command, placed.ListIndex, placed.Left, placed.Top);
         if (placed.Kind == TBarControlKind::RowBreak)
             button->setVisible(customizing);
         if (placed.DropDownPart)
@@ -337,10 +351,12 @@ void TCommandBar::Rebuild(std::span<const int32_t> list, size_t startIndex, int3
         RebuildOverflow(m_list.size(), width, barIndex);
     RowCount = layout.RowCount;
     if ((flags & rbKeepBounds) == 0)
-        setGeometry(x(), y(), width, CommandBarHeight(in.Metrics, IsOverflowBar, vertical, maximumRows, RowCount));
+        setGeometry(x(), y(), width,
+                    CommandBarHeight(in.Metrics, IsOverflowBar, vertical, maximumRows, RowCount));
 }
 
-TCommandBarButton* TCommandBar::CreateButton(int32_t command, size_t listIndex, int32_t left, int32_t top)
+TCommandBarButton* TCommandBar::CreateButton(int32_t command, size_t listIndex, int32_t left,
+                                             int32_t top)
 {
     auto* button = new TCommandBarButton(this);
     m_controls.emplace_back(button);
@@ -355,7 +371,8 @@ TCommandBarButton* TCommandBar::CreateButton(int32_t command, size_t listIndex, 
     button->Tag = command;
     button->ListIndex = static_cast<int32_t>(listIndex);
     button->ImageIndex = command == EntryEmptyPlace ? 0 : ImageIndexOf(command);
-    if (std::find(std::begin(MenuCommands), std::end(MenuCommands), command) != std::end(MenuCommands))
+    if (std::find(std::begin(MenuCommands), std::end(MenuCommands), command) !=
+        std::end(MenuCommands))
         button->DropDownMenu = TToolbarMenu::Shared;
     if (command != cmSeparator || Customizing())
         button->setToolTip(QString::fromStdString(CommandHint(command, !RichTooltips)));
@@ -372,7 +389,8 @@ void TCommandBar::CreateDropDownPart(TCommandBarButton& main)
 {
     auto* part = new TCommandBarButton(this);
     m_controls.emplace_back(part);
-    part->setGeometry(main.x() + ToolbarButtonSize(), main.y(), ToolbarDropDownWidth(), ToolbarButtonSize());
+    part->setGeometry(main.x() + ToolbarButtonSize(), main.y(), ToolbarDropDownWidth(),
+                      ToolbarButtonSize());
     part->HomeLeft = part->x();
     part->Tag = main.Tag;
     part->ListIndex = main.ListIndex;
@@ -388,8 +406,8 @@ void TCommandBar::CreateDropDownPart(TCommandBarButton& main)
     part->show();
 }
 
-void TCommandBar::CreateCombo(int32_t command, size_t listIndex, int32_t left, int32_t top, int32_t width,
-                              bool paletteMode)
+void TCommandBar::CreateCombo(int32_t command, size_t listIndex, int32_t left, int32_t top,
+                              int32_t width, bool paletteMode)
 {
     auto* combo = new TCommandBarComboBox(this);
     m_controls.emplace_back(combo);
@@ -413,7 +431,9 @@ void TCommandBar::CreateCombo(int32_t command, size_t listIndex, int32_t left, i
     } else {
         combo->setMaxVisibleItems(ComboMaxVisibleItems);
         combo->OnApply = [](TCommandBarComboBox& picked) { ApplyComboValue(picked); };
-        combo->OnKey = [](TCommandBarComboBox& typed, const QKeyEvent& key) { return ComboKeyPress(typed, key); };
+        combo->OnKey = [](TCommandBarComboBox& typed, const QKeyEvent& key) {
+            return ComboKeyPress(typed, key);
+        };
         FillStaticItems(*combo);
         if (command == vcStyle || command == vcFontName || command == vcFontSize)
             AttachComboPreview(*combo);
@@ -443,7 +463,9 @@ void TCommandBar::UpdateButton(TCommandBarButton& button, bool enabled)
         button.setToolTip(UndoHint(button.Tag, CommandHint(button.Tag, !RichTooltips), enabled));
     if (button.Tag == cmRowBreak) {
         button.setVisible(Customizing());
-        button.resize(std::max(0, std::min(ToolbarButtonSize(), width() - button.x() - RowBreakEdge)), button.height());
+        button.resize(
+            std::max(0, std::min(ToolbarButtonSize(), width() - button.x() - RowBreakEdge)),
+            button.height());
     }
 }
 
@@ -464,7 +486,8 @@ void TCommandBar::UpdateControls()
             continue;
         }
         auto* combo = qobject_cast<TCommandBarComboBox*>(control);
-        if (!combo || combo->hasFocus() || (combo->lineEdit() && combo->lineEdit()->hasFocus()) || combo->IsDropped())
+        if (!combo || combo->hasFocus() || (combo->lineEdit() && combo->lineEdit()->hasFocus()) ||
+            combo->IsDropped())
             continue;
         combo->setEnabled(enabled);
         if (customizing || !combo->OnApply)
@@ -477,13 +500,16 @@ void TCommandBar::UpdateControls()
         } else if (combo->Tag == vcStyle) {
             FillStyleItems(*combo, doc);
             const int32_t style = doc ? doc->CurrentParFormat[TParAttr::Style] : NotSet;
-            SetComboText(*combo, style == NotSet ? QString() : combo->itemText(combo->findData(style)));
+            SetComboText(*combo,
+                         style == NotSet ? QString() : combo->itemText(combo->findData(style)));
         } else if (combo->Tag == vcOutlineLevel) {
             const int32_t level = doc ? doc->CurrentParFormat[TParAttr::OutlineLevel] : NotSet;
             combo->setCurrentIndex(level == NotSet ? -1 : combo->findData(level));
         } else if (combo->Tag == vcFontName) {
             const int32_t font = doc ? doc->CurrentCharFormat[TCharAttr::Font] : NotSet;
-            SetComboText(*combo, font == NotSet ? QString() : QString::fromStdString(GetFontManager().GetFontRefName(font)));
+            SetComboText(*combo, font == NotSet ? QString()
+                                                : QString::fromStdString(
+                                                      GetFontManager().GetFontRefName(font)));
         } else if (combo->Tag == vcFontSize) {
             const int32_t size = doc ? doc->CurrentCharFormat[TCharAttr::Size] : NotSet;
             SetComboText(*combo, size == NotSet ? QString() : FontSizeText(size));
@@ -529,7 +555,8 @@ void TCommandBar::PaintCustomizationFrame(QPainter& painter, bool vertical)
     if (Borders & 1)
         painter.fillRect(1, 1, FrameStrip, h - 2, GripOnLeft ? red : blue);
     if (Borders & 2)
-        painter.fillRect(w - 1 - FrameStrip, 1, FrameStrip, h - 2, GripOnLeft || Tag == 28 ? blue : red);
+        painter.fillRect(w - 1 - FrameStrip, 1, FrameStrip, h - 2,
+                         GripOnLeft || Tag == 28 ? blue : red);
     if (Borders & 4)
         painter.fillRect(1, 1, w - 2, FrameStrip, blue);
     if (!(Expanded && HasOverflowControls()))
@@ -573,9 +600,11 @@ void TCommandBar::paintEvent(QPaintEvent*)
 
     if (IsFormatBrushOn() && !customizing) {
         for (QWidget* control : Controls())
-            if (auto* combo = qobject_cast<TCommandBarComboBox*>(control); combo && IsFormatBrushCommand(combo->Tag)) {
-                const QRect r = combo->geometry().adjusted(-FormatBrushComboFrame, -FormatBrushComboFrame,
-                                                           FormatBrushComboFrame, FormatBrushComboFrame);
+            if (auto* combo = qobject_cast<TCommandBarComboBox*>(control);
+                combo && IsFormatBrushCommand(combo->Tag)) {
+                const QRect r =
+                    combo->geometry().adjusted(-FormatBrushComboFrame, -FormatBrushComboFrame,
+                                               FormatBrushComboFrame, FormatBrushComboFrame);
                 painter.setPen(QPen(ColorRefToQColor(StripRed), FormatBrushComboFrame));
                 painter.drawRect(r.adjusted(1, 1, -1, -1));
             }

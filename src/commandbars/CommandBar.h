@@ -1,15 +1,15 @@
 #pragma once
 
-#include <QBasicTimer>
-#include <QImage>
-#include <QPointer>
-#include <QWidget>
-
 #include <cstdint>
 #include <functional>
 #include <limits>
 #include <span>
 #include <vector>
+
+#include <QBasicTimer>
+#include <QImage>
+#include <QPointer>
+#include <QWidget>
 
 class QPainter;
 class TCommandBarButton;

@@ -15,12 +15,12 @@
 #include "foundation/UiScale.h"
 #include "platform/ColorRef.h"
 
+#include <algorithm>
+
 #include <QApplication>
 #include <QPainter>
 #include <QRegion>
 #include <QStyle>
-
-#include <algorithm>
 
 namespace {
 
@@ -91,7 +91,8 @@ void TCommandBarBand::MoveHelpControls(int32_t extra)
             button->move(button->HomeLeft + extra, button->y());
 }
 
-QRect TCommandBarBand::PlaceBar(int32_t index, const TBandArrangement& arrangement, bool vertical, bool keepExpansion)
+QRect TCommandBarBand::PlaceBar(int32_t index, const TBandArrangement& arrangement, bool vertical,
+                                bool keepExpansion)
 {
     TCommandBar* bar = Bars[static_cast<size_t>(index)];
     if (!bar)
@@ -106,7 +107,8 @@ QRect TCommandBarBand::PlaceBar(int32_t index, const TBandArrangement& arrangeme
         return before;
     }
     QRect place = vertical ? QRect(0, slot.Position, bar->width(), bar->height())
-                           : QRect(slot.Position, 0, keepExpansion ? bar->width() : slot.Length, bar->height());
+                           : QRect(slot.Position, 0, keepExpansion ? bar->width() : slot.Length,
+                                   bar->height());
     bar->setGeometry(place);
     if (index == HelpBarIndex && !vertical)
         MoveHelpControls(arrangement.HelpExtra);
@@ -203,8 +205,9 @@ bool TCommandBarBand::ActivateCommandControl(int32_t command)
             combo->setFocus();
             combo->showPopup();
         } else if (auto* button = qobject_cast<TCommandBarButton*>(control)) {
-            const bool dropsMenu = std::find(std::begin(MenuHotKeyCommands), std::end(MenuHotKeyCommands), command)
-                                   != std::end(MenuHotKeyCommands);
+            const bool dropsMenu =
+                std::find(std::begin(MenuHotKeyCommands), std::end(MenuHotKeyCommands), command) !=
+                std::end(MenuHotKeyCommands);
             if (dropsMenu && button->DropDownMenu != TToolbarMenu::None) {
                 button->MouseInside = true;
                 SetOpenMenuButton(button);
@@ -228,7 +231,8 @@ bool TCommandBarBand::IsIdle() const
             continue;
         if (bar->Expanded)
             return false;
-        if (focus && (bar->isAncestorOf(focus) || (bar->OverflowBar() && bar->OverflowBar()->isAncestorOf(focus))))
+        if (focus && (bar->isAncestorOf(focus) ||
+                      (bar->OverflowBar() && bar->OverflowBar()->isAncestorOf(focus))))
             return false;
     }
     return true;
@@ -245,8 +249,12 @@ void TCommandBarBand::paintEvent(QPaintEvent*)
     painter.fillRect(rect(), ColorRefToQColor(ToolbarBackColor()));
     painter.fillRect(0, 0, width(), 1, EdgeGrey);
     switch (Align()) {
-    case LeftAligned: painter.fillRect(width() - 1, 0, 1, height(), EdgeGrey); break;
-    case RightAligned: painter.fillRect(0, 0, 1, height(), EdgeGrey); break;
+    case LeftAligned:
+        painter.fillRect(width() - 1, 0, 1, height(), EdgeGrey);
+        break;
+    case RightAligned:
+        painter.fillRect(0, 0, 1, height(), EdgeGrey);
+        break;
     default:
         if (DocumentEdgeLine)
             painter.fillRect(0, height() - 1, width(), 1, EdgeGrey);

@@ -1,10 +1,10 @@
 #pragma once
 
-#include <QWidget>
-
 #include <array>
 #include <cstdint>
 #include <functional>
+
+#include <QWidget>
 
 class QPainter;
 class TCommandBar;
@@ -57,7 +57,8 @@ private:
     // --- controls ---
     void PlaceScrollButtons(bool vertical, const TBandArrangement& arrangement);
     void MoveHelpControls(int32_t extra);
-    QRect PlaceBar(int32_t index, const TBandArrangement& arrangement, bool vertical, bool keepExpansion);
+    QRect PlaceBar(int32_t index, const TBandArrangement& arrangement, bool vertical,
+                   bool keepExpansion);
 
     std::array<TCommandBarButton*, 2> m_scrollButtons {};
 };

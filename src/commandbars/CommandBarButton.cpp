@@ -13,6 +13,8 @@
 #include "foundation/Options.h"
 #include "platform/ColorRef.h"
 
+#include <span>
+
 #include <QApplication>
 #include <QCursor>
 #include <QEvent>
@@ -22,8 +24,6 @@
 #include <QPointer>
 #include <QScreen>
 #include <QToolTip>
-
-#include <span>
 
 namespace {
 
@@ -55,14 +55,14 @@ bool Customizing()
 
 bool EnabledLook(const TCommandBarButton& button)
 {
-    return button.isEnabled()
-           || (Customizing() && button.Tag != cmBandScrollBack && button.Tag != cmBandScrollForward);
+    return button.isEnabled() ||
+           (Customizing() && button.Tag != cmBandScrollBack && button.Tag != cmBandScrollForward);
 }
 
 bool IsHot(const TCommandBarButton& button)
 {
-    return button.MouseInside && button.rect().contains(button.mapFromGlobal(QCursor::pos()))
-           && QGuiApplication::applicationState() == Qt::ApplicationActive;
+    return button.MouseInside && button.rect().contains(button.mapFromGlobal(QCursor::pos())) &&
+           QGuiApplication::applicationState() == Qt::ApplicationActive;
 }
 
 TButtonTint TintOf(const TCommandBarButton& button, bool hot)
@@ -85,8 +85,9 @@ TButtonTint TintOf(const TCommandBarButton& button, bool hot)
 
 void DrawPicture(TCommandBarButton& button, QPainter& painter, qreal dpr)
 {
-    const QRect imageRect((button.width() - button.ImageWidth) / 2, (button.height() - button.ImageHeight) / 2,
-                          button.ImageWidth, button.ImageHeight);
+    const QRect imageRect((button.width() - button.ImageWidth) / 2,
+                          (button.height() - button.ImageHeight) / 2, button.ImageWidth,
+                          button.ImageHeight);
     if (button.OnPaintImage) {
         button.OnPaintImage(painter, imageRect);
         return;
@@ -99,7 +100,8 @@ void DrawPicture(TCommandBarButton& button, QPainter& painter, qreal dpr)
 uint32_t CommandColor(int32_t command)
 {
     const TInternalOptions& options = GetOptions().Internal;
-    const auto value = static_cast<uint32_t>(command == cmHighlight ? options.HighlightColor : options.FontColor);
+    const auto value =
+        static_cast<uint32_t>(command == cmHighlight ? options.HighlightColor : options.FontColor);
     if (value == AutomaticColor)
         return command == cmHighlight ? AutomaticPageColor : AutomaticTextColor;
     return value;
@@ -110,14 +112,16 @@ void DrawColorBar(const TCommandBarButton& button, QPainter& painter, qreal dpr)
 {
     const int32_t size = ToolbarImageSize();
     const int32_t offset = (button.width() - button.ImageWidth) / 2;
-    const QRect bar(QPoint(offset + size * ColorBarLeft / ColorBarGrid, offset + size * ColorBarTop / ColorBarGrid),
+    const QRect bar(QPoint(offset + size * ColorBarLeft / ColorBarGrid,
+                           offset + size * ColorBarTop / ColorBarGrid),
                     QPoint(offset + MulDiv(ColorBarEnd, size, ColorBarGrid) - 1,
                            offset + MulDiv(ColorBarEnd, size, ColorBarGrid) - 1));
     const uint32_t color = CommandColor(button.Tag);
     if (color == NoColor) {
         // Stripes in device pixels so that they stay two pixels wide at any ratio.
-        const QRect device(QPoint(int(bar.left() * dpr), int(bar.top() * dpr)),
-                           QPoint(int((bar.right() + 1) * dpr) - 1, int((bar.bottom() + 1) * dpr) - 1));
+        const QRect device(
+            QPoint(int(bar.left() * dpr), int(bar.top() * dpr)),
+            QPoint(int((bar.right() + 1) * dpr) - 1, int((bar.bottom() + 1) * dpr) - 1));
         painter.save();
         painter.resetTransform();
         for (int32_t y = device.top(); y <= device.bottom(); ++y)
@@ -145,7 +149,8 @@ void DrawFrame(QPainter& painter, const QRect& rect, uint32_t color, int32_t wid
 
 bool ShowsFormatBrushFrame(const TCommandBarButton& button)
 {
-    return IsFormatBrushOn() && !Customizing() && !button.IsDropDownPart && IsFormatBrushCommand(button.Tag);
+    return IsFormatBrushOn() && !Customizing() && !button.IsDropDownPart &&
+           IsFormatBrushCommand(button.Tag);
 }
 
 } // namespace
@@ -187,12 +192,13 @@ void TCommandBarButton::paintEvent(QPaintEvent*)
     }
     const auto pixels = std::span(reinterpret_cast<uint32_t*>(image.bits()),
                                   static_cast<size_t>(image.sizeInBytes()) / sizeof(uint32_t));
-    TintButtonPixels(pixels, image.width(), image.height(), static_cast<int32_t>(image.bytesPerLine() / 4),
-                     TintOf(*this, hot));
+    TintButtonPixels(pixels, image.width(), image.height(),
+                     static_cast<int32_t>(image.bytesPerLine() / 4), TintOf(*this, hot));
 
     QPainter painter(&image);
     const bool enabledLook = EnabledLook(*this);
-    if ((Tag == cmHighlight || Tag == cmFontColor) && enabledLook && !IsDropDownPart && !Customizing())
+    if ((Tag == cmHighlight || Tag == cmFontColor) && enabledLook && !IsDropDownPart &&
+        !Customizing())
         DrawColorBar(*this, painter, dpr);
     const bool brushFrame = ShowsFormatBrushFrame(*this);
     if (brushFrame)
@@ -205,7 +211,8 @@ void TCommandBarButton::paintEvent(QPaintEvent*)
     frameInput.CapturedOrDragged = Pressed || grabber == this;
     frameInput.EnabledLook = enabledLook;
     frameInput.Hot = hot;
-    frameInput.AnyCapture = grabber != nullptr || Pressed || QApplication::mouseButtons() != Qt::NoButton;
+    frameInput.AnyCapture =
+        grabber != nullptr || Pressed || QApplication::mouseButtons() != Qt::NoButton;
     frameInput.FormatBrushFrame = brushFrame;
     frameInput.GrayFrame = GrayFrame;
     frameInput.BackColor = ToolbarBackColor();
@@ -273,7 +280,8 @@ void TCommandBarButton::mouseReleaseEvent(QMouseEvent* event)
         }
         return;
     }
-    if (TCommandBar* bar = Bar(); bar && inside && QGuiApplication::applicationState() == Qt::ApplicationActive)
+    if (TCommandBar* bar = Bar();
+        bar && inside && QGuiApplication::applicationState() == Qt::ApplicationActive)
         bar->NoteHover(this);
 }
 
@@ -288,7 +296,8 @@ bool TCommandBarButton::event(QEvent* event)
     // Beside the button at its top, or to its left where the screen ends.
     QPoint at = mapToGlobal(QPoint(width() + HintDistance, 0));
     if (const QScreen* screen = this->screen()) {
-        const int32_t hintWidth = QFontMetrics(QToolTip::font()).horizontalAdvance(toolTip()) + 2 * HintDistance;
+        const int32_t hintWidth =
+            QFontMetrics(QToolTip::font()).horizontalAdvance(toolTip()) + 2 * HintDistance;
         if (at.x() + hintWidth > screen->geometry().right())
             at = mapToGlobal(QPoint(-HintDistance - hintWidth, 0));
     }

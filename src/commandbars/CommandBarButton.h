@@ -1,9 +1,9 @@
 #pragma once
 
-#include <QWidget>
-
 #include <cstdint>
 #include <functional>
+
+#include <QWidget>
 
 class QPainter;
 class TCommandBar;

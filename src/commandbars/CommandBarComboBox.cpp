@@ -89,8 +89,8 @@ void TCommandBarComboBox::keyPressEvent(QKeyEvent* event)
 bool TCommandBarComboBox::eventFilter(QObject* watched, QEvent* event)
 {
     // The edit of an editable combo gets the keys first.
-    if (watched == lineEdit() && event->type() == QEvent::KeyPress && OnKey
-        && OnKey(*this, *static_cast<QKeyEvent*>(event)))
+    if (watched == lineEdit() && event->type() == QEvent::KeyPress && OnKey &&
+        OnKey(*this, *static_cast<QKeyEvent*>(event)))
         return true;
     return TAdvComboBox::eventFilter(watched, event);
 }

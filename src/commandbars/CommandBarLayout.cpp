@@ -5,13 +5,13 @@
 
 namespace {
 
-constexpr int32_t FirstColumn = 1;         // the x of a row's first entry (after the border)
+constexpr int32_t FirstColumn = 1; // the x of a row's first entry (after the border)
 constexpr int32_t UnlimitedRowCount = std::numeric_limits<int32_t>::max();
 
 struct TEntrySize
 {
     TBarControlKind Kind;
-    int32_t Width;     // the room the entry takes in the row, gaps included
+    int32_t Width; // the room the entry takes in the row, gaps included
     bool DropDown;
 };
 
@@ -20,27 +20,29 @@ TEntrySize MeasureEntry(const TBarLayoutInput& in, int32_t id)
     const TToolbarMetrics& m = in.Metrics;
     const int32_t gaps = 2 * m.ButtonGap;
     if (IsValueComboCommand(id))
-        return { TBarControlKind::ValueCombo, (in.ComboWidth ? in.ComboWidth(id) : 0) + gaps, false };
+        return { TBarControlKind::ValueCombo, (in.ComboWidth ? in.ComboWidth(id) : 0) + gaps,
+                 false };
     if (id == cmSeparator)
         return { TBarControlKind::Separator, m.DropDownWidth + gaps, false };
     const bool dropDown = !in.PaletteMode && in.HasDropDownPart && in.HasDropDownPart(id);
-    const TBarControlKind kind = id == cmRowBreak ? TBarControlKind::RowBreak : TBarControlKind::Button;
+    const TBarControlKind kind =
+        id == cmRowBreak ? TBarControlKind::RowBreak : TBarControlKind::Button;
     return { kind, m.ButtonSize + gaps + (dropDown ? m.DropDownWidth : 0), dropDown };
 }
 
 bool Fits(const TBarLayoutInput& in, int32_t id, int32_t x, int32_t w)
 {
     const bool keepsEverything = !in.CanExpand && !in.IsOverflowBar && in.MaximumRows == 1;
-    return x == FirstColumn || x + w < in.Width || keepsEverything
-           || (id == cmRowBreak && in.Customizable);
+    return x == FirstColumn || x + w < in.Width || keepsEverything ||
+           (id == cmRowBreak && in.Customizable);
 }
 
 } // namespace
 
 bool IsValueComboCommand(int32_t command)
 {
-    return command == vcZoom || command == vcStyle || command == vcOutlineLevel
-           || command == vcFontName || command == vcFontSize;
+    return command == vcZoom || command == vcStyle || command == vcOutlineLevel ||
+           command == vcFontName || command == vcFontSize;
 }
 
 TBarLayout LayOutCommandBar(const TBarLayoutInput& in)
@@ -70,8 +72,10 @@ TBarLayout LayOutCommandBar(const TBarLayoutInput& in)
         if (Fits(in, id, x, size.Width)) {
             if (id != EntryEmptyPlace) {
                 const int32_t top = firstTop + row * (m.ButtonSize + m.ButtonGap);
-                const int32_t width = size.Width - 2 * m.ButtonGap - (size.DropDown ? m.DropDownWidth : 0);
-                out.Controls.push_back({ size.Kind, id, i, x + m.ButtonGap, top, width, size.DropDown });
+                const int32_t width =
+                    size.Width - 2 * m.ButtonGap - (size.DropDown ? m.DropDownWidth : 0);
+                out.Controls.push_back(
+                    { size.Kind, id, i, x + m.ButtonGap, top, width, size.DropDown });
             }
             x += size.Width - m.ButtonGap;
             consumed = true;
@@ -98,6 +102,6 @@ int32_t CommandBarHeight(const TToolbarMetrics& m, bool isOverflowBar, bool vert
 {
     const int32_t rows = isOverflowBar || maximumRows == UnlimitedRowCount ? rowCount : maximumRows;
     const bool topMargin = !isOverflowBar || (vertical && rows > 0);
-    return (topMargin ? m.ButtonGap + 1 : 0) + rows * (m.ButtonSize + m.ButtonGap) + (rows > 0 ? 1 : 0);
+    return (topMargin ? m.ButtonGap + 1 : 0) + rows * (m.ButtonSize + m.ButtonGap) +
+           (rows > 0 ? 1 : 0);
 }
-

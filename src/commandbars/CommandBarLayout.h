@@ -43,7 +43,7 @@ struct TPlacedControl
     size_t ListIndex { 0 };
     int32_t Left { 0 };
     int32_t Top { 0 };
-    int32_t Width { 0 }; // of the control itself (a button's main part)
+    int32_t Width { 0 };         // of the control itself (a button's main part)
     bool DropDownPart { false }; // a drop-down part follows the main part
 
     friend bool operator==(const TPlacedControl&, const TPlacedControl&) = default;

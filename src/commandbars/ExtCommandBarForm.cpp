@@ -5,7 +5,8 @@
 #include <QEvent>
 
 TExtCommandBarForm::TExtCommandBarForm(TCommandBar& owner)
-    : QWidget(&owner, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus), m_owner(&owner)
+    : QWidget(&owner, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus),
+      m_owner(&owner)
 {
     setAttribute(Qt::WA_ShowWithoutActivating);
     m_bar = new TCommandBar(this);

@@ -13,7 +13,8 @@ namespace {
 class TPictureItem : public QWidget
 {
 public:
-    TPictureItem(std::function<void()> onClick, QSize size, TPaintMenuPicture paint, QWidget* parent)
+    TPictureItem(std::function<void()> onClick, QSize size, TPaintMenuPicture paint,
+                 QWidget* parent)
         : QWidget(parent), m_onClick(std::move(onClick)), m_paint(std::move(paint))
     {
         setAttribute(Qt::WA_Hover);

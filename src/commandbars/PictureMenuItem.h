@@ -14,7 +14,8 @@ struct TMenuNode;
 // Menu items that are pictures instead of captions (underline samples, column layouts,
 // table previews): the painter draws the whole item, highlight included; a click runs
 // the node's own click and closes the menu.
-using TPaintMenuPicture = std::function<void(QPainter& painter, const QRect& area, bool highlighted)>;
+using TPaintMenuPicture =
+    std::function<void(QPainter& painter, const QRect& area, bool highlighted)>;
 QWidgetAction* AddPictureMenuItem(QMenu& menu, const TMenuNode& node, QSize size,
                                   TPaintMenuPicture paint);
 

@@ -90,8 +90,9 @@ std::vector<uint32_t> RenderQuickTablePreview(const std::string& path, int32_t b
     TDocDispatcher& dispatcher = GetDocDispatcher();
     const bool rendering = dispatcher.Has(TDocDispatcher::ddRenderingPreview);
     dispatcher.SetFlag(TDocDispatcher::ddRenderingPreview, true);
-    const TScopeGuard restore(
-        [&dispatcher, rendering] { dispatcher.SetFlag(TDocDispatcher::ddRenderingPreview, rendering); });
+    const TScopeGuard restore([&dispatcher, rendering] {
+        dispatcher.SetFlag(TDocDispatcher::ddRenderingPreview, rendering);
+    });
     TServiceBitmap bitmap;
     try {
         TDocPreviewer previewer;

@@ -7,13 +7,13 @@
 #include "model/Colors.h"
 #include "model/Formats.h"
 
+#include <algorithm>
+
 #include <QCoreApplication>
 #include <QEvent>
 #include <QEventLoop>
 #include <QPointer>
 #include <QScreen>
-
-#include <algorithm>
 
 namespace {
 
@@ -62,7 +62,8 @@ QPoint PalettePosition(const QWidget& button, const QWidget& window)
     if (at.y() + window.height() > area.bottom() + 1)
         at.setY(button.mapToGlobal(QPoint(0, 0)).y() - window.height());
     const QRect whole = screen->geometry();
-    at.setX(std::clamp(at.x(), whole.left(), std::max(whole.left(), whole.right() + 1 - window.width())));
+    at.setX(std::clamp(at.x(), whole.left(),
+                       std::max(whole.left(), whole.right() + 1 - window.width())));
     return at;
 }
 
@@ -95,10 +96,11 @@ void PopupColorPalette(QWidget& button, int32_t command, TToolbarManager& manage
     PrepareColorPalette(palette, command, manager);
     window.SetOpenerControl(&button);
     QObject::disconnect(&palette, &TColorPal::colorSelected, nullptr, nullptr);
-    QObject::connect(&palette, &TColorPal::colorSelected, &window, [&window, &palette, &manager, command] {
-        window.hide();
-        manager.PickColor(command, static_cast<int32_t>(palette.SelectedColor));
-    });
+    QObject::connect(&palette, &TColorPal::colorSelected, &window,
+                     [&window, &palette, &manager, command] {
+                         window.hide();
+                         manager.PickColor(command, static_cast<int32_t>(palette.SelectedColor));
+                     });
     window.move(PalettePosition(button, window));
     QEventLoop loop;
     THideWatcher watcher(loop);

@@ -8,11 +8,10 @@
 
 namespace {
 
-constexpr std::array<int32_t, 28> DropDownCommands { 100,   120,   200,   300,   640,    850,
-                                                     1260,  3360,  3485,  3960,  3540,   3560,
-                                                     3580,  3600,  3620,  3740,  702,    704,
-                                                     705,   12440, 15600, 15900, 9320,   9321,
-                                                     9322,  12160, 100000, 101120 };
+constexpr std::array<int32_t, 28> DropDownCommands {
+    100,  120,  200, 300, 640, 850,   1260,  3360,  3485, 3960, 3540, 3560,  3580,   3600,
+    3620, 3740, 702, 704, 705, 12440, 15600, 15900, 9320, 9321, 9322, 12160, 100000, 101120
+};
 
 // Commands that show another command's picture: the Close commands of Print Preview, the
 // hyperlink history and the spotlight show "Close header/footer"; the Control Board's page

@@ -21,13 +21,13 @@
 #include "foundation/OptionsHolder.h"
 #include "foundation/SettingsStorage.h"
 #include "io/ClipLibrary.h"
+#include "layout/PageSetupPreview.h"
 #include "model/Doc.h"
 #include "model/EngineUtils.h"
 #include "model/FormatDescriptions.h"
 #include "model/Formats.h"
 #include "model/LangManager.h"
 #include "model/LayoutManager.h"
-#include "layout/PageSetupPreview.h"
 #include "model/SectionSettings.h"
 #include "platform/Locale.h"
 #include "platform/ServiceBitmap.h"
@@ -346,7 +346,8 @@ std::vector<uint32_t> TToolbarManager::ColumnPresetPreview(int32_t preset, int32
                           &target.Format);
     if (!bitmap.Bits())
         return {};
-    return { bitmap.Bits(), bitmap.Bits() + static_cast<size_t>(width) * static_cast<size_t>(height) };
+    return { bitmap.Bits(),
+             bitmap.Bits() + static_cast<size_t>(width) * static_cast<size_t>(height) };
 }
 
 double TToolbarManager::PageAspect() const
@@ -359,7 +360,8 @@ double TToolbarManager::PageAspect() const
     const TPageParams params = doc->GetPageParams();
     const int32_t pageWidth = params[TPageParams::ppWidth];
     const int32_t pageHeight = params[TPageParams::ppHeight];
-    return pageWidth > 0 && pageHeight > 0 ? static_cast<double>(pageWidth) / pageHeight : PortraitAspect;
+    return pageWidth > 0 && pageHeight > 0 ? static_cast<double>(pageWidth) / pageHeight
+                                           : PortraitAspect;
 }
 
 bool TToolbarManager::RefreshQuickTables(std::vector<TQuickTableFile> files)
@@ -375,7 +377,8 @@ void TToolbarManager::FillQuickTablesMenu(TMenuNode& menu)
     if (RefreshQuickTables(ListQuickTableFiles(GetClipLibraryFolder()))) {
         m_quickTablePreviews.clear();
         for (const TQuickTableFile& file : m_quickTables)
-            m_quickTablePreviews.push_back(RenderQuickTablePreview(file.Path, QuickTableBackground));
+            m_quickTablePreviews.push_back(
+                RenderQuickTablePreview(file.Path, QuickTableBackground));
     }
     if (m_quickTables.empty()) {
         TMenuNode empty;
@@ -427,7 +430,9 @@ int32_t TToolbarManager::CurrentPaletteColor(int32_t command) const
     case cmToolbarFontColor:
         return brush ? BrushFormat()[TCharAttr::Color] : GetOptions().Internal.FontColor;
     case cmToolbarUnderlineColor: {
-        const TCharFormat* format = brush ? &BrushFormat() : doc ? &doc->CurrentCharFormat : nullptr;
+        const TCharFormat* format = brush ? &BrushFormat()
+                                    : doc ? &doc->CurrentCharFormat
+                                          : nullptr;
         if (!format || (*format)[TCharAttr::Underline] == 0 ||
             (*format)[TCharAttr::UnderlineColor] == NotSet)
             return ColorAuto;
@@ -545,10 +550,10 @@ void TToolbarManager::ApplyTypedValue(int32_t command, std::string_view text,
     case FontSizeCombo: {
         const TDoc* doc = GetActiveDoc();
         const bool mixed = doc && doc->CurrentCharFormat[TCharAttr::Size] == NotSet;
-        const TComboValue value = ReadFontSizeText(
-            Utf8ToWide(text), GetUserDecimalSeparator(),
-            IsFormatBrushOn() ? TBrushTool::On : TBrushTool::Off,
-            mixed ? TSizeState::Mixed : TSizeState::Single);
+        const TComboValue value =
+            ReadFontSizeText(Utf8ToWide(text), GetUserDecimalSeparator(),
+                             IsFormatBrushOn() ? TBrushTool::On : TBrushTool::Off,
+                             mixed ? TSizeState::Mixed : TSizeState::Single);
         if (!ShouldApply(value, FontSizeRangeMessage()))
             return;
         param.Value = value.Value;

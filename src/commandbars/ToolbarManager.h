@@ -75,7 +75,10 @@ public:
     const std::vector<TQuickTableFile>& QuickTableFiles() const { return m_quickTables; }
     // The preview of each listed table file (empty for one that could not be rendered),
     // drawn on this background (0x00BBGGRR) when the list changes.
-    const std::vector<std::vector<uint32_t>>& QuickTablePreviews() const { return m_quickTablePreviews; }
+    const std::vector<std::vector<uint32_t>>& QuickTablePreviews() const
+    {
+        return m_quickTablePreviews;
+    }
     int32_t QuickTableBackground { 0xFFFFFF };
 
     // The column preset's picture for the columns menu: the active document's page with the

@@ -50,9 +50,9 @@ constexpr std::array<TResourceMenu, 23> ResourceMenus { {
 constexpr TResourceMenu WebMenu { 101120, "WEB" };
 
 constexpr std::array<int32_t, 9> SpecialMenus {
-    cmToolbarFormatBrush,    cmToolbarHighlight, cmToolbarFontColor,
+    cmToolbarFormatBrush,    cmToolbarHighlight,   cmToolbarFontColor,
     cmToolbarUnderlineColor, cmToolbarCellShading, cmToolbarUnderline,
-    cmToolbarLanguage,       cmToolbarColumns,   cmToolbarQuickTables,
+    cmToolbarLanguage,       cmToolbarColumns,     cmToolbarQuickTables,
 };
 
 TMenuNode MakeItem(std::string caption, int32_t tag)
@@ -95,8 +95,8 @@ void BreakMenuColumns(std::span<TMenuNode> items, int32_t rowsPerColumn)
     const int32_t columns = MenuColumnCount(items.size(), rowsPerColumn);
     if (columns <= 1)
         return;
-    const size_t perColumn = (items.size() + static_cast<size_t>(columns) - 1) /
-                             static_cast<size_t>(columns);
+    const size_t perColumn =
+        (items.size() + static_cast<size_t>(columns) - 1) / static_cast<size_t>(columns);
     for (size_t i = 0; i < items.size(); ++i)
         items[i].BreakColumn = i > 0 && i % perColumn == 0;
 }
@@ -126,8 +126,9 @@ std::string_view ToolbarMenuResource(int32_t command)
 {
     if (command == WebMenu.Command)
         return WebMenu.Resource;
-    const auto found = std::find_if(ResourceMenus.begin(), ResourceMenus.end(),
-                                    [command](const TResourceMenu& m) { return m.Command == command; });
+    const auto found =
+        std::find_if(ResourceMenus.begin(), ResourceMenus.end(),
+                     [command](const TResourceMenu& m) { return m.Command == command; });
     return found == ResourceMenus.end() ? std::string_view() : found->Resource;
 }
 
@@ -150,8 +151,8 @@ void AddKeyboardLayoutPairs(TMenuNode& menu, std::span<const std::string> names,
         for (int32_t target = 0; target < count; ++target) {
             if (target == source)
                 continue;
-            const std::string caption = names[static_cast<size_t>(source)] + " >>> " +
-                                        names[static_cast<size_t>(target)];
+            const std::string caption =
+                names[static_cast<size_t>(source)] + " >>> " + names[static_cast<size_t>(target)];
             TMenuNode item = MakeItem(caption, target + LayoutPairSourceFactor * source);
             item.Checked = item.Tag == checkedTag;
             item.OnClick = onClick;
@@ -171,7 +172,8 @@ void AddDateTimeItems(TMenuNode& menu, std::span<const TDateTimeMenuEntry> entri
 {
     const size_t secondColumn = entries.size() / 2;
     for (size_t i = 0; i < entries.size(); ++i) {
-        TMenuNode item = MakeItem(entries[i].Caption, cmFirstDateTimeFormat + entries[i].FormatIndex);
+        TMenuNode item =
+            MakeItem(entries[i].Caption, cmFirstDateTimeFormat + entries[i].FormatIndex);
         item.Checked = entries[i].FormatIndex == defaultIndex;
         item.BreakColumn = columns == TDateTimeColumns::Two && i > 0 && i == secondColumn;
         menu.Children.push_back(std::move(item));

@@ -83,8 +83,14 @@ std::string_view ToolbarMenuResource(int32_t command);
 void AddKeyboardLayoutPairs(TMenuNode& menu, std::span<const std::string> names,
                             int32_t activeIndex, const TMenuClick& onClick);
 // The source and target layouts an item's Tag names.
-constexpr int32_t LayoutPairSource(int32_t tag) { return tag >> 8; }
-constexpr int32_t LayoutPairTarget(int32_t tag) { return tag & 0xFF; }
+constexpr int32_t LayoutPairSource(int32_t tag)
+{
+    return tag >> 8;
+}
+constexpr int32_t LayoutPairTarget(int32_t tag)
+{
+    return tag & 0xFF;
+}
 
 // One rendered date or time format.
 struct TDateTimeMenuEntry
@@ -92,7 +98,11 @@ struct TDateTimeMenuEntry
     std::string Caption;
     int32_t FormatIndex { 0 };
 };
-enum class TDateTimeColumns : uint8_t { One, Two };
+enum class TDateTimeColumns : uint8_t
+{
+    One,
+    Two
+};
 // One item per format, Tag = 4260 + its number, the default one checked; with two
 // columns the second begins at the middle item.
 void AddDateTimeItems(TMenuNode& menu, std::span<const TDateTimeMenuEntry> entries,
@@ -105,9 +115,8 @@ void AddClipboardHistory(TMenuNode& menu, std::span<const std::string> captions,
                          const TMenuClick& onClick);
 
 // --- Underline styles -----------------------------------------------------------------
-inline constexpr std::array<int32_t, 18> UnderlineMenuStyles { 0,  2,  1,  3,  6,  4,
-                                                               20, 7,  23, 39, 55, 9,
-                                                               25, 10, 26, 11, 27, 43 };
+inline constexpr std::array<int32_t, 18> UnderlineMenuStyles { 0,  2,  1, 3,  6,  4,  20, 7,  23,
+                                                               39, 55, 9, 25, 10, 26, 11, 27, 43 };
 // The 18 style items (Tag = the style); the current one checked.
 void AddUnderlineItems(TMenuNode& menu, int32_t currentStyle);
 

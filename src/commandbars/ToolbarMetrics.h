@@ -24,11 +24,26 @@ TToolbarMetrics ComputeToolbarMetrics(uint8_t spacing, uint8_t size, int32_t pix
 const TToolbarMetrics& ToolbarMetrics();
 void SetToolbarMetrics(const TToolbarMetrics& metrics);
 
-inline int32_t ToolbarImageSize() { return ToolbarMetrics().ImageSize; }
-inline int32_t ToolbarButtonSize() { return ToolbarMetrics().ButtonSize; }
-inline int32_t ToolbarButtonGap() { return ToolbarMetrics().ButtonGap; }
-inline int32_t ToolbarDropDownWidth() { return ToolbarMetrics().DropDownWidth; }
-inline int32_t ToolbarArrowWidth() { return ToolbarMetrics().ArrowWidth; }
+inline int32_t ToolbarImageSize()
+{
+    return ToolbarMetrics().ImageSize;
+}
+inline int32_t ToolbarButtonSize()
+{
+    return ToolbarMetrics().ButtonSize;
+}
+inline int32_t ToolbarButtonGap()
+{
+    return ToolbarMetrics().ButtonGap;
+}
+inline int32_t ToolbarDropDownWidth()
+{
+    return ToolbarMetrics().DropDownWidth;
+}
+inline int32_t ToolbarArrowWidth()
+{
+    return ToolbarMetrics().ArrowWidth;
+}
 
 // The colours bars and buttons paint with, from the background setting.
 struct TToolbarColors
@@ -42,8 +57,14 @@ struct TToolbarColors
 
 TToolbarColors ComputeToolbarColors(uint32_t backgroundColor);
 const TToolbarColors& ToolbarColors();
-inline uint32_t ToolbarBackColor() { return ToolbarColors().BackColor; }
-inline float ToolbarBlendFactor() { return ToolbarColors().BlendFactor; }
+inline uint32_t ToolbarBackColor()
+{
+    return ToolbarColors().BackColor;
+}
+inline float ToolbarBlendFactor()
+{
+    return ToolbarColors().BlendFactor;
+}
 // Derives the colours from the current settings' BackgroundColor; nothing while there is
 // no toolbar manager.
 void UpdateToolbarColors();

@@ -3,10 +3,10 @@
 #include "commandbars/ComboPreview.h"
 #include "commandbars/ComboPreviewLayout.h"
 #include "commandbars/ComboValues.h"
-#include "commandbars/PictureMenuItem.h"
-#include "commandbars/QuickTables.h"
 #include "commandbars/CommandBarButton.h"
 #include "commandbars/CommandBarComboBox.h"
+#include "commandbars/PictureMenuItem.h"
+#include "commandbars/QuickTables.h"
 #include "commandbars/ToolbarColorPalette.h"
 #include "commandbars/ToolbarImageStrip.h"
 #include "commandbars/ToolbarManager.h"
@@ -24,19 +24,19 @@
 #include "platform/ColorRef.h"
 #include "services/SoundManager.h"
 
-#include <QFontMetrics>
-#include <QImage>
-#include <QKeyEvent>
-#include <QPainter>
-#include <QMenu>
-#include <QPixmap>
-#include <QPointer>
-#include <QScreen>
-
 #include <algorithm>
 #include <optional>
 #include <span>
 #include <vector>
+
+#include <QFontMetrics>
+#include <QImage>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QPainter>
+#include <QPixmap>
+#include <QPointer>
+#include <QScreen>
 
 namespace {
 
@@ -64,7 +64,8 @@ void AppendToolbarItems(QMenu& menu, const TMenuNode& root)
         }
         ApplyMenuNodeStates(*item, node);
         if (node.ImageIndex >= 0)
-            item->setIcon(QPixmap::fromImage(ToolbarImage(node.ImageIndex, menu.devicePixelRatioF())));
+            item->setIcon(
+                QPixmap::fromImage(ToolbarImage(node.ImageIndex, menu.devicePixelRatioF())));
         if (!node.Children.empty()) {
             auto* submenu = new QMenu(&menu);
             AppendToolbarItems(*submenu, node);
@@ -97,7 +98,8 @@ constexpr int32_t ColumnCaptionSpare = 4;
 
 QImage PixelsImage(const std::vector<uint32_t>& pixels, int32_t width, int32_t height)
 {
-    if (width <= 0 || height <= 0 || pixels.size() != static_cast<size_t>(width) * static_cast<size_t>(height))
+    if (width <= 0 || height <= 0 ||
+        pixels.size() != static_cast<size_t>(width) * static_cast<size_t>(height))
         return {};
     QImage image(width, height, QImage::Format_RGB32);
     for (int32_t row = 0; row < height; ++row)
@@ -122,33 +124,40 @@ void AppendQuickTableItems(QMenu& menu, const TMenuNode& root, const TToolbarMan
     const auto isTable = [&](const TMenuNode& node) {
         return node.Enabled && node.Tag >= 0 && static_cast<size_t>(node.Tag) < tables;
     };
-    const size_t pictures = static_cast<size_t>(std::count_if(root.Children.begin(), root.Children.end(), isTable));
+    const size_t pictures =
+        static_cast<size_t>(std::count_if(root.Children.begin(), root.Children.end(), isTable));
     const std::span<const TMenuNode> items(root.Children);
     const QPalette colours = menu.palette();
     QFont bold = menu.font();
     bold.setBold(true);
     const std::vector<std::vector<uint32_t>>& previews = manager.QuickTablePreviews();
     AddPictureMenuColumns(
-        menu, items.first(pictures), QSize(ScaleToUiFont(QuickTableItemWidth), ScaleToUiFont(QuickTableItemHeight)),
+        menu, items.first(pictures),
+        QSize(ScaleToUiFont(QuickTableItemWidth), ScaleToUiFont(QuickTableItemHeight)),
         [&](const TMenuNode& node) -> TPaintMenuPicture {
             const auto index = static_cast<size_t>(node.Tag);
-            const QImage preview = index < previews.size()
-                                       ? PixelsImage(previews[index], QuickTablePreviewWidth, QuickTablePreviewHeight)
-                                       : QImage();
+            const QImage preview =
+                index < previews.size()
+                    ? PixelsImage(previews[index], QuickTablePreviewWidth, QuickTablePreviewHeight)
+                    : QImage();
             const QString caption = QString::fromStdString(node.Caption);
-            return [preview, caption, colours, bold](QPainter& painter, const QRect& area, bool highlighted) {
+            return [preview, caption, colours, bold](QPainter& painter, const QRect& area,
+                                                     bool highlighted) {
                 painter.fillRect(area, colours.base());
                 const QRect image(area.left() + ScaleToUiFont(TablePreviewLeft),
                                   area.top() + ScaleToUiFont(TablePreviewTop),
-                                  ScaleToUiFont(QuickTablePreviewWidth), ScaleToUiFont(QuickTablePreviewHeight));
+                                  ScaleToUiFont(QuickTablePreviewWidth),
+                                  ScaleToUiFont(QuickTablePreviewHeight));
                 if (!preview.isNull())
                     painter.drawImage(image, preview);
                 painter.setFont(bold);
                 painter.setPen(colours.text().color());
-                painter.drawText(QRect(area.left(), image.bottom(), area.width(), area.bottom() - image.bottom()),
+                painter.drawText(QRect(area.left(), image.bottom(), area.width(),
+                                       area.bottom() - image.bottom()),
                                  Qt::AlignCenter, caption);
                 const int32_t frame = ScaleToUiFont(TableFrameWidth);
-                const QColor frameColor = highlighted ? colours.highlight().color() : colours.mid().color();
+                const QColor frameColor =
+                    highlighted ? colours.highlight().color() : colours.mid().color();
                 painter.setPen(QPen(frameColor, frame));
                 painter.drawRect(image.adjusted(-frame / 2, -frame / 2, frame / 2, frame / 2));
                 painter.setPen(colours.mid().color());
@@ -174,20 +183,26 @@ void AppendColumnPresetItems(QMenu& menu, const TMenuNode& root, const TToolbarM
                                     ScaleToUiFont(ColumnCaptionSpare));
     const int32_t background = static_cast<int32_t>(QColorToColorRef(colours.base().color()));
     const QSize size(width, pageHeight + ScaleToUiFont(ColumnCaptionHeight));
-    AddPictureMenuColumns(menu, root.Children, size, [&](const TMenuNode& node) -> TPaintMenuPicture {
-        const QImage page = PixelsImage(manager.ColumnPresetPreview(node.Tag, pageWidth, pageHeight, background),
-                                        pageWidth, pageHeight);
-        const QString caption = QString::fromStdString(node.Caption);
-        return [page, caption, colours, bold, pageHeight](QPainter& painter, const QRect& area, bool highlighted) {
-            painter.fillRect(area, highlighted ? colours.highlight() : colours.base());
-            if (!page.isNull())
-                painter.drawImage(QPoint(area.left() + (area.width() - page.width()) / 2, area.top()), page);
-            painter.setFont(bold);
-            painter.setPen(highlighted ? colours.highlightedText().color() : colours.text().color());
-            painter.drawText(QRect(area.left(), area.top() + pageHeight, area.width(), area.height() - pageHeight),
-                             Qt::AlignCenter, caption);
-        };
-    });
+    AddPictureMenuColumns(
+        menu, root.Children, size, [&](const TMenuNode& node) -> TPaintMenuPicture {
+            const QImage page = PixelsImage(
+                manager.ColumnPresetPreview(node.Tag, pageWidth, pageHeight, background), pageWidth,
+                pageHeight);
+            const QString caption = QString::fromStdString(node.Caption);
+            return [page, caption, colours, bold, pageHeight](QPainter& painter, const QRect& area,
+                                                              bool highlighted) {
+                painter.fillRect(area, highlighted ? colours.highlight() : colours.base());
+                if (!page.isNull())
+                    painter.drawImage(
+                        QPoint(area.left() + (area.width() - page.width()) / 2, area.top()), page);
+                painter.setFont(bold);
+                painter.setPen(highlighted ? colours.highlightedText().color()
+                                           : colours.text().color());
+                painter.drawText(QRect(area.left(), area.top() + pageHeight, area.width(),
+                                       area.height() - pageHeight),
+                                 Qt::AlignCenter, caption);
+            };
+        });
 }
 
 // The value of the picked list item, while the text still shows that item.
@@ -242,7 +257,8 @@ void PopupToolbarMenu(TCommandBarButton& button)
         manager->MenuRoom = { area.bottom() + 1 - (top.y() + button.height()), top.y() - area.top(),
                               screen->geometry().width() };
     }
-    manager->QuickTableBackground = static_cast<int32_t>(QColorToColorRef(button.palette().base().color()));
+    manager->QuickTableBackground =
+        static_cast<int32_t>(QColorToColorRef(button.palette().base().color()));
     TMenuNode root;
     manager->FillCommandMenu(command, root);
     // A special menu whose pieces gave it nothing does not drop at all.

@@ -5,12 +5,12 @@
 #include "foundation/UiScale.h"
 #include "layout/Underlines.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include <QMenu>
 #include <QPainter>
 #include <QPainterPath>
-
-#include <algorithm>
-#include <cmath>
 
 namespace {
 
@@ -45,7 +45,8 @@ bool IsWaveStyle(int32_t style)
     return style == ukWave || style == ukHeavyWave || style == ukDoubleWave;
 }
 
-void DrawWave(QPainter& painter, int32_t left, int32_t right, qreal y, qreal pen, const QColor& color)
+void DrawWave(QPainter& painter, int32_t left, int32_t right, qreal y, qreal pen,
+              const QColor& color)
 {
     QPainterPath path;
     path.moveTo(left, y);
@@ -100,20 +101,21 @@ void AppendUnderlineItems(QMenu& menu, const TMenuNode& root)
     for (const TMenuNode& node : root.Children) {
         const int32_t style = node.Tag;
         const bool checked = node.Checked;
-        AddPictureMenuItem(menu, node, size,
-                           [style, checked, colours, margin](QPainter& painter, const QRect& area,
-                                                             bool highlighted) {
-            // The checked style is framed over a dotted fill, unless highlighted.
-            if (highlighted) {
-                painter.fillRect(area, colours.highlight());
-            } else if (checked) {
-                painter.fillRect(area, QBrush(colours.mid().color(), Qt::Dense4Pattern));
-                painter.setPen(colours.text().color());
-                painter.drawRect(area.adjusted(0, 0, -1, -1));
-            }
-            const QColor color =
-                highlighted ? colours.highlightedText().color() : colours.text().color();
-            DrawUnderlineSample(painter, area.adjusted(margin, 0, -margin, 0), style, color);
-        });
+        AddPictureMenuItem(
+            menu, node, size,
+            [style, checked, colours, margin](QPainter& painter, const QRect& area,
+                                              bool highlighted) {
+                // The checked style is framed over a dotted fill, unless highlighted.
+                if (highlighted) {
+                    painter.fillRect(area, colours.highlight());
+                } else if (checked) {
+                    painter.fillRect(area, QBrush(colours.mid().color(), Qt::Dense4Pattern));
+                    painter.setPen(colours.text().color());
+                    painter.drawRect(area.adjusted(0, 0, -1, -1));
+                }
+                const QColor color =
+                    highlighted ? colours.highlightedText().color() : colours.text().color();
+                DrawUnderlineSample(painter, area.adjusted(margin, 0, -margin, 0), style, color);
+            });
     }
 }

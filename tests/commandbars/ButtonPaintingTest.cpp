@@ -7,7 +7,8 @@
 namespace {
 
 constexpr uint32_t White = 0xFFFFFFFF;
-constexpr uint32_t CheckedBlue = 0xFF000000 | CheckedTintRed << 16 | CheckedTintGreen << 8 | CheckedTintBlue;
+constexpr uint32_t CheckedBlue =
+    0xFF000000 | CheckedTintRed << 16 | CheckedTintGreen << 8 | CheckedTintBlue;
 
 } // namespace
 
@@ -23,7 +24,8 @@ TEST(ButtonPaintingTest, CheckedAndMixedTintOnWhite)
     TintButtonPixels(pixels, 4, 4, 4, tint);
     for (int32_t y = 0; y < 4; ++y)
         for (int32_t x = 0; x < 4; ++x)
-            EXPECT_EQ(pixels[size_t(y * 4 + x)], (x + y) % 4 < 2 ? CheckedBlue : White) << x << "," << y;
+            EXPECT_EQ(pixels[size_t(y * 4 + x)], (x + y) % 4 < 2 ? CheckedBlue : White)
+                << x << "," << y;
 }
 
 TEST(ButtonPaintingTest, PixelTints)
@@ -68,12 +70,13 @@ TEST(ButtonPaintingTest, PixelTints)
         { "hot framed is plain", 0xFF969696, framedHot, 0xFF969696 },
         // White blends fully into the background with factor 1.
         { "blend white", White, blended, 0xFF0064C8 },
-        { "blend black stays", 0xFF000000, TButtonTint { .IconBrightness = 4, .BlendFactor = 1 }, 0xFF000000 },
+        { "blend black stays", 0xFF000000, TButtonTint { .IconBrightness = 4, .BlendFactor = 1 },
+          0xFF000000 },
         { "alpha kept", 0x00FFFFFF, TButtonTint {}, 0x00FFFFFF },
     };
     for (const TCase& c : cases)
-        EXPECT_EQ(TintButtonPixel(c.In, 0, 0, c.Tint), c.Out) << c.Name << std::hex << " got "
-                                                                << TintButtonPixel(c.In, 0, 0, c.Tint);
+        EXPECT_EQ(TintButtonPixel(c.In, 0, 0, c.Tint), c.Out)
+            << c.Name << std::hex << " got " << TintButtonPixel(c.In, 0, 0, c.Tint);
 }
 
 TEST(ButtonPaintingTest, FrameColour)
@@ -90,14 +93,23 @@ TEST(ButtonPaintingTest, FrameColour)
         { "idle", { .BackColor = back }, back, false },
         { "idle grey", { .GrayFrame = true, .BackColor = back }, 0xB0B0B0, false },
         { "hot", { .Hot = true, .BackColor = back }, 0xFF8080, false },
-        { "hot while another holds the capture", { .Hot = true, .AnyCapture = true, .BackColor = back }, back, false },
-        { "pressed", { .CapturedOrDragged = true, .Hot = true, .AnyCapture = true, .HoldsCapture = true }, 0x8B0000, true },
+        { "hot while another holds the capture",
+          { .Hot = true, .AnyCapture = true, .BackColor = back },
+          back,
+          false },
+        { "pressed",
+          { .CapturedOrDragged = true, .Hot = true, .AnyCapture = true, .HoldsCapture = true },
+          0x8B0000,
+          true },
         { "dragged elsewhere", { .CapturedOrDragged = true }, 0x8B0000, false },
         { "disabled hot", { .EnabledLook = false, .Hot = true, .BackColor = back }, back, false },
         { "drop-down window showing", { .DropDownWindowShowing = true }, 0xFF8080, false },
         { "format brush frame", { .FormatBrushFrame = true }, std::nullopt, false },
         { "format brush frame hot", { .Hot = true, .FormatBrushFrame = true }, 0xFF8080, false },
-        { "frameless", { .Framed = false, .CapturedOrDragged = true, .Hot = true, .HoldsCapture = true }, std::nullopt, false },
+        { "frameless",
+          { .Framed = false, .CapturedOrDragged = true, .Hot = true, .HoldsCapture = true },
+          std::nullopt,
+          false },
     };
     for (const TCase& c : cases) {
         const TButtonFrame frame = ChooseButtonFrame(c.In);

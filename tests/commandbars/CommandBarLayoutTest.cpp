@@ -15,7 +15,7 @@ constexpr int32_t cmUndo = 3840; // carries a drop-down part below
 
 // Normal buttons with normal spacing at 96 dpi.
 const TToolbarMetrics NormalMetrics { 24, 32, 4, 11, 9 };
-constexpr int32_t Step = 32 + 2 * 4;    // room of a plain button
+constexpr int32_t Step = 32 + 2 * 4; // room of a plain button
 constexpr int32_t RowHeight = 32 + 4;
 
 TBarLayoutInput Bar(const std::vector<int32_t>& list, int32_t width, int32_t rows)
@@ -45,7 +45,11 @@ TEST(CommandBarLayoutTest, EntryThatExactlyReachesTheLengthWrapsToTheNextRow)
 {
     // The first button leaves x at 1 + 36; the second then reaches 37 + 40 = 77.
     const std::vector<int32_t> list { cmOpen, cmSave };
-    struct TCase { int32_t Width; int32_t SecondTop; };
+    struct TCase
+    {
+        int32_t Width;
+        int32_t SecondTop;
+    };
     for (const TCase c : { TCase { 77, 5 + RowHeight }, TCase { 78, 5 } }) {
         const TBarLayout layout = LayOutCommandBar(Bar(list, c.Width, 2));
         ASSERT_EQ(layout.Controls.size(), 2u) << c.Width;
@@ -128,10 +132,12 @@ TEST(CommandBarLayoutTest, PaletteModeMakesNoDropDownPartsAndCombosAtTheirGivenW
 TEST(CommandBarLayoutTest, SpecialEntries)
 {
     // A separator is narrow, -1 leaves a gap, -2 starts a row, a row break ends one.
-    const std::vector<int32_t> list { cmOpen, cmSeparator, -1, cmSave, -2, cmBold, cmRowBreak, cmOpen };
+    const std::vector<int32_t> list { cmOpen, cmSeparator, -1,         cmSave,
+                                      -2,     cmBold,      cmRowBreak, cmOpen };
     TBarLayoutInput in = Bar(list, 1000, Unlimited);
     const TBarLayout layout = LayOutCommandBar(in);
-    ASSERT_EQ(Commands(layout), (std::vector<int32_t> { cmOpen, cmSeparator, cmSave, cmBold, cmRowBreak, cmOpen }));
+    ASSERT_EQ(Commands(layout),
+              (std::vector<int32_t> { cmOpen, cmSeparator, cmSave, cmBold, cmRowBreak, cmOpen }));
     EXPECT_EQ(layout.Controls[1].Kind, TBarControlKind::Separator);
     EXPECT_EQ(layout.Controls[1].Width, 11);
     EXPECT_EQ(layout.Controls[1].Left, 1 + Step);
@@ -163,9 +169,16 @@ TEST(CommandBarLayoutTest, RowBreakOnACustomizableBarAlwaysFitsAndEndsTheLastRow
 
 TEST(CommandBarLayoutTest, BarHeight)
 {
-    struct TCase { bool Overflow; bool Vertical; int32_t MaxRows; int32_t RowCount; int32_t Height; };
+    struct TCase
+    {
+        bool Overflow;
+        bool Vertical;
+        int32_t MaxRows;
+        int32_t RowCount;
+        int32_t Height;
+    };
     const TCase cases[] {
-        { false, false, 3, 1, 114 },          // a band bar is as high as its allowed rows
+        { false, false, 3, 1, 114 }, // a band bar is as high as its allowed rows
         { false, false, Unlimited, 2, 5 + 2 * RowHeight + 1 },
         { true, false, Unlimited, 2, 2 * RowHeight + 1 },
         { true, true, Unlimited, 2, 5 + 2 * RowHeight + 1 },
@@ -173,7 +186,7 @@ TEST(CommandBarLayoutTest, BarHeight)
         { true, true, Unlimited, 0, 0 },
     };
     for (const TCase& c : cases)
-        EXPECT_EQ(CommandBarHeight(NormalMetrics, c.Overflow, c.Vertical, c.MaxRows, c.RowCount), c.Height)
+        EXPECT_EQ(CommandBarHeight(NormalMetrics, c.Overflow, c.Vertical, c.MaxRows, c.RowCount),
+                  c.Height)
             << c.Overflow << c.Vertical << " rows " << c.RowCount;
 }
-

@@ -6,10 +6,10 @@
 #include "model/Formats.h"
 #include "model/Section.h"
 
-#include <gtest/gtest.h>
-
 #include <algorithm>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -29,8 +29,9 @@ protected:
 
     TMenuNode* ItemWithCaption(TMenuNode& menu, const std::string& caption)
     {
-        const auto found = std::find_if(menu.Children.begin(), menu.Children.end(),
-                                        [&caption](const TMenuNode& item) { return item.Caption == caption; });
+        const auto found =
+            std::find_if(menu.Children.begin(), menu.Children.end(),
+                         [&caption](const TMenuNode& item) { return item.Caption == caption; });
         return found == menu.Children.end() ? nullptr : &*found;
     }
 
@@ -92,5 +93,6 @@ TEST_F(ToolbarManagerDocumentTest, UnderlineFollowsTheDocument)
     // An underline colour over a caret without underline also underlines.
     doc.CurrentCharFormat[TCharAttr::Underline] = 0;
     m_manager.PickColor(12150, 0x0000FF);
-    EXPECT_EQ(m_ran, (std::vector<std::pair<int32_t, int32_t>> { { 212500, 0x0000FF }, { 212400, 1 } }));
+    EXPECT_EQ(m_ran,
+              (std::vector<std::pair<int32_t, int32_t>> { { 212500, 0x0000FF }, { 212400, 1 } }));
 }

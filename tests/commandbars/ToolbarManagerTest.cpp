@@ -1,7 +1,8 @@
+#include "commandbars/ToolbarManager.h"
+
 #include "commandbars/ComboPreviewLayout.h"
 #include "commandbars/ComboValues.h"
 #include "commandbars/QuickTables.h"
-#include "commandbars/ToolbarManager.h"
 #include "commandbars/ToolbarMenus.h"
 #include "commands/MainFormServices.h"
 #include "foundation/MenuNode.h"
@@ -11,12 +12,12 @@
 #include "model/Section.h"
 #include "support/RecordedMessages.h"
 
-#include <gtest/gtest.h>
-
 #include <algorithm>
 #include <optional>
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -101,10 +102,10 @@ TEST(ComboValues, ZoomTextsAreTrimmedAndChecked)
         std::u16string_view Text;
         TComboValue Expected;
     } cases[] {
-        { u" 150 %", Apply(150) },  { u"150%%  ", Apply(150) }, { u"10", Apply(10) },
-        { u"500", Apply(500) },     { u"5", OutOfRange },       { u"501", OutOfRange },
-        { u"-150", OutOfRange },    { u"abc", Invalid },        { u"", Invalid },
-        { u"%", Invalid },          { u"1 50", Invalid },       { u"150 x", Invalid },
+        { u" 150 %", Apply(150) },   { u"150%%  ", Apply(150) }, { u"10", Apply(10) },
+        { u"500", Apply(500) },      { u"5", OutOfRange },       { u"501", OutOfRange },
+        { u"-150", OutOfRange },     { u"abc", Invalid },        { u"", Invalid },
+        { u"%", Invalid },           { u"1 50", Invalid },       { u"150 x", Invalid },
         { u"99999999999", Invalid },
     };
     for (const auto& c : cases)
@@ -244,7 +245,8 @@ TEST_F(ToolbarManagerTest, UnderlineMenuChecksTheCurrentStyleAndRunsIt)
     TMenuNode menu;
     m_manager.FillCommandMenu(12160, menu);
     ASSERT_EQ(menu.Children.size(), 18u);
-    EXPECT_EQ(TagsOf(menu), std::vector<int32_t>(UnderlineMenuStyles.begin(), UnderlineMenuStyles.end()));
+    EXPECT_EQ(TagsOf(menu),
+              std::vector<int32_t>(UnderlineMenuStyles.begin(), UnderlineMenuStyles.end()));
     // Without a document the current style is none, the first item.
     EXPECT_TRUE(menu.Children[0].Checked);
     EXPECT_EQ(std::count_if(menu.Children.begin(), menu.Children.end(),
@@ -362,11 +364,10 @@ TEST(ToolbarMenus, MenuColumnArithmetic)
     {
         int32_t Below, Above, ItemHeight, Rows;
     } rows[] {
-        { 1000, 0, 50, 12 }, // at most twelve rows
-        { 306, 0, 50, 6 },   // six pixels stay free
-        { 305, 0, 50, 5 },
-        { 100, 406, 50, 8 }, // the larger room counts
-        { 10, 20, 200, 1 },  // at least one row
+        { 1000, 0, 50, 12 },                      // at most twelve rows
+        { 306, 0, 50, 6 },                        // six pixels stay free
+        { 305, 0, 50, 5 },   { 100, 406, 50, 8 }, // the larger room counts
+        { 10, 20, 200, 1 },                       // at least one row
         { -50, -50, 50, 1 },
     };
     for (const auto& r : rows)
@@ -379,12 +380,9 @@ TEST(ToolbarMenus, MenuColumnArithmetic)
         int32_t RowsPerColumn;
         std::vector<size_t> Starts;
     } columns[] {
-        { 12, 12, {} },
-        { 13, 12, { 7 } },        // two columns of seven and six
-        { 25, 12, { 9, 18 } },    // three columns of nine, nine and seven
-        { 30, 12, { 10, 20 } },
-        { 5, 1, { 1, 2, 3, 4 } },
-        { 0, 12, {} },
+        { 12, 12, {} },         { 13, 12, { 7 } }, // two columns of seven and six
+        { 25, 12, { 9, 18 } },                     // three columns of nine, nine and seven
+        { 30, 12, { 10, 20 } }, { 5, 1, { 1, 2, 3, 4 } }, { 0, 12, {} },
     };
     for (const auto& c : columns) {
         TMenuNode menu;
@@ -481,7 +479,7 @@ TEST(ComboPreviewLayout, SizesAndPlacement)
     {
         int32_t Left, Width, ComboLeft, ComboWidth, Expected;
     } cases[] {
-        { 300, 200, 100, 100, 300 },   // fits right of the list
+        { 300, 200, 100, 100, 300 },    // fits right of the list
         { 1800, 200, 1700, 100, 1500 }, // past the right edge, combo on the right half
         { 800, 200, 850, 100, 650 },    // starts left of the combo: ends at its left edge
         { 1800, 300, 400, 100, 1800 },  // past the edge but the combo is on the left half

@@ -2,8 +2,8 @@
 # Editing with the mouse as a user meets it, under a virtual X server (run by xvfb-run): in
 # a document of two lines, a word of the first is double-clicked and dragged to the end of
 # the second; the document is saved with Ctrl+S and then holds the word on the second line
-# only. The words are found on the screen by their colours: the dragged word red, the
-# second line blue.
+# only. The words are found on the screen by their colours: the dragged word magenta (a
+# colour no toolbar picture uses), the second line blue.
 #   mouse-editing.sh PROGRAM
 set -euo pipefail
 program=$(realpath "$1")
@@ -11,7 +11,7 @@ source "$(dirname "$0")/session.sh"
 cd "$work"
 lines="$work/lines.rtf"
 printf '%s%s%s\n' '{\rtf1\ansi\deff0{\fonttbl{\f0 Liberation Serif;}}' \
-    '{\colortbl;\red255\green0\blue0;\red0\green0\blue255;}\f0\fs56 ' \
+    '{\colortbl;\red255\green0\blue255;\red0\green0\blue255;}\f0\fs56 ' \
     'alpha {\cf1 beta} gamma\par {\cf2 delta epsilon}\par}' >"$lines"
 "$program" -dss "$lines" &
 pids+=($!)
@@ -34,8 +34,8 @@ right_end() { [[ $1 =~ ^([0-9]+)x([0-9]+)\+([0-9]+)\+([0-9]+)$ ]] &&
     echo "$((BASH_REMATCH[3] + BASH_REMATCH[1] + 4)) $((BASH_REMATCH[4] + BASH_REMATCH[2] / 2))"; }
 
 # The second line lies within three heights of the word below it.
-word=$(screen_box "#FF0000")
-[[ $word =~ ^[0-9]+x([0-9]+)\+[0-9]+\+([0-9]+)$ ]] || fail "the red word is not on the screen"
+word=$(screen_box "#FF00FF")
+[[ $word =~ ^[0-9]+x([0-9]+)\+[0-9]+\+([0-9]+)$ ]] || fail "the magenta word is not on the screen"
 below=$((BASH_REMATCH[2] + BASH_REMATCH[1]))
 line=$(screen_box "#0000FF" "$below" "$((below + 3 * BASH_REMATCH[1]))")
 read -r word_x word_y <<<"$(centre "$word")"

@@ -1,4 +1,5 @@
 #include "commandbars/CommandBar.h"
+
 #include "commandbars/CommandBarBand.h"
 #include "commandbars/CommandBarButton.h"
 #include "commandbars/CommandBarComboBox.h"
@@ -61,7 +62,8 @@ protected:
         return seen ? seen : OpenMenuButton();
     }
 
-    template<class T> static std::vector<T*> ControlsOf(const TCommandBar& bar)
+    template <class T>
+    static std::vector<T*> ControlsOf(const TCommandBar& bar)
     {
         std::vector<T*> out;
         for (QWidget* control : bar.Controls())
@@ -105,7 +107,8 @@ TEST_F(CommandBarTest, RebuildCreatesTheControlsWhereTheLayoutPutsThem)
     ASSERT_EQ(combos.size(), 1u);
     EXPECT_EQ(combos[0]->Tag, vcZoom);
     EXPECT_EQ(combos[0]->x(), 103);
-    EXPECT_EQ(combos[0]->width(), GetToolbarControlWidth(GetToolbarManager()->CurrentSettings(), 0, vcZoom));
+    EXPECT_EQ(combos[0]->width(),
+              GetToolbarControlWidth(GetToolbarManager()->CurrentSettings(), 0, vcZoom));
     EXPECT_TRUE(combos[0]->isEditable());
 
     EXPECT_EQ(bar.RowCount, 2);
@@ -275,7 +278,8 @@ TEST_F(CommandBarTest, ActivatingACommandScrollsToItsBarAndDropsTheCombo)
     for (size_t j = 0; j < 3; ++j) {
         auto* bar = new TCommandBar(&band);
         bar->Tag = static_cast<int32_t>(j);
-        bar->Rebuild(j == 2 ? withLevels : plain, 0, GetToolbarWidth(j), 1, static_cast<int32_t>(j), 0);
+        bar->Rebuild(j == 2 ? withLevels : plain, 0, GetToolbarWidth(j), 1, static_cast<int32_t>(j),
+                     0);
         band.Bars[j] = bar;
     }
     band.VisibleBars = 0b111;

@@ -1,27 +1,27 @@
+#include "commandbars/ToolbarPopupMenus.h"
+
 #include "commandbars/ComboPreview.h"
 #include "commandbars/ComboPreviewLayout.h"
 #include "commandbars/ComboValues.h"
 #include "commandbars/CommandBarComboBox.h"
 #include "commandbars/ToolbarColorPalette.h"
 #include "commandbars/ToolbarManager.h"
-#include "commandbars/ToolbarPopupMenus.h"
 #include "foundation/ColorPal.h"
 #include "foundation/ComboBoxHint.h"
 #include "foundation/MenuNode.h"
 #include "foundation/Options.h"
 
-#include <gtest/gtest.h>
+#include <memory>
+#include <vector>
 
 #include <QGridLayout>
 #include <QImage>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QPainter>
 #include <QTest>
-#include <QMenu>
 #include <QWidgetAction>
-
-#include <memory>
-#include <vector>
+#include <gtest/gtest.h>
 
 namespace {
 
