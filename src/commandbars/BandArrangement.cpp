@@ -82,11 +82,17 @@ TBandArrangement ArrangeBand(const TBandArrangeInput& in)
     int32_t start = in.Inset;
     if (out.Scrolling) {
         start = in.Inset + in.ScrollButtonSize + (in.Vertical ? 1 : 0);
-        avail -= 2 * start;
+        // A band narrower than its two scroll buttons has no room for any bar.
+        avail = std::max(0, avail - 2 * start);
         int32_t h = 0;
         out.ScrollFirst = FirstScrolledBar(in, std::max(in.ScrollFirst, firstVisible), avail, h);
         PlaceScrollButtons(in, out, firstVisible, avail, h);
     }
+
+    // In a horizontal band that does not scroll the Help bar takes what the band has left
+    // (with nothing left it keeps its length), and the bars after it move along.
+    if (!in.Vertical && !out.Scrolling && IsVisible(in.VisibleBars, HelpBarIndex))
+        out.HelpExtra = std::max(0, avail - total);
 
     int32_t pos = start;
     const int32_t end = start + avail;
@@ -98,18 +104,15 @@ TBandArrangement ArrangeBand(const TBandArrangeInput& in)
                                             IsVisible(in.VisibleBars, HelpBarIndex);
         if (!IsVisible(in.VisibleBars, j) || j < out.ScrollFirst || full)
             continue;
-        const int32_t len = std::min(in.Lengths[j], avail);
-        if (pos + len > end) {
+        const int32_t len =
+            std::min(in.Lengths[j], avail) + (j == HelpBarIndex ? out.HelpExtra : 0);
+        if (len <= 0 || pos + len > end) {
             full = true; // this bar and every later one stay hidden
             continue;
         }
         slot = { true, pos, len, slot.GripOnLeft };
         pos += len - 1; // neighbouring bars share their border pixel
     }
-    // The Help bar takes what the band has left; with nothing left it keeps its length.
-    if (!in.Vertical && !out.Scrolling && out.Bars[HelpBarIndex].Shown)
-        out.HelpExtra = std::max(0, avail - total);
-    out.Bars[HelpBarIndex].Length += out.HelpExtra;
     return out;
 }
 

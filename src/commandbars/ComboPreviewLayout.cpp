@@ -40,7 +40,10 @@ std::string FitPreviewText(std::string_view text, int32_t maxWidth,
 {
     if (width(text) <= maxWidth)
         return std::string(text);
-    std::string shortened(text);
+    // No screen holds more than this many characters of a line; a long selection is cut
+    // to it first, or measuring it character by character would take minutes.
+    constexpr size_t MostShownBytes = 1024;
+    std::string shortened(text.substr(0, MostShownBytes));
     while (!shortened.empty()) {
         shortened.erase(LastCharacterStart(shortened));
         const std::string candidate = shortened + std::string(Ellipsis);

@@ -2,6 +2,7 @@
 
 #include "commandbars/CommandBarButton.h"
 #include "commandbars/CommandBarComboBox.h"
+#include "commandbars/CommandBarHintWindows.h"
 #include "commandbars/CommandBarLayout.h"
 #include "commandbars/ExtCommandBarForm.h"
 #include "commandbars/ToolbarColorPalette.h"
@@ -37,6 +38,7 @@ constexpr int32_t DocumentBarIndex = 29;
 constexpr int32_t ClassicCustomBar = 7;
 constexpr int32_t ComboNameExtra = 10; // beside the name of a closed palette combo
 constexpr int32_t ComboMaxVisibleItems = 25;
+constexpr int32_t BannerTextMargin = 30; // beside the banner text of an overflow window
 constexpr int32_t cmUndo = 3840;
 constexpr int32_t cmRedo = 3860;
 constexpr int32_t cmAddToFavorites = 1260;
@@ -269,8 +271,11 @@ void TCommandBar::ClearControls()
 
 void TCommandBar::PrepareOverflowForm()
 {
-    if (!m_overflowForm)
+    if (!m_overflowForm) {
         m_overflowForm = new TExtCommandBarForm(*this);
+        // Empty until the bar's rows overflow: expanding then shows only the banner.
+        m_overflowForm->Bar().resize(width(), 0);
+    }
     TCommandBar& bar = m_overflowForm->Bar();
     bar.Borders = VerticalBand() ? 7 : 3;
     if (!ShowsBanners(Tag))
@@ -290,7 +295,10 @@ void TCommandBar::RebuildOverflow(size_t startIndex, int32_t width, int32_t barI
                                      Settings().SizeColumn());
     bar.Rebuild(m_list, startIndex, width, UnlimitedRows, barIndex, 0);
     if (vertical) {
-        const int32_t narrowed = bar.ControlsRight() + ToolbarButtonGap() + 1;
+        int32_t narrowed = bar.ControlsRight() + ToolbarButtonGap() + 1;
+        // The banner under the overflow window keeps room for its text.
+        if (ShowsBanners(barIndex))
+            narrowed = std::max(narrowed, BannerTextWidth(*this) + BannerTextMargin);
         bar.resize(std::min(bar.width(), narrowed), bar.height());
     }
     m_overflowForm->resize(bar.size());

@@ -113,8 +113,11 @@ QRect TCommandBarBand::PlaceBar(int32_t index, const TBandArrangement& arrangeme
     if (index == HelpBarIndex && !vertical)
         MoveHelpControls(arrangement.HelpExtra);
     bar->show();
-    if (bar->Expanded)
+    // An expanded bar that moved opens its overflow window and banner at the new place.
+    if (bar->Expanded && before != place) {
+        bar->Collapse();
         bar->Expand();
+    }
     return before == place ? QRect() : before.united(place);
 }
 

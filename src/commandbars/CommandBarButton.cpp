@@ -2,6 +2,7 @@
 
 #include "commandbars/ButtonPainting.h"
 #include "commandbars/CommandBar.h"
+#include "commandbars/CommandBarHintWindows.h"
 #include "commandbars/ToolbarCustomization.h"
 #include "commandbars/ToolbarImageStrip.h"
 #include "commandbars/ToolbarManager.h"
@@ -255,6 +256,14 @@ void TCommandBarButton::mousePressEvent(QMouseEvent* event)
         bar->CancelHover();
 }
 
+void TCommandBarButton::mouseDoubleClickEvent(QMouseEvent*)
+{
+    // The second press of a double click is no click of its own.
+    update();
+    if (TCommandBar* bar = Bar())
+        bar->CancelHover();
+}
+
 void TCommandBarButton::mouseReleaseEvent(QMouseEvent* event)
 {
     update();
@@ -274,6 +283,9 @@ void TCommandBarButton::mouseReleaseEvent(QMouseEvent* event)
                 manager->CommandClick(Tag, false);
         } else {
             QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+            // What ran meanwhile may have rebuilt or hidden the bar.
+            if (!alive || isHidden())
+                return;
             MouseInside = true;
             SetOpenMenuButton(this);
             PopupToolbarMenu(*this);
@@ -289,7 +301,7 @@ bool TCommandBarButton::event(QEvent* event)
 {
     if (event->type() != QEvent::ToolTip)
         return QWidget::event(event);
-    if (toolTip().isEmpty()) {
+    if (toolTip().isEmpty() || RichTooltipShowsFor(Bar())) {
         event->ignore();
         return true;
     }

@@ -1,6 +1,7 @@
 #include "commandbars/CommandBarComboBox.h"
 
 #include "commandbars/CommandBar.h"
+#include "commandbars/CommandBarHintWindows.h"
 #include "commandbars/ExtCommandBarForm.h"
 
 #include <QAbstractItemView>
@@ -74,6 +75,11 @@ bool TCommandBarComboBox::event(QEvent* event)
 {
     if (event->type() == QEvent::MouseButtonPress)
         RaiseOverflowWindow(*this);
+    if (event->type() == QEvent::ToolTip &&
+        RichTooltipShowsFor(qobject_cast<TCommandBar*>(parentWidget()))) {
+        event->ignore();
+        return true;
+    }
     return TAdvComboBox::event(event);
 }
 

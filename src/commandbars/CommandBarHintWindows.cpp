@@ -67,6 +67,25 @@ QFont BannerFont()
     return font;
 }
 
+} // namespace
+
+bool RichTooltipShowsFor(const TCommandBar* bar)
+{
+    const TCommandBarExtHintWindow* tooltip = RichTooltipWindow();
+    if (!bar || !tooltip || !tooltip->isVisible() || !tooltip->Bar)
+        return false;
+    return tooltip->Bar == bar || tooltip->Bar == bar->OwnerBar;
+}
+
+int32_t BannerTextWidth(const TCommandBar& bar)
+{
+    const QString text = QString::fromStdString(TCommandBarCatHintWindow::BannerText(bar))
+                             .replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    return QFontMetrics(BannerFont()).boundingRect(QRect(), 0, text).width();
+}
+
+namespace {
+
 // Lines break at "\r" in the banner texts.
 QString DisplayText(const std::string& text)
 {

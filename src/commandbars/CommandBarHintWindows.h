@@ -53,6 +53,13 @@ public:
     void FitText(const std::string& text);
 };
 
+// Whether the rich tooltip shows for a control of the bar (or of its overflow bar): the
+// standard hint then stays away.
+bool RichTooltipShowsFor(const TCommandBar* bar);
+
+// The width the bar's banner text takes in the banner's font.
+int32_t BannerTextWidth(const TCommandBar& bar);
+
 // The banner and the rich tooltip, or nullptr before their first use (or after the
 // window that owned them went away).
 TCommandBarCatHintWindow* BannerWindow();

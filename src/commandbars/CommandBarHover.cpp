@@ -167,7 +167,10 @@ bool TCommandBar::OwnsActiveMenu() const
         if (bar && (bar == this || bar == overflow))
             return true;
     }
-    const auto* combo = qobject_cast<const TCommandBarComboBox*>(QApplication::focusWidget());
+    // The focus lies in the combo's edit while its list is dropped.
+    const TCommandBarComboBox* combo = nullptr;
+    for (QWidget* w = QApplication::focusWidget(); w && !combo; w = w->parentWidget())
+        combo = qobject_cast<const TCommandBarComboBox*>(w);
     if (!combo || !combo->view() || !combo->view()->isVisible())
         return false;
     return isAncestorOf(combo) || (overflow && overflow->isAncestorOf(combo));
@@ -244,12 +247,8 @@ QRect TCommandBar::OverflowRect() const
     inputs.OverflowWidth = overflow ? overflow->width() : 0;
     inputs.OverflowHeight = overflow ? overflow->height() : 0;
     inputs.BannersOn = settings.ShowBanners;
-    if (settings.ShowBanners && inputs.Side != TBandSide::Top) {
-        const QFont font = BannerWindow() ? BannerWindow()->font() : QFont();
-        const QString text = QString::fromStdString(TCommandBarCatHintWindow::BannerText(*this))
-                                 .replace(QLatin1Char('\r'), QLatin1Char('\n'));
-        inputs.BannerTextWidth = QFontMetrics(font).boundingRect(QRect(), 0, text).width();
-    }
+    if (settings.ShowBanners && inputs.Side != TBandSide::Top)
+        inputs.BannerTextWidth = BannerTextWidth(*this);
     inputs.OverlapBottomRow = Tag == tbDocumentBar && HasOverflowControls();
     return ToQRect(PlaceOverflowWindow(inputs));
 }

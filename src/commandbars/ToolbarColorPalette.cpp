@@ -9,7 +9,6 @@
 
 #include <algorithm>
 
-#include <QCoreApplication>
 #include <QEvent>
 #include <QEventLoop>
 #include <QPointer>
@@ -19,17 +18,13 @@ namespace {
 
 QPointer<TColorPalForm> PaletteWindow;
 
-void FreePaletteWindow()
-{
-    delete PaletteWindow.data();
-}
-
-TColorPalForm& GetPaletteWindow()
+TColorPalForm& GetPaletteWindow(QWidget& button)
 {
     if (!PaletteWindow) {
-        // A top-level window of its own, freed with the application.
+        // A pop-up window of its own, owned by the window of the button that first opened
+        // it, so that it goes with that window while the application still runs.
         PaletteWindow = new TColorPalForm();
-        qAddPostRoutine(FreePaletteWindow);
+        PaletteWindow->setParent(button.window(), PaletteWindow->windowFlags());
     }
     return *PaletteWindow;
 }
@@ -91,7 +86,7 @@ void PrepareColorPalette(TColorPal& palette, int32_t command, const TToolbarMana
 
 void PopupColorPalette(QWidget& button, int32_t command, TToolbarManager& manager)
 {
-    TColorPalForm& window = GetPaletteWindow();
+    TColorPalForm& window = GetPaletteWindow(button);
     TColorPal& palette = *window.ColorPal();
     PrepareColorPalette(palette, command, manager);
     window.SetOpenerControl(&button);

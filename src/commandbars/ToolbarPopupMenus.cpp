@@ -240,8 +240,11 @@ QMenu* MakeToolbarMenu(const TMenuNode& root, int32_t command, QWidget* parent)
 void PopupToolbarMenu(TCommandBarButton& button)
 {
     TToolbarManager* manager = GetToolbarManager();
-    if (!manager)
+    // No menu drops: no button has one open.
+    if (!manager) {
+        SetOpenMenuButton(nullptr);
         return;
+    }
     if (button.Bar())
         PlayEventSound(DropDownSound);
     const int32_t command = MenuCommandOf(button);
@@ -262,8 +265,10 @@ void PopupToolbarMenu(TCommandBarButton& button)
     TMenuNode root;
     manager->FillCommandMenu(command, root);
     // A special menu whose pieces gave it nothing does not drop at all.
-    if (root.Children.empty())
+    if (root.Children.empty()) {
+        SetOpenMenuButton(nullptr);
         return;
+    }
     // A command run from the menu may rebuild the bar: the menu goes with its button then.
     const QPointer<QMenu> menu = MakeToolbarMenu(root, command, &button);
     SetOpenMenuButton(&button);

@@ -52,6 +52,25 @@ TEST(BandArrangementTest, BarsThatFitShareTheirBorderPixelAndHelpTakesTheRest)
     EXPECT_FALSE(a.Bars[28].GripOnLeft);
 }
 
+TEST(BandArrangementTest, TheDocumentBarStaysAtTheBandsEndBehindAStretchedHelpBar)
+{
+    TBandArrangeInput in = Band(Mask({ 0, 28, 29 }), 1000, 100);
+    in.Lengths[29] = 270;
+    const TBandArrangement a = ArrangeBand(in);
+    EXPECT_EQ(a.Bars[28].Position, 99);
+    EXPECT_EQ(a.Bars[29].Position, a.Bars[28].Position + a.Bars[28].Length - 1);
+    EXPECT_EQ(a.Bars[29].Position + a.Bars[29].Length, 1000);
+}
+
+TEST(BandArrangementTest, ABandNarrowerThanItsScrollButtonsShowsNoBar)
+{
+    TBandArrangeInput in = Band(Mask({ 0, 1, 2 }), 40, 100);
+    in.ScrollButtonSize = 24;
+    const TBandArrangement a = ArrangeBand(in);
+    EXPECT_TRUE(a.Scrolling);
+    EXPECT_TRUE(Shown(a).empty());
+}
+
 TEST(BandArrangementTest, GripSide)
 {
     TBandArrangeInput in = Band(Mask({ 28, 29 }), 1000, 100);

@@ -464,6 +464,14 @@ TEST(ComboPreviewLayout, TextIsShortenedWithDotsUntilItFits)
     EXPECT_EQ(FitPreviewText("Arial", 20, width), "...");
     // A character of several bytes goes as a whole.
     EXPECT_EQ(FitPreviewText("ab\xC3\xA9\xC3\xA9", 50, width), "ab...");
+    // A long selection is measured a bounded number of times, not once per character.
+    int32_t measured = 0;
+    const auto counting = [&](std::string_view text) {
+        ++measured;
+        return width(text);
+    };
+    EXPECT_EQ(FitPreviewText(std::string(1000000, 'x'), 80, counting), "xxxxx...");
+    EXPECT_LT(measured, 2000);
     EXPECT_EQ(WithHotKey("Arial", "Ctrl+1"), "Arial (Ctrl+1)");
     EXPECT_EQ(WithHotKey("Arial", ""), "Arial");
 }

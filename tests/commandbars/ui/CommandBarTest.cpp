@@ -179,6 +179,10 @@ TEST_F(CommandBarTest, ClicksRunTheBarsClickAndDropMenus)
     QTest::mousePress(buttons[0], Qt::LeftButton);
     QTest::mouseRelease(buttons[0], Qt::LeftButton, {}, QPoint(-5, -5));
     EXPECT_EQ(clicked.size(), 2u);
+
+    // The second press of a double click (its first made a click already) is no click.
+    QTest::mouseDClick(buttons[0], Qt::LeftButton);
+    EXPECT_EQ(clicked.size(), 2u);
 }
 
 TEST_F(CommandBarTest, PickingAComboItemApplies)
