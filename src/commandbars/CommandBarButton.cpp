@@ -109,7 +109,7 @@ uint32_t CommandColor(int32_t command)
 }
 
 // The colour the two colour commands apply, as a bar under their picture.
-void DrawColorBar(const TCommandBarButton& button, QPainter& painter, qreal dpr)
+void DrawColorBar(const TCommandBarButton& button, QPainter& painter)
 {
     const int32_t size = ToolbarImageSize();
     const int32_t offset = (button.width() - button.ImageWidth) / 2;
@@ -119,16 +119,10 @@ void DrawColorBar(const TCommandBarButton& button, QPainter& painter, qreal dpr)
                            offset + MulDiv(ColorBarEnd, size, ColorBarGrid) - 1));
     const uint32_t color = CommandColor(button.Tag);
     if (color == NoColor) {
-        // Stripes in device pixels so that they stay two pixels wide at any ratio.
-        const QRect device(
-            QPoint(int(bar.left() * dpr), int(bar.top() * dpr)),
-            QPoint(int((bar.right() + 1) * dpr) - 1, int((bar.bottom() + 1) * dpr) - 1));
-        painter.save();
-        painter.resetTransform();
-        for (int32_t y = device.top(); y <= device.bottom(); ++y)
-            for (int32_t x = device.left(); x <= device.right(); ++x)
+        // Diagonal stripes two pixels wide, in the painter's own pixels at any ratio.
+        for (int32_t y = bar.top(); y <= bar.bottom(); ++y)
+            for (int32_t x = bar.left(); x <= bar.right(); ++x)
                 painter.fillRect(x, y, 1, 1, InDiagonalStripe(y, x) ? StripeColor : Qt::white);
-        painter.restore();
     } else {
         painter.fillRect(bar, ColorRefToQColor(color));
     }
@@ -200,7 +194,7 @@ void TCommandBarButton::paintEvent(QPaintEvent*)
     const bool enabledLook = EnabledLook(*this);
     if ((Tag == cmHighlight || Tag == cmFontColor) && enabledLook && !IsDropDownPart &&
         !Customizing())
-        DrawColorBar(*this, painter, dpr);
+        DrawColorBar(*this, painter);
     const bool brushFrame = ShowsFormatBrushFrame(*this);
     if (brushFrame)
         DrawFrame(painter, rect(), FormatBrushFrameColor, FormatBrushFrameWidth);

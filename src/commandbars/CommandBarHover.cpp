@@ -11,6 +11,7 @@
 #include "commandbars/ToolbarManager.h"
 #include "commandbars/ToolbarMetrics.h"
 #include "commands/CommandManager.h"
+#include "commands/MainFormServices.h"
 #include "docwindow/HotKeys.h"
 #include "foundation/Options.h"
 #include "foundation/RichViewer.h"
@@ -30,6 +31,15 @@
 // dragging its bottom border.
 
 namespace {
+
+// The banner and the rich tooltip belong to the main window, whichever bar first shows them,
+// so that a dialog's bar does not take them along when it closes.
+QWidget& HintWindowOwner(QWidget& bar)
+{
+    if (auto* main = dynamic_cast<QWidget*>(GetMainForm()))
+        return *main;
+    return *bar.window();
+}
 
 // The bottom rows a horizontal bar leaves undrawn while expanded.
 constexpr int ExpandedEdgeRows = 3;
@@ -267,7 +277,7 @@ void TCommandBar::ShowOverflow()
     }
     if (!CurrentToolbarSettings().ShowBanners)
         return;
-    TCommandBarCatHintWindow& banner = EnsureBannerWindow(*window());
+    TCommandBarCatHintWindow& banner = EnsureBannerWindow(HintWindowOwner(*this));
     banner.Bar = this;
     banner.Place(overflow);
     if (!BannerApplies(*this)) {
@@ -284,7 +294,7 @@ void TCommandBar::Expand()
         return;
     Expanded = true;
     if (CurrentToolbarSettings().ShowBanners) {
-        TCommandBarCatHintWindow& banner = EnsureBannerWindow(*window());
+        TCommandBarCatHintWindow& banner = EnsureBannerWindow(HintWindowOwner(*this));
         if (banner.Bar && banner.Bar != this)
             banner.Bar->Collapse();
     }
@@ -317,7 +327,7 @@ void TCommandBar::Collapse()
 
 void TCommandBar::ShowRichTooltip()
 {
-    TCommandBarExtHintWindow& tooltip = EnsureRichTooltipWindow(*window());
+    TCommandBarExtHintWindow& tooltip = EnsureRichTooltipWindow(HintWindowOwner(*this));
     if (tooltip.Bar && tooltip.Bar != this)
         tooltip.Bar->CancelHover();
     tooltip.Bar = this;

@@ -518,6 +518,11 @@ bool TMainForm::ActivateBandCommandControl(int32_t command)
 {
     if (!m_barsBuilt || !(m_band->isVisible() || ToolbarsAutoHidden()))
         return false;
+    // A band that hides automatically shows for the control it is asked for.
+    if (!m_band->isVisible()) {
+        m_band->show();
+        m_band->raise();
+    }
     return m_band->ActivateCommandControl(command);
 }
 
