@@ -23,8 +23,10 @@ constexpr int32_t cmSectionBreakType = 15640;
 // Rows 0 to 28: every tool band, the custom ones, the context ones and Help.
 constexpr uint32_t ToolBandRows = (1u << tbDocumentBar) - 1;
 constexpr uint32_t DocumentBarRow = 1u << tbDocumentBar;
-// What a bar appearing at the band's end is looked for in: rows 10 to 29.
-constexpr uint32_t AppearingRows = ContextToolbarMask | (1u << tbHelp) | DocumentBarRow;
+// What a bar appearing at the band's end is looked for in: the context rows and the
+// Document Bar. Not Help: it shows from the start, and scrolling to it then would hide the
+// main toolbars of a band that does not fit.
+constexpr uint32_t AppearingRows = ContextToolbarMask | DocumentBarRow;
 
 // Pixels around the visible band and below the window's top edge in which the cursor
 // keeps an auto-hidden band shown.

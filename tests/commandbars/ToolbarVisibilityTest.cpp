@@ -117,6 +117,8 @@ TEST(ToolbarVisibility, AContextBarAppearingIsNoticedOnlyWhenNew)
     EXPECT_FALSE(ContextToolbarAppeared(PlainToolBands | Rows({ 19 }), PlainToolBands));
     // A tool band coming back (the user showed it again) is no context bar.
     EXPECT_FALSE(ContextToolbarAppeared(PlainToolBands & ~Rows({ 2 }), PlainToolBands));
+    // The first mask brings Help with the tool bands: the band starts at its beginning.
+    EXPECT_FALSE(ContextToolbarAppeared(0, PlainToolBands));
 }
 
 TEST(ToolbarVisibility, EmbeddedDocumentBarRow)
