@@ -35,20 +35,6 @@ int64_t RoundToHalfPoints(int64_t tenths)
 
 } // namespace
 
-bool IsAppliedValueCombo(int32_t command)
-{
-    switch (command) {
-    case ZoomCombo:
-    case StyleCombo:
-    case OutlineLevelCombo:
-    case FontNameCombo:
-    case FontSizeCombo:
-        return true;
-    default:
-        return false;
-    }
-}
-
 TComboValue ReadZoomText(std::u16string_view text)
 {
     while (!text.empty() && (IsBlank(text.back()) || text.back() == u'%'))

@@ -28,10 +28,6 @@ inline constexpr int32_t FontSizeNotSet = static_cast<int32_t>(0x80000000);
 inline constexpr const char* InvalidNumberMessage = "The specified number is invalid.";
 inline constexpr const char* NumberRangeMessage = "The number must be between %s and %s.";
 
-// Whether the toolbar manager applies a value typed or picked in the combo of this value
-// command (zoom, style, outline level, font, font size).
-bool IsAppliedValueCombo(int32_t command);
-
 // What a typed text asks for.
 struct TComboValue
 {

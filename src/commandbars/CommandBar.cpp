@@ -1,5 +1,6 @@
 #include "commandbars/CommandBar.h"
 
+#include "commandbars/CommandBarBanner.h"
 #include "commandbars/CommandBarButton.h"
 #include "commandbars/CommandBarComboBox.h"
 #include "commandbars/CommandBarHintWindows.h"
@@ -34,8 +35,6 @@
 
 namespace {
 
-constexpr int32_t DocumentBarIndex = 29;
-constexpr int32_t ClassicCustomBar = 7;
 constexpr int32_t ComboNameExtra = 10; // beside the name of a closed palette combo
 constexpr int32_t ComboMaxVisibleItems = 25;
 constexpr int32_t BannerTextMargin = 30; // beside the banner text of an overflow window
@@ -116,8 +115,9 @@ TToolbarMenu DropDownPartMenu(int32_t command)
 
 bool ShowsBanners(int32_t barIndex)
 {
-    return Settings().ShowBanners &&
-           !(barIndex == ClassicCustomBar && GetOptions().View.ToolbarStyle == 1);
+    const TToolbarSettings& settings = Settings();
+    return barIndex >= 0 && CanShowBanner(settings.ShowBanners, settings.LayoutKind == lkClassic,
+                                          static_cast<size_t>(barIndex));
 }
 
 // The zoom list for a view mode: the percentages, and the fitting modes print layout
@@ -355,7 +355,7 @@ void TCommandBar::Rebuild(std::span<const int32_t> list, size_t startIndex, int3
 
     if (layout.OverflowStart && m_overflowForm)
         RebuildOverflow(*layout.OverflowStart, width, barIndex);
-    else if (layout.ReachedEnd && HasOverflowControls() && barIndex != DocumentBarIndex)
+    else if (layout.ReachedEnd && HasOverflowControls() && barIndex != tbDocumentBar)
         RebuildOverflow(m_list.size(), width, barIndex);
     RowCount = layout.RowCount;
     if ((flags & rbKeepBounds) == 0)
@@ -370,7 +370,7 @@ TCommandBarButton* TCommandBar::CreateButton(int32_t command, size_t listIndex, 
     m_controls.emplace_back(button);
     const int32_t size = ToolbarButtonSize();
     button->HomeLeft = left;
-    if (command == cmSeparator) {
+    if (command == cmToolbarSeparator) {
         button->setGeometry(left, top, ToolbarDropDownWidth(), size);
         button->ImageWidth = ToolbarArrowWidth();
     } else {
@@ -382,7 +382,7 @@ TCommandBarButton* TCommandBar::CreateButton(int32_t command, size_t listIndex, 
     if (std::find(std::begin(MenuCommands), std::end(MenuCommands), command) !=
         std::end(MenuCommands))
         button->DropDownMenu = TToolbarMenu::Shared;
-    if (command != cmSeparator || Customizing())
+    if (command != cmToolbarSeparator || Customizing())
         button->setToolTip(QString::fromStdString(CommandHint(command, !RichTooltips)));
     button->OnClick = [this](TCommandBarButton& clicked) {
         if (OnClick)
@@ -469,7 +469,7 @@ void TCommandBar::UpdateButton(TCommandBarButton& button, bool enabled)
     }
     if ((button.Tag == cmUndo || button.Tag == cmRedo) && !button.IsDropDownPart)
         button.setToolTip(UndoHint(button.Tag, CommandHint(button.Tag, !RichTooltips), enabled));
-    if (button.Tag == cmRowBreak) {
+    if (button.Tag == cmToolbarRowBreak) {
         button.setVisible(Customizing());
         button.resize(
             std::max(0, std::min(ToolbarButtonSize(), width() - button.x() - RowBreakEdge)),

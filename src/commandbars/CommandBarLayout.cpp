@@ -22,11 +22,11 @@ TEntrySize MeasureEntry(const TBarLayoutInput& in, int32_t id)
     if (IsValueComboCommand(id))
         return { TBarControlKind::ValueCombo, (in.ComboWidth ? in.ComboWidth(id) : 0) + gaps,
                  false };
-    if (id == cmSeparator)
+    if (id == cmToolbarSeparator)
         return { TBarControlKind::Separator, m.DropDownWidth + gaps, false };
     const bool dropDown = !in.PaletteMode && in.HasDropDownPart && in.HasDropDownPart(id);
     const TBarControlKind kind =
-        id == cmRowBreak ? TBarControlKind::RowBreak : TBarControlKind::Button;
+        id == cmToolbarRowBreak ? TBarControlKind::RowBreak : TBarControlKind::Button;
     return { kind, m.ButtonSize + gaps + (dropDown ? m.DropDownWidth : 0), dropDown };
 }
 
@@ -34,7 +34,7 @@ bool Fits(const TBarLayoutInput& in, int32_t id, int32_t x, int32_t w)
 {
     const bool keepsEverything = !in.CanExpand && !in.IsOverflowBar && in.MaximumRows == 1;
     return x == FirstColumn || x + w < in.Width || keepsEverything ||
-           (id == cmRowBreak && in.Customizable);
+           (id == cmToolbarRowBreak && in.Customizable);
 }
 
 } // namespace
@@ -80,7 +80,7 @@ TBarLayout LayOutCommandBar(const TBarLayoutInput& in)
             x += size.Width - m.ButtonGap;
             consumed = true;
             ++i;
-            if (id != cmRowBreak)
+            if (id != cmToolbarRowBreak)
                 continue;
             // a row break ends its row once placed
         }

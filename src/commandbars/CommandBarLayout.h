@@ -1,6 +1,7 @@
 #pragma once
 
 #include "commandbars/ToolbarMetrics.h"
+#include "commandbars/ToolbarSettings.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -16,9 +17,6 @@
 inline constexpr int32_t EntryEnd = 0;
 inline constexpr int32_t EntryEmptyPlace = -1; // a gap one button wide
 inline constexpr int32_t EntryNewRow = -2;
-// The separator and the row break, which have pictures of their own.
-inline constexpr int32_t cmSeparator = 150100;
-inline constexpr int32_t cmRowBreak = 150101;
 
 // The five value commands that show as combo boxes.
 inline constexpr int32_t vcZoom = 206100;

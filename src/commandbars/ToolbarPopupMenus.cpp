@@ -5,6 +5,7 @@
 #include "commandbars/ComboValues.h"
 #include "commandbars/CommandBarButton.h"
 #include "commandbars/CommandBarComboBox.h"
+#include "commandbars/CommandBarLayout.h"
 #include "commandbars/PictureMenuItem.h"
 #include "commandbars/QuickTables.h"
 #include "commandbars/ToolbarColorPalette.h"
@@ -304,7 +305,7 @@ bool ComboKeyPress(TCommandBarComboBox& combo, const QKeyEvent& key)
     switch (key.key()) {
     case Qt::Key_Return:
     case Qt::Key_Enter:
-        if (IsAppliedValueCombo(combo.Tag))
+        if (IsValueComboCommand(combo.Tag))
             ApplyComboValue(combo);
         return true;
     case Qt::Key_Escape:

@@ -132,12 +132,12 @@ TEST(CommandBarLayoutTest, PaletteModeMakesNoDropDownPartsAndCombosAtTheirGivenW
 TEST(CommandBarLayoutTest, SpecialEntries)
 {
     // A separator is narrow, -1 leaves a gap, -2 starts a row, a row break ends one.
-    const std::vector<int32_t> list { cmOpen, cmSeparator, -1,         cmSave,
-                                      -2,     cmBold,      cmRowBreak, cmOpen };
+    const std::vector<int32_t> list { cmOpen, cmToolbarSeparator, -1,    cmSave, -2,
+                                      cmBold, cmToolbarRowBreak,  cmOpen };
     TBarLayoutInput in = Bar(list, 1000, Unlimited);
     const TBarLayout layout = LayOutCommandBar(in);
-    ASSERT_EQ(Commands(layout),
-              (std::vector<int32_t> { cmOpen, cmSeparator, cmSave, cmBold, cmRowBreak, cmOpen }));
+    ASSERT_EQ(Commands(layout), (std::vector<int32_t> { cmOpen, cmToolbarSeparator, cmSave, cmBold,
+                                                        cmToolbarRowBreak, cmOpen }));
     EXPECT_EQ(layout.Controls[1].Kind, TBarControlKind::Separator);
     EXPECT_EQ(layout.Controls[1].Width, 11);
     EXPECT_EQ(layout.Controls[1].Left, 1 + Step);
@@ -158,11 +158,11 @@ TEST(CommandBarLayoutTest, SpecialEntries)
 
 TEST(CommandBarLayoutTest, RowBreakOnACustomizableBarAlwaysFitsAndEndsTheLastRow)
 {
-    const std::vector<int32_t> list { cmOpen, cmRowBreak, cmSave };
+    const std::vector<int32_t> list { cmOpen, cmToolbarRowBreak, cmSave };
     TBarLayoutInput in = Bar(list, Step, 1);
     in.Customizable = true;
     const TBarLayout layout = LayOutCommandBar(in);
-    EXPECT_EQ(Commands(layout), (std::vector<int32_t> { cmOpen, cmRowBreak }));
+    EXPECT_EQ(Commands(layout), (std::vector<int32_t> { cmOpen, cmToolbarRowBreak }));
     ASSERT_TRUE(layout.OverflowStart.has_value());
     EXPECT_EQ(*layout.OverflowStart, 2u);
 }

@@ -81,7 +81,8 @@ private:
 
 TEST_F(CommandBarTest, RebuildCreatesTheControlsWhereTheLayoutPutsThem)
 {
-    const std::vector<int32_t> list { cmOpen, cmSeparator, cmPaste, vcZoom, -2, cmSave, cmBold };
+    const std::vector<int32_t> list { cmOpen, cmToolbarSeparator, cmPaste, vcZoom, -2, cmSave,
+                                      cmBold };
     TCommandBar bar;
     bar.Rebuild(list, 0, 400, 3, 0, 0);
 
@@ -90,7 +91,7 @@ TEST_F(CommandBarTest, RebuildCreatesTheControlsWhereTheLayoutPutsThem)
     ASSERT_EQ(controls.size(), 7u);
     const auto buttons = ControlsOf<TCommandBarButton>(bar);
     EXPECT_EQ(buttons[0]->geometry(), QRect(5, 5, 32, 32));
-    EXPECT_EQ(buttons[1]->Tag, cmSeparator);
+    EXPECT_EQ(buttons[1]->Tag, cmToolbarSeparator);
     EXPECT_EQ(buttons[1]->geometry(), QRect(41, 5, 11, 32));
     EXPECT_EQ(buttons[1]->ImageWidth, 9);
     EXPECT_EQ(buttons[2]->geometry(), QRect(56, 5, 32, 32));
