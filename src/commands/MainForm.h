@@ -119,7 +119,7 @@ public:
     // Whether an auto-hidden band may go now: nothing holds it and the cursor is away.
     bool ToolbarsMayHide() const;
     // Has the bars rebuilt on the next refresh (fonts, theme or toolbar settings changed).
-    void RequestToolbarRebuild() { m_barsBuilt = false; }
+    void RequestToolbarRebuild() override { m_barsBuilt = false; }
 
 protected:
     // What the bars around the document area refresh (status-bar texts, Document Bar,

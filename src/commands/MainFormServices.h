@@ -121,6 +121,20 @@ public:
     // drops, a menu button drops its menu); false when the band has none to offer, so
     // that the caller runs the command its usual way.
     virtual bool ActivateBandCommandControl(int32_t /*command*/) { return false; }
+
+    // --- Display switches ------------------------------------------------------------
+    // The Document Bar's buttons are made again at the next refresh (in name order when
+    // the sort switch is on); with scrollToActive its next layout first scrolls the
+    // active document's button into view.
+    virtual void RequestDocBarRebuild(bool /*scrollToActive*/ = false) {}
+    // The command bars are built again at the next refresh.
+    virtual void RequestToolbarRebuild() {}
+    // Repaints the band and lays it out again now (it starts or stops hiding by itself).
+    virtual void InvalidateToolbarBand() {}
+    // The clip library redraws its previews at idle time.
+    virtual void MarkClipPreviewsStale() {}
+    // Enters full screen, or leaves it and puts the windows back where they were.
+    virtual void ToggleFullScreen() {}
 };
 
 // The commands whose hot keys open their control on the toolbars rather than run: the

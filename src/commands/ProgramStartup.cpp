@@ -119,6 +119,7 @@ void TProgramStartup::CreateManagers()
     SetCommandManager(m_commands.get());
     m_commands->SetExecutor(TCommandRange::File, &m_fileCommands);
     m_commands->SetExecutor(TCommandRange::Edit, &m_editCommands);
+    m_commands->SetExecutor(TCommandRange::Paragraph, &m_paragraphCommands);
     m_commands->SetExecutor(TCommandRange::Font, &m_fontCommands);
     m_commands->SetExecutor(TCommandRange::Help, &m_helpCommands);
     m_commands->SetExecutor(TCommandRange::Objects, &m_tableCommands);
@@ -211,7 +212,8 @@ void TProgramStartup::FreeAll()
     }
     if (m_commands) {
         for (TCommandRange range :
-             { TCommandRange::File, TCommandRange::Edit, TCommandRange::View, TCommandRange::Font,
+             { TCommandRange::File, TCommandRange::Edit, TCommandRange::View, TCommandRange::Paragraph,
+               TCommandRange::Font,
                TCommandRange::Objects, TCommandRange::Help, TCommandRange::Window })
             m_commands->SetExecutor(range, nullptr);
     }

@@ -4,6 +4,7 @@
 #include "commands/FileCommands.h"
 #include "commands/FontCommands.h"
 #include "commands/HelpCommands.h"
+#include "commands/ParagraphCommands.h"
 #include "commands/Startup.h"
 #include "commands/TableCommands.h"
 #include "commands/ViewCommands.h"
@@ -60,6 +61,7 @@ private:
     TEditCommands m_editCommands;
     TFileCommands m_fileCommands;
     TFontCommands m_fontCommands;
+    TParagraphCommands m_paragraphCommands;
     THelpCommands m_helpCommands;
     TTableCommands m_tableCommands;
     TViewCommands m_viewCommands;
