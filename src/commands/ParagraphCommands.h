@@ -15,3 +15,6 @@ public:
     bool Handles(int32_t commandId) const override;
     void Execute(TCommandManager& manager, int32_t commandId) override;
 };
+
+// Runs a Paragraph command the command manager found enabled.
+void ExecuteParagraphCommand(TCommandManager& manager, int32_t commandId);

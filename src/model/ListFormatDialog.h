@@ -42,6 +42,9 @@ struct TListFormatRequest
 // Runs the dialog; true on OK. Without a registered dialog the answer is Cancel.
 bool EditListFormat(TListFormatRequest& request);
 
+// Whether a dialog is registered.
+bool HasListFormatEditor();
+
 using TListFormatEditor = bool (*)(TListFormatRequest& request);
 // The windows register the dialog here (tests a stand-in); nullptr removes it.
 void SetListFormatEditor(TListFormatEditor editor);

@@ -338,6 +338,11 @@ bool EditListFormat(TListFormatRequest& request)
     return g_listFormatEditor && g_listFormatEditor(request);
 }
 
+bool HasListFormatEditor()
+{
+    return g_listFormatEditor != nullptr;
+}
+
 void SetListFormatEditor(TListFormatEditor editor)
 {
     g_listFormatEditor = editor;

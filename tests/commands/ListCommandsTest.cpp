@@ -1,0 +1,375 @@
+#include "ParagraphCommandsTestSupport.h"
+
+#include "editing/UndoNames.h"
+#include "foundation/MessageDialog.h"
+#include "model/ListFormatDialog.h"
+#include "model/Style.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// A List Gallery of one bullet list and one numbered list, each single-level.
+class TFakeGallery : public TParagraphDialogServices
+{
+public:
+    TFakeGallery()
+    {
+        Bullets.SingleLevel = 1;
+        Numbers.SingleLevel = 1;
+        for (TListLevel& level : Bullets.Levels) {
+            level.NumberingType = FirstBulletType;
+            level.LevelText = u"\u2022";
+        }
+        for (TListLevel& level : Numbers.Levels)
+            level.LevelText = std::u16string { 0, u'.' };
+    }
+    bool HasListGallery() const override { return true; }
+    void LoadListGallery() override { ++Loads; }
+    int32_t GalleryListCount(int32_t kind) const override { return kind <= lgNumbered ? 1 : 0; }
+    const TAutoList* GalleryList(int32_t kind, int32_t index) const override
+    {
+        if (index != 0)
+            return nullptr;
+        return kind == lgBullets ? &Bullets : kind == lgNumbered ? &Numbers : nullptr;
+    }
+
+    TAutoList Bullets;
+    TAutoList Numbers;
+    int32_t Loads { 0 };
+};
+
+std::vector<std::string> g_messages;
+int32_t g_answer = mrNo;
+
+int32_t RecordMessage(TMsgDlgType, const std::string& text, TMsgDlgButtons)
+{
+    g_messages.push_back(text);
+    return g_answer;
+}
+
+// What the fake list dialog saw, and how it answers.
+struct TListDialogScript
+{
+    int32_t Shown { 0 };
+    std::string Caption;
+    int32_t Flags { 0 };
+    int32_t SeenLeftIndent { 0 };
+    bool Accept { false };
+    int32_t ApplyChoice { 0 };
+    int32_t NewStart { 0 };
+};
+TListDialogScript g_dialog;
+
+bool ScriptedListDialog(TListFormatRequest& request)
+{
+    ++g_dialog.Shown;
+    g_dialog.Caption = request.Caption;
+    g_dialog.Flags = request.Flags;
+    if (request.List)
+        g_dialog.SeenLeftIndent = request.List->Levels[0].ParFormat[TParAttr::LeftIndent];
+    if (!g_dialog.Accept)
+        return false;
+    request.List->Levels[0].StartNumber = g_dialog.NewStart;
+    request.ApplyChoice = g_dialog.ApplyChoice;
+    return true;
+}
+
+class ListCommandsTest : public ParagraphCommandsFixture
+{
+protected:
+    ListCommandsTest()
+    {
+        SetParagraphDialogServices(&gallery);
+        GetOptions().Internal.DefaultBulletedList = 0;
+        GetOptions().Internal.DefaultNumberedList = 0;
+        g_messages.clear();
+        g_dialog = {};
+    }
+    ~ListCommandsTest() override
+    {
+        SetMessagePresenter(nullptr);
+        SetListFormatEditor(nullptr);
+    }
+
+    // Five numbered items on one list.
+    TAutoList& FiveItems()
+    {
+        Paragraphs({ "a", "b", "c", "d", "e" });
+        TAutoList& list = NewList(0);
+        for (int32_t p = 0; p < 5; ++p)
+            SetList(p, list);
+        return list;
+    }
+
+    const TAutoList* ListOfParagraph(int32_t paragraph) const
+    {
+        return doc.ListById(ListOf(paragraph));
+    }
+
+    TFakeGallery gallery;
+};
+
+TEST_F(ListCommandsTest, BulletsAndNumberingToggleByWhatTheSelectionShows)
+{
+    enum TStart
+    {
+        Plain,
+        Bulleted,
+        Numbered,
+        Mixed, // one bulleted and one numbered paragraph
+    };
+    struct TCase
+    {
+        const char* Name;
+        TStart Start;
+        int32_t Command;
+        bool ListAfter;
+        bool BulletAfter;
+    };
+    const TCase cases[] = {
+        { "bullets on plain text", Plain, 9320, true, true },
+        { "bullets on bullets", Bulleted, 9320, false, false },
+        { "bullets on numbers", Numbered, 9320, true, true },
+        { "bullets on a mixed selection", Mixed, 9320, false, false },
+        { "numbering on bullets", Bulleted, 9321, true, false },
+        { "numbering on numbers", Numbered, 9321, false, false },
+        { "numbering on a mixed selection", Mixed, 9321, false, false },
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        Paragraphs({ "one", "two", "three" });
+        if (c.Start != Plain) {
+            TAutoList& bullets = NewList(FirstBulletType);
+            TAutoList& numbers = NewList(0);
+            SetList(0, c.Start == Numbered ? numbers : bullets);
+            SetList(1, c.Start == Bulleted ? bullets : numbers);
+        }
+        const std::vector<int32_t> before { ListOf(0), ListOf(1) };
+        SelectParagraphs(0, 1);
+        Run(c.Command);
+        for (int32_t p : { 0, 1 }) {
+            const TAutoList* list = ListOfParagraph(p);
+            ASSERT_EQ(list != nullptr, c.ListAfter) << p;
+            if (list) {
+                EXPECT_EQ(list->LevelIsBullet(0), c.BulletAfter) << p;
+            }
+        }
+        EXPECT_EQ(ListOf(0), ListOf(1));
+        EXPECT_EQ(ListOf(2), 0);
+        ASSERT_TRUE(doc.CanUndo());
+        EXPECT_EQ(doc.LastStep()->UndoName, unLists);
+        doc.Undo(true);
+        EXPECT_EQ(ListOf(0), before[0]);
+        EXPECT_EQ(ListOf(1), before[1]);
+    }
+    EXPECT_GT(gallery.Loads, 0);
+}
+
+TEST_F(ListCommandsTest, BulletsBelowABulletedParagraphContinueItsList)
+{
+    Paragraphs({ "one", "two", "three" });
+    PlaceCaret(0, 0);
+    Run(9320);
+    const int32_t first = ListOf(0);
+    ASSERT_NE(first, 0);
+    const int32_t lists = doc.ListTable.LastId();
+    PlaceCaret(2, 0);
+    Run(9320);
+    EXPECT_EQ(ListOf(2), first);
+    EXPECT_EQ(doc.ListTable.LastId(), lists);
+    EXPECT_EQ(ListOf(1), 0);
+}
+
+TEST_F(ListCommandsTest, WithoutADefaultGalleryListTheKindOnlyComesOff)
+{
+    Paragraphs({ "one" });
+    PlaceCaret(0, 0);
+    GetOptions().Internal.DefaultNumberedList = 5;
+    Run(9321);
+    EXPECT_EQ(ListOf(0), 0);
+    EXPECT_FALSE(doc.CanUndo());
+}
+
+TEST_F(ListCommandsTest, StartNewListSplitsTheListAtTheCaret)
+{
+    TAutoList& list = FiveItems();
+    PlaceCaret(2, 0);
+    ASSERT_TRUE(manager.IsCommandEnabled(9350));
+    Run(9350);
+    EXPECT_EQ(ListOf(0), list.Id);
+    EXPECT_EQ(ListOf(1), list.Id);
+    const int32_t restarted = ListOf(2);
+    ASSERT_NE(restarted, list.Id);
+    ASSERT_NE(doc.ListById(restarted), nullptr);
+    EXPECT_TRUE(AutoListsEqual(*doc.ListById(restarted), list, 0));
+    EXPECT_EQ(ListOf(3), restarted);
+    EXPECT_EQ(ListOf(4), restarted);
+    EXPECT_EQ(doc.LastStep()->UndoName, unFormatParagraph);
+
+    // Resume the list above from the caret: the whole restarted list goes back to it.
+    PlaceCaret(3, 0);
+    ASSERT_TRUE(manager.IsCommandEnabled(9351));
+    Run(9351);
+    for (int32_t p = 0; p < 5; ++p)
+        EXPECT_EQ(ListOf(p), list.Id) << p;
+
+    doc.Undo(true);
+    doc.Undo(true);
+    for (int32_t p = 0; p < 5; ++p)
+        EXPECT_EQ(ListOf(p), list.Id) << p;
+    EXPECT_FALSE(doc.CanUndo());
+}
+
+TEST_F(ListCommandsTest, StartNewListOnASelectionTakesOnlyTheSelection)
+{
+    TAutoList& list = FiveItems();
+    SelectParagraphs(1, 2);
+    Run(9350);
+    EXPECT_EQ(ListOf(0), list.Id);
+    EXPECT_NE(ListOf(1), list.Id);
+    EXPECT_EQ(ListOf(2), ListOf(1));
+    EXPECT_EQ(ListOf(3), list.Id);
+    EXPECT_EQ(ListOf(4), list.Id);
+}
+
+TEST_F(ListCommandsTest, StyleControlledListRefusesDirectListFormatting)
+{
+    Paragraphs({ "one", "two" });
+    TAutoList& list = NewList(FirstBulletType);
+    auto style = std::make_unique<TStyle>();
+    style->Name = "Bulleted";
+    style->DisplayName = "Bulleted";
+    style->ParDiffs[TParAttr::List] = list.Id;
+    const int32_t index = doc.Styles->Add(std::move(style));
+    SetField(0, TParAttr::Style, index);
+    SetList(0, list);
+    SetMessagePresenter(RecordMessage);
+    g_answer = mrNo;
+
+    for (const int32_t id : { 9320, 9321, 9535 }) {
+        SCOPED_TRACE(id);
+        g_messages.clear();
+        PlaceCaret(0, 0);
+        Run(id);
+        EXPECT_EQ(ListOf(0), list.Id);
+        EXPECT_FALSE(doc.CanUndo());
+        ASSERT_EQ(g_messages.size(), 1u);
+        EXPECT_EQ(g_messages[0].find("%s"), std::string::npos);
+        EXPECT_NE(g_messages[0].find("associated \"Bulleted\" style"), std::string::npos);
+    }
+    // The pop-up commands name themselves in the question.
+    EXPECT_EQ(g_messages[0].find("The \""), 0u);
+    EXPECT_EQ(g_messages[0].find("\"%s\""), std::string::npos);
+}
+
+TEST_F(ListCommandsTest, RemoveBulletsAndConvertToManualList)
+{
+    TAutoList& list = NewList(FirstBulletType);
+    Paragraphs({ "one", "two" });
+    SetList(0, list);
+    SetList(1, list);
+    PlaceCaret(0, 0);
+    Run(9535);
+    EXPECT_EQ(ListOf(0), 0);
+    EXPECT_EQ(ListOf(1), list.Id);
+    EXPECT_EQ(doc.LastStep()->UndoName, unLists);
+    doc.Undo(true);
+    EXPECT_EQ(ListOf(0), list.Id);
+}
+
+TEST_F(ListCommandsTest, SelectListAndSelectLevelSelectWholeParagraphs)
+{
+    Paragraphs({ "a", "b", "c", "d" });
+    TAutoList& list = NewList(0, true);
+    SetList(0, list, 0);
+    SetList(1, list, 1);
+    SetList(3, list, 0);
+    PlaceCaret(0, 0);
+
+    Run(9562);
+    ASSERT_EQ(doc.Selection->Count(), 2);
+    EXPECT_EQ(doc.Selection->Item(0).Start.Paragraph, 0);
+    EXPECT_EQ(doc.Selection->Item(0).End.Paragraph, 1);
+    EXPECT_EQ(doc.Selection->Item(1).Start.Paragraph, 3);
+
+    PlaceCaret(0, 0);
+    Run(9564);
+    ASSERT_EQ(doc.Selection->Count(), 2);
+    EXPECT_EQ(doc.Selection->Item(0).Start.Paragraph, 0);
+    EXPECT_EQ(doc.Selection->Item(0).End.Paragraph, 0);
+    EXPECT_EQ(doc.Selection->Item(1).Start.Paragraph, 3);
+    EXPECT_FALSE(doc.CanUndo());
+}
+
+TEST_F(ListCommandsTest, ListDialogStartsFromTheTextAndChangesTheWholeList)
+{
+    TAutoList& list = FiveItems();
+    for (int32_t p = 0; p < 5; ++p)
+        SetField(p, TParAttr::LeftIndent, 900);
+    SetListFormatEditor(ScriptedListDialog);
+    PlaceCaret(1, 0);
+
+    // Cancel: the list is as it was, the indents shown were the text's.
+    Run(9315);
+    EXPECT_EQ(g_dialog.Shown, 1);
+    EXPECT_EQ(g_dialog.Caption, "List");
+    EXPECT_EQ(g_dialog.Flags, 11);
+    EXPECT_EQ(g_dialog.SeenLeftIndent, 900);
+    EXPECT_EQ(list.Levels[0].ParFormat[TParAttr::LeftIndent], NotSet);
+    EXPECT_FALSE(doc.CanUndo());
+
+    // OK on the whole list: the definition itself changes.
+    g_dialog.Accept = true;
+    g_dialog.NewStart = 5;
+    Run(9315);
+    EXPECT_EQ(list.Levels[0].StartNumber, 5);
+    for (int32_t p = 0; p < 5; ++p)
+        EXPECT_EQ(ListOf(p), list.Id) << p;
+    ASSERT_TRUE(doc.CanUndo());
+    doc.Undo(true);
+    EXPECT_EQ(list.Levels[0].StartNumber, 1);
+
+    // OK on the selection only: it gets a list of its own.
+    g_dialog.ApplyChoice = 1;
+    SelectParagraphs(3, 4);
+    Run(9315);
+    EXPECT_EQ(ListOf(2), list.Id);
+    EXPECT_NE(ListOf(3), list.Id);
+    ASSERT_NE(ListOfParagraph(3), nullptr);
+    EXPECT_EQ(ListOfParagraph(3)->Levels[0].StartNumber, 5);
+    EXPECT_EQ(list.Levels[0].StartNumber, 1);
+}
+
+TEST_F(ListCommandsTest, ListsPageCommandsWorkOnTheHighlightedList)
+{
+    Paragraphs({ "one", "two", "three" });
+    TAutoList& list = NewList(0);
+    SetList(0, list);
+    SetList(1, list);
+    TParagraphPanels panels;
+    SetPanelServices(&panels);
+    panels.List = list.Id;
+
+    // Include the selection in the highlighted list.
+    PlaceCaret(2, 0);
+    ASSERT_TRUE(manager.IsCommandEnabled(9331));
+    Run(9331);
+    EXPECT_EQ(ListOf(2), list.Id);
+    EXPECT_EQ(doc.LastStep()->UndoName, unLists);
+
+    // Remove the highlighted list's formatting from the whole document.
+    PlaceCaret(0, 0);
+    Run(9335);
+    for (int32_t p = 0; p < 3; ++p)
+        EXPECT_EQ(ListOf(p), 0) << p;
+    doc.Undo(true);
+    for (int32_t p = 0; p < 3; ++p)
+        EXPECT_EQ(ListOf(p), list.Id) << p;
+}
+
+} // namespace
