@@ -1,4 +1,5 @@
 #include "commands/CommandManager.h"
+#include "commands/CommandTarget.h"
 #include "commands/MainFormServices.h"
 #include "commands/ParagraphCommandRun.h"
 #include "dialogs/ParagraphDialogServices.h"
@@ -7,8 +8,10 @@
 #include "foundation/Options.h"
 #include "model/AutoList.h"
 #include "model/Doc.h"
+#include "model/DocObject.h"
 #include "model/ListFormatDialog.h"
 #include "model/ListSupport.h"
+#include "model/Par.h"
 #include "model/PushedFlags.h"
 #include "model/Style.h"
 #include "model/StyleList.h"
@@ -25,16 +28,17 @@
 
 namespace {
 
-constexpr std::array<int32_t, 28> ListCommandIds {
+constexpr std::array<int32_t, 29> ListCommandIds {
     9315, 9320, 9321, 9322, 9330, 9331, 9332, 9333, 9334, 9335,
     9350, 9351, 9370, 9371, 9372, 9373, 9380, 9381, 9530, 9531,
-    9535, 9536, 9560, 9561, 9562, 9563, 9564, 9565,
+    9532, 9535, 9536, 9560, 9561, 9562, 9563, 9564, 9565,
 };
 
 constexpr int32_t cmListFormat = 9315;
 constexpr int32_t cmBullets = 9320;
 constexpr int32_t cmStartNewList = 9350;
 constexpr int32_t BulletsSound = 4100;
+constexpr int32_t cmCopy = 3340;
 
 // The list format dialog: bit 0 the gallery part, bit 1 the kind tabs, bit 2 only the
 // list's own kind, bit 3 the "Apply changes to:" choice.
@@ -381,6 +385,31 @@ void RunListPopupCommand(TParagraphCommandRun& run)
     }
 }
 
+// Copies the picture bullet of the first selected paragraph's level: the picture alone
+// in a scratch document, copied from there as a selection.
+void SendBulletPictureToClipboard(TCommandManager& manager, TDoc& doc)
+{
+    const TAutoList* list = CurrentList(doc);
+    if (!list)
+        return;
+    const TListLevel* level =
+        list->Level(ListLevelOfParagraph(*list, *doc.Par(FirstSelectedParagraph(doc))));
+    if (!level || !level->PictureBullet)
+        return;
+    TDoc scratch(TDocVisibility::Hidden);
+    scratch.InitNew();
+    const TDocObject* picture = scratch.CopyObject(*level->PictureBullet);
+    const int32_t paragraph = scratch.StoryLast(siMainText);
+    TPar& target = *scratch.Par(paragraph);
+    InsertObjectItem(target.Stream, 0, tkPicture, picture->Id);
+    const uint8_t code = ccPicture;
+    target.Codes.Insert(&code, 0, 1);
+    target.Flags &= static_cast<uint16_t>(~TPar::pfNormalized);
+    scratch.SetSelection(paragraph, 0, paragraph, 1, TDoc::ssNoInterfaceRefresh);
+    const TCommandTargetScope scratchTarget(&scratch);
+    manager.ExecuteCommand(cmCopy);
+}
+
 // The nearest paragraph before the selection, in its story, of another list with the
 // same kinds of levels; nullptr when none.
 TAutoList* FindEarlierListOfSameKind(const TDoc& doc, const TAutoList& list)
@@ -603,6 +632,9 @@ bool PrepareListCommand(TParagraphCommandRun& run)
     case 9381:
         if (TAutoList* list = CurrentList(doc))
             doc.Perform(TConvertToManualListRequest { .List = *list });
+        return false;
+    case 9532:
+        SendBulletPictureToClipboard(run.Manager, doc);
         return false;
     case 9562:
     case 9563:

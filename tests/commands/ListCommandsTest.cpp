@@ -1,12 +1,16 @@
 #include "ParagraphCommandsTestSupport.h"
 
+#include "commands/CommandTarget.h"
 #include "editing/UndoNames.h"
 #include "foundation/MessageDialog.h"
+#include "model/DocObject.h"
 #include "model/ListFormatDialog.h"
 #include "model/Style.h"
 
+#include <array>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -280,6 +284,16 @@ TEST_F(ListCommandsTest, RemoveBulletsAndConvertToManualList)
     EXPECT_EQ(doc.LastStep()->UndoName, unLists);
     doc.Undo(true);
     EXPECT_EQ(ListOf(0), list.Id);
+
+    // The labels become text of the paragraphs, which leave the list.
+    doc.RenumberLists();
+    const int32_t length = doc.Par(1)->Length();
+    PlaceCaret(1, 0);
+    Run(9380);
+    EXPECT_EQ(ListOf(0), 0);
+    EXPECT_EQ(ListOf(1), 0);
+    EXPECT_GT(doc.Par(1)->Length(), length);
+    EXPECT_EQ(doc.LastStep()->UndoName, unLists);
 }
 
 TEST_F(ListCommandsTest, SelectListAndSelectLevelSelectWholeParagraphs)
@@ -291,18 +305,21 @@ TEST_F(ListCommandsTest, SelectListAndSelectLevelSelectWholeParagraphs)
     SetList(3, list, 0);
     PlaceCaret(0, 0);
 
-    Run(9562);
-    ASSERT_EQ(doc.Selection->Count(), 2);
-    EXPECT_EQ(doc.Selection->Item(0).Start.Paragraph, 0);
-    EXPECT_EQ(doc.Selection->Item(0).End.Paragraph, 1);
-    EXPECT_EQ(doc.Selection->Item(1).Start.Paragraph, 3);
-
-    PlaceCaret(0, 0);
-    Run(9564);
-    ASSERT_EQ(doc.Selection->Count(), 2);
-    EXPECT_EQ(doc.Selection->Item(0).Start.Paragraph, 0);
-    EXPECT_EQ(doc.Selection->Item(0).End.Paragraph, 0);
-    EXPECT_EQ(doc.Selection->Item(1).Start.Paragraph, 3);
+    // The selected ranges as first and last paragraph each.
+    using TSpans = std::vector<std::pair<int32_t, int32_t>>;
+    const std::pair<int32_t, TSpans> cases[] = {
+        { 9562, { { 0, 1 }, { 3, 3 } } }, // the list
+        { 9564, { { 0, 0 }, { 3, 3 } } }, // its level 0
+    };
+    for (const auto& [command, expected] : cases) {
+        PlaceCaret(0, 0);
+        Run(command);
+        TSpans selected;
+        for (int32_t i = 0; i < doc.Selection->Count(); ++i)
+            selected.emplace_back(doc.Selection->Item(i).Start.Paragraph,
+                                  doc.Selection->Item(i).End.Paragraph);
+        EXPECT_EQ(selected, expected) << command;
+    }
     EXPECT_FALSE(doc.CanUndo());
 }
 
@@ -370,6 +387,59 @@ TEST_F(ListCommandsTest, ListsPageCommandsWorkOnTheHighlightedList)
     doc.Undo(true);
     for (int32_t p = 0; p < 3; ++p)
         EXPECT_EQ(ListOf(p), list.Id) << p;
+}
+
+} // namespace
+
+namespace {
+
+// What the copy command found in its target document.
+class TCopyRecorder : public TCommandExecutor
+{
+public:
+    bool Handles(int32_t id) const override { return id == 3340; }
+    void Execute(TCommandManager&, int32_t) override
+    {
+        TDoc* target = GetCommandTargetDocument();
+        ++Runs;
+        Target = target;
+        const TTextRange& range = target->Selection->Item(0);
+        Selected = { range.Start.Paragraph, range.Start.Offset, range.End.Paragraph,
+                     range.End.Offset };
+        const TDocObject* object = target->GetObjectAt(range.Start);
+        PictureWidth = object ? object->Format.Width : 0;
+    }
+    int32_t Runs { 0 };
+    TDoc* Target { nullptr };
+    std::array<int32_t, 4> Selected {};
+    int32_t PictureWidth { 0 };
+};
+
+TEST_F(ListCommandsTest, BulletPictureGoesToTheClipboardFromAScratchDocument)
+{
+    Paragraphs({ "one" });
+    TAutoList& list = NewList(FirstBulletType);
+    auto object = std::make_unique<TDocObject>(&doc);
+    TDocObject& picture = *object;
+    picture.Format.Width = 240;
+    picture.Format.Height = 240;
+    doc.ObjectTable.Add(std::move(object));
+    list.Levels[0].PictureBullet = &picture;
+    SetList(0, list);
+    TCopyRecorder copy;
+    manager.SetExecutor(TCommandRange::Edit, &copy);
+    PlaceCaret(0, 0);
+
+    ASSERT_TRUE(manager.IsCommandEnabled(9532));
+    Run(9532);
+    ASSERT_EQ(copy.Runs, 1);
+    EXPECT_NE(copy.Target, &doc);
+    EXPECT_EQ(copy.Selected, (std::array<int32_t, 4> { 0, 0, 0, 1 }));
+    EXPECT_EQ(copy.PictureWidth, 240);
+    // The command target is the document again, and the document is untouched.
+    EXPECT_EQ(GetCommandTargetDocument(), &doc);
+    EXPECT_FALSE(doc.CanUndo());
+    EXPECT_EQ(doc.Par(0)->Length(), 4);
 }
 
 } // namespace

@@ -214,7 +214,7 @@ TEST_F(ParagraphCommandsTest, ListLevelStepsAreListsSteps)
 TEST_F(ParagraphCommandsTest, DialogCommandsWaitForTheirDialogs)
 {
     PlaceCaret(0, 0);
-    for (const int32_t id : { 9000, 9001, 9002, 9280, 9300, 9301, 9315, 9320, 9530, 9532, 9600 })
+    for (const int32_t id : { 9000, 9001, 9002, 9280, 9300, 9301, 9315, 9320, 9530, 9531, 9600 })
         EXPECT_FALSE(manager.IsCommandEnabled(id)) << id;
     for (const int32_t id : { 9020, 9080, 9170, 9246, 9260, 9270, 9310 })
         EXPECT_TRUE(manager.IsCommandEnabled(id)) << id;
