@@ -29,9 +29,8 @@
 namespace {
 
 constexpr std::array<int32_t, 29> ListCommandIds {
-    9315, 9320, 9321, 9322, 9330, 9331, 9332, 9333, 9334, 9335,
-    9350, 9351, 9370, 9371, 9372, 9373, 9380, 9381, 9530, 9531,
-    9532, 9535, 9536, 9560, 9561, 9562, 9563, 9564, 9565,
+    9315, 9320, 9321, 9322, 9330, 9331, 9332, 9333, 9334, 9335, 9350, 9351, 9370, 9371, 9372,
+    9373, 9380, 9381, 9530, 9531, 9532, 9535, 9536, 9560, 9561, 9562, 9563, 9564, 9565,
 };
 
 constexpr int32_t cmListFormat = 9315;
@@ -331,8 +330,8 @@ void ChooseBullet(TDoc& doc, TAutoList& list, int32_t level, bool picture)
     std::unique_ptr<TAutoList> copy = CopyOf(list);
     TListLevel& record = copy->Levels[static_cast<size_t>(level)];
     TParagraphDialogServices& dialogs = GetParagraphDialogServices();
-    const bool chosen = picture ? dialogs.ChooseBulletPicture(record, doc)
-                                : dialogs.ChooseBulletSymbol(record);
+    const bool chosen =
+        picture ? dialogs.ChooseBulletPicture(record, doc) : dialogs.ChooseBulletSymbol(record);
     if (!chosen)
         return;
     if (doc.SelectionInList(list, level))

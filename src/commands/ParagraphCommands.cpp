@@ -28,10 +28,9 @@ namespace {
 // The paragraph format commands of the range; the list commands have a table of their
 // own (ListCommands.cpp).
 constexpr std::array<int32_t, 48> FormatCommandIds {
-    9000, 9001, 9002, 9020, 9040, 9060, 9080, 9081, 9082, 9083, 9100, 9120, 9140,
-    9160, 9170, 9180, 9200, 9220, 9235, 9240, 9243, 9246, 9250, 9251, 9255, 9256,
-    9260, 9270, 9271, 9272, 9273, 9274, 9280, 9300, 9301, 9302, 9310, 9340, 9341,
-    9342, 9343, 9600, 9601, 9609, 9610, 9615, 9620, 9625,
+    9000, 9001, 9002, 9020, 9040, 9060, 9080, 9081, 9082, 9083, 9100, 9120, 9140, 9160, 9170, 9180,
+    9200, 9220, 9235, 9240, 9243, 9246, 9250, 9251, 9255, 9256, 9260, 9270, 9271, 9272, 9273, 9274,
+    9280, 9300, 9301, 9302, 9310, 9340, 9341, 9342, 9343, 9600, 9601, 9609, 9610, 9615, 9620, 9625,
 };
 
 // The keep and widow switches and the field each one flips.
@@ -203,8 +202,8 @@ void FocusDocumentWindow(TDoc& doc)
 
 TParagraphCommandRun::TParagraphCommandRun(TCommandManager& manager, TDoc& doc, int32_t id)
     : Manager(manager), Doc(doc), Id(id),
-      BrushCommand(IsFormatBrushOn() && IsFormatBrushCommand(id)),
-      Current(doc.CurrentParFormat), Change(UnsetParFormat())
+      BrushCommand(IsFormatBrushOn() && IsFormatBrushCommand(id)), Current(doc.CurrentParFormat),
+      Change(UnsetParFormat())
 {
     doc.AccountEditingTime();
     doc.EndMultiSelectionOvertype();
@@ -240,9 +239,8 @@ void TParagraphCommandRun::Apply()
     }
     StripEqualParFormat(Change, Current);
     // A change of nothing makes an empty step, which the dispatcher drops.
-    Doc.Perform(TFormatParagraphsRequest { .Fragment = SelectionCopy.get(),
-                                           .Range = nullptr,
-                                           .Format = Change });
+    Doc.Perform(TFormatParagraphsRequest {
+        .Fragment = SelectionCopy.get(), .Range = nullptr, .Format = Change });
 }
 
 bool TParagraphCommandRun::Prepare()
@@ -287,9 +285,9 @@ bool TParagraphCommandRun::Prepare()
     case 9000: {
         Change = Current;
         const bool brush = IsFormatBrushOn();
-        const uint8_t flags = brush                      ? BrushFormatDialog
+        const uint8_t flags = brush                       ? BrushFormatDialog
                               : Doc.SelectionHasHeading() ? HeadingFormatDialog
-                                                         : 0;
+                                                          : 0;
         return GetParagraphDialogServices().ShowParagraphFormatDialog(
             Change, Doc.GetPageParams(), flags,
             brush ? BrushParagraphDialogHelpTopic : ParagraphDialogHelpTopic);
@@ -336,9 +334,8 @@ bool TParagraphCommandRun::Prepare()
         return true;
     }
     case 9260:
-        Doc.Perform(TResetToStyleRequest { .Fragment = SelectionCopy.get(),
-                                           .Range = nullptr,
-                                           .Character = 0 });
+        Doc.Perform(TResetToStyleRequest {
+            .Fragment = SelectionCopy.get(), .Range = nullptr, .Character = 0 });
         return false;
     case 9280: {
         TVarCommand_Param param;

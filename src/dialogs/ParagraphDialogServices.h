@@ -28,8 +28,8 @@ public:
     // caret's section; flags bit 0 lets fields stay unset (mixed). True on OK.
     virtual bool HasParagraphFormatDialog() const { return false; }
     virtual bool ShowParagraphFormatDialog(TParFormat& /*format*/,
-                                           const TPageParams& /*pageParams*/,
-                                           uint8_t /*flags*/, int32_t /*helpTopic*/)
+                                           const TPageParams& /*pageParams*/, uint8_t /*flags*/,
+                                           int32_t /*helpTopic*/)
     {
         return false;
     }

@@ -1,5 +1,4 @@
 #include "ParagraphCommandsTestSupport.h"
-
 #include "commands/CommandTarget.h"
 #include "editing/UndoNames.h"
 #include "foundation/MessageDialog.h"
@@ -42,9 +41,14 @@ public:
         return kind == lgBullets ? &Bullets : kind == lgNumbered ? &Numbers : nullptr;
     }
 
+    void SelectListInDocument() override { ++ListSelections; }
+    void ForgetListSelection(TDoc&) override { ++ForgottenChoices; }
+
     TAutoList Bullets;
     TAutoList Numbers;
     int32_t Loads { 0 };
+    int32_t ListSelections { 0 };
+    int32_t ForgottenChoices { 0 };
 };
 
 std::vector<std::string> g_messages;
@@ -387,6 +391,38 @@ TEST_F(ListCommandsTest, ListsPageCommandsWorkOnTheHighlightedList)
     doc.Undo(true);
     for (int32_t p = 0; p < 3; ++p)
         EXPECT_EQ(ListOf(p), list.Id) << p;
+
+    // A new list like the highlighted one for the selection; the page forgets its choice.
+    PlaceCaret(2, 0);
+    Run(9333);
+    EXPECT_NE(ListOf(2), list.Id);
+    ASSERT_NE(ListOfParagraph(2), nullptr);
+    EXPECT_TRUE(AutoListsEqual(*ListOfParagraph(2), list, 0));
+    EXPECT_EQ(gallery.ForgottenChoices, 1);
+    Run(9330);
+    EXPECT_EQ(gallery.ListSelections, 1);
+}
+
+TEST_F(ListCommandsTest, StyleControlledListTakesNoMoreParagraphs)
+{
+    Paragraphs({ "one", "two" });
+    TAutoList& list = NewList(0);
+    auto style = std::make_unique<TStyle>();
+    style->Name = "Numbered";
+    style->ParDiffs[TParAttr::List] = list.Id;
+    doc.Styles->Add(std::move(style));
+    TParagraphPanels panels;
+    SetPanelServices(&panels);
+    panels.List = list.Id;
+    SetMessagePresenter(RecordMessage);
+    PlaceCaret(1, 0);
+    Run(9331);
+    EXPECT_EQ(ListOf(1), 0);
+    EXPECT_FALSE(doc.CanUndo());
+    EXPECT_EQ(
+        g_messages,
+        std::vector<std::string> {
+            "Sorry but you cannot include the document selection in a style-controlled list." });
 }
 
 } // namespace

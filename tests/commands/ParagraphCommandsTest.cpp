@@ -1,8 +1,10 @@
 #include "ParagraphCommandsTestSupport.h"
-
+#include "editing/StyleListOperation.h"
 #include "editing/UndoNames.h"
 #include "model/Section.h"
+#include "model/Style.h"
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -27,10 +29,7 @@ public:
         format[TParAttr::RightIndent] = 1440;
         return true;
     }
-    TParFormat* FindReplaceParFormat(bool replace) override
-    {
-        return replace ? &Replace : &Find;
-    }
+    TParFormat* FindReplaceParFormat(bool replace) override { return replace ? &Replace : &Find; }
 
     bool Accept { true };
     int32_t Shown { 0 };
@@ -62,28 +61,44 @@ TEST_F(ParagraphCommandsTest, TogglesSetTheFieldFromWhatTheSelectionHolds)
         std::vector<TField> After;
     };
     const TCase cases[] = {
-        { "first line on a hanging indent", 9170,
+        { "first line on a hanging indent",
+          9170,
           { { TParAttr::FirstIndent, -360 }, { TParAttr::LeftIndent, 720 } },
           { { TParAttr::FirstIndent, 720 } } },
-        { "first line on a first-line indent", 9170, { { TParAttr::FirstIndent, 360 } },
+        { "first line on a first-line indent",
+          9170,
+          { { TParAttr::FirstIndent, 360 } },
           { { TParAttr::FirstIndent, 0 } } },
         { "space before on none", 9240, {}, { { TParAttr::SpaceBefore, 240 } } },
-        { "space before on 240", 9240, { { TParAttr::SpaceBefore, 240 } },
+        { "space before on 240",
+          9240,
+          { { TParAttr::SpaceBefore, 240 } },
           { { TParAttr::SpaceBefore, 0 } } },
-        { "space after on 120", 9243, { { TParAttr::SpaceAfter, 120 } },
+        { "space after on 120",
+          9243,
+          { { TParAttr::SpaceAfter, 120 } },
           { { TParAttr::SpaceAfter, 240 } } },
-        { "before and after on 240 and 0", 9246, { { TParAttr::SpaceBefore, 240 } },
+        { "before and after on 240 and 0",
+          9246,
+          { { TParAttr::SpaceBefore, 240 } },
           { { TParAttr::SpaceBefore, 240 }, { TParAttr::SpaceAfter, 240 } } },
-        { "before and after on both 240", 9246,
+        { "before and after on both 240",
+          9246,
           { { TParAttr::SpaceBefore, 240 }, { TParAttr::SpaceAfter, 240 } },
           { { TParAttr::SpaceBefore, 0 }, { TParAttr::SpaceAfter, 0 } } },
         { "keep with next on", 9270, {}, { { TParAttr::KeepWithNext, 1 } } },
-        { "widow control off", 9273, { { TParAttr::WidowControl, 1 } },
+        { "widow control off",
+          9273,
+          { { TParAttr::WidowControl, 1 } },
           { { TParAttr::WidowControl, 0 } } },
         { "centred", 9081, {}, { { TParAttr::Alignment, 1 } } },
-        { "justified over centred", 9083, { { TParAttr::Alignment, 1 } },
+        { "justified over centred",
+          9083,
+          { { TParAttr::Alignment, 1 } },
           { { TParAttr::Alignment, 3 } } },
-        { "1.5 lines", 9200, {},
+        { "1.5 lines",
+          9200,
+          {},
           { { TParAttr::LineSpacing, 360 }, { TParAttr::LineSpacingMultiple, 1 } } },
     };
     for (const TCase& c : cases) {
@@ -276,6 +291,90 @@ TEST_F(ParagraphCommandsTest, ListBoxAndMenuButtonCommandsOpenTheBandsControls)
     Run(9235);
     EXPECT_EQ(form.ActivatedControl, 9235);
     EXPECT_FALSE(doc.CanUndo());
+}
+
+} // namespace
+
+namespace {
+
+// The style manager and the Styles page, recording what the commands asked of them.
+class TFakeStylePages : public TParagraphDialogServices
+{
+public:
+    bool HasStyleManager() const override { return true; }
+    bool EditStyleList(TFormatStyleListInfo& info, const TStyleList& styles,
+                       int32_t preselected) override
+    {
+        Preselected = preselected;
+        if (!Accept)
+            return false;
+        info.NewStyles = std::make_unique<TStyleList>(nullptr);
+        info.NewStyles->Assign(styles);
+        (*info.NewStyles)[0].DisplayName = "Body";
+        for (int32_t s = 0; s < styles.Count(); ++s)
+            info.KeptStyles.push_back(s);
+        return true;
+    }
+    bool HasStylesPage() const override { return true; }
+    void ExecuteStylePanelCommand(int32_t id) override { Calls.push_back(id); }
+    void DeleteSelectedStyle() override { Calls.push_back(Deleted); }
+    void SelectStyleParagraphs() override { Calls.push_back(Selected); }
+    void NoteUpdatedStyle(TDoc&, int32_t style) override { Updated = style; }
+
+    static constexpr int32_t Deleted = -1;
+    static constexpr int32_t Selected = -2;
+    bool Accept { false };
+    int32_t Preselected { -5 };
+    std::vector<int32_t> Calls;
+    int32_t Updated { -5 };
+};
+
+TEST_F(ParagraphCommandsTest, StyleManagerChangesTheStyleSheetAsOneStep)
+{
+    TFakeStylePages pages;
+    SetParagraphDialogServices(&pages);
+    PlaceCaret(0, 0);
+    const std::string name = (*doc.Styles)[0].DisplayName;
+
+    Run(9300);
+    EXPECT_EQ(pages.Preselected, 0);
+    EXPECT_FALSE(doc.CanUndo());
+
+    pages.Accept = true;
+    Run(9300);
+    EXPECT_EQ((*doc.Styles)[0].DisplayName, "Body");
+    ASSERT_TRUE(doc.CanUndo());
+    EXPECT_EQ(doc.LastStep()->UndoName, unFormatDocumentStyles);
+    doc.Undo(true);
+    EXPECT_EQ((*doc.Styles)[0].DisplayName, name);
+}
+
+TEST_F(ParagraphCommandsTest, StylesPageCommandsGoToThePage)
+{
+    TFakeStylePages pages;
+    SetParagraphDialogServices(&pages);
+    TParagraphPanels panels;
+    SetPanelServices(&panels);
+    auto style = std::make_unique<TStyle>();
+    style->Name = "Quote";
+    style->DisplayName = "Quote";
+    panels.Style = doc.Styles->Add(std::move(style));
+    PlaceCaret(0, 0);
+    for (const int32_t id : { 9600, 9601, 9625, 9610 })
+        Run(id);
+    EXPECT_EQ(pages.Calls, (std::vector<int32_t> { 9600, 9601, 9625, TFakeStylePages::Deleted }));
+    // The default style is never deleted.
+    panels.Style = 0;
+    Run(9610);
+    EXPECT_EQ(pages.Calls.size(), 4u);
+
+    // Updating the highlighted style from the selection is the document's step.
+    SetField(0, TParAttr::Alignment, 1);
+    Select(0, 0, 0, 3);
+    Run(9609);
+    EXPECT_EQ(pages.Updated, 0);
+    ASSERT_TRUE(doc.CanUndo());
+    EXPECT_EQ(doc.LastStep()->UndoName, unUpdateStyle);
 }
 
 } // namespace

@@ -72,7 +72,10 @@ protected:
     {
         doc.Par(paragraph)->Format[attr] = value;
     }
-    int32_t Field(int32_t paragraph, TParAttr attr) const { return doc.Par(paragraph)->Format[attr]; }
+    int32_t Field(int32_t paragraph, TParAttr attr) const
+    {
+        return doc.Par(paragraph)->Format[attr];
+    }
 
     // A list registered with the document: nine levels (or one) of the numbering type.
     TAutoList& NewList(int32_t type, bool nineLevels = false)
