@@ -39,8 +39,9 @@ constexpr int32_t cmStartNewList = 9350;
 constexpr int32_t BulletsSound = 4100;
 constexpr int32_t cmCopy = 3340;
 
-// The list format dialog: bit 0 the gallery part, bit 1 the kind tabs, bit 2 only the
-// list's own kind, bit 3 the "Apply changes to:" choice.
+// Flags of the list format dialog (TListFormatRequest): the List dialog shows the gallery
+// part and the "Apply changes to:" choice; the Lists page's dialogs show the gallery part,
+// kept to the list's own kind unless the page shows every kind.
 constexpr int32_t ListDialogFlags = 11;
 constexpr int32_t AllKindsDialogFlags = 1;
 constexpr int32_t OwnKindDialogFlags = 5;
