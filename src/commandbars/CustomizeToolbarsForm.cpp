@@ -47,14 +47,17 @@ constexpr int32_t DialogHeight = 497;
 constexpr int32_t PaletteWidth = 402;
 constexpr int32_t PaletteHeight = 223;
 // The toolbar list's column, left of the options and the palette.
-constexpr int32_t ListWidth = 185;
+constexpr int32_t ListWidth = 190;
 // Between the dialog's bottom edge and the bottom of the monitor, so that the toolbars
 // at the top and the documents stay in sight.
 constexpr int32_t ScreenBottomGap = 50;
 constexpr int32_t Margin = 8;
 // Between the controls and the OK and Cancel row.
 constexpr int32_t RowGap = 8;
-constexpr QSize ColorSwatchSize(64, 14);
+constexpr QSize ColorSwatchSize(40, 12);
+// The options and the hints are packed closely, so that the palette keeps its room.
+constexpr int32_t GroupMargin = 6;
+constexpr int32_t TightSpacing = 1;
 
 TCustomizeToolbarsForm* g_current = nullptr;
 
@@ -180,7 +183,10 @@ TCustomizeToolbarsForm::TCustomizeToolbarsForm(QWidget* owner) : TStdDlgForm(own
     });
 
     Refresh();
-    resize(std::max(DialogWidth, sizeHint().width()), std::max(DialogHeight, sizeHint().height()));
+    // The wrapped hints need less height at the dialog's width than their own hint says.
+    const int width = std::max(DialogWidth, sizeHint().width());
+    const int height = hasHeightForWidth() ? heightForWidth(width) : sizeHint().height();
+    resize(width, std::max(DialogHeight, height));
     PlaceOnScreen();
     ApplyToolbarSettings();
 }
@@ -201,7 +207,7 @@ void TCustomizeToolbarsForm::CreateControls()
     m_bandBtn = BoldRadio(QStringLiteral("Tool b&ands"), this);
     m_classicBtn = BoldRadio(QStringLiteral("C&lassic toolbars"), this);
     m_enabledListBox = new QListWidget(this);
-    m_enabledListBox->setMinimumWidth(ListWidth);
+    m_enabledListBox->setFixedWidth(ListWidth);
     auto* enabledLbl = BuddyLabel(QStringLiteral("&Enabled toolbars:"), m_enabledListBox, this);
     m_customizeContextChkBx = new QCheckBox(QStringLiteral("customize conte&xt toolbars"), this);
 
@@ -225,6 +231,8 @@ void TCustomizeToolbarsForm::CreateControls()
         m_colorCmbBx->addItem(ColorSwatch(color), QString());
 
     auto* optionGrid = new QGridLayout(options);
+    optionGrid->setContentsMargins(GroupMargin, GroupMargin, GroupMargin, GroupMargin);
+    optionGrid->setVerticalSpacing(TightSpacing);
     optionGrid->addWidget(BuddyLabel(QStringLiteral("Button &size:"), m_btnSizeCmbBx, options), 0, 0);
     optionGrid->addWidget(m_btnSizeCmbBx, 0, 1);
     optionGrid->addWidget(m_compactChkBx, 1, 0, 1, 2);
@@ -268,11 +276,14 @@ void TCustomizeToolbarsForm::CreateControls()
     m_defBtn = new QPushButton(QStringLiteral("Restore &Default"), this);
     m_defBtn->setAutoDefault(false);
 
+    auto* hints = new QVBoxLayout;
+    hints->setSpacing(TightSpacing);
+    hints->addWidget(clickLbl);
+    for (QLabel* hint : m_infoLbls)
+        hints->addWidget(hint);
     auto* right = new QVBoxLayout;
     right->addWidget(options);
-    right->addWidget(clickLbl);
-    for (QLabel* hint : m_infoLbls)
-        right->addWidget(hint);
+    right->addLayout(hints);
     right->addStretch(1);
     auto* paletteHeading = new QHBoxLayout;
     paletteHeading->addWidget(m_cmdLbl);
