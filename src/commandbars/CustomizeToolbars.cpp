@@ -349,54 +349,56 @@ void TCustomizeToolbars::ResetBarRows(size_t toolbar)
     SetBarRows(toolbar, 0);
 }
 
-void TCustomizeToolbars::ToolbarResized(size_t toolbar, int32_t size)
+bool TCustomizeToolbars::ToolbarResized(size_t toolbar, int32_t size)
 {
     if (toolbar >= ToolbarCount)
-        return;
+        return false;
     TToolbarSettings& settings = Settings();
     if (IsHorizontalBand()) {
         if (size == GetToolbarWidth(toolbar))
-            return;
+            return false;
         // The default length is stored as 0, so that it keeps following the default table.
         settings.BarLengths[toolbar] = size == GetDefaultToolbarWidth(settings, toolbar) ? 0 : size;
     } else {
         if (size == GetVerticalToolbarBandWidth())
-            return;
+            return false;
         settings.VerticalBandWidth = size;
     }
     MarkCustomized();
     Apply();
     if (m_hooks.BringIntoView)
         m_hooks.BringIntoView(toolbar);
+    return true;
 }
 
-void TCustomizeToolbars::ToolbarBorderDoubleClicked(size_t toolbar)
+bool TCustomizeToolbars::ToolbarBorderDoubleClicked(size_t toolbar)
 {
     if (toolbar >= ToolbarCount)
-        return;
+        return false;
     TToolbarSettings& settings = Settings();
     if (IsHorizontalBand()) {
         if (settings.BarLengths[toolbar] == 0)
-            return;
+            return false;
         settings.BarLengths[toolbar] = 0;
     } else {
         if (settings.VerticalBandWidth == 0)
-            return;
+            return false;
         settings.VerticalBandWidth = 0;
     }
     MarkCustomized();
     Apply();
     if (m_hooks.BringIntoView)
         m_hooks.BringIntoView(toolbar);
+    return true;
 }
 
-void TCustomizeToolbars::ControlResized(size_t toolbar, int32_t command, int32_t width)
+bool TCustomizeToolbars::ControlResized(size_t toolbar, int32_t command, int32_t width)
 {
     if (toolbar >= ToolbarCount)
-        return;
+        return false;
     TToolbarSettings& settings = Settings();
     if (width > 0 && width == GetToolbarControlWidth(settings, toolbar, command))
-        return;
+        return false;
     SetToolbarControlWidth(settings, toolbar, command, width);
     if (IsHorizontalBand()) {
         const int32_t length = settings.BarLengths[toolbar] != 0
@@ -408,6 +410,7 @@ void TCustomizeToolbars::ControlResized(size_t toolbar, int32_t command, int32_t
     }
     MarkCustomized();
     m_reapplyPending = true;
+    return true;
 }
 
 bool TCustomizeToolbars::RunPendingApply()

@@ -145,12 +145,13 @@ public:
     void SetBarRows(size_t toolbar, int32_t rows);
     void ResetBarRows(size_t toolbar);
     // The length (band at the top) or width (band at a side) the toolbar's border was
-    // dragged to, or a double click on that border (the default size).
-    void ToolbarResized(size_t toolbar, int32_t size);
-    void ToolbarBorderDoubleClicked(size_t toolbar);
+    // dragged to, or a double click on that border (the default size). Each answers
+    // whether the settings changed.
+    bool ToolbarResized(size_t toolbar, int32_t size);
+    bool ToolbarBorderDoubleClicked(size_t toolbar);
     // The width a value combo's border was dragged to, or 0 for a double click. The bars
-    // are built again later (ReapplyPending), not under the mouse that resizes them.
-    void ControlResized(size_t toolbar, int32_t command, int32_t width);
+    // are built again later (RunPendingApply), not under the mouse that resizes them.
+    bool ControlResized(size_t toolbar, int32_t command, int32_t width);
     // The bars were changed by dragging buttons: apply at the next quiet moment.
     void MarkReapplyPending() { m_reapplyPending = true; }
     // Runs a pending apply; true when one ran (the view then needs a refresh).

@@ -2,6 +2,8 @@
 
 #include "commandbars/CommandBar.h"
 #include "commandbars/CommandBarBand.h"
+#include "commandbars/CommandBarComboBox.h"
+#include "commandbars/CustomizeToolbarsBorder.h"
 #include "commandbars/CustomizeToolbarsApply.h"
 #include "commandbars/ToolbarCustomization.h"
 #include "commandbars/ToolbarManager.h"
@@ -411,6 +413,95 @@ void TCustomizeToolbarsForm::Refresh()
     // The edited toolbar wears its frame, and only its buttons can be dragged.
     if (TCommandBarBand* band = Band())
         band->UpdateAllBars();
+    PlaceBorders(view);
+}
+
+void TCustomizeToolbarsForm::RemoveBorders()
+{
+    // A border may be removed from its own mouse handler: it goes once that is over.
+    for (QPointer<TCustomizeBorderGrip>& border : m_borders) {
+        if (border) {
+            border->hide();
+            border->deleteLater();
+        }
+    }
+    m_borders.clear();
+}
+
+std::vector<TCustomizeBorderGrip*> TCustomizeToolbarsForm::Borders() const
+{
+    std::vector<TCustomizeBorderGrip*> borders;
+    for (const QPointer<TCustomizeBorderGrip>& border : m_borders) {
+        if (border)
+            borders.push_back(border.data());
+    }
+    return borders;
+}
+
+void TCustomizeToolbarsForm::PlaceBorders(const TCustomizeView& view)
+{
+    RemoveBorders();
+    TCommandBarBand* band = Band();
+    const int32_t selected = view.SelectedToolbar;
+    if (!band || !view.ResizeHintShown || selected < 0 || selected >= static_cast<int32_t>(band->Bars.size()))
+        return;
+    TCommandBar* bar = band->Bars[static_cast<size_t>(selected)];
+    if (!bar || !bar->isVisible())
+        return;
+    const auto toolbar = static_cast<size_t>(selected);
+    const QScreen* screen = band->screen();
+    const int32_t screenWidth = screen ? screen->geometry().width() : QWIDGETSIZE_MAX;
+    const bool horizontal = view.RowsShown;
+    const bool rightBand = GetOptions().View.GetToolbarAlign() == 2;
+    const bool gripOnLeft = horizontal ? bar->GripOnLeft : rightBand;
+    auto* border = new TCustomizeBorderGrip(
+        *bar, *bar, gripOnLeft ? TCustomizeBorderGrip::TEdge::Left : TCustomizeBorderGrip::TEdge::Right);
+    if (horizontal) {
+        border->Minimum = GetToolbarMinWidth(toolbar);
+        border->Maximum = screenWidth;
+        border->CurrentSize = [toolbar] { return GetToolbarWidth(toolbar); };
+    } else {
+        // At the side every shown toolbar shares the band's width.
+        int32_t widest = 0;
+        for (size_t index = 0; index < ToolbarCount; ++index) {
+            if (band->VisibleBars & (1u << index))
+                widest = std::max(widest, GetToolbarMinWidth(index));
+        }
+        border->Minimum = widest;
+        border->Maximum = m_mainWindow ? m_mainWindow->width() / 3 : screenWidth;
+        border->CurrentSize = [] { return GetVerticalToolbarBandWidth(); };
+    }
+    border->OnResizeDone = [this, toolbar](int32_t size) {
+        if (m_customization->ToolbarResized(toolbar, size))
+            Refresh();
+    };
+    border->OnDoubleClick = [this, toolbar] {
+        if (m_customization->ToolbarBorderDoubleClicked(toolbar))
+            Refresh();
+    };
+    m_borders.emplace_back(border);
+
+    for (QWidget* control : bar->Controls()) {
+        auto* combo = qobject_cast<TCommandBarComboBox*>(control);
+        if (!combo || combo->isHidden())
+            continue;
+        const int32_t command = combo->Tag;
+        auto* comboBorder = new TCustomizeBorderGrip(*bar, *combo, TCustomizeBorderGrip::TEdge::Right);
+        comboBorder->Minimum = 2 * SystemScrollBarWidth();
+        comboBorder->Maximum = screenWidth / 4;
+        comboBorder->CurrentSize = [this, toolbar, command] {
+            return GetToolbarControlWidth(m_customization->Settings(), toolbar, command);
+        };
+        comboBorder->OnResizeDone = [this, toolbar, command](int32_t width) {
+            if (m_customization->ControlResized(toolbar, command, width))
+                RequestIdle();
+        };
+        comboBorder->OnDoubleClick = [this, toolbar, command] {
+            if (m_customization->ControlResized(toolbar, command, 0))
+                RequestIdle();
+        };
+        m_borders.emplace_back(comboBorder);
+    }
 }
 
 void TCustomizeToolbarsForm::FillEnabledList(const TCustomizeView& view)
@@ -545,6 +636,7 @@ void TCustomizeToolbarsForm::EndCustomization(bool accepted)
     if (g_current == this)
         g_current = nullptr;
     // The bars leave customize mode before they are built again for the result.
+    RemoveBorders();
     ToolbarCustomization() = {};
     m_customization->Close(accepted);
     if (m_mainWindow)

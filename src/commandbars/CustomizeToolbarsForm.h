@@ -21,6 +21,7 @@ class QSlider;
 class QSpinBox;
 class QTimer;
 class TCommandBar;
+class TCustomizeBorderGrip;
 
 // "Customize Toolbars": a stay-on-top window beside the real toolbars, which change live
 // while it is open. Every control hands its change to TCustomizeToolbars and shows what
@@ -59,6 +60,8 @@ public:
     QPushButton* DefBtn() const { return m_defBtn; }
     TCommandBar* Palette() const { return m_palette; }
     const TCustomizeToolbars& Customization() const { return *m_customization; }
+    // The resize borders shown now: the toolbar's first, then its combos'.
+    std::vector<TCustomizeBorderGrip*> Borders() const;
 
 protected:
     void DlgButtonClick(QObject* sender) override;
@@ -76,6 +79,9 @@ private:
     void EnabledListChange();
     void FillEnabledList(const TCustomizeView& view);
     void FillPalette(const TCustomizeView& view);
+    // The red borders of the edited toolbar and of its value combos; the old ones go.
+    void PlaceBorders(const TCustomizeView& view);
+    void RemoveBorders();
     void RequestIdle();
     // Ends customize mode and hands the result over; once.
     void EndCustomization(bool accepted);
@@ -101,6 +107,7 @@ private:
     TCommandBar* m_palette { nullptr };
     QPushButton* m_defBtn { nullptr };
     QTimer* m_idle { nullptr };
+    std::vector<QPointer<TCustomizeBorderGrip>> m_borders;
     // What the list shows, so that it is rebuilt only when that changes.
     std::vector<TCustomizeBarItem> m_listedItems;
     QPointer<QWidget> m_mainWindow;

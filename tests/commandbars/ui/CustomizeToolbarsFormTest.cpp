@@ -3,6 +3,8 @@
 #include "commandbars/CommandBar.h"
 #include "commandbars/CommandBarBand.h"
 #include "commandbars/CommandBarButton.h"
+#include "commandbars/CommandBarComboBox.h"
+#include "commandbars/CustomizeToolbarsBorder.h"
 #include "commandbars/ToolbarCustomization.h"
 #include "commandbars/ToolbarImageStrip.h"
 #include "commandbars/ToolbarManager.h"
@@ -200,6 +202,8 @@ TEST_F(CustomizeToolbarsFormTest, OkKeepsTheChangesUnlessTheRowsAreInvalid)
     ASSERT_EQ(TCustomizeToolbarsForm::Current(), &dialog);
     EXPECT_TRUE(dialog.isVisible());
 
+    // Leaving the edit may have put the last valid value back: the typing replaces it.
+    rows.selectAll();
     QTest::keyClick(&rows, Qt::Key_2);
     Press(dialog, bkOk);
     EXPECT_EQ(TCustomizeToolbarsForm::Current(), nullptr);
@@ -239,6 +243,81 @@ TEST_F(CustomizeToolbarsFormTest, AClickOnAToolbarSelectsItForEditing)
     EXPECT_EQ(std::count(palette.begin(), palette.end(), offered), 0);
     EXPECT_EQ(font.CommandList().front(), offered);
     Press(dialog, bkCancel);
+}
+
+// Drags a border by dx pixels along its toolbar.
+void DragBorder(TCustomizeBorderGrip& border, int dx)
+{
+    const QPoint grab(border.width() / 2, border.height() / 2);
+    QTest::mousePress(&border, Qt::LeftButton, {}, grab);
+    QTest::mouseMove(&border, grab + QPoint(dx, 0));
+    QTest::mouseRelease(&border, Qt::LeftButton, {}, grab + QPoint(dx, 0));
+    QTest::qWait(20);
+}
+
+TEST_F(CustomizeToolbarsFormTest, TheRedBordersResizeTheToolbarAndItsCombos)
+{
+    TCustomizeToolbarsForm& dialog = Open();
+    TCommandBar& font = *form.ToolbarBand().Bars[tbFont];
+    QTest::mouseClick(font.Controls().back(), Qt::LeftButton, {}, QPoint(3, 3));
+    QTest::qWait(20);
+    std::vector<TCustomizeBorderGrip*> borders = dialog.Borders();
+    // The toolbar's border and one for each of its two combos.
+    ASSERT_EQ(borders.size(), 3u);
+    EXPECT_EQ(borders[0]->parentWidget(), &font);
+    EXPECT_EQ(borders[0]->geometry().right(), font.width() - 1);
+
+    TToolbarSettings& settings = toolbars.ToolBandSettings();
+    const int32_t length = GetToolbarWidth(tbFont);
+    DragBorder(*borders[0], 40);
+    EXPECT_EQ(settings.BarLengths[tbFont], length + 40);
+    EXPECT_TRUE(dialog.DefBtn()->isEnabled());
+    // The toolbar was built again with a new border at its new edge.
+    borders = dialog.Borders();
+    ASSERT_EQ(borders.size(), 3u);
+    QTest::mouseDClick(borders[0], Qt::LeftButton, {}, QPoint(1, 5));
+    QTest::qWait(20);
+    EXPECT_EQ(settings.BarLengths[tbFont], 0);
+
+    // A combo's border sets the combo's width; the bars are rebuilt when the dialog is idle.
+    borders = dialog.Borders();
+    ASSERT_EQ(borders.size(), 3u);
+    auto* combo = qobject_cast<TCommandBarComboBox*>(borders[1]->parentWidget()->childAt(
+        borders[1]->geometry().left() - 5, borders[1]->geometry().center().y()));
+    ASSERT_NE(combo, nullptr);
+    const int32_t command = combo->Tag;
+    const int32_t width = GetToolbarControlWidth(settings, tbFont, command);
+    DragBorder(*borders[1], 20);
+    EXPECT_EQ(GetToolbarControlWidth(settings, tbFont, command), width + 20);
+    const QWidget* rebuilt = font.FindControl(command);
+    ASSERT_NE(rebuilt, nullptr);
+    EXPECT_EQ(rebuilt->width(), width + 20);
+    Press(dialog, bkCancel);
+    EXPECT_TRUE(settings.ControlWidths.empty());
+    EXPECT_EQ(settings.BarLengths[tbFont], 0);
+}
+
+TEST(CustomizeBorderGripTest, TheDragStaysWithinTheLimitsAndShowsItsSize)
+{
+    QWidget owner;
+    owner.resize(300, 40);
+    QWidget target(&owner);
+    target.setGeometry(10, 5, 100, 30);
+    TCustomizeBorderGrip grip(owner, target, TCustomizeBorderGrip::TEdge::Left);
+    grip.Minimum = 60;
+    grip.Maximum = 150;
+    std::vector<int32_t> sizes;
+    grip.OnResizeDone = [&](int32_t size) { sizes.push_back(size); };
+    owner.show();
+    EXPECT_EQ(grip.geometry().left(), 10);
+    // A left border grows the target as it moves left.
+    for (const int dx : { -20, -200, 200 })
+        DragBorder(grip, dx);
+    EXPECT_EQ(sizes, (std::vector<int32_t> { 120, 150, 60 }));
+    EXPECT_EQ(TCustomizeBorderGrip::SizeHintText(120), "120 pixels");
+    // It follows its target.
+    target.move(40, 5);
+    EXPECT_EQ(grip.geometry().left(), 40);
 }
 
 // A picture of the dialog over the main window, for a person to look at.
