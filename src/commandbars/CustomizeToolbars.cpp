@@ -176,6 +176,13 @@ void TCustomizeToolbars::Apply()
         m_hooks.Apply();
 }
 
+bool TCustomizeToolbars::Customized(TRefresh refresh)
+{
+    MarkCustomized();
+    Apply();
+    return refresh == TRefresh::Yes;
+}
+
 bool TCustomizeToolbars::IsHorizontalBand() const
 {
     return m_options.GetToolbarAlign() == 0;
@@ -243,17 +250,13 @@ bool TCustomizeToolbars::ChangeBarChecks(const std::vector<bool>& checked, int32
 bool TCustomizeToolbars::SetCustomizeContextBars(bool on)
 {
     Settings().CustomizeContextBars = on;
-    MarkCustomized();
-    Apply();
-    return true;
+    return Customized(TRefresh::Yes);
 }
 
 bool TCustomizeToolbars::SetButtonSize(int32_t itemIndex)
 {
     Settings().ButtonSize = static_cast<uint8_t>(std::clamp<int32_t>(itemIndex, bsSmall, bsLarge));
-    MarkCustomized();
-    Apply();
-    return true;
+    return Customized(TRefresh::Yes);
 }
 
 bool TCustomizeToolbars::SetCategory(int32_t itemIndex)
@@ -275,25 +278,19 @@ bool TCustomizeToolbars::SetCompactSpacing(bool on)
                 settings.VerticalBandWidth = std::max(settings.VerticalBandWidth, MinWidth(toolbar));
         }
     }
-    MarkCustomized();
-    Apply();
-    return true;
+    return Customized(TRefresh::Yes);
 }
 
 bool TCustomizeToolbars::SetShowBanners(bool on)
 {
     Settings().ShowBanners = on;
-    MarkCustomized();
-    Apply();
-    return false;
+    return Customized(TRefresh::No);
 }
 
 bool TCustomizeToolbars::SetAdvancedTooltips(bool on)
 {
     Settings().AdvancedTooltips = on;
-    MarkCustomized();
-    Apply();
-    return false;
+    return Customized(TRefresh::No);
 }
 
 bool TCustomizeToolbars::SetCommandRows(int32_t rows)
@@ -301,17 +298,13 @@ bool TCustomizeToolbars::SetCommandRows(int32_t rows)
     if (rows < MinCommandRows || rows > MaxCommandRows)
         return false;
     Settings().CommandRows = static_cast<uint8_t>(rows);
-    MarkCustomized();
-    Apply();
-    return false;
+    return Customized(TRefresh::No);
 }
 
 bool TCustomizeToolbars::SetIconBrightness(int32_t brightness)
 {
     Settings().IconBrightness = static_cast<uint8_t>(std::clamp(brightness, 0, MaxIconBrightness));
-    MarkCustomized();
-    Apply();
-    return false;
+    return Customized(TRefresh::No);
 }
 
 bool TCustomizeToolbars::SetBackgroundColor(int32_t itemIndex)
@@ -319,9 +312,7 @@ bool TCustomizeToolbars::SetBackgroundColor(int32_t itemIndex)
     if (itemIndex < 0 || static_cast<size_t>(itemIndex) >= CustomizeBackgroundColors.size())
         return false;
     Settings().BackgroundColor = CustomizeBackgroundColors[static_cast<size_t>(itemIndex)];
-    MarkCustomized();
-    Apply();
-    return false;
+    return Customized(TRefresh::No);
 }
 
 bool TCustomizeToolbars::RestoreDefaults()

@@ -162,8 +162,16 @@ public:
     void Close(bool accepted);
 
 private:
+    enum class TRefresh
+    {
+        No,
+        Yes,
+    };
     void Apply();
     void MarkCustomized() { Settings().Customized = true; }
+    // Marks the settings customized and applies them; answers whether the view must be
+    // refreshed.
+    bool Customized(TRefresh refresh);
     bool IsHorizontalBand() const;
     int32_t MinWidth(size_t toolbar) const;
     void SetDocumentBarOn(bool on);

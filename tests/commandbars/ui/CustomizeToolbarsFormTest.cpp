@@ -136,10 +136,15 @@ TEST_F(CustomizeToolbarsFormTest, TheCommandOpensOneDialogThatDisablesEveryComma
     CustomizeToolbarsServices().ShowToolbarCustomization();
     EXPECT_EQ(TCustomizeToolbarsForm::Current(), &dialog);
 
-    Press(dialog, bkCancel);
+    // Closing the window cancels like the Cancel button.
+    dialog.CatNamesChkBx()->click();
+    ASSERT_FALSE(toolbars.ToolBandSettings().ShowBanners);
+    dialog.close();
+    QTest::qWait(10);
     EXPECT_EQ(TCustomizeToolbarsForm::Current(), nullptr);
     EXPECT_FALSE(form.IsCustomizingToolbars());
     EXPECT_TRUE(manager.IsCommandEnabled(cmNewDocument));
+    EXPECT_TRUE(toolbars.ToolBandSettings().ShowBanners);
 }
 
 TEST_F(CustomizeToolbarsFormTest, ChangesShowOnTheBarsAtOnceAndCancelPutsEverythingBack)
