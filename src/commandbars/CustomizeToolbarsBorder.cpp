@@ -23,6 +23,8 @@ TCustomizeBorderGrip::TCustomizeBorderGrip(QWidget& parent, QWidget& target, TEd
 {
     setCursor(Qt::SizeHorCursor);
     target.installEventFilter(this);
+    // A combo goes when its toolbar is built again; its border waits to be replaced.
+    connect(&target, &QObject::destroyed, this, &QWidget::hide);
     Place();
     show();
     raise();

@@ -16,6 +16,7 @@
 #include "platform/ColorRef.h"
 
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <utility>
 
@@ -112,10 +113,10 @@ TCommandBar* BarOf(QObject* object)
     return nullptr;
 }
 
-TCustomizeToolbars::THooks BandHooks()
+TCustomizeToolbars::THooks BandHooks(std::function<void()> apply)
 {
     TCustomizeToolbars::THooks hooks;
-    hooks.Apply = [] { ApplyToolbarSettings(); };
+    hooks.Apply = std::move(apply);
     hooks.ShownToolbars = [] {
         const TCommandBarBand* band = Band();
         return band ? band->VisibleBars : 0u;
@@ -150,8 +151,8 @@ TCustomizeToolbarsForm::TCustomizeToolbarsForm(QWidget* owner) : TStdDlgForm(own
         m_mainWindow->setWindowState(m_mainWindowState | Qt::WindowMaximized);
     }
 
-    m_customization =
-        std::make_unique<TCustomizeToolbars>(*GetToolbarManager(), GetOptions().View, BandHooks());
+    m_customization = std::make_unique<TCustomizeToolbars>(
+        *GetToolbarManager(), GetOptions().View, BandHooks([this] { ApplySettings(); }));
     m_idle = new QTimer(this);
     m_idle->setSingleShot(true);
     m_idle->setInterval(0);
@@ -190,7 +191,17 @@ TCustomizeToolbarsForm::TCustomizeToolbarsForm(QWidget* owner) : TStdDlgForm(own
     const int height = hasHeightForWidth() ? heightForWidth(width) : sizeHint().height();
     resize(width, std::max(DialogHeight, height));
     PlaceOnScreen();
+    ApplySettings();
+}
+
+void TCustomizeToolbarsForm::ApplySettings()
+{
     ApplyToolbarSettings();
+    // The combos the borders stood on were made again.
+    if (!m_ended) {
+        m_bordersPending = true;
+        RequestIdle();
+    }
 }
 
 TCustomizeToolbarsForm::~TCustomizeToolbarsForm()
@@ -441,6 +452,7 @@ std::vector<TCustomizeBorderGrip*> TCustomizeToolbarsForm::Borders() const
 void TCustomizeToolbarsForm::PlaceBorders(const TCustomizeView& view)
 {
     RemoveBorders();
+    m_bordersPending = false;
     TCommandBarBand* band = Band();
     const int32_t selected = view.SelectedToolbar;
     if (!band || !view.ResizeHintShown || selected < 0 || selected >= static_cast<int32_t>(band->Bars.size()))
@@ -579,6 +591,8 @@ void TCustomizeToolbarsForm::SelectPendingBar()
     }
     if (m_customization->RunPendingApply())
         Refresh();
+    else if (m_bordersPending)
+        PlaceBorders(m_customization->View());
 }
 
 void TCustomizeToolbarsForm::DlgButtonClick(QObject* sender)

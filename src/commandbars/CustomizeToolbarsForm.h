@@ -72,6 +72,8 @@ private:
     void CreateControls();
     void ConnectControls();
     void PlaceOnScreen();
+    // ApplyToolbarSettings, and the borders placed again on the rebuilt toolbars.
+    void ApplySettings();
     // The common change handler: runs the change unless the controls are being filled,
     // then enables "Restore Default" and refreshes when the change asks for it.
     template <typename TChange>
@@ -113,6 +115,7 @@ private:
     QPointer<QWidget> m_mainWindow;
     Qt::WindowStates m_mainWindowState;
     bool m_updating { false };
+    bool m_bordersPending { false };
     bool m_accepted { false };
     bool m_ended { false };
 };

@@ -284,11 +284,23 @@ TEST_F(CustomizeToolbarsFormTest, TheRedBordersResizeTheToolbarAndItsCombos)
     QTest::qWait(20);
     EXPECT_EQ(settings.BarLengths[tbFont], 0);
 
-    // A combo's border sets the combo's width; the bars are rebuilt when the dialog is idle.
+    // A change that builds the bars again without a refresh of the dialog (banners) still
+    // leaves a border at the right edge of each new combo.
+    dialog.CatNamesChkBx()->click();
+    QTest::qWait(20);
     borders = dialog.Borders();
     ASSERT_EQ(borders.size(), 3u);
-    auto* combo = qobject_cast<TCommandBarComboBox*>(borders[1]->parentWidget()->childAt(
-        borders[1]->geometry().left() - 5, borders[1]->geometry().center().y()));
+    const auto comboLeftOf = [](const TCustomizeBorderGrip& border) {
+        return qobject_cast<TCommandBarComboBox*>(border.parentWidget()->childAt(
+            border.geometry().left() - 5, border.geometry().center().y()));
+    };
+    for (size_t index = 1; index < borders.size(); ++index) {
+        EXPECT_TRUE(borders[index]->isVisible()) << index;
+        EXPECT_NE(comboLeftOf(*borders[index]), nullptr) << index;
+    }
+
+    // A combo's border sets the combo's width; the bars are rebuilt when the dialog is idle.
+    TCommandBarComboBox* combo = comboLeftOf(*borders[1]);
     ASSERT_NE(combo, nullptr);
     const int32_t command = combo->Tag;
     const int32_t width = GetToolbarControlWidth(settings, tbFont, command);
