@@ -250,6 +250,37 @@ TEST_F(CustomizeToolbarsFormTest, AClickOnAToolbarSelectsItForEditing)
     Press(dialog, bkCancel);
 }
 
+TEST_F(CustomizeToolbarsFormTest, ACommandDraggedFromThePaletteLandsOnTheEditedToolbar)
+{
+    TCustomizeToolbarsForm& dialog = Open();
+    TCommandBar& font = *form.ToolbarBand().Bars[tbFont];
+    QTest::mouseClick(font.Controls().back(), Qt::LeftButton, {}, QPoint(3, 3));
+    QTest::qWait(20);
+    // The drop is found under the cursor: the band must stand laid out again.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return form.ToolbarBand().width() > 0; }));
+    const int32_t offered = dialog.Palette()->CommandList().front();
+    QWidget* source = dialog.Palette()->FindControl(offered);
+    ASSERT_NE(source, nullptr);
+    QWidget* first = font.Controls().front();
+    const QPoint start(5, 5);
+    const QPoint target = source->mapFromGlobal(first->mapToGlobal(QPoint(3, first->height() / 2)));
+    QTest::mousePress(source, Qt::LeftButton, {}, start);
+    QTest::mouseMove(source, start + QPoint(0, 10));
+    QTest::mouseMove(source, target);
+    QTest::mouseRelease(source, Qt::LeftButton, {}, target);
+    QTest::qWait(30);
+
+    const std::vector<int32_t> onBar = toolbars.ToolBandSettings().ToolbarButtons(tbFont);
+    ASSERT_FALSE(onBar.empty());
+    EXPECT_EQ(onBar.front(), offered);
+    EXPECT_EQ(font.CommandList().front(), offered);
+    const auto palette = dialog.Palette()->CommandList();
+    EXPECT_EQ(std::count(palette.begin(), palette.end(), offered), 0);
+    Press(dialog, bkCancel);
+    const std::vector<int32_t> restored = toolbars.ToolBandSettings().ToolbarButtons(tbFont);
+    EXPECT_EQ(std::count(restored.begin(), restored.end(), offered), 0);
+}
+
 // Drags a border by dx pixels along its toolbar.
 void DragBorder(TCustomizeBorderGrip& border, int dx)
 {
