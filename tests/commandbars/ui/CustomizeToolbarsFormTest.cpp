@@ -345,6 +345,34 @@ TEST_F(CustomizeToolbarsFormTest, TheRedBordersResizeTheToolbarAndItsCombos)
     EXPECT_EQ(settings.BarLengths[tbFont], 0);
 }
 
+TEST_F(CustomizeToolbarsFormTest, AtTheSideTheBorderSetsTheBandWidthAndTheRowsOfTheToolbar)
+{
+    GetOptions().View.ToolbarAlign = 1;
+    form.UpdateUI();
+    TCustomizeToolbarsForm& dialog = Open();
+    EXPECT_FALSE(dialog.RowEdt()->isVisibleTo(&dialog));
+    TCommandBar& font = *form.ToolbarBand().Bars[tbFont];
+    QTest::mouseClick(font.Controls().back(), Qt::LeftButton, {}, QPoint(3, 3));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ToolbarCustomization().SelectedBar == tbFont; }));
+    const std::vector<TCustomizeBorderGrip*> borders = dialog.Borders();
+    ASSERT_FALSE(borders.empty());
+    // The band stands at the left: its inner edge is the right one.
+    EXPECT_EQ(borders[0]->geometry().right(), font.width() - 1);
+    TToolbarSettings& settings = toolbars.ToolBandSettings();
+    const int32_t width = GetVerticalToolbarBandWidth();
+    DragBorder(*borders[0], 30);
+    EXPECT_EQ(settings.VerticalBandWidth, width + 30);
+    EXPECT_EQ(settings.BarLengths[tbFont], 0);
+
+    // The rows the toolbar's lower border was dragged to, and back to its default.
+    ToolbarCustomization().SetBarRows(font, 4);
+    EXPECT_EQ(settings.VerticalRows[tbFont], 4);
+    ToolbarCustomization().ResetBarRows(font);
+    EXPECT_EQ(settings.VerticalRows[tbFont], 0);
+    Press(dialog, bkCancel);
+    EXPECT_EQ(settings.VerticalBandWidth, 0);
+}
+
 TEST(CustomizeBorderGripTest, TheDragStaysWithinTheLimitsAndShowsItsSize)
 {
     QWidget owner;
