@@ -323,7 +323,13 @@ void TCustomizeToolbarsForm::CreateControls()
 
 void TCustomizeToolbarsForm::ConnectControls()
 {
-    // The style radios are one group: each click picks its style.
+    // Each control's signal of user changes hands its value to its setter.
+    const auto bind = [this](auto* control, auto signal, auto setter) {
+        connect(control, signal, this, [this, setter](auto value) {
+            ControlChange([&] { return (m_customization.get()->*setter)(value); });
+        });
+    };
+    // The style radios are one group: each click picks its style by the button's id.
     auto* style = new QButtonGroup(this);
     style->addButton(m_bandBtn, lkToolBands);
     style->addButton(m_classicBtn, lkClassic);
@@ -332,33 +338,15 @@ void TCustomizeToolbarsForm::ConnectControls()
     });
     connect(m_enabledListBox, &QListWidget::itemChanged, this, [this] { EnabledListChange(); });
     connect(m_enabledListBox, &QListWidget::currentRowChanged, this, [this] { EnabledListChange(); });
-    connect(m_customizeContextChkBx, &QCheckBox::clicked, this, [this](bool on) {
-        ControlChange([&] { return m_customization->SetCustomizeContextBars(on); });
-    });
-    connect(m_btnSizeCmbBx, &QComboBox::activated, this, [this](int index) {
-        ControlChange([&] { return m_customization->SetButtonSize(index); });
-    });
-    connect(m_catCmbBx, &QComboBox::activated, this, [this](int index) {
-        ControlChange([&] { return m_customization->SetCategory(index); });
-    });
-    connect(m_compactChkBx, &QCheckBox::clicked, this, [this](bool on) {
-        ControlChange([&] { return m_customization->SetCompactSpacing(on); });
-    });
-    connect(m_catNamesChkBx, &QCheckBox::clicked, this, [this](bool on) {
-        ControlChange([&] { return m_customization->SetShowBanners(on); });
-    });
-    connect(m_extHintsChkBx, &QCheckBox::clicked, this, [this](bool on) {
-        ControlChange([&] { return m_customization->SetAdvancedTooltips(on); });
-    });
-    connect(m_rowEdt, &QSpinBox::valueChanged, this, [this](int rows) {
-        ControlChange([&] { return m_customization->SetCommandRows(rows); });
-    });
-    connect(m_brightnessTrackBar, &QSlider::valueChanged, this, [this](int brightness) {
-        ControlChange([&] { return m_customization->SetIconBrightness(brightness); });
-    });
-    connect(m_colorCmbBx, &QComboBox::activated, this, [this](int index) {
-        ControlChange([&] { return m_customization->SetBackgroundColor(index); });
-    });
+    bind(m_customizeContextChkBx, &QCheckBox::clicked, &TCustomizeToolbars::SetCustomizeContextBars);
+    bind(m_btnSizeCmbBx, &QComboBox::activated, &TCustomizeToolbars::SetButtonSize);
+    bind(m_catCmbBx, &QComboBox::activated, &TCustomizeToolbars::SetCategory);
+    bind(m_compactChkBx, &QCheckBox::clicked, &TCustomizeToolbars::SetCompactSpacing);
+    bind(m_catNamesChkBx, &QCheckBox::clicked, &TCustomizeToolbars::SetShowBanners);
+    bind(m_extHintsChkBx, &QCheckBox::clicked, &TCustomizeToolbars::SetAdvancedTooltips);
+    bind(m_rowEdt, &QSpinBox::valueChanged, &TCustomizeToolbars::SetCommandRows);
+    bind(m_brightnessTrackBar, &QSlider::valueChanged, &TCustomizeToolbars::SetIconBrightness);
+    bind(m_colorCmbBx, &QComboBox::activated, &TCustomizeToolbars::SetBackgroundColor);
     connect(m_defBtn, &QPushButton::clicked, this,
             [this] { ControlChange([&] { return m_customization->RestoreDefaults(); }); });
 }
