@@ -16,6 +16,15 @@ void TToolbarCustomization::MarkChanged()
         OnChanged();
 }
 
+void TToolbarCustomization::NoteCommandBar(const TCommandBar& bar)
+{
+    if (!Active || !bar.Customizable || IsPalette(bar))
+        return;
+    PendingBar = bar.Tag;
+    if (OnBarNoted)
+        OnBarNoted();
+}
+
 TToolbarCustomization& ToolbarCustomization()
 {
     static TToolbarCustomization customization;

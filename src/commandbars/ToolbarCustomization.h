@@ -16,6 +16,9 @@ struct TToolbarCustomization
     int32_t SelectedBar { -1 };
     // The dialog's command list (a bar in palette mode).
     TCommandBar* Palette { nullptr };
+    // The Tag of a band bar clicked meanwhile, which the dialog selects when it is next
+    // idle; -1 for none.
+    int32_t PendingBar { -1 };
     // Set when a drag changed the settings; the dialog then rebuilds the bars.
     bool Changed { false };
     // Runs when a drag changed the settings.
@@ -29,6 +32,12 @@ struct TToolbarCustomization
     bool IsPalette(const TCommandBar& bar) const { return Palette == &bar; }
     // Sets Changed and tells the dialog.
     void MarkChanged();
+    // A click on a bar that takes part in customization: its Tag becomes the pending bar
+    // (an overflow bar carries its owner's Tag). Nothing outside customization or for the
+    // dialog's own list of commands.
+    void NoteCommandBar(const TCommandBar& bar);
+    // Runs when a bar was noted.
+    std::function<void()> OnBarNoted;
 };
 
 TToolbarCustomization& ToolbarCustomization();

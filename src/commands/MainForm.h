@@ -121,6 +121,11 @@ public:
     // Has the bars rebuilt on the next refresh (fonts, theme or toolbar settings changed).
     void RequestToolbarRebuild() override { m_barsBuilt = false; }
 
+    // --- customization ---
+    // While the Customize Toolbars dialog is open: commands are disabled, clicks on the
+    // toolbars choose the one to edit, and the window does not close.
+    bool IsCustomizingToolbars() const override;
+
 protected:
     // What the bars around the document area refresh (status-bar texts, Document Bar,
     // Control Board); runs inside UpdateUI with the command target pushed and the frame's

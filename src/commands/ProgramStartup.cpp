@@ -1,5 +1,6 @@
 #include "commands/ProgramStartup.h"
 
+#include "commandbars/CustomizeToolbarsForm.h"
 #include "commandbars/ToolbarImageStrip.h"
 #include "commandbars/ToolbarManager.h"
 #include "commandbars/ToolbarMetrics.h"
@@ -146,6 +147,8 @@ void TProgramStartup::CreateMainForm()
     SetFavoritesDialogServices(&FavoritesDialogServices());
     SetPublishingDialogServices(&PublishingDialogServices());
     SetClipLibOptionsRunner(RunClipLibOptionsDialog);
+    // The Customize Toolbars dialog opens from the Tools commands.
+    SetToolsDialogServices(&CustomizeToolbarsServices());
 }
 
 void TProgramStartup::LoadOptions()
@@ -226,6 +229,7 @@ void TProgramStartup::FreeAll()
     SetFavoritesDialogServices(nullptr);
     SetPublishingDialogServices(nullptr);
     SetClipLibOptionsRunner(nullptr);
+    SetToolsDialogServices(nullptr);
     m_fileDialogs.reset();
     m_mainForm.reset();
     if (m_toolbars) {

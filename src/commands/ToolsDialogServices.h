@@ -5,8 +5,8 @@
 // The command-bar dialogs and the envelope printer that the Tools commands open. The user
 // interface fills the table at start-up; until a dialog exists its entry answers
 // "cancelled", and the command that needs it stays disabled.
-// Stand-in until the toolbar customisation, Quick Personalization and envelopes are built:
-// every one is absent.
+// Stand-in until Quick Personalization and envelopes are built: both are absent; the
+// toolbar customisation dialog installs its own table (CustomizeToolbarsServices).
 class TToolsDialogServices
 {
 public:

@@ -1,0 +1,7 @@
+#include "commandbars/ToolbarCustomization.h"
+#include "commands/MainForm.h"
+
+bool TMainForm::IsCustomizingToolbars() const
+{
+    return ToolbarCustomization().Active;
+}
