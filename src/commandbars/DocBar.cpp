@@ -142,10 +142,6 @@ protected:
     void paintEvent(QPaintEvent*) override { QPainter(this).drawImage(0, 0, m_image); }
 };
 
-TDocBarDragImage* DragImageOf(const QWidget& bar)
-{
-    return bar.findChild<TDocBarDragImage*>(QString(), Qt::FindDirectChildrenOnly);
-}
 
 } // namespace
 
@@ -771,10 +767,10 @@ void TDocBar::TakeSnapshots()
         if (!bar || !bar->isVisible())
             continue;
         bar->m_snapshot = bar->grab().toImage();
-        delete DragImageOf(*bar);
-        auto* image = new TDocBarDragImage(*bar, bar->m_snapshot);
-        image->show();
-        image->raise();
+        delete bar->m_dragImage;
+        bar->m_dragImage = new TDocBarDragImage(*bar, bar->m_snapshot);
+        bar->m_dragImage->show();
+        bar->m_dragImage->raise();
     }
 }
 
@@ -788,7 +784,7 @@ void TDocBar::ShowDragImages(const TDocBarDropTarget& target, const TDocBarButto
     for (TDocBar* bar : bars) {
         if (!bar || !bar->isVisible() || bar->height() == 0)
             continue;
-        TDocBarDragImage* image = DragImageOf(*bar);
+        auto* image = static_cast<TDocBarDragImage*>(bar->m_dragImage);
         if (!image)
             continue;
         image->m_image = bar->m_snapshot.copy();
@@ -820,7 +816,8 @@ void TDocBar::EndDragImages()
     for (TDocBar* bar : bars) {
         if (!bar)
             continue;
-        delete DragImageOf(*bar);
+        delete bar->m_dragImage;
+        bar->m_dragImage = nullptr;
         bar->m_snapshot = QImage();
         bar->update();
     }

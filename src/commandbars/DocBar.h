@@ -181,8 +181,8 @@ private:
     bool m_widthSizing { false };
     // The bar's image while a button is dragged, and the copy the mark is drawn on.
     QImage m_snapshot;
-    QImage m_work;
-    bool m_showWork { false };
+    // Shows the work copy over the buttons while the drag lasts; a child.
+    QWidget* m_dragImage { nullptr };
     std::vector<TDocBarButton*> m_buttons;
     int32_t m_firstVisible { 0 };
     std::array<TCommandBarButton*, 2> m_scrollButtons {};
