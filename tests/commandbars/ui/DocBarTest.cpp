@@ -3,6 +3,7 @@
 #include "commandbars/DocBar.h"
 #include "commandbars/ToolbarImageStrip.h"
 #include "commandbars/ToolbarManager.h"
+#include "commandbars/ToolbarMetrics.h"
 #include "commandbars/ToolbarSettings.h"
 #include "commands/CommandExecutors.h"
 #include "commands/CommandManager.h"
@@ -258,6 +259,8 @@ TEST_F(DocBarTest, TheCloseButtonShowsOnTheHoveredButtonAndClosesItsDocument)
     ASSERT_TRUE(close.isVisible());
     EXPECT_EQ(close.geometry().right(), Button(1).geometry().right() - 2);
     EXPECT_EQ(close.y(), Button(1).y() + 2);
+    std::filesystem::create_directories("/tmp/shots-docbar");
+    Bar().grab().save("/tmp/shots-docbar/hover-close.png");
     TDoc* alpha = GetDocDispatcher().Documents[1].get();
     QTest::mouseClick(&close, Qt::LeftButton, {}, QPoint(5, 5));
     ASSERT_EQ(files.Ran.size(), 1u);
@@ -467,4 +470,93 @@ TEST_F(DocBarTest, DroppingTextExplainsWhileDroppingFilesSaysNothing)
               0u);
     // Nothing was inserted or opened.
     EXPECT_EQ(GetDocDispatcher().Documents.size(), 3u);
+}
+
+namespace {
+
+// Records the View commands the bar runs.
+class TRecordingViewCommands : public TCommandExecutor
+{
+public:
+    bool Handles(int32_t commandId) const override { return commandId == TDocBar::BarCommand; }
+    void Execute(TCommandManager& /*manager*/, int32_t commandId) override
+    {
+        Ran.push_back(commandId);
+    }
+    std::vector<int32_t> Ran;
+};
+
+} // namespace
+
+TEST_F(DocBarTest, ADoubleClickOnTheInnerEdgeSwitchesTheBarOff)
+{
+    TRecordingViewCommands view;
+    manager.SetExecutor(TCommandRange::View, &view);
+    OpenThree();
+    QTest::mouseDClick(&Bar(), Qt::LeftButton, {}, QPoint(200, Bar().height() / 2));
+    EXPECT_TRUE(view.Ran.empty()) << "only the edge runs the command";
+    QTest::mouseDClick(&Bar(), Qt::LeftButton, {}, QPoint(200, 0));
+    EXPECT_EQ(view.Ran, (std::vector<int32_t> { TDocBar::BarCommand }));
+    manager.SetExecutor(TCommandRange::View, nullptr);
+}
+
+TEST_F(DocBarTest, ASideBarIsSizedByItsInnerEdgeWithinItsLimits)
+{
+    OpenThree();
+    GetOptions().View.DocBarAlign = daLeft;
+    Refresh();
+    TDocBar& bar = Bar();
+    ASSERT_EQ(bar.width(), 170);
+    const QPoint edge(bar.width() - 1, 100);
+    QTest::mousePress(&bar, Qt::LeftButton, {}, edge);
+    QTest::mouseMove(&bar, QPoint(230, 100));
+    QTest::mouseRelease(&bar, Qt::LeftButton, {}, QPoint(230, 100));
+    QTest::qWait(20);
+    EXPECT_EQ(bar.width(), 230);
+    EXPECT_EQ(GetOptions().View.DocBarWidth, 230);
+    EXPECT_EQ(form.DocumentArea().x(), 230);
+    // Never narrower than 60 pixels.
+    QTest::mousePress(&bar, Qt::LeftButton, {}, QPoint(bar.width() - 1, 100));
+    QTest::mouseMove(&bar, QPoint(5, 100));
+    QTest::mouseRelease(&bar, Qt::LeftButton, {}, QPoint(5, 100));
+    EXPECT_EQ(bar.width(), 60);
+}
+
+TEST_F(DocBarTest, EmbeddedTheDocumentsThatDoNotFitGoToTheOverflowWindow)
+{
+    GetOptions().View.DocBarAlign = daEmbedded;
+    for (int i = 0; i < 6; ++i)
+        NewDocument("Document " + std::to_string(i));
+    Refresh();
+    TDocBar& bar = Bar();
+    ASSERT_TRUE(bar.isVisible());
+    // Two rows of two columns in the band's bar.
+    const int32_t columns = std::max(1, bar.width() / 120);
+    const size_t inBand = static_cast<size_t>(2 * columns);
+    ASSERT_LT(inBand, 6u);
+    EXPECT_EQ(bar.Buttons().size(), inBand);
+    ASSERT_NE(bar.LinkedBar(), nullptr);
+    TDocBar& overflow = *bar.LinkedBar();
+    EXPECT_TRUE(overflow.IsOverflow());
+    EXPECT_EQ(overflow.Buttons().size(), 6u - inBand);
+    EXPECT_EQ(overflow.MoreButton(), nullptr);
+    // The window opens when the cursor comes over the bar.
+    QEnterEvent enter(QPointF(10, 10), QPointF(10, 10), bar.mapToGlobal(QPointF(10, 10)));
+    QApplication::sendEvent(&bar, &enter);
+    EXPECT_TRUE(overflow.isVisible());
+    overflow.window()->grab().save("/tmp/shots-docbar/overflow.png");
+    EXPECT_EQ(bar.FindButton(GetDocDispatcher().Documents[5].get()), overflow.Buttons().back());
+
+    // So many that the window too overflows: "More..." opens the document list.
+    for (int i = 6; i < 40; ++i)
+        NewDocument("Document " + std::to_string(i));
+    Refresh();
+    ASSERT_NE(overflow.MoreButton(), nullptr);
+    EXPECT_EQ(overflow.MoreButton()->Tag, 90100);
+    EXPECT_LT(bar.Buttons().size() + overflow.Buttons().size(), 40u);
+    EXPECT_EQ(overflow.MoreButton()->y(),
+              overflow.Buttons().back()->geometry().bottom() + 1 + 4); // the next row
+    // The rows and "More..." with their gaps, less the last gap's two pixels.
+    EXPECT_EQ(overflow.height(),
+              overflow.MoreButton()->geometry().bottom() + 1 + ToolbarButtonGap() - 2);
 }
