@@ -566,6 +566,15 @@ void TDocBar::enterEvent(QEnterEvent*)
         ShowOverflowWindow();
 }
 
+void TDocBar::hideEvent(QHideEvent*)
+{
+    // The overflow window belongs to the band's bar: it goes with it.
+    if (m_overflowWindow)
+        m_overflowWindow->hide();
+    m_activationTimer->stop();
+    m_dragHoverDoc = nullptr;
+}
+
 void TDocBar::PlaceOverflowWindow()
 {
     if (!m_linked || !m_overflowWindow || !Host)
@@ -741,7 +750,7 @@ void TDocBar::CloseDocumentOf(TDocBarButton& button)
 std::vector<TDocBarDragArea> TDocBar::DragAreas() const
 {
     std::vector<TDocBarDragArea> areas;
-    const TDocBar* bars[2] { this, m_linked };
+    const TDocBar* bars[2] { this, m_linked.data() };
     for (const TDocBar* bar : bars) {
         if (!bar || !bar->isVisible() || bar->height() == 0)
             continue;
@@ -762,7 +771,7 @@ std::vector<TDocBarDragArea> TDocBar::DragAreas() const
 
 void TDocBar::TakeSnapshots()
 {
-    TDocBar* bars[2] { this, m_linked };
+    TDocBar* bars[2] { this, m_linked.data() };
     for (TDocBar* bar : bars) {
         if (!bar || !bar->isVisible())
             continue;
@@ -779,7 +788,7 @@ void TDocBar::ShowDragImages(const TDocBarDropTarget& target, const TDocBarButto
     const bool move =
         IsDocBarMove(target, DispatcherIndex(source.Document),
                      GetOptions().View.Has(TViewOptions::vfDocBarSorted));
-    TDocBar* bars[2] { this, m_linked };
+    TDocBar* bars[2] { this, m_linked.data() };
     int32_t areaIndex = 0;
     for (TDocBar* bar : bars) {
         if (!bar || !bar->isVisible() || bar->height() == 0)
@@ -812,7 +821,7 @@ void TDocBar::ShowDragImages(const TDocBarDropTarget& target, const TDocBarButto
 
 void TDocBar::EndDragImages()
 {
-    TDocBar* bars[2] { this, m_linked };
+    TDocBar* bars[2] { this, m_linked.data() };
     for (TDocBar* bar : bars) {
         if (!bar)
             continue;
@@ -865,7 +874,7 @@ void TDocBar::EndButtonDrag(TDocBarButton& button, const QPoint& globalPos, bool
     if (!GetDocDispatcher().MoveDocument(static_cast<size_t>(source),
                                          static_cast<size_t>(destination)))
         return;
-    TDocBar& main = m_isOverflow && m_linked ? *m_linked : *this;
+    TDocBar& main = m_isOverflow && m_linked ? *m_linked.data() : *this;
     if (main.Align == daEmbedded) {
         if (TMainFormServices* mainForm = GetMainForm())
             mainForm->RequestDocBarRebuild(false);
@@ -1024,7 +1033,7 @@ bool HoldsFiles(const QMimeData& data)
 
 TDocBarButton* TDocBar::VisibleButtonAt(const QPoint& globalPos) const
 {
-    const TDocBar* bars[2] { this, m_linked };
+    const TDocBar* bars[2] { this, m_linked.data() };
     for (const TDocBar* bar : bars) {
         if (!bar || !bar->isVisible())
             continue;

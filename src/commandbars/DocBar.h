@@ -102,7 +102,7 @@ public:
     void CheckHover();
 
     bool IsOverflow() const { return m_isOverflow; }
-    TDocBar* LinkedBar() const { return m_linked; }
+    TDocBar* LinkedBar() const { return m_linked.data(); }
     const std::vector<TDocBarButton*>& Buttons() const { return m_buttons; }
     int32_t ActiveIndex() const { return m_activeIndex; }
     int32_t FirstVisible() const { return m_firstVisible; }
@@ -140,6 +140,7 @@ protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void enterEvent(QEnterEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
@@ -172,7 +173,8 @@ private:
     void RestOver(TDoc* doc);
 
     bool m_isOverflow { false };
-    TDocBar* m_linked { nullptr };
+    // The other bar of the pair; either may go first when the main window goes.
+    QPointer<TDocBar> m_linked;
     // The overflow window (embedded main bar only); the overflow bar is its child.
     QPointer<QWidget> m_overflowWindow;
     std::map<std::string, QIcon> m_iconCache; // by lower-case extension

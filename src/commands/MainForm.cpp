@@ -765,7 +765,8 @@ void TMainForm::UpdateDocumentCaptions()
     if (TCommandManager* commands = GetCommandManager())
         commands->Flags |=
             TCommandManager::cfWindowListChanged | TCommandManager::cfRecentDocumentsChanged;
-    RequestUpdate();
+    // The buttons carry the file names too.
+    RequestDocBarRebuild(false);
 }
 
 void TMainForm::AppException(const std::exception& error)
