@@ -30,6 +30,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QScreen>
+#include <QTextDocument>
 #include <QUrl>
 
 namespace {
@@ -120,6 +121,16 @@ int32_t DispatcherIndex(const TDoc* doc)
     return -1;
 }
 
+// The hint shows the path as it is: a name that looks like markup is escaped and kept
+// whole, so that a file name never turns into formatting.
+QString PlainHint(const std::string& text)
+{
+    const QString hint = QString::fromStdString(text);
+    if (!Qt::mightBeRichText(hint))
+        return hint;
+    return QStringLiteral("<p style='white-space:pre'>%1</p>").arg(hint.toHtmlEscaped());
+}
+
 std::string ButtonCaption(const TDoc& doc, bool extensions)
 {
     if (doc.Flag(dfIsDuvaveZidu))
@@ -157,13 +168,14 @@ void TDocBarButton::RefreshIcon()
 {
     Glyph = QImage();
     Icon = QIcon();
-    if (Document && Document->Flag(dfIsDuvaveZidu)) {
+    const TDoc* doc = OpenDocument(Document);
+    if (doc && doc->Flag(dfIsDuvaveZidu)) {
         TCommandManager* commands = GetCommandManager();
         const bool collecting =
             commands && commands->GetCommandCheckState(cmDuvaveZiduCollects) == csChecked;
         Glyph = GlyphImage(collecting ? DuvaveZiduCollectingGlyph : DuvaveZiduGlyph,
                            devicePixelRatioF());
-    } else if (Document) {
+    } else if (doc) {
         Icon = m_bar.IconForPath(IconPath);
     }
     update();
@@ -214,7 +226,9 @@ void TDocBarButton::paintEvent(QPaintEvent*)
         painter.drawImage(iconRect, Glyph);
     else if (!Icon.isNull())
         Icon.paint(&painter, iconRect);
-    painter.setPen(Color(Document && Document->Modified != 0 ? ModifiedCaptionColor : CaptionColor));
+    // A document that closed keeps its button until the next refresh rebuilds the bar.
+    const TDoc* doc = OpenDocument(Document);
+    painter.setPen(Color(doc && doc->Modified != 0 ? ModifiedCaptionColor : CaptionColor));
     if (!Document) {
         painter.drawText(area, Qt::AlignCenter, ShownCaption);
         return;
@@ -428,7 +442,7 @@ TDocBarButton* TDocBar::AddButton(const std::string& name, const std::string& hi
     button->Document = doc;
     button->FullCaption = name;
     button->IconPath = path;
-    button->setToolTip(QString::fromStdString(hint));
+    button->setToolTip(PlainHint(hint));
     button->hide();
     button->RefreshIcon();
     m_buttons.push_back(button);

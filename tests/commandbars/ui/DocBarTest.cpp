@@ -25,6 +25,7 @@
 #include <QMdiSubWindow>
 #include <QMimeData>
 #include <QTest>
+#include <QTextDocument>
 #include <QUrl>
 #include <gtest/gtest.h>
 
@@ -294,14 +295,19 @@ TEST_F(DocBarTest, TheExtensionsSwitchShowsFileExtensions)
     EXPECT_EQ(Captions(), (std::vector<std::string> { "Charlie.rtf", "Alpha.rtf", "Bravo.rtf" }));
 }
 
-TEST_F(DocBarTest, ModifiedDocumentsAndLongNamesShowOnTheirButtons)
+TEST_F(DocBarTest, LongNamesAreCutAndNamesLikeMarkupStayText)
 {
     NewDocument("A rather long document name that does not fit");
     NewDocument("Short");
+    NewDocument("<b>bold");
     Refresh();
     const QString caption = Button(0).ShownCaption;
     EXPECT_TRUE(caption.endsWith("...")) << caption.toStdString();
     EXPECT_EQ(Button(1).ShownCaption, "Short");
+    // The hint shows the path itself, whatever the tooltip makes of markup.
+    QTextDocument shown;
+    shown.setHtml(Button(2).toolTip());
+    EXPECT_EQ(shown.toPlainText().toStdString(), GetDocDispatcher().Documents[2]->FileName);
 }
 
 TEST_F(DocBarTest, TheBarStandsAtTheEdgeItsOptionNames)
