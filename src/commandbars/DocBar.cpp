@@ -153,7 +153,6 @@ protected:
     void paintEvent(QPaintEvent*) override { QPainter(this).drawImage(0, 0, m_image); }
 };
 
-
 } // namespace
 
 // --- TDocBarButton ------------------------------------------------------------------------
@@ -594,8 +593,7 @@ void TDocBar::PlaceOverflowWindow()
     if (!m_linked || !m_overflowWindow || !Host)
         return;
     const int32_t frame = 3;
-    m_overflowWindow->resize(m_linked->width() + 2 * frame,
-                             m_linked->height() + 2 * frame - 1);
+    m_overflowWindow->resize(m_linked->width() + 2 * frame, m_linked->height() + 2 * frame - 1);
     // Below the band's bar, or beside it when the band stands at the left or right.
     const QPoint at = BandVertical ? Host->mapToGlobal(QPoint(Host->width(), 0))
                                    : Host->mapToGlobal(QPoint(0, Host->height()));
@@ -688,8 +686,7 @@ void TDocBar::Scroll(int32_t direction)
 
 void TDocBar::CheckHover()
 {
-    if (m_hovered &&
-        !m_hovered->rect().contains(m_hovered->mapFromGlobal(QCursor::pos()))) {
+    if (m_hovered && !m_hovered->rect().contains(m_hovered->mapFromGlobal(QCursor::pos()))) {
         m_hovered->MouseInside = false;
         m_hovered->update();
         m_hovered = nullptr;
@@ -799,9 +796,8 @@ void TDocBar::TakeSnapshots()
 
 void TDocBar::ShowDragImages(const TDocBarDropTarget& target, const TDocBarButton& source)
 {
-    const bool move =
-        IsDocBarMove(target, DispatcherIndex(source.Document),
-                     GetOptions().View.Has(TViewOptions::vfDocBarSorted));
+    const bool move = IsDocBarMove(target, DispatcherIndex(source.Document),
+                                   GetOptions().View.Has(TViewOptions::vfDocBarSorted));
     TDocBar* bars[2] { this, m_linked.data() };
     int32_t areaIndex = 0;
     for (TDocBar* bar : bars) {
@@ -818,8 +814,8 @@ void TDocBar::ShowDragImages(const TDocBarDropTarget& target, const TDocBarButto
             const TPixelRect at = target.MarkAt.Offset(origin.x(), origin.y());
             QPainter painter(&image->m_image);
             painter.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
-            for (const TPixelRect& part : DocBarInsertionMark(at, IsHorizontalDocBar(Align),
-                                                              Align == daEmbedded, Metrics()))
+            for (const TPixelRect& part :
+                 DocBarInsertionMark(at, IsHorizontalDocBar(Align), Align == daEmbedded, Metrics()))
                 painter.fillRect(ToQRect(part), Qt::white);
         }
         image->update();
@@ -858,8 +854,8 @@ void TDocBar::MoveButtonDrag(TDocBarButton& button, const QPoint& globalPos)
 {
     const QPoint at = mapFromGlobal(globalPos);
     const std::vector<TDocBarDragArea> areas = DragAreas();
-    ShowDragImages(FindDocBarDropTarget(at.x(), at.y(), areas, IsHorizontalDocBar(Align), Metrics()),
-                   button);
+    ShowDragImages(
+        FindDocBarDropTarget(at.x(), at.y(), areas, IsHorizontalDocBar(Align), Metrics()), button);
 }
 
 void TDocBar::EndButtonDrag(TDocBarButton& button, const QPoint& globalPos, bool cancelled)
@@ -937,9 +933,8 @@ void TDocBar::mouseMoveEvent(QMouseEvent* event)
     const QPoint global = event->globalPosition().toPoint();
     if (m_rowSizing) {
         // Measured from the outer edge, which stays where it is.
-        const int32_t distance = Align == daTop
-                                     ? global.y() - mapToGlobal(QPoint(0, 0)).y()
-                                     : mapToGlobal(QPoint(0, height())).y() - global.y();
+        const int32_t distance = Align == daTop ? global.y() - mapToGlobal(QPoint(0, 0)).y()
+                                                : mapToGlobal(QPoint(0, height())).y() - global.y();
         const int32_t rows = DocBarRowsForDistance(distance, Metrics());
         if (rows != GetOptions().View.DocBarRows) {
             GetOptions().View.DocBarRows = rows;
@@ -948,9 +943,8 @@ void TDocBar::mouseMoveEvent(QMouseEvent* event)
         return;
     }
     if (m_widthSizing) {
-        const int32_t wanted = Align == daLeft
-                                   ? global.x() - mapToGlobal(QPoint(0, 0)).x()
-                                   : mapToGlobal(QPoint(width(), 0)).x() - global.x();
+        const int32_t wanted = Align == daLeft ? global.x() - mapToGlobal(QPoint(0, 0)).x()
+                                               : mapToGlobal(QPoint(width(), 0)).x() - global.x();
         const int32_t screenWidth = screen() ? screen()->geometry().width() : wanted * 3;
         setFixedWidth(ClampDocBarWidth(wanted, screenWidth, Metrics()));
         return;

@@ -56,7 +56,8 @@ void PlaceHorizontal(const TDocBarLayoutInput& input, const TDocBarMetrics& m,
         out.ButtonWidth = scrollRoom / out.Columns;
         first = FirstInView(input, visible);
         const int32_t height = rows * m.RowHeight;
-        out.Scroll[0] = { true, first > 0, RectAt(m.Margin, m.RowsTop, m.ScrollButtonSize, height) };
+        out.Scroll[0] = { true, first > 0,
+                          RectAt(m.Margin, m.RowsTop, m.ScrollButtonSize, height) };
         out.Scroll[1] = { true, first + visible < count,
                           RectAt(std::max(0, input.Width - m.Margin - m.ScrollButtonSize),
                                  m.RowsTop, m.ScrollButtonSize, height) };
@@ -130,7 +131,8 @@ void PlaceEmbedded(const TDocBarLayoutInput& input, TDocBarLayoutResult& out)
         return;
     const int32_t rows = (input.Count + out.Columns - 1) / out.Columns;
     if (input.MoreButton)
-        out.More = RectAt(gap - 2, top + rows * step, input.Width - 2 * (gap - 2), input.ButtonSize);
+        out.More =
+            RectAt(gap - 2, top + rows * step, input.Width - 2 * (gap - 2), input.ButtonSize);
     out.BarHeight = std::max(0, (rows + (input.MoreButton ? 1 : 0)) * step - 2 +
                                     (input.BandVertical ? gap - 2 : 0));
 }
@@ -141,11 +143,12 @@ TDocBarMetrics ScaledDocBarMetrics(const std::function<int32_t(int32_t)>& scale)
 {
     TDocBarMetrics m;
     for (int32_t* size :
-         { &m.RowHeight, &m.Margin, &m.MinButtonWidth, &m.NarrowButtonWidth, &m.MaxButtonWidth,
-           &m.ScrollButtonSize, &m.CaptionRoom, &m.CaptionCut, &m.BandColumnWidth, &m.IconSize,
-           &m.CloseButtonSize, &m.CloseButtonInset, &m.MinimumBarWidth, &m.MinimumSideWidth,
-           &m.SizingEdge, &m.DragThreshold, &m.RemoveDistance, &m.MarkThickness,
-           &m.MarkCapLength, &m.RowsFrame, &m.RowsTop })
+         { &m.RowHeight,       &m.Margin,           &m.MinButtonWidth,  &m.NarrowButtonWidth,
+           &m.MaxButtonWidth,  &m.ScrollButtonSize, &m.CaptionRoom,     &m.CaptionCut,
+           &m.BandColumnWidth, &m.IconSize,         &m.CloseButtonSize, &m.CloseButtonInset,
+           &m.MinimumBarWidth, &m.MinimumSideWidth, &m.SizingEdge,      &m.DragThreshold,
+           &m.RemoveDistance,  &m.MarkThickness,    &m.MarkCapLength,   &m.RowsFrame,
+           &m.RowsTop })
         *size = std::max(1, scale(*size));
     return m;
 }
@@ -270,8 +273,8 @@ TDocBarDropTarget InsertAfter(const TDocBarButtonPlace& button, int32_t area, bo
     return target;
 }
 
-TDocBarDropTarget TargetInArea(const TDocBarDragArea& area, int32_t areaIndex, int32_t x,
-                               int32_t y, bool horizontal)
+TDocBarDropTarget TargetInArea(const TDocBarDragArea& area, int32_t areaIndex, int32_t x, int32_t y,
+                               bool horizontal)
 {
     if (area.Buttons.empty())
         return {};
@@ -304,9 +307,8 @@ TDocBarDropTarget TargetInArea(const TDocBarDragArea& area, int32_t areaIndex, i
 
 } // namespace
 
-TDocBarDropTarget FindDocBarDropTarget(int32_t x, int32_t y,
-                                       std::span<const TDocBarDragArea> areas, bool horizontal,
-                                       const TDocBarMetrics& metrics)
+TDocBarDropTarget FindDocBarDropTarget(int32_t x, int32_t y, std::span<const TDocBarDragArea> areas,
+                                       bool horizontal, const TDocBarMetrics& metrics)
 {
     bool near = false;
     for (size_t i = 0; i < areas.size(); ++i) {
@@ -332,8 +334,8 @@ int32_t DocBarMoveDestination(int32_t source, int32_t insertIndex)
     return insertIndex > source ? insertIndex - 1 : insertIndex;
 }
 
-std::array<TPixelRect, 3> DocBarInsertionMark(const TPixelRect& at, bool horizontal,
-                                              bool embedded, const TDocBarMetrics& m)
+std::array<TPixelRect, 3> DocBarInsertionMark(const TPixelRect& at, bool horizontal, bool embedded,
+                                              const TDocBarMetrics& m)
 {
     const int32_t half = m.MarkThickness / 2;
     const int32_t capHalf = m.MarkCapLength / 2;

@@ -136,8 +136,8 @@ int32_t ScrollDocBar(int32_t first, int32_t direction, int32_t page, int32_t cou
 struct TEmbeddedDocBarInput
 {
     int32_t Count { 0 };
-    int32_t BarWidth { 0 };    // toolbar 29's width less its frame
-    int32_t Rows { 1 };        // the toolbar rows
+    int32_t BarWidth { 0 }; // toolbar 29's width less its frame
+    int32_t Rows { 1 };     // the toolbar rows
     bool BandVertical { false };
     int32_t ScreenWidth { 0 };
     int32_t ScreenHeight { 0 };
@@ -205,9 +205,8 @@ struct TDocBarDropTarget
     TPixelRect MarkAt {};
 };
 
-TDocBarDropTarget FindDocBarDropTarget(int32_t x, int32_t y,
-                                       std::span<const TDocBarDragArea> areas, bool horizontal,
-                                       const TDocBarMetrics& metrics);
+TDocBarDropTarget FindDocBarDropTarget(int32_t x, int32_t y, std::span<const TDocBarDragArea> areas,
+                                       bool horizontal, const TDocBarMetrics& metrics);
 
 // Whether dropping the button at the target changes the order: not while the buttons are
 // sorted, nor onto its own place or the place right after it.
@@ -216,8 +215,8 @@ bool IsDocBarMove(const TDocBarDropTarget& target, int32_t source, bool sorted);
 int32_t DocBarMoveDestination(int32_t source, int32_t insertIndex);
 
 // The rectangles of the insertion mark at the target: the line and its two caps.
-std::array<TPixelRect, 3> DocBarInsertionMark(const TPixelRect& at, bool horizontal,
-                                              bool embedded, const TDocBarMetrics& metrics);
+std::array<TPixelRect, 3> DocBarInsertionMark(const TPixelRect& at, bool horizontal, bool embedded,
+                                              const TDocBarMetrics& metrics);
 
 // --- Sizing and showing ----------------------------------------------------------------
 

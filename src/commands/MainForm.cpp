@@ -40,8 +40,8 @@
 #include <QCursor>
 #include <QFontMetrics>
 #include <QMdiArea>
-#include <QMenu>
 #include <QMdiSubWindow>
+#include <QMenu>
 #include <QMenuBar>
 #include <QMoveEvent>
 #include <QTimer>
@@ -209,7 +209,8 @@ void TMainForm::UpdateDocBar()
     input.FullScreen = m_fullScreen;
     const uint8_t align = view.DocBarAlign;
     // Embedded, it needs the band's bar 29.
-    const bool hostReady = align != daEmbedded || (m_band->isVisible() && m_band->Bars[tbDocumentBar]);
+    const bool hostReady =
+        align != daEmbedded || (m_band->isVisible() && m_band->Bars[tbDocumentBar]);
     if (!IsDocBarShown(view, input) || !hostReady) {
         m_docBar->hide();
         m_docBar->CheckHover();

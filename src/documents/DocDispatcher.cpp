@@ -538,9 +538,8 @@ bool TDocDispatcher::SortDocumentsByName()
     std::vector<size_t> order(Documents.size());
     for (size_t i = 0; i < order.size(); ++i)
         order[i] = i;
-    std::stable_sort(order.begin(), order.end(), [this](size_t a, size_t b) {
-        return CompareDocumentsByName(a, b) < 0;
-    });
+    std::stable_sort(order.begin(), order.end(),
+                     [this](size_t a, size_t b) { return CompareDocumentsByName(a, b) < 0; });
     if (std::is_sorted(order.begin(), order.end()))
         return false;
     std::vector<TDocPtr> sorted;

@@ -1,4 +1,5 @@
 #include "commandbars/DocBarLayout.h"
+
 #include "foundation/Options.h"
 
 #include <string>
@@ -59,8 +60,8 @@ TEST(DocBarLayout, TopAndBottomBarsSizeTheirButtonsBetweenTheLimits)
         { 400, 20, 1, 66, 5, 0, true },
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.Width << " wide, " << c.Count << " documents, "
-                                        << c.Rows << " rows");
+        SCOPED_TRACE(testing::Message()
+                     << c.Width << " wide, " << c.Count << " documents, " << c.Rows << " rows");
         const TDocBarLayoutResult layout = Layout(daTop, c.Width, 0, c.Count, c.Rows);
         EXPECT_EQ(layout.BarHeight, c.Rows * 26 + 5);
         EXPECT_EQ(layout.ButtonWidth, c.ButtonWidth);
@@ -162,8 +163,8 @@ TEST(DocBarLayout, LowBarsNeverGetNegativeSizes)
     for (const uint8_t align : { daLeft, daRight, daTop, daBottom }) {
         for (int32_t height = 0; height <= 70; ++height) {
             for (const int32_t width : { 0, 10, 60, 185 }) {
-                SCOPED_TRACE(testing::Message() << "align " << int { align } << ", " << width
-                                                << " x " << height);
+                SCOPED_TRACE(testing::Message()
+                             << "align " << int { align } << ", " << width << " x " << height);
                 const TDocBarLayoutResult layout = Layout(align, width, height, 8, 3);
                 EXPECT_GE(layout.ButtonWidth, 0);
                 EXPECT_GE(layout.Page, 1);
@@ -264,7 +265,7 @@ TEST(DocBarLayout, CaptionsAreCutOnlyWhenWiderThanTheButtonLessThirtyFive)
         std::string Caption, Expected;
     };
     const Case cases[] {
-        { "abcdefghi", "abcdefghi" },    // 63 pixels
+        { "abcdefghi", "abcdefghi" },   // 63 pixels
         { "abcdefghij", "abcdefg..." }, // 70 pixels: cut to 7 characters (49 <= 55)
         { "", "" },
     };
@@ -346,8 +347,8 @@ TEST(DocBarLayout, OnlyARealMoveReordersAndLaterPlacesCountOneLess)
     const Case cases[] {
         { 1, 1, false, false, 1 }, // its own place
         { 1, 2, false, false, 1 }, // right after itself
-        { 1, 0, false, true, 0 },  { 0, 3, false, true, 2 }, { 2, 0, false, true, 0 },
-        { 2, 0, true, false, 0 }, // sorted buttons never move
+        { 1, 0, false, true, 0 },  { 0, 3, false, true, 2 },
+        { 2, 0, false, true, 0 },  { 2, 0, true, false, 0 }, // sorted buttons never move
     };
     for (const Case& c : cases) {
         target.InsertIndex = c.Insert;
@@ -384,7 +385,8 @@ TEST(DocBarLayout, SizingTheRowsAndTheWidthStaysWithinLimits)
     {
         int32_t Distance, Rows;
     };
-    const Case cases[] { { -50, 1 }, { 0, 1 }, { 31, 1 }, { 43, 2 }, { 57, 2 }, { 83, 3 }, { 500, 5 } };
+    const Case cases[] { { -50, 1 }, { 0, 1 },  { 31, 1 }, { 43, 2 },
+                         { 57, 2 },  { 83, 3 }, { 500, 5 } };
     for (const Case& c : cases)
         EXPECT_EQ(DocBarRowsForDistance(c.Distance, Metrics), c.Rows) << c.Distance;
 

@@ -1,6 +1,7 @@
+#include "commandbars/DocBar.h"
+
 #include "commandbars/CommandBar.h"
 #include "commandbars/CommandBarBand.h"
-#include "commandbars/DocBar.h"
 #include "commandbars/ToolbarImageStrip.h"
 #include "commandbars/ToolbarManager.h"
 #include "commandbars/ToolbarMetrics.h"
@@ -76,8 +77,8 @@ protected:
         view.DocBarRows = 1;
         view.DocBarWidth = 170;
         view.Flags |= TViewOptions::vfDocBarHideForOneDoc;
-        view.Flags &= static_cast<uint16_t>(~(TViewOptions::vfDocBarFileExts |
-                                             TViewOptions::vfDocBarSorted));
+        view.Flags &=
+            static_cast<uint16_t>(~(TViewOptions::vfDocBarFileExts | TViewOptions::vfDocBarSorted));
         form.LoadMenus();
         form.resize(900, 600);
         form.show();
@@ -177,8 +178,7 @@ TEST_F(DocBarTest, ThreeDocumentsShowThreeButtonsInTheDispatchersOrder)
     EXPECT_EQ(Captions(), (std::vector<std::string> { "Charlie", "Alpha", "Bravo" }));
     for (size_t i = 0; i < 3; ++i) {
         EXPECT_TRUE(Button(i).isVisible());
-        EXPECT_EQ(Button(i).toolTip().toStdString(),
-                  GetDocDispatcher().Documents[i]->FileName);
+        EXPECT_EQ(Button(i).toolTip().toStdString(), GetDocDispatcher().Documents[i]->FileName);
         EXPECT_FALSE(Button(i).Icon.isNull()) << "every button has an icon";
     }
     // The last document made is the active one, shown pressed; a click activates another.
