@@ -21,9 +21,11 @@
 #include <vector>
 
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QDragEnterEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
 #include <QMimeData>
 #include <QTest>
 #include <QTextDocument>
@@ -565,4 +567,21 @@ TEST_F(DocBarTest, EmbeddedTheDocumentsThatDoNotFitGoToTheOverflowWindow)
     // The rows and "More..." with their gaps, less the last gap's two pixels.
     EXPECT_EQ(overflow.height(),
               overflow.MoreButton()->geometry().bottom() + 1 + ToolbarButtonGap() - 2);
+}
+
+TEST_F(DocBarTest, TheButtonsAndTheBarShowTheDocumentBarMenu)
+{
+    OpenThree();
+    QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(10, 10),
+                           Button(1).mapToGlobal(QPoint(10, 10)));
+    QApplication::sendEvent(&Button(1), &event);
+    QTest::qWait(20);
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    ASSERT_NE(menu, nullptr);
+    QStringList captions;
+    for (const QAction* action : menu->actions())
+        captions << action->text();
+    EXPECT_TRUE(captions.join("|").startsWith("&Hide Document Bar|Document Bar &Position"))
+        << captions.join("|").toStdString();
+    menu->close();
 }
