@@ -573,7 +573,7 @@ TEST_F(DocBarTest, TheButtonsAndTheBarShowTheDocumentBarMenu)
 {
     OpenThree();
     QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(10, 10),
-                           Button(1).mapToGlobal(QPoint(10, 10)));
+                            Button(1).mapToGlobal(QPoint(10, 10)));
     QApplication::sendEvent(&Button(1), &event);
     QTest::qWait(20);
     auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
