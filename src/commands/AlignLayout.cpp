@@ -114,7 +114,11 @@ void TAlignLayout::setGeometry(const QRect& rect)
 
 void TAlignLayout::Arrange()
 {
-    const QRect area = geometry();
+    // A change of alignment invalidates the layout, which forgets its rectangle until Qt
+    // lays it out again; resuming in between still arranges over the whole frame.
+    QRect area = geometry();
+    if (!area.isValid() && parentWidget())
+        area = parentWidget()->contentsRect();
     std::vector<TFrameChild> children;
     children.reserve(m_entries.size());
     for (const TEntry& entry : m_entries) {

@@ -3,6 +3,7 @@
 #include "commandbars/CommandBar.h"
 #include "commandbars/CommandBarBand.h"
 #include "commandbars/CommandBarButton.h"
+#include "commandbars/DocBar.h"
 #include "commandbars/ToolbarManager.h"
 #include "commandbars/ToolbarMetrics.h"
 #include "commandbars/ToolbarSettings.h"
@@ -40,6 +41,7 @@
 #include <QFontMetrics>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
 #include <QMenuBar>
 #include <QMoveEvent>
 #include <QTimer>
@@ -50,6 +52,33 @@ namespace {
 constexpr int AutoHideCheckInterval = 100;
 // The band's bars draw their left, right and top border lines.
 constexpr uint8_t BandBarBorders = 7;
+
+// Shown at the next idle moment after text or another non-file item was dropped on the
+// Document Bar.
+constexpr const char* RefusedDropMessage =
+    "Sorry, but you cannot drop an item onto a document button.\r\rBut if you drag the item "
+    "over a document button without releasing the mouse button for about a second, the "
+    "corresponding document window will be activated and you can then drag the item into "
+    "the document window.";
+
+TFrameAlign DocBarFrameAlignment(uint8_t docBarAlign)
+{
+    switch (docBarAlign) {
+    case daTop:
+        return TFrameAlign::Top;
+    case daLeft:
+        return TFrameAlign::Left;
+    case daRight:
+        return TFrameAlign::Right;
+    default:
+        return TFrameAlign::Bottom;
+    }
+}
+
+bool IsSideDocBar(uint8_t align)
+{
+    return align == daLeft || align == daRight;
+}
 
 TFrameAlign BandAlignment(uint8_t toolbarAlign)
 {
@@ -99,11 +128,20 @@ TMainForm::TMainForm(QWidget* owner) : TCommandForm(owner)
     m_autoHideTimer = new QTimer(this);
     m_autoHideTimer->setInterval(AutoHideCheckInterval);
     connect(m_autoHideTimer, &QTimer::timeout, this, [this] { CheckAutoHiddenBand(); });
+    m_docBar = new TDocBar(frame);
+    m_docBar->hide();
+    m_docBar->OnContextMenu = [this](const QPoint& globalPos) { ShowDocBarMenu(globalPos); };
+    // The message waits for the drop to be over.
+    m_docBar->OnRefusedDrop = [this] {
+        QTimer::singleShot(0, this, [this] { ShowRefusedDropMessage(); });
+    };
     m_statusBar = new TStatusBar(frame);
     m_frame->AddWidget(m_statusBar, TFrameAlign::Bottom);
     // Laid out after the status bar: at the left or right the toolbars span only the
-    // documents' height, while at the top they span the width either way.
+    // documents' height, while at the top they span the width either way. The Document
+    // Bar comes after them (OrderFrameBars).
     m_frame->AddWidget(m_band, TFrameAlign::Top);
+    m_frame->AddWidget(m_docBar, TFrameAlign::Bottom);
     m_area = new QMdiArea(frame);
     m_area->setViewMode(QMdiArea::SubWindowView);
     m_area->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
@@ -158,6 +196,130 @@ void TMainForm::UpdateFrameBars()
     m_statusBar->setVisible(wanted);
     if (wanted)
         m_statusBar->Update(GetActiveDoc());
+    UpdateDocBar();
+}
+
+void TMainForm::UpdateDocBar()
+{
+    const TViewOptions& view = GetOptions().View;
+    TDocBarShowInput input;
+    input.OpenDocuments = GetDocDispatcher().Documents.size();
+    input.HasActiveDocument = GetActiveDoc() != nullptr;
+    input.Customizing = IsCustomizingToolbars();
+    input.FullScreen = m_fullScreen;
+    const uint8_t align = view.DocBarAlign;
+    // Embedded, it needs the band's bar 29.
+    const bool hostReady =
+        align != daEmbedded || (m_band->isVisible() && m_band->Bars[tbDocumentBar]);
+    if (!IsDocBarShown(view, input) || !hostReady) {
+        m_docBar->hide();
+        m_docBar->CheckHover();
+        return;
+    }
+    const uint8_t previous = m_docBarAlign;
+    const bool moved = align != previous;
+    PlaceDocBar(align);
+    if (moved && IsSideDocBar(align) && !IsSideDocBar(previous))
+        m_docBar->setFixedWidth(std::max(GetOptions().View.DocBarWidth, 0));
+    if (moved || std::exchange(m_docBarRebuildRequested, false))
+        m_docBar->Rebuild();
+    m_docBarAlign = align;
+    m_docBar->SetActiveDocument(GetActiveDoc(), std::exchange(m_docBarScrollRequested, false));
+    m_docBar->show();
+    m_docBar->raise();
+}
+
+void TMainForm::PlaceDocBar(uint8_t align)
+{
+    TDocBar& bar = *m_docBar;
+    bar.setMinimumSize(0, 0);
+    bar.setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    if (align == daEmbedded) {
+        TCommandBar* host = m_band->Bars[tbDocumentBar];
+        if (bar.parentWidget() != host) {
+            m_frame->removeWidget(&bar);
+            bar.setParent(host);
+            // The bar follows its host's size.
+            host->installEventFilter(this);
+        }
+        TToolbarManager* toolbars = GetToolbarManager();
+        bar.Align = daEmbedded;
+        bar.Host = host;
+        bar.BandVertical = IsVerticalBand();
+        bar.HostRows = bar.BandVertical ? GetVerticalToolbarValue(tbDocumentBar)
+                       : toolbars       ? toolbars->CurrentSettings().CommandRows
+                                        : 1;
+        return;
+    }
+    if (bar.parentWidget() != m_frameWidget) {
+        if (bar.Host)
+            bar.Host->removeEventFilter(this);
+        bar.setParent(m_frameWidget);
+        m_frame->AddWidget(&bar, DocBarFrameAlignment(align));
+    }
+    bar.Align = align;
+    bar.Host = nullptr;
+    if (IsSideDocBar(align)) {
+        bar.setFixedWidth(bar.width());
+    } else {
+        bar.setMinimumWidth(TDocBar::Metrics().MinimumBarWidth);
+        bar.setFixedHeight(DocBarHeightForRows(GetOptions().View.DocBarRows, TDocBar::Metrics()));
+    }
+    OrderFrameBars(align);
+}
+
+void TMainForm::OrderFrameBars(uint8_t docBarAlign)
+{
+    m_frame->SetAlign(m_docBar, DocBarFrameAlignment(docBarAlign));
+    // A top Document Bar spans the window above toolbars at the left or right; everywhere
+    // else the toolbars stand outside it.
+    const bool docBarFirst = docBarAlign == daTop && IsVerticalBand();
+    const int bandIndex = m_frame->indexOf(m_band);
+    const int docBarIndex = m_frame->indexOf(m_docBar);
+    if (bandIndex < 0 || docBarIndex < 0 || (docBarIndex < bandIndex) == docBarFirst)
+        return;
+    const TFrameAlign bandAlign = m_frame->AlignOf(m_band);
+    m_frame->removeWidget(m_band);
+    m_frame->removeWidget(m_docBar);
+    QWidget* const outer = docBarFirst ? static_cast<QWidget*>(m_docBar) : m_band;
+    QWidget* const inner = docBarFirst ? static_cast<QWidget*>(m_band) : m_docBar;
+    m_frame->AddWidget(outer, outer == m_band ? bandAlign : DocBarFrameAlignment(docBarAlign));
+    m_frame->AddWidget(inner, inner == m_band ? bandAlign : DocBarFrameAlignment(docBarAlign));
+}
+
+void TMainForm::CheckDocBarHover()
+{
+    m_docBar->CheckHover();
+}
+
+void TMainForm::RequestDocumentBarUpdate()
+{
+    RequestDocBarRebuild(true);
+}
+
+void TMainForm::RequestDocBarRebuild(bool scrollToActive)
+{
+    m_docBarRebuildRequested = true;
+    m_docBarScrollRequested = m_docBarScrollRequested || scrollToActive;
+    RequestUpdate();
+}
+
+void TMainForm::ShowDocBarMenu(const QPoint& globalPos)
+{
+    if (!m_docBarPopup) {
+        m_docBarPopup = new QMenu(this);
+        LoadMenuFromResource(m_docBarMenu.Root(), "DOCBAR");
+        if (TCommandManager* manager = GetCommandManager())
+            manager->PrepareMenu(m_docBarMenu.Root());
+        m_docBarMenu.BuildInto(*m_docBarPopup);
+    }
+    m_docBarMenu.Update();
+    m_docBarPopup->popup(globalPos);
+}
+
+void TMainForm::ShowRefusedDropMessage()
+{
+    ShowInformation(RefusedDropMessage);
 }
 
 void TMainForm::RunDeferredRepaints()
@@ -509,6 +671,22 @@ void TMainForm::RepaintCommandBars()
     m_band->update();
 }
 
+void TMainForm::InvalidateToolbarBand()
+{
+    if (!m_barsBuilt) {
+        RequestUpdate();
+        return;
+    }
+    // Now, not at the next refresh: the band starts or stops hiding by itself at once.
+    TCommandTargetScope target(GetActiveDoc());
+    m_frame->Suspend();
+    TScopeGuard resumeAlignment([this] { m_frame->Resume(); });
+    UpdateToolbarBand();
+    if (m_band->isVisible())
+        m_band->Arrange(false);
+    m_band->update();
+}
+
 void TMainForm::OpenBandValueControl(int32_t varCommandId)
 {
     ActivateBandCommandControl(varCommandId);
@@ -536,6 +714,10 @@ void TMainForm::moveEvent(QMoveEvent* event)
 
 bool TMainForm::eventFilter(QObject* watched, QEvent* event)
 {
+    // The embedded Document Bar takes the new size of the band's bar it stands in.
+    if (event->type() == QEvent::Resize && m_docBar && watched == m_docBar->Host &&
+        m_docBarAlign == daEmbedded)
+        RequestDocBarRebuild(false);
     if (event->type() == QEvent::Resize && m_barsBuilt) {
         if (watched == m_frameWidget && m_frame->AlignOf(m_band) == TFrameAlign::None)
             PlaceFloatingBand();
@@ -584,7 +766,8 @@ void TMainForm::UpdateDocumentCaptions()
     if (TCommandManager* commands = GetCommandManager())
         commands->Flags |=
             TCommandManager::cfWindowListChanged | TCommandManager::cfRecentDocumentsChanged;
-    RequestUpdate();
+    // The buttons carry the file names too.
+    RequestDocBarRebuild(false);
 }
 
 void TMainForm::AppException(const std::exception& error)

@@ -11,6 +11,8 @@
 class QMdiArea;
 class QTimer;
 class TCommandBarBand;
+class TDocBar;
+class QMenu;
 class TMdiDocWindows;
 class TToolbarSettings;
 class TStatusBar;
@@ -44,6 +46,10 @@ public:
     QMdiArea& DocumentArea() const { return *m_area; }
     // The toolbars: thirty command bars, made on the first refresh.
     TCommandBarBand& ToolbarBand() const { return *m_band; }
+    // One button per open document, along an edge or embedded in the band's bar 29.
+    TDocBar& DocumentBar() const { return *m_docBar; }
+    // The idle check of the Document Bar: the close button leaves a button the cursor left.
+    void CheckDocBarHover();
     // The room document windows have: the document area's size.
     QSize GetDocumentArea() const;
 
@@ -120,6 +126,13 @@ public:
     bool ToolbarsMayHide() const;
     // Has the bars rebuilt on the next refresh (fonts, theme or toolbar settings changed).
     void RequestToolbarRebuild() override { m_barsBuilt = false; }
+    void InvalidateToolbarBand() override;
+
+    // --- The Document Bar ---------------------------------------------------------------
+    // A document opened, closed or was renamed: the buttons are made again and the active
+    // one is scrolled into view at the next refresh.
+    void RequestDocumentBarUpdate() override;
+    void RequestDocBarRebuild(bool scrollToActive = false) override;
 
     // --- customization ---
     // While the Customize Toolbars dialog is open: commands are disabled, clicks on the
@@ -130,7 +143,7 @@ protected:
     // What the bars around the document area refresh (status-bar texts, Document Bar,
     // Control Board); runs inside UpdateUI with the command target pushed and the frame's
     // alignment suspended.
-    // Stand-in until the Document Bar and Control Board are built: the status bar only.
+    // Stand-in until the Control Board is built: the status bar and the Document Bar.
     virtual void UpdateFrameBars();
 
     void closeEvent(QCloseEvent* event) override;
@@ -153,6 +166,17 @@ private:
     // The auto-hidden band shows or hides as the cursor comes and goes.
     void CheckAutoHiddenBand();
 
+    // The Document Bar's part of the refresh: shown or not, its place, buttons and the
+    // active one.
+    void UpdateDocBar();
+    // Puts the bar at its edge of the frame or into the band's bar 29.
+    void PlaceDocBar(uint8_t align);
+    // Orders the band and a separate Document Bar in the frame: the first one added
+    // stands outside the other.
+    void OrderFrameBars(uint8_t docBarAlign);
+    void ShowDocBarMenu(const QPoint& globalPos);
+    void ShowRefusedDropMessage();
+
     // Closes the document's window without asking, and forgets the document.
     void CloseDocumentAtRisk(TDoc& doc);
     // Saves a copy of the document beside it under the emergency name; the file name
@@ -163,6 +187,15 @@ private:
     TAlignLayout* m_frame { nullptr };
     QWidget* m_frameWidget { nullptr };
     TCommandBarBand* m_band { nullptr };
+    TDocBar* m_docBar { nullptr };
+    // The "DOCBAR" pop-up menu of the Document Bar and its buttons, made on first use.
+    TCommandMenu m_docBarMenu { TMenuKind::Other };
+    QMenu* m_docBarPopup { nullptr };
+    // Where the Document Bar stood at the last refresh; none before the first.
+    static constexpr uint8_t NoDocBarAlign = 0xFF;
+    uint8_t m_docBarAlign { NoDocBarAlign };
+    bool m_docBarRebuildRequested { true };
+    bool m_docBarScrollRequested { false };
     // Watches the cursor while the band hides by itself.
     QTimer* m_autoHideTimer { nullptr };
     bool m_barsBuilt { false };

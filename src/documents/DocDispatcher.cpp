@@ -518,6 +518,38 @@ void TDocDispatcher::CloseAll()
         CloseDoc(*Documents.back(), true);
 }
 
+bool TDocDispatcher::MoveDocument(size_t from, size_t to)
+{
+    if (from >= Documents.size() || to >= Documents.size() || from == to)
+        return false;
+    const auto first = Documents.begin();
+    if (from < to)
+        std::rotate(first + static_cast<ptrdiff_t>(from), first + static_cast<ptrdiff_t>(from) + 1,
+                    first + static_cast<ptrdiff_t>(to) + 1);
+    else
+        std::rotate(first + static_cast<ptrdiff_t>(to), first + static_cast<ptrdiff_t>(from),
+                    first + static_cast<ptrdiff_t>(from) + 1);
+    return true;
+}
+
+bool TDocDispatcher::SortDocumentsByName()
+{
+    // The comparison works on positions: sort the positions, then take the documents over.
+    std::vector<size_t> order(Documents.size());
+    for (size_t i = 0; i < order.size(); ++i)
+        order[i] = i;
+    std::stable_sort(order.begin(), order.end(),
+                     [this](size_t a, size_t b) { return CompareDocumentsByName(a, b) < 0; });
+    if (std::is_sorted(order.begin(), order.end()))
+        return false;
+    std::vector<TDocPtr> sorted;
+    sorted.reserve(Documents.size());
+    for (const size_t index : order)
+        sorted.push_back(std::move(Documents[index]));
+    Documents = std::move(sorted);
+    return true;
+}
+
 void TDocDispatcher::HandleDroppedFiles(const std::vector<std::string>& fileNames, TDropMode mode)
 {
     const std::vector<std::string> names = DroppedFileNames(fileNames, mode);

@@ -81,6 +81,11 @@ public:
     bool CloseQueryAll();
     // Closes every open document without questions, the last first.
     void CloseAll();
+    // Moves the document at position from to position to of the list (the Document Bar's
+    // order); false when either is outside the list or they are the same.
+    bool MoveDocument(size_t from, size_t to);
+    // Puts the list in name order (CompareDocumentsByName); true when the order changed.
+    bool SortDocumentsByName();
 
     // What a drop of files does: open each, insert each, or insert hyperlinks to them.
     enum class TDropMode

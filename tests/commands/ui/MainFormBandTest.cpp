@@ -6,6 +6,7 @@
 #include "commands/CommandManager.h"
 #include "commands/CommandTarget.h"
 #include "commands/MainForm.h"
+#include "commands/StatusBarWidget.h"
 #include "documents/DocDispatcher.h"
 #include "foundation/Options.h"
 #include "foundation/ProcessFlags.h"
@@ -189,4 +190,20 @@ TEST_F(MainFormBandTest, AnAutoHiddenBandFollowsTheCursor)
     QCursor::setPos(frame.mapToGlobal(QPoint(300, band.height() + 40)));
     Refresh();
     EXPECT_FALSE(band.isVisible());
+}
+
+TEST_F(MainFormBandTest, InvalidatingTheBandPlacesItAtOnce)
+{
+    Refresh();
+    TCommandBarBand& band = form.ToolbarBand();
+    ASSERT_TRUE(band.isVisible());
+    // No refresh runs in between: the band follows the option at the call itself.
+    GetOptions().View.Toolbars = 0;
+    form.InvalidateToolbarBand();
+    EXPECT_FALSE(band.isVisible());
+    GetOptions().View.Toolbars = 1;
+    form.InvalidateToolbarBand();
+    EXPECT_TRUE(band.isVisible());
+    EXPECT_EQ(form.GetDocumentArea().height() + band.height() + form.StatusBar().height(),
+              form.centralWidget()->height());
 }

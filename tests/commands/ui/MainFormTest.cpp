@@ -319,6 +319,9 @@ TEST_F(MainFormTest, TileAndMinimizeAllArrangeTheDocumentWindows)
     NewDocumentWindow();
     NewDocumentWindow();
     QTest::qWait(20);
+    // The second document brings the Document Bar: the room is measured once it stands.
+    form.UpdateUI();
+    QTest::qWait(20);
     manager.ExecuteCommand(90020); // tile horizontal: one above the other, full width
     const QRect room = form.DocumentArea().viewport()->rect();
     std::vector<QMdiSubWindow*> list = Windows();
