@@ -92,8 +92,7 @@ bool AmongSectionsOwnHeaderPages(TDoc& doc, int32_t index, const TSection& secti
 }
 
 // The header (or footer) the page shows when it shows another one than the one edited.
-TField* OtherHeaderFooterOn(TDoc& doc, int32_t index, bool header,
-                            const TSection* editedSection)
+TField* OtherHeaderFooterOn(TDoc& doc, int32_t index, bool header, const TSection* editedSection)
 {
     TPage* page = PageAt(doc, index);
     if (!page || !page->Section)

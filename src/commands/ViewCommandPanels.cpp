@@ -1,3 +1,4 @@
+#include "commands/CommandIds.h"
 #include "commands/CommandManager.h"
 #include "commands/MainFormServices.h"
 #include "commands/ViewCommandParts.h"
@@ -28,11 +29,6 @@ enum : int32_t
 // "ControlBoardAlign" values.
 constexpr uint8_t BoardAtLeft = 3;
 constexpr uint8_t BoardAtRight = 4;
-
-bool InRange(int32_t id, int32_t first, int32_t last)
-{
-    return id >= first && id <= last;
-}
 
 bool PageHidden(const V& view, int32_t page)
 {
@@ -102,16 +98,17 @@ void ToggleControlBoard(TCommandManager& manager)
 
 bool HandlesPanelCommand(int32_t commandId)
 {
-    return InRange(commandId, cmFirstBoardPage, cmLastBoardPage) || commandId == cmControlBoard ||
-           commandId == cmBoardLeft || commandId == cmBoardRight || commandId == cmBoardPreviews ||
-           InRange(commandId, cmFirstMapLevels, cmLastMapLevels) ||
-           InRange(commandId, cmFirstMapFontSize, cmLastMapFontSize);
+    return InCommandRange(commandId, cmFirstBoardPage, cmLastBoardPage) ||
+           commandId == cmControlBoard || commandId == cmBoardLeft || commandId == cmBoardRight ||
+           commandId == cmBoardPreviews ||
+           InCommandRange(commandId, cmFirstMapLevels, cmLastMapLevels) ||
+           InCommandRange(commandId, cmFirstMapFontSize, cmLastMapFontSize);
 }
 
 void RunPanelCommand(TCommandManager& manager, int32_t commandId)
 {
     V& view = GetOptions().View;
-    if (InRange(commandId, cmFirstBoardPage, cmLastBoardPage)) {
+    if (InCommandRange(commandId, cmFirstBoardPage, cmLastBoardPage)) {
         const int32_t page = commandId - cmFirstBoardPage;
         if (PageHidden(view, page))
             ShowPage(page);
@@ -123,10 +120,10 @@ void RunPanelCommand(TCommandManager& manager, int32_t commandId)
         view.ControlBoardAlign = commandId == cmBoardLeft ? BoardAtLeft : BoardAtRight;
     } else if (commandId == cmBoardPreviews) {
         view.Flags ^= V::vfControlBoardPreviews;
-    } else if (InRange(commandId, cmFirstMapLevels, cmLastMapLevels)) {
+    } else if (InCommandRange(commandId, cmFirstMapLevels, cmLastMapLevels)) {
         view.DocMapLevels = commandId - cmFirstMapLevels;
         GetViewServices().RebuildDocMap();
-    } else if (InRange(commandId, cmFirstMapFontSize, cmLastMapFontSize)) {
+    } else if (InCommandRange(commandId, cmFirstMapFontSize, cmLastMapFontSize)) {
         view.DocMapFontSize = static_cast<uint8_t>(commandId - cmFirstMapFontSize);
         GetViewServices().RefreshDocMap();
     }

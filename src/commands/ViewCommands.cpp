@@ -1,5 +1,6 @@
 #include "commands/ViewCommands.h"
 
+#include "commands/CommandIds.h"
 #include "commands/CommandManager.h"
 #include "commands/CommandTarget.h"
 #include "commands/MainFormServices.h"
@@ -53,11 +54,6 @@ constexpr int32_t ZoomCtrlKey = 8;
 constexpr uint8_t ToolbarsAutoHide = 2;
 constexpr uint8_t HorizontalScrollBarBit = 0x01;
 constexpr uint8_t VerticalScrollBarBit = 0x02;
-
-bool InRange(int32_t id, int32_t first, int32_t last)
-{
-    return id >= first && id <= last;
-}
 
 template <class TCall>
 void WithMainForm(TCall call)
@@ -216,18 +212,18 @@ bool IsScreenElementCommand(int32_t id)
 // Toolbars and the Document Bar: options the main window reads when it builds its bars.
 bool IsBarCommand(int32_t id)
 {
-    return InRange(id, cmHideToolbars, cmAutoHideToolbars) ||
-           InRange(id, cmToolbarsTop, cmClassicToolbars) || id == cmDocumentBar ||
-           InRange(id, cmDocBarEmbedded, cmDocBarRight) || id == cmDocBarFileExtensions ||
+    return InCommandRange(id, cmHideToolbars, cmAutoHideToolbars) ||
+           InCommandRange(id, cmToolbarsTop, cmClassicToolbars) || id == cmDocumentBar ||
+           InCommandRange(id, cmDocBarEmbedded, cmDocBarRight) || id == cmDocBarFileExtensions ||
            id == cmDocBarSortButtons;
 }
 
 void RunBarCommand(int32_t id)
 {
     V& view = GetOptions().View;
-    if (InRange(id, cmHideToolbars, cmAutoHideToolbars)) {
+    if (InCommandRange(id, cmHideToolbars, cmAutoHideToolbars)) {
         SetToolbars(static_cast<uint8_t>(id - cmHideToolbars));
-    } else if (InRange(id, cmToolbarsTop, cmToolbarsRight)) {
+    } else if (InCommandRange(id, cmToolbarsTop, cmToolbarsRight)) {
         view.ToolbarAlign = static_cast<uint8_t>(id - cmToolbarsTop);
         RequestBarsRebuild();
     } else if (id == cmToolBands || id == cmClassicToolbars) {
@@ -236,7 +232,7 @@ void RunBarCommand(int32_t id)
         RequestBarsRebuild();
     } else if (id == cmDocumentBar) {
         view.DocBar = view.DocBar ? 0 : 1;
-    } else if (InRange(id, cmDocBarEmbedded, cmDocBarRight)) {
+    } else if (InCommandRange(id, cmDocBarEmbedded, cmDocBarRight)) {
         view.DocBarAlign = static_cast<uint8_t>(id - cmDocBarEmbedded);
         RequestBarsRebuild();
     } else if (id == cmDocBarFileExtensions) {
@@ -250,15 +246,16 @@ void RunBarCommand(int32_t id)
 
 bool IsZoomCommand(int32_t id)
 {
-    return id == cmOpenZoomList || InRange(id, cmZoomPageWidth, cmZoom100) || id == cmZoomOut ||
-           id == cmZoomIn || (id == cmShowZoomDialog && GetViewServices().HasZoomDialog());
+    return id == cmOpenZoomList || InCommandRange(id, cmZoomPageWidth, cmZoom100) ||
+           id == cmZoomOut || id == cmZoomIn ||
+           (id == cmShowZoomDialog && GetViewServices().HasZoomDialog());
 }
 
 void RunZoomCommand(TCommandManager& manager, TDoc* doc, int32_t id)
 {
     if (id == cmOpenZoomList)
         OpenZoomList(manager);
-    else if (InRange(id, cmZoomPageWidth, cmZoom100))
+    else if (InCommandRange(id, cmZoomPageWidth, cmZoom100))
         ZoomPreset(manager, id);
     else if (id == cmZoomOut || id == cmZoomIn)
         ZoomStep(doc, id == cmZoomIn);

@@ -1,6 +1,7 @@
+#include "commands/ViewCommands.h"
+
 #include "commands/CommandExecutors.h"
 #include "commands/CommandManager.h"
-#include "commands/ViewCommands.h"
 #include "commands/ViewServices.h"
 #include "documents/DocDispatcher.h"
 #include "docwindow/DocFormCore.h"
@@ -227,8 +228,8 @@ TEST_F(ViewCommandsTest, ScreenElementsAreKeptInTheRecordOfTheDocumentsViewMode)
           &TViewOptionRecord::ScrollBars, 3, 2 },
         { "vertical scroll bar of both", false, 6081, &V::ScrollBars,
           &TViewOptionRecord::ScrollBars, 3, 1 },
-        { "vertical scroll bar of none", true, 6081, &V::ScrollBars,
-          &TViewOptionRecord::ScrollBars, 0, 2 },
+        { "vertical scroll bar of none", true, 6081, &V::ScrollBars, &TViewOptionRecord::ScrollBars,
+          0, 2 },
     };
     TOptionsHolder& holder = GetOptionsHolder();
     for (const Case& c : cases) {
@@ -386,17 +387,30 @@ TEST_F(ViewCommandsTest, HidingAndShowingControlBoardPages)
         int32_t CurrentBefore;
         int32_t Id;
         uint32_t HiddenAfter;
-        int32_t CurrentAfter;        // the option, without a board
-        std::vector<int32_t> Shown;  // the pages an existing board shows
+        int32_t CurrentAfter;       // the option, without a board
+        std::vector<int32_t> Shown; // the pages an existing board shows
         int32_t Repaints;
     };
     const Case cases[] = {
-        { "hiding the last shown page brings page 0 back", false, all & ~(1u << 3), 3, 6473,
-          all & ~1u, 0, {}, 0 },
-        { "hiding the current page moves to the lowest shown", true, 1u, 1, 6471, 3u, 1, { 2 },
+        { "hiding the last shown page brings page 0 back",
+          false,
+          all & ~(1u << 3),
+          3,
+          6473,
+          all & ~1u,
+          0,
+          {},
           0 },
+        { "hiding the current page moves to the lowest shown", true, 1u, 1, 6471, 3u, 1, { 2 }, 0 },
         { "hiding another page repaints the current one", true, 0u, 4, 6476, 1u << 6, 4, {}, 1 },
-        { "showing a page without a board makes it current", false, 1u << 5, 0, 6475, 0u, 5, {},
+        { "showing a page without a board makes it current",
+          false,
+          1u << 5,
+          0,
+          6475,
+          0u,
+          5,
+          {},
           0 },
         { "showing a page on the board", true, 1u << 5, 0, 6475, 0u, 0, { 5 }, 0 },
     };

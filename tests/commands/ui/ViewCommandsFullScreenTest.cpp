@@ -1,6 +1,5 @@
-#include "commands/MainForm.h"
-
 #include "commands/CommandManager.h"
+#include "commands/MainForm.h"
 #include "commands/StatusBarWidget.h"
 #include "commands/ViewCommands.h"
 #include "documents/DocDispatcher.h"
