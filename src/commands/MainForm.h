@@ -205,7 +205,9 @@ private:
     void RestoreDocWindowPlacements();
     // The menu bar stays in full screen only when "FS_GUI" keeps it.
     void ShowMenuBarForFullScreen();
-    QByteArray m_placementBeforeFullScreen;
+    // The main window's normal place and its state before full screen.
+    QRect m_placementBeforeFullScreen;
+    Qt::WindowStates m_stateBeforeFullScreen;
     std::vector<TDocWindowPlacement> m_docPlacementsBeforeFullScreen;
 };
 

@@ -16,6 +16,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
+#include <QScreen>
 #include <QTimer>
 
 namespace {
@@ -94,9 +95,15 @@ void TMainForm::EnterFullScreen(bool sideBySide)
     if (sideBySide)
         GetDocDispatcher().ArrangeSideBySide(nullptr, nullptr);
     SaveDocWindowPlacements();
-    m_placementBeforeFullScreen = saveGeometry();
+    m_placementBeforeFullScreen = normalGeometry();
+    m_stateBeforeFullScreen = windowState();
     ShowMenuBarForFullScreen();
-    if ((GetOptions().View.FullScreenInterface & KeepTaskbar) != 0) {
+    // The place is set as well as the state: without a window manager the state alone
+    // moves nothing.
+    const bool keepTaskbar = (GetOptions().View.FullScreenInterface & KeepTaskbar) != 0;
+    if (const QScreen* shownOn = screen())
+        setGeometry(keepTaskbar ? shownOn->availableGeometry() : shownOn->geometry());
+    if (keepTaskbar) {
         setWindowFlag(Qt::FramelessWindowHint, true);
         showMaximized();
     } else {
@@ -112,7 +119,9 @@ void TMainForm::LeaveFullScreen(bool sideBySide)
 {
     setWindowFlag(Qt::FramelessWindowHint, false);
     showNormal();
-    restoreGeometry(m_placementBeforeFullScreen);
+    setGeometry(m_placementBeforeFullScreen);
+    if (m_stateBeforeFullScreen.testFlag(Qt::WindowMaximized))
+        showMaximized();
     ShowMenuBarForFullScreen();
     RestoreDocWindowPlacements();
     if (sideBySide)
@@ -133,6 +142,14 @@ void TMainForm::SaveDocWindowPlacements()
 
 void TMainForm::RestoreDocWindowPlacements()
 {
+    // A window maximized in full screen (one opened meanwhile too) is maximized again,
+    // so that its controls go back into the menu bar.
+    for (QMdiSubWindow* window : m_area->subWindowList()) {
+        if (window->isMaximized()) {
+            window->showNormal();
+            window->showMaximized();
+        }
+    }
     for (const TDocWindowPlacement& saved : m_docPlacementsBeforeFullScreen) {
         if (!IsOpen(saved.Doc))
             continue;

@@ -166,6 +166,12 @@ void TProgramStartup::ShowMainForm()
     }
     m_mainForm->UpdateUI();
     m_mainForm->show();
+    // The "fs" option starts in full screen, without the sound of the switch.
+    if (HasCommandLineOption(clFullScreen)) {
+        const TMutedSounds quiet;
+        m_commands->ExecuteCommand(cmFullScreenMode);
+        m_mainForm->update();
+    }
 }
 
 void TProgramStartup::OpenStartupDocuments()
@@ -212,9 +218,9 @@ void TProgramStartup::FreeAll()
     }
     if (m_commands) {
         for (TCommandRange range :
-             { TCommandRange::File, TCommandRange::Edit, TCommandRange::View, TCommandRange::Paragraph,
-               TCommandRange::Font,
-               TCommandRange::Objects, TCommandRange::Help, TCommandRange::Window })
+             { TCommandRange::File, TCommandRange::Edit, TCommandRange::View,
+               TCommandRange::Paragraph, TCommandRange::Font, TCommandRange::Objects,
+               TCommandRange::Help, TCommandRange::Window })
             m_commands->SetExecutor(range, nullptr);
     }
     m_windowCommands.reset();
