@@ -218,9 +218,9 @@ void TProgramStartup::FreeAll()
     }
     if (m_commands) {
         for (TCommandRange range :
-             { TCommandRange::File, TCommandRange::Edit, TCommandRange::View,
-               TCommandRange::Paragraph, TCommandRange::Font, TCommandRange::Objects,
-               TCommandRange::Help, TCommandRange::Window })
+             { TCommandRange::File, TCommandRange::Edit, TCommandRange::View, TCommandRange::Paragraph,
+               TCommandRange::Font,
+               TCommandRange::Objects, TCommandRange::Help, TCommandRange::Window })
             m_commands->SetExecutor(range, nullptr);
     }
     m_windowCommands.reset();
