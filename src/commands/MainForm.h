@@ -7,6 +7,7 @@
 #include <exception>
 #include <memory>
 #include <string>
+#include <vector>
 
 class QMdiArea;
 class QTimer;
@@ -139,6 +140,11 @@ public:
     // toolbars choose the one to edit, and the window does not close.
     bool IsCustomizingToolbars() const override;
 
+    // --- full screen ---
+    // Entering keeps the window's and every document window's place; leaving gives back
+    // what still exists. What full screen shows is decided by the frame's refresh.
+    void ToggleFullScreen() override;
+
 protected:
     // What the bars around the document area refresh (status-bar texts, Document Bar,
     // Control Board); runs inside UpdateUI with the command target pushed and the frame's
@@ -221,6 +227,26 @@ private:
     bool m_refreshAllViewsRequested { false };
     // Compared with the open documents before use: it may have closed meanwhile.
     const TDoc* m_activationRequest { nullptr };
+
+    // --- full screen ---
+    // A document window's place before full screen; the document names the window, so
+    // that one closed meanwhile is simply not found again.
+    struct TDocWindowPlacement
+    {
+        const TDoc* Doc { nullptr };
+        QRect Geometry;
+        Qt::WindowStates State;
+    };
+    void EnterFullScreen(bool sideBySide);
+    void LeaveFullScreen(bool sideBySide);
+    void SaveDocWindowPlacements();
+    void RestoreDocWindowPlacements();
+    // The menu bar stays in full screen only when "FS_GUI" keeps it.
+    void ShowMenuBarForFullScreen();
+    // The main window's normal place and its state before full screen.
+    QRect m_placementBeforeFullScreen;
+    Qt::WindowStates m_stateBeforeFullScreen;
+    std::vector<TDocWindowPlacement> m_docPlacementsBeforeFullScreen;
 };
 
 // The main window as a widget, or nullptr while there is none.

@@ -169,6 +169,12 @@ void TProgramStartup::ShowMainForm()
     }
     m_mainForm->UpdateUI();
     m_mainForm->show();
+    // The "fs" option starts in full screen, without the sound of the switch.
+    if (HasCommandLineOption(clFullScreen)) {
+        const TMutedSounds quiet;
+        m_commands->ExecuteCommand(cmFullScreenMode);
+        m_mainForm->update();
+    }
 }
 
 void TProgramStartup::OpenStartupDocuments()

@@ -1,0 +1,130 @@
+#include "commands/CommandIds.h"
+#include "commands/CommandManager.h"
+#include "commands/MainFormServices.h"
+#include "commands/ViewCommandParts.h"
+#include "commands/ViewServices.h"
+#include "documents/DocDispatcher.h"
+#include "foundation/Options.h"
+#include "model/Doc.h"
+
+namespace {
+
+using V = TViewOptions;
+
+enum : int32_t
+{
+    cmFirstBoardPage = 6470,
+    cmLastBoardPage = 6479,
+    cmControlBoard = 6500,
+    cmBoardLeft = 6505,
+    cmBoardRight = 6506,
+    cmBoardPreviews = 6510,
+    cmFirstMapLevels = 6520,
+    cmLastMapLevels = 6528,
+    cmFirstMapFontSize = 6560,
+    cmLastMapFontSize = 6564,
+    cmNormalMouseTool = 700,
+};
+
+// "ControlBoardAlign" values.
+constexpr uint8_t BoardAtLeft = 3;
+constexpr uint8_t BoardAtRight = 4;
+
+bool PageHidden(const V& view, int32_t page)
+{
+    return (view.HiddenControlBoardPages & (1u << page)) != 0;
+}
+
+// Makes the page current: on the board when there is one, else for when it is made.
+void MakeCurrentPage(int32_t page)
+{
+    TViewServices& board = GetViewServices();
+    if (board.HasControlBoard())
+        board.ShowControlBoardPage(page);
+    else
+        GetOptions().View.ControlBoardPage = page;
+}
+
+void ShowPage(int32_t page)
+{
+    V& view = GetOptions().View;
+    view.HiddenControlBoardPages &= ~(1u << page);
+    TViewServices& board = GetViewServices();
+    if (!board.HasControlBoard()) {
+        view.ControlBoardPage = page;
+        return;
+    }
+    board.LayoutControlBoard();
+    board.ShowControlBoardPage(page);
+}
+
+// Hides the page; the board never keeps all pages hidden, and a hidden current page
+// gives way to the first page still shown.
+void HidePage(int32_t page)
+{
+    V& view = GetOptions().View;
+    view.HiddenControlBoardPages |= 1u << page;
+    view.EnsureControlBoardTab();
+    TViewServices& board = GetViewServices();
+    if (board.HasControlBoard())
+        board.LayoutControlBoard();
+    if (PageHidden(view, view.ControlBoardPage)) {
+        for (int32_t shown = 0; shown < V::ControlBoardPageCount; ++shown) {
+            if (!PageHidden(view, shown)) {
+                MakeCurrentPage(shown);
+                return;
+            }
+        }
+        return;
+    }
+    if (board.HasControlBoard() && board.IsControlBoardVisible())
+        board.RepaintControlBoardPage();
+}
+
+void ToggleControlBoard(TCommandManager& manager)
+{
+    V& view = GetOptions().View;
+    view.ControlBoard = view.ControlBoard ? 0 : 1;
+    if (view.ControlBoard)
+        return;
+    if (TDoc* active = GetActiveDoc())
+        active->ActivateWindow();
+    // The Format Picker picks from the board's palette: it goes with it.
+    if (CurrentMouseTool() == mtFormatPicker)
+        manager.ExecuteCommand(cmNormalMouseTool);
+}
+
+} // namespace
+
+bool HandlesPanelCommand(int32_t commandId)
+{
+    return InCommandRange(commandId, cmFirstBoardPage, cmLastBoardPage) ||
+           commandId == cmControlBoard || commandId == cmBoardLeft || commandId == cmBoardRight ||
+           commandId == cmBoardPreviews ||
+           InCommandRange(commandId, cmFirstMapLevels, cmLastMapLevels) ||
+           InCommandRange(commandId, cmFirstMapFontSize, cmLastMapFontSize);
+}
+
+void RunPanelCommand(TCommandManager& manager, int32_t commandId)
+{
+    V& view = GetOptions().View;
+    if (InCommandRange(commandId, cmFirstBoardPage, cmLastBoardPage)) {
+        const int32_t page = commandId - cmFirstBoardPage;
+        if (PageHidden(view, page))
+            ShowPage(page);
+        else
+            HidePage(page);
+    } else if (commandId == cmControlBoard) {
+        ToggleControlBoard(manager);
+    } else if (commandId == cmBoardLeft || commandId == cmBoardRight) {
+        view.ControlBoardAlign = commandId == cmBoardLeft ? BoardAtLeft : BoardAtRight;
+    } else if (commandId == cmBoardPreviews) {
+        view.Flags ^= V::vfControlBoardPreviews;
+    } else if (InCommandRange(commandId, cmFirstMapLevels, cmLastMapLevels)) {
+        view.DocMapLevels = commandId - cmFirstMapLevels;
+        GetViewServices().RebuildDocMap();
+    } else if (InCommandRange(commandId, cmFirstMapFontSize, cmLastMapFontSize)) {
+        view.DocMapFontSize = static_cast<uint8_t>(commandId - cmFirstMapFontSize);
+        GetViewServices().RefreshDocMap();
+    }
+}
