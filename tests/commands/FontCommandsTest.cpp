@@ -509,18 +509,7 @@ TEST_F(FontCommandsTest, ShrinkingThePageCountLeavesTheHeaderFirst)
 {
     THeaderFooterExit view(doc);
     manager.SetExecutor(TCommandRange::View, &view);
-    Paragraphs({ "first" });
-    TTableBuilder builder(doc);
-    while (doc.PageCount() < 2) {
-        for (int i = 0; i < 5; ++i)
-            builder.Text("a line of text that fills the page");
-        Settle();
-        doc.Paginate(0, INT32_MAX - 1);
-    }
-    builder.Text("one more line");
-    Settle();
-    doc.Paginate(0, INT32_MAX - 1);
-    const int32_t pages = doc.PageCount();
+    const int32_t pages = ParagraphsOverOnePage();
     TField header;
     header.Kind = fkHeaderFooter;
     doc.EditedHeaderFooter = &header;
