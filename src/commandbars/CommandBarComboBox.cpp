@@ -20,13 +20,18 @@ TCommandBar* BarOf(const QWidget& combo)
     return qobject_cast<TCommandBar*>(combo.parentWidget());
 }
 
-// An overflow window comes to the top again when one of its combos is used.
+// An overflow window comes to the top again when one of its combos is used, and the
+// banner of its toolbar above it.
 void RaiseOverflowWindow(const QWidget& combo)
 {
     TCommandBar* bar = BarOf(combo);
-    if (bar && bar->IsOverflowBar)
-        if (QWidget* form = bar->window(); form && form != bar)
-            form->raise();
+    if (!bar || !bar->IsOverflowBar)
+        return;
+    if (QWidget* form = bar->window(); form && form != bar)
+        form->raise();
+    TCommandBarCatHintWindow* banner = BannerWindow();
+    if (banner && banner->Bar == bar->OwnerBar && banner->isVisible())
+        banner->raise();
 }
 
 // The overflow window that holds the combo, or nullptr for a combo of a bar of its own.
