@@ -87,10 +87,7 @@ protected:
     static constexpr int ActivationWait = 50; // ms
 
     // What the user types reaches the focused widget of the active window.
-    static void Type(const QString& text)
-    {
-        QTest::keyClicks(QApplication::focusWidget(), text);
-    }
+    static void Type(const QString& text) { QTest::keyClicks(QApplication::focusWidget(), text); }
     static void Press(Qt::Key key) { QTest::keyClick(QApplication::focusWidget(), key); }
 
     struct TApplied
