@@ -3,11 +3,15 @@
 #include "commandbars/CommandBar.h"
 #include "commandbars/CommandBarHintWindows.h"
 #include "commandbars/ExtCommandBarForm.h"
+#include "commandbars/ToolbarCustomization.h"
 
 #include <QAbstractItemView>
 #include <QEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QPointer>
+#include <QScopedValueRollback>
+#include <QTimer>
 
 namespace {
 
@@ -16,13 +20,27 @@ TCommandBar* BarOf(const QWidget& combo)
     return qobject_cast<TCommandBar*>(combo.parentWidget());
 }
 
-// An overflow window comes to the top again when one of its combos is used.
+// An overflow window comes to the top again when one of its combos is used, and the
+// banner of its toolbar above it.
 void RaiseOverflowWindow(const QWidget& combo)
 {
     TCommandBar* bar = BarOf(combo);
-    if (bar && bar->IsOverflowBar)
-        if (QWidget* form = bar->window(); form && form != bar)
-            form->raise();
+    if (!bar || !bar->IsOverflowBar)
+        return;
+    if (QWidget* form = bar->window(); form && form != bar)
+        form->raise();
+    TCommandBarCatHintWindow* banner = BannerWindow();
+    if (banner && banner->Bar == bar->OwnerBar && banner->isVisible())
+        banner->raise();
+}
+
+// The overflow window that holds the combo, or nullptr for a combo of a bar of its own.
+TExtCommandBarForm* OverflowFormOf(const QWidget& combo)
+{
+    TCommandBar* bar = BarOf(combo);
+    if (!bar || !bar->IsOverflowBar)
+        return nullptr;
+    return qobject_cast<TExtCommandBarForm*>(bar->window());
 }
 
 } // namespace
@@ -30,8 +48,18 @@ void RaiseOverflowWindow(const QWidget& combo)
 TCommandBarComboBox::TCommandBarComboBox(QWidget* owner) : TAdvComboBox(owner)
 {
     connect(this, qOverload<int>(&QComboBox::activated), this, [this](int) {
-        if (OnApply)
-            OnApply(*this);
+        // Qt also reports an item whose text was typed when the edit loses the focus;
+        // only Enter and a pick apply, Escape and leaving the combo never do.
+        if (m_losingFocus)
+            return;
+        m_picked = true;
+        if (!OnApply)
+            return;
+        // Applying may rebuild the bar and free the combo.
+        const QPointer<TCommandBarComboBox> self(this);
+        OnApply(*this);
+        if (self)
+            ReturnKeyboard();
     });
 }
 
@@ -45,6 +73,8 @@ void TCommandBarComboBox::showPopup()
     RaiseOverflowWindow(*this);
     if (TCommandBar* bar = BarOf(*this))
         bar->CancelHover();
+    m_picked = false;
+    // The dropped list has the keyboard; the edit gets it back when the list closes.
     if (lineEdit())
         lineEdit()->setFocus();
     else
@@ -71,6 +101,48 @@ void TCommandBarComboBox::leaveEvent(QEvent* event)
         bar->CancelHover();
 }
 
+void TCommandBarComboBox::hidePopup()
+{
+    TAdvComboBox::hidePopup();
+    TExtCommandBarForm* form = OverflowFormOf(*this);
+    if (!form || !lineEdit())
+        return;
+    // Closed without a pick (Escape, a click elsewhere): the edit takes the typing. A
+    // pick is reported after the list closes, so the choice waits for it.
+    QTimer::singleShot(0, this, [this] {
+        if (!m_picked && isVisible())
+            TakeKeyboard();
+    });
+}
+
+void TCommandBarComboBox::TakeKeyboard()
+{
+    // The overflow window takes no activation of its own: an edit there would never see
+    // a key. It lets the keyboard in for typing a value.
+    TExtCommandBarForm* form = OverflowFormOf(*this);
+    if (form && lineEdit() && !ToolbarCustomization().Active)
+        form->TakeKeyboardFor(*lineEdit());
+}
+
+void TCommandBarComboBox::ReturnKeyboard()
+{
+    if (TExtCommandBarForm* form = OverflowFormOf(*this))
+        form->ReturnKeyboard();
+}
+
+bool TCommandBarComboBox::HandleKey(const QKeyEvent& key)
+{
+    if (!OnKey)
+        return false;
+    const QPointer<TCommandBarComboBox> self(this);
+    if (!OnKey(*this, key))
+        return false;
+    // Enter and Escape end the typing: an overflow window gives the keyboard back.
+    if (self)
+        ReturnKeyboard();
+    return true;
+}
+
 bool TCommandBarComboBox::event(QEvent* event)
 {
     if (event->type() == QEvent::MouseButtonPress)
@@ -83,9 +155,15 @@ bool TCommandBarComboBox::event(QEvent* event)
     return TAdvComboBox::event(event);
 }
 
+void TCommandBarComboBox::focusOutEvent(QFocusEvent* event)
+{
+    const QScopedValueRollback<bool> losing(m_losingFocus, true);
+    TAdvComboBox::focusOutEvent(event);
+}
+
 void TCommandBarComboBox::keyPressEvent(QKeyEvent* event)
 {
-    if (OnKey && OnKey(*this, *event)) {
+    if (HandleKey(*event)) {
         event->accept();
         return;
     }
@@ -94,9 +172,14 @@ void TCommandBarComboBox::keyPressEvent(QKeyEvent* event)
 
 bool TCommandBarComboBox::eventFilter(QObject* watched, QEvent* event)
 {
+    if (watched != lineEdit())
+        return TAdvComboBox::eventFilter(watched, event);
     // The edit of an editable combo gets the keys first.
-    if (watched == lineEdit() && event->type() == QEvent::KeyPress && OnKey &&
-        OnKey(*this, *static_cast<QKeyEvent*>(event)))
+    if (event->type() == QEvent::KeyPress && HandleKey(*static_cast<QKeyEvent*>(event)))
         return true;
+    if (event->type() == QEvent::MouseButtonPress) {
+        RaiseOverflowWindow(*this);
+        TakeKeyboard();
+    }
     return TAdvComboBox::eventFilter(watched, event);
 }

@@ -20,6 +20,7 @@ public:
     int32_t ListIndex { 0 };
 
     void showPopup() override;
+    void hidePopup() override;
 
     // Runs when the user picks an item of the list.
     std::function<void(TCommandBarComboBox& combo)> OnApply;
@@ -29,9 +30,23 @@ public:
     bool IsDropped() const;
 
 protected:
+    // In an overflow window, which takes no keyboard of its own: lets it in for typing
+    // into the edit, and hands it back when the typing ends.
+    void TakeKeyboard();
+    void ReturnKeyboard();
+    // Offers the key to OnKey; true when it was swallowed.
+    bool HandleKey(const QKeyEvent& key);
+
     void enterEvent(QEnterEvent* event) override;
     void leaveEvent(QEvent* event) override;
     bool event(QEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    // An item was picked since the list last dropped.
+    bool m_picked { false };
+    // The focus is leaving the combo.
+    bool m_losingFocus { false };
 };

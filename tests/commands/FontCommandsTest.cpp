@@ -1,3 +1,4 @@
+#include "commands/CommandExecutors.h"
 #include "commands/CommandManager.h"
 #include "commands/FontCommands.h"
 #include "commands/MainFormServices.h"
@@ -7,6 +8,7 @@
 #include "editing/UndoNames.h"
 #include "foundation/Options.h"
 #include "language/LanguageDialogServices.h"
+#include "model/Field.h"
 #include "model/FormatDescriptions.h"
 #include "model/LangManager.h"
 #include "model/Style.h"
@@ -54,6 +56,41 @@ public:
     uint8_t Flags { 255 };
     int32_t HelpTopic { 0 };
     TCharFormat Seen {};
+};
+
+// A font-scale dialog that answers with its percentage; 0 cancels.
+class TFakeScaleDialog : public TFormattingDialogServices
+{
+public:
+    bool HasFontScaleDialog() const override { return true; }
+    bool AskFontScale(int32_t& percent) override
+    {
+        if (Percent == 0)
+            return false;
+        percent = Percent;
+        return true;
+    }
+    int32_t Percent { 0 };
+};
+
+// Leaving the edited header or footer (7200), as the View commands do it; records what
+// the document held when it ran.
+class THeaderFooterExit : public TCommandExecutor
+{
+public:
+    explicit THeaderFooterExit(TDoc& doc) : m_doc(doc) {}
+    bool Handles(int32_t commandId) const override { return commandId == 7200; }
+    void Execute(TCommandManager&, int32_t) override
+    {
+        ++Runs;
+        StepsBefore = m_doc.History.size();
+        m_doc.EditedHeaderFooter = nullptr;
+    }
+    int32_t Runs { 0 };
+    size_t StepsBefore { 0 };
+
+private:
+    TDoc& m_doc;
 };
 
 class TFakeLanguageDialogs : public TLanguageDialogServices
@@ -417,12 +454,104 @@ TEST_F(FontCommandsTest, SizeStepsAndResetToTheStyleChangeTheSelection)
         doc.Styles->Add(std::move(normal));
     }
     Run(12320);
+    EXPECT_EQ(doc.LastStep()->UndoName, unFontFormat);
     EXPECT_EQ(Common(0, 0, 3, TCharAttr::Bold), 0);
     EXPECT_EQ(Common(0, 0, 3, TCharAttr::Size), DefaultCharFormat()[TCharAttr::Size]);
     doc.Undo(true);
     EXPECT_EQ(Common(0, 0, 3, TCharAttr::Bold), 1);
     EXPECT_EQ(Common(0, 0, 3, TCharAttr::Size), 22);
     GetOptions().General.FontSizes = savedSizes;
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(FontCommandsTest, SpacingOffsetAndScaleStepTheSelectionInOneFontStep)
+{
+    TFakeScaleDialog scale;
+    SetFormattingDialogServices(&scale);
+    scale.Percent = 150;
+    struct Case
+    {
+        int32_t Command;
+        TCharAttr Attr;
+        int32_t After; // from size 20, spacing 0 and offset 0
+    };
+    const Case cases[] = {
+        { 12340, TCharAttr::CharSpacing, -2 }, { 12360, TCharAttr::CharSpacing, 2 },
+        { 12380, TCharAttr::VertOffset, 1 },   { 12400, TCharAttr::VertOffset, -1 },
+        { 12300, TCharAttr::Size, 30 },
+    };
+    for (const Case& c : cases) {
+        Paragraphs({ "one two three", "four" });
+        Format(0, 0, 3, TCharAttr::Size, 20);
+        Select(0, 0, 0, 3);
+        const int32_t before = Common(0, 0, 3, c.Attr);
+        Run(c.Command);
+        EXPECT_EQ(Common(0, 0, 3, c.Attr), c.After) << c.Command;
+        EXPECT_EQ(Common(0, 4, 7, c.Attr), Common(1, 0, 4, c.Attr)) << c.Command;
+        ASSERT_TRUE(doc.CanUndo()) << c.Command;
+        EXPECT_EQ(doc.LastStep()->UndoName, unFontFormat) << c.Command;
+        doc.Undo(true);
+        EXPECT_FALSE(doc.CanUndo()) << c.Command;
+        EXPECT_EQ(Common(0, 0, 3, c.Attr), before) << c.Command;
+    }
+    // A cancelled scale dialog changes nothing.
+    scale.Percent = 0;
+    Select(0, 0, 0, 3);
+    Run(12300);
+    EXPECT_FALSE(doc.CanUndo());
+    EXPECT_EQ(Common(0, 0, 3, TCharAttr::Size), 20);
+}
+
+TEST_F(FontCommandsTest, ShrinkingThePageCountLeavesTheHeaderFirst)
+{
+    THeaderFooterExit view(doc);
+    manager.SetExecutor(TCommandRange::View, &view);
+    const int32_t pages = ParagraphsOverOnePage();
+    TField header;
+    header.Kind = fkHeaderFooter;
+    doc.EditedHeaderFooter = &header;
+    ASSERT_TRUE(manager.IsCommandEnabled(12310));
+
+    Run(12310);
+    EXPECT_EQ(view.Runs, 1);
+    EXPECT_EQ(view.StepsBefore, 0u) << "the header is left before the text shrinks";
+    EXPECT_EQ(doc.EditedHeaderFooter, nullptr);
+    doc.Paginate(0, INT32_MAX - 1);
+    EXPECT_EQ(doc.PageCount(), pages - 1);
+    ASSERT_TRUE(doc.CanUndo());
+    EXPECT_EQ(doc.LastStep()->UndoName, unShrinkPageCount);
+
+    // Outside a header nothing else runs first.
+    doc.Undo(true);
+    Run(12310);
+    EXPECT_EQ(view.Runs, 1);
+    manager.SetExecutor(TCommandRange::View, nullptr);
+}
+
+TEST_F(FontCommandsTest, BrushTakesColourAndOppositesIntoItsOwnFormat)
+{
+    form.Tool = mtFormatBrush;
+    GetOptions().Internal.FontColor = 0xFF;
+    StoreCopiedFontFormat([] {
+        TCharFormat carried = UnsetCharFormat();
+        carried[TCharAttr::SmallCaps] = 1;
+        return carried;
+    }());
+    Select(0, 0, 0, 3);
+    const int32_t updates = form.Updates;
+    Run(12215);
+    const TFontFormatClipboard& brush = FontFormatClipboard();
+    EXPECT_EQ(brush.Format[TCharAttr::AllCaps], 1);
+    EXPECT_EQ(brush.Format[TCharAttr::SmallCaps], 0);
+    Run(12520);
+    EXPECT_EQ(brush.Format[TCharAttr::Color], 0xFF);
+    EXPECT_EQ(brush.Format[TCharAttr::AllCaps], 1) << "the brush keeps what it carried";
+    EXPECT_GT(form.Updates, updates);
+    EXPECT_FALSE(doc.CanUndo());
+    EXPECT_EQ(Common(0, 0, 3, TCharAttr::AllCaps), 0);
 }
 
 } // namespace

@@ -67,6 +67,25 @@ protected:
         Settle();
     }
 
+    // Lines of main text that fill one page and run one line over onto a second page,
+    // laid out into pages; returns the page count.
+    int32_t ParagraphsOverOnePage()
+    {
+        Paragraphs({ "first" });
+        doc.Paginate(0, INT32_MAX - 1);
+        TTableBuilder builder(doc);
+        while (doc.PageCount() < 2) {
+            for (int i = 0; i < 5; ++i)
+                builder.Text("a line of text that fills the page");
+            Settle();
+            doc.Paginate(0, INT32_MAX - 1);
+        }
+        builder.Text("one more line");
+        Settle();
+        doc.Paginate(0, INT32_MAX - 1);
+        return doc.PageCount();
+    }
+
     // The document's layout and formats follow its paragraphs as after a load.
     void Settle()
     {

@@ -305,19 +305,7 @@ TEST_F(ShrinkAndTabsTest, AOnePageDocumentCannotShrinkAndStaysAsItWas)
 
 TEST_F(ShrinkAndTabsTest, ShrinkingLosesOnePageInOneStep)
 {
-    Paragraphs({ "first" });
-    doc.Paginate(0, INT32_MAX - 1);
-    TTableBuilder builder(doc);
-    while (doc.PageCount() < 2) {
-        for (int i = 0; i < 5; ++i)
-            builder.Text("a line of text that fills the page");
-        Settle();
-        doc.Paginate(0, INT32_MAX - 1);
-    }
-    builder.Text("one more line");
-    Settle();
-    doc.Paginate(0, INT32_MAX - 1);
-    const int32_t pages = doc.PageCount();
+    const int32_t pages = ParagraphsOverOnePage();
     ASSERT_GE(pages, 2);
     const std::string before = State();
 
