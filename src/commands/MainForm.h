@@ -121,6 +121,17 @@ public:
     // Has the bars rebuilt on the next refresh (fonts, theme or toolbar settings changed).
     void RequestToolbarRebuild() override { m_barsBuilt = false; }
 
+    // --- floating windows ---
+    // The palettes, the list previews and their idle step (MainFormFloating.cpp). The
+    // helper is made on first use and is a child of the window.
+    class TFloatingWindows& FloatingWindows();
+    // A list control whose items offer a full preview; the registration ends with
+    // RemoveListPreviewHost (or when the control is freed).
+    void AddListPreviewHost(const struct TListPreviewHost& host);
+    void RemoveListPreviewHost(const QWidget* control);
+    // The idle step: the "Full preview" button over the item under the cursor.
+    void UpdateListPreviewButton();
+
 protected:
     // What the bars around the document area refresh (status-bar texts, Document Bar,
     // Control Board); runs inside UpdateUI with the command target pushed and the frame's
@@ -183,6 +194,9 @@ private:
     bool m_refreshAllViewsRequested { false };
     // Compared with the open documents before use: it may have closed meanwhile.
     const TDoc* m_activationRequest { nullptr };
+
+    // --- floating windows ---
+    class TFloatingWindows* m_floatingWindows { nullptr };
 };
 
 // The main window as a widget, or nullptr while there is none.

@@ -5,7 +5,9 @@
 #include "commandbars/ToolbarMetrics.h"
 #include "commands/CommandManager.h"
 #include "commands/MainForm.h"
+#include "commands/MainFormFloating.h"
 #include "commands/MainFormTimers.h"
+#include "commands/StatusBarActions.h"
 #include "commands/WindowCommands.h"
 #include "dialogs/BackupDialogServices.h"
 #include "dialogs/BackupFilesDialog.h"
@@ -17,6 +19,7 @@
 #include "dialogs/OpeningPasswordDialog.h"
 #include "dialogs/PublishingDialogServices.h"
 #include "dialogs/SavingPasswordDialog.h"
+#include "dialogs/WritingTargetDialog.h"
 #include "documents/DocDispatcher.h"
 #include "documents/DuvaveZidu.h"
 #include "docwindow/HotKeys.h"
@@ -146,6 +149,9 @@ void TProgramStartup::CreateMainForm()
     SetFavoritesDialogServices(&FavoritesDialogServices());
     SetPublishingDialogServices(&PublishingDialogServices());
     SetClipLibOptionsRunner(RunClipLibOptionsDialog);
+    // The "Select object" palette and the Writing Target dialog of the status bar.
+    SetBrowseToolbarServices(&m_mainForm->FloatingWindows());
+    SetWritingTargetDialogRunner(RunWritingTargetDialog);
 }
 
 void TProgramStartup::LoadOptions()
@@ -226,6 +232,8 @@ void TProgramStartup::FreeAll()
     SetFavoritesDialogServices(nullptr);
     SetPublishingDialogServices(nullptr);
     SetClipLibOptionsRunner(nullptr);
+    SetBrowseToolbarServices(nullptr);
+    SetWritingTargetDialogRunner(nullptr);
     m_fileDialogs.reset();
     m_mainForm.reset();
     if (m_toolbars) {

@@ -1,0 +1,124 @@
+#include "commandbars/FloatingToolbar.h"
+
+#include "commandbars/CommandBar.h"
+#include "commandbars/CommandBarButton.h"
+#include "commandbars/FloatingToolbarLayout.h"
+#include "commandbars/ToolbarMetrics.h"
+#include "commands/CommandManager.h"
+
+#include <QApplication>
+#include <QWheelEvent>
+
+namespace {
+
+// The bar belongs to no toolbar of the band.
+constexpr int32_t NoBandIndex = -1;
+
+} // namespace
+
+TFloatingToolbar::TFloatingToolbar(int32_t kind, QWidget* owner)
+    : QWidget(owner, Qt::Tool | Qt::WindowStaysOnTopHint | Qt::WindowDoesNotAcceptFocus |
+                         Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                         Qt::WindowCloseButtonHint),
+      m_kind(kind)
+{
+    setAttribute(Qt::WA_ShowWithoutActivating);
+    setFocusPolicy(Qt::NoFocus);
+    const TFloatingToolbarKind& table = FloatingToolbarKind(kind);
+    setWindowTitle(QString::fromUtf8(table.Caption.data(), static_cast<qsizetype>(table.Caption.size())));
+    const TFloatingToolbarSize size = FloatingToolbarClientSize(table.Entries, ToolbarMetrics());
+    setFixedSize(size.Width, size.Height);
+
+    m_bar = new TCommandBar(this);
+    m_bar->Tag = NoBandIndex;
+    m_bar->OnClick = [](TCommandBarButton& button) {
+        if (TCommandManager* commands = GetCommandManager())
+            commands->CommandClick(button.Tag, false);
+    };
+    const std::vector<int32_t> commands = FloatingToolbarCommands(kind);
+    m_bar->Rebuild(commands, 0, size.Width, UnlimitedRows, NoBandIndex, 0);
+    m_bar->setGeometry(0, 0, size.Width, size.Height);
+}
+
+void TFloatingToolbar::ShowPinned(const QPoint& point)
+{
+    m_pinned = point;
+    move(point);
+    show();
+    raise();
+    StartWatching();
+    m_bar->UpdateControls();
+}
+
+void TFloatingToolbar::moveEvent(QMoveEvent* event)
+{
+    QWidget::moveEvent(event);
+    if (isVisible() && pos() != m_pinned && KeepsPinned && KeepsPinned())
+        move(m_pinned);
+}
+
+void TFloatingToolbar::wheelEvent(QWheelEvent* event)
+{
+    QWidget* target = WheelTarget ? WheelTarget() : nullptr;
+    if (!target) {
+        QWidget::wheelEvent(event);
+        return;
+    }
+    const QPointF global = event->globalPosition();
+    QWheelEvent passed(target->mapFromGlobal(global), global, event->pixelDelta(),
+                       event->angleDelta(), event->buttons(), event->modifiers(), event->phase(),
+                       event->inverted(), event->source());
+    QCoreApplication::sendEvent(target, &passed);
+    event->accept();
+}
+
+void TFloatingToolbar::hideEvent(QHideEvent* event)
+{
+    QWidget::hideEvent(event);
+    StopWatching();
+    if (OnHide)
+        OnHide();
+}
+
+void TFloatingToolbar::StartWatching()
+{
+    if (m_watching)
+        return;
+    m_watching = true;
+    qApp->installEventFilter(this);
+    connect(qApp, &QGuiApplication::applicationStateChanged, this,
+            [this](Qt::ApplicationState state) {
+                if (state != Qt::ApplicationActive)
+                    hide();
+            });
+    connect(qApp, &QApplication::focusChanged, this, [this] { hide(); });
+}
+
+void TFloatingToolbar::StopWatching()
+{
+    if (!m_watching)
+        return;
+    m_watching = false;
+    qApp->removeEventFilter(this);
+    disconnect(qApp, nullptr, this, nullptr);
+}
+
+bool TFloatingToolbar::eventFilter(QObject* watched, QEvent* event)
+{
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::NonClientAreaMouseButtonPress: {
+        const auto* widget = qobject_cast<QWidget*>(watched);
+        if (widget && widget->window() != this)
+            hide();
+        break;
+    }
+    case QEvent::KeyPress:
+        hide();
+        break;
+    default:
+        break;
+    }
+    return QWidget::eventFilter(watched, event);
+}
