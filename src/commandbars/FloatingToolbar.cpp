@@ -40,21 +40,47 @@ TFloatingToolbar::TFloatingToolbar(int32_t kind, QWidget* owner)
     m_bar->setGeometry(0, 0, size.Width, size.Height);
 }
 
-void TFloatingToolbar::ShowPinned(const QPoint& point)
+void TFloatingToolbar::ShowPinned(const TPixelRect& control, int32_t workAreaBottom,
+                                  int32_t paddedBorder)
 {
-    m_pinned = point;
-    move(point);
+    m_control = control;
+    m_workAreaBottom = workAreaBottom;
+    m_paddedBorder = paddedBorder;
+    m_ownerWindow = QApplication::activeWindow();
+    m_ownerFocus = QApplication::focusWidget();
+    move(PinnedPoint());
     show();
     raise();
+    KeepPinned();
     StartWatching();
     m_bar->UpdateControls();
+}
+
+QPoint TFloatingToolbar::PinnedPoint() const
+{
+    const QRect outer = frameGeometry();
+    const TPixelPoint point = FloatingToolbarPinPoint(m_control, outer.width(), outer.height(),
+                                                      m_workAreaBottom, m_paddedBorder);
+    return { point.X, point.Y };
+}
+
+void TFloatingToolbar::KeepPinned()
+{
+    if (isVisible() && pos() != PinnedPoint() && KeepsPinned && KeepsPinned())
+        move(PinnedPoint());
 }
 
 void TFloatingToolbar::moveEvent(QMoveEvent* event)
 {
     QWidget::moveEvent(event);
-    if (isVisible() && pos() != m_pinned && KeepsPinned && KeepsPinned())
-        move(m_pinned);
+    KeepPinned();
+}
+
+// The frame the window manager adds after showing changes the outer size.
+void TFloatingToolbar::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    KeepPinned();
 }
 
 void TFloatingToolbar::wheelEvent(QWheelEvent* event)
@@ -91,7 +117,6 @@ void TFloatingToolbar::StartWatching()
                 if (state != Qt::ApplicationActive)
                     hide();
             });
-    connect(qApp, &QApplication::focusChanged, this, [this] { hide(); });
 }
 
 void TFloatingToolbar::StopWatching()
@@ -101,6 +126,17 @@ void TFloatingToolbar::StopWatching()
     m_watching = false;
     qApp->removeEventFilter(this);
     disconnect(qApp, nullptr, this, nullptr);
+}
+
+// Window systems that activate every window shown take the keyboard from the document:
+// it goes back at once.
+void TFloatingToolbar::GiveActivationBack()
+{
+    if (!m_ownerWindow)
+        return;
+    m_ownerWindow->activateWindow();
+    if (m_ownerFocus)
+        m_ownerFocus->setFocus(Qt::OtherFocusReason);
 }
 
 bool TFloatingToolbar::eventFilter(QObject* watched, QEvent* event)
@@ -117,6 +153,14 @@ bool TFloatingToolbar::eventFilter(QObject* watched, QEvent* event)
     case QEvent::KeyPress:
         hide();
         break;
+    case QEvent::WindowActivate: {
+        const auto* widget = qobject_cast<QWidget*>(watched);
+        if (widget == this)
+            GiveActivationBack();
+        else if (widget && widget->isWindow() && widget != m_ownerWindow)
+            hide();
+        break;
+    }
     default:
         break;
     }

@@ -1,8 +1,11 @@
 #pragma once
 
+#include "platform/Region.h"
+
 #include <cstdint>
 #include <functional>
 
+#include <QPointer>
 #include <QWidget>
 
 class TCommandBar;
@@ -21,10 +24,12 @@ public:
     int32_t Kind() const { return m_kind; }
     TCommandBar& Bar() const { return *m_bar; }
 
-    // Shows the palette with its outer top-left corner at the screen point, without
-    // activating it, and refreshes its buttons.
-    void ShowPinned(const QPoint& point);
-    QPoint PinnedPoint() const { return m_pinned; }
+    // Shows the palette left of the control (its screen rectangle), kept above the work
+    // area's bottom, without activating it, and refreshes its buttons. The place follows
+    // the palette's outer size, which the window manager may change once it is shown.
+    void ShowPinned(const TPixelRect& control, int32_t workAreaBottom, int32_t paddedBorder);
+    // Where the palette's outer top-left corner belongs.
+    QPoint PinnedPoint() const;
 
     // Runs when the palette hides (the opener's button is released).
     std::function<void()> OnHide;
@@ -36,17 +41,26 @@ public:
 
 protected:
     void moveEvent(QMoveEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
     void hideEvent(QHideEvent* event) override;
-    // While it shows: a click or key elsewhere in the program hides it.
+    // While it shows: a click or key elsewhere in the program, or another window
+    // activated, hides it; its own activation goes back to the window that had it.
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void StartWatching();
     void StopWatching();
+    void KeepPinned();
+    void GiveActivationBack();
 
     int32_t m_kind { 0 };
     TCommandBar* m_bar { nullptr }; // a child
-    QPoint m_pinned;
+    TPixelRect m_control;
+    int32_t m_workAreaBottom { 0 };
+    int32_t m_paddedBorder { 0 };
     bool m_watching { false };
+    // The window and widget that had the keyboard when the palette showed.
+    QPointer<QWidget> m_ownerWindow;
+    QPointer<QWidget> m_ownerFocus;
 };

@@ -98,15 +98,12 @@ void TFloatingWindows::ShowBrowseToolbar()
     const TPixelRect buttonRect { buttonTopLeft.x(), buttonTopLeft.y(),
                                   buttonTopLeft.x() + button->width(),
                                   buttonTopLeft.y() + button->height() };
-    const QSize outer = m_browseToolbar->frameGeometry().size();
     const QRect workArea = GetWorkArea();
-    const TPixelPoint pin =
-        FloatingToolbarPinPoint(buttonRect, outer.width(), outer.height(),
-                                workArea.top() + workArea.height(), GetThemedPaddedBorder());
     ReleaseBrowseButton();
     m_heldButton = button;
     button->setDown(true);
-    m_browseToolbar->ShowPinned(QPoint(pin.X, pin.Y));
+    m_browseToolbar->ShowPinned(buttonRect, workArea.top() + workArea.height(),
+                                GetThemedPaddedBorder());
 }
 
 void TFloatingWindows::HideBrowseToolbar()
