@@ -112,6 +112,13 @@ void TFullListPreviewButtonForm::paintEvent(QPaintEvent*)
     PaintFrame(*this);
 }
 
+bool TFullListPreviewButtonForm::event(QEvent* event)
+{
+    if (event->type() == QEvent::WindowActivate && m_host.Control)
+        m_host.Control->window()->activateWindow();
+    return QWidget::event(event);
+}
+
 // --- The full preview -------------------------------------------------------------------
 
 TFullListPreviewForm::TFullListPreviewForm(const TListPreviewHost& host,

@@ -45,6 +45,9 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    // Window systems that activate every window shown take the keyboard from the list:
+    // it goes back at once.
+    bool event(QEvent* event) override;
 
 private:
     TListPreviewHost m_host;
