@@ -25,17 +25,24 @@ TFloatingToolbar::TFloatingToolbar(int32_t kind, QWidget* owner)
     setAttribute(Qt::WA_ShowWithoutActivating);
     setFocusPolicy(Qt::NoFocus);
     const TFloatingToolbarKind& table = FloatingToolbarKind(kind);
-    setWindowTitle(QString::fromUtf8(table.Caption.data(), static_cast<qsizetype>(table.Caption.size())));
-    const TFloatingToolbarSize size = FloatingToolbarClientSize(table.Entries, ToolbarMetrics());
-    setFixedSize(size.Width, size.Height);
-
+    setWindowTitle(
+        QString::fromUtf8(table.Caption.data(), static_cast<qsizetype>(table.Caption.size())));
     m_bar = new TCommandBar(this);
     m_bar->Tag = NoBandIndex;
     m_bar->OnClick = [](TCommandBarButton& button) {
         if (TCommandManager* commands = GetCommandManager())
             commands->CommandClick(button.Tag, false);
     };
-    const std::vector<int32_t> commands = FloatingToolbarCommands(kind);
+    LayOut();
+}
+
+void TFloatingToolbar::LayOut()
+{
+    m_metrics = ToolbarMetrics();
+    const TFloatingToolbarSize size =
+        FloatingToolbarClientSize(FloatingToolbarKind(m_kind).Entries, m_metrics);
+    setFixedSize(size.Width, size.Height);
+    const std::vector<int32_t> commands = FloatingToolbarCommands(m_kind);
     m_bar->Rebuild(commands, 0, size.Width, UnlimitedRows, NoBandIndex, 0);
     m_bar->setGeometry(0, 0, size.Width, size.Height);
 }
@@ -48,6 +55,9 @@ void TFloatingToolbar::ShowPinned(const TPixelRect& control, int32_t workAreaBot
     m_paddedBorder = paddedBorder;
     m_ownerWindow = QApplication::activeWindow();
     m_ownerFocus = QApplication::focusWidget();
+    // The buttons' size may have changed in the toolbar settings since the last time.
+    if (ToolbarMetrics() != m_metrics)
+        LayOut();
     move(PinnedPoint());
     show();
     raise();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "commandbars/ToolbarMetrics.h"
 #include "platform/Region.h"
 
 #include <cstdint>
@@ -51,11 +52,14 @@ protected:
 private:
     void StartWatching();
     void StopWatching();
+    // Sizes the palette and lays out its bar for the current button metrics.
+    void LayOut();
     void KeepPinned();
     void GiveActivationBack();
 
     int32_t m_kind { 0 };
     TCommandBar* m_bar { nullptr }; // a child
+    TToolbarMetrics m_metrics;
     TPixelRect m_control;
     int32_t m_workAreaBottom { 0 };
     int32_t m_paddedBorder { 0 };

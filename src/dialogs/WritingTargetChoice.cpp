@@ -15,18 +15,6 @@ uint8_t ValidKind(int32_t kind)
         std::clamp<int32_t>(kind, TWritingTarget::wtCharsWithoutSpaces, TWritingTarget::wtWords));
 }
 
-int32_t CountOfKind(const TTextCounts& counts, uint8_t kind)
-{
-    switch (kind) {
-    case TWritingTarget::wtCharsWithoutSpaces:
-        return counts.CharsWithoutSpaces;
-    case TWritingTarget::wtCharsWithSpaces:
-        return counts.CharsWithSpaces;
-    default:
-        return counts.Words;
-    }
-}
-
 } // namespace
 
 TWritingTargetChoice InitialWritingTargetChoice(const TDoc* doc, const TInternalOptions& options)
@@ -45,7 +33,7 @@ int32_t WholeDocumentCount(TDoc& doc, uint8_t kind)
     const int32_t last = std::min(doc.StoryLast(siEndnotes), doc.ParCount() - 1);
     for (int32_t p = 0; p <= last; ++p)
         whole += doc.CountParagraphText(p, 0, doc.Par(p)->Length());
-    return CountOfKind(whole, kind);
+    return TWritingTarget::CountOfKind(whole, kind);
 }
 
 void ApplyWritingTargetChoice(TDoc& doc, const TWritingTargetChoice& choice,

@@ -144,6 +144,23 @@ TEST_F(FloatingToolbarTest, KeepsItsPlaceWhileADocumentIsOpen)
     EXPECT_EQ(palette->PinnedPoint(), pinned);
 }
 
+TEST_F(FloatingToolbarTest, FollowsTheToolbarsButtonSize)
+{
+    const TToolbarMetrics saved = ToolbarMetrics();
+    TFloatingToolbar* palette = OpenPalette();
+    ASSERT_NE(palette, nullptr);
+    palette->hide();
+    const TToolbarMetrics large { 32, 40, 4, 11, 9 };
+    SetToolbarMetrics(large);
+    palette = OpenPalette();
+    const TFloatingToolbarSize client =
+        FloatingToolbarClientSize(FloatingToolbarKind(fkSelectObject).Entries, large);
+    EXPECT_EQ(palette->size(), QSize(client.Width, client.Height));
+    EXPECT_EQ(palette->Bar().RowCount, 2);
+    EXPECT_EQ(palette->Bar().FindControl(cmBrowseHeading)->width(), 40);
+    SetToolbarMetrics(saved);
+}
+
 TEST_F(FloatingToolbarTest, ChoosingAnObjectHidesThePaletteAndReleasesTheButton)
 {
     TFloatingToolbar* palette = OpenPalette();
