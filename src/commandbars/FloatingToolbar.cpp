@@ -18,8 +18,7 @@ constexpr int32_t NoBandIndex = -1;
 
 TFloatingToolbar::TFloatingToolbar(int32_t kind, QWidget* owner)
     : QWidget(owner, Qt::Tool | Qt::WindowStaysOnTopHint | Qt::WindowDoesNotAcceptFocus |
-                         Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                         Qt::WindowCloseButtonHint),
+                         Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
       m_kind(kind)
 {
     setAttribute(Qt::WA_ShowWithoutActivating);

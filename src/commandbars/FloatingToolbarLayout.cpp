@@ -13,8 +13,8 @@ constexpr int32_t BottomBorder = 2;
 
 constexpr TFloatingToolbarKind Kinds[] {
     { "Select object",
-      { 4230, 4232, 4236, 4238, 4240, 4242, 4234, FloatingRowBreak, 4231, 4235, 4237, 4239,
-        4241, 4233, FloatingListEnd } },
+      { 4230, 4232, 4236, 4238, 4240, 4242, 4234, FloatingRowBreak, 4231, 4235, 4237, 4239, 4241,
+        4233, FloatingListEnd } },
 };
 
 } // namespace

@@ -112,8 +112,9 @@ void TTargetForm::DlgButtonClick(QObject* sender)
     if (!m_doc)
         return;
     m_edt->ReadValue();
-    const TWritingTargetChoice choice { checked, m_edt->Value(),
-                                        static_cast<uint8_t>(std::max(0, m_cmbBx->currentIndex())) };
+    const TWritingTargetChoice choice {
+        checked, m_edt->Value(), static_cast<uint8_t>(std::max(0, m_cmbBx->currentIndex()))
+    };
     ApplyWritingTargetChoice(*m_doc, choice, GetOptions().Internal);
     if (TMainFormServices* mainForm = GetMainForm())
         mainForm->RequestUpdate();

@@ -1,5 +1,6 @@
-#include "commandbars/CommandBarLayout.h"
 #include "commandbars/FloatingToolbarLayout.h"
+
+#include "commandbars/CommandBarLayout.h"
 
 #include <limits>
 #include <vector>
@@ -36,9 +37,11 @@ TEST(FloatingToolbarLayout, ClientSizeFollowsTheWidestRow)
         // The first row counts gap + 2, every button a step; the height two border pixels
         // and a gap beside the rows.
         { "one row", { 1, 2, 3, FloatingListEnd }, { 2 + 2 + 3 * 32, 32 + 4 } },
-        { "wider second row", { 1, FloatingRowBreak, 2, 3, 4, FloatingListEnd },
+        { "wider second row",
+          { 1, FloatingRowBreak, 2, 3, 4, FloatingListEnd },
           { 2 + 3 * 32, 2 * 32 + 4 } },
-        { "entries after the end are not counted", { 1, FloatingListEnd, 2, 3 },
+        { "entries after the end are not counted",
+          { 1, FloatingListEnd, 2, 3 },
           { 4 + 32, 32 + 4 } },
         { "select object", {}, { 4 + 7 * 32, 2 * 32 + 4 } },
     };
@@ -59,8 +62,8 @@ TEST(FloatingToolbarLayout, TheBarWrapsWhereTheRowBreakStood)
     for (int32_t pixelsPerInch : { 96, 144 }) {
         for (uint8_t spacing : { 0, 1 }) {
             for (uint8_t size : { 0, 1, 2 }) {
-                SCOPED_TRACE(testing::Message() << pixelsPerInch << " dpi, spacing "
-                                                << int(spacing) << ", size " << int(size));
+                SCOPED_TRACE(testing::Message() << pixelsPerInch << " dpi, spacing " << int(spacing)
+                                                << ", size " << int(size));
                 const TToolbarMetrics metrics = ComputeToolbarMetrics(spacing, size, pixelsPerInch);
                 const TFloatingToolbarSize client =
                     FloatingToolbarClientSize(FloatingToolbarKind(fkSelectObject).Entries, metrics);

@@ -131,9 +131,8 @@ TEST_F(WritingTargetDialogTest, OkStartsFromTheWholeDocumentsCountAndRemembersTh
     EXPECT_EQ(doc.WritingTarget.StartCount, 5);
 
     // Another kind starts again from the count of that kind now.
-    ASSERT_TRUE(Run([](TTargetForm& form) {
-        Choose(form, true, "80", TWritingTarget::wtCharsWithSpaces);
-    }));
+    ASSERT_TRUE(Run(
+        [](TTargetForm& form) { Choose(form, true, "80", TWritingTarget::wtCharsWithSpaces); }));
     EXPECT_EQ(doc.WritingTarget.Kind, TWritingTarget::wtCharsWithSpaces);
     EXPECT_EQ(doc.WritingTarget.StartCount, 32);
     EXPECT_EQ(doc.WritingTarget.StartCount,

@@ -60,9 +60,10 @@ protected:
         [[maybe_unused]] const bool active = QTest::qWaitForWindowActive(&form);
         EXPECT_TRUE(GetDocDispatcher().NewDocument({}, fmtRtf, false));
         QTest::qWait(20);
-        view = form.DocumentArea().activeSubWindow()
-                   ? qobject_cast<TDocForm*>(form.DocumentArea().activeSubWindow()->widget())->View()
-                   : nullptr;
+        view =
+            form.DocumentArea().activeSubWindow()
+                ? qobject_cast<TDocForm*>(form.DocumentArea().activeSubWindow()->widget())->View()
+                : nullptr;
         if (view)
             view->setFocus();
         QTest::qWait(10);
@@ -79,7 +80,10 @@ protected:
         GetOptions().Internal.NavigationObjectType = m_savedBrowseKind;
     }
 
-    QToolButton* BrowseButton() const { return view ? view->NavButton(BrowseObjectButton) : nullptr; }
+    QToolButton* BrowseButton() const
+    {
+        return view ? view->NavButton(BrowseObjectButton) : nullptr;
+    }
     TFloatingToolbar* Palette() { return form.FloatingWindows().BrowseToolbar(); }
 
     // Opens the palette as the command does and waits for its watch to start.
@@ -118,10 +122,11 @@ TEST_F(FloatingToolbarTest, CommandShowsThePalettePinnedLeftOfTheBrowseButton)
 
     const QPoint buttonAt = button->mapToGlobal(QPoint(0, 0));
     const QRect workArea = GetWorkArea();
-    const TPixelPoint pin = FloatingToolbarPinPoint(
-        { buttonAt.x(), buttonAt.y(), buttonAt.x() + button->width(), buttonAt.y() + button->height() },
-        palette->frameGeometry().width(), palette->frameGeometry().height(),
-        workArea.top() + workArea.height(), GetThemedPaddedBorder());
+    const TPixelPoint pin =
+        FloatingToolbarPinPoint({ buttonAt.x(), buttonAt.y(), buttonAt.x() + button->width(),
+                                  buttonAt.y() + button->height() },
+                                palette->frameGeometry().width(), palette->frameGeometry().height(),
+                                workArea.top() + workArea.height(), GetThemedPaddedBorder());
     EXPECT_EQ(palette->pos(), QPoint(pin.X, pin.Y));
     EXPECT_LT(palette->geometry().right(), buttonAt.x());
     EXPECT_TRUE(button->isDown());

@@ -177,8 +177,8 @@ TEST_F(FullListPreviewTest, PreviewIsKeptInsideTheWorkArea)
     Button()->OpenFullPreview();
     TFullListPreviewForm* preview = FullListPreviewForm();
     ASSERT_NE(preview, nullptr);
-    EXPECT_TRUE(area.contains(preview->geometry())) << preview->geometry().x() << ","
-                                                    << preview->geometry().y();
+    EXPECT_TRUE(area.contains(preview->geometry()))
+        << preview->geometry().x() << "," << preview->geometry().y();
     EXPECT_EQ(preview->geometry().right(), area.right());
     EXPECT_EQ(preview->size(), QSize(PreviewWidth + 2, PreviewHeight + 2));
 }
