@@ -5,8 +5,7 @@
 // The floating toolbar that picks the browse object, beside the document window's
 // browse-object button. The main window fills the table; it creates the toolbar on first
 // use, places it left of the button (kept above the work area's bottom) and shows it
-// without taking the focus.
-// Stand-in until the floating toolbar is built: absent.
+// without taking the focus. Absent until the main window installs its own.
 class TBrowseToolbarServices
 {
 public:

@@ -145,6 +145,17 @@ public:
     // what still exists. What full screen shows is decided by the frame's refresh.
     void ToggleFullScreen() override;
 
+    // --- floating windows ---
+    // The palettes, the list previews and their idle step (MainFormFloating.cpp). The
+    // helper is made on first use and is a child of the window.
+    class TFloatingWindows& FloatingWindows();
+    // A list control whose items offer a full preview; the registration ends with
+    // RemoveListPreviewHost (or when the control is freed).
+    void AddListPreviewHost(const struct TListPreviewHost& host);
+    void RemoveListPreviewHost(const QWidget* control);
+    // The idle step: the "Full preview" button over the item under the cursor.
+    void UpdateListPreviewButton();
+
 protected:
     // What the bars around the document area refresh (status-bar texts, Document Bar,
     // Control Board); runs inside UpdateUI with the command target pushed and the frame's
@@ -247,6 +258,8 @@ private:
     QRect m_placementBeforeFullScreen;
     Qt::WindowStates m_stateBeforeFullScreen;
     std::vector<TDocWindowPlacement> m_docPlacementsBeforeFullScreen;
+    // --- floating windows ---
+    class TFloatingWindows* m_floatingWindows { nullptr };
 };
 
 // The main window as a widget, or nullptr while there is none.

@@ -136,14 +136,15 @@ void TMainTimers::RunIdle()
         return;
     ++m_idleRuns;
     // Stand-in until their subsystems are built: the idle steps of side by side, the clip
-    // library, list previews, the next-misspelling request, toolbar customisation, the
-    // Control Board's pages, Spotlight and the language data are absent.
+    // library, the next-misspelling request, the Control Board's pages, Spotlight and the
+    // language data are absent.
     m_work.Clipboard.Collect();
     if (m_form.IsUpdateRequested() && !m_form.UpdateSuspended)
         m_form.UpdateUI();
     ShowNextQueuedMessage();
     m_form.RunDeferredRepaints();
     m_form.CheckDocBarHover();
+    m_form.UpdateListPreviewButton();
     m_work.IdleWork();
     m_form.ActivateRequestedDocument();
 }

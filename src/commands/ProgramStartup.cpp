@@ -6,7 +6,9 @@
 #include "commandbars/ToolbarMetrics.h"
 #include "commands/CommandManager.h"
 #include "commands/MainForm.h"
+#include "commands/MainFormFloating.h"
 #include "commands/MainFormTimers.h"
+#include "commands/StatusBarActions.h"
 #include "commands/WindowCommands.h"
 #include "dialogs/BackupDialogServices.h"
 #include "dialogs/BackupFilesDialog.h"
@@ -18,6 +20,7 @@
 #include "dialogs/OpeningPasswordDialog.h"
 #include "dialogs/PublishingDialogServices.h"
 #include "dialogs/SavingPasswordDialog.h"
+#include "dialogs/WritingTargetDialog.h"
 #include "documents/DocDispatcher.h"
 #include "documents/DuvaveZidu.h"
 #include "docwindow/HotKeys.h"
@@ -149,6 +152,9 @@ void TProgramStartup::CreateMainForm()
     SetClipLibOptionsRunner(RunClipLibOptionsDialog);
     // The Customize Toolbars dialog opens from the Tools commands.
     SetToolsDialogServices(&CustomizeToolbarsServices());
+    // The "Select object" palette and the Writing Target dialog of the status bar.
+    SetBrowseToolbarServices(&m_mainForm->FloatingWindows());
+    SetWritingTargetDialogRunner(RunWritingTargetDialog);
 }
 
 void TProgramStartup::LoadOptions()
@@ -236,6 +242,8 @@ void TProgramStartup::FreeAll()
     SetPublishingDialogServices(nullptr);
     SetClipLibOptionsRunner(nullptr);
     SetToolsDialogServices(nullptr);
+    SetBrowseToolbarServices(nullptr);
+    SetWritingTargetDialogRunner(nullptr);
     m_fileDialogs.reset();
     m_mainForm.reset();
     if (m_toolbars) {

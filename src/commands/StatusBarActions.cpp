@@ -3,6 +3,23 @@
 #include "commands/CommandManager.h"
 #include "commands/VarCommandParam.h"
 
+#include <utility>
+
+namespace {
+
+TWritingTargetDialogRunner& WritingTargetDialogRunner()
+{
+    static TWritingTargetDialogRunner runner;
+    return runner;
+}
+
+} // namespace
+
+void SetWritingTargetDialogRunner(TWritingTargetDialogRunner runner)
+{
+    WritingTargetDialogRunner() = std::move(runner);
+}
+
 bool TStatusBarActions::IsCommandEnabled(int32_t commandId)
 {
     TCommandManager* manager = GetCommandManager();
@@ -26,4 +43,11 @@ std::string TStatusBarActions::CommandHint(int32_t commandId)
     TCommandManager* manager = GetCommandManager();
     return manager != nullptr ? manager->GetCommandHint(commandId, true, false, true)
                               : std::string();
+}
+
+void TStatusBarActions::ShowWritingTargetDialog()
+{
+    // A copy: the dialog may install another runner while it runs.
+    if (const TWritingTargetDialogRunner runner = WritingTargetDialogRunner())
+        runner();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 struct TVarCommand_Param;
@@ -19,9 +20,14 @@ public:
     virtual std::string CommandHint(int32_t commandId);
     // Stand-in until the spell checker's status action is built: a click does nothing.
     virtual void SpellStatusClick() {}
-    // Stand-in until the writing-target dialog is built: a click only clears a reached target.
-    virtual void ShowWritingTargetDialog() {}
+    // Runs the Writing Target dialog that the user interface installed; nothing before.
+    virtual void ShowWritingTargetDialog();
     // The context menu of the panel (spNone: the bar itself) at the screen point.
     // Stand-in until the main window hands out its pop-up menus: no menu shows.
     virtual void ShowPanelMenu(int32_t /*panel*/, int32_t /*screenX*/, int32_t /*screenY*/) {}
 };
+
+// The Writing Target dialog, run modally for the active document; an empty function
+// takes it away again.
+using TWritingTargetDialogRunner = std::function<void()>;
+void SetWritingTargetDialogRunner(TWritingTargetDialogRunner runner);

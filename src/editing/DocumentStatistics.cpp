@@ -224,19 +224,19 @@ void CountNotes(TDoc& doc, const TCompoundFragment& set, TDocStatistics& statist
 // "Writing target reached"
 constexpr int32_t WritingTargetReachedSound = 15000;
 
-int32_t CountOfKind(const TTextCounts& counts, uint8_t kind)
+} // namespace
+
+int32_t TWritingTarget::CountOfKind(const TTextCounts& counts, uint8_t kind)
 {
     switch (kind) {
-    case TWritingTarget::wtCharsWithoutSpaces:
+    case wtCharsWithoutSpaces:
         return counts.CharsWithoutSpaces;
-    case TWritingTarget::wtCharsWithSpaces:
+    case wtCharsWithSpaces:
         return counts.CharsWithSpaces;
     default:
         return counts.Words;
     }
 }
-
-} // namespace
 
 TTextCounts TDoc::CountParagraphText(int32_t paragraph, int32_t from, int32_t to)
 {
@@ -307,7 +307,8 @@ bool TDoc::CountSlice(int64_t budgetMs)
 
     if (WritingTarget.IsSet() && WritingTarget.Progress != TWritingTarget::Reached) {
         const TTextCounts& base = HasSelection() ? whole : Counts;
-        WritingTarget.Progress = CountOfKind(base, WritingTarget.Kind) - WritingTarget.StartCount;
+        WritingTarget.Progress =
+            TWritingTarget::CountOfKind(base, WritingTarget.Kind) - WritingTarget.StartCount;
         if (WritingTarget.Progress >= WritingTarget.Amount) {
             WritingTarget.Progress = TWritingTarget::Reached;
             PlayEventSound(WritingTargetReachedSound);

@@ -110,6 +110,8 @@ struct TWritingTarget
     int32_t StartCount { 0 }; // the count the amount is measured from
     int32_t Progress { 0 };   // Reached once the amount was added
     bool IsSet() const { return Amount > 0 && Amount != Reached; }
+    // The number a target of the kind counts among the counts.
+    static int32_t CountOfKind(const TTextCounts& counts, uint8_t kind);
 };
 
 // What zoom fitting needs to know of the document's window.
