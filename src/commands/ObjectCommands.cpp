@@ -19,6 +19,7 @@
 #include "services/SoundManager.h"
 
 #include <algorithm>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -283,7 +284,9 @@ void SelectSection(TCommandManager& manager, TDoc& doc)
         doc.SetSelection(section->FirstParagraph, 0, last, doc.Par(last)->Length(), 0);
     }
     doc.Repaint();
-    doc.CollapseSelectionToStart();
+    // The section stays selected, caret and anchor at its start, so that moving the
+    // caret starts from there.
+    MakePosition(section->FirstParagraph, 0, doc.Anchor);
     GetSectionsPageServices().FocusDocumentWindow(doc);
 }
 
@@ -325,13 +328,19 @@ void DeleteSection(TCommandManager& manager, TDoc& doc)
             TMemory paragraphBreak;
             paragraphBreak.AppendString("\r\n");
             doc.InsertAtCaret(paragraphBreak, 0);
-            doc.AddSubOperation(
-                std::make_unique<TExchangeSectFormattingOperation>(doc, *previous, *section));
+            auto exchange =
+                std::make_unique<TExchangeSectFormattingOperation>(doc, *previous, *section);
+            exchange->Redo();
+            doc.AddSubOperation(std::move(exchange));
             ++end;
         }
         TTextPosition start;
         TTextPosition stop;
         MakePosition(first, 0, start);
+        // The document's last paragraph mark never goes: the deletion starts at the mark
+        // that now ends the previous section's text, which takes its place.
+        if (last)
+            MakePosition(first - 1, doc.Par(first - 1)->Length() - 1, start);
         MakePosition(end, doc.Par(end)->Length(), stop);
         doc.DeleteRange(nullptr, start, stop, 0);
         operation.Finish();
