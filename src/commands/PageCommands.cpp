@@ -4,6 +4,7 @@
 #include "editing/OperationRequests.h"
 #include "model/CompoundFragment.h"
 #include "model/Doc.h"
+#include "model/PageNumbersDialog.h"
 #include "model/Section.h"
 
 namespace {
@@ -43,7 +44,7 @@ bool HandlesPageCommand(int32_t commandId)
     case cmPageNumberingFormat:
         return GetObjectDialogServices().HasPageNumberFormatDialog();
     case cmInsertPageNumbers:
-        return true;
+        return HasPageNumbersDialog();
     default:
         return false;
     }
