@@ -3,6 +3,7 @@
 #include "editing/RowFormatRequest.h"
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 class TCommandManager;
@@ -33,6 +34,20 @@ struct TTouchedRows
     std::vector<std::vector<int32_t>> Cells; // per entry of Request.Contents
 };
 TTouchedRows CollectTouchedRows(TDoc& doc);
+
+// Insert Table, or Convert Text to Table over a selection, through its dialog; its
+// "Edit" choice opens the default table document afterwards
+// (commands/TableInsertCommands.cpp).
+void InsertTableByDialog(TDoc& doc);
+
+// The cell separators of the text and table conversions, as the options store them:
+// these codes, or any printable character itself.
+inline constexpr int32_t SeparateByParagraphs = 2;
+inline constexpr int32_t SeparateByTabs = 9;
+inline constexpr int32_t SeparateByCommas = 44;
+// The option for a dialog's choice (a TCellSeparatorKind); an "Other" box that does
+// not start with a printable character gives unprintableOther.
+int32_t SeparatorOption(uint8_t kind, const std::u16string& other, int32_t unprintableOther);
 
 // 215100: the touched cells get the colour as their shading, as one row-format step.
 void ShadeTouchedCells(TDoc& doc, int32_t color);

@@ -10,7 +10,6 @@
 #include "editing/TableQueries.h"
 #include "foundation/MessageDialog.h"
 #include "foundation/Options.h"
-#include "foundation/ProgramPaths.h"
 #include "model/CompoundFragment.h"
 #include "model/Doc.h"
 #include "model/PushedFlags.h"
@@ -18,8 +17,7 @@
 #include "model/TableRow.h"
 
 #include <algorithm>
-#include <filesystem>
-#include <system_error>
+#include <string>
 
 namespace {
 
@@ -53,13 +51,7 @@ enum : int32_t
 };
 
 // The limits the table dialogs keep to.
-constexpr int32_t MaxInsertTableRows = 16384;
-constexpr int32_t MaxConvertTableRows = 2147483647;
 constexpr int32_t MaxSplitCount = MaxTableCells;
-// The cell separators of the text and table conversions, as stored in the options.
-constexpr int32_t SeparateByParagraphs = 2;
-constexpr int32_t SeparateByTabs = 9;
-constexpr int32_t SeparateByCommas = 44;
 constexpr char16_t FirstPrintableCharacter = 32;
 // The kind of deletion that takes plain cells and moves the cells beside them left.
 constexpr uint8_t DeleteShiftingLeft = 1;
@@ -67,92 +59,11 @@ constexpr uint8_t DeleteShiftingLeft = 1;
 // each vertical one.
 constexpr int32_t HorizontalAlignments = 3;
 
-const char* const MultipleSelectionMessage =
-    "Currently, a number of non-contiguous fragments are selected in this document. This "
-    "operation cannot be applied to such a multiple selection.\r\rPlease, select a single "
-    "fragment and try again.";
-const char* const FieldCutMessage =
-    "This operation cannot be applied to a selection containing complex bookmarks and fields.";
-const char* const InsertTableCaption = "Insert Table";
-const char* const ConvertTextCaption = "Convert Text to Table";
 
 void SetInternalFlag(uint32_t flag, bool on)
 {
     uint32_t& flags = GetOptions().Internal.Flags;
     flags = on ? flags | flag : flags & ~flag;
-}
-
-// --- Insert Table ---------------------------------------------------------------------
-
-// The separator option of a text conversion from the dialog's choice: an "Other"
-// character below a blank means paragraph marks.
-int32_t TextToTableSeparator(const TInsertTableChoice& choice)
-{
-    switch (choice.Separator) {
-    case TInsertTableChoice::spTabs:
-        return SeparateByTabs;
-    case TInsertTableChoice::spCommas:
-        return SeparateByCommas;
-    case TInsertTableChoice::spOther:
-        return !choice.Other.empty() && choice.Other[0] >= FirstPrintableCharacter
-                   ? static_cast<int32_t>(choice.Other[0])
-                   : SeparateByParagraphs;
-    default:
-        return SeparateByParagraphs;
-    }
-}
-
-bool IsDefaultTableDocument(const TDoc& doc)
-{
-    return !doc.FileName.empty() && doc.FileName == GetDefaultTablePath();
-}
-
-// The guards of a conversion: one contiguous fragment that cuts no field.
-bool CanConvertSelection(TDoc& doc)
-{
-    if (doc.Selection->Count() > 1 && !doc.IsSingleRangeSelection()) {
-        ShowInformation(MultipleSelectionMessage);
-        return false;
-    }
-    if (!doc.HasSelection())
-        return true;
-    TTextRange whole;
-    whole.Start = doc.Selection->Item(0).Start;
-    whole.End = doc.Selection->Last().End;
-    if (doc.RangeCutsField(whole)) {
-        ShowInformation(FieldCutMessage);
-        return false;
-    }
-    return true;
-}
-
-void InsertTable(TDoc& doc)
-{
-    if (!CanConvertSelection(doc))
-        return;
-    TInternalOptions& options = GetOptions().Internal;
-    TInsertTableChoice choice;
-    choice.Mode = doc.HasSelection() ? TInsertTableChoice::imConvert : TInsertTableChoice::imInsert;
-    choice.MaxColumns = MaxTableCells;
-    const bool converting = choice.Mode == TInsertTableChoice::imConvert;
-    choice.MaxRows = converting ? MaxConvertTableRows : MaxInsertTableRows;
-    choice.Columns = std::clamp(options.InsertTableColumns, 1, MaxTableCells);
-    choice.Rows = std::clamp(options.InsertTableRows, 1, MaxInsertTableRows);
-    choice.DefaultsEnabled = !IsDefaultTableDocument(doc);
-    std::error_code error;
-    choice.RestoreEnabled = std::filesystem::exists(GetDefaultTablePath(), error);
-    choice.Caption = converting ? ConvertTextCaption : InsertTableCaption;
-    if (!GetObjectDialogServices().EditInsertTable(choice))
-        return;
-    const int32_t columns = std::clamp(choice.Columns, 1, MaxTableCells);
-    if (converting) {
-        doc.Perform(TTextToTableRequest {
-            .Columns = columns, .Rows = choice.Rows, .Separator = TextToTableSeparator(choice) });
-        return;
-    }
-    options.InsertTableColumns = columns;
-    options.InsertTableRows = std::clamp(choice.Rows, 1, MaxInsertTableRows);
-    doc.Perform(TInsertTableRequest { .Rows = options.InsertTableRows, .Columns = columns });
 }
 
 // --- The small table dialogs ------------------------------------------------------------
@@ -204,31 +115,16 @@ void TableToText(TDoc& doc)
     int32_t& separator = GetOptions().Internal.TableToTextSeparator;
     TTableToTextChoice choice;
     if (separator == SeparateByParagraphs) {
-        choice.Separator = TTableToTextChoice::tsParagraphs;
+        choice.Separator = csParagraphs;
     } else if (separator == SeparateByCommas) {
-        choice.Separator = TTableToTextChoice::tsCommas;
+        choice.Separator = csCommas;
     } else if (separator >= FirstPrintableCharacter) {
-        choice.Separator = TTableToTextChoice::tsOther;
+        choice.Separator = csOther;
         choice.Other = std::u16string(1, static_cast<char16_t>(separator));
     }
     if (!GetObjectDialogServices().AskTableToText(choice))
         return;
-    switch (choice.Separator) {
-    case TTableToTextChoice::tsParagraphs:
-        separator = SeparateByParagraphs;
-        break;
-    case TTableToTextChoice::tsCommas:
-        separator = SeparateByCommas;
-        break;
-    case TTableToTextChoice::tsOther:
-        separator = !choice.Other.empty() && choice.Other[0] >= FirstPrintableCharacter
-                        ? static_cast<int32_t>(choice.Other[0])
-                        : SeparateByTabs;
-        break;
-    default:
-        separator = SeparateByTabs;
-        break;
-    }
+    separator = SeparatorOption(choice.Separator, choice.Other, SeparateByTabs);
     doc.Perform(TTableToTextRequest {});
 }
 
@@ -365,6 +261,21 @@ void ToggleGridlines()
 
 } // namespace
 
+int32_t SeparatorOption(uint8_t kind, const std::u16string& other, int32_t unprintableOther)
+{
+    switch (kind) {
+    case csParagraphs:
+        return SeparateByParagraphs;
+    case csCommas:
+        return SeparateByCommas;
+    case csOther:
+        return !other.empty() && other[0] >= FirstPrintableCharacter ? static_cast<int32_t>(other[0])
+                                                                     : unprintableOther;
+    default:
+        return SeparateByTabs;
+    }
+}
+
 TTouchedRows CollectTouchedRows(TDoc& doc)
 {
     TTouchedRows touched;
@@ -458,7 +369,7 @@ void RunTableCommand(TCommandManager& manager, TDoc& doc, int32_t commandId)
     }
     switch (commandId) {
     case cmInsertTable:
-        InsertTable(doc);
+        InsertTableByDialog(doc);
         break;
     case cmInsertRowsAbove:
         doc.Perform(TInsertRowsAboveRequest {});

@@ -13,6 +13,15 @@ struct TPageNumbering;
 struct TRowFormatRequest;
 struct TTableRow;
 
+// How text is cut into cells, or cells are joined into text.
+enum TCellSeparatorKind : uint8_t
+{
+    csParagraphs = 0,
+    csTabs = 1,
+    csCommas = 2,
+    csOther = 3, // the first character of the "Other" box
+};
+
 // What the Insert Table dialog edits. Mode 0 inserts a new table, mode 1 turns the
 // selected text into one (the row count is then greyed).
 struct TInsertTableChoice
@@ -22,21 +31,13 @@ struct TInsertTableChoice
         imInsert = 0,
         imConvert = 1,
     };
-    // How the text to convert is cut into cells.
-    enum : uint8_t
-    {
-        spParagraphs = 0,
-        spTabs = 1,
-        spCommas = 2,
-        spOther = 3,
-    };
     uint8_t Mode { imInsert };
     std::string Caption; // the dialog's caption: what the mode does
     int32_t Columns { 0 };
     int32_t Rows { 0 };
     int32_t MaxColumns { 0 };
     int32_t MaxRows { 0 };
-    uint8_t Separator { spTabs };
+    uint8_t Separator { csTabs }; // how the text to convert is cut into cells
     std::u16string Other;
     // The "Default Properties" button and its "Restore" item.
     bool DefaultsEnabled { true };
@@ -48,14 +49,7 @@ struct TInsertTableChoice
 // How the Convert Table to Text dialog separates the cells.
 struct TTableToTextChoice
 {
-    enum : uint8_t
-    {
-        tsParagraphs = 0,
-        tsTabs = 1,
-        tsCommas = 2,
-        tsOther = 3,
-    };
-    uint8_t Separator { tsTabs };
+    uint8_t Separator { csTabs };
     std::u16string Other;
 };
 

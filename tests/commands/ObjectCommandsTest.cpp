@@ -1,5 +1,10 @@
 #include "SectionCommandsTestSupport.h"
+#include "dialogs/FieldDialogServices.h"
+#include "editing/UndoNames.h"
+#include "model/DocObject.h"
 #include "model/FormatDescriptions.h"
+
+#include <memory>
 
 #include <string>
 
@@ -169,6 +174,105 @@ TEST_F(ObjectCommandsTest, CommandsOfAbsentDialogsAndPagesStayDisabled)
         EXPECT_FALSE(manager.IsCommandEnabled(command)) << command;
     SetSectionsPageServices(&page);
     EXPECT_TRUE(manager.IsCommandEnabled(15664));
+}
+
+// A horizontal-line dialog that makes every line as wide as it is told.
+class THorizontalLineDialogFake : public TFieldDialogServices
+{
+public:
+    THorizontalLineDialogFake() { SetFieldDialogServices(this); }
+    ~THorizontalLineDialogFake() override { SetFieldDialogServices(nullptr); }
+    THorizontalLineDialogFake(const THorizontalLineDialogFake&) = delete;
+    THorizontalLineDialogFake& operator=(const THorizontalLineDialogFake&) = delete;
+
+    bool HasEditHorizontalLine() const override { return true; }
+    bool EditHorizontalLine(TDocObjFormatParams& params, int32_t width) override
+    {
+        ShownWidth = width;
+        params.SetProp(spWidthHR, NewWidth);
+        return true;
+    }
+
+    int32_t NewWidth { 0 };
+    int32_t ShownWidth { 0 };
+};
+
+// "before" and "x", a picture, "y", a horizontal line, "z".
+class PictureCommandsTest : public SectionCommandsTest
+{
+protected:
+    PictureCommandsTest()
+    {
+        Paragraphs({ "before", "" });
+        auto picture = std::make_unique<TDocObject>(&doc);
+        pictureObject = picture.get();
+        const int32_t pictureId = doc.ObjectTable.Add(std::move(picture));
+        auto rule = std::make_unique<TDocObject>(&doc);
+        rule->Format.SetProp(spWidthHR, 1440);
+        ruleObject = rule.get();
+        const int32_t ruleId = doc.ObjectTable.Add(std::move(rule));
+        TParagraphBuilder(*doc.Par(1))
+            .Text("x")
+            .Tag(tkPicture, pictureId)
+            .Text("y")
+            .Tag(tkOleObject, ruleId)
+            .Text("z")
+            .End();
+        doc.Par(1)->Flags |= TPar::pfHasObject | TPar::pfHasHorzRule;
+        Settle();
+    }
+
+    TDocObject* pictureObject { nullptr };
+    TDocObject* ruleObject { nullptr };
+};
+
+TEST_F(PictureCommandsTest, SelectsAndDeletesThePicturesOrTheLinesOfTheSelection)
+{
+    struct TCase
+    {
+        int32_t Select;
+        int32_t Delete;
+        TTextRange Selected;
+        int32_t KeptCharacter; // the object character that stays, at offset 2
+    };
+    const TCase cases[] = {
+        { 15045, 15047, Range(1, 1, 1, 2), 'y' },
+        { 15115, 15120, Range(1, 3, 1, 4), 'y' },
+    };
+    for (const TCase& c : cases) {
+        Select(0, 2, 1, 5);
+        ASSERT_TRUE(manager.IsCommandEnabled(c.Select)) << c.Select;
+        manager.ExecuteCommand(c.Select);
+        ASSERT_EQ(doc.Selection->Count(), 1) << c.Select;
+        EXPECT_TRUE(RangesEqual(doc.Selection->Item(0), c.Selected)) << c.Select;
+        EXPECT_TRUE(doc.PositionInSelection(doc.Caret)) << c.Select;
+
+        const int32_t length = doc.Par(1)->Length();
+        Select(0, 2, 1, 5);
+        manager.ExecuteCommand(c.Delete);
+        EXPECT_EQ(doc.Par(1)->Length(), length - 1) << c.Delete;
+        doc.Undo(true);
+        EXPECT_EQ(doc.Par(1)->Length(), length) << c.Delete;
+    }
+}
+
+TEST_F(PictureCommandsTest, HorizontalLineFormatGoesToEverySelectedLineAsOneNamedStep)
+{
+    THorizontalLineDialogFake lineDialog;
+    lineDialog.NewWidth = 2880;
+    Select(1, 0, 1, 5);
+    ASSERT_TRUE(manager.IsCommandEnabled(15110));
+    manager.ExecuteCommand(15110);
+    EXPECT_EQ(ruleObject->Format.GetProp(spWidthHR), 2880);
+    const TPageParams& page = doc.SectionAt(1)->PageParams;
+    EXPECT_EQ(lineDialog.ShownWidth, page[TPageParams::ppWidth] -
+                                         page[TPageParams::ppLeftMargin] -
+                                         page[TPageParams::ppRightMargin]);
+    ASSERT_TRUE(doc.LastStep());
+    EXPECT_EQ(doc.LastStep()->UndoName, unHorizontalLine);
+    EXPECT_EQ(doc.UndoNameOverride, NoUndoNameOverride);
+    doc.Undo(true);
+    EXPECT_EQ(ruleObject->Format.GetProp(spWidthHR), 1440);
 }
 
 } // namespace

@@ -4,6 +4,9 @@
 #include "commands/CommandManager.h"
 #include "commands/VarCommandParam.h"
 #include "documents/DocDispatcher.h"
+#include "documents/FakeDocWindows.h"
+#include "foundation/ProgramPaths.h"
+#include "support/IsolatedUserFolders.h"
 #include "editing/EditingTestSupport.h"
 #include "foundation/MessageDialog.h"
 #include "foundation/Options.h"
@@ -190,14 +193,14 @@ TEST_F(TableCommandsTest, TableToTextStoresTheSeparatorItWasGiven)
         const char* Text;
     };
     const TCase cases[] = {
-        { 2, TTableToTextChoice::tsParagraphs, { TTableToTextChoice::tsCommas, u"" }, 44,
+        { 2, csParagraphs, { csCommas, u"" }, 44,
           "before|a,b,c|d,e,f|after" },
-        { 44, TTableToTextChoice::tsCommas, { TTableToTextChoice::tsOther, u";" }, ';',
+        { 44, csCommas, { csOther, u";" }, ';',
           "before|a;b;c|d;e;f|after" },
         // An "Other" character that is no printable one means tabs.
-        { ';', TTableToTextChoice::tsOther, { TTableToTextChoice::tsOther, u"\x01" }, 9,
+        { ';', csOther, { csOther, u"\x01" }, 9,
           "before|a\tb\tc|d\te\tf|after" },
-        { 9, TTableToTextChoice::tsTabs, { TTableToTextChoice::tsParagraphs, u"" }, 2,
+        { 9, csTabs, { csParagraphs, u"" }, 2,
           "before|a|b|c|d|e|f|after" },
     };
     for (const TCase& c : cases) {
@@ -424,7 +427,7 @@ TEST_F(InsertTableTest, InsertsATableOfTheChosenSizeAndRemembersIt)
 TEST_F(InsertTableTest, ConvertsTheSelectedTextWithTheChosenSeparator)
 {
     dialogs.InsertTableAnswer = [](TInsertTableChoice& choice) {
-        choice.Separator = TInsertTableChoice::spOther;
+        choice.Separator = csOther;
         choice.Other = u" ";
         choice.Columns = 2;
     };
@@ -450,6 +453,92 @@ TEST_F(InsertTableTest, AMultipleSelectionIsRefusedUnlessItsRangesTouch)
     manager.ExecuteCommand(15900);
     EXPECT_EQ(Messages().size(), 1u);
     EXPECT_EQ(dialogs.InsertTableShown, 1);
+}
+
+// Insert Table's "Edit" choice on documents of a dispatcher with logic-only windows.
+class DefaultTableTest : public ::testing::Test
+{
+protected:
+    DefaultTableTest()
+    {
+        GetOptions() = TOptions();
+        windows.Logic = true;
+        dispatcher.WindowFactory = &windows;
+        manager.SetExecutor(TCommandRange::Objects, &executor);
+        SetMessagePresenter([](TMsgDlgType, const std::string& text, TMsgDlgButtons) {
+            Messages().push_back(text);
+            return static_cast<int32_t>(mrOk);
+        });
+        Messages().clear();
+        m_wasSuppressed = SetMessagesSuppressed(false);
+    }
+    ~DefaultTableTest() override
+    {
+        SetMessagesSuppressed(m_wasSuppressed);
+        dispatcher.CloseAll();
+        dispatcher.WindowFactory = nullptr;
+        dispatcher.Flags = 0;
+        SetActiveDoc(nullptr);
+        SetMessagePresenter(nullptr);
+        GetOptions() = TOptions();
+    }
+    static std::vector<std::string>& Messages()
+    {
+        static std::vector<std::string> messages;
+        return messages;
+    }
+
+    IsolatedUserFolders folders;
+    TDocDispatcher& dispatcher { GetDocDispatcher() };
+    TFakeWindows windows;
+    TRecordingMainForm form;
+    TObjectDialogsFake dialogs;
+    TTableCommands executor;
+    TCommandManager manager;
+
+private:
+    bool m_wasSuppressed { false };
+};
+
+TEST_F(DefaultTableTest, EditChoosesTheDefaultTableDocumentEvenWhenTheDialogIsCancelled)
+{
+    ASSERT_TRUE(dispatcher.NewDocument(std::string(), 0, false));
+    TDoc& work = *dispatcher.Documents.back();
+    dialogs.Ok = false;
+    dialogs.InsertTableAnswer = [](TInsertTableChoice& choice) { choice.EditDefaults = true; };
+    manager.ExecuteCommand(15900);
+    EXPECT_TRUE(dialogs.ShownInsertTable.DefaultsEnabled);
+    EXPECT_FALSE(dialogs.ShownInsertTable.RestoreEnabled);
+    EXPECT_FALSE(work.Par(0)->IsTableParagraph());
+
+    // A new document under the default table's path, holding a selected 10 x 10 table,
+    // counting as saved and unchanged, with nothing to undo.
+    ASSERT_EQ(dispatcher.Documents.size(), 2u);
+    TDoc& defaults = *dispatcher.Documents.back();
+    EXPECT_EQ(defaults.FileName, GetDefaultTablePath());
+    TTextRange table;
+    ASSERT_TRUE(defaults.GetTableRange(0, table));
+    std::vector<TTableRow*> rows;
+    defaults.GetTableRowsOf(0, rows);
+    ASSERT_EQ(rows.size(), 10u);
+    EXPECT_EQ(rows[0]->CellCount, 10);
+    ASSERT_TRUE(defaults.HasSelection());
+    EXPECT_TRUE(RangesEqual(defaults.Selection->Item(0), table));
+    EXPECT_FALSE(defaults.NeedsSaving());
+    EXPECT_FALSE(defaults.CanUndo());
+    ASSERT_EQ(Messages().size(), 1u);
+    EXPECT_EQ(Messages()[0].rfind("Use the \"Table | Table Properties...\"", 0), 0u);
+
+    // Inside the default table document its own button is off; asking again finds the
+    // open document.
+    SetActiveDoc(&defaults);
+    defaults.SetCursorPos(table.End.Paragraph + 1, 0, 0, TDoc::scRemoveSelection);
+    defaults.UpdateCurrentFormat();
+    dialogs.InsertTableAnswer = nullptr;
+    manager.ExecuteCommand(15900);
+    EXPECT_EQ(dialogs.InsertTableShown, 2);
+    EXPECT_FALSE(dialogs.ShownInsertTable.DefaultsEnabled);
+    EXPECT_EQ(dispatcher.Documents.size(), 2u);
 }
 
 } // namespace
