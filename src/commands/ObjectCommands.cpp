@@ -2,6 +2,7 @@
 
 #include "commands/CommandManager.h"
 #include "commands/FieldCommandGroups.h"
+#include "commands/InsertCommandSteps.h"
 #include "dialogs/FieldDialogServices.h"
 #include "dialogs/ObjectDialogServices.h"
 #include "editing/OperationRequests.h"
@@ -90,24 +91,6 @@ int32_t ObjectKind(int32_t commandId)
     return commandId >= cmHorizontalLineFormat ? TDoc::coHorzRules : TDoc::coPictures;
 }
 
-int32_t TextWidthAt(TDoc& doc, int32_t paragraph)
-{
-    const TPageParams& page = doc.SectionAt(paragraph)->PageParams;
-    return page[TPageParams::ppWidth] - page[TPageParams::ppLeftMargin] -
-           page[TPageParams::ppRightMargin];
-}
-
-// The widest text area among the sections the selected ranges touch, or the caret's.
-int32_t AvailableLineWidth(TDoc& doc)
-{
-    if (!doc.HasSelection())
-        return TextWidthAt(doc, doc.Caret.Paragraph);
-    int32_t width = 0;
-    for (const TSection* section : doc.SectionsOfFragment(*doc.Selection))
-        width = std::max(width, TextWidthAt(doc, section->FirstParagraph));
-    return width;
-}
-
 // The objects of the kind in the selection, the one at the caret first.
 std::vector<TDocObject*> CollectObjects(TDoc& doc, int32_t kind)
 {
@@ -151,18 +134,8 @@ void SelectObjects(TDoc& doc, int32_t commandId)
         return;
     SelectFragments(doc, *ranges);
     // Inside another command the caller shows the outcome.
-    if (doc.Flag(dfNoPiecewiseSelectionRepaint))
-        return;
-    {
-        TPushedFlags noPaint(doc, { dfScrollWithoutPaint });
-        if (!doc.PositionInSelection(doc.Caret)) {
-            const TTextPosition& start = doc.Selection->Item(0).Start;
-            doc.SetCursorPos(start.Paragraph, start.Offset, 0, 0);
-        }
-        if (doc.IsSelectionOffScreen())
-            doc.ScrollSelectionIntoView();
-    }
-    doc.Repaint();
+    if (!doc.Flag(dfNoPiecewiseSelectionRepaint))
+        RevealSelection(doc);
 }
 
 void CopyPictures(TCommandManager& manager, TDoc& doc)

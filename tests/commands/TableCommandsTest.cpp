@@ -12,10 +12,43 @@
 #include "foundation/Options.h"
 
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
 namespace {
+
+// Every message shown while it lives is noted and answered OK.
+class TShownMessages
+{
+public:
+    TShownMessages() : m_wasSuppressed(SetMessagesSuppressed(false))
+    {
+        Current() = this;
+        SetMessagePresenter([](TMsgDlgType, const std::string& text, TMsgDlgButtons) {
+            Current()->Texts.push_back(text);
+            return static_cast<int32_t>(mrOk);
+        });
+    }
+    ~TShownMessages()
+    {
+        SetMessagePresenter(nullptr);
+        SetMessagesSuppressed(m_wasSuppressed);
+        Current() = nullptr;
+    }
+    TShownMessages(const TShownMessages&) = delete;
+    TShownMessages& operator=(const TShownMessages&) = delete;
+
+    std::vector<std::string> Texts;
+
+private:
+    static TShownMessages*& Current()
+    {
+        static TShownMessages* current = nullptr;
+        return current;
+    }
+    bool m_wasSuppressed { false };
+};
 
 // The table executor registered with a real command manager, on a shown document with
 // a table of two rows of three cells after "before":
@@ -372,17 +405,6 @@ protected:
     InsertTableTest()
     {
         Paragraphs({ "before", "one two", "after" });
-        SetMessagePresenter([](TMsgDlgType, const std::string& text, TMsgDlgButtons) {
-            Messages().push_back(text);
-            return static_cast<int32_t>(mrOk);
-        });
-        Messages().clear();
-        m_wasSuppressed = SetMessagesSuppressed(false);
-    }
-    ~InsertTableTest() override
-    {
-        SetMessagesSuppressed(m_wasSuppressed);
-        SetMessagePresenter(nullptr);
     }
     // A selection of two ranges as a multiple selection leaves them, not normalised.
     void SelectRanges(const TTextRange& first, const TTextRange& second)
@@ -392,14 +414,7 @@ protected:
         doc.Selection->Item(0) = first;
         doc.Selection->Item(1) = second;
     }
-    static std::vector<std::string>& Messages()
-    {
-        static std::vector<std::string> messages;
-        return messages;
-    }
-
-private:
-    bool m_wasSuppressed { false };
+    TShownMessages messages;
 };
 
 TEST_F(InsertTableTest, InsertsATableOfTheChosenSizeAndRemembersIt)
@@ -443,15 +458,15 @@ TEST_F(InsertTableTest, AMultipleSelectionIsRefusedUnlessItsRangesTouch)
     // Two ranges with a gap: the message, no dialog.
     SelectRanges(Range(0, 0, 0, 2), Range(1, 0, 1, 3));
     manager.ExecuteCommand(15900);
-    ASSERT_EQ(Messages().size(), 1u);
-    EXPECT_EQ(Messages()[0].rfind("Currently, a number of non-contiguous fragments", 0), 0u);
+    ASSERT_EQ(messages.Texts.size(), 1u);
+    EXPECT_EQ(messages.Texts[0].rfind("Currently, a number of non-contiguous fragments", 0), 0u);
     EXPECT_EQ(dialogs.InsertTableShown, 0);
 
     // Two ranges that meet read as one: the dialog runs.
     dialogs.Ok = false;
     SelectRanges(Range(1, 0, 1, 3), Range(1, 3, 1, 7));
     manager.ExecuteCommand(15900);
-    EXPECT_EQ(Messages().size(), 1u);
+    EXPECT_EQ(messages.Texts.size(), 1u);
     EXPECT_EQ(dialogs.InsertTableShown, 1);
 }
 
@@ -465,27 +480,14 @@ protected:
         windows.Logic = true;
         dispatcher.WindowFactory = &windows;
         manager.SetExecutor(TCommandRange::Objects, &executor);
-        SetMessagePresenter([](TMsgDlgType, const std::string& text, TMsgDlgButtons) {
-            Messages().push_back(text);
-            return static_cast<int32_t>(mrOk);
-        });
-        Messages().clear();
-        m_wasSuppressed = SetMessagesSuppressed(false);
     }
     ~DefaultTableTest() override
     {
-        SetMessagesSuppressed(m_wasSuppressed);
         dispatcher.CloseAll();
         dispatcher.WindowFactory = nullptr;
         dispatcher.Flags = 0;
         SetActiveDoc(nullptr);
-        SetMessagePresenter(nullptr);
         GetOptions() = TOptions();
-    }
-    static std::vector<std::string>& Messages()
-    {
-        static std::vector<std::string> messages;
-        return messages;
     }
 
     IsolatedUserFolders folders;
@@ -495,9 +497,7 @@ protected:
     TObjectDialogsFake dialogs;
     TTableCommands executor;
     TCommandManager manager;
-
-private:
-    bool m_wasSuppressed { false };
+    TShownMessages messages;
 };
 
 TEST_F(DefaultTableTest, EditChoosesTheDefaultTableDocumentEvenWhenTheDialogIsCancelled)
@@ -526,8 +526,8 @@ TEST_F(DefaultTableTest, EditChoosesTheDefaultTableDocumentEvenWhenTheDialogIsCa
     EXPECT_TRUE(RangesEqual(defaults.Selection->Item(0), table));
     EXPECT_FALSE(defaults.NeedsSaving());
     EXPECT_FALSE(defaults.CanUndo());
-    ASSERT_EQ(Messages().size(), 1u);
-    EXPECT_EQ(Messages()[0].rfind("Use the \"Table | Table Properties...\"", 0), 0u);
+    ASSERT_EQ(messages.Texts.size(), 1u);
+    EXPECT_EQ(messages.Texts[0].rfind("Use the \"Table | Table Properties...\"", 0), 0u);
 
     // Inside the default table document its own button is off; asking again finds the
     // open document.
