@@ -24,7 +24,8 @@ protected:
     }
     void BuildThree()
     {
-        BuildSections({ { "one", sbNextPage }, { "two", sbNextPage }, { "three", LastSection } });
+        BuildSectionsOfWidths(
+            { { "one", sbNextPage }, { "two", sbNextPage }, { "three", LastSection } });
     }
 };
 

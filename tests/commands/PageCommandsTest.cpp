@@ -21,7 +21,7 @@ protected:
     PageCommandsTest()
     {
         manager.SetExecutor(TCommandRange::File, &fileCommands);
-        BuildSections({ { "one", sbNextPage }, { "two", LastSection } });
+        BuildSectionsOfWidths({ { "one", sbNextPage }, { "two", LastSection } });
         Turn(0, false);
         Turn(1, true);
     }

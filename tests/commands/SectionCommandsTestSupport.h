@@ -52,8 +52,6 @@ public:
 class SectionCommandsTest : public EditingTest
 {
 protected:
-    static constexpr uint8_t LastSection = 0xFE;
-
     SectionCommandsTest() : m_suppressed(SetMessagesSuppressed(true))
     {
         SetActiveDoc(&doc);
@@ -65,53 +63,18 @@ protected:
         SetMessagesSuppressed(m_suppressed);
     }
 
-    // One paragraph per entry; an entry with a break kind ends its section with a
-    // break of that kind, LastSection marks the final section's paragraphs. Each
-    // section's page is as wide as the entry's index says: 12000 twips plus 100 each.
-    void BuildSections(const std::vector<std::pair<std::string, uint8_t>>& parts)
+    // BuildSections, each section's page as wide as the entry's index says: 12000
+    // twips plus 100 each.
+    void BuildSectionsOfWidths(const std::vector<std::pair<std::string, uint8_t>>& parts)
     {
-        doc.FreeHistory();
-        doc.Sections.erase(doc.Sections.begin(), doc.Sections.end() - 1);
-        doc.Sections.back()->SetDefaults();
-        doc.SetFlag(dfSectionBoundsDirty, true);
-        doc.UpdateSectionBounds();
-        Paragraphs({ parts.front().first });
-        TTableBuilder builder(doc);
-        for (size_t i = 1; i < parts.size(); ++i)
-            builder.Text(parts[i].first);
-        for (size_t i = 0; i < parts.size(); ++i) {
-            if (parts[i].second == LastSection)
-                continue;
-            TSection* section = doc.NewSection();
-            section->Format.BreakKind = parts[i].second;
-            TParagraphBuilder(*doc.Par(static_cast<int32_t>(i)))
-                .Text(parts[i].first)
-                .Tag(tkSectionBreak, section->Id)
-                .Finish();
-        }
-        doc.SetFlag(dfSectionBoundsDirty, true);
+        BuildSections(parts);
         doc.UpdateSectionBounds();
         for (size_t i = 0; i < doc.SortedSections.size(); ++i)
             doc.SortedSections[i]->PageParams[TPageParams::ppWidth] =
                 BaseWidth + static_cast<int32_t>(i) * WidthStep;
-        Settle();
     }
 
-    // The main text with "§" for a section break and "|" between paragraphs.
-    std::string Layout()
-    {
-        std::string text;
-        for (int32_t p = 0; p <= doc.StoryLast(siMainText); ++p) {
-            const TPar& par = *doc.Par(p);
-            for (int32_t i = 0; i + 1 < par.Length(); ++i)
-                text += static_cast<char>(par.CodeAt(i));
-            text += par.CodeAt(par.Length() - 1) == ccSectionBreak ? "§|" : "|";
-        }
-        text.pop_back();
-        return text;
-    }
-
-    // Which section's settings each section now has, by the width BuildSections gave
+    // Which section's settings each section now has, by the width BuildSectionsOfWidths gave
     // them: "0" for the first's, and so on.
     std::string Widths()
     {
