@@ -128,6 +128,11 @@ void TableToText(TDoc& doc)
     doc.Perform(TTableToTextRequest {});
 }
 
+bool IsStoredRow(const TDoc& doc, const TTableRow& row)
+{
+    return row.Id != 0 && doc.TableRowById(row.Id) == &row;
+}
+
 void EditTableProperties(TDoc& doc)
 {
     std::vector<TTableRow*> rows;
@@ -137,8 +142,15 @@ void EditTableProperties(TDoc& doc)
     // The dialog shows the rows as laid out.
     if (table.End.Paragraph + 1 < doc.ParCount())
         doc.EnsureParagraphLaidOut(table.End.Paragraph + 1);
+    // The dialog edits copies; the rows change only on OK.
     TRowFormatRequest request;
-    if (!GetObjectDialogServices().EditTableProperties(doc, rows, request))
+    for (const TTableRow* row : rows) {
+        if (!IsStoredRow(doc, *row))
+            continue;
+        request.RowIds.push_back(row->Id);
+        request.Contents.push_back(*row);
+    }
+    if (request.RowIds.empty() || !GetObjectDialogServices().EditTableProperties(doc, request))
         return;
     request.TableParagraph = table.Start.Paragraph;
     request.Alignment = -1;
@@ -200,11 +212,6 @@ void SelectTablePart(TCommandManager& manager, TDoc& doc, int32_t commandId)
 }
 
 // --- Row formatting -----------------------------------------------------------------------
-
-bool IsStoredRow(const TDoc& doc, const TTableRow& row)
-{
-    return row.Id != 0 && doc.TableRowById(row.Id) == &row;
-}
 
 // Each touched cell takes the vertical alignment; its paragraphs take the horizontal one.
 void AlignCells(TDoc& doc, int32_t commandId)

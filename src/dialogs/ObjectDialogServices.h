@@ -11,7 +11,6 @@ class TDocObject;
 class TDocObjFormatParams;
 struct TPageNumbering;
 struct TRowFormatRequest;
-struct TTableRow;
 
 // How text is cut into cells, or cells are joined into text.
 enum TCellSeparatorKind : uint8_t
@@ -107,11 +106,10 @@ public:
     virtual bool HasTableToTextDialog() const { return false; }
     virtual bool AskTableToText(TTableToTextChoice& /*choice*/) { return false; }
 
-    // Table Properties on the current table's rows: on OK the request holds the rows'
-    // ids and their new contents; true on OK.
+    // Table Properties on copies of the current table's rows (the request's contents,
+    // one per row id), which it reads the selection into and edits; true on OK.
     virtual bool HasTablePropertiesDialog() const { return false; }
-    virtual bool EditTableProperties(TDoc& /*doc*/, const std::vector<TTableRow*>& /*rows*/,
-                                     TRowFormatRequest& /*request*/)
+    virtual bool EditTableProperties(TDoc& /*doc*/, TRowFormatRequest& /*request*/)
     {
         return false;
     }

@@ -78,19 +78,15 @@ public:
     }
 
     bool HasTablePropertiesDialog() const override { return true; }
-    bool EditTableProperties(TDoc& /*doc*/, const std::vector<TTableRow*>& rows,
-                             TRowFormatRequest& request) override
+    bool EditTableProperties(TDoc& /*doc*/, TRowFormatRequest& request) override
     {
-        ShownRows = rows.size();
-        if (!Ok)
-            return false;
-        for (const TTableRow* row : rows) {
-            request.RowIds.push_back(row->Id);
-            request.Contents.push_back(*row);
-            if (ChangeRow)
-                ChangeRow(request.Contents.back());
+        // Edits the copies even when cancelled: only OK may reach the rows.
+        ShownRows = request.Contents.size();
+        if (ChangeRow) {
+            for (TTableRow& row : request.Contents)
+                ChangeRow(row);
         }
-        return true;
+        return Ok;
     }
 
     bool Ok { true };
