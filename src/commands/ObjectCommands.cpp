@@ -140,14 +140,19 @@ void SelectObjects(TDoc& doc, int32_t commandId)
 
 void CopyPictures(TCommandManager& manager, TDoc& doc)
 {
+    if (CollectObjects(doc, TDoc::coPictures).empty())
+        return;
     TPushedFlags inside(doc, { dfNoPiecewiseSelectionRepaint });
     const TSavedSelection saved(doc);
     manager.ExecuteCommand(cmSelectPicture);
     manager.ExecuteCommand(cmEditCopy);
 }
 
+// Without an object of the kind in it, the selection stays: it is text the user chose.
 void DeleteObjects(TCommandManager& manager, TDoc& doc, int32_t commandId)
 {
+    if (CollectObjects(doc, ObjectKind(commandId)).empty())
+        return;
     TPushedFlags inside(doc, { dfNoPiecewiseSelectionRepaint });
     manager.ExecuteCommand(commandId == cmDeletePicture ? cmSelectPicture
                                                         : cmSelectHorizontalLine);

@@ -254,6 +254,13 @@ TEST_F(PictureCommandsTest, SelectsAndDeletesThePicturesOrTheLinesOfTheSelection
         EXPECT_EQ(doc.Par(1)->Length(), length - 1) << c.Delete;
         doc.Undo(true);
         EXPECT_EQ(doc.Par(1)->Length(), length) << c.Delete;
+
+        // A selection without objects of the kind is text the user chose: it stays.
+        Select(0, 1, 0, 4);
+        const std::string text = Text();
+        manager.ExecuteCommand(c.Delete);
+        EXPECT_EQ(Text(), text) << c.Delete;
+        EXPECT_TRUE(RangesEqual(doc.Selection->Item(0), Range(0, 1, 0, 4))) << c.Delete;
     }
 }
 
