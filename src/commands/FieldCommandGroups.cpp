@@ -59,6 +59,12 @@ void SelectFieldList(TDoc& doc, const std::vector<TField*>& fields)
     if (fields.empty())
         return;
     SelectFragments(doc, *FieldRanges(doc, fields));
+    RevealSelection(doc);
+    RequestUpdateAfterFieldCommand();
+}
+
+void RevealSelection(TDoc& doc)
+{
     {
         TPushedFlags noPaint(doc, { dfScrollWithoutPaint });
         if (!doc.PositionInSelection(doc.Caret)) {
@@ -70,7 +76,6 @@ void SelectFieldList(TDoc& doc, const std::vector<TField*>& fields)
     }
     if (!doc.Flag(dfSuppressViewUpdates))
         doc.Repaint();
-    RequestUpdateAfterFieldCommand();
 }
 
 void CopyFieldList(TCommandManager& manager, TDoc& doc, const std::vector<TField*>& fields)

@@ -33,6 +33,9 @@ private:
 // The selection becomes the ranges of the fields, in document order; nothing happens for
 // an empty list.
 void SelectFieldList(TDoc& doc, const std::vector<TField*>& fields);
+// After a new selection: the caret goes into it when it lies outside, the selection is
+// scrolled into view, and the view repainted unless view updates are suppressed.
+void RevealSelection(TDoc& doc);
 // Copies the fields' text to the clipboard and gives the selection back.
 void CopyFieldList(TCommandManager& manager, TDoc& doc, const std::vector<TField*>& fields);
 // Turns the fields into plain text and deletes it, as one undo step.

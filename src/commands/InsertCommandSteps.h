@@ -11,6 +11,11 @@ class TDoc;
 
 // The parts of the insert, find and browse commands that live in their own files.
 
+// --- Horizontal lines (InsertCommands.cpp) -----------------------------------------------
+// The width (twips) a horizontal line may take: the widest text area among the sections
+// where the selected ranges start, or the caret's section's.
+int32_t AvailableLineWidth(TDoc& doc);
+
 // --- Dates and times (DateTimeInsertion.cpp) ----------------------------------------------
 // Case options of inserted dates ("LastUsedDateTimeCaseFormat").
 enum TDateTimeCase : uint8_t

@@ -112,7 +112,8 @@ int32_t TextWidthAt(TDoc& doc, int32_t paragraph)
            page[TPageParams::ppRightMargin];
 }
 
-// The widest text area among the sections where the selected ranges start.
+} // namespace
+
 int32_t AvailableLineWidth(TDoc& doc)
 {
     if (!doc.HasSelection())
@@ -122,6 +123,8 @@ int32_t AvailableLineWidth(TDoc& doc)
         width = std::max(width, TextWidthAt(doc, doc.Selection->Item(i).Start.Paragraph));
     return width;
 }
+
+namespace {
 
 std::string HorizontalLineRtf(TDoc& doc, const TDocObjFormatParams& params)
 {

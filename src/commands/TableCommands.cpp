@@ -1,67 +1,364 @@
 #include "commands/TableCommands.h"
 
 #include "commands/CommandTarget.h"
+#include "commands/EditCommands.h"
+#include "commands/MainFormServices.h"
+#include "commands/ObjectCommands.h"
+#include "dialogs/ObjectDialogServices.h"
+#include "documents/DocDispatcher.h"
 #include "editing/OperationRequests.h"
 #include "editing/TableQueries.h"
+#include "foundation/MessageDialog.h"
 #include "foundation/Options.h"
+#include "model/CompoundFragment.h"
 #include "model/Doc.h"
+#include "model/PushedFlags.h"
+#include "model/TableCache.h"
+#include "model/TableRow.h"
+
+#include <algorithm>
+#include <string>
 
 namespace {
 
 enum : int32_t
 {
+    cmInsertTable = 15900,
     cmInsertRowsAbove = 15910,
     cmInsertRowsBelow = 15911,
     cmInsertColumnsLeft = 15920,
     cmInsertColumnsRight = 15921,
     cmInsertCells = 15930,
+    cmSelectCell = 15951,
+    cmSelectColumn = 15952,
+    cmSelectRow = 15953,
+    cmSelectTable = 15954,
+    cmTableProperties = 16000,
+    cmGridlines = 16100,
     cmMergeCells = 16110,
     cmSplitCells = 16111,
     cmSplitTable = 16112,
+    cmFirstCellAlignment = 16120,
+    cmLastCellAlignment = 16128,
     cmDeleteCells = 16150,
     cmDistributeRows = 16155,
     cmDistributeColumns = 16156,
     cmTableToText = 16160,
+    cmHeaderRows = 16190,
     cmFindSimilarFont = 17000,
     cmFindSimilarParagraph = 17001,
     cmFindSimilarFontAndParagraph = 17002,
 };
 
-// What the delete command removes: a column selection its cells shifting left (which
-// removes the column), rows and tables whole, other cells as the Delete Cells dialog
-// last chose.
-// Stand-in until the Delete Cells dialog is built: cells go as it was last answered.
-uint8_t DeleteKind(TDoc& doc)
+// The limits the table dialogs keep to.
+constexpr int32_t MaxSplitCount = MaxTableCells;
+constexpr char16_t FirstPrintableCharacter = 32;
+// The kind of deletion that takes plain cells and moves the cells beside them left.
+constexpr uint8_t DeleteShiftingLeft = 1;
+// The alignment commands run through the nine combinations, three horizontal ones for
+// each vertical one.
+constexpr int32_t HorizontalAlignments = 3;
+
+
+void SetInternalFlag(uint32_t flag, bool on)
 {
-    switch (doc.GetTableSelectionKind()) {
-    case tsColumns:
-        return 1;
-    case tsRows:
-        return 2;
-    case tsWholeTable:
-        return 3;
-    default:
-        return (GetOptions().Internal.Flags & TInternalOptions::ifDeleteCellsLeft) != 0 ? 1 : 0;
+    uint32_t& flags = GetOptions().Internal.Flags;
+    flags = on ? flags | flag : flags & ~flag;
+}
+
+// --- The small table dialogs ------------------------------------------------------------
+
+void InsertCells(TDoc& doc)
+{
+    bool down = (GetOptions().Internal.Flags & TInternalOptions::ifInsertCellsDown) != 0;
+    if (!GetObjectDialogServices().AskInsertCells(down))
+        return;
+    SetInternalFlag(TInternalOptions::ifInsertCellsDown, down);
+    doc.Perform(TInsertCellsRequest { .Down = static_cast<uint8_t>(down ? 1 : 0) });
+}
+
+// Splitting into one column and one row splits nothing; the count of columns is then
+// kept at two for the next time.
+void SplitCells(TDoc& doc)
+{
+    TInternalOptions& options = GetOptions().Internal;
+    int32_t columns = std::clamp(options.SplitCellsColumns, 1, MaxSplitCount);
+    int32_t rows = std::clamp(options.SplitCellsRows, 1, MaxSplitCount);
+    if (!GetObjectDialogServices().AskSplitCells(columns, rows, MaxSplitCount))
+        return;
+    options.SplitCellsColumns = std::clamp(columns, 1, MaxSplitCount);
+    options.SplitCellsRows = std::clamp(rows, 1, MaxSplitCount);
+    if (options.SplitCellsColumns == 1 && options.SplitCellsRows == 1) {
+        options.SplitCellsColumns = 2;
+        return;
     }
+    doc.Perform(TSplitCellsRequest {});
+}
+
+// Columns, rows and whole tables say what goes; plain cells ask whether the cells
+// beside or below move into the gap.
+void DeleteCells(TDoc& doc)
+{
+    uint8_t kind = doc.GetTableSelectionKind();
+    if (kind == tsCells) {
+        bool left = (GetOptions().Internal.Flags & TInternalOptions::ifDeleteCellsLeft) != 0;
+        if (!GetObjectDialogServices().AskDeleteCells(left))
+            return;
+        SetInternalFlag(TInternalOptions::ifDeleteCellsLeft, left);
+        kind = left ? DeleteShiftingLeft : uint8_t { tsCells };
+    }
+    doc.Perform(TDeleteTablePartRequest { .Kind = kind });
+}
+
+void TableToText(TDoc& doc)
+{
+    int32_t& separator = GetOptions().Internal.TableToTextSeparator;
+    TTableToTextChoice choice;
+    if (separator == SeparateByParagraphs) {
+        choice.Separator = csParagraphs;
+    } else if (separator == SeparateByCommas) {
+        choice.Separator = csCommas;
+    } else if (separator >= FirstPrintableCharacter) {
+        choice.Separator = csOther;
+        choice.Other = std::u16string(1, static_cast<char16_t>(separator));
+    }
+    if (!GetObjectDialogServices().AskTableToText(choice))
+        return;
+    separator = SeparatorOption(choice.Separator, choice.Other, SeparateByTabs);
+    doc.Perform(TTableToTextRequest {});
+}
+
+bool IsStoredRow(const TDoc& doc, const TTableRow& row)
+{
+    return row.Id != 0 && doc.TableRowById(row.Id) == &row;
+}
+
+void EditTableProperties(TDoc& doc)
+{
+    std::vector<TTableRow*> rows;
+    const TTextRange table = doc.GetCurrentTableRows(rows);
+    if (rows.empty())
+        return;
+    // The dialog shows the rows as laid out.
+    if (table.End.Paragraph + 1 < doc.ParCount())
+        doc.EnsureParagraphLaidOut(table.End.Paragraph + 1);
+    // The dialog edits copies; the rows change only on OK.
+    TRowFormatRequest request;
+    for (const TTableRow* row : rows) {
+        if (!IsStoredRow(doc, *row))
+            continue;
+        request.RowIds.push_back(row->Id);
+        request.Contents.push_back(*row);
+    }
+    if (request.RowIds.empty() || !GetObjectDialogServices().EditTableProperties(doc, request))
+        return;
+    request.TableParagraph = table.Start.Paragraph;
+    request.Alignment = -1;
+    TPushedFlags fixUp(doc, { dfFixUpAfterFormatRows });
+    doc.Perform(TFormatRowsRequest { .Format = request });
+}
+
+// --- Selecting table parts ------------------------------------------------------------
+
+void SelectRange(TDoc& doc, const TTextRange& range)
+{
+    doc.SetSelection(range.Start.Paragraph, range.Start.Offset, range.End.Paragraph,
+                     range.End.Offset, 0);
+}
+
+void SelectColumn(TDoc& doc)
+{
+    const int32_t paragraph = doc.Caret.Paragraph;
+    int32_t left = 0;
+    int32_t right = 0;
+    TTextRange table;
+    if (!doc.GetCellBounds(paragraph, left, right) || !doc.GetTableRange(paragraph, table))
+        return;
+    const TPooledFragment column = doc.SelectColumn(table, NotSet, left, right, NotSet);
+    if (IsCaretOnly(*column))
+        return;
+    doc.Selection->CopyRanges(*column);
+    doc.Selection->Block = false;
+    doc.UpdateCurrentFormat();
+    doc.Repaint();
+}
+
+void SelectTablePart(TCommandManager& manager, TDoc& doc, int32_t commandId)
+{
+    const int32_t paragraph = doc.Caret.Paragraph;
+    TTextRange range;
+    switch (commandId) {
+    case cmSelectCell:
+        if (doc.GetCellRange(paragraph, range))
+            SelectRange(doc, range);
+        break;
+    case cmSelectColumn:
+        SelectColumn(doc);
+        break;
+    case cmSelectRow:
+        if (doc.GetRowRange(paragraph, range))
+            SelectRange(doc, range);
+        break;
+    default:
+        if (doc.GetTableRange(paragraph, range)) {
+            // The whole table, never a block of its cells.
+            TPushedFlags wholeRows(doc, { dfNoCellBlockSelection });
+            SelectRange(doc, range);
+            doc.Anchor = range.Start;
+        }
+        break;
+    }
+    ApplyMouseToolToSelection(manager, doc);
+}
+
+// --- Row formatting -----------------------------------------------------------------------
+
+// Each touched cell takes the vertical alignment; its paragraphs take the horizontal one.
+void AlignCells(TDoc& doc, int32_t commandId)
+{
+    const int32_t combination = commandId - cmFirstCellAlignment;
+    TTouchedRows touched = CollectTouchedRows(doc);
+    if (touched.Request.RowIds.empty())
+        return;
+    for (size_t r = 0; r < touched.Cells.size(); ++r) {
+        for (const int32_t cell : touched.Cells[r])
+            touched.Request.Contents[r].Cells[static_cast<size_t>(cell)].VertAlign =
+                static_cast<uint8_t>(combination / HorizontalAlignments);
+    }
+    touched.Request.Alignment = combination % HorizontalAlignments;
+    doc.Perform(TFormatRowsRequest { .Format = touched.Request });
+}
+
+// The rows become header rows when they continue the table's top: one after the other,
+// starting at the first row or just below a header row, and not all headers yet;
+// otherwise none of them stays one.
+void ToggleHeaderRows(TDoc& doc)
+{
+    const auto table = SelectionTable(doc);
+    const std::vector<int32_t> rows = SelectedTableRows(doc);
+    if (!table || rows.empty())
+        return;
+    const auto isHeader = [&table](int32_t row) {
+        return table->Rows[static_cast<size_t>(row)].Row->HeaderRow != 0;
+    };
+    const bool contiguous = rows.back() - rows.front() + 1 == static_cast<int32_t>(rows.size());
+    const bool atTop = rows.front() == 0 || isHeader(rows.front() - 1);
+    const bool makeHeaders =
+        contiguous && atTop && !std::all_of(rows.begin(), rows.end(), isHeader);
+    TRowFormatRequest request;
+    request.TableParagraph = table->Range.Start.Paragraph;
+    for (const int32_t row : rows) {
+        const TTableRow& record = *table->Rows[static_cast<size_t>(row)].Row;
+        if (!IsStoredRow(doc, record))
+            continue;
+        request.RowIds.push_back(record.Id);
+        request.Contents.push_back(record);
+        request.Contents.back().HeaderRow = makeHeaders ? 1 : 0;
+    }
+    if (!request.RowIds.empty())
+        doc.Perform(TFormatRowsRequest { .Format = request });
+}
+
+void ToggleGridlines()
+{
+    uint16_t& flags = GetOptions().View.Flags;
+    flags ^= static_cast<uint16_t>(TViewOptions::vfTableGridLines);
+    GetDocDispatcher().RefreshAllViews();
 }
 
 } // namespace
 
-bool TTableCommands::Handles(int32_t commandId) const
+int32_t SeparatorOption(uint8_t kind, const std::u16string& other, int32_t unprintableOther)
 {
+    switch (kind) {
+    case csParagraphs:
+        return SeparateByParagraphs;
+    case csCommas:
+        return SeparateByCommas;
+    case csOther:
+        return !other.empty() && other[0] >= FirstPrintableCharacter ? static_cast<int32_t>(other[0])
+                                                                     : unprintableOther;
+    default:
+        return SeparateByTabs;
+    }
+}
+
+TTouchedRows CollectTouchedRows(TDoc& doc)
+{
+    TTouchedRows touched;
+    const auto table = SelectionTable(doc);
+    if (!table)
+        return touched;
+    touched.Request.TableParagraph = table->Range.Start.Paragraph;
+    const std::vector<int32_t> rows = SelectedTableRows(doc);
+    for (const int32_t row : rows) {
+        const TTableRow& record = *table->Rows[static_cast<size_t>(row)].Row;
+        if (!IsStoredRow(doc, record))
+            continue;
+        touched.Request.RowIds.push_back(record.Id);
+        touched.Request.Contents.push_back(record);
+        touched.Cells.emplace_back();
+    }
+    for (const int32_t first : doc.GetSelectedCells()) {
+        const TTableRow* record = doc.GetTableRow(first);
+        const auto entry =
+            std::find(touched.Request.RowIds.begin(), touched.Request.RowIds.end(),
+                      record ? record->Id : 0);
+        const int32_t cell = doc.GetCellIndex(first);
+        if (entry == touched.Request.RowIds.end() || cell < 0 ||
+            cell >= record->CellsInUse() || doc.IsRowMarkPar(first))
+            continue;
+        std::vector<int32_t>& cells =
+            touched.Cells[static_cast<size_t>(entry - touched.Request.RowIds.begin())];
+        if (std::find(cells.begin(), cells.end(), cell) == cells.end())
+            cells.push_back(cell);
+    }
+    return touched;
+}
+
+void ShadeTouchedCells(TDoc& doc, int32_t color)
+{
+    TTouchedRows touched = CollectTouchedRows(doc);
+    for (size_t r = 0; r < touched.Cells.size(); ++r) {
+        for (const int32_t cell : touched.Cells[r])
+            touched.Request.Contents[r].Cells[static_cast<size_t>(cell)].Shading = color;
+    }
+    if (!touched.Request.RowIds.empty())
+        doc.Perform(TFormatRowsRequest { .Format = touched.Request });
+}
+
+bool HandlesTableCommand(int32_t commandId)
+{
+    const TObjectDialogServices& dialogs = GetObjectDialogServices();
+    if (commandId >= cmFirstCellAlignment && commandId <= cmLastCellAlignment)
+        return true;
     switch (commandId) {
+    case cmInsertTable:
+        return dialogs.HasInsertTableDialog();
+    case cmInsertCells:
+        return dialogs.HasInsertCellsDialog();
+    case cmSplitCells:
+        return dialogs.HasSplitCellsDialog();
+    case cmDeleteCells:
+        return dialogs.HasDeleteCellsDialog();
+    case cmTableToText:
+        return dialogs.HasTableToTextDialog();
+    case cmTableProperties:
+        return dialogs.HasTablePropertiesDialog();
     case cmInsertRowsAbove:
     case cmInsertRowsBelow:
     case cmInsertColumnsLeft:
     case cmInsertColumnsRight:
-    case cmInsertCells:
+    case cmSelectCell:
+    case cmSelectColumn:
+    case cmSelectRow:
+    case cmSelectTable:
+    case cmGridlines:
     case cmMergeCells:
-    case cmSplitCells:
     case cmSplitTable:
-    case cmDeleteCells:
     case cmDistributeRows:
     case cmDistributeColumns:
-    case cmTableToText:
+    case cmHeaderRows:
     case cmFindSimilarFont:
     case cmFindSimilarParagraph:
     case cmFindSimilarFontAndParagraph:
@@ -71,61 +368,98 @@ bool TTableCommands::Handles(int32_t commandId) const
     }
 }
 
-void TTableCommands::Execute(TCommandManager&, int32_t commandId)
+void RunTableCommand(TCommandManager& manager, TDoc& doc, int32_t commandId)
 {
-    TDoc* doc = GetCommandTargetDocument();
-    if (!doc)
+    if (commandId >= cmFirstCellAlignment && commandId <= cmLastCellAlignment) {
+        AlignCells(doc, commandId);
         return;
+    }
     switch (commandId) {
+    case cmInsertTable:
+        InsertTableByDialog(doc);
+        break;
     case cmInsertRowsAbove:
-        doc->Perform(TInsertRowsAboveRequest {});
+        doc.Perform(TInsertRowsAboveRequest {});
         break;
     case cmInsertRowsBelow:
-        doc->Perform(TInsertRowsBelowRequest {});
+        doc.Perform(TInsertRowsBelowRequest {});
         break;
     case cmInsertColumnsLeft:
-        doc->Perform(TInsertColumnsLeftRequest {});
+        doc.Perform(TInsertColumnsLeftRequest {});
         break;
     case cmInsertColumnsRight:
-        doc->Perform(TInsertColumnsRightRequest {});
+        doc.Perform(TInsertColumnsRightRequest {});
         break;
-    // Stand-in until the Insert Cells dialog is built: cells shift as it was last answered.
-    case cmInsertCells: {
-        const bool down = (GetOptions().Internal.Flags & TInternalOptions::ifInsertCellsDown) != 0;
-        doc->Perform(TInsertCellsRequest { .Down = static_cast<uint8_t>(down ? 1 : 0) });
+    case cmInsertCells:
+        InsertCells(doc);
         break;
-    }
+    case cmSelectCell:
+    case cmSelectColumn:
+    case cmSelectRow:
+    case cmSelectTable:
+        SelectTablePart(manager, doc, commandId);
+        break;
+    case cmTableProperties:
+        EditTableProperties(doc);
+        break;
+    case cmGridlines:
+        ToggleGridlines();
+        break;
     case cmMergeCells:
-        doc->Perform(TMergeCellsRequest {});
+        doc.Perform(TMergeCellsRequest {});
         break;
-    // Stand-in until the Split Cells dialog is built: splits by the counts it last used.
     case cmSplitCells:
-        doc->Perform(TSplitCellsRequest {});
+        SplitCells(doc);
         break;
     case cmSplitTable:
-        doc->Perform(TSplitTableRequest {});
+        doc.Perform(TSplitTableRequest {});
         break;
     case cmDeleteCells:
-        doc->Perform(TDeleteTablePartRequest { .Kind = DeleteKind(*doc) });
+        DeleteCells(doc);
         break;
     case cmDistributeRows:
-        doc->Perform(TDistributeRowsRequest {});
+        doc.Perform(TDistributeRowsRequest {});
         break;
     case cmDistributeColumns:
-        doc->Perform(TDistributeColumnsRequest {});
+        doc.Perform(TDistributeColumnsRequest {});
         break;
-    // Stand-in until the Convert Table to Text dialog is built: cells are separated as
-    // it was last answered.
     case cmTableToText:
-        doc->Perform(TTableToTextRequest {});
+        TableToText(doc);
+        break;
+    case cmHeaderRows:
+        ToggleHeaderRows(doc);
         break;
     case cmFindSimilarFont:
     case cmFindSimilarParagraph:
     case cmFindSimilarFontAndParagraph:
-        doc->FindSimilarFormatting(commandId != cmFindSimilarParagraph,
-                                   commandId != cmFindSimilarFont);
+        doc.FindSimilarFormatting(commandId != cmFindSimilarParagraph,
+                                  commandId != cmFindSimilarFont);
         break;
     default:
         break;
     }
+}
+
+bool TTableCommands::Handles(int32_t commandId) const
+{
+    return HandlesObjectCommand(commandId) || HandlesPageCommand(commandId) ||
+           HandlesTableCommand(commandId);
+}
+
+// Every command counts as editing time and ends an overtyping of a multiple selection
+// first; whatever it did, the interface is refreshed afterwards.
+void TTableCommands::Execute(TCommandManager& manager, int32_t commandId)
+{
+    if (TDoc* doc = GetCommandTargetDocument()) {
+        doc->AccountEditingTime();
+        doc->EndMultiSelectionOvertype();
+        if (HandlesObjectCommand(commandId))
+            RunObjectCommand(manager, *doc, commandId);
+        else if (HandlesPageCommand(commandId))
+            RunPageCommand(*doc, commandId);
+        else if (HandlesTableCommand(commandId))
+            RunTableCommand(manager, *doc, commandId);
+    }
+    if (TMainFormServices* mainForm = GetMainForm())
+        mainForm->RequestUpdate();
 }

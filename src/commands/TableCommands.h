@@ -4,11 +4,11 @@
 
 #include <cstdint>
 
-// The table commands of the Objects range (15000-17999) on the command-target document:
-// inserting rows, columns and cells, merging and splitting cells, splitting the table,
-// deleting cells, rows or the table, distributing rows and columns, turning the table
-// into text; and the searches for fragments formatted like the selection. Commands of the
-// range that are not built yet are not handled, so they stay disabled.
+// The executor of the Objects range (15000-17999) on the command-target document:
+// pictures and horizontal lines, templates, the Format Brush, columns, section breaks and
+// the Sections page, page numbering, tables and the formatting search (the families are
+// in commands/ObjectCommands.h). A command whose dialog or page is not there is not
+// handled, so it stays disabled.
 class TTableCommands : public TCommandExecutor
 {
 public:

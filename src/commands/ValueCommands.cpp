@@ -2,6 +2,7 @@
 #include "commands/CommandTarget.h"
 #include "commands/EnablingRules.h"
 #include "commands/MainFormServices.h"
+#include "commands/ObjectCommands.h"
 #include "commands/ValueCommandActions.h"
 #include "dialogs/FormattingDialogServices.h"
 #include "documents/DocDispatcher.h"
@@ -227,10 +228,8 @@ bool IsValueCommandBuilt(int32_t commandId)
         return GetFormattingDialogServices().HasTabsDialog();
     case vcInsertPictures:
         return GetDocumentDialogServices().HasPictureOpenDialog();
-    // Stand-in until the text conversions and the row-properties operation are built:
-    // convert and cell shading stay disabled.
+    // Stand-in until the text conversions are built: convert stays disabled.
     case vcConvert:
-    case vcCellShading:
         return false;
     default:
         return true;
@@ -298,6 +297,9 @@ void TCommandManager::ExecuteVarCommand(int32_t commandId, const TVarCommand_Par
         break;
     case vcOutlineLevel:
         ApplyOutlineLevel(*doc, param.Value);
+        break;
+    case vcCellShading:
+        ShadeTouchedCells(*doc, param.Value);
         break;
     case 212100:
     case 212200:

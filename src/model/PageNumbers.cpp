@@ -216,6 +216,11 @@ void SetPageNumbersDialog(TPageNumbersDialog dialog)
     RegisteredDialog() = std::move(dialog);
 }
 
+bool HasPageNumbersDialog()
+{
+    return static_cast<bool>(RegisteredDialog());
+}
+
 bool ShowPageNumbersDialog(TPageNumbersOptions& options)
 {
     const TPageNumbersDialog& dialog = RegisteredDialog();

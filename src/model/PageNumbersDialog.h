@@ -29,6 +29,8 @@ struct TPageNumbersOptions
 using TPageNumbersDialog = std::function<bool(TPageNumbersOptions&)>;
 void SetPageNumbersDialog(TPageNumbersDialog dialog);
 
+// Whether a dialog is registered: the command that needs it is not offered without one.
+bool HasPageNumbersDialog();
 // Runs the registered dialog on the options; without one the answer is Cancel.
 bool ShowPageNumbersDialog(TPageNumbersOptions& options);
 

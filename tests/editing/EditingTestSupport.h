@@ -16,6 +16,7 @@
 #include <initializer_list>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -84,6 +85,55 @@ protected:
         Settle();
         doc.Paginate(0, INT32_MAX - 1);
         return doc.PageCount();
+    }
+
+    // Marks, for BuildSections, the paragraphs of the final section.
+    static constexpr uint8_t LastSection = 0xFE;
+
+    // One paragraph per entry; an entry with a break kind ends its section with a
+    // break of that kind, LastSection marks the final section's paragraphs.
+    void BuildSections(const std::vector<std::pair<std::string, uint8_t>>& parts)
+    {
+        // Each case starts from one section with the defaults.
+        doc.FreeHistory();
+        doc.Sections.erase(doc.Sections.begin(), doc.Sections.end() - 1);
+        doc.Sections.back()->SetDefaults();
+        // The sorted list must not keep the erased sections.
+        doc.SetFlag(dfSectionBoundsDirty, true);
+        doc.UpdateSectionBounds();
+        std::vector<std::string> texts;
+        for (const auto& part : parts)
+            texts.push_back(part.first);
+        Paragraphs({ texts.front() });
+        TTableBuilder builder(doc);
+        for (size_t i = 1; i < texts.size(); ++i)
+            builder.Text(texts[i]);
+        for (size_t i = 0; i < parts.size(); ++i) {
+            if (parts[i].second == LastSection)
+                continue;
+            TSection* section = doc.NewSection();
+            section->Format.BreakKind = parts[i].second;
+            TParagraphBuilder(*doc.Par(static_cast<int32_t>(i)))
+                .Text(parts[i].first)
+                .Tag(tkSectionBreak, section->Id)
+                .Finish();
+        }
+        doc.SetFlag(dfSectionBoundsDirty, true);
+        Settle();
+    }
+
+    // The main text with "§" for a section break and "|" between paragraphs.
+    std::string Layout()
+    {
+        std::string text;
+        for (int32_t p = 0; p <= doc.StoryLast(siMainText); ++p) {
+            const TPar& par = *doc.Par(p);
+            for (int32_t i = 0; i + 1 < par.Length(); ++i)
+                text += static_cast<char>(par.CodeAt(i));
+            text += par.CodeAt(par.Length() - 1) == ccSectionBreak ? "§|" : "|";
+        }
+        text.pop_back();
+        return text;
     }
 
     // The document's layout and formats follow its paragraphs as after a load.

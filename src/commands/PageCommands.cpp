@@ -1,0 +1,59 @@
+#include "commands/ObjectCommands.h"
+
+#include "dialogs/ObjectDialogServices.h"
+#include "editing/OperationRequests.h"
+#include "model/CompoundFragment.h"
+#include "model/Doc.h"
+#include "model/PageNumbersDialog.h"
+#include "model/Section.h"
+
+namespace {
+
+enum : int32_t
+{
+    cmPageNumberingFormat = 15700,
+    cmInsertPageNumbers = 15750,
+};
+
+// The section whose numbering is edited: while a header or footer is being edited, the
+// one of the page it shows on; otherwise the one of the first selected paragraph.
+const TSection& NumberingSection(TDoc& doc)
+{
+    doc.UpdateSectionBounds();
+    if (doc.EditedHeaderFooter && doc.EditedPage >= 0)
+        return *doc.SectionOfPage(doc.EditedPage);
+    const int32_t paragraph =
+        doc.HasSelection() ? doc.Selection->Item(0).Start.Paragraph : doc.Caret.Paragraph;
+    return *doc.SectionOfParagraph(paragraph);
+}
+
+void EditPageNumbering(TDoc& doc)
+{
+    const TSection& section = NumberingSection(doc);
+    TPageNumbering numbering { .Format = section.PageNumberFormat,
+                               .Start = section.PageNumberStart };
+    if (GetObjectDialogServices().EditPageNumberFormat(numbering))
+        doc.Perform(TFormatPageNumbersRequest { .Numbering = numbering });
+}
+
+} // namespace
+
+bool HandlesPageCommand(int32_t commandId)
+{
+    switch (commandId) {
+    case cmPageNumberingFormat:
+        return GetObjectDialogServices().HasPageNumberFormatDialog();
+    case cmInsertPageNumbers:
+        return HasPageNumbersDialog();
+    default:
+        return false;
+    }
+}
+
+void RunPageCommand(TDoc& doc, int32_t commandId)
+{
+    if (commandId == cmPageNumberingFormat)
+        EditPageNumbering(doc);
+    else if (commandId == cmInsertPageNumbers)
+        doc.InsertPageNumbers();
+}
