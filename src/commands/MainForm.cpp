@@ -3,6 +3,7 @@
 #include "commandbars/CommandBar.h"
 #include "commandbars/CommandBarBand.h"
 #include "commandbars/CommandBarButton.h"
+#include "commandbars/CustomizeToolbarsApply.h"
 #include "commandbars/DocBar.h"
 #include "commandbars/ToolbarManager.h"
 #include "commandbars/ToolbarMetrics.h"
@@ -669,6 +670,11 @@ void TMainForm::CheckAutoHiddenBand()
 void TMainForm::RepaintCommandBars()
 {
     m_band->update();
+}
+
+void TMainForm::ApplyToolbarSettings()
+{
+    ::ApplyToolbarSettings();
 }
 
 void TMainForm::InvalidateToolbarBand()

@@ -128,6 +128,7 @@ public:
     // Has the bars rebuilt on the next refresh (fonts, theme or toolbar settings changed).
     void RequestToolbarRebuild() override { m_barsBuilt = false; }
     void InvalidateToolbarBand() override;
+    void ApplyToolbarSettings() override;
 
     // --- The Document Bar ---------------------------------------------------------------
     // A document opened, closed or was renamed: the buttons are made again and the active

@@ -129,6 +129,9 @@ public:
     virtual void RequestDocBarRebuild(bool /*scrollToActive*/ = false) {}
     // The command bars are built again at the next refresh.
     virtual void RequestToolbarRebuild() {}
+    // The program follows the current toolbar settings now: pictures of the button size,
+    // the bars and the Document Bar built again, the window refreshed.
+    virtual void ApplyToolbarSettings() {}
     // Repaints the band and lays it out again now (it starts or stops hiding by itself).
     virtual void InvalidateToolbarBand() {}
     // The clip library redraws its previews at idle time.

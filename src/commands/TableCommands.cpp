@@ -335,14 +335,12 @@ bool HandlesTableCommand(int32_t commandId)
     switch (commandId) {
     case cmInsertTable:
         return dialogs.HasInsertTableDialog();
+    // Their questions take the last answer while the dialogs are absent.
     case cmInsertCells:
-        return dialogs.HasInsertCellsDialog();
     case cmSplitCells:
-        return dialogs.HasSplitCellsDialog();
     case cmDeleteCells:
-        return dialogs.HasDeleteCellsDialog();
     case cmTableToText:
-        return dialogs.HasTableToTextDialog();
+        return true;
     case cmTableProperties:
         return dialogs.HasTablePropertiesDialog();
     case cmInsertRowsAbove:

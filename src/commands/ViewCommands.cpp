@@ -229,7 +229,8 @@ void RunBarCommand(int32_t id)
     } else if (id == cmToolBands || id == cmClassicToolbars) {
         // The toolbar manager's current settings follow the style.
         view.ToolbarStyle = static_cast<uint8_t>(id - cmToolBands);
-        RequestBarsRebuild();
+        if (TMainFormServices* mainForm = GetMainForm())
+            mainForm->ApplyToolbarSettings();
     } else if (id == cmDocumentBar) {
         view.DocBar = view.DocBar ? 0 : 1;
     } else if (InCommandRange(id, cmDocBarEmbedded, cmDocBarRight)) {

@@ -86,25 +86,29 @@ public:
     virtual bool HasInsertTableDialog() const { return false; }
     virtual bool EditInsertTable(TInsertTableChoice& /*choice*/) { return false; }
 
+    // The four small table questions below start from the answer last given.
+    // Stand-in until their dialogs are built: that answer is taken as given, so that the
+    // commands keep working.
+
     // Insert Cells: down (true) or right; true on OK.
     virtual bool HasInsertCellsDialog() const { return false; }
-    virtual bool AskInsertCells(bool& /*down*/) { return false; }
+    virtual bool AskInsertCells(bool& /*down*/) { return true; }
 
     // Delete Cells: left (true) or up; true on OK.
     virtual bool HasDeleteCellsDialog() const { return false; }
-    virtual bool AskDeleteCells(bool& /*left*/) { return false; }
+    virtual bool AskDeleteCells(bool& /*left*/) { return true; }
 
     // Split Cells: the column and row counts, each limited to the given maximum; true on
     // OK.
     virtual bool HasSplitCellsDialog() const { return false; }
     virtual bool AskSplitCells(int32_t& /*columns*/, int32_t& /*rows*/, int32_t /*maximum*/)
     {
-        return false;
+        return true;
     }
 
     // Convert Table to Text; true on OK.
     virtual bool HasTableToTextDialog() const { return false; }
-    virtual bool AskTableToText(TTableToTextChoice& /*choice*/) { return false; }
+    virtual bool AskTableToText(TTableToTextChoice& /*choice*/) { return true; }
 
     // Table Properties on copies of the current table's rows (the request's contents,
     // one per row id), which it reads the selection into and edits; true on OK.

@@ -385,7 +385,7 @@ TEST_F(TableCommandsTest, TablePropertiesApplyTheDialogsRowsAsOneStep)
     EXPECT_EQ(Row(1).Height, 0);
 }
 
-TEST_F(TableCommandsTest, EveryCommandAsksForARefreshAndDialoglessOnesStayDisabled)
+TEST_F(TableCommandsTest, EveryCommandAsksForARefreshAndWithoutDialogsOnlyTheSmallQuestionsRun)
 {
     const int32_t before = form.Updates;
     PlaceCaret(2, 0);
@@ -393,8 +393,15 @@ TEST_F(TableCommandsTest, EveryCommandAsksForARefreshAndDialoglessOnesStayDisabl
     EXPECT_GT(form.Updates, before);
 
     SetObjectDialogServices(nullptr);
-    for (const int32_t command : { 15900, 15930, 16000, 16111, 16150, 16160 })
+    for (const int32_t command : { 15900, 16000 })
         EXPECT_FALSE(manager.IsCommandEnabled(command)) << command;
+    // The small questions take the last answer until their dialogs exist.
+    for (const int32_t command : { 15930, 16111, 16150, 16160 })
+        EXPECT_TRUE(manager.IsCommandEnabled(command)) << command;
+    GetOptions().Internal.TableToTextSeparator = 2;
+    PlaceCaret(1, 0);
+    manager.ExecuteCommand(16160);
+    EXPECT_EQ(Text(), "before|a|b|c|d|e|f|after");
     SetObjectDialogServices(&dialogs);
 }
 

@@ -30,6 +30,7 @@ public:
         DocBarScrolls += scrollToActive ? 1 : 0;
     }
     void RequestToolbarRebuild() override { ++ToolbarRebuilds; }
+    void ApplyToolbarSettings() override { ++ToolbarSettingsApplied; }
     void InvalidateToolbarBand() override { ++BandInvalidations; }
     void MarkClipPreviewsStale() override { ++ClipPreviewsStale; }
     void ToggleFullScreen() override { ++FullScreenToggles; }
@@ -43,8 +44,8 @@ public:
     // What was asked since the last Forget.
     void Forget()
     {
-        Refreshes = DocBarRebuilds = DocBarScrolls = ToolbarRebuilds = BandInvalidations =
-            ClipPreviewsStale = FullScreenToggles = 0;
+        Refreshes = DocBarRebuilds = DocBarScrolls = ToolbarRebuilds = ToolbarSettingsApplied =
+            BandInvalidations = ClipPreviewsStale = FullScreenToggles = 0;
         ActivatedControls.clear();
     }
 
@@ -52,6 +53,8 @@ public:
     int32_t DocBarRebuilds { 0 };
     int32_t DocBarScrolls { 0 };
     int32_t ToolbarRebuilds { 0 };
+    // The style change makes the program follow the other style's settings at once.
+    int32_t ToolbarSettingsApplied { 0 };
     int32_t BandInvalidations { 0 };
     int32_t ClipPreviewsStale { 0 };
     int32_t FullScreenToggles { 0 };
@@ -282,7 +285,7 @@ TEST_F(ViewCommandsTest, ToolbarAndDocumentBarSettingsAndTheMarksTheyRequest)
         { "show after auto-hide", 2, 6071, &V::Toolbars, 1, 1, 0, 1 },
         { "hide", 1, 6070, &V::Toolbars, 0, 0, 0, 1 },
         { "toolbars at the right", 1, 6077, &V::ToolbarAlign, 2, 0, 1, 1 },
-        { "classic toolbars", 1, 6079, &V::ToolbarStyle, 1, 0, 1, 1 },
+        { "classic toolbars", 1, 6079, &V::ToolbarStyle, 1, 0, 0, 0 },
         { "Document Bar at the left", 1, 6123, &V::DocBarAlign, 3, 0, 1, 1 },
         { "Document Bar embedded", 1, 6120, &V::DocBarAlign, 0, 0, 1, 1 },
         { "Document Bar hidden", 1, 6100, &V::DocBar, 0, 0, 0, 0 },
@@ -298,6 +301,7 @@ TEST_F(ViewCommandsTest, ToolbarAndDocumentBarSettingsAndTheMarksTheyRequest)
         EXPECT_EQ(mainForm.BandInvalidations, c.BandInvalidations);
         EXPECT_EQ(mainForm.ToolbarRebuilds, c.ToolbarRebuilds);
         EXPECT_EQ(mainForm.DocBarRebuilds, c.DocBarRebuilds);
+        EXPECT_EQ(mainForm.ToolbarSettingsApplied, c.Id == 6079 ? 1 : 0);
     }
 }
 
