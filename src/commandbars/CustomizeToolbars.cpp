@@ -238,11 +238,13 @@ bool TCustomizeToolbars::ChangeBarChecks(const std::vector<bool>& checked, int32
     if (selectedItem >= 0 && static_cast<size_t>(selectedItem) < m_view.Items.size())
         m_view.SelectedItem = selectedItem;
     Apply();
+    // A toolbar that is on may still be scrolled out of the band; the band knows whether
+    // it is on screen.
     if (m_view.SelectedItem >= 0 && m_hooks.BringIntoView) {
-        const uint8_t toolbar = m_view.Items[static_cast<size_t>(m_view.SelectedItem)].Toolbar;
-        const uint32_t shown = m_hooks.ShownToolbars ? m_hooks.ShownToolbars() : 0;
-        if ((shown & (1u << toolbar)) == 0)
-            m_hooks.BringIntoView(toolbar);
+        const size_t selected = static_cast<size_t>(m_view.SelectedItem);
+        const TCustomizeBarItem& item = m_view.Items[selected];
+        if ((selected < count && checked[selected]) || item.Check == TBarCheck::Grayed)
+            m_hooks.BringIntoView(item.Toolbar);
     }
     return true;
 }

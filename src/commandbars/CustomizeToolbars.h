@@ -107,7 +107,7 @@ public:
         std::function<uint32_t()> ShownToolbars;
         // The shortest the toolbar may be; GetToolbarMinWidth when empty.
         std::function<int32_t(size_t toolbar)> MinWidth;
-        // Scrolls the band to the toolbar when it does not show.
+        // Scrolls the band to the toolbar when it is not on screen.
         std::function<void(size_t toolbar)> BringIntoView;
         // Whether the command has a toolbar picture of its own.
         std::function<bool(int32_t command)> HasPicture;

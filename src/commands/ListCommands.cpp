@@ -280,8 +280,8 @@ void RunListDialog(TParagraphCommandRun& run)
         return;
     std::unique_ptr<TAutoList> chosen = std::move(request.List);
     if (!chosen) {
-        if (list)
-            doc.Perform(TRemoveListRequest {});
+        // A mixed selection loses its lists as well.
+        doc.Perform(TRemoveListRequest {});
         return;
     }
     if (list && AutoListsEqual(*chosen, *list, 0))
@@ -594,8 +594,10 @@ bool ListCommandHandled(int32_t id)
 {
     const TParagraphDialogServices& dialogs = GetParagraphDialogServices();
     switch (id) {
-    case 9315:
+    // A new list starts from the gallery's default list of its kind.
     case 9332:
+        return HasListFormatEditor() && dialogs.HasListGallery();
+    case 9315:
     case 9334:
     case 9560:
     case 9561:

@@ -5,6 +5,7 @@
 #include "commandbars/CommandBarButton.h"
 #include "commandbars/CustomizeToolbarsApply.h"
 #include "commandbars/DocBar.h"
+#include "commandbars/DocBarLayout.h"
 #include "commandbars/ToolbarManager.h"
 #include "commandbars/ToolbarMetrics.h"
 #include "commandbars/ToolbarSettings.h"
@@ -45,6 +46,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMoveEvent>
+#include <QScreen>
 #include <QTimer>
 
 namespace {
@@ -221,7 +223,9 @@ void TMainForm::UpdateDocBar()
     const bool moved = align != previous;
     PlaceDocBar(align);
     if (moved && IsSideDocBar(align) && !IsSideDocBar(previous))
-        m_docBar->setFixedWidth(std::max(GetOptions().View.DocBarWidth, 0));
+        m_docBar->setFixedWidth(
+            ClampDocBarWidth(GetOptions().View.DocBarWidth,
+                             screen() ? screen()->geometry().width() : width(), TDocBar::Metrics()));
     if (moved || std::exchange(m_docBarRebuildRequested, false))
         m_docBar->Rebuild();
     m_docBarAlign = align;

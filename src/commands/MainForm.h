@@ -9,7 +9,10 @@
 #include <string>
 #include <vector>
 
+#include <QPointer>
+
 class QMdiArea;
+class QMdiSubWindow;
 class QTimer;
 class TCommandBarBand;
 class TDocBar;
@@ -241,11 +244,11 @@ private:
     const TDoc* m_activationRequest { nullptr };
 
     // --- full screen ---
-    // A document window's place before full screen; the document names the window, so
-    // that one closed meanwhile is simply not found again.
+    // A document window's place before full screen; a window closed meanwhile is gone
+    // from its guarded pointer and simply skipped.
     struct TDocWindowPlacement
     {
-        const TDoc* Doc { nullptr };
+        QPointer<QMdiSubWindow> Window;
         QRect Geometry;
         Qt::WindowStates State;
     };

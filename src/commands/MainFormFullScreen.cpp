@@ -134,9 +134,9 @@ void TMainForm::SaveDocWindowPlacements()
 {
     m_docPlacementsBeforeFullScreen.clear();
     for (QMdiSubWindow* window : m_area->subWindowList()) {
-        if (const TDoc* doc = DocumentOf(window))
+        if (DocumentOf(window))
             m_docPlacementsBeforeFullScreen.push_back(
-                { doc, window->geometry(), window->windowState() });
+                { window, window->geometry(), window->windowState() });
     }
 }
 
@@ -151,10 +151,7 @@ void TMainForm::RestoreDocWindowPlacements()
         }
     }
     for (const TDocWindowPlacement& saved : m_docPlacementsBeforeFullScreen) {
-        if (!IsOpen(saved.Doc))
-            continue;
-        TDocForm* form = DocumentWindowOf(*m_area, *saved.Doc);
-        QMdiSubWindow* window = form ? form->SubWindow() : nullptr;
+        QMdiSubWindow* window = saved.Window;
         if (!window)
             continue;
         if (saved.State.testFlag(Qt::WindowMaximized)) {

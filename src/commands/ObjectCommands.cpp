@@ -3,6 +3,7 @@
 #include "commands/CommandManager.h"
 #include "commands/FieldCommandGroups.h"
 #include "commands/InsertCommandSteps.h"
+#include "commands/MainFormServices.h"
 #include "dialogs/FieldDialogServices.h"
 #include "dialogs/ObjectDialogServices.h"
 #include "editing/OperationRequests.h"
@@ -71,13 +72,23 @@ bool IsDropDownButton(int32_t commandId)
 {
     switch (commandId) {
     case cmReducePictureQuality:
-    case cmChangeSectionBreak:
     case cmInsertSectionBreak:
     case cmEditHighlightedFormat:
+    case cmCellShading:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// The commands that open their button's drop-down menu on the toolbar band.
+bool OpensBandMenu(int32_t commandId)
+{
+    switch (commandId) {
+    case cmChangeSectionBreak:
     case cmInsertItem:
     case cmSelectItem:
     case cmCellAlignment:
-    case cmCellShading:
         return true;
     default:
         return false;
@@ -337,7 +348,7 @@ bool IsSectionsPageCommand(int32_t commandId)
 
 bool HandlesObjectCommand(int32_t commandId)
 {
-    if (IsDropDownButton(commandId))
+    if (IsDropDownButton(commandId) || OpensBandMenu(commandId))
         return true;
     if (commandId >= cmFirstColorReduction && commandId <= cmLastColorReduction)
         return true;
@@ -371,6 +382,11 @@ bool HandlesObjectCommand(int32_t commandId)
 
 void RunObjectCommand(TCommandManager& manager, TDoc& doc, int32_t commandId)
 {
+    if (OpensBandMenu(commandId)) {
+        if (TMainFormServices* mainForm = GetMainForm())
+            mainForm->ActivateBandCommandControl(commandId);
+        return;
+    }
     if (commandId >= cmFirstColorReduction && commandId <= cmLastColorReduction) {
         doc.Perform(TProcessImagesRequest {
             .ColorDepth = static_cast<uint8_t>(commandId - cmFirstColorReduction) });

@@ -4,6 +4,7 @@
 #include "dialogs/ObjectDialogServices.h"
 #include "documents/DocDispatcher.h"
 #include "editing/OperationRequests.h"
+#include "foundation/FileUtils.h"
 #include "foundation/MessageDialog.h"
 #include "foundation/Options.h"
 #include "foundation/ProgramPaths.h"
@@ -45,7 +46,7 @@ bool FileExists(const std::string& path)
 
 bool IsDefaultTableDocument(const TDoc& doc)
 {
-    return !doc.FileName.empty() && doc.FileName == GetDefaultTablePath();
+    return !doc.FileName.empty() && SamePath(doc.FileName, GetDefaultTablePath());
 }
 
 // The guards of a conversion: one contiguous fragment that cuts no field.

@@ -213,7 +213,7 @@ TEST_F(CustomizeToolbarsTest, TickingToolbarsHidesAndShowsThem)
     Tick(tbInsert, true);
     EXPECT_FALSE(bands().IsHidden(tbInsert));
     EXPECT_TRUE(bands().Customized);
-    // Not shown by the band: it is brought into view.
+    // Switched on and selected: the band brings it into view when it is scrolled out.
     EXPECT_EQ(broughtIntoView.back(), tbInsert);
 }
 

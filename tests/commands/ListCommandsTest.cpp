@@ -68,6 +68,8 @@ struct TListDialogScript
     int32_t Flags { 0 };
     int32_t SeenLeftIndent { 0 };
     bool Accept { false };
+    // OK with no list chosen.
+    bool ChooseNone { false };
     int32_t ApplyChoice { 0 };
     int32_t NewStart { 0 };
 };
@@ -82,6 +84,10 @@ bool ScriptedListDialog(TListFormatRequest& request)
         g_dialog.SeenLeftIndent = request.List->Levels[0].ParFormat[TParAttr::LeftIndent];
     if (!g_dialog.Accept)
         return false;
+    if (g_dialog.ChooseNone) {
+        request.List.reset();
+        return true;
+    }
     request.List->Levels[0].StartNumber = g_dialog.NewStart;
     request.ApplyChoice = g_dialog.ApplyChoice;
     return true;
@@ -364,6 +370,21 @@ TEST_F(ListCommandsTest, ListDialogStartsFromTheTextAndChangesTheWholeList)
     ASSERT_NE(ListOfParagraph(3), nullptr);
     EXPECT_EQ(ListOfParagraph(3)->Levels[0].StartNumber, 5);
     EXPECT_EQ(list.Levels[0].StartNumber, 1);
+}
+
+TEST_F(ListCommandsTest, ListDialogWithNoListTakesEveryListOffAMixedSelection)
+{
+    Paragraphs({ "one", "two" });
+    SetList(0, NewList(FirstBulletType));
+    SetList(1, NewList(0));
+    SetListFormatEditor(ScriptedListDialog);
+    g_dialog.Accept = true;
+    g_dialog.ChooseNone = true;
+    SelectParagraphs(0, 1);
+    Run(9315);
+    EXPECT_EQ(g_dialog.Shown, 1);
+    EXPECT_EQ(ListOf(0), 0);
+    EXPECT_EQ(ListOf(1), 0);
 }
 
 TEST_F(ListCommandsTest, ListsPageCommandsWorkOnTheHighlightedList)

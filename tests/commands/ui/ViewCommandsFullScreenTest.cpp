@@ -9,10 +9,8 @@
 #include "model/Doc.h"
 #include "support/IsolatedUserFolders.h"
 
-#include <filesystem>
 
 #include <QCoreApplication>
-#include <QDir>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
@@ -64,12 +62,6 @@ protected:
         return docForm ? docForm->SubWindow() : nullptr;
     }
 
-    void Shoot(const char* name)
-    {
-        std::filesystem::create_directories("/tmp/shots-view");
-        EXPECT_TRUE(form.grab().save(QDir("/tmp/shots-view").filePath(name)));
-    }
-
     IsolatedUserFolders users;
     TOptions m_savedOptions { GetOptions() };
     TCommandManager manager;
@@ -87,7 +79,6 @@ TEST_F(ViewCommandsFullScreenTest, EnteringHidesTheBarsAndLeavingPutsEveryWindow
     const QRect placement = form.geometry();
     const QRect second = WindowOf(*docs[1])->geometry();
     ASSERT_TRUE(form.menuBar()->isVisible());
-    Shoot("before-full-screen.png");
 
     manager.ExecuteCommand(cmFullScreenMode);
     QCoreApplication::processEvents();
@@ -97,7 +88,6 @@ TEST_F(ViewCommandsFullScreenTest, EnteringHidesTheBarsAndLeavingPutsEveryWindow
     EXPECT_FALSE(form.menuBar()->isVisible());
     EXPECT_FALSE(form.StatusBar().isVisible());
     EXPECT_TRUE(WindowOf(*GetActiveDoc())->isMaximized()) << "the active document fills it";
-    Shoot("full-screen.png");
 
     // A window closed in full screen is skipped when the others are put back.
     GetDocDispatcher().CloseDoc(*docs[0], true);
@@ -112,7 +102,6 @@ TEST_F(ViewCommandsFullScreenTest, EnteringHidesTheBarsAndLeavingPutsEveryWindow
     ASSERT_NE(WindowOf(*docs[1]), nullptr);
     EXPECT_FALSE(WindowOf(*docs[1])->isMaximized());
     EXPECT_EQ(WindowOf(*docs[1])->geometry(), second);
-    Shoot("after-full-screen.png");
 }
 
 TEST_F(ViewCommandsFullScreenTest, KeepingTheTaskbarAndMenuFillsTheWorkAreaWithoutABorder)
