@@ -140,12 +140,10 @@ bool ContextToolbarAppeared(uint32_t oldMask, uint32_t newMask)
     return (newMask & ~oldMask & AppearingRows) != 0;
 }
 
-bool IsEmbeddedDocumentBarShown(const TViewOptions& view, size_t openDocuments, bool customizing)
+bool IsEmbeddedDocumentBarShown(const TViewOptions& view, const TDocBarShowInput& input)
 {
     // A switched-off Document Bar leaves no empty row in the band.
-    if (view.DocBar == 0 || view.DocBarAlign != 0)
-        return false;
-    return !view.Has(TViewOptions::vfDocBarHideForOneDoc) || openDocuments >= 2 || customizing;
+    return view.DocBarAlign == daEmbedded && IsDocBarShown(view, input);
 }
 
 TToolbarContext CollectToolbarContext(TDoc* doc, TCommandManager* commands)

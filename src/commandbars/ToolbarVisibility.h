@@ -1,5 +1,7 @@
 #pragma once
 
+#include "commandbars/DocBarLayout.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -54,9 +56,9 @@ uint32_t ComputeVisibleToolbars(const TToolbarVisibilityInput& input);
 // that the band scrolls to its end where such bars stand.
 bool ContextToolbarAppeared(uint32_t oldMask, uint32_t newMask);
 
-// The embedded Document Bar's row shows when the Document Bar is on and stands in the
-// band, unless it hides while only one document is open.
-bool IsEmbeddedDocumentBarShown(const TViewOptions& view, size_t openDocuments, bool customizing);
+// The embedded Document Bar's row shows when the Document Bar stands in the band and
+// shows by the bar's own rule.
+bool IsEmbeddedDocumentBarShown(const TViewOptions& view, const TDocBarShowInput& input);
 // The context of the document (nullptr outside documents), asking the command manager
 // (when there is one) for what only the commands' enabling can tell.
 TToolbarContext CollectToolbarContext(TDoc* doc, TCommandManager* commands);

@@ -202,14 +202,20 @@ void TMainForm::UpdateFrameBars()
     UpdateDocBar();
 }
 
-void TMainForm::UpdateDocBar()
+TDocBarShowInput TMainForm::DocBarShowInput() const
 {
-    const TViewOptions& view = GetOptions().View;
     TDocBarShowInput input;
     input.OpenDocuments = GetDocDispatcher().Documents.size();
     input.HasActiveDocument = GetActiveDoc() != nullptr;
     input.Customizing = IsCustomizingToolbars();
     input.FullScreen = m_fullScreen;
+    return input;
+}
+
+void TMainForm::UpdateDocBar()
+{
+    const TViewOptions& view = GetOptions().View;
+    const TDocBarShowInput input = DocBarShowInput();
     const uint8_t align = view.DocBarAlign;
     // Embedded, it needs the band's bar 29.
     const bool hostReady =
@@ -579,8 +585,7 @@ bool TMainForm::UpdateVisibleBars(const TToolbarSettings& settings)
     input.HiddenBars = settings.HiddenBars;
     if (!customizing)
         input.Context = CollectToolbarContext(GetCommandTargetDocument(), GetCommandManager());
-    input.Context.DocumentBar =
-        IsEmbeddedDocumentBarShown(view, GetDocDispatcher().Documents.size(), customizing);
+    input.Context.DocumentBar = IsEmbeddedDocumentBarShown(view, DocBarShowInput());
     const uint32_t mask = ComputeVisibleToolbars(input);
     if (mask == m_band->VisibleBars)
         return false;

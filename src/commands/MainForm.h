@@ -190,6 +190,8 @@ private:
     // The Document Bar's part of the refresh: shown or not, its place, buttons and the
     // active one.
     void UpdateDocBar();
+    // What decides whether the Document Bar shows, as the window sees it now.
+    struct TDocBarShowInput DocBarShowInput() const;
     // Puts the bar at its edge of the frame or into the band's bar 29.
     void PlaceDocBar(uint8_t align);
     // Orders the band and a separate Document Bar in the frame: the first one added

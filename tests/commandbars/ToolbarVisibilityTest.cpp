@@ -131,19 +131,25 @@ TEST(ToolbarVisibility, EmbeddedDocumentBarRow)
         size_t Documents;
         bool Customizing;
         bool Expected;
+        bool ActiveDocument { true };
     };
     const TCase cases[] = {
         { 1, 0, false, 1, false, true },  { 1, 0, true, 1, false, false },
         { 1, 0, true, 2, false, true },   { 1, 0, true, 1, true, true },
         { 1, 2, false, 3, false, false }, // a bar of its own at the bottom
         { 0, 0, false, 3, false, false }, // switched off: no empty row
+        { 1, 0, false, 0, false, false, false }, // no document: no empty row either
     };
     for (const TCase& c : cases) {
         TViewOptions view;
         view.DocBar = c.DocBar;
         view.DocBarAlign = c.Align;
         view.Flags = c.HideForOneDoc ? TViewOptions::vfDocBarHideForOneDoc : 0;
-        EXPECT_EQ(IsEmbeddedDocumentBarShown(view, c.Documents, c.Customizing), c.Expected)
+        TDocBarShowInput input;
+        input.OpenDocuments = c.Documents;
+        input.HasActiveDocument = c.ActiveDocument;
+        input.Customizing = c.Customizing;
+        EXPECT_EQ(IsEmbeddedDocumentBarShown(view, input), c.Expected)
             << int(c.DocBar) << " " << int(c.Align) << " " << c.HideForOneDoc << " " << c.Documents
             << " " << c.Customizing;
     }

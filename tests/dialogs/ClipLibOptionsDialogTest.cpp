@@ -10,6 +10,7 @@
 #include "support/IsolatedUserFolders.h"
 #include "support/LinkTestDoubles.h"
 #include "support/ScopedEnvironment.h"
+#include "support/TestPictures.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -20,7 +21,6 @@
 
 #include <QApplication>
 #include <QCheckBox>
-#include <QDir>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -30,8 +30,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-const QString ShotFolder = QStringLiteral("/tmp/shots-clipdlg");
 
 // A home folder whose path is as short as a user's, which the test's own temporary folders
 // are not; removed with everything in it at the end.
@@ -85,8 +83,7 @@ protected:
 
     static void SaveShot(TOrganizeClipLibForm& form, const QString& name)
     {
-        QDir().mkpath(ShotFolder);
-        form.grab().save(ShotFolder + "/" + name);
+        SaveTestPicture(form, "clipdlg", name);
     }
 
     IsolatedUserFolders folders;

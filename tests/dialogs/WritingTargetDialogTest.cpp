@@ -8,10 +8,10 @@
 #include "foundation/SpinButton.h"
 #include "foundation/UpDownEdit.h"
 #include "support/RecordedMessages.h"
+#include "support/TestPictures.h"
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDir>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -103,8 +103,7 @@ TEST_F(WritingTargetDialogTest, ShowsTheDocumentsTarget)
     EXPECT_EQ(form.Edt()->text(), "300");
     EXPECT_EQ(form.CmbBx()->currentIndex(), 0);
 
-    QDir().mkpath(QStringLiteral("/tmp/shots-float"));
-    EXPECT_TRUE(form.grab().save(QStringLiteral("/tmp/shots-float/writing-target.png")));
+    SaveTestPicture(form, "float", "writing-target.png");
 }
 
 TEST_F(WritingTargetDialogTest, OkStartsFromTheWholeDocumentsCountAndRemembersTheChoice)

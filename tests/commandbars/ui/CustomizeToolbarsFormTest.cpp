@@ -16,6 +16,7 @@
 #include "foundation/DlgButtons.h"
 #include "foundation/MessageDialog.h"
 #include "foundation/Options.h"
+#include "support/TestPictures.h"
 
 #include <algorithm>
 #include <string>
@@ -23,7 +24,6 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDir>
 #include <QListWidget>
 #include <QPainter>
 #include <QPushButton>
@@ -409,9 +409,8 @@ TEST_F(CustomizeToolbarsFormTest, Screenshot)
         const QPoint at = dialog.mapToGlobal(QPoint(0, 0)) - form.mapToGlobal(QPoint(0, 0));
         painter.drawPixmap(std::max(0, at.x()), std::max(0, at.y()), dialog.grab());
     }
-    QDir().mkpath(QStringLiteral("/tmp/shots-customize"));
-    EXPECT_TRUE(shot.save(QStringLiteral("/tmp/shots-customize/customize-over-main.png")));
-    EXPECT_TRUE(dialog.grab().save(QStringLiteral("/tmp/shots-customize/customize-dialog.png")));
+    SaveTestPicture(shot, "customize", "customize-over-main.png");
+    SaveTestPicture(dialog, "customize", "customize-dialog.png");
     Press(dialog, bkCancel);
 }
 

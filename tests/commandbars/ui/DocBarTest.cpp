@@ -15,6 +15,7 @@
 #include "foundation/Options.h"
 #include "io/DocumentFormat.h"
 #include "model/Doc.h"
+#include "support/TestPictures.h"
 
 #include <filesystem>
 #include <string>
@@ -159,8 +160,7 @@ protected:
 
     void SaveShot(const char* name)
     {
-        std::filesystem::create_directories("/tmp/shots-docbar");
-        form.grab().save(QString("/tmp/shots-docbar/%1.png").arg(name));
+        SaveTestPicture(form, "docbar", QString("%1.png").arg(name));
     }
 
     const TViewOptions savedView = GetOptions().View;
@@ -262,8 +262,7 @@ TEST_F(DocBarTest, TheCloseButtonShowsOnTheHoveredButtonAndClosesItsDocument)
     ASSERT_TRUE(close.isVisible());
     EXPECT_EQ(close.geometry().right(), Button(1).geometry().right() - 2);
     EXPECT_EQ(close.y(), Button(1).y() + 2);
-    std::filesystem::create_directories("/tmp/shots-docbar");
-    Bar().grab().save("/tmp/shots-docbar/hover-close.png");
+    SaveTestPicture(Bar(), "docbar", "hover-close.png");
     TDoc* alpha = GetDocDispatcher().Documents[1].get();
     QTest::mouseClick(&close, Qt::LeftButton, {}, QPoint(5, 5));
     ASSERT_EQ(files.Ran.size(), 1u);
@@ -552,7 +551,7 @@ TEST_F(DocBarTest, EmbeddedTheDocumentsThatDoNotFitGoToTheOverflowWindow)
     QEnterEvent enter(QPointF(10, 10), QPointF(10, 10), bar.mapToGlobal(QPointF(10, 10)));
     QApplication::sendEvent(&bar, &enter);
     EXPECT_TRUE(overflow.isVisible());
-    overflow.window()->grab().save("/tmp/shots-docbar/overflow.png");
+    SaveTestPicture(*overflow.window(), "docbar", "overflow.png");
     EXPECT_EQ(bar.FindButton(GetDocDispatcher().Documents[5].get()), overflow.Buttons().back());
 
     // So many that the window too overflows: "More..." opens the document list.

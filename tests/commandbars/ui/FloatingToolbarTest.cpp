@@ -15,9 +15,9 @@
 #include "foundation/Options.h"
 #include "foundation/WorkArea.h"
 #include "io/DocumentFormat.h"
+#include "support/TestPictures.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QTest>
@@ -135,8 +135,7 @@ TEST_F(FloatingToolbarTest, CommandShowsThePalettePinnedLeftOfTheBrowseButton)
     EXPECT_EQ(QApplication::focusWidget(), view);
     EXPECT_EQ(QApplication::activeWindow(), &form);
 
-    QDir().mkpath(QStringLiteral("/tmp/shots-float"));
-    EXPECT_TRUE(palette->grab().save(QStringLiteral("/tmp/shots-float/select-object.png")));
+    SaveTestPicture(*palette, "float", "select-object.png");
 }
 
 TEST_F(FloatingToolbarTest, KeepsItsPlaceWhileADocumentIsOpen)

@@ -4,12 +4,12 @@
 #include "commands/MainForm.h"
 #include "commands/MainFormFloating.h"
 #include "platform/Screen.h"
+#include "support/TestPictures.h"
 
 #include <memory>
 #include <vector>
 
 #include <QApplication>
-#include <QDir>
 #include <QPainter>
 #include <QScreen>
 #include <QTest>
@@ -109,8 +109,7 @@ TEST_F(FullListPreviewTest, ButtonFollowsTheItemsThatHaveAFullPreview)
     EXPECT_EQ(button->Button().toolTip(), "Full preview");
     const TPreviewButtonMetrics metrics = FullPreviewButtonMetrics(ScreenPixelsPerInch());
     EXPECT_EQ(button->Button().size(), QSize(metrics.ButtonSide, metrics.ButtonSide));
-    QDir().mkpath(QStringLiteral("/tmp/shots-float"));
-    EXPECT_TRUE(button->grab().save(QStringLiteral("/tmp/shots-float/full-preview-button.png")));
+    SaveTestPicture(*button, "float", "full-preview-button.png");
     // The list keeps the keyboard.
     QTest::qWait(10);
     EXPECT_EQ(QApplication::focusWidget(), list.control);
@@ -154,8 +153,7 @@ TEST_F(FullListPreviewTest, ClickOpensThePreviewOverTheItem)
     // Framed in the window-frame colour, the host's drawing inside.
     EXPECT_EQ(shot.pixelColor(0, 0), preview->palette().color(QPalette::WindowText));
     EXPECT_EQ(shot.pixelColor(shot.width() / 4, shot.height() / 4), QColor(0x3d, 0xae, 0xe9));
-    QDir().mkpath(QStringLiteral("/tmp/shots-float"));
-    EXPECT_TRUE(shot.save(QStringLiteral("/tmp/shots-float/full-preview.png")));
+    SaveTestPicture(shot, "float", "full-preview.png");
 
     // While it is open, the idle step leaves the button alone.
     Floating().UpdateListPreviewButton();

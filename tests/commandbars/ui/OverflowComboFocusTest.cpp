@@ -3,12 +3,12 @@
 #include "commandbars/CommandBarLayout.h"
 #include "commandbars/ToolbarManager.h"
 #include "commandbars/ToolbarMetrics.h"
+#include "support/TestPictures.h"
 
 #include <string>
 #include <vector>
 
 #include <QApplication>
-#include <QDir>
 #include <QLineEdit>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -17,8 +17,6 @@ namespace {
 
 constexpr int32_t cmOpen = 110;
 constexpr int32_t cmSave = 180; // goes to the overflow window too
-
-const QString ShotFolder = QStringLiteral("/tmp/shots-font");
 
 // Normal buttons with normal spacing at 96 dpi.
 const TToolbarMetrics NormalMetrics { 24, 32, 4, 11, 9 };
@@ -122,8 +120,7 @@ TEST_F(OverflowComboFocusTest, AClickedComboTakesTypingAndEnterAppliesIt)
     Type("14");
     EXPECT_EQ(size.currentText(), "14");
     // For a look at the window with the caret in the combo.
-    QDir().mkpath(ShotFolder);
-    EXPECT_TRUE(overflow->grab().save(ShotFolder + "/overflow-combo.png"));
+    SaveTestPicture(*overflow, "font", "overflow-combo.png");
 
     Press(Qt::Key_Return);
     ASSERT_EQ(Applied.size(), 1u);

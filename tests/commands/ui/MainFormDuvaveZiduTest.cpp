@@ -13,9 +13,9 @@
 #include "model/Doc.h"
 #include "support/IsolatedUserFolders.h"
 #include "support/ParagraphBuilder.h"
+#include "support/TestPictures.h"
 
 #include <algorithm>
-#include <filesystem>
 #include <stdexcept>
 #include <string>
 
@@ -128,8 +128,7 @@ TEST_F(MainFormDuvaveZiduTest, TheCommandShowsAndHidesTheSameWindowAndIsCheckedW
     docForm->View()->setFocus();
     QTest::keyClicks(docForm->View(), QStringLiteral("Collected words"));
     EXPECT_EQ(FirstParagraph(bank), "Collected words");
-    std::filesystem::create_directories("/tmp/shots-zwin");
-    EXPECT_TRUE(form.grab().save(QStringLiteral("/tmp/shots-zwin/main-window-duvave-zidu.png")));
+    SaveTestPicture(form, "zwin", "main-window-duvave-zidu.png");
 
     manager.ExecuteCommand(cmDuvaveZiduWindow);
     DeleteClosedWindows();

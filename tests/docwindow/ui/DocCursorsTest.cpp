@@ -4,8 +4,8 @@
 #include "docwindow/AutoscrollImages.h"
 #include "docwindow/CursorImages.h"
 #include "docwindow/CursorNames.h"
+#include "support/TestPictures.h"
 
-#include <filesystem>
 #include <set>
 #include <string>
 #include <vector>
@@ -17,8 +17,6 @@
 namespace {
 
 using namespace CursorNames;
-
-const char* const ShotFolder = "/tmp/shots-cursors";
 
 constexpr std::array PixelRatios { 1.0, 2.0 };
 
@@ -190,7 +188,6 @@ TEST(DocCursorsTest, DrawsTheSheet)
     constexpr int Cell = 112;
     constexpr int Columns = 8;
     const int rows = static_cast<int>((All.size() + Columns - 1) / Columns);
-    std::filesystem::create_directories(ShotFolder);
     for (const qreal ratio : PixelRatios) {
         for (const auto& [page, pageName] : { std::pair { QColor(Qt::white), "white" },
                                               std::pair { QColor(150, 150, 150), "grey" } }) {
@@ -215,11 +212,10 @@ TEST(DocCursorsTest, DrawsTheSheet)
                 painter.fillRect(QRectF(at + cursor.hotSpot(), QSizeF(1, 1)), Qt::red);
             }
             painter.end();
-            const QString file = QStringLiteral("%1/cursors-%2x-%3.png")
-                                     .arg(ShotFolder)
-                                     .arg(qRound(ratio))
-                                     .arg(QString::fromLatin1(pageName));
-            EXPECT_TRUE(sheet.save(file)) << file.toStdString();
+            SaveTestPicture(sheet, "cursors",
+                            QStringLiteral("cursors-%1x-%2.png")
+                                .arg(qRound(ratio))
+                                .arg(QString::fromLatin1(pageName)));
         }
     }
 }

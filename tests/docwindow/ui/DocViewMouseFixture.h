@@ -6,6 +6,7 @@
 #include "model/DocObject.h"
 #include "support/ParagraphBuilder.h"
 #include "support/TableBuilder.h"
+#include "support/TestPictures.h"
 
 #include <memory>
 #include <string>
@@ -16,8 +17,8 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
-// Where the mouse tests write the pictures a person looks at.
-inline const char* const MouseShotFolder = "/tmp/shots-mouse";
+// The group the mouse tests' pictures go under (see TestPictures.h).
+inline const char* const MousePictures = "mouse";
 
 // A shown document window of 700 x 500 pixels with the focus; the test builds its text
 // (Show) before it shows.

@@ -3,7 +3,6 @@
 #include "model/DocObject.h"
 #include "platform/PixelRectQt.h"
 
-#include <filesystem>
 #include <functional>
 
 #include <QCursor>
@@ -136,15 +135,15 @@ TEST_F(DocViewMouseTest, DragFeedbackIsPaintedDottedOverThePage)
               EXPECT_GT(white, 0) << "dotted, unlike the solid text caret";
           } },
     };
-    std::filesystem::create_directories(MouseShotFolder);
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.What);
         const QImage before = view->grab().toImage();
         c.Set();
         const QImage image = view->grab().toImage();
         c.Check(image);
-        image.save(QStringLiteral("%1/feedback-%2.png")
-                       .arg(MouseShotFolder, QString::fromLatin1(c.What).replace(' ', '-')));
+        SaveTestPicture(
+            image, MousePictures,
+            QStringLiteral("feedback-%1.png").arg(QString::fromLatin1(c.What).replace(' ', '-')));
         view->CancelMode();
         EXPECT_EQ(view->grab().toImage().copy(blank), before.copy(blank))
             << "gone after the cancel";
@@ -152,7 +151,7 @@ TEST_F(DocViewMouseTest, DragFeedbackIsPaintedDottedOverThePage)
 }
 
 // A column border of a real table dragged 40 pixels right, a picture's corner dragged
-// out, and selected text dragged to another line, as the pictures of the shot folder show.
+// out, and selected text dragged to another line, as the test's pictures show.
 TEST_F(DocViewMouseTest, FeedbackOfRealDragsStandsWhereTheDragGoes)
 {
     TDocObject& picture = AddPicture();
@@ -163,7 +162,6 @@ TEST_F(DocViewMouseTest, FeedbackOfRealDragsStandsWhereTheDragGoes)
     table.Row({ { "a2" }, { "b2" } }, 1440);
     table.Text("text below the table");
     Show();
-    std::filesystem::create_directories(MouseShotFolder);
 
     // The border between a1 and b1 (past the table's left edge), found as the pointer finds it.
     const QPoint row = At(1, 0);
@@ -183,7 +181,7 @@ TEST_F(DocViewMouseTest, FeedbackOfRealDragsStandsWhereTheDragGoes)
     ASSERT_EQ(guide.Kind, TTableGuideShape::TKind::VerticalLine);
     EXPECT_GT(guide.Rect.Left, grabbed.x() + 20);
     QImage image = view->grab().toImage();
-    image.save(QStringLiteral("%1/table-column-guide.png").arg(MouseShotFolder));
+    SaveTestPicture(image, MousePictures, "table-column-guide.png");
     EXPECT_TRUE(Dotted(image, { guide.Rect.Left, 300 }, { guide.Rect.Left, 400 }));
     view->CancelMode();
 
@@ -207,7 +205,7 @@ TEST_F(DocViewMouseTest, FeedbackOfRealDragsStandsWhereTheDragGoes)
     EXPECT_NEAR(frame.left(), At(0, 7).x() - 2, 1) << "the frame starts where the picture does";
     EXPECT_EQ(frame.width(), 96 + 48);
     image = view->grab().toImage();
-    image.save(QStringLiteral("%1/picture-resize-frame.png").arg(MouseShotFolder));
+    SaveTestPicture(image, MousePictures, "picture-resize-frame.png");
     EXPECT_TRUE(Dotted(image, frame.topLeft(), frame.topRight()));
     EXPECT_TRUE(Dotted(image, frame.bottomLeft(), frame.bottomRight()));
     view->CancelMode();
@@ -219,7 +217,7 @@ TEST_F(DocViewMouseTest, FeedbackOfRealDragsStandsWhereTheDragGoes)
     Core().SetFlag(dwDropCaretShown, true);
     view->HideCaret();
     image = view->grab().toImage();
-    image.save(QStringLiteral("%1/drop-caret.png").arg(MouseShotFolder));
+    SaveTestPicture(image, MousePictures, "drop-caret.png");
     const QRect caret(At(7, 5).x() - 2, At(7, 5).y() - doc.CaretHeight / 2 + 1, 2,
                       doc.CaretHeight - 2);
     int black = 0;

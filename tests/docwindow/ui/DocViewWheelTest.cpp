@@ -5,8 +5,8 @@
 #include "model/Doc.h"
 #include "model/Field.h"
 #include "support/ParagraphBuilder.h"
+#include "support/TestPictures.h"
 
-#include <filesystem>
 #include <memory>
 
 #include <QApplication>
@@ -23,8 +23,8 @@
 
 namespace {
 
-// Where the test writes the pictures a person looks at.
-const char* const ShotFolder = "/tmp/shots-wheel";
+// The group the pictures of these tests go under (see TestPictures.h).
+const char* const Pictures = "wheel";
 
 // "go here now" with a hyperlink around "here", then pages enough to scroll, in a shown
 // window of 700 x 500 pixels.
@@ -136,10 +136,9 @@ TEST_F(DocViewWheelTest, LinkToolTipShowsItsTextLiterally)
     EXPECT_EQ(shown.toPlainText().toStdString(),
               "<b>bold</b> & <img src=\"y.png\">\nUse Ctrl+Click to follow hyperlink");
 
-    std::filesystem::create_directories(ShotFolder);
     for (QWidget* widget : QApplication::topLevelWidgets()) {
         if (widget->inherits("QTipLabel") && widget->isVisible())
-            widget->grab().save(QStringLiteral("%1/link-tooltip.png").arg(ShotFolder));
+            SaveTestPicture(*widget, Pictures, "link-tooltip.png");
     }
 
     // Over plain text the hint goes.
@@ -159,11 +158,9 @@ TEST_F(DocViewWheelTest, MiddleButtonScrollsAroundItsMark)
     SendMouse(QEvent::MouseButtonPress, Qt::MiddleButton, Qt::MiddleButton, origin);
     ASSERT_TRUE(view->FormCore()->Flag(dwMiddleAutoscroll));
     const QImage marked = view->grab().toImage();
-    std::filesystem::create_directories(ShotFolder);
-    marked.save(QStringLiteral("%1/autoscroll-origin.png").arg(ShotFolder));
-    marked.copy(origin.x() - 40, origin.y() - 40, 80, 80)
-        .scaled(320, 320)
-        .save(QStringLiteral("%1/autoscroll-origin-zoomed.png").arg(ShotFolder));
+    SaveTestPicture(marked, Pictures, "autoscroll-origin.png");
+    SaveTestPicture(marked.copy(origin.x() - 40, origin.y() - 40, 80, 80).scaled(320, 320),
+                    Pictures, "autoscroll-origin-zoomed.png");
     // The mark's dot at the origin, its white circle around it, the page outside it.
     EXPECT_EQ(marked.pixel(origin), qRgb(0, 0, 0));
     EXPECT_EQ(marked.pixel(origin + QPoint(5, 0)), qRgb(255, 255, 255));
@@ -214,9 +211,7 @@ TEST(AutoscrollImagesTest, EachCursorPointsItsWay)
         }
     }
     painter.end();
-    std::filesystem::create_directories(ShotFolder);
-    strip.scaled(strip.size() * 3)
-        .save(QStringLiteral("%1/autoscroll-cursors.png").arg(ShotFolder));
+    SaveTestPicture(strip.scaled(strip.size() * 3), Pictures, "autoscroll-cursors.png");
 }
 
 } // namespace
