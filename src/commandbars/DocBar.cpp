@@ -24,6 +24,7 @@
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QDragEnterEvent>
+#include <QKeyEvent>
 #include <QMimeData>
 #include <QMimeDatabase>
 #include <QMouseEvent>
@@ -259,10 +260,7 @@ void TDocBarButton::mousePressEvent(QMouseEvent* event)
         return;
     }
     if (event->button() == Qt::RightButton && m_dragging) {
-        m_dragging = false;
-        m_pressed = false;
-        Pressed = false;
-        m_bar.EndButtonDrag(*this, event->globalPosition().toPoint(), true);
+        CancelDrag();
         return;
     }
     if (event->button() != Qt::LeftButton) {
@@ -306,6 +304,38 @@ void TDocBarButton::mouseReleaseEvent(QMouseEvent* event)
     }
     if (wasPressed && rect().contains(event->position().toPoint()))
         m_bar.ButtonClicked(*this);
+}
+
+void TDocBarButton::CancelDrag()
+{
+    if (!std::exchange(m_dragging, false))
+        return;
+    m_pressed = false;
+    Pressed = false;
+    m_bar.EndButtonDrag(*this, QCursor::pos(), true);
+}
+
+void TDocBarButton::keyPressEvent(QKeyEvent* event)
+{
+    if (m_dragging && event->key() == Qt::Key_Escape) {
+        CancelDrag();
+        return;
+    }
+    TCommandBarButton::keyPressEvent(event);
+}
+
+bool TDocBarButton::event(QEvent* event)
+{
+    switch (event->type()) {
+    case QEvent::Hide:
+    case QEvent::UngrabMouse:
+    case QEvent::WindowDeactivate:
+        CancelDrag();
+        break;
+    default:
+        break;
+    }
+    return TCommandBarButton::event(event);
 }
 
 void TDocBarButton::mouseDoubleClickEvent(QMouseEvent* event)
@@ -848,6 +878,8 @@ void TDocBar::BeginButtonDrag(TDocBarButton& button)
     button.update();
     TakeSnapshots();
     QApplication::setOverrideCursor(QCursor(Qt::ForbiddenCursor));
+    // Escape reaches the button while it drags.
+    button.grabKeyboard();
 }
 
 void TDocBar::MoveButtonDrag(TDocBarButton& button, const QPoint& globalPos)
@@ -866,6 +898,7 @@ void TDocBar::EndButtonDrag(TDocBarButton& button, const QPoint& globalPos, bool
         FindDocBarDropTarget(at.x(), at.y(), areas, IsHorizontalDocBar(Align), Metrics());
     EndDragImages();
     QApplication::restoreOverrideCursor();
+    button.releaseKeyboard();
     button.update();
     if (cancelled)
         return;

@@ -54,8 +54,15 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    bool event(QEvent* event) override;
 
 private:
+    // Ends a running drag without dropping: Escape, a lost mouse grab, or the button
+    // going away (the bar rebuilt meanwhile) must not leave the drag cursor and the bar
+    // pictures behind.
+    void CancelDrag();
+
     TDocBar& m_bar;
     QPoint m_pressPoint;
     bool m_pressed { false };

@@ -237,6 +237,26 @@ TEST_F(DocBarTest, DraggingAButtonReordersTheDispatchersList)
     EXPECT_TRUE(files.Ran.empty());
 }
 
+TEST_F(DocBarTest, ADragEndedByEscapeOrARebuildLeavesNoCursorOrPicturesBehind)
+{
+    OpenThree();
+    const std::vector<std::string> order = DispatcherNames();
+    Drag(Button(2), Button(0).geometry().center() - QPoint(10, 0), false);
+    ASSERT_TRUE(Button(2).Dragging());
+    ASSERT_NE(QApplication::overrideCursor(), nullptr);
+    QTest::keyClick(&Button(2), Qt::Key_Escape);
+    EXPECT_FALSE(Button(2).Dragging());
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    EXPECT_EQ(DispatcherNames(), order);
+
+    // The buttons are made again while one drags (a document opened meanwhile).
+    Drag(Button(1), Button(0).geometry().center() - QPoint(10, 0), false);
+    ASSERT_NE(QApplication::overrideCursor(), nullptr);
+    Bar().Rebuild();
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    EXPECT_EQ(DispatcherNames(), order);
+}
+
 TEST_F(DocBarTest, DroppedWellAwayTheDocumentIsActivatedAndClosed)
 {
     OpenThree();
