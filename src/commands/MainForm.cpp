@@ -490,6 +490,7 @@ void TMainForm::UpdateUI()
     m_mainMenu.Update();
     UpdateToolbarBand();
     UpdateFrameBars();
+    UpdateFloatingToolbars(active);
     UpdateCaption();
 }
 

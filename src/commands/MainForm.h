@@ -159,6 +159,8 @@ public:
     void RemoveListPreviewHost(const QWidget* control);
     // The idle step: the "Full preview" button over the item under the cursor.
     void UpdateListPreviewButton();
+    // The refresh's part: a shown palette's buttons follow the active document.
+    void UpdateFloatingToolbars(const TDoc* active);
 
 protected:
     // What the bars around the document area refresh (status-bar texts, Document Bar,

@@ -1,5 +1,6 @@
 #include "commands/MainFormFloating.h"
 
+#include "commandbars/CommandBar.h"
 #include "commandbars/FloatingToolbar.h"
 #include "commandbars/FloatingToolbarLayout.h"
 #include "commandbars/FullListPreview.h"
@@ -42,6 +43,13 @@ TFloatingWindows& TMainForm::FloatingWindows()
     if (!m_floatingWindows)
         m_floatingWindows = new TFloatingWindows(*this);
     return *m_floatingWindows;
+}
+
+void TMainForm::UpdateFloatingToolbars(const TDoc* active)
+{
+    TFloatingToolbar* palette = m_floatingWindows ? m_floatingWindows->BrowseToolbar() : nullptr;
+    if (active && palette && palette->isVisible())
+        palette->Bar().UpdateControls();
 }
 
 void TMainForm::AddListPreviewHost(const TListPreviewHost& host)

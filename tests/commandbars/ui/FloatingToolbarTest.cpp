@@ -178,6 +178,20 @@ TEST_F(FloatingToolbarTest, ChoosingAnObjectHidesThePaletteAndReleasesTheButton)
     EXPECT_EQ(QApplication::focusWidget(), view);
 }
 
+TEST_F(FloatingToolbarTest, TheWindowsRefreshKeepsAShownPalettesButtonsCurrent)
+{
+    TFloatingToolbar* palette = OpenPalette();
+    ASSERT_NE(palette, nullptr);
+    auto* heading = qobject_cast<TCommandBarButton*>(palette->Bar().FindControl(cmBrowseHeading));
+    ASSERT_NE(heading, nullptr);
+    constexpr uint8_t Up = 0;
+    constexpr uint8_t Down = 1;
+    ASSERT_EQ(heading->State, Up);
+    GetOptions().Internal.NavigationObjectType = static_cast<uint8_t>(cmBrowseHeading - 4230);
+    form.UpdateUI();
+    EXPECT_EQ(heading->State, Down);
+}
+
 TEST_F(FloatingToolbarTest, HidesWhenTheUserTurnsElsewhereAndPassesTheWheelOn)
 {
     TFloatingToolbar* palette = OpenPalette();
