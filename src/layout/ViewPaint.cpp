@@ -309,4 +309,8 @@ void TDoc::ReformatAll()
     Caret = caret;
     InvalidateSpotlight();
     Repaint();
+    // The caret's place on the screen moved with the text (another view mode, zoom or
+    // page layout): the window's caret follows it.
+    if (DocForm)
+        DocForm->RecreateCaret();
 }

@@ -270,6 +270,9 @@ void TDoc::ZoomTo(int32_t percent, const TZoomAnchor* anchor)
     InvalidateSpotlight();
     if (!Flag(dfNoRepaintAfterZoom))
         Repaint();
+    // The caret was hidden above; it comes back at its new place and size.
+    if (DocForm)
+        DocForm->RecreateCaret();
 }
 
 void TDoc::SetZoomMode(uint8_t mode)

@@ -211,6 +211,31 @@ TEST_F(DocViewInputTest, TheCaretRectangleIsInClientPixels)
     EXPECT_TRUE(view->testAttribute(Qt::WA_InputMethodEnabled));
 }
 
+TEST_F(DocViewInputTest, TheCaretGoesWithTheTextToAnotherZoomAndViewMode)
+{
+    // Where the window's caret belongs: the caret's place in the text as laid out now,
+    // in client pixels.
+    const auto atTheText = [this] {
+        doc.UpdateCaretCoordinates();
+        return QPoint(doc.CaretPos.X - doc.ScrollOrigin.X + doc.ViewRect.Left,
+                      doc.CaretPos.Y - doc.ScrollOrigin.Y + doc.ViewRect.Top);
+    };
+    // As in a window the user works in.
+    doc.SetFlag(dfWindowFeedback, true);
+    view->RecreateCaret();
+    const QPoint before = view->CaretRect().topLeft();
+    ASSERT_FALSE(view->CaretRect().isEmpty());
+
+    doc.ZoomTo(200, nullptr);
+    EXPECT_NE(atTheText(), before);
+    EXPECT_EQ(view->CaretRect().topLeft(), atTheText());
+
+    const QPoint zoomed = view->CaretRect().topLeft();
+    doc.SwitchViewMode(1);
+    EXPECT_NE(atTheText(), zoomed);
+    EXPECT_EQ(view->CaretRect().topLeft(), atTheText());
+}
+
 TEST_F(DocViewInputTest, TabStaysInTheDocument)
 {
     ASSERT_TRUE(view->hasFocus());
