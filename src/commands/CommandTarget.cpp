@@ -1,6 +1,9 @@
 #include "commands/CommandTarget.h"
 
 #include "documents/DocDispatcher.h"
+#include "docwindow/DocFormCore.h"
+#include "docwindow/DocFormServices.h"
+#include "model/Doc.h"
 
 #include <vector>
 
@@ -29,4 +32,11 @@ void PopCommandTargetDocument()
         return;
     g_targetOverride = g_targetStack.back();
     g_targetStack.pop_back();
+}
+
+void FocusDocumentWindow(TDoc& doc)
+{
+    if (doc.DocForm)
+        if (TDocFormCore* core = doc.DocForm->FormCore())
+            core->Host().TakeFocus();
 }

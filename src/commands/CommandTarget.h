@@ -10,6 +10,9 @@ TDoc* GetCommandTargetDocument();
 void PushCommandTargetDocument(TDoc* doc);
 void PopCommandTargetDocument();
 
+// Puts the keyboard focus back into the document's window, when it has one.
+void FocusDocumentWindow(TDoc& doc);
+
 // Pushes the document for the life of the scope, so that an exception never leaves
 // commands working on the wrong document.
 class TCommandTargetScope

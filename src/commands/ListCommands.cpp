@@ -50,24 +50,10 @@ constexpr int32_t ApplyToWholeList = 0;
 // "LstMan_ShowLists": the Lists page shows every kind.
 constexpr uint8_t ShowAllLists = 3;
 
-// The list of the current paragraph format; nullptr when the selection mixes lists or
-// has none.
-TAutoList* CurrentList(const TDoc& doc)
-{
-    const int32_t id = doc.CurrentParFormat[TParAttr::List];
-    return id == NotSet ? nullptr : doc.ListById(id);
-}
-
 // The list highlighted on the Control Board's Lists page, or nullptr.
 TAutoList* HighlightedList(const TDoc& doc)
 {
     return doc.ListById(GetPanelServices().SelectedList());
-}
-
-int32_t FirstSelectedParagraph(const TDoc& doc)
-{
-    const std::vector<TParagraphSpan> spans = SelectedParagraphSpans(doc);
-    return spans.empty() ? doc.Caret.Paragraph : spans.front().First;
 }
 
 int32_t SelectedParagraphCount(const TDoc& doc)
@@ -80,16 +66,11 @@ int32_t SelectedParagraphCount(const TDoc& doc)
 
 // The list of the nearest paragraph before the selection, in its story, that paragraphs
 // formatted like the given list may continue; nullptr when none.
-TAutoList* FindPrecedingList(TDoc& doc, const TAutoList& list)
+TAutoList* FindPrecedingList(const TDoc& doc, const TAutoList& list)
 {
-    const int32_t first = FirstSelectedParagraph(doc);
-    const int32_t storyFirst = std::max(doc.StoryFirst(doc.StoryOfParagraph(first)), 0);
-    for (int32_t p = std::min(first, doc.ParCount()) - 1; p >= storyFirst; --p) {
-        TAutoList* candidate = ListOfParagraph(doc, p);
-        if (candidate && AutoListsEqual(*candidate, list, 0) && !doc.ListUsedByStyle(*candidate))
-            return candidate;
-    }
-    return nullptr;
+    return FindListBeforeSelection(doc, [&doc, &list](const TAutoList& candidate) {
+        return AutoListsEqual(candidate, list, 0) && !doc.ListUsedByStyle(candidate);
+    });
 }
 
 void AddAndApplyList(TDoc& doc, std::unique_ptr<TAutoList> list)
@@ -400,28 +381,10 @@ void SendBulletPictureToClipboard(TCommandManager& manager, TDoc& doc)
     scratch.InitNew();
     const TDocObject* picture = scratch.CopyObject(*level->PictureBullet);
     const int32_t paragraph = scratch.StoryLast(siMainText);
-    TPar& target = *scratch.Par(paragraph);
-    InsertObjectItem(target.Stream, 0, tkPicture, picture->Id);
-    const uint8_t code = ccPicture;
-    target.Codes.Insert(&code, 0, 1);
-    target.Flags &= static_cast<uint16_t>(~TPar::pfNormalized);
+    InsertPictureAtStart(*scratch.Par(paragraph), picture->Id);
     scratch.SetSelection(paragraph, 0, paragraph, 1, TDoc::ssNoInterfaceRefresh);
     const TCommandTargetScope scratchTarget(&scratch);
     manager.ExecuteCommand(cmCopy);
-}
-
-// The nearest paragraph before the selection, in its story, of another list with the
-// same kinds of levels; nullptr when none.
-TAutoList* FindEarlierListOfSameKind(const TDoc& doc, const TAutoList& list)
-{
-    const int32_t first = FirstSelectedParagraph(doc);
-    const int32_t storyFirst = std::max(doc.StoryFirst(doc.StoryOfParagraph(first)), 0);
-    for (int32_t p = std::min(first, doc.ParCount()) - 1; p >= storyFirst; --p) {
-        TAutoList* other = ListOfParagraph(doc, p);
-        if (other && other != &list && AutoListsEqual(*other, list, leTypesOnly))
-            return other;
-    }
-    return nullptr;
 }
 
 // Start new list (9350) puts the paragraphs on a copy of their list; Resume previous
@@ -435,7 +398,8 @@ bool RestartOrResumeList(TParagraphCommandRun& run)
         return false;
     if (run.Id == cmStartNewList) {
         run.Change[TParAttr::List] = doc.ListTable.Add(CopyOf(*list));
-    } else if (const TAutoList* earlier = FindEarlierListOfSameKind(doc, *list)) {
+    } else if (const TAutoList* earlier =
+                   FindListBeforeSelection(doc, OtherListOfSameKind(*list))) {
         run.Change[TParAttr::List] = earlier->Id;
     }
     if (SelectedParagraphCount(doc) > 1)

@@ -1,6 +1,7 @@
 #include "commands/ObjectCommands.h"
 
 #include "commands/CommandManager.h"
+#include "commands/CommandTarget.h"
 #include "commands/FieldCommandGroups.h"
 #include "commands/InsertCommandSteps.h"
 #include "commands/MainFormServices.h"
@@ -256,7 +257,7 @@ void GoToHighlightedSection(TCommandManager& manager, TDoc& doc, int32_t command
             doc.SetCursorPos(section->FirstParagraph, 0, 0, TDoc::scRemoveSelection);
     }
     doc.ScrollCaretIntoView(TDoc::svCentre);
-    GetSectionsPageServices().FocusDocumentWindow(doc);
+    FocusDocumentWindow(doc);
 }
 
 void SelectSection(TCommandManager& manager, TDoc& doc)
@@ -276,7 +277,7 @@ void SelectSection(TCommandManager& manager, TDoc& doc)
     // The section stays selected, caret and anchor at its start, so that moving the
     // caret starts from there.
     MakePosition(section->FirstParagraph, 0, doc.Anchor);
-    GetSectionsPageServices().FocusDocumentWindow(doc);
+    FocusDocumentWindow(doc);
 }
 
 void MergeHighlightedSection(TCommandManager& manager, TDoc& doc, int32_t commandId)
@@ -335,7 +336,7 @@ void DeleteSection(TCommandManager& manager, TDoc& doc)
         operation.Finish();
     }
     PlayEventSound(sndDeletion);
-    GetSectionsPageServices().FocusDocumentWindow(doc);
+    FocusDocumentWindow(doc);
 }
 
 bool IsSectionsPageCommand(int32_t commandId)

@@ -8,6 +8,7 @@
 
 class TCommandManager;
 class TDoc;
+struct TTableInfo;
 
 // The families of the Objects range (15000-17999) that TTableCommands runs: each tells
 // whether it runs a command (a command whose dialog or page is absent is not run) and
@@ -34,6 +35,12 @@ struct TTouchedRows
     std::vector<std::vector<int32_t>> Cells; // per entry of Request.Contents
 };
 TTouchedRows CollectTouchedRows(TDoc& doc);
+
+// Whether a row of the table (an index into its rows) repeats as a header row.
+bool IsHeaderRow(const TTableInfo& table, int32_t row);
+// Whether the rows (indices in table order) may become header rows: one after the
+// other, starting at the table's first row or just below a header row.
+bool RowsContinueTableTop(const TTableInfo& table, const std::vector<int32_t>& rows);
 
 // Insert Table, or Convert Text to Table over a selection, through its dialog; its
 // "Edit" choice opens the default table document afterwards

@@ -1,4 +1,5 @@
 #include "commands/EnablingRules.h"
+#include "commands/ObjectCommands.h"
 #include "editing/CellMergeCheck.h"
 #include "editing/TableQueries.h"
 #include "layout/ParagraphQueries.h"
@@ -227,14 +228,10 @@ bool HeaderRowsRule(const TEnableTest& test)
     const std::vector<int32_t> rows = SelectedTableRows(doc);
     if (rows.empty())
         return test.Fail(drHeaderRowsNotAtTop);
-    const auto isHeader = [&table](int32_t row) {
-        return table->Rows[static_cast<size_t>(row)].Row->HeaderRow != 0;
-    };
+    const auto isHeader = [&table](int32_t row) { return IsHeaderRow(*table, row); };
     if (std::any_of(rows.begin(), rows.end(), isHeader))
         return true;
-    const bool atTop = rows.front() == 0 || isHeader(rows.front() - 1);
-    const bool contiguous = rows.back() - rows.front() + 1 == static_cast<int32_t>(rows.size());
-    return (atTop && contiguous) || test.Fail(drHeaderRowsNotAtTop);
+    return RowsContinueTableTop(*table, rows) || test.Fail(drHeaderRowsNotAtTop);
 }
 
 } // namespace

@@ -39,9 +39,6 @@ private:
     bool Prepare();
 };
 
-// Puts the keyboard focus back into the document's window.
-void FocusDocumentWindow(TDoc& doc);
-
 // The list commands (ListCommands.cpp): whether the identifier is one of them, whether
 // what it needs is there, and its own step (false when it ended at once).
 bool IsListCommand(int32_t id);

@@ -8,8 +8,6 @@
 #include "commands/ValueCommandActions.h"
 #include "dialogs/FormattingDialogServices.h"
 #include "dialogs/ParagraphDialogServices.h"
-#include "docwindow/DocFormCore.h"
-#include "docwindow/DocFormServices.h"
 #include "editing/OperationRequests.h"
 #include "editing/StyleListOperation.h"
 #include "editing/UndoNames.h"
@@ -192,13 +190,6 @@ bool RunStylesPageCommand(TCommandManager& manager, TDoc& doc, int32_t id)
 }
 
 } // namespace
-
-void FocusDocumentWindow(TDoc& doc)
-{
-    if (doc.DocForm)
-        if (TDocFormCore* core = doc.DocForm->FormCore())
-            core->Host().TakeFocus();
-}
 
 TParagraphCommandRun::TParagraphCommandRun(TCommandManager& manager, TDoc& doc, int32_t id)
     : Manager(manager), Doc(doc), Id(id),

@@ -17,16 +17,6 @@ constexpr int32_t BrushCommands[] = {
     9251, 9255, 9256, 9260, 9280, 9300, 9310, 9315, 9320, 9321, 9322,
 };
 
-// The list of the current paragraph format; nullptr when the selection mixes lists or
-// has none.
-TAutoList* CurrentList(const TDoc& doc)
-{
-    const int32_t id = doc.CurrentParFormat[TParAttr::List];
-    if (id == NotSet || id == 0)
-        return nullptr;
-    return doc.ListById(id);
-}
-
 bool NeedsCurrentList(const TEnableTest& test)
 {
     return CurrentList(*test.Doc) || test.Fail(drNoAutomaticList);
@@ -101,17 +91,10 @@ bool ListNumberingRule(const TEnableTest& test)
         numbered = list->LevelIsNumbered(level);
     if (!numbered)
         return false;
-    const int32_t start =
-        doc.HasSelection() ? doc.Selection->Item(0).Start.Paragraph : doc.Caret.Paragraph;
-    const int32_t first = std::max(doc.StoryFirst(doc.StoryOfParagraph(start)), 0);
-    for (int32_t p = std::min(start, doc.ParCount()) - 1; p >= first; --p) {
-        const TAutoList* other = ListOfParagraph(doc, p);
-        if (!other)
-            continue;
-        if (sameList ? other == list : other != list && AutoListsEqual(*other, *list, leTypesOnly))
-            return true;
-    }
-    return false;
+    const auto isSameList = [list](const TAutoList& other) { return &other == list; };
+    const TAutoList* found = sameList ? FindListBeforeSelection(doc, isSameList)
+                                      : FindListBeforeSelection(doc, OtherListOfSameKind(*list));
+    return found != nullptr;
 }
 
 // 9530-9532: the current level is a bullet; 9532 a picture bullet.

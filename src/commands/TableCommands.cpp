@@ -238,25 +238,14 @@ void ToggleHeaderRows(TDoc& doc)
     const std::vector<int32_t> rows = SelectedTableRows(doc);
     if (!table || rows.empty())
         return;
-    const auto isHeader = [&table](int32_t row) {
-        return table->Rows[static_cast<size_t>(row)].Row->HeaderRow != 0;
-    };
-    const bool contiguous = rows.back() - rows.front() + 1 == static_cast<int32_t>(rows.size());
-    const bool atTop = rows.front() == 0 || isHeader(rows.front() - 1);
+    const auto isHeader = [&table](int32_t row) { return IsHeaderRow(*table, row); };
     const bool makeHeaders =
-        contiguous && atTop && !std::all_of(rows.begin(), rows.end(), isHeader);
-    TRowFormatRequest request;
-    request.TableParagraph = table->Range.Start.Paragraph;
-    for (const int32_t row : rows) {
-        const TTableRow& record = *table->Rows[static_cast<size_t>(row)].Row;
-        if (!IsStoredRow(doc, record))
-            continue;
-        request.RowIds.push_back(record.Id);
-        request.Contents.push_back(record);
-        request.Contents.back().HeaderRow = makeHeaders ? 1 : 0;
-    }
-    if (!request.RowIds.empty())
-        doc.Perform(TFormatRowsRequest { .Format = request });
+        RowsContinueTableTop(*table, rows) && !std::all_of(rows.begin(), rows.end(), isHeader);
+    TTouchedRows touched = CollectTouchedRows(doc);
+    for (TTableRow& row : touched.Request.Contents)
+        row.HeaderRow = makeHeaders ? 1 : 0;
+    if (!touched.Request.RowIds.empty())
+        doc.Perform(TFormatRowsRequest { .Format = touched.Request });
 }
 
 void ToggleGridlines()
@@ -314,6 +303,19 @@ TTouchedRows CollectTouchedRows(TDoc& doc)
             cells.push_back(cell);
     }
     return touched;
+}
+
+bool IsHeaderRow(const TTableInfo& table, int32_t row)
+{
+    return table.Rows[static_cast<size_t>(row)].Row->HeaderRow != 0;
+}
+
+bool RowsContinueTableTop(const TTableInfo& table, const std::vector<int32_t>& rows)
+{
+    if (rows.empty())
+        return false;
+    const bool contiguous = rows.back() - rows.front() + 1 == static_cast<int32_t>(rows.size());
+    return contiguous && (rows.front() == 0 || IsHeaderRow(table, rows.front() - 1));
 }
 
 void ShadeTouchedCells(TDoc& doc, int32_t color)

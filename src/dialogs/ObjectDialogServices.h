@@ -146,8 +146,6 @@ public:
     // The document's remembered section: the one the Sections page shows (an index into
     // the document's sections).
     virtual void RememberSection(TDoc& /*doc*/, int32_t /*section*/) {}
-    // The document's window takes the keyboard focus.
-    virtual void FocusDocumentWindow(TDoc& /*doc*/) {}
 };
 
 inline TSectionsPageServices& GetSectionsPageServices()

@@ -156,15 +156,11 @@ void PlacePicture(TDoc& target, TDoc& paste, TDocPicture& picture)
     // The picture goes in front of the paste document's one paragraph mark, which a new
     // document's empty paragraph does not hold yet.
     TPar& par = *paste.Par(0);
-    TMemory stream;
-    AppendObjectItem(stream, tkPicture, picture.Id);
-    if (par.Length() > 0)
-        stream.Append(par.Stream.Data(), par.Stream.Size());
-    else
-        AppendObjectItem(stream, tkSpecialChar, ccParagraphMark);
-    par.Stream.Assign(stream);
-    DeriveCharCodes(par.Stream, par.Codes);
-    par.Flags |= TPar::pfHasObject;
+    if (par.Length() == 0) {
+        AppendObjectItem(par.Stream, tkSpecialChar, ccParagraphMark);
+        DeriveCharCodes(par.Stream, par.Codes);
+    }
+    InsertPictureAtStart(par, picture.Id);
 }
 
 std::unique_ptr<TDoc> NewPasteDocument(TDoc& target, TPasteLoad load)

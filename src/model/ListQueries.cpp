@@ -35,6 +35,12 @@ std::vector<TParagraphSpan> SelectedParagraphSpans(const TDoc& doc)
     return ParagraphSpansOf(doc, *doc.Selection);
 }
 
+int32_t FirstSelectedParagraph(const TDoc& doc)
+{
+    const std::vector<TParagraphSpan> spans = SelectedParagraphSpans(doc);
+    return spans.empty() ? doc.Caret.Paragraph : spans.front().First;
+}
+
 void SelectParagraphs(TDoc& doc, const std::vector<int32_t>& paragraphs, TCompoundFragment& set)
 {
     set.Clear();

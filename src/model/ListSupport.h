@@ -71,3 +71,38 @@ std::vector<TParagraphSpan> ParagraphSpansOf(const TDoc& doc, const TCompoundFra
 std::vector<TParagraphSpan> SelectedParagraphSpans(const TDoc& doc);
 // The set's paragraphs as whole-paragraph ranges.
 void SelectParagraphs(TDoc& doc, const std::vector<int32_t>& paragraphs, TCompoundFragment& set);
+
+// The list of the current paragraph format; nullptr when the selection mixes lists or
+// has none.
+inline TAutoList* CurrentList(const TDoc& doc)
+{
+    const int32_t id = doc.CurrentParFormat[TParAttr::List];
+    return id == NotSet || id == 0 ? nullptr : doc.ListById(id);
+}
+
+// The first paragraph of the selection's first span, or the caret's paragraph.
+int32_t FirstSelectedParagraph(const TDoc& doc);
+
+// The list of the nearest paragraph before the selection, in its story, that the
+// predicate accepts; nullptr when none.
+template <typename Predicate>
+TAutoList* FindListBeforeSelection(const TDoc& doc, Predicate accepts)
+{
+    const int32_t first = FirstSelectedParagraph(doc);
+    const int32_t storyFirst = std::max(doc.StoryFirst(doc.StoryOfParagraph(first)), 0);
+    for (int32_t p = std::min(first, doc.ParCount()) - 1; p >= storyFirst; --p) {
+        TAutoList* candidate = ListOfParagraph(doc, p);
+        if (candidate && accepts(*candidate))
+            return candidate;
+    }
+    return nullptr;
+}
+
+// Accepts another list with the same kinds of levels: one that a list's paragraphs may
+// resume.
+inline auto OtherListOfSameKind(const TAutoList& list)
+{
+    return [&list](const TAutoList& other) {
+        return &other != &list && AutoListsEqual(other, list, leTypesOnly);
+    };
+}

@@ -104,6 +104,15 @@ void InsertObjectItem(TMemory& stream, int32_t offset, int kind, int32_t value)
     WriteTag(p, kind, value);
 }
 
+void InsertPictureAtStart(TPar& par, int32_t pictureId)
+{
+    InsertObjectItem(par.Stream, 0, tkPicture, pictureId);
+    const uint8_t code = ccPicture;
+    par.Codes.Insert(&code, 0, 1);
+    par.Flags |= TPar::pfHasObject;
+    par.Flags &= static_cast<uint16_t>(~TPar::pfNormalized);
+}
+
 void DeriveCharCodes(const TMemory& stream, TMemory& codes)
 {
     codes.Clear();

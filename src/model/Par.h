@@ -404,6 +404,9 @@ private:
 void AppendObjectItem(TMemory& stream, int kind, int32_t value);
 // The offset must be an item boundary. Byte 2 of the new tag keeps what stood there.
 void InsertObjectItem(TMemory& stream, int32_t offset, int kind, int32_t value);
+// Puts a picture item in front of the paragraph's first character, with its code, and
+// marks the paragraph as holding an object that is not yet normalised.
+void InsertPictureAtStart(TPar& par, int32_t pictureId);
 
 // Recomputes the character codes of a whole stream.
 void DeriveCharCodes(const TMemory& stream, TMemory& codes);

@@ -5,6 +5,7 @@
 #include "commands/CommandManager.h"
 #include "commands/MainFormServices.h"
 #include "documents/DocDispatcher.h"
+#include "docwindow/DocFormCore.h"
 #include "docwindow/DocFormServices.h"
 #include "foundation/Options.h"
 #include "model/Doc.h"
@@ -13,6 +14,7 @@
 #include <deque>
 #include <functional>
 #include <memory>
+#include <string>
 
 #include <gtest/gtest.h>
 
@@ -66,6 +68,26 @@ public:
     bool Minimized { false };
     bool Maximized { false };
     bool MinimizedByMinimizeAll { false };
+};
+
+// A window with the document window's own logic (key input, for one), counting how
+// often it is given the keyboard focus.
+class WindowWithLogic : public FakeDocWindow, public TDocFormHost
+{
+public:
+    explicit WindowWithLogic(TDoc& doc) : m_core(doc, *this) {}
+
+    TDocFormCore* FormCore() override { return &m_core; }
+    int32_t HintTextWidth(const std::u16string&) const override { return 0; }
+    int32_t ScreenWidth() const override { return 0; }
+    void ShowThumbHint(const std::u16string&) override {}
+    void HideThumbHint() override {}
+    void TakeFocus() override { ++Focused; }
+
+    int32_t Focused { 0 };
+
+private:
+    TDocFormCore m_core;
 };
 
 // A manager with every range handled, the fake main window and panels, and the options,

@@ -169,6 +169,11 @@ TEST_F(FormatRules, ContinuingAndResumingNumberingNeedAListBefore)
         EXPECT_EQ(Answer(9350), c.Continue) << c.Name;
         EXPECT_EQ(Answer(9351), c.Resume) << c.Name;
     }
+    // The search starts above the first selected paragraph, whatever order the ranges
+    // were made in, as the commands do.
+    PutInList(2, current, 0);
+    Select("4:0-4:1 2:0-2:1");
+    EXPECT_EQ(Answer(9350), Code(drListBeginning));
 
     Select("", 5);
     EXPECT_EQ(Answer(9350), Code(drNoAutomaticList));

@@ -2,7 +2,6 @@
 
 #include "CommandStateFixture.h"
 #include "HotKeyTestKeys.h"
-#include "docwindow/DocFormCore.h"
 #include "foundation/HotKeyText.h"
 #include "foundation/InputState.h"
 #include "foundation/MessageDialog.h"
@@ -211,22 +210,6 @@ public:
     void Execute(TCommandManager&, int32_t commandId) override { Ran.push_back(commandId); }
 
     std::vector<int32_t> Ran;
-};
-
-// A window whose logic inserts the characters that Alt+numpad entries name.
-class WindowWithLogic : public FakeDocWindow, public TDocFormHost
-{
-public:
-    explicit WindowWithLogic(TDoc& doc) : m_core(doc, *this) {}
-
-    TDocFormCore* FormCore() override { return &m_core; }
-    int32_t HintTextWidth(const std::u16string&) const override { return 0; }
-    int32_t ScreenWidth() const override { return 0; }
-    void ShowThumbHint(const std::u16string&) override {}
-    void HideThumbHint() override {}
-
-private:
-    TDocFormCore m_core;
 };
 
 // Key input with a document in a window, the commands recorded and message texts kept.

@@ -88,7 +88,7 @@ TEST_F(ObjectCommandsTest, DeletingASectionTakesItsTextAndBreakInOneStep)
     manager.ExecuteCommand(15664);
     EXPECT_EQ(Layout(), "one§|three");
     EXPECT_EQ(Widths(), "02");
-    EXPECT_EQ(page.Focused, 1);
+    EXPECT_EQ(window.Focused, 1);
     doc.Undo(true);
     EXPECT_EQ(Layout(), "one§|two§|three");
     EXPECT_EQ(Widths(), "012");
@@ -138,7 +138,7 @@ TEST_F(ObjectCommandsTest, TheSectionsPageMovesTheCaretToAndSelectsTheHighlighte
     EXPECT_EQ(doc.Caret.Offset, 0);
     EXPECT_EQ(doc.Anchor.Paragraph, 1);
     EXPECT_EQ(doc.Anchor.Offset, 0);
-    EXPECT_EQ(page.Focused, 4);
+    EXPECT_EQ(window.Focused, 4);
 }
 
 TEST_F(ObjectCommandsTest, TheFormatBrushFormatsTheSelectionAndEndsIt)

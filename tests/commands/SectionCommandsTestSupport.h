@@ -1,5 +1,6 @@
 #pragma once
 
+#include "CommandStateFixture.h"
 #include "ObjectDialogsFake.h"
 #include "commands/CommandManager.h"
 #include "commands/TableCommands.h"
@@ -37,14 +38,12 @@ public:
     bool IsSectionsPageCurrent() const override { return PageCurrent; }
     void ShowSectionsPage() override { ++PageShown; }
     void RememberSection(TDoc& /*doc*/, int32_t section) override { Remembered = section; }
-    void FocusDocumentWindow(TDoc& /*doc*/) override { ++Focused; }
 
     int32_t Highlighted { -1 };
     bool BoardShown { true };
     bool PageCurrent { false };
     int32_t PageShown { 0 };
     int32_t Remembered { -1 };
-    int32_t Focused { 0 };
 };
 
 // Documents of several sections, run through the Objects executor of a real command
@@ -55,10 +54,12 @@ protected:
     SectionCommandsTest() : m_suppressed(SetMessagesSuppressed(true))
     {
         SetActiveDoc(&doc);
+        doc.DocForm = &window;
         manager.SetExecutor(TCommandRange::Objects, &executor);
     }
     ~SectionCommandsTest() override
     {
+        doc.DocForm = nullptr;
         SetActiveDoc(nullptr);
         SetMessagesSuppressed(m_suppressed);
     }
@@ -98,6 +99,7 @@ protected:
     TRecordingMainForm form;
     TObjectDialogsFake dialogs;
     TSectionsPageFake page;
+    WindowWithLogic window { doc };
     TTableCommands executor;
     TCommandManager manager;
 
