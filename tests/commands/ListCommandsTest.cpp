@@ -26,7 +26,7 @@ public:
         Numbers.SingleLevel = 1;
         for (TListLevel& level : Bullets.Levels) {
             level.NumberingType = FirstBulletType;
-            level.LevelText = u"\u2022";
+            level.LevelText.assign(1, u'\u2022');
         }
         for (TListLevel& level : Numbers.Levels)
             level.LevelText = std::u16string { 0, u'.' };
