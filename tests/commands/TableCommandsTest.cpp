@@ -450,7 +450,7 @@ TEST_F(InsertTableTest, ConvertsTheSelectedTextWithTheChosenSeparator)
 {
     dialogs.InsertTableAnswer = [](TInsertTableChoice& choice) {
         choice.Separator = csOther;
-        choice.Other = u" ";
+        choice.Other.assign(1, u' ');
         choice.Columns = 2;
     };
     Select(1, 0, 1, 7);
