@@ -14,6 +14,7 @@
 #include "foundation/UiScale.h"
 #include "model/Doc.h"
 #include "platform/ColorRef.h"
+#include "platform/PixelRectQt.h"
 #include "services/SoundManager.h"
 
 #include <algorithm>
@@ -53,19 +54,13 @@ constexpr int32_t ScrollForward = 1;
 const char* const MoreCaption = "More...";
 const char* const CloseHint = "Close";
 
+// The embedded bar stands this far inside the band's bar, and the overflow bar inside its
+// window.
+constexpr int32_t HostInset = 3;
+
 QColor Color(uint32_t colorRef)
 {
     return ColorRefToQColor(colorRef);
-}
-
-QRect ToQRect(const TPixelRect& rect)
-{
-    return QRect(rect.Left, rect.Top, rect.Width(), rect.Height());
-}
-
-TPixelRect ToPixelRect(const QRect& rect)
-{
-    return { rect.left(), rect.top(), rect.left() + rect.width(), rect.top() + rect.height() };
 }
 
 std::string LowerExtension(const std::string& path)
@@ -105,21 +100,12 @@ QIcon DrawnDocumentIcon(int32_t size)
     return QIcon(pixmap);
 }
 
+// The document when it is still open, else nullptr.
 TDoc* OpenDocument(const TDoc* doc)
 {
-    for (const auto& open : GetDocDispatcher().Documents)
-        if (open.get() == doc)
-            return open.get();
-    return nullptr;
-}
-
-int32_t DispatcherIndex(const TDoc* doc)
-{
-    const auto& documents = GetDocDispatcher().Documents;
-    for (size_t i = 0; i < documents.size(); ++i)
-        if (documents[i].get() == doc)
-            return static_cast<int32_t>(i);
-    return -1;
+    const TDocDispatcher& dispatcher = GetDocDispatcher();
+    const int32_t index = dispatcher.IndexOf(doc);
+    return index < 0 ? nullptr : dispatcher.Documents[static_cast<size_t>(index)].get();
 }
 
 // The hint shows the path as it is: a name that looks like markup is escaped and kept
@@ -454,10 +440,8 @@ void TDocBar::DeleteButton(int32_t index)
     if (index < 0 || static_cast<size_t>(index) >= m_buttons.size())
         return;
     TDocBarButton* button = m_buttons[static_cast<size_t>(index)];
-    if (m_hovered == button) {
-        m_hovered = nullptr;
-        m_closeButton->hide();
-    }
+    if (m_hovered == button)
+        ForgetHover();
     m_buttons.erase(m_buttons.begin() + index);
     // Its own events may still be on the way (a close from its drag).
     button->hide();
@@ -478,10 +462,15 @@ TDocBarButton* TDocBar::AddButton(const std::string& name, const std::string& hi
     return button;
 }
 
+void TDocBar::ForgetHover()
+{
+    m_hovered = nullptr;
+    m_closeButton->hide();
+}
+
 void TDocBar::ClearButtons()
 {
-    m_closeButton->hide();
-    m_hovered = nullptr;
+    ForgetHover();
     while (!m_buttons.empty())
         DeleteButton(static_cast<int32_t>(m_buttons.size()) - 1);
     if (m_more) {
@@ -534,9 +523,8 @@ void TDocBar::RebuildEmbedded(size_t documents)
 {
     if (!Host)
         return;
-    const int32_t frame = 3;
-    setGeometry(frame, frame, std::max(0, Host->width() - 2 * frame),
-                std::max(0, Host->height() - 2 * frame));
+    setGeometry(HostInset, HostInset, std::max(0, Host->width() - 2 * HostInset),
+                std::max(0, Host->height() - 2 * HostInset));
     TEmbeddedDocBarInput input;
     input.Count = static_cast<int32_t>(documents);
     input.BarWidth = width();
@@ -589,7 +577,7 @@ TDocBar& TDocBar::EnsureOverflowBar()
     m_linked = new TDocBar(overflowWindow, true);
     m_linked->m_linked = this;
     m_linked->OnContextMenu = OnContextMenu;
-    m_linked->move(3, 3);
+    m_linked->move(HostInset, HostInset);
     overflowWindow->installEventFilter(this);
     return *m_linked;
 }
@@ -622,8 +610,8 @@ void TDocBar::PlaceOverflowWindow()
 {
     if (!m_linked || !m_overflowWindow || !Host)
         return;
-    const int32_t frame = 3;
-    m_overflowWindow->resize(m_linked->width() + 2 * frame, m_linked->height() + 2 * frame - 1);
+    m_overflowWindow->resize(m_linked->width() + 2 * HostInset,
+                             m_linked->height() + 2 * HostInset - 1);
     // Below the band's bar, or beside it when the band stands at the left or right.
     const QPoint at = BandVertical ? Host->mapToGlobal(QPoint(Host->width(), 0))
                                    : Host->mapToGlobal(QPoint(0, Host->height()));
@@ -693,16 +681,22 @@ void TDocBar::ApplyLayout()
         button.show();
         button.update();
     }
-    if (m_hovered && m_hovered->isHidden()) {
-        m_hovered = nullptr;
-        m_closeButton->hide();
-    }
+    if (m_hovered && m_hovered->isHidden())
+        ForgetHover();
 }
 
 void TDocBar::SetActiveDocument(const TDoc* doc, bool scrollToActive)
 {
-    m_activeIndex = IndexOfDocument(doc);
-    Relayout(scrollToActive);
+    const int32_t index = IndexOfDocument(doc);
+    if (index == m_activeIndex && !scrollToActive) {
+        // Every refresh comes here: with the same active button and no scroll asked for,
+        // the buttons only repaint (a document's modified mark shows at paint time).
+        for (TDocBarButton* button : m_buttons)
+            button->update();
+    } else {
+        m_activeIndex = index;
+        Relayout(scrollToActive);
+    }
     if (!m_isOverflow && m_linked)
         m_linked->SetActiveDocument(doc, scrollToActive);
 }
@@ -719,8 +713,7 @@ void TDocBar::CheckHover()
     if (m_hovered && !m_hovered->rect().contains(m_hovered->mapFromGlobal(QCursor::pos()))) {
         m_hovered->MouseInside = false;
         m_hovered->update();
-        m_hovered = nullptr;
-        m_closeButton->hide();
+        ForgetHover();
     }
     if (m_isOverflow || !m_linked)
         return;
@@ -797,13 +790,13 @@ std::vector<TDocBarDragArea> TDocBar::DragAreas() const
             continue;
         // Everything in this bar's coordinates, also the overflow bar's window.
         TDocBarDragArea area;
-        area.Rect = ToPixelRect(QRect(mapFromGlobal(bar->mapToGlobal(QPoint(0, 0))), bar->size()));
+        area.Rect = FromQRect(QRect(mapFromGlobal(bar->mapToGlobal(QPoint(0, 0))), bar->size()));
         for (const TDocBarButton* button : bar->m_buttons) {
             if (button->isHidden())
                 continue;
             const QPoint topLeft = mapFromGlobal(button->mapToGlobal(QPoint(0, 0)));
-            area.Buttons.push_back(
-                { DispatcherIndex(button->Document), ToPixelRect(QRect(topLeft, button->size())) });
+            area.Buttons.push_back({ GetDocDispatcher().IndexOf(button->Document),
+                                     FromQRect(QRect(topLeft, button->size())) });
         }
         areas.push_back(std::move(area));
     }
@@ -826,7 +819,7 @@ void TDocBar::TakeSnapshots()
 
 void TDocBar::ShowDragImages(const TDocBarDropTarget& target, const TDocBarButton& source)
 {
-    const bool move = IsDocBarMove(target, DispatcherIndex(source.Document),
+    const bool move = IsDocBarMove(target, GetDocDispatcher().IndexOf(source.Document),
                                    GetOptions().View.Has(TViewOptions::vfDocBarSorted));
     TDocBar* bars[2] { this, m_linked.data() };
     int32_t areaIndex = 0;
@@ -910,7 +903,7 @@ void TDocBar::EndButtonDrag(TDocBarButton& button, const QPoint& globalPos, bool
         ExecuteCommand(cmCloseActiveDocument);
         return;
     }
-    const int32_t source = DispatcherIndex(doc);
+    const int32_t source = GetDocDispatcher().IndexOf(doc);
     if (!IsDocBarMove(target, source, GetOptions().View.Has(TViewOptions::vfDocBarSorted)))
         return;
     const int32_t destination = DocBarMoveDestination(source, target.InsertIndex);

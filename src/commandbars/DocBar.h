@@ -161,6 +161,8 @@ protected:
 
 private:
     void ClearButtons();
+    // No button is hovered any more: the close button goes.
+    void ForgetHover();
     void FillButtons(size_t first, size_t count);
     void RebuildEmbedded(size_t documents);
     TDocBar& EnsureOverflowBar();

@@ -1,9 +1,11 @@
 #include "commandbars/FullListPreview.h"
 
 #include "commandbars/CommandBarButton.h"
+#include "commandbars/FullListPreviewLayout.h"
 #include "commandbars/ToolbarImageStrip.h"
 #include "commandbars/ToolbarImages.h"
 #include "foundation/WorkArea.h"
+#include "platform/PixelRectQt.h"
 #include "platform/Screen.h"
 
 #include <algorithm>
@@ -17,8 +19,6 @@ namespace {
 
 // The eye of the toolbar image strip's glyphs.
 constexpr int32_t FullPreviewGlyph = 24;
-// Around the button, and around the preview's item.
-constexpr int32_t FrameWidth = 1;
 
 QPointer<TFullListPreviewForm> OpenPreview; // forgets a preview that is freed
 
@@ -40,7 +40,7 @@ TPixelRect WorkAreaAt(const QPoint& point)
 {
     const QScreen* screen = QGuiApplication::screenAt(point);
     const QRect area = screen ? screen->availableGeometry() : GetWorkArea();
-    return { area.left(), area.top(), area.left() + area.width(), area.top() + area.height() };
+    return FromQRect(area);
 }
 
 // Shown over the host's window, which may be a modal dialog: owned by that window, a
@@ -78,9 +78,10 @@ TFullListPreviewButtonForm::TFullListPreviewButtonForm(QWidget* owner)
                           GlyphImage(FullPreviewGlyph, painter.device()->devicePixelRatioF()));
     };
     m_button->setToolTip(QStringLiteral("Full preview"));
-    m_button->setGeometry(FrameWidth, FrameWidth, metrics.ButtonSide, metrics.ButtonSide);
+    m_button->setGeometry(FullListPreviewFrame, FullListPreviewFrame, metrics.ButtonSide,
+                          metrics.ButtonSide);
     m_button->OnClick = [this](TCommandBarButton&) { OpenFullPreview(); };
-    const int32_t side = metrics.ButtonSide + 2 * FrameWidth;
+    const int32_t side = metrics.ButtonSide + 2 * FullListPreviewFrame;
     setFixedSize(side, side);
 }
 
@@ -100,10 +101,10 @@ void TFullListPreviewButtonForm::OpenFullPreview()
     if (TFullListPreviewForm* open = FullListPreviewForm())
         open->close();
     const QPoint itemPoint = control->mapToGlobal(QPoint(m_item.ItemPoint.X, m_item.ItemPoint.Y));
-    const TPixelRect wanted = FullPreviewRect({ itemPoint.x(), itemPoint.y() }, m_item);
+    const TPixelRect wanted = FullPreviewRect(FromQPoint(itemPoint), m_item);
     const TPixelRect placed = KeepInsideWorkArea(wanted, WorkAreaAt(itemPoint));
     auto* preview = new TFullListPreviewForm(m_host, m_item, control->window());
-    preview->setGeometry(placed.Left, placed.Top, placed.Width(), placed.Height());
+    preview->setGeometry(ToQRect(placed));
     preview->show();
 }
 

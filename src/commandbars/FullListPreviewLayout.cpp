@@ -10,8 +10,6 @@ constexpr int32_t DesignPixelsPerInch = 96;
 constexpr int32_t GlyphWidth = 20;
 constexpr int32_t GlyphHeight = 19;
 constexpr int32_t ButtonSide = 26;
-// The preview's frame around the item.
-constexpr int32_t Frame = 1;
 
 int32_t Scaled(int32_t size, int32_t pixelsPerInch)
 {
@@ -42,9 +40,10 @@ TPreviewButtonMetrics FullPreviewButtonMetrics(int32_t pixelsPerInch)
 
 TPixelRect FullPreviewRect(const TPixelPoint& itemScreenPoint, const TListPreviewItem& item)
 {
-    const int32_t left = itemScreenPoint.X - Frame;
-    const int32_t top = itemScreenPoint.Y - item.PlacementOffset - Frame;
-    return { left, top, left + item.ItemWidth + 2 * Frame, top + item.ItemHeight + 2 * Frame };
+    const int32_t left = itemScreenPoint.X - FullListPreviewFrame;
+    const int32_t top = itemScreenPoint.Y - item.PlacementOffset - FullListPreviewFrame;
+    return { left, top, left + item.ItemWidth + 2 * FullListPreviewFrame,
+             top + item.ItemHeight + 2 * FullListPreviewFrame };
 }
 
 TPixelRect KeepInsideWorkArea(const TPixelRect& rect, const TPixelRect& workArea)

@@ -39,6 +39,9 @@ struct TPreviewButtonMetrics
 // side is even or odd like the glyph's width, so that the glyph sits exactly centred.
 TPreviewButtonMetrics FullPreviewButtonMetrics(int32_t pixelsPerInch);
 
+// The frame drawn around the button and around the preview.
+inline constexpr int32_t FullListPreviewFrame = 1;
+
 // The full preview's window at the item (screen pixels): one pixel of frame around it.
 TPixelRect FullPreviewRect(const TPixelPoint& itemScreenPoint, const TListPreviewItem& item);
 

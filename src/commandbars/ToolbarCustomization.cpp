@@ -11,7 +11,6 @@ bool TToolbarCustomization::IsSelected(const TCommandBar& bar) const
 
 void TToolbarCustomization::MarkChanged()
 {
-    Changed = true;
     if (OnChanged)
         OnChanged();
 }

@@ -19,9 +19,7 @@ struct TToolbarCustomization
     // The Tag of a band bar clicked meanwhile, which the dialog selects when it is next
     // idle; -1 for none.
     int32_t PendingBar { -1 };
-    // Set when a drag changed the settings; the dialog then rebuilds the bars.
-    bool Changed { false };
-    // Runs when a drag changed the settings.
+    // Runs when a drag changed the settings; the dialog then rebuilds the bars.
     std::function<void()> OnChanged;
     std::function<void(TCommandBar& bar, int32_t rows)> SetBarRows;
     std::function<void(TCommandBar& bar)> ResetBarRows;
@@ -30,7 +28,7 @@ struct TToolbarCustomization
     bool IsSelected(const TCommandBar& bar) const;
     // Whether the bar is the dialog's own list of commands.
     bool IsPalette(const TCommandBar& bar) const { return Palette == &bar; }
-    // Sets Changed and tells the dialog.
+    // Tells the dialog that a drag changed the settings.
     void MarkChanged();
     // A click on a bar that takes part in customization: its Tag becomes the pending bar
     // (an overflow bar carries its owner's Tag). Nothing outside customization or for the

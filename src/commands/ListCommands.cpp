@@ -2,6 +2,7 @@
 #include "commands/CommandTarget.h"
 #include "commands/MainFormServices.h"
 #include "commands/ParagraphCommandRun.h"
+#include "commands/ValueCommandActions.h"
 #include "dialogs/ParagraphDialogServices.h"
 #include "editing/OperationRequests.h"
 #include "foundation/MessageDialog.h"
@@ -37,7 +38,6 @@ constexpr int32_t cmListFormat = 9315;
 constexpr int32_t cmBullets = 9320;
 constexpr int32_t cmStartNewList = 9350;
 constexpr int32_t BulletsSound = 4100;
-constexpr int32_t cmCopy = 3340;
 
 // Flags of the list format dialog (TListFormatRequest): the List dialog shows the gallery
 // part and the "Apply changes to:" choice; the Lists page's dialogs show the gallery part,
@@ -384,7 +384,7 @@ void SendBulletPictureToClipboard(TCommandManager& manager, TDoc& doc)
     InsertPictureAtStart(*scratch.Par(paragraph), picture->Id);
     scratch.SetSelection(paragraph, 0, paragraph, 1, TDoc::ssNoInterfaceRefresh);
     const TCommandTargetScope scratchTarget(&scratch);
-    manager.ExecuteCommand(cmCopy);
+    manager.ExecuteCommand(cmEditCopy);
 }
 
 // Start new list (9350) puts the paragraphs on a copy of their list; Resume previous
@@ -467,8 +467,7 @@ void SelectListParagraphs(TDoc& doc, bool byLevel)
     doc.Selection->Block = false;
     doc.UpdateCurrentFormat();
     doc.Repaint();
-    if (TMainFormServices* mainForm = GetMainForm())
-        mainForm->RequestUpdate();
+    RequestMainFormUpdate();
 }
 
 // The list format dialog on a list of the Lists page's kind, new for the selection.

@@ -78,11 +78,6 @@ TFrameAlign DocBarFrameAlignment(uint8_t docBarAlign)
     }
 }
 
-bool IsSideDocBar(uint8_t align)
-{
-    return align == daLeft || align == daRight;
-}
-
 TFrameAlign BandAlignment(uint8_t toolbarAlign)
 {
     switch (toolbarAlign) {
@@ -228,7 +223,7 @@ void TMainForm::UpdateDocBar()
     const uint8_t previous = m_docBarAlign;
     const bool moved = align != previous;
     PlaceDocBar(align);
-    if (moved && IsSideDocBar(align) && !IsSideDocBar(previous))
+    if (moved && !IsHorizontalDocBar(align) && IsHorizontalDocBar(previous))
         m_docBar->setFixedWidth(
             ClampDocBarWidth(GetOptions().View.DocBarWidth,
                              screen() ? screen()->geometry().width() : width(), TDocBar::Metrics()));
@@ -270,7 +265,7 @@ void TMainForm::PlaceDocBar(uint8_t align)
     }
     bar.Align = align;
     bar.Host = nullptr;
-    if (IsSideDocBar(align)) {
+    if (!IsHorizontalDocBar(align)) {
         bar.setFixedWidth(bar.width());
     } else {
         bar.setMinimumWidth(TDocBar::Metrics().MinimumBarWidth);

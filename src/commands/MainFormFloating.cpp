@@ -9,6 +9,7 @@
 #include "docwindow/DocForm.h"
 #include "docwindow/DocView.h"
 #include "foundation/WorkArea.h"
+#include "platform/PixelRectQt.h"
 
 #include <algorithm>
 #include <optional>
@@ -102,16 +103,13 @@ void TFloatingWindows::ShowBrowseToolbar()
         return;
     if (!m_browseToolbar)
         CreateBrowseToolbar();
-    const QPoint buttonTopLeft = button->mapToGlobal(QPoint(0, 0));
-    const TPixelRect buttonRect { buttonTopLeft.x(), buttonTopLeft.y(),
-                                  buttonTopLeft.x() + button->width(),
-                                  buttonTopLeft.y() + button->height() };
-    const QRect workArea = GetWorkArea();
+    const TPixelRect buttonRect =
+        FromQRect(QRect(button->mapToGlobal(QPoint(0, 0)), button->size()));
+    const TPixelRect workArea = FromQRect(GetWorkArea());
     ReleaseBrowseButton();
     m_heldButton = button;
     button->setDown(true);
-    m_browseToolbar->ShowPinned(buttonRect, workArea.top() + workArea.height(),
-                                GetThemedPaddedBorder());
+    m_browseToolbar->ShowPinned(buttonRect, workArea.Bottom, GetThemedPaddedBorder());
 }
 
 void TFloatingWindows::HideBrowseToolbar()
@@ -158,6 +156,13 @@ void TFloatingWindows::UpdateListPreviewButton()
 {
     if (QWidget::mouseGrabber() || FullListPreviewForm())
         return;
+    // Most of the time no list offers previews: the cursor is not even asked for then.
+    PruneHosts();
+    if (m_hosts.empty()) {
+        if (m_previewButton && m_previewButton->isVisible())
+            m_previewButton->hide();
+        return;
+    }
     const QPoint cursor = QCursor::pos();
     PlaceListPreviewButton(cursor, QApplication::widgetAt(cursor));
 }

@@ -2,10 +2,12 @@
 #include "commands/CommandManager.h"
 #include "commands/CommandTarget.h"
 #include "commands/MainForm.h"
+#include "commands/MainFormServices.h"
 #include "documents/DocDispatcher.h"
 #include "docwindow/DocForm.h"
 #include "docwindow/DocFormServices.h"
 #include "foundation/Options.h"
+#include "foundation/OptionsHolder.h"
 #include "foundation/ScopeGuard.h"
 #include "model/Doc.h"
 #include "services/SoundManager.h"
@@ -22,7 +24,6 @@
 namespace {
 
 constexpr int32_t FullScreenSound = 3020;
-constexpr int32_t cmNormalMouseTool = 700;
 // "FS_GUI" bits read here; the frame's refresh reads the others.
 constexpr uint8_t KeepMenuBar = 0x01;
 // The taskbar stays visible: the window fills the work area instead of the screen.
@@ -30,9 +31,7 @@ constexpr uint8_t KeepTaskbar = 0x80;
 
 bool IsOpen(const TDoc* doc)
 {
-    const auto& documents = GetDocDispatcher().Documents;
-    return doc && std::any_of(documents.begin(), documents.end(),
-                              [doc](const auto& open) { return open.get() == doc; });
+    return doc && GetDocDispatcher().IndexOf(doc) >= 0;
 }
 
 // The document of a sub-window, or nullptr for a window that shows none.
@@ -81,7 +80,7 @@ void TMainForm::ToggleFullScreen()
     if (m_fullScreen && (view.FullScreenInterface & TViewOptions::fgControlBoard) == 0 &&
         m_mouseTool == mtFormatPicker) {
         if (TCommandManager* commands = GetCommandManager())
-            commands->ExecuteCommand(cmNormalMouseTool);
+            commands->ExecuteCommand(cmFirstMouseMode + mtNormal);
     }
     m_barsBuilt = false;
     RequestDocBarRebuild(false);

@@ -22,9 +22,7 @@ const TSection& NumberingSection(TDoc& doc)
     doc.UpdateSectionBounds();
     if (doc.EditedHeaderFooter && doc.EditedPage >= 0)
         return *doc.SectionOfPage(doc.EditedPage);
-    const int32_t paragraph =
-        doc.HasSelection() ? doc.Selection->Item(0).Start.Paragraph : doc.Caret.Paragraph;
-    return *doc.SectionOfParagraph(paragraph);
+    return *doc.SectionOfParagraph(doc.GetSelectionStartPar());
 }
 
 void EditPageNumbering(TDoc& doc)

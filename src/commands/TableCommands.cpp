@@ -7,6 +7,7 @@
 #include "dialogs/ObjectDialogServices.h"
 #include "documents/DocDispatcher.h"
 #include "editing/OperationRequests.h"
+#include "editing/TableCellEdits.h"
 #include "editing/TableQueries.h"
 #include "foundation/MessageDialog.h"
 #include "foundation/Options.h"
@@ -126,11 +127,6 @@ void TableToText(TDoc& doc)
         return;
     separator = SeparatorOption(choice.Separator, choice.Other, SeparateByTabs);
     doc.Perform(TTableToTextRequest {});
-}
-
-bool IsStoredRow(const TDoc& doc, const TTableRow& row)
-{
-    return row.Id != 0 && doc.TableRowById(row.Id) == &row;
 }
 
 void EditTableProperties(TDoc& doc)

@@ -5,6 +5,7 @@
 #include "commands/ViewServices.h"
 #include "documents/DocDispatcher.h"
 #include "foundation/Options.h"
+#include "foundation/OptionsHolder.h"
 #include "model/Doc.h"
 
 namespace {
@@ -23,7 +24,6 @@ enum : int32_t
     cmLastMapLevels = 6528,
     cmFirstMapFontSize = 6560,
     cmLastMapFontSize = 6564,
-    cmNormalMouseTool = 700,
 };
 
 // "ControlBoardAlign" values.
@@ -91,7 +91,7 @@ void ToggleControlBoard(TCommandManager& manager)
         active->ActivateWindow();
     // The Format Picker picks from the board's palette: it goes with it.
     if (CurrentMouseTool() == mtFormatPicker)
-        manager.ExecuteCommand(cmNormalMouseTool);
+        manager.ExecuteCommand(cmFirstMouseMode + mtNormal);
 }
 
 } // namespace

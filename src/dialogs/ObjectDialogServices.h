@@ -91,23 +91,19 @@ public:
     // commands keep working.
 
     // Insert Cells: down (true) or right; true on OK.
-    virtual bool HasInsertCellsDialog() const { return false; }
     virtual bool AskInsertCells(bool& /*down*/) { return true; }
 
     // Delete Cells: left (true) or up; true on OK.
-    virtual bool HasDeleteCellsDialog() const { return false; }
     virtual bool AskDeleteCells(bool& /*left*/) { return true; }
 
     // Split Cells: the column and row counts, each limited to the given maximum; true on
     // OK.
-    virtual bool HasSplitCellsDialog() const { return false; }
     virtual bool AskSplitCells(int32_t& /*columns*/, int32_t& /*rows*/, int32_t /*maximum*/)
     {
         return true;
     }
 
     // Convert Table to Text; true on OK.
-    virtual bool HasTableToTextDialog() const { return false; }
     virtual bool AskTableToText(TTableToTextChoice& /*choice*/) { return true; }
 
     // Table Properties on copies of the current table's rows (the request's contents,

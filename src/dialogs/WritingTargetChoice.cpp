@@ -1,8 +1,8 @@
 #include "dialogs/WritingTargetChoice.h"
 
+#include "editing/DocStatistics.h"
 #include "foundation/Options.h"
 #include "model/Doc.h"
-#include "model/Par.h"
 #include "model/TextCounts.h"
 
 #include <algorithm>
@@ -27,13 +27,9 @@ TWritingTargetChoice InitialWritingTargetChoice(const TDoc* doc, const TInternal
 
 int32_t WholeDocumentCount(TDoc& doc, uint8_t kind)
 {
-    // The same per-paragraph counts the idle counting adds up for the progress, so that
-    // a target starts at exactly 0.
-    TTextCounts whole;
-    const int32_t last = std::min(doc.StoryLast(siEndnotes), doc.ParCount() - 1);
-    for (int32_t p = 0; p <= last; ++p)
-        whole += doc.CountParagraphText(p, 0, doc.Par(p)->Length());
-    return TWritingTarget::CountOfKind(whole, kind);
+    // The same counts the idle counting takes for the progress, so that a target starts
+    // at exactly 0.
+    return TWritingTarget::CountOfKind(CountWholeText(doc), kind);
 }
 
 void ApplyWritingTargetChoice(TDoc& doc, const TWritingTargetChoice& choice,

@@ -54,10 +54,11 @@ TTargetForm::TTargetForm(TDoc* doc, QWidget* owner) : TStdDlgForm(owner), m_doc(
     m_cmbBx = new QComboBox(this);
     for (const char* text : KindTexts)
         m_cmbBx->addItem(QString::fromLatin1(text));
-    m_noteLbl = new QLabel(QStringLiteral("Progress towards the target will be indicated through "
-                                          "the corresponding section of the status bar."),
-                           this);
-    m_noteLbl->setWordWrap(true);
+    auto* noteLbl =
+        new QLabel(QStringLiteral("Progress towards the target will be indicated through "
+                                  "the corresponding section of the status bar."),
+                   this);
+    noteLbl->setWordWrap(true);
 
     auto* grid = new QGridLayout(this);
     const TDlgButtons& row = DlgButtons();
@@ -72,7 +73,7 @@ TTargetForm::TTargetForm(TDoc* doc, QWidget* owner) : TStdDlgForm(owner), m_doc(
     amount->addWidget(m_cmbBx);
     amount->addStretch();
     grid->addLayout(amount, 1, 0);
-    grid->addWidget(m_noteLbl, 2, 0);
+    grid->addWidget(noteLbl, 2, 0);
     grid->setRowStretch(3, 1);
 
     const TWritingTargetChoice choice = InitialWritingTargetChoice(doc, GetOptions().Internal);

@@ -4,7 +4,6 @@
 
 class QCheckBox;
 class QComboBox;
-class QLabel;
 class TDoc;
 class TUpDownEdit;
 
@@ -34,7 +33,6 @@ private:
     QCheckBox* m_chkBx { nullptr };
     TUpDownEdit* m_edt { nullptr };
     QComboBox* m_cmbBx { nullptr };
-    QLabel* m_noteLbl { nullptr };
 };
 
 // Runs the dialog for the active document; nothing without one.

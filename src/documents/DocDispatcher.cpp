@@ -214,6 +214,13 @@ uint8_t PictureTypeOfFile(const std::string& fileName)
     return 255;
 }
 
+int32_t TDocDispatcher::IndexOf(const TDoc* doc) const
+{
+    const auto found = std::find_if(Documents.begin(), Documents.end(),
+                                    [doc](const auto& open) { return open.get() == doc; });
+    return found == Documents.end() ? -1 : static_cast<int32_t>(found - Documents.begin());
+}
+
 TDoc* TDocDispatcher::FindDoc(const std::string& fileName, bool expand) const
 {
     std::string path = fileName;

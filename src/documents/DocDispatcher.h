@@ -51,6 +51,9 @@ public:
     // expand the name is first made absolute.
     TDoc* FindDoc(const std::string& fileName, bool expand = false) const;
     bool IsDocOpen(const std::string& fileName) const { return FindDoc(fileName, true); }
+    // The document's place in Documents; -1 when it is not open (it may have closed since
+    // a caller kept its address).
+    int32_t IndexOf(const TDoc* doc) const;
     // Whether the file lies in the templates folder (or below it).
     bool IsInTemplatesFolder(const std::string& fileName) const;
     // Whether another document may open; at the limit the user is told and it may not.

@@ -1,6 +1,10 @@
 #pragma once
 
+#include "model/TextCounts.h"
+
 #include <cstdint>
+
+class TDoc;
 
 // The counts of the document statistics, in the order the statistics report lists them.
 struct TDocStatistics
@@ -34,3 +38,8 @@ enum class TStatisticsProgress : uint8_t
     Hidden,
     Shown,
 };
+
+// The counts of the main text, headers, footers and notes, added up from each paragraph's
+// cached counts: what the idle counting and the writing target's progress take as the
+// whole document.
+TTextCounts CountWholeText(TDoc& doc);

@@ -266,6 +266,15 @@ void TDoc::RestartCountWhenChanged()
         CountCursor = NewCountPass;
 }
 
+TTextCounts CountWholeText(TDoc& doc)
+{
+    TTextCounts whole;
+    const int32_t last = std::min(doc.StoryLast(siEndnotes), doc.ParCount() - 1);
+    for (int32_t p = 0; p <= last; ++p)
+        whole += doc.CountParagraphText(p, 0, doc.Par(p)->Length());
+    return whole;
+}
+
 bool TDoc::CountSlice(int64_t budgetMs)
 {
     const int64_t start = TickCount();
@@ -282,9 +291,7 @@ bool TDoc::CountSlice(int64_t budgetMs)
         CountParagraphText(CountCursor, 0, Par(CountCursor)->Length());
     }
 
-    TTextCounts whole;
-    for (int32_t p = 0; p <= last; ++p)
-        whole += CountParagraphText(p, 0, Par(p)->Length());
+    const TTextCounts whole = CountWholeText(*this);
     if (!HasSelection()) {
         Counts = whole;
     } else if (EditedHeaderFooter) {

@@ -40,7 +40,6 @@ public:
         return Ok;
     }
 
-    bool HasInsertCellsDialog() const override { return true; }
     bool AskInsertCells(bool& down) override
     {
         ShownFlag = down;
@@ -49,7 +48,6 @@ public:
         return Ok;
     }
 
-    bool HasDeleteCellsDialog() const override { return true; }
     bool AskDeleteCells(bool& left) override
     {
         ShownFlag = left;
@@ -58,7 +56,6 @@ public:
         return Ok;
     }
 
-    bool HasSplitCellsDialog() const override { return true; }
     bool AskSplitCells(int32_t& columns, int32_t& rows, int32_t /*maximum*/) override
     {
         if (SplitCounts) {
@@ -68,7 +65,6 @@ public:
         return Ok;
     }
 
-    bool HasTableToTextDialog() const override { return true; }
     bool AskTableToText(TTableToTextChoice& choice) override
     {
         ShownTableToText = choice;

@@ -26,7 +26,6 @@ protected:
         TToolbarCustomization& customization = ToolbarCustomization();
         customization.Active = true;
         customization.SelectedBar = tbEdit;
-        customization.Changed = false;
         customization.OnChanged = [this] { ++m_changes; };
 
         m_main.setGeometry(100, 100, 600, 300);
