@@ -1,0 +1,8 @@
+#pragma once
+
+class QPainter;
+class QRect;
+
+// The red frame of an element that Quick Personalization talks about: nested one-pixel
+// frames just inside the rectangle, as many as the interface scale gives.
+void DrawHighlightFrame(QPainter& painter, const QRect& rect);

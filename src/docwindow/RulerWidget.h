@@ -1,0 +1,59 @@
+#pragma once
+
+#include "docwindow/Ruler.h"
+
+#include <QImage>
+#include <QWidget>
+
+class TDocFormCore;
+class THintWindow;
+
+// The widget of a ruler: it copies the picture the ruler renders and hands the mouse to
+// it. Painting and the widget's look are in RulerWidget.cpp, the mouse, tooltips, the
+// drag hint and the pop-up menu in RulerWidgetInput.cpp.
+class TRulerWidget : public QWidget, public TRulerHost
+{
+public:
+    TRulerWidget(TDocFormCore& window, bool vertical, QWidget* parent);
+    ~TRulerWidget() override;
+
+    TRuler& Ruler() { return m_ruler; }
+    const TRuler& Ruler() const { return m_ruler; }
+
+    // --- TRulerHost: painting (RulerWidget.cpp)
+    int32_t Width() const override;
+    int32_t Height() const override;
+    void Present(const TServiceBitmap& bitmap) override;
+    void Invalidate() override;
+
+    // --- TRulerHost: dragging, hints and the mouse (RulerWidgetInput.cpp)
+    void CaptureMouse() override;
+    void ReleaseMouse() override;
+    bool HasMouseCapture() const override;
+    void SetCursor(TRulerCursor cursor) override;
+    TPixelPoint ScreenOrigin() const override;
+    void ShowDragHint(const std::u16string& text, TPixelPoint screenPoint, bool centred) override;
+    void HideDragHint() override;
+    void InvertGuideLine(int32_t coordinate, bool thin) override;
+
+protected:
+    // --- RulerWidget.cpp
+    void paintEvent(QPaintEvent* event) override;
+
+    // --- RulerWidgetInput.cpp
+    bool event(QEvent* event) override; // tooltips
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+    void enterEvent(QEnterEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+
+private:
+    TRuler m_ruler;
+    // The last picture the ruler presented, drawn by the paint events.
+    QImage m_picture;
+    // --- RulerWidgetInput.cpp
+    THintWindow* m_dragHint { nullptr };
+};
