@@ -65,8 +65,6 @@ struct TRulerState
     // right to the right of the text width; 0 outside tables.
     int32_t CellLeftOffset { 0 };
     int32_t CellRightOffset { 0 };
-
-    bool operator==(const TRulerState&) const = default;
 };
 
 // What lies under a point of a ruler (TRuler::HitTest).
