@@ -1,0 +1,900 @@
+#include "panels/ClipLibPanel.h"
+
+#include "commandbars/CommandBarButton.h"
+#include "commandbars/ToolbarImages.h"
+#include "commands/CommandManager.h"
+#include "commands/MainFormServices.h"
+#include "dialogs/ImagePreviewForm.h"
+#include "documents/DocDispatcher.h"
+#include "foundation/BitmapContent.h"
+#include "foundation/ControlTexts.h"
+#include "foundation/FileUtils.h"
+#include "foundation/Options.h"
+#include "foundation/ProgramPaths.h"
+#include "foundation/ScopeGuard.h"
+#include "foundation/SharedGlyphs.h"
+#include "foundation/UiScale.h"
+#include "io/ClipLibFolder.h"
+#include "io/ClipLibIconCache.h"
+#include "io/ClipLibPreviewCache.h"
+#include "io/OpenDocument.h"
+#include "model/Colors.h"
+#include "model/Doc.h"
+#include "model/DocObject.h"
+#include "model/DocObjectImage.h"
+#include "model/Pictures.h"
+#include "platform/Bitmap.h"
+#include "platform/BitmapImage.h"
+#include "platform/ClipboardFormats.h"
+#include "platform/ColorRef.h"
+#include "platform/PixelRectQt.h"
+#include "platform/Screen.h"
+#include "platform/ServiceBitmap.h"
+#include "services/SoundManager.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QDrag>
+#include <QFrame>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QStyle>
+#include <QStyledItemDelegate>
+#include <QTimer>
+#include <QToolTip>
+#include <QTreeWidget>
+
+namespace {
+
+// The command a double click on a clip runs (Insert clip), and the one of the Delete key.
+constexpr int32_t cmInsertClip = 5200;
+constexpr int32_t cmDeleteClip = 5205;
+// The sound of a clip drag.
+constexpr int32_t seClipDrag = 10000;
+// The Preview button's picture: glyph 24 of the toolbar strip.
+constexpr int32_t PreviewGlyph = 24;
+constexpr int32_t PreviewButtonSide = 22;
+constexpr int32_t PreviewGlyphSide = 16;
+// The check box's caption plus this much on either side.
+constexpr int32_t ShowPreviewBoxPadding = 17;
+// The shown part of a page in the scroll box keeps this much from its frame.
+constexpr int32_t PreviewBoxInset = 4;
+// A table clip's page is drawn this much higher than wide, so that a table fits.
+constexpr int32_t TablePagePercent = 150;
+constexpr int FolderImageCount = 6;
+
+constexpr int ClipFileRole = Qt::UserRole;
+
+const QString NoClipsText = QStringLiteral("(No clips in this folder)");
+const QString NoPreviewText = QStringLiteral("(None)");
+
+QString ToQString(const std::string& text)
+{
+    return QString::fromStdString(text);
+}
+
+// Hints are plain text: clip names never become rich text.
+QString PlainHint(const std::string& text)
+{
+    QString lines = ToQString(text);
+    lines.replace(u'\r', u'\n');
+    return Qt::convertFromPlainText(lines, Qt::WhiteSpaceNormal);
+}
+
+QImage ServiceBitmapImage(const TServiceBitmap& bitmap)
+{
+    if (!bitmap.Bits() || bitmap.Width() <= 0 || bitmap.Height() <= 0)
+        return {};
+    return QImage(reinterpret_cast<const uchar*>(bitmap.Bits()), bitmap.Width(), bitmap.Height(),
+                  bitmap.Width() * static_cast<int>(sizeof(uint32_t)), QImage::Format_RGB32)
+        .copy();
+}
+
+// The same pixels as a device-independent bitmap: both keep 0x??RRGGBB in 32 bits.
+TBitmap ServiceBitmapCopy(const TServiceBitmap& bitmap)
+{
+    TBitmap copy;
+    if (!bitmap.Bits() || !copy.SetSize(bitmap.Width(), bitmap.Height(), TPixelFormat::pf32bit))
+        return copy;
+    const size_t rowBytes = static_cast<size_t>(bitmap.Width()) * sizeof(uint32_t);
+    for (int32_t row = 0; row < bitmap.Height(); ++row)
+        std::memcpy(copy.ScanLine(row),
+                    bitmap.Bits() + static_cast<size_t>(row) * static_cast<size_t>(bitmap.Width()),
+                    rowBytes);
+    return copy;
+}
+
+// A picture clip through the program's own codecs, as the thumbnails read it.
+QImage LoadClipPicture(const std::string& path)
+{
+    TDocDispatcher& dispatcher = GetDocDispatcher();
+    const bool kept = dispatcher.Has(TDocDispatcher::ddKeepPictureFile);
+    dispatcher.SetFlag(TDocDispatcher::ddKeepPictureFile, true);
+    const TScopeGuard restore([&] { dispatcher.SetFlag(TDocDispatcher::ddKeepPictureFile, kept); });
+    try {
+        TDoc holder(TDocVisibility::Hidden);
+        TDocPicture* picture = holder.LoadPictureFile(path, pfUnknown, plQuiet);
+        TBitmap pixels;
+        if (!picture || !picture->Image->MakeBitmap(pixels))
+            return {};
+        return BitmapToImage(pixels).convertToFormat(QImage::Format_RGB32);
+    } catch (const std::exception&) {
+        return {};
+    }
+}
+
+QColor SchemeBackground()
+{
+    return ColorRefToQColor(
+        static_cast<uint32_t>(GetColorManager().ActivePalette().Color(psPageBackground)));
+}
+
+
+QTreeWidgetItem* NodeOf(const TClipLibFolder& folder)
+{
+    return static_cast<QTreeWidgetItem*>(folder.TreeNode);
+}
+
+TClipLibFolder* FolderOf(const QTreeWidgetItem* item)
+{
+    if (!item)
+        return nullptr;
+    return reinterpret_cast<TClipLibFolder*>(item->data(0, Qt::UserRole).value<quintptr>());
+}
+
+// Draws the list's items: a thumbnail, or the file-type icon and the name.
+class TClipListDelegate : public QStyledItemDelegate
+{
+public:
+    explicit TClipListDelegate(TClipLibPanel& panel) : QStyledItemDelegate(&panel), m_panel(panel)
+    {}
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override
+    {
+        const std::string file = index.data(ClipFileRole).toString().toStdString();
+        const TClipLibFolder* folder = m_panel.SelectedFolder();
+        painter->save();
+        const TScopeGuard restore([painter] { painter->restore(); });
+        const bool selected = option.state & QStyle::State_Selected;
+        if (file.empty() || !folder) {
+            PaintNoClips(*painter, option);
+            return;
+        }
+        const std::string path = folder->Path + file;
+        if (m_panel.ThumbnailMode) {
+            PaintThumbnail(*painter, option.rect, path, *folder, selected);
+            return;
+        }
+        PaintListItem(*painter, option, path, file, selected);
+    }
+
+private:
+    void PaintNoClips(QPainter& painter, const QStyleOptionViewItem& option) const
+    {
+        painter.setPen(option.palette.color(QPalette::Disabled, QPalette::Text));
+        const QRect text = option.rect.adjusted(ScaleToUiFont(ClipIconLeft), 0, 0, 0);
+        painter.drawText(text, Qt::AlignLeft | Qt::AlignVCenter, NoClipsText);
+    }
+
+    void PaintThumbnail(QPainter& painter, const QRect& rect, const std::string& path,
+                        const TClipLibFolder& folder, bool selected) const
+    {
+        painter.fillRect(rect, m_panel.palette().color(QPalette::Base));
+        if (selected) {
+            painter.setPen(Qt::black);
+            painter.drawRect(rect.adjusted(1, 1, -2, -2));
+        }
+        TServiceBitmap bitmap;
+        m_panel.PreviewCache().GetThumbnail(path, &folder, bitmap);
+        const QImage thumbnail = ServiceBitmapImage(bitmap);
+        const QRect clip = rect.adjusted(2, 2, -2, -2);
+        painter.setClipRect(clip);
+        painter.drawImage(rect.left() + (rect.width() - thumbnail.width()) / 2,
+                          rect.top() + (rect.height() - thumbnail.height()) / 2, thumbnail);
+    }
+
+    void PaintListItem(QPainter& painter, const QStyleOptionViewItem& option,
+                       const std::string& path, const std::string& file, bool selected) const
+    {
+        const QRect& rect = option.rect;
+        painter.fillRect(rect, selected ? option.palette.color(QPalette::Highlight)
+                                        : m_panel.ClipList->palette().color(QPalette::Base));
+        const int iconSide = ScaleToScreenDpi(ClipIconSide);
+        const QImage icon = BitmapToImage(m_panel.IconCache().GetIcon(path));
+        const QRect iconRect(rect.left() + ScaleToUiFont(ClipIconLeft),
+                             rect.top() + (rect.height() - iconSide) / 2, iconSide, iconSide);
+        painter.drawImage(iconRect, icon);
+        const QFontMetrics metrics(option.font);
+        const TFittedClipName name = FitClipName(
+            ClipDisplayName(file), ClipNameRoom(rect.width(), UiFactor()),
+            [&metrics](const std::string& text) {
+                return static_cast<int32_t>(metrics.horizontalAdvance(ToQString(text)));
+            });
+        painter.setPen(option.palette.color(selected ? QPalette::HighlightedText : QPalette::Text));
+        const int textLeft = ScaleToUiFont(2 * ClipIconLeft + ClipIconSide);
+        painter.drawText(rect.adjusted(textLeft, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter,
+                         ToQString(name.Text));
+    }
+
+    TClipLibPanel& m_panel;
+};
+
+} // namespace
+
+// --- The list -------------------------------------------------------------------------
+
+TClipListBox::TClipListBox(TClipLibPanel& panel) : QListWidget(&panel), m_panel(panel)
+{
+    setMouseTracking(true);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setUniformItemSizes(true);
+    setResizeMode(QListView::Adjust);
+    setDragEnabled(false);
+}
+
+void TClipListBox::mousePressEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton)
+        MouseDownPoint = event->position().toPoint();
+    if (event->button() == Qt::RightButton) {
+        // The right button selects the clip, so that a context menu works on it.
+        setFocus(Qt::MouseFocusReason);
+        if (QListWidgetItem* item = itemAt(event->position().toPoint()))
+            setCurrentItem(item);
+        m_panel.RunUserInterfaceUpdate();
+        return;
+    }
+    QListWidget::mousePressEvent(event);
+}
+
+void TClipListBox::mouseMoveEvent(QMouseEvent* event)
+{
+    const QPoint point = event->position().toPoint();
+    TClipDragQuery query;
+    query.LeftButtonOnly = event->buttons() == Qt::LeftButton;
+    query.NoModifiers = (event->modifiers() &
+                         (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier)) == 0;
+    query.DownX = MouseDownPoint.x();
+    query.DownY = MouseDownPoint.y();
+    query.X = point.x();
+    query.Y = point.y();
+    query.DragDropOption = GetOptions().Edit.Flags & TEditOptions::efDragAndDrop;
+    query.ClipSelected = m_panel.HasClips() && currentItem() != nullptr;
+    if (IsClipDragStart(query)) {
+        StartDrag();
+        return;
+    }
+    // The list's own selection by dragging would move the clip chosen for the drag.
+    if (event->buttons() != Qt::NoButton)
+        return;
+    UpdateHint(point, event->globalPosition().toPoint());
+}
+
+void TClipListBox::StartDrag()
+{
+    m_panel.RunUserInterfaceUpdate();
+    PlayEventSound(seClipDrag);
+    const TClipboardFormatInfo* format = FindClipboardFormat(ClipLibClipFormat);
+    if (!format || format->WriteAs.empty())
+        return;
+    // The format alone stands for the clip selected here: the drop inserts that clip.
+    auto* data = new QMimeData;
+    data->setData(QString::fromUtf8(format->WriteAs.front().data(),
+                                    static_cast<qsizetype>(format->WriteAs.front().size())),
+                  QByteArray());
+    auto* drag = new QDrag(this);
+    drag->setMimeData(data);
+    drag->exec(Qt::CopyAction);
+}
+
+void TClipListBox::UpdateHint(const QPoint& point, const QPoint& globalPoint)
+{
+    const QListWidgetItem* item = m_panel.HasClips() ? itemAt(point) : nullptr;
+    std::string hint;
+    if (item) {
+        const TClipLibFolder* folder = m_panel.SelectedFolder();
+        TClipHintQuery query;
+        query.ThumbnailMode = m_panel.ThumbnailMode;
+        query.FileName = item->data(ClipFileRole).toString().toStdString();
+        const std::string path = folder ? folder->Path + query.FileName : query.FileName;
+        query.PictureClip = IsPictureClip(path);
+        query.PictureHint = m_panel.PreviewCache().GetHint(path);
+        const QFontMetrics metrics(font());
+        const int32_t nameWidth = metrics.horizontalAdvance(ToQString(ClipDisplayName(query.FileName)));
+        query.NameCut = nameWidth > ClipNameRoom(viewport()->width(), UiFactor());
+        hint = ClipHintText(query);
+    }
+    const QString text = hint.empty() ? QString() : PlainHint(hint);
+    if (text == m_hint)
+        return;
+    m_hint = text;
+    setToolTip(text);
+    // A changed hint shows at once where the pointer is.
+    if (text.isEmpty())
+        QToolTip::hideText();
+    else
+        QToolTip::showText(globalPoint, text, this);
+}
+
+void TClipListBox::leaveEvent(QEvent* event)
+{
+    m_hint.clear();
+    setToolTip({});
+    QListWidget::leaveEvent(event);
+}
+
+void TClipListBox::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    QListWidget::mouseDoubleClickEvent(event);
+    if (event->button() != Qt::LeftButton || !m_panel.HasClips() ||
+        !itemAt(event->position().toPoint()))
+        return;
+    if (TCommandManager* manager = GetCommandManager())
+        manager->CommandClick(Tag, false);
+}
+
+void TClipListBox::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Delete && event->modifiers() == Qt::NoModifier) {
+        ExecuteCommand(cmDeleteClip);
+        event->accept();
+        return;
+    }
+    QListWidget::keyPressEvent(event);
+}
+
+// --- The preview image -----------------------------------------------------------------
+
+TClipPreviewImage::TClipPreviewImage(TClipLibPanel& panel, QWidget* parent)
+    : QWidget(parent), m_panel(panel)
+{}
+
+void TClipPreviewImage::SetPicture(const QImage& picture, const QColor& background)
+{
+    m_picture = picture;
+    m_background = background;
+    update();
+}
+
+void TClipPreviewImage::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.fillRect(rect(), m_background);
+    painter.drawImage(std::max(0, (width() - m_picture.width()) / 2), 0, m_picture);
+}
+
+void TClipPreviewImage::mouseDoubleClickEvent(QMouseEvent*)
+{
+    m_panel.ShowEnlargedPreview();
+}
+
+// --- The panel -------------------------------------------------------------------------
+
+TClipLibPanel::TClipLibPanel(QWidget* board)
+    : TClipLibPanel(board, GetClipLibrary(), GetInlinePreviewCache())
+{}
+
+TClipLibPanel::TClipLibPanel(QWidget* board, TClipLibrary& library,
+                             TInlinePreviewCache& previewCache)
+    : QWidget(board), m_library(library), m_previewCache(previewCache),
+      m_iconCache(std::make_unique<TClipIconCache>())
+{
+    CreateControls();
+    SetCustomControlFont(*this, QStringLiteral("Arial"));
+    QFont bold = FolderLabel->font();
+    bold.setBold(true);
+    FolderLabel->setFont(bold);
+    ClipsLabel->setFont(bold);
+    LoadFolderImages();
+    EventsEnabled = true;
+}
+
+TClipLibPanel::~TClipLibPanel()
+{
+    EventsEnabled = false;
+    // The library outlives the page: its folders must not point at the nodes freed now.
+    if (m_library.Root)
+        for (QTreeWidgetItemIterator it(FolderTree); *it; ++it)
+            if (TClipLibFolder* folder = FolderOf(*it))
+                folder->TreeNode = nullptr;
+}
+
+void TClipLibPanel::CreateControls()
+{
+    const uint8_t flags = GetOptions().ClipLibrary.Flags;
+    FolderLabel = new QLabel(QStringLiteral("Clip folders:"), this);
+    FolderTree = new QTreeWidget(this);
+    FolderTree->setHeaderHidden(true);
+    FolderTree->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    FolderTree->setIconSize(QSize(ScaleToScreenDpi(ClipIconSide), ScaleToScreenDpi(ClipIconSide)));
+    connect(FolderTree, &QTreeWidget::currentItemChanged, this, [this] { OnFolderChange(); });
+    connect(FolderTree, &QTreeWidget::itemExpanded, this,
+            [this](QTreeWidgetItem* item) { UpdateFolderImage(item); });
+    connect(FolderTree, &QTreeWidget::itemCollapsed, this,
+            [this](QTreeWidgetItem* item) { UpdateFolderImage(item); });
+
+    ClipsLabel = new QLabel(QStringLiteral("Clips:"), this);
+    ThumbnailsBox = new QCheckBox(QStringLiteral("Thumbnails"), this);
+    ThumbnailsBox->setChecked(flags & TClipLibraryOptions::clThumbnails);
+    connect(ThumbnailsBox, &QCheckBox::clicked, this,
+            [this](bool checked) { OnThumbnailsClick(checked); });
+
+    ClipList = new TClipListBox(*this);
+    ClipList->Tag = cmInsertClip;
+    ClipList->setItemDelegate(new TClipListDelegate(*this));
+    connect(ClipList, &QListWidget::itemSelectionChanged, this, [this] {
+        if (EventsEnabled)
+            RunUserInterfaceUpdate();
+    });
+
+    PreviewPanel = new QFrame(this);
+    PreviewPanel->setFrameShape(QFrame::NoFrame);
+    PreviewPanel->setAutoFillBackground(true);
+    QPalette white = PreviewPanel->palette();
+    white.setColor(QPalette::Window, Qt::white);
+    PreviewPanel->setPalette(white);
+    ShowPreviewBox = new QCheckBox(QStringLiteral("Show preview"), PreviewPanel);
+    ShowPreviewBox->setChecked(flags & TClipLibraryOptions::clPreview);
+    connect(ShowPreviewBox, &QCheckBox::clicked, this,
+            [this](bool checked) { OnShowPreviewClick(checked); });
+    PreviewButton = new TCommandBarButton(PreviewPanel);
+    PreviewButton->Tag = static_cast<int32_t>(FirstGlyphImageId) + PreviewGlyph;
+    PreviewButton->ImageIndex = std::max(0, GlyphImageIndex(PreviewGlyph));
+    PreviewButton->ImageWidth = ScaleToScreenDpi(PreviewGlyphSide);
+    PreviewButton->ImageHeight = ScaleToScreenDpi(PreviewGlyphSide);
+    PreviewButton->setToolTip(QStringLiteral("Preview"));
+    PreviewButton->OnClick = [this](TCommandBarButton&) { ShowEnlargedPreview(); };
+    PreviewScrollBox = new QScrollArea(PreviewPanel);
+    PreviewScrollBox->setFrameShape(QFrame::StyledPanel);
+    PreviewImage = new TClipPreviewImage(*this, PreviewScrollBox);
+    PreviewScrollBox->setWidget(PreviewImage);
+    PreviewScrollBox->setWidgetResizable(false);
+}
+
+void TClipLibPanel::LoadFolderImages()
+{
+    const uint32_t panelColor = QColorToColorRef(palette().color(QPalette::Window));
+    for (int i = 0; i < FolderImageCount; ++i) {
+        TBitmap glyph;
+        DrawSharedGlyph(i, glyph, panelColor);
+        m_folderImages[static_cast<size_t>(i)] = QPixmap::fromImage(BitmapToImage(glyph));
+    }
+    for (QTreeWidgetItemIterator it(FolderTree); *it; ++it)
+        UpdateFolderImage(*it);
+}
+
+void TClipLibPanel::UpdateFolderImage(QTreeWidgetItem* item)
+{
+    const TClipLibFolder* folder = FolderOf(item);
+    if (!folder)
+        return;
+    const int32_t index = ClipFolderImageIndex(IsImagesClipFolder(folder),
+                                               IsSymbolsClipFolder(folder), item->isExpanded());
+    item->setIcon(0, QIcon(m_folderImages[static_cast<size_t>(index)]));
+}
+
+void TClipLibPanel::FillFolderTree()
+{
+    const bool events = EventsEnabled;
+    EventsEnabled = false;
+    const TScopeGuard restore([this, events] { EventsEnabled = events; });
+    FolderTree->clear();
+    if (!m_library.Root)
+        return;
+    // Depth first, in the library's order; the root is the top node.
+    const auto add = [this](auto& self, TClipLibFolder& folder, QTreeWidgetItem* parent) -> void {
+        auto* item = parent ? new QTreeWidgetItem(parent) : new QTreeWidgetItem(FolderTree);
+        item->setText(0, ToQString(folder.Name));
+        item->setData(0, Qt::UserRole, QVariant::fromValue(reinterpret_cast<quintptr>(&folder)));
+        folder.TreeNode = item;
+        for (const auto& sub : folder.Subfolders)
+            self(self, *sub, item);
+        UpdateFolderImage(item);
+    };
+    add(add, *m_library.Root, nullptr);
+    NodeOf(*m_library.Root)->setExpanded(true);
+}
+
+TClipLibFolder* TClipLibPanel::SelectedFolder() const
+{
+    return FolderOf(FolderTree->currentItem());
+}
+
+bool TClipLibPanel::HasClips() const
+{
+    const TClipLibFolder* folder = SelectedFolder();
+    return folder && !folder->Files.empty();
+}
+
+TClipPanelState TClipLibPanel::PanelState() const
+{
+    const TClipLibFolder* folder = SelectedFolder();
+    TClipPanelState state;
+    state.TreeHasNodes = FolderTree->topLevelItemCount() > 0;
+    state.FolderHasClips = HasClips();
+    state.ImagesFolder = IsImagesClipFolder(folder);
+    state.SymbolsFolder = IsSymbolsClipFolder(folder);
+    state.ThumbnailMode = ThumbnailMode;
+    state.PreviewWanted = GetOptions().ClipLibrary.Flags & TClipLibraryOptions::clPreview;
+    return state;
+}
+
+void TClipLibPanel::FillClipList()
+{
+    const bool events = EventsEnabled;
+    EventsEnabled = false;
+    const TScopeGuard restore([this, events] { EventsEnabled = events; });
+    const TClipLibFolder* folder = SelectedFolder();
+    const TClipPanelState state = PanelState();
+    ThumbnailsBox->setVisible(ClipThumbnailsBoxShown(state));
+    ThumbnailMode = ClipThumbnailMode(
+        GetOptions().ClipLibrary.Flags & TClipLibraryOptions::clThumbnails, state);
+    ApplyListMode();
+
+    const size_t count = folder ? folder->Files.size() : 0;
+    if (count > 0 && static_cast<size_t>(ClipList->count()) == count && ClipList->isEnabled()) {
+        // Replaced in place, so that the list keeps its scroll position.
+        for (size_t i = 0; i < count; ++i) {
+            QListWidgetItem* item = ClipList->item(static_cast<int>(i));
+            item->setText(ToQString(folder->Files[i].Name));
+            item->setData(ClipFileRole, ToQString(folder->Files[i].Name));
+        }
+    } else {
+        ClipList->clear();
+        for (size_t i = 0; i < count; ++i) {
+            auto* item = new QListWidgetItem(ToQString(folder->Files[i].Name), ClipList);
+            item->setData(ClipFileRole, ToQString(folder->Files[i].Name));
+        }
+    }
+    QPalette colors = ClipList->palette();
+    if (count == 0) {
+        ClipList->clear();
+        auto* item = new QListWidgetItem(NoClipsText, ClipList);
+        item->setFlags(Qt::NoItemFlags);
+        ClipList->setEnabled(false);
+        colors.setColor(QPalette::Text, QApplication::palette().color(QPalette::Disabled,
+                                                                      QPalette::Text));
+    } else {
+        ClipList->setEnabled(true);
+        colors.setColor(QPalette::Text, QApplication::palette().color(QPalette::Text));
+    }
+    ClipList->setPalette(colors);
+}
+
+void TClipLibPanel::ApplyListMode()
+{
+    const bool symbols = IsSymbolsClipFolder(SelectedFolder());
+    const int32_t itemHeight =
+        ClipItemHeight(ThumbnailMode, symbols, m_previewCache.ThumbnailSize(), UiFactor());
+    QPalette colors = ClipList->palette();
+    if (ThumbnailMode) {
+        // Columns of thumbnails that fill downwards, as wide as the list allows.
+        const int32_t columns = ClipThumbnailColumns(ClipList->width(), symbols, UiFactor());
+        const int32_t columnWidth = std::max(1, ClipList->viewport()->width() / columns);
+        ClipList->setFlow(QListView::TopToBottom);
+        ClipList->setWrapping(true);
+        ClipList->setGridSize(QSize(columnWidth, itemHeight));
+        colors.setColor(QPalette::Base, symbols ? SchemeBackground() : QColor(Qt::white));
+    } else {
+        ClipList->setFlow(QListView::TopToBottom);
+        ClipList->setWrapping(false);
+        ClipList->setGridSize(QSize(ClipList->viewport()->width(), itemHeight));
+        colors.setColor(QPalette::Base, palette().color(QPalette::Window));
+    }
+    ClipList->setPalette(colors);
+}
+
+void TClipLibPanel::OnFolderChange()
+{
+    const TClipLibFolder* folder = SelectedFolder();
+    if (!EventsEnabled || !folder || folder->Path == SelectedFolderPath)
+        return;
+    {
+        EventsEnabled = false;
+        const TScopeGuard restore([this] { EventsEnabled = true; });
+        FillClipList();
+        if (HasClips())
+            ClipList->setCurrentRow(0);
+    }
+    RunUserInterfaceUpdate();
+    SelectedFolderPath = folder->Path;
+    ArrangeControls(width(), height());
+}
+
+bool TClipLibPanel::SelectFolder(const TClipLibFolder* folder)
+{
+    QTreeWidgetItem* node = folder ? NodeOf(*folder) : nullptr;
+    if (!node)
+        return false;
+    for (QTreeWidgetItem* parent = node->parent(); parent; parent = parent->parent())
+        parent->setExpanded(true);
+    FolderTree->setCurrentItem(node);
+    return true;
+}
+
+std::string TClipLibPanel::SelectedClipFileName() const
+{
+    const QListWidgetItem* item = HasClips() ? ClipList->currentItem() : nullptr;
+    return item ? item->data(ClipFileRole).toString().toStdString() : std::string();
+}
+
+void TClipLibPanel::RunUserInterfaceUpdate()
+{
+    if (TMainFormServices* mainForm = GetMainForm())
+        mainForm->UpdateUI();
+    // Stand-in until the Control Board's refresh follows every user-interface update: the
+    // page takes its own selection at once. Taking it twice changes nothing.
+    ClipSelected();
+}
+
+void TClipLibPanel::ClipSelected()
+{
+    const bool events = EventsEnabled;
+    EventsEnabled = false;
+    const TScopeGuard restore([this, events] { EventsEnabled = events; });
+    const TClipLibFolder* folder = SelectedFolder();
+    TClipLibraryOptions& options = GetOptions().ClipLibrary;
+    options.RecentClip = folder ? ClipPathOf(folder->Path, SelectedClipFileName()) : std::string();
+    if (options.RecentClip != PreviewedClip)
+        RequestPreviewRedraw();
+    ShowPreviewBox->setChecked(options.Flags & TClipLibraryOptions::clPreview);
+    PreviewButton->setVisible(HasClips());
+    ArrangeControls(width(), height());
+}
+
+void TClipLibPanel::OnThumbnailsClick(bool checked)
+{
+    if (!EventsEnabled)
+        return;
+    uint8_t& flags = GetOptions().ClipLibrary.Flags;
+    flags = checked ? (flags | TClipLibraryOptions::clThumbnails)
+                    : (flags & ~TClipLibraryOptions::clThumbnails);
+    FillClipList();
+    ArrangeControls(width(), height());
+}
+
+void TClipLibPanel::OnShowPreviewClick(bool checked)
+{
+    if (!EventsEnabled)
+        return;
+    uint8_t& flags = GetOptions().ClipLibrary.Flags;
+    flags = checked ? (flags | TClipLibraryOptions::clPreview)
+                    : (flags & ~TClipLibraryOptions::clPreview);
+    RequestPreviewRedraw();
+    ArrangeControls(width(), height());
+}
+
+void TClipLibPanel::RequestPreviewRedraw()
+{
+    if (m_previewRedraw)
+        return;
+    m_previewRedraw = true;
+    // Stand-in until the main window's idle step redraws the preview on its flag.
+    QTimer::singleShot(0, this, [this] {
+        if (m_previewRedraw && FolderTree->topLevelItemCount() > 0)
+            UpdatePreview();
+    });
+}
+
+void TClipLibPanel::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    const TMainFormServices* mainForm = GetMainForm();
+    if (Active && mainForm && mainForm->CurrentDoc())
+        ArrangeControls(width(), height());
+}
+
+void TClipLibPanel::ArrangeControls(int width, int height)
+{
+    const bool events = EventsEnabled;
+    EventsEnabled = false;
+    const TScopeGuard restore([this, events] { EventsEnabled = events; });
+    m_layout = ArrangeClipPanel(width, height, PanelState(), UiFactor());
+    const int labelHeight = ScaleToUiFont(ClipPanelLabelHeight);
+    FolderLabel->setGeometry(m_layout.FolderLabelX, m_layout.FolderLabelY,
+                             m_layout.Tree.Width(), labelHeight);
+    FolderTree->setGeometry(ToQRect(m_layout.Tree));
+    ClipsLabel->setGeometry(m_layout.List.Left, m_layout.ClipsRowY,
+                            ClipsLabel->sizeHint().width(), labelHeight);
+    const int boxWidth = ThumbnailsBox->sizeHint().width();
+    ThumbnailsBox->setGeometry(m_layout.List.Right - boxWidth, m_layout.ClipsRowY, boxWidth,
+                               labelHeight);
+    ClipList->setGeometry(ToQRect(m_layout.List));
+    ApplyListMode();
+    PreviewPanel->setGeometry(ToQRect(m_layout.Preview));
+    PreviewPanel->setVisible(m_layout.PreviewShown);
+    ArrangePreviewPanel();
+}
+
+void TClipLibPanel::ArrangePreviewPanel()
+{
+    const bool previewWanted = GetOptions().ClipLibrary.Flags & TClipLibraryOptions::clPreview;
+    PreviewScrollBox->setVisible(previewWanted);
+    const int width = PreviewPanel->width();
+    if (PreviewScrollBox->height() > 0 && width == m_previewPanelWidth &&
+        PreviewScrollBox->y() + PreviewScrollBox->height() == PreviewPanel->height())
+        return;
+    m_previewPanelWidth = width;
+    const int side = ScaleToUiFont(PreviewButtonSide);
+    const int boxWidth = ShowPreviewBox->fontMetrics().horizontalAdvance(ShowPreviewBox->text()) +
+                         2 * ScaleToUiFont(ShowPreviewBoxPadding);
+    ShowPreviewBox->setGeometry(0, 1, boxWidth, ScaleToUiFont(ClipPreviewRowHeight) - 1);
+    PreviewButton->setGeometry(width - side, 0, side, side);
+    PreviewScrollBox->setGeometry(0, side, width, std::max(0, PreviewPanel->height() - side));
+    RequestPreviewRedraw();
+}
+
+QSize TClipLibPanel::PreviewViewportSize() const
+{
+    const int frame = 2 * PreviewScrollBox->frameWidth();
+    return { std::max(1, PreviewScrollBox->width() - frame),
+             std::max(1, PreviewScrollBox->height() - frame) };
+}
+
+void TClipLibPanel::UpdatePreview()
+{
+    m_previewRedraw = false;
+    if (PreviewScrollBox->height() <= 0 ||
+        !(GetOptions().ClipLibrary.Flags & TClipLibraryOptions::clPreview))
+        return;
+    PreviewedClip = GetOptions().ClipLibrary.RecentClip;
+    if (PreviewedClip.empty()) {
+        ShowNoPreview();
+        return;
+    }
+    const TClipLibFolder* folder =
+        FindClipFolder(m_library.Root.get(), ExtractFilePath(PreviewedClip));
+    bool shown = true;
+    if (IsPictureClip(PreviewedClip))
+        shown = ShowPicturePreview(PreviewedClip);
+    else if (IsImagesClipFolder(folder) || IsSymbolsClipFolder(folder))
+        ShowThumbnailPreview(PreviewedClip, folder);
+    else
+        shown = ShowDocumentPreview(PreviewedClip, folder);
+    if (!shown) {
+        ShowNoPreview();
+        return;
+    }
+    HasPreview = true;
+}
+
+void TClipLibPanel::ShowNoPreview()
+{
+    const QSize size = PreviewViewportSize();
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(QApplication::palette().color(QPalette::Button));
+    {
+        QPainter painter(&image);
+        painter.setFont(font());
+        painter.drawText(image.rect(), Qt::AlignCenter, NoPreviewText);
+    }
+    PreviewImage->resize(size);
+    PreviewImage->SetPicture(image, QApplication::palette().color(QPalette::Button));
+    HasPreview = false;
+}
+
+void TClipLibPanel::ShowThumbnailPreview(const std::string& clip, const TClipLibFolder* folder)
+{
+    const QSize size = PreviewViewportSize();
+    const QColor window = QApplication::palette().color(QPalette::Base);
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(window);
+    TServiceBitmap bitmap;
+    m_previewCache.GetThumbnail(clip, folder, bitmap);
+    const QImage thumbnail = ServiceBitmapImage(bitmap);
+    {
+        QPainter painter(&image);
+        painter.drawImage((size.width() - thumbnail.width()) / 2,
+                          (size.height() - thumbnail.height()) / 2, thumbnail);
+    }
+    PreviewImage->resize(size);
+    PreviewImage->SetPicture(image, window);
+}
+
+bool TClipLibPanel::ShowPicturePreview(const std::string& clip)
+{
+    const QImage picture = LoadClipPicture(clip);
+    if (picture.isNull())
+        return false;
+    const QSize size = PreviewViewportSize();
+    const QColor window = QApplication::palette().color(QPalette::Base);
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(window);
+    const TPixelSize shown = ClipPreviewPictureSize({ picture.width(), picture.height() },
+                                                    { size.width(), size.height() },
+                                                    ScreenPixelsPerInch());
+    {
+        QPainter painter(&image);
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        const QRect target((size.width() - shown.Width) / 2, (size.height() - shown.Height) / 2,
+                           shown.Width, shown.Height);
+        painter.drawImage(target, picture);
+    }
+    PreviewImage->resize(size);
+    PreviewImage->SetPicture(image, window);
+    return true;
+}
+
+bool TClipLibPanel::ShowDocumentPreview(const std::string& clip, const TClipLibFolder* folder)
+{
+    if (!m_previewer.LoadFile(clip, DetectDocumentFormatCode))
+        return false;
+    const bool table = IsTablesClipFolder(folder);
+    const QSize box = PreviewViewportSize();
+    const int barExtent = PreviewScrollBox->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    TServiceBitmap bitmap;
+    {
+        TDocDispatcher& dispatcher = GetDocDispatcher();
+        const bool drawing = dispatcher.Has(TDocDispatcher::ddRenderingPreview);
+        dispatcher.SetFlag(TDocDispatcher::ddRenderingPreview, true);
+        const TScopeGuard restore([&dispatcher, drawing] {
+            dispatcher.SetFlag(TDocDispatcher::ddRenderingPreview, drawing);
+        });
+        try {
+            if (table) {
+                const int width = std::max(1, box.width() - barExtent - PreviewBoxInset);
+                bitmap.Allocate(width, width * TablePagePercent / 100);
+            }
+            m_previewer.DrawToBitmap(bitmap, table);
+        } catch (const std::exception&) {
+            return false;
+        }
+    }
+    if (!bitmap.Bits())
+        return false;
+    const uint32_t background =
+        static_cast<uint32_t>(GetColorManager().ActivePalette().Color(psPageBackground));
+    TPixelRect content = GetBitmapContentRect(ServiceBitmapCopy(bitmap), background);
+    if (table) {
+        content.Left = 0;
+        content.Right = bitmap.Width();
+    }
+    const QImage page = ServiceBitmapImage(bitmap).copy(ToQRect(content));
+    const TPixelSize size = ClipPreviewDocImageSize(
+        { page.width(), page.height() }, { box.width(), box.height() }, barExtent);
+    PreviewImage->resize(std::max(size.Width, box.width() - PreviewBoxInset), size.Height);
+    PreviewImage->SetPicture(page.copy(0, 0, size.Width, size.Height), SchemeBackground());
+    return true;
+}
+
+void TClipLibPanel::ShowEnlargedPreview()
+{
+    TClipLibraryOptions& options = GetOptions().ClipLibrary;
+    if (!(options.Flags & TClipLibraryOptions::clPreview)) {
+        const uint8_t flags = options.Flags;
+        options.Flags |= TClipLibraryOptions::clPreview;
+        const TScopeGuard restore([&options, flags] { options.Flags = flags; });
+        UpdatePreview();
+    }
+    if (!HasPreview)
+        return;
+    const std::string clip = PreviewedClip;
+    try {
+        if (IsPictureClip(clip)) {
+            const QImage picture = LoadClipPicture(clip);
+            if (!picture.isNull())
+                ShowPicturePreviewWindow(picture, clip, true);
+            return;
+        }
+        TDocPreviewer previewer;
+        if (!previewer.LoadFile(clip, DetectDocumentFormatCode))
+            return;
+        TServiceBitmap bitmap;
+        previewer.DrawToBitmap(bitmap, false);
+        const QImage page = ServiceBitmapImage(bitmap);
+        if (!page.isNull())
+            ShowPicturePreviewWindow(page, clip, false);
+    } catch (const std::exception&) {
+        // A clip that cannot be shown enlarged is not shown.
+    }
+}
