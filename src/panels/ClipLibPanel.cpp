@@ -14,6 +14,7 @@
 #include "foundation/ScopeGuard.h"
 #include "foundation/SharedGlyphs.h"
 #include "foundation/UiScale.h"
+#include "imaging/ColorReduction.h"
 #include "io/ClipLibFolder.h"
 #include "io/ClipLibIconCache.h"
 #include "io/ClipLibPreviewCache.h"
@@ -34,6 +35,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <initializer_list>
 
 #include <QApplication>
 #include <QCheckBox>
@@ -99,17 +101,39 @@ QImage ServiceBitmapImage(const TServiceBitmap& bitmap)
         .copy();
 }
 
-// The same pixels as a device-independent bitmap: both keep 0x??RRGGBB in 32 bits.
-TBitmap ServiceBitmapCopy(const TServiceBitmap& bitmap)
+// A small icon with its transparent colour see-through.
+QImage IconImage(const TBitmap& icon)
+{
+    QImage image = BitmapToImage(icon);
+    if (!icon.Transparent || image.isNull())
+        return image;
+    image = image.convertToFormat(QImage::Format_ARGB32);
+    const QImage mask = image.createMaskFromColor(0xFF000000 | icon.TransparentColor,
+                                                  Qt::MaskOutColor);
+    image.setAlphaChannel(mask.convertToFormat(QImage::Format_Grayscale8));
+    return image;
+}
+
+// A drawn page as a device-independent bitmap in which the space around the page and the
+// page's frame (colours 0x00BBGGRR) are page background, so that cropping finds the text.
+TBitmap PageOnlyCopy(const TServiceBitmap& bitmap, uint32_t background,
+                     std::initializer_list<uint32_t> around)
 {
     TBitmap copy;
     if (!bitmap.Bits() || !copy.SetSize(bitmap.Width(), bitmap.Height(), TPixelFormat::pf32bit))
         return copy;
-    const size_t rowBytes = static_cast<size_t>(bitmap.Width()) * sizeof(uint32_t);
-    for (int32_t row = 0; row < bitmap.Height(); ++row)
-        std::memcpy(copy.ScanLine(row),
-                    bitmap.Bits() + static_cast<size_t>(row) * static_cast<size_t>(bitmap.Width()),
-                    rowBytes);
+    // Both keep 0x??RRGGBB in 32 bits.
+    const uint32_t page = SwapRedBlue(background);
+    for (int32_t y = 0; y < bitmap.Height(); ++y) {
+        auto* row = reinterpret_cast<uint32_t*>(copy.ScanLine(y));
+        for (int32_t x = 0; x < bitmap.Width(); ++x) {
+            const uint32_t pixel = bitmap.Pixel(x, y) & 0x00FFFFFF;
+            const bool outside = std::any_of(around.begin(), around.end(), [pixel](uint32_t c) {
+                return SwapRedBlue(c) == pixel;
+            });
+            row[x] = outside ? page : pixel;
+        }
+    }
     return copy;
 }
 
@@ -210,7 +234,7 @@ private:
         painter.fillRect(rect, selected ? option.palette.color(QPalette::Highlight)
                                         : m_panel.ClipList->palette().color(QPalette::Base));
         const int iconSide = ScaleToScreenDpi(ClipIconSide);
-        const QImage icon = BitmapToImage(m_panel.IconCache().GetIcon(path));
+        const QImage icon = IconImage(m_panel.IconCache().GetIcon(path));
         const QRect iconRect(rect.left() + ScaleToUiFont(ClipIconLeft),
                              rect.top() + (rect.height() - iconSide) / 2, iconSide, iconSide);
         painter.drawImage(iconRect, icon);
@@ -224,6 +248,11 @@ private:
         const int textLeft = ScaleToUiFont(2 * ClipIconLeft + ClipIconSide);
         painter.drawText(rect.adjusted(textLeft, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter,
                          ToQString(name.Text));
+    }
+
+    QSize sizeHint(const QStyleOptionViewItem&, const QModelIndex&) const override
+    {
+        return m_panel.ClipItemSize();
     }
 
     TClipLibPanel& m_panel;
@@ -576,22 +605,24 @@ void TClipLibPanel::ApplyListMode()
     const bool symbols = IsSymbolsClipFolder(SelectedFolder());
     const int32_t itemHeight =
         ClipItemHeight(ThumbnailMode, symbols, m_previewCache.ThumbnailSize(), UiFactor());
+    const int viewportWidth = std::max(1, ClipList->viewport()->width());
     QPalette colors = ClipList->palette();
     if (ThumbnailMode) {
-        // Columns of thumbnails that fill downwards, as wide as the list allows.
+        // Columns of thumbnails that fill downwards, as many as the list's width holds.
         const int32_t columns = ClipThumbnailColumns(ClipList->width(), symbols, UiFactor());
-        const int32_t columnWidth = std::max(1, ClipList->viewport()->width() / columns);
-        ClipList->setFlow(QListView::TopToBottom);
+        m_itemSize = QSize(std::max(1, viewportWidth / columns), itemHeight);
         ClipList->setWrapping(true);
-        ClipList->setGridSize(QSize(columnWidth, itemHeight));
+        ClipList->setGridSize(m_itemSize);
         colors.setColor(QPalette::Base, symbols ? SchemeBackground() : QColor(Qt::white));
     } else {
-        ClipList->setFlow(QListView::TopToBottom);
+        m_itemSize = QSize(viewportWidth, itemHeight);
         ClipList->setWrapping(false);
-        ClipList->setGridSize(QSize(ClipList->viewport()->width(), itemHeight));
+        ClipList->setGridSize(QSize());
         colors.setColor(QPalette::Base, palette().color(QPalette::Window));
     }
+    ClipList->setFlow(QListView::TopToBottom);
     ClipList->setPalette(colors);
+    ClipList->doItemsLayout();
 }
 
 void TClipLibPanel::OnFolderChange()
@@ -736,9 +767,9 @@ void TClipLibPanel::ArrangePreviewPanel()
 
 QSize TClipLibPanel::PreviewViewportSize() const
 {
-    const int frame = 2 * PreviewScrollBox->frameWidth();
-    return { std::max(1, PreviewScrollBox->width() - frame),
-             std::max(1, PreviewScrollBox->height() - frame) };
+    // Without scroll bars: a picture that fills the box needs none.
+    const QSize size = PreviewScrollBox->maximumViewportSize();
+    return { std::max(1, size.width()), std::max(1, size.height()) };
 }
 
 void TClipLibPanel::UpdatePreview()
@@ -852,9 +883,13 @@ bool TClipLibPanel::ShowDocumentPreview(const std::string& clip, const TClipLibF
     }
     if (!bitmap.Bits())
         return false;
-    const uint32_t background =
-        static_cast<uint32_t>(GetColorManager().ActivePalette().Color(psPageBackground));
-    TPixelRect content = GetBitmapContentRect(ServiceBitmapCopy(bitmap), background);
+    const TColorPalette& colors = GetColorManager().ActivePalette();
+    const auto background = static_cast<uint32_t>(colors.Color(psPageBackground));
+    TPixelRect content = GetBitmapContentRect(
+        PageOnlyCopy(bitmap, background,
+                     { static_cast<uint32_t>(colors.Color(psInterpageSpace)),
+                       static_cast<uint32_t>(colors.Color(psPageBorder)) }),
+        background);
     if (table) {
         content.Left = 0;
         content.Right = bitmap.Width();

@@ -11,6 +11,7 @@
 #include <QListWidget>
 #include <QPixmap>
 #include <QPoint>
+#include <QSize>
 #include <QWidget>
 
 class QCheckBox;
@@ -115,6 +116,8 @@ public:
     // Whether a preview redraw is waiting (the idle step clears it by UpdatePreview).
     bool PreviewRedrawPending() const { return m_previewRedraw; }
     const TClipPanelLayout& Layout() const { return m_layout; }
+    // The size of one item of the list (a thumbnail's column in thumbnail mode).
+    QSize ClipItemSize() const { return m_itemSize; }
 
     QLabel* FolderLabel { nullptr };
     QTreeWidget* FolderTree { nullptr };
@@ -175,6 +178,7 @@ private:
     std::array<QPixmap, 6> m_folderImages;
     TDocPreviewer m_previewer;
     TClipPanelLayout m_layout;
+    QSize m_itemSize;
     int m_previewPanelWidth { -1 };
     bool m_previewRedraw { false };
 };
