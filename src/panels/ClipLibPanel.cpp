@@ -163,6 +163,13 @@ QColor SchemeBackground()
 }
 
 
+void ForgetTreeNodes(TClipLibFolder& folder)
+{
+    folder.TreeNode = nullptr;
+    for (const auto& sub : folder.Subfolders)
+        ForgetTreeNodes(*sub);
+}
+
 QTreeWidgetItem* NodeOf(const TClipLibFolder& folder)
 {
     return static_cast<QTreeWidgetItem*>(folder.TreeNode);
@@ -432,10 +439,10 @@ TClipLibPanel::~TClipLibPanel()
 {
     EventsEnabled = false;
     // The library outlives the page: its folders must not point at the nodes freed now.
+    // The library's own tree is walked, never the nodes' folders, which a rescan may have
+    // replaced.
     if (m_library.Root)
-        for (QTreeWidgetItemIterator it(FolderTree); *it; ++it)
-            if (TClipLibFolder* folder = FolderOf(*it))
-                folder->TreeNode = nullptr;
+        ForgetTreeNodes(*m_library.Root);
 }
 
 void TClipLibPanel::CreateControls()
@@ -885,16 +892,16 @@ bool TClipLibPanel::ShowDocumentPreview(const std::string& clip, const TClipLibF
         return false;
     const TColorPalette& colors = GetColorManager().ActivePalette();
     const auto background = static_cast<uint32_t>(colors.Color(psPageBackground));
-    TPixelRect content = GetBitmapContentRect(
-        PageOnlyCopy(bitmap, background,
-                     { static_cast<uint32_t>(colors.Color(psInterpageSpace)),
-                       static_cast<uint32_t>(colors.Color(psPageBorder)) }),
-        background);
+    const TBitmap pageOnly = PageOnlyCopy(
+        bitmap, background,
+        { static_cast<uint32_t>(colors.Color(psInterpageSpace)),
+          static_cast<uint32_t>(colors.Color(psPageBorder)) });
+    TPixelRect content = GetBitmapContentRect(pageOnly, background);
     if (table) {
         content.Left = 0;
         content.Right = bitmap.Width();
     }
-    const QImage page = ServiceBitmapImage(bitmap).copy(ToQRect(content));
+    const QImage page = BitmapToImage(pageOnly).copy(ToQRect(content));
     const TPixelSize size = ClipPreviewDocImageSize(
         { page.width(), page.height() }, { box.width(), box.height() }, barExtent);
     PreviewImage->resize(std::max(size.Width, box.width() - PreviewBoxInset), size.Height);

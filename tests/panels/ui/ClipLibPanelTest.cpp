@@ -24,6 +24,7 @@
 #include <QMouseEvent>
 #include <QPointer>
 #include <QScrollArea>
+#include <QStyle>
 #include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
@@ -152,9 +153,13 @@ TEST_F(ClipLibPanelTest, TreeShowsEveryFolderInTheLibrarysOrder)
     std::vector<QString> names;
     for (int i = 0; i < root->childCount(); ++i)
         names.push_back(root->child(i)->text(0));
-    EXPECT_EQ(names, (std::vector<QString> { "Empty", "Letters", "Images", "Symbols" }));
-    // Each folder knows its node.
-    EXPECT_EQ(Folder("Images").TreeNode, root->child(2));
+    EXPECT_EQ(names,
+              (std::vector<QString> { "Empty", "Letters", "Tables", "Images", "Symbols" }));
+    // Each folder knows its node, and forgets it with the panel.
+    EXPECT_EQ(Folder("Images").TreeNode, root->child(3));
+    m_panel.reset();
+    EXPECT_EQ(Folder("Images").TreeNode, nullptr);
+    EXPECT_EQ(m_library.Root->TreeNode, nullptr);
 }
 
 TEST_F(ClipLibPanelTest, FolderChangeFillsTheListAndSelectsTheFirstClip)
@@ -339,6 +344,14 @@ TEST_F(ClipLibPanelTest, PreviewShowsTheSelectedClip)
     EXPECT_TRUE(m_panel->HasPreview);
     EXPECT_EQ(m_panel->PreviewedClip, RecentClip());
     SaveTestPicture(*m_panel, PictureGroup, "preview-document.png");
+
+    // A table is drawn as wide as the box allows.
+    Select("Tables");
+    EXPECT_TRUE(m_panel->HasPreview);
+    EXPECT_EQ(m_panel->PreviewImage->Picture().width(),
+              m_panel->PreviewScrollBox->maximumViewportSize().width() - 4 -
+                  m_panel->PreviewScrollBox->style()->pixelMetric(QStyle::PM_ScrollBarExtent));
+    SaveTestPicture(*m_panel, PictureGroup, "preview-table.png");
 
     Select("Images");
     EXPECT_TRUE(m_panel->HasPreview);
