@@ -823,20 +823,10 @@ void TClipLibPanel::ShowNoPreview()
 
 void TClipLibPanel::ShowThumbnailPreview(const std::string& clip, const TClipLibFolder* folder)
 {
-    const QSize size = PreviewViewportSize();
-    const QColor window = QApplication::palette().color(QPalette::Base);
-    QImage image(size, QImage::Format_RGB32);
-    image.fill(window);
     TServiceBitmap bitmap;
     m_previewCache.GetThumbnail(clip, folder, bitmap);
     const QImage thumbnail = ServiceBitmapImage(bitmap);
-    {
-        QPainter painter(&image);
-        painter.drawImage((size.width() - thumbnail.width()) / 2,
-                          (size.height() - thumbnail.height()) / 2, thumbnail);
-    }
-    PreviewImage->resize(size);
-    PreviewImage->SetPicture(image, window);
+    ShowCentredPicture(thumbnail, thumbnail.size());
 }
 
 bool TClipLibPanel::ShowPicturePreview(const std::string& clip)
@@ -844,23 +834,31 @@ bool TClipLibPanel::ShowPicturePreview(const std::string& clip)
     const QImage picture = LoadClipPicture(clip);
     if (picture.isNull())
         return false;
+    const QSize box = PreviewViewportSize();
+    const TPixelSize shown = ClipPreviewPictureSize({ picture.width(), picture.height() },
+                                                    { box.width(), box.height() },
+                                                    ScreenPixelsPerInch());
+    ShowCentredPicture(picture, QSize(shown.Width, shown.Height));
+    return true;
+}
+
+void TClipLibPanel::ShowCentredPicture(const QImage& picture, QSize shown)
+{
+    // The image fills the box on the window colour.
     const QSize size = PreviewViewportSize();
     const QColor window = QApplication::palette().color(QPalette::Base);
     QImage image(size, QImage::Format_RGB32);
     image.fill(window);
-    const TPixelSize shown = ClipPreviewPictureSize({ picture.width(), picture.height() },
-                                                    { size.width(), size.height() },
-                                                    ScreenPixelsPerInch());
     {
         QPainter painter(&image);
         painter.setRenderHint(QPainter::SmoothPixmapTransform);
-        const QRect target((size.width() - shown.Width) / 2, (size.height() - shown.Height) / 2,
-                           shown.Width, shown.Height);
+        const QRect target(QPoint((size.width() - shown.width()) / 2,
+                                  (size.height() - shown.height()) / 2),
+                           shown);
         painter.drawImage(target, picture);
     }
     PreviewImage->resize(size);
     PreviewImage->SetPicture(image, window);
-    return true;
 }
 
 bool TClipLibPanel::ShowDocumentPreview(const std::string& clip, const TClipLibFolder* folder)

@@ -170,6 +170,8 @@ private:
     bool ShowDocumentPreview(const std::string& clip, const TClipLibFolder* folder);
     bool ShowPicturePreview(const std::string& clip);
     void ShowThumbnailPreview(const std::string& clip, const TClipLibFolder* folder);
+    // The picture drawn at the size given, centred in an image that fills the box.
+    void ShowCentredPicture(const QImage& picture, QSize shown);
     QSize PreviewViewportSize() const;
 
     TClipLibrary& m_library;
