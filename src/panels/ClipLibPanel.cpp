@@ -280,8 +280,10 @@ TClipListBox::TClipListBox(TClipLibPanel& panel) : QListWidget(&panel), m_panel(
 
 void TClipListBox::mousePressEvent(QMouseEvent* event)
 {
-    if (event->button() == Qt::LeftButton)
+    if (event->button() == Qt::LeftButton) {
         MouseDownPoint = event->position().toPoint();
+        m_pressPending = true;
+    }
     if (event->button() == Qt::RightButton) {
         // The right button selects the clip, so that a context menu works on it.
         setFocus(Qt::MouseFocusReason);
@@ -306,7 +308,9 @@ void TClipListBox::mouseMoveEvent(QMouseEvent* event)
     query.Y = point.y();
     query.DragDropOption = GetOptions().Edit.Flags & TEditOptions::efDragAndDrop;
     query.ClipSelected = m_panel.HasClips() && currentItem() != nullptr;
+    query.PressPending = m_pressPending;
     if (IsClipDragStart(query)) {
+        m_pressPending = false;
         StartDrag();
         return;
     }
@@ -379,9 +383,20 @@ void TClipListBox::mouseDoubleClickEvent(QMouseEvent* event)
         manager->CommandClick(Tag, false);
 }
 
+bool TClipListBox::event(QEvent* event)
+{
+    // The Delete key belongs to the list, not to a shortcut of the program.
+    if (event->type() == QEvent::ShortcutOverride &&
+        static_cast<QKeyEvent*>(event)->key() == Qt::Key_Delete) {
+        event->accept();
+        return true;
+    }
+    return QListWidget::event(event);
+}
+
 void TClipListBox::keyPressEvent(QKeyEvent* event)
 {
-    if (event->key() == Qt::Key_Delete && event->modifiers() == Qt::NoModifier) {
+    if (event->key() == Qt::Key_Delete) {
         ExecuteCommand(cmDeleteClip);
         event->accept();
         return;

@@ -41,6 +41,7 @@ public:
     QPoint MouseDownPoint;
 
 protected:
+    bool event(QEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
@@ -53,6 +54,8 @@ private:
 
     TClipLibPanel& m_panel;
     QString m_hint;
+    // The left button went down in the list and no drag has begun since.
+    bool m_pressPending { false };
 };
 
 // The preview image: a picture in the scroll box; a double click shows the enlarged preview.

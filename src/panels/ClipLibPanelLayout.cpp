@@ -143,8 +143,8 @@ std::string ClipHintText(const TClipHintQuery& query)
 
 bool IsClipDragStart(const TClipDragQuery& query)
 {
-    return query.LeftButtonOnly && query.NoModifiers && query.DragDropOption &&
-           query.ClipSelected && std::abs(query.X - query.DownX) <= ClipDragSlack &&
+    return query.PressPending && query.LeftButtonOnly && query.NoModifiers &&
+           query.DragDropOption && query.ClipSelected && std::abs(query.X - query.DownX) <= ClipDragSlack &&
            std::abs(query.Y - query.DownY) <= ClipDragSlack;
 }
 

@@ -141,6 +141,9 @@ struct TClipDragQuery
     bool DragDropOption { false };
     // A clip (not the "no clips" item) is selected.
     bool ClipSelected { false };
+    // The button went down in the list and no drag began since: a drag given up with
+    // Escape does not start again while the button stays down.
+    bool PressPending { false };
 };
 // A drag starts at the first move with the button held while the pointer is still within
 // the slack of where the button went down, horizontally and vertically.

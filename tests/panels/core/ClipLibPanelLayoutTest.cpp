@@ -267,18 +267,20 @@ TEST(ClipLibPanelLayout, DragStartsOnlyNearThePressPoint)
         bool noModifiers;
         bool option;
         bool clip;
+        bool pending;
         bool starts;
     };
     const Case cases[] = {
-        { "first move", 12, 21, true, true, true, true, true },
-        { "at the slack's corner", 15, 15, true, true, true, true, true },
-        { "at the other corner", 5, 25, true, true, true, true, true },
-        { "one past horizontally", 16, 20, true, true, true, true, false },
-        { "one past vertically", 10, 26, true, true, true, true, false },
-        { "another button held too", 11, 20, false, true, true, true, false },
-        { "Ctrl held", 11, 20, true, false, true, true, false },
-        { "option off", 11, 20, true, true, false, true, false },
-        { "no clip selected", 11, 20, true, true, true, false, false },
+        { "first move", 12, 21, true, true, true, true, true, true },
+        { "at the slack's corner", 15, 15, true, true, true, true, true, true },
+        { "at the other corner", 5, 25, true, true, true, true, true, true },
+        { "one past horizontally", 16, 20, true, true, true, true, true, false },
+        { "one past vertically", 10, 26, true, true, true, true, true, false },
+        { "another button held too", 11, 20, false, true, true, true, true, false },
+        { "Ctrl held", 11, 20, true, false, true, true, true, false },
+        { "option off", 11, 20, true, true, false, true, true, false },
+        { "no clip selected", 11, 20, true, true, true, false, true, false },
+        { "after a drag, the button still down", 11, 20, true, true, true, true, false, false },
     };
     for (const Case& c : cases) {
         TClipDragQuery query;
@@ -290,6 +292,7 @@ TEST(ClipLibPanelLayout, DragStartsOnlyNearThePressPoint)
         query.NoModifiers = c.noModifiers;
         query.DragDropOption = c.option;
         query.ClipSelected = c.clip;
+        query.PressPending = c.pending;
         EXPECT_EQ(IsClipDragStart(query), c.starts) << c.name;
     }
 }

@@ -310,6 +310,16 @@ TEST_F(ClipLibPanelTest, DragOffersOnlyTheClipFormat)
     EXPECT_EQ(watch.Drag()->supportedActions(), Qt::CopyAction);
     // The drop inserts the recent clip: the one the drag began on.
     EXPECT_EQ(RecentClip(), Folder("Letters").Path + "Greeting.rtf");
+
+    // Given up, the drag does not start again while the button stays down; a new press
+    // starts the next one.
+    watch.DragObject.clear();
+    SendMouse(QEvent::MouseMove, down + QPoint(1, 0), Qt::NoButton, Qt::LeftButton);
+    EXPECT_FALSE(watch.Drag());
+    SendMouse(QEvent::MouseButtonRelease, down, Qt::LeftButton, Qt::NoButton);
+    SendMouse(QEvent::MouseButtonPress, down, Qt::LeftButton, Qt::LeftButton);
+    SendMouse(QEvent::MouseMove, down + QPoint(1, 0), Qt::NoButton, Qt::LeftButton);
+    EXPECT_TRUE(watch.Drag());
     SendMouse(QEvent::MouseButtonRelease, down, Qt::LeftButton, Qt::NoButton);
 }
 
