@@ -800,6 +800,11 @@ void TClipLibPanel::UpdatePreview()
     if (PreviewScrollBox->height() <= 0 ||
         !(GetOptions().ClipLibrary.Flags & TClipLibraryOptions::clPreview))
         return;
+    DrawPreview();
+}
+
+void TClipLibPanel::DrawPreview()
+{
     PreviewedClip = GetOptions().ClipLibrary.RecentClip;
     if (PreviewedClip.empty()) {
         ShowNoPreview();
@@ -878,8 +883,12 @@ void TClipLibPanel::ShowCentredPicture(const QImage& picture, QSize shown)
 
 bool TClipLibPanel::ShowDocumentPreview(const std::string& clip, const TClipLibFolder* folder)
 {
-    if (!m_previewer.LoadFile(clip, DetectDocumentFormatCode))
+    try {
+        if (!m_previewer.LoadFile(clip, DetectDocumentFormatCode))
+            return false;
+    } catch (const std::exception&) {
         return false;
+    }
     const bool table = IsTablesClipFolder(folder);
     const QSize box = PreviewViewportSize();
     const int barExtent = PreviewScrollBox->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
@@ -924,13 +933,11 @@ bool TClipLibPanel::ShowDocumentPreview(const std::string& clip, const TClipLibF
 
 void TClipLibPanel::ShowEnlargedPreview()
 {
-    TClipLibraryOptions& options = GetOptions().ClipLibrary;
-    if (!(options.Flags & TClipLibraryOptions::clPreview)) {
-        const uint8_t flags = options.Flags;
-        options.Flags |= TClipLibraryOptions::clPreview;
-        const TScopeGuard restore([&options, flags] { options.Flags = flags; });
-        UpdatePreview();
-    }
+    // Drawn now unless the preview shows the selected clip already: with the preview off, or
+    // before a waiting redraw, it may still show an earlier clip.
+    const TClipLibraryOptions& options = GetOptions().ClipLibrary;
+    if (!(options.Flags & TClipLibraryOptions::clPreview) || PreviewedClip != options.RecentClip)
+        DrawPreview();
     if (!HasPreview)
         return;
     const std::string clip = PreviewedClip;

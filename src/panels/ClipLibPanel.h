@@ -169,6 +169,8 @@ private:
     void ArrangePreviewPanel();
     void RequestPreviewRedraw();
     void ApplyListMode();
+    // Draws the recent clip's preview into the image, whether or not the area shows.
+    void DrawPreview();
     void ShowNoPreview();
     bool ShowDocumentPreview(const std::string& clip, const TClipLibFolder* folder);
     bool ShowPicturePreview(const std::string& clip);

@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QDrag>
 #include <QFrame>
@@ -381,6 +382,30 @@ TEST_F(ClipLibPanelTest, PreviewShowsTheSelectedClip)
     EXPECT_FALSE(m_panel->PreviewScrollBox->isVisibleTo(m_panel.get()));
     EXPECT_EQ(m_panel->PreviewPanel->height(), ScaleToUiFont(21));
     SaveTestPicture(*m_panel, PictureGroup, "preview-off.png");
+}
+
+TEST_F(ClipLibPanelTest, PreviewButtonEnlargesTheSelectedClipEvenWithThePreviewOff)
+{
+    Select("Images");
+    m_panel->ShowPreviewBox->click();
+    ASSERT_FALSE(GetOptions().ClipLibrary.Flags & TClipLibraryOptions::clPreview);
+    QTest::mouseClick(List().viewport(), Qt::LeftButton, {}, ItemCentre(2));
+    QCoreApplication::processEvents();
+    QString shown;
+    QTimer::singleShot(0, [&] {
+        if (QWidget* window = QApplication::activeModalWidget()) {
+            shown = window->metaObject()->className();
+            SaveTestPicture(*window, PictureGroup, "enlarged-picture.png");
+            window->close();
+        }
+    });
+    QTest::mouseClick(m_panel->PreviewButton, Qt::LeftButton);
+    EXPECT_EQ(shown, "TImagePreviewForm");
+    // The clip selected last, not the one the hidden preview showed before.
+    EXPECT_EQ(m_panel->PreviewedClip, Folder("Images").Path + "Tall.png");
+    EXPECT_TRUE(m_panel->HasPreview);
+    // The option stays as the user left it.
+    EXPECT_FALSE(GetOptions().ClipLibrary.Flags & TClipLibraryOptions::clPreview);
 }
 
 TEST_F(ClipLibPanelTest, PageServicesAnswerForAShownPanel)
