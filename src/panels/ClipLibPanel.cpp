@@ -514,11 +514,15 @@ void TClipLibPanel::CreateControls()
 
 void TClipLibPanel::LoadFolderImages()
 {
-    const uint32_t panelColor = QColorToColorRef(palette().color(QPalette::Window));
+    // The glyphs' background is see-through, so that the tree's colour and its selection
+    // show around them, whatever the colour scheme.
+    constexpr uint32_t key = 0x00FF00FF;
     for (int i = 0; i < FolderImageCount; ++i) {
         TBitmap glyph;
-        DrawSharedGlyph(i, glyph, panelColor);
-        m_folderImages[static_cast<size_t>(i)] = QPixmap::fromImage(BitmapToImage(glyph));
+        DrawSharedGlyph(i, glyph, key);
+        glyph.Transparent = true;
+        glyph.TransparentColor = key;
+        m_folderImages[static_cast<size_t>(i)] = QPixmap::fromImage(IconImage(glyph));
     }
     for (QTreeWidgetItemIterator it(FolderTree); *it; ++it)
         UpdateFolderImage(*it);
@@ -531,7 +535,11 @@ void TClipLibPanel::UpdateFolderImage(QTreeWidgetItem* item)
         return;
     const int32_t index = ClipFolderImageIndex(IsImagesClipFolder(folder),
                                                IsSymbolsClipFolder(folder), item->isExpanded());
-    item->setIcon(0, QIcon(m_folderImages[static_cast<size_t>(index)]));
+    // A selected folder shows the same picture, untinted.
+    const QPixmap& picture = m_folderImages[static_cast<size_t>(index)];
+    QIcon icon(picture);
+    icon.addPixmap(picture, QIcon::Selected);
+    item->setIcon(0, icon);
 }
 
 void TClipLibPanel::FillFolderTree()
