@@ -36,6 +36,7 @@
 #include <algorithm>
 #include <cstring>
 #include <initializer_list>
+#include <vector>
 
 #include <QApplication>
 #include <QCheckBox>
@@ -124,14 +125,15 @@ TBitmap PageOnlyCopy(const TServiceBitmap& bitmap, uint32_t background,
         return copy;
     // Both keep 0x??RRGGBB in 32 bits.
     const uint32_t page = SwapRedBlue(background);
+    std::vector<uint32_t> outside;
+    for (const uint32_t color : around)
+        outside.push_back(SwapRedBlue(color));
     for (int32_t y = 0; y < bitmap.Height(); ++y) {
         auto* row = reinterpret_cast<uint32_t*>(copy.ScanLine(y));
         for (int32_t x = 0; x < bitmap.Width(); ++x) {
             const uint32_t pixel = bitmap.Pixel(x, y) & 0x00FFFFFF;
-            const bool outside = std::any_of(around.begin(), around.end(), [pixel](uint32_t c) {
-                return SwapRedBlue(c) == pixel;
-            });
-            row[x] = outside ? page : pixel;
+            const bool beside = std::find(outside.begin(), outside.end(), pixel) != outside.end();
+            row[x] = beside ? page : pixel;
         }
     }
     return copy;
@@ -161,7 +163,6 @@ QColor SchemeBackground()
     return ColorRefToQColor(
         static_cast<uint32_t>(GetColorManager().ActivePalette().Color(psPageBackground)));
 }
-
 
 void ForgetTreeNodes(TClipLibFolder& folder)
 {
