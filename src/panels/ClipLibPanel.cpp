@@ -109,8 +109,8 @@ QImage IconImage(const TBitmap& icon)
     if (!icon.Transparent || image.isNull())
         return image;
     image = image.convertToFormat(QImage::Format_ARGB32);
-    const QImage mask = image.createMaskFromColor(0xFF000000 | icon.TransparentColor,
-                                                  Qt::MaskOutColor);
+    const QImage mask =
+        image.createMaskFromColor(0xFF000000 | icon.TransparentColor, Qt::MaskOutColor);
     image.setAlphaChannel(mask.convertToFormat(QImage::Format_Grayscale8));
     return image;
 }
@@ -247,11 +247,11 @@ private:
                              rect.top() + (rect.height() - iconSide) / 2, iconSide, iconSide);
         painter.drawImage(iconRect, icon);
         const QFontMetrics metrics(option.font);
-        const TFittedClipName name = FitClipName(
-            ClipDisplayName(file), ClipNameRoom(rect.width(), UiFactor()),
-            [&metrics](const std::string& text) {
-                return static_cast<int32_t>(metrics.horizontalAdvance(ToQString(text)));
-            });
+        const TFittedClipName name =
+            FitClipName(ClipDisplayName(file), ClipNameRoom(rect.width(), UiFactor()),
+                        [&metrics](const std::string& text) {
+                            return static_cast<int32_t>(metrics.horizontalAdvance(ToQString(text)));
+                        });
         painter.setPen(option.palette.color(selected ? QPalette::HighlightedText : QPalette::Text));
         const int textLeft = ScaleToUiFont(2 * ClipIconLeft + ClipIconSide);
         painter.drawText(rect.adjusted(textLeft, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter,
@@ -301,8 +301,8 @@ void TClipListBox::mouseMoveEvent(QMouseEvent* event)
     const QPoint point = event->position().toPoint();
     TClipDragQuery query;
     query.LeftButtonOnly = event->buttons() == Qt::LeftButton;
-    query.NoModifiers = (event->modifiers() &
-                         (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier)) == 0;
+    query.NoModifiers =
+        (event->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier)) == 0;
     query.DownX = MouseDownPoint.x();
     query.DownY = MouseDownPoint.y();
     query.X = point.x();
@@ -351,7 +351,8 @@ void TClipListBox::UpdateHint(const QPoint& point, const QPoint& globalPoint)
         query.PictureClip = IsPictureClip(path);
         query.PictureHint = m_panel.PreviewCache().GetHint(path);
         const QFontMetrics metrics(font());
-        const int32_t nameWidth = metrics.horizontalAdvance(ToQString(ClipDisplayName(query.FileName)));
+        const int32_t nameWidth =
+            metrics.horizontalAdvance(ToQString(ClipDisplayName(query.FileName)));
         query.NameCut = nameWidth > ClipNameRoom(viewport()->width(), UiFactor());
         hint = ClipHintText(query);
     }
@@ -622,8 +623,8 @@ void TClipLibPanel::FillClipList()
         auto* item = new QListWidgetItem(NoClipsText, ClipList);
         item->setFlags(Qt::NoItemFlags);
         ClipList->setEnabled(false);
-        colors.setColor(QPalette::Text, QApplication::palette().color(QPalette::Disabled,
-                                                                      QPalette::Text));
+        colors.setColor(QPalette::Text,
+                        QApplication::palette().color(QPalette::Disabled, QPalette::Text));
     } else {
         ClipList->setEnabled(true);
         colors.setColor(QPalette::Text, QApplication::palette().color(QPalette::Text));
@@ -763,11 +764,11 @@ void TClipLibPanel::ArrangeControls(int width, int height)
     const TScopeGuard restore([this, events] { EventsEnabled = events; });
     m_layout = ArrangeClipPanel(width, height, PanelState(), UiFactor());
     const int labelHeight = ScaleToUiFont(ClipPanelLabelHeight);
-    FolderLabel->setGeometry(m_layout.FolderLabelX, m_layout.FolderLabelY,
-                             m_layout.Tree.Width(), labelHeight);
+    FolderLabel->setGeometry(m_layout.FolderLabelX, m_layout.FolderLabelY, m_layout.Tree.Width(),
+                             labelHeight);
     FolderTree->setGeometry(ToQRect(m_layout.Tree));
-    ClipsLabel->setGeometry(m_layout.List.Left, m_layout.ClipsRowY,
-                            ClipsLabel->sizeHint().width(), labelHeight);
+    ClipsLabel->setGeometry(m_layout.List.Left, m_layout.ClipsRowY, ClipsLabel->sizeHint().width(),
+                            labelHeight);
     const int boxWidth = ThumbnailsBox->sizeHint().width();
     ThumbnailsBox->setGeometry(m_layout.List.Right - boxWidth, m_layout.ClipsRowY, boxWidth,
                                labelHeight);
@@ -864,9 +865,9 @@ bool TClipLibPanel::ShowPicturePreview(const std::string& clip)
     if (picture.isNull())
         return false;
     const QSize box = PreviewViewportSize();
-    const TPixelSize shown = ClipPreviewPictureSize({ picture.width(), picture.height() },
-                                                    { box.width(), box.height() },
-                                                    ScreenPixelsPerInch());
+    const TPixelSize shown =
+        ClipPreviewPictureSize({ picture.width(), picture.height() }, { box.width(), box.height() },
+                               ScreenPixelsPerInch());
     ShowCentredPicture(picture, QSize(shown.Width, shown.Height));
     return true;
 }
@@ -881,9 +882,9 @@ void TClipLibPanel::ShowCentredPicture(const QImage& picture, QSize shown)
     {
         QPainter painter(&image);
         painter.setRenderHint(QPainter::SmoothPixmapTransform);
-        const QRect target(QPoint((size.width() - shown.width()) / 2,
-                                  (size.height() - shown.height()) / 2),
-                           shown);
+        const QRect target(
+            QPoint((size.width() - shown.width()) / 2, (size.height() - shown.height()) / 2),
+            shown);
         painter.drawImage(target, picture);
     }
     PreviewImage->resize(size);
@@ -923,18 +924,17 @@ bool TClipLibPanel::ShowDocumentPreview(const std::string& clip, const TClipLibF
         return false;
     const TColorPalette& colors = GetColorManager().ActivePalette();
     const auto background = static_cast<uint32_t>(colors.Color(psPageBackground));
-    const TBitmap pageOnly = PageOnlyCopy(
-        bitmap, background,
-        { static_cast<uint32_t>(colors.Color(psInterpageSpace)),
-          static_cast<uint32_t>(colors.Color(psPageBorder)) });
+    const TBitmap pageOnly = PageOnlyCopy(bitmap, background,
+                                          { static_cast<uint32_t>(colors.Color(psInterpageSpace)),
+                                            static_cast<uint32_t>(colors.Color(psPageBorder)) });
     TPixelRect content = GetBitmapContentRect(pageOnly, background);
     if (table) {
         content.Left = 0;
         content.Right = bitmap.Width();
     }
     const QImage page = BitmapToImage(pageOnly).copy(ToQRect(content));
-    const TPixelSize size = ClipPreviewDocImageSize(
-        { page.width(), page.height() }, { box.width(), box.height() }, barExtent);
+    const TPixelSize size = ClipPreviewDocImageSize({ page.width(), page.height() },
+                                                    { box.width(), box.height() }, barExtent);
     PreviewImage->resize(std::max(size.Width, box.width() - PreviewBoxInset), size.Height);
     PreviewImage->SetPicture(page.copy(0, 0, size.Width, size.Height), SchemeBackground());
     return true;

@@ -28,8 +28,7 @@ bool IsUtf8Continuation(char c)
 
 int32_t ClipPreviewAreaHeight(bool previewWanted, int32_t uiFactor)
 {
-    return ScaleByUiFactor(previewWanted ? ClipPreviewFullHeight : ClipPreviewRowHeight,
-                           uiFactor);
+    return ScaleByUiFactor(previewWanted ? ClipPreviewFullHeight : ClipPreviewRowHeight, uiFactor);
 }
 
 TClipPanelLayout ArrangeClipPanel(int32_t width, int32_t height, const TClipPanelState& state,
@@ -49,9 +48,8 @@ TClipPanelLayout ArrangeClipPanel(int32_t width, int32_t height, const TClipPane
 
     int32_t room = height - label - gap - label - margin - treeHeight;
     const bool symbolThumbnails = state.SymbolsFolder && state.ThumbnailMode;
-    layout.PreviewShown =
-        room >= scale(ClipPreviewMinRoom) &&
-        (!state.TreeHasNodes || (state.FolderHasClips && !symbolThumbnails));
+    layout.PreviewShown = room >= scale(ClipPreviewMinRoom) &&
+                          (!state.TreeHasNodes || (state.FolderHasClips && !symbolThumbnails));
     const int32_t previewHeight = ClipPreviewAreaHeight(state.PreviewWanted, uiFactor);
     if (layout.PreviewShown)
         room -= previewHeight + scale(ClipPreviewSpacing);
@@ -144,7 +142,8 @@ std::string ClipHintText(const TClipHintQuery& query)
 bool IsClipDragStart(const TClipDragQuery& query)
 {
     return query.PressPending && query.LeftButtonOnly && query.NoModifiers &&
-           query.DragDropOption && query.ClipSelected && std::abs(query.X - query.DownX) <= ClipDragSlack &&
+           query.DragDropOption && query.ClipSelected &&
+           std::abs(query.X - query.DownX) <= ClipDragSlack &&
            std::abs(query.Y - query.DownY) <= ClipDragSlack;
 }
 

@@ -116,7 +116,7 @@ int32_t ClipNameRoom(int32_t itemWidth, int32_t uiFactor);
 struct TClipHintQuery
 {
     bool ThumbnailMode { false };
-    std::string FileName;   // without folder
+    std::string FileName; // without folder
     bool PictureClip { false };
     // The thumbnail cache's hint of a picture clip (file name and size).
     std::string PictureHint;

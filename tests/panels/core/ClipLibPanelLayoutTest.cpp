@@ -1,9 +1,10 @@
-#include "foundation/UiScale.h"
 #include "panels/ClipLibPanelLayout.h"
 
-#include <gtest/gtest.h>
+#include "foundation/UiScale.h"
 
 #include <string>
+
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -130,9 +131,7 @@ TEST(ClipLibPanelLayout, ThumbnailColumnsFillTheListWidth)
         { 196, false, PlainFactor, 4 }, // 3.92 rounds up
         { 196, true, PlainFactor, 6 },  // 5.6
         { 174, false, PlainFactor, 3 }, // 3.48 rounds down
-        { 196, false, DoubleFactor, 2 },
-        { 10, true, PlainFactor, 1 },
-        { 0, false, PlainFactor, 1 },
+        { 196, false, DoubleFactor, 2 }, { 10, true, PlainFactor, 1 }, { 0, false, PlainFactor, 1 },
     };
     for (const Case& c : cases)
         EXPECT_EQ(ClipThumbnailColumns(c.width, c.symbols, c.factor), c.columns)
@@ -155,10 +154,10 @@ TEST(ClipLibPanelLayout, ItemHeightsFollowTheThumbnailSize)
         int32_t height;
     };
     const Case cases[] = {
-        { false, false, 40, PlainFactor, 17 },  { false, true, 40, PlainFactor, 17 },
-        { true, false, 40, PlainFactor, 42 },   { true, true, 40, PlainFactor, 34 },
-        { true, false, 50, PlainFactor, 52 },   { true, true, 50, PlainFactor, 44 },
-        { true, false, 40, DoubleFactor, 84 },  { false, false, 40, DoubleFactor, 34 },
+        { false, false, 40, PlainFactor, 17 }, { false, true, 40, PlainFactor, 17 },
+        { true, false, 40, PlainFactor, 42 },  { true, true, 40, PlainFactor, 34 },
+        { true, false, 50, PlainFactor, 52 },  { true, true, 50, PlainFactor, 44 },
+        { true, false, 40, DoubleFactor, 84 }, { false, false, 40, DoubleFactor, 34 },
     };
     for (const Case& c : cases)
         EXPECT_EQ(ClipItemHeight(c.thumbnails, c.symbols, c.thumbnailSize, c.factor), c.height)
@@ -221,7 +220,8 @@ TEST(ClipLibPanelLayout, LongNamesAreCutAtWholeCharacters)
     // Too narrow for even one character: the dots alone.
     EXPECT_EQ(FitClipName("Greeting", 10, SevenPerCharacter).Text, "...");
     // Two- and three-byte characters are never split.
-    const std::string accented = "\xC3\x9C" "ber \xE2\x98\xBA sm\xC3\xAFle";
+    const std::string accented = "\xC3\x9C"
+                                 "ber \xE2\x98\xBA sm\xC3\xAFle";
     for (int32_t room = 0; room < 90; ++room) {
         const TFittedClipName fitted = FitClipName(accented, room, SevenPerCharacter);
         EXPECT_TRUE(IsWholeUtf8(fitted.Text)) << room;
@@ -250,7 +250,8 @@ TEST(ClipLibPanelLayout, Hints)
         { "list item that fits", { false, "Greeting.rtf", false, "", false }, "" },
         { "list item drawn cut", { false, "A long name.rtf", false, "", true }, "A long name" },
         { "list item of a picture drawn cut",
-          { false, "Banner.png", true, "Banner.png\rSize: 400x100 pixels", true }, "Banner" },
+          { false, "Banner.png", true, "Banner.png\rSize: 400x100 pixels", true },
+          "Banner" },
     };
     for (const Case& c : cases)
         EXPECT_EQ(ClipHintText(c.query), c.hint) << c.name;

@@ -130,8 +130,7 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (watched == &m_source && event->type() == QEvent::ChildAdded)
-        {
+        if (watched == &m_source && event->type() == QEvent::ChildAdded) {
             // Not yet a drag while it is being made: looked at once it is.
             DragObject = static_cast<QChildEvent*>(event)->child();
             QTimer::singleShot(0, [] { QDrag::cancel(); });
@@ -154,8 +153,7 @@ TEST_F(ClipLibPanelTest, TreeShowsEveryFolderInTheLibrarysOrder)
     std::vector<QString> names;
     for (int i = 0; i < root->childCount(); ++i)
         names.push_back(root->child(i)->text(0));
-    EXPECT_EQ(names,
-              (std::vector<QString> { "Empty", "Letters", "Tables", "Images", "Symbols" }));
+    EXPECT_EQ(names, (std::vector<QString> { "Empty", "Letters", "Tables", "Images", "Symbols" }));
     // Each folder knows its node, and forgets it with the panel.
     EXPECT_EQ(Folder("Images").TreeNode, root->child(3));
     m_panel.reset();
@@ -257,8 +255,8 @@ TEST_F(ClipLibPanelTest, LongNameGetsTheWholeNameAsItsHint)
     const std::string longName = Folder("Letters").Files[0].Name;
     ASSERT_EQ(longName.rfind("A remarkably long", 0), 0u);
     SendMouse(QEvent::MouseMove, ItemCentre(0), Qt::NoButton, Qt::NoButton);
-    EXPECT_TRUE(List().toolTip().contains(
-        QString::fromStdString(longName.substr(0, longName.size() - 4))));
+    EXPECT_TRUE(
+        List().toolTip().contains(QString::fromStdString(longName.substr(0, longName.size() - 4))));
     EXPECT_FALSE(List().toolTip().contains(".rtf"));
     // A name that fits has no hint.
     SendMouse(QEvent::MouseMove, ItemCentre(1), Qt::NoButton, Qt::NoButton);
@@ -274,7 +272,8 @@ TEST_F(ClipLibPanelTest, PictureThumbnailHintGivesTheSize)
     SaveTestPicture(List(), PictureGroup, "thumbnail-list.png"); // draws, so the cache knows it
     SendMouse(QEvent::MouseMove, ItemCentre(banner), Qt::NoButton, Qt::NoButton);
     EXPECT_TRUE(List().toolTip().contains("Banner.png")) << List().toolTip().toStdString();
-    EXPECT_TRUE(List().toolTip().contains("Size: 400x100 pixels")) << List().toolTip().toStdString();
+    EXPECT_TRUE(List().toolTip().contains("Size: 400x100 pixels"))
+        << List().toolTip().toStdString();
 }
 
 TEST_F(ClipLibPanelTest, DoubleClickInsertsAndDeleteKeyDeletesTheClip)
