@@ -638,22 +638,24 @@ void TClipLibPanel::ApplyListMode()
     const int32_t itemHeight =
         ClipItemHeight(ThumbnailMode, symbols, m_previewCache.ThumbnailSize(), UiFactor());
     const int viewportWidth = std::max(1, ClipList->viewport()->width());
+    QSize itemSize(viewportWidth, itemHeight);
     QPalette colors = ClipList->palette();
     if (ThumbnailMode) {
         // Columns of thumbnails that fill downwards, as many as the list's width holds.
         const int32_t columns = ClipThumbnailColumns(ClipList->width(), symbols, UiFactor());
-        m_itemSize = QSize(std::max(1, viewportWidth / columns), itemHeight);
-        ClipList->setWrapping(true);
-        ClipList->setGridSize(m_itemSize);
+        itemSize.setWidth(std::max(1, viewportWidth / columns));
         colors.setColor(QPalette::Base, symbols ? SchemeBackground() : QColor(Qt::white));
     } else {
-        m_itemSize = QSize(viewportWidth, itemHeight);
-        ClipList->setWrapping(false);
-        ClipList->setGridSize(QSize());
         colors.setColor(QPalette::Base, palette().color(QPalette::Window));
     }
-    ClipList->setFlow(QListView::TopToBottom);
     ClipList->setPalette(colors);
+    // Laid out again only on a change: a click's selection arranges the panel as well.
+    if (itemSize == m_itemSize && ClipList->isWrapping() == ThumbnailMode)
+        return;
+    m_itemSize = itemSize;
+    ClipList->setFlow(QListView::TopToBottom);
+    ClipList->setWrapping(ThumbnailMode);
+    ClipList->setGridSize(ThumbnailMode ? itemSize : QSize());
     ClipList->doItemsLayout();
 }
 

@@ -25,6 +25,7 @@
 #include <QMouseEvent>
 #include <QPointer>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QStyle>
 #include <QTest>
 #include <QTimer>
@@ -234,6 +235,22 @@ TEST_F(ClipLibPanelTest, ThumbnailsInPictureAndSymbolFolders)
     EXPECT_FALSE(GetOptions().ClipLibrary.Flags & TClipLibraryOptions::clThumbnails);
     EXPECT_EQ(List().visualItemRect(List().item(0)).height(), ScaleToUiFont(17));
     EXPECT_TRUE(m_panel->PreviewPanel->isVisibleTo(m_panel.get()));
+}
+
+TEST_F(ClipLibPanelTest, ManyClipsScrollDownwardsOnly)
+{
+    for (int i = 0; i < 40; ++i)
+        std::ofstream(Folder("Letters").Path + "Note " + std::to_string(i) + ".rtf")
+            << "{\\rtf1 x}";
+    m_library.Root->Scan(m_library.Root->Path);
+    m_panel->FillFolderTree();
+    Select("Letters");
+    QCoreApplication::processEvents();
+    ASSERT_EQ(List().count(), 43);
+    EXPECT_TRUE(List().verticalScrollBar()->isVisible());
+    EXPECT_FALSE(List().horizontalScrollBar()->isVisible());
+    EXPECT_EQ(List().visualItemRect(List().item(0)).width(), List().viewport()->width());
+    SaveTestPicture(*m_panel, PictureGroup, "list-mode-scrolling.png");
 }
 
 TEST_F(ClipLibPanelTest, ShortPanelHasNoPreviewArea)
