@@ -1,5 +1,9 @@
 #include "commands/HighlightFrame.h"
 
+#include "commandbars/CommandBarBand.h"
+#include "commandbars/DocBar.h"
+#include "commands/PersonalizeHighlight.h"
+
 #include "foundation/UiScale.h"
 
 #include <QPainter>
@@ -25,4 +29,16 @@ void DrawHighlightFrame(QPainter& painter, const QRect& rect)
         painter.drawRect(frame);
     }
     painter.restore();
+}
+
+void InstallPersonalizeHighlights(TCommandBarBand& band, TDocBar& docBar)
+{
+    band.OnPaintHighlight = [&band](QPainter& painter) {
+        if (PersonalizeHighlight() & phToolbarBand)
+            DrawHighlightFrame(painter, band.rect());
+    };
+    docBar.OnPaintHighlight = [&docBar](QPainter& painter) {
+        if (PersonalizeHighlight() & phDocBar)
+            DrawHighlightFrame(painter, docBar.rect());
+    };
 }
