@@ -6,8 +6,10 @@
 
 #include "foundation/UiScale.h"
 
+#include <QEvent>
 #include <QPainter>
 #include <QRect>
+#include <QWidget>
 
 namespace {
 // Pure red: the frame has to stand out against any toolbar colour.
@@ -31,14 +33,66 @@ void DrawHighlightFrame(QPainter& painter, const QRect& rect)
     painter.restore();
 }
 
+namespace {
+
+// A transparent layer over an element and its children, showing only while the element's
+// blink bit is set; the mouse goes through it.
+class THighlightOverlay : public QWidget
+{
+public:
+    THighlightOverlay(QWidget& element, uint8_t bit) : QWidget(&element), m_bit(bit)
+    {
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        setAttribute(Qt::WA_NoSystemBackground);
+        hide();
+    }
+
+    void Follow()
+    {
+        const bool shown = (PersonalizeHighlight() & m_bit) != 0;
+        setVisible(shown);
+        if (!shown)
+            return;
+        setGeometry(parentWidget()->rect());
+        raise();
+        update();
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        DrawHighlightFrame(painter, rect());
+    }
+
+private:
+    uint8_t m_bit;
+};
+
+template <typename TElement>
+void InstallHighlight(TElement& element, uint8_t bit)
+{
+    new THighlightOverlay(element, bit);
+    element.OnPaintHighlight = [&element, bit](QPainter& painter) {
+        if (PersonalizeHighlight() & bit)
+            DrawHighlightFrame(painter, element.rect());
+    };
+}
+
+} // namespace
+
 void InstallPersonalizeHighlights(TCommandBarBand& band, TDocBar& docBar)
 {
-    band.OnPaintHighlight = [&band](QPainter& painter) {
-        if (PersonalizeHighlight() & phToolbarBand)
-            DrawHighlightFrame(painter, band.rect());
-    };
-    docBar.OnPaintHighlight = [&docBar](QPainter& painter) {
-        if (PersonalizeHighlight() & phDocBar)
-            DrawHighlightFrame(painter, docBar.rect());
-    };
+    InstallHighlight(band, phToolbarBand);
+    InstallHighlight(docBar, phDocBar);
+}
+
+void InvalidateHighlighted(QWidget& element)
+{
+    element.update();
+    // No meta-object of its own: a plain cast tells the overlay from the other children.
+    for (QObject* child : element.children()) {
+        if (auto* overlay = dynamic_cast<THighlightOverlay*>(child))
+            overlay->Follow();
+    }
 }

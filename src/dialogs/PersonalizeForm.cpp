@@ -5,6 +5,7 @@
 #include "commandbars/CustomizeToolbarsForm.h"
 #include "commandbars/DocBar.h"
 #include "commands/CommandManager.h"
+#include "commands/HighlightFrame.h"
 #include "commands/MainForm.h"
 #include "commands/PersonalizeHighlight.h"
 #include "dialogs/PersonalizeWizard.h"
@@ -22,6 +23,7 @@
 #include "foundation/UiScale.h"
 #include "io/ClipLibPreviewCache.h"
 #include "model/Doc.h"
+#include "platform/TickCount.h"
 #include "services/HelpManager.h"
 
 #include <filesystem>
@@ -30,8 +32,6 @@
 #include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
-#include <QDateTime>
-#include <QElapsedTimer>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
@@ -55,6 +55,8 @@ enum : int32_t
 };
 
 constexpr int TimerPeriod = 50;
+// The sample types with random pauses of up to this many milliseconds more, like a person.
+constexpr int32_t MaxTypingPause = 699;
 constexpr int32_t HeadingPointSize = 16;
 constexpr int32_t SidePanelWidth = 170;
 constexpr int32_t HeadingPanelHeight = 48;
@@ -322,9 +324,9 @@ public:
         if (!form)
             return;
         if (bit == phToolbarBand)
-            form->ToolbarBand().update();
+            ::InvalidateHighlighted(form->ToolbarBand());
         else if (bit == phDocBar)
-            form->DocumentBar().update();
+            ::InvalidateHighlighted(form->DocumentBar());
         else if (bit == phRulers)
             InvalidateRulers();
     }
@@ -466,9 +468,9 @@ TPersonalizeForm::TPersonalizeForm(TPersonalizeWizard& wizard, QWidget* owner)
     m_timer = new QTimer(this);
     m_timer->setInterval(TimerPeriod);
     connect(m_timer, &QTimer::timeout, this, [this] {
-        static std::minstd_rand random(static_cast<unsigned>(QDateTime::currentMSecsSinceEpoch()));
-        static std::uniform_int_distribution<int32_t> pause(0, 699);
-        m_wizard.Tick(QDateTime::currentMSecsSinceEpoch(), pause(random));
+        static std::minstd_rand random(static_cast<unsigned>(TickCount()));
+        static std::uniform_int_distribution<int32_t> pause(0, MaxTypingPause);
+        m_wizard.Tick(TickCount(), pause(random));
     });
     ShowPage();
     m_timer->start();
