@@ -10,6 +10,7 @@
 #include "commands/PersonalizeHighlight.h"
 #include "dialogs/PersonalizeWizard.h"
 #include "documents/DocDispatcher.h"
+#include "documents/DocWindowFactory.h"
 #include "docwindow/DocFormCore.h"
 #include "docwindow/DocFormServices.h"
 #include "docwindow/KeyInput.h"
@@ -333,6 +334,12 @@ public:
     void ShowHelpTopic(int32_t context) override { HelpManager().ShowTopic(context); }
     void SaveWindowState() override
     {
+        // The user's document comes back to the front the way it was, after the sample
+        // documents opened over it and closed.
+        TDocDispatcher& dispatcher = GetDocDispatcher();
+        m_activeDoc = GetActiveDoc();
+        m_activeMaximized = m_activeDoc && dispatcher.WindowFactory && m_activeDoc->DocForm &&
+                            dispatcher.WindowFactory->IsMaximized(*m_activeDoc);
         if (TMainForm* form = GetMainFormWidget()) {
             m_windowState = form->windowState();
             form->setWindowState(m_windowState | Qt::WindowMaximized);
@@ -340,6 +347,10 @@ public:
     }
     void RestoreWindowState() override
     {
+        TDocDispatcher& dispatcher = GetDocDispatcher();
+        if (m_activeDoc && IsDocumentOpen(m_activeDoc) && m_activeDoc->DocForm &&
+            dispatcher.WindowFactory)
+            dispatcher.WindowFactory->ShowWindow(*m_activeDoc, m_activeMaximized);
         if (TMainForm* form = GetMainFormWidget())
             form->setWindowState(m_windowState);
     }
@@ -411,6 +422,8 @@ private:
     }
 
     Qt::WindowStates m_windowState;
+    TDoc* m_activeDoc { nullptr };
+    bool m_activeMaximized { false };
 };
 
 } // namespace

@@ -210,6 +210,8 @@ void TPersonalizeWizard::RestoreAfterRun()
     TOptions& options = GetOptions();
     options.General.NewDocIndex = m_savedOptions.General.NewDocIndex;
     options.NewDoc.ViewMode = m_savedOptions.NewDoc.ViewMode;
+    // Closing the last sample would have it decide how the next new window opens.
+    options.NewDoc.Maximize = m_savedOptions.NewDoc.Maximize;
     if (m_savedDraftView == DraftView)
         m_host.ExecuteCommand(cmDraftView);
     else if (m_savedDraftView == DraftWrappedView)

@@ -261,6 +261,7 @@ TEST_F(PersonalizeFormTest, SampleTypingGoesIntoTheWizardsOwnDocumentOnly)
     EXPECT_EQ(user->History.size(), userHistory);
     ASSERT_EQ(dispatcher.Documents.size(), 1u);
     EXPECT_EQ(dispatcher.Documents.front().get(), user);
+    EXPECT_EQ(GetActiveDoc(), user);
 }
 
 TEST_F(PersonalizeFormTest, TheBandDrawsItsRedFrameWhileItsBitIsSet)
