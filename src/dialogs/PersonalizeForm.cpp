@@ -23,6 +23,7 @@
 #include "foundation/ProgramFolders.h"
 #include "foundation/UiScale.h"
 #include "io/ClipLibPreviewCache.h"
+#include "model/Colors.h"
 #include "model/Doc.h"
 #include "platform/TickCount.h"
 #include "services/HelpManager.h"
@@ -315,6 +316,8 @@ public:
     }
     void ApplyOptions() override
     {
+        // The scheme of the options becomes the screen's; the views repaint with it.
+        GetColorManager().ApplyUserScheme();
         GetInlinePreviewCache().Clear();
         GetOptionsHolder().Apply();
     }

@@ -169,19 +169,21 @@ void TPersonalizeWizard::End(bool finished)
     if (!m_begun)
         return;
     m_begun = false;
-    if (GetProcessFlags().ProgramDriveRemoved) {
-        PersonalizeHighlight() = 0;
-        return;
+    // With the program's drive gone the settings cannot be kept anyway: nothing is restored.
+    const bool restore = !GetProcessFlags().ProgramDriveRemoved;
+    if (restore) {
+        ClearHighlights();
+        if (!finished)
+            RestoreSettings();
     }
-    ClearHighlights();
-    if (!finished)
-        RestoreSettings();
+    PersonalizeHighlight() = 0;
     for (TDoc* sample : m_samples) {
         if (m_host.IsDocumentOpen(sample))
             m_host.CloseDocument(*sample);
     }
     m_samples.clear();
-    RestoreAfterRun();
+    if (restore)
+        RestoreAfterRun();
 }
 
 void TPersonalizeWizard::RestoreSettings()

@@ -3,6 +3,7 @@
 #include "commandbars/ToolbarManager.h"
 #include "commands/PersonalizeHighlight.h"
 #include "foundation/Options.h"
+#include "foundation/ProcessFlags.h"
 #include "model/Doc.h"
 
 #include <algorithm>
@@ -344,6 +345,38 @@ TEST_F(PersonalizeWizardTest, BlinksOnlyWhatIsShownOncePerSecond)
     EXPECT_EQ(PersonalizeHighlight(), phRulers);
     wizard.End(true);
     EXPECT_EQ(PersonalizeHighlight(), 0);
+}
+
+TEST_F(PersonalizeWizardTest, WithTheProgramsDriveGoneNothingIsRestored)
+{
+    TPersonalizeWizard wizard(host, TPersonalizeWizard::TFirstRun::No);
+    wizard.Begin();
+    wizard.SetToolbarStyle(1);
+    GoTo(wizard, ppDocumentBar);
+    wizard.Tick(1000, 0);
+    GetProcessFlags().ProgramDriveRemoved = true;
+    host.Commands.clear();
+    wizard.End(false);
+    GetProcessFlags().ProgramDriveRemoved = false;
+    EXPECT_EQ(GetOptions().View.ToolbarStyle, 1);
+    EXPECT_TRUE(host.Commands.empty());
+    EXPECT_EQ(PersonalizeHighlight(), 0);
+    EXPECT_EQ(GetOptions().LoadSave.AutoSaveMinutes, 0);
+    // The wizard's own documents go all the same.
+    EXPECT_TRUE(host.Docs.empty());
+}
+
+TEST_F(PersonalizeWizardTest, MoreInfoOpensThePagesHelp)
+{
+    TPersonalizeWizard wizard(host, TPersonalizeWizard::TFirstRun::No);
+    wizard.Begin();
+    wizard.ShowMoreInfo();
+    wizard.Next();
+    wizard.ShowMoreInfo(); // no help for the buttons page
+    GoTo(wizard, ppBackups);
+    wizard.ShowMoreInfo();
+    EXPECT_EQ(host.Help, (std::vector<int32_t> { 223000, 31000 }));
+    wizard.End(true);
 }
 
 TEST_F(PersonalizeWizardTest, QuestionsAndNoticesFollowTheFirstRun)

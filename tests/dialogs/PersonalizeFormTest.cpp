@@ -14,6 +14,7 @@
 #include "foundation/MessageDialog.h"
 #include "foundation/Options.h"
 #include "foundation/ProgramFolders.h"
+#include "model/Colors.h"
 #include "model/Doc.h"
 #include "platform/TickCount.h"
 #include "support/TestPictures.h"
@@ -176,6 +177,9 @@ TEST_F(PersonalizeFormTest, OpensFromTheMenuWalksThePagesAndCancelAsksAndRestore
                 ASSERT_GT(wizard.SchemeList()->count(), 2);
                 wizard.SchemeList()->setCurrentRow(2);
                 EXPECT_FALSE(GetOptions().ColorScheme.Colors.empty());
+                // The document window shows the scheme at once.
+                EXPECT_EQ(GetColorManager().SchemePalette().Color(psPageBackground),
+                          BuiltInColorSchemes()[2].GetColor(psPageBackground));
             }
             SaveTestPicture(wizard, "personalize", QStringLiteral("page-%1.png").arg(page));
             if (!wizard.Wizard().IsLastPage())
@@ -193,6 +197,8 @@ TEST_F(PersonalizeFormTest, OpensFromTheMenuWalksThePagesAndCancelAsksAndRestore
     EXPECT_EQ(titles.back(), "Backup Files");
     EXPECT_EQ(GetOptions().View.ToolbarStyle, before.View.ToolbarStyle);
     EXPECT_EQ(GetOptions().ColorScheme.Colors, before.ColorScheme.Colors);
+    EXPECT_EQ(GetColorManager().SchemePalette().Color(psPageBackground),
+              BuiltInColorSchemes()[0].GetColor(psPageBackground));
     EXPECT_EQ(Texts(mtConfirm),
               std::vector<std::string>(
                   2, "Are you sure that you want to cancel the personalization of Pelorind?"));
