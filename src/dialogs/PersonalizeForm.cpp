@@ -48,14 +48,6 @@
 
 namespace {
 
-enum : int32_t
-{
-    cmBackupOptions = 123,
-    cmPrintPreview = 290,
-    cmHorizontalRuler = 6060,
-    cmVerticalRuler = 6065,
-};
-
 constexpr int TimerPeriod = 50;
 // The sample types with random pauses of up to this many milliseconds more, like a person.
 constexpr int32_t MaxTypingPause = 699;
@@ -65,10 +57,16 @@ constexpr int32_t HeadingPanelHeight = 48;
 constexpr int32_t PictureSize = 96;
 constexpr int32_t PictureGap = 20;
 constexpr int32_t ColorBoxesTop = 60;
+// Texts and controls that belong to the choice above them stand this far in.
+constexpr int32_t IndentWidth = 20;
+// The Control Board's sides ("ControlBoardAlign").
+enum : uint8_t
+{
+    ControlBoardLeft = 3,
+    ControlBoardRight = 4,
+};
 constexpr int32_t ProgressInset = 2;
 constexpr QSize DefaultSize(640, 430);
-// "Toolbars" of toolbars that hide by themselves.
-constexpr uint8_t ToolbarsAutoHide = 2;
 
 // 0x00BBGGRR as the spec's colour values are written, for painting.
 QColor Bgr(uint32_t color)
@@ -295,7 +293,7 @@ public:
     {
         TCommandManager* commands = GetCommandManager();
         return commands &&
-               commands->GetCommandCheckState(vertical ? cmVerticalRuler : cmHorizontalRuler) ==
+               commands->GetCommandCheckState(vertical ? VerticalRulerCommand : HorizontalRulerCommand) ==
                    csChecked;
     }
     bool IsFullScreen() const override { return GetMainForm() && GetMainForm()->IsFullScreen(); }
@@ -503,6 +501,34 @@ void TPersonalizeForm::OnControl(TCall call)
     ShowPage();
 }
 
+QCheckBox* TPersonalizeForm::AddCheckBox(const char* caption, QLayout* layout, QWidget* parent,
+                                         void (TPersonalizeWizard::*set)(bool))
+{
+    auto* box = new QCheckBox(QString::fromUtf8(caption), parent);
+    layout->addWidget(box);
+    connect(box, &QCheckBox::clicked, this,
+            [this, set](bool on) { OnControl([this, set, on] { (m_wizard.*set)(on); }); });
+    return box;
+}
+
+QButtonGroup* TPersonalizeForm::AddGroup(QWidget* parent, void (TPersonalizeWizard::*set)(uint8_t))
+{
+    auto* group = new QButtonGroup(parent);
+    connect(group, &QButtonGroup::idClicked, this, [this, set](int tag) {
+        OnControl([this, set, tag] { (m_wizard.*set)(static_cast<uint8_t>(tag)); });
+    });
+    return group;
+}
+
+QWidget* TPersonalizeForm::AddIndentedPanel(QVBoxLayout* layout, QWidget* page, QVBoxLayout*& inner)
+{
+    auto* panel = new QWidget(page);
+    inner = new QVBoxLayout(panel);
+    inner->setContentsMargins(ScaleToUiFont(IndentWidth), 0, 0, 0);
+    layout->addWidget(panel);
+    return panel;
+}
+
 QWidget* TPersonalizeForm::MakeToolbarStylePage()
 {
     QVBoxLayout* layout = nullptr;
@@ -510,24 +536,19 @@ QWidget* TPersonalizeForm::MakeToolbarStylePage()
     layout->addWidget(MakeLabel("Most commands and features of Pelorind Word Processor can be "
                                 "accessed through its toolbars.\r\rYou can choose from two "
                                 "toolbar styles:", page));
-    m_toolBandsRb = new QRadioButton(QStringLiteral("Tool ban&ds"), page);
-    layout->addWidget(m_toolBandsRb);
+    QButtonGroup* styles = AddGroup(page, &TPersonalizeWizard::SetToolbarStyle);
+    m_toolBandsRb = AddRadio("Tool ban&ds", 0, styles, layout, page);
     QLabel* bands = MakeLabel("Each of the tool bands includes commands belonging to a specific "
                               "category. Hovering the mouse over a tool band might display "
                               "additional commands belonging to a specific category.", page);
-    bands->setIndent(ScaleToUiFont(20));
+    bands->setIndent(ScaleToUiFont(IndentWidth));
     layout->addWidget(bands);
-    m_classicRb = new QRadioButton(QStringLiteral("&Classic toolbars"), page);
-    layout->addWidget(m_classicRb);
+    m_classicRb = AddRadio("&Classic toolbars", 1, styles, layout, page);
     QLabel* classic = MakeLabel("Classic toolbars contain multiple continuous rows of commands "
                                 "from different categories.", page);
-    classic->setIndent(ScaleToUiFont(20));
+    classic->setIndent(ScaleToUiFont(IndentWidth));
     layout->addWidget(classic);
     layout->addStretch(1);
-    connect(m_toolBandsRb, &QRadioButton::clicked, this,
-            [this] { OnControl([this] { m_wizard.SetToolbarStyle(0); }); });
-    connect(m_classicRb, &QRadioButton::clicked, this,
-            [this] { OnControl([this] { m_wizard.SetToolbarStyle(1); }); });
     return page;
 }
 
@@ -536,21 +557,16 @@ QWidget* TPersonalizeForm::MakeButtonsPage()
     QVBoxLayout* layout = nullptr;
     QWidget* page = NewPage(layout);
     layout->addWidget(MakeLabel("Choose the size of toolbar buttons:", page));
-    m_sizeGroup = new QButtonGroup(page);
+    m_sizeGroup = AddGroup(page, &TPersonalizeWizard::SetButtonSize);
     AddRadio("&Small", bsSmall, m_sizeGroup, layout, page);
     AddRadio("Nor&mal", bsNormal, m_sizeGroup, layout, page);
     AddRadio("&Large", bsLarge, m_sizeGroup, layout, page);
-    layout->addSpacing(ScaleToUiFont(12));
+    layout->addSpacing(ScaleToUiFont(IndentWidth));
     layout->addWidget(MakeLabel("Choose the spacing between toolbar buttons:", page));
-    m_spacingGroup = new QButtonGroup(page);
+    m_spacingGroup = AddGroup(page, &TPersonalizeWizard::SetCompactSpacing);
     AddRadio("&Compact", 1, m_spacingGroup, layout, page);
     AddRadio("&Uncondensed", 0, m_spacingGroup, layout, page);
     layout->addStretch(1);
-    connect(m_sizeGroup, &QButtonGroup::idClicked, this, [this](int tag) {
-        OnControl([this, tag] { m_wizard.SetButtonSize(static_cast<uint8_t>(tag)); });
-    });
-    connect(m_spacingGroup, &QButtonGroup::idClicked, this,
-            [this](int tag) { OnControl([this, tag] { m_wizard.SetCompactSpacing(tag != 0); }); });
     return page;
 }
 
@@ -576,37 +592,26 @@ QWidget* TPersonalizeForm::MakeDocBarPage()
     layout->addWidget(MakeLabel("With the Document Bar you can switch among open documents as "
                                 "easy as you switch among running programs through the Windows "
                                 "Taskbar.", page));
-    m_docBarCb = new QCheckBox(QStringLiteral("&Show Document Bar"), page);
-    layout->addWidget(m_docBarCb);
-    m_docBarPositions = new QWidget(page);
-    auto* positions = new QVBoxLayout(m_docBarPositions);
-    positions->setContentsMargins(ScaleToUiFont(20), 0, 0, 0);
+    m_docBarCb = AddCheckBox("&Show Document Bar", layout, page, &TPersonalizeWizard::SetDocBar);
+    QVBoxLayout* positions = nullptr;
+    m_docBarPositions = AddIndentedPanel(layout, page, positions);
     positions->addWidget(MakeLabel("The Document Bar can be docked to any of the 4 sides of the "
                                    "Pelorind window. It can also be embedded in the Pelorind "
                                    "toolbars in order to gain space for document contents in the "
                                    "Pelorind window. Choose the Document Bar position:",
                                    m_docBarPositions));
-    m_docBarAlignGroup = new QButtonGroup(m_docBarPositions);
+    m_docBarAlignGroup = AddGroup(m_docBarPositions, &TPersonalizeWizard::SetDocBarAlign);
     auto* row = new QHBoxLayout;
-    AddRadio("&Top", 1, m_docBarAlignGroup, row, m_docBarPositions);
-    AddRadio("&Left", 3, m_docBarAlignGroup, row, m_docBarPositions);
-    AddRadio("&Right", 4, m_docBarAlignGroup, row, m_docBarPositions);
-    AddRadio("B&ottom", 2, m_docBarAlignGroup, row, m_docBarPositions);
-    AddRadio("&Embedded in toolbars", 0, m_docBarAlignGroup, row, m_docBarPositions);
+    AddRadio("&Top", daTop, m_docBarAlignGroup, row, m_docBarPositions);
+    AddRadio("&Left", daLeft, m_docBarAlignGroup, row, m_docBarPositions);
+    AddRadio("&Right", daRight, m_docBarAlignGroup, row, m_docBarPositions);
+    AddRadio("B&ottom", daBottom, m_docBarAlignGroup, row, m_docBarPositions);
+    AddRadio("&Embedded in toolbars", daEmbedded, m_docBarAlignGroup, row, m_docBarPositions);
     row->addStretch(1);
     positions->addLayout(row);
-    m_docBarHideCb =
-        new QCheckBox(QStringLiteral("&Hide Document Bar for single open document"), m_docBarPositions);
-    positions->addWidget(m_docBarHideCb);
-    layout->addWidget(m_docBarPositions);
+    m_docBarHideCb = AddCheckBox("&Hide Document Bar for single open document", positions,
+                                 m_docBarPositions, &TPersonalizeWizard::SetDocBarHideForOneDoc);
     layout->addStretch(1);
-    connect(m_docBarCb, &QCheckBox::clicked, this,
-            [this](bool on) { OnControl([this, on] { m_wizard.SetDocBar(on); }); });
-    connect(m_docBarAlignGroup, &QButtonGroup::idClicked, this, [this](int tag) {
-        OnControl([this, tag] { m_wizard.SetDocBarAlign(static_cast<uint8_t>(tag)); });
-    });
-    connect(m_docBarHideCb, &QCheckBox::clicked, this,
-            [this](bool on) { OnControl([this, on] { m_wizard.SetDocBarHideForOneDoc(on); }); });
     return page;
 }
 
@@ -617,11 +622,8 @@ QWidget* TPersonalizeForm::MakeAutoHidePage()
     layout->addWidget(MakeLabel("In order to free up space for document contents in the Pelorind "
                                 "window, you can set Pelorind to autohide its own toolbars, just "
                                 "as you can set Windows to autohide its own Taskbar.", page));
-    m_autoHideCb = new QCheckBox(QStringLiteral("Enable toolbar auto&hide"), page);
-    layout->addWidget(m_autoHideCb);
+    m_autoHideCb = AddCheckBox("Enable toolbar auto&hide", layout, page, &TPersonalizeWizard::SetAutoHide);
     layout->addStretch(1);
-    connect(m_autoHideCb, &QCheckBox::clicked, this,
-            [this](bool on) { OnControl([this, on] { m_wizard.SetAutoHide(on); }); });
     return page;
 }
 
@@ -633,23 +635,16 @@ QWidget* TPersonalizeForm::MakeControlBoardPage()
                                 "commands for document design. It is a set of panels, each "
                                 "dealing with one specific characteristic of the active "
                                 "document.", page));
-    m_controlBoardCb = new QCheckBox(QStringLiteral("&Show Control Board"), page);
-    layout->addWidget(m_controlBoardCb);
-    m_controlBoardSides = new QWidget(page);
-    auto* sides = new QVBoxLayout(m_controlBoardSides);
-    sides->setContentsMargins(ScaleToUiFont(20), 0, 0, 0);
+    m_controlBoardCb =
+        AddCheckBox("&Show Control Board", layout, page, &TPersonalizeWizard::SetControlBoard);
+    QVBoxLayout* sides = nullptr;
+    m_controlBoardSides = AddIndentedPanel(layout, page, sides);
     sides->addWidget(MakeLabel("Which side of the Pelorind main window do you want the Control "
                                "Board to be docked to?", m_controlBoardSides));
-    m_controlBoardGroup = new QButtonGroup(m_controlBoardSides);
-    AddRadio("&Left", 3, m_controlBoardGroup, sides, m_controlBoardSides);
-    AddRadio("&Right", 4, m_controlBoardGroup, sides, m_controlBoardSides);
-    layout->addWidget(m_controlBoardSides);
+    m_controlBoardGroup = AddGroup(m_controlBoardSides, &TPersonalizeWizard::SetControlBoardAlign);
+    AddRadio("&Left", ControlBoardLeft, m_controlBoardGroup, sides, m_controlBoardSides);
+    AddRadio("&Right", ControlBoardRight, m_controlBoardGroup, sides, m_controlBoardSides);
     layout->addStretch(1);
-    connect(m_controlBoardCb, &QCheckBox::clicked, this,
-            [this](bool on) { OnControl([this, on] { m_wizard.SetControlBoard(on); }); });
-    connect(m_controlBoardGroup, &QButtonGroup::idClicked, this, [this](int tag) {
-        OnControl([this, tag] { m_wizard.SetControlBoardAlign(static_cast<uint8_t>(tag)); });
-    });
     return page;
 }
 
@@ -664,7 +659,7 @@ QWidget* TPersonalizeForm::MakeRulersPage()
     m_rulersCb->setTristate(true);
     layout->addWidget(m_rulersCb);
     layout->addStretch(1);
-    // A click on a grey box checks it: both rulers show.
+    // A click on an empty or grey box shows both rulers; on a checked one hides both.
     connect(m_rulersCb, &QCheckBox::clicked, this, [this] {
         OnControl([this] { m_wizard.SetRulers(m_rulersCb->checkState() != Qt::Unchecked); });
     });
@@ -692,12 +687,9 @@ QWidget* TPersonalizeForm::MakeSoundsPage()
 {
     QVBoxLayout* layout = nullptr;
     QWidget* page = NewPage(layout);
-    m_soundsCb =
-        new QCheckBox(QStringLiteral("&Play typewriter sounds when I type text in Pelorind"), page);
-    layout->addWidget(m_soundsCb);
+    m_soundsCb = AddCheckBox("&Play typewriter sounds when I type text in Pelorind", layout, page,
+                             &TPersonalizeWizard::SetTypewriterSounds);
     layout->addStretch(1);
-    connect(m_soundsCb, &QCheckBox::clicked, this,
-            [this](bool on) { OnControl([this, on] { m_wizard.SetTypewriterSounds(on); }); });
     return page;
 }
 
@@ -709,22 +701,16 @@ QWidget* TPersonalizeForm::MakeBackupPage()
                                 "documents. Successive versions of each document are saved to a "
                                 "special folder. In this way, you will always be able to go back "
                                 "to earlier versions of any document.", page));
-    m_backupCb = new QCheckBox(QStringLiteral("&Enable automatic creation of Backup Files"), page);
-    layout->addWidget(m_backupCb);
+    m_backupCb = AddCheckBox("&Enable automatic creation of Backup Files", layout, page,
+                             &TPersonalizeWizard::SetCreateBackups);
     m_customizeBtn = new QPushButton(QStringLiteral("&Customize..."), page);
     auto* row = new QHBoxLayout;
     row->addWidget(m_customizeBtn);
     row->addStretch(1);
     layout->addLayout(row);
     layout->addStretch(1);
-    connect(m_backupCb, &QCheckBox::clicked, this,
-            [this](bool on) { OnControl([this, on] { m_wizard.SetCreateBackups(on); }); });
-    connect(m_customizeBtn, &QPushButton::clicked, this, [this] {
-        OnControl([] {
-            if (TCommandManager* commands = GetCommandManager())
-                commands->ExecuteCommand(cmBackupOptions);
-        });
-    });
+    connect(m_customizeBtn, &QPushButton::clicked, this,
+            [this] { OnControl([this] { m_wizard.CustomizeBackups(); }); });
     return page;
 }
 

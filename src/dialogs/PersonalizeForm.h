@@ -14,11 +14,13 @@ class QAbstractButton;
 class QButtonGroup;
 class QCheckBox;
 class QLabel;
+class QLayout;
 class QListWidget;
 class QPushButton;
 class QRadioButton;
 class QStackedWidget;
 class QTimer;
+class QVBoxLayout;
 class TPersonalizeWizard;
 
 // "Quick Personalization": the pages of the wizard beside a side panel with the step
@@ -62,6 +64,11 @@ private:
     QWidget* MakeSchemePage();
     QWidget* MakeSoundsPage();
     QWidget* MakeBackupPage();
+    QCheckBox* AddCheckBox(const char* caption, QLayout* layout, QWidget* parent,
+                           void (TPersonalizeWizard::*set)(bool));
+    QButtonGroup* AddGroup(QWidget* parent, void (TPersonalizeWizard::*set)(uint8_t));
+    // A panel under the choice it belongs to, indented.
+    QWidget* AddIndentedPanel(QVBoxLayout* layout, QWidget* page, QVBoxLayout*& inner);
     void FillSchemes();
     void ShowPageControls();
     // A control's event, unless the form is filling its controls.

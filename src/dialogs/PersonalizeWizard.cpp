@@ -12,8 +12,6 @@ enum : int32_t
 {
     cmBackupOptions = 123,
     cmPrintPreview = 290,
-    cmHorizontalRuler = 6060,
-    cmVerticalRuler = 6065,
     cmToolBands = 6078,
     cmClassicToolbars = 6079,
     cmFullScreen = 7000,
@@ -191,9 +189,9 @@ void TPersonalizeWizard::RestoreSettings()
     // The rulers are switched by their commands, which know the windows; only a ruler
     // that now differs is switched back.
     if (m_host.RulerShown(false) != m_savedHorizontalRuler)
-        m_host.ExecuteCommand(cmHorizontalRuler);
+        m_host.ExecuteCommand(HorizontalRulerCommand);
     if (m_host.RulerShown(true) != m_savedVerticalRuler)
-        m_host.ExecuteCommand(cmVerticalRuler);
+        m_host.ExecuteCommand(VerticalRulerCommand);
     GetOptions() = m_savedOptions;
     // Still off until the run is over.
     GetOptions().LoadSave.AutoSaveMinutes = 0;
@@ -312,10 +310,10 @@ void TPersonalizeWizard::SetButtonSize(uint8_t size)
     ToolbarSettingsChanged();
 }
 
-void TPersonalizeWizard::SetCompactSpacing(bool compact)
+void TPersonalizeWizard::SetCompactSpacing(uint8_t compact)
 {
     if (TToolbarSettings* settings = CurrentToolbarSettings())
-        settings->CompactSpacing = compact;
+        settings->CompactSpacing = compact != 0;
     ToolbarSettingsChanged();
 }
 
@@ -366,9 +364,9 @@ void TPersonalizeWizard::SetControlBoardAlign(uint8_t align)
 void TPersonalizeWizard::SetRulers(bool shown)
 {
     if (m_host.RulerShown(false) != shown)
-        m_host.ExecuteCommand(cmHorizontalRuler);
+        m_host.ExecuteCommand(HorizontalRulerCommand);
     if (m_host.RulerShown(true) != shown)
-        m_host.ExecuteCommand(cmVerticalRuler);
+        m_host.ExecuteCommand(VerticalRulerCommand);
 }
 
 void TPersonalizeWizard::SelectColorScheme(const TColorScheme& scheme)
@@ -393,6 +391,11 @@ void TPersonalizeWizard::SetTypewriterSounds(bool on)
 void TPersonalizeWizard::SetCreateBackups(bool on)
 {
     SetBit(GetOptions().LoadSave.Flags, TLoadSaveOptions::lsCreateBackups, on);
+}
+
+void TPersonalizeWizard::CustomizeBackups()
+{
+    m_host.ExecuteCommand(cmBackupOptions);
 }
 
 void TPersonalizeWizard::ShowMoreInfo()

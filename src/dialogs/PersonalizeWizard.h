@@ -36,6 +36,11 @@ struct TPersonalizePageInfo
 };
 const TPersonalizePageInfo& PersonalizePageInfo(int32_t page);
 
+// The ruler commands switch a ruler of the active document window; their check state
+// tells whether it shows.
+inline constexpr int32_t HorizontalRulerCommand = 6060;
+inline constexpr int32_t VerticalRulerCommand = 6065;
+
 // The sound scheme whose typewriter sounds the sounds page offers, in the program's
 // folder of the user's documents.
 inline constexpr std::string_view TypewriterSchemeName = "Basic.ozn";
@@ -193,7 +198,8 @@ public:
     // --- control events ---
     void SetToolbarStyle(uint8_t style);
     void SetButtonSize(uint8_t size);
-    void SetCompactSpacing(bool compact);
+    // Tag 1 compact, 0 uncondensed.
+    void SetCompactSpacing(uint8_t compact);
     void SetBackgroundColor(uint32_t color);
     void SetDocBar(bool shown);
     void SetDocBarAlign(uint8_t align);
@@ -205,6 +211,8 @@ public:
     void SelectColorScheme(const TColorScheme& scheme);
     void SetTypewriterSounds(bool on);
     void SetCreateBackups(bool on);
+    // The backup options dialog.
+    void CustomizeBackups();
     void ShowMoreInfo();
 
     // The work of the 50 ms timer at tick now; random is 0..699 (the typing pause).
