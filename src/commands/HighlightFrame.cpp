@@ -3,7 +3,6 @@
 #include "commandbars/CommandBarBand.h"
 #include "commandbars/DocBar.h"
 #include "commands/PersonalizeHighlight.h"
-
 #include "foundation/UiScale.h"
 
 #include <QEvent>
@@ -15,7 +14,7 @@ namespace {
 // Pure red: the frame has to stand out against any toolbar colour.
 const QColor HighlightFrameColor(255, 0, 0);
 constexpr int32_t HighlightFrameWidth = 3;
-}
+} // namespace
 
 void DrawHighlightFrame(QPainter& painter, const QRect& rect)
 {
@@ -23,8 +22,7 @@ void DrawHighlightFrame(QPainter& painter, const QRect& rect)
     painter.setPen(HighlightFrameColor);
     painter.setBrush(Qt::NoBrush);
     const int frames = ScaleToUiFont(HighlightFrameWidth) + 1;
-    for (int i = 0; i < frames; ++i)
-    {
+    for (int i = 0; i < frames; ++i) {
         const QRect frame = rect.adjusted(i, i, -i - 1, -i - 1);
         if (frame.width() < 0 || frame.height() < 0)
             break;

@@ -139,8 +139,9 @@ private:
         const int y0 = (h - 3 * lineHeight) * 2 / 3;
         const int picture = ScaleToUiFont(PictureSize);
         QSvgRenderer renderer(QStringLiteral(":/program/personalize.svg"));
-        renderer.render(&painter, QRectF((w - picture) / 2, y0 - ScaleToUiFont(PictureGap) - picture,
-                                         picture, picture));
+        renderer.render(
+            &painter,
+            QRectF((w - picture) / 2, y0 - ScaleToUiFont(PictureGap) - picture, picture, picture));
         const TPersonalizeWizard& wizard = m_form.Wizard();
         const int count = static_cast<int>(wizard.Pages().size());
         const int position = static_cast<int>(wizard.CurrentPosition()) + 1;
@@ -152,12 +153,13 @@ private:
         const QRect track(w / 8, y1 + lineHeight + lineHeight / 10, w - 2 * (w / 8),
                           lineHeight * 8 / 10);
         painter.fillRect(track, Bgr(ProgressTrack));
-        const QRect inner = track.adjusted(ScaleToUiFont(ProgressInset), ScaleToUiFont(ProgressInset),
-                                           -ScaleToUiFont(ProgressInset), -ScaleToUiFont(ProgressInset));
+        const QRect inner =
+            track.adjusted(ScaleToUiFont(ProgressInset), ScaleToUiFont(ProgressInset),
+                           -ScaleToUiFont(ProgressInset), -ScaleToUiFont(ProgressInset));
         if (count > 0 && inner.width() > 0) {
-            painter.fillRect(QRect(inner.left(), inner.top(), inner.width() * position / count,
-                                   inner.height()),
-                             Bgr(ProgressFill));
+            painter.fillRect(
+                QRect(inner.left(), inner.top(), inner.width() * position / count, inner.height()),
+                Bgr(ProgressFill));
         }
     }
 
@@ -197,12 +199,12 @@ class TColorBoxes : public QWidget
 public:
     TColorBoxes(TPersonalizeWizard& wizard, std::function<void(uint32_t)> choose, QWidget* parent)
         : QWidget(parent), m_wizard(wizard), m_choose(std::move(choose))
-    {
-    }
+    {}
 
     QRect BoxRect(int index) const
     {
-        const TColorBoxPlace place = PersonalizeColorBox(width(), ScaleToUiFont(ColorBoxesTop), index);
+        const TColorBoxPlace place =
+            PersonalizeColorBox(width(), ScaleToUiFont(ColorBoxesTop), index);
         return QRect(place.Left, place.Top, place.Size, place.Size);
     }
 
@@ -259,10 +261,13 @@ void CheckTagged(QButtonGroup* group, int tag)
     group->setExclusive(true);
 }
 
-QWidget* NewPage(QVBoxLayout*& layout)
+// A page, opening with its text when it has one.
+QWidget* NewPage(QVBoxLayout*& layout, const char* intro = nullptr)
 {
     auto* page = new QWidget;
     layout = new QVBoxLayout(page);
+    if (intro)
+        layout->addWidget(MakeLabel(intro, page));
     return page;
 }
 
@@ -293,8 +298,8 @@ public:
     {
         TCommandManager* commands = GetCommandManager();
         return commands &&
-               commands->GetCommandCheckState(vertical ? VerticalRulerCommand : HorizontalRulerCommand) ==
-                   csChecked;
+               commands->GetCommandCheckState(vertical ? VerticalRulerCommand
+                                                       : HorizontalRulerCommand) == csChecked;
     }
     bool IsFullScreen() const override { return GetMainForm() && GetMainForm()->IsFullScreen(); }
     bool InPrintPreview() const override
@@ -364,7 +369,8 @@ public:
     {
         TDocDispatcher& dispatcher = GetDocDispatcher();
         const size_t before = dispatcher.Documents.size();
-        if (!dispatcher.NewDocument("", GetOptions().General.DefDocTemplates.DefaultFormat, false) ||
+        if (!dispatcher.NewDocument("", GetOptions().General.DefDocTemplates.DefaultFormat,
+                                    false) ||
             dispatcher.Documents.size() <= before)
             return nullptr;
         return dispatcher.Documents.back().get();
@@ -457,7 +463,8 @@ TPersonalizeForm::TPersonalizeForm(TPersonalizeWizard& wizard, QWidget* owner)
     right->addWidget(m_pages, 1);
 
     auto* buttons = new QHBoxLayout;
-    buttons->setContentsMargins(ScaleToUiFont(8), ScaleToUiFont(8), ScaleToUiFont(8), ScaleToUiFont(8));
+    buttons->setContentsMargins(ScaleToUiFont(8), ScaleToUiFont(8), ScaleToUiFont(8),
+                                ScaleToUiFont(8));
     m_infoBtn = new QPushButton(QStringLiteral("More &Info..."), this);
     m_backBtn = new QPushButton(QStringLiteral("< &Back"), this);
     m_nextBtn = new QPushButton(QStringLiteral("&Next >"), this);
@@ -532,20 +539,21 @@ QWidget* TPersonalizeForm::AddIndentedPanel(QVBoxLayout* layout, QWidget* page, 
 QWidget* TPersonalizeForm::MakeToolbarStylePage()
 {
     QVBoxLayout* layout = nullptr;
-    QWidget* page = NewPage(layout);
-    layout->addWidget(MakeLabel("Most commands and features of Pelorind Word Processor can be "
-                                "accessed through its toolbars.\r\rYou can choose from two "
-                                "toolbar styles:", page));
+    QWidget* page = NewPage(layout, "Most commands and features of Pelorind Word Processor can be "
+                                    "accessed through its toolbars.\r\rYou can choose from two "
+                                    "toolbar styles:");
     QButtonGroup* styles = AddGroup(page, &TPersonalizeWizard::SetToolbarStyle);
     m_toolBandsRb = AddRadio("Tool ban&ds", 0, styles, layout, page);
     QLabel* bands = MakeLabel("Each of the tool bands includes commands belonging to a specific "
                               "category. Hovering the mouse over a tool band might display "
-                              "additional commands belonging to a specific category.", page);
+                              "additional commands belonging to a specific category.",
+                              page);
     bands->setIndent(ScaleToUiFont(IndentWidth));
     layout->addWidget(bands);
     m_classicRb = AddRadio("&Classic toolbars", 1, styles, layout, page);
     QLabel* classic = MakeLabel("Classic toolbars contain multiple continuous rows of commands "
-                                "from different categories.", page);
+                                "from different categories.",
+                                page);
     classic->setIndent(ScaleToUiFont(IndentWidth));
     layout->addWidget(classic);
     layout->addStretch(1);
@@ -555,8 +563,7 @@ QWidget* TPersonalizeForm::MakeToolbarStylePage()
 QWidget* TPersonalizeForm::MakeButtonsPage()
 {
     QVBoxLayout* layout = nullptr;
-    QWidget* page = NewPage(layout);
-    layout->addWidget(MakeLabel("Choose the size of toolbar buttons:", page));
+    QWidget* page = NewPage(layout, "Choose the size of toolbar buttons:");
     m_sizeGroup = AddGroup(page, &TPersonalizeWizard::SetButtonSize);
     AddRadio("&Small", bsSmall, m_sizeGroup, layout, page);
     AddRadio("Nor&mal", bsNormal, m_sizeGroup, layout, page);
@@ -573,11 +580,12 @@ QWidget* TPersonalizeForm::MakeButtonsPage()
 QWidget* TPersonalizeForm::MakeColorPage()
 {
     QVBoxLayout* layout = nullptr;
-    QWidget* page = NewPage(layout);
-    layout->addWidget(MakeLabel("Choose the background color of toolbars:", page));
+    QWidget* page = NewPage(layout, "Choose the background color of toolbars:");
     m_colorBoxes = new TColorBoxes(
         m_wizard,
-        [this](uint32_t color) { OnControl([this, color] { m_wizard.SetBackgroundColor(color); }); },
+        [this](uint32_t color) {
+            OnControl([this, color] { m_wizard.SetBackgroundColor(color); });
+        },
         page);
     // The boxes' row sits ColorBoxesTop below the page's top; the label takes part of it.
     layout->setSpacing(0);
@@ -588,10 +596,9 @@ QWidget* TPersonalizeForm::MakeColorPage()
 QWidget* TPersonalizeForm::MakeDocBarPage()
 {
     QVBoxLayout* layout = nullptr;
-    QWidget* page = NewPage(layout);
-    layout->addWidget(MakeLabel("With the Document Bar you can switch among open documents as "
-                                "easy as you switch among running programs through the Windows "
-                                "Taskbar.", page));
+    QWidget* page = NewPage(layout, "With the Document Bar you can switch among open documents as "
+                                    "easy as you switch among running programs through the Windows "
+                                    "Taskbar.");
     m_docBarCb = AddCheckBox("&Show Document Bar", layout, page, &TPersonalizeWizard::SetDocBar);
     QVBoxLayout* positions = nullptr;
     m_docBarPositions = AddIndentedPanel(layout, page, positions);
@@ -618,11 +625,12 @@ QWidget* TPersonalizeForm::MakeDocBarPage()
 QWidget* TPersonalizeForm::MakeAutoHidePage()
 {
     QVBoxLayout* layout = nullptr;
-    QWidget* page = NewPage(layout);
-    layout->addWidget(MakeLabel("In order to free up space for document contents in the Pelorind "
-                                "window, you can set Pelorind to autohide its own toolbars, just "
-                                "as you can set Windows to autohide its own Taskbar.", page));
-    m_autoHideCb = AddCheckBox("Enable toolbar auto&hide", layout, page, &TPersonalizeWizard::SetAutoHide);
+    QWidget* page =
+        NewPage(layout, "In order to free up space for document contents in the Pelorind "
+                        "window, you can set Pelorind to autohide its own toolbars, just "
+                        "as you can set Windows to autohide its own Taskbar.");
+    m_autoHideCb =
+        AddCheckBox("Enable toolbar auto&hide", layout, page, &TPersonalizeWizard::SetAutoHide);
     layout->addStretch(1);
     return page;
 }
@@ -630,17 +638,17 @@ QWidget* TPersonalizeForm::MakeAutoHidePage()
 QWidget* TPersonalizeForm::MakeControlBoardPage()
 {
     QVBoxLayout* layout = nullptr;
-    QWidget* page = NewPage(layout);
-    layout->addWidget(MakeLabel("The Pelorind Control Board brings together various tools and "
-                                "commands for document design. It is a set of panels, each "
-                                "dealing with one specific characteristic of the active "
-                                "document.", page));
+    QWidget* page = NewPage(layout, "The Pelorind Control Board brings together various tools and "
+                                    "commands for document design. It is a set of panels, each "
+                                    "dealing with one specific characteristic of the active "
+                                    "document.");
     m_controlBoardCb =
         AddCheckBox("&Show Control Board", layout, page, &TPersonalizeWizard::SetControlBoard);
     QVBoxLayout* sides = nullptr;
     m_controlBoardSides = AddIndentedPanel(layout, page, sides);
     sides->addWidget(MakeLabel("Which side of the Pelorind main window do you want the Control "
-                               "Board to be docked to?", m_controlBoardSides));
+                               "Board to be docked to?",
+                               m_controlBoardSides));
     m_controlBoardGroup = AddGroup(m_controlBoardSides, &TPersonalizeWizard::SetControlBoardAlign);
     AddRadio("&Left", ControlBoardLeft, m_controlBoardGroup, sides, m_controlBoardSides);
     AddRadio("&Right", ControlBoardRight, m_controlBoardGroup, sides, m_controlBoardSides);
@@ -651,10 +659,10 @@ QWidget* TPersonalizeForm::MakeControlBoardPage()
 QWidget* TPersonalizeForm::MakeRulersPage()
 {
     QVBoxLayout* layout = nullptr;
-    QWidget* page = NewPage(layout);
-    layout->addWidget(MakeLabel("The rulers let you control the page margins and the indentation "
-                                "of paragraphs. They can be also used to manage tab stop "
-                                "positions, and adjust widths of newspaper columns.", page));
+    QWidget* page =
+        NewPage(layout, "The rulers let you control the page margins and the indentation "
+                        "of paragraphs. They can be also used to manage tab stop "
+                        "positions, and adjust widths of newspaper columns.");
     m_rulersCb = new QCheckBox(QStringLiteral("&Show the rulers"), page);
     m_rulersCb->setTristate(true);
     layout->addWidget(m_rulersCb);
@@ -669,13 +677,13 @@ QWidget* TPersonalizeForm::MakeRulersPage()
 QWidget* TPersonalizeForm::MakeSchemePage()
 {
     QVBoxLayout* layout = nullptr;
-    QWidget* page = NewPage(layout);
-    layout->addWidget(MakeLabel("Choose a color scheme for the document window:", page));
+    QWidget* page = NewPage(layout, "Choose a color scheme for the document window:");
     m_schemeList = new QListWidget(page);
     layout->addWidget(m_schemeList, 1);
     connect(m_schemeList, &QListWidget::currentRowChanged, this, [this](int row) {
         OnControl([this, row] {
-            const std::vector<TColorScheme> schemes = PersonalizeColorSchemes(GetOptions().ColorScheme);
+            const std::vector<TColorScheme> schemes =
+                PersonalizeColorSchemes(GetOptions().ColorScheme);
             if (row >= 0 && static_cast<size_t>(row) < schemes.size())
                 m_wizard.SelectColorScheme(schemes[static_cast<size_t>(row)]);
         });
@@ -696,11 +704,11 @@ QWidget* TPersonalizeForm::MakeSoundsPage()
 QWidget* TPersonalizeForm::MakeBackupPage()
 {
     QVBoxLayout* layout = nullptr;
-    QWidget* page = NewPage(layout);
-    layout->addWidget(MakeLabel("Pelorind can create automatic and regular backups of all open "
-                                "documents. Successive versions of each document are saved to a "
-                                "special folder. In this way, you will always be able to go back "
-                                "to earlier versions of any document.", page));
+    QWidget* page =
+        NewPage(layout, "Pelorind can create automatic and regular backups of all open "
+                        "documents. Successive versions of each document are saved to a "
+                        "special folder. In this way, you will always be able to go back "
+                        "to earlier versions of any document.");
     m_backupCb = AddCheckBox("&Enable automatic creation of Backup Files", layout, page,
                              &TPersonalizeWizard::SetCreateBackups);
     m_customizeBtn = new QPushButton(QStringLiteral("&Customize..."), page);
@@ -736,7 +744,8 @@ void TPersonalizeForm::ShowPage()
     const int32_t help = PersonalizePageInfo(page).HelpContext;
     m_infoBtn->setVisible(help != 0);
     m_backBtn->setVisible(!m_wizard.IsFirstPage());
-    m_nextBtn->setText(m_wizard.IsLastPage() ? QStringLiteral("&Finish") : QStringLiteral("&Next >"));
+    m_nextBtn->setText(m_wizard.IsLastPage() ? QStringLiteral("&Finish")
+                                             : QStringLiteral("&Next >"));
     m_updating = true;
 }
 
@@ -807,8 +816,8 @@ bool TPersonalizeForm::CloseQuery()
     // The program's drive is going: nothing may wait for an answer.
     if (GetProcessFlags().ProgramDriveLeaving || ModalResult() == mrOk || m_cancelConfirmed)
         return true;
-    const bool yes = MessageDialog(m_wizard.CancelQuestion(), mtConfirm,
-                                   ButtonSet({ mbYes, mbNo })) == mrYes;
+    const bool yes =
+        MessageDialog(m_wizard.CancelQuestion(), mtConfirm, ButtonSet({ mbYes, mbNo })) == mrYes;
     m_cancelConfirmed = yes;
     if (yes)
         SetModalResult(mrCancel);

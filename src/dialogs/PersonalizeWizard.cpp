@@ -51,7 +51,8 @@ const std::array<TPersonalizePageInfo, PersonalizePageCount> PageInfos { {
 
 const char* const CancelText =
     "Are you sure that you want to cancel the personalization of Pelorind?";
-const char* const CancelFirstRunText = " In this case, the default settings of Pelorind will be used.";
+const char* const CancelFirstRunText =
+    " In this case, the default settings of Pelorind will be used.";
 const char* const ReopenText =
     "To open the \"Quick Personalization\" dialog again, please choose the \"Tools | Quick "
     "Personalization...\" command of the main menu at the top of the Pelorind window.\r\rFor "
@@ -117,8 +118,7 @@ int32_t CurrentColorSchemeIndex(const std::vector<TColorScheme>& schemes,
 
 TPersonalizeWizard::TPersonalizeWizard(TPersonalizeHost& host, TFirstRun firstRun)
     : m_host(host), m_firstRun(firstRun)
-{
-}
+{}
 
 TPersonalizeWizard::~TPersonalizeWizard()
 {
@@ -282,8 +282,9 @@ void TPersonalizeWizard::EnterPage()
 void TPersonalizeWizard::CreateSampleDocuments()
 {
     const bool needsOne = CurrentPage() == ppSounds;
-    while (m_host.OpenDocumentCount() < MaxDocuments &&
-           (m_host.OpenDocumentCount() < DocBarSampleDocuments || (needsOne && m_samples.empty()))) {
+    while (
+        m_host.OpenDocumentCount() < MaxDocuments &&
+        (m_host.OpenDocumentCount() < DocBarSampleDocuments || (needsOne && m_samples.empty()))) {
         TDoc* doc = m_host.NewDocument();
         if (!doc)
             break;
@@ -356,8 +357,8 @@ void TPersonalizeWizard::SetControlBoard(bool shown)
 
 void TPersonalizeWizard::SetControlBoardAlign(uint8_t align)
 {
-    GetOptions().View.ControlBoardAlign = align == ControlBoardRight ? ControlBoardRight
-                                                                     : ControlBoardLeft;
+    GetOptions().View.ControlBoardAlign =
+        align == ControlBoardRight ? ControlBoardRight : ControlBoardLeft;
     m_host.RequestUpdate();
 }
 
@@ -462,7 +463,8 @@ void TPersonalizeWizard::TypeNextSampleCharacter()
         m_host.UndoAll(*sample);
         m_sampleIndex = 1;
     }
-    m_host.TypeCharacter(*sample, static_cast<unsigned char>(PersonalizeSampleText[m_sampleIndex - 1]));
+    m_host.TypeCharacter(*sample,
+                         static_cast<unsigned char>(PersonalizeSampleText[m_sampleIndex - 1]));
     m_host.ShowCaret(*sample);
     PersonalizeHighlight() |= phSampleTyping;
 }

@@ -51,9 +51,9 @@ inline constexpr std::string_view PersonalizeSampleText =
     "Lorem ipsum dolor sit amet, consectetur adipiscing elit, sed do eiusmod tempor "
     "incididunt ut labore et dolore magna aliqua.";
 // The toolbar background colours the colour page offers (0x00BBGGRR).
-inline constexpr std::array<uint32_t, 7> PersonalizeToolbarColors {
-    0xFFFFFF, 0xFFD0D0, 0xD0FFD0, 0xA0FFFF, 0xD0D0FF, 0xFFFFB0, 0xC0C0C0
-};
+inline constexpr std::array<uint32_t, 7> PersonalizeToolbarColors { 0xFFFFFF, 0xFFD0D0, 0xD0FFD0,
+                                                                    0xA0FFFF, 0xD0D0FF, 0xFFFFB0,
+                                                                    0xC0C0C0 };
 
 // Where colour box index (0-6) of the colour page goes in a panel of that width: seven
 // boxes of a tenth of the width each in one centred row, a tenth of a box apart.

@@ -75,10 +75,7 @@ public:
     bool TypewriterSchemeExists() const override { return SchemeFile; }
     TPersonalizeSounds Sounds() const override { return SoundSettings; }
     void SetSounds(const TPersonalizeSounds& sounds) override { SoundSettings = sounds; }
-    bool HasSound(int32_t) const override
-    {
-        return SoundSettings.Scheme == TypewriterSchemeName;
-    }
+    bool HasSound(int32_t) const override { return SoundSettings.Scheme == TypewriterSchemeName; }
     void LoadSoundScheme() override {}
 
     TDoc& OpenUserDocument()
@@ -123,8 +120,7 @@ protected:
     // Walks forward until the page is current.
     void GoTo(TPersonalizeWizard& wizard, int32_t page)
     {
-        while (wizard.CurrentPage() != page &&
-               wizard.Next() == TPersonalizeWizard::TStep::Moved) {
+        while (wizard.CurrentPage() != page && wizard.Next() == TPersonalizeWizard::TStep::Moved) {
         }
         ASSERT_EQ(wizard.CurrentPage(), page);
     }
@@ -390,8 +386,11 @@ TEST_F(PersonalizeWizardTest, QuestionsAndNoticesFollowTheFirstRun)
               "case, the default settings of Pelorind will be used.");
     EXPECT_TRUE(menu.EndNotice(true).empty());
     EXPECT_TRUE(menu.EndNotice(false).empty());
-    EXPECT_EQ(first.EndNotice(true).rfind("Pelorind Word Processor is ready to be used.\r\rTo open", 0), 0u);
-    EXPECT_EQ(first.EndNotice(false).rfind("To open the \"Quick Personalization\" dialog again", 0), 0u);
+    EXPECT_EQ(
+        first.EndNotice(true).rfind("Pelorind Word Processor is ready to be used.\r\rTo open", 0),
+        0u);
+    EXPECT_EQ(first.EndNotice(false).rfind("To open the \"Quick Personalization\" dialog again", 0),
+              0u);
 }
 
 TEST_F(PersonalizeWizardTest, ColorSchemeListSelectsTheLastMatch)
