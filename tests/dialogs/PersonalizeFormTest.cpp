@@ -270,6 +270,38 @@ TEST_F(PersonalizeFormTest, SampleTypingGoesIntoTheWizardsOwnDocumentOnly)
     EXPECT_EQ(GetActiveDoc(), user);
 }
 
+TEST_F(PersonalizeFormTest, TheRulersBoxSwitchesBothRulersAndCancelSwitchesThemBack)
+{
+    ASSERT_TRUE(GetDocDispatcher().NewDocument("", 0, false));
+    auto shown = [&](int32_t command) {
+        return manager.GetCommandCheckState(command) == csChecked;
+    };
+    const bool horizontal = shown(HorizontalRulerCommand);
+    const bool vertical = shown(VerticalRulerCommand);
+    Run([&](TPersonalizeForm& wizard) {
+        while (wizard.Wizard().CurrentPage() != ppRulers)
+            Next(wizard);
+        auto* box = wizard.findChild<QCheckBox*>();
+        for (QCheckBox* check : wizard.findChildren<QCheckBox*>()) {
+            if (check->text() == "&Show the rulers")
+                box = check;
+        }
+        ASSERT_NE(box, nullptr);
+        for (int click = 0; click < 2; ++click) {
+            box->click();
+            const bool on = box->checkState() == Qt::Checked;
+            EXPECT_EQ(shown(HorizontalRulerCommand), on);
+            EXPECT_EQ(shown(VerticalRulerCommand), on);
+        }
+        box->click();
+        ASSERT_EQ(box->checkState(), Qt::Checked);
+        g_answers = { mrYes };
+        wizard.CancelBtn()->click();
+    });
+    EXPECT_EQ(shown(HorizontalRulerCommand), horizontal);
+    EXPECT_EQ(shown(VerticalRulerCommand), vertical);
+}
+
 TEST_F(PersonalizeFormTest, TheBandDrawsItsRedFrameWhileItsBitIsSet)
 {
     TCommandBarBand& band = form.ToolbarBand();
