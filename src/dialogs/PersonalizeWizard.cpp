@@ -122,9 +122,15 @@ TPersonalizeWizard::TPersonalizeWizard(TPersonalizeHost& host, TFirstRun firstRu
 
 TPersonalizeWizard::~TPersonalizeWizard()
 {
-    // A wizard that was begun and not ended still takes its demonstration away.
-    if (m_begun)
+    // A wizard that was begun and not ended (an exception left the dialog) still takes its
+    // demonstration away; nothing may leave a destructor.
+    if (!m_begun)
+        return;
+    try {
         End(false);
+    } catch (...) {
+        PersonalizeHighlight() = 0;
+    }
 }
 
 void TPersonalizeWizard::Begin()

@@ -362,6 +362,19 @@ TEST_F(PersonalizeWizardTest, WithTheProgramsDriveGoneNothingIsRestored)
     EXPECT_TRUE(host.Docs.empty());
 }
 
+TEST_F(PersonalizeWizardTest, AWizardLeftWithoutAnEndRestoresAsCancelDoes)
+{
+    {
+        TPersonalizeWizard wizard(host, TPersonalizeWizard::TFirstRun::No);
+        wizard.Begin();
+        wizard.SetToolbarStyle(1);
+        GoTo(wizard, ppDocumentBar);
+    }
+    EXPECT_EQ(GetOptions().View.ToolbarStyle, 0);
+    EXPECT_EQ(GetOptions().LoadSave.AutoSaveMinutes, 3);
+    EXPECT_TRUE(host.Docs.empty());
+}
+
 TEST_F(PersonalizeWizardTest, MoreInfoOpensThePagesHelp)
 {
     TPersonalizeWizard wizard(host, TPersonalizeWizard::TFirstRun::No);
