@@ -25,6 +25,7 @@
 #include "io/ClipLibPreviewCache.h"
 #include "model/Colors.h"
 #include "model/Doc.h"
+#include "platform/ColorRef.h"
 #include "platform/TickCount.h"
 #include "services/HelpManager.h"
 
@@ -67,12 +68,6 @@ enum : uint8_t
 };
 constexpr int32_t ProgressInset = 2;
 constexpr QSize DefaultSize(640, 430);
-
-// 0x00BBGGRR as the spec's colour values are written, for painting.
-QColor Bgr(uint32_t color)
-{
-    return QColor(color & 0xFF, (color >> 8) & 0xFF, (color >> 16) & 0xFF);
-}
 
 const uint32_t SideBackground = 0xF0F0F0;
 const uint32_t HeadingBackground = 0xF5F5F5;
@@ -130,10 +125,10 @@ private:
     {
         const int w = width();
         const int h = height();
-        painter.fillRect(rect(), Bgr(SideBackground));
-        painter.fillRect(w - 1, 0, 1, h, Bgr(PanelInk));
+        painter.fillRect(rect(), ColorRefToQColor(SideBackground));
+        painter.fillRect(w - 1, 0, 1, h, ColorRefToQColor(PanelInk));
         painter.setFont(m_form.HeadingFont());
-        painter.setPen(Bgr(PanelInk));
+        painter.setPen(ColorRefToQColor(PanelInk));
         const QFontMetrics metrics(painter.font());
         const int lineHeight = metrics.height();
         const int y0 = (h - 3 * lineHeight) * 2 / 3;
@@ -152,14 +147,14 @@ private:
                          QStringLiteral("%1 of %2").arg(position).arg(count));
         const QRect track(w / 8, y1 + lineHeight + lineHeight / 10, w - 2 * (w / 8),
                           lineHeight * 8 / 10);
-        painter.fillRect(track, Bgr(ProgressTrack));
+        painter.fillRect(track, ColorRefToQColor(ProgressTrack));
         const QRect inner =
             track.adjusted(ScaleToUiFont(ProgressInset), ScaleToUiFont(ProgressInset),
                            -ScaleToUiFont(ProgressInset), -ScaleToUiFont(ProgressInset));
         if (count > 0 && inner.width() > 0) {
             painter.fillRect(
                 QRect(inner.left(), inner.top(), inner.width() * position / count, inner.height()),
-                Bgr(ProgressFill));
+                ColorRefToQColor(ProgressFill));
         }
     }
 
@@ -178,10 +173,10 @@ protected:
     void paintEvent(QPaintEvent*) override
     {
         PaintBuffered(*this, [this](QPainter& painter) {
-            painter.fillRect(rect(), Bgr(HeadingBackground));
-            painter.fillRect(0, height() - 1, width(), 1, Bgr(PanelInk));
+            painter.fillRect(rect(), ColorRefToQColor(HeadingBackground));
+            painter.fillRect(0, height() - 1, width(), 1, ColorRefToQColor(PanelInk));
             painter.setFont(m_form.HeadingFont());
-            painter.setPen(Bgr(PanelInk));
+            painter.setPen(ColorRefToQColor(PanelInk));
             const QFontMetrics metrics(painter.font());
             const int offset = (height() - metrics.height() - 1) / 2;
             const char* title = PersonalizePageInfo(m_form.Wizard().CurrentPage()).Title;
@@ -216,9 +211,9 @@ protected:
         for (size_t i = 0; i < PersonalizeToolbarColors.size(); ++i) {
             const QRect box = BoxRect(static_cast<int>(i));
             const uint32_t color = PersonalizeToolbarColors[i];
-            painter.fillRect(box, Bgr(color));
+            painter.fillRect(box, ColorRefToQColor(color));
             const bool chosen = color == current;
-            painter.setPen(Bgr(chosen ? ChosenBoxFrame : BoxFrame));
+            painter.setPen(ColorRefToQColor(chosen ? ChosenBoxFrame : BoxFrame));
             for (int frame = 0; frame < (chosen ? ChosenBoxFrames : 1); ++frame)
                 painter.drawRect(box.adjusted(frame, frame, -frame - 1, -frame - 1));
         }
