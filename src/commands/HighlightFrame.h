@@ -1,8 +1,18 @@
 #pragma once
 
 class QPainter;
+class TCommandBarBand;
+class TDocBar;
 class QRect;
+class QWidget;
 
 // The red frame of an element that Quick Personalization talks about: nested one-pixel
 // frames just inside the rectangle, as many as the interface scale gives.
 void DrawHighlightFrame(QPainter& painter, const QRect& rect);
+
+// The band and the Document Bar draw the frame while their blink bit is set. Their bars
+// and buttons cover most of them, so a frame drawn under the children alone would hardly
+// show: an overlay above the children draws it too.
+void InstallPersonalizeHighlights(TCommandBarBand& band, TDocBar& docBar);
+// Paints the element again after its blink bit changed.
+void InvalidateHighlighted(QWidget& element);

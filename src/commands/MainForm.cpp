@@ -13,6 +13,7 @@
 #include "commands/AlignLayout.h"
 #include "commands/CommandManager.h"
 #include "commands/CommandTarget.h"
+#include "commands/HighlightFrame.h"
 #include "commands/MainFormTimers.h"
 #include "commands/StatusBarModel.h"
 #include "commands/StatusBarWidget.h"
@@ -133,6 +134,8 @@ TMainForm::TMainForm(QWidget* owner) : TCommandForm(owner)
     m_docBar->OnRefusedDrop = [this] {
         QTimer::singleShot(0, this, [this] { ShowRefusedDropMessage(); });
     };
+    // Quick Personalization: the band and the Document Bar blink with a red frame.
+    InstallPersonalizeHighlights(*m_band, *m_docBar);
     m_statusBar = new TStatusBar(frame);
     m_frame->AddWidget(m_statusBar, TFrameAlign::Bottom);
     // Laid out after the status bar: at the left or right the toolbars span only the

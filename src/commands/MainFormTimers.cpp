@@ -1,6 +1,7 @@
 #include "commands/MainFormTimers.h"
 
 #include "commands/MainForm.h"
+#include "dialogs/PersonalizeForm.h"
 #include "documents/DocDispatcher.h"
 #include "foundation/CommandLine.h"
 #include "foundation/MessageDialog.h"
@@ -165,7 +166,8 @@ void TMainTimers::StartupNotices()
     // The bars were drawn before the options and documents were in place.
     m_form.RequestUpdate();
     // No warning about a long-running system: the tick count has 64 bits and never wraps.
-    // Stand-in until the Quick Personalization wizard is built: the first run offers nothing.
+    // The first start offers the wizard.
+    OfferQuickPersonalization();
 }
 
 bool TMainTimers::eventFilter(QObject* watched, QEvent* event)

@@ -18,6 +18,7 @@
 #include "dialogs/FavoritesDialogServices.h"
 #include "dialogs/FavoritesDialogs.h"
 #include "dialogs/OpeningPasswordDialog.h"
+#include "dialogs/PersonalizeForm.h"
 #include "dialogs/PublishingDialogServices.h"
 #include "dialogs/SavingPasswordDialog.h"
 #include "dialogs/WritingTargetDialog.h"
@@ -150,8 +151,8 @@ void TProgramStartup::CreateMainForm()
     SetFavoritesDialogServices(&FavoritesDialogServices());
     SetPublishingDialogServices(&PublishingDialogServices());
     SetClipLibOptionsRunner(RunClipLibOptionsDialog);
-    // The Customize Toolbars dialog opens from the Tools commands.
-    SetToolsDialogServices(&CustomizeToolbarsServices());
+    // The Customize Toolbars dialog and Quick Personalization open from the Tools commands.
+    SetToolsDialogServices(&PersonalizeToolsServices());
     // The "Select object" palette and the Writing Target dialog of the status bar.
     SetBrowseToolbarServices(&m_mainForm->FloatingWindows());
     SetWritingTargetDialogRunner(RunWritingTargetDialog);

@@ -17,6 +17,12 @@ export HOME="$work/home" XDG_CONFIG_HOME="$work/config" XDG_DATA_HOME="$work/dat
        XDG_STATE_HOME="$work/state" XDG_CACHE_HOME="$work/cache" \
        XDG_RUNTIME_DIR="$work/runtime" TMPDIR="$work/tmp" QT_QPA_PLATFORM=xcb
 mkdir -p "$HOME" "$XDG_RUNTIME_DIR" "$TMPDIR" && chmod 700 "$XDG_RUNTIME_DIR"
+# Settings of a program that ran before, so that the first start's offer to personalize
+# the program does not stand in front of the window the scripts drive.
+mkdir -p "$XDG_CONFIG_HOME/Pelorind"
+printf '%s\n' '; Pelorind settings of the current user' '' \
+    '[Software\Pelorind Word Processor\Internal]' '"RunCount"=dword:00000001' \
+    >"$XDG_CONFIG_HOME/Pelorind/Registry.txt"
 
 # Waits up to 20 seconds for the command to succeed.
 wait_for() {
