@@ -1,0 +1,302 @@
+#include "DocViewMouseFixture.h"
+#include "commands/CommandManager.h"
+#include "commands/EditCommands.h"
+#include "commands/MainFormServices.h"
+#include "documents/ClipboardManager.h"
+#include "documents/DocDispatcher.h"
+#include "foundation/MessageDialog.h"
+#include "foundation/Options.h"
+#include "model/PushedFlags.h"
+#include "services/SoundManager.h"
+
+#include <QFile>
+#include <QMimeData>
+#include <QTemporaryDir>
+#include <QUrl>
+
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+// Drags from other windows and programs dropped on a shown document window, as Qt delivers
+// them: the enter, the moves and the drop, each with the dragged data.
+
+namespace {
+
+class TStatusMainForm : public TMainFormServices
+{
+public:
+    void RequestUpdate() override {}
+    void SetStatusText(const std::string& text) override { Texts.push_back(text); }
+
+    std::vector<std::string> Texts;
+};
+
+// A paste that fails half-way, as a damaged file or a full disk would make it.
+class TFailingPasteManager : public TCommandManager
+{
+public:
+    void ExecuteCommand(int32_t commandId) override
+    {
+        if (commandId == cmEditPaste)
+            throw std::runtime_error("The pasted data is damaged.");
+        TCommandManager::ExecuteCommand(commandId);
+    }
+};
+
+class DropTest : public DocViewMouseTest
+{
+protected:
+    DropTest() : m_editFlags(GetOptions().Edit.Flags)
+    {
+        uint16_t& flags = GetOptions().Edit.Flags;
+        flags |= TEditOptions::efDragAndDrop;
+        // Smart spacing would add spaces around the dropped words.
+        flags &= static_cast<uint16_t>(~TEditOptions::efWiseCutAndPaste);
+        manager.SetExecutor(TCommandRange::Edit, &editCommands);
+        SetCommandManager(&manager);
+        SetActiveDoc(&doc);
+        SetMainForm(&mainForm);
+        SetMessageDialogRunner([this](const TMessageDlgRequest& request) {
+            Messages.push_back(request.Info.Text);
+            return std::optional<TMessageDlgOutcome>(TMessageDlgOutcome { mrOk, NoDlgButton });
+        });
+    }
+    ~DropTest() override
+    {
+        SetMessageDialogRunner(nullptr);
+        SetMainForm(nullptr);
+        SetActiveDoc(nullptr);
+        SetCommandManager(nullptr);
+        GetOptions().Edit.Flags = m_editFlags;
+    }
+
+    static constexpr Qt::DropActions CopyOrMove = Qt::CopyAction | Qt::MoveAction;
+
+    // The action the view answers an event with; IgnoreAction when it refuses.
+    template <typename TEvent>
+    Qt::DropAction Send(TEvent& event)
+    {
+        QApplication::sendEvent(view, &event);
+        return event.isAccepted() ? event.dropAction() : Qt::IgnoreAction;
+    }
+    Qt::DropAction Enter(QMimeData& data, QPoint at, Qt::KeyboardModifiers keys = {},
+                         Qt::DropActions allowed = CopyOrMove)
+    {
+        QDragEnterEvent event(at, allowed, &data, Qt::LeftButton, keys);
+        return Send(event);
+    }
+    Qt::DropAction Over(QMimeData& data, QPoint at, Qt::KeyboardModifiers keys = {},
+                        Qt::DropActions allowed = CopyOrMove)
+    {
+        QDragMoveEvent event(at, allowed, &data, Qt::LeftButton, keys);
+        return Send(event);
+    }
+    Qt::DropAction Drop(QMimeData& data, QPoint at, Qt::KeyboardModifiers keys = {},
+                        Qt::DropActions allowed = CopyOrMove)
+    {
+        QDropEvent event(at, allowed, &data, Qt::NoButton, keys);
+        return Send(event);
+    }
+    // Comes in at the first paragraph's end, moves over to the point in steps and drops.
+    Qt::DropAction DragAndDrop(QMimeData& data, QPoint to, Qt::KeyboardModifiers keys = {},
+                               Qt::DropActions allowed = CopyOrMove)
+    {
+        const QPoint from = At(1, 0);
+        if (Enter(data, from, keys, allowed) == Qt::IgnoreAction)
+            return Qt::IgnoreAction;
+        constexpr int Steps = 4;
+        for (int i = 1; i <= Steps; ++i)
+            Over(data, from + (to - from) * i / Steps, keys, allowed);
+        return Drop(data, to, keys, allowed);
+    }
+
+    // Nothing the drop set up for its own time is left behind.
+    void ExpectNothingLeftOver(const char* name)
+    {
+        EXPECT_FALSE(SoundsMuted()) << name;
+        EXPECT_EQ(manager.StateFlags & TCommandManager::csDragAndDrop, 0) << name;
+        EXPECT_FALSE(doc.Flag(dfNoCaretScroll)) << name;
+        EXPECT_EQ(GetClipboardManager().DropDataObject, nullptr) << name;
+        EXPECT_FALSE(GetClipboardManager().IsOpen) << name;
+        EXPECT_EQ(Core().Flags & (dwPendingDrag | dwOleDragIn | dwDropCaretShown), 0u) << name;
+        EXPECT_EQ(QWidget::mouseGrabber(), nullptr) << name;
+    }
+
+    TEditCommands editCommands;
+    TCommandManager manager;
+    TStatusMainForm mainForm;
+    std::vector<std::string> Messages;
+
+private:
+    uint16_t m_editFlags;
+};
+
+TEST_F(DropTest, DroppedTextGoesInAtTheDropCaret)
+{
+    Paragraphs({ "alpha beta gamma", "delta epsilon" });
+    Show();
+    QMimeData data;
+    data.setText("XYZ");
+    ASSERT_EQ(Enter(data, At(1, 0)), Qt::MoveAction);
+    EXPECT_EQ(Over(data, At(0, 3)), Qt::MoveAction);
+    EXPECT_EQ(Over(data, At(0, 6)), Qt::MoveAction);
+    // The drop caret follows the pointer as in a drag inside the window.
+    EXPECT_TRUE(Core().Flag(dwDropCaretShown));
+    EXPECT_EQ(doc.Caret.Paragraph, 0);
+    EXPECT_EQ(doc.Caret.Offset, 6);
+    ASSERT_FALSE(mainForm.Texts.empty());
+    EXPECT_EQ(mainForm.Texts.back(), "Move to where?   Hold the Ctrl key down to copy.");
+    SaveTestPicture(window, MousePictures, "drop-caret-of-a-drag-from-outside.png");
+
+    EXPECT_EQ(Drop(data, At(0, 6)), Qt::MoveAction);
+    EXPECT_EQ(ParagraphText(0), "alpha XYZbeta gamma");
+    EXPECT_EQ(ParagraphText(1), "delta epsilon");
+    ExpectNothingLeftOver("text");
+    // One step, which undo takes back.
+    doc.Undo(true);
+    EXPECT_EQ(ParagraphText(0), "alpha beta gamma");
+}
+
+TEST_F(DropTest, DroppedFilesAreInsertedOrLinkedWithCtrl)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString path = folder.filePath("note.txt");
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("from the file");
+    file.close();
+
+    struct TCase
+    {
+        const char* Name;
+        QList<QUrl> Urls;
+        Qt::KeyboardModifiers Keys;
+        std::string Expected;
+    };
+    const std::string local = path.toStdString();
+    const TCase cases[] = {
+        { "a file", { QUrl::fromLocalFile(path) }, Qt::NoModifier, "from the file" },
+        { "a file with Ctrl", { QUrl::fromLocalFile(path) }, Qt::ControlModifier, local },
+        // An address elsewhere is no file: it is not read, its address goes in.
+        { "a remote address", { QUrl("https://example.com/note.txt") }, Qt::NoModifier,
+          "https://example.com/note.txt" },
+    };
+    Paragraphs({ "alpha beta gamma", "delta epsilon" });
+    Show();
+    for (const TCase& c : cases) {
+        QMimeData data;
+        data.setUrls(c.Urls);
+        EXPECT_NE(DragAndDrop(data, At(0, 6), c.Keys), Qt::IgnoreAction) << c.Name;
+        const std::string text = ParagraphText(0);
+        EXPECT_NE(text.find(c.Expected), std::string::npos) << c.Name << ": " << text;
+        if (c.Keys & Qt::ControlModifier) {
+            EXPECT_EQ(text.find("from the file"), std::string::npos) << c.Name;
+        }
+        ExpectNothingLeftOver(c.Name);
+        while (doc.CanUndo())
+            doc.Undo(true);
+        EXPECT_EQ(ParagraphText(0), "alpha beta gamma") << c.Name;
+    }
+}
+
+TEST_F(DropTest, ADragThatCannotBeDroppedIsRefused)
+{
+    Paragraphs({ "alpha beta gamma", "delta epsilon" });
+    Show();
+    struct TCase
+    {
+        const char* Name;
+        bool Option;
+        const char* Type;
+        Qt::DropActions Allowed;
+    };
+    const TCase cases[] = {
+        { "Drag&Drop off", false, "text/plain", CopyOrMove },
+        { "nothing pasteable", true, "application/x-unknown", CopyOrMove },
+        { "neither copy nor move", true, "text/plain", Qt::LinkAction },
+    };
+    for (const TCase& c : cases) {
+        uint16_t& flags = GetOptions().Edit.Flags;
+        flags = c.Option ? flags | TEditOptions::efDragAndDrop
+                         : flags & static_cast<uint16_t>(~TEditOptions::efDragAndDrop);
+        QMimeData data;
+        data.setData(c.Type, "XYZ");
+        EXPECT_EQ(Enter(data, At(0, 6), {}, c.Allowed), Qt::IgnoreAction) << c.Name;
+        EXPECT_EQ(Over(data, At(0, 6), {}, c.Allowed), Qt::IgnoreAction) << c.Name;
+        EXPECT_EQ(Core().Flags & (dwPendingDrag | dwOleDragIn | dwDropCaretShown), 0u) << c.Name;
+        EXPECT_EQ(ParagraphText(0), "alpha beta gamma") << c.Name;
+    }
+}
+
+TEST_F(DropTest, TheEffectFollowsCtrlAndWhatTheSourceAllows)
+{
+    Paragraphs({ "alpha beta gamma", "delta epsilon" });
+    Show();
+    struct TCase
+    {
+        const char* Name;
+        Qt::DropActions Allowed;
+        Qt::KeyboardModifiers Keys;
+        Qt::DropAction Effect;
+    };
+    const TCase cases[] = {
+        { "plain", CopyOrMove, Qt::NoModifier, Qt::MoveAction },
+        { "Ctrl", CopyOrMove, Qt::ControlModifier, Qt::CopyAction },
+        { "Ctrl+Shift", CopyOrMove, Qt::ControlModifier | Qt::ShiftModifier, Qt::MoveAction },
+        { "copy only", Qt::CopyAction, Qt::NoModifier, Qt::CopyAction },
+        { "move only with Ctrl", Qt::MoveAction, Qt::ControlModifier, Qt::MoveAction },
+    };
+    for (const TCase& c : cases) {
+        QMimeData data;
+        data.setText("XYZ");
+        EXPECT_EQ(Enter(data, At(0, 6), c.Keys, c.Allowed), c.Effect) << c.Name;
+        EXPECT_EQ(Over(data, At(0, 3), c.Keys, c.Allowed), c.Effect) << c.Name;
+        EXPECT_EQ(Drop(data, At(0, 3), c.Keys, c.Allowed), c.Effect) << c.Name;
+        ExpectNothingLeftOver(c.Name);
+    }
+}
+
+TEST_F(DropTest, ALeavingDragTakesItsFeedbackAlong)
+{
+    Paragraphs({ "alpha beta gamma", "delta epsilon" });
+    Show();
+    QMimeData data;
+    data.setText("XYZ");
+    Enter(data, At(1, 0));
+    Over(data, At(0, 6));
+    ASSERT_TRUE(Core().Flag(dwDropCaretShown));
+    QDragLeaveEvent leave;
+    QApplication::sendEvent(view, &leave);
+    ExpectNothingLeftOver("left");
+    EXPECT_EQ(ParagraphText(0), "alpha beta gamma");
+}
+
+TEST_F(DropTest, AFailingPastePutsEverythingBackAndIsReported)
+{
+    Paragraphs({ "alpha beta gamma", "delta epsilon" });
+    Show();
+    TFailingPasteManager failing;
+    failing.SetExecutor(TCommandRange::Edit, &editCommands);
+    SetCommandManager(&failing);
+    QMimeData data;
+    data.setText("XYZ");
+    // The source must not delete text that never arrived.
+    EXPECT_EQ(DragAndDrop(data, At(0, 6)), Qt::IgnoreAction);
+    EXPECT_FALSE(SoundsMuted());
+    EXPECT_EQ(failing.StateFlags & TCommandManager::csDragAndDrop, 0);
+    EXPECT_TRUE(failing.Flags & TCommandManager::cfClipboardChanged)
+        << "the clipboard is read again, not the drop's data";
+    EXPECT_FALSE(doc.Flag(dfNoCaretScroll));
+    EXPECT_EQ(GetClipboardManager().DropDataObject, nullptr);
+    EXPECT_EQ(Core().Flags & (dwPendingDrag | dwOleDragIn | dwDropCaretShown), 0u);
+    EXPECT_EQ(ParagraphText(0), "alpha beta gamma");
+    // Reported after the drag is over, not while its source waits.
+    EXPECT_TRUE(Messages.empty());
+    EXPECT_TRUE(QTest::qWaitFor([this] { return !Messages.empty(); }));
+    EXPECT_EQ(Messages.front(), "The pasted data is damaged.");
+    SetCommandManager(&manager);
+}
+
+} // namespace
