@@ -295,8 +295,13 @@ TTextDragOutcome TDocView::DragTextOut()
     watch.start(DragReturnCheckPeriod);
     const Qt::DropAction action = drag->exec(Qt::CopyAction | Qt::MoveAction, Qt::MoveAction);
     watch.stop();
-    if (data)
+    if (data) {
+        // The program that took the drop may ask for the data only now, after the drag;
+        // a move takes the text away right after this.
+        if (action != Qt::IgnoreAction && !cameBack)
+            data->RenderAll();
         data->Detach();
+    }
     // Dropped, refused or given up with Esc: the window's mode ends, as after a release.
     if (!cameBack)
         QMetaObject::invokeMethod(

@@ -4,6 +4,8 @@
 #include "commands/MainFormServices.h"
 #include "documents/ClipboardManager.h"
 #include "documents/DocDispatcher.h"
+#include "docwindow/TextDragData.h"
+#include "editing/OperationRequests.h"
 #include "foundation/MessageDialog.h"
 #include "foundation/Options.h"
 #include "model/PushedFlags.h"
@@ -297,6 +299,55 @@ TEST_F(DropTest, AFailingPastePutsEverythingBackAndIsReported)
     EXPECT_TRUE(QTest::qWaitFor([this] { return !Messages.empty(); }));
     EXPECT_EQ(Messages.front(), "The pasted data is damaged.");
     SetCommandManager(&manager);
+}
+
+TEST_F(DropTest, DraggedTextOffersRichTextAndTextAndALonePictureOnlyAsAPicture)
+{
+    Paragraphs({ "alpha beta gamma", "" });
+    TDocObject& picture = AddPicture();
+    TParagraphBuilder(*doc.Par(1)).Tag(tkPicture, picture.Id).End();
+    Show();
+    struct TCase
+    {
+        const char* Name;
+        TTextRange Selection;
+        QStringList Formats;
+    };
+    const TCase cases[] = {
+        { "text",
+          { { 0, 6, 0, 0 }, { 0, 10, 0, 0 } },
+          { "text/rtf", "application/rtf", "text/plain;charset=utf-8", "text/plain" } },
+        { "a picture alone",
+          { { 1, 0, 0, 0 }, { 1, 1, 0, 0 } },
+          { "text/rtf", "application/rtf", "image/x-emf", "image/emf", "image/png" } },
+    };
+    for (const TCase& c : cases) {
+        const TTextRange& range = c.Selection;
+        doc.SetSelection(range.Start.Paragraph, range.Start.Offset, range.End.Paragraph,
+                         range.End.Offset, 0);
+        const TTextDragData data(*view);
+        EXPECT_EQ(data.formats(), c.Formats) << c.Name;
+    }
+}
+
+TEST_F(DropTest, AProgramThatAsksAfterTheDropStillGetsTheDraggedText)
+{
+    Paragraphs({ "alpha beta gamma", "delta epsilon" });
+    Show();
+    doc.SetSelection(0, 6, 0, 10, 0);
+    TTextDragData dropped(*view);
+    TTextDragData refused(*view);
+    // The drop was a move: the text goes before the other program reads it.
+    dropped.RenderAll();
+    dropped.Detach();
+    refused.Detach();
+    const TTextPosition start { 0, 6, 0, 0 };
+    const TTextPosition end { 0, 10, 0, 0 };
+    doc.Perform(TDeleteRangeRequest { .Start = start, .End = end });
+    ASSERT_EQ(ParagraphText(0), "alpha  gamma");
+    EXPECT_EQ(dropped.text().toStdString(), "beta");
+    EXPECT_TRUE(dropped.data("text/rtf").contains("beta"));
+    EXPECT_TRUE(refused.data("text/rtf").isEmpty());
 }
 
 } // namespace
