@@ -301,6 +301,29 @@ TEST_F(DropTest, AFailingPastePutsEverythingBackAndIsReported)
     SetCommandManager(&manager);
 }
 
+TEST_F(DropTest, TextDroppedBackOnItsOwnWindowMovesThereAndTheSourceDeletesNothingMore)
+{
+    Paragraphs({ "alpha beta gamma", "delta epsilon" });
+    Show();
+    doc.SetSelection(0, 6, 0, 11, 0);
+    // The window's own drag of "beta " to other programs runs and comes back over it.
+    const TTextDragSourceScope dragging(doc);
+    Core().Flags = dwPendingDrag | dwSourceDragRuns;
+    TTextDragData data(*view);
+    EXPECT_EQ(Enter(data, At(0, 14)), Qt::MoveAction);
+    EXPECT_EQ(Over(data, At(1, 0)), Qt::MoveAction);
+    EXPECT_TRUE(Core().Flag(dwDropCaretShown));
+    ASSERT_FALSE(mainForm.Texts.empty());
+    EXPECT_EQ(mainForm.Texts.back(), "Move to where?   Hold the Ctrl key down to copy.");
+    const size_t steps = doc.History.size();
+
+    EXPECT_EQ(Drop(data, At(1, 0)), Qt::IgnoreAction) << "the drag out deletes nothing";
+    EXPECT_EQ(ParagraphText(0), "alpha gamma");
+    EXPECT_EQ(ParagraphText(1), "beta delta epsilon");
+    EXPECT_EQ(doc.History.size(), steps + 1) << "one step moved the text";
+    EXPECT_FALSE(Core().Flag(dwDropCaretShown));
+}
+
 TEST_F(DropTest, DraggedTextOffersRichTextAndTextAndALonePictureOnlyAsAPicture)
 {
     Paragraphs({ "alpha beta gamma", "" });
