@@ -533,8 +533,9 @@ private:
     bool IsOwnTextDrag() const;
     void OwnTextDragOver(const TDropInput& drop);
     uint8_t DropOwnText(const TDropInput& drop);
-    // Steps of OleDrop: the data go in at the caret by their kind.
-    void InsertDroppedData(const TDropInput& drop);
+    // Steps of OleDrop: the data go in at the caret by their kind; whether a step was
+    // recorded.
+    bool InsertDroppedData(const TDropInput& drop);
     void PasteDroppedData();
     void InsertDroppedFiles(const TDropInput& drop);
     TDropTargetState m_dropTarget;

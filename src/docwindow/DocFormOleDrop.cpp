@@ -214,7 +214,10 @@ uint8_t TDocFormCore::OleDrop(const TDropInput& drop)
         m_doc.DocForm->CancelMode();
     if (!state.Accept || !drop.Data)
         return deNone;
-    InsertDroppedData(drop);
+    // A drop that put nothing in (refused, or a read-only document) must not let a move's
+    // source delete its text.
+    if (!InsertDroppedData(drop))
+        return deNone;
     return DropEffectFor(drop.Keys, state.Allowed);
 }
 
@@ -237,7 +240,7 @@ uint8_t TDocFormCore::DropOwnText(const TDropInput& drop)
     return deNone;
 }
 
-void TDocFormCore::InsertDroppedData(const TDropInput& drop)
+bool TDocFormCore::InsertDroppedData(const TDropInput& drop)
 {
     TClipboardManager& clipboard = GetClipboardManager();
     const TDropDataBinding bound(clipboard, *drop.Data);
@@ -250,6 +253,7 @@ void TDocFormCore::InsertDroppedData(const TDropInput& drop)
         const TPushedFlags noScroll(m_doc, { dfNoCaretScroll });
         m_doc.SetCursor(m_doc.Caret, TDoc::scRemoveSelection);
     }
+    const int32_t stamp = m_doc.GetUndoStamp();
     {
         const TMutedSounds muted;
         const TCommandTargetScope target(&m_doc);
@@ -264,6 +268,7 @@ void TDocFormCore::InsertDroppedData(const TDropInput& drop)
         }
     }
     PlayEventSound(DropSound);
+    return m_doc.GetUndoStamp() != stamp;
 }
 
 void TDocFormCore::PasteDroppedData()

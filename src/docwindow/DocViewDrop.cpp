@@ -1,7 +1,7 @@
 #include "docwindow/DocView.h"
+#include "docwindow/ModifierKeys.h"
 #include "foundation/Abort.h"
 #include "foundation/MessageDialog.h"
-#include "model/CaretKeys.h"
 #include "platform/ClipboardDropSource.h"
 #include "platform/PixelRectQt.h"
 #include "platform/TickCount.h"
@@ -21,18 +21,6 @@
 // the effect it answers goes back to the drag.
 
 namespace {
-
-uint8_t DropKeysOf(Qt::KeyboardModifiers modifiers)
-{
-    uint8_t keys = 0;
-    if (modifiers & Qt::ShiftModifier)
-        keys |= skShift;
-    if (modifiers & Qt::ControlModifier)
-        keys |= skCtrl;
-    if (modifiers & Qt::AltModifier)
-        keys |= skAlt;
-    return keys;
-}
 
 uint8_t EffectsOf(Qt::DropActions actions)
 {
@@ -72,7 +60,7 @@ TDropInput DropInputOf(const QWidget& view, const QDropEvent& event, const TDrag
     const QPoint point = event.position().toPoint();
     drop.Point = FromQPoint(point);
     drop.ScreenPoint = FromQPoint(view.mapToGlobal(point));
-    drop.Keys = DropKeysOf(event.modifiers());
+    drop.Keys = ShiftStateOf(event.modifiers());
     drop.Allowed = EffectsOf(event.possibleActions());
     drop.Data = data.Source.get();
     drop.Tick = TickCount();

@@ -260,6 +260,20 @@ TEST_F(DropTest, TheEffectFollowsCtrlAndWhatTheSourceAllows)
     }
 }
 
+TEST_F(DropTest, ADropThatPutsNothingInLetsTheSourceKeepItsText)
+{
+    Paragraphs({ "alpha beta gamma", "delta epsilon" });
+    Show();
+    // Paste cannot run: no command reaches the document.
+    TCommandManager idle;
+    SetCommandManager(&idle);
+    QMimeData data;
+    data.setText("XYZ");
+    EXPECT_EQ(DragAndDrop(data, At(0, 6)), Qt::IgnoreAction);
+    EXPECT_EQ(ParagraphText(0), "alpha beta gamma");
+    SetCommandManager(&manager);
+}
+
 TEST_F(DropTest, ALeavingDragTakesItsFeedbackAlong)
 {
     Paragraphs({ "alpha beta gamma", "delta epsilon" });
