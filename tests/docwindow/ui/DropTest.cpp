@@ -9,6 +9,7 @@
 #include "foundation/MessageDialog.h"
 #include "foundation/Options.h"
 #include "model/PushedFlags.h"
+#include "platform/ClipboardFormats.h"
 #include "services/SoundManager.h"
 
 #include <QFile>
@@ -16,6 +17,7 @@
 #include <QTemporaryDir>
 #include <QUrl>
 
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -200,6 +202,45 @@ TEST_F(DropTest, DroppedFilesAreInsertedOrLinkedWithCtrl)
         while (doc.CanUndo())
             doc.Undo(true);
         EXPECT_EQ(ParagraphText(0), "alpha beta gamma") << c.Name;
+    }
+}
+
+TEST_F(DropTest, TheStatusTextSaysWhatTheDropWillDo)
+{
+    Paragraphs({ "alpha beta gamma", "delta epsilon" });
+    Show();
+    TDoc otherDocument;
+    const std::string clipType(FindClipboardFormat(ClipLibClipFormat)->WriteAs.front());
+    struct TCase
+    {
+        const char* Name;
+        bool FromOtherWindow;
+        const char* Type;
+        Qt::KeyboardModifiers Keys;
+        std::string Status;
+    };
+    const std::string move = "Move to where?   Hold the Ctrl key down to copy.";
+    const TCase cases[] = {
+        { "text from another program", false, "text/plain", Qt::NoModifier, move },
+        // Only this program's own text tells a copy from a move.
+        { "Ctrl from another program", false, "text/plain", Qt::ControlModifier, move },
+        { "Ctrl from another window", true, "text/plain", Qt::ControlModifier, "Copy to where?" },
+        { "from another window", true, "text/plain", Qt::NoModifier, move },
+        { "a clip", false, clipType.c_str(), Qt::NoModifier, "Insert to where?" },
+    };
+    for (const TCase& c : cases) {
+        std::optional<TTextDragSourceScope> source;
+        if (c.FromOtherWindow)
+            source.emplace(otherDocument);
+        QMimeData data;
+        data.setData(c.Type, "XYZ");
+        mainForm.Texts.clear();
+        ASSERT_NE(Enter(data, At(1, 0), c.Keys), Qt::IgnoreAction) << c.Name;
+        Over(data, At(0, 6), c.Keys);
+        ASSERT_FALSE(mainForm.Texts.empty()) << c.Name;
+        EXPECT_EQ(mainForm.Texts.back(), c.Status) << c.Name;
+        QDragLeaveEvent leave;
+        QApplication::sendEvent(view, &leave);
     }
 }
 
