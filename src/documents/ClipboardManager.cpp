@@ -276,6 +276,25 @@ bool TClipboardManager::OwnsClipboard() const
     return marker && IsOwnMarker(*marker);
 }
 
+// --- drag data ---
+TDropDataBinding::TDropDataBinding(TClipboardManager& manager, const TClipboardSource& data)
+    : m_manager(manager),
+      m_previous(manager.DropDataObject),
+      m_wasOpen(manager.IsOpen),
+      m_formats(std::move(manager.Formats))
+{
+    manager.DropDataObject = &data;
+    manager.IsOpen = false;
+    manager.Formats.clear();
+}
+
+TDropDataBinding::~TDropDataBinding()
+{
+    m_manager.DropDataObject = m_previous;
+    m_manager.IsOpen = m_wasOpen;
+    m_manager.Formats = std::move(m_formats);
+}
+
 TClipboardManager& GetClipboardManager()
 {
     static TClipboardManager manager;

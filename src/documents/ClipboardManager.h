@@ -139,6 +139,26 @@ private:
     bool m_encryptedCopyKept { false };
 };
 
+// --- drag data ---
+// Points the clipboard manager at a drop's data for the life of the scope, closed, so that
+// Open lists the drop's formats and reading works on them instead of the system clipboard.
+// The manager's earlier binding, open state and format list come back however the scope
+// ends.
+class TDropDataBinding
+{
+public:
+    TDropDataBinding(TClipboardManager& manager, const TClipboardSource& data);
+    ~TDropDataBinding();
+    TDropDataBinding(const TDropDataBinding&) = delete;
+    TDropDataBinding& operator=(const TDropDataBinding&) = delete;
+
+private:
+    TClipboardManager& m_manager;
+    const TClipboardSource* m_previous;
+    bool m_wasOpen;
+    std::vector<int32_t> m_formats;
+};
+
 TClipboardManager& GetClipboardManager();
 // Puts another clipboard manager in place (tests); nullptr puts the program's back.
 // Not owned.

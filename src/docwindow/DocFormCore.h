@@ -2,6 +2,7 @@
 
 #include "docwindow/DocFormDrags.h"
 #include "docwindow/DocFormFlags.h"
+#include "docwindow/DocFormOleDrop.h"
 #include "docwindow/KeyInput.h"
 #include "docwindow/HitTest.h"
 #include "docwindow/LinkHints.h"
@@ -510,4 +511,32 @@ private:
     void ScrollByWheelNotch(const TWheelInput& wheel, int32_t direction);
     TPixelPoint m_autoscrollOrigin;
     bool m_autoscrollOriginDrawn { false };
+
+    // --- drop target (DocFormOleDrop.cpp) ---
+public:
+    // A drag from another window or program comes over the window, moves over it, leaves
+    // it or is dropped; each answers the effect a drop has now (deNone: refused). Over the
+    // window the drag gives the feedback of a text drag inside it: drop caret, status
+    // text and autoscroll. A drop pastes, inserts the clip or the files at the drop caret;
+    // an exception leaves it only after every flag, muted sound and binding it set up
+    // was undone.
+    uint8_t OleDragEnter(const TDropInput& drop);
+    uint8_t OleDragOver(const TDropInput& drop);
+    void OleDragLeave();
+    uint8_t OleDrop(const TDropInput& drop);
+    const TDropTargetState& DropTarget() const { return m_dropTarget; }
+    // What the drag over the window carries, for the status texts.
+    TOleDragFacts DropFacts;
+
+private:
+    // The window's own selection, dragged out, comes back over it.
+    bool IsOwnTextDrag() const;
+    void OwnTextDragOver(const TDropInput& drop);
+    uint8_t DropOwnText(const TDropInput& drop);
+    // Steps of OleDrop: the data go in at the caret by their kind; whether a step was
+    // recorded.
+    bool InsertDroppedData(const TDropInput& drop);
+    void PasteDroppedData();
+    void InsertDroppedFiles(const TDropInput& drop);
+    TDropTargetState m_dropTarget;
 };

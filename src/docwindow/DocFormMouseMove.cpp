@@ -184,7 +184,7 @@ void TDocFormCore::MoveDropCaret(const TDocHitInfo& hit)
         const TMutedSounds muted;
         m_doc.ActivateWindow();
     }
-    ShowDragStatus();
+    ShowDragStatus(DropFacts);
     const TTextPosition drop = EditedTextPosition(m_doc, hit) ? hit.CaretPos : m_doc.Caret;
     const bool dropCaretShown = Flag(dwDropCaretShown);
     const TTextPosition caret = m_doc.Caret;
@@ -243,7 +243,9 @@ void TDocFormCore::DragTextOutOfWindow()
         m_host.CaptureMouse();
     });
     // Where the text went is the target's to record: this window only learns whether it
-    // moved, and then gives it up.
+    // moved, and then gives it up. A drop into another document of this program records
+    // its step for the deletion to link to.
+    const TTextDragSourceScope source(m_doc);
     if (m_host.DragTextOut() == TTextDragOutcome::Moved)
         DeleteDraggedText();
 }
@@ -257,5 +259,7 @@ void TDocFormCore::DeleteDraggedText()
     // A deletion that records nothing must not leave its name to the next step.
     const TScopeGuard forgetName([this] { m_doc.UndoNameOverride = NoUndoNameOverride; });
     m_doc.UndoNameOverride = unDragAndDrop;
+    const int32_t stamp = m_doc.GetUndoStamp();
     manager->ExecuteCommand(cmEditClear);
+    LinkDraggedTextSteps(m_doc, stamp);
 }

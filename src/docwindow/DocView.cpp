@@ -94,6 +94,8 @@ TDocView::TDocView(TDoc& doc, QWidget* parent) : QWidget(parent), m_doc(doc), m_
     setAttribute(Qt::WA_OpaquePaintEvent);
     setAttribute(Qt::WA_NoSystemBackground);
     setFocusPolicy(Qt::StrongFocus);
+    // Text, pictures, clips and files dragged from elsewhere can be dropped here.
+    setAcceptDrops(true);
     m_horizontal = new QScrollBar(Qt::Horizontal, this);
     m_vertical = new QScrollBar(Qt::Vertical, this);
     for (QScrollBar* bar : { m_horizontal, m_vertical }) {

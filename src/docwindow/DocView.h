@@ -11,6 +11,10 @@
 #include <array>
 #include <optional>
 
+class QDragEnterEvent;
+class QDragLeaveEvent;
+class QDragMoveEvent;
+class QDropEvent;
 class QPainter;
 class QScrollBar;
 class QToolButton;
@@ -272,4 +276,20 @@ private:
     bool m_altGrDown { false };
     // Known only from keypad keys; on until one shows otherwise.
     bool m_numLock { true };
+
+    // --- drop target (DocViewDrop.cpp) ---
+protected:
+    // Drags from other windows and programs: the window's logic decides, the events carry
+    // its answer back to the drag.
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dragLeaveEvent(QDragLeaveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+
+private:
+    // Runs a drop target step of the logic; an exception ends the window's mode, answers
+    // that nothing was dropped and is reported once the drag is over.
+    template <typename TStep>
+    uint8_t RunDropStep(TStep&& step);
+    void AnswerDrag(QDropEvent& event, uint8_t effect);
 };

@@ -2,6 +2,7 @@
 #include "docwindow/DocContextMenu.h"
 #include "docwindow/DocCursors.h"
 #include "docwindow/DocView.h"
+#include "docwindow/ModifierKeys.h"
 #include "docwindow/TextDragData.h"
 #include "foundation/EventGuard.h"
 #include "model/Doc.h"
@@ -28,18 +29,6 @@ constexpr int32_t ScrollMoveCtrl = 8;
 constexpr int DragReturnCheckPeriod = 50;
 // The drop caret is never thinner than this, so that its dots show.
 constexpr int DropCaretMinWidth = 2;
-
-uint8_t KeysOf(Qt::KeyboardModifiers modifiers)
-{
-    uint8_t keys = 0;
-    if (modifiers & Qt::ShiftModifier)
-        keys |= skShift;
-    if (modifiers & Qt::ControlModifier)
-        keys |= skCtrl;
-    if (modifiers & Qt::AltModifier)
-        keys |= skAlt;
-    return keys;
-}
 
 TTextDragOutcome OutcomeOf(Qt::DropAction action)
 {
@@ -91,7 +80,7 @@ TMouseInput TDocView::MouseInputOf(const QMouseEvent& event) const
     TMouseInput mouse;
     mouse.Point = FromQPoint(event.position().toPoint());
     mouse.ScreenPoint = FromQPoint(event.globalPosition().toPoint());
-    mouse.Keys = KeysOf(event.modifiers());
+    mouse.Keys = ShiftStateOf(event.modifiers());
     mouse.LeftButton = (event.buttons() & Qt::LeftButton) != 0;
     mouse.Tick = TickCount();
     return mouse;
@@ -295,8 +284,13 @@ TTextDragOutcome TDocView::DragTextOut()
     watch.start(DragReturnCheckPeriod);
     const Qt::DropAction action = drag->exec(Qt::CopyAction | Qt::MoveAction, Qt::MoveAction);
     watch.stop();
-    if (data)
+    if (data) {
+        // The program that took the drop may ask for the data only now, after the drag;
+        // a move takes the text away right after this.
+        if (action != Qt::IgnoreAction && !cameBack)
+            data->RenderAll();
         data->Detach();
+    }
     // Dropped, refused or given up with Esc: the window's mode ends, as after a release.
     if (!cameBack)
         QMetaObject::invokeMethod(

@@ -53,11 +53,22 @@ bool TTextDragData::hasFormat(const QString& mimeType) const
     return formats().contains(mimeType);
 }
 
+void TTextDragData::RenderAll() const
+{
+    if (!m_view)
+        return;
+    for (const auto& [name, format] : m_types)
+        Rendered(format);
+}
+
 const std::optional<std::string>& TTextDragData::Rendered(int32_t format) const
 {
+    static const std::optional<std::string> nothing;
     const auto found = m_rendered.find(format);
     if (found != m_rendered.end())
         return found->second;
+    if (!m_view)
+        return nothing;
     std::optional<std::string> bytes;
     // A failed rendering is a format the drop does not get; the drag goes on.
     try {
@@ -72,7 +83,7 @@ QVariant TTextDragData::retrieveData(const QString& mimeType, QMetaType type) co
 {
     const auto entry = std::find_if(m_types.begin(), m_types.end(),
                                     [&](const auto& item) { return item.first == mimeType; });
-    if (entry == m_types.end() || !m_view)
+    if (entry == m_types.end())
         return QMimeData::retrieveData(mimeType, type);
     const std::optional<std::string>& bytes = Rendered(entry->second);
     if (!bytes)

@@ -14,7 +14,9 @@ class TDocView;
 // The selection of a document window dragged out to other windows and programs. The
 // formats are offered at once and rendered only when a drop target asks for one, each
 // the way the clipboard carries it; once the drag is over (Detach) nothing more is
-// rendered, since the source may have deleted the text by then.
+// rendered, since the source may have deleted the text by then. A program that took the
+// drop may still ask for the data after that: a drop renders every format first
+// (RenderAll).
 class TTextDragData : public QMimeData
 {
 public:
@@ -24,7 +26,9 @@ public:
     // then a picture selected alone as a picture, anything else as text.
     static std::vector<int32_t> DragFormats(TDocView& view);
 
-    // The drag ended: later requests get nothing.
+    // Renders every format not asked for yet, while the selection is still there.
+    void RenderAll() const;
+    // The drag ended: later requests get only what was rendered before.
     void Detach() { m_view = nullptr; }
 
     QStringList formats() const override;
