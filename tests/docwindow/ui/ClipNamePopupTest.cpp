@@ -23,6 +23,7 @@
 #include <QListWidget>
 #include <QPainter>
 #include <QTest>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
 
@@ -233,6 +234,43 @@ TEST_F(ClipNamePopupTest, ThreeStarsListTheCurrentFoldersPicturesWithThumbnails)
     EXPECT_GE(form.List()->visualItemRect(form.List()->item(0)).height(), 40);
     QTest::keyClick(view, Qt::Key_Down);
     SavePicture("picture-list.png");
+}
+
+TEST_F(ClipNamePopupTest, PreviewShowsTheHighlightedClipWhileTheListStays)
+{
+    struct TCase
+    {
+        const char* Typed;
+        const char* Picture;
+    };
+    GetOptions().ClipLibrary.RecentClip = GetClipLibraryFolder() + "Images/Leaf.png";
+    for (const TCase& c : { TCase { "*letter", "document-preview.png" }, TCase { "***", "picture-preview.png" } }) {
+        SCOPED_TRACE(c.Typed);
+        view->setFocus();
+        QTest::keyClicks(view, QString::fromUtf8(c.Typed));
+        ASSERT_TRUE(PopupShown());
+        TReplaceClipFileNameForm& form = *ClipNamePopupForm();
+        std::string shown;
+        bool listStayed = false;
+        QTimer::singleShot(0, [&] {
+            QWidget* modal = QApplication::activeModalWidget();
+            if (!modal)
+                return;
+            shown = modal->metaObject()->className();
+            // The preview took the focus from the document: the list stays meanwhile.
+            HideClipNamePopup();
+            listStayed = PopupShown() && form.IsPreviewing();
+            SaveTestPicture(*modal, "clip-names", QString::fromUtf8(c.Picture));
+            modal->close();
+        });
+        form.PreviewClick();
+        QApplication::processEvents();
+        EXPECT_EQ(shown, "TImagePreviewForm");
+        EXPECT_TRUE(listStayed);
+        EXPECT_FALSE(form.IsPreviewing());
+        QTest::keyClick(view, Qt::Key_Escape);
+        EXPECT_EQ(Text(), "Note: ");
+    }
 }
 
 } // namespace
