@@ -221,6 +221,7 @@ TClipNameFill FillClipNameList(TClipNameList& list, TDoc& doc, const TClipLibFol
         return TClipNameFill::Nothing;
     list.Assign(std::move(entries));
     list.Range = typed->Range;
+    list.Doc = &doc;
     return TClipNameFill::Shown;
 }
 

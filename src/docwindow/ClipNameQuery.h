@@ -83,6 +83,8 @@ public:
     // The typed stars and name, which the chosen clip replaces; a folder opened from the
     // list keeps the range of the typing that showed the list.
     TTextRange Range;
+    // The document the range lies in: only its window's keys work the list.
+    const TDoc* Doc { nullptr };
     bool PictureMode { false };
     // Rows the list shows at once: a page for PgUp and PgDn.
     int32_t VisibleRows { 1 };

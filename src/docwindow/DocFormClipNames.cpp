@@ -23,6 +23,14 @@ bool IsListKey(int32_t virtualKey)
            virtualKey == vkEnd || virtualKey == vkUp || virtualKey == vkDown;
 }
 
+// The list shown for the document's typing; nullptr while none is, or another
+// document's is.
+TClipNameList* ShownListOf(const TDoc& doc)
+{
+    TClipNameList* list = ClipNamePopup().ShownList();
+    return list && list->Doc == &doc ? list : nullptr;
+}
+
 void JoinLastStep(TDoc& doc)
 {
     if (!doc.Flag(dfStepRecorded))
@@ -37,7 +45,7 @@ bool TDocFormCore::ClipNameEnterKey(const TKeyInput& key)
 {
     if (key.VirtualKey != vk::Return)
         return false;
-    TClipNameList* list = ClipNamePopup().ShownList();
+    TClipNameList* list = ShownListOf(m_doc);
     if (!list)
         return false;
     const TClipMatch* entry = list->Highlighted();
@@ -63,7 +71,7 @@ bool TDocFormCore::ClipNameEnterKey(const TKeyInput& key)
 
 bool TDocFormCore::ClipNameEscapeKey()
 {
-    TClipNameList* list = ClipNamePopup().ShownList();
+    TClipNameList* list = ShownListOf(m_doc);
     if (!list)
         return false;
     const TTextRange range = list->Range;
@@ -77,7 +85,7 @@ bool TDocFormCore::ClipNameListKey(const TKeyInput& key)
 {
     if (key.ShiftState != 0 || !IsListKey(key.VirtualKey))
         return false;
-    TClipNameList* list = ClipNamePopup().ShownList();
+    TClipNameList* list = ShownListOf(m_doc);
     if (!list)
         return false;
     list->Highlight = MoveClipNameHighlight(

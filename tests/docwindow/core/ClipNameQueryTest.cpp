@@ -321,6 +321,14 @@ TEST_F(ClipNameKeysTest, AStaleRangeIsNeverDeleted)
     Press(vk::Escape);
     EXPECT_EQ(Text(), "Note: *letter");
     EXPECT_EQ(popup.ShownList(), nullptr);
+
+    // A list shown for another document's typing is not this window's to work.
+    Place(0, 13);
+    TypeText("x *letter");
+    ASSERT_NE(popup.ShownList(), nullptr);
+    popup.List->Doc = nullptr;
+    Press(vk::Escape);
+    EXPECT_EQ(Text(), "Note: *letterx *letter");
 }
 
 } // namespace
