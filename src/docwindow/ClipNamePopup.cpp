@@ -1,9 +1,8 @@
 #include "docwindow/ClipNamePopup.h"
 
 #include "commandbars/CommandBarButton.h"
+#include "commandbars/FullListPreview.h"
 #include "commandbars/FullListPreviewLayout.h"
-#include "commandbars/ToolbarImageStrip.h"
-#include "commandbars/ToolbarImages.h"
 #include "dialogs/ImagePreviewForm.h"
 #include "docwindow/DocView.h"
 #include "documents/DocPreviewer.h"
@@ -37,8 +36,6 @@
 
 namespace {
 
-// The eye of the toolbar image strip's glyphs.
-constexpr int32_t PreviewGlyph = 24;
 // The shared glyphs of folders: plain, of the "Images" tree, of the "Symbols" tree.
 constexpr int32_t FolderGlyph = 0;
 constexpr int32_t ImagesFolderGlyph = 2;
@@ -150,13 +147,11 @@ TReplaceClipFileNameForm::TReplaceClipFileNameForm(QWidget* owner)
     setAttribute(Qt::WA_ShowWithoutActivating);
     setFocusPolicy(Qt::NoFocus);
     // The colour of tooltips: a note beside the text, not a dialog.
-    QPalette colours = palette();
-    colours.setColor(QPalette::Window, colours.color(QPalette::ToolTipBase));
-    colours.setColor(QPalette::WindowText, colours.color(QPalette::ToolTipText));
-    setPalette(colours);
+    setBackgroundRole(QPalette::ToolTipBase);
     setAutoFillBackground(true);
 
     m_mainLbl = new QLabel(this);
+    m_mainLbl->setForegroundRole(QPalette::ToolTipText);
     m_mainLbl->setFont(ArialOf(font()));
 
     m_lstBx = new QListWidget(this);
@@ -172,18 +167,7 @@ TReplaceClipFileNameForm::TReplaceClipFileNameForm(QWidget* owner)
     });
     connect(m_lstBx, &QListWidget::itemDoubleClicked, this, [this] { LstBxDblClick(); });
 
-    const TPreviewButtonMetrics metrics = FullPreviewButtonMetrics(ScreenPixelsPerInch());
-    m_preview = new TCommandBarButton(this);
-    m_preview->Tag = static_cast<int32_t>(FirstGlyphImageId) + PreviewGlyph;
-    m_preview->ImageIndex = std::max(0, GlyphImageIndex(PreviewGlyph));
-    m_preview->ImageWidth = metrics.GlyphWidth;
-    m_preview->ImageHeight = metrics.GlyphHeight;
-    m_preview->OnPaintImage = [](QPainter& painter, const QRect& imageRect) {
-        painter.setRenderHint(QPainter::SmoothPixmapTransform);
-        painter.drawImage(QRectF(imageRect),
-                          GlyphImage(PreviewGlyph, painter.device()->devicePixelRatioF()));
-    };
-    m_preview->setToolTip(QStringLiteral("Preview"));
+    m_preview = MakePreviewButton(this, QStringLiteral("Preview"));
     m_preview->OnClick = [this](TCommandBarButton&) { PreviewClick(); };
 }
 
