@@ -1,15 +1,11 @@
 #pragma once
 
 #include "KeyFixture.h"
+#include "docwindow/ClipNameLibrary.h"
 #include "docwindow/ClipNameQuery.h"
 #include "foundation/Options.h"
-#include "foundation/ProgramFolders.h"
-#include "io/ClipLibPreviewCache.h"
-#include "io/ClipLibrary.h"
 #include "model/Par.h"
-#include "support/IsolatedUserFolders.h"
 
-#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
@@ -38,33 +34,17 @@ public:
     int Shows { 0 };
 };
 
-// A clip library of the fixture's clips (tests/data/clips-names) in the test's own user
-// folders, and a document window whose typing offers clips.
+// The fixture's clip library, and a document window whose typing offers clips.
 class ClipNameTest : public KeyTest
 {
 protected:
     ClipNameTest()
     {
-        ClearProgramFolderCache();
-        FreeClipLibrary();
-        std::filesystem::copy(std::string(PELORIND_TEST_DATA) + "/clips-names", Library(),
-                              std::filesystem::copy_options::recursive);
-        GetOptions().ClipLibrary.Flags |= TClipLibraryOptions::clReplaceAsYouType;
-        GetOptions().ClipLibrary.RecentClip.clear();
+        // Each typed character its own step, so that the steps can be looked at.
         GetOptions().Edit.Flags &= static_cast<uint16_t>(~TEditOptions::efGroupUndo);
-        GetOptions().Autocorrect.Flags &= static_cast<uint16_t>(~TAutocorrectOptions::acAsYouType);
         SetClipNamePopup(&popup);
     }
-    ~ClipNameTest() override
-    {
-        SetClipNamePopup(nullptr);
-        FreeClipLibrary();
-        FreeInlinePreviewCache();
-        GetOptions().ClipLibrary = m_savedClipLibrary;
-        GetOptions().Edit = m_savedEdit;
-        GetOptions().Autocorrect.Flags = m_savedAutocorrect;
-        ClearProgramFolderCache();
-    }
+    ~ClipNameTest() override { SetClipNamePopup(nullptr); }
 
     static std::string Library() { return GetClipLibraryFolder(); }
 
@@ -77,15 +57,7 @@ protected:
         return paths;
     }
 
-    // The paragraph's text without its mark.
-    std::string Text(int32_t paragraph = 0) const
-    {
-        const TPar& par = *doc.Par(paragraph);
-        std::string text;
-        for (int32_t i = 0; i + 1 < par.Length(); ++i)
-            text.push_back(static_cast<char>(par.CodeAt(i)));
-        return text;
-    }
+    std::string Text(int32_t paragraph = 0) const { return ParagraphText(*doc.Par(paragraph)); }
 
     void TypeText(const std::string& text)
     {
@@ -93,11 +65,6 @@ protected:
             Type(static_cast<char32_t>(c), c == ' ' ? 32 : 0);
     }
 
-    IsolatedUserFolders folders;
+    TClipNameLibrary library;
     TListOnlyClipNamePopup popup;
-
-private:
-    TClipLibraryOptions m_savedClipLibrary { GetOptions().ClipLibrary };
-    TEditOptions m_savedEdit { GetOptions().Edit };
-    uint16_t m_savedAutocorrect { GetOptions().Autocorrect.Flags };
 };

@@ -1,17 +1,14 @@
 #include "docwindow/ClipNamePopup.h"
 
 #include "commandbars/CommandBarButton.h"
+#include "docwindow/ClipNameLibrary.h"
 #include "docwindow/DocView.h"
 #include "documents/DocDispatcher.h"
-#include "foundation/MessageDialog.h"
 #include "foundation/Options.h"
-#include "foundation/ProgramFolders.h"
-#include "io/ClipLibPreviewCache.h"
-#include "io/ClipLibrary.h"
 #include "model/Doc.h"
 #include "model/Par.h"
-#include "support/IsolatedUserFolders.h"
 #include "support/ParagraphBuilder.h"
+#include "support/RecordedMessages.h"
 #include "support/TestPictures.h"
 
 #include <filesystem>
@@ -29,31 +26,14 @@
 
 namespace {
 
-std::vector<std::string> g_messages;
-
-int32_t RecordMessage(TMsgDlgType /*type*/, const std::string& text, TMsgDlgButtons /*buttons*/)
-{
-    g_messages.push_back(text);
-    return 0;
-}
-
-// A document window over the fixture's clip library (tests/data/clips-names), with clip
-// names offered as the user types.
+// A document window over the fixture's clip library, with clip names offered as the user
+// types.
 class ClipNamePopupTest : public testing::Test
 {
 protected:
     ClipNamePopupTest()
     {
-        ClearProgramFolderCache();
-        FreeClipLibrary();
-        std::filesystem::copy(std::string(PELORIND_TEST_DATA) + "/clips-names", GetClipLibraryFolder(),
-                              std::filesystem::copy_options::recursive);
-        TOptions& options = GetOptions();
-        options.ClipLibrary.Flags |= TClipLibraryOptions::clReplaceAsYouType;
-        options.ClipLibrary.RecentClip.clear();
-        options.Edit.Flags |= TEditOptions::efGroupUndo;
-        options.Autocorrect.Flags &= static_cast<uint16_t>(~TAutocorrectOptions::acAsYouType);
-
+        GetOptions().Edit.Flags |= TEditOptions::efGroupUndo;
         doc.BaseResolution = 96;
         TParagraphBuilder builder(*doc.Par(0));
         builder.Text("Note: ");
@@ -75,28 +55,14 @@ protected:
         view->FreezeCaretBlink(true);
         doc.SetCursorPos(0, 6, 0, 0);
         InstallClipNamePopup(&window);
-        g_messages.clear();
-        SetMessagePresenter(RecordMessage);
     }
     ~ClipNamePopupTest() override
     {
         UninstallClipNamePopup();
-        SetMessagePresenter(nullptr);
         SetActiveDoc(nullptr);
-        FreeClipLibrary();
-        FreeInlinePreviewCache();
-        GetOptions() = m_savedOptions;
-        ClearProgramFolderCache();
     }
 
-    std::string Text() const
-    {
-        const TPar& par = *doc.Par(0);
-        std::string text;
-        for (int32_t i = 0; i + 1 < par.Length(); ++i)
-            text.push_back(static_cast<char>(par.CodeAt(i)));
-        return text;
-    }
+    std::string Text() const { return ParagraphText(*doc.Par(0)); }
 
     bool PopupShown() const
     {
@@ -127,8 +93,8 @@ protected:
         SaveTestPicture(form, "clip-names", "alone-" + name);
     }
 
-    IsolatedUserFolders folders;
-    TOptions m_savedOptions { GetOptions() };
+    TClipNameLibrary library;
+    TRecordedMessages messages;
     TDoc doc { TDocVisibility::WithWindow };
     QWidget window;
     TDocView* view { nullptr };
@@ -198,7 +164,7 @@ TEST_F(ClipNamePopupTest, EscRemovesTheTypedNameAndAClickHidesTheList)
 
 TEST_F(ClipNamePopupTest, FoldersOpenWithEnterAndAnEmptyOneSaysSo)
 {
-    std::filesystem::create_directories(GetClipLibraryFolder() + "Empty");
+    std::filesystem::create_directories(TClipNameLibrary::Folder() + "Empty");
     QTest::keyClicks(view, QStringLiteral("**let"));
     ASSERT_TRUE(PopupShown());
     TReplaceClipFileNameForm& form = *ClipNamePopupForm();
@@ -219,12 +185,12 @@ TEST_F(ClipNamePopupTest, FoldersOpenWithEnterAndAnEmptyOneSaysSo)
     ASSERT_TRUE(PopupShown());
     QTest::keyClick(view, Qt::Key_Return);
     EXPECT_FALSE(PopupShown());
-    EXPECT_EQ(g_messages, std::vector<std::string> { "Sorry but this folder is empty." });
+    EXPECT_EQ(messages.Texts(), std::vector<std::string> { "Sorry but this folder is empty." });
 }
 
 TEST_F(ClipNamePopupTest, ThreeStarsListTheCurrentFoldersPicturesWithThumbnails)
 {
-    GetOptions().ClipLibrary.RecentClip = GetClipLibraryFolder() + "Images/Leaf.png";
+    GetOptions().ClipLibrary.RecentClip = TClipNameLibrary::Folder() + "Images/Leaf.png";
     QTest::keyClicks(view, QStringLiteral("***"));
     ASSERT_TRUE(PopupShown());
     TReplaceClipFileNameForm& form = *ClipNamePopupForm();
@@ -243,7 +209,7 @@ TEST_F(ClipNamePopupTest, PreviewShowsTheHighlightedClipWhileTheListStays)
         const char* Typed;
         const char* Picture;
     };
-    GetOptions().ClipLibrary.RecentClip = GetClipLibraryFolder() + "Images/Leaf.png";
+    GetOptions().ClipLibrary.RecentClip = TClipNameLibrary::Folder() + "Images/Leaf.png";
     for (const TCase& c : { TCase { "*letter", "document-preview.png" }, TCase { "***", "picture-preview.png" } }) {
         SCOPED_TRACE(c.Typed);
         view->setFocus();
