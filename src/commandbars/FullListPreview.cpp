@@ -58,6 +58,24 @@ TFullListPreviewForm* FullListPreviewForm()
     return OpenPreview;
 }
 
+TCommandBarButton* MakePreviewButton(QWidget* parent, const QString& hint)
+{
+    const TPreviewButtonMetrics metrics = FullPreviewButtonMetrics(ScreenPixelsPerInch());
+    auto* button = new TCommandBarButton(parent);
+    button->Tag = static_cast<int32_t>(FirstGlyphImageId) + FullPreviewGlyph;
+    button->ImageIndex = std::max(0, GlyphImageIndex(FullPreviewGlyph));
+    button->ImageWidth = metrics.GlyphWidth;
+    button->ImageHeight = metrics.GlyphHeight;
+    button->OnPaintImage = [](QPainter& painter, const QRect& imageRect) {
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        painter.drawImage(QRectF(imageRect),
+                          GlyphImage(FullPreviewGlyph, painter.device()->devicePixelRatioF()));
+    };
+    button->setToolTip(hint);
+    button->resize(metrics.ButtonSide, metrics.ButtonSide);
+    return button;
+}
+
 // --- The button ----------------------------------------------------------------------
 
 TFullListPreviewButtonForm::TFullListPreviewButtonForm(QWidget* owner)
@@ -67,19 +85,8 @@ TFullListPreviewButtonForm::TFullListPreviewButtonForm(QWidget* owner)
     setAttribute(Qt::WA_ShowWithoutActivating);
     setFocusPolicy(Qt::NoFocus);
     const TPreviewButtonMetrics metrics = FullPreviewButtonMetrics(ScreenPixelsPerInch());
-    m_button = new TCommandBarButton(this);
-    m_button->Tag = static_cast<int32_t>(FirstGlyphImageId) + FullPreviewGlyph;
-    m_button->ImageIndex = std::max(0, GlyphImageIndex(FullPreviewGlyph));
-    m_button->ImageWidth = metrics.GlyphWidth;
-    m_button->ImageHeight = metrics.GlyphHeight;
-    m_button->OnPaintImage = [](QPainter& painter, const QRect& imageRect) {
-        painter.setRenderHint(QPainter::SmoothPixmapTransform);
-        painter.drawImage(QRectF(imageRect),
-                          GlyphImage(FullPreviewGlyph, painter.device()->devicePixelRatioF()));
-    };
-    m_button->setToolTip(QStringLiteral("Full preview"));
-    m_button->setGeometry(FullListPreviewFrame, FullListPreviewFrame, metrics.ButtonSide,
-                          metrics.ButtonSide);
+    m_button = MakePreviewButton(this, QStringLiteral("Full preview"));
+    m_button->move(FullListPreviewFrame, FullListPreviewFrame);
     m_button->OnClick = [this](TCommandBarButton&) { OpenFullPreview(); };
     const int32_t side = metrics.ButtonSide + 2 * FullListPreviewFrame;
     setFixedSize(side, side);

@@ -81,3 +81,7 @@ private:
 
 // The full preview while one is open, else nullptr.
 TFullListPreviewForm* FullListPreviewForm();
+
+// A square picture button with the eye glyph of the toolbar images, sized to the screen's
+// resolution, with the hint: the preview buttons of lists share it.
+TCommandBarButton* MakePreviewButton(QWidget* parent, const QString& hint);

@@ -24,6 +24,7 @@
 #include "dialogs/WritingTargetDialog.h"
 #include "documents/DocDispatcher.h"
 #include "documents/DuvaveZidu.h"
+#include "docwindow/ClipNamePopup.h"
 #include "docwindow/HotKeys.h"
 #include "foundation/CommandLine.h"
 #include "foundation/MessageDialog.h"
@@ -156,6 +157,8 @@ void TProgramStartup::CreateMainForm()
     // The "Select object" palette and the Writing Target dialog of the status bar.
     SetBrowseToolbarServices(&m_mainForm->FloatingWindows());
     SetWritingTargetDialogRunner(RunWritingTargetDialog);
+    // --- clip names ---
+    InstallClipNamePopup(m_mainForm.get());
 }
 
 void TProgramStartup::LoadOptions()
@@ -245,6 +248,8 @@ void TProgramStartup::FreeAll()
     SetToolsDialogServices(nullptr);
     SetBrowseToolbarServices(nullptr);
     SetWritingTargetDialogRunner(nullptr);
+    // --- clip names ---
+    UninstallClipNamePopup();
     m_fileDialogs.reset();
     m_mainForm.reset();
     if (m_toolbars) {

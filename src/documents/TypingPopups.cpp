@@ -1,3 +1,8 @@
 #include "documents/TypingPopups.h"
 
-void HideTypingPopups() {}
+#include "docwindow/ClipNameQuery.h"
+
+void HideTypingPopups()
+{
+    HideClipNamePopup();
+}

@@ -539,4 +539,15 @@ private:
     void PasteDroppedData();
     void InsertDroppedFiles(const TDropInput& drop);
     TDropTargetState m_dropTarget;
+
+    // --- clip names (DocFormClipNames.cpp) ---
+    // Enter, Esc and the list keys while the clip-name pop-up shows; whether it took them.
+    bool ClipNameEnterKey(const TKeyInput& key);
+    bool ClipNameEscapeKey();
+    bool ClipNameListKey(const TKeyInput& key);
+    // The typed stars and name give way to the clip: one undo step with the typing.
+    void ReplaceTypedClipName(const TTextRange& range, const std::string& clip);
+    // Deletes the typed stars and name, joined to the typing for undo; false when the range
+    // no longer ends at the caret in one paragraph (the text changed since it was typed).
+    bool DeleteTypedClipName(const TTextRange& range);
 };

@@ -95,7 +95,10 @@ void TDocFormCore::CNKeyDown(TKeyInput& key)
     if (key.Used)
         return;
     // The typing pop-ups' list keys come here.
-    // Stand-in until the typing pop-ups are built: no pop-up list is ever shown.
+    if (ClipNameListKey(key)) {
+        key.Used = true;
+        return;
+    }
     if (LockKey(key))
         return;
     key.Used = MovementKey(key);
@@ -123,8 +126,10 @@ void TDocFormCore::KeyDownPreliminaries(const TKeyInput& key)
 
 bool TDocFormCore::TableOrListKey(const TKeyInput& key)
 {
-    // Enter and Esc of the clip-name and word-completion pop-ups come first.
-    // Stand-in until the typing pop-ups are built: neither pop-up is ever shown.
+    // Enter of the clip-name and word-completion pop-ups comes first.
+    // Stand-in until word completion is built: its pop-up is never shown.
+    if (ClipNameEnterKey(key))
+        return true;
     const int32_t vk = key.VirtualKey;
     const uint8_t shift = key.ShiftState;
     const int32_t caret = m_doc.Caret.Paragraph;
@@ -249,7 +254,9 @@ void TDocFormCore::EscapeKey()
     if (Flag(dwEscCancelled))
         return;
     // The clip-name and word-completion pop-ups close first.
-    // Stand-in until the typing pop-ups are built: neither pop-up is ever shown.
+    // Stand-in until word completion is built: its pop-up is never shown.
+    if (ClipNameEscapeKey())
+        return;
     if ((Flags & DocFormTrackingStates) != 0) {
         m_doc.DocForm->CancelMode();
         return;

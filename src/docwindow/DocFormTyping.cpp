@@ -1,4 +1,5 @@
 #include "commands/MainFormServices.h"
+#include "docwindow/ClipNameQuery.h"
 #include "docwindow/DocFormCore.h"
 #include "docwindow/HotKeys.h"
 #include "docwindow/KeySounds.h"
@@ -176,6 +177,9 @@ void TDocFormCore::TypeCharacter(uint8_t character)
         TypeAtCaret(character, TJoin::No);
         PlayKeystrokeSound();
         AfterTypedStep(character, TJoin::No);
+        // Stars and the start of a name typed before the caret offer the matching clips.
+        if (GetOptions().ClipLibrary.Flags & TClipLibraryOptions::clReplaceAsYouType)
+            ShowClipNamePopup(m_doc, nullptr);
         return;
     }
     // Last place first, so that typing leaves the earlier places where they are. Every

@@ -1,5 +1,6 @@
 #include "docwindow/DocView.h"
 
+#include "docwindow/ClipNameQuery.h"
 #include "docwindow/DocContextMenu.h"
 #include "docwindow/HotKeys.h"
 #include "foundation/EventGuard.h"
@@ -129,6 +130,8 @@ bool TDocView::event(QEvent* event)
     case QEvent::FocusOut:
         // Its release goes to whichever widget has the focus then.
         m_altGrDown = false;
+        // The clip-name list belongs to the typing here (it never takes the focus itself).
+        RunGuarded([] { HideClipNamePopup(); });
         return QWidget::event(event);
     default:
         return QWidget::event(event);

@@ -96,6 +96,11 @@ public:
     // pattern without messages; false when the pattern is empty or invalid. Otherwise
     // searches once backwards or forwards, the direction setting kept as it was.
     virtual bool BrowseFindOnce(bool /*backwards*/) { return false; }
+
+    // --- clip names (docwindow/ClipNameQuery.cpp) ---
+    // Clip Library page: the folder it shows (a path ending in "/"); empty while the page
+    // is not shown.
+    virtual std::string ShownClipFolder() const { return {}; }
 };
 
 // The panels' services; a do-nothing table until the panels register theirs.
