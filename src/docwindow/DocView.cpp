@@ -576,6 +576,7 @@ void TDocView::EndDragFeedback()
 {
     // The feedback is overlay state: taking it off is repainting without it.
     m_core.CancelDragFeedback();
+    EndRulerDragFeedback();
     update();
 }
 
@@ -681,6 +682,7 @@ void TDocView::paintEvent(QPaintEvent* event)
     painter.setClipRegion(painted);
     PaintCaret(painter, painted & ToQRect(m_doc.ViewRect));
     PaintDragFeedback(painter);
+    PaintRulerGuides(painter);
     // Where the caret was or now is, outside what was painted, gets a paint of its own.
     if (caretWasDrawn != IsCaretDrawn() || caretBefore != CaretRect()) {
         const QRegion stale = (QRegion(caretBefore) + QRegion(CaretRect())) - painted;

@@ -10,6 +10,7 @@
 
 #include <array>
 #include <optional>
+#include <vector>
 
 class QPainter;
 class QScrollBar;
@@ -265,6 +266,29 @@ private:
     QTimer m_dragScrollTimer;
     // The feedback as painted last.
     TDragOverlays m_shownOverlays;
+
+    // --- ruler guide lines ---
+public:
+    // Inverts a dotted guide line of a ruler drag across the view: a vertical line at the
+    // client x, or a horizontal one at the client y. Inverting it again takes it away.
+    void InvertRulerGuide(bool vertical, int32_t clientCoordinate, bool thin);
+    // The rulers' guide lines as the view shows them now, in inversion order.
+    struct TRulerGuide
+    {
+        bool Vertical { true };
+        int32_t At { 0 };
+        bool Thin { false };
+        bool operator==(const TRulerGuide&) const = default;
+    };
+    const std::vector<TRulerGuide>& RulerGuides() const { return m_rulerGuides; }
+    void RepaintRulers() override;
+
+private:
+    void PaintRulerGuides(QPainter& painter);
+    // A drag's feedback is taken off: a dragged ruler's guide lines and value hint go too.
+    void EndRulerDragFeedback();
+    QRect RulerGuideRect(const TRulerGuide& guide) const;
+    std::vector<TRulerGuide> m_rulerGuides;
 
     QString m_preedit;
     int m_preeditCursor { -1 };

@@ -134,6 +134,68 @@ public:
 private:
     TDocFormCore& m_window;
     TRulerHost& m_host;
+
+    // --- drag (RULERDRAG) ---
+    // The snapshot's conversions: the document's vertical twips and pixels at its zoom.
+    int32_t Pixels(int32_t twips) const;
+    int32_t Twips(int32_t pixels) const;
+    bool IsPageView() const;
+    // 0 none, 1 a header, 2 a footer is edited.
+    uint8_t EditedHeaderFooterKind() const;
+    // The format whose first-line and left (or right) indent markers show.
+    const TParFormat& LeftIndentFormat() const;
+    const TParFormat& RightIndentFormat() const;
+    // Ruler x of a twip position measured from the caret column's (and cell's) origin,
+    // and of the right indent marker.
+    int32_t MarkerX(int32_t twips) const;
+    int32_t RightMarkerX(int32_t rightIndent) const;
+    // Twips from the column's (and cell's) origin to ruler x.
+    int32_t ColumnPosition(int32_t x) const;
+    int32_t ColumnWidthTwips() const;
+    // A dragged value snapped to the grid, the candidate preferred; Alt held: as it is.
+    static int32_t Snap(int32_t value, int32_t candidate, uint8_t keys);
+
+    void HitHorizontal(TPixelPoint point, TRulerHit& hit) const;
+    void HitVertical(TPixelPoint point, TRulerHit& hit) const;
+    bool HitColumnGaps(TPixelPoint point, TRulerHit& hit) const;
+    bool HitIndentMarkers(TPixelPoint point, TRulerHit& hit) const;
+    bool HitTabStops(TPixelPoint point, TRulerHit& hit) const;
+
+    // Button down on the text area: a stop of the selector's alignment at the point.
+    void AddTabStopAt(int32_t x);
+    void StartMarginDrag(TRulerHitCode code);
+    void StartIndentDrag(TRulerIndentKind kind);
+    void StartTabDrag(int32_t tab);
+    void StartColumnDrag(TRulerHitCode code, int32_t column);
+    void BeginDrag(TRulerMode mode);
+    // The margin value the marker of the kind edits, in State, with the edited header
+    // or footer taken into account.
+    int32_t& MarginValue(TRulerMarginKind kind);
+    int32_t MarginValue(TRulerMarginKind kind) const;
+    // The pixels from the marker's page edge that it is drawn at.
+    int32_t MarginMarkerPixels(TRulerMarginKind kind) const;
+    // Ruler coordinate of the margin marker of the kind as State shows it.
+    int32_t MarginMarkerCoordinate(TRulerMarginKind kind) const;
+    void DragMargin(TPixelPoint point, uint8_t keys);
+    void DragIndent(int32_t x, uint8_t keys);
+    void DragTab(TPixelPoint point, uint8_t keys);
+    void DragColumnEdge(int32_t x, uint8_t keys);
+    void DragColumnGap(int32_t x, uint8_t keys);
+    // The common spacing of equal-width columns whose dragged edge lies nearest to t.
+    void FitEqualColumnSpacing(int32_t t);
+    void RenderState();
+
+    void CommitMargin();
+    void CommitIndent();
+    void CommitTab();
+    void CommitColumns();
+    // Ends the window's mouse mode with the commit flag up, so that State keeps the
+    // dragged values until the operation's own refresh.
+    void EndDragForCommit();
+    std::u16string DragHintText() const;
+    void ClearAddTabPreview();
+    // The corner's click: the next alignment for every ruler.
+    void CycleTabSelector();
 };
 
 // The drawing sizes of the rulers, in screen pixels (ScaleRulerMetrics).

@@ -5,6 +5,7 @@
 #include <QImage>
 #include <QWidget>
 
+class QTimer;
 class TDocFormCore;
 class THintWindow;
 
@@ -56,4 +57,13 @@ private:
     QImage m_picture;
     // --- RulerWidgetInput.cpp
     THintWindow* m_dragHint { nullptr };
+
+    // --- drag (RULERDRAG) ---
+    TMouseInput MouseInputOf(const QMouseEvent& event) const;
+    // Shows the tooltip of the point or hides the shown one; whether one shows.
+    bool ShowTooltip(QPoint point, QPoint globalPoint);
+    void RequeryTooltip();
+    // Asks for the shown tooltip again after its reshow time, as the pointer moves on.
+    QTimer* m_tooltipRequery { nullptr };
+    std::u16string m_tooltipText;
 };
