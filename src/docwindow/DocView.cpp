@@ -5,6 +5,7 @@
 #include "docwindow/DocContextMenu.h"
 #include "docwindow/DocForm.h"
 #include "docwindow/HintWindow.h"
+#include "docwindow/RulerWidget.h"
 #include "foundation/EventGuard.h"
 #include "model/Caret.h"
 #include "model/Doc.h"
@@ -113,6 +114,11 @@ TDocView::TDocView(TDoc& doc, QWidget* parent) : QWidget(parent), m_doc(doc), m_
             [this](int position) { m_core.ShowThumbHint(position); });
     connect(m_vertical, &QScrollBar::sliderReleased, this, [this] { m_core.HideThumbHint(); });
     CreateNavButtons();
+    // --- rulers: hidden until the arrangement shows them.
+    m_horRuler = new TRulerWidget(m_core, false, this);
+    m_verRuler = new TRulerWidget(m_core, true, this);
+    m_horRuler->hide();
+    m_verRuler->hide();
     EnableInput();
     for (QScrollBar* bar : { m_horizontal, m_vertical })
         bar->installEventFilter(this);
@@ -157,14 +163,17 @@ TDocFormMetrics TDocView::Metrics() const
 {
     TDocFormMetrics metrics;
     metrics.ScrollBarExtent = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
+    // --- rulers: as thick as the band with the left indent's box under it, and the
+    // corner that holds the tab selector.
+    const TRulerMetrics& ruler = RulerMetrics();
+    metrics.RulerSize = std::max(RulerCornerSize(),
+                                 ruler.BandOffset + ruler.BandHeight + ruler.LeftIndentBoxHeight);
     return metrics;
 }
 
 void TDocView::ArrangeControls(const TPixelRect& clientRect)
 {
     m_controls = m_core.VisibleControls();
-    // Rulers come with their own work; until then the view has none to place.
-    m_controls.Ruler = m_controls.VerRuler = false;
     const TDocFormBounds bounds = m_core.ControlBounds(clientRect, m_controls, Metrics());
     const auto place = [](QWidget* widget, bool visible, const TPixelRect& rect) {
         if (visible && !rect.IsEmpty())
@@ -174,11 +183,33 @@ void TDocView::ArrangeControls(const TPixelRect& clientRect)
     place(m_horizontal, m_controls.HorScrollBar, bounds.HorScrollBar);
     place(m_vertical, m_controls.VerScrollBar, bounds.VerScrollBar);
     place(m_navPanel, m_controls.NavPanel, bounds.NavPanel);
+    place(m_horRuler, m_controls.Ruler, bounds.Ruler);
+    place(m_verRuler, m_controls.VerRuler, bounds.VerRuler);
     // The buttons are squares as wide as the panel, stacked from its top.
     const int side = m_navPanel->width();
     for (size_t i = 0; i < m_navButtons.size(); ++i)
         m_navButtons[i]->setGeometry(0, static_cast<int>(i) * side, side, side);
     UpdateScrollPageSizes();
+}
+
+// --- rulers ------------------------------------------------------------------------------
+
+void TDocView::RefreshRulers()
+{
+    RefreshHorizontalRuler();
+    if (m_verRuler->isVisible())
+        m_verRuler->Ruler().UpdateFromDocument();
+}
+
+void TDocView::RefreshHorizontalRuler()
+{
+    if (m_horRuler->isVisible())
+        m_horRuler->Ruler().UpdateFromDocument();
+}
+
+bool TDocView::IsRulerDragging() const
+{
+    return m_horRuler->Ruler().IsDragging() || m_verRuler->Ruler().IsDragging();
 }
 
 void TDocView::SetViewRect(const TPixelRect& clientRect)
@@ -594,6 +625,9 @@ void TDocView::CancelMode()
     m_core.Flags &= ~DocFormCancelledStates;
     if (QWidget::mouseGrabber() == this)
         releaseMouse();
+    // --- rulers: a drag on either ends with the window's mode.
+    m_horRuler->Ruler().CancelMode();
+    m_verRuler->Ruler().CancelMode();
     if (wasTracking)
         RecreateCaret();
 }

@@ -17,6 +17,7 @@ class QScrollBar;
 class QToolButton;
 class TDoc;
 class THintWindow;
+class TRulerWidget;
 
 // The client area of a document's window: the document's pages, the scroll bars, the
 // navigation buttons under the vertical bar and the caret. The window's logic
@@ -25,7 +26,7 @@ class THintWindow;
 // over what the document painted.
 // The mouse buttons and moves go to the window's logic, which names the cursor and keeps
 // the drag feedback (frames, guides, the drop caret) that the view paints over the page.
-// Stand-in until the rulers are built: there are none.
+// The rulers above and left of the view show the caret's page and paragraph.
 class TDocView : public QWidget, public TDocFormServices, public TDocFormHost
 {
 public:
@@ -42,9 +43,12 @@ public:
     void SetScrollBarRange(TScrollBarKind kind, int32_t maximum, int32_t largeChange) override;
     void UpdateScrollPageSizes() override;
     void UpdateScrollBars() override;
-    // Stand-in until the rulers are built: there are none to refresh.
-    void RefreshRulers() override {}
-    void RefreshHorizontalRuler() override {}
+    // --- rulers: each shows the document again when what it displays changed.
+    void RefreshRulers() override;
+    void RefreshHorizontalRuler() override;
+    bool IsRulerDragging() const override;
+    TRulerWidget* HorRuler() const { return m_horRuler; }
+    TRulerWidget* VerRuler() const { return m_verRuler; }
 
     void ScrollWindow(int32_t dx, int32_t dy) override;
     void UpdateWindow() override;
@@ -190,6 +194,9 @@ private:
 
     // The controls shown, as the last arrangement decided.
     TDocFormControls m_controls;
+    // --- rulers: above and left of the view, shown where the arrangement puts them.
+    TRulerWidget* m_horRuler { nullptr };
+    TRulerWidget* m_verRuler { nullptr };
     QWidget* m_navPanel { nullptr };
     std::array<QToolButton*, 3> m_navButtons {};
     // Lives only during one drag of the vertical thumb.

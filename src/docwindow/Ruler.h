@@ -79,6 +79,15 @@ public:
     // The caret column's left edge in pixels, the pixels from its right edge to the text
     // width, and its width in twips; 0, 0 and the text width outside columns.
     void GetColumnOffsets(int32_t& leftPx, int32_t& rightPx, int32_t& widthTwips) const;
+    // Twips to pixels along the ruler at the document's zoom, and back.
+    int32_t RulerPixels(int32_t twips) const;
+    int32_t RulerTwips(int32_t pixels) const;
+    // Where the horizontal ruler's marker positions count from: the text area's left
+    // plus the caret column's left edge.
+    int32_t MarkerOrigin() const;
+    // Twips from the page's top to where the vertical scale counts from: the top margin,
+    // or the edited header's or footer's edge of the text.
+    int32_t VerticalScaleTop() const;
 
     // --- The mouse ----------------------------------------------------------------------
     TRulerHit HitTest(TPixelPoint point) const;
@@ -132,6 +141,18 @@ public:
     int32_t AddTabPreviewPos { 0 };
 
 private:
+    // The snapshot fields the document gives (RulerUpdate.cpp).
+    void FillFromDocument(TRulerState& state) const;
+    // The rectangles and the scale of State (RulerLayout.cpp).
+    void LayOut();
+    void LayOutHorizontal();
+    void LayOutVertical();
+    void ChooseScale();
+    // A footer, not a header, is being edited on the caret's page.
+    bool EditingFooter() const;
+    // The whole ruler into the context (RulerPainting.cpp).
+    void Draw(TDeviceContext& dc);
+
     TDocFormCore& m_window;
     TRulerHost& m_host;
 
@@ -226,9 +247,28 @@ struct TRulerMetrics
     int32_t IndentTriangleHeight { 8 };
     int32_t FirstLineMarkerTop { 2 };
     int32_t LeftIndentBoxHeight { 6 };
+    // The narrowest mark: one pixel at 96 dots per inch.
+    int32_t OnePixel { 1 };
 };
 
 const TRulerMetrics& RulerMetrics();
+// The corner square of the horizontal ruler that holds the tab selector, interface-scaled.
+int32_t RulerCornerSize();
+
+// How a measurement unit is marked on the rulers (and the grid that drags snap to:
+// half a subdivision of the base step).
+struct TRulerUnitScale
+{
+    // Between numbers, hundredths of the unit.
+    int32_t BaseStep;
+    // Numbers closer than this are spread to a doubled step.
+    int32_t MinNumberPixels;
+    int32_t Subdivisions;
+    // Ticks closer than this are thinned out.
+    int32_t MinTickPixels;
+};
+// Of the measurement unit (TMeasurementUnit); any other value counts as millimetres.
+const TRulerUnitScale& RulerUnitScale(uint8_t unit);
 // Scales the metrics to the screen once, at start-up.
 void ScaleRulerMetrics(int32_t screenPixelsPerInch);
 

@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <vector>
 
-// The rulers' view of the shared tab tables. Kept apart from the tab manager's header so
-// that the ruler's sources need not include both it and the ruler's own declarations.
+// The rulers' view of the shared tab tables: a table's stops unpacked, and the stops a
+// click or a drag leaves shared as a table again.
 
 struct TRulerTabStop
 {

@@ -55,6 +55,8 @@ private:
     TRuler m_ruler;
     // The last picture the ruler presented, drawn by the paint events.
     QImage m_picture;
+    // A paint event runs: what the ruler presents meanwhile needs no further update.
+    bool m_painting { false };
     // --- RulerWidgetInput.cpp
     THintWindow* m_dragHint { nullptr };
 
