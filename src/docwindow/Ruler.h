@@ -157,9 +157,6 @@ private:
     TRulerHost& m_host;
 
     // --- drag (RULERDRAG) ---
-    // The snapshot's conversions: the document's vertical twips and pixels at its zoom.
-    int32_t Pixels(int32_t twips) const;
-    int32_t Twips(int32_t pixels) const;
     bool IsPageView() const;
     // 0 none, 1 a header, 2 a footer is edited.
     uint8_t EditedHeaderFooterKind() const;

@@ -50,19 +50,12 @@ TRulerCursor CursorOfHit(TRulerHitCode code)
     }
 }
 
-// The ruler's number step of a unit (hundredths of it) and its subdivisions: the equal
-// column spacing is searched on half a subdivision of that step.
+// The equal column spacing is searched on half a subdivision of the unit's number step.
 int32_t EqualSpacingGrid()
 {
-    struct TUnitScale
-    {
-        int32_t BaseStep;
-        int32_t Subdivisions;
-    };
-    constexpr TUnitScale Scales[] { { 100, 4 }, { 100, 8 }, { 3600, 6 }, { 600, 6 }, { 2000, 10 } };
     const uint8_t unit = GetOptions().General.Measurements;
-    const TUnitScale scale = Scales[std::min<size_t>(unit, std::size(Scales) - 1)];
-    return std::max(1, UnitsToTwips(scale.BaseStep, unit) / (2 * scale.Subdivisions));
+    const TRulerUnitScale& scale = RulerUnitScale(unit);
+    return std::max(1, UnitsToTwips(scale.BaseStep, unit) / (2 * std::max(1, scale.Subdivisions)));
 }
 
 int32_t Between(int32_t value, int32_t low, int32_t high)
@@ -230,12 +223,12 @@ void TRuler::StartColumnDrag(TRulerHitCode code, int32_t column)
     ModeInfo.NextColumnWidth = ModeInfo.NewNextWidth = next.Width;
     if (code == rhColumnGapGrip) {
         BeginDrag(rmColumnGap);
-        ShowDragHint(TextArea.Left + Pixels(left.Left + left.Width + left.Spacing / 2));
+        ShowDragHint(TextArea.Left + RulerPixels(left.Left + left.Width + left.Spacing / 2));
         return;
     }
     BeginDrag(rmColumnEdge);
     const int32_t edge = left.Left + left.Width + (ModeInfo.ColumnEdgeSide ? left.Spacing : 0);
-    ShowDragHint(TextArea.Left + Pixels(edge) - 1);
+    ShowDragHint(TextArea.Left + RulerPixels(edge) - 1);
 }
 
 // --- Margins ------------------------------------------------------------------------
@@ -291,7 +284,7 @@ int32_t TRuler::MarginValue(TRulerMarginKind kind) const
 int32_t TRuler::MarginMarkerPixels(TRulerMarginKind kind) const
 {
     if (EditedHeaderFooterKind() != 0)
-        return Pixels(MarginValue(kind));
+        return RulerPixels(MarginValue(kind));
     switch (kind) {
     case rkLeftMargin:
         return TextArea.Left - PageBand.Left;
@@ -308,7 +301,7 @@ int32_t TRuler::MarginMarkerCoordinate(TRulerMarginKind kind) const
 {
     const int32_t start = Vertical ? PageBand.Top : PageBand.Left;
     const int32_t end = Vertical ? PageBand.Bottom : PageBand.Right;
-    const int32_t pixels = Pixels(MarginValue(kind));
+    const int32_t pixels = RulerPixels(MarginValue(kind));
     return MeasuredFromStart(kind, EditedHeaderFooterKind()) ? start + pixels - 1 : end - pixels;
 }
 
@@ -324,8 +317,8 @@ void TRuler::DragMargin(TPixelPoint point, uint8_t keys)
     int32_t value = 0;
     if (distance >= 0) {
         value = ModeInfo.MarginPixelOffset != 0
-                    ? ModeInfo.MarginStart + Twips(distance - ModeInfo.MarginPixelOffset)
-                    : Twips(distance);
+                    ? ModeInfo.MarginStart + RulerTwips(distance - ModeInfo.MarginPixelOffset)
+                    : RulerTwips(distance);
     }
     value = Snap(value, ModeInfo.MarginStart, keys);
 
@@ -387,7 +380,7 @@ void TRuler::DragIndent(int32_t x, uint8_t keys)
     if (kind == ikRight) {
         int32_t leftPx = 0, rightPx = 0, width = 0;
         GetColumnOffsets(leftPx, rightPx, width);
-        const int32_t q = columnWidth - Twips(x - TextArea.Left - leftPx) - State.CellRightOffset;
+        const int32_t q = columnWidth - RulerTwips(x - TextArea.Left - leftPx) - State.CellRightOffset;
         const int32_t right =
             Between(Snap(q, start[TParAttr::RightIndent], keys), -margin, columnWidth);
         dragged[TParAttr::RightIndent] = right;
@@ -496,7 +489,7 @@ void TRuler::DragColumnEdge(int32_t x, uint8_t keys)
 {
     TSectionFormat& format = State.SectionFormat;
     const int32_t i = ModeInfo.ColumnIndex;
-    const int32_t t = Twips(x - TextArea.Left);
+    const int32_t t = RulerTwips(x - TextArea.Left);
     const int32_t leftOfColumn = GetColumnGeometry(format, State.PageParams, i).Left;
     const int32_t width0 = ModeInfo.ColumnWidth;
     const int32_t spacing0 = ModeInfo.ColumnSpacing;
@@ -534,14 +527,14 @@ void TRuler::DragColumnEdge(int32_t x, uint8_t keys)
     RenderState();
     const int32_t edge = ModeInfo.ColumnEdgeSide ? now.Left + now.Width + now.Spacing
                                                  : now.Left + now.Width;
-    ShowDragHint(TextArea.Left + Pixels(edge) - (ModeInfo.ColumnEdgeSide ? 0 : 1));
+    ShowDragHint(TextArea.Left + RulerPixels(edge) - (ModeInfo.ColumnEdgeSide ? 0 : 1));
 }
 
 void TRuler::DragColumnGap(int32_t x, uint8_t keys)
 {
     TSectionFormat& format = State.SectionFormat;
     const int32_t i = ModeInfo.ColumnIndex;
-    const int32_t t = Twips(x - TextArea.Left);
+    const int32_t t = RulerTwips(x - TextArea.Left);
     const int32_t leftOfColumn = GetColumnGeometry(format, State.PageParams, i).Left;
     const int32_t width0 = ModeInfo.ColumnWidth;
     const int32_t spacing0 = ModeInfo.ColumnSpacing;
@@ -560,7 +553,7 @@ void TRuler::DragColumnGap(int32_t x, uint8_t keys)
     format.Columns[static_cast<size_t>(i + 1)].Width = ModeInfo.NewNextWidth;
     PlayEventSound(MarginSound);
     RenderState();
-    ShowDragHint(TextArea.Left + Pixels(width + leftOfColumn + spacing0 / 2));
+    ShowDragHint(TextArea.Left + RulerPixels(width + leftOfColumn + spacing0 / 2));
 }
 
 // --- Moves -------------------------------------------------------------------------------

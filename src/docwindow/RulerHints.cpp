@@ -96,7 +96,7 @@ void TRuler::ShowDragHint(int32_t coordinate)
     ModeInfo.GuideX = coordinate;
     ModeInfo.Secondary1 = ModeInfo.Secondary2 = RulerNoValue;
     if (ModeInfo.Mode == rmColumnGap) {
-        const int32_t half = Pixels(ModeInfo.ColumnSpacing / 2);
+        const int32_t half = RulerPixels(ModeInfo.ColumnSpacing / 2);
         if (half > MinSecondaryGuidePixels) {
             ModeInfo.Secondary1 = coordinate - half;
             ModeInfo.Secondary2 = coordinate + half;

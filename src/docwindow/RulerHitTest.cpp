@@ -2,11 +2,9 @@
 
 #include "docwindow/RulerTabs.h"
 #include "foundation/Options.h"
-#include "foundation/UiScale.h"
 #include "model/CaretKeys.h"
 #include "model/Doc.h"
 #include "model/EngineUtils.h"
-#include "model/HeaderFooters.h"
 
 #include <algorithm>
 
@@ -14,9 +12,6 @@
 // that hit testing, dragging and the hints all use.
 
 namespace {
-
-// The side of the tab selector's square in the horizontal ruler's corner, before scaling.
-constexpr int32_t CornerSide = 24;
 
 bool Holds(const TPixelRect& rect, TPixelPoint point)
 {
@@ -39,16 +34,6 @@ bool IsMixed(int32_t value)
 
 // --- Conversions and marker places ----------------------------------------------------
 
-int32_t TRuler::Pixels(int32_t twips) const
-{
-    return Document().TwipsToPixelsVert(twips);
-}
-
-int32_t TRuler::Twips(int32_t pixels) const
-{
-    return Document().PixelsToTwipsVert(pixels);
-}
-
 bool TRuler::IsPageView() const
 {
     return !Document().IsDraftView();
@@ -56,15 +41,9 @@ bool TRuler::IsPageView() const
 
 uint8_t TRuler::EditedHeaderFooterKind() const
 {
-    const TField* edited = State.EditedHeaderFooter;
-    if (!edited)
+    if (!State.EditedHeaderFooter)
         return 0;
-    for (const auto& section : Document().Sections) {
-        const int slot = FindOwnHeaderFooterSlot(*section, edited);
-        if (slot >= 0)
-            return IsHeaderSlot(slot) ? 1 : 2;
-    }
-    return 0;
+    return EditingFooter() ? 2 : 1;
 }
 
 const TParFormat& TRuler::LeftIndentFormat() const
@@ -83,23 +62,19 @@ const TParFormat& TRuler::RightIndentFormat() const
 
 int32_t TRuler::MarkerX(int32_t twips) const
 {
-    int32_t leftPx = 0, rightPx = 0, width = 0;
-    GetColumnOffsets(leftPx, rightPx, width);
-    return TextArea.Left + leftPx + Pixels(State.CellLeftOffset + twips);
+    return MarkerOrigin() + RulerPixels(State.CellLeftOffset + twips);
 }
 
 int32_t TRuler::RightMarkerX(int32_t rightIndent) const
 {
     int32_t leftPx = 0, rightPx = 0, width = 0;
     GetColumnOffsets(leftPx, rightPx, width);
-    return TextArea.Right - rightPx - Pixels(State.CellRightOffset + rightIndent);
+    return TextArea.Right - rightPx - RulerPixels(State.CellRightOffset + rightIndent);
 }
 
 int32_t TRuler::ColumnPosition(int32_t x) const
 {
-    int32_t leftPx = 0, rightPx = 0, width = 0;
-    GetColumnOffsets(leftPx, rightPx, width);
-    return Twips(x - TextArea.Left - leftPx) - State.CellLeftOffset;
+    return RulerTwips(x - MarkerOrigin()) - State.CellLeftOffset;
 }
 
 int32_t TRuler::ColumnWidthTwips() const
@@ -130,7 +105,7 @@ TRulerHit TRuler::HitTest(TPixelPoint point) const
 
 void TRuler::HitHorizontal(TPixelPoint point, TRulerHit& hit) const
 {
-    const int32_t corner = ScaleToUiFont(CornerSide);
+    const int32_t corner = RulerCornerSize();
     if (Holds({ 0, 0, corner, corner }, point)) {
         hit.Code = rhTabSelector;
         return;
@@ -179,8 +154,8 @@ bool TRuler::HitColumnGaps(TPixelPoint point, TRulerHit& hit) const
     const int32_t count = std::min(State.SectionFormat.ColumnCount, MaxTextColumns);
     for (int32_t i = 0; i + 1 < count; ++i) {
         const TColumnInfo column = GetColumnGeometry(State.SectionFormat, State.PageParams, i);
-        const int32_t gapLeft = TextArea.Left + Pixels(column.Left + column.Width);
-        const int32_t gapRight = gapLeft + Pixels(column.Spacing);
+        const int32_t gapLeft = TextArea.Left + RulerPixels(column.Left + column.Width);
+        const int32_t gapRight = gapLeft + RulerPixels(column.Spacing);
         const TPixelRect gap { gapLeft - edge, TextArea.Top, gapRight + edge, TextArea.Bottom };
         if (!Holds(gap, point))
             continue;

@@ -12,7 +12,7 @@
 #include <vector>
 
 // The ruler's widget side: what it was asked to show, capture and invert.
-class TFakeRulerHost : public TRulerHost
+class TDragRulerHost : public TRulerHost
 {
 public:
     struct THint
@@ -173,8 +173,8 @@ protected:
     size_t Steps() const { return doc.History.size(); }
     static std::u16string Inches(int32_t twips) { return Utf8ToWide(FormatMeasurement(twips)); }
 
-    TFakeRulerHost hostH;
-    TFakeRulerHost hostV;
+    TDragRulerHost hostH;
+    TDragRulerHost hostV;
     TRuler horizontal;
     TRuler vertical;
 

@@ -174,7 +174,7 @@ TEST_F(RulerHitCodesTest, CursorsWithoutADrag)
     struct TCursorCase
     {
         TRuler& Ruler;
-        TFakeRulerHost& Host;
+        TDragRulerHost& Host;
         TPixelPoint Point;
         TRulerCursor Cursor;
     };
