@@ -22,8 +22,10 @@ public:
         bool Centred { false };
     };
 
-    int32_t Width() const override { return 1000; }
-    int32_t Height() const override { return 24; }
+    TDragRulerHost(int32_t width, int32_t height) : W(width), H(height) {}
+
+    int32_t Width() const override { return W; }
+    int32_t Height() const override { return H; }
     void Present(const TServiceBitmap&) override {}
     void Invalidate() override { ++Invalidates; }
     void CaptureMouse() override { Captured = true; }
@@ -54,6 +56,8 @@ public:
         bool Thin;
         bool operator==(const TGuide&) const = default;
     };
+    int32_t W;
+    int32_t H;
     int Invalidates { 0 };
     bool Captured { false };
     TRulerCursor Cursor { TRulerCursor::Arrow };
@@ -77,7 +81,8 @@ protected:
     static constexpr int32_t TextBottom = 1010;
 
     RulerDragTest()
-        : horizontal(Core(), hostH, false), vertical(Core(), hostV, true),
+        : hostH(1000, 24), hostV(24, 600), horizontal(Core(), hostH, false),
+          vertical(Core(), hostV, true),
           m_savedUnit(GetOptions().General.Measurements), m_savedView(GetOptions().View)
     {
         GetOptions().General.Measurements = muInches;
@@ -126,6 +131,18 @@ protected:
             ruler.MarkerRects[TRuler::BottomMarginRect] = { 5, TextBottom + 3, 19, BandTop + 1056 };
         }
     }
+
+    // Lays the document out, puts the caret at its start and has both rulers read it, so
+    // that their layout places the markers.
+    void Show()
+    {
+        Lay();
+        doc.SetCursorPos(0, 0, 0, TDoc::scRemoveSelection);
+        horizontal.State = vertical.State = TRulerState {};
+        horizontal.UpdateFromDocument();
+        vertical.UpdateFromDocument();
+    }
+    int32_t BandBottom() const { return horizontal.PageBand.Bottom; }
 
     static TMouseInput At(int32_t x, int32_t y, uint8_t keys = 0)
     {
