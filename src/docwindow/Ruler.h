@@ -79,6 +79,9 @@ public:
     // The caret column's left edge in pixels, the pixels from its right edge to the text
     // width, and its width in twips; 0, 0 and the text width outside columns.
     void GetColumnOffsets(int32_t& leftPx, int32_t& rightPx, int32_t& widthTwips) const;
+    // Column n of the shown section on the shown page, and the width between the margins.
+    TColumnInfo ColumnGeometry(int32_t column) const;
+    int32_t TextWidth() const;
     // Twips to pixels along the ruler at the document's zoom, and back.
     int32_t RulerPixels(int32_t twips) const;
     int32_t RulerTwips(int32_t pixels) const;

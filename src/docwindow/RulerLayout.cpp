@@ -78,7 +78,8 @@ int32_t RulerCornerSize()
 void ScaleRulerMetrics(int32_t screenPixelsPerInch)
 {
     const int32_t dpi = screenPixelsPerInch > 0 ? screenPixelsPerInch : BaseDpi;
-    const auto scaled = [dpi](int32_t value) { return value * dpi / BaseDpi; };
+    // Nothing shrinks away on a screen coarser than the base one.
+    const auto scaled = [dpi](int32_t value) { return std::max(1, value * dpi / BaseDpi); };
     const TRulerMetrics base;
     TRulerMetrics m = base;
     for (size_t i = 0; i < m.TabGlyphs.size(); ++i) {
@@ -164,11 +165,24 @@ int32_t TRuler::MarkerOrigin() const
     return TextArea.Left + leftPx;
 }
 
-void TRuler::GetColumnOffsets(int32_t& leftPx, int32_t& rightPx, int32_t& widthTwips) const
+TColumnInfo TRuler::ColumnGeometry(int32_t column) const
+{
+    // The columns share the width between the margins as shown, mirrored or dragged.
+    TPageParams params = State.PageParams;
+    params[TPageParams::ppTextWidth] = TextWidth();
+    return GetColumnGeometry(State.SectionFormat, params, column);
+}
+
+int32_t TRuler::TextWidth() const
 {
     const TPageParams& params = State.PageParams;
-    const int32_t textWidth = params[TPageParams::ppWidth] - params[TPageParams::ppLeftMargin] -
-                              params[TPageParams::ppRightMargin];
+    return params[TPageParams::ppWidth] - params[TPageParams::ppLeftMargin] -
+           params[TPageParams::ppRightMargin];
+}
+
+void TRuler::GetColumnOffsets(int32_t& leftPx, int32_t& rightPx, int32_t& widthTwips) const
+{
+    const int32_t textWidth = TextWidth();
     const TSectionFormat& format = State.SectionFormat;
     if (State.ColumnIndex < 0 || format.ColumnCount < 2 || State.ColumnIndex >= format.ColumnCount ||
         State.ColumnIndex >= MaxTextColumns) {
@@ -176,7 +190,7 @@ void TRuler::GetColumnOffsets(int32_t& leftPx, int32_t& rightPx, int32_t& widthT
         widthTwips = textWidth;
         return;
     }
-    const TColumnInfo column = GetColumnGeometry(format, params, State.ColumnIndex);
+    const TColumnInfo column = ColumnGeometry(State.ColumnIndex);
     leftPx = RulerPixels(column.Left);
     rightPx = RulerPixels(textWidth - (column.Left + column.Width));
     widthTwips = column.Width;

@@ -373,8 +373,8 @@ void TRulerPainter::ColumnGaps()
     const int32_t strip = m_metrics.ColumnEdgeStrip;
     const int32_t grip = m_metrics.ColumnGapGrip;
     for (int32_t i = 0; i + 1 < count; ++i) {
-        const TColumnInfo column = GetColumnGeometry(format, m_state.PageParams, i);
-        const TColumnInfo next = GetColumnGeometry(format, m_state.PageParams, i + 1);
+        const TColumnInfo column = m_ruler.ColumnGeometry(i);
+        const TColumnInfo next = m_ruler.ColumnGeometry(i + 1);
         const int32_t left = x0 + Pixels(column.Left + column.Width);
         const int32_t right = std::max(left, x0 + Pixels(next.Left));
         m_dc.FillRect({ left, m_bandTop, right, m_bandBottom }, m_colours.Margin);
