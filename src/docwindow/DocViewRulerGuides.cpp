@@ -68,7 +68,9 @@ void TDocView::PaintRulerGuides(QPainter& painter)
 
 void TDocView::EndRulerDragFeedback()
 {
-    for (TRulerWidget* widget : findChildren<TRulerWidget*>()) {
+    for (TRulerWidget* widget : { m_horRuler, m_verRuler }) {
+        if (!widget)
+            continue;
         TRuler& ruler = widget->Ruler();
         if (!ruler.IsDragging())
             continue;
@@ -82,6 +84,8 @@ void TDocView::EndRulerDragFeedback()
 
 void TDocView::RepaintRulers()
 {
-    for (TRulerWidget* widget : findChildren<TRulerWidget*>())
-        widget->update();
+    for (TRulerWidget* widget : { m_horRuler, m_verRuler }) {
+        if (widget)
+            widget->update();
+    }
 }
