@@ -189,8 +189,9 @@ private:
     void StartTabDrag(int32_t tab);
     void StartColumnDrag(TRulerHitCode code, int32_t column);
     void BeginDrag(TRulerMode mode);
-    // The margin value the marker of the kind edits, in State, with the edited header
-    // or footer taken into account.
+    // The page parameter the margin marker of the kind edits, an edited header or footer
+    // taken into account, and its value in State.
+    TPageParams::Slot MarginSlot(TRulerMarginKind kind) const;
     int32_t& MarginValue(TRulerMarginKind kind);
     int32_t MarginValue(TRulerMarginKind kind) const;
     // The pixels from the marker's page edge that it is drawn at.

@@ -93,31 +93,19 @@ void TRuler::CommitMargin()
     const uint8_t headerFooter = EditedHeaderFooterKind();
     const TPageParams& shown = State.PageParams;
     int32_t value = ModeInfo.MarginCurrent;
-    TPageParams::Slot slot = TPageParams::ppLeftMargin;
+    TPageParams::Slot slot = MarginSlot(kind);
     // An even page of mirrored margins shows the outside margin on the left.
     const bool swapped = shown.Flag(TPageParams::pfMirrorMargins) && (State.Caret.Page & 1) != 0;
-    switch (kind) {
-    case rkLeftMargin:
-        slot = swapped ? TPageParams::ppRightMargin : TPageParams::ppLeftMargin;
-        break;
-    case rkRightMargin:
-        slot = swapped ? TPageParams::ppLeftMargin : TPageParams::ppRightMargin;
-        break;
-    case rkTopMargin:
-        slot = headerFooter == 1   ? TPageParams::ppHeaderDistance
-               : headerFooter == 2 ? TPageParams::ppBottomMargin
-                                   : TPageParams::ppTopMargin;
-        if (headerFooter == 2 && value < shown[TPageParams::ppFooterDistance])
-            value = ModeInfo.MarginStart;
-        break;
-    case rkBottomMargin:
-        slot = headerFooter == 1   ? TPageParams::ppTopMargin
-               : headerFooter == 2 ? TPageParams::ppFooterDistance
-                                   : TPageParams::ppBottomMargin;
-        if (headerFooter == 1 && value < shown[TPageParams::ppHeaderDistance])
-            value = ModeInfo.MarginStart;
-        break;
-    }
+    if (swapped && slot == TPageParams::ppLeftMargin)
+        slot = TPageParams::ppRightMargin;
+    else if (swapped && slot == TPageParams::ppRightMargin)
+        slot = TPageParams::ppLeftMargin;
+    // The top marker of an edited footer and the bottom one of an edited header move a
+    // margin that never goes past the footer or header.
+    if (headerFooter == 2 && kind == rkTopMargin && value < shown[TPageParams::ppFooterDistance])
+        value = ModeInfo.MarginStart;
+    if (headerFooter == 1 && kind == rkBottomMargin && value < shown[TPageParams::ppHeaderDistance])
+        value = ModeInfo.MarginStart;
     EndDragForCommit();
     if (value == ModeInfo.MarginStart)
         return;

@@ -251,8 +251,11 @@ bool MeasuredFromStart(TRulerMarginKind kind, uint8_t headerFooter)
     }
 }
 
-TPageParams::Slot MarginSlot(TRulerMarginKind kind, uint8_t headerFooter)
+} // namespace
+
+TPageParams::Slot TRuler::MarginSlot(TRulerMarginKind kind) const
 {
+    const uint8_t headerFooter = EditedHeaderFooterKind();
     switch (kind) {
     case rkLeftMargin:
         return TPageParams::ppLeftMargin;
@@ -269,16 +272,14 @@ TPageParams::Slot MarginSlot(TRulerMarginKind kind, uint8_t headerFooter)
     }
 }
 
-} // namespace
-
 int32_t& TRuler::MarginValue(TRulerMarginKind kind)
 {
-    return State.PageParams[MarginSlot(kind, EditedHeaderFooterKind())];
+    return State.PageParams[MarginSlot(kind)];
 }
 
 int32_t TRuler::MarginValue(TRulerMarginKind kind) const
 {
-    return State.PageParams[MarginSlot(kind, EditedHeaderFooterKind())];
+    return State.PageParams[MarginSlot(kind)];
 }
 
 int32_t TRuler::MarginMarkerPixels(TRulerMarginKind kind) const
@@ -325,7 +326,7 @@ void TRuler::DragMargin(TPixelPoint point, uint8_t keys)
     TPageParams& page = State.PageParams;
     const int32_t width = page[TPageParams::ppWidth];
     const int32_t height = page[TPageParams::ppHeight];
-    const TPageParams::Slot slot = MarginSlot(kind, headerFooter);
+    const TPageParams::Slot slot = MarginSlot(kind);
     int32_t limited = value;
     switch (slot) {
     case TPageParams::ppLeftMargin:
@@ -490,38 +491,34 @@ void TRuler::DragColumnEdge(int32_t x, uint8_t keys)
     TSectionFormat& format = State.SectionFormat;
     const int32_t i = ModeInfo.ColumnIndex;
     const int32_t t = RulerTwips(x - TextArea.Left);
-    const int32_t leftOfColumn = GetColumnGeometry(format, State.PageParams, i).Left;
-    const int32_t width0 = ModeInfo.ColumnWidth;
-    const int32_t spacing0 = ModeInfo.ColumnSpacing;
-    const int32_t before = GetColumnGeometry(format, State.PageParams, i).Spacing;
+    const TColumnInfo before = GetColumnGeometry(format, State.PageParams, i);
+    // The spacing dragged to raw, out of room that it shares with a column's width.
+    const auto spacingIn = [&](int32_t room, int32_t raw) {
+        const int32_t most = room * MaxSpacingShareNum / MaxSpacingShareDen;
+        return Between(Snap(Between(raw, 0, most), ModeInfo.ColumnSpacing, keys), 0, most);
+    };
     if (format.EqualWidths) {
         FitEqualColumnSpacing(t);
     } else {
         TColumnInfo& column = format.Columns[static_cast<size_t>(i)];
-        TColumnInfo& next = format.Columns[static_cast<size_t>(i + 1)];
-        if (ModeInfo.ColumnEdgeSide) {
-            const int32_t room = spacing0 + ModeInfo.NextColumnWidth;
-            const int32_t most = room * MaxSpacingShareNum / MaxSpacingShareDen;
-            const int32_t spacing =
-                Between(Snap(Between(t - leftOfColumn - width0, 0, most), spacing0, keys), 0, most);
-            if (spacing != column.Spacing) {
-                column.Spacing = spacing;
-                next.Width = room - spacing;
-            }
-        } else {
-            const int32_t room = width0 + spacing0;
-            const int32_t most = room * MaxSpacingShareNum / MaxSpacingShareDen;
-            const int32_t spacing = Between(
-                Snap(Between(leftOfColumn + room - t, 0, most), spacing0, keys), 0, most);
-            if (spacing != column.Spacing) {
+        const int32_t width0 = ModeInfo.ColumnWidth;
+        // The next column's left edge takes from that column, the right edge from this one.
+        const int32_t room = ModeInfo.ColumnSpacing +
+                             (ModeInfo.ColumnEdgeSide ? ModeInfo.NextColumnWidth : width0);
+        const int32_t spacing = ModeInfo.ColumnEdgeSide
+                                    ? spacingIn(room, t - before.Left - width0)
+                                    : spacingIn(room, before.Left + room - t);
+        if (spacing != column.Spacing) {
+            if (ModeInfo.ColumnEdgeSide)
+                format.Columns[static_cast<size_t>(i + 1)].Width = room - spacing;
+            else
                 column.Width = room - spacing;
-                column.Spacing = spacing;
-            }
+            column.Spacing = spacing;
         }
     }
     const TColumnInfo now = GetColumnGeometry(format, State.PageParams, i);
     ModeInfo.NewSpacing = now.Spacing;
-    if (now.Spacing == before)
+    if (now.Spacing == before.Spacing)
         return;
     PlayEventSound(MarginSound);
     RenderState();
