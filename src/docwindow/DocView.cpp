@@ -148,6 +148,10 @@ TDocView::TDocView(TDoc& doc, QWidget* parent) : QWidget(parent), m_doc(doc), m_
 TDocView::~TDocView()
 {
     m_core.BeginDestroy();
+    // --- rulers: they refer to the window's logic, which goes before the child widgets.
+    delete m_horRuler;
+    delete m_verRuler;
+    m_horRuler = m_verRuler = nullptr;
     if (m_doc.DocForm == this) {
         m_doc.DocForm = nullptr;
         m_doc.SetFlag(dfHasWindow, false);
@@ -183,8 +187,10 @@ void TDocView::ArrangeControls(const TPixelRect& clientRect)
     place(m_horizontal, m_controls.HorScrollBar, bounds.HorScrollBar);
     place(m_vertical, m_controls.VerScrollBar, bounds.VerScrollBar);
     place(m_navPanel, m_controls.NavPanel, bounds.NavPanel);
-    place(m_horRuler, m_controls.Ruler, bounds.Ruler);
-    place(m_verRuler, m_controls.VerRuler, bounds.VerRuler);
+    if (m_horRuler && m_verRuler) {
+        place(m_horRuler, m_controls.Ruler, bounds.Ruler);
+        place(m_verRuler, m_controls.VerRuler, bounds.VerRuler);
+    }
     // The buttons are squares as wide as the panel, stacked from its top.
     const int side = m_navPanel->width();
     for (size_t i = 0; i < m_navButtons.size(); ++i)
@@ -197,19 +203,22 @@ void TDocView::ArrangeControls(const TPixelRect& clientRect)
 void TDocView::RefreshRulers()
 {
     RefreshHorizontalRuler();
-    if (m_verRuler->isVisible())
+    if (m_verRuler && m_verRuler->isVisible())
         m_verRuler->Ruler().UpdateFromDocument();
 }
 
 void TDocView::RefreshHorizontalRuler()
 {
-    if (m_horRuler->isVisible())
+    if (m_horRuler && m_horRuler->isVisible())
         m_horRuler->Ruler().UpdateFromDocument();
 }
 
 bool TDocView::IsRulerDragging() const
 {
-    return m_horRuler->Ruler().IsDragging() || m_verRuler->Ruler().IsDragging();
+    const auto dragging = [](const TRulerWidget* ruler) {
+        return ruler && ruler->Ruler().IsDragging();
+    };
+    return dragging(m_horRuler) || dragging(m_verRuler);
 }
 
 void TDocView::SetViewRect(const TPixelRect& clientRect)
@@ -626,8 +635,10 @@ void TDocView::CancelMode()
     if (QWidget::mouseGrabber() == this)
         releaseMouse();
     // --- rulers: a drag on either ends with the window's mode.
-    m_horRuler->Ruler().CancelMode();
-    m_verRuler->Ruler().CancelMode();
+    for (TRulerWidget* ruler : { m_horRuler, m_verRuler }) {
+        if (ruler)
+            ruler->Ruler().CancelMode();
+    }
     if (wasTracking)
         RecreateCaret();
 }

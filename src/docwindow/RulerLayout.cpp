@@ -1,13 +1,13 @@
 #include "docwindow/Ruler.h"
-
-#include "foundation/Units.h"
-#include "foundation/UiScale.h"
 #include "foundation/Options.h"
+#include "foundation/UiScale.h"
+#include "foundation/Units.h"
 #include "layout/Page.h"
 #include "model/Doc.h"
 
 #include <algorithm>
 #include <cstdint>
+#include <limits>
 
 // Where the parts of a ruler lie (the rectangles that drawing and hit testing share),
 // its scale, and the sizes everything is drawn in.
@@ -50,10 +50,10 @@ void PullBack(TPixelRect& area, bool leftOrTop, bool horizontal, int32_t strip)
 {
     if (area.IsEmpty())
         return;
-    int32_t& edge = horizontal ? (leftOrTop ? area.Right : area.Left)
-                               : (leftOrTop ? area.Bottom : area.Top);
-    const int32_t limit = horizontal ? (leftOrTop ? area.Left : area.Right)
-                                     : (leftOrTop ? area.Top : area.Bottom);
+    int32_t& edge =
+        horizontal ? (leftOrTop ? area.Right : area.Left) : (leftOrTop ? area.Bottom : area.Top);
+    const int32_t limit =
+        horizontal ? (leftOrTop ? area.Left : area.Right) : (leftOrTop ? area.Top : area.Bottom);
     edge = leftOrTop ? std::max(limit, edge - strip) : std::min(limit, edge + strip);
 }
 
@@ -119,8 +119,8 @@ void ScaleRulerMetrics(int32_t screenPixelsPerInch)
     m.IndentMarkerWidth = std::max(base.IndentMarkerWidth, scaled(MarkerWidth));
     if (m.IndentMarkerWidth % 2 == 0)
         ++m.IndentMarkerWidth;
-    m.IndentTriangleHeight = std::max(
-        base.IndentTriangleHeight, (m.BandOffset + m.BandHeight - scaled(TriangleInset)) / 2);
+    m.IndentTriangleHeight = std::max(base.IndentTriangleHeight,
+                                      (m.BandOffset + m.BandHeight - scaled(TriangleInset)) / 2);
     m.FirstLineMarkerTop = m.BandOffset + m.BandHeight - 2 * m.IndentTriangleHeight;
     m.LeftIndentBoxHeight = std::max(base.LeftIndentBoxHeight, scaled(BoxHeight));
     MutableMetrics() = m;
@@ -184,8 +184,8 @@ void TRuler::GetColumnOffsets(int32_t& leftPx, int32_t& rightPx, int32_t& widthT
 {
     const int32_t textWidth = TextWidth();
     const TSectionFormat& format = State.SectionFormat;
-    if (State.ColumnIndex < 0 || format.ColumnCount < 2 || State.ColumnIndex >= format.ColumnCount ||
-        State.ColumnIndex >= MaxTextColumns) {
+    if (State.ColumnIndex < 0 || format.ColumnCount < 2 ||
+        State.ColumnIndex >= format.ColumnCount || State.ColumnIndex >= MaxTextColumns) {
         leftPx = rightPx = 0;
         widthTwips = textWidth;
         return;
@@ -222,16 +222,20 @@ void TRuler::LayOutHorizontal()
         int32_t draftLeft = 0;
         int32_t draftWidth = 0;
         doc.GetDraftTextArea(draftLeft, draftWidth);
-        if (doc.ViewMode == 1)
-            right = left + RulerPixels(2 * draftLeft + params[TPageParams::ppWidth] -
-                                       params[TPageParams::ppLeftMargin] -
-                                       params[TPageParams::ppRightMargin]);
+        if (doc.ViewMode == 1) {
+            const int64_t width = int64_t { 2 } * draftLeft + params[TPageParams::ppWidth] -
+                                  params[TPageParams::ppLeftMargin] -
+                                  params[TPageParams::ppRightMargin];
+            right = left + RulerPixels(static_cast<int32_t>(
+                               std::clamp<int64_t>(width, 0, std::numeric_limits<int32_t>::max())));
+        }
         leftMargin = RulerPixels(draftLeft);
         rightMarginLeft = left + RulerPixels(draftLeft + draftWidth);
     }
     PageBand = { left, top, right, bottom };
     LeftMarginArea = { left, top, std::max(left, left + leftMargin), bottom };
-    RightMarginArea = { std::clamp(rightMarginLeft, LeftMarginArea.Right, std::max(right, LeftMarginArea.Right)),
+    RightMarginArea = { std::clamp(rightMarginLeft, LeftMarginArea.Right,
+                                   std::max(right, LeftMarginArea.Right)),
                         top, std::max(right, LeftMarginArea.Right), bottom };
     TextArea = { LeftMarginArea.Right, top, RightMarginArea.Left, bottom };
     PullBack(LeftMarginArea, true, true, m.MarginBorderStrip);
@@ -255,7 +259,8 @@ void TRuler::LayOutVertical()
     if (State.OptionBit != 0 && State.PrintPreview == 0) {
         const int32_t top = pageTop + RulerPixels(HiddenWhiteSpaceTop);
         PageBand = { left, top, right,
-                     std::max(top, top + RulerPixels(height) - RulerPixels(HiddenWhiteSpaceShortening)) };
+                     std::max(top, top + RulerPixels(height) -
+                                       RulerPixels(HiddenWhiteSpaceShortening)) };
         topArea = bottomArea = {};
         TextArea = PageBand;
         return;

@@ -1,5 +1,4 @@
 #include "docwindow/Ruler.h"
-
 #include "foundation/MulDiv.h"
 #include "foundation/UiScale.h"
 #include "foundation/Units.h"
@@ -56,10 +55,10 @@ struct TRulerColours
 TRulerColours CurrentColours()
 {
     const TColorPalette& palette = GetColorManager().ActivePalette();
-    return { palette.Color(psRulerBackground),        palette.Color(psRulerMargin),
-             palette.Color(psRulerCore),              palette.Color(psRulerText),
-             palette.Color(psRulerTabPosition),       palette.Color(psRulerGrayedTabPosition),
-             palette.Color(psRulerNewTabPosition),    GetSystemColor(scButtonShadow),
+    return { palette.Color(psRulerBackground),     palette.Color(psRulerMargin),
+             palette.Color(psRulerCore),           palette.Color(psRulerText),
+             palette.Color(psRulerTabPosition),    palette.Color(psRulerGrayedTabPosition),
+             palette.Color(psRulerNewTabPosition), GetSystemColor(scButtonShadow),
              GetSystemColor(scButtonHighlight) };
 }
 
@@ -196,9 +195,13 @@ private:
     void Tick(int32_t position, int32_t length);
     void HorizontalScale();
     void VerticalScale();
+    void ScaleMarks(int32_t origin, int sign, int64_t limit, bool inclusive, int32_t pixelLimit);
     TIndentPositions Positions(const TParFormat& format) const;
     void Markers(const TIndentPositions& at, bool firstAndLeft, bool right, bool greyed);
-    int32_t TabX(int32_t position) const { return m_origin + Pixels(m_state.CellLeftOffset + position); }
+    int32_t TabX(int32_t position) const
+    {
+        return m_origin + Pixels(m_state.CellLeftOffset + position);
+    }
 
     TRuler& m_ruler;
     TDeviceContext& m_dc;
@@ -284,33 +287,12 @@ void TRulerPainter::HorizontalScale()
         m_doc.GetDraftTextArea(draftLeft, draftWidth);
         extent = draftWidth;
     }
-    const uint8_t unit = m_state.OptionByte;
-    const int32_t step = m_ruler.ScaleStep;
-    const int32_t subdivisions = m_ruler.Subdivisions;
     const int32_t length = m_ruler.Host().Width();
-    const bool longMiddle = unit == muCentimetres || unit == muInches || unit == muMillimetres;
-    const int64_t leftLimit = int64_t { m_ruler.RulerTwips(m_leftPx) } + leftMargin;
-    const bool pageView = m_doc.ViewMode == 0;
     // Rightwards from the origin, and in page view leftwards into the margin as well.
-    const auto numbers = [&](int sign, int64_t limit, bool inclusive, int32_t pixelLimit) {
-        ForEachScaleMark(step, 1, unit, limit, inclusive, pixelLimit, m_ruler,
-                         [&](int64_t d, int32_t px) {
-                             Number(d * step / HundredthsPerUnit, m_origin + sign * px);
-                         });
-        if (subdivisions <= 1)
-            return;
-        ForEachScaleMark(step, subdivisions, unit, limit, false, pixelLimit, m_ruler,
-                         [&](int64_t d, int32_t px) {
-                             if (d % subdivisions == 0)
-                                 return;
-                             const bool isLong = longMiddle && d % subdivisions == subdivisions / 2;
-                             Tick(m_origin + sign * px,
-                                  isLong ? m_metrics.LongTick : m_metrics.ShortTick);
-                         });
-    };
-    numbers(1, extent, true, length - m_origin);
-    if (pageView)
-        numbers(-1, leftLimit, false, m_origin);
+    ScaleMarks(m_origin, 1, extent, true, length - m_origin);
+    if (m_doc.ViewMode == 0)
+        ScaleMarks(m_origin, -1, int64_t { m_ruler.RulerTwips(m_leftPx) } + leftMargin, false,
+                   m_origin);
 }
 
 void TRulerPainter::VerticalScale()
@@ -319,34 +301,38 @@ void TRulerPainter::VerticalScale()
     const int32_t height = params[TPageParams::ppHeight];
     const int32_t topValue = m_ruler.VerticalScaleTop();
     const bool hidden = m_state.OptionBit != 0 && m_state.PrintPreview == 0;
-    const int64_t extent =
-        hidden ? int64_t { m_ruler.RulerTwips(m_state.PageRect.Height()) } - HiddenWhiteSpaceShortening
-               : int64_t { height } - topValue;
+    const int64_t extent = hidden ? int64_t { m_ruler.RulerTwips(m_state.PageRect.Height()) } -
+                                        HiddenWhiteSpaceShortening
+                                  : int64_t { height } - topValue;
+    const int32_t origin = m_ruler.TextArea.Top;
+    // Downwards from the text's top, and upwards into the top margin unless it is hidden.
+    ScaleMarks(origin, 1, extent, true, m_ruler.Host().Height() - origin);
+    if (!hidden)
+        ScaleMarks(origin, -1, topValue, false, origin);
+}
+
+// The numbers and ticks from the origin in one direction (sign), while the twips stay
+// within the limit and the pixels within pixelLimit.
+void TRulerPainter::ScaleMarks(int32_t origin, int sign, int64_t limit, bool inclusive,
+                               int32_t pixelLimit)
+{
     const uint8_t unit = m_state.OptionByte;
     const int32_t step = m_ruler.ScaleStep;
     const int32_t subdivisions = m_ruler.Subdivisions;
-    const int32_t origin = m_ruler.TextArea.Top;
-    const int32_t length = m_ruler.Host().Height();
+    ForEachScaleMark(
+        step, 1, unit, limit, inclusive, pixelLimit, m_ruler,
+        [&](int64_t d, int32_t px) { Number(d * step / HundredthsPerUnit, origin + sign * px); });
+    if (subdivisions <= 1)
+        return;
+    // Metric and inch scales mark their half steps longer.
     const bool longMiddle = unit == muCentimetres || unit == muInches || unit == muMillimetres;
-    const auto marks = [&](int sign, int64_t limit, bool inclusive, int32_t pixelLimit) {
-        ForEachScaleMark(step, 1, unit, limit, inclusive, pixelLimit, m_ruler,
-                         [&](int64_t d, int32_t px) {
-                             Number(d * step / HundredthsPerUnit, origin + sign * px);
-                         });
-        if (subdivisions <= 1)
-            return;
-        ForEachScaleMark(step, subdivisions, unit, limit, false, pixelLimit, m_ruler,
-                         [&](int64_t d, int32_t px) {
-                             if (d % subdivisions == 0)
-                                 return;
-                             const bool isLong = longMiddle && d % subdivisions == subdivisions / 2;
-                             Tick(origin + sign * px,
-                                  isLong ? m_metrics.LongTick : m_metrics.ShortTick);
-                         });
-    };
-    marks(1, extent, true, length - origin);
-    if (!hidden)
-        marks(-1, topValue, false, origin);
+    ForEachScaleMark(
+        step, subdivisions, unit, limit, false, pixelLimit, m_ruler, [&](int64_t d, int32_t px) {
+            if (d % subdivisions == 0)
+                return;
+            const bool isLong = longMiddle && d % subdivisions == subdivisions / 2;
+            Tick(origin + sign * px, isLong ? m_metrics.LongTick : m_metrics.ShortTick);
+        });
 }
 
 void TRulerPainter::CellBorders()
@@ -419,19 +405,23 @@ void TRulerPainter::Markers(const TIndentPositions& at, bool firstAndLeft, bool 
     const int32_t bottom = m_bandBottom;
     // A marker whose tip points up from the band's bottom edge.
     const auto upward = [&](int32_t x) {
-        return std::vector<TPixelPoint> { { x - half, bottom - 1 }, { x, bottom - triangle },
+        return std::vector<TPixelPoint> { { x - half, bottom - 1 },
+                                          { x, bottom - triangle },
                                           { x + half, bottom - 1 } };
     };
     if (firstAndLeft) {
         DrawMarkerShape(m_dc,
-                        { { at.FirstLine - half, top }, { at.FirstLine + half, top },
+                        { { at.FirstLine - half, top },
+                          { at.FirstLine + half, top },
                           { at.FirstLine, top + triangle - 1 } },
                         greyed, m_colours);
         DrawMarkerShape(m_dc, upward(at.Left), greyed, m_colours);
         const int32_t boxBottom = bottom + m_metrics.LeftIndentBoxHeight - 1;
         DrawMarkerShape(m_dc,
-                        { { at.Left - half, bottom }, { at.Left + half, bottom },
-                          { at.Left + half, boxBottom }, { at.Left - half, boxBottom } },
+                        { { at.Left - half, bottom },
+                          { at.Left + half, bottom },
+                          { at.Left + half, boxBottom },
+                          { at.Left - half, boxBottom } },
                         greyed, m_colours);
     }
     if (right)
@@ -483,8 +473,7 @@ void TRulerPainter::DefaultTabMarks()
 {
     const int32_t index = m_state.ParFormat[TParAttr::TabTable];
     const int32_t interval = m_state.DefaultTabInterval;
-    if (index == RulerNoValue || interval <= 0 ||
-        Pixels(interval) < m_metrics.DefaultTabMinPixels)
+    if (index == RulerNoValue || interval <= 0 || Pixels(interval) < m_metrics.DefaultTabMinPixels)
         return;
     int64_t position = 0;
     if (const TTabTable* table = GetTabManager().Table(index)) {

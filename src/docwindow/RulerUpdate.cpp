@@ -1,7 +1,6 @@
-#include "docwindow/Ruler.h"
-
-#include "docwindow/DocFormCore.h"
 #include "documents/DocDispatcher.h"
+#include "docwindow/DocFormCore.h"
+#include "docwindow/Ruler.h"
 #include "foundation/Options.h"
 #include "layout/BoxQueries.h"
 #include "layout/Line.h"
@@ -133,8 +132,8 @@ void FillCellFields(TDoc& doc, TRulerState& state)
     const int64_t contentLeft = boxLeft + cellBox->Insets.Left;
     const int64_t contentRight = boxLeft + cellBox->Rect.Width() - cellBox->Insets.Right;
     state.CellLeftOffset = ClampToInt32(contentLeft);
-    state.CellRightOffset =
-        ClampToInt32(std::max<int64_t>(0, ColumnTextWidth(cellBox, state.PageParams) - contentRight));
+    state.CellRightOffset = ClampToInt32(
+        std::max<int64_t>(0, ColumnTextWidth(cellBox, state.PageParams) - contentRight));
 }
 
 // The text column of the caret's line; -1 outside a multi-column page layout.
@@ -153,8 +152,9 @@ bool SameParFormats(const TRulerState& a, const TRulerState& b)
 bool SamePageSlots(const TRulerState& a, const TRulerState& b,
                    std::initializer_list<TPageParams::Slot> slots)
 {
-    return std::all_of(slots.begin(), slots.end(),
-                       [&](TPageParams::Slot slot) { return a.PageParams[slot] == b.PageParams[slot]; });
+    return std::all_of(slots.begin(), slots.end(), [&](TPageParams::Slot slot) {
+        return a.PageParams[slot] == b.PageParams[slot];
+    });
 }
 
 // Where the two rulers agree on what they show.
@@ -181,8 +181,9 @@ bool SameHorizontalFields(const TRulerState& a, const TRulerState& b)
 bool SameVerticalFields(const TRulerState& a, const TRulerState& b)
 {
     using P = TPageParams;
-    return SamePageSlots(a, b, { P::ppHeight, P::ppTopMargin, P::ppBottomMargin,
-                                 P::ppHeaderDistance, P::ppFooterDistance }) &&
+    return SamePageSlots(a, b,
+                         { P::ppHeight, P::ppTopMargin, P::ppBottomMargin, P::ppHeaderDistance,
+                           P::ppFooterDistance }) &&
            SameCommonFields(a, b) && a.ScrollY == b.ScrollY && a.OptionBit == b.OptionBit &&
            a.EditedHeaderFooter == b.EditedHeaderFooter;
 }
@@ -191,8 +192,7 @@ bool SameVerticalFields(const TRulerState& a, const TRulerState& b)
 
 TRuler::TRuler(TDocFormCore& window, TRulerHost& host, bool vertical)
     : Vertical(vertical), m_window(window), m_host(host)
-{
-}
+{}
 
 TDoc& TRuler::Document() const
 {

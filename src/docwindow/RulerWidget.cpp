@@ -9,6 +9,8 @@
 #include <QPaintEvent>
 #include <QPainter>
 
+#include <utility>
+
 TRulerWidget::TRulerWidget(TDocFormCore& window, bool vertical, QWidget* parent)
     : QWidget(parent), m_ruler(window, *this, vertical)
 {
@@ -41,8 +43,10 @@ void TRulerWidget::Present(const TServiceBitmap& bitmap)
         dc.CopyBitmap({ 0, 0, size.width(), size.height() }, bitmap, 0, 0);
     }
     // A paint in progress draws the new picture itself.
-    if (!m_painting)
+    if (!m_painting) {
+        m_presented = true;
         update();
+    }
 }
 
 void TRulerWidget::Invalidate()
@@ -52,9 +56,12 @@ void TRulerWidget::Invalidate()
 
 void TRulerWidget::paintEvent(QPaintEvent* event)
 {
-    m_painting = true;
-    m_ruler.Paint();
-    m_painting = false;
+    // A picture the ruler just presented is shown as it is; any other paint draws again.
+    if (!std::exchange(m_presented, false) || m_picture.size() != size()) {
+        m_painting = true;
+        m_ruler.Paint();
+        m_painting = false;
+    }
     QPainter painter(this);
     if (m_picture.size() == size())
         painter.drawImage(event->rect(), m_picture, event->rect());

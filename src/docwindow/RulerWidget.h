@@ -57,6 +57,8 @@ private:
     QImage m_picture;
     // A paint event runs: what the ruler presents meanwhile needs no further update.
     bool m_painting { false };
+    // The ruler presented a picture since the last paint: that paint need not draw again.
+    bool m_presented { false };
     // --- RulerWidgetInput.cpp
     THintWindow* m_dragHint { nullptr };
 

@@ -58,8 +58,8 @@ class RulerTest : public DocFormCoreTest
 {
 protected:
     RulerTest()
-        : horizontalHost(1000, 24), verticalHost(24, 600), horizontal(Core(), horizontalHost, false),
-          vertical(Core(), verticalHost, true)
+        : horizontalHost(1000, 24), verticalHost(24, 600),
+          horizontal(Core(), horizontalHost, false), vertical(Core(), verticalHost, true)
     {
         m_savedUnit = GetOptions().General.Measurements;
         GetOptions().General.Measurements = muCentimetres;

@@ -37,7 +37,8 @@ TEST_F(RulerTest, PageViewLaysTheMarginsAroundTheTextArea)
               (TPixelRect { bandLeft, top, bandRight, top + Inch - Strip }));
     EXPECT_EQ(vertical.MarkerRects[TRuler::BottomMarginRect],
               (TPixelRect { bandLeft, top + 1056 - Inch + Strip, bandRight, top + 1056 }));
-    EXPECT_EQ(vertical.TextArea, (TPixelRect { bandLeft, top + Inch, bandRight, top + 1056 - Inch }));
+    EXPECT_EQ(vertical.TextArea,
+              (TPixelRect { bandLeft, top + Inch, bandRight, top + 1056 - Inch }));
 }
 
 TEST_F(RulerTest, TheDraftViewTakesItsMarginFromTheDraftTextArea)

@@ -80,21 +80,21 @@ TEST_F(RulerPaintingTest, TicksAreLongOnlyAtTheMiddleOfMetricAndInchSteps)
         bool Long;
     };
     const TCase cases[] = {
-        { muMillimetres, 1000, true },  // 10 mm: the fifth tick
-        { muMillimetres, 200, false },  // 2 mm
-        { muMillimetres, 800, false },  // 8 mm
-        { muCentimetres, 50, true },    // half a centimetre
-        { muCentimetres, 25, false },
-        { muInches, 50, true },
-        { muInches, 25, false },
-        { muPoints, 1800, false },      // 18 pt: points have no long ticks
+        { muMillimetres, 1000, true }, // 10 mm: the fifth tick
+        { muMillimetres, 200, false }, // 2 mm
+        { muMillimetres, 800, false }, // 8 mm
+        { muCentimetres, 50, true },   // half a centimetre
+        { muCentimetres, 25, false },  { muInches, 50, true }, { muInches, 25, false },
+        { muPoints, 1800, false }, // 18 pt: points have no long ticks
         { muPoints, 600, false },
     };
     for (const TCase& c : cases) {
         RenderWith(c.Unit, 96);
         const int32_t x = UnitX(c.Hundredths, c.Unit);
-        EXPECT_TRUE(HorizontalIs(x, shortTop, RulerTextColor)) << int(c.Unit) << " " << c.Hundredths;
-        EXPECT_EQ(HorizontalIs(x, longTop, RulerTextColor), c.Long) << int(c.Unit) << " " << c.Hundredths;
+        EXPECT_TRUE(HorizontalIs(x, shortTop, RulerTextColor))
+            << int(c.Unit) << " " << c.Hundredths;
+        EXPECT_EQ(HorizontalIs(x, longTop, RulerTextColor), c.Long)
+            << int(c.Unit) << " " << c.Hundredths;
     }
 }
 
@@ -232,7 +232,8 @@ TEST_F(RulerPaintingTest, ABorderListWithoutItsEndStopsAtTheRowsLimit)
     TRulerState state = horizontal.State;
     // A damaged snapshot: every slot, the last one too, holds a zone.
     for (size_t i = 0; i < state.CellBorders.size(); ++i)
-        state.CellBorders[i] = { static_cast<int32_t>(i) * 100, static_cast<int32_t>(i) * 100 + 50 };
+        state.CellBorders[i] = { static_cast<int32_t>(i) * 100,
+                                 static_cast<int32_t>(i) * 100 + 50 };
     horizontal.Render(state);
     EXPECT_NE(horizontal.MarkerRects[MaxRulerCellBorders - 1].Left, RulerNoValue);
     EXPECT_EQ(horizontal.MarkerRects[TRuler::TopMarginRect].Left, RulerNoValue);

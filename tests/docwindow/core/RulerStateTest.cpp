@@ -1,10 +1,10 @@
 #include "RulerFixture.h"
 #include "model/Field.h"
 
-#include <gtest/gtest.h>
-
 #include <functional>
 #include <string>
+
+#include <gtest/gtest.h>
 
 // --- Comparison ----------------------------------------------------------------------
 
@@ -14,36 +14,46 @@ TEST(RulerStatesEqual, EachRulerComparesOnlyWhatItShows)
     struct TCase
     {
         std::string Name;
-        std::function<void(TRulerState&)> Change;
         bool HorizontalSees;
         bool VerticalSees;
+        std::function<void(TRulerState&)> Change;
     };
     const TCase cases[] = {
-        { "left indent", [](TRulerState& s) { s.ParFormat[TParAttr::LeftIndent] = 360; }, true, false },
-        { "first paragraph", [](TRulerState& s) { s.FirstParFormat[TParAttr::TabTable] = 3; }, true, false },
-        { "page width", [](TRulerState& s) { s.PageParams[TPageParams::ppWidth] = 9; }, true, false },
-        { "left margin", [](TRulerState& s) { s.PageParams[TPageParams::ppLeftMargin] = 9; }, true, false },
-        { "mirror", [](TRulerState& s) { s.PageParams[TPageParams::ppFlags] = 1; }, true, false },
-        { "scroll x", [](TRulerState& s) { s.ScrollX = 40; }, true, false },
-        { "tab interval", [](TRulerState& s) { s.DefaultTabInterval = 360; }, true, false },
-        { "columns", [](TRulerState& s) { s.SectionFormat.ColumnCount = 2; }, true, false },
-        { "column", [](TRulerState& s) { s.ColumnIndex = 1; }, true, false },
-        { "row marks", [](TRulerState& s) { s.RowMarksOnly = 1; }, true, false },
-        { "cell borders", [](TRulerState& s) { s.CellBorders[0] = { 10, 20 }; }, true, false },
-        { "cell right", [](TRulerState& s) { s.CellRightOffset = 5; }, true, false },
-        { "page height", [](TRulerState& s) { s.PageParams[TPageParams::ppHeight] = 9; }, false, true },
-        { "top margin", [](TRulerState& s) { s.PageParams[TPageParams::ppTopMargin] = 9; }, false, true },
-        { "footer distance", [](TRulerState& s) { s.PageParams[TPageParams::ppFooterDistance] = 9; }, false, true },
-        { "scroll y", [](TRulerState& s) { s.ScrollY = 40; }, false, true },
-        { "hidden white space", [](TRulerState& s) { s.OptionBit = 1; }, false, true },
-        { "header edit", [&field](TRulerState& s) { s.EditedHeaderFooter = &field; }, false, true },
-        { "zoom", [](TRulerState& s) { s.Zoom = 50; }, true, true },
-        { "caret page", [](TRulerState& s) { s.Caret.Page = 2; }, true, true },
-        { "page rect", [](TRulerState& s) { s.PageRect.Left = 3; }, true, true },
-        { "view rect", [](TRulerState& s) { s.ViewRect.Right = 3; }, true, true },
-        { "unit", [](TRulerState& s) { s.OptionByte = muInches; }, true, true },
-        { "preview", [](TRulerState& s) { s.PrintPreview = 1; }, true, true },
-        { "caret offset", [](TRulerState& s) { s.Caret.Offset = 7; }, false, false },
+        { "left indent", true, false,
+          [](TRulerState& s) { s.ParFormat[TParAttr::LeftIndent] = 360; } },
+        { "first paragraph", true, false,
+          [](TRulerState& s) { s.FirstParFormat[TParAttr::TabTable] = 3; } },
+        { "page width", true, false,
+          [](TRulerState& s) { s.PageParams[TPageParams::ppWidth] = 9; } },
+        { "left margin", true, false,
+          [](TRulerState& s) { s.PageParams[TPageParams::ppLeftMargin] = 9; } },
+        { "mirror", true, false, [](TRulerState& s) { s.PageParams[TPageParams::ppFlags] = 1; } },
+        { "scroll x", true, false, [](TRulerState& s) { s.ScrollX = 40; } },
+        { "tab interval", true, false, [](TRulerState& s) { s.DefaultTabInterval = 360; } },
+        { "columns", true, false, [](TRulerState& s) { s.SectionFormat.ColumnCount = 2; } },
+        { "column", true, false, [](TRulerState& s) { s.ColumnIndex = 1; } },
+        { "row marks", true, false, [](TRulerState& s) { s.RowMarksOnly = 1; } },
+        { "cell borders", true, false,
+          [](TRulerState& s) {
+              s.CellBorders[0] = { 10, 20 };
+          } },
+        { "cell right", true, false, [](TRulerState& s) { s.CellRightOffset = 5; } },
+        { "page height", false, true,
+          [](TRulerState& s) { s.PageParams[TPageParams::ppHeight] = 9; } },
+        { "top margin", false, true,
+          [](TRulerState& s) { s.PageParams[TPageParams::ppTopMargin] = 9; } },
+        { "footer distance", false, true,
+          [](TRulerState& s) { s.PageParams[TPageParams::ppFooterDistance] = 9; } },
+        { "scroll y", false, true, [](TRulerState& s) { s.ScrollY = 40; } },
+        { "hidden white space", false, true, [](TRulerState& s) { s.OptionBit = 1; } },
+        { "header edit", false, true, [&field](TRulerState& s) { s.EditedHeaderFooter = &field; } },
+        { "zoom", true, true, [](TRulerState& s) { s.Zoom = 50; } },
+        { "caret page", true, true, [](TRulerState& s) { s.Caret.Page = 2; } },
+        { "page rect", true, true, [](TRulerState& s) { s.PageRect.Left = 3; } },
+        { "view rect", true, true, [](TRulerState& s) { s.ViewRect.Right = 3; } },
+        { "unit", true, true, [](TRulerState& s) { s.OptionByte = muInches; } },
+        { "preview", true, true, [](TRulerState& s) { s.PrintPreview = 1; } },
+        { "caret offset", false, false, [](TRulerState& s) { s.Caret.Offset = 7; } },
     };
     for (const TCase& c : cases) {
         const TRulerState before;

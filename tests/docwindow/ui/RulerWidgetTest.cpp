@@ -1,6 +1,6 @@
-#include "docwindow/DocView.h"
 #include "docwindow/RulerWidget.h"
 
+#include "docwindow/DocView.h"
 #include "foundation/Options.h"
 #include "foundation/Units.h"
 #include "model/Colors.h"
@@ -133,7 +133,8 @@ TEST_F(RulerWidgetTest, TheWindowShowsBothRulersThatFollowTheCaret)
     horizontal->repaint();
     const QImage picture = horizontal->grab().toImage();
     const TRulerMetrics& m = RulerMetrics();
-    const int boxEdge = ruler.MarkerOrigin() + doc.TwipsToPixelsHorz(1440) - m.IndentMarkerWidth / 2;
+    const int boxEdge =
+        ruler.MarkerOrigin() + doc.TwipsToPixelsHorz(1440) - m.IndentMarkerWidth / 2;
     EXPECT_EQ(picture.pixel(boxEdge, m.BandOffset + m.BandHeight + 2), AsRgb(RulerText));
     EXPECT_EQ(picture.pixel(ruler.TextArea.Left + 20, m.BandOffset), AsRgb(RulerCore));
     EXPECT_EQ(picture.pixel(ruler.LeftMarginArea.Left + 2, m.BandOffset), AsRgb(RulerMargin));
