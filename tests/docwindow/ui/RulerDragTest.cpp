@@ -12,6 +12,8 @@
 #include "support/TestPictures.h"
 
 #include <QApplication>
+#include <QContextMenuEvent>
+#include <QMenu>
 #include <QImage>
 #include <QPainter>
 #include <QTest>
@@ -188,6 +190,32 @@ TEST_F(RulerDragWindowTest, ARightClickEndsTheDragWithoutAChange)
     EXPECT_TRUE(view->RulerGuides().empty());
     QTest::mouseRelease(&ruler, Qt::LeftButton, {}, QPoint(x0 + 60, y));
     EXPECT_EQ(doc.Par(0)->Format[TParAttr::FirstIndent], 0);
+}
+
+TEST_F(RulerDragWindowTest, EachRulerHasItsOwnMenu)
+{
+    Open();
+    struct TCase
+    {
+        TRulerWidget* Ruler;
+        QStringList Items;
+    };
+    for (const TCase& c : { TCase { view->HorRuler(),
+                                    { "&Paragraph...", "&Tabs...", "&Columns...", "",
+                                      "Pa&ge Settings...", "", "&Hide Ruler" } },
+                            TCase { view->VerRuler(), { "Pa&ge Settings...", "", "&Hide Ruler" } } }) {
+        const QPoint at(30, 12);
+        QContextMenuEvent event(QContextMenuEvent::Mouse, at, c.Ruler->mapToGlobal(at));
+        QCoreApplication::sendEvent(c.Ruler, &event);
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        ASSERT_NE(menu, nullptr);
+        QStringList items;
+        for (const QAction* action : menu->actions())
+            items << action->text().section(QLatin1Char('\t'), 0, 0);
+        EXPECT_EQ(items, c.Items);
+        menu->close();
+        QApplication::processEvents();
+    }
 }
 
 } // namespace
