@@ -2,6 +2,7 @@
 #include "docwindow/DocContextMenu.h"
 #include "docwindow/DocCursors.h"
 #include "docwindow/DocView.h"
+#include "docwindow/MouseInputQt.h"
 #include "docwindow/TextDragData.h"
 #include "foundation/EventGuard.h"
 #include "model/Doc.h"
@@ -28,18 +29,6 @@ constexpr int32_t ScrollMoveCtrl = 8;
 constexpr int DragReturnCheckPeriod = 50;
 // The drop caret is never thinner than this, so that its dots show.
 constexpr int DropCaretMinWidth = 2;
-
-uint8_t KeysOf(Qt::KeyboardModifiers modifiers)
-{
-    uint8_t keys = 0;
-    if (modifiers & Qt::ShiftModifier)
-        keys |= skShift;
-    if (modifiers & Qt::ControlModifier)
-        keys |= skCtrl;
-    if (modifiers & Qt::AltModifier)
-        keys |= skAlt;
-    return keys;
-}
 
 TTextDragOutcome OutcomeOf(Qt::DropAction action)
 {
@@ -88,13 +77,7 @@ QRegion Outline(const QRect& rect)
 
 TMouseInput TDocView::MouseInputOf(const QMouseEvent& event) const
 {
-    TMouseInput mouse;
-    mouse.Point = FromQPoint(event.position().toPoint());
-    mouse.ScreenPoint = FromQPoint(event.globalPosition().toPoint());
-    mouse.Keys = KeysOf(event.modifiers());
-    mouse.LeftButton = (event.buttons() & Qt::LeftButton) != 0;
-    mouse.Tick = TickCount();
-    return mouse;
+    return MouseInputOfEvent(event);
 }
 
 void TDocView::mousePressEvent(QMouseEvent* event)

@@ -63,7 +63,6 @@ private:
     THintWindow* m_dragHint { nullptr };
 
     // --- drag (RULERDRAG) ---
-    TMouseInput MouseInputOf(const QMouseEvent& event) const;
     // Shows the tooltip of the point or hides the shown one; whether one shows.
     bool ShowTooltip(QPoint point, QPoint globalPoint);
     void RequeryTooltip();

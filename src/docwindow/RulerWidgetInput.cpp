@@ -4,12 +4,11 @@
 #include "docwindow/DocContextMenu.h"
 #include "docwindow/DocView.h"
 #include "docwindow/HintWindow.h"
+#include "docwindow/MouseInputQt.h"
 #include "foundation/EventGuard.h"
 #include "foundation/MenuResources.h"
-#include "model/CaretKeys.h"
 #include "model/Doc.h"
 #include "platform/PixelRectQt.h"
-#include "platform/TickCount.h"
 
 #include <QContextMenuEvent>
 #include <QCursor>
@@ -30,35 +29,12 @@ namespace {
 // The hint window's frame and margins around its text, both sides together.
 constexpr int DragHintPadding = 2 * 4 + 2;
 
-uint8_t KeysOf(Qt::KeyboardModifiers modifiers)
-{
-    uint8_t keys = 0;
-    if (modifiers & Qt::ShiftModifier)
-        keys |= skShift;
-    if (modifiers & Qt::ControlModifier)
-        keys |= skCtrl;
-    if (modifiers & Qt::AltModifier)
-        keys |= skAlt;
-    return keys;
-}
-
 QString ToQString(const std::u16string& text)
 {
     return QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size()));
 }
 
 } // namespace
-
-TMouseInput TRulerWidget::MouseInputOf(const QMouseEvent& event) const
-{
-    TMouseInput mouse;
-    mouse.Point = FromQPoint(event.position().toPoint());
-    mouse.ScreenPoint = FromQPoint(event.globalPosition().toPoint());
-    mouse.Keys = KeysOf(event.modifiers());
-    mouse.LeftButton = (event.buttons() & Qt::LeftButton) != 0;
-    mouse.Tick = TickCount();
-    return mouse;
-}
 
 // --- TRulerHost: dragging, hints and the mouse ------------------------------------------
 
@@ -181,7 +157,7 @@ void TRulerWidget::RequeryTooltip()
 
 void TRulerWidget::mousePressEvent(QMouseEvent* event)
 {
-    const TMouseInput mouse = MouseInputOf(*event);
+    const TMouseInput mouse = MouseInputOfEvent(*event);
     if (event->button() == Qt::LeftButton) {
         QToolTip::hideText();
         m_tooltipText.clear();
@@ -195,7 +171,7 @@ void TRulerWidget::mousePressEvent(QMouseEvent* event)
 
 void TRulerWidget::mouseMoveEvent(QMouseEvent* event)
 {
-    const TMouseInput mouse = MouseInputOf(*event);
+    const TMouseInput mouse = MouseInputOfEvent(*event);
     RunGuarded([&] {
         m_ruler.MouseMove(mouse);
         if (!m_ruler.IsDragging())
@@ -207,7 +183,7 @@ void TRulerWidget::mouseReleaseEvent(QMouseEvent* event)
 {
     if (event->button() != Qt::LeftButton)
         return;
-    const TMouseInput mouse = MouseInputOf(*event);
+    const TMouseInput mouse = MouseInputOfEvent(*event);
     RunGuarded([&] { m_ruler.LeftButtonUp(mouse); });
 }
 
@@ -215,7 +191,7 @@ void TRulerWidget::mouseDoubleClickEvent(QMouseEvent* event)
 {
     if (event->button() != Qt::LeftButton)
         return;
-    const TMouseInput mouse = MouseInputOf(*event);
+    const TMouseInput mouse = MouseInputOfEvent(*event);
     RunGuarded([&] { m_ruler.LeftButtonDoubleClick(mouse); });
 }
 

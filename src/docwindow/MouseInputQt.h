@@ -1,0 +1,26 @@
+#pragma once
+
+#include "docwindow/MouseInput.h"
+#include "model/CaretKeys.h"
+#include "platform/PixelRectQt.h"
+#include "platform/TickCount.h"
+
+#include <QMouseEvent>
+
+// A Qt mouse event as the document window's logic and its rulers take it.
+inline TMouseInput MouseInputOfEvent(const QMouseEvent& event)
+{
+    TMouseInput mouse;
+    mouse.Point = FromQPoint(event.position().toPoint());
+    mouse.ScreenPoint = FromQPoint(event.globalPosition().toPoint());
+    const Qt::KeyboardModifiers modifiers = event.modifiers();
+    if (modifiers & Qt::ShiftModifier)
+        mouse.Keys |= skShift;
+    if (modifiers & Qt::ControlModifier)
+        mouse.Keys |= skCtrl;
+    if (modifiers & Qt::AltModifier)
+        mouse.Keys |= skAlt;
+    mouse.LeftButton = (event.buttons() & Qt::LeftButton) != 0;
+    mouse.Tick = TickCount();
+    return mouse;
+}
