@@ -23,6 +23,7 @@
 #include "documents/DocProject.h"
 #include "documents/DuvaveZidu.h"
 #include "docwindow/DocForm.h"
+#include "docwindow/DocFormServices.h"
 #include "docwindow/DocWindows.h"
 #include "foundation/CommandLine.h"
 #include "foundation/MenuResources.h"
@@ -489,6 +490,9 @@ void TMainForm::UpdateUI()
     UpdateToolbarBand();
     UpdateFrameBars();
     UpdateFloatingToolbars(active);
+    // --- rulers: the active window's rulers follow the caret and the selection.
+    if (active && active->DocForm)
+        active->DocForm->RefreshRulers();
     UpdateCaption();
 }
 

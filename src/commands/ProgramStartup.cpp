@@ -26,6 +26,7 @@
 #include "documents/DuvaveZidu.h"
 #include "docwindow/ClipNamePopup.h"
 #include "docwindow/HotKeys.h"
+#include "docwindow/Ruler.h"
 #include "foundation/CommandLine.h"
 #include "foundation/MessageDialog.h"
 #include "foundation/Options.h"
@@ -42,7 +43,9 @@
 #include "services/SoundManager.h"
 
 #include <QApplication>
+#include <QGuiApplication>
 #include <QIcon>
+#include <QScreen>
 #include <QStyle>
 
 namespace {
@@ -135,6 +138,9 @@ void TProgramStartup::CreateManagers()
     // The toolbar layouts load with the options, at the holder's place for them.
     m_toolbars->RegisterWithOptions(GetOptionsHolder());
     SetSystemScrollBarWidth(QApplication::style()->pixelMetric(QStyle::PM_ScrollBarExtent));
+    // --- rulers: their drawing sizes follow the screen's logical resolution.
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        ScaleRulerMetrics(qRound(screen->logicalDotsPerInch()));
 }
 
 void TProgramStartup::CreateMainForm()

@@ -49,6 +49,9 @@ public:
     virtual void RefreshRulers() = 0;
     // The horizontal ruler only, when it is shown.
     virtual void RefreshHorizontalRuler() = 0;
+    // The rulers drawn again from what they show now, without reading the document: the
+    // tab selector, which all windows share, changed.
+    virtual void RepaintRulers() {}
 
     // --- Painting ----------------------------------------------------------------
     // Moves the pixels of the view by (dx, dy); the area uncovered waits for painting.

@@ -5,6 +5,7 @@
 #include "docwindow/DocContextMenu.h"
 #include "docwindow/DocForm.h"
 #include "docwindow/HintWindow.h"
+#include "docwindow/RulerWidget.h"
 #include "foundation/EventGuard.h"
 #include "model/Caret.h"
 #include "model/Doc.h"
@@ -115,6 +116,11 @@ TDocView::TDocView(TDoc& doc, QWidget* parent) : QWidget(parent), m_doc(doc), m_
             [this](int position) { m_core.ShowThumbHint(position); });
     connect(m_vertical, &QScrollBar::sliderReleased, this, [this] { m_core.HideThumbHint(); });
     CreateNavButtons();
+    // --- rulers: hidden until the arrangement shows them.
+    m_horRuler = new TRulerWidget(m_core, false, this);
+    m_verRuler = new TRulerWidget(m_core, true, this);
+    m_horRuler->hide();
+    m_verRuler->hide();
     EnableInput();
     for (QScrollBar* bar : { m_horizontal, m_vertical })
         bar->installEventFilter(this);
@@ -144,6 +150,10 @@ TDocView::TDocView(TDoc& doc, QWidget* parent) : QWidget(parent), m_doc(doc), m_
 TDocView::~TDocView()
 {
     m_core.BeginDestroy();
+    // --- rulers: they refer to the window's logic, which goes before the child widgets.
+    delete m_horRuler;
+    delete m_verRuler;
+    m_horRuler = m_verRuler = nullptr;
     if (m_doc.DocForm == this) {
         m_doc.DocForm = nullptr;
         m_doc.SetFlag(dfHasWindow, false);
@@ -159,14 +169,17 @@ TDocFormMetrics TDocView::Metrics() const
 {
     TDocFormMetrics metrics;
     metrics.ScrollBarExtent = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
+    // --- rulers: as thick as the band with the left indent's box under it, and the
+    // corner that holds the tab selector.
+    const TRulerMetrics& ruler = RulerMetrics();
+    metrics.RulerSize = std::max(RulerCornerSize(),
+                                 ruler.BandOffset + ruler.BandHeight + ruler.LeftIndentBoxHeight);
     return metrics;
 }
 
 void TDocView::ArrangeControls(const TPixelRect& clientRect)
 {
     m_controls = m_core.VisibleControls();
-    // Rulers come with their own work; until then the view has none to place.
-    m_controls.Ruler = m_controls.VerRuler = false;
     const TDocFormBounds bounds = m_core.ControlBounds(clientRect, m_controls, Metrics());
     const auto place = [](QWidget* widget, bool visible, const TPixelRect& rect) {
         if (visible && !rect.IsEmpty())
@@ -176,11 +189,38 @@ void TDocView::ArrangeControls(const TPixelRect& clientRect)
     place(m_horizontal, m_controls.HorScrollBar, bounds.HorScrollBar);
     place(m_vertical, m_controls.VerScrollBar, bounds.VerScrollBar);
     place(m_navPanel, m_controls.NavPanel, bounds.NavPanel);
+    if (m_horRuler && m_verRuler) {
+        place(m_horRuler, m_controls.Ruler, bounds.Ruler);
+        place(m_verRuler, m_controls.VerRuler, bounds.VerRuler);
+    }
     // The buttons are squares as wide as the panel, stacked from its top.
     const int side = m_navPanel->width();
     for (size_t i = 0; i < m_navButtons.size(); ++i)
         m_navButtons[i]->setGeometry(0, static_cast<int>(i) * side, side, side);
     UpdateScrollPageSizes();
+}
+
+// --- rulers ------------------------------------------------------------------------------
+
+void TDocView::RefreshRulers()
+{
+    RefreshHorizontalRuler();
+    if (m_verRuler && m_verRuler->isVisible())
+        m_verRuler->Ruler().UpdateFromDocument();
+}
+
+void TDocView::RefreshHorizontalRuler()
+{
+    if (m_horRuler && m_horRuler->isVisible())
+        m_horRuler->Ruler().UpdateFromDocument();
+}
+
+bool TDocView::IsRulerDragging() const
+{
+    const auto dragging = [](const TRulerWidget* ruler) {
+        return ruler && ruler->Ruler().IsDragging();
+    };
+    return dragging(m_horRuler) || dragging(m_verRuler);
 }
 
 void TDocView::SetViewRect(const TPixelRect& clientRect)
@@ -578,6 +618,7 @@ void TDocView::EndDragFeedback()
 {
     // The feedback is overlay state: taking it off is repainting without it.
     m_core.CancelDragFeedback();
+    EndRulerDragFeedback();
     update();
 }
 
@@ -595,6 +636,11 @@ void TDocView::CancelMode()
     m_core.Flags &= ~DocFormCancelledStates;
     if (QWidget::mouseGrabber() == this)
         releaseMouse();
+    // --- rulers: a drag on either ends with the window's mode.
+    for (TRulerWidget* ruler : { m_horRuler, m_verRuler }) {
+        if (ruler)
+            ruler->Ruler().CancelMode();
+    }
     if (wasTracking)
         RecreateCaret();
 }
@@ -683,6 +729,7 @@ void TDocView::paintEvent(QPaintEvent* event)
     painter.setClipRegion(painted);
     PaintCaret(painter, painted & ToQRect(m_doc.ViewRect));
     PaintDragFeedback(painter);
+    PaintRulerGuides(painter);
     // Where the caret was or now is, outside what was painted, gets a paint of its own.
     if (caretWasDrawn != IsCaretDrawn() || caretBefore != CaretRect()) {
         const QRegion stale = (QRegion(caretBefore) + QRegion(CaretRect())) - painted;

@@ -10,6 +10,7 @@
 
 #include <array>
 #include <optional>
+#include <vector>
 
 class QDragEnterEvent;
 class QDragLeaveEvent;
@@ -20,6 +21,7 @@ class QScrollBar;
 class QToolButton;
 class TDoc;
 class THintWindow;
+class TRulerWidget;
 
 // The client area of a document's window: the document's pages, the scroll bars, the
 // navigation buttons under the vertical bar and the caret. The window's logic
@@ -28,7 +30,7 @@ class THintWindow;
 // over what the document painted.
 // The mouse buttons and moves go to the window's logic, which names the cursor and keeps
 // the drag feedback (frames, guides, the drop caret) that the view paints over the page.
-// Stand-in until the rulers are built: there are none.
+// The rulers above and left of the view show the caret's page and paragraph.
 class TDocView : public QWidget, public TDocFormServices, public TDocFormHost
 {
 public:
@@ -45,9 +47,12 @@ public:
     void SetScrollBarRange(TScrollBarKind kind, int32_t maximum, int32_t largeChange) override;
     void UpdateScrollPageSizes() override;
     void UpdateScrollBars() override;
-    // Stand-in until the rulers are built: there are none to refresh.
-    void RefreshRulers() override {}
-    void RefreshHorizontalRuler() override {}
+    // --- rulers: each shows the document again when what it displays changed.
+    void RefreshRulers() override;
+    void RefreshHorizontalRuler() override;
+    bool IsRulerDragging() const override;
+    TRulerWidget* HorRuler() const { return m_horRuler; }
+    TRulerWidget* VerRuler() const { return m_verRuler; }
 
     void ScrollWindow(int32_t dx, int32_t dy) override;
     void UpdateWindow() override;
@@ -193,6 +198,9 @@ private:
 
     // The controls shown, as the last arrangement decided.
     TDocFormControls m_controls;
+    // --- rulers: above and left of the view, shown where the arrangement puts them.
+    TRulerWidget* m_horRuler { nullptr };
+    TRulerWidget* m_verRuler { nullptr };
     QWidget* m_navPanel { nullptr };
     std::array<QToolButton*, 3> m_navButtons {};
     // Lives only during one drag of the vertical thumb.
@@ -269,6 +277,29 @@ private:
     QTimer m_dragScrollTimer;
     // The feedback as painted last.
     TDragOverlays m_shownOverlays;
+
+    // --- ruler guide lines ---
+public:
+    // Inverts a dotted guide line of a ruler drag across the view: a vertical line at the
+    // client x, or a horizontal one at the client y. Inverting it again takes it away.
+    void InvertRulerGuide(bool vertical, int32_t clientCoordinate, bool thin);
+    // The rulers' guide lines as the view shows them now, in inversion order.
+    struct TRulerGuide
+    {
+        bool Vertical { true };
+        int32_t At { 0 };
+        bool Thin { false };
+        bool operator==(const TRulerGuide&) const = default;
+    };
+    const std::vector<TRulerGuide>& RulerGuides() const { return m_rulerGuides; }
+    void RepaintRulers() override;
+
+private:
+    void PaintRulerGuides(QPainter& painter);
+    // A drag's feedback is taken off: a dragged ruler's guide lines and value hint go too.
+    void EndRulerDragFeedback();
+    QRect RulerGuideRect(const TRulerGuide& guide) const;
+    std::vector<TRulerGuide> m_rulerGuides;
 
     QString m_preedit;
     int m_preeditCursor { -1 };

@@ -2,7 +2,7 @@
 #include "docwindow/DocContextMenu.h"
 #include "docwindow/DocCursors.h"
 #include "docwindow/DocView.h"
-#include "docwindow/ModifierKeys.h"
+#include "docwindow/MouseInputQt.h"
 #include "docwindow/TextDragData.h"
 #include "foundation/EventGuard.h"
 #include "model/Doc.h"
@@ -77,13 +77,7 @@ QRegion Outline(const QRect& rect)
 
 TMouseInput TDocView::MouseInputOf(const QMouseEvent& event) const
 {
-    TMouseInput mouse;
-    mouse.Point = FromQPoint(event.position().toPoint());
-    mouse.ScreenPoint = FromQPoint(event.globalPosition().toPoint());
-    mouse.Keys = ShiftStateOf(event.modifiers());
-    mouse.LeftButton = (event.buttons() & Qt::LeftButton) != 0;
-    mouse.Tick = TickCount();
-    return mouse;
+    return MouseInputOfEvent(event);
 }
 
 void TDocView::mousePressEvent(QMouseEvent* event)

@@ -79,6 +79,18 @@ public:
     // The caret column's left edge in pixels, the pixels from its right edge to the text
     // width, and its width in twips; 0, 0 and the text width outside columns.
     void GetColumnOffsets(int32_t& leftPx, int32_t& rightPx, int32_t& widthTwips) const;
+    // Column n of the shown section on the shown page, and the width between the margins.
+    TColumnInfo ColumnGeometry(int32_t column) const;
+    int32_t TextWidth() const;
+    // Twips to pixels along the ruler at the document's zoom, and back.
+    int32_t RulerPixels(int32_t twips) const;
+    int32_t RulerTwips(int32_t pixels) const;
+    // Where the horizontal ruler's marker positions count from: the text area's left
+    // plus the caret column's left edge.
+    int32_t MarkerOrigin() const;
+    // Twips from the page's top to where the vertical scale counts from: the top margin,
+    // or the edited header's or footer's edge of the text.
+    int32_t VerticalScaleTop() const;
 
     // --- The mouse ----------------------------------------------------------------------
     TRulerHit HitTest(TPixelPoint point) const;
@@ -132,8 +144,80 @@ public:
     int32_t AddTabPreviewPos { 0 };
 
 private:
+    // The snapshot fields the document gives (RulerUpdate.cpp).
+    void FillFromDocument(TRulerState& state) const;
+    // The rectangles and the scale of State (RulerLayout.cpp).
+    void LayOut();
+    void LayOutHorizontal();
+    void LayOutVertical();
+    void ChooseScale();
+    // A footer, not a header, is being edited on the caret's page.
+    bool EditingFooter() const;
+    // The whole ruler into the context (RulerPainting.cpp).
+    void Draw(TDeviceContext& dc);
+
     TDocFormCore& m_window;
     TRulerHost& m_host;
+
+    // --- drag (RULERDRAG) ---
+    bool IsPageView() const;
+    // 0 none, 1 a header, 2 a footer is edited.
+    uint8_t EditedHeaderFooterKind() const;
+    // The format whose first-line and left (or right) indent markers show.
+    const TParFormat& LeftIndentFormat() const;
+    const TParFormat& RightIndentFormat() const;
+    // Ruler x of a twip position measured from the caret column's (and cell's) origin,
+    // and of the right indent marker.
+    int32_t MarkerX(int32_t twips) const;
+    int32_t RightMarkerX(int32_t rightIndent) const;
+    // Twips from the column's (and cell's) origin to ruler x.
+    int32_t ColumnPosition(int32_t x) const;
+    int32_t ColumnWidthTwips() const;
+    // A dragged value snapped to the grid, the candidate preferred; Alt held: as it is.
+    static int32_t Snap(int32_t value, int32_t candidate, uint8_t keys);
+
+    void HitHorizontal(TPixelPoint point, TRulerHit& hit) const;
+    void HitVertical(TPixelPoint point, TRulerHit& hit) const;
+    bool HitColumnGaps(TPixelPoint point, TRulerHit& hit) const;
+    bool HitIndentMarkers(TPixelPoint point, TRulerHit& hit) const;
+    bool HitTabStops(TPixelPoint point, TRulerHit& hit) const;
+
+    // Button down on the text area: a stop of the selector's alignment at the point.
+    void AddTabStopAt(int32_t x);
+    void StartMarginDrag(TRulerHitCode code);
+    void StartIndentDrag(TRulerIndentKind kind);
+    void StartTabDrag(int32_t tab);
+    void StartColumnDrag(TRulerHitCode code, int32_t column);
+    void BeginDrag(TRulerMode mode);
+    // The page parameter the margin marker of the kind edits, an edited header or footer
+    // taken into account, and its value in State.
+    TPageParams::Slot MarginSlot(TRulerMarginKind kind) const;
+    int32_t& MarginValue(TRulerMarginKind kind);
+    int32_t MarginValue(TRulerMarginKind kind) const;
+    // The pixels from the marker's page edge that it is drawn at.
+    int32_t MarginMarkerPixels(TRulerMarginKind kind) const;
+    // Ruler coordinate of the margin marker of the kind as State shows it.
+    int32_t MarginMarkerCoordinate(TRulerMarginKind kind) const;
+    void DragMargin(TPixelPoint point, uint8_t keys);
+    void DragIndent(int32_t x, uint8_t keys);
+    void DragTab(TPixelPoint point, uint8_t keys);
+    void DragColumnEdge(int32_t x, uint8_t keys);
+    void DragColumnGap(int32_t x, uint8_t keys);
+    // The common spacing of equal-width columns whose dragged edge lies nearest to t.
+    void FitEqualColumnSpacing(int32_t t);
+    void RenderState();
+
+    void CommitMargin();
+    void CommitIndent();
+    void CommitTab();
+    void CommitColumns();
+    // Ends the window's mouse mode with the commit flag up, so that State keeps the
+    // dragged values until the operation's own refresh.
+    void EndDragForCommit();
+    std::u16string DragHintText() const;
+    void ClearAddTabPreview();
+    // The corner's click: the next alignment for every ruler.
+    void CycleTabSelector();
 };
 
 // The drawing sizes of the rulers, in screen pixels (ScaleRulerMetrics).
@@ -164,9 +248,28 @@ struct TRulerMetrics
     int32_t IndentTriangleHeight { 8 };
     int32_t FirstLineMarkerTop { 2 };
     int32_t LeftIndentBoxHeight { 6 };
+    // The narrowest mark: one pixel at 96 dots per inch.
+    int32_t OnePixel { 1 };
 };
 
 const TRulerMetrics& RulerMetrics();
+// The corner square of the horizontal ruler that holds the tab selector, interface-scaled.
+int32_t RulerCornerSize();
+
+// How a measurement unit is marked on the rulers (and the grid that drags snap to:
+// half a subdivision of the base step).
+struct TRulerUnitScale
+{
+    // Between numbers, hundredths of the unit.
+    int32_t BaseStep;
+    // Numbers closer than this are spread to a doubled step.
+    int32_t MinNumberPixels;
+    int32_t Subdivisions;
+    // Ticks closer than this are thinned out.
+    int32_t MinTickPixels;
+};
+// Of the measurement unit (TMeasurementUnit); any other value counts as millimetres.
+const TRulerUnitScale& RulerUnitScale(uint8_t unit);
 // Scales the metrics to the screen once, at start-up.
 void ScaleRulerMetrics(int32_t screenPixelsPerInch);
 

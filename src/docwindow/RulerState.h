@@ -2,6 +2,7 @@
 
 #include "model/Formats.h"
 #include "model/Section.h"
+#include "model/TabManager.h"
 #include "model/TextPosition.h"
 #include "platform/Region.h"
 
@@ -15,10 +16,8 @@ class TField;
 inline constexpr int32_t RulerNoValue = INT32_MIN;
 
 // The cell-border zones a row can have: one left of the first cell and one right of each
-// of its at most 63 cells.
+// of its at most 63 cells. (Stops in one tab table: MaxTabStops of the tab manager.)
 inline constexpr int32_t MaxRulerCellBorders = 64;
-// Stops in one tab table; clicking and the Tabs dialog both keep to it.
-inline constexpr int32_t MaxTabStops = 50;
 
 // One cell-border zone of the caret's row, twips from the left of the text area.
 struct TRulerCellBorder

@@ -5,6 +5,7 @@
 #include <QImage>
 #include <QWidget>
 
+class QTimer;
 class TDocFormCore;
 class THintWindow;
 
@@ -54,6 +55,18 @@ private:
     TRuler m_ruler;
     // The last picture the ruler presented, drawn by the paint events.
     QImage m_picture;
+    // A paint event runs: what the ruler presents meanwhile needs no further update.
+    bool m_painting { false };
+    // The ruler presented a picture since the last paint: that paint need not draw again.
+    bool m_presented { false };
     // --- RulerWidgetInput.cpp
     THintWindow* m_dragHint { nullptr };
+
+    // --- drag (RULERDRAG) ---
+    // Shows the tooltip of the point or hides the shown one; whether one shows.
+    bool ShowTooltip(QPoint point, QPoint globalPoint);
+    void RequeryTooltip();
+    // Asks for the shown tooltip again after its reshow time, as the pointer moves on.
+    QTimer* m_tooltipRequery { nullptr };
+    std::u16string m_tooltipText;
 };

@@ -135,10 +135,14 @@ std::shared_ptr<TPlatformFont> TDeviceContext::SelectFont(std::shared_ptr<TPlatf
 
 namespace {
 
-// Draws the glyphs with their cell top at (x, y), imitating what the face lacks: a
-// wider set for a horizontally scaled font, a slant, a second pass one pixel right.
+constexpr double TenthsPerDegree = 10.0;
+
+// Draws the glyphs with their cell top at (x, y), the base line turned counter-clockwise
+// by the escapement, imitating what the face lacks: a wider set for a horizontally scaled
+// font, a slant, a second pass one pixel right.
 void DrawGlyphs(QPainter& painter, const TPlatformFont& font, int32_t x, int32_t y,
-                const QList<quint32>& glyphs, const QList<QPointF>& positions, int32_t color)
+                const QList<quint32>& glyphs, const QList<QPointF>& positions, int32_t color,
+                int32_t escapement)
 {
     if (glyphs.isEmpty() || !EnsureDrawingApplication())
         return;
@@ -156,11 +160,14 @@ void DrawGlyphs(QPainter& painter, const TPlatformFont& font, int32_t x, int32_t
     }
     run.setPositions(scaled);
 
-    const int32_t baseline = y + font.Metrics().Ascent;
     painter.save();
     painter.setPen(ColorRefToQColor(color));
     QTransform transform;
-    transform.translate(x, baseline);
+    transform.translate(x, y);
+    // Screen y grows downwards: a counter-clockwise turn is a negative angle to Qt.
+    if (escapement != 0)
+        transform.rotate(-escapement / TenthsPerDegree);
+    transform.translate(0, font.Metrics().Ascent);
     if (scale > 0 && scale != 1.0)
         transform.scale(scale, 1.0);
     if (font.SyntheticItalic())
@@ -191,7 +198,7 @@ void TDeviceContext::TextOut(int32_t x, int32_t y, std::string_view codes,
         m_font->GetCharWidths(code, code, std::span<int32_t>(&width, 1));
         return width;
     });
-    DrawGlyphs(*painter, *m_font, x, y, glyphs, positions, m_textColor);
+    DrawGlyphs(*painter, *m_font, x, y, glyphs, positions, m_textColor, m_escapement);
 }
 
 void TDeviceContext::TextOutW(int32_t x, int32_t y, std::u16string_view text,
@@ -220,7 +227,7 @@ void TDeviceContext::TextOutW(int32_t x, int32_t y, std::u16string_view text,
         positions.append(QPointF(static_cast<double>(penX), 0));
         penX += advance >= 0 ? advance : m_font->GetCharWidthW(c);
     }
-    DrawGlyphs(*painter, *m_font, x, y, glyphs, positions, m_textColor);
+    DrawGlyphs(*painter, *m_font, x, y, glyphs, positions, m_textColor, m_escapement);
 }
 
 TDeviceContext::TTextExtent TDeviceContext::GetTextExtent(std::string_view codes) const

@@ -52,6 +52,10 @@ public:
     // Text is drawn on a transparent background with its character cell's top at y.
     void SetTextColor(int32_t color) { m_textColor = color; }
     int32_t TextColor() const { return m_textColor; }
+    // The angle of the text's base line in tenths of a degree, counter-clockwise: at 900
+    // text runs upwards from (x, y) and its cell lies to the right of x.
+    void SetTextEscapement(int32_t tenthsOfDegree) { m_escapement = tenthsOfDegree; }
+    int32_t TextEscapement() const { return m_escapement; }
     // 8-bit codes of the font's character set, each advancing by its entry of
     // advances (missing entries advance by the font's own width).
     void TextOut(int32_t x, int32_t y, std::string_view codes,
@@ -138,6 +142,7 @@ private:
     int32_t m_yResolution { 96 };
     std::shared_ptr<TPlatformFont> m_font;
     int32_t m_textColor { 0 };
+    int32_t m_escapement { 0 };
     std::optional<TRegion> m_clip;
     TServiceBitmap* m_bitmap { nullptr };
     QPainter* m_externalPainter { nullptr };
