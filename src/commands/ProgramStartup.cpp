@@ -18,6 +18,7 @@
 #include "dialogs/FavoritesDialogServices.h"
 #include "dialogs/FavoritesDialogs.h"
 #include "dialogs/OpeningPasswordDialog.h"
+#include "dialogs/PreferencesDialogs.h"
 #include "dialogs/PublishingDialogServices.h"
 #include "dialogs/SavingPasswordDialog.h"
 #include "dialogs/WritingTargetDialog.h"
@@ -155,6 +156,8 @@ void TProgramStartup::CreateMainForm()
     // The "Select object" palette and the Writing Target dialog of the status bar.
     SetBrowseToolbarServices(&m_mainForm->FloatingWindows());
     SetWritingTargetDialogRunner(RunWritingTargetDialog);
+    // --- preferences dialogs (HOTKEYS) ---: the Hot Keys dialog of Tools/Options.
+    SetPreferencesDialogServices(&PreferencesDialogs());
 }
 
 void TProgramStartup::LoadOptions()
@@ -242,6 +245,7 @@ void TProgramStartup::FreeAll()
     SetPublishingDialogServices(nullptr);
     SetClipLibOptionsRunner(nullptr);
     SetToolsDialogServices(nullptr);
+    SetPreferencesDialogServices(nullptr); // preferences dialogs (HOTKEYS)
     SetBrowseToolbarServices(nullptr);
     SetWritingTargetDialogRunner(nullptr);
     m_fileDialogs.reset();
