@@ -35,12 +35,11 @@ class TAssignedLineDelegate : public QStyledItemDelegate
 public:
     TAssignedLineDelegate(const QLabel& keyLabel, const QLabel& commandLabel, QObject* parent)
         : QStyledItemDelegate(parent), m_keyLabel(keyLabel), m_commandLabel(commandLabel)
-    {
-    }
+    {}
 
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex&) const override
     {
-        return { option.rect.width(), ScaleToUiFont(LineHeight) };
+        return { 0, ScaleToUiFont(LineHeight) };
     }
 
     void paint(QPainter* painter, const QStyleOptionViewItem& option,
@@ -49,7 +48,8 @@ public:
         const bool selected = option.state.testFlag(QStyle::State_Selected);
         const QPalette& colors = option.palette;
         painter->save();
-        painter->fillRect(option.rect, colors.color(selected ? QPalette::Highlight : QPalette::Base));
+        painter->fillRect(option.rect,
+                          colors.color(selected ? QPalette::Highlight : QPalette::Base));
         painter->setPen(colors.color(selected ? QPalette::HighlightedText : QPalette::Text));
         QFont keyFont = option.font;
         keyFont.setBold(index.data(UserAssignedRole).toBool());
@@ -59,8 +59,7 @@ public:
                           index.data().toString());
         painter->setFont(option.font);
         painter->drawText(option.rect.adjusted(column + TextLeft, 0, 0, 0),
-                          Qt::AlignLeft | Qt::AlignVCenter,
-                          index.data(DescriptionRole).toString());
+                          Qt::AlignLeft | Qt::AlignVCenter, index.data(DescriptionRole).toString());
         painter->restore();
     }
 
@@ -85,6 +84,7 @@ TAssignedHotKeysForm::TAssignedHotKeysForm(QWidget* owner) : TFormEx(owner)
     m_copyBtn->setAutoDefault(false);
     m_lstBx->setItemDelegate(new TAssignedLineDelegate(*m_hotKeyLbl, *m_cmdLbl, m_lstBx));
     m_lstBx->setUniformItemSizes(true);
+    m_lstBx->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_lstBx->setMinimumSize(ScaleToUiFont(ListWidth), ScaleToUiFont(ListHeight));
 
     auto* layout = new QVBoxLayout(this);

@@ -26,8 +26,8 @@ TChooseHotKeyFrm::TChooseHotKeyFrm(bool withPrefixes, QWidget* owner)
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
     for (const uint32_t key : GetHotKeyManager().ListFreeKeys(withPrefixes)) {
-        auto* item = new QListWidgetItem(
-            QString::fromStdString(THotKeyManager::KeyToText(key)), m_lstBx);
+        auto* item =
+            new QListWidgetItem(QString::fromStdString(THotKeyManager::KeyToText(key)), m_lstBx);
         item->setData(KeyRole, key);
     }
     if (m_lstBx->count() > 0)

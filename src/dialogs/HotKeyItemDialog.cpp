@@ -21,8 +21,7 @@ constexpr int32_t RowGap = 10;
 
 } // namespace
 
-THotKeyForm::THotKeyForm(uint32_t key, std::string itemCaption, bool allowTwoStroke,
-                         QWidget* owner)
+THotKeyForm::THotKeyForm(uint32_t key, std::string itemCaption, bool allowTwoStroke, QWidget* owner)
     : TStdDlgForm(owner), m_openedKey(key), m_itemCaption(std::move(itemCaption))
 {
     setWindowTitle(QStringLiteral("Hot Key"));

@@ -53,6 +53,13 @@ std::string SymbolOwnerText(const std::string& font, int32_t code)
                            std::to_string(code));
 }
 
+void ReportReservedKey(uint32_t key)
+{
+    ShowInformation(
+        FormatMessageText("The \"%s\" hot key is reserved. Please choose another hot key.",
+                          { THotKeyManager::KeyToText(key) }));
+}
+
 std::string PaletteOwnerText(const std::string& name)
 {
     return FormatMessageText("Format Palette item (%s)", { name });
@@ -127,9 +134,8 @@ std::vector<THotKeyItem> HotKeyCategoryItems(TCommandManager& commands, int32_t 
         if (category > AllCommandsCategory)
             return items;
         TCommandList list;
-        commands.AddCategoryCommands(list, category == AllCommandsCategory
-                                               ? AllCategoriesMask
-                                               : uint32_t(1) << category);
+        commands.AddCategoryCommands(
+            list, category == AllCommandsCategory ? AllCategoriesMask : uint32_t(1) << category);
         for (auto& [text, command] : list) {
             if (command < FirstValueCommand)
                 items.push_back({ std::move(text), command });
@@ -233,8 +239,7 @@ bool ItemTextNeedsTooltip(int32_t textWidth, int32_t imageSize, int32_t clientWi
 THotKeyEditor::THotKeyEditor(THotKeyManager& hotKeys, TCommandManager& commands,
                              TFormatPaletteHotKeys& palette)
     : m_hotKeys(hotKeys), m_commands(commands), m_palette(palette)
-{
-}
+{}
 
 std::string THotKeyEditor::TargetText(const THotKeyTarget& target) const
 {
@@ -378,9 +383,7 @@ THotKeyAssignResult THotKeyEditor::Assign(const THotKeyTarget& target, uint32_t 
         return THotKeyAssignResult::TwoStrokeRefused;
     }
     if (IsReservedHotKey(key)) {
-        ShowInformation(
-            FormatMessageText("The \"%s\" hot key is reserved. Please choose another hot key.",
-                              { THotKeyManager::KeyToText(key) }));
+        ReportReservedKey(key);
         return THotKeyAssignResult::Reserved;
     }
     if (!ReleaseKeyFor(key, text))
@@ -432,8 +435,7 @@ bool THotKeyEditor::RestoreAll()
     return true;
 }
 
-bool THotKeyEditor::ConfirmCloseWithUnassignedKey(const std::string& itemText,
-                                                  uint32_t key) const
+bool THotKeyEditor::ConfirmCloseWithUnassignedKey(const std::string& itemText, uint32_t key) const
 {
     return Confirmed(FormatMessageText("Are you sure that you want to close this dialog "
                                        "without assigning the \"%s\" hot key to the \"%s\" "
@@ -441,15 +443,12 @@ bool THotKeyEditor::ConfirmCloseWithUnassignedKey(const std::string& itemText,
                                        { THotKeyManager::KeyToText(key), itemText }));
 }
 
-bool THotKeyEditor::AcceptItemKey(uint32_t key, uint32_t openedKey,
-                                  const std::string& itemCaption)
+bool THotKeyEditor::AcceptItemKey(uint32_t key, uint32_t openedKey, const std::string& itemCaption)
 {
     if (key == 0 || key == openedKey)
         return true;
     if (IsReservedHotKey(key)) {
-        ShowInformation(
-            FormatMessageText("The \"%s\" hot key is reserved. Please choose another hot key.",
-                              { THotKeyManager::KeyToText(key) }));
+        ReportReservedKey(key);
         return false;
     }
     return ReleaseKeyFor(key, itemCaption);
@@ -472,8 +471,8 @@ void RestoreHotKeySnapshot(THotKeySessionSnapshot snapshot, THotKeyManager& hotK
 {
     hotKeys.RestoreSnapshot(std::move(snapshot.Manager));
     // The dialog adds no entry and removes none; only the keys need putting back.
-    const int32_t count = std::min(palette.EntryCount(),
-                                   static_cast<int32_t>(snapshot.PaletteKeys.size()));
+    const int32_t count =
+        std::min(palette.EntryCount(), static_cast<int32_t>(snapshot.PaletteKeys.size()));
     for (int32_t index = 0; index < count; ++index) {
         const uint32_t key = snapshot.PaletteKeys[static_cast<size_t>(index)];
         if (palette.EntryKey(index) != key)
@@ -482,8 +481,7 @@ void RestoreHotKeySnapshot(THotKeySessionSnapshot snapshot, THotKeyManager& hotK
 }
 
 void RunHotKeysSession(THotKeyManager& hotKeys, TFormatPaletteHotKeys& palette,
-                       const std::function<bool()>& runDialog,
-                       const std::function<void()>& applied)
+                       const std::function<bool()>& runDialog, const std::function<void()>& applied)
 {
     hotKeys.UnregisterSystemHotKeys();
     const TScopeGuard registerAgain([&hotKeys] {

@@ -6,12 +6,14 @@
 #include "commands/MainForm.h"
 #include "dialogs/AssignedHotKeysDialog.h"
 #include "dialogs/ChooseHotKeyDialog.h"
+#include "documents/DocDispatcher.h"
 #include "docwindow/DocView.h"
 #include "foundation/DlgButtons.h"
 #include "foundation/HotKey.h"
 #include "foundation/Options.h"
 #include "foundation/UiScale.h"
 #include "foundation/WorkArea.h"
+#include "model/Doc.h"
 #include "model/FontManager.h"
 #include "model/Formats.h"
 #include "platform/Locale.h"
@@ -77,14 +79,12 @@ class TCategoryDelegate : public QStyledItemDelegate
 public:
     TCategoryDelegate(const int32_t& separatedRow, QObject* parent)
         : QStyledItemDelegate(parent), m_separatedRow(separatedRow)
-    {
-    }
+    {}
 
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override
     {
         const bool separated = index.row() == m_separatedRow;
-        return { option.rect.width(),
-                 ScaleToUiFont(separated ? SeparatedItemHeight : CategoryItemHeight) };
+        return { 0, ScaleToUiFont(separated ? SeparatedItemHeight : CategoryItemHeight) };
     }
 
     void paint(QPainter* painter, const QStyleOptionViewItem& option,
@@ -117,12 +117,11 @@ class TCommandItemDelegate : public QStyledItemDelegate
 public:
     TCommandItemDelegate(std::function<int32_t()> category, QObject* parent)
         : QStyledItemDelegate(parent), m_category(std::move(category))
-    {
-    }
+    {}
 
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex&) const override
     {
-        return { option.rect.width(), ScaleToUiFont(CommandItemHeight) };
+        return { 0, ScaleToUiFont(CommandItemHeight) };
     }
 
     void paint(QPainter* painter, const QStyleOptionViewItem& option,
@@ -170,21 +169,20 @@ private:
         painter.drawImage(square.topLeft(), picture);
         const int32_t space = rect.right() - square.right();
         const QFontMetrics metrics(option.font);
-        const std::string shown = ShortenItemText(
-            text.toStdString(), space - PictureTextGap, space - EllipsisFitGap,
-            [&metrics](const std::string& part) {
-                return metrics.horizontalAdvance(QString::fromStdString(part));
-            });
+        const std::string shown =
+            ShortenItemText(text.toStdString(), space - PictureTextGap, space - EllipsisFitGap,
+                            [&metrics](const std::string& part) {
+                                return metrics.horizontalAdvance(QString::fromStdString(part));
+                            });
         painter.drawText(QRect(square.right() + 1 + PictureTextGap, rect.top(),
                                space - PictureTextGap, rect.height()),
                          Qt::AlignLeft | Qt::AlignVCenter, QString::fromStdString(shown));
     }
 
-    static void PaintFont(QPainter& painter, const QStyleOptionViewItem& option,
-                          const QRect& rect, const QString& name)
+    static void PaintFont(QPainter& painter, const QStyleOptionViewItem& option, const QRect& rect,
+                          const QString& name)
     {
-        painter.drawText(rect.adjusted(TextLeft, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter,
-                         name);
+        painter.drawText(rect.adjusted(TextLeft, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter, name);
         const int nameRight =
             rect.left() + TextLeft + QFontMetrics(option.font).horizontalAdvance(name);
         QFont face(name);
@@ -194,15 +192,13 @@ private:
         if (room <= 0)
             return;
         painter.setFont(face);
-        painter.drawText(QRect(nameRight, rect.top(), rect.right() - TextLeft - nameRight,
-                               rect.height()),
-                         Qt::AlignRight | Qt::AlignVCenter,
-                         faceMetrics.elidedText(name, Qt::ElideRight, room));
+        painter.drawText(
+            QRect(nameRight, rect.top(), rect.right() - TextLeft - nameRight, rect.height()),
+            Qt::AlignRight | Qt::AlignVCenter, faceMetrics.elidedText(name, Qt::ElideRight, room));
     }
 
-    static void PaintColor(QPainter& painter, const QStyleOptionViewItem& option,
-                           const QRect& rect, const QString& name, int32_t color,
-                           bool highlight)
+    static void PaintColor(QPainter& painter, const QStyleOptionViewItem& option, const QRect& rect,
+                           const QString& name, int32_t color, bool highlight)
     {
         QColor fill = ColorOf(color);
         if (color == ColorAuto) {
@@ -268,14 +264,17 @@ THotKeysFrm::THotKeysFrm(QWidget* owner) : TStdDlgForm(owner), m_editor(ProgramH
     m_cmdLstBx->setItemDelegate(
         new TCommandItemDelegate([this] { return SelectedCategory(); }, m_cmdLstBx));
     m_cmdLstBx->setUniformItemSizes(true);
+    // Lines are drawn to the list's width: nothing to scroll sideways.
+    for (QListWidget* list : { m_catLstBx, m_cmdLstBx })
+        list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_cmdLstBx->viewport()->installEventFilter(this);
     ConnectHotKeyBox(*m_hotKey);
     m_hotKey->EmptyText.clear();
     m_hotKey->SetHotKey(0);
     // Disabled boxes show the button face, as the key lists' "(None)" does.
-    for (QWidget* box : { static_cast<QWidget*>(m_assignedLstBx),
-                          static_cast<QWidget*>(m_originalLstBx),
-                          static_cast<QWidget*>(m_hotKey) }) {
+    for (QWidget* box :
+         { static_cast<QWidget*>(m_assignedLstBx), static_cast<QWidget*>(m_originalLstBx),
+           static_cast<QWidget*>(m_hotKey) }) {
         QPalette colors = box->palette();
         colors.setColor(QPalette::Disabled, QPalette::Base, colors.color(QPalette::Button));
         box->setPalette(colors);
@@ -371,8 +370,8 @@ bool THotKeysFrm::SelectedTarget(THotKeyTarget& target) const
     const QListWidgetItem* item = m_cmdLstBx->currentItem();
     if (!item || !m_cmdLstBx->isEnabled())
         return false;
-    target = HotKeyItemTarget(SelectedCategory(), { item->text().toStdString(),
-                                                    item->data(TargetRole).toInt() });
+    target = HotKeyItemTarget(SelectedCategory(),
+                              { item->text().toStdString(), item->data(TargetRole).toInt() });
     return true;
 }
 
@@ -398,8 +397,7 @@ void THotKeysFrm::CatLstBxClick()
     {
         const QSignalBlocker quiet(m_cmdLstBx);
         m_cmdLstBx->clear();
-        for (THotKeyItem& entry :
-             HotKeyCategoryItems(m_editor.Commands(), category, sources)) {
+        for (THotKeyItem& entry : HotKeyCategoryItems(m_editor.Commands(), category, sources)) {
             auto* item = new QListWidgetItem(QString::fromStdString(entry.Text), m_cmdLstBx);
             item->setData(TargetRole, entry.Value);
         }
@@ -439,8 +437,8 @@ void THotKeysFrm::CmdLstBxClick()
 {
     THotKeyTarget target;
     const bool selected = SelectedTarget(target);
-    const std::vector<uint32_t> current = selected ? m_editor.CurrentKeys(target)
-                                                   : std::vector<uint32_t> {};
+    const std::vector<uint32_t> current =
+        selected ? m_editor.CurrentKeys(target) : std::vector<uint32_t> {};
     FillKeyList(*m_assignedLstBx, current);
     SetListEnabled(*m_assignedLstBx, !current.empty());
     if (!current.empty() && m_assignedLstBx->currentRow() < 0)
@@ -545,10 +543,11 @@ void ShowHotKeysDialog(QWidget* owner)
         return form.exec() == mrOk;
     };
     const auto applied = [mainForm] {
-        if (mainForm) {
-            // The menus show the keys after their captions; the browse buttons in hints.
+        // The menus show the keys after their captions; the browse buttons in hints.
+        if (mainForm)
             mainForm->PrepareMenus();
-            for (TDocView* view : mainForm->findChildren<TDocView*>())
+        for (const TDocPtr& doc : GetDocDispatcher().Documents) {
+            if (auto* view = dynamic_cast<TDocView*>(doc->DocForm))
                 view->UpdateNavButtonHints();
         }
         if (TMainFormServices* services = GetMainForm())

@@ -710,7 +710,8 @@ std::vector<uint32_t> THotKeyManager::ListFreeKeys(bool withPrefixes) const
         int32_t code = 0;
         int32_t kind = 0;
         std::string text;
-        if (IsReservedHotKey(key) || FindCommandByKey(key) >= 0 ||
+        // A prefix is bound too: it waits for the second stroke of the two-stroke keys.
+        if (IsReservedHotKey(key) || IsPrefixKey(key) || FindCommandByKey(key) >= 0 ||
             FindComplexCmdByKey(key, kind, text) >= 0 || FindSymbolByKey(key, code, text) >= 0 ||
             FormatPaletteUsesKey(key))
             return;

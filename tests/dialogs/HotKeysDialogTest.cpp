@@ -1,15 +1,19 @@
-#include "dialogs/AssignedHotKeysDialog.h"
-#include "dialogs/ChooseHotKeyDialog.h"
-#include "dialogs/HotKeyItemDialog.h"
 #include "dialogs/HotKeysDialog.h"
 
 #include "commandbars/ToolbarImageStrip.h"
 #include "commandbars/ToolbarSettings.h"
+#include "commands/CommandManager.h"
+#include "dialogs/AssignedHotKeysDialog.h"
+#include "dialogs/ChooseHotKeyDialog.h"
+#include "dialogs/HotKeyItemDialog.h"
+#include "documents/DocDispatcher.h"
+#include "docwindow/DocView.h"
 #include "foundation/DlgButtons.h"
 #include "foundation/HotKey.h"
 #include "foundation/HotKeyText.h"
 #include "foundation/Options.h"
 #include "foundation/ScopeGuard.h"
+#include "model/Doc.h"
 #include "platform/Locale.h"
 #include "support/FakeClipboard.h"
 #include "support/RecordedMessages.h"
@@ -20,6 +24,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
 #include <gtest/gtest.h>
 
 namespace {
@@ -27,6 +32,7 @@ namespace {
 constexpr int32_t cmBold = 12120;
 constexpr int32_t cmItalic = 12140;
 constexpr int32_t cmBullets = 9320;
+constexpr int32_t PreviousBrowseObject = 4225;
 const uint32_t CtrlB = MakeHotKey(hkCtrl, 'B');
 const uint32_t CtrlI = MakeHotKey(hkCtrl, 'I');
 const uint32_t CtrlShiftB = MakeHotKey(hkCtrl | hkShift, 'B');
@@ -204,6 +210,33 @@ TEST_F(HotKeysDialogTest, CancelPutsTheKeysBack)
     EXPECT_EQ(GetHotKeyManager().GetCommandKeys(cmBold), std::vector<uint32_t> { CtrlB });
 }
 
+TEST_F(HotKeysDialogTest, OkShowsTheNewKeysInTheBrowseButtonHints)
+{
+    TCommandManager commands;
+    SetCommandManager(&commands);
+    TDocDispatcher& dispatcher = GetDocDispatcher();
+    TDoc& doc = *dispatcher.Documents.emplace_back(TDocPtr(new TDoc(TDocVisibility::WithWindow)));
+    auto view = std::make_unique<TDocView>(doc);
+    const TScopeGuard closeDocument([&] {
+        view.reset();
+        std::erase_if(dispatcher.Documents,
+                      [&doc](const TDocPtr& open) { return open.get() == &doc; });
+        SetCommandManager(nullptr);
+    });
+    view->UpdateNavButtonHints();
+    ASSERT_TRUE(view->NavButton(0)->toolTip().contains("Ctrl+PgUp"));
+
+    QTimer::singleShot(0, [] {
+        auto* form = qobject_cast<THotKeysFrm*>(QApplication::activeModalWidget());
+        ASSERT_NE(form, nullptr);
+        GetHotKeyManager().SetCommandKeys(PreviousBrowseObject, {});
+        form->DlgButtons().RowButtons()[bkOk]->click();
+    });
+    ShowHotKeysDialog();
+    EXPECT_FALSE(view->NavButton(0)->toolTip().contains("Ctrl+PgUp"));
+    EXPECT_TRUE(GetHotKeyManager().GetCommandKeys(PreviousBrowseObject).empty());
+}
+
 TEST_F(HotKeysDialogTest, TheItemDialogClosesOnAnUnchangedKeyWithoutChecks)
 {
     // Ctrl+B is Bold's, yet it is the key the item had.
@@ -261,15 +294,17 @@ TEST_F(HotKeysDialogTest, TheAssignedListMarksUserKeysAndCopiesAsText)
     ASSERT_EQ(form.LstBx()->count(), static_cast<int>(form.Lines().size()));
     const auto bold = std::find(form.Lines().begin(), form.Lines().end(),
                                 TAssignedHotKeyLine { "Ctrl+Alt+Q", "Bold", true });
-    EXPECT_NE(bold, form.Lines().end());
+    ASSERT_NE(bold, form.Lines().end());
+    QListWidgetItem* boldItem = form.LstBx()->item(static_cast<int>(bold - form.Lines().begin()));
+    EXPECT_TRUE(boldItem->data(Qt::UserRole).toBool());
+    form.LstBx()->scrollToItem(boldItem);
     SaveTestPicture(form, "hotkeys", "assigned-hot-keys.png");
 
     form.CopyBtn()->click();
     ASSERT_FALSE(clipboard.Items.empty());
-    const auto text = std::find_if(clipboard.Items.begin(), clipboard.Items.end(),
-                                   [](const TMimeItem& item) {
-                                       return item.Type.starts_with("text/plain");
-                                   });
+    const auto text =
+        std::find_if(clipboard.Items.begin(), clipboard.Items.end(),
+                     [](const TMimeItem& item) { return item.Type.starts_with("text/plain"); });
     ASSERT_NE(text, clipboard.Items.end());
     EXPECT_NE(text->Bytes.find("Ctrl+Alt+Q\tBold\r\n"), std::string::npos);
     form.CloseBtn()->click();

@@ -121,6 +121,21 @@ TEST(HotKeyCategoryItems, ValuesOfFontsSizesAndColours)
     EXPECT_EQ(HotKeyItemTarget(2, { "Bold", cmBold }).Command, cmBold);
 }
 
+TEST_F(HotKeyEditorTest, FreeKeysLeaveOutThePrefixesAndEveryOwnedKey)
+{
+    hotKeys.SymbolKeys().push_back("Symbol\t945\t" + std::to_string(CtrlAltQ));
+    hotKeys.AddComplexCmdKey(0, "Arial", MakeHotKey(CtrlShift, 'J'));
+    for (const bool withPrefixes : { false, true }) {
+        const std::vector<uint32_t> free = hotKeys.ListFreeKeys(withPrefixes);
+        EXPECT_FALSE(free.empty());
+        for (const uint32_t key : free) {
+            EXPECT_FALSE(hotKeys.IsPrefixKey(key)) << THotKeyManager::KeyToText(key);
+            EXPECT_EQ(editor.FindOwner(key).Kind, THotKeyOwnerKind::None)
+                << THotKeyManager::KeyToText(key);
+        }
+    }
+}
+
 TEST_F(HotKeyEditorTest, AssignIsOffForNoKeyAndForAKeyTheItemHas)
 {
     EXPECT_FALSE(editor.CanAssign(Bold(), CtrlB));
@@ -137,8 +152,7 @@ TEST_F(HotKeyEditorTest, RefusedKeysChangeNothing)
     const std::vector<uint8_t> before = hotKeys.OverrideBuffer();
     EXPECT_EQ(editor.Assign(Bold(), MakeHotKey(hkCtrl, VkF4)), THotKeyAssignResult::Reserved);
     // A two-stroke key whose second stroke is F4 counts as Ctrl+F4.
-    EXPECT_EQ(editor.Assign(Bold(), MakeHotKey(hkCtrl, 'K', VkF4)),
-              THotKeyAssignResult::Reserved);
+    EXPECT_EQ(editor.Assign(Bold(), MakeHotKey(hkCtrl, 'K', VkF4)), THotKeyAssignResult::Reserved);
     EXPECT_EQ(editor.Assign(THotKeyTarget::ForCommand(cmShowNextMisspelling),
                             MakeHotKey(hkCtrl, 'K', VkF7)),
               THotKeyAssignResult::TwoStrokeRefused);
@@ -307,9 +321,10 @@ TEST_F(HotKeyEditorTest, CancelPutsEveryKeyBackAndOkKeepsThem)
     EXPECT_EQ(palette.Entries[1].second, MakeHotKey(CtrlShift, VkF7));
     EXPECT_EQ(hotKeys.RegisteredSystemHotKeys(), std::vector<int32_t> { cmShowNextMisspelling });
 
-    RunHotKeysSession(hotKeys, palette, [&] { return editor.Assign(Bold(), symbolKey) ==
-                                                       THotKeyAssignResult::Assigned; },
-                      [&] { ++applied; });
+    RunHotKeysSession(
+        hotKeys, palette,
+        [&] { return editor.Assign(Bold(), symbolKey) == THotKeyAssignResult::Assigned; },
+        [&] { ++applied; });
     EXPECT_EQ(applied, 1);
     EXPECT_TRUE(hotKeys.SymbolKeys().empty());
     EXPECT_EQ(hotKeys.FindCommandByKey(symbolKey), cmBold);
@@ -351,8 +366,7 @@ TEST_F(HotKeyEditorTest, AssignedKeysAreListedOnceSortedAndUserKeysMarked)
     palette.Entries = { { "Plain", MakeHotKey(CtrlShift, VkF4) },
                         { "Red", MakeHotKey(CtrlShift, VkF7) } };
 
-    const std::vector<TAssignedHotKeyLine> lines =
-        AssignedHotKeyLines(hotKeys, commands, palette);
+    const std::vector<TAssignedHotKeyLine> lines = AssignedHotKeyLines(hotKeys, commands, palette);
     const auto find = [&lines](const std::string& key, const std::string& description) {
         return std::count(lines.begin(), lines.end(),
                           TAssignedHotKeyLine { key, description, true }) +
