@@ -282,6 +282,16 @@ TEST_F(HotKeysDialogTest, TheChooseListOffersOnlyFreeKeys)
     EXPECT_EQ(form.LstBx()->item(0)->text().toStdString(), THotKeyManager::KeyToText(free[0]));
     SaveTestPicture(form, "hotkeys", "choose-hot-key.png");
     EXPECT_GT(TChooseHotKeyFrm(true).LstBx()->count(), form.LstBx()->count());
+
+    // A double click picks the line as OK does.
+    QListWidgetItem* third = form.LstBx()->item(2);
+    form.LstBx()->setCurrentItem(third);
+    const QRect line = form.LstBx()->visualItemRect(third);
+    QTest::mouseClick(form.LstBx()->viewport(), Qt::LeftButton, {}, line.center());
+    QTest::mouseDClick(form.LstBx()->viewport(), Qt::LeftButton, {}, line.center());
+    EXPECT_FALSE(form.isVisible());
+    EXPECT_EQ(form.result(), mrOk);
+    EXPECT_EQ(form.SelectedKey(), free[2]);
 }
 
 TEST_F(HotKeysDialogTest, TheAssignedListMarksUserKeysAndCopiesAsText)

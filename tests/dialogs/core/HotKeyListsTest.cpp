@@ -136,6 +136,28 @@ TEST_F(HotKeyEditorTest, FreeKeysLeaveOutThePrefixesAndEveryOwnedKey)
     }
 }
 
+TEST(HotKeyItemText, LongTextsEndAtAWordWithAnEllipsis)
+{
+    // One unit a character: a whole text may take 20, a cut one with its "..." 21.
+    const auto width = [](const std::string& text) { return static_cast<int32_t>(text.size()); };
+    const struct
+    {
+        const char* Text;
+        const char* Shown;
+    } cases[] = {
+        { "Insert page break", "Insert page break" },
+        { "Exactly twenty chars", "Exactly twenty chars" },
+        { "Delete to beginning of line", "Delete to ..." },
+        { "Supercalifragilisticexpialidocious", "Supercalifragilist..." },
+        { "Grow font size to the nearest predefined", "Grow font size to ..." },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ShortenItemText(c.Text, 20, 21, width), c.Shown) << c.Text;
+    // A character of several bytes is dropped whole.
+    EXPECT_EQ(ShortenItemText("\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9", 6, 8, width),
+              "\xC3\xA9\xC3\xA9...");
+}
+
 TEST_F(HotKeyEditorTest, AssignIsOffForNoKeyAndForAKeyTheItemHas)
 {
     EXPECT_FALSE(editor.CanAssign(Bold(), CtrlB));
