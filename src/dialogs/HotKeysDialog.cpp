@@ -281,6 +281,25 @@ THotKeysFrm::THotKeysFrm(QWidget* owner) : TStdDlgForm(owner), m_editor(ProgramH
     }
     m_originalLstBx->setEnabled(false);
 
+    ArrangeControls();
+    ConnectControls();
+
+    for (const THotKeyCategory& category : HotKeyCategories()) {
+        auto* item = new QListWidgetItem(QString::fromStdString(category.Name), m_catLstBx);
+        item->setData(TargetRole, category.Object);
+        if (category.Object == AllCommandsCategory)
+            m_allCommandsIndex = m_catLstBx->count() - 1;
+    }
+    m_catLstBx->setCurrentRow(0);
+
+    resize(std::max(ScaleToUiFont(ClientWidth), sizeHint().width()),
+           std::max(ScaleToUiFont(ClientHeight), sizeHint().height()));
+    const QRect workArea = GetWorkArea();
+    move(workArea.center() - QPoint(width() / 2, height() / 2));
+}
+
+void THotKeysFrm::ArrangeControls()
+{
     const int32_t sideWidth = ScaleToUiFont(SideListWidth);
     const int32_t keyListHeight = ScaleToUiFont(KeyListHeight);
     m_catLstBx->setFixedWidth(sideWidth);
@@ -329,7 +348,10 @@ THotKeysFrm::THotKeysFrm(QWidget* owner) : TStdDlgForm(owner), m_editor(ProgramH
     bottom->addStretch();
     grid->addLayout(bottom, 7, 0, 1, 3);
     m_assignBtn->setFixedWidth(m_rmvBtn->sizeHint().width());
+}
 
+void THotKeysFrm::ConnectControls()
+{
     connect(m_catLstBx, &QListWidget::currentRowChanged, this, &THotKeysFrm::CatLstBxClick);
     connect(m_cmdLstBx, &QListWidget::currentRowChanged, this, &THotKeysFrm::CmdLstBxClick);
     connect(m_hotKey, &QLineEdit::textChanged, this, &THotKeysFrm::UpdateAssignButton);
@@ -344,19 +366,6 @@ THotKeysFrm::THotKeysFrm(QWidget* owner) : TStdDlgForm(owner), m_editor(ProgramH
         if (!qobject_cast<TDlgButton*>(button))
             button->setAutoDefault(false);
     }
-
-    for (const THotKeyCategory& category : HotKeyCategories()) {
-        auto* item = new QListWidgetItem(QString::fromStdString(category.Name), m_catLstBx);
-        item->setData(TargetRole, category.Object);
-        if (category.Object == AllCommandsCategory)
-            m_allCommandsIndex = m_catLstBx->count() - 1;
-    }
-    m_catLstBx->setCurrentRow(0);
-
-    resize(std::max(ScaleToUiFont(ClientWidth), sizeHint().width()),
-           std::max(ScaleToUiFont(ClientHeight), sizeHint().height()));
-    const QRect workArea = GetWorkArea();
-    move(workArea.center() - QPoint(width() / 2, height() / 2));
 }
 
 int32_t THotKeysFrm::SelectedCategory() const
@@ -428,11 +437,6 @@ void THotKeysFrm::FillKeyList(QListWidget& list, const std::vector<uint32_t>& ke
         list.item(static_cast<int>(i))->setData(KeyRole, keys[i]);
 }
 
-void THotKeysFrm::SetListEnabled(QWidget& list, bool enabled)
-{
-    list.setEnabled(enabled);
-}
-
 void THotKeysFrm::CmdLstBxClick()
 {
     THotKeyTarget target;
@@ -440,7 +444,7 @@ void THotKeysFrm::CmdLstBxClick()
     const std::vector<uint32_t> current =
         selected ? m_editor.CurrentKeys(target) : std::vector<uint32_t> {};
     FillKeyList(*m_assignedLstBx, current);
-    SetListEnabled(*m_assignedLstBx, !current.empty());
+    m_assignedLstBx->setEnabled(!current.empty());
     if (!current.empty() && m_assignedLstBx->currentRow() < 0)
         m_assignedLstBx->setCurrentRow(0);
     m_rmvBtn->setEnabled(!current.empty());

@@ -48,12 +48,14 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // The controls in a grid of three columns under the two lists.
+    void ArrangeControls();
+    void ConnectControls();
     int32_t SelectedCategory() const;
     // The selected item's target; false when nothing is selected.
     bool SelectedTarget(THotKeyTarget& target) const;
     QString SelectedItemText() const;
     void FillKeyList(QListWidget& list, const std::vector<uint32_t>& keys);
-    void SetListEnabled(QWidget& list, bool enabled);
 
     THotKeyEditor m_editor;
     QListWidget* m_catLstBx { nullptr };
