@@ -533,7 +533,11 @@ bool THotKeysFrm::eventFilter(QObject* watched, QEvent* event)
     const QString text = item ? item->text() : QString();
     const int32_t width = m_cmdLstBx->fontMetrics().horizontalAdvance(text);
     if (item && ItemTextNeedsTooltip(width, ToolbarImageSize(), m_cmdLstBx->viewport()->width()))
-        QToolTip::showText(help->globalPos(), text, m_cmdLstBx->viewport());
+        // A font's name is the system's: shown as it is, never as markup.
+        QToolTip::showText(
+            help->globalPos(),
+            QStringLiteral("<p style='white-space:pre'>%1</p>").arg(text.toHtmlEscaped()),
+            m_cmdLstBx->viewport());
     else
         QToolTip::hideText();
     return true;

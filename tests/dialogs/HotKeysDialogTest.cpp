@@ -20,11 +20,13 @@
 #include "support/TestPictures.h"
 
 #include <QApplication>
+#include <QHelpEvent>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
+#include <QToolTip>
 #include <gtest/gtest.h>
 
 namespace {
@@ -130,6 +132,24 @@ TEST_F(HotKeysDialogTest, RemoveAndRestoreFollowTheSelectedKey)
     form.RestoreBtn()->click();
     EXPECT_EQ(Texts(*form.AssignedLstBx()), QStringList { "Ctrl+I" });
     EXPECT_EQ(GetHotKeyManager().GetCommandKeys(cmItalic), std::vector<uint32_t> { CtrlI });
+}
+
+TEST_F(HotKeysDialogTest, OnlyATextTooWideForItsLineIsATooltip)
+{
+    THotKeysFrm form;
+    form.show();
+    QWidget* viewport = form.CmdLstBx()->viewport();
+    const auto tooltipAt = [&](int row) {
+        QToolTip::hideText();
+        const QPoint point = form.CmdLstBx()->visualItemRect(form.CmdLstBx()->item(row)).center();
+        QHelpEvent help(QEvent::ToolTip, point, viewport->mapToGlobal(point));
+        QApplication::sendEvent(viewport, &help);
+        return QToolTip::isVisible() ? QToolTip::text() : QString();
+    };
+    EXPECT_TRUE(tooltipAt(0).isEmpty());
+    form.CmdLstBx()->item(1)->setText(QString(200, QChar(u'w')) + "<b>");
+    EXPECT_TRUE(tooltipAt(1).contains("&lt;b&gt;"));
+    QToolTip::hideText();
 }
 
 TEST_F(HotKeysDialogTest, OkWithAKeyNotAssignedAsksFirst)
