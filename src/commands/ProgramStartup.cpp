@@ -19,6 +19,7 @@
 #include "dialogs/FavoritesDialogs.h"
 #include "dialogs/OpeningPasswordDialog.h"
 #include "dialogs/PersonalizeForm.h"
+#include "dialogs/PreferencesDialogs.h"
 #include "dialogs/PublishingDialogServices.h"
 #include "dialogs/SavingPasswordDialog.h"
 #include "dialogs/WritingTargetDialog.h"
@@ -163,8 +164,10 @@ void TProgramStartup::CreateMainForm()
     // The "Select object" palette and the Writing Target dialog of the status bar.
     SetBrowseToolbarServices(&m_mainForm->FloatingWindows());
     SetWritingTargetDialogRunner(RunWritingTargetDialog);
-    // --- clip names ---
+    // The clip-name pop-up of typed "*name".
     InstallClipNamePopup(m_mainForm.get());
+    // The Hot Keys dialog of Tools/Options.
+    SetPreferencesDialogServices(&PreferencesDialogs());
 }
 
 void TProgramStartup::LoadOptions()
@@ -252,9 +255,9 @@ void TProgramStartup::FreeAll()
     SetPublishingDialogServices(nullptr);
     SetClipLibOptionsRunner(nullptr);
     SetToolsDialogServices(nullptr);
+    SetPreferencesDialogServices(nullptr);
     SetBrowseToolbarServices(nullptr);
     SetWritingTargetDialogRunner(nullptr);
-    // --- clip names ---
     UninstallClipNamePopup();
     m_fileDialogs.reset();
     m_mainForm.reset();

@@ -710,7 +710,8 @@ std::vector<uint32_t> THotKeyManager::ListFreeKeys(bool withPrefixes) const
         int32_t code = 0;
         int32_t kind = 0;
         std::string text;
-        if (IsReservedHotKey(key) || FindCommandByKey(key) >= 0 ||
+        // A prefix is bound too: it waits for the second stroke of the two-stroke keys.
+        if (IsReservedHotKey(key) || IsPrefixKey(key) || FindCommandByKey(key) >= 0 ||
             FindComplexCmdByKey(key, kind, text) >= 0 || FindSymbolByKey(key, code, text) >= 0 ||
             FormatPaletteUsesKey(key))
             return;
@@ -797,6 +798,64 @@ void THotKeyManager::RegisterEscapeKey()
 void THotKeyManager::UnregisterEscapeKey()
 {
     m_escapeRegistered = false;
+}
+
+// --- dialogs -------------------------------------------------------------------------------
+
+THotKeyManager::TSnapshot THotKeyManager::TakeSnapshot() const
+{
+    TSnapshot snapshot;
+    snapshot.Overrides = m_overrides;
+    for (int32_t kind = 0; kind < ComplexCmdKindCount; ++kind)
+        snapshot.ComplexCmdKeys[static_cast<size_t>(kind)] = m_complexCmdKeys[kind];
+    snapshot.SymbolKeys = m_symbolKeys;
+    return snapshot;
+}
+
+void THotKeyManager::RestoreSnapshot(TSnapshot snapshot)
+{
+    m_overrides = std::move(snapshot.Overrides);
+    for (int32_t kind = 0; kind < ComplexCmdKindCount; ++kind)
+        m_complexCmdKeys[kind] = std::move(snapshot.ComplexCmdKeys[static_cast<size_t>(kind)]);
+    m_symbolKeys = std::move(snapshot.SymbolKeys);
+}
+
+void THotKeyManager::RestoreDefaultKeys()
+{
+    // One int32 0: record scans stop four bytes before the end, so it holds no record.
+    m_overrides.assign(4, 0);
+    for (std::vector<std::string>& lines : m_complexCmdKeys)
+        lines.clear();
+}
+
+std::vector<uint32_t> THotKeyManager::PrefixKeys() const
+{
+    const size_t count = std::min(PrefixKeyCount, m_defaultKeys.size());
+    return { m_defaultKeys.begin(), m_defaultKeys.begin() + static_cast<ptrdiff_t>(count) };
+}
+
+std::vector<THotKeyManager::TComplexKeyEntry> THotKeyManager::ComplexCmdEntries(int32_t kind) const
+{
+    std::vector<TComplexKeyEntry> entries;
+    if (kind < 0 || kind >= ComplexCmdKindCount)
+        return entries;
+    const std::vector<std::string>& lines = m_complexCmdKeys[kind];
+    for (size_t i = 0; i < lines.size(); ++i) {
+        if (std::optional<TComplexLine> line = ParseComplexLine(kind, lines[i]))
+            entries.push_back({ static_cast<int32_t>(i), std::move(line->Parameter), line->Key });
+    }
+    return entries;
+}
+
+std::vector<THotKeyManager::TSymbolKeyEntry> THotKeyManager::SymbolEntries() const
+{
+    std::vector<TSymbolKeyEntry> entries;
+    for (size_t i = 0; i < m_symbolKeys.size(); ++i) {
+        if (std::optional<TSymbolLine> line = ParseSymbolLine(m_symbolKeys[i]))
+            entries.push_back(
+                { static_cast<int32_t>(i), std::move(line->Font), line->Code, line->Key });
+    }
+    return entries;
 }
 
 // --- Texts ---------------------------------------------------------------------------------

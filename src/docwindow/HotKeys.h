@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <span>
 #include <string>
@@ -137,6 +138,40 @@ public:
     // The caption, a tab and the text of the command's first current key; the caption
     // alone when the command has no key.
     std::string AppendKeyText(int32_t commandId, const std::string& caption) const;
+
+    // --- dialogs ---
+    // What the Hot Keys dialog may change here, so that Cancel can put all of it back:
+    // the overrides, the complex-command lists and the symbol list.
+    struct TSnapshot
+    {
+        std::vector<uint8_t> Overrides;
+        std::array<std::vector<std::string>, ComplexCmdKindCount> ComplexCmdKeys;
+        std::vector<std::string> SymbolKeys;
+    };
+    TSnapshot TakeSnapshot() const;
+    void RestoreSnapshot(TSnapshot snapshot);
+    // Every command back to its default keys (a buffer holding no record) and no
+    // complex-command key; symbol keys stay.
+    void RestoreDefaultKeys();
+    // The first strokes of two-stroke keys, in table order.
+    std::vector<uint32_t> PrefixKeys() const;
+    // The readable lines of a complex-command kind and of the symbol list, first line
+    // first, with the index of each line.
+    struct TComplexKeyEntry
+    {
+        int32_t Line { -1 };
+        std::string Parameter;
+        uint32_t Key { 0 };
+    };
+    std::vector<TComplexKeyEntry> ComplexCmdEntries(int32_t kind) const;
+    struct TSymbolKeyEntry
+    {
+        int32_t Line { -1 };
+        std::string Font;
+        int32_t Code { 0 };
+        uint32_t Key { 0 };
+    };
+    std::vector<TSymbolKeyEntry> SymbolEntries() const;
 
 private:
     enum : uint8_t

@@ -1,0 +1,7 @@
+#pragma once
+
+#include "dialogs/PreferencesDialogServices.h"
+
+// The program's table of preferences dialogs, which start-up installs. The dialogs not
+// built yet keep the table's "absent" answers.
+TPreferencesDialogServices& PreferencesDialogs();
