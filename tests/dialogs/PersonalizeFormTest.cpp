@@ -14,6 +14,7 @@
 #include "foundation/MessageDialog.h"
 #include "foundation/Options.h"
 #include "foundation/ProgramFolders.h"
+#include "support/IsolatedUserFolders.h"
 #include "model/Colors.h"
 #include "model/Doc.h"
 #include "platform/TickCount.h"
@@ -141,6 +142,8 @@ protected:
         return texts;
     }
 
+    // The sounds page depends on a file in the user's documents: each test has its own.
+    IsolatedUserFolders folders;
     TCommandManager manager;
     TFileCommands files;
     TViewCommands views;
@@ -252,11 +255,13 @@ TEST_F(PersonalizeFormTest, SampleTypingGoesIntoTheWizardsOwnDocumentOnly)
         ASSERT_NE(sample, user);
         // The user's document is made active: the typing still goes to the sample.
         SetActiveDoc(user);
+        // The wizard's own timer may have typed a character already on a slow machine.
         wizard.Timer()->stop();
+        const size_t typedBefore = wizard.Wizard().SampleIndex();
         int64_t now = TickCount() + 100'000;
         for (int i = 0; i < 5; ++i)
             wizard.Wizard().Tick(now += 1000, 0);
-        EXPECT_EQ(wizard.Wizard().SampleIndex(), 5u);
+        EXPECT_EQ(wizard.Wizard().SampleIndex(), typedBefore + 5);
         EXPECT_GT(sample->History.size(), 0u);
         EXPECT_EQ(user->History.size(), userHistory);
         SaveTestPicture(form, "personalize", "sounds-sample.png");
