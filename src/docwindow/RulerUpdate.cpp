@@ -220,7 +220,9 @@ void TRuler::FillFromDocument(TRulerState& state) const
     state.PrintPreview = doc.PrintPreview;
     state.OptionBit = GetOptions().View.Has(TViewOptions::vfHideWhiteSpace) ? 1 : 0;
     state.EditedHeaderFooter = doc.EditedHeaderFooter;
-    const TSection* section = doc.SectionAt(doc.Caret.Paragraph);
+    // The caret's own section: after a continuous break its columns differ from those of
+    // the section whose page setup governs the page.
+    const TSection* section = doc.SectionOfParagraph(doc.Caret.Paragraph);
     state.SectionFormat = section ? section->Format : TSectionFormat {};
     // A header or footer spans the page: no columns there.
     if (state.EditedHeaderFooter)
