@@ -375,6 +375,13 @@ public:
     {
         return GetDocDispatcher().IndexOf(doc) >= 0;
     }
+    TDoc* ActiveDocument() const override { return GetActiveDoc(); }
+    void ActivateDocument(TDoc& doc) override
+    {
+        TDocDispatcher& dispatcher = GetDocDispatcher();
+        if (doc.DocForm && dispatcher.WindowFactory)
+            dispatcher.WindowFactory->ShowWindow(doc, dispatcher.WindowFactory->IsMaximized(doc));
+    }
     void TypeCharacter(TDoc& doc, char32_t character) override
     {
         if (TDocFormCore* core = FormCoreOf(doc)) {

@@ -218,6 +218,9 @@ void TPersonalizeWizard::RestoreAfterRun()
     options.NewDoc.ViewMode = m_savedOptions.NewDoc.ViewMode;
     // Closing the last sample would have it decide how the next new window opens.
     options.NewDoc.Maximize = m_savedOptions.NewDoc.Maximize;
+    // The user's document comes back to the front first: the view commands work on the
+    // active window, and closing the samples may have left another one there.
+    m_host.RestoreWindowState();
     if (m_savedDraftView == DraftView)
         m_host.ExecuteCommand(cmDraftView);
     else if (m_savedDraftView == DraftWrappedView)
@@ -225,7 +228,6 @@ void TPersonalizeWizard::RestoreAfterRun()
     if (m_savedOptions.Edit.Has(TEditOptions::efWordCompletion))
         SetBit(options.Edit.Flags, TEditOptions::efWordCompletion, true);
     options.SpellCheck.Flags2 = m_savedOptions.SpellCheck.Flags2;
-    m_host.RestoreWindowState();
     options.LoadSave.AutoSaveMinutes = m_savedOptions.LoadSave.AutoSaveMinutes;
 }
 
@@ -283,6 +285,16 @@ void TPersonalizeWizard::EnterPage()
     const int32_t page = CurrentPage();
     if (page == ppDocumentBar || page == ppSounds)
         CreateSampleDocuments();
+    if (page == ppSounds)
+        BringTypingSampleToFront();
+}
+
+void TPersonalizeWizard::BringTypingSampleToFront()
+{
+    // The user watches the sentence being typed, so it must be typed where they look.
+    TDoc* sample = TypingSample();
+    if (sample && m_host.ActiveDocument() != sample)
+        m_host.ActivateDocument(*sample);
 }
 
 void TPersonalizeWizard::CreateSampleDocuments()
@@ -452,10 +464,17 @@ void TPersonalizeWizard::Tick(int64_t now, int32_t random)
 
 TDoc* TPersonalizeWizard::TypingSample() const
 {
-    // Only the wizard's own document is typed into: never one of the user's.
-    if (m_samples.empty() || !m_host.IsDocumentOpen(m_samples.front()))
-        return nullptr;
-    return m_samples.front();
+    // Only the wizard's own documents are typed into, never one of the user's: the one in
+    // front when it is a sample, else the newest one still open.
+    TDoc* active = m_host.ActiveDocument();
+    if (active && std::find(m_samples.begin(), m_samples.end(), active) != m_samples.end() &&
+        m_host.IsDocumentOpen(active))
+        return active;
+    for (auto sample = m_samples.rbegin(); sample != m_samples.rend(); ++sample) {
+        if (m_host.IsDocumentOpen(*sample))
+            return *sample;
+    }
+    return nullptr;
 }
 
 void TPersonalizeWizard::TypeNextSampleCharacter()

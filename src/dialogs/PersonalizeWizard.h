@@ -110,7 +110,8 @@ public:
     virtual void InvalidateHighlighted(uint8_t bit) = 0;
     virtual void ShowHelpTopic(int32_t context) = 0;
 
-    // The main window makes room for the wizard and comes back afterwards.
+    // The main window makes room for the wizard and comes back afterwards, the document
+    // that was active back in front.
     virtual void SaveWindowState() = 0;
     virtual void RestoreWindowState() = 0;
 
@@ -120,6 +121,9 @@ public:
     virtual TDoc* NewDocument() = 0;
     virtual void CloseDocument(TDoc& doc) = 0;
     virtual bool IsDocumentOpen(const TDoc* doc) const = 0;
+    // The document whose window is in front; nullptr for none.
+    virtual TDoc* ActiveDocument() const = 0;
+    virtual void ActivateDocument(TDoc& doc) = 0;
     // The character arrives at the document's window as a typed key does, sound included.
     virtual void TypeCharacter(TDoc& doc, char32_t character) = 0;
     virtual void UndoAll(TDoc& doc) = 0;
@@ -232,6 +236,7 @@ private:
     void EnterPage();
     void CreateSampleDocuments();
     void TypeNextSampleCharacter();
+    void BringTypingSampleToFront();
     void Blink(uint8_t bit, bool shown, int64_t now);
     void ToolbarSettingsChanged();
     void RestoreSettings();

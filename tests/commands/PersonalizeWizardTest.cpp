@@ -7,8 +7,10 @@
 #include "model/Doc.h"
 
 #include <algorithm>
+#include <array>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -16,8 +18,9 @@
 
 namespace {
 
-// The program as the wizard sees it: documents without windows, rulers that the ruler
-// commands switch, and a record of what was typed and undone where.
+// The program as the wizard sees it: documents without windows, the newest of them in
+// front, rulers and views that their commands switch, and a record of what was typed and
+// undone where.
 class FakeHost : public TPersonalizeHost
 {
 public:
@@ -30,30 +33,40 @@ public:
             Vertical = !Vertical;
         else if (command == 6078 || command == 6079)
             GetOptions().View.ToolbarStyle = command == 6078 ? 0 : 1;
+        else if (command >= 8100 && command <= 8102 && IsDocumentOpen(Active))
+            Active->ViewMode = ViewModes[static_cast<size_t>(command - 8100)];
     }
     bool RulerShown(bool vertical) const override { return vertical ? Vertical : Horizontal; }
     bool IsFullScreen() const override { return false; }
     bool InPrintPreview() const override { return false; }
-    uint8_t ActiveViewMode() const override { return 0; }
+    uint8_t ActiveViewMode() const override
+    {
+        return IsDocumentOpen(Active) ? Active->ViewMode : 0;
+    }
     void RequestUpdate() override {}
     void ApplyOptions() override { ++Applied; }
     void ApplyToolbarSettings() override {}
     void InvalidateHighlighted(uint8_t bit) override { Invalidated.push_back(bit); }
     void ShowHelpTopic(int32_t context) override { Help.push_back(context); }
-    void SaveWindowState() override {}
-    void RestoreWindowState() override {}
+    void SaveWindowState() override { Saved = Active; }
+    void RestoreWindowState() override
+    {
+        if (IsDocumentOpen(Saved))
+            Active = Saved;
+    }
 
     int32_t OpenDocumentCount() const override { return static_cast<int32_t>(Docs.size()); }
     TDoc* NewDocument() override
     {
         if (FailCreation)
             return nullptr;
-        Docs.push_back(std::make_unique<TDoc>());
-        return Docs.back().get();
+        return &OpenUserDocument();
     }
     void CloseDocument(TDoc& doc) override
     {
         std::erase_if(Docs, [&](const auto& open) { return open.get() == &doc; });
+        if (Active == &doc)
+            Active = Docs.empty() ? nullptr : Docs.back().get();
     }
     bool IsDocumentOpen(const TDoc* doc) const override
     {
@@ -69,6 +82,8 @@ public:
         ++Undone[&doc];
         Typed[&doc].clear();
     }
+    TDoc* ActiveDocument() const override { return Active; }
+    void ActivateDocument(TDoc& doc) override { Active = &doc; }
     void HideCaret(TDoc&) override {}
     void ShowCaret(TDoc&) override {}
 
@@ -81,7 +96,8 @@ public:
     TDoc& OpenUserDocument()
     {
         Docs.push_back(std::make_unique<TDoc>());
-        return *Docs.back();
+        Active = Docs.back().get();
+        return *Active;
     }
 
     bool Horizontal { false };
@@ -90,7 +106,11 @@ public:
     bool FailCreation { false };
     int Applied { 0 };
     TPersonalizeSounds SoundSettings;
+    // The views of the draft, print layout and wrapped draft commands.
+    static constexpr std::array<uint8_t, 3> ViewModes { 1, 0, 2 };
     std::vector<std::unique_ptr<TDoc>> Docs;
+    TDoc* Active { nullptr };
+    TDoc* Saved { nullptr };
     std::vector<int32_t> Commands;
     std::vector<uint8_t> Invalidated;
     std::vector<int32_t> Help;
@@ -311,6 +331,75 @@ TEST_F(PersonalizeWizardTest, SampleTypingStartsOverAfterTheLastCharacterOnlyInT
     wizard.End(false);
     EXPECT_EQ(host.Docs.size(), 12u);
     EXPECT_TRUE(host.IsDocumentOpen(&user));
+    host.Docs.clear();
+}
+
+TEST_F(PersonalizeWizardTest, SampleTypingGoesIntoTheSampleInFront)
+{
+    // The Document Bar page leaves nine samples, the last one in front.
+    struct TCase
+    {
+        const char* Name;
+        // The sample made active before the sounds page, -1 for the user's document, none
+        // for leaving the last sample in front.
+        std::optional<int> ActiveBefore;
+        size_t Typed;
+    };
+    const TCase cases[] = {
+        { "the last sample stays in front", std::nullopt, 8 },
+        { "another sample in front", 3, 3 },
+        { "the user's document in front", -1, 8 },
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        host.Docs.clear();
+        host.Typed.clear();
+        TDoc& user = host.OpenUserDocument();
+        TPersonalizeWizard wizard(host, TPersonalizeWizard::TFirstRun::No);
+        wizard.Begin();
+        GoTo(wizard, ppDocumentBar);
+        const std::vector<TDoc*> samples = wizard.SampleDocuments();
+        ASSERT_EQ(samples.size(), 9u);
+        EXPECT_EQ(host.Active, samples.back());
+        if (c.ActiveBefore)
+            host.Active = *c.ActiveBefore < 0 ? &user : samples[static_cast<size_t>(*c.ActiveBefore)];
+        GoTo(wizard, ppSounds);
+        EXPECT_EQ(wizard.SampleDocuments().size(), 9u) << "the samples are enough to type in";
+        EXPECT_EQ(host.Active, samples[c.Typed]);
+        int64_t now = 1000;
+        for (int i = 0; i < 3; ++i)
+            wizard.Tick(now += ShortestPause, 0);
+        ASSERT_EQ(host.Typed.size(), 1u);
+        EXPECT_EQ(host.Typed.begin()->first, host.Active);
+        EXPECT_EQ(host.Typed[host.Active], "Lor");
+        wizard.End(false);
+        EXPECT_EQ(host.Active, &user);
+    }
+    host.Docs.clear();
+}
+
+TEST_F(PersonalizeWizardTest, TheDraftViewComesBackToTheUsersDocumentInFront)
+{
+    for (const int32_t command : { 8100, 8102 }) {
+        SCOPED_TRACE(command);
+        host.Docs.clear();
+        TDoc& first = host.OpenUserDocument();
+        TDoc& second = host.OpenUserDocument();
+        // The first document, in a draft view, is the active one; the second one is last,
+        // so it comes to the front as the samples close.
+        host.Active = &first;
+        host.ExecuteCommand(command);
+        const uint8_t draft = first.ViewMode;
+        ASSERT_NE(draft, 0);
+        TPersonalizeWizard wizard(host, TPersonalizeWizard::TFirstRun::No);
+        wizard.Begin();
+        EXPECT_EQ(first.ViewMode, 0) << "the demonstration shows the print layout";
+        GoTo(wizard, ppDocumentBar);
+        wizard.End(true);
+        EXPECT_EQ(host.Active, &first);
+        EXPECT_EQ(first.ViewMode, draft);
+        EXPECT_EQ(second.ViewMode, 0);
+    }
     host.Docs.clear();
 }
 

@@ -251,8 +251,10 @@ TEST_F(PersonalizeFormTest, SampleTypingGoesIntoTheWizardsOwnDocumentOnly)
         while (wizard.Wizard().CurrentPage() != ppSounds)
             Next(wizard);
         ASSERT_FALSE(wizard.Wizard().SampleDocuments().empty());
-        TDoc* sample = wizard.Wizard().SampleDocuments().front();
+        // The sample typed into is the one in front, where the user sees it.
+        TDoc* sample = GetActiveDoc();
         ASSERT_NE(sample, user);
+        EXPECT_EQ(sample, wizard.Wizard().SampleDocuments().back());
         // The user's document is made active: the typing still goes to the sample.
         SetActiveDoc(user);
         // The wizard's own timer may have typed a character already on a slow machine.
