@@ -362,7 +362,8 @@ TEST_F(PersonalizeWizardTest, SampleTypingGoesIntoTheSampleInFront)
         ASSERT_EQ(samples.size(), 9u);
         EXPECT_EQ(host.Active, samples.back());
         if (c.ActiveBefore)
-            host.Active = *c.ActiveBefore < 0 ? &user : samples[static_cast<size_t>(*c.ActiveBefore)];
+            host.Active =
+                *c.ActiveBefore < 0 ? &user : samples[static_cast<size_t>(*c.ActiveBefore)];
         GoTo(wizard, ppSounds);
         EXPECT_EQ(wizard.SampleDocuments().size(), 9u) << "the samples are enough to type in";
         EXPECT_EQ(host.Active, samples[c.Typed]);
