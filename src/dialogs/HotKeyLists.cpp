@@ -460,7 +460,8 @@ THotKeySessionSnapshot TakeHotKeySnapshot(const THotKeyManager& hotKeys,
                                           TFormatPaletteHotKeys& palette)
 {
     THotKeySessionSnapshot snapshot { hotKeys.TakeSnapshot(), {} };
-    const int32_t count = palette.EntryCount();
+    // Opening the dialog must not build a palette the user never opened.
+    const int32_t count = palette.ExistingEntryCount();
     for (int32_t index = 0; index < count; ++index)
         snapshot.PaletteKeys.push_back(palette.EntryKey(index));
     return snapshot;
@@ -472,7 +473,7 @@ void RestoreHotKeySnapshot(THotKeySessionSnapshot snapshot, THotKeyManager& hotK
     hotKeys.RestoreSnapshot(std::move(snapshot.Manager));
     // The dialog adds no entry and removes none; only the keys need putting back.
     const int32_t count =
-        std::min(palette.EntryCount(), static_cast<int32_t>(snapshot.PaletteKeys.size()));
+        std::min(palette.ExistingEntryCount(), static_cast<int32_t>(snapshot.PaletteKeys.size()));
     for (int32_t index = 0; index < count; ++index) {
         const uint32_t key = snapshot.PaletteKeys[static_cast<size_t>(index)];
         if (palette.EntryKey(index) != key)

@@ -27,6 +27,8 @@ public:
 
     // Creates the palette when it does not exist yet; the number of its entries.
     virtual int32_t EntryCount() { return 0; }
+    // The number of entries without creating the palette: 0 while there is none.
+    virtual int32_t ExistingEntryCount() const { return 0; }
     virtual std::string EntryName(int32_t /*index*/) const { return {}; }
     virtual uint32_t EntryKey(int32_t /*index*/) const { return 0; }
     virtual void SetEntryKey(int32_t /*index*/, uint32_t /*key*/) {}

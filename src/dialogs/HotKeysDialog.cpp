@@ -13,10 +13,13 @@
 #include "foundation/Options.h"
 #include "foundation/UiScale.h"
 #include "foundation/WorkArea.h"
+#include "model/Colors.h"
 #include "model/Doc.h"
 #include "model/FontManager.h"
 #include "model/Formats.h"
 #include "platform/Locale.h"
+
+#include <cassert>
 
 #include <QEvent>
 #include <QGridLayout>
@@ -144,10 +147,10 @@ public:
                               text);
             break;
         case FontColorsCategory:
-            PaintColor(*painter, option, rect, text, value, false);
+            PaintColor(*painter, rect, text, value, false);
             break;
         case HighlightColorsCategory:
-            PaintColor(*painter, option, rect, text, value, true);
+            PaintColor(*painter, rect, text, value, true);
             break;
         default:
             PaintCommand(*painter, option, rect, text, value);
@@ -197,13 +200,15 @@ private:
             Qt::AlignRight | Qt::AlignVCenter, faceMetrics.elidedText(name, Qt::ElideRight, room));
     }
 
-    static void PaintColor(QPainter& painter, const QStyleOptionViewItem& option, const QRect& rect,
-                           const QString& name, int32_t color, bool highlight)
+    static void PaintColor(QPainter& painter, const QRect& rect, const QString& name, int32_t color,
+                           bool highlight)
     {
         QColor fill = ColorOf(color);
         if (color == ColorAuto) {
-            // The automatic font colour is the text's; no highlight is the page's.
-            fill = option.palette.color(highlight ? QPalette::Base : QPalette::WindowText);
+            // The automatic font colour is the text's of the user's screen colours; no
+            // highlight shows their page.
+            const TColorPalette& screen = GetColorManager().ActivePalette();
+            fill = ColorOf(screen.Color(highlight ? psPageBackground : psAutoText));
         }
         const QRect swatch(QPoint(rect.left() + SwatchLeft, rect.top() + SwatchMargin),
                            QPoint(rect.left() + rect.height(), rect.bottom() - SwatchMargin));
@@ -227,11 +232,10 @@ QString KeyText(uint32_t key)
 
 THotKeyEditor ProgramHotKeyEditor()
 {
-    // Without the program's command manager (a dialog tested alone) the texts still come.
-    static TCommandManager texts;
+    // The dialogs open from the program's commands: its command manager is there.
     TCommandManager* commands = GetCommandManager();
-    return THotKeyEditor(GetHotKeyManager(), commands ? *commands : texts,
-                         GetFormatPaletteHotKeys());
+    assert(commands != nullptr);
+    return THotKeyEditor(GetHotKeyManager(), *commands, GetFormatPaletteHotKeys());
 }
 
 void ConnectHotKeyBox(THotKey& box)

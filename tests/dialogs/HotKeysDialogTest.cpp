@@ -13,6 +13,7 @@
 #include "foundation/HotKeyText.h"
 #include "foundation/Options.h"
 #include "foundation/ScopeGuard.h"
+#include "model/Colors.h"
 #include "model/Doc.h"
 #include "platform/Locale.h"
 #include "support/FakeClipboard.h"
@@ -21,6 +22,7 @@
 
 #include <QApplication>
 #include <QHelpEvent>
+#include <QImage>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTest>
@@ -47,15 +49,21 @@ QStringList Texts(const QListWidget& list)
     return texts;
 }
 
-// Every test leaves the program's keys as it found them.
+// The program's command manager gives the dialogs their command texts. Every test leaves
+// the program's keys as it found them.
 class HotKeysDialogTest : public testing::Test
 {
 protected:
     HotKeysDialogTest() : m_saved(GetHotKeyManager().TakeSnapshot())
     {
+        SetCommandManager(&commands);
         LoadToolbarImages(0, bsNormal);
     }
-    ~HotKeysDialogTest() override { GetHotKeyManager().RestoreSnapshot(m_saved); }
+    ~HotKeysDialogTest() override
+    {
+        GetHotKeyManager().RestoreSnapshot(m_saved);
+        SetCommandManager(nullptr);
+    }
 
     static void Choose(QListWidget& list, const QString& text)
     {
@@ -72,6 +80,7 @@ protected:
 
     static void ClickOk(TStdDlgForm& form) { form.DlgButtons().RowButtons()[bkOk]->click(); }
 
+    TCommandManager commands;
     TRecordedMessages messages;
 
 private:
@@ -179,6 +188,13 @@ TEST_F(HotKeysDialogTest, ValueCategoriesShowTheirItems)
     const std::vector<int32_t> savedSizes = GetOptions().General.FontSizes;
     const TScopeGuard restoreSizes([&savedSizes] { GetOptions().General.FontSizes = savedSizes; });
     GetOptions().General.FontSizes = { 16, 21, 24 };
+    // The user's screen colours, unlike any the toolkit would give: the "Auto" and
+    // "(None)" swatches show them.
+    TColorPalette& screen = GetColorManager().SchemePalette();
+    const TColorPalette savedScreen = screen;
+    const TScopeGuard restoreScreen([&] { screen = savedScreen; });
+    screen.Colors[psAutoText].Color = 0x2080E0;
+    screen.Colors[psPageBackground].Color = 0x30C040;
     const QString halfSize =
         QStringLiteral("10") + QChar(GetUserDecimalSeparator()) + QStringLiteral("5 pt");
     THotKeysFrm form;
@@ -188,11 +204,13 @@ TEST_F(HotKeysDialogTest, ValueCategoriesShowTheirItems)
         const char* Category;
         const char* FirstItem;
         const char* Picture;
+        // The swatch of the first item, 0x00BBGGRR; -1 for none.
+        int32_t Swatch;
     } cases[] = {
-        { "Fonts", nullptr, "hot-keys-fonts.png" },
-        { "Font Sizes", "8 pt", "hot-keys-sizes.png" },
-        { "Font Colors", "Auto", "hot-keys-font-colors.png" },
-        { "Highlight Colors", "(None)", "hot-keys-highlight-colors.png" },
+        { "Fonts", nullptr, "hot-keys-fonts.png", -1 },
+        { "Font Sizes", "8 pt", "hot-keys-sizes.png", -1 },
+        { "Font Colors", "Auto", "hot-keys-font-colors.png", 0x2080E0 },
+        { "Highlight Colors", "(None)", "hot-keys-highlight-colors.png", 0x30C040 },
     };
     for (const auto& c : cases) {
         Choose(*form.CatLstBx(), c.Category);
@@ -200,6 +218,14 @@ TEST_F(HotKeysDialogTest, ValueCategoriesShowTheirItems)
         EXPECT_EQ(form.CmdLstBx()->currentRow(), 0);
         if (c.FirstItem) {
             EXPECT_EQ(form.CmdLstBx()->item(0)->text(), c.FirstItem);
+        }
+        if (c.Swatch >= 0) {
+            QListWidget& list = *form.CmdLstBx();
+            const QRect row = list.visualItemRect(list.item(0));
+            const QImage image = list.viewport()->grab().toImage();
+            const QPoint middle(row.left() + row.height() / 2 + 2, row.center().y());
+            const QColor expected(c.Swatch & 0xFF, (c.Swatch >> 8) & 0xFF, c.Swatch >> 16);
+            EXPECT_EQ(image.pixelColor(middle * image.devicePixelRatio()), expected) << c.Category;
         }
         // A value has no original key to restore.
         EXPECT_EQ(Texts(*form.OriginalLstBx()), QStringList { "(None)" }) << c.Category;
@@ -232,8 +258,6 @@ TEST_F(HotKeysDialogTest, CancelPutsTheKeysBack)
 
 TEST_F(HotKeysDialogTest, OkShowsTheNewKeysInTheBrowseButtonHints)
 {
-    TCommandManager commands;
-    SetCommandManager(&commands);
     TDocDispatcher& dispatcher = GetDocDispatcher();
     TDoc& doc = *dispatcher.Documents.emplace_back(TDocPtr(new TDoc(TDocVisibility::WithWindow)));
     auto view = std::make_unique<TDocView>(doc);
@@ -241,7 +265,6 @@ TEST_F(HotKeysDialogTest, OkShowsTheNewKeysInTheBrowseButtonHints)
         view.reset();
         std::erase_if(dispatcher.Documents,
                       [&doc](const TDocPtr& open) { return open.get() == &doc; });
-        SetCommandManager(nullptr);
     });
     view->UpdateNavButtonHints();
     ASSERT_TRUE(view->NavButton(0)->toolTip().contains("Ctrl+PgUp"));

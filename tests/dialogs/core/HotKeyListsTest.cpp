@@ -30,13 +30,23 @@ const uint32_t CtrlZ = MakeHotKey(hkCtrl, 'Z');
 const uint32_t AltBack = MakeHotKey(hkAlt, VkBack);
 const uint32_t CtrlAltQ = MakeHotKey(hkCtrl | hkAlt, 'Q');
 
-// A palette of named entries with keys; entry 0 is the palette's plain text.
+// A palette of named entries with keys; entry 0 is the palette's plain text. It counts as
+// built once its entries were asked for, or when a test says so.
 class TFakePaletteKeys : public TFormatPaletteHotKeys
 {
 public:
     std::vector<std::pair<std::string, uint32_t>> Entries;
+    bool Built { false };
 
-    int32_t EntryCount() override { return static_cast<int32_t>(Entries.size()); }
+    int32_t EntryCount() override
+    {
+        Built = true;
+        return ExistingEntryCount();
+    }
+    int32_t ExistingEntryCount() const override
+    {
+        return Built ? static_cast<int32_t>(Entries.size()) : 0;
+    }
     std::string EntryName(int32_t index) const override { return Entries.at(index).first; }
     uint32_t EntryKey(int32_t index) const override { return Entries.at(index).second; }
     void SetEntryKey(int32_t index, uint32_t key) override { Entries.at(index).second = key; }
@@ -320,6 +330,7 @@ TEST_F(HotKeyEditorTest, CancelPutsEveryKeyBackAndOkKeepsThem)
     hotKeys.AddComplexCmdKey(0, "Arial", MakeHotKey(CtrlShift, 'Q'));
     hotKeys.AddCommandKey(cmShowNextMisspelling, MakeHotKey(hkCtrl | hkAlt, VkF7));
     palette.Entries = { { "Plain", 0 }, { "Red", MakeHotKey(CtrlShift, VkF7) } };
+    palette.Built = true;
     const THotKeyManager::TSnapshot before = hotKeys.TakeSnapshot();
     messages.Answer() = mrYes;
 
@@ -350,6 +361,16 @@ TEST_F(HotKeyEditorTest, CancelPutsEveryKeyBackAndOkKeepsThem)
     EXPECT_EQ(applied, 1);
     EXPECT_TRUE(hotKeys.SymbolKeys().empty());
     EXPECT_EQ(hotKeys.FindCommandByKey(symbolKey), cmBold);
+}
+
+TEST_F(HotKeyEditorTest, ASessionLeavesAPaletteNotYetBuiltUnbuilt)
+{
+    palette.Entries = { { "Plain", 0 }, { "Red", MakeHotKey(CtrlShift, VkF7) } };
+    RunHotKeysSession(
+        hotKeys, palette, [] { return false; }, [] {});
+    RunHotKeysSession(
+        hotKeys, palette, [] { return true; }, [] {});
+    EXPECT_FALSE(palette.Built);
 }
 
 TEST_F(HotKeyEditorTest, TheItemDialogChecksOnlyAChangedKey)
