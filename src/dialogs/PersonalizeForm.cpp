@@ -35,6 +35,7 @@
 #include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
@@ -109,7 +110,8 @@ void PaintBuffered(QWidget& widget, TPaint paint)
 class TSidePanel : public QWidget
 {
 public:
-    TSidePanel(TPersonalizeForm& form, QWidget* parent) : QWidget(parent), m_form(form)
+    TSidePanel(TPersonalizeForm& form, QWidget* parent)
+        : QWidget(parent), m_form(form), m_picture(QStringLiteral(":/program/personalize.svg"))
     {
         setFixedWidth(ScaleToUiFont(SidePanelWidth));
     }
@@ -133,8 +135,7 @@ private:
         const int lineHeight = metrics.height();
         const int y0 = (h - 3 * lineHeight) * 2 / 3;
         const int picture = ScaleToUiFont(PictureSize);
-        QSvgRenderer renderer(QStringLiteral(":/program/personalize.svg"));
-        renderer.render(
+        m_picture.render(
             &painter,
             QRectF((w - picture) / 2, y0 - ScaleToUiFont(PictureGap) - picture, picture, picture));
         const TPersonalizeWizard& wizard = m_form.Wizard();
@@ -159,6 +160,8 @@ private:
     }
 
     TPersonalizeForm& m_form;
+    // Read once: the panel repaints with every step.
+    QSvgRenderer m_picture;
 };
 
 class THeadingPanel : public QWidget
@@ -188,13 +191,18 @@ private:
     TPersonalizeForm& m_form;
 };
 
-// The seven toolbar colours; a click chooses one.
+// The seven toolbar colours; a click chooses one. The boxes are placed on the whole page,
+// by its width and from its top whatever the text above them takes, so the widget covers
+// the page and follows its size.
 class TColorBoxes : public QWidget
 {
 public:
-    TColorBoxes(TPersonalizeWizard& wizard, std::function<void(uint32_t)> choose, QWidget* parent)
-        : QWidget(parent), m_wizard(wizard), m_choose(std::move(choose))
-    {}
+    TColorBoxes(TPersonalizeWizard& wizard, std::function<void(uint32_t)> choose, QWidget* page)
+        : QWidget(page), m_wizard(wizard), m_choose(std::move(choose))
+    {
+        setGeometry(page->rect());
+        page->installEventFilter(this);
+    }
 
     QRect BoxRect(int index) const
     {
@@ -204,6 +212,13 @@ public:
     }
 
 protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == parentWidget() && event->type() == QEvent::Resize)
+            setGeometry(parentWidget()->rect());
+        return QWidget::eventFilter(watched, event);
+    }
+
     void paintEvent(QPaintEvent*) override
     {
         QPainter painter(this);
@@ -589,9 +604,7 @@ QWidget* TPersonalizeForm::MakeColorPage()
             OnControl([this, color] { m_wizard.SetBackgroundColor(color); });
         },
         page);
-    // The boxes' row sits ColorBoxesTop below the page's top; the label takes part of it.
-    layout->setSpacing(0);
-    layout->addWidget(m_colorBoxes, 1);
+    layout->addStretch(1);
     return page;
 }
 

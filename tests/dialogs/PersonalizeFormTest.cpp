@@ -14,6 +14,7 @@
 #include "foundation/MessageDialog.h"
 #include "foundation/Options.h"
 #include "foundation/ProgramFolders.h"
+#include "foundation/UiScale.h"
 #include "support/IsolatedUserFolders.h"
 #include "model/Colors.h"
 #include "model/Doc.h"
@@ -307,6 +308,33 @@ TEST_F(PersonalizeFormTest, TheRulersBoxSwitchesBothRulersAndCancelSwitchesThemB
     });
     EXPECT_EQ(shown(HorizontalRulerCommand), horizontal);
     EXPECT_EQ(shown(VerticalRulerCommand), vertical);
+}
+
+TEST_F(PersonalizeFormTest, TheColorBoxesStandByThePageFromItsTop)
+{
+    Run([&](TPersonalizeForm& wizard) {
+        while (wizard.Wizard().CurrentPage() != ppToolbarColor)
+            Next(wizard);
+        QWidget* page = wizard.ColorBoxes()->parentWidget();
+        ASSERT_NE(page, nullptr);
+        SaveTestPicture(wizard, "personalize", "color-boxes.png");
+        // The outer boxes show a wrong size or place first; the middle of each is clicked
+        // where the page's width and top put it.
+        for (const int index : { 6, 0, 3 }) {
+            SCOPED_TRACE(index);
+            const TColorBoxPlace place =
+                PersonalizeColorBox(page->width(), ScaleToUiFont(60), index);
+            ASSERT_GT(place.Size, 2);
+            const QPoint middle(place.Left + place.Size / 2, place.Top + place.Size / 2);
+            QWidget* target = page->childAt(middle);
+            ASSERT_EQ(target, wizard.ColorBoxes());
+            QTest::mouseClick(target, Qt::LeftButton, {}, target->mapFrom(page, middle));
+            EXPECT_EQ(wizard.Wizard().PageState().BackgroundColor,
+                      PersonalizeToolbarColors[static_cast<size_t>(index)]);
+        }
+        g_answers = { mrYes };
+        wizard.CancelBtn()->click();
+    });
 }
 
 TEST_F(PersonalizeFormTest, TheBandDrawsItsRedFrameWhileItsBitIsSet)
