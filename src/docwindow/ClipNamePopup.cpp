@@ -195,8 +195,12 @@ void TReplaceClipFileNameForm::ShowFor(TDoc& doc, const TClipLibFolder* folder)
 
 void TReplaceClipFileNameForm::HideUnlessPreviewing()
 {
-    if (!m_previewing && isVisible())
-        hide();
+    if (m_previewing || !isVisible())
+        return;
+    hide();
+    m_list.Clear();
+    const QSignalBlocker quiet(m_lstBx);
+    m_lstBx->clear();
 }
 
 void TReplaceClipFileNameForm::HighlightMoved()

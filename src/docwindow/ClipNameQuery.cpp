@@ -96,7 +96,10 @@ std::string CurrentClipFolder()
 TClipLibrary& LoadClipLibraryForNames()
 {
     TClipLibrary& library = GetClipLibrary();
-    if (!library.Root || GetPanelServices().ShownClipFolder().empty()) {
+    // The page keeps the tree it shows read, and a shown list keeps the tree it was filled
+    // from: a scan per typed key would read the whole folder each time.
+    const bool stale = GetPanelServices().ShownClipFolder().empty() && !ClipNamePopup().ShownList();
+    if (!library.Root || stale) {
         if (library.Rescan() != TClipLibrary::rrUnchanged)
             MarkClipLibraryChanged();
     }
@@ -132,17 +135,13 @@ std::vector<TClipMatch> CollectClipNameEntries(const TClipLibFolder& root,
     const std::string name = WideToUtf8(query.Name);
     switch (query.Stars) {
     case 1:
-        CollectClipFiles(root, name, cfAnyClip, entries);
+        CollectClipFiles(root, name, cfAnyClip, currentFolder, entries);
         break;
     case 2:
-        CollectClipFiles(root, name, cfFolder, entries);
+        CollectClipFiles(root, name, cfFolder, currentFolder, entries);
         break;
     case MaxStars:
-        if (const TClipLibFolder* current = FindFolder(root, currentFolder)) {
-            // The folder's own clips, not those of its subfolders.
-            CollectClipFiles(*current, name, cfAnyClip, entries);
-            std::erase_if(entries, [current](const TClipMatch& m) { return m.Folder != current; });
-        }
+        CollectClipFiles(root, name, cfCurrentFolderClip, currentFolder, entries);
         break;
     default:
         break;
@@ -192,12 +191,20 @@ const TClipMatch* TClipNameList::Highlighted() const
 void TClipNameList::Assign(std::vector<TClipMatch> entries)
 {
     const TClipMatch* old = Highlighted();
-    const std::string kept = old ? old->Path : std::string();
+    const std::string kept = old ? old->Path : HighlightedPath;
     Entries = std::move(entries);
     const auto again = std::find_if(Entries.begin(), Entries.end(),
                                     [&kept](const TClipMatch& entry) { return entry.Path == kept; });
     Highlight = again != Entries.end() ? static_cast<int32_t>(again - Entries.begin()) : 0;
     PictureMode = IsPictureEntryList(Entries);
+}
+
+void TClipNameList::Clear()
+{
+    if (const TClipMatch* old = Highlighted())
+        HighlightedPath = old->Path;
+    Entries.clear();
+    Doc = nullptr;
 }
 
 TClipNameFill FillClipNameList(TClipNameList& list, TDoc& doc, const TClipLibFolder* folder)

@@ -50,8 +50,9 @@ std::optional<TTypedClipName> ReadTypedClipName(TDoc& doc);
 // The folder three stars look in: the one the Clip Library page shows, else that of the
 // clip used last. A path ending in "/", empty when there is none.
 std::string CurrentClipFolder();
-// The clip library as it is on disk now. The Clip Library page, while it is shown, keeps
-// it read; otherwise it is read here, and a change marks the library changed.
+// The clip library to collect from. The Clip Library page, while it is shown, keeps it
+// read; otherwise it is read here as the list is about to show (not again while it
+// shows), and a change marks the library changed. A library never read is read always.
 TClipLibrary& LoadClipLibraryForNames();
 
 // Whether the entry is a folder (its path ends in "/").
@@ -89,9 +90,16 @@ public:
     // Rows the list shows at once: a page for PgUp and PgDn.
     int32_t VisibleRows { 1 };
 
+    // The path of the entry highlighted when the list was last cleared.
+    std::string HighlightedPath;
+
     const TClipMatch* Highlighted() const;
-    // New entries; the highlight stays on the entry of the same path, else goes to the first.
+    // New entries; the highlight stays on the entry of the same path (that highlighted
+    // before the list was cleared, when it was), else goes to the first.
     void Assign(std::vector<TClipMatch> entries);
+    // Drops the entries and the document, which may be freed or rescanned while the list
+    // is hidden; only the highlighted entry's path stays.
+    void Clear();
 };
 
 // What ShowClipNamePopup finds to show.

@@ -3,8 +3,6 @@
 #include "documents/DocDispatcher.h"
 #include "foundation/CodePages.h"
 #include "foundation/FileUtils.h"
-#include "foundation/Options.h"
-#include "foundation/OptionsHolder.h"
 #include "foundation/ProgramPaths.h"
 #include "foundation/TextHelpers.h"
 #include "io/ClipLibPreviewCache.h"
@@ -248,9 +246,7 @@ bool IsPictureClip(const std::string& path)
 }
 
 void CollectClipFiles(const TClipLibFolder& folder, const std::string& prefix, uint8_t mode,
-                      std::vector<TClipMatch>& list)
+                      const std::string& currentFolder, std::vector<TClipMatch>& list)
 {
-    // Without the Clip Library page the current folder is that of the recent clip.
-    const std::string currentFolder = ExtractFilePath(GetOptions().ClipLibrary.RecentClip);
     CollectFrom(folder, Utf8ToWide(prefix), mode, currentFolder, list);
 }

@@ -39,9 +39,6 @@ public:
     // Sorted by name without regard to case; at the root "Images" and "Symbols" come last.
     std::vector<std::unique_ptr<TClipLibFolder>> Subfolders;
     std::vector<TClipFile> Files; // sorted by name
-    // The Clip Library page's node that shows the folder; the page sets it and reads it
-    // back, the library never looks at it.
-    void* TreeNode { nullptr };
 
 private:
     void ScanEntries(std::vector<std::string>& ancestors, int32_t depth);
@@ -91,7 +88,7 @@ enum TClipCollectMode : uint8_t
 {
     cfAnyClip = 1,           // clip files of every folder
     cfFolder = 2,            // folders
-    cfCurrentFolderClip = 3, // clip files of the current folder (that of the recent clip)
+    cfCurrentFolderClip = 3, // clip files of the current folder alone
 };
 
 // One match of CollectClipFiles: a clip file's or a folder's full path, and its folder.
@@ -104,6 +101,7 @@ struct TClipMatch
 // Adds the matches of the prefix from the folder and its descendants: in the clip modes
 // the files whose names without extension begin with the prefix (under the user's locale,
 // without regard to case), the last file of a folder first; in the other modes the folders
-// whose names begin with it.
+// whose names begin with it. currentFolder (a path ending in "/") is the folder whose files
+// cfCurrentFolderClip collects; the other modes ignore it.
 void CollectClipFiles(const TClipLibFolder& folder, const std::string& prefix, uint8_t mode,
-                      std::vector<TClipMatch>& list);
+                      const std::string& currentFolder, std::vector<TClipMatch>& list);

@@ -31,3 +31,9 @@ std::string TClipLibPageServices::SelectedClipFileName() const
 {
     return m_panel.SelectedClipFileName();
 }
+
+std::string TClipLibPageServices::ShownClipFolder() const
+{
+    const TClipLibFolder* folder = Shown() ? m_panel.SelectedFolder() : nullptr;
+    return folder ? folder->Path : std::string();
+}

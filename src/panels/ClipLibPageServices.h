@@ -15,6 +15,7 @@ public:
     void ShowClipFolder(const std::string& folder) override;
     std::vector<std::string> ClipFolderFileNames() const override;
     std::string SelectedClipFileName() const override;
+    std::string ShownClipFolder() const override;
 
 private:
     // The page is in use and on view.

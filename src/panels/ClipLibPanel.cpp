@@ -164,23 +164,11 @@ QColor SchemeBackground()
         static_cast<uint32_t>(GetColorManager().ActivePalette().Color(psPageBackground)));
 }
 
-void ForgetTreeNodes(TClipLibFolder& folder)
+// The path of the folder the node shows. Nodes keep paths, not folders: a rescan may
+// replace every folder object while the tree still shows the old structure.
+std::string FolderPathOf(const QTreeWidgetItem* item)
 {
-    folder.TreeNode = nullptr;
-    for (const auto& sub : folder.Subfolders)
-        ForgetTreeNodes(*sub);
-}
-
-QTreeWidgetItem* NodeOf(const TClipLibFolder& folder)
-{
-    return static_cast<QTreeWidgetItem*>(folder.TreeNode);
-}
-
-TClipLibFolder* FolderOf(const QTreeWidgetItem* item)
-{
-    if (!item)
-        return nullptr;
-    return reinterpret_cast<TClipLibFolder*>(item->data(0, Qt::UserRole).value<quintptr>());
+    return item ? item->data(0, Qt::UserRole).toByteArray().toStdString() : std::string();
 }
 
 // Draws the list's items: a thumbnail, or the file-type icon and the name.
@@ -455,11 +443,6 @@ TClipLibPanel::TClipLibPanel(QWidget* board, TClipLibrary& library,
 TClipLibPanel::~TClipLibPanel()
 {
     EventsEnabled = false;
-    // The library outlives the page: its folders must not point at the nodes freed now.
-    // The library's own tree is walked, never the nodes' folders, which a rescan may have
-    // replaced.
-    if (m_library.Root)
-        ForgetTreeNodes(*m_library.Root);
 }
 
 void TClipLibPanel::CreateControls()
@@ -556,14 +539,27 @@ void TClipLibPanel::FillFolderTree()
     const auto add = [this](auto& self, TClipLibFolder& folder, QTreeWidgetItem* parent) -> void {
         auto* item = parent ? new QTreeWidgetItem(parent) : new QTreeWidgetItem(FolderTree);
         item->setText(0, ToQString(folder.Name));
-        item->setData(0, Qt::UserRole, QVariant::fromValue(reinterpret_cast<quintptr>(&folder)));
-        folder.TreeNode = item;
+        // The bytes as they are: a file name need not be valid UTF-8.
+        item->setData(0, Qt::UserRole, QByteArray::fromStdString(folder.Path));
         for (const auto& sub : folder.Subfolders)
             self(self, *sub, item);
         UpdateFolderImage(item);
     };
     add(add, *m_library.Root, nullptr);
-    NodeOf(*m_library.Root)->setExpanded(true);
+    FolderTree->topLevelItem(0)->setExpanded(true);
+}
+
+TClipLibFolder* TClipLibPanel::FolderOf(const QTreeWidgetItem* item) const
+{
+    return item ? FindClipFolder(m_library.Root.get(), FolderPathOf(item)) : nullptr;
+}
+
+QTreeWidgetItem* TClipLibPanel::NodeOf(const std::string& path) const
+{
+    for (QTreeWidgetItemIterator it(FolderTree); *it; ++it)
+        if (FolderPathOf(*it) == path)
+            return *it;
+    return nullptr;
 }
 
 TClipLibFolder* TClipLibPanel::SelectedFolder() const
@@ -678,7 +674,7 @@ void TClipLibPanel::OnFolderChange()
 
 bool TClipLibPanel::SelectFolder(const TClipLibFolder* folder)
 {
-    QTreeWidgetItem* node = folder ? NodeOf(*folder) : nullptr;
+    QTreeWidgetItem* node = folder ? NodeOf(folder->Path) : nullptr;
     if (!node)
         return false;
     for (QTreeWidgetItem* parent = node->parent(); parent; parent = parent->parent())
@@ -777,6 +773,9 @@ void TClipLibPanel::ArrangeControls(int width, int height)
     ClipList->setGeometry(ToQRect(m_layout.List));
     ApplyListMode();
     PreviewPanel->setGeometry(ToQRect(m_layout.Preview));
+    // A hidden preview is not drawn: shown again, it may still hold an older clip.
+    if (m_layout.PreviewShown && PreviewPanel->isHidden())
+        RequestPreviewRedraw();
     PreviewPanel->setVisible(m_layout.PreviewShown);
     ArrangePreviewPanel();
 }
@@ -809,7 +808,8 @@ QSize TClipLibPanel::PreviewViewportSize() const
 void TClipLibPanel::UpdatePreview()
 {
     m_previewRedraw = false;
-    if (PreviewScrollBox->height() <= 0 ||
+    // The scroll box keeps its last size while the area around it is hidden.
+    if (PreviewPanel->isHidden() || PreviewScrollBox->height() <= 0 ||
         !(GetOptions().ClipLibrary.Flags & TClipLibraryOptions::clPreview))
         return;
     DrawPreview();

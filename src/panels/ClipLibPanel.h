@@ -97,9 +97,10 @@ public:
 
     // Draws the six folder pictures again on the panel's colour (after a colour change).
     void LoadFolderImages();
-    // One node per folder of the library, depth first; each folder remembers its node.
+    // One node per folder of the library, depth first; each node remembers its folder's path.
     void FillFolderTree();
-    // The folder of the tree's selected node; nullptr for none.
+    // The folder of the tree's selected node in the library as read now; nullptr for none,
+    // also when a rescan found the folder gone.
     TClipLibFolder* SelectedFolder() const;
     // Fills the list with the selected folder's clips.
     void FillClipList();
@@ -166,6 +167,10 @@ private:
     void OnThumbnailsClick(bool checked);
     void OnShowPreviewClick(bool checked);
     void UpdateFolderImage(QTreeWidgetItem* item);
+    // The node's folder in the library as read now; nullptr when it is gone.
+    TClipLibFolder* FolderOf(const QTreeWidgetItem* item) const;
+    // The node of the folder of that path; nullptr for none.
+    QTreeWidgetItem* NodeOf(const std::string& path) const;
     void ArrangePreviewPanel();
     void RequestPreviewRedraw();
     void ApplyListMode();

@@ -151,9 +151,10 @@ TEST_F(ClipLibFolderTest, CollectingMatchesNamesWithoutExtensionByTheirBeginning
     Clip("Letters/Yours.rtf");
     fs::create_directories(Library() + "Deals");
     GetClipLibrary().Rescan();
-    const auto collect = [this](const std::string& prefix, uint8_t mode) {
+    const auto collect = [this](const std::string& prefix, uint8_t mode,
+                                const std::string& current = {}) {
         std::vector<TClipMatch> list;
-        CollectClipFiles(Root(), prefix, mode, list);
+        CollectClipFiles(Root(), prefix, mode, current, list);
         std::vector<std::string> paths;
         for (const TClipMatch& match : list)
             paths.push_back(match.Path.substr(Library().size()));
@@ -165,9 +166,12 @@ TEST_F(ClipLibFolderTest, CollectingMatchesNamesWithoutExtensionByTheirBeginning
         (std::vector<std::string> { "Dear Sir.rtf", "dear madam.rtf", "Letters/Dear all.txt" }));
     EXPECT_EQ(collect("de", cfFolder), (std::vector<std::string> { "Deals/" }));
     EXPECT_EQ(collect("", 0).size(), Root().Subfolders.size() + 1);
-    GetOptions().ClipLibrary.RecentClip = Library() + "Letters/Yours.rtf";
-    EXPECT_EQ(collect("dear", cfCurrentFolderClip),
+    // The current folder's own clips: neither its parent's nor, from the root, any.
+    EXPECT_EQ(collect("dear", cfCurrentFolderClip, Library() + "Letters/"),
               (std::vector<std::string> { "Letters/Dear all.txt" }));
+    EXPECT_EQ(collect("dear", cfCurrentFolderClip, Library()),
+              (std::vector<std::string> { "Dear Sir.rtf", "dear madam.rtf" }));
+    EXPECT_TRUE(collect("dear", cfCurrentFolderClip).empty());
     EXPECT_TRUE(collect("rtf", cfAnyClip).empty());
 }
 

@@ -7,11 +7,14 @@
 #include "foundation/Options.h"
 #include "model/Doc.h"
 #include "model/Par.h"
+#include "panels/ClipLibPageServices.h"
+#include "panels/ClipLibPanel.h"
 #include "support/ParagraphBuilder.h"
 #include "support/RecordedMessages.h"
 #include "support/TestPictures.h"
 
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -160,6 +163,85 @@ TEST_F(ClipNamePopupTest, EscRemovesTheTypedNameAndAClickHidesTheList)
     QTest::mouseClick(view, Qt::LeftButton, {}, QPoint(200, 200));
     EXPECT_FALSE(PopupShown());
     EXPECT_EQ(Text(), "Note: *letter") << "a click leaves the typed text";
+}
+
+TEST_F(ClipNamePopupTest, AHiddenListKeepsOnlyTheHighlightedPath)
+{
+    QTest::keyClicks(view, QStringLiteral("*let"));
+    ASSERT_TRUE(PopupShown());
+    QTest::keyClick(view, Qt::Key_Down);
+    TReplaceClipFileNameForm& form = *ClipNamePopupForm();
+    ASSERT_EQ(form.List()->currentRow(), 1);
+    QTest::mouseClick(view, Qt::LeftButton, {}, QPoint(200, 200));
+    ASSERT_FALSE(PopupShown());
+    // Neither the entries' folders nor the document are held while hidden.
+    EXPECT_EQ(form.List()->count(), 0);
+    EXPECT_EQ(form.ShownList(), nullptr);
+
+    doc.SetCursorPos(0, 10, 0, 0);
+    QTest::keyClicks(view, QStringLiteral("t"));
+    ASSERT_TRUE(PopupShown());
+    EXPECT_EQ(form.List()->currentRow(), 1) << "the same clip stays highlighted";
+    EXPECT_EQ(ListTexts()[1], "Letterhead");
+}
+
+// The Clip Library page, shown beside the document, over the same library.
+class ClipNamePageTest : public ClipNamePopupTest
+{
+protected:
+    ClipNamePageTest()
+    {
+        LoadClipLibraryForNames();
+        panel.resize(220, 560);
+        panel.FillFolderTree();
+        panel.Active = true;
+        panel.show();
+        SetPanelServices(&services);
+    }
+    ~ClipNamePageTest() override { SetPanelServices(nullptr); }
+
+    void ShowPageFolder(const std::string& relative)
+    {
+        services.ShowClipFolder(TClipNameLibrary::Folder() + relative);
+    }
+    static void AddClip(const std::string& relative)
+    {
+        std::ofstream(TClipNameLibrary::Folder() + relative) << "clip";
+    }
+    void Retype(const QString& typed)
+    {
+        QTest::keyClick(view, Qt::Key_Escape);
+        QTest::keyClicks(view, typed);
+    }
+
+    TClipLibPanel panel { nullptr };
+    TClipLibPageServices services { panel };
+};
+
+TEST_F(ClipNamePageTest, ThreeStarsListTheFolderThePageShowsWithoutRereadingIt)
+{
+    ShowPageFolder("Memos/");
+    EXPECT_EQ(services.ShownClipFolder(), TClipNameLibrary::Folder() + "Memos/");
+    // The page's folder counts, whichever clip was used last.
+    GetOptions().ClipLibrary.RecentClip = TClipNameLibrary::Folder() + "Letters/Cover note.txt";
+    // The page keeps the library read: what it shows is what is offered.
+    AddClip("Memos/Lunch.txt");
+    QTest::keyClicks(view, QStringLiteral("***"));
+    ASSERT_TRUE(PopupShown());
+    EXPECT_EQ(ListTexts(), std::vector<std::string> { "Leave" });
+
+    // Without the page the recent clip's folder counts, read once as the list first shows.
+    panel.hide();
+    EXPECT_EQ(services.ShownClipFolder(), "");
+    Retype(QStringLiteral("***l"));
+    ASSERT_TRUE(PopupShown());
+    EXPECT_EQ(ListTexts(), std::vector<std::string> { "Letter of thanks" });
+    AddClip("Letters/Lease.txt");
+    QTest::keyClicks(view, QStringLiteral("e"));
+    EXPECT_EQ(ListTexts(), std::vector<std::string> { "Letter of thanks" })
+        << "not read again for each key";
+    Retype(QStringLiteral("***le"));
+    EXPECT_EQ(ListTexts(), (std::vector<std::string> { "Lease", "Letter of thanks" }));
 }
 
 TEST_F(ClipNamePopupTest, FoldersOpenWithEnterAndAnEmptyOneSaysSo)

@@ -155,11 +155,45 @@ TEST_F(ClipLibPanelTest, TreeShowsEveryFolderInTheLibrarysOrder)
     for (int i = 0; i < root->childCount(); ++i)
         names.push_back(root->child(i)->text(0));
     EXPECT_EQ(names, (std::vector<QString> { "Empty", "Letters", "Tables", "Images", "Symbols" }));
-    // Each folder knows its node, and forgets it with the panel.
-    EXPECT_EQ(Folder("Images").TreeNode, root->child(3));
-    m_panel.reset();
-    EXPECT_EQ(Folder("Images").TreeNode, nullptr);
-    EXPECT_EQ(m_library.Root->TreeNode, nullptr);
+    // Each node finds its folder, and each folder its node.
+    ASSERT_TRUE(m_panel->SelectFolder(&Folder("Images")));
+    EXPECT_EQ(tree.currentItem(), root->child(3));
+    EXPECT_EQ(m_panel->SelectedFolder(), &Folder("Images"));
+}
+
+TEST_F(ClipLibPanelTest, ARescanThatReplacesEveryFolderLeavesTheShownTreeWorking)
+{
+    Select("Images");
+    ASSERT_TRUE(List().isEnabled());
+    // A new subfolder changes the structure: a rescan frees every folder the tree was
+    // filled from, as the library's own rescan does.
+    fs::create_directories(Folder("Images").Path + "Icons");
+    fs::remove_all(Folder("Empty").Path);
+    const std::string rootPath = m_library.Root->Path;
+    m_library.Root = std::make_unique<TClipLibFolder>();
+    m_library.Root->Scan(rootPath);
+
+    EXPECT_EQ(m_panel->SelectedFolder(), &Folder("Images"));
+    // Hovering, drawing and a change of colours read the folders of the nodes.
+    SendMouse(QEvent::MouseMove, ItemCentre(0), Qt::NoButton, Qt::NoButton);
+    EXPECT_FALSE(List().toolTip().isEmpty());
+    EXPECT_FALSE(List().grab().isNull());
+    m_panel->LoadFolderImages();
+    EXPECT_FALSE(m_panel->FolderTree->grab().isNull());
+
+    // The node of a folder gone selects nothing; a folder the tree does not show yet has
+    // no node until the tree is filled again.
+    QTreeWidgetItem* root = m_panel->FolderTree->topLevelItem(0);
+    ASSERT_EQ(root->child(0)->text(0), "Empty");
+    m_panel->FolderTree->setCurrentItem(root->child(0));
+    EXPECT_EQ(m_panel->SelectedFolder(), nullptr);
+    EXPECT_FALSE(m_panel->HasClips());
+    const TClipLibFolder* icons = FindClipFolder(m_library.Root.get(), Folder("Images").Path + "Icons/");
+    ASSERT_NE(icons, nullptr);
+    EXPECT_FALSE(m_panel->SelectFolder(icons));
+    m_panel->FillFolderTree();
+    EXPECT_TRUE(m_panel->SelectFolder(icons));
+    EXPECT_EQ(m_panel->SelectedFolder(), icons);
 }
 
 TEST_F(ClipLibPanelTest, FolderChangeFillsTheListAndSelectsTheFirstClip)
@@ -262,6 +296,28 @@ TEST_F(ClipLibPanelTest, ShortPanelHasNoPreviewArea)
     // The list keeps the room the preview would have taken.
     EXPECT_EQ(List().height(), m_panel->Layout().List.Height());
     EXPECT_EQ(List().geometry().bottom() + 1, m_panel->Layout().List.Bottom);
+}
+
+TEST_F(ClipLibPanelTest, PreviewIsDrawnOnlyWhileItsAreaShows)
+{
+    Select("Letters");
+    const std::string first = RecentClip();
+    EXPECT_EQ(m_panel->PreviewedClip, first);
+    // Too short for the preview: the area hides, its scroll box keeps its last size.
+    m_panel->resize(220, 260);
+    Arrange();
+    ASSERT_FALSE(m_panel->PreviewPanel->isVisibleTo(m_panel.get()));
+    List().setCurrentRow(1);
+    ASSERT_NE(RecentClip(), first);
+    m_panel->UpdatePreview();
+    EXPECT_EQ(m_panel->PreviewedClip, first);
+    EXPECT_FALSE(m_panel->PreviewRedrawPending());
+
+    // Room again: the area shows the clip selected meanwhile.
+    m_panel->resize(220, 560);
+    Arrange();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(m_panel->PreviewedClip, RecentClip());
 }
 
 TEST_F(ClipLibPanelTest, LongNameGetsTheWholeNameAsItsHint)
