@@ -147,10 +147,13 @@ TEST_F(RulerPaintingTest, MixedIndentsOnBothSidesAndARightDragOverMixedLeftInden
     const int32_t y = BandBottom() + 2;
     const int32_t rightX = horizontal.TextArea.Right - doc.TwipsToPixelsHorz(360);
     EXPECT_TRUE(HorizontalIs(LeftBoxEdge(720), y, RulerGreyedColor));
-    EXPECT_TRUE(HorizontalIs(rightX, BandBottom() - 2, RulerGreyedColor));
+    const int32_t markerHalf = RulerMetrics().IndentMarkerWidth / 2;
+    EXPECT_TRUE(HorizontalIs(rightX - markerHalf, BandBottom() - 1, RulerGreyedColor));
 
     // The right indent in common, the left ones mixed: drag the right marker.
     whole[TParAttr::RightIndent] = 360;
+    doc.SetCursorPos(0, 0, 0, TDoc::scRemoveSelection);
+    doc.SetSelection(0, 1, 1, 2, 0);
     horizontal.UpdateFromDocument();
     ASSERT_EQ(horizontal.State.ParFormat[TParAttr::RightIndent], 360);
     TMouseInput input;
