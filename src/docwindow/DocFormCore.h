@@ -20,6 +20,7 @@
 
 class TCompoundFragment;
 class TDoc;
+class TRuler;
 
 // What the document window's logic asks of its widgets beyond what the engine asks of
 // them (TDocFormServices): placing controls, the hint window, the screen.
@@ -300,8 +301,9 @@ public:
 
     // --- Drag autoscroll (DocFormDragScroll.cpp) ------------------------------------------
     // Every drag move (client pixels, Ctrl held): the autoscroll timer runs
-    // (dwAutoscrollTimer) while the pointer is outside the view shrunk by 10 pixels.
-    void CheckDragAutoscroll(TPixelPoint pointer, bool ctrl);
+    // (dwAutoscrollTimer) while the pointer is outside the view shrunk by 10 pixels, or,
+    // for a drag of the ruler, beyond that ruler's ends.
+    void CheckDragAutoscroll(TPixelPoint pointer, bool ctrl, const TRuler* ruler = nullptr);
     // A tick of the autoscroll timer scrolls by 5/9 of the pointer's overshoot (a text drag
     // only after 200 ms, a table drag not far past its guide's limits) and answers the
     // move the window then sends itself; nothing when the view stays.
@@ -385,7 +387,10 @@ private:
     // The column boundaries of the table's rows that a border drag leaves alone, which
     // the dragged boundary snaps to.
     std::vector<int32_t> OtherRowsColumnPositions() const;
-    // Steps of DragAutoscrollTick.
+    // Steps of DragAutoscrollTick: the scroll by the pointer's overshoot past the dragged
+    // ruler's ends or the view's edges.
+    void RulerScrollStep(const TRuler& ruler, int32_t& dx, int32_t& dy) const;
+    void ViewScrollStep(int32_t& dx, int32_t& dy) const;
     void KeepTableDragInView(TPixelPoint& origin) const;
     void RedrawDragFeedback();
     // Steps of CommitTextDrag.

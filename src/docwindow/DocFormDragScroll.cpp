@@ -1,4 +1,5 @@
 #include "docwindow/DocFormCore.h"
+#include "docwindow/Ruler.h"
 #include "foundation/Options.h"
 #include "model/Doc.h"
 #include "platform/TickCount.h"
@@ -22,6 +23,9 @@ constexpr int32_t TableScrollReachY = 50;
 // The key state of the synthesized moves: the left button, and Ctrl.
 constexpr int32_t LeftButtonKeys = 1;
 constexpr int32_t CtrlKeys = 8;
+// The vertical ruler scrolls the page on only while its margin marker is within this many
+// pixels of the ruler's end, pixels.
+constexpr int32_t RulerScrollReach = 20;
 
 int16_t To16Bit(int32_t value)
 {
@@ -45,16 +49,25 @@ int32_t KeepWithin(int32_t value, int32_t low, int32_t high, int32_t current)
 
 } // namespace
 
-void TDocFormCore::CheckDragAutoscroll(TPixelPoint pointer, bool ctrl)
+void TDocFormCore::CheckDragAutoscroll(TPixelPoint pointer, bool ctrl, const TRuler* ruler)
 {
     const bool running = Flag(dwAutoscrollTimer);
     SetFlag(dwAutoscrollTimer, false);
-    // The rulers are not dragged from this window yet: only the view's edges count.
-    const TPixelRect area = ScrollArea(m_doc.ViewRect);
-    const bool inside = pointer.X >= area.Left && pointer.X < area.Right && pointer.Y >= area.Top &&
-                        pointer.Y < area.Bottom;
+    bool inside = false;
+    if (ruler) {
+        // Only along the ruler: beyond its ends, in its own pixels.
+        const TPixelPoint origin = ruler->Host().OriginInWindow();
+        pointer = { pointer.X - origin.X, pointer.Y - origin.Y };
+        inside = ruler->Vertical ? pointer.Y >= 0 && pointer.Y < ruler->Host().Height()
+                                 : pointer.X >= 0 && pointer.X < ruler->Host().Width();
+    } else {
+        const TPixelRect area = ScrollArea(m_doc.ViewRect);
+        inside = pointer.X >= area.Left && pointer.X < area.Right && pointer.Y >= area.Top &&
+                 pointer.Y < area.Bottom;
+    }
     if (!inside)
         SetFlag(dwAutoscrollTimer, true);
+    DragScroll.Ruler = ruler;
     const TPixelPoint point { To16Bit(pointer.X), To16Bit(pointer.Y) };
     // The move the timer sent itself keeps the time the scrolling started.
     if (!running || point != DragScroll.Point)
@@ -69,19 +82,16 @@ std::optional<TDragScrollMove> TDocFormCore::DragAutoscrollTick()
         return std::nullopt;
     if (Flag(dwPendingDrag) && TickCount() - DragScroll.Start < TextDragScrollDelay)
         return std::nullopt;
-    const TPixelRect area = ScrollArea(m_doc.ViewRect);
     TPixelPoint& point = DragScroll.Point;
     TPixelPoint origin = m_doc.ScrollOrigin;
     int32_t dx = 0;
     int32_t dy = 0;
-    if (point.X <= area.Left)
-        dx = -AutoscrollStep(area.Left - point.X);
-    else if (point.X >= area.Right)
-        dx = AutoscrollStep(point.X - area.Right);
-    if (point.Y <= area.Top)
-        dy = -AutoscrollStep(area.Top - point.Y);
-    else if (point.Y >= area.Bottom)
-        dy = AutoscrollStep(point.Y - area.Bottom);
+    if (const TRuler* ruler = DragScroll.Ruler; ruler && ruler->IsDragging()) {
+        RulerScrollStep(*ruler, dx, dy);
+    } else {
+        DragScroll.Ruler = nullptr;
+        ViewScrollStep(dx, dy);
+    }
     origin.X += dx;
     origin.Y += dy;
     if (Flag(dwDraggingTable))
@@ -94,6 +104,41 @@ std::optional<TDragScrollMove> TDocFormCore::DragAutoscrollTick()
     m_doc.SetScrollPos(origin);
     RedrawDragFeedback();
     return TDragScrollMove { point, DragScroll.Keys };
+}
+
+void TDocFormCore::RulerScrollStep(const TRuler& ruler, int32_t& dx, int32_t& dy) const
+{
+    const TPixelPoint point = DragScroll.Point;
+    if (!ruler.Vertical) {
+        const int32_t width = ruler.Host().Width();
+        if (point.X < 0)
+            dx = -AutoscrollStep(-point.X);
+        else if (point.X >= width)
+            dx = AutoscrollStep(point.X - width);
+        return;
+    }
+    // Up or down only while the page's end is still near the ruler's end: a drag past the
+    // ruler does not run away from the page.
+    const int32_t height = ruler.Host().Height();
+    if (point.Y < 0 && ruler.MarkerRects[TRuler::TopMarginRect].Top < RulerScrollReach)
+        dy = -AutoscrollStep(-point.Y);
+    else if (point.Y >= height &&
+             ruler.MarkerRects[TRuler::BottomMarginRect].Bottom > height - RulerScrollReach)
+        dy = AutoscrollStep(point.Y - height);
+}
+
+void TDocFormCore::ViewScrollStep(int32_t& dx, int32_t& dy) const
+{
+    const TPixelRect area = ScrollArea(m_doc.ViewRect);
+    const TPixelPoint point = DragScroll.Point;
+    if (point.X <= area.Left)
+        dx = -AutoscrollStep(area.Left - point.X);
+    else if (point.X >= area.Right)
+        dx = AutoscrollStep(point.X - area.Right);
+    if (point.Y <= area.Top)
+        dy = -AutoscrollStep(area.Top - point.Y);
+    else if (point.Y >= area.Bottom)
+        dy = AutoscrollStep(point.Y - area.Bottom);
 }
 
 void TDocFormCore::KeepTableDragInView(TPixelPoint& origin) const

@@ -9,6 +9,7 @@
 
 class TDoc;
 class TDocObject;
+class TRuler;
 class TTableBox;
 class TCellBox;
 struct TTableRow;
@@ -189,15 +190,18 @@ struct TZoomToolRequest
 
 // The drag autoscroll: the pointer's client position the timer scrolls by (16 bits each,
 // moved along as the view scrolls), when the pointer went out, and the key state of the
-// moves the timer sends (1 the left button, 9 with Ctrl).
+// moves the timer sends (1 the left button, 9 with Ctrl). While a ruler drags, the point
+// is the ruler's own and scrolls the view past the ruler's ends.
 struct TDragScroll
 {
     TPixelPoint Point;
     int64_t Start { 0 };
     int32_t Keys { 1 };
+    const TRuler* Ruler { nullptr };
 };
 
-// The move a tick of the drag autoscroll sends the window.
+// The move a tick of the drag autoscroll sends the window (or the dragged ruler: its
+// coordinates then).
 struct TDragScrollMove
 {
     TPixelPoint Point;

@@ -637,10 +637,7 @@ void TDocView::CancelMode()
     if (QWidget::mouseGrabber() == this)
         releaseMouse();
     // --- rulers: a drag on either ends with the window's mode.
-    for (TRulerWidget* ruler : { m_horRuler, m_verRuler }) {
-        if (ruler)
-            ruler->Ruler().CancelMode();
-    }
+    CancelRulerDrags();
     if (wasTracking)
         RecreateCaret();
 }
@@ -668,6 +665,8 @@ void TDocView::focusOutEvent(QFocusEvent* event)
         m_core.Flags &= ~DocFormCancelledStates;
     if (QWidget::mouseGrabber() == this)
         releaseMouse();
+    // A ruler drag needs the window's keys and focus: without them it ends unapplied.
+    CancelRulerDrags();
     EndDragFeedback();
 }
 

@@ -293,11 +293,17 @@ public:
     };
     const std::vector<TRulerGuide>& RulerGuides() const { return m_rulerGuides; }
     void RepaintRulers() override;
+    // A ruler's mouse event ran: the drag autoscroll timer follows what its drag asks.
+    void AfterRulerMouseEvent() { AfterMouseEvent(); }
 
 private:
     void PaintRulerGuides(QPainter& painter);
     // A drag's feedback is taken off: a dragged ruler's guide lines and value hint go too.
     void EndRulerDragFeedback();
+    // Ends a drag on either ruler without committing it.
+    void CancelRulerDrags();
+    // The ruler whose marker is dragged; nullptr for none.
+    TRulerWidget* DraggedRuler() const;
     QRect RulerGuideRect(const TRulerGuide& guide) const;
     std::vector<TRulerGuide> m_rulerGuides;
 

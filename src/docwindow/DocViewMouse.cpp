@@ -3,6 +3,7 @@
 #include "docwindow/DocCursors.h"
 #include "docwindow/DocView.h"
 #include "docwindow/MouseInputQt.h"
+#include "docwindow/RulerWidget.h"
 #include "docwindow/TextDragData.h"
 #include "foundation/EventGuard.h"
 #include "model/Doc.h"
@@ -227,14 +228,25 @@ void TDocView::DragScrollTick()
     std::optional<TDragScrollMove> move;
     RunGuarded([&] { move = m_core.DragAutoscrollTick(); });
     if (move) {
-        // The view moved under the held pointer: the window follows as for a real move.
+        // The view moved under the held pointer: the window, or the ruler being dragged,
+        // follows as for a real move.
+        TRulerWidget* ruler = DraggedRuler();
+        QWidget* target = ruler ? static_cast<QWidget*>(ruler) : this;
         TMouseInput mouse;
         mouse.Point = move->Point;
-        mouse.ScreenPoint = FromQPoint(mapToGlobal(QPoint(move->Point.X, move->Point.Y)));
+        mouse.ScreenPoint =
+            FromQPoint(target->mapToGlobal(QPoint(move->Point.X, move->Point.Y)));
         mouse.Keys = (move->Keys & ScrollMoveCtrl) ? skCtrl : 0;
         mouse.LeftButton = (move->Keys & ScrollMoveLeftButton) != 0;
         mouse.Tick = TickCount();
-        HandleMouseMove(mouse);
+        if (ruler) {
+            RunGuarded([&] {
+                ruler->Ruler().UpdateFromDocument();
+                ruler->Ruler().MouseMove(mouse);
+            });
+        } else {
+            HandleMouseMove(mouse);
+        }
     }
     AfterMouseEvent();
 }

@@ -82,6 +82,23 @@ void TDocView::EndRulerDragFeedback()
     }
 }
 
+void TDocView::CancelRulerDrags()
+{
+    for (TRulerWidget* widget : { m_horRuler, m_verRuler }) {
+        if (widget)
+            widget->Ruler().CancelMode();
+    }
+}
+
+TRulerWidget* TDocView::DraggedRuler() const
+{
+    for (TRulerWidget* widget : { m_horRuler, m_verRuler }) {
+        if (widget && widget->Ruler().IsDragging())
+            return widget;
+    }
+    return nullptr;
+}
+
 void TDocView::RepaintRulers()
 {
     for (TRulerWidget* widget : { m_horRuler, m_verRuler }) {

@@ -33,6 +33,9 @@ public:
     virtual void Present(const TServiceBitmap& bitmap) = 0;
     // Has the widget painted again at its next paint.
     virtual void Invalidate() = 0;
+    // The ruler's top-left corner in the document window's coordinates, which the
+    // window's view and page rectangles are given in.
+    virtual TPixelPoint OriginInWindow() const { return {}; }
 
     // --- Dragging, hints and the mouse -----------------------------------------------
     virtual void CaptureMouse() {}
@@ -79,8 +82,13 @@ public:
     // The caret column's left edge in pixels, the pixels from its right edge to the text
     // width, and its width in twips; 0, 0 and the text width outside columns.
     void GetColumnOffsets(int32_t& leftPx, int32_t& rightPx, int32_t& widthTwips) const;
-    // Column n of the shown section on the shown page, and the width between the margins.
+    // Column n of the shown section (or of the format) on the shown page, and the width
+    // between the margins. Painting, hit testing, dragging and hints all place columns so.
     TColumnInfo ColumnGeometry(int32_t column) const;
+    TColumnInfo ColumnGeometry(const TSectionFormat& format, int32_t column) const;
+    // The gap right of column n over the band, ruler pixels: from the column's right edge
+    // to the next column's left edge.
+    TPixelRect ColumnGapRect(int32_t column) const;
     int32_t TextWidth() const;
     // Twips to pixels along the ruler at the document's zoom, and back.
     int32_t RulerPixels(int32_t twips) const;
@@ -159,7 +167,7 @@ private:
     TDocFormCore& m_window;
     TRulerHost& m_host;
 
-    // --- drag (RULERDRAG) ---
+    // --- Dragging the markers (RulerHitTest.cpp, RulerDrag.cpp, RulerCommit.cpp) -------
     bool IsPageView() const;
     // 0 none, 1 a header, 2 a footer is edited.
     uint8_t EditedHeaderFooterKind() const;
@@ -253,6 +261,9 @@ struct TRulerMetrics
 };
 
 const TRulerMetrics& RulerMetrics();
+// Twips that the vertical ruler's page and scale stop short of the page's bottom while
+// white space between pages is hidden.
+inline constexpr int32_t HiddenWhiteSpaceShortening = 200;
 // The corner square of the horizontal ruler that holds the tab selector, interface-scaled.
 int32_t RulerCornerSize();
 

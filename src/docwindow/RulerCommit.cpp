@@ -20,7 +20,6 @@
 
 namespace {
 
-constexpr int32_t TabAddSound = 11060;
 // The section format's break kind that leaves each section's break as it is.
 constexpr uint8_t KeepBreakKind = 255;
 
@@ -158,7 +157,7 @@ void TRuler::CommitTab()
     const TTabsRequest tabs { .DefaultTabInterval = doc.DefaultTabStop,
                               .TabTableIndex = ShareRulerTabStops(stops) };
     doc.Perform(TFormatTabsRequest { tabs });
-    PlayEventSound(TabAddSound);
+    PlayEventSound(RulerTabAddSound);
 }
 
 void TRuler::CommitColumns()
@@ -180,6 +179,8 @@ void TRuler::CommitColumns()
 void TRuler::CancelMode()
 {
     ClearAddTabPreview();
+    if (Window().DragScroll.Ruler == this)
+        Window().DragScroll.Ruler = nullptr;
     if (ModeInfo.Mode == rmNone)
         return;
     if (ModeInfo.HintShown) {

@@ -5,7 +5,6 @@
 #include "docwindow/RulerTabs.h"
 #include "editing/OperationRequests.h"
 #include "foundation/MessageDialog.h"
-#include "foundation/Options.h"
 #include "foundation/Units.h"
 #include "model/Doc.h"
 #include "services/SoundManager.h"
@@ -20,7 +19,6 @@ namespace {
 
 constexpr int32_t MarginSound = 11020;
 constexpr int32_t IndentSound = 11040;
-constexpr int32_t TabAddSound = 11060;
 constexpr int32_t TabMoveSound = 11080;
 
 // A text area never gets narrower or lower than this by a margin drag.
@@ -51,9 +49,8 @@ TRulerCursor CursorOfHit(TRulerHitCode code)
 }
 
 // The equal column spacing is searched on half a subdivision of the unit's number step.
-int32_t EqualSpacingGrid()
+int32_t EqualSpacingGrid(uint8_t unit)
 {
-    const uint8_t unit = GetOptions().General.Measurements;
     const TRulerUnitScale& scale = RulerUnitScale(unit);
     return std::max(1, UnitsToTwips(scale.BaseStep, unit) / (2 * std::max(1, scale.Subdivisions)));
 }
@@ -133,7 +130,7 @@ void TRuler::AddTabStopAt(int32_t x)
         ShowWarning(text);
         return;
     }
-    const int32_t position = Snap(ColumnPosition(x), NotSet, 0);
+    const int32_t position = Snap(ColumnPosition(x), RulerNoValue, 0);
     if (position <= 0 || position > ColumnWidthTwips())
         return;
     const bool taken = std::any_of(stops.begin(), stops.end(), [&](const TRulerTabStop& stop) {
@@ -145,7 +142,7 @@ void TRuler::AddTabStopAt(int32_t x)
     const TTabsRequest tabs { .DefaultTabInterval = doc.DefaultTabStop,
                               .TabTableIndex = ShareRulerTabStops(stops) };
     doc.Perform(TFormatTabsRequest { tabs });
-    PlayEventSound(TabAddSound);
+    PlayEventSound(RulerTabAddSound);
 }
 
 void TRuler::BeginDrag(TRulerMode mode)
@@ -181,7 +178,10 @@ void TRuler::StartMarginDrag(TRulerHitCode code)
 void TRuler::StartIndentDrag(TRulerIndentKind kind)
 {
     ModeInfo.IndentKind = kind;
-    const TParFormat& format = kind == ikRight ? RightIndentFormat() : LeftIndentFormat();
+    // Both marker groups are drawn while one drags: each starts from the format it shows,
+    // so a mixed value of the other group never stands in as a position.
+    TParFormat format = LeftIndentFormat();
+    format[TParAttr::RightIndent] = RightIndentFormat()[TParAttr::RightIndent];
     ModeInfo.IndentStart = format;
     ModeInfo.IndentDragged = format;
     BeginDrag(rmIndent);
@@ -214,21 +214,21 @@ void TRuler::StartTabDrag(int32_t tab)
 void TRuler::StartColumnDrag(TRulerHitCode code, int32_t column)
 {
     const TSectionFormat& format = State.SectionFormat;
-    const TColumnInfo left = GetColumnGeometry(format, State.PageParams, column);
-    const TColumnInfo next = GetColumnGeometry(format, State.PageParams, column + 1);
+    const TColumnInfo left = ColumnGeometry(format, column);
+    const TColumnInfo next = ColumnGeometry(format, column + 1);
     ModeInfo.ColumnIndex = column;
     ModeInfo.ColumnEdgeSide = code == rhNextColumnLeftEdge ? 1 : 0;
     ModeInfo.ColumnWidth = ModeInfo.NewWidth = left.Width;
     ModeInfo.ColumnSpacing = ModeInfo.NewSpacing = left.Spacing;
     ModeInfo.NextColumnWidth = ModeInfo.NewNextWidth = next.Width;
+    const TPixelRect gap = ColumnGapRect(column);
     if (code == rhColumnGapGrip) {
         BeginDrag(rmColumnGap);
-        ShowDragHint(TextArea.Left + RulerPixels(left.Left + left.Width + left.Spacing / 2));
+        ShowDragHint((gap.Left + gap.Right) / 2);
         return;
     }
     BeginDrag(rmColumnEdge);
-    const int32_t edge = left.Left + left.Width + (ModeInfo.ColumnEdgeSide ? left.Spacing : 0);
-    ShowDragHint(TextArea.Left + RulerPixels(edge) - 1);
+    ShowDragHint(ModeInfo.ColumnEdgeSide ? gap.Right - 1 : gap.Left - 1);
 }
 
 // --- Margins ------------------------------------------------------------------------
@@ -465,14 +465,14 @@ void TRuler::FitEqualColumnSpacing(int32_t t)
     const bool nextLeft = ModeInfo.ColumnEdgeSide != 0;
     auto edgeWith = [&](int32_t spacing) {
         trial.Spacing = spacing;
-        const TColumnInfo column = GetColumnGeometry(trial, State.PageParams, i);
+        const TColumnInfo column = ColumnGeometry(trial, i);
         return column.Left + column.Width + (nextLeft ? column.Spacing : 0);
     };
     const int32_t count = std::max(2, std::min(trial.ColumnCount, MaxTextColumns));
-    const int32_t textWidth = State.PageParams[TPageParams::ppTextWidth];
+    const int32_t textWidth = TextWidth();
     // Wider spacings are cut to this by the column geometry anyway.
-    const int32_t widest = std::max(0, textWidth * 7 / 10 / (count - 1));
-    const int32_t grid = EqualSpacingGrid();
+    const int32_t widest = std::max(0, MaxEqualColumnSpacing(textWidth, count));
+    const int32_t grid = EqualSpacingGrid(State.OptionByte);
     int32_t best = ModeInfo.ColumnSpacing;
     int64_t bestDistance = std::abs(int64_t { edgeWith(best) } - t);
     for (int32_t n = widest / grid; n >= 0; --n) {
@@ -491,7 +491,7 @@ void TRuler::DragColumnEdge(int32_t x, uint8_t keys)
     TSectionFormat& format = State.SectionFormat;
     const int32_t i = ModeInfo.ColumnIndex;
     const int32_t t = RulerTwips(x - TextArea.Left);
-    const TColumnInfo before = GetColumnGeometry(format, State.PageParams, i);
+    const TColumnInfo before = ColumnGeometry(format, i);
     // The spacing dragged to raw, out of room that it shares with a column's width.
     const auto spacingIn = [&](int32_t room, int32_t raw) {
         const int32_t most = room * MaxSpacingShareNum / MaxSpacingShareDen;
@@ -516,15 +516,14 @@ void TRuler::DragColumnEdge(int32_t x, uint8_t keys)
             column.Spacing = spacing;
         }
     }
-    const TColumnInfo now = GetColumnGeometry(format, State.PageParams, i);
+    const TColumnInfo now = ColumnGeometry(format, i);
     ModeInfo.NewSpacing = now.Spacing;
     if (now.Spacing == before.Spacing)
         return;
     PlayEventSound(MarginSound);
     RenderState();
-    const int32_t edge = ModeInfo.ColumnEdgeSide ? now.Left + now.Width + now.Spacing
-                                                 : now.Left + now.Width;
-    ShowDragHint(TextArea.Left + RulerPixels(edge) - (ModeInfo.ColumnEdgeSide ? 0 : 1));
+    const TPixelRect gap = ColumnGapRect(i);
+    ShowDragHint(ModeInfo.ColumnEdgeSide ? gap.Right : gap.Left - 1);
 }
 
 void TRuler::DragColumnGap(int32_t x, uint8_t keys)
@@ -532,7 +531,7 @@ void TRuler::DragColumnGap(int32_t x, uint8_t keys)
     TSectionFormat& format = State.SectionFormat;
     const int32_t i = ModeInfo.ColumnIndex;
     const int32_t t = RulerTwips(x - TextArea.Left);
-    const int32_t leftOfColumn = GetColumnGeometry(format, State.PageParams, i).Left;
+    const int32_t leftOfColumn = ColumnGeometry(format, i).Left;
     const int32_t width0 = ModeInfo.ColumnWidth;
     const int32_t spacing0 = ModeInfo.ColumnSpacing;
     const int32_t both = width0 + ModeInfo.NextColumnWidth;
@@ -550,7 +549,8 @@ void TRuler::DragColumnGap(int32_t x, uint8_t keys)
     format.Columns[static_cast<size_t>(i + 1)].Width = ModeInfo.NewNextWidth;
     PlayEventSound(MarginSound);
     RenderState();
-    ShowDragHint(TextArea.Left + RulerPixels(width + leftOfColumn + spacing0 / 2));
+    const TPixelRect gap = ColumnGapRect(i);
+    ShowDragHint((gap.Left + gap.Right) / 2);
 }
 
 // --- Moves -------------------------------------------------------------------------------
@@ -582,6 +582,13 @@ void TRuler::MouseMove(const TMouseInput& input)
     default:
         break;
     }
+    // Held beyond the ruler's ends, the pointer scrolls the view; the window's timer then
+    // sends its moves back here.
+    if (!IsDragging())
+        return;
+    const TPixelPoint origin = Host().OriginInWindow();
+    Window().CheckDragAutoscroll({ input.Point.X + origin.X, input.Point.Y + origin.Y },
+                                 (input.Keys & skCtrl) != 0, this);
 }
 
 void TRuler::RenderState()

@@ -213,7 +213,7 @@ std::u16string TRuler::HintText(TPixelPoint point, int32_t& reshowMs) const
         break;
     case rhColumnGap:
         text = WithValue(u"Column spacing: %s",
-                         GetColumnGeometry(State.SectionFormat, page, hit.Column).Spacing);
+                         ColumnGeometry(hit.Column).Spacing);
         break;
     case rhColumnRightEdge:
     case rhNextColumnLeftEdge:

@@ -1,7 +1,6 @@
 #include "docwindow/Ruler.h"
 
 #include "docwindow/RulerTabs.h"
-#include "foundation/Options.h"
 #include "model/CaretKeys.h"
 #include "model/Doc.h"
 #include "model/EngineUtils.h"
@@ -153,9 +152,9 @@ bool TRuler::HitColumnGaps(TPixelPoint point, TRulerHit& hit) const
     const int32_t edge = metrics.ColumnEdgeStrip;
     const int32_t count = std::min(State.SectionFormat.ColumnCount, MaxTextColumns);
     for (int32_t i = 0; i + 1 < count; ++i) {
-        const TColumnInfo column = GetColumnGeometry(State.SectionFormat, State.PageParams, i);
-        const int32_t gapLeft = TextArea.Left + RulerPixels(column.Left + column.Width);
-        const int32_t gapRight = gapLeft + RulerPixels(column.Spacing);
+        const TPixelRect gapRect = ColumnGapRect(i);
+        const int32_t gapLeft = gapRect.Left;
+        const int32_t gapRight = gapRect.Right;
         const TPixelRect gap { gapLeft - edge, TextArea.Top, gapRight + edge, TextArea.Bottom };
         if (!Holds(gap, point))
             continue;
@@ -241,9 +240,8 @@ bool TRuler::HitTabStops(TPixelPoint point, TRulerHit& hit) const
 
 void TRuler::HitVertical(TPixelPoint point, TRulerHit& hit) const
 {
-    const TDoc& doc = Document();
-    const bool hideWhiteSpace = (GetOptions().View.Flags & TViewOptions::vfHideWhiteSpace) != 0;
-    if (hideWhiteSpace && !doc.PrintPreview)
+    // The margins cannot be dragged while white space is hidden outside print preview.
+    if (State.OptionBit != 0 && State.PrintPreview == 0)
         return;
     const int32_t strip = RulerMetrics().MarginBorderStrip;
     const TPixelRect above { TextArea.Left, TextArea.Top - strip, TextArea.Right, TextArea.Top };

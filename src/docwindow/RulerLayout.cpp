@@ -19,7 +19,6 @@ namespace {
 constexpr int MaxScaleDoublings = 16;
 // Above and below the page in the vertical ruler when white space is hidden.
 constexpr int32_t HiddenWhiteSpaceTop = 100;
-constexpr int32_t HiddenWhiteSpaceShortening = 200;
 // The corner square of the tab selector before interface scaling.
 constexpr int32_t CornerSize = 24;
 constexpr int32_t BaseDpi = 96;
@@ -167,10 +166,24 @@ int32_t TRuler::MarkerOrigin() const
 
 TColumnInfo TRuler::ColumnGeometry(int32_t column) const
 {
+    return ColumnGeometry(State.SectionFormat, column);
+}
+
+TColumnInfo TRuler::ColumnGeometry(const TSectionFormat& format, int32_t column) const
+{
     // The columns share the width between the margins as shown, mirrored or dragged.
     TPageParams params = State.PageParams;
     params[TPageParams::ppTextWidth] = TextWidth();
-    return GetColumnGeometry(State.SectionFormat, params, column);
+    return GetColumnGeometry(format, params, column);
+}
+
+TPixelRect TRuler::ColumnGapRect(int32_t column) const
+{
+    const TColumnInfo left = ColumnGeometry(column);
+    const TColumnInfo next = ColumnGeometry(column + 1);
+    const int32_t gapLeft = TextArea.Left + RulerPixels(left.Left + left.Width);
+    const int32_t gapRight = std::max(gapLeft, TextArea.Left + RulerPixels(next.Left));
+    return { gapLeft, TextArea.Top, gapRight, TextArea.Bottom };
 }
 
 int32_t TRuler::TextWidth() const
@@ -214,7 +227,8 @@ void TRuler::LayOutHorizontal()
     const TPageParams& params = State.PageParams;
     const int32_t top = m.BandOffset;
     const int32_t bottom = top + m.BandHeight;
-    const int32_t left = State.ViewRect.Left + State.PageRect.Left - State.ScrollX;
+    const int32_t left =
+        State.ViewRect.Left + State.PageRect.Left - State.ScrollX - Host().OriginInWindow().X;
     int32_t right = left + State.PageRect.Width();
     int32_t leftMargin = RulerPixels(params[TPageParams::ppLeftMargin]);
     int32_t rightMarginLeft = right - RulerPixels(params[TPageParams::ppRightMargin]);
@@ -252,7 +266,8 @@ void TRuler::LayOutVertical()
     const TPageParams& params = State.PageParams;
     const int32_t left = m.BandOffset;
     const int32_t right = left + m.VerticalBandWidth;
-    const int32_t pageTop = State.ViewRect.Top + State.PageRect.Top - State.ScrollY;
+    const int32_t pageTop =
+        State.ViewRect.Top + State.PageRect.Top - State.ScrollY - Host().OriginInWindow().Y;
     const int32_t height = params[TPageParams::ppHeight];
     TPixelRect& topArea = MarkerRects[TopMarginRect];
     TPixelRect& bottomArea = MarkerRects[BottomMarginRect];

@@ -36,8 +36,6 @@ constexpr int32_t SelectorBoxSize = 17;
 // Column gap decorations: the bars stand this far inside the gap's ends.
 constexpr int32_t GapBarInset = 3;
 constexpr int32_t StrokeWidth = 2;
-// The vertical scale ends this much above the page's bottom when white space is hidden.
-constexpr int32_t HiddenWhiteSpaceShortening = 200;
 
 struct TRulerColours
 {
@@ -196,7 +194,7 @@ private:
     void HorizontalScale();
     void VerticalScale();
     void ScaleMarks(int32_t origin, int sign, int64_t limit, bool inclusive, int32_t pixelLimit);
-    TIndentPositions Positions(const TParFormat& format) const;
+    TIndentPositions Positions(const TParFormat& format, bool firstAndLeft, bool right) const;
     void Markers(const TIndentPositions& at, bool firstAndLeft, bool right, bool greyed);
     int32_t TabX(int32_t position) const
     {
@@ -355,14 +353,12 @@ void TRulerPainter::ColumnGaps()
     const int32_t count = std::min(format.ColumnCount, MaxTextColumns);
     if (m_doc.ViewMode != 0 || count < 2)
         return;
-    const int32_t x0 = m_ruler.TextArea.Left;
     const int32_t strip = m_metrics.ColumnEdgeStrip;
     const int32_t grip = m_metrics.ColumnGapGrip;
     for (int32_t i = 0; i + 1 < count; ++i) {
-        const TColumnInfo column = m_ruler.ColumnGeometry(i);
-        const TColumnInfo next = m_ruler.ColumnGeometry(i + 1);
-        const int32_t left = x0 + Pixels(column.Left + column.Width);
-        const int32_t right = std::max(left, x0 + Pixels(next.Left));
+        const TPixelRect gapRect = m_ruler.ColumnGapRect(i);
+        const int32_t left = gapRect.Left;
+        const int32_t right = gapRect.Right;
         m_dc.FillRect({ left, m_bandTop, right, m_bandBottom }, m_colours.Margin);
         m_dc.FillRect({ left - strip, m_bandTop, left, m_bandBottom }, m_colours.Edge);
         m_dc.FillRect({ right, m_bandTop, right + strip, m_bandBottom }, m_colours.Edge);
@@ -387,14 +383,23 @@ void TRulerPainter::ColumnGaps()
     }
 }
 
-TIndentPositions TRulerPainter::Positions(const TParFormat& format) const
+TIndentPositions TRulerPainter::Positions(const TParFormat& format, bool firstAndLeft,
+                                          bool right) const
 {
-    const int32_t left = format[TParAttr::LeftIndent];
-    const int32_t first = format[TParAttr::FirstIndent];
-    const int32_t right = format[TParAttr::RightIndent];
-    const int32_t cellLeft = m_state.CellLeftOffset;
-    return { m_origin + Pixels(cellLeft + left + first), m_origin + Pixels(cellLeft + left),
-             m_ruler.TextArea.Right - m_rightPx - Pixels(m_state.CellRightOffset + right) };
+    // Only the markers drawn are placed: the others may be mixed (RulerNoValue), and
+    // large indents must not wrap when added up.
+    TIndentPositions at { 0, 0, 0 };
+    if (firstAndLeft) {
+        const int64_t left = int64_t { m_state.CellLeftOffset } + format[TParAttr::LeftIndent];
+        at.FirstLine = m_origin + Pixels(ClampToInt32(left + format[TParAttr::FirstIndent]));
+        at.Left = m_origin + Pixels(ClampToInt32(left));
+    }
+    if (right) {
+        const int64_t rightIndent =
+            int64_t { m_state.CellRightOffset } + format[TParAttr::RightIndent];
+        at.Right = m_ruler.TextArea.Right - m_rightPx - Pixels(ClampToInt32(rightIndent));
+    }
+    return at;
 }
 
 void TRulerPainter::Markers(const TIndentPositions& at, bool firstAndLeft, bool right, bool greyed)
@@ -433,18 +438,17 @@ void TRulerPainter::IndentMarkers()
     const TRulerModeInfo& mode = m_ruler.ModeInfo;
     if (mode.Mode == rmIndent) {
         // The places before the drag stay in grey under the dragged markers.
-        Markers(Positions(mode.IndentStart), true, true, true);
-        Markers(Positions(mode.IndentDragged), true, true, false);
+        Markers(Positions(mode.IndentStart, true, true), true, true, true);
+        Markers(Positions(mode.IndentDragged, true, true), true, true, false);
         return;
     }
     const TParFormat& common = m_state.ParFormat;
     const bool mixedLeft = common[TParAttr::FirstIndent] == RulerNoValue ||
                            common[TParAttr::LeftIndent] == RulerNoValue;
     const bool mixedRight = common[TParAttr::RightIndent] == RulerNoValue;
-    const TIndentPositions shown = Positions(common);
-    const TIndentPositions first = Positions(m_state.FirstParFormat);
-    Markers(mixedLeft ? first : shown, true, false, mixedLeft);
-    Markers(mixedRight ? first : shown, false, true, mixedRight);
+    const TParFormat& first = m_state.FirstParFormat;
+    Markers(Positions(mixedLeft ? first : common, true, false), true, false, mixedLeft);
+    Markers(Positions(mixedRight ? first : common, false, true), false, true, mixedRight);
 }
 
 void TRulerPainter::TabStops()

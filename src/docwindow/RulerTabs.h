@@ -6,6 +6,9 @@
 // The rulers' view of the shared tab tables: a table's stops unpacked, and the stops a
 // click or a drag leaves shared as a table again.
 
+// The sound of a stop added by a click, as by a drag back onto the ruler.
+inline constexpr int32_t RulerTabAddSound = 11060;
+
 struct TRulerTabStop
 {
     int32_t Position { 0 };

@@ -54,6 +54,12 @@ void TRulerWidget::Invalidate()
     update();
 }
 
+TPixelPoint TRulerWidget::OriginInWindow() const
+{
+    // The rulers are children of the document window, placed beside its view.
+    return FromQPoint(pos());
+}
+
 void TRulerWidget::paintEvent(QPaintEvent* event)
 {
     // A picture the ruler just presented is shown as it is; any other paint draws again.

@@ -26,6 +26,7 @@ public:
     int32_t Height() const override;
     void Present(const TServiceBitmap& bitmap) override;
     void Invalidate() override;
+    TPixelPoint OriginInWindow() const override;
 
     // --- TRulerHost: dragging, hints and the mouse (RulerWidgetInput.cpp)
     void CaptureMouse() override;
@@ -50,6 +51,7 @@ protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
     void enterEvent(QEnterEvent* event) override;
     void leaveEvent(QEvent* event) override;
+    void changeEvent(QEvent* event) override; // deactivation ends a drag
 
 private:
     TRuler m_ruler;
@@ -62,7 +64,7 @@ private:
     // --- RulerWidgetInput.cpp
     THintWindow* m_dragHint { nullptr };
 
-    // --- drag (RULERDRAG) ---
+    // --- Tooltips (RulerWidgetInput.cpp)
     // Shows the tooltip of the point or hides the shown one; whether one shows.
     bool ShowTooltip(QPoint point, QPoint globalPoint);
     void RequeryTooltip();

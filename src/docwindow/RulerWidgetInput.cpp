@@ -177,6 +177,8 @@ void TRulerWidget::mouseMoveEvent(QMouseEvent* event)
         if (!m_ruler.IsDragging())
             m_ruler.TrackAddTabPreview(mouse);
     });
+    if (auto* view = dynamic_cast<TDocView*>(m_ruler.Document().DocForm))
+        view->AfterRulerMouseEvent();
 }
 
 void TRulerWidget::mouseReleaseEvent(QMouseEvent* event)
@@ -213,6 +215,14 @@ void TRulerWidget::enterEvent(QEnterEvent* event)
     setMouseTracking(true);
     m_ruler.MouseEnter();
     QWidget::enterEvent(event);
+}
+
+void TRulerWidget::changeEvent(QEvent* event)
+{
+    // Another window took over: the drag ends without a change, whoever had the focus.
+    if (event->type() == QEvent::ActivationChange && !isActiveWindow() && m_ruler.IsDragging())
+        RunGuarded([&] { m_ruler.CancelMode(); });
+    QWidget::changeEvent(event);
 }
 
 void TRulerWidget::leaveEvent(QEvent* event)

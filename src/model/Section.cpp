@@ -73,6 +73,13 @@ void ClampPageParams(TPageParams& params)
     params[P::ppTextWidth] = width - params[P::ppLeftMargin] - params[P::ppRightMargin];
 }
 
+int32_t MaxEqualColumnSpacing(int32_t textWidth, int32_t columnCount)
+{
+    constexpr int32_t SpacingShareNum = 7;
+    constexpr int32_t SpacingShareDen = 10;
+    return textWidth * SpacingShareNum / SpacingShareDen / std::max(1, columnCount - 1);
+}
+
 TColumnInfo GetColumnGeometry(const TSectionFormat& format, const TPageParams& params, int32_t n)
 {
     const int32_t count = std::clamp(format.ColumnCount, 2, MaxTextColumns);
@@ -81,7 +88,7 @@ TColumnInfo GetColumnGeometry(const TSectionFormat& format, const TPageParams& p
     TColumnInfo column;
     int32_t spacingBefore = 0; // the gap to the previous column
     if (format.EqualWidths != 0) {
-        const int32_t d = std::min(format.Spacing, textWidth * 7 / 10 / (count - 1));
+        const int32_t d = std::min(format.Spacing, MaxEqualColumnSpacing(textWidth, count));
         const int32_t w = std::max(0, (textWidth - d * (count - 1)) / count);
         column.Left = n * (d + w);
         column.Width = w;

@@ -194,6 +194,9 @@ public:
 void SetDefaultPageParams(TPageParams& params);
 // Keeps sizes and margins in range so that at least 180 twips of text remain.
 void ClampPageParams(TPageParams& params);
+// The widest spacing equal-width columns get: together the gaps take at most 7/10 of the
+// text width.
+int32_t MaxEqualColumnSpacing(int32_t textWidth, int32_t columnCount);
 // Column n of a format of two or more columns on a page.
 TColumnInfo GetColumnGeometry(const TSectionFormat& format, const TPageParams& params, int32_t n);
 // Scales explicit column widths so that widths and gaps fill the text width.

@@ -1,6 +1,7 @@
 #include "RulerDragFixture.h"
 #include "layout/Page.h"
 #include "model/Field.h"
+#include "support/ParagraphBuilder.h"
 
 #include <gtest/gtest.h>
 
@@ -210,6 +211,73 @@ TEST_F(RulerMarginTest, WhileAFooterIsEditedItsDistanceIsCappedAndTheMarginStays
     vertical.CancelMode();
 }
 
+// Held beyond the vertical ruler's end, a margin drag scrolls the view by 5/9 of the
+// overshoot and the timer's move comes back to the ruler; not while the page's top is
+// already well inside the ruler, and no longer once the pointer is back on the ruler.
+TEST_F(RulerMarginTest, APointerBeyondTheRulersEndScrollsTheView)
+{
+    struct TCase
+    {
+        const char* Name;
+        int32_t Y;
+        bool Armed;
+        int32_t Scrolled;
+    };
+    for (const TCase& c : { TCase { "below", 600 + 30, true, 17 },
+                            TCase { "above, the page's top in sight", -30, true, 0 },
+                            TCase { "on the ruler", 300, false, 0 } }) {
+        SCOPED_TRACE(c.Name);
+        doc.ScrollOrigin = {};
+        Show();
+        DragBorder(false, c.Y);
+        ASSERT_TRUE(vertical.IsDragging());
+        EXPECT_EQ(Core().Flag(dwAutoscrollTimer), c.Armed);
+        const std::optional<TDragScrollMove> move = Core().DragAutoscrollTick();
+        EXPECT_EQ(doc.ScrollOrigin.Y, c.Scrolled);
+        EXPECT_EQ(move.has_value(), c.Scrolled != 0);
+        if (move) {
+            EXPECT_EQ(move->Point, (TPixelPoint { 10, c.Y + c.Scrolled }));
+        }
+        vertical.CancelMode();
+        EXPECT_EQ(Core().DragScroll.Ruler, nullptr);
+    }
+}
+
+// Released, a margin drag of the vertical ruler is one step of its own, top and bottom
+// alike; the bottom marker of an edited header never takes the margin above the header.
+TEST_F(RulerMarginTest, ReleasedTopAndBottomMarginsAreOneStepEach)
+{
+    Show();
+    const size_t steps = Steps();
+    const int32_t top = vertical.TextArea.Top - 1;
+    DragBorder(true, top + 48);
+    Release(vertical, { 10, top + 48 });
+    EXPECT_EQ(Params()[TPageParams::ppTopMargin], 2160);
+    EXPECT_EQ(Steps(), steps + 1);
+    Show();
+    const int32_t bottom = vertical.TextArea.Bottom;
+    DragBorder(false, bottom - 48);
+    Release(vertical, { 10, bottom - 48 });
+    EXPECT_EQ(Params()[TPageParams::ppBottomMargin], 2160);
+    EXPECT_EQ(Steps(), steps + 2);
+    doc.Undo(true);
+    EXPECT_EQ(Params()[TPageParams::ppBottomMargin], 1440);
+    EXPECT_EQ(Params()[TPageParams::ppTopMargin], 2160);
+    doc.Undo(true);
+    EXPECT_EQ(Params()[TPageParams::ppTopMargin], 1440);
+
+    Show();
+    EditOnPage(false);
+    const int32_t headerBottom = vertical.TextArea.Bottom;
+    DragBorder(false, vertical.PageBand.Top);
+    Release(vertical, { 10, vertical.PageBand.Top });
+    EXPECT_EQ(Params()[TPageParams::ppTopMargin], 1440);
+    EditOnPage(false);
+    DragBorder(false, headerBottom + 48);
+    Release(vertical, { 10, headerBottom + 48 });
+    EXPECT_EQ(Params()[TPageParams::ppTopMargin], 2160);
+}
+
 // --- Tab stops -------------------------------------------------------------------------
 
 TEST_F(RulerDragTest, AClickAddsAStopOfTheSelectorsAlignment)
@@ -362,6 +430,89 @@ TEST_F(RulerColumnTest, GapMovesKeepEachColumnAtLeastHalfAnInch)
         EXPECT_EQ(horizontal.ModeInfo.NewNextWidth, 8640 - c.Width) << c.Name;
         horizontal.CancelMode();
     }
+}
+
+// An edge of explicit-width columns trades the width of its own column (the right edge)
+// or of the next one (the next column's left edge) for spacing, up to 4/5 of the two.
+TEST_F(RulerColumnTest, EdgesOfExplicitColumnsTradeWidthForSpacingUpToFourFifths)
+{
+    struct TCase
+    {
+        const char* Name;
+        bool NextLeft;
+        int32_t ToX; // relative to the gap's edge that is grabbed
+        int32_t Spacing;
+        int32_t First;
+        int32_t Second;
+    };
+    for (const TCase& c : { TCase { "right edge in", false, -48, 1440, 3600, 4320 },
+                            TCase { "right edge to the cap", false, -400, 4032, 1008, 4320 },
+                            TCase { "next left edge in", true, 48, 1440, 4320, 3600 },
+                            TCase { "next left edge to the cap", true, 400, 4032, 4320, 1008 } }) {
+        SCOPED_TRACE(c.Name);
+        TwoColumns(false);
+        const int32_t from = c.NextLeft ? GapRight() : GapLeft() - 1;
+        ASSERT_EQ(horizontal.HitTest({ from, Middle() }).Code,
+                  c.NextLeft ? rhNextColumnLeftEdge : rhColumnRightEdge);
+        Drag(horizontal, { from, Middle() }, { { from + c.ToX, Middle() } });
+        EXPECT_EQ(horizontal.ModeInfo.NewSpacing, c.Spacing);
+        Release(horizontal, { from + c.ToX, Middle() });
+        const TSectionFormat& format = doc.Sections.back()->Format;
+        EXPECT_EQ(format.Columns[0].Spacing, c.Spacing);
+        EXPECT_EQ(format.Columns[0].Width, c.First);
+        EXPECT_EQ(format.Columns[1].Width, c.Second);
+        doc.Undo(true);
+        EXPECT_EQ(doc.Sections.back()->Format.Columns[0].Width, 4320);
+    }
+}
+
+// A selection of whole sections that share their columns takes a gap move as a whole.
+TEST_F(RulerColumnTest, AGapMoveOverSelectedSectionsChangesThemAll)
+{
+    TwoColumns(false);
+    AddText("second");
+    TSection* first = doc.NewSection();
+    first->Format = doc.Sections.back()->Format;
+    first->PageParams = Params();
+    TParagraphBuilder(*doc.Par(0)).Text("one paragraph").Tag(tkSectionBreak, first->Id).Finish();
+    doc.SetFlag(dfSectionBoundsDirty, true);
+    doc.ResetPagination();
+    Show();
+    doc.SetSelection(0, 0, 1, 3, 0);
+    horizontal.UpdateFromDocument();
+    const size_t steps = Steps();
+    const int32_t grip = horizontal.TextArea.Left + (4320 + 360) / 15;
+    ASSERT_EQ(horizontal.HitTest({ grip, Middle() }).Code, rhColumnGapGrip);
+    Drag(horizontal, { grip, Middle() }, { { grip + 48, Middle() } });
+    Release(horizontal, { grip + 48, Middle() });
+    EXPECT_EQ(Steps(), steps + 1);
+    ASSERT_EQ(doc.Sections.size(), 2u);
+    for (const auto& section : doc.Sections)
+        EXPECT_EQ(section->Format.Columns[0].Width, 5040);
+}
+
+// After a continuous break the caret's own section decides the columns, not the section
+// whose page setup governs the page.
+TEST_F(RulerColumnTest, TheCaretsOwnSectionGivesTheColumnsAfterAContinuousBreak)
+{
+    TwoColumns(false);
+    AddText("second");
+    TSection* first = doc.NewSection();
+    first->PageParams = Params();
+    first->Format.BreakKind = sbContinuous;
+    TParagraphBuilder(*doc.Par(0)).Text("one paragraph").Tag(tkSectionBreak, first->Id).Finish();
+    doc.SetFlag(dfSectionBoundsDirty, true);
+    doc.ResetPagination();
+    Show();
+    ASSERT_NE(doc.SectionAt(1), doc.SectionOfParagraph(1));
+    doc.SetCursorPos(1, 0, 0, TDoc::scRemoveSelection);
+    horizontal.UpdateFromDocument();
+    EXPECT_EQ(horizontal.State.SectionFormat.ColumnCount, 2);
+    EXPECT_EQ(horizontal.State.ColumnIndex, 0);
+    doc.SetCursorPos(0, 0, 0, TDoc::scRemoveSelection);
+    horizontal.UpdateFromDocument();
+    EXPECT_EQ(horizontal.State.SectionFormat.ColumnCount, 1);
+    EXPECT_EQ(horizontal.State.ColumnIndex, -1);
 }
 
 TEST_F(RulerColumnTest, AGapMoveCommitsTheSectionsColumnsAsOneStep)

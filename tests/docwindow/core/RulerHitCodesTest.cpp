@@ -160,13 +160,13 @@ TEST_F(RulerHitCodesTest, VerticalMarginsAndHiddenWhiteSpace)
         { "beside the band", { 22, 500 }, rhNothing, 0 },
     };
     ExpectHits(vertical, shown);
-    GetOptions().View.Flags |= TViewOptions::vfHideWhiteSpace;
+    // The ruler goes by its snapshot of the options, as its picture does.
+    vertical.State.OptionBit = 1;
     ExpectHits(vertical, { { "hidden white space", { 10, 60 }, rhNothing, 0 },
                            { "hidden white space, text", { 10, 500 }, rhNothing, 0 } });
     // Print Preview always shows the page's white space.
-    doc.PrintPreview = 1;
+    vertical.State.PrintPreview = 1;
     ExpectHits(vertical, shown);
-    doc.PrintPreview = 0;
 }
 
 TEST_F(RulerHitCodesTest, CursorsWithoutADrag)

@@ -129,6 +129,46 @@ TEST_F(RulerPaintingTest, MixedIndentsShowTheFirstParagraphGreyed)
     EXPECT_TRUE(HorizontalIs(right, BandBottom() - 1, RulerTextColor));
 }
 
+// Mixed values have no position: every marker group shows the first paragraph's, and a
+// drag of the right marker keeps the mixed left markers where that paragraph has them.
+TEST_F(RulerPaintingTest, MixedIndentsOnBothSidesAndARightDragOverMixedLeftIndents)
+{
+    TParFormat& half = AddText("half").Format;
+    half[TParAttr::LeftIndent] = 720;
+    half[TParAttr::RightIndent] = 360;
+    TParFormat& whole = AddText("whole").Format;
+    whole[TParAttr::LeftIndent] = 1440;
+    whole[TParAttr::RightIndent] = 720;
+    Show(0);
+    doc.SetSelection(0, 1, 1, 2, 0);
+    horizontal.UpdateFromDocument();
+    ASSERT_EQ(horizontal.State.ParFormat[TParAttr::LeftIndent], RulerNoValue);
+    ASSERT_EQ(horizontal.State.ParFormat[TParAttr::RightIndent], RulerNoValue);
+    const int32_t y = BandBottom() + 2;
+    const int32_t rightX = horizontal.TextArea.Right - doc.TwipsToPixelsHorz(360);
+    EXPECT_TRUE(HorizontalIs(LeftBoxEdge(720), y, RulerGreyedColor));
+    const int32_t markerHalf = RulerMetrics().IndentMarkerWidth / 2;
+    EXPECT_TRUE(HorizontalIs(rightX - markerHalf, BandBottom() - 1, RulerGreyedColor));
+
+    // The right indent in common, the left ones mixed: drag the right marker.
+    whole[TParAttr::RightIndent] = 360;
+    doc.SetCursorPos(0, 0, 0, TDoc::scRemoveSelection);
+    doc.SetSelection(0, 1, 1, 2, 0);
+    horizontal.UpdateFromDocument();
+    ASSERT_EQ(horizontal.State.ParFormat[TParAttr::RightIndent], 360);
+    TMouseInput input;
+    input.LeftButton = true;
+    input.Point = { rightX, BandBottom() - 2 };
+    horizontal.LeftButtonDown(input);
+    ASSERT_EQ(horizontal.ModeInfo.Mode, rmIndent);
+    ASSERT_EQ(horizontal.ModeInfo.IndentKind, ikRight);
+    input.Point.X -= 30;
+    horizontal.MouseMove(input);
+    EXPECT_EQ(horizontal.ModeInfo.IndentStart[TParAttr::LeftIndent], 720);
+    EXPECT_TRUE(HorizontalIs(LeftBoxEdge(720), y, RulerTextColor));
+    horizontal.CancelMode();
+}
+
 TEST_F(RulerPaintingTest, ADraggedIndentShowsWhereItWasInGrey)
 {
     AddText("plain");

@@ -13,12 +13,14 @@
 
 #include <QApplication>
 #include <QContextMenuEvent>
+#include <QFocusEvent>
 #include <QMenu>
 #include <QImage>
 #include <QPainter>
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -190,6 +192,53 @@ TEST_F(RulerDragWindowTest, ARightClickEndsTheDragWithoutAChange)
     EXPECT_TRUE(view->RulerGuides().empty());
     QTest::mouseRelease(&ruler, Qt::LeftButton, {}, QPoint(x0 + 60, y));
     EXPECT_EQ(doc.Par(0)->Format[TParAttr::FirstIndent], 0);
+}
+
+// The window losing the keyboard, or another window becoming the active one, ends a
+// drag as if it never happened: the release that may follow elsewhere commits nothing.
+TEST_F(RulerDragWindowTest, LosingTheFocusOrTheActiveWindowEndsTheDragWithoutAChange)
+{
+    Open();
+    view->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(view.get()));
+    view->setFocus();
+    QWidget other;
+    other.resize(200, 100);
+    struct TCase
+    {
+        const char* Name;
+        std::function<void()> TakeAway;
+    };
+    const TCase cases[] = {
+        { "focus",
+          [&] {
+              QFocusEvent out(QEvent::FocusOut, Qt::OtherFocusReason);
+              QApplication::sendEvent(view.get(), &out);
+          } },
+        { "window",
+          [&] {
+              other.show();
+              other.activateWindow();
+              ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+          } },
+    };
+    TRulerWidget& ruler = *view->HorRuler();
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const int x0 = ruler.Ruler().MarkerOrigin();
+        const int y = RulerMetrics().FirstLineMarkerTop + 2;
+        QTest::mousePress(&ruler, Qt::LeftButton, {}, QPoint(x0, y));
+        QTest::mouseMove(&ruler, QPoint(x0 + 60, y));
+        ASSERT_TRUE(ruler.Ruler().IsDragging());
+        c.TakeAway();
+        QApplication::processEvents();
+        EXPECT_FALSE(ruler.Ruler().IsDragging());
+        EXPECT_TRUE(view->RulerGuides().empty());
+        EXPECT_TRUE(ShownHints().empty());
+        EXPECT_EQ(ruler.Ruler().State.ParFormat[TParAttr::FirstIndent], 0);
+        QTest::mouseRelease(&ruler, Qt::LeftButton, {}, QPoint(x0 + 60, y));
+        EXPECT_EQ(doc.Par(0)->Format[TParAttr::FirstIndent], 0);
+    }
 }
 
 TEST_F(RulerDragWindowTest, EachRulerHasItsOwnMenu)

@@ -146,6 +146,24 @@ TEST_F(RulerWidgetTest, TheWindowShowsBothRulersThatFollowTheCaret)
     EXPECT_FALSE(view->IsRulerDragging());
 }
 
+// Each ruler's page band starts where the view shows the caret's page, in the window's
+// own coordinates: the vertical ruler sits below the horizontal one, so its pixels are not
+// the window's.
+TEST_F(RulerWidgetTest, ThePageBandsLineUpWithThePageInTheView)
+{
+    Open();
+    PlaceCaret(1);
+    const TPixelRect page = doc.GetPageRect(doc.Caret.Page);
+    const TPixelPoint pageCorner = view->FormCore()->DocToClient({ page.Left, page.Top });
+    const TRulerWidget* horizontal = view->HorRuler();
+    const TRulerWidget* vertical = view->VerRuler();
+    ASSERT_GT(vertical->pos().y(), 0);
+    EXPECT_EQ(horizontal->mapTo(view.get(), QPoint(horizontal->Ruler().PageBand.Left, 0)).x(),
+              pageCorner.X);
+    EXPECT_EQ(vertical->mapTo(view.get(), QPoint(0, vertical->Ruler().PageBand.Top)).y(),
+              pageCorner.Y);
+}
+
 TEST_F(RulerWidgetTest, TheViewCommandsHideAndShowTheRulers)
 {
     Open();
