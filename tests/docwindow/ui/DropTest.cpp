@@ -117,6 +117,18 @@ protected:
         return Drop(data, to, keys, allowed);
     }
 
+    // "XYZ" dragged in and dropped at the first paragraph's sixth character while the
+    // commands run through the manager.
+    Qt::DropAction DropTextWith(TCommandManager& commands)
+    {
+        SetCommandManager(&commands);
+        QMimeData data;
+        data.setText("XYZ");
+        const Qt::DropAction action = DragAndDrop(data, At(0, 6));
+        SetCommandManager(&manager);
+        return action;
+    }
+
     // Nothing the drop set up for its own time is left behind.
     void ExpectNothingLeftOver(const char* name)
     {
@@ -316,12 +328,8 @@ TEST_F(DropTest, ADropThatPutsNothingInLetsTheSourceKeepItsText)
     Show();
     // Paste cannot run: no command reaches the document.
     TCommandManager idle;
-    SetCommandManager(&idle);
-    QMimeData data;
-    data.setText("XYZ");
-    EXPECT_EQ(DragAndDrop(data, At(0, 6)), Qt::IgnoreAction);
+    EXPECT_EQ(DropTextWith(idle), Qt::IgnoreAction);
     EXPECT_EQ(ParagraphText(0), "alpha beta gamma");
-    SetCommandManager(&manager);
 }
 
 TEST_F(DropTest, APasteThatChangesTheTextWithoutANewStepStillCounts)
@@ -346,12 +354,8 @@ TEST_F(DropTest, APasteThatChangesTheTextWithoutANewStepStillCounts)
         TDoc& m_doc;
     } unrecorded(doc);
     unrecorded.SetExecutor(TCommandRange::Edit, &editCommands);
-    SetCommandManager(&unrecorded);
-    QMimeData data;
-    data.setText("XYZ");
-    EXPECT_EQ(DragAndDrop(data, At(0, 6)), Qt::MoveAction);
+    EXPECT_EQ(DropTextWith(unrecorded), Qt::MoveAction);
     EXPECT_EQ(ParagraphText(0), "alpha XYZbeta gamma");
-    SetCommandManager(&manager);
 }
 
 TEST_F(DropTest, ARestingPointerKeepsTheAutoscrollDelayRunning)
