@@ -51,7 +51,6 @@ enum : int32_t
 // Commands the colour palette window and the Quick Tables menu run.
 enum : int32_t
 {
-    cmInsertClip = 5200,
     cmEditQuickTables = 5260,
     cmHighlightSelection = 12500,
     cmFontColorSelection = 12520,

@@ -54,7 +54,6 @@ enum : int32_t
     cmPasteDuvaveZidu = 3480,
     cmDuvaveZiduCollects = 3485,
     cmCollectPlainText = 3486,
-    cmInsertClip = 5200,
     cmDeleteClip = 5205,
     cmEditClip = 5210,
     cmRenameClip = 5212,

@@ -29,6 +29,8 @@ enum class TClipboardMessage
 inline constexpr int32_t cmEditCut = 3420;
 inline constexpr int32_t cmEditCopy = 3340;
 inline constexpr int32_t cmEditPaste = 3360;
+// Puts the clip the clip library has chosen (or dragged) in at the caret.
+inline constexpr int32_t cmInsertClip = 5200;
 inline constexpr int32_t cmEditClear = 3200;
 // Shows or hides the special symbols (paragraph ends, tabs, spaces and other marks).
 inline constexpr int32_t cmSpecialSymbols = 6000;

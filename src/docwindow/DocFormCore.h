@@ -538,11 +538,21 @@ private:
     bool IsOwnTextDrag() const;
     void OwnTextDragOver(const TDropInput& drop);
     uint8_t DropOwnText(const TDropInput& drop);
-    // Steps of OleDrop: the data go in at the caret by their kind; whether a step was
-    // recorded.
+    // Steps of OleDrop: the data go in at the caret by their kind; each answers whether
+    // something went in.
     bool InsertDroppedData(const TDropInput& drop);
-    void PasteDroppedData();
-    void InsertDroppedFiles(const TDropInput& drop);
+    bool PasteDroppedData();
+    bool InsertDroppedFiles(const TDropInput& drop);
+    bool InsertDroppedClip();
+    // Runs the command when it is enabled; whether it changed the document.
+    bool RunDropCommand(int32_t commandId);
+    struct TDocChangeMark
+    {
+        int32_t UndoStamp { 0 };
+        int32_t ChangeCounter { 0 };
+    };
+    TDocChangeMark DocChangeMark() const;
+    bool DocChangedSince(const TDocChangeMark& mark) const;
     TDropTargetState m_dropTarget;
 
     // --- clip names (DocFormClipNames.cpp) ---

@@ -23,8 +23,6 @@ namespace {
 
 // "End of a dragging operation"
 constexpr int32_t DropSound = 10020;
-// "Insert clip": the clip the clip library's drag stands for goes in at the caret.
-constexpr int32_t InsertClipCommand = 5200;
 // The autoscroll point of a drag that just came in: the first move always counts as one.
 constexpr TPixelPoint NoScrollPoint { -1, -1 };
 
@@ -54,6 +52,15 @@ void ClearStatusText()
 {
     if (TMainFormServices* mainForm = GetMainForm())
         mainForm->ClearStatusText();
+}
+
+// What a drop of data from another window or program does: a file list is always copied
+// when the source lets it be, since a move would let the source delete the files.
+uint8_t DroppedDataEffect(const TDropTargetState& state, uint8_t keys)
+{
+    if (state.Files && (state.Allowed & deCopy) != 0)
+        return deCopy;
+    return DropEffectFor(keys, state.Allowed);
 }
 
 } // namespace
@@ -134,8 +141,9 @@ uint8_t TDocFormCore::OleDragEnter(const TDropInput& drop)
         const TDropDataBinding bound(clipboard, *drop.Data);
         clipboard.Open(0);
         m_dropTarget.Clip = clipboard.HasFormat(ClipLibClipFormat);
+        m_dropTarget.Files = clipboard.HasFormat(CF_HDROP);
         m_dropTarget.Accept =
-            (clipboard.CanPaste() || clipboard.HasFormat(CF_HDROP) || m_dropTarget.Clip) &&
+            (clipboard.CanPaste() || m_dropTarget.Files || m_dropTarget.Clip) &&
             (drop.Allowed & (deCopy | deMove)) != 0;
         clipboard.Close();
     }
@@ -155,7 +163,7 @@ uint8_t TDocFormCore::OleDragEnter(const TDropInput& drop)
         SetFlag(dwDropCaretShown, true);
         InvalidateDropCaret();
     }
-    m_dropTarget.Effect = DropEffectFor(drop.Keys, drop.Allowed);
+    m_dropTarget.Effect = DroppedDataEffect(m_dropTarget, drop.Keys);
     DropFacts.OwnData = TextDragSourceDocument() != nullptr;
     DropFacts.CopyEffect = m_dropTarget.Effect == deCopy;
     DropFacts.FromClipLibrary = m_dropTarget.Clip;
@@ -170,7 +178,7 @@ uint8_t TDocFormCore::OleDragOver(const TDropInput& drop)
     }
     if (!m_dropTarget.Accept)
         return m_dropTarget.Effect = deNone;
-    m_dropTarget.Effect = DropEffectFor(drop.Keys, m_dropTarget.Allowed);
+    m_dropTarget.Effect = DroppedDataEffect(m_dropTarget, drop.Keys);
     DropFacts.CopyEffect = m_dropTarget.Effect == deCopy;
     // The drag moves the drop caret as the held button would; a pointer that stays where
     // it was keeps the autoscroll's delay running.
@@ -199,8 +207,11 @@ void TDocFormCore::OleDragLeave()
     }
     m_dropTarget = {};
     DropFacts = {};
-    if (m_doc.DocForm)
+    if (m_doc.DocForm) {
         m_doc.DocForm->CancelMode();
+        // The drop caret stood for the caret the drag's arrival hid.
+        m_doc.DocForm->ShowCaret();
+    }
 }
 
 uint8_t TDocFormCore::OleDrop(const TDropInput& drop)
@@ -218,7 +229,7 @@ uint8_t TDocFormCore::OleDrop(const TDropInput& drop)
     // source delete its text.
     if (!InsertDroppedData(drop))
         return deNone;
-    return DropEffectFor(drop.Keys, state.Allowed);
+    return DroppedDataEffect(state, drop.Keys);
 }
 
 void TDocFormCore::OwnTextDragOver(const TDropInput& drop)
@@ -253,48 +264,76 @@ bool TDocFormCore::InsertDroppedData(const TDropInput& drop)
         const TPushedFlags noScroll(m_doc, { dfNoCaretScroll });
         m_doc.SetCursor(m_doc.Caret, TDoc::scRemoveSelection);
     }
-    const int32_t stamp = m_doc.GetUndoStamp();
+    bool inserted = false;
     {
         const TMutedSounds muted;
         const TCommandTargetScope target(&m_doc);
         // Files go their own way, so that Ctrl can make links of them.
-        if (kind == ckFiles) {
-            InsertDroppedFiles(drop);
-        } else if (kind != ckNothing) {
-            PasteDroppedData();
-        } else if (clip) {
-            if (TCommandManager* manager = GetCommandManager())
-                manager->ExecuteCommand(InsertClipCommand);
-        }
+        if (kind == ckFiles)
+            inserted = InsertDroppedFiles(drop);
+        else if (kind != ckNothing)
+            inserted = PasteDroppedData();
+        else if (clip)
+            inserted = InsertDroppedClip();
     }
     PlayEventSound(DropSound);
-    return m_doc.GetUndoStamp() != stamp;
+    return inserted;
 }
 
-void TDocFormCore::PasteDroppedData()
+TDocFormCore::TDocChangeMark TDocFormCore::DocChangeMark() const
+{
+    return { m_doc.GetUndoStamp(), m_doc.ChangeCounter };
+}
+
+bool TDocFormCore::DocChangedSince(const TDocChangeMark& mark) const
+{
+    // A change need not record a step of its own (no undo, or one joined to the last
+    // step): the text's change counter tells those too.
+    return m_doc.GetUndoStamp() != mark.UndoStamp || m_doc.ChangeCounter != mark.ChangeCounter;
+}
+
+bool TDocFormCore::RunDropCommand(int32_t commandId)
+{
+    TCommandManager* manager = GetCommandManager();
+    if (!manager || !manager->IsCommandEnabled(commandId))
+        return false;
+    const TDocChangeMark before = DocChangeMark();
+    manager->ExecuteCommand(commandId);
+    return DocChangedSince(before);
+}
+
+bool TDocFormCore::InsertDroppedClip()
+{
+    return RunDropCommand(cmInsertClip);
+}
+
+bool TDocFormCore::PasteDroppedData()
 {
     TCommandManager* manager = GetCommandManager();
     if (!manager)
-        return;
+        return false;
     // Whether Paste may run is read from the drop now and from the clipboard again after it.
     manager->Flags |= TCommandManager::cfClipboardChanged;
     const TScopeGuard readClipboardAgain(
         [manager] { manager->Flags |= TCommandManager::cfClipboardChanged; });
     const TRaisedBits<uint8_t> dragAndDrop(manager->StateFlags, TCommandManager::csDragAndDrop);
     const int32_t stamp = m_doc.GetUndoStamp();
-    manager->ExecuteCommand(cmEditPaste);
+    const bool pasted = RunDropCommand(cmEditPaste);
     NoteDropStep(m_doc, stamp);
+    return pasted;
 }
 
-void TDocFormCore::InsertDroppedFiles(const TDropInput& drop)
+bool TDocFormCore::InsertDroppedFiles(const TDropInput& drop)
 {
     TClipboardManager& clipboard = GetClipboardManager();
     clipboard.Open(0);
     const std::optional<std::string> list = clipboard.GetData(CF_HDROP);
     clipboard.Close();
     if (!list)
-        return;
+        return false;
     const auto mode = (drop.Keys & skCtrl) != 0 ? TDocDispatcher::TDropMode::InsertHyperlinks
                                                 : TDocDispatcher::TDropMode::Insert;
+    const TDocChangeMark before = DocChangeMark();
     GetDocDispatcher().HandleDroppedFiles(FileNames(*list), mode);
+    return DocChangedSince(before);
 }

@@ -43,6 +43,8 @@ struct TDropTargetState
     bool Accept { false };
     // The data is a clip of the clip library.
     bool Clip { false };
+    // The data holds a list of files.
+    bool Files { false };
     uint8_t Allowed { deNone };
     uint8_t Effect { deNone };
 };

@@ -92,6 +92,9 @@ public:
     int32_t DoubleClickTime() const override;
     // Runs a drag of the selection to other windows and programs (the button is held).
     TTextDragOutcome DragTextOut() override;
+    // Whether the screen point is over the document window that holds the view: the
+    // text, the rulers, the scroll bars or the frame around them.
+    bool IsOverOwnWindow(const QPoint& screenPoint) const;
 
     // --- The window's own ------------------------------------------------------------
     // Sets the hints of the previous and next buttons, with their hot keys, again.

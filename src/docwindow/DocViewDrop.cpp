@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 
+#include <QApplication>
 #include <QDragEnterEvent>
 #include <QDragLeaveEvent>
 #include <QDragMoveEvent>
@@ -65,6 +66,19 @@ TDropInput DropInputOf(const QWidget& view, const QDropEvent& event, const TDrag
     drop.Data = data.Source.get();
     drop.Tick = TickCount();
     return drop;
+}
+
+// A message or dialog the drop brought up (a file that could not be read, a question)
+// may lie behind the program the drag came from, which still has the focus.
+void RaiseShownPopUp()
+{
+    QWidget* popUp = QApplication::activeModalWidget();
+    if (!popUp)
+        popUp = QApplication::activePopupWidget();
+    if (!popUp || !popUp->isVisible())
+        return;
+    popUp->raise();
+    popUp->activateWindow();
 }
 
 } // namespace
@@ -132,4 +146,6 @@ void TDocView::dropEvent(QDropEvent* event)
     const TDragEventData data(*event);
     const TDropInput drop = DropInputOf(*this, *event, data);
     AnswerDrag(*event, RunDropStep([&] { return m_core.OleDrop(drop); }));
+    // After the drag's source has its answer and gave up the pointer.
+    QMetaObject::invokeMethod(this, &RaiseShownPopUp, Qt::QueuedConnection);
 }

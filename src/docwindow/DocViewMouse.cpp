@@ -269,6 +269,12 @@ int32_t TDocView::DoubleClickTime() const
     return QGuiApplication::styleHints()->mouseDoubleClickInterval();
 }
 
+bool TDocView::IsOverOwnWindow(const QPoint& screenPoint) const
+{
+    const QWidget* frame = FrameWindow();
+    return frame->rect().contains(frame->mapFromGlobal(screenPoint));
+}
+
 TTextDragOutcome TDocView::DragTextOut()
 {
     // The drag takes the pointer itself; the window takes it back afterwards.
@@ -282,7 +288,7 @@ TTextDragOutcome TDocView::DragTextOut()
     bool cameBack = false;
     QTimer watch;
     connect(&watch, &QTimer::timeout, this, [this, &cameBack] {
-        if (rect().contains(mapFromGlobal(QCursor::pos()))) {
+        if (IsOverOwnWindow(QCursor::pos())) {
             cameBack = true;
             QDrag::cancel();
         }

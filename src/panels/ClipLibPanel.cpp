@@ -59,7 +59,6 @@
 namespace {
 
 // The command a double click on a clip runs (Insert clip), and the one of the Delete key.
-constexpr int32_t cmInsertClip = 5200;
 constexpr int32_t cmDeleteClip = 5205;
 // The sound of a clip drag.
 constexpr int32_t seClipDrag = 10000;

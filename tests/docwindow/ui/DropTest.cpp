@@ -5,6 +5,7 @@
 #include "documents/ClipboardManager.h"
 #include "documents/DocDispatcher.h"
 #include "docwindow/TextDragData.h"
+#include "editing/Operation.h"
 #include "editing/OperationRequests.h"
 #include "foundation/MessageDialog.h"
 #include "foundation/Options.h"
@@ -12,6 +13,7 @@
 #include "platform/ClipboardFormats.h"
 #include "services/SoundManager.h"
 
+#include <QDialog>
 #include <QFile>
 #include <QMimeData>
 #include <QTemporaryDir>
@@ -115,6 +117,18 @@ protected:
         return Drop(data, to, keys, allowed);
     }
 
+    // "XYZ" dragged in and dropped at the first paragraph's sixth character while the
+    // commands run through the manager.
+    Qt::DropAction DropTextWith(TCommandManager& commands)
+    {
+        SetCommandManager(&commands);
+        QMimeData data;
+        data.setText("XYZ");
+        const Qt::DropAction action = DragAndDrop(data, At(0, 6));
+        SetCommandManager(&manager);
+        return action;
+    }
+
     // Nothing the drop set up for its own time is left behind.
     void ExpectNothingLeftOver(const char* name)
     {
@@ -178,21 +192,28 @@ TEST_F(DropTest, DroppedFilesAreInsertedOrLinkedWithCtrl)
         QList<QUrl> Urls;
         Qt::KeyboardModifiers Keys;
         std::string Expected;
+        // Files are copied: a move would let the file manager delete them.
+        Qt::DropAction Effect;
     };
     const std::string local = path.toStdString();
     const TCase cases[] = {
-        { "a file", { QUrl::fromLocalFile(path) }, Qt::NoModifier, "from the file" },
-        { "a file with Ctrl", { QUrl::fromLocalFile(path) }, Qt::ControlModifier, local },
+        { "a file", { QUrl::fromLocalFile(path) }, Qt::NoModifier, "from the file",
+          Qt::CopyAction },
+        { "a file with Ctrl", { QUrl::fromLocalFile(path) }, Qt::ControlModifier, local,
+          Qt::CopyAction },
         // An address elsewhere is no file: it is not read, its address goes in.
         { "a remote address", { QUrl("https://example.com/note.txt") }, Qt::NoModifier,
-          "https://example.com/note.txt" },
+          "https://example.com/note.txt", Qt::MoveAction },
     };
     Paragraphs({ "alpha beta gamma", "delta epsilon" });
     Show();
     for (const TCase& c : cases) {
         QMimeData data;
         data.setUrls(c.Urls);
-        EXPECT_NE(DragAndDrop(data, At(0, 6), c.Keys), Qt::IgnoreAction) << c.Name;
+        EXPECT_EQ(Enter(data, At(1, 0), c.Keys), c.Effect) << c.Name;
+        EXPECT_EQ(Over(data, At(0, 6), c.Keys), c.Effect) << c.Name;
+        EXPECT_EQ(Core().DropFacts.CopyEffect, c.Effect == Qt::CopyAction) << c.Name;
+        EXPECT_EQ(Drop(data, At(0, 6), c.Keys), c.Effect) << c.Name;
         const std::string text = ParagraphText(0);
         EXPECT_NE(text.find(c.Expected), std::string::npos) << c.Name << ": " << text;
         if (c.Keys & Qt::ControlModifier) {
@@ -307,12 +328,54 @@ TEST_F(DropTest, ADropThatPutsNothingInLetsTheSourceKeepItsText)
     Show();
     // Paste cannot run: no command reaches the document.
     TCommandManager idle;
-    SetCommandManager(&idle);
+    EXPECT_EQ(DropTextWith(idle), Qt::IgnoreAction);
+    EXPECT_EQ(ParagraphText(0), "alpha beta gamma");
+}
+
+TEST_F(DropTest, APasteThatChangesTheTextWithoutANewStepStillCounts)
+{
+    Paragraphs({ "alpha beta gamma", "delta epsilon" });
+    Show();
+    // The paste goes in but its step is not kept, as in a document without undo.
+    class TUnrecordedPasteManager : public TCommandManager
+    {
+    public:
+        explicit TUnrecordedPasteManager(TDoc& doc) : m_doc(doc) {}
+        void ExecuteCommand(int32_t commandId) override
+        {
+            TCommandManager::ExecuteCommand(commandId);
+            if (commandId == cmEditPaste && !m_doc.History.empty()) {
+                m_doc.History.pop_back();
+                --m_doc.UndoPosition;
+            }
+        }
+
+    private:
+        TDoc& m_doc;
+    } unrecorded(doc);
+    unrecorded.SetExecutor(TCommandRange::Edit, &editCommands);
+    EXPECT_EQ(DropTextWith(unrecorded), Qt::MoveAction);
+    EXPECT_EQ(ParagraphText(0), "alpha XYZbeta gamma");
+}
+
+TEST_F(DropTest, ARestingPointerKeepsTheAutoscrollDelayRunning)
+{
+    Paragraphs({ "alpha beta gamma", "delta epsilon" });
+    Show();
     QMimeData data;
     data.setText("XYZ");
-    EXPECT_EQ(DragAndDrop(data, At(0, 6)), Qt::IgnoreAction);
-    EXPECT_EQ(ParagraphText(0), "alpha beta gamma");
-    SetCommandManager(&manager);
+    // At the view's top edge the autoscroll waits before it scrolls.
+    const QPoint edge(view->width() / 2, 1);
+    ASSERT_NE(Enter(data, At(1, 0)), Qt::IgnoreAction);
+    Over(data, edge);
+    const int64_t start = Core().DragScroll.Start;
+    QTest::qWait(20);
+    Over(data, edge);
+    EXPECT_EQ(Core().DragScroll.Start, start) << "the pointer did not move";
+    Over(data, edge + QPoint(5, 0));
+    EXPECT_GT(Core().DragScroll.Start, start) << "the pointer moved";
+    QDragLeaveEvent leave;
+    QApplication::sendEvent(view, &leave);
 }
 
 TEST_F(DropTest, ALeavingDragTakesItsFeedbackAlong)
@@ -324,10 +387,41 @@ TEST_F(DropTest, ALeavingDragTakesItsFeedbackAlong)
     Enter(data, At(1, 0));
     Over(data, At(0, 6));
     ASSERT_TRUE(Core().Flag(dwDropCaretShown));
+    EXPECT_FALSE(Core().Flag(dwCaretShown)) << "the drop caret stands for it";
     QDragLeaveEvent leave;
     QApplication::sendEvent(view, &leave);
     ExpectNothingLeftOver("left");
+    EXPECT_TRUE(Core().Flag(dwCaretShown)) << "the caret comes back";
     EXPECT_EQ(ParagraphText(0), "alpha beta gamma");
+}
+
+TEST_F(DropTest, AMessageTheDropBroughtUpComesToTheFront)
+{
+    Paragraphs({ "alpha beta gamma", "delta epsilon" });
+    Show();
+    QDialog message(&window);
+    message.setModal(true);
+    message.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    QMimeData data;
+    data.setText("XYZ");
+    EXPECT_EQ(DragAndDrop(data, At(0, 6)), Qt::MoveAction);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == &message; }));
+}
+
+TEST_F(DropTest, TheDocumentWindowsRulersAndFrameCountAsTheDragsOwnWindow)
+{
+    Paragraphs({ "alpha beta gamma", "delta epsilon" });
+    Show();
+    // The view leaves a band of its window free, as a frame around it would.
+    constexpr int Band = 30;
+    view->setGeometry(Band, Band, window.width() - 2 * Band, window.height() - 2 * Band);
+    const QPoint origin = window.mapToGlobal(QPoint(0, 0));
+    EXPECT_TRUE(view->IsOverOwnWindow(view->mapToGlobal(QPoint(10, 10))));
+    EXPECT_TRUE(view->IsOverOwnWindow(origin + QPoint(Band / 2, Band / 2)));
+    EXPECT_FALSE(view->IsOverOwnWindow(origin + QPoint(window.width() + 5, Band)));
+    EXPECT_FALSE(view->IsOverOwnWindow(origin - QPoint(5, 5)));
 }
 
 TEST_F(DropTest, AFailingPastePutsEverythingBackAndIsReported)
