@@ -58,7 +58,7 @@
 
 namespace {
 
-// The command a double click on a clip runs (Insert clip), and the one of the Delete key.
+// The command of the Delete key in the list (a double click runs Insert clip).
 constexpr int32_t cmDeleteClip = 5205;
 // The sound of a clip drag.
 constexpr int32_t seClipDrag = 10000;
@@ -68,8 +68,6 @@ constexpr int32_t PreviewButtonSide = 22;
 constexpr int32_t PreviewGlyphSide = 16;
 // The check box's caption plus this much on either side.
 constexpr int32_t ShowPreviewBoxPadding = 17;
-// The shown part of a page in the scroll box keeps this much from its frame.
-constexpr int32_t PreviewBoxInset = 4;
 // A table clip's page is drawn this much higher than wide, so that a table fits.
 constexpr int32_t TablePagePercent = 150;
 constexpr int FolderImageCount = 6;
@@ -141,10 +139,8 @@ TBitmap PageOnlyCopy(const TServiceBitmap& bitmap, uint32_t background,
 // A picture clip through the program's own codecs, as the thumbnails read it.
 QImage LoadClipPicture(const std::string& path)
 {
-    TDocDispatcher& dispatcher = GetDocDispatcher();
-    const bool kept = dispatcher.Has(TDocDispatcher::ddKeepPictureFile);
-    dispatcher.SetFlag(TDocDispatcher::ddKeepPictureFile, true);
-    const TScopeGuard restore([&] { dispatcher.SetFlag(TDocDispatcher::ddKeepPictureFile, kept); });
+    const TRaisedBits<uint32_t> keepFile(GetDocDispatcher().Flags,
+                                         TDocDispatcher::ddKeepPictureFile);
     try {
         TDoc holder(TDocVisibility::Hidden);
         TDocPicture* picture = holder.LoadPictureFile(path, pfUnknown, plQuiet);
@@ -155,6 +151,22 @@ QImage LoadClipPicture(const std::string& path)
     } catch (const std::exception&) {
         return {};
     }
+}
+
+// Turns the flag off for the life of the scope and puts it back as it was however the scope
+// ends.
+auto SwitchedOff(bool& flag)
+{
+    const bool was = flag;
+    flag = false;
+    return TScopeGuard([&flag, was] { flag = was; });
+}
+
+// Sets or clears a bit of the clip library's option flags.
+void SetClipLibraryFlag(uint8_t bit, bool on)
+{
+    uint8_t& flags = GetOptions().ClipLibrary.Flags;
+    flags = on ? (flags | bit) : (flags & ~bit);
 }
 
 QColor SchemeBackground()
@@ -269,7 +281,7 @@ TClipListBox::TClipListBox(TClipLibPanel& panel) : QListWidget(&panel), m_panel(
 void TClipListBox::mousePressEvent(QMouseEvent* event)
 {
     if (event->button() == Qt::LeftButton) {
-        MouseDownPoint = event->position().toPoint();
+        m_mouseDownPoint = event->position().toPoint();
         m_pressPending = true;
     }
     if (event->button() == Qt::RightButton) {
@@ -290,8 +302,8 @@ void TClipListBox::mouseMoveEvent(QMouseEvent* event)
     query.LeftButtonOnly = event->buttons() == Qt::LeftButton;
     query.NoModifiers =
         (event->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier)) == 0;
-    query.DownX = MouseDownPoint.x();
-    query.DownY = MouseDownPoint.y();
+    query.DownX = m_mouseDownPoint.x();
+    query.DownY = m_mouseDownPoint.y();
     query.X = point.x();
     query.Y = point.y();
     query.DragDropOption = GetOptions().Edit.Flags & TEditOptions::efDragAndDrop;
@@ -369,7 +381,7 @@ void TClipListBox::mouseDoubleClickEvent(QMouseEvent* event)
         !itemAt(event->position().toPoint()))
         return;
     if (TCommandManager* manager = GetCommandManager())
-        manager->CommandClick(Tag, false);
+        manager->CommandClick(cmInsertClip, false);
 }
 
 bool TClipListBox::event(QEvent* event)
@@ -465,7 +477,6 @@ void TClipLibPanel::CreateControls()
             [this](bool checked) { OnThumbnailsClick(checked); });
 
     ClipList = new TClipListBox(*this);
-    ClipList->Tag = cmInsertClip;
     ClipList->setItemDelegate(new TClipListDelegate(*this));
     connect(ClipList, &QListWidget::itemSelectionChanged, this, [this] {
         if (EventsEnabled)
@@ -528,9 +539,7 @@ void TClipLibPanel::UpdateFolderImage(QTreeWidgetItem* item)
 
 void TClipLibPanel::FillFolderTree()
 {
-    const bool events = EventsEnabled;
-    EventsEnabled = false;
-    const TScopeGuard restore([this, events] { EventsEnabled = events; });
+    const auto quiet = SwitchedOff(EventsEnabled);
     FolderTree->clear();
     if (!m_library.Root)
         return;
@@ -577,7 +586,7 @@ TClipPanelState TClipLibPanel::PanelState() const
     const TClipLibFolder* folder = SelectedFolder();
     TClipPanelState state;
     state.TreeHasNodes = FolderTree->topLevelItemCount() > 0;
-    state.FolderHasClips = HasClips();
+    state.FolderHasClips = folder && !folder->Files.empty();
     state.ImagesFolder = IsImagesClipFolder(folder);
     state.SymbolsFolder = IsSymbolsClipFolder(folder);
     state.ThumbnailMode = ThumbnailMode;
@@ -587,9 +596,7 @@ TClipPanelState TClipLibPanel::PanelState() const
 
 void TClipLibPanel::FillClipList()
 {
-    const bool events = EventsEnabled;
-    EventsEnabled = false;
-    const TScopeGuard restore([this, events] { EventsEnabled = events; });
+    const auto quiet = SwitchedOff(EventsEnabled);
     const TClipLibFolder* folder = SelectedFolder();
     const TClipPanelState state = PanelState();
     ThumbnailsBox->setVisible(ClipThumbnailsBoxShown(state));
@@ -614,7 +621,6 @@ void TClipLibPanel::FillClipList()
     }
     QPalette colors = ClipList->palette();
     if (count == 0) {
-        ClipList->clear();
         auto* item = new QListWidgetItem(NoClipsText, ClipList);
         item->setFlags(Qt::NoItemFlags);
         ClipList->setEnabled(false);
@@ -660,8 +666,7 @@ void TClipLibPanel::OnFolderChange()
     if (!EventsEnabled || !folder || folder->Path == SelectedFolderPath)
         return;
     {
-        EventsEnabled = false;
-        const TScopeGuard restore([this] { EventsEnabled = true; });
+        const auto quiet = SwitchedOff(EventsEnabled);
         FillClipList();
         if (HasClips())
             ClipList->setCurrentRow(0);
@@ -699,9 +704,7 @@ void TClipLibPanel::RunUserInterfaceUpdate()
 
 void TClipLibPanel::ClipSelected()
 {
-    const bool events = EventsEnabled;
-    EventsEnabled = false;
-    const TScopeGuard restore([this, events] { EventsEnabled = events; });
+    const auto quiet = SwitchedOff(EventsEnabled);
     const TClipLibFolder* folder = SelectedFolder();
     TClipLibraryOptions& options = GetOptions().ClipLibrary;
     options.RecentClip = folder ? ClipPathOf(folder->Path, SelectedClipFileName()) : std::string();
@@ -716,9 +719,7 @@ void TClipLibPanel::OnThumbnailsClick(bool checked)
 {
     if (!EventsEnabled)
         return;
-    uint8_t& flags = GetOptions().ClipLibrary.Flags;
-    flags = checked ? (flags | TClipLibraryOptions::clThumbnails)
-                    : (flags & ~TClipLibraryOptions::clThumbnails);
+    SetClipLibraryFlag(TClipLibraryOptions::clThumbnails, checked);
     FillClipList();
     ArrangeControls(width(), height());
 }
@@ -727,9 +728,7 @@ void TClipLibPanel::OnShowPreviewClick(bool checked)
 {
     if (!EventsEnabled)
         return;
-    uint8_t& flags = GetOptions().ClipLibrary.Flags;
-    flags = checked ? (flags | TClipLibraryOptions::clPreview)
-                    : (flags & ~TClipLibraryOptions::clPreview);
+    SetClipLibraryFlag(TClipLibraryOptions::clPreview, checked);
     RequestPreviewRedraw();
     ArrangeControls(width(), height());
 }
@@ -756,9 +755,7 @@ void TClipLibPanel::resizeEvent(QResizeEvent* event)
 
 void TClipLibPanel::ArrangeControls(int width, int height)
 {
-    const bool events = EventsEnabled;
-    EventsEnabled = false;
-    const TScopeGuard restore([this, events] { EventsEnabled = events; });
+    const auto quiet = SwitchedOff(EventsEnabled);
     m_layout = ArrangeClipPanel(width, height, PanelState(), UiFactor());
     const int labelHeight = ScaleToUiFont(ClipPanelLabelHeight);
     FolderLabel->setGeometry(m_layout.FolderLabelX, m_layout.FolderLabelY, m_layout.Tree.Width(),
@@ -905,15 +902,11 @@ bool TClipLibPanel::ShowDocumentPreview(const std::string& clip, const TClipLibF
     const int barExtent = PreviewScrollBox->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
     TServiceBitmap bitmap;
     {
-        TDocDispatcher& dispatcher = GetDocDispatcher();
-        const bool drawing = dispatcher.Has(TDocDispatcher::ddRenderingPreview);
-        dispatcher.SetFlag(TDocDispatcher::ddRenderingPreview, true);
-        const TScopeGuard restore([&dispatcher, drawing] {
-            dispatcher.SetFlag(TDocDispatcher::ddRenderingPreview, drawing);
-        });
+        const TRaisedBits<uint32_t> rendering(GetDocDispatcher().Flags,
+                                              TDocDispatcher::ddRenderingPreview);
         try {
             if (table) {
-                const int width = std::max(1, box.width() - barExtent - PreviewBoxInset);
+                const int width = std::max(1, box.width() - barExtent - ClipPreviewBoxInset);
                 bitmap.Allocate(width, width * TablePagePercent / 100);
             }
             m_previewer.DrawToBitmap(bitmap, table);
@@ -936,7 +929,7 @@ bool TClipLibPanel::ShowDocumentPreview(const std::string& clip, const TClipLibF
     const QImage page = BitmapToImage(pageOnly).copy(ToQRect(content));
     const TPixelSize size = ClipPreviewDocImageSize({ page.width(), page.height() },
                                                     { box.width(), box.height() }, barExtent);
-    PreviewImage->resize(std::max(size.Width, box.width() - PreviewBoxInset), size.Height);
+    PreviewImage->resize(std::max(size.Width, box.width() - ClipPreviewBoxInset), size.Height);
     PreviewImage->SetPicture(page.copy(0, 0, size.Width, size.Height), SchemeBackground());
     return true;
 }

@@ -35,11 +35,6 @@ class TClipListBox : public QListWidget
 public:
     explicit TClipListBox(TClipLibPanel& panel);
 
-    // The command a double click runs.
-    int32_t Tag { 0 };
-    // Where the left button last went down.
-    QPoint MouseDownPoint;
-
 protected:
     bool event(QEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
@@ -54,6 +49,8 @@ private:
 
     TClipLibPanel& m_panel;
     QString m_hint;
+    // Where the left button last went down.
+    QPoint m_mouseDownPoint;
     // The left button went down in the list and no drag has begun since.
     bool m_pressPending { false };
 };

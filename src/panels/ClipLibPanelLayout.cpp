@@ -16,7 +16,6 @@ constexpr int32_t ThumbnailItemTrim = 15;
 constexpr int32_t SymbolThumbnailMargin = 8;
 constexpr int32_t MinPictureSide = 2;
 constexpr int32_t PreviewImageInset = 2;
-constexpr int32_t PreviewBoxInset = 4;
 constexpr std::string_view Ellipsis = "...";
 
 bool IsUtf8Continuation(char c)
@@ -170,7 +169,7 @@ TPixelSize ClipPreviewPictureSize(TPixelSize picture, TPixelSize image, int32_t 
 
 TPixelSize ClipPreviewDocImageSize(TPixelSize content, TPixelSize box, int32_t scrollBarExtent)
 {
-    const bool scrolls = content.Height > box.Height - PreviewBoxInset;
-    const int32_t room = box.Width - PreviewBoxInset - (scrolls ? scrollBarExtent : 0);
+    const bool scrolls = content.Height > box.Height - ClipPreviewBoxInset;
+    const int32_t room = box.Width - ClipPreviewBoxInset - (scrolls ? scrollBarExtent : 0);
     return { std::max(1, std::min(content.Width, room)), std::max(1, content.Height) };
 }

@@ -54,6 +54,8 @@ inline constexpr int32_t ClipPreviewSpacing = 5;
 // The preview area's height: only the check box row, or with the preview image.
 inline constexpr int32_t ClipPreviewRowHeight = 21;
 inline constexpr int32_t ClipPreviewFullHeight = 117;
+// The shown part of a page in the preview's scroll box keeps this much from its frame.
+inline constexpr int32_t ClipPreviewBoxInset = 4;
 // The tree takes this share of the panel's height.
 inline constexpr int32_t ClipTreePercent = 26;
 // Thumbnail columns of pictures and of symbols.
