@@ -9,7 +9,6 @@
 #include "model/Doc.h"
 #include "services/SoundManager.h"
 
-#include <algorithm>
 #include <cstdlib>
 #include <string>
 #include <string_view>
