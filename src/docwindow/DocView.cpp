@@ -217,10 +217,7 @@ void TDocView::RefreshHorizontalRuler()
 
 bool TDocView::IsRulerDragging() const
 {
-    const auto dragging = [](const TRulerWidget* ruler) {
-        return ruler && ruler->Ruler().IsDragging();
-    };
-    return dragging(m_horRuler) || dragging(m_verRuler);
+    return DraggedRuler() != nullptr;
 }
 
 void TDocView::SetViewRect(const TPixelRect& clientRect)

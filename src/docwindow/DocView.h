@@ -261,7 +261,6 @@ private:
 
         bool operator==(const TDragOverlays&) const = default;
     };
-    TMouseInput MouseInputOf(const QMouseEvent& event) const;
     void LeftButtonDown(const TMouseInput& mouse);
     void RightButtonDown(const TMouseInput& mouse);
     void MiddleButtonDown(const TMouseInput& mouse);

@@ -76,11 +76,6 @@ QRegion Outline(const QRect& rect)
 
 // --- Buttons ----------------------------------------------------------------------------------
 
-TMouseInput TDocView::MouseInputOf(const QMouseEvent& event) const
-{
-    return MouseInputOfEvent(event);
-}
-
 void TDocView::mousePressEvent(QMouseEvent* event)
 {
     const Qt::MouseButton button = event->button();
@@ -92,7 +87,7 @@ void TDocView::mousePressEvent(QMouseEvent* event)
     // Any other button ends middle-button scrolling.
     if (button != Qt::MiddleButton && m_core.Flag(dwMiddleAutoscroll))
         StopMiddleAutoscroll();
-    const TMouseInput mouse = MouseInputOf(*event);
+    const TMouseInput mouse = MouseInputOfEvent(*event);
     if (button == Qt::LeftButton)
         LeftButtonDown(mouse);
     else if (button == Qt::RightButton)
@@ -104,7 +99,7 @@ void TDocView::mousePressEvent(QMouseEvent* event)
 
 void TDocView::mouseDoubleClickEvent(QMouseEvent* event)
 {
-    const TMouseInput mouse = MouseInputOf(*event);
+    const TMouseInput mouse = MouseInputOfEvent(*event);
     switch (event->button()) {
     case Qt::LeftButton:
         event->accept();
@@ -128,7 +123,7 @@ void TDocView::mouseDoubleClickEvent(QMouseEvent* event)
 
 void TDocView::mouseReleaseEvent(QMouseEvent* event)
 {
-    const TMouseInput mouse = MouseInputOf(*event);
+    const TMouseInput mouse = MouseInputOfEvent(*event);
     switch (event->button()) {
     case Qt::LeftButton:
         event->accept();
@@ -186,7 +181,7 @@ void TDocView::MiddleButtonDown(const TMouseInput& mouse)
 void TDocView::mouseMoveEvent(QMouseEvent* event)
 {
     event->accept();
-    const TMouseInput mouse = MouseInputOf(*event);
+    const TMouseInput mouse = MouseInputOfEvent(*event);
     if (m_core.Flag(dwMiddleAutoscroll)) {
         // Middle-button scrolling shows its own cursor, by the pointer's direction.
         m_autoscrollPointer = event->position().toPoint();

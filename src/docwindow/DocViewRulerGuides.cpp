@@ -75,10 +75,7 @@ void TDocView::EndRulerDragFeedback()
         if (!ruler.IsDragging())
             continue;
         ruler.EraseGuideLines();
-        if (ruler.ModeInfo.HintShown) {
-            widget->HideDragHint();
-            ruler.ModeInfo.HintShown = false;
-        }
+        ruler.HideDragHint();
     }
 }
 

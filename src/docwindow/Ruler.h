@@ -6,11 +6,13 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 class TDeviceContext;
 class TDoc;
 class TDocFormCore;
 class TServiceBitmap;
+struct TRulerTabStop;
 
 // The mouse cursors a ruler shows.
 enum class TRulerCursor : uint8_t
@@ -118,7 +120,8 @@ public:
     void MouseLeave();
     // Shows the value hint and the guide line for the marker at ruler coordinate c.
     void ShowDragHint(int32_t coordinate);
-    void InvertGuideLine(int32_t coordinate, bool thin);
+    // Takes the value hint away when it shows.
+    void HideDragHint();
     void EraseGuideLines();
     bool IsDragging() const { return ModeInfo.Mode != rmNone; }
 
@@ -213,12 +216,13 @@ private:
     void DragColumnGap(int32_t x, uint8_t keys);
     // The common spacing of equal-width columns whose dragged edge lies nearest to t.
     void FitEqualColumnSpacing(int32_t t);
-    void RenderState();
 
     void CommitMargin();
     void CommitIndent();
     void CommitTab();
     void CommitColumns();
+    // Gives the paragraphs a shared table of the stops, with the stop sound.
+    void ApplyTabStops(const std::vector<TRulerTabStop>& stops);
     // Ends the window's mouse mode with the commit flag up, so that State keeps the
     // dragged values until the operation's own refresh.
     void EndDragForCommit();

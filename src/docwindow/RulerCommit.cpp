@@ -153,6 +153,11 @@ void TRuler::CommitTab()
     stops.erase(stops.begin() + static_cast<std::ptrdiff_t>(index));
     if (!ModeInfo.TabRemoved)
         stops.push_back({ ModeInfo.TabCurrent, dragged.Alignment, dragged.Leader });
+    ApplyTabStops(stops);
+}
+
+void TRuler::ApplyTabStops(const std::vector<TRulerTabStop>& stops)
+{
     TDoc& doc = Document();
     const TTabsRequest tabs { .DefaultTabInterval = doc.DefaultTabStop,
                               .TabTableIndex = ShareRulerTabStops(stops) };
@@ -183,10 +188,7 @@ void TRuler::CancelMode()
         Window().DragScroll.Ruler = nullptr;
     if (ModeInfo.Mode == rmNone)
         return;
-    if (ModeInfo.HintShown) {
-        Host().HideDragHint();
-        ModeInfo.HintShown = false;
-    }
+    HideDragHint();
     ModeInfo.Mode = rmNone;
     if (!(Flags & CommitRunning)) {
         // The markers jump back to the document's values.

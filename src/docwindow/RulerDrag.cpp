@@ -3,7 +3,6 @@
 #include "docwindow/DocFormCore.h"
 #include "docwindow/DocFormServices.h"
 #include "docwindow/RulerTabs.h"
-#include "editing/OperationRequests.h"
 #include "foundation/MessageDialog.h"
 #include "foundation/Units.h"
 #include "model/Doc.h"
@@ -119,7 +118,6 @@ void TRuler::LeftButtonDown(const TMouseInput& input)
 
 void TRuler::AddTabStopAt(int32_t x)
 {
-    TDoc& doc = Document();
     std::vector<TRulerTabStop> stops = RulerTabStops(State.ParFormat[TParAttr::TabTable]);
     if (static_cast<int32_t>(stops.size()) >= MaxTabStops) {
         Host().Invalidate();
@@ -133,16 +131,10 @@ void TRuler::AddTabStopAt(int32_t x)
     const int32_t position = Snap(ColumnPosition(x), RulerNoValue, 0);
     if (position <= 0 || position > ColumnWidthTwips())
         return;
-    const bool taken = std::any_of(stops.begin(), stops.end(), [&](const TRulerTabStop& stop) {
-        return stop.Position == position;
-    });
-    if (taken)
+    if (HasTabStopAt(stops, position))
         return;
     stops.push_back({ position, static_cast<int32_t>(TabSelector()), 0 });
-    const TTabsRequest tabs { .DefaultTabInterval = doc.DefaultTabStop,
-                              .TabTableIndex = ShareRulerTabStops(stops) };
-    doc.Perform(TFormatTabsRequest { tabs });
-    PlayEventSound(RulerTabAddSound);
+    ApplyTabStops(stops);
 }
 
 void TRuler::BeginDrag(TRulerMode mode)
@@ -353,12 +345,11 @@ void TRuler::DragMargin(TPixelPoint point, uint8_t keys)
         page[slot] = limited;
         PlayEventSound(MarginSound);
     }
-    page[TPageParams::ppTextWidth] =
-        width - page[TPageParams::ppLeftMargin] - page[TPageParams::ppRightMargin];
+    page[TPageParams::ppTextWidth] = TextWidth();
     FitColumnWidths(State.SectionFormat, page);
     // What the release commits is what the ruler shows, never a value past the limits.
     ModeInfo.MarginCurrent = limited;
-    RenderState();
+    Render(State);
     ShowDragHint(MarginMarkerCoordinate(kind));
 }
 
@@ -379,15 +370,13 @@ void TRuler::DragIndent(int32_t x, uint8_t keys)
     const int32_t oldRight = dragged[TParAttr::RightIndent];
 
     if (kind == ikRight) {
-        int32_t leftPx = 0, rightPx = 0, width = 0;
-        GetColumnOffsets(leftPx, rightPx, width);
-        const int32_t q = columnWidth - RulerTwips(x - TextArea.Left - leftPx) - State.CellRightOffset;
+        const int32_t q = columnWidth - RulerTwips(x - MarkerOrigin()) - State.CellRightOffset;
         const int32_t right =
             Between(Snap(q, start[TParAttr::RightIndent], keys), -margin, columnWidth);
         dragged[TParAttr::RightIndent] = right;
         if (right != oldRight)
             PlayEventSound(IndentSound);
-        RenderState();
+        Render(State);
         ShowDragHint(RightMarkerX(right));
         return;
     }
@@ -411,7 +400,7 @@ void TRuler::DragIndent(int32_t x, uint8_t keys)
         if (left != oldLeft)
             PlayEventSound(IndentSound);
     }
-    RenderState();
+    Render(State);
     const int32_t shown = dragged[TParAttr::LeftIndent] +
                           (kind == ikFirstLine ? dragged[TParAttr::FirstIndent] : 0);
     ShowDragHint(MarkerX(shown) - 1);
@@ -432,12 +421,9 @@ void TRuler::DragTab(TPixelPoint point, uint8_t keys)
         if (!ModeInfo.TabRemoved) {
             ModeInfo.TabRemoved = true;
             EraseGuideLines();
-            if (ModeInfo.HintShown) {
-                Host().HideDragHint();
-                ModeInfo.HintShown = false;
-            }
+            HideDragHint();
             ModeInfo.LastHintText.clear();
-            RenderState();
+            Render(State);
         }
         return;
     }
@@ -452,7 +438,7 @@ void TRuler::DragTab(TPixelPoint point, uint8_t keys)
         PlayEventSound(TabMoveSound);
     }
     ModeInfo.TabRemoved = false;
-    RenderState();
+    Render(State);
     ShowDragHint(MarkerX(position));
 }
 
@@ -521,7 +507,7 @@ void TRuler::DragColumnEdge(int32_t x, uint8_t keys)
     if (now.Spacing == before.Spacing)
         return;
     PlayEventSound(MarginSound);
-    RenderState();
+    Render(State);
     const TPixelRect gap = ColumnGapRect(i);
     ShowDragHint(ModeInfo.ColumnEdgeSide ? gap.Right : gap.Left - 1);
 }
@@ -548,7 +534,7 @@ void TRuler::DragColumnGap(int32_t x, uint8_t keys)
     column.Width = width;
     format.Columns[static_cast<size_t>(i + 1)].Width = ModeInfo.NewNextWidth;
     PlayEventSound(MarginSound);
-    RenderState();
+    Render(State);
     const TPixelRect gap = ColumnGapRect(i);
     ShowDragHint((gap.Left + gap.Right) / 2);
 }
@@ -589,10 +575,4 @@ void TRuler::MouseMove(const TMouseInput& input)
     const TPixelPoint origin = Host().OriginInWindow();
     Window().CheckDragAutoscroll({ input.Point.X + origin.X, input.Point.Y + origin.Y },
                                  (input.Keys & skCtrl) != 0, this);
-}
-
-void TRuler::RenderState()
-{
-    const TRulerState shown = State;
-    Render(shown);
 }

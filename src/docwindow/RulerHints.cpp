@@ -9,7 +9,6 @@
 #include "model/Doc.h"
 #include "services/SoundManager.h"
 
-#include <algorithm>
 #include <cstdlib>
 #include <string>
 #include <string_view>
@@ -91,7 +90,7 @@ void TRuler::ShowDragHint(int32_t coordinate)
     Host().ShowDragHint(text, at, centred);
     ModeInfo.HintShown = true;
 
-    InvertGuideLine(coordinate, false);
+    Host().InvertGuideLine(coordinate, false);
     ModeInfo.GuideShown = true;
     ModeInfo.GuideX = coordinate;
     ModeInfo.Secondary1 = ModeInfo.Secondary2 = RulerNoValue;
@@ -100,26 +99,29 @@ void TRuler::ShowDragHint(int32_t coordinate)
         if (half > MinSecondaryGuidePixels) {
             ModeInfo.Secondary1 = coordinate - half;
             ModeInfo.Secondary2 = coordinate + half;
-            InvertGuideLine(ModeInfo.Secondary1, true);
-            InvertGuideLine(ModeInfo.Secondary2, true);
+            Host().InvertGuideLine(ModeInfo.Secondary1, true);
+            Host().InvertGuideLine(ModeInfo.Secondary2, true);
         }
     }
     ModeInfo.LastHintText = text;
 }
 
-void TRuler::InvertGuideLine(int32_t coordinate, bool thin)
+void TRuler::HideDragHint()
 {
-    Host().InvertGuideLine(coordinate, thin);
+    if (!ModeInfo.HintShown)
+        return;
+    Host().HideDragHint();
+    ModeInfo.HintShown = false;
 }
 
 void TRuler::EraseGuideLines()
 {
     if (!ModeInfo.GuideShown)
         return;
-    InvertGuideLine(ModeInfo.GuideX, false);
+    Host().InvertGuideLine(ModeInfo.GuideX, false);
     for (int32_t* secondary : { &ModeInfo.Secondary1, &ModeInfo.Secondary2 }) {
         if (*secondary != RulerNoValue)
-            InvertGuideLine(*secondary, true);
+            Host().InvertGuideLine(*secondary, true);
         *secondary = RulerNoValue;
     }
     ModeInfo.GuideShown = false;
@@ -241,9 +243,7 @@ void TRuler::TrackAddTabPreview(const TMouseInput& input)
         if (position > 0 && position <= ColumnWidthTwips()) {
             const std::vector<TRulerTabStop> stops =
                 RulerTabStops(State.ParFormat[TParAttr::TabTable]);
-            const bool taken =
-                std::any_of(stops.begin(), stops.end(),
-                            [&](const TRulerTabStop& stop) { return stop.Position == position; });
+            const bool taken = HasTabStopAt(stops, position);
             if (!taken && !(AddTabPreview && AddTabPreviewPos == position)) {
                 AddTabPreview = true;
                 AddTabPreviewPos = position;

@@ -2,6 +2,8 @@
 
 #include "model/TabManager.h"
 
+#include <algorithm>
+
 std::vector<TRulerTabStop> RulerTabStops(int32_t tableIndex)
 {
     std::vector<TRulerTabStop> stops;
@@ -13,6 +15,12 @@ std::vector<TRulerTabStop> RulerTabStops(int32_t tableIndex)
         stops.push_back({ stop.Position, stop.Alignment, stop.Leader });
     }
     return stops;
+}
+
+bool HasTabStopAt(const std::vector<TRulerTabStop>& stops, int32_t position)
+{
+    return std::any_of(stops.begin(), stops.end(),
+                       [position](const TRulerTabStop& stop) { return stop.Position == position; });
 }
 
 int32_t ShareRulerTabStops(const std::vector<TRulerTabStop>& stops)

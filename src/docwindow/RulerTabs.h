@@ -19,6 +19,8 @@ struct TRulerTabStop
 // The stops of a shared table in table order; none for -1, a mixed index or an index
 // never handed out.
 std::vector<TRulerTabStop> RulerTabStops(int32_t tableIndex);
+// Whether one of the stops stands at the position.
+bool HasTabStopAt(const std::vector<TRulerTabStop>& stops, int32_t position);
 // The shared index of a table of the stops, sorted by position; -1 for no stops. The
 // caller keeps to the stop limit: a moved stop of a full table must not be lost.
 int32_t ShareRulerTabStops(const std::vector<TRulerTabStop>& stops);

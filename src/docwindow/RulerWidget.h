@@ -7,6 +7,7 @@
 
 class QTimer;
 class TDocFormCore;
+class TDocView;
 class THintWindow;
 
 // The widget of a ruler: it copies the picture the ruler renders and hands the mouse to
@@ -62,6 +63,8 @@ private:
     // The ruler presented a picture since the last paint: that paint need not draw again.
     bool m_presented { false };
     // --- RulerWidgetInput.cpp
+    // The document's window that the guide lines cross and the menus belong to.
+    TDocView* View() const;
     THintWindow* m_dragHint { nullptr };
 
     // --- Tooltips (RulerWidgetInput.cpp)

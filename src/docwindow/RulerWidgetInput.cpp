@@ -29,12 +29,12 @@ namespace {
 // The hint window's frame and margins around its text, both sides together.
 constexpr int DragHintPadding = 2 * 4 + 2;
 
-QString ToQString(const std::u16string& text)
-{
-    return QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size()));
-}
-
 } // namespace
+
+TDocView* TRulerWidget::View() const
+{
+    return dynamic_cast<TDocView*>(m_ruler.Document().DocForm);
+}
 
 // --- TRulerHost: dragging, hints and the mouse ------------------------------------------
 
@@ -77,7 +77,7 @@ void TRulerWidget::ShowDragHint(const std::u16string& text, TPixelPoint screenPo
 {
     if (!m_dragHint)
         m_dragHint = new THintWindow(this);
-    const QString shown = ToQString(text);
+    const QString shown = QString::fromStdU16String(text);
     // The hint places itself by its top-right corner: find its width first.
     const int width = m_dragHint->fontMetrics().horizontalAdvance(shown) + DragHintPadding;
     const int left = centred ? screenPoint.X - width / 2 : screenPoint.X;
@@ -96,7 +96,7 @@ void TRulerWidget::HideDragHint()
 
 void TRulerWidget::InvertGuideLine(int32_t coordinate, bool thin)
 {
-    auto* view = dynamic_cast<TDocView*>(m_ruler.Document().DocForm);
+    TDocView* view = View();
     if (!view)
         return;
     const bool vertical = !m_ruler.Vertical;
@@ -137,7 +137,7 @@ bool TRulerWidget::ShowTooltip(QPoint point, QPoint globalPoint)
     if (text == m_tooltipText && QToolTip::isVisible())
         return true;
     m_tooltipText = text;
-    QToolTip::showText(globalPoint, ToQString(text), this, QRect(), -1);
+    QToolTip::showText(globalPoint, QString::fromStdU16String(text), this, QRect(), -1);
     return true;
 }
 
@@ -177,7 +177,7 @@ void TRulerWidget::mouseMoveEvent(QMouseEvent* event)
         if (!m_ruler.IsDragging())
             m_ruler.TrackAddTabPreview(mouse);
     });
-    if (auto* view = dynamic_cast<TDocView*>(m_ruler.Document().DocForm))
+    if (TDocView* view = View())
         view->AfterRulerMouseEvent();
 }
 
@@ -199,7 +199,7 @@ void TRulerWidget::mouseDoubleClickEvent(QMouseEvent* event)
 
 void TRulerWidget::contextMenuEvent(QContextMenuEvent* event)
 {
-    auto* view = dynamic_cast<TDocView*>(m_ruler.Document().DocForm);
+    TDocView* view = View();
     if (!view)
         return;
     TMenuNode tree;
@@ -212,7 +212,6 @@ void TRulerWidget::contextMenuEvent(QContextMenuEvent* event)
 
 void TRulerWidget::enterEvent(QEnterEvent* event)
 {
-    setMouseTracking(true);
     m_ruler.MouseEnter();
     QWidget::enterEvent(event);
 }
