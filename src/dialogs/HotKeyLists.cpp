@@ -297,7 +297,7 @@ THotKeyOwner THotKeyEditor::FindOwner(uint32_t key) const
     if (command >= 0) {
         owner.Kind = THotKeyOwnerKind::Command;
         owner.Command = command;
-        owner.Text = m_commands.GetCommandHint(command, false, false, true);
+        owner.Text = TargetText(THotKeyTarget::ForCommand(command));
         return owner;
     }
     int32_t kind = 0;
@@ -523,7 +523,7 @@ std::vector<TAssignedHotKeyLine> AssignedHotKeyLines(THotKeyManager& hotKeys,
             if (keys.empty())
                 continue;
             const std::vector<uint32_t> defaults = hotKeys.GetDefaultCommandKeys(command);
-            const std::string hint = commands.GetCommandHint(command, false, false, true);
+            const std::string hint = editor.TargetText(THotKeyTarget::ForCommand(command));
             for (auto key = keys.rbegin(); key != keys.rend(); ++key)
                 add(*key, hint, !Contains(defaults, *key));
         }
