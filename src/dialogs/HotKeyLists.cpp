@@ -42,6 +42,13 @@ bool Contains(const std::vector<uint32_t>& keys, uint32_t key)
     return std::find(keys.begin(), keys.end(), key) != keys.end();
 }
 
+// Lines of the complex-command and symbol lists are found by index; -1 is none.
+void EraseLine(std::vector<std::string>& lines, int32_t line)
+{
+    if (line >= 0)
+        lines.erase(lines.begin() + line);
+}
+
 bool Confirmed(const std::string& text)
 {
     return MessageDialog(text, mtConfirm, ButtonSet({ mbYes, mbNo })) == mrYes;
@@ -290,7 +297,7 @@ THotKeyOwner THotKeyEditor::FindOwner(uint32_t key) const
     if (command >= 0) {
         owner.Kind = THotKeyOwnerKind::Command;
         owner.Command = command;
-        owner.Text = m_commands.GetCommandHint(command, false, false, true);
+        owner.Text = TargetText(THotKeyTarget::ForCommand(command));
         return owner;
     }
     int32_t kind = 0;
@@ -331,11 +338,9 @@ void THotKeyEditor::TakeFromOwner(const THotKeyOwner& owner, uint32_t key)
     case THotKeyOwnerKind::ComplexCommand: {
         int32_t kind = 0;
         std::string parameter;
+        // The kind is known only once the line is found.
         const int32_t line = m_hotKeys.FindComplexCmdByKey(key, kind, parameter);
-        if (line >= 0) {
-            std::vector<std::string>& lines = m_hotKeys.ComplexCmdKeys(kind);
-            lines.erase(lines.begin() + line);
-        }
+        EraseLine(m_hotKeys.ComplexCmdKeys(kind), line);
         return;
     }
     case THotKeyOwnerKind::PaletteEntry:
@@ -344,9 +349,7 @@ void THotKeyEditor::TakeFromOwner(const THotKeyOwner& owner, uint32_t key)
     case THotKeyOwnerKind::Symbol: {
         int32_t code = 0;
         std::string font;
-        const int32_t line = m_hotKeys.FindSymbolByKey(key, code, font);
-        if (line >= 0)
-            m_hotKeys.SymbolKeys().erase(m_hotKeys.SymbolKeys().begin() + line);
+        EraseLine(m_hotKeys.SymbolKeys(), m_hotKeys.FindSymbolByKey(key, code, font));
         return;
     }
     }
@@ -412,10 +415,7 @@ void THotKeyEditor::Restore(const THotKeyTarget& target)
     if (!target.IsCommand()) {
         int32_t line = -1;
         m_hotKeys.FindComplexCmdKey(target.Kind, target.Parameter, line);
-        if (line >= 0) {
-            std::vector<std::string>& lines = m_hotKeys.ComplexCmdKeys(target.Kind);
-            lines.erase(lines.begin() + line);
-        }
+        EraseLine(m_hotKeys.ComplexCmdKeys(target.Kind), line);
         return;
     }
     const std::vector<uint32_t> defaults = m_hotKeys.GetDefaultCommandKeys(target.Command);
@@ -523,7 +523,7 @@ std::vector<TAssignedHotKeyLine> AssignedHotKeyLines(THotKeyManager& hotKeys,
             if (keys.empty())
                 continue;
             const std::vector<uint32_t> defaults = hotKeys.GetDefaultCommandKeys(command);
-            const std::string hint = commands.GetCommandHint(command, false, false, true);
+            const std::string hint = editor.TargetText(THotKeyTarget::ForCommand(command));
             for (auto key = keys.rbegin(); key != keys.rend(); ++key)
                 add(*key, hint, !Contains(defaults, *key));
         }

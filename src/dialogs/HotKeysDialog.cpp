@@ -17,6 +17,7 @@
 #include "model/Doc.h"
 #include "model/FontManager.h"
 #include "model/Formats.h"
+#include "platform/ColorRef.h"
 #include "platform/Locale.h"
 
 #include <cassert>
@@ -71,11 +72,6 @@ constexpr int32_t SwatchMargin = 2;
 constexpr int TargetRole = Qt::UserRole;
 constexpr int KeyRole = Qt::UserRole;
 const QString NoKeysText = QStringLiteral("(None)");
-
-QColor ColorOf(int32_t colorRef)
-{
-    return QColor(colorRef & 0xFF, (colorRef >> 8) & 0xFF, (colorRef >> 16) & 0xFF);
-}
 
 class TCategoryDelegate : public QStyledItemDelegate
 {
@@ -188,12 +184,12 @@ private:
         painter.drawText(rect.adjusted(TextLeft, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter, name);
         const int nameRight =
             rect.left() + TextLeft + QFontMetrics(option.font).horizontalAdvance(name);
-        QFont face(name);
-        face.setPixelSize(FontSamplePixels);
-        const QFontMetrics faceMetrics(face);
         const int room = rect.right() - TextLeft - nameRight - FontSampleGap;
         if (room <= 0)
             return;
+        QFont face(name);
+        face.setPixelSize(FontSamplePixels);
+        const QFontMetrics faceMetrics(face);
         painter.setFont(face);
         painter.drawText(
             QRect(nameRight, rect.top(), rect.right() - TextLeft - nameRight, rect.height()),
@@ -203,13 +199,13 @@ private:
     static void PaintColor(QPainter& painter, const QRect& rect, const QString& name, int32_t color,
                            bool highlight)
     {
-        QColor fill = ColorOf(color);
-        if (color == ColorAuto) {
-            // The automatic font colour is the text's of the user's screen colours; no
-            // highlight shows their page.
-            const TColorPalette& screen = GetColorManager().ActivePalette();
-            fill = ColorOf(screen.Color(highlight ? psPageBackground : psAutoText));
-        }
+        // The automatic font colour is the text's of the user's screen colours; no
+        // highlight shows their page.
+        const int32_t shown =
+            color == ColorAuto ? GetColorManager().ActivePalette().Color(
+                                     highlight ? psPageBackground : psAutoText)
+                               : color;
+        const QColor fill = ColorRefToQColor(static_cast<uint32_t>(shown));
         const QRect swatch(QPoint(rect.left() + SwatchLeft, rect.top() + SwatchMargin),
                            QPoint(rect.left() + rect.height(), rect.bottom() - SwatchMargin));
         painter.setPen(SeparatorColor);

@@ -61,12 +61,6 @@ constexpr int32_t PictureGap = 20;
 constexpr int32_t ColorBoxesTop = 60;
 // Texts and controls that belong to the choice above them stand this far in.
 constexpr int32_t IndentWidth = 20;
-// The Control Board's sides ("ControlBoardAlign").
-enum : uint8_t
-{
-    ControlBoardLeft = 3,
-    ControlBoardRight = 4,
-};
 constexpr int32_t ProgressInset = 2;
 constexpr QSize DefaultSize(640, 430);
 

@@ -1,7 +1,9 @@
 #include "dialogs/PersonalizeWizard.h"
 
 #include "commandbars/ToolbarManager.h"
+#include "commands/CommandManager.h"
 #include "commands/PersonalizeHighlight.h"
+#include "commands/ViewCommands.h"
 #include "foundation/ProcessFlags.h"
 
 #include <algorithm>
@@ -11,20 +13,13 @@ namespace {
 enum : int32_t
 {
     cmBackupOptions = 123,
-    cmPrintPreview = 290,
     cmToolBands = 6078,
     cmClassicToolbars = 6079,
-    cmFullScreen = 7000,
-    cmDraftView = 8100,
-    cmPrintLayoutView = 8101,
-    cmDraftWrappedView = 8102,
 };
 
 // "Toolbars": 0 hidden, 1 shown, 2 hiding by themselves.
 constexpr uint8_t ToolbarsShown = 1;
 constexpr uint8_t ToolbarsAutoHide = 2;
-constexpr uint8_t ControlBoardLeft = 3;
-constexpr uint8_t ControlBoardRight = 4;
 constexpr uint8_t DraftView = 1;
 constexpr uint8_t DraftWrappedView = 2;
 
@@ -136,7 +131,7 @@ TPersonalizeWizard::~TPersonalizeWizard()
 void TPersonalizeWizard::Begin()
 {
     if (m_host.IsFullScreen())
-        m_host.ExecuteCommand(cmFullScreen);
+        m_host.ExecuteCommand(cmFullScreenMode);
     if (m_host.InPrintPreview())
         m_host.ExecuteCommand(cmPrintPreview);
     TOptions& options = GetOptions();

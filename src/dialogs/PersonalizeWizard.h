@@ -41,6 +41,10 @@ const TPersonalizePageInfo& PersonalizePageInfo(int32_t page);
 inline constexpr int32_t HorizontalRulerCommand = 6060;
 inline constexpr int32_t VerticalRulerCommand = 6065;
 
+// The sides the Control Board docks to ("ControlBoardAlign").
+inline constexpr uint8_t ControlBoardLeft = 3;
+inline constexpr uint8_t ControlBoardRight = 4;
+
 // The sound scheme whose typewriter sounds the sounds page offers, in the program's
 // folder of the user's documents.
 inline constexpr std::string_view TypewriterSchemeName = "Basic.ozn";

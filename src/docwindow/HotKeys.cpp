@@ -839,10 +839,9 @@ std::vector<THotKeyManager::TComplexKeyEntry> THotKeyManager::ComplexCmdEntries(
     std::vector<TComplexKeyEntry> entries;
     if (kind < 0 || kind >= ComplexCmdKindCount)
         return entries;
-    const std::vector<std::string>& lines = m_complexCmdKeys[kind];
-    for (size_t i = 0; i < lines.size(); ++i) {
-        if (std::optional<TComplexLine> line = ParseComplexLine(kind, lines[i]))
-            entries.push_back({ static_cast<int32_t>(i), std::move(line->Parameter), line->Key });
+    for (const std::string& text : m_complexCmdKeys[kind]) {
+        if (std::optional<TComplexLine> line = ParseComplexLine(kind, text))
+            entries.push_back({ std::move(line->Parameter), line->Key });
     }
     return entries;
 }
@@ -850,10 +849,9 @@ std::vector<THotKeyManager::TComplexKeyEntry> THotKeyManager::ComplexCmdEntries(
 std::vector<THotKeyManager::TSymbolKeyEntry> THotKeyManager::SymbolEntries() const
 {
     std::vector<TSymbolKeyEntry> entries;
-    for (size_t i = 0; i < m_symbolKeys.size(); ++i) {
-        if (std::optional<TSymbolLine> line = ParseSymbolLine(m_symbolKeys[i]))
-            entries.push_back(
-                { static_cast<int32_t>(i), std::move(line->Font), line->Code, line->Key });
+    for (const std::string& text : m_symbolKeys) {
+        if (std::optional<TSymbolLine> line = ParseSymbolLine(text))
+            entries.push_back({ std::move(line->Font), line->Code, line->Key });
     }
     return entries;
 }

@@ -156,17 +156,15 @@ public:
     // The first strokes of two-stroke keys, in table order.
     std::vector<uint32_t> PrefixKeys() const;
     // The readable lines of a complex-command kind and of the symbol list, first line
-    // first, with the index of each line.
+    // first.
     struct TComplexKeyEntry
     {
-        int32_t Line { -1 };
         std::string Parameter;
         uint32_t Key { 0 };
     };
     std::vector<TComplexKeyEntry> ComplexCmdEntries(int32_t kind) const;
     struct TSymbolKeyEntry
     {
-        int32_t Line { -1 };
         std::string Font;
         int32_t Code { 0 };
         uint32_t Key { 0 };
