@@ -84,11 +84,10 @@ TFullListPreviewButtonForm::TFullListPreviewButtonForm(QWidget* owner)
 {
     setAttribute(Qt::WA_ShowWithoutActivating);
     setFocusPolicy(Qt::NoFocus);
-    const TPreviewButtonMetrics metrics = FullPreviewButtonMetrics(ScreenPixelsPerInch());
     m_button = MakePreviewButton(this, QStringLiteral("Full preview"));
     m_button->move(FullListPreviewFrame, FullListPreviewFrame);
     m_button->OnClick = [this](TCommandBarButton&) { OpenFullPreview(); };
-    const int32_t side = metrics.ButtonSide + 2 * FullListPreviewFrame;
+    const int32_t side = m_button->width() + 2 * FullListPreviewFrame;
     setFixedSize(side, side);
 }
 

@@ -131,21 +131,12 @@ std::vector<TClipMatch> CollectClipNameEntries(const TClipLibFolder& root,
                                                const TClipNameQuery& query,
                                                const std::string& currentFolder)
 {
+    // What one, two and three stars collect.
+    constexpr uint8_t ModeOfStars[MaxStars] = { cfAnyClip, cfFolder, cfCurrentFolderClip };
     std::vector<TClipMatch> entries;
-    const std::string name = WideToUtf8(query.Name);
-    switch (query.Stars) {
-    case 1:
-        CollectClipFiles(root, name, cfAnyClip, currentFolder, entries);
-        break;
-    case 2:
-        CollectClipFiles(root, name, cfFolder, currentFolder, entries);
-        break;
-    case MaxStars:
-        CollectClipFiles(root, name, cfCurrentFolderClip, currentFolder, entries);
-        break;
-    default:
-        break;
-    }
+    if (query.Stars >= 1 && query.Stars <= MaxStars)
+        CollectClipFiles(root, WideToUtf8(query.Name), ModeOfStars[query.Stars - 1],
+                         currentFolder, entries);
     SortClipEntries(entries);
     return entries;
 }

@@ -116,10 +116,8 @@ void TDocFormCore::ReplaceTypedClipName(const TTextRange& range, const std::stri
     TOperation* deletion = m_doc.Flag(dfStepRecorded) ? m_doc.LastStep() : nullptr;
     {
         // The clip goes in as it is, without blanks added around it.
-        uint16_t& editFlags = GetOptions().Edit.Flags;
-        const uint16_t saved = editFlags;
-        const TScopeGuard restore([&editFlags, saved] { editFlags = saved; });
-        editFlags &= static_cast<uint16_t>(~TEditOptions::efWiseCutAndPaste);
+        const TClearedBits<uint16_t> noBlanks(GetOptions().Edit.Flags,
+                                              TEditOptions::efWiseCutAndPaste);
         InsertClip(m_doc, clip, TClipCtrl::No);
     }
     TOperation* insertion = m_doc.Flag(dfStepRecorded) ? m_doc.LastStep() : nullptr;

@@ -529,7 +529,6 @@ public:
     uint8_t OleDragOver(const TDropInput& drop);
     void OleDragLeave();
     uint8_t OleDrop(const TDropInput& drop);
-    const TDropTargetState& DropTarget() const { return m_dropTarget; }
     // What the drag over the window carries, for the status texts.
     TOleDragFacts DropFacts;
 
@@ -543,16 +542,6 @@ private:
     bool InsertDroppedData(const TDropInput& drop);
     bool PasteDroppedData();
     bool InsertDroppedFiles(const TDropInput& drop);
-    bool InsertDroppedClip();
-    // Runs the command when it is enabled; whether it changed the document.
-    bool RunDropCommand(int32_t commandId);
-    struct TDocChangeMark
-    {
-        int32_t UndoStamp { 0 };
-        int32_t ChangeCounter { 0 };
-    };
-    TDocChangeMark DocChangeMark() const;
-    bool DocChangedSince(const TDocChangeMark& mark) const;
     TDropTargetState m_dropTarget;
 
     // --- clip names (DocFormClipNames.cpp) ---

@@ -63,6 +63,33 @@ uint8_t DroppedDataEffect(const TDropTargetState& state, uint8_t keys)
     return DropEffectFor(keys, state.Allowed);
 }
 
+// What tells a change of the document: a change need not record a step of its own (no
+// undo, or one joined to the last step), so the text's change counter is kept too.
+struct TDocChangeMark
+{
+    explicit TDocChangeMark(const TDoc& doc)
+        : UndoStamp(doc.GetUndoStamp()), ChangeCounter(doc.ChangeCounter)
+    {
+    }
+    bool ChangedSince(const TDoc& doc) const
+    {
+        return doc.GetUndoStamp() != UndoStamp || doc.ChangeCounter != ChangeCounter;
+    }
+    int32_t UndoStamp;
+    int32_t ChangeCounter;
+};
+
+// Runs the command when it is enabled; whether it changed the document.
+bool RunDropCommand(const TDoc& doc, int32_t commandId)
+{
+    TCommandManager* manager = GetCommandManager();
+    if (!manager || !manager->IsCommandEnabled(commandId))
+        return false;
+    const TDocChangeMark before(doc);
+    manager->ExecuteCommand(commandId);
+    return before.ChangedSince(doc);
+}
+
 } // namespace
 
 uint8_t DropEffectFor(uint8_t keys, uint8_t allowed)
@@ -132,7 +159,7 @@ uint8_t TDocFormCore::OleDragEnter(const TDropInput& drop)
         // The text comes back: the drag inside the window goes on.
         m_dropTarget.Accept = true;
         OwnTextDragOver(drop);
-        return m_dropTarget.Effect = DropEffectFor(drop.Keys, drop.Allowed);
+        return DropEffectFor(drop.Keys, drop.Allowed);
     }
     if (!GetOptions().Edit.Has(TEditOptions::efDragAndDrop) || !drop.Data)
         return deNone;
@@ -163,23 +190,23 @@ uint8_t TDocFormCore::OleDragEnter(const TDropInput& drop)
         SetFlag(dwDropCaretShown, true);
         InvalidateDropCaret();
     }
-    m_dropTarget.Effect = DroppedDataEffect(m_dropTarget, drop.Keys);
+    const uint8_t effect = DroppedDataEffect(m_dropTarget, drop.Keys);
     DropFacts.OwnData = TextDragSourceDocument() != nullptr;
-    DropFacts.CopyEffect = m_dropTarget.Effect == deCopy;
+    DropFacts.CopyEffect = effect == deCopy;
     DropFacts.FromClipLibrary = m_dropTarget.Clip;
-    return m_dropTarget.Effect;
+    return effect;
 }
 
 uint8_t TDocFormCore::OleDragOver(const TDropInput& drop)
 {
     if (IsOwnTextDrag()) {
         OwnTextDragOver(drop);
-        return m_dropTarget.Effect = DropEffectFor(drop.Keys, drop.Allowed);
+        return DropEffectFor(drop.Keys, drop.Allowed);
     }
     if (!m_dropTarget.Accept)
-        return m_dropTarget.Effect = deNone;
-    m_dropTarget.Effect = DroppedDataEffect(m_dropTarget, drop.Keys);
-    DropFacts.CopyEffect = m_dropTarget.Effect == deCopy;
+        return deNone;
+    const uint8_t effect = DroppedDataEffect(m_dropTarget, drop.Keys);
+    DropFacts.CopyEffect = effect == deCopy;
     // The drag moves the drop caret as the held button would; a pointer that stays where
     // it was keeps the autoscroll's delay running.
     const TPixelPoint scrollPoint = DragScroll.Point;
@@ -193,7 +220,7 @@ uint8_t TDocFormCore::OleDragOver(const TDropInput& drop)
     WMMouseMove(mouse);
     if (DragScroll.Point == scrollPoint)
         DragScroll.Start = scrollStart;
-    return m_dropTarget.Effect;
+    return effect;
 }
 
 void TDocFormCore::OleDragLeave()
@@ -274,37 +301,10 @@ bool TDocFormCore::InsertDroppedData(const TDropInput& drop)
         else if (kind != ckNothing)
             inserted = PasteDroppedData();
         else if (clip)
-            inserted = InsertDroppedClip();
+            inserted = RunDropCommand(m_doc, cmInsertClip);
     }
     PlayEventSound(DropSound);
     return inserted;
-}
-
-TDocFormCore::TDocChangeMark TDocFormCore::DocChangeMark() const
-{
-    return { m_doc.GetUndoStamp(), m_doc.ChangeCounter };
-}
-
-bool TDocFormCore::DocChangedSince(const TDocChangeMark& mark) const
-{
-    // A change need not record a step of its own (no undo, or one joined to the last
-    // step): the text's change counter tells those too.
-    return m_doc.GetUndoStamp() != mark.UndoStamp || m_doc.ChangeCounter != mark.ChangeCounter;
-}
-
-bool TDocFormCore::RunDropCommand(int32_t commandId)
-{
-    TCommandManager* manager = GetCommandManager();
-    if (!manager || !manager->IsCommandEnabled(commandId))
-        return false;
-    const TDocChangeMark before = DocChangeMark();
-    manager->ExecuteCommand(commandId);
-    return DocChangedSince(before);
-}
-
-bool TDocFormCore::InsertDroppedClip()
-{
-    return RunDropCommand(cmInsertClip);
 }
 
 bool TDocFormCore::PasteDroppedData()
@@ -318,7 +318,7 @@ bool TDocFormCore::PasteDroppedData()
         [manager] { manager->Flags |= TCommandManager::cfClipboardChanged; });
     const TRaisedBits<uint8_t> dragAndDrop(manager->StateFlags, TCommandManager::csDragAndDrop);
     const int32_t stamp = m_doc.GetUndoStamp();
-    const bool pasted = RunDropCommand(cmEditPaste);
+    const bool pasted = RunDropCommand(m_doc, cmEditPaste);
     NoteDropStep(m_doc, stamp);
     return pasted;
 }
@@ -333,7 +333,7 @@ bool TDocFormCore::InsertDroppedFiles(const TDropInput& drop)
         return false;
     const auto mode = (drop.Keys & skCtrl) != 0 ? TDocDispatcher::TDropMode::InsertHyperlinks
                                                 : TDocDispatcher::TDropMode::Insert;
-    const TDocChangeMark before = DocChangeMark();
+    const TDocChangeMark before(m_doc);
     GetDocDispatcher().HandleDroppedFiles(FileNames(*list), mode);
-    return DocChangedSince(before);
+    return before.ChangedSince(m_doc);
 }

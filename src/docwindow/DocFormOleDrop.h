@@ -6,7 +6,6 @@
 
 class TClipboardSource;
 class TDoc;
-class TOperation;
 
 // Drags between the document window and other windows and programs, as the window's
 // logic sees them: what a drag over the window offers, and what ties a drag out of one
@@ -46,7 +45,6 @@ struct TDropTargetState
     // The data holds a list of files.
     bool Files { false };
     uint8_t Allowed { deNone };
-    uint8_t Effect { deNone };
 };
 
 // The effect a drop with the keys has: a copy with Ctrl alone (without Shift) or when the

@@ -45,28 +45,24 @@ Qt::DropAction ActionOf(uint8_t effect)
     }
 }
 
-// The event's data, for the logic to read as it reads the clipboard.
-struct TDragEventData
+// The event as the window's logic reads it, with the dragged data as a clipboard source
+// that lives as long as the event.
+struct TDragEvent
 {
-    explicit TDragEventData(const QDropEvent& event)
+    TDragEvent(const QWidget& view, const QDropEvent& event)
         : Source(event.mimeData() ? MakeDropSource(*event.mimeData()) : nullptr)
     {
+        const QPoint point = event.position().toPoint();
+        Input.Point = FromQPoint(point);
+        Input.ScreenPoint = FromQPoint(view.mapToGlobal(point));
+        Input.Keys = ShiftStateOf(event.modifiers());
+        Input.Allowed = EffectsOf(event.possibleActions());
+        Input.Data = Source.get();
+        Input.Tick = TickCount();
     }
     std::unique_ptr<TClipboardSource> Source;
+    TDropInput Input;
 };
-
-TDropInput DropInputOf(const QWidget& view, const QDropEvent& event, const TDragEventData& data)
-{
-    TDropInput drop;
-    const QPoint point = event.position().toPoint();
-    drop.Point = FromQPoint(point);
-    drop.ScreenPoint = FromQPoint(view.mapToGlobal(point));
-    drop.Keys = ShiftStateOf(event.modifiers());
-    drop.Allowed = EffectsOf(event.possibleActions());
-    drop.Data = data.Source.get();
-    drop.Tick = TickCount();
-    return drop;
-}
 
 // A message or dialog the drop brought up (a file that could not be read, a question)
 // may lie behind the program the drag came from, which still has the focus.
@@ -119,16 +115,14 @@ void TDocView::AnswerDrag(QDropEvent& event, uint8_t effect)
 
 void TDocView::dragEnterEvent(QDragEnterEvent* event)
 {
-    const TDragEventData data(*event);
-    const TDropInput drop = DropInputOf(*this, *event, data);
-    AnswerDrag(*event, RunDropStep([&] { return m_core.OleDragEnter(drop); }));
+    const TDragEvent drag(*this, *event);
+    AnswerDrag(*event, RunDropStep([&] { return m_core.OleDragEnter(drag.Input); }));
 }
 
 void TDocView::dragMoveEvent(QDragMoveEvent* event)
 {
-    const TDragEventData data(*event);
-    const TDropInput drop = DropInputOf(*this, *event, data);
-    AnswerDrag(*event, RunDropStep([&] { return m_core.OleDragOver(drop); }));
+    const TDragEvent drag(*this, *event);
+    AnswerDrag(*event, RunDropStep([&] { return m_core.OleDragOver(drag.Input); }));
 }
 
 void TDocView::dragLeaveEvent(QDragLeaveEvent* event)
@@ -143,9 +137,8 @@ void TDocView::dragLeaveEvent(QDragLeaveEvent* event)
 
 void TDocView::dropEvent(QDropEvent* event)
 {
-    const TDragEventData data(*event);
-    const TDropInput drop = DropInputOf(*this, *event, data);
-    AnswerDrag(*event, RunDropStep([&] { return m_core.OleDrop(drop); }));
+    const TDragEvent drag(*this, *event);
+    AnswerDrag(*event, RunDropStep([&] { return m_core.OleDrop(drag.Input); }));
     // After the drag's source has its answer and gave up the pointer.
     QMetaObject::invokeMethod(this, &RaiseShownPopUp, Qt::QueuedConnection);
 }

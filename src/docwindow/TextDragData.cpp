@@ -55,8 +55,6 @@ bool TTextDragData::hasFormat(const QString& mimeType) const
 
 void TTextDragData::RenderAll() const
 {
-    if (!m_view)
-        return;
     for (const auto& [name, format] : m_types)
         Rendered(format);
 }
