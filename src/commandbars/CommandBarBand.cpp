@@ -264,8 +264,6 @@ void TCommandBarBand::paintEvent(QPaintEvent*)
         break;
     }
     painter.setClipping(false);
-    if (OnPaintHighlight)
-        OnPaintHighlight(painter);
 }
 
 void TCommandBarBand::Scroll(bool forward)

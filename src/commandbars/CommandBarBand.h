@@ -2,7 +2,6 @@
 
 #include <array>
 #include <cstdint>
-#include <functional>
 
 #include <QWidget>
 
@@ -32,8 +31,6 @@ public:
     // No menu is active, no bar is expanded and the keyboard focus is in no bar.
     bool IsIdle() const;
 
-    // Draws the personalization wizard's highlight frame when set.
-    std::function<void(QPainter& painter)> OnPaintHighlight;
     // The band's bars 0 to 29, made by the main window with the band as their parent.
     std::array<TCommandBar*, 30> Bars {};
     // Bits 0 to 29: the bars the main window wants shown.

@@ -1040,8 +1040,6 @@ void TDocBar::paintEvent(QPaintEvent*)
         if (Align == daLeft)
             painter.drawLine(width() - 1, 0, width() - 1, height() - 1);
     }
-    if (OnPaintHighlight)
-        OnPaintHighlight(painter);
 }
 
 // --- Data dragged from elsewhere ------------------------------------------------------------

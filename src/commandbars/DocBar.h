@@ -129,8 +129,6 @@ public:
     std::function<void(const QPoint& globalPos)> OnContextMenu;
     // Tells the main window that a drop of something other than files needs the message.
     std::function<void()> OnRefusedDrop;
-    // The personalization wizard's highlight frame.
-    std::function<void(QPainter& painter)> OnPaintHighlight;
 
     // --- Used by the buttons -------------------------------------------------------------
     void ButtonClicked(TDocBarButton& button);

@@ -34,7 +34,7 @@ void DrawHighlightFrame(QPainter& painter, const QRect& rect)
 namespace {
 
 // A transparent layer over an element and its children, showing only while the element's
-// blink bit is set; the mouse goes through it.
+// blink bit is set; the mouse goes through it, and it keeps the element's size.
 class THighlightOverlay : public QWidget
 {
 public:
@@ -43,6 +43,7 @@ public:
         setAttribute(Qt::WA_TransparentForMouseEvents);
         setAttribute(Qt::WA_NoSystemBackground);
         hide();
+        element.installEventFilter(this);
     }
 
     void Follow()
@@ -57,6 +58,13 @@ public:
     }
 
 protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == parentWidget() && event->type() == QEvent::Resize && isVisible())
+            setGeometry(parentWidget()->rect());
+        return false;
+    }
+
     void paintEvent(QPaintEvent*) override
     {
         QPainter painter(this);
@@ -67,22 +75,12 @@ private:
     uint8_t m_bit;
 };
 
-template <typename TElement>
-void InstallHighlight(TElement& element, uint8_t bit)
-{
-    new THighlightOverlay(element, bit);
-    element.OnPaintHighlight = [&element, bit](QPainter& painter) {
-        if (PersonalizeHighlight() & bit)
-            DrawHighlightFrame(painter, element.rect());
-    };
-}
-
 } // namespace
 
 void InstallPersonalizeHighlights(TCommandBarBand& band, TDocBar& docBar)
 {
-    InstallHighlight(band, phToolbarBand);
-    InstallHighlight(docBar, phDocBar);
+    new THighlightOverlay(band, phToolbarBand);
+    new THighlightOverlay(docBar, phDocBar);
 }
 
 void InvalidateHighlighted(QWidget& element)

@@ -10,9 +10,8 @@ class QWidget;
 // frames just inside the rectangle, as many as the interface scale gives.
 void DrawHighlightFrame(QPainter& painter, const QRect& rect);
 
-// The band and the Document Bar draw the frame while their blink bit is set. Their bars
-// and buttons cover most of them, so a frame drawn under the children alone would hardly
-// show: an overlay above the children draws it too.
+// The band and the Document Bar show the frame while their blink bit is set, on an overlay
+// above their bars and buttons, which cover most of them.
 void InstallPersonalizeHighlights(TCommandBarBand& band, TDocBar& docBar);
 // Paints the element again after its blink bit changed.
 void InvalidateHighlighted(QWidget& element);

@@ -113,6 +113,20 @@ std::optional<std::string> TClipboardManager::GetData(int32_t format) const
     return Source().Read(format);
 }
 
+std::optional<std::vector<std::string>> TClipboardManager::GetFileNames() const
+{
+    const std::optional<std::string> list = GetData(CF_HDROP);
+    if (!list)
+        return std::nullopt;
+    // Each path is ended by a zero byte.
+    std::vector<std::string> names;
+    size_t start = 0;
+    for (size_t end = list->find('\0'); end != std::string::npos;
+         start = end + 1, end = list->find('\0', start))
+        names.push_back(list->substr(start, end - start));
+    return names;
+}
+
 std::optional<std::string> TClipboardManager::GetDataWithFallback(int32_t& format) const
 {
     if (std::optional<std::string> data = GetData(format))

@@ -48,6 +48,8 @@ public:
     // The data of the format, else of the first format of the fallback order that is
     // listed and gives data; format then names it. Nothing, format unchanged, otherwise.
     std::optional<std::string> GetDataWithFallback(int32_t& format) const;
+    // The paths of the file list (CF_HDROP); nothing when the source offers none.
+    std::optional<std::vector<std::string>> GetFileNames() const;
     ClipboardContentKind ContentKind() const;
     virtual bool CanPaste() const;
     // Whether the open clipboard holds text only.

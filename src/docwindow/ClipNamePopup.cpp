@@ -3,9 +3,8 @@
 #include "commandbars/CommandBarButton.h"
 #include "commandbars/FullListPreview.h"
 #include "commandbars/FullListPreviewLayout.h"
-#include "dialogs/ImagePreviewForm.h"
+#include "dialogs/ClipPreviewWindow.h"
 #include "docwindow/DocView.h"
-#include "documents/DocPreviewer.h"
 #include "foundation/EventGuard.h"
 #include "foundation/InputState.h"
 #include "foundation/MessageDialog.h"
@@ -14,15 +13,13 @@
 #include "foundation/UiScale.h"
 #include "foundation/WorkArea.h"
 #include "io/ClipLibPreviewCache.h"
-#include "io/DocumentFormat.h"
 #include "model/Doc.h"
-#include "model/Section.h"
 #include "platform/Bitmap.h"
 #include "platform/BitmapImage.h"
 #include "platform/ColorRef.h"
 #include "platform/PixelRectQt.h"
 #include "platform/Screen.h"
-#include "platform/ServiceBitmap.h"
+#include "platform/ServiceBitmapQt.h"
 
 #include <algorithm>
 #include <memory>
@@ -47,8 +44,6 @@ constexpr int32_t TextIndent = 3;
 // Logical pixels, as the thumbnails are made.
 constexpr int ThumbnailOffset = 1;
 constexpr int ThumbnailTextGap = 5;
-// The document preview keeps this much of the bitmap around its first page.
-constexpr int PageSpare = 20;
 constexpr double LogicalPixelsPerInch = 96.0;
 
 constexpr const char* InsertCaption = "Press Enter to insert highlighted clip:";
@@ -60,16 +55,6 @@ QFont ArialOf(const QFont& font)
     QFont arial = font;
     arial.setFamily(QStringLiteral("Arial"));
     return arial;
-}
-
-QImage ImageOf(const TServiceBitmap& bitmap)
-{
-    if (!bitmap.Bits() || bitmap.Width() <= 0 || bitmap.Height() <= 0)
-        return {};
-    // The pixels are 0x??RRGGBB rows without gaps; the copy outlives the bitmap.
-    return QImage(reinterpret_cast<const uchar*>(bitmap.Bits()), bitmap.Width(), bitmap.Height(),
-                  bitmap.Width() * 4, QImage::Format_RGB32)
-        .copy();
 }
 
 int32_t FolderGlyphOf(const TClipLibFolder* folder)
@@ -280,41 +265,7 @@ void TReplaceClipFileNameForm::PreviewClick()
     // The preview takes the focus from the document: the list stays meanwhile.
     m_previewing = true;
     const TScopeGuard done([this] { m_previewing = false; });
-    RunGuarded([&] {
-        if (IsPictureClip(path))
-            PreviewPictureClip(path);
-        else
-            PreviewDocumentClip(path);
-    });
-}
-
-void TReplaceClipFileNameForm::PreviewDocumentClip(const std::string& path)
-{
-    TDocPreviewer previewer;
-    if (!previewer.LoadFile(path, DetectFormat))
-        return;
-    TServiceBitmap bitmap;
-    previewer.DrawToBitmap(bitmap, false);
-    QImage page = ImageOf(bitmap);
-    if (page.isNull())
-        return;
-    // The bitmap is at least as large as the screen: only the first page and its margin show.
-    TDoc& doc = *previewer.Doc();
-    if (const TSection* section = doc.SectionAt(0)) {
-        const int width = doc.TwipsToPixelsHorz(section->PageParams[TPageParams::ppWidth]) + PageSpare;
-        const int height = doc.TwipsToPixelsVert(section->PageParams[TPageParams::ppHeight]) + PageSpare;
-        if (width > PageSpare && height > PageSpare)
-            page = page.copy(0, 0, std::min(width, page.width()), std::min(height, page.height()));
-    }
-    ShowPicturePreviewWindow(page, path, false);
-}
-
-void TReplaceClipFileNameForm::PreviewPictureClip(const std::string& path)
-{
-    const QImage picture(QString::fromStdString(path));
-    // A picture that cannot be read shows nothing.
-    if (!picture.isNull())
-        ShowPicturePreviewWindow(picture, path, true);
+    RunGuarded([&] { ShowClipPreviewWindow(path); });
 }
 
 // --- The items ------------------------------------------------------------------------
@@ -346,7 +297,7 @@ void TClipNameItemDelegate::PaintPicture(QPainter& painter, const QStyleOptionVi
     painter.fillRect(rect, colours.color(QPalette::Active, QPalette::Base));
     TServiceBitmap bitmap;
     GetInlinePreviewCache().GetThumbnail(entry.Path, ClipEntryFolder(entry), bitmap);
-    const QImage thumbnail = ImageOf(bitmap);
+    const QImage thumbnail = ServiceBitmapToImage(bitmap);
     const QPoint at = rect.topLeft() + QPoint(ThumbnailOffset, ThumbnailOffset);
     painter.drawImage(at, thumbnail);
     const int textLeft = at.x() + thumbnail.width() + ThumbnailTextGap;

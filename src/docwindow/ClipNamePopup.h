@@ -51,8 +51,6 @@ protected:
 private:
     void FillList();
     void ArrangeAndPlace();
-    void PreviewDocumentClip(const std::string& path);
-    void PreviewPictureClip(const std::string& path);
 
     TClipNameList m_list;
     QPointer<TDocView> m_view; // the window the list was shown for

@@ -37,17 +37,6 @@ bool CtrlAlone(uint8_t keys)
     return (keys & skCtrl) != 0 && (keys & skShift) == 0;
 }
 
-// The paths of a file list: each ended by a zero byte.
-std::vector<std::string> FileNames(const std::string& list)
-{
-    std::vector<std::string> names;
-    size_t start = 0;
-    for (size_t end = list.find('\0'); end != std::string::npos;
-         start = end + 1, end = list.find('\0', start))
-        names.push_back(list.substr(start, end - start));
-    return names;
-}
-
 void ClearStatusText()
 {
     if (TMainFormServices* mainForm = GetMainForm())
@@ -327,13 +316,13 @@ bool TDocFormCore::InsertDroppedFiles(const TDropInput& drop)
 {
     TClipboardManager& clipboard = GetClipboardManager();
     clipboard.Open(0);
-    const std::optional<std::string> list = clipboard.GetData(CF_HDROP);
+    const std::optional<std::vector<std::string>> names = clipboard.GetFileNames();
     clipboard.Close();
-    if (!list)
+    if (!names)
         return false;
     const auto mode = (drop.Keys & skCtrl) != 0 ? TDocDispatcher::TDropMode::InsertHyperlinks
                                                 : TDocDispatcher::TDropMode::Insert;
     const TDocChangeMark before(m_doc);
-    GetDocDispatcher().HandleDroppedFiles(FileNames(*list), mode);
+    GetDocDispatcher().HandleDroppedFiles(*names, mode);
     return before.ChangedSince(m_doc);
 }

@@ -202,14 +202,8 @@ bool PasteDroppedFiles(TDoc& doc)
         return false;
     if (doc.Flag(dfKeepStatusText))
         return true;
-    const std::optional<std::string> bytes = clipboard.GetData(CF_HDROP);
-    std::vector<std::string> names;
-    if (bytes) {
-        size_t start = 0;
-        for (size_t end = bytes->find('\0'); end != std::string::npos;
-             start = end + 1, end = bytes->find('\0', start))
-            names.push_back(bytes->substr(start, end - start));
-    }
+    const std::vector<std::string> names =
+        clipboard.GetFileNames().value_or(std::vector<std::string> {});
     if (TCommandManager* manager = GetCommandManager())
         manager->StateFlags &= static_cast<uint8_t>(~TCommandManager::csDragAndDrop);
     GetDocDispatcher().HandleDroppedFiles(names, TDocDispatcher::TDropMode::Insert);

@@ -204,18 +204,20 @@ bool TInlinePreviewCache::DrawDocumentClip(const std::string& path, TServiceBitm
     return true;
 }
 
+bool LoadPictureClipPixels(const std::string& path, TBitmap& pixels)
+{
+    const TRaisedBits<uint32_t> keepFile(GetDocDispatcher().Flags,
+                                         TDocDispatcher::ddKeepPictureFile);
+    TDoc holder(TDocVisibility::Hidden);
+    TDocPicture* picture = holder.LoadPictureFile(path, pfUnknown, plQuiet);
+    return picture && picture->Image->MakeBitmap(pixels);
+}
+
 bool TInlinePreviewCache::DrawPictureClip(const std::string& path, int32_t limit,
                                           TServiceBitmap& bitmap, uint32_t& packedSize) const
 {
-    TDocDispatcher& dispatcher = GetDocDispatcher();
-    // The picture is read where it is, not copied to a temporary file first.
-    const bool kept = dispatcher.Has(TDocDispatcher::ddKeepPictureFile);
-    dispatcher.SetFlag(TDocDispatcher::ddKeepPictureFile, true);
-    const TScopeGuard restore([&] { dispatcher.SetFlag(TDocDispatcher::ddKeepPictureFile, kept); });
-    TDoc holder(TDocVisibility::Hidden);
-    TDocPicture* picture = holder.LoadPictureFile(path, pfUnknown, plQuiet);
     TBitmap pixels;
-    if (!picture || !picture->Image->MakeBitmap(pixels))
+    if (!LoadPictureClipPixels(path, pixels))
         return false;
     const int32_t width = pixels.Width();
     const int32_t height = pixels.Height();

@@ -73,6 +73,12 @@ private:
     std::vector<TEntry> m_entries;
 };
 
+class TBitmap;
+// Reads a picture clip where it is (not copied to a temporary file first) into pixels;
+// false when it is no picture the program can read.
+bool LoadPictureClipPixels(const std::string& path, TBitmap& pixels);
+
+
 // The process's thumbnail cache, made on first use at the screen's thumbnail size.
 TInlinePreviewCache& GetInlinePreviewCache();
 // Frees the cache at shut-down.

@@ -4,7 +4,7 @@
 #include "commandbars/ToolbarImages.h"
 #include "commands/CommandManager.h"
 #include "commands/MainFormServices.h"
-#include "dialogs/ImagePreviewForm.h"
+#include "dialogs/ClipPreviewWindow.h"
 #include "documents/DocDispatcher.h"
 #include "foundation/BitmapContent.h"
 #include "foundation/ControlTexts.h"
@@ -21,16 +21,13 @@
 #include "io/OpenDocument.h"
 #include "model/Colors.h"
 #include "model/Doc.h"
-#include "model/DocObject.h"
-#include "model/DocObjectImage.h"
-#include "model/Pictures.h"
 #include "platform/Bitmap.h"
 #include "platform/BitmapImage.h"
 #include "platform/ClipboardFormats.h"
 #include "platform/ColorRef.h"
 #include "platform/PixelRectQt.h"
 #include "platform/Screen.h"
-#include "platform/ServiceBitmap.h"
+#include "platform/ServiceBitmapQt.h"
 #include "services/SoundManager.h"
 
 #include <algorithm>
@@ -90,15 +87,6 @@ QString PlainHint(const std::string& text)
     return Qt::convertFromPlainText(lines, Qt::WhiteSpaceNormal);
 }
 
-QImage ServiceBitmapImage(const TServiceBitmap& bitmap)
-{
-    if (!bitmap.Bits() || bitmap.Width() <= 0 || bitmap.Height() <= 0)
-        return {};
-    return QImage(reinterpret_cast<const uchar*>(bitmap.Bits()), bitmap.Width(), bitmap.Height(),
-                  bitmap.Width() * static_cast<int>(sizeof(uint32_t)), QImage::Format_RGB32)
-        .copy();
-}
-
 // A small icon with its transparent colour see-through.
 QImage IconImage(const TBitmap& icon)
 {
@@ -137,22 +125,6 @@ TBitmap PageOnlyCopy(const TServiceBitmap& bitmap, uint32_t background,
 }
 
 // A picture clip through the program's own codecs, as the thumbnails read it.
-QImage LoadClipPicture(const std::string& path)
-{
-    const TRaisedBits<uint32_t> keepFile(GetDocDispatcher().Flags,
-                                         TDocDispatcher::ddKeepPictureFile);
-    try {
-        TDoc holder(TDocVisibility::Hidden);
-        TDocPicture* picture = holder.LoadPictureFile(path, pfUnknown, plQuiet);
-        TBitmap pixels;
-        if (!picture || !picture->Image->MakeBitmap(pixels))
-            return {};
-        return BitmapToImage(pixels).convertToFormat(QImage::Format_RGB32);
-    } catch (const std::exception&) {
-        return {};
-    }
-}
-
 // Turns the flag off for the life of the scope and puts it back as it was however the scope
 // ends.
 auto SwitchedOff(bool& flag)
@@ -227,7 +199,7 @@ private:
         }
         TServiceBitmap bitmap;
         m_panel.PreviewCache().GetThumbnail(path, &folder, bitmap);
-        const QImage thumbnail = ServiceBitmapImage(bitmap);
+        const QImage thumbnail = ServiceBitmapToImage(bitmap);
         const QRect clip = rect.adjusted(2, 2, -2, -2);
         painter.setClipRect(clip);
         painter.drawImage(rect.left() + (rect.width() - thumbnail.width()) / 2,
@@ -853,13 +825,13 @@ void TClipLibPanel::ShowThumbnailPreview(const std::string& clip, const TClipLib
 {
     TServiceBitmap bitmap;
     m_previewCache.GetThumbnail(clip, folder, bitmap);
-    const QImage thumbnail = ServiceBitmapImage(bitmap);
+    const QImage thumbnail = ServiceBitmapToImage(bitmap);
     ShowCentredPicture(thumbnail, thumbnail.size());
 }
 
 bool TClipLibPanel::ShowPicturePreview(const std::string& clip)
 {
-    const QImage picture = LoadClipPicture(clip);
+    const QImage picture = LoadPictureClipImage(clip);
     if (picture.isNull())
         return false;
     const QSize box = PreviewViewportSize();
@@ -945,20 +917,7 @@ void TClipLibPanel::ShowEnlargedPreview()
         return;
     const std::string clip = PreviewedClip;
     try {
-        if (IsPictureClip(clip)) {
-            const QImage picture = LoadClipPicture(clip);
-            if (!picture.isNull())
-                ShowPicturePreviewWindow(picture, clip, true);
-            return;
-        }
-        TDocPreviewer previewer;
-        if (!previewer.LoadFile(clip, DetectDocumentFormatCode))
-            return;
-        TServiceBitmap bitmap;
-        previewer.DrawToBitmap(bitmap, false);
-        const QImage page = ServiceBitmapImage(bitmap);
-        if (!page.isNull())
-            ShowPicturePreviewWindow(page, clip, false);
+        ShowClipPreviewWindow(clip);
     } catch (const std::exception&) {
         // A clip that cannot be shown enlarged is not shown.
     }
