@@ -701,6 +701,7 @@ uint8_t WriteRtf(TSaveState& save)
             save.FlushSaveBuffer();
         return 0;
     } catch (...) {
+        NoteWriterFailure(save);
         return 2;
     }
 }

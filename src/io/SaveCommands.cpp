@@ -53,9 +53,16 @@ std::string WithExtension(const std::string& path, int32_t format)
                          std::string(".") + DocumentFormatExtension(static_cast<uint8_t>(format)));
 }
 
+// The default formats come from the settings, which may name a format that cannot be
+// saved (yet): RTF takes its place.
 int32_t DefaultDocumentFormat()
 {
-    return GetOptions().General.DefDocTemplates.DefaultFormat;
+    return SavableFormatOrRtf(GetOptions().General.DefDocTemplates.DefaultFormat);
+}
+
+int32_t SaveSelectionFormat()
+{
+    return SavableFormatOrRtf(GetOptions().Internal.SaveSelectionFormat);
 }
 
 bool UsesDocFolder()
@@ -225,7 +232,7 @@ std::string ProposedSaveAsName(TDoc& doc, const TSaveAsRun& run, int32_t& filter
 {
     std::string name = run.FileName;
     if (doc.Flag(dfIsDuvaveZidu)) {
-        const int32_t format = GetOptions().Internal.SaveSelectionFormat;
+        const int32_t format = SaveSelectionFormat();
         name = WithExtension(doc.DefaultName(), format);
         filterIndex = FormatToSaveFilterIndex(format);
     } else if (run.ChoosingFormat) {
@@ -458,6 +465,8 @@ TDoc::TSaveResult TDoc::SaveCopyAs()
     std::string name =
         GetDocumentsFolder() + ExtractFileName(Flag(dfIsDuvaveZidu) ? DefaultName() : FileName);
     int32_t filterIndex = FormatToSaveFilterIndex(FormatCode);
+    if (!IsSavableFormat(FormatCode))
+        name = WithExtension(name, SaveFilterIndexToFormat(filterIndex));
     for (;;) {
         const std::optional<std::string> chosen = AskSaveName("Save Copy As...", name, filterIndex);
         if (!chosen)
@@ -532,9 +541,9 @@ bool TDoc::SaveSelectionToFile(const std::string& fileName, int32_t format,
 void TDoc::SaveSelectionAs()
 {
     TInternalOptions& internal = GetOptions().Internal;
-    int32_t filterIndex = FormatToSaveFilterIndex(internal.SaveSelectionFormat);
-    std::string name = GetDocumentsFolder() +
-                       ExtractFileName(WithExtension(DefaultName(), internal.SaveSelectionFormat));
+    int32_t filterIndex = FormatToSaveFilterIndex(SaveSelectionFormat());
+    std::string name =
+        GetDocumentsFolder() + ExtractFileName(WithExtension(DefaultName(), SaveSelectionFormat()));
     int32_t format = 0;
     for (;;) {
         const std::optional<std::string> chosen =
