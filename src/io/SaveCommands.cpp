@@ -181,15 +181,24 @@ bool WriteRange(TDoc& doc, const TTextRange& range, const std::string& fileName,
 }
 
 // One file holds one range: the pieces of a multiple selection are joined into a
-// document of their own first, which takes the document's properties along.
+// document of their own first, which takes the document's properties along. The file
+// records what kind of table selection it holds, so that inserting it (as a clip)
+// joins a table as pasting the selection would.
 bool WriteSelection(TDoc& doc, const std::string& fileName, int32_t format,
                     const std::string& protectedPassword)
 {
-    if (doc.Selection->Count() == 1)
+    const int32_t tableKind =
+        doc.IsWholeCellsSelection(*doc.Selection) ? doc.GetTableSelectionKind() : 255;
+    if (doc.Selection->Count() == 1) {
+        const int32_t ownKind = doc.TableSelectionType;
+        doc.TableSelectionType = tableKind;
+        const TScopeGuard restoreKind([&doc, ownKind] { doc.TableSelectionType = ownKind; });
         return WriteRange(doc, doc.Selection->Item(0), fileName, format, protectedPassword);
+    }
     TDuvaveZidu pieces(&doc);
     pieces.CopyFrom(doc);
     TDoc& joined = *pieces.Document();
+    joined.TableSelectionType = tableKind;
     joined.Title = doc.Title;
     joined.Subject = doc.Subject;
     joined.Author = doc.Author;
