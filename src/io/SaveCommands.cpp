@@ -310,7 +310,8 @@ TSaveResult RunSaveAs(TDoc& doc, const TSaveAsRun& run)
         if (doc.ConfirmFormatLoss(nullptr, format))
             return ChooseAnotherFormat(doc, name);
         // A new encrypted document got its password when it was made.
-        const bool passwordGiven = doc.Flag(dfUntitled) && doc.FormatCode == fmtEncrypted;
+        const bool passwordGiven =
+            doc.Flag(dfUntitled) && doc.FormatCode == fmtEncrypted && !doc.Password.empty();
         if (format == fmtEncrypted && !passwordGiven && !AskPasswordForSaving(doc, password))
             return TSaveResult::Cancelled;
     }
