@@ -1,6 +1,10 @@
 #include "documents/DocDispatcher.h"
 
 #include "FakeDocWindows.h"
+#include "editing/OperationRequests.h"
+#include "foundation/Memory.h"
+#include "io/DocumentFormat.h"
+#include "io/SaveDocument.h"
 #include "foundation/MessageDialog.h"
 #include "foundation/Options.h"
 #include "model/Doc.h"
@@ -218,6 +222,44 @@ TEST_F(DocDispatcherTest, ANewDocumentComesFromTheTemplateUntitledAndUnchanged)
     EXPECT_FALSE(dispatcher.NewDocument("", 4, false));
     EXPECT_EQ(Count(), 3u);
     EXPECT_TRUE(g_messages.empty());
+}
+
+TEST_F(DocDispatcherTest, UndoingEveryChangeBringsBackTheSavedState)
+{
+    const std::string path = WriteFile("Letter.rtf", "{\\rtf1 saved\\par}");
+    ASSERT_TRUE(dispatcher.OpenDocument(path, 7, 0));
+    ASSERT_TRUE(dispatcher.NewDocument("", 0, false));
+    for (size_t i = 0; i < 2; ++i) {
+        TDoc& doc = Doc(i);
+        SCOPED_TRACE(i == 0 ? "an opened document" : "a new document");
+        ASSERT_EQ(doc.Modified, 0);
+        for (const char* text : { "one ", "two" }) {
+            TMemory typed;
+            typed.AppendString(text);
+            doc.Perform(TInsertAtCaretRequest { .Text = typed });
+        }
+        ASSERT_EQ(doc.Modified, 1);
+
+        doc.UndoAll();
+        EXPECT_EQ(doc.Modified, 0) << "back where it was read or made";
+        doc.Redo();
+        EXPECT_EQ(doc.Modified, 1);
+        doc.Undo(true);
+        EXPECT_EQ(doc.Modified, 0);
+
+        // A save moves the saved state to where the history stands.
+        doc.RedoAll();
+        TDocSavingOptions options;
+        options.Format = fmtRtf;
+        options.FileName = folder.File("saved" + std::to_string(i) + ".rtf");
+        options.Range = doc.GetMainTextRange();
+        ASSERT_TRUE(doc.SaveToFile(options));
+        EXPECT_EQ(doc.Modified, 0);
+        doc.UndoAll();
+        EXPECT_EQ(doc.Modified, 1);
+        doc.RedoAll();
+        EXPECT_EQ(doc.Modified, 0);
+    }
 }
 
 TEST_F(DocDispatcherTest, ClosingFreesTheDocumentAndRemembersTheWindowState)
