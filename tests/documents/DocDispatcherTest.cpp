@@ -249,9 +249,9 @@ TEST_F(DocDispatcherTest, UndoingEveryChangeBringsBackTheSavedState)
 
         // A save moves the saved state to where the history stands.
         doc.RedoAll();
+        doc.FileName = folder.File("saved" + std::to_string(i) + ".rtf");
         TDocSavingOptions options;
         options.Format = fmtRtf;
-        options.FileName = folder.File("saved" + std::to_string(i) + ".rtf");
         options.Range = doc.GetMainTextRange();
         ASSERT_TRUE(doc.SaveToFile(options));
         EXPECT_EQ(doc.Modified, 0);
