@@ -3,8 +3,10 @@
 #include "FakeDocWindows.h"
 #include "documents/DocFormats.h"
 #include "documents/DocumentDialogServices.h"
+#include "editing/OperationRequests.h"
 #include "foundation/CommandLine.h"
 #include "foundation/IniFile.h"
+#include "foundation/Memory.h"
 #include "foundation/MessageDialog.h"
 #include "foundation/OptionKeys.h"
 #include "foundation/Options.h"
@@ -12,6 +14,7 @@
 #include "foundation/ScopeGuard.h"
 #include "io/DocumentFormat.h"
 #include "io/Encryption.h"
+#include "io/SaveDocument.h"
 #include "model/Doc.h"
 #include "support/IsolatedUserFolders.h"
 #include "support/ScriptedSavingPassword.h"
@@ -314,6 +317,44 @@ TEST_F(DocDispatcherTest, TheReopenListKeepsPathsThatHoldSemicolons)
     EXPECT_FALSE(dispatcher.StartUp({}, cmNoDocuments));
     ASSERT_EQ(Count(), 1u);
     EXPECT_EQ(Doc(0).FileName, plain);
+}
+
+TEST_F(DocDispatcherTest, UndoingEveryChangeBringsBackTheSavedState)
+{
+    const std::string path = WriteFile("Letter.rtf", "{\\rtf1 saved\\par}");
+    ASSERT_TRUE(dispatcher.OpenDocument(path, 7, 0));
+    ASSERT_TRUE(dispatcher.NewDocument("", 0, false));
+    for (size_t i = 0; i < 2; ++i) {
+        TDoc& doc = Doc(i);
+        SCOPED_TRACE(i == 0 ? "an opened document" : "a new document");
+        ASSERT_EQ(doc.Modified, 0);
+        for (const char* text : { "one ", "two" }) {
+            TMemory typed;
+            typed.AppendString(text);
+            doc.Perform(TInsertAtCaretRequest { .Text = typed });
+        }
+        ASSERT_EQ(doc.Modified, 1);
+
+        doc.UndoAll();
+        EXPECT_EQ(doc.Modified, 0) << "back where it was read or made";
+        doc.Redo();
+        EXPECT_EQ(doc.Modified, 1);
+        doc.Undo(true);
+        EXPECT_EQ(doc.Modified, 0);
+
+        // A save moves the saved state to where the history stands.
+        doc.RedoAll();
+        doc.FileName = folder.File("saved" + std::to_string(i) + ".rtf");
+        TDocSavingOptions options;
+        options.Format = fmtRtf;
+        options.Range = doc.GetMainTextRange();
+        ASSERT_TRUE(doc.SaveToFile(options));
+        EXPECT_EQ(doc.Modified, 0);
+        doc.UndoAll();
+        EXPECT_EQ(doc.Modified, 1);
+        doc.RedoAll();
+        EXPECT_EQ(doc.Modified, 0);
+    }
 }
 
 TEST_F(DocDispatcherTest, ClosingFreesTheDocumentAndRemembersTheWindowState)
