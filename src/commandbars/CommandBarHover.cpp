@@ -219,6 +219,7 @@ void TCommandBar::CheckExpansion()
     const int gap = ToolbarButtonGap();
     inputs.InsideShrunkBar = rect().adjusted(gap, gap, -gap, -gap).contains(mapFromGlobal(cursor));
     inputs.OtherBarMenuActive = IsMenuActive() && !ownMenu;
+    inputs.OwnMenuActive = ownMenu;
     inputs.MouseCaptured = IsMouseCaptured();
     inputs.DocumentTracking = IsMouseTracked();
     inputs.FocusInOverflow =

@@ -1,6 +1,7 @@
 #include "commandbars/DocBar.h"
 
 #include "commandbars/ButtonPainting.h"
+#include "commandbars/CommandBar.h"
 #include "commandbars/ToolbarCustomization.h"
 #include "commandbars/ToolbarImageStrip.h"
 #include "commandbars/ToolbarImages.h"
@@ -585,6 +586,9 @@ TDocBar& TDocBar::EnsureOverflowBar()
 void TDocBar::ShowOverflowWindow()
 {
     if (!m_linked || !m_overflowWindow || m_linked->m_buttons.empty() || !isVisible())
+        return;
+    // A hover window never hangs over an open menu or drop-down list.
+    if (IsMenuActive())
         return;
     PlaceOverflowWindow();
     m_overflowWindow->show();

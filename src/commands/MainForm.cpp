@@ -487,6 +487,8 @@ void TMainForm::UpdateUI()
     m_frame->Suspend();
     TScopeGuard resumeAlignment([this] { m_frame->Resume(); });
     m_mainMenu.Update();
+    // The bars and the mouse tool follow the view mode of the active document.
+    ApplyDocDisplayOptions(GetActiveDoc());
     UpdateToolbarBand();
     UpdateFrameBars();
     UpdateFloatingToolbars(active);

@@ -17,6 +17,7 @@
 #include "dialogs/DocumentFileDialogs.h"
 #include "dialogs/FavoritesDialogServices.h"
 #include "dialogs/FavoritesDialogs.h"
+#include "dialogs/ListGalleryServices.h"
 #include "dialogs/OpeningPasswordDialog.h"
 #include "dialogs/PersonalizeForm.h"
 #include "dialogs/PreferencesDialogs.h"
@@ -168,6 +169,9 @@ void TProgramStartup::CreateMainForm()
     InstallClipNamePopup(m_mainForm.get());
     // The Hot Keys dialog of Tools/Options.
     SetPreferencesDialogServices(&PreferencesDialogs());
+    // The List Gallery of the Bullets, Numbering and Outline list commands.
+    m_listGallery = std::make_unique<TListGalleryServices>(StoredListGallery);
+    SetParagraphDialogServices(m_listGallery.get());
 }
 
 void TProgramStartup::LoadOptions()
@@ -256,6 +260,9 @@ void TProgramStartup::FreeAll()
     SetClipLibOptionsRunner(nullptr);
     SetToolsDialogServices(nullptr);
     SetPreferencesDialogServices(nullptr);
+    // The gallery's document uses the shared managers.
+    SetParagraphDialogServices(nullptr);
+    m_listGallery.reset();
     SetBrowseToolbarServices(nullptr);
     SetWritingTargetDialogRunner(nullptr);
     UninstallClipNamePopup();

@@ -17,6 +17,7 @@
 class TCommandManager;
 class TDocumentFileDialogs;
 class TDoc;
+class TListGalleryServices;
 class TMainForm;
 class TToolbarManager;
 class TWindowCommands;
@@ -68,4 +69,5 @@ private:
     std::unique_ptr<TMainForm> m_mainForm;
     std::unique_ptr<TWindowCommands> m_windowCommands;
     std::unique_ptr<TDocumentFileDialogs> m_fileDialogs;
+    std::unique_ptr<TListGalleryServices> m_listGallery;
 };

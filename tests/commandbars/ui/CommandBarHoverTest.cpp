@@ -1,10 +1,12 @@
 #include "commandbars/CommandBar.h"
 #include "commandbars/CommandBarButton.h"
+#include "commandbars/CommandBarComboBox.h"
 #include "commandbars/CommandBarHintWindows.h"
 #include "commandbars/CommandBarTiming.h"
 #include "commandbars/ToolbarSettings.h"
 #include "platform/TickCount.h"
 
+#include <QAbstractItemView>
 #include <QTest>
 #include <QWidget>
 #include <gtest/gtest.h>
@@ -88,6 +90,31 @@ TEST_F(CommandBarHoverTest, RestingOnTheBarOpensItWithItsBannerAndLeavingClosesI
     EXPECT_FALSE(m_bar->Expanded);
     EXPECT_FALSE(banner->isVisible());
     EXPECT_EQ(banner->Bar, nullptr);
+}
+
+// The overflow window hangs below the bar, where the bar's own drop-down lists open: it
+// waits until the list is closed and the mouse has rested again.
+TEST_F(CommandBarHoverTest, AnOpenListOfTheBarIsNeverCoveredByItsOverflowWindow)
+{
+    auto* combo = new TCommandBarComboBox(m_bar);
+    combo->addItems({ QStringLiteral("Arial"), QStringLiteral("Courier New") });
+    combo->setGeometry(2, 2, 150, 28);
+    combo->show();
+    combo->setFocus();
+    combo->showPopup();
+    ASSERT_TRUE(QTest::qWaitFor([combo] { return combo->view()->isVisible(); }));
+    m_cursor = BarCentre();
+    for (int64_t rest = 0; rest <= 2 * ExpandDelay; rest += CommandBarTickInterval)
+        CheckAt(g_now + CommandBarTickInterval);
+    EXPECT_FALSE(m_bar->Expanded);
+
+    combo->hidePopup();
+    ASSERT_TRUE(QTest::qWaitFor([combo] { return !combo->view()->isVisible(); }));
+    const int64_t closed = g_now + CommandBarTickInterval;
+    CheckAt(closed);
+    EXPECT_FALSE(m_bar->Expanded);
+    CheckAt(closed + ExpandDelay + CommandBarTickInterval);
+    EXPECT_TRUE(m_bar->Expanded);
 }
 
 TEST_F(CommandBarHoverTest, AnInactiveApplicationClosesTheBar)

@@ -2,15 +2,18 @@
 
 #include "commands/CommandManager.h"
 #include "commands/CommandTarget.h"
+#include "commands/FileCommands.h"
 #include "commands/StatusBarWidget.h"
 #include "commands/WindowCommands.h"
 #include "documents/DocDispatcher.h"
 #include "documents/DocProject.h"
 #include "docwindow/DocForm.h"
 #include "docwindow/DocView.h"
+#include "docwindow/RulerWidget.h"
 #include "foundation/MenuItem.h"
 #include "foundation/MessageDialog.h"
 #include "foundation/Options.h"
+#include "foundation/OptionsHolder.h"
 #include "foundation/ScopeGuard.h"
 #include "io/DocumentFormat.h"
 #include "model/Doc.h"
@@ -275,13 +278,15 @@ TEST_F(MainFormTest, StatusBarStandsBelowTheDocumentAreaAndTakesItsHeight)
     EXPECT_EQ(bar.geometry().top(), form.DocumentArea().geometry().bottom() + 1);
     EXPECT_EQ(bar.width(), form.DocumentArea().width());
     EXPECT_FALSE(bar.PanelText(spPosition).empty()) << "the active document's page is shown";
-    // Hiding it gives its height back to the documents.
-    GetOptions().View.StatusBar = 0;
+    // Hiding it gives its height back to the documents. The normal view keeps the switch
+    // as the View command does, and the refresh takes it from there.
+    TViewOptionRecord& normalView = GetOptionsHolder().NormalView;
+    normalView.StatusBar = GetOptions().View.StatusBar = 0;
     form.UpdateUI();
     QTest::qWait(20);
     EXPECT_FALSE(bar.isVisible());
     EXPECT_EQ(form.GetDocumentArea().height(), areaHeight + bar.height());
-    GetOptions().View.StatusBar = 1;
+    normalView.StatusBar = GetOptions().View.StatusBar = 1;
     GetOptions().View.StatusBarPanels = savedPanels;
 }
 
@@ -417,4 +422,81 @@ TEST_F(MainFormTest, EmergencySaveKeepsTheDocumentWhenItCannotBeWritten)
             delete window;
     }
     EXPECT_EQ(EmergencyFileName("/a/b/notes.txt"), "/a/b/notes_Emergency saving.txt");
+}
+
+// The preview has bars and a tool of its own (no rulers, the magnifier); Esc leaves it at
+// once, and the document comes back with its rulers and the normal tool.
+TEST_F(MainFormTest, PrintPreviewShowsItsOwnBarsAndEscGivesTheDocumentsBack)
+{
+    constexpr int32_t PrintPreview = 290;
+    constexpr uint8_t Magnifier = 3;
+    TFileCommands files;
+    manager.SetExecutor(TCommandRange::File, &files);
+    TOptionsHolder& holder = GetOptionsHolder();
+    const TViewOptionRecord normal = holder.NormalView;
+    const TViewOptionRecord preview = holder.PreviewView;
+    const TScopeGuard restore([&] {
+        holder.NormalView = normal;
+        holder.PreviewView = preview;
+        holder.SetViewOptions(normal);
+        manager.SetExecutor(TCommandRange::File, nullptr);
+    });
+    holder.NormalView = { 1, 1, 3, 1, 0 };
+    holder.PreviewView = { 0, 0, 2, 1, Magnifier };
+    holder.SetViewOptions(holder.NormalView);
+    TDoc& doc = NewDocumentWindow();
+    QTest::qWait(20);
+    TDocView* view = FormOf(form.DocumentArea().activeSubWindow())->View();
+    form.UpdateUI();
+    ASSERT_TRUE(view->HorRuler()->isVisible());
+    ASSERT_TRUE(view->VerRuler()->isVisible());
+
+    manager.ExecuteCommand(PrintPreview);
+    form.UpdateUI();
+    ASSERT_EQ(doc.PrintPreview, 1);
+    EXPECT_FALSE(view->HorRuler()->isVisible());
+    EXPECT_FALSE(view->VerRuler()->isVisible());
+    EXPECT_EQ(form.MouseTool(), Magnifier);
+
+    view->setFocus();
+    QTest::keyClick(view, Qt::Key_Escape);
+    form.UpdateUI();
+    EXPECT_EQ(doc.PrintPreview, 0);
+    EXPECT_TRUE(view->HorRuler()->isVisible());
+    EXPECT_TRUE(view->VerRuler()->isVisible());
+    EXPECT_EQ(form.MouseTool(), 0);
+    EXPECT_EQ(holder.NormalView.Ruler, 1);
+}
+
+// Document windows share the maximized state: closing the maximized one, by its command or
+// by its window, leaves the next one maximized.
+TEST_F(MainFormTest, ClosingAMaximizedDocumentLeavesTheNextOneMaximized)
+{
+    constexpr int32_t Close = 140;
+    TFileCommands files;
+    manager.SetExecutor(TCommandRange::File, &files);
+    const TScopeGuard noFiles([&] { manager.SetExecutor(TCommandRange::File, nullptr); });
+    for (int i = 0; i < 3; ++i)
+        NewDocumentWindow();
+    QTest::qWait(20);
+    QMdiSubWindow* active = form.DocumentArea().activeSubWindow();
+    ASSERT_NE(active, nullptr);
+    active->showMaximized();
+    QTest::qWait(20);
+
+    // By the Close command, then by the window's own close.
+    for (const bool byCommand : { true, false }) {
+        SCOPED_TRACE(byCommand ? "command" : "window");
+        const size_t open = GetDocDispatcher().Documents.size();
+        if (byCommand)
+            manager.ExecuteCommand(Close);
+        else
+            form.DocumentArea().activeSubWindow()->close();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QTest::qWait(20);
+        ASSERT_EQ(GetDocDispatcher().Documents.size(), open - 1);
+        active = form.DocumentArea().activeSubWindow();
+        ASSERT_NE(active, nullptr);
+        EXPECT_TRUE(active->isMaximized());
+    }
 }
