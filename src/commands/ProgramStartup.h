@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+class QTimer;
 class TCommandManager;
 class TDocumentFileDialogs;
 class TDoc;
@@ -50,6 +51,8 @@ protected:
 
 private:
     void ListenToOtherInstances();
+    // From here on the settings are written a few seconds after they change.
+    void StartSavingSettings();
 
     std::vector<std::string> m_documents;
     TInstanceReceiver m_receiver;
@@ -70,4 +73,6 @@ private:
     std::unique_ptr<TWindowCommands> m_windowCommands;
     std::unique_ptr<TDocumentFileDialogs> m_fileDialogs;
     std::unique_ptr<TListGalleryServices> m_listGallery;
+    // The single-shot timer of the settings' save while the program runs.
+    std::unique_ptr<QTimer> m_settingsSaveTimer;
 };
