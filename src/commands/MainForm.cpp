@@ -458,9 +458,34 @@ void TMainForm::closeEvent(QCloseEvent* event)
     event->accept();
 }
 
+void TMainForm::RequestDeferredRepaint()
+{
+    m_repaintRequested = true;
+    WakeIdle();
+}
+
+void TMainForm::RequestRefreshAllViews()
+{
+    m_refreshAllViewsRequested = true;
+    WakeIdle();
+}
+
+void TMainForm::RequestActivation(TDoc* doc)
+{
+    m_activationRequest = doc;
+    WakeIdle();
+}
+
+void TMainForm::WakeIdle()
+{
+    if (m_timers)
+        m_timers->WakeIdle();
+}
+
 void TMainForm::RequestUpdate()
 {
     m_updateRequested = true;
+    WakeIdle();
     if (m_updateQueued)
         return;
     m_updateQueued = true;

@@ -131,9 +131,9 @@ public:
     std::string DocumentWindowCaption(const TDoc& doc) const override;
     void UpdateDocumentCaptions() override;
     void SetWritingTargetBlink(bool secondPhase) override;
-    void RequestDeferredRepaint() override { m_repaintRequested = true; }
-    void RequestRefreshAllViews() override { m_refreshAllViewsRequested = true; }
-    void RequestActivation(TDoc* doc) override { m_activationRequest = doc; }
+    void RequestDeferredRepaint() override;
+    void RequestRefreshAllViews() override;
+    void RequestActivation(TDoc* doc) override;
     void RepaintCommandBars() override;
     void OpenBandValueControl(int32_t varCommandId) override;
     bool ActivateBandCommandControl(int32_t command) override;
@@ -221,6 +221,8 @@ private:
 
     // Puts the window's state and normal rectangle into the settings.
     void RememberPlacement();
+    // Asks the idle pump for a pass, for the requests above.
+    void WakeIdle();
 
     // Closes the document's window without asking, and forgets the document.
     void CloseDocumentAtRisk(TDoc& doc);

@@ -158,4 +158,35 @@ TEST_F(CommandBarHoverTest, TheRichTooltipShowsAfterTheRestAndHidesWhenTheMouseL
     m_bar->StopTicking();
 }
 
+TEST_F(CommandBarHoverTest, TheBarTicksOnlyWhileAHintOrItsOverflowWindowWaits)
+{
+    // Shown, with the cursor elsewhere: a tick finds nothing to do, and the bar rests.
+    QTRY_VERIFY(!m_bar->IsTicking());
+
+    // A control arms its rich tooltip: the bar ticks until the hover ends.
+    auto* button = new TCommandBarButton(m_bar);
+    button->setGeometry(2, 2, 30, 30);
+    button->Tag = 1000;
+    button->show();
+    m_bar->RichTooltips = true;
+    m_bar->NoteHover(button);
+    EXPECT_TRUE(m_bar->IsTicking());
+    QTest::qWait(3 * CommandBarTickInterval);
+    EXPECT_TRUE(m_bar->IsTicking());
+    m_bar->CancelHover();
+    QTRY_VERIFY(!m_bar->IsTicking());
+
+    // An open overflow window keeps it ticking (to close it when the cursor leaves).
+    m_cursor = BarCentre();
+    CheckAt(g_now);
+    CheckAt(g_now + ExpandDelay + CommandBarTickInterval);
+    ASSERT_TRUE(m_bar->Expanded);
+    m_cursor = { -1000, -1000 };
+    m_bar->StartTicking();
+    QTest::qWait(3 * CommandBarTickInterval);
+    EXPECT_TRUE(m_bar->IsTicking());
+    m_bar->Collapse();
+    QTRY_VERIFY(!m_bar->IsTicking());
+}
+
 } // namespace
