@@ -219,10 +219,10 @@ private:
     void ShowDocBarMenu(const QPoint& globalPos);
     void ShowRefusedDropMessage();
 
-    // Puts the window's state and normal rectangle into the settings.
-    void RememberPlacement();
     // Asks the idle pump for a pass, for the requests above.
     void WakeIdle();
+    // Puts the window's state and normal rectangle into the settings.
+    void RememberPlacement();
 
     // Closes the document's window without asking, and forgets the document.
     void CloseDocumentAtRisk(TDoc& doc);
