@@ -139,7 +139,10 @@ TEST_F(MainFormTimersTest, WithNothingToDoTheIdlePassAndTheTimersRest)
     NoteUserInput(TickCount() - 1000);
     form.Timers().StartupNotices();
     ASSERT_TRUE(WaitFor([&] { return doc.Flag(dfPaginated); }, 20000));
+    // The statistics' recount is not what this test is about: the layout timer that waits
+    // for it is told that it no longer waits.
     doc.SetFlag(dfStatisticsPending, false);
+    form.Timers().ScheduleTimers();
     // Whatever the layout and the refresh left settles.
     WaitFor([] { return false; }, 300);
 
