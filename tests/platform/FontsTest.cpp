@@ -179,6 +179,104 @@ TEST(Fonts, EightBitCodesFollowTheCharacterSet)
     EXPECT_FALSE(western->GetCharWidths(20, 10, few));
 }
 
+// Measured with the faces the setup installs for other scripts: Noto CJK, Noto Color
+// Emoji, DejaVu for symbols. Nothing installed has U+E000 or U+10FFFD.
+TEST(Fonts, CharactersTheFaceLacksComeFromAFaceThatHasThem)
+{
+    const auto serif = Make("Liberation Serif", -20);
+    const int32_t missingWidth = serif->GetCharWidthW(U'\U0010FFFD');
+    EXPECT_GT(missingWidth, 0);
+    enum class TFrom
+    {
+        Itself,
+        OtherFace,
+        ColorFace,
+        Nowhere, // the font's missing glyph
+        Invisible,
+    };
+    const struct
+    {
+        char32_t Char;
+        TFrom From;
+        int32_t Width; // 0: not fixed
+    } cases[] = {
+        { U'A', TFrom::Itself, 0 },
+        { U'\u00E9', TFrom::Itself, 0 },
+        { U'\u4E2D', TFrom::OtherFace, 20 }, // an ideograph is an em wide
+        { U'\u3042', TFrom::OtherFace, 20 },
+        { U'\uAC00', TFrom::OtherFace, 0 },
+        { U'\u2605', TFrom::OtherFace, 0 },
+        { U'\U0001F600', TFrom::ColorFace, 0 },
+        { U'\uE000', TFrom::Nowhere, 0 },
+        { U'\U0010FFFD', TFrom::Nowhere, 0 },
+        { char32_t { 0xDE00 }, TFrom::Nowhere, 0 }, // half a surrogate pair
+        { U'\uFE0F', TFrom::Invisible, 0 },         // a variation selector that DejaVu has
+        { U'\u0007', TFrom::Invisible, 0 },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << std::hex << static_cast<uint32_t>(c.Char));
+        const TCharGlyph glyph = serif->GlyphOfChar(c.Char);
+        const int32_t width = serif->GetCharWidthW(c.Char);
+        EXPECT_EQ(width, TPlatformFont::GlyphWidth(glyph));
+        switch (c.From) {
+        case TFrom::Itself:
+            EXPECT_EQ(glyph.Font, serif.get());
+            EXPECT_NE(glyph.Glyph, 0u);
+            break;
+        case TFrom::OtherFace:
+        case TFrom::ColorFace:
+            ASSERT_NE(glyph.Font, nullptr);
+            EXPECT_NE(glyph.Font, serif.get());
+            EXPECT_NE(glyph.Font->File(), serif->File());
+            EXPECT_NE(glyph.Glyph, 0u);
+            EXPECT_EQ(glyph.Font->PixelSize(), serif->PixelSize());
+            EXPECT_EQ(glyph.Font->HasColorGlyphs(), c.From == TFrom::ColorFace);
+            EXPECT_GT(width, 0);
+            EXPECT_NE(width, missingWidth);
+            break;
+        case TFrom::Nowhere:
+            EXPECT_EQ(glyph, (TCharGlyph { serif.get(), 0 }));
+            EXPECT_EQ(width, missingWidth);
+            break;
+        case TFrom::Invisible:
+            EXPECT_EQ(glyph.Font, nullptr);
+            EXPECT_EQ(width, 0);
+            break;
+        }
+        if (c.Width != 0) {
+            EXPECT_EQ(width, c.Width);
+        }
+    }
+    // The serif's own missing glyph is empty: painting draws a box for it.
+    EXPECT_TRUE(serif->BlankMissingGlyph());
+    EXPECT_FALSE(Make("DejaVu Sans", -20)->BlankMissingGlyph());
+}
+
+TEST(Fonts, AFallbackFaceIsTheSameAtEverySizeAndFollowsTheStyle)
+{
+    const auto small = Make("Liberation Serif", -13);
+    const auto large = Make("Liberation Serif", -40);
+    const TCharGlyph fromSmall = small->GlyphOfChar(U'\u4E2D');
+    const TCharGlyph fromLarge = large->GlyphOfChar(U'\u4E2D');
+    ASSERT_NE(fromSmall.Font, nullptr);
+    ASSERT_NE(fromLarge.Font, nullptr);
+    EXPECT_EQ(fromSmall.Font->File(), fromLarge.Font->File());
+    EXPECT_EQ(fromSmall.Glyph, fromLarge.Glyph);
+    EXPECT_EQ(large->GetCharWidthW(U'\u4E2D'), 40);
+    // The same font asked again reuses what it found.
+    EXPECT_EQ(small->GlyphOfChar(U'\u4E2D'), fromSmall);
+
+    // Bold text takes a bold face, or one made bold.
+    const auto boldFont = Make("Liberation Serif", -40, 700);
+    const TCharGlyph bold = boldFont->GlyphOfChar(U'\u4E2D');
+    ASSERT_NE(bold.Font, nullptr);
+    EXPECT_TRUE(bold.Font->Metrics().Weight >= 600 || bold.Font->SyntheticBold());
+
+    // Codes of the font's character set fall back as their characters do.
+    EXPECT_EQ(small->GlyphOfCode('A'), small->GlyphOfChar(U'A'));
+    EXPECT_EQ(Width(*small, 0x80), small->GetCharWidthW(U'\u20AC'));
+}
+
 TEST(Fonts, KerningPairsComeFromTheKernTable)
 {
     const auto sans = Make("Liberation Sans", -100);
