@@ -15,6 +15,10 @@ namespace {
 
 // Characters are grouped in blocks of 256 code points.
 constexpr int BlockShift = 8;
+// The configuration's map of a face's characters and the face's own rarely disagree; when
+// they do for this many faces in a row the character is taken as shown by none, so that a
+// character costs a bounded amount of work however many faces claim it.
+constexpr int MaxFacesTried = 8;
 
 struct TStyleKey
 {
@@ -88,10 +92,13 @@ int32_t ChooseFallbackFace(const TFontFileRef& file, const TFontQuery& style, ch
     const TFallbackCandidates& candidates = fallback.Candidates;
     if (!candidates.AnyCovers(c))
         return -1;
+    int tried = 0;
     for (const bool colorOnly : { PrefersColor(c), false }) {
         for (size_t i = 0; i < candidates.Count(); ++i) {
             if ((colorOnly && !candidates.IsColor(i)) || !candidates.Covers(i, c))
                 continue;
+            if (++tried > MaxFacesTried)
+                return -1;
             const TFontMatch match = candidates.Match(i);
             // The configuration's map and the face's own may disagree; the face decides.
             if (match.File == file || !FaceHasChar(match.File, c))

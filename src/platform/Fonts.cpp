@@ -31,11 +31,14 @@ constexpr int64_t DefaultPixelHeight = 16;
 constexpr FT_ULong MaxTableSize = 64 * 1024 * 1024;
 // Beyond every character: a code that stands for none.
 constexpr char32_t NoChar = 0xFFFFFFFF;
-// A font remembers how it draws the characters its face lacks in blocks of 256; past this
-// many blocks it starts afresh, so that a file full of distinct characters cannot make it
-// grow without bound.
-constexpr int FallbackBlockShift = 8;
-constexpr size_t MaxFallbackBlocks = 256;
+// A font remembers how it draws and measures each character beyond Latin-1, and each one
+// of Latin-1 that its face lacks, in blocks of 256: the face that shows it is looked for
+// once, found or not. Past this many blocks it starts afresh, so that a file full of
+// distinct characters cannot make it grow without bound.
+constexpr int CharBlockShift = 8;
+constexpr size_t MaxCharBlocks = 256;
+// Characters below this are looked up in the face directly: nearly every Latin text.
+constexpr char32_t FirstCachedChar = 0x100;
 
 uint64_t g_fileOpens = 0;
 uint64_t g_creations = 0;
@@ -355,17 +358,17 @@ struct TPlatformFont::TImpl
     FT_UInt GlyphOfChar(char32_t c) const;
     FT_UInt GlyphOfCode(uint8_t code) const;
     int32_t Advance(FT_UInt glyph) const;
-    // How a character this face lacks is drawn and measured: from the face chosen to show
-    // it, else as the missing glyph, or not at all.
-    struct TFallbackEntry
+    // How a character is drawn and measured: from this face, from the face chosen to show
+    // it, as the missing glyph, or not at all.
+    struct TCharEntry
     {
         TCharGlyph Glyph;
         int32_t Width { 0 };
         bool Known { false };
     };
-    using TFallbackBlock = std::array<TFallbackEntry, size_t { 1 } << FallbackBlockShift>;
-    const TFallbackEntry& Fallback(const TPlatformFont& self, char32_t c) const;
-    TCharGlyph ChooseFallbackGlyph(const TPlatformFont& self, char32_t c) const;
+    using TCharBlock = std::array<TCharEntry, size_t { 1 } << CharBlockShift>;
+    const TCharEntry& CharEntry(const TPlatformFont& self, char32_t c) const;
+    TCharGlyph ResolveGlyph(const TPlatformFont& self, char32_t c) const;
     const TPlatformFont* FallbackFont(int32_t index) const;
 
     FT_Face Face { nullptr };
@@ -398,10 +401,10 @@ struct TPlatformFont::TImpl
     bool FindsFallbacks { false };
     TFontQuery Style;
     mutable std::vector<std::pair<int32_t, std::unique_ptr<TPlatformFont>>> Fallbacks;
-    // Text runs through one block of characters at a time: the last one is at hand.
-    mutable std::unordered_map<char32_t, std::unique_ptr<TFallbackBlock>> FallbackBlocks;
-    mutable char32_t LastFallbackBlock { NoChar };
-    mutable TFallbackBlock* LastFallbackEntries { nullptr };
+    // A text uses few blocks, mostly one after another: the last one is at hand.
+    mutable std::vector<std::pair<char32_t, std::unique_ptr<TCharBlock>>> CharBlocks;
+    mutable char32_t LastBlock { NoChar };
+    mutable TCharBlock* LastBlockEntries { nullptr };
 };
 
 FT_UInt TPlatformFont::TImpl::GlyphOfChar(char32_t c) const
@@ -485,35 +488,40 @@ bool IsInvisibleFormatChar(char32_t c)
 
 } // namespace
 
-const TPlatformFont::TImpl::TFallbackEntry&
-TPlatformFont::TImpl::Fallback(const TPlatformFont& self, char32_t c) const
+const TPlatformFont::TImpl::TCharEntry& TPlatformFont::TImpl::CharEntry(const TPlatformFont& self,
+                                                                        char32_t c) const
 {
-    const char32_t block = c >> FallbackBlockShift;
-    if (block != LastFallbackBlock) {
-        std::unique_ptr<TFallbackBlock>& entries = FallbackBlocks[block];
-        if (!entries) {
-            if (FallbackBlocks.size() > MaxFallbackBlocks) {
-                FallbackBlocks.clear();
-                LastFallbackBlock = NoChar;
-                return Fallback(self, c);
+    const char32_t block = c >> CharBlockShift;
+    if (block != LastBlock) {
+        TCharBlock* entries = nullptr;
+        for (const auto& [known, blockEntries] : CharBlocks) {
+            if (known == block) {
+                entries = blockEntries.get();
+                break;
             }
-            entries = std::make_unique<TFallbackBlock>();
         }
-        LastFallbackBlock = block;
-        LastFallbackEntries = entries.get();
+        if (!entries) {
+            if (CharBlocks.size() >= MaxCharBlocks)
+                CharBlocks.clear();
+            CharBlocks.emplace_back(block, std::make_unique<TCharBlock>());
+            entries = CharBlocks.back().second.get();
+        }
+        LastBlock = block;
+        LastBlockEntries = entries;
     }
-    TFallbackEntry& entry =
-        (*LastFallbackEntries)[c & ((char32_t { 1 } << FallbackBlockShift) - 1)];
+    TCharEntry& entry = (*LastBlockEntries)[c & ((char32_t { 1 } << CharBlockShift) - 1)];
     if (!entry.Known) {
-        entry.Glyph = ChooseFallbackGlyph(self, c);
+        entry.Glyph = ResolveGlyph(self, c);
         entry.Width = GlyphWidth(entry.Glyph);
         entry.Known = true;
     }
     return entry;
 }
 
-TCharGlyph TPlatformFont::TImpl::ChooseFallbackGlyph(const TPlatformFont& self, char32_t c) const
+TCharGlyph TPlatformFont::TImpl::ResolveGlyph(const TPlatformFont& self, char32_t c) const
 {
+    if (const FT_UInt glyph = GlyphOfChar(c))
+        return { &self, glyph };
     if (IsInvisibleFormatChar(c))
         return {};
     // Nothing installed has it: the missing glyph of this face shows that something is there.
@@ -790,10 +798,11 @@ bool TPlatformFont::GetCharWidths(uint8_t first, uint8_t last, std::span<int32_t
 
 int32_t TPlatformFont::GetCharWidthW(char32_t c) const
 {
-    // The face's own characters, nearly all of any text, go straight to their advances.
-    if (const FT_UInt glyph = m_impl->GlyphOfChar(c))
-        return m_impl->Advance(glyph);
-    return m_impl->Fallback(*this, c).Width;
+    if (c < FirstCachedChar) {
+        if (const FT_UInt glyph = m_impl->GlyphOfChar(c))
+            return m_impl->Advance(glyph);
+    }
+    return m_impl->CharEntry(*this, c).Width;
 }
 
 int32_t TPlatformFont::GlyphWidth(const TCharGlyph& glyph)
@@ -809,14 +818,16 @@ TCharGlyph TPlatformFont::GlyphOfCode(uint8_t code) const
     // A symbol font's codes are its own pictures, which no other face shows.
     if (c == NoChar || m_impl->Metrics.CharSet == csSymbol)
         return { this, 0 };
-    return m_impl->Fallback(*this, c).Glyph;
+    return m_impl->CharEntry(*this, c).Glyph;
 }
 
 TCharGlyph TPlatformFont::GlyphOfChar(char32_t c) const
 {
-    if (const FT_UInt glyph = m_impl->GlyphOfChar(c))
-        return { this, glyph };
-    return m_impl->Fallback(*this, c).Glyph;
+    if (c < FirstCachedChar) {
+        if (const FT_UInt glyph = m_impl->GlyphOfChar(c))
+            return { this, glyph };
+    }
+    return m_impl->CharEntry(*this, c).Glyph;
 }
 
 bool TPlatformFont::HasColorGlyphs() const

@@ -1,6 +1,7 @@
 #include "LinePaintFixture.h"
 #include "layout/ParagraphSpelling.h"
 #include "model/Field.h"
+#include "support/FallbackFonts.h"
 
 #include <algorithm>
 #include <array>
@@ -132,6 +133,8 @@ TEST_F(LinePainterTest, SmallCapitalsKeepCapitalsFullSizeAndShrinkLowerCase)
 // in the face that has it, and the painter draws it there, inside its cells at every zoom.
 TEST_F(LinePainterTest, CharactersTheFontLacksAreMeasuredAndDrawnFromAFaceThatHas)
 {
+    if (const std::string missing = MissingFallbackFonts(); !missing.empty())
+        GTEST_SKIP() << missing;
     const auto colourful = [this](int32_t x, int32_t y) {
         const uint32_t p = Bitmap.Pixel(x, y);
         const int r = p >> 16 & 0xFF, g = p >> 8 & 0xFF, b = p & 0xFF;
@@ -150,6 +153,9 @@ TEST_F(LinePainterTest, CharactersTheFontLacksAreMeasuredAndDrawnFromAFaceThatHa
         { "symbols", { 0x2605, 0x2713 }, false, true },
         { "emoji", { 0xD83D, 0xDE00, 0xD83C, 0xDF89 }, true, true },
         { "no face has it", { 0xE000 }, false, false },
+        { "unassigned", { 0x0378, 0xFFFF }, false, false },
+        // Halves of pairs out of order or alone: each is a character no face has.
+        { "halves of pairs", { 0xDE00, 0xD83D, 0xD83D }, false, false },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.What);
@@ -168,10 +174,9 @@ TEST_F(LinePainterTest, CharactersTheFontLacksAreMeasuredAndDrawnFromAFaceThatHa
         const TPlatformFont& font = *MeasuringFont(format).Font;
         for (int32_t i = 0; i < count; ++i) {
             const char16_t unit = c.Units[static_cast<size_t>(i)];
-            const bool high = unit >= 0xD800 && unit < 0xDC00;
-            const char32_t ch = high ? 0x10000 + ((unit - 0xD800) << 10) +
-                                           (c.Units[static_cast<size_t>(i + 1)] - 0xDC00)
-                                     : unit;
+            const char16_t next = i + 1 < count ? c.Units[static_cast<size_t>(i + 1)] : 0;
+            const bool high = unit >= 0xD800 && unit < 0xDC00 && next >= 0xDC00 && next < 0xE000;
+            const char32_t ch = high ? 0x10000 + ((unit - 0xD800) << 10) + (next - 0xDC00) : unit;
             const TCharGlyph glyph = font.GlyphOfChar(ch);
             ASSERT_NE(glyph.Font, nullptr);
             EXPECT_EQ(glyph.Glyph != 0, c.Covered) << i;

@@ -2,6 +2,7 @@
 
 #include "platform/Fonts.h"
 #include "platform/ServiceBitmap.h"
+#include "support/FallbackFonts.h"
 
 #include <algorithm>
 #include <array>
@@ -122,6 +123,8 @@ TEST_F(DeviceContextTest, WideTextUsesTheSameGlyphsAsCodes)
 // with and never as blank space.
 TEST_F(DeviceContextTest, CharactersTheFontLacksAreDrawnInTheirRoom)
 {
+    if (const std::string missing = MissingFallbackFonts(); !missing.empty())
+        GTEST_SKIP() << missing;
     TLogFont logFont;
     logFont.Height = -24;
     logFont.FaceName = "Liberation Serif";

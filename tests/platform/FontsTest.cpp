@@ -1,6 +1,7 @@
 #include "platform/Fonts.h"
 
 #include "platform/DeviceContext.h"
+#include "support/FallbackFonts.h"
 
 #include <algorithm>
 #include <array>
@@ -183,6 +184,8 @@ TEST(Fonts, EightBitCodesFollowTheCharacterSet)
 // Emoji, DejaVu for symbols. Nothing installed has U+E000 or U+10FFFD.
 TEST(Fonts, CharactersTheFaceLacksComeFromAFaceThatHasThem)
 {
+    if (const std::string missing = MissingFallbackFonts(); !missing.empty())
+        GTEST_SKIP() << missing;
     const auto serif = Make("Liberation Serif", -20);
     const int32_t missingWidth = serif->GetCharWidthW(U'\U0010FFFD');
     EXPECT_GT(missingWidth, 0);
@@ -254,6 +257,8 @@ TEST(Fonts, CharactersTheFaceLacksComeFromAFaceThatHasThem)
 
 TEST(Fonts, AFallbackFaceIsTheSameAtEverySizeAndFollowsTheStyle)
 {
+    if (const std::string missing = MissingFallbackFonts(); !missing.empty())
+        GTEST_SKIP() << missing;
     const auto small = Make("Liberation Serif", -13);
     const auto large = Make("Liberation Serif", -40);
     const TCharGlyph fromSmall = small->GlyphOfChar(U'\u4E2D');
@@ -275,6 +280,54 @@ TEST(Fonts, AFallbackFaceIsTheSameAtEverySizeAndFollowsTheStyle)
     // Codes of the font's character set fall back as their characters do.
     EXPECT_EQ(small->GlyphOfCode('A'), small->GlyphOfChar(U'A'));
     EXPECT_EQ(Width(*small, 0x80), small->GetCharWidthW(U'\u20AC'));
+}
+
+// Whatever a file holds: unassigned characters, private ones, halves of surrogate pairs,
+// non-characters, numbers beyond Unicode. None is shown by any installed face: each is
+// measured and drawn as the font's missing glyph, never as nothing.
+TEST(Fonts, CharactersNoFaceHasAreTheMissingGlyph)
+{
+    const auto serif = Make("Liberation Serif", -20);
+    const TCharGlyph missing { serif.get(), 0 };
+    const int32_t missingWidth = TPlatformFont::GlyphWidth(missing);
+    ASSERT_GT(missingWidth, 0);
+    for (const char32_t c :
+         { 0x0378u, 0xD800u, 0xDBFFu, 0xDC00u, 0xDFFFu, 0xE000u, 0xFDD0u, 0xFFFEu, 0xFFFFu,
+           0x2FFFDu, 0xF0000u, 0x10FFFFu, 0x110000u, 0x7FFFFFFFu, 0xFFFFFFFFu }) {
+        SCOPED_TRACE(testing::Message() << std::hex << static_cast<uint32_t>(c));
+        EXPECT_EQ(serif->GlyphOfChar(c), missing);
+        EXPECT_EQ(serif->GetCharWidthW(c), missingWidth);
+    }
+}
+
+// A font remembers a bounded number of blocks of characters and then starts afresh: what
+// it answers is the same before and after, for its own characters beyond Latin-1 (here
+// Cyrillic, also reached as codes of its Cyrillic character set) and for borrowed ones.
+TEST(Fonts, RememberedCharactersSurviveATextOfManyBlocks)
+{
+    if (const std::string missing = MissingFallbackFonts(); !missing.empty())
+        GTEST_SKIP() << missing;
+    const auto cyrillic = Make("Liberation Serif", -20, 400, 0, csRussian);
+    const char32_t ownChar = U'\u0416';
+    const uint8_t ownCode = 0xC6; // the same letter in code page 1251
+    const TCharGlyph own = cyrillic->GlyphOfChar(ownChar);
+    EXPECT_EQ(own.Font, cyrillic.get());
+    EXPECT_NE(own.Glyph, 0u);
+    EXPECT_EQ(cyrillic->GlyphOfCode(ownCode), own);
+    const int32_t ownWidth = cyrillic->GetCharWidthW(ownChar);
+    EXPECT_EQ(Width(*cyrillic, ownCode), ownWidth);
+    const TCharGlyph ideograph = cyrillic->GlyphOfChar(U'\u4E2D');
+    ASSERT_NE(ideograph.Font, nullptr);
+    EXPECT_NE(ideograph.Font, cyrillic.get());
+
+    // One character of each of more blocks than a font keeps, all of the planes' blocks.
+    for (char32_t c = 0x100; c < 0x110000; c += 0x100 + 0x11)
+        EXPECT_EQ(cyrillic->GetCharWidthW(c), TPlatformFont::GlyphWidth(cyrillic->GlyphOfChar(c)))
+            << std::hex << static_cast<uint32_t>(c);
+    EXPECT_EQ(cyrillic->GlyphOfChar(ownChar), own);
+    EXPECT_EQ(cyrillic->GetCharWidthW(ownChar), ownWidth);
+    EXPECT_EQ(Width(*cyrillic, ownCode), ownWidth);
+    EXPECT_EQ(cyrillic->GlyphOfChar(U'\u4E2D'), ideograph);
 }
 
 TEST(Fonts, KerningPairsComeFromTheKernTable)
