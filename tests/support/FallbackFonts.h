@@ -35,5 +35,5 @@ inline std::string MissingFallbackFonts()
                 std::string(missing.empty() ? "" : ", ") + face.Family + " (" + face.Package + ")";
     }
     return missing.empty() ? missing
-                           : "font not installed: " + missing + "; scripts/setup installs it";
+                           : "not installed: " + missing + "; scripts/setup installs these fonts";
 }
