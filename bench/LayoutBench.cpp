@@ -149,6 +149,74 @@ std::unique_ptr<TDoc> GenerateDocument()
     return doc;
 }
 
+// 20,000 paragraphs of 20 to 80 words in the document's Latin faces: a quarter in Latin
+// letters, the others mixed with Chinese ideographs (any of 4,000), Japanese kana, Korean
+// syllables, symbols and emoji that the faces lack, so that every one of them is measured
+// in a face that stands in for it.
+constexpr int32_t MixedParagraphCount = 20'000;
+
+void AppendUnicode(TMemory& stream, char32_t c)
+{
+    if (c > 0xFFFF) {
+        c -= 0x10000;
+        AppendObjectItem(stream, tkUnicodeChar, static_cast<int32_t>(0xD800 + (c >> 10)));
+        AppendObjectItem(stream, tkUnicodeChar, static_cast<int32_t>(0xDC00 + (c & 0x3FF)));
+        return;
+    }
+    AppendObjectItem(stream, tkUnicodeChar, static_cast<int32_t>(c));
+}
+
+std::unique_ptr<TDoc> GenerateMixedScriptDocument()
+{
+    auto doc = std::make_unique<TDoc>();
+    TFontManager& fonts = GetFontManager();
+    const std::array<int32_t, 3> faces = { fonts.TimesNewRomanIndex, fonts.ArialIndex,
+                                           fonts.IndexOfFont("Liberation Sans") };
+    TRandom random;
+    FreeParagraph(doc->Paragraphs.front());
+    doc->Paragraphs.clear();
+    doc->Paragraphs.reserve(MixedParagraphCount);
+    for (int32_t p = 0; p < MixedParagraphCount; ++p) {
+        TPar* par = NewParagraph(doc.get());
+        par->Format = DefaultParFormat();
+        AppendObjectItem(par->Stream, static_cast<int>(TCharAttr::Font),
+                         faces[random.Below(faces.size())]);
+        AppendObjectItem(par->Stream, static_cast<int>(TCharAttr::Size), 20 + 4 * (p % 3));
+        const uint32_t wordCount = 20 + random.Below(61);
+        for (uint32_t w = 0; w < wordCount; ++w) {
+            const uint32_t kind = p % 4 == 0 ? 0 : random.Below(6);
+            const uint32_t length = 1 + random.Below(4);
+            for (uint32_t i = 0; i < length; ++i) {
+                switch (kind) {
+                case 1:
+                case 2:
+                    AppendUnicode(par->Stream, 0x4E00 + random.Below(4000));
+                    break;
+                case 3:
+                    AppendUnicode(par->Stream, 0x3041 + random.Below(86));
+                    break;
+                case 4:
+                    AppendUnicode(par->Stream, 0xAC00 + random.Below(2000));
+                    break;
+                case 5:
+                    AppendUnicode(par->Stream, i % 2 ? 0x2605 : 0x1F600 + random.Below(60));
+                    break;
+                default:
+                    par->Stream.AppendString(Words[random.Below(Words.size())]);
+                    i = length;
+                    break;
+                }
+            }
+            par->Stream.AppendByte(' ');
+        }
+        AppendObjectItem(par->Stream, tkSpecialChar, ccParagraphMark);
+        DeriveCharCodes(par->Stream, par->Codes);
+        doc->Paragraphs.push_back(par);
+    }
+    doc->StoryCounts = { MixedParagraphCount, 0, 0, 0 };
+    return doc;
+}
+
 int64_t LayOutDocument(TDoc& doc)
 {
     int64_t lines = 0;
@@ -180,16 +248,16 @@ void Report(benchmark::State& state, int64_t lines, uint64_t allocations)
     state.counters["peak_MB"] = PeakResidentMegabytes();
 }
 
-} // namespace
+using TGenerator = std::unique_ptr<TDoc> (*)();
 
-// The first layout of a document: every line and boundary buffer is new.
-static void BM_LayoutDocumentCold(benchmark::State& state)
+// A document laid out for the first time in each iteration: every line is new.
+void LayOutCold(benchmark::State& state, TGenerator generate)
 {
     int64_t lines = 0;
     uint64_t allocations = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        std::unique_ptr<TDoc> doc = GenerateDocument();
+        std::unique_ptr<TDoc> doc = generate();
         const uint64_t before = g_allocations;
         state.ResumeTiming();
         lines = LayOutDocument(*doc);
@@ -200,13 +268,11 @@ static void BM_LayoutDocumentCold(benchmark::State& state)
     }
     Report(state, lines, allocations);
 }
-BENCHMARK(BM_LayoutDocumentCold)->Unit(benchmark::kMillisecond)->Iterations(1);
 
-// Laying the document out again from scratch (streams normalised anew, every line
-// rebuilt) once the line pool holds what it needs: no allocation per line.
-static void BM_LayoutDocumentWarm(benchmark::State& state)
+// A document laid out again from scratch in each iteration.
+void LayOutWarm(benchmark::State& state, TGenerator generate)
 {
-    std::unique_ptr<TDoc> doc = GenerateDocument();
+    std::unique_ptr<TDoc> doc = generate();
     LayOutDocument(*doc);
     int64_t lines = 0;
     uint64_t allocations = 0;
@@ -222,4 +288,34 @@ static void BM_LayoutDocumentWarm(benchmark::State& state)
     }
     Report(state, lines, allocations);
 }
+
+} // namespace
+
+// The first layout of a document: every line and boundary buffer is new.
+static void BM_LayoutDocumentCold(benchmark::State& state)
+{
+    LayOutCold(state, GenerateDocument);
+}
+BENCHMARK(BM_LayoutDocumentCold)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// Laying the document out again from scratch (streams normalised anew, every line
+// rebuilt) once the line pool holds what it needs: no allocation per line.
+static void BM_LayoutDocumentWarm(benchmark::State& state)
+{
+    LayOutWarm(state, GenerateDocument);
+}
 BENCHMARK(BM_LayoutDocumentWarm)->Unit(benchmark::kMillisecond);
+
+// The first layout of text in other scripts: each character finds the face that shows it.
+static void BM_LayoutMixedScriptsCold(benchmark::State& state)
+{
+    LayOutCold(state, GenerateMixedScriptDocument);
+}
+BENCHMARK(BM_LayoutMixedScriptsCold)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// Laying the same text out again, every character's face known.
+static void BM_LayoutMixedScriptsWarm(benchmark::State& state)
+{
+    LayOutWarm(state, GenerateMixedScriptDocument);
+}
+BENCHMARK(BM_LayoutMixedScriptsWarm)->Unit(benchmark::kMillisecond);

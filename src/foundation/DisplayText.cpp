@@ -12,7 +12,7 @@
 #include <cstdio>
 #include <vector>
 
-int32_t GetWideCharWidth(const TDeviceContext& dc, char16_t c)
+int32_t GetWideCharWidth(const TDeviceContext& dc, char32_t c)
 {
     const TPlatformFont* font = dc.Font();
     return font ? font->GetCharWidthW(c) : 0;

@@ -460,7 +460,15 @@ void TMetafilePlayer::DrawText(double x, double y, const TTextRun& text,
             logicalX += dx[i];
             advances[i] = RoundCoordinate(MapX(logicalX)) - from;
         } else if (text.IsWide) {
-            advances[i] = font->GetCharWidthW(text.Wide[i]);
+            // A character beyond the first plane is measured whole at its first unit, as
+            // it is drawn; the second unit adds nothing.
+            char32_t c = text.Wide[i];
+            const bool secondOfPair = c >= 0xDC00 && c < 0xE000 && i > 0 && i - 1 >= dx.size() &&
+                                      text.Wide[i - 1] >= 0xD800 && text.Wide[i - 1] < 0xDC00;
+            if (c >= 0xD800 && c < 0xDC00 && i + 1 < text.Wide.size() &&
+                text.Wide[i + 1] >= 0xDC00 && text.Wide[i + 1] < 0xE000)
+                c = 0x10000 + ((c - 0xD800) << 10) + (text.Wide[i + 1] - 0xDC00);
+            advances[i] = secondOfPair ? 0 : font->GetCharWidthW(c);
         } else {
             const auto code = static_cast<uint8_t>(text.Codes[i]);
             font->GetCharWidths(code, code, std::span<int32_t>(&advances[i], 1));

@@ -139,6 +139,8 @@ private:
     int32_t m_pendingDescent { 0 };
     int32_t m_spacing { 0 }; // added to every character, layout units
     int32_t m_previousChar { -1 };
+    // The offset of the second unit of a surrogate pair whose first unit took the width.
+    int32_t m_pairedLowAt { -1 };
     TBreakPoint m_breakPoint;
     TSaveSlot m_slot;
     TPendingTab m_pendingTab;

@@ -15,6 +15,7 @@
 #include "model/SharedFont.h"
 
 #include <cstring>
+#include <optional>
 
 void BuildLine(TLine& line, TStreamWindow& window, TLayoutState& layout)
 {
@@ -352,6 +353,20 @@ void TLineBuilder::ReadTextByte(uint8_t byte)
     }
 }
 
+namespace {
+
+bool IsHighSurrogate(char32_t unit)
+{
+    return unit >= 0xD800 && unit < 0xDC00;
+}
+
+bool IsLowSurrogate(char32_t unit)
+{
+    return unit >= 0xDC00 && unit < 0xE000;
+}
+
+} // namespace
+
 void TLineBuilder::ReadUnicodeChar(char16_t unit)
 {
     EnsureFont();
@@ -359,11 +374,25 @@ void TLineBuilder::ReadUnicodeChar(char16_t unit)
         m_state.Context.SelectFont(m_state.Font->Font);
         GetFontManager().ForgetSelectedContext();
     }
-    const int32_t width = GetWideCharWidth(m_state.Context, unit);
+    // A character beyond the first plane (most emoji) comes as two units: the first
+    // position takes the character's whole width and the second none, as it is drawn.
+    const bool secondOfPair = IsLowSurrogate(unit) && m_offset == m_pairedLowAt;
+    m_pairedLowAt = -1;
+    char32_t c = unit;
+    if (IsHighSurrogate(unit)) {
+        const std::optional<TParTag> next =
+            StreamTagAt(Data(), m_window.Length, m_offset + ParTagSize);
+        const char32_t low = next && next->Kind == tkUnicodeChar ? next->Value & 0xFFFF : 0;
+        if (IsLowSurrogate(low))
+            c = 0x10000 + ((c - 0xD800) << 10) + (low - 0xDC00);
+    }
+    const int32_t width = secondOfPair ? 0 : GetWideCharWidth(m_state.Context, c) + m_spacing;
     const int32_t ascent = m_state.RunAscent;
-    if (AddLinePosition(ccUnicodeChar, width + m_spacing, ascent, ascent, m_state.RunDescent, 0,
-                        ParTagSize))
+    if (AddLinePosition(ccUnicodeChar, width, ascent, ascent, m_state.RunDescent, 0, ParTagSize)) {
+        if (c > 0xFFFF)
+            m_pairedLowAt = m_offset;
         EndSymbolOverride();
+    }
 }
 
 // --- Special characters ---------------------------------------------------------------

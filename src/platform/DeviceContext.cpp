@@ -10,8 +10,10 @@
 #include "platform/ServiceBitmapImage.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <map>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -22,7 +24,6 @@
 #include <QTransform>
 
 namespace {
-
 
 // The slant of an italic that the face lacks, as x per unit of height above the baseline.
 constexpr double SyntheticSlant = 0.2;
@@ -45,19 +46,68 @@ const QRawFont& RawFontFor(const TPlatformFont& font)
     return found->second;
 }
 
-// The x of each glyph from the caller's advances, missing ones from the font.
-template <typename WidthOf>
-QList<QPointF> GlyphPositions(size_t count, std::span<const int32_t> advances, WidthOf widthOf)
+// The pictures of colour glyphs scaled to the font's size, by face, size and glyph:
+// decoding and scaling a picture costs far more than drawing it.
+struct TColorImageKey
 {
-    QList<QPointF> positions;
-    positions.reserve(static_cast<qsizetype>(count));
-    int64_t x = 0;
-    for (size_t i = 0; i < count; ++i) {
-        positions.append(QPointF(static_cast<double>(x), 0));
-        x += i < advances.size() ? advances[i] : widthOf(i);
+    std::string Path;
+    int32_t FaceIndex { 0 };
+    int32_t PixelSize { 0 };
+    double HorizontalScale { 1.0 };
+    uint32_t Glyph { 0 };
+
+    bool operator<(const TColorImageKey& other) const
+    {
+        return std::tie(Path, FaceIndex, PixelSize, HorizontalScale, Glyph) <
+               std::tie(other.Path, other.FaceIndex, other.PixelSize, other.HorizontalScale,
+                        other.Glyph);
     }
-    return positions;
+};
+
+struct TColorImage
+{
+    QImage Image;   // null: the glyph has no picture
+    QPointF Offset; // of the top-left corner from the glyph's origin on the baseline
+};
+
+// Enough for the pictographs of any page at a few sizes; past that the cache starts afresh.
+constexpr size_t MaxColorImages = 1024;
+
+const TColorImage& ColorImageFor(const TPlatformFont& font, uint32_t glyph)
+{
+    static auto& images = *new std::map<TColorImageKey, TColorImage>();
+    TColorImageKey key { font.File().Path, font.File().FaceIndex, font.PixelSize(),
+                         font.HorizontalScale(), glyph };
+    const auto found = images.find(key);
+    if (found != images.end())
+        return found->second;
+    if (images.size() >= MaxColorImages)
+        images.clear();
+    TColorImage image;
+    TColorGlyph picture;
+    if (font.GetColorGlyph(glyph, picture)) {
+        const QImage strike(reinterpret_cast<const uchar*>(picture.Pixels.data()), picture.Width,
+                            picture.Height, picture.Width * 4, QImage::Format_ARGB32_Premultiplied);
+        const int width =
+            std::max(1, static_cast<int>(std::lround(picture.Width * picture.ScaleX)));
+        const int height =
+            std::max(1, static_cast<int>(std::lround(picture.Height * picture.ScaleY)));
+        // scaled() may share the pixels, which picture owns only for now.
+        image.Image =
+            strike.scaled(width, height, Qt::IgnoreAspectRatio, Qt::SmoothTransformation).copy();
+        image.Offset = QPointF(std::round(picture.Left * picture.ScaleX),
+                               -std::round(picture.Top * picture.ScaleY));
+    }
+    return images.emplace(std::move(key), std::move(image)).first->second;
 }
+
+// A glyph of a run with its x from the run's start and the room it has, device pixels.
+struct TPlacedGlyph
+{
+    TCharGlyph Glyph;
+    double X { 0 };
+    double Advance { 0 };
+};
 
 } // namespace
 
@@ -137,29 +187,87 @@ namespace {
 
 constexpr double TenthsPerDegree = 10.0;
 
-// Draws the glyphs with their cell top at (x, y), the base line turned counter-clockwise
-// by the escapement, imitating what the face lacks: a wider set for a horizontally scaled
-// font, a slant, a second pass one pixel right.
-void DrawGlyphs(QPainter& painter, const TPlatformFont& font, int32_t x, int32_t y,
-                const QList<quint32>& glyphs, const QList<QPointF>& positions, int32_t color,
-                int32_t escapement)
+// Outline glyphs of one font, from the baseline's start, imitating what the face lacks: a
+// wider set for a horizontally scaled font, a slant, a second pass one pixel right.
+void DrawOutlineGlyphs(QPainter& painter, const TPlatformFont& font,
+                       std::span<const TPlacedGlyph> glyphs)
 {
-    if (glyphs.isEmpty() || !EnsureDrawingApplication())
-        return;
     const QRawFont& raw = RawFontFor(font);
     if (!raw.isValid())
         return;
+    const double scale = font.HorizontalScale() > 0 ? font.HorizontalScale() : 1.0;
+    QList<quint32> indexes;
+    QList<QPointF> positions;
+    indexes.reserve(static_cast<qsizetype>(glyphs.size()));
+    positions.reserve(static_cast<qsizetype>(glyphs.size()));
+    for (const TPlacedGlyph& glyph : glyphs) {
+        indexes.append(glyph.Glyph.Glyph);
+        positions.append(QPointF(glyph.X / scale, 0));
+    }
     QGlyphRun run;
     run.setRawFont(raw);
-    run.setGlyphIndexes(glyphs);
-    const double scale = font.HorizontalScale();
-    QList<QPointF> scaled = positions;
-    if (scale > 0 && scale != 1.0) {
-        for (QPointF& point : scaled)
-            point.setX(point.x() / scale);
-    }
-    run.setPositions(scaled);
+    run.setGlyphIndexes(indexes);
+    run.setPositions(positions);
 
+    painter.save();
+    QTransform transform;
+    if (scale != 1.0)
+        transform.scale(scale, 1.0);
+    if (font.SyntheticItalic())
+        transform.shear(-SyntheticSlant, 0);
+    painter.setTransform(transform, true);
+    painter.drawGlyphRun(QPointF(0, 0), run);
+    if (font.SyntheticBold())
+        painter.drawGlyphRun(QPointF(1.0 / scale, 0), run);
+    painter.restore();
+}
+
+void DrawColorGlyphs(QPainter& painter, const TPlatformFont& font,
+                     std::span<const TPlacedGlyph> glyphs)
+{
+    painter.save();
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
+    for (const TPlacedGlyph& glyph : glyphs) {
+        const TColorImage& image = ColorImageFor(font, glyph.Glyph.Glyph);
+        if (!image.Image.isNull())
+            painter.drawImage(QPointF(std::round(glyph.X), 0) + image.Offset, image.Image);
+    }
+    painter.restore();
+}
+
+// In place of a missing glyph that the face leaves empty: a box in the glyph's room, as
+// tall as capitals, so that a character no face has is seen to be there.
+void DrawMissingGlyphBoxes(QPainter& painter, const TPlatformFont& font,
+                           std::span<const TPlacedGlyph> glyphs)
+{
+    const QColor color = painter.pen().color();
+    const double em = font.PixelSize();
+    const double height = std::max(3.0, std::round(em * 0.7));
+    const double stroke = std::max(1.0, std::round(em / 16));
+    for (const TPlacedGlyph& glyph : glyphs) {
+        const double inset = std::round(glyph.Advance * 0.15);
+        const double left = std::round(glyph.X) + inset;
+        const double width = std::max(3.0, std::round(glyph.Advance) - 2 * inset);
+        const QRectF box(left, -height, width, height);
+        painter.fillRect(QRectF(box.left(), box.top(), box.width(), stroke), color);
+        painter.fillRect(QRectF(box.left(), box.bottom() - stroke, box.width(), stroke), color);
+        painter.fillRect(QRectF(box.left(), box.top(), stroke, box.height()), color);
+        painter.fillRect(QRectF(box.right() - stroke, box.top(), stroke, box.height()), color);
+    }
+}
+
+bool IsMissingBox(const TCharGlyph& glyph)
+{
+    return glyph.Glyph == 0 && glyph.Font->BlankMissingGlyph();
+}
+
+// Draws the glyphs with the base font's cell top at (x, y), the base line turned
+// counter-clockwise by the escapement; each stretch of glyphs from one face in its own way.
+void DrawGlyphs(QPainter& painter, const TPlatformFont& base, int32_t x, int32_t y,
+                std::span<const TPlacedGlyph> glyphs, int32_t color, int32_t escapement)
+{
+    if (glyphs.empty() || !EnsureDrawingApplication())
+        return;
     painter.save();
     painter.setPen(ColorRefToQColor(color));
     QTransform transform;
@@ -167,16 +275,33 @@ void DrawGlyphs(QPainter& painter, const TPlatformFont& font, int32_t x, int32_t
     // Screen y grows downwards: a counter-clockwise turn is a negative angle to Qt.
     if (escapement != 0)
         transform.rotate(-escapement / TenthsPerDegree);
-    transform.translate(0, font.Metrics().Ascent);
-    if (scale > 0 && scale != 1.0)
-        transform.scale(scale, 1.0);
-    if (font.SyntheticItalic())
-        transform.shear(-SyntheticSlant, 0);
+    transform.translate(0, base.Metrics().Ascent);
     painter.setTransform(transform, true);
-    painter.drawGlyphRun(QPointF(0, 0), run);
-    if (font.SyntheticBold())
-        painter.drawGlyphRun(QPointF(1.0 / (scale > 0 ? scale : 1.0), 0), run);
+    for (size_t start = 0; start < glyphs.size();) {
+        const TCharGlyph& first = glyphs[start].Glyph;
+        const bool box = IsMissingBox(first);
+        size_t end = start + 1;
+        while (end < glyphs.size() && glyphs[end].Glyph.Font == first.Font &&
+               IsMissingBox(glyphs[end].Glyph) == box)
+            ++end;
+        const std::span<const TPlacedGlyph> run = glyphs.subspan(start, end - start);
+        if (box)
+            DrawMissingGlyphBoxes(painter, *first.Font, run);
+        else if (first.Font->HasColorGlyphs())
+            DrawColorGlyphs(painter, *first.Font, run);
+        else
+            DrawOutlineGlyphs(painter, *first.Font, run);
+        start = end;
+    }
     painter.restore();
+}
+
+// The glyphs of a text being drawn; drawing happens on the user-interface thread only.
+std::vector<TPlacedGlyph>& GlyphScratch()
+{
+    static std::vector<TPlacedGlyph> glyphs;
+    glyphs.clear();
+    return glyphs;
 }
 
 } // namespace
@@ -188,17 +313,17 @@ void TDeviceContext::TextOut(int32_t x, int32_t y, std::string_view codes,
     QPainter* painter = surface ? surface->Painter(m_clip) : nullptr;
     if (!painter || !m_font || codes.empty())
         return;
-    QList<quint32> glyphs;
-    glyphs.reserve(static_cast<qsizetype>(codes.size()));
-    for (const char code : codes)
-        glyphs.append(m_font->GlyphOfCode(static_cast<uint8_t>(code)));
-    const auto positions = GlyphPositions(codes.size(), advances, [&](size_t i) {
-        int32_t width = 0;
-        const auto code = static_cast<uint8_t>(codes[i]);
-        m_font->GetCharWidths(code, code, std::span<int32_t>(&width, 1));
-        return width;
-    });
-    DrawGlyphs(*painter, *m_font, x, y, glyphs, positions, m_textColor, m_escapement);
+    std::vector<TPlacedGlyph>& glyphs = GlyphScratch();
+    int64_t penX = 0;
+    for (size_t i = 0; i < codes.size(); ++i) {
+        const TCharGlyph glyph = m_font->GlyphOfCode(static_cast<uint8_t>(codes[i]));
+        const int32_t advance =
+            i < advances.size() ? advances[i] : TPlatformFont::GlyphWidth(glyph);
+        if (glyph.Font)
+            glyphs.push_back({ glyph, static_cast<double>(penX), static_cast<double>(advance) });
+        penX += advance;
+    }
+    DrawGlyphs(*painter, *m_font, x, y, glyphs, m_textColor, m_escapement);
 }
 
 void TDeviceContext::TextOutW(int32_t x, int32_t y, std::u16string_view text,
@@ -209,8 +334,7 @@ void TDeviceContext::TextOutW(int32_t x, int32_t y, std::u16string_view text,
     if (!painter || !m_font || text.empty())
         return;
     // One glyph per character; a surrogate pair's glyph takes both units' advances.
-    QList<quint32> glyphs;
-    QList<QPointF> positions;
+    std::vector<TPlacedGlyph>& glyphs = GlyphScratch();
     int64_t penX = 0;
     for (size_t i = 0; i < text.size(); ++i) {
         char32_t c = text[i];
@@ -223,11 +347,14 @@ void TDeviceContext::TextOutW(int32_t x, int32_t y, std::u16string_view text,
                 advance += advances[i + 1];
             ++i;
         }
-        glyphs.append(m_font->GlyphOfChar(c));
-        positions.append(QPointF(static_cast<double>(penX), 0));
-        penX += advance >= 0 ? advance : m_font->GetCharWidthW(c);
+        const TCharGlyph glyph = m_font->GlyphOfChar(c);
+        if (advance < 0)
+            advance = TPlatformFont::GlyphWidth(glyph);
+        if (glyph.Font)
+            glyphs.push_back({ glyph, static_cast<double>(penX), static_cast<double>(advance) });
+        penX += advance;
     }
-    DrawGlyphs(*painter, *m_font, x, y, glyphs, positions, m_textColor, m_escapement);
+    DrawGlyphs(*painter, *m_font, x, y, glyphs, m_textColor, m_escapement);
 }
 
 TDeviceContext::TTextExtent TDeviceContext::GetTextExtent(std::string_view codes) const

@@ -22,9 +22,14 @@ struct TObjectSetDeleter
 {
     void operator()(FcObjectSet* set) const { FcObjectSetDestroy(set); }
 };
+struct TCharSetDeleter
+{
+    void operator()(FcCharSet* set) const { FcCharSetDestroy(set); }
+};
 using TPatternPtr = std::unique_ptr<FcPattern, TPatternDeleter>;
 using TFontSetPtr = std::unique_ptr<FcFontSet, TFontSetDeleter>;
 using TObjectSetPtr = std::unique_ptr<FcObjectSet, TObjectSetDeleter>;
+using TCharSetPtr = std::unique_ptr<FcCharSet, TCharSetDeleter>;
 
 FcConfig* Config()
 {
@@ -175,7 +180,87 @@ TFontSetPtr ListOutlineFonts(FcObjectSet* objects)
     return TFontSetPtr(FcFontList(Config(), pattern.get(), objects));
 }
 
+// The family, weight and slant alone: any kind of face may show a missing character.
+TPatternPtr FallbackPattern(const TFontQuery& query)
+{
+    TPatternPtr pattern(FcPatternCreate());
+    if (!query.Family.empty())
+        FcPatternAddString(pattern.get(), FC_FAMILY, Fc(query.Family));
+    FcPatternAddInteger(pattern.get(), FC_WEIGHT,
+                        FcWeightFromOpenType(std::clamp(query.Weight, 1, 1000)));
+    FcPatternAddInteger(pattern.get(), FC_SLANT, query.Italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
+    FcConfigSubstitute(Config(), pattern.get(), FcMatchPattern);
+    FcDefaultSubstitute(pattern.get());
+    return pattern;
+}
+
 } // namespace
+
+struct TFallbackCandidates::TImpl
+{
+    TPatternPtr Pattern;
+    TFontSetPtr Sorted;
+    TCharSetPtr Coverage;
+    // Each candidate's characters, owned by its pattern in Sorted.
+    std::vector<const FcCharSet*> CharSets;
+    std::vector<bool> Color;
+};
+
+TFallbackCandidates::TFallbackCandidates(const TFontQuery& query)
+    : m_impl(std::make_unique<TImpl>())
+{
+    m_impl->Pattern = FallbackPattern(query);
+    FcCharSet* coverage = nullptr;
+    FcResult result = FcResultNoMatch;
+    // Trimmed: a face that covers nothing the faces before it do not is left out.
+    m_impl->Sorted.reset(FcFontSort(Config(), m_impl->Pattern.get(), FcTrue, &coverage, &result));
+    m_impl->Coverage.reset(coverage);
+    if (!m_impl->Sorted)
+        return;
+    for (int i = 0; i < m_impl->Sorted->nfont; ++i) {
+        const FcPattern* font = m_impl->Sorted->fonts[i];
+        FcCharSet* charSet = nullptr;
+        if (FcPatternGetCharSet(font, FC_CHARSET, 0, &charSet) != FcResultMatch)
+            charSet = nullptr;
+        FcBool color = FcFalse;
+        FcPatternGetBool(font, FC_COLOR, 0, &color);
+        m_impl->CharSets.push_back(charSet);
+        m_impl->Color.push_back(color != FcFalse);
+    }
+}
+
+TFallbackCandidates::~TFallbackCandidates() = default;
+
+size_t TFallbackCandidates::Count() const
+{
+    return m_impl->CharSets.size();
+}
+
+bool TFallbackCandidates::AnyCovers(char32_t c) const
+{
+    return m_impl->Coverage && FcCharSetHasChar(m_impl->Coverage.get(), c);
+}
+
+bool TFallbackCandidates::Covers(size_t index, char32_t c) const
+{
+    const FcCharSet* charSet = index < Count() ? m_impl->CharSets[index] : nullptr;
+    return charSet && FcCharSetHasChar(charSet, c);
+}
+
+bool TFallbackCandidates::IsColor(size_t index) const
+{
+    return index < Count() && m_impl->Color[index];
+}
+
+TFontMatch TFallbackCandidates::Match(size_t index) const
+{
+    if (index >= Count())
+        return {};
+    TPatternPtr prepared(FcFontRenderPrepare(Config(), m_impl->Pattern.get(),
+                                             m_impl->Sorted->fonts[static_cast<int>(index)]));
+    return prepared ? MatchOf(prepared.get())
+                    : MatchOf(m_impl->Sorted->fonts[static_cast<int>(index)]);
+}
 
 std::vector<TFontMatch> MatchFonts(const TFontQuery& query, MatchScope scope)
 {

@@ -13,7 +13,9 @@
 #include <unordered_map>
 #include <utility>
 #include FT_FREETYPE_H
+#include FT_ADVANCES_H
 #include FT_SIZES_H
+#include FT_TRUETYPE_IDS_H
 #include FT_TRUETYPE_TABLES_H
 
 namespace {
@@ -27,6 +29,16 @@ constexpr int64_t MaxStretch = 64;
 constexpr int64_t DefaultPixelHeight = 16;
 // Font tables are small; anything larger is a damaged file.
 constexpr FT_ULong MaxTableSize = 64 * 1024 * 1024;
+// Beyond every character: a code that stands for none.
+constexpr char32_t NoChar = 0xFFFFFFFF;
+// A font remembers how it draws and measures each character beyond Latin-1, and each one
+// of Latin-1 that its face lacks, in blocks of 256: the face that shows it is looked for
+// once, found or not. Past this many blocks it starts afresh, so that a file full of
+// distinct characters cannot make it grow without bound.
+constexpr int CharBlockShift = 8;
+constexpr size_t MaxCharBlocks = 256;
+// Characters below this are looked up in the face directly: nearly every Latin text.
+constexpr char32_t FirstCachedChar = 0x100;
 
 uint64_t g_fileOpens = 0;
 uint64_t g_creations = 0;
@@ -102,6 +114,13 @@ FT_Library Library()
 
 using TFaceKey = std::pair<std::string, int32_t>;
 
+// A face of colour pictures in fixed sizes (emoji): it can only stand in for characters
+// that the font's own face lacks, scaled from its nearest size.
+bool IsColorBitmapFace(FT_Face face)
+{
+    return !FT_IS_SCALABLE(face) && FT_HAS_COLOR(face) && face->num_fixed_sizes > 0;
+}
+
 FT_Face OpenFaceFile(const TFontFileRef& file)
 {
     if (!Library())
@@ -110,7 +129,8 @@ FT_Face OpenFaceFile(const TFontFileRef& file)
     FT_Face face = nullptr;
     if (FT_New_Face(Library(), file.Path.c_str(), file.FaceIndex, &face) != 0)
         return nullptr;
-    if (!FT_IS_SCALABLE(face) || face->units_per_EM == 0) {
+    const bool scalable = FT_IS_SCALABLE(face) && face->units_per_EM != 0;
+    if (!scalable && !IsColorBitmapFace(face)) {
         FT_Done_Face(face);
         return nullptr;
     }
@@ -145,13 +165,26 @@ const TT_HoriHeader* HheaTable(FT_Face face)
     return static_cast<const TT_HoriHeader*>(FT_Get_Sfnt_Table(face, FT_SFNT_HHEA));
 }
 
+// A face may carry several maps of one encoding; for Unicode the one that reaches beyond
+// the first plane (emoji, rarer ideographs) is taken, as the others stop at U+FFFF.
 FT_CharMap FindCharMap(FT_Face face, FT_Encoding encoding)
 {
+    FT_CharMap found = nullptr;
     for (FT_Int i = 0; i < face->num_charmaps; ++i) {
-        if (face->charmaps[i]->encoding == encoding)
-            return face->charmaps[i];
+        const FT_CharMap map = face->charmaps[i];
+        if (map->encoding != encoding)
+            continue;
+        const bool fullUnicode =
+            (map->platform_id == TT_PLATFORM_MICROSOFT && map->encoding_id == TT_MS_ID_UCS_4) ||
+            (map->platform_id == TT_PLATFORM_APPLE_UNICODE &&
+             (map->encoding_id == TT_APPLE_ID_UNICODE_32 ||
+              map->encoding_id == TT_APPLE_ID_FULL_UNICODE));
+        if (encoding == FT_ENCODING_UNICODE && fullUnicode)
+            return map;
+        if (!found)
+            found = map;
     }
-    return nullptr;
+    return found;
 }
 
 uint8_t FamilyKind(FT_Face face, const TT_OS2* os2)
@@ -175,10 +208,22 @@ uint8_t FamilyKind(FT_Face face, const TT_OS2* os2)
     }
 }
 
+// Whether the face's missing glyph is an empty outline, as in faces that draw nothing for
+// a character they lack.
+bool HasBlankMissingGlyph(FT_Face face)
+{
+    if (!FT_IS_SCALABLE(face))
+        return false;
+    if (FT_Load_Glyph(face, 0, FT_LOAD_NO_SCALE | FT_LOAD_NO_BITMAP) != 0)
+        return true;
+    return face->glyph->format != FT_GLYPH_FORMAT_OUTLINE || face->glyph->outline.n_points == 0;
+}
+
 TFaceInfo ReadFaceInfo(FT_Face face)
 {
     TFaceInfo info;
     info.Usable = true;
+    info.BlankMissingGlyph = HasBlankMissingGlyph(face);
     const TT_OS2* os2 = Os2Table(face);
     if (os2 && os2->version >= 1) {
         for (const TCodePageBit& bit : CodePageBits) {
@@ -276,6 +321,13 @@ const TFaceInfo& QueryFaceInfo(const TFontFileRef& file)
     return infos.emplace(key, std::move(info)).first->second;
 }
 
+bool FaceHasChar(const TFontFileRef& file, char32_t c)
+{
+    FT_Face face = CachedFace(file);
+    const FT_CharMap map = face ? FindCharMap(face, FT_ENCODING_UNICODE) : nullptr;
+    return map && FT_Set_Charmap(face, map) == 0 && FT_Get_Char_Index(face, c) != 0;
+}
+
 int32_t CodePageOfFontCharset(uint8_t charSet)
 {
     for (const TCharsetCodePage& entry : CharsetCodePages) {
@@ -306,6 +358,18 @@ struct TPlatformFont::TImpl
     FT_UInt GlyphOfChar(char32_t c) const;
     FT_UInt GlyphOfCode(uint8_t code) const;
     int32_t Advance(FT_UInt glyph) const;
+    // How a character is drawn and measured: from this face, from the face chosen to show
+    // it, as the missing glyph, or not at all.
+    struct TCharEntry
+    {
+        TCharGlyph Glyph;
+        int32_t Width { 0 };
+        bool Known { false };
+    };
+    using TCharBlock = std::array<TCharEntry, size_t { 1 } << CharBlockShift>;
+    const TCharEntry& CharEntry(const TPlatformFont& self, char32_t c) const;
+    TCharGlyph ResolveGlyph(const TPlatformFont& self, char32_t c) const;
+    const TPlatformFont* FallbackFont(int32_t index) const;
 
     FT_Face Face { nullptr };
     FT_Size Size { nullptr };
@@ -320,7 +384,27 @@ struct TPlatformFont::TImpl
     bool SyntheticItalic { false };
     int32_t CodePage { 1252 };
     std::array<FT_UInt, 256> CodeGlyphs {};
+    // The character each code stands for in the code page, NoChar for none.
+    std::array<char32_t, 256> CodeChars {};
     mutable std::unordered_map<FT_UInt, int32_t> Advances;
+
+    // A face of colour pictures in fixed sizes, scaled so that its size's height is the
+    // em: the size taken and its height.
+    bool Color { false };
+    int32_t StrikeHeight { 1 };
+    // The size's pixels per em and the face's design units per em, to measure advances.
+    double StrikePpem { 0 };
+    int32_t StrikeUnitsPerEm { 0 };
+
+    // The family, weight and slant the font was asked for, which choose the faces that
+    // show the characters this one lacks; a font that is itself such a face has none.
+    bool FindsFallbacks { false };
+    TFontQuery Style;
+    mutable std::vector<std::pair<int32_t, std::unique_ptr<TPlatformFont>>> Fallbacks;
+    // A text uses few blocks, mostly one after another: the last one is at hand.
+    mutable std::vector<std::pair<char32_t, std::unique_ptr<TCharBlock>>> CharBlocks;
+    mutable char32_t LastBlock { NoChar };
+    mutable TCharBlock* LastBlockEntries { nullptr };
 };
 
 FT_UInt TPlatformFont::TImpl::GlyphOfChar(char32_t c) const
@@ -338,11 +422,8 @@ FT_UInt TPlatformFont::TImpl::GlyphOfCode(uint8_t code) const
         const FT_UInt glyph = LookUp(SymbolMap, 0xF000 + code);
         return glyph ? glyph : LookUp(SymbolMap, code);
     }
-    const char byte = static_cast<char>(code);
-    const std::u16string text = MultiByteToWide(CodePage, std::string_view(&byte, 1));
-    if (text.size() != 1 || text[0] == u'\xFFFD')
-        return 0;
-    return GlyphOfChar(text[0]);
+    const char32_t c = CodeChars[code];
+    return c == NoChar ? 0 : GlyphOfChar(c);
 }
 
 int32_t TPlatformFont::TImpl::Advance(FT_UInt glyph) const
@@ -351,7 +432,22 @@ int32_t TPlatformFont::TImpl::Advance(FT_UInt glyph) const
     if (known != Advances.end())
         return known->second;
     int32_t advance = 0;
-    if (FT_Activate_Size(Size) == 0 && FT_Load_Glyph(Face, glyph, FT_LOAD_DEFAULT) == 0) {
+    FT_Fixed units = 0;
+    if (Color) {
+        // From the face's metrics: the picture is decoded only when it is drawn.
+        if (StrikeUnitsPerEm > 0 && FT_Get_Advance(Face, glyph, FT_LOAD_NO_SCALE, &units) == 0) {
+            const int32_t strikeAdvance = Round(double(units) * StrikePpem / StrikeUnitsPerEm);
+            advance = Round(double(strikeAdvance) * PixelWidth / StrikeHeight);
+        } else if (FT_Activate_Size(Size) == 0 && FT_Load_Glyph(Face, glyph, FT_LOAD_COLOR) == 0) {
+            advance = Round(Face->glyph->advance.x / 64.0 * PixelWidth / StrikeHeight);
+        }
+    } else if (!FindsFallbacks) {
+        // A face standing in for another is measured without loading its glyphs: a text
+        // may hold thousands of distinct ideographs, whose widths hinting does not change.
+        if (FT_Activate_Size(Size) == 0 &&
+            FT_Get_Advance(Face, glyph, FT_LOAD_NO_HINTING, &units) == 0)
+            advance = Round(units / 65536.0) + (SyntheticBold ? 1 : 0);
+    } else if (FT_Activate_Size(Size) == 0 && FT_Load_Glyph(Face, glyph, FT_LOAD_DEFAULT) == 0) {
         advance = Round(Face->glyph->advance.x / 64.0);
         // Emboldening thickens every stroke by about a pixel, as the system's does.
         if (SyntheticBold)
@@ -359,6 +455,85 @@ int32_t TPlatformFont::TImpl::Advance(FT_UInt glyph) const
     }
     Advances.emplace(glyph, advance);
     return advance;
+}
+
+namespace {
+
+// Characters that only steer other characters (joiners, direction marks, variation
+// selectors, tags) or control the text: where no face has a glyph for one, it takes no
+// room and shows nothing rather than a box.
+bool IsInvisibleFormatChar(char32_t c)
+{
+    struct TRange
+    {
+        char32_t First;
+        char32_t Last;
+    };
+    // In ascending order.
+    static constexpr std::array<TRange, 19> Ranges { {
+        { 0x0000, 0x001F },   { 0x007F, 0x009F },   { 0x00AD, 0x00AD },   { 0x034F, 0x034F },
+        { 0x061C, 0x061C },   { 0x115F, 0x1160 },   { 0x17B4, 0x17B5 },   { 0x180B, 0x180F },
+        { 0x200B, 0x200F },   { 0x202A, 0x202E },   { 0x2060, 0x206F },   { 0x3164, 0x3164 },
+        { 0xFE00, 0xFE0F },   { 0xFEFF, 0xFEFF },   { 0xFFA0, 0xFFA0 },   { 0xFFF0, 0xFFF8 },
+        { 0x1BCA0, 0x1BCA3 }, { 0x1D173, 0x1D17A }, { 0xE0000, 0xE0FFF },
+    } };
+    for (const TRange& range : Ranges) {
+        if (c < range.First)
+            return false;
+        if (c <= range.Last)
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+const TPlatformFont::TImpl::TCharEntry& TPlatformFont::TImpl::CharEntry(const TPlatformFont& self,
+                                                                        char32_t c) const
+{
+    const char32_t block = c >> CharBlockShift;
+    if (block != LastBlock) {
+        TCharBlock* entries = nullptr;
+        for (const auto& [known, blockEntries] : CharBlocks) {
+            if (known == block) {
+                entries = blockEntries.get();
+                break;
+            }
+        }
+        if (!entries) {
+            if (CharBlocks.size() >= MaxCharBlocks)
+                CharBlocks.clear();
+            CharBlocks.emplace_back(block, std::make_unique<TCharBlock>());
+            entries = CharBlocks.back().second.get();
+        }
+        LastBlock = block;
+        LastBlockEntries = entries;
+    }
+    TCharEntry& entry = (*LastBlockEntries)[c & ((char32_t { 1 } << CharBlockShift) - 1)];
+    if (!entry.Known) {
+        entry.Glyph = ResolveGlyph(self, c);
+        entry.Width = GlyphWidth(entry.Glyph);
+        entry.Known = true;
+    }
+    return entry;
+}
+
+TCharGlyph TPlatformFont::TImpl::ResolveGlyph(const TPlatformFont& self, char32_t c) const
+{
+    if (const FT_UInt glyph = GlyphOfChar(c))
+        return { &self, glyph };
+    if (IsInvisibleFormatChar(c))
+        return {};
+    // Nothing installed has it: the missing glyph of this face shows that something is there.
+    TCharGlyph glyph { &self, 0 };
+    if (!FindsFallbacks)
+        return glyph;
+    const int32_t index = ChooseFallbackFace(File, Style, c);
+    if (const TPlatformFont* font = index >= 0 ? FallbackFont(index) : nullptr) {
+        if (const FT_UInt found = font->m_impl->GlyphOfChar(c))
+            glyph = { font, found };
+    }
+    return glyph;
 }
 
 namespace {
@@ -427,57 +602,150 @@ void ComputeMetrics(TPlatformFont::TImpl& font, const TFaceBox& box, const TFace
     m.CharSet = charSet;
 }
 
-std::unique_ptr<TPlatformFont::TImpl> MakeFont(const TLogFont& logFont, const TFontMatch& match)
+// The size of a colour face that scales best to the pixel height: the smallest at least
+// as tall, else the tallest.
+int BestStrike(FT_Face face, int32_t pixelHeight)
+{
+    int best = 0;
+    for (int i = 1; i < face->num_fixed_sizes; ++i) {
+        const int32_t height = face->available_sizes[i].height;
+        const int32_t bestHeight = face->available_sizes[best].height;
+        const bool fits = height >= pixelHeight;
+        const bool bestFits = bestHeight >= pixelHeight;
+        if ((fits && (!bestFits || height < bestHeight)) ||
+            (!fits && !bestFits && height > bestHeight))
+            best = i;
+    }
+    return best;
+}
+
+// A font of the matched face at the pixel sizes, its size object set up, the rest empty.
+std::unique_ptr<TPlatformFont::TImpl> SizedFont(const TFontMatch& match, int32_t pixelHeight,
+                                                int32_t pixelWidth)
 {
     FT_Face face = CachedFace(match.File);
     if (!face)
         return nullptr;
-    const TFaceInfo& info = QueryFaceInfo(match.File);
-    if (!info.Usable)
-        return nullptr;
-
     auto font = std::make_unique<TPlatformFont::TImpl>();
     font->Face = face;
     if (FT_New_Size(face, &font->Size) != 0) {
         font->Size = nullptr;
         return nullptr;
     }
-    const TT_OS2* os2 = Os2Table(face);
-    const TFaceBox box = FaceBox(face, os2, HheaTable(face));
-    const int64_t unitsPerEm = face->units_per_EM;
-
-    int64_t height = logFont.Height == 0 ? -DefaultPixelHeight : logFont.Height;
-    height = std::clamp<int64_t>(height, -MaxPixelSize, MaxPixelSize);
-    font->PixelHeight = ClampPixels(
-        height < 0 ? -height
-                   : std::llround(double(height) * unitsPerEm / (box.Ascent + box.Descent)));
-    const int64_t width = std::min<int64_t>(std::llabs(logFont.Width), MaxPixelSize);
-    font->PixelWidth =
-        width == 0 ? font->PixelHeight
-                   : ClampPixels(std::llround(double(width) * unitsPerEm / box.AverageWidth));
-    font->PixelWidth = ClampPixels(std::clamp<int64_t>(font->PixelWidth,
-                                                       font->PixelHeight / MaxStretch,
-                                                       font->PixelHeight * MaxStretch));
-    if (FT_Activate_Size(font->Size) != 0 ||
-        FT_Set_Pixel_Sizes(face, static_cast<FT_UInt>(font->PixelWidth),
-                           static_cast<FT_UInt>(font->PixelHeight)) != 0)
+    font->PixelHeight = pixelHeight;
+    font->PixelWidth = pixelWidth;
+    font->CodeChars.fill(NoChar);
+    if (FT_Activate_Size(font->Size) != 0)
         return nullptr;
-
+    if (FT_IS_SCALABLE(face)) {
+        if (FT_Set_Pixel_Sizes(face, static_cast<FT_UInt>(pixelWidth),
+                               static_cast<FT_UInt>(pixelHeight)) != 0)
+            return nullptr;
+        font->SyntheticBold = match.Embolden;
+        font->SyntheticItalic = match.Oblique;
+    } else {
+        const int strike = BestStrike(face, pixelHeight);
+        if (FT_Select_Size(face, strike) != 0)
+            return nullptr;
+        font->Color = true;
+        font->StrikeHeight = std::max<int32_t>(1, face->available_sizes[strike].height);
+        font->StrikePpem = face->available_sizes[strike].x_ppem / 64.0;
+        if (const auto* head = static_cast<const TT_Header*>(FT_Get_Sfnt_Table(face, FT_SFNT_HEAD)))
+            font->StrikeUnitsPerEm = head->Units_Per_EM;
+    }
     font->File = match.File;
-    font->FaceName = FaceObtained(logFont.FaceName, match);
-    font->SyntheticBold = match.Embolden;
-    font->SyntheticItalic = match.Oblique;
     font->UnicodeMap = FindCharMap(face, FT_ENCODING_UNICODE);
     font->SymbolMap = FindCharMap(face, FT_ENCODING_MS_SYMBOL);
-    const uint8_t charSet = ResolveCharset(logFont.CharSet, info);
-    font->CodePage = CodePageOfFontCharset(charSet);
-    ComputeMetrics(*font, box, info, charSet);
-    for (int code = 0; code < 256; ++code)
-        font->CodeGlyphs[static_cast<size_t>(code)] = font->GlyphOfCode(static_cast<uint8_t>(code));
     return font;
 }
 
+std::unique_ptr<TPlatformFont::TImpl> MakeFont(const TLogFont& logFont, const TFontMatch& match)
+{
+    FT_Face face = CachedFace(match.File);
+    // Colour pictures only stand in for characters that a font's face lacks.
+    if (!face || !FT_IS_SCALABLE(face))
+        return nullptr;
+    const TFaceInfo& info = QueryFaceInfo(match.File);
+    if (!info.Usable)
+        return nullptr;
+
+    const TT_OS2* os2 = Os2Table(face);
+    const TFaceBox box = FaceBox(face, os2, HheaTable(face));
+    const int64_t unitsPerEm = face->units_per_EM;
+    int64_t height = logFont.Height == 0 ? -DefaultPixelHeight : logFont.Height;
+    height = std::clamp<int64_t>(height, -MaxPixelSize, MaxPixelSize);
+    const int32_t pixelHeight = ClampPixels(
+        height < 0 ? -height
+                   : std::llround(double(height) * unitsPerEm / (box.Ascent + box.Descent)));
+    const int64_t width = std::min<int64_t>(std::llabs(logFont.Width), MaxPixelSize);
+    int32_t pixelWidth =
+        width == 0 ? pixelHeight
+                   : ClampPixels(std::llround(double(width) * unitsPerEm / box.AverageWidth));
+    pixelWidth = ClampPixels(
+        std::clamp<int64_t>(pixelWidth, pixelHeight / MaxStretch, pixelHeight * MaxStretch));
+
+    auto font = SizedFont(match, pixelHeight, pixelWidth);
+    if (!font)
+        return nullptr;
+    font->FaceName = FaceObtained(logFont.FaceName, match);
+    const uint8_t charSet = ResolveCharset(logFont.CharSet, info);
+    font->CodePage = CodePageOfFontCharset(charSet);
+    ComputeMetrics(*font, box, info, charSet);
+    for (int code = 0; code < 256; ++code) {
+        const char byte = static_cast<char>(code);
+        const std::u16string text = MultiByteToWide(font->CodePage, std::string_view(&byte, 1));
+        if (text.size() == 1 && text[0] != u'\xFFFD')
+            font->CodeChars[static_cast<size_t>(code)] = text[0];
+    }
+    for (int code = 0; code < 256; ++code)
+        font->CodeGlyphs[static_cast<size_t>(code)] = font->GlyphOfCode(static_cast<uint8_t>(code));
+    font->FindsFallbacks = true;
+    font->Style.Family = match.Families.empty() ? logFont.FaceName : match.Families.front();
+    font->Style.Weight = logFont.Weight > 0 ? logFont.Weight : 400;
+    font->Style.Italic = logFont.Italic != 0;
+    return font;
+}
+
+// The font of a face that stands in for the base font's missing characters, at its size.
+std::unique_ptr<TPlatformFont> MakeFallbackFont(const TPlatformFont::TImpl& base,
+                                                const TFontMatch& match)
+{
+    auto font = SizedFont(match, base.PixelHeight, base.PixelWidth);
+    if (!font)
+        return nullptr;
+    font->FaceName = match.Families.empty() ? std::string() : match.Families.front();
+    // Its glyphs stand on the base font's baseline; its own extent is what it is drawn in.
+    TTextMetric& m = font->Metrics;
+    if (font->Color) {
+        const FT_Size_Metrics& size = font->Face->size->metrics;
+        const double scale = double(font->PixelHeight) / font->StrikeHeight;
+        m.Ascent = Round(size.ascender / 64.0 * scale);
+        m.Descent = Round(-size.descender / 64.0 * scale);
+        m.Height = m.Ascent + m.Descent;
+        m.AveCharWidth = m.MaxCharWidth = Round(size.max_advance / 64.0 * scale);
+        m.Weight = 400;
+    } else {
+        const TFaceInfo& info = QueryFaceInfo(match.File);
+        const TFaceBox box = FaceBox(font->Face, Os2Table(font->Face), HheaTable(font->Face));
+        ComputeMetrics(*font, box, info,
+                       info.CharSets.empty() ? uint8_t { csAnsi } : info.CharSets.front());
+    }
+    return std::make_unique<TPlatformFont>(std::move(font));
+}
+
 } // namespace
+
+const TPlatformFont* TPlatformFont::TImpl::FallbackFont(int32_t index) const
+{
+    for (const auto& [known, font] : Fallbacks) {
+        if (known == index)
+            return font.get();
+    }
+    std::unique_ptr<TPlatformFont> font = MakeFallbackFont(*this, FallbackFace(index));
+    // Remembered even when it cannot be made, so that it is tried once.
+    Fallbacks.emplace_back(index, std::move(font));
+    return Fallbacks.back().second.get();
+}
 
 TPlatformFont::TPlatformFont(std::unique_ptr<TImpl> impl) : m_impl(std::move(impl)) {}
 
@@ -524,23 +792,83 @@ bool TPlatformFont::GetCharWidths(uint8_t first, uint8_t last, std::span<int32_t
         return false;
     for (int code = first; code <= last; ++code)
         widths[static_cast<size_t>(code - first)] =
-            m_impl->Advance(m_impl->CodeGlyphs[static_cast<size_t>(code)]);
+            GlyphWidth(GlyphOfCode(static_cast<uint8_t>(code)));
     return true;
 }
 
 int32_t TPlatformFont::GetCharWidthW(char32_t c) const
 {
-    return m_impl->Advance(m_impl->GlyphOfChar(c));
+    if (c < FirstCachedChar) {
+        if (const FT_UInt glyph = m_impl->GlyphOfChar(c))
+            return m_impl->Advance(glyph);
+    }
+    return m_impl->CharEntry(*this, c).Width;
 }
 
-uint32_t TPlatformFont::GlyphOfCode(uint8_t code) const
+int32_t TPlatformFont::GlyphWidth(const TCharGlyph& glyph)
 {
-    return m_impl->CodeGlyphs[code];
+    return glyph.Font ? glyph.Font->m_impl->Advance(glyph.Glyph) : 0;
 }
 
-uint32_t TPlatformFont::GlyphOfChar(char32_t c) const
+TCharGlyph TPlatformFont::GlyphOfCode(uint8_t code) const
 {
-    return m_impl->GlyphOfChar(c);
+    if (const FT_UInt glyph = m_impl->CodeGlyphs[code])
+        return { this, glyph };
+    const char32_t c = m_impl->CodeChars[code];
+    // A symbol font's codes are its own pictures, which no other face shows.
+    if (c == NoChar || m_impl->Metrics.CharSet == csSymbol)
+        return { this, 0 };
+    return m_impl->CharEntry(*this, c).Glyph;
+}
+
+TCharGlyph TPlatformFont::GlyphOfChar(char32_t c) const
+{
+    if (c < FirstCachedChar) {
+        if (const FT_UInt glyph = m_impl->GlyphOfChar(c))
+            return { this, glyph };
+    }
+    return m_impl->CharEntry(*this, c).Glyph;
+}
+
+bool TPlatformFont::HasColorGlyphs() const
+{
+    return m_impl->Color;
+}
+
+bool TPlatformFont::BlankMissingGlyph() const
+{
+    return !m_impl->Color && QueryFaceInfo(m_impl->File).BlankMissingGlyph;
+}
+
+bool TPlatformFont::GetColorGlyph(uint32_t glyph, TColorGlyph& picture) const
+{
+    TImpl& font = *m_impl;
+    if (!font.Color || FT_Activate_Size(font.Size) != 0 ||
+        FT_Load_Glyph(font.Face, glyph, FT_LOAD_COLOR) != 0)
+        return false;
+    const FT_GlyphSlot slot = font.Face->glyph;
+    const FT_Bitmap& bitmap = slot->bitmap;
+    if (slot->format != FT_GLYPH_FORMAT_BITMAP || bitmap.pixel_mode != FT_PIXEL_MODE_BGRA ||
+        bitmap.width == 0 || bitmap.rows == 0 || bitmap.pitch < 0 || !bitmap.buffer)
+        return false;
+    picture.Width = static_cast<int32_t>(bitmap.width);
+    picture.Height = static_cast<int32_t>(bitmap.rows);
+    picture.Left = slot->bitmap_left;
+    picture.Top = slot->bitmap_top;
+    picture.ScaleX = double(font.PixelWidth) / font.StrikeHeight;
+    picture.ScaleY = double(font.PixelHeight) / font.StrikeHeight;
+    picture.Pixels.resize(static_cast<size_t>(picture.Width) * static_cast<size_t>(picture.Height));
+    for (int32_t y = 0; y < picture.Height; ++y) {
+        const unsigned char* row = bitmap.buffer + static_cast<ptrdiff_t>(y) * bitmap.pitch;
+        // Blue, green, red, alpha bytes: premultiplied 0xAARRGGBB words.
+        for (int32_t x = 0; x < picture.Width; ++x) {
+            const unsigned char* p = row + static_cast<ptrdiff_t>(x) * 4;
+            picture.Pixels[static_cast<size_t>(y * picture.Width + x)] =
+                static_cast<uint32_t>(p[3]) << 24 | static_cast<uint32_t>(p[2]) << 16 |
+                static_cast<uint32_t>(p[1]) << 8 | p[0];
+        }
+    }
+    return true;
 }
 
 std::vector<TKerningPair> TPlatformFont::GetKerningPairs() const

@@ -10,7 +10,10 @@
 // text metrics, character widths and kerning pairs of a font at a pixel size. Faces
 // come from the system's font configuration (scalable fonts only, whose names for
 // Windows faces resolve to metric-compatible ones) and are measured with hinted
-// advances at the pixel size. Names and paths are UTF-8. User-interface thread only.
+// advances at the pixel size. A character the face lacks is measured and drawn with
+// another installed face that has it, as the configuration prefers for the font's
+// family, weight and slant (colour emoji included); one that no face has shows the
+// font's missing glyph. Names and paths are UTF-8. User-interface thread only.
 
 // Font character sets, as font descriptions and text metrics carry them.
 enum TFontCharset : uint8_t
@@ -105,6 +108,33 @@ struct TFontFamilyEntry
     uint8_t PitchAndFamily { 0 };
 };
 
+class TPlatformFont;
+
+// A character as drawn: the font whose face has it (the font itself, or a face standing
+// in for it at the same size, which lives as long as the font) and the glyph there. Glyph 0 is the font's missing glyph,
+// for a character no installed face has. No font: a character that steers or controls
+// the text, which no face has, takes no room and shows nothing.
+struct TCharGlyph
+{
+    const TPlatformFont* Font { nullptr };
+    uint32_t Glyph { 0 };
+    bool operator==(const TCharGlyph&) const = default;
+};
+
+// The picture of a colour glyph at the face's own size: premultiplied 0xAARRGGBB pixels
+// row by row, its top-left corner Left right of and Top above the glyph's origin; drawn
+// scaled by ScaleX and ScaleY to the font's size.
+struct TColorGlyph
+{
+    int32_t Width { 0 };
+    int32_t Height { 0 };
+    int32_t Left { 0 };
+    int32_t Top { 0 };
+    double ScaleX { 1.0 };
+    double ScaleY { 1.0 };
+    std::vector<uint32_t> Pixels;
+};
+
 class TPlatformFont
 {
 public:
@@ -128,14 +158,21 @@ public:
     bool SyntheticItalic() const;
 
     // The advance widths of the 8-bit codes first..last of the font's character set
-    // into widths (last - first + 1 values). Codes the face lacks get the width of its
-    // missing glyph. Returns false when the range does not fit the span.
+    // into widths (last - first + 1 values), each as its character is drawn (see
+    // GlyphOfCode). Returns false when the range does not fit the span.
     bool GetCharWidths(uint8_t first, uint8_t last, std::span<int32_t> widths) const;
     int32_t GetCharWidthW(char32_t c) const;
-    // The face's glyph for an 8-bit code of the font's character set or for a
-    // character; 0 (the missing glyph) when the face has none.
-    uint32_t GlyphOfCode(uint8_t code) const;
-    uint32_t GlyphOfChar(char32_t c) const;
+    static int32_t GlyphWidth(const TCharGlyph& glyph);
+    // How an 8-bit code of the font's character set, or a character, is drawn. A symbol
+    // font's codes the face lacks get its missing glyph.
+    TCharGlyph GlyphOfCode(uint8_t code) const;
+    TCharGlyph GlyphOfChar(char32_t c) const;
+    // The face's glyphs are colour pictures (see GetColorGlyph), not outlines.
+    bool HasColorGlyphs() const;
+    // The face's missing glyph is empty: a box is drawn in its place.
+    bool BlankMissingGlyph() const;
+    // Returns false when the glyph has no colour picture.
+    bool GetColorGlyph(uint32_t glyph, TColorGlyph& picture) const;
     // The pairs of the face's kerning table between 8-bit codes of its character set,
     // ordered by first then second character; pairs of amount 0 are left out.
     std::vector<TKerningPair> GetKerningPairs() const;

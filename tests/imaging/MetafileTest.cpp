@@ -6,11 +6,13 @@
 #include "imaging/MetafilePlayer.h"
 #include "platform/Bitmap.h"
 #include "platform/DeviceContext.h"
+#include "platform/Fonts.h"
 #include "platform/ServiceBitmap.h"
 
 #include <cstdint>
 #include <initializer_list>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -197,6 +199,7 @@ enum : uint32_t
     emrSetWindowExtEx = 9,
     emrSetViewportExtEx = 11,
     emrSetMapMode = 17,
+    emrSetTextAlign = 22,
     emrSelectObject = 37,
     emrCreatePen = 38,
     emrCreateBrushIndirect = 39,
@@ -522,6 +525,37 @@ TEST_F(MetafilePlayerTest, EmfTextFillsItsOpaqueBoxAndUsesTheGivenAdvances)
     };
     EXPECT_TRUE(hasDark(drawn.Left, drawn.Left + 6));
     EXPECT_TRUE(hasDark(drawn.Right - 6, drawn.Right));
+}
+
+// A character beyond the first plane comes as two units; without given advances it takes
+// its own width once: text aligned right of its reference point ends there.
+TEST_F(MetafilePlayerTest, EmfTextMeasuresACharacterOfTwoUnitsOnce)
+{
+    TLogFont logFont;
+    logFont.FaceName = "Liberation Sans";
+    logFont.Height = -20;
+    const std::shared_ptr<TPlatformFont> font = CreateFontIndirect(logFont);
+    ASSERT_NE(font, nullptr);
+    if (!font->GlyphOfChar(U'\U0001F600').Font || font->GlyphOfChar(U'\U0001F600').Glyph == 0)
+        GTEST_SKIP() << "no installed face shows U+1F600 (fonts-noto-color-emoji)";
+    std::vector<uint8_t> textTail;
+    for (const char16_t unit : std::u16string_view(u"I\U0001F600"))
+        PutLE16(textTail, unit);
+    constexpr uint32_t TaRight = 2;
+    const std::vector<uint8_t> emf =
+        TEmfBuilder()
+            .Record(emrExtCreateFontIndirectW, { 1, L(-20), 0, 0, 0, 400, 0 }, EmfFaceName())
+            .Record(emrSelectObject, { 1 })
+            .Record(emrSetTextAlign, { TaRight })
+            // Three units ending at (90, 20), no options, no box, no advances.
+            .Record(emrExtTextOutW, { 0, 0, 0, 0, 1, 0, 0, 90, 20, 3, 76, 0, 0, 0, 0, 0, 0 },
+                    textTail)
+            .Bytes();
+    Play(emf);
+    // The picture fills its room but for a pixel or so on either side.
+    const TPixelRect drawn = Drawn();
+    EXPECT_GE(drawn.Right, 90 - 2);
+    EXPECT_LE(drawn.Right, 90);
 }
 
 TEST_F(MetafilePlayerTest, FontsOfExtremeWidthDrawBoundedGlyphs)

@@ -1,9 +1,12 @@
 #include "LinePaintFixture.h"
 #include "layout/ParagraphSpelling.h"
 #include "model/Field.h"
+#include "support/FallbackFonts.h"
 
+#include <algorithm>
 #include <array>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -124,6 +127,83 @@ TEST_F(LinePainterTest, SmallCapitalsKeepCapitalsFullSizeAndShrinkLowerCase)
     const double smallHeight = small.back() - small.front() + 1;
     EXPECT_NEAR(smallHeight / capitalHeight, 0.8, 0.06);
     EXPECT_NEAR(small.back(), capital.back(), 1); // one baseline
+}
+
+// Text of other scripts, emoji and symbols in a Latin face: layout measures each character
+// in the face that has it, and the painter draws it there, inside its cells at every zoom.
+TEST_F(LinePainterTest, CharactersTheFontLacksAreMeasuredAndDrawnFromAFaceThatHas)
+{
+    if (const std::string missing = MissingFallbackFonts(); !missing.empty())
+        GTEST_SKIP() << missing;
+    const auto colourful = [this](int32_t x, int32_t y) {
+        const uint32_t p = Bitmap.Pixel(x, y);
+        const int r = p >> 16 & 0xFF, g = p >> 8 & 0xFF, b = p & 0xFF;
+        return std::max({ r, g, b }) - std::min({ r, g, b }) > 60;
+    };
+    const struct
+    {
+        const char* What;
+        std::vector<char16_t> Units;
+        bool Colour;
+        bool Covered; // else drawn as a box
+    } cases[] = {
+        { "Chinese", { 0x4E2D, 0x6587 }, false, true },
+        { "Japanese", { 0x3072, 0x3089, 0x304C, 0x306A }, false, true },
+        { "Korean", { 0xD55C }, false, true },
+        { "symbols", { 0x2605, 0x2713 }, false, true },
+        { "emoji", { 0xD83D, 0xDE00, 0xD83C, 0xDF89 }, true, true },
+        { "no face has it", { 0xE000 }, false, false },
+        { "unassigned", { 0x0378, 0xFFFF }, false, false },
+        // Halves of pairs out of order or alone: each is a character no face has.
+        { "halves of pairs", { 0xDE00, 0xD83D, 0xD83D }, false, false },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.What);
+        TParagraphBuilder builder = Build();
+        builder.Attr(TCharAttr::Size, 36);
+        for (const char16_t unit : c.Units)
+            builder.Tag(tkUnicodeChar, unit);
+        builder.End();
+        Layout(8640);
+        ASSERT_EQ(LineCount(), 1);
+        const auto count = static_cast<int32_t>(c.Units.size());
+
+        // A character beyond the first plane takes its width at its first unit.
+        TCharFormat format = DefaultCharFormat();
+        format[TCharAttr::Size] = 36;
+        const TPlatformFont& font = *MeasuringFont(format).Font;
+        for (int32_t i = 0; i < count; ++i) {
+            const char16_t unit = c.Units[static_cast<size_t>(i)];
+            const char16_t next = i + 1 < count ? c.Units[static_cast<size_t>(i + 1)] : 0;
+            const bool high = unit >= 0xD800 && unit < 0xDC00 && next >= 0xDC00 && next < 0xE000;
+            const char32_t ch = high ? 0x10000 + ((unit - 0xD800) << 10) + (next - 0xDC00) : unit;
+            const TCharGlyph glyph = font.GlyphOfChar(ch);
+            ASSERT_NE(glyph.Font, nullptr);
+            EXPECT_EQ(glyph.Glyph != 0, c.Covered) << i;
+            EXPECT_EQ(Line(0).Boundary(i + 1) - Line(0).Boundary(i), font.GetCharWidthW(ch)) << i;
+            if (high) {
+                ++i;
+                EXPECT_EQ(Line(0).Boundary(i + 1), Line(0).Boundary(i)) << i;
+            }
+        }
+
+        for (const int32_t zoom : { 100, 200 }) {
+            SCOPED_TRACE(zoom);
+            SetZoom(zoom);
+            Paint();
+            for (int32_t i = 0; i < count; ++i) {
+                if (X(i + 1) == X(i))
+                    continue; // the second unit of a pair
+                const TPixelRect cell = Cells(i, i + 1);
+                const int32_t ink = c.Colour ? Count(cell, colourful) : DarkCount(cell);
+                EXPECT_GT(ink, 10 * zoom / 100) << i;
+            }
+            const TPixelRect line = Cells(0, count);
+            EXPECT_EQ(DarkCount({ X(count) + 2, line.Top, Bitmap.Width(), line.Bottom }), 0);
+            EXPECT_EQ(DarkCount({ 0, line.Top, X(0) - 2, line.Bottom }), 0);
+        }
+        SetZoom(100);
+    }
 }
 
 TEST_F(LinePainterTest, SpotlightDimsTheTextOutsideItsFocus)

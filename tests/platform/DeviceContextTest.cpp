@@ -2,8 +2,11 @@
 
 #include "platform/Fonts.h"
 #include "platform/ServiceBitmap.h"
+#include "support/FallbackFonts.h"
 
+#include <algorithm>
 #include <array>
+#include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -113,6 +116,74 @@ TEST_F(DeviceContextTest, WideTextUsesTheSameGlyphsAsCodes)
             ASSERT_EQ(Bitmap.Pixel(x, y), Bitmap.Pixel(x, y + 30)) << x << "," << y;
     }
     EXPECT_FALSE(DarkColumns({ 0, 0, 120, 30 }).empty());
+}
+
+// Text in a Latin face whose missing glyph is empty: what the face lacks is drawn by a
+// face that has it, and what no face has by a box, each inside the room it was measured
+// with and never as blank space.
+TEST_F(DeviceContextTest, CharactersTheFontLacksAreDrawnInTheirRoom)
+{
+    if (const std::string missing = MissingFallbackFonts(); !missing.empty())
+        GTEST_SKIP() << missing;
+    TLogFont logFont;
+    logFont.Height = -24;
+    logFont.FaceName = "Liberation Serif";
+    const auto font = CreateFontIndirect(logFont);
+    ASSERT_NE(font, nullptr);
+    const auto colourful = [](uint32_t pixel) {
+        const int r = pixel >> 16 & 0xFF, g = pixel >> 8 & 0xFF, b = pixel & 0xFF;
+        return std::max({ r, g, b }) - std::min({ r, g, b }) > 60;
+    };
+    const struct
+    {
+        std::u16string Text;
+        bool Colour;
+    } cases[] = {
+        { u"A\u4E2D", false },      // a Latin letter, then an ideograph
+        { u"\u3042\u2605", false }, // kana and a star
+        { u"\U0001F600", true },    // an emoji, as a surrogate pair
+        { u"\uE000", false },       // nothing installed has it: a box
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "U+" << std::hex << static_cast<int>(c.Text.back()));
+        Bitmap.FillRect({ 0, 0, 120, 60 }, White);
+        {
+            TDeviceContext dc(Bitmap);
+            dc.SelectFont(font);
+            dc.TextOutW(10, 10, c.Text);
+        }
+        // Each character's own room holds ink (or colour), nothing lies beyond the text.
+        int32_t x = 10;
+        for (size_t i = 0; i < c.Text.size(); ++i) {
+            const bool pair = c.Text[i] >= 0xD800 && c.Text[i] < 0xDC00;
+            const char32_t ch =
+                pair ? 0x10000 + ((c.Text[i] - 0xD800) << 10) + (c.Text[i + 1] - 0xDC00)
+                     : c.Text[i];
+            const int32_t width = font->GetCharWidthW(ch);
+            ASSERT_GT(width, 0);
+            int32_t ink = 0;
+            for (int32_t y = 5; y < 10 + font->Metrics().Height + 3; ++y) {
+                for (int32_t px = x; px < x + width; ++px)
+                    ink += (c.Colour ? colourful(Bitmap.Pixel(px, y)) : IsDark(Bitmap.Pixel(px, y)))
+                               ? 1
+                               : 0;
+            }
+            EXPECT_GT(ink, 10) << i;
+            x += width;
+            i += pair ? 1 : 0;
+        }
+        EXPECT_TRUE(DarkColumns({ x + 2, 0, 120, 60 }).empty());
+        EXPECT_TRUE(DarkColumns({ 0, 0, 9, 60 }).empty());
+    }
+
+    // The box is hollow: a frame as tall as capitals, white inside.
+    const std::vector<int32_t> rows = DarkRows({ 0, 0, 120, 60 });
+    ASSERT_FALSE(rows.empty());
+    EXPECT_GE(rows.back() - rows.front(), 24 / 2);
+    const std::vector<int32_t> columns = DarkColumns({ 0, 0, 120, 60 });
+    const int32_t middleX = (columns.front() + columns.back()) / 2;
+    const int32_t middleY = (rows.front() + rows.back()) / 2;
+    EXPECT_FALSE(IsDark(Bitmap.Pixel(middleX, middleY)));
 }
 
 TEST_F(DeviceContextTest, ExtentIsTheSumOfTheWidths)

@@ -1,6 +1,7 @@
 #include "platform/Fonts.h"
 
 #include "platform/DeviceContext.h"
+#include "support/FallbackFonts.h"
 
 #include <algorithm>
 #include <array>
@@ -177,6 +178,156 @@ TEST(Fonts, EightBitCodesFollowTheCharacterSet)
     std::array<int32_t, 4> few {};
     EXPECT_FALSE(western->GetCharWidths(10, 20, few));
     EXPECT_FALSE(western->GetCharWidths(20, 10, few));
+}
+
+// Measured with the faces the setup installs for other scripts: Noto CJK, Noto Color
+// Emoji, DejaVu for symbols. Nothing installed has U+E000 or U+10FFFD.
+TEST(Fonts, CharactersTheFaceLacksComeFromAFaceThatHasThem)
+{
+    if (const std::string missing = MissingFallbackFonts(); !missing.empty())
+        GTEST_SKIP() << missing;
+    const auto serif = Make("Liberation Serif", -20);
+    const int32_t missingWidth = serif->GetCharWidthW(U'\U0010FFFD');
+    EXPECT_GT(missingWidth, 0);
+    enum class TFrom
+    {
+        Itself,
+        OtherFace,
+        ColorFace,
+        Nowhere, // the font's missing glyph
+        Invisible,
+    };
+    const struct
+    {
+        char32_t Char;
+        TFrom From;
+        int32_t Width; // 0: not fixed
+    } cases[] = {
+        { U'A', TFrom::Itself, 0 },
+        { U'\u00E9', TFrom::Itself, 0 },
+        { U'\u4E2D', TFrom::OtherFace, 20 }, // an ideograph is an em wide
+        { U'\u3042', TFrom::OtherFace, 20 },
+        { U'\uAC00', TFrom::OtherFace, 0 },
+        { U'\u2605', TFrom::OtherFace, 0 },
+        { U'\U0001F600', TFrom::ColorFace, 0 },
+        { U'\uE000', TFrom::Nowhere, 0 },
+        { U'\U0010FFFD', TFrom::Nowhere, 0 },
+        { char32_t { 0xDE00 }, TFrom::Nowhere, 0 }, // half a surrogate pair
+        { U'\uFE0F', TFrom::Invisible, 0 },         // a variation selector that DejaVu has
+        { U'\u0007', TFrom::Invisible, 0 },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << std::hex << static_cast<uint32_t>(c.Char));
+        const TCharGlyph glyph = serif->GlyphOfChar(c.Char);
+        const int32_t width = serif->GetCharWidthW(c.Char);
+        EXPECT_EQ(width, TPlatformFont::GlyphWidth(glyph));
+        switch (c.From) {
+        case TFrom::Itself:
+            EXPECT_EQ(glyph.Font, serif.get());
+            EXPECT_NE(glyph.Glyph, 0u);
+            break;
+        case TFrom::OtherFace:
+        case TFrom::ColorFace:
+            ASSERT_NE(glyph.Font, nullptr);
+            EXPECT_NE(glyph.Font, serif.get());
+            EXPECT_NE(glyph.Font->File(), serif->File());
+            EXPECT_NE(glyph.Glyph, 0u);
+            EXPECT_EQ(glyph.Font->PixelSize(), serif->PixelSize());
+            EXPECT_EQ(glyph.Font->HasColorGlyphs(), c.From == TFrom::ColorFace);
+            EXPECT_GT(width, 0);
+            EXPECT_NE(width, missingWidth);
+            break;
+        case TFrom::Nowhere:
+            EXPECT_EQ(glyph, (TCharGlyph { serif.get(), 0 }));
+            EXPECT_EQ(width, missingWidth);
+            break;
+        case TFrom::Invisible:
+            EXPECT_EQ(glyph.Font, nullptr);
+            EXPECT_EQ(width, 0);
+            break;
+        }
+        if (c.Width != 0) {
+            EXPECT_EQ(width, c.Width);
+        }
+    }
+    // The serif's own missing glyph is empty: painting draws a box for it.
+    EXPECT_TRUE(serif->BlankMissingGlyph());
+    EXPECT_FALSE(Make("DejaVu Sans", -20)->BlankMissingGlyph());
+}
+
+TEST(Fonts, AFallbackFaceIsTheSameAtEverySizeAndFollowsTheStyle)
+{
+    if (const std::string missing = MissingFallbackFonts(); !missing.empty())
+        GTEST_SKIP() << missing;
+    const auto small = Make("Liberation Serif", -13);
+    const auto large = Make("Liberation Serif", -40);
+    const TCharGlyph fromSmall = small->GlyphOfChar(U'\u4E2D');
+    const TCharGlyph fromLarge = large->GlyphOfChar(U'\u4E2D');
+    ASSERT_NE(fromSmall.Font, nullptr);
+    ASSERT_NE(fromLarge.Font, nullptr);
+    EXPECT_EQ(fromSmall.Font->File(), fromLarge.Font->File());
+    EXPECT_EQ(fromSmall.Glyph, fromLarge.Glyph);
+    EXPECT_EQ(large->GetCharWidthW(U'\u4E2D'), 40);
+    // The same font asked again reuses what it found.
+    EXPECT_EQ(small->GlyphOfChar(U'\u4E2D'), fromSmall);
+
+    // Bold text takes a bold face, or one made bold.
+    const auto boldFont = Make("Liberation Serif", -40, 700);
+    const TCharGlyph bold = boldFont->GlyphOfChar(U'\u4E2D');
+    ASSERT_NE(bold.Font, nullptr);
+    EXPECT_TRUE(bold.Font->Metrics().Weight >= 600 || bold.Font->SyntheticBold());
+
+    // Codes of the font's character set fall back as their characters do.
+    EXPECT_EQ(small->GlyphOfCode('A'), small->GlyphOfChar(U'A'));
+    EXPECT_EQ(Width(*small, 0x80), small->GetCharWidthW(U'\u20AC'));
+}
+
+// Whatever a file holds: unassigned characters, private ones, halves of surrogate pairs,
+// non-characters, numbers beyond Unicode. None is shown by any installed face: each is
+// measured and drawn as the font's missing glyph, never as nothing.
+TEST(Fonts, CharactersNoFaceHasAreTheMissingGlyph)
+{
+    const auto serif = Make("Liberation Serif", -20);
+    const TCharGlyph missing { serif.get(), 0 };
+    const int32_t missingWidth = TPlatformFont::GlyphWidth(missing);
+    ASSERT_GT(missingWidth, 0);
+    for (const char32_t c :
+         { 0x0378u, 0xD800u, 0xDBFFu, 0xDC00u, 0xDFFFu, 0xE000u, 0xFDD0u, 0xFFFEu, 0xFFFFu,
+           0x2FFFDu, 0xF0000u, 0x10FFFFu, 0x110000u, 0x7FFFFFFFu, 0xFFFFFFFFu }) {
+        SCOPED_TRACE(testing::Message() << std::hex << static_cast<uint32_t>(c));
+        EXPECT_EQ(serif->GlyphOfChar(c), missing);
+        EXPECT_EQ(serif->GetCharWidthW(c), missingWidth);
+    }
+}
+
+// A font remembers a bounded number of blocks of characters and then starts afresh: what
+// it answers is the same before and after, for its own characters beyond Latin-1 (here
+// Cyrillic, also reached as codes of its Cyrillic character set) and for borrowed ones.
+TEST(Fonts, RememberedCharactersSurviveATextOfManyBlocks)
+{
+    if (const std::string missing = MissingFallbackFonts(); !missing.empty())
+        GTEST_SKIP() << missing;
+    const auto cyrillic = Make("Liberation Serif", -20, 400, 0, csRussian);
+    const char32_t ownChar = U'\u0416';
+    const uint8_t ownCode = 0xC6; // the same letter in code page 1251
+    const TCharGlyph own = cyrillic->GlyphOfChar(ownChar);
+    EXPECT_EQ(own.Font, cyrillic.get());
+    EXPECT_NE(own.Glyph, 0u);
+    EXPECT_EQ(cyrillic->GlyphOfCode(ownCode), own);
+    const int32_t ownWidth = cyrillic->GetCharWidthW(ownChar);
+    EXPECT_EQ(Width(*cyrillic, ownCode), ownWidth);
+    const TCharGlyph ideograph = cyrillic->GlyphOfChar(U'\u4E2D');
+    ASSERT_NE(ideograph.Font, nullptr);
+    EXPECT_NE(ideograph.Font, cyrillic.get());
+
+    // One character of each of more blocks than a font keeps, all of the planes' blocks.
+    for (char32_t c = 0x100; c < 0x110000; c += 0x100 + 0x11)
+        EXPECT_EQ(cyrillic->GetCharWidthW(c), TPlatformFont::GlyphWidth(cyrillic->GlyphOfChar(c)))
+            << std::hex << static_cast<uint32_t>(c);
+    EXPECT_EQ(cyrillic->GlyphOfChar(ownChar), own);
+    EXPECT_EQ(cyrillic->GetCharWidthW(ownChar), ownWidth);
+    EXPECT_EQ(Width(*cyrillic, ownCode), ownWidth);
+    EXPECT_EQ(cyrillic->GlyphOfChar(U'\u4E2D'), ideograph);
 }
 
 TEST(Fonts, KerningPairsComeFromTheKernTable)
