@@ -13,6 +13,7 @@
 #include "commandbars/ToolbarMetrics.h"
 #include "commandbars/ToolbarPopupMenus.h"
 #include "commands/CommandManager.h"
+#include "commands/CommandMenus.h"
 #include "commands/FormatBrush.h"
 #include "documents/DocDispatcher.h"
 #include "editing/Operation.h"
@@ -82,6 +83,16 @@ TToolbarSettings& Settings()
         return settings;
     }();
     return defaults;
+}
+
+// Why the command is greyed, in the words of its menu item; empty while it is enabled and
+// during customization, when every command is greyed for the dialog's sake.
+std::string DisabledReasonOf(int32_t command)
+{
+    TCommandManager* manager = GetCommandManager();
+    if (!manager || Customizing())
+        return {};
+    return DisabledCommandHint(*manager, command);
 }
 
 std::string CommandHint(int32_t command, bool withHotKey)
@@ -384,6 +395,7 @@ TCommandBarButton* TCommandBar::CreateButton(int32_t command, size_t listIndex, 
         button->DropDownMenu = TToolbarMenu::Shared;
     if (command != cmToolbarSeparator || Customizing())
         button->setToolTip(QString::fromStdString(CommandHint(command, !RichTooltips)));
+    button->DisabledHint = [command] { return DisabledReasonOf(command); };
     button->OnClick = [this](TCommandBarButton& clicked) {
         if (OnClick)
             OnClick(clicked);
@@ -408,6 +420,7 @@ void TCommandBar::CreateDropDownPart(TCommandBarButton& main)
     part->Partner = &main;
     part->DropDownMenu = DropDownPartMenu(main.Tag);
     part->setToolTip(main.toolTip());
+    part->DisabledHint = main.DisabledHint;
     main.Partner = part;
     main.HasDropDown = true;
     InstallDragHandlers(*part);

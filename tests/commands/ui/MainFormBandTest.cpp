@@ -1,5 +1,6 @@
 #include "commandbars/CommandBar.h"
 #include "commandbars/CommandBarBand.h"
+#include "commandbars/CommandBarButton.h"
 #include "commandbars/ToolbarImageStrip.h"
 #include "commandbars/ToolbarManager.h"
 #include "commandbars/ToolbarSettings.h"
@@ -15,7 +16,9 @@
 #include "support/DocumentSelection.h"
 #include "support/TableBuilder.h"
 
+#include <QApplication>
 #include <QCursor>
+#include <QEnterEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QTest>
@@ -206,4 +209,33 @@ TEST_F(MainFormBandTest, InvalidatingTheBandPlacesItAtOnce)
     EXPECT_TRUE(band.isVisible());
     EXPECT_EQ(form.GetDocumentArea().height() + band.height() + form.StatusBar().height(),
               form.centralWidget()->height());
+}
+
+// A greyed button says why it is greyed: in its tooltip, and in the status bar while the
+// pointer rests on it.
+TEST_F(MainFormBandTest, AGreyedButtonSaysWhy)
+{
+    Refresh();
+    const auto buttonOf = [this](int32_t command) -> TCommandBarButton* {
+        for (TCommandBar* bar : form.ToolbarBand().Bars)
+            if (auto* button = bar ? qobject_cast<TCommandBarButton*>(bar->FindControl(command))
+                                   : nullptr)
+                return button;
+        return nullptr;
+    };
+    TCommandBarButton* copy = buttonOf(3340);
+    TCommandBarButton* print = buttonOf(280);
+    ASSERT_TRUE(copy && print);
+    EXPECT_FALSE(copy->isEnabled());
+    EXPECT_TRUE(copy->TooltipText().startsWith(copy->toolTip() + "\n"));
+    EXPECT_TRUE(copy->TooltipText().endsWith(
+        "\nThis command is currently unavailable because there is no active document."));
+    EXPECT_TRUE(print->TooltipText().endsWith("\nThis command is not available yet."));
+
+    QEnterEvent enter(QPointF(2, 2), QPointF(2, 2), print->mapToGlobal(QPointF(2, 2)));
+    QApplication::sendEvent(print, &enter);
+    EXPECT_EQ(form.StatusBar().MessageText(), "This command is not available yet.");
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(print, &leave);
+    EXPECT_EQ(form.StatusBar().MessageKind(), TStatusMessageKind::None);
 }
