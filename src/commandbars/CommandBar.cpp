@@ -10,6 +10,7 @@
 #include "commandbars/ToolbarCustomization.h"
 #include "commandbars/ToolbarImages.h"
 #include "commandbars/ToolbarManager.h"
+#include "commandbars/ToolbarMenus.h"
 #include "commandbars/ToolbarMetrics.h"
 #include "commandbars/ToolbarPopupMenus.h"
 #include "commands/CommandManager.h"
@@ -49,6 +50,14 @@ constexpr int32_t FormatBrushComboFrame = 2;
 constexpr uint32_t StripBlue = 0xFF0000;
 constexpr uint32_t StripRed = 0x0000FF;
 const QColor BorderGrey(128, 128, 128);
+
+// The Quick Tables menu of the Insert table button inserts clips of the library: it opens
+// wherever a table may go, whether or not the table dialog of the main part is there.
+bool QuickTablesMenuEnabled()
+{
+    TCommandManager* manager = GetCommandManager();
+    return manager && manager->IsCommandRuleMet(cmToolbarQuickTables);
+}
 
 // The commands whose whole button drops the shared command menu.
 constexpr int32_t MenuCommands[] { 4040,  9235,  12150, 15049, 15640, 15670,
@@ -93,6 +102,15 @@ std::string DisabledReasonOf(int32_t command)
     if (!manager || Customizing())
         return {};
     return DisabledCommandHint(*manager, command);
+}
+
+// Why the Quick Tables menu is greyed: where it stands no table may go.
+std::string QuickTablesDisabledReason()
+{
+    TCommandManager* manager = GetCommandManager();
+    if (!manager || Customizing() || manager->IsCommandRuleMet(cmToolbarQuickTables))
+        return {};
+    return manager->GetDisabledSentence();
 }
 
 std::string CommandHint(int32_t command, bool withHotKey)
@@ -420,7 +438,8 @@ void TCommandBar::CreateDropDownPart(TCommandBarButton& main)
     part->Partner = &main;
     part->DropDownMenu = DropDownPartMenu(main.Tag);
     part->setToolTip(main.toolTip());
-    part->DisabledHint = main.DisabledHint;
+    part->DisabledHint =
+        main.Tag == cmToolbarQuickTables ? QuickTablesDisabledReason : main.DisabledHint;
     main.Partner = part;
     main.HasDropDown = true;
     InstallDragHandlers(*part);
@@ -471,6 +490,8 @@ void TCommandBar::UpdateButton(TCommandBarButton& button, bool enabled)
     } else if (button.IsDropDownPart) {
         if (button.Tag == cmAddToFavorites)
             enabled = true;
+        else if (button.Tag == cmToolbarQuickTables)
+            enabled = QuickTablesMenuEnabled();
     } else if (TCommandManager* manager = GetCommandManager()) {
         const uint8_t check = manager->GetCommandCheckState(button.Tag);
         state = check == csChecked ? 1 : check == csMixed ? 2 : 0;

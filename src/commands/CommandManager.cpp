@@ -51,6 +51,16 @@ bool TCommandManager::PrepareToRun(int32_t commandId)
 
 bool TCommandManager::IsCommandEnabled(int32_t commandId)
 {
+    return RunEnableTest(commandId, false);
+}
+
+bool TCommandManager::IsCommandRuleMet(int32_t commandId)
+{
+    return !IsVarCommand(commandId) && RunEnableTest(commandId, true);
+}
+
+bool TCommandManager::RunEnableTest(int32_t commandId, bool ruleOnly)
+{
     if (IsCustomizingToolbars())
         return false;
     ++m_enableTestDepth;
@@ -69,11 +79,11 @@ bool TCommandManager::IsCommandEnabled(int32_t commandId)
     // An unbuilt command says so before any rule can give a reason that would not hold
     // once the rule's condition is met.
     const bool runnable = HasExecutorFor(commandId);
-    if (IsUnbuiltCommand(commandId, runnable))
+    if (!ruleOnly && IsUnbuiltCommand(commandId, runnable))
         return test.Fail(drNotAvailableYet);
     if (!IsPlainCommandEnabled(test))
         return false;
-    if (runnable)
+    if (runnable || ruleOnly)
         return true;
     // Not run by anything, and not listed as unbuilt: greyed without a reason.
     SetDisabledReason(drNoReason);

@@ -75,6 +75,11 @@ public:
     void ExecuteVarCommand(int32_t commandId, const TVarCommand_Param& param);
     // Whether the command may run now; records the reason when not.
     bool IsCommandEnabled(int32_t commandId);
+    // Whether the plain command's enabling rule lets it run, whether or not anything runs
+    // it yet; records the reason as IsCommandEnabled does. For a part of a control that
+    // does other work under the command's number (the Quick Tables menu of the Insert
+    // table button).
+    bool IsCommandRuleMet(int32_t commandId);
     // csChecked, csUnchecked or csMixed.
     uint8_t GetCommandCheckState(int32_t commandId);
     // The reason text of the outermost enable test that last ran, placeholders filled;
@@ -138,7 +143,9 @@ public:
     // repair of doubled accelerators of its top-level items.
     void UpdateMenu(TMenuNode& menu, TMenuKind kind);
 
-    // The generated blocks of the main menu, rebuilt when their Flags bit is set.
+    // The generated blocks of the main menu, rebuilt when their Flags bit is set; the
+    // main menu's update runs all three.
+    void RebuildDynamicMenus(TMenuNode& mainMenu);
     void RebuildFavoritesMenus(TMenuNode& mainMenu);
     void RebuildRecentDocumentsMenus(TMenuNode& mainMenu);
     void RebuildWindowListMenus(TMenuNode& mainMenu);
@@ -222,6 +229,8 @@ private:
     // pop-ups, ends a hover preview in the command-target document, and answers whether
     // the command is enabled.
     bool PrepareToRun(int32_t commandId);
+    // IsCommandEnabled, or with ruleOnly IsCommandRuleMet.
+    bool RunEnableTest(int32_t commandId, bool ruleOnly);
     bool IsPlainCommandEnabled(TEnableTest& test);
 
     // The short and the long hints, taken from the resources on first use.
@@ -232,6 +241,10 @@ private:
     // One reason per nesting depth of enable tests.
     std::vector<uint8_t> m_disabledReasons;
     int32_t m_enableTestDepth { -1 };
+    // The recent documents the main menu's list was made from: the list also changes
+    // where nobody sets cfRecentDocumentsChanged (a document opened or saved under a
+    // new name).
+    std::vector<std::string> m_recentDocumentsShown;
 };
 
 int32_t ClipboardCommand(TClipboardMessage message);
