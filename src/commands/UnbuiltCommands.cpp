@@ -33,6 +33,9 @@ constexpr std::array UnbuiltTable {
     TUnbuiltCommand { 870 },  // Hyphenation
     TUnbuiltCommand { 880 },  // Thesaurus
     TUnbuiltCommand { 890 },  // Overused Words
+    // New documents of the formats no writer saves yet.
+    TUnbuiltCommand { 1001 }, // new DOC document
+    TUnbuiltCommand { 1002 }, // new DOCX document
     TUnbuiltCommand { 1200 }, // Envelopes
     // Edit and Insert: the paste, find, field, hyperlink, contents and note dialogs.
     TUnbuiltCommand { 3400, Placeholder }, // Paste Special: its dialog
@@ -75,9 +78,6 @@ constexpr std::array UnbuiltTable {
     TUnbuiltCommand { 9280 }, // Tabs
     TUnbuiltCommand { 9300 }, // Style
     TUnbuiltCommand { 9315 }, // List
-    TUnbuiltCommand { 9320 }, // Bullets
-    TUnbuiltCommand { 9321 }, // Numbering
-    TUnbuiltCommand { 9322 }, // Outline list
     TUnbuiltCommand { 9530 }, // symbol bullet
     TUnbuiltCommand { 9531 }, // picture bullet
     TUnbuiltCommand { 9560 }, // list format

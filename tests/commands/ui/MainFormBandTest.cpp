@@ -21,6 +21,7 @@
 #include "support/IsolatedUserFolders.h"
 #include "support/RecordedMessages.h"
 #include "support/TableBuilder.h"
+#include "support/TestPictures.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -29,9 +30,11 @@
 #include <QApplication>
 #include <QCursor>
 #include <QEnterEvent>
+#include <QHelpEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QTest>
+#include <QToolTip>
 #include <gtest/gtest.h>
 
 namespace {
@@ -261,6 +264,15 @@ TEST_F(MainFormBandTest, AGreyedButtonSaysWhy)
     QEnterEvent enter(QPointF(2, 2), QPointF(2, 2), print->mapToGlobal(QPointF(2, 2)));
     QApplication::sendEvent(print, &enter);
     EXPECT_EQ(form.StatusBar().MessageText(), "This command is not available yet.");
+    // The pictures of what the user sees: the window with the status bar's hint, and the
+    // tooltip the button shows.
+    SaveTestPicture(form, "greyed-commands", "button-status-bar.png");
+    QHelpEvent help(QEvent::ToolTip, QPoint(2, 2), print->mapToGlobal(QPoint(2, 2)));
+    QApplication::sendEvent(print, &help);
+    for (QWidget* window : QApplication::topLevelWidgets())
+        if (window->inherits("QTipLabel") && window->isVisible())
+            SaveTestPicture(*window, "greyed-commands", "button-tooltip.png");
+    QToolTip::hideText();
     QEvent leave(QEvent::Leave);
     QApplication::sendEvent(print, &leave);
     EXPECT_EQ(form.StatusBar().MessageKind(), TStatusMessageKind::None);

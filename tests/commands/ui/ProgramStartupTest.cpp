@@ -315,6 +315,8 @@ TEST(ProgramStartupTest, SettingsChangedWhileRunningAreWrittenSoon)
                    text.find("cx" + size + "=760") != std::string::npos;
         };
         EXPECT_TRUE(QTest::qWaitFor(written, 10000)) << ReadFile(ini);
+        // The status bar back on: the option outlives the run, and later tests expect it.
+        GetCommandManager()->ExecuteCommand(6140);
     };
     EXPECT_EQ(RunProgram(run), 0);
 }
