@@ -14,8 +14,7 @@
 #include "commandbars/ToolbarMetrics.h"
 #include "commandbars/ToolbarPopupMenus.h"
 #include "commands/CommandManager.h"
-#include "commands/CommandTarget.h"
-#include "commands/EnablingRules.h"
+#include "commands/CommandMenus.h"
 #include "commands/FormatBrush.h"
 #include "documents/DocDispatcher.h"
 #include "editing/Operation.h"
@@ -57,10 +56,7 @@ const QColor BorderGrey(128, 128, 128);
 bool QuickTablesMenuEnabled()
 {
     TCommandManager* manager = GetCommandManager();
-    if (!manager)
-        return false;
-    TEnableTest test(*manager, cmToolbarQuickTables, GetCommandTargetDocument());
-    return ObjectsAndTablesRule(test);
+    return manager && manager->IsCommandRuleMet(cmToolbarQuickTables);
 }
 
 // The commands whose whole button drops the shared command menu.
@@ -96,6 +92,25 @@ TToolbarSettings& Settings()
         return settings;
     }();
     return defaults;
+}
+
+// Why the command is greyed, in the words of its menu item; empty while it is enabled and
+// during customization, when every command is greyed for the dialog's sake.
+std::string DisabledReasonOf(int32_t command)
+{
+    TCommandManager* manager = GetCommandManager();
+    if (!manager || Customizing())
+        return {};
+    return DisabledCommandHint(*manager, command);
+}
+
+// Why the Quick Tables menu is greyed: where it stands no table may go.
+std::string QuickTablesDisabledReason()
+{
+    TCommandManager* manager = GetCommandManager();
+    if (!manager || Customizing() || manager->IsCommandRuleMet(cmToolbarQuickTables))
+        return {};
+    return manager->GetDisabledSentence();
 }
 
 std::string CommandHint(int32_t command, bool withHotKey)
@@ -398,6 +413,7 @@ TCommandBarButton* TCommandBar::CreateButton(int32_t command, size_t listIndex, 
         button->DropDownMenu = TToolbarMenu::Shared;
     if (command != cmToolbarSeparator || Customizing())
         button->setToolTip(QString::fromStdString(CommandHint(command, !RichTooltips)));
+    button->DisabledHint = [command] { return DisabledReasonOf(command); };
     button->OnClick = [this](TCommandBarButton& clicked) {
         if (OnClick)
             OnClick(clicked);
@@ -422,6 +438,8 @@ void TCommandBar::CreateDropDownPart(TCommandBarButton& main)
     part->Partner = &main;
     part->DropDownMenu = DropDownPartMenu(main.Tag);
     part->setToolTip(main.toolTip());
+    part->DisabledHint =
+        main.Tag == cmToolbarQuickTables ? QuickTablesDisabledReason : main.DisabledHint;
     main.Partner = part;
     main.HasDropDown = true;
     InstallDragHandlers(*part);

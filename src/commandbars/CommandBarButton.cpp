@@ -10,11 +10,14 @@
 #include "commandbars/ToolbarPopupMenus.h"
 #include "commands/CommandManager.h"
 #include "commands/FormatBrush.h"
+#include "commands/MainFormServices.h"
 #include "foundation/MulDiv.h"
 #include "foundation/Options.h"
 #include "platform/ColorRef.h"
 
+#include <algorithm>
 #include <span>
+#include <string>
 
 #include <QApplication>
 #include <QCursor>
@@ -221,8 +224,23 @@ void TCommandBarButton::paintEvent(QPaintEvent*)
     QPainter(this).drawImage(0, 0, image);
 }
 
+void TCommandBarButton::ShowDisabledHint(bool show)
+{
+    TMainFormServices* mainForm = GetMainForm();
+    if (!mainForm)
+        return;
+    std::string text;
+    if (show && !isEnabled() && DisabledHint)
+        text = DisabledHint();
+    if (text.empty() && !m_disabledHintShown)
+        return;
+    mainForm->ShowCommandHint(text);
+    m_disabledHintShown = !text.empty();
+}
+
 void TCommandBarButton::enterEvent(QEnterEvent*)
 {
+    ShowDisabledHint(true);
     if (IsMenuActive())
         return;
     MouseInside = true;
@@ -233,6 +251,7 @@ void TCommandBarButton::enterEvent(QEnterEvent*)
 
 void TCommandBarButton::leaveEvent(QEvent*)
 {
+    ShowDisabledHint(false);
     if (IsMenuActive())
         return;
     MouseInside = false;
@@ -299,14 +318,28 @@ bool TCommandBarButton::event(QEvent* event)
         event->ignore();
         return true;
     }
+    const QString text = TooltipText();
     // Beside the button at its top, or to its left where the screen ends.
     QPoint at = mapToGlobal(QPoint(width() + HintDistance, 0));
     if (const QScreen* screen = this->screen()) {
-        const int32_t hintWidth =
-            QFontMetrics(QToolTip::font()).horizontalAdvance(toolTip()) + 2 * HintDistance;
+        const QFontMetrics metrics(QToolTip::font());
+        int32_t hintWidth = 0;
+        for (const QString& line : text.split(QChar('\n')))
+            hintWidth = std::max<int32_t>(hintWidth, metrics.horizontalAdvance(line));
+        hintWidth += 2 * HintDistance;
         if (at.x() + hintWidth > screen->geometry().right())
             at = mapToGlobal(QPoint(-HintDistance - hintWidth, 0));
     }
-    QToolTip::showText(at, toolTip(), this);
+    QToolTip::showText(at, text, this);
     return true;
+}
+
+QString TCommandBarButton::TooltipText() const
+{
+    QString text = toolTip();
+    if (!isEnabled() && DisabledHint) {
+        if (const std::string why = DisabledHint(); !why.empty())
+            text += QChar('\n') + QString::fromStdString(why);
+    }
+    return text;
 }

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <string>
 
 #include <QWidget>
 
@@ -59,6 +60,13 @@ public:
     TToolbarMenu DropDownMenu { TToolbarMenu::None };
     // Runs on a click of the main part (released inside); empty for none.
     std::function<void(TCommandBarButton& button)> OnClick;
+    // Why the button is greyed, asked while it is: added to its tooltip and shown in the
+    // status bar while the pointer rests on it. Empty, or an empty answer, for nothing.
+    std::function<std::string()> DisabledHint;
+
+    // The tooltip as it shows now: the button's hint, with DisabledHint's answer while
+    // the button is greyed.
+    QString TooltipText() const;
 
     // The bar it stands on, or nullptr.
     TCommandBar* Bar() const;
@@ -71,6 +79,12 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     bool event(QEvent* event) override; // the hint (tooltip) show
+
+private:
+    // Shows or takes back the greyed button's reason in the status bar.
+    void ShowDisabledHint(bool show);
+
+    bool m_disabledHintShown { false };
 };
 
 // The button whose drop-down menu is open, or nullptr; the toolbar manager's menu filler

@@ -254,21 +254,10 @@ void TToolbarManager::FillKeyboardLayoutMenu(TMenuNode& menu)
 
 void TToolbarManager::FillLanguageMenu(TMenuNode& menu)
 {
-    FillResourceMenu("LNGHIST", menu);
-    TLangManager& languages = GetLangManager();
-    std::vector<TMenuNode> recent;
-    for (const int32_t language : languages.History()) {
-        TMenuNode item;
-        item.Caption = languages.GetLanguageName(language);
-        item.Tag = -language;
-        item.OnClick = [](const TMenuNode& node) {
-            if (TCommandManager* commands = GetCommandManager())
-                commands->LanguageHistoryClick(node, TCommandManager::TLanguageMenuOwner::Toolbar);
-        };
-        recent.push_back(std::move(item));
-    }
-    menu.Children.insert(menu.Children.begin(), std::make_move_iterator(recent.begin()),
-                         std::make_move_iterator(recent.end()));
+    if (TCommandManager* commands = GetCommandManager())
+        commands->BuildLanguageHistoryMenu(menu, TCommandManager::TLanguageMenuOwner::Toolbar);
+    else
+        LoadMenuFromResource(menu, "LNGHIST");
 }
 
 int32_t TToolbarManager::CurrentUnderlineStyle() const

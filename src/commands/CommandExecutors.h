@@ -11,9 +11,7 @@ class TCommandExecutor
 public:
     virtual ~TCommandExecutor() = default;
 
-    // Whether the executor runs this command; one it does not is disabled, with the
-    // reason UnhandledReason gives (a DisabledReasons code; none by default).
+    // Whether the executor runs this command; one it does not is disabled.
     virtual bool Handles(int32_t commandId) const = 0;
-    virtual uint8_t UnhandledReason(int32_t /*commandId*/) const;
     virtual void Execute(TCommandManager& manager, int32_t commandId) = 0;
 };

@@ -4,6 +4,7 @@
 #include "commands/CommandTarget.h"
 #include "commands/EnablingRules.h"
 #include "commands/MainFormServices.h"
+#include "commands/UnbuiltCommands.h"
 #include "documents/TypingPopups.h"
 #include "foundation/MenuResources.h"
 #include "foundation/MessageDialog.h"
@@ -50,6 +51,16 @@ bool TCommandManager::PrepareToRun(int32_t commandId)
 
 bool TCommandManager::IsCommandEnabled(int32_t commandId)
 {
+    return RunEnableTest(commandId, false);
+}
+
+bool TCommandManager::IsCommandRuleMet(int32_t commandId)
+{
+    return !IsVarCommand(commandId) && RunEnableTest(commandId, true);
+}
+
+bool TCommandManager::RunEnableTest(int32_t commandId, bool ruleOnly)
+{
     if (IsCustomizingToolbars())
         return false;
     ++m_enableTestDepth;
@@ -65,12 +76,17 @@ bool TCommandManager::IsCommandEnabled(int32_t commandId)
     TEnableTest test(*this, commandId, doc);
     if (IsVarCommand(commandId))
         return ValueCommandRule(test);
+    // An unbuilt command says so before any rule can give a reason that would not hold
+    // once the rule's condition is met.
+    const bool runnable = HasExecutorFor(commandId);
+    if (!ruleOnly && IsUnbuiltCommand(commandId, runnable))
+        return test.Fail(drNotAvailableYet);
     if (!IsPlainCommandEnabled(test))
         return false;
-    if (HasExecutorFor(commandId))
+    if (runnable || ruleOnly)
         return true;
-    const TCommandExecutor* executor = Executor(CommandRangeOf(commandId));
-    SetDisabledReason(executor ? executor->UnhandledReason(commandId) : uint8_t { drNoReason });
+    // Not run by anything, and not listed as unbuilt: greyed without a reason.
+    SetDisabledReason(drNoReason);
     return false;
 }
 
@@ -100,11 +116,6 @@ bool TCommandManager::IsPlainCommandEnabled(TEnableTest& test)
     return commandId != cmMenuSeparator && commandId != cmMenuRowBreak;
 }
 
-uint8_t TCommandExecutor::UnhandledReason(int32_t /*commandId*/) const
-{
-    return drNoReason;
-}
-
 bool TCommandManager::HasExecutorFor(int32_t commandId) const
 {
     const TCommandRange range = CommandRangeOf(commandId);
@@ -128,6 +139,16 @@ uint8_t TCommandManager::DisabledReasonAt(size_t depth) const
     if (depth < m_disabledReasons.size())
         return m_disabledReasons[depth];
     return drNoReason;
+}
+
+std::string TCommandManager::GetDisabledSentence(const std::string& subject) const
+{
+    if (DisabledReasonAt(0) == drNotAvailableYet)
+        return subject + " is not available yet.";
+    const std::string reason = GetDisabledReason();
+    if (reason.empty())
+        return {};
+    return subject + " is currently unavailable because " + reason + ".";
 }
 
 std::string TCommandManager::GetDisabledReason() const

@@ -75,11 +75,21 @@ public:
     void ExecuteVarCommand(int32_t commandId, const TVarCommand_Param& param);
     // Whether the command may run now; records the reason when not.
     bool IsCommandEnabled(int32_t commandId);
+    // Whether the plain command's enabling rule lets it run, whether or not anything runs
+    // it yet; records the reason as IsCommandEnabled does. For a part of a control that
+    // does other work under the command's number (the Quick Tables menu of the Insert
+    // table button).
+    bool IsCommandRuleMet(int32_t commandId);
     // csChecked, csUnchecked or csMixed.
     uint8_t GetCommandCheckState(int32_t commandId);
     // The reason text of the outermost enable test that last ran, placeholders filled;
     // empty when it has none.
     std::string GetDisabledReason() const;
+    // What a greyed command tells in its tooltip, its hints and the message of its hot
+    // key, about the outermost enable test that last ran: "<subject> is not available
+    // yet." for an unbuilt command, else "<subject> is currently unavailable because
+    // <reason>."; empty when the test gave no reason.
+    std::string GetDisabledSentence(const std::string& subject = "This command") const;
     // The paste command that fits the clipboard and the caret: 3360, 3381, 3382 or 3383.
     int32_t GetPasteVariant();
 
@@ -91,10 +101,13 @@ public:
     void CommandClick(int32_t tag, bool fromPopupMenu);
 
     // The executor of a range; nullptr removes it. Not owned. A command of a range
-    // without an executor, or one its executor does not handle, is disabled without a
-    // reason shown.
+    // without an executor, or one its executor does not handle, is disabled: as not
+    // available yet when the unbuilt-command table lists it, else without a reason.
     void SetExecutor(TCommandRange range, TCommandExecutor* executor);
     TCommandExecutor* Executor(TCommandRange range) const;
+    // Whether something runs the plain command once it is enabled: the executor of its
+    // range, or nothing to run (menu-only numbers, the items of shared submenus).
+    bool HasExecutorFor(int32_t commandId) const;
 
     // Records the reason at the depth of the enable test that runs (the rules call it).
     void SetDisabledReason(uint8_t code);
@@ -158,6 +171,9 @@ public:
         WordPopup,
     };
     void LanguageHistoryClick(const TMenuNode& item, TLanguageMenuOwner owner);
+    // The language menu: the recent languages first, each running LanguageHistoryClick
+    // for the owner, then the items of "LNGHIST" prepared and updated.
+    void BuildLanguageHistoryMenu(TMenuNode& menu, TLanguageMenuOwner owner);
     // The pick handler of the status bar's bookmark list.
     void GoToBookmarkByIndex(int32_t index);
     // Repaints the command bars and the Format Palette's list.
@@ -213,8 +229,9 @@ private:
     // pop-ups, ends a hover preview in the command-target document, and answers whether
     // the command is enabled.
     bool PrepareToRun(int32_t commandId);
+    // IsCommandEnabled, or with ruleOnly IsCommandRuleMet.
+    bool RunEnableTest(int32_t commandId, bool ruleOnly);
     bool IsPlainCommandEnabled(TEnableTest& test);
-    bool HasExecutorFor(int32_t commandId) const;
 
     // The short and the long hints, taken from the resources on first use.
     std::span<const uint8_t> m_shortHints;

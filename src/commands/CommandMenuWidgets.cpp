@@ -1,12 +1,18 @@
 #include "commands/CommandMenuWidgets.h"
 
 #include "commands/CommandMenus.h"
+#include "commands/MainFormServices.h"
 #include "foundation/MenuItem.h"
 #include "foundation/MenuWidgets.h"
+#include "model/LayoutManager.h"
+#include "platform/Keyboard.h"
 
+#include <QCoreApplication>
 #include <QFont>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMouseEvent>
 
 namespace {
 
@@ -38,11 +44,76 @@ void ApplyStates(TMenuItem& item, const TMenuNode& node, QWidget& container)
     if (!node.Enabled && node.Tag != cmNone && manager)
         tooltip = QString::fromStdString(DisabledCommandHint(*manager, node.Tag));
     item.setToolTip(tooltip);
+    // The status bar shows the same while the pointer rests on the item.
+    item.setStatusTip(tooltip);
+}
+
+// The Latin letter of a letter key of another script: the letter the key has on the US
+// layout, by the key's position or, when the window system does not tell it, through the
+// active keyboard layout. 0 for other keys.
+char LatinLetterOf(const QKeyEvent& key)
+{
+    const QString text = key.text();
+    if (text.size() != 1 || text[0].unicode() < 128 || !text[0].isLetter())
+        return 0;
+    int32_t virtualKey = VirtualKeyOfNativeScanCode(key.nativeScanCode());
+    if (virtualKey == 0)
+        virtualKey = GetLayoutManager().VirtualKeyOfChar(text[0].unicode());
+    return virtualKey >= 'A' && virtualKey <= 'Z' ? static_cast<char>(virtualKey) : 0;
 }
 
 } // namespace
 
 TCommandMenu::TCommandMenu(TMenuKind kind, QObject* parent) : QObject(parent), m_kind(kind) {}
+
+TCommandMenu::~TCommandMenu()
+{
+    ShowHint({});
+}
+
+void TCommandMenu::ShowHint(const QString& text)
+{
+    if (text == m_shownHint)
+        return;
+    m_shownHint = text;
+    if (TMainFormServices* mainForm = GetMainForm())
+        mainForm->ShowCommandHint(text.toStdString());
+}
+
+bool TCommandMenu::eventFilter(QObject* watched, QEvent* event)
+{
+    switch (event->type()) {
+    case QEvent::MouseMove:
+        if (auto* menu = qobject_cast<QMenu*>(watched)) {
+            const QAction* action =
+                menu->actionAt(static_cast<QMouseEvent*>(event)->position().toPoint());
+            ShowHint(action && !action->isEnabled() ? action->statusTip() : QString());
+        }
+        break;
+    case QEvent::Leave:
+    case QEvent::Hide:
+        ShowHint({});
+        break;
+    case QEvent::KeyPress: {
+        // Menu letters are Latin: a key of a Cyrillic or Greek layout chooses by the Latin
+        // letter its key has, as the menu's Alt+letter does.
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
+            break;
+        const char letter = LatinLetterOf(*key);
+        if (letter == 0)
+            break;
+        QKeyEvent latin(QEvent::KeyPress, Qt::Key_A + (letter - 'A'), key->modifiers(),
+                        key->nativeScanCode(), key->nativeVirtualKey(), key->nativeModifiers(),
+                        QString(QChar(letter).toLower()), key->isAutoRepeat());
+        QCoreApplication::sendEvent(watched, &latin);
+        return true;
+    }
+    default:
+        break;
+    }
+    return QObject::eventFilter(watched, event);
+}
 
 void TCommandMenu::BuildInto(QMenuBar& bar)
 {
@@ -75,6 +146,7 @@ void TCommandMenu::Update()
 
 void TCommandMenu::Build(QWidget& container, const TMenuNode& node, const TPath& path)
 {
+    container.installEventFilter(this);
     // Later: the old submenu may be the one whose showing asked for this rebuild.
     for (QAction* old : container.actions()) {
         container.removeAction(old);

@@ -117,6 +117,18 @@ void TCommandManager::UpdateMenu(TMenuNode& menu, TMenuKind kind)
     RepairMenuAccelerators(menu);
 }
 
+int32_t FindMenuItemByAccelerator(const TMenuNode& menu, char letter)
+{
+    const char wanted = UpperAscii(letter);
+    for (size_t i = 0; i < menu.Children.size(); ++i) {
+        const TMenuNode& item = menu.Children[i];
+        if (item.Visible && item.Enabled && !item.IsSeparator() &&
+            AcceleratorOf(item.Caption) == wanted)
+            return static_cast<int32_t>(i);
+    }
+    return -1;
+}
+
 void RepairMenuAccelerators(TMenuNode& menu)
 {
     std::vector<TMenuNode>& items = menu.Children;
@@ -199,8 +211,5 @@ std::string DisabledCommandHint(TCommandManager& manager, int32_t commandId)
 {
     if (manager.IsCommandEnabled(commandId))
         return {};
-    const std::string reason = manager.GetDisabledReason();
-    if (reason.empty())
-        return {};
-    return "This command is currently unavailable because " + reason + ".";
+    return manager.GetDisabledSentence();
 }

@@ -10,6 +10,10 @@ struct TMenuNode;
 // or doubled, looking through the hidden placeholders of generated lists.
 void HideRedundantMenuSeparators(TMenuNode& item);
 
+// The first visible, enabled item among the menu's children whose accelerator is the
+// letter (compared in upper case); -1 for none.
+int32_t FindMenuItemByAccelerator(const TMenuNode& menu, char letter);
+
 // Gives each top-level item after the first whose accelerator letter another top-level
 // item also uses the first free letter of its caption (none when every letter is taken),
 // working from the last item down, so that of two items with one letter the earlier
@@ -30,7 +34,7 @@ TCellAlignment GetSelectionCellAlignment(TDoc& doc);
 
 class TCommandManager;
 
-// What a disabled menu item tells when the pointer rests on it: "This command is currently
-// unavailable because ..." with the reason of the command's enabling test; empty when the
-// command is enabled or its test gives no reason.
+// What a greyed menu item or button tells when the pointer rests on it: that the command is
+// not available yet, or "This command is currently unavailable because ..." with the reason
+// of its enabling test; empty when the command is enabled or its test gives no reason.
 std::string DisabledCommandHint(TCommandManager& manager, int32_t commandId);

@@ -559,8 +559,8 @@ std::string TCommandManager::GetCommandTooltip(int32_t commandId, int32_t& helpI
         text += ContextRemark(*this, commandId);
     } else if (!IsCustomizingToolbars()) {
         // A rule without a reason code shows no reason line.
-        if (const std::string reason = GetDisabledReason(); !reason.empty())
-            text += "^p^pThis command is currently unavailable because " + reason + ".";
+        if (const std::string sentence = GetDisabledSentence(); !sentence.empty())
+            text += "^p^p" + sentence;
     }
     if (helpId != 0)
         text += "^p^pPress ^bF1^d for more details.";

@@ -109,7 +109,7 @@ constexpr std::array<const char*, drNoReason> ReasonTexts {
     "the current selection in the active document is already locked", // 101
     "no bookmark selected in the Control Board above", // 102
     "the Spotlight mode is off", // 103
-    "the help, the About box and the program's web pages are not part of this version yet", // 104
+    "the command is not available yet", // 104
 };
 
 } // namespace

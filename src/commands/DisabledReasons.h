@@ -112,9 +112,10 @@ enum TDisabledReason : uint8_t
     drAlreadyLocked = 101,
     drNoBookmarkSelected = 102,
     drSpotlightOff = 103,
-    drHelpNotAvailable = 104,
-    // No reason is shown: the rule gave none, or the command's part of the program is
-    // not there yet.
+    // The command is one of the unbuilt ones (UnbuiltCommands.h): its sentence is "...
+    // is not available yet." rather than a reason after "because".
+    drNotAvailableYet = 104,
+    // No reason is shown: the rule gave none.
     drNoReason = 105,
 };
 inline constexpr int32_t DisabledReasonCount = 106;

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "commands/CommandExecutors.h"
-#include "commands/DisabledReasons.h"
 
 // The Help commands (100000-102999): the help pages, the program's web pages, the update
 // check and the About box.
@@ -11,6 +10,5 @@ class THelpCommands : public TCommandExecutor
 {
 public:
     bool Handles(int32_t /*commandId*/) const override { return false; }
-    uint8_t UnhandledReason(int32_t /*commandId*/) const override { return drHelpNotAvailable; }
     void Execute(TCommandManager& /*manager*/, int32_t /*commandId*/) override {}
 };

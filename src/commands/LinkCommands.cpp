@@ -1,6 +1,7 @@
 #include "commands/FieldCommandGroups.h"
 
 #include "commands/CommandManager.h"
+#include "commands/FieldCommands.h"
 #include "commands/MainFormServices.h"
 #include "commands/NameChecks.h"
 #include "dialogs/FieldDialogServices.h"
@@ -88,12 +89,7 @@ void SortBookmarks(bool byName)
 
 void ShowBookmarks(TCommandManager& manager, TDoc& doc)
 {
-    doc.UpdateFieldList();
-    const int32_t codePage = GetDefaultCodePage();
-    std::vector<std::string> names;
-    for (const TBookmarkName& bookmark : doc.BookmarkNames)
-        names.push_back(WideToUtf8(AnsiToWide(bookmark.Name, codePage)));
-    const int32_t chosen = GetFieldDialogServices().ShowStringListPopup(names);
+    const int32_t chosen = GetFieldDialogServices().ShowStringListPopup(BookmarkListNames(doc));
     if (chosen >= 0)
         manager.GoToBookmarkByIndex(chosen);
 }
@@ -247,4 +243,14 @@ void RunLinkCommand(TCommandManager& manager, TDoc& doc, int32_t commandId)
         RunHyperlinkCommand(manager, doc, commandId);
     else
         RunBookmarkCommand(manager, doc, commandId);
+}
+
+std::vector<std::string> BookmarkListNames(TDoc& doc)
+{
+    doc.UpdateFieldList();
+    const int32_t codePage = GetDefaultCodePage();
+    std::vector<std::string> names;
+    for (const TBookmarkName& bookmark : doc.BookmarkNames)
+        names.push_back(WideToUtf8(AnsiToWide(bookmark.Name, codePage)));
+    return names;
 }

@@ -137,6 +137,8 @@ public:
     void RepaintCommandBars() override;
     void OpenBandValueControl(int32_t varCommandId) override;
     bool ActivateBandCommandControl(int32_t command) override;
+    bool OpenMainMenuByAccelerator(char letter) override;
+    void ShowCommandHint(const std::string& text) override;
 
     // --- The toolbar band ---------------------------------------------------------------
     // The toolbars hide automatically (the option, or full screen without them).

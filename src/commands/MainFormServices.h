@@ -121,6 +121,12 @@ public:
     // drops, a menu button drops its menu); false when the band has none to offer, so
     // that the caller runs the command its usual way.
     virtual bool ActivateBandCommandControl(int32_t /*command*/) { return false; }
+    // Opens the main menu's item whose accelerator is the letter (A to Z), as Alt with
+    // that letter does; false when the menu bar shows no enabled item with it.
+    virtual bool OpenMainMenuByAccelerator(char /*letter*/) { return false; }
+    // What the greyed menu item or button under the pointer says about itself, shown in
+    // the status bar until an empty text takes it away.
+    virtual void ShowCommandHint(const std::string& /*text*/) {}
 
     // --- Display switches ------------------------------------------------------------
     // The Document Bar's buttons are made again at the next refresh (in name order when

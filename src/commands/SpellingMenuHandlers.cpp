@@ -5,6 +5,7 @@
 #include "foundation/CodePages.h"
 #include "foundation/DisplayText.h"
 #include "foundation/MenuNode.h"
+#include "foundation/MenuResources.h"
 #include "language/AutocorrectManager.h"
 #include "language/SpellcheckManager.h"
 #include "model/Doc.h"
@@ -12,7 +13,9 @@
 #include "model/LangManager.h"
 #include "model/PushedFlags.h"
 
+#include <iterator>
 #include <optional>
+#include <vector>
 
 namespace {
 
@@ -109,4 +112,26 @@ void TCommandManager::LanguageHistoryClick(const TMenuNode& item, TLanguageMenuO
     doc->SetFlag(dfUntouched, false);
     doc->SetFlag(dfWordFormatting, false);
     GetLangManager().AddToHistory(language);
+}
+
+void TCommandManager::BuildLanguageHistoryMenu(TMenuNode& menu, TLanguageMenuOwner owner)
+{
+    menu.Children.clear();
+    LoadMenuFromResource(menu, "LNGHIST");
+    PrepareMenu(menu);
+    UpdateMenu(menu, TMenuKind::Other);
+    TLangManager& languages = GetLangManager();
+    std::vector<TMenuNode> recent;
+    for (const int32_t language : languages.History()) {
+        TMenuNode item;
+        item.Caption = languages.GetLanguageName(language);
+        item.Tag = -language;
+        item.OnClick = [owner](const TMenuNode& node) {
+            if (TCommandManager* commands = GetCommandManager())
+                commands->LanguageHistoryClick(node, owner);
+        };
+        recent.push_back(std::move(item));
+    }
+    menu.Children.insert(menu.Children.begin(), std::make_move_iterator(recent.begin()),
+                         std::make_move_iterator(recent.end()));
 }

@@ -1,8 +1,16 @@
 #include "commands/StatusBarActions.h"
 
 #include "commands/CommandManager.h"
+#include "commands/CommandMenus.h"
+#include "commands/FieldCommands.h"
+#include "commands/StatusBarModel.h"
 #include "commands/VarCommandParam.h"
+#include "documents/DocDispatcher.h"
+#include "foundation/MenuResources.h"
+#include "model/Doc.h"
+#include "model/LangManager.h"
 
+#include <string_view>
 #include <utility>
 
 namespace {
@@ -43,6 +51,118 @@ std::string TStatusBarActions::CommandHint(int32_t commandId)
     TCommandManager* manager = GetCommandManager();
     return manager != nullptr ? manager->GetCommandHint(commandId, true, false, true)
                               : std::string();
+}
+
+std::string TStatusBarActions::DisabledHint(int32_t commandId)
+{
+    TCommandManager* manager = GetCommandManager();
+    return manager != nullptr ? DisabledCommandHint(*manager, commandId) : std::string();
+}
+
+namespace {
+
+constexpr int32_t cmGoTo = 4500;
+constexpr int32_t cmSaveDocument = 180;
+constexpr int32_t cmToggleOverwrite = 3720;
+constexpr int32_t cmLanguage = 12440;
+constexpr int32_t cmWordCount = 600;
+constexpr int32_t cmDraftView = 8100;
+constexpr int32_t cmPrintLayoutView = 8101;
+constexpr int32_t cmDraftWrapView = 8102;
+constexpr int32_t cmZoomDialog = 6200;
+
+// "&" in a bookmark's name is no accelerator.
+std::string MenuCaptionOf(const std::string& text)
+{
+    std::string caption;
+    for (const char c : text) {
+        caption += c;
+        if (c == '&')
+            caption += '&';
+    }
+    return caption;
+}
+
+void FillResourceMenu(std::string_view resource, TMenuNode& menu)
+{
+    LoadMenuFromResource(menu, resource);
+    if (TCommandManager* manager = GetCommandManager())
+        manager->PrepareMenu(menu);
+}
+
+} // namespace
+
+int32_t StatusPanelCommand(int32_t panel)
+{
+    switch (panel) {
+    case spPosition:
+    case spLine:
+        return cmGoTo;
+    case spModified:
+        return cmSaveDocument;
+    case spInsertMode:
+        return cmToggleOverwrite;
+    case spLanguage:
+        return cmLanguage;
+    case spCharsNoSpaces:
+    case spCharsWithSpaces:
+    case spWords:
+    case spFileSize:
+        return cmWordCount;
+    case spDraftView:
+        return cmDraftView;
+    case spWrapView:
+        return cmDraftWrapView;
+    case spPrintLayout:
+        return cmPrintLayoutView;
+    case spZoom:
+        return cmZoomDialog;
+    default:
+        return 0;
+    }
+}
+
+void TStatusBarActions::FillPanelMenu(int32_t panel, const TStatusInfo& info, TMenuNode& menu)
+{
+    menu.Children.clear();
+    TCommandManager* manager = GetCommandManager();
+    TDoc* doc = GetActiveDoc();
+    switch (panel) {
+    case spPosition:
+    case spLine:
+        if (!info.HasBookmarks || !doc || !manager)
+            break;
+        for (const std::string& name : BookmarkListNames(*doc)) {
+            TMenuNode item;
+            item.Caption = MenuCaptionOf(name);
+            const int32_t index = static_cast<int32_t>(menu.Children.size());
+            item.OnClick = [index](const TMenuNode&) {
+                if (TCommandManager* commands = GetCommandManager())
+                    commands->GoToBookmarkByIndex(index);
+            };
+            menu.Children.push_back(std::move(item));
+        }
+        if (!menu.Children.empty())
+            return;
+        break;
+    case spLanguage:
+        if (!manager || GetLangManager().Languages().empty())
+            break;
+        manager->BuildLanguageHistoryMenu(menu, TCommandManager::TLanguageMenuOwner::Toolbar);
+        return;
+    case spSpelling:
+        if (info.PrintPreview)
+            break;
+        FillResourceMenu("STATBAR_SPLCHCK", menu);
+        return;
+    case spWritingTime:
+    case spWritingSpeed:
+        FillResourceMenu("STATBAR_WRITINGDATA", menu);
+        return;
+    default:
+        break;
+    }
+    FillResourceMenu("STATBAR", menu);
 }
 
 void TStatusBarActions::ShowWritingTargetDialog()

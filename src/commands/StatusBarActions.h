@@ -4,6 +4,8 @@
 #include <functional>
 #include <string>
 
+struct TMenuNode;
+struct TStatusInfo;
 struct TVarCommand_Param;
 
 // What the status bar's clicks, hints and menus reach outside the bar. The default runs
@@ -18,14 +20,24 @@ public:
     virtual void ExecuteVarCommand(int32_t commandId, const TVarCommand_Param& param);
     // The command's one-line hint with its hot key; empty for an unknown command.
     virtual std::string CommandHint(int32_t commandId);
+    // What a greyed command says about itself in hints (CommandMenus.h's
+    // DisabledCommandHint); empty while it is enabled.
+    virtual std::string DisabledHint(int32_t commandId);
     // Stand-in until the spell checker's status action is built: a click does nothing.
     virtual void SpellStatusClick() {}
     // Runs the Writing Target dialog that the user interface installed; nothing before.
     virtual void ShowWritingTargetDialog();
-    // The context menu of the panel (spNone: the bar itself) at the screen point.
-    // Stand-in until the main window hands out its pop-up menus: no menu shows.
-    virtual void ShowPanelMenu(int32_t /*panel*/, int32_t /*screenX*/, int32_t /*screenY*/) {}
+    // Fills the root with the context menu of a right click on the panel (spNone: the bar
+    // away from its panels), for the document the info describes: the list of its
+    // bookmarks on the position panels, the language menu on the language panel, the
+    // spell-check options on the spell-check panel (not in Print Preview), the writing-time
+    // resets on the writing time and speed, and the bar's own menu everywhere else.
+    virtual void FillPanelMenu(int32_t panel, const TStatusInfo& info, TMenuNode& menu);
 };
+
+// The command whose state a click on the panel depends on: the one it runs, or the Go To
+// command whose dialog the position panels open; 0 for the panels that run none.
+int32_t StatusPanelCommand(int32_t panel);
 
 // The Writing Target dialog, run modally for the active document; an empty function
 // takes it away again.

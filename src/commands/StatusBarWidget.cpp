@@ -1,8 +1,10 @@
 #include "commands/StatusBarWidget.h"
 
+#include "commands/CommandMenuWidgets.h"
 #include "commands/MainFormServices.h"
 #include "commands/VarCommandParam.h"
 #include "documents/DocDispatcher.h"
+#include "foundation/EventGuard.h"
 #include "foundation/MulDiv.h"
 #include "foundation/Options.h"
 #include "foundation/UiScale.h"
@@ -14,6 +16,7 @@
 #include <QContextMenuEvent>
 #include <QGuiApplication>
 #include <QHelpEvent>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QStyleHints>
@@ -21,15 +24,7 @@
 
 namespace {
 
-// Commands the panels run.
-constexpr int32_t cmWordCount = 600;
-constexpr int32_t cmSaveDocument = 180;
-constexpr int32_t cmToggleOverwrite = 3720;
-constexpr int32_t cmZoomDialog = 6200;
-constexpr int32_t cmDraftView = 8100;
-constexpr int32_t cmPrintLayoutView = 8101;
-constexpr int32_t cmDraftWrapView = 8102;
-constexpr int32_t cmLanguage = 12440;
+// Value commands the panels run; the plain ones are StatusPanelCommand's.
 constexpr int32_t vcGoToLocation = 203600;
 constexpr int32_t vcZoomPercent = 206100;
 // Kinds of the Go To dialog's target.
@@ -176,6 +171,8 @@ int32_t TStatusBar::PanelWidth(int32_t panel) const
 
 void TStatusBar::SetStatusText(TStatusMessageKind kind, const std::string& text)
 {
+    // Whatever the program shows next replaces a command hint for good.
+    m_hintShown = false;
     if (kind == m_messageKind && text == m_messageText)
         return;
     m_messageKind = kind;
@@ -298,7 +295,7 @@ bool TStatusBar::IsPanelClickable(int32_t panel)
     if (!IsStatusPanelClickable(panel))
         return false;
     if (panel == spModified)
-        return m_actions->IsCommandEnabled(cmSaveDocument);
+        return m_actions->IsCommandEnabled(StatusPanelCommand(spModified));
     if (panel == spSpelling)
         return !m_info.PrintPreview;
     return true;
@@ -390,7 +387,7 @@ void TStatusBar::ReleaseOnZoomSlider(const QPoint& point)
         const bool second = now - m_lastThumbClick <= doubleClick;
         m_lastThumbClick = second ? INT64_MIN / 2 : now;
         if (second)
-            m_actions->ExecuteCommand(cmZoomDialog);
+            m_actions->ExecuteCommand(StatusPanelCommand(spZoom));
         return;
     }
     if (part == m_pressedZoomPart
@@ -446,14 +443,7 @@ void TStatusBar::RunPanelAction(int32_t panel, const QPoint& point)
         param.Value = GoToLine;
         m_actions->ExecuteVarCommand(vcGoToLocation, param);
         break;
-    case spModified: m_actions->ExecuteCommand(cmSaveDocument); break;
-    case spInsertMode: m_actions->ExecuteCommand(cmToggleOverwrite); break;
-    case spLanguage: m_actions->ExecuteCommand(cmLanguage); break;
     case spSpelling: m_actions->SpellStatusClick(); break;
-    case spCharsNoSpaces:
-    case spCharsWithSpaces:
-    case spWords:
-    case spFileSize: m_actions->ExecuteCommand(cmWordCount); break;
     case spWritingTarget:
         if (m_info.TargetReached) {
             if (TDoc* doc = GetActiveDoc())
@@ -463,11 +453,10 @@ void TStatusBar::RunPanelAction(int32_t panel, const QPoint& point)
         }
         m_actions->ShowWritingTargetDialog();
         break;
-    case spDraftView: m_actions->ExecuteCommand(cmDraftView); break;
-    case spWrapView: m_actions->ExecuteCommand(cmDraftWrapView); break;
-    case spPrintLayout: m_actions->ExecuteCommand(cmPrintLayoutView); break;
-    case spZoom: m_actions->ExecuteCommand(cmZoomDialog); break;
-    default: break;
+    default:
+        if (const int32_t command = StatusPanelCommand(panel))
+            m_actions->ExecuteCommand(command);
+        break;
     }
 }
 
@@ -508,22 +497,66 @@ void TStatusBar::leaveEvent(QEvent* event)
 
 void TStatusBar::contextMenuEvent(QContextMenuEvent* event)
 {
-    const int32_t panel = HitTest(event->pos());
-    m_actions->ShowPanelMenu(panel, event->globalPos().x(), event->globalPos().y());
     event->accept();
+    const int32_t panel = HitTest(event->pos());
+    RunGuarded([&] {
+        if (m_popupMenu)
+            m_popupMenu->close();
+        auto* menu = new QMenu(this);
+        menu->setAttribute(Qt::WA_DeleteOnClose);
+        auto* commands = new TCommandMenu(TMenuKind::Other, menu);
+        m_actions->FillPanelMenu(panel, m_info, commands->Root());
+        if (commands->Root().Children.empty()) {
+            delete menu;
+            return;
+        }
+        commands->BuildInto(*menu);
+        m_popupMenu = menu;
+        menu->popup(event->globalPos());
+    });
+}
+
+QMenu* TStatusBar::PopupMenu() const
+{
+    return m_popupMenu.data();
+}
+
+void TStatusBar::ShowCommandHint(const std::string& text)
+{
+    // A hint never hides a message or progress the program shows; it only takes the place
+    // of the panels, and gives it back when the pointer leaves.
+    if (text.empty()) {
+        if (m_hintShown)
+            ClearStatusText();
+        m_hintShown = false;
+        return;
+    }
+    if (m_messageKind != TStatusMessageKind::None && !m_hintShown)
+        return;
+    SetStatusText(TStatusMessageKind::Text, text);
+    m_hintShown = true;
 }
 
 // --- Hints ----------------------------------------------------------------------------------
 
 std::string TStatusBar::ViewButtonHint(int32_t panel)
 {
-    const int32_t command = panel == spDraftView ? cmDraftView
-                            : panel == spWrapView ? cmDraftWrapView
-                                                  : cmPrintLayoutView;
-    return m_actions->CommandHint(command);
+    return m_actions->CommandHint(StatusPanelCommand(panel));
 }
 
 std::string TStatusBar::HintAt(const QPoint& point)
+{
+    std::string hint = PanelHintAt(point);
+    // A panel whose click is greyed tells why, after what the panel is.
+    const int32_t command = StatusPanelCommand(HitTest(point));
+    if (!hint.empty() && command != 0) {
+        if (const std::string why = m_actions->DisabledHint(command); !why.empty())
+            hint += "\r\r" + why;
+    }
+    return hint;
+}
+
+std::string TStatusBar::PanelHintAt(const QPoint& point)
 {
     const int32_t panel = HitTest(point);
     switch (panel) {

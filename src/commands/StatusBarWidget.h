@@ -12,9 +12,11 @@
 #include <string>
 
 #include <QImage>
+#include <QPointer>
 #include <QTimer>
 #include <QWidget>
 
+class QMenu;
 class TDoc;
 
 // The bar at the bottom of the main window: panels of information about the active
@@ -62,8 +64,15 @@ public:
     // The panel under the point, or spNone when the bar does not take clicks now.
     int32_t HitTest(const QPoint& point) const;
     TZoomSlider ZoomSlider() const;
-    // The hint of the point; empty for none.
+    // The hint of the point; empty for none. A panel whose click runs a greyed command
+    // adds why it is greyed.
     std::string HintAt(const QPoint& point);
+    // A greyed command's hint from the menu item or button under the pointer, shown in
+    // place of the panels; an empty text gives the panels back. Messages and progress of
+    // the program stay above it.
+    void ShowCommandHint(const std::string& text);
+    // The context menu the last right click opened, while it shows.
+    QMenu* PopupMenu() const;
     int32_t PanelMargin() const;
 
     // The phase of a reached writing target's blinking, switched by the main window's timer.
@@ -108,6 +117,7 @@ private:
     void PaintZoomSlider(QPainter& painter);
     void TintPanel(QImage& image, int32_t panel, const QRect& rect);
     std::string ViewButtonHint(int32_t panel);
+    std::string PanelHintAt(const QPoint& point);
 
     std::array<std::string, StatusPanelCount> m_texts;
     std::array<int32_t, StatusPanelCount> m_widths {};
@@ -139,4 +149,7 @@ private:
     std::function<int64_t()> m_clock;
     QTimer m_repeatTimer;
     QImage m_buffer;
+    QPointer<QMenu> m_popupMenu;
+    // The message shown is a command hint of ShowCommandHint.
+    bool m_hintShown { false };
 };

@@ -15,6 +15,13 @@ inline constexpr int32_t cmLastWindowByNumber = 90113;
 inline constexpr int32_t cmFirstWindowState = 90160;
 inline constexpr int32_t cmLastWindowState = 90162;
 inline constexpr int32_t cmSideBySide = 90400;
+// The View Side by Side bar: scrolling together, left and right or one above the other,
+// the pair arranged again, and its two windows swapped.
+inline constexpr int32_t cmSideBySideSyncScroll = 90401;
+inline constexpr int32_t cmSideBySideLeftRight = 90402;
+inline constexpr int32_t cmSideBySideAboveBelow = 90403;
+inline constexpr int32_t cmRestoreSideBySide = 90405;
+inline constexpr int32_t cmSwapSideBySide = 90406;
 inline constexpr int32_t cmCloseSideBySide = 90407;
 // "Activate document": the window list.
 inline constexpr int32_t cmActivateDocument = 90100;

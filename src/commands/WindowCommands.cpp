@@ -6,9 +6,11 @@
 #include "dialogs/DocumentListDialog.h"
 #include "documents/DocDispatcher.h"
 #include "docwindow/DocForm.h"
+#include "foundation/Options.h"
 #include "model/Doc.h"
 
 #include <algorithm>
+#include <array>
 
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -57,6 +59,11 @@ bool TWindowCommands::Handles(int32_t commandId) const
     case cmRestoreMinimized:
     case cmActivateDocument:
     case cmSideBySide:
+    case cmSideBySideSyncScroll:
+    case cmSideBySideLeftRight:
+    case cmSideBySideAboveBelow:
+    case cmRestoreSideBySide:
+    case cmSwapSideBySide:
     case cmCloseSideBySide:
         return true;
     default:
@@ -81,6 +88,19 @@ void TWindowCommands::Execute(TCommandManager& /*manager*/, int32_t commandId)
             chosen->ActivateWindow();
     } else if (commandId == cmSideBySide || commandId == cmCloseSideBySide) {
         ViewSideBySide();
+    } else if (commandId == cmSideBySideSyncScroll) {
+        GetDocDispatcher().ToggleSideBySideSyncScroll();
+    } else if (commandId == cmSideBySideLeftRight || commandId == cmSideBySideAboveBelow) {
+        uint32_t& flags = GetOptions().Internal.Flags;
+        if (commandId == cmSideBySideLeftRight)
+            flags &= ~uint32_t { TInternalOptions::ifSideBySideVertical };
+        else
+            flags |= TInternalOptions::ifSideBySideVertical;
+        RearrangeSideBySide();
+    } else if (commandId == cmRestoreSideBySide) {
+        RearrangeSideBySide();
+    } else if (commandId == cmSwapSideBySide) {
+        GetDocDispatcher().SwapSideBySide();
     } else if (commandId >= cmFirstWindowByNumber && commandId <= cmLastWindowByNumber) {
         const auto& documents = GetDocDispatcher().Documents;
         const auto index = static_cast<size_t>(commandId - cmFirstWindowByNumber);
@@ -116,6 +136,14 @@ void TWindowCommands::ViewSideBySide()
         other = ChooseDocumentWindow("View Side by Side With ...", target, 0);
     if (other && other != target)
         dispatcher.ArrangeSideBySide(target, other);
+}
+
+void TWindowCommands::RearrangeSideBySide()
+{
+    TDocDispatcher& dispatcher = GetDocDispatcher();
+    const std::array<TDoc*, 2> pair = dispatcher.SideBySideDocs;
+    if (dispatcher.Has(TDocDispatcher::ddSideBySide) && pair[0] && pair[1])
+        dispatcher.ArrangeSideBySide(pair[0], pair[1]);
 }
 
 void TWindowCommands::Tile(bool horizontal)

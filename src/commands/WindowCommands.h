@@ -28,6 +28,8 @@ private:
     // 90400 and 90407: ends the arrangement, or pairs the command's document with the
     // other one (with more documents open, the one the user picks).
     void ViewSideBySide();
+    // 90402, 90403 and 90405: the shown pair arranged again, after the orientation.
+    void RearrangeSideBySide();
     // The document windows stacked (horizontal) or side by side, each across the area.
     void Tile(bool horizontal);
 

@@ -13,6 +13,7 @@
 #include "editing/Operation.h"
 #include "editing/OperationRequests.h"
 #include "editing/PasteData.h"
+#include "editing/UndoNames.h"
 #include "foundation/CodePages.h"
 #include "foundation/FileUtils.h"
 #include "foundation/Links.h"
@@ -76,8 +77,6 @@ void AddToHistory(TDocDispatcher& dispatcher, const std::string& path)
 }
 
 constexpr int32_t cmNewDocument = 100;
-// "format hyperlinks"
-constexpr uint8_t FormatHyperlinksUndoName = 44;
 
 // The names of dropped files as they are used: empty names dropped, shortcuts resolved to
 // their targets and, for inserting, an internet shortcut replaced by a temporary file
@@ -604,7 +603,7 @@ void TDocDispatcher::HandleDroppedFiles(const std::vector<std::string>& fileName
                 // Ends any selection: the links go at the caret.
                 target->SetCursor(target->Caret, 4);
             }
-            target->UndoNameOverride = FormatHyperlinksUndoName;
+            target->UndoNameOverride = unFormatHyperlinks;
             const std::u16string instruction = BuildHyperlinkInstruction(name, {}, {});
             const std::u16string display = Utf8ToWide(name);
             target->Perform(

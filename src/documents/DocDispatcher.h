@@ -173,6 +173,13 @@ public:
     // Shows the two documents' windows side by side (first the active one), or with two
     // nullptrs ends the arrangement and gives the windows back their placements and zooms.
     void ArrangeSideBySide(TDoc* first, TDoc* second);
+    // Synchronized scrolling of the pair on or off ("SideBySide_SyncScroll"). Each document
+    // of a shown pair keeps its present distance to the other, so that scrolling together
+    // starts from where the two stand.
+    void ToggleSideBySideSyncScroll();
+    // The two documents of a shown pair change places: their windows exchange placements,
+    // and what the arrangement gives back at its end stays with each document.
+    void SwapSideBySide();
     // Orders Documents[i] and Documents[j] by file name without folder, ignoring case;
     // equal names keep a fixed order.
     int CompareDocumentsByName(size_t i, size_t j) const;

@@ -10,6 +10,7 @@
 #include "commands/VarCommandParam.h"
 #include "docwindow/DocFormServices.h"
 #include "foundation/CodePages.h"
+#include "foundation/MulDiv.h"
 #include "foundation/Options.h"
 #include "foundation/OptionsHolder.h"
 #include "foundation/ProgramPaths.h"
@@ -19,6 +20,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <utility>
 
 namespace {
 
@@ -136,6 +138,37 @@ void TDocDispatcher::ArrangeSideBySide(TDoc* first, TDoc* second)
     if (firstArrangement && (internal.Flags & TInternalOptions::ifSideBySideSyncScroll) != 0)
         second->SetScrollPos(first->ScrollOrigin);
     SideBySideSaved = true;
+    RequestMainFormUpdate();
+}
+
+void TDocDispatcher::ToggleSideBySideSyncScroll()
+{
+    uint32_t& flags = GetOptions().Internal.Flags;
+    flags ^= TInternalOptions::ifSideBySideSyncScroll;
+    if (Has(ddSideBySide) && SideBySideDocs[0] && SideBySideDocs[1]) {
+        TDoc& first = *SideBySideDocs[0];
+        TDoc& second = *SideBySideDocs[1];
+        const int64_t distance = int64_t { second.ScrollOrigin.Y } - first.ScrollOrigin.Y;
+        first.SideBySideOffset = ClampToInt32(distance);
+        second.SideBySideOffset = ClampToInt32(-distance);
+    }
+    RequestMainFormUpdate();
+}
+
+void TDocDispatcher::SwapSideBySide()
+{
+    if (!Has(ddSideBySide) || !SideBySideDocs[0] || !SideBySideDocs[1])
+        return;
+    TDoc& first = *SideBySideDocs[0];
+    TDoc& second = *SideBySideDocs[1];
+    if (WindowFactory) {
+        const TWindowPlacement firstPlace = WindowFactory->GetPlacement(first);
+        const TWindowPlacement secondPlace = WindowFactory->GetPlacement(second);
+        WindowFactory->SetPlacement(first, secondPlace);
+        WindowFactory->SetPlacement(second, firstPlace);
+    }
+    std::swap(SideBySideDocs[0], SideBySideDocs[1]);
+    std::swap(SideBySideState[0], SideBySideState[1]);
     RequestMainFormUpdate();
 }
 

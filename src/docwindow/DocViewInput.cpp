@@ -217,14 +217,23 @@ void TDocView::HandleKeyPress(QKeyEvent& event)
     const std::u32string typed = TypedCharacters(event.text());
     RunGuarded([&] {
         TDocFormCore& core = *FormCore();
+        const bool altStroke = (key.ShiftState & skAlt) != 0 && !key.RightAltDown;
         if (key.VirtualKey != 0) {
-            if ((key.ShiftState & skAlt) != 0 && !key.RightAltDown) {
+            if (altStroke) {
                 core.WMSysKeyDown(key);
             } else {
                 core.CNKeyDown(key);
                 if (!key.Used)
                     core.WMKeyDown(key);
             }
+        } else if (altStroke && !typed.empty()) {
+            // A key the tables cannot name by its position (the window system told none):
+            // its character names it through the keyboard layout.
+            core.WMSysKeyDown(key);
+            TKeyInput character = key;
+            character.Character = typed.front();
+            core.WMSysChar(character);
+            key.Used = character.Used;
         }
         // Shift+F10 is the keyboard's other way to the context menu, unless a hot key took it.
         if (!key.Used && key.VirtualKey == vk::F10 && key.ShiftState == skShift) {

@@ -19,6 +19,7 @@
 #include "foundation/UserInput.h"
 #include "io/Encryption.h"
 #include "model/Doc.h"
+#include "model/LayoutManager.h"
 #include "model/StyleList.h"
 #include "services/HelpManager.h"
 
@@ -275,7 +276,8 @@ void THotKeyManager::WMSysKeyDown(THotKeyMessage& message)
         }
     }
     EndAltNumpadEntry();
-    if (key >= vk::Shift && key <= vk::Menu)
+    // A key the tables do not name comes again as its character (WMSysChar).
+    if (key == 0 || (key >= vk::Shift && key <= vk::Menu))
         return;
     message.Result = KeyDown(message.ShiftState, key, message.RightAltDown);
 }
@@ -309,14 +311,19 @@ void THotKeyManager::WMSysChar(THotKeyMessage& message)
     GetEncryptionManager().AddEntropy(static_cast<uint8_t>(message.Character));
     if (m_flags & hfConsumed)
         return;
-    // Stand-in until keyboard layouts map characters to keys: only the characters below
-    // 128, which are their own virtual keys.
-    if (message.Character == 0 || message.Character >= 128)
+    if (message.Character == 0)
         return;
-    // A letter's virtual key is its capital: 'a' taken as it is would be keypad 1.
     int32_t key = message.Character;
-    if (key >= 'a' && key <= 'z')
+    if (key >= 128) {
+        // A character of another script names its key through the active keyboard
+        // layout, by the letter that key has on the US layout.
+        key = GetLayoutManager().VirtualKeyOfChar(message.Character);
+        if (key == 0)
+            return;
+    } else if (key >= 'a' && key <= 'z') {
+        // A letter's virtual key is its capital: 'a' taken as it is would be keypad 1.
         key -= 'a' - 'A';
+    }
     message.Result = KeyDown(message.ShiftState, key, message.RightAltDown);
 }
 
@@ -341,12 +348,27 @@ int32_t THotKeyManager::KeyDown(uint8_t shiftState, int32_t virtualKey, bool rig
     if (key == 0)
         return 0;
     m_currentKey = key;
-    const int32_t result = ExecuteKey(m_currentKey);
+    int32_t result = ExecuteKey(m_currentKey);
     // A prefix waiting for its second stroke is used: the window must not type it.
     if (IsPrefixKey(m_currentKey))
         return 1;
     m_currentKey = 0;
+    if (result == 0 && OpensMainMenu(key))
+        result = 1;
     return result;
+}
+
+bool THotKeyManager::OpensMainMenu(uint32_t key) const
+{
+    // An Alt+letter that nothing else took opens the menu of that letter. With a Latin
+    // layout the menu bar takes its letters before the key gets here; with a Cyrillic or
+    // Greek one the key's Latin letter reaches the menu this way.
+    const int32_t letter = HotKeyVirtualKey(key);
+    if (HotKeyShiftState(key) != hkAlt || HotKeySecondKey(key) != 0 || letter < 'A' ||
+        letter > 'Z')
+        return false;
+    TMainFormServices* mainForm = GetMainForm();
+    return mainForm && mainForm->OpenMainMenuByAccelerator(static_cast<char>(letter));
 }
 
 bool THotKeyManager::WouldUseKey(uint8_t shiftState, int32_t virtualKey) const
@@ -419,16 +441,12 @@ void THotKeyManager::RunCommand(int32_t commandId)
     if (std::find(SilentCommands.begin(), SilentCommands.end(), commandId) !=
         SilentCommands.end())
         return;
-    const std::string reason = commands->GetDisabledReason();
-    // A command that is not built yet has no reason to give: a sentence ending in
-    // "because ." would tell the user nothing.
-    if (reason.empty())
-        return;
     const std::string hint = commands->GetCommandHint(commandId, false, false, true);
-    const std::string text =
-        hint.empty() ? "This command is currently unavailable because " + reason + "."
-                     : "The \"" + hint + "\" command is currently unavailable because " +
-                           reason + ".";
+    const std::string text = commands->GetDisabledSentence(
+        hint.empty() ? std::string("This command") : "The \"" + hint + "\" command");
+    // A rule that gives no reason has nothing to tell: the key just does nothing.
+    if (text.empty())
+        return;
     MessageDialogOptional(text, mtInformation, omCommandUnavailable);
 }
 

@@ -183,6 +183,8 @@ private:
     // The key KeyDown would execute for the stroke, or 0 when it ignores the stroke.
     uint32_t NextKey(uint8_t shiftState, int32_t virtualKey, bool rightAltDown) const;
     void RunCommand(int32_t commandId);
+    // An unused Alt+letter opens the main menu's item of the letter; true when it did.
+    bool OpensMainMenu(uint32_t key) const;
     // Steps of ExecuteKey without a command; true when the key was used.
     bool ApplyDocumentKey(TDoc& doc, uint32_t key);
     void RunComplexCommand(TDoc& doc, int32_t kind, const std::string& parameter);

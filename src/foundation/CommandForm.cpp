@@ -3,6 +3,7 @@
 #include "commands/CommandManager.h"
 #include "docwindow/HotKeys.h"
 #include "foundation/EventGuard.h"
+#include "foundation/HotKeyText.h"
 #include "foundation/InputState.h"
 #include "foundation/KeyEventInput.h"
 
@@ -34,6 +35,14 @@ bool OffersToHotKeys(const QKeyEvent& event, const TKeyInput& key)
     return key.VirtualKey != vk::Return && key.VirtualKey != vk::Delete;
 }
 
+// Alt with a character key that the window system gave no position for.
+bool IsUnnamedAltCharacter(const QKeyEvent& event, const TKeyInput& key)
+{
+    return key.VirtualKey == 0 && !HasDesktopModifier(event) && !key.RightAltDown &&
+           (key.ShiftState & hkAlt) != 0 && event.text().size() == 1 &&
+           event.text().at(0).unicode() >= 32;
+}
+
 } // namespace
 
 TCommandForm::TCommandForm(QWidget* owner) : QMainWindow(owner) {}
@@ -48,16 +57,27 @@ void TCommandForm::keyPressEvent(QKeyEvent* event)
         return;
     }
     const TKeyInput key = KeyInputOf(*event);
+    bool used = false;
     if (OffersToHotKeys(*event, key)) {
-        bool used = false;
         RunGuarded([&] {
             used =
                 GetHotKeyManager().KeyDown(key.ShiftState, key.VirtualKey, key.RightAltDown) != 0;
         });
-        if (used) {
-            event->accept();
-            return;
-        }
+    } else if (IsUnnamedAltCharacter(*event, key)) {
+        // No position told: the character names the key through the keyboard layout.
+        RunGuarded([&] {
+            THotKeyManager& keys = GetHotKeyManager();
+            THotKeyMessage message;
+            message.ShiftState = key.ShiftState;
+            keys.WMSysKeyDown(message);
+            message.Character = event->text().at(0).unicode();
+            keys.WMSysChar(message);
+            used = message.Result != 0;
+        });
+    }
+    if (used) {
+        event->accept();
+        return;
     }
     QMainWindow::keyPressEvent(event);
 }

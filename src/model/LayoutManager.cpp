@@ -3,6 +3,7 @@
 #include "foundation/CodePages.h"
 #include "model/KeyboardLayoutLanguages.h"
 #include "model/LangManager.h"
+#include "platform/Keyboard.h"
 #include "platform/Locale.h"
 #include "platform/XkbKeymap.h"
 
@@ -116,6 +117,20 @@ const TLayout* TLayoutManager::Find(TLayoutHandle handle) const
         if (layout.Handle == handle)
             return &layout;
     return nullptr;
+}
+
+int32_t TLayoutManager::VirtualKeyOfChar(char16_t c) const
+{
+    const TLayout* active = Find(GetActiveLayout());
+    if (!active)
+        return 0;
+    const std::optional<uint8_t> byte = ByteOfChar(c, active->CodePage);
+    if (!byte)
+        return 0;
+    const int16_t key = active->KeyTable[*byte];
+    if (key == NoKey)
+        return 0;
+    return VirtualKeyOfNativeScanCode(static_cast<uint32_t>(key & 0xFF));
 }
 
 uint8_t TLayoutManager::KeyToChar(uint8_t ch, TLayoutHandle fromLayout,

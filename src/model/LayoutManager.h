@@ -67,6 +67,10 @@ public:
     // their layouts' code pages: ch itself when no key types it or the key types
     // nothing there; a control character becomes a blank.
     uint8_t KeyToChar(uint8_t ch, TLayoutHandle fromLayout, TLayoutHandle toLayout) const;
+    // The virtual key of the key that types the character in the active layout, named as
+    // the US layout names that key ('F' for the key of Cyrillic "а"); 0 when no key of
+    // the layout types it.
+    int32_t VirtualKeyOfChar(char16_t c) const;
 
 private:
     const TLayout* Find(TLayoutHandle handle) const;

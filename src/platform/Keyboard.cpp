@@ -165,14 +165,6 @@ constexpr uint8_t PositionTable[] = {
 // XKB key codes are evdev codes shifted by 8.
 constexpr uint32_t XkbKeyCodeOffset = 8;
 
-int32_t VirtualKeyOfPosition(uint32_t nativeScanCode)
-{
-    if (nativeScanCode < XkbKeyCodeOffset)
-        return 0;
-    const uint32_t evdev = nativeScanCode - XkbKeyCodeOffset;
-    return evdev < std::size(PositionTable) ? PositionTable[evdev] : 0;
-}
-
 const TKeyEntry* FindEntry(int qtKey, bool keypad)
 {
     for (const TKeyEntry& entry : KeyTable)
@@ -182,6 +174,14 @@ const TKeyEntry* FindEntry(int qtKey, bool keypad)
 }
 
 } // namespace
+
+int32_t VirtualKeyOfNativeScanCode(uint32_t nativeScanCode)
+{
+    if (nativeScanCode < XkbKeyCodeOffset)
+        return 0;
+    const uint32_t evdev = nativeScanCode - XkbKeyCodeOffset;
+    return evdev < std::size(PositionTable) ? PositionTable[evdev] : 0;
+}
 
 int32_t VirtualKeyFromQtKey(const TQtKeyStroke& stroke)
 {
@@ -196,7 +196,7 @@ int32_t VirtualKeyFromQtKey(const TQtKeyStroke& stroke)
     // A character key that is no Latin letter: its position decides.
     const bool characterKey = key > 0 && key < Qt::Key_Escape;
     if (characterKey && !stroke.Keypad) {
-        if (const int32_t positional = VirtualKeyOfPosition(stroke.NativeScanCode))
+        if (const int32_t positional = VirtualKeyOfNativeScanCode(stroke.NativeScanCode))
             return positional;
     }
     if (key >= Qt::Key_0 && key <= Qt::Key_9)

@@ -47,6 +47,10 @@ struct TQtKeyStroke
 // by the keypad flag, with Num Lock on (digits) and off (navigation keys, Clear).
 int32_t VirtualKeyFromQtKey(const TQtKeyStroke& stroke);
 
+// The virtual key that the character key at the window system's key code (an XKB key code)
+// has on the US layout; 0 for keys that type no character there.
+int32_t VirtualKeyOfNativeScanCode(uint32_t nativeScanCode);
+
 // The key that gives a virtual-key code on the US layout (Key 0 when none): for synthesised
 // key strokes.
 TQtKeyStroke QtKeyFromVirtualKey(int32_t virtualKey);

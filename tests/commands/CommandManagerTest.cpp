@@ -76,13 +76,56 @@ TEST_F(CommandManagerTest, RunsAnEnabledCommandThroughTheExecutorOfItsRange)
 
 TEST_F(CommandManagerTest, ACommandNoExecutorRunsIsDisabledWithoutAReason)
 {
-    manager.SetExecutor(TCommandRange::Help, nullptr);
-    EXPECT_FALSE(manager.IsCommandEnabled(100000));
-    EXPECT_EQ(manager.GetDisabledReason(), "");
     TDoc doc; // the rule of the range lets it pass: only the executor is missing
     SetActiveDoc(&doc);
     EXPECT_FALSE(manager.IsCommandEnabled(RecordingExecutor::Unhandled));
     EXPECT_EQ(manager.GetDisabledReason(), "");
+    EXPECT_EQ(manager.GetDisabledSentence(), "");
+}
+
+// A command listed as unbuilt says so, before any rule of its range could give a reason
+// that would no longer hold once met; a placeholder says so although its executor runs it.
+TEST_F(CommandManagerTest, UnbuiltCommandsSayTheyAreNotAvailableYet)
+{
+    constexpr const char* NotYet = "This command is not available yet.";
+    const struct
+    {
+        const char* Name;
+        int32_t Command;
+        bool WithExecutor;
+        bool WithDocument;
+        bool Enabled;
+        const char* Sentence;
+    } cases[] = {
+        { "Find, nothing runs it", 3640, false, true, false, NotYet },
+        { "Find without a document", 3640, false, false, false, NotYet },
+        { "Find once its window runs it", 3640, true, true, true, "" },
+        { "About, nothing runs it", 101220, false, true, false, NotYet },
+        { "Spellcheck, its executor runs it", 800, true, true, false, NotYet },
+        { "Copy, an ordinary reason", 3340, true, false, false,
+          "This command is currently unavailable because there is no active document." },
+        { "neither listed nor run", RecordingExecutor::Unhandled, true, true, false, "" },
+    };
+    for (const auto& c : cases) {
+        TDoc doc;
+        SetActiveDoc(c.WithDocument ? &doc : nullptr);
+        const TCommandRange range = CommandRangeOf(c.Command);
+        manager.SetExecutor(range, c.WithExecutor ? &executor : nullptr);
+        EXPECT_EQ(manager.IsCommandEnabled(c.Command), c.Enabled) << c.Name;
+        if (!c.Enabled) {
+            EXPECT_EQ(manager.GetDisabledSentence(), c.Sentence) << c.Name;
+        }
+        // Pressed anyway (a hot key does that), it runs nothing.
+        manager.ExecuteCommand(c.Command);
+        EXPECT_EQ(executor.Ran.empty(), !c.Enabled) << c.Name;
+        executor.Ran.clear();
+        manager.SetExecutor(range, &executor);
+    }
+    SetActiveDoc(nullptr);
+    EXPECT_FALSE(manager.IsCommandEnabled(3640));
+    EXPECT_EQ(manager.GetDisabledSentence("The \"Find\" command"),
+              "The \"Find\" command is currently unavailable because there is no active "
+              "document.");
 }
 
 TEST_F(CommandManagerTest, MenuOnlyNumbersAnswerByTheirOwnRule)
@@ -108,14 +151,13 @@ TEST_F(CommandManagerTest, MenuOnlyNumbersAnswerByTheirOwnRule)
 
 TEST_F(CommandManagerTest, CustomizeModeDisablesEverythingAndKeepsTheLastReason)
 {
-    manager.SetExecutor(TCommandRange::Help, nullptr);
-    EXPECT_FALSE(manager.IsCommandEnabled(100000));
+    EXPECT_FALSE(manager.IsCommandEnabled(3340));
     manager.SetDisabledReason(drNothingSelected); // no test runs: nothing is recorded
     CustomizingMainForm customizing;
     SetMainForm(&customizing);
     EXPECT_FALSE(manager.IsCommandEnabled(50));
     SetMainForm(nullptr);
-    EXPECT_EQ(manager.DisabledReasonAt(0), drNoReason);
+    EXPECT_EQ(manager.DisabledReasonAt(0), drNoDocument);
 }
 
 TEST_F(CommandManagerTest, ADisabledCommandStillNotesTheUserInput)

@@ -1,15 +1,19 @@
 #include "commands/CommandIds.h"
 #include "commands/CommandManager.h"
 #include "commands/MainFormServices.h"
+#include "commands/StatusBarActions.h"
+#include "commands/StatusBarModel.h"
 #include "documents/DocDispatcher.h"
 #include "editing/OperationRequests.h"
 #include "foundation/Links.h"
 #include "foundation/MenuNode.h"
 #include "foundation/MenuResources.h"
+#include "foundation/Options.h"
 #include "foundation/ProgramFolders.h"
 #include "model/Doc.h"
 #include "model/FormatDescriptions.h"
 #include "model/Formats.h"
+#include "model/LangManager.h"
 #include "support/IsolatedUserFolders.h"
 #include "support/ParagraphBuilder.h"
 
@@ -352,6 +356,82 @@ TEST_F(DynamicMenusTest, BookmarkListPickGoesToTheBookmarkOfThatNumber)
         manager.GoToBookmarkByIndex(index);
         EXPECT_EQ(doc.Caret.Offset, 8);
     }
+}
+
+// A right click on the status bar shows the menu of the panel under the pointer: the
+// bookmarks on the position panels, the language menu, the spell-check options (not in Print
+// Preview), the writing-time resets, and the bar's own menu everywhere else.
+TEST_F(DynamicMenusTest, EachStatusBarPanelHasItsContextMenu)
+{
+    SetCommandManager(&manager);
+    TDoc doc;
+    doc.Par(0)->Format = DefaultParFormat();
+    TParagraphBuilder(*doc.Par(0)).Text("one two three").End();
+    doc.SetSelection(0, 8, 0, 13, 0);
+    doc.Perform(TInsertBookmarkRequest { .Name = u"Fish&Chips" });
+    doc.SetSelection(0, 0, 0, 3, 0);
+    doc.Perform(TInsertBookmarkRequest { .Name = u"Start" });
+    doc.SetSelection(0, 4, 0, 4, 0);
+    SetActiveDoc(&doc);
+    TLangManager& languages = GetLangManager();
+    const std::vector<int32_t> history = languages.History();
+    languages.ClearHistory();
+    languages.AddToHistory(0x0409);
+
+    const std::vector<int32_t> bar { 6140, 644 };
+    const struct
+    {
+        const char* Name;
+        int32_t Panel;
+        bool Bookmarks;
+        bool PrintPreview;
+        std::vector<int32_t> Tags;
+    } cases[] = {
+        { "the bar", spNone, true, false, bar },
+        { "insert mode", spInsertMode, true, false, bar },
+        { "line, no bookmarks", spLine, false, false, bar },
+        { "language", spLanguage, true, false, { -0x0409, 12601, 12600, 12602, 12445 } },
+        { "spelling", spSpelling, true, false, { 825, 828, 0, 831 } },
+        { "spelling in Print Preview", spSpelling, true, true, bar },
+        { "writing time", spWritingTime, true, false, { 1400, 1401 } },
+        { "writing speed", spWritingSpeed, true, false, { 1400, 1401 } },
+        { "zoom", spZoom, true, false, bar },
+    };
+    TStatusBarActions actions;
+    for (const auto& c : cases) {
+        TStatusInfo info;
+        info.HasBookmarks = c.Bookmarks;
+        info.PrintPreview = c.PrintPreview;
+        TMenuNode menu;
+        actions.FillPanelMenu(c.Panel, info, menu);
+        EXPECT_EQ(Tags(menu), c.Tags) << c.Name;
+    }
+
+    // The bookmarks in the list's order (here by their place), "&" shown as it is; a pick
+    // goes there.
+    uint32_t& flags = GetOptions().Internal.Flags;
+    const uint32_t savedFlags = flags;
+    flags |= TInternalOptions::ifBookmarksByPosition;
+    TStatusInfo info;
+    info.HasBookmarks = true;
+    for (const int32_t panel : { spPosition, spLine }) {
+        TMenuNode menu;
+        actions.FillPanelMenu(panel, info, menu);
+        EXPECT_EQ(Captions(menu), (std::vector<std::string> { "Start", "Fish&&Chips" })) << panel;
+    }
+    TMenuNode menu;
+    actions.FillPanelMenu(spPosition, info, menu);
+    ASSERT_EQ(menu.Children.size(), 2u);
+    menu.Children[1].OnClick(menu.Children[1]);
+    EXPECT_EQ(doc.Caret.Offset, 8);
+    menu.Children[0].OnClick(menu.Children[0]);
+    EXPECT_EQ(doc.Caret.Offset, 0);
+    flags = savedFlags;
+
+    languages.ClearHistory();
+    for (auto language = history.rbegin(); language != history.rend(); ++language)
+        languages.AddToHistory(*language);
+    SetCommandManager(nullptr);
 }
 
 } // namespace

@@ -5,13 +5,16 @@
 #include "foundation/HotKeyText.h"
 #include "foundation/InputState.h"
 #include "foundation/MessageDialog.h"
+#include "foundation/ScopeGuard.h"
 #include "foundation/SettingsStorage.h"
+#include "model/LayoutManager.h"
 #include "model/Style.h"
 #include "model/StyleList.h"
 #include "services/HelpManager.h"
 
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -329,6 +332,66 @@ TEST_F(HotKeyInputTest, KeysFromTheWindowsMessages)
     EXPECT_EQ(recorder.Ran, (std::vector<int32_t> { 3540, 7000 }));
 }
 
+// Alt with a letter that nothing else takes opens the main menu's item of that letter; with
+// a Cyrillic or Greek layout the key's character reaches the menu, and the hot keys, by the
+// Latin letter of its key.
+TEST_F(HotKeyInputTest, AltLettersWorkByTheirKeysLatinLetter)
+{
+    class MenuMainForm : public TRuleMainForm
+    {
+    public:
+        bool OpenMainMenuByAccelerator(char letter) override
+        {
+            Opened += letter;
+            return letter != 'Q'; // no menu item has Q
+        }
+        std::string Opened;
+    } menus;
+    SetMainForm(&menus);
+    TLayoutManager& layouts = GetLayoutManager();
+    const TScopeGuard restore([this, &layouts] {
+        layouts.Refresh();
+        SetMainForm(&mainForm);
+    });
+
+    EXPECT_EQ(SysKeyDown('F'), 1);
+    EXPECT_EQ(SysKeyDown('Q'), 0);
+    EXPECT_EQ(keys.KeyDown(hkAlt | hkShift, 'F'), 0); // no menu letter with Shift
+    EXPECT_EQ(keys.KeyDown(CtrlAlt, 'F'), 1);          // Insert footnote: a hot key first
+    EXPECT_EQ(keys.KeyDown(hkAlt, '1'), 1);             // Activate document #1
+    EXPECT_EQ(menus.Opened, "FQ");
+    EXPECT_EQ(recorder.Ran, (std::vector<int32_t> { 5051, 90105 }));
+
+    const struct
+    {
+        const char* Layout;
+        char16_t Character;
+        uint8_t Shift;
+        const char* Opened;
+        std::vector<int32_t> Ran;
+    } cases[] = {
+        { "ru", u'\u0430', hkAlt, "F", {} },        // Cyrillic a, on the F key
+        { "ru", u'\u0412', hkAlt, "D", {} },        // capital Ve, on the D key
+        { "gr", u'\u03C6', hkAlt, "F", {} },        // Greek phi, on the F key
+        { "ru", u'\u0432', hkShift | hkAlt, "", { 3540 } }, // Shift+Alt+D: the date
+        { "ru", u'\u00E9', hkAlt, "", {} },         // no key of the layout types it
+    };
+    for (const auto& c : cases) {
+        layouts.Refresh({ { { c.Layout, "" } }, 0 });
+        menus.Opened.clear();
+        recorder.Ran.clear();
+        // The key-down comes first, without a virtual key: only the character names it.
+        THotKeyMessage down { 0, c.Shift, false, false };
+        keys.WMSysKeyDown(down);
+        EXPECT_EQ(down.Result, 0);
+        THotKeyMessage character { 0, c.Shift, false, false, c.Character };
+        keys.WMSysChar(character);
+        EXPECT_EQ(character.Result, *c.Opened || !c.Ran.empty() ? 1 : 0) << c.Layout;
+        EXPECT_EQ(menus.Opened, c.Opened) << c.Layout;
+        EXPECT_EQ(recorder.Ran, c.Ran) << c.Layout;
+    }
+}
+
 TEST_F(HotKeyInputTest, AltNumpadEntry)
 {
     const auto keypad = [](int digit) { return VkNumpad0 + digit; };
@@ -428,15 +491,38 @@ TEST_F(HotKeyInputTest, DisabledCommandsAreReportedExceptTheQuietOnes)
     EXPECT_TRUE(recorder.Ran.empty());
 }
 
-// A command that nothing runs yet has no reason to give: no half sentence ends in
-// "because .".
-TEST_F(HotKeyInputTest, ACommandNotBuiltYetSaysNothing)
+// The key of an unbuilt command says so and does nothing else; a command that nothing runs
+// and no list names has no reason to give, and no half sentence ends in "because .".
+TEST_F(HotKeyInputTest, AnUnbuiltCommandsKeySaysItIsNotAvailableYet)
 {
-    manager.SetExecutor(TCommandRange::Font, nullptr);
-    EXPECT_EQ(keys.KeyDown(hkCtrl, 'B'), 1);
-    EXPECT_TRUE(Messages.empty()) << Messages.front();
-    EXPECT_TRUE(recorder.Ran.empty());
-    manager.SetExecutor(TCommandRange::Font, &recorder);
+    const struct
+    {
+        uint8_t Shift;
+        int32_t Key;
+        std::optional<TCommandRange> WithoutExecutor;
+        const char* Message;
+    } cases[] = {
+        { hkCtrl, 'F', TCommandRange::Edit, "The \"Find\" command is not available yet." },
+        { hkCtrl, 'G', TCommandRange::Edit, "The \"Go to...\" command is not available yet." },
+        // Its executor runs it, but the spell checker behind it is not there yet.
+        { 0, VkF7, std::nullopt, "The \"Spellcheck\" command is not available yet." },
+        { hkCtrl, 'B', TCommandRange::Font, nullptr },
+    };
+    for (const auto& c : cases) {
+        Messages.clear();
+        if (c.WithoutExecutor)
+            manager.SetExecutor(*c.WithoutExecutor, nullptr);
+        EXPECT_EQ(keys.KeyDown(c.Shift, c.Key), 1) << c.Key;
+        if (c.Message) {
+            ASSERT_EQ(Messages.size(), 1u) << c.Key;
+            EXPECT_EQ(Messages[0], c.Message);
+        } else {
+            EXPECT_TRUE(Messages.empty()) << Messages.front();
+        }
+        EXPECT_TRUE(recorder.Ran.empty()) << recorder.Ran.front();
+        if (c.WithoutExecutor)
+            manager.SetExecutor(*c.WithoutExecutor, &recorder);
+    }
 }
 
 TEST_F(HotKeyInputTest, F1UnderACommandBarTooltipOpensItsHelp)

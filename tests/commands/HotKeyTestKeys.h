@@ -20,5 +20,6 @@ inline constexpr int32_t VkF2 = 0x71;
 inline constexpr int32_t VkF4 = 0x73;
 inline constexpr int32_t VkF5 = 0x74;
 inline constexpr int32_t VkF6 = 0x75;
+inline constexpr int32_t VkF7 = 0x76;
 inline constexpr int32_t VkF10 = 0x79;
 inline constexpr int32_t VkMinus = 0xBD;

@@ -1,5 +1,7 @@
 #include "FakeDocWindows.h"
 #include "documents/DocDispatcher.h"
+#include "editing/Operation.h"
+#include "editing/UndoNames.h"
 #include "foundation/Links.h"
 #include "foundation/Options.h"
 #include "foundation/TempFiles.h"
@@ -66,6 +68,9 @@ TEST_F(DroppedFilesTest, HyperlinksToSeveralFilesUndoAsOneStep)
 
     EXPECT_EQ(FirstParagraph(doc), files[0] + " " + files[1] + " " + files[2]);
     EXPECT_EQ(doc.FieldList.size(), 3u);
+    // The history names the step after what the user sees done to the links.
+    ASSERT_NE(doc.LastStep(), nullptr);
+    EXPECT_STREQ(UndoName(doc.LastStep()->UndoName), "format hyperlinks");
     doc.Undo(true);
     EXPECT_EQ(FirstParagraph(doc), "");
     EXPECT_FALSE(doc.CanUndo());

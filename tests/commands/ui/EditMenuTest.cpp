@@ -17,6 +17,8 @@
 #include <string>
 #include <vector>
 
+#include <QApplication>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QMenuBar>
 #include <gtest/gtest.h>
@@ -147,30 +149,37 @@ TEST_F(EditMenuTest, EditMenuNamesTheStepToUndoAndExplainsWhatIsUnavailable)
     edit->hide();
 }
 
-TEST_F(EditMenuTest, ItemsOfARangeWithoutExecutorAreGreyWithoutAReason)
-{
-    manager.SetExecutor(TCommandRange::Help, nullptr);
-    QMenu& help = OpenTopMenu(6);
-    TMenuItem* about = FindAction(help, 101220);
-    ASSERT_NE(about, nullptr);
-    EXPECT_FALSE(about->isEnabled());
-    EXPECT_TRUE(ShowsNoTooltip(*about));
-    help.hide();
-}
-
-TEST_F(EditMenuTest, HelpItemsAreGreyAndSayWhy)
+// The Help items run nothing yet, with or without an executor for their range: each says
+// so rather than nothing.
+TEST_F(EditMenuTest, HelpItemsAreGreyAndSayTheyAreNotAvailableYet)
 {
     THelpCommands helpCommands;
-    manager.SetExecutor(TCommandRange::Help, &helpCommands);
-    QMenu& help = OpenTopMenu(6);
-    TMenuItem* about = FindAction(help, 101220);
-    ASSERT_NE(about, nullptr);
-    EXPECT_FALSE(about->isEnabled());
-    EXPECT_EQ(about->toolTip(), "This command is currently unavailable because the help, the "
-                                "About box and the program's web pages are not part of this "
-                                "version yet.");
-    help.hide();
+    for (TCommandExecutor* executor : { static_cast<TCommandExecutor*>(&helpCommands),
+                                        static_cast<TCommandExecutor*>(nullptr) }) {
+        manager.SetExecutor(TCommandRange::Help, executor);
+        QMenu& help = OpenTopMenu(6);
+        for (const int32_t tag : { 100000, 101220 }) {
+            TMenuItem* item = FindAction(help, tag);
+            ASSERT_NE(item, nullptr);
+            EXPECT_FALSE(item->isEnabled());
+            EXPECT_EQ(item->toolTip(), "This command is not available yet.");
+        }
+        help.hide();
+    }
     manager.SetExecutor(TCommandRange::Help, nullptr);
+}
+
+// An open menu takes a letter typed with a Cyrillic or Greek layout as the Latin letter of
+// its key.
+TEST_F(EditMenuTest, AnOpenMenuChoosesByTheLatinLetterOfTheKey)
+{
+    QMenu& edit = OpenTopMenu(1);
+    const QChar ef(u'\u0444'); // on the A key: Select &All
+    QKeyEvent press(QEvent::KeyPress, ef.toUpper().unicode(), Qt::NoModifier, 38, 0, 0,
+                    QString(ef));
+    QApplication::sendEvent(&edit, &press);
+    EXPECT_EQ(executor.Ran, std::vector<int32_t> { 3740 });
+    edit.hide();
 }
 
 TEST_F(EditMenuTest, MainMenuMirrorsTheTreeAndHidesGeneratedListPlaceholders)

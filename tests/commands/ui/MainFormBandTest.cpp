@@ -1,6 +1,6 @@
 #include "commandbars/CommandBar.h"
-#include "commandbars/CommandBarButton.h"
 #include "commandbars/CommandBarBand.h"
+#include "commandbars/CommandBarButton.h"
 #include "commandbars/ToolbarImageStrip.h"
 #include "commandbars/ToolbarManager.h"
 #include "commandbars/ToolbarSettings.h"
@@ -21,15 +21,20 @@
 #include "support/IsolatedUserFolders.h"
 #include "support/RecordedMessages.h"
 #include "support/TableBuilder.h"
+#include "support/TestPictures.h"
 
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
 
+#include <QApplication>
 #include <QCursor>
+#include <QEnterEvent>
+#include <QHelpEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QTest>
+#include <QToolTip>
 #include <gtest/gtest.h>
 
 namespace {
@@ -235,6 +240,44 @@ TEST_F(MainFormBandTest, InvalidatingTheBandPlacesItAtOnce)
               form.centralWidget()->height());
 }
 
+// A greyed button says why it is greyed: in its tooltip, and in the status bar while the
+// pointer rests on it.
+TEST_F(MainFormBandTest, AGreyedButtonSaysWhy)
+{
+    Refresh();
+    const auto buttonOf = [this](int32_t command) -> TCommandBarButton* {
+        for (TCommandBar* bar : form.ToolbarBand().Bars)
+            if (auto* button = bar ? qobject_cast<TCommandBarButton*>(bar->FindControl(command))
+                                   : nullptr)
+                return button;
+        return nullptr;
+    };
+    TCommandBarButton* copy = buttonOf(3340);
+    TCommandBarButton* print = buttonOf(280);
+    ASSERT_TRUE(copy && print);
+    EXPECT_FALSE(copy->isEnabled());
+    EXPECT_TRUE(copy->TooltipText().startsWith(copy->toolTip() + "\n"));
+    EXPECT_TRUE(copy->TooltipText().endsWith(
+        "\nThis command is currently unavailable because there is no active document."));
+    EXPECT_TRUE(print->TooltipText().endsWith("\nThis command is not available yet."));
+
+    QEnterEvent enter(QPointF(2, 2), QPointF(2, 2), print->mapToGlobal(QPointF(2, 2)));
+    QApplication::sendEvent(print, &enter);
+    EXPECT_EQ(form.StatusBar().MessageText(), "This command is not available yet.");
+    // The pictures of what the user sees: the window with the status bar's hint, and the
+    // tooltip the button shows.
+    SaveTestPicture(form, "greyed-commands", "button-status-bar.png");
+    QHelpEvent help(QEvent::ToolTip, QPoint(2, 2), print->mapToGlobal(QPoint(2, 2)));
+    QApplication::sendEvent(print, &help);
+    for (QWidget* window : QApplication::topLevelWidgets())
+        if (window->inherits("QTipLabel") && window->isVisible())
+            SaveTestPicture(*window, "greyed-commands", "button-tooltip.png");
+    QToolTip::hideText();
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(print, &leave);
+    EXPECT_EQ(form.StatusBar().MessageKind(), TStatusMessageKind::None);
+}
+
 // The Insert table button's drop-down holds the Quick Tables of the clip library: it opens
 // and inserts them even while the table dialog of its main part is not there, and stays
 // closed where no table may go.
@@ -263,6 +306,7 @@ TEST_F(MainFormBandTest, QuickTablesInsertTheLibrarysTablesWhereATableMayGo)
     ASSERT_NE(button, nullptr);
     ASSERT_NE(button->Partner, nullptr);
     EXPECT_FALSE(button->isEnabled()) << "no table dialog yet";
+    EXPECT_TRUE(button->TooltipText().endsWith("\nThis command is not available yet."));
     EXPECT_TRUE(button->Partner->isEnabled());
 
     const std::string recentClip = GetOptions().ClipLibrary.RecentClip;
@@ -283,6 +327,10 @@ TEST_F(MainFormBandTest, QuickTablesInsertTheLibrarysTablesWhereATableMayGo)
     PlaceCaret(doc, tableParagraph, 0);
     Refresh();
     EXPECT_FALSE(button->Partner->isEnabled());
+    // The menu tells why a table may not go here, not that the dialog is missing.
+    EXPECT_TRUE(button->Partner->TooltipText().contains(
+        "\nThis command is currently unavailable because "))
+        << button->Partner->TooltipText().toStdString();
 
     // Editing the Quick Tables needs the Control Board's clip library page.
     ASSERT_EQ(menu.Children.back().Tag, EditQuickTables);

@@ -16,11 +16,13 @@
 #include "foundation/Options.h"
 #include "foundation/OptionsHolder.h"
 #include "foundation/ScopeGuard.h"
+#include "model/LayoutManager.h"
 #include "io/DocumentFormat.h"
 #include "model/Doc.h"
 #include "platform/TickCount.h"
 #include "support/ParagraphBuilder.h"
 #include "support/TempDir.h"
+#include "support/TestPictures.h"
 
 #include <filesystem>
 #include <fstream>
@@ -31,10 +33,12 @@
 #include <string>
 #include <vector>
 
+#include <QKeyEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMouseEvent>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -433,6 +437,92 @@ TEST_F(MainFormTest, EmergencySaveKeepsTheDocumentWhenItCannotBeWritten)
             delete window;
     }
     EXPECT_EQ(EmergencyFileName("/a/b/notes.txt"), "/a/b/notes_Emergency saving.txt");
+}
+
+// Alt with a key whose letter the keyboard layout writes in another script opens the menu of
+// the key's Latin letter, as Alt+F opens File with a Latin layout: by the key's position, or,
+// where the window system tells none, through the active layout.
+TEST_F(MainFormTest, AltWithACyrillicOrGreekLetterOpensTheMenuOfItsKey)
+{
+    NewDocumentWindow();
+    QTest::qWait(20);
+    TDocForm* docForm = FormOf(form.DocumentArea().activeSubWindow());
+    ASSERT_NE(docForm, nullptr);
+    docForm->View()->setFocus();
+    TLayoutManager& layouts = GetLayoutManager();
+    const TScopeGuard restore([&layouts] { layouts.Refresh(); });
+    QMenuBar& bar = *form.menuBar();
+    const QList<QAction*> menus = bar.actions();
+
+    const struct
+    {
+        const char* Name;
+        const char* Layout;
+        char16_t Letter;
+        quint32 ScanCode; // XKB key code; 0 when the window system tells none
+        int Menu;
+    } cases[] = {
+        { "Cyrillic a on the F key", "ru", u'\u0430', 41, 0 },
+        { "Cyrillic u on the E key, no position told", "ru", u'\u0443', 0, 1 },
+        { "Greek omega on the V key", "gr", u'\u03C9', 55, 4 },
+        { "Greek tau on the T key, no position told", "gr", u'\u03C4', 0, 5 },
+    };
+    for (const auto& c : cases) {
+        layouts.Refresh({ { { c.Layout, "" } }, 0 });
+        const QChar letter(c.Letter);
+        QKeyEvent press(QEvent::KeyPress, letter.toUpper().unicode(), Qt::AltModifier,
+                        c.ScanCode, 0, 0, QString(letter));
+        QApplication::sendEvent(docForm->View(), &press);
+        QMenu* opened = menus.value(c.Menu)->menu();
+        EXPECT_EQ(bar.activeAction(), menus.value(c.Menu)) << c.Name;
+        EXPECT_TRUE(opened && opened->isVisible()) << c.Name;
+        if (opened)
+            opened->close();
+        bar.setActiveAction(nullptr);
+    }
+    // A letter no menu has opens nothing, and types nothing.
+    const std::string before = TextOf(*GetActiveDoc());
+    QKeyEvent press(QEvent::KeyPress, QChar(u'\u042F').unicode(), Qt::AltModifier, 52, 0, 0,
+                    QString(QChar(u'\u044F'))); // Cyrillic ya, on the Z key
+    QApplication::sendEvent(docForm->View(), &press);
+    EXPECT_EQ(bar.activeAction(), nullptr);
+    EXPECT_EQ(TextOf(*GetActiveDoc()), before);
+}
+
+// While the pointer rests on a greyed menu item, the status bar says why it is greyed.
+TEST_F(MainFormTest, AGreyedMenuItemSaysWhyInTheStatusBar)
+{
+    NewDocumentWindow();
+    QTest::qWait(20);
+    QMenu* edit = form.menuBar()->actions().value(1)->menu();
+    ASSERT_NE(edit, nullptr);
+    edit->popup(QPoint(0, 0));
+    TMenuItem* find = nullptr;
+    TMenuItem* selectAll = nullptr;
+    for (QAction* action : edit->actions()) {
+        auto* item = qobject_cast<TMenuItem*>(action);
+        if (item && item->Tag() == 3640)
+            find = item;
+        if (item && item->Tag() == 3740)
+            selectAll = item;
+    }
+    ASSERT_TRUE(find && selectAll);
+    EXPECT_FALSE(find->isEnabled());
+    const auto hover = [edit](QAction* action) {
+        const QPoint at = edit->actionGeometry(action).center();
+        QMouseEvent move(QEvent::MouseMove, at, edit->mapToGlobal(at), Qt::NoButton,
+                         Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(edit, &move);
+    };
+    hover(find);
+    EXPECT_EQ(form.StatusBar().MessageText(), "This command is not available yet.");
+    SaveTestPicture(form, "greyed-commands", "main-window-with-hint.png");
+    SaveTestPicture(*edit, "greyed-commands", "edit-menu.png");
+    hover(selectAll);
+    EXPECT_EQ(form.StatusBar().MessageKind(), TStatusMessageKind::None);
+    hover(find);
+    edit->close();
+    EXPECT_EQ(form.StatusBar().MessageKind(), TStatusMessageKind::None);
 }
 
 // The preview has bars and a tool of its own (no rulers, the magnifier); Esc leaves it at

@@ -2,12 +2,17 @@
 
 #include "commandbars/CommandBarBand.h"
 #include "commandbars/ToolbarManager.h"
+#include "commandbars/ToolbarSettings.h"
+#include "commands/CommandManager.h"
 #include "commands/MainForm.h"
+#include "commands/UnbuiltCommands.h"
 #include "documents/DocDispatcher.h"
 #include "docwindow/DocForm.h"
 #include "docwindow/DocView.h"
 #include "docwindow/HotKeys.h"
 #include "foundation/CommandLine.h"
+#include "foundation/HotKeyText.h"
+#include "foundation/MenuResources.h"
 #include "foundation/MessageDialog.h"
 #include "foundation/ProgramFolders.h"
 #include "foundation/ScopeGuard.h"
@@ -21,6 +26,8 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <set>
+#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -181,6 +188,104 @@ TEST(ProgramStartupTest, WindowsCarryTheProgramIcon)
     EXPECT_EQ(RunProgram(run), 0);
 }
 
+namespace {
+
+// The commands of the menu's items; not those of separators and of the items that open a
+// submenu or hold a generated list's place.
+void CollectMenuCommands(const TMenuNode& node, std::set<int32_t>& commands)
+{
+    if (node.Children.empty() && !node.IsSeparator() && !IsGeneratedListPlaceholder(node.Tag))
+        commands.insert(node.Tag);
+    for (const TMenuNode& child : node.Children)
+        CollectMenuCommands(child, commands);
+}
+
+// What the user can reach: the main menu, every menu of the resources, every toolbar's
+// buttons and category, and every command a default or user hot key runs.
+std::set<int32_t> OfferedCommands(TMainForm& mainForm)
+{
+    std::set<int32_t> commands;
+    CollectMenuCommands(mainForm.MainMenu().Root(), commands);
+    for (const char* name :
+         { "AUTOCORRECT", "BLIST", "CASE", "CBOARD", "CELLALIGN", "CLIPBRD", "DBLDWRD", "DOCBAR",
+           "DOCMAP", "DUVAVEZIDUCOLLECTSDATA", "EMAIL", "ENDNOTE", "FAVORITES", "FIELD",
+           "FMTPALEDIT", "FOOTENDNOTE", "FOOTNOTE", "HELP", "HLINK", "HR", "HSCRLBAR", "HYPERBOX",
+           "INDEX", "INSERTTABLEITEM", "INSFILE", "INSPIC", "INSSECTBREAK", "LNGHIST", "MSPLTWRD",
+           "MSPLTWRD_NOSUGG", "NEW", "NLIST", "NOSPELLCHECKER", "OBJ", "OPEN", "PASTEOPTIONS",
+           "REDUCEPICTUREQUALITY", "RULER", "SAVEDOCAS", "SECTBREAK", "SELECT", "SETTINGS",
+           "SPACEBEFOREAFTER", "STATBAR", "STATBAR_SPLCHCK", "STATBAR_WRITINGDATA", "SYMBOL",
+           "TABLE", "TABLESELECT", "TBAR", "TOC", "TXTFMT", "VERRULER", "VSCRLBAR", "WEB" }) {
+        TMenuNode root;
+        LoadMenuFromResource(root, name);
+        CollectMenuCommands(root, commands);
+    }
+    for (size_t bar = 0; bar < ToolbarCount; ++bar) {
+        for (const int32_t command : DefaultToolbarButtons(bar))
+            commands.insert(command);
+        for (const int32_t command : ToolbarCategoryCommands(bar))
+            commands.insert(command);
+    }
+    const THotKeyManager& keys = GetHotKeyManager();
+    for (uint8_t shift = 0; shift < 8; ++shift)
+        for (int32_t key = 1; key < 256; ++key) {
+            commands.insert(keys.FindCommandByKey(MakeHotKey(shift, key)));
+            for (const uint32_t prefix : keys.PrefixKeys())
+                commands.insert(keys.FindCommandByKey(
+                    MakeHotKey(HotKeyShiftState(prefix), HotKeyVirtualKey(prefix), key)));
+        }
+    return commands;
+}
+
+std::string Listed(const std::vector<int32_t>& commands)
+{
+    std::ostringstream text;
+    for (const int32_t command : commands)
+        text << command << " ";
+    return text.str();
+}
+
+} // namespace
+
+// In the program as it starts, every command the user can reach runs or is listed as not
+// built yet, so that no greyed command stays silent about why; and no listed command runs
+// (its work has come, and the list must let it go).
+TEST(ProgramStartupTest, EveryReachableCommandRunsOrIsListedAsUnbuilt)
+{
+    SetMessagePresenter(AnswerNo);
+    TScopeGuard restore([] {
+        SetMessagePresenter(nullptr);
+        SetCommandLineArguments({});
+        ParseCommandLine();
+        ClearProgramFolderCache();
+    });
+    SetCommandLineArguments({ "-dss" });
+    ParseCommandLine();
+    ClearProgramFolderCache();
+
+    ScriptedRun run;
+    run.Script = [&](TMainForm& mainForm) {
+        TCommandManager& manager = *GetCommandManager();
+        const auto runs = [&manager](int32_t command) { return manager.HasExecutorFor(command); };
+        // The spelling menu's notes that there is no suggestion or no spell checker: greyed
+        // by design, they run nothing.
+        const std::set<int32_t> labels { 810, 811 };
+        std::vector<int32_t> silent;
+        for (const int32_t command : OfferedCommands(mainForm)) {
+            if (command <= 0 || IsVarCommand(command) || labels.contains(command))
+                continue;
+            if (!runs(command) && !IsUnbuiltCommand(command, false))
+                silent.push_back(command);
+        }
+        EXPECT_TRUE(silent.empty()) << "greyed without a word: " << Listed(silent);
+        std::vector<int32_t> running;
+        for (const TUnbuiltCommand& entry : UnbuiltCommands())
+            if (!entry.Placeholder && runs(entry.Id))
+                running.push_back(entry.Id);
+        EXPECT_TRUE(running.empty()) << "listed as unbuilt, but run: " << Listed(running);
+    };
+    EXPECT_EQ(RunProgram(run), 0);
+}
+
 // The window opens where the settings placed it, and what changes while the program runs
 // (a command's setting, the window's place) is in the settings file a few seconds later,
 // long before the exit: a crash then loses nothing older.
@@ -210,6 +315,8 @@ TEST(ProgramStartupTest, SettingsChangedWhileRunningAreWrittenSoon)
                    text.find("cx" + size + "=760") != std::string::npos;
         };
         EXPECT_TRUE(QTest::qWaitFor(written, 10000)) << ReadFile(ini);
+        // The status bar back on: the option outlives the run, and later tests expect it.
+        GetCommandManager()->ExecuteCommand(6140);
     };
     EXPECT_EQ(RunProgram(run), 0);
 }

@@ -1,17 +1,22 @@
 #include "commands/StatusBarWidget.h"
 #include "commands/VarCommandParam.h"
+#include "foundation/MenuItem.h"
 #include "documents/DocDispatcher.h"
 #include "foundation/UiScale.h"
 #include "model/Doc.h"
+#include "support/TestPictures.h"
 
 #include <algorithm>
 #include <cstdlib>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QImage>
+#include <QMenu>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -43,9 +48,14 @@ public:
     {
         return "hint of " + std::to_string(commandId);
     }
+    std::string DisabledHint(int32_t commandId) override
+    {
+        return Greyed.contains(commandId) ? "why " + std::to_string(commandId) : std::string();
+    }
     void ShowWritingTargetDialog() override { ++TargetDialogs; }
 
     std::vector<TRun> Runs;
+    std::set<int32_t> Greyed;
     bool SaveEnabled { true };
     int32_t TargetDialogs { 0 };
 };
@@ -366,6 +376,65 @@ TEST_F(StatusBarWidgetTest, HintsOfButtonsAndSlider)
     EXPECT_EQ(bar.HintAt(QPoint(left + cell / 2, icons.center().y())), "Safe Copy created");
     EXPECT_EQ(bar.HintAt(QPoint(left + cell + cell / 2, icons.center().y())), "");
     EXPECT_EQ(bar.HintAt(QPoint(left + 2 * cell + cell / 2, icons.center().y())), "Encrypted");
+}
+
+// A panel whose click runs a greyed command says why, after what the panel is.
+TEST_F(StatusBarWidgetTest, PanelsWhoseClickIsGreyedSayWhy)
+{
+    actions.Greyed = { 4500, 6200, 8101 };
+    EXPECT_EQ(bar.HintAt(Centre(spZoom)),
+              "Zoom level.\r\rClick to open the Zoom dialog.\r\rwhy 6200");
+    EXPECT_EQ(bar.HintAt(Centre(spPrintLayout)), "hint of 8101\r\rwhy 8101");
+    EXPECT_EQ(bar.HintAt(Centre(spLine)).substr(0, 27), "Caret position in document.");
+    EXPECT_TRUE(bar.HintAt(Centre(spLine)).ends_with("\r\rwhy 4500"));
+    EXPECT_EQ(bar.HintAt(Centre(spDraftView)), "hint of 8100");
+    EXPECT_EQ(bar.HintAt(Centre(spWritingTime)), "Writing time (Hours:Minutes:Seconds).\r\rRight-click for options.");
+}
+
+// The hint of a greyed menu item or button takes the panels' place while the pointer rests
+// on it, and never covers what the program itself shows.
+TEST_F(StatusBarWidgetTest, CommandHintsStandInForThePanelsOnly)
+{
+    bar.ShowCommandHint("This command is not available yet.");
+    EXPECT_EQ(bar.MessageKind(), TStatusMessageKind::Text);
+    EXPECT_EQ(bar.MessageText(), "This command is not available yet.");
+    bar.ShowCommandHint("");
+    EXPECT_EQ(bar.MessageKind(), TStatusMessageKind::None);
+
+    bar.SetStatusText(TStatusMessageKind::Text, "Saving ...");
+    bar.ShowCommandHint("This command is not available yet.");
+    bar.ShowCommandHint("");
+    EXPECT_EQ(bar.MessageText(), "Saving ...");
+    // A message that comes while a hint shows stays when the pointer moves on.
+    bar.ClearStatusText();
+    bar.ShowCommandHint("hint");
+    bar.SetStatusText(TStatusMessageKind::Text, "Opening ...");
+    bar.ShowCommandHint("");
+    EXPECT_EQ(bar.MessageText(), "Opening ...");
+}
+
+TEST_F(StatusBarWidgetTest, RightClicksOpenThePanelsMenus)
+{
+    const std::vector<std::pair<int32_t, std::vector<int32_t>>> cases {
+        { spWritingSpeed, { 1400, 1401 } },
+        { spSpelling, { 825, 828, 0, 831 } },
+        { spInsertMode, { 6140, 644 } },
+    };
+    for (const auto& [panel, tags] : cases) {
+        const QPoint at = Centre(panel);
+        QContextMenuEvent click(QContextMenuEvent::Mouse, at, bar.mapToGlobal(at));
+        QApplication::sendEvent(&bar, &click);
+        QMenu* menu = bar.PopupMenu();
+        ASSERT_NE(menu, nullptr) << panel;
+        EXPECT_TRUE(menu->isVisible()) << panel;
+        std::vector<int32_t> shown;
+        for (QAction* action : menu->actions())
+            if (auto* item = qobject_cast<TMenuItem*>(action))
+                shown.push_back(item->Tag());
+        EXPECT_EQ(shown, tags) << panel;
+        SaveTestPicture(*menu, "status-bar-menus", QString("panel-%1.png").arg(panel));
+        menu->close();
+    }
 }
 
 TEST_F(StatusBarWidgetTest, HoveredAndActiveViewPanelsAreTinted)

@@ -172,4 +172,77 @@ TEST_F(SideBySideTest, WithMoreDocumentsTheUserPicksFromTheWindowList)
     EXPECT_EQ(GetActiveDoc(), &first);
 }
 
+// The View Side by Side bar: the orientation arranges the pair again at once, Restore
+// arranges it again after the user moved a window, and Swap exchanges the two windows'
+// places, twice giving back where it started; what the end gives back stays with each
+// document.
+TEST_F(SideBySideTest, TheBarsCommandsArrangeAndSwapThePair)
+{
+    TDoc& left = NewDoc();
+    TDoc& right = NewDoc();
+    WindowOf(left).setGeometry(10, 20, 200, 150);
+    const QRect leftNormal = WindowOf(left).geometry();
+    right.ActivateWindow();
+    manager.ExecuteCommand(90400);
+    ASSERT_TRUE(dispatcher.Has(TDocDispatcher::ddSideBySide));
+    const int w = area.viewport()->width() - 4;
+    const int h = area.viewport()->height() - 4;
+    const QRect leftHalf(0, 0, w / 2, h);
+    const QRect rightHalf(w / 2, 0, w / 2, h);
+    EXPECT_EQ(WindowOf(right).geometry(), leftHalf);
+
+    manager.ExecuteCommand(90403); // one above the other
+    EXPECT_NE(GetOptions().Internal.Flags & TInternalOptions::ifSideBySideVertical, 0u);
+    EXPECT_EQ(WindowOf(right).geometry(), QRect(0, 0, w, h / 2));
+    EXPECT_EQ(WindowOf(left).geometry(), QRect(0, h / 2, w, h / 2));
+    EXPECT_EQ(manager.GetCommandCheckState(90403), csChecked);
+    manager.ExecuteCommand(90402); // left and right again
+    EXPECT_EQ(WindowOf(right).geometry(), leftHalf);
+    EXPECT_EQ(manager.GetCommandCheckState(90402), csChecked);
+
+    WindowOf(left).setGeometry(30, 30, 100, 100);
+    manager.ExecuteCommand(90405);
+    EXPECT_EQ(WindowOf(left).geometry(), rightHalf);
+
+    manager.ExecuteCommand(90406);
+    EXPECT_EQ(WindowOf(left).geometry(), leftHalf);
+    EXPECT_EQ(WindowOf(right).geometry(), rightHalf);
+    EXPECT_EQ(dispatcher.SideBySideDocs[0], &left);
+    manager.ExecuteCommand(90406);
+    EXPECT_EQ(WindowOf(right).geometry(), leftHalf);
+    EXPECT_EQ(dispatcher.SideBySideDocs[0], &right);
+    manager.ExecuteCommand(90406);
+
+    manager.ExecuteCommand(90407);
+    EXPECT_FALSE(dispatcher.Has(TDocDispatcher::ddSideBySide));
+    EXPECT_EQ(WindowOf(left).geometry(), leftNormal);
+    // Without the pair, restoring and swapping have nothing to arrange.
+    manager.ExecuteCommand(90405);
+    manager.ExecuteCommand(90406);
+    EXPECT_EQ(WindowOf(left).geometry(), leftNormal);
+    EXPECT_FALSE(dispatcher.Has(TDocDispatcher::ddSideBySide));
+}
+
+// Synchronized scrolling keeps the distance the two documents had when it was switched on.
+TEST_F(SideBySideTest, SynchronizedScrollingKeepsThePresentDistance)
+{
+    TDoc& first = NewDoc();
+    TDoc& second = NewDoc();
+    first.ActivateWindow();
+    GetOptions().Internal.Flags &= ~uint32_t { TInternalOptions::ifSideBySideSyncScroll };
+    manager.ExecuteCommand(90400);
+    ASSERT_EQ(dispatcher.SideBySideDocs[0], &first);
+    first.ScrollOrigin.Y = 100;
+    second.ScrollOrigin.Y = 460;
+
+    manager.ExecuteCommand(90401);
+    EXPECT_NE(GetOptions().Internal.Flags & TInternalOptions::ifSideBySideSyncScroll, 0u);
+    EXPECT_EQ(manager.GetCommandCheckState(90401), csChecked);
+    EXPECT_EQ(first.SideBySideOffset, 360);
+    EXPECT_EQ(second.SideBySideOffset, -360);
+    manager.ExecuteCommand(90401);
+    EXPECT_EQ(GetOptions().Internal.Flags & TInternalOptions::ifSideBySideSyncScroll, 0u);
+    EXPECT_EQ(manager.GetCommandCheckState(90401), csUnchecked);
+}
+
 } // namespace

@@ -1,0 +1,140 @@
+#include "commands/UnbuiltCommands.h"
+
+#include <algorithm>
+#include <array>
+
+namespace {
+
+constexpr bool Placeholder = true;
+
+// By identifier. What each needs before it works is said beside it.
+constexpr std::array UnbuiltTable {
+    // File: e-books, document properties, page settings, printing.
+    TUnbuiltCommand { 231 },  // Save As eBook
+    TUnbuiltCommand { 240 },  // document properties
+    TUnbuiltCommand { 260 },  // Page Settings dialog
+    TUnbuiltCommand { 280 },  // Print dialog
+    // Tools: the preferences dialogs and the desktop.
+    TUnbuiltCommand { 640 },  // Options
+    TUnbuiltCommand { 641 },  // Sounds
+    TUnbuiltCommand { 643 },  // Formats & Templates
+    TUnbuiltCommand { 644 },  // Customize Status Bar
+    TUnbuiltCommand { 647 },  // Factory Settings
+    TUnbuiltCommand { 650 },  // File Associations
+    TUnbuiltCommand { 660 },  // install to a removable drive or the computer
+    // Language tools: the spell checker, AutoCorrect, hyphenation, the thesaurus window.
+    TUnbuiltCommand { 800, Placeholder }, // Spellcheck: no spell checker checks yet
+    TUnbuiltCommand { 819 },  // Add to AutoCorrect
+    TUnbuiltCommand { 822, Placeholder }, // the Spellcheck dialog for one word
+    TUnbuiltCommand { 831 },  // spellcheck options
+    TUnbuiltCommand { 850 },  // AutoCorrect
+    TUnbuiltCommand { 860 },  // AutoCorrect Options
+    TUnbuiltCommand { 863 },  // Power Type
+    TUnbuiltCommand { 870 },  // Hyphenation
+    TUnbuiltCommand { 880 },  // Thesaurus
+    TUnbuiltCommand { 890 },  // Overused Words
+    // New documents of the formats no writer saves yet.
+    TUnbuiltCommand { 1001 }, // new DOC document
+    TUnbuiltCommand { 1002 }, // new DOCX document
+    TUnbuiltCommand { 1200 }, // Envelopes
+    // Edit and Insert: the paste, find, field, hyperlink, contents and note dialogs.
+    TUnbuiltCommand { 3400, Placeholder }, // Paste Special: its dialog
+    TUnbuiltCommand { 3520 }, // Date & Time
+    TUnbuiltCommand { 3580 }, // Symbol
+    TUnbuiltCommand { 3590 }, // Horizontal Line
+    TUnbuiltCommand { 3630 }, // Field
+    TUnbuiltCommand { 3640 }, // Find: the Find and Replace window
+    TUnbuiltCommand { 3641 }, // Replace
+    TUnbuiltCommand { 3645 }, // Find next
+    TUnbuiltCommand { 3646 }, // Replace next
+    TUnbuiltCommand { 3647 }, // redo the last Find/Replace
+    TUnbuiltCommand { 3648 }, // Replace all next
+    TUnbuiltCommand { 4040 }, // Change case: its toolbar drop-down
+    TUnbuiltCommand { 4500 }, // Go To
+    TUnbuiltCommand { 4538 }, // Show bookmarks: the string chooser
+    TUnbuiltCommand { 4540 }, // Hyperlink
+    TUnbuiltCommand { 4541 }, // edit a hyperlink
+    TUnbuiltCommand { 4600 }, // Table of Contents
+    TUnbuiltCommand { 4601 }, // its properties
+    TUnbuiltCommand { 4930 }, // field properties
+    TUnbuiltCommand { 5050 }, // Footnote & Endnote
+    TUnbuiltCommand { 5074 }, // note options
+    TUnbuiltCommand { 5100 }, // Addresses: the address books
+    TUnbuiltCommand { 5295 }, // Index
+    TUnbuiltCommand { 5300 }, // new index entry
+    TUnbuiltCommand { 5330 }, // index properties
+    // View: the Zoom and Spotlight dialogs, the Control Board's document map.
+    TUnbuiltCommand { 6200 }, // Zoom
+    TUnbuiltCommand { 6550 }, // document map: expand all headings
+    TUnbuiltCommand { 6551 }, // collapse all headings
+    TUnbuiltCommand { 6585 }, // send the map to the clipboard
+    TUnbuiltCommand { 6590 }, // expand all boxes
+    TUnbuiltCommand { 6591 }, // collapse all boxes
+    TUnbuiltCommand { 8120 }, // Spotlight, while it asks for its settings first
+    TUnbuiltCommand { 8121 }, // Spotlight settings
+    TUnbuiltCommand { 8122 }, // close the Spotlight, as 8120
+    // Paragraph: the paragraph, tabs, style and list dialogs and the list galleries.
+    TUnbuiltCommand { 9000 }, // Paragraph
+    TUnbuiltCommand { 9280 }, // Tabs
+    TUnbuiltCommand { 9300 }, // Style
+    TUnbuiltCommand { 9315 }, // List
+    TUnbuiltCommand { 9530 }, // symbol bullet
+    TUnbuiltCommand { 9531 }, // picture bullet
+    TUnbuiltCommand { 9560 }, // list format
+    TUnbuiltCommand { 9561 }, // list format
+    // Font: the font, scaling and language dialogs.
+    TUnbuiltCommand { 12000 }, // Font
+    TUnbuiltCommand { 12300 }, // proportional font scaling
+    TUnbuiltCommand { 12440 }, // the text's language
+    TUnbuiltCommand { 12445 }, // Default Language
+    // Objects, sections and tables: their format dialogs; the Format Palette's editor.
+    TUnbuiltCommand { 15000 }, // picture format
+    TUnbuiltCommand { 15110 }, // horizontal line format
+    TUnbuiltCommand { 15500 }, // apply a document template
+    TUnbuiltCommand { 15600 }, // Columns
+    TUnbuiltCommand { 15643 }, // section properties
+    TUnbuiltCommand { 15700 }, // page numbering format
+    TUnbuiltCommand { 15750 }, // Page Numbers
+    TUnbuiltCommand { 15811 }, // Format Palette: font of a format
+    TUnbuiltCommand { 15812 }, // paragraph of a format
+    TUnbuiltCommand { 15813 }, // name of a format
+    TUnbuiltCommand { 15814 }, // hot key of a format
+    TUnbuiltCommand { 15900 }, // Insert Table
+    TUnbuiltCommand { 16000 }, // Table Properties
+    // Help: the help pages, the web pages, the update check and the About box.
+    TUnbuiltCommand { 100000 }, // Contents
+    TUnbuiltCommand { 100070 }, // Hot Keys
+    TUnbuiltCommand { 100090 }, // Technical Support
+    TUnbuiltCommand { 101120 }, // Home Site
+    TUnbuiltCommand { 101121 }, // Latest News
+    TUnbuiltCommand { 101122 }, // the program's web pages
+    TUnbuiltCommand { 101123 },
+    TUnbuiltCommand { 101124 },
+    TUnbuiltCommand { 101125 }, // PeloTips
+    TUnbuiltCommand { 101210 }, // Check for Updates
+    TUnbuiltCommand { 101220 }, // About
+};
+
+constexpr bool IsOrdered()
+{
+    return std::ranges::is_sorted(UnbuiltTable, {}, &TUnbuiltCommand::Id) &&
+           std::ranges::adjacent_find(UnbuiltTable, {}, &TUnbuiltCommand::Id) ==
+               UnbuiltTable.end();
+}
+static_assert(IsOrdered(), "the table is looked up by halving: keep it in rising order");
+
+} // namespace
+
+std::span<const TUnbuiltCommand> UnbuiltCommands()
+{
+    return UnbuiltTable;
+}
+
+bool IsUnbuiltCommand(int32_t commandId, bool executorRunsIt)
+{
+    const auto found =
+        std::ranges::lower_bound(UnbuiltTable, commandId, {}, &TUnbuiltCommand::Id);
+    if (found == UnbuiltTable.end() || found->Id != commandId)
+        return false;
+    return found->Placeholder || !executorRunsIt;
+}
