@@ -1,5 +1,6 @@
 #pragma once
 
+#include "foundation/Options.h"
 #include "platform/Region.h"
 
 #include <array>
@@ -54,7 +55,7 @@ struct TDocBarMetrics
     // A horizontal bar is at least this wide.
     int32_t MinimumBarWidth { 185 };
     // A bar at the left or right is between this and a third of the screen wide.
-    int32_t MinimumSideWidth { 60 };
+    int32_t MinimumSideWidth { DocBarMinimumSideWidth };
     // The inner edge grabbed for sizing, and the moves that start a drag and remove.
     int32_t SizingEdge { 2 };
     int32_t DragThreshold { 4 };

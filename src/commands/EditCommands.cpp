@@ -171,7 +171,7 @@ void ExamineTypedText(TDoc& doc, uint8_t typed, TTextPosition position)
     doc.Perform(TAutocorrectTypedWordRequest { .Typed = typed, .State = &position });
     if (doc.Flag(dfStepRecorded))
         PlayEventSound(seAutoCorrect);
-    // Stand-in until the sound manager is built: no note that an AutoCorrect sound played.
+    // Stand-in until AutoCorrect is built: no note that its sound played.
 }
 
 // A table split before a break typed inside one table: the split and the break undo as

@@ -13,8 +13,8 @@ class TDoc;
 // Every command ends with a request for a user-interface refresh, except Close All that
 // a refused close question abandoned, questions answered Cancel and a refused switch of
 // Spellcheck-As-You-Type.
-// Stand-in until their callees are built: properties, page settings, printing and
-// e-books are not handled, so they stay disabled.
+// Stand-in until the document properties and page settings dialogs, printing and e-books
+// are built: their commands are not handled, so they stay disabled.
 class TFileCommands : public TCommandExecutor
 {
 public:

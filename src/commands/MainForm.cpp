@@ -867,30 +867,33 @@ void TMainForm::AppException(const std::exception& error)
                               "document under a different name?",
                               { name }),
             mtError, ButtonSet({ mbYes, mbNo }));
-        if (answer == mrYes) {
-            std::string written;
-            if (!SaveEmergencyCopy(*doc, written)) {
-                // Closing now would lose the work the user just asked to keep.
-                ShowError(FormatMessageText("Error writing file \"%s\".", { written }));
-                return;
-            }
-        }
+        // Closing after a failed copy would lose the work the user just asked to keep;
+        // the failure has been reported by then.
+        if (answer == mrYes && !SaveEmergencyCopy(*doc))
+            return;
     }
     CloseDocumentAtRisk(*doc);
 }
 
-bool TMainForm::SaveEmergencyCopy(TDoc& doc, std::string& fileName)
+bool TMainForm::SaveEmergencyCopy(TDoc& doc)
 {
-    fileName = EmergencyFileName(doc.FileName.empty() ? doc.DefaultName() + ".rtf" : doc.FileName);
+    const std::string fileName =
+        EmergencyFileName(doc.FileName.empty() ? doc.DefaultName() + ".rtf" : doc.FileName);
     try {
         TDocSavingOptions options;
         options.Range = doc.GetMainTextRange();
         options.Format = doc.FormatCode;
         options.FileName = fileName;
         options.Flags = sfCopy;
+        // An encrypted document's copy is encrypted with its password; without one the
+        // save fails rather than write the text in the clear.
+        options.ProtectedPassword = doc.Password;
+        // The save reports its own failures.
         return doc.SaveToFile(options);
     } catch (const std::exception&) {
-        // The document may be damaged beyond writing: the caller reports it.
+        // The document may be damaged beyond writing, and the error escaped the save
+        // before it could say so.
+        ShowError(FormatMessageText("Error writing file \"%s\".", { fileName }));
         return false;
     }
 }

@@ -228,9 +228,9 @@ private:
 
     // Closes the document's window without asking, and forgets the document.
     void CloseDocumentAtRisk(TDoc& doc);
-    // Saves a copy of the document beside it under the emergency name; the file name
-    // written, or empty when it could not be written.
-    bool SaveEmergencyCopy(TDoc& doc, std::string& fileName);
+    // Saves a copy of the document beside it under the emergency name, in its own format
+    // (encrypted with its password); false, reported, when it could not be written.
+    bool SaveEmergencyCopy(TDoc& doc);
 
     TCommandMenu m_mainMenu { TMenuKind::Main };
     TAlignLayout* m_frame { nullptr };

@@ -101,14 +101,13 @@ public:
     virtual bool IsWindowEnabled() const { return true; }
 
     // --- Generated menus ----------------------------------------------------------------
-    // The pixel width of a caption in the menu font, for fitting paths to the menu.
-    // Stand-in until the main window is built: every text measures 0 pixels.
+    // The pixel width of a caption in the menu font, for fitting paths to the menu; 0
+    // without a window to measure with.
     virtual int32_t MenuTextWidth(std::string_view /*text*/) const { return 0; }
     // Shows every open document's caption again (DocumentCaptionText), after a save gave
     // one another name or took its marks away.
     virtual void UpdateDocumentCaptions() {}
     // The caption of the document's window; empty when its window has none of its own.
-    // Stand-in until the document window is built: no window has a caption of its own.
     virtual std::string DocumentWindowCaption(const TDoc& /*doc*/) const { return {}; }
     // Repaints the command-bar band.
     virtual void RepaintCommandBars() {}

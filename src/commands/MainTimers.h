@@ -74,7 +74,7 @@ public:
     // A reached writing target's panel blinks while it is shown.
     void BlinkWritingTarget();
     void AnimationTick();
-    // Stand-in until middle-button auto-scroll is built: the document window scrolls itself.
+    // Middle-button auto-scroll runs on the document window's own timer: nothing to do here.
     void AutoScrollTick() {}
     void SubscriberTick();
     void ServicesTick();

@@ -30,6 +30,7 @@
 #include "docwindow/ClipNamePopup.h"
 #include "docwindow/HotKeys.h"
 #include "docwindow/Ruler.h"
+#include "foundation/ColorPal.h"
 #include "foundation/CommandLine.h"
 #include "foundation/MessageDialog.h"
 #include "foundation/Options.h"
@@ -63,6 +64,22 @@ void ShowDuvaveZiduAfterStartUp()
         return;
     commands->ExecuteCommand(cmDuvaveZiduWindow);
     GetDocDispatcher().ActivateDocToActivate();
+}
+
+// The complex-command kinds of a font colour and a highlight colour.
+constexpr int32_t FontColorKeyKind = 2;
+constexpr int32_t HighlightColorKeyKind = 3;
+
+// The key the user gave the colour of the font or highlight colour palette, for the hint
+// of its button; empty without one.
+std::string ColorHotKeyText(int32_t commandId, uint32_t color)
+{
+    const int32_t kind =
+        commandId == TColorPal::FontColorCommand ? FontColorKeyKind : HighlightColorKeyKind;
+    int32_t line = -1;
+    const uint32_t key = GetHotKeyManager().FindComplexCmdKey(
+        kind, std::to_string(static_cast<int32_t>(color)), line);
+    return key == 0 ? std::string() : THotKeyManager::KeyToText(key);
 }
 
 } // namespace
@@ -139,6 +156,7 @@ void TProgramStartup::CreateManagers()
     m_commands->SetExecutor(TCommandRange::View, &m_viewCommands);
     m_toolbars = std::make_unique<TToolbarManager>();
     SetToolbarManager(m_toolbars.get());
+    TColorPal::SetHotKeyTextProvider(ColorHotKeyText);
     // The toolbar layouts load with the options, at the holder's place for them.
     m_toolbars->RegisterWithOptions(GetOptionsHolder());
     SetSystemScrollBarWidth(QApplication::style()->pixelMetric(QStyle::PM_ScrollBarExtent));
@@ -293,6 +311,7 @@ void TProgramStartup::FreeAll()
     m_fileDialogs.reset();
     m_mainForm.reset();
     if (m_toolbars) {
+        TColorPal::SetHotKeyTextProvider({});
         GetOptionsHolder().SetHook(TSettingsHook::Toolbars, {});
         SetToolbarManager(nullptr);
         m_toolbars.reset();

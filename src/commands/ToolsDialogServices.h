@@ -5,8 +5,8 @@
 // The command-bar dialogs and the envelope printer that the Tools commands open. The user
 // interface fills the table at start-up; until a dialog exists its entry answers
 // "cancelled", and the command that needs it stays disabled.
-// Stand-in until Quick Personalization and envelopes are built: both are absent; the
-// toolbar customisation dialog installs its own table (CustomizeToolbarsServices).
+// Start-up installs the toolbar customisation dialog and Quick Personalization
+// (PersonalizeToolsServices). Stand-in until envelopes are built: they are absent.
 class TToolsDialogServices
 {
 public:

@@ -14,7 +14,8 @@ struct TNoteSettings;
 // The dialogs that the field, note, index and insert commands open. The user interface
 // fills the table at start-up; until a dialog exists its entry answers "cancelled", and
 // the enabling rule greys the commands that need it.
-// Stand-in until these dialogs are built: every dialog is absent and cancelled.
+// Stand-in until the field, note, index and insert dialogs are built: every dialog is
+// absent and cancelled.
 class TFieldDialogServices
 {
 public:

@@ -55,7 +55,8 @@ struct TTableToTextChoice
 // The dialogs of the object, section, page and table commands. The user interface fills
 // the table at start-up; until a dialog exists its entry answers "absent", and the
 // command that needs it stays unhandled, so disabled.
-// Stand-in until these dialogs are built: every one is absent and cancelled.
+// Stand-in until the object, section, page and table dialogs are built: every one is absent
+// and cancelled.
 class TObjectDialogServices
 {
 public:
@@ -87,7 +88,7 @@ public:
     virtual bool EditInsertTable(TInsertTableChoice& /*choice*/) { return false; }
 
     // The four small table questions below start from the answer last given.
-    // Stand-in until their dialogs are built: that answer is taken as given, so that the
+    // Stand-in until the table dialogs are built: that answer is taken as given, so that the
     // commands keep working.
 
     // Insert Cells: down (true) or right; true on OK.

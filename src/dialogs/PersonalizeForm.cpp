@@ -430,7 +430,7 @@ public:
         return GetKeySounds().HasSound(event) ||
                (event == TypewriterSoundEvent && SessionSounds().Scheme == TypewriterSchemeName);
     }
-    // Stand-in until the sound manager keeps a scheme: there is nothing to load.
+    // Stand-in until sound schemes are built: there is nothing to load.
     void LoadSoundScheme() override {}
 
 private:

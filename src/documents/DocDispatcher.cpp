@@ -35,6 +35,7 @@
 #include "model/FieldInstructions.h"
 #include "model/PushedFlags.h"
 #include "platform/SystemMemory.h"
+#include "services/SoundManager.h"
 
 #include <algorithm>
 #include <cctype>
@@ -295,13 +296,49 @@ bool TDocDispatcher::OpenFile(const std::string& fileName)
     if (!CanOpenMoreDocuments())
         return false;
     FixPortableDriveLetter(path);
-    // Stand-in until pictures open as documents: they are refused.
-    if (FileKindOf(path) != TFileKind::Document) {
-        ShowError(FormatMessageText("Cannot open file \"%s\".", { path }));
-        return false;
-    }
+    if (FileKindOf(path) == TFileKind::Picture)
+        return OpenPictureAsDocument(path);
     const uint32_t flags = Has(ddReopening) ? uint32_t(ofKeepOutOfHistory) : 0u;
     return OpenDocument(path, DetectDocumentFormatCode, flags);
+}
+
+bool TDocDispatcher::OpenPictureAsDocument(const std::string& path)
+{
+    const size_t before = Documents.size();
+    {
+        const TMutedSounds quiet;
+        if (!NewDocument("", GetOptions().General.DefDocTemplates.DefaultFormat, false))
+            return false;
+    }
+    if (Documents.size() == before)
+        return false;
+    TDoc& doc = *Documents.back();
+    constexpr int32_t cmCenterParagraph = 9081;
+    constexpr int32_t cmCenterViewHorizontally = 4220;
+    if (TCommandManager* commands = GetCommandManager(); commands && GetActiveDoc() == &doc) {
+        commands->ExecuteCommand(cmCenterParagraph);
+        commands->ExecuteCommand(cmCenterViewHorizontally);
+    }
+    // A file that is no picture after all opens by its detected format.
+    constexpr int32_t DetectedFormat = 7;
+    doc.InsertPictureFile(path, DetectedFormat);
+    // The new document holds what the file holds: nothing to undo, nothing to save yet.
+    doc.ClearUndo();
+    doc.SaveMarker = -1;
+    doc.SetModified(false);
+    // Named after the picture, in the new document's folder and format: photo.jpg gives
+    // photo.rtf, unless a document of that name is open.
+    const std::filesystem::path own(doc.FileName);
+    const std::string name =
+        (own.parent_path() / (std::filesystem::path(path).stem().string() + own.extension().string()))
+            .string();
+    if (!FindDoc(name)) {
+        doc.FileName = name;
+        if (TMainFormServices* mainForm = GetMainForm())
+            mainForm->UpdateDocumentCaptions();
+        RequestDocumentBarUpdate();
+    }
+    return true;
 }
 
 bool TDocDispatcher::OpenDocument(const std::string& fileName, uint8_t formatCode, uint32_t flags)

@@ -123,6 +123,8 @@ private:
     // OpenDocument with the Duvave Zidu's path: its bank's document stands in the list and
     // its window is shown. False when it was shown already (it is only activated).
     bool ShowDuvaveZidu(const TDoc* previousActive);
+    // A picture file becomes a new document that holds it, centred, named after it.
+    bool OpenPictureAsDocument(const std::string& path);
     // Steps of StartUp.
     void RestoreSafeCopies();
     void ReopenLastSession();

@@ -89,8 +89,8 @@ public:
     virtual void CancelMode() = 0;
 
     // --- Window state ------------------------------------------------------------
-    // The state bits that DocFormTrackingStates selects from.
-    // Stand-in until the window's mouse tools are built: no tracking mode is ever set.
+    // The state bits that DocFormTrackingStates selects from; a window that tracks no
+    // mouse keeps none.
     virtual uint32_t StateBits() const { return 0; }
     // One of the two rulers is being dragged.
     virtual bool IsRulerDragging() const { return false; }
@@ -102,13 +102,13 @@ public:
     virtual void Maximize() = 0;
     // On top of the other document windows.
     virtual void BringToFront() = 0;
-    // The window carries the mark of the "Minimize all" command that minimized it.
-    // Stand-in until the window commands are built: no window carries the mark.
+    // The window carries the mark of the "Minimize all" command that minimized it; a
+    // window the command cannot minimize never does.
     virtual bool IsMinimizedByMinimizeAll() const { return false; }
 
     // --- Spelling ----------------------------------------------------------------
     // Whether the word at the caret is misspelt or doubled; the caret then stays on it,
     // otherwise it is put back.
-    // Stand-in until the window's spelling pop-up is built: no word is misspelt.
+    // Stand-in until the spell checker is built: no word is misspelt.
     virtual bool SelectMisspeltWordAtCaret() { return false; }
 };

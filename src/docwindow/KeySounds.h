@@ -3,7 +3,7 @@
 #include <cstdint>
 
 // What the keys and typed characters of a document window ask of the sound manager.
-// Stand-in until the sound manager keeps a sound scheme: no event has a sound of its own
+// Stand-in until sound schemes are built: no event has a sound of its own
 // (the message sounds aside), keystroke sounds are off and playback never blocks.
 class TKeySounds
 {

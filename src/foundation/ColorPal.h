@@ -55,8 +55,9 @@ public:
     QPushButton* MoreButton() const { return m_moreButton; }
     QPushButton* CustomizeButton() const { return m_customizeButton; }
 
-    // Stand-in until the hot-key manager is built: the key text of the complex command for
-    // a colour of CommandId 704 or 705, empty without a key.
+    // The key text of the complex command for a colour of CommandId 704 or 705, empty
+    // without a key; the hot-key manager's, installed at start-up. Without a provider the
+    // hints show no keys.
     using THotKeyTextProvider = std::function<std::string(int32_t commandId, uint32_t color)>;
     static void SetHotKeyTextProvider(THotKeyTextProvider provider);
 

@@ -23,7 +23,8 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
-    // Stand-in until the main window is built: without an opener the focus is left alone.
+    // Hides the palette and gives the focus back to the control that opened it; without
+    // an opener the focus is left alone.
     void ReturnFocus();
 
     TColorPal* m_colorPal { nullptr };

@@ -29,7 +29,8 @@ public:
 
     std::string EmptyText { "(None)" };
 
-    // Stand-in until the hot-key manager is built: key texts and prefixes of the defaults.
+    // The key texts and the first strokes of two-stroke keys: the hot-key dialogs give the
+    // hot-key manager's; without them the default texts and prefixes.
     std::function<std::string(uint32_t)> KeyToText;
     std::function<bool(uint32_t)> IsPrefixKey;
 

@@ -37,6 +37,6 @@ std::string HotKeyModifiersText(uint8_t shiftState);
 // key ("Ctrl+Shift+B", "Ctrl+K, B"); empty for no key.
 std::string DefaultHotKeyText(uint32_t value);
 
-// Stand-in until the hot-key manager is built: the default two-stroke prefixes Ctrl+K,
-// Ctrl+Shift+K and Shift+Alt+K.
+// The default two-stroke prefixes Ctrl+K, Ctrl+Shift+K and Shift+Alt+K, for a hot-key box
+// that has not been given the hot-key manager's.
 bool IsDefaultHotKeyPrefix(uint32_t value);

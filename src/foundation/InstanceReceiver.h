@@ -17,7 +17,7 @@ enum class TAfterOpen
 class TInstanceReceiver final : public TInstanceRequestHandler
 {
 public:
-    // Stand-in until the main window fills these: a request whose handler is empty is refused.
+    // Start-up fills these from the main window; a request whose handler is empty is refused.
     std::function<bool()> IsClosing; // terminating, or handling an unexpected error
     std::function<void(const std::string& activationToken)> ComeToFront;
     std::function<bool()> CanTakeDocuments;

@@ -175,7 +175,8 @@ void SaveAutocorrectSection(TSettingsStorage& store, const TOptions& options)
     store.OpenSection("Autocorrect");
     store.WriteInteger("Flags", autocorrect.Flags);
     store.WriteString("FileExts", JoinSettingLines(autocorrect.FileExts));
-    // Stand-in until the AutoCorrect manager saves: its per-language sections go here.
+    // Stand-in until AutoCorrect is built: nothing is written for it; its per-language
+    // sections will go here.
 }
 
 void LoadSaveAsWebSection(TSettingsStorage& store, TOptions& options)

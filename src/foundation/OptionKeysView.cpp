@@ -56,9 +56,6 @@ constexpr int32_t StoredDocBarAlignVersion = 30002000;
 constexpr int32_t LowScreenHeight = 768;
 constexpr int32_t WideScreenWidthAt96Dpi = 1300;
 
-// Stand-in until the document bar is built: the narrowest it lets itself be made.
-constexpr int32_t DocBarMinimumWidth = 100;
-
 int32_t PositionOfControlBoardKey(int32_t key)
 {
     const auto* found = std::find(ControlBoardPageKeys.begin(), ControlBoardPageKeys.end(), key);
@@ -97,9 +94,9 @@ void LoadViewSection(TSettingsStorage& store, TOptions& options, TOptionsHolder&
     const int32_t version = options.Internal.SettingsVersion;
     // Limits that depend on the screen are known before the reads, so that a value kept
     // on a larger screen is brought within this one.
-    const int32_t docBarMaxWidth = std::max(screen.Width / 3, DocBarMinimumWidth);
+    const int32_t docBarMaxWidth = std::max(screen.Width / 3, DocBarMinimumSideWidth);
     const int32_t docBarDefaultWidth =
-        std::clamp(std::min(170, screen.Width / 4), DocBarMinimumWidth, docBarMaxWidth);
+        std::clamp(std::min(170, screen.Width / 4), DocBarMinimumSideWidth, docBarMaxWidth);
     const int32_t spotlightMaxHeight = std::max(screen.Height, 0);
 
     store.OpenSection("View");
@@ -119,7 +116,7 @@ void LoadViewSection(TSettingsStorage& store, TOptions& options, TOptionsHolder&
     else
         view.DocBarAlign = OptionByte(store.ReadInteger("DocBarAlign", 0, 4, 2));
     view.DocBarWidth =
-        store.ReadInteger("DocBarWidth", DocBarMinimumWidth, docBarMaxWidth, docBarDefaultWidth);
+        store.ReadInteger("DocBarWidth", DocBarMinimumSideWidth, docBarMaxWidth, docBarDefaultWidth);
     view.DocBarRows = store.ReadInteger("DocBarRows", 1, 5, 1);
     view.StatusBarPanels =
         store.ReadInteger("SBarPanels3", INT32_MIN, INT32_MAX, DefaultStatusBarPanels());
@@ -198,7 +195,6 @@ void LoadEditSection(TSettingsStorage& store, TOptions& options)
     edit.HLinkULine = store.ReadInteger("HLinkULine", INT32_MIN, INT32_MAX, 1);
     edit.HLinkColor = store.ReadInteger("HLinkColor", INT32_MIN, INT32_MAX, 16711680);
     edit.SuggestionAddedLength = store.ReadInteger("RoduzIdod_SuggAddedLength", 1, 20, 2);
-    // Stand-in until the main window is built: it will accept dropped files by efDragAndDrop.
 }
 
 void SaveEditSection(TSettingsStorage& store, const TOptions& options)

@@ -171,8 +171,8 @@ void LoadNewDocSection(TSettingsStorage& store, TOptions& options)
 
 void SaveNewDocSection(TSettingsStorage& store, const TOptions& options)
 {
-    // Stand-in until document windows are built: the value read is written back instead
-    // of the last document window's state.
+    // The state of the last document window: the windows keep it here as they are
+    // activated and closed.
     store.OpenSection("NewDocParams");
     store.WriteBool("Maximize", options.NewDoc.Maximize != 0);
     store.WriteInteger("ViewMode", options.NewDoc.ViewMode);

@@ -275,6 +275,10 @@ struct TColorSchemeOptions
 };
 
 // The view settings the document window and its painting read ("View" section).
+// The narrowest a document bar at the left or right lets itself be made, pixels at the
+// screen's standard resolution: a width the user sized it to comes back as it was.
+inline constexpr int32_t DocBarMinimumSideWidth = 60;
+
 struct TViewOptions
 {
     // Bits of Flags, the view flag word.
@@ -604,7 +608,7 @@ struct TOptions
     TClipLibraryOptions ClipLibrary;
     TDateTimeFormatInfo DateTimeFormats;
     // The list gallery's document as rich text ("ListGallery"); empty while it was never
-    // made. Stand-in until the list format dialog can change the gallery: nothing fills it.
+    // made. Stand-in until the List Gallery dialog is built: nothing fills it.
     std::string ListGalleryRtf;
     TOverusedWordsOptions OverusedWords;
     // The document dispatcher's per-document lists, sorted by file name.

@@ -309,7 +309,8 @@ void TOptionsHolder::Apply()
     // The options dialogs and the wizard change the options in place: they are kept soon.
     NoteChange();
     const int32_t docsToKeep = GetOptions().General.DocsToKeep;
-    // Stand-in until the colour palette is built: the colour scheme is not re-applied here.
+    // Stand-in until the preferences dialogs are built: the colour scheme is not re-applied
+    // here; the wizard applies the one it chooses.
     TDocDispatcher& dispatcher = GetDocDispatcher();
     dispatcher.ReformatAllDocuments();
     for (TFileList* list : { &dispatcher.RecentDocs, &dispatcher.OpenDocFolders,
@@ -321,15 +322,15 @@ void TOptionsHolder::Apply()
         mainForm->RequestRefreshAllViews();
         mainForm->UpdateUI();
     }
-    // Stand-in until the Control Board and the toolbar manager are built: nothing to refresh.
+    // The toolbars follow with the UI update above. Stand-in until the Control Board is
+    // built: it has no pages to refresh.
     const auto keep = static_cast<size_t>(std::max(docsToKeep, 0));
     for (auto* history :
          { &Windows.FindReplace.FindHistory, &Windows.FindReplace.ReplaceHistory }) {
         if (history->size() > keep)
             history->resize(keep);
     }
-    // Stand-in until the command bar and background spell checking are built: nothing to
-    // restart.
+    // Stand-in until background spell checking is built: nothing to restart.
 }
 
 TOptionsHolder& GetOptionsHolder()

@@ -129,14 +129,13 @@ public:
     std::string BackupFolder;
     TViewOptionRecord NormalView;
     TViewOptionRecord PreviewView { 0, 0, 2, 1, 3 };
-    // The mouse mode the main window is in, as the last SetViewOptions set it.
-    // Stand-in until the main window is built: the window does not report its own mode.
+    // The mouse mode the main window is in: the mouse tools and SetViewOptions set it.
     uint8_t CurrentMouseMode { 0 };
     TSavedWindowState Windows;
-    // Stand-in until the font manager keeps its recent fonts: the list lives here, sorted.
+    // Stand-in until the recent fonts of the font box are built: the list lives here, sorted.
     std::vector<std::string> FontHistory;
-    // Stand-in until the hot-key manager is built: its favourite symbols as stored, one a
-    // line (font name, tab, decimal character code).
+    // Stand-in until the Insert Symbol window is built: its favourite symbols as stored, one
+    // a line (font name, tab, decimal character code).
     std::string FavoriteSymbols;
 
 private:

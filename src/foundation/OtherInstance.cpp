@@ -9,7 +9,8 @@
 
 namespace {
 
-// Stand-in until document projects are built: a project is told by its extension alone.
+// A project opens in an instance of its own. It is told by its extension, as the document
+// dispatcher tells it.
 bool IsDocumentProjectFile(const std::string& path)
 {
     return AsciiLower(std::filesystem::path(path).extension().string()) == ".vzdj";

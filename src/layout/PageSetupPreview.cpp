@@ -140,7 +140,7 @@ void DrawEnvelope(TServiceBitmap& bitmap, const TPixelRect& rect, const TPreview
 {
     const int32_t w = rect.Width();
     const int32_t h = rect.Height();
-    // Stand-in until the envelope settings exist: the return address is always shown, at
+    // Stand-in until envelopes are built: the return address is always shown, at
     // the top left, and the delivery address sits right of the middle.
     DrawMockLines(bitmap, rect.Left + w / 20, rect.Left + w * 2 / 5, rect.Top + h / 10,
                   rect.Top + h * 3 / 10, colors.Lines, false);

@@ -23,6 +23,9 @@
 
 namespace {
 
+// The browse object "page" of TInternalOptions::NavigationObjectType.
+constexpr uint8_t BrowseByPage = 4;
+
 // Selects from the anchor to the target. A target at the start of a later paragraph
 // selects up to the end of the paragraph before it: moving down from the end of a
 // paragraph's last line selects that paragraph, not the start of the next.
@@ -600,10 +603,13 @@ void TKeyMovement::ScreenUpOrDown(bool down, bool extending)
     }
 
     if (!doc.IsDraftView() && (doc.ZoomMode == 3 || doc.ZoomMode == 4)) {
-        // Whole pages are shown: the keys go a page (two pages) on.
-        // Stand-in until the browse objects are built: the browse command keeps its own kind.
+        // Whole pages are shown: the keys go a page (two pages) on, by browsing by page
+        // whatever object the browse buttons are set to, which stays set.
         TCommandManager* commands = GetCommandManager();
         const int32_t command = down ? 4226 : 4225;
+        uint8_t& browseKind = GetOptions().Internal.NavigationObjectType;
+        const TScopeGuard restoreKind([&browseKind, kind = browseKind] { browseKind = kind; });
+        browseKind = BrowseByPage;
         if (!commands || !commands->IsCommandEnabled(command))
             return;
         const int32_t page = doc.Caret.Page;

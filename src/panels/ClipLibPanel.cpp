@@ -669,7 +669,7 @@ void TClipLibPanel::RunUserInterfaceUpdate()
 {
     if (TMainFormServices* mainForm = GetMainForm())
         mainForm->UpdateUI();
-    // Stand-in until the Control Board's refresh follows every user-interface update: the
+    // Stand-in until the Control Board is built: after every user-interface update the
     // page takes its own selection at once. Taking it twice changes nothing.
     ClipSelected();
 }
@@ -710,7 +710,8 @@ void TClipLibPanel::RequestPreviewRedraw()
     if (m_previewRedraw)
         return;
     m_previewRedraw = true;
-    // Stand-in until the main window's idle step redraws the preview on its flag.
+    // Stand-in until the Control Board is built: the page redraws its own preview once the
+    // events in hand are done.
     QTimer::singleShot(0, this, [this] {
         if (m_previewRedraw && FolderTree->topLevelItemCount() > 0)
             UpdatePreview();

@@ -4,7 +4,7 @@
 
 // Plays the sound of a sound event of the user's sound scheme through the sound
 // manager; nothing while sounds are muted.
-// Stand-in until the sound manager is built: only the message events sound (desktop sounds).
+// Stand-in until sound schemes are built: only the message events sound (desktop sounds).
 void PlayEventSound(int32_t eventId);
 
 // Whether the user switched the event off in the sound settings.

@@ -13,9 +13,11 @@
 #include "foundation/DateFormatting.h"
 #include "foundation/DateTime.h"
 #include "foundation/Options.h"
+#include "foundation/ScopeGuard.h"
 #include "io/ClipLibrary.h"
 #include "io/DocumentFormat.h"
 #include "language/LanguageDialogServices.h"
+#include "model/CaretKeys.h"
 #include "model/CompoundFragment.h"
 #include "model/Doc.h"
 #include "model/DocObject.h"
@@ -750,6 +752,33 @@ TEST_F(InsertCommandsTest, BrowseByPageStopsAtTheLastPageAndNotInDraft)
     Caret(0, 1);
     RunInsertCommand(manager, doc, cmBrowseNext);
     EXPECT_EQ(Where(), "0:1");
+}
+
+// In whole-page view Page Down and Page Up go a page on, whatever object the browse
+// buttons are set to; that choice stays.
+TEST_F(InsertCommandsTest, PageKeysOfWholePageViewBrowseByPage)
+{
+    Build({ "one", "two", "three" });
+    for (int32_t p : { 1, 2 })
+        doc.Par(p)->Format[TParAttr::PageBreakBefore] = 1;
+    doc.ResetPagination();
+    doc.PaginateAll();
+    doc.ArrangePages();
+    ASSERT_EQ(doc.PageCount(), 3);
+    doc.ZoomMode = 3;
+    SetCommandManager(&manager);
+    const TScopeGuard noManager([] { SetCommandManager(nullptr); });
+    BrowseBy(boHeading);
+    TKeyMovement keys(doc);
+
+    Caret(0, 1);
+    keys.KeyDown(vkPageDown, 0);
+    EXPECT_EQ(Where(), "1:0");
+    keys.KeyDown(vkPageDown, 0);
+    EXPECT_EQ(Where(), "2:0");
+    keys.KeyDown(vkPageUp, 0);
+    EXPECT_EQ(Where(), "1:0");
+    EXPECT_EQ(GetOptions().Internal.NavigationObjectType, boHeading);
 }
 
 TEST_F(InsertCommandsTest, BrowseBySectionGoesToTheNeighbouringSectionsStart)

@@ -16,6 +16,8 @@
 #include "io/Encryption.h"
 #include "io/SaveDocument.h"
 #include "model/Doc.h"
+#include "model/Par.h"
+#include "support/PictureFiles.h"
 #include "support/IsolatedUserFolders.h"
 #include "support/ScriptedSavingPassword.h"
 #include "support/TempDir.h"
@@ -204,6 +206,36 @@ TEST_F(DocDispatcherTest, AFormatWithoutAReaderIsReportedAndOpensNothing)
     EXPECT_FALSE(dispatcher.OpenFile(folder.File("missing.rtf")));
     EXPECT_EQ(g_messages.size(), 1u);
     EXPECT_EQ(Count(), 0u);
+}
+
+// A picture file opens as a new document that holds it, unchanged and named after the
+// picture in the new document's folder and format; while a document of that name is open,
+// the next one keeps its own name.
+TEST_F(DocDispatcherTest, APictureOpensAsANewDocumentNamedAfterIt)
+{
+    const std::string picture = folder.File("photo.png");
+    WriteTestPng(picture, MakeTestBitmap(4, 4, [](int32_t, int32_t) { return 0xFF0000u; }));
+    const auto holdsPicture = [](const TDoc& doc) {
+        const TPar& par = *doc.Par(0);
+        for (int32_t at = 0; at < par.Length(); ++at) {
+            if (par.CodeAt(at) == ccPicture)
+                return true;
+        }
+        return false;
+    };
+
+    ASSERT_TRUE(dispatcher.OpenFile(picture));
+    ASSERT_EQ(Count(), 1u);
+    EXPECT_TRUE(holdsPicture(Doc(0)));
+    EXPECT_EQ(Doc(0).Modified, 0);
+    EXPECT_FALSE(Doc(0).CanUndo());
+    EXPECT_EQ(std::filesystem::path(Doc(0).FileName).filename(), "photo.rtf");
+    EXPECT_TRUE(g_messages.empty()) << g_messages.front();
+
+    ASSERT_TRUE(dispatcher.OpenFile(picture));
+    ASSERT_EQ(Count(), 2u);
+    EXPECT_TRUE(holdsPicture(Doc(1)));
+    EXPECT_NE(Doc(1).FileName, Doc(0).FileName);
 }
 
 TEST_F(DocDispatcherTest, ANewDocumentComesFromTheTemplateUntitledAndUnchanged)

@@ -215,6 +215,9 @@ TEST_F(OptionKeysTest, StoredValuesAreClampedAndAbsentOnesTakeTheirDefaults)
         { "View", "DefZoom", "-4", [](auto&) { return O().View.DefaultZoom; }, -4 },
         { "View", "DocBarWidth", "2000", [](auto&) { return O().View.DocBarWidth; }, 640 },
         { "View", "DocBarWidth", nullptr, [](auto&) { return O().View.DocBarWidth; }, 170 },
+        // As narrow as the side bar lets itself be made, and no narrower.
+        { "View", "DocBarWidth", "70", [](auto&) { return O().View.DocBarWidth; }, 70 },
+        { "View", "DocBarWidth", "20", [](auto&) { return O().View.DocBarWidth; }, 60 },
         { "View", "ControlBoardTab", "7", [](auto&) { return O().View.ControlBoardPage; }, 2 },
         { "View", "DisabledControlBoardTabs", "1023",
           [](auto&) { return O().View.HiddenControlBoardPages; }, 1022 },

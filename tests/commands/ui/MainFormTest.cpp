@@ -18,6 +18,7 @@
 #include "foundation/ScopeGuard.h"
 #include "model/LayoutManager.h"
 #include "io/DocumentFormat.h"
+#include "io/Encryption.h"
 #include "model/Doc.h"
 #include "platform/TickCount.h"
 #include "support/ParagraphBuilder.h"
@@ -396,43 +397,73 @@ TEST_F(MainFormTest, ErrorOutsideSensitiveWorkIsShownAndNothingCloses)
 }
 
 // An error inside a sensitive operation offers to save the document under another name
-// and closes it; a save that fails is reported and the document stays open.
+// and closes it; a save that fails is reported once and the document stays open. An
+// encrypted document's copy is encrypted with its password, never written in the clear.
 TEST_F(MainFormTest, EmergencySaveKeepsTheDocumentWhenItCannotBeWritten)
 {
     TempDir folder;
     struct Case
     {
         std::string FileName;
+        int32_t Format;
+        std::string Password; // plain; empty: none
         bool Writable;
+        std::string Failure; // the one message after the question; empty: none
     };
+    // Each case's error comes long after the last: none counts as the trouble coming back.
+    SetTickCountSource([] { return g_now; });
+    TScopeGuard clock([] { SetTickCountSource(nullptr); });
+    const std::string missing = (folder.Path() / "no such folder" / "notes.txt").string();
+    const std::string sealed = (folder.Path() / "sealed.cod").string();
+    const std::string unsealed = (folder.Path() / "unsealed.cod").string();
     const std::vector<Case> cases = {
-        { (folder.Path() / "notes.txt").string(), true },
-        { (folder.Path() / "no such folder" / "notes.txt").string(), false },
+        { (folder.Path() / "notes.txt").string(), fmtPlainText, "", true, "" },
+        { missing, fmtPlainText, "", false,
+          "Cannot create file \"" + EmergencyFileName(missing) + "\"." },
+        { sealed, fmtEncrypted, "long enough", true, "" },
+        { unsealed, fmtEncrypted, "", false,
+          "Error writing file \"" + EmergencyFileName(unsealed) +
+              "\".\rThe document has no password to be encrypted with." },
     };
     for (const Case& c : cases) {
         g_messages.clear();
         g_answer = mrYes;
         TDoc& doc = NewDocumentWindow();
         doc.FileName = c.FileName;
-        doc.FormatCode = 6;
+        doc.FormatCode = static_cast<uint8_t>(c.Format);
+        if (!c.Password.empty())
+            doc.Password = GetEncryptionManager().EncryptString(c.Password);
         TDocForm* docForm = FormOf(form.DocumentArea().activeSubWindow());
         docForm->View()->setFocus();
         QTest::keyClicks(docForm->View(), QStringLiteral("Work"));
         ASSERT_TRUE(doc.NeedsSaving());
         BeginSensitiveOperation(&doc);
+        g_now += 10 * TErrorRepeats::RepeatWindow;
         form.AppException(std::runtime_error("broken"));
         EXPECT_EQ(SensitiveOperationDepth(), 0) << c.FileName;
         const std::string saved = EmergencyFileName(c.FileName);
-        ASSERT_GE(g_messages.size(), 2u);
+        ASSERT_GE(g_messages.size(), 2u) << c.FileName;
         EXPECT_EQ(g_messages[0], "Exception with message\r\"broken\"\rraised while executing "
                                  "sensitive operation. Document \"" +
                                      c.FileName + "\" will be closed.");
         EXPECT_EQ(std::filesystem::exists(saved), c.Writable) << saved;
-        const bool open = !GetDocDispatcher().Documents.empty();
+        const bool open = GetDocDispatcher().IndexOf(&doc) >= 0;
         EXPECT_EQ(open, !c.Writable) << c.FileName;
-        if (!c.Writable) {
-            EXPECT_EQ(g_messages.back(), "Error writing file \"" + saved + "\".");
+        if (c.Failure.empty()) {
+            EXPECT_EQ(g_messages.size(), 2u) << c.FileName;
+        } else {
+            ASSERT_EQ(g_messages.size(), 3u) << c.FileName;
+            EXPECT_EQ(g_messages[2].rfind(c.Failure, 0), 0u) << g_messages[2];
         }
+        if (c.Format == fmtEncrypted && c.Writable) {
+            std::ifstream in(saved, std::ios::binary);
+            const std::string written((std::istreambuf_iterator<char>(in)),
+                                      std::istreambuf_iterator<char>());
+            EXPECT_EQ(written.rfind(EncryptedSignature, 0), 0u);
+            EXPECT_EQ(written.find("Work"), std::string::npos);
+        }
+        if (open)
+            GetDocDispatcher().CloseDoc(doc, true);
         for (QMdiSubWindow* window : form.DocumentArea().subWindowList())
             delete window;
     }

@@ -10,6 +10,7 @@
 #include "docwindow/DocForm.h"
 #include "docwindow/DocView.h"
 #include "docwindow/HotKeys.h"
+#include "foundation/ColorPal.h"
 #include "foundation/CommandLine.h"
 #include "foundation/HotKeyText.h"
 #include "foundation/MenuResources.h"
@@ -40,6 +41,7 @@
 #include <QMimeDatabase>
 #include <QPixmap>
 #include <QTest>
+#include <QToolButton>
 #include <gtest/gtest.h>
 
 namespace {
@@ -319,4 +321,39 @@ TEST(ProgramStartupTest, SettingsChangedWhileRunningAreWrittenSoon)
         GetCommandManager()->ExecuteCommand(6140);
     };
     EXPECT_EQ(RunProgram(run), 0);
+}
+
+// What start-up installs into the lower layers reaches the user: the font colour palette
+// names the key the user gave a colour in its hint, and names none once the program is gone.
+TEST(ProgramStartupTest, InstalledHooksReachTheWindows)
+{
+    const RunArguments arguments({ "-dss" });
+    THotKeyManager& keys = GetHotKeyManager();
+    std::vector<std::string>& colorKeys = keys.ComplexCmdKeys(2);
+    const std::vector<std::string> savedColorKeys = colorKeys;
+    TScopeGuard restore([&] { colorKeys = savedColorKeys; });
+    constexpr uint32_t Red = 0x0000FF;
+    const uint32_t key = MakeHotKey(hkCtrl | hkAlt, 'R');
+    const auto hintOfRed = [] {
+        TColorPal palette;
+        palette.CommandId = TColorPal::FontColorCommand;
+        palette.Rebuild();
+        for (const QToolButton* button : palette.ColorButtons()) {
+            if (button->property("color").toUInt() == Red)
+                return button->toolTip().toStdString();
+        }
+        ADD_FAILURE() << "the palette has no red";
+        return std::string();
+    };
+
+    ScriptedRun run;
+    run.Script = [&](TMainForm&) {
+        // After start-up has loaded the user's keys.
+        keys.AddComplexCmdKey(2, std::to_string(Red), key);
+        const std::string hint = hintOfRed();
+        EXPECT_NE(hint.find("(" + THotKeyManager::KeyToText(key) + ")"), std::string::npos)
+            << hint;
+    };
+    EXPECT_EQ(RunProgram(run), 0);
+    EXPECT_EQ(hintOfRed().find('('), std::string::npos);
 }
