@@ -6,6 +6,7 @@
 #include "model/Doc.h"
 #include "support/IsolatedUserFolders.h"
 #include "support/TempDir.h"
+#include "support/TestData.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -18,7 +19,7 @@
 
 namespace {
 
-const std::string DataFolder = PELORIND_TEST_DATA "/io/";
+const std::string DataFolder = TestDataFolder() + "/io/";
 
 std::vector<std::string> g_messages;
 int32_t g_answer = mrCancel;
