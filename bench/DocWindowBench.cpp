@@ -21,8 +21,9 @@
 
 // The document window on Qt's offscreen platform, as the user meets it: a character typed
 // at page 500 of a 1000-page document, from the key event sent to the view until the lines
-// it changed are painted again; and opening that document's RTF into a shown window until
-// its first page is painted. Reported: the median and the 90th percentile of a keystroke,
+// it changed are painted again; a burst of characters typed there until the view settles;
+// and opening that document's RTF into a shown window until its first page is painted.
+// Reported: the median and the 90th percentile of a keystroke, the burst's time and paints,
 // and the time to the first painted page.
 
 namespace {
@@ -38,19 +39,34 @@ void FlushPaints()
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
+// The long document in a shown window, the caret at page 500 in the middle of the view,
+// all of it painted.
+struct TWindowAtPage500
+{
+    TWindowAtPage500() : Doc(MakeLongDocument(TargetPages, TDocVisibility::WithWindow)), View(*Doc)
+    {
+        View.resize(ViewWidth, ViewHeight);
+        View.show();
+        Paragraph = ParagraphOnPage(*Doc, TargetPages / 2);
+        Doc->SetCursorPos(Paragraph, 1, 0, 0);
+        Doc->ScrollCaretIntoView(TDoc::svCentre);
+        PagesAtStart = Doc->PageCount();
+        View.repaint();
+        FlushPaints();
+    }
+
+    std::unique_ptr<TDoc> Doc;
+    TDocView View;
+    int32_t Paragraph { 0 };
+    int32_t PagesAtStart { 0 };
+};
+
 void BM_TypedCharacterToPaintOnPage500(benchmark::State& state)
 {
     GetOptions().Edit.Flags &= static_cast<uint16_t>(~TEditOptions::efGroupUndo);
-    std::unique_ptr<TDoc> doc = MakeLongDocument(TargetPages, TDocVisibility::WithWindow);
-    TDocView view(*doc);
-    view.resize(ViewWidth, ViewHeight);
-    view.show();
-    const int32_t paragraph = ParagraphOnPage(*doc, TargetPages / 2);
-    doc->SetCursorPos(paragraph, 1, 0, 0);
-    doc->ScrollCaretIntoView(TDoc::svCentre);
-    const int32_t pagesAtStart = doc->PageCount();
-    view.repaint();
-    FlushPaints();
+    TWindowAtPage500 window;
+    TDocView& view = window.View;
+    const int32_t pagesAtStart = window.PagesAtStart;
     TPaintCounter counter;
     view.installEventFilter(&counter);
 
@@ -81,6 +97,82 @@ void BM_TypedCharacterToPaintOnPage500(benchmark::State& state)
     state.counters["unpainted"] = unpainted;
 }
 BENCHMARK(BM_TypedCharacterToPaintOnPage500)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// A burst of typing at page 500: 200 characters that arrive together, as keys queue up
+// while the program is busy, posted at once and taken by the event loop, from the first
+// key until the view has painted what the last one changed. Reported: the time to settle,
+// the time per character, and how often the view painted.
+void BM_TypingBurstOnPage500(benchmark::State& state)
+{
+    constexpr int32_t Burst = 200;
+    GetOptions().Edit.Flags &= static_cast<uint16_t>(~TEditOptions::efGroupUndo);
+    TWindowAtPage500 window;
+    TDoc* doc = window.Doc.get();
+    TDocView& view = window.View;
+    const int32_t paragraph = window.Paragraph;
+    TPaintCounter counter;
+    view.installEventFilter(&counter);
+
+    std::vector<double> bursts;
+    int32_t paints = 0;
+    int32_t missing = 0;
+    for (auto _ : state) {
+        const int32_t lengthBefore = doc->Par(paragraph)->Length();
+        const int32_t paintsBefore = counter.Paints;
+        const TBenchClock::time_point start = TBenchClock::now();
+        for (int32_t i = 0; i < Burst; ++i) {
+            const bool space = i % 6 == 5;
+            const QString text(QChar::fromLatin1(space ? ' ' : 'e'));
+            const int key = space ? Qt::Key_Space : Qt::Key_E;
+            QCoreApplication::postEvent(&view,
+                                        new QKeyEvent(QEvent::KeyPress, key, Qt::NoModifier, text));
+            QCoreApplication::postEvent(
+                &view, new QKeyEvent(QEvent::KeyRelease, key, Qt::NoModifier, text));
+        }
+        QCoreApplication::processEvents();
+        FlushPaints();
+        bursts.push_back(MicrosecondsSince(start));
+        paints += counter.Paints - paintsBefore;
+        missing += Burst - (doc->Par(paragraph)->Length() - lengthBefore);
+    }
+    state.counters["burst_ms"] = Percentile(bursts, 0.5) / 1000.0;
+    state.counters["per_key_us"] = Percentile(bursts, 0.5) / Burst;
+    state.counters["paints_per_burst"] =
+        static_cast<double>(paints) / static_cast<double>(std::max<size_t>(1, bursts.size()));
+    // A character the burst did not type measured nothing: it must stay 0.
+    state.counters["untyped"] = missing;
+}
+BENCHMARK(BM_TypingBurstOnPage500)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// What an idle document window costs: a paint of the caret's rectangle, as each blink of
+// the caret asks for, and a paint of the whole view, at page 500. Reported: the median of
+// each, in microseconds.
+void BM_CaretAndWholeViewPaintsOnPage500(benchmark::State& state)
+{
+    constexpr int32_t Paints = 200;
+    TWindowAtPage500 window;
+    TDoc* doc = window.Doc.get();
+    TDocView& view = window.View;
+    const TPixelPoint caret = view.FormCore()->DocToClient(doc->CaretPos);
+    const QRect caretRect(caret.X, caret.Y, std::max(1, doc->CaretWidth),
+                          std::max(1, doc->CaretHeight));
+
+    std::vector<double> caretPaints;
+    std::vector<double> viewPaints;
+    for (auto _ : state) {
+        for (int32_t i = 0; i < Paints; ++i) {
+            TBenchClock::time_point start = TBenchClock::now();
+            view.repaint(caretRect);
+            caretPaints.push_back(MicrosecondsSince(start));
+            start = TBenchClock::now();
+            view.repaint();
+            viewPaints.push_back(MicrosecondsSince(start));
+        }
+    }
+    state.counters["caret_paint_us"] = Percentile(caretPaints, 0.5);
+    state.counters["view_paint_us"] = Percentile(viewPaints, 0.5);
+}
+BENCHMARK(BM_CaretAndWholeViewPaintsOnPage500)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // As the program opens a document: its window exists first, the document is read into it,
 // and the window shows the first page.

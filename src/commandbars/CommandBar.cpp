@@ -10,9 +10,12 @@
 #include "commandbars/ToolbarCustomization.h"
 #include "commandbars/ToolbarImages.h"
 #include "commandbars/ToolbarManager.h"
+#include "commandbars/ToolbarMenus.h"
 #include "commandbars/ToolbarMetrics.h"
 #include "commandbars/ToolbarPopupMenus.h"
 #include "commands/CommandManager.h"
+#include "commands/CommandTarget.h"
+#include "commands/EnablingRules.h"
 #include "commands/FormatBrush.h"
 #include "documents/DocDispatcher.h"
 #include "editing/Operation.h"
@@ -48,6 +51,17 @@ constexpr int32_t FormatBrushComboFrame = 2;
 constexpr uint32_t StripBlue = 0xFF0000;
 constexpr uint32_t StripRed = 0x0000FF;
 const QColor BorderGrey(128, 128, 128);
+
+// The Quick Tables menu of the Insert table button inserts clips of the library: it opens
+// wherever a table may go, whether or not the table dialog of the main part is there.
+bool QuickTablesMenuEnabled()
+{
+    TCommandManager* manager = GetCommandManager();
+    if (!manager)
+        return false;
+    TEnableTest test(*manager, cmToolbarQuickTables, GetCommandTargetDocument());
+    return ObjectsAndTablesRule(test);
+}
 
 // The commands whose whole button drops the shared command menu.
 constexpr int32_t MenuCommands[] { 4040,  9235,  12150, 15049, 15640, 15670,
@@ -458,6 +472,8 @@ void TCommandBar::UpdateButton(TCommandBarButton& button, bool enabled)
     } else if (button.IsDropDownPart) {
         if (button.Tag == cmAddToFavorites)
             enabled = true;
+        else if (button.Tag == cmToolbarQuickTables)
+            enabled = QuickTablesMenuEnabled();
     } else if (TCommandManager* manager = GetCommandManager()) {
         const uint8_t check = manager->GetCommandCheckState(button.Tag);
         state = check == csChecked ? 1 : check == csMixed ? 2 : 0;

@@ -15,6 +15,10 @@ class QPainter;
 class TCommandBarButton;
 class TExtCommandBarForm;
 
+// Starts the ticks of every shown command bar: customization began or chose another bar,
+// which a bar opens for whatever the mouse does.
+void StartCommandBarTicks();
+
 // Flags of TCommandBar::Rebuild.
 enum : uint32_t
 {
@@ -100,10 +104,14 @@ public:
     bool GripOnLeft { false };
 
     // --- Hints, expansion and dragging ---
-    // The 50 ms tick of expansion and the rich tooltip: showEvent starts it, hideEvent
-    // stops it (which also closes what the bar opened).
+    // The 50 ms tick of expansion and the rich tooltip runs only while they need it: the
+    // cursor entering the bar, a control arming its tooltip and showing the bar start it,
+    // and it stops itself once nothing waits (NeedsTicking). Hiding the bar stops it, which
+    // also closes what the bar opened.
     void StartTicking();
     void StopTicking();
+    bool NeedsTicking() const;
+    bool IsTicking() const { return m_tickTimer.isActive(); }
     // Makes a button or combo of the bar draggable while the toolbars are customized;
     // Rebuild installs it on each control it makes.
     void InstallDragHandlers(QWidget& control);
@@ -118,6 +126,7 @@ public:
 protected:
     void paintEvent(QPaintEvent* event) override;
     void timerEvent(QTimerEvent* event) override;
+    void enterEvent(QEnterEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;

@@ -125,7 +125,28 @@ TRowMetrics RowMetrics()
 
 void TCommandBar::StartTicking()
 {
-    m_tickTimer.start(CommandBarTickInterval, this);
+    if (!m_tickTimer.isActive())
+        m_tickTimer.start(CommandBarTickInterval, this);
+}
+
+bool TCommandBar::NeedsTicking() const
+{
+    if (Expanded || HoverStart != 0 || EnterTime != 0 || LeaveTime != 0 ||
+        ToolbarCustomization().Active)
+        return true;
+    const TCommandBarExtHintWindow* tooltip = RichTooltipWindow();
+    if (tooltip && tooltip->Bar == this && tooltip->isVisible())
+        return true;
+    // The cursor resting on the bar opens it after a while.
+    return CanExpand && underMouse();
+}
+
+void StartCommandBarTicks()
+{
+    for (QWidget* widget : QApplication::allWidgets()) {
+        if (auto* bar = qobject_cast<TCommandBar*>(widget); bar && bar->isVisible())
+            bar->StartTicking();
+    }
 }
 
 void TCommandBar::StopTicking()
@@ -150,6 +171,7 @@ void TCommandBar::NoteHover(QWidget* control)
     m_hoverControl = control;
     HoverCommand = tag;
     HoverStart = static_cast<uint64_t>(TickCount());
+    StartTicking();
 }
 
 void TCommandBar::CancelHover()
@@ -219,6 +241,7 @@ void TCommandBar::CheckExpansion()
     const int gap = ToolbarButtonGap();
     inputs.InsideShrunkBar = rect().adjusted(gap, gap, -gap, -gap).contains(mapFromGlobal(cursor));
     inputs.OtherBarMenuActive = IsMenuActive() && !ownMenu;
+    inputs.OwnMenuActive = ownMenu;
     inputs.MouseCaptured = IsMouseCaptured();
     inputs.DocumentTracking = IsMouseTracked();
     inputs.FocusInOverflow =
@@ -400,9 +423,17 @@ void TCommandBar::timerEvent(QTimerEvent* event)
 {
     if (event->timerId() == m_tickTimer.timerId()) {
         Tick();
+        if (!NeedsTicking())
+            m_tickTimer.stop();
         return;
     }
     QWidget::timerEvent(event);
+}
+
+void TCommandBar::enterEvent(QEnterEvent* event)
+{
+    QWidget::enterEvent(event);
+    StartTicking();
 }
 
 // --- Rows of a toolbar in a vertical band ---------------------------------------------

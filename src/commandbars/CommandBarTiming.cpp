@@ -7,13 +7,18 @@ TExpansionStep StepOver(TExpansionTimes& times, const TExpansionInputs& inputs)
     times.LeaveTime = 0;
     if (inputs.Expanded || !inputs.InsideShrunkBar)
         return TExpansionStep::None;
+    // The rest that opens the bar counts from the moment no menu is open any more.
+    if (inputs.OtherBarMenuActive || inputs.OwnMenuActive) {
+        times.EnterTime = 0;
+        return TExpansionStep::None;
+    }
     if (times.EnterTime == 0) {
         times.EnterTime = inputs.Now;
         return TExpansionStep::None;
     }
     if (inputs.Now - times.EnterTime <= ExpandDelay)
         return TExpansionStep::None;
-    if (inputs.OtherBarMenuActive || inputs.MouseCaptured || inputs.DocumentTracking)
+    if (inputs.MouseCaptured || inputs.DocumentTracking)
         return TExpansionStep::None;
     return TExpansionStep::Expand;
 }

@@ -41,6 +41,9 @@ struct TExpansionInputs
     bool InsideShrunkBar { false };
     // A menu is active that does not belong to this bar.
     bool OtherBarMenuActive { false };
+    // A menu or a combo's list of this bar (or of its overflow window) is open: the bar
+    // does not open its overflow window over it.
+    bool OwnMenuActive { false };
     bool MouseCaptured { false };
     // The active document window follows the mouse (a selection or drag is under way).
     bool DocumentTracking { false };

@@ -388,6 +388,8 @@ void TCustomizeToolbarsForm::Refresh()
     m_classicBtn->setChecked(view.ToolbarStyle == lkClassic);
     FillEnabledList(view);
     ToolbarCustomization().SelectedBar = view.SelectedToolbar;
+    // The bar chosen opens whatever the mouse does; the others close.
+    StartCommandBarTicks();
 
     m_infoLbls[0]->setVisible(view.ResizeHintShown);
     for (size_t hint = 1; hint < m_infoLbls.size(); ++hint)

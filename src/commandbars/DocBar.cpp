@@ -1,6 +1,7 @@
 #include "commandbars/DocBar.h"
 
 #include "commandbars/ButtonPainting.h"
+#include "commandbars/CommandBar.h"
 #include "commandbars/ToolbarCustomization.h"
 #include "commandbars/ToolbarImageStrip.h"
 #include "commandbars/ToolbarImages.h"
@@ -586,6 +587,9 @@ void TDocBar::ShowOverflowWindow()
 {
     if (!m_linked || !m_overflowWindow || m_linked->m_buttons.empty() || !isVisible())
         return;
+    // A hover window never hangs over an open menu or drop-down list.
+    if (IsMenuActive())
+        return;
     PlaceOverflowWindow();
     m_overflowWindow->show();
     m_overflowWindow->raise();
@@ -718,14 +722,17 @@ void TDocBar::CheckHover()
     if (m_isOverflow || !m_linked)
         return;
     m_linked->CheckHover();
-    // The overflow window goes when the cursor is over neither it nor the band's bar.
+    // The overflow window goes when the cursor is over neither it nor the band's bar. The
+    // cursor is asked for only then: each question is a round trip to the display.
+    if (!m_overflowWindow || !m_overflowWindow->isVisible())
+        return;
     const QPoint cursor = QCursor::pos();
     const auto over = [&cursor](const QWidget* widget) {
         return widget && widget->isVisible() &&
                widget->rect().contains(widget->mapFromGlobal(cursor));
     };
-    if (m_overflowWindow && m_overflowWindow->isVisible() && !over(m_overflowWindow) &&
-        !over(Host ? Host : this) && QApplication::mouseButtons() == Qt::NoButton)
+    if (!over(m_overflowWindow) && !over(Host ? Host : this) &&
+        QApplication::mouseButtons() == Qt::NoButton)
         m_overflowWindow->hide();
 }
 

@@ -271,6 +271,11 @@ void RenameSelectedClip()
 
 void ShowQuickTables(TCommandManager& manager)
 {
+    // The Quick Tables are edited as clips on the Control Board's Clip Library page.
+    if (!GetPanelServices().HasClipLibraryPage()) {
+        ShowInformation("This command is not available yet.");
+        return;
+    }
     if (GetOptions().View.ControlBoard == 0)
         manager.ExecuteCommand(cmShowControlBoard);
     GetPanelServices().ShowClipFolder(GetClipLibraryFolder() + "Tables/");

@@ -130,7 +130,9 @@ public:
     // repair of doubled accelerators of its top-level items.
     void UpdateMenu(TMenuNode& menu, TMenuKind kind);
 
-    // The generated blocks of the main menu, rebuilt when their Flags bit is set.
+    // The generated blocks of the main menu, rebuilt when their Flags bit is set; the
+    // main menu's update runs all three.
+    void RebuildDynamicMenus(TMenuNode& mainMenu);
     void RebuildFavoritesMenus(TMenuNode& mainMenu);
     void RebuildRecentDocumentsMenus(TMenuNode& mainMenu);
     void RebuildWindowListMenus(TMenuNode& mainMenu);
@@ -222,6 +224,10 @@ private:
     // One reason per nesting depth of enable tests.
     std::vector<uint8_t> m_disabledReasons;
     int32_t m_enableTestDepth { -1 };
+    // The recent documents the main menu's list was made from: the list also changes
+    // where nobody sets cfRecentDocumentsChanged (a document opened or saved under a
+    // new name).
+    std::vector<std::string> m_recentDocumentsShown;
 };
 
 int32_t ClipboardCommand(TClipboardMessage message);

@@ -62,8 +62,13 @@ void TCommandMenu::BuildInto(QMenu& menu)
 
 void TCommandMenu::Update()
 {
-    if (TCommandManager* manager = GetCommandManager())
+    if (TCommandManager* manager = GetCommandManager()) {
+        // The main menu's lists (favourites, recent documents, open windows) are made
+        // again when they changed, before the update gives their items their states.
+        if (m_kind == TMenuKind::Main)
+            manager->RebuildDynamicMenus(m_root);
         manager->UpdateMenu(m_root, m_kind);
+    }
     if (m_container)
         Sync(*m_container, m_root, {});
 }

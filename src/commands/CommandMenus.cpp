@@ -31,7 +31,9 @@ void UpdateMenuItems(TCommandManager& manager, TMenuNode& item, TMenuKind kind)
 {
     for (TMenuNode& child : item.Children)
         UpdateMenuItems(manager, child, kind);
-    if (item.Tag == cmNone)
+    // Entries of a generated list (tag: minus the entry's index) run their own handler and
+    // have no command whose state they would show.
+    if (item.Tag <= cmNone)
         return;
     item.Enabled = manager.IsCommandEnabled(item.Tag);
     ApplyMenuRule(manager, item, kind);

@@ -147,6 +147,13 @@ void InsertBlock(TMenuNode& item, size_t index, std::vector<TMenuNode>&& block)
 
 } // namespace
 
+void TCommandManager::RebuildDynamicMenus(TMenuNode& mainMenu)
+{
+    RebuildFavoritesMenus(mainMenu);
+    RebuildRecentDocumentsMenus(mainMenu);
+    RebuildWindowListMenus(mainMenu);
+}
+
 void TCommandManager::RebuildFavoritesMenus(TMenuNode& mainMenu)
 {
     if ((Flags & cfFavoritesChanged) == 0)
@@ -167,8 +174,10 @@ void TCommandManager::RebuildFavoritesMenus(TMenuNode& mainMenu)
 
 void TCommandManager::RebuildRecentDocumentsMenus(TMenuNode& mainMenu)
 {
-    if ((Flags & cfRecentDocumentsChanged) == 0)
+    const std::vector<std::string>& recent = GetDocDispatcher().RecentDocs.Paths;
+    if ((Flags & cfRecentDocumentsChanged) == 0 && recent == m_recentDocumentsShown)
         return;
+    m_recentDocumentsShown = recent;
     const auto build = [this](TMenuNode& item, size_t index) {
         BuildRecentDocumentsMenu(item, index);
     };

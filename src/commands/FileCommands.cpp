@@ -194,8 +194,10 @@ bool TFileCommands::Handles(int32_t commandId) const
     case cmOrganizeFavorites:
         return GetFavoritesDialogServices().HasOrganizeFavorites();
     default:
-        return IsNewByFormat(commandId) || IsZipMailCommand(commandId) ||
-               IsToolsCommand(commandId);
+        // A new document of a format that cannot be saved waits for the format's writer.
+        if (IsNewByFormat(commandId))
+            return IsSavableFormat(commandId - cmFirstNewByFormat);
+        return IsZipMailCommand(commandId) || IsToolsCommand(commandId);
     }
 }
 

@@ -13,6 +13,7 @@
 #include "commands/AlignLayout.h"
 #include "commands/CommandManager.h"
 #include "commands/CommandTarget.h"
+#include "commands/EmergencyShutDown.h"
 #include "commands/HighlightFrame.h"
 #include "commands/MainFormTimers.h"
 #include "commands/StatusBarModel.h"
@@ -33,8 +34,11 @@
 #include "foundation/ScopeGuard.h"
 #include "io/SaveDocument.h"
 #include "model/Doc.h"
+#include "platform/TickCount.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <utility>
 #include <vector>
@@ -454,9 +458,34 @@ void TMainForm::closeEvent(QCloseEvent* event)
     event->accept();
 }
 
+void TMainForm::RequestDeferredRepaint()
+{
+    m_repaintRequested = true;
+    WakeIdle();
+}
+
+void TMainForm::RequestRefreshAllViews()
+{
+    m_refreshAllViewsRequested = true;
+    WakeIdle();
+}
+
+void TMainForm::RequestActivation(TDoc* doc)
+{
+    m_activationRequest = doc;
+    WakeIdle();
+}
+
+void TMainForm::WakeIdle()
+{
+    if (m_timers)
+        m_timers->WakeIdle();
+}
+
 void TMainForm::RequestUpdate()
 {
     m_updateRequested = true;
+    WakeIdle();
     if (m_updateQueued)
         return;
     m_updateQueued = true;
@@ -487,6 +516,8 @@ void TMainForm::UpdateUI()
     m_frame->Suspend();
     TScopeGuard resumeAlignment([this] { m_frame->Resume(); });
     m_mainMenu.Update();
+    // The bars and the mouse tool follow the view mode of the active document.
+    ApplyDocDisplayOptions(GetActiveDoc());
     UpdateToolbarBand();
     UpdateFrameBars();
     UpdateFloatingToolbars(active);
@@ -728,6 +759,7 @@ void TMainForm::moveEvent(QMoveEvent* event)
     // An expanded bar's overflow window stays where it was: it closes instead.
     if (m_barsBuilt)
         m_band->CollapseAll();
+    RememberPlacement();
 }
 
 bool TMainForm::eventFilter(QObject* watched, QEvent* event)
@@ -790,16 +822,40 @@ void TMainForm::UpdateDocumentCaptions()
 
 void TMainForm::AppException(const std::exception& error)
 {
+    // One error at a time: one met while an error is handled (in its saves, or in the
+    // events its messages deliver) is not reported again, or messages would pile up.
+    if (m_emergency) {
+        std::fprintf(stderr, "Pelorind: a further error while handling one: %s\n", error.what());
+        return;
+    }
+    // Background work and refreshes wait meanwhile.
+    m_emergency = true;
+    TScopeGuard endEmergency([this] {
+        m_emergency = false;
+        m_errorRepeats.ReportClosed(TickCount());
+    });
     TDoc* doc = SensitiveDocument();
-    if (m_emergency || SensitiveOperationDepth() == 0 || !doc) {
+    if (SensitiveOperationDepth() == 0)
+        doc = nullptr;
+    TScopeGuard sensitiveEnded([doc] {
+        if (doc)
+            ResetSensitiveOperations();
+    });
+    // The work goes to disk before anything is asked: what follows may fail as well.
+    SaveWorkInEmergency(doc);
+    if (m_errorRepeats.Note(TickCount())) {
+        ShowError(FormatMessageText(
+            "Exception:\r%s\r\rThe error keeps coming back: Pelorind closes now. Documents "
+            "with unsaved changes are kept as Safe Copies and are offered when Pelorind "
+            "starts again.",
+            { error.what() }));
+        EndProgramInEmergency();
+        return;
+    }
+    if (!doc) {
         ShowError(FormatMessageText("Exception:\r%s", { error.what() }));
         return;
     }
-    m_emergency = true;
-    TScopeGuard endEmergency([this] {
-        ResetSensitiveOperations();
-        m_emergency = false;
-    });
     const std::string name = doc->FileName.empty() ? doc->DefaultName() : doc->FileName;
     ShowError(FormatMessageText("Exception with message\r\"%s\"\rraised while executing "
                                 "sensitive operation. Document \"%s\" will be closed.",

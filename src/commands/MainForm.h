@@ -1,10 +1,13 @@
 #pragma once
 
 #include "commands/CommandMenuWidgets.h"
+#include "commands/EmergencyShutDown.h"
 #include "commands/MainFormServices.h"
 #include "foundation/CommandForm.h"
 
+#include <cstdlib>
 #include <exception>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -70,11 +73,23 @@ public:
     // start shows it again; run before the document windows close.
     void RememberDuvaveZiduShown();
 
-    // An error that reached the application. Outside a sensitive operation it is shown;
-    // inside one, the document at risk is offered an emergency save under another name
-    // and closed, unless that save fails: then the failure is reported and the document
-    // stays open, so that the user can still save the work some other way.
+    // Places the window where the settings keep it: the normal rectangle, then the
+    // state. From then on every move, resize and change of state is kept in the
+    // settings (MainFormPlacement.cpp).
+    void ApplySavedPlacement();
+
+    // An error that reached the application. First the Safe Copies of the changed
+    // documents and the settings are written (SaveWorkInEmergency). Outside a sensitive
+    // operation the error is then shown; inside one, the document at risk is offered an
+    // emergency save under another name and closed, unless that save fails: then the
+    // failure is reported and the document stays open, so that the user can still save
+    // the work some other way. An error met while one is handled is not reported again;
+    // one that keeps coming back (TErrorRepeats) is reported once more and ends the
+    // program through EndProgramInEmergency, its work kept in the Safe Copies.
     void AppException(const std::exception& error);
+    // Ends the process at once, without closing the documents (which would discard their
+    // Safe Copies). Tests replace it.
+    std::function<void()> EndProgramInEmergency { [] { std::_Exit(EXIT_FAILURE); } };
 
     // Set around work during which the window must not be refreshed.
     bool UpdateSuspended { false };
@@ -116,9 +131,9 @@ public:
     std::string DocumentWindowCaption(const TDoc& doc) const override;
     void UpdateDocumentCaptions() override;
     void SetWritingTargetBlink(bool secondPhase) override;
-    void RequestDeferredRepaint() override { m_repaintRequested = true; }
-    void RequestRefreshAllViews() override { m_refreshAllViewsRequested = true; }
-    void RequestActivation(TDoc* doc) override { m_activationRequest = doc; }
+    void RequestDeferredRepaint() override;
+    void RequestRefreshAllViews() override;
+    void RequestActivation(TDoc* doc) override;
     void RepaintCommandBars() override;
     void OpenBandValueControl(int32_t varCommandId) override;
     bool ActivateBandCommandControl(int32_t command) override;
@@ -171,6 +186,8 @@ protected:
 
     void closeEvent(QCloseEvent* event) override;
     void moveEvent(QMoveEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -201,6 +218,11 @@ private:
     void OrderFrameBars(uint8_t docBarAlign);
     void ShowDocBarMenu(const QPoint& globalPos);
     void ShowRefusedDropMessage();
+
+    // Asks the idle pump for a pass, for the requests above.
+    void WakeIdle();
+    // Puts the window's state and normal rectangle into the settings.
+    void RememberPlacement();
 
     // Closes the document's window without asking, and forgets the document.
     void CloseDocumentAtRisk(TDoc& doc);
@@ -237,7 +259,10 @@ private:
     bool m_updateQueued { false };
     bool m_updateRunning { false };
     bool m_emergency { false };
+    TErrorRepeats m_errorRepeats;
     bool m_fullScreen { false };
+    // The saved placement was applied: the window's own placement is kept from then on.
+    bool m_placementApplied { false };
     uint8_t m_mouseTool { mtNormal };
     // The Insert key's mode: typed characters replace the ones after the caret.
     bool m_overtype { false };

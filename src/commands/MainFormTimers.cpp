@@ -13,8 +13,11 @@
 #include "foundation/ScopeGuard.h"
 #include "model/Doc.h"
 
+#include <algorithm>
 #include <fcntl.h>
+#include <limits>
 #include <unistd.h>
+#include <utility>
 
 #include <QAbstractEventDispatcher>
 #include <QApplication>
@@ -33,6 +36,29 @@ const QEvent::Type IdleEventType = static_cast<QEvent::Type>(QEvent::registerEve
 
 // The mount table is small; a table beyond this is not read further.
 constexpr size_t MaxMountInfoSize = 4 * 1024 * 1024;
+
+// Events that tell of nothing new for the idle pass: the ticks of timers (whose work asks
+// for a pass itself when it has one), painting and the layout of widgets, which the
+// program's own changes cause, and the bookkeeping of objects.
+bool TellsOfNothingNew(QEvent::Type type)
+{
+    switch (type) {
+    case QEvent::Timer:
+    case QEvent::Paint:
+    case QEvent::UpdateRequest:
+    case QEvent::UpdateLater:
+    case QEvent::LayoutRequest:
+    case QEvent::Polish:
+    case QEvent::PolishRequest:
+    case QEvent::ChildAdded:
+    case QEvent::ChildPolished:
+    case QEvent::ChildRemoved:
+    case QEvent::DeferredDelete:
+        return true;
+    default:
+        return type == IdleEventType;
+    }
+}
 
 std::string ReadWholeFile(int file)
 {
@@ -53,24 +79,25 @@ std::string ReadWholeFile(int file)
 
 TMainTimers::TMainTimers(TMainForm& form) : QObject(&form), m_form(form)
 {
-    StartTimers();
+    CreateTimers();
     // Qt has no idle handler: the pump posts one idle event when the loop is about to
-    // block after other events ran. The work runs in that event, never in the signal,
-    // because it may open dialogs and so re-enter the loop.
-    if (QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance(thread())) {
+    // block and something asked for a pass. The work runs in that event, never in the
+    // signal, because it may open dialogs and so re-enter the loop.
+    if (QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance(thread()))
         connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, this,
                 &TMainTimers::AboutToBlock);
-        connect(dispatcher, &QAbstractEventDispatcher::awake, this,
-                [this] { m_eventsSinceIdle = true; });
-    }
     if (auto* application = qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
         connect(application, &QGuiApplication::commitDataRequest, this, &TMainTimers::CommitData);
         // What was on the clipboard before the window existed is not collected.
         connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this, [this] {
             m_work.Clipboard.ClipboardDataChanged(QCoreApplication::closingDown(),
                                                   m_form.InEmergency());
+            WakeIdle();
         });
     }
+    // Every event of the application passes here first: input and whatever else comes
+    // from outside asks for an idle pass.
+    QCoreApplication::instance()->installEventFilter(this);
     m_form.installEventFilter(this);
     m_form.setAcceptDrops(true);
     if (PortableMode())
@@ -79,12 +106,13 @@ TMainTimers::TMainTimers(TMainForm& form) : QObject(&form), m_form(form)
 
 TMainTimers::~TMainTimers()
 {
+    QCoreApplication::instance()->removeEventFilter(this);
     m_form.removeEventFilter(this);
     if (m_mountInfoFile >= 0)
         close(m_mountInfoFile);
 }
 
-void TMainTimers::StartTimers()
+void TMainTimers::CreateTimers()
 {
     using TTimer = TMainTimerWork::TTimer;
     for (const TTimer timer :
@@ -92,29 +120,56 @@ void TMainTimers::StartTimers()
            TTimer::AutoScroll, TTimer::Subscriber, TTimer::Services }) {
         auto* clock = new QTimer(this);
         clock->setTimerType(Qt::CoarseTimer);
-        clock->setInterval(TMainTimerWork::TimerPeriod(timer));
-        // The spelling timer counts its period from the end of each run.
-        clock->setSingleShot(timer == TTimer::Spelling);
+        // Each tick is followed by the next only while the work asks for one, after the
+        // delay it asks for (counted from the end of the tick).
+        clock->setSingleShot(true);
         connect(clock, &QTimer::timeout, this, [this, timer] { RunTimer(timer); });
-        clock->start();
         m_timers[static_cast<size_t>(timer)] = clock;
     }
+    m_idleSliceTimer = new QTimer(this);
+    m_idleSliceTimer->setSingleShot(true);
+    connect(m_idleSliceTimer, &QTimer::timeout, this, &TMainTimers::WakeIdle);
+}
+
+void TMainTimers::ScheduleTimers()
+{
+    using TTimer = TMainTimerWork::TTimer;
+    const bool mayRun = m_work.MayRun(QCoreApplication::closingDown(), m_form.InEmergency());
+    for (size_t i = 0; i < m_timers.size(); ++i) {
+        QTimer* clock = m_timers[i];
+        const int64_t delay =
+            mayRun ? m_work.TickDelay(static_cast<TTimer>(i)) : TMainTimerWork::NoTick;
+        if (delay == TMainTimerWork::NoTick) {
+            clock->stop();
+            continue;
+        }
+        // A timer that already waits keeps its time unless the work is due sooner.
+        const int wait =
+            static_cast<int>(std::min<int64_t>(delay, std::numeric_limits<int>::max()));
+        if (!clock->isActive() || wait < clock->remainingTime())
+            clock->start(wait);
+    }
+}
+
+bool TMainTimers::IsTimerRunning(TMainTimerWork::TTimer timer) const
+{
+    return m_timers[static_cast<size_t>(timer)]->isActive();
 }
 
 void TMainTimers::RunTimer(TMainTimerWork::TTimer timer)
 {
-    QTimer* clock = m_timers[static_cast<size_t>(timer)];
-    // Re-armed on every way out: a failed step must not stop the work for the session.
-    TScopeGuard rearm([clock] {
-        if (clock->isSingleShot())
-            clock->start();
+    // Whatever the tick left (a refresh, a message, more work) is looked at on every way
+    // out: a failed step must not stop the work for the session.
+    TScopeGuard next([this] {
+        ScheduleTimers();
+        WakeIdle();
     });
     m_work.Tick(timer, QCoreApplication::closingDown(), m_form.InEmergency());
 }
 
 void TMainTimers::AboutToBlock()
 {
-    if (m_idlePosted || !m_eventsSinceIdle)
+    if (m_idlePosted || !m_idleWanted)
         return;
     m_idlePosted = true;
     QCoreApplication::postEvent(this, new QEvent(IdleEventType), Qt::LowEventPriority);
@@ -131,11 +186,16 @@ bool TMainTimers::event(QEvent* event)
 void TMainTimers::RunIdle()
 {
     m_idlePosted = false;
-    // Waking up for the idle event itself is no reason for another one.
-    TScopeGuard quiet([this] { m_eventsSinceIdle = false; });
+    m_idleWanted = false;
     if (!m_work.MayRun(QCoreApplication::closingDown(), m_form.InEmergency()))
         return;
     ++m_idleRuns;
+    // A pass may open a dialog, whose events are the user's again.
+    const bool outerPass = std::exchange(m_inIdle, true);
+    TScopeGuard after([this, outerPass] {
+        m_inIdle = outerPass;
+        ScheduleAfterIdle();
+    });
     // Stand-in until their subsystems are built: the idle steps of side by side, the clip
     // library, the next-misspelling request, the Control Board's pages, Spotlight and the
     // language data are absent.
@@ -148,6 +208,19 @@ void TMainTimers::RunIdle()
     m_form.UpdateListPreviewButton();
     m_work.IdleWork();
     m_form.ActivateRequestedDocument();
+}
+
+void TMainTimers::ScheduleAfterIdle()
+{
+    ScheduleTimers();
+    // The next queued message shows at the next idle time.
+    if (QueuedMessageCount() > 0)
+        WakeIdle();
+    const int64_t delay = m_work.IdleWorkDelay();
+    if (delay == TMainTimerWork::NoTick)
+        m_idleSliceTimer->stop();
+    else
+        m_idleSliceTimer->start(static_cast<int>(std::min<int64_t>(delay, 60000)));
 }
 
 void TMainTimers::PostStartupNotices()
@@ -163,8 +236,10 @@ void TMainTimers::StartupNotices()
         m_form.close();
         return;
     }
-    // The bars were drawn before the options and documents were in place.
+    // The bars were drawn before the options and documents were in place; the timers
+    // look for their work from now on.
     m_form.RequestUpdate();
+    ScheduleTimers();
     // No warning about a long-running system: the tick count has 64 bits and never wraps.
     // The first start offers the wizard.
     OfferQuickPersonalization();
@@ -172,6 +247,8 @@ void TMainTimers::StartupNotices()
 
 bool TMainTimers::eventFilter(QObject* watched, QEvent* event)
 {
+    if (!m_inIdle && !TellsOfNothingNew(event->type()))
+        m_idleWanted = true;
     if (watched == &m_form) {
         switch (event->type()) {
         case QEvent::PaletteChange:

@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <array>
 #include <filesystem>
+#include <optional>
 #include <stdexcept>
 #include <vector>
 
@@ -44,6 +45,15 @@ constexpr uint32_t CountPanels = (1u << spCharsNoSpaces) | (1u << spCharsWithSpa
 
 // The longest "AutoSave" interval taken from the settings: one day.
 constexpr int32_t MaxAutoSaveMinutes = 24 * 60;
+
+// How often the cached fonts were used in all: the cache is sorted again only after use.
+int64_t FontUses()
+{
+    int64_t uses = 0;
+    for (const auto& font : GetFontManager().FontCache)
+        uses += font->UseCount;
+    return uses;
+}
 
 void RequestMainFormUpdate()
 {
@@ -132,16 +142,112 @@ bool TMainTimerWork::Tick(TTimer timer, bool terminating, bool emergency)
     return true;
 }
 
+int64_t TMainTimerWork::TickDelay(TTimer timer) const
+{
+    const TDoc* doc = GetActiveDoc();
+    const int64_t period = TimerPeriod(timer);
+    switch (timer) {
+    case TTimer::Layout: {
+        if (!doc)
+            return NoTick;
+        if (doc->Flag(dfRepaginationPending))
+            return 0;
+        const int64_t quiet = MillisecondsSinceUserInput();
+        // Slices of layout with pauses as long between them, once the user pauses.
+        if (!doc->Flag(dfPaginated))
+            return std::max(BackgroundPaginationPauseMs - quiet, BackgroundPaginationSliceMs);
+        if (doc->Flag(dfStatisticsPending))
+            return std::max(StatisticsFieldsIdle - quiet, period);
+        return NoTick;
+    }
+    case TTimer::FontCache:
+        return FontUses() != m_fontUsesAtSort ? period : NoTick;
+    case TTimer::Spelling:
+        if (SpellcheckStep && doc)
+            return period;
+        if (doc && WritingTargetBlinks(*doc))
+            return std::max(WritingTargetBlinkPeriod - (TickCount() - m_lastTargetBlink), period);
+        return NoTick;
+    case TTimer::Animation: {
+        constexpr uint8_t SpellCheckInProgress = 5;
+        return doc && doc->SpellState == SpellCheckInProgress ? period : NoTick;
+    }
+    case TTimer::AutoScroll:
+        // The document window scrolls itself while the middle button scrolls.
+        return NoTick;
+    case TTimer::Subscriber:
+        return m_tickSubscriber ? period : NoTick;
+    case TTimer::Services:
+        break;
+    }
+    // Backups and safe copies: the first that falls due; never sooner than the period.
+    const int64_t now = TickCount();
+    std::optional<int64_t> due;
+    const auto dueAt = [&due](int64_t tick) { due = due ? std::min(*due, tick) : tick; };
+    const TLoadSaveOptions& options = GetOptions().LoadSave;
+    if ((options.Flags & TLoadSaveOptions::lsCreateBackups) != 0) {
+        const int64_t interval = BackupIntervalSeconds(options.BackupMinDiff) * 1000;
+        const int64_t longIdleAt = now - MillisecondsSinceUserInput() + LongIdle;
+        for (const auto& open : GetDocDispatcher().Documents) {
+            const TDoc* each = open.get();
+            const auto last = m_lastBackup.find(each);
+            // A document's interval counts from when the pass first sees it.
+            if (last == m_lastBackup.end()) {
+                dueAt(now);
+                continue;
+            }
+            if (!each->Modified || each->BackupMarker == each->UndoPosition)
+                continue;
+            int64_t at = last->second + interval + 1;
+            if (each->ParCount() >= BigDocumentParagraphs)
+                at = std::max(at, longIdleAt);
+            dueAt(at);
+        }
+    }
+    const int32_t minutes = std::min(options.AutoSaveMinutes, MaxAutoSaveMinutes);
+    if (minutes > 0)
+        dueAt(m_safeCopyReference + int64_t { minutes } * 60000);
+    if (!due)
+        return NoTick;
+    return std::max(*due - now, period);
+}
+
+int64_t TMainTimerWork::IdleWorkDelay() const
+{
+    std::optional<int64_t> delay;
+    const auto after = [&delay](int64_t milliseconds) {
+        milliseconds = std::max<int64_t>(milliseconds, 1);
+        delay = delay ? std::min(*delay, milliseconds) : milliseconds;
+    };
+    // A clipboard that another program holds is tried again after another pause.
+    if (Clipboard.ChangePending()) {
+        constexpr int64_t pause = TClipboardCollection::InputPause;
+        const int64_t quiet = MillisecondsSinceUserInput();
+        after(quiet < pause ? pause - quiet : pause);
+    }
+    const TDoc* doc = GetActiveDoc();
+    if (doc && doc->CountCursor >= 0 && CountsWanted(*doc))
+        after(CountSlicePause + 1 - (TickCount() - m_lastCountSlice));
+    return delay.value_or(NoTick);
+}
+
 void TMainTimerWork::LayoutTick()
 {
     TDoc* doc = GetActiveDoc();
     if (!doc)
         return;
-    // The page-limit stop changes what the status bar shows ("1000+ ").
-    const bool limitBefore = doc->Flag(dfPageLimitReached);
+    const int32_t pagesBefore = doc->PageCount();
+    const bool paginatedBefore = doc->Flag(dfPaginated);
     doc->PaginateInBackground();
-    if (doc->Flag(dfPageLimitReached) && !limitBefore)
+    // The status bar's page count follows the layout: at once when it reached the end,
+    // every so often while it grows.
+    const int64_t now = TickCount();
+    const bool finished = doc->Flag(dfPaginated) && !paginatedBefore;
+    if (finished || (doc->PageCount() != pagesBefore &&
+                     now - m_lastPageCountRefresh >= PageCountRefreshPeriod)) {
+        m_lastPageCountRefresh = now;
         RequestMainFormUpdate();
+    }
     if (InputIdleFor(StatisticsFieldsIdle))
         doc->UpdateStatisticsFields();
     ApplyDocColorMode(doc);
@@ -150,6 +256,7 @@ void TMainTimerWork::LayoutTick()
 void TMainTimerWork::FontCacheTick()
 {
     GetFontManager().SortCacheByUse();
+    m_fontUsesAtSort = FontUses();
 }
 
 void TMainTimerWork::SpellingTick()
@@ -161,15 +268,18 @@ void TMainTimerWork::SpellingTick()
     SpellcheckStep();
 }
 
+bool TMainTimerWork::WritingTargetBlinks(const TDoc& doc)
+{
+    const TWritingTarget& target = doc.WritingTarget;
+    return target.Amount > 0 && target.Progress == TWritingTarget::Reached &&
+           IsAnyStatusPanelShown(1u << spWritingTarget, GetMainForm());
+}
+
 void TMainTimerWork::BlinkWritingTarget()
 {
     const TDoc* doc = GetActiveDoc();
     TMainFormServices* form = GetMainForm();
-    if (!doc || !form)
-        return;
-    const TWritingTarget& target = doc->WritingTarget;
-    if (target.Amount <= 0 || target.Progress != TWritingTarget::Reached ||
-        !IsAnyStatusPanelShown(1u << spWritingTarget, form))
+    if (!doc || !form || !WritingTargetBlinks(*doc))
         return;
     const int64_t now = TickCount();
     if (now - m_lastTargetBlink < WritingTargetBlinkPeriod)
@@ -213,17 +323,17 @@ void TMainTimerWork::IdleWork()
     CountStatistics();
 }
 
+bool TMainTimerWork::CountsWanted(const TDoc& doc)
+{
+    const TWritingTarget& target = doc.WritingTarget;
+    return (target.IsSet() && target.Progress != TWritingTarget::Reached) ||
+           IsAnyStatusPanelShown(CountPanels, GetMainForm());
+}
+
 void TMainTimerWork::CountStatistics()
 {
     TDoc* doc = GetActiveDoc();
-    if (!doc)
-        return;
-    const TWritingTarget& target = doc->WritingTarget;
-    const TMainFormServices* form = GetMainForm();
-    const bool wanted =
-        (target.IsSet() && target.Progress != TWritingTarget::Reached) ||
-        IsAnyStatusPanelShown(CountPanels, form);
-    if (!wanted)
+    if (!doc || !CountsWanted(*doc))
         return;
     doc->RestartCountWhenChanged();
     const int64_t now = TickCount();

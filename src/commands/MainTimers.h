@@ -31,6 +31,15 @@ public:
     // pace, or scrolling runs far too fast.
     static int32_t TimerPeriod(TTimer timer);
 
+    // A timer runs only while it has something to do: how long it may sleep before its
+    // next tick, milliseconds, or NoTick while nothing waits for it (until input, a
+    // request or an idle pass asks again).
+    static constexpr int64_t NoTick = -1;
+    int64_t TickDelay(TTimer timer) const;
+    // Likewise for the idle pass's slices that wait for a pause (the clipboard's
+    // collection, the background count): when the pass must run again for them.
+    int64_t IdleWorkDelay() const;
+
     // Pauses in input the slices wait for, milliseconds.
     static constexpr int64_t StatisticsFieldsIdle = 5000;
     static constexpr int64_t LongIdle = 10000;
@@ -43,6 +52,9 @@ public:
     static constexpr int64_t CountSlicePause = 50;
     // A reached writing target's panel changes colour this often, milliseconds.
     static constexpr int64_t WritingTargetBlinkPeriod = 500;
+    // While background layout adds pages, the status bar's page count follows this often,
+    // and at once when the layout reaches the end.
+    static constexpr int64_t PageCountRefreshPeriod = 500;
 
     TMainTimerWork();
     ~TMainTimerWork();
@@ -104,11 +116,17 @@ private:
     // One slice of the active document's count, when a shown panel or its writing target
     // needs the counts.
     void CountStatistics();
+    // A shown panel or the document's open writing target needs its counts.
+    static bool CountsWanted(const TDoc& doc);
+    // The document's reached writing target blinks in a shown panel.
+    static bool WritingTargetBlinks(const TDoc& doc);
 
     std::function<void()> m_tickSubscriber;
     int32_t m_animationPhase { 0 };
     int64_t m_safeCopyReference { 0 };
     int64_t m_lastCountSlice { 0 };
+    int64_t m_lastPageCountRefresh { 0 };
+    int64_t m_fontUsesAtSort { 0 };
     int64_t m_lastTargetBlink { 0 };
     bool m_targetBlinkPhase { false };
     // Marks that keep a save that pumps events from starting the same pass again; each

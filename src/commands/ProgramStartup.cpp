@@ -5,6 +5,7 @@
 #include "commandbars/ToolbarManager.h"
 #include "commandbars/ToolbarMetrics.h"
 #include "commands/CommandManager.h"
+#include "commands/EmergencyShutDown.h"
 #include "commands/MainForm.h"
 #include "commands/MainFormFloating.h"
 #include "commands/MainFormTimers.h"
@@ -17,6 +18,7 @@
 #include "dialogs/DocumentFileDialogs.h"
 #include "dialogs/FavoritesDialogServices.h"
 #include "dialogs/FavoritesDialogs.h"
+#include "dialogs/ListGalleryServices.h"
 #include "dialogs/OpeningPasswordDialog.h"
 #include "dialogs/PersonalizeForm.h"
 #include "dialogs/PreferencesDialogs.h"
@@ -48,6 +50,7 @@
 #include <QIcon>
 #include <QScreen>
 #include <QStyle>
+#include <QTimer>
 
 namespace {
 
@@ -168,6 +171,9 @@ void TProgramStartup::CreateMainForm()
     InstallClipNamePopup(m_mainForm.get());
     // The Hot Keys dialog of Tools/Options.
     SetPreferencesDialogServices(&PreferencesDialogs());
+    // The List Gallery of the Bullets, Numbering and Outline list commands.
+    m_listGallery = std::make_unique<TListGalleryServices>(StoredListGallery);
+    SetParagraphDialogServices(m_listGallery.get());
 }
 
 void TProgramStartup::LoadOptions()
@@ -180,7 +186,7 @@ void TProgramStartup::LoadOptions()
 
 void TProgramStartup::ShowMainForm()
 {
-    m_mainForm->resize(1000, 720);
+    m_mainForm->ApplySavedPlacement();
     // Printing from the command line keeps the window out of sight.
     if (HasCommandLineOption(clPrintTo)) {
         m_mainForm->setWindowState(Qt::WindowMinimized);
@@ -196,8 +202,25 @@ void TProgramStartup::ShowMainForm()
     }
 }
 
+void TProgramStartup::StartSavingSettings()
+{
+    m_settingsSaveTimer = std::make_unique<QTimer>();
+    m_settingsSaveTimer->setSingleShot(true);
+    QObject::connect(m_settingsSaveTimer.get(), &QTimer::timeout,
+                     [] { GetOptionsHolder().SaveIfChanged(); });
+    // The holder asks once per burst of changes: the first change starts the timer, later
+    // ones find the save scheduled. Nothing runs while nothing changes.
+    GetOptionsHolder().SetSaveScheduler(
+        [timer = m_settingsSaveTimer.get()](int32_t milliseconds) { timer->start(milliseconds); });
+    // An error that ends the program from here on saves the work on the way out.
+    InstallEmergencyTerminateHandler();
+    ArmEmergencySave(true);
+}
+
 void TProgramStartup::OpenStartupDocuments()
 {
+    // The documents of the command line enter the recent lists: a change to keep.
+    StartSavingSettings();
     TDocDispatcher& dispatcher = GetDocDispatcher();
     dispatcher.FindSafeCopies();
     if (dispatcher.StartUp(m_documents, CommandLineMode())) {
@@ -234,6 +257,11 @@ void TProgramStartup::SaveOptions()
 
 void TProgramStartup::FreeAll()
 {
+    // The save at exit has written what the timer would have.
+    ArmEmergencySave(false);
+    GetOptionsHolder().SetSaveScheduler({});
+    m_settingsSaveTimer.reset();
+    GetOptionsHolder().CloseStorage();
     if (m_listening) {
         GetLocalInstanceChannel().StopListening();
         m_listening = false;
@@ -256,6 +284,9 @@ void TProgramStartup::FreeAll()
     SetClipLibOptionsRunner(nullptr);
     SetToolsDialogServices(nullptr);
     SetPreferencesDialogServices(nullptr);
+    // The gallery's document uses the shared managers.
+    SetParagraphDialogServices(nullptr);
+    m_listGallery.reset();
     SetBrowseToolbarServices(nullptr);
     SetWritingTargetDialogRunner(nullptr);
     UninstallClipNamePopup();

@@ -14,9 +14,11 @@
 #include <string>
 #include <vector>
 
+class QTimer;
 class TCommandManager;
 class TDocumentFileDialogs;
 class TDoc;
+class TListGalleryServices;
 class TMainForm;
 class TToolbarManager;
 class TWindowCommands;
@@ -49,6 +51,8 @@ protected:
 
 private:
     void ListenToOtherInstances();
+    // From here on the settings are written a few seconds after they change.
+    void StartSavingSettings();
 
     std::vector<std::string> m_documents;
     TInstanceReceiver m_receiver;
@@ -68,4 +72,7 @@ private:
     std::unique_ptr<TMainForm> m_mainForm;
     std::unique_ptr<TWindowCommands> m_windowCommands;
     std::unique_ptr<TDocumentFileDialogs> m_fileDialogs;
+    std::unique_ptr<TListGalleryServices> m_listGallery;
+    // The single-shot timer of the settings' save while the program runs.
+    std::unique_ptr<QTimer> m_settingsSaveTimer;
 };

@@ -218,6 +218,18 @@ void InsertPictures(TDoc& doc, const std::string& startFolder)
     }
 }
 
+// Converts the selection's text: Value is the conversion's mode (2 retypes it between the
+// two keyboard layouts ConvertKind and ConvertOption index), the selection comes back.
+void ConvertSelection(TDoc& doc, const TVarCommand_Param& param)
+{
+    int32_t parameters[3] = { param.Value, param.ConvertKind, param.ConvertOption };
+    doc.Perform(TConvertSelectionTextRequest { .Source = doc.Selection.get(),
+                                               .Target = nullptr,
+                                               .Kind = 0,
+                                               .Flags = 2,
+                                               .Extra = parameters });
+}
+
 // Whether the command can run at all yet: its dialog or operation may still be missing.
 bool IsValueCommandBuilt(int32_t commandId)
 {
@@ -228,9 +240,6 @@ bool IsValueCommandBuilt(int32_t commandId)
         return GetFormattingDialogServices().HasTabsDialog();
     case vcInsertPictures:
         return GetDocumentDialogServices().HasPictureOpenDialog();
-    // Stand-in until the text conversions are built: convert stays disabled.
-    case vcConvert:
-        return false;
     default:
         return true;
     }
@@ -279,6 +288,9 @@ void TCommandManager::ExecuteVarCommand(int32_t commandId, const TVarCommand_Par
     switch (commandId) {
     case vcGoTo:
         GetFormattingDialogServices().ShowGoToDialog(static_cast<uint8_t>(param.Value));
+        break;
+    case vcConvert:
+        ConvertSelection(*doc, param);
         break;
     case vcInsertPictures:
         InsertPictures(*doc, param.Text);

@@ -84,8 +84,8 @@ TBatConvForm::TBatConvForm(const TBatchConversionChoices& choices, QWidget* owne
     m_destFmtCmbBx = new QComboBox(this);
     for (const TBatchDestinationFormat& format : BatchDestinationFormats())
         m_destFmtCmbBx->addItem(QString::fromLatin1(format.Name));
-    m_destFmtCmbBx->setCurrentIndex(std::clamp(choices.DestinationIndex, 0,
-                                               BatchDestinationCount - 1));
+    m_destFmtCmbBx->setCurrentIndex(
+        std::clamp(choices.DestinationIndex, 0, m_destFmtCmbBx->count() - 1));
     m_destPathEdt = new QLineEdit(QString::fromStdString(choices.DestinationFolder), this);
     m_destBrowseBtn = button(QStringLiteral("Browse..."));
 

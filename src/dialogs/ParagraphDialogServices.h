@@ -16,8 +16,9 @@ struct TParFormat;
 // The dialogs, the List Gallery and the Control Board pages that the paragraph and list
 // commands use. The user interface fills the table at start-up; until a part exists its
 // entry answers "absent" or "cancelled", and the command that needs it is not handled.
-// Stand-in until the paragraph, style and list dialogs, the List Gallery and the Lists
-// and Styles pages are built: every one is absent.
+// The program installs its List Gallery (TListGalleryServices). Stand-in until the
+// paragraph, style and list dialogs and the Lists and Styles pages are built: they are
+// absent.
 class TParagraphDialogServices
 {
 public:

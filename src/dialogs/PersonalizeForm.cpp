@@ -27,7 +27,6 @@
 #include "model/Doc.h"
 #include "platform/ColorRef.h"
 #include "platform/TickCount.h"
-#include "services/HelpManager.h"
 
 #include <filesystem>
 #include <random>
@@ -341,7 +340,13 @@ public:
         else if (bit == phRulers)
             InvalidateRulers();
     }
-    void ShowHelpTopic(int32_t context) override { HelpManager().ShowTopic(context); }
+    void ShowHelpTopic(int32_t context) override
+    {
+        // Stand-in until the help pages are built: the wizard's own text for the page.
+        const std::string_view text = PersonalizeHelpText(context);
+        if (!text.empty())
+            ShowInformation(std::string(text));
+    }
     void SaveWindowState() override
     {
         // The user's document comes back to the front the way it was, after the sample
@@ -606,8 +611,8 @@ QWidget* TPersonalizeForm::MakeDocBarPage()
 {
     QVBoxLayout* layout = nullptr;
     QWidget* page = NewPage(layout, "With the Document Bar you can switch among open documents as "
-                                    "easy as you switch among running programs through the Windows "
-                                    "Taskbar.");
+                                    "easily as you switch among running programs through the "
+                                    "taskbar of your desktop.");
     m_docBarCb = AddCheckBox("&Show Document Bar", layout, page, &TPersonalizeWizard::SetDocBar);
     QVBoxLayout* positions = nullptr;
     m_docBarPositions = AddIndentedPanel(layout, page, positions);
@@ -637,7 +642,8 @@ QWidget* TPersonalizeForm::MakeAutoHidePage()
     QWidget* page =
         NewPage(layout, "In order to free up space for document contents in the Pelorind "
                         "window, you can set Pelorind to autohide its own toolbars, just "
-                        "as you can set Windows to autohide its own Taskbar.");
+                        "as many desktops can hide their own panels until the mouse reaches "
+                        "them.");
     m_autoHideCb =
         AddCheckBox("Enable toolbar auto&hide", layout, page, &TPersonalizeWizard::SetAutoHide);
     layout->addStretch(1);

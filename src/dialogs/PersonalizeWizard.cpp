@@ -62,6 +62,42 @@ void SetBit(uint16_t& flags, uint16_t bit, bool on)
 
 } // namespace
 
+std::string_view PersonalizeHelpText(int32_t context)
+{
+    switch (context) {
+    case 223000:
+        return "Tool bands group the commands by category. Each band shows as many of its "
+               "commands as fit; rest the mouse on a band to see all of them in a panel "
+               "below it.\r\rClassic toolbars show the commands in continuous rows across "
+               "the window.\r\rYou can change the style later with \"View | Toolbars | "
+               "Style\", and choose the commands of the toolbars with \"Tools | Customize | "
+               "Toolbars...\".";
+    case 223100:
+        return "The Document Bar holds a button for each open document. Click a button to "
+               "bring its document to the front, drag buttons to put them in another order, "
+               "or drag a button off the bar to close its document. Right-click the bar for "
+               "its position and its other settings.\r\rYou can show or hide it later with "
+               "\"View | Document Bar\".";
+    case 222100:
+        return "The Control Board is a panel at the side of the window. Its pages show "
+               "properties of the active document, such as its styles, lists, sections and "
+               "outline, and the clips of the Clip Library.\r\rYou can show or hide it later "
+               "with \"View | Control Board\".";
+    case 223200:
+        return "The horizontal ruler shows the page margins, the indents and tab stops of "
+               "the current paragraph and the widths of text columns; drag them to change "
+               "them. The vertical ruler shows the top and bottom margins in Print "
+               "Layout.\r\rYou can show or hide each ruler later with \"View | Ruler\".";
+    case 31000:
+        return "With backup files, each save keeps the earlier version of the document in "
+               "the backup folder, so that it can be opened again with \"File | Recent "
+               "Documents | View Backups...\". \"Customize...\" sets how many versions are "
+               "kept and where.";
+    default:
+        return {};
+    }
+}
+
 const TPersonalizePageInfo& PersonalizePageInfo(int32_t page)
 {
     return PageInfos[static_cast<size_t>(std::clamp(page, 0, PersonalizePageCount - 1))];

@@ -35,6 +35,9 @@ struct TPersonalizePageInfo
     int32_t HelpContext;
 };
 const TPersonalizePageInfo& PersonalizePageInfo(int32_t page);
+// What "More Info..." tells of a page, by its help context: the program's own short
+// text while the help pages are not there.
+std::string_view PersonalizeHelpText(int32_t context);
 
 // The ruler commands switch a ruler of the active document window; their check state
 // tells whether it shows.

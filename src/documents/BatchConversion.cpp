@@ -2,6 +2,7 @@
 
 #include "commands/MainFormServices.h"
 #include "dialogs/PublishingDialogServices.h"
+#include "documents/DocFormats.h"
 #include "documents/Templates.h"
 #include "foundation/CodePages.h"
 #include "foundation/DateTime.h"
@@ -40,7 +41,8 @@ constexpr std::array<TBatchSourceType, BatchSourceTypeCount> SourceTypes { {
     { "TXT", ".txt" },
 } };
 
-constexpr std::array<TBatchDestinationFormat, BatchDestinationCount> DestinationFormats { {
+// Every destination there may be; the list offers those that can be written.
+constexpr std::array<TBatchDestinationFormat, 6> AllDestinationFormats { {
     { "RTF", fmtRtf },
     { "DOC", fmtWordBinary },
     { "DOCX", fmtOfficeOpenXml },
@@ -48,6 +50,13 @@ constexpr std::array<TBatchDestinationFormat, BatchDestinationCount> Destination
     { "TXT", fmtPlainText },
     { "EPUB", BatchEbookFormat },
 } };
+
+const TBatchDestinationFormat& DestinationFormat(int32_t index)
+{
+    const std::vector<TBatchDestinationFormat>& formats = BatchDestinationFormats();
+    const auto last = static_cast<int32_t>(formats.size()) - 1;
+    return formats[static_cast<size_t>(std::clamp(index, 0, last))];
+}
 
 char LowerAscii(char c)
 {
@@ -131,8 +140,7 @@ TSaveDocAsEbook_Options EbookOptions(const TDoc& doc, const std::string& file)
     return options;
 }
 
-// Why a run stops: the reader or the save routine has said why already, except for a
-// save that failed without a word (a writer that is not there).
+// Why a run stops: the reader, the save routine or the e-book writer has said why.
 enum class TStep
 {
     Done,
@@ -161,29 +169,29 @@ TStep SaveConverted(TDoc& doc, const std::string& file, const std::string& targe
         doc.Password = password;
     }
     doc.FormatCode = static_cast<uint8_t>(code);
-    switch (doc.SaveAs(target, false)) {
-    case TDoc::TSaveResult::Saved:
-        return TStep::Done;
-    case TDoc::TSaveResult::Cancelled:
-        return TStep::Stop;
-    case TDoc::TSaveResult::Failed:
-        break;
-    }
-    ShowError(FormatMessageText("Document \"%s\" could not be converted.", { file }));
-    return TStep::Stop;
+    return doc.SaveAs(target, false) == TDoc::TSaveResult::Saved ? TStep::Done : TStep::Stop;
 }
 
 } // namespace
 
-const std::array<TBatchDestinationFormat, BatchDestinationCount>& BatchDestinationFormats()
+const std::vector<TBatchDestinationFormat>& BatchDestinationFormats()
 {
-    return DestinationFormats;
+    static const std::vector<TBatchDestinationFormat> formats = [] {
+        std::vector<TBatchDestinationFormat> offered;
+        for (const TBatchDestinationFormat& format : AllDestinationFormats) {
+            if (format.Code == BatchEbookFormat || IsSavableFormat(format.Code))
+                offered.push_back(format);
+        }
+        return offered;
+    }();
+    return formats;
 }
 
 int32_t BatchDestinationIndex(std::string_view name)
 {
-    for (size_t i = 0; i < DestinationFormats.size(); ++i)
-        if (name == DestinationFormats[i].Name)
+    const std::vector<TBatchDestinationFormat>& formats = BatchDestinationFormats();
+    for (size_t i = 0; i < formats.size(); ++i)
+        if (name == formats[i].Name)
             return static_cast<int32_t>(i);
     return 0;
 }
@@ -255,20 +263,17 @@ std::string BatchTargetName(const std::string& file, const std::string& sourceFo
                             const std::string& destinationFolder, int32_t destinationIndex)
 {
     const std::string source = WithTrailingBackslash(sourceFolder);
-    std::string relative = file.compare(0, source.size(), source) == 0
-                               ? file.substr(source.size())
-                               : ExtractFileName(file);
-    const int32_t index = std::clamp(destinationIndex, 0, BatchDestinationCount - 1);
+    std::string relative = file.compare(0, source.size(), source) == 0 ? file.substr(source.size())
+                                                                       : ExtractFileName(file);
     return ChangeFileExt(WithTrailingBackslash(destinationFolder) + relative,
-                         "." + LowerAscii(DestinationFormats[static_cast<size_t>(index)].Name));
+                         "." + LowerAscii(DestinationFormat(destinationIndex).Name));
 }
 
 TBatchConversionResult RunBatchConversion(const TBatchConversionChoices& choices,
                                           const std::vector<std::string>& files)
 {
     TLoadSaveOptions& options = GetOptions().LoadSave;
-    const int32_t index = std::clamp(choices.DestinationIndex, 0, BatchDestinationCount - 1);
-    const TBatchDestinationFormat& format = DestinationFormats[static_cast<size_t>(index)];
+    const TBatchDestinationFormat& format = DestinationFormat(choices.DestinationIndex);
     options.Flags = static_cast<uint16_t>(
         choices.IncludeSubfolders ? options.Flags | TLoadSaveOptions::lsBatchIncludeSubfolders
                                   : options.Flags & ~TLoadSaveOptions::lsBatchIncludeSubfolders);
@@ -297,8 +302,8 @@ TBatchConversionResult RunBatchConversion(const TBatchConversionChoices& choices
         std::error_code error;
         if (!fs::is_regular_file(file, error))
             continue;
-        const std::string target = BatchTargetName(file, choices.SourceFolder,
-                                                   choices.DestinationFolder, index);
+        const std::string target = BatchTargetName(
+            file, choices.SourceFolder, choices.DestinationFolder, choices.DestinationIndex);
         if ((!SamePath(target, file) && sources.count(target) != 0) || written.count(target)) {
             result.Skipped.push_back(file);
             continue;

@@ -10,9 +10,8 @@
 // subfolders) is loaded into a hidden document and saved in one destination format under
 // a destination folder, keeping the relative paths.
 
-// The source types, by check-box tag 1 to 6, and the destination formats in list order.
+// The source types, by check-box tag 1 to 6.
 inline constexpr int32_t BatchSourceTypeCount = 6;
-inline constexpr int32_t BatchDestinationCount = 6;
 // The destination format code of the e-book entry: not a document format.
 inline constexpr int32_t BatchEbookFormat = -1;
 
@@ -21,8 +20,11 @@ struct TBatchDestinationFormat
     const char* Name { "" }; // as the list shows it; lower-cased it is the extension
     int32_t Code { 0 };      // TDocumentFormatCode, or BatchEbookFormat
 };
-const std::array<TBatchDestinationFormat, BatchDestinationCount>& BatchDestinationFormats();
-// The entry of that name; an unknown name selects the first entry.
+// The destination formats in list order: the document formats that can be saved
+// (IsSavableFormat), then the e-book.
+const std::vector<TBatchDestinationFormat>& BatchDestinationFormats();
+// The entry of that name; an unknown name, or one of a format that cannot be saved,
+// selects the first entry.
 int32_t BatchDestinationIndex(std::string_view name);
 // The source type's caption and extension ("RTF", ".rtf") by tag 1 to 6.
 std::string_view BatchSourceTypeName(int32_t tag);

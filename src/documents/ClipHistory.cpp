@@ -9,6 +9,7 @@
 #include "foundation/ScopeGuard.h"
 #include "foundation/TempFiles.h"
 #include "io/DocumentFormat.h"
+#include "io/HtmlTextReader.h"
 #include "model/Doc.h"
 #include "platform/ClipboardFormats.h"
 #include "platform/CodePageConverter.h"
@@ -41,6 +42,9 @@ std::u16string ClipboardText(const TClipboardManager& manager)
     } else if (manager.HasFormat(CF_TEXT)) {
         if (const std::optional<std::string> bytes = clipboard.Read(CF_TEXT))
             text = MultiByteToWide(AnsiCodePage, *bytes);
+    } else if (manager.HasFormat(HtmlClipFormat)) {
+        if (const std::optional<std::string> bytes = clipboard.Read(HtmlClipFormat))
+            text = HtmlToPlainText(*bytes);
     }
     const size_t zero = text.find(u'\0');
     if (zero != std::u16string::npos)

@@ -52,6 +52,7 @@ std::string ComparedContent(int32_t format, std::optional<std::string> data)
     case CF_UNICODETEXT:
         return CutAtZero(std::move(*data), 2);
     case RtfClipFormat:
+    case HtmlClipFormat:
     case FileGroupDescriptorClipFormat:
     case CF_DIB:
     case CF_ENHMETAFILE:
@@ -157,7 +158,8 @@ ClipboardContentKind TClipboardManager::ContentKind() const
         else if (format == FileGroupDescriptorClipFormat && DropDataObject)
             return ckText;
     }
-    return text ? ckText : ckNothing;
+    // HTML alone (a copy from a browser that offers nothing else) pastes as its text.
+    return text || HasFormat(HtmlClipFormat) ? ckText : ckNothing;
 }
 
 bool TClipboardManager::CanPaste() const
@@ -186,6 +188,8 @@ int32_t TClipboardManager::BestTextFormat() const
     }
     if (best == CF_TEXT && HasFormat(CF_UNICODETEXT))
         return CF_UNICODETEXT;
+    if (best < 0 && HasFormat(HtmlClipFormat) && GetData(HtmlClipFormat))
+        return HtmlClipFormat;
     return best;
 }
 

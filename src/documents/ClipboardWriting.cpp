@@ -68,6 +68,9 @@ std::unique_ptr<TDuvaveZidu> CopyOfSelection(TDoc& source)
     }
     if (!bank->Document())
         return nullptr;
+    // The copy's RTF tells a paste what kind of table selection it came from.
+    bank->Document()->TableSelectionType =
+        source.IsWholeCellsSelection(*source.Selection) ? source.GetTableSelectionKind() : 255;
     return bank;
 }
 

@@ -26,6 +26,7 @@
 #include "foundation/TempFiles.h"
 #include "io/DocumentFormat.h"
 #include "io/OpenDocument.h"
+#include "io/SavingPassword.h"
 #include "model/Colors.h"
 #include "model/Doc.h"
 #include "model/DocObject.h"
@@ -421,15 +422,16 @@ bool TDocDispatcher::ShowDuvaveZidu(const TDoc* previousActive)
 bool TDocDispatcher::NewDocument(const std::string& templateName, uint8_t formatCode,
                                  bool byTemplate)
 {
-    // Stand-in until encrypted documents ask for their password when made: as if cancelled.
-    if (!byTemplate && formatCode == fmtEncrypted)
-        return false;
     if (!CanOpenMoreDocuments())
         return false;
     const bool anyActive = GetActiveDoc() != nullptr;
     auto doc = std::make_unique<TDoc>(TDocVisibility::WithWindow);
     doc->ViewMode = NewDocViewMode();
     if (!LoadFromTemplate(*doc, templateName, formatCode, byTemplate))
+        return false;
+    // An encrypted document gets its password when it is made (kept protected), so that
+    // its first save asks no more; without one there is no document.
+    if (doc->FormatCode == fmtEncrypted && !AskPasswordForSaving(*doc, doc->Password))
         return false;
     doc->SetFlag(dfUntitled, true);
     doc->InitNew();

@@ -6,6 +6,7 @@
 #include "foundation/Options.h"
 #include "io/DocumentFormat.h"
 #include "io/OpenDocument.h"
+#include "io/SaveDocument.h"
 
 #include <algorithm>
 #include <array>
@@ -48,12 +49,18 @@ std::string LowerExtension(std::string_view fileName)
 
 bool IsSavableFormat(int32_t format)
 {
-    return format != fmtOpenDocument && format != fmtWindowsWrite;
+    return CanWriteFormat(format);
+}
+
+int32_t SavableFormatOrRtf(int32_t format)
+{
+    return format >= 0 && IsSavableFormat(format) ? format : int32_t { fmtRtf };
 }
 
 int32_t FormatToSaveFilterIndex(int32_t format)
 {
-    const int32_t code = std::clamp(format, int32_t(fmtRtf), int32_t(fmtPlainText));
+    const int32_t code =
+        SavableFormatOrRtf(std::clamp(format, int32_t(fmtRtf), int32_t(fmtPlainText)));
     int32_t index = 0;
     for (int32_t below = 0; below < code; ++below) {
         if (IsSavableFormat(below))

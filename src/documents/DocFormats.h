@@ -15,12 +15,18 @@ inline constexpr int32_t DocumentFormatTableSize = 7;
 // The extension of project files, with its dot.
 inline constexpr std::string_view ProjectFileExtension = ".vzdj";
 
-// ODT and Windows Write are read but never written; every other code can be saved.
+// Whether documents can be saved in the format: whether the save routine has its writer
+// (CanWriteFormat). Formats only read (ODT, Windows Write, and DOC and DOCX until their
+// writers exist) are offered nowhere.
 bool IsSavableFormat(int32_t format);
 
-// The 1-based index of a format in the save dialog's filter (RTF 1, DOC 2, DOCX 3, COD 4,
-// TXT 5). A format that cannot be saved falls on the next one that can; every plain-text
-// variant on TXT.
+// The format a document of the format is saved in when nothing else is chosen: the format
+// itself when it can be saved, else RTF.
+int32_t SavableFormatOrRtf(int32_t format);
+
+// The 1-based index of a format in the save dialog's filter, which lists the savable
+// formats in code order. A format that cannot be saved falls on RTF, the program's own;
+// every plain-text variant on TXT.
 int32_t FormatToSaveFilterIndex(int32_t format);
 // The format of a save filter index, the inverse of FormatToSaveFilterIndex. The index
 // comes from the settings: one out of range is taken as the nearest end (RTF or TXT).
@@ -29,7 +35,7 @@ int32_t SaveFilterIndexToFormat(int32_t index);
 // The filter of the open-document dialog in "name|masks|name|masks" form: the seven
 // formats (filters 1 to 7), all document types (8) and all files (9).
 std::string OpenDocumentFilter();
-// The filter of the save-as dialog: the savable formats only (five filters).
+// The filter of the save-as dialog: the savable formats only.
 std::string SaveDocumentFilter();
 // The format an open through the dialog asks for: filters 1 to 7 expect their format;
 // all document types, all files and any index out of range detect the format from the

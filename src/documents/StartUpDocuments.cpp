@@ -82,17 +82,9 @@ void TDocDispatcher::ReopenLastSession()
             mainForm->ClearStatusText();
     });
     TLoadSaveOptions& options = GetOptions().LoadSave;
-    std::string list = std::move(options.DocsToReload);
+    const std::string list = std::move(options.DocsToReload);
     options.DocsToReload.clear();
-    size_t start = 0;
-    while (start <= list.size()) {
-        size_t end = list.find(';', start);
-        if (end == std::string::npos)
-            end = list.size();
-        const std::string stored = list.substr(start, end - start);
-        start = end + 1;
-        if (stored.empty())
-            continue;
+    for (const std::string& stored : SplitStoredPaths(list)) {
         std::error_code error;
         const std::filesystem::path path =
             std::filesystem::absolute(ExpandStoredPath(stored), error);

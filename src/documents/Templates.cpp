@@ -216,13 +216,14 @@ bool LoadFromTemplate(TDoc& doc, const std::string& templateName, int32_t format
     if (!ReadRtfFromMemory(doc, memory.Data(), static_cast<size_t>(memory.Size())))
         return false;
 
-    int32_t code = std::max(format, int32_t(fmtRtf));
+    int32_t code = format;
     if (byTemplate) {
         code = IsSavableFormat(source.Doc->FormatCode)
                    ? source.Doc->FormatCode
                    : GetOptions().General.DefDocTemplates.DefaultFormat;
     }
-    doc.FormatCode = static_cast<uint8_t>(code);
+    // A new document is never of a format it could not be saved in.
+    doc.FormatCode = static_cast<uint8_t>(SavableFormatOrRtf(code));
     // The name's extension follows the format, so that a document made from a template
     // that was replaced by the built-in content is not saved as RTF under a ".docx" name.
     doc.FileName = doc.DefaultName();

@@ -29,6 +29,8 @@ constexpr int32_t ClosingDocumentSound = 2040;
 constexpr char CascadeProperty[] = "pelorindCascade";
 constexpr char ConnectedProperty[] = "pelorindDocumentArea";
 constexpr char MinimizeAllProperty[] = "pelorindStateBeforeMinimizeAll";
+// Set on the area while a maximized window closes and another takes its place.
+constexpr char MaximizeNextProperty[] = "pelorindMaximizeNextWindow";
 
 TDocForm* FormOf(QMdiSubWindow* window)
 {
@@ -91,8 +93,15 @@ void ActivateSubWindow(QMdiSubWindow* window)
 {
     if (TDoc* previous = GetActiveDoc())
         previous->RestorePreviewedSelection();
-    if (window)
-        TakeBackWindowSwitchingKeys(*window->mdiArea());
+    if (window) {
+        QMdiArea& area = *window->mdiArea();
+        TakeBackWindowSwitchingKeys(area);
+        if (area.property(MaximizeNextProperty).toBool()) {
+            area.setProperty(MaximizeNextProperty, false);
+            if (!window->isMaximized())
+                window->showMaximized();
+        }
+    }
     TDocForm* form = FormOf(window);
     if (form && !form->View()->FormCore()->IsUsable())
         form = nullptr;
@@ -130,6 +139,18 @@ TDocForm* DocumentWindowOf(const QMdiArea& area, const TDoc& doc)
             return form;
     }
     return nullptr;
+}
+
+void NoteClosingWindow(QMdiSubWindow& window)
+{
+    QMdiArea* area = window.mdiArea();
+    if (!area || !window.isMaximized())
+        return;
+    const QList<QMdiSubWindow*> windows = area->subWindowList();
+    const bool othersRemain = std::any_of(windows.begin(), windows.end(), [&](QMdiSubWindow* w) {
+        return w != &window && w->isVisible();
+    });
+    area->setProperty(MaximizeNextProperty, othersRemain);
 }
 
 void ConnectDocumentArea(QMdiArea& area)

@@ -63,6 +63,10 @@ void MarkMinimizedByMinimizeAll(QMdiSubWindow& window, int32_t stateBefore);
 std::optional<int32_t> StateBeforeMinimizeAll(const QMdiSubWindow& window);
 void ClearMinimizeAllMark(QMdiSubWindow& window);
 
+// Document windows share the maximized state: when a maximized window closes, the window
+// that becomes active next is maximized in its turn. Called before the window goes.
+void NoteClosingWindow(QMdiSubWindow& window);
+
 // The active document follows the active sub-window of the area; keys the document
 // windows use are kept from the area's window switching.
 void ConnectDocumentArea(QMdiArea& area);

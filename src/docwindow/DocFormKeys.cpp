@@ -261,17 +261,20 @@ void TDocFormCore::EscapeKey()
         m_doc.DocForm->CancelMode();
         return;
     }
+    // The preview starts with a tool of its own (the magnifier); Esc leaves the preview at
+    // once rather than first putting that tool away, and the normal view brings back its
+    // own tool.
+    if (m_doc.PrintPreview != 0) {
+        RunCommand(cmPrintPreview);
+        return;
+    }
     const TMainFormServices* mainForm = GetMainForm();
     if (mainForm && mainForm->MouseTool() != mtNormal) {
         RunCommand(cmFirstMouseMode + mtNormal);
         return;
     }
-    if (mainForm && mainForm->IsFullScreen()) {
+    if (mainForm && mainForm->IsFullScreen())
         RunCommand(cmFullScreen);
-        return;
-    }
-    if (m_doc.PrintPreview != 0)
-        RunCommand(cmPrintPreview);
 }
 
 void TDocFormCore::WMKeyUp(TKeyInput& key)

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 
+class TCompoundFragment;
 class TDeviceContext;
 class TDocFormCore;
 
@@ -62,6 +63,10 @@ public:
     // be drawn on at its own times, so the drawing is handed to it.
     virtual void PaintNow(const TRegion& clip,
                           const std::function<void(TDeviceContext&)>& paint) = 0;
+    // Asked before the document paints the view (fragment nullptr) or a fragment's lines
+    // on the window: true when the window takes the paint over and has it done later, once
+    // for everything that asked meanwhile (while it takes a run of keys).
+    virtual bool DeferPaint(const TCompoundFragment* /*fragment*/) { return false; }
 
     // --- Caret and feedback ------------------------------------------------------
     virtual void HideCaret() = 0;

@@ -17,6 +17,7 @@
 #include "services/SoundManager.h"
 
 #include <algorithm>
+#include <utility>
 
 #include <QApplication>
 #include <QContextMenuEvent>
@@ -297,7 +298,53 @@ void TDocView::UpdateWindow()
         return;
     const QRegion exposed = m_exposed;
     m_exposed = QRegion();
-    repaint(exposed);
+    // Keys that scroll the view one after the other paint what came into view once.
+    if (m_takingKeys > 0)
+        update(exposed);
+    else
+        repaint(exposed);
+}
+
+QEvent::Type TDocView::DeferredPaintEventType()
+{
+    static const auto type = static_cast<QEvent::Type>(QEvent::registerEventType());
+    return type;
+}
+
+bool TDocView::DeferPaint(const TCompoundFragment* fragment)
+{
+    if (m_takingKeys == 0) {
+        // A paint of the whole view now shows what waited too. Any other paint meanwhile
+        // follows a change that the keys did not make, after which the waiting fragment
+        // may name other text: the whole view is painted then.
+        if (m_deferredPaint != TDeferredPaint::None)
+            m_deferredPaint = fragment ? TDeferredPaint::View : TDeferredPaint::None;
+        return false;
+    }
+    if (m_deferredPaint == TDeferredPaint::None && fragment) {
+        m_deferredFragment.reset(NewFragment());
+        m_deferredFragment->CopyRanges(*fragment);
+        m_deferredPaint = TDeferredPaint::Fragment;
+    } else {
+        m_deferredPaint = TDeferredPaint::View;
+    }
+    // Posted behind the input already queued, so that it runs once the run of keys ends.
+    if (!m_deferredPaintPosted) {
+        m_deferredPaintPosted = true;
+        QCoreApplication::postEvent(this, new QEvent(DeferredPaintEventType()),
+                                    Qt::LowEventPriority);
+    }
+    return true;
+}
+
+void TDocView::RunDeferredPaint()
+{
+    m_deferredPaintPosted = false;
+    const TDeferredPaint paint = std::exchange(m_deferredPaint, TDeferredPaint::None);
+    const TPooledFragment fragment = std::move(m_deferredFragment);
+    if (paint == TDeferredPaint::None || !m_core.IsUsable())
+        return;
+    m_doc.Paint(nullptr, paint == TDeferredPaint::Fragment ? fragment.get() : nullptr);
 }
 
 void TDocView::PaintNow(const TRegion& clip, const std::function<void(TDeviceContext&)>& paint)

@@ -2,7 +2,9 @@
 
 #include "docwindow/DocFormCore.h"
 #include "docwindow/DocFormServices.h"
+#include "model/CompoundFragment.h"
 
+#include <QEvent>
 #include <QPixmap>
 #include <QRegion>
 #include <QTimer>
@@ -57,6 +59,7 @@ public:
     void ScrollWindow(int32_t dx, int32_t dy) override;
     void UpdateWindow() override;
     void PaintNow(const TRegion& clip, const std::function<void(TDeviceContext&)>& paint) override;
+    bool DeferPaint(const TCompoundFragment* fragment) override;
 
     void HideCaret() override;
     void ShowCaret() override;
@@ -198,6 +201,24 @@ private:
     // Drawing the document asked for outside a paint event, run by the next one.
     const std::function<void(TDeviceContext&)>* m_pendingPaint { nullptr };
     QRegion m_pendingClip;
+    // While keys are taken, the document's paints wait: the keys queued behind them come
+    // first, and one paint (the fragment's lines when only one paint waited, else the
+    // whole view) shows what they all changed.
+    enum class TDeferredPaint : uint8_t
+    {
+        None,
+        Fragment,
+        View,
+    };
+    int m_takingKeys { 0 };
+    TDeferredPaint m_deferredPaint { TDeferredPaint::None };
+    TPooledFragment m_deferredFragment;
+    bool m_deferredPaintPosted { false };
+    // Runs fn as the handling of a key or an input method's text.
+    template <typename F>
+    void TakingKeys(F fn);
+    void RunDeferredPaint();
+    static QEvent::Type DeferredPaintEventType();
 
     // The controls shown, as the last arrangement decided.
     TDocFormControls m_controls;

@@ -7,6 +7,7 @@
 #include "foundation/InputState.h"
 #include "foundation/KeyEventInput.h"
 #include "foundation/KeyStateTracker.h"
+#include "foundation/ScopeGuard.h"
 #include "model/CaretKeys.h"
 #include "model/Doc.h"
 
@@ -88,6 +89,14 @@ bool IsWindowKey(const TKeyInput& key)
 
 } // namespace
 
+template <typename F>
+void TDocView::TakingKeys(F fn)
+{
+    ++m_takingKeys;
+    TScopeGuard done([this] { --m_takingKeys; });
+    fn();
+}
+
 void TDocView::EnableInput()
 {
     setAttribute(Qt::WA_InputMethodEnabled);
@@ -108,7 +117,7 @@ bool TDocView::event(QEvent* event)
     }
     case QEvent::KeyPress:
         // Ahead of QWidget's handling, which spends Tab and Backtab on focus changes.
-        keyPressEvent(static_cast<QKeyEvent*>(event));
+        TakingKeys([&] { keyPressEvent(static_cast<QKeyEvent*>(event)); });
         return true;
     case QEvent::Paint: {
         // The preedit and the middle-button origin mark lie over whatever the document
@@ -127,6 +136,12 @@ bool TDocView::event(QEvent* event)
             event->ignore();
         return true;
     }
+    case QEvent::KeyRelease:
+    case QEvent::InputMethod: {
+        bool result = false;
+        TakingKeys([&] { result = QWidget::event(event); });
+        return result;
+    }
     case QEvent::FocusOut:
         // Its release goes to whichever widget has the focus then.
         m_altGrDown = false;
@@ -134,6 +149,10 @@ bool TDocView::event(QEvent* event)
         RunGuarded([] { HideClipNamePopup(); });
         return QWidget::event(event);
     default:
+        if (event->type() == DeferredPaintEventType()) {
+            RunGuarded([this] { RunDeferredPaint(); });
+            return true;
+        }
         return QWidget::event(event);
     }
 }

@@ -36,6 +36,8 @@ void TMdiDocWindows::DestroyWindow(std::unique_ptr<TDoc> doc, bool closeWindow)
     TDocForm* form = doc ? DocumentWindowOf(m_area, *doc) : nullptr;
     if (!form)
         return; // no window reads it: the document goes now
+    if (QMdiSubWindow* window = form->SubWindow())
+        NoteClosingWindow(*window);
     new TClosedDocHolder(std::move(doc), form);
     if (!closeWindow)
         return; // the window is closing itself and is deleted when that is over

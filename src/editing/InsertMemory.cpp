@@ -49,8 +49,10 @@ void TDoc::InsertMemory(const TMemory& memory, const TTextPosition& position, in
     // The restoring tags keep the text after the insertion point in its own format.
     TMemory content;
     content.Assign(memory);
-    if (!(flags & imNoRestoringTags))
+    if (!(flags & imNoRestoringTags)) {
+        PrepareTypingFormatFor(position);
         AppendWholeFormat(content, TypingAfter);
+    }
 
     auto step = TInsDelOperation::ForInsertion(*this, content, position, paragraphEnds,
                                                static_cast<uint8_t>(story), !(flags & imNotOwned));

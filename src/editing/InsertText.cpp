@@ -232,6 +232,7 @@ private:
 
 void TDoc::InsertTextMemory(const TMemory& text, const TTextPosition& position, uint16_t flags)
 {
+    PrepareTypingFormatFor(position);
     TTextConverter converter(*this, position, flags);
     if (flags & imUtf16)
         converter.Convert16(reinterpret_cast<const char16_t*>(text.Data()), text.Size() / 2);

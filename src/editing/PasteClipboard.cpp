@@ -10,6 +10,7 @@
 #include "foundation/CodePages.h"
 #include "foundation/HexText.h"
 #include "io/DocumentFormat.h"
+#include "io/HtmlTextReader.h"
 #include "io/OpenDocument.h"
 #include "model/Doc.h"
 #include "model/DocObject.h"
@@ -26,9 +27,10 @@
 
 namespace {
 
+// Formats pasted as plain text; HTML gives its text, as no reader makes more of it.
 bool IsTextFormat(int32_t format)
 {
-    return format == CF_TEXT || format == CF_UNICODETEXT;
+    return format == CF_TEXT || format == CF_UNICODETEXT || format == HtmlClipFormat;
 }
 
 // Formats the text reader takes; the others are pictures.
@@ -69,6 +71,10 @@ bool ReadText(TDoc& paste, const TPasteData& data, int32_t format, TPasteDocumen
     // 8-bit text ends at its first zero byte.
     if (format == CF_TEXT)
         bytes->resize(std::min(bytes->size(), bytes->find('\0')));
+    if (format == HtmlClipFormat) {
+        *bytes = ClipboardUnicodeBytes(HtmlToPlainText(*bytes));
+        format = CF_UNICODETEXT;
+    }
     if (bytes->empty())
         return false;
     if (format == CF_UNICODETEXT)
@@ -217,7 +223,8 @@ bool PastesPlainText(const TPasteData& data)
         return clipboard.PastingHistoryItem && IsTextFormat(clipboard.PastingHistoryItem->Format);
     if (data.SourceKind != TPasteData::psClipboard)
         return false;
-    const bool hasText = clipboard.HasFormat(CF_TEXT) || clipboard.HasFormat(CF_UNICODETEXT);
+    const bool hasText = clipboard.HasFormat(CF_TEXT) || clipboard.HasFormat(CF_UNICODETEXT) ||
+                         clipboard.HasFormat(HtmlClipFormat);
     if (data.Command == TPasteData::pcPasteAsEnvironment && hasText)
         return true;
     if (data.ClipboardFormat != 0)

@@ -82,14 +82,6 @@ void InsertLinkAtCaret(TDoc& doc, TPasteDocument& paste)
     doc.InsertHyperlink(BuildHyperlinkInstruction(WideToUtf8(url), {}, {}), url);
 }
 
-// The text after an insertion point keeps its own look: the restoring tags after what
-// is inserted give its stream's own format back.
-void KeepFormatAfter(TDoc& doc, const TTextPosition& position)
-{
-    TPushedFlags plainFormat(doc, { dfPlainStreamFormat });
-    doc.GetCharFormatInPar(position.Paragraph, position.Offset + 1, doc.TypingAfter);
-}
-
 // The range the last insertion at the caret filled, from where it started.
 TTextRange PastedRange(const TDoc& doc, const TTextPosition& start)
 {
@@ -162,7 +154,6 @@ void InsertPasteAtCaret(TDoc& doc, TPasteDocument& paste, uint16_t flags)
     // own look.
     doc.PrepareTypingFormat(doc.Caret, TDoc::TForceTyping::Yes);
     const TCharFormat caretFormat = doc.TypingFormat;
-    KeepFormatAfter(doc, doc.Caret);
     const TTextPosition start = doc.HasSelection() ? doc.Selection->Item(0).Start : doc.Caret;
     TClipSurroundings surroundings { doc.CurrentParFormat, doc.CurrentCharFormat };
     // The document's default language outranks the language of the text at the caret.
@@ -196,10 +187,12 @@ bool InsertPasteRange(TDoc& doc, TDoc& source, TTextRange range, TTextPosition t
     if (ComparePositions(range.Start, range.End) >= 0)
         return true;
 
+    // Each piece continues the text at its place, whatever was prepared for the caret.
     if (plainText) {
         TMemory text;
         if (!WriteUtf16Text(source, range, text))
             return false;
+        doc.PrepareTypingFormat(target, TDoc::TForceTyping::Yes);
         doc.InsertTextMemory(text, target, imUtf16);
         return true;
     }
@@ -220,7 +213,7 @@ bool InsertPasteRange(TDoc& doc, TDoc& source, TTextRange range, TTextPosition t
         MarkAsTableParagraphs(*fresh);
     TMemory memory;
     doc.ConvertDocToMemory(*fresh, options.Paragraphs, memory);
-    KeepFormatAfter(doc, target);
+    doc.PrepareTypingFormat(target, TDoc::TForceTyping::Yes);
     doc.InsertMemory(memory, target, options.Paragraphs, doc.StoryOfParagraph(target.Paragraph),
                      0);
     return true;

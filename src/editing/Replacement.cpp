@@ -48,6 +48,8 @@ void DeleteForReplace(TDoc& doc, const TTextPosition& start, const TTextPosition
     doc.TypingAfter = doc.SeamEndFormat;
     if (start.Offset == 0)
         doc.TypingBefore = doc.SeamEndFormat;
+    // The new text goes where the deletion left the caret, in the formats made here.
+    doc.TypingFormatPosition = doc.Caret;
     if (!typingFormat || doc.Flag(dfKeepTypingFormat))
         return;
     // The new text looks like the text it replaces, in the highlight it had.

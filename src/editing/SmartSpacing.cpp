@@ -147,17 +147,15 @@ void TDoc::InsertSpaceBetweenWords(const TTextPosition& position)
     const TCharFormat before = TypingBefore;
     const TCharFormat after = TypingAfter;
     const TCharFormat typing = TypingFormat;
+    const TTextPosition preparedFor = TypingFormatPosition;
     PrepareTypingFormat(position, TForceTyping::Yes);
-    {
-        TPushedFlags plainFormat(*this, { dfPlainStreamFormat });
-        GetCharFormatInPar(position.Paragraph, position.Offset + 1, TypingAfter);
-    }
     TMemory space;
     space.AppendByte(' ');
     InsertTextMemory(space, position, 0);
     TypingBefore = before;
     TypingAfter = after;
     TypingFormat = typing;
+    TypingFormatPosition = preparedFor;
 }
 
 void TDoc::AdjustSpacingAt(const TTextPosition& position, TSpacingResult& result)

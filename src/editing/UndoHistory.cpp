@@ -248,8 +248,10 @@ void TDoc::RedoAll()
 
 void TDoc::ClearUndo()
 {
+    // A marker at the undo position marks the state the document is in, which the
+    // emptied history starts from.
     for (int32_t* marker : { &SaveMarker, &SafeCopyMarker, &BackupMarker }) {
-        if (*marker != NoMarker && *marker > UndoPosition)
+        if (*marker != NoMarker && *marker >= UndoPosition)
             *marker = *marker - UndoPosition - 1;
         else
             *marker = NoMarker;

@@ -3,6 +3,7 @@
 #include "foundation/FileUtils.h"
 #include "foundation/Folders.h"
 #include "foundation/Options.h"
+#include "foundation/OptionsHolder.h"
 #include "foundation/ProgramFolders.h"
 #include "foundation/ProgramPaths.h"
 #include "foundation/RegistryEx.h"
@@ -80,6 +81,8 @@ void TFileList::Add(const std::string& path)
     else
         Trim(docsToKeep - 1);
     Paths.insert(Paths.begin(), path);
+    // Documents also open without a command (dropped, handed over by another start).
+    NoteSettingsChanged();
 }
 
 void TFileList::Trim(int32_t n)

@@ -75,7 +75,8 @@ TIniFile::TIniFile(std::string fileName, IniFileMode mode)
 
 TIniFile::~TIniFile()
 {
-    if (!m_unwritten)
+    // A save abandoned by an exception leaves the file as it was, not half written.
+    if (!m_unwritten || std::uncaught_exceptions() > m_uncaughtExceptions)
         return;
     try {
         Flush();

@@ -3,6 +3,7 @@
 #include "foundation/SettingsStorage.h"
 
 #include <cstdint>
+#include <exception>
 #include <map>
 #include <string>
 #include <string_view>
@@ -32,7 +33,8 @@ private:
 // The settings store in an INI file "[section]" / "name=value". A read-mode file is
 // read whole by the constructor and never written; it also reads the INI files of
 // other programs. A write-mode file starts empty and is written by Flush, or by the
-// destructor when nothing was flushed since the last change.
+// destructor when nothing was flushed since the last change, unless the destructor runs
+// because an exception is unwinding the save.
 //
 // Read mode: lines end at CR, LF or CR LF; lines of two characters or fewer are
 // ignored; "[" starts a header (unless the line holds "=") whose name is the line
@@ -82,4 +84,7 @@ private:
     const TIniFileGroup* m_currentGroup { nullptr };
     std::vector<std::string> m_lines;
     bool m_unwritten { false };
+    // Exceptions in flight when the store was made: one more at destruction means the
+    // save that filled it failed.
+    int m_uncaughtExceptions { std::uncaught_exceptions() };
 };

@@ -89,21 +89,21 @@ bool ReopenedAtStart(const TDoc& doc)
     return !doc.Flag(TDocFlag::dfRestoredSafeCopy) || std::filesystem::exists(doc.FileName, error);
 }
 
-// The documents to reopen at the next start: each stored path preceded by ";".
-// An open project with documents reopens as a whole.
+// The documents to reopen at the next start (JoinStoredPaths). An open project with
+// documents reopens as a whole.
 std::string DocsToReloadSetting(const TLoadSaveOptions& loadSave)
 {
-    std::string list;
     if (!(loadSave.Flags & L::lsReopenDocuments))
-        return list;
+        return {};
     const TDocProject* project = GetCurrentDocProject();
     if (project && !GetDocDispatcher().Documents.empty())
-        return ";" + EncodeStoredPath(project->FileName);
+        return JoinStoredPaths({ EncodeStoredPath(project->FileName) });
+    std::vector<std::string> paths;
     for (const auto& doc : GetDocDispatcher().Documents) {
         if (ReopenedAtStart(*doc))
-            list += ";" + EncodeStoredPath(doc->FileName);
+            paths.push_back(EncodeStoredPath(doc->FileName));
     }
-    return list;
+    return JoinStoredPaths(paths);
 }
 
 std::string DocToActivateSetting(const TLoadSaveOptions& loadSave)

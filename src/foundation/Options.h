@@ -603,8 +603,8 @@ struct TOptions
     TSaveAsWebOptions SaveAsWeb;
     TClipLibraryOptions ClipLibrary;
     TDateTimeFormatInfo DateTimeFormats;
-    // The list gallery's document as rich text ("ListGallery"); empty while it was
-    // never made. Stand-in until the list gallery is built: nothing fills it yet.
+    // The list gallery's document as rich text ("ListGallery"); empty while it was never
+    // made. Stand-in until the list format dialog can change the gallery: nothing fills it.
     std::string ListGalleryRtf;
     TOverusedWordsOptions OverusedWords;
     // The document dispatcher's per-document lists, sorted by file name.

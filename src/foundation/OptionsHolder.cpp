@@ -10,6 +10,7 @@
 #include "foundation/OptionKeys.h"
 #include "foundation/Options.h"
 #include "foundation/ProgramFolders.h"
+#include "foundation/ProcessFlags.h"
 #include "foundation/ProgramPaths.h"
 #include "foundation/RegistryEx.h"
 #include "foundation/ScopeGuard.h"
@@ -38,6 +39,45 @@ std::string SettingsFilePath()
     flags |= bit;
     return TScopeGuard([&flags, bit] { flags &= static_cast<uint8_t>(~bit); });
 }
+
+// A store that keeps nothing: it collects what a save writes as one text, so that two
+// saves can be compared. Every part carries its length, so different saves never give
+// the same text.
+class TSettingsTextStore : public TSettingsStorage
+{
+public:
+    void OpenSection(std::string_view section) override
+    {
+        Add('[', KeyPrefix);
+        Add(']', section);
+    }
+    void WriteBool(std::string_view name, bool value) override
+    {
+        Add('b', name);
+        Add('=', value ? "1" : "0");
+    }
+    void WriteInteger(std::string_view name, int32_t value) override
+    {
+        Add('i', name);
+        Add('=', std::to_string(value));
+    }
+    void WriteString(std::string_view name, std::string_view value) override
+    {
+        Add('s', name);
+        Add('=', value);
+    }
+
+    std::string Text;
+
+private:
+    void Add(char kind, std::string_view part)
+    {
+        Text += kind;
+        Text += std::to_string(part.size());
+        Text += ':';
+        Text += part;
+    }
+};
 
 } // namespace
 
@@ -105,17 +145,73 @@ void TOptionsHolder::Load()
     LoadOverusedWordsSection(store, options);
     LoadWritingDataSection(store, options);
     LoadEbookMetaSection(store, options);
+    // Changes are measured from here: a run that changes nothing writes nothing before
+    // its exit.
+    m_savedText = SettingsText();
 }
 
 void TOptionsHolder::Save()
 {
     if (HasCommandLineOption(clDontSaveSettings))
         return;
+    std::string text = SettingsText();
+    WriteSettings();
+    m_savedText = std::move(text);
+}
+
+void TOptionsHolder::WriteSettings()
+{
     if (HasCommandLineOption(clSaveSettingsToIni) ||
         (!HasCommandLineOption(clSaveSettingsToReg) && PortableMode()))
         SaveToIni(SettingsFilePath());
     else
         SaveToRegistry();
+}
+
+void TOptionsHolder::SetSaveScheduler(TSaveScheduler scheduler)
+{
+    m_saveScheduler = std::move(scheduler);
+    m_savePending = false;
+}
+
+void TOptionsHolder::NoteChange()
+{
+    if (m_savePending || !m_saveScheduler)
+        return;
+    m_savePending = true;
+    m_saveScheduler(SaveDelay);
+}
+
+bool TOptionsHolder::SaveIfChanged()
+{
+    m_savePending = false;
+    // The modes that never save, and a settings file that went with its filesystem.
+    if (HasCommandLineOption(clDontSaveSettings) || GetProcessFlags().ProgramDriveRemoved)
+        return false;
+    // Before the settings were read there is nothing of the user's to keep: a write would
+    // replace their settings with defaults.
+    if (!m_savedText)
+        return false;
+    try {
+        std::string text = SettingsText();
+        if (text == *m_savedText)
+            return false;
+        WriteSettings();
+        m_savedText = std::move(text);
+        return true;
+    } catch (const std::exception&) {
+        // The file keeps its last good content (every write replaces it whole, or not at
+        // all); the changes go out with the next save, at the latest at exit, which reports
+        // its failure.
+        return false;
+    }
+}
+
+std::string TOptionsHolder::SettingsText()
+{
+    TSettingsTextStore store;
+    SaveTo(store);
+    return std::move(store.Text);
 }
 
 void TOptionsHolder::SaveToIni(const std::string& fileName)
@@ -200,6 +296,7 @@ void TOptionsHolder::SetViewOptions(const TViewOptionRecord& record)
     view.VerticalRuler = record.VerticalRuler;
     view.ScrollBars = record.ScrollBars;
     view.StatusBar = record.StatusBar;
+    NoteChange();
     if (record.MouseMode == CurrentMouseMode)
         return;
     CurrentMouseMode = record.MouseMode;
@@ -209,6 +306,8 @@ void TOptionsHolder::SetViewOptions(const TViewOptionRecord& record)
 
 void TOptionsHolder::Apply()
 {
+    // The options dialogs and the wizard change the options in place: they are kept soon.
+    NoteChange();
     const int32_t docsToKeep = GetOptions().General.DocsToKeep;
     // Stand-in until the colour palette is built: the colour scheme is not re-applied here.
     TDocDispatcher& dispatcher = GetDocDispatcher();
@@ -237,6 +336,11 @@ TOptionsHolder& GetOptionsHolder()
 {
     static TOptionsHolder holder;
     return holder;
+}
+
+void NoteSettingsChanged()
+{
+    GetOptionsHolder().NoteChange();
 }
 
 std::string ResolveSettingsPath(const std::string& fileName)

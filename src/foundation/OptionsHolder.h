@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -57,7 +58,8 @@ struct TViewOptionRecord
 inline constexpr int32_t cmFirstMouseMode = 700;
 
 // Loads the options at start-up, saves them at shut-down and pushes changed options
-// into the running program.
+// into the running program. While the program runs, the settings are also written a few
+// seconds after they change, so that a crash loses no more than those seconds.
 class TOptionsHolder
 {
 public:
@@ -78,10 +80,13 @@ public:
     // The store settings are loaded from, chosen by the command line and portable
     // mode on the first call.
     TSettingsStorage& Storage();
-    // Fills the options from the load store.
+    // Closes the load store at the end of a run: a later Storage() chooses and reads it
+    // anew (a second run in one process, as tests make).
+    void CloseStorage() { m_storage.reset(); }
+    // Fills the options from the load store; what was read counts as saved.
     void Load();
-    // Writes all options where the command line and portable mode say; throws
-    // std::system_error when the settings file cannot be written.
+    // Writes all options where the command line and portable mode say ("dss": nowhere);
+    // throws std::system_error when the settings file cannot be written.
     void Save();
     void SaveToIni(const std::string& fileName);
     void SaveToRegistry();
@@ -91,6 +96,27 @@ public:
     void Apply();
     // Makes the view's bars those of the record and switches to its mouse mode.
     void SetViewOptions(const TViewOptionRecord& record);
+
+    // --- Saving while the program runs --------------------------------------------------
+    // How long after the first unsaved change the settings are written, milliseconds:
+    // the changes of a burst of commands go out in one write.
+    static constexpr int32_t SaveDelay = 3000;
+    // Asks for one call of SaveIfChanged after the given milliseconds: the program's
+    // single-shot timer. Without one (tests, a process that hands its files over) changes
+    // wait for the save at exit.
+    using TSaveScheduler = std::function<void(int32_t milliseconds)>;
+    void SetSaveScheduler(TSaveScheduler scheduler);
+    // Something may have changed what the settings keep (a command ran, a list or the
+    // window changed): schedules one save, unless one is scheduled already. Cheap.
+    void NoteChange();
+    bool IsSavePending() const { return m_savePending; }
+    // The scheduled save: writes the settings as Save does when they differ from what was
+    // last read or written; never before Load, and not once the program's filesystem is
+    // gone. A failure is kept quiet and the changes wait for the next change or the exit.
+    // Returns whether it wrote.
+    bool SaveIfChanged();
+    // Every section as SaveTo writes it, as one text: what the comparison compares.
+    std::string SettingsText();
 
     // Gives a section owner its slot; an empty slot writes nothing.
     void SetHook(TSettingsHook hook, TSettingsHookSlot slot);
@@ -115,13 +141,20 @@ public:
 
 private:
     std::unique_ptr<TSettingsStorage> ChooseLoadStore() const;
+    void WriteSettings();
 
     std::unique_ptr<TSettingsStorage> m_storage;
+    TSaveScheduler m_saveScheduler;
+    bool m_savePending { false };
+    // The settings as last read or written; nothing before the first Load or Save.
+    std::optional<std::string> m_savedText;
     std::array<TSettingsHookSlot, SettingsHookCount> m_hooks;
 };
 
 // The one options holder of the program.
 TOptionsHolder& GetOptionsHolder();
+// GetOptionsHolder().NoteChange(), for the places that change what the settings keep.
+void NoteSettingsChanged();
 
 // A bare file name lies in the user data folder; a name with a folder part stays.
 std::string ResolveSettingsPath(const std::string& fileName);

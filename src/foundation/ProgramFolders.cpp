@@ -132,6 +132,43 @@ std::string ExpandStoredPath(const std::string& stored)
     return stored;
 }
 
+std::string JoinStoredPaths(const std::vector<std::string>& storedPaths)
+{
+    std::string list;
+    for (const std::string& path : storedPaths) {
+        list += ';';
+        for (const char c : path) {
+            if (c == ';')
+                list += ';';
+            list += c;
+        }
+    }
+    return list;
+}
+
+std::vector<std::string> SplitStoredPaths(std::string_view list)
+{
+    std::vector<std::string> paths;
+    size_t i = list.starts_with(';') ? 1 : 0;
+    while (i < list.size()) {
+        std::string path;
+        for (; i < list.size(); ++i) {
+            if (list[i] != ';') {
+                path += list[i];
+            } else if (i + 1 < list.size() && list[i + 1] == ';') {
+                path += ';';
+                ++i;
+            } else {
+                ++i; // the next path's ";"
+                break;
+            }
+        }
+        if (!path.empty())
+            paths.push_back(std::move(path));
+    }
+    return paths;
+}
+
 void SetWritingSettingsForInstallation(bool writing)
 {
     State().WritingSettingsForInstallation = writing;

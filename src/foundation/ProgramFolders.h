@@ -2,6 +2,8 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
+#include <vector>
 
 // The program's data folders, and the stored form of paths that the settings and project files
 // keep, which survives a move of the user data folder and, in portable mode, of the drive.
@@ -31,6 +33,12 @@ std::string EncodeStoredPath(const std::string& path);
 // The path of a stored form: "%%" + rest is the program's drive + rest, "%" + rest the user
 // data folder + rest; other texts come back unchanged.
 std::string ExpandStoredPath(const std::string& stored);
+
+// A list of stored paths kept in one setting (the documents to reopen): each path preceded
+// by ";", and a ";" that belongs to a path doubled. Lists written before paths were
+// escaped read the same, as long as none of their paths held a ";".
+std::string JoinStoredPaths(const std::vector<std::string>& storedPaths);
+std::vector<std::string> SplitStoredPaths(std::string_view list);
 
 // While settings are written for an installation to another folder, paths on the program's
 // drive are stored as they are, since that copy will not run from this drive.

@@ -1,5 +1,7 @@
 #include "foundation/UserInput.h"
 
+#include "foundation/OptionsHolder.h"
+
 #include <optional>
 
 namespace {
@@ -11,6 +13,8 @@ std::optional<int64_t> g_lastInputTick;
 void NoteUserInput(int64_t tick)
 {
     g_lastInputTick = tick;
+    // Settings change through the user's commands: each may have changed one.
+    NoteSettingsChanged();
 }
 
 bool InputIdleFor(int64_t milliseconds)

@@ -137,7 +137,8 @@ void AddDocumentClip(TDoc& doc)
         if (!doc.ConfirmFormatLoss(&doc.Selection->Item(0), format))
             break;
         // The user would rather keep the formatting: the default format is offered.
-        const int32_t defaultFormat = options.General.DefDocTemplates.DefaultFormat;
+        const int32_t defaultFormat =
+            SavableFormatOrRtf(options.General.DefDocTemplates.DefaultFormat);
         filterIndex = FormatToSaveFilterIndex(defaultFormat);
         subfolder = ClipSubfolderOf(name);
         doc.SetFlag(dfFormatLossConfirmed, false);

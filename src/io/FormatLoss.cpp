@@ -22,12 +22,6 @@ bool KeepsEverything(int32_t format)
            format == fmtEncrypted;
 }
 
-// Formats that are read but never written.
-bool IsNeverSaved(int32_t format)
-{
-    return format == fmtOpenDocument || format == fmtWindowsWrite;
-}
-
 // Every plain-text variant goes by the one plain-text name.
 std::string FormatName(int32_t format)
 {
@@ -124,11 +118,8 @@ TFormatLoss ListFormatLoss(TDoc& doc, const TTextRange* range, int32_t format)
 
 bool TDoc::ConfirmFormatLoss(const TTextRange* range, int32_t format)
 {
-    if (IsNeverSaved(format)) {
-        ShowInformation(FormatMessageText("This version of Pelorind does not support saving "
-                                          "documents in the \"%s\" format. Please choose "
-                                          "another format.",
-                                          { FormatName(format) }));
+    if (!CanWriteFormat(format)) {
+        ShowInformation(UnwritableFormatText(format) + " Please choose another format.");
         return true;
     }
     if (Flag(dfFormatLossConfirmed))

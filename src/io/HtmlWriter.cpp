@@ -180,7 +180,8 @@ uint8_t WriteHtml(TSaveState& state)
         THtmlWriter writer(state);
         writer.WritePage();
         return 0;
-    } catch (const std::exception&) {
+    } catch (...) {
+        NoteWriterFailure(state);
         return 2;
     }
 }

@@ -251,6 +251,9 @@ void FinishFileSource(TOpenState& state)
         NoteTempFile(doc.SafeCopyFileName);
     } else {
         doc.FileName = state.Options.FileName;
+        // What was just read is what the file holds: undoing every later change brings
+        // the document back to its saved state.
+        doc.SaveMarker = doc.UndoPosition;
     }
     // An encrypted document is saved again with the password it was opened with.
     doc.Password = state.Password;
@@ -366,10 +369,19 @@ constexpr TDocFlag ViewReadyFlags[] = { dfViewReady, dfUnscrolled, dfWindowFeedb
 constexpr TDocFlag PreparingFlags[] = { dfScrollWithoutPaint, dfArrangingControls,
                                         dfNoRepaintAfterZoom };
 
+// List paragraphs get their labels before anything lays them out, in a window or not
+// (previews, conversions and printing lay out hidden documents).
+void NumberLists(TDoc& doc)
+{
+    TPushedFlags fixUps(doc, { dfPostLoadFixUps, dfNotModifying });
+    doc.RenumberLists();
+}
+
 void PresentDocument(TOpenState& state)
 {
     TDoc& doc = state.Doc;
     if (doc.Flag(dfHidden)) {
+        NumberLists(doc);
         doc.ResetPagination();
         doc.SetFlag(dfNoViewUpdate, true);
         doc.SetZoom(doc.VertZoom);
@@ -383,10 +395,7 @@ void PresentDocument(TOpenState& state)
         doc.SetFlag(flag, false);
     for (TDocFlag flag : PreparingFlags)
         doc.SetFlag(flag, true);
-    {
-        TPushedFlags fixUps(doc, { dfPostLoadFixUps, dfNotModifying });
-        doc.RenumberLists();
-    }
+    NumberLists(doc);
     for (auto& section : doc.Sections)
         ClampPageParams(section->PageParams);
     doc.ResetPagination();

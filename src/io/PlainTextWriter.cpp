@@ -211,7 +211,8 @@ bool WritePlainText(TSaveState& state, bool utf16)
     try {
         TPlainTextWriter(state, utf16).Write();
         return true;
-    } catch (const std::exception&) {
+    } catch (...) {
+        NoteWriterFailure(state);
         return false;
     }
 }

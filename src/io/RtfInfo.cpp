@@ -76,7 +76,13 @@ void ReadRtfDocumentTime(TRtfReader& reader, int32_t word)
     reader.ReadRtfGroupContent();
     const TDateTimeParts parts { reader.Year,   reader.Month,  reader.Day, reader.Hour,
                                  reader.Minute, reader.Second, 0 };
-    const TDateTime time = ValidDateParts(parts) ? EncodeDateTime(parts) : Now();
+    // A group of zeros (or of nothing) is how writers say "never": never printed is the
+    // usual one. It is no date, and the writer then writes no group either.
+    const bool none = parts.Year == 0 && parts.Month == 0 && parts.Day == 0 && parts.Hour == 0 &&
+                      parts.Minute == 0 && parts.Second == 0;
+    TDateTime time = 0;
+    if (!none)
+        time = ValidDateParts(parts) ? EncodeDateTime(parts) : Now();
     TDoc& doc = reader.Doc;
     if (word == rwCreatim)
         doc.CreationTime = time;

@@ -600,6 +600,10 @@ void WriteRtfInfo(TRtfWriter& w)
         w.Word(rwDuvavezidu);
     WriteCaretPosition(w);
     WriteWritingTarget(w);
+    // What kind of table selection a copied selection was, for the paste that reads it;
+    // 255 stands for none.
+    if (doc.TableSelectionType != 255)
+        w.Word(rwTblseltype, doc.TableSelectionType);
     w.Close();
 }
 
@@ -701,6 +705,7 @@ uint8_t WriteRtf(TSaveState& save)
             save.FlushSaveBuffer();
         return 0;
     } catch (...) {
+        NoteWriterFailure(save);
         return 2;
     }
 }

@@ -53,9 +53,16 @@ std::string WithExtension(const std::string& path, int32_t format)
                          std::string(".") + DocumentFormatExtension(static_cast<uint8_t>(format)));
 }
 
+// The default formats come from the settings, which may name a format that cannot be
+// saved (yet): RTF takes its place.
 int32_t DefaultDocumentFormat()
 {
-    return GetOptions().General.DefDocTemplates.DefaultFormat;
+    return SavableFormatOrRtf(GetOptions().General.DefDocTemplates.DefaultFormat);
+}
+
+int32_t SaveSelectionFormat()
+{
+    return SavableFormatOrRtf(GetOptions().Internal.SaveSelectionFormat);
 }
 
 bool UsesDocFolder()
@@ -174,15 +181,24 @@ bool WriteRange(TDoc& doc, const TTextRange& range, const std::string& fileName,
 }
 
 // One file holds one range: the pieces of a multiple selection are joined into a
-// document of their own first, which takes the document's properties along.
+// document of their own first, which takes the document's properties along. The file
+// records what kind of table selection it holds, so that inserting it (as a clip)
+// joins a table as pasting the selection would.
 bool WriteSelection(TDoc& doc, const std::string& fileName, int32_t format,
                     const std::string& protectedPassword)
 {
-    if (doc.Selection->Count() == 1)
+    const int32_t tableKind =
+        doc.IsWholeCellsSelection(*doc.Selection) ? doc.GetTableSelectionKind() : 255;
+    if (doc.Selection->Count() == 1) {
+        const int32_t ownKind = doc.TableSelectionType;
+        doc.TableSelectionType = tableKind;
+        const TScopeGuard restoreKind([&doc, ownKind] { doc.TableSelectionType = ownKind; });
         return WriteRange(doc, doc.Selection->Item(0), fileName, format, protectedPassword);
+    }
     TDuvaveZidu pieces(&doc);
     pieces.CopyFrom(doc);
     TDoc& joined = *pieces.Document();
+    joined.TableSelectionType = tableKind;
     joined.Title = doc.Title;
     joined.Subject = doc.Subject;
     joined.Author = doc.Author;
@@ -225,7 +241,7 @@ std::string ProposedSaveAsName(TDoc& doc, const TSaveAsRun& run, int32_t& filter
 {
     std::string name = run.FileName;
     if (doc.Flag(dfIsDuvaveZidu)) {
-        const int32_t format = GetOptions().Internal.SaveSelectionFormat;
+        const int32_t format = SaveSelectionFormat();
         name = WithExtension(doc.DefaultName(), format);
         filterIndex = FormatToSaveFilterIndex(format);
     } else if (run.ChoosingFormat) {
@@ -294,7 +310,8 @@ TSaveResult RunSaveAs(TDoc& doc, const TSaveAsRun& run)
         if (doc.ConfirmFormatLoss(nullptr, format))
             return ChooseAnotherFormat(doc, name);
         // A new encrypted document got its password when it was made.
-        const bool passwordGiven = doc.Flag(dfUntitled) && doc.FormatCode == fmtEncrypted;
+        const bool passwordGiven =
+            doc.Flag(dfUntitled) && doc.FormatCode == fmtEncrypted && !doc.Password.empty();
         if (format == fmtEncrypted && !passwordGiven && !AskPasswordForSaving(doc, password))
             return TSaveResult::Cancelled;
     }
@@ -458,6 +475,8 @@ TDoc::TSaveResult TDoc::SaveCopyAs()
     std::string name =
         GetDocumentsFolder() + ExtractFileName(Flag(dfIsDuvaveZidu) ? DefaultName() : FileName);
     int32_t filterIndex = FormatToSaveFilterIndex(FormatCode);
+    if (!IsSavableFormat(FormatCode))
+        name = WithExtension(name, SaveFilterIndexToFormat(filterIndex));
     for (;;) {
         const std::optional<std::string> chosen = AskSaveName("Save Copy As...", name, filterIndex);
         if (!chosen)
@@ -532,9 +551,9 @@ bool TDoc::SaveSelectionToFile(const std::string& fileName, int32_t format,
 void TDoc::SaveSelectionAs()
 {
     TInternalOptions& internal = GetOptions().Internal;
-    int32_t filterIndex = FormatToSaveFilterIndex(internal.SaveSelectionFormat);
-    std::string name = GetDocumentsFolder() +
-                       ExtractFileName(WithExtension(DefaultName(), internal.SaveSelectionFormat));
+    int32_t filterIndex = FormatToSaveFilterIndex(SaveSelectionFormat());
+    std::string name =
+        GetDocumentsFolder() + ExtractFileName(WithExtension(DefaultName(), SaveSelectionFormat()));
     int32_t format = 0;
     for (;;) {
         const std::optional<std::string> chosen =

@@ -12,6 +12,7 @@
 #include "foundation/TempFiles.h"
 #include "io/DocumentFormat.h"
 #include "io/Encryption.h"
+#include "io/FormatDetection.h"
 #include "io/HtmlWriter.h"
 #include "io/OpenDocument.h"
 #include "io/RtfWriter.h"
@@ -20,12 +21,13 @@
 #include "model/Doc.h"
 #include "model/Field.h"
 #include "model/Par.h"
-#include "model/TableRow.h"
 #include "model/PushedFlags.h"
+#include "model/TableRow.h"
 #include "platform/FileSync.h"
 
+#include <algorithm>
+#include <array>
 #include <cerrno>
-#include <exception>
 #include <span>
 #include <vector>
 
@@ -71,23 +73,21 @@ bool RangeExceedsCell(TDoc& doc, const TTextRange& range)
     return range.End.Paragraph > cell.End.Paragraph;
 }
 
-uint8_t RunWriter(TSaveState& state)
+uint8_t WriteRtfFormat(TSaveState& state)
 {
-    const int32_t format = state.Options.Format;
-    if ((state.Options.Flags & sfHtml) != 0)
-        return WriteHtml(state);
-    if (format >= fmtPlainText)
-        return WritePlainText(state, (state.Options.Flags & sfUtf16) != 0) ? SaveWritten
-                                                                           : SaveFailed;
-    if (format == fmtWordBinary || format == fmtOfficeOpenXml)
-        return SaveFailed; // no Word writers yet
     TakeSaveCensus(state);
-    if (format != fmtEncrypted)
-        return WriteRtf(state);
-    // The container needs the whole plain body for its trailer: the body is made in
-    // memory first, then enciphered as one.
-    if (state.Options.ProtectedPassword.empty())
+    return WriteRtf(state);
+}
+
+// The container needs the whole plain body for its trailer: the body is made in memory
+// first, then enciphered as one.
+uint8_t WriteEncryptedFormat(TSaveState& state)
+{
+    if (state.Options.ProtectedPassword.empty()) {
+        state.FailureReason = "The document has no password to be encrypted with.";
         return SaveFailed;
+    }
+    TakeSaveCensus(state);
     TMemory body;
     TMemory* const finalTarget = state.MemoryTarget;
     state.MemoryTarget = &body;
@@ -103,11 +103,51 @@ uint8_t RunWriter(TSaveState& state)
     return SaveWritten;
 }
 
+uint8_t WritePlainTextFormat(TSaveState& state)
+{
+    return WritePlainText(state, (state.Options.Flags & sfUtf16) != 0) ? SaveWritten : SaveFailed;
+}
+
+using TFormatWriter = uint8_t (*)(TSaveState&);
+
+// The writer of each document format code; every plain-text code from TXT on shares the
+// last one. A format without a writer is never offered for saving (CanWriteFormat), so a
+// writer that lands here makes its format appear in every list of save formats.
+constexpr std::array<TFormatWriter, fmtPlainText + 1> FormatWriters = {
+    WriteRtfFormat,       // RTF
+    nullptr,              // DOC
+    nullptr,              // DOCX
+    nullptr,              // ODT
+    WriteEncryptedFormat, // COD
+    nullptr,              // Windows Write
+    WritePlainTextFormat, // TXT
+};
+
+TFormatWriter WriterOf(int32_t format)
+{
+    if (format < 0)
+        return nullptr;
+    return FormatWriters[static_cast<size_t>(std::min<int32_t>(format, fmtPlainText))];
+}
+
+uint8_t RunWriter(TSaveState& state)
+{
+    if ((state.Options.Flags & sfHtml) != 0)
+        return WriteHtml(state);
+    const TFormatWriter writer = WriterOf(state.Options.Format);
+    if (writer == nullptr) {
+        state.FailureReason = UnwritableFormatText(state.Options.Format);
+        return SaveFailed;
+    }
+    return writer(state);
+}
+
 uint8_t RunWriterSafely(TSaveState& state)
 {
     try {
         return RunWriter(state);
-    } catch (const std::exception&) {
+    } catch (...) {
+        NoteWriterFailure(state);
         return SaveFailed;
     }
 }
@@ -132,7 +172,8 @@ uint8_t WriteFileAtomically(TSaveState& state, const std::string& name)
     if (result == SaveWritten) {
         try {
             state.FlushSaveBuffer();
-        } catch (const std::exception&) {
+        } catch (...) {
+            NoteWriterFailure(state);
             result = SaveFailed;
         }
     }
@@ -140,6 +181,10 @@ uint8_t WriteFileAtomically(TSaveState& state, const std::string& name)
     if (result != SaveWritten) {
         DiscardTempFile(state.FileDescriptor, tempPath);
         state.FileDescriptor = -1;
+        // A write the user gave up on has said why already; every other failure says it
+        // here, so that no save fails without a word.
+        if (!state.FailureReported)
+            ShowError(SaveErrorText("Error writing file \"%s\".", name, state.FailureReason));
         return result;
     }
     const bool committed = CommitTempFile(state.FileDescriptor, tempPath, target);
@@ -200,6 +245,19 @@ void EndSaveStatus(TSaveState& state, bool written)
 }
 
 } // namespace
+
+bool CanWriteFormat(int32_t format)
+{
+    return WriterOf(format) != nullptr;
+}
+
+std::string UnwritableFormatText(int32_t format)
+{
+    // Every plain-text variant goes by the one plain-text name.
+    return FormatMessageText(
+        "This version of Pelorind does not support saving documents in the \"%s\" format.",
+        { DocumentFormatName(std::min<int32_t>(format, fmtPlainText)) });
+}
 
 bool SaveRangeToMemory(TDoc& doc, const TTextRange& range, uint8_t format, uint16_t flags,
                        TMemory& memory)
@@ -293,6 +351,8 @@ bool TDoc::SaveToFile(const TDocSavingOptions& options)
     SetNoteFlags(state);
     TPushedFlags saving(*this, { dfSaving });
     TakeOperatorName(*this);
+    // A save that fails is no save: the last-save time stays that of the last good one.
+    const TDateTime lastSaved = ModificationTime;
     if (!toMemory) {
         if (!Flag(dfWritingSafeCopy) && (options.Flags & sfCopy) == 0)
             ModificationTime = Now();
@@ -309,6 +369,8 @@ bool TDoc::SaveToFile(const TDocSavingOptions& options)
         result = WriteFileAtomically(state, target);
 
     if (!toMemory) {
+        if (result != SaveWritten)
+            ModificationTime = lastSaved;
         if (result == SaveWritten && (options.Flags & sfHtml) == 0)
             UpdateAfterSave(state, target);
         EndSaveStatus(state, result == SaveWritten);

@@ -45,6 +45,13 @@ enum TDocSavingFlag : uint16_t
     sfFieldsAsText = 0x0040,
 };
 
+// Whether the save routine has a writer for the document format code (every plain-text
+// code counts as TXT). Every list of save formats asks this, so a format is offered only
+// once its writer exists.
+bool CanWriteFormat(int32_t format);
+// Why a format without a writer cannot be saved, naming the format.
+std::string UnwritableFormatText(int32_t format);
+
 // Writes the range of the document in the format into memory with the flags (sfCopy keeps
 // the document's name and state); false when the save fails.
 bool SaveRangeToMemory(TDoc& doc, const TTextRange& range, uint8_t format, uint16_t flags,

@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <new>
 
 namespace {
 
@@ -32,7 +33,27 @@ TSaveFileWriter g_fileWriter = &WriteWholeFile;
 
 std::string SaveErrorText(std::string_view message, const std::string& fileName, int error)
 {
-    return FormatMessageText(message, { fileName }) + "\r" + SystemErrorText(error);
+    return SaveErrorText(message, fileName, SystemErrorText(error));
+}
+
+std::string SaveErrorText(std::string_view message, const std::string& fileName,
+                          const std::string& reason)
+{
+    std::string text = FormatMessageText(message, { fileName });
+    if (!reason.empty())
+        text += "\r" + reason;
+    return text;
+}
+
+void NoteWriterFailure(TSaveState& state)
+{
+    try {
+        throw;
+    } catch (const std::bad_alloc&) {
+        state.FailureReason = SystemErrorText(ENOMEM);
+    } catch (...) {
+        // Reported where it was thrown, or nothing more to say than that the write failed.
+    }
 }
 
 TSaveFileWriter SetSaveFileWriter(TSaveFileWriter writer)
@@ -72,8 +93,10 @@ void TSaveState::FlushSaveBuffer()
     while (!g_fileWriter(FileDescriptor, data, static_cast<size_t>(BufferedCount))) {
         const int error = errno;
         if (MessageDialog(SaveErrorText("Error writing file \"%s\".", MessageFileName, error),
-                          mtError, ButtonSet({ mbRetry, mbCancel })) != mrRetry)
+                          mtError, ButtonSet({ mbRetry, mbCancel })) != mrRetry) {
+            FailureReported = true;
             throw EAbort();
+        }
     }
     FlushedCount += BufferedCount;
     BufferedCount = 0;

@@ -26,8 +26,10 @@ using TSaveFileWriter = bool (*)(int fileDescriptor, const uint8_t* data, size_t
 TSaveFileWriter SetSaveFileWriter(TSaveFileWriter writer); // returns the previous one
 
 // A failed save's message: the program's own words about the file, then on a line of its own
-// the system's reason for the error number.
+// the reason: the system's for the error number, or the one given (none when empty).
 std::string SaveErrorText(std::string_view message, const std::string& fileName, int error);
+std::string SaveErrorText(std::string_view message, const std::string& fileName,
+                          const std::string& reason);
 
 // What the save routine and the writers share while one document (or a range of it) is
 // written: the copied options, the output position, and what the census found.
@@ -88,6 +90,11 @@ struct TSaveState
     int32_t ProgressCount { 0 }; // paragraphs written, set by the writers
     // The status bar shows this save's progress (file saves with a main window).
     bool ShowsProgress { false };
+    // Why the save failed, for its message; empty when nothing more is known.
+    std::string FailureReason;
+    // The user saw the failure already (a write error answered with Cancel): the save
+    // routine says nothing more.
+    bool FailureReported { false };
 
     std::vector<uint32_t> Colors { SaveAutoColor };
     std::vector<uint8_t> FontUsed;    // by registered font index
@@ -101,6 +108,9 @@ struct TSaveState
     // from the stored options.
     const THtmlPageInputs* HtmlPage { nullptr };
 };
+
+// Called in a writer's catch block: notes why the exception being handled ended the save.
+void NoteWriterFailure(TSaveState& state);
 
 // The census for formats 0 to 5: font and list marks, list numbers, colours, the
 // double-byte flag. Run by the save routine before the RTF writer.

@@ -165,7 +165,6 @@ public:
             doc.UpdateFieldResultsForPage(field, page.PageIndex, range);
         }
         page.LayoutHeaderFooter(field);
-        UpdateBoxPixelRects(area);
     }
     THeaderFooterPaint(const THeaderFooterPaint&) = delete;
     THeaderFooterPaint& operator=(const THeaderFooterPaint&) = delete;

@@ -1,6 +1,7 @@
 #include "layout/Page.h"
 
 #include "foundation/FreeList.h"
+#include "layout/BoxPainter.h"
 #include "layout/Flow.h"
 #include "layout/Line.h"
 #include "model/CompoundFragment.h"
@@ -208,4 +209,6 @@ void TPage::LayoutHeaderFooter(TField* field)
         StackChildrenDown(box);
     else
         StackChildrenUp(box);
+    // The new lines' boxes are painted, and the caret placed in them, by their pixels.
+    UpdateBoxPixelRects(box);
 }

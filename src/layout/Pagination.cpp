@@ -229,7 +229,6 @@ void TDoc::Paginate(int32_t from, int32_t limit)
         ReleaseBox(page);
     }
     SetFlag(dfPaginated, false);
-    SetFlag(dfPageLimitReached, false);
     UpdateSectionBounds();
 
     int32_t stalled = 0;

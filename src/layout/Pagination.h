@@ -10,8 +10,11 @@ class TLine;
 class TPage;
 class TPar;
 
-// Background pagination stops at this many pages until something asks for more.
-inline constexpr int32_t BackgroundPageLimit = 1000;
+// Background pagination waits for this pause in the user's input, milliseconds, and then
+// runs to the document's end in slices of at most SliceMs, so that a key pressed during a
+// slice waits no longer than that.
+inline constexpr int64_t BackgroundPaginationPauseMs = 300;
+inline constexpr int64_t BackgroundPaginationSliceMs = 20;
 // The draft views' virtual page shrinks in steps of one page height, down to one.
 inline constexpr int32_t DraftPageStep = 15840;
 

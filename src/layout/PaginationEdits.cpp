@@ -21,8 +21,6 @@
 
 namespace {
 
-constexpr int64_t InputQuietMs = 300;
-constexpr int64_t SliceMs = 50;
 constexpr int32_t SlicePages = 6;
 // Half the ruler marker plus room for the selection bar, interface pixels.
 constexpr int32_t DraftLeftPixels = 28;
@@ -233,17 +231,13 @@ bool TDoc::PaginateInBackground()
     }
     if (Flag(dfPaginated))
         return true;
-    if (MillisecondsSinceInput() < InputQuietMs)
+    if (MillisecondsSinceInput() < BackgroundPaginationPauseMs)
         return false;
     const int64_t started = TickCount();
     while (!Flag(dfPaginated)) {
-        if (PageCount() >= BackgroundPageLimit) {
-            SetFlag(dfPageLimitReached, true);
-            break;
-        }
         const int32_t n = PageCount();
-        Paginate(n, std::min(n + SlicePages - 1, BackgroundPageLimit - 1));
-        if (TickCount() - started >= SliceMs)
+        Paginate(n, n + SlicePages - 1);
+        if (TickCount() - started >= BackgroundPaginationSliceMs)
             break;
     }
     return Flag(dfPaginated);

@@ -27,9 +27,9 @@ constexpr int32_t HiddenWhiteSpaceMargin = 100;
 constexpr int32_t EmptyPageHeight = -HiddenWhiteSpaceGap;
 // Scrolling by at least this share of the view (in twentieths) paints everything anew.
 constexpr int32_t RepaintShare = 17;
-// Placeholder slots are bounded like background pagination, in case their rows stop
-// growing the document (empty pages take no height).
-constexpr int32_t MaxVirtualSlots = BackgroundPageLimit;
+// Placeholder slots are bounded, in case their rows stop growing the document (empty
+// pages take no height).
+constexpr int32_t MaxVirtualSlots = 1000;
 // The sound event of switching to another document.
 constexpr int32_t DocumentSwitchSound = 4400;
 

@@ -243,9 +243,14 @@ void TViewPainter::Fill(const TPixelRect& rect, int32_t color)
         m_dc->FillRect(rect, color);
         return;
     }
-    // The bitmap's own writers go straight to the pixels, past the queued drawing.
+    // The bitmap's own writers go straight to the pixels, past the queued drawing. Only
+    // what this paint brings to the window needs filling: a blink of the caret fills the
+    // caret's few pixels, not the whole view.
     m_bitmapDc->Flush();
-    m_bitmap.FillRect(rect, color);
+    const TPixelRect filled =
+        m_doc.UpdateRegion ? rect.Intersected(m_doc.UpdateRegion->BoundingRect()) : rect;
+    if (!filled.IsEmpty())
+        m_bitmap.FillRect(filled, color);
 }
 
 void TViewPainter::Frame(const TPixelRect& rect, int32_t color)
@@ -266,7 +271,8 @@ void TDoc::Paint(TDeviceContext* dc, const TCompoundFragment* fragment)
     // Painting never nests (a message handled while a page is laid out during a paint
     // would come here again); and without a context or a window there is nothing to
     // paint on.
-    if (dispatcher.Has(TDocDispatcher::ddPainting) || (!dc && !DocForm)) {
+    if (dispatcher.Has(TDocDispatcher::ddPainting) || (!dc && !DocForm) ||
+        (!dc && DocForm->DeferPaint(fragment))) {
         UpdateRegion.reset();
         return;
     }

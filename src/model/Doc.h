@@ -1513,6 +1513,10 @@ public:
         Yes,
     };
     void PrepareTypingFormat(const TTextPosition& position, TForceTyping force);
+    // Prepares the typing records for text inserted at the position unless they were
+    // prepared for it: text put in away from the caret takes the formats of where it
+    // goes, not those last prepared for typing.
+    void PrepareTypingFormatFor(const TTextPosition& position);
     // Keeps the plain formats at the two seams of a range for redoing its change.
     void SaveSeamFormats(const TTextRange& range);
 
@@ -1524,6 +1528,8 @@ public:
     TCharFormat TypingBefore;
     TCharFormat TypingAfter;
     TCharFormat TypingFormat;
+    // The position the typing records were last prepared for.
+    TTextPosition TypingFormatPosition { NoParagraph, 0 };
     // The plain formats of the first character of a changed range and of the one after.
     TCharFormat SeamStartFormat;
     TCharFormat SeamEndFormat;

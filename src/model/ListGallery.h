@@ -1,8 +1,48 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
+#include <memory>
 #include <span>
+#include <string_view>
+#include <vector>
 
-// The List Gallery: an RTF document whose list table holds the list formats the list
-// dialog offers. GetGalleryListFormat (model/AutoList.h) reads lists from it.
+class TAutoList;
+class TDoc;
+
+// The built-in List Gallery: an RTF document whose list table holds the preset lists.
+// GetGalleryListFormat (model/AutoList.h) reads lists from it.
 std::span<const uint8_t> GetListGalleryResource();
+
+// The List Gallery: the user's preset lists, simple bulleted, simple numbered and outline
+// lists, held as the lists of a hidden document (which keeps their bullet pictures). It is
+// read once, on first use, and kept until it is freed.
+class TListGallery
+{
+public:
+    TListGallery();
+    TListGallery(const TListGallery&) = delete;
+    TListGallery& operator=(const TListGallery&) = delete;
+    ~TListGallery();
+
+    // Loads the gallery unless it is loaded: from the stored gallery text (rich text, as
+    // the setting keeps it) unless it is empty, unreadable or useDefaults is set, else from
+    // the built-in one. A gallery that lacks a kind is replaced by the built-in one. The
+    // options' default index of each kind is reset to 0 when its kind has no list there.
+    void Load(std::string_view stored, bool useDefaults = false);
+    bool IsLoaded() const { return m_doc != nullptr; }
+    void Free();
+
+    // The lists of a kind (TAutoList::Kind: 0 bulleted, 1 numbered, 2 outline), in gallery
+    // order; nullptr outside it.
+    int32_t Count(int32_t kind) const;
+    const TAutoList* List(int32_t kind, int32_t index) const;
+
+private:
+    bool Open(std::span<const uint8_t> rtf);
+    void FillKinds();
+    bool LacksAKind() const;
+
+    std::unique_ptr<TDoc> m_doc;
+    std::array<std::vector<const TAutoList*>, 3> m_kinds;
+};

@@ -76,6 +76,10 @@ void TDoc::SetPrintPreview(bool on)
             else
                 LeavePreview(*this);
         }
+        // Each mode keeps its own rulers, scroll bars, status bar and mouse tool: the
+        // window is arranged with those of the mode it now shows.
+        if (GetActiveDoc() == this)
+            ApplyDocDisplayOptions(this);
         RearrangeWindow(*this);
         ArrangePages();
         if (on) {

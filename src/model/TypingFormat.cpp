@@ -97,11 +97,13 @@ void PrepareOverSelection(TDoc& doc)
     doc.TypingFormat[TCharAttr::Highlight] = highlight == NotSet ? ColorAuto : highlight;
 }
 
-// Text inserted at a place that is not the caret continues the text there as it is.
+// Text inserted at a place that is not the caret continues the text there as it is, and
+// the text after it keeps its own look: inserted text goes behind the format tags that
+// stand at its place, so the restoring tags give back the format of the character there.
 void PrepareAtPosition(TDoc& doc, const TTextPosition& p)
 {
     PlainFormatAt(doc, p.Paragraph, p.Offset, doc.TypingBefore);
-    doc.TypingAfter = doc.TypingBefore;
+    PlainFormatAt(doc, p.Paragraph, p.Offset + 1, doc.TypingAfter);
     doc.GetCharFormatAt(p, doc.TypingFormat);
     if (p.Offset < LastPosition(*doc.Par(p.Paragraph))) {
         TCharFormat at;
@@ -120,22 +122,22 @@ void PrepareAtCaret(TDoc& doc)
         doc.TypingFormat = doc.CurrentCharFormat;
     ChooseLanguage(doc);
 
+    // Typed text goes behind the format tags that stand at the caret: the text after it
+    // gets the format of the character at the caret back (typing just before a bold
+    // word leaves the word bold).
+    PlainFormatAt(doc, caret.Paragraph, caret.Offset + 1, doc.TypingAfter);
     if (caret.Offset > 0 && FieldEndsBefore(doc, par, caret.Offset)) {
         // Right after a field: the field's look is not continued on either side.
         PlainFormatAt(doc, caret.Paragraph, caret.Offset, doc.TypingBefore);
-        PlainFormatAt(doc, caret.Paragraph, caret.Offset + 1, doc.TypingAfter);
     } else if (FieldStartsAt(par, caret.Offset)) {
-        PlainFormatAt(doc, caret.Paragraph, caret.Offset + 1, doc.TypingAfter);
         if (caret.Offset == 0)
             doc.TypingBefore = doc.TypingAfter;
         else
             doc.GetCharFormatInPar(caret.Paragraph, caret.Offset - 1, doc.TypingBefore);
     } else if (doc.Flag(dfCharFormatStale)) {
         doc.GetCharFormatAt(caret, doc.TypingBefore);
-        doc.TypingAfter = doc.TypingBefore;
     } else {
         doc.TypingBefore = doc.CurrentCharFormat;
-        doc.GetCharFormatAt(caret, doc.TypingAfter);
     }
 
     // A highlight ends with its run: typing after a highlighted word is not highlighted.
@@ -200,6 +202,14 @@ void TDoc::PrepareTypingFormat(const TTextPosition& position, TForceTyping force
     else
         PrepareAtCaret(*this);
     ApplyPendingFormat(*this);
+    TypingFormatPosition = position;
+}
+
+void TDoc::PrepareTypingFormatFor(const TTextPosition& position)
+{
+    if (TypingFormatPosition.Paragraph != position.Paragraph ||
+        TypingFormatPosition.Offset != position.Offset)
+        PrepareTypingFormat(position, TForceTyping::Yes);
 }
 
 void TDoc::SaveSeamFormats(const TTextRange& range)

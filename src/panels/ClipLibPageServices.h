@@ -11,6 +11,7 @@ class TClipLibPageServices : public TPanelServices
 public:
     explicit TClipLibPageServices(TClipLibPanel& panel) : m_panel(panel) {}
 
+    bool HasClipLibraryPage() const override { return true; }
     bool ClipFolderHasClips() const override;
     void ShowClipFolder(const std::string& folder) override;
     std::vector<std::string> ClipFolderFileNames() const override;

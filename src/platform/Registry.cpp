@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <charconv>
 #include <chrono>
+#include <exception>
 #include <fcntl.h>
 #include <filesystem>
 #include <sys/file.h>
@@ -110,6 +111,8 @@ std::string_view UpToNul(std::string_view text)
 struct TRegistry::TSession
 {
     std::string FileName;
+    // Exceptions in flight when the session began (see the destructor).
+    int UncaughtExceptions { std::uncaught_exceptions() };
     TRegistryKey Root;
     std::optional<TRegistryPath> CurrentPath;
     std::vector<TChange> Changes;
@@ -144,6 +147,10 @@ TRegistry::TRegistry(std::string fileName) : m_session(std::make_unique<TSession
 
 TRegistry::~TRegistry()
 {
+    // Changes of a session abandoned by an exception are not written: the file keeps
+    // the last complete save rather than part of a new one.
+    if (std::uncaught_exceptions() > m_session->UncaughtExceptions)
+        return;
     try {
         Flush();
     } catch (const std::exception&) {

@@ -30,7 +30,8 @@ public:
     explicit TRegistry(std::string fileName);
     TRegistry(const TRegistry&) = delete;
     TRegistry& operator=(const TRegistry&) = delete;
-    // Flushes; a failure is lost here, so callers that must know call Flush first.
+    // Flushes, unless an exception is unwinding the work that made the changes; a failure
+    // is lost here, so callers that must know call Flush first.
     ~TRegistry();
 
     const std::string& FileName() const;

@@ -46,15 +46,18 @@ TEST(CommandBarTiming, NothingExpandsWhileSomethingElseHoldsTheMouse)
     };
     const Case cases[] = {
         { "another bar's menu", [](TExpansionInputs& in) { in.OtherBarMenuActive = true; } },
+        // The overflow window would hang over the bar's own open list.
+        { "the bar's own drop-down", [](TExpansionInputs& in) { in.OwnMenuActive = true; } },
         { "mouse captured", [](TExpansionInputs& in) { in.MouseCaptured = true; } },
         { "document tracking", [](TExpansionInputs& in) { in.DocumentTracking = true; } },
         { "only on the bar's edge", [](TExpansionInputs& in) { in.InsideShrunkBar = false; } },
     };
     for (const Case& c : cases) {
         TExpansionInputs inputs;
+        inputs.Over = true;
+        inputs.InsideShrunkBar = true;
         c.set(inputs);
         TExpansionTimes times;
-        inputs.Over = true;
         for (int64_t now = Start; now <= Start + 2000; now += CommandBarTickInterval) {
             inputs.Now = now;
             EXPECT_NE(StepExpansion(times, inputs), TExpansionStep::Expand) << c.name;

@@ -208,10 +208,13 @@ TEST_F(DynamicMenusTest, RebuildReplacesTheBlockOfEveryPlaceholder)
     EXPECT_EQ(manager.Flags & TCommandManager::cfRecentDocumentsChanged, 0u);
     EXPECT_EQ(CountTag(mainMenu, -2), 1u);
 
-    // A rebuild without the bit leaves the menu as it is.
-    GetDocDispatcher().RecentDocs.Paths = { "/a/four.rtf" };
+    // Without the bit, an unchanged list leaves the menu as it is; a list that changed
+    // where nobody set the bit (a document opened or saved under a new name) is shown.
     manager.RebuildRecentDocumentsMenus(mainMenu);
     EXPECT_EQ(CountTag(mainMenu, -2), 1u);
+    GetDocDispatcher().RecentDocs.Paths = { "/a/four.rtf" };
+    manager.RebuildRecentDocumentsMenus(mainMenu);
+    EXPECT_EQ(CountTag(mainMenu, -2), 0u);
 
     manager.Flags |= TCommandManager::cfRecentDocumentsChanged;
     manager.RebuildRecentDocumentsMenus(mainMenu);

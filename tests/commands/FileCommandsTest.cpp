@@ -12,6 +12,7 @@
 #include "foundation/Options.h"
 #include "foundation/ProgramFolders.h"
 #include "foundation/ScopeGuard.h"
+#include "io/SaveDocument.h"
 #include "model/Doc.h"
 #include "model/Section.h"
 #include "support/IsolatedUserFolders.h"
@@ -176,6 +177,11 @@ TEST_F(FileCommandsTest, HandlesOnlyTheCommandsItCanCarryOut)
         SCOPED_TRACE(c.Id);
         EXPECT_EQ(commands.Handles(c.Id), c.Handled);
     }
+    // New by format (1000 + the format) only for the formats that can be saved: a new DOC
+    // or DOCX document waits for its format's writer.
+    for (int32_t format = 0; format <= 6; ++format)
+        EXPECT_EQ(commands.Handles(1000 + format), CanWriteFormat(format)) << format;
+    EXPECT_TRUE(commands.Handles(1004)); // encrypted
 }
 
 TEST_F(FileCommandsTest, CloseAllClosesNothingWhenOneQuestionIsRefused)

@@ -1,5 +1,6 @@
 #include "ParagraphCommandsTestSupport.h"
 #include "commands/CommandTarget.h"
+#include "dialogs/ListGalleryServices.h"
 #include "editing/UndoNames.h"
 #include "foundation/MessageDialog.h"
 #include "model/DocObject.h"
@@ -500,3 +501,98 @@ TEST_F(ListCommandsTest, BulletPictureGoesToTheClipboardFromAScratchDocument)
 }
 
 } // namespace
+
+namespace {
+
+// The list buttons with the program's own List Gallery, read from its built-in lists.
+class ProgramGalleryListCommandsTest : public ParagraphCommandsFixture
+{
+protected:
+    ProgramGalleryListCommandsTest()
+    {
+        SetParagraphDialogServices(&gallery);
+        GetOptions().Internal.DefaultBulletedList = 0;
+        GetOptions().Internal.DefaultNumberedList = 0;
+        GetOptions().Internal.DefaultOutlineList = 0;
+    }
+
+    // 0 bulleted, 1 numbered, 2 outline; -1 for no list.
+    int32_t KindOf(int32_t paragraph) const
+    {
+        const TAutoList* list = doc.ListById(ListOf(paragraph));
+        return list ? list->Kind() : -1;
+    }
+
+    TListGalleryServices gallery { [] { return std::string(); } };
+};
+
+} // namespace
+
+TEST_F(ProgramGalleryListCommandsTest, BulletsNumberingAndOutlineSwitchListsOnOffAndOver)
+{
+    constexpr int32_t Bullets = 9320;
+    constexpr int32_t Numbering = 9321;
+    constexpr int32_t Outline = 9322;
+    Paragraphs({ "one", "two", "three" });
+    for (const int32_t command : { Bullets, Numbering, Outline })
+        EXPECT_TRUE(manager.IsCommandEnabled(command)) << command;
+    struct TStep
+    {
+        const char* Name;
+        int32_t Command;
+        int32_t KindAfter;
+    };
+    const TStep steps[] = {
+        { "bullets on plain text", Bullets, 0 },
+        { "numbering over bullets", Numbering, 1 },
+        { "numbering on numbers takes them off", Numbering, -1 },
+        { "numbering on plain text", Numbering, 1 },
+        { "bullets over numbers", Bullets, 0 },
+        { "bullets on bullets take them off", Bullets, -1 },
+        { "outline on plain text", Outline, 2 },
+        { "bullets over an outline", Bullets, 0 },
+        { "outline over bullets", Outline, 2 },
+        { "outline on an outline takes it off", Outline, -1 },
+    };
+    SelectParagraphs(0, 1);
+    int32_t undoSteps = 0;
+    for (const TStep& step : steps) {
+        SCOPED_TRACE(step.Name);
+        Run(step.Command);
+        ++undoSteps;
+        EXPECT_EQ(KindOf(0), step.KindAfter);
+        EXPECT_EQ(KindOf(1), step.KindAfter);
+        EXPECT_EQ(ListOf(0), ListOf(1)) << "one list for the selection";
+        EXPECT_EQ(ListOf(2), 0);
+        ASSERT_TRUE(doc.CanUndo());
+        EXPECT_EQ(doc.LastStep()->UndoName, unLists);
+    }
+    for (int32_t i = 0; i < undoSteps; ++i)
+        doc.Undo(true);
+    EXPECT_EQ(ListOf(0), 0);
+    EXPECT_EQ(ListOf(1), 0);
+}
+
+TEST_F(ProgramGalleryListCommandsTest, TheDefaultListsLabelsAndOutlineLevels)
+{
+    Paragraphs({ "one", "two" });
+    SelectParagraphs(0, 1);
+    Run(9320);
+    const TAutoList* bullets = doc.ListById(ListOf(0));
+    ASSERT_NE(bullets, nullptr);
+    EXPECT_EQ(bullets->Levels[0].LevelText, u"\u2022");
+    EXPECT_EQ(Field(0, TParAttr::LeftIndent), 720);
+    EXPECT_EQ(Field(0, TParAttr::FirstIndent), -360);
+
+    // The outline list numbers its levels; demoting an item moves it one level down.
+    Run(9322);
+    const TAutoList* outline = doc.ListById(ListOf(0));
+    ASSERT_NE(outline, nullptr);
+    ASSERT_EQ(outline->Kind(), 2);
+    EXPECT_EQ(Field(1, TParAttr::ListLevel), 0);
+    PlaceCaret(1, 0);
+    Run(9341);
+    EXPECT_EQ(ListOf(1), ListOf(0));
+    EXPECT_EQ(Field(1, TParAttr::ListLevel), 1);
+    EXPECT_EQ(Field(1, TParAttr::LeftIndent), outline->Levels[1].ParFormat[TParAttr::LeftIndent]);
+}

@@ -8,10 +8,12 @@
 #include "foundation/ProcessFlags.h"
 #include "foundation/ScopeGuard.h"
 #include "foundation/UserInput.h"
+#include "layout/Pagination.h"
 #include "model/Doc.h"
 #include "platform/TickCount.h"
 #include "support/ParagraphBuilder.h"
 
+#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -285,6 +287,125 @@ TEST_F(MainTimersTest, TheAnimationCyclesAndTheTickSubscriberIsCalledWhileSet)
     EXPECT_EQ(calls, 1);
 }
 
+using TTimer = TMainTimerWork::TTimer;
+constexpr TTimer AllTimers[] = { TTimer::Layout,    TTimer::FontCache,  TTimer::Spelling,
+                                 TTimer::Animation, TTimer::AutoScroll, TTimer::Subscriber,
+                                 TTimer::Services };
+constexpr int64_t NoTick = TMainTimerWork::NoTick;
+
+TEST_F(MainTimersTest, WithNothingToDoNoTimerAsksForATick)
+{
+    GetOptions().LoadSave.AutoSaveMinutes = 0;
+    GetOptions().LoadSave.Flags &= ~TLoadSaveOptions::lsCreateBackups;
+    const auto asking = [this] {
+        std::vector<int32_t> ids;
+        for (const TTimer timer : AllTimers) {
+            if (work.TickDelay(timer) != NoTick)
+                ids.push_back(TMainTimerWork::TimerId(timer));
+        }
+        return ids;
+    };
+    work.Tick(TTimer::FontCache);
+    EXPECT_EQ(asking(), std::vector<int32_t> {}) << "no document";
+
+    // A document laid out to its end, whose fonts were sorted by use since.
+    TDoc& doc = OpenDocument(200);
+    SetActiveDoc(&doc);
+    doc.PaginateAll();
+    doc.SetFlag(dfStatisticsPending, false);
+    work.Tick(TTimer::FontCache);
+    EXPECT_EQ(asking(), std::vector<int32_t> {}) << "a laid-out document";
+    EXPECT_EQ(work.IdleWorkDelay(), NoTick);
+}
+
+TEST_F(MainTimersTest, EachTimerTicksWhileItsWorkWaits)
+{
+    GetOptions().LoadSave.AutoSaveMinutes = 0;
+    GetOptions().LoadSave.Flags &= ~TLoadSaveOptions::lsCreateBackups;
+    TDoc& doc = OpenDocument(200);
+    SetActiveDoc(&doc);
+    doc.PaginateAll();
+    doc.SetFlag(dfStatisticsPending, false);
+    struct TCase
+    {
+        const char* Work;
+        TTimer Timer;
+        std::function<void()> Give;
+        std::function<void()> TakeBack;
+        int64_t Delay;
+    };
+    const TCase cases[] = {
+        { "spell checking in progress animates its icon", TTimer::Animation,
+          [&] { doc.SpellState = 5; }, [&] { doc.SpellState = 2; }, 300 },
+        { "a tick subscriber", TTimer::Subscriber, [&] { work.SetTickSubscriber([] {}); },
+          [&] { work.SetTickSubscriber({}); }, 150 },
+        { "a background spelling step", TTimer::Spelling, [&] { work.SpellcheckStep = [] {}; },
+          [&] { work.SpellcheckStep = nullptr; }, 10 },
+        { "a full re-pagination", TTimer::Layout, [&] { doc.SetFlag(dfRepaginationPending, true); },
+          [&] { doc.SetFlag(dfRepaginationPending, false); }, 0 },
+        // The statistics fields wait for five seconds without input.
+        { "statistics fields to bring up to date", TTimer::Layout,
+          [&] { doc.SetFlag(dfStatisticsPending, true); },
+          [&] { doc.SetFlag(dfStatisticsPending, false); }, TMainTimerWork::StatisticsFieldsIdle },
+        // The work was made with the clock standing at its start: the first pass is due
+        // three minutes later.
+        { "safe copies every three minutes", TTimer::Services,
+          [] { GetOptions().LoadSave.AutoSaveMinutes = 3; },
+          [] { GetOptions().LoadSave.AutoSaveMinutes = 0; }, 3 * 60000 },
+    };
+    for (const TCase& c : cases) {
+        EXPECT_EQ(work.TickDelay(c.Timer), NoTick) << c.Work;
+        c.Give();
+        EXPECT_EQ(work.TickDelay(c.Timer), c.Delay) << c.Work;
+        c.TakeBack();
+        EXPECT_EQ(work.TickDelay(c.Timer), NoTick) << c.Work;
+    }
+}
+
+TEST_F(MainTimersTest, BackgroundLayoutSleepsThroughTypingAndStopsAtTheEnd)
+{
+    TDoc& doc = OpenDocument(3000);
+    SetActiveDoc(&doc);
+    // Typing now: the layout sleeps until the pause would be long enough.
+    EXPECT_EQ(work.TickDelay(TTimer::Layout), BackgroundPaginationPauseMs);
+    Advance(120);
+    EXPECT_EQ(work.TickDelay(TTimer::Layout), BackgroundPaginationPauseMs - 120);
+    // Then slices, with pauses as long as a slice between them, until the end.
+    Advance(BackgroundPaginationPauseMs);
+    EXPECT_EQ(work.TickDelay(TTimer::Layout), BackgroundPaginationSliceMs);
+    for (int i = 0; i < 1000 && !doc.Flag(dfPaginated); ++i)
+        work.Tick(TTimer::Layout);
+    ASSERT_TRUE(doc.Flag(dfPaginated));
+    doc.SetFlag(dfStatisticsPending, false);
+    EXPECT_EQ(work.TickDelay(TTimer::Layout), NoTick);
+}
+
+TEST_F(MainTimersTest, BackupsAndSafeCopiesWakeTheServicesWhenTheyFallDue)
+{
+    GetOptions().LoadSave.Flags |= TLoadSaveOptions::lsCreateBackups;
+    GetOptions().LoadSave.BackupMinDiff = 0; // one minute
+    GetOptions().LoadSave.AutoSaveMinutes = 10;
+    work.BackupWriter = [](TDoc&) {};
+    work.SafeCopyWriter = [](TDoc&) {};
+    const int64_t period = TMainTimerWork::TimerPeriod(TTimer::Services);
+    EXPECT_EQ(work.TickDelay(TTimer::Services), 10 * 60000);
+
+    // A document the backups have not seen yet starts its interval at the next tick.
+    TDoc& doc = OpenDocument(1);
+    EXPECT_EQ(work.TickDelay(TTimer::Services), period);
+    ServicesTick();
+    EXPECT_EQ(work.TickDelay(TTimer::Services), 10 * 60000) << "unmodified";
+    // A change is backed up a minute after the document was first seen.
+    Advance(20000);
+    doc.Modified = 1;
+    EXPECT_EQ(work.TickDelay(TTimer::Services), 40001);
+    Advance(40001);
+    EXPECT_EQ(work.TickDelay(TTimer::Services), period);
+    GetOptions().LoadSave.Flags &= ~TLoadSaveOptions::lsCreateBackups;
+    GetOptions().LoadSave.AutoSaveMinutes = 0;
+    EXPECT_EQ(work.TickDelay(TTimer::Services), NoTick);
+}
+
 TEST(MainTimerPeriods, TheOneMillisecondTimerRunsAtTheSystemTick)
 {
     EXPECT_EQ(TMainTimerWork::TimerId(TMainTimerWork::TTimer::AutoScroll), 11);
@@ -339,6 +460,62 @@ TEST_F(IdleCountTest, CountsOnlyForAShownCountPanelOrAnOpenTarget)
     Advance(1000);
     work.IdleWork();
     EXPECT_EQ(form.Updates, 1);
+}
+
+TEST_F(IdleCountTest, TheIdlePassComesBackOnlyWhileACountWaitsForItsPause)
+{
+    TDoc& doc = OpenDocument(3);
+    SetActiveDoc(&doc);
+    Advance(1000);
+    GetOptions().View.StatusBarPanels = 1 << spWords;
+    work.IdleWork();
+    ASSERT_LT(doc.CountCursor, 0);
+    EXPECT_EQ(work.IdleWorkDelay(), TMainTimerWork::NoTick);
+
+    // A change starts a new pass, whose slice waits for the pause after the last one.
+    doc.ChangeCounter++;
+    work.IdleWork();
+    EXPECT_EQ(work.IdleWorkDelay(), TMainTimerWork::CountSlicePause + 1);
+    Advance(30);
+    EXPECT_EQ(work.IdleWorkDelay(), TMainTimerWork::CountSlicePause + 1 - 30);
+    Advance(30);
+    work.IdleWork();
+    EXPECT_LT(doc.CountCursor, 0);
+    EXPECT_EQ(work.IdleWorkDelay(), TMainTimerWork::NoTick);
+}
+
+TEST_F(IdleCountTest, TheStatusBarFollowsBackgroundLayoutToItsLastPage)
+{
+    TDoc& doc = OpenDocument(3000);
+    SetActiveDoc(&doc);
+    Advance(1000);
+    // Each reading of the clock takes 10 ms: a tick lays out a couple of pages, and the
+    // ticks come 300 ms apart.
+    g_step = 10;
+    int ticks = 0;
+    while (!doc.Flag(dfPaginated) && ticks < 1000) {
+        work.Tick(TTimer::Layout);
+        Advance(300);
+        ++ticks;
+    }
+    g_step = 0;
+    ASSERT_TRUE(doc.Flag(dfPaginated));
+    // The count was refreshed now and then while it grew, and at the end.
+    EXPECT_GT(form.Updates, 1);
+    EXPECT_LT(form.Updates, ticks);
+    const int updates = form.Updates;
+    work.Tick(TTimer::Layout);
+    EXPECT_EQ(form.Updates, updates) << "a finished layout asks for nothing more";
+
+    // A change that lays the document out anew refreshes the count when that ends.
+    doc.ClearPages();
+    doc.InvalidateAllLayouts();
+    doc.Paginate(0, 0);
+    ASSERT_FALSE(doc.Flag(dfPaginated));
+    Advance(1000);
+    while (!doc.Flag(dfPaginated))
+        work.Tick(TTimer::Layout);
+    EXPECT_GT(form.Updates, updates);
 }
 
 TEST_F(IdleCountTest, AReachedTargetPlaysOnceAndItsPanelBlinksWhileShown)

@@ -10,10 +10,13 @@
 #include "foundation/MessageDialog.h"
 #include "foundation/Options.h"
 #include "foundation/ProgramFolders.h"
+#include "foundation/ScopeGuard.h"
 #include "model/FormatDescriptions.h"
+#include "model/LayoutManager.h"
 #include "model/Style.h"
 #include "model/StyleList.h"
 #include "support/IsolatedUserFolders.h"
+#include "support/ScopedEnvironment.h"
 
 #include <filesystem>
 #include <fstream>
@@ -350,6 +353,38 @@ TEST_F(ValueCommandsTest, EnablingFollowsTheDocumentTheBrushAndTheMissingDialogs
         EXPECT_EQ(manager.IsCommandEnabled(c.Id), c.Enabled) << c.Id;
         EXPECT_EQ(manager.DisabledReasonAt(0), c.Reason) << c.Id;
     }
+}
+
+// Convert, from the keyboard-layout pairs menu: the selection is retyped as its keys type
+// on the target layout, as one undo step.
+TEST_F(ValueCommandsTest, ConvertRetypesTheSelectionBetweenTheChosenKeyboardLayouts)
+{
+    const TScopeGuard systemLayouts([] { GetLayoutManager().Refresh(); });
+    const TScopedEnvironment display("DISPLAY", nullptr);
+    const TScopedEnvironment layouts("XKB_DEFAULT_LAYOUT", "us,ru");
+    const TScopedEnvironment variants("XKB_DEFAULT_VARIANT", nullptr);
+    GetLayoutManager().Refresh();
+    Paragraphs({ "ghbdtn" });
+    Select(0, 0, 0, 6);
+
+    SetActiveDoc(nullptr);
+    EXPECT_FALSE(manager.IsCommandEnabled(204000));
+    EXPECT_EQ(manager.DisabledReasonAt(0), drNoDocument);
+    SetActiveDoc(&doc);
+    EXPECT_TRUE(manager.IsCommandEnabled(204000));
+
+    TVarCommand_Param param;
+    param.Value = 2; // between the two layouts given
+    param.ConvertKind = 0;
+    param.ConvertOption = 1;
+    manager.ExecuteVarCommand(204000, param);
+    std::u16string text;
+    for (int32_t i = 0; i + 1 < doc.Par(0)->Length(); ++i)
+        text.push_back(doc.WideCharAt(0, i));
+    EXPECT_EQ(text, u"\u043F\u0440\u0438\u0432\u0435\u0442");
+    ASSERT_TRUE(doc.CanUndo());
+    doc.Undo(true);
+    EXPECT_EQ(Text(), "ghbdtn");
 }
 
 TEST_F(ValueCommandsTest, ADisabledValueCommandChangesNothing)

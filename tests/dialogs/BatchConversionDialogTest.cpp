@@ -27,7 +27,7 @@ protected:
         std::ofstream(dir.File("a.rtf")) << "{\\rtf1 a\\par}";
         choices.SourceFolder = dir.Path().string() + "/";
         choices.DestinationFolder = dir.File("out");
-        choices.DestinationIndex = 4;
+        choices.DestinationIndex = BatchDestinationIndex("TXT");
         choices.Initialised = true;
     }
 
@@ -48,9 +48,10 @@ TEST_F(BatConvFormTest, ShowsTheChoicesAndGivesBackWhatTheUserLeft)
     EXPECT_FALSE(form.TypeChkBx(1)->isChecked());
     EXPECT_EQ(form.TypeChkBx(3)->text(), QStringLiteral("DOCX"));
     EXPECT_TRUE(form.SubFoldChkBx()->isChecked());
-    EXPECT_EQ(form.DestFmtCmbBx()->count(), 6);
+    const auto formats = static_cast<int>(BatchDestinationFormats().size());
+    EXPECT_EQ(form.DestFmtCmbBx()->count(), formats);
     EXPECT_EQ(form.DestFmtCmbBx()->currentText(), QStringLiteral("TXT"));
-    EXPECT_EQ(form.DestFmtCmbBx()->itemText(5), QStringLiteral("EPUB"));
+    EXPECT_EQ(form.DestFmtCmbBx()->itemText(formats - 1), QStringLiteral("EPUB"));
 
     form.TypeChkBx(1)->setChecked(true);
     form.SubFoldChkBx()->setChecked(false);

@@ -263,12 +263,15 @@ TEST_F(FileDialogsTest, ConfirmedSavesAddTheirFolderUnlessTheHistoryIsLocked)
 TEST_F(FileDialogsTest, AnotherFileTypeGivesTheTypedNameItsExtension)
 {
     QStringList names;
-    const DialogScript::Step pickTheFifthType = OnFileDialog([&](TExOpenDialog& dialog) {
-        ChooseFilter(dialog, 5);
-        names.append(dialog.FileNameEdit()->text());
-        dialog.reject();
-    });
-    DialogScript script({ pickTheFifthType, pickTheFifthType });
+    const auto pickType = [&](int32_t index) {
+        return OnFileDialog([&names, index](TExOpenDialog& dialog) {
+            ChooseFilter(dialog, index);
+            names.append(dialog.FileNameEdit()->text());
+            dialog.reject();
+        });
+    };
+    // Text files, and the fifth picture type (GIF).
+    DialogScript script({ pickType(FormatToSaveFilterIndex(6)), pickType(5) });
     int32_t filterIndex = 1;
     dialogs.ShowSaveDialog("Save As", Write("first.rtf"), filterIndex);
     int32_t type = 0;

@@ -30,6 +30,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
@@ -211,6 +212,37 @@ TEST_F(PersonalizeFormTest, OpensFromTheMenuWalksThePagesAndCancelAsksAndRestore
     EXPECT_TRUE(Texts(mtInformation).empty());
     EXPECT_TRUE(GetDocDispatcher().Documents.empty());
     EXPECT_EQ(PersonalizeHighlight(), 0);
+}
+
+// "More Info..." tells about its page, and the pages speak of no other platform than the
+// one the program runs on.
+TEST_F(PersonalizeFormTest, MoreInfoExplainsItsPageAndNoTextNamesAnotherPlatform)
+{
+    std::vector<std::string> expected;
+    Run([&](TPersonalizeForm& wizard) {
+        for (QLabel* label : wizard.findChildren<QLabel*>()) {
+            for (const char* name : { "Windows", "Taskbar" })
+                EXPECT_FALSE(label->text().contains(QString::fromLatin1(name)))
+                    << label->text().toStdString();
+        }
+        for (size_t i = 0; i < wizard.Wizard().Pages().size(); ++i) {
+            const int32_t context = PersonalizePageInfo(wizard.Wizard().CurrentPage()).HelpContext;
+            if (context != 0) {
+                const size_t shown = g_messages.size();
+                wizard.InfoBtn()->click();
+                ASSERT_EQ(g_messages.size(), shown + 1) << "page " << i;
+                EXPECT_EQ(g_messages.back().Type, mtInformation);
+                EXPECT_EQ(g_messages.back().Text, PersonalizeHelpText(context));
+                EXPECT_GT(g_messages.back().Text.size(), 100u);
+                expected.push_back(g_messages.back().Text);
+            }
+            if (!wizard.Wizard().IsLastPage())
+                Next(wizard);
+        }
+        wizard.NextBtn()->click();
+    });
+    // Toolbars style, Document Bar, Control Board, rulers and backups explain themselves.
+    EXPECT_EQ(expected.size(), 5u);
 }
 
 TEST_F(PersonalizeFormTest, FirstRunEndsWithANoticeEitherWay)

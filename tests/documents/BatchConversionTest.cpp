@@ -1,14 +1,17 @@
 #include "documents/BatchConversion.h"
 
 #include "commands/MainFormServices.h"
+#include "documents/FormatNames.h"
 #include "foundation/Options.h"
 #include "foundation/OptionsHolder.h"
 #include "foundation/ProgramPaths.h"
 #include "io/OpenDocument.h"
-#include "io/SavingPassword.h"
+#include "io/SaveDocument.h"
 #include "support/IsolatedUserFolders.h"
 #include "support/RecordedMessages.h"
+#include "support/ScriptedSavingPassword.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <initializer_list>
@@ -49,19 +52,6 @@ public:
     std::vector<std::string> Texts;
 };
 
-// The saving password's answers, and how often it was asked.
-struct TPasswordScript
-{
-    static inline int Asked = 0;
-    static inline bool Give = true;
-    static bool Answer(std::string& password)
-    {
-        ++Asked;
-        password = "Harbour-7x";
-        return Give;
-    }
-};
-
 // A source and a destination folder of their own, and the options and messages recorded
 // and put back.
 class BatchConversion : public ::testing::Test
@@ -70,13 +60,9 @@ protected:
     BatchConversion()
     {
         fs::create_directories(Source);
-        TPasswordScript::Asked = 0;
-        TPasswordScript::Give = true;
-        SetSavingPasswordSource(TPasswordScript::Answer);
     }
     ~BatchConversion() override
     {
-        SetSavingPasswordSource(nullptr);
         SetMainForm(nullptr);
         GetOptions() = m_savedOptions;
     }
@@ -113,6 +99,7 @@ protected:
 
     IsolatedUserFolders Users;
     TRecordedMessages Messages;
+    TScriptedSavingPassword Passwords { "Harbour-7x" };
     const std::string Source { Users.Root().File("source") + "/" };
     const std::string Destination { Users.Root().File("converted") + "/" };
 
@@ -248,12 +235,12 @@ TEST_F(BatchConversion, AsksTheEncryptionPasswordOncePerRun)
     Write("b.rtf", RtfWith("Beta"));
     for (const bool give : { true, false }) {
         fs::remove_all(Destination);
-        TPasswordScript::Asked = 0;
-        TPasswordScript::Give = give;
+        TScriptedSavingPassword::Asked = 0;
+        TScriptedSavingPassword::Give = give;
         const TBatchConversionChoices choices = Choices({ Rtf }, false, "COD", Destination);
         const TBatchConversionResult result =
             RunBatchConversion(choices, CollectBatchFiles(choices));
-        EXPECT_EQ(TPasswordScript::Asked, 1);
+        EXPECT_EQ(TScriptedSavingPassword::Asked, 1);
         EXPECT_EQ(result.Stopped, !give);
         EXPECT_EQ(result.Converted, give ? 2 : 0);
         for (const char* name : { "a.cod", "b.cod" }) {
@@ -295,7 +282,8 @@ TEST_F(BatchConversion, TheDialogStartsFromTheOptionsThenKeepsTheLastChoices)
     GetOptions().LoadSave.Flags |= TLoadSaveOptions::lsBatchIncludeSubfolders;
     TBatchConversionChoices choices;
     PrepareBatchChoices(choices);
-    EXPECT_EQ(choices.DestinationIndex, 4);
+    EXPECT_EQ(BatchDestinationFormats()[static_cast<size_t>(choices.DestinationIndex)].Name,
+              std::string("TXT"));
     EXPECT_TRUE(choices.IncludeSubfolders);
     EXPECT_EQ(choices.SourceFolder, GetCurrentFolder());
 
@@ -309,6 +297,27 @@ TEST_F(BatchConversion, TheDialogStartsFromTheOptionsThenKeepsTheLastChoices)
     EXPECT_EQ(choices.DestinationIndex, 1);
 
     EXPECT_EQ(BatchDestinationIndex("no such format"), 0);
+}
+
+// The list offers the formats that can be written and the e-book, nothing else; a stored
+// choice of a format that cannot be written falls back to the first entry.
+TEST_F(BatchConversion, OffersOnlyTheFormatsThatCanBeWritten)
+{
+    std::vector<std::string> offered;
+    for (const TBatchDestinationFormat& format : BatchDestinationFormats()) {
+        offered.emplace_back(format.Name);
+        EXPECT_TRUE(format.Code == BatchEbookFormat || CanWriteFormat(format.Code)) << format.Name;
+    }
+    for (const char* name : { "RTF", "COD", "TXT", "EPUB" })
+        EXPECT_NE(std::find(offered.begin(), offered.end(), name), offered.end()) << name;
+    for (const char* name : { "DOC", "DOCX" }) {
+        const bool writable = CanWriteFormat(FormatIndexOfName(name));
+        EXPECT_EQ(std::find(offered.begin(), offered.end(), name) != offered.end(), writable)
+            << name;
+        if (!writable) {
+            EXPECT_EQ(BatchDestinationIndex(name), 0) << name;
+        }
+    }
 }
 
 TEST_F(BatchConversion, MakesNoBackupsAndAsksNoQuestions)

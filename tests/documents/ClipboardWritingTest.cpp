@@ -126,6 +126,26 @@ TEST_F(ClipboardWritingTest, ACopyOffersEveryFormatAtOnce)
     EXPECT_EQ(Manager.CopySourceFormat, fmtRtf);
 }
 
+// A copy of whole table cells says in its RTF what kind of table selection it was, which
+// a paste of it reads back; a copy of text says nothing of the kind.
+TEST_F(ClipboardWritingTest, ACopyOfTableCellsNamesItsKindInTheRtf)
+{
+    Open("\\trowd\\cellx2000\\cellx4000\\intbl a\\cell b\\cell\\row"
+         "\\trowd\\cellx2000\\cellx4000\\intbl c\\cell d\\cell\\row\\pard after");
+    // The first row with its end-of-row mark: a, b and the mark.
+    ASSERT_TRUE(Doc.IsRowMarkPar(2));
+    Doc.SetSelection(0, 0, 2, 1, TDoc::ssNoInterfaceRefresh);
+    ASSERT_TRUE(Doc.IsWholeCellsSelection(*Doc.Selection));
+    Copy();
+    const std::string rtf = Bytes("text/rtf");
+    EXPECT_NE(rtf.find("\\tblseltype2"), std::string::npos) << rtf; // whole rows
+
+    const int32_t last = Doc.ParCount() - 1;
+    Doc.SetSelection(last, 0, last, 3, TDoc::ssNoInterfaceRefresh);
+    Copy();
+    EXPECT_EQ(Bytes("text/rtf").find("\\tblseltype"), std::string::npos);
+}
+
 TEST_F(ClipboardWritingTest, ALonePictureIsOfferedAsAPicture)
 {
     Open(RtfPngPicture(MakeTestBitmap(4, 2, [](int, int) { return 0x00FF00u; }), 600, 300));

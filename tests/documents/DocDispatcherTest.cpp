@@ -1,18 +1,34 @@
 #include "documents/DocDispatcher.h"
 
 #include "FakeDocWindows.h"
+#include "documents/DocFormats.h"
+#include "documents/DocumentDialogServices.h"
+#include "editing/OperationRequests.h"
+#include "foundation/CommandLine.h"
+#include "foundation/IniFile.h"
+#include "foundation/Memory.h"
 #include "foundation/MessageDialog.h"
+#include "foundation/OptionKeys.h"
 #include "foundation/Options.h"
+#include "foundation/OptionsHolder.h"
+#include "foundation/ScopeGuard.h"
+#include "io/DocumentFormat.h"
+#include "io/Encryption.h"
+#include "io/SaveDocument.h"
 #include "model/Doc.h"
 #include "support/IsolatedUserFolders.h"
+#include "support/ScriptedSavingPassword.h"
 #include "support/TempDir.h"
 #include "support/TestData.h"
 
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <memory>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -219,6 +235,127 @@ TEST_F(DocDispatcherTest, ANewDocumentComesFromTheTemplateUntitledAndUnchanged)
     EXPECT_FALSE(dispatcher.NewDocument("", 4, false));
     EXPECT_EQ(Count(), 3u);
     EXPECT_TRUE(g_messages.empty());
+}
+
+// The save dialog of a first save: it picks the name it is given.
+class TNamingSaveDialog : public TDocumentDialogServices
+{
+public:
+    explicit TNamingSaveDialog(std::string name) : m_name(std::move(name)) {}
+    std::optional<std::string> ShowSaveDialog(const std::string&, const std::string&,
+                                              int32_t& filterIndex) override
+    {
+        Filter = filterIndex;
+        return m_name;
+    }
+    int32_t Filter { 0 };
+
+private:
+    std::string m_name;
+};
+
+// File > New > Encrypted Document asks for the password when the document is made; its
+// first save then writes with it and asks nothing more.
+TEST_F(DocDispatcherTest, ANewEncryptedDocumentGetsItsPasswordWhenMade)
+{
+    const TScriptedSavingPassword password("Lantern-42");
+    TScriptedSavingPassword::Give = false;
+    EXPECT_FALSE(dispatcher.NewDocument("", fmtEncrypted, false));
+    EXPECT_EQ(TScriptedSavingPassword::Asked, 1);
+    EXPECT_EQ(Count(), 0u);
+    EXPECT_TRUE(g_messages.empty());
+
+    TScriptedSavingPassword::Give = true;
+    ASSERT_TRUE(dispatcher.NewDocument("", fmtEncrypted, false));
+    ASSERT_EQ(Count(), 1u);
+    TDoc& doc = Doc(0);
+    EXPECT_EQ(doc.FormatCode, fmtEncrypted);
+    EXPECT_TRUE(doc.FileName.ends_with(".cod"));
+    EXPECT_EQ(GetEncryptionManager().DecryptString(doc.Password), "Lantern-42");
+
+    TNamingSaveDialog dialog(folder.File("secret.cod"));
+    SetDocumentDialogServices(&dialog);
+    const TScopeGuard noDialog([] { SetDocumentDialogServices(nullptr); });
+    EXPECT_EQ(doc.Save(), TDoc::TSaveResult::Saved);
+    EXPECT_EQ(TScriptedSavingPassword::Asked, 2);
+    EXPECT_EQ(dialog.Filter, FormatToSaveFilterIndex(fmtEncrypted));
+    std::ifstream in(folder.File("secret.cod"), std::ios::binary);
+    const std::string written((std::istreambuf_iterator<char>(in)), {});
+    EXPECT_TRUE(written.starts_with("987D Ttcad")) << written.substr(0, 16);
+    EXPECT_FALSE(doc.Flag(dfUntitled));
+    EXPECT_TRUE(g_messages.empty());
+}
+
+// The documents open at the end come back at the next start, also those whose paths hold
+// the ";" that the stored list separates paths with; a list stored by earlier versions
+// still reads.
+TEST_F(DocDispatcherTest, TheReopenListKeepsPathsThatHoldSemicolons)
+{
+    IsolatedUserFolders isolated; // the start-up installs the built-in templates
+    const std::string odd = WriteFile("Tom;Jerry.rtf", "{\\rtf1 Tom\\par}");
+    const std::string plain = WriteFile("plain.rtf", "{\\rtf1 Plain\\par}");
+    ASSERT_TRUE(dispatcher.OpenFile(odd));
+    ASSERT_TRUE(dispatcher.OpenFile(plain));
+    GetOptions().LoadSave.Flags = TLoadSaveOptions::lsReopenDocuments;
+    const std::string settings = folder.File("settings.ini");
+    {
+        TIniFile writer(settings, IniFileMode::Write);
+        SaveLoadSaveSection(writer, GetOptions(), GetOptionsHolder());
+        writer.Flush();
+    }
+    dispatcher.CloseAll();
+    TIniFile reader(settings, IniFileMode::Read);
+    LoadLoadSaveSection(reader, GetOptions(), GetOptionsHolder());
+
+    EXPECT_FALSE(dispatcher.StartUp({}, cmNoDocuments));
+    ASSERT_EQ(Count(), 2u);
+    EXPECT_EQ(Doc(0).FileName, odd);
+    EXPECT_EQ(Doc(1).FileName, plain);
+    EXPECT_TRUE(g_messages.empty());
+
+    dispatcher.CloseAll();
+    GetOptions().LoadSave.DocsToReload = ";" + plain;
+    EXPECT_FALSE(dispatcher.StartUp({}, cmNoDocuments));
+    ASSERT_EQ(Count(), 1u);
+    EXPECT_EQ(Doc(0).FileName, plain);
+}
+
+TEST_F(DocDispatcherTest, UndoingEveryChangeBringsBackTheSavedState)
+{
+    const std::string path = WriteFile("Letter.rtf", "{\\rtf1 saved\\par}");
+    ASSERT_TRUE(dispatcher.OpenDocument(path, 7, 0));
+    ASSERT_TRUE(dispatcher.NewDocument("", 0, false));
+    for (size_t i = 0; i < 2; ++i) {
+        TDoc& doc = Doc(i);
+        SCOPED_TRACE(i == 0 ? "an opened document" : "a new document");
+        ASSERT_EQ(doc.Modified, 0);
+        for (const char* text : { "one ", "two" }) {
+            TMemory typed;
+            typed.AppendString(text);
+            doc.Perform(TInsertAtCaretRequest { .Text = typed });
+        }
+        ASSERT_EQ(doc.Modified, 1);
+
+        doc.UndoAll();
+        EXPECT_EQ(doc.Modified, 0) << "back where it was read or made";
+        doc.Redo();
+        EXPECT_EQ(doc.Modified, 1);
+        doc.Undo(true);
+        EXPECT_EQ(doc.Modified, 0);
+
+        // A save moves the saved state to where the history stands.
+        doc.RedoAll();
+        doc.FileName = folder.File("saved" + std::to_string(i) + ".rtf");
+        TDocSavingOptions options;
+        options.Format = fmtRtf;
+        options.Range = doc.GetMainTextRange();
+        ASSERT_TRUE(doc.SaveToFile(options));
+        EXPECT_EQ(doc.Modified, 0);
+        doc.UndoAll();
+        EXPECT_EQ(doc.Modified, 1);
+        doc.RedoAll();
+        EXPECT_EQ(doc.Modified, 0);
+    }
 }
 
 TEST_F(DocDispatcherTest, ClosingFreesTheDocumentAndRemembersTheWindowState)

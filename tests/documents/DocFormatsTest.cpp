@@ -1,10 +1,13 @@
 #include "documents/DocFormats.h"
 
 #include "foundation/Options.h"
+#include "io/DocumentFormat.h"
 #include "io/OpenDocument.h"
+#include "io/SaveDocument.h"
 #include "support/RecordedMessages.h"
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -26,26 +29,57 @@ std::vector<std::string> SplitFilter(const std::string& filter)
 
 } // namespace
 
-TEST(DocFormats, SaveFilterIndexesSkipTheFormatsThatCannotBeSaved)
+// The save filter offers exactly the formats the save routine can write, in code order,
+// so a format appears there when its writer lands.
+TEST(DocFormats, TheSaveFilterOffersExactlyTheFormatsThatCanBeWritten)
 {
-    // ODT (3) and Write (5) fall on the next savable format; plain-text variants on TXT;
-    // codes out of range on the nearest end.
-    const std::vector<std::pair<int32_t, int32_t>> toIndex = {
-        { 0, 1 }, { 1, 2 }, { 2, 3 }, { 3, 4 }, { 4, 4 }, { 5, 5 }, { 6, 5 }, { 9, 5 }, { -3, 1 },
-    };
-    for (const auto& [format, index] : toIndex)
+    const std::vector<std::string> save = SplitFilter(SaveDocumentFilter());
+    std::vector<std::string> offeredMasks;
+    for (size_t i = 1; i < save.size(); i += 2)
+        offeredMasks.push_back(save[i]);
+    std::vector<std::string> writable;
+    for (int32_t format = fmtRtf; format <= fmtPlainText; ++format) {
+        EXPECT_EQ(IsSavableFormat(format), CanWriteFormat(format)) << format;
+        if (CanWriteFormat(format))
+            writable.push_back(std::string("*.") +
+                               DocumentFormatExtension(static_cast<uint8_t>(format)));
+    }
+    EXPECT_EQ(offeredMasks, writable);
+    // Read but never written: Write and ODT; DOC and DOCX until their writers exist.
+    for (const int32_t format : { int32_t(fmtOpenDocument), int32_t(fmtWindowsWrite) })
+        EXPECT_FALSE(IsSavableFormat(format)) << format;
+    EXPECT_TRUE(IsSavableFormat(fmtRtf));
+    EXPECT_TRUE(IsSavableFormat(fmtEncrypted));
+    EXPECT_TRUE(IsSavableFormat(fmtPlainText));
+    EXPECT_TRUE(IsSavableFormat(fmtPlainText + 1)); // every plain-text variant
+}
+
+TEST(DocFormats, SaveFilterIndexesFollowTheOfferedFormats)
+{
+    // Each offered format is found at its index and back.
+    int32_t index = 0;
+    for (int32_t format = fmtRtf; format <= fmtPlainText; ++format) {
+        if (!IsSavableFormat(format)) {
+            // A format that cannot be saved falls on RTF, the program's own.
+            EXPECT_EQ(FormatToSaveFilterIndex(format), 1) << format;
+            EXPECT_EQ(SavableFormatOrRtf(format), fmtRtf) << format;
+            continue;
+        }
+        ++index;
         EXPECT_EQ(FormatToSaveFilterIndex(format), index) << format;
-    // Stored indexes are untrusted: out of range gives the nearest end.
-    const std::vector<std::pair<int32_t, int32_t>> toFormat = {
-        { 1, 0 }, { 2, 1 }, { 3, 2 }, { 4, 4 }, { 5, 6 }, { 0, 0 }, { -7, 0 }, { 99, 6 },
-    };
-    for (const auto& [index, format] : toFormat)
         EXPECT_EQ(SaveFilterIndexToFormat(index), format) << index;
-    for (int32_t format : { 0, 1, 2, 4, 6 })
-        EXPECT_EQ(SaveFilterIndexToFormat(FormatToSaveFilterIndex(format)), format);
-    EXPECT_FALSE(IsSavableFormat(3));
-    EXPECT_FALSE(IsSavableFormat(5));
-    EXPECT_TRUE(IsSavableFormat(7));
+        EXPECT_EQ(SavableFormatOrRtf(format), format) << format;
+    }
+    // Plain-text variants fall on TXT; codes out of range on the nearest end, and so do
+    // stored indexes, which are untrusted.
+    const int32_t last = FormatToSaveFilterIndex(fmtPlainText);
+    EXPECT_EQ(last, index);
+    EXPECT_EQ(FormatToSaveFilterIndex(9), last);
+    EXPECT_EQ(FormatToSaveFilterIndex(-3), 1);
+    EXPECT_EQ(SavableFormatOrRtf(-3), fmtRtf);
+    for (const auto& [stored, format] : std::vector<std::pair<int32_t, int32_t>> {
+             { 0, fmtRtf }, { -7, fmtRtf }, { 99, fmtPlainText } })
+        EXPECT_EQ(SaveFilterIndexToFormat(stored), format) << stored;
 }
 
 TEST(DocFormats, DialogFiltersListTheFormatsWithDottedMasks)
@@ -60,9 +94,9 @@ TEST(DocFormats, DialogFiltersListTheFormatsWithDottedMasks)
     EXPECT_EQ(open[17], "*.*");
 
     const std::vector<std::string> save = SplitFilter(SaveDocumentFilter());
-    ASSERT_EQ(save.size(), 10u);
-    EXPECT_EQ(save[6], "Encrypted Documents (*.cod)");
-    EXPECT_EQ(save[8], "Text Files (*.txt)");
+    ASSERT_GE(save.size(), 6u);
+    EXPECT_EQ(save[0], "Rich Text Format (*.rtf)");
+    EXPECT_EQ(save[save.size() - 2], "Text Files (*.txt)");
     EXPECT_EQ(SaveDocumentFilter().find("odt"), std::string::npos);
 
     const std::vector<std::pair<int32_t, int32_t>> openFormats = {

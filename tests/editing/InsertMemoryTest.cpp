@@ -2,6 +2,7 @@
 #include "layout/ParagraphLayout.h"
 #include "model/Doc.h"
 #include "model/FontManager.h"
+#include "model/Par.h"
 #include "model/PushedFlags.h"
 #include "support/ParagraphBuilder.h"
 
@@ -219,4 +220,81 @@ TEST_F(InsertMemoryTest, ReaderWalksBlocksAndTail)
     EXPECT_FALSE(block.Ended);
     EXPECT_EQ(block.Size, ParTagSize + 1);
     EXPECT_FALSE(reader.Next(block));
+}
+
+// Text put in where the caret is not (a drop, a pasted piece of a column block, a link's
+// text) continues the text at its place, whatever formats were last prepared for typing
+// at the caret; and wherever text goes in, typed or not, the text after it keeps its own
+// look.
+TEST(InsertAwayFromTheCaret, TakesTheFormatsOfWhereItGoes)
+{
+    constexpr int Italic = static_cast<int>(TCharAttr::Italic);
+    enum class TPrepared
+    {
+        AtTheCaret,
+        ForcedAtTheTarget,
+        TypedAtTheTarget, // the caret is there: typing
+    };
+    const struct
+    {
+        const char* Name;
+        TPrepared Prepared;
+        bool Memory; // an insert memory with restoring tags instead of text
+        int32_t Offset;
+        int32_t Bold; // of the inserted character
+    } cases[] = {
+        { "text inside a plain run", TPrepared::AtTheCaret, false, 1, 0 },
+        { "text inside a bold run", TPrepared::AtTheCaret, false, 3, 1 },
+        { "text where bold starts", TPrepared::AtTheCaret, false, 2, 0 },
+        { "text where bold starts, prepared there", TPrepared::ForcedAtTheTarget, false, 2, 0 },
+        { "a memory where bold starts", TPrepared::AtTheCaret, true, 2, 1 },
+        { "a memory where bold starts, prepared there", TPrepared::ForcedAtTheTarget, true, 2, 1 },
+        { "typed where bold starts", TPrepared::TypedAtTheTarget, false, 2, 0 },
+        { "typed inside a bold run", TPrepared::TypedAtTheTarget, false, 3, 1 },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        // "ab" plain, "CD" bold; the caret in an italic paragraph below.
+        TDoc doc;
+        doc.Par(0)->Format = DefaultParFormat();
+        TParagraphBuilder(*doc.Par(0)).Text("ab").Attr(TCharAttr::Bold, 1).Text("CD").End();
+        TPar* second = NewParagraph(&doc);
+        second->Format = DefaultParFormat();
+        TParagraphBuilder(*second).Attr(TCharAttr::Italic, 1).Text("ef").End();
+        doc.Paragraphs.push_back(second);
+        ++doc.StoryCounts[siMainText];
+        MakePosition(1, 1, doc.Caret);
+        doc.UpdateCurrentFormat();
+        ASSERT_EQ(doc.CurrentCharFormat[Italic], 1);
+        TTextPosition target;
+        MakePosition(0, c.Offset, target);
+        if (c.Prepared == TPrepared::TypedAtTheTarget) {
+            doc.Caret = target;
+            doc.UpdateCurrentFormat();
+        }
+        if (c.Prepared == TPrepared::ForcedAtTheTarget)
+            doc.PrepareTypingFormat(target, TDoc::TForceTyping::Yes);
+        else
+            doc.PrepareTypingFormat(doc.Caret, TDoc::TForceTyping::No);
+
+        TMemory memory;
+        memory.AppendString("x");
+        if (c.Memory)
+            doc.InsertMemory(memory, target, 0, siMainText, 0);
+        else
+            doc.InsertTextMemory(memory, target, 0);
+
+        TCharFormat inserted;
+        TCharFormat after;
+        {
+            TPushedFlags plainFormat(doc, { dfPlainStreamFormat });
+            doc.GetCharFormatInPar(0, c.Offset + 1, inserted);
+            doc.GetCharFormatInPar(0, c.Offset + 2, after);
+        }
+        ASSERT_EQ(PlainText(*doc.Par(0)).substr(static_cast<size_t>(c.Offset), 1), "x");
+        EXPECT_EQ(inserted[Bold], c.Bold);
+        EXPECT_EQ(inserted[Italic], 0) << "the caret's format stays at the caret";
+        EXPECT_EQ(after[Bold], c.Offset >= 2 ? 1 : 0) << "the text after keeps its look";
+        EXPECT_EQ(after[Italic], 0);
+    }
 }

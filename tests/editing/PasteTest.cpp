@@ -252,6 +252,34 @@ TEST_F(ClipboardPasteTest, PasteAsEnvironmentTakesTheTextOfRichText)
     EXPECT_EQ(CharAttr(0, 2, TCharAttr::Bold), 0);
 }
 
+TEST_F(ClipboardPasteTest, HtmlAloneGoesInAsItsText)
+{
+    SetSmartCutAndPaste(false);
+    // What a browser offers for a copied selection: its HTML and nothing else.
+    m_fake.OfferMime({ { "text/html", "<meta charset='utf-8'><ul><li>one &amp; <b>two</b></li>"
+                                      "<li>x&lt;y</li></ul><script>no()</script>" } });
+    m_clipboard.Open(0);
+    EXPECT_TRUE(m_clipboard.CanPaste());
+    EXPECT_TRUE(m_clipboard.HasText());
+    EXPECT_EQ(m_clipboard.BestFormat(), HtmlClipFormat);
+    m_clipboard.Close();
+    for (int32_t command : { TPasteData::pcPaste, TPasteData::pcPasteAsEnvironment }) {
+        SCOPED_TRACE(command);
+        Paragraphs({ "ab" });
+        PlaceCaret(0, 1);
+        EXPECT_TRUE(PasteClipboard(command));
+        EXPECT_EQ(Text(), "aone & two|x<yb");
+        EXPECT_EQ(CharAttr(0, 8, TCharAttr::Bold), 0) << "only the text is pasted";
+    }
+
+    // HTML that holds no text pastes nothing.
+    m_fake.OfferMime({ { "text/html", "<p> </p><!-- nothing -->" } });
+    Paragraphs({ "ab" });
+    PlaceCaret(0, 1);
+    EXPECT_FALSE(PasteClipboard(TPasteData::pcPaste));
+    EXPECT_EQ(Text(), "ab");
+}
+
 TEST_F(ClipboardPasteTest, AColumnBlockGoesInLineByLine)
 {
     SetSmartCutAndPaste(false);

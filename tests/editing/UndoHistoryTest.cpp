@@ -195,6 +195,16 @@ TEST_F(UndoHistoryTest, ClearingKeepsMarkersOnTheirSteps)
     EXPECT_EQ(doc.History.size(), 1u);
     EXPECT_EQ(doc.SaveMarker, TDoc::NoMarker);
     EXPECT_EQ(doc.BackupMarker, 0);
+
+    // A marker at the undo position marks the state the emptied history starts from.
+    doc.SaveMarker = doc.UndoPosition;
+    doc.SetModified(false);
+    doc.ClearUndo();
+    EXPECT_EQ(doc.SaveMarker, -1);
+    EXPECT_EQ(doc.BackupMarker, -1);
+    Record(doc, "abcde");
+    doc.Undo(true);
+    EXPECT_FALSE(doc.Modified);
 }
 
 TEST_F(UndoHistoryTest, StampsNameTheLastAndTheNextStep)

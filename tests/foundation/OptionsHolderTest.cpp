@@ -1,16 +1,25 @@
 #include "foundation/OptionsHolder.h"
 
 #include "foundation/CommandLine.h"
+#include "foundation/FileList.h"
 #include "foundation/IniFile.h"
 #include "foundation/MessageDialog.h"
 #include "foundation/Options.h"
+#include "foundation/ProcessFlags.h"
 #include "foundation/ProgramFolders.h"
+#include "foundation/ProgramPaths.h"
 #include "foundation/RegistryEx.h"
+#include "foundation/UserInput.h"
+#include "platform/Registry.h"
 #include "support/TempDir.h"
 
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <stdexcept>
+#include <sys/resource.h>
 
 #include <gtest/gtest.h>
 
@@ -50,6 +59,12 @@ protected:
     {
         std::filesystem::create_directories(std::filesystem::path(fileName).parent_path());
         std::ofstream(fileName) << text;
+    }
+
+    static std::string ReadFile(const std::string& fileName)
+    {
+        std::ifstream in(fileName);
+        return { std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>() };
     }
 
     TempDir m_home;
@@ -188,4 +203,183 @@ TEST_F(OptionsHolderTest, BareSettingsFileNamesLieInTheUserDataFolder)
     EXPECT_EQ(ResolveSettingsPath("/etc/x.ini"), "/etc/x.ini");
     EXPECT_EQ(ResolveSettingsPath("sub/x.ini"), "sub/x.ini");
     EXPECT_EQ(ResolveSettingsPath("x.ini"), GetProgramFolder(4) + "x.ini");
+}
+
+// While the program runs, the first change schedules one save after the delay and later
+// changes join it; the save writes only when the settings differ from those last read or
+// written, and never before they were read (that would put defaults over the user's).
+TEST_F(OptionsHolderTest, ChangesAreWrittenOnceAfterTheDelay)
+{
+    const TProgramPaths installed = GetProgramPaths();
+    for (const bool portable : { false, true }) {
+        SCOPED_TRACE(portable ? "portable" : "registry");
+        // A portable copy keeps "Pelorind.ini" beside itself.
+        TProgramPaths paths = installed;
+        if (portable) {
+            paths.Portable = true;
+            paths.Folder = m_home.File("stick") + "/";
+            std::filesystem::create_directories(paths.Folder);
+        }
+        SetProgramPaths(paths);
+        ClearProgramFolderCache();
+        const std::string file =
+            portable ? paths.Folder + "Pelorind.ini" : CurrentUserRegistryFile();
+        GetOptions() = TOptions {};
+        TOptionsHolder holder;
+        std::vector<int32_t> scheduled;
+        holder.SetSaveScheduler([&](int32_t milliseconds) { scheduled.push_back(milliseconds); });
+
+        holder.NoteChange();
+        EXPECT_FALSE(holder.SaveIfChanged());
+        EXPECT_FALSE(std::filesystem::exists(file));
+        holder.Load();
+        // The program's timer comes once start-up has loaded the settings.
+        holder.SetSaveScheduler([&](int32_t milliseconds) { scheduled.push_back(milliseconds); });
+        scheduled.clear();
+
+        // A burst of commands that changed nothing: one save scheduled, nothing written.
+        for (int i = 0; i < 3; ++i)
+            holder.NoteChange();
+        EXPECT_EQ(scheduled, std::vector<int32_t> { TOptionsHolder::SaveDelay });
+        EXPECT_TRUE(holder.IsSavePending());
+        EXPECT_FALSE(holder.SaveIfChanged());
+        EXPECT_FALSE(holder.IsSavePending());
+        EXPECT_FALSE(std::filesystem::exists(file));
+
+        // Two changes in one burst: one write holds both.
+        holder.NoteChange();
+        GetOptions().General.DocsToKeep = 4;
+        holder.NormalView.StatusBar = 0;
+        holder.NoteChange();
+        EXPECT_EQ(scheduled.size(), 2u);
+        EXPECT_TRUE(holder.SaveIfChanged());
+        const std::string text = ReadFile(file);
+        EXPECT_NE(text.find(portable ? "DocsToKeep=4" : "\"DocsToKeep\"=dword:00000004"),
+                  std::string::npos)
+            << text.substr(0, 300);
+        EXPECT_NE(text.find(portable ? "StatusBar=0" : "\"StatusBar\"=dword:00000000"),
+                  std::string::npos);
+
+        // What is written is not written again.
+        std::filesystem::remove(file);
+        holder.NoteChange();
+        EXPECT_FALSE(holder.SaveIfChanged());
+        EXPECT_FALSE(std::filesystem::exists(file));
+    }
+    SetProgramPaths(installed);
+    ClearProgramFolderCache();
+}
+
+// The modes that never save settings do not save them while running either: "dss", and a
+// program whose filesystem has gone.
+TEST_F(OptionsHolderTest, ModesThatNeverSaveWriteNothingWhileRunning)
+{
+    const std::string iniFile = m_home.File("never.ini");
+    struct Case
+    {
+        std::vector<std::string> arguments;
+        bool driveRemoved;
+    };
+    const Case cases[] = {
+        { { "-dss", "-ssi", "-sfn", iniFile }, false },
+        { { "-ssi", "-sfn", iniFile }, true },
+    };
+    for (const Case& c : cases) {
+        SetCommandLineArguments(c.arguments);
+        GetProcessFlags().ProgramDriveRemoved = c.driveRemoved;
+        TOptionsHolder holder;
+        holder.Load();
+        GetOptions().General.DocsToKeep = 3;
+        EXPECT_FALSE(holder.SaveIfChanged());
+        EXPECT_FALSE(std::filesystem::exists(iniFile));
+        GetProcessFlags().ProgramDriveRemoved = false;
+    }
+}
+
+// A save that fails on the way leaves the settings file as it was, never half written,
+// and the changes are written by the next save.
+TEST_F(OptionsHolderTest, AFailedSaveLeavesTheOldFile)
+{
+    enum class TFailure
+    {
+        SectionOwnerThrows,
+        FileTooLarge,
+    };
+    struct Case
+    {
+        bool ini;
+        TFailure failure;
+    };
+    const Case cases[] = {
+        { true, TFailure::SectionOwnerThrows },
+        { false, TFailure::SectionOwnerThrows },
+        { true, TFailure::FileTooLarge },
+        { false, TFailure::FileTooLarge },
+    };
+    const std::string iniFile = m_home.File("kept.ini");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.ini ? "ini" : "registry") +
+                     (c.failure == TFailure::FileTooLarge ? ", file too large" : ", owner throws"));
+        const std::string file = c.ini ? iniFile : CurrentUserRegistryFile();
+        SetCommandLineArguments(c.ini ? std::vector<std::string> { "-ssi", "-sfn", iniFile }
+                                      : std::vector<std::string> {});
+        GetOptions() = TOptions {};
+        TOptionsHolder holder;
+        holder.Load();
+        const std::string old = c.ini ? "[old]\r\nKept=1\r\n"
+                                      : "[Software\\Pelorind Word Processor\\Old]\n\"Kept\"=dword:00000001\n";
+        WriteFile(file, old);
+        GetOptions().General.DocsToKeep = 5;
+
+        bool fail = true;
+        holder.SetHook(TSettingsHook::Sounds,
+                       { {}, [&](TSettingsStorage& store) {
+                            store.OpenSection("Sounds");
+                            store.WriteInteger("Volume", 3);
+                            if (fail && c.failure == TFailure::SectionOwnerThrows)
+                                throw std::runtime_error("sound settings unavailable");
+                        } });
+        {
+            // Writes beyond a few hundred bytes are refused, as on a full disk.
+            rlimit saved {};
+            getrlimit(RLIMIT_FSIZE, &saved);
+            const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+            if (c.failure == TFailure::FileTooLarge) {
+                rlimit small = saved;
+                small.rlim_cur = 400;
+                setrlimit(RLIMIT_FSIZE, &small);
+            }
+            EXPECT_FALSE(holder.SaveIfChanged());
+            setrlimit(RLIMIT_FSIZE, &saved);
+            std::signal(SIGXFSZ, oldHandler);
+        }
+        EXPECT_EQ(ReadFile(file), old);
+
+        fail = false;
+        EXPECT_TRUE(holder.SaveIfChanged());
+        const std::string text = ReadFile(file);
+        EXPECT_NE(text.find(c.ini ? "DocsToKeep=5" : "\"DocsToKeep\"=dword:00000005"),
+                  std::string::npos);
+        holder.SetHook(TSettingsHook::Sounds, {});
+        std::filesystem::remove(file);
+    }
+}
+
+// The places that may change the settings outside a save schedule it: every command
+// (noted as user input) and a document entering a recent list, which also happens
+// without a command (dropped files, files handed over by another start).
+TEST_F(OptionsHolderTest, CommandsAndRecentDocumentsScheduleTheSave)
+{
+    TOptionsHolder& holder = GetOptionsHolder();
+    int scheduled = 0;
+    holder.SetSaveScheduler([&](int32_t) { ++scheduled; });
+    NoteUserInput();
+    EXPECT_EQ(scheduled, 1);
+    holder.SaveIfChanged();
+    TFileList recent(TFileListKind::Files);
+    recent.Add("/tmp/letter.rtf");
+    EXPECT_EQ(scheduled, 2);
+    holder.SetSaveScheduler({});
+    NoteUserInput();
+    EXPECT_EQ(scheduled, 2);
 }

@@ -4,6 +4,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -126,6 +128,36 @@ TEST_F(ProgramFolders, FixPortableDriveLetterMovesOnlyLostPathsThatExistOnThePro
     std::string notPortable = driveE + "/Docs/A.rtf";
     FixPortableDriveLetter(notPortable);
     EXPECT_EQ(notPortable, driveE + "/Docs/A.rtf");
+}
+
+// A path list survives paths that hold the ";" that separates them, and reads the lists
+// written before such paths were escaped as it always did.
+TEST(StoredPathLists, PathsHoldingSemicolonsSurviveAndOldListsReadAsBefore)
+{
+    const std::vector<std::vector<std::string>> lists = {
+        {},
+        { "%Letters/a.rtf", "/home/me/b.rtf" },
+        { "/home/me/Tom;Jerry.rtf" },
+        { ";starts.rtf", "ends;", "two;;in a row.rtf", "%x;y/z.rtf" },
+    };
+    for (const std::vector<std::string>& paths : lists) {
+        const std::string joined = JoinStoredPaths(paths);
+        EXPECT_EQ(SplitStoredPaths(joined), paths) << joined;
+    }
+    EXPECT_EQ(JoinStoredPaths({ "%a.rtf", "/b;c.rtf" }), ";%a.rtf;/b;;c.rtf");
+
+    // The old form: each path preceded by ";"; empty pieces never named a document.
+    const struct
+    {
+        const char* Stored;
+        std::vector<std::string> Paths;
+    } old[] = {
+        { "", {} },
+        { ";%a.rtf;/home/me/b.rtf", { "%a.rtf", "/home/me/b.rtf" } },
+        { "%a.rtf;b.rtf;", { "%a.rtf", "b.rtf" } },
+    };
+    for (const auto& c : old)
+        EXPECT_EQ(SplitStoredPaths(c.Stored), c.Paths) << c.Stored;
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "io/DocumentFormat.h"
 #include "io/OpenDocument.h"
 #include "io/SaveDocument.h"
+#include "layout/LineQueries.h"
 #include "layout/ParagraphQueries.h"
 #include "model/Doc.h"
 #include "model/Par.h"
@@ -141,6 +142,37 @@ TEST(RtfFixtures, ListTextGroupsLeaveOneLabelPerParagraph)
     reopen.Length = static_cast<size_t>(saved.Size());
     ASSERT_TRUE(back.OpenDocument(reopen));
     EXPECT_EQ(LabelledLines(back), expected);
+}
+
+// List paragraphs have their labels as soon as the document is open, whether it opens in
+// a window or hidden (previews, conversions, printing), and its first layout shows them.
+TEST(RtfFixtures, ListLabelsAreThereRightAfterOpening)
+{
+    for (const TDocVisibility visibility : { TDocVisibility::WithWindow, TDocVisibility::Hidden }) {
+        SCOPED_TRACE(visibility == TDocVisibility::Hidden ? "hidden" : "with a window");
+        TDoc doc(visibility);
+        TDocOpeningOptions options;
+        options.FileName = TestDataFolder() + "/io/numbered-and-bulleted.rtf";
+        options.Format = DetectDocumentFormatCode;
+        ASSERT_TRUE(doc.OpenDocument(options));
+        const std::vector<std::string> expected = {
+            "|Before the lists",
+            "1. |First item",
+            "2. |Second item",
+            "3. |Third item",
+            "\xE2\x80\xA2 |A bullet",
+            "\xE2\x80\xA2 |Another bullet",
+            "|After the lists",
+        };
+        EXPECT_EQ(LabelledLines(doc), expected);
+
+        doc.PaginateAll();
+        for (int32_t p = 1; p <= 5; ++p) {
+            const TPar& par = *doc.Par(p);
+            ASSERT_FALSE(par.Lines.empty()) << p;
+            EXPECT_TRUE(LineShowsListLabel(*par.Lines.front())) << p;
+        }
+    }
 }
 
 // A list paragraph shows its label once: the label does not come back as text at the

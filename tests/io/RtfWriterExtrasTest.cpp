@@ -3,6 +3,7 @@
 
 #include "DocumentIoSupport.h"
 #include "RtfTestSupport.h"
+#include "foundation/DateTime.h"
 #include "foundation/Memory.h"
 #include "foundation/Options.h"
 #include "foundation/Stream.h"
@@ -363,6 +364,42 @@ TEST(RtfWriterExtrasTest, ChosenDefaultLanguageTravelsWithTheDocument)
         TRtfTestRead back(out);
         EXPECT_EQ(back.Doc.ChosenDefaultLanguage, language);
     }
+}
+
+// What kind of table selection a copied selection was travels with its RTF, so that the
+// paste that reads it joins a table as the selection asks; a plain document names none.
+TEST(RtfWriterExtrasTest, TableSelectionTypeTravelsWithTheDocument)
+{
+    for (const int32_t kind : { 255, 0, 1, 2, 3 }) {
+        SCOPED_TRACE(kind);
+        TRtfTestRead doc(ThreeParagraphs());
+        doc.Doc.TableSelectionType = kind;
+        const std::string out = SaveToMemory(doc.Doc, fmtRtf, sfCopy);
+        EXPECT_EQ(Has(out, "\\tblseltype"), kind != 255) << out;
+        TRtfTestRead back(out);
+        EXPECT_EQ(back.Doc.TableSelectionType, kind);
+    }
+}
+
+// A date group of zeros, the usual "never printed", is no date: it is not read as the
+// time of reading, and saving writes no such group back. Real dates stay as they were.
+TEST(RtfWriterExtrasTest, DateGroupsOfZerosMeanNoDate)
+{
+    const std::string zeros = "\\yr0\\mo0\\dy0\\hr0\\min0";
+    TRtfTestRead doc(Rtf("{\\info{\\creatim\\yr2021\\mo3\\dy4\\hr5\\min6}{\\revtim" + zeros +
+                             "}{\\printim" + zeros + "\\sec0}{\\buptim" + zeros + "}}",
+                         "text"));
+    EXPECT_DOUBLE_EQ(doc.Doc.CreationTime, EncodeDateTime({ 2021, 3, 4, 5, 6, 0, 0 }));
+    EXPECT_EQ(doc.Doc.ModificationTime, 0);
+    EXPECT_EQ(doc.Doc.PrintTime, 0);
+    const std::string out = SaveToMemory(doc.Doc, fmtRtf, sfCopy);
+    EXPECT_TRUE(Has(out, "{\\creatim\\yr2021\\mo3\\dy4\\hr5\\min6")) << out;
+    EXPECT_FALSE(Has(out, "\\revtim")) << out;
+    EXPECT_FALSE(Has(out, "\\printim")) << out;
+    EXPECT_FALSE(Has(out, "\\buptim")) << out;
+    // An empty group says the same.
+    TRtfTestRead empty(Rtf("{\\info{\\printim}}", "text"));
+    EXPECT_EQ(empty.Doc.PrintTime, 0);
 }
 
 TEST(RtfWriterExtrasTest, ReaderIgnoresAnUnknownWritingTargetType)

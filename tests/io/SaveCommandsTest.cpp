@@ -1,5 +1,6 @@
 #include "PlainTextSupport.h"
 #include "documents/DocDispatcher.h"
+#include "documents/DocFormats.h"
 #include "documents/DocumentDialogServices.h"
 #include "documents/Templates.h"
 #include "foundation/MessageDialog.h"
@@ -7,6 +8,7 @@
 #include "foundation/ProgramFolders.h"
 #include "foundation/ScopeGuard.h"
 #include "io/DocumentFormat.h"
+#include "io/SaveDocument.h"
 #include "model/Doc.h"
 #include "support/IsolatedUserFolders.h"
 #include "support/RecordedMessages.h"
@@ -182,6 +184,37 @@ TEST_F(SaveCommandsTest, AFailedWriteLeavesNoNewFileAndKeepsTheOldName)
     EXPECT_TRUE(GetDocDispatcher().RecentDocs.Paths.empty());
 }
 
+// A document of a format the program cannot write (read from one, or made from a
+// template of one) is told so on Save and offered Save As in RTF; nothing is written
+// until the user picks a name.
+TEST_F(SaveCommandsTest, SavingInAFormatWithoutAWriterOffersRtfInstead)
+{
+    for (int32_t format = fmtRtf; format <= fmtPlainText; ++format) {
+        if (CanWriteFormat(format))
+            continue;
+        SCOPED_TRACE(format);
+        const std::string name =
+            File(std::string("letter.") + DocumentFormatExtension(static_cast<uint8_t>(format)));
+        TDoc& doc = OpenChanged(name);
+        doc.FormatCode = static_cast<uint8_t>(format);
+        std::ofstream(name, std::ios::binary) << "earlier";
+        TRecordedMessages::Clear();
+        dialog.Proposed.clear();
+        dialog.Filters.clear();
+
+        EXPECT_EQ(doc.Save(), TSaveResult::Cancelled);
+        EXPECT_EQ(TRecordedMessages::Texts(),
+                  std::vector<std::string> { UnwritableFormatText(format) +
+                                             " Please choose another format." });
+        ASSERT_EQ(dialog.Proposed.size(), 1u);
+        EXPECT_EQ(dialog.Proposed[0], File("letter.rtf"));
+        EXPECT_EQ(dialog.Filters[0], FormatToSaveFilterIndex(fmtRtf));
+        EXPECT_EQ(ReadFile(name), "earlier");
+        EXPECT_EQ(doc.Modified, 1);
+        GetDocDispatcher().Documents.clear();
+    }
+}
+
 TEST_F(SaveCommandsTest, ReadOnlyTemporaryAndEncryptedFilesGoThroughSaveAs)
 {
     // A read-only document is told so and may not take its own name again.
@@ -217,7 +250,7 @@ TEST_F(SaveCommandsTest, ReadOnlyTemporaryAndEncryptedFilesGoThroughSaveAs)
         dialog.Proposed.clear();
         EXPECT_EQ(doc.Save(), TSaveResult::Cancelled);
         ASSERT_EQ(dialog.Proposed.size(), 1u);
-        EXPECT_EQ(dialog.Filters[dialog.Filters.size() - 1], 4);
+        EXPECT_EQ(dialog.Filters[dialog.Filters.size() - 1], FormatToSaveFilterIndex(fmtEncrypted));
         EXPECT_EQ(ReadFile(File("secret.cod")), "sealed");
     }
 }

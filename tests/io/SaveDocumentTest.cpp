@@ -20,6 +20,7 @@
 #include <string>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -302,6 +303,60 @@ TEST_F(SaveDocument, FailedSavesSayWhy)
     EXPECT_EQ(g_lastMessage,
               "Error writing file \"" + full.string() + "\".\rNo space left on device");
     EXPECT_FALSE(fs::exists(full));
+}
+
+// A save that cannot be written at all (no writer for the format, no password to encrypt
+// with) says so as every failed save does, and changes neither the file nor the document.
+TEST_F(SaveDocument, SavesThatCannotBeWrittenSayWhyAndChangeNothing)
+{
+    SetMessagePresenter(CancelAndKeepText);
+    struct TCase
+    {
+        int32_t Format;
+        std::string Reason;
+    };
+    std::vector<TCase> cases = { { fmtEncrypted,
+                                   "The document has no password to be encrypted with." } };
+    for (int32_t format = fmtRtf; format <= fmtPlainText; ++format) {
+        if (!CanWriteFormat(format))
+            cases.push_back({ format, UnwritableFormatText(format) });
+    }
+    // DOC and DOCX count among them until their writers exist; ODT and Write always do.
+    ASSERT_GE(cases.size(), 3u);
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Format);
+        const fs::path file = m_folder / (std::string("old.") +
+                                          DocumentFormatExtension(static_cast<uint8_t>(c.Format)));
+        WriteFile(file, "the old file");
+        TDoc doc;
+        ASSERT_TRUE(OpenText(doc, "new text"));
+        doc.SetModified(true);
+        doc.ModificationTime = 1000.5;
+        doc.FileName = file.string();
+        TDocSavingOptions options;
+        options.Format = c.Format;
+        options.Range = doc.GetMainTextRange();
+        g_lastMessage.clear();
+        EXPECT_FALSE(doc.SaveToFile(options));
+        EXPECT_EQ(g_lastMessage, "Error writing file \"" + file.string() + "\".\r" + c.Reason);
+        EXPECT_EQ(ReadFile(file), "the old file");
+        EXPECT_TRUE(doc.Modified);
+        EXPECT_EQ(doc.ModificationTime, 1000.5);
+        EXPECT_EQ(FilesInFolder(), 1u);
+        fs::remove(file);
+    }
+    // Copies into memory (clipboard, drag and drop) fail quietly: their callers decide.
+    TDoc doc;
+    ASSERT_TRUE(OpenText(doc, "text"));
+    TMemory memory;
+    TDocSavingOptions options;
+    options.Target = TDocSavingOptions::stMemory;
+    options.Output = &memory;
+    options.Format = fmtEncrypted;
+    options.Range = doc.GetMainTextRange();
+    g_lastMessage.clear();
+    EXPECT_FALSE(doc.SaveToFile(options));
+    EXPECT_TRUE(g_lastMessage.empty());
 }
 
 // A save killed in the middle of its write leaves the earlier file whole; the temporary file

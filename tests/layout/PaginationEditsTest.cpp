@@ -2,8 +2,10 @@
 #include "layout/Pagination.h"
 #include "layout/ParagraphQueries.h"
 #include "model/PostActions.h"
+#include "platform/TickCount.h"
 #include "support/TableBuilder.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 
@@ -106,17 +108,33 @@ TEST_F(MixedDocumentTest, SlicedPaginationGivesTheSamePagesAsFullPagination)
     EXPECT_EQ(PlacedLines(), full);
 }
 
-TEST_F(MixedDocumentTest, BackgroundSlicesStopAtThePageLimit)
+// A clock that moves 10 ms at every reading: a background slice ends after a couple of
+// readings, whatever the machine's speed.
+int64_t g_slowClock = 0;
+int64_t SlowClock()
+{
+    return g_slowClock += 10;
+}
+
+TEST_F(MixedDocumentTest, BackgroundSlicesRunToTheLastPageOfALongDocument)
 {
     PageHoldingLines(1);
-    for (int i = 0; i < 1100; ++i)
+    for (int i = 0; i < 2500; ++i)
         AddText("one line");
-    while (!doc.PaginateInBackground() && !doc.Flag(dfPageLimitReached)) {
+    SetTickCountSource(&SlowClock);
+    int32_t slices = 0;
+    int32_t largestSlice = 0;
+    for (bool done = false; !done && slices < 5000; ++slices) {
+        const int32_t before = doc.PageCount();
+        done = doc.PaginateInBackground();
+        largestSlice = std::max(largestSlice, doc.PageCount() - before);
     }
-    EXPECT_TRUE(doc.Flag(dfPageLimitReached));
-    EXPECT_EQ(doc.PageCount(), BackgroundPageLimit);
-    doc.PaginateAll(); // on demand, past the limit
-    EXPECT_EQ(doc.PageCount(), 1100);
+    SetTickCountSource(nullptr);
+    // Each slice adds a few pages; together they reach the end, far past a thousand.
+    EXPECT_GT(slices, 100);
+    EXPECT_LT(largestSlice, 50);
+    EXPECT_TRUE(doc.Flag(dfPaginated));
+    EXPECT_EQ(doc.PageCount(), 2500);
 }
 
 TEST_F(MixedDocumentTest, RepaginatingFromAnEditedPageGivesTheSamePagesAsAFullPass)

@@ -169,16 +169,6 @@ int32_t FormatOfExtension(const std::string& name)
     return -1;
 }
 
-// Documents opened without a window skip the numbering of their lists; the probe lays
-// the document out as a window would show it, labels included.
-void PrepareLayout(TDoc& doc)
-{
-    doc.PushFlagOn(dfPostLoadFixUps);
-    doc.PushFlagOn(dfNotModifying);
-    doc.RenumberLists();
-    doc.PopFlags(2);
-}
-
 int Convert(TDoc& doc, const std::string& output)
 {
     const int32_t format = FormatOfExtension(output);
@@ -187,7 +177,6 @@ int Convert(TDoc& doc, const std::string& output)
                   << "\" (use .rtf or .txt)\n";
         return 2;
     }
-    PrepareLayout(doc); // list labels go out with their paragraphs
     TDocSavingOptions options;
     options.Target = TDocSavingOptions::stFile;
     options.Format = format;
@@ -224,7 +213,6 @@ TBitmap ToBitmap(const TServiceBitmap& canvas)
 // painted: no selection, no window-only marks.
 int Render(TDoc& doc, int32_t pageNumber, const std::string& output, int32_t zoom)
 {
-    PrepareLayout(doc);
     doc.ZoomTo(zoom);
     // One page more, so that the page asked for is finished (notes moved on, ...).
     doc.Paginate(0, pageNumber + 1);
@@ -343,7 +331,6 @@ int main(int argc, char** argv)
     if (rendering)
         return Render(doc, pageNumber, argv[4], zoom);
     if (command == "pages") {
-        PrepareLayout(doc);
         doc.PaginateAll();
         std::cout << doc.PageCount() << "\n";
     } else if (command == "text")

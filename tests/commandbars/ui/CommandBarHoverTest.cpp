@@ -1,10 +1,12 @@
 #include "commandbars/CommandBar.h"
 #include "commandbars/CommandBarButton.h"
+#include "commandbars/CommandBarComboBox.h"
 #include "commandbars/CommandBarHintWindows.h"
 #include "commandbars/CommandBarTiming.h"
 #include "commandbars/ToolbarSettings.h"
 #include "platform/TickCount.h"
 
+#include <QAbstractItemView>
 #include <QTest>
 #include <QWidget>
 #include <gtest/gtest.h>
@@ -90,6 +92,31 @@ TEST_F(CommandBarHoverTest, RestingOnTheBarOpensItWithItsBannerAndLeavingClosesI
     EXPECT_EQ(banner->Bar, nullptr);
 }
 
+// The overflow window hangs below the bar, where the bar's own drop-down lists open: it
+// waits until the list is closed and the mouse has rested again.
+TEST_F(CommandBarHoverTest, AnOpenListOfTheBarIsNeverCoveredByItsOverflowWindow)
+{
+    auto* combo = new TCommandBarComboBox(m_bar);
+    combo->addItems({ QStringLiteral("Arial"), QStringLiteral("Courier New") });
+    combo->setGeometry(2, 2, 150, 28);
+    combo->show();
+    combo->setFocus();
+    combo->showPopup();
+    ASSERT_TRUE(QTest::qWaitFor([combo] { return combo->view()->isVisible(); }));
+    m_cursor = BarCentre();
+    for (int64_t rest = 0; rest <= 2 * ExpandDelay; rest += CommandBarTickInterval)
+        CheckAt(g_now + CommandBarTickInterval);
+    EXPECT_FALSE(m_bar->Expanded);
+
+    combo->hidePopup();
+    ASSERT_TRUE(QTest::qWaitFor([combo] { return !combo->view()->isVisible(); }));
+    const int64_t closed = g_now + CommandBarTickInterval;
+    CheckAt(closed);
+    EXPECT_FALSE(m_bar->Expanded);
+    CheckAt(closed + ExpandDelay + CommandBarTickInterval);
+    EXPECT_TRUE(m_bar->Expanded);
+}
+
 TEST_F(CommandBarHoverTest, AnInactiveApplicationClosesTheBar)
 {
     m_cursor = BarCentre();
@@ -129,6 +156,37 @@ TEST_F(CommandBarHoverTest, TheRichTooltipShowsAfterTheRestAndHidesWhenTheMouseL
     QTRY_VERIFY(!tooltip->isVisible());
     EXPECT_EQ(m_bar->HoverStart, 0u);
     m_bar->StopTicking();
+}
+
+TEST_F(CommandBarHoverTest, TheBarTicksOnlyWhileAHintOrItsOverflowWindowWaits)
+{
+    // Shown, with the cursor elsewhere: a tick finds nothing to do, and the bar rests.
+    QTRY_VERIFY(!m_bar->IsTicking());
+
+    // A control arms its rich tooltip: the bar ticks until the hover ends.
+    auto* button = new TCommandBarButton(m_bar);
+    button->setGeometry(2, 2, 30, 30);
+    button->Tag = 1000;
+    button->show();
+    m_bar->RichTooltips = true;
+    m_bar->NoteHover(button);
+    EXPECT_TRUE(m_bar->IsTicking());
+    QTest::qWait(3 * CommandBarTickInterval);
+    EXPECT_TRUE(m_bar->IsTicking());
+    m_bar->CancelHover();
+    QTRY_VERIFY(!m_bar->IsTicking());
+
+    // An open overflow window keeps it ticking (to close it when the cursor leaves).
+    m_cursor = BarCentre();
+    CheckAt(g_now);
+    CheckAt(g_now + ExpandDelay + CommandBarTickInterval);
+    ASSERT_TRUE(m_bar->Expanded);
+    m_cursor = { -1000, -1000 };
+    m_bar->StartTicking();
+    QTest::qWait(3 * CommandBarTickInterval);
+    EXPECT_TRUE(m_bar->IsTicking());
+    m_bar->Collapse();
+    QTRY_VERIFY(!m_bar->IsTicking());
 }
 
 } // namespace

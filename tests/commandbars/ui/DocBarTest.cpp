@@ -11,6 +11,7 @@
 #include "commands/MainForm.h"
 #include "commands/StatusBarWidget.h"
 #include "documents/DocDispatcher.h"
+#include "foundation/MenuResources.h"
 #include "foundation/MessageDialog.h"
 #include "foundation/Options.h"
 #include "io/DocumentFormat.h"
@@ -145,6 +146,18 @@ protected:
 
     TDocBarButton& Button(size_t index) const { return *Bar().Buttons().at(index); }
 
+    // The captions of the main menu's list of open windows, as its refresh made them.
+    std::vector<std::string> WindowListCaptions()
+    {
+        constexpr int32_t firstWindow = 90105;
+        std::vector<std::string> captions;
+        for (int32_t tag = firstWindow; tag < firstWindow + 3; ++tag) {
+            if (const TMenuNode* item = FindMenuItemByTag(form.MainMenu().Root(), tag))
+                captions.push_back(item->Caption);
+        }
+        return captions;
+    }
+
     // Presses the button in its middle and drags it to a point of the bar (or beyond).
     void Drag(TDocBarButton& button, QPoint inBar, bool release = true)
     {
@@ -223,7 +236,11 @@ TEST_F(DocBarTest, DraggingAButtonReordersTheDispatchersList)
     Drag(Button(2), Button(0).geometry().center() - QPoint(10, 0));
     EXPECT_EQ(DispatcherNames(), (std::vector<std::string> { "Bravo", "Charlie", "Alpha" }));
     EXPECT_EQ(Captions(), (std::vector<std::string> { "Bravo", "Charlie", "Alpha" }));
-    EXPECT_NE(manager.Flags & TCommandManager::cfWindowListChanged, 0u);
+    // The main menu's window list follows at the next refresh.
+    form.UpdateDocumentCaptions();
+    Refresh();
+    EXPECT_EQ(WindowListCaptions(), (std::vector<std::string> { "&1 Bravo.rtf", "&2 Charlie.rtf",
+                                                                "&3 Alpha.rtf" }));
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 
     // Its own place and the place right after it change nothing.

@@ -1,8 +1,12 @@
 #include "dialogs/DocumentFileDialogs.h"
 
 #include "documents/DocFormats.h"
+#include "io/DocumentFormat.h"
+#include "io/SaveDocument.h"
 #include "io/SavePictures.h"
 #include "support/TempDir.h"
+
+#include <algorithm>
 
 #include <QApplication>
 #include <QFileDialog>
@@ -31,12 +35,16 @@ QFileDialog* ModalFileDialog()
     return modal ? modal->findChild<QFileDialog*>() : nullptr;
 }
 
+// The filters the last answered file dialog offered.
+QStringList g_shownFilters;
+
 // Answers the next modal file dialog: the chosen filter and the typed name, then OK.
 void AnswerFileDialog(const QString& filter, const QString& name)
 {
     QTimer::singleShot(0, [filter, name] {
         auto* dialog = ModalFileDialog();
         ASSERT_NE(dialog, nullptr);
+        g_shownFilters = dialog->nameFilters();
         dialog->selectNameFilter(filter);
         emit dialog->filterSelected(filter);
         dialog->selectFile(name);
@@ -56,6 +64,16 @@ TEST(DocumentFileDialogs, SaveGivesTheNameWithTheFilterExtensionAndTheFilterChos
     ASSERT_TRUE(name.has_value());
     EXPECT_EQ(*name, folder.File("notes.txt"));
     EXPECT_EQ(filterIndex, FormatToSaveFilterIndex(6));
+    // Only the formats the program can write are offered.
+    EXPECT_EQ(g_shownFilters, FileDialogNameFilters(SaveDocumentFilter()));
+    for (int32_t format = 0; format <= 6; ++format) {
+        const QString mask =
+            QStringLiteral("*.") +
+            QString::fromLatin1(DocumentFormatExtension(static_cast<uint8_t>(format)));
+        const bool shown = std::ranges::any_of(
+            g_shownFilters, [&mask](const QString& filter) { return filter.contains(mask + ")"); });
+        EXPECT_EQ(shown, CanWriteFormat(format)) << format;
+    }
 }
 
 TEST(DocumentFileDialogs, SavePictureOffersTheSevenTypesAndGivesTheChosenOne)

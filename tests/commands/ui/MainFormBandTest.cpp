@@ -1,19 +1,30 @@
 #include "commandbars/CommandBar.h"
+#include "commandbars/CommandBarButton.h"
 #include "commandbars/CommandBarBand.h"
 #include "commandbars/ToolbarImageStrip.h"
 #include "commandbars/ToolbarManager.h"
 #include "commandbars/ToolbarSettings.h"
 #include "commands/CommandManager.h"
 #include "commands/CommandTarget.h"
+#include "commands/EditCommands.h"
 #include "commands/MainForm.h"
 #include "commands/StatusBarWidget.h"
+#include "commands/TableCommands.h"
 #include "documents/DocDispatcher.h"
+#include "foundation/MenuNode.h"
 #include "foundation/Options.h"
 #include "foundation/ProcessFlags.h"
+#include "io/ClipLibrary.h"
 #include "io/DocumentFormat.h"
 #include "model/Doc.h"
 #include "support/DocumentSelection.h"
+#include "support/IsolatedUserFolders.h"
+#include "support/RecordedMessages.h"
 #include "support/TableBuilder.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
 
 #include <QCursor>
 #include <QMdiArea>
@@ -59,6 +70,22 @@ protected:
     {
         form.UpdateUI();
         QTest::qWait(20);
+    }
+
+    // The button of the command on the band's bars or in their overflow windows.
+    TCommandBarButton* BandButton(int32_t command)
+    {
+        for (TCommandBar* bar : form.ToolbarBand().Bars) {
+            for (const TCommandBar* holder : { static_cast<const TCommandBar*>(bar),
+                                               static_cast<const TCommandBar*>(
+                                                   bar ? bar->OverflowBar() : nullptr) }) {
+                if (holder)
+                    if (auto* button =
+                            qobject_cast<TCommandBarButton*>(holder->FindControl(command)))
+                        return button;
+            }
+        }
+        return nullptr;
     }
 
     const TViewOptions savedView = GetOptions().View;
@@ -206,4 +233,62 @@ TEST_F(MainFormBandTest, InvalidatingTheBandPlacesItAtOnce)
     EXPECT_TRUE(band.isVisible());
     EXPECT_EQ(form.GetDocumentArea().height() + band.height() + form.StatusBar().height(),
               form.centralWidget()->height());
+}
+
+// The Insert table button's drop-down holds the Quick Tables of the clip library: it opens
+// and inserts them even while the table dialog of its main part is not there, and stays
+// closed where no table may go.
+TEST_F(MainFormBandTest, QuickTablesInsertTheLibrarysTablesWhereATableMayGo)
+{
+    constexpr int32_t InsertTable = 15900;
+    constexpr int32_t EditQuickTables = 5260;
+    const IsolatedUserFolders folders;
+    const TRecordedMessages messages;
+    const std::filesystem::path tables = std::filesystem::path(GetClipLibraryFolder()) / "Tables";
+    std::filesystem::create_directories(tables);
+    std::ofstream(tables / "Prices.rtf")
+        << "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Liberation Sans;}}"
+           "\\trowd\\cellx2000\\cellx4000\\pard\\intbl Tea\\cell 3\\cell\\row\\pard\\par}";
+    TEditCommands edits;
+    TTableCommands tableCommands;
+    manager.SetExecutor(TCommandRange::Edit, &edits);
+    manager.SetExecutor(TCommandRange::Objects, &tableCommands);
+    ASSERT_TRUE(GetDocDispatcher().NewDocument({}, fmtRtf, false));
+    TDoc& doc = *GetDocDispatcher().Documents.back();
+    QTest::qWait(20);
+    ASSERT_EQ(GetActiveDoc(), &doc);
+    Refresh();
+
+    TCommandBarButton* button = BandButton(InsertTable);
+    ASSERT_NE(button, nullptr);
+    ASSERT_NE(button->Partner, nullptr);
+    EXPECT_FALSE(button->isEnabled()) << "no table dialog yet";
+    EXPECT_TRUE(button->Partner->isEnabled());
+
+    const std::string recentClip = GetOptions().ClipLibrary.RecentClip;
+    TMenuNode menu;
+    toolbars.FillCommandMenu(InsertTable, menu);
+    const auto prices = std::find_if(menu.Children.begin(), menu.Children.end(),
+                                     [](const TMenuNode& item) { return item.Caption == "Prices"; });
+    ASSERT_NE(prices, menu.Children.end());
+    prices->OnClick(*prices);
+    int32_t tableParagraph = -1;
+    for (int32_t p = 0; p < doc.ParCount() && tableParagraph < 0; ++p)
+        if (doc.Par(p)->IsTableParagraph())
+            tableParagraph = p;
+    ASSERT_GE(tableParagraph, 0) << "the quick table was inserted";
+    EXPECT_EQ(GetOptions().ClipLibrary.RecentClip, recentClip) << "the clip choice is put back";
+
+    // No table goes into a table.
+    PlaceCaret(doc, tableParagraph, 0);
+    Refresh();
+    EXPECT_FALSE(button->Partner->isEnabled());
+
+    // Editing the Quick Tables needs the Control Board's clip library page.
+    ASSERT_EQ(menu.Children.back().Tag, EditQuickTables);
+    manager.ExecuteCommand(EditQuickTables);
+    ASSERT_FALSE(TRecordedMessages::Texts().empty());
+    EXPECT_EQ(TRecordedMessages::Texts().back(), "This command is not available yet.");
+    manager.SetExecutor(TCommandRange::Objects, nullptr);
+    manager.SetExecutor(TCommandRange::Edit, nullptr);
 }

@@ -2,23 +2,30 @@
 
 #include "commands/CommandManager.h"
 #include "commands/CommandTarget.h"
+#include "commands/FileCommands.h"
 #include "commands/StatusBarWidget.h"
 #include "commands/WindowCommands.h"
 #include "documents/DocDispatcher.h"
 #include "documents/DocProject.h"
 #include "docwindow/DocForm.h"
 #include "docwindow/DocView.h"
+#include "docwindow/RulerWidget.h"
+#include "foundation/CommandLine.h"
 #include "foundation/MenuItem.h"
 #include "foundation/MessageDialog.h"
 #include "foundation/Options.h"
+#include "foundation/OptionsHolder.h"
 #include "foundation/ScopeGuard.h"
 #include "io/DocumentFormat.h"
 #include "model/Doc.h"
+#include "platform/TickCount.h"
 #include "support/ParagraphBuilder.h"
 #include "support/TempDir.h"
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <iterator>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -35,12 +42,18 @@ namespace {
 
 std::vector<std::string> g_messages;
 int32_t g_answer = mrNo;
+// Runs while a message is shown, as events delivered meanwhile would.
+std::function<void()> g_whileShown;
 
 int32_t RecordMessage(TMsgDlgType /*type*/, const std::string& text, TMsgDlgButtons /*buttons*/)
 {
     g_messages.push_back(text);
+    if (g_whileShown)
+        g_whileShown();
     return g_answer;
 }
+
+int64_t g_now = 0;
 
 // Shows each top-level menu as a click would and answers whether the command's item is
 // enabled.
@@ -126,6 +139,7 @@ protected:
         manager.SetExecutor(TCommandRange::Window, nullptr);
         SetMessagePresenter(nullptr);
         SetCommandManager(nullptr);
+        g_whileShown = nullptr;
     }
 
     static TDocForm* FormOf(QMdiSubWindow* window)
@@ -275,13 +289,15 @@ TEST_F(MainFormTest, StatusBarStandsBelowTheDocumentAreaAndTakesItsHeight)
     EXPECT_EQ(bar.geometry().top(), form.DocumentArea().geometry().bottom() + 1);
     EXPECT_EQ(bar.width(), form.DocumentArea().width());
     EXPECT_FALSE(bar.PanelText(spPosition).empty()) << "the active document's page is shown";
-    // Hiding it gives its height back to the documents.
-    GetOptions().View.StatusBar = 0;
+    // Hiding it gives its height back to the documents. The normal view keeps the switch
+    // as the View command does, and the refresh takes it from there.
+    TViewOptionRecord& normalView = GetOptionsHolder().NormalView;
+    normalView.StatusBar = GetOptions().View.StatusBar = 0;
     form.UpdateUI();
     QTest::qWait(20);
     EXPECT_FALSE(bar.isVisible());
     EXPECT_EQ(form.GetDocumentArea().height(), areaHeight + bar.height());
-    GetOptions().View.StatusBar = 1;
+    normalView.StatusBar = GetOptions().View.StatusBar = 1;
     GetOptions().View.StatusBarPanels = savedPanels;
 }
 
@@ -417,4 +433,248 @@ TEST_F(MainFormTest, EmergencySaveKeepsTheDocumentWhenItCannotBeWritten)
             delete window;
     }
     EXPECT_EQ(EmergencyFileName("/a/b/notes.txt"), "/a/b/notes_Emergency saving.txt");
+}
+
+// The preview has bars and a tool of its own (no rulers, the magnifier); Esc leaves it at
+// once, and the document comes back with its rulers and the normal tool.
+TEST_F(MainFormTest, PrintPreviewShowsItsOwnBarsAndEscGivesTheDocumentsBack)
+{
+    constexpr int32_t PrintPreview = 290;
+    constexpr uint8_t Magnifier = 3;
+    TFileCommands files;
+    manager.SetExecutor(TCommandRange::File, &files);
+    TOptionsHolder& holder = GetOptionsHolder();
+    const TViewOptionRecord normal = holder.NormalView;
+    const TViewOptionRecord preview = holder.PreviewView;
+    const TScopeGuard restore([&] {
+        holder.NormalView = normal;
+        holder.PreviewView = preview;
+        holder.SetViewOptions(normal);
+        manager.SetExecutor(TCommandRange::File, nullptr);
+    });
+    holder.NormalView = { 1, 1, 3, 1, 0 };
+    holder.PreviewView = { 0, 0, 2, 1, Magnifier };
+    holder.SetViewOptions(holder.NormalView);
+    TDoc& doc = NewDocumentWindow();
+    QTest::qWait(20);
+    TDocView* view = FormOf(form.DocumentArea().activeSubWindow())->View();
+    form.UpdateUI();
+    ASSERT_TRUE(view->HorRuler()->isVisible());
+    ASSERT_TRUE(view->VerRuler()->isVisible());
+
+    manager.ExecuteCommand(PrintPreview);
+    form.UpdateUI();
+    ASSERT_EQ(doc.PrintPreview, 1);
+    EXPECT_FALSE(view->HorRuler()->isVisible());
+    EXPECT_FALSE(view->VerRuler()->isVisible());
+    EXPECT_EQ(form.MouseTool(), Magnifier);
+
+    view->setFocus();
+    QTest::keyClick(view, Qt::Key_Escape);
+    form.UpdateUI();
+    EXPECT_EQ(doc.PrintPreview, 0);
+    EXPECT_TRUE(view->HorRuler()->isVisible());
+    EXPECT_TRUE(view->VerRuler()->isVisible());
+    EXPECT_EQ(form.MouseTool(), 0);
+    EXPECT_EQ(holder.NormalView.Ruler, 1);
+}
+
+// Document windows share the maximized state: closing the maximized one, by its command or
+// by its window, leaves the next one maximized.
+TEST_F(MainFormTest, ClosingAMaximizedDocumentLeavesTheNextOneMaximized)
+{
+    constexpr int32_t Close = 140;
+    TFileCommands files;
+    manager.SetExecutor(TCommandRange::File, &files);
+    const TScopeGuard noFiles([&] { manager.SetExecutor(TCommandRange::File, nullptr); });
+    for (int i = 0; i < 3; ++i)
+        NewDocumentWindow();
+    QTest::qWait(20);
+    QMdiSubWindow* active = form.DocumentArea().activeSubWindow();
+    ASSERT_NE(active, nullptr);
+    active->showMaximized();
+    QTest::qWait(20);
+
+    // By the Close command, then by the window's own close.
+    for (const bool byCommand : { true, false }) {
+        SCOPED_TRACE(byCommand ? "command" : "window");
+        const size_t open = GetDocDispatcher().Documents.size();
+        if (byCommand)
+            manager.ExecuteCommand(Close);
+        else
+            form.DocumentArea().activeSubWindow()->close();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QTest::qWait(20);
+        ASSERT_EQ(GetDocDispatcher().Documents.size(), open - 1);
+        active = form.DocumentArea().activeSubWindow();
+        ASSERT_NE(active, nullptr);
+        EXPECT_TRUE(active->isMaximized());
+    }
+}
+
+// The window opens where the settings keep it, in its state, and every later move, resize
+// and change of state goes back into the settings, which schedules their save.
+TEST_F(MainFormTest, PlacementComesFromTheSettingsAndGoesBackToThem)
+{
+    TOptionsHolder& holder = GetOptionsHolder();
+    TSavedWindowState::TMainWindow& placement = holder.Windows.MainWindow;
+    const TSavedWindowState::TMainWindow kept = placement;
+    int scheduled = 0;
+    holder.SetSaveScheduler([&](int32_t) { ++scheduled; });
+    TScopeGuard restore([&] {
+        holder.SetSaveScheduler({});
+        placement = kept;
+    });
+    const QRect normal(40, 50, 700, 500);
+
+    for (const int32_t state : { 0, 2 }) {
+        SCOPED_TRACE(state);
+        form.showNormal();
+        placement = { state, normal.x(), normal.y(), normal.width(), normal.height() };
+        form.ApplySavedPlacement();
+        QTest::qWait(20);
+        EXPECT_EQ(form.isMaximized(), state == 2);
+        EXPECT_EQ(form.normalGeometry(), normal);
+        if (state == 0) {
+            EXPECT_EQ(form.geometry(), normal);
+        }
+    }
+
+    // Maximized, then normal again: the state follows, the normal rectangle stays.
+    EXPECT_EQ(placement.State, 2);
+    EXPECT_EQ(QRect(placement.Left, placement.Top, placement.Width, placement.Height), normal);
+    form.showNormal();
+    QTest::qWait(20);
+    EXPECT_EQ(placement.State, 0);
+    EXPECT_TRUE(holder.IsSavePending());
+    // The save the moves asked for ran; the next move asks again.
+    holder.SetSaveScheduler([&](int32_t) { ++scheduled; });
+    scheduled = 0;
+    form.setGeometry(60, 70, 640, 480);
+    QTest::qWait(20);
+    EXPECT_EQ(QRect(placement.Left, placement.Top, placement.Width, placement.Height),
+              QRect(60, 70, 640, 480));
+    EXPECT_EQ(scheduled, 1);
+}
+
+// An error that reaches the application first puts the work on disk: a Safe Copy of each
+// changed document and the settings. Then it is reported, once: an error met while the
+// report is shown is not reported again.
+TEST_F(MainFormTest, AnErrorSavesTheWorkFirstAndIsReportedOnce)
+{
+    TempDir folder;
+    const std::string iniFile = folder.File("settings.ini");
+    SetCommandLineArguments({ "-ssi", "-sfn", iniFile });
+    TOptionsHolder& holder = GetOptionsHolder();
+    const int32_t docsToKeep = GetOptions().General.DocsToKeep;
+    TScopeGuard restore([&] {
+        GetOptions().General.DocsToKeep = docsToKeep;
+        SetCommandLineArguments({});
+    });
+    holder.Load();
+    GetOptions().General.DocsToKeep = 6;
+
+    TDoc& doc = NewDocumentWindow();
+    TDocForm* docForm = FormOf(form.DocumentArea().activeSubWindow());
+    docForm->View()->setFocus();
+    QTest::keyClicks(docForm->View(), QStringLiteral("Unsaved work"));
+    ASSERT_TRUE(doc.NeedsSaving());
+    ASSERT_TRUE(doc.SafeCopyFileName.empty());
+
+    int nested = 0;
+    g_whileShown = [&] {
+        if (nested++ == 0)
+            form.AppException(std::runtime_error("paint failed again"));
+    };
+    form.AppException(std::runtime_error("paint failed"));
+    EXPECT_EQ(g_messages, std::vector<std::string> { "Exception:\rpaint failed" });
+    ASSERT_FALSE(doc.SafeCopyFileName.empty());
+    EXPECT_TRUE(std::filesystem::exists(doc.SafeCopyFileName));
+    std::ifstream in(iniFile);
+    const std::string settings((std::istreambuf_iterator<char>(in)), {});
+    EXPECT_NE(settings.find("DocsToKeep=6"), std::string::npos);
+    EXPECT_EQ(GetDocDispatcher().Documents.size(), 1u);
+    EXPECT_FALSE(form.InEmergency());
+}
+
+// An error that keeps coming back soon after its report closed (a window that fails every
+// time it paints) ends the program after the third report, its work kept in the Safe
+// Copies, instead of reporting it for ever; errors further apart are reported each time.
+TEST_F(MainFormTest, AnErrorThatKeepsComingBackEndsTheProgram)
+{
+    SetTickCountSource([] { return g_now; });
+    TScopeGuard clock([] { SetTickCountSource(nullptr); });
+    struct Case
+    {
+        int64_t gap; // milliseconds between the end of one report and the next error
+        int endings;
+    };
+    const Case cases[] = { { 1000, 1 }, { TErrorRepeats::RepeatWindow + 1, 0 } };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.gap);
+        g_messages.clear();
+        int endings = 0;
+        form.EndProgramInEmergency = [&] { ++endings; };
+        for (int i = 0; i < TErrorRepeats::Limit; ++i) {
+            g_now += c.gap;
+            form.AppException(std::runtime_error("cannot paint"));
+        }
+        EXPECT_EQ(endings, c.endings);
+        ASSERT_EQ(g_messages.size(), static_cast<size_t>(TErrorRepeats::Limit));
+        EXPECT_EQ(g_messages.back().find("The error keeps coming back") != std::string::npos,
+                  c.endings == 1)
+            << g_messages.back();
+    }
+}
+
+// File > Recent Documents lists the documents opened, newest first, each enabled; one
+// clicked there opens again.
+TEST_F(MainFormTest, FileMenuListsTheRecentDocuments)
+{
+    TempDir folder;
+    TDocDispatcher& dispatcher = GetDocDispatcher();
+    const std::vector<std::string> kept = dispatcher.RecentDocs.Paths;
+    TScopeGuard restore([&] { dispatcher.RecentDocs.Paths = kept; });
+    dispatcher.RecentDocs.Paths.clear();
+    const std::string first = folder.File("first.txt");
+    const std::string second = folder.File("second.txt");
+    for (const std::string& name : { first, second }) {
+        std::ofstream(name) << "Text";
+        ASSERT_TRUE(dispatcher.OpenFile(name));
+    }
+    form.DocumentArea().activeSubWindow()->close();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_EQ(dispatcher.Documents.size(), 1u);
+
+    QMenu* file = form.menuBar()->actions().front()->menu();
+    ASSERT_NE(file, nullptr);
+    file->popup(QPoint(0, 0));
+    QMenu* recent = nullptr;
+    for (QAction* action : file->actions()) {
+        if (action->text().startsWith(QStringLiteral("Recent &Documents")))
+            recent = action->menu();
+    }
+    ASSERT_NE(recent, nullptr);
+    recent->popup(QPoint(0, 0));
+    std::vector<std::string> entries;
+    QAction* secondEntry = nullptr;
+    for (QAction* action : recent->actions()) {
+        if (action->isSeparator() || !action->isVisible())
+            continue;
+        entries.push_back(action->text().toStdString());
+        if (action->text().endsWith(QStringLiteral(".txt"))) {
+            EXPECT_TRUE(action->isEnabled()) << entries.back();
+        }
+        if (action->text().endsWith(QStringLiteral("second.txt")))
+            secondEntry = action;
+    }
+    ASSERT_GE(entries.size(), 4u);
+    EXPECT_NE(entries[0].find("second.txt"), std::string::npos) << entries[0];
+    EXPECT_NE(entries[1].find("first.txt"), std::string::npos) << entries[1];
+    EXPECT_EQ(entries[2], "Remove Obsolete");
+    ASSERT_NE(secondEntry, nullptr);
+    secondEntry->trigger();
+    recent->hide();
+    file->hide();
+    EXPECT_EQ(dispatcher.Documents.size(), 2u);
 }

@@ -2,12 +2,17 @@
 
 #include "commands/CommandManager.h"
 #include "commands/MainForm.h"
+#include "commands/StatusBarModel.h"
+#include "commands/StatusBarWidget.h"
 #include "documents/DocDispatcher.h"
+#include "editing/OperationRequests.h"
 #include "foundation/MessageDialog.h"
 #include "foundation/Options.h"
 #include "foundation/ProcessFlags.h"
+#include "foundation/ScopeGuard.h"
 #include "foundation/UserInput.h"
 #include "model/Doc.h"
+#include "model/Formats.h"
 #include "support/TempDir.h"
 
 #include <fstream>
@@ -121,6 +126,86 @@ TEST_F(MainFormTimersTest, BackgroundPaginationStartsWithTheStartupNotices)
     const QImage shot = form.grab().toImage();
     EXPECT_TRUE(shot.save(QStringLiteral("/tmp/pelorind-main-timers.png")));
     EXPECT_FALSE(shot.isNull());
+}
+
+TEST_F(MainFormTimersTest, WithNothingToDoTheIdlePassAndTheTimersRest)
+{
+    // No backups or safe copies falling due later either.
+    const TOptions saved = GetOptions();
+    const TScopeGuard restore([&saved] { GetOptions() = saved; });
+    GetOptions().LoadSave.AutoSaveMinutes = 0;
+    GetOptions().LoadSave.Flags &= ~TLoadSaveOptions::lsCreateBackups;
+    TDoc& doc = OpenLongDocument();
+    NoteUserInput(TickCount() - 1000);
+    form.Timers().StartupNotices();
+    ASSERT_TRUE(WaitFor([&] { return doc.Flag(dfPaginated); }, 20000));
+    doc.SetFlag(dfStatisticsPending, false);
+    // Whatever the layout and the refresh left settles.
+    WaitFor([] { return false; }, 300);
+
+    using TTimer = TMainTimerWork::TTimer;
+    const auto running = [this] {
+        std::vector<int32_t> ids;
+        for (const TTimer timer : { TTimer::Layout, TTimer::Spelling, TTimer::Animation,
+                                    TTimer::AutoScroll, TTimer::Subscriber, TTimer::Services }) {
+            if (form.Timers().IsTimerRunning(timer))
+                ids.push_back(TMainTimerWork::TimerId(timer));
+        }
+        return ids;
+    };
+    const int64_t passes = form.Timers().IdleRuns();
+    WaitFor([] { return false; }, 500);
+    EXPECT_EQ(form.Timers().IdleRuns(), passes);
+    EXPECT_EQ(running(), std::vector<int32_t> {});
+
+    // Input brings one pass, and so does a request of the window.
+    QTest::mouseMove(&form, QPoint(300, 300));
+    EXPECT_TRUE(WaitFor([&] { return form.Timers().IdleRuns() > passes; }, 5000));
+    WaitFor([] { return false; }, 200);
+    const int64_t afterInput = form.Timers().IdleRuns();
+    form.RequestActivation(&doc);
+    EXPECT_TRUE(WaitFor([&] { return form.Timers().IdleRuns() > afterInput; }, 5000));
+    WaitFor([] { return false; }, 200);
+    EXPECT_LE(form.Timers().IdleRuns(), afterInput + 2);
+
+    // Typing wakes the layout, which sleeps again once the pages are laid out anew.
+    doc.ClearPages();
+    NoteUserInput();
+    QTest::mouseMove(&form, QPoint(310, 300));
+    EXPECT_TRUE(WaitFor([&] { return form.Timers().IsTimerRunning(TTimer::Layout); }, 5000));
+    EXPECT_TRUE(WaitFor([&] { return doc.Flag(dfPaginated); }, 20000));
+    doc.SetFlag(dfStatisticsPending, false);
+    EXPECT_TRUE(WaitFor([&] { return running().empty(); }, 5000));
+}
+
+TEST_F(MainFormTimersTest, TheStatusBarsPageCountFollowsTheLayoutAndWholeDocumentEdits)
+{
+    const TOptions saved = GetOptions();
+    const TScopeGuard restore([&saved] { GetOptions() = saved; });
+    GetOptions().View.StatusBar = 1;
+    GetOptions().View.StatusBarPanels |= 1u << spPosition;
+    TDoc& doc = OpenLongDocument();
+    NoteUserInput(TickCount() - 1000);
+    form.Timers().StartupNotices();
+    const auto shows = [this](int32_t pages) {
+        return form.StatusBar().PanelText(spPosition).find("/" + std::to_string(pages) + " ") !=
+               std::string::npos;
+    };
+    ASSERT_TRUE(WaitFor([&] { return doc.Flag(dfPaginated); }, 20000));
+    const int32_t pages = doc.PageCount();
+    EXPECT_TRUE(WaitFor([&] { return shows(pages); }, 5000))
+        << form.StatusBar().PanelText(spPosition);
+
+    // All of it in a larger size: more pages, which the status bar follows.
+    doc.SelectStory();
+    ASSERT_TRUE(doc.HasSelection());
+    TCharFormat larger = UnsetCharFormat();
+    larger[TCharAttr::Size] = 48;
+    doc.Perform(TFormatFontRequest { .Fragment = doc.Selection.get(), .Format = larger });
+    NoteUserInput(TickCount() - 1000);
+    ASSERT_TRUE(WaitFor([&] { return doc.Flag(dfPaginated) && doc.PageCount() > pages; }, 20000));
+    EXPECT_TRUE(WaitFor([&] { return shows(doc.PageCount()); }, 5000))
+        << form.StatusBar().PanelText(spPosition) << " for " << doc.PageCount() << " pages";
 }
 
 TEST_F(MainFormTimersTest, TypingKeepsBackgroundPaginationWaiting)

@@ -12,6 +12,7 @@
 #include "foundation/ProgramFolders.h"
 #include "foundation/ScopeGuard.h"
 #include "model/Doc.h"
+#include "platform/Screen.h"
 #include "support/ParagraphBuilder.h"
 #include "support/TempDir.h"
 
@@ -21,6 +22,7 @@
 #include <functional>
 #include <iterator>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <QApplication>
@@ -39,6 +41,32 @@ int32_t AnswerNo(TMsgDlgType /*type*/, const std::string& /*text*/, TMsgDlgButto
 {
     return mrNo;
 }
+
+// The command line of one run, with every message answered "No"; both put back after.
+class RunArguments
+{
+public:
+    explicit RunArguments(std::vector<std::string> arguments)
+    {
+        SetMessagePresenter(AnswerNo);
+        Apply(std::move(arguments));
+    }
+    RunArguments(const RunArguments&) = delete;
+    RunArguments& operator=(const RunArguments&) = delete;
+    ~RunArguments()
+    {
+        SetMessagePresenter(nullptr);
+        Apply({});
+    }
+
+private:
+    static void Apply(std::vector<std::string> arguments)
+    {
+        SetCommandLineArguments(std::move(arguments));
+        ParseCommandLine();
+        ClearProgramFolderCache();
+    }
+};
 
 // The program's own start-up, with the test's steps in place of the message loop.
 class ScriptedRun : public TProgramStartup
@@ -129,16 +157,7 @@ TEST(ProgramStartupTest, OpensTheCommandLineFileAndWritesTheSettingsAtExit)
 // document window whose file type the icon theme does not know (no theme at all here).
 TEST(ProgramStartupTest, WindowsCarryTheProgramIcon)
 {
-    SetMessagePresenter(AnswerNo);
-    TScopeGuard restore([] {
-        SetMessagePresenter(nullptr);
-        SetCommandLineArguments({});
-        ParseCommandLine();
-        ClearProgramFolderCache();
-    });
-    SetCommandLineArguments({ "-dss" });
-    ParseCommandLine();
-    ClearProgramFolderCache();
+    const RunArguments arguments({ "-dss" });
 
     ScriptedRun run;
     run.Script = [&](TMainForm& mainForm) {
@@ -158,6 +177,39 @@ TEST(ProgramStartupTest, WindowsCarryTheProgramIcon)
             GTEST_SKIP() << "the icon theme has its own icon for " << type.toStdString();
         EXPECT_EQ(window->windowIcon().cacheKey(), QApplication::windowIcon().cacheKey());
         mainForm.grab().save(QStringLiteral("/tmp/pelorind-main-window.png"));
+    };
+    EXPECT_EQ(RunProgram(run), 0);
+}
+
+// The window opens where the settings placed it, and what changes while the program runs
+// (a command's setting, the window's place) is in the settings file a few seconds later,
+// long before the exit: a crash then loses nothing older.
+TEST(ProgramStartupTest, SettingsChangedWhileRunningAreWrittenSoon)
+{
+    TempDir folder;
+    const std::string ini = folder.File("Pelorind.ini");
+    const TScreenRect screen = DesktopScreens().front();
+    const std::string size = "_" + std::to_string(screen.Width) + "x" + std::to_string(screen.Height);
+    std::ofstream(ini) << "[\\Software\\Pelorind Word Processor\\Internal]\r\nRunCount=3\r\n"
+                       << "[\\Software\\Pelorind Word Processor\\Internal\\MainWnd]\r\nState=0\r\n"
+                       << "x" << size << "=30\r\ny" << size << "=40\r\ncx" << size
+                       << "=720\r\ncy" << size << "=520\r\n";
+    const RunArguments arguments({ "-lsi", "-ssi", "-sfn", ini });
+
+    ScriptedRun run;
+    run.Script = [&](TMainForm& mainForm) {
+        EXPECT_EQ(mainForm.geometry(), QRect(30, 40, 720, 520));
+        EXPECT_FALSE(mainForm.isMaximized());
+        ASSERT_NE(GetCommandManager(), nullptr);
+        // View > Status Bar, and the window moved and made larger.
+        GetCommandManager()->ExecuteCommand(6140);
+        mainForm.setGeometry(50, 60, 760, 540);
+        const auto written = [&] {
+            const std::string text = ReadFile(ini);
+            return text.find("StatusBar=0") != std::string::npos &&
+                   text.find("cx" + size + "=760") != std::string::npos;
+        };
+        EXPECT_TRUE(QTest::qWaitFor(written, 10000)) << ReadFile(ini);
     };
     EXPECT_EQ(RunProgram(run), 0);
 }

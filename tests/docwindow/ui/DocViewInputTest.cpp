@@ -8,6 +8,7 @@
 #include "platform/Keyboard.h"
 #include "support/ParagraphBuilder.h"
 
+#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -17,6 +18,7 @@
 #include <QInputMethodEvent>
 #include <QInputMethodQueryEvent>
 #include <QLineEdit>
+#include <QScreen>
 #include <QTest>
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
@@ -43,6 +45,29 @@ protected:
 };
 
 std::vector<std::string> g_errors;
+
+// Calls back on each event of the type that reaches the widget.
+class TEventSpy : public QObject
+{
+public:
+    TEventSpy(QWidget& widget, QEvent::Type type, std::function<void()> seen)
+        : m_type(type), m_seen(std::move(seen))
+    {
+        widget.installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == m_type)
+            m_seen();
+        return false;
+    }
+
+private:
+    QEvent::Type m_type;
+    std::function<void()> m_seen;
+};
 
 // The paragraph's text without its mark.
 std::string TextOf(TDoc& doc)
@@ -327,6 +352,44 @@ TEST_F(DocViewInputTest, ReleasingAltEndsTheAltNumpadEntry)
     // the next typed character is not swallowed.
     QTest::keyClicks(view, QStringLiteral("x"));
     EXPECT_EQ(TextOf(doc), "Axtext");
+}
+
+TEST_F(DocViewInputTest, KeysQueuedTogetherPaintOnceAndALoneKeyPaintsAtOnce)
+{
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    view->FreezeCaretBlink(true);
+    QCoreApplication::processEvents();
+    int paints = 0;
+    TEventSpy spy(*view, QEvent::Paint, [&paints] { ++paints; });
+
+    // A lone key shows before the program waits for the next one.
+    QTest::keyClick(view, Qt::Key_A);
+    QCoreApplication::processEvents();
+    EXPECT_GE(paints, 1);
+    EXPECT_EQ(TextOf(doc), "atext");
+
+    // Keys that arrive together are typed one by one and painted once.
+    paints = 0;
+    constexpr int Burst = 40;
+    for (int i = 0; i < Burst; ++i) {
+        const QString b = QStringLiteral("b");
+        QCoreApplication::postEvent(view,
+                                    new QKeyEvent(QEvent::KeyPress, Qt::Key_B, Qt::NoModifier, b));
+        QCoreApplication::postEvent(
+            view, new QKeyEvent(QEvent::KeyRelease, Qt::Key_B, Qt::NoModifier, b));
+    }
+    // The keys, then what they posted behind them.
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(TextOf(doc), "a" + std::string(Burst, 'b') + "text");
+    EXPECT_EQ(paints, 1);
+
+    // What the window shows is what a paint of the whole document gives.
+    const QRect area(view->mapTo(&window, QPoint(0, 0)), view->size());
+    const QImage shown = view->screen()->grabWindow(window.winId()).toImage().copy(area);
+    const QImage fresh = view->grab().toImage();
+    EXPECT_EQ(shown.convertToFormat(QImage::Format_RGB32),
+              fresh.convertToFormat(QImage::Format_RGB32));
 }
 
 TEST_F(DocViewInputTest, AnExceptionInAHandlerIsReportedAndStaysInside)
