@@ -2,23 +2,15 @@
 # faster linker, and compile lines that name no folder of the tree (so that the cache serves
 # one clone's files to another).
 
-# The compiler cache (ccache), when installed. Precompiled headers are cached too: ccache
-# accepts them only with these sloppiness settings, given on every compile so that builds
-# outside scripts/test hit the cache as well.
+# The compiler cache (ccache), when installed.
 find_program(CCACHE_PROGRAM ccache)
-find_program(ENV_PROGRAM env)
-if(CCACHE_PROGRAM AND ENV_PROGRAM)
-  set(CMAKE_CXX_COMPILER_LAUNCHER
-      ${ENV_PROGRAM}
-      CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime
-      ${CCACHE_PROGRAM})
-elseif(CCACHE_PROGRAM)
-  set(CMAKE_CXX_COMPILER_LAUNCHER ${CCACHE_PROGRAM})
+if(CCACHE_PROGRAM)
+  set(CMAKE_CXX_COMPILER_LAUNCHER "${CCACHE_PROGRAM}")
 endif()
 
 # Qt Test puts the test's source and build folders on every compile line (for QFINDTESTDATA,
 # which no test uses): absolute paths that would keep the cache from serving the files to
-# a clone elsewhere, and that differ between the suites sharing precompiled headers.
+# a clone elsewhere.
 function(pelorind_drop_qt_test_folders)
   if(TARGET Qt6::Test)
     get_target_property(definitions Qt6::Test INTERFACE_COMPILE_DEFINITIONS)

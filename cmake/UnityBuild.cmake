@@ -9,6 +9,10 @@
 # the compiler reports a redefinition in the group's file build/unity/<target>/<n>.cpp; rename
 # one of them (or share one definition), or run scripts/unity-groups again.
 option(PELORIND_UNITY "Compile the groups of files in cmake/UnityGroups.cmake as one" ON)
+# The groups were checked with GCC; the fuzzers' compiler (clang) compiles file by file.
+if(PELORIND_FUZZ)
+  set(PELORIND_UNITY OFF)
+endif()
 
 # Records a group of files (paths from the source tree's root) of a target.
 function(pelorind_unity_group target)
@@ -61,6 +65,11 @@ function(pelorind_unity target)
     endforeach()
     set(unity_file ${folder}/${index}.cpp)
     file(CONFIGURE OUTPUT ${unity_file} CONTENT "${text}" @ONLY)
+    # GCC takes every file but the first for a header, and warns when a class there derives
+    # from one in an unnamed namespace (as test fixtures do): right for a header, which
+    # several files include, but not for these files, compiled once.
+    set_source_files_properties(${unity_file} TARGET_DIRECTORY ${target} PROPERTIES
+      COMPILE_OPTIONS "$<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage>")
     set_source_files_properties(${found} TARGET_DIRECTORY ${target}
                                 PROPERTIES HEADER_FILE_ONLY ON)
     target_sources(${target} PRIVATE ${unity_file})
