@@ -13,9 +13,10 @@
 #include <benchmark/benchmark.h>
 
 // Documents of 1000, 10000 and 100000 short sections (see ManySectionsRtf): opening,
-// paginating and saving them. The time per section must stay the same as the count
-// grows: each page and each break looks up its section, its inherited headers and
-// footers and the page setup that governs it.
+// paginating, counting the sections' pages and saving them. The time per section must
+// stay the same as the count grows: each page and each break looks up its section, its
+// inherited headers and footers and the page setup that governs it. Each step reports
+// the growth it fits (BigO: N is the number of sections).
 
 namespace {
 
@@ -50,6 +51,7 @@ std::unique_ptr<TDoc> OpenGenerated(benchmark::State& state)
 
 void Report(benchmark::State& state)
 {
+    state.SetComplexityN(state.range(0));
     state.counters["sections"] = static_cast<double>(state.range(0));
     state.counters["per_section"] =
         benchmark::Counter(static_cast<double>(state.iterations() * state.range(0)),
@@ -60,6 +62,7 @@ void Report(benchmark::State& state)
 void SectionCounts(benchmark::internal::Benchmark* steps)
 {
     steps->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+    steps->Complexity();
 }
 
 void BM_OpenSections(benchmark::State& state)
@@ -95,6 +98,21 @@ void BM_PaginateSections(benchmark::State& state)
     Report(state);
 }
 BENCHMARK(BM_PaginateSections)->Apply(SectionCounts);
+
+// The first and last page of every section, as page counting fields show them.
+void BM_SectionPageRanges(benchmark::State& state)
+{
+    const std::unique_ptr<TDoc> doc = OpenGenerated(state);
+    if (!doc)
+        return;
+    doc->PaginateAll();
+    for (auto _ : state) {
+        doc->UpdateSectionPageRanges(nullptr);
+        benchmark::DoNotOptimize(doc->Sections.back()->HighestPage);
+    }
+    Report(state);
+}
+BENCHMARK(BM_SectionPageRanges)->Apply(SectionCounts);
 
 void BM_SaveSections(benchmark::State& state)
 {

@@ -104,7 +104,7 @@ TCommandBarBand* Band()
     return form ? &form->ToolbarBand() : nullptr;
 }
 
-TCommandBar* BarOf(QObject* object)
+TCommandBar* FormBarOf(QObject* object)
 {
     for (auto* widget = qobject_cast<QWidget*>(object); widget; widget = widget->parentWidget()) {
         if (auto* bar = qobject_cast<TCommandBar*>(widget))
@@ -616,7 +616,7 @@ bool TCustomizeToolbarsForm::eventFilter(QObject* watched, QEvent* event)
     switch (event->type()) {
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonDblClick:
-        if (const TCommandBar* bar = BarOf(watched))
+        if (const TCommandBar* bar = FormBarOf(watched))
             ToolbarCustomization().NoteCommandBar(*bar);
         break;
     case QEvent::Resize:

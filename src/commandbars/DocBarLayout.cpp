@@ -235,7 +235,7 @@ std::string FitDocBarCaption(const std::string& caption, int32_t buttonWidth,
 
 namespace {
 
-bool Contains(const TPixelRect& rect, int32_t x, int32_t y)
+bool DocBarContains(const TPixelRect& rect, int32_t x, int32_t y)
 {
     return x >= rect.Left && x < rect.Right && y >= rect.Top && y < rect.Bottom;
 }
@@ -314,9 +314,9 @@ TDocBarDropTarget FindDocBarDropTarget(int32_t x, int32_t y, std::span<const TDo
     for (size_t i = 0; i < areas.size(); ++i) {
         if (areas[i].Rect.IsEmpty())
             continue;
-        if (Contains(areas[i].Rect, x, y))
+        if (DocBarContains(areas[i].Rect, x, y))
             return TargetInArea(areas[i], static_cast<int32_t>(i), x, y, horizontal);
-        near = near || Contains(Grown(areas[i].Rect, metrics.RemoveDistance), x, y);
+        near = near || DocBarContains(Grown(areas[i].Rect, metrics.RemoveDistance), x, y);
     }
     if (near)
         return {};

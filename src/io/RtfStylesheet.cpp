@@ -65,7 +65,7 @@ bool IsNormalName(const std::string& name)
     return true;
 }
 
-void AppendNameByte(TStyleEntry& entry, uint8_t byte)
+void AppendStyleNameByte(TStyleEntry& entry, uint8_t byte)
 {
     if (entry.NameEnded)
         return;
@@ -125,7 +125,7 @@ void ApplyEntryWord(TRtfReader& reader, TStyleEntry& entry, const TRtfItem& item
     case rwU: {
         int32_t codePage = 0;
         char16_t wide = 0;
-        AppendNameByte(entry, reader.ReadRtfUnicodeChar(reader.LastScan, codePage, wide));
+        AppendStyleNameByte(entry, reader.ReadRtfUnicodeChar(reader.LastScan, codePage, wide));
         return;
     }
     default:
@@ -233,7 +233,7 @@ TStyleEntry ReadStyleEntry(TRtfReader& reader, const TRtfItem& opening)
             ApplyEntryWord(reader, entry, item);
             break;
         case TRtfItemKind::Text:
-            AppendNameByte(entry, item.Byte);
+            AppendStyleNameByte(entry, item.Byte);
             break;
         case TRtfItemKind::Group:
             if (item.HasWord)

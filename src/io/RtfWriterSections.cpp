@@ -165,7 +165,7 @@ TRtfWordId NoteNumberWord(int32_t format, bool endnote)
     return NoteNumberWords[base];
 }
 
-void WriteNoteSettings(TRtfWriter& w, const TSection& section)
+void WriteSectionNoteSettings(TRtfWriter& w, const TSection& section)
 {
     const TNoteSettings& foot = section.FootnoteSettings;
     if (foot.Position == npPageBottom)
@@ -241,7 +241,7 @@ void WriteRtfSectionProperties(TRtfWriter& w, int32_t sectionId)
     WritePageNumbering(w, *section);
     WriteColumns(w, section->Format);
     WriteRtfHeadersFooters(w, sectionId);
-    WriteNoteSettings(w, *section);
+    WriteSectionNoteSettings(w, *section);
     if (SectionEndInRange(w, *section))
         w.Word(rwSectfullsaved);
 }

@@ -162,7 +162,7 @@ void AssignLevelsByIndent(TDoc& doc, const std::vector<TParagraphSpan>& spans)
 
 // The story range that the neighbour searches of a paragraph go through: the header or
 // footer being edited when the caret is in it.
-void StoryBounds(TDoc& doc, int32_t paragraph, int32_t& first, int32_t& last)
+void ListStoryBounds(TDoc& doc, int32_t paragraph, int32_t& first, int32_t& last)
 {
     const int32_t story = doc.StoryOfParagraph(paragraph);
     if (story == doc.StoryOfParagraph(doc.Caret.Paragraph)) {
@@ -188,7 +188,7 @@ TParFormat RunFormat(TDoc& doc, const TAutoList& list, int32_t level)
 
     int32_t first = 0;
     int32_t last = -1;
-    StoryBounds(doc, std::clamp(doc.Caret.Paragraph, 0, doc.ParCount() - 1), first, last);
+    ListStoryBounds(doc, std::clamp(doc.Caret.Paragraph, 0, doc.ParCount() - 1), first, last);
     bool found = false;
     int32_t firstIndent = 0;
     int32_t leftIndent = 0;
@@ -218,7 +218,7 @@ void NeighbourIndents(TDoc& doc, int32_t firstPar, int32_t lastPar, TParFormat& 
     const int32_t style = doc.Par(firstPar)->Format[TParAttr::Style];
     int32_t first = 0;
     int32_t last = -1;
-    StoryBounds(doc, firstPar, first, last);
+    ListStoryBounds(doc, firstPar, first, last);
     const auto qualifies = [&](int32_t p) {
         return p >= first && p <= last && !ListOfParagraph(doc, p) &&
                doc.Par(p)->Format[TParAttr::Style] == style;

@@ -115,7 +115,7 @@ std::u16string ScanText(const TParScan& scan, const TScanSpan& span)
     return scan.Doc().GetSpanTextW(textSpan, 0);
 }
 
-char16_t AsciiLower(char16_t c)
+char16_t UnitAsciiLower(char16_t c)
 {
     return c >= u'A' && c <= u'Z' ? static_cast<char16_t>(c - u'A' + u'a') : c;
 }
@@ -125,7 +125,7 @@ bool HasPathPrefix(std::u16string_view text)
     if (text.size() >= 2 && text[0] == u'\\' && text[1] == u'\\')
         return true;
     const bool driveLetter =
-        text.size() >= 3 && AsciiLower(text[0]) >= u'a' && AsciiLower(text[0]) <= u'z';
+        text.size() >= 3 && UnitAsciiLower(text[0]) >= u'a' && UnitAsciiLower(text[0]) <= u'z';
     return driveLetter && text[1] == u':' && (text[2] == u'\\' || text[2] == u'/');
 }
 
@@ -285,7 +285,7 @@ bool IsFilePathText(std::u16string_view text)
     for (char16_t c : name.substr(dot + 1)) {
         if (c > 0x7F)
             return false;
-        extension += static_cast<char>(AsciiLower(c));
+        extension += static_cast<char>(UnitAsciiLower(c));
     }
     const std::vector<std::string>& known = GetOptions().Autocorrect.FileExts;
     return std::binary_search(known.begin(), known.end(), extension);

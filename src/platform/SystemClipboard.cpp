@@ -14,17 +14,20 @@ QString ToQString(std::string_view text)
 }
 
 // The desktop's clipboard through Qt: its change notices are counted from the moment
-// the object exists.
+// the object exists until it is destroyed (the clipboard outlives it).
 class TDesktopClipboard : public TSystemClipboard
 {
 public:
     TDesktopClipboard()
     {
         if (QClipboard* clipboard = QGuiApplication::clipboard()) {
-            QObject::connect(clipboard, &QClipboard::dataChanged, clipboard,
-                             [this] { ++m_changes; });
+            m_counting = QObject::connect(clipboard, &QClipboard::dataChanged, clipboard,
+                                          [this] { ++m_changes; });
         }
     }
+    ~TDesktopClipboard() override { QObject::disconnect(m_counting); }
+    TDesktopClipboard(const TDesktopClipboard&) = delete;
+    TDesktopClipboard& operator=(const TDesktopClipboard&) = delete;
 
     std::vector<std::string> MimeTypes() const override
     {
@@ -74,6 +77,7 @@ private:
     }
 
     uint32_t m_changes { 0 };
+    QMetaObject::Connection m_counting;
 };
 
 // Without a user interface there is no desktop to share a clipboard with.

@@ -18,7 +18,7 @@ const TToolbarMetrics NormalMetrics { 24, 32, 4, 11, 9 };
 constexpr int32_t Step = 32 + 2 * 4; // room of a plain button
 constexpr int32_t RowHeight = 32 + 4;
 
-TBarLayoutInput Bar(const std::vector<int32_t>& list, int32_t width, int32_t rows)
+TBarLayoutInput LayoutBar(const std::vector<int32_t>& list, int32_t width, int32_t rows)
 {
     TBarLayoutInput in;
     in.List = list;
@@ -51,7 +51,7 @@ TEST(CommandBarLayoutTest, EntryThatExactlyReachesTheLengthWrapsToTheNextRow)
         int32_t SecondTop;
     };
     for (const TCase c : { TCase { 77, 5 + RowHeight }, TCase { 78, 5 } }) {
-        const TBarLayout layout = LayOutCommandBar(Bar(list, c.Width, 2));
+        const TBarLayout layout = LayOutCommandBar(LayoutBar(list, c.Width, 2));
         ASSERT_EQ(layout.Controls.size(), 2u) << c.Width;
         EXPECT_EQ(layout.Controls[1].Top, c.SecondTop) << c.Width;
         EXPECT_EQ(layout.Controls[1].Left, c.SecondTop == 5 ? 1 + Step - 4 + 4 : 5) << c.Width;
@@ -61,7 +61,7 @@ TEST(CommandBarLayoutTest, EntryThatExactlyReachesTheLengthWrapsToTheNextRow)
 TEST(CommandBarLayoutTest, FirstEntryOfARowIsPlacedEvenWhenWiderThanTheBar)
 {
     const std::vector<int32_t> list { vcStyle, cmOpen };
-    const TBarLayout layout = LayOutCommandBar(Bar(list, 50, 2));
+    const TBarLayout layout = LayOutCommandBar(LayoutBar(list, 50, 2));
     ASSERT_EQ(Commands(layout), (std::vector<int32_t> { vcStyle, cmOpen }));
     EXPECT_EQ(layout.Controls[0].Kind, TBarControlKind::ValueCombo);
     EXPECT_EQ(layout.Controls[0].Width, 100);
@@ -72,14 +72,14 @@ TEST(CommandBarLayoutTest, FirstEntryOfARowIsPlacedEvenWhenWiderThanTheBar)
 TEST(CommandBarLayoutTest, OverflowContinuesAtTheFirstEntryThatFindsNoRow)
 {
     const std::vector<int32_t> list { cmOpen, cmSave, cmBold, cmUndo, 0, cmOpen };
-    const TBarLayout layout = LayOutCommandBar(Bar(list, 70, 1));
+    const TBarLayout layout = LayOutCommandBar(LayoutBar(list, 70, 1));
     EXPECT_EQ(Commands(layout), (std::vector<int32_t> { cmOpen }));
     ASSERT_TRUE(layout.OverflowStart.has_value());
     EXPECT_EQ(*layout.OverflowStart, 1u);
     EXPECT_FALSE(layout.ReachedEnd);
 
     // The overflow bar: unlimited rows from there, ending at the 0 entry.
-    TBarLayoutInput overflow = Bar(list, 70, Unlimited);
+    TBarLayoutInput overflow = LayoutBar(list, 70, Unlimited);
     overflow.Start = 1;
     overflow.IsOverflowBar = true;
     const TBarLayout rest = LayOutCommandBar(overflow);
@@ -93,7 +93,7 @@ TEST(CommandBarLayoutTest, OverflowContinuesAtTheFirstEntryThatFindsNoRow)
 TEST(CommandBarLayoutTest, ABarThatCannotExpandWithOneRowKeepsEverything)
 {
     const std::vector<int32_t> list { cmOpen, cmSave, cmBold, cmOpen };
-    TBarLayoutInput in = Bar(list, Step, 1);
+    TBarLayoutInput in = LayoutBar(list, Step, 1);
     in.CanExpand = false;
     const TBarLayout layout = LayOutCommandBar(in);
     EXPECT_EQ(layout.Controls.size(), 4u);
@@ -112,7 +112,7 @@ TEST(CommandBarLayoutTest, ABarThatCannotExpandWithOneRowKeepsEverything)
 TEST(CommandBarLayoutTest, PaletteModeMakesNoDropDownPartsAndCombosAtTheirGivenWidth)
 {
     const std::vector<int32_t> list { cmUndo, vcFontName, cmOpen };
-    TBarLayoutInput in = Bar(list, 1000, Unlimited);
+    TBarLayoutInput in = LayoutBar(list, 1000, Unlimited);
     in.PaletteMode = true;
     in.ComboWidth = [](int32_t command) { return command == vcFontName ? 77 : 0; };
     const TBarLayout palette = LayOutCommandBar(in);
@@ -134,7 +134,7 @@ TEST(CommandBarLayoutTest, SpecialEntries)
     // A separator is narrow, -1 leaves a gap, -2 starts a row, a row break ends one.
     const std::vector<int32_t> list { cmOpen, cmToolbarSeparator, -1,    cmSave, -2,
                                       cmBold, cmToolbarRowBreak,  cmOpen };
-    TBarLayoutInput in = Bar(list, 1000, Unlimited);
+    TBarLayoutInput in = LayoutBar(list, 1000, Unlimited);
     const TBarLayout layout = LayOutCommandBar(in);
     ASSERT_EQ(Commands(layout), (std::vector<int32_t> { cmOpen, cmToolbarSeparator, cmSave, cmBold,
                                                         cmToolbarRowBreak, cmOpen }));
@@ -159,7 +159,7 @@ TEST(CommandBarLayoutTest, SpecialEntries)
 TEST(CommandBarLayoutTest, RowBreakOnACustomizableBarAlwaysFitsAndEndsTheLastRow)
 {
     const std::vector<int32_t> list { cmOpen, cmToolbarRowBreak, cmSave };
-    TBarLayoutInput in = Bar(list, Step, 1);
+    TBarLayoutInput in = LayoutBar(list, Step, 1);
     in.Customizable = true;
     const TBarLayout layout = LayOutCommandBar(in);
     EXPECT_EQ(Commands(layout), (std::vector<int32_t> { cmOpen, cmToolbarRowBreak }));

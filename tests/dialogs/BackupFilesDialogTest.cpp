@@ -53,6 +53,13 @@ protected:
     ~BackupDialogsTest() override { GetOptionsHolder().BackupFolder = m_savedFolder; }
 
     std::string Folder() const { return dir.Path().string() + "/"; }
+    // The size limit's bounds follow the backup folder's drive: the form measures a drive
+    // of 500 GB, whatever drive (or none that can be measured) the test runs on.
+    static void OnAKnownDrive(TBackupFilesForm& form)
+    {
+        form.DriveTotalBytes = [](const std::string&) { return int64_t { 512000 } * 1048576; };
+        form.UpdateDiskSpaceControls();
+    }
     void Write(const std::string& relative)
     {
         const fs::path path = dir.Path() / relative;
@@ -273,6 +280,7 @@ TEST_F(BackupDialogsTest, MovingTheFolderTakesItsFilesAndCancelBecomesClose)
     WriteReportBackups("");
     TempDir target;
     TBackupFilesForm form(options);
+    OnAKnownDrive(form);
     form.BrowseForFolder = [&target](const std::string&) -> std::optional<std::string> {
         return target.Path().string();
     };
@@ -300,8 +308,7 @@ TEST_F(BackupDialogsTest, MovingTheFolderTakesItsFilesAndCancelBecomesClose)
 TEST_F(BackupDialogsTest, TheSizeLimitRunsToAFifthOfTheDrive)
 {
     TBackupFilesForm form(options);
-    form.DriveTotalBytes = [](const std::string&) { return int64_t { 512000 } * 1048576; };
-    form.UpdateDiskSpaceControls();
+    OnAKnownDrive(form);
     EXPECT_EQ(form.TrackBar()->minimum(), 1);
     EXPECT_EQ(form.TrackBar()->maximum(), 102400);
     EXPECT_EQ(form.TrackBar()->tickInterval(), 10240);
@@ -319,6 +326,7 @@ TEST_F(BackupDialogsTest, TheSizeLimitRunsToAFifthOfTheDrive)
 TEST_F(BackupDialogsTest, OkWithAnInvalidNumberStaysOpenAndOkCopiesTheOptionsBack)
 {
     TBackupFilesForm form(options);
+    OnAKnownDrive(form);
     form.show();
     form.MaxAmountUpDnEdt()->setText(QStringLiteral("lots"));
     form.DlgButtons().RowButtons()[bkOk]->click();

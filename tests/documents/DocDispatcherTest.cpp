@@ -21,6 +21,7 @@
 #include "support/IsolatedUserFolders.h"
 #include "support/ScriptedSavingPassword.h"
 #include "support/TempDir.h"
+#include "support/TestData.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -36,7 +37,7 @@
 
 namespace {
 
-const std::string DataFolder = PELORIND_TEST_DATA "/io/";
+const std::string DataFolder = TestDataFolder() + "/io/";
 
 std::vector<std::string> g_messages;
 int32_t g_answer = mrCancel;

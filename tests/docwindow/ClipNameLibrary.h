@@ -7,6 +7,7 @@
 #include "io/ClipLibrary.h"
 #include "model/Par.h"
 #include "support/IsolatedUserFolders.h"
+#include "support/TestData.h"
 
 #include <filesystem>
 #include <string>
@@ -21,7 +22,7 @@ public:
     {
         ClearProgramFolderCache();
         FreeClipLibrary();
-        std::filesystem::copy(std::string(PELORIND_TEST_DATA) + "/clips-names", Folder(),
+        std::filesystem::copy(TestDataFolder() + "/clips-names", Folder(),
                               std::filesystem::copy_options::recursive);
         TOptions& options = GetOptions();
         options.ClipLibrary.Flags |= TClipLibraryOptions::clReplaceAsYouType;

@@ -9,7 +9,7 @@ set -euo pipefail
 program=$1
 source "$(dirname "$0")/session.sh"
 start_with_letter "$program"
-sleep 1
+wait_for has_focus '\[letter.rtf\]' || fail "the letter did not open"
 secret="$work/secret.cod"
 back="$work/back.rtf"
 password="Harbour-7x"
@@ -28,7 +28,7 @@ open_dialog_shown() {
 save_as() {
     xdotool key F12
     wait_for save_dialog_shown || fail "F12 did not show the save dialog"
-    sleep 0.5
+    wait_for has_focus "^Save Document As" || fail "the save dialog did not take the keys"
     xdotool key Tab "$2" shift+Tab ctrl+a
     xdotool type --delay 10 "$1"
     xdotool key Return
@@ -38,12 +38,17 @@ save_as() {
 open_secret() {
     xdotool key ctrl+o
     wait_for open_dialog_shown || fail "Ctrl+O did not show the open dialog"
-    sleep 0.5
+    wait_for has_focus "^Open" || fail "the open dialog did not take the keys"
     xdotool key Tab a shift+Tab ctrl+a
     xdotool type --delay 10 "$secret"
     xdotool key Return
     wait_for password_asked || fail "opening the encrypted document asked no password"
-    sleep 0.3
+    wait_for has_focus "^Specify Password" || fail "the password dialog did not take the keys"
+}
+# The document's window carries the encrypted file's name: saving it has finished (the file
+# on disk may hold its first bytes well before), or opening it has.
+titled_secret() {
+    xdotool search --onlyvisible --name '\[secret.cod\]' 2>/dev/null | grep -q .
 }
 closed_secret() {
     ! xdotool search --name 'secret.cod' 2>/dev/null | grep -q .
@@ -55,13 +60,14 @@ xdotool type --delay 20 "Confidential words"
 # Saved encrypted: the password is asked for twice, and the file holds no plain text.
 save_as "$secret" e
 wait_for password_asked || fail "saving encrypted asked no password"
-sleep 0.3
+wait_for has_focus "^Specify Password" || fail "the password dialog did not take the keys"
 import -window root "$work/saving-password.png"
 xdotool type --delay 20 "$password"
 xdotool key Tab
 xdotool type --delay 20 "$password"
 xdotool key Return
-wait_for test -s "$secret" || fail "no encrypted file was written"
+wait_for titled_secret || fail "the document was not saved as the encrypted file"
+[ -s "$secret" ] || fail "no encrypted file was written"
 [ "$(head -c 10 "$secret")" = "987D Ttcad" ] || fail "the file is not an encrypted document"
 grep -q "Confidential" "$secret" && fail "the encrypted file holds the text in plain"
 
@@ -75,6 +81,7 @@ import -window root "$work/opening-password.png"
 xdotool type --delay 20 "harbour-7x"
 xdotool key Return
 wait_for question_shown || fail "a wrong password was not questioned"
+wait_for has_focus "^Confirm" || fail "the question did not take the keys"
 xdotool key Escape
 wait_for bash -c "! xdotool search --onlyvisible --name '^Confirm' | grep -q ." ||
     fail "the question stayed"
@@ -86,8 +93,7 @@ closed_secret || fail "a wrong password opened the document"
 open_secret
 xdotool type --delay 20 "$password"
 xdotool key Return
-wait_for bash -c "xdotool search --name 'secret.cod' | grep -q ." ||
-    fail "the right password did not open the document"
+wait_for titled_secret || fail "the right password did not open the document"
 sleep 0.5
 import -window root "$work/reopened.png"
 save_as "$back" r

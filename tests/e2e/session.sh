@@ -38,6 +38,13 @@ main_window() {
     id=$(xdotool search --name "Pelorind Word Processor" 2>/dev/null | head -1)
     [ -n "$id" ] && echo "$id"
 }
+# Succeeds while the window with the keyboard focus has a name that matches the pattern
+# (grep's). A window shows a moment before it has the focus: keys typed in between are lost.
+has_focus() {
+    local id
+    id=$(xdotool getwindowfocus -f 2>/dev/null) || return 1
+    xdotool getwindowname "$id" 2>/dev/null | grep -q -- "$1"
+}
 # Succeeds while a question (a message window titled "Confirm") is shown.
 question_shown() {
     xdotool search --onlyvisible --name "^Confirm" 2>/dev/null | grep -q .

@@ -15,7 +15,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-void WriteFile(const fs::path& path, const std::string& content)
+void WriteFileAt(const fs::path& path, const std::string& content)
 {
     fs::create_directories(path.parent_path());
     std::ofstream(path, std::ios::binary) << content;
@@ -99,7 +99,7 @@ TEST(MatchesFileMask, TakesWildcardsAndIgnoresTheCaseOfLetters)
 TEST_F(Folders, IsFolderEmptyOnlyForAReadableFolderWithoutEntries)
 {
     fs::create_directories(Path("empty"));
-    WriteFile(Path("hidden/.x"), "");
+    WriteFileAt(Path("hidden/.x"), "");
     EXPECT_TRUE(IsFolderEmpty(Path("empty")));
     EXPECT_TRUE(IsFolderEmpty(Path("empty/")));
     EXPECT_FALSE(IsFolderEmpty(Path("hidden")));
@@ -111,20 +111,20 @@ TEST_F(Folders, ForceDirectoriesCreatesMissingParents)
     EXPECT_TRUE(ForceDirectories(Path("a/b/c/")));
     EXPECT_TRUE(DirectoryExists(Path("a/b/c")));
     EXPECT_TRUE(ForceDirectories(Path("a/b/c")));
-    WriteFile(Path("file"), "x");
+    WriteFileAt(Path("file"), "x");
     EXPECT_FALSE(ForceDirectories(Path("file/sub")));
     EXPECT_FALSE(DirectoryExists(Path("file")));
 }
 
 TEST_F(Folders, ListsSubfoldersFirstAndEmptyFoldersWithATrailingSlash)
 {
-    WriteFile(Path("root/a.rtf"), "");
-    WriteFile(Path("root/b.txt"), "");
-    WriteFile(Path("root/sub/c.RTF"), "");
-    WriteFile(Path("root/only-text/d.txt"), "");
+    WriteFileAt(Path("root/a.rtf"), "");
+    WriteFileAt(Path("root/b.txt"), "");
+    WriteFileAt(Path("root/sub/c.RTF"), "");
+    WriteFileAt(Path("root/only-text/d.txt"), "");
     fs::create_directories(Path("root/sub/deeper"));
     fs::create_directories(Path("outside/e.rtf.d"));
-    WriteFile(Path("outside/f.rtf"), "");
+    WriteFileAt(Path("outside/f.rtf"), "");
     fs::create_directory_symlink(Path("outside"), Path("root/link"));
 
     std::vector<std::string> list { "kept" };
@@ -148,9 +148,9 @@ TEST_F(Folders, ListsSubfoldersFirstAndEmptyFoldersWithATrailingSlash)
 
 TEST_F(Folders, CopyWithoutOverwriteKeepsExistingFilesAndModificationTimes)
 {
-    WriteFile(Path("src/a.txt"), "new a");
-    WriteFile(Path("src/sub/b.txt"), "new b");
-    WriteFile(Path("dst/a.txt"), "old a");
+    WriteFileAt(Path("src/a.txt"), "new a");
+    WriteFileAt(Path("src/sub/b.txt"), "new b");
+    WriteFileAt(Path("dst/a.txt"), "old a");
     const auto modified = fs::last_write_time(Path("src/sub/b.txt")) - std::chrono::hours(50);
     fs::last_write_time(Path("src/sub/b.txt"), modified);
 
@@ -166,8 +166,8 @@ TEST_F(Folders, CopyWithoutOverwriteKeepsExistingFilesAndModificationTimes)
 
 TEST_F(Folders, CopyIntoItsOwnSubfolderCopiesEachEntryOnce)
 {
-    WriteFile(Path("src/a.txt"), "a");
-    WriteFile(Path("src/sub/b.txt"), "b");
+    WriteFileAt(Path("src/a.txt"), "a");
+    WriteFileAt(Path("src/sub/b.txt"), "b");
 
     CopyDirectoryTree(Path("src"), Path("src/sub/backup"), Overwrite::No, CopyMode::Copy);
     const std::map<std::string, std::string> expected {
@@ -184,12 +184,12 @@ TEST_F(Folders, CopyIntoItsOwnSubfolderCopiesEachEntryOnce)
 
 TEST_F(Folders, MoveWithoutOverwriteKeepsEveryFileWhoseCopyWasRefusedUnlessIdentical)
 {
-    WriteFile(Path("src/same.txt"), "same");
-    WriteFile(Path("src/differs.txt"), "source version");
-    WriteFile(Path("src/fresh.txt"), "fresh");
-    WriteFile(Path("src/sub/x.txt"), "x");
-    WriteFile(Path("dst/same.txt"), "same");
-    WriteFile(Path("dst/differs.txt"), "destination version");
+    WriteFileAt(Path("src/same.txt"), "same");
+    WriteFileAt(Path("src/differs.txt"), "source version");
+    WriteFileAt(Path("src/fresh.txt"), "fresh");
+    WriteFileAt(Path("src/sub/x.txt"), "x");
+    WriteFileAt(Path("dst/same.txt"), "same");
+    WriteFileAt(Path("dst/differs.txt"), "destination version");
 
     CopyDirectoryTree(Path("src"), Path("dst"), Overwrite::No, CopyMode::Move);
     EXPECT_EQ(Snapshot(Path("src")),
@@ -206,8 +206,8 @@ TEST_F(Folders, MoveWithoutOverwriteKeepsEveryFileWhoseCopyWasRefusedUnlessIdent
 
 TEST_F(Folders, MovingATreeOntoItselfLosesNothing)
 {
-    WriteFile(Path("src/a.txt"), "a");
-    WriteFile(Path("src/sub/b.txt"), "b");
+    WriteFileAt(Path("src/a.txt"), "a");
+    WriteFileAt(Path("src/sub/b.txt"), "b");
     fs::create_directory_symlink(Path("src"), Path("alias"));
     const auto before = Snapshot(Path("src"));
 
@@ -219,8 +219,8 @@ TEST_F(Folders, MovingATreeOntoItselfLosesNothing)
 
 TEST_F(Folders, TreeOperationsNeverFollowLinksOutOfTheTree)
 {
-    WriteFile(Path("outside/keep.txt"), std::string(100000, 'k'));
-    WriteFile(Path("src/sub/a.txt"), "a");
+    WriteFileAt(Path("outside/keep.txt"), std::string(100000, 'k'));
+    WriteFileAt(Path("src/sub/a.txt"), "a");
     fs::create_directory_symlink(Path("outside"), Path("src/link"));
     // A link in the destination where the copy wants a folder of its own.
     fs::create_directories(Path("dst"));
@@ -243,9 +243,9 @@ TEST_F(Folders, SizeOnDiskRoundsEachFileUpToWholeClusters)
 {
     const int64_t cluster = GetClusterSize(m_dir.Path().string());
     ASSERT_GT(cluster, 0);
-    WriteFile(Path("tree/one.bin"), "1");
-    WriteFile(Path("tree/sub/two.bin"), std::string(static_cast<size_t>(cluster) + 1, 'x'));
-    WriteFile(Path("tree/sub/empty.bin"), "");
+    WriteFileAt(Path("tree/one.bin"), "1");
+    WriteFileAt(Path("tree/sub/two.bin"), std::string(static_cast<size_t>(cluster) + 1, 'x'));
+    WriteFileAt(Path("tree/sub/empty.bin"), "");
     EXPECT_EQ(GetFolderSizeOnDisk(Path("tree")), 3 * cluster);
 }
 
@@ -253,7 +253,7 @@ TEST_F(Folders, RemoveEmptySubfoldersKeepsFoldersWithContent)
 {
     fs::create_directories(Path("root/empty"));
     fs::create_directories(Path("root/nested/inner"));
-    WriteFile(Path("root/full/f.txt"), "f");
+    WriteFileAt(Path("root/full/f.txt"), "f");
     RemoveEmptySubfolders(Path("root"));
     EXPECT_EQ(
         Snapshot(Path("root")),

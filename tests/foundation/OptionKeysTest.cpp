@@ -9,6 +9,7 @@
 #include "foundation/RegistryEx.h"
 #include "platform/Screen.h"
 #include "support/IsolatedUserFolders.h"
+#include "support/TestData.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -646,7 +647,7 @@ TEST_F(OptionKeysTest, DefaultSettingsFileMatchesTheGoldenFile)
     holder.SaveToIni(IniFileName());
     const std::string written = ReadFileText(IniFileName());
 
-    const std::string golden = std::string(PELORIND_TEST_DATA) + "/foundation/DefaultSettings.ini";
+    const std::string golden = TestDataFolder() + "/foundation/DefaultSettings.ini";
     const char* update = std::getenv("PELORIND_UPDATE_GOLDEN");
     if (update && std::string(update) == "1") {
         std::ofstream(golden, std::ios::binary) << written;

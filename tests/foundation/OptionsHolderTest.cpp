@@ -11,6 +11,7 @@
 #include "foundation/RegistryEx.h"
 #include "foundation/UserInput.h"
 #include "platform/Registry.h"
+#include "support/ScopedEnvironment.h"
 #include "support/TempDir.h"
 
 #include <csignal>
@@ -18,6 +19,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <list>
 #include <stdexcept>
 #include <sys/resource.h>
 
@@ -40,7 +42,7 @@ protected:
     void SetUp() override
     {
         for (const char* variable : { "HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME" })
-            setenv(variable, m_home.Path().c_str(), 1);
+            m_environment.emplace_back(variable, m_home.Path().c_str());
         ClearProgramFolderCache();
         SetMessagePresenter(RecordMessage);
         g_messages.clear();
@@ -50,6 +52,10 @@ protected:
     {
         SetMessagePresenter(nullptr);
         SetCommandLineArguments({});
+        // Loading the options may make the documents folder the current one: it goes with
+        // the temporary home, so the next test must not start in it.
+        std::filesystem::current_path(m_savedFolder);
+        m_environment.clear();
         ClearProgramFolderCache();
     }
 
@@ -68,6 +74,8 @@ protected:
     }
 
     TempDir m_home;
+    std::filesystem::path m_savedFolder { std::filesystem::current_path() };
+    std::list<TScopedEnvironment> m_environment;
 };
 
 } // namespace

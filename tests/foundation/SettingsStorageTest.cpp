@@ -3,7 +3,6 @@
 #include "support/Hex.h"
 
 #include <algorithm>
-#include <chrono>
 #include <map>
 
 #include <gtest/gtest.h>
@@ -16,6 +15,8 @@ class TMapStorage : public TSettingsStorage
 {
 public:
     std::map<std::string, std::map<std::string, std::string>> Sections;
+    // How many strings were read, found or not.
+    mutable int64_t StringReads { 0 };
 
     void OpenSection(std::string_view section) override
     {
@@ -29,6 +30,7 @@ public:
     }
     std::string ReadString(std::string_view name, std::string_view defaultValue) const override
     {
+        ++StringReads;
         const std::string* text = Find(name);
         return text ? *text : std::string(defaultValue);
     }
@@ -138,9 +140,9 @@ TEST(SettingsStorage, LongStringAbsentEmptyOrDamaged)
 
     // A damaged count of two thousand million chunks must not keep the reader busy.
     store.Sections["Huge"] = { { "Count", "2147483647" }, { "0", "a" }, { "1", "b" } };
-    const auto start = std::chrono::steady_clock::now();
+    store.StringReads = 0;
     EXPECT_EQ(store.ReadLongString("Huge", "default"), "ab");
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
+    EXPECT_LT(store.StringReads, 1000);
 
     // The long string's section stays current.
     store.ReadLongString("Holes", "");

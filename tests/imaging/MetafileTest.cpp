@@ -167,7 +167,7 @@ std::vector<uint8_t> EmfFaceName()
     return bytes;
 }
 
-TMetafile Load(const std::vector<uint8_t>& bytes)
+TMetafile LoadMetafile(const std::vector<uint8_t>& bytes)
 {
     TMetafile metafile;
     TMemoryStream stream(bytes);
@@ -234,7 +234,7 @@ TEST(Metafile, WritesBackTheExactBytes)
         TEmfBuilder().Record(emrRectangle, { 1, 2, 3, 4 }).Bytes(),
     };
     for (const std::vector<uint8_t>& bytes : files) {
-        const TMetafile metafile = Load(bytes);
+        const TMetafile metafile = LoadMetafile(bytes);
         TMemoryStream out;
         metafile.SaveToStream(out);
         EXPECT_EQ(out.TakeBytes(), bytes);
@@ -264,7 +264,7 @@ TEST(Metafile, SizesComeFromTheHeaders)
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.Name);
-        const TMetafile metafile = Load(c.Bytes);
+        const TMetafile metafile = LoadMetafile(c.Bytes);
         EXPECT_EQ(metafile.IsEnhanced(), c.Enhanced);
         EXPECT_EQ(metafile.Width(), c.Width);
         EXPECT_EQ(metafile.Height(), c.Height);
@@ -304,7 +304,7 @@ TEST(Metafile, RejectsDamagedFilesAndKeepsWhatItHeld)
     };
     for (const auto& [name, bytes] : cases) {
         SCOPED_TRACE(name);
-        TMetafile metafile = Load(emf);
+        TMetafile metafile = LoadMetafile(emf);
         TMemoryStream stream(bytes);
         EXPECT_THROW(metafile.LoadFromStream(stream), EAbort);
         EXPECT_TRUE(metafile.IsEnhanced());
@@ -325,7 +325,7 @@ protected:
 
     void Play(const std::vector<uint8_t>& bytes, const TPixelRect& rect = { 0, 0, 100, 100 })
     {
-        const TMetafile metafile = Load(bytes);
+        const TMetafile metafile = LoadMetafile(bytes);
         TDeviceContext dc(Canvas);
         PlayMetafile(metafile, dc, rect);
         dc.Flush();
@@ -767,7 +767,7 @@ TEST(MetafileBitmaps, MetafileToBitmapRendersOnWhiteAtTheAskedSize)
     TWmfBuilder wmf;
     RedPenBlueBrush(wmf).Record(metaRectangle, { 100, 50, 0, 0 });
     TBitmap bitmap;
-    MetafileToBitmap(Load(wmf.Bytes(100, 100)), bitmap, 20, 10);
+    MetafileToBitmap(LoadMetafile(wmf.Bytes(100, 100)), bitmap, 20, 10);
     ASSERT_EQ(bitmap.Width(), 20);
     ASSERT_EQ(bitmap.Height(), 10);
     EXPECT_EQ(bitmap.Pixel(5, 5), BluePixel);

@@ -1,6 +1,7 @@
 #include "imaging/PcdImage.h"
 
 #include "PictureFixtures.h"
+#include "support/TestData.h"
 
 #include <zlib.h>
 
@@ -15,7 +16,7 @@ constexpr size_t FileSize = BaseImageOffset + 256 * RowPairBytes;
 // A gzip-compressed fixture, inflated.
 std::vector<uint8_t> ReadCompressedFixture(const std::string& name)
 {
-    const std::string path = std::string(PELORIND_TEST_DATA) + "/imaging/" + name;
+    const std::string path = TestDataFolder() + "/imaging/" + name;
     gzFile file = gzopen(path.c_str(), "rb");
     EXPECT_NE(file, nullptr) << name;
     std::vector<uint8_t> bytes;

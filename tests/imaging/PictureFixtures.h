@@ -4,6 +4,7 @@
 #include "foundation/Stream.h"
 #include "foundation/ByteOrder.h"
 #include "platform/Bitmap.h"
+#include "support/TestData.h"
 
 #include <cstdint>
 #include <fstream>
@@ -16,7 +17,7 @@
 // The bytes of a picture file in tests/data/imaging.
 inline std::vector<uint8_t> ReadPictureFixture(const std::string& name)
 {
-    std::ifstream file(std::string(PELORIND_TEST_DATA) + "/imaging/" + name, std::ios::binary);
+    std::ifstream file(TestDataFolder() + "/imaging/" + name, std::ios::binary);
     EXPECT_TRUE(file.good()) << name;
     return { std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>() };
 }

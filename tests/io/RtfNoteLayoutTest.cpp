@@ -6,6 +6,7 @@
 #include "layout/Page.h"
 #include "model/Doc.h"
 #include "model/Par.h"
+#include "support/TestData.h"
 
 #include <string>
 
@@ -16,7 +17,7 @@ namespace {
 bool OpenFixture(TDoc& doc, const std::string& name)
 {
     TDocOpeningOptions options;
-    options.FileName = std::string(PELORIND_TEST_DATA) + "/io/" + name;
+    options.FileName = TestDataFolder() + "/io/" + name;
     options.Format = DetectDocumentFormatCode;
     return doc.OpenDocument(options);
 }

@@ -19,6 +19,7 @@
 #include "model/Style.h"
 #include "model/StyleList.h"
 #include "model/TableRow.h"
+#include "support/TestData.h"
 
 #include <algorithm>
 #include <cctype>
@@ -487,7 +488,7 @@ class OwnFixtures : public RtfRoundTrip
 
 TEST_P(OwnFixtures, ReadsBackTheSameDocument)
 {
-    RoundTrip(std::string(PELORIND_TEST_DATA) + "/io/roundtrip/" + GetParam());
+    RoundTrip(TestDataFolder() + "/io/roundtrip/" + GetParam());
 }
 
 INSTANTIATE_TEST_SUITE_P(RtfRoundTrip, OwnFixtures,
@@ -502,7 +503,7 @@ class OtherProgramsFixtures : public RtfRoundTrip
 
 TEST_P(OtherProgramsFixtures, ReadsBackTheSameDocument)
 {
-    RoundTrip(std::string(PELORIND_TEST_DATA) + "/io/" + GetParam());
+    RoundTrip(TestDataFolder() + "/io/" + GetParam());
 }
 
 INSTANTIATE_TEST_SUITE_P(RtfRoundTrip, OtherProgramsFixtures,
@@ -516,7 +517,7 @@ INSTANTIATE_TEST_SUITE_P(RtfRoundTrip, OtherProgramsFixtures,
 TEST(RtfRoundTripSections, OnlyTheSectionThatSaysSoCollectsEndnotes)
 {
     TDoc first;
-    ASSERT_TRUE(OpenRtfFile(first, std::string(PELORIND_TEST_DATA) + "/io/roundtrip/sections.rtf"));
+    ASSERT_TRUE(OpenRtfFile(first, TestDataFolder() + "/io/roundtrip/sections.rtf"));
     TDoc second;
     ASSERT_TRUE(OpenFromMemory(second, SaveToMemory(first)));
     const bool collects[] = { false, true, false, false };

@@ -4,7 +4,6 @@
 #include "model/Field.h"
 #include "support/ManySectionsRtf.h"
 
-#include <chrono>
 #include <cstdint>
 #include <string>
 
@@ -23,18 +22,15 @@ int32_t CountSectionBreaks(const std::string& rtf)
     return count;
 }
 
-// Opens, paginates and saves the document; returns the seconds it took.
-double OpenPaginateSave(int32_t count)
+// Opens, paginates and saves the document, and checks what came of it.
+void OpenPaginateSave(int32_t count)
 {
     const std::string rtf = ManySectionsRtf(count);
-    const auto started = std::chrono::steady_clock::now();
     TDoc doc;
     EXPECT_TRUE(OpenFromMemory(doc, rtf));
     doc.PaginateAll();
     doc.UpdateSectionPageRanges(nullptr); // what page counting fields show
     const std::string saved = SaveToMemory(doc);
-    const double seconds =
-        std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
 
     EXPECT_EQ(static_cast<int32_t>(doc.Sections.size()), count);
     EXPECT_TRUE(doc.Flag(dfPaginated));
@@ -49,20 +45,18 @@ double OpenPaginateSave(int32_t count)
         EXPECT_EQ(section.LowestPage, i / 3) << i;
         EXPECT_EQ(section.HighestPage, i / 3) << i;
     }
-    return seconds;
 }
 
 } // namespace
 
 // Every page looks up its section's inherited headers and footers, its page setup and
-// the section its text belongs to, and every section break its section: none of it
-// may cross all sections each time.
-TEST(SectionScaling, OpeningPaginatingAndSavingGrowLinearly)
+// the section its text belongs to, and every section break its section: with many
+// sections each of them must still find its own. How the time grows with the count is
+// measured in bench/SectionsBench.cpp.
+TEST(SectionScaling, ManySectionsOpenPaginateAndSaveWhole)
 {
-    OpenPaginateSave(500); // first use of fonts and tables out of the measurement
-    const double small = OpenPaginateSave(5000);
-    const double large = OpenPaginateSave(20000);
-    // Four times the sections: linear work takes about four times as long, work that
-    // crosses all sections for each one sixteen times.
-    EXPECT_LT(large, 8 * small) << small << " s for 5000 sections, " << large << " s for 20000";
+    for (const int32_t count : { 500, 20000 }) {
+        SCOPED_TRACE(count);
+        OpenPaginateSave(count);
+    }
 }

@@ -13,7 +13,7 @@
 namespace {
 
 // Appends a paragraph of the text to a story.
-int32_t AddParagraph(TDoc& doc, int32_t story, const std::string& text)
+int32_t AddQueryParagraph(TDoc& doc, int32_t story, const std::string& text)
 {
     TPar* par = NewParagraph(&doc);
     par->Format = DefaultParFormat();
@@ -46,7 +46,7 @@ protected:
     {
         doc.Par(0)->Format = DefaultParFormat();
         TParagraphBuilder(*doc.Par(0)).Text("main 0").End();
-        AddParagraph(doc, siMainText, "main 1");
+        AddQueryParagraph(doc, siMainText, "main 1");
     }
 
     std::string BodyRanges(const std::string& before)
@@ -62,14 +62,14 @@ protected:
 
 TEST_F(StoryRanges, BodyRangesSkipEmptyNoteStories)
 {
-    AddParagraph(doc, siHeadersFooters, "header");
+    AddQueryParagraph(doc, siHeadersFooters, "header");
     EXPECT_EQ(BodyRanges("0:0-0:0"), "0:0-1:7");
     EXPECT_EQ(RangeText(doc.GetBodyRange()), "0:0-1:7");
     EXPECT_EQ(RangeText(doc.GetWholeRange()), "0:0-2:7");
 
-    AddParagraph(doc, siEndnotes, "end");
+    AddQueryParagraph(doc, siEndnotes, "end");
     EXPECT_EQ(BodyRanges("0:0-0:0"), "0:0-1:7 2:0-2:4");
-    AddParagraph(doc, siFootnotes, "foot");
+    AddQueryParagraph(doc, siFootnotes, "foot");
     EXPECT_EQ(BodyRanges("0:0-0:0"), "0:0-1:7 2:0-2:5 3:0-3:4");
     // A set that holds something keeps it and gets the stories after it.
     EXPECT_EQ(BodyRanges("1:2-1:3"), "1:2-1:3 0:0-1:7 2:0-2:5 3:0-3:4");
@@ -79,9 +79,9 @@ TEST_F(StoryRanges, BodyRangesSkipEmptyNoteStories)
 
 TEST_F(StoryRanges, CaretMovesWithinItsStoryOrAcrossNotesWithFlag40)
 {
-    AddParagraph(doc, siFootnotes, "foot 1");
-    AddParagraph(doc, siFootnotes, "foot 2");
-    AddParagraph(doc, siEndnotes, "end");
+    AddQueryParagraph(doc, siFootnotes, "foot 1");
+    AddQueryParagraph(doc, siFootnotes, "foot 2");
+    AddQueryParagraph(doc, siEndnotes, "end");
     doc.Caret = Pos(3, 1);
     EXPECT_EQ(RangeText(doc.GetStoryRange()), "2:0-3:7");
     EXPECT_EQ(RangeText(doc.GetCaretMoveRange()), "2:0-3:7");
@@ -94,8 +94,8 @@ TEST_F(StoryRanges, CaretMovesWithinItsStoryOrAcrossNotesWithFlag40)
 
 TEST_F(StoryRanges, AnEditedHeaderOrFooterBoundsEverything)
 {
-    AddParagraph(doc, siFootnotes, "foot");
-    ASSERT_EQ(AddParagraph(doc, siHeadersFooters, "header"), 3);
+    AddQueryParagraph(doc, siFootnotes, "foot");
+    ASSERT_EQ(AddQueryParagraph(doc, siHeadersFooters, "header"), 3);
     TField& container = AddField(doc, fkHeaderFooter, "3:0-3:7");
     doc.EditedHeaderFooter = &container;
     EXPECT_EQ(RangeText(doc.GetStoryRange()), "3:0-3:7");
@@ -121,7 +121,7 @@ protected:
         rule->Format.SetProp(spWidthHR, 1440);
         ruleObject = rule.get();
         const int32_t ruleId = doc.ObjectTable.Add(std::move(rule));
-        const int32_t objects = AddParagraph(doc, siMainText, "");
+        const int32_t objects = AddQueryParagraph(doc, siMainText, "");
         TParagraphBuilder(*doc.Par(objects))
             .Text("x")
             .Tag(tkPicture, pictureId)
@@ -131,7 +131,7 @@ protected:
             .End();
         doc.Par(objects)->Flags |= TPar::pfHasObject | TPar::pfHasHorzRule;
 
-        const int32_t tab = AddParagraph(doc, siMainText, "");
+        const int32_t tab = AddQueryParagraph(doc, siMainText, "");
         TParagraphBuilder(*doc.Par(tab)).Text("a").Tab().Text("b").End();
     }
 
@@ -289,9 +289,9 @@ protected:
     {
         doc.Par(0)->Format = DefaultParFormat();
         TParagraphBuilder(*doc.Par(0)).Text("see note").End();
-        AddParagraph(doc, siFootnotes, "first");
-        AddParagraph(doc, siFootnotes, "second");
-        AddParagraph(doc, siFootnotes, "other");
+        AddQueryParagraph(doc, siFootnotes, "first");
+        AddQueryParagraph(doc, siFootnotes, "second");
+        AddQueryParagraph(doc, siFootnotes, "other");
         first = &AddField(doc, fkNoteText, "1:0-2:7");
         other = &AddField(doc, fkNoteText, "3:0-3:6");
         AddField(doc, fkNoteReference, "0:3-0:4");

@@ -1,10 +1,16 @@
 #include "platform/LocalInstanceChannel.h"
 
+#include "support/ScopedEnvironment.h"
+
 #include <chrono>
+#include <cstdlib>
+#include <fcntl.h>
 #include <filesystem>
 #include <functional>
 #include <future>
 #include <mutex>
+#include <optional>
+#include <string>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -120,6 +126,28 @@ public:
             ::close(m_fd);
     }
 
+    // Takes the connections waiting in a hung socket's queue: what each one sent until it
+    // was closed, with "<still open>" after the bytes of one that was not closed.
+    std::vector<std::string> TakeWaitingConnections()
+    {
+        std::vector<std::string> connections;
+        ::fcntl(m_fd, F_SETFL, ::fcntl(m_fd, F_GETFL) | O_NONBLOCK);
+        for (int connection; (connection = ::accept(m_fd, nullptr, nullptr)) >= 0;) {
+            const timeval wait { 1, 0 };
+            ::setsockopt(connection, SOL_SOCKET, SO_RCVTIMEO, &wait, sizeof wait);
+            std::string bytes;
+            char buffer[256];
+            ssize_t n = 0;
+            while ((n = ::recv(connection, buffer, sizeof buffer, 0)) > 0)
+                bytes.append(buffer, static_cast<size_t>(n));
+            if (n < 0)
+                bytes += "<still open>";
+            ::close(connection);
+            connections.push_back(bytes);
+        }
+        return connections;
+    }
+
 private:
     int m_fd { -1 };
 };
@@ -132,14 +160,35 @@ std::string PrivateFolder()
     return folder;
 }
 
-int64_t MillisecondsSince(std::chrono::steady_clock::time_point start)
+// Each test has a runtime folder of its own: a test that leaves sockets behind or replaces
+// the sockets' folder by a link changes nothing for the next one in the process. The folder
+// lies in the process's runtime folder, whose path is short enough for a socket's.
+class LocalInstanceChannel : public ::testing::Test
 {
-    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() -
-                                                                 start)
-        .count();
-}
+protected:
+    LocalInstanceChannel()
+    {
+        static int serial = 0;
+        const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+        m_folder = fs::path(runtime ? runtime : "/tmp") / ("t" + std::to_string(++serial));
+        fs::remove_all(m_folder);
+        fs::create_directory(m_folder);
+        fs::permissions(m_folder, fs::perms::owner_all, fs::perm_options::replace);
+        m_environment.emplace("XDG_RUNTIME_DIR", m_folder.c_str());
+    }
+    ~LocalInstanceChannel() override
+    {
+        m_environment.reset();
+        std::error_code ignored;
+        fs::remove_all(m_folder, ignored);
+    }
 
-TEST(LocalInstanceChannel, AnswersThroughTheHandlerAndTellsRefusedFromFailed)
+private:
+    fs::path m_folder;
+    std::optional<TScopedEnvironment> m_environment;
+};
+
+TEST_F(LocalInstanceChannel, AnswersThroughTheHandlerAndTellsRefusedFromFailed)
 {
     RecordingHandler handler([](Request request, const std::string& path) {
         if (request == Request::IsTestCopy)
@@ -174,7 +223,7 @@ TEST(LocalInstanceChannel, AnswersThroughTheHandlerAndTellsRefusedFromFailed)
                                                          "2 /d/failed", "2 /d/refused" }));
 }
 
-TEST(LocalInstanceChannel, FindsInstancesOldestFirstButNeverItself)
+TEST_F(LocalInstanceChannel, FindsInstancesOldestFirstButNeverItself)
 {
     RecordingHandler older([](Request, const std::string&) { return Answer::Yes; });
     RecordingHandler newer([](Request, const std::string&) { return Answer::No; });
@@ -195,7 +244,7 @@ TEST(LocalInstanceChannel, FindsInstancesOldestFirstButNeverItself)
     EXPECT_FALSE(fs::exists(socket));
 }
 
-TEST(LocalInstanceChannel, KeepsTheFolderAndTheSocketPrivate)
+TEST_F(LocalInstanceChannel, KeepsTheFolderAndTheSocketPrivate)
 {
     const std::string folder = InstanceSocketFolder();
     fs::create_directories(folder);
@@ -220,7 +269,7 @@ TEST(LocalInstanceChannel, KeepsTheFolderAndTheSocketPrivate)
     EXPECT_TRUE(channel.RunningInstances().empty());
 }
 
-TEST(LocalInstanceChannel, RemovesTheSocketsOfEndedInstances)
+TEST_F(LocalInstanceChannel, RemovesTheSocketsOfEndedInstances)
 {
     const std::string folder = PrivateFolder();
     const std::string stale = folder + "/instance-1-0.sock";
@@ -235,21 +284,21 @@ TEST(LocalInstanceChannel, RemovesTheSocketsOfEndedInstances)
     EXPECT_TRUE(fs::exists(other));
 }
 
-TEST(LocalInstanceChannel, AHungInstanceCostsOneTimeOutAndNoMore)
+// The first request waits for its answer until the time-out, then the connection is
+// dropped: the second request neither goes out nor connects again to wait once more.
+TEST_F(LocalInstanceChannel, AHungInstanceCostsOneTimeOutAndNoMore)
 {
-    const HandMadeSocket hung(PrivateFolder() + "/instance-2-0.sock", HandMadeSocket::Kind::Hung);
+    HandMadeSocket hung(PrivateFolder() + "/instance-2-0.sock", HandMadeSocket::Kind::Hung);
     TLocalInstanceChannel starting({ .AnswerMs = 300, .OpenSilenceMs = 300 });
     auto peers = starting.RunningInstances();
     ASSERT_EQ(peers.size(), 1u);
-    const auto start = std::chrono::steady_clock::now();
     EXPECT_EQ(peers[0]->Send(Request::CanTakeDocuments), Answer::Unreachable);
     EXPECT_EQ(peers[0]->Send(Request::OpenFile, "/d/a.rtf"), Answer::Unreachable);
-    const int64_t elapsed = MillisecondsSince(start);
-    EXPECT_GE(elapsed, 300);
-    EXPECT_LT(elapsed, 1500);
+    const std::string firstFrame { static_cast<char>(Request::CanTakeDocuments), 0, 0, 0, 0 };
+    EXPECT_EQ(hung.TakeWaitingConnections(), std::vector<std::string> { firstFrame });
 }
 
-TEST(LocalInstanceChannel, AnOpeningThatShowsSignsOfLifeIsWaitedForAndASilentOneIsNot)
+TEST_F(LocalInstanceChannel, AnOpeningThatShowsSignsOfLifeIsWaitedForAndASilentOneIsNot)
 {
     // The receiver asks something in a dialog (a nested event loop) or is stuck.
     RecordingHandler handler([](Request, const std::string& path) {
@@ -304,7 +353,7 @@ std::string Frame(uint8_t code, uint32_t length, const std::string& payload)
     return frame + payload;
 }
 
-TEST(LocalInstanceChannel, RejectsFramesOutsideTheBounds)
+TEST_F(LocalInstanceChannel, RejectsFramesOutsideTheBounds)
 {
     RecordingHandler handler([](Request, const std::string&) { return Answer::Yes; });
     const ServerThread running(handler);

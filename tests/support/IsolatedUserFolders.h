@@ -1,5 +1,7 @@
 #pragma once
 
+#include "foundation/ProgramFolders.h"
+#include "foundation/TempFiles.h"
 #include "support/TempDir.h"
 
 #include <array>
@@ -10,7 +12,9 @@
 
 // Points the user's folders (HOME, XDG_CONFIG_HOME, XDG_DATA_HOME) and the system's temporary
 // folder (TMPDIR) into a fresh temporary folder for one test, and puts them back afterwards,
-// so that code which creates folders for the user writes nowhere else.
+// so that code which creates folders for the user writes nowhere else. The program's record
+// of its folders is forgotten both times: neither this test nor the next one in the process
+// finds a folder of the other's.
 class IsolatedUserFolders
 {
 public:
@@ -27,6 +31,7 @@ public:
         ::setenv("XDG_CONFIG_HOME", Config().c_str(), 1);
         ::setenv("XDG_DATA_HOME", Data().c_str(), 1);
         ::setenv("TMPDIR", Temp().c_str(), 1);
+        ForgetProgramFolders();
     }
     IsolatedUserFolders(const IsolatedUserFolders&) = delete;
     IsolatedUserFolders& operator=(const IsolatedUserFolders&) = delete;
@@ -38,6 +43,7 @@ public:
             else
                 ::unsetenv(Variables[i]);
         }
+        ForgetProgramFolders();
     }
 
     const TempDir& Root() const { return m_root; }
@@ -48,6 +54,12 @@ public:
     std::string Documents() const { return Home() + "/Documents"; }
 
 private:
+    static void ForgetProgramFolders()
+    {
+        ClearProgramFolderCache();
+        ClearTempFolderCache();
+    }
+
     static constexpr std::array<const char*, 4> Variables { "HOME", "XDG_CONFIG_HOME",
                                                             "XDG_DATA_HOME", "TMPDIR" };
 

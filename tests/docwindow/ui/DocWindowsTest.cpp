@@ -5,6 +5,7 @@
 #include "foundation/MessageDialog.h"
 #include "foundation/Options.h"
 #include "model/Doc.h"
+#include "support/TestData.h"
 
 #include <string>
 #include <vector>
@@ -61,7 +62,7 @@ protected:
 
 TEST_F(DocWindowsTest, EachDocumentGetsAWindowTheLatestActive)
 {
-    ASSERT_TRUE(dispatcher.OpenDocument(PELORIND_TEST_DATA "/io/libreoffice-formatted.rtf", 7, 0));
+    ASSERT_TRUE(dispatcher.OpenDocument(TestDataFolder() + "/io/libreoffice-formatted.rtf", 7, 0));
     ASSERT_TRUE(dispatcher.NewDocument("", 0, false));
     ASSERT_EQ(area.subWindowList().size(), 2);
     TDoc& opened = *dispatcher.Documents.back();

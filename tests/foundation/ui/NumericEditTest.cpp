@@ -227,8 +227,9 @@ TEST(UpDownEdit, HoldingAnArrowRepeatsUntilReleased)
     QTest::mouseClick(button, Qt::LeftButton, {}, upper);
     EXPECT_EQ(box.Value(), 1);
 
+    // Held, the button repeats: on a busy machine the repeats may come later, not fewer.
     QTest::mousePress(button, Qt::LeftButton, {}, upper);
-    QTest::qWait(TSpinButton::RepeatDelayMs + 4 * TSpinButton::RepeatIntervalMs);
+    EXPECT_TRUE(QTest::qWaitFor([&box] { return box.Value() > 3; }));
     QTest::mouseRelease(button, Qt::LeftButton, {}, upper);
     const int32_t held = box.Value();
     EXPECT_GT(held, 3);

@@ -9,6 +9,7 @@
 #include "panels/ClipLibPageServices.h"
 #include "platform/ClipboardFormats.h"
 #include "support/TempDir.h"
+#include "support/TestData.h"
 #include "support/TestPictures.h"
 
 #include <filesystem>
@@ -55,7 +56,7 @@ protected:
     ClipLibPanelTest()
     {
         const fs::path library = m_folder.Path() / "Clip Library";
-        fs::copy(fs::path(PELORIND_TEST_DATA) / "clips-panel", library,
+        fs::copy(fs::path(TestDataFolder()) / "clips-panel", library,
                  fs::copy_options::recursive);
         m_library.Root = std::make_unique<TClipLibFolder>();
         m_library.Root->Scan(library.string());

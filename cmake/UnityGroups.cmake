@@ -1,0 +1,1127 @@
+# Groups of files that compile as one (cmake/UnityBuild.cmake), written by
+# scripts/unity-groups: each group's files compiled together without complaint.
+
+pelorind_unity_group(pelorind_commandbars_tests
+  tests/commandbars/BandArrangementTest.cpp
+  tests/commandbars/ButtonPaintingTest.cpp
+  tests/commandbars/CommandBarBannerTest.cpp
+  tests/commandbars/CommandBarDropPlaceTest.cpp
+  tests/commandbars/CommandBarLayoutTest.cpp
+  tests/commandbars/CommandBarPlacementTest.cpp
+  tests/commandbars/CommandBarTimingTest.cpp
+  tests/commandbars/CustomizeToolbarsTest.cpp)
+pelorind_unity_group(pelorind_commandbars_tests
+  tests/commandbars/DocBarLayoutTest.cpp
+  tests/commandbars/DocBarOrderTest.cpp
+  tests/commandbars/FloatingToolbarLayoutTest.cpp
+  tests/commandbars/FullListPreviewLayoutTest.cpp
+  tests/commandbars/ToolbarManagerDocumentTest.cpp
+  tests/commandbars/ToolbarManagerTest.cpp
+  tests/commandbars/ToolbarMetricsTest.cpp
+  tests/commandbars/ToolbarSettingsTest.cpp)
+pelorind_unity_group(pelorind_commandbars_ui_tests
+  tests/commandbars/ui/CommandBarDragTest.cpp
+  tests/commandbars/ui/CommandBarHoverTest.cpp
+  tests/commandbars/ui/CommandBarTest.cpp
+  tests/commandbars/ui/CustomizeToolbarsFormTest.cpp
+  tests/commandbars/ui/DocBarTest.cpp
+  tests/commandbars/ui/FloatingToolbarTest.cpp
+  tests/commandbars/ui/FullListPreviewTest.cpp)
+pelorind_unity_group(pelorind_commandbars_ui_tests
+  tests/commandbars/ui/ToolbarImageStripTest.cpp
+  tests/commandbars/ui/ToolbarPopupMenusTest.cpp)
+pelorind_unity_group(pelorind_commands_tests
+  tests/commands/CheckStatesTest.cpp
+  tests/commands/ClipboardCollectionTest.cpp
+  tests/commands/CommandHintsTest.cpp
+  tests/commands/CommandManagerTest.cpp
+  tests/commands/CommandMenusTest.cpp
+  tests/commands/CommandTextsTest.cpp
+  tests/commands/EditCommandsTest.cpp)
+pelorind_unity_group(pelorind_commands_tests
+  tests/commands/EditRulesTest.cpp
+  tests/commands/EmergencyShutDownTest.cpp
+  tests/commands/FavoritesFoldersTest.cpp
+  tests/commands/FieldCommandsTest.cpp
+  tests/commands/FileCommandsTest.cpp
+  tests/commands/FileRulesTest.cpp
+  tests/commands/FindSimilarCommandsTest.cpp
+  tests/commands/FontCommandsTest.cpp)
+pelorind_unity_group(pelorind_commands_tests
+  tests/commands/FormatRulesTest.cpp
+  tests/commands/FrameAlignmentTest.cpp
+  tests/commands/HotKeyInputTest.cpp
+  tests/commands/HotKeysTest.cpp
+  tests/commands/InsertCommandsTest.cpp
+  tests/commands/ListCommandsTest.cpp)
+pelorind_unity_group(pelorind_commands_tests
+  tests/commands/ObjectCommandsTest.cpp
+  tests/commands/PageCommandsTest.cpp
+  tests/commands/ParagraphCommandsTest.cpp
+  tests/commands/PersonalizeWizardTest.cpp
+  tests/commands/RoduzIdodOptionsTest.cpp
+  tests/commands/SpellingMenuHandlersTest.cpp
+  tests/commands/StartupTest.cpp)
+pelorind_unity_group(pelorind_commands_tests
+  tests/commands/TableCommandsTest.cpp
+  tests/commands/TableRulesTest.cpp
+  tests/commands/ValueCommandsTest.cpp
+  tests/commands/ViewCommandsTest.cpp
+  tests/commands/ViewRulesTest.cpp)
+pelorind_unity_group(pelorind_commands_ui_tests
+  tests/commands/ui/DocumentFileDialogsTest.cpp
+  tests/commands/ui/EditMenuTest.cpp
+  tests/commands/ui/MainFormBandTest.cpp
+  tests/commands/ui/MainFormDuvaveZiduTest.cpp
+  tests/commands/ui/MainFormTest.cpp)
+pelorind_unity_group(pelorind_commands_ui_tests
+  tests/commands/ui/StatusBarWidgetTest.cpp
+  tests/commands/ui/ViewCommandsFullScreenTest.cpp)
+pelorind_unity_group(pelorind_core
+  src/foundation/BitmapContent.cpp
+  src/foundation/CharClasses.cpp
+  src/foundation/CodePages.cpp
+  src/foundation/ColorPalLayout.cpp
+  src/foundation/DataPlugin.cpp
+  src/foundation/DateFormatting.cpp
+  src/foundation/DateTimeFormats.cpp)
+pelorind_unity_group(pelorind_core
+  src/foundation/DisplayText.cpp
+  src/foundation/DrawingHelpers.cpp
+  src/foundation/FileList.cpp
+  src/foundation/FileUtils.cpp
+  src/foundation/Folders.cpp
+  src/foundation/FontFiles.cpp
+  src/foundation/HexText.cpp)
+pelorind_unity_group(pelorind_core
+  src/foundation/HotKeyText.cpp
+  src/foundation/HyperBoxLayout.cpp
+  src/foundation/IndexedTexts.cpp
+  src/foundation/IniFile.cpp
+  src/foundation/InputState.cpp
+  src/foundation/InstanceReceiver.cpp
+  src/foundation/LanguageCodes.cpp
+  src/foundation/Links.cpp)
+pelorind_unity_group(pelorind_core
+  src/foundation/LongArrays.cpp
+  src/foundation/Memory.cpp
+  src/foundation/MenuResources.cpp
+  src/foundation/MessageDialog.cpp
+  src/foundation/NumberWords.cpp
+  src/foundation/NumericText.cpp
+  src/foundation/OptionalMessages.cpp
+  src/foundation/OptionKeys.cpp)
+pelorind_unity_group(pelorind_core
+  src/foundation/OptionKeysColors.cpp
+  src/foundation/OptionKeysDateTime.cpp
+  src/foundation/OptionKeysGeneral.cpp
+  src/foundation/OptionKeysInternal.cpp
+  src/foundation/OptionKeysLists.cpp
+  src/foundation/OptionKeysLoadSave.cpp
+  src/foundation/OptionKeysTools.cpp
+  src/foundation/OptionKeysView.cpp)
+pelorind_unity_group(pelorind_core
+  src/foundation/OptionKeysWindows.cpp
+  src/foundation/OptionLists.cpp
+  src/foundation/Options.cpp
+  src/foundation/OptionsHolder.cpp
+  src/foundation/OtherInstance.cpp
+  src/foundation/PhysicalMemory.cpp
+  src/foundation/ProgramFolders.cpp)
+pelorind_unity_group(pelorind_core
+  src/foundation/RegistryEx.cpp
+  src/foundation/Resources.cpp
+  src/foundation/RichTextLayout.cpp
+  src/foundation/ScrollArithmetic.cpp
+  src/foundation/SettingsStorage.cpp
+  src/foundation/SharedGlyphs.cpp
+  src/foundation/StartupTables.cpp
+  src/foundation/Stream.cpp)
+pelorind_unity_group(pelorind_core
+  src/foundation/StringPrompt.cpp
+  src/foundation/SystemSounds.cpp
+  src/foundation/TempFiles.cpp
+  src/foundation/TextHelpers.cpp
+  src/foundation/UiScale.cpp
+  src/foundation/Units.cpp
+  src/foundation/UserAccount.cpp
+  src/foundation/UserInput.cpp)
+pelorind_unity_group(pelorind_core
+  src/foundation/Versions.cpp
+  src/foundation/ProcessFlags.cpp
+  src/foundation/MountInfo.cpp)
+pelorind_unity_group(pelorind_core
+  src/model/Bookmarks.cpp
+  src/model/Hyperlinks.cpp
+  src/model/LinkNavigation.cpp
+  src/model/PageNumbers.cpp
+  src/model/Notes.cpp
+  src/model/SectionOperations.cpp
+  src/model/SectionScopes.cpp
+  src/model/ColumnLayouts.cpp)
+pelorind_unity_group(pelorind_core
+  src/model/ListNumbering.cpp
+  src/model/ListGallery.cpp
+  src/model/ListOperations.cpp
+  src/model/ListQueries.cpp
+  src/model/AutoList.cpp
+  src/model/Caret.cpp
+  src/model/CaretBitmap.cpp
+  src/model/CaretKeys.cpp)
+pelorind_unity_group(pelorind_core
+  src/model/CaretScroll.cpp
+  src/model/Colors.cpp
+  src/model/CompoundFragment.cpp
+  src/model/CurrentFormats.cpp
+  src/model/Doc.cpp
+  src/model/DocObject.cpp
+  src/model/DocObjectImage.cpp
+  src/model/Pictures.cpp)
+pelorind_unity_group(pelorind_core
+  src/model/DocSections.cpp
+  src/model/DocumentOperations.cpp
+  src/model/EngineUtils.cpp
+  src/model/Fields.cpp
+  src/model/FieldList.cpp
+  src/model/FieldQueries.cpp
+  src/model/FieldTypes.cpp
+  src/model/FieldMarkers.cpp)
+pelorind_unity_group(pelorind_core
+  src/model/FieldResults.cpp
+  src/model/FieldResultValues.cpp
+  src/model/FieldInstructions.cpp
+  src/model/FontCache.cpp
+  src/model/FontDescriptions.cpp
+  src/model/FontEquivalents.cpp
+  src/model/FontManager.cpp
+  src/model/Formats.cpp)
+pelorind_unity_group(pelorind_core
+  src/model/HeaderFooters.cpp
+  src/model/Kerning.cpp
+  src/model/Par.cpp
+  src/model/PostActions.cpp
+  src/model/PrintPreview.cpp
+  src/model/Section.cpp
+  src/model/SectionChains.cpp)
+pelorind_unity_group(pelorind_core
+  src/model/Selection.cpp
+  src/model/SelectionPreview.cpp
+  src/model/SelectionQueries.cpp
+  src/model/SelectionTables.cpp
+  src/model/Sentences.cpp
+  src/model/SharedFont.cpp
+  src/model/StoryRanges.cpp
+  src/model/Style.cpp)
+pelorind_unity_group(pelorind_core
+  src/model/StyleList.cpp
+  src/model/StyleManager.cpp
+  src/model/TableCache.cpp
+  src/model/TableUtils.cpp
+  src/model/TabManager.cpp
+  src/model/TemporaryView.cpp
+  src/model/TextPosition.cpp
+  src/model/TextUnits.cpp)
+pelorind_unity_group(pelorind_core
+  src/model/TextUnitsText.cpp
+  src/model/TypingFormat.cpp
+  src/model/ViewState.cpp
+  src/model/FrequencyMemList.cpp
+  src/model/KeyboardLayoutLanguages.cpp
+  src/model/LangManager.cpp
+  src/model/LayoutManager.cpp
+  src/model/RevealedFormatting.cpp)
+pelorind_unity_group(pelorind_core
+  src/model/SharedManagers.cpp
+  src/model/FormatDescriptions.cpp)
+pelorind_unity_group(pelorind_core
+  src/layout/Box.cpp
+  src/layout/NoteNumbers.cpp
+  src/layout/BoxPainter.cpp
+  src/layout/BoxPaintSupport.cpp
+  src/layout/BoxQueries.cpp
+  src/layout/CharFormatCache.cpp
+  src/layout/DeviceScaling.cpp)
+pelorind_unity_group(pelorind_core
+  src/layout/Flow.cpp
+  src/layout/FlowLines.cpp
+  src/layout/FormattingMarks.cpp
+  src/layout/Hyphenation.cpp
+  src/layout/Line.cpp
+  src/layout/LineBackgrounds.cpp
+  src/layout/LineFinish.cpp
+  src/layout/LineGeometry.cpp)
+pelorind_unity_group(pelorind_core
+  src/layout/LineLayout.cpp
+  src/layout/LineObjects.cpp
+  src/layout/LinePainter.cpp
+  src/layout/LinePool.cpp
+  src/layout/LinePositions.cpp
+  src/layout/LineQueries.cpp
+  src/layout/LineRunPainter.cpp
+  src/layout/LineTabs.cpp)
+pelorind_unity_group(pelorind_core
+  src/layout/LineZoom.cpp
+  src/layout/MeasuringState.cpp
+  src/layout/Page.cpp
+  src/layout/PageDecorations.cpp
+  src/layout/Pagination.cpp
+  src/layout/PaginationBands.cpp
+  src/layout/PaginationEdits.cpp
+  src/layout/ParagraphLayout.cpp)
+pelorind_unity_group(pelorind_core
+  src/layout/ParagraphNormalize.cpp
+  src/layout/ParagraphQueries.cpp
+  src/layout/ParagraphSpelling.cpp
+  src/layout/SpellMarks.cpp
+  src/layout/TableBorderPainter.cpp
+  src/layout/TableBorders.cpp
+  src/layout/Underlines.cpp)
+pelorind_unity_group(pelorind_core
+  src/layout/Zoom.cpp
+  src/layout/SelectionTint.cpp
+  src/layout/Spotlight.cpp
+  src/layout/ViewArrangement.cpp
+  src/layout/ViewPaint.cpp
+  src/layout/VisiblePages.cpp)
+pelorind_unity_group(pelorind_core
+  src/docwindow/CharCode.cpp
+  src/docwindow/ClipNameQuery.cpp
+  src/docwindow/ContextMenuPieces.cpp
+  src/docwindow/DocFormButtonUp.cpp
+  src/docwindow/DocFormCharCode.cpp
+  src/docwindow/DocFormClipNames.cpp
+  src/docwindow/DocFormCore.cpp)
+pelorind_unity_group(pelorind_core
+  src/docwindow/DocFormDoubleClick.cpp
+  src/docwindow/DocFormDragCommit.cpp
+  src/docwindow/DocFormDragScroll.cpp
+  src/docwindow/DocFormDrags.cpp
+  src/docwindow/DocFormHeldSelection.cpp
+  src/docwindow/DocFormKeys.cpp
+  src/docwindow/DocFormMouse.cpp
+  src/docwindow/DocFormMouseCursor.cpp)
+pelorind_unity_group(pelorind_core
+  src/docwindow/DocFormMouseMove.cpp
+  src/docwindow/DocFormOleDrop.cpp
+  src/docwindow/DocFormSelection.cpp
+  src/docwindow/DocFormTableDrag.cpp
+  src/docwindow/DocFormTextDrop.cpp
+  src/docwindow/DocFormTyping.cpp
+  src/docwindow/DocFormWheel.cpp
+  src/docwindow/HeaderFooterHit.cpp)
+pelorind_unity_group(pelorind_core
+  src/docwindow/HitTest.cpp
+  src/docwindow/HotKeys.cpp
+  src/docwindow/KeySounds.cpp
+  src/docwindow/LinkHints.cpp
+  src/docwindow/RulerCommit.cpp
+  src/docwindow/RulerDrag.cpp
+  src/docwindow/RulerHints.cpp
+  src/docwindow/RulerHitTest.cpp)
+pelorind_unity_group(pelorind_core
+  src/docwindow/RulerLayout.cpp
+  src/docwindow/RulerPainting.cpp
+  src/docwindow/RulerTabs.cpp
+  src/docwindow/RulerUpdate.cpp
+  src/docwindow/ThumbHint.cpp
+  src/docwindow/TypedKeys.cpp)
+pelorind_unity_group(pelorind_core
+  src/editing/HeaderFooterSubOperations.cpp
+  src/editing/NoteSubOperations.cpp
+  src/editing/SectionSubOperations.cpp
+  src/editing/ListSubOperations.cpp
+  src/editing/PageParamsOperation.cpp
+  src/editing/HyphOptionsOperation.cpp
+  src/editing/FormatFontOperation.cpp
+  src/editing/StyleListOperation.cpp)
+pelorind_unity_group(pelorind_core
+  src/editing/BuiltinStyles.cpp
+  src/editing/DocumentStatistics.cpp
+  src/editing/ObjectSubOperations.cpp
+  src/editing/ExpressionCalculator.cpp
+  src/editing/ExpressionEvaluator.cpp
+  src/editing/FinishOperation.cpp
+  src/editing/FormatIndex.cpp)
+pelorind_unity_group(pelorind_core
+  src/editing/FormattingOperations.cpp
+  src/editing/FormatBrushRows.cpp
+  src/editing/FormattingSubOperations.cpp
+  src/editing/IndexBuilder.cpp
+  src/editing/IndexEntries.cpp
+  src/editing/IndexText.cpp
+  src/editing/Operation.cpp
+  src/editing/OperationMethods.cpp)
+pelorind_unity_group(pelorind_core
+  src/editing/ParagraphOperations.cpp
+  src/editing/Paste.cpp
+  src/editing/PasteOperations.cpp
+  src/editing/PasteDocument.cpp
+  src/editing/PasteInsertion.cpp
+  src/editing/PasteClipboard.cpp
+  src/editing/PasteColumnBlock.cpp
+  src/editing/PasteClipAdaptation.cpp)
+pelorind_unity_group(pelorind_core
+  src/editing/TablePaste.cpp
+  src/editing/TablePasteSelection.cpp
+  src/editing/SelfShowingLinks.cpp
+  src/editing/MarkerFields.cpp
+  src/editing/StyleOperations.cpp
+  src/editing/TableCellOperations.cpp
+  src/editing/TableConversions.cpp
+  src/editing/TableInsertion.cpp)
+pelorind_unity_group(pelorind_core
+  src/editing/TableRowFormatting.cpp
+  src/editing/TextConversions.cpp
+  src/editing/TocBuilder.cpp
+  src/editing/UndoHistory.cpp
+  src/editing/TableQueries.cpp
+  src/editing/TypingLanguage.cpp)
+pelorind_unity_group(pelorind_core
+  src/editing/Deletion.cpp
+  src/editing/FieldSubOperations.cpp
+  src/editing/Replacement.cpp
+  src/editing/MoveCopy.cpp
+  src/editing/MultiSelectionOvertype.cpp
+  src/editing/TableFixUp.cpp
+  src/editing/InsDelOperation.cpp)
+pelorind_unity_group(pelorind_core
+  src/editing/InsertMemoryFormat.cpp
+  src/editing/InsertMemory.cpp
+  src/editing/InsertText.cpp
+  src/editing/TextSubOperations.cpp
+  src/editing/SmartSpacing.cpp
+  src/editing/ConvertDocToMemory.cpp
+  src/editing/NoteStories.cpp
+  src/editing/EditingTime.cpp)
+pelorind_unity_group(pelorind_core
+  src/editing/OutlineLevel.cpp
+  src/editing/DocumentStatisticsReport.cpp
+  src/editing/FormatTabsOperation.cpp
+  src/editing/TableDeletion.cpp
+  src/editing/TableMerging.cpp
+  src/editing/TableSplitting.cpp
+  src/editing/FormatRowsOperation.cpp
+  src/editing/TableDefaults.cpp)
+pelorind_unity_group(pelorind_core
+  src/editing/TableCellMovement.cpp
+  src/editing/TableColumnInsertion.cpp
+  src/editing/TableCellShifting.cpp
+  src/editing/TextToTable.cpp)
+pelorind_unity_group(pelorind_core
+  src/io/DocumentFormat.cpp
+  src/io/Encryption.cpp
+  src/io/EncryptedContainer.cpp
+  src/io/OpenDocument.cpp
+  src/io/OpenState.cpp
+  src/io/FormatDetection.cpp
+  src/io/FormatLoss.cpp
+  src/io/PlainTextReader.cpp)
+pelorind_unity_group(pelorind_core
+  src/io/PostLoadFixUps.cpp
+  src/io/FixUpFieldMarkers.cpp
+  src/io/LinkedPictures.cpp
+  src/io/LoadedTables.cpp
+  src/io/NoteReferenceStyles.cpp
+  src/io/PictureBullets.cpp
+  src/io/PositionBookmarks.cpp
+  src/io/ReaderRoutines.cpp)
+pelorind_unity_group(pelorind_core
+  src/io/RtfActions.cpp
+  src/io/RtfBreakActions.cpp
+  src/io/RtfCharActions.cpp
+  src/io/RtfDocActions.cpp
+  src/io/RtfParActions.cpp
+  src/io/RtfSectionActions.cpp
+  src/io/RtfTableActions.cpp
+  src/io/RtfDestinations.cpp)
+pelorind_unity_group(pelorind_core
+  src/io/RtfFontTable.cpp
+  src/io/RtfInfo.cpp
+  src/io/RtfListTable.cpp
+  src/io/RtfStylesheet.cpp
+  src/io/RtfReader.cpp
+  src/io/RtfContentSupport.cpp
+  src/io/RtfFields.cpp
+  src/io/RtfBookmarks.cpp)
+pelorind_unity_group(pelorind_core
+  src/io/RtfNotes.cpp
+  src/io/RtfPictures.cpp
+  src/io/RtfShapes.cpp
+  src/io/RtfWords.cpp
+  src/io/SaveDocument.cpp
+  src/io/SaveState.cpp
+  src/io/SaveCensus.cpp
+  src/io/PlainTextWriter.cpp)
+pelorind_unity_group(pelorind_core
+  src/io/RtfWriter.cpp
+  src/io/RtfWriterBody.cpp
+  src/io/RtfWriterSections.cpp
+  src/io/RtfWriterPictures.cpp
+  src/io/BackupCopy.cpp
+  src/io/SaveCommands.cpp
+  src/io/SafeCopies.cpp
+  src/io/SavingPassword.cpp)
+pelorind_unity_group(pelorind_core
+  src/io/SavePictures.cpp
+  src/io/ClipLibIconCache.cpp
+  src/io/ClipLibPreviewCache.cpp
+  src/io/ClipLibActions.cpp
+  src/io/HtmlWriter.cpp
+  src/io/HtmlWriterText.cpp)
+pelorind_unity_group(pelorind_core
+  src/io/HtmlWriterLinks.cpp
+  src/io/HtmlWriterTables.cpp
+  src/io/HtmlWriterPictures.cpp)
+pelorind_unity_group(pelorind_core
+  src/formats/ZipPackage.cpp
+  src/formats/OfficeReaders.cpp)
+pelorind_unity_group(pelorind_core
+  src/commands/CheckStates.cpp
+  src/commands/ClipboardCollection.cpp
+  src/commands/CommandManager.cpp
+  src/commands/CommandMenus.cpp
+  src/commands/CommandTarget.cpp
+  src/commands/DisabledReasons.cpp)
+pelorind_unity_group(pelorind_core
+  src/commands/DynamicMenus.cpp
+  src/commands/EditCommands.cpp
+  src/commands/EditRules.cpp
+  src/commands/EmergencyShutDown.cpp
+  src/commands/EnablingRules.cpp
+  src/commands/FileCommands.cpp)
+pelorind_unity_group(pelorind_core
+  src/commands/FieldCommandGroups.cpp
+  src/commands/IndexCommands.cpp
+  src/commands/LinkCommands.cpp
+  src/commands/NoteCommands.cpp
+  src/commands/FileRules.cpp
+  src/commands/FontCommands.cpp
+  src/commands/FontRules.cpp
+  src/commands/InsertCommands.cpp)
+pelorind_unity_group(pelorind_core
+  src/commands/DateTimeInsertion.cpp
+  src/commands/BrowseObjects.cpp
+  src/commands/FormatBrush.cpp
+  src/commands/FrameAlignment.cpp
+  src/commands/MainFormServices.cpp
+  src/commands/MenuRules.cpp
+  src/commands/PersonalizeHighlight.cpp
+  src/commands/NameChecks.cpp)
+pelorind_unity_group(pelorind_core
+  src/commands/ObjectRules.cpp
+  src/commands/ParagraphCommands.cpp
+  src/commands/ListCommands.cpp
+  src/commands/ParagraphRules.cpp
+  src/commands/RoduzIdodOptions.cpp
+  src/commands/SpellingMenuHandlers.cpp
+  src/commands/Startup.cpp
+  src/commands/ValueCommands.cpp)
+pelorind_unity_group(pelorind_core
+  src/commands/ValueCommandsFormat.cpp
+  src/commands/ViewCommands.cpp
+  src/commands/ViewCommandPanels.cpp
+  src/commands/ViewCommandDocument.cpp
+  src/commands/ViewRules.cpp
+  src/commands/WindowRules.cpp
+  src/commands/TableCommands.cpp
+  src/commands/ObjectCommands.cpp)
+pelorind_unity_group(pelorind_core
+  src/commands/PageCommands.cpp
+  src/commands/TableInsertCommands.cpp
+  src/commands/ToolsCommands.cpp
+  src/commands/MouseTools.cpp
+  src/commands/RoduzIdodCommands.cpp
+  src/commands/ThesaurusCommand.cpp
+  src/commands/StatusBarActions.cpp)
+pelorind_unity_group(pelorind_core
+  src/commands/StatusBarModel.cpp
+  src/commands/StatusInfo.cpp
+  src/commands/StatusTextStack.cpp
+  src/commands/ZoomSlider.cpp
+  src/commands/MainTimers.cpp
+  src/commands/ZipMailCommands.cpp)
+pelorind_unity_group(pelorind_core
+  src/commandbars/ToolbarSettings.cpp
+  src/commandbars/ToolbarSettingsStore.cpp
+  src/commandbars/ToolbarWidths.cpp
+  src/commandbars/ToolbarImages.cpp
+  src/commandbars/ToolbarManager.cpp
+  src/commandbars/CommandBarTiming.cpp
+  src/commandbars/CommandBarPlacement.cpp)
+pelorind_unity_group(pelorind_core
+  src/commandbars/CommandBarDropPlace.cpp
+  src/commandbars/CommandBarBanner.cpp
+  src/commandbars/ToolbarVisibility.cpp
+  src/commandbars/ToolbarMenus.cpp
+  src/commandbars/ComboValues.cpp
+  src/commandbars/ComboPreviewLayout.cpp
+  src/commandbars/QuickTables.cpp
+  src/commandbars/CommandBarLayout.cpp)
+pelorind_unity_group(pelorind_core
+  src/commandbars/BandArrangement.cpp
+  src/commandbars/CustomizeToolbars.cpp
+  src/commandbars/ButtonPainting.cpp
+  src/commandbars/DocBarLayout.cpp
+  src/commandbars/FloatingToolbarLayout.cpp
+  src/commandbars/FullListPreviewLayout.cpp)
+pelorind_unity_group(pelorind_core
+  src/documents/BackupFiles.cpp
+  src/documents/BatchConversion.cpp
+  src/documents/ClipboardHtml.cpp
+  src/documents/ClipboardManager.cpp
+  src/documents/ClipboardWriting.cpp
+  src/documents/DocDispatcher.cpp
+  src/documents/DocFormats.cpp)
+pelorind_unity_group(pelorind_core
+  src/documents/DocPreviewer.cpp
+  src/documents/DocPreviews.cpp
+  src/documents/DocProject.cpp
+  src/documents/DuvaveZidu.cpp
+  src/documents/DuvaveZiduClear.cpp
+  src/documents/DuvaveZiduTransfer.cpp
+  src/documents/FormatNames.cpp)
+pelorind_unity_group(pelorind_core
+  src/documents/SendDocuments.cpp
+  src/documents/SideBySide.cpp
+  src/documents/StartUpDocuments.cpp
+  src/documents/Templates.cpp
+  src/documents/TypingPopups.cpp
+  src/documents/WritingTime.cpp)
+pelorind_unity_group(pelorind_core
+  src/dialogs/FavoritesFolders.cpp
+  src/dialogs/HotKeyLists.cpp
+  src/dialogs/ListGalleryServices.cpp
+  src/dialogs/PersonalizeWizard.cpp
+  src/dialogs/WritingTargetChoice.cpp)
+pelorind_unity_group(pelorind_core
+  src/services/HelpManager.cpp
+  src/services/InternetLibrary.cpp
+  src/services/SoundManager.cpp)
+pelorind_unity_group(pelorind_core
+  src/language/AutocorrectManager.cpp
+  src/language/AutocorrectLangOptions.cpp
+  src/language/LanguageOperations.cpp
+  src/language/SpellcheckManager.cpp
+  src/language/TypingAssist.cpp
+  src/language/Thesaurus.cpp)
+pelorind_unity_group(pelorind_core
+  src/imaging/ColorReduction.cpp
+  src/imaging/BmpFile.cpp
+  src/imaging/GifImage.cpp
+  src/imaging/JpegImage.cpp
+  src/imaging/TiffImage.cpp
+  src/imaging/TiffCodecs.cpp
+  src/imaging/TiffFax.cpp)
+pelorind_unity_group(pelorind_core
+  src/imaging/PcxImage.cpp
+  src/imaging/Metafile.cpp
+  src/imaging/MetafilePlayer.cpp
+  src/imaging/MetafileRecordReader.cpp
+  src/imaging/WmfRecords.cpp
+  src/imaging/EmfRecords.cpp)
+pelorind_unity_group(pelorind_core
+  src/panels/ClipLibPanelLayout.cpp
+  src/panels/PanelServices.cpp
+  src/panels/ReservedBookmarkNames.cpp)
+pelorind_unity_group(pelorind_dialogs_ui_tests
+  tests/dialogs/BackupCommandsTest.cpp
+  tests/dialogs/BackupFilesDialogTest.cpp
+  tests/dialogs/BatchConversionDialogTest.cpp
+  tests/dialogs/ClipLibOptionsDialogTest.cpp
+  tests/dialogs/DocumentListDialogTest.cpp
+  tests/dialogs/FavoritesDialogsTest.cpp
+  tests/dialogs/FileDialogsTest.cpp
+  tests/dialogs/FilePreviewPanelTest.cpp)
+pelorind_unity_group(pelorind_dialogs_ui_tests
+  tests/dialogs/HotKeysDialogTest.cpp
+  tests/dialogs/PasswordDialogsTest.cpp
+  tests/dialogs/PersonalizeFormTest.cpp
+  tests/dialogs/SaveAsWebDialogTest.cpp
+  tests/dialogs/WritingTargetDialogTest.cpp)
+pelorind_unity_group(pelorind_documents_tests
+  tests/documents/BackupFilesTest.cpp
+  tests/documents/BatchConversionTest.cpp
+  tests/documents/ClipHistoryTest.cpp
+  tests/documents/ClipboardHtmlTest.cpp
+  tests/documents/ClipboardManagerTest.cpp
+  tests/documents/ClipboardWritingTest.cpp
+  tests/documents/DocDispatcherTest.cpp
+  tests/documents/DocFormatsTest.cpp)
+pelorind_unity_group(pelorind_documents_tests
+  tests/documents/DocPreviewsTest.cpp
+  tests/documents/DocumentViewsTest.cpp
+  tests/documents/DroppedFilesTest.cpp
+  tests/documents/DuvaveZiduTest.cpp
+  tests/documents/DuvaveZiduWindowTest.cpp
+  tests/documents/SafeCopiesTest.cpp
+  tests/documents/SendDocumentsTest.cpp)
+pelorind_unity_group(pelorind_docwindow_core_tests
+  tests/docwindow/core/ClipNameQueryTest.cpp
+  tests/docwindow/core/ContextMenuPiecesTest.cpp
+  tests/docwindow/core/DocFormButtonUpTest.cpp
+  tests/docwindow/core/DocFormClicksTest.cpp
+  tests/docwindow/core/DocFormCoreTest.cpp
+  tests/docwindow/core/DocFormDoubleClickTest.cpp
+  tests/docwindow/core/DocFormDragCommitTest.cpp
+  tests/docwindow/core/DocFormDragScrollTest.cpp)
+pelorind_unity_group(pelorind_docwindow_core_tests
+  tests/docwindow/core/DocFormDragsTest.cpp
+  tests/docwindow/core/DocFormFlagsTest.cpp
+  tests/docwindow/core/DocFormHeldSelectionTest.cpp
+  tests/docwindow/core/DocFormMouseCursorTest.cpp
+  tests/docwindow/core/DocFormMouseMoveTest.cpp
+  tests/docwindow/core/DocFormSelectionTest.cpp
+  tests/docwindow/core/DocFormTableDragTest.cpp
+  tests/docwindow/core/DocFormTextDropTest.cpp)
+pelorind_unity_group(pelorind_docwindow_core_tests
+  tests/docwindow/core/DocFormWheelTest.cpp
+  tests/docwindow/core/DropLinkTest.cpp
+  tests/docwindow/core/HitTestTest.cpp
+  tests/docwindow/core/InsertCharByCodeTest.cpp
+  tests/docwindow/core/KeyInputTest.cpp
+  tests/docwindow/core/LinkHintsTest.cpp)
+pelorind_unity_group(pelorind_docwindow_core_tests
+  tests/docwindow/core/RulerHitCodesTest.cpp
+  tests/docwindow/core/RulerLayoutTest.cpp
+  tests/docwindow/core/RulerPaintingTest.cpp
+  tests/docwindow/core/RulerStateTest.cpp
+  tests/docwindow/core/ThumbHintTest.cpp
+  tests/docwindow/core/TypingTest.cpp)
+pelorind_unity_group(pelorind_docwindow_ui_tests
+  tests/docwindow/ui/ClipNamePopupTest.cpp
+  tests/docwindow/ui/DocContextMenuTest.cpp
+  tests/docwindow/ui/DocFormTest.cpp
+  tests/docwindow/ui/DocViewInputTest.cpp
+  tests/docwindow/ui/DocViewMouseSequenceTest.cpp
+  tests/docwindow/ui/DocViewMouseTest.cpp
+  tests/docwindow/ui/DocViewWheelTest.cpp)
+pelorind_unity_group(pelorind_docwindow_ui_tests
+  tests/docwindow/ui/DocWindowsTest.cpp
+  tests/docwindow/ui/DropTest.cpp
+  tests/docwindow/ui/HeaderFooterEditingTest.cpp
+  tests/docwindow/ui/RulerDragTest.cpp
+  tests/docwindow/ui/RulerWidgetTest.cpp
+  tests/docwindow/ui/SideBySideTest.cpp)
+pelorind_unity_group(pelorind_editing_tests
+  tests/editing/AfterStepsTest.cpp
+  tests/editing/BookmarksTest.cpp
+  tests/editing/ConvertDocToMemoryTest.cpp
+  tests/editing/DeletionTest.cpp
+  tests/editing/DocumentStatisticsTest.cpp
+  tests/editing/ExpressionCalculatorTest.cpp
+  tests/editing/FieldMarkersTest.cpp
+  tests/editing/FieldResultsTest.cpp)
+pelorind_unity_group(pelorind_editing_tests
+  tests/editing/FormatBrushRowsTest.cpp
+  tests/editing/FormatFontTest.cpp
+  tests/editing/FormatIndexTest.cpp
+  tests/editing/FormattingStepsTest.cpp
+  tests/editing/HeaderFootersTest.cpp
+  tests/editing/HyphenationOptionsTest.cpp
+  tests/editing/IndexBuilderTest.cpp)
+pelorind_unity_group(pelorind_editing_tests
+  tests/editing/InsDelOperationTest.cpp
+  tests/editing/InsertSymbolTest.cpp
+  tests/editing/MoveCopyTest.cpp
+  tests/editing/NotesTest.cpp
+  tests/editing/OperationsTest.cpp
+  tests/editing/PageSettingsTest.cpp)
+pelorind_unity_group(pelorind_editing_tests
+  tests/editing/ParagraphOperationsTest.cpp
+  tests/editing/PasteClipAdaptationTest.cpp
+  tests/editing/PasteTest.cpp
+  tests/editing/PictureOperationsTest.cpp
+  tests/editing/SectionOperationsTest.cpp
+  tests/editing/StyleOperationsTest.cpp
+  tests/editing/TableCellBlockTest.cpp
+  tests/editing/TableCellOperationsTest.cpp)
+pelorind_unity_group(pelorind_editing_tests
+  tests/editing/TableConversionsTest.cpp
+  tests/editing/TableInsertionTest.cpp
+  tests/editing/TableQueriesTest.cpp
+  tests/editing/TableRowFormattingTest.cpp
+  tests/editing/TableSelectionKindTest.cpp
+  tests/editing/TableValidityTest.cpp
+  tests/editing/TextConversionsTest.cpp)
+pelorind_unity_group(pelorind_editing_tests
+  tests/editing/TocBuilderTest.cpp
+  tests/editing/TypingLanguageTest.cpp
+  tests/editing/TypingTest.cpp
+  tests/editing/UndoHistoryTest.cpp)
+pelorind_unity_group(pelorind_foundation_tests
+  tests/foundation/BitmapContentTest.cpp
+  tests/foundation/CharClassesTest.cpp
+  tests/foundation/CodePagesTest.cpp
+  tests/foundation/ColorPalLayoutTest.cpp
+  tests/foundation/CommandLineTest.cpp
+  tests/foundation/DataPluginTest.cpp
+  tests/foundation/DateFormattingTest.cpp)
+pelorind_unity_group(pelorind_foundation_tests
+  tests/foundation/DateTimeTest.cpp
+  tests/foundation/DisplayTextTest.cpp
+  tests/foundation/DrawingHelpersTest.cpp
+  tests/foundation/EscapeAmpersandsTest.cpp
+  tests/foundation/FileListTest.cpp
+  tests/foundation/FileUtilsTest.cpp
+  tests/foundation/FoldersTest.cpp
+  tests/foundation/FontFilesTest.cpp)
+pelorind_unity_group(pelorind_foundation_tests
+  tests/foundation/HexTextTest.cpp
+  tests/foundation/HotKeyTextTest.cpp
+  tests/foundation/HyperBoxLayoutTest.cpp
+  tests/foundation/IndexedTextsTest.cpp
+  tests/foundation/IniFileTest.cpp
+  tests/foundation/InstanceReceiverTest.cpp
+  tests/foundation/LanguageCodesTest.cpp
+  tests/foundation/LinkFilesTest.cpp)
+pelorind_unity_group(pelorind_foundation_tests
+  tests/foundation/LinksTest.cpp
+  tests/foundation/MemoryTest.cpp
+  tests/foundation/MenuResourcesTest.cpp
+  tests/foundation/MessageDialogTest.cpp
+  tests/foundation/MountInfoTest.cpp
+  tests/foundation/NumberWordsTest.cpp
+  tests/foundation/NumericTextTest.cpp
+  tests/foundation/OpenURLTest.cpp)
+pelorind_unity_group(pelorind_foundation_tests
+  tests/foundation/OptionKeysTest.cpp
+  tests/foundation/OptionListsTest.cpp
+  tests/foundation/OptionalMessagesTest.cpp
+  tests/foundation/OptionsHolderTest.cpp
+  tests/foundation/OtherInstanceTest.cpp
+  tests/foundation/PackedValuesTest.cpp
+  tests/foundation/ProgramFoldersTest.cpp)
+pelorind_unity_group(pelorind_foundation_tests
+  tests/foundation/ProgramPathsTest.cpp
+  tests/foundation/RegistryExTest.cpp
+  tests/foundation/ResourcesTest.cpp
+  tests/foundation/RichTextLayoutTest.cpp
+  tests/foundation/ScopeGuardTest.cpp
+  tests/foundation/ScrollArithmeticTest.cpp
+  tests/foundation/SettingsStorageTest.cpp
+  tests/foundation/SharedGlyphsTest.cpp)
+pelorind_unity_group(pelorind_foundation_tests
+  tests/foundation/StartupTablesTest.cpp
+  tests/foundation/StreamTest.cpp
+  tests/foundation/SystemFunctionsTest.cpp
+  tests/foundation/SystemSoundsTest.cpp
+  tests/foundation/TempFilesTest.cpp
+  tests/foundation/TextHelpersTest.cpp
+  tests/foundation/UiScaleTest.cpp
+  tests/foundation/UnitsTest.cpp)
+pelorind_unity_group(pelorind_foundation_ui_tests
+  tests/foundation/ui/AdvComboBoxTest.cpp
+  tests/foundation/ui/ColorPalTest.cpp
+  tests/foundation/ui/CommandFormTest.cpp
+  tests/foundation/ui/ControlTextsTest.cpp
+  tests/foundation/ui/DlgButtonsTest.cpp
+  tests/foundation/ui/FloatingFormTest.cpp
+  tests/foundation/ui/FormExTest.cpp
+  tests/foundation/ui/HotKeyTest.cpp)
+pelorind_unity_group(pelorind_foundation_ui_tests
+  tests/foundation/ui/HyperBoxTest.cpp
+  tests/foundation/ui/KeyStateTrackerTest.cpp
+  tests/foundation/ui/LanguageItemDelegateTest.cpp
+  tests/foundation/ui/MenuWidgetsTest.cpp
+  tests/foundation/ui/MessageDlgFormTest.cpp
+  tests/foundation/ui/NonFlickListBoxTest.cpp
+  tests/foundation/ui/NumericEditTest.cpp
+  tests/foundation/ui/PopupFormsTest.cpp)
+pelorind_unity_group(pelorind_foundation_ui_tests
+  tests/foundation/ui/RichViewerTest.cpp
+  tests/foundation/ui/ScrollBar95Test.cpp
+  tests/foundation/ui/StrEditFormTest.cpp
+  tests/foundation/ui/WideControlsTest.cpp)
+pelorind_unity_group(pelorind_imaging_tests
+  tests/imaging/BmpFileTest.cpp
+  tests/imaging/ColorReductionTest.cpp
+  tests/imaging/GifImageTest.cpp
+  tests/imaging/JpegImageTest.cpp
+  tests/imaging/MetafileBitmapsTest.cpp
+  tests/imaging/MetafileTest.cpp
+  tests/imaging/PcdImageTest.cpp
+  tests/imaging/PcxImageTest.cpp)
+pelorind_unity_group(pelorind_imaging_tests
+  tests/imaging/PngImageTest.cpp
+  tests/imaging/TargaImageTest.cpp
+  tests/imaging/TiffImageTest.cpp)
+pelorind_unity_group(pelorind_io_tests
+  tests/io/BackupCopyTest.cpp
+  tests/io/ClipLibActionsTest.cpp
+  tests/io/ClipLibFolderTest.cpp
+  tests/io/ClipLibPreviewCacheTest.cpp
+  tests/io/ClipLibraryTest.cpp
+  tests/io/EncryptionTest.cpp
+  tests/io/FormatLossTest.cpp)
+pelorind_unity_group(pelorind_io_tests
+  tests/io/HtmlTextReaderTest.cpp
+  tests/io/HtmlWriterTest.cpp
+  tests/io/OpenDocumentTest.cpp
+  tests/io/PlainTextReaderTest.cpp
+  tests/io/PlainTextRoundTripTest.cpp
+  tests/io/PostLoadFixUpsTest.cpp
+  tests/io/ReaderRoutinesTest.cpp)
+pelorind_unity_group(pelorind_io_tests
+  tests/io/RtfContentTest.cpp
+  tests/io/RtfDestinationsTest.cpp
+  tests/io/RtfFixturesTest.cpp
+  tests/io/RtfNoteLayoutTest.cpp
+  tests/io/RtfRoundTripTest.cpp
+  tests/io/RtfWordsTest.cpp
+  tests/io/RtfWriterExtrasTest.cpp)
+pelorind_unity_group(pelorind_io_tests
+  tests/io/RtfWriterSectionsTest.cpp
+  tests/io/SaveAfterTest.cpp
+  tests/io/SectionScalingTest.cpp)
+pelorind_unity_group(pelorind_layout_tests
+  tests/layout/BoxPainterTest.cpp
+  tests/layout/BoxTest.cpp
+  tests/layout/CaretKeysTest.cpp
+  tests/layout/CaretTest.cpp
+  tests/layout/DeviceScalingTest.cpp
+  tests/layout/DraftTextAreaTest.cpp
+  tests/layout/FormattingMarksTest.cpp
+  tests/layout/HeaderFooterChoiceTest.cpp)
+pelorind_unity_group(pelorind_layout_tests
+  tests/layout/HeaderFooterFieldsTest.cpp
+  tests/layout/LineLayoutTest.cpp
+  tests/layout/LinePainterTest.cpp
+  tests/layout/LineZoomTest.cpp
+  tests/layout/NoteNumbersTest.cpp
+  tests/layout/PageSetupPreviewTest.cpp
+  tests/layout/PaginationEditsTest.cpp
+  tests/layout/PaginationTest.cpp)
+pelorind_unity_group(pelorind_layout_tests
+  tests/layout/ParagraphLayoutTest.cpp
+  tests/layout/ParagraphNormalizeTest.cpp
+  tests/layout/ParagraphQueriesTest.cpp
+  tests/layout/TableBorderPainterTest.cpp
+  tests/layout/TableBordersTest.cpp
+  tests/layout/TableLayoutTest.cpp
+  tests/layout/ViewArrangementTest.cpp)
+pelorind_unity_group(pelorind_layout_tests
+  tests/layout/ViewPaintTest.cpp
+  tests/layout/ViewStateTest.cpp
+  tests/layout/ZoomTest.cpp)
+pelorind_unity_group(pelorind_model_tests
+  tests/model/AutoListTest.cpp
+  tests/model/ColorsTest.cpp
+  tests/model/CompoundFragmentTest.cpp
+  tests/model/CurrentFormatsTest.cpp
+  tests/model/DocObjectImageTest.cpp
+  tests/model/DocObjectTest.cpp
+  tests/model/DocTest.cpp
+  tests/model/EngineUtilsTest.cpp)
+pelorind_unity_group(pelorind_model_tests
+  tests/model/FieldInstructionsTest.cpp
+  tests/model/FieldListTest.cpp
+  tests/model/FieldsTest.cpp
+  tests/model/FontDescriptionsTest.cpp
+  tests/model/FontEquivalentsTest.cpp
+  tests/model/FontManagerTest.cpp
+  tests/model/FormatDescriptionsTest.cpp
+  tests/model/FormatsTest.cpp)
+pelorind_unity_group(pelorind_model_tests
+  tests/model/FrequencyMemListTest.cpp
+  tests/model/KerningTest.cpp
+  tests/model/LangManagerTest.cpp
+  tests/model/ListNumberingTest.cpp
+  tests/model/NumberTextsTest.cpp
+  tests/model/ParTest.cpp
+  tests/model/PostActionsTest.cpp)
+pelorind_unity_group(pelorind_model_tests
+  tests/model/RevealedFormattingTest.cpp
+  tests/model/SectionTest.cpp
+  tests/model/SelectionQueriesTest.cpp
+  tests/model/SelectionTest.cpp
+  tests/model/SharedManagersTest.cpp
+  tests/model/StreamItemsTest.cpp
+  tests/model/StyleTest.cpp
+  tests/model/TabManagerTest.cpp)
+pelorind_unity_group(pelorind_model_tests
+  tests/model/TableUtilsTest.cpp
+  tests/model/TextPositionTest.cpp
+  tests/model/TextUnitsTest.cpp)
+pelorind_unity_group(pelorind_platform
+  src/platform/Application.cpp
+  src/platform/ClipboardDropSource.cpp
+  src/platform/ClipboardFormats.cpp
+  src/platform/CodePageConverter.cpp
+  src/platform/CurrentScreen.cpp
+  src/platform/BitmapImage.cpp
+  src/platform/DeviceContext.cpp)
+pelorind_unity_group(pelorind_platform
+  src/platform/Drives.cpp
+  src/platform/Files.cpp
+  src/platform/Bitmap.cpp
+  src/platform/LinkOpener.cpp
+  src/platform/FileSystem.cpp
+  src/platform/FileSync.cpp
+  src/platform/FontConfig.cpp
+  src/platform/Fonts.cpp)
+pelorind_unity_group(pelorind_platform
+  src/platform/Guid.cpp
+  src/platform/Keyboard.cpp
+  src/platform/Locale.cpp
+  src/platform/RandomBytes.cpp
+  src/platform/Region.cpp
+  src/platform/Registry.cpp
+  src/platform/RegistryFile.cpp
+  src/platform/Screen.cpp)
+pelorind_unity_group(pelorind_platform
+  src/platform/ServiceBitmap.cpp
+  src/platform/ShellFolders.cpp
+  src/platform/SystemClipboard.cpp
+  src/platform/SystemColors.cpp
+  src/platform/TextCollation.cpp
+  src/platform/SystemMemory.cpp
+  src/platform/TickCount.cpp
+  src/platform/UiFont.cpp)
+pelorind_unity_group(pelorind_platform
+  src/platform/UserInfo.cpp
+  src/platform/InstanceChannel.cpp
+  src/platform/Utf8Sequence.cpp
+  src/platform/XkbKeymap.cpp
+  src/platform/ProcessStarter.cpp
+  src/platform/SoundPlayer.cpp)
+pelorind_unity_group(pelorind_platform_tests
+  tests/platform/BitmapTest.cpp
+  tests/platform/ClipboardFormatsTest.cpp
+  tests/platform/CodePageConverterTest.cpp
+  tests/platform/DeviceContextTest.cpp
+  tests/platform/DrivesTest.cpp
+  tests/platform/FileSystemTest.cpp
+  tests/platform/FilesTest.cpp
+  tests/platform/FontsTest.cpp)
+pelorind_unity_group(pelorind_platform_tests
+  tests/platform/InstanceChannelTest.cpp
+  tests/platform/KeyTableTest.cpp
+  tests/platform/LocaleTest.cpp
+  tests/platform/RegistryFileTest.cpp
+  tests/platform/ScreenTest.cpp
+  tests/platform/ServiceBitmapTest.cpp
+  tests/platform/ShellFoldersTest.cpp
+  tests/platform/SystemClipboardTest.cpp)
+pelorind_unity_group(pelorind_ui
+  src/foundation/AdvComboBox.cpp
+  src/foundation/ColorDialogSeam.cpp
+  src/foundation/ColorPal.cpp
+  src/foundation/ColorPalComboBox.cpp
+  src/foundation/ColorPalForm.cpp
+  src/foundation/ComboBoxHint.cpp
+  src/foundation/ComboBoxW.cpp
+  src/foundation/CommandForm.cpp)
+pelorind_unity_group(pelorind_ui
+  src/foundation/ControlCursor.cpp
+  src/foundation/ControlGeometry.cpp
+  src/foundation/ControlTexts.cpp
+  src/foundation/DlgButtons.cpp
+  src/foundation/EditColPalFrm.cpp
+  src/foundation/EditW.cpp
+  src/foundation/FloatingForm.cpp
+  src/foundation/FormEx.cpp)
+pelorind_unity_group(pelorind_ui
+  src/foundation/HotKey.cpp
+  src/foundation/HyperBox.cpp
+  src/foundation/KeyStateTracker.cpp
+  src/foundation/LabelW.cpp
+  src/foundation/LanguageItemDelegate.cpp
+  src/foundation/ListBoxW.cpp
+  src/foundation/MemoW.cpp
+  src/foundation/MenuItem.cpp)
+pelorind_unity_group(pelorind_ui
+  src/foundation/MenuWidgets.cpp
+  src/foundation/MessageDlgForm.cpp
+  src/foundation/NonFlickListBox.cpp
+  src/foundation/PopupForms.cpp
+  src/foundation/RichViewer.cpp
+  src/foundation/ScrollBar95.cpp
+  src/foundation/SpinButton.cpp
+  src/foundation/StdDlgForm.cpp)
+pelorind_unity_group(pelorind_ui
+  src/foundation/StrEditForm.cpp
+  src/foundation/UpDownEdit.cpp
+  src/foundation/ValidationEdit.cpp
+  src/foundation/WorkArea.cpp
+  src/foundation/KeyEventInput.cpp)
+pelorind_unity_group(pelorind_ui
+  src/docwindow/AutoscrollImages.cpp
+  src/docwindow/ClipNamePopup.cpp
+  src/docwindow/DocContextMenu.cpp
+  src/docwindow/DocForm.cpp
+  src/docwindow/DocView.cpp
+  src/docwindow/DocViewInput.cpp
+  src/docwindow/DocViewMouse.cpp
+  src/docwindow/DocViewWheel.cpp)
+pelorind_unity_group(pelorind_ui
+  src/docwindow/DocViewDrop.cpp
+  src/docwindow/DocViewRulerGuides.cpp
+  src/docwindow/HintWindow.cpp
+  src/docwindow/RulerWidget.cpp
+  src/docwindow/RulerWidgetInput.cpp
+  src/docwindow/TextDragData.cpp
+  src/docwindow/DocWindows.cpp)
+pelorind_unity_group(pelorind_ui
+  src/commands/CommandMenuWidgets.cpp
+  src/commands/RoduzIdodControls.cpp
+  src/commands/AlignLayout.cpp
+  src/commands/MainForm.cpp
+  src/commands/MainFormFullScreen.cpp
+  src/commands/MainFormPlacement.cpp
+  src/commands/WindowCommands.cpp
+  src/commands/ProgramApplication.cpp)
+pelorind_unity_group(pelorind_ui
+  src/commands/ProgramStartup.cpp
+  src/commands/MainFormFloating.cpp
+  src/commands/HighlightFrame.cpp
+  src/commands/MainFormTimers.cpp)
+pelorind_unity_group(pelorind_ui
+  src/commandbars/ToolbarImageStrip.cpp
+  src/commandbars/ToolbarCustomization.cpp
+  src/commandbars/CustomizeToolbarsForm.cpp
+  src/commandbars/CustomizeToolbarsApply.cpp
+  src/commandbars/CustomizeToolbarsMainForm.cpp
+  src/commandbars/CustomizeToolbarsBorder.cpp
+  src/commandbars/CommandBarButton.cpp
+  src/commandbars/CommandBarComboBox.cpp)
+pelorind_unity_group(pelorind_ui
+  src/commandbars/CommandBar.cpp
+  src/commandbars/CommandBarHover.cpp
+  src/commandbars/CommandBarDrag.cpp
+  src/commandbars/CommandBarHintWindows.cpp
+  src/commandbars/ExtCommandBarForm.cpp
+  src/commandbars/CommandBarBand.cpp
+  src/commandbars/ToolbarPopupMenus.cpp
+  src/commandbars/ComboPreview.cpp)
+pelorind_unity_group(pelorind_ui
+  src/commandbars/UnderlineMenu.cpp
+  src/commandbars/PictureMenuItem.cpp
+  src/commandbars/ToolbarColorPalette.cpp
+  src/commandbars/DocBar.cpp
+  src/commandbars/FloatingToolbar.cpp
+  src/commandbars/FullListPreview.cpp)
+pelorind_unity_group(pelorind_ui
+  src/dialogs/BackupFilesDialog.cpp
+  src/dialogs/DocPreviewForm.cpp
+  src/dialogs/DocumentFileDialogs.cpp)
+pelorind_unity_group(pelorind_ui
+  src/dialogs/FavoritesDialogs.cpp
+  src/dialogs/FilePreviewPanel.cpp
+  src/dialogs/FolderHistoryDialog.cpp
+  src/dialogs/PreferencesDialogs.cpp)
+pelorind_unity_group(pelorind_ui
+  src/dialogs/ClipPreviewWindow.cpp
+  src/dialogs/ImagePreviewForm.cpp
+  src/dialogs/OpenFileDialog.cpp
+  src/dialogs/OpeningPasswordDialog.cpp
+  src/dialogs/PasswordDlgForm.cpp
+  src/dialogs/PersonalizeForm.cpp
+  src/dialogs/PictureOpenFileDialog.cpp
+  src/dialogs/PictureSaveFileDialog.cpp)
+pelorind_unity_group(pelorind_ui
+  src/dialogs/SaveAsWebDialog.cpp
+  src/dialogs/SaveFileDialog.cpp
+  src/dialogs/SavingPasswordDialog.cpp)
+pelorind_unity_group(pelorind_ui
+  src/panels/ClipLibPageServices.cpp
+  src/panels/ClipLibPanel.cpp)
