@@ -6,6 +6,7 @@
 #include "commands/StatusBarModel.h"
 #include "commands/VarCommandParam.h"
 #include "documents/DocDispatcher.h"
+#include "foundation/DisplayText.h"
 #include "foundation/MenuResources.h"
 #include "model/Doc.h"
 #include "model/LangManager.h"
@@ -71,18 +72,6 @@ constexpr int32_t cmPrintLayoutView = 8101;
 constexpr int32_t cmDraftWrapView = 8102;
 constexpr int32_t cmZoomDialog = 6200;
 
-// "&" in a bookmark's name is no accelerator.
-std::string MenuCaptionOf(const std::string& text)
-{
-    std::string caption;
-    for (const char c : text) {
-        caption += c;
-        if (c == '&')
-            caption += '&';
-    }
-    return caption;
-}
-
 void FillResourceMenu(std::string_view resource, TMenuNode& menu)
 {
     LoadMenuFromResource(menu, resource);
@@ -134,7 +123,7 @@ void TStatusBarActions::FillPanelMenu(int32_t panel, const TStatusInfo& info, TM
             break;
         for (const std::string& name : BookmarkListNames(*doc)) {
             TMenuNode item;
-            item.Caption = MenuCaptionOf(name);
+            item.Caption = EscapeAmpersands(name);
             const int32_t index = static_cast<int32_t>(menu.Children.size());
             item.OnClick = [index](const TMenuNode&) {
                 if (TCommandManager* commands = GetCommandManager())
