@@ -10,7 +10,6 @@ class QMdiSubWindow;
 // The Window commands (90000-92999) on the document windows of a document area:
 // cascade, tiling, Minimize All and its undo, activating a window by its number or from
 // the window list, setting the active window's state, and View Side by Side.
-// Stand-in until the rest of View Side by Side is built: 90401-90406 are not handled.
 class TWindowCommands : public TCommandExecutor
 {
 public:
