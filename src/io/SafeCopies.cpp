@@ -30,10 +30,11 @@ void TellFailure(const TDoc& doc)
         return;
     g_failureTold = true;
     const std::string name = doc.FileName.empty() ? doc.DefaultName() : doc.FileName;
+    const std::string folder = std::filesystem::path(doc.SafeCopyFileName).parent_path().string();
     QueueMessage(FormatMessageText("A Safe Copy of \"%s\" could not be written in \"%s\" (is the "
                                    "disk full?). Until one can be written, changes that are not "
                                    "saved are not protected. This message is not repeated.",
-                                   { name, GetSafeCopyFolder() }),
+                                   { name, folder }),
                  mtWarning, ButtonSet({ mbOK }), NotOptional);
 }
 

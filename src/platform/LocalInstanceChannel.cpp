@@ -281,10 +281,10 @@ public:
 
     void ReadRequests()
     {
-        const auto keepAlive = shared_from_this();
         // The handler runs a nested event loop (a dialog): the next frames wait for it.
         if (m_busy)
             return;
+        const auto keepAlive = shared_from_this();
         while (m_socket && !m_closing) {
             if (!ReadUpTo(FrameHeaderSize))
                 return;

@@ -195,7 +195,8 @@ TEST_F(SafeCopiesTest, AFailingCopyIsToldOnceWhenIdleHoweverOftenItFails)
     ASSERT_EQ(QueuedMessageCount(), 1u);
     ASSERT_TRUE(ShowNextQueuedMessage());
     ASSERT_EQ(g_messages.size(), 1u);
-    EXPECT_NE(g_messages[0].find("A Safe Copy of \"" + doc.FileName + "\" could not be written"),
+    EXPECT_NE(g_messages[0].find("A Safe Copy of \"" + doc.FileName + "\" could not be written in \"" +
+                                 folders.State() + "/Pelorind/Safe Copies\""),
               std::string::npos)
         << g_messages[0];
     EXPECT_TRUE(ListOrphanedSafeCopies().empty());
