@@ -40,7 +40,8 @@ public:
     TLocalInstanceChannel& operator=(const TLocalInstanceChannel&) = delete;
 
     // Removes the sockets whose instance has ended on the way; skips the socket this channel
-    // listens on. Talking to a peer needs no event loop.
+    // listens on. Talking to a peer needs no event loop. None when the folder is not this
+    // user's own or lets anyone else in.
     std::vector<std::unique_ptr<TInstancePeer>> RunningInstances() override;
 
     // Answers other instances through the handler, from the event loop of the calling thread
