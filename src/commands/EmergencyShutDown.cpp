@@ -3,6 +3,7 @@
 #include "documents/DocDispatcher.h"
 #include "foundation/OptionsHolder.h"
 #include "foundation/ProcessFlags.h"
+#include "io/SafeCopies.h"
 #include "model/Doc.h"
 
 #include <cstdlib>
@@ -46,6 +47,25 @@ void SaveWorkInEmergency(const TDoc* atRisk)
         GetOptionsHolder().SaveIfChanged();
     } catch (...) {
     }
+}
+
+void KeepWorkForNextStart()
+{
+    // A document in the middle of a change may be in no state to be written: its last
+    // Safe Copy stays as it is.
+    const TDoc* atRisk = SensitiveOperationDepth() > 0 ? SensitiveDocument() : nullptr;
+    SaveWorkInEmergency(atRisk);
+    KeepSafeCopiesWhenDocumentsClose(true);
+}
+
+bool IsWorkKeptForNextStart()
+{
+    return SafeCopiesKeptWhenDocumentsClose();
+}
+
+void ResumeAfterEndCancelled()
+{
+    KeepSafeCopiesWhenDocumentsClose(false);
 }
 
 bool TErrorRepeats::Note(int64_t now)

@@ -14,6 +14,17 @@ class TDoc;
 // gone. Never throws: it runs when something has already gone wrong.
 void SaveWorkInEmergency(const TDoc* atRisk = nullptr);
 
+// The run is about to end without asking anything (a signal such as SIGTERM, the end of
+// the desktop session): the work is written as SaveWorkInEmergency writes it, leaving out
+// a document in the middle of a change, and from then on documents that close keep their
+// Safe Copies, which the next start offers as after a crash. Never throws.
+void KeepWorkForNextStart();
+// Whether KeepWorkForNextStart ran and was not taken back.
+bool IsWorkKeptForNextStart();
+// The end did not come (the user cancelled the logout and works on): documents that close
+// take their Safe Copies along again.
+void ResumeAfterEndCancelled();
+
 // Counts the errors that follow one another: an error that comes back soon after the
 // report of the previous one closed (a window that fails to paint fails again as soon as
 // the message is gone) would otherwise be reported again and again.

@@ -440,6 +440,13 @@ void TMainForm::RememberDuvaveZiduShown()
 
 void TMainForm::closeEvent(QCloseEvent* event)
 {
+    // The session ends: the work goes into Safe Copies, refreshed now, and nothing is asked.
+    if (IsWorkKeptForNextStart()) {
+        RememberDuvaveZiduShown();
+        KeepWorkForNextStart();
+        event->accept();
+        return;
+    }
     if (!FormCloseQuery()) {
         event->ignore();
         return;

@@ -1,5 +1,6 @@
 #include "commands/MainFormTimers.h"
 
+#include "commands/EmergencyShutDown.h"
 #include "commands/MainForm.h"
 #include "dialogs/PersonalizeForm.h"
 #include "documents/DocDispatcher.h"
@@ -249,6 +250,13 @@ bool TMainTimers::eventFilter(QObject* watched, QEvent* event)
 {
     if (!m_inIdle && !TellsOfNothingNew(event->type()))
         m_idleWanted = true;
+    // The user works on after the session's end was called off: closing documents takes
+    // their Safe Copies along again, and closing the window asks about changes again.
+    if (m_sessionEnding &&
+        (event->type() == QEvent::KeyPress || event->type() == QEvent::MouseButtonPress)) {
+        m_sessionEnding = false;
+        ResumeAfterEndCancelled();
+    }
     if (watched == &m_form) {
         switch (event->type()) {
         case QEvent::PaletteChange:
@@ -287,20 +295,15 @@ bool TMainTimers::eventFilter(QObject* watched, QEvent* event)
     return QObject::eventFilter(watched, event);
 }
 
-void TMainTimers::CommitData(QSessionManager& manager)
+void TMainTimers::CommitData(QSessionManager&)
 {
-    // The session may end only when the window and every document agree; the documents'
-    // questions need the session manager's leave to interact.
-    manager.allowsInteraction();
-    if (!m_form.FormCloseQuery() || !GetDocDispatcher().CloseQueryAll()) {
-        manager.cancel();
-        return;
-    }
-    // The process may be ended before the event loop returns: keep the settings now.
+    // The session ends: no question holds the logout up, since nobody may be there to
+    // answer it. The changed documents go into Safe Copies that the next start offers, and
+    // the settings are written now, as the process may be ended before the event loop
+    // returns. The window's closing at the session's end asks nothing either.
+    m_sessionEnding = true;
     m_form.RememberDuvaveZiduShown();
-    if (!GetProcessFlags().ProgramDriveRemoved)
-        GetOptionsHolder().Save();
-    GetDocDispatcher().CloseAll();
+    KeepWorkForNextStart();
 }
 
 std::vector<std::string> TMainTimers::DroppedFiles(const QMimeData* data)

@@ -86,6 +86,8 @@ private:
     // An idle pass runs: what it causes itself asks for no other pass.
     bool m_inIdle { false };
     int64_t m_idleRuns { 0 };
+    // The desktop session is ending (CommitData) until the user works on.
+    bool m_sessionEnding { false };
     int m_mountInfoFile { -1 };
     QSocketNotifier* m_mountWatch { nullptr };
     std::string m_programMountPoint;

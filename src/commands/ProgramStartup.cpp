@@ -44,6 +44,7 @@
 #include "model/Doc.h"
 #include "model/SharedManagers.h"
 #include "platform/LocalInstanceChannel.h"
+#include "platform/TerminationSignals.h"
 #include "services/SoundManager.h"
 
 #include <QApplication>
@@ -257,7 +258,22 @@ void TProgramStartup::OpenStartupDocuments()
 
 int TProgramStartup::RunMessageLoop()
 {
+    // From here on, not before: a signal during start-up could answer the offer of the
+    // last run's Safe Copies with "no" and have them deleted.
+    m_signals = std::make_unique<TTerminationSignals>([this](int) { EndRunKeepingWork(); });
     return QApplication::exec();
+}
+
+void TProgramStartup::EndRunKeepingWork()
+{
+    if (m_endingOnSignal)
+        return;
+    m_endingOnSignal = true;
+    if (m_mainForm)
+        m_mainForm->RememberDuvaveZiduShown();
+    KeepWorkForNextStart();
+    // Every event loop returns, a dialog's too; no window is asked whether it may close.
+    QCoreApplication::exit(0);
 }
 
 void TProgramStartup::StopHotKeys()
@@ -277,6 +293,7 @@ void TProgramStartup::FreeAll()
 {
     // The save at exit has written what the timer would have.
     ArmEmergencySave(false);
+    m_signals.reset();
     GetOptionsHolder().SetSaveScheduler({});
     m_settingsSaveTimer.reset();
     GetOptionsHolder().CloseStorage();

@@ -20,6 +20,7 @@ class TDocumentFileDialogs;
 class TDoc;
 class TListGalleryServices;
 class TMainForm;
+class TTerminationSignals;
 class TToolbarManager;
 class TWindowCommands;
 
@@ -53,6 +54,9 @@ private:
     void ListenToOtherInstances();
     // From here on the settings are written a few seconds after they change.
     void StartSavingSettings();
+    // A signal asked the program to end (SIGTERM, SIGHUP, SIGINT): the work is kept for
+    // the next start (KeepWorkForNextStart) and the event loop ends without a question.
+    void EndRunKeepingWork();
 
     std::vector<std::string> m_documents;
     TInstanceReceiver m_receiver;
@@ -75,4 +79,7 @@ private:
     std::unique_ptr<TListGalleryServices> m_listGallery;
     // The single-shot timer of the settings' save while the program runs.
     std::unique_ptr<QTimer> m_settingsSaveTimer;
+    // Catches the signals that end the program while the event loop runs.
+    std::unique_ptr<TTerminationSignals> m_signals;
+    bool m_endingOnSignal { false };
 };

@@ -164,11 +164,12 @@ void RemoveEntry(const std::string& entry)
         fs::remove(entry, ignored);
 }
 
-// A name from the run's counter whose file this call created; after a failure other than a
-// taken name, the name is returned all the same and the caller's use of it reports the error.
-std::string MakeUniqueName(std::string_view prefix, std::string_view extension)
+// A name in the folder (given with its trailing "/") from the run's counter whose file this
+// call created; after a failure other than a taken name, the name is returned all the same
+// and the caller's use of it reports the error.
+std::string MakeUniqueName(const std::string& folder, std::string_view prefix,
+                           std::string_view extension)
 {
-    const std::string folder = GetTempFolder();
     std::string path;
     for (int32_t attempt = 0; attempt < MaxNameAttempts; ++attempt) {
         path = folder + std::string(prefix) + std::to_string(State().Counter++) +
@@ -196,18 +197,42 @@ void ClearTempFolderCache()
     State().Folder.clear();
 }
 
+std::string GetSafeCopyFolder()
+{
+    std::string folder;
+    if (!PortableMode()) {
+        // Only an absolute path counts; otherwise the default under the home folder.
+        const char* state = std::getenv("XDG_STATE_HOME");
+        const char* home = std::getenv("HOME");
+        if (state && state[0] == '/')
+            folder = state;
+        else if (home && home[0] == '/')
+            folder = std::string(home) + "/.local/state";
+    }
+    if (folder.empty())
+        return GetTempFolder();
+    IncludeTrailingBackslash(folder);
+    folder += std::string(SafeCopySubfolder);
+    if (!EnsurePrivateFolder(folder))
+        return GetTempFolder();
+    IncludeTrailingBackslash(folder);
+    return folder;
+}
+
 std::string MakeUniqueTempFileName(std::string_view extension)
 {
-    return MakeUniqueName(TempPrefix, extension);
+    return MakeUniqueName(GetTempFolder(), TempPrefix, extension);
 }
 
 std::string MakeUniqueTempName(std::string_view extension)
 {
-    return MakeUniqueName(TempPrefix.substr(1), extension);
+    return MakeUniqueName(GetTempFolder(), TempPrefix.substr(1), extension);
 }
 
 std::string MakeTempFileNameForType(uint8_t kind)
 {
+    if (kind == tfSafeCopy)
+        return MakeUniqueName(GetSafeCopyFolder(), TempPrefix, SafeCopyExtension);
     static constexpr std::array<std::string_view, 4> extensions { ".tmp", SafeCopyExtension, ".rtf",
                                                                   ".bmp" };
     return MakeUniqueTempFileName(kind < extensions.size() ? extensions[kind] : extensions[0]);
@@ -273,8 +298,15 @@ std::vector<std::string> ListOwnEntries(const std::string& folder)
 
 std::vector<std::string> ListOrphanedSafeCopies()
 {
-    const std::vector<std::string> entries = ListOwnEntries(GetTempFolder());
+    // The records of the running instances are in the temporary folder, and so are the
+    // Safe Copies of runs from before they had a folder of their own.
+    const std::string tempFolder = GetTempFolder();
+    std::vector<std::string> entries = ListOwnEntries(tempFolder);
     const std::set<std::string> held = HeldEntries(entries);
+    const std::string safeCopyFolder = GetSafeCopyFolder();
+    if (safeCopyFolder != tempFolder)
+        for (std::string& entry : ListOwnEntries(safeCopyFolder))
+            entries.push_back(std::move(entry));
     std::vector<std::string> orphaned;
     for (const std::string& entry : entries)
         if (IsSafeCopy(entry) && !held.contains(entry))

@@ -41,7 +41,8 @@ std::string MakeUniqueTempFileName(std::string_view extension);
 // The same without the tilde: "Kyv" + number + extension, from the same counter.
 std::string MakeUniqueTempName(std::string_view extension);
 
-// MakeUniqueTempFileName with the extension of the kind.
+// MakeUniqueTempFileName with the extension of the kind; a Safe Copy's in the Safe Copy
+// folder.
 std::string MakeTempFileNameForType(uint8_t kind);
 
 // A new folder "~Kyv" + the first free number from 0 in the temporary folder (no trailing "/").
@@ -54,9 +55,19 @@ void NoteTempFile(const std::string& path);
 // The extension of Safe Copies, the recovery files of changed documents.
 inline constexpr std::string_view SafeCopyExtension = ".qsc";
 
-// The Safe Copies in the temporary folder that no running instance of the program holds
-// (in the record of its temporary names): those of a run that ended without closing its
-// documents. Sorted by name.
+// The Safe Copies' own folder in the user's state folder.
+inline constexpr std::string_view SafeCopySubfolder = "Pelorind/Safe Copies";
+
+// The folder of Safe Copies, with a trailing "/", worked out on every call:
+// SafeCopySubfolder in $XDG_STATE_HOME (~/.local/state when that is not an absolute path),
+// private to the user (see EnsurePrivateFolder), so that the copies survive a restart of
+// the system. In portable mode, and when that folder cannot be made, the temporary folder.
+std::string GetSafeCopyFolder();
+
+// The Safe Copies that no running instance of the program holds (in the record of its
+// temporary names): those of a run that ended without closing its documents. They are
+// looked for in the Safe Copy folder and in the temporary folder, where earlier versions
+// wrote them. Sorted by name.
 std::vector<std::string> ListOrphanedSafeCopies();
 
 // At start and at exit: removes every entry of the temporary folder whose name begins with

@@ -1,7 +1,10 @@
 // Safe Copies: the recovery copies of changed documents that the main window's timer
-// writes into the temporary folder, and that the next start offers when a run ended
+// writes into the Safe Copy folder, and that the next start offers when a run ended
 // without closing its documents.
+#include "io/SafeCopies.h"
+
 #include "commands/MainFormServices.h"
+#include "foundation/MessageDialog.h"
 #include "foundation/ScopeGuard.h"
 #include "foundation/TempFiles.h"
 #include "io/DocumentFormat.h"
@@ -15,6 +18,25 @@
 namespace {
 
 constexpr int32_t SoundSafeCopyWritten = 2065;
+
+bool g_keepWhenClosing = false;
+bool g_failureTold = false;
+
+// Told once: the timer tries again every few minutes, and a message each time would stand
+// in the user's way without helping.
+void TellFailure(const TDoc& doc)
+{
+    if (g_failureTold)
+        return;
+    g_failureTold = true;
+    const std::string name = doc.FileName.empty() ? doc.DefaultName() : doc.FileName;
+    const std::string folder = std::filesystem::path(doc.SafeCopyFileName).parent_path().string();
+    QueueMessage(FormatMessageText("A Safe Copy of \"%s\" could not be written in \"%s\" (is the "
+                                   "disk full?). Until one can be written, changes that are not "
+                                   "saved are not protected. This message is not repeated.",
+                                   { name, folder }),
+                 mtWarning, ButtonSet({ mbOK }), NotOptional);
+}
 
 bool NeedsSafeCopy(const TDoc& doc)
 {
@@ -51,6 +73,10 @@ void TDoc::SaveSafeCopy()
     bool written = false;
     {
         TPushedFlags writing(*this, { dfWritingSafeCopy });
+        // The save's own messages would come back at every turn of the timer, each one a
+        // box to close: the failure is told once, below.
+        const bool wasSuppressed = SetMessagesSuppressed(true);
+        const TScopeGuard restore([wasSuppressed] { SetMessagesSuppressed(wasSuppressed); });
         // The write replaces the copy only once it is complete: a failed refresh keeps the
         // last good one.
         written = SaveToFile(options);
@@ -60,8 +86,10 @@ void TDoc::SaveSafeCopy()
         SafeCopyMarker = UndoPosition;
         SafeCopyChangeCounter = ChangeCounter;
         PlayEventSound(SoundSafeCopyWritten);
-    } else if (first) {
-        DiscardSafeCopy();
+    } else {
+        TellFailure(*this);
+        if (first)
+            DiscardSafeCopy();
     }
     if (TMainFormServices* mainForm = GetMainForm())
         mainForm->RequestUpdate();
@@ -71,8 +99,24 @@ void TDoc::DiscardSafeCopy()
 {
     if (!SafeCopyFileName.empty()) {
         std::error_code ignored;
-        std::filesystem::remove(SafeCopyFileName, ignored);
+        if (!g_keepWhenClosing)
+            std::filesystem::remove(SafeCopyFileName, ignored);
         SafeCopyFileName.clear();
     }
     SafeCopyMarker = NoMarker;
+}
+
+void KeepSafeCopiesWhenDocumentsClose(bool keep)
+{
+    g_keepWhenClosing = keep;
+}
+
+bool SafeCopiesKeptWhenDocumentsClose()
+{
+    return g_keepWhenClosing;
+}
+
+void ForgetSafeCopyFailureTold()
+{
+    g_failureTold = false;
 }

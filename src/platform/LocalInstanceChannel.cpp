@@ -64,11 +64,31 @@ bool PeerIsThisUser(int fd)
     return size == sizeof credentials && credentials.uid == ::geteuid();
 }
 
-// A real folder (not a link) that belongs to this user.
-bool IsOwnFolder(const std::string& folder, struct stat& info)
+// A real folder (not a link) that belongs to this user and that nobody else may enter.
+bool IsPrivateFolder(const std::string& folder)
 {
+    struct stat info
+    {};
     return ::lstat(folder.c_str(), &info) == 0 && S_ISDIR(info.st_mode) &&
-           info.st_uid == ::geteuid();
+           info.st_uid == ::geteuid() && (info.st_mode & 077) == 0;
+}
+
+bool InRuntimeFolder()
+{
+    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+    return runtime && runtime[0] == '/';
+}
+
+// The runtime folder is the user's alone, and what is in it may be put right; a folder in
+// the shared temporary folder that someone else made, or that lets others in, may hold
+// what they put there: no channel then.
+bool MakeChannelFolder(const std::string& folder)
+{
+    if (InRuntimeFolder())
+        return EnsurePrivateFolder(folder);
+    if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST)
+        return false;
+    return IsPrivateFolder(folder);
 }
 
 // Waits until the descriptor is ready for the events; false when the deadline passed first.
@@ -247,7 +267,16 @@ public:
     TServerConnection(QLocalSocket* socket, TInstanceRequestHandler& handler)
         : m_socket(socket), m_handler(handler)
     {
-        QObject::connect(&m_keepAlive, &QTimer::timeout, [this] { Reply(AnswerWorking); });
+        // What the sender sends ahead waits in the system's buffers, not in the program's.
+        socket->setReadBufferSize(qint64 { MaxPendingClientBytes } + 1);
+        // While a request is handled, no signal tells of what arrives (it would re-enter
+        // the handling): the sign of life looks at what waits.
+        QObject::connect(&m_keepAlive, &QTimer::timeout, [this] {
+            if (m_socket && m_socket->bytesAvailable() > qint64 { MaxPendingClientBytes })
+                Drop();
+            else
+                Reply(AnswerWorking);
+        });
     }
 
     void ReadRequests()
@@ -264,6 +293,12 @@ public:
                 Reply(static_cast<int32_t>(TInstanceAnswer::Refused));
                 m_closing = true;
                 m_socket->disconnectFromServer();
+                return;
+            }
+            // A sender waits for each answer: one that sends more than a frame can hold
+            // ahead of them is no instance of the program.
+            if (m_frame.size() + m_socket->bytesAvailable() > qint64 { MaxPendingClientBytes }) {
+                Drop();
                 return;
             }
             if (!ReadUpTo(FrameHeaderSize + length))
@@ -291,6 +326,15 @@ public:
     }
 
 private:
+    // Ends the connection without an answer; nothing more it sent is handled.
+    void Drop()
+    {
+        m_closing = true;
+        m_frame.clear();
+        if (m_socket)
+            m_socket->abort();
+    }
+
     // False until the frame buffer holds the size; never reads past the frame.
     bool ReadUpTo(size_t size)
     {
@@ -348,10 +392,11 @@ struct TLocalInstanceChannel::TServer
 
 std::string InstanceSocketFolder()
 {
-    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
-    if (runtime && runtime[0] == '/')
-        return std::string(runtime) + "/Pelorind";
-    return "/tmp/Pelorind-" + std::to_string(::geteuid());
+    if (InRuntimeFolder())
+        return std::string(std::getenv("XDG_RUNTIME_DIR")) + "/Pelorind";
+    const char* temp = std::getenv("TMPDIR");
+    const std::string base = temp && temp[0] == '/' ? std::string(temp) : std::string("/tmp");
+    return base + "/Pelorind-" + std::to_string(::geteuid());
 }
 
 TLocalInstanceChannel& GetLocalInstanceChannel()
@@ -368,9 +413,7 @@ std::vector<std::unique_ptr<TInstancePeer>> TLocalInstanceChannel::RunningInstan
 {
     std::vector<std::unique_ptr<TInstancePeer>> peers;
     const std::string folder = InstanceSocketFolder();
-    struct stat info
-    {};
-    if (!IsOwnFolder(folder, info))
+    if (!IsPrivateFolder(folder))
         return peers;
     const std::string own = SocketPath();
     for (const std::string& path : ListSockets(folder)) {
@@ -401,7 +444,7 @@ bool TLocalInstanceChannel::Listen(TInstanceRequestHandler& handler)
 {
     StopListening();
     const std::string folder = InstanceSocketFolder();
-    if (!EnsurePrivateFolder(folder))
+    if (!MakeChannelFolder(folder))
         return false;
     static std::atomic<uint32_t> serial { 0 };
     const std::string path = folder + '/' + std::string(SocketPrefix) + std::to_string(::getpid()) +
@@ -417,13 +460,18 @@ bool TLocalInstanceChannel::Listen(TInstanceRequestHandler& handler)
         return false;
     server->Path = path;
     QLocalServer* listener = &server->Server;
-    QObject::connect(listener, &QLocalServer::newConnection, listener, [listener, &handler] {
+    auto clients = std::make_shared<size_t>(0);
+    QObject::connect(listener, &QLocalServer::newConnection, listener, [listener, &handler,
+                                                                         clients] {
         while (QLocalSocket* socket = listener->nextPendingConnection()) {
-            if (!PeerIsThisUser(static_cast<int>(socket->socketDescriptor()))) {
+            if (*clients >= MaxInstanceClients ||
+                !PeerIsThisUser(static_cast<int>(socket->socketDescriptor()))) {
                 socket->abort();
                 socket->deleteLater();
                 continue;
             }
+            ++*clients;
+            QObject::connect(socket, &QObject::destroyed, [clients] { --*clients; });
             auto connection = std::make_shared<TServerConnection>(socket, handler);
             QObject::connect(socket, &QLocalSocket::readyRead, socket,
                              [connection] { connection->ReadRequests(); });

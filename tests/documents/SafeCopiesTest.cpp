@@ -7,6 +7,7 @@
 #include "foundation/MessageDialog.h"
 #include "foundation/Options.h"
 #include "foundation/TempFiles.h"
+#include "io/SafeCopies.h"
 #include "io/SaveState.h"
 #include "model/Doc.h"
 #include "model/Par.h"
@@ -75,6 +76,8 @@ protected:
         ClearTempFolderCache();
         GetOptions() = TOptions();
         SetMessagePresenter(Present);
+        ForgetSafeCopyFailureTold();
+        ClearQueuedMessages();
         g_messages.clear();
         g_answer = mrYes;
         dispatcher.WindowFactory = &windows;
@@ -88,6 +91,9 @@ protected:
         dispatcher.SafeCopies.clear();
         SetActiveDoc(nullptr);
         SetMessagePresenter(nullptr);
+        ClearQueuedMessages();
+        ForgetSafeCopyFailureTold();
+        KeepSafeCopiesWhenDocumentsClose(false);
         ClearTempFolderCache();
     }
 
@@ -117,7 +123,7 @@ TEST_F(SafeCopiesTest, AChangedDocumentGetsACopyThatASaveOrItsClosingRemoves)
     const std::string copy = doc.SafeCopyFileName;
     ASSERT_FALSE(copy.empty());
     EXPECT_EQ(fs::path(copy).extension(), ".qsc");
-    EXPECT_EQ(fs::path(copy).parent_path(), fs::path(GetTempFolder()).parent_path());
+    EXPECT_EQ(fs::path(copy).parent_path(), fs::path(folders.State()) / "Pelorind/Safe Copies");
     const std::string written = ReadFile(copy);
     EXPECT_NE(written.find("typed kept words"), std::string::npos) << written;
     EXPECT_NE(written.find(doc.FileName), std::string::npos); // the document it protects
@@ -171,6 +177,76 @@ TEST_F(SafeCopiesTest, AnUnchangedDocumentGetsNoCopyAndAFailedRefreshKeepsTheLas
     SetSaveFileWriter(previous);
     EXPECT_EQ(doc.SafeCopyFileName, copy);
     EXPECT_EQ(ReadFile(copy), good);
+}
+
+// The timer tries again every few minutes: a disk that stays full is told of once, and
+// never in a box that stops the typing.
+TEST_F(SafeCopiesTest, AFailingCopyIsToldOnceWhenIdleHoweverOftenItFails)
+{
+    TDoc& doc = OpenChanged("full.rtf");
+    const TSaveFileWriter previous = SetSaveFileWriter(FailNoSpace);
+    for (const char* typed : { "one ", "two ", "three " }) {
+        Type(doc, typed);
+        doc.SaveSafeCopy();
+        EXPECT_TRUE(doc.SafeCopyFileName.empty());
+    }
+    SetSaveFileWriter(previous);
+    EXPECT_TRUE(g_messages.empty());
+    ASSERT_EQ(QueuedMessageCount(), 1u);
+    ASSERT_TRUE(ShowNextQueuedMessage());
+    ASSERT_EQ(g_messages.size(), 1u);
+    EXPECT_NE(g_messages[0].find("A Safe Copy of \"" + doc.FileName + "\" could not be written in \"" +
+                                 folders.State() + "/Pelorind/Safe Copies\""),
+              std::string::npos)
+        << g_messages[0];
+    EXPECT_TRUE(ListOrphanedSafeCopies().empty());
+
+    // Once the disk has room again, the copies come back.
+    Type(doc, "four ");
+    doc.SaveSafeCopy();
+    ASSERT_FALSE(doc.SafeCopyFileName.empty());
+    EXPECT_NE(ReadFile(doc.SafeCopyFileName).find("typed one two three four kept"), std::string::npos);
+    EXPECT_EQ(QueuedMessageCount(), 0u);
+}
+
+// At the end of a run that keeps its work (a signal, the end of the session), documents go
+// without taking their copies along, and the next start offers them.
+TEST_F(SafeCopiesTest, ARunEndingWithItsWorkKeptLeavesTheCopiesForTheNextStart)
+{
+    TDoc& doc = OpenChanged("kept.rtf");
+    doc.SaveSafeCopy();
+    const std::string copy = doc.SafeCopyFileName;
+    ASSERT_TRUE(fs::exists(copy));
+    KeepSafeCopiesWhenDocumentsClose(true);
+    dispatcher.CloseDoc(doc, true);
+    ASSERT_TRUE(fs::exists(copy));
+    KeepSafeCopiesWhenDocumentsClose(false);
+    // This run still holds the copy in its record until it ends; a run after it does not.
+    ClearTempFolderCache();
+    CleanUpTempFolder();
+    ASSERT_TRUE(dispatcher.FindSafeCopies());
+    EXPECT_EQ(dispatcher.SafeCopies, std::vector<std::string> { copy });
+}
+
+// Copies that an earlier version left in the temporary folder are offered with the others.
+TEST_F(SafeCopiesTest, CopiesInTheOldPlaceAreOfferedWithTheNewOnes)
+{
+    const std::string old = GetTempFolder() + "~Kyv905.qsc";
+    const std::string current = GetSafeCopyFolder() + "~Kyv906.qsc";
+    std::ofstream(old) << "{\\rtf1 from the old place\\par}";
+    std::ofstream(current) << "{\\rtf1 from the new place\\par}";
+    ASSERT_TRUE(dispatcher.FindSafeCopies());
+    EXPECT_EQ(dispatcher.SafeCopies.size(), 2u);
+    g_answer = mrYes;
+    EXPECT_FALSE(dispatcher.StartUp({}, cmNoDocuments));
+    ASSERT_EQ(g_messages.size(), 1u);
+    EXPECT_EQ(g_messages[0], "Pelorind has found Safe Copies (2). Restore documents?");
+    std::vector<std::string> texts;
+    for (const auto& restored : dispatcher.Documents)
+        texts.push_back(DocumentText(*restored));
+    ASSERT_EQ(texts.size(), 2u);
+    EXPECT_NE((texts[0] + texts[1]).find("from the old place"), std::string::npos);
+    EXPECT_NE((texts[0] + texts[1]).find("from the new place"), std::string::npos);
 }
 
 // A copy belongs to the instance that wrote it for as long as that instance runs; one whose

@@ -3,7 +3,9 @@
 #include "foundation/ProgramEnvironment.h"
 #include "platform/FileSync.h"
 #include "platform/FileSystem.h"
+#include "support/ScopedEnvironment.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -60,6 +62,62 @@ TEST_F(TempFiles, PortableModeKeepsThemBesideTheProgram)
     UsePortableDrive(drive);
     EXPECT_EQ(GetTempFolder(), drive + "/Pelorind/Temp/");
     EXPECT_TRUE(fs::is_directory(drive + "/Pelorind/Temp"));
+}
+
+// Safe Copies must survive a restart of the system, which may empty the temporary folder.
+TEST_F(TempFiles, SafeCopiesHaveAPrivateFolderInTheUsersStateFolder)
+{
+    const std::string home = m_folders.Home();
+    const struct
+    {
+        const char* State; // XDG_STATE_HOME; null: not set
+        std::string Expected;
+    } cases[] = {
+        { "", home + "/.local/state/Pelorind/Safe Copies/" },
+        { nullptr, home + "/.local/state/Pelorind/Safe Copies/" },
+        // Only an absolute path counts.
+        { "relative/state", home + "/.local/state/Pelorind/Safe Copies/" },
+    };
+    EXPECT_EQ(GetSafeCopyFolder(), m_folders.State() + "/Pelorind/Safe Copies/");
+    for (const auto& c : cases) {
+        const TScopedEnvironment state("XDG_STATE_HOME", c.State);
+        EXPECT_EQ(GetSafeCopyFolder(), c.Expected) << (c.State ? c.State : "(unset)");
+    }
+    const fs::file_status status = fs::symlink_status(GetSafeCopyFolder());
+    EXPECT_TRUE(fs::is_directory(status));
+    EXPECT_EQ(status.permissions() & fs::perms::all, fs::perms::owner_all);
+
+    const std::string copy = MakeTempFileNameForType(tfSafeCopy);
+    EXPECT_EQ(fs::path(copy).parent_path().string() + "/", GetSafeCopyFolder());
+    EXPECT_TRUE(NameOf(copy).starts_with("~Kyv"));
+    EXPECT_TRUE(fs::is_regular_file(copy));
+
+    // Where the folder cannot be made, they go to the temporary folder as before.
+    fs::create_directories(m_folders.Root().File("blocked"));
+    std::ofstream(m_folders.Root().File("blocked/Pelorind")) << "a file in the way";
+    {
+        const TScopedEnvironment state("XDG_STATE_HOME", m_folders.Root().File("blocked").c_str());
+        EXPECT_EQ(GetSafeCopyFolder(), GetTempFolder());
+    }
+    // A portable copy writes nothing into the user's folders.
+    UsePortableDrive(m_folders.Root().File("E"));
+    EXPECT_EQ(GetSafeCopyFolder(), GetTempFolder());
+}
+
+// Copies written by earlier versions into the temporary folder are found beside those in the
+// Safe Copy folder; neither place's copies of a running instance are.
+TEST_F(TempFiles, OrphanedSafeCopiesAreFoundInTheNewAndTheOldPlace)
+{
+    const std::string old = GetTempFolder() + "~Kyv7.qsc";
+    std::ofstream(old) << "{\\rtf1 old\\par}";
+    const std::string held = MakeTempFileNameForType(tfSafeCopy); // this run holds it
+    const std::string orphan = GetSafeCopyFolder() + "~Kyv900.qsc";
+    std::ofstream(orphan) << "{\\rtf1 new\\par}";
+    std::ofstream(GetSafeCopyFolder() + "notes.txt") << "not a copy";
+    std::vector<std::string> expected { orphan, old };
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(ListOrphanedSafeCopies(), expected);
+    EXPECT_TRUE(fs::exists(held));
 }
 
 TEST_F(TempFiles, UniqueNamesAreCreatedAndNeverRepeatOrReplaceAFile)

@@ -2,6 +2,8 @@
 
 #include "support/ScopedEnvironment.h"
 
+#include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <cstdlib>
 #include <fcntl.h>
@@ -319,17 +321,22 @@ TEST_F(LocalInstanceChannel, AnOpeningThatShowsSignsOfLifeIsWaitedForAndASilentO
     EXPECT_EQ(peers[0]->Send(Request::OpenFile, "/d/stuck.rtf"), Answer::Unreachable);
 }
 
-// Writes the bytes to a fresh connection and reads the 32-bit answers that come back, until the
-// receiver closes the connection or stays silent.
-std::vector<int32_t> AnswersToRawBytes(const std::string& socketPath, const std::string& bytes)
+// A connection to the socket, made by hand, whose reads give up after the seconds.
+int ConnectTo(const std::string& socketPath, time_t seconds)
 {
     const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
     sockaddr_un address {};
     address.sun_family = AF_UNIX;
     socketPath.copy(address.sun_path, sizeof address.sun_path - 1);
     EXPECT_EQ(::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
-    const timeval wait { 1, 0 };
+    const timeval wait { seconds, 0 };
     ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &wait, sizeof wait);
+    return fd;
+}
+
+// Sends what the receiver takes of the bytes.
+void SendAll(int fd, const std::string& bytes)
+{
     size_t sent = 0;
     while (sent < bytes.size()) {
         const ssize_t n = ::send(fd, bytes.data() + sent, bytes.size() - sent, MSG_NOSIGNAL);
@@ -337,10 +344,27 @@ std::vector<int32_t> AnswersToRawBytes(const std::string& socketPath, const std:
             break;
         sent += static_cast<size_t>(n);
     }
+}
+
+// Reads the 32-bit answers until the receiver closes the connection (closed) or stays silent.
+std::vector<int32_t> ReadAnswers(int fd, bool* closed = nullptr)
+{
     std::vector<int32_t> answers;
     int32_t answer = 0;
-    while (::recv(fd, &answer, sizeof answer, MSG_WAITALL) == sizeof answer)
+    ssize_t got = 0;
+    while ((got = ::recv(fd, &answer, sizeof answer, MSG_WAITALL)) == sizeof answer)
         answers.push_back(answer);
+    if (closed)
+        *closed = got == 0 || (got < 0 && errno == ECONNRESET);
+    return answers;
+}
+
+// Writes the bytes to a fresh connection and reads the answers that come back.
+std::vector<int32_t> AnswersToRawBytes(const std::string& socketPath, const std::string& bytes)
+{
+    const int fd = ConnectTo(socketPath, 1);
+    SendAll(fd, bytes);
+    std::vector<int32_t> answers = ReadAnswers(fd);
     ::close(fd);
     return answers;
 }
@@ -382,6 +406,178 @@ TEST_F(LocalInstanceChannel, RejectsFramesOutsideTheBounds)
     EXPECT_EQ(peers[0]->Send(Request::OpenFile, withNul), Answer::Refused);
     EXPECT_EQ(peers[0]->Send(Request::OpenFile, ok), Answer::Yes);
     EXPECT_EQ(handler.Log().size(), 2u);
+}
+
+// Sends one "can you take documents" and reads its answer; nothing when the connection was
+// closed or stayed silent.
+std::optional<int32_t> AskOnce(int fd)
+{
+    const std::string frame = Frame(1, 0, "");
+    if (::send(fd, frame.data(), frame.size(), MSG_NOSIGNAL) != ssize_t(frame.size()))
+        return std::nullopt;
+    int32_t answer = 0;
+    if (::recv(fd, &answer, sizeof answer, MSG_WAITALL) != sizeof answer)
+        return std::nullopt;
+    return answer;
+}
+
+// However many connect, the running instance keeps at most so many open: further ones are
+// closed before anything they send is read, and a place that comes free is taken again.
+TEST_F(LocalInstanceChannel, TakesNoMoreThanTheMostClientsAtOnce)
+{
+    RecordingHandler handler([](Request, const std::string&) { return Answer::Yes; });
+    const ServerThread running(handler);
+    std::vector<int> clients;
+    for (size_t i = 0; i < MaxInstanceClients; ++i) {
+        clients.push_back(ConnectTo(running.SocketPath(), 5));
+        ASSERT_EQ(AskOnce(clients.back()), 1) << i;
+    }
+    const int extra = ConnectTo(running.SocketPath(), 5);
+    EXPECT_EQ(AskOnce(extra), std::nullopt);
+    ::close(extra);
+    EXPECT_EQ(handler.Log().size(), MaxInstanceClients);
+    for (const int client : clients)
+        EXPECT_EQ(AskOnce(client), 1);
+
+    // The instance notices the closed connection in its own time.
+    ::close(clients.back());
+    clients.pop_back();
+    bool taken = false;
+    for (int attempt = 0; attempt < 200 && !taken; ++attempt) {
+        const int again = ConnectTo(running.SocketPath(), 5);
+        taken = AskOnce(again) == 1;
+        ::close(again);
+        if (!taken)
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    EXPECT_TRUE(taken);
+    for (const int client : clients)
+        ::close(client);
+}
+
+// While the instance is busy with one request (a dialog shows), a client that sends on beyond
+// what one frame can hold is cut off, and nothing of what it sent is handled.
+TEST_F(LocalInstanceChannel, DropsAClientThatSendsMoreThanAFrameAhead)
+{
+    std::atomic<bool> started { false };
+    std::atomic<bool> released { false };
+    RecordingHandler handler([&](Request, const std::string& path) {
+        if (path != "/d/slow.rtf")
+            return Answer::Yes;
+        started = true;
+        QEventLoop dialog;
+        QTimer poll;
+        QObject::connect(&poll, &QTimer::timeout, &dialog, [&] {
+            if (released)
+                dialog.quit();
+        });
+        poll.start(10);
+        QTimer::singleShot(20000, &dialog, &QEventLoop::quit);
+        dialog.exec();
+        return Answer::Yes;
+    });
+    const ServerThread running(handler);
+    const int fd = ConnectTo(running.SocketPath(), 5);
+    const std::string first = "/d/slow.rtf";
+    std::string bytes = Frame(2, uint32_t(first.size()), first);
+    ASSERT_EQ(::send(fd, bytes.data(), bytes.size(), MSG_NOSIGNAL), ssize_t(bytes.size()));
+    for (int wait = 0; wait < 2000 && !started; ++wait)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    ASSERT_TRUE(started);
+    bytes.clear();
+    const std::string next = "/d/next.rtf";
+    while (bytes.size() <= MaxPendingClientBytes)
+        bytes += Frame(2, uint32_t(next.size()), next);
+    SendAll(fd, bytes);
+    // Only signs of life come back before the connection ends (not the read's time-out).
+    bool closed = false;
+    const std::vector<int32_t> answers = ReadAnswers(fd, &closed);
+    released = true;
+    ::close(fd);
+    EXPECT_TRUE(closed);
+    for (const int32_t each : answers)
+        EXPECT_EQ(each, 2);
+
+    // The instance goes on answering others.
+    TLocalInstanceChannel starting;
+    auto peers = starting.RunningInstances();
+    ASSERT_EQ(peers.size(), 1u);
+    EXPECT_EQ(peers[0]->Send(Request::IsMinimized), Answer::Yes);
+    EXPECT_EQ(handler.Log(), (std::vector<std::string> { "2 /d/slow.rtf", "4 " }));
+}
+
+// Without a runtime folder the sockets go into a folder in the temporary folder, where
+// anyone may make a folder of that name first: one that is not this user's own and closed
+// to others is not used, and the program runs on as a single instance.
+TEST_F(LocalInstanceChannel, RefusesAFallbackFolderThatOthersCouldUse)
+{
+    const fs::path base = fs::path(InstanceSocketFolder()).parent_path();
+    const TScopedEnvironment temp("TMPDIR", base.c_str());
+    const TScopedEnvironment noRuntime("XDG_RUNTIME_DIR", nullptr);
+    const std::string folder = InstanceSocketFolder();
+    EXPECT_EQ(fs::path(folder).parent_path(), base);
+    EnsureApplication();
+    RecordingHandler handler([](Request, const std::string&) { return Answer::Yes; });
+
+    const struct
+    {
+        const char* Name;
+        std::function<void()> Make;
+        bool Used;
+    } cases[] = {
+        { "missing", [] {}, true },
+        { "private", [&] { fs::create_directory(folder);
+                           fs::permissions(folder, fs::perms::owner_all, fs::perm_options::replace); },
+          true },
+        { "open to all", [&] { fs::create_directory(folder);
+                               fs::permissions(folder, fs::perms::all, fs::perm_options::replace); },
+          false },
+        { "open to the group", [&] { fs::create_directory(folder);
+                                     fs::permissions(folder, fs::perms::owner_all |
+                                                     fs::perms::group_read | fs::perms::group_exec,
+                                                     fs::perm_options::replace); },
+          false },
+        { "a link", [&] { fs::create_directory(folder + "-real");
+                          fs::permissions(folder + "-real", fs::perms::owner_all,
+                                          fs::perm_options::replace);
+                          fs::create_directory_symlink(folder + "-real", folder); },
+          false },
+        { "another user's", [&] { fs::create_directory(folder);
+                                  fs::permissions(folder, fs::perms::owner_all,
+                                                  fs::perm_options::replace);
+                                  if (::chown(folder.c_str(), ::geteuid() + 1000, ::getegid()) != 0)
+                                      fs::remove(folder); },
+          false },
+    };
+    for (const auto& c : cases) {
+        fs::remove_all(folder);
+        fs::remove_all(folder + "-real");
+        c.Make();
+        if (!fs::exists(fs::symlink_status(folder)) && !c.Used)
+            continue; // another user's folder can only be made by root
+        struct stat before
+        {};
+        ::lstat(folder.c_str(), &before);
+        TLocalInstanceChannel channel;
+        EXPECT_EQ(channel.Listen(handler), c.Used) << c.Name;
+        EXPECT_EQ(channel.RunningInstances().empty(), true) << c.Name;
+        struct stat after
+        {};
+        ASSERT_EQ(::lstat(folder.c_str(), &after), 0) << c.Name;
+        if (c.Used) {
+            EXPECT_EQ(after.st_mode & 0777, 0700u) << c.Name;
+            TLocalInstanceChannel starting;
+            EXPECT_EQ(starting.RunningInstances().size(), 1u) << c.Name;
+        } else {
+            // Left as it was found, with no socket in it.
+            EXPECT_EQ(after.st_mode, before.st_mode) << c.Name;
+            EXPECT_TRUE(channel.SocketPath().empty()) << c.Name;
+            TLocalInstanceChannel starting;
+            EXPECT_TRUE(starting.RunningInstances().empty()) << c.Name;
+        }
+    }
+    fs::remove_all(folder);
+    fs::remove_all(folder + "-real");
 }
 
 TEST(InstancePayload, IsUtf8WithoutNulWithinTheBound)

@@ -15,13 +15,14 @@ class TestProcessFolders
 public:
     TestProcessFolders()
     {
-        for (const char* name : { "tmp", "config", "data", "cache", "runtime" })
+        for (const char* name : { "tmp", "config", "data", "state", "cache", "runtime" })
             std::filesystem::create_directories(m_root.Path() / name);
         std::filesystem::permissions(m_root.Path() / "runtime", std::filesystem::perms::owner_all,
                                      std::filesystem::perm_options::replace);
         ::setenv("TMPDIR", m_root.File("tmp").c_str(), 1);
         ::setenv("XDG_CONFIG_HOME", m_root.File("config").c_str(), 1);
         ::setenv("XDG_DATA_HOME", m_root.File("data").c_str(), 1);
+        ::setenv("XDG_STATE_HOME", m_root.File("state").c_str(), 1);
         ::setenv("XDG_CACHE_HOME", m_root.File("cache").c_str(), 1);
         ::setenv("XDG_RUNTIME_DIR", m_root.File("runtime").c_str(), 1);
         // Typing takes its language from the active keyboard layout: every run gets the

@@ -2,6 +2,7 @@
 
 #include "commands/CommandManager.h"
 #include "commands/CommandTarget.h"
+#include "commands/EmergencyShutDown.h"
 #include "commands/FileCommands.h"
 #include "commands/StatusBarWidget.h"
 #include "commands/WindowCommands.h"
@@ -716,6 +717,36 @@ TEST_F(MainFormTest, AnErrorSavesTheWorkFirstAndIsReportedOnce)
     EXPECT_NE(settings.find("DocsToKeep=6"), std::string::npos);
     EXPECT_EQ(GetDocDispatcher().Documents.size(), 1u);
     EXPECT_FALSE(form.InEmergency());
+}
+
+// When the session ends (or a signal ends the program) the work goes into Safe Copies and the
+// window closes without a question nobody would answer; the copies outlive the documents, for
+// the next start to offer.
+TEST_F(MainFormTest, AtTheEndOfTheSessionTheWindowClosesUnaskedAndTheCopiesStay)
+{
+    TDoc& doc = NewDocumentWindow();
+    TDocForm* docForm = FormOf(form.DocumentArea().activeSubWindow());
+    docForm->View()->setFocus();
+    QTest::keyClicks(docForm->View(), QStringLiteral("Unsaved work"));
+    ASSERT_TRUE(doc.NeedsSaving());
+    g_answer = mrCancel; // a question would keep the window open
+
+    KeepWorkForNextStart();
+    TScopeGuard resume([] { ResumeAfterEndCancelled(); });
+    const std::string copy = doc.SafeCopyFileName;
+    ASSERT_FALSE(copy.empty());
+    // Typed after the copy was written: the closing writes it again.
+    QTest::keyClicks(docForm->View(), QStringLiteral(" and more"));
+    EXPECT_TRUE(form.close());
+    EXPECT_TRUE(g_messages.empty());
+    for (QMdiSubWindow* window : form.DocumentArea().subWindowList())
+        delete window;
+    GetDocDispatcher().Documents.clear();
+    ASSERT_TRUE(std::filesystem::exists(copy));
+    std::ifstream in(copy);
+    const std::string written((std::istreambuf_iterator<char>(in)), {});
+    EXPECT_NE(written.find("Unsaved work and more"), std::string::npos);
+    std::filesystem::remove(copy);
 }
 
 // An error that keeps coming back soon after its report closed (a window that fails every
