@@ -82,6 +82,14 @@ void TClipboardCollection::Collect()
 {
     if (!m_changed || !InputIdleFor(InputPause))
         return;
+    const TEditOptions& options = GetOptions().Edit;
+    const bool keepsHistory = options.Has(TEditOptions::efClipboardHistory);
+    // Nothing collects: the clipboard's data are read when a paste needs them, so that a
+    // large clip nobody pastes costs nothing.
+    if (!keepsHistory && !options.DuvaveZiduCollects) {
+        m_changed = false;
+        return;
+    }
     TClipboardManager& clipboard = GetClipboardManager();
     // Another program holds it: the next idle time tries again.
     if (!clipboard.Open(0))
@@ -92,8 +100,7 @@ void TClipboardCollection::Collect()
         return;
     const bool changed = clipboard.ClipboardChanged();
     const bool textOnly = clipboard.HasText();
-    const TEditOptions& options = GetOptions().Edit;
-    if (options.Has(TEditOptions::efClipboardHistory) && changed) {
+    if (keepsHistory && changed) {
         // A history that cannot keep this clip must not stop the collection.
         try {
             clipboard.AddHistoryItem();

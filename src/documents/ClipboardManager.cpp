@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <array>
+#include <functional>
 
 namespace {
 
@@ -234,11 +235,14 @@ bool TClipboardManager::ClipboardChanged()
     else if (format == CF_METAFILEPICT)
         format = CF_ENHMETAFILE;
     std::optional<std::string> data = GetDataWithFallback(format);
-    std::string content = ComparedContent(format, std::move(data));
+    const std::string content = ComparedContent(format, std::move(data));
+    const size_t hash = std::hash<std::string_view> {}(content);
     // Files always count as new: the same names may stand for changed files.
-    const bool changed = format != LastFormat || format == CF_HDROP || content != LastContent;
+    const bool changed = format != LastFormat || format == CF_HDROP ||
+                         content.size() != LastContentSize || hash != LastContentHash;
     LastFormat = format;
-    LastContent = std::move(content);
+    LastContentSize = content.size();
+    LastContentHash = hash;
     return changed;
 }
 

@@ -102,9 +102,11 @@ public:
     // --- State ---------------------------------------------------------------------------
     // Document format code of the document the last copy came from.
     int32_t CopySourceFormat { 0 };
-    // The format and bytes ClipboardChanged read last.
+    // The format ClipboardChanged read last, and a fingerprint of its bytes (their size
+    // and hash): a large clip is compared without keeping a copy of it.
     int32_t LastFormat { 0 };
-    std::string LastContent;
+    size_t LastContentSize { 0 };
+    size_t LastContentHash { 0 };
     // The system clipboard's change count last seen.
     uint32_t LastSequenceNumber { 0 };
     // The formats the current source offers, in its order; made by Open.

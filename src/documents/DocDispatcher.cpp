@@ -105,6 +105,16 @@ std::vector<std::string> DroppedFileNames(const std::vector<std::string>& fileNa
     return names;
 }
 
+// Whether an inserted file goes in with its content: a document or a picture the program
+// opens, or the address of an internet shortcut. Any other file (a setting, a key, a
+// password file) goes in as a link to it: a paste or drop never puts its bytes into the
+// text unseen.
+bool InsertsFileContent(const std::string& name)
+{
+    return HasDocumentExtension(name) || PictureTypeOfFile(name) != 255 ||
+           ExtractFileExt(name) == ".url";
+}
+
 } // namespace
 
 const std::string TDocDispatcher::DuvaveZiduPath = std::string(1, '\0') + "duvavezidu";
@@ -620,7 +630,7 @@ void TDocDispatcher::HandleDroppedFiles(const std::vector<std::string>& fileName
         const std::string& name = names[index];
         const TPushedFlags pasting(*target, { dfPastingDuvaveZidu });
         const int32_t stamp = target->GetUndoStamp();
-        if (mode == TDropMode::Insert) {
+        if (mode == TDropMode::Insert && InsertsFileContent(name)) {
             TPasteData data;
             data.SetFilePaste(name, DetectFormat);
             data.ClipboardFormat = 1;

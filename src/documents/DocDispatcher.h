@@ -99,7 +99,8 @@ public:
     };
     // Files dropped on the program, in drop order: opened (stopping at the document
     // limit), or inserted at the command's document (a new one when none is open) as
-    // one undo step. Empty names are dropped and shortcuts followed.
+    // one undo step. Empty names are dropped and shortcuts followed. Inserting puts in
+    // the content of documents and pictures only; other files go in as links to them.
     void HandleDroppedFiles(const std::vector<std::string>& fileNames, TDropMode mode);
 
     // --- Start-up (documents/StartUpDocuments.cpp) ------------------------------------

@@ -4,11 +4,8 @@
 #include "documents/DocDispatcher.h"
 #include "editing/PasteData.h"
 #include "editing/PasteSteps.h"
-#include "foundation/Links.h"
 #include "foundation/Memory.h"
 #include "foundation/TempFiles.h"
-#include "foundation/CodePages.h"
-#include "foundation/HexText.h"
 #include "io/DocumentFormat.h"
 #include "io/HtmlTextReader.h"
 #include "io/OpenDocument.h"
@@ -91,47 +88,6 @@ bool ReadText(TDoc& paste, const TPasteData& data, int32_t format, TPasteDocumen
     return true;
 }
 
-constexpr uint8_t NoHexDigit = 255;
-
-// %XX escapes become their bytes; a broken escape stays as it is.
-std::string Unescape(const std::string& text)
-{
-    std::string result;
-    for (size_t i = 0; i < text.size(); ++i) {
-        const uint8_t high = text[i] == '%' && i + 2 < text.size()
-                                 ? HexDigitValue(static_cast<uint8_t>(text[i + 1]))
-                                 : NoHexDigit;
-        const uint8_t low =
-            high != NoHexDigit ? HexDigitValue(static_cast<uint8_t>(text[i + 2])) : NoHexDigit;
-        if (low == NoHexDigit) {
-            result += text[i];
-            continue;
-        }
-        result += static_cast<char>(high * 16 + low);
-        i += 2;
-    }
-    return result;
-}
-
-// The address of the first picture of an HTML fragment: what follows ` src="`.
-std::u16string FirstPictureAddress(const std::string& html)
-{
-    const std::string attribute = " src=\"";
-    const size_t at = html.find(attribute);
-    if (at == std::string::npos)
-        return {};
-    const size_t start = at + attribute.size();
-    const size_t end = html.find('"', start);
-    if (end == std::string::npos)
-        return {};
-    return Utf8ToWide(Unescape(html.substr(start, end - start)));
-}
-
-bool IsLocalScheme(const TURLComponents& url)
-{
-    return url.IsFileScheme || url.Scheme.size() == 1;
-}
-
 // Clipboard picture bytes go through a file of their own, which the picture holder copies.
 TDocPicture* LoadPictureBytes(TDoc& paste, const std::string& bytes)
 {
@@ -153,25 +109,11 @@ TDocPicture* LoadPictureBytes(TDoc& paste, const std::string& bytes)
     return picture;
 }
 
+// The picture is the one the source offered. A picture that copied HTML names by a local
+// file is never read in its place: whatever claims a "file:" address, a page or another
+// program, would otherwise pull a file of this computer into the document unseen.
 TDocPicture* ReadPicture(TDoc& paste, const TPasteData& data, int32_t format)
 {
-    TClipboardManager& clipboard = GetClipboardManager();
-    std::string html;
-    std::string sourceUrl;
-    if (data.SourceKind == TPasteData::psHistoryItem && clipboard.PastingHistoryItem) {
-        html = clipboard.PastingHistoryItem->HtmlText;
-        sourceUrl = clipboard.PastingHistoryItem->SourceUrl;
-    } else if (data.SourceKind == TPasteData::psClipboard &&
-               clipboard.HasFormat(HtmlClipFormat)) {
-        clipboard.ReadHtmlSourceUrl();
-        html = clipboard.HtmlText;
-        sourceUrl = clipboard.SourceUrl;
-    }
-    const std::string local = LocalPictureFile(html, sourceUrl);
-    if (!local.empty()) {
-        if (TDocPicture* picture = paste.LoadPictureFile(local, pfUnknown, plQuiet))
-            return picture;
-    }
     const std::optional<std::string> bytes = ReadBytes(data, format);
     if (!bytes || bytes->empty())
         return nullptr;
@@ -179,27 +121,6 @@ TDocPicture* ReadPicture(TDoc& paste, const TPasteData& data, int32_t format)
 }
 
 } // namespace
-
-// Only a page that is itself a local file may name a local picture: a page from the web
-// cannot make a paste pull a file of this computer into the document. Pictures on the web
-// are not fetched.
-std::string LocalPictureFile(const std::string& html, const std::string& sourceUrl)
-{
-    const std::u16string address = FirstPictureAddress(html);
-    if (address.empty())
-        return {};
-    const std::u16string base = Utf8ToWide(sourceUrl);
-    const TURLComponents page = ParseURL(base);
-    TURLComponents picture;
-    CombineURL(base, address, picture);
-    if (base.empty() || !IsLocalScheme(page) || !IsLocalScheme(picture))
-        return {};
-    std::string path = WideToUtf8(picture.Path);
-    if (picture.IsFileScheme && picture.AbsolutePath)
-        path.insert(path.begin(), '/');
-    std::error_code error;
-    return std::filesystem::is_regular_file(path, error) ? path : std::string {};
-}
 
 bool PasteDroppedFiles(TDoc& doc)
 {

@@ -57,9 +57,6 @@ void PlacePicture(TDoc& target, TDoc& paste, TDocPicture& picture);
 bool PasteDroppedFiles(TDoc& doc);
 // Whether clipboard or history data go in as plain text.
 bool PastesPlainText(const TPasteData& data);
-// The local file the first picture of copied HTML names, when it exists and the page
-// is itself a local file; empty otherwise (pages from the web never name local files).
-std::string LocalPictureFile(const std::string& html, const std::string& sourceUrl);
 // Reads clipboard or history data into the paste document.
 bool ReadClipboardData(TDoc& target, const TPasteData& data, TPasteDocument& paste);
 

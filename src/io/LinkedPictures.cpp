@@ -156,16 +156,27 @@ private:
     std::set<std::string> m_kept;
 };
 
-// The picture's file argument, rewritten in quotes so that a later save keeps it whole.
-std::string LinkedPictureUrl(TField& field)
+// The picture's file argument; empty when the instruction names none.
+std::u16string PictureArgument(const TField& field)
 {
     for (const std::u16string& token : SplitFieldInstruction(field.Instruction)) {
-        if (token.empty() || token[0] == u'\\')
-            continue;
-        field.Instruction = u"INCLUDEPICTURE \"" + EscapeFieldArgument(token) + u"\"";
-        return WideToUtf8(token);
+        if (!token.empty() && token[0] != u'\\')
+            return token;
     }
     return {};
+}
+
+// The picture's file argument. A field that stores its picture is rewritten with the
+// argument in quotes so that a later save keeps it whole; a field that only links keeps
+// its instruction, switches and all, as the file wrote it.
+std::string LinkedPictureUrl(TField& field, bool linkOnly)
+{
+    const std::u16string argument = PictureArgument(field);
+    if (argument.empty())
+        return {};
+    if (!linkOnly)
+        field.Instruction = u"INCLUDEPICTURE \"" + EscapeFieldArgument(argument) + u"\"";
+    return WideToUtf8(argument);
 }
 
 } // namespace
@@ -213,16 +224,21 @@ void ResolveLinkedPictures(TOpenState& state)
     for (auto it = fields.rbegin(); it != fields.rend(); ++it) {
         TField& field = *it->first;
         const TFieldMarker start = it->second;
+        // A picture linked with \d stays a link: the field is kept and shows the picture
+        // as its result, which a save does not store.
+        const bool linkOnly = IsLinkedPictureField(field);
         TDocObject* shown = ResultPicture(doc, start);
         if (shown != nullptr && !IsBlankPicture(*shown)) {
-            RemoveFieldMarkers(doc, field, start);
+            if (!linkOnly)
+                RemoveFieldMarkers(doc, field, start);
             continue;
         }
-        const std::string url = LinkedPictureUrl(field);
+        const std::string url = LinkedPictureUrl(field, linkOnly);
         TDocObject* picture = url.empty() ? nullptr : source.Load(url);
         if (picture == nullptr)
             continue;
         PlacePicture(doc, start, shown, *picture);
-        RemoveFieldMarkers(doc, field, start);
+        if (!linkOnly)
+            RemoveFieldMarkers(doc, field, start);
     }
 }

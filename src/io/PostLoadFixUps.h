@@ -40,7 +40,8 @@ void MergeImportedLists(TOpenState& state);
 bool NeedsImportedListMerge(const TOpenState& state);
 // INCLUDEPICTURE fields become the pictures they link to: a local file, or (when the
 // option allows it) a download; a field whose result already shows a real picture
-// is dropped and the picture kept.
+// is dropped and the picture kept. A field that only links (\d) is kept, the picture
+// shown as its result.
 void ResolveLinkedPictures(TOpenState& state);
 // A picture whose top and bottom thirds are all white: the placeholder that other
 // programs leave for a picture they did not embed.

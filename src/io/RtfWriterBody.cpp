@@ -5,6 +5,7 @@
 #include "layout/ParagraphQueries.h"
 #include "model/Doc.h"
 #include "model/Field.h"
+#include "model/FieldInstructions.h"
 #include "model/Par.h"
 #include "model/Section.h"
 #include "model/Style.h"
@@ -310,6 +311,15 @@ void TRtfWriter::ParFormatChange(const TParFormat& now)
 // --- Paragraphs -----------------------------------------------------------------
 
 namespace {
+// Whether the text being written is the result of a field that only links to its picture.
+bool InLinkedPictureField(TRtfWriter& w)
+{
+    return std::any_of(w.OpenFields.begin(), w.OpenFields.end(), [&w](int32_t id) {
+        const TField* field = w.Doc().FieldById(id);
+        return field != nullptr && IsLinkedPictureField(*field);
+    });
+}
+
 struct TWriterItem
 {
     bool IsTag { false };
@@ -681,7 +691,9 @@ void TParagraphWriter::WriteTag(size_t i, size_t end)
         W.Word(rwRow);
         break;
     case tkPicture:
-        WriteRtfPicture(W, value);
+        // A picture a field only links to is shown from its file, never stored.
+        if (!InLinkedPictureField(W))
+            WriteRtfPicture(W, value);
         break;
     case tkOleObject:
         WriteRtfObject(W, value);

@@ -19,6 +19,7 @@ constexpr int32_t MaxSymbolCode = 0x10FFFF;
 
 constexpr uint8_t PageRefType = 37;
 constexpr uint8_t NoteRefType = 72;
+constexpr uint8_t IncludePictureType = 67;
 
 using TTokens = std::vector<std::u16string>;
 
@@ -485,6 +486,14 @@ bool FieldHasHyperlinkSwitch(const TField& field)
     if (field.TypeCode == NoteRefType)
         return ParseNoteRefInstruction(ToAnsi(field.Instruction)).Hyperlink;
     return false;
+}
+
+bool IsLinkedPictureField(const TField& field)
+{
+    if (field.Kind != fkField || field.TypeCode != IncludePictureType)
+        return false;
+    const std::vector<std::u16string> tokens = SplitFieldInstruction(field.Instruction);
+    return std::find(tokens.begin(), tokens.end(), u"\\d") != tokens.end();
 }
 
 // --- Builders -----------------------------------------------------------------------------

@@ -100,6 +100,9 @@ std::u16string FieldDatePicture(std::u16string_view instruction);
 int32_t FieldNumberStyleSwitch(std::u16string_view instruction, int32_t defaultStyle);
 // Whether a page or note reference field links to its bookmark.
 bool FieldHasHyperlinkSwitch(const TField& field);
+// Whether an INCLUDEPICTURE field only links to its picture (\d): the picture is shown
+// from its file while the document is open and never stored in the document.
+bool IsLinkedPictureField(const TField& field);
 
 // --- Builders -----------------------------------------------------------------------------
 

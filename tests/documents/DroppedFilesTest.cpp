@@ -1,12 +1,16 @@
 #include "FakeDocWindows.h"
+#include "documents/ClipboardManager.h"
 #include "documents/DocDispatcher.h"
 #include "editing/Operation.h"
+#include "editing/OperationRequests.h"
+#include "editing/PasteData.h"
 #include "editing/UndoNames.h"
 #include "foundation/Links.h"
 #include "foundation/Options.h"
 #include "foundation/TempFiles.h"
 #include "model/Doc.h"
 #include "model/Field.h"
+#include "support/FakeClipboard.h"
 #include "support/IsolatedUserFolders.h"
 #include "support/RecordedMessages.h"
 
@@ -85,5 +89,57 @@ TEST_F(DroppedFilesTest, DroppedShortcutsOpenTheFilesTheyPointTo)
     dispatcher.HandleDroppedFiles({ "", link }, TDocDispatcher::TDropMode::Open);
     ASSERT_EQ(dispatcher.Documents.size(), 1u);
     EXPECT_EQ(dispatcher.Documents[0]->FileName, target);
+    EXPECT_TRUE(messages.Texts().empty());
+}
+
+// Pasting or dropping a file puts in its content only when it is a document or a picture:
+// any other file (here one holding a password line) goes in as a link to it, its bytes
+// unread.
+TEST_F(DroppedFilesTest, OnlyDocumentsAndPicturesGoInWithTheirContent)
+{
+    const std::string secret = "root:$6$secret-hash:19000:0:99999:7:::";
+    struct TCase
+    {
+        const char* Name;
+        std::string File;
+        std::string Content;
+        bool Linked;
+    };
+    const TCase cases[] = {
+        { "a file without an extension", "shadow", secret, true },
+        { "a settings file", "mail.conf", secret, true },
+        { "a key", "id_rsa", secret, true },
+        { "a text document", "letter.txt", "Dear reader", false },
+        { "an RTF document", "note.RTF", "{\\rtf1 Dear reader}", false },
+    };
+    for (const bool dropped : { false, true }) {
+        for (const TCase& c : cases) {
+            SCOPED_TRACE(std::string(c.Name) + (dropped ? ", dropped" : ", pasted"));
+            const std::string path = WriteFile(c.File, c.Content);
+            ASSERT_TRUE(dispatcher.NewDocument("", 0, false));
+            TDoc& doc = *dispatcher.Documents.back();
+            if (dropped) {
+                dispatcher.HandleDroppedFiles({ path }, TDocDispatcher::TDropMode::Insert);
+            } else {
+                // Another program copied the file: a file manager offers its address.
+                TFakeSystemClipboard clipboard;
+                clipboard.OfferMime({ { "text/uri-list", "file://" + path + "\r\n" } });
+                TPasteData data;
+                data.SourceKind = TPasteData::psClipboard;
+                doc.Perform(TPasteRequest { .Data = data });
+            }
+            const std::string text = FirstParagraph(doc);
+            if (c.Linked) {
+                EXPECT_EQ(text, path);
+                ASSERT_EQ(doc.FieldList.size(), 1u);
+                EXPECT_NE(doc.FieldList[0]->Instruction.find(u"HYPERLINK"), std::u16string::npos);
+            } else {
+                EXPECT_EQ(text, "Dear reader");
+                EXPECT_TRUE(doc.FieldList.empty());
+            }
+            EXPECT_EQ(text.find("secret"), std::string::npos);
+            dispatcher.CloseAll();
+        }
+    }
     EXPECT_TRUE(messages.Texts().empty());
 }

@@ -5,11 +5,14 @@
 #include "platform/ClipboardFormats.h"
 #include "support/FakeClipboard.h"
 #include "foundation/Options.h"
+#include "model/DocObject.h"
+#include "model/DocObjectImage.h"
 #include "model/Par.h"
 #include "support/PictureFiles.h"
 #include "support/TempDir.h"
 
 #include <fstream>
+#include <iterator>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -171,37 +174,6 @@ TEST_F(PasteTest, EachSelectedRangeIsReplaced)
     EXPECT_EQ(Text(), "x two x");
 }
 
-TEST_F(PasteTest, CopiedWebPagesNeverNameLocalPictures)
-{
-    const std::string picture = folder.File("dot.png");
-    WriteTestPng(picture, MakeTestBitmap(2, 2, [](int32_t, int32_t) { return 0u; }));
-    const std::string folderUrl = "file://" + folder.Path().string() + "/";
-    struct TCase
-    {
-        const char* Name;
-        std::string Html;
-        std::string SourceUrl;
-        bool Loaded;
-    };
-    const TCase cases[] = {
-        { "a local page's relative picture", "<img src=\"dot.png\">", folderUrl + "page.html",
-          true },
-        { "escaped characters", "<img src=\"d%6Ft.png\">", folderUrl + "page.html", true },
-        { "a web page's file address", "<img src=\"" + folderUrl + "dot.png\">",
-          "http://example.com/page.html", false },
-        { "a web page's relative picture", "<img src=\"dot.png\">",
-          "http://example.com/page.html", false },
-        { "a page of unknown origin", "<img src=\"" + folderUrl + "dot.png\">", "", false },
-        { "a picture that is not there", "<img src=\"gone.png\">", folderUrl + "page.html",
-          false },
-        { "no picture", "<p>text</p>", folderUrl + "page.html", false },
-    };
-    for (const TCase& c : cases) {
-        SCOPED_TRACE(c.Name);
-        EXPECT_EQ(LocalPictureFile(c.Html, c.SourceUrl), c.Loaded ? picture : std::string {});
-    }
-}
-
 // Text from another program, read through the clipboard manager.
 class ClipboardPasteTest : public PasteTest
 {
@@ -311,3 +283,50 @@ TEST_F(ClipboardPasteTest, AColumnBlockGoesInLineByLine)
 }
 
 } // namespace
+
+// A copy of a picture with its HTML, whose picture claims to be a local file: the paste
+// takes the picture the source offered and never reads the file named.
+TEST_F(ClipboardPasteTest, PicturesOfCopiedHtmlNeverReadTheLocalFilesTheyName)
+{
+    const std::string secret = folder.File("secret.png");
+    WriteTestPng(secret, MakeTestBitmap(5, 3, [](int32_t, int32_t) { return 0x0000FFu; }));
+    const std::string offeredPath = folder.File("offered.png");
+    WriteTestPng(offeredPath, MakeTestBitmap(2, 2, [](int32_t, int32_t) { return 0xFF0000u; }));
+    std::string offered;
+    {
+        std::ifstream file(offeredPath, std::ios::binary);
+        offered.assign(std::istreambuf_iterator<char>(file), {});
+    }
+    const std::string folderUrl = "file://" + folder.Path().string() + "/";
+    struct TCase
+    {
+        const char* Name;
+        std::string Html;
+        std::string SourceUrl;
+    };
+    const TCase cases[] = {
+        { "a local page's relative picture", "<img src=\"secret.png\">", folderUrl + "page.html" },
+        { "escaped characters", "<img src=\"s%65cret.png\">", folderUrl + "page.html" },
+        { "a local page's file address", "<img src=\"" + folderUrl + "secret.png\">",
+          folderUrl + "page.html" },
+        { "a web page's file address", "<img src=\"" + folderUrl + "secret.png\">",
+          "http://example.com/page.html" },
+        { "a page of unknown origin", "<img src=\"" + folderUrl + "secret.png\">", "" },
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        // A PNG on the desktop's clipboard reads as both bitmap formats.
+        m_fake.Offer({ { CF_BITMAP, offered },
+                       { CF_DIB, offered },
+                       { HtmlClipFormat, MakeHtmlClipboardBlock(c.Html, c.SourceUrl) } });
+        Paragraphs({ "ab" });
+        PlaceCaret(0, 1);
+        EXPECT_TRUE(PasteClipboard(TPasteData::pcPaste));
+        TDocObject* picture = doc.GetObjectAt(At(0, 1));
+        ASSERT_NE(picture, nullptr);
+        TBitmap shown;
+        ASSERT_TRUE(picture->Image->MakeBitmap(shown));
+        EXPECT_EQ(shown.Width(), 2);
+        EXPECT_EQ(shown.Height(), 2);
+    }
+}

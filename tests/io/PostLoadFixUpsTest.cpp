@@ -635,11 +635,13 @@ protected:
         return path;
     }
 
-    TField& AddField(const std::string& target)
+    // A field that stores its picture, or with \\d one that only links to it.
+    TField& AddField(const std::string& target, bool linkOnly = false)
     {
         auto field = std::make_unique<TField>();
         field->TypeCode = 67;
-        field->Instruction = u"INCLUDEPICTURE \\d \"" + Utf8ToWide(target) + u"\"";
+        field->Instruction = u"INCLUDEPICTURE \"" + Utf8ToWide(target) + u"\"" +
+                             (linkOnly ? u" \\d" : u"");
         TField& added = *field;
         m_fix.Doc.FieldTable.Add(std::move(field));
         return added;
@@ -774,6 +776,25 @@ TEST_F(LinkedPictures, AMissingFileLeavesThePlaceholderField)
     ResolveLinkedPictures(*m_fix.State);
     EXPECT_EQ(StreamText(par), before);
     EXPECT_EQ(m_fix.Doc.FieldById(field.Id), &field);
+}
+
+TEST_F(LinkedPictures, ALinkOnlyFieldStaysAndShowsItsPictureAsItsResult)
+{
+    const std::string path = Png("red.png", Red);
+    TField& field = AddField(path, true);
+    const std::u16string instruction = field.Instruction;
+    const int32_t id = field.Id;
+    TPar& par = AddParagraph(field, nullptr);
+
+    ResolveLinkedPictures(*m_fix.State);
+
+    const int32_t picture = PictureIdOf(par);
+    ASSERT_NE(m_fix.Doc.ObjectById(picture), nullptr);
+    EXPECT_EQ(StreamText(par), "a<30:" + std::to_string(id) + "><28:" +
+                                   std::to_string(picture) + "><31:" + std::to_string(id) +
+                                   ">b<23:2>");
+    ASSERT_EQ(m_fix.Doc.FieldById(id), &field);
+    EXPECT_EQ(field.Instruction, instruction);
 }
 
 TEST_F(LinkedPictures, WebPicturesAreFetchedOnceAndOnlyWhenAllowed)

@@ -13,12 +13,16 @@
 #include "model/AutoList.h"
 #include "model/Doc.h"
 #include "model/DocObject.h"
+#include "model/DocObjectImage.h"
 #include "model/Field.h"
+#include "model/FieldInstructions.h"
 #include "model/Par.h"
 #include "model/Section.h"
 #include "model/Style.h"
 #include "model/StyleList.h"
 #include "model/TableRow.h"
+#include "support/PictureFiles.h"
+#include "support/TempDir.h"
 #include "support/TestData.h"
 
 #include <algorithm>
@@ -604,4 +608,58 @@ TEST(RtfRoundTripFixes, NoteTextInheritsTheSurroundingFormat)
     TCharFormat format;
     doc.GetCharFormatInPar(note, static_cast<int32_t>(word) + 1, format);
     EXPECT_EQ(format[TCharAttr::Bold], 1);
+}
+
+// A picture linked with \d stays a link: the document shows it from its file while it is
+// open, and a save writes the field with its switch and without the picture's bytes,
+// whatever the result held when the file was read.
+TEST(RtfRoundTripFixes, ALinkedPictureIsShownButSavedAsItsLinkOnly)
+{
+    TempDir folder;
+    const std::string linked = folder.File("linked picture.png");
+    WriteTestPng(linked, MakeTestBitmap(3, 5, [](int32_t, int32_t) { return 0xFF0000u; }));
+    const std::string stored =
+        RtfPngPicture(MakeTestBitmap(4, 4, [](int32_t, int32_t) { return 0x00FF00u; }), 60, 60);
+    struct TCase
+    {
+        const char* Name;
+        std::string Path;
+        std::string Result;
+        int32_t ShownWidth; // 0: no picture shown
+    };
+    const TCase cases[] = {
+        { "an empty result", linked, "", 3 },
+        { "a stored copy in the result", linked, stored, 4 },
+        { "a missing file", folder.File("gone.png"), "", 0 },
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const std::string rtf = "{\\rtf1\\ansi{\\fonttbl{\\f0 Times New Roman;}}a{\\field{\\*"
+                                "\\fldinst INCLUDEPICTURE \"" + c.Path +
+                                "\" \\\\* MERGEFORMATINET \\\\d}{\\fldrslt " + c.Result +
+                                "}}b\\par}";
+        TDoc doc;
+        ASSERT_TRUE(OpenFromMemory(doc, rtf));
+        ASSERT_EQ(doc.FieldList.size(), 1u);
+        EXPECT_TRUE(IsLinkedPictureField(*doc.FieldList[0]));
+        if (c.ShownWidth > 0) {
+            TDocObject* picture = doc.GetObjectAt({ 0, 1 });
+            ASSERT_NE(picture, nullptr);
+            picture->Image->SetUnloaded(false);
+            TBitmap shown;
+            ASSERT_TRUE(picture->Image->MakeBitmap(shown));
+            EXPECT_EQ(shown.Width(), c.ShownWidth);
+        }
+
+        const std::string saved = SaveToMemory(doc);
+        EXPECT_TRUE(Has(saved, "INCLUDEPICTURE \"" + c.Path + "\" \\\\* MERGEFORMATINET \\\\d"))
+            << Printable(saved);
+        EXPECT_FALSE(Has(saved, "\\pict")) << Printable(saved);
+
+        // Read again and saved again, the link is written the same.
+        TDoc again;
+        ASSERT_TRUE(OpenFromMemory(again, saved));
+        ASSERT_EQ(again.FieldList.size(), 1u);
+        EXPECT_EQ(SaveToMemory(again), saved);
+    }
 }

@@ -1,6 +1,7 @@
 #include "commands/MainFormTimers.h"
 
 #include "commands/CommandManager.h"
+#include "commands/EditCommands.h"
 #include "commands/MainForm.h"
 #include "commands/StatusBarModel.h"
 #include "commands/StatusBarWidget.h"
@@ -325,4 +326,51 @@ TEST_F(MainFormTimersTest, AClipboardChangeMarksThePasteStateStaleAndIsCollected
     EXPECT_TRUE(WaitFor([&] { return noted; }, 5000));
     // The idle time after the pause takes the change, whatever it finds on the clipboard.
     EXPECT_TRUE(WaitFor([&] { return !form.Timers().Work().Clipboard.ChangePending(); }, 5000));
+}
+
+namespace {
+
+// Another program's clip that counts how often its text is taken from it.
+class TCountingMimeData : public QMimeData
+{
+public:
+    mutable int TextReads { 0 };
+
+protected:
+    QVariant retrieveData(const QString& type, QMetaType preferred) const override
+    {
+        if (type.startsWith(QStringLiteral("text/plain")))
+            ++TextReads;
+        return QMimeData::retrieveData(type, preferred);
+    }
+};
+
+} // namespace
+
+TEST_F(MainFormTimersTest, AClipboardChangeReadsOnlyTheFormatsOfferedAndAPasteReadsTheText)
+{
+    form.Timers().StartupNotices();
+    TEditCommands edits;
+    manager.SetExecutor(TCommandRange::Edit, &edits);
+    const TScopeGuard noEdits([this] { manager.SetExecutor(TCommandRange::Edit, nullptr); });
+    ASSERT_TRUE(GetDocDispatcher().NewDocument("", 0, false));
+    manager.Flags &= ~static_cast<uint32_t>(TCommandManager::cfClipboardChanged);
+    // A megabyte of text in lines of 64 characters.
+    constexpr int lines = 16384;
+    QString text;
+    for (int i = 0; i < lines; ++i)
+        text += QString(63, QLatin1Char('x')) + QLatin1Char('\n');
+    auto* clip = new TCountingMimeData;
+    clip->setText(text);
+    // The clipboard takes the data over.
+    QGuiApplication::clipboard()->setMimeData(clip);
+    // The change is noted and the idle time after the pause has passed; the paste
+    // commands are enabled from the formats offered.
+    ASSERT_TRUE(WaitFor([&] { return !form.Timers().Work().Clipboard.ChangePending(); }, 5000));
+    EXPECT_TRUE(manager.IsCommandEnabled(3360));
+    EXPECT_EQ(clip->TextReads, 0);
+
+    manager.ExecuteCommand(3360); // Paste
+    EXPECT_GT(clip->TextReads, 0);
+    EXPECT_GE(GetActiveDoc()->StoryCounts[siMainText], lines);
 }
