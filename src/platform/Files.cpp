@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <ctime>
 #include <fcntl.h>
+#include <filesystem>
 #include <sys/stat.h>
 #include <system_error>
 #include <unistd.h>
@@ -152,4 +153,22 @@ std::string SetFileAside(const std::string& fileName)
         return {};
     }
     return {};
+}
+
+TFileStamp ReadFileStamp(const std::string& fileName)
+{
+    TFileStamp stamp;
+    std::error_code error;
+    if (fileName.empty() || !std::filesystem::is_regular_file(fileName, error))
+        return stamp;
+    const auto size = std::filesystem::file_size(fileName, error);
+    if (error)
+        return stamp;
+    const auto time = std::filesystem::last_write_time(fileName, error);
+    if (error)
+        return stamp;
+    stamp.Exists = true;
+    stamp.Size = static_cast<int64_t>(size);
+    stamp.Modified = static_cast<int64_t>(time.time_since_epoch().count());
+    return stamp;
 }

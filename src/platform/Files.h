@@ -39,3 +39,18 @@ TSettingsFileRead ReadSettingsFile(const std::string& fileName, std::string& con
 // added when that name is taken), so that no later write replaces what it held. Returns
 // the new name, or an empty text when the file could not be renamed.
 std::string SetFileAside(const std::string& fileName);
+
+// What tells a file apart from the same file rewritten in place: a preview keeps what it
+// loaded, and a save in place writes over what it read, only while all of it is unchanged.
+// The modification time is kept at the file system's full resolution, so that a rewrite
+// within the same second still counts.
+struct TFileStamp
+{
+    bool Exists { false };
+    int64_t Size { -1 };
+    int64_t Modified { 0 };
+
+    bool operator==(const TFileStamp&) const = default;
+};
+// The stamp of a regular file; one that does not exist when there is none.
+TFileStamp ReadFileStamp(const std::string& fileName);
