@@ -521,6 +521,9 @@ void TDocDispatcher::CloseDoc(TDoc& doc, bool freeWindow)
     }
     TDocPtr closed = std::move(*found);
     Documents.erase(found);
+    // The file is free for the next open now, not only once the window is gone: opening
+    // it again (a revert) must not find this instance's own claim.
+    doc.FileLock.Release();
     if (TCommandManager* commands = GetCommandManager())
         commands->Flags |= TCommandManager::cfWindowListChanged;
     // The document may outlive this call until its window is gone; nothing may take it

@@ -112,24 +112,6 @@ void ArrangePreviewPages(TDoc& doc, int32_t width, int32_t height)
     doc.ArrangePages();
 }
 
-TFileStamp ReadFileStamp(const std::string& fileName)
-{
-    TFileStamp stamp;
-    std::error_code error;
-    if (fileName.empty() || !std::filesystem::is_regular_file(fileName, error))
-        return stamp;
-    const auto size = std::filesystem::file_size(fileName, error);
-    if (error)
-        return stamp;
-    const auto time = std::filesystem::last_write_time(fileName, error);
-    if (error)
-        return stamp;
-    stamp.Exists = true;
-    stamp.Size = static_cast<int64_t>(size);
-    stamp.Modified = static_cast<int64_t>(time.time_since_epoch().count());
-    return stamp;
-}
-
 std::unique_ptr<TDoc> OpenPreviewDocument(const std::string& fileName, int32_t format,
                                           std::span<const TDocFlag> flags, bool propertiesOnly)
 {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/Doc.h"
+#include "platform/Files.h"
 #include "platform/Region.h"
 
 #include <array>
@@ -11,18 +12,6 @@
 
 class TDeviceContext;
 
-// What tells a file apart from the same file rewritten in place: a preview keeps what it
-// loaded only while all of it is unchanged. The modification time is kept at the file
-// system's full resolution, so that a rewrite within the same second still counts.
-struct TFileStamp
-{
-    bool Exists { false };
-    int64_t Size { -1 };
-    int64_t Modified { 0 };
-
-    bool operator==(const TFileStamp&) const = default;
-};
-TFileStamp ReadFileStamp(const std::string& fileName);
 
 // The flags a preview sets on its hidden document before opening it: no question about a
 // file in use, a wrong format or a binary file (dfQuietOpen), the zoom not taken from the

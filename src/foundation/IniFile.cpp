@@ -87,10 +87,18 @@ TIniFile::~TIniFile()
 void TIniFile::Load()
 {
     std::string content;
-    try {
-        content = ReadWholeFile(m_fileName);
-    } catch (const std::system_error&) {
+    switch (ReadSettingsFile(m_fileName, content)) {
+    case TSettingsFileRead::Read:
+        break;
+    case TSettingsFileRead::TooLarge:
+        m_damaged = true;
+        return;
+    default:
         return; // a missing or unreadable file reads as empty
+    }
+    if (content.find('\0') != std::string::npos) {
+        m_damaged = true;
+        return;
     }
     std::string_view text = content;
     if (text.starts_with("\xEF\xBB\xBF"))

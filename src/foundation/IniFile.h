@@ -50,6 +50,10 @@ public:
 
     const std::string& FileName() const { return m_fileName; }
     IniFileMode Mode() const { return m_mode; }
+    // Read mode: the file held what no INI file holds (a NUL byte) or was beyond
+    // MaxSettingsFileBytes; it then reads as empty. A FIFO or device is not read at all
+    // and reads as empty too, without being damaged.
+    bool Damaged() const { return m_damaged; }
 
     // Read mode only; in write mode it is false.
     bool SectionExists(std::string_view section) const override;
@@ -84,6 +88,7 @@ private:
     const TIniFileGroup* m_currentGroup { nullptr };
     std::vector<std::string> m_lines;
     bool m_unwritten { false };
+    bool m_damaged { false };
     // Exceptions in flight when the store was made: one more at destruction means the
     // save that filled it failed.
     int m_uncaughtExceptions { std::uncaught_exceptions() };

@@ -14,6 +14,7 @@
 #include "foundation/ProgramPaths.h"
 #include "foundation/RegistryEx.h"
 #include "foundation/ScopeGuard.h"
+#include "platform/Files.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -24,6 +25,19 @@ bool FileExists(const std::string& fileName)
 {
     std::error_code error;
     return std::filesystem::is_regular_file(fileName, error);
+}
+
+// The INI file's store; a damaged file goes aside, the user is told, and the defaults
+// apply: the save at exit then writes a new file rather than over the old one.
+std::unique_ptr<TSettingsStorage> OpenIniStore(const std::string& fileName)
+{
+    auto store = std::make_unique<TIniFile>(fileName, IniFileMode::Read);
+    if (!store->Damaged())
+        return store;
+    const std::string keptAs = SetFileAside(fileName);
+    if (!keptAs.empty())
+        ReportSettingsFileSetAside(fileName, keptAs);
+    return std::make_unique<TSettingsStorage>();
 }
 
 std::string SettingsFilePath()
@@ -99,7 +113,7 @@ std::unique_ptr<TSettingsStorage> TOptionsHolder::ChooseLoadStore() const
     if (HasCommandLineOption(clLoadSettingsFromIni)) {
         const std::string fileName = SettingsFilePath();
         if (FileExists(fileName))
-            return std::make_unique<TIniFile>(fileName, IniFileMode::Read);
+            return OpenIniStore(fileName);
         ShowError("Cannot open file \"" + fileName + "\".");
         return std::make_unique<TSettingsStorage>();
     }
@@ -108,7 +122,7 @@ std::unique_ptr<TSettingsStorage> TOptionsHolder::ChooseLoadStore() const
     if (PortableMode()) {
         const std::string fileName = SettingsFilePath();
         if (FileExists(fileName))
-            return std::make_unique<TIniFile>(fileName, IniFileMode::Read);
+            return OpenIniStore(fileName);
     }
     return std::make_unique<TRegistryEx>();
 }

@@ -1,5 +1,27 @@
 #include "foundation/RegistryEx.h"
 
+TRegistryEx::TRegistryEx()
+{
+    ReportSetAside();
+}
+
+TRegistryEx::TRegistryEx(std::string fileName) : m_registry(std::move(fileName))
+{
+    ReportSetAside();
+}
+
+void TRegistryEx::Flush()
+{
+    m_registry.Flush();
+    ReportSetAside();
+}
+
+void TRegistryEx::ReportSetAside() const
+{
+    if (!m_registry.SetAsideFileName().empty())
+        ReportSettingsFileSetAside(m_registry.FileName(), m_registry.SetAsideFileName());
+}
+
 bool TRegistryEx::SectionExists(std::string_view section) const
 {
     return m_registry.KeyExists(KeyPrefix + std::string(section));

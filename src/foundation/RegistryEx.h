@@ -10,9 +10,10 @@
 class TRegistryEx : public TSettingsStorage
 {
 public:
-    TRegistryEx() = default;
+    // A damaged file is kept aside (see TRegistry) and the user told so, once.
+    TRegistryEx();
     // A store in another file than the current user's.
-    explicit TRegistryEx(std::string fileName) : m_registry(std::move(fileName)) {}
+    explicit TRegistryEx(std::string fileName);
 
     bool SectionExists(std::string_view section) const override;
     // Opens the section's key, creating it and its parents; when that fails no section
@@ -32,8 +33,10 @@ public:
 
     // Writes the changes now. Throws std::system_error naming the file on failure;
     // without a call, destruction writes them and a failure goes unnoticed.
-    void Flush() { m_registry.Flush(); }
+    void Flush();
 
 private:
+    void ReportSetAside() const;
+
     TRegistry m_registry;
 };

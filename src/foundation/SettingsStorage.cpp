@@ -2,8 +2,11 @@
 
 #include "foundation/CodePages.h"
 #include "foundation/HexText.h"
+#include "foundation/MessageDialog.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <set>
 
 namespace {
 
@@ -123,4 +126,17 @@ std::vector<uint8_t> TSettingsStorage::ReadBinary(std::string_view name)
 void TSettingsStorage::WriteBinary(std::string_view name, std::span<const uint8_t> data)
 {
     WriteLongString(name, BytesToHex(data));
+}
+
+void ReportSettingsFileSetAside(const std::string& fileName, const std::string& keptAs)
+{
+    static std::set<std::string> reported;
+    if (!reported.insert(keptAs).second)
+        return;
+    const std::string text = FormatMessageText(
+        "The settings file \"%s\" is damaged and could not be read. It has been kept as "
+        "\"%s\", and Pelorind starts with its default settings.",
+        { fileName, keptAs });
+    std::fprintf(stderr, "%s\n", text.c_str());
+    QueueMessage(text, mtWarning, ButtonSet({ mbOK }), NotOptional);
 }

@@ -48,3 +48,8 @@ public:
     std::vector<uint8_t> ReadBinary(std::string_view name);
     void WriteBinary(std::string_view name, std::span<const uint8_t> data);
 };
+
+// Tells the user, once for each kept file, that a damaged settings file was renamed to
+// keptAs and the defaults are used: queued for when the main window shows, and written
+// to stderr for the tools, which show no window.
+void ReportSettingsFileSetAside(const std::string& fileName, const std::string& keptAs);

@@ -110,13 +110,18 @@ int RecordFd()
 }
 
 // Entered before the entry is made, so that a clean-up that sees the entry also sees it
-// recorded.
+// recorded. A relative name is entered with the folder it was made in: the clean-up runs
+// in another process, in another current folder.
 void Record(const std::string& path)
 {
     const int fd = RecordFd();
     if (fd < 0)
         return;
-    const std::string line = path + "\n";
+    std::error_code error;
+    const fs::path absolute = fs::absolute(path, error);
+    if (error)
+        return;
+    const std::string line = absolute.lexically_normal().string() + "\n";
     WriteWholeFile(fd, reinterpret_cast<const uint8_t*>(line.data()), line.size());
 }
 
@@ -137,10 +142,25 @@ std::vector<std::string> RecordedPaths(const std::string& record)
     return paths;
 }
 
+// Whether the recorded path names one file wherever the clean-up runs: a relative one
+// would be resolved in the clean-up's own current folder and hit a stranger's file of the
+// same name; ".." makes a path mean other than it shows.
+bool IsAbsoluteAndPlain(const std::string& path)
+{
+    const fs::path named(path);
+    if (!named.is_absolute())
+        return false;
+    return std::none_of(named.begin(), named.end(),
+                        [](const fs::path& part) { return part == ".."; });
+}
+
 // A crashed run's temporary file beside a saved document: only a plain file whose name
-// carries the mark of such files is removed, whatever else the record says.
+// carries the mark of such files, named by an absolute path, is removed, whatever else the
+// record says.
 void RemoveLeftOverBeside(const std::string& path)
 {
+    if (!IsAbsoluteAndPlain(path))
+        return;
     std::error_code error;
     const std::string name = fs::path(path).filename().string();
     const size_t mark = name.rfind(TempBesideMark);

@@ -25,6 +25,7 @@
 #include "model/StyleList.h"
 #include "model/TabManager.h"
 #include "model/TextPosition.h"
+#include "platform/DocumentLock.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -71,13 +72,30 @@ TAccess ProbeFileAccess(const std::string& path)
     }
     const bool locked = ::flock(fd, LOCK_SH | LOCK_NB) != 0 && errno == EWOULDBLOCK;
     ::close(fd);
-    return locked ? TAccess::Shared : TAccess::Opened;
+    // A lock of this very process is a document of ours: a hidden read of it (a preview, an
+    // insertion) is no second writer, and a second writer finds our lock file.
+    return locked && !IsDocumentLockedHere(path) ? TAccess::Shared : TAccess::Opened;
+}
+
+// A document the user edits, as against a hidden read, a restored Safe Copy or the
+// Duvave Zidu: it claims its file while it is open.
+bool OpensForWriting(const TDoc& doc)
+{
+    return !doc.Flag(dfHidden) && !doc.Flag(dfRestoredSafeCopy) && !doc.Flag(dfIsDuvaveZidu);
 }
 
 void OpenStream(TOpenState& state, const std::string& path)
 {
     state.File = std::make_unique<TFileStream>(path, TFileStream::TMode::Read);
     state.OpenedName = path;
+}
+
+// Opens the document's own file; its stamp is taken first, so that a change made while it
+// is read counts as a change since.
+void OpenOwnFile(TOpenState& state, const std::string& path)
+{
+    state.Doc.FileStamp = ReadFileStamp(path);
+    OpenStream(state, path);
 }
 
 // Copies the file to a new temporary file and opens the copy; false when the user
@@ -93,12 +111,26 @@ bool CopyFileForOpening(TOpenState& state, const std::string& path)
             state.MadeCopy = true;
             OpenStream(state, copy);
             state.Doc.SetFlag(dfOpenedFromCopy, true);
+            // What the copy was taken from says nothing of the file when it is saved.
+            state.Doc.FileStamp = {};
             return true;
         } catch (const std::exception&) {
             if (!AskRetry("Error making a copy of file \"%s\".", path))
                 return false;
         }
     }
+}
+
+// A file another program, instance or user holds opens from a copy, when the user agrees.
+bool OpenFileInUse(TOpenState& state, const std::string& path)
+{
+    if (!state.Doc.Flag(dfQuietOpen) && BatchMode == 0 &&
+        !HasCommandLineOption(NoCopyPromptOption) &&
+        MessageDialogOptional(
+            FormatMessageText("File \"%s\" is used by another program. Make a copy?", { path }),
+            mtConfirm, CopyQuestionEntry) != mrYes)
+        return false;
+    return CopyFileForOpening(state, path);
 }
 
 // Opens the document's file: directly, read-only when it may not be written, or from a
@@ -112,21 +144,19 @@ bool OpenDocumentFile(TOpenState& state)
         try {
             switch (access) {
             case TAccess::Opened:
-                OpenStream(state, path);
+                // Open in another instance or by another user: as a file another program
+                // holds, it opens from a copy.
+                if (OpensForWriting(doc) &&
+                    doc.FileLock.Acquire(path) == TDocumentLockResult::HeldElsewhere)
+                    return OpenFileInUse(state, path);
+                OpenOwnFile(state, path);
                 return true;
             case TAccess::Denied:
-                OpenStream(state, path);
+                OpenOwnFile(state, path);
                 doc.SetFlag(dfReadOnly, true);
                 return true;
             case TAccess::Shared:
-                if (!doc.Flag(dfQuietOpen) && BatchMode == 0 &&
-                    !HasCommandLineOption(NoCopyPromptOption) &&
-                    MessageDialogOptional(
-                        FormatMessageText("File \"%s\" is used by another program. Make a copy?",
-                                          { path }),
-                        mtConfirm, CopyQuestionEntry) != mrYes)
-                    return false;
-                return CopyFileForOpening(state, path);
+                return OpenFileInUse(state, path);
             case TAccess::Failed:
                 break;
             }
@@ -260,6 +290,8 @@ void FinishFileSource(TOpenState& state)
     // The document keeps no open handle of its file: the size taken now is what a later
     // save compares against, and a copy's size says nothing about the file.
     doc.FileSize = doc.Flag(dfOpenedFromCopy) || doc.Flag(dfRestoredSafeCopy) ? 0 : state.FileSize;
+    if (doc.Flag(dfRestoredSafeCopy))
+        doc.FileStamp = {};
     if (doc.CreationTime == 0)
         doc.CreationTime = GetFileCreatedTime(doc.FileName);
     ReleaseOpenFiles(state);
@@ -527,6 +559,8 @@ bool TDoc::OpenDocument(const TDocOpeningOptions& options)
     TOpenState state(*this, options);
     bool progressStarted = false;
     bool result = false;
+    // A claim this open made goes again when the open fails.
+    const std::string claimedBefore = FileLock.Document();
     try {
         result = RunOpen(state, progressStarted);
     } catch (const EAbort&) {
@@ -544,5 +578,7 @@ bool TDoc::OpenDocument(const TDocOpeningOptions& options)
             mainForm->EndProgress();
     }
     state.ReadingStyles.reset();
+    if (!result && FileLock.Document() != claimedBefore)
+        FileLock.Release();
     return result;
 }

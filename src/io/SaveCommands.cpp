@@ -19,6 +19,7 @@
 #include "io/SavingPassword.h"
 #include "model/Doc.h"
 #include "model/PushedFlags.h"
+#include "platform/DocumentLock.h"
 #include "services/SoundManager.h"
 
 #include <algorithm>
@@ -95,6 +96,39 @@ int64_t FileSizeOf(const std::string& path)
     std::error_code error;
     const auto size = std::filesystem::file_size(path, error);
     return error ? 0 : static_cast<int64_t>(size);
+}
+
+// Whether someone changed the document's file since this document last read or wrote
+// it. A file that is gone holds nothing to lose.
+bool ChangedOnDisk(const TDoc& doc)
+{
+    if (!doc.FileStamp.Exists)
+        return false;
+    const TFileStamp now = ReadFileStamp(doc.FileName);
+    return now.Exists && now != doc.FileStamp;
+}
+
+// "Document ... has been edited by another application ... Save document?": Yes saves
+// under the name, No goes to Save As, Cancel stops.
+int32_t AskToSaveOverOtherChanges(const std::string& name)
+{
+    const std::string question =
+        FormatMessageText(OptionalMessage(EditedElsewhereEntry).Text, { name });
+    return MessageDialogOptional(question, mtConfirm, EditedElsewhereEntry);
+}
+
+// The file as this save left it is what the next save compares against; a document the
+// user edits keeps its claim on it (the advisory lock moves onto the new file, or the
+// claim onto a new name).
+void NoteFileWritten(TDoc& doc)
+{
+    doc.FileStamp = ReadFileStamp(doc.FileName);
+    if (doc.Flag(dfHidden) || doc.Flag(dfIsDuvaveZidu))
+        return;
+    if (doc.FileLock.Held() && doc.FileLock.Document() == doc.FileName)
+        doc.FileLock.Renew();
+    else
+        doc.FileLock.Acquire(doc.FileName);
 }
 
 void RequestMainFormUpdate()
@@ -341,6 +375,8 @@ TSaveResult RunSaveAs(TDoc& doc, const TSaveAsRun& run)
         doc.Password = format == fmtEncrypted ? options.ProtectedPassword : std::string();
     doc.FileSize = FileSizeOf(name);
     doc.CreationTime = doc.ModificationTime = Now();
+    if (!duvaveZidu)
+        NoteFileWritten(doc);
     if (duvaveZidu) {
         doc.FileName = oldName;
         GetOptions().Internal.SaveSelectionFormat = static_cast<uint8_t>(format);
@@ -367,9 +403,7 @@ TSaveResult SaveChecked(TDoc& doc)
         case TOwnFile::Readable:
             break;
         }
-        const std::string question =
-            FormatMessageText(OptionalMessage(EditedElsewhereEntry).Text, { name });
-        switch (MessageDialogOptional(question, mtConfirm, EditedElsewhereEntry)) {
+        switch (AskToSaveOverOtherChanges(name)) {
         case mrYes:
             return doc.SaveAs(name, false);
         case mrNo:
@@ -396,6 +430,18 @@ TSaveResult SaveChecked(TDoc& doc)
     // An encrypted file cannot be written without its password: Save As asks for one.
     if (doc.FormatCode == fmtEncrypted && doc.Password.empty())
         return doc.SaveAs(name, true);
+    // Another program, instance or user wrote the file since: the user decides whether
+    // their changes go.
+    if (ChangedOnDisk(doc)) {
+        switch (AskToSaveOverOtherChanges(name)) {
+        case mrYes:
+            break;
+        case mrNo:
+            return doc.SaveAs(name, true);
+        default:
+            return TSaveResult::Cancelled;
+        }
+    }
     if (!doc.MakeBackupCopy(name, name))
         return TSaveResult::Cancelled;
     TDocSavingOptions options;
@@ -406,6 +452,7 @@ TSaveResult SaveChecked(TDoc& doc)
         return TSaveResult::Failed;
     doc.StoreEditingTime();
     doc.FileSize = FileSizeOf(name);
+    NoteFileWritten(doc);
     return TSaveResult::Saved;
 }
 

@@ -18,6 +18,8 @@
 #include "model/TableInsertionRequest.h"
 #include "model/TextPosition.h"
 #include "model/ZoomAnchor.h"
+#include "platform/DocumentLock.h"
+#include "platform/Files.h"
 #include "platform/Region.h"
 
 #include <array>
@@ -686,6 +688,11 @@ public:
     std::u16string Comments;
     TDateTime PrintTime { 0 };
     int64_t FileSize { 0 };
+    // The file as this document last read or wrote it: a save in place first checks that
+    // no one else changed it since. Not recorded for a document opened from a copy.
+    TFileStamp FileStamp;
+    // The claim on the file while the document is open for writing (io/OpenDocument.cpp).
+    TDocumentLock FileLock;
     // The password of an encrypted document in its protected form
     // (TEncryptionManager::EncryptString); empty when it has none.
     std::string Password;

@@ -35,6 +35,10 @@ void TakePermissionsOf(const std::string& target, int fileDescriptor)
     struct stat info
     {};
     if (::stat(target.c_str(), &info) == 0) {
+        // Owner and group where the user may give them (the owner only the super-user, a
+        // group the user is in); before the mode, which a change of owner may clear bits of.
+        if (::fchown(fileDescriptor, info.st_uid, info.st_gid) != 0)
+            (void)::fchown(fileDescriptor, static_cast<uid_t>(-1), info.st_gid);
         ::fchmod(fileDescriptor, info.st_mode & 07777);
         return;
     }

@@ -11,8 +11,9 @@
 
 // The folder of a path: "." for a bare name, "/" for a file at the root.
 std::string FolderOf(const std::string& path);
-// Gives a file that is to replace target the target's permissions, or a new file's usual
-// ones when there is no target yet: a rename would otherwise leave mkstemp's 0600.
+// Gives a file that is to replace target the target's permissions, and its owner and group
+// where the user may set them, or a new file's usual permissions when there is no target
+// yet: a rename would otherwise leave mkstemp's 0600 and the user's own group.
 void TakePermissionsOf(const std::string& target, int fileDescriptor);
 // The file a path names after following symbolic links (a link to a link too; relative
 // links count from the link's folder): writing replaces that file, not the link. A link

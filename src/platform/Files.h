@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -11,6 +13,44 @@ std::string ReadWholeFile(const std::string& fileName);
 
 // Writes the bytes to a temporary file in the target's folder, flushes it and renames
 // it over the target, so that a failure leaves the old file untouched; through a symbolic
-// link the file it names is replaced. A read-only target is refused. Throws
-// std::system_error naming the file on failure.
+// link the file it names is replaced. A read-only target is refused, and so is one that
+// is no regular file (a FIFO, a device): it stays what it is. Throws std::system_error
+// naming the file on failure.
 void WriteFileAtomically(const std::string& fileName, std::string_view bytes);
+
+// Far above any settings file the program writes: a larger one is no settings file.
+inline constexpr size_t MaxSettingsFileBytes = size_t { 64 } * 1024 * 1024;
+
+enum class TSettingsFileRead : uint8_t
+{
+    Read,
+    Missing,
+    NotAFile, // a FIFO, a device, a folder, or a link to one
+    TooLarge, // beyond MaxSettingsFileBytes
+    Failed,   // could not be opened or read; errno says why
+};
+
+// Reads a settings file without ever waiting on it: it is opened without blocking and
+// read only when it is a regular file of at most MaxSettingsFileBytes. The content is
+// set only for Read.
+TSettingsFileRead ReadSettingsFile(const std::string& fileName, std::string& content);
+
+// Renames a damaged file to "NAME.corrupt-YYYY-MM-DD" (today, local time; "-2", "-3", ...
+// added when that name is taken), so that no later write replaces what it held. Returns
+// the new name, or an empty text when the file could not be renamed.
+std::string SetFileAside(const std::string& fileName);
+
+// What tells a file apart from the same file rewritten in place: a preview keeps what it
+// loaded, and a save in place writes over what it read, only while all of it is unchanged.
+// The modification time is kept at the file system's full resolution, so that a rewrite
+// within the same second still counts.
+struct TFileStamp
+{
+    bool Exists { false };
+    int64_t Size { -1 };
+    int64_t Modified { 0 };
+
+    bool operator==(const TFileStamp&) const = default;
+};
+// The stamp of a regular file; one that does not exist when there is none.
+TFileStamp ReadFileStamp(const std::string& fileName);

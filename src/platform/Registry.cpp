@@ -89,16 +89,41 @@ private:
     int m_fd { -1 };
 };
 
-// A missing file is an empty store; a file that cannot be read throws.
-TRegistryKey LoadTree(const std::string& fileName)
+enum class TLoad
 {
-    try {
-        return ParseRegistryFile(ReadWholeFile(fileName));
-    } catch (const std::system_error& error) {
-        if (error.code() == std::errc::no_such_file_or_directory)
-            return TRegistryKey();
-        throw;
+    Read,
+    Missing,
+    // Lines no save writes, or beyond the size limit: the store's own file is damaged.
+    Damaged,
+    // No regular file (a FIFO, a device), or one that cannot be read; errno says why.
+    Unusable,
+};
+
+// Fills root from the file, or leaves it empty when the file is missing or damaged.
+TLoad LoadTree(const std::string& fileName, TRegistryKey& root)
+{
+    root = TRegistryKey();
+    std::string text;
+    switch (ReadSettingsFile(fileName, text)) {
+    case TSettingsFileRead::Read:
+        break;
+    case TSettingsFileRead::Missing:
+        return TLoad::Missing;
+    case TSettingsFileRead::TooLarge:
+        return TLoad::Damaged;
+    case TSettingsFileRead::NotAFile:
+        errno = EINVAL;
+        return TLoad::Unusable;
+    case TSettingsFileRead::Failed:
+        return TLoad::Unusable;
     }
+    size_t unreadable = 0;
+    TRegistryKey tree = ParseRegistryFile(text, &unreadable);
+    // Every save escapes control bytes and writes only lines it can read back.
+    if (unreadable > 0 || text.find('\0') != std::string::npos)
+        return TLoad::Damaged;
+    root = std::move(tree);
+    return TLoad::Read;
 }
 
 std::string_view UpToNul(std::string_view text)
@@ -116,6 +141,29 @@ struct TRegistry::TSession
     TRegistryKey Root;
     std::optional<TRegistryPath> CurrentPath;
     std::vector<TChange> Changes;
+    // Where a damaged file of the store was kept; empty when none was found.
+    std::string SetAsideName;
+
+    // Reads the file into tree; a damaged file goes aside and counts as missing. False
+    // when the file cannot be used (errno says why), or is damaged and cannot be kept.
+    bool Load(TRegistryKey& tree)
+    {
+        switch (LoadTree(FileName, tree)) {
+        case TLoad::Read:
+        case TLoad::Missing:
+            return true;
+        case TLoad::Damaged: {
+            std::string keptAs = SetFileAside(FileName);
+            if (keptAs.empty())
+                return false;
+            SetAsideName = std::move(keptAs);
+            return true;
+        }
+        case TLoad::Unusable:
+            return false;
+        }
+        return false;
+    }
 
     const TRegistryValue* FindValue(std::string_view name) const
     {
@@ -138,11 +186,9 @@ TRegistry::TRegistry() : TRegistry(CurrentUserRegistryFile()) {}
 TRegistry::TRegistry(std::string fileName) : m_session(std::make_unique<TSession>())
 {
     m_session->FileName = std::move(fileName);
-    // A file that cannot be read reads as empty; Flush will not overwrite it blindly.
-    try {
-        m_session->Root = LoadTree(m_session->FileName);
-    } catch (const std::system_error&) {
-    }
+    // A file that cannot be read reads as empty; Flush will not overwrite it blindly. A
+    // damaged one is kept aside, and this session starts from nothing.
+    m_session->Load(m_session->Root);
 }
 
 TRegistry::~TRegistry()
@@ -160,6 +206,11 @@ TRegistry::~TRegistry()
 const std::string& TRegistry::FileName() const
 {
     return m_session->FileName;
+}
+
+const std::string& TRegistry::SetAsideFileName() const
+{
+    return m_session->SetAsideName;
 }
 
 bool TRegistry::KeyExists(std::string_view path) const
@@ -263,7 +314,9 @@ void TRegistry::Flush()
             ThrowFileError(error.value(), session.FileName);
     }
     const TFileLock lock(session.FileName + ".lock");
-    TRegistryKey merged = LoadTree(session.FileName);
+    TRegistryKey merged;
+    if (!session.Load(merged))
+        ThrowFileError(errno, session.FileName);
     for (const TChange& change : session.Changes)
         Apply(change, merged);
     WriteFileAtomically(session.FileName, FormatRegistryFile(merged));

@@ -13,7 +13,9 @@
 //
 // One object is one session: it reads the file when it is made and keeps what it
 // changes; Flush (or the destructor) writes the changes back, merged into whatever
-// other processes have written to the file meanwhile. Keys are never deleted.
+// other processes have written to the file meanwhile. Keys are never deleted. A file that
+// is no regular file (a FIFO, a device) is never waited on nor replaced: the session
+// starts empty and Flush fails.
 
 enum class KeyCreation
 {
@@ -35,6 +37,10 @@ public:
     ~TRegistry();
 
     const std::string& FileName() const;
+    // The name a damaged file of the store was kept under ("NAME.corrupt-DATE", see
+    // SetFileAside), when this session found one: it then went on as if there were no
+    // file. Empty otherwise.
+    const std::string& SetAsideFileName() const;
 
     bool KeyExists(std::string_view path) const;
     // Makes the key current, with KeyCreation::Yes creating it and any missing parents.

@@ -355,8 +355,9 @@ TRegistryKey& CreateRegistryKey(TRegistryKey& root, const TRegistryPath& path)
     return *key;
 }
 
-TRegistryKey ParseRegistryFile(std::string_view text)
+TRegistryKey ParseRegistryFile(std::string_view text, size_t* unreadableLines)
 {
+    size_t unreadable = 0;
     TRegistryKey root;
     if (text.starts_with("\xEF\xBB\xBF"))
         text.remove_prefix(3);
@@ -376,12 +377,18 @@ TRegistryKey ParseRegistryFile(std::string_view text)
             if (line.size() >= 2 && line.back() == ']')
                 path = ParseHeaderPath(line.substr(1, line.size() - 2));
             current = path ? &CreateRegistryKey(root, *path) : nullptr;
+            if (!path)
+                ++unreadable;
             continue;
         }
         std::optional<TRegistryValue> value = ParseValueLine(line);
-        if (value && current)
+        if (!value)
+            ++unreadable;
+        else if (current)
             current->SetValue(std::move(*value));
     }
+    if (unreadableLines)
+        *unreadableLines += unreadable;
     return root;
 }
 

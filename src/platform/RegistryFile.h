@@ -85,6 +85,7 @@ TRegistryKey* FindRegistryKey(TRegistryKey& root, const TRegistryPath& path);
 // Creates the key and any missing parents.
 TRegistryKey& CreateRegistryKey(TRegistryKey& root, const TRegistryPath& path);
 
-// Reads the file's text into a tree; never fails, it skips what it cannot read.
-TRegistryKey ParseRegistryFile(std::string_view text);
+// Reads the file's text into a tree; never fails, it skips what it cannot read. The
+// lines it skipped as unreadable are counted into unreadableLines when given.
+TRegistryKey ParseRegistryFile(std::string_view text, size_t* unreadableLines = nullptr);
 std::string FormatRegistryFile(const TRegistryKey& root);

@@ -130,14 +130,20 @@ TEST_F(DocDispatcherTest, AnOpenDocumentIsOnlyActivatedUnlessTheUserRevertsIt)
     EXPECT_NE(g_messages[0].find("You are trying to open \"" + path + "\"."), std::string::npos);
     EXPECT_EQ(&Doc(0), open);
 
-    // Yes frees the edited instance before the file is read again.
+    // Yes frees the edited instance before the file is read again, and its claim on the
+    // file with it, though the document lives until its window is gone: the file opens
+    // as the document's own, not as one in use.
     g_answer = mrYes;
+    windows.KeepClosedDocuments = true;
     EXPECT_TRUE(dispatcher.OpenDocument(path, 7, 0));
     ASSERT_EQ(windows.Destroyed.size(), 1u);
     EXPECT_EQ(windows.Destroyed[0].Doc, open);
     EXPECT_TRUE(windows.Destroyed[0].Flag);
     ASSERT_EQ(Count(), 1u);
     EXPECT_EQ(Doc(0).Modified, 0);
+    EXPECT_FALSE(Doc(0).Flag(dfOpenedFromCopy));
+    EXPECT_EQ(g_messages.size(), 2u);
+    windows.Closing.clear();
 
     // While start-up runs nothing is asked.
     Doc(0).Modified = 1;

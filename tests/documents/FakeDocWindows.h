@@ -27,6 +27,9 @@ public:
     {
         Destroyed.push_back({ doc.get(), closeWindow });
         doc->DocForm = nullptr;
+        // As the real windows do, the document may live on until its window is gone.
+        if (KeepClosedDocuments)
+            Closing.push_back(std::move(doc));
     }
     void ShowWindow(TDoc& doc, bool maximized) override
     {
@@ -50,6 +53,8 @@ public:
     std::vector<TCall> Created;
     std::vector<TCall> Destroyed;
     std::vector<const TDoc*> Hidden;
+    bool KeepClosedDocuments { false };
+    std::vector<std::unique_ptr<TDoc>> Closing;
     bool Maximized { true };
     bool Logic { false };
     TFakeFormHost Host;

@@ -15,6 +15,7 @@
 #include "support/TempDir.h"
 
 #include <csignal>
+#include <ctime>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -22,6 +23,9 @@
 #include <list>
 #include <stdexcept>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -370,6 +374,127 @@ TEST_F(OptionsHolderTest, AFailedSaveLeavesTheOldFile)
                   std::string::npos);
         holder.SetHook(TSettingsHook::Sounds, {});
         std::filesystem::remove(file);
+    }
+}
+
+// Runs the work in a child process, which ends itself when the work has not finished
+// after a minute: a settings file that makes the start wait must fail the test, not hang
+// the suite. Its memory is bounded too, far above what settings take. True when the work
+// finished and returned true.
+template <typename Work>
+bool FinishesInAChild(Work work)
+{
+    const pid_t child = ::fork();
+    if (child < 0)
+        return false;
+    if (child == 0) {
+        ::alarm(60);
+        rlimit memory {};
+        ::getrlimit(RLIMIT_DATA, &memory);
+        memory.rlim_cur = rlim_t { 1 } << 30;
+        ::setrlimit(RLIMIT_DATA, &memory);
+        bool done = false;
+        try {
+            done = work();
+        } catch (...) {
+        }
+        std::_Exit(done ? 0 : 1);
+    }
+    int status = 0;
+    return ::waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// A settings file that is a FIFO or a device (or a link to one) is neither waited on
+// nor read to its end: the defaults apply, and the save at exit leaves the file as it is.
+TEST_F(OptionsHolderTest, ASettingsFileThatIsNoRegularFileIsNeitherWaitedOnNorReplaced)
+{
+    const std::string file = CurrentUserRegistryFile();
+    std::filesystem::create_directories(std::filesystem::path(file).parent_path());
+    struct Case
+    {
+        const char* name;
+        bool fifo; // else a link to /dev/zero
+    };
+    for (const Case c : { Case { "FIFO", true }, Case { "link to /dev/zero", false } }) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove(file);
+        if (c.fifo)
+            ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0);
+        else
+            std::filesystem::create_symlink("/dev/zero", file);
+        EXPECT_TRUE(FinishesInAChild([] {
+            GetOptions().General.DocsToKeep = 3;
+            TOptionsHolder holder;
+            holder.Load();
+            if (GetOptions().General.DocsToKeep != 10)
+                return false;
+            try {
+                holder.Save();
+                return false;
+            } catch (const std::system_error&) {
+                return true;
+            }
+        }));
+        struct stat info
+        {};
+        ASSERT_EQ(::lstat(file.c_str(), &info), 0);
+        EXPECT_TRUE(c.fifo ? S_ISFIFO(info.st_mode) : S_ISLNK(info.st_mode));
+        EXPECT_EQ(QueuedMessageCount(), 0u);
+    }
+    std::filesystem::remove(file);
+}
+
+// A damaged settings file is renamed aside with the date, the defaults apply, the user is
+// told once, and the save at exit writes a new file instead of over the kept one.
+TEST_F(OptionsHolderTest, ADamagedSettingsFileIsKeptAsideAndTheUserToldOnce)
+{
+    char date[32];
+    const std::time_t now = std::time(nullptr);
+    std::tm local {};
+    ::localtime_r(&now, &local);
+    std::strftime(date, sizeof date, "%Y-%m-%d", &local);
+
+    const std::string iniFile = m_home.File("damaged.ini");
+    for (const bool ini : { false, true }) {
+        SCOPED_TRACE(ini ? "ini" : "registry");
+        ClearQueuedMessages();
+        const std::string file = ini ? iniFile : CurrentUserRegistryFile();
+        const std::vector<std::string> arguments =
+            ini ? std::vector<std::string> { "-lsi", "-ssi", "-sfn", iniFile }
+                : std::vector<std::string> {};
+        SetCommandLineArguments(arguments);
+        {
+            GetOptions().General.DocsToKeep = 7;
+            TOptionsHolder writer;
+            writer.Save();
+        }
+        // A stretch of zeros, as a crash of the disk's cache leaves.
+        std::string damaged = ReadFile(file);
+        ASSERT_NE(damaged.find("DocsToKeep"), std::string::npos);
+        damaged.replace(damaged.size() / 2, 0, std::string(64, '\0'));
+        std::ofstream(file, std::ios::binary | std::ios::trunc) << damaged;
+
+        GetOptions() = TOptions {};
+        GetOptions().General.DocsToKeep = 3;
+        TOptionsHolder holder;
+        holder.Load();
+        EXPECT_EQ(GetOptions().General.DocsToKeep, 10);
+        const std::string kept = file + ".corrupt-" + date;
+        EXPECT_EQ(ReadFile(kept), damaged);
+        EXPECT_EQ(QueuedMessageCount(), 1u);
+
+        GetOptions().General.DocsToKeep = 4;
+        holder.Save();
+        EXPECT_EQ(ReadFile(kept), damaged);
+        EXPECT_NE(ReadFile(file).find(ini ? "DocsToKeep=4" : "\"DocsToKeep\"=dword:00000004"),
+                  std::string::npos);
+
+        // The new file reads well: nothing more to tell.
+        TOptionsHolder next;
+        next.Load();
+        EXPECT_EQ(GetOptions().General.DocsToKeep, 4);
+        EXPECT_EQ(QueuedMessageCount(), 1u);
+        ClearQueuedMessages();
     }
 }
 

@@ -241,6 +241,49 @@ TEST_F(TempFiles, StartUpRemovesACrashedRunsLeftoversButNotWhatAnotherInstanceHo
     EXPECT_TRUE(fs::exists(foreign));
 }
 
+// A record names a file beside a document by an absolute path only: a relative one, resolved
+// in the clean-up's current folder, would remove a stranger's file that has the same name.
+TEST_F(TempFiles, ACrashedRunsRelativePathsRemoveNothingInTheCurrentFolder)
+{
+    const std::string folder = GetTempFolder();
+    const std::string elsewhere = m_folders.Root().File("elsewhere");
+    fs::create_directories(elsewhere);
+    const std::string name = "report.rtf" + std::string(TempBesideMark) + "Ab12Cd";
+    std::ofstream(elsewhere + "/" + name) << "someone's file";
+    std::ofstream(folder + std::string(RunRecordPrefix) + "dead02")
+        << name << "\n" << "../elsewhere/" << name << "\n"
+        << elsewhere << "/../elsewhere/" << name << "\n";
+
+    const fs::path before = fs::current_path();
+    fs::current_path(elsewhere);
+    CleanUpTempFolder();
+    fs::current_path(before);
+    EXPECT_TRUE(fs::exists(elsewhere + "/" + name));
+    EXPECT_FALSE(fs::exists(folder + std::string(RunRecordPrefix) + "dead02"));
+}
+
+// A relative name given to the record is entered with the folder it was made in, so a
+// clean-up from another folder takes that file and no other of the same name.
+TEST_F(TempFiles, ARelativeNameIsRecordedWithTheFolderItWasMadeIn)
+{
+    const std::string made = m_folders.Root().File("made");
+    const std::string other = m_folders.Root().File("other");
+    fs::create_directories(made);
+    fs::create_directories(other);
+    const std::string name = "doc.txt" + std::string(TempBesideMark) + "Q1w2E3";
+    std::ofstream(made + "/" + name) << "partial save";
+    std::ofstream(other + "/" + name) << "someone's file";
+
+    const fs::path before = fs::current_path();
+    fs::current_path(made);
+    NoteTempFile(name);
+    fs::current_path(other);
+    CleanUpTempFolder();
+    fs::current_path(before);
+    EXPECT_FALSE(fs::exists(made + "/" + name));
+    EXPECT_TRUE(fs::exists(other + "/" + name));
+}
+
 // What this run made, in the folder and beside documents, is in its record; the clean-up at
 // exit takes it all.
 TEST_F(TempFiles, ThisRunsRecordNamesItsEntriesAndTheExitCleanUpTakesThem)

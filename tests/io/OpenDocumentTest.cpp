@@ -5,12 +5,16 @@
 #include "io/DocumentFormat.h"
 #include "model/Doc.h"
 #include "model/Par.h"
+#include "platform/DocumentLock.h"
 #include "support/IsolatedUserFolders.h"
 
 #include <deque>
 #include <fcntl.h>
+#include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <sys/file.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -221,6 +225,98 @@ TEST_F(OpenDocument, FileInUseOpensFromACopyThatIsRemovedAfterwards)
     EXPECT_FALSE(OpenFile(refused, path, fmtRtf, options));
     EXPECT_EQ(g_shown.size(), 1u);
     ::close(holder);
+}
+
+// A document open for writing claims its file with a lock file beside it; a second open
+// for writing (as another instance would make) finds it and opens from a copy, after the
+// question a file in use asks. A hidden read is no writer: it reads the file as it is.
+TEST_F(OpenDocument, ADocumentOpenForWritingElsewhereOpensFromACopy)
+{
+    const std::string path = Write("shared.rtf", "{\\rtf1\\ansi Shared\\par}");
+    const std::string lockFile = LockFileNameFor(path);
+    EXPECT_EQ(lockFile, m_folders.Root().File(".~lock.shared.rtf#"));
+    TDocOpeningOptions options;
+    {
+        TDoc first(TDocVisibility::WithWindow);
+        ASSERT_TRUE(OpenFile(first, path, fmtRtf, options));
+        EXPECT_FALSE(first.Flag(dfOpenedFromCopy));
+        EXPECT_TRUE(std::filesystem::is_regular_file(lockFile));
+        EXPECT_TRUE(g_shown.empty());
+
+        TDoc second(TDocVisibility::WithWindow);
+        g_answers = { mrYes };
+        ASSERT_TRUE(OpenFile(second, path, fmtRtf, options));
+        ASSERT_EQ(g_shown.size(), 1u);
+        EXPECT_EQ(g_shown[0].Text, "File \"" + path + "\" is used by another program. Make a copy?");
+        EXPECT_TRUE(second.Flag(dfOpenedFromCopy));
+        EXPECT_EQ(ParText(second, 0), "Shared");
+
+        TDoc hidden;
+        ASSERT_TRUE(OpenFile(hidden, path, fmtRtf, options));
+        EXPECT_FALSE(hidden.Flag(dfOpenedFromCopy));
+        EXPECT_EQ(g_shown.size(), 1u);
+
+        // Another program's view: the advisory lock on the file itself.
+        const int probe = ::open(path.c_str(), O_RDONLY);
+        ASSERT_GE(probe, 0);
+        EXPECT_NE(::flock(probe, LOCK_SH | LOCK_NB), 0);
+        ::close(probe);
+    }
+    // The document that made the lock file takes it along when it goes.
+    EXPECT_FALSE(std::filesystem::exists(lockFile));
+    TDoc again(TDocVisibility::WithWindow);
+    ASSERT_TRUE(OpenFile(again, path, fmtRtf, options));
+    EXPECT_FALSE(again.Flag(dfOpenedFromCopy));
+}
+
+// The lock file of another instance holds while its process lives (pid 1 always does), or
+// when it is of another host or another program; one whose process is gone is taken over.
+TEST_F(OpenDocument, AnotherInstancesLockFileHoldsWhileItsProcessLives)
+{
+    char host[256] = {};
+    ASSERT_EQ(::gethostname(host, sizeof host - 1), 0);
+    const pid_t gone = ::fork();
+    ASSERT_GE(gone, 0);
+    if (gone == 0)
+        std::_Exit(0);
+    ASSERT_EQ(::waitpid(gone, nullptr, 0), gone);
+
+    const std::string here = std::string("host=") + host + "\n";
+    struct Case
+    {
+        const char* name;
+        std::string lockText;
+        bool held;
+    };
+    const Case cases[] = {
+        { "a live process of this host", "user=someone\n" + here + "pid=1\n", true },
+        { "another host", "user=someone\nhost=elsewhere.invalid\npid=4242\n", true },
+        { "another program", ",Some One,someone,elsewhere,01.12.2026 10:00,file:///x;", true },
+        { "a process that is gone", "user=someone\n" + here + "pid=" + std::to_string(gone) + "\n",
+          false },
+        { "this process without a claim", "user=me\n" + here + "pid=" + std::to_string(::getpid()) + "\n",
+          false },
+    };
+    const std::string path = Write("report.rtf", "{\\rtf1\\ansi Report\\par}");
+    const std::string lockFile = LockFileNameFor(path);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::ofstream(lockFile, std::ios::binary | std::ios::trunc) << c.lockText;
+        g_shown.clear();
+        g_answers = { mrYes };
+        TDoc doc(TDocVisibility::WithWindow);
+        TDocOpeningOptions options;
+        ASSERT_TRUE(OpenFile(doc, path, fmtRtf, options));
+        EXPECT_EQ(doc.Flag(dfOpenedFromCopy), c.held);
+        EXPECT_EQ(g_shown.size(), c.held ? 1u : 0u);
+        std::ifstream in(lockFile, std::ios::binary);
+        const std::string text { std::istreambuf_iterator<char>(in), {} };
+        if (c.held)
+            EXPECT_EQ(text, c.lockText);
+        else
+            EXPECT_NE(text.find("pid=" + std::to_string(::getpid()) + "\n"), std::string::npos)
+                << text;
+    }
 }
 
 TEST_F(OpenDocument, FileWithoutWriteAccessOpensReadOnly)

@@ -9,10 +9,13 @@
 #include "foundation/ScopeGuard.h"
 #include "io/DocumentFormat.h"
 #include "io/SaveDocument.h"
+#include "foundation/OptionalMessages.h"
 #include "model/Doc.h"
+#include "platform/Files.h"
 #include "support/IsolatedUserFolders.h"
 #include "support/RecordedMessages.h"
 
+#include <algorithm>
 #include <deque>
 #include <filesystem>
 #include <fstream>
@@ -21,6 +24,9 @@
 #include <optional>
 #include <string>
 #include <vector>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -120,6 +126,86 @@ TEST_F(SaveCommandsTest, SaveWritesTheOwnFileInPlace)
     EXPECT_NE(rtf.find("two"), std::string::npos) << rtf;
     EXPECT_EQ(doc.FileSize, static_cast<int64_t>(rtf.size()));
     EXPECT_TRUE(TRecordedMessages::Texts().empty());
+}
+
+// A file someone else changed since the document read it is not written over without
+// asking: Yes saves under the name, No goes to Save As, Cancel leaves everything as it is.
+// The file as a save leaves it is what the next save compares against.
+TEST_F(SaveCommandsTest, SavingOverAFileChangedOnDiskAsksFirst)
+{
+    const std::string theirs = "{\\rtf1 changed by someone else, and longer than before\\par}";
+    struct Case
+    {
+        int32_t answer;
+        TSaveResult result;
+        bool writtenInPlace;
+    };
+    const Case cases[] = {
+        { mrYes, TSaveResult::Saved, true },
+        { mrNo, TSaveResult::Saved, false },
+        { mrCancel, TSaveResult::Cancelled, false },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.answer);
+        TRecordedMessages::Clear();
+        dialog.Answers = { File("elsewhere.rtf") };
+        dialog.Titles.clear();
+        const std::string name = File("shared.rtf");
+        std::ofstream(name, std::ios::binary | std::ios::trunc) << "{\\rtf1 first\\par}";
+        TDoc& doc = OpenChanged(name);
+        doc.FileStamp = ReadFileStamp(name);
+        std::ofstream(name, std::ios::binary | std::ios::trunc) << theirs;
+
+        TRecordedMessages::Answer() = c.answer;
+        EXPECT_EQ(doc.Save(), c.result);
+        ASSERT_EQ(TRecordedMessages::Texts().size(), 1u);
+        EXPECT_EQ(TRecordedMessages::Texts()[0],
+                  FormatMessageText(OptionalMessage(3).Text, { name }));
+        EXPECT_EQ(ReadFile(name) == theirs, !c.writtenInPlace);
+        EXPECT_EQ(dialog.Titles.size(), c.answer == mrNo ? 1u : 0u);
+        if (c.answer == mrNo) {
+            EXPECT_NE(ReadFile(File("elsewhere.rtf")).find("two"), std::string::npos);
+        }
+
+        // Once saved, the file is the document's own again: the next save asks nothing.
+        if (c.result == TSaveResult::Saved) {
+            TRecordedMessages::Clear();
+            doc.SetModified(true);
+            EXPECT_EQ(doc.Save(), TSaveResult::Saved);
+            EXPECT_TRUE(TRecordedMessages::Texts().empty());
+        }
+        GetDocDispatcher().Documents.clear();
+    }
+}
+
+// A save writes a new file and renames it over the old one: the new file takes the old
+// one's mode and group first.
+TEST_F(SaveCommandsTest, SavingKeepsTheFilesModeAndGroup)
+{
+    // A group the user is in other than the one new files get; the super-user may give any.
+    gid_t group = ::getegid();
+    std::vector<gid_t> groups(static_cast<size_t>(std::max(::getgroups(0, nullptr), 0)));
+    groups.resize(static_cast<size_t>(std::max(::getgroups(static_cast<int>(groups.size()), groups.data()), 0)));
+    for (const gid_t candidate : groups)
+        if (candidate != ::getegid())
+            group = candidate;
+    if (group == ::getegid() && ::geteuid() == 0)
+        group = ::getegid() + 4242;
+    if (group == ::getegid())
+        GTEST_SKIP() << "the user is in no second group";
+
+    const std::string name = File("shared.rtf");
+    std::ofstream(name) << "{\\rtf1 old\\par}";
+    ASSERT_EQ(::chown(name.c_str(), static_cast<uid_t>(-1), group), 0);
+    ASSERT_EQ(::chmod(name.c_str(), 0640), 0);
+    TDoc& doc = OpenChanged(name);
+    EXPECT_EQ(doc.Save(), TSaveResult::Saved);
+    struct stat info
+    {};
+    ASSERT_EQ(::stat(name.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 07777, 0640u);
+    EXPECT_EQ(info.st_gid, group);
+    EXPECT_NE(ReadFile(name).find("two"), std::string::npos);
 }
 
 TEST_F(SaveCommandsTest, ANeverSavedDocumentGoesThroughSaveAs)

@@ -3,6 +3,8 @@
 #include "support/TempDir.h"
 
 #include <filesystem>
+#include <string>
+#include <sys/stat.h>
 #include <system_error>
 
 #include <gtest/gtest.h>
@@ -27,6 +29,35 @@ TEST(Files, AtomicWritesGoThroughSymbolicLinksAndRefuseReadOnlyFiles)
     fs::permissions(dir.File("kept/settings.ini"), fs::perms::owner_read);
     EXPECT_THROW(WriteFileAtomically(dir.File("settings.ini"), "newer"), std::system_error);
     EXPECT_EQ(ReadWholeFile(dir.File("kept/settings.ini")), "new");
+}
+
+// A settings file that is a FIFO or a device stays one: no write replaces it by a regular
+// file, and reading it neither waits for a writer nor reads without end.
+TEST(Files, SettingsFilesThatAreNoRegularFilesAreNeitherReadNorReplaced)
+{
+    const TempDir dir;
+    ASSERT_EQ(::mkfifo(dir.File("fifo").c_str(), 0600), 0);
+    fs::create_symlink("/dev/zero", dir.File("zero"));
+    for (const char* name : { "fifo", "zero" }) {
+        SCOPED_TRACE(name);
+        std::string content = "untouched";
+        EXPECT_EQ(ReadSettingsFile(dir.File(name), content), TSettingsFileRead::NotAFile);
+        EXPECT_EQ(content, "untouched");
+        EXPECT_THROW(WriteFileAtomically(dir.File(name), "settings"), std::system_error);
+    }
+    EXPECT_TRUE(fs::is_fifo(dir.File("fifo")));
+    EXPECT_TRUE(fs::is_symlink(dir.File("zero")));
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir.Path()), {}), 2);
+
+    std::string content;
+    EXPECT_EQ(ReadSettingsFile(dir.File("missing"), content), TSettingsFileRead::Missing);
+    // Only the size is looked at: a sparse file costs nothing to make.
+    WriteFileAtomically(dir.File("large"), "");
+    fs::resize_file(dir.File("large"), MaxSettingsFileBytes + 1);
+    EXPECT_EQ(ReadSettingsFile(dir.File("large"), content), TSettingsFileRead::TooLarge);
+    fs::resize_file(dir.File("large"), 3);
+    EXPECT_EQ(ReadSettingsFile(dir.File("large"), content), TSettingsFileRead::Read);
+    EXPECT_EQ(content, std::string(3, '\0'));
 }
 
 } // namespace

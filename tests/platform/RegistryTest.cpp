@@ -234,25 +234,43 @@ TEST_F(RegistryTest, DestructorSwallowsAFailedFlush)
     });
 }
 
-TEST_F(RegistryTest, DamagedFileReadsWhatItCan)
+// Lines no save writes mean the file is damaged: rather than dropping them at the next
+// write, the file is kept aside whole and the store starts from nothing. A file with only
+// good lines stays where it is.
+TEST_F(RegistryTest, DamagedFileIsKeptAsideAndTheStoreStartsEmpty)
 {
     std::filesystem::create_directories(m_dir.Path() / "config/Pelorind");
-    std::ofstream(m_file, std::ios::binary) << "[Software]\n\"Good\"=dword:00000005\n"
-                                               "\"Bad\"=dword:5\n\xFF\xFE garbage\n"
-                                               "\"Cut\"=\"no end";
-    {
-        TRegistry registry(m_file);
-        ASSERT_TRUE(registry.OpenKey("Software", KeyCreation::No));
-        EXPECT_EQ(registry.ReadInteger("Good"), 5);
-        EXPECT_FALSE(registry.ValueExists("Bad"));
-        EXPECT_FALSE(registry.ValueExists("Cut"));
-        registry.WriteInteger("New", 6);
+    const std::string damaged[] = {
+        "[Software]\n\"Good\"=dword:00000005\n\"Bad\"=dword:5\n",
+        "[Software]\n\"Good\"=dword:00000005\n\xFF\xFE garbage\n",
+        "[Software]\n\"Good\"=dword:00000005\n\"Cut\"=\"no end",
+        std::string("[Software]\n\"Good\"=\"a") + '\0' + "b\"\n",
+    };
+    for (const std::string& text : damaged) {
+        SCOPED_TRACE(::testing::PrintToString(text));
+        std::filesystem::remove(m_file);
+        std::ofstream(m_file, std::ios::binary) << text;
+        std::string keptAs;
+        {
+            TRegistry registry(m_file);
+            keptAs = registry.SetAsideFileName();
+            EXPECT_TRUE(keptAs.starts_with(m_file + ".corrupt-")) << keptAs;
+            EXPECT_FALSE(registry.OpenKey("Software", KeyCreation::No));
+            ASSERT_TRUE(registry.OpenKey("Software", KeyCreation::Yes));
+            registry.WriteInteger("New", 6);
+        }
+        EXPECT_EQ(FileText(keptAs), text);
+        EXPECT_EQ(FileText(m_file), "; Pelorind settings of the current user\n"
+                                    "\n[Software]\n"
+                                    "\"New\"=dword:00000006\n");
+        std::filesystem::remove(keptAs);
     }
-    // Writing rewrites the file clean.
-    EXPECT_EQ(FileText(m_file), "; Pelorind settings of the current user\n"
-                                "\n[Software]\n"
-                                "\"Good\"=dword:00000005\n"
-                                "\"New\"=dword:00000006\n");
+    std::ofstream(m_file, std::ios::binary | std::ios::trunc)
+        << "; a comment\n\n[Software]\n\"Good\"=dword:00000005\n";
+    TRegistry registry(m_file);
+    EXPECT_TRUE(registry.SetAsideFileName().empty());
+    ASSERT_TRUE(registry.OpenKey("Software", KeyCreation::No));
+    EXPECT_EQ(registry.ReadInteger("Good"), 5);
 }
 
 TEST(Registry, CurrentUserFileFollowsXdgConfigHome)
