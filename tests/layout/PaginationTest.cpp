@@ -1,10 +1,24 @@
 #include "layout/Pagination.h"
 
 #include "PaginationFixture.h"
+#include "layout/LayoutState.h"
+#include "layout/LineQueries.h"
 
 #include <algorithm>
 
 namespace {
+
+// Words of one to eleven letters, without a paragraph break, about length characters.
+std::string LongParagraphText(size_t length)
+{
+    std::string text;
+    text.reserve(length + 12);
+    for (uint32_t word = 0; text.size() < length; ++word) {
+        text.append(1 + (word * 7 + word / 3) % 11, static_cast<char>('a' + word % 26));
+        text += ' ';
+    }
+    return text;
+}
 
 TEST_F(PaginationTest, EmptyDocumentHasOnePage)
 {
@@ -248,6 +262,81 @@ TEST_F(PaginationTest, ClearingPagesUnlinksEveryLine)
     for (const TLine* line : doc.Par(0)->Lines)
         EXPECT_EQ(line->Box, nullptr);
     EXPECT_FALSE(doc.Flag(dfPaginated));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(PaginationTest, PaginationLooksAtEachLineOfALongParagraphAFewTimes)
+{
+    // Placing the lines of a paragraph that runs over many pages must not go back over
+    // the paragraph's lines on every page: four times the text, four times the work.
+    PageHoldingLines(10);
+    const auto visitsPerLine = [&](size_t length) {
+        RestartDocument();
+        const TPar& par = AddText(LongParagraphText(length));
+        const uint64_t before = doc.LayoutState().PlacementLineVisits;
+        PaginateAll();
+        EXPECT_GT(doc.PageCount(), 20);
+        const uint64_t visits = doc.LayoutState().PlacementLineVisits - before;
+        return static_cast<double>(visits) / static_cast<double>(par.Lines.size());
+    };
+    const double small = visitsPerLine(40'000);
+    const double large = visitsPerLine(160'000);
+    EXPECT_LT(small, 8.0);
+    EXPECT_LT(large, 1.5 * small) << "small " << small << ", large " << large;
+}
+
+TEST_F(PaginationTest, LongParagraphFillsEveryPageWithItsLinesInOrder)
+{
+    PageHoldingLines(10);
+    const TPar& par = AddText(LongParagraphText(30'000));
+    PaginateAll();
+    const std::vector<TPlacedLine> placed = PlacedLines();
+    ASSERT_EQ(placed.size(), par.Lines.size());
+    ASSERT_GT(placed.size(), 200u);
+    EXPECT_EQ(doc.PageCount(), static_cast<int32_t>((placed.size() + 9) / 10));
+    int32_t next = 0;
+    for (size_t i = 0; i < placed.size(); ++i) {
+        const TLine& line = *par.Lines[i];
+        EXPECT_EQ(placed[i].Page, static_cast<int32_t>(i / 10)) << i;
+        EXPECT_EQ(placed[i].FirstPosition, next) << i;
+        // Blanks at the end of a line may hang into the margin; the text may not.
+        int32_t end = line.Count;
+        while (end > 0 && LineCode(line, end - 1) == ' ')
+            --end;
+        EXPECT_LE(line.Boundary(end), line.AvailableWidth) << i;
+        next = line.FirstPosition + line.Count;
+    }
+    EXPECT_EQ(next, par.Length());
+
+    // Laid out again from nothing, the paragraph breaks into the same lines and pages.
+    doc.InvalidateAllLayouts();
+    PaginateAll();
+    EXPECT_EQ(PlacedLines(), placed);
+}
+
+TEST_F(PaginationTest, LongParagraphLaidOutForAnotherWidthIsLaidOutAgainAsItIsPlaced)
+{
+    PageHoldingLines(10);
+    const TPar& par = AddText(LongParagraphText(30'000));
+    PaginateAll();
+    const int32_t oldWidth = par.Lines.front()->AvailableWidth;
+
+    // Wider margins: the lines still hold the old width until pagination places them.
+    Params()[TPageParams::ppLeftMargin] += 1440;
+    Params()[TPageParams::ppRightMargin] += 720;
+    doc.SetFlag(dfSectionBoundsDirty, true);
+    PaginateAll();
+    const std::vector<TPlacedLine> placed = PlacedLines();
+    ASSERT_EQ(placed.size(), par.Lines.size());
+    for (const TLine* line : par.Lines)
+        ASSERT_LT(line->AvailableWidth, oldWidth);
+
+    doc.InvalidateAllLayouts();
+    PaginateAll();
+    EXPECT_EQ(PlacedLines(), placed);
 }
 
 } // namespace
