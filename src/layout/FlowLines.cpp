@@ -481,7 +481,8 @@ uint8_t PlaceParagraphLines(TBox* textBox, TTextRange& range)
     const TTextPosition initial = range.Start;
     uint8_t bits = 0;
     bool stopped = false;
-    while (!stopped && ComparePositions(range.Start, range.End) < 0) {
+    while (!stopped && (ComparePositions(range.Start, range.End) < 0 ||
+                        EmptyFinalParagraphPending(*doc, range))) {
         const int32_t p = range.Start.Paragraph;
         if (p < 0 || p >= doc->ParCount())
             break;
@@ -500,7 +501,8 @@ uint8_t PlaceParagraphLines(TBox* textBox, TTextRange& range)
             par.ListLabel->ParagraphIndex = p;
         if (par.Lines.empty())
             break;
-        const int32_t first = FirstLineToPlace(par, range.Start.Offset);
+        // The one line of an empty paragraph holds no position.
+        const int32_t first = par.Length() == 0 ? 0 : FirstLineToPlace(par, range.Start.Offset);
         const int32_t last = LastLineToPlace(par, range, p);
         if (first > last)
             break;

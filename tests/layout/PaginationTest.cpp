@@ -3,8 +3,12 @@
 #include "PaginationFixture.h"
 #include "layout/LayoutState.h"
 #include "layout/LineQueries.h"
+#include "io/DocumentFormat.h"
+#include "io/OpenDocument.h"
+#include "support/TempDir.h"
 
 #include <algorithm>
+#include <fstream>
 
 namespace {
 
@@ -28,6 +32,45 @@ TEST_F(PaginationTest, EmptyDocumentHasOnePage)
     EXPECT_EQ(PageOfLine(0, 0), 0);
     EXPECT_EQ(doc.Pages[0]->Width(), 12240);
     EXPECT_EQ(doc.Pages[0]->Height(), 15840);
+}
+
+TEST_F(PaginationTest, EmptyParagraphWithoutAMarkTakesOneLineOnOnePage)
+{
+    // What reading an empty file leaves when no final mark is added, and what a new
+    // document holds before it is set up: a paragraph of no text and no mark, or only
+    // a format tag.
+    for (const bool formatTag : { false, true }) {
+        SCOPED_TRACE(formatTag ? "a format tag" : "nothing");
+        RestartDocument();
+        TPar& par = *doc.Par(0);
+        par.Stream.Clear();
+        par.Codes.Clear();
+        if (formatTag)
+            AppendObjectItem(par.Stream, static_cast<int>(TCharAttr::Size), 24);
+        ReformatParagraph(par, TRelayout::No, 0);
+        PaginateAll();
+        EXPECT_EQ(doc.PageCount(), 1);
+        ASSERT_EQ(par.Lines.size(), 1u);
+        EXPECT_EQ(PageOfLine(0, 0), 0);
+        EXPECT_TRUE(doc.PaginationComplete());
+    }
+}
+
+TEST_F(PaginationTest, EmptyFilesOpenAsOnePage)
+{
+    const TempDir folder;
+    for (const std::string name : { "empty.txt", "empty.rtf" }) {
+        SCOPED_TRACE(name);
+        std::ofstream(folder.File(name), std::ios::binary).flush();
+        TDoc opened;
+        TDocOpeningOptions options;
+        options.FileName = folder.File(name);
+        options.Format = DetectDocumentFormatCode;
+        ASSERT_TRUE(opened.OpenDocument(options));
+        ASSERT_EQ(opened.StoryCounts[siMainText], 1);
+        opened.PaginateAll();
+        EXPECT_EQ(opened.PageCount(), 1);
+    }
 }
 
 TEST_F(PaginationTest, TextFlowsOntoFollowingPagesInOrder)
