@@ -3,6 +3,7 @@
 #include "PaginationFixture.h"
 #include "layout/LayoutState.h"
 #include "layout/LineQueries.h"
+#include "commands/MainFormServices.h"
 #include "io/DocumentFormat.h"
 #include "io/OpenDocument.h"
 #include "support/TempDir.h"
@@ -380,6 +381,67 @@ TEST_F(PaginationTest, LongParagraphLaidOutForAnotherWidthIsLaidOutAgainAsItIsPl
     doc.InvalidateAllLayouts();
     PaginateAll();
     EXPECT_EQ(PlacedLines(), placed);
+}
+
+} // namespace
+
+namespace {
+
+// Keeps the progress steps shown while it is installed.
+class TPaginationProgress : public TMainFormServices
+{
+public:
+    TPaginationProgress() : m_previous(GetMainForm()) { SetMainForm(this); }
+    ~TPaginationProgress() override { SetMainForm(m_previous); }
+    TPaginationProgress(const TPaginationProgress&) = delete;
+    TPaginationProgress& operator=(const TPaginationProgress&) = delete;
+
+    void RequestUpdate() override {}
+    bool IsProgressShown() const override { return Shown; }
+    void BeginProgress(int32_t maximum, const std::string& text) override
+    {
+        Shown = true;
+        ++Begun;
+        Maximum = maximum;
+        Text = text;
+    }
+    void SetProgressPosition(int32_t position) override { Positions.push_back(position); }
+    void EndProgress() override { Shown = false; }
+
+    bool Shown { false };
+    int32_t Begun { 0 };
+    int32_t Maximum { 0 };
+    std::string Text;
+    std::vector<int32_t> Positions;
+
+private:
+    TMainFormServices* m_previous;
+};
+
+TEST_F(PaginationTest, LocatingTheEndOfAParagraphOfMegabytesShowsProgress)
+{
+    TPaginationProgress recorder;
+    AddText("short");
+    TPar& longPar = AddText(LongParagraphText(1'100'000));
+    TTextPosition position;
+    position.Paragraph = 1;
+    position.Offset = longPar.Length();
+    doc.LocatePosition(position);
+
+    EXPECT_EQ(recorder.Begun, 1);
+    EXPECT_FALSE(recorder.Shown);
+    EXPECT_EQ(recorder.Maximum, longPar.Length());
+    EXPECT_EQ(recorder.Text, "Laying out pages ...");
+    ASSERT_GE(recorder.Positions.size(), 5u);
+    EXPECT_TRUE(std::is_sorted(recorder.Positions.begin(), recorder.Positions.end()));
+    EXPECT_EQ(recorder.Positions.back(), longPar.Length());
+    EXPECT_EQ(position.Page, doc.PageCount() - 1);
+
+    // A short paragraph is located without it.
+    doc.ClearPages();
+    position = {};
+    doc.LocatePosition(position);
+    EXPECT_EQ(recorder.Begun, 1);
 }
 
 } // namespace
