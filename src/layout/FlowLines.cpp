@@ -177,9 +177,11 @@ TLineWidth PrepareParagraph(const TPlacement& at, int32_t p, int32_t offset, int
     const int32_t first = std::min(FirstLineToPlace(par, offset),
                                    std::max(0, static_cast<int32_t>(par.Lines.size()) - 1));
     const bool inNotes = at.Box->AreaKind == siFootnotes || at.Box->AreaKind == siEndnotes;
+    const bool noReferences =
+        (par.Flags & TPar::pfNormalized) && !(par.Flags & TPar::pfHasNoteReference);
     const bool numbersChanged =
         inNotes ? SyncNoteNumberMarks(at.Doc, p)
-                : DocHasNotes(at.Doc) &&
+                : DocHasNotes(at.Doc) && !noReferences &&
                       UpdateNoteNumbers(at.Doc, p, first, at.Page->NextFootnoteNumber,
                                         at.Page->NextEndnoteNumber);
     if (numbersChanged)
@@ -190,7 +192,7 @@ TLineWidth PrepareParagraph(const TPlacement& at, int32_t p, int32_t offset, int
 // The lines stand in text order, so the line holding a position is found by halving.
 uint64_t& LineVisits(const TPar& par)
 {
-    return par.Owner->LayoutState().PlacementLineVisits;
+    return par.Owner->LayoutState().PlacementSteps;
 }
 
 int32_t FirstLineToPlace(const TPar& par, int32_t offset)

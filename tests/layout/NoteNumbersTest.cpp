@@ -1,6 +1,7 @@
 #include "layout/NoteNumbers.h"
 
 #include "PaginationFixture.h"
+#include "layout/LayoutState.h"
 #include "model/Notes.h"
 #include "model/Section.h"
 
@@ -182,6 +183,36 @@ TEST_F(NoteNumbersTest, ChangedNumberTextIsReported)
     EXPECT_TRUE(SyncNoteNumberMarks(doc, notePar));
     EXPECT_EQ(note.Number->NoteNumberText, "7");
     EXPECT_FALSE(SyncNoteNumberMarks(doc, notePar));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(NoteNumbersTest, LongFormattedParagraphIsNotWalkedForNoteNumbersOnEveryPage)
+{
+    // The note numbers of a page are brought up to date from its first line on; a
+    // paragraph without references, however many pages and format changes it has,
+    // takes no walk through its stream for them.
+    PageHoldingLines(10);
+    const auto stepsPerLine = [&](int32_t words) {
+        RestartDocument();
+        AddNote(1);
+        TPar& par = Add();
+        TParagraphBuilder builder(par);
+        for (int32_t i = 0; i < words; ++i) {
+            builder.Attr(TCharAttr::Bold, i % 2).Text("word" + std::to_string(i % 7) + " ");
+        }
+        builder.End();
+        const uint64_t before = doc.LayoutState().PlacementSteps;
+        Paginate();
+        EXPECT_GT(doc.PageCount(), 20);
+        const uint64_t steps = doc.LayoutState().PlacementSteps - before;
+        return static_cast<double>(steps) / static_cast<double>(par.Lines.size());
+    };
+    const double small = stepsPerLine(6'000);
+    const double large = stepsPerLine(24'000);
+    EXPECT_LT(large, 1.5 * small) << "small " << small << ", large " << large;
 }
 
 } // namespace

@@ -320,10 +320,10 @@ TEST_F(PaginationTest, PaginationLooksAtEachLineOfALongParagraphAFewTimes)
     const auto visitsPerLine = [&](size_t length) {
         RestartDocument();
         const TPar& par = AddText(LongParagraphText(length));
-        const uint64_t before = doc.LayoutState().PlacementLineVisits;
+        const uint64_t before = doc.LayoutState().PlacementSteps;
         PaginateAll();
         EXPECT_GT(doc.PageCount(), 20);
-        const uint64_t visits = doc.LayoutState().PlacementLineVisits - before;
+        const uint64_t visits = doc.LayoutState().PlacementSteps - before;
         return static_cast<double>(visits) / static_cast<double>(par.Lines.size());
     };
     const double small = visitsPerLine(40'000);
