@@ -1,7 +1,6 @@
 #include "layout/NoteNumbers.h"
 
 #include "PaginationFixture.h"
-#include "layout/LayoutState.h"
 #include "model/Notes.h"
 #include "model/Section.h"
 
@@ -204,11 +203,9 @@ TEST_F(NoteNumbersTest, LongFormattedParagraphIsNotWalkedForNoteNumbersOnEveryPa
             builder.Attr(TCharAttr::Bold, i % 2).Text("word" + std::to_string(i % 7) + " ");
         }
         builder.End();
-        const uint64_t before = doc.LayoutState().PlacementSteps;
-        Paginate();
+        const double steps = PlacementStepsPerLine(par);
         EXPECT_GT(doc.PageCount(), 20);
-        const uint64_t steps = doc.LayoutState().PlacementSteps - before;
-        return static_cast<double>(steps) / static_cast<double>(par.Lines.size());
+        return steps;
     };
     const double small = stepsPerLine(6'000);
     const double large = stepsPerLine(24'000);

@@ -1,7 +1,6 @@
 #include "layout/Pagination.h"
 
 #include "PaginationFixture.h"
-#include "layout/LayoutState.h"
 #include "layout/LineQueries.h"
 #include "commands/MainFormServices.h"
 #include "io/DocumentFormat.h"
@@ -319,12 +318,9 @@ TEST_F(PaginationTest, PaginationLooksAtEachLineOfALongParagraphAFewTimes)
     PageHoldingLines(10);
     const auto visitsPerLine = [&](size_t length) {
         RestartDocument();
-        const TPar& par = AddText(LongParagraphText(length));
-        const uint64_t before = doc.LayoutState().PlacementSteps;
-        PaginateAll();
+        const double steps = PlacementStepsPerLine(AddText(LongParagraphText(length)));
         EXPECT_GT(doc.PageCount(), 20);
-        const uint64_t visits = doc.LayoutState().PlacementSteps - before;
-        return static_cast<double>(visits) / static_cast<double>(par.Lines.size());
+        return steps;
     };
     const double small = visitsPerLine(40'000);
     const double large = visitsPerLine(160'000);
