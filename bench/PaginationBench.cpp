@@ -109,4 +109,43 @@ BENCHMARK(BM_TypeOnPage500)
     ->Repetitions(5)
     ->ReportAggregatesOnly(true);
 
+// One paragraph of words without a break, of 100 KB, 1 MB and 10 MB (what pasting a
+// long single-line text gives): its lines laid out from nothing and placed on pages.
+// The time per byte stays the same as the paragraph grows.
+void BM_LayOutOneLongParagraph(benchmark::State& state)
+{
+    const auto length = static_cast<size_t>(state.range(0));
+    TDoc doc;
+    doc.BaseResolution = 96;
+    TPar& par = *doc.Par(0);
+    par.Format = DefaultParFormat();
+    std::string text;
+    text.reserve(length + 12);
+    for (uint32_t word = 0; text.size() < length; ++word) {
+        text.append(1 + (word * 7 + word / 3) % 11, static_cast<char>('a' + word % 26));
+        text += ' ';
+    }
+    par.Stream.AppendString(text);
+    AppendObjectItem(par.Stream, tkSpecialChar, ccParagraphMark);
+    DeriveCharCodes(par.Stream, par.Codes);
+    // Once before: the first layout also allocates the lines, which the runs measured
+    // take from the pool.
+    doc.PaginateAll();
+    for (auto _ : state) {
+        doc.ClearPages();
+        doc.InvalidateAllLayouts();
+        doc.PaginateAll();
+        benchmark::DoNotOptimize(doc.PageCount());
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) *
+                            static_cast<int64_t>(length));
+    state.counters["pages"] = doc.PageCount();
+    state.counters["lines"] = static_cast<double>(par.Lines.size());
+}
+BENCHMARK(BM_LayOutOneLongParagraph)
+    ->Arg(100'000)
+    ->Arg(1'000'000)
+    ->Arg(10'000'000)
+    ->Unit(benchmark::kMillisecond);
+
 } // namespace

@@ -209,6 +209,16 @@ bool FlowTextParagraph(TFlowState& state)
     return (state.Flags & FlowBreakBits) == 0;
 }
 
+bool EmptyFinalParagraphPending(const TDoc& doc, const TTextRange& range)
+{
+    const int32_t p = range.Start.Paragraph;
+    if (p < 0 || p != doc.StoryLast(siMainText) || range.Start.Offset != 0 ||
+        ComparePositions(range.Start, range.End) != 0)
+        return false;
+    const TPar& par = *doc.Par(p);
+    return par.Length() == 0 && (par.Lines.empty() || !par.Lines.front()->Box);
+}
+
 uint8_t FlowIntoBox(TBox* box, TTextRange& range)
 {
     TDoc* doc = box->Document;
@@ -222,7 +232,7 @@ uint8_t FlowIntoBox(TBox* box, TTextRange& range)
     const TTextPosition initial = range.Start;
 
     // Every round places something or leaves the loop: the range start only advances.
-    while (!RangeIsEmpty(state.Range)) {
+    while (!RangeIsEmpty(state.Range) || EmptyFinalParagraphPending(*doc, state.Range)) {
         const int32_t p = state.Range.Start.Paragraph;
         if (p < 0 || p >= doc->ParCount())
             break;

@@ -7,6 +7,7 @@
 
 class TBox;
 class TCompoundFragment;
+class TDoc;
 class TLine;
 class TPage;
 struct TPageCheckpoint;
@@ -55,6 +56,11 @@ struct TFlowState
     bool KeepChainAtTop { false };
     TTextPosition KeepChainStart; // where the range started when the chain began
 };
+
+// Whether the range is what is left of a main text whose last paragraph holds neither
+// text nor a mark (read from an empty file), before that paragraph's one line is placed:
+// the range is empty, but the line must still stand on the page, for the caret.
+bool EmptyFinalParagraphPending(const TDoc& doc, const TTextRange& range);
 
 // Places the range, paragraph by paragraph, into box: a story area, a cell box or a
 // header/footer area. On return the range's start is the first position not placed.

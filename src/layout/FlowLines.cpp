@@ -3,6 +3,7 @@
 #include "layout/BoxQueries.h"
 #include "layout/DeviceScaling.h"
 #include "layout/Flow.h"
+#include "layout/LayoutState.h"
 #include "layout/Line.h"
 #include "layout/LineBuilder.h"
 #include "layout/LineQueries.h"
@@ -142,10 +143,20 @@ int32_t LineWidthFor(const TDoc& doc, const TPar& par, int32_t width)
     return doc.TwipsToLayoutPixels(ToLayoutUnitsH(available, &doc));
 }
 
+// Where the lines of a paragraph placed in one box stand: their width in layout units,
+// and whether they were laid out for this place just now.
+struct TLineWidth
+{
+    int32_t Width { 0 };
+    bool Fresh { false };
+};
+
 int32_t FirstLineToPlace(const TPar& par, int32_t offset);
 
-// Brings the paragraph's spacing and line widths up to date for this place.
-void PrepareParagraph(const TPlacement& at, int32_t p, int32_t offset, int32_t width)
+// Brings the paragraph's spacing up to date for this place. Lines laid out for another
+// width are laid out again as they are placed (PlaceLines), so that a paragraph of many
+// pages is not scanned to its end on every page.
+TLineWidth PrepareParagraph(const TPlacement& at, int32_t p, int32_t offset, int32_t width)
 {
     TPar& par = *at.Doc.Par(p);
     const int32_t lw = LineWidthFor(at.Doc, par, width);
@@ -166,37 +177,33 @@ void PrepareParagraph(const TPlacement& at, int32_t p, int32_t offset, int32_t w
     const int32_t first = std::min(FirstLineToPlace(par, offset),
                                    std::max(0, static_cast<int32_t>(par.Lines.size()) - 1));
     const bool inNotes = at.Box->AreaKind == siFootnotes || at.Box->AreaKind == siEndnotes;
+    const bool noReferences =
+        (par.Flags & TPar::pfNormalized) && !(par.Flags & TPar::pfHasNoteReference);
     const bool numbersChanged =
         inNotes ? SyncNoteNumberMarks(at.Doc, p)
-                : DocHasNotes(at.Doc) &&
+                : DocHasNotes(at.Doc) && !noReferences &&
                       UpdateNoteNumbers(at.Doc, p, first, at.Page->NextFootnoteNumber,
                                         at.Page->NextEndnoteNumber);
-    if (numbersChanged) {
+    if (numbersChanged)
         LayoutParagraphFrom(par, first, lw);
-        return;
-    }
-    if (reformat)
-        return;
-    for (size_t i = 0; i < par.Lines.size(); ++i) {
-        const TLine& line = *par.Lines[i];
-        if (line.FirstPosition + line.Count <= offset && i + 1 < par.Lines.size())
-            continue;
-        if (line.AvailableWidth != lw || (line.Flags & lfFittedObject)) {
-            LayoutParagraphFrom(par, static_cast<int32_t>(i), lw);
-            return;
-        }
-    }
+    return { lw, reformat || numbersChanged };
+}
+
+// The lines stand in text order, so the line holding a position is found by halving.
+uint64_t& LineVisits(const TPar& par)
+{
+    return par.Owner->LayoutState().PlacementSteps;
 }
 
 int32_t FirstLineToPlace(const TPar& par, int32_t offset)
 {
-    const auto count = static_cast<int32_t>(par.Lines.size());
-    for (int32_t i = 0; i < count; ++i) {
-        const TLine& line = *par.Lines[static_cast<size_t>(i)];
-        if (line.FirstPosition + line.Count > offset)
-            return i;
-    }
-    return count;
+    uint64_t& visits = LineVisits(par);
+    const auto found = std::partition_point(par.Lines.begin(), par.Lines.end(),
+                                            [offset, &visits](const TLine* line) {
+                                                ++visits;
+                                                return line->FirstPosition + line->Count <= offset;
+                                            });
+    return static_cast<int32_t>(found - par.Lines.begin());
 }
 
 int32_t LastLineToPlace(const TPar& par, const TTextRange& range, int32_t p)
@@ -204,12 +211,14 @@ int32_t LastLineToPlace(const TPar& par, const TTextRange& range, int32_t p)
     const auto count = static_cast<int32_t>(par.Lines.size());
     if (range.End.Paragraph > p)
         return count - 1;
-    for (int32_t i = 0; i < count; ++i) {
-        const TLine& line = *par.Lines[static_cast<size_t>(i)];
-        if (line.FirstPosition + line.Count >= range.End.Offset)
-            return i;
-    }
-    return count - 1;
+    const int32_t end = range.End.Offset;
+    uint64_t& visits = LineVisits(par);
+    const auto found = std::partition_point(par.Lines.begin(), par.Lines.end(),
+                                            [end, &visits](const TLine* line) {
+                                                ++visits;
+                                                return line->FirstPosition + line->Count < end;
+                                            });
+    return std::min(static_cast<int32_t>(found - par.Lines.begin()), count - 1);
 }
 
 void RestoreToCheckpoint(TPage* page, TPageCheckpoint* checkpoint)
@@ -341,20 +350,37 @@ struct TParagraphMarks
 
 // Places the lines first..last of paragraph p. Returns the break bits; placed and
 // stopped report what happened.
-uint8_t PlaceLines(TPlacement& at, TTextRange& range, int32_t p, int32_t first, int32_t last,
-                   int32_t& placed, bool& stopped)
+uint8_t PlaceLines(TPlacement& at, TTextRange& range, int32_t p, TLineWidth width, int32_t first,
+                   int32_t last, int32_t& placed, bool& stopped)
 {
     TPar& par = *at.Doc.Par(p);
     TPage* page = at.Page;
-    const auto lineCount = static_cast<int32_t>(par.Lines.size());
+    auto lineCount = static_cast<int32_t>(par.Lines.size());
     const bool widow = par.Format[TParAttr::WidowControl] != 0;
     const bool together = par.Format[TParAttr::KeepTogether] != 0;
-    const bool keepRules = at.Box->AreaKind <= siEndnotes && lineCount > 1;
+    bool keepRules = at.Box->AreaKind <= siEndnotes && lineCount > 1;
     TParagraphMarks marks;
     uint8_t bits = 0;
     bool roomRanOut = false;
     int32_t lastPlaced = -1;
     for (int32_t i = first; i <= last && !stopped; ++i) {
+        ++LineVisits(par);
+        if (!width.Fresh) {
+            // A line laid out for another width, or one holding an object fitted to the
+            // page, is laid out again here with all that follow it.
+            const TLine& old = *par.Lines[static_cast<size_t>(i)];
+            if (old.AvailableWidth != width.Width || (old.Flags & lfFittedObject)) {
+                LayoutParagraphFrom(par, i, width.Width);
+                width.Fresh = true;
+                lineCount = static_cast<int32_t>(par.Lines.size());
+                keepRules = at.Box->AreaKind <= siEndnotes && lineCount > 1;
+                last = LastLineToPlace(par, range, p);
+                if (range.Start.Paragraph == p)
+                    i = std::max(i, FirstLineToPlace(par, range.Start.Offset));
+                if (i > last)
+                    break;
+            }
+        }
         TLine& line = *par.Lines[static_cast<size_t>(i)];
         if (at.PrintLayout && !at.Box->Lines.empty() && LineForcesPageBreak(&line, at.Box)) {
             bits |= frPageBreak;
@@ -457,7 +483,8 @@ uint8_t PlaceParagraphLines(TBox* textBox, TTextRange& range)
     const TTextPosition initial = range.Start;
     uint8_t bits = 0;
     bool stopped = false;
-    while (!stopped && ComparePositions(range.Start, range.End) < 0) {
+    while (!stopped && (ComparePositions(range.Start, range.End) < 0 ||
+                        EmptyFinalParagraphPending(*doc, range))) {
         const int32_t p = range.Start.Paragraph;
         if (p < 0 || p >= doc->ParCount())
             break;
@@ -471,17 +498,18 @@ uint8_t PlaceParagraphLines(TBox* textBox, TTextRange& range)
                 break;
             }
         }
-        PrepareParagraph(at, p, range.Start.Offset, width);
+        const TLineWidth lineWidth = PrepareParagraph(at, p, range.Start.Offset, width);
         if (par.ListLabel)
             par.ListLabel->ParagraphIndex = p;
         if (par.Lines.empty())
             break;
-        const int32_t first = FirstLineToPlace(par, range.Start.Offset);
+        // The one line of an empty paragraph holds no position.
+        const int32_t first = par.Length() == 0 ? 0 : FirstLineToPlace(par, range.Start.Offset);
         const int32_t last = LastLineToPlace(par, range, p);
         if (first > last)
             break;
         int32_t placed = 0;
-        bits |= PlaceLines(at, range, p, first, last, placed, stopped);
+        bits |= PlaceLines(at, range, p, lineWidth, first, last, placed, stopped);
         if (placed == 0)
             break;
     }

@@ -29,4 +29,8 @@ struct TLayoutState
     std::array<TLinePaintScratch, MaxPaintDepth> PaintScratch;
     int32_t PaintDepth { 0 };
     TBorderSegmentBuffers BorderSegments;
+    // Lines and stream items that placing text on pages has looked at, over the
+    // document's life. Each is looked at a few times however long its paragraph is, so
+    // that pagination takes time in proportion to the text; tests watch that count.
+    uint64_t PlacementSteps { 0 };
 };

@@ -1,5 +1,6 @@
 #include "layout/NoteNumbers.h"
 
+#include "layout/LayoutState.h"
 #include "layout/Line.h"
 #include "layout/ParagraphLayout.h"
 #include "model/Doc.h"
@@ -21,7 +22,9 @@ int32_t WalkStart(const TPar& par, int32_t fromLine)
     const int32_t size = par.Stream.Size();
     int32_t runStart = -1; // start of the zero-width tags just passed
     int32_t walked = 0;
+    uint64_t& steps = par.Owner->LayoutState().PlacementSteps;
     for (const TStreamItem& item : TStreamItems(par)) {
+        ++steps;
         if (item.Offset >= target)
             break;
         if (!item.IsTag() || !IsZeroWidthTagKind(item.Tag.Kind))
@@ -85,7 +88,9 @@ bool UpdateNoteNumbers(TDoc& doc, int32_t paragraph, int32_t fromLine, int32_t f
     const int32_t start = WalkStart(par, fromLine);
     const TSection* section = nullptr;
     bool changed = false;
+    uint64_t& steps = doc.LayoutState().PlacementSteps;
     for (const TStreamItem& item : TStreamItems(par.Stream.Data(), par.Stream.Size(), start)) {
+        ++steps;
         TField* reference =
             item.IsTag() && item.Tag.Kind == tkFieldStart ? doc.FieldById(item.Tag.Value) : nullptr;
         if (!reference || reference->Kind != fkNoteReference ||

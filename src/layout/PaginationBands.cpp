@@ -182,7 +182,7 @@ void FlowMainText(TDoc& doc, TPage* page, TBox* column, TBandState& band, bool& 
 {
     const TLastMainText last = FindLastMainText(doc);
     TTextRange range = MainTextRest(doc, last);
-    if (ComparePositions(range.Start, range.End) >= 0) {
+    if (ComparePositions(range.Start, range.End) >= 0 && !EmptyFinalParagraphPending(doc, range)) {
         mainDone = true;
         return;
     }

@@ -1,4 +1,6 @@
+#include "commands/MainFormServices.h"
 #include "foundation/MulDiv.h"
+#include "foundation/ScopeGuard.h"
 #include "layout/Box.h"
 #include "layout/BoxQueries.h"
 #include "layout/Line.h"
@@ -162,6 +164,15 @@ int64_t MillisecondsSinceInput()
     return g_inputIdleSource ? g_inputIdleSource() : INT64_MAX / 2;
 }
 
+namespace {
+
+// Locating a position in a paragraph at least this long shows progress, a round of
+// pagination placing at most this many pages between two steps of it.
+constexpr int32_t ProgressParagraphLength = 1 << 20;
+constexpr int32_t ProgressPageStep = 64;
+
+} // namespace
+
 int32_t TDoc::PageOfParagraph(int32_t paragraph) const
 {
     if (paragraph < 0 || paragraph >= ParCount())
@@ -261,11 +272,27 @@ void TDoc::LocatePosition(TTextPosition& position)
                                       params[TPageParams::ppRightMargin]);
             }
         } else {
+            // Placing the pages of a paragraph of megabytes (a long text pasted without a
+            // break) takes seconds: the status bar shows how much of it is placed.
+            TMainFormServices* mainForm =
+                par.Length() >= ProgressParagraphLength ? GetMainForm() : nullptr;
+            const bool progress = mainForm && !mainForm->IsProgressShown();
+            if (progress)
+                mainForm->BeginProgress(par.Length(), "Laying out pages ...");
+            const TScopeGuard endProgress([&] {
+                if (progress)
+                    mainForm->EndProgress();
+            });
             int32_t step = 1;
             while (!ParagraphFullyPlaced(par) && !Flag(dfPaginated)) {
                 const int32_t n = PageCount();
                 Paginate(n, n + step - 1);
-                step = std::min(step * 2, 1 << 20);
+                step = std::min(step * 2, progress ? ProgressPageStep : 1 << 20);
+                if (!progress)
+                    continue;
+                const TLastMainText last = FindLastMainText(*this);
+                if (last.Line && last.Line->Paragraph == &par)
+                    mainForm->SetProgressPosition(last.Line->FirstPosition + last.Line->Count);
             }
         }
     }

@@ -17,7 +17,7 @@ namespace {
 
 // The flags the normaliser recomputes (and the wide text and word lists, which any
 // change of the stream makes stale).
-constexpr uint16_t ContentFlags = 0x01F8;
+constexpr uint16_t ContentFlags = 0x03F8;
 
 using TItem = TNormalizerItem;
 
@@ -165,6 +165,8 @@ private:
         const TField* field = m_doc ? m_doc->FieldById(tag.Value) : nullptr;
         if (field && field->Kind == fkField && field->TypeCode == ftSymbol)
             m_flags |= TPar::pfPerCharText;
+        if (field && field->Kind == fkNoteReference)
+            m_flags |= TPar::pfHasNoteReference;
     }
 
     // A position: the tags since the last one are the format in effect from here.

@@ -143,6 +143,7 @@ public:
         pfVertOffset = 0x0040,
         pfHasObject = 0x0080, // a picture or OLE object other than a horizontal rule
         pfHasHorzRule = 0x0100,
+        pfHasNoteReference = 0x0200, // a footnote or endnote reference
     };
 
     TPar();

@@ -185,3 +185,31 @@ TEST_F(NoteNumbersTest, ChangedNumberTextIsReported)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(NoteNumbersTest, LongFormattedParagraphIsNotWalkedForNoteNumbersOnEveryPage)
+{
+    // The note numbers of a page are brought up to date from its first line on; a
+    // paragraph without references, however many pages and format changes it has,
+    // takes no walk through its stream for them.
+    PageHoldingLines(10);
+    const auto stepsPerLine = [&](int32_t words) {
+        RestartDocument();
+        AddNote(1);
+        TPar& par = Add();
+        TParagraphBuilder builder(par);
+        for (int32_t i = 0; i < words; ++i) {
+            builder.Attr(TCharAttr::Bold, i % 2).Text("word" + std::to_string(i % 7) + " ");
+        }
+        builder.End();
+        const double steps = PlacementStepsPerLine(par);
+        EXPECT_GT(doc.PageCount(), 20);
+        return steps;
+    };
+    const double small = stepsPerLine(6'000);
+    const double large = stepsPerLine(24'000);
+    EXPECT_LT(large, 1.5 * small) << "small " << small << ", large " << large;
+}
+
+} // namespace

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "layout/Box.h"
+#include "layout/LayoutState.h"
 #include "layout/BoxQueries.h"
 #include "layout/Line.h"
 #include "layout/Page.h"
@@ -164,6 +165,17 @@ protected:
         doc.ClearPages();
         doc.PaginateAll();
         ASSERT_TRUE(doc.Flag(dfPaginated));
+    }
+
+    // Paginates the document from nothing; returns the placement steps (lines and stream
+    // items looked at) per line of the paragraph that this took.
+    double PlacementStepsPerLine(const TPar& paragraph)
+    {
+        doc.UpdateFieldList();
+        const uint64_t before = doc.LayoutState().PlacementSteps;
+        PaginateAll();
+        const uint64_t steps = doc.LayoutState().PlacementSteps - before;
+        return static_cast<double>(steps) / static_cast<double>(paragraph.Lines.size());
     }
 
     TDoc doc;

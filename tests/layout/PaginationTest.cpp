@@ -1,10 +1,28 @@
 #include "layout/Pagination.h"
 
 #include "PaginationFixture.h"
+#include "layout/LineQueries.h"
+#include "commands/MainFormServices.h"
+#include "io/DocumentFormat.h"
+#include "io/OpenDocument.h"
+#include "support/TempDir.h"
 
 #include <algorithm>
+#include <fstream>
 
 namespace {
+
+// Words of one to eleven letters, without a paragraph break, about length characters.
+std::string LongParagraphText(size_t length)
+{
+    std::string text;
+    text.reserve(length + 12);
+    for (uint32_t word = 0; text.size() < length; ++word) {
+        text.append(1 + (word * 7 + word / 3) % 11, static_cast<char>('a' + word % 26));
+        text += ' ';
+    }
+    return text;
+}
 
 TEST_F(PaginationTest, EmptyDocumentHasOnePage)
 {
@@ -14,6 +32,45 @@ TEST_F(PaginationTest, EmptyDocumentHasOnePage)
     EXPECT_EQ(PageOfLine(0, 0), 0);
     EXPECT_EQ(doc.Pages[0]->Width(), 12240);
     EXPECT_EQ(doc.Pages[0]->Height(), 15840);
+}
+
+TEST_F(PaginationTest, EmptyParagraphWithoutAMarkTakesOneLineOnOnePage)
+{
+    // What reading an empty file leaves when no final mark is added, and what a new
+    // document holds before it is set up: a paragraph of no text and no mark, or only
+    // a format tag.
+    for (const bool formatTag : { false, true }) {
+        SCOPED_TRACE(formatTag ? "a format tag" : "nothing");
+        RestartDocument();
+        TPar& par = *doc.Par(0);
+        par.Stream.Clear();
+        par.Codes.Clear();
+        if (formatTag)
+            AppendObjectItem(par.Stream, static_cast<int>(TCharAttr::Size), 24);
+        ReformatParagraph(par, TRelayout::No, 0);
+        PaginateAll();
+        EXPECT_EQ(doc.PageCount(), 1);
+        ASSERT_EQ(par.Lines.size(), 1u);
+        EXPECT_EQ(PageOfLine(0, 0), 0);
+        EXPECT_TRUE(doc.PaginationComplete());
+    }
+}
+
+TEST_F(PaginationTest, EmptyFilesOpenAsOnePage)
+{
+    const TempDir folder;
+    for (const std::string name : { "empty.txt", "empty.rtf" }) {
+        SCOPED_TRACE(name);
+        std::ofstream(folder.File(name), std::ios::binary).flush();
+        TDoc opened;
+        TDocOpeningOptions options;
+        options.FileName = folder.File(name);
+        options.Format = DetectDocumentFormatCode;
+        ASSERT_TRUE(opened.OpenDocument(options));
+        ASSERT_EQ(opened.StoryCounts[siMainText], 1);
+        opened.PaginateAll();
+        EXPECT_EQ(opened.PageCount(), 1);
+    }
 }
 
 TEST_F(PaginationTest, TextFlowsOntoFollowingPagesInOrder)
@@ -248,6 +305,139 @@ TEST_F(PaginationTest, ClearingPagesUnlinksEveryLine)
     for (const TLine* line : doc.Par(0)->Lines)
         EXPECT_EQ(line->Box, nullptr);
     EXPECT_FALSE(doc.Flag(dfPaginated));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(PaginationTest, PaginationLooksAtEachLineOfALongParagraphAFewTimes)
+{
+    // Placing the lines of a paragraph that runs over many pages must not go back over
+    // the paragraph's lines on every page: four times the text, four times the work.
+    PageHoldingLines(10);
+    const auto visitsPerLine = [&](size_t length) {
+        RestartDocument();
+        const double steps = PlacementStepsPerLine(AddText(LongParagraphText(length)));
+        EXPECT_GT(doc.PageCount(), 20);
+        return steps;
+    };
+    const double small = visitsPerLine(40'000);
+    const double large = visitsPerLine(160'000);
+    EXPECT_LT(small, 8.0);
+    EXPECT_LT(large, 1.5 * small) << "small " << small << ", large " << large;
+}
+
+TEST_F(PaginationTest, LongParagraphFillsEveryPageWithItsLinesInOrder)
+{
+    PageHoldingLines(10);
+    const TPar& par = AddText(LongParagraphText(30'000));
+    PaginateAll();
+    const std::vector<TPlacedLine> placed = PlacedLines();
+    ASSERT_EQ(placed.size(), par.Lines.size());
+    ASSERT_GT(placed.size(), 200u);
+    EXPECT_EQ(doc.PageCount(), static_cast<int32_t>((placed.size() + 9) / 10));
+    int32_t next = 0;
+    for (size_t i = 0; i < placed.size(); ++i) {
+        const TLine& line = *par.Lines[i];
+        EXPECT_EQ(placed[i].Page, static_cast<int32_t>(i / 10)) << i;
+        EXPECT_EQ(placed[i].FirstPosition, next) << i;
+        // Blanks at the end of a line may hang into the margin; the text may not.
+        int32_t end = line.Count;
+        while (end > 0 && LineCode(line, end - 1) == ' ')
+            --end;
+        EXPECT_LE(line.Boundary(end), line.AvailableWidth) << i;
+        next = line.FirstPosition + line.Count;
+    }
+    EXPECT_EQ(next, par.Length());
+
+    // Laid out again from nothing, the paragraph breaks into the same lines and pages.
+    doc.InvalidateAllLayouts();
+    PaginateAll();
+    EXPECT_EQ(PlacedLines(), placed);
+}
+
+TEST_F(PaginationTest, LongParagraphLaidOutForAnotherWidthIsLaidOutAgainAsItIsPlaced)
+{
+    PageHoldingLines(10);
+    const TPar& par = AddText(LongParagraphText(30'000));
+    PaginateAll();
+    const int32_t oldWidth = par.Lines.front()->AvailableWidth;
+
+    // Wider margins: the lines still hold the old width until pagination places them.
+    Params()[TPageParams::ppLeftMargin] += 1440;
+    Params()[TPageParams::ppRightMargin] += 720;
+    doc.SetFlag(dfSectionBoundsDirty, true);
+    PaginateAll();
+    const std::vector<TPlacedLine> placed = PlacedLines();
+    ASSERT_EQ(placed.size(), par.Lines.size());
+    for (const TLine* line : par.Lines)
+        ASSERT_LT(line->AvailableWidth, oldWidth);
+
+    doc.InvalidateAllLayouts();
+    PaginateAll();
+    EXPECT_EQ(PlacedLines(), placed);
+}
+
+} // namespace
+
+namespace {
+
+// Keeps the progress steps shown while it is installed.
+class TPaginationProgress : public TMainFormServices
+{
+public:
+    TPaginationProgress() : m_previous(GetMainForm()) { SetMainForm(this); }
+    ~TPaginationProgress() override { SetMainForm(m_previous); }
+    TPaginationProgress(const TPaginationProgress&) = delete;
+    TPaginationProgress& operator=(const TPaginationProgress&) = delete;
+
+    void RequestUpdate() override {}
+    bool IsProgressShown() const override { return Shown; }
+    void BeginProgress(int32_t maximum, const std::string& text) override
+    {
+        Shown = true;
+        ++Begun;
+        Maximum = maximum;
+        Text = text;
+    }
+    void SetProgressPosition(int32_t position) override { Positions.push_back(position); }
+    void EndProgress() override { Shown = false; }
+
+    bool Shown { false };
+    int32_t Begun { 0 };
+    int32_t Maximum { 0 };
+    std::string Text;
+    std::vector<int32_t> Positions;
+
+private:
+    TMainFormServices* m_previous;
+};
+
+TEST_F(PaginationTest, LocatingTheEndOfAParagraphOfMegabytesShowsProgress)
+{
+    TPaginationProgress recorder;
+    AddText("short");
+    TPar& longPar = AddText(LongParagraphText(1'100'000));
+    TTextPosition position;
+    position.Paragraph = 1;
+    position.Offset = longPar.Length();
+    doc.LocatePosition(position);
+
+    EXPECT_EQ(recorder.Begun, 1);
+    EXPECT_FALSE(recorder.Shown);
+    EXPECT_EQ(recorder.Maximum, longPar.Length());
+    EXPECT_EQ(recorder.Text, "Laying out pages ...");
+    ASSERT_GE(recorder.Positions.size(), 5u);
+    EXPECT_TRUE(std::is_sorted(recorder.Positions.begin(), recorder.Positions.end()));
+    EXPECT_EQ(recorder.Positions.back(), longPar.Length());
+    EXPECT_EQ(position.Page, doc.PageCount() - 1);
+
+    // A short paragraph is located without it.
+    doc.ClearPages();
+    position = {};
+    doc.LocatePosition(position);
+    EXPECT_EQ(recorder.Begun, 1);
 }
 
 } // namespace

@@ -136,6 +136,7 @@ TEST_F(NormalizeTest, RecordsWhatTheParagraphHolds)
     rule->Format.SetProp(spHorizRule, 1);
     const int32_t ruleId = doc.ObjectTable.Add(std::move(rule));
     const int32_t symbol = AddField(fkField, ftSymbol);
+    const int32_t noteReference = AddField(fkNoteReference);
     const struct
     {
         std::function<void(TParagraphBuilder&)> Write;
@@ -149,6 +150,10 @@ TEST_F(NormalizeTest, RecordsWhatTheParagraphHolds)
           TPar::pfVertOffset },
         { [&](TParagraphBuilder& b) { b.Tag(tkPicture, pictureId); }, TPar::pfHasObject },
         { [&](TParagraphBuilder& b) { b.Tag(tkPicture, ruleId); }, TPar::pfHasHorzRule },
+        { [&](TParagraphBuilder& b) {
+             b.Tag(tkFieldStart, noteReference).Special(ccNoteNumber).Tag(tkFieldEnd, noteReference);
+         },
+          TPar::pfHasNoteReference },
     };
     for (const auto& c : cases) {
         TParagraphBuilder builder = Build();
@@ -156,7 +161,7 @@ TEST_F(NormalizeTest, RecordsWhatTheParagraphHolds)
         builder.End();
         par->Flags |= TPar::pfWideTextValid;
         Normalized();
-        EXPECT_EQ(par->Flags & 0x01F8, c.Flags);
+        EXPECT_EQ(par->Flags & 0x03F8, c.Flags);
     }
 }
 
