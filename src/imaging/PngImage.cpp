@@ -1,4 +1,5 @@
 #include "imaging/PngImage.h"
+#include "imaging/PictureSize.h"
 
 #include "foundation/Abort.h"
 #include "foundation/Stream.h"
@@ -822,6 +823,7 @@ int32_t CountRuns(std::span<const uint8_t> bytes)
 
 void TPNGImage::LoadFromStream(TStream& stream)
 {
+    CountPictureDecode();
     try {
         std::array<uint8_t, 8> signature {};
         stream.ReadExact(signature.data(), 8);

@@ -9,6 +9,7 @@
 #include "imaging/JpegImage.h"
 #include "imaging/Metafile.h"
 #include "imaging/MetafilePlayer.h"
+#include "imaging/PictureSize.h"
 #include "imaging/PngImage.h"
 #include "model/Colors.h"
 #include "model/Doc.h"
@@ -181,6 +182,14 @@ bool TDocObjectImage::Load()
     const std::vector<uint8_t> bytes = ReadFileBytes();
     if (bytes.empty())
         return false;
+    // A PNG too large to decode in full stays undecoded (its placeholder is drawn); a
+    // JPEG is decoded at a reduced size.
+    if (Kind == pkPng) {
+        const std::optional<TPictureSize> size = ReadPictureSize(bytes);
+        m_tooLarge = size && size->Pixels() > MaxDecodedPicturePixels;
+        if (m_tooLarge)
+            return false;
+    }
     TMemoryStream stream(bytes);
     try {
         switch (Kind) {
@@ -200,7 +209,7 @@ bool TDocObjectImage::Load()
         }
         case pkJpeg: {
             auto jpeg = std::make_unique<TJPEGImage>();
-            jpeg->LoadFromStream(stream);
+            jpeg->LoadFromStream(stream, MaxDecodedPicturePixels);
             if (jpeg->Width() <= 0)
                 return false;
             Jpeg = std::move(jpeg);
@@ -412,8 +421,12 @@ void TDocObjectImage::RebuildCache(int32_t width, int32_t height, bool grey)
 void TDocObjectImage::PaintPicture(const TObjectPaintContext& context)
 {
     SetUnloaded(false);
-    if (m_unloaded)
-        return; // an unreadable picture shows nothing
+    if (m_unloaded) {
+        // An unreadable picture shows nothing, one too large to decode its placeholder.
+        if (m_tooLarge)
+            PaintPlaceholder(context);
+        return;
+    }
     TDeviceContext& dc = *context.Dc;
     const TPixelRect& rect = context.Rect;
     const int32_t width = rect.Width();

@@ -53,6 +53,9 @@ public:
     // leaves the holder unloaded.
     void SetUnloaded(bool unloaded);
     bool Unloaded() const { return m_unloaded; }
+    // Loading found the picture larger than one picture may be decoded at
+    // (MaxDecodedPicturePixels): it is drawn as its placeholder.
+    bool TooLargeToDecode() const { return m_tooLarge; }
     // Marks a picture that was decoded into the holder as loaded (without counting it:
     // registering the object counts it).
     void MarkLoaded() { m_unloaded = false; }
@@ -112,6 +115,8 @@ private:
 
     // The holder made its file and deletes it when it goes.
     bool m_ownsFile { false };
+    // The picture is larger than one picture may be decoded at (MaxDecodedPicturePixels).
+    bool m_tooLarge { false };
     bool m_unloaded { true };
     // What the holder added to the dispatcher's total.
     int64_t m_countedMemory { 0 };

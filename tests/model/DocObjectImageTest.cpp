@@ -1,6 +1,7 @@
 #include "model/DocObjectImage.h"
 
 #include "documents/DocDispatcher.h"
+#include "foundation/HexText.h"
 #include "foundation/MessageDialog.h"
 #include "foundation/Options.h"
 #include "foundation/Stream.h"
@@ -8,6 +9,7 @@
 #include "imaging/JpegImage.h"
 #include "imaging/Metafile.h"
 #include "imaging/MetafilePlayer.h"
+#include "imaging/PictureSize.h"
 #include "imaging/PngImage.h"
 #include "io/DocumentIoSupport.h"
 #include "model/Colors.h"
@@ -21,6 +23,7 @@
 #include "support/RecordedMessages.h"
 #include "support/TempDir.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -568,6 +571,92 @@ TEST_F(PictureTest, ThousandsOfPicturesOpenDrawAndSaveWithinTheOpenFileLimit)
     ASSERT_TRUE(OpenRtf(reopened, SaveToMemory(doc)));
     EXPECT_EQ(Pictures(reopened).size(), size_t { Count });
     EXPECT_TRUE(log.Texts().empty());
+}
+
+// --- What pictures cost ----------------------------------------------------------------------
+
+// A picture larger than one picture may be decoded at is sized from its header, drawn as
+// its placeholder without being decoded, and saved with its bytes as they came. Claims
+// beyond what any bitmap can hold (60000 x 60000) and claims a bitmap could hold but the
+// budget does not (7000 x 7000, 147 MB at 24 bits) go the same way.
+TEST_F(PictureTest, PictureLargerThanTheBudgetOpensUndecodedAndDrawsAsItsPlaceholder)
+{
+    for (const uint32_t side : { 60000u, 7000u }) {
+        TDoc opened;
+        const std::vector<uint8_t> png = PngClaiming(side, side);
+        const int64_t decodedBefore = PicturesDecoded();
+        ASSERT_TRUE(OpenRtf(opened, "{\\rtf1\\ansi a{\\pict\\pngblip " + BytesToHex(png) + "}b\\par}"));
+        const std::vector<TDocObject*> pictures = Pictures(opened);
+        ASSERT_EQ(pictures.size(), 1u) << side;
+        TDocObject& picture = *pictures[0];
+        EXPECT_EQ(picture.Format.Width,
+                  std::min(opened.ScreenPixelsToTwips(static_cast<int32_t>(side)), 31680 * 4));
+        EXPECT_EQ(PicturesDecoded(), decodedBefore) << side;
+
+        picture.Format.Width = picture.Format.Height = 1500; // 100 x 100 pixels
+        Paint(picture, { 0, 0, 100, 100 });
+        EXPECT_EQ(PicturesDecoded(), decodedBefore) << side;
+        EXPECT_TRUE(picture.Image->Unloaded());
+        EXPECT_EQ(Pixel(0, 50), static_cast<uint32_t>(GetColorManager().ActivePalette().Color(psPageBorder)))
+            << side;
+
+        TDoc reopened;
+        ASSERT_TRUE(OpenRtf(reopened, SaveToMemory(opened)));
+        ASSERT_EQ(Pictures(reopened).size(), 1u);
+        EXPECT_EQ(Pictures(reopened)[0]->Image->ReadFileBytes(), png);
+    }
+}
+
+// Reading a document (for its text, say) decodes none of its pictures, even where the size
+// has to come from the picture; drawing decodes each picture it shows, once.
+TEST_F(PictureTest, OpeningADocumentDecodesNoPictureAndDrawingDecodesWhatItShows)
+{
+    std::string rtf = "{\\rtf1\\ansi ";
+    for (int32_t i = 0; i < 300; ++i) {
+        TPNGImage png;
+        static_cast<TBitmap&>(png) = MakeTestBitmap(3 + i % 5, 2, [](int, int) { return 0xFF0000u; });
+        TMemoryStream stream;
+        png.SaveToStream(stream);
+        rtf += "{\\pict\\pngblip " + BytesToHex(stream.Bytes()) + "}x\\par ";
+    }
+    rtf += "}";
+    const int64_t decodedBefore = PicturesDecoded();
+    ASSERT_TRUE(OpenRtf(doc, rtf));
+    const std::vector<TDocObject*> pictures = Pictures(doc);
+    ASSERT_EQ(pictures.size(), 300u);
+    EXPECT_EQ(PicturesDecoded(), decodedBefore);
+    EXPECT_EQ(pictures[4]->Format.Width, doc.ScreenPixelsToTwips(7));
+    EXPECT_EQ(pictures[4]->Format.Height, doc.ScreenPixelsToTwips(2));
+
+    Paint(*pictures[0], { 0, 0, 20, 20 });
+    Paint(*pictures[0], { 0, 0, 20, 20 });
+    EXPECT_EQ(PicturesDecoded(), decodedBefore + 1);
+    EXPECT_EQ(Pixel(10, 10), 0xFF0000u);
+}
+
+// However many pictures are drawn, the decoded ones stay within the budget: the least
+// used give way.
+TEST_F(PictureTest, DecodedPicturesStayWithinTheBudgetWhileManyAreDrawn)
+{
+    TDocDispatcher& dispatcher = GetDocDispatcher();
+    const int64_t before = dispatcher.PictureMemory;
+    ASSERT_TRUE(OpenRtf(doc, RtfWithRedPictures(400)));
+    const std::vector<TDocObject*> pictures = Pictures(doc);
+    ASSERT_EQ(pictures.size(), 400u);
+    EXPECT_EQ(dispatcher.PictureMemory, before);
+    dispatcher.PictureMemoryLimit = before + 3 * 50; // fifty 1-pixel pictures
+    int64_t most = 0;
+    for (int32_t pass = 0; pass < 2; ++pass) {
+        for (TDocObject* picture : pictures) {
+            Paint(*picture, { 0, 0, 10, 10 });
+            most = std::max(most, dispatcher.PictureMemory - before);
+        }
+    }
+    EXPECT_LE(most, 3 * 50);
+    EXPECT_GT(most, 0);
+    EXPECT_LE(std::count_if(pictures.begin(), pictures.end(),
+                            [](const TDocObject* p) { return !p->Image->Unloaded(); }),
+              50);
 }
 
 TEST_F(PictureTest, PicturesWithoutATemporaryFileAreReportedWhenTheDocumentOpens)
