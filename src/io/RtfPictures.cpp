@@ -210,7 +210,8 @@ bool StorePicture(TRtfReader& reader, TPictureRead& picture, TDocObject& object)
         image.MetafileInfo.MappingMode = picture.MappingMode;
         image.StoredMetafile = true;
     }
-    if (!image.SetData(std::string(), data.data(), static_cast<int32_t>(data.size()))) {
+    if (data.size() > size_t { INT32_MAX } ||
+        !image.SetStoredData(data.data(), static_cast<int32_t>(data.size()))) {
         ++reader.Open.PicturesNotKept;
         return false;
     }

@@ -7,6 +7,7 @@
 
 class TBitmap;
 class TDocObject;
+class TPictureStore;
 class TJPEGImage;
 class TMetafile;
 class TPNGImage;
@@ -48,6 +49,15 @@ public:
     // bytes when there is no source. No handle of the file is kept: it is opened for each
     // read. False when the file cannot be made or read.
     bool SetData(const std::string& sourcePath, const uint8_t* bytes = nullptr, int32_t length = 0);
+    // Gives the holder the bytes in a temporary file it shares with other pictures (a
+    // document's reader makes one file for its many pictures, not one each); FilePath
+    // stays empty. False when the bytes cannot be stored.
+    bool SetStoredData(const uint8_t* bytes, int32_t length);
+    // The holder reads the other's stored bytes from now on (a copy of the picture);
+    // nothing for a holder whose bytes are in a file of their own.
+    void ShareStoredData(const TDocObjectImage& other);
+    // The holder has a file or stored bytes to read its picture from.
+    bool HasData() const { return !FilePath.empty() || m_store != nullptr; }
     // Frees the loaded picture (true) or loads it from the file by kind (false), and
     // keeps the dispatcher's total in step. Never throws: a missing or damaged file
     // leaves the holder unloaded.
@@ -77,7 +87,7 @@ public:
     bool MakeBitmap(TBitmap& bitmap) const;
     // The holder made its file and deletes it when it goes.
     bool OwnsFile() const { return m_ownsFile; }
-    // The file's bytes; empty when it cannot be read.
+    // The bytes of the file, or the stored bytes; empty when they cannot be read.
     std::vector<uint8_t> ReadFileBytes() const;
 
     int32_t ColorCount { 0 }; // 0 until counted
@@ -115,6 +125,10 @@ private:
 
     // The holder made its file and deletes it when it goes.
     bool m_ownsFile { false };
+    // Stored bytes: the shared file and where in it they lie.
+    std::shared_ptr<TPictureStore> m_store;
+    int64_t m_storeOffset { 0 };
+    int32_t m_storeLength { 0 };
     // The picture is larger than one picture may be decoded at (MaxDecodedPicturePixels).
     bool m_tooLarge { false };
     bool m_unloaded { true };

@@ -659,6 +659,41 @@ TEST_F(PictureTest, DecodedPicturesStayWithinTheBudgetWhileManyAreDrawn)
               50);
 }
 
+// The pictures a document's reader meets share their temporary files instead of making
+// one each: opening thousands of pictures made and deleted thousands of files. A copy
+// reads the same bytes and keeps them after its source went; the file goes with the last
+// picture reading from it.
+TEST_F(PictureTest, PicturesReadFromADocumentShareATemporaryFile)
+{
+    IsolatedUserFolders folders;
+    ClearTempFolderCache();
+    const auto filesInTemp = [] {
+        const auto entries = std::filesystem::directory_iterator(GetTempFolder());
+        return std::count_if(begin(entries), end(entries), [](const auto& entry) {
+            return entry.path().extension() == ".tmp";
+        });
+    };
+    const auto before = filesInTemp();
+    {
+        TDoc opened;
+        ASSERT_TRUE(OpenRtf(opened, RtfWithRedPictures(500)));
+        const std::vector<TDocObject*> pictures = Pictures(opened);
+        ASSERT_EQ(pictures.size(), 500u);
+        EXPECT_EQ(filesInTemp(), before + 1);
+        EXPECT_TRUE(pictures[0]->Image->FilePath.empty());
+
+        TDocObject& copy = *doc.CopyObject(*pictures[7]);
+        EXPECT_TRUE(SameObjectPicture(copy, *pictures[7]));
+        EXPECT_EQ(filesInTemp(), before + 1);
+        opened.RemoveObject(pictures[7]);
+        Paint(copy, { 0, 0, 20, 20 });
+        EXPECT_EQ(Pixel(10, 10), 0xFF0000u);
+    }
+    EXPECT_EQ(filesInTemp(), before + 1); // the copy still reads from it
+    doc.RemoveObject(Pictures(doc).front());
+    EXPECT_EQ(filesInTemp(), before);
+}
+
 TEST_F(PictureTest, PicturesWithoutATemporaryFileAreReportedWhenTheDocumentOpens)
 {
     TRecordedMessages log;
