@@ -694,6 +694,39 @@ TEST_F(PictureTest, PicturesReadFromADocumentShareATemporaryFile)
     EXPECT_EQ(filesInTemp(), before);
 }
 
+// Drawing decodes a picture but never changes what is saved: the bytes go out as they came,
+// down to a chunk no decoder reads, from the shared file as from a file of their own.
+TEST_F(PictureTest, DrawnPicturesAreSavedWithTheirOwnBytes)
+{
+    TPNGImage png;
+    static_cast<TBitmap&>(png) = MakeTestBitmap(6, 4, [](int x, int) { return x < 3 ? 0xFF0000u : 0x00FF00u; });
+    TMemoryStream stream;
+    png.SaveToStream(stream);
+    std::vector<uint8_t> bytes(stream.Bytes().begin(), stream.Bytes().end());
+    // A text chunk before the end chunk: re-encoding would drop it.
+    const std::vector<uint8_t> text = { 0, 0, 0, 5, 't', 'E', 'X', 't', 'a', 0, 'b', 'c', 'd',
+                                        0x9A, 0xBC, 0xDE, 0xF0 };
+    bytes.insert(bytes.end() - 12, text.begin(), text.end());
+
+    ASSERT_TRUE(OpenRtf(doc, "{\\rtf1\\ansi a{\\pict\\pngblip " + BytesToHex(bytes) + "}b\\par}"));
+    ASSERT_EQ(Pictures(doc).size(), 1u);
+    TDocObject& picture = *Pictures(doc)[0];
+    Paint(picture, { 0, 0, 60, 40 });
+    EXPECT_EQ(Pixel(5, 20), 0xFF0000u);
+    EXPECT_EQ(Pixel(55, 20), 0x00FF00u);
+
+    uint16_t& flags = GetOptions().LoadSave.Flags;
+    const uint16_t savedFlags = flags;
+    flags |= TLoadSaveOptions::lsCompactSave; // pictures as they are, not as metafiles
+    const std::string saved = SaveToMemory(doc);
+    flags = savedFlags;
+    TDoc reopened;
+    ASSERT_TRUE(OpenRtf(reopened, saved));
+    ASSERT_EQ(Pictures(reopened).size(), 1u);
+    EXPECT_EQ(Pictures(reopened)[0]->Image->ReadFileBytes(), bytes);
+    EXPECT_EQ(Pictures(reopened)[0]->Format.Width, doc.ScreenPixelsToTwips(6));
+}
+
 TEST_F(PictureTest, PicturesWithoutATemporaryFileAreReportedWhenTheDocumentOpens)
 {
     TRecordedMessages log;
