@@ -5,12 +5,12 @@
 #include "model/Doc.h"
 
 #include <algorithm>
+#include <cstddef>
+#include <cstdint>
 #include <fstream>
 #include <malloc.h>
 #include <sys/resource.h>
 #include <unistd.h>
-#include <cstddef>
-#include <cstdint>
 
 double Percentile(std::vector<double> values, double fraction)
 {

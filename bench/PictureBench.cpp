@@ -9,7 +9,6 @@
 #include <memory>
 #include <string>
 #include <vector>
-
 #include <zlib.h>
 
 #include <benchmark/benchmark.h>
@@ -87,8 +86,8 @@ const std::string& PictureBombRtf()
             for (int shift = 24; shift >= 0; shift -= 8)
                 png.push_back(static_cast<uint8_t>(crc >> shift));
         };
-        chunk("IHDR", { 0, 0, Side >> 8 & 0xFF, Side & 0xFF, 0, 0, Side >> 8 & 0xFF, Side & 0xFF,
-                        8, 2, 0, 0, 0 });
+        chunk("IHDR", { 0, 0, Side >> 8 & 0xFF, Side & 0xFF, 0, 0, Side >> 8 & 0xFF, Side & 0xFF, 8,
+                        2, 0, 0, 0 });
         chunk("IDAT", idat);
         chunk("IEND", {});
         return "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0 Before {\\pict\\pngblip " +
@@ -115,8 +114,8 @@ void MeasureOpen(benchmark::State& state, const std::string& rtf)
     state.counters["MB"] = static_cast<double>(rtf.size()) / 1e6;
     state.counters["start_MiB"] = startMebibytes;
     state.counters["peak_MiB"] = PeakMemoryMebibytes();
-    state.counters["decodes"] =
-        static_cast<double>(PicturesDecoded() - decodedBefore) / static_cast<double>(state.iterations());
+    state.counters["decodes"] = static_cast<double>(PicturesDecoded() - decodedBefore) /
+                                static_cast<double>(state.iterations());
 }
 
 void BM_OpenManyPictures(benchmark::State& state)

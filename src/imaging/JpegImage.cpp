@@ -1,8 +1,8 @@
 #include "imaging/JpegImage.h"
-#include "imaging/PictureSize.h"
 
 #include "foundation/Abort.h"
 #include "foundation/Stream.h"
+#include "imaging/PictureSize.h"
 
 #include <array>
 #include <csetjmp>

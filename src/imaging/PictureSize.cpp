@@ -95,14 +95,19 @@ std::optional<TPictureSize> BmpSize(std::span<const uint8_t> b)
     const auto height = static_cast<int32_t>(GetLE32(b.data() + 22));
     // A negative height stores the rows top-down.
     const int64_t rows = height < 0 ? -int64_t { height } : height;
-    return width < 0 ? std::nullopt : Sized(static_cast<uint64_t>(width), static_cast<uint64_t>(rows));
+    return width < 0 ? std::nullopt
+                     : Sized(static_cast<uint64_t>(width), static_cast<uint64_t>(rows));
 }
 
 std::optional<TPictureSize> TiffSize(std::span<const uint8_t> b)
 {
     const bool little = b[0] == 'I';
-    const auto u16 = [&](size_t at) { return little ? GetLE16(b.data() + at) : GetBE16(b.data() + at); };
-    const auto u32 = [&](size_t at) { return little ? GetLE32(b.data() + at) : GetBE32(b.data() + at); };
+    const auto u16 = [&](size_t at) {
+        return little ? GetLE16(b.data() + at) : GetBE16(b.data() + at);
+    };
+    const auto u32 = [&](size_t at) {
+        return little ? GetLE32(b.data() + at) : GetBE32(b.data() + at);
+    };
     if (b.size() < 8)
         return std::nullopt;
     const size_t ifd = u32(4);
@@ -142,7 +147,8 @@ std::optional<TPictureSize> TargaSize(std::span<const uint8_t> b)
     if (b.size() < 18)
         return std::nullopt;
     const uint8_t type = b[2];
-    const bool knownType = type == 1 || type == 2 || type == 3 || type == 9 || type == 10 || type == 11;
+    const bool knownType =
+        type == 1 || type == 2 || type == 3 || type == 9 || type == 10 || type == 11;
     if (!knownType || b[1] > 1)
         return std::nullopt;
     return Sized(GetLE16(b.data() + 12), GetLE16(b.data() + 14));

@@ -1,9 +1,9 @@
 #include "imaging/PngImage.h"
-#include "imaging/PictureSize.h"
 
 #include "foundation/Abort.h"
-#include "foundation/Stream.h"
 #include "foundation/ByteOrder.h"
+#include "foundation/Stream.h"
+#include "imaging/PictureSize.h"
 
 #include <algorithm>
 #include <array>

@@ -228,8 +228,10 @@ bool StorePicture(TRtfReader& reader, TPictureRead& picture, TDocObject& object)
             return image.Kind == pkMetafile;
         object.Format.HorzScale = 100;
         object.Format.VertScale = 100;
-        object.Format.Width = std::min(reader.Doc.ScreenPixelsToTwips(size->Width), MaxPictureTwips);
-        object.Format.Height = std::min(reader.Doc.ScreenPixelsToTwips(size->Height), MaxPictureTwips);
+        object.Format.Width =
+            std::min(reader.Doc.ScreenPixelsToTwips(size->Width), MaxPictureTwips);
+        object.Format.Height =
+            std::min(reader.Doc.ScreenPixelsToTwips(size->Height), MaxPictureTwips);
     }
     return true;
 }

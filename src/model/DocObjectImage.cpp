@@ -281,7 +281,8 @@ std::vector<uint8_t> TDocObjectImage::ReadFileBytes() const
         return {};
     struct stat info
     {};
-    if (::stat(FilePath.c_str(), &info) != 0 || info.st_size <= 0 || info.st_size > MaxPictureFileBytes)
+    if (::stat(FilePath.c_str(), &info) != 0 || info.st_size <= 0 ||
+        info.st_size > MaxPictureFileBytes)
         return {};
     return ReadAt(FilePath, 0, info.st_size);
 }

@@ -1,9 +1,10 @@
+#include "imaging/PictureSize.h"
+
 #include "PictureFixtures.h"
 #include "imaging/BmpFile.h"
 #include "imaging/GifImage.h"
 #include "imaging/JpegImage.h"
 #include "imaging/PcxImage.h"
-#include "imaging/PictureSize.h"
 #include "imaging/PngImage.h"
 #include "imaging/TargaImage.h"
 #include "imaging/TiffImage.h"
@@ -99,8 +100,11 @@ TEST(PictureSize, HugeClaimsAreReadAndBrokenHeadersGiveNothing)
         { "JPEG cut before its frame header", Cut(jpeg, 4) },
         { "JPEG with a segment of length 0", WithByte(WithByte(jpeg, 4, 0), 5, 0) },
         { "BMP cut inside its info header", Cut(ReadPictureFixture("bmp-rgb24.bmp"), 20) },
-        { "TIFF whose directory lies past the end", WithByte(ReadPictureFixture("tiff-grey8.tif"), 7, 0x7F) },
-        { "text", { 'h', 'e', 'l', 'l', 'o', ' ', 'w', 'o', 'r', 'l', 'd', ' ', 't', 'h', 'e', 'r', 'e', '!' } },
+        { "TIFF whose directory lies past the end",
+          WithByte(ReadPictureFixture("tiff-grey8.tif"), 7, 0x7F) },
+        { "text",
+          { 'h', 'e', 'l', 'l', 'o', ' ', 'w', 'o', 'r', 'l', 'd', ' ', 't', 'h', 'e', 'r', 'e',
+            '!' } },
     };
     for (const TBadFile& file : bad)
         EXPECT_FALSE(ReadPictureSize(file.Bytes)) << file.What;
@@ -120,7 +124,8 @@ TEST(PictureSize, LargeJpegIsDecodedReduced)
     };
     const auto side = [](int32_t n, int32_t d) { return (n + d - 1) / d; };
     EXPECT_EQ(decode(full.Pixels()), full);
-    EXPECT_EQ(decode(full.Pixels() - 1), (TPictureSize { side(full.Width, 2), side(full.Height, 2) }));
+    EXPECT_EQ(decode(full.Pixels() - 1),
+              (TPictureSize { side(full.Width, 2), side(full.Height, 2) }));
     EXPECT_EQ(decode(int64_t { side(full.Width, 8) } * side(full.Height, 8)),
               (TPictureSize { side(full.Width, 8), side(full.Height, 8) }));
     TJPEGImage jpeg;

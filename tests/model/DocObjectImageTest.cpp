@@ -585,7 +585,8 @@ TEST_F(PictureTest, PictureLargerThanTheBudgetOpensUndecodedAndDrawsAsItsPlaceho
         TDoc opened;
         const std::vector<uint8_t> png = PngClaiming(side, side);
         const int64_t decodedBefore = PicturesDecoded();
-        ASSERT_TRUE(OpenRtf(opened, "{\\rtf1\\ansi a{\\pict\\pngblip " + BytesToHex(png) + "}b\\par}"));
+        ASSERT_TRUE(
+            OpenRtf(opened, "{\\rtf1\\ansi a{\\pict\\pngblip " + BytesToHex(png) + "}b\\par}"));
         const std::vector<TDocObject*> pictures = Pictures(opened);
         ASSERT_EQ(pictures.size(), 1u) << side;
         TDocObject& picture = *pictures[0];
@@ -597,7 +598,8 @@ TEST_F(PictureTest, PictureLargerThanTheBudgetOpensUndecodedAndDrawsAsItsPlaceho
         Paint(picture, { 0, 0, 100, 100 });
         EXPECT_EQ(PicturesDecoded(), decodedBefore) << side;
         EXPECT_TRUE(picture.Image->Unloaded());
-        EXPECT_EQ(Pixel(0, 50), static_cast<uint32_t>(GetColorManager().ActivePalette().Color(psPageBorder)))
+        EXPECT_EQ(Pixel(0, 50),
+                  static_cast<uint32_t>(GetColorManager().ActivePalette().Color(psPageBorder)))
             << side;
 
         TDoc reopened;
@@ -614,7 +616,8 @@ TEST_F(PictureTest, OpeningADocumentDecodesNoPictureAndDrawingDecodesWhatItShows
     std::string rtf = "{\\rtf1\\ansi ";
     for (int32_t i = 0; i < 300; ++i) {
         TPNGImage png;
-        static_cast<TBitmap&>(png) = MakeTestBitmap(3 + i % 5, 2, [](int, int) { return 0xFF0000u; });
+        static_cast<TBitmap&>(png) =
+            MakeTestBitmap(3 + i % 5, 2, [](int, int) { return 0xFF0000u; });
         TMemoryStream stream;
         png.SaveToStream(stream);
         rtf += "{\\pict\\pngblip " + BytesToHex(stream.Bytes()) + "}x\\par ";
@@ -669,9 +672,8 @@ TEST_F(PictureTest, PicturesReadFromADocumentShareATemporaryFile)
     ClearTempFolderCache();
     const auto filesInTemp = [] {
         const auto entries = std::filesystem::directory_iterator(GetTempFolder());
-        return std::count_if(begin(entries), end(entries), [](const auto& entry) {
-            return entry.path().extension() == ".tmp";
-        });
+        return std::count_if(begin(entries), end(entries),
+                             [](const auto& entry) { return entry.path().extension() == ".tmp"; });
     };
     const auto before = filesInTemp();
     {
@@ -699,13 +701,14 @@ TEST_F(PictureTest, PicturesReadFromADocumentShareATemporaryFile)
 TEST_F(PictureTest, DrawnPicturesAreSavedWithTheirOwnBytes)
 {
     TPNGImage png;
-    static_cast<TBitmap&>(png) = MakeTestBitmap(6, 4, [](int x, int) { return x < 3 ? 0xFF0000u : 0x00FF00u; });
+    static_cast<TBitmap&>(png) =
+        MakeTestBitmap(6, 4, [](int x, int) { return x < 3 ? 0xFF0000u : 0x00FF00u; });
     TMemoryStream stream;
     png.SaveToStream(stream);
     std::vector<uint8_t> bytes(stream.Bytes().begin(), stream.Bytes().end());
     // A text chunk before the end chunk: re-encoding would drop it.
-    const std::vector<uint8_t> text = { 0, 0, 0, 5, 't', 'E', 'X', 't', 'a', 0, 'b', 'c', 'd',
-                                        0x9A, 0xBC, 0xDE, 0xF0 };
+    const std::vector<uint8_t> text = { 0, 0,   0,   5,   't',  'E',  'X',  't', 'a',
+                                        0, 'b', 'c', 'd', 0x9A, 0xBC, 0xDE, 0xF0 };
     bytes.insert(bytes.end() - 12, text.begin(), text.end());
 
     ASSERT_TRUE(OpenRtf(doc, "{\\rtf1\\ansi a{\\pict\\pngblip " + BytesToHex(bytes) + "}b\\par}"));

@@ -58,12 +58,12 @@ inline void WriteTestBmp(const std::string& path, const TBitmap& bitmap)
 // never decode to any picture. Nothing about it depends on the size it claims.
 inline std::vector<uint8_t> PngClaiming(uint32_t width, uint32_t height)
 {
-    std::vector<uint8_t> bytes = { 0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n', 0, 0, 0, 13,
-                                   'I', 'H', 'D', 'R' };
+    std::vector<uint8_t> bytes = { 0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n',
+                                   0,    0,   0,   13,  'I',  'H',  'D',  'R' };
     for (const uint32_t side : { width, height })
         for (int shift = 24; shift >= 0; shift -= 8)
             bytes.push_back(static_cast<uint8_t>(side >> shift));
-    bytes.insert(bytes.end(), { 8, 2, 0, 0, 0, 0x12, 0x34, 0x56, 0x78, // 8-bit RGB; any CRC
-                                0, 0, 0, 2, 'I', 'D', 'A', 'T', 0x78, 0x9C, 0, 0, 0, 0 });
+    bytes.insert(bytes.end(), { 8, 2, 0, 0, 0,   0x12, 0x34, 0x56, 0x78, // 8-bit RGB; any CRC
+                                0, 0, 0, 2, 'I', 'D',  'A',  'T',  0x78, 0x9C, 0, 0, 0, 0 });
     return bytes;
 }
