@@ -292,14 +292,10 @@ bool TDocObjectImage::Load()
     const std::vector<uint8_t> bytes = ReadFileBytes();
     if (bytes.empty())
         return false;
-    // A PNG too large to decode in full stays undecoded (its placeholder is drawn); a
-    // JPEG is decoded at a reduced size.
-    if (Kind == pkPng) {
-        const std::optional<TPictureSize> size = ReadPictureSize(bytes);
-        m_tooLarge = size && size->Pixels() > MaxDecodedPicturePixels;
-        if (m_tooLarge)
-            return false;
-    }
+    // A picture larger than one picture may be decoded at is decoded at a reduced size;
+    // when even that fails its placeholder is drawn instead of nothing.
+    const std::optional<TPictureSize> size = ReadPictureSize(bytes);
+    m_tooLarge = Kind != pkMetafile && size && size->Pixels() > MaxDecodedPicturePixels;
     TMemoryStream stream(bytes);
     try {
         switch (Kind) {
@@ -311,7 +307,7 @@ bool TDocObjectImage::Load()
         }
         case pkPng: {
             auto png = std::make_unique<TPNGImage>();
-            png->LoadFromStream(stream);
+            png->LoadFromStream(stream, MaxDecodedPicturePixels);
             if (png->Empty())
                 return false;
             Png = std::move(png);

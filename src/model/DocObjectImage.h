@@ -63,8 +63,9 @@ public:
     // leaves the holder unloaded.
     void SetUnloaded(bool unloaded);
     bool Unloaded() const { return m_unloaded; }
-    // Loading found the picture larger than one picture may be decoded at
-    // (MaxDecodedPicturePixels): it is drawn as its placeholder.
+    // Loading found a PNG or JPEG larger than one picture may be decoded at
+    // (MaxDecodedPicturePixels): it is decoded at a reduced size, and drawn as its
+    // placeholder when even that fails; writers keep its own bytes.
     bool TooLargeToDecode() const { return m_tooLarge; }
     // Marks a picture that was decoded into the holder as loaded (without counting it:
     // registering the object counts it).

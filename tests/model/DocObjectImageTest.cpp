@@ -30,6 +30,7 @@
 #include <string>
 #include <sys/resource.h>
 #include <vector>
+#include <zlib.h>
 
 #include <gtest/gtest.h>
 
@@ -575,11 +576,12 @@ TEST_F(PictureTest, ThousandsOfPicturesOpenDrawAndSaveWithinTheOpenFileLimit)
 
 // --- What pictures cost ----------------------------------------------------------------------
 
-// A picture larger than one picture may be decoded at is sized from its header, drawn as
-// its placeholder without being decoded, and saved with its bytes as they came. Claims
-// beyond what any bitmap can hold (60000 x 60000) and claims a bitmap could hold but the
-// budget does not (7000 x 7000, 147 MB at 24 bits) go the same way.
-TEST_F(PictureTest, PictureLargerThanTheBudgetOpensUndecodedAndDrawsAsItsPlaceholder)
+// A picture larger than one picture may be decoded at is sized from its header and
+// saved with its bytes as they came; one whose rows are not there is refused when it is
+// drawn, before anything is allocated, and shows its placeholder. Claims beyond what any
+// bitmap can hold (60000 x 60000) and claims a bitmap could hold but the budget does not
+// (7000 x 7000, 147 MB at 24 bits) go the same way.
+TEST_F(PictureTest, PictureLargerThanTheBudgetWithoutItsRowsDrawsAsItsPlaceholder)
 {
     for (const uint32_t side : { 60000u, 7000u }) {
         TDoc opened;
@@ -596,7 +598,7 @@ TEST_F(PictureTest, PictureLargerThanTheBudgetOpensUndecodedAndDrawsAsItsPlaceho
 
         picture.Format.Width = picture.Format.Height = 1500; // 100 x 100 pixels
         Paint(picture, { 0, 0, 100, 100 });
-        EXPECT_EQ(PicturesDecoded(), decodedBefore) << side;
+        EXPECT_EQ(PicturesDecoded(), decodedBefore + 1) << side;
         EXPECT_TRUE(picture.Image->Unloaded());
         EXPECT_EQ(Pixel(0, 50),
                   static_cast<uint32_t>(GetColorManager().ActivePalette().Color(psPageBorder)))
@@ -607,6 +609,63 @@ TEST_F(PictureTest, PictureLargerThanTheBudgetOpensUndecodedAndDrawsAsItsPlaceho
         ASSERT_EQ(Pictures(reopened).size(), 1u);
         EXPECT_EQ(Pictures(reopened)[0]->Image->ReadFileBytes(), png);
     }
+}
+
+// A PNG over the budget whose rows are there is drawn from a copy decoded row by row at a
+// reduced size (half of 7000 x 7000 here), never at its full size, and is saved with its
+// own bytes, not the reduced copy.
+TEST_F(PictureTest, PngLargerThanTheBudgetIsDrawnScaledDown)
+{
+    constexpr int32_t side = 7000;
+    // Red on the left, blue on the right, 8-bit RGB rows of filter None.
+    ASSERT_GT(int64_t { side } * side, MaxDecodedPicturePixels);
+    std::vector<uint8_t> raw;
+    std::vector<uint8_t> row(1 + 3 * side);
+    for (int32_t x = 0; x < side; ++x) {
+        const bool red = x < side / 2;
+        row[1 + 3 * x] = red ? 0xFF : 0;
+        row[3 + 3 * x] = red ? 0 : 0xFF;
+    }
+    for (int32_t y = 0; y < side; ++y)
+        raw.insert(raw.end(), row.begin(), row.end());
+    uLongf packedSize = compressBound(static_cast<uLong>(raw.size()));
+    std::vector<uint8_t> packed(packedSize);
+    ASSERT_EQ(compress2(packed.data(), &packedSize, raw.data(), static_cast<uLong>(raw.size()), 9),
+              Z_OK);
+    packed.resize(packedSize);
+    std::vector<uint8_t> png = PngClaiming(side, side);
+    png.resize(33); // signature and header, whose CRC the decoder does not check
+    const auto chunk = [&png](const char* type, const std::vector<uint8_t>& data) {
+        for (int shift = 24; shift >= 0; shift -= 8)
+            png.push_back(static_cast<uint8_t>(data.size() >> shift));
+        png.insert(png.end(), type, type + 4);
+        png.insert(png.end(), data.begin(), data.end());
+        const uint32_t crc =
+            PngCrc(reinterpret_cast<const uint8_t*>(type), data.data(), data.size());
+        for (int shift = 24; shift >= 0; shift -= 8)
+            png.push_back(static_cast<uint8_t>(crc >> shift));
+    };
+    chunk("IDAT", packed);
+    chunk("IEND", {});
+
+    TDoc opened;
+    ASSERT_TRUE(OpenRtf(opened, "{\\rtf1\\ansi a{\\pict\\pngblip " + BytesToHex(png) + "}b\\par}"));
+    ASSERT_EQ(Pictures(opened).size(), 1u);
+    TDocObject& picture = *Pictures(opened)[0];
+    picture.Format.Width = picture.Format.Height = 1500; // 100 x 100 pixels
+    Paint(picture, { 0, 0, 100, 100 });
+    ASSERT_FALSE(picture.Image->Unloaded());
+    ASSERT_TRUE(picture.Image->Png);
+    EXPECT_EQ(picture.Image->Png->Width(), side / 2);
+    EXPECT_EQ(picture.Image->Png->Height(), side / 2);
+    EXPECT_EQ(Pixel(10, 50), 0xFF0000u);
+    EXPECT_EQ(Pixel(90, 50), 0x0000FFu);
+    EXPECT_TRUE(picture.Image->TooLargeToDecode());
+
+    TDoc reopened;
+    ASSERT_TRUE(OpenRtf(reopened, SaveToMemory(opened)));
+    ASSERT_EQ(Pictures(reopened).size(), 1u);
+    EXPECT_EQ(Pictures(reopened)[0]->Image->ReadFileBytes(), png);
 }
 
 // Reading a document (for its text, say) decodes none of its pictures, even where the size
