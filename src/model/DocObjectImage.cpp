@@ -296,6 +296,23 @@ bool TDocObjectImage::Load()
     // when even that fails its placeholder is drawn instead of nothing.
     const std::optional<TPictureSize> size = ReadPictureSize(bytes);
     m_tooLarge = Kind != pkMetafile && size && size->Pixels() > MaxDecodedPicturePixels;
+    // Drawing decodes the picture reduced by the largest whole factor that keeps it at
+    // least as large as it is drawn.
+    int64_t maxPixels = MaxDecodedPicturePixels;
+    m_heldReduced = false;
+    if (size && m_drawSize.Width > 0 && m_drawSize.Height > 0) {
+        int32_t factor =
+            std::max(1, std::min(size->Width / m_drawSize.Width, size->Height / m_drawSize.Height));
+        // JPEG reduces by a half, a quarter or an eighth only.
+        if (Kind == pkJpeg)
+            factor = factor >= 8 ? 8 : factor >= 4 ? 4 : factor >= 2 ? 2 : 1;
+        if (factor > 1) {
+            const int64_t reduced = int64_t { (size->Width + factor - 1) / factor } *
+                                    ((size->Height + factor - 1) / factor);
+            maxPixels = std::min(maxPixels, reduced);
+            m_heldReduced = true;
+        }
+    }
     TMemoryStream stream(bytes);
     try {
         switch (Kind) {
@@ -307,7 +324,7 @@ bool TDocObjectImage::Load()
         }
         case pkPng: {
             auto png = std::make_unique<TPNGImage>();
-            png->LoadFromStream(stream, MaxDecodedPicturePixels);
+            png->LoadFromStream(stream, maxPixels);
             if (png->Empty())
                 return false;
             Png = std::move(png);
@@ -315,7 +332,7 @@ bool TDocObjectImage::Load()
         }
         case pkJpeg: {
             auto jpeg = std::make_unique<TJPEGImage>();
-            jpeg->LoadFromStream(stream, MaxDecodedPicturePixels);
+            jpeg->LoadFromStream(stream, maxPixels);
             if (jpeg->Width() <= 0)
                 return false;
             Jpeg = std::move(jpeg);
@@ -344,6 +361,10 @@ void TDocObjectImage::FreePictures()
 
 void TDocObjectImage::SetUnloaded(bool unloaded)
 {
+    // A picture held at the size it was drawn is decoded again in full for everyone else
+    // (writers, the clipboard, counting colours).
+    if (!unloaded && !m_unloaded && m_heldReduced && m_drawSize.Width == 0)
+        SetUnloaded(true);
     if (unloaded == m_unloaded)
         return;
     TDocDispatcher& dispatcher = GetDocDispatcher();
@@ -526,7 +547,17 @@ void TDocObjectImage::RebuildCache(int32_t width, int32_t height, bool grey)
 
 void TDocObjectImage::PaintPicture(const TObjectPaintContext& context)
 {
+    // Decoded pixels are held at the size drawn: a picture held smaller than it is drawn
+    // now is decoded again, at the new size.
+    const TPixelRect& drawn = context.Rect;
+    const TBitmap* held = Png    ? static_cast<const TBitmap*>(Png.get())
+                          : Jpeg ? &Jpeg->Bitmap()
+                                 : nullptr;
+    if (m_heldReduced && held && (held->Width() < drawn.Width() || held->Height() < drawn.Height()))
+        SetUnloaded(true);
+    m_drawSize = { std::max(0, drawn.Width()), std::max(0, drawn.Height()) };
     SetUnloaded(false);
+    m_drawSize = {};
     if (m_unloaded) {
         // An unreadable picture shows nothing, one too large to decode its placeholder.
         if (m_tooLarge)

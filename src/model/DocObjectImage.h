@@ -33,8 +33,11 @@ struct TMetafileInfo
 
 // The picture of an object. Its data lives in a file of its own (normally a temporary
 // file the holder made) and is loaded into memory only while it is needed: loaded
-// pictures of all open documents share the dispatcher's memory budget, and painting
-// unloads the least used ones when it is exceeded.
+// pictures of all open documents share the dispatcher's memory budget
+// (PictureMemoryLimit, in bytes), and painting unloads the least used ones when it is
+// exceeded. Painting decodes a PNG or JPEG at the size it is drawn (a whole fraction of
+// its own size, at least as large as drawn), so that the budget holds many pictures
+// drawn small; anyone else loading it gets it decoded in full.
 class TDocObjectImage
 {
 public:
@@ -132,6 +135,15 @@ private:
     int32_t m_storeLength { 0 };
     // The picture is larger than one picture may be decoded at (MaxDecodedPicturePixels).
     bool m_tooLarge { false };
+    // The size in device pixels that painting is loading the picture for; nothing while
+    // anyone else loads it (they get it in full).
+    struct TDrawSize
+    {
+        int32_t Width { 0 };
+        int32_t Height { 0 };
+    } m_drawSize;
+    // The loaded PNG or JPEG was decoded reduced, to the size it was drawn at.
+    bool m_heldReduced { false };
     bool m_unloaded { true };
     // What the holder added to the dispatcher's total.
     int64_t m_countedMemory { 0 };

@@ -1,6 +1,7 @@
 #include "imaging/PngImage.h"
 
 #include "PictureFixtures.h"
+#include "support/PictureFiles.h"
 
 #include <array>
 #include <cstring>
@@ -577,21 +578,10 @@ TEST(PngImage, PictureLargerThanAnyBitmapDecodesReducedWhenItsRowsAreThere)
 {
     constexpr uint32_t side = 17000; // 289 million pixels
     ASSERT_GT(int64_t { side } * side, TBitmap::MaxPixels);
-    std::vector<uint8_t> compressed(1 << 20);
-    z_stream z {};
-    ASSERT_EQ(deflateInit(&z, 9), Z_OK);
     std::vector<uint8_t> row(1 + side / 8, 0xFF); // filter None, all ones: white
     row[0] = 0;
-    z.next_out = compressed.data();
-    z.avail_out = static_cast<uInt>(compressed.size());
-    for (uint32_t y = 0; y < side; ++y) {
-        z.next_in = row.data();
-        z.avail_in = static_cast<uInt>(row.size());
-        const bool last = y + 1 == side;
-        ASSERT_EQ(deflate(&z, last ? Z_FINISH : Z_NO_FLUSH), last ? Z_STREAM_END : Z_OK);
-    }
-    compressed.resize(compressed.size() - z.avail_out);
-    deflateEnd(&z);
+    const std::vector<uint8_t> compressed = DeflateRepeatedRow(row, side);
+    ASSERT_FALSE(compressed.empty());
     const auto bytes = Png({ Ihdr(side, side, 1, 0), Chunk("IDAT", compressed), Iend() });
 
     const TPNGImage reduced = LoadReduced(bytes, int64_t { 6600 } * 6600);

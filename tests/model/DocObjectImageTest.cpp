@@ -612,27 +612,22 @@ TEST_F(PictureTest, PictureLargerThanTheBudgetWithoutItsRowsDrawsAsItsPlaceholde
 }
 
 // A PNG over the budget whose rows are there is drawn from a copy decoded row by row at a
-// reduced size (half of 7000 x 7000 here), never at its full size, and is saved with its
-// own bytes, not the reduced copy.
+// reduced size, never at its full size, and is saved with its own bytes, not the reduced
+// copy.
 TEST_F(PictureTest, PngLargerThanTheBudgetIsDrawnScaledDown)
 {
     constexpr int32_t side = 7000;
     // Red on the left, blue on the right, 8-bit RGB rows of filter None.
     ASSERT_GT(int64_t { side } * side, MaxDecodedPicturePixels);
-    std::vector<uint8_t> raw;
     std::vector<uint8_t> row(1 + 3 * side);
     for (int32_t x = 0; x < side; ++x) {
         const bool red = x < side / 2;
         row[1 + 3 * x] = red ? 0xFF : 0;
         row[3 + 3 * x] = red ? 0 : 0xFF;
     }
-    for (int32_t y = 0; y < side; ++y)
-        raw.insert(raw.end(), row.begin(), row.end());
-    uLongf packedSize = compressBound(static_cast<uLong>(raw.size()));
-    std::vector<uint8_t> packed(packedSize);
-    ASSERT_EQ(compress2(packed.data(), &packedSize, raw.data(), static_cast<uLong>(raw.size()), 9),
-              Z_OK);
-    packed.resize(packedSize);
+    // Packed row by row: the test holds no picture of full size either.
+    const std::vector<uint8_t> packed = DeflateRepeatedRow(row, side);
+    ASSERT_FALSE(packed.empty());
     std::vector<uint8_t> png = PngClaiming(side, side);
     png.resize(33); // signature and header, whose CRC the decoder does not check
     const auto chunk = [&png](const char* type, const std::vector<uint8_t>& data) {
@@ -656,11 +651,17 @@ TEST_F(PictureTest, PngLargerThanTheBudgetIsDrawnScaledDown)
     Paint(picture, { 0, 0, 100, 100 });
     ASSERT_FALSE(picture.Image->Unloaded());
     ASSERT_TRUE(picture.Image->Png);
-    EXPECT_EQ(picture.Image->Png->Width(), side / 2);
-    EXPECT_EQ(picture.Image->Png->Height(), side / 2);
+    EXPECT_EQ(picture.Image->Png->Width(), 100); // held at the size drawn
+    EXPECT_EQ(picture.Image->Png->Height(), 100);
     EXPECT_EQ(Pixel(10, 50), 0xFF0000u);
     EXPECT_EQ(Pixel(90, 50), 0x0000FFu);
     EXPECT_TRUE(picture.Image->TooLargeToDecode());
+    // Loaded for anything else, it is as large as the budget allows: half its size.
+    TBitmap whole;
+    picture.Image->SetUnloaded(false);
+    ASSERT_TRUE(picture.Image->MakeBitmap(whole));
+    EXPECT_EQ(whole.Width(), side / 2);
+    EXPECT_EQ(whole.Height(), side / 2);
 
     TDoc reopened;
     ASSERT_TRUE(OpenRtf(reopened, SaveToMemory(opened)));
@@ -719,6 +720,60 @@ TEST_F(PictureTest, DecodedPicturesStayWithinTheBudgetWhileManyAreDrawn)
     EXPECT_LE(std::count_if(pictures.begin(), pictures.end(),
                             [](const TDocObject* p) { return !p->Image->Unloaded(); }),
               50);
+}
+
+// Painting decodes each picture at the size it is drawn, so that the budget holds many
+// pictures drawn small: 400 pictures of 200 x 200 pixels drawn at 10 x 10 each hold 300
+// bytes, and never more than the budget together. Drawn larger, a picture is decoded
+// again at the new size; anyone else loading it (a writer, say) gets it in full.
+TEST_F(PictureTest, PicturesAreHeldAtTheSizeDrawnWithinTheBudget)
+{
+    TPNGImage source;
+    static_cast<TBitmap&>(source) =
+        MakeTestBitmap(200, 200, [](int x, int) { return x < 100 ? 0xFF0000u : 0x0000FFu; });
+    TMemoryStream stream;
+    source.SaveToStream(stream);
+    std::string rtf = "{\\rtf1\\ansi ";
+    for (int32_t i = 0; i < 400; ++i)
+        rtf += "{\\pict\\pngblip " + BytesToHex(stream.Bytes()) + "}x\\par ";
+    rtf += "}";
+    TDocDispatcher& dispatcher = GetDocDispatcher();
+    const int64_t before = dispatcher.PictureMemory;
+    ASSERT_TRUE(OpenRtf(doc, rtf));
+    const std::vector<TDocObject*> pictures = Pictures(doc);
+    ASSERT_EQ(pictures.size(), 400u);
+    constexpr int64_t heldEach = 10 * 10 * 3;
+    dispatcher.PictureMemoryLimit = before + 50 * heldEach;
+    int64_t most = 0;
+    for (int32_t pass = 0; pass < 2; ++pass) {
+        for (TDocObject* picture : pictures) {
+            Paint(*picture, { 0, 0, 10, 10 });
+            most = std::max(most, dispatcher.PictureMemory - before);
+            if (!picture->Image->Unloaded()) {
+                ASSERT_TRUE(picture->Image->Png);
+                EXPECT_EQ(picture->Image->Png->Width(), 10);
+                EXPECT_EQ(picture->Image->Png->Height(), 10);
+            }
+        }
+    }
+    EXPECT_LE(most, 50 * heldEach);
+    EXPECT_GE(std::count_if(pictures.begin(), pictures.end(),
+                            [](const TDocObject* p) { return !p->Image->Unloaded(); }),
+              40);
+    EXPECT_EQ(Pixel(2, 5), 0xFF0000u);
+    EXPECT_EQ(Pixel(7, 5), 0x0000FFu);
+
+    dispatcher.PictureMemoryLimit = before + (int64_t { 1 } << 30);
+    TDocObject& one = *pictures.back();
+    Paint(one, { 0, 0, 70, 30 }); // 200 / 70: reduced by 2, 100 x 100
+    ASSERT_TRUE(one.Image->Png);
+    EXPECT_EQ(one.Image->Png->Width(), 100);
+    EXPECT_EQ(Pixel(60, 15), 0x0000FFu);
+    TBitmap full;
+    one.Image->SetUnloaded(false);
+    ASSERT_TRUE(one.Image->MakeBitmap(full));
+    EXPECT_EQ(full.Width(), 200);
+    EXPECT_EQ(full.Height(), 200);
 }
 
 // The pictures a document's reader meets share their temporary files instead of making
