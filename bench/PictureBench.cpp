@@ -53,9 +53,10 @@ const std::string& ManyPicturesRtf()
 }
 
 // One picture of 15000 x 15000 black pixels: 675 MB decoded, under 1 MB compressed.
-const std::string& PictureBombRtf()
+// A PNG of 15000 x 15000 black pixels: 675 MB decoded at full size, 0.6 MB packed.
+const std::vector<uint8_t>& PictureBombPng()
 {
-    static const std::string text = [] {
+    static const std::vector<uint8_t> bytes = [] {
         constexpr uint32_t Side = 15000;
         std::vector<uint8_t> idat;
         z_stream z {};
@@ -90,9 +91,16 @@ const std::string& PictureBombRtf()
                         2, 0, 0, 0 });
         chunk("IDAT", idat);
         chunk("IEND", {});
-        return "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0 Before {\\pict\\pngblip " +
-               BytesToHex(png) + "} after\\par}";
+        return png;
     }();
+    return bytes;
+}
+
+const std::string& PictureBombRtf()
+{
+    static const std::string text =
+        "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0 Before {\\pict\\pngblip " +
+        BytesToHex(PictureBombPng()) + "} after\\par}";
     return text;
 }
 
@@ -129,5 +137,24 @@ void BM_OpenPictureBomb(benchmark::State& state)
     MeasureOpen(state, PictureBombRtf());
 }
 BENCHMARK(BM_OpenPictureBomb)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// Decoding the 15000 x 15000 picture within the per-picture budget: row by row into a
+// reduced bitmap (5000 x 5000), never holding the full 675 MB.
+void BM_DecodePictureBombReduced(benchmark::State& state)
+{
+    const std::vector<uint8_t>& png = PictureBombPng();
+    const double startMebibytes = ResetPeakMemory();
+    int32_t width = 0;
+    for (auto _ : state) {
+        TPNGImage image;
+        TMemoryStream stream(png);
+        image.LoadFromStream(stream, MaxDecodedPicturePixels);
+        width = image.Width();
+    }
+    state.counters["width"] = width;
+    state.counters["start_MiB"] = startMebibytes;
+    state.counters["peak_MiB"] = PeakMemoryMebibytes();
+}
+BENCHMARK(BM_DecodePictureBombReduced)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 } // namespace
