@@ -14,3 +14,12 @@ double MicrosecondsSince(TBenchClock::time_point start);
 
 // Reads RTF text into the document as opening a file does, from memory.
 bool OpenRtfFromMemory(TDoc& doc, const std::string& rtf);
+
+// The resident memory now, from the kernel's page counts; 0 where they cannot be read.
+double ResidentMemoryMebibytes();
+// Starts a new peak of the resident memory where the kernel allows it, so that a step
+// reports its own peak rather than that of the steps before it. Returns the resident
+// memory at the start, to tell the step's own share of the peak.
+double ResetPeakMemory();
+// The peak of the resident memory.
+double PeakMemoryMebibytes();

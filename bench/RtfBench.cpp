@@ -10,12 +10,9 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <malloc.h>
 #include <memory>
 #include <string>
-#include <sys/resource.h>
 #include <system_error>
-#include <unistd.h>
 
 #include <benchmark/benchmark.h>
 
@@ -74,32 +71,6 @@ const std::string& RtfFile()
         return path;
     }();
     return name;
-}
-
-// The resident memory now, from the kernel's page counts; 0 where they cannot be read.
-double ResidentMemoryMebibytes()
-{
-    long pages = 0;
-    long resident = 0;
-    std::ifstream("/proc/self/statm") >> pages >> resident;
-    return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) / 1048576.0;
-}
-
-// Starts a new peak of the resident memory where the kernel allows it, so that a step
-// reports its own peak rather than that of the steps before it. Returns the resident
-// memory at the start, to tell the step's own share of the peak.
-double ResetPeakMemory()
-{
-    malloc_trim(0); // what earlier runs freed would otherwise hide the step's growth
-    std::ofstream("/proc/self/clear_refs") << "5";
-    return ResidentMemoryMebibytes();
-}
-
-double PeakMemoryMebibytes()
-{
-    rusage usage {};
-    getrusage(RUSAGE_SELF, &usage);
-    return static_cast<double>(usage.ru_maxrss) / 1024.0; // kilobytes on Linux
 }
 
 bool OpenFile(TDoc& doc, const std::string& path)

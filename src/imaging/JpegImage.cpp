@@ -2,6 +2,7 @@
 
 #include "foundation/Abort.h"
 #include "foundation/Stream.h"
+#include "imaging/PictureSize.h"
 
 #include <array>
 #include <csetjmp>
@@ -79,7 +80,20 @@ void CmykToBgr(const uint8_t* cmyk, uint8_t* bgr, JDIMENSION pixels, bool invert
     }
 }
 
-bool DecodeJpeg(const uint8_t* data, size_t size, TBitmap& bitmap)
+// The smallest of libjpeg's reductions (1, 1/2, 1/4, 1/8) that brings the picture
+// within maxPixels; 0 when even an eighth is larger.
+unsigned int ReductionFor(JDIMENSION width, JDIMENSION height, int64_t maxPixels)
+{
+    for (unsigned int denominator = 1; denominator <= 8; denominator *= 2) {
+        const int64_t w = (int64_t { width } + denominator - 1) / denominator;
+        const int64_t h = (int64_t { height } + denominator - 1) / denominator;
+        if (w * h <= maxPixels)
+            return denominator;
+    }
+    return 0;
+}
+
+bool DecodeJpeg(const uint8_t* data, size_t size, TBitmap& bitmap, int64_t maxPixels)
 {
     jpeg_decompress_struct info {};
     TJpegError error;
@@ -93,10 +107,17 @@ bool DecodeJpeg(const uint8_t* data, size_t size, TBitmap& bitmap)
     info.mem->max_memory_to_use = MaxLibraryMemory;
     jpeg_mem_src(&info, data, static_cast<unsigned long>(size));
     jpeg_read_header(&info, TRUE);
-    if (int64_t(info.image_width) * info.image_height > TBitmap::MaxPixels) {
+    // A claim beyond the largest bitmap is refused outright, however it could be reduced.
+    const unsigned int reduction =
+        int64_t(info.image_width) * info.image_height > TBitmap::MaxPixels
+            ? 0
+            : ReductionFor(info.image_width, info.image_height, maxPixels);
+    if (reduction == 0) {
         jpeg_destroy_decompress(&info);
         return false;
     }
+    info.scale_num = 1;
+    info.scale_denom = reduction;
     const bool cmyk = info.jpeg_color_space == JCS_CMYK || info.jpeg_color_space == JCS_YCCK;
     info.out_color_space = cmyk ? JCS_CMYK : JCS_EXT_BGR;
     jpeg_start_decompress(&info);
@@ -202,8 +223,9 @@ bool EncodeJpeg(const TBitmap& bitmap, TStreamDestination& destination)
 
 } // namespace
 
-void TJPEGImage::LoadFromStream(TStream& stream)
+void TJPEGImage::LoadFromStream(TStream& stream, int64_t maxPixels)
 {
+    CountPictureDecode();
     try {
         const int64_t remaining = stream.Remaining();
         if (remaining <= 0 || remaining > INT32_MAX)
@@ -211,7 +233,7 @@ void TJPEGImage::LoadFromStream(TStream& stream)
         std::vector<uint8_t> data(static_cast<size_t>(remaining));
         stream.ReadExact(data.data(), static_cast<int32_t>(remaining));
         TBitmap decoded;
-        if (!DecodeJpeg(data.data(), data.size(), decoded))
+        if (!DecodeJpeg(data.data(), data.size(), decoded, maxPixels))
             throw EAbort();
         m_bitmap = std::move(decoded);
     } catch (const std::bad_alloc&) {

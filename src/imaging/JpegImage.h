@@ -12,9 +12,11 @@ class TJPEGImage
 {
 public:
     // Replaces the bitmap by the picture at the stream's position (the rest of the stream
-    // is taken as the JPEG data). Bad or truncated data and pictures larger than
-    // TBitmap::MaxPixels throw EAbort and leave the bitmap as it was.
-    void LoadFromStream(TStream& stream);
+    // is taken as the JPEG data). A picture of more than maxPixels is decoded at a half,
+    // a quarter or an eighth of its size, the largest that fits. Bad or truncated data,
+    // pictures larger than TBitmap::MaxPixels and pictures that do not fit maxPixels
+    // even at an eighth throw EAbort and leave the bitmap as it was.
+    void LoadFromStream(TStream& stream, int64_t maxPixels = TBitmap::MaxPixels);
     // Writes the bitmap as a baseline JPEG of quality 90; an empty bitmap throws EAbort.
     void SaveToStream(TStream& stream) const;
     // Takes a copy of a bitmap of any format, as 24-bit.

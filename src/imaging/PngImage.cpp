@@ -1,8 +1,9 @@
 #include "imaging/PngImage.h"
 
 #include "foundation/Abort.h"
-#include "foundation/Stream.h"
 #include "foundation/ByteOrder.h"
+#include "foundation/Stream.h"
+#include "imaging/PictureSize.h"
 
 #include <algorithm>
 #include <array>
@@ -175,6 +176,8 @@ class TChunkList
 {
 public:
     TBitmap* Target { nullptr };
+    // The most pixels the decoded picture may have; a larger one is reduced.
+    int64_t MaxPixels { TBitmap::MaxPixels };
     const TBitmap* Source { nullptr };
     TPngHeader Header;
 
@@ -334,8 +337,7 @@ TPngHeader ParseHeader(const TChunk& ihdr)
     h.BitDepth = ihdr.Data[8];
     h.ColorType = ihdr.Data[9];
     h.Interlace = ihdr.Data[12];
-    if (h.Width == 0 || h.Height == 0 || h.Width > INT32_MAX || h.Height > INT32_MAX ||
-        uint64_t(h.Width) * h.Height > uint64_t(TBitmap::MaxPixels))
+    if (h.Width == 0 || h.Height == 0 || h.Width > INT32_MAX || h.Height > INT32_MAX)
         throw EAbort();
     if (!IsAllowedDepth(h.ColorType, h.BitDepth) || h.Interlace > 1)
         throw EAbort();
@@ -494,12 +496,128 @@ void Unfilter(uint8_t filter, uint8_t* row, const uint8_t* prior, size_t length,
     throw EAbort();
 }
 
-// Decodes the inflated rows into the bitmap, whose format and palette are set.
+// The smallest whole factor that brings a width x height picture within maxPixels
+// (1 when it fits already).
+int32_t ReductionFor(uint32_t width, uint32_t height, int64_t maxPixels)
+{
+    const auto fits = [&](uint64_t f) {
+        return ((width + f - 1) / f) * ((height + f - 1) / f) <= uint64_t(maxPixels);
+    };
+    if (fits(1))
+        return 1;
+    auto factor = static_cast<uint64_t>(
+        std::sqrt(double(width) * double(height) / double(std::max<int64_t>(1, maxPixels))));
+    factor = std::max<uint64_t>(factor, 2);
+    while (!fits(factor))
+        ++factor;
+    return static_cast<int32_t>(std::min<uint64_t>(factor, INT32_MAX));
+}
+
+// Reduces decoded rows, one at a time, into a 24-bit bitmap of a factor's fraction of
+// the picture's size, so that the picture is never held at its full size. Rows of a
+// plain picture are averaged over factor x factor boxes; an interlaced picture, whose
+// rows come in seven passes, keeps the top-left pixel of each box.
+class TRowReducer
+{
+public:
+    TRowReducer(const TPngHeader& header, int32_t factor, TPixelFormat format,
+                const std::vector<uint32_t>& palette, TBitmap& image)
+        : m_image(image), m_factor(factor), m_width(static_cast<int32_t>(header.Width)),
+          m_height(static_cast<int32_t>(header.Height))
+    {
+        const int32_t width = (m_width + factor - 1) / factor;
+        const int32_t height = (m_height + factor - 1) / factor;
+        if (!m_row.SetSize(m_width, 1, format) ||
+            !image.SetSize(width, height, TPixelFormat::pf24bit))
+            throw EAbort();
+        m_row.Palette = palette;
+        m_colors = palette;
+        image.Palette.clear();
+        m_sums.assign(static_cast<size_t>(width) * 3, 0);
+    }
+
+    // The full-width row the decoder writes each row into.
+    uint8_t* Row() { return m_row.ScanLine(0); }
+
+    // Takes the row just written for picture row y of the pass.
+    void Take(int32_t y, const TAdam7Pass& pass)
+    {
+        if (pass.RowStep == 1 && pass.ColumnStep == 1)
+            Accumulate(y);
+        else
+            Sample(y, pass);
+    }
+
+private:
+    void Accumulate(int32_t y)
+    {
+        const int32_t depth = m_row.BitsPerPixel();
+        const uint8_t* scan = m_row.ScanLine(0);
+        const auto mask = static_cast<uint32_t>((1 << std::min(depth, 8)) - 1);
+        for (int32_t x = 0; x < m_width; ++x) {
+            uint64_t* sum = &m_sums[static_cast<size_t>(x / m_factor) * 3];
+            if (depth == 24) {
+                const uint8_t* p = scan + static_cast<size_t>(x) * 3;
+                sum[0] += p[0];
+                sum[1] += p[1];
+                sum[2] += p[2];
+            } else {
+                // Palette rows: the index's bits, the leftmost pixel in the high bits.
+                const size_t bit = static_cast<size_t>(x) * static_cast<size_t>(depth);
+                const uint32_t index =
+                    scan[bit / 8] >> (8 - static_cast<size_t>(depth) - bit % 8) & mask;
+                const uint32_t c = index < m_colors.size() ? m_colors[index] : 0;
+                sum[0] += c & 0xFF;
+                sum[1] += c >> 8 & 0xFF;
+                sum[2] += c >> 16 & 0xFF;
+            }
+        }
+        ++m_rows;
+        if (m_rows < m_factor && y + 1 < m_height)
+            return;
+        uint8_t* out = m_image.ScanLine(y / m_factor);
+        for (int32_t ox = 0; ox < m_image.Width(); ++ox) {
+            const int32_t columns = std::min(m_factor, m_width - ox * m_factor);
+            const uint64_t count = static_cast<uint64_t>(columns) * static_cast<uint64_t>(m_rows);
+            for (size_t k = 0; k < 3; ++k) {
+                uint64_t& sum = m_sums[static_cast<size_t>(ox) * 3 + k];
+                out[static_cast<size_t>(ox) * 3 + k] =
+                    static_cast<uint8_t>((sum + count / 2) / count);
+                sum = 0;
+            }
+        }
+        m_rows = 0;
+    }
+
+    void Sample(int32_t y, const TAdam7Pass& pass)
+    {
+        if (y % m_factor != 0)
+            return;
+        for (int32_t ox = 0; ox < m_image.Width(); ++ox) {
+            const int32_t x = ox * m_factor;
+            if (x >= pass.StartColumn && (x - pass.StartColumn) % pass.ColumnStep == 0)
+                m_image.SetPixel(ox, y / m_factor, m_row.Pixel(x, 0));
+        }
+    }
+
+    TBitmap& m_image;
+    TBitmap m_row;
+    int32_t m_factor;
+    int32_t m_width;
+    int32_t m_height;
+    std::vector<uint32_t> m_colors;
+    std::vector<uint64_t> m_sums;
+    int32_t m_rows { 0 };
+};
+
+// Decodes the inflated rows into the bitmap, whose format and palette are set, or
+// through a reducer into its smaller bitmap.
 class TRowDecoder
 {
 public:
-    TRowDecoder(const TPngHeader& header, TBitmap& image, const uint8_t* gamma)
-        : m_header(header), m_image(image), m_gamma(gamma),
+    TRowDecoder(const TPngHeader& header, TBitmap& image, const uint8_t* gamma,
+                TRowReducer* reducer = nullptr)
+        : m_header(header), m_image(image), m_gamma(gamma), m_reducer(reducer),
           m_bitsPerPixel(ChannelCount(header.ColorType) * header.BitDepth),
           m_distance(std::max<size_t>(1, static_cast<size_t>(m_bitsPerPixel) / 8))
     {
@@ -536,7 +654,12 @@ private:
         for (int32_t y = pass.StartRow; y < height; y += pass.RowStep) {
             inflater.Read(m_current.data(), length + 1);
             Unfilter(m_current[0], m_current.data() + 1, m_prior.data() + 1, length, m_distance);
-            ConvertRow(m_current.data() + 1, m_image.ScanLine(y), pass, pixels);
+            if (m_reducer) {
+                ConvertRow(m_current.data() + 1, m_reducer->Row(), pass, pixels);
+                m_reducer->Take(y, pass);
+            } else {
+                ConvertRow(m_current.data() + 1, m_image.ScanLine(y), pass, pixels);
+            }
             std::swap(m_current, m_prior);
         }
     }
@@ -583,6 +706,7 @@ private:
     const TPngHeader& m_header;
     TBitmap& m_image;
     const uint8_t* m_gamma;
+    TRowReducer* m_reducer;
     int32_t m_bitsPerPixel;
     size_t m_distance;
     std::vector<uint8_t> m_current;
@@ -655,14 +779,21 @@ void TChunkIDAT::Decode()
         uint64_t(h.Width) * h.Height * uint64_t(ChannelCount(h.ColorType) * h.BitDepth) / 8;
     if (leastBytes > uint64_t(Data.size()) * MaxInflateRatio + 4096)
         throw EAbort();
-    if (!image.SetSize(static_cast<int32_t>(h.Width), static_cast<int32_t>(h.Height),
-                       DecodedFormat(h)))
-        throw EAbort();
-    image.Palette = FitPalette(std::move(palette), h.BitDepth);
-
+    const int32_t factor = ReductionFor(h.Width, h.Height, m_list.MaxPixels);
     TInflater inflater(Data);
-    TRowDecoder decoder(h, image, gamma);
-    decoder.Run(inflater);
+    if (factor > 1) {
+        TRowReducer reducer(h, factor, DecodedFormat(h), FitPalette(std::move(palette), h.BitDepth),
+                            image);
+        TRowDecoder decoder(h, image, gamma, &reducer);
+        decoder.Run(inflater);
+    } else {
+        if (!image.SetSize(static_cast<int32_t>(h.Width), static_cast<int32_t>(h.Height),
+                           DecodedFormat(h)))
+            throw EAbort();
+        image.Palette = FitPalette(std::move(palette), h.BitDepth);
+        TRowDecoder decoder(h, image, gamma);
+        decoder.Run(inflater);
+    }
     inflater.Finish();
 }
 
@@ -820,8 +951,9 @@ int32_t CountRuns(std::span<const uint8_t> bytes)
 
 } // namespace
 
-void TPNGImage::LoadFromStream(TStream& stream)
+void TPNGImage::LoadFromStream(TStream& stream, int64_t maxPixels)
 {
+    CountPictureDecode();
     try {
         std::array<uint8_t, 8> signature {};
         stream.ReadExact(signature.data(), 8);
@@ -831,6 +963,7 @@ void TPNGImage::LoadFromStream(TStream& stream)
         TBitmap decoded;
         TChunkList list;
         list.Target = &decoded;
+        list.MaxPixels = std::clamp<int64_t>(maxPixels, 1, TBitmap::MaxPixels);
         while (stream.Position() < stream.Size() && list.ReadChunk(stream)) {
         }
         const auto& chunks = list.Chunks();

@@ -15,10 +15,12 @@ class TStream;
 class TPNGImage : public TBitmap
 {
 public:
-    // Replaces the bitmap by the picture at the stream's position. Bad or truncated data,
-    // and pictures larger than TBitmap::MaxPixels, throw EAbort and leave the bitmap as
-    // it was.
-    void LoadFromStream(TStream& stream);
+    // Replaces the bitmap by the picture at the stream's position. A picture of more
+    // than maxPixels (at most TBitmap::MaxPixels) is decoded row by row into a 24-bit
+    // bitmap reduced by the smallest whole factor that fits, without ever holding it at
+    // its full size. Bad or truncated data (including data too short for the size its
+    // header claims) throw EAbort and leave the bitmap as it was.
+    void LoadFromStream(TStream& stream, int64_t maxPixels = TBitmap::MaxPixels);
     // Writes the bitmap as PNG at the stream's position; an empty bitmap throws EAbort.
     void SaveToStream(TStream& stream) const;
 };

@@ -190,8 +190,8 @@ bool IsBlankPicture(TDocObject& picture)
 {
     TDocObjectImage& image = *picture.Image;
     const bool wasUnloaded = image.Unloaded();
-    if (wasUnloaded)
-        image.SetUnloaded(false);
+    // Loaded anew when it is held at the size it was drawn: one dark pixel must show.
+    image.SetUnloaded(false);
     TBitmap bitmap;
     const bool made = image.MakeBitmap(bitmap) && bitmap.ConvertTo(TPixelFormat::pf24bit);
     if (wasUnloaded)

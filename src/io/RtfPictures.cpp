@@ -1,12 +1,9 @@
 // Pictures with their shape properties, and OLE objects with their presentation
 // pictures.
 
-#include "foundation/Abort.h"
 #include "foundation/HexText.h"
 #include "foundation/ScopeGuard.h"
-#include "foundation/Stream.h"
-#include "imaging/JpegImage.h"
-#include "imaging/PngImage.h"
+#include "imaging/PictureSize.h"
 #include "io/OpenState.h"
 #include "io/RtfActionsInternal.h"
 #include "io/RtfContentHandlers.h"
@@ -196,27 +193,6 @@ void ReadPictureGroup(TRtfReader& reader, TPictureRead& picture)
     }
 }
 
-// The pixel size of a PNG or JPEG picture; nothing when it cannot be decoded.
-std::optional<std::pair<int32_t, int32_t>> DecodedSize(uint8_t kind,
-                                                       const std::vector<uint8_t>& data)
-{
-    try {
-        TMemoryStream stream(data);
-        if (kind == pkPng) {
-            TPNGImage png;
-            png.LoadFromStream(stream);
-            return std::pair { png.Width(), png.Height() };
-        }
-        if (kind == pkJpeg) {
-            TJPEGImage jpeg;
-            jpeg.LoadFromStream(stream);
-            return std::pair { jpeg.Width(), jpeg.Height() };
-        }
-    } catch (const EAbort&) {
-    }
-    return std::nullopt;
-}
-
 // Fills the object from what was read; false when the picture cannot be used.
 bool StorePicture(TRtfReader& reader, TPictureRead& picture, TDocObject& object)
 {
@@ -234,7 +210,8 @@ bool StorePicture(TRtfReader& reader, TPictureRead& picture, TDocObject& object)
         image.MetafileInfo.MappingMode = picture.MappingMode;
         image.StoredMetafile = true;
     }
-    if (!image.SetData(std::string(), data.data(), static_cast<int32_t>(data.size()))) {
+    if (data.size() > size_t { INT32_MAX } ||
+        !image.SetStoredData(data.data(), static_cast<int32_t>(data.size()))) {
         ++reader.Open.PicturesNotKept;
         return false;
     }
@@ -244,13 +221,17 @@ bool StorePicture(TRtfReader& reader, TPictureRead& picture, TDocObject& object)
     object.Format.Width = picture.GoalWidth;
     object.Format.Height = picture.GoalHeight;
     if (picture.GoalWidth <= 0 || picture.GoalHeight <= 0) {
-        const auto size = DecodedSize(image.Kind, data);
+        // The header tells the size: the picture is decoded only when it is drawn.
+        const std::optional<TPictureSize> size =
+            image.Kind == pkMetafile ? std::nullopt : ReadPictureSize(data);
         if (!size)
             return image.Kind == pkMetafile;
         object.Format.HorzScale = 100;
         object.Format.VertScale = 100;
-        object.Format.Width = reader.Doc.ScreenPixelsToTwips(size->first);
-        object.Format.Height = reader.Doc.ScreenPixelsToTwips(size->second);
+        object.Format.Width =
+            std::min(reader.Doc.ScreenPixelsToTwips(size->Width), MaxPictureTwips);
+        object.Format.Height =
+            std::min(reader.Doc.ScreenPixelsToTwips(size->Height), MaxPictureTwips);
     }
     return true;
 }

@@ -114,9 +114,9 @@ void WriteAsMetafile(TRtfWriter& w, TDocObjectImage& image)
     WriteWmfBits(w, metafile.Bytes());
 }
 
-void WritePictureData(TRtfWriter& w, TDocObjectImage& image)
+void WritePictureData(TRtfWriter& w, TDocObjectImage& image, bool native)
 {
-    if (w.NativePictures) {
+    if (native) {
         if (image.Kind == pkMetafile) {
             image.CachePng();
             WriteHex(w, image.PngBytes);
@@ -142,6 +142,12 @@ void WritePictureGroup(TRtfWriter& w, TDocObject& object)
 {
     TDocObjectImage& image = *object.Image;
     const bool wasUnloaded = image.Unloaded();
+    // A picture too large to decode cannot be drawn into a metafile: it keeps its bytes.
+    bool native = w.NativePictures;
+    if (!native && image.Kind != pkMetafile && !object.IsHorizontalRule()) {
+        image.SetUnloaded(false);
+        native = image.TooLargeToDecode();
+    }
     w.Open();
     w.Word(rwPict);
     const std::string props = object.Format.GetShapePropsRtf();
@@ -152,12 +158,12 @@ void WritePictureGroup(TRtfWriter& w, TDocObject& object)
         w.Literal(props);
         w.Close();
     }
-    if (!w.NativePictures)
+    if (!native)
         w.Word(rwWmetafile, AnisotropicMapping);
     else
         w.Word(image.Kind == pkJpeg ? rwJpegblip : rwPngblip);
     WriteSizeAndScale(w, object);
-    WritePictureData(w, image);
+    WritePictureData(w, image, native);
     // Saving many pictures must not keep them all in memory.
     if (wasUnloaded && !image.Unloaded() && GetDocDispatcher().MemoryBudgetExceeded())
         image.SetUnloaded(true);

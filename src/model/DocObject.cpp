@@ -231,7 +231,7 @@ bool SameObjectPicture(const TDocObject& a, const TDocObject& b)
 {
     if (&a == &b)
         return true;
-    if (a.Image->FilePath.empty() || b.Image->FilePath.empty())
+    if (!a.Image->HasData() || !b.Image->HasData())
         return false;
     return a.Image->ReadFileBytes() == b.Image->ReadFileBytes();
 }
@@ -260,13 +260,15 @@ TDocObject* TDoc::CopyObject(const TDocObject& object)
     auto copy = std::make_unique<TDocObject>(this);
     copy->Format = object.Format;
     copy->ExtraFlags = object.ExtraFlags & ~0x0000FF00;
-    // The copy is read from its own file when it is painted; the source need not stay
-    // in memory for it.
+    // The copy reads its own file, or the stored bytes it shares, when it is painted; the
+    // source need not stay in memory for it.
     TDocObjectImage& source = *object.Image;
     source.SetUnloaded(true);
     TDocObjectImage& image = *copy->Image;
     if (!source.FilePath.empty())
         image.SetData(source.FilePath);
+    else
+        image.ShareStoredData(source);
     image.MemorySize = source.MemorySize;
     image.MetafileInfo = source.MetafileInfo;
     image.StoredMetafile = source.StoredMetafile;

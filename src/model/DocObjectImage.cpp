@@ -9,6 +9,7 @@
 #include "imaging/JpegImage.h"
 #include "imaging/Metafile.h"
 #include "imaging/MetafilePlayer.h"
+#include "imaging/PictureSize.h"
 #include "imaging/PngImage.h"
 #include "model/Colors.h"
 #include "model/Doc.h"
@@ -94,9 +95,95 @@ void ResampleInto(const TBitmap& source, TBitmap& target)
     }
 }
 
+// Bytes of one store file before a new one is begun.
+constexpr int64_t MaxStoreBytes = int64_t(256) << 20;
+
+bool WriteAt(const std::string& path, int64_t offset, const uint8_t* bytes, int32_t length)
+{
+    const int file = ::open(path.c_str(), O_WRONLY | O_CLOEXEC);
+    if (file < 0)
+        return false;
+    size_t done = 0;
+    while (done < static_cast<size_t>(length)) {
+        const ssize_t put = ::pwrite(file, bytes + done, static_cast<size_t>(length) - done,
+                                     static_cast<off_t>(offset + static_cast<int64_t>(done)));
+        if (put < 0 && errno == EINTR)
+            continue;
+        if (put <= 0)
+            break;
+        done += static_cast<size_t>(put);
+    }
+    return ::close(file) == 0 && done == static_cast<size_t>(length);
+}
+
+// Reads length bytes at offset of the file; fewer when the file is shorter or unreadable.
+std::vector<uint8_t> ReadAt(const std::string& path, int64_t offset, int64_t length)
+{
+    std::vector<uint8_t> bytes;
+    // Opened only for this read: a document may hold thousands of pictures, and a handle
+    // kept for each would use up the process's open files.
+    const int file = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (file < 0)
+        return bytes;
+    bytes.resize(static_cast<size_t>(length));
+    size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t got = ::pread(file, bytes.data() + done, bytes.size() - done,
+                                    static_cast<off_t>(offset + static_cast<int64_t>(done)));
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0)
+            break;
+        done += static_cast<size_t>(got);
+    }
+    bytes.resize(done);
+    ::close(file);
+    return bytes;
+}
+
 int32_t PaletteSlotColor(int32_t slot)
 {
     return GetColorManager().ActivePalette().Color(slot);
+}
+
+} // namespace
+
+// Pictures' bytes, one after another, in a temporary file that goes with the last holder
+// reading from it. Making and deleting a file for each of a document's thousands of
+// pictures cost more than everything else its opening does.
+class TPictureStore
+{
+public:
+    explicit TPictureStore(std::string path) : Path(std::move(path)) {}
+    TPictureStore(const TPictureStore&) = delete;
+    TPictureStore& operator=(const TPictureStore&) = delete;
+    ~TPictureStore() { std::remove(Path.c_str()); }
+
+    const std::string Path;
+    int64_t Size { 0 };
+};
+
+namespace {
+
+// The store new bytes go to while it lives and has room.
+std::weak_ptr<TPictureStore> CurrentStore;
+
+std::shared_ptr<TPictureStore> NewStore()
+{
+    std::string path;
+    try {
+        path = MakeTempFileNameForType(tfTemporary);
+    } catch (...) {
+        return nullptr;
+    }
+    if (path.empty() || !WriteFile(path, nullptr, 0)) {
+        if (!path.empty())
+            std::remove(path.c_str());
+        return nullptr;
+    }
+    auto store = std::make_shared<TPictureStore>(path);
+    CurrentStore = store;
+    return store;
 }
 
 } // namespace
@@ -119,6 +206,7 @@ bool TDocObjectImage::SetData(const std::string& sourcePath, const uint8_t* byte
 {
     const std::string oldPath = FilePath;
     const bool ownedOld = m_ownsFile;
+    m_store.reset();
     if (GetDocDispatcher().Has(TDocDispatcher::ddKeepPictureFile) && !sourcePath.empty()) {
         FilePath = sourcePath;
         // Only a file the holder made is deleted with it, never one it was merely given.
@@ -146,34 +234,57 @@ bool TDocObjectImage::SetData(const std::string& sourcePath, const uint8_t* byte
     return !FilePath.empty() && ::access(FilePath.c_str(), R_OK) == 0;
 }
 
+bool TDocObjectImage::SetStoredData(const uint8_t* bytes, int32_t length)
+{
+    if (!bytes || length <= 0)
+        return false;
+    std::shared_ptr<TPictureStore> store = CurrentStore.lock();
+    if (!store || store->Size + length > MaxStoreBytes)
+        store = NewStore();
+    // A store whose file went (the temporary folder was emptied) gives way to a new one.
+    if (store && !WriteAt(store->Path, store->Size, bytes, length)) {
+        store = NewStore();
+        if (store && !WriteAt(store->Path, 0, bytes, length))
+            store.reset();
+    }
+    if (!store)
+        return false;
+    if (!FilePath.empty() && m_ownsFile)
+        std::remove(FilePath.c_str());
+    FilePath.clear();
+    m_ownsFile = false;
+    m_storeOffset = store->Size;
+    m_storeLength = length;
+    store->Size += length;
+    m_store = std::move(store);
+    return true;
+}
+
+void TDocObjectImage::ShareStoredData(const TDocObjectImage& other)
+{
+    if (!other.m_store || &other == this)
+        return;
+    if (m_ownsFile && !FilePath.empty())
+        std::remove(FilePath.c_str());
+    FilePath.clear();
+    m_ownsFile = false;
+    m_store = other.m_store;
+    m_storeOffset = other.m_storeOffset;
+    m_storeLength = other.m_storeLength;
+}
+
 std::vector<uint8_t> TDocObjectImage::ReadFileBytes() const
 {
-    std::vector<uint8_t> bytes;
+    if (m_store)
+        return ReadAt(m_store->Path, m_storeOffset, m_storeLength);
     if (FilePath.empty())
-        return bytes;
-    // Opened only for this read: a document may hold thousands of pictures, and a handle
-    // kept for each would use up the process's open files.
-    const int file = ::open(FilePath.c_str(), O_RDONLY | O_CLOEXEC);
-    if (file < 0)
-        return bytes;
+        return {};
     struct stat info
     {};
-    if (::fstat(file, &info) == 0 && info.st_size > 0 && info.st_size <= MaxPictureFileBytes) {
-        bytes.resize(static_cast<size_t>(info.st_size));
-        size_t done = 0;
-        while (done < bytes.size()) {
-            const ssize_t got =
-                ::pread(file, bytes.data() + done, bytes.size() - done, static_cast<off_t>(done));
-            if (got < 0 && errno == EINTR)
-                continue;
-            if (got <= 0)
-                break;
-            done += static_cast<size_t>(got);
-        }
-        bytes.resize(done);
-    }
-    ::close(file);
-    return bytes;
+    if (::stat(FilePath.c_str(), &info) != 0 || info.st_size <= 0 ||
+        info.st_size > MaxPictureFileBytes)
+        return {};
+    return ReadAt(FilePath, 0, info.st_size);
 }
 
 bool TDocObjectImage::Load()
@@ -181,6 +292,27 @@ bool TDocObjectImage::Load()
     const std::vector<uint8_t> bytes = ReadFileBytes();
     if (bytes.empty())
         return false;
+    // A picture larger than one picture may be decoded at is decoded at a reduced size;
+    // when even that fails its placeholder is drawn instead of nothing.
+    const std::optional<TPictureSize> size = ReadPictureSize(bytes);
+    m_tooLarge = Kind != pkMetafile && size && size->Pixels() > MaxDecodedPicturePixels;
+    // Drawing decodes the picture reduced by the largest whole factor that keeps it at
+    // least as large as it is drawn.
+    int64_t maxPixels = MaxDecodedPicturePixels;
+    m_heldReduced = false;
+    if (size && m_drawSize.Width > 0 && m_drawSize.Height > 0) {
+        int32_t factor =
+            std::max(1, std::min(size->Width / m_drawSize.Width, size->Height / m_drawSize.Height));
+        // JPEG reduces by a half, a quarter or an eighth only.
+        if (Kind == pkJpeg)
+            factor = factor >= 8 ? 8 : factor >= 4 ? 4 : factor >= 2 ? 2 : 1;
+        if (factor > 1) {
+            const int64_t reduced = int64_t { (size->Width + factor - 1) / factor } *
+                                    ((size->Height + factor - 1) / factor);
+            maxPixels = std::min(maxPixels, reduced);
+            m_heldReduced = true;
+        }
+    }
     TMemoryStream stream(bytes);
     try {
         switch (Kind) {
@@ -192,7 +324,7 @@ bool TDocObjectImage::Load()
         }
         case pkPng: {
             auto png = std::make_unique<TPNGImage>();
-            png->LoadFromStream(stream);
+            png->LoadFromStream(stream, maxPixels);
             if (png->Empty())
                 return false;
             Png = std::move(png);
@@ -200,7 +332,7 @@ bool TDocObjectImage::Load()
         }
         case pkJpeg: {
             auto jpeg = std::make_unique<TJPEGImage>();
-            jpeg->LoadFromStream(stream);
+            jpeg->LoadFromStream(stream, maxPixels);
             if (jpeg->Width() <= 0)
                 return false;
             Jpeg = std::move(jpeg);
@@ -229,6 +361,10 @@ void TDocObjectImage::FreePictures()
 
 void TDocObjectImage::SetUnloaded(bool unloaded)
 {
+    // A picture held at the size it was drawn is decoded again in full for everyone else
+    // (writers, the clipboard, counting colours).
+    if (!unloaded && !m_unloaded && m_heldReduced && m_drawSize.Width == 0)
+        SetUnloaded(true);
     if (unloaded == m_unloaded)
         return;
     TDocDispatcher& dispatcher = GetDocDispatcher();
@@ -411,9 +547,23 @@ void TDocObjectImage::RebuildCache(int32_t width, int32_t height, bool grey)
 
 void TDocObjectImage::PaintPicture(const TObjectPaintContext& context)
 {
+    // Decoded pixels are held at the size drawn: a picture held smaller than it is drawn
+    // now is decoded again, at the new size.
+    const TPixelRect& drawn = context.Rect;
+    const TBitmap* held = Png    ? static_cast<const TBitmap*>(Png.get())
+                          : Jpeg ? &Jpeg->Bitmap()
+                                 : nullptr;
+    if (m_heldReduced && held && (held->Width() < drawn.Width() || held->Height() < drawn.Height()))
+        SetUnloaded(true);
+    m_drawSize = { std::max(0, drawn.Width()), std::max(0, drawn.Height()) };
     SetUnloaded(false);
-    if (m_unloaded)
-        return; // an unreadable picture shows nothing
+    m_drawSize = {};
+    if (m_unloaded) {
+        // An unreadable picture shows nothing, one too large to decode its placeholder.
+        if (m_tooLarge)
+            PaintPlaceholder(context);
+        return;
+    }
     TDeviceContext& dc = *context.Dc;
     const TPixelRect& rect = context.Rect;
     const int32_t width = rect.Width();

@@ -7,6 +7,7 @@
 
 class TBitmap;
 class TDocObject;
+class TPictureStore;
 class TJPEGImage;
 class TMetafile;
 class TPNGImage;
@@ -32,8 +33,11 @@ struct TMetafileInfo
 
 // The picture of an object. Its data lives in a file of its own (normally a temporary
 // file the holder made) and is loaded into memory only while it is needed: loaded
-// pictures of all open documents share the dispatcher's memory budget, and painting
-// unloads the least used ones when it is exceeded.
+// pictures of all open documents share the dispatcher's memory budget
+// (PictureMemoryLimit, in bytes), and painting unloads the least used ones when it is
+// exceeded. Painting decodes a PNG or JPEG at the size it is drawn (a whole fraction of
+// its own size, at least as large as drawn), so that the budget holds many pictures
+// drawn small; anyone else loading it gets it decoded in full.
 class TDocObjectImage
 {
 public:
@@ -48,11 +52,24 @@ public:
     // bytes when there is no source. No handle of the file is kept: it is opened for each
     // read. False when the file cannot be made or read.
     bool SetData(const std::string& sourcePath, const uint8_t* bytes = nullptr, int32_t length = 0);
+    // Gives the holder the bytes in a temporary file it shares with other pictures (a
+    // document's reader makes one file for its many pictures, not one each); FilePath
+    // stays empty. False when the bytes cannot be stored.
+    bool SetStoredData(const uint8_t* bytes, int32_t length);
+    // The holder reads the other's stored bytes from now on (a copy of the picture);
+    // nothing for a holder whose bytes are in a file of their own.
+    void ShareStoredData(const TDocObjectImage& other);
+    // The holder has a file or stored bytes to read its picture from.
+    bool HasData() const { return !FilePath.empty() || m_store != nullptr; }
     // Frees the loaded picture (true) or loads it from the file by kind (false), and
     // keeps the dispatcher's total in step. Never throws: a missing or damaged file
     // leaves the holder unloaded.
     void SetUnloaded(bool unloaded);
     bool Unloaded() const { return m_unloaded; }
+    // Loading found a PNG or JPEG larger than one picture may be decoded at
+    // (MaxDecodedPicturePixels): it is decoded at a reduced size, and drawn as its
+    // placeholder when even that fails; writers keep its own bytes.
+    bool TooLargeToDecode() const { return m_tooLarge; }
     // Marks a picture that was decoded into the holder as loaded (without counting it:
     // registering the object counts it).
     void MarkLoaded() { m_unloaded = false; }
@@ -74,7 +91,7 @@ public:
     bool MakeBitmap(TBitmap& bitmap) const;
     // The holder made its file and deletes it when it goes.
     bool OwnsFile() const { return m_ownsFile; }
-    // The file's bytes; empty when it cannot be read.
+    // The bytes of the file, or the stored bytes; empty when they cannot be read.
     std::vector<uint8_t> ReadFileBytes() const;
 
     int32_t ColorCount { 0 }; // 0 until counted
@@ -112,6 +129,21 @@ private:
 
     // The holder made its file and deletes it when it goes.
     bool m_ownsFile { false };
+    // Stored bytes: the shared file and where in it they lie.
+    std::shared_ptr<TPictureStore> m_store;
+    int64_t m_storeOffset { 0 };
+    int32_t m_storeLength { 0 };
+    // The picture is larger than one picture may be decoded at (MaxDecodedPicturePixels).
+    bool m_tooLarge { false };
+    // The size in device pixels that painting is loading the picture for; nothing while
+    // anyone else loads it (they get it in full).
+    struct TDrawSize
+    {
+        int32_t Width { 0 };
+        int32_t Height { 0 };
+    } m_drawSize;
+    // The loaded PNG or JPEG was decoded reduced, to the size it was drawn at.
+    bool m_heldReduced { false };
     bool m_unloaded { true };
     // What the holder added to the dispatcher's total.
     int64_t m_countedMemory { 0 };

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 // Pixel layouts of a TBitmap, as device-independent bitmaps have them.
@@ -25,6 +26,23 @@ public:
     virtual ~TBitmap() = default;
     TBitmap(const TBitmap&) = default;
     TBitmap& operator=(const TBitmap&) = default;
+    // Moving hands the pixels over instead of copying them (a decoded picture may be
+    // hundreds of megabytes) and leaves the source empty.
+    TBitmap(TBitmap&& other) noexcept { *this = std::move(other); }
+    TBitmap& operator=(TBitmap&& other) noexcept
+    {
+        if (this == &other)
+            return *this;
+        Palette = std::exchange(other.Palette, {});
+        Transparent = std::exchange(other.Transparent, false);
+        TransparentColor = std::exchange(other.TransparentColor, 0);
+        m_width = std::exchange(other.m_width, 0);
+        m_height = std::exchange(other.m_height, 0);
+        m_rowBytes = std::exchange(other.m_rowBytes, 0);
+        m_format = other.m_format;
+        m_bits = std::exchange(other.m_bits, {});
+        return *this;
+    }
 
     int32_t Width() const { return m_width; }
     int32_t Height() const { return m_height; }

@@ -1,6 +1,7 @@
 #include "imaging/PngImage.h"
 
 #include "PictureFixtures.h"
+#include "support/PictureFiles.h"
 
 #include <array>
 #include <cstring>
@@ -514,3 +515,83 @@ TEST(PngImage, ReadsFromTheStreamPosition)
 }
 
 } // namespace
+
+namespace {
+
+TPNGImage LoadReduced(const std::vector<uint8_t>& bytes, int64_t maxPixels)
+{
+    TPNGImage image;
+    TMemoryStream stream(bytes);
+    EXPECT_NO_THROW(image.LoadFromStream(stream, maxPixels));
+    return image;
+}
+
+} // namespace
+
+// A picture of more pixels than the caller allows is decoded row by row into a 24-bit
+// bitmap reduced by a whole factor: each pixel the average of its box in a plain picture,
+// the box's top-left pixel in an interlaced one.
+TEST(PngImage, PictureOverTheLimitIsDecodedReduced)
+{
+    for (const char* name :
+         { "png-palette.png", "png-grey2.png", "png-rgb-interlaced.png", "png-rgba.png" }) {
+        SCOPED_TRACE(name);
+        const auto bytes = ReadPictureFixture(name);
+        const TPNGImage full = LoadPicture<TPNGImage>(bytes);
+        ASSERT_FALSE(full.Empty());
+        EXPECT_EQ(LoadReduced(bytes, full.Width() * full.Height()).Width(), full.Width());
+
+        const TPNGImage half = LoadReduced(bytes, full.Width() * full.Height() - 1);
+        ASSERT_EQ(half.Width(), (full.Width() + 1) / 2);
+        ASSERT_EQ(half.Height(), (full.Height() + 1) / 2);
+        EXPECT_EQ(half.PixelFormat(), TPixelFormat::pf24bit);
+        const bool interlaced = std::string(name).find("interlaced") != std::string::npos;
+        for (int32_t y = 0; y < half.Height(); ++y) {
+            for (int32_t x = 0; x < half.Width(); ++x) {
+                uint32_t expected = full.Pixel(2 * x, 2 * y);
+                if (!interlaced) {
+                    uint32_t sums[3] = {};
+                    uint32_t count = 0;
+                    for (int32_t sy = 2 * y; sy < std::min(2 * y + 2, full.Height()); ++sy)
+                        for (int32_t sx = 2 * x; sx < std::min(2 * x + 2, full.Width()); ++sx) {
+                            for (int32_t k = 0; k < 3; ++k)
+                                sums[k] += full.Pixel(sx, sy) >> (8 * k) & 0xFF;
+                            ++count;
+                        }
+                    expected = 0;
+                    for (int32_t k = 0; k < 3; ++k)
+                        expected |= (sums[k] + count / 2) / count << (8 * k);
+                }
+                ASSERT_EQ(half.Pixel(x, y), expected) << x << "," << y;
+            }
+        }
+        const TPNGImage one = LoadReduced(bytes, 1);
+        EXPECT_EQ(one.Width(), 1);
+        EXPECT_EQ(one.Height(), 1);
+    }
+}
+
+// A picture larger than any bitmap may be (so that it cannot have been held at its full
+// size) is decoded reduced when its rows are there. Claimed rows that are not there are
+// refused before anything is allocated.
+TEST(PngImage, PictureLargerThanAnyBitmapDecodesReducedWhenItsRowsAreThere)
+{
+    constexpr uint32_t side = 17000; // 289 million pixels
+    ASSERT_GT(int64_t { side } * side, TBitmap::MaxPixels);
+    std::vector<uint8_t> row(1 + side / 8, 0xFF); // filter None, all ones: white
+    row[0] = 0;
+    const std::vector<uint8_t> compressed = DeflateRepeatedRow(row, side);
+    ASSERT_FALSE(compressed.empty());
+    const auto bytes = Png({ Ihdr(side, side, 1, 0), Chunk("IDAT", compressed), Iend() });
+
+    const TPNGImage reduced = LoadReduced(bytes, int64_t { 6600 } * 6600);
+    EXPECT_EQ(reduced.Width(), 6600 - 933); // 17000 / 3, the least factor that fits
+    EXPECT_EQ(reduced.Height(), 5667);
+    EXPECT_EQ(reduced.Pixel(100, 100), 0xFFFFFFu);
+    EXPECT_EQ(reduced.Pixel(5666, 5666), 0xFFFFFFu);
+
+    const auto missing = Png({ Ihdr(60000, 60000, 8, 2), Idat({ 0, 1, 2, 3 }), Iend() });
+    TPNGImage refused;
+    TMemoryStream stream(missing);
+    EXPECT_THROW(refused.LoadFromStream(stream, int64_t { 6600 } * 6600), EAbort);
+}

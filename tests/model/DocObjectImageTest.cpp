@@ -1,6 +1,7 @@
 #include "model/DocObjectImage.h"
 
 #include "documents/DocDispatcher.h"
+#include "foundation/HexText.h"
 #include "foundation/MessageDialog.h"
 #include "foundation/Options.h"
 #include "foundation/Stream.h"
@@ -8,6 +9,7 @@
 #include "imaging/JpegImage.h"
 #include "imaging/Metafile.h"
 #include "imaging/MetafilePlayer.h"
+#include "imaging/PictureSize.h"
 #include "imaging/PngImage.h"
 #include "io/DocumentIoSupport.h"
 #include "model/Colors.h"
@@ -21,12 +23,14 @@
 #include "support/RecordedMessages.h"
 #include "support/TempDir.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
 #include <sys/resource.h>
 #include <vector>
+#include <zlib.h>
 
 #include <gtest/gtest.h>
 
@@ -568,6 +572,276 @@ TEST_F(PictureTest, ThousandsOfPicturesOpenDrawAndSaveWithinTheOpenFileLimit)
     ASSERT_TRUE(OpenRtf(reopened, SaveToMemory(doc)));
     EXPECT_EQ(Pictures(reopened).size(), size_t { Count });
     EXPECT_TRUE(log.Texts().empty());
+}
+
+// --- What pictures cost ----------------------------------------------------------------------
+
+// A picture larger than one picture may be decoded at is sized from its header and
+// saved with its bytes as they came; one whose rows are not there is refused when it is
+// drawn, before anything is allocated, and shows its placeholder. Claims beyond what any
+// bitmap can hold (60000 x 60000) and claims a bitmap could hold but the budget does not
+// (7000 x 7000, 147 MB at 24 bits) go the same way.
+TEST_F(PictureTest, PictureLargerThanTheBudgetWithoutItsRowsDrawsAsItsPlaceholder)
+{
+    for (const uint32_t side : { 60000u, 7000u }) {
+        TDoc opened;
+        const std::vector<uint8_t> png = PngClaiming(side, side);
+        const int64_t decodedBefore = PicturesDecoded();
+        ASSERT_TRUE(
+            OpenRtf(opened, "{\\rtf1\\ansi a{\\pict\\pngblip " + BytesToHex(png) + "}b\\par}"));
+        const std::vector<TDocObject*> pictures = Pictures(opened);
+        ASSERT_EQ(pictures.size(), 1u) << side;
+        TDocObject& picture = *pictures[0];
+        EXPECT_EQ(picture.Format.Width,
+                  std::min(opened.ScreenPixelsToTwips(static_cast<int32_t>(side)), 31680 * 4));
+        EXPECT_EQ(PicturesDecoded(), decodedBefore) << side;
+
+        picture.Format.Width = picture.Format.Height = 1500; // 100 x 100 pixels
+        Paint(picture, { 0, 0, 100, 100 });
+        EXPECT_EQ(PicturesDecoded(), decodedBefore + 1) << side;
+        EXPECT_TRUE(picture.Image->Unloaded());
+        EXPECT_EQ(Pixel(0, 50),
+                  static_cast<uint32_t>(GetColorManager().ActivePalette().Color(psPageBorder)))
+            << side;
+
+        TDoc reopened;
+        ASSERT_TRUE(OpenRtf(reopened, SaveToMemory(opened)));
+        ASSERT_EQ(Pictures(reopened).size(), 1u);
+        EXPECT_EQ(Pictures(reopened)[0]->Image->ReadFileBytes(), png);
+    }
+}
+
+// A PNG over the budget whose rows are there is drawn from a copy decoded row by row at a
+// reduced size, never at its full size, and is saved with its own bytes, not the reduced
+// copy.
+TEST_F(PictureTest, PngLargerThanTheBudgetIsDrawnScaledDown)
+{
+    constexpr int32_t side = 7000;
+    // Red on the left, blue on the right, 8-bit RGB rows of filter None.
+    ASSERT_GT(int64_t { side } * side, MaxDecodedPicturePixels);
+    std::vector<uint8_t> row(1 + 3 * side);
+    for (int32_t x = 0; x < side; ++x) {
+        const bool red = x < side / 2;
+        row[1 + 3 * x] = red ? 0xFF : 0;
+        row[3 + 3 * x] = red ? 0 : 0xFF;
+    }
+    // Packed row by row: the test holds no picture of full size either.
+    const std::vector<uint8_t> packed = DeflateRepeatedRow(row, side);
+    ASSERT_FALSE(packed.empty());
+    std::vector<uint8_t> png = PngClaiming(side, side);
+    png.resize(33); // signature and header, whose CRC the decoder does not check
+    const auto chunk = [&png](const char* type, const std::vector<uint8_t>& data) {
+        for (int shift = 24; shift >= 0; shift -= 8)
+            png.push_back(static_cast<uint8_t>(data.size() >> shift));
+        png.insert(png.end(), type, type + 4);
+        png.insert(png.end(), data.begin(), data.end());
+        const uint32_t crc =
+            PngCrc(reinterpret_cast<const uint8_t*>(type), data.data(), data.size());
+        for (int shift = 24; shift >= 0; shift -= 8)
+            png.push_back(static_cast<uint8_t>(crc >> shift));
+    };
+    chunk("IDAT", packed);
+    chunk("IEND", {});
+
+    TDoc opened;
+    ASSERT_TRUE(OpenRtf(opened, "{\\rtf1\\ansi a{\\pict\\pngblip " + BytesToHex(png) + "}b\\par}"));
+    ASSERT_EQ(Pictures(opened).size(), 1u);
+    TDocObject& picture = *Pictures(opened)[0];
+    picture.Format.Width = picture.Format.Height = 1500; // 100 x 100 pixels
+    Paint(picture, { 0, 0, 100, 100 });
+    ASSERT_FALSE(picture.Image->Unloaded());
+    ASSERT_TRUE(picture.Image->Png);
+    EXPECT_EQ(picture.Image->Png->Width(), 100); // held at the size drawn
+    EXPECT_EQ(picture.Image->Png->Height(), 100);
+    EXPECT_EQ(Pixel(10, 50), 0xFF0000u);
+    EXPECT_EQ(Pixel(90, 50), 0x0000FFu);
+    EXPECT_TRUE(picture.Image->TooLargeToDecode());
+    // Loaded for anything else, it is as large as the budget allows: half its size.
+    TBitmap whole;
+    picture.Image->SetUnloaded(false);
+    ASSERT_TRUE(picture.Image->MakeBitmap(whole));
+    EXPECT_EQ(whole.Width(), side / 2);
+    EXPECT_EQ(whole.Height(), side / 2);
+
+    TDoc reopened;
+    ASSERT_TRUE(OpenRtf(reopened, SaveToMemory(opened)));
+    ASSERT_EQ(Pictures(reopened).size(), 1u);
+    EXPECT_EQ(Pictures(reopened)[0]->Image->ReadFileBytes(), png);
+}
+
+// Reading a document (for its text, say) decodes none of its pictures, even where the size
+// has to come from the picture; drawing decodes each picture it shows, once.
+TEST_F(PictureTest, OpeningADocumentDecodesNoPictureAndDrawingDecodesWhatItShows)
+{
+    std::string rtf = "{\\rtf1\\ansi ";
+    for (int32_t i = 0; i < 300; ++i) {
+        TPNGImage png;
+        static_cast<TBitmap&>(png) =
+            MakeTestBitmap(3 + i % 5, 2, [](int, int) { return 0xFF0000u; });
+        TMemoryStream stream;
+        png.SaveToStream(stream);
+        rtf += "{\\pict\\pngblip " + BytesToHex(stream.Bytes()) + "}x\\par ";
+    }
+    rtf += "}";
+    const int64_t decodedBefore = PicturesDecoded();
+    ASSERT_TRUE(OpenRtf(doc, rtf));
+    const std::vector<TDocObject*> pictures = Pictures(doc);
+    ASSERT_EQ(pictures.size(), 300u);
+    EXPECT_EQ(PicturesDecoded(), decodedBefore);
+    EXPECT_EQ(pictures[4]->Format.Width, doc.ScreenPixelsToTwips(7));
+    EXPECT_EQ(pictures[4]->Format.Height, doc.ScreenPixelsToTwips(2));
+
+    Paint(*pictures[0], { 0, 0, 20, 20 });
+    Paint(*pictures[0], { 0, 0, 20, 20 });
+    EXPECT_EQ(PicturesDecoded(), decodedBefore + 1);
+    EXPECT_EQ(Pixel(10, 10), 0xFF0000u);
+}
+
+// However many pictures are drawn, the decoded ones stay within the budget: the least
+// used give way.
+TEST_F(PictureTest, DecodedPicturesStayWithinTheBudgetWhileManyAreDrawn)
+{
+    TDocDispatcher& dispatcher = GetDocDispatcher();
+    const int64_t before = dispatcher.PictureMemory;
+    ASSERT_TRUE(OpenRtf(doc, RtfWithRedPictures(400)));
+    const std::vector<TDocObject*> pictures = Pictures(doc);
+    ASSERT_EQ(pictures.size(), 400u);
+    EXPECT_EQ(dispatcher.PictureMemory, before);
+    dispatcher.PictureMemoryLimit = before + 3 * 50; // fifty 1-pixel pictures
+    int64_t most = 0;
+    for (int32_t pass = 0; pass < 2; ++pass) {
+        for (TDocObject* picture : pictures) {
+            Paint(*picture, { 0, 0, 10, 10 });
+            most = std::max(most, dispatcher.PictureMemory - before);
+        }
+    }
+    EXPECT_LE(most, 3 * 50);
+    EXPECT_GT(most, 0);
+    EXPECT_LE(std::count_if(pictures.begin(), pictures.end(),
+                            [](const TDocObject* p) { return !p->Image->Unloaded(); }),
+              50);
+}
+
+// Painting decodes each picture at the size it is drawn, so that the budget holds many
+// pictures drawn small: 400 pictures of 200 x 200 pixels drawn at 10 x 10 each hold 300
+// bytes, and never more than the budget together. Drawn larger, a picture is decoded
+// again at the new size; anyone else loading it (a writer, say) gets it in full.
+TEST_F(PictureTest, PicturesAreHeldAtTheSizeDrawnWithinTheBudget)
+{
+    TPNGImage source;
+    static_cast<TBitmap&>(source) =
+        MakeTestBitmap(200, 200, [](int x, int) { return x < 100 ? 0xFF0000u : 0x0000FFu; });
+    TMemoryStream stream;
+    source.SaveToStream(stream);
+    std::string rtf = "{\\rtf1\\ansi ";
+    for (int32_t i = 0; i < 400; ++i)
+        rtf += "{\\pict\\pngblip " + BytesToHex(stream.Bytes()) + "}x\\par ";
+    rtf += "}";
+    TDocDispatcher& dispatcher = GetDocDispatcher();
+    const int64_t before = dispatcher.PictureMemory;
+    ASSERT_TRUE(OpenRtf(doc, rtf));
+    const std::vector<TDocObject*> pictures = Pictures(doc);
+    ASSERT_EQ(pictures.size(), 400u);
+    constexpr int64_t heldEach = 10 * 10 * 3;
+    dispatcher.PictureMemoryLimit = before + 50 * heldEach;
+    int64_t most = 0;
+    for (int32_t pass = 0; pass < 2; ++pass) {
+        for (TDocObject* picture : pictures) {
+            Paint(*picture, { 0, 0, 10, 10 });
+            most = std::max(most, dispatcher.PictureMemory - before);
+            if (!picture->Image->Unloaded()) {
+                ASSERT_TRUE(picture->Image->Png);
+                EXPECT_EQ(picture->Image->Png->Width(), 10);
+                EXPECT_EQ(picture->Image->Png->Height(), 10);
+            }
+        }
+    }
+    EXPECT_LE(most, 50 * heldEach);
+    EXPECT_GE(std::count_if(pictures.begin(), pictures.end(),
+                            [](const TDocObject* p) { return !p->Image->Unloaded(); }),
+              40);
+    EXPECT_EQ(Pixel(2, 5), 0xFF0000u);
+    EXPECT_EQ(Pixel(7, 5), 0x0000FFu);
+
+    dispatcher.PictureMemoryLimit = before + (int64_t { 1 } << 30);
+    TDocObject& one = *pictures.back();
+    Paint(one, { 0, 0, 70, 30 }); // 200 / 70: reduced by 2, 100 x 100
+    ASSERT_TRUE(one.Image->Png);
+    EXPECT_EQ(one.Image->Png->Width(), 100);
+    EXPECT_EQ(Pixel(60, 15), 0x0000FFu);
+    TBitmap full;
+    one.Image->SetUnloaded(false);
+    ASSERT_TRUE(one.Image->MakeBitmap(full));
+    EXPECT_EQ(full.Width(), 200);
+    EXPECT_EQ(full.Height(), 200);
+}
+
+// The pictures a document's reader meets share their temporary files instead of making
+// one each: opening thousands of pictures made and deleted thousands of files. A copy
+// reads the same bytes and keeps them after its source went; the file goes with the last
+// picture reading from it.
+TEST_F(PictureTest, PicturesReadFromADocumentShareATemporaryFile)
+{
+    IsolatedUserFolders folders;
+    ClearTempFolderCache();
+    const auto filesInTemp = [] {
+        const auto entries = std::filesystem::directory_iterator(GetTempFolder());
+        return std::count_if(begin(entries), end(entries),
+                             [](const auto& entry) { return entry.path().extension() == ".tmp"; });
+    };
+    const auto before = filesInTemp();
+    {
+        TDoc opened;
+        ASSERT_TRUE(OpenRtf(opened, RtfWithRedPictures(500)));
+        const std::vector<TDocObject*> pictures = Pictures(opened);
+        ASSERT_EQ(pictures.size(), 500u);
+        EXPECT_EQ(filesInTemp(), before + 1);
+        EXPECT_TRUE(pictures[0]->Image->FilePath.empty());
+
+        TDocObject& copy = *doc.CopyObject(*pictures[7]);
+        EXPECT_TRUE(SameObjectPicture(copy, *pictures[7]));
+        EXPECT_EQ(filesInTemp(), before + 1);
+        opened.RemoveObject(pictures[7]);
+        Paint(copy, { 0, 0, 20, 20 });
+        EXPECT_EQ(Pixel(10, 10), 0xFF0000u);
+    }
+    EXPECT_EQ(filesInTemp(), before + 1); // the copy still reads from it
+    doc.RemoveObject(Pictures(doc).front());
+    EXPECT_EQ(filesInTemp(), before);
+}
+
+// Drawing decodes a picture but never changes what is saved: the bytes go out as they came,
+// down to a chunk no decoder reads, from the shared file as from a file of their own.
+TEST_F(PictureTest, DrawnPicturesAreSavedWithTheirOwnBytes)
+{
+    TPNGImage png;
+    static_cast<TBitmap&>(png) =
+        MakeTestBitmap(6, 4, [](int x, int) { return x < 3 ? 0xFF0000u : 0x00FF00u; });
+    TMemoryStream stream;
+    png.SaveToStream(stream);
+    std::vector<uint8_t> bytes(stream.Bytes().begin(), stream.Bytes().end());
+    // A text chunk before the end chunk: re-encoding would drop it.
+    const std::vector<uint8_t> text = { 0, 0,   0,   5,   't',  'E',  'X',  't', 'a',
+                                        0, 'b', 'c', 'd', 0x9A, 0xBC, 0xDE, 0xF0 };
+    bytes.insert(bytes.end() - 12, text.begin(), text.end());
+
+    ASSERT_TRUE(OpenRtf(doc, "{\\rtf1\\ansi a{\\pict\\pngblip " + BytesToHex(bytes) + "}b\\par}"));
+    ASSERT_EQ(Pictures(doc).size(), 1u);
+    TDocObject& picture = *Pictures(doc)[0];
+    Paint(picture, { 0, 0, 60, 40 });
+    EXPECT_EQ(Pixel(5, 20), 0xFF0000u);
+    EXPECT_EQ(Pixel(55, 20), 0x00FF00u);
+
+    uint16_t& flags = GetOptions().LoadSave.Flags;
+    const uint16_t savedFlags = flags;
+    flags |= TLoadSaveOptions::lsCompactSave; // pictures as they are, not as metafiles
+    const std::string saved = SaveToMemory(doc);
+    flags = savedFlags;
+    TDoc reopened;
+    ASSERT_TRUE(OpenRtf(reopened, saved));
+    ASSERT_EQ(Pictures(reopened).size(), 1u);
+    EXPECT_EQ(Pictures(reopened)[0]->Image->ReadFileBytes(), bytes);
+    EXPECT_EQ(Pictures(reopened)[0]->Format.Width, doc.ScreenPixelsToTwips(6));
 }
 
 TEST_F(PictureTest, PicturesWithoutATemporaryFileAreReportedWhenTheDocumentOpens)
