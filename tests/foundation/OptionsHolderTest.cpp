@@ -389,10 +389,13 @@ bool FinishesInAChild(Work work)
         return false;
     if (child == 0) {
         ::alarm(60);
+#ifndef __SANITIZE_ADDRESS__
+        // AddressSanitizer's own mappings alone pass any such bound: there the alarm guards.
         rlimit memory {};
         ::getrlimit(RLIMIT_DATA, &memory);
         memory.rlim_cur = rlim_t { 1 } << 30;
         ::setrlimit(RLIMIT_DATA, &memory);
+#endif
         bool done = false;
         try {
             done = work();
