@@ -3,6 +3,7 @@
 #include "platform/Files.h"
 #include "platform/UserInfo.h"
 
+#include <atomic>
 #include <cerrno>
 #include <charconv>
 #include <csignal>
@@ -14,6 +15,8 @@
 #include <unistd.h>
 
 namespace {
+
+std::atomic<bool> g_useDocumentLocks { true };
 
 // The lock files this process made and holds.
 std::set<std::string>& HeldHere()
@@ -142,6 +145,8 @@ TDocumentLockResult TDocumentLock::Acquire(const std::string& documentPath)
 {
     Release();
     m_holder.clear();
+    if (!g_useDocumentLocks)
+        return TDocumentLockResult::NotPossible;
     const std::string lockFile = LockFileNameFor(documentPath);
     bool made = false;
     // A stale file is removed and the making tried again; someone faster wins.
@@ -221,6 +226,11 @@ void TDocumentLock::Renew()
         ::close(m_fd);
     m_fd = -1;
     LockDocument();
+}
+
+void UseDocumentLocks(bool use)
+{
+    g_useDocumentLocks = use;
 }
 
 bool IsDocumentLockedHere(const std::string& documentPath)

@@ -18,6 +18,7 @@
 #include "model/Doc.h"
 #include "model/Par.h"
 #include "support/PictureFiles.h"
+#include "support/DocumentLocksOn.h"
 #include "support/IsolatedUserFolders.h"
 #include "support/ScriptedSavingPassword.h"
 #include "support/TempDir.h"
@@ -113,6 +114,7 @@ TEST_F(DocDispatcherTest, OpensFilesEachInAWindowOfItsOwn)
 
 TEST_F(DocDispatcherTest, AnOpenDocumentIsOnlyActivatedUnlessTheUserRevertsIt)
 {
+    const DocumentLocksOn locks;
     const std::string path = WriteFile("Report.rtf", "{\\rtf1 saved text\\par}");
     ASSERT_TRUE(dispatcher.OpenDocument(path, 7, 0));
     TDoc* open = &Doc(0);

@@ -6,6 +6,7 @@
 #include "model/Doc.h"
 #include "model/Par.h"
 #include "platform/DocumentLock.h"
+#include "support/DocumentLocksOn.h"
 #include "support/IsolatedUserFolders.h"
 
 #include <deque>
@@ -56,6 +57,7 @@ std::string ParText(const TDoc& doc, int32_t index)
 class OpenDocument : public ::testing::Test
 {
 protected:
+    const DocumentLocksOn m_locks;
     OpenDocument()
     {
         ClearTempFolderCache();

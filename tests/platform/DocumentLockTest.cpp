@@ -1,5 +1,6 @@
 #include "platform/DocumentLock.h"
 
+#include "support/DocumentLocksOn.h"
 #include "support/TempDir.h"
 
 #include <filesystem>
@@ -22,6 +23,7 @@ std::string FileText(const std::string& path)
 // took over (after finding it stale) stays that instance's.
 TEST(DocumentLock, ReleaseLeavesALockFileSomeoneElseTookOver)
 {
+    const DocumentLocksOn locks;
     const TempDir dir;
     const std::string document = dir.File("letter.rtf");
     std::ofstream(document) << "text";
