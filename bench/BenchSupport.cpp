@@ -1,8 +1,8 @@
 #include "BenchSupport.h"
 
-#include "io/DocumentFormat.h"
-#include "io/OpenDocument.h"
 #include "model/Doc.h"
+#include "model/DocumentFormat.h"
+#include "model/OpenDocument.h"
 
 #include <algorithm>
 #include <cstddef>

@@ -1,10 +1,10 @@
 #include "BenchSupport.h"
 #include "GeneratedRtf.h"
 #include "foundation/Memory.h"
-#include "io/DocumentFormat.h"
-#include "io/OpenDocument.h"
 #include "io/SaveDocument.h"
 #include "model/Doc.h"
+#include "model/DocumentFormat.h"
+#include "model/OpenDocument.h"
 
 #include <cstdint>
 #include <cstdlib>

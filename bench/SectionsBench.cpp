@@ -1,8 +1,8 @@
 #include "foundation/Memory.h"
-#include "io/DocumentFormat.h"
-#include "io/OpenDocument.h"
 #include "io/SaveDocument.h"
 #include "model/Doc.h"
+#include "model/DocumentFormat.h"
+#include "model/OpenDocument.h"
 #include "support/ManySectionsRtf.h"
 
 #include <cstdint>

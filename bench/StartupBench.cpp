@@ -2,12 +2,12 @@
 #include "GeneratedRtf.h"
 #include "OffscreenBench.h"
 #include "PaintCounter.h"
-#include "commands/ProgramStartup.h"
 #include "commands/Startup.h"
 #include "documents/DocDispatcher.h"
 #include "foundation/CommandLine.h"
 #include "foundation/MessageDialog.h"
 #include "foundation/ProgramFolders.h"
+#include "mainwindow/ProgramStartup.h"
 #include "model/Doc.h"
 
 #include <algorithm>

@@ -134,7 +134,7 @@ pelorind_unity_group(pelorind_core
   src/foundation/RichTextLayout.cpp
   src/foundation/ScrollArithmetic.cpp
   src/foundation/SettingsStorage.cpp
-  src/foundation/SharedGlyphs.cpp
+  src/imaging/SharedGlyphs.cpp
   src/foundation/StartupTables.cpp
   src/foundation/Stream.cpp)
 pelorind_unity_group(pelorind_core
@@ -152,43 +152,43 @@ pelorind_unity_group(pelorind_core
   src/foundation/MountInfo.cpp)
 pelorind_unity_group(pelorind_core
   src/model/Bookmarks.cpp
-  src/model/Hyperlinks.cpp
-  src/model/LinkNavigation.cpp
-  src/model/PageNumbers.cpp
-  src/model/Notes.cpp
-  src/model/SectionOperations.cpp
-  src/model/SectionScopes.cpp
+  src/editing/Hyperlinks.cpp
+  src/documents/LinkNavigation.cpp
+  src/editing/PageNumbers.cpp
+  src/editing/Notes.cpp
+  src/editing/SectionOperations.cpp
+  src/editing/SectionScopes.cpp
   src/model/ColumnLayouts.cpp)
 pelorind_unity_group(pelorind_core
-  src/model/ListNumbering.cpp
-  src/model/ListGallery.cpp
-  src/model/ListOperations.cpp
+  src/layout/ListNumbering.cpp
+  src/io/ListGallery.cpp
+  src/editing/ListOperations.cpp
   src/model/ListQueries.cpp
   src/model/AutoList.cpp
-  src/model/Caret.cpp
+  src/layout/Caret.cpp
   src/model/CaretBitmap.cpp
-  src/model/CaretKeys.cpp)
+  src/layout/CaretKeys.cpp)
 pelorind_unity_group(pelorind_core
-  src/model/CaretScroll.cpp
+  src/layout/CaretScroll.cpp
   src/model/Colors.cpp
   src/model/CompoundFragment.cpp
   src/model/CurrentFormats.cpp
   src/model/Doc.cpp
   src/model/DocObject.cpp
   src/model/DocObjectImage.cpp
-  src/model/Pictures.cpp)
+  src/editing/Pictures.cpp)
 pelorind_unity_group(pelorind_core
-  src/model/DocSections.cpp
-  src/model/DocumentOperations.cpp
+  src/layout/DocSections.cpp
+  src/editing/DocumentOperations.cpp
   src/model/EngineUtils.cpp
-  src/model/Fields.cpp
+  src/editing/Fields.cpp
   src/model/FieldList.cpp
   src/model/FieldQueries.cpp
   src/model/FieldTypes.cpp
-  src/model/FieldMarkers.cpp)
+  src/editing/FieldMarkers.cpp)
 pelorind_unity_group(pelorind_core
-  src/model/FieldResults.cpp
-  src/model/FieldResultValues.cpp
+  src/editing/FieldResults.cpp
+  src/layout/FieldResultValues.cpp
   src/model/FieldInstructions.cpp
   src/model/FontCache.cpp
   src/model/FontDescriptions.cpp
@@ -196,16 +196,16 @@ pelorind_unity_group(pelorind_core
   src/model/FontManager.cpp
   src/model/Formats.cpp)
 pelorind_unity_group(pelorind_core
-  src/model/HeaderFooters.cpp
+  src/editing/HeaderFooters.cpp
   src/model/Kerning.cpp
   src/model/Par.cpp
   src/model/PostActions.cpp
-  src/model/PrintPreview.cpp
+  src/layout/PrintPreview.cpp
   src/model/Section.cpp
   src/model/SectionChains.cpp)
 pelorind_unity_group(pelorind_core
   src/model/Selection.cpp
-  src/model/SelectionPreview.cpp
+  src/layout/SelectionPreview.cpp
   src/model/SelectionQueries.cpp
   src/model/SelectionTables.cpp
   src/model/Sentences.cpp
@@ -223,8 +223,8 @@ pelorind_unity_group(pelorind_core
   src/model/TextUnits.cpp)
 pelorind_unity_group(pelorind_core
   src/model/TextUnitsText.cpp
-  src/model/TypingFormat.cpp
-  src/model/ViewState.cpp
+  src/editing/TypingFormat.cpp
+  src/layout/ViewState.cpp
   src/model/FrequencyMemList.cpp
   src/model/KeyboardLayoutLanguages.cpp
   src/model/LangManager.cpp
@@ -311,8 +311,8 @@ pelorind_unity_group(pelorind_core
   src/docwindow/HeaderFooterHit.cpp)
 pelorind_unity_group(pelorind_core
   src/docwindow/HitTest.cpp
-  src/docwindow/HotKeys.cpp
-  src/docwindow/KeySounds.cpp
+  src/commands/HotKeys.cpp
+  src/services/KeySounds.cpp
   src/docwindow/LinkHints.cpp
   src/docwindow/RulerCommit.cpp
   src/docwindow/RulerDrag.cpp
@@ -408,7 +408,7 @@ pelorind_unity_group(pelorind_core
   src/editing/TableCellShifting.cpp
   src/editing/TextToTable.cpp)
 pelorind_unity_group(pelorind_core
-  src/io/DocumentFormat.cpp
+  src/model/DocumentFormat.cpp
   src/io/Encryption.cpp
   src/io/EncryptedContainer.cpp
   src/io/OpenDocument.cpp
@@ -457,15 +457,15 @@ pelorind_unity_group(pelorind_core
   src/io/RtfWriterBody.cpp
   src/io/RtfWriterSections.cpp
   src/io/RtfWriterPictures.cpp
-  src/io/BackupCopy.cpp
-  src/io/SaveCommands.cpp
-  src/io/SafeCopies.cpp
+  src/documents/BackupCopy.cpp
+  src/documents/SaveCommands.cpp
+  src/documents/SafeCopies.cpp
   src/io/SavingPassword.cpp)
 pelorind_unity_group(pelorind_core
-  src/io/SavePictures.cpp
-  src/io/ClipLibIconCache.cpp
-  src/io/ClipLibPreviewCache.cpp
-  src/io/ClipLibActions.cpp
+  src/documents/SavePictures.cpp
+  src/documents/ClipLibIconCache.cpp
+  src/documents/ClipLibPreviewCache.cpp
+  src/documents/ClipLibActions.cpp
   src/io/HtmlWriter.cpp
   src/io/HtmlWriterText.cpp)
 pelorind_unity_group(pelorind_core
@@ -480,7 +480,7 @@ pelorind_unity_group(pelorind_core
   src/commands/ClipboardCollection.cpp
   src/commands/CommandManager.cpp
   src/commands/CommandMenus.cpp
-  src/commands/CommandTarget.cpp
+  src/documents/CommandTarget.cpp
   src/commands/DisabledReasons.cpp)
 pelorind_unity_group(pelorind_core
   src/commands/DynamicMenus.cpp
@@ -503,7 +503,7 @@ pelorind_unity_group(pelorind_core
   src/commands/BrowseObjects.cpp
   src/commands/FormatBrush.cpp
   src/commands/FrameAlignment.cpp
-  src/commands/MainFormServices.cpp
+  src/model/MainFormServices.cpp
   src/commands/MenuRules.cpp
   src/commands/PersonalizeHighlight.cpp
   src/commands/NameChecks.cpp)
@@ -544,7 +544,7 @@ pelorind_unity_group(pelorind_core
   src/commandbars/ToolbarSettings.cpp
   src/commandbars/ToolbarSettingsStore.cpp
   src/commandbars/ToolbarWidths.cpp
-  src/commandbars/ToolbarImages.cpp
+  src/commands/ToolbarImages.cpp
   src/commandbars/ToolbarManager.cpp
   src/commandbars/CommandBarTiming.cpp
   src/commandbars/CommandBarPlacement.cpp)
@@ -579,7 +579,7 @@ pelorind_unity_group(pelorind_core
   src/documents/DuvaveZidu.cpp
   src/documents/DuvaveZiduClear.cpp
   src/documents/DuvaveZiduTransfer.cpp
-  src/documents/FormatNames.cpp)
+  src/model/FormatNames.cpp)
 pelorind_unity_group(pelorind_core
   src/documents/SendDocuments.cpp
   src/documents/SideBySide.cpp
@@ -588,9 +588,9 @@ pelorind_unity_group(pelorind_core
   src/documents/TypingPopups.cpp
   src/documents/WritingTime.cpp)
 pelorind_unity_group(pelorind_core
-  src/dialogs/FavoritesFolders.cpp
+  src/commands/FavoritesFolders.cpp
   src/dialogs/HotKeyLists.cpp
-  src/dialogs/ListGalleryServices.cpp
+  src/commands/ListGalleryServices.cpp
   src/dialogs/PersonalizeWizard.cpp
   src/dialogs/WritingTargetChoice.cpp)
 pelorind_unity_group(pelorind_core
@@ -621,8 +621,8 @@ pelorind_unity_group(pelorind_core
   src/imaging/EmfRecords.cpp)
 pelorind_unity_group(pelorind_core
   src/panels/ClipLibPanelLayout.cpp
-  src/panels/PanelServices.cpp
-  src/panels/ReservedBookmarkNames.cpp)
+  src/commands/PanelServices.cpp
+  src/commands/ReservedBookmarkNames.cpp)
 pelorind_unity_group(pelorind_dialogs_ui_tests
   tests/dialogs/BackupCommandsTest.cpp
   tests/dialogs/BackupFilesDialogTest.cpp
@@ -1003,49 +1003,49 @@ pelorind_unity_group(pelorind_platform_tests
   tests/platform/ShellFoldersTest.cpp
   tests/platform/SystemClipboardTest.cpp)
 pelorind_unity_group(pelorind_ui
-  src/foundation/AdvComboBox.cpp
-  src/foundation/ColorDialogSeam.cpp
-  src/foundation/ColorPal.cpp
-  src/foundation/ColorPalComboBox.cpp
-  src/foundation/ColorPalForm.cpp
-  src/foundation/ComboBoxHint.cpp
-  src/foundation/ComboBoxW.cpp
-  src/foundation/CommandForm.cpp)
+  src/controls/AdvComboBox.cpp
+  src/controls/ColorDialogSeam.cpp
+  src/controls/ColorPal.cpp
+  src/controls/ColorPalComboBox.cpp
+  src/controls/ColorPalForm.cpp
+  src/controls/ComboBoxHint.cpp
+  src/controls/ComboBoxW.cpp
+  src/controls/CommandForm.cpp)
 pelorind_unity_group(pelorind_ui
-  src/foundation/ControlCursor.cpp
-  src/foundation/ControlGeometry.cpp
-  src/foundation/ControlTexts.cpp
-  src/foundation/DlgButtons.cpp
-  src/foundation/EditColPalFrm.cpp
-  src/foundation/EditW.cpp
-  src/foundation/FloatingForm.cpp
-  src/foundation/FormEx.cpp)
+  src/controls/ControlCursor.cpp
+  src/controls/ControlGeometry.cpp
+  src/controls/ControlTexts.cpp
+  src/controls/DlgButtons.cpp
+  src/controls/EditColPalFrm.cpp
+  src/controls/EditW.cpp
+  src/controls/FloatingForm.cpp
+  src/controls/FormEx.cpp)
 pelorind_unity_group(pelorind_ui
-  src/foundation/HotKey.cpp
-  src/foundation/HyperBox.cpp
-  src/foundation/KeyStateTracker.cpp
-  src/foundation/LabelW.cpp
-  src/foundation/LanguageItemDelegate.cpp
-  src/foundation/ListBoxW.cpp
-  src/foundation/MemoW.cpp
-  src/foundation/MenuItem.cpp)
+  src/controls/HotKey.cpp
+  src/controls/HyperBox.cpp
+  src/controls/KeyStateTracker.cpp
+  src/controls/LabelW.cpp
+  src/controls/LanguageItemDelegate.cpp
+  src/controls/ListBoxW.cpp
+  src/controls/MemoW.cpp
+  src/controls/MenuItem.cpp)
 pelorind_unity_group(pelorind_ui
-  src/foundation/MenuWidgets.cpp
-  src/foundation/MessageDlgForm.cpp
-  src/foundation/NonFlickListBox.cpp
-  src/foundation/PopupForms.cpp
-  src/foundation/RichViewer.cpp
-  src/foundation/ScrollBar95.cpp
-  src/foundation/SpinButton.cpp
-  src/foundation/StdDlgForm.cpp)
+  src/controls/MenuWidgets.cpp
+  src/controls/MessageDlgForm.cpp
+  src/controls/NonFlickListBox.cpp
+  src/controls/PopupForms.cpp
+  src/controls/RichViewer.cpp
+  src/controls/ScrollBar95.cpp
+  src/controls/SpinButton.cpp
+  src/controls/StdDlgForm.cpp)
 pelorind_unity_group(pelorind_ui
-  src/foundation/StrEditForm.cpp
-  src/foundation/UpDownEdit.cpp
-  src/foundation/ValidationEdit.cpp
-  src/foundation/WorkArea.cpp
-  src/foundation/KeyEventInput.cpp)
+  src/controls/StrEditForm.cpp
+  src/controls/UpDownEdit.cpp
+  src/controls/ValidationEdit.cpp
+  src/controls/WorkArea.cpp
+  src/controls/KeyEventInput.cpp)
 pelorind_unity_group(pelorind_ui
-  src/docwindow/AutoscrollImages.cpp
+  src/controls/AutoscrollImages.cpp
   src/docwindow/ClipNamePopup.cpp
   src/docwindow/DocContextMenu.cpp
   src/docwindow/DocForm.cpp
@@ -1062,19 +1062,19 @@ pelorind_unity_group(pelorind_ui
   src/docwindow/TextDragData.cpp
   src/docwindow/DocWindows.cpp)
 pelorind_unity_group(pelorind_ui
-  src/commands/CommandMenuWidgets.cpp
-  src/commands/RoduzIdodControls.cpp
-  src/commands/AlignLayout.cpp
-  src/commands/MainForm.cpp
-  src/commands/MainFormFullScreen.cpp
-  src/commands/MainFormPlacement.cpp
-  src/commands/WindowCommands.cpp
-  src/commands/ProgramApplication.cpp)
+  src/controls/CommandMenuWidgets.cpp
+  src/mainwindow/RoduzIdodControls.cpp
+  src/mainwindow/AlignLayout.cpp
+  src/mainwindow/MainForm.cpp
+  src/mainwindow/MainFormFullScreen.cpp
+  src/mainwindow/MainFormPlacement.cpp
+  src/docwindow/WindowCommands.cpp
+  src/mainwindow/ProgramApplication.cpp)
 pelorind_unity_group(pelorind_ui
-  src/commands/ProgramStartup.cpp
-  src/commands/MainFormFloating.cpp
-  src/commands/HighlightFrame.cpp
-  src/commands/MainFormTimers.cpp)
+  src/mainwindow/ProgramStartup.cpp
+  src/mainwindow/MainFormFloating.cpp
+  src/commandbars/HighlightFrame.cpp
+  src/mainwindow/MainFormTimers.cpp)
 pelorind_unity_group(pelorind_ui
   src/commandbars/ToolbarImageStrip.cpp
   src/commandbars/ToolbarCustomization.cpp

@@ -6,9 +6,9 @@
 #include "FontconfigLeaks.h"
 #include "FuzzCheck.h"
 #include "foundation/Memory.h"
-#include "io/OpenDocument.h"
 #include "io/SaveDocument.h"
 #include "model/Doc.h"
+#include "model/OpenDocument.h"
 #include "model/Par.h"
 
 #include <algorithm>

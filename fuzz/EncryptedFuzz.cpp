@@ -16,9 +16,9 @@
 #include "foundation/MessageDialog.h"
 #include "foundation/Stream.h"
 #include "io/Encryption.h"
-#include "io/OpenDocument.h"
 #include "io/OpenState.h"
 #include "model/Doc.h"
+#include "model/OpenDocument.h"
 
 #include <algorithm>
 #include <cstdint>

@@ -2,8 +2,8 @@
 // into a hidden document, which must come out sound; then saves it as text of the same
 // kind and opens that, which must be sound too.
 #include "DocumentFuzz.h"
-#include "io/DocumentFormat.h"
 #include "io/SaveDocument.h"
+#include "model/DocumentFormat.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

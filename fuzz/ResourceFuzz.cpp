@@ -6,8 +6,8 @@
 #include "foundation/IndexedTexts.h"
 #include "foundation/MenuResources.h"
 #include "foundation/Resources.h"
-#include "foundation/SharedGlyphs.h"
 #include "imaging/PngImage.h"
+#include "imaging/SharedGlyphs.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,7 +1,7 @@
 // Opens arbitrary bytes as RTF from memory into a hidden document, which must come out
 // sound; then saves it as RTF and opens what was written, which must be sound too.
 #include "DocumentFuzz.h"
-#include "io/DocumentFormat.h"
+#include "model/DocumentFormat.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

@@ -1,9 +1,9 @@
-#include "commands/ProgramApplication.h"
-#include "commands/ProgramStartup.h"
+#include "controls/KeyStateTracker.h"
+#include "controls/MessageDlgForm.h"
+#include "controls/StrEditForm.h"
 #include "foundation/CommandLine.h"
-#include "foundation/KeyStateTracker.h"
-#include "foundation/MessageDlgForm.h"
-#include "foundation/StrEditForm.h"
+#include "mainwindow/ProgramApplication.h"
+#include "mainwindow/ProgramStartup.h"
 
 #include <string>
 #include <vector>

@@ -10,9 +10,9 @@
 #include "commandbars/ToolbarPopupMenus.h"
 #include "commands/CommandManager.h"
 #include "commands/FormatBrush.h"
-#include "commands/MainFormServices.h"
 #include "foundation/MulDiv.h"
 #include "foundation/Options.h"
+#include "model/MainFormServices.h"
 #include "platform/ColorRef.h"
 
 #include <algorithm>

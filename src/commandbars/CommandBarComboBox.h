@@ -1,6 +1,6 @@
 #pragma once
 
-#include "foundation/AdvComboBox.h"
+#include "controls/AdvComboBox.h"
 
 #include <cstdint>
 #include <functional>

@@ -6,7 +6,7 @@
 #include "commandbars/ToolbarCustomization.h"
 #include "commandbars/ToolbarManager.h"
 #include "commandbars/ToolbarMetrics.h"
-#include "docwindow/DocCursors.h"
+#include "controls/DocCursors.h"
 
 #include <algorithm>
 #include <memory>

@@ -11,10 +11,10 @@
 #include "commandbars/ToolbarManager.h"
 #include "commandbars/ToolbarMetrics.h"
 #include "commands/CommandManager.h"
-#include "commands/MainFormServices.h"
-#include "docwindow/HotKeys.h"
+#include "commands/HotKeys.h"
+#include "controls/RichViewer.h"
 #include "foundation/Options.h"
-#include "foundation/RichViewer.h"
+#include "model/MainFormServices.h"
 #include "platform/CurrentScreen.h"
 #include "platform/TickCount.h"
 

@@ -1,7 +1,7 @@
 #include "commandbars/CustomizeToolbars.h"
 
-#include "commandbars/ToolbarImages.h"
 #include "commandbars/ToolbarManager.h"
+#include "commands/ToolbarImages.h"
 #include "foundation/MessageDialog.h"
 #include "foundation/Options.h"
 

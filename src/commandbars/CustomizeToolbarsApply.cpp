@@ -3,9 +3,9 @@
 #include "commandbars/CommandBarBand.h"
 #include "commandbars/ToolbarImageStrip.h"
 #include "commandbars/ToolbarManager.h"
-#include "commands/MainForm.h"
-#include "commands/MainFormServices.h"
 #include "foundation/ScopeGuard.h"
+#include "mainwindow/MainForm.h"
+#include "model/MainFormServices.h"
 
 #include <QPointer>
 

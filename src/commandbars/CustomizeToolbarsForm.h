@@ -2,7 +2,7 @@
 
 #include "commandbars/CustomizeToolbars.h"
 #include "commands/ToolsDialogServices.h"
-#include "foundation/StdDlgForm.h"
+#include "controls/StdDlgForm.h"
 
 #include <memory>
 #include <vector>

@@ -1,5 +1,5 @@
 #include "commandbars/ToolbarCustomization.h"
-#include "commands/MainForm.h"
+#include "mainwindow/MainForm.h"
 
 bool TMainForm::IsCustomizingToolbars() const
 {

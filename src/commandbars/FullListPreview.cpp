@@ -3,8 +3,8 @@
 #include "commandbars/CommandBarButton.h"
 #include "commandbars/FullListPreviewLayout.h"
 #include "commandbars/ToolbarImageStrip.h"
-#include "commandbars/ToolbarImages.h"
-#include "foundation/WorkArea.h"
+#include "commands/ToolbarImages.h"
+#include "controls/WorkArea.h"
 #include "platform/PixelRectQt.h"
 #include "platform/Screen.h"
 

@@ -2,8 +2,8 @@
 
 #include "commandbars/ToolbarManager.h"
 #include "commandbars/ToolbarMenus.h"
-#include "foundation/ColorPal.h"
-#include "foundation/ColorPalForm.h"
+#include "controls/ColorPal.h"
+#include "controls/ColorPalForm.h"
 #include "model/Colors.h"
 #include "model/Formats.h"
 

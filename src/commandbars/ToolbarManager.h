@@ -2,7 +2,7 @@
 
 #include "commandbars/QuickTables.h"
 #include "commandbars/ToolbarSettings.h"
-#include "commands/VarCommandParam.h"
+#include "model/VarCommandParam.h"
 
 #include <cstdint>
 #include <functional>

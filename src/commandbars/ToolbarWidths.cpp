@@ -1,7 +1,7 @@
-#include "commandbars/ToolbarImages.h"
 #include "commandbars/ToolbarManager.h"
 #include "commandbars/ToolbarMetrics.h"
 #include "commandbars/ToolbarSettings.h"
+#include "commands/ToolbarImages.h"
 #include "foundation/UiScale.h"
 #include "platform/CurrentScreen.h"
 

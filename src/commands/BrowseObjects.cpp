@@ -1,5 +1,6 @@
 #include "commands/CommandManager.h"
 #include "commands/InsertCommandSteps.h"
+#include "commands/PanelServices.h"
 #include "foundation/InputState.h"
 #include "foundation/Options.h"
 #include "foundation/ScopeGuard.h"
@@ -16,7 +17,6 @@
 #include "model/Section.h"
 #include "model/Style.h"
 #include "model/StyleList.h"
-#include "panels/PanelServices.h"
 
 #include <algorithm>
 #include <optional>

@@ -1,10 +1,10 @@
 #include "commands/CommandManager.h"
 
 #include "commands/CommandExecutors.h"
-#include "commands/CommandTarget.h"
 #include "commands/EnablingRules.h"
-#include "commands/MainFormServices.h"
+#include "commands/PanelServices.h"
 #include "commands/UnbuiltCommands.h"
+#include "documents/CommandTarget.h"
 #include "documents/TypingPopups.h"
 #include "foundation/MenuResources.h"
 #include "foundation/MessageDialog.h"
@@ -12,7 +12,7 @@
 #include "foundation/ScopeGuard.h"
 #include "foundation/UserInput.h"
 #include "model/Doc.h"
-#include "panels/PanelServices.h"
+#include "model/MainFormServices.h"
 
 #include <string_view>
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "commands/CommandIds.h"
-#include "commands/VarCommandParam.h"
+#include "model/VarCommandParam.h"
 
 #include <array>
 #include <cstddef>

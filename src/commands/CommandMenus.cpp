@@ -1,9 +1,9 @@
 #include "commands/CommandMenus.h"
 
 #include "commands/CommandManager.h"
+#include "commands/HotKeys.h"
 #include "commands/MenuRules.h"
-#include "commandbars/ToolbarImages.h"
-#include "docwindow/HotKeys.h"
+#include "commands/ToolbarImages.h"
 #include "foundation/MenuNode.h"
 #include "model/Doc.h"
 #include "model/EditingHelpers.h"

@@ -1,10 +1,9 @@
-#include "commands/CommandManager.h"
-#include "commands/CommandTarget.h"
-#include "commands/FormatBrush.h"
-#include "commands/MainFormServices.h"
 #include "commandbars/ToolbarSettings.h"
+#include "commands/CommandManager.h"
+#include "commands/FormatBrush.h"
+#include "commands/HotKeys.h"
+#include "documents/CommandTarget.h"
 #include "documents/DocDispatcher.h"
-#include "docwindow/HotKeys.h"
 #include "foundation/CodePages.h"
 #include "foundation/DisplayText.h"
 #include "foundation/IndexedTexts.h"
@@ -14,6 +13,7 @@
 #include "model/Colors.h"
 #include "model/Doc.h"
 #include "model/FormatDescriptions.h"
+#include "model/MainFormServices.h"
 #include "platform/Locale.h"
 
 #include <algorithm>

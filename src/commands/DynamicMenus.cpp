@@ -1,6 +1,6 @@
 #include "commands/CommandManager.h"
 #include "commands/CommandMenus.h"
-#include "commands/MainFormServices.h"
+#include "commands/PanelServices.h"
 #include "documents/DocDispatcher.h"
 #include "foundation/CodePages.h"
 #include "foundation/DisplayText.h"
@@ -11,7 +11,7 @@
 #include "foundation/StartupTables.h"
 #include "model/Doc.h"
 #include "model/FormatDescriptions.h"
-#include "panels/PanelServices.h"
+#include "model/MainFormServices.h"
 #include "platform/TextCollation.h"
 #include "services/SoundManager.h"
 

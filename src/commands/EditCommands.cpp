@@ -2,13 +2,10 @@
 
 #include "commands/ClipboardCommands.h"
 #include "commands/CommandManager.h"
-#include "commands/CommandTarget.h"
 #include "commands/EditCommandSteps.h"
 #include "commands/FieldCommands.h"
 #include "commands/InsertCommands.h"
-#include "commands/MainFormServices.h"
-#include "docwindow/KeySounds.h"
-#include "editing/EditingFlags.h"
+#include "documents/CommandTarget.h"
 #include "editing/Operation.h"
 #include "editing/OperationRequests.h"
 #include "editing/PasteData.h"
@@ -22,10 +19,13 @@
 #include "layout/ParagraphQueries.h"
 #include "model/CompoundFragment.h"
 #include "model/Doc.h"
+#include "model/EditingFlags.h"
 #include "model/ListSupport.h"
+#include "model/MainFormServices.h"
 #include "model/Par.h"
 #include "model/PushedFlags.h"
 #include "model/Section.h"
+#include "services/KeySounds.h"
 #include "services/SoundManager.h"
 
 #include <algorithm>

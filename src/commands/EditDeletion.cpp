@@ -1,8 +1,6 @@
 #include "commands/CommandManager.h"
 #include "commands/EditCommandSteps.h"
 #include "commands/EditCommands.h"
-#include "docwindow/KeySounds.h"
-#include "editing/EditingFlags.h"
 #include "editing/Operation.h"
 #include "editing/OperationRequests.h"
 #include "foundation/CharClasses.h"
@@ -13,7 +11,9 @@
 #include "layout/LineQueries.h"
 #include "model/CompoundFragment.h"
 #include "model/Doc.h"
+#include "model/EditingFlags.h"
 #include "model/Par.h"
+#include "services/KeySounds.h"
 #include "services/SoundManager.h"
 
 #include <algorithm>

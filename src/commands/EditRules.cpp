@@ -1,22 +1,22 @@
 #include "commands/EnablingRules.h"
 
 #include "commands/CommandManager.h"
-#include "commands/CommandTarget.h"
-#include "commands/MainFormServices.h"
-#include "dialogs/FormattingDialogServices.h"
+#include "commands/FormattingDialogServices.h"
+#include "commands/PanelServices.h"
 #include "documents/ClipboardManager.h"
+#include "documents/CommandTarget.h"
 #include "documents/DuvaveZidu.h"
+#include "editing/Hyperlinks.h"
 #include "foundation/Options.h"
 #include "foundation/ScopeGuard.h"
 #include "model/CompoundFragment.h"
 #include "model/Doc.h"
 #include "model/Field.h"
 #include "model/FormatDescriptions.h"
-#include "model/Hyperlinks.h"
 #include "model/LinkNavigation.h"
+#include "model/MainFormServices.h"
 #include "model/Par.h"
 #include "model/TableRow.h"
-#include "panels/PanelServices.h"
 
 #include <algorithm>
 #include <cstdint>

@@ -2,15 +2,15 @@
 
 #include "commands/CommandManager.h"
 #include "commands/EditCommands.h"
-#include "commands/MainFormServices.h"
 #include "editing/Operation.h"
 #include "editing/OperationRequests.h"
-#include "editing/UndoNames.h"
 #include "foundation/MessageDialog.h"
 #include "model/CompoundFragment.h"
 #include "model/Doc.h"
 #include "model/Field.h"
+#include "model/MainFormServices.h"
 #include "model/PushedFlags.h"
+#include "model/UndoNames.h"
 
 TSavedSelection::TSavedSelection(TDoc& doc)
     : m_doc(doc), m_caret(doc.Caret), m_selection(NewFragment())

@@ -3,10 +3,10 @@
 #include "commands/CommandManager.h"
 #include "commands/EditCommandSteps.h"
 #include "commands/FieldCommandGroups.h"
-#include "dialogs/FieldDialogServices.h"
+#include "commands/FieldDialogServices.h"
+#include "commands/PanelServices.h"
 #include "editing/Operation.h"
 #include "editing/OperationRequests.h"
-#include "editing/UndoNames.h"
 #include "foundation/Options.h"
 #include "foundation/ScopeGuard.h"
 #include "model/CompoundFragment.h"
@@ -15,7 +15,7 @@
 #include "model/FieldInstructions.h"
 #include "model/FieldResults.h"
 #include "model/PushedFlags.h"
-#include "panels/PanelServices.h"
+#include "model/UndoNames.h"
 
 #include <algorithm>
 #include <array>

@@ -1,8 +1,6 @@
 #include "commands/EnablingRules.h"
 
 #include "commands/CommandManager.h"
-#include "commands/MainFormServices.h"
-#include "docwindow/DocFormServices.h"
 #include "documents/DocDispatcher.h"
 #include "documents/DocProject.h"
 #include "documents/DuvaveZidu.h"
@@ -11,6 +9,8 @@
 #include "language/SpellcheckManager.h"
 #include "language/Thesaurus.h"
 #include "model/Doc.h"
+#include "model/DocFormServices.h"
+#include "model/MainFormServices.h"
 #include "model/PushedFlags.h"
 
 #include <algorithm>

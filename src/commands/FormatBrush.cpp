@@ -1,6 +1,6 @@
 #include "commands/FormatBrush.h"
 
-#include "commands/MainFormServices.h"
+#include "model/MainFormServices.h"
 
 #include <algorithm>
 #include <array>

@@ -1,8 +1,8 @@
 #include "commands/FieldCommandGroups.h"
 
 #include "commands/EditCommandSteps.h"
-#include "commands/MainFormServices.h"
-#include "dialogs/FieldDialogServices.h"
+#include "commands/FieldDialogServices.h"
+#include "commands/PanelServices.h"
 #include "documents/DocDispatcher.h"
 #include "documents/DocumentDialogServices.h"
 #include "documents/Templates.h"
@@ -13,9 +13,9 @@
 #include "model/Doc.h"
 #include "model/Field.h"
 #include "model/FieldInstructions.h"
+#include "model/MainFormServices.h"
 #include "model/Par.h"
 #include "model/TableCache.h"
-#include "panels/PanelServices.h"
 
 #include <algorithm>
 #include <array>

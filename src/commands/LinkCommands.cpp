@@ -2,9 +2,9 @@
 
 #include "commands/CommandManager.h"
 #include "commands/FieldCommands.h"
-#include "commands/MainFormServices.h"
+#include "commands/FieldDialogServices.h"
 #include "commands/NameChecks.h"
-#include "dialogs/FieldDialogServices.h"
+#include "commands/PanelServices.h"
 #include "documents/ClipboardManager.h"
 #include "editing/OperationRequests.h"
 #include "foundation/CodePages.h"
@@ -14,7 +14,7 @@
 #include "foundation/ScopeGuard.h"
 #include "foundation/StringPrompt.h"
 #include "model/Doc.h"
-#include "panels/PanelServices.h"
+#include "model/MainFormServices.h"
 
 #include <algorithm>
 #include <string>

@@ -1,7 +1,6 @@
 #include "commands/MainTimers.h"
 
 #include "commands/CommandManager.h"
-#include "commands/MainFormServices.h"
 #include "commands/StatusBarModel.h"
 #include "documents/BackupFiles.h"
 #include "documents/DocDispatcher.h"
@@ -13,6 +12,7 @@
 #include "layout/Pagination.h"
 #include "model/Doc.h"
 #include "model/FontManager.h"
+#include "model/MainFormServices.h"
 
 #include <algorithm>
 #include <array>

@@ -1,12 +1,10 @@
 #include "commands/MenuRules.h"
 
 #include "commands/CommandMenus.h"
-#include "commands/CommandTarget.h"
-#include "commands/MainFormServices.h"
+#include "commands/HotKeys.h"
+#include "documents/CommandTarget.h"
 #include "documents/DocDispatcher.h"
-#include "docwindow/HotKeys.h"
 #include "editing/Operation.h"
-#include "editing/UndoNames.h"
 #include "foundation/CodePages.h"
 #include "foundation/DisplayText.h"
 #include "foundation/MenuNode.h"
@@ -21,8 +19,10 @@
 #include "model/FieldInstructions.h"
 #include "model/Formats.h"
 #include "model/LangManager.h"
+#include "model/MainFormServices.h"
 #include "model/Section.h"
 #include "model/TextPosition.h"
+#include "model/UndoNames.h"
 
 #include <algorithm>
 #include <array>

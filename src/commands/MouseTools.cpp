@@ -1,13 +1,13 @@
 #include "commands/CommandManager.h"
-#include "commands/MainFormServices.h"
 #include "commands/ToolsCommandParts.h"
-#include "editing/UndoNames.h"
 #include "foundation/OptionsHolder.h"
 #include "foundation/ScopeGuard.h"
 #include "model/CompoundFragment.h"
 #include "model/Doc.h"
 #include "model/FormatDescriptions.h"
+#include "model/MainFormServices.h"
 #include "model/TableRow.h"
+#include "model/UndoNames.h"
 
 namespace {
 

@@ -1,13 +1,13 @@
 #include "commands/NameChecks.h"
 
-#include "commands/CommandTarget.h"
-#include "commands/MainFormServices.h"
+#include "commands/PanelServices.h"
+#include "commands/ReservedBookmarkNames.h"
+#include "documents/CommandTarget.h"
 #include "foundation/CharClasses.h"
 #include "foundation/CodePages.h"
 #include "foundation/MessageDialog.h"
 #include "model/Doc.h"
-#include "panels/PanelServices.h"
-#include "panels/ReservedBookmarkNames.h"
+#include "model/MainFormServices.h"
 #include "platform/TextCollation.h"
 
 #include <algorithm>

@@ -1,6 +1,6 @@
 #include "commands/EditCommandSteps.h"
 #include "commands/FieldCommandGroups.h"
-#include "dialogs/FieldDialogServices.h"
+#include "commands/FieldDialogServices.h"
 #include "editing/OperationRequests.h"
 #include "foundation/Options.h"
 #include "model/CompoundFragment.h"

@@ -1,5 +1,6 @@
 #include "commands/EnablingRules.h"
 #include "commands/ObjectCommands.h"
+#include "commands/PanelServices.h"
 #include "editing/CellMergeCheck.h"
 #include "editing/TableQueries.h"
 #include "layout/ParagraphQueries.h"
@@ -9,7 +10,6 @@
 #include "model/EngineUtils.h"
 #include "model/TableCache.h"
 #include "model/TableRow.h"
-#include "panels/PanelServices.h"
 
 #include <algorithm>
 #include <vector>

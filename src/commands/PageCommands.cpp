@@ -1,6 +1,6 @@
 #include "commands/ObjectCommands.h"
 
-#include "dialogs/ObjectDialogServices.h"
+#include "commands/ObjectDialogServices.h"
 #include "editing/OperationRequests.h"
 #include "model/CompoundFragment.h"
 #include "model/Doc.h"

@@ -1,11 +1,11 @@
 #include "commands/EnablingRules.h"
+#include "commands/PanelServices.h"
 #include "model/AutoList.h"
 #include "model/Doc.h"
 #include "model/FormatDescriptions.h"
 #include "model/ListSupport.h"
 #include "model/Style.h"
 #include "model/StyleList.h"
-#include "panels/PanelServices.h"
 
 #include <algorithm>
 

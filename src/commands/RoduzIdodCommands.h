@@ -1,6 +1,6 @@
 #pragma once
 
-#include "dialogs/PreferencesDialogServices.h"
+#include "commands/PreferencesDialogServices.h"
 #include "foundation/ServiceTable.h"
 
 #include <cstdint>

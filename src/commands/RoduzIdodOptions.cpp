@@ -1,9 +1,9 @@
 #include "commands/RoduzIdodOptions.h"
 
-#include "commands/MainFormServices.h"
 #include "foundation/MessageDialog.h"
 #include "foundation/Options.h"
 #include "language/SpellcheckManager.h"
+#include "model/MainFormServices.h"
 
 #include <algorithm>
 

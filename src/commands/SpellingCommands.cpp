@@ -1,10 +1,9 @@
 #include "commands/CommandManager.h"
 #include "commands/EditCommands.h"
-#include "commands/MainFormServices.h"
+#include "commands/HotKeys.h"
 #include "commands/SpellingPopupWord.h"
 #include "commands/ToolsCommandParts.h"
 #include "documents/DocDispatcher.h"
-#include "docwindow/HotKeys.h"
 #include "foundation/CodePages.h"
 #include "foundation/MessageDialog.h"
 #include "foundation/Options.h"
@@ -13,6 +12,7 @@
 #include "language/SpellcheckManager.h"
 #include "model/Doc.h"
 #include "model/LangManager.h"
+#include "model/MainFormServices.h"
 
 #include <optional>
 #include <string>

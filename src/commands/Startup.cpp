@@ -1,6 +1,6 @@
 #include "commands/Startup.h"
 
-#include "docwindow/HotKeys.h"
+#include "commands/HotKeys.h"
 #include "foundation/Abort.h"
 #include "foundation/OptionsHolder.h"
 #include "foundation/SettingsStorage.h"

@@ -4,12 +4,12 @@
 #include "commands/CommandMenus.h"
 #include "commands/FieldCommands.h"
 #include "commands/StatusBarModel.h"
-#include "commands/VarCommandParam.h"
 #include "documents/DocDispatcher.h"
 #include "foundation/DisplayText.h"
 #include "foundation/MenuResources.h"
 #include "model/Doc.h"
 #include "model/LangManager.h"
+#include "model/VarCommandParam.h"
 
 #include <string_view>
 #include <utility>

@@ -1,6 +1,5 @@
 #include "commands/StatusBarModel.h"
 
-#include "commands/MainFormServices.h"
 #include "foundation/MulDiv.h"
 #include "foundation/Options.h"
 #include "foundation/Units.h"
@@ -8,6 +7,7 @@
 #include "layout/Line.h"
 #include "model/Doc.h"
 #include "model/LangManager.h"
+#include "model/MainFormServices.h"
 #include "model/Par.h"
 #include "model/Section.h"
 

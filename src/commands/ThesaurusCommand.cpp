@@ -1,15 +1,15 @@
 #include "commands/CommandManager.h"
 #include "commands/ToolsCommandParts.h"
-#include "editing/EditingFlags.h"
 #include "editing/OperationRequests.h"
-#include "editing/UndoNames.h"
 #include "foundation/Memory.h"
 #include "foundation/ScopeGuard.h"
 #include "foundation/TextHelpers.h"
 #include "language/Thesaurus.h"
 #include "model/CompoundFragment.h"
 #include "model/Doc.h"
+#include "model/EditingFlags.h"
 #include "model/Formats.h"
+#include "model/UndoNames.h"
 #include "platform/Locale.h"
 
 #include <algorithm>

@@ -1,9 +1,9 @@
 #include "commands/ToolsCommands.h"
 
 #include "commands/CommandManager.h"
+#include "commands/PreferencesDialogServices.h"
 #include "commands/ToolsCommandParts.h"
 #include "commands/ToolsDialogServices.h"
-#include "dialogs/PreferencesDialogServices.h"
 #include "editing/OperationRequests.h"
 #include "foundation/MessageDialog.h"
 #include "foundation/OptionsHolder.h"

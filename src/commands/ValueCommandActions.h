@@ -1,6 +1,6 @@
 #pragma once
 
-#include "commands/VarCommandParam.h"
+#include "model/VarCommandParam.h"
 
 #include <cstdint>
 

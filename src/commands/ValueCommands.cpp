@@ -1,13 +1,11 @@
 #include "commands/CommandManager.h"
-#include "commands/CommandTarget.h"
 #include "commands/EnablingRules.h"
-#include "commands/MainFormServices.h"
+#include "commands/FormattingDialogServices.h"
 #include "commands/ObjectCommands.h"
 #include "commands/ValueCommandActions.h"
-#include "dialogs/FormattingDialogServices.h"
+#include "documents/CommandTarget.h"
 #include "documents/DocDispatcher.h"
 #include "documents/DocumentDialogServices.h"
-#include "docwindow/DocFormServices.h"
 #include "editing/OperationRequests.h"
 #include "editing/PasteData.h"
 #include "foundation/CodePages.h"
@@ -17,6 +15,8 @@
 #include "foundation/ScopeGuard.h"
 #include "foundation/UserInput.h"
 #include "model/Doc.h"
+#include "model/DocFormServices.h"
+#include "model/MainFormServices.h"
 
 #include <algorithm>
 #include <filesystem>

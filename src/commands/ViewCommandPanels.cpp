@@ -1,12 +1,12 @@
 #include "commands/CommandIds.h"
 #include "commands/CommandManager.h"
-#include "commands/MainFormServices.h"
 #include "commands/ViewCommandParts.h"
 #include "commands/ViewServices.h"
 #include "documents/DocDispatcher.h"
 #include "foundation/Options.h"
 #include "foundation/OptionsHolder.h"
 #include "model/Doc.h"
+#include "model/MainFormServices.h"
 
 namespace {
 

@@ -2,18 +2,18 @@
 
 #include "commands/CommandIds.h"
 #include "commands/CommandManager.h"
-#include "commands/CommandTarget.h"
-#include "commands/MainFormServices.h"
 #include "commands/ViewCommandParts.h"
 #include "commands/ViewServices.h"
+#include "documents/CommandTarget.h"
 #include "documents/DocDispatcher.h"
 #include "documents/DuvaveZidu.h"
 #include "docwindow/DocFormCore.h"
-#include "docwindow/DocFormServices.h"
 #include "foundation/Options.h"
 #include "foundation/OptionsHolder.h"
-#include "io/OpenDocument.h"
 #include "model/Doc.h"
+#include "model/DocFormServices.h"
+#include "model/MainFormServices.h"
+#include "model/OpenDocument.h"
 
 namespace {
 

@@ -1,13 +1,13 @@
 #include "commands/CommandManager.h"
 #include "commands/EnablingRules.h"
-#include "commands/MainFormServices.h"
+#include "commands/PanelServices.h"
 #include "documents/DocDispatcher.h"
 #include "foundation/Options.h"
 #include "model/CompoundFragment.h"
 #include "model/Doc.h"
+#include "model/MainFormServices.h"
 #include "model/Par.h"
 #include "model/Section.h"
-#include "panels/PanelServices.h"
 
 #include <algorithm>
 

@@ -1,8 +1,8 @@
 #include "commands/EnablingRules.h"
 #include "commands/WindowCommandIds.h"
 #include "documents/DocDispatcher.h"
-#include "docwindow/DocFormServices.h"
 #include "model/Doc.h"
+#include "model/DocFormServices.h"
 #include "services/InternetLibrary.h"
 
 #include <algorithm>

@@ -1,10 +1,10 @@
 #include "dialogs/AssignedHotKeysDialog.h"
 
+#include "controls/WorkArea.h"
 #include "dialogs/HotKeysDialog.h"
 #include "documents/ClipboardManager.h"
 #include "foundation/CodePages.h"
 #include "foundation/UiScale.h"
-#include "foundation/WorkArea.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "controls/FormEx.h"
 #include "dialogs/HotKeyLists.h"
-#include "foundation/FormEx.h"
 
 #include <vector>
 

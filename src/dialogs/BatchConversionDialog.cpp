@@ -1,9 +1,9 @@
 #include "dialogs/BatchConversionDialog.h"
 
-#include "dialogs/PublishingDialogServices.h"
+#include "controls/DlgButtons.h"
+#include "controls/WorkArea.h"
 #include "dialogs/SaveAsWebDialog.h"
-#include "foundation/DlgButtons.h"
-#include "foundation/WorkArea.h"
+#include "documents/PublishingDialogServices.h"
 
 #include <algorithm>
 #include <initializer_list>

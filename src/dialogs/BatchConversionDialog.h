@@ -1,7 +1,7 @@
 #pragma once
 
+#include "controls/StdDlgForm.h"
 #include "documents/BatchConversion.h"
-#include "foundation/StdDlgForm.h"
 
 #include <array>
 #include <functional>

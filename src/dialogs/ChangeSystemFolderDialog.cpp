@@ -1,7 +1,7 @@
 #include "dialogs/ChangeSystemFolderDialog.h"
 
-#include "foundation/DlgButtons.h"
-#include "foundation/WorkArea.h"
+#include "controls/DlgButtons.h"
+#include "controls/WorkArea.h"
 
 #include <QCheckBox>
 #include <QLabel>

@@ -1,9 +1,9 @@
 #include "dialogs/ChooseHotKeyDialog.h"
 
-#include "docwindow/HotKeys.h"
-#include "foundation/DlgButtons.h"
+#include "commands/HotKeys.h"
+#include "controls/DlgButtons.h"
+#include "controls/WorkArea.h"
 #include "foundation/UiScale.h"
-#include "foundation/WorkArea.h"
 
 #include <QListWidget>
 #include <QVBoxLayout>

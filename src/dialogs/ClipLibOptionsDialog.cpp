@@ -1,13 +1,13 @@
 #include "dialogs/ClipLibOptionsDialog.h"
 
+#include "controls/ControlTexts.h"
+#include "controls/DlgButtons.h"
+#include "controls/WorkArea.h"
+#include "documents/ClipLibrary.h"
 #include "foundation/CodePages.h"
-#include "foundation/ControlTexts.h"
-#include "foundation/DlgButtons.h"
 #include "foundation/Folders.h"
 #include "foundation/MessageDialog.h"
 #include "foundation/Options.h"
-#include "foundation/WorkArea.h"
-#include "io/ClipLibrary.h"
 #include "platform/LinkOpener.h"
 
 #include <algorithm>

@@ -1,10 +1,10 @@
 #include "dialogs/DeleteBackupFilesDialog.h"
 
-#include "commands/MainFormServices.h"
+#include "controls/WorkArea.h"
 #include "documents/BackupFiles.h"
 #include "foundation/MessageDialog.h"
 #include "foundation/ScopeGuard.h"
-#include "foundation/WorkArea.h"
+#include "model/MainFormServices.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>

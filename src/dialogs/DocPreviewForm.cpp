@@ -1,7 +1,7 @@
 #include "dialogs/DocPreviewForm.h"
 
+#include "controls/ScrollBar95.h"
 #include "documents/DocPreviews.h"
-#include "foundation/ScrollBar95.h"
 #include "model/Colors.h"
 #include "model/Doc.h"
 #include "platform/ColorRef.h"

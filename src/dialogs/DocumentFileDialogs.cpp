@@ -6,12 +6,12 @@
 #include "dialogs/SaveFileDialog.h"
 #include "documents/DocDispatcher.h"
 #include "documents/DocFormats.h"
+#include "documents/SavePictures.h"
 #include "documents/Templates.h"
 #include "foundation/MessageDialog.h"
 #include "foundation/Options.h"
 #include "foundation/ProgramPaths.h"
 #include "foundation/ScopeGuard.h"
-#include "io/SavePictures.h"
 #include "platform/ShellFolders.h"
 
 #include <filesystem>

@@ -1,8 +1,8 @@
 #include "dialogs/DocumentListDialog.h"
 
+#include "controls/DlgButtons.h"
 #include "documents/DocDispatcher.h"
 #include "foundation/DisplayText.h"
-#include "foundation/DlgButtons.h"
 #include "foundation/UiScale.h"
 #include "model/Doc.h"
 

@@ -1,15 +1,15 @@
 #include "dialogs/FavoritesDialogs.h"
 
 #include "commands/CommandManager.h"
-#include "dialogs/FavoritesDialogServices.h"
-#include "dialogs/FavoritesFolders.h"
+#include "commands/FavoritesDialogServices.h"
+#include "commands/FavoritesFolders.h"
+#include "controls/DlgButtons.h"
+#include "controls/WorkArea.h"
 #include "documents/DocumentDialogServices.h"
 #include "foundation/CodePages.h"
-#include "foundation/DlgButtons.h"
 #include "foundation/Folders.h"
 #include "foundation/Options.h"
 #include "foundation/ProgramFolders.h"
-#include "foundation/WorkArea.h"
 #include "platform/LinkOpener.h"
 
 #include <algorithm>

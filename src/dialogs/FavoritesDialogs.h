@@ -1,7 +1,7 @@
 #pragma once
 
-#include "foundation/FormEx.h"
-#include "foundation/StdDlgForm.h"
+#include "controls/FormEx.h"
+#include "controls/StdDlgForm.h"
 
 #include <functional>
 #include <string>

@@ -1,16 +1,16 @@
 #include "dialogs/FilePreviewPanel.h"
 
+#include "controls/ScrollBar95.h"
 #include "dialogs/DocPreviewForm.h"
 #include "dialogs/ImagePreviewForm.h"
 #include "foundation/DisplayText.h"
 #include "foundation/Links.h"
 #include "foundation/Options.h"
 #include "foundation/ScopeGuard.h"
-#include "foundation/ScrollBar95.h"
 #include "foundation/UiScale.h"
-#include "io/OpenDocument.h"
 #include "model/Colors.h"
 #include "model/Doc.h"
+#include "model/OpenDocument.h"
 #include "platform/ColorRef.h"
 #include "platform/DeviceContext.h"
 

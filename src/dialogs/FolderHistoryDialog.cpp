@@ -1,6 +1,6 @@
 #include "dialogs/FolderHistoryDialog.h"
 
-#include "foundation/DlgButtons.h"
+#include "controls/DlgButtons.h"
 #include "foundation/FileList.h"
 #include "foundation/ProgramPaths.h"
 

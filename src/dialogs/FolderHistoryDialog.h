@@ -1,6 +1,6 @@
 #pragma once
 
-#include "foundation/StdDlgForm.h"
+#include "controls/StdDlgForm.h"
 
 #include <functional>
 #include <optional>

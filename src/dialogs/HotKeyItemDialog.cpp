@@ -1,11 +1,11 @@
 #include "dialogs/HotKeyItemDialog.h"
 
+#include "controls/DlgButtons.h"
+#include "controls/HotKey.h"
+#include "controls/WorkArea.h"
 #include "dialogs/ChooseHotKeyDialog.h"
 #include "dialogs/HotKeysDialog.h"
-#include "foundation/DlgButtons.h"
-#include "foundation/HotKey.h"
 #include "foundation/UiScale.h"
-#include "foundation/WorkArea.h"
 
 #include <QGridLayout>
 #include <QLabel>

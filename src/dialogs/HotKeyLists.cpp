@@ -2,7 +2,6 @@
 
 #include "commandbars/ToolbarSettings.h"
 #include "commands/CommandManager.h"
-#include "commands/VarCommandParam.h"
 #include "foundation/CodePages.h"
 #include "foundation/DisplayText.h"
 #include "foundation/HotKeyText.h"
@@ -11,6 +10,7 @@
 #include "foundation/ServiceTable.h"
 #include "model/Colors.h"
 #include "model/Formats.h"
+#include "model/VarCommandParam.h"
 #include "platform/TextCollation.h"
 
 #include <algorithm>

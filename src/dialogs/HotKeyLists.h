@@ -1,6 +1,6 @@
 #pragma once
 
-#include "docwindow/HotKeys.h"
+#include "commands/HotKeys.h"
 
 #include <cstdint>
 #include <functional>

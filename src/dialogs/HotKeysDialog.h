@@ -1,7 +1,7 @@
 #pragma once
 
+#include "controls/StdDlgForm.h"
 #include "dialogs/HotKeyLists.h"
-#include "foundation/StdDlgForm.h"
 
 #include <cstdint>
 #include <vector>

@@ -1,5 +1,6 @@
 #include "dialogs/OpenFileDialog.h"
 
+#include "controls/WorkArea.h"
 #include "dialogs/DocumentFileDialogs.h"
 #include "dialogs/FilePreviewPanel.h"
 #include "dialogs/FolderHistoryDialog.h"
@@ -8,7 +9,6 @@
 #include "foundation/FileUtils.h"
 #include "foundation/Folders.h"
 #include "foundation/ProgramPaths.h"
-#include "foundation/WorkArea.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "foundation/FormEx.h"
+#include "controls/FormEx.h"
 
 #include <cstdint>
 #include <functional>

@@ -1,6 +1,6 @@
 #include "dialogs/OpeningPasswordDialog.h"
 
-#include "foundation/DlgButtons.h"
+#include "controls/DlgButtons.h"
 #include "foundation/MessageDialog.h"
 #include "foundation/UiScale.h"
 #include "io/Encryption.h"

@@ -1,9 +1,9 @@
 #include "dialogs/PasswordDlgForm.h"
 
-#include "foundation/DlgButtons.h"
+#include "controls/DlgButtons.h"
+#include "controls/WorkArea.h"
 #include "foundation/Options.h"
 #include "foundation/UiScale.h"
-#include "foundation/WorkArea.h"
 #include "io/Encryption.h"
 #include "platform/TickCount.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "commands/ToolsDialogServices.h"
-#include "foundation/FormEx.h"
+#include "controls/FormEx.h"
 
 #include <array>
 #include <cstdint>

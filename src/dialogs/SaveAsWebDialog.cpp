@@ -1,14 +1,14 @@
 #include "dialogs/SaveAsWebDialog.h"
 
+#include "controls/ColorPal.h"
+#include "controls/ColorPalComboBox.h"
+#include "controls/WorkArea.h"
 #include "documents/DocumentDialogServices.h"
 #include "foundation/CodePages.h"
-#include "foundation/ColorPal.h"
-#include "foundation/ColorPalComboBox.h"
 #include "foundation/DrawingHelpers.h"
 #include "foundation/MessageDialog.h"
 #include "foundation/Options.h"
 #include "foundation/ProgramPaths.h"
-#include "foundation/WorkArea.h"
 #include "model/Doc.h"
 
 #include <algorithm>

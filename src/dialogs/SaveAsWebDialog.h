@@ -1,7 +1,7 @@
 #pragma once
 
+#include "controls/FormEx.h"
 #include "documents/SaveAsWebPage.h"
-#include "foundation/FormEx.h"
 
 #include <functional>
 #include <optional>

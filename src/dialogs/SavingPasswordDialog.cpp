@@ -1,6 +1,6 @@
 #include "dialogs/SavingPasswordDialog.h"
 
-#include "foundation/DlgButtons.h"
+#include "controls/DlgButtons.h"
 #include "foundation/MessageDialog.h"
 #include "foundation/Options.h"
 #include "foundation/UiScale.h"

@@ -1,14 +1,14 @@
 #include "dialogs/WritingTargetDialog.h"
 
-#include "commands/MainFormServices.h"
+#include "controls/DlgButtons.h"
+#include "controls/SpinButton.h"
+#include "controls/UpDownEdit.h"
+#include "controls/WorkArea.h"
 #include "dialogs/WritingTargetChoice.h"
 #include "documents/DocDispatcher.h"
-#include "foundation/DlgButtons.h"
 #include "foundation/Options.h"
-#include "foundation/SpinButton.h"
-#include "foundation/UpDownEdit.h"
-#include "foundation/WorkArea.h"
 #include "model/Doc.h"
+#include "model/MainFormServices.h"
 
 #include <algorithm>
 

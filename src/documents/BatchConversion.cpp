@@ -1,8 +1,7 @@
 #include "documents/BatchConversion.h"
 
-#include "commands/MainFormServices.h"
-#include "dialogs/PublishingDialogServices.h"
 #include "documents/DocFormats.h"
+#include "documents/PublishingDialogServices.h"
 #include "documents/Templates.h"
 #include "foundation/CodePages.h"
 #include "foundation/DateTime.h"
@@ -12,10 +11,11 @@
 #include "foundation/Options.h"
 #include "foundation/ProgramPaths.h"
 #include "foundation/ScopeGuard.h"
-#include "io/DocumentFormat.h"
-#include "io/OpenDocument.h"
 #include "io/SavingPassword.h"
 #include "model/Doc.h"
+#include "model/DocumentFormat.h"
+#include "model/MainFormServices.h"
+#include "model/OpenDocument.h"
 #include "output/SaveAsEbook.h"
 
 #include <algorithm>

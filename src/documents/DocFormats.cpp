@@ -4,9 +4,9 @@
 #include "foundation/CharClasses.h"
 #include "foundation/MessageDialog.h"
 #include "foundation/Options.h"
-#include "io/DocumentFormat.h"
-#include "io/OpenDocument.h"
 #include "io/SaveDocument.h"
+#include "model/DocumentFormat.h"
+#include "model/OpenDocument.h"
 
 #include <algorithm>
 #include <array>

@@ -1,6 +1,5 @@
 #include "documents/DocProject.h"
 
-#include "commands/MainFormServices.h"
 #include "documents/DocDispatcher.h"
 #include "foundation/CodePages.h"
 #include "foundation/FileUtils.h"
@@ -9,6 +8,7 @@
 #include "foundation/ProgramPaths.h"
 #include "foundation/ScopeGuard.h"
 #include "model/Doc.h"
+#include "model/MainFormServices.h"
 
 #include <cstdio>
 #include <filesystem>

@@ -1,14 +1,14 @@
 #include "documents/DuvaveZidu.h"
 
-#include "commands/MainFormServices.h"
 #include "documents/DocDispatcher.h"
 #include "documents/DocWindowFactory.h"
 #include "documents/Templates.h"
 #include "editing/OperationRequests.h"
-#include "io/DocumentFormat.h"
-#include "io/OpenDocument.h"
 #include "io/SaveDocument.h"
 #include "model/Doc.h"
+#include "model/DocumentFormat.h"
+#include "model/MainFormServices.h"
+#include "model/OpenDocument.h"
 #include "model/Par.h"
 #include "model/Section.h"
 

@@ -5,9 +5,8 @@
 #include "documents/Templates.h"
 #include "editing/OwnedOperation.h"
 #include "editing/StyleListOperation.h"
-#include "editing/UndoNames.h"
-#include "foundation/Options.h"
 #include "foundation/CodePages.h"
+#include "foundation/Options.h"
 #include "model/AutoList.h"
 #include "model/Doc.h"
 #include "model/DocProps.h"
@@ -19,6 +18,7 @@
 #include "model/Style.h"
 #include "model/StyleList.h"
 #include "model/StyleManager.h"
+#include "model/UndoNames.h"
 
 #include <map>
 #include <memory>

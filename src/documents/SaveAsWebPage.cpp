@@ -1,8 +1,8 @@
 #include "documents/SaveAsWebPage.h"
 
 #include "commands/CommandManager.h"
-#include "dialogs/PublishingDialogServices.h"
 #include "documents/DocumentDialogServices.h"
+#include "documents/PublishingDialogServices.h"
 #include "foundation/CodePages.h"
 #include "foundation/Folders.h"
 #include "foundation/Options.h"

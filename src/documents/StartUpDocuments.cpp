@@ -1,7 +1,6 @@
 // The documents of a start: Safe Copies left by a run that ended without closing its
 // documents, the previous run's documents, and the command line's.
 #include "commands/CommandManager.h"
-#include "commands/MainFormServices.h"
 #include "documents/DocDispatcher.h"
 #include "documents/Templates.h"
 #include "foundation/CommandLine.h"
@@ -12,8 +11,9 @@
 #include "foundation/ProgramFolders.h"
 #include "foundation/ScopeGuard.h"
 #include "foundation/TempFiles.h"
-#include "io/DocumentFormat.h"
 #include "model/Doc.h"
+#include "model/DocumentFormat.h"
+#include "model/MainFormServices.h"
 #include "services/SoundManager.h"
 
 #include <filesystem>

@@ -10,10 +10,10 @@
 #include "foundation/ProgramFolders.h"
 #include "foundation/ProgramPaths.h"
 #include "foundation/Resources.h"
-#include "io/DocumentFormat.h"
-#include "io/OpenDocument.h"
 #include "io/SaveDocument.h"
 #include "model/Doc.h"
+#include "model/DocumentFormat.h"
+#include "model/OpenDocument.h"
 
 #include <algorithm>
 #include <array>

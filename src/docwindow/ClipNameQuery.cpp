@@ -1,15 +1,15 @@
 #include "docwindow/ClipNameQuery.h"
 
+#include "commands/PanelServices.h"
+#include "documents/ClipLibrary.h"
 #include "foundation/CodePages.h"
 #include "foundation/FileUtils.h"
 #include "foundation/Options.h"
 #include "foundation/ProgramPaths.h"
 #include "foundation/ServiceTable.h"
 #include "foundation/UiScale.h"
-#include "io/ClipLibrary.h"
-#include "model/CaretKeys.h"
+#include "layout/CaretKeys.h"
 #include "model/Doc.h"
-#include "panels/PanelServices.h"
 #include "platform/TextCollation.h"
 
 #include <algorithm>

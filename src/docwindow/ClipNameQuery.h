@@ -1,6 +1,6 @@
 #pragma once
 
-#include "io/ClipLibFolder.h"
+#include "documents/ClipLibFolder.h"
 #include "model/TextPosition.h"
 #include "platform/Region.h"
 

@@ -2,9 +2,9 @@
 
 #include "commands/CommandIds.h"
 #include "commands/CommandManager.h"
+#include "commands/HotKeys.h"
 #include "docwindow/HeaderFooterHit.h"
 #include "docwindow/HitTest.h"
-#include "docwindow/HotKeys.h"
 #include "foundation/CodePages.h"
 #include "foundation/DisplayText.h"
 #include "foundation/MenuResources.h"

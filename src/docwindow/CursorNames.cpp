@@ -1,6 +1,6 @@
 #include "docwindow/CursorNames.h"
 
-#include "commands/MainFormServices.h"
+#include "model/MainFormServices.h"
 
 #include <algorithm>
 

@@ -1,13 +1,13 @@
 #include "docwindow/DocContextMenu.h"
 
 #include "commands/CommandManager.h"
-#include "commands/CommandMenuWidgets.h"
-#include "commands/MainFormServices.h"
+#include "controls/CommandMenuWidgets.h"
 #include "docwindow/ContextMenuPieces.h"
 #include "docwindow/DocView.h"
 #include "docwindow/HitTest.h"
 #include "language/SpellcheckManager.h"
 #include "model/Doc.h"
+#include "model/MainFormServices.h"
 
 #include <algorithm>
 

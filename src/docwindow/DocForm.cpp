@@ -1,11 +1,11 @@
 #include "docwindow/DocForm.h"
 
 #include "commands/CommandManager.h"
-#include "commands/MainFormServices.h"
-#include "docwindow/DocView.h"
 #include "documents/DocDispatcher.h"
+#include "docwindow/DocView.h"
 #include "foundation/Options.h"
 #include "model/Doc.h"
+#include "model/MainFormServices.h"
 #include "services/SoundManager.h"
 
 #include <algorithm>

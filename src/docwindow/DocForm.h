@@ -1,6 +1,6 @@
 #pragma once
 
-#include "foundation/CommandForm.h"
+#include "controls/CommandForm.h"
 
 #include <cstdint>
 #include <optional>

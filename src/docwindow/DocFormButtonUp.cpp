@@ -1,6 +1,5 @@
 #include "commands/CommandManager.h"
 #include "commands/EditCommands.h"
-#include "commands/MainFormServices.h"
 #include "docwindow/DocFormCore.h"
 #include "foundation/Options.h"
 #include "foundation/OptionsHolder.h"
@@ -8,6 +7,7 @@
 #include "model/Doc.h"
 #include "model/Field.h"
 #include "model/FieldInstructions.h"
+#include "model/MainFormServices.h"
 #include "model/Notes.h"
 
 // The left button's release (links followed, drags and resizes committed, the colouring

@@ -1,3 +1,4 @@
+#include "documents/ClipLibActions.h"
 #include "docwindow/ClipNameQuery.h"
 #include "docwindow/DocFormCore.h"
 #include "editing/Operation.h"
@@ -5,8 +6,7 @@
 #include "foundation/InputState.h"
 #include "foundation/Options.h"
 #include "foundation/ScopeGuard.h"
-#include "io/ClipLibActions.h"
-#include "model/CaretKeys.h"
+#include "layout/CaretKeys.h"
 #include "model/Doc.h"
 #include "model/Par.h"
 

@@ -1,16 +1,16 @@
 #include "docwindow/DocFormCore.h"
 
-#include "commands/MainFormServices.h"
 #include "documents/TypingPopups.h"
 #include "docwindow/ThumbHint.h"
 #include "editing/Operation.h"
-#include "editing/UndoNames.h"
 #include "foundation/MessageDialog.h"
 #include "foundation/MulDiv.h"
 #include "foundation/OptionalMessages.h"
 #include "foundation/Options.h"
 #include "io/SaveDocument.h"
 #include "model/Doc.h"
+#include "model/MainFormServices.h"
+#include "model/UndoNames.h"
 
 namespace {
 

@@ -3,13 +3,13 @@
 #include "docwindow/DocFormDrags.h"
 #include "docwindow/DocFormFlags.h"
 #include "docwindow/DocFormOleDrop.h"
-#include "docwindow/KeyInput.h"
 #include "docwindow/HitTest.h"
 #include "docwindow/LinkHints.h"
 #include "docwindow/MouseInput.h"
 #include "docwindow/TableMarker.h"
 #include "docwindow/WheelInput.h"
-#include "model/CaretKeys.h"
+#include "foundation/KeyInput.h"
+#include "layout/CaretKeys.h"
 #include "platform/Region.h"
 
 #include <cstdint>

@@ -1,13 +1,13 @@
 #include "commands/CommandManager.h"
-#include "commands/MainFormServices.h"
-#include "commands/VarCommandParam.h"
 #include "docwindow/DocFormCore.h"
 #include "docwindow/HitTest.h"
 #include "foundation/MulDiv.h"
 #include "model/Doc.h"
 #include "model/DocObject.h"
 #include "model/EngineUtils.h"
+#include "model/MainFormServices.h"
 #include "model/TableRow.h"
+#include "model/VarCommandParam.h"
 #include "services/SoundManager.h"
 
 #include <algorithm>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "docwindow/DocFormServices.h"
+#include "model/DocFormServices.h"
 
 #include <cstdint>
 

@@ -1,10 +1,10 @@
-#include "commands/MainFormServices.h"
 #include "docwindow/DocFormCore.h"
 #include "layout/Box.h"
 #include "layout/Line.h"
 #include "layout/ParagraphQueries.h"
 #include "model/CompoundFragment.h"
 #include "model/Doc.h"
+#include "model/MainFormServices.h"
 #include "model/Par.h"
 #include "model/PushedFlags.h"
 

@@ -1,9 +1,7 @@
 #include "commands/CommandManager.h"
-#include "commands/MainFormServices.h"
+#include "commands/HotKeys.h"
 #include "documents/TypingPopups.h"
 #include "docwindow/DocFormCore.h"
-#include "docwindow/HotKeys.h"
-#include "docwindow/KeySounds.h"
 #include "editing/OperationRequests.h"
 #include "foundation/InputState.h"
 #include "foundation/Options.h"
@@ -12,9 +10,11 @@
 #include "io/Encryption.h"
 #include "model/CompoundFragment.h"
 #include "model/Doc.h"
+#include "model/MainFormServices.h"
 #include "model/Par.h"
 #include "model/TableRow.h"
 #include "platform/TickCount.h"
+#include "services/KeySounds.h"
 
 #include <algorithm>
 

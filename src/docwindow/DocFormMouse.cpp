@@ -1,9 +1,9 @@
 #include "docwindow/DocFormCore.h"
 
-#include "commands/MainFormServices.h"
 #include "documents/TypingPopups.h"
 #include "io/Encryption.h"
 #include "model/Doc.h"
+#include "model/MainFormServices.h"
 #include "model/PushedFlags.h"
 
 // The start that every mouse button handler of the window shares.

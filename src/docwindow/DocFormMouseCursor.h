@@ -1,7 +1,7 @@
 #pragma once
 
-#include "commands/MainFormServices.h"
 #include "docwindow/WheelInput.h"
+#include "model/MainFormServices.h"
 
 #include <cstdint>
 #include <string_view>

@@ -1,10 +1,8 @@
 #include "commands/CommandManager.h"
-#include "commands/CommandTarget.h"
-#include "commands/MainFormServices.h"
+#include "documents/CommandTarget.h"
 #include "documents/DocDispatcher.h"
 #include "docwindow/DocFormCore.h"
 #include "docwindow/DocFormMouseCursor.h"
-#include "editing/UndoNames.h"
 #include "foundation/Options.h"
 #include "foundation/ScopeGuard.h"
 #include "foundation/UiScale.h"
@@ -12,6 +10,8 @@
 #include "layout/Box.h"
 #include "model/CompoundFragment.h"
 #include "model/Doc.h"
+#include "model/MainFormServices.h"
+#include "model/UndoNames.h"
 #include "services/SoundManager.h"
 
 #include <cstdlib>

@@ -1,4 +1,3 @@
-#include "commands/MainFormServices.h"
 #include "docwindow/DocFormCore.h"
 #include "foundation/Options.h"
 #include "layout/Line.h"
@@ -6,6 +5,7 @@
 #include "model/CompoundFragment.h"
 #include "model/Doc.h"
 #include "model/ListSupport.h"
+#include "model/MainFormServices.h"
 #include "model/Par.h"
 #include "model/PushedFlags.h"
 

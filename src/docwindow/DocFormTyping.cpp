@@ -1,13 +1,11 @@
-#include "commands/MainFormServices.h"
+#include "commands/HotKeys.h"
 #include "docwindow/ClipNameQuery.h"
 #include "docwindow/DocFormCore.h"
-#include "docwindow/HotKeys.h"
-#include "docwindow/KeySounds.h"
 #include "docwindow/TypedKeys.h"
 #include "editing/MarkerFields.h"
 #include "editing/Operation.h"
 #include "editing/OperationRequests.h"
-#include "editing/UndoNames.h"
+#include "foundation/InputState.h"
 #include "foundation/Memory.h"
 #include "foundation/OptionalMessages.h"
 #include "foundation/Options.h"
@@ -17,9 +15,11 @@
 #include "model/CompoundFragment.h"
 #include "model/Doc.h"
 #include "model/Field.h"
+#include "model/MainFormServices.h"
 #include "model/Par.h"
 #include "model/PushedFlags.h"
-#include "foundation/InputState.h"
+#include "model/UndoNames.h"
+#include "services/KeySounds.h"
 
 #include <algorithm>
 #include <memory>

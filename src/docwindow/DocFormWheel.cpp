@@ -1,5 +1,4 @@
 #include "commands/CommandManager.h"
-#include "commands/MainFormServices.h"
 #include "documents/TypingPopups.h"
 #include "docwindow/DocFormCore.h"
 #include "docwindow/HitTest.h"
@@ -7,6 +6,7 @@
 #include "foundation/UserInput.h"
 #include "io/Encryption.h"
 #include "model/Doc.h"
+#include "model/MainFormServices.h"
 
 #include <cstdlib>
 

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "docwindow/DocFormCore.h"
-#include "docwindow/DocFormServices.h"
 #include "model/CompoundFragment.h"
+#include "model/DocFormServices.h"
 
 #include <QEvent>
 #include <QPixmap>

@@ -1,14 +1,14 @@
 #include "docwindow/DocView.h"
 
+#include "commands/HotKeys.h"
+#include "controls/EventGuard.h"
+#include "controls/KeyEventInput.h"
+#include "controls/KeyStateTracker.h"
 #include "docwindow/ClipNameQuery.h"
 #include "docwindow/DocContextMenu.h"
-#include "docwindow/HotKeys.h"
-#include "foundation/EventGuard.h"
 #include "foundation/InputState.h"
-#include "foundation/KeyEventInput.h"
-#include "foundation/KeyStateTracker.h"
 #include "foundation/ScopeGuard.h"
-#include "model/CaretKeys.h"
+#include "layout/CaretKeys.h"
 #include "model/Doc.h"
 
 #include <algorithm>

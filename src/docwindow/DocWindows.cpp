@@ -1,7 +1,7 @@
 #include "docwindow/DocWindows.h"
 
-#include "commands/WindowCommands.h"
 #include "docwindow/DocForm.h"
+#include "docwindow/WindowCommands.h"
 #include "model/Doc.h"
 
 #include <QMdiArea>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "model/CaretKeys.h"
+#include "layout/CaretKeys.h"
 
 #include <cstdint>
 

@@ -1,16 +1,16 @@
 #include "docwindow/Ruler.h"
 
 #include "commands/CommandManager.h"
-#include "commands/VarCommandParam.h"
 #include "docwindow/DocFormCore.h"
-#include "docwindow/DocFormServices.h"
 #include "docwindow/RulerTabs.h"
 #include "editing/OperationRequests.h"
 #include "model/CompoundFragment.h"
 #include "model/Doc.h"
+#include "model/DocFormServices.h"
 #include "model/EngineUtils.h"
 #include "model/PushedFlags.h"
 #include "model/SectionSettings.h"
+#include "model/VarCommandParam.h"
 #include "services/SoundManager.h"
 
 #include <vector>

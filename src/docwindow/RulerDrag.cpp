@@ -1,11 +1,11 @@
 #include "docwindow/Ruler.h"
 
 #include "docwindow/DocFormCore.h"
-#include "docwindow/DocFormServices.h"
 #include "docwindow/RulerTabs.h"
 #include "foundation/MessageDialog.h"
 #include "foundation/Units.h"
 #include "model/Doc.h"
+#include "model/DocFormServices.h"
 #include "services/SoundManager.h"
 
 #include <algorithm>

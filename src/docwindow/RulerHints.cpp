@@ -1,12 +1,12 @@
 #include "docwindow/Ruler.h"
 
-#include "docwindow/DocFormCore.h"
-#include "docwindow/DocFormServices.h"
-#include "docwindow/RulerTabs.h"
 #include "documents/DocDispatcher.h"
+#include "docwindow/DocFormCore.h"
+#include "docwindow/RulerTabs.h"
 #include "foundation/CodePages.h"
 #include "foundation/Units.h"
 #include "model/Doc.h"
+#include "model/DocFormServices.h"
 #include "services/SoundManager.h"
 
 #include <cstdlib>

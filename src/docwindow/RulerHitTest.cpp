@@ -1,7 +1,7 @@
 #include "docwindow/Ruler.h"
 
 #include "docwindow/RulerTabs.h"
-#include "model/CaretKeys.h"
+#include "layout/CaretKeys.h"
 #include "model/Doc.h"
 #include "model/EngineUtils.h"
 

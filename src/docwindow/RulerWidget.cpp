@@ -1,6 +1,6 @@
 #include "docwindow/RulerWidget.h"
 
-#include "commands/HighlightFrame.h"
+#include "commandbars/HighlightFrame.h"
 #include "commands/PersonalizeHighlight.h"
 #include "platform/DeviceContext.h"
 #include "platform/PixelRectQt.h"

@@ -1,10 +1,10 @@
 #include "editing/FormatIndex.h"
 
-#include "commands/MainFormServices.h"
 #include "foundation/MessageDialog.h"
 #include "foundation/Options.h"
 #include "foundation/ScopeGuard.h"
 #include "model/Doc.h"
+#include "model/MainFormServices.h"
 #include "model/Par.h"
 #include "model/PushedFlags.h"
 

@@ -1,7 +1,7 @@
 #include "editing/HeaderFooterSubOperations.h"
 
-#include "commands/MainFormServices.h"
 #include "model/Doc.h"
+#include "model/MainFormServices.h"
 
 #include <algorithm>
 #include <utility>

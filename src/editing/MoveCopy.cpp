@@ -1,5 +1,4 @@
 #include "commands/CommandManager.h"
-#include "editing/EditingFlags.h"
 #include "editing/MarkerFields.h"
 #include "editing/PasteData.h"
 #include "foundation/Memory.h"
@@ -7,6 +6,7 @@
 #include "io/SaveDocument.h"
 #include "model/CompoundFragment.h"
 #include "model/Doc.h"
+#include "model/EditingFlags.h"
 #include "model/Field.h"
 #include "model/PushedFlags.h"
 #include "model/TableRow.h"

@@ -1,9 +1,9 @@
 #include "editing/NoteSubOperations.h"
 
-#include "commands/MainFormServices.h"
 #include "layout/ParagraphLayout.h"
 #include "model/Doc.h"
 #include "model/Field.h"
+#include "model/MainFormServices.h"
 #include "model/Par.h"
 
 #include <utility>

@@ -1,13 +1,13 @@
 #include "editing/Operation.h"
 
-#include "commands/MainFormServices.h"
-#include "editing/UndoNames.h"
 #include "foundation/ScopeGuard.h"
 #include "layout/ParagraphLayout.h"
 #include "model/Doc.h"
 #include "model/Field.h"
+#include "model/MainFormServices.h"
 #include "model/Par.h"
 #include "model/PostActions.h"
+#include "model/UndoNames.h"
 
 #include <cstdio>
 

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "editing/SubOperation.h"
-#include "editing/UndoNames.h"
 #include "model/CompoundFragment.h"
 #include "model/TextPosition.h"
+#include "model/UndoNames.h"
 
 #include <cstdint>
 #include <memory>

@@ -1,15 +1,15 @@
-#include "commands/MainFormServices.h"
-#include "docwindow/DocFormServices.h"
 #include "editing/CallState.h"
 #include "editing/Operation.h"
 #include "editing/OperationMethod.h"
 #include "editing/OperationMethods.h"
 #include "editing/OperationRequests.h"
 #include "editing/OperationSteps.h"
-#include "editing/UndoNames.h"
 #include "foundation/ScopeGuard.h"
 #include "model/Doc.h"
+#include "model/DocFormServices.h"
+#include "model/MainFormServices.h"
 #include "model/PushedFlags.h"
+#include "model/UndoNames.h"
 
 #include <memory>
 

@@ -1,17 +1,17 @@
 #include "editing/OperationMethods.h"
 
-#include "commands/MainFormServices.h"
 #include "documents/DuvaveZidu.h"
 #include "editing/Operation.h"
 #include "editing/SelfShowingLinks.h"
-#include "editing/UndoNames.h"
 #include "foundation/CodePages.h"
 #include "model/Doc.h"
 #include "model/DocObject.h"
 #include "model/Field.h"
 #include "model/FieldInstructions.h"
 #include "model/Formats.h"
+#include "model/MainFormServices.h"
 #include "model/PushedFlags.h"
+#include "model/UndoNames.h"
 
 #include <algorithm>
 #include <array>

@@ -1,20 +1,20 @@
 #include "editing/OperationSteps.h"
 
-#include "commands/MainFormServices.h"
-#include "docwindow/DocFormServices.h"
 #include "editing/CallState.h"
 #include "editing/Operation.h"
 #include "editing/OperationMethods.h"
 #include "editing/OperationRequests.h"
-#include "editing/UndoNames.h"
 #include "foundation/CodePages.h"
 #include "foundation/MessageDialog.h"
 #include "foundation/Options.h"
 #include "foundation/ScopeGuard.h"
 #include "model/Doc.h"
+#include "model/DocFormServices.h"
 #include "model/Field.h"
 #include "model/FieldInstructions.h"
+#include "model/MainFormServices.h"
 #include "model/Section.h"
+#include "model/UndoNames.h"
 
 #include <algorithm>
 #include <array>

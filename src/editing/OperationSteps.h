@@ -1,7 +1,7 @@
 #pragma once
 
 #include "editing/OperationCode.h"
-#include "editing/UndoNames.h"
+#include "model/UndoNames.h"
 
 class TDoc;
 struct TCallState;

@@ -1,17 +1,17 @@
-#include "commands/MainFormServices.h"
-#include "editing/EditingFlags.h"
 #include "editing/InsertMemoryFormat.h"
 #include "editing/TextSubOperations.h"
-#include "editing/UndoNames.h"
 #include "foundation/MessageDialog.h"
 #include "foundation/Options.h"
 #include "foundation/ScopeGuard.h"
 #include "layout/Line.h"
 #include "model/CompoundFragment.h"
 #include "model/Doc.h"
+#include "model/EditingFlags.h"
+#include "model/MainFormServices.h"
 #include "model/Par.h"
 #include "model/PostActions.h"
 #include "model/PushedFlags.h"
+#include "model/UndoNames.h"
 
 #include <algorithm>
 #include <memory>

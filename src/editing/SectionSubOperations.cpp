@@ -1,8 +1,8 @@
 #include "editing/SectionSubOperations.h"
 
-#include "commands/MainFormServices.h"
 #include "model/ColumnLayouts.h"
 #include "model/Doc.h"
+#include "model/MainFormServices.h"
 
 #include <algorithm>
 #include <utility>

@@ -1,9 +1,9 @@
 #include "editing/StyleListOperation.h"
 
-#include "editing/EditingFlags.h"
 #include "editing/Operation.h"
 #include "foundation/ScopeGuard.h"
 #include "model/Doc.h"
+#include "model/EditingFlags.h"
 #include "model/Style.h"
 
 #include <algorithm>

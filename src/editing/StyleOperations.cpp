@@ -1,6 +1,5 @@
 #include "editing/FormattingSubOperations.h"
 #include "editing/StyleListOperation.h"
-#include "editing/UndoNames.h"
 #include "foundation/MessageDialog.h"
 #include "layout/ParagraphLayout.h"
 #include "model/AutoList.h"
@@ -10,6 +9,7 @@
 #include "model/FontManager.h"
 #include "model/Style.h"
 #include "model/StyleList.h"
+#include "model/UndoNames.h"
 
 #include <algorithm>
 #include <bitset>

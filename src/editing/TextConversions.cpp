@@ -1,8 +1,6 @@
 #include "editing/DefaultLanguageOperation.h"
-#include "editing/EditingFlags.h"
 #include "editing/InsertMemoryFormat.h"
 #include "editing/TextSubOperations.h"
-#include "editing/UndoNames.h"
 #include "foundation/CodePages.h"
 #include "foundation/MessageDialog.h"
 #include "foundation/Options.h"
@@ -11,12 +9,14 @@
 #include "layout/ParagraphQueries.h"
 #include "model/CompoundFragment.h"
 #include "model/Doc.h"
+#include "model/EditingFlags.h"
 #include "model/FontManager.h"
 #include "model/Formats.h"
 #include "model/LayoutManager.h"
 #include "model/Par.h"
 #include "model/PostActions.h"
 #include "model/PushedFlags.h"
+#include "model/UndoNames.h"
 #include "platform/Locale.h"
 
 #include <algorithm>

@@ -1,8 +1,8 @@
-#include "commands/MainFormServices.h"
 #include "editing/Operation.h"
 #include "foundation/Options.h"
 #include "foundation/ScopeGuard.h"
 #include "model/Doc.h"
+#include "model/MainFormServices.h"
 #include "model/PushedFlags.h"
 
 #include <cstdlib>

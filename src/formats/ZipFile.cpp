@@ -1,10 +1,10 @@
 #include "formats/ZipFile.h"
 
-#include "commands/MainFormServices.h"
 #include "foundation/ByteOrder.h"
 #include "foundation/MessageDialog.h"
 #include "foundation/ProgramPaths.h"
 #include "foundation/ScopeGuard.h"
+#include "model/MainFormServices.h"
 #include "platform/FileSync.h"
 
 #include <zlib.h>

@@ -1,12 +1,12 @@
 #include "foundation/MessageDialog.h"
 
-#include "commands/MainFormServices.h"
 #include "documents/DocDispatcher.h"
 #include "foundation/OptionalMessages.h"
 #include "foundation/Options.h"
 #include "foundation/ScopeGuard.h"
 #include "language/SpellcheckManager.h"
 #include "model/Doc.h"
+#include "model/MainFormServices.h"
 #include "services/SoundManager.h"
 
 #include <cstdio>

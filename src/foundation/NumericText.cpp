@@ -1,6 +1,6 @@
 #include "foundation/NumericText.h"
 
-#include "model/NumberTexts.h"
+#include "foundation/NumberTexts.h"
 
 #include <algorithm>
 #include <array>

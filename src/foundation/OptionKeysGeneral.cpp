@@ -1,5 +1,4 @@
 #include "documents/DocDispatcher.h"
-#include "documents/FormatNames.h"
 #include "foundation/CharClasses.h"
 #include "foundation/FileList.h"
 #include "foundation/HexText.h"
@@ -7,6 +6,7 @@
 #include "foundation/Options.h"
 #include "foundation/SettingsStorage.h"
 #include "foundation/UserAccount.h"
+#include "model/FormatNames.h"
 #include "platform/Locale.h"
 
 #include <algorithm>

@@ -1,4 +1,3 @@
-#include "documents/FormatNames.h"
 #include "foundation/DateTime.h"
 #include "foundation/Folders.h"
 #include "foundation/HexText.h"
@@ -8,6 +7,7 @@
 #include "foundation/ProgramFolders.h"
 #include "foundation/ProgramPaths.h"
 #include "foundation/SettingsStorage.h"
+#include "model/FormatNames.h"
 #include "platform/ClipboardFormats.h"
 
 #include <filesystem>

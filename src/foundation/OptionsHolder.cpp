@@ -1,7 +1,6 @@
 #include "foundation/OptionsHolder.h"
 
 #include "commands/CommandManager.h"
-#include "commands/MainFormServices.h"
 #include "documents/ClipboardManager.h"
 #include "documents/DocDispatcher.h"
 #include "foundation/CommandLine.h"
@@ -9,11 +8,12 @@
 #include "foundation/MessageDialog.h"
 #include "foundation/OptionKeys.h"
 #include "foundation/Options.h"
-#include "foundation/ProgramFolders.h"
 #include "foundation/ProcessFlags.h"
+#include "foundation/ProgramFolders.h"
 #include "foundation/ProgramPaths.h"
 #include "foundation/RegistryEx.h"
 #include "foundation/ScopeGuard.h"
+#include "model/MainFormServices.h"
 #include "platform/Files.h"
 
 #include <algorithm>

@@ -1,6 +1,6 @@
 #include "imaging/ColorReduction.h"
 
-#include "commands/MainFormServices.h"
+#include "model/MainFormServices.h"
 
 #include <algorithm>
 #include <cstdlib>

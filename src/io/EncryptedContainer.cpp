@@ -1,6 +1,5 @@
 // The encrypted container on the open and save sides: writing a body into it, checking
 // a file against a password, deciphering the read buffer, and the password loop.
-#include "commands/MainFormServices.h"
 #include "documents/DocDispatcher.h"
 #include "foundation/FileUtils.h"
 #include "foundation/MessageDialog.h"
@@ -8,8 +7,9 @@
 #include "foundation/ProgramPaths.h"
 #include "foundation/Stream.h"
 #include "io/Encryption.h"
-#include "io/OpenDocument.h"
 #include "io/OpenState.h"
+#include "model/MainFormServices.h"
+#include "model/OpenDocument.h"
 
 #include <algorithm>
 

@@ -1,9 +1,9 @@
 #include "io/Encryption.h"
 
-#include "commands/MainFormServices.h"
 #include "foundation/CodePages.h"
 #include "foundation/DateTime.h"
 #include "foundation/ScopeGuard.h"
+#include "model/MainFormServices.h"
 #include "platform/CodePageConverter.h"
 #include "platform/FileSystem.h"
 #include "platform/Locale.h"

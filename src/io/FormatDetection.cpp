@@ -4,9 +4,9 @@
 #include "foundation/Folders.h"
 #include "foundation/Stream.h"
 #include "foundation/TempFiles.h"
-#include "io/DocumentFormat.h"
 #include "io/Encryption.h"
 #include "io/OpenState.h"
+#include "model/DocumentFormat.h"
 
 #include <algorithm>
 #include <cstring>

@@ -2,10 +2,10 @@
 
 #include "foundation/Memory.h"
 #include "foundation/MessageDialog.h"
-#include "io/DocumentFormat.h"
 #include "io/FormatDetection.h"
 #include "io/SaveDocument.h"
 #include "model/Doc.h"
+#include "model/DocumentFormat.h"
 #include "model/Formats.h"
 #include "model/Par.h"
 

@@ -1,10 +1,10 @@
 #include "foundation/CodePages.h"
 #include "foundation/Links.h"
+#include "foundation/NumberTexts.h"
 #include "io/HtmlWriterPage.h"
 #include "model/Doc.h"
 #include "model/Field.h"
 #include "model/FieldInstructions.h"
-#include "model/NumberTexts.h"
 #include "model/Section.h"
 #include "platform/CodePageConverter.h"
 

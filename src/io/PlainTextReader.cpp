@@ -1,12 +1,12 @@
 #include "foundation/Abort.h"
 #include "foundation/Memory.h"
 #include "io/FormatDetection.h"
-#include "io/OpenDocument.h"
 #include "io/OpenState.h"
 #include "io/ReaderRoutines.h"
 #include "model/Doc.h"
 #include "model/FontManager.h"
 #include "model/Formats.h"
+#include "model/OpenDocument.h"
 #include "model/Par.h"
 #include "platform/Fonts.h"
 

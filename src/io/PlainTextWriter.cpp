@@ -1,10 +1,10 @@
 #include "foundation/Abort.h"
 #include "foundation/CodePages.h"
+#include "foundation/NumberTexts.h"
 #include "io/SaveState.h"
 #include "layout/ParagraphQueries.h"
 #include "model/AutoList.h"
 #include "model/Doc.h"
-#include "model/NumberTexts.h"
 #include "model/Par.h"
 #include "model/PushedFlags.h"
 

@@ -1,10 +1,10 @@
-#include "io/DocumentFormat.h"
 #include "io/FixUpFieldMarkers.h"
-#include "io/OpenDocument.h"
 #include "io/OpenState.h"
 #include "io/PostLoadFixUps.h"
 #include "model/Doc.h"
+#include "model/DocumentFormat.h"
 #include "model/Field.h"
+#include "model/OpenDocument.h"
 #include "model/Par.h"
 #include "model/PushedFlags.h"
 

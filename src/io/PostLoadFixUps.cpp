@@ -1,10 +1,10 @@
 #include "io/PostLoadFixUps.h"
 
-#include "io/DocumentFormat.h"
 #include "io/FixUpFieldMarkers.h"
 #include "io/OpenState.h"
 #include "model/AutoList.h"
 #include "model/Doc.h"
+#include "model/DocumentFormat.h"
 #include "model/FontManager.h"
 #include "model/Par.h"
 #include "model/Style.h"

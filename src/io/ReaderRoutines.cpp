@@ -2,11 +2,11 @@
 
 #include "foundation/MessageDialog.h"
 #include "foundation/StartupTables.h"
-#include "io/OpenDocument.h"
 #include "io/OpenState.h"
 #include "model/AutoList.h"
 #include "model/Doc.h"
 #include "model/Field.h"
+#include "model/OpenDocument.h"
 #include "model/Par.h"
 #include "model/Style.h"
 #include "model/StyleList.h"

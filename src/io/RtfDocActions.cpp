@@ -1,11 +1,11 @@
 // Document-wide words, the reader's own flags, lists being read and date parts.
 
-#include "io/OpenDocument.h"
 #include "io/OpenState.h"
 #include "io/RtfActionsInternal.h"
 #include "io/RtfReader.h"
 #include "model/AutoList.h"
 #include "model/Doc.h"
+#include "model/OpenDocument.h"
 #include "model/Par.h"
 
 #include <algorithm>

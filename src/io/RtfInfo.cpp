@@ -1,10 +1,10 @@
-#include "documents/FormatNames.h"
 #include "foundation/DateTime.h"
 #include "io/OpenState.h"
 #include "io/RtfDestinationHandlers.h"
 #include "io/RtfReader.h"
 #include "io/RtfWords.h"
 #include "model/Doc.h"
+#include "model/FormatNames.h"
 
 #include <string>
 

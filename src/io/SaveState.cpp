@@ -1,6 +1,5 @@
 #include "io/SaveState.h"
 
-#include "commands/MainFormServices.h"
 #include "foundation/Abort.h"
 #include "foundation/CodePages.h"
 #include "foundation/Memory.h"
@@ -8,6 +7,7 @@
 #include "model/Doc.h"
 #include "model/Field.h"
 #include "model/FontManager.h"
+#include "model/MainFormServices.h"
 #include "model/Par.h"
 #include "platform/FileSync.h"
 #include "platform/FileSystem.h"

@@ -16,9 +16,9 @@
 #include "model/EngineUtils.h"
 #include "model/Field.h"
 #include "model/Par.h"
-#include "model/TableRow.h"
 #include "model/PushedFlags.h"
-#include "output/PrinterSetup.h"
+#include "model/TableRow.h"
+#include "platform/PrinterSetup.h"
 
 #include <algorithm>
 #include <memory>

@@ -1,4 +1,4 @@
-#include "layout/CharFormatCache.h"
+#include "model/CharFormatCache.h"
 
 #include "layout/DeviceScaling.h"
 #include "model/Doc.h"

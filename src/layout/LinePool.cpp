@@ -2,9 +2,9 @@
 
 #include "foundation/FreeList.h"
 #include "layout/Box.h"
-#include "layout/CharFormatCache.h"
 #include "layout/LayoutState.h"
 #include "layout/Line.h"
+#include "model/CharFormatCache.h"
 #include "model/Doc.h"
 #include "model/Par.h"
 

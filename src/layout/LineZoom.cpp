@@ -2,12 +2,12 @@
 
 #include "foundation/MulDiv.h"
 #include "foundation/ScopeGuard.h"
-#include "layout/CharFormatCache.h"
 #include "layout/LayoutState.h"
 #include "layout/Line.h"
 #include "layout/LineBuilder.h"
 #include "layout/LineQueries.h"
 #include "layout/MeasuringState.h"
+#include "model/CharFormatCache.h"
 #include "model/Doc.h"
 #include "model/Par.h"
 #include "model/PushedFlags.h"

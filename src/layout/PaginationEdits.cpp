@@ -1,4 +1,3 @@
-#include "commands/MainFormServices.h"
 #include "foundation/MulDiv.h"
 #include "foundation/ScopeGuard.h"
 #include "layout/Box.h"
@@ -12,6 +11,7 @@
 #include "layout/TableLayout.h"
 #include "model/Doc.h"
 #include "model/DocObject.h"
+#include "model/MainFormServices.h"
 #include "model/Par.h"
 #include "model/PostActions.h"
 #include "model/PushedFlags.h"

@@ -1,6 +1,5 @@
 #include "layout/ParagraphLayout.h"
 
-#include "layout/CharFormatCache.h"
 #include "layout/DeviceScaling.h"
 #include "layout/LayoutState.h"
 #include "layout/Line.h"
@@ -8,6 +7,7 @@
 #include "layout/LineLayout.h"
 #include "layout/LinePool.h"
 #include "layout/MeasuringState.h"
+#include "model/CharFormatCache.h"
 #include "model/Doc.h"
 #include "model/Par.h"
 #include "model/TabManager.h"

@@ -1,10 +1,10 @@
-#include "docwindow/DocFormServices.h"
 #include "foundation/MulDiv.h"
 #include "foundation/Options.h"
 #include "foundation/UiScale.h"
 #include "layout/Page.h"
 #include "layout/Pagination.h"
 #include "model/Doc.h"
+#include "model/DocFormServices.h"
 #include "model/PushedFlags.h"
 #include "platform/Screen.h"
 

@@ -1,9 +1,9 @@
 #include "model/AutoList.h"
 
+#include "foundation/NumberTexts.h"
 #include "foundation/NumberWords.h"
 #include "model/Doc.h"
 #include "model/DocObject.h"
-#include "model/NumberTexts.h"
 
 #include <algorithm>
 #include <climits>

@@ -1,9 +1,8 @@
 #pragma once
 
-#include "editing/UndoNames.h"
 #include "foundation/DateTime.h"
-#include "layout/CharFormatCache.h"
 #include "model/AutoList.h"
+#include "model/CharFormatCache.h"
 #include "model/CompoundFragment.h"
 #include "model/DocFlags.h"
 #include "model/DocProps.h"
@@ -17,6 +16,7 @@
 #include "model/SectionSettings.h"
 #include "model/TableInsertionRequest.h"
 #include "model/TextPosition.h"
+#include "model/UndoNames.h"
 #include "model/ZoomAnchor.h"
 #include "platform/DocumentLock.h"
 #include "platform/Files.h"

@@ -5,11 +5,11 @@
 #include "foundation/Stream.h"
 #include "imaging/ColorReduction.h"
 #include "imaging/PngImage.h"
-#include "io/DocumentFormat.h"
-#include "io/OpenDocument.h"
 #include "model/Doc.h"
 #include "model/DocObjectImage.h"
+#include "model/DocumentFormat.h"
 #include "model/EngineUtils.h"
+#include "model/OpenDocument.h"
 
 #include <algorithm>
 #include <cstddef>

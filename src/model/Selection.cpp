@@ -1,7 +1,7 @@
-#include "commands/MainFormServices.h"
 #include "documents/TypingPopups.h"
 #include "language/TypingAssist.h"
 #include "model/Doc.h"
+#include "model/MainFormServices.h"
 
 #include <algorithm>
 #include <climits>

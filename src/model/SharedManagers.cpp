@@ -2,7 +2,7 @@
 
 #include "foundation/CodePages.h"
 #include "foundation/OptionsHolder.h"
-#include "foundation/SharedGlyphs.h"
+#include "imaging/SharedGlyphs.h"
 #include "model/CaretBitmap.h"
 #include "model/Colors.h"
 #include "model/FontEquivalents.h"

@@ -1,6 +1,6 @@
 #include "panels/ClipLibPageServices.h"
 
-#include "io/ClipLibFolder.h"
+#include "documents/ClipLibFolder.h"
 #include "panels/ClipLibPanel.h"
 
 bool TClipLibPageServices::Shown() const

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "panels/PanelServices.h"
+#include "commands/PanelServices.h"
 
 class TClipLibPanel;
 

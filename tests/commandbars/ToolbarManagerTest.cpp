@@ -4,11 +4,11 @@
 #include "commandbars/ComboValues.h"
 #include "commandbars/QuickTables.h"
 #include "commandbars/ToolbarMenus.h"
-#include "commands/MainFormServices.h"
 #include "foundation/MenuNode.h"
 #include "foundation/Options.h"
 #include "model/FormatDescriptions.h"
 #include "model/Formats.h"
+#include "model/MainFormServices.h"
 #include "model/Section.h"
 #include "support/RecordedMessages.h"
 

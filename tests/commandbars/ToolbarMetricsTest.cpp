@@ -1,7 +1,7 @@
 #include "commandbars/ToolbarMetrics.h"
 
-#include "commandbars/ToolbarImages.h"
 #include "commandbars/ToolbarManager.h"
+#include "commands/ToolbarImages.h"
 
 #include <algorithm>
 #include <vector>

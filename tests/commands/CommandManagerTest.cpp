@@ -1,12 +1,12 @@
 #include "commands/CommandExecutors.h"
 #include "commands/CommandManager.h"
-#include "commands/CommandTarget.h"
 #include "commands/DisabledReasons.h"
-#include "commands/MainFormServices.h"
+#include "documents/CommandTarget.h"
 #include "documents/DocDispatcher.h"
 #include "foundation/MenuResources.h"
 #include "foundation/UserInput.h"
 #include "model/Doc.h"
+#include "model/MainFormServices.h"
 #include "support/ParagraphBuilder.h"
 
 #include <stdexcept>

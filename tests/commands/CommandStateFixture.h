@@ -3,13 +3,13 @@
 #include "RuleFixture.h"
 #include "commands/CommandExecutors.h"
 #include "commands/CommandManager.h"
-#include "commands/MainFormServices.h"
+#include "commands/PanelServices.h"
 #include "documents/DocDispatcher.h"
 #include "docwindow/DocFormCore.h"
-#include "docwindow/DocFormServices.h"
 #include "foundation/Options.h"
 #include "model/Doc.h"
-#include "panels/PanelServices.h"
+#include "model/DocFormServices.h"
+#include "model/MainFormServices.h"
 
 #include <deque>
 #include <functional>

@@ -1,6 +1,5 @@
 #include "commands/CommandIds.h"
 #include "commands/CommandManager.h"
-#include "commands/MainFormServices.h"
 #include "commands/StatusBarActions.h"
 #include "commands/StatusBarModel.h"
 #include "documents/DocDispatcher.h"
@@ -14,6 +13,7 @@
 #include "model/FormatDescriptions.h"
 #include "model/Formats.h"
 #include "model/LangManager.h"
+#include "model/MainFormServices.h"
 #include "support/IsolatedUserFolders.h"
 #include "support/ParagraphBuilder.h"
 

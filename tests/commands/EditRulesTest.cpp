@@ -1,7 +1,8 @@
 #include "RuleFixture.h"
 #include "commands/CommandManager.h"
-#include "commands/CommandTarget.h"
+#include "commands/PanelServices.h"
 #include "documents/ClipboardManager.h"
+#include "documents/CommandTarget.h"
 #include "documents/DuvaveZidu.h"
 #include "editing/Operation.h"
 #include "foundation/Options.h"
@@ -10,7 +11,6 @@
 #include "model/Field.h"
 #include "model/FormatDescriptions.h"
 #include "model/RangeText.h"
-#include "panels/PanelServices.h"
 #include "support/ParagraphBuilder.h"
 #include "support/TableBuilder.h"
 

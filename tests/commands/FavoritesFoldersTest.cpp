@@ -1,9 +1,9 @@
-#include "dialogs/FavoritesFolders.h"
+#include "commands/FavoritesFolders.h"
 
 #include "commands/CommandManager.h"
-#include "commands/VarCommandParam.h"
 #include "foundation/Links.h"
 #include "foundation/ProgramFolders.h"
+#include "model/VarCommandParam.h"
 #include "support/IsolatedUserFolders.h"
 
 #include <algorithm>

@@ -1,7 +1,7 @@
 #include "commands/FileCommands.h"
 
 #include "commands/CommandManager.h"
-#include "dialogs/FavoritesDialogServices.h"
+#include "commands/FavoritesDialogServices.h"
 #include "documents/DocDispatcher.h"
 #include "documents/DocProject.h"
 #include "documents/DocumentDialogServices.h"

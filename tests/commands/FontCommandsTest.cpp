@@ -1,19 +1,19 @@
 #include "commands/CommandExecutors.h"
 #include "commands/CommandManager.h"
 #include "commands/FontCommands.h"
-#include "commands/MainFormServices.h"
-#include "dialogs/FormattingDialogServices.h"
+#include "commands/FormattingDialogServices.h"
+#include "commands/PanelServices.h"
 #include "documents/DocDispatcher.h"
 #include "editing/EditingTestSupport.h"
-#include "editing/UndoNames.h"
 #include "foundation/Options.h"
 #include "language/LanguageDialogServices.h"
 #include "model/Field.h"
 #include "model/FormatDescriptions.h"
 #include "model/LangManager.h"
+#include "model/MainFormServices.h"
 #include "model/Style.h"
 #include "model/StyleList.h"
-#include "panels/PanelServices.h"
+#include "model/UndoNames.h"
 
 #include <memory>
 #include <string>

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "RuleFixture.h"
+#include "commands/PanelServices.h"
 #include "model/Doc.h"
 #include "model/RangeText.h"
-#include "panels/PanelServices.h"
 #include "support/ParagraphBuilder.h"
 
 #include <string>

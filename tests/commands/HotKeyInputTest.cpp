@@ -1,4 +1,4 @@
-#include "docwindow/HotKeys.h"
+#include "commands/HotKeys.h"
 
 #include "CommandStateFixture.h"
 #include "HotKeyTestKeys.h"

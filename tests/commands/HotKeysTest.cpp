@@ -1,4 +1,4 @@
-#include "docwindow/HotKeys.h"
+#include "commands/HotKeys.h"
 
 #include "HotKeyTestKeys.h"
 #include "foundation/HotKeyText.h"

@@ -1,11 +1,11 @@
 #include "ParagraphCommandsTestSupport.h"
-#include "commands/CommandTarget.h"
-#include "dialogs/ListGalleryServices.h"
-#include "editing/UndoNames.h"
+#include "commands/ListGalleryServices.h"
+#include "documents/CommandTarget.h"
 #include "foundation/MessageDialog.h"
 #include "model/DocObject.h"
 #include "model/ListFormatDialog.h"
 #include "model/Style.h"
+#include "model/UndoNames.h"
 
 #include <array>
 #include <memory>

@@ -1,6 +1,5 @@
 #include "commands/MainTimers.h"
 
-#include "commands/MainFormServices.h"
 #include "commands/StatusBarModel.h"
 #include "documents/DocDispatcher.h"
 #include "documents/DuvaveZidu.h"
@@ -10,6 +9,7 @@
 #include "foundation/UserInput.h"
 #include "layout/Pagination.h"
 #include "model/Doc.h"
+#include "model/MainFormServices.h"
 #include "platform/TickCount.h"
 #include "support/ParagraphBuilder.h"
 

@@ -1,12 +1,12 @@
 #include "commands/NameChecks.h"
 
-#include "commands/MainFormServices.h"
+#include "commands/PanelServices.h"
 #include "documents/DocDispatcher.h"
 #include "editing/OperationRequests.h"
 #include "foundation/MessageDialog.h"
 #include "model/Doc.h"
 #include "model/Formats.h"
-#include "panels/PanelServices.h"
+#include "model/MainFormServices.h"
 #include "support/ParagraphBuilder.h"
 
 #include <string>

@@ -1,8 +1,8 @@
 #include "SectionCommandsTestSupport.h"
-#include "dialogs/FieldDialogServices.h"
-#include "editing/UndoNames.h"
+#include "commands/FieldDialogServices.h"
 #include "model/DocObject.h"
 #include "model/FormatDescriptions.h"
+#include "model/UndoNames.h"
 
 #include <memory>
 

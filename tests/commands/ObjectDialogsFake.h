@@ -1,6 +1,6 @@
 #pragma once
 
-#include "dialogs/ObjectDialogServices.h"
+#include "commands/ObjectDialogServices.h"
 #include "editing/RowFormatRequest.h"
 #include "model/Section.h"
 #include "model/TableRow.h"

@@ -1,8 +1,8 @@
 #include "ParagraphCommandsTestSupport.h"
 #include "editing/StyleListOperation.h"
-#include "editing/UndoNames.h"
 #include "model/Section.h"
 #include "model/Style.h"
+#include "model/UndoNames.h"
 
 #include <memory>
 #include <string>

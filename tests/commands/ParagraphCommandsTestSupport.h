@@ -1,17 +1,17 @@
 #pragma once
 
 #include "commands/CommandManager.h"
-#include "commands/MainFormServices.h"
+#include "commands/PanelServices.h"
 #include "commands/ParagraphCommands.h"
-#include "dialogs/ParagraphDialogServices.h"
+#include "commands/ParagraphDialogServices.h"
 #include "documents/DocDispatcher.h"
 #include "editing/EditingTestSupport.h"
 #include "foundation/Options.h"
 #include "model/AutoList.h"
 #include "model/FormatDescriptions.h"
+#include "model/MainFormServices.h"
 #include "model/StyleList.h"
 #include "model/StyleManager.h"
-#include "panels/PanelServices.h"
 
 #include <array>
 #include <memory>

@@ -3,8 +3,8 @@
 #include "commands/CommandExecutors.h"
 #include "commands/CommandManager.h"
 #include "commands/DisabledReasons.h"
-#include "commands/MainFormServices.h"
 #include "documents/DocDispatcher.h"
+#include "model/MainFormServices.h"
 
 #include <cstdint>
 #include <ostream>

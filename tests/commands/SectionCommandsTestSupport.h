@@ -3,12 +3,12 @@
 #include "CommandStateFixture.h"
 #include "ObjectDialogsFake.h"
 #include "commands/CommandManager.h"
+#include "commands/PanelServices.h"
 #include "commands/TableCommands.h"
 #include "documents/DocDispatcher.h"
 #include "editing/EditingTestSupport.h"
 #include "foundation/MessageDialog.h"
 #include "model/Section.h"
-#include "panels/PanelServices.h"
 
 #include <string>
 #include <utility>

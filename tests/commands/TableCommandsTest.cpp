@@ -2,14 +2,14 @@
 
 #include "ObjectDialogsFake.h"
 #include "commands/CommandManager.h"
-#include "commands/VarCommandParam.h"
 #include "documents/DocDispatcher.h"
 #include "documents/FakeDocWindows.h"
-#include "foundation/ProgramPaths.h"
-#include "support/IsolatedUserFolders.h"
 #include "editing/EditingTestSupport.h"
 #include "foundation/MessageDialog.h"
 #include "foundation/Options.h"
+#include "foundation/ProgramPaths.h"
+#include "model/VarCommandParam.h"
+#include "support/IsolatedUserFolders.h"
 
 #include <string>
 #include <vector>

@@ -3,12 +3,10 @@
 #include "commands/CommandManager.h"
 #include "commands/FileCommands.h"
 #include "commands/FontCommands.h"
-#include "commands/MainFormServices.h"
+#include "commands/PreferencesDialogServices.h"
 #include "commands/RoduzIdodCommands.h"
-#include "dialogs/PreferencesDialogServices.h"
 #include "documents/DocDispatcher.h"
 #include "editing/EditingTestSupport.h"
-#include "editing/UndoNames.h"
 #include "foundation/CodePages.h"
 #include "foundation/MessageDialog.h"
 #include "foundation/Options.h"
@@ -19,6 +17,8 @@
 #include "language/Thesaurus.h"
 #include "model/FormatDescriptions.h"
 #include "model/HyphenationOptions.h"
+#include "model/MainFormServices.h"
+#include "model/UndoNames.h"
 
 #include <string>
 #include <vector>

@@ -2,11 +2,11 @@
 #include "commands/ViewCommands.h"
 #include "documents/DocDispatcher.h"
 #include "editing/EditingTestSupport.h"
-#include "editing/UndoNames.h"
 #include "foundation/MessageDialog.h"
 #include "foundation/Options.h"
 #include "layout/Page.h"
 #include "model/Section.h"
+#include "model/UndoNames.h"
 
 #include <string>
 #include <vector>

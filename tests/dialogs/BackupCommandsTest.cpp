@@ -1,6 +1,6 @@
+#include "commands/BackupDialogServices.h"
 #include "commands/CommandManager.h"
 #include "commands/FileCommands.h"
-#include "dialogs/BackupDialogServices.h"
 #include "foundation/CodePages.h"
 #include "foundation/Options.h"
 #include "foundation/OptionsHolder.h"

@@ -1,11 +1,11 @@
 #include "dialogs/BackupFilesDialog.h"
 
+#include "controls/DlgButtons.h"
+#include "controls/SpinButton.h"
+#include "controls/UpDownEdit.h"
 #include "dialogs/ChangeSystemFolderDialog.h"
 #include "dialogs/DeleteBackupFilesDialog.h"
-#include "foundation/DlgButtons.h"
 #include "foundation/OptionsHolder.h"
-#include "foundation/SpinButton.h"
-#include "foundation/UpDownEdit.h"
 #include "support/LinkTestDoubles.h"
 #include "support/TempDir.h"
 

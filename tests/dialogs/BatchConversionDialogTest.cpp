@@ -1,6 +1,6 @@
 #include "dialogs/BatchConversionDialog.h"
 
-#include "foundation/DlgButtons.h"
+#include "controls/DlgButtons.h"
 #include "support/LinkTestDoubles.h"
 #include "support/TempDir.h"
 

@@ -1,7 +1,7 @@
 #include "dialogs/DocumentListDialog.h"
 
+#include "controls/DlgButtons.h"
 #include "documents/DocDispatcher.h"
-#include "foundation/DlgButtons.h"
 #include "foundation/Options.h"
 #include "model/Doc.h"
 

@@ -1,12 +1,12 @@
 #include "dialogs/FavoritesDialogs.h"
 
 #include "commands/CommandManager.h"
-#include "commands/VarCommandParam.h"
+#include "controls/DlgButtons.h"
 #include "documents/DocumentDialogServices.h"
-#include "foundation/DlgButtons.h"
 #include "foundation/Options.h"
 #include "foundation/ProgramFolders.h"
 #include "foundation/ScopeGuard.h"
+#include "model/VarCommandParam.h"
 #include "support/IsolatedUserFolders.h"
 
 #include <filesystem>

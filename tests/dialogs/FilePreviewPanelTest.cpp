@@ -1,9 +1,9 @@
 #include "dialogs/FilePreviewPanel.h"
 
+#include "controls/ScrollBar95.h"
 #include "dialogs/DocPreviewForm.h"
 #include "dialogs/ImagePreviewForm.h"
 #include "documents/PreviewFixture.h"
-#include "foundation/ScrollBar95.h"
 #include "model/Doc.h"
 #include "support/RecordedMessages.h"
 #include "support/TempDir.h"

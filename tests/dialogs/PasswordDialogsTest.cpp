@@ -1,6 +1,6 @@
+#include "controls/DlgButtons.h"
 #include "dialogs/OpeningPasswordDialog.h"
 #include "dialogs/SavingPasswordDialog.h"
-#include "foundation/DlgButtons.h"
 #include "foundation/MessageDialog.h"
 #include "foundation/Options.h"
 #include "io/Encryption.h"

@@ -1,12 +1,11 @@
 #include "dialogs/PersonalizeForm.h"
 
 #include "commandbars/CommandBarBand.h"
+#include "commandbars/HighlightFrame.h"
 #include "commandbars/ToolbarImageStrip.h"
 #include "commandbars/ToolbarManager.h"
 #include "commands/CommandManager.h"
 #include "commands/FileCommands.h"
-#include "commands/HighlightFrame.h"
-#include "commands/MainForm.h"
 #include "commands/PersonalizeHighlight.h"
 #include "commands/ViewCommands.h"
 #include "dialogs/PersonalizeWizard.h"
@@ -15,10 +14,11 @@
 #include "foundation/Options.h"
 #include "foundation/ProgramFolders.h"
 #include "foundation/UiScale.h"
-#include "support/IsolatedUserFolders.h"
+#include "mainwindow/MainForm.h"
 #include "model/Colors.h"
 #include "model/Doc.h"
 #include "platform/TickCount.h"
+#include "support/IsolatedUserFolders.h"
 #include "support/TestPictures.h"
 
 #include <deque>

@@ -1,7 +1,7 @@
 #include "dialogs/SaveAsWebDialog.h"
 
-#include "foundation/ColorPal.h"
-#include "foundation/ColorPalComboBox.h"
+#include "controls/ColorPal.h"
+#include "controls/ColorPalComboBox.h"
 #include "foundation/Options.h"
 #include "model/Doc.h"
 #include "support/LinkTestDoubles.h"

@@ -1,12 +1,12 @@
 #include "dialogs/WritingTargetDialog.h"
 
 #include "commands/StatusBarActions.h"
+#include "controls/DlgButtons.h"
+#include "controls/SpinButton.h"
+#include "controls/UpDownEdit.h"
 #include "dialogs/WritingTargetChoice.h"
 #include "editing/EditingTestSupport.h"
-#include "foundation/DlgButtons.h"
 #include "foundation/Options.h"
-#include "foundation/SpinButton.h"
-#include "foundation/UpDownEdit.h"
 #include "support/RecordedMessages.h"
 #include "support/TestPictures.h"
 

@@ -3,7 +3,7 @@
 #include "documents/ClipboardManager.h"
 #include "foundation/Options.h"
 #include "foundation/TempFiles.h"
-#include "io/DocumentFormat.h"
+#include "model/DocumentFormat.h"
 #include "platform/ClipboardFormats.h"
 #include "support/FakeClipboard.h"
 #include "support/IsolatedUserFolders.h"

@@ -1,9 +1,9 @@
 #include "documents/DocFormats.h"
 
 #include "foundation/Options.h"
-#include "io/DocumentFormat.h"
-#include "io/OpenDocument.h"
 #include "io/SaveDocument.h"
+#include "model/DocumentFormat.h"
+#include "model/OpenDocument.h"
 #include "support/RecordedMessages.h"
 
 #include <string>

@@ -2,14 +2,14 @@
 
 #include "FakeDocWindows.h"
 #include "documents/DuvaveZidu.h"
-#include "support/RecordedMessages.h"
 #include "foundation/Options.h"
 #include "foundation/ProgramFolders.h"
-#include "io/DocumentFormat.h"
-#include "io/OpenDocument.h"
 #include "model/Doc.h"
+#include "model/DocumentFormat.h"
+#include "model/OpenDocument.h"
 #include "support/IsolatedUserFolders.h"
 #include "support/ParagraphBuilder.h"
+#include "support/RecordedMessages.h"
 
 #include <algorithm>
 #include <memory>

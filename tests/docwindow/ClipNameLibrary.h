@@ -1,10 +1,10 @@
 #pragma once
 
+#include "documents/ClipLibFolder.h"
+#include "documents/ClipLibPreviewCache.h"
+#include "documents/ClipLibrary.h"
 #include "foundation/Options.h"
 #include "foundation/ProgramFolders.h"
-#include "io/ClipLibFolder.h"
-#include "io/ClipLibPreviewCache.h"
-#include "io/ClipLibrary.h"
 #include "model/Par.h"
 #include "support/IsolatedUserFolders.h"
 #include "support/TestData.h"

@@ -2,10 +2,10 @@
 
 #include "EditingTestSupport.h"
 #include "editing/OperationRequests.h"
-#include "editing/UndoNames.h"
 #include "foundation/MessageDialog.h"
 #include "layout/Page.h"
 #include "model/PageNumbersDialog.h"
+#include "model/UndoNames.h"
 
 #include <algorithm>
 #include <memory>

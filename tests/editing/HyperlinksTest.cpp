@@ -1,4 +1,4 @@
-#include "model/Hyperlinks.h"
+#include "editing/Hyperlinks.h"
 
 #include "EditingTestSupport.h"
 #include "editing/OperationRequests.h"

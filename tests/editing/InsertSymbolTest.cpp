@@ -1,9 +1,9 @@
 #include "EditingTestSupport.h"
-#include "editing/UndoNames.h"
 #include "foundation/MessageDialog.h"
 #include "model/Field.h"
 #include "model/FontManager.h"
 #include "model/PushedFlags.h"
+#include "model/UndoNames.h"
 #include "platform/Fonts.h"
 
 #include <string>

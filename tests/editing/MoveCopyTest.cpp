@@ -1,7 +1,7 @@
 #include "EditingTestSupport.h"
-#include "editing/EditingFlags.h"
 #include "editing/OperationRequests.h"
 #include "foundation/Options.h"
+#include "model/EditingFlags.h"
 
 #include <string>
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "commands/MainFormServices.h"
 #include "editing/SubOperation.h"
 #include "model/Doc.h"
+#include "model/MainFormServices.h"
 #include "model/PostActions.h"
 #include "support/ParagraphBuilder.h"
 

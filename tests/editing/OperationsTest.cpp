@@ -1,9 +1,9 @@
 #include "OperationTestSupport.h"
 #include "editing/Operation.h"
 #include "editing/OperationRequests.h"
-#include "editing/UndoNames.h"
 #include "foundation/Memory.h"
 #include "model/Doc.h"
+#include "model/UndoNames.h"
 
 #include <stdexcept>
 #include <string>

@@ -42,11 +42,11 @@ TEST(MessageDialog, PresenterReceivesTheButtons)
 
 } // namespace
 
-#include "commands/MainFormServices.h"
 #include "documents/DocDispatcher.h"
 #include "foundation/Options.h"
 #include "language/SpellcheckManager.h"
 #include "model/Doc.h"
+#include "model/MainFormServices.h"
 
 #include <cstring>
 #include <stdexcept>

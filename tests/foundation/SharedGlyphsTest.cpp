@@ -1,4 +1,4 @@
-#include "foundation/SharedGlyphs.h"
+#include "imaging/SharedGlyphs.h"
 
 #include "foundation/Resources.h"
 #include "foundation/Stream.h"

@@ -1,7 +1,7 @@
 #include "imaging/ColorReduction.h"
 
 #include "PictureFixtures.h"
-#include "commands/MainFormServices.h"
+#include "model/MainFormServices.h"
 
 #include <algorithm>
 #include <set>

@@ -7,9 +7,9 @@
 #include "foundation/OptionsHolder.h"
 #include "foundation/ProgramFolders.h"
 #include "foundation/TempFiles.h"
-#include "io/DocumentFormat.h"
 #include "io/Encryption.h"
 #include "model/Doc.h"
+#include "model/DocumentFormat.h"
 #include "support/IsolatedUserFolders.h"
 #include "support/RecordedMessages.h"
 

@@ -1,8 +1,8 @@
-#include "io/ClipLibActions.h"
+#include "documents/ClipLibActions.h"
 
 #include "ClipLibSupport.h"
 #include "commands/CommandManager.h"
-#include "commands/CommandTarget.h"
+#include "documents/CommandTarget.h"
 #include "foundation/ScopeGuard.h"
 
 #include <filesystem>

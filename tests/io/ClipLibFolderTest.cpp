@@ -1,4 +1,4 @@
-#include "io/ClipLibFolder.h"
+#include "documents/ClipLibFolder.h"
 
 #include "ClipLibSupport.h"
 

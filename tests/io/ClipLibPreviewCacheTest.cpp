@@ -1,7 +1,7 @@
-#include "io/ClipLibPreviewCache.h"
+#include "documents/ClipLibPreviewCache.h"
 
 #include "ClipLibSupport.h"
-#include "io/ClipLibIconCache.h"
+#include "documents/ClipLibIconCache.h"
 #include "platform/ServiceBitmap.h"
 
 #include <chrono>

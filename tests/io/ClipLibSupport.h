@@ -1,9 +1,9 @@
 #pragma once
 
 #include "PictureClipSupport.h"
-#include "io/ClipLibFolder.h"
-#include "io/ClipLibPreviewCache.h"
-#include "io/ClipLibrary.h"
+#include "documents/ClipLibFolder.h"
+#include "documents/ClipLibPreviewCache.h"
+#include "documents/ClipLibrary.h"
 
 #include <filesystem>
 #include <fstream>

@@ -1,8 +1,8 @@
-#include "io/ClipLibrary.h"
+#include "documents/ClipLibrary.h"
 
 #include "PictureClipSupport.h"
-#include "io/DocumentFormat.h"
-#include "io/SavePictures.h"
+#include "documents/SavePictures.h"
+#include "model/DocumentFormat.h"
 
 #include <filesystem>
 #include <memory>

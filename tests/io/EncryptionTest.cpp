@@ -7,9 +7,9 @@
 #include "foundation/ProgramPaths.h"
 #include "foundation/ScopeGuard.h"
 #include "foundation/Stream.h"
-#include "io/OpenDocument.h"
 #include "io/OpenState.h"
 #include "model/Doc.h"
+#include "model/OpenDocument.h"
 #include "platform/CodePageConverter.h"
 #include "platform/Locale.h"
 

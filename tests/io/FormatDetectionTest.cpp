@@ -4,10 +4,10 @@
 #include "formats/ZipPackage.h"
 #include "foundation/Stream.h"
 #include "foundation/TempFiles.h"
-#include "io/DocumentFormat.h"
-#include "io/OpenDocument.h"
 #include "io/OpenState.h"
 #include "model/Doc.h"
+#include "model/DocumentFormat.h"
+#include "model/OpenDocument.h"
 #include "support/IsolatedUserFolders.h"
 
 #include <fstream>

@@ -4,10 +4,10 @@
 #include "foundation/MessageDialog.h"
 #include "foundation/Stream.h"
 #include "imaging/PngImage.h"
-#include "io/DocumentFormat.h"
-#include "io/OpenDocument.h"
 #include "io/SaveDocument.h"
 #include "model/Doc.h"
+#include "model/DocumentFormat.h"
+#include "model/OpenDocument.h"
 #include "model/Par.h"
 #include "support/RecordedMessages.h"
 

@@ -1,9 +1,9 @@
-#include "io/OpenDocument.h"
+#include "model/OpenDocument.h"
 
 #include "foundation/MessageDialog.h"
 #include "foundation/TempFiles.h"
-#include "io/DocumentFormat.h"
 #include "model/Doc.h"
+#include "model/DocumentFormat.h"
 #include "model/Par.h"
 #include "platform/DocumentLock.h"
 #include "support/DocumentLocksOn.h"

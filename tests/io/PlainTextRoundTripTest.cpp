@@ -4,9 +4,9 @@
 #include "DocumentIoSupport.h"
 #include "PlainTextSupport.h"
 #include "foundation/Memory.h"
-#include "io/DocumentFormat.h"
 #include "io/SaveDocument.h"
 #include "model/Doc.h"
+#include "model/DocumentFormat.h"
 #include "model/Par.h"
 
 #include <string>

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "DocumentIoSupport.h"
-#include "io/DocumentFormat.h"
-#include "io/OpenDocument.h"
 #include "model/Doc.h"
+#include "model/DocumentFormat.h"
+#include "model/OpenDocument.h"
 
 #include <string>
 #include <string_view>

@@ -1,10 +1,10 @@
 #include "io/ReaderRoutines.h"
 
-#include "io/OpenDocument.h"
 #include "io/OpenState.h"
 #include "model/AutoList.h"
 #include "model/Doc.h"
 #include "model/Field.h"
+#include "model/OpenDocument.h"
 #include "model/Par.h"
 #include "model/Style.h"
 #include "model/StyleList.h"

@@ -1,12 +1,12 @@
 #include "io/RtfActions.h"
 
 #include "RtfTestSupport.h"
-#include "io/OpenDocument.h"
 #include "io/OpenState.h"
 #include "io/RtfReader.h"
 #include "model/AutoList.h"
 #include "model/Doc.h"
 #include "model/FontManager.h"
+#include "model/OpenDocument.h"
 #include "model/Par.h"
 #include "model/Section.h"
 #include "model/Style.h"

@@ -2,12 +2,12 @@
 
 #include "RtfTestSupport.h"
 #include "foundation/DateTime.h"
-#include "io/OpenDocument.h"
 #include "io/OpenState.h"
 #include "io/RtfReader.h"
 #include "model/AutoList.h"
 #include "model/Doc.h"
 #include "model/FontManager.h"
+#include "model/OpenDocument.h"
 #include "model/Par.h"
 #include "model/StyleList.h"
 #include "model/TabManager.h"

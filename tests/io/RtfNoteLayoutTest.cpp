@@ -1,10 +1,10 @@
 #include "DocumentIoSupport.h"
-#include "io/DocumentFormat.h"
-#include "io/OpenDocument.h"
 #include "layout/Box.h"
 #include "layout/Line.h"
 #include "layout/Page.h"
 #include "model/Doc.h"
+#include "model/DocumentFormat.h"
+#include "model/OpenDocument.h"
 #include "model/Par.h"
 #include "support/TestData.h"
 

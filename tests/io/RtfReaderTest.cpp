@@ -2,10 +2,10 @@
 
 #include "RtfTestSupport.h"
 #include "foundation/CodePages.h"
-#include "io/OpenDocument.h"
 #include "io/OpenState.h"
 #include "model/Doc.h"
 #include "model/FontManager.h"
+#include "model/OpenDocument.h"
 #include "model/Par.h"
 
 #include <cstdio>

@@ -1,10 +1,10 @@
 #pragma once
 
 #include "foundation/Memory.h"
-#include "io/OpenDocument.h"
 #include "io/OpenState.h"
 #include "io/RtfReader.h"
 #include "model/Doc.h"
+#include "model/OpenDocument.h"
 #include "model/Par.h"
 #include "model/StyleList.h"
 #include "model/TabManager.h"

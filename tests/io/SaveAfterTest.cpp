@@ -1,5 +1,4 @@
 #include "PlainTextSupport.h"
-#include "commands/MainFormServices.h"
 #include "documents/DocDispatcher.h"
 #include "editing/OperationRequests.h"
 #include "foundation/DateTime.h"
@@ -7,10 +6,11 @@
 #include "foundation/MessageDialog.h"
 #include "foundation/Options.h"
 #include "foundation/ProgramFolders.h"
-#include "io/DocumentFormat.h"
-#include "io/OpenDocument.h"
 #include "io/SaveDocument.h"
 #include "model/Doc.h"
+#include "model/DocumentFormat.h"
+#include "model/MainFormServices.h"
+#include "model/OpenDocument.h"
 #include "support/IsolatedUserFolders.h"
 
 #include <algorithm>

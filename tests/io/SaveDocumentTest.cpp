@@ -5,11 +5,11 @@
 #include "foundation/Memory.h"
 #include "foundation/MessageDialog.h"
 #include "foundation/TempFiles.h"
-#include "io/DocumentFormat.h"
-#include "io/OpenDocument.h"
 #include "io/SaveState.h"
 #include "model/CompoundFragment.h"
 #include "model/Doc.h"
+#include "model/DocumentFormat.h"
+#include "model/OpenDocument.h"
 #include "model/Par.h"
 
 #include <cerrno>

@@ -1,4 +1,4 @@
-#include "io/SavePictures.h"
+#include "documents/SavePictures.h"
 
 #include "PictureClipSupport.h"
 #include "imaging/BmpFile.h"

@@ -1,4 +1,4 @@
-#include "model/CaretKeys.h"
+#include "layout/CaretKeys.h"
 
 #include "ViewFixture.h"
 #include "model/CaretGeometry.h"

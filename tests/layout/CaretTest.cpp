@@ -1,11 +1,11 @@
-#include "model/Caret.h"
+#include "layout/Caret.h"
 
 #include "ViewFixture.h"
 #include "foundation/MulDiv.h"
+#include "layout/CaretKeys.h"
 #include "layout/LineGeometry.h"
 #include "model/CaretBitmap.h"
 #include "model/CaretGeometry.h"
-#include "model/CaretKeys.h"
 #include "model/PushedFlags.h"
 
 #include <string>

@@ -2,9 +2,9 @@
 
 #include "PaginationFixture.h"
 #include "layout/LineQueries.h"
-#include "commands/MainFormServices.h"
-#include "io/DocumentFormat.h"
-#include "io/OpenDocument.h"
+#include "model/DocumentFormat.h"
+#include "model/MainFormServices.h"
+#include "model/OpenDocument.h"
 #include "support/TempDir.h"
 
 #include <algorithm>

@@ -1,7 +1,7 @@
 #include "LayoutFixture.h"
-#include "layout/CharFormatCache.h"
 #include "layout/LineGeometry.h"
 #include "layout/LinePool.h"
+#include "model/CharFormatCache.h"
 
 #include <algorithm>
 

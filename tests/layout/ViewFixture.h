@@ -1,11 +1,11 @@
 #pragma once
 
 #include "PaginationFixture.h"
-#include "commands/MainFormServices.h"
-#include "docwindow/DocFormServices.h"
 #include "foundation/Options.h"
 #include "model/Colors.h"
 #include "model/CompoundFragment.h"
+#include "model/DocFormServices.h"
+#include "model/MainFormServices.h"
 #include "platform/DeviceContext.h"
 #include "platform/ServiceBitmap.h"
 #include "support/TableBuilder.h"

@@ -1,8 +1,8 @@
 #include "model/Doc.h"
 
-#include "commands/MainFormServices.h"
 #include "documents/DocDispatcher.h"
 #include "foundation/Options.h"
+#include "model/MainFormServices.h"
 #include "support/TempDir.h"
 
 #include <algorithm>

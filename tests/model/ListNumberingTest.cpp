@@ -1,4 +1,5 @@
 #include "foundation/Options.h"
+#include "io/ListGallery.h"
 #include "layout/DeviceScaling.h"
 #include "layout/Line.h"
 #include "layout/LineQueries.h"
@@ -6,7 +7,6 @@
 #include "model/AutoList.h"
 #include "model/Doc.h"
 #include "model/DocObject.h"
-#include "model/ListGallery.h"
 #include "model/Par.h"
 #include "model/PostActions.h"
 #include "support/ParagraphBuilder.h"

@@ -1,4 +1,4 @@
-#include "model/NumberTexts.h"
+#include "foundation/NumberTexts.h"
 
 #include <string>
 

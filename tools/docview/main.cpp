@@ -18,9 +18,9 @@
 #include "docwindow/DocForm.h"
 #include "docwindow/DocView.h"
 #include "docwindow/HintWindow.h"
-#include "io/DocumentFormat.h"
-#include "io/OpenDocument.h"
 #include "model/Doc.h"
+#include "model/DocumentFormat.h"
+#include "model/OpenDocument.h"
 #include "model/SharedManagers.h"
 
 #include <charconv>

@@ -11,11 +11,11 @@
 #include "commandbars/ToolbarMetrics.h"
 #include "commands/CommandManager.h"
 #include "commands/FileCommands.h"
-#include "commands/MainForm.h"
 #include "commands/ToolsDialogServices.h"
-#include "foundation/DlgButtons.h"
+#include "controls/DlgButtons.h"
 #include "foundation/MessageDialog.h"
 #include "foundation/Options.h"
+#include "mainwindow/MainForm.h"
 #include "support/TestPictures.h"
 
 #include <algorithm>

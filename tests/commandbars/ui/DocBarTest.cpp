@@ -8,14 +8,14 @@
 #include "commandbars/ToolbarSettings.h"
 #include "commands/CommandExecutors.h"
 #include "commands/CommandManager.h"
-#include "commands/MainForm.h"
-#include "commands/StatusBarWidget.h"
 #include "documents/DocDispatcher.h"
 #include "foundation/MenuResources.h"
 #include "foundation/MessageDialog.h"
 #include "foundation/Options.h"
-#include "io/DocumentFormat.h"
+#include "mainwindow/MainForm.h"
+#include "mainwindow/StatusBarWidget.h"
 #include "model/Doc.h"
+#include "model/DocumentFormat.h"
 #include "support/TestPictures.h"
 
 #include <filesystem>

@@ -7,14 +7,14 @@
 #include "commands/BrowseToolbarServices.h"
 #include "commands/CommandManager.h"
 #include "commands/EditCommands.h"
-#include "commands/MainForm.h"
-#include "commands/MainFormFloating.h"
+#include "controls/WorkArea.h"
 #include "documents/DocDispatcher.h"
 #include "docwindow/DocForm.h"
 #include "docwindow/DocView.h"
 #include "foundation/Options.h"
-#include "foundation/WorkArea.h"
-#include "io/DocumentFormat.h"
+#include "mainwindow/MainForm.h"
+#include "mainwindow/MainFormFloating.h"
+#include "model/DocumentFormat.h"
 #include "support/TestPictures.h"
 
 #include <QApplication>

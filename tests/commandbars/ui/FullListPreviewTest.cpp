@@ -1,8 +1,8 @@
 #include "commandbars/FullListPreview.h"
 
 #include "commandbars/CommandBarButton.h"
-#include "commands/MainForm.h"
-#include "commands/MainFormFloating.h"
+#include "mainwindow/MainForm.h"
+#include "mainwindow/MainFormFloating.h"
 #include "platform/Screen.h"
 #include "support/TestPictures.h"
 

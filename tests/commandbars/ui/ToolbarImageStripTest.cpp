@@ -1,7 +1,7 @@
 #include "commandbars/ToolbarImageStrip.h"
 
-#include "commandbars/ToolbarImages.h"
 #include "commandbars/ToolbarMetrics.h"
+#include "commands/ToolbarImages.h"
 #include "foundation/UiScale.h"
 
 #include <QImage>

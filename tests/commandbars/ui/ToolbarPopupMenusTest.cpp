@@ -6,8 +6,8 @@
 #include "commandbars/CommandBarComboBox.h"
 #include "commandbars/ToolbarColorPalette.h"
 #include "commandbars/ToolbarManager.h"
-#include "foundation/ColorPal.h"
-#include "foundation/ComboBoxHint.h"
+#include "controls/ColorPal.h"
+#include "controls/ComboBoxHint.h"
 #include "foundation/MenuNode.h"
 #include "foundation/Options.h"
 

@@ -1,9 +1,9 @@
 #include "dialogs/DocumentFileDialogs.h"
 
 #include "documents/DocFormats.h"
-#include "io/DocumentFormat.h"
+#include "documents/SavePictures.h"
 #include "io/SaveDocument.h"
-#include "io/SavePictures.h"
+#include "model/DocumentFormat.h"
 #include "support/TempDir.h"
 
 #include <algorithm>

@@ -1,4 +1,4 @@
-#include "commands/MainForm.h"
+#include "mainwindow/MainForm.h"
 
 #include "commands/CommandManager.h"
 #include "commands/ViewCommands.h"
@@ -9,8 +9,8 @@
 #include "foundation/MessageDialog.h"
 #include "foundation/Options.h"
 #include "foundation/ProgramFolders.h"
-#include "io/DocumentFormat.h"
 #include "model/Doc.h"
+#include "model/DocumentFormat.h"
 #include "support/IsolatedUserFolders.h"
 #include "support/ParagraphBuilder.h"
 #include "support/TestPictures.h"

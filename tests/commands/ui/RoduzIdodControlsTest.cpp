@@ -1,9 +1,9 @@
-#include "commands/RoduzIdodControls.h"
+#include "mainwindow/RoduzIdodControls.h"
 
+#include "controls/SpinButton.h"
+#include "controls/UpDownEdit.h"
 #include "foundation/MessageDialog.h"
 #include "foundation/Options.h"
-#include "foundation/SpinButton.h"
-#include "foundation/UpDownEdit.h"
 #include "language/SpellcheckManager.h"
 
 #include <cstdlib>

@@ -1,9 +1,9 @@
-#include "commands/StatusBarWidget.h"
-#include "commands/VarCommandParam.h"
-#include "foundation/MenuItem.h"
+#include "controls/MenuItem.h"
 #include "documents/DocDispatcher.h"
 #include "foundation/UiScale.h"
+#include "mainwindow/StatusBarWidget.h"
 #include "model/Doc.h"
+#include "model/VarCommandParam.h"
 #include "support/TestPictures.h"
 
 #include <algorithm>

@@ -1,12 +1,12 @@
 #include "commands/CommandManager.h"
-#include "commands/MainForm.h"
-#include "commands/StatusBarWidget.h"
 #include "commands/ViewCommands.h"
 #include "documents/DocDispatcher.h"
 #include "docwindow/DocForm.h"
 #include "foundation/Options.h"
-#include "io/DocumentFormat.h"
+#include "mainwindow/MainForm.h"
+#include "mainwindow/StatusBarWidget.h"
 #include "model/Doc.h"
+#include "model/DocumentFormat.h"
 #include "support/IsolatedUserFolders.h"
 
 

@@ -1,9 +1,9 @@
 #include "ClipNameFixture.h"
+#include "commands/PanelServices.h"
 #include "editing/Operation.h"
 #include "foundation/InputState.h"
 #include "foundation/UiScale.h"
-#include "model/CaretKeys.h"
-#include "panels/PanelServices.h"
+#include "layout/CaretKeys.h"
 
 #include <filesystem>
 #include <string>

@@ -1,9 +1,9 @@
 #include "DocFormCoreFixture.h"
 #include "commands/RuleFixture.h"
 #include "editing/Operation.h"
-#include "editing/UndoNames.h"
 #include "foundation/Options.h"
 #include "model/CompoundFragment.h"
+#include "model/UndoNames.h"
 #include "support/IsolatedUserFolders.h"
 
 #include <filesystem>

@@ -1,8 +1,8 @@
 #include "DocFormCoreFixture.h"
 #include "commands/CommandManager.h"
-#include "commands/MainFormServices.h"
 #include "documents/DocDispatcher.h"
 #include "model/DocObject.h"
+#include "model/MainFormServices.h"
 #include "model/TableRow.h"
 
 #include <climits>

@@ -4,7 +4,7 @@
 #include "commands/EditCommands.h"
 #include "documents/DocDispatcher.h"
 #include "editing/Operation.h"
-#include "editing/UndoNames.h"
+#include "model/UndoNames.h"
 
 #include <functional>
 #include <string>

@@ -3,8 +3,8 @@
 #include "commands/EditCommands.h"
 #include "documents/DocDispatcher.h"
 #include "editing/Operation.h"
-#include "editing/UndoNames.h"
-#include "model/CaretKeys.h"
+#include "layout/CaretKeys.h"
+#include "model/UndoNames.h"
 #include "platform/ClipboardFormats.h"
 #include "platform/ClipboardSource.h"
 

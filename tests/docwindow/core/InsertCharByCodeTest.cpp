@@ -1,8 +1,8 @@
 #include "DocFormCoreFixture.h"
 #include "docwindow/CharCode.h"
 #include "editing/Operation.h"
-#include "editing/UndoNames.h"
 #include "model/Par.h"
+#include "model/UndoNames.h"
 
 #include <string>
 

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "docwindow/DocFormCore.h"
-#include "docwindow/KeySounds.h"
 #include "layout/ViewFixture.h"
+#include "services/KeySounds.h"
 
 #include <string>
 #include <vector>

@@ -2,7 +2,6 @@
 
 #include "DocFormCoreFixture.h"
 #include "commands/CommandManager.h"
-#include "commands/MainFormServices.h"
 #include "foundation/Options.h"
 #include "layout/Box.h"
 #include "layout/BoxQueries.h"
@@ -11,6 +10,7 @@
 #include "model/CaretGeometry.h"
 #include "model/CompoundFragment.h"
 #include "model/Field.h"
+#include "model/MainFormServices.h"
 #include "model/Par.h"
 #include "model/Section.h"
 #include "support/ParagraphBuilder.h"

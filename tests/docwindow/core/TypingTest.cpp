@@ -1,15 +1,15 @@
 #include "KeyFixture.h"
-#include "docwindow/HotKeys.h"
-#include "docwindow/TypedKeys.h"
+#include "commands/HotKeys.h"
 #include "documents/DocDispatcher.h"
+#include "docwindow/TypedKeys.h"
 #include "editing/Operation.h"
-#include "editing/UndoNames.h"
 #include "foundation/HotKeyText.h"
 #include "foundation/InputState.h"
 #include "foundation/MessageDialog.h"
 #include "foundation/Options.h"
 #include "model/CompoundFragment.h"
 #include "model/Par.h"
+#include "model/UndoNames.h"
 
 #include <string>
 

@@ -1,9 +1,9 @@
-#include "docwindow/DocCursors.h"
+#include "controls/DocCursors.h"
 
-#include "commands/MainFormServices.h"
-#include "docwindow/AutoscrollImages.h"
-#include "docwindow/CursorImages.h"
+#include "controls/AutoscrollImages.h"
+#include "controls/CursorImages.h"
 #include "docwindow/CursorNames.h"
+#include "model/MainFormServices.h"
 #include "support/TestPictures.h"
 
 #include <set>

@@ -1,6 +1,6 @@
 #include "docwindow/DocView.h"
 
-#include "docwindow/HotKeys.h"
+#include "commands/HotKeys.h"
 #include "documents/DocDispatcher.h"
 #include "foundation/HotKeyText.h"
 #include "foundation/MessageDialog.h"

@@ -1,8 +1,8 @@
 #include "DocViewMouseFixture.h"
 #include "commands/CommandManager.h"
 #include "commands/EditCommands.h"
+#include "controls/DocCursors.h"
 #include "documents/DocDispatcher.h"
-#include "docwindow/DocCursors.h"
 #include "model/CompoundFragment.h"
 #include "model/DocObject.h"
 

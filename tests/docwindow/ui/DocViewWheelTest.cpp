@@ -1,4 +1,4 @@
-#include "docwindow/AutoscrollImages.h"
+#include "controls/AutoscrollImages.h"
 #include "docwindow/DocView.h"
 #include "foundation/Options.h"
 #include "model/CaretGeometry.h"

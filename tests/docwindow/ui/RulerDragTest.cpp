@@ -1,6 +1,6 @@
 #include "commands/CommandManager.h"
 #include "commands/EditCommands.h"
-#include "dialogs/FormattingDialogServices.h"
+#include "commands/FormattingDialogServices.h"
 #include "documents/DocDispatcher.h"
 #include "docwindow/DocView.h"
 #include "docwindow/HintWindow.h"

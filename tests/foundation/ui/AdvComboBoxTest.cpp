@@ -1,6 +1,6 @@
-#include "foundation/AdvComboBox.h"
+#include "controls/AdvComboBox.h"
 
-#include "foundation/ComboBoxHint.h"
+#include "controls/ComboBoxHint.h"
 
 #include <functional>
 #include <vector>

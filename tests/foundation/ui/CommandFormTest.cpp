@@ -1,4 +1,4 @@
-#include "foundation/CommandForm.h"
+#include "controls/CommandForm.h"
 
 #include "commands/CommandManager.h"
 #include "foundation/MessageDialog.h"

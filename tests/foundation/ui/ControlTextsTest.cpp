@@ -1,5 +1,5 @@
-#include "foundation/CVControl.h"
-#include "foundation/ControlTexts.h"
+#include "controls/CVControl.h"
+#include "controls/ControlTexts.h"
 
 #include <QLabel>
 #include <QLineEdit>

@@ -1,6 +1,6 @@
-#include "foundation/DlgButtons.h"
+#include "controls/DlgButtons.h"
 
-#include "foundation/StdDlgForm.h"
+#include "controls/StdDlgForm.h"
 #include "foundation/UiScale.h"
 
 #include <string>

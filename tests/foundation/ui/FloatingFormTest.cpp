@@ -1,7 +1,7 @@
-#include "foundation/FloatingForm.h"
+#include "controls/FloatingForm.h"
 
-#include "commands/MainFormServices.h"
-#include "foundation/CommandForm.h"
+#include "controls/CommandForm.h"
+#include "model/MainFormServices.h"
 #include "platform/CurrentScreen.h"
 
 #include <QStatusBar>

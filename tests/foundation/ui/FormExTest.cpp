@@ -1,7 +1,7 @@
-#include "foundation/FormEx.h"
+#include "controls/FormEx.h"
 
-#include "foundation/DlgButtons.h"
-#include "foundation/StdDlgForm.h"
+#include "controls/DlgButtons.h"
+#include "controls/StdDlgForm.h"
 #include "services/HelpManager.h"
 
 #include <vector>

@@ -1,4 +1,4 @@
-#include "foundation/HotKey.h"
+#include "controls/HotKey.h"
 
 #include "foundation/HotKeyText.h"
 

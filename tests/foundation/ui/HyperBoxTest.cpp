@@ -1,5 +1,5 @@
-#include "foundation/HyperBox.h"
-#include "foundation/ScrollBar95.h"
+#include "controls/HyperBox.h"
+#include "controls/ScrollBar95.h"
 
 #include <QApplication>
 #include <QHelpEvent>

@@ -1,6 +1,6 @@
-#include "foundation/KeyStateTracker.h"
+#include "controls/KeyStateTracker.h"
 
-#include "foundation/ControlCursor.h"
+#include "controls/ControlCursor.h"
 #include "foundation/InputState.h"
 
 #include <QApplication>

@@ -1,4 +1,4 @@
-#include "foundation/LanguageItemDelegate.h"
+#include "controls/LanguageItemDelegate.h"
 
 #include <QImage>
 #include <QListWidget>

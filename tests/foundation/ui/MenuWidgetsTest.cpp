@@ -1,6 +1,6 @@
-#include "foundation/MenuWidgets.h"
+#include "controls/MenuWidgets.h"
 
-#include "foundation/MenuItem.h"
+#include "controls/MenuItem.h"
 #include "foundation/MenuResources.h"
 
 #include <functional>

@@ -1,8 +1,8 @@
-#include "foundation/MessageDlgForm.h"
+#include "controls/MessageDlgForm.h"
 
+#include "controls/RichViewer.h"
 #include "foundation/OptionalMessages.h"
 #include "foundation/Options.h"
-#include "foundation/RichViewer.h"
 
 #include <algorithm>
 #include <functional>

@@ -1,4 +1,4 @@
-#include "foundation/NonFlickListBox.h"
+#include "controls/NonFlickListBox.h"
 
 #include <QImage>
 #include <gtest/gtest.h>

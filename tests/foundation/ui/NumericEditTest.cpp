@@ -1,7 +1,7 @@
+#include "controls/SpinButton.h"
+#include "controls/UpDownEdit.h"
+#include "controls/ValidationEdit.h"
 #include "foundation/MessageDialog.h"
-#include "foundation/SpinButton.h"
-#include "foundation/UpDownEdit.h"
-#include "foundation/ValidationEdit.h"
 #include "platform/Locale.h"
 
 #include <QSignalSpy>

@@ -1,4 +1,4 @@
-#include "foundation/PopupForms.h"
+#include "controls/PopupForms.h"
 
 #include <QApplication>
 #include <QDialog>

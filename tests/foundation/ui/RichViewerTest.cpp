@@ -1,4 +1,4 @@
-#include "foundation/RichViewer.h"
+#include "controls/RichViewer.h"
 
 #include <cstdlib>
 

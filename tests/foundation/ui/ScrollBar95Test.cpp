@@ -1,4 +1,4 @@
-#include "foundation/ScrollBar95.h"
+#include "controls/ScrollBar95.h"
 
 #include <vector>
 

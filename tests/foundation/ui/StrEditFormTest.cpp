@@ -1,6 +1,6 @@
-#include "foundation/StrEditForm.h"
+#include "controls/StrEditForm.h"
 
-#include "foundation/DlgButtons.h"
+#include "controls/DlgButtons.h"
 
 #include <string>
 #include <vector>

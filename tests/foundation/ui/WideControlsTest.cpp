@@ -1,8 +1,8 @@
-#include "foundation/ComboBoxW.h"
-#include "foundation/EditW.h"
-#include "foundation/LabelW.h"
-#include "foundation/ListBoxW.h"
-#include "foundation/MemoW.h"
+#include "controls/ComboBoxW.h"
+#include "controls/EditW.h"
+#include "controls/LabelW.h"
+#include "controls/ListBoxW.h"
+#include "controls/MemoW.h"
 
 #include <QKeyEvent>
 #include <QSignalSpy>

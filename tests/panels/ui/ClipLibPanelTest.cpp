@@ -2,10 +2,10 @@
 
 #include "commandbars/CommandBarButton.h"
 #include "commands/CommandManager.h"
+#include "documents/ClipLibFolder.h"
+#include "documents/ClipLibPreviewCache.h"
 #include "foundation/Options.h"
 #include "foundation/UiScale.h"
-#include "io/ClipLibFolder.h"
-#include "io/ClipLibPreviewCache.h"
 #include "panels/ClipLibPageServices.h"
 #include "platform/ClipboardFormats.h"
 #include "support/TempDir.h"

@@ -1,0 +1,30 @@
+#pragma once
+
+#include "commands/ParagraphDialogServices.h"
+#include "io/ListGallery.h"
+
+#include <functional>
+#include <string>
+
+// The List Gallery part of the paragraph dialog services: the program's own gallery, read
+// on first use from the stored setting or the built-in lists. The dialogs of the table
+// stay absent until they are built.
+class TListGalleryServices : public TParagraphDialogServices
+{
+public:
+    // The stored gallery text; empty for none.
+    using TStoredGallery = std::function<std::string()>;
+    explicit TListGalleryServices(TStoredGallery stored) : m_stored(std::move(stored)) {}
+
+    bool HasListGallery() const override { return true; }
+    void LoadListGallery() override;
+    int32_t GalleryListCount(int32_t kind) const override;
+    const TAutoList* GalleryList(int32_t kind, int32_t index) const override;
+
+private:
+    TStoredGallery m_stored;
+    TListGallery m_gallery;
+};
+
+// The gallery text the settings keep ("ListGallery").
+std::string StoredListGallery();

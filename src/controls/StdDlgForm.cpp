@@ -1,0 +1,33 @@
+#include "controls/StdDlgForm.h"
+
+#include "controls/DlgButtons.h"
+
+TStdDlgForm::TStdDlgForm(QWidget* owner) : TFormEx(owner), m_dlgButtons(new TDlgButtons(*this))
+{
+    m_dlgButtons->OnClick = [this](QObject* sender) { DlgButtonClick(sender); };
+    m_dlgButtons->ScaleMetrics();
+    m_dlgButtons->Rebuild();
+}
+
+void TStdDlgForm::reject()
+{
+    TDlgButton* cancel = m_dlgButtons->RowButtons()[bkCancel];
+    if (!cancel) {
+        TFormEx::reject();
+        return;
+    }
+    // A disabled Cancel button keeps the dialog open, as it does for the mouse.
+    cancel->click();
+}
+
+void TStdDlgForm::DlgButtonClick(QObject* sender)
+{
+    if (!qobject_cast<TDlgButton*>(sender))
+        accept();
+}
+
+void TStdDlgForm::resizeEvent(QResizeEvent* event)
+{
+    TFormEx::resizeEvent(event);
+    m_dlgButtons->Arrange();
+}
