@@ -459,7 +459,7 @@ pelorind_unity_group(pelorind_core
   src/io/RtfWriterPictures.cpp
   src/documents/BackupCopy.cpp
   src/documents/SaveCommands.cpp
-  src/documents/SafeCopies.cpp
+  src/io/SafeCopies.cpp
   src/io/SavingPassword.cpp)
 pelorind_unity_group(pelorind_core
   src/documents/SavePictures.cpp

@@ -1,9 +1,9 @@
 #include "commands/EmergencyShutDown.h"
 
 #include "documents/DocDispatcher.h"
-#include "documents/SafeCopies.h"
 #include "foundation/OptionsHolder.h"
 #include "foundation/ProcessFlags.h"
+#include "io/SafeCopies.h"
 #include "model/Doc.h"
 
 #include <cstdlib>

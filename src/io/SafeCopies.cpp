@@ -1,7 +1,7 @@
 // Safe Copies: the recovery copies of changed documents that the main window's timer
 // writes into the Safe Copy folder, and that the next start offers when a run ended
 // without closing its documents.
-#include "documents/SafeCopies.h"
+#include "io/SafeCopies.h"
 
 #include "foundation/MessageDialog.h"
 #include "foundation/ScopeGuard.h"
