@@ -7,7 +7,6 @@
 #include "documents/DocWindowFactory.h"
 #include "documents/DuvaveZidu.h"
 #include "documents/Templates.h"
-#include "docwindow/DocFormCore.h"
 #include "editing/Operation.h"
 #include "editing/OperationRequests.h"
 #include "editing/PasteData.h"
@@ -563,8 +562,7 @@ bool TDocDispatcher::CloseQueryAll()
         if (index >= Documents.size())
             continue;
         TDoc& doc = *Documents[index];
-        TDocFormCore* core = doc.DocForm ? doc.DocForm->FormCore() : nullptr;
-        if (core && !core->FormCloseQuery())
+        if (doc.DocForm && !doc.DocForm->CloseQuery())
             return false;
     }
     return true;
