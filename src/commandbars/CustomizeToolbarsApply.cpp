@@ -1,10 +1,10 @@
 #include "commandbars/CustomizeToolbarsApply.h"
 
 #include "commandbars/CommandBarBand.h"
+#include "commandbars/MainWindowParts.h"
 #include "commandbars/ToolbarImageStrip.h"
 #include "commandbars/ToolbarManager.h"
 #include "foundation/ScopeGuard.h"
-#include "mainwindow/MainForm.h"
 #include "model/MainFormServices.h"
 
 #include <QPointer>
@@ -16,8 +16,8 @@ void ApplyToolbarSettings()
         return;
     // The band is painted once, when every bar stands in its new place.
     QPointer<TCommandBarBand> band;
-    if (TMainForm* form = GetMainFormWidget())
-        band = &form->ToolbarBand();
+    if (TMainWindowParts* parts = GetMainWindowParts())
+        band = &parts->ToolbarBand();
     if (band)
         band->setUpdatesEnabled(false);
     const TScopeGuard repaint([&band] {

@@ -5,6 +5,7 @@
 #include "commandbars/CommandBarComboBox.h"
 #include "commandbars/CustomizeToolbarsApply.h"
 #include "commandbars/CustomizeToolbarsBorder.h"
+#include "commandbars/MainWindowParts.h"
 #include "commandbars/ToolbarCustomization.h"
 #include "commandbars/ToolbarManager.h"
 #include "commandbars/ToolbarMetrics.h"
@@ -12,7 +13,6 @@
 #include "foundation/MessageDialog.h"
 #include "foundation/Options.h"
 #include "foundation/ScopeGuard.h"
-#include "mainwindow/MainForm.h"
 #include "platform/ColorRef.h"
 
 #include <algorithm>
@@ -100,8 +100,8 @@ QRadioButton* BoldRadio(const QString& text, QWidget* parent)
 
 TCommandBarBand* Band()
 {
-    TMainForm* form = GetMainFormWidget();
-    return form ? &form->ToolbarBand() : nullptr;
+    TMainWindowParts* parts = GetMainWindowParts();
+    return parts ? &parts->ToolbarBand() : nullptr;
 }
 
 TCommandBar* FormBarOf(QObject* object)
@@ -661,7 +661,7 @@ void TCustomizeToolbarsServices::ShowToolbarCustomization()
     }
     if (!GetToolbarManager())
         return;
-    auto* form = new TCustomizeToolbarsForm(GetMainFormWidget());
+    auto* form = new TCustomizeToolbarsForm(MainWindowOwner());
     form->show();
 }
 

@@ -6,6 +6,7 @@
 #include "commandbars/CommandBarButton.h"
 #include "commandbars/CommandBarComboBox.h"
 #include "commandbars/CommandBarLayout.h"
+#include "commandbars/MainWindowParts.h"
 #include "commandbars/PictureMenuItem.h"
 #include "commandbars/QuickTables.h"
 #include "commandbars/ToolbarColorPalette.h"
@@ -18,10 +19,7 @@
 #include "controls/MenuItem.h"
 #include "controls/MenuWidgets.h"
 #include "documents/DocDispatcher.h"
-#include "docwindow/DocForm.h"
-#include "docwindow/DocView.h"
 #include "foundation/UiScale.h"
-#include "mainwindow/MainForm.h"
 #include "platform/ColorRef.h"
 #include "services/SoundManager.h"
 
@@ -281,16 +279,9 @@ void PopupToolbarMenu(TCommandBarButton& button)
 void FocusActiveDocumentWindow()
 {
     TDoc* doc = GetActiveDoc();
-    TMainForm* mainForm = GetMainFormWidget();
-    if (!doc || !mainForm)
-        return;
-    if (TDocForm* form = DocumentWindowOf(mainForm->DocumentArea(), *doc)) {
-        form->activateWindow();
-        if (TDocView* view = form->View())
-            view->setFocus();
-        else
-            form->setFocus();
-    }
+    TMainWindowParts* parts = GetMainWindowParts();
+    if (doc && parts)
+        parts->FocusDocumentWindow(*doc);
 }
 
 void ApplyComboValue(TCommandBarComboBox& combo)

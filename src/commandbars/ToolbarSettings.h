@@ -1,5 +1,7 @@
 #pragma once
 
+#include "commands/CommandCategories.h"
+
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -11,14 +13,12 @@
 
 class TSettingsStorage;
 
-// The 30 toolbars of the band, by toolbar index: their names, keys, default buttons and
-// command categories, and TToolbarSettings, what one toolbar style shows and how it
-// looks. Stored toolbar layouts name a toolbar by its key, which is not always its index
-// + 1, so that layouts written by older versions keep loading into the right toolbars.
+// The 30 toolbars of the band, by toolbar index (their names and command categories are
+// the commands' own): their keys and default buttons, and TToolbarSettings, what one
+// toolbar style shows and how it looks. Stored toolbar layouts name a toolbar by its key,
+// which is not always its index + 1, so that layouts written by older versions keep
+// loading into the right toolbars.
 
-inline constexpr size_t ToolbarCount = 30;
-// Slots of a category row; a row ends at its first 0 or after all of them.
-inline constexpr size_t CategorySlotCount = 65;
 // Slots of a default-button row; a row ends at its first 0 or after all of them.
 inline constexpr size_t DefaultButtonSlotCount = 27;
 
@@ -63,13 +63,6 @@ enum : uint8_t
     bsLarge = 2,
 };
 
-// The toolbar's name as its banner shows it; empty for an index outside the band.
-std::string_view ToolbarName(size_t toolbarIndex);
-// The name as lists show it: each carriage return a blank.
-std::string ToolbarListName(size_t toolbarIndex);
-// The commands of the toolbar's category row, zero-padded; empty for an index outside the
-// band.
-std::span<const int32_t> ToolbarCategoryCommands(size_t toolbarIndex);
 // The key a toolbar is stored under (1 to 30); 0 for an index outside the band.
 uint32_t ToolbarKey(size_t toolbarIndex);
 // The index of the toolbar stored under the key; NoToolbarIndex for an unknown key.

@@ -5,7 +5,6 @@
 #include "commands/PanelServices.h"
 #include "commands/UnbuiltCommands.h"
 #include "documents/CommandTarget.h"
-#include "documents/TypingPopups.h"
 #include "foundation/MenuResources.h"
 #include "foundation/MessageDialog.h"
 #include "foundation/Options.h"
@@ -43,7 +42,8 @@ void TCommandManager::ExecuteCommand(int32_t commandId)
 
 bool TCommandManager::PrepareToRun(int32_t commandId)
 {
-    HideTypingPopups();
+    if (TMainFormServices* mainForm = GetMainForm())
+        mainForm->HideTypingPopups();
     if (TDoc* doc = GetCommandTargetDocument())
         doc->RestorePreviewedSelection();
     return IsCommandEnabled(commandId);

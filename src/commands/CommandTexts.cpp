@@ -1,4 +1,4 @@
-#include "commandbars/ToolbarSettings.h"
+#include "commands/CommandCategories.h"
 #include "commands/CommandManager.h"
 #include "commands/FormatBrush.h"
 #include "commands/HotKeys.h"

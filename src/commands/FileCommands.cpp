@@ -19,7 +19,6 @@
 #include "documents/PublishingDialogServices.h"
 #include "documents/SaveAsWebPage.h"
 #include "documents/Templates.h"
-#include "docwindow/DocFormCore.h"
 #include "foundation/CodePages.h"
 #include "foundation/FileList.h"
 #include "foundation/FileUtils.h"
@@ -133,8 +132,7 @@ void UpdateMainFormNow()
 // has nobody to ask.
 bool CloseQueryAgrees(TDoc& doc)
 {
-    TDocFormCore* core = doc.DocForm ? doc.DocForm->FormCore() : nullptr;
-    return core == nullptr || core->FormCloseQuery();
+    return doc.DocForm == nullptr || doc.DocForm->CloseQuery();
 }
 
 } // namespace

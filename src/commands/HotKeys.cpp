@@ -2,7 +2,6 @@
 
 #include "commands/CommandManager.h"
 #include "documents/DocDispatcher.h"
-#include "docwindow/DocFormCore.h"
 #include "editing/OperationRequests.h"
 #include "foundation/ByteOrder.h"
 #include "foundation/CodePages.h"
@@ -17,6 +16,7 @@
 #include "foundation/UserInput.h"
 #include "io/Encryption.h"
 #include "model/Doc.h"
+#include "model/DocFormServices.h"
 #include "model/LayoutManager.h"
 #include "model/MainFormServices.h"
 #include "model/StyleList.h"
@@ -302,8 +302,7 @@ void THotKeyManager::WMSysKeyUp(THotKeyMessage& message)
     TDoc* doc = ActiveDocWithWindow();
     if (!doc)
         return;
-    if (TDocFormCore* core = doc->DocForm->FormCore())
-        core->InsertCharByCode(text);
+    doc->DocForm->InsertCharByCode(text);
 }
 
 void THotKeyManager::WMSysChar(THotKeyMessage& message)

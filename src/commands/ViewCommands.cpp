@@ -7,7 +7,6 @@
 #include "documents/CommandTarget.h"
 #include "documents/DocDispatcher.h"
 #include "documents/DuvaveZidu.h"
-#include "docwindow/DocFormCore.h"
 #include "foundation/Options.h"
 #include "foundation/OptionsHolder.h"
 #include "model/Doc.h"
@@ -160,9 +159,8 @@ void ZoomPreset(TCommandManager& manager, int32_t commandId)
 // Zooms by one small step about the centre of the view.
 void ZoomStep(TDoc* doc, bool zoomIn)
 {
-    TDocFormCore* core = doc && doc->DocForm ? doc->DocForm->FormCore() : nullptr;
-    if (core)
-        core->ZoomAtPoint(NotSet, NotSet, zoomIn, ZoomCtrlKey);
+    if (doc && doc->DocForm)
+        doc->DocForm->ZoomAtPoint(NotSet, NotSet, zoomIn, ZoomCtrlKey);
 }
 
 // Shows the Duvave Zidu's window, or closes it when the user sees it: its document is

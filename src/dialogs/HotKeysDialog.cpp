@@ -1,5 +1,6 @@
 #include "dialogs/HotKeysDialog.h"
 
+#include "commandbars/MainWindowParts.h"
 #include "commandbars/ToolbarImageStrip.h"
 #include "commandbars/ToolbarMetrics.h"
 #include "commands/CommandManager.h"
@@ -9,14 +10,14 @@
 #include "dialogs/AssignedHotKeysDialog.h"
 #include "dialogs/ChooseHotKeyDialog.h"
 #include "documents/DocDispatcher.h"
-#include "docwindow/DocView.h"
 #include "foundation/Options.h"
 #include "foundation/UiScale.h"
-#include "mainwindow/MainForm.h"
 #include "model/Colors.h"
 #include "model/Doc.h"
+#include "model/DocFormServices.h"
 #include "model/FontManager.h"
 #include "model/Formats.h"
+#include "model/MainFormServices.h"
 #include "platform/ColorRef.h"
 #include "platform/Locale.h"
 
@@ -545,18 +546,17 @@ bool THotKeysFrm::eventFilter(QObject* watched, QEvent* event)
 
 void ShowHotKeysDialog(QWidget* owner)
 {
-    TMainForm* mainForm = GetMainFormWidget();
-    const auto run = [owner = owner ? owner : mainForm] {
+    const auto run = [owner = owner ? owner : MainWindowOwner()] {
         THotKeysFrm form(owner);
         return form.exec() == mrOk;
     };
-    const auto applied = [mainForm] {
+    const auto applied = [] {
         // The menus show the keys after their captions; the browse buttons in hints.
-        if (mainForm)
-            mainForm->PrepareMenus();
+        if (TMainWindowParts* parts = GetMainWindowParts())
+            parts->PrepareMenus();
         for (const TDocPtr& doc : GetDocDispatcher().Documents) {
-            if (auto* view = dynamic_cast<TDocView*>(doc->DocForm))
-                view->UpdateNavButtonHints();
+            if (doc->DocForm)
+                doc->DocForm->UpdateNavButtonHints();
         }
         if (TMainFormServices* services = GetMainForm())
             services->RequestUpdate();

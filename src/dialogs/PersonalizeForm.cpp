@@ -5,6 +5,7 @@
 #include "commandbars/CustomizeToolbarsForm.h"
 #include "commandbars/DocBar.h"
 #include "commandbars/HighlightFrame.h"
+#include "commandbars/MainWindowParts.h"
 #include "commands/CommandManager.h"
 #include "commands/PersonalizeHighlight.h"
 #include "dialogs/PersonalizeWizard.h"
@@ -12,7 +13,6 @@
 #include "documents/DocDispatcher.h"
 #include "documents/DocWindowFactory.h"
 #include "docwindow/DocFormCore.h"
-#include "docwindow/RulerWidget.h"
 #include "foundation/KeyInput.h"
 #include "foundation/MessageDialog.h"
 #include "foundation/Options.h"
@@ -20,10 +20,10 @@
 #include "foundation/ProcessFlags.h"
 #include "foundation/ProgramFolders.h"
 #include "foundation/UiScale.h"
-#include "mainwindow/MainForm.h"
 #include "model/Colors.h"
 #include "model/Doc.h"
 #include "model/DocFormServices.h"
+#include "model/MainFormServices.h"
 #include "platform/ColorRef.h"
 #include "platform/TickCount.h"
 #include "services/KeySounds.h"
@@ -330,13 +330,13 @@ public:
     void ApplyToolbarSettings() override { ::ApplyToolbarSettings(); }
     void InvalidateHighlighted(uint8_t bit) override
     {
-        TMainForm* form = GetMainFormWidget();
-        if (!form)
+        TMainWindowParts* parts = GetMainWindowParts();
+        if (!parts)
             return;
         if (bit == phToolbarBand)
-            ::InvalidateHighlighted(form->ToolbarBand());
+            ::InvalidateHighlighted(parts->ToolbarBand());
         else if (bit == phDocBar)
-            ::InvalidateHighlighted(form->DocumentBar());
+            ::InvalidateHighlighted(parts->DocumentBar());
         else if (bit == phRulers)
             InvalidateRulers();
     }
@@ -355,9 +355,9 @@ public:
         m_activeDoc = GetActiveDoc();
         m_activeMaximized = m_activeDoc && dispatcher.WindowFactory && m_activeDoc->DocForm &&
                             dispatcher.WindowFactory->IsMaximized(*m_activeDoc);
-        if (TMainForm* form = GetMainFormWidget()) {
-            m_windowState = form->windowState();
-            form->setWindowState(m_windowState | Qt::WindowMaximized);
+        if (QWidget* window = MainWindowOwner()) {
+            m_windowState = window->windowState();
+            window->setWindowState(m_windowState | Qt::WindowMaximized);
         }
     }
     void RestoreWindowState() override
@@ -366,8 +366,8 @@ public:
         if (m_activeDoc && IsDocumentOpen(m_activeDoc) && m_activeDoc->DocForm &&
             dispatcher.WindowFactory)
             dispatcher.WindowFactory->ShowWindow(*m_activeDoc, m_activeMaximized);
-        if (TMainForm* form = GetMainFormWidget())
-            form->setWindowState(m_windowState);
+        if (QWidget* window = MainWindowOwner())
+            window->setWindowState(m_windowState);
     }
 
     int32_t OpenDocumentCount() const override
@@ -436,12 +436,9 @@ public:
 private:
     static void InvalidateRulers()
     {
-        const TDoc* doc = GetActiveDoc();
-        auto* window = doc ? dynamic_cast<QWidget*>(doc->DocForm) : nullptr;
-        if (!window)
-            return;
-        for (TRulerWidget* ruler : window->findChildren<TRulerWidget*>())
-            ruler->update();
+        // The rulers paint the frame themselves; they only need painting again.
+        if (const TDoc* doc = GetActiveDoc(); doc && doc->DocForm)
+            doc->DocForm->RepaintRulers();
     }
 
     Qt::WindowStates m_windowState;
@@ -847,7 +844,7 @@ void ShowQuickPersonalization(bool firstRun)
     wizard.Begin();
     bool finished = false;
     {
-        TPersonalizeForm form(wizard, GetMainFormWidget());
+        TPersonalizeForm form(wizard, MainWindowOwner());
         finished = form.exec() == mrOk;
         form.Timer()->stop();
     }

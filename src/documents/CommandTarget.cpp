@@ -1,7 +1,6 @@
 #include "documents/CommandTarget.h"
 
 #include "documents/DocDispatcher.h"
-#include "docwindow/DocFormCore.h"
 #include "model/Doc.h"
 #include "model/DocFormServices.h"
 
@@ -37,6 +36,5 @@ void PopCommandTargetDocument()
 void FocusDocumentWindow(TDoc& doc)
 {
     if (doc.DocForm)
-        if (TDocFormCore* core = doc.DocForm->FormCore())
-            core->Host().TakeFocus();
+        doc.DocForm->FocusView();
 }

@@ -7,10 +7,10 @@
 #include "documents/DocWindowFactory.h"
 #include "documents/DuvaveZidu.h"
 #include "documents/Templates.h"
-#include "docwindow/DocFormCore.h"
 #include "editing/Operation.h"
 #include "editing/OperationRequests.h"
 #include "editing/PasteData.h"
+#include "foundation/Abort.h"
 #include "foundation/CodePages.h"
 #include "foundation/FileUtils.h"
 #include "foundation/Links.h"
@@ -39,6 +39,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <exception>
 #include <filesystem>
 #include <system_error>
 
@@ -47,6 +48,19 @@ namespace {
 TDoc* g_activeDoc = nullptr;
 
 constexpr int32_t AlreadyOpenQuestion = 1;
+
+// Runs a step whose failure must not stop the work around it: an abort says nothing, any
+// other error is shown, and the caller goes on.
+template <typename TStep>
+void RunReportingFailure(TStep&& step)
+{
+    try {
+        step();
+    } catch (const EAbort&) {
+    } catch (const std::exception& error) {
+        ShowError(FormatMessageText("Exception:\r%s", { error.what() }));
+    }
+}
 
 // The path made absolute from the current folder, with "." and ".." taken out.
 std::string AbsolutePath(const std::string& path)
@@ -376,11 +390,10 @@ bool TDocDispatcher::OpenDocument(const std::string& fileName, uint8_t formatCod
             RequestDocumentBarUpdate();
             return false;
         }
-        // The old instance goes before the file is read again.
-        try {
-            CloseDoc(*open, true);
-        } catch (const std::exception&) {
-        }
+        // The old instance goes before the file is read again. A failure goes to the
+        // caller, who shows it: reading the file beside a half-closed instance would
+        // leave two of it.
+        CloseDoc(*open, true);
     }
     if (!(flags & ofRestoredSafeCopy) && !CanOpenMoreDocuments())
         return false;
@@ -427,10 +440,8 @@ bool TDocDispatcher::OpenDocument(const std::string& fileName, uint8_t formatCod
     if (OpenedCount == 1 && (GetOptions().General.Flags & TGeneralOptions::gfNewDocAtStartUp) &&
         &first != &shown && first.Flag(dfUntitled) && first.History.empty() &&
         first.Modified == 0) {
-        try {
-            CloseDoc(first, true);
-        } catch (const std::exception&) {
-        }
+        // The file is open by now: a start-up document left behind does not undo that.
+        RunReportingFailure([this, &first] { CloseDoc(first, true); });
     }
     ++OpenedCount;
     if (TMainFormServices* mainForm = GetMainForm(); mainForm && !Has(ddReopening))
@@ -510,14 +521,14 @@ void TDocDispatcher::CloseDoc(TDoc& doc, bool freeWindow)
         ArrangeSideBySide(nullptr, nullptr);
     // The next first window opens the way the last one was left.
     if (Documents.size() == 1 && WindowFactory && doc.DocForm) {
-        try {
+        // Only the next window's state is lost: the close goes on.
+        RunReportingFailure([this, &doc] {
             if (WindowFactory->IsActiveWindow(doc)) {
                 if (doc.PrintPreview != 0)
                     doc.RestoreSavedZoom();
                 GetOptions().NewDoc.Maximize = WindowFactory->IsMaximized(doc) ? 1 : 0;
             }
-        } catch (const std::exception&) {
-        }
+        });
     }
     TDocPtr closed = std::move(*found);
     Documents.erase(found);
@@ -534,7 +545,9 @@ void TDocDispatcher::CloseDoc(TDoc& doc, bool freeWindow)
         if (pair == &doc)
             pair = nullptr;
     }
-    try {
+    // The document is out of the list already: the close still runs to its end, so that
+    // it is no longer the active one and the bars forget it.
+    RunReportingFailure([this, &doc, &closed, freeWindow] {
         if (!closed.get_deleter().Owns) {
             // The Duvave Zidu's window is only put out of sight; its bank keeps the
             // document, which the user shows again as it was left.
@@ -545,8 +558,7 @@ void TDocDispatcher::CloseDoc(TDoc& doc, bool freeWindow)
         } else {
             closed.reset();
         }
-    } catch (const std::exception&) {
-    }
+    });
     TMainFormServices* mainForm = GetMainForm();
     if (Documents.empty()) {
         SetActiveDoc(nullptr);
@@ -563,8 +575,7 @@ bool TDocDispatcher::CloseQueryAll()
         if (index >= Documents.size())
             continue;
         TDoc& doc = *Documents[index];
-        TDocFormCore* core = doc.DocForm ? doc.DocForm->FormCore() : nullptr;
-        if (core && !core->FormCloseQuery())
+        if (doc.DocForm && !doc.DocForm->CloseQuery())
             return false;
     }
     return true;

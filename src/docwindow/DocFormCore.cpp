@@ -1,6 +1,6 @@
 #include "docwindow/DocFormCore.h"
 
-#include "documents/TypingPopups.h"
+#include "docwindow/TypingPopups.h"
 #include "docwindow/ThumbHint.h"
 #include "editing/Operation.h"
 #include "foundation/MessageDialog.h"

@@ -1,6 +1,6 @@
 #include "commands/CommandManager.h"
 #include "commands/HotKeys.h"
-#include "documents/TypingPopups.h"
+#include "docwindow/TypingPopups.h"
 #include "docwindow/DocFormCore.h"
 #include "editing/OperationRequests.h"
 #include "foundation/InputState.h"

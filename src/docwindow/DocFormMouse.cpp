@@ -1,6 +1,6 @@
 #include "docwindow/DocFormCore.h"
 
-#include "documents/TypingPopups.h"
+#include "docwindow/TypingPopups.h"
 #include "io/Encryption.h"
 #include "model/Doc.h"
 #include "model/MainFormServices.h"

@@ -1,5 +1,5 @@
 #include "commands/CommandManager.h"
-#include "documents/TypingPopups.h"
+#include "docwindow/TypingPopups.h"
 #include "docwindow/DocFormCore.h"
 #include "docwindow/HitTest.h"
 #include "foundation/InputState.h"

@@ -81,6 +81,16 @@ public:
     void Maximize() override;
     void BringToFront() override;
     bool IsMinimizedByMinimizeAll() const override;
+    bool CloseQuery() override { return m_core.FormCloseQuery(); }
+    void FocusView() override { m_core.Host().TakeFocus(); }
+    void ZoomAtPoint(int32_t x, int32_t y, bool zoomIn, int32_t keyFlags) override
+    {
+        m_core.ZoomAtPoint(x, y, zoomIn, keyFlags);
+    }
+    void InsertCharByCode(const std::string& codeText) override
+    {
+        m_core.InsertCharByCode(codeText);
+    }
 
     // --- What the window's logic asks of its widgets --------------------------------
     int32_t HintTextWidth(const std::u16string& text) const override;
@@ -101,7 +111,7 @@ public:
 
     // --- The window's own ------------------------------------------------------------
     // Sets the hints of the previous and next buttons, with their hot keys, again.
-    void UpdateNavButtonHints();
+    void UpdateNavButtonHints() override;
     // Keeps the caret on instead of blinking, so that a picture of the window always
     // shows it.
     void FreezeCaretBlink(bool frozen);

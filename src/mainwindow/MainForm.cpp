@@ -7,6 +7,7 @@
 #include "commandbars/DocBar.h"
 #include "commandbars/DocBarLayout.h"
 #include "commandbars/HighlightFrame.h"
+#include "commandbars/ToolbarCustomization.h"
 #include "commandbars/ToolbarManager.h"
 #include "commandbars/ToolbarMetrics.h"
 #include "commandbars/ToolbarSettings.h"
@@ -21,7 +22,9 @@
 #include "documents/DocProject.h"
 #include "documents/DuvaveZidu.h"
 #include "docwindow/DocForm.h"
+#include "docwindow/DocView.h"
 #include "docwindow/DocWindows.h"
+#include "docwindow/TypingPopups.h"
 #include "foundation/CommandLine.h"
 #include "foundation/MenuResources.h"
 #include "foundation/MessageDialog.h"
@@ -161,6 +164,7 @@ TMainForm::TMainForm(QWidget* owner) : TCommandForm(owner)
     connect(m_area, &QMdiArea::subWindowActivated, this, [this] { RequestUpdate(); });
     m_timers = new TMainTimers(*this);
     SetMainForm(this);
+    SetMainWindowParts(this);
 }
 
 TMainForm::~TMainForm()
@@ -172,6 +176,8 @@ TMainForm::~TMainForm()
         GetDocDispatcher().WindowFactory = nullptr;
     if (GetMainForm() == this)
         SetMainForm(nullptr);
+    if (GetMainWindowParts() == this)
+        SetMainWindowParts(nullptr);
 }
 
 void TMainForm::LoadMenus()
@@ -188,6 +194,27 @@ void TMainForm::PrepareMenus()
     if (TCommandManager* manager = GetCommandManager())
         manager->PrepareMenu(m_mainMenu.Root());
     m_mainMenu.BuildInto(*menuBar());
+}
+
+void TMainForm::FocusDocumentWindow(const TDoc& doc)
+{
+    if (TDocForm* form = DocumentWindowOf(*m_area, doc)) {
+        form->activateWindow();
+        if (TDocView* view = form->View())
+            view->setFocus();
+        else
+            form->setFocus();
+    }
+}
+
+bool TMainForm::IsCustomizingToolbars() const
+{
+    return ToolbarCustomization().Active;
+}
+
+void TMainForm::HideTypingPopups()
+{
+    ::HideTypingPopups();
 }
 
 QSize TMainForm::GetDocumentArea() const

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "commandbars/MainWindowParts.h"
 #include "commands/EmergencyShutDown.h"
 #include "controls/CommandForm.h"
 #include "controls/CommandMenuWidgets.h"
@@ -30,8 +31,9 @@ class TMainTimers;
 
 // The program's main window: the main menu, the document area with one sub-window per
 // open document, and the bars around it, laid out by TAlignLayout in the order they were
-// made. It is the engine's TMainFormServices while it exists.
-class TMainForm : public TCommandForm, public TMainFormServices
+// made. It is the engine's TMainFormServices, and the widgets' TMainWindowParts, while it
+// exists.
+class TMainForm : public TCommandForm, public TMainFormServices, public TMainWindowParts
 {
     Q_OBJECT
 
@@ -47,14 +49,16 @@ public:
     // Builds the main menu from the "MAIN" resource, prepared by the command manager.
     void LoadMenus();
     // Runs the command manager's preparation again (after the hot keys changed).
-    void PrepareMenus();
+    void PrepareMenus() override;
     TCommandMenu& MainMenu() { return m_mainMenu; }
 
     QMdiArea& DocumentArea() const { return *m_area; }
     // The toolbars: thirty command bars, made on the first refresh.
-    TCommandBarBand& ToolbarBand() const { return *m_band; }
+    TCommandBarBand& ToolbarBand() const override { return *m_band; }
     // One button per open document, along an edge or embedded in the band's bar 29.
-    TDocBar& DocumentBar() const { return *m_docBar; }
+    TDocBar& DocumentBar() const override { return *m_docBar; }
+    QWidget& Owner() override { return *this; }
+    void FocusDocumentWindow(const TDoc& doc) override;
     // The idle check of the Document Bar: the close button leaves a button the cursor left.
     void CheckDocBarHover();
     // The room document windows have: the document area's size.
@@ -160,6 +164,8 @@ public:
     // While the Customize Toolbars dialog is open: commands are disabled, clicks on the
     // toolbars choose the one to edit, and the window does not close.
     bool IsCustomizingToolbars() const override;
+    // The clip-name pop-up is the one that offers while the user types.
+    void HideTypingPopups() override;
 
     // --- full screen ---
     // Entering keeps the window's and every document window's place; leaving gives back

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <string>
 
 class TCompoundFragment;
 class TDeviceContext;
@@ -105,6 +106,21 @@ public:
     // The window carries the mark of the "Minimize all" command that minimized it; a
     // window the command cannot minimize never does.
     virtual bool IsMinimizedByMinimizeAll() const { return false; }
+
+    // --- The window's own logic, for commands ------------------------------------
+    // The window's close question (it offers to save changes); false keeps the window and
+    // the document. A window without a question of its own lets its document go.
+    virtual bool CloseQuery() { return true; }
+    // Gives the keyboard focus to the document's view.
+    virtual void FocusView() {}
+    // Zooms one step in or out about a client point (x NotSet: the view's centre); key
+    // flags as the zoom tool takes them: 8 Ctrl (steps of 10), 4 Shift (steps of 100).
+    virtual void ZoomAtPoint(int32_t /*x*/, int32_t /*y*/, bool /*zoomIn*/, int32_t /*keyFlags*/) {}
+    // Types the character that Alt with the numeric keypad's digits names.
+    virtual void InsertCharByCode(const std::string& /*codeText*/) {}
+    // The hints of the browse buttons show the hot keys of their commands again, after the
+    // keys changed.
+    virtual void UpdateNavButtonHints() {}
 
     // --- Spelling ----------------------------------------------------------------
     // Whether the word at the caret is misspelt or doubled; the caret then stays on it,

@@ -54,6 +54,10 @@ public:
     virtual void RequestRefreshAllViews() {}
     // Asks the document bar to show the active document again.
     virtual void RequestDocumentBarUpdate() {}
+    // Hides the pop-ups that offer completions and corrections while the user types: they
+    // belong to the text at the caret and are stale once the selection changes or a
+    // command runs.
+    virtual void HideTypingPopups() {}
     // While the toolbars are being customised, document windows are not activated.
     virtual bool IsCustomizingToolbars() const { return false; }
     // The document the user works in when the main window is busy with one that is not

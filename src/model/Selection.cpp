@@ -1,4 +1,3 @@
-#include "documents/TypingPopups.h"
 #include "language/TypingAssist.h"
 #include "model/Doc.h"
 #include "model/MainFormServices.h"
@@ -139,9 +138,10 @@ void TDoc::SetSelection(int32_t startParagraph, int32_t startOffset, int32_t end
     TMainFormServices* mainForm = GetMainForm();
     if (mainForm && (flags & ssNoInterfaceRefresh) == 0)
         mainForm->RequestUpdate();
-    if (mainForm)
+    if (mainForm) {
         mainForm->MarkViewChanged();
-    HideTypingPopups();
+        mainForm->HideTypingPopups();
+    }
     if (!Flag(dfKeepTypingAssist))
         ResetTypingAssist(*this);
 }

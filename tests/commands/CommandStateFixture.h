@@ -6,6 +6,7 @@
 #include "commands/PanelServices.h"
 #include "documents/DocDispatcher.h"
 #include "docwindow/DocFormCore.h"
+#include "docwindow/core/CoreBackedWindow.h"
 #include "foundation/Options.h"
 #include "model/Doc.h"
 #include "model/DocFormServices.h"
@@ -72,7 +73,7 @@ public:
 
 // A window with the document window's own logic (key input, for one), counting how
 // often it is given the keyboard focus.
-class WindowWithLogic : public FakeDocWindow, public TDocFormHost
+class WindowWithLogic : public TCoreBackedWindow<FakeDocWindow>, public TDocFormHost
 {
 public:
     explicit WindowWithLogic(TDoc& doc) : m_core(doc, *this) {}

@@ -1,5 +1,5 @@
 #include "RuleFixture.h"
-#include "commandbars/ToolbarSettings.h"
+#include "commands/CommandCategories.h"
 #include "commands/CommandExecutors.h"
 #include "commands/CommandManager.h"
 #include "commands/HotKeys.h"

@@ -5,6 +5,7 @@
 #include "commands/ViewServices.h"
 #include "documents/DocDispatcher.h"
 #include "docwindow/DocFormCore.h"
+#include "docwindow/core/CoreBackedWindow.h"
 #include "editing/OperationTestSupport.h"
 #include "foundation/Options.h"
 #include "foundation/OptionsHolder.h"
@@ -100,11 +101,11 @@ public:
 };
 
 // The window whose own logic zooms about the view's centre.
-class TWindowWithLogic : public TFakeDocForm, public TDocFormHost
+class TWindowWithLogic : public TCoreBackedWindow<TFakeDocForm>, public TDocFormHost
 {
 public:
     TWindowWithLogic(TDoc& doc, int32_t width, int32_t height)
-        : TFakeDocForm(doc, width, height), m_core(doc, *this)
+        : TCoreBackedWindow(doc, width, height), m_core(doc, *this)
     {}
     TDocFormCore* FormCore() override { return &m_core; }
     int32_t HintTextWidth(const std::u16string&) const override { return 0; }

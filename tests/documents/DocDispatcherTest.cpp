@@ -4,6 +4,7 @@
 #include "documents/DocFormats.h"
 #include "documents/DocumentDialogServices.h"
 #include "editing/OperationRequests.h"
+#include "foundation/Abort.h"
 #include "foundation/CommandLine.h"
 #include "foundation/IniFile.h"
 #include "foundation/Memory.h"
@@ -30,6 +31,7 @@
 #include <iterator>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
@@ -424,6 +426,81 @@ TEST_F(DocDispatcherTest, ClosingFreesTheDocumentAndRemembersTheWindowState)
     EXPECT_EQ(GetOptions().NewDoc.Maximize, 0);
     ASSERT_TRUE(dispatcher.NewDocument("", 0, false));
     EXPECT_FALSE(windows.Created.back().Flag);
+}
+
+// Windows whose steps fail the way a broken window system would, with an error or with a
+// silent abort.
+class TFailingWindows : public TFakeWindows
+{
+public:
+    enum class TStep
+    {
+        None,
+        AskActive,
+        Destroy,
+    };
+
+    bool IsActiveWindow(const TDoc& doc) const override
+    {
+        if (Failing == TStep::AskActive)
+            Fail();
+        return TFakeWindows::IsActiveWindow(doc);
+    }
+    void DestroyWindow(std::unique_ptr<TDoc> doc, bool closeWindow) override
+    {
+        if (Failing == TStep::Destroy)
+            Fail();
+        TFakeWindows::DestroyWindow(std::move(doc), closeWindow);
+    }
+
+    TStep Failing { TStep::None };
+    bool Aborts { false };
+
+private:
+    void Fail() const
+    {
+        if (Aborts)
+            throw EAbort();
+        throw std::runtime_error("the window system failed");
+    }
+};
+
+TEST_F(DocDispatcherTest, AWindowThatFailsToCloseStillLetsItsDocumentGoAndTheErrorIsShown)
+{
+    using TStep = TFailingWindows::TStep;
+    struct
+    {
+        const char* Name;
+        TStep Failing;
+        bool Aborts;
+    } cases[] = {
+        { "remembering the window state fails", TStep::AskActive, false },
+        { "destroying the window fails", TStep::Destroy, false },
+        { "destroying the window is aborted", TStep::Destroy, true },
+    };
+    TFailingWindows failing;
+    dispatcher.WindowFactory = &failing;
+    const TScopeGuard restore([this] { dispatcher.WindowFactory = &windows; });
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        g_messages.clear();
+        failing.Failing = TStep::None;
+        ASSERT_TRUE(dispatcher.NewDocument("", 0, false));
+        failing.Failing = c.Failing;
+        failing.Aborts = c.Aborts;
+
+        dispatcher.CloseDoc(Doc(0), true);
+
+        // The close runs to its end: nothing is left open or active.
+        EXPECT_EQ(Count(), 0u);
+        EXPECT_EQ(GetActiveDoc(), nullptr);
+        if (c.Aborts) {
+            EXPECT_TRUE(g_messages.empty());
+        } else {
+            ASSERT_EQ(g_messages.size(), 1u);
+            EXPECT_NE(g_messages[0].find("the window system failed"), std::string::npos);
+        }
+    }
 }
 
 TEST_F(DocDispatcherTest, TheStartUpDocumentGivesWayToTheFirstFileOnlyWhenUntouched)

@@ -7,6 +7,7 @@
 #include "documents/CommandTarget.h"
 #include "documents/DocDispatcher.h"
 #include "documents/DocProject.h"
+#include "docwindow/ClipNameQuery.h"
 #include "docwindow/DocForm.h"
 #include "docwindow/DocView.h"
 #include "docwindow/RulerWidget.h"
@@ -270,6 +271,43 @@ TEST_F(MainFormTest, TheCaptionNamesTheProjectThatMustBeWrittenBeforeClosing)
     current.FileName = folder.File("Plan.vzdj");
     EXPECT_TRUE(form.close());
     EXPECT_TRUE(std::filesystem::exists(current.FileName));
+}
+
+TEST_F(MainFormTest, TheTypingPopUpHidesWhenTheSelectionMovesOrACommandRuns)
+{
+    // Counts the hides of the clip-name pop-up, the one the main window hides for typing.
+    class TCountingPopup : public TClipNamePopupServices
+    {
+    public:
+        void Hide() override { ++Hides; }
+        int Hides { 0 };
+    } popup;
+    SetClipNamePopup(&popup);
+    const TScopeGuard uninstall([] { SetClipNamePopup(nullptr); });
+    TDoc& doc = NewDocumentWindow();
+    popup.Hides = 0;
+
+    doc.SetSelection(0, 0, 0, 0, 0);
+    EXPECT_EQ(popup.Hides, 1);
+    // Even a command that turns out disabled (help is not built) hides it first.
+    manager.ExecuteCommand(100000);
+    EXPECT_EQ(popup.Hides, 2);
+}
+
+// The command bars and dialogs find the main window's parts only while it exists: a dialog
+// opened after it went has no owner rather than a dangling one.
+TEST(MainWindowPartsTest, OfferedWhileTheMainWindowExists)
+{
+    ASSERT_EQ(GetMainWindowParts(), nullptr);
+    {
+        TMainForm form;
+        ASSERT_EQ(GetMainWindowParts(), &form);
+        EXPECT_EQ(MainWindowOwner(), &form);
+        EXPECT_EQ(&GetMainWindowParts()->ToolbarBand(), &form.ToolbarBand());
+        EXPECT_EQ(&GetMainWindowParts()->DocumentBar(), &form.DocumentBar());
+    }
+    EXPECT_EQ(GetMainWindowParts(), nullptr);
+    EXPECT_EQ(MainWindowOwner(), nullptr);
 }
 
 TEST_F(MainFormTest, WindowCannotShrinkBelowItsMinimum)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "docwindow/DocFormCore.h"
+#include "docwindow/core/CoreBackedWindow.h"
 #include "foundation/MessageDialog.h"
 #include "SelectionRanges.h"
 #include "layout/ViewFixture.h"
@@ -33,10 +34,12 @@ public:
 };
 
 // A fake window over the document that carries the logic under test.
-class TCoreDocForm : public TFakeDocForm
+class TCoreDocForm : public TCoreBackedWindow<TFakeDocForm>
 {
 public:
-    TCoreDocForm(TDoc& doc, TDocFormHost& host) : TFakeDocForm(doc, 1000, 600), Core(doc, host) {}
+    TCoreDocForm(TDoc& doc, TDocFormHost& host)
+        : TCoreBackedWindow(doc, 1000, 600), Core(doc, host)
+    {}
 
     TDocFormCore* FormCore() override { return &Core; }
     bool HasFocus() const override { return Focused; }

@@ -1,4 +1,4 @@
-#include "documents/TypingPopups.h"
+#include "docwindow/TypingPopups.h"
 
 #include "docwindow/ClipNameQuery.h"
 

@@ -1,7 +1,0 @@
-#include "commandbars/ToolbarCustomization.h"
-#include "mainwindow/MainForm.h"
-
-bool TMainForm::IsCustomizingToolbars() const
-{
-    return ToolbarCustomization().Active;
-}
