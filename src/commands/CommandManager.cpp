@@ -28,7 +28,12 @@ bool IsCustomizingToolbars()
 } // namespace
 
 TCommandManager::TCommandManager() = default;
-TCommandManager::~TCommandManager() = default;
+
+TCommandManager::~TCommandManager()
+{
+    if (g_commandManager == this)
+        SetCommandManager(nullptr);
+}
 
 void TCommandManager::ExecuteCommand(int32_t commandId)
 {
@@ -207,12 +212,6 @@ int32_t ClipboardCommand(TClipboardMessage message)
     return cmEditClear;
 }
 
-void ExecuteCommand(int32_t commandId)
-{
-    if (TCommandManager* commands = GetCommandManager())
-        commands->ExecuteCommand(commandId);
-}
-
 TCommandManager* GetCommandManager()
 {
     return g_commandManager;
@@ -221,4 +220,5 @@ TCommandManager* GetCommandManager()
 void SetCommandManager(TCommandManager* commandManager)
 {
     g_commandManager = commandManager;
+    SetCommandState(commandManager);
 }

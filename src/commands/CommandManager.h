@@ -1,6 +1,8 @@
 #pragma once
 
 #include "commands/CommandIds.h"
+#include "foundation/CommandNumbers.h"
+#include "foundation/CommandState.h"
 #include "model/VarCommandParam.h"
 
 #include <array>
@@ -25,22 +27,6 @@ enum class TClipboardMessage
     Clear,
 };
 
-// The Edit commands the clipboard requests run.
-inline constexpr int32_t cmEditCut = 3420;
-inline constexpr int32_t cmEditCopy = 3340;
-inline constexpr int32_t cmEditPaste = 3360;
-// Puts the clip the clip library has chosen (or dragged) in at the caret.
-inline constexpr int32_t cmInsertClip = 5200;
-inline constexpr int32_t cmEditClear = 3200;
-// Shows or hides the special symbols (paragraph ends, tabs, spaces and other marks).
-inline constexpr int32_t cmSpecialSymbols = 6000;
-// View commands that header and footer editing runs.
-inline constexpr int32_t cmPrintPreview = 290;
-inline constexpr int32_t cmHeaderFooter = 7200;
-inline constexpr int32_t cmSameAsPrevious = 7340;
-inline constexpr int32_t cmSwitchHeaderFooter = 7350;
-inline constexpr int32_t cmHideShowWhiteSpace = 8110;
-
 // Check states of commands: on, off, or mixed over the selection.
 inline constexpr uint8_t csChecked = 0;
 inline constexpr uint8_t csUnchecked = 1;
@@ -59,22 +45,24 @@ using TCommandList = std::vector<std::pair<std::string, int32_t>>;
 // The one object that turns a command identifier into action: whether it may run now and
 // why not, whether its toggle is on, its texts, its menus, and running it through the
 // executor of its range on the command-target document.
-class TCommandManager
+class TCommandManager : public TCommandState
 {
 public:
     TCommandManager();
-    TCommandManager(const TCommandManager&) = delete;
-    TCommandManager& operator=(const TCommandManager&) = delete;
-    virtual ~TCommandManager();
+    // Uninstalls itself when it is the installed one, so that nothing keeps a pointer to
+    // it.
+    ~TCommandManager() override;
+
+    bool RunsCommands() const override { return true; }
 
     // --- Running and enabling -------------------------------------------------------
     // Runs a plain command when it is enabled; never raises on an unknown or disabled
     // one. Always notes the user's input.
-    virtual void ExecuteCommand(int32_t commandId);
+    void ExecuteCommand(int32_t commandId) override;
     // Runs a value command (200000-217999) with its parameter when it is enabled.
-    void ExecuteVarCommand(int32_t commandId, const TVarCommand_Param& param);
+    void ExecuteVarCommand(int32_t commandId, const TVarCommand_Param& param) override;
     // Whether the command may run now; records the reason when not.
-    bool IsCommandEnabled(int32_t commandId);
+    bool IsCommandEnabled(int32_t commandId) override;
     // Whether the plain command's enabling rule lets it run, whether or not anything runs
     // it yet; records the reason as IsCommandEnabled does. For a part of a control that
     // does other work under the command's number (the Quick Tables menu of the Insert
@@ -183,46 +171,11 @@ public:
     void ValidateCopiedFormats();
 
     // --- State ------------------------------------------------------------------------
-    // Bits of StateFlags, which the engine reads.
-    enum : uint8_t
-    {
-        csDragAndDrop = 0x02,        // text is dropped: what is pasted ends up selected
-        csSpotlightSuspended = 0x08, // the Spotlight neither dims text nor paints its overlay
-    };
-    uint8_t StateFlags { 0 };
-
-    // Bits of Flags. Some are owned by other parts of the program, which raise them
-    // around work of their own; the manager only stores them.
-    enum : uint32_t
-    {
-        cfClipboardChanged = 0x01,
-        cfMovingFragment = 0x02,
-        cfBrowsing = 0x04,
-        cfPlainCopy = 0x08,
-        cfOneWordSpellcheck = 0x10,
-        cfFavoritesChanged = 0x20,
-        cfRecentDocumentsChanged = 0x40,
-        cfWindowListChanged = 0x80,
-        cfFromPopupMenu = 0x100,
-        cfApplyingListGallery = 0x200,
-        cfCopyingToMemory = 0x2000,
-        cfSavingToMemory = 0x4000,
-        cfSearching = 0x8000,
-        cfCancelSearch = 0x10000,
-        cfApplyingPaletteEntry = 0x20000,
-    };
-    uint32_t Flags { cfClipboardChanged | cfFavoritesChanged | cfRecentDocumentsChanged |
-                     cfWindowListChanged };
+    // The state words the engine shares are those of TCommandState.
 
     // The favourites: paths of the shortcut files under the favourites folder, and empty
     // subfolders with a trailing "/".
     std::vector<std::string> Favorites;
-    // The clipboard held something pasteable at the last clipboard check.
-    bool PasteAvailable { false };
-    // Table selection kinds (0 cells, 1 columns, 2 rows, 3 whole table); 255 for none.
-    static constexpr uint8_t NoTableSelection = 255;
-    uint8_t ClipboardTableKind { NoTableSelection };
-    uint8_t CopyTableKind { NoTableSelection };
 
 private:
     // The common start of running a command or a value command: hides the typing
@@ -251,6 +204,6 @@ int32_t ClipboardCommand(TClipboardMessage message);
 
 // The command manager, or nullptr before it exists and after it is gone.
 TCommandManager* GetCommandManager();
-// Runs the command through the command manager, when there is one.
-void ExecuteCommand(int32_t commandId);
+// Installs the command manager, also as the engine's command state; nullptr removes it.
+// Not owned.
 void SetCommandManager(TCommandManager* commandManager);

@@ -1,9 +1,9 @@
 // Backup copies: the document's file as it was on disk, filed in the backup folder with a
 // time stamp before a save overwrites it, and the backups the timer and the Save to
 // Backups command make of the document as it is now.
-#include "commands/CommandManager.h"
 #include "documents/BackupFiles.h"
 #include "documents/DocFormats.h"
+#include "foundation/CommandState.h"
 #include "foundation/DateTime.h"
 #include "foundation/FileUtils.h"
 #include "foundation/Folders.h"
@@ -76,8 +76,7 @@ bool MakeRoom(const std::string& folder, const std::string& source)
         return true;
     }
     default:
-        if (TCommandManager* commands = GetCommandManager())
-            commands->ExecuteCommand(cmBackupOptions);
+        ExecuteCommand(cmBackupOptions);
         return false;
     }
 }

@@ -1,10 +1,10 @@
 #include "documents/ClipHistory.h"
 
-#include "commands/CommandManager.h"
 #include "documents/ClipboardManager.h"
 #include "documents/DocDispatcher.h"
 #include "editing/OperationRequests.h"
 #include "editing/PasteData.h"
+#include "foundation/CommandNumbers.h"
 #include "foundation/Options.h"
 #include "foundation/ScopeGuard.h"
 #include "foundation/TempFiles.h"
@@ -177,6 +177,23 @@ void TClipboardManager::PasteHistoryItem(int32_t index)
     }
     // The item pasted last comes first in the list.
     std::rotate(History.begin(), History.begin() + index, History.begin() + index + 1);
+}
+
+std::optional<int32_t> TClipboardManager::PastingHistoryFormat() const
+{
+    if (!PastingHistoryItem)
+        return std::nullopt;
+    return PastingHistoryItem->Format;
+}
+
+std::optional<std::string> TClipboardManager::PastingHistoryData() const
+{
+    if (!PastingHistoryItem)
+        return std::nullopt;
+    TMemory memory;
+    PastingHistoryItem->LoadData(memory);
+    return std::string(reinterpret_cast<const char*>(memory.Data()),
+                       static_cast<size_t>(memory.Size()));
 }
 
 void TClipboardManager::ApplyHistoryOptions()

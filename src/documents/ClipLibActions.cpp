@@ -1,12 +1,13 @@
 #include "documents/ClipLibActions.h"
 
-#include "commands/CommandManager.h"
 #include "documents/ClipLibFolder.h"
 #include "documents/ClipLibrary.h"
 #include "documents/CommandTarget.h"
 #include "documents/DocDispatcher.h"
 #include "editing/OperationRequests.h"
 #include "editing/PasteData.h"
+#include "foundation/CommandNumbers.h"
+#include "foundation/CommandState.h"
 #include "foundation/FileUtils.h"
 #include "foundation/MessageDialog.h"
 #include "foundation/OptionalMessages.h"
@@ -193,8 +194,8 @@ bool RenameClip(const std::string& clipPath, const std::string& newName)
 
 void CopyClipToClipboard(const std::string& clipPath)
 {
-    TCommandManager* manager = GetCommandManager();
-    if (!manager)
+    TCommandState& commands = GetCommandState();
+    if (!commands.RunsCommands())
         return;
     TDoc doc(TDocVisibility::Hidden);
     const TCommandTargetScope target(&doc);
@@ -202,7 +203,7 @@ void CopyClipToClipboard(const std::string& clipPath)
     if (mainForm)
         mainForm->PushStatusText();
     const TScopeGuard restore([&] {
-        manager->Flags &= ~TCommandManager::cfPlainCopy;
+        commands.Flags &= ~TCommandState::cfPlainCopy;
         if (mainForm)
             mainForm->PopStatusText();
     });
@@ -228,6 +229,6 @@ void CopyClipToClipboard(const std::string& clipPath)
         plain = doc.FormatCode >= fmtPlainText;
     }
     if (plain)
-        manager->Flags |= TCommandManager::cfPlainCopy;
-    manager->ExecuteCommand(cmEditCopy);
+        commands.Flags |= TCommandState::cfPlainCopy;
+    commands.ExecuteCommand(cmEditCopy);
 }

@@ -12,6 +12,8 @@
 namespace {
 
 TClipboardManager* g_replacement = nullptr;
+// The program's own manager, once made.
+TClipboardManager* g_program = nullptr;
 
 // The formats tried, in order, when the one asked for gives no data.
 constexpr std::array<int32_t, 5> FallbackOrder { CF_TEXT, CF_UNICODETEXT, RtfClipFormat,
@@ -81,7 +83,17 @@ bool IsSourceUrlChar(unsigned char c)
 
 TClipboardManager::TClipboardManager() : HtmlClipFolder(::HtmlClipFolder()) {}
 
-TClipboardManager::~TClipboardManager() = default;
+TClipboardManager::~TClipboardManager()
+{
+    // A replacement that goes while in place puts the program's manager back.
+    if (g_replacement == this)
+        SetClipboardManager(nullptr);
+    if (g_program == this) {
+        g_program = nullptr;
+        if (!g_replacement)
+            SetClipboardAccess(nullptr);
+    }
+}
 
 const TClipboardSource& TClipboardManager::Source() const
 {
@@ -320,10 +332,16 @@ TDropDataBinding::~TDropDataBinding()
 TClipboardManager& GetClipboardManager()
 {
     static TClipboardManager manager;
+    if (!g_program) {
+        g_program = &manager;
+        if (!g_replacement)
+            SetClipboardAccess(&manager);
+    }
     return g_replacement ? *g_replacement : manager;
 }
 
 void SetClipboardManager(TClipboardManager* manager)
 {
     g_replacement = manager;
+    SetClipboardAccess(manager ? manager : g_program);
 }

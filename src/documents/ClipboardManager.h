@@ -1,5 +1,7 @@
 #pragma once
 
+#include "model/ClipboardAccess.h"
+
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -12,16 +14,6 @@ class TClipHistoryItem;
 class TDoc;
 class TField;
 
-// What the clipboard, or a drop, holds that can be pasted.
-enum ClipboardContentKind : uint8_t
-{
-    ckNothing = 0,
-    ckText = 1,
-    ckRichText = 2,
-    ckPicture = 3,
-    ckFiles = 4,
-};
-
 // The program's one way to the system clipboard and to the data of a drag and drop, and
 // the one way its copies get onto the clipboard. Readers follow one pattern: Open, then
 // queries and reads, then Close (on every path).
@@ -29,11 +21,15 @@ enum ClipboardContentKind : uint8_t
 // Data are handed out as bytes (std::optional<std::string>, nothing when the format is
 // not offered or gives no data), in the layouts platform/ClipboardSource.h describes.
 // The system clipboard is the one of GetSystemClipboard(); tests put a fake in its place.
-class TClipboardManager
+//
+// The document engine reaches the manager in place (GetClipboardManager) through
+// TClipboardAccess.
+class TClipboardManager : public TClipboardAccess
 {
 public:
     TClipboardManager();
-    virtual ~TClipboardManager();
+    // A manager that goes while in place puts the program's back, for the engine too.
+    ~TClipboardManager() override;
     TClipboardManager(const TClipboardManager&) = delete;
     TClipboardManager& operator=(const TClipboardManager&) = delete;
 
@@ -41,25 +37,25 @@ public:
     // Takes the list of formats the current source offers; true when open. Already open:
     // true at once, the list kept. Nothing waits: the time-out is kept for the callers'
     // sake (0 for idle checks, 10000 for user commands).
-    virtual bool Open(int32_t timeoutMs);
-    virtual void Close();
-    bool HasFormat(int32_t format) const;
-    std::optional<std::string> GetData(int32_t format) const;
+    bool Open(int32_t timeoutMs) override;
+    void Close() override;
+    bool HasFormat(int32_t format) const override;
+    std::optional<std::string> GetData(int32_t format) const override;
     // The data of the format, else of the first format of the fallback order that is
     // listed and gives data; format then names it. Nothing, format unchanged, otherwise.
     std::optional<std::string> GetDataWithFallback(int32_t& format) const;
     // The paths of the file list (CF_HDROP); nothing when the source offers none.
-    std::optional<std::vector<std::string>> GetFileNames() const;
-    ClipboardContentKind ContentKind() const;
+    std::optional<std::vector<std::string>> GetFileNames() const override;
+    ClipboardContentKind ContentKind() const override;
     virtual bool CanPaste() const;
     // Whether the open clipboard holds text only.
     virtual bool HasText() const;
     // The text format to read; -1 when there is none.
-    int32_t BestTextFormat() const;
+    int32_t BestTextFormat() const override;
     // The format to read for the content kind.
-    int32_t BestFormat() const;
+    int32_t BestFormat() const override;
     // The source's locale identifier; 0 when it names none (always on this desktop).
-    int32_t GetLocale() const;
+    int32_t GetLocale() const override;
     // Whether the open clipboard's best content differs from what was seen last time.
     virtual bool ClipboardChanged();
     // Fills HtmlText and SourceUrl from the system clipboard's HTML.
@@ -83,7 +79,7 @@ public:
     void SetText(std::string_view text);
     // Puts text on the clipboard, marked "Non-whole Words" when it is not made of whole
     // words (pasting it next to a word then adds no space); nothing for empty text.
-    void SetUnicodeText(std::u16string_view text, bool nonWholeWords);
+    void SetUnicodeText(std::u16string_view text, bool nonWholeWords) override;
     // Asks about a copy from an encrypted document left on the clipboard, and saves the
     // Duvave Zidu; false when the user cancels the exit.
     bool CheckBeforeExit();
@@ -93,6 +89,9 @@ public:
     virtual void AddHistoryItem();
     // Pastes the item into the active document and moves it to the front.
     void PasteHistoryItem(int32_t index);
+    // The format and the bytes of PastingHistoryItem.
+    std::optional<int32_t> PastingHistoryFormat() const override;
+    std::optional<std::string> PastingHistoryData() const override;
     // Frees the items beyond "DocsToKeep", or every item when the history is off.
     void ApplyHistoryOptions();
     void ClearHistory();
@@ -163,7 +162,10 @@ private:
     std::vector<int32_t> m_formats;
 };
 
+// The manager in place. The program's own is made on the first call, and from then on the
+// engine reaches it too unless another is in place; start-up calls this before any
+// document opens.
 TClipboardManager& GetClipboardManager();
-// Puts another clipboard manager in place (tests); nullptr puts the program's back.
-// Not owned.
+// Puts another clipboard manager in place (tests), for the engine too; nullptr puts the
+// program's back. Not owned.
 void SetClipboardManager(TClipboardManager* manager);

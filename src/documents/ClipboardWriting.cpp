@@ -1,9 +1,9 @@
 #include "documents/ClipboardManager.h"
 
-#include "commands/CommandManager.h"
 #include "documents/ClipboardHtml.h"
 #include "documents/DuvaveZidu.h"
 #include "documents/SaveAsWebPage.h"
+#include "foundation/CommandState.h"
 #include "foundation/Memory.h"
 #include "foundation/MessageDialog.h"
 #include "foundation/OptionalMessages.h"
@@ -187,13 +187,13 @@ std::optional<std::string> ReadAndDelete(const std::string& fileName)
 // disk: it is written into memory, without picture files beside it.
 std::optional<std::string> RenderHtml(TDoc& copy, bool encryptedSource)
 {
-    TCommandManager* commands = GetCommandManager();
-    // Without the copying state the export would ask for a file name.
-    if (!commands)
+    TCommandState& commands = GetCommandState();
+    // Without a command manager nothing copies as a web page.
+    if (!commands.RunsCommands())
         return std::nullopt;
     // The copying state makes the HTML writer mark the fragment and lets the web-page
     // export run without its dialog.
-    const TRaisedBits<uint32_t> copying(commands->Flags, TCommandManager::cfCopyingToMemory);
+    const TRaisedBits<uint32_t> copying(commands.Flags, TCommandState::cfCopyingToMemory);
     std::optional<std::string> page;
     if (encryptedSource) {
         TSaveAsWebOptions& web = GetOptions().SaveAsWeb;
@@ -271,8 +271,7 @@ std::optional<std::string> TClipboardManager::RenderFormat(TDoc& source, TDoc& c
 std::vector<int32_t> TClipboardManager::CopyFormats(TDoc& source, TDoc& copy) const
 {
     std::vector<int32_t> formats;
-    const TCommandManager* commands = GetCommandManager();
-    const bool plain = commands && (commands->Flags & TCommandManager::cfPlainCopy) != 0;
+    const bool plain = (GetCommandState().Flags & TCommandState::cfPlainCopy) != 0;
     if (!plain) {
         formats.push_back(HtmlClipFormat);
         formats.push_back(RtfClipFormat);

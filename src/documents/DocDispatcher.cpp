@@ -1,6 +1,5 @@
 #include "documents/DocDispatcher.h"
 
-#include "commands/CommandManager.h"
 #include "documents/CommandTarget.h"
 #include "documents/DocFormats.h"
 #include "documents/DocProject.h"
@@ -12,6 +11,7 @@
 #include "editing/PasteData.h"
 #include "foundation/Abort.h"
 #include "foundation/CodePages.h"
+#include "foundation/CommandState.h"
 #include "foundation/FileUtils.h"
 #include "foundation/Links.h"
 #include "foundation/Memory.h"
@@ -339,9 +339,9 @@ bool TDocDispatcher::OpenPictureAsDocument(const std::string& path)
     TDoc& doc = *Documents.back();
     constexpr int32_t cmCenterParagraph = 9081;
     constexpr int32_t cmCenterViewHorizontally = 4220;
-    if (TCommandManager* commands = GetCommandManager(); commands && GetActiveDoc() == &doc) {
-        commands->ExecuteCommand(cmCenterParagraph);
-        commands->ExecuteCommand(cmCenterViewHorizontally);
+    if (GetActiveDoc() == &doc) {
+        ExecuteCommand(cmCenterParagraph);
+        ExecuteCommand(cmCenterViewHorizontally);
     }
     // A file that is no picture after all opens by its detected format.
     constexpr int32_t DetectedFormat = 7;
@@ -535,8 +535,7 @@ void TDocDispatcher::CloseDoc(TDoc& doc, bool freeWindow)
     // The file is free for the next open now, not only once the window is gone: opening
     // it again (a revert) must not find this instance's own claim.
     doc.FileLock.Release();
-    if (TCommandManager* commands = GetCommandManager())
-        commands->Flags |= TCommandManager::cfWindowListChanged;
+    GetCommandState().Flags |= TCommandState::cfWindowListChanged;
     // The document may outlive this call until its window is gone; nothing may take it
     // for the active one meanwhile.
     if (GetActiveDoc() == &doc)
@@ -631,8 +630,7 @@ void TDocDispatcher::HandleDroppedFiles(const std::vector<std::string>& fileName
         return;
     }
     if (Documents.empty()) {
-        if (TCommandManager* commands = GetCommandManager())
-            commands->ExecuteCommand(cmNewDocument);
+        ExecuteCommand(cmNewDocument);
     }
     TDoc* target = GetCommandTargetDocument();
     if (!target)

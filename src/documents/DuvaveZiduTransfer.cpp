@@ -2,12 +2,12 @@
 
 #include "documents/DuvaveZidu.h"
 
-#include "commands/CommandManager.h"
 #include "editing/InsertMemoryFormat.h"
 #include "editing/OperationRequests.h"
 #include "editing/PasteData.h"
 #include "editing/TableCellEdits.h"
 #include "editing/TableQueries.h"
+#include "foundation/CommandState.h"
 #include "foundation/Memory.h"
 #include "foundation/MessageDialog.h"
 #include "foundation/Options.h"
@@ -209,7 +209,7 @@ void TDuvaveZidu::CopyFrom(TDoc& doc)
     work.InitNew();
     const uint8_t tableKind = doc.IsWholeCellsSelection(*doc.Selection)
                                   ? doc.GetTableSelectionKind()
-                                  : TCommandManager::NoTableSelection;
+                                  : TCommandState::NoTableSelection;
     if (tableKind == WholeColumnsSelected)
         CopyWholeColumns(doc, work);
     else
@@ -227,11 +227,11 @@ void TDuvaveZidu::CopyFrom(TDoc& doc)
     {
         // The writers of the pasted RTF read the copying state and the kind of what is
         // copied.
-        TCommandManager* commands = GetCommandManager();
+        TCommandState& commands = GetCommandState();
         std::optional<TRaisedBits<uint32_t>> copying;
-        if (commands) {
-            copying.emplace(commands->Flags, TCommandManager::cfCopyingToMemory);
-            commands->CopyTableKind = tableKind;
+        if (commands.RunsCommands()) {
+            copying.emplace(commands.Flags, TCommandState::cfCopyingToMemory);
+            commands.CopyTableKind = tableKind;
         }
         work.TableSelectionType = tableKind;
         if (!SaveRangeToMemory(work, pieces, fmtRtf, sfCopy, data.Memory))

@@ -1,9 +1,9 @@
 #include "documents/SaveAsWebPage.h"
 
-#include "commands/CommandManager.h"
 #include "documents/DocumentDialogServices.h"
 #include "documents/PublishingDialogServices.h"
 #include "foundation/CodePages.h"
+#include "foundation/CommandState.h"
 #include "foundation/Folders.h"
 #include "foundation/Options.h"
 #include "foundation/ProgramPaths.h"
@@ -37,8 +37,7 @@ constexpr int32_t MaxPictureCounter = 10'000'000;
 
 bool IsSelectionExport()
 {
-    const TCommandManager* commands = GetCommandManager();
-    return commands && (commands->Flags & TCommandManager::cfCopyingToMemory) != 0;
+    return (GetCommandState().Flags & TCommandState::cfCopyingToMemory) != 0;
 }
 
 bool HasNotes(const TDoc& doc)

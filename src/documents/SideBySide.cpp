@@ -4,9 +4,9 @@
 
 #include "documents/DocDispatcher.h"
 
-#include "commands/CommandManager.h"
 #include "documents/CommandTarget.h"
 #include "foundation/CodePages.h"
+#include "foundation/CommandState.h"
 #include "foundation/MulDiv.h"
 #include "foundation/Options.h"
 #include "foundation/OptionsHolder.h"
@@ -32,14 +32,14 @@ constexpr int32_t AreaMargin = 4;
 
 void ZoomAsTarget(TDoc& doc, int32_t percent, uint8_t kind)
 {
-    TCommandManager* manager = GetCommandManager();
-    if (!manager)
+    TCommandState& commands = GetCommandState();
+    if (!commands.RunsCommands())
         return;
     const TCommandTargetScope target(&doc);
     TVarCommand_Param param;
     param.Value = percent;
     param.ZoomMode = kind;
-    manager->ExecuteVarCommand(vcZoom, param);
+    commands.ExecuteVarCommand(vcZoom, param);
 }
 
 void ActivateMuted(TDoc& doc)

@@ -1,9 +1,9 @@
 // The documents of a start: Safe Copies left by a run that ended without closing its
 // documents, the previous run's documents, and the command line's.
-#include "commands/CommandManager.h"
 #include "documents/DocDispatcher.h"
 #include "documents/Templates.h"
 #include "foundation/CommandLine.h"
+#include "foundation/CommandState.h"
 #include "foundation/FileUtils.h"
 #include "foundation/MessageDialog.h"
 #include "foundation/OptionalMessages.h"
@@ -144,17 +144,17 @@ bool TDocDispatcher::StartUp(const std::vector<std::string>& commandLineDocument
 
 bool TDocDispatcher::PrintOpenDocuments()
 {
-    TCommandManager* commands = GetCommandManager();
+    TCommandState& commands = GetCommandState();
     // Where printing cannot run, the documents stay open for the user instead of the
     // program ending as if they had been printed.
-    if (!commands || Documents.empty())
+    if (!commands.RunsCommands() || Documents.empty())
         return false;
     // Printing may close documents: the list is read again at every step.
     for (size_t index = 0; index < Documents.size(); ++index) {
         Documents[index]->ActivateWindow();
-        if (!commands->IsCommandEnabled(cmPrintDocument))
+        if (!commands.IsCommandEnabled(cmPrintDocument))
             return false;
-        commands->ExecuteCommand(cmPrintDocument);
+        commands.ExecuteCommand(cmPrintDocument);
     }
     return true;
 }

@@ -1,10 +1,10 @@
-#include "documents/ClipboardManager.h"
 #include "editing/ExpressionEvaluator.h"
 #include "foundation/CodePages.h"
 #include "foundation/Memory.h"
 #include "foundation/MessageDialog.h"
 #include "foundation/OptionalMessages.h"
 #include "io/SaveDocument.h"
+#include "model/ClipboardAccess.h"
 #include "model/CompoundFragment.h"
 #include "model/Doc.h"
 #include "model/DocumentFormat.h"
@@ -145,7 +145,7 @@ void TDoc::CalculateExpression()
         return;
 
     // Marked as not made of whole words, so that pasting it next to a word adds no space.
-    GetClipboardManager().SetUnicodeText(
+    GetClipboardAccess().SetUnicodeText(
         FormatCalculationResult(sum, tally, GetUserDecimalSeparator()), true);
     PlayEventSound(CalculateSound);
     if (TMainFormServices* mainForm = GetMainForm())

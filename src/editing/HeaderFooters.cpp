@@ -1,12 +1,13 @@
 #include "model/HeaderFooters.h"
 
-#include "commands/CommandManager.h"
 #include "editing/BuiltinStyles.h"
 #include "editing/FieldSubOperations.h"
 #include "editing/HeaderFooterSubOperations.h"
 #include "editing/InsDelOperation.h"
 #include "editing/InsertMemoryFormat.h"
 #include "editing/OwnedOperation.h"
+#include "foundation/CommandNumbers.h"
+#include "foundation/CommandState.h"
 #include "foundation/Memory.h"
 #include "foundation/MessageDialog.h"
 #include "foundation/Options.h"
@@ -58,26 +59,20 @@ void RestoreMainCaret(TDoc& doc)
     doc.SetCursorPos(paragraph, doc.SavedMainCaret.Offset, doc.SavedMainCaret.Line, 0);
 }
 
-void RunCommand(int32_t command)
-{
-    if (TCommandManager* manager = GetCommandManager())
-        manager->ExecuteCommand(command);
-}
-
 // Header and footer editing happens on the pages of the page view, outside print
 // preview and with the white space between pages shown.
 void ShowPagesForEditing(TDoc& doc)
 {
     if (doc.PrintPreview) {
-        if (GetCommandManager())
-            RunCommand(cmPrintPreview);
+        if (GetCommandState().RunsCommands())
+            ExecuteCommand(cmPrintPreview);
         else
             doc.SetPrintPreview(false);
     }
     if (doc.ViewMode != 0)
         doc.SwitchViewMode(0);
     if (GetOptions().View.Flags & TViewOptions::vfHideWhiteSpace)
-        RunCommand(cmHideShowWhiteSpace);
+        ExecuteCommand(cmHideShowWhiteSpace);
 }
 
 // Inserts whole paragraphs at the start of the header/footer story. The markers that

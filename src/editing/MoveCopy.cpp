@@ -1,6 +1,7 @@
-#include "commands/CommandManager.h"
 #include "editing/MarkerFields.h"
 #include "editing/PasteData.h"
+#include "foundation/CommandNumbers.h"
+#include "foundation/CommandState.h"
 #include "foundation/Memory.h"
 #include "foundation/ScopeGuard.h"
 #include "io/SaveDocument.h"
@@ -84,13 +85,10 @@ void TDoc::MoveOrCopyFragment(TCompoundFragment* fragment, const TTextPosition& 
         DeleteMovedSource(*this, *source, target, flags);
     else
         Caret = target;
-    TCommandManager* manager = GetCommandManager();
-    const uint8_t savedState = manager ? manager->StateFlags : 0;
-    TScopeGuard restoreState([&] {
-        if (manager)
-            manager->StateFlags = savedState;
-    });
-    if (manager && (flags & mcSelectPasted))
-        manager->StateFlags |= TCommandManager::csDragAndDrop;
+    TCommandState& commands = GetCommandState();
+    const uint8_t savedState = commands.StateFlags;
+    TScopeGuard restoreState([&] { commands.StateFlags = savedState; });
+    if (commands.RunsCommands() && (flags & mcSelectPasted))
+        commands.StateFlags |= TCommandState::csDragAndDrop;
     Paste(data);
 }

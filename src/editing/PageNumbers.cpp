@@ -1,6 +1,7 @@
-#include "commands/CommandManager.h"
 #include "editing/HeaderFooterSubOperations.h"
 #include "editing/OwnedOperation.h"
+#include "foundation/CommandNumbers.h"
+#include "foundation/CommandState.h"
 #include "foundation/MessageDialog.h"
 #include "layout/Page.h"
 #include "model/Doc.h"
@@ -129,8 +130,8 @@ void EditKind(TDoc& doc, bool headers)
     const bool editingHeader = doc.EditedHeaderFooter == page.HeaderField;
     if (editingHeader == headers)
         return;
-    if (TCommandManager* manager = GetCommandManager()) {
-        manager->ExecuteCommand(cmSwitchHeaderFooter);
+    if (TCommandState& commands = GetCommandState(); commands.RunsCommands()) {
+        commands.ExecuteCommand(cmSwitchHeaderFooter);
         return;
     }
     if (TField* other = headers ? page.HeaderField : page.FooterField)
@@ -252,8 +253,8 @@ void TDoc::InsertPageNumbers()
 
     const int32_t stamp = GetUndoStamp();
     if (!EditedHeaderFooter) {
-        if (TCommandManager* manager = GetCommandManager()) {
-            manager->ExecuteCommand(cmHeaderFooter);
+        if (TCommandState& commands = GetCommandState(); commands.RunsCommands()) {
+            commands.ExecuteCommand(cmHeaderFooter);
         } else {
             TTextPosition keep;
             keep.Paragraph = NoParagraph;

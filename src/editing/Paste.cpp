@@ -1,15 +1,15 @@
-#include "documents/ClipboardManager.h"
 #include "editing/PasteData.h"
 #include "editing/PasteSteps.h"
 #include "editing/TableQueries.h"
 #include "foundation/MessageDialog.h"
+#include "foundation/ScopeGuard.h"
+#include "model/ClipboardAccess.h"
 #include "model/CompoundFragment.h"
 #include "model/Doc.h"
 #include "model/Par.h"
 #include "model/PushedFlags.h"
 #include "model/TableCache.h"
 #include "platform/ClipboardFormats.h"
-#include "foundation/ScopeGuard.h"
 
 #include <memory>
 
@@ -23,8 +23,7 @@ constexpr int32_t ClipboardTimeoutMs = 10000;
 bool IsColumnBlock(TDoc& doc, const TPasteData& data)
 {
     return data.SourceKind == TPasteData::psClipboard && !doc.Flag(dfKeepStatusText) &&
-           !doc.EditedHeaderFooter &&
-           GetClipboardManager().HasFormat(ColumnBlockClipFormat);
+           !doc.EditedHeaderFooter && GetClipboardAccess().HasFormat(ColumnBlockClipFormat);
 }
 
 bool IsTablePar(TDoc& doc, int32_t paragraph)
@@ -175,7 +174,7 @@ void TDoc::Paste(TPasteData& data)
                         "paragraph mark of a footnote/endnote.");
         return;
     }
-    TClipboardManager& clipboard = GetClipboardManager();
+    TClipboardAccess& clipboard = GetClipboardAccess();
     const bool fromClipboard = data.SourceKind == TPasteData::psClipboard;
     if (fromClipboard && !clipboard.Open(ClipboardTimeoutMs))
         return;

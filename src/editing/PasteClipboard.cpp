@@ -1,12 +1,10 @@
-#include "commands/CommandManager.h"
-#include "documents/ClipHistory.h"
-#include "documents/ClipboardManager.h"
 #include "documents/DocDispatcher.h"
 #include "editing/PasteData.h"
 #include "editing/PasteSteps.h"
-#include "foundation/Memory.h"
+#include "foundation/CommandState.h"
 #include "foundation/TempFiles.h"
 #include "io/HtmlTextReader.h"
+#include "model/ClipboardAccess.h"
 #include "model/Doc.h"
 #include "model/DocObject.h"
 #include "model/DocumentFormat.h"
@@ -39,9 +37,9 @@ bool IsReadAsText(int32_t format)
 
 int32_t ChooseFormat(const TPasteData& data, bool plainText)
 {
-    TClipboardManager& clipboard = GetClipboardManager();
+    const TClipboardAccess& clipboard = GetClipboardAccess();
     if (data.SourceKind == TPasteData::psHistoryItem)
-        return clipboard.PastingHistoryItem ? clipboard.PastingHistoryItem->Format : 0;
+        return clipboard.PastingHistoryFormat().value_or(0);
     if (data.ClipboardFormat != 0 && clipboard.HasFormat(data.ClipboardFormat))
         return data.ClipboardFormat;
     return plainText ? clipboard.BestTextFormat() : clipboard.BestFormat();
@@ -49,15 +47,10 @@ int32_t ChooseFormat(const TPasteData& data, bool plainText)
 
 std::optional<std::string> ReadBytes(const TPasteData& data, int32_t format)
 {
-    TClipboardManager& clipboard = GetClipboardManager();
+    const TClipboardAccess& clipboard = GetClipboardAccess();
     if (data.SourceKind != TPasteData::psHistoryItem)
         return clipboard.GetData(format);
-    if (!clipboard.PastingHistoryItem)
-        return std::nullopt;
-    TMemory memory;
-    clipboard.PastingHistoryItem->LoadData(memory);
-    return std::string(reinterpret_cast<const char*>(memory.Data()),
-                       static_cast<size_t>(memory.Size()));
+    return clipboard.PastingHistoryData();
 }
 
 bool ReadText(TDoc& paste, const TPasteData& data, int32_t format, TPasteDocument& result)
@@ -124,24 +117,25 @@ TDocPicture* ReadPicture(TDoc& paste, const TPasteData& data, int32_t format)
 
 bool PasteDroppedFiles(TDoc& doc)
 {
-    TClipboardManager& clipboard = GetClipboardManager();
+    const TClipboardAccess& clipboard = GetClipboardAccess();
     if (clipboard.ContentKind() != ckFiles)
         return false;
     if (doc.Flag(dfKeepStatusText))
         return true;
     const std::vector<std::string> names =
         clipboard.GetFileNames().value_or(std::vector<std::string> {});
-    if (TCommandManager* manager = GetCommandManager())
-        manager->StateFlags &= static_cast<uint8_t>(~TCommandManager::csDragAndDrop);
+    GetCommandState().StateFlags &= static_cast<uint8_t>(~TCommandState::csDragAndDrop);
     GetDocDispatcher().HandleDroppedFiles(names, TDocDispatcher::TDropMode::Insert);
     return true;
 }
 
 bool PastesPlainText(const TPasteData& data)
 {
-    TClipboardManager& clipboard = GetClipboardManager();
-    if (data.SourceKind == TPasteData::psHistoryItem)
-        return clipboard.PastingHistoryItem && IsTextFormat(clipboard.PastingHistoryItem->Format);
+    const TClipboardAccess& clipboard = GetClipboardAccess();
+    if (data.SourceKind == TPasteData::psHistoryItem) {
+        const std::optional<int32_t> format = clipboard.PastingHistoryFormat();
+        return format && IsTextFormat(*format);
+    }
     if (data.SourceKind != TPasteData::psClipboard)
         return false;
     const bool hasText = clipboard.HasFormat(CF_TEXT) || clipboard.HasFormat(CF_UNICODETEXT) ||

@@ -1,8 +1,8 @@
-#include "commands/CommandManager.h"
 #include "editing/InsertMemoryFormat.h"
 #include "editing/PasteData.h"
 #include "editing/PasteSteps.h"
 #include "foundation/CodePages.h"
+#include "foundation/CommandState.h"
 #include "foundation/Options.h"
 #include "io/SaveDocument.h"
 #include "model/CompoundFragment.h"
@@ -25,8 +25,7 @@ namespace {
 
 bool DragAndDropRunning()
 {
-    const TCommandManager* manager = GetCommandManager();
-    return manager && (manager->StateFlags & TCommandManager::csDragAndDrop);
+    return (GetCommandState().StateFlags & TCommandState::csDragAndDrop) != 0;
 }
 
 // Whether the data are whole words, which smart spacing may set apart from their

@@ -1,7 +1,7 @@
 #include "editing/TypingLanguage.h"
 
-#include "documents/ClipboardManager.h"
 #include "foundation/CodePages.h"
+#include "model/ClipboardAccess.h"
 #include "model/Doc.h"
 #include "model/FontManager.h"
 #include "model/Formats.h"
@@ -27,7 +27,7 @@ int32_t WithSublanguage(int32_t language)
 // desktop clipboard here tells).
 int32_t ClipboardLocale()
 {
-    const int32_t locale = GetClipboardManager().GetLocale();
+    const int32_t locale = GetClipboardAccess().GetLocale();
     return locale != 0 ? locale : GetUserDefaultLangId();
 }
 

@@ -1,7 +1,7 @@
 #include "io/HtmlWriter.h"
 
-#include "commands/CommandManager.h"
 #include "foundation/CodePages.h"
+#include "foundation/CommandState.h"
 #include "foundation/DrawingHelpers.h"
 #include "foundation/Options.h"
 #include "io/HtmlWriterFormat.h"
@@ -195,8 +195,7 @@ THtmlWriter::THtmlWriter(TSaveState& state) : m_state(state), m_doc(state.Doc)
     m_linkUnderline = options.Edit.HLinkULine;
     if (options.SaveAsWeb.BackgroundColor != TSaveAsWebOptions::NoBackground)
         m_background = options.SaveAsWeb.BackgroundColor & 0xFFFFFF;
-    TCommandManager* commands = GetCommandManager();
-    m_clipboardCopy = commands && (commands->Flags & TCommandManager::cfCopyingToMemory) != 0;
+    m_clipboardCopy = (GetCommandState().Flags & TCommandState::cfCopyingToMemory) != 0;
 
     std::string page;
     if (!state.IsMemoryTarget())

@@ -1,6 +1,6 @@
 #include "layout/CaretKeys.h"
 
-#include "commands/CommandManager.h"
+#include "foundation/CommandState.h"
 #include "foundation/MulDiv.h"
 #include "foundation/Options.h"
 #include "foundation/ScopeGuard.h"
@@ -605,18 +605,18 @@ void TKeyMovement::ScreenUpOrDown(bool down, bool extending)
     if (!doc.IsDraftView() && (doc.ZoomMode == 3 || doc.ZoomMode == 4)) {
         // Whole pages are shown: the keys go a page (two pages) on, by browsing by page
         // whatever object the browse buttons are set to, which stays set.
-        TCommandManager* commands = GetCommandManager();
+        TCommandState& commands = GetCommandState();
         const int32_t command = down ? 4226 : 4225;
         uint8_t& browseKind = GetOptions().Internal.NavigationObjectType;
         const TScopeGuard restoreKind([&browseKind, kind = browseKind] { browseKind = kind; });
         browseKind = BrowseByPage;
-        if (!commands || !commands->IsCommandEnabled(command))
+        if (!commands.IsCommandEnabled(command))
             return;
         const int32_t page = doc.Caret.Page;
-        commands->ExecuteCommand(command);
+        commands.ExecuteCommand(command);
         if (doc.ZoomMode == 4 && std::abs(doc.Caret.Page - page) == 1 &&
-            commands->IsCommandEnabled(command))
-            commands->ExecuteCommand(command);
+            commands.IsCommandEnabled(command))
+            commands.ExecuteCommand(command);
         return;
     }
 

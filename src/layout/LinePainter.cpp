@@ -1,7 +1,7 @@
 #include "layout/LinePainter.h"
 
-#include "commands/CommandManager.h"
 #include "foundation/CodePages.h"
+#include "foundation/CommandState.h"
 #include "foundation/MulDiv.h"
 #include "foundation/Options.h"
 #include "foundation/ScopeGuard.h"
@@ -171,8 +171,7 @@ bool TLinePainter::LineIsDimmed() const
         return true;
     if (!m_doc.IsSpotlightOn())
         return false;
-    const TCommandManager* commands = GetCommandManager();
-    if (commands && (commands->StateFlags & TCommandManager::csSpotlightSuspended))
+    if (GetCommandState().StateFlags & TCommandState::csSpotlightSuspended)
         return false;
     const TTextRange& focus = m_doc.FocusRange;
     const int32_t start = m_line.FirstPosition;

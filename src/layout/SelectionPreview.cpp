@@ -1,4 +1,5 @@
-#include "commands/CommandManager.h"
+#include "foundation/CommandNumbers.h"
+#include "foundation/CommandState.h"
 #include "foundation/Options.h"
 #include "foundation/ScopeGuard.h"
 #include "model/Doc.h"
@@ -33,11 +34,11 @@ bool SpecialSymbolsShown()
 // back meanwhile.
 void ToggleSpecialSymbols(TDoc& doc)
 {
-    TCommandManager* commands = GetCommandManager();
-    if (!commands)
+    TCommandState& commands = GetCommandState();
+    if (!commands.RunsCommands())
         return;
     TPushedFlags switching(doc, { dfPreviewSwitchingSymbols });
-    commands->ExecuteCommand(cmSpecialSymbols);
+    commands.ExecuteCommand(cmSpecialSymbols);
 }
 
 void RequestInterfaceUpdate()

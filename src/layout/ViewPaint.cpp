@@ -1,5 +1,5 @@
-#include "commands/CommandManager.h"
 #include "documents/DocDispatcher.h"
+#include "foundation/CommandState.h"
 #include "foundation/ScopeGuard.h"
 #include "layout/BoxPainter.h"
 #include "layout/Page.h"
@@ -192,9 +192,8 @@ bool TViewPainter::FinishOnScreen()
 {
     TDoc& doc = m_doc;
     m_bitmapDc->Flush();
-    const TCommandManager* commands = GetCommandManager();
     const bool suspended =
-        commands && (commands->StateFlags & TCommandManager::csSpotlightSuspended) != 0;
+        (GetCommandState().StateFlags & TCommandState::csSpotlightSuspended) != 0;
     if (m_spotlight && !IsEmptyRange(doc.FocusRange) && !suspended &&
         PaintSpotlight(doc, m_bitmap, m_fragment ? &doc.FragmentRegion : nullptr))
         return true;

@@ -23,6 +23,7 @@
 #include "dialogs/SavingPasswordDialog.h"
 #include "dialogs/WritingTargetDialog.h"
 #include "documents/ClipLibrary.h"
+#include "documents/ClipboardManager.h"
 #include "documents/DocDispatcher.h"
 #include "documents/DuvaveZidu.h"
 #include "documents/PublishingDialogServices.h"
@@ -148,6 +149,9 @@ void TProgramStartup::CreateManagers()
     m_sharedManagers = true;
     m_commands = std::make_unique<TCommandManager>();
     SetCommandManager(m_commands.get());
+    // The engine pastes through the clipboard manager, which is made on first use: made
+    // now, it is there for the engine before any document opens.
+    GetClipboardManager();
     m_commands->SetExecutor(TCommandRange::File, &m_fileCommands);
     m_commands->SetExecutor(TCommandRange::Edit, &m_editCommands);
     m_commands->SetExecutor(TCommandRange::Paragraph, &m_paragraphCommands);

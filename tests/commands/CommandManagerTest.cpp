@@ -3,6 +3,7 @@
 #include "commands/DisabledReasons.h"
 #include "documents/CommandTarget.h"
 #include "documents/DocDispatcher.h"
+#include "foundation/CommandState.h"
 #include "foundation/MenuResources.h"
 #include "foundation/UserInput.h"
 #include "model/Doc.h"
@@ -181,6 +182,47 @@ TEST_F(CommandManagerTest, APopupClickSeesItsFlagForTheWholeRunEvenWhenItThrows)
     EXPECT_FALSE(executor.SeenFlags[1] & TCommandManager::cfFromPopupMenu);
     EXPECT_FALSE(manager.Flags & TCommandManager::cfFromPopupMenu);
     EXPECT_EQ(manager.EnableTestDepth(), -1);
+}
+
+// The engine reaches the installed manager through its command state; without one, a
+// stand-in runs nothing, and a manager that goes while installed leaves no dangling
+// pointer behind.
+TEST_F(CommandManagerTest, TheEngineRunsCommandsOnlyThroughTheInstalledManager)
+{
+    TDoc doc;
+    SelectWord(doc);
+    SetActiveDoc(&doc);
+    const auto expectStandIn = [this](const char* when) {
+        SCOPED_TRACE(when);
+        TCommandState& state = GetCommandState();
+        EXPECT_NE(&state, static_cast<TCommandState*>(&manager));
+        EXPECT_FALSE(state.RunsCommands());
+        EXPECT_FALSE(state.IsCommandEnabled(3340));
+        ExecuteCommand(3340);
+        EXPECT_TRUE(executor.Ran.empty());
+    };
+    expectStandIn("before any manager is installed");
+
+    SetCommandManager(&manager);
+    TCommandState& state = GetCommandState();
+    EXPECT_EQ(&state, static_cast<TCommandState*>(&manager));
+    EXPECT_TRUE(state.RunsCommands());
+    EXPECT_TRUE(state.IsCommandEnabled(3340));
+    ExecuteCommand(3340);
+    EXPECT_EQ(executor.Ran, std::vector<int32_t> { 3340 });
+    state.Flags |= TCommandState::cfPlainCopy;
+    EXPECT_TRUE(manager.Flags & TCommandManager::cfPlainCopy);
+    executor.Ran.clear();
+
+    SetCommandManager(nullptr);
+    expectStandIn("after the manager is removed");
+
+    {
+        TCommandManager shortLived;
+        SetCommandManager(&shortLived);
+    }
+    EXPECT_EQ(GetCommandManager(), nullptr);
+    expectStandIn("after an installed manager is gone");
 }
 
 TEST(CommandTargetTest, PushedDocumentsOverrideTheActiveOneInStrictPairs)

@@ -1,12 +1,16 @@
 #include "documents/ClipHistory.h"
 
 #include "documents/ClipboardManager.h"
+#include "documents/DocDispatcher.h"
 #include "foundation/Options.h"
+#include "foundation/ScopeGuard.h"
 #include "foundation/TempFiles.h"
+#include "model/Doc.h"
 #include "model/DocumentFormat.h"
 #include "platform/ClipboardFormats.h"
 #include "support/FakeClipboard.h"
 #include "support/IsolatedUserFolders.h"
+#include "support/ParagraphBuilder.h"
 #include "support/RecordedMessages.h"
 
 #include <filesystem>
@@ -145,6 +149,30 @@ TEST_F(ClipHistoryTest, PastingAnItemMovesItToTheTop)
     EXPECT_EQ(Manager.PastingHistoryItem, nullptr);
     Manager.PasteHistoryItem(7);
     EXPECT_EQ(Captions().front(), u"\"2\"");
+}
+
+// A pasted item goes in with its own content, whatever the clipboard holds by then; an
+// item whose file is gone pastes nothing.
+TEST_F(ClipHistoryTest, APastedItemGoesInWithItsOwnContent)
+{
+    CopyText(u"kept");
+    CopyText(u"newer");
+    Clipboard.Offer({ { CF_UNICODETEXT, ClipboardUnicodeBytes(u"other") } });
+    TDoc doc;
+    doc.InitNew();
+    SetActiveDoc(&doc);
+    SetClipboardManager(&Manager);
+    const TScopeGuard restore([] {
+        SetClipboardManager(nullptr);
+        SetActiveDoc(nullptr);
+    });
+    Manager.PasteHistoryItem(1);
+    EXPECT_EQ(PlainText(*doc.Par(0)), "kept");
+
+    ASSERT_EQ(Captions().back(), u"\"newer\"");
+    fs::remove(Manager.History.back()->FileName);
+    Manager.PasteHistoryItem(1);
+    EXPECT_EQ(PlainText(*doc.Par(0)), "kept");
 }
 
 TEST_F(ClipHistoryTest, LoadsTextUpToItsZeroAndFileListsWhole)

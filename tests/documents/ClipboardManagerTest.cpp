@@ -178,6 +178,42 @@ TEST_F(ClipboardManagerTest, GivesTheLocaleWithADefaultSublanguage)
     EXPECT_EQ(Manager.GetLocale(), 0);
 }
 
+// The engine reads the clipboard through the manager in place, the program's own or a
+// replacement; one that goes while in place puts the program's back. With none installed
+// the engine finds an empty clipboard that never opens and keeps nothing.
+TEST_F(ClipboardManagerTest, TheEngineReachesTheManagerInPlace)
+{
+    Clipboard.Offer({ { CF_UNICODETEXT, ClipboardUnicodeBytes(u"a") } });
+    TClipboardManager& program = GetClipboardManager();
+    EXPECT_EQ(&GetClipboardAccess(), static_cast<TClipboardAccess*>(&program));
+
+    SetClipboardManager(&Manager);
+    TClipboardAccess& access = GetClipboardAccess();
+    EXPECT_EQ(&access, static_cast<TClipboardAccess*>(&Manager));
+    ASSERT_TRUE(access.Open(0));
+    EXPECT_TRUE(Manager.IsOpen);
+    EXPECT_EQ(access.ContentKind(), ckText);
+    access.Close();
+
+    {
+        TClipboardManager shortLived;
+        SetClipboardManager(&shortLived);
+    }
+    EXPECT_EQ(&GetClipboardManager(), &program);
+    EXPECT_EQ(&GetClipboardAccess(), static_cast<TClipboardAccess*>(&program));
+
+    SetClipboardAccess(nullptr);
+    TClipboardAccess& none = GetClipboardAccess();
+    EXPECT_NE(&none, static_cast<TClipboardAccess*>(&program));
+    EXPECT_FALSE(none.Open(0));
+    EXPECT_FALSE(none.HasFormat(CF_UNICODETEXT));
+    EXPECT_EQ(none.ContentKind(), ckNothing);
+    none.SetUnicodeText(u"b", false);
+    EXPECT_EQ(Clipboard.PublishCount, 0);
+    SetClipboardManager(nullptr);
+    EXPECT_EQ(&GetClipboardAccess(), static_cast<TClipboardAccess*>(&program));
+}
+
 TEST_F(ClipboardManagerTest, ReadsTheTableSelectionKindAndTheDropsFormatsOnly)
 {
     OpenOn({ { RtfClipFormat, "{\\rtf1}" }, { TableSelectionClipFormat, std::string(1, '\2') } });

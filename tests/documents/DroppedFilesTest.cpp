@@ -28,6 +28,9 @@ protected:
         ClearTempFolderCache();
         GetOptions() = TOptions();
         dispatcher.WindowFactory = &windows;
+        // A paste reads the clipboard through the program's clipboard manager, which
+        // start-up makes.
+        GetClipboardManager();
     }
     ~DroppedFilesTest() override
     {

@@ -171,6 +171,10 @@ TEST(ExpressionEvaluator, WritesTheResultWithTheDecimalSeparatorGiven)
 class ExpressionCalculatorTest : public EditingTest
 {
 protected:
+    // The result reaches the clipboard through the program's clipboard manager, which
+    // start-up makes.
+    ExpressionCalculatorTest() { GetClipboardManager(); }
+
     std::optional<std::u16string> ClipboardText() const
     {
         const std::optional<std::string> bytes = m_clipboard.Read(CF_UNICODETEXT);
