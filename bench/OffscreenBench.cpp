@@ -1,5 +1,7 @@
 #include "OffscreenBench.h"
 
+#include "commands/ProgramHooks.h"
+
 #include <QApplication>
 #include <benchmark/benchmark.h>
 
@@ -7,6 +9,7 @@ int RunOffscreenBenchmarks(int argc, char* argv[], const std::function<void()>& 
 {
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    InstallProgramHooks();
     QApplication application(argc, argv);
     if (prepare)
         prepare();

@@ -6,6 +6,7 @@
 #include "foundation/IndexedTexts.h"
 #include "foundation/MenuResources.h"
 #include "foundation/Resources.h"
+#include "imaging/PictureResources.h"
 #include "imaging/PngImage.h"
 #include "imaging/SharedGlyphs.h"
 

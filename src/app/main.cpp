@@ -1,3 +1,4 @@
+#include "commands/ProgramHooks.h"
 #include "controls/KeyStateTracker.h"
 #include "controls/MessageDlgForm.h"
 #include "controls/StrEditForm.h"
@@ -10,6 +11,7 @@
 
 int main(int argc, char* argv[])
 {
+    InstallProgramHooks();
     TProgramApplication application(argc, argv);
     InstallMessageDialog();
     InstallStringPrompt();

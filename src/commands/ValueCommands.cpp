@@ -6,6 +6,7 @@
 #include "documents/CommandTarget.h"
 #include "documents/DocDispatcher.h"
 #include "documents/DocumentDialogServices.h"
+#include "documents/LinkOpening.h"
 #include "editing/OperationRequests.h"
 #include "editing/PasteData.h"
 #include "foundation/CodePages.h"

@@ -1,6 +1,7 @@
 #include "model/LinkNavigation.h"
 
 #include "documents/DocDispatcher.h"
+#include "documents/LinkOpening.h"
 #include "foundation/CodePages.h"
 #include "foundation/Links.h"
 #include "model/Doc.h"

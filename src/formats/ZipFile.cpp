@@ -3,11 +3,9 @@
 #include "foundation/ByteOrder.h"
 #include "foundation/MessageDialog.h"
 #include "foundation/ProgramPaths.h"
+#include "foundation/Progress.h"
 #include "foundation/ScopeGuard.h"
-#include "model/MainFormServices.h"
 #include "platform/FileSync.h"
-
-#include <zlib.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -15,6 +13,7 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <zlib.h>
 
 bool TZipFile::ShowProgress = true;
 
@@ -164,7 +163,7 @@ bool TZipFile::WriteAt(uint64_t offset, const void* data, size_t count)
 
 bool TZipFile::CopyMemberData(int source, uint64_t& sourceSize, uint32_t& crc, uint64_t& packedSize)
 {
-    TMainFormServices* mainForm = ShowProgress ? GetMainForm() : nullptr;
+    TProgressServices* progress = ShowProgress ? GetProgress() : nullptr;
     TDeflater deflater;
     if (!StoreOnly && !deflater.Init())
         return false;
@@ -212,8 +211,8 @@ bool TZipFile::CopyMemberData(int source, uint64_t& sourceSize, uint32_t& crc, u
             if (!deflate(Z_NO_FLUSH))
                 return false;
         }
-        if (mainForm)
-            mainForm->SetProgressPosition(static_cast<int32_t>(std::min<uint64_t>(read, INT32_MAX)));
+        if (progress)
+            progress->SetProgressPosition(static_cast<int32_t>(std::min<uint64_t>(read, INT32_MAX)));
     }
     sourceSize = read;
     return StoreOnly || deflate(Z_FINISH);
@@ -266,13 +265,13 @@ bool TZipFile::AddFile(const std::string& sourcePath, const std::string& memberN
     PutLE16(header, 0);
     header.insert(header.end(), name.begin(), name.end());
 
-    TMainFormServices* mainForm = ShowProgress ? GetMainForm() : nullptr;
-    if (mainForm)
-        mainForm->BeginProgress(static_cast<int32_t>(std::min<int64_t>(info.st_size, INT32_MAX)),
+    TProgressServices* progress = ShowProgress ? GetProgress() : nullptr;
+    if (progress)
+        progress->BeginProgress(static_cast<int32_t>(std::min<int64_t>(info.st_size, INT32_MAX)),
                                 FormatMessageText("Zipping file \"%s\" ...", { name }));
-    const TScopeGuard endProgress([mainForm] {
-        if (mainForm)
-            mainForm->EndProgress();
+    const TScopeGuard endProgress([progress] {
+        if (progress)
+            progress->EndProgress();
     });
 
     uint32_t crc = 0;

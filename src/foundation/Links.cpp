@@ -1,13 +1,8 @@
 #include "foundation/Links.h"
 
-#include "documents/DocDispatcher.h"
-#include "foundation/CodePages.h"
 #include "foundation/HexText.h"
-#include "foundation/MessageDialog.h"
 #include "foundation/Options.h"
 #include "foundation/ProgramFolders.h"
-#include "model/Doc.h"
-#include "platform/LinkOpener.h"
 #include "platform/Locale.h"
 
 #include <algorithm>
@@ -91,8 +86,9 @@ bool EndsInKnownDomain(std::u16string_view text)
     return std::find(domains.begin(), domains.end(), lower) != domains.end();
 }
 
-// The known scheme that begins the text with its ":"; empty when none does.
-std::u16string_view SchemeOf(std::u16string_view text)
+} // namespace
+
+std::u16string_view URLScheme(std::u16string_view text)
 {
     for (std::u16string_view scheme : KnownSchemes) {
         if (StartsWithNoCase(text, scheme) && text.size() > scheme.size() &&
@@ -102,13 +98,31 @@ std::u16string_view SchemeOf(std::u16string_view text)
     return {};
 }
 
-// Schemes whose targets the browser or the mail program show without running anything.
-bool IsHarmlessScheme(std::u16string_view scheme)
+bool HasURLScheme(std::u16string_view text)
 {
-    return scheme == u"http" || scheme == u"https" || scheme == u"mailto";
+    return StartsWithNoCase(text, u"www") || !URLScheme(text).empty();
 }
 
-std::u16string TrimmedTarget(std::u16string_view text)
+bool LooksLikeURL(std::u16string_view text)
+{
+    if (text.empty() || !HasDomainLikeDot(text))
+        return false;
+    return HasURLScheme(text) || text.find(u'@') != std::u16string_view::npos ||
+           EndsInKnownDomain(text);
+}
+
+std::u16string PathOfFileURL(std::u16string_view target)
+{
+    std::u16string_view path = target.substr(5);
+    if (path.starts_with(u"//")) {
+        path.remove_prefix(2);
+        if (StartsWithNoCase(path, u"localhost/"))
+            path.remove_prefix(9);
+    }
+    return std::u16string(path);
+}
+
+std::u16string TrimmedURL(std::u16string_view text)
 {
     const auto blank = [](char16_t c) {
         return c == u' ' || c == u'\t' || c == u'\r' || c == u'\n';
@@ -122,142 +136,11 @@ std::u16string TrimmedTarget(std::u16string_view text)
     return std::u16string(text.substr(first, last - first));
 }
 
-std::string MessageText(std::string_view pattern, std::u16string_view argument)
-{
-    return FormatMessageText(pattern, { WideToAnsi(argument, GetDefaultCodePage()) });
-}
-
-bool ConfirmHarmfulOpening(std::u16string_view target)
-{
-    constexpr int32_t HarmfulFileQuestion = 15;
-    const std::string question =
-        MessageText("Opening %s\r\rSome files can contain viruses or otherwise be harmful to your "
-                    "computer.\rIt is important to be certain that this file is from a trustworthy "
-                    "source.\r\rWould you like to open this file?",
-                    target);
-    return MessageDialogOptional(question, mtConfirm, HarmfulFileQuestion) == mrYes;
-}
-
-void OpenWebAddress(const std::u16string& target)
-{
-    const std::u16string address = AddHttpScheme(target);
-    if (!IsHarmlessScheme(SchemeOf(address)) && !ConfirmHarmfulOpening(address))
-        return;
-    TLinkOpener& opener = GetLinkOpener();
-    const TLinkOpenResult result = opener.OpenAddress(address);
-    if (result != TLinkOpenResult::Failed)
-        return;
-    opener.CopyToClipboard(address);
-    ShowError(MessageText("Error launching Web browser.\rYou might wish to visit this URL "
-                          "manually:\r\r%s\r\rPelorind has placed this URL onto the clipboard.",
-                          address));
-}
-
-void OpenMailAddress(const std::u16string& target)
-{
-    const std::u16string address =
-        StartsWithNoCase(target, u"MAILTO:") ? target : u"MAILTO:" + target;
-    if (GetLinkOpener().OpenAddress(address) != TLinkOpenResult::Opened)
-        ShowError("Error launching mail client.");
-}
-
-// "file:///home/a.txt" and "file:/home/a.txt" name /home/a.txt; "file://localhost/..."
-// the same.
-std::u16string PathOfFileUrl(std::u16string_view target)
-{
-    std::u16string_view path = target.substr(5);
-    if (path.starts_with(u"//")) {
-        path.remove_prefix(2);
-        if (StartsWithNoCase(path, u"localhost/"))
-            path.remove_prefix(9);
-    }
-    return std::u16string(path);
-}
-
-// A document of the program that is open already comes to the front.
-bool ActivateOpenDocument(const std::filesystem::path& path)
-{
-    TDoc* doc = GetDocDispatcher().FindDoc(path.string());
-    if (!doc)
-        return false;
-    doc->ActivateWindow();
-    return true;
-}
-
-constexpr const char* UnableToOpenText =
-    "Unable to open \"%s\".\rHyperlink might be associated with an obsolete file.";
-
-void OpenFileTarget(const std::u16string& target)
-{
-    const std::u16string_view scheme = SchemeOf(target);
-    TLinkOpener& opener = GetLinkOpener();
-    if (!scheme.empty() && scheme != u"file") {
-        // An address the browser would not recognise as one ("ftp://host" without a
-        // dot in it) goes to the desktop all the same, once the user agrees.
-        if (!ConfirmHarmfulOpening(target))
-            return;
-        if (opener.OpenAddress(target) != TLinkOpenResult::Opened)
-            ShowError(MessageText(UnableToOpenText, target));
-        return;
-    }
-    const std::u16string pathText = scheme == u"file" ? PathOfFileUrl(target) : target;
-    if (pathText.empty())
-        return;
-    std::error_code error;
-    std::filesystem::path path = std::filesystem::absolute(std::filesystem::path(pathText), error);
-    if (error)
-        path = std::filesystem::path(pathText);
-    if (ActivateOpenDocument(path))
-        return;
-    if (!ConfirmHarmfulOpening(target))
-        return;
-    if (opener.OpenFile(path.u16string()) != TLinkOpenResult::Opened)
-        ShowError(MessageText(UnableToOpenText, target));
-}
-
-} // namespace
-
-bool HasURLScheme(std::u16string_view text)
-{
-    if (StartsWithNoCase(text, u"www"))
-        return true;
-    return std::any_of(KnownSchemes.begin(), KnownSchemes.end(), [&](std::u16string_view scheme) {
-        return StartsWithNoCase(text, scheme) && text.size() > scheme.size() &&
-               text[scheme.size()] == u':';
-    });
-}
-
-bool LooksLikeURL(std::u16string_view text)
-{
-    if (text.empty() || !HasDomainLikeDot(text))
-        return false;
-    return HasURLScheme(text) || text.find(u'@') != std::u16string_view::npos ||
-           EndsInKnownDomain(text);
-}
-
 std::u16string AddHttpScheme(std::u16string_view text)
 {
-    if (!SchemeOf(text).empty())
+    if (!URLScheme(text).empty())
         return std::u16string(text);
     return u"http://" + std::u16string(text);
-}
-
-void OpenURL(std::u16string_view target)
-{
-    const std::u16string text = TrimmedTarget(target);
-    if (text.empty())
-        return;
-    // A "file:" address names a file like a path does, whatever else it looks like.
-    if (!LooksLikeURL(text) || SchemeOf(text) == u"file") {
-        OpenFileTarget(text);
-        return;
-    }
-    const bool mail =
-        text.find(u'@') != std::u16string::npos && text.find(u"//") == std::u16string::npos;
-    if (mail)
-        OpenMailAddress(text);
-    else
-        OpenWebAddress(text);
 }
 
 // --- Addresses taken apart and put together ------------------------------------------
@@ -352,11 +235,11 @@ std::u16string BuildURL(const TURLComponents& url)
 TURLComponents ParseURL(std::u16string_view text)
 {
     TURLComponents url;
-    std::u16string rest = CollapseTripleSlashes(TrimmedTarget(text));
+    std::u16string rest = CollapseTripleSlashes(TrimmedURL(text));
     if (rest.size() >= 2 && rest[1] == u':') {
         url.Scheme = rest.substr(0, 1);
         rest.erase(0, 2);
-    } else if (const std::u16string_view scheme = SchemeOf(rest); !scheme.empty()) {
+    } else if (const std::u16string_view scheme = URLScheme(rest); !scheme.empty()) {
         url.Scheme = std::u16string(scheme);
         rest.erase(0, scheme.size() + 1);
         if (scheme == u"file") {
@@ -384,8 +267,8 @@ TURLComponents ParseURL(std::u16string_view text)
 std::u16string CombineURL(std::u16string_view base, std::u16string_view relative,
                           TURLComponents& components)
 {
-    const std::u16string baseText = TrimmedTarget(base);
-    const std::u16string relativeText = TrimmedTarget(relative);
+    const std::u16string baseText = TrimmedURL(base);
+    const std::u16string relativeText = TrimmedURL(relative);
     components = ParseURL(relativeText);
     if (baseText.empty() || (!relativeText.empty() && !components.Scheme.empty()))
         return relativeText;

@@ -6,6 +6,10 @@
 
 // Web and mail addresses in text.
 
+// The known scheme that begins the text with its ":" ("http", "mailto", ... in lower
+// case, without the ":"); empty when none does.
+std::u16string_view URLScheme(std::u16string_view text);
+
 // Whether the text begins with a known scheme and its ":" ("http:", "mailto:", ...,
 // compared without regard to case) or with "www".
 bool HasURLScheme(std::u16string_view text);
@@ -21,12 +25,12 @@ bool LooksLikeURL(std::u16string_view text);
 // without a scheme.
 std::u16string AddHttpScheme(std::u16string_view text);
 
-// Opens a link target outside the program: a web address in the browser, a mail address
-// in the mail program, anything else as a file (a document already open here comes to
-// the front instead). Whatever would start another program on a file, or reach a
-// server by a scheme other than http, https and mailto, asks the user first, since such
-// a target can run harmful code. Reports its failures itself.
-void OpenURL(std::u16string_view target);
+// The text without the blanks, tabs and line breaks around it.
+std::u16string TrimmedURL(std::u16string_view text);
+
+// The path a "file:" address names: "file:///home/a.txt" and "file:/home/a.txt" name
+// /home/a.txt, "file://localhost/home/a.txt" the same.
+std::u16string PathOfFileURL(std::u16string_view target);
 
 // --- Addresses taken apart and put together ------------------------------------------
 

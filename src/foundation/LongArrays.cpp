@@ -1,7 +1,5 @@
 #include "foundation/LongArrays.h"
 
-#include "model/Formats.h"
-
 #include <algorithm>
 #include <cstring>
 

@@ -1,13 +1,8 @@
 #include "foundation/MessageDialog.h"
 
-#include "documents/DocDispatcher.h"
 #include "foundation/OptionalMessages.h"
 #include "foundation/Options.h"
 #include "foundation/ScopeGuard.h"
-#include "language/SpellcheckManager.h"
-#include "model/Doc.h"
-#include "model/MainFormServices.h"
-#include "services/SoundManager.h"
 
 #include <cstdio>
 #include <deque>
@@ -69,9 +64,17 @@ int32_t PrintMessage(TMsgDlgType type, const std::string& text, TMsgDlgButtons b
     return ButtonModalResult(CancelButtonOf(buttons));
 }
 
+TMessageHooks* g_hooks = nullptr;
+
+void PlayThroughHooks(int32_t eventId)
+{
+    if (g_hooks)
+        g_hooks->PlayMessageSound(eventId);
+}
+
 TMessagePresenter g_presenter = PrintMessage;
 TMessageDialogRunner g_runner;
-TMessageSoundPlayer g_soundPlayer = PlayEventSound;
+TMessageSoundPlayer g_soundPlayer = PlayThroughHooks;
 TMessageDlgInfo g_info;
 std::array<std::string, MsgDlgButtonCount> g_captions = DefaultButtonCaptions;
 bool g_suppressed = false;
@@ -128,15 +131,6 @@ int32_t ShowMessageDlg()
     if (outcome->ModalResult == mrCancel)
         return ButtonModalResult(CancelButtonOf(buttons));
     return outcome->ModalResult;
-}
-
-void AfterMessage()
-{
-    if (TMainFormServices* mainForm = GetMainForm())
-        mainForm->RequestUpdate();
-    // A dialog shown in the middle of an editing step takes the caret away.
-    if (TDoc* doc = GetActiveDoc(); doc && doc->Flag(dfOperationRunning))
-        doc->SetFlag(dfRecreateCaret, true);
 }
 
 } // namespace
@@ -217,19 +211,19 @@ int32_t MessageDialog(const std::string& text, TMsgDlgType type, TMsgDlgButtons 
     if (g_suppressed)
         return mrCancel;
 
-    // Checking as you type would run under the modal dialog: paused, the marks found so
-    // far stay, and nothing new is checked until the dialog is gone.
+    // Checking as you type would run under the modal dialog: paused (the hooks pause the
+    // checker while the option still tells whether it was on), the marks found so far
+    // stay, and nothing new is checked until the dialog is gone.
+    TMessageHooks* const hooks = g_hooks;
+    if (hooks)
+        hooks->BeforeMessage();
     TSpellCheckOptions& spellCheck = GetOptions().SpellCheck;
     const uint16_t savedFlags = spellCheck.Flags2;
-    TSpellcheckManager& spellChecker = SpellcheckManager();
-    if (savedFlags & TSpellCheckOptions::scCheckAsYouType)
-        spellChecker.Flags |= TSpellcheckManager::smPaused;
-    else
-        spellChecker.Flags &= static_cast<uint8_t>(~TSpellcheckManager::smPaused);
     spellCheck.Flags2 = static_cast<uint16_t>(savedFlags & ~TSpellCheckOptions::scCheckAsYouType);
-    TScopeGuard restore([&spellCheck, &spellChecker, savedFlags] {
+    TScopeGuard restore([&spellCheck, savedFlags, hooks] {
         spellCheck.Flags2 = savedFlags;
-        spellChecker.Flags &= static_cast<uint8_t>(~TSpellcheckManager::smPaused);
+        if (hooks)
+            hooks->MessageDone();
     });
 
     const bool show = !RememberedAnswer(g_info.OptionalIndex, buttons);
@@ -247,7 +241,8 @@ int32_t MessageDialog(const std::string& text, TMsgDlgType type, TMsgDlgButtons 
         PrintMessage(type, text, buttons);
         result = mrCancel;
     }
-    AfterMessage();
+    if (hooks)
+        hooks->AfterMessage();
     return result;
 }
 
@@ -398,9 +393,14 @@ void SetMessageDialogRunner(TMessageDialogRunner runner)
     g_runner = std::move(runner);
 }
 
+void SetMessageHooks(TMessageHooks* hooks)
+{
+    g_hooks = hooks;
+}
+
 void SetMessageSoundPlayer(TMessageSoundPlayer player)
 {
-    g_soundPlayer = player ? player : PlayEventSound;
+    g_soundPlayer = player ? player : PlayThroughHooks;
 }
 
 void SetMessagePresenter(TMessagePresenter presenter)

@@ -10,8 +10,8 @@
 #include <vector>
 
 // The program's messages to the user. Everything but the drawing happens here: the
-// suppression, the remembered answers of optional messages, the sound, the pause of
-// spell checking, the queue. The dialog itself lives with the windows and registers
+// suppression, the remembered answers of optional messages, the pause of checking as
+// you type, the queue. The dialog itself lives with the windows and registers
 // as the runner; until it does (and in programs without windows) messages go to the
 // standard error stream and are answered as a dialog closed without a choice.
 
@@ -208,8 +208,29 @@ using TMessageDialogRunner =
     std::function<std::optional<TMessageDlgOutcome>(const TMessageDlgRequest& request)>;
 void SetMessageDialogRunner(TMessageDialogRunner runner);
 
-// Plays the event sound of a message type; the sound manager by default. Tests replace
-// it.
+// What the program does around each message, which the message code cannot reach: the
+// event sound, pausing the work that would otherwise run under the modal dialog, and
+// afterwards asking for a refresh and for the caret of the editing step the dialog
+// interrupted. The program installs it at start-up; without it a message does only its
+// own work.
+class TMessageHooks
+{
+public:
+    virtual ~TMessageHooks() = default;
+
+    // Before the sound and the dialog.
+    virtual void BeforeMessage() {}
+    virtual void PlayMessageSound(int32_t /*eventId*/) {}
+    // Right after the dialog, when it was shown or answered from a remembered answer.
+    virtual void AfterMessage() {}
+    // When the message is done, also when it failed: what BeforeMessage paused resumes.
+    virtual void MessageDone() {}
+};
+// nullptr: none.
+void SetMessageHooks(TMessageHooks* hooks);
+
+// Plays the event sound of a message type; the hooks' sound by default. Tests replace
+// it; nullptr brings the default back.
 using TMessageSoundPlayer = void (*)(int32_t eventId);
 void SetMessageSoundPlayer(TMessageSoundPlayer player);
 

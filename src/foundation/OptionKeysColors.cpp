@@ -1,8 +1,8 @@
+#include "foundation/DocumentSettings.h"
 #include "foundation/HexText.h"
 #include "foundation/OptionKeys.h"
 #include "foundation/Options.h"
 #include "foundation/SettingsStorage.h"
-#include "model/Colors.h"
 
 #include <algorithm>
 #include <string>
@@ -96,7 +96,7 @@ void LoadColorSchemeSection(TSettingsStorage& store, TOptions& options)
         std::copy(read.begin(), read.end(), colors.CustomColors.begin());
     }
     if (&options == &GetOptions())
-        GetColorManager().ApplyUserScheme();
+        GetDocumentSettings().ColorSchemeLoaded();
 }
 
 void SaveColorSchemeSection(TSettingsStorage& store, const TOptions& options)

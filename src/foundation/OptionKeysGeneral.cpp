@@ -1,18 +1,15 @@
-#include "documents/DocDispatcher.h"
 #include "foundation/CharClasses.h"
-#include "foundation/FileList.h"
+#include "foundation/DocumentSettings.h"
+#include "foundation/FormatNames.h"
 #include "foundation/HexText.h"
 #include "foundation/OptionKeys.h"
 #include "foundation/Options.h"
 #include "foundation/SettingsStorage.h"
 #include "foundation/UserAccount.h"
-#include "model/FormatNames.h"
 #include "platform/Locale.h"
 
 #include <algorithm>
-#include <array>
 #include <filesystem>
-#include <utility>
 
 namespace {
 
@@ -119,24 +116,10 @@ std::string CurrentTemplateName(std::string name)
     if (!SameAsciiTextIgnoringCase(name, OldPlainTemplate))
         return name;
     std::error_code error;
-    const std::string folder = GetDocDispatcher().TemplatesFolder;
+    const std::string folder = GetDocumentSettings().TemplatesFolder();
     if (!folder.empty() && std::filesystem::is_regular_file(folder + name, error))
         return name;
     return "Plain.rtf";
-}
-
-// The six recent-file lists of the document dispatcher, with their sections.
-std::array<std::pair<const char*, TFileList*>, 6> RecentFileLists()
-{
-    TDocDispatcher& dispatcher = GetDocDispatcher();
-    return { {
-        { "RecentDocs", &dispatcher.RecentDocs },
-        { "OpenDoc_Files", &dispatcher.OpenDocFolders },
-        { "SaveDocAs_Files", &dispatcher.SaveDocAsFolders },
-        { "InsertDoc_Files", &dispatcher.InsertDocFiles },
-        { "InsertPicture_Folders", &dispatcher.InsertPictureFolders },
-        { "InsertPicture_Files", &dispatcher.InsertPictureFiles },
-    } };
 }
 
 } // namespace
@@ -164,16 +147,10 @@ void SaveDefDocTemplatesSection(TSettingsStorage& store, const TOptions& options
 
 void LoadRecentFileSections(TSettingsStorage& store)
 {
-    for (const auto& [section, list] : RecentFileLists()) {
-        store.OpenSection(section);
-        list->Load(store);
-    }
+    GetDocumentSettings().LoadRecentFiles(store);
 }
 
 void SaveRecentFileSections(TSettingsStorage& store)
 {
-    for (const auto& [section, list] : RecentFileLists()) {
-        store.OpenSection(section);
-        list->Save(store);
-    }
+    GetDocumentSettings().SaveRecentFiles(store);
 }

@@ -1,5 +1,6 @@
 #include "foundation/DateTime.h"
 #include "foundation/Folders.h"
+#include "foundation/FormatNames.h"
 #include "foundation/HexText.h"
 #include "foundation/OptionKeys.h"
 #include "foundation/Options.h"
@@ -7,7 +8,6 @@
 #include "foundation/ProgramFolders.h"
 #include "foundation/ProgramPaths.h"
 #include "foundation/SettingsStorage.h"
-#include "model/FormatNames.h"
 #include "platform/ClipboardFormats.h"
 
 #include <filesystem>

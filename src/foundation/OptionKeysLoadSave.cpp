@@ -1,13 +1,11 @@
-#include "documents/DocDispatcher.h"
-#include "documents/DocProject.h"
 #include "foundation/CommandLine.h"
+#include "foundation/DocumentSettings.h"
 #include "foundation/Folders.h"
 #include "foundation/OptionKeys.h"
 #include "foundation/Options.h"
 #include "foundation/OptionsHolder.h"
 #include "foundation/ProgramFolders.h"
 #include "foundation/SettingsStorage.h"
-#include "model/Doc.h"
 
 #include <filesystem>
 
@@ -80,38 +78,19 @@ std::string DocFolderSetting(const TLoadSaveOptions& loadSave)
     return loadSave.UnavailableDocFolder;
 }
 
-bool ReopenedAtStart(const TDoc& doc)
-{
-    // The Duvave Zidu comes back from its own file.
-    if (doc.Flag(TDocFlag::dfUntitled) || doc.Flag(TDocFlag::dfIsDuvaveZidu))
-        return false;
-    std::error_code error;
-    return !doc.Flag(TDocFlag::dfRestoredSafeCopy) || std::filesystem::exists(doc.FileName, error);
-}
-
-// The documents to reopen at the next start (JoinStoredPaths). An open project with
-// documents reopens as a whole.
+// The documents to reopen at the next start, when the user wants them reopened.
 std::string DocsToReloadSetting(const TLoadSaveOptions& loadSave)
 {
     if (!(loadSave.Flags & L::lsReopenDocuments))
         return {};
-    const TDocProject* project = GetCurrentDocProject();
-    if (project && !GetDocDispatcher().Documents.empty())
-        return JoinStoredPaths({ EncodeStoredPath(project->FileName) });
-    std::vector<std::string> paths;
-    for (const auto& doc : GetDocDispatcher().Documents) {
-        if (ReopenedAtStart(*doc))
-            paths.push_back(EncodeStoredPath(doc->FileName));
-    }
-    return JoinStoredPaths(paths);
+    return GetDocumentSettings().DocsToReload();
 }
 
 std::string DocToActivateSetting(const TLoadSaveOptions& loadSave)
 {
-    const TDoc* active = GetActiveDoc();
-    if (!(loadSave.Flags & L::lsReopenDocuments) || !active || active->Flag(TDocFlag::dfUntitled))
+    if (!(loadSave.Flags & L::lsReopenDocuments))
         return {};
-    return EncodeStoredPath(active->FileName);
+    return GetDocumentSettings().DocToActivate();
 }
 
 } // namespace

@@ -1,8 +1,5 @@
 #include "foundation/OptionsHolder.h"
 
-#include "commands/CommandManager.h"
-#include "documents/ClipboardManager.h"
-#include "documents/DocDispatcher.h"
 #include "foundation/CommandLine.h"
 #include "foundation/IniFile.h"
 #include "foundation/MessageDialog.h"
@@ -13,7 +10,6 @@
 #include "foundation/ProgramPaths.h"
 #include "foundation/RegistryEx.h"
 #include "foundation/ScopeGuard.h"
-#include "model/MainFormServices.h"
 #include "platform/Files.h"
 
 #include <algorithm>
@@ -93,7 +89,14 @@ private:
     }
 };
 
+TOptionsEffects* g_effects = nullptr;
+
 } // namespace
+
+void SetOptionsEffects(TOptionsEffects* effects)
+{
+    g_effects = effects;
+}
 
 TOptionsHolder::TOptionsHolder() = default;
 TOptionsHolder::~TOptionsHolder() = default;
@@ -314,8 +317,8 @@ void TOptionsHolder::SetViewOptions(const TViewOptionRecord& record)
     if (record.MouseMode == CurrentMouseMode)
         return;
     CurrentMouseMode = record.MouseMode;
-    if (TCommandManager* commands = GetCommandManager())
-        commands->ExecuteCommand(cmFirstMouseMode + record.MouseMode);
+    if (g_effects)
+        g_effects->SwitchMouseMode(record.MouseMode);
 }
 
 void TOptionsHolder::Apply()
@@ -323,21 +326,8 @@ void TOptionsHolder::Apply()
     // The options dialogs and the wizard change the options in place: they are kept soon.
     NoteChange();
     const int32_t docsToKeep = GetOptions().General.DocsToKeep;
-    // Stand-in until the preferences dialogs are built: the colour scheme is not re-applied
-    // here; the wizard applies the one it chooses.
-    TDocDispatcher& dispatcher = GetDocDispatcher();
-    dispatcher.ReformatAllDocuments();
-    for (TFileList* list : { &dispatcher.RecentDocs, &dispatcher.OpenDocFolders,
-                             &dispatcher.SaveDocAsFolders, &dispatcher.InsertDocFiles,
-                             &dispatcher.InsertPictureFolders, &dispatcher.InsertPictureFiles })
-        list->Trim(docsToKeep);
-    GetClipboardManager().ApplyHistoryOptions();
-    if (TMainFormServices* mainForm = GetMainForm()) {
-        mainForm->RequestRefreshAllViews();
-        mainForm->UpdateUI();
-    }
-    // The toolbars follow with the UI update above. Stand-in until the Control Board is
-    // built: it has no pages to refresh.
+    if (g_effects)
+        g_effects->ApplyOptions();
     const auto keep = static_cast<size_t>(std::max(docsToKeep, 0));
     for (auto* history :
          { &Windows.FindReplace.FindHistory, &Windows.FindReplace.ReplaceHistory }) {

@@ -57,6 +57,22 @@ struct TViewOptionRecord
 // The first command of the mouse modes: mode m is command 700 + m.
 inline constexpr int32_t cmFirstMouseMode = 700;
 
+// What changed options do to the running program above the store: documents
+// reformatted, lists cut, windows refreshed, a view's mouse mode switched by its command.
+// The program installs it at start-up; without it only the store changes.
+class TOptionsEffects
+{
+public:
+    virtual ~TOptionsEffects() = default;
+
+    // After the options dialog or the wizard changed the options in place.
+    virtual void ApplyOptions() {}
+    // Switches the main window to the mouse mode (0..6).
+    virtual void SwitchMouseMode(uint8_t /*mode*/) {}
+};
+// nullptr: none.
+void SetOptionsEffects(TOptionsEffects* effects);
+
 // Loads the options at start-up, saves them at shut-down and pushes changed options
 // into the running program. While the program runs, the settings are also written a few
 // seconds after they change, so that a crash loses no more than those seconds.

@@ -1,8 +1,5 @@
 #include "foundation/Resources.h"
 
-#include "foundation/Stream.h"
-#include "imaging/JpegImage.h"
-#include "imaging/PngImage.h"
 #include "platform/Files.h"
 
 #include <stdexcept>
@@ -33,21 +30,6 @@ bool SameName(const char* stored, std::string_view wanted)
     return true;
 }
 
-template <typename TImage>
-bool LoadPicture(std::string_view name, std::string_view type, TImage& image)
-{
-    const auto data = LoadResourceData(name, type);
-    if (!data)
-        return false;
-    TMemoryStream stream(*data);
-    try {
-        image.LoadFromStream(stream);
-    } catch (const std::exception&) { // EAbort for bad data, or no memory for it
-        return false;
-    }
-    return true;
-}
-
 } // namespace
 
 std::optional<std::span<const uint8_t>> LoadResourceData(std::string_view name,
@@ -73,16 +55,6 @@ bool SaveResourceToFile(std::string_view name, std::string_view type, const std:
         return false;
     }
     return true;
-}
-
-bool LoadPngResource(std::string_view name, TPNGImage& image)
-{
-    return LoadPicture(name, "PNG", image);
-}
-
-bool LoadJpegResource(std::string_view name, TJPEGImage& image)
-{
-    return LoadPicture(name, "JPEG", image);
 }
 
 void ReplaceResourceTable(std::span<const TResourceEntry> table)

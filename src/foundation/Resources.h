@@ -8,9 +8,6 @@
 #include <string>
 #include <string_view>
 
-class TPNGImage;
-class TJPEGImage;
-
 // The program's own resources (pictures, tables of texts, menus), compiled into the
 // binary. Names and types compare ignoring the case of ASCII letters.
 
@@ -22,11 +19,6 @@ std::optional<std::span<const uint8_t>> LoadResourceData(std::string_view name,
 // Writes the resource's bytes to the file, created or replaced atomically. False, and the
 // file untouched, when there is no such resource or the file cannot be written.
 bool SaveResourceToFile(std::string_view name, std::string_view type, const std::string& fileName);
-
-// Loads the picture of the resource of type "PNG" or "JPEG". False, and the image as it
-// was, when there is no such resource or its bytes are not a picture.
-bool LoadPngResource(std::string_view name, TPNGImage& image);
-bool LoadJpegResource(std::string_view name, TJPEGImage& image);
 
 // Makes the readers look in another table instead of the program's own, for tests and
 // fuzzing; an empty table brings the program's own back.

@@ -1,6 +1,6 @@
 #include "imaging/ColorReduction.h"
 
-#include "model/MainFormServices.h"
+#include "foundation/Progress.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -43,8 +43,8 @@ int32_t ColorDistance(uint32_t a, uint32_t b)
 
 void ReportProgress(int32_t position)
 {
-    if (TMainFormServices* mainForm = GetMainForm())
-        mainForm->SetProgressPosition(position);
+    if (TProgressServices* progress = GetProgress())
+        progress->SetProgressPosition(position);
 }
 
 bool IsPaletteFormat(TPixelFormat format)

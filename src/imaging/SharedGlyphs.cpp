@@ -1,7 +1,7 @@
 #include "imaging/SharedGlyphs.h"
 
-#include "foundation/Resources.h"
 #include "imaging/ColorReduction.h"
+#include "imaging/PictureResources.h"
 #include "imaging/PngImage.h"
 #include "platform/Screen.h"
 

@@ -1,10 +1,10 @@
 #include "foundation/DateTime.h"
+#include "foundation/FormatNames.h"
 #include "io/OpenState.h"
 #include "io/RtfDestinationHandlers.h"
 #include "io/RtfReader.h"
 #include "io/RtfWords.h"
 #include "model/Doc.h"
-#include "model/FormatNames.h"
 
 #include <string>
 

@@ -1,6 +1,7 @@
 #include "io/RtfWriter.h"
 
 #include "foundation/DateTime.h"
+#include "foundation/FormatNames.h"
 #include "foundation/Options.h"
 #include "io/RtfWriterParts.h"
 #include "io/SaveState.h"
@@ -9,7 +10,6 @@
 #include "model/DocObject.h"
 #include "model/DocumentFormat.h"
 #include "model/FontManager.h"
-#include "model/FormatNames.h"
 #include "model/OpenDocument.h"
 #include "model/Section.h"
 #include "model/Style.h"

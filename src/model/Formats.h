@@ -1,12 +1,10 @@
 #pragma once
 
+#include "foundation/LongArrays.h"
+
 #include <array>
 #include <cstddef>
 #include <cstdint>
-
-// Marks an attribute of a format record as not set (in a partial format such as a
-// style's) or mixed (in the common format of a selection).
-inline constexpr int32_t NotSet = INT32_MIN;
 
 // Colour values are 0x00BBGGRR; the top byte marks these special values.
 inline constexpr int32_t ColorAuto = static_cast<int32_t>(0xFF000000);

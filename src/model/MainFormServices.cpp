@@ -17,6 +17,7 @@ TMainFormServices* GetMainForm()
 void SetMainForm(TMainFormServices* mainForm)
 {
     g_mainForm = mainForm;
+    SetProgress(mainForm);
 }
 
 uint8_t CurrentMouseTool()

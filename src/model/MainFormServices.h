@@ -1,5 +1,6 @@
 #pragma once
 
+#include "foundation/Progress.h"
 #include "model/Formats.h"
 
 #include <cstdint>
@@ -38,10 +39,10 @@ enum TMouseTool : uint8_t
 
 // What the document engine asks of the main window. The main window lives in the
 // user-interface library and registers itself here; the engine never includes it.
-class TMainFormServices
+class TMainFormServices : public TProgressServices
 {
 public:
-    virtual ~TMainFormServices() = default;
+    ~TMainFormServices() override = default;
 
     // Asks for one refresh of commands, page count and status display at idle time.
     virtual void RequestUpdate() = 0;
@@ -73,12 +74,6 @@ public:
     virtual void RequestDeferredRepaint() {}
     // Asks for the document's window to be activated at the next idle moment.
     virtual void RequestActivation(TDoc*) {}
-    // The progress bar of long steps; BeginProgress marks progress as shown until
-    // EndProgress.
-    virtual bool IsProgressShown() const { return false; }
-    virtual void BeginProgress(int32_t /*maximum*/, const std::string& /*text*/) {}
-    virtual void SetProgressPosition(int32_t /*position*/) {}
-    virtual void EndProgress() {}
     // Shows a message in place of the status bar's panels and repaints it at once.
     virtual void SetStatusText(const std::string& /*text*/) {}
     // Clears the status bar's message.
@@ -158,6 +153,7 @@ bool IsBandControlCommand(int32_t command);
 
 // The main window, or nullptr before it exists and after it is gone.
 TMainFormServices* GetMainForm();
+// Installs the main window, and with it the progress display (GetProgress).
 void SetMainForm(TMainFormServices* mainForm);
 // The main window's mouse tool; the normal tool while there is no main window.
 uint8_t CurrentMouseTool();

@@ -1,10 +1,10 @@
 #include "documents/BatchConversion.h"
 
+#include "foundation/FormatNames.h"
 #include "foundation/Options.h"
 #include "foundation/OptionsHolder.h"
 #include "foundation/ProgramPaths.h"
 #include "io/SaveDocument.h"
-#include "model/FormatNames.h"
 #include "model/MainFormServices.h"
 #include "model/OpenDocument.h"
 #include "support/IsolatedUserFolders.h"

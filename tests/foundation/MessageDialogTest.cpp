@@ -42,14 +42,17 @@ TEST(MessageDialog, PresenterReceivesTheButtons)
 
 } // namespace
 
+#include "commands/ProgramHooks.h"
 #include "documents/DocDispatcher.h"
 #include "foundation/Options.h"
+#include "foundation/ScopeGuard.h"
 #include "language/SpellcheckManager.h"
 #include "model/Doc.h"
 #include "model/MainFormServices.h"
 
 #include <cstring>
 #include <stdexcept>
+#include <string>
 #include <vector>
 
 namespace {
@@ -330,6 +333,57 @@ TEST_F(MessageDialogRunner, TellsTheMainWindowAndTheEditingStepOfTheDialog)
     EXPECT_EQ(mainForm.Updates, 2);
     SetActiveDoc(nullptr);
     SetMainForm(nullptr);
+}
+
+class RecordingMessageHooks : public TMessageHooks
+{
+public:
+    void BeforeMessage() override { Events.push_back("before"); }
+    void PlayMessageSound(int32_t eventId) override
+    {
+        Events.push_back("sound " + std::to_string(eventId));
+    }
+    void AfterMessage() override { Events.push_back("after"); }
+    void MessageDone() override { Events.push_back("done"); }
+    std::vector<std::string> Events;
+};
+
+TEST_F(MessageDialogRunner, HooksSurroundEachMessageAlsoWhenTheWindowFails)
+{
+    RecordingMessageHooks hooks;
+    SetMessageHooks(&hooks);
+    const TScopeGuard restore([] { InstallProgramHooks(); });
+    SetMessageSoundPlayer(nullptr); // the hooks play the sound
+    using Events = std::vector<std::string>;
+
+    OnShow = [&] { hooks.Events.push_back("shown"); };
+    ShowWarning("Careful.");
+    EXPECT_EQ(hooks.Events, (Events { "before", "sound 1000", "shown", "after", "done" }));
+
+    hooks.Events.clear();
+    OnShow = [&] {
+        hooks.Events.push_back("shown");
+        throw std::runtime_error("no window");
+    };
+    EXPECT_EQ(ShowError("Failed."), mrCancel);
+    EXPECT_EQ(hooks.Events, (Events { "before", "sound 1001", "shown", "after", "done" }));
+
+    hooks.Events.clear();
+    Answers()[YesNoEntry] = 0x80 | mbNo; // answered without a dialog: no sound
+    OnShow = nullptr;
+    EXPECT_EQ(MessageDialogOptional("In use.", mtConfirm, YesNoEntry), mrNo);
+    EXPECT_EQ(hooks.Events, (Events { "before", "after", "done" }));
+
+    hooks.Events.clear();
+    SetMessagesSuppressed(true);
+    ShowError("Quiet.");
+    EXPECT_TRUE(hooks.Events.empty());
+    SetMessagesSuppressed(false);
+
+    // Without hooks a message does only its own work.
+    SetMessageHooks(nullptr);
+    EXPECT_EQ(MessageDialog("Replace?", mtConfirm, YesNo), mrNo);
+    EXPECT_EQ(Requests.size(), 3u);
 }
 
 TEST_F(MessageDialogRunner, ATestsPresenterTakesPrecedenceOverTheDialog)

@@ -1,3 +1,4 @@
+#include "documents/LinkOpening.h"
 #include "foundation/Links.h"
 #include "foundation/MessageDialog.h"
 #include "platform/LinkOpener.h"

@@ -1,12 +1,15 @@
 #include "commands/CommandManager.h"
+#include "commands/ProgramHooks.h"
 #include "documents/DocDispatcher.h"
 #include "foundation/CommandLine.h"
+#include "foundation/DocumentSettings.h"
 #include "foundation/IniFile.h"
 #include "foundation/Options.h"
 #include "foundation/OptionsHolder.h"
 #include "foundation/ProgramFolders.h"
 #include "foundation/ProgramPaths.h"
 #include "foundation/RegistryEx.h"
+#include "foundation/ScopeGuard.h"
 #include "platform/Screen.h"
 #include "support/IsolatedUserFolders.h"
 #include "support/TestData.h"
@@ -590,6 +593,27 @@ TEST_F(OptionKeysTest, ApplyCutsListsAndHistoriesToDocsToKeep)
     EXPECT_EQ(dispatcher.OpenDocFolders.Paths.size(), 2u); // locked
     EXPECT_TRUE(holder.Windows.FindReplace.FindHistory.empty());
     EXPECT_TRUE(holder.Windows.FindReplace.ReplaceHistory.empty());
+}
+
+TEST_F(OptionKeysTest, WithoutTheDocumentPartsTheirSettingsAreLeftAlone)
+{
+    SetDocumentSettings(nullptr);
+    const TScopeGuard restore([] { InstallProgramHooks(); });
+    GetDocDispatcher().RecentDocs.Paths = { "/docs/a.rtf" };
+    GetOptions().LoadSave.Flags |= TLoadSaveOptions::lsReopenDocuments;
+    TOptionsHolder holder;
+    holder.SaveToIni(IniFileName());
+    const std::string text = ReadFileText(IniFileName());
+    EXPECT_EQ(text.find("RecentDocs"), std::string::npos);
+    EXPECT_NE(text.find("\r\nDocsToReload=\r\nReloadDoc_ToActivate=\r\n"), std::string::npos);
+
+    LoadFrom(Backend::Ini,
+             { { "RecentDocs", "Count", "1" },
+               { "RecentDocs", "A", "/docs/b.rtf", false },
+               { "DefDocTemplates", "Template_TXT", "Brouillon.rtf", false } },
+             holder);
+    EXPECT_TRUE(GetDocDispatcher().RecentDocs.Paths.empty());
+    EXPECT_EQ(GetOptions().General.DefDocTemplates.Templates[4], "Plain.rtf");
 }
 
 TEST_F(OptionKeysTest, SetViewOptionsSwitchesTheMouseModeOnlyWhenItChanges)

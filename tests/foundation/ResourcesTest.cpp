@@ -3,6 +3,7 @@
 #include "foundation/IndexedTexts.h"
 #include "foundation/ScopeGuard.h"
 #include "imaging/JpegImage.h"
+#include "imaging/PictureResources.h"
 #include "imaging/PngImage.h"
 #include "support/TempDir.h"
 

@@ -13,6 +13,7 @@
 // cannot run (named by its line number).
 
 #include "OperationScript.h"
+#include "commands/ProgramHooks.h"
 #include "foundation/CodePages.h"
 #include "foundation/MessageDialog.h"
 #include "foundation/Stream.h"
@@ -288,6 +289,7 @@ private:
 
 int main(int argc, char** argv)
 {
+    InstallProgramHooks();
     if (argc == 3 && std::string(argv[1]) == "run" && std::string(argv[2]) == "--help")
         return ScriptHelp();
     if (argc < 3)

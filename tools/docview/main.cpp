@@ -15,6 +15,7 @@
 // Without --shot the windows stay open until closed.
 
 #include "bench/GeneratedRtf.h"
+#include "commands/ProgramHooks.h"
 #include "docwindow/DocForm.h"
 #include "docwindow/DocView.h"
 #include "docwindow/HintWindow.h"
@@ -95,6 +96,7 @@ QImage Grab(QMainWindow& window)
 
 int main(int argc, char* argv[])
 {
+    InstallProgramHooks();
     QApplication application(argc, argv);
     CreateSharedManagers();
 

@@ -1,6 +1,6 @@
-#include "model/FormatNames.h"
+#include "foundation/FormatNames.h"
 
-#include "model/Formats.h"
+#include "foundation/LongArrays.h"
 
 #include <algorithm>
 #include <array>

@@ -1,14 +1,7 @@
-#include "foundation/BitmapContent.h"
+#include "imaging/BitmapContent.h"
 
 #include "imaging/ColorReduction.h"
-#include "model/Colors.h"
 #include "platform/Bitmap.h"
-
-TPixelRect GetBitmapContentRect(const TBitmap& bitmap)
-{
-    const int32_t page = GetColorManager().ActivePalette().Color(psPageBackground);
-    return GetBitmapContentRect(bitmap, static_cast<uint32_t>(page));
-}
 
 TPixelRect GetBitmapContentRect(const TBitmap& bitmap, uint32_t background)
 {

@@ -1,4 +1,4 @@
-#include "foundation/BitmapContent.h"
+#include "imaging/BitmapContent.h"
 
 #include "platform/Bitmap.h"
 

@@ -12,7 +12,5 @@ class TBitmap;
 // tested from column 0 to (right - 10), a column from row 5 to (bottom - 5). The near
 // edges stop 5 pixels before the far ones, the far edges 10 pixels after the near ones,
 // so an all-background picture gives the 5 x 5 square at its bottom right corner.
-// The background is the colour scheme's page background, or the colour given
-// (0x00BBGGRR).
-TPixelRect GetBitmapContentRect(const TBitmap& bitmap);
+// The background is given as 0x00BBGGRR.
 TPixelRect GetBitmapContentRect(const TBitmap& bitmap, uint32_t background);

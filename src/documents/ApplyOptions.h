@@ -1,0 +1,6 @@
+#pragma once
+
+// Brings the open documents, the dispatcher's file lists, the clipboard history and the
+// main window in line with the options after they changed in place (the options dialogs,
+// the wizard).
+void ApplyOptionsToDocuments();
