@@ -172,6 +172,7 @@ void TClipboardManager::PasteHistoryItem(int32_t index)
             data.SourceKind = TPasteData::psHistoryItem;
             data.Command = cmEditPaste;
             data.ClipboardFormat = item->Format;
+            item->LoadData(data.Memory);
             doc->Perform(TPasteRequest { .Data = data });
         }
     }

@@ -1,7 +1,5 @@
 #include "commands/CommandManager.h"
-#include "documents/ClipHistory.h"
 #include "documents/ClipboardManager.h"
-#include "documents/DocDispatcher.h"
 #include "editing/PasteData.h"
 #include "editing/PasteSteps.h"
 #include "foundation/Memory.h"
@@ -10,6 +8,7 @@
 #include "model/Doc.h"
 #include "model/DocObject.h"
 #include "model/DocumentFormat.h"
+#include "model/DocumentHost.h"
 #include "model/OpenDocument.h"
 #include "model/Par.h"
 #include "model/Pictures.h"
@@ -41,7 +40,7 @@ int32_t ChooseFormat(const TPasteData& data, bool plainText)
 {
     TClipboardManager& clipboard = GetClipboardManager();
     if (data.SourceKind == TPasteData::psHistoryItem)
-        return clipboard.PastingHistoryItem ? clipboard.PastingHistoryItem->Format : 0;
+        return data.ClipboardFormat;
     if (data.ClipboardFormat != 0 && clipboard.HasFormat(data.ClipboardFormat))
         return data.ClipboardFormat;
     return plainText ? clipboard.BestTextFormat() : clipboard.BestFormat();
@@ -52,12 +51,8 @@ std::optional<std::string> ReadBytes(const TPasteData& data, int32_t format)
     TClipboardManager& clipboard = GetClipboardManager();
     if (data.SourceKind != TPasteData::psHistoryItem)
         return clipboard.GetData(format);
-    if (!clipboard.PastingHistoryItem)
-        return std::nullopt;
-    TMemory memory;
-    clipboard.PastingHistoryItem->LoadData(memory);
-    return std::string(reinterpret_cast<const char*>(memory.Data()),
-                       static_cast<size_t>(memory.Size()));
+    return std::string(reinterpret_cast<const char*>(data.Memory.Data()),
+                       static_cast<size_t>(data.Memory.Size()));
 }
 
 bool ReadText(TDoc& paste, const TPasteData& data, int32_t format, TPasteDocument& result)
@@ -133,7 +128,7 @@ bool PasteDroppedFiles(TDoc& doc)
         clipboard.GetFileNames().value_or(std::vector<std::string> {});
     if (TCommandManager* manager = GetCommandManager())
         manager->StateFlags &= static_cast<uint8_t>(~TCommandManager::csDragAndDrop);
-    GetDocDispatcher().HandleDroppedFiles(names, TDocDispatcher::TDropMode::Insert);
+    GetDocumentHost().HandleDroppedFiles(names, TDocumentHost::TDropMode::Insert);
     return true;
 }
 
@@ -141,7 +136,7 @@ bool PastesPlainText(const TPasteData& data)
 {
     TClipboardManager& clipboard = GetClipboardManager();
     if (data.SourceKind == TPasteData::psHistoryItem)
-        return clipboard.PastingHistoryItem && IsTextFormat(clipboard.PastingHistoryItem->Format);
+        return IsTextFormat(data.ClipboardFormat);
     if (data.SourceKind != TPasteData::psClipboard)
         return false;
     const bool hasText = clipboard.HasFormat(CF_TEXT) || clipboard.HasFormat(CF_UNICODETEXT) ||

@@ -2,8 +2,12 @@
 
 #include "documents/ClipboardManager.h"
 #include "foundation/Options.h"
+#include "foundation/ScopeGuard.h"
 #include "foundation/TempFiles.h"
+#include "model/Doc.h"
 #include "model/DocumentFormat.h"
+#include "model/DocumentHost.h"
+#include "model/Par.h"
 #include "platform/ClipboardFormats.h"
 #include "support/FakeClipboard.h"
 #include "support/IsolatedUserFolders.h"
@@ -145,6 +149,26 @@ TEST_F(ClipHistoryTest, PastingAnItemMovesItToTheTop)
     EXPECT_EQ(Manager.PastingHistoryItem, nullptr);
     Manager.PasteHistoryItem(7);
     EXPECT_EQ(Captions().front(), u"\"2\"");
+}
+
+// The paste takes the item's saved data along: what the clipboard holds now plays no part.
+TEST_F(ClipHistoryTest, PastingAnItemPutsItsSavedTextIntoTheActiveDocument)
+{
+    CopyText(u"older");
+    CopyText(u"newer");
+    Clipboard.Offer({ { CF_UNICODETEXT, ClipboardUnicodeBytes(u"current") } });
+    TDoc doc;
+    SetActiveDoc(&doc);
+    const TScopeGuard inactive([] { SetActiveDoc(nullptr); });
+    Manager.PasteHistoryItem(1);
+    ASSERT_EQ(doc.ParCount(), 1);
+    const TPar& par = *doc.Par(0);
+    std::string text;
+    for (int32_t at = 0; at < par.Length(); ++at) {
+        if (par.CodeAt(at) >= 32)
+            text += static_cast<char>(par.CodeAt(at));
+    }
+    EXPECT_EQ(text, "older");
 }
 
 TEST_F(ClipHistoryTest, LoadsTextUpToItsZeroAndFileListsWhole)
