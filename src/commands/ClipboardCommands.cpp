@@ -388,7 +388,7 @@ bool RunClipboardCommand(TCommandManager& manager, TDoc* doc, int32_t commandId)
     case cmCutToDuvaveZidu:
         return CutToDuvaveZidu(manager, *doc);
     case cmPasteDuvaveZidu:
-        doc->Perform(TPasteDuvaveZiduRequest {});
+        doc->Perform(TPasteDuvaveZiduRequest { .Bank = GetDuvaveZidu() });
         PlayEventSound(sePasteDuvaveZidu);
         return false;
     case cmInsertClip:

@@ -14,6 +14,7 @@
 #include "model/Field.h"
 #include "model/FieldInstructions.h"
 #include "model/MainFormServices.h"
+#include "model/OpenDocument.h"
 #include "model/Par.h"
 #include "model/TableCache.h"
 

@@ -10,6 +10,7 @@
 #include "foundation/ScopeGuard.h"
 #include "foundation/UserInput.h"
 #include "layout/Pagination.h"
+#include "model/Colors.h"
 #include "model/Doc.h"
 #include "model/FontManager.h"
 #include "model/MainFormServices.h"

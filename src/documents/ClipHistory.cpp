@@ -172,28 +172,12 @@ void TClipboardManager::PasteHistoryItem(int32_t index)
             data.SourceKind = TPasteData::psHistoryItem;
             data.Command = cmEditPaste;
             data.ClipboardFormat = item->Format;
+            item->LoadData(data.Memory);
             doc->Perform(TPasteRequest { .Data = data });
         }
     }
     // The item pasted last comes first in the list.
     std::rotate(History.begin(), History.begin() + index, History.begin() + index + 1);
-}
-
-std::optional<int32_t> TClipboardManager::PastingHistoryFormat() const
-{
-    if (!PastingHistoryItem)
-        return std::nullopt;
-    return PastingHistoryItem->Format;
-}
-
-std::optional<std::string> TClipboardManager::PastingHistoryData() const
-{
-    if (!PastingHistoryItem)
-        return std::nullopt;
-    TMemory memory;
-    PastingHistoryItem->LoadData(memory);
-    return std::string(reinterpret_cast<const char*>(memory.Data()),
-                       static_cast<size_t>(memory.Size()));
 }
 
 void TClipboardManager::ApplyHistoryOptions()

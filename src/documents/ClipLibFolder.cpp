@@ -7,6 +7,7 @@
 #include "foundation/FileUtils.h"
 #include "foundation/ProgramPaths.h"
 #include "foundation/TextHelpers.h"
+#include "model/Pictures.h"
 #include "platform/TextCollation.h"
 
 #include <algorithm>

@@ -89,9 +89,6 @@ public:
     virtual void AddHistoryItem();
     // Pastes the item into the active document and moves it to the front.
     void PasteHistoryItem(int32_t index);
-    // The format and the bytes of PastingHistoryItem.
-    std::optional<int32_t> PastingHistoryFormat() const override;
-    std::optional<std::string> PastingHistoryData() const override;
     // Frees the items beyond "DocsToKeep", or every item when the history is off.
     void ApplyHistoryOptions();
     void ClearHistory();

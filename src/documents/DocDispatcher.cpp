@@ -23,18 +23,15 @@
 #include "foundation/ScopeGuard.h"
 #include "foundation/TempFiles.h"
 #include "io/SavingPassword.h"
-#include "model/Colors.h"
 #include "model/Doc.h"
 #include "model/DocFormServices.h"
-#include "model/DocObject.h"
-#include "model/DocObjectImage.h"
 #include "model/DocumentFormat.h"
 #include "model/FieldInstructions.h"
 #include "model/MainFormServices.h"
 #include "model/OpenDocument.h"
+#include "model/Pictures.h"
 #include "model/PushedFlags.h"
 #include "model/UndoNames.h"
-#include "platform/SystemMemory.h"
 #include "services/SoundManager.h"
 
 #include <algorithm>
@@ -44,8 +41,6 @@
 #include <system_error>
 
 namespace {
-
-TDoc* g_activeDoc = nullptr;
 
 constexpr int32_t AlreadyOpenQuestion = 1;
 
@@ -141,45 +136,18 @@ void TDocDeleter::operator()(TDoc* doc) const
 
 TDocDispatcher::TDocDispatcher()
 {
-    // Without an answer from the system a modest machine is assumed, so that pictures
-    // are still unloaded rather than kept without bound.
-    const int64_t physical = PhysicalMemoryBytes();
-    PictureMemoryLimit = (physical > 0 ? physical : int64_t(1) << 30) / 16;
+    InstallDocumentHost(this);
 }
 
 TDocDispatcher::~TDocDispatcher()
 {
     // Closing the documents unloads their pictures, which updates the members here:
-    // they go while the dispatcher is still whole. The windows went with the main
-    // window before this, so none is asked for.
+    // they go while the dispatcher is still whole and the installed host. The windows
+    // went with the main window before this, so none is asked for.
     WindowFactory = nullptr;
     while (!Documents.empty())
         Documents.pop_back();
-}
-
-bool TDocDispatcher::FreeImageMemoryFor(const TDocObject* object)
-{
-    if (!object || object->Image->Unloaded() || !MemoryBudgetExceeded())
-        return true;
-    std::vector<TDoc*> documents;
-    for (const auto& doc : Documents)
-        documents.push_back(doc.get());
-    // A document that is not in the list (a hidden one) still counts its own pictures.
-    if (object->Owner &&
-        std::find(documents.begin(), documents.end(), object->Owner) == documents.end())
-        documents.push_back(object->Owner);
-    TDocObject* oldest = nullptr;
-    for (TDoc* doc : documents) {
-        TDocObject* candidate = doc->GetOldestObject(object);
-        if (candidate && (!oldest || candidate->Image->UseCount < oldest->Image->UseCount))
-            oldest = candidate;
-    }
-    if (!oldest)
-        return false;
-    if (object != LastPaintedObject && oldest->Image->UseCount >= object->Image->UseCount)
-        return false;
-    oldest->Image->SetUnloaded(true);
-    return true;
+    RemoveDocumentHost(this);
 }
 
 void RestoreWritingTime(TDoc& doc, const std::string& path)
@@ -216,29 +184,6 @@ std::string DocumentCaptionText(const TDoc& doc)
     return caption;
 }
 
-uint8_t PictureTypeOfFile(const std::string& fileName)
-{
-    const size_t dot = fileName.rfind('.');
-    const size_t slash = fileName.rfind('/');
-    if (dot == std::string::npos || (slash != std::string::npos && dot < slash))
-        return 255;
-    std::string extension = fileName.substr(dot + 1);
-    std::transform(extension.begin(), extension.end(), extension.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    static const struct
-    {
-        const char* Extension;
-        uint8_t Type;
-    } types[] = { { "bmp", 0 },  { "emf", 1 }, { "wmf", 2 }, { "jpg", 3 },
-                  { "jpeg", 3 }, { "gif", 4 }, { "png", 5 }, { "tif", 6 },
-                  { "tiff", 6 }, { "pcd", 7 }, { "pcx", 8 }, { "tga", 9 } };
-    for (const auto& type : types) {
-        if (extension == type.Extension)
-            return type.Type;
-    }
-    return 255;
-}
-
 int32_t TDocDispatcher::IndexOf(const TDoc* doc) const
 {
     const auto found = std::find_if(Documents.begin(), Documents.end(),
@@ -260,15 +205,33 @@ TDoc* TDocDispatcher::FindDoc(const std::string& fileName, bool expand) const
     return nullptr;
 }
 
-bool TDocDispatcher::IsInTemplatesFolder(const std::string& fileName) const
-{
-    return IsPathInFolder(fileName, TemplatesFolder);
-}
-
 void TDocDispatcher::ReformatAllDocuments()
 {
     for (const auto& doc : Documents)
         doc->ReformatAll();
+}
+
+std::vector<TDoc*> TDocDispatcher::OpenDocuments() const
+{
+    std::vector<TDoc*> documents;
+    for (const auto& doc : Documents)
+        documents.push_back(doc.get());
+    return documents;
+}
+
+void TDocDispatcher::ApplyDocDisplayOptions(TDoc* doc)
+{
+    ::ApplyDocDisplayOptions(doc);
+}
+
+TTemplateDoc TDocDispatcher::OpenTemplate(const std::string& name)
+{
+    return ::OpenTemplate(name);
+}
+
+std::string TDocDispatcher::TemplateForFormat(int32_t format) const
+{
+    return ::TemplateForFormat(format);
 }
 
 void TDocDispatcher::RefreshAllViews()
@@ -682,20 +645,3 @@ TDocDispatcher& GetDocDispatcher()
     return dispatcher;
 }
 
-TDoc* GetActiveDoc()
-{
-    return g_activeDoc;
-}
-
-void SetActiveDoc(TDoc* doc)
-{
-    g_activeDoc = doc;
-}
-
-void ApplyDocColorMode(const TDoc* doc)
-{
-    if (doc && doc->PrintPreview != 0)
-        GetColorManager().UseDefaultPalette();
-    else
-        GetColorManager().UseSchemePalette();
-}

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "documents/DocWindowFactory.h"
-#include "foundation/FileList.h"
+#include "model/DocumentHost.h"
 
 #include <array>
 #include <cstdint>
@@ -30,15 +30,16 @@ private:
 using TDocPtr = std::unique_ptr<TDoc, TDocDeleter>;
 
 // The one owner of the open documents: their list, the active one, and every opening,
-// creation and closing of a document with its window.
-class TDocDispatcher
+// creation and closing of a document with its window. It is the engine's document host
+// from its making to its end.
+class TDocDispatcher : public TDocumentHost
 {
 public:
     TDocDispatcher();
     TDocDispatcher(const TDocDispatcher&) = delete;
     TDocDispatcher& operator=(const TDocDispatcher&) = delete;
     // Closes every open document, the last first.
-    ~TDocDispatcher();
+    ~TDocDispatcher() override;
 
     // Documents open together at most: more would make editing sluggish.
     static constexpr int32_t MaxDocuments = 100;
@@ -49,27 +50,19 @@ public:
     // The open document with that file name, the most recently opened first, or nullptr.
     // File names on this system are case-sensitive, so they are compared exactly; with
     // expand the name is first made absolute.
-    TDoc* FindDoc(const std::string& fileName, bool expand = false) const;
-    bool IsDocOpen(const std::string& fileName) const { return FindDoc(fileName, true); }
+    TDoc* FindDoc(const std::string& fileName, bool expand = false) const override;
     // The document's place in Documents; -1 when it is not open (it may have closed since
     // a caller kept its address).
     int32_t IndexOf(const TDoc* doc) const;
-    // Whether the file lies in the templates folder (or below it).
-    bool IsInTemplatesFolder(const std::string& fileName) const;
     // Whether another document may open; at the limit the user is told and it may not.
     bool CanOpenMoreDocuments() const;
     // Opens any file by its kind (document, picture, project); true when a document was
     // opened, false when nothing new was (an open document is only activated).
-    bool OpenFile(const std::string& fileName);
+    bool OpenFile(const std::string& fileName) override;
     // Opens a document file in the format (0-6 expected, 7 or more detected) with flags
     // (ofRestoredSafeCopy, ofKeepOutOfHistory); true when it was opened, false when nothing
     // new was (an open document is only activated, a failure has been reported).
-    bool OpenDocument(const std::string& fileName, uint8_t formatCode, uint32_t flags);
-    enum : uint32_t
-    {
-        ofRestoredSafeCopy = 0x2,
-        ofKeepOutOfHistory = 0x4,
-    };
+    bool OpenDocument(const std::string& fileName, uint8_t formatCode, uint32_t flags) override;
     // Creates a new document from the template of the format, or with byTemplate from the
     // named template; false after any failure, which the failing routine has reported.
     bool NewDocument(const std::string& templateName, uint8_t formatCode, bool byTemplate);
@@ -90,18 +83,11 @@ public:
     // Puts the list in name order (CompareDocumentsByName); true when the order changed.
     bool SortDocumentsByName();
 
-    // What a drop of files does: open each, insert each, or insert hyperlinks to them.
-    enum class TDropMode
-    {
-        Open,
-        Insert,
-        InsertHyperlinks,
-    };
     // Files dropped on the program, in drop order: opened (stopping at the document
     // limit), or inserted at the command's document (a new one when none is open) as
     // one undo step. Empty names are dropped and shortcuts followed. Inserting puts in
     // the content of documents and pictures only; other files go in as links to them.
-    void HandleDroppedFiles(const std::vector<std::string>& fileNames, TDropMode mode);
+    void HandleDroppedFiles(const std::vector<std::string>& fileNames, TDropMode mode) override;
 
     // --- Start-up (documents/StartUpDocuments.cpp) ------------------------------------
     // Lists in SafeCopies the Safe Copies that no running instance holds (empty ones are
@@ -131,40 +117,19 @@ private:
     void ReopenLastSession();
     // False when the documents could not all be printed.
     bool PrintOpenDocuments();
+    std::vector<TDoc*> OpenDocuments() const override;
 
 public:
 
     // Lays out every open document again, after the installed fonts changed.
-    void ReformatAllDocuments();
+    void ReformatAllDocuments() override;
     // Lays out and repaints every open document whose window is not minimized, after a
     // change of display options or colours.
     void RefreshAllViews();
-
-    bool Has(uint32_t flag) const { return (Flags & flag) != 0; }
-    void SetFlag(uint32_t flag, bool on) { Flags = on ? Flags | flag : Flags & ~flag; }
-
-    // Bits of Flags: modes raised around an operation, each cleared by the code that set
-    // it on every path.
-    enum : uint32_t
-    {
-        ddStartingUp = 0x1,          // start-up runs: no reload question, projects open
-        ddLoading = 0x2,             // OpenDocument is loading a file
-        ddReopening = 0x4,           // the previous run's documents are reopened
-        ddReadOnly = 0x8,            // the open routine opens the file read-only
-        ddPainting = 0x10,           // a document is being painted: painting does not nest
-        ddLoadingTemplate = 0x20,    // a template is being loaded
-        ddInsertingFile = 0x40,      // a file is being inserted into a document
-        ddInsertingDocument = 0x80,  // a document is being inserted into another
-        ddInsertingClip = 0x100,     // a clip of the clip library is being inserted
-        ddInsertingWithCtrl = 0x200, // a file is inserted with Ctrl held
-        ddLoadingProject = 0x400,    // a document project is being loaded
-        ddSideBySide = 0x800,        // View Side by Side shows the two SideBySideDocs
-        ddKeepPictureFile = 0x1000,  // a picture holder takes its source file as it is
-        ddRenderingPreview = 0x2000, // a document preview image is being drawn
-        ddKeepingClipFonts = 0x4000, // an inserted clip keeps its fonts (a symbol clip)
-    };
-    uint32_t Flags { 0 };
-    std::array<TDoc*, 2> SideBySideDocs { nullptr, nullptr };
+    // The templates and display options, as the documents code gives them.
+    void ApplyDocDisplayOptions(TDoc* doc) override;
+    TTemplateDoc OpenTemplate(const std::string& name) override;
+    std::string TemplateForFormat(int32_t format) const override;
 
     // --- Several documents at once (documents/SendDocuments.cpp, SideBySide.cpp) -----
     // Writes the documents into a zip archive, each under its file name without folder;
@@ -196,24 +161,6 @@ public:
     bool SideBySideSaved { false };
     std::array<TSideBySideSaved, 2> SideBySideState {};
 
-    // --- Picture memory ------------------------------------------------------------
-    // Loaded pictures of all open documents share one budget; the image holders add
-    // and subtract their memory sizes.
-    bool MemoryBudgetExceeded() const { return PictureMemory > PictureMemoryLimit; }
-    // Makes room for the object's picture by unloading the least used picture of any
-    // open document. True when the object may stay loaded: it is not loaded, the
-    // budget holds, or another picture was unloaded. False when nothing could go (none
-    // is loaded, or the object was not painted last and every candidate has been used
-    // at least as often).
-    bool FreeImageMemoryFor(const TDocObject* object);
-
-    // Bytes of all loaded pictures.
-    int64_t PictureMemory { 0 };
-    // A sixteenth of the physical memory, taken when the dispatcher is made.
-    int64_t PictureMemoryLimit { 0 };
-    // The object whose picture was painted last; holders clear it when they go.
-    const TDocObject* LastPaintedObject { nullptr };
-
     // In the order they were opened; owned but for the Duvave Zidu's (see TDocDeleter).
     std::vector<TDocPtr> Documents;
     // Documents opened or created since start-up; only the lone-new-document rule reads
@@ -221,24 +168,6 @@ public:
     int32_t OpenedCount { 0 };
     // Makes the documents' windows; nullptr leaves documents windowless. Not owned.
     TDocWindowFactory* WindowFactory { nullptr };
-    // With a trailing separator; empty until the templates are set up.
-    std::string TemplatesFolder;
-    // The recent-documents list ("RecentDocs"): opened and saved documents, newest first.
-    TFileList RecentDocs { TFileListKind::Files };
-    // Folder histories of the Open, Save As and picture dialogs, and the Insert Document
-    // and Insert Picture histories.
-    TFileList OpenDocFolders { TFileListKind::Folders };
-    TFileList SaveDocAsFolders { TFileListKind::Folders };
-    TFileList InsertDocFiles { TFileListKind::Files };
-    TFileList InsertPictureFolders { TFileListKind::Folders };
-    TFileList InsertPictureFiles { TFileListKind::Files };
-    // The document projects opened, for the "Open Document Project" dialog.
-    TFileList DocProjectFiles { TFileListKind::Files };
-    // The reopen pair: a file that a save dialog is about to show, with its password
-    // (protected), so that opening that file next does not ask for the password again.
-    // Absolute; kept for this run only, never written anywhere.
-    std::string ReopenFileName;
-    std::string ReopenPassword;
 };
 
 // Gives the document the writing time and keystrokes remembered for its file.
@@ -252,16 +181,8 @@ uint8_t NewDocViewMode();
 // read-only or a restored Safe Copy.
 std::string DocumentCaptionText(const TDoc& doc);
 
-// The picture format of a file by its extension (lower-cased): 0 bmp, 1 emf, 2 wmf,
-// 3 jpg/jpeg, 4 gif, 5 png, 6 tif/tiff, 7 pcd, 8 pcx, 9 tga; 255 not a picture.
-uint8_t PictureTypeOfFile(const std::string& fileName);
-
 // The one document dispatcher of the program.
 TDocDispatcher& GetDocDispatcher();
-
-// The document whose window is active, or nullptr.
-TDoc* GetActiveDoc();
-void SetActiveDoc(TDoc* doc);
 
 // The files of documents to be sent: each document's own file, or a temporary copy of it
 // (changed, never saved, or opened as a copy), deleted when this goes.
@@ -290,7 +211,3 @@ void SendFilesByMail(const std::vector<std::string>& names, const std::vector<st
 // Shows the rulers, scroll bars, status bar and mouse mode of the document's view: those
 // of Print Preview or the normal ones. Nothing without a document.
 void ApplyDocDisplayOptions(TDoc* doc);
-
-// Makes the painters use the fixed standard colours while the document is in print
-// preview, the user's screen colours otherwise (also with no document).
-void ApplyDocColorMode(const TDoc* doc);

@@ -7,6 +7,7 @@
 #include "io/SaveDocument.h"
 #include "model/DocumentFormat.h"
 #include "model/OpenDocument.h"
+#include "model/Pictures.h"
 
 #include <algorithm>
 #include <array>

@@ -7,7 +7,7 @@
 // The tables of document formats and file kinds: which files are documents, pictures or
 // projects, the filters of the document file dialogs, and the template of each format.
 // Short names and extensions of the formats are in FormatNames.h and io/DocumentFormat.h;
-// picture types in PictureTypeOfFile (DocDispatcher.h).
+// picture types in PictureTypeOfFile (model/Pictures.h).
 
 // The number of document format codes that name a format of their own (RTF to TXT).
 inline constexpr int32_t DocumentFormatTableSize = 7;

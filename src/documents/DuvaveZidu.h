@@ -1,5 +1,7 @@
 #pragma once
 
+#include "editing/PasteBank.h"
+
 #include <memory>
 #include <string>
 
@@ -10,7 +12,7 @@ class TDoc;
 // program keeps one persistent instance (GetDuvaveZidu). A temporary one made for a source
 // document holds exactly that document's selection while a copy, a drag or a save of the
 // selection is rendered from it.
-class TDuvaveZidu
+class TDuvaveZidu : public TPasteBank
 {
 public:
     // With a source: an empty document with the page settings of the section that holds
@@ -19,10 +21,10 @@ public:
     explicit TDuvaveZidu(TDoc* source);
     TDuvaveZidu(const TDuvaveZidu&) = delete;
     TDuvaveZidu& operator=(const TDuvaveZidu&) = delete;
-    virtual ~TDuvaveZidu();
+    ~TDuvaveZidu() override;
 
     // One paragraph that holds only its paragraph mark.
-    virtual bool IsEmpty() const;
+    bool IsEmpty() const override;
     // Not empty, or its one empty paragraph is a list item.
     virtual bool HasContent() const;
     virtual bool NeedsSaving() const;
@@ -41,7 +43,7 @@ public:
     // Inserts the content at the document's caret, or into every range of its multiple
     // selection (the last one first), as changes of the document's open operation: run
     // it as the Paste Duvave Zidu operation (TPasteDuvaveZiduRequest).
-    virtual void PasteInto(TDoc& doc);
+    void PasteInto(TDoc& doc) override;
     // Empties the bank and gives it the template's formats again, as one undoable step
     // named "delete text"; nothing when it has no content.
     void Clear();

@@ -74,32 +74,6 @@ bool ReadRtfFromMemory(TDoc& doc, const uint8_t* data, size_t length)
 
 } // namespace
 
-std::unique_ptr<TDoc> ReadHiddenDocument(const std::string& path)
-{
-    auto doc = std::make_unique<TDoc>(TDocVisibility::Hidden);
-    // Read as a whole document, and a file in use by another program is copied without
-    // asking.
-    doc->SetFlag(dfHasWindow, true);
-    doc->SetFlag(dfQuietOpen, true);
-    TDocOpeningOptions options;
-    options.FileName = path;
-    options.Format = DetectDocumentFormatCode;
-    if (!doc->OpenDocument(options))
-        return nullptr;
-    return doc;
-}
-
-std::string GetTemplatesFolder()
-{
-    std::string& folder = GetDocDispatcher().TemplatesFolder;
-    if (folder.empty()) {
-        const std::string data = GetProgramFolder(0);
-        if (!data.empty())
-            folder = data + "Templates/";
-    }
-    return folder;
-}
-
 bool EnsureTemplatesFolder()
 {
     const std::string folder = GetTemplatesFolder();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "model/DocumentHost.h"
+
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -11,22 +13,15 @@ class TDoc;
 
 // Document templates: ordinary document files in the templates folder, named by their
 // path relative to it ("Letters/Invoice.rtf"). The program carries the built-in ones and
-// writes them there when they are missing, so that the user can change them.
+// writes them there when they are missing, so that the user can change them. The folder
+// (GetTemplatesFolder) and the template document (TTemplateDoc) are declared with the
+// document host, since the engine asks for them too.
 
 inline constexpr std::string_view NormalTemplateName = "Normal.rtf";
 inline constexpr std::string_view PlainTemplateName = "Plain.rtf";
 // The template of the Duvave Zidu; its content is that of Normal.
 inline constexpr std::string_view DuvaveZiduTemplateName = "Duvave Zidu.rtf";
 
-// Reads the file (its format detected) into a new hidden document as a whole document; a
-// file in use by another program is copied without asking. nullptr when it cannot be read
-// (the open routine has told the user why).
-std::unique_ptr<TDoc> ReadHiddenDocument(const std::string& path);
-
-// The templates folder with a trailing "/": the dispatcher's TemplatesFolder, set to
-// "Templates/" in the program's data folder on first use. Empty when the system names no
-// data folder.
-std::string GetTemplatesFolder();
 // Creates the templates folder (its last level) when missing; whether it is a folder the
 // program can read and write.
 bool EnsureTemplatesFolder();
@@ -47,16 +42,6 @@ std::vector<std::string> ListTemplateFiles();
 // document that path as its name. A name that is not built in gets the Normal content,
 // so that a missing template still yields a document that saves under its own name.
 bool LoadBuiltinTemplate(const std::string& path, TDoc& doc);
-
-// A template document: either an open document (Doc only) or a hidden document that the
-// holder owns and frees.
-struct TTemplateDoc
-{
-    TDoc* Doc { nullptr };
-    std::unique_ptr<TDoc> Owned;
-
-    bool IsOpenDocument() const { return Doc && !Owned; }
-};
 
 // The template document of a name relative to the templates folder (empty: Normal), or
 // of an open document's full name. An open document of that name is used as it is;

@@ -7,6 +7,7 @@
 #include "layout/Page.h"
 #include "layout/Pagination.h"
 #include "model/CaretGeometry.h"
+#include "model/Colors.h"
 #include "model/Doc.h"
 #include "model/Par.h"
 #include "model/TableRow.h"

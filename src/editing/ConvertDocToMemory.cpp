@@ -1,4 +1,3 @@
-#include "documents/DocDispatcher.h"
 #include "editing/FieldSubOperations.h"
 #include "editing/InsertMemoryFormat.h"
 #include "model/TableRow.h"
@@ -6,6 +5,7 @@
 #include "model/AutoList.h"
 #include "model/Doc.h"
 #include "model/DocObject.h"
+#include "model/DocumentHost.h"
 #include "model/EditingHelpers.h"
 #include "model/Field.h"
 #include "model/Par.h"
@@ -221,7 +221,7 @@ bool TakesPageLayout(const TDoc& source, const TDoc& target)
     return !target.EditedHeaderFooter && target.StoryCounts[siMainText] == 1 &&
            target.Par(0)->Length() <= 1 && !source.Sections.empty() &&
            source.Sections.back()->FullySaved &&
-           !GetDocDispatcher().Has(TDocDispatcher::ddInsertingClip);
+           !GetDocumentHost().Has(TDocumentHost::ddInsertingClip);
 }
 
 void TakePageLayout(TDoc& source, TDoc& target)

@@ -1,8 +1,8 @@
 #include "editing/ObjectSubOperations.h"
 
-#include "documents/DocDispatcher.h"
 #include "model/Doc.h"
 #include "model/DocObjectImage.h"
+#include "model/DocumentHost.h"
 
 #include <utility>
 
@@ -36,7 +36,7 @@ void TChangeObjImageOperation::Undo()
     // The object keeps its id (its tags name it), so it is not registered again; its
     // new picture is counted against the budget as registering would count it.
     image.CountLoadedMemory();
-    if (GetDocDispatcher().MemoryBudgetExceeded())
+    if (GetDocumentHost().MemoryBudgetExceeded())
         image.SetUnloaded(true);
     Doc.RelayoutParagraph(m_paragraph);
 }

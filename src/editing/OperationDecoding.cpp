@@ -114,6 +114,11 @@ TApplyStyleRequest Decode(const TArguments& a, TTag<TApplyStyleRequest>)
     return { .Style = a.Int(0), .WithFormatting = a.Byte(1) };
 }
 
+TPasteDuvaveZiduRequest Decode(const TArguments& a, TTag<TPasteDuvaveZiduRequest>)
+{
+    return { .Bank = a.Ref<TPasteBank>(0) };
+}
+
 TFormatStyleListRequest Decode(const TArguments& a, TTag<TFormatStyleListRequest>)
 {
     return { .Info = a.Ref<TFormatStyleListInfo>(0) };

@@ -1,6 +1,5 @@
 #include "editing/OperationMethods.h"
 
-#include "documents/DuvaveZidu.h"
 #include "editing/Operation.h"
 #include "editing/SelfShowingLinks.h"
 #include "foundation/CodePages.h"
@@ -187,13 +186,12 @@ void RunMethod(TDoc& doc, const TPasteRequest& request, TCallState&, TOperation&
     doc.Paste(request.Data);
 }
 
-void RunMethod(TDoc& doc, const TPasteDuvaveZiduRequest&, TCallState&, TOperation&)
+void RunMethod(TDoc& doc, const TPasteDuvaveZiduRequest& request, TCallState&, TOperation&)
 {
-    TDuvaveZidu& zidu = GetDuvaveZidu();
-    if (zidu.IsEmpty())
+    if (request.Bank.IsEmpty())
         return;
     TPushedFlags flag(doc, { dfPastingDuvaveZidu });
-    zidu.PasteInto(doc);
+    request.Bank.PasteInto(doc);
 }
 
 void RunMethod(TDoc& doc, const TDeleteRangeRequest& request, TCallState&, TOperation&)

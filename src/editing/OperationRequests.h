@@ -1,6 +1,7 @@
 #pragma once
 
 #include "editing/OperationCode.h"
+#include "editing/PasteBank.h"
 #include "editing/RowFormatRequest.h"
 #include "model/Doc.h"
 #include "model/HyphenationOptions.h"
@@ -128,7 +129,11 @@ struct TPasteRequest
     TPasteData& Data;
 };
 
-using TPasteDuvaveZiduRequest = TPlainRequest<TOperationCode::PasteDuvaveZidu>;
+struct TPasteDuvaveZiduRequest
+{
+    static constexpr TOperationCode Code = TOperationCode::PasteDuvaveZidu;
+    TPasteBank& Bank;
+};
 
 struct TDeleteRangeRequest
 {

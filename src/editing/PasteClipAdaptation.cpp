@@ -1,7 +1,7 @@
-#include "documents/DocDispatcher.h"
 #include "editing/Operation.h"
 #include "editing/PasteSteps.h"
 #include "model/Doc.h"
+#include "model/DocumentHost.h"
 #include "model/Field.h"
 #include "model/FontManager.h"
 #include "model/Par.h"
@@ -84,9 +84,9 @@ TCharFormat AdaptedCharFormat(const TCharFormat& clip, const TCharFormat& target
 
 bool ClipAdaptsToSurroundings()
 {
-    const TDocDispatcher& dispatcher = GetDocDispatcher();
-    return dispatcher.Has(TDocDispatcher::ddInsertingClip) &&
-           !dispatcher.Has(TDocDispatcher::ddInsertingWithCtrl);
+    const TDocumentHost& host = GetDocumentHost();
+    return host.Has(TDocumentHost::ddInsertingClip) &&
+           !host.Has(TDocumentHost::ddInsertingWithCtrl);
 }
 
 void AdaptClipToSurroundings(TDoc& doc, TDoc& clipDoc, const TTextRange& pasted,
@@ -105,14 +105,14 @@ void AdaptClipToSurroundings(TDoc& doc, TDoc& clipDoc, const TTextRange& pasted,
     }
     TCharFormat clip;
     doc.GetCommonCharFormat(pasted, clip);
-    const bool keepFonts = GetDocDispatcher().Has(TDocDispatcher::ddKeepingClipFonts);
+    const bool keepFonts = GetDocumentHost().Has(TDocumentHost::ddKeepingClipFonts);
     doc.FormatFont(nullptr, &pasted, AdaptedCharFormat(clip, surroundings.Character, keepFonts),
                    0);
 }
 
 void NoteClipFieldTypes(TPasteDocument& paste)
 {
-    if (!GetDocDispatcher().Has(TDocDispatcher::ddInsertingClip))
+    if (!GetDocumentHost().Has(TDocumentHost::ddInsertingClip))
         return;
     const TFieldTypeSet computed = AutoUpdatedFieldTypes();
     TDoc& doc = *paste.Doc;

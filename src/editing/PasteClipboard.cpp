@@ -1,4 +1,3 @@
-#include "documents/DocDispatcher.h"
 #include "editing/PasteData.h"
 #include "editing/PasteSteps.h"
 #include "foundation/CommandState.h"
@@ -8,6 +7,7 @@
 #include "model/Doc.h"
 #include "model/DocObject.h"
 #include "model/DocumentFormat.h"
+#include "model/DocumentHost.h"
 #include "model/OpenDocument.h"
 #include "model/Par.h"
 #include "model/Pictures.h"
@@ -39,7 +39,7 @@ int32_t ChooseFormat(const TPasteData& data, bool plainText)
 {
     const TClipboardAccess& clipboard = GetClipboardAccess();
     if (data.SourceKind == TPasteData::psHistoryItem)
-        return clipboard.PastingHistoryFormat().value_or(0);
+        return data.ClipboardFormat;
     if (data.ClipboardFormat != 0 && clipboard.HasFormat(data.ClipboardFormat))
         return data.ClipboardFormat;
     return plainText ? clipboard.BestTextFormat() : clipboard.BestFormat();
@@ -50,7 +50,8 @@ std::optional<std::string> ReadBytes(const TPasteData& data, int32_t format)
     const TClipboardAccess& clipboard = GetClipboardAccess();
     if (data.SourceKind != TPasteData::psHistoryItem)
         return clipboard.GetData(format);
-    return clipboard.PastingHistoryData();
+    return std::string(reinterpret_cast<const char*>(data.Memory.Data()),
+                       static_cast<size_t>(data.Memory.Size()));
 }
 
 bool ReadText(TDoc& paste, const TPasteData& data, int32_t format, TPasteDocument& result)
@@ -125,17 +126,15 @@ bool PasteDroppedFiles(TDoc& doc)
     const std::vector<std::string> names =
         clipboard.GetFileNames().value_or(std::vector<std::string> {});
     GetCommandState().StateFlags &= static_cast<uint8_t>(~TCommandState::csDragAndDrop);
-    GetDocDispatcher().HandleDroppedFiles(names, TDocDispatcher::TDropMode::Insert);
+    GetDocumentHost().HandleDroppedFiles(names, TDocumentHost::TDropMode::Insert);
     return true;
 }
 
 bool PastesPlainText(const TPasteData& data)
 {
     const TClipboardAccess& clipboard = GetClipboardAccess();
-    if (data.SourceKind == TPasteData::psHistoryItem) {
-        const std::optional<int32_t> format = clipboard.PastingHistoryFormat();
-        return format && IsTextFormat(*format);
-    }
+    if (data.SourceKind == TPasteData::psHistoryItem)
+        return IsTextFormat(data.ClipboardFormat);
     if (data.SourceKind != TPasteData::psClipboard)
         return false;
     const bool hasText = clipboard.HasFormat(CF_TEXT) || clipboard.HasFormat(CF_UNICODETEXT) ||

@@ -52,9 +52,11 @@ struct TPasteData
     uint8_t SourceKind { psClipboard };
     int32_t Command { 0 }; // the command that pastes (Paste, Paste As Environment ...)
     int32_t Flags { 0 };
-    int32_t ClipboardFormat { 0 }; // 0: choose
+    // 0: choose; a history item's own format.
+    int32_t ClipboardFormat { 0 };
     std::string FileName;
     int32_t Option { 0 }; // a file's format code for the open routine
+    // psMemory: the RTF; psHistoryItem: the item's saved bytes, which its paste brings.
     TMemory Memory;
     int32_t SymbolCode { 0 };    // UTF-16
     std::u16string FontName;     // empty: the current font

@@ -1,9 +1,9 @@
-#include "documents/DocDispatcher.h"
 #include "editing/PasteData.h"
 #include "editing/PasteSteps.h"
 #include "model/Doc.h"
 #include "model/DocObject.h"
 #include "model/DocumentFormat.h"
+#include "model/DocumentHost.h"
 #include "model/OpenDocument.h"
 #include "model/Par.h"
 #include "model/Pictures.h"
@@ -56,21 +56,21 @@ bool ReadMemory(TDoc& paste, const uint8_t* data, size_t length, int32_t format,
 // A document file is read whole; text files come as plain text.
 bool ReadDocumentFile(TDoc& paste, const TPasteData& data, TPasteDocument& result)
 {
-    TDocDispatcher& dispatcher = GetDocDispatcher();
-    const bool inserting = dispatcher.Has(TDocDispatcher::ddInsertingFile);
-    dispatcher.SetFlag(TDocDispatcher::ddInsertingFile, true);
+    TDocumentHost& host = GetDocumentHost();
+    const bool inserting = host.Has(TDocumentHost::ddInsertingFile);
+    host.SetFlag(TDocumentHost::ddInsertingFile, true);
     TDocOpeningOptions options;
     options.Source = TDocOpeningOptions::osFile;
     options.FileName = data.FileName;
     options.Format = data.Option;
     const bool opened = paste.OpenDocument(options);
-    dispatcher.SetFlag(TDocDispatcher::ddInsertingFile, inserting);
+    host.SetFlag(TDocumentHost::ddInsertingFile, inserting);
     if (!opened)
         return false;
     result.WholeParagraphs = options.Paragraphs;
     result.PlainText = options.Format >= fmtPlainText;
-    if (!dispatcher.Has(TDocDispatcher::ddInsertingClip))
-        dispatcher.RecentDocs.Add(data.FileName);
+    if (!host.Has(TDocumentHost::ddInsertingClip))
+        host.RecentDocs.Add(data.FileName);
     return true;
 }
 
@@ -82,7 +82,7 @@ bool ReadPictureFile(TDoc& target, TDoc& paste, const TPasteData& data, uint8_t 
     if (!picture)
         return false;
     PlacePicture(target, paste, *picture);
-    GetDocDispatcher().InsertPictureFiles.Add(data.FileName);
+    GetDocumentHost().InsertPictureFiles.Add(data.FileName);
     return true;
 }
 

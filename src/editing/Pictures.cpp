@@ -1,6 +1,5 @@
 #include "model/Pictures.h"
 
-#include "documents/DocDispatcher.h"
 #include "editing/ObjectSubOperations.h"
 #include "editing/OperationRequests.h"
 #include "foundation/ByteOrder.h"
@@ -25,6 +24,7 @@
 #include "model/Doc.h"
 #include "model/DocObject.h"
 #include "model/DocObjectImage.h"
+#include "model/DocumentHost.h"
 #include "model/EditingHelpers.h"
 #include "model/MainFormServices.h"
 #include "model/Par.h"
@@ -32,6 +32,7 @@
 #include "model/Section.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -211,6 +212,29 @@ bool DecodePictureAs(TDocPicture& picture, int32_t formatIndex, const TPictureSo
     return true;
 }
 
+uint8_t PictureTypeOfFile(const std::string& fileName)
+{
+    const size_t dot = fileName.rfind('.');
+    const size_t slash = fileName.rfind('/');
+    if (dot == std::string::npos || (slash != std::string::npos && dot < slash))
+        return 255;
+    std::string extension = fileName.substr(dot + 1);
+    std::transform(extension.begin(), extension.end(), extension.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    static const struct
+    {
+        const char* Extension;
+        uint8_t Type;
+    } types[] = { { "bmp", 0 },  { "emf", 1 }, { "wmf", 2 }, { "jpg", 3 },
+                  { "jpeg", 3 }, { "gif", 4 }, { "png", 5 }, { "tif", 6 },
+                  { "tiff", 6 }, { "pcd", 7 }, { "pcx", 8 }, { "tga", 9 } };
+    for (const auto& type : types) {
+        if (extension == type.Extension)
+            return type.Type;
+    }
+    return 255;
+}
+
 bool DecodePicture(TDocPicture& picture, int32_t formatIndex, const TPictureSource& source)
 {
     if (!source.Doc)
@@ -369,7 +393,7 @@ void TDoc::ProcessImages(uint8_t colorDepth)
                                                                std::move(image));
         step->Redo();
         AddSubOperation(std::move(step));
-        if (GetDocDispatcher().MemoryBudgetExceeded())
+        if (GetDocumentHost().MemoryBudgetExceeded())
             object.Image->SetUnloaded(true);
     }
     if (mainForm)

@@ -1,11 +1,12 @@
 #include "editing/TableDefaults.h"
 
-#include "documents/Templates.h"
 #include "editing/InsertMemoryFormat.h"
 #include "foundation/Memory.h"
 #include "foundation/MessageDialog.h"
 #include "foundation/ScopeGuard.h"
 #include "model/Doc.h"
+#include "model/DocumentHost.h"
+#include "model/OpenDocument.h"
 #include "model/Par.h"
 #include "model/TableCache.h"
 

@@ -1,14 +1,12 @@
 #include "editing/TocBuilder.h"
 
-#include "documents/DocDispatcher.h"
-#include "documents/DocFormats.h"
-#include "documents/Templates.h"
 #include "editing/BuiltinStyles.h"
 #include "editing/InsertMemoryFormat.h"
 #include "foundation/CodePages.h"
 #include "foundation/Memory.h"
 #include "layout/ParagraphQueries.h"
 #include "model/CompoundFragment.h"
+#include "model/DocumentHost.h"
 #include "model/EditingHelpers.h"
 #include "model/Field.h"
 #include "model/FieldInstructions.h"
@@ -223,13 +221,14 @@ void TTocBuilder::EnsureStyles()
     // Templates opened here close again when they go out of scope.
     TTemplateDoc named;
     TTemplateDoc ofFormat;
+    TDocumentHost& host = GetDocumentHost();
     if (missing && !m_options.Update && !m_options.TemplateName.empty()) {
-        named = OpenTemplate(m_options.TemplateName);
+        named = host.OpenTemplate(m_options.TemplateName);
         if (named.Doc && named.Doc->Styles)
             sources.push_back(named.Doc->Styles.get());
     }
-    if (missing && !GetDocDispatcher().IsInTemplatesFolder(m_doc.FileName)) {
-        ofFormat = OpenTemplate(TemplateForFormat(m_doc.FormatCode));
+    if (missing && !host.IsInTemplatesFolder(m_doc.FileName)) {
+        ofFormat = host.OpenTemplate(host.TemplateForFormat(m_doc.FormatCode));
         if (ofFormat.Doc && ofFormat.Doc->Styles)
             sources.push_back(ofFormat.Doc->Styles.get());
     }

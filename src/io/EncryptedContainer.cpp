@@ -1,6 +1,5 @@
 // The encrypted container on the open and save sides: writing a body into it, checking
 // a file against a password, deciphering the read buffer, and the password loop.
-#include "documents/DocDispatcher.h"
 #include "foundation/FileUtils.h"
 #include "foundation/MessageDialog.h"
 #include "foundation/Options.h"
@@ -8,6 +7,7 @@
 #include "foundation/Stream.h"
 #include "io/Encryption.h"
 #include "io/OpenState.h"
+#include "model/DocumentHost.h"
 #include "model/MainFormServices.h"
 #include "model/OpenDocument.h"
 
@@ -183,10 +183,10 @@ bool ObtainDocumentPassword(TOpenState& state)
     // A password taken without asking fails silently: the dialog follows at once.
     bool automatic = false;
     if (state.Password.empty()) {
-        const TDocDispatcher& dispatcher = GetDocDispatcher();
-        if (!dispatcher.ReopenPassword.empty() && !dispatcher.ReopenFileName.empty() &&
-            SamePath(dispatcher.ReopenFileName, NormalizePathByShell(state.Options.FileName)))
-            state.Password = dispatcher.ReopenPassword;
+        const TDocumentHost& host = GetDocumentHost();
+        if (!host.ReopenPassword.empty() && !host.ReopenFileName.empty() &&
+            SamePath(host.ReopenFileName, NormalizePathByShell(state.Options.FileName)))
+            state.Password = host.ReopenPassword;
         else if ((GetOptions().LoadSave.ReusePasswords & 1) != 0)
             state.Password = GetRememberedPassword();
         automatic = !state.Password.empty();

@@ -1,4 +1,3 @@
-#include "documents/DocDispatcher.h"
 #include "foundation/CodePages.h"
 #include "foundation/Folders.h"
 #include "foundation/Stream.h"
@@ -9,6 +8,7 @@
 #include "model/Doc.h"
 #include "model/DocObject.h"
 #include "model/DocObjectImage.h"
+#include "model/DocumentHost.h"
 #include "model/FontManager.h"
 #include "model/Par.h"
 #include "model/SharedFont.h"
@@ -103,7 +103,7 @@ std::string THtmlWriter::PlacePicture(TDocObject& object)
         image.CachePng();
         WriteBytes(target, image.PngBytes);
         // Rendering loaded the metafile: give the memory back when pictures take too much.
-        if (GetDocDispatcher().MemoryBudgetExceeded())
+        if (GetDocumentHost().MemoryBudgetExceeded())
             image.SetUnloaded(true);
     } else {
         WriteBytes(target, image.ReadFileBytes());

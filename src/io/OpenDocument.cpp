@@ -549,6 +549,21 @@ bool RunOpen(TOpenState& state, bool& progressStarted)
 
 uint8_t BatchMode = 0;
 
+std::unique_ptr<TDoc> ReadHiddenDocument(const std::string& path)
+{
+    auto doc = std::make_unique<TDoc>(TDocVisibility::Hidden);
+    // Read as a whole document, and a file in use by another program is copied without
+    // asking.
+    doc->SetFlag(dfHasWindow, true);
+    doc->SetFlag(dfQuietOpen, true);
+    TDocOpeningOptions options;
+    options.FileName = path;
+    options.Format = DetectDocumentFormatCode;
+    if (!doc->OpenDocument(options))
+        return nullptr;
+    return doc;
+}
+
 bool TDoc::OpenDocument(const TDocOpeningOptions& options)
 {
     TPushedFlags opening(*this, { dfOpening });

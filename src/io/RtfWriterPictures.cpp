@@ -1,6 +1,5 @@
 // Picture and OLE object groups of the RTF output.
 
-#include "documents/DocDispatcher.h"
 #include "foundation/Abort.h"
 #include "foundation/Stream.h"
 #include "imaging/Metafile.h"
@@ -11,6 +10,7 @@
 #include "model/Doc.h"
 #include "model/DocObject.h"
 #include "model/DocObjectImage.h"
+#include "model/DocumentHost.h"
 #include "platform/Bitmap.h"
 
 #include <cstdint>
@@ -165,7 +165,7 @@ void WritePictureGroup(TRtfWriter& w, TDocObject& object)
     WriteSizeAndScale(w, object);
     WritePictureData(w, image, native);
     // Saving many pictures must not keep them all in memory.
-    if (wasUnloaded && !image.Unloaded() && GetDocDispatcher().MemoryBudgetExceeded())
+    if (wasUnloaded && !image.Unloaded() && GetDocumentHost().MemoryBudgetExceeded())
         image.SetUnloaded(true);
     w.Close();
 }

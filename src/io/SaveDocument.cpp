@@ -1,6 +1,5 @@
 #include "io/SaveDocument.h"
 
-#include "documents/DocDispatcher.h"
 #include "foundation/CodePages.h"
 #include "foundation/DateTime.h"
 #include "foundation/FileList.h"
@@ -17,6 +16,7 @@
 #include "model/CompoundFragment.h"
 #include "model/Doc.h"
 #include "model/DocumentFormat.h"
+#include "model/DocumentHost.h"
 #include "model/Field.h"
 #include "model/MainFormServices.h"
 #include "model/OpenDocument.h"
@@ -289,7 +289,7 @@ bool KeepsUndoAfterSave()
 void UpdateAfterSave(TSaveState& state, const std::string& target)
 {
     TDoc& doc = state.Doc;
-    TFileList& recent = GetDocDispatcher().RecentDocs;
+    TFileList& recent = GetDocumentHost().RecentDocs;
     if (doc.Flag(dfExportingSelection)) {
         recent.Add(target);
         return;

@@ -1,6 +1,5 @@
 #include "layout/Caret.h"
 
-#include "documents/DocDispatcher.h"
 #include "foundation/MulDiv.h"
 #include "language/TypingAssist.h"
 #include "layout/Box.h"
@@ -14,6 +13,7 @@
 #include "model/CaretGeometry.h"
 #include "model/Doc.h"
 #include "model/DocFormServices.h"
+#include "model/DocumentHost.h"
 #include "model/FontManager.h"
 #include "model/MainFormServices.h"
 #include "model/Par.h"

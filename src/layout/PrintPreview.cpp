@@ -1,8 +1,8 @@
-#include "documents/DocDispatcher.h"
 #include "foundation/Options.h"
 #include "foundation/ScopeGuard.h"
 #include "model/Doc.h"
 #include "model/DocFormServices.h"
+#include "model/DocumentHost.h"
 #include "model/MainFormServices.h"
 #include "model/PushedFlags.h"
 
@@ -62,11 +62,11 @@ void TDoc::SetPrintPreview(bool on)
     {
         // While the view is switched, no document is painted: a paint would show the
         // document half in one view, half in the other. The flag's earlier state comes back.
-        TDocDispatcher& dispatcher = GetDocDispatcher();
-        TScopeGuard painting([&dispatcher, wasSet = dispatcher.Has(TDocDispatcher::ddPainting)] {
-            dispatcher.SetFlag(TDocDispatcher::ddPainting, wasSet);
+        TDocumentHost& host = GetDocumentHost();
+        TScopeGuard painting([&host, wasSet = host.Has(TDocumentHost::ddPainting)] {
+            host.SetFlag(TDocumentHost::ddPainting, wasSet);
         });
-        dispatcher.SetFlag(TDocDispatcher::ddPainting, true);
+        host.SetFlag(TDocumentHost::ddPainting, true);
         TPushedFlags noPaint(*this, { dfScrollWithoutPaint });
         {
             TPushedFlags noZoomRepaint(*this, { dfNoRepaintAfterZoom });
@@ -79,7 +79,7 @@ void TDoc::SetPrintPreview(bool on)
         // Each mode keeps its own rulers, scroll bars, status bar and mouse tool: the
         // window is arranged with those of the mode it now shows.
         if (GetActiveDoc() == this)
-            ApplyDocDisplayOptions(this);
+            GetDocumentHost().ApplyDocDisplayOptions(this);
         RearrangeWindow(*this);
         ArrangePages();
         if (on) {

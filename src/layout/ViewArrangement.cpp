@@ -1,4 +1,3 @@
-#include "documents/DocDispatcher.h"
 #include "foundation/Options.h"
 #include "layout/Box.h"
 #include "layout/BoxPainter.h"
@@ -6,6 +5,7 @@
 #include "layout/Pagination.h"
 #include "model/Doc.h"
 #include "model/DocFormServices.h"
+#include "model/DocumentHost.h"
 #include "model/MainFormServices.h"
 #include "model/PushedFlags.h"
 #include "platform/CurrentScreen.h"

@@ -1,4 +1,3 @@
-#include "documents/DocDispatcher.h"
 #include "foundation/CommandState.h"
 #include "foundation/ScopeGuard.h"
 #include "layout/BoxPainter.h"
@@ -8,6 +7,7 @@
 #include "model/Colors.h"
 #include "model/Doc.h"
 #include "model/DocFormServices.h"
+#include "model/DocumentHost.h"
 #include "model/MainFormServices.h"
 #include "model/PushedFlags.h"
 #include "platform/CurrentScreen.h"
@@ -85,7 +85,7 @@ TViewPainter::TViewPainter(TDoc& doc, TDeviceContext* dc, const TCompoundFragmen
 {
     m_direct = dc && doc.Flag(dfDirectOutput);
     m_spotlight = doc.IsSpotlightOn();
-    m_previewImage = GetDocDispatcher().Has(TDocDispatcher::ddRenderingPreview);
+    m_previewImage = GetDocumentHost().Has(TDocumentHost::ddRenderingPreview);
 }
 
 bool TViewPainter::Run()
@@ -266,22 +266,22 @@ void TViewPainter::Frame(const TPixelRect& rect, int32_t color)
 
 void TDoc::Paint(TDeviceContext* dc, const TCompoundFragment* fragment)
 {
-    TDocDispatcher& dispatcher = GetDocDispatcher();
+    TDocumentHost& host = GetDocumentHost();
     // Painting never nests (a message handled while a page is laid out during a paint
     // would come here again); and without a context or a window there is nothing to
     // paint on.
-    if (dispatcher.Has(TDocDispatcher::ddPainting) || (!dc && !DocForm) ||
+    if (host.Has(TDocumentHost::ddPainting) || (!dc && !DocForm) ||
         (!dc && DocForm->DeferPaint(fragment))) {
         UpdateRegion.reset();
         return;
     }
     bool fullRepaint = false;
     {
-        dispatcher.SetFlag(TDocDispatcher::ddPainting, true);
-        TScopeGuard end([this, &dispatcher] {
+        host.SetFlag(TDocumentHost::ddPainting, true);
+        TScopeGuard end([this, &host] {
             SelectionRegion.Clear();
             LockedFragmentRegion.Clear();
-            dispatcher.SetFlag(TDocDispatcher::ddPainting, false);
+            host.SetFlag(TDocumentHost::ddPainting, false);
             UpdateRegion.reset();
         });
         fullRepaint = TViewPainter(*this, dc, fragment).Run();

@@ -1,10 +1,10 @@
-#include "documents/DocDispatcher.h"
 #include "foundation/MulDiv.h"
 #include "foundation/Options.h"
 #include "layout/Line.h"
 #include "layout/ParagraphQueries.h"
 #include "model/Doc.h"
 #include "model/DocFormServices.h"
+#include "model/DocumentHost.h"
 #include "model/MainFormServices.h"
 #include "model/PushedFlags.h"
 
@@ -20,12 +20,12 @@ constexpr uint8_t LastViewMode = 2;
 // of them; nullptr otherwise.
 TDoc* SideBySidePartner(const TDoc& doc)
 {
-    const TDocDispatcher& dispatcher = GetDocDispatcher();
+    const TDocumentHost& host = GetDocumentHost();
     const bool together =
         (GetOptions().Internal.Flags & TInternalOptions::ifSideBySideSyncScroll) != 0;
-    if (!together || !dispatcher.Has(TDocDispatcher::ddSideBySide))
+    if (!together || !host.Has(TDocumentHost::ddSideBySide))
         return nullptr;
-    const auto& pair = dispatcher.SideBySideDocs;
+    const auto& pair = host.SideBySideDocs;
     if (pair[0] == &doc)
         return pair[1];
     if (pair[1] == &doc)

@@ -12,6 +12,7 @@
 #include "foundation/ProgramPaths.h"
 #include "foundation/ScopeGuard.h"
 #include "mainwindow/MainForm.h"
+#include "model/Colors.h"
 #include "model/Doc.h"
 
 #include <algorithm>

@@ -15,8 +15,6 @@ public:
     int32_t BestTextFormat() const override { return -1; }
     int32_t BestFormat() const override { return 0; }
     int32_t GetLocale() const override { return 0; }
-    std::optional<int32_t> PastingHistoryFormat() const override { return std::nullopt; }
-    std::optional<std::string> PastingHistoryData() const override { return std::nullopt; }
     void SetUnicodeText(std::u16string_view /*text*/, bool /*nonWholeWords*/) override {}
 };
 

@@ -43,10 +43,6 @@ public:
     virtual int32_t BestFormat() const = 0;
     // The source's locale identifier; 0 when it names none.
     virtual int32_t GetLocale() const = 0;
-    // While an item of the clipboard history is pasted: its format, and its bytes in the
-    // layout of that format (none when its file is gone). Nothing at other times.
-    virtual std::optional<int32_t> PastingHistoryFormat() const = 0;
-    virtual std::optional<std::string> PastingHistoryData() const = 0;
 
     // Puts text on the clipboard, marked "Non-whole Words" when it is not made of whole
     // words (pasting it next to a word then adds no space); nothing for empty text.

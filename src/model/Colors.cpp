@@ -1,6 +1,7 @@
 #include "model/Colors.h"
 
 #include "foundation/Options.h"
+#include "model/Doc.h"
 #include "model/Formats.h"
 #include "platform/SystemColors.h"
 
@@ -483,4 +484,12 @@ int32_t IndexOfUnderlineType(int32_t code)
             return static_cast<int32_t>(i);
     }
     return -1;
+}
+
+void ApplyDocColorMode(const TDoc* doc)
+{
+    if (doc && doc->PrintPreview != 0)
+        GetColorManager().UseDefaultPalette();
+    else
+        GetColorManager().UseSchemePalette();
 }

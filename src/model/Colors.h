@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+class TDoc;
+
 // The screen colours of the document window (a palette of named slots that the
 // painters read by index), the names of colour values, and the underline kinds.
 // Colour values are 0x00BBGGRR.
@@ -112,6 +114,10 @@ private:
 
 // The one colour manager of the process.
 TColorManager& GetColorManager();
+
+// Makes the painters use the fixed standard colours while the document is in print
+// preview, the user's screen colours otherwise (also with no document).
+void ApplyDocColorMode(const TDoc* doc);
 
 // --- Colour names ---------------------------------------------------------------
 

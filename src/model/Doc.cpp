@@ -1,6 +1,5 @@
 #include "model/Doc.h"
 
-#include "documents/DocDispatcher.h"
 #include "editing/Operation.h"
 #include "foundation/CodePages.h"
 #include "foundation/Options.h"
@@ -9,6 +8,7 @@
 #include "model/AutoList.h"
 #include "model/DocObject.h"
 #include "model/DocumentFormat.h"
+#include "model/DocumentHost.h"
 #include "model/Field.h"
 #include "model/MainFormServices.h"
 #include "model/PostActions.h"
@@ -216,7 +216,7 @@ std::string TDoc::DefaultName() const
             std::snprintf(number, sizeof number, "%d", attempt);
         index = index >= 99 ? 1 : index + 1;
         const std::string name = folder + "Doc" + number + extension;
-        if (!GetDocDispatcher().FindDoc(name))
+        if (!GetDocumentHost().FindDoc(name))
             return name;
     }
 }
@@ -249,7 +249,7 @@ std::string TDoc::NameFromFirstLine(const std::string& defaultName, TCleanChars 
 
 bool TDoc::IsTemplate() const
 {
-    return !Flag(dfUntitled) && GetDocDispatcher().IsInTemplatesFolder(FileName);
+    return !Flag(dfUntitled) && GetDocumentHost().IsInTemplatesFolder(FileName);
 }
 
 TPostActions& TDoc::GetPostActions()

@@ -1,6 +1,5 @@
 #include "model/DocObject.h"
 
-#include "documents/DocDispatcher.h"
 #include "foundation/MulDiv.h"
 #include "foundation/Stream.h"
 #include "imaging/ColorReduction.h"
@@ -8,6 +7,7 @@
 #include "model/Doc.h"
 #include "model/DocObjectImage.h"
 #include "model/DocumentFormat.h"
+#include "model/DocumentHost.h"
 #include "model/EngineUtils.h"
 #include "model/OpenDocument.h"
 
@@ -249,7 +249,7 @@ TDocObject* TDoc::AddObject(std::unique_ptr<TDocObject> object)
     if (!image.Unloaded()) {
         // A picture decoded into the holder joins the budget now.
         image.CountLoadedMemory();
-        if (GetDocDispatcher().MemoryBudgetExceeded())
+        if (GetDocumentHost().MemoryBudgetExceeded())
             image.SetUnloaded(true);
     }
     return added;

@@ -1,6 +1,5 @@
 #include "model/DocObjectImage.h"
 
-#include "documents/DocDispatcher.h"
 #include "foundation/Abort.h"
 #include "foundation/Options.h"
 #include "foundation/Stream.h"
@@ -14,6 +13,7 @@
 #include "model/Colors.h"
 #include "model/Doc.h"
 #include "model/DocObject.h"
+#include "model/DocumentHost.h"
 #include "model/EngineUtils.h"
 #include "platform/DeviceContext.h"
 #include "platform/Fonts.h"
@@ -193,11 +193,11 @@ TDocObjectImage::TDocObjectImage(TDocObject* owner) : Owner(owner) {}
 TDocObjectImage::~TDocObjectImage()
 {
     SetUnloaded(true);
-    TDocDispatcher& dispatcher = GetDocDispatcher();
+    TDocumentHost& host = GetDocumentHost();
     // The owner may be gone already (a holder kept for undo outlives its object), so it
     // is only compared, never followed.
-    if (dispatcher.LastPaintedObject == Owner)
-        dispatcher.LastPaintedObject = nullptr;
+    if (host.LastPaintedObject == Owner)
+        host.LastPaintedObject = nullptr;
     if (m_ownsFile && !FilePath.empty())
         std::remove(FilePath.c_str());
 }
@@ -207,7 +207,7 @@ bool TDocObjectImage::SetData(const std::string& sourcePath, const uint8_t* byte
     const std::string oldPath = FilePath;
     const bool ownedOld = m_ownsFile;
     m_store.reset();
-    if (GetDocDispatcher().Has(TDocDispatcher::ddKeepPictureFile) && !sourcePath.empty()) {
+    if (GetDocumentHost().Has(TDocumentHost::ddKeepPictureFile) && !sourcePath.empty()) {
         FilePath = sourcePath;
         // Only a file the holder made is deleted with it, never one it was merely given.
         m_ownsFile = ownedOld && sourcePath == oldPath;
@@ -367,11 +367,11 @@ void TDocObjectImage::SetUnloaded(bool unloaded)
         SetUnloaded(true);
     if (unloaded == m_unloaded)
         return;
-    TDocDispatcher& dispatcher = GetDocDispatcher();
+    TDocumentHost& host = GetDocumentHost();
     if (unloaded) {
         FreePictures();
         m_unloaded = true;
-        dispatcher.PictureMemory -= m_countedMemory;
+        host.PictureMemory -= m_countedMemory;
         m_countedMemory = 0;
         return;
     }
@@ -383,14 +383,14 @@ void TDocObjectImage::SetUnloaded(bool unloaded)
 
 void TDocObjectImage::CountLoadedMemory()
 {
-    TDocDispatcher& dispatcher = GetDocDispatcher();
-    dispatcher.PictureMemory -= m_countedMemory;
+    TDocumentHost& host = GetDocumentHost();
+    host.PictureMemory -= m_countedMemory;
     m_countedMemory = 0;
     if (m_unloaded)
         return;
     UpdateMemorySize();
     m_countedMemory = MemorySize;
-    dispatcher.PictureMemory += m_countedMemory;
+    host.PictureMemory += m_countedMemory;
 }
 
 void TDocObjectImage::UpdateMemorySize()
@@ -439,7 +439,7 @@ int32_t TDocObjectImage::CountColors()
         CollectBitmapColors(bitmap, colors);
         ColorCount = static_cast<int32_t>(std::min<size_t>(colors.size(), 257));
     }
-    if (GetDocDispatcher().MemoryBudgetExceeded())
+    if (GetDocumentHost().MemoryBudgetExceeded())
         SetUnloaded(true);
     return ColorCount;
 }
@@ -590,10 +590,10 @@ void TDocObjectImage::PaintPicture(const TObjectPaintContext& context)
             dc.DrawBitmap(rect, Jpeg->Bitmap());
     }
     ++UseCount;
-    TDocDispatcher& dispatcher = GetDocDispatcher();
-    if (!dispatcher.FreeImageMemoryFor(Owner))
+    TDocumentHost& host = GetDocumentHost();
+    if (!host.FreeImageMemoryFor(Owner))
         SetUnloaded(true);
-    dispatcher.LastPaintedObject = Owner;
+    host.LastPaintedObject = Owner;
 }
 
 void TDocObjectImage::PaintPlaceholder(const TObjectPaintContext& context)

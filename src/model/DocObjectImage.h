@@ -33,7 +33,7 @@ struct TMetafileInfo
 
 // The picture of an object. Its data lives in a file of its own (normally a temporary
 // file the holder made) and is loaded into memory only while it is needed: loaded
-// pictures of all open documents share the dispatcher's memory budget
+// pictures of all open documents share the document host's memory budget
 // (PictureMemoryLimit, in bytes), and painting unloads the least used ones when it is
 // exceeded. Painting decodes a PNG or JPEG at the size it is drawn (a whole fraction of
 // its own size, at least as large as drawn), so that the budget holds many pictures
@@ -47,7 +47,7 @@ public:
     // Unloads the picture, closes the file and deletes it.
     ~TDocObjectImage();
 
-    // Gives the holder its file: the source file itself while the dispatcher keeps
+    // Gives the holder its file: the source file itself while the document host keeps
     // picture files in place, else a new temporary copy of the source file, or of the
     // bytes when there is no source. No handle of the file is kept: it is opened for each
     // read. False when the file cannot be made or read.
@@ -62,7 +62,7 @@ public:
     // The holder has a file or stored bytes to read its picture from.
     bool HasData() const { return !FilePath.empty() || m_store != nullptr; }
     // Frees the loaded picture (true) or loads it from the file by kind (false), and
-    // keeps the dispatcher's total in step. Never throws: a missing or damaged file
+    // keeps the document host's total in step. Never throws: a missing or damaged file
     // leaves the holder unloaded.
     void SetUnloaded(bool unloaded);
     bool Unloaded() const { return m_unloaded; }
@@ -75,7 +75,7 @@ public:
     void MarkLoaded() { m_unloaded = false; }
     // The bytes the loaded picture takes: the metafile's size, else 3 per pixel.
     void UpdateMemorySize();
-    // Counts the loaded picture's memory in the dispatcher's total anew (nothing when
+    // Counts the loaded picture's memory in the document host's total anew (nothing when
     // unloaded); what the holder counted before is taken off first.
     void CountLoadedMemory();
     // Renders a metafile once to PNG bytes (PngBytes) for writers that need a PNG.
@@ -145,7 +145,7 @@ private:
     // The loaded PNG or JPEG was decoded reduced, to the size it was drawn at.
     bool m_heldReduced { false };
     bool m_unloaded { true };
-    // What the holder added to the dispatcher's total.
+    // What the holder added to the document host's total.
     int64_t m_countedMemory { 0 };
 };
 

@@ -1,11 +1,11 @@
 #include "model/FontManager.h"
 
-#include "documents/DocDispatcher.h"
 #include "foundation/CodePages.h"
 #include "foundation/FontNames.h"
 #include "foundation/MessageDialog.h"
 #include "foundation/Options.h"
 #include "foundation/ProgramPaths.h"
+#include "model/DocumentHost.h"
 #include "model/FontEquivalents.h"
 #include "model/Kerning.h"
 #include "platform/Fonts.h"
@@ -413,7 +413,7 @@ void TFontManager::Refresh()
     SubstitutionRequested.clear();
     SubstitutionObtained.clear();
     GetKerningManager().Clear();
-    GetDocDispatcher().ReformatAllDocuments();
+    GetDocumentHost().ReformatAllDocuments();
 }
 
 void TFontManager::SortCacheByUse()

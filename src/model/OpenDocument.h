@@ -2,7 +2,10 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
+
+class TDoc;
 
 // The format an open request asks for beyond the TDocumentFormatCode values: detection
 // from the content; and what an open reports when it was cancelled or refused.
@@ -32,3 +35,8 @@ struct TDocOpeningOptions
     size_t Length { 0 };
     mutable int32_t Paragraphs { 0 }; // out: paragraphs read
 };
+
+// Reads the file (its format detected) into a new hidden document as a whole document; a
+// file in use by another program is copied without asking. nullptr when it cannot be read
+// (the open routine has told the user why).
+std::unique_ptr<TDoc> ReadHiddenDocument(const std::string& path);

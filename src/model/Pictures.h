@@ -35,6 +35,10 @@ enum : int32_t
     pfLastFormat = pfTga,
 };
 
+// The picture format of a file by its extension (lower-cased): 0 bmp, 1 emf, 2 wmf,
+// 3 jpg/jpeg, 4 gif, 5 png, 6 tif/tiff, 7 pcd, 8 pcx, 9 tga; 255 not a picture.
+uint8_t PictureTypeOfFile(const std::string& fileName);
+
 // The file a picture is decoded from.
 struct TPictureSource
 {

@@ -7,6 +7,8 @@
 #include "foundation/TempFiles.h"
 #include "model/Doc.h"
 #include "model/DocumentFormat.h"
+#include "model/DocumentHost.h"
+#include "model/Par.h"
 #include "platform/ClipboardFormats.h"
 #include "support/FakeClipboard.h"
 #include "support/IsolatedUserFolders.h"

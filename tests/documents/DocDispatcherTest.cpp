@@ -168,6 +168,17 @@ TEST_F(DocDispatcherTest, FindDocComparesExactlyAndFindsTheNewest)
     EXPECT_EQ(dispatcher.FindDoc("/docs/sub/../Report.rtf", true), &Doc(1));
 }
 
+// The engine reaches the open documents through its document host: the dispatcher.
+TEST_F(DocDispatcherTest, IsTheEnginesDocumentHost)
+{
+    TDocumentHost& host = GetDocumentHost();
+    EXPECT_EQ(&host, &dispatcher);
+    ASSERT_TRUE(dispatcher.NewDocument("", 0, false));
+    Doc(0).FileName = "/docs/Report.rtf";
+    EXPECT_EQ(host.FindDoc("/docs/Report.rtf"), &Doc(0));
+    EXPECT_TRUE(host.IsDocOpen("/docs/Report.rtf"));
+}
+
 TEST_F(DocDispatcherTest, NoMoreThanAHundredDocumentsSaveForRestoredCopies)
 {
     for (int i = 0; i < TDocDispatcher::MaxDocuments; ++i)

@@ -234,7 +234,7 @@ TEST_F(DuvaveZiduTest, PastingIntoTwoRangesReplacesBothAsOneStep)
     TDoc target(TDocVisibility::WithWindow);
     ReadRtf(target, "{\\rtf1 aaa bbb ccc\\par}");
     Select(target, { { 0, 0, 3 }, { 0, 8, 11 } });
-    target.Perform(TPasteDuvaveZiduRequest {});
+    target.Perform(TPasteDuvaveZiduRequest { .Bank = GetDuvaveZidu() });
     EXPECT_EQ(MainText(target), "XY bbb XY");
     EXPECT_EQ(target.History.size(), 1u);
     target.Undo(true);
@@ -247,7 +247,7 @@ TEST_F(DuvaveZiduTest, PastingAtTheCaretInsertsTheContentOnce)
     TDoc target;
     ReadRtf(target, "{\\rtf1 one three\\par}");
     Select(target, { { 0, 4, 4 } });
-    target.Perform(TPasteDuvaveZiduRequest {});
+    target.Perform(TPasteDuvaveZiduRequest { .Bank = GetDuvaveZidu() });
     EXPECT_EQ(MainText(target), "one twothree");
 }
 
@@ -256,7 +256,7 @@ TEST_F(DuvaveZiduTest, AnEmptyBankPastesNothing)
     TDoc target;
     ReadRtf(target, "{\\rtf1 text\\par}");
     Select(target, { { 0, 0, 4 } });
-    target.Perform(TPasteDuvaveZiduRequest {});
+    target.Perform(TPasteDuvaveZiduRequest { .Bank = GetDuvaveZidu() });
     EXPECT_EQ(MainText(target), "text");
     EXPECT_TRUE(target.History.empty());
 }
@@ -269,7 +269,7 @@ TEST_F(DuvaveZiduTest, APastedPieceTakesTheReceivingDocumentsLanguage)
     ReadRtf(target, "{\\rtf1 x\\par}");
     target.ChosenDefaultLanguage = french;
     Select(target, { { 0, 1, 1 } });
-    target.Perform(TPasteDuvaveZiduRequest {});
+    target.Perform(TPasteDuvaveZiduRequest { .Bank = GetDuvaveZidu() });
     ASSERT_EQ(MainText(target), "xword");
     TCharFormat format;
     target.GetCharFormatInPar(0, 3, format);

@@ -86,7 +86,8 @@ TEST_F(OperationsTest, TheNumericEntryRefusesAMissingRequiredArgument)
          { TOperationCode::ChangePageSettings, TOperationCode::FormatFont,
            TOperationCode::FormatStyleList, TOperationCode::DeleteRange,
            TOperationCode::EditFieldCode, TOperationCode::ApplyList,
-           TOperationCode::StepListNumberSize, TOperationCode::GenerateIndex }) {
+           TOperationCode::StepListNumberSize, TOperationCode::GenerateIndex,
+           TOperationCode::PasteDuvaveZidu }) {
         SCOPED_TRACE(static_cast<int>(code));
         EXPECT_THROW(doc.PerformOperation(static_cast<uint8_t>(code), {}), std::invalid_argument);
         EXPECT_TRUE(doc.History.empty());
