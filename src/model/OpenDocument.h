@@ -1,8 +1,14 @@
 #pragma once
 
+#include "model/DocumentFormat.h"
+
 #include <cstddef>
 #include <cstdint>
+#include <optional>
+#include <span>
 #include <string>
+
+class TDoc;
 
 // The format an open request asks for beyond the TDocumentFormatCode values: detection
 // from the content; and what an open reports when it was cancelled or refused.
@@ -32,3 +38,9 @@ struct TDocOpeningOptions
     size_t Length { 0 };
     mutable int32_t Paragraphs { 0 }; // out: paragraphs read
 };
+
+// Reads a block of memory into the document, as RTF unless another format is named: the
+// program's own copies, pastes and built-in texts travel this way. The number of paragraphs
+// read, or nothing when the text cannot be read.
+std::optional<int32_t> OpenDocumentFromMemory(TDoc& doc, std::span<const uint8_t> bytes,
+                                              int32_t format = fmtRtf);
