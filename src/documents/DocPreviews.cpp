@@ -212,14 +212,10 @@ std::unique_ptr<TDoc> MakePropertiesSheet(const TDoc& source, int32_t width, int
     const std::string rtf =
         PropertiesSheetRtf(source, sheet->LayoutPixelsToTwips(pageWidth),
                            sheet->LayoutPixelsToTwips(SheetMarginPixels), fontName);
-    TDocOpeningOptions options;
-    options.Source = TDocOpeningOptions::osMemory;
-    options.Format = fmtRtf;
-    options.Data = reinterpret_cast<const uint8_t*>(rtf.data());
-    options.Length = rtf.size();
     sheet->SetFlag(dfQuietOpen, true);
     sheet->SetFlag(dfKeepZoom, true);
-    if (!sheet->OpenDocument(options))
+    if (!OpenDocumentFromMemory(*sheet,
+                                { reinterpret_cast<const uint8_t*>(rtf.data()), rtf.size() }))
         return nullptr;
     sheet->ViewMode = 1;
     LayOutPreview(*sheet, 0, 100, viewWidth, viewHeight);

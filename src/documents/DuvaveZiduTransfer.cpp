@@ -155,16 +155,13 @@ bool ConvertForInsertion(TDoc& bank, TDoc& doc, TMemory& block, int32_t& wholePa
     const int32_t story = doc.StoryOfParagraph(doc.Caret.Paragraph);
     piece.SetFlag(dfInsertOutsideMainText, story != siMainText);
     piece.SetFlag(dfHeaderFooterTarget, story == siHeadersFooters);
-    TDocOpeningOptions options;
-    options.Source = TDocOpeningOptions::osMemory;
-    options.Format = fmtRtf;
-    options.Data = rtf.Data();
-    options.Length = static_cast<size_t>(rtf.Size());
-    if (!piece.OpenDocument(options))
+    const std::optional<int32_t> paragraphs =
+        OpenDocumentFromMemory(piece, { rtf.Data(), static_cast<size_t>(rtf.Size()) });
+    if (!paragraphs)
         return false;
     if (doc.ChosenDefaultLanguage != 0)
         GiveLanguage(piece, doc.ChosenDefaultLanguage);
-    wholeParagraphs = options.Paragraphs;
+    wholeParagraphs = *paragraphs;
     doc.ConvertDocToMemory(piece, wholeParagraphs, block);
     return true;
 }

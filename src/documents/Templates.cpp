@@ -62,16 +62,6 @@ std::string_view ResourceOfTemplate(std::string_view fileName)
     return BuiltinTemplates[0].Resource;
 }
 
-bool ReadRtfFromMemory(TDoc& doc, const uint8_t* data, size_t length)
-{
-    TDocOpeningOptions options;
-    options.Source = TDocOpeningOptions::osMemory;
-    options.Format = fmtRtf;
-    options.Data = data;
-    options.Length = length;
-    return doc.OpenDocument(options);
-}
-
 } // namespace
 
 bool EnsureTemplatesFolder()
@@ -138,7 +128,7 @@ bool LoadBuiltinTemplate(const std::string& path, TDoc& doc)
         LoadResourceData(ResourceOfTemplate(ExtractFileName(path)), TemplateResourceType);
     if (!data)
         return false;
-    const bool opened = ReadRtfFromMemory(doc, data->data(), data->size());
+    const bool opened = OpenDocumentFromMemory(doc, *data).has_value();
     doc.FileName = path;
     return opened;
 }
@@ -187,7 +177,7 @@ bool LoadFromTemplate(TDoc& doc, const std::string& templateName, int32_t format
     TMemory memory;
     if (!SaveRangeToMemory(*source.Doc, source.Doc->GetMainTextRange(), fmtRtf, sfCopy, memory))
         return false;
-    if (!ReadRtfFromMemory(doc, memory.Data(), static_cast<size_t>(memory.Size())))
+    if (!OpenDocumentFromMemory(doc, { memory.Data(), static_cast<size_t>(memory.Size()) }))
         return false;
 
     int32_t code = format;

@@ -396,12 +396,7 @@ TField* CopyHeaderFooterContainer(TDoc& doc, TField& container)
         return nullptr;
     TDoc temporary(TDocVisibility::Hidden);
     temporary.SortedBookmarkNames = doc.SortedBookmarkNames;
-    TDocOpeningOptions options;
-    options.Source = TDocOpeningOptions::osMemory;
-    options.Format = fmtRtf;
-    options.Data = saved.Data();
-    options.Length = static_cast<size_t>(saved.Size());
-    if (!temporary.OpenDocument(options))
+    if (!OpenDocumentFromMemory(temporary, { saved.Data(), static_cast<size_t>(saved.Size()) }))
         return nullptr;
     TMemory memory;
     doc.ConvertDocToMemory(temporary, temporary.StoryCounts[siMainText], memory);

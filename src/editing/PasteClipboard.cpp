@@ -71,14 +71,12 @@ bool ReadText(TDoc& paste, const TPasteData& data, int32_t format, TPasteDocumen
     if (format == CF_UNICODETEXT)
         paste.SetFlag(dfPlainTextUtf16, true);
     result.Link = format == FileGroupDescriptorClipFormat;
-    TDocOpeningOptions options;
-    options.Source = TDocOpeningOptions::osMemory;
-    options.Format = format == RtfClipFormat ? fmtRtf : fmtPlainText;
-    options.Data = reinterpret_cast<const uint8_t*>(bytes->data());
-    options.Length = bytes->size();
-    if (!paste.OpenDocument(options))
+    const std::optional<int32_t> paragraphs = OpenDocumentFromMemory(
+        paste, { reinterpret_cast<const uint8_t*>(bytes->data()), bytes->size() },
+        format == RtfClipFormat ? fmtRtf : fmtPlainText);
+    if (!paragraphs)
         return false;
-    result.WholeParagraphs = options.Paragraphs;
+    result.WholeParagraphs = *paragraphs;
     return true;
 }
 

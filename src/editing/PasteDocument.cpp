@@ -42,14 +42,10 @@ bool TargetsTable(TDoc& doc)
 bool ReadMemory(TDoc& paste, const uint8_t* data, size_t length, int32_t format,
                 int32_t& paragraphs)
 {
-    TDocOpeningOptions options;
-    options.Source = TDocOpeningOptions::osMemory;
-    options.Format = format;
-    options.Data = data;
-    options.Length = length;
-    if (!paste.OpenDocument(options))
+    const std::optional<int32_t> read = OpenDocumentFromMemory(paste, { data, length }, format);
+    if (!read)
         return false;
-    paragraphs = options.Paragraphs;
+    paragraphs = *read;
     return true;
 }
 

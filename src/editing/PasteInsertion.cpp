@@ -201,19 +201,15 @@ bool InsertPasteRange(TDoc& doc, TDoc& source, TTextRange range, TTextPosition t
     if (!source.SaveToFile(rtf, fragment.get(), sfNoRowClose))
         return false;
     std::unique_ptr<TDoc> fresh = NewPasteDocument(doc, TPasteLoad::AsData);
-    TDocOpeningOptions options;
-    options.Source = TDocOpeningOptions::osMemory;
-    options.Format = fmtRtf;
-    options.Data = rtf.Data();
-    options.Length = static_cast<size_t>(rtf.Size());
-    if (!fresh->OpenDocument(options))
+    const std::optional<int32_t> paragraphs =
+        OpenDocumentFromMemory(*fresh, { rtf.Data(), static_cast<size_t>(rtf.Size()) });
+    if (!paragraphs)
         return false;
     if (doc.Par(target.Paragraph)->IsTableParagraph())
         MarkAsTableParagraphs(*fresh);
     TMemory memory;
-    doc.ConvertDocToMemory(*fresh, options.Paragraphs, memory);
+    doc.ConvertDocToMemory(*fresh, *paragraphs, memory);
     doc.PrepareTypingFormat(target, TDoc::TForceTyping::Yes);
-    doc.InsertMemory(memory, target, options.Paragraphs, doc.StoryOfParagraph(target.Paragraph),
-                     0);
+    doc.InsertMemory(memory, target, *paragraphs, doc.StoryOfParagraph(target.Paragraph), 0);
     return true;
 }

@@ -93,13 +93,8 @@ const TAutoList* TListGallery::List(int32_t kind, int32_t index) const
 bool TListGallery::Open(std::span<const uint8_t> rtf)
 {
     m_doc = std::make_unique<TDoc>(TDocVisibility::Hidden);
-    TDocOpeningOptions options;
-    options.Source = TDocOpeningOptions::osMemory;
-    options.Format = fmtRtf;
-    options.Data = rtf.data();
-    options.Length = rtf.size();
     const TPushedFlags quiet(*m_doc, { dfQuietOpen });
-    if (m_doc->OpenDocument(options))
+    if (OpenDocumentFromMemory(*m_doc, rtf))
         return true;
     m_doc = std::make_unique<TDoc>(TDocVisibility::Hidden);
     return false;
@@ -126,15 +121,8 @@ bool TListGallery::LacksAKind() const
 
 std::unique_ptr<TAutoList> GetGalleryListFormat(bool bulletKind)
 {
-    const std::span<const uint8_t> resource = GetListGalleryResource();
-    TDocOpeningOptions options;
-    options.Source = TDocOpeningOptions::osMemory;
-    options.Format = fmtRtf;
-    options.Data = resource.data();
-    options.Length = resource.size();
-
     TDoc gallery(TDocVisibility::Hidden);
-    if (!gallery.OpenDocument(options))
+    if (!OpenDocumentFromMemory(gallery, GetListGalleryResource()))
         return nullptr;
     for (int32_t id = 1; id <= gallery.ListTable.LastId(); ++id) {
         const TAutoList* list = gallery.ListTable.Find(id);

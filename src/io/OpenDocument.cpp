@@ -597,3 +597,16 @@ bool TDoc::OpenDocument(const TDocOpeningOptions& options)
         FileLock.Release();
     return result;
 }
+
+std::optional<int32_t> OpenDocumentFromMemory(TDoc& doc, std::span<const uint8_t> bytes,
+                                              int32_t format)
+{
+    TDocOpeningOptions options;
+    options.Source = TDocOpeningOptions::osMemory;
+    options.Format = format;
+    options.Data = bytes.data();
+    options.Length = bytes.size();
+    if (!doc.OpenDocument(options))
+        return std::nullopt;
+    return options.Paragraphs;
+}

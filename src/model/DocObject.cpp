@@ -212,12 +212,8 @@ void TDocObjFormatParams::ReadPicPropRtf(const std::string& text)
 {
     const std::string rtf = "{\\rtf1\\ansi{\\pict{\\*\\picprop" + text + "}}}";
     TDoc hidden;
-    TDocOpeningOptions options;
-    options.Source = TDocOpeningOptions::osMemory;
-    options.Format = fmtRtf;
-    options.Data = reinterpret_cast<const uint8_t*>(rtf.data());
-    options.Length = rtf.size();
-    if (!hidden.OpenDocument(options))
+    if (!OpenDocumentFromMemory(hidden,
+                                { reinterpret_cast<const uint8_t*>(rtf.data()), rtf.size() }))
         return;
     for (int32_t id = 1; id <= hidden.ObjectTable.LastId(); ++id) {
         if (const TDocObject* object = hidden.ObjectById(id)) {

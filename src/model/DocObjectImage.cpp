@@ -16,12 +16,11 @@
 #include "model/DocumentHost.h"
 #include "model/EngineUtils.h"
 #include "platform/DeviceContext.h"
+#include "platform/Files.h"
 #include "platform/Fonts.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <cstdio>
-#include <fcntl.h>
 #include <fstream>
 #include <string_view>
 #include <sys/stat.h>
@@ -97,49 +96,6 @@ void ResampleInto(const TBitmap& source, TBitmap& target)
 
 // Bytes of one store file before a new one is begun.
 constexpr int64_t MaxStoreBytes = int64_t(256) << 20;
-
-bool WriteAt(const std::string& path, int64_t offset, const uint8_t* bytes, int32_t length)
-{
-    const int file = ::open(path.c_str(), O_WRONLY | O_CLOEXEC);
-    if (file < 0)
-        return false;
-    size_t done = 0;
-    while (done < static_cast<size_t>(length)) {
-        const ssize_t put = ::pwrite(file, bytes + done, static_cast<size_t>(length) - done,
-                                     static_cast<off_t>(offset + static_cast<int64_t>(done)));
-        if (put < 0 && errno == EINTR)
-            continue;
-        if (put <= 0)
-            break;
-        done += static_cast<size_t>(put);
-    }
-    return ::close(file) == 0 && done == static_cast<size_t>(length);
-}
-
-// Reads length bytes at offset of the file; fewer when the file is shorter or unreadable.
-std::vector<uint8_t> ReadAt(const std::string& path, int64_t offset, int64_t length)
-{
-    std::vector<uint8_t> bytes;
-    // Opened only for this read: a document may hold thousands of pictures, and a handle
-    // kept for each would use up the process's open files.
-    const int file = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (file < 0)
-        return bytes;
-    bytes.resize(static_cast<size_t>(length));
-    size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t got = ::pread(file, bytes.data() + done, bytes.size() - done,
-                                    static_cast<off_t>(offset + static_cast<int64_t>(done)));
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got <= 0)
-            break;
-        done += static_cast<size_t>(got);
-    }
-    bytes.resize(done);
-    ::close(file);
-    return bytes;
-}
 
 int32_t PaletteSlotColor(int32_t slot)
 {
@@ -242,9 +198,10 @@ bool TDocObjectImage::SetStoredData(const uint8_t* bytes, int32_t length)
     if (!store || store->Size + length > MaxStoreBytes)
         store = NewStore();
     // A store whose file went (the temporary folder was emptied) gives way to a new one.
-    if (store && !WriteAt(store->Path, store->Size, bytes, length)) {
+    const std::span<const uint8_t> data(bytes, static_cast<size_t>(length));
+    if (store && !WriteFileRange(store->Path, store->Size, data)) {
         store = NewStore();
-        if (store && !WriteAt(store->Path, 0, bytes, length))
+        if (store && !WriteFileRange(store->Path, 0, data))
             store.reset();
     }
     if (!store)
@@ -276,7 +233,7 @@ void TDocObjectImage::ShareStoredData(const TDocObjectImage& other)
 std::vector<uint8_t> TDocObjectImage::ReadFileBytes() const
 {
     if (m_store)
-        return ReadAt(m_store->Path, m_storeOffset, m_storeLength);
+        return ReadFileRange(m_store->Path, m_storeOffset, m_storeLength);
     if (FilePath.empty())
         return {};
     struct stat info
@@ -284,7 +241,7 @@ std::vector<uint8_t> TDocObjectImage::ReadFileBytes() const
     if (::stat(FilePath.c_str(), &info) != 0 || info.st_size <= 0 ||
         info.st_size > MaxPictureFileBytes)
         return {};
-    return ReadAt(FilePath, 0, info.st_size);
+    return ReadFileRange(FilePath, 0, info.st_size);
 }
 
 bool TDocObjectImage::Load()

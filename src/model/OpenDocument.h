@@ -1,8 +1,12 @@
 #pragma once
 
+#include "model/DocumentFormat.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
+#include <span>
 #include <string>
 
 class TDoc;
@@ -40,3 +44,9 @@ struct TDocOpeningOptions
 // file in use by another program is copied without asking. nullptr when it cannot be read
 // (the open routine has told the user why).
 std::unique_ptr<TDoc> ReadHiddenDocument(const std::string& path);
+
+// Reads a block of memory into the document, as RTF unless another format is named: the
+// program's own copies, pastes and built-in texts travel this way. The number of paragraphs
+// read, or nothing when the text cannot be read.
+std::optional<int32_t> OpenDocumentFromMemory(TDoc& doc, std::span<const uint8_t> bytes,
+                                              int32_t format = fmtRtf);

@@ -3,7 +3,6 @@
 #include "platform/Files.h"
 #include "platform/UserInfo.h"
 
-#include <atomic>
 #include <cerrno>
 #include <charconv>
 #include <csignal>
@@ -15,8 +14,6 @@
 #include <unistd.h>
 
 namespace {
-
-std::atomic<bool> g_useDocumentLocks { true };
 
 // The lock files this process made and holds.
 std::set<std::string>& HeldHere()
@@ -145,8 +142,6 @@ TDocumentLockResult TDocumentLock::Acquire(const std::string& documentPath)
 {
     Release();
     m_holder.clear();
-    if (!g_useDocumentLocks)
-        return TDocumentLockResult::NotPossible;
     const std::string lockFile = LockFileNameFor(documentPath);
     bool made = false;
     // A stale file is removed and the making tried again; someone faster wins.
@@ -226,11 +221,6 @@ void TDocumentLock::Renew()
         ::close(m_fd);
     m_fd = -1;
     LockDocument();
-}
-
-void UseDocumentLocks(bool use)
-{
-    g_useDocumentLocks = use;
 }
 
 bool IsDocumentLockedHere(const std::string& documentPath)

@@ -52,11 +52,6 @@ private:
     int m_fd { -1 };
 };
 
-// Whether documents are claimed at all (Acquire then claims nothing and says NotPossible).
-// On in the program; the test suites turn it off, as their parallel processes open the same
-// files of the source tree.
-void UseDocumentLocks(bool use);
-
 // Whether this process holds a claim on the document (through any TDocumentLock): its
 // advisory lock is then no other program's.
 bool IsDocumentLockedHere(const std::string& documentPath);

@@ -80,6 +80,46 @@ std::string ReadWholeFile(const std::string& fileName)
     return content;
 }
 
+std::vector<uint8_t> ReadFileRange(const std::string& fileName, int64_t offset, int64_t length)
+{
+    std::vector<uint8_t> bytes;
+    const FileDescriptor file(::open(fileName.c_str(), O_RDONLY | O_CLOEXEC));
+    if (file.Get() < 0)
+        return bytes;
+    bytes.resize(static_cast<size_t>(length));
+    size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t got = ::pread(file.Get(), bytes.data() + done, bytes.size() - done,
+                                    static_cast<off_t>(offset + static_cast<int64_t>(done)));
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0)
+            break;
+        done += static_cast<size_t>(got);
+    }
+    bytes.resize(done);
+    return bytes;
+}
+
+bool WriteFileRange(const std::string& fileName, int64_t offset, std::span<const uint8_t> bytes)
+{
+    const int file = ::open(fileName.c_str(), O_WRONLY | O_CLOEXEC);
+    if (file < 0)
+        return false;
+    size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t put = ::pwrite(file, bytes.data() + done, bytes.size() - done,
+                                     static_cast<off_t>(offset + static_cast<int64_t>(done)));
+        if (put < 0 && errno == EINTR)
+            continue;
+        if (put <= 0)
+            break;
+        done += static_cast<size_t>(put);
+    }
+    // A failed close can be the first word of a write that never reached the disk.
+    return ::close(file) == 0 && done == bytes.size();
+}
+
 void WriteFileAtomically(const std::string& fileName, std::string_view bytes)
 {
     const std::string target = ResolveSymbolicLinks(fileName);

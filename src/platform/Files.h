@@ -2,8 +2,10 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 // Whole-file reading and writing. File names are UTF-8 paths.
 
@@ -17,6 +19,15 @@ std::string ReadWholeFile(const std::string& fileName);
 // is no regular file (a FIFO, a device): it stays what it is. Throws std::system_error
 // naming the file on failure.
 void WriteFileAtomically(const std::string& fileName, std::string_view bytes);
+
+// Ranged reading and writing for files that hold many pieces: the file is opened only for
+// the call, so that thousands of pieces cost no open files between calls.
+// Reads length bytes at offset of the file; fewer when the file is shorter or a read fails,
+// none when it cannot be opened.
+std::vector<uint8_t> ReadFileRange(const std::string& fileName, int64_t offset, int64_t length);
+// Writes the bytes at offset of an existing file, which is neither created nor truncated;
+// false when it cannot be opened or not every byte was written.
+bool WriteFileRange(const std::string& fileName, int64_t offset, std::span<const uint8_t> bytes);
 
 // Far above any settings file the program writes: a larger one is no settings file.
 inline constexpr size_t MaxSettingsFileBytes = size_t { 64 } * 1024 * 1024;

@@ -18,7 +18,6 @@
 #include "model/Doc.h"
 #include "model/DocumentFormat.h"
 #include "model/Par.h"
-#include "support/DocumentLocksOn.h"
 #include "support/IsolatedUserFolders.h"
 #include "support/PictureFiles.h"
 #include "support/ScriptedSavingPassword.h"
@@ -39,8 +38,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-const std::string DataFolder = TestDataFolder() + "/io/";
 
 std::vector<std::string> g_messages;
 int32_t g_answer = mrCancel;
@@ -90,8 +87,8 @@ protected:
 
 TEST_F(DocDispatcherTest, OpensFilesEachInAWindowOfItsOwn)
 {
-    const std::string first = DataFolder + "abiword-formatted.rtf";
-    const std::string second = DataFolder + "libreoffice-formatted.rtf";
+    const std::string first = TestDataCopy("io/abiword-formatted.rtf");
+    const std::string second = TestDataCopy("io/libreoffice-formatted.rtf");
     ASSERT_TRUE(dispatcher.OpenDocument(first, 7, 0));
     ASSERT_TRUE(dispatcher.OpenFile(second));
 
@@ -110,13 +107,12 @@ TEST_F(DocDispatcherTest, OpensFilesEachInAWindowOfItsOwn)
     EXPECT_EQ(dispatcher.RecentDocs.Paths.size(), 2u);
     EXPECT_EQ(dispatcher.RecentDocs.Paths.at(0), Doc(1).FileName);
     EXPECT_EQ(dispatcher.OpenDocFolders.Paths.at(0),
-              std::filesystem::path(DataFolder).lexically_normal().string());
+              std::filesystem::path(first).remove_filename().lexically_normal().string());
     EXPECT_TRUE(g_messages.empty());
 }
 
 TEST_F(DocDispatcherTest, AnOpenDocumentIsOnlyActivatedUnlessTheUserRevertsIt)
 {
-    const DocumentLocksOn locks;
     const std::string path = WriteFile("Report.rtf", "{\\rtf1 saved text\\par}");
     ASSERT_TRUE(dispatcher.OpenDocument(path, 7, 0));
     TDoc* open = &Doc(0);

@@ -19,6 +19,7 @@
 #include "support/Hex.h"
 #include "support/IsolatedUserFolders.h"
 #include "support/LinkTestDoubles.h"
+#include "support/PictureFiles.h"
 #include "support/RecordedMessages.h"
 
 #include <filesystem>
@@ -63,11 +64,7 @@ std::string PictureGroup(const char* blip, const std::vector<uint8_t>& bytes)
 
 std::vector<uint8_t> PngBytes()
 {
-    TPNGImage png;
-    static_cast<TBitmap&>(png) = SmallBitmap();
-    TMemoryStream stream;
-    png.SaveToStream(stream);
-    return stream.TakeBytes();
+    return PngFileBytes(SmallBitmap());
 }
 
 std::vector<uint8_t> JpegBytes()

@@ -115,15 +115,6 @@ std::vector<uint8_t> FilterRow(TPngFilter filter, const std::vector<uint8_t>& ro
     return out;
 }
 
-std::vector<uint8_t> Save(const TBitmap& bitmap)
-{
-    TPNGImage png;
-    static_cast<TBitmap&>(png) = bitmap;
-    TMemoryStream stream;
-    png.SaveToStream(stream);
-    return stream.TakeBytes();
-}
-
 struct TWrittenHeader
 {
     uint8_t Depth;
@@ -330,7 +321,7 @@ TEST(PngImage, RoundTripsEachWrittenKind)
                 expected[static_cast<size_t>(y)].push_back(bitmap.Pixel(x, y));
             }
         }
-        const auto bytes = Save(bitmap);
+        const auto bytes = PngFileBytes(bitmap);
         const TWrittenHeader h = ReadWrittenHeader(bytes);
         EXPECT_EQ(h.Depth, c.Depth);
         EXPECT_EQ(h.ColorType, c.ColorType);
@@ -349,7 +340,7 @@ TEST(PngImage, WritesAPaletteThatFitsItsDepth)
         TBitmap bitmap;
         bitmap.SetSize(3, 1, TPixelFormat::pf1bit);
         bitmap.Palette.assign(colors, 0xFFFFFF);
-        const auto bytes = Save(bitmap);
+        const auto bytes = PngFileBytes(bitmap);
         EXPECT_EQ(ReadWrittenHeader(bytes).PaletteEntries, colors ? 2u : 1u);
         EXPECT_TRUE(HasPixels(LoadPicture<TPNGImage>(bytes),
                               { std::vector<uint32_t>(3, colors ? 0xFFFFFF : 0) }));

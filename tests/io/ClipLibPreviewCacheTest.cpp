@@ -3,6 +3,7 @@
 #include "ClipLibSupport.h"
 #include "documents/ClipLibIconCache.h"
 #include "platform/ServiceBitmap.h"
+#include "support/PictureFiles.h"
 
 #include <chrono>
 #include <filesystem>
@@ -24,14 +25,8 @@ protected:
     // A PNG clip of one colour.
     std::string PngClip(const std::string& relative, int32_t width, int32_t height)
     {
-        TPNGImage png;
-        png.SetSize(width, height, TPixelFormat::pf24bit);
-        for (int32_t y = 0; y < height; ++y)
-            for (int32_t x = 0; x < width; ++x)
-                png.SetPixel(x, y, Red);
-        TMemoryStream stream;
-        png.SaveToStream(stream);
-        const std::vector<uint8_t> bytes = stream.TakeBytes();
+        const std::vector<uint8_t> bytes =
+            PngFileBytes(MakeTestBitmap(width, height, [](int32_t, int32_t) { return Red; }));
         return Clip(relative, std::string(bytes.begin(), bytes.end()));
     }
 

@@ -14,12 +14,9 @@
 // Opens the bytes from memory through the program's open routine, in the given format.
 inline bool OpenFromMemory(TDoc& doc, const std::string& bytes, int32_t format = fmtRtf)
 {
-    TDocOpeningOptions options;
-    options.Source = TDocOpeningOptions::osMemory;
-    options.Format = format;
-    options.Data = reinterpret_cast<const uint8_t*>(bytes.data());
-    options.Length = bytes.size();
-    return doc.OpenDocument(options);
+    return OpenDocumentFromMemory(
+               doc, { reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size() }, format)
+        .has_value();
 }
 
 // Saves the main text into memory through the program's save routine.

@@ -9,6 +9,7 @@
 #include "model/DocumentFormat.h"
 #include "model/OpenDocument.h"
 #include "model/Par.h"
+#include "support/PictureFiles.h"
 #include "support/RecordedMessages.h"
 
 #include <string>
@@ -20,13 +21,9 @@ namespace {
 
 std::string PngHex()
 {
-    TPNGImage png;
-    png.SetSize(1, 1, TPixelFormat::pf24bit);
-    TMemoryStream stream;
-    png.SaveToStream(stream);
     static const char digits[] = "0123456789abcdef";
     std::string hex;
-    for (uint8_t b : stream.Bytes()) {
+    for (uint8_t b : PngFileBytes(MakeTestBitmap(1, 1, [](int32_t, int32_t) { return 0u; }))) {
         hex += digits[b >> 4];
         hex += digits[b & 15];
     }

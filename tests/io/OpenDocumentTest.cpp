@@ -6,7 +6,6 @@
 #include "model/DocumentFormat.h"
 #include "model/Par.h"
 #include "platform/DocumentLock.h"
-#include "support/DocumentLocksOn.h"
 #include "support/IsolatedUserFolders.h"
 
 #include <deque>
@@ -57,7 +56,6 @@ std::string ParText(const TDoc& doc, int32_t index)
 class OpenDocument : public ::testing::Test
 {
 protected:
-    const DocumentLocksOn m_locks;
     OpenDocument()
     {
         ClearTempFolderCache();

@@ -12,6 +12,7 @@
 #include "imaging/PngImage.h"
 #include "model/Doc.h"
 #include "support/IsolatedUserFolders.h"
+#include "support/PictureFiles.h"
 #include "support/RecordedMessages.h"
 
 #include <cstdint>
@@ -132,11 +133,7 @@ inline TBitmap TwoColourBitmap()
 
 inline std::vector<uint8_t> PngBytes()
 {
-    TPNGImage png;
-    static_cast<TBitmap&>(png) = TwoColourBitmap();
-    TMemoryStream stream;
-    png.SaveToStream(stream);
-    return stream.TakeBytes();
+    return PngFileBytes(TwoColourBitmap());
 }
 
 inline std::vector<uint8_t> JpegBytes()

@@ -12,6 +12,7 @@
 #include "model/Field.h"
 #include "model/Par.h"
 #include "model/Section.h"
+#include "support/PictureFiles.h"
 
 #include <string>
 #include <vector>
@@ -60,11 +61,7 @@ std::string Describe(const std::vector<TPar*>& pars)
 
 std::vector<uint8_t> PngBytes(int32_t width, int32_t height)
 {
-    TPNGImage png;
-    png.SetSize(width, height, TPixelFormat::pf24bit);
-    TMemoryStream stream;
-    png.SaveToStream(stream);
-    return { stream.Bytes().begin(), stream.Bytes().end() };
+    return PngFileBytes(MakeTestBitmap(width, height, [](int32_t, int32_t) { return 0u; }));
 }
 
 std::vector<uint8_t> JpegBytes(int32_t width, int32_t height)

@@ -82,7 +82,7 @@ TEST(RtfFixtures, OtherProgramsDocumentsOpenWithTheirTextIntact)
     for (const TCase& test : cases) {
         TDoc doc;
         TDocOpeningOptions options;
-        options.FileName = TestDataFolder() + "/io/" + test.File;
+        options.FileName = TestDataCopy(std::string("io/") + test.File);
         options.Format = DetectDocumentFormatCode;
         ASSERT_TRUE(doc.OpenDocument(options)) << test.File;
         EXPECT_EQ(options.Format, fmtRtf) << test.File;
@@ -116,7 +116,7 @@ TEST(RtfFixtures, ListTextGroupsLeaveOneLabelPerParagraph)
 {
     TDoc doc(TDocVisibility::WithWindow);
     TDocOpeningOptions options;
-    options.FileName = TestDataFolder() + "/io/listtext-lists.rtf";
+    options.FileName = TestDataCopy("io/listtext-lists.rtf");
     options.Format = DetectDocumentFormatCode;
     ASSERT_TRUE(doc.OpenDocument(options));
     const std::vector<std::string> expected = {
@@ -152,7 +152,7 @@ TEST(RtfFixtures, ListLabelsAreThereRightAfterOpening)
         SCOPED_TRACE(visibility == TDocVisibility::Hidden ? "hidden" : "with a window");
         TDoc doc(visibility);
         TDocOpeningOptions options;
-        options.FileName = TestDataFolder() + "/io/numbered-and-bulleted.rtf";
+        options.FileName = TestDataCopy("io/numbered-and-bulleted.rtf");
         options.Format = DetectDocumentFormatCode;
         ASSERT_TRUE(doc.OpenDocument(options));
         const std::vector<std::string> expected = {
@@ -183,7 +183,7 @@ TEST(RtfFixtures, ListParagraphsShowTheirLabelOnce)
         SCOPED_TRACE(file);
         TDoc doc(TDocVisibility::WithWindow);
         TDocOpeningOptions options;
-        options.FileName = TestDataFolder() + "/io/" + file;
+        options.FileName = TestDataCopy(std::string("io/") + file);
         options.Format = DetectDocumentFormatCode;
         ASSERT_TRUE(doc.OpenDocument(options));
         int32_t labelled = 0;

@@ -17,7 +17,7 @@ namespace {
 bool OpenFixture(TDoc& doc, const std::string& name)
 {
     TDocOpeningOptions options;
-    options.FileName = TestDataFolder() + "/io/" + name;
+    options.FileName = TestDataCopy("io/" + name);
     options.Format = DetectDocumentFormatCode;
     return doc.OpenDocument(options);
 }

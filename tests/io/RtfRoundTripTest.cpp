@@ -492,7 +492,7 @@ class OwnFixtures : public RtfRoundTrip
 
 TEST_P(OwnFixtures, ReadsBackTheSameDocument)
 {
-    RoundTrip(TestDataFolder() + "/io/roundtrip/" + GetParam());
+    RoundTrip(TestDataCopy(std::string("io/roundtrip/") + GetParam()));
 }
 
 INSTANTIATE_TEST_SUITE_P(RtfRoundTrip, OwnFixtures,
@@ -507,7 +507,7 @@ class OtherProgramsFixtures : public RtfRoundTrip
 
 TEST_P(OtherProgramsFixtures, ReadsBackTheSameDocument)
 {
-    RoundTrip(TestDataFolder() + "/io/" + GetParam());
+    RoundTrip(TestDataCopy(std::string("io/") + GetParam()));
 }
 
 INSTANTIATE_TEST_SUITE_P(RtfRoundTrip, OtherProgramsFixtures,
@@ -521,7 +521,7 @@ INSTANTIATE_TEST_SUITE_P(RtfRoundTrip, OtherProgramsFixtures,
 TEST(RtfRoundTripSections, OnlyTheSectionThatSaysSoCollectsEndnotes)
 {
     TDoc first;
-    ASSERT_TRUE(OpenRtfFile(first, TestDataFolder() + "/io/roundtrip/sections.rtf"));
+    ASSERT_TRUE(OpenRtfFile(first, TestDataCopy("io/roundtrip/sections.rtf")));
     TDoc second;
     ASSERT_TRUE(OpenFromMemory(second, SaveToMemory(first)));
     const bool collects[] = { false, true, false, false };

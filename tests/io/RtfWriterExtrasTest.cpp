@@ -16,6 +16,7 @@
 #include "model/OpenDocument.h"
 #include "model/Section.h"
 #include "model/Style.h"
+#include "support/PictureFiles.h"
 
 #include <filesystem>
 #include <fstream>
@@ -38,11 +39,7 @@ std::string Rtf(const std::string& head, const std::string& body)
 
 std::string PngHex(int32_t width, int32_t height)
 {
-    TPNGImage png;
-    png.SetSize(width, height, TPixelFormat::pf24bit);
-    TMemoryStream stream;
-    png.SaveToStream(stream);
-    return Hex({ stream.Bytes().begin(), stream.Bytes().end() });
+    return Hex(PngFileBytes(MakeTestBitmap(width, height, [](int32_t, int32_t) { return 0u; })));
 }
 
 size_t CountOf(const std::string& out, const std::string& part)

@@ -16,6 +16,7 @@
 #include "model/Field.h"
 #include "model/Section.h"
 #include "platform/Bitmap.h"
+#include "support/PictureFiles.h"
 
 #include <memory>
 #include <string>
@@ -75,19 +76,10 @@ TBitmap TwoColourBitmap()
     return bitmap;
 }
 
-std::vector<uint8_t> PngBytes(const TBitmap& bitmap)
-{
-    TPNGImage png;
-    static_cast<TBitmap&>(png) = bitmap;
-    TMemoryStream stream;
-    png.SaveToStream(stream);
-    return stream.TakeBytes();
-}
-
 // A document holding one PNG picture of 1440 x 720 twips.
 TDocObject& AddPngPicture(TDoc& doc, std::unique_ptr<TDocObject> object)
 {
-    const std::vector<uint8_t> bytes = PngBytes(TwoColourBitmap());
+    const std::vector<uint8_t> bytes = PngFileBytes(TwoColourBitmap());
     object->Image->Kind = pkPng;
     EXPECT_TRUE(object->Image->SetData(std::string(), bytes.data(), int32_t(bytes.size())));
     object->Format.Width = 1440;
@@ -435,7 +427,7 @@ TEST(RtfWriterSectionsTest, SavedDocumentOpensWithSectionsHeadersPicturesAndObje
     const std::string png = [] {
         static const char digits[] = "0123456789abcdef";
         std::string hex;
-        for (const uint8_t b : PngBytes(TwoColourBitmap())) {
+        for (const uint8_t b : PngFileBytes(TwoColourBitmap())) {
             hex += digits[b >> 4];
             hex += digits[b & 15];
         }

@@ -484,11 +484,8 @@ TEST_F(PictureTest, ColoursAreCountedOnceUpTo257)
 
 TEST(PngBytes, ArePassedToTheCodecOrRejected)
 {
-    TPNGImage png;
-    static_cast<TBitmap&>(png) = MakeTestBitmap(3, 2, [](int, int) { return 0x123456u; });
-    TMemoryStream stream;
-    png.SaveToStream(stream);
-    const std::vector<uint8_t> bytes = stream.TakeBytes();
+    const std::vector<uint8_t> bytes =
+        PngFileBytes(MakeTestBitmap(3, 2, [](int, int) { return 0x123456u; }));
     const auto loaded = LoadPngFromBytes(bytes.data(), static_cast<int32_t>(bytes.size()));
     ASSERT_TRUE(loaded);
     EXPECT_EQ(loaded->Pixel(2, 1), 0x123456u);
@@ -675,12 +672,9 @@ TEST_F(PictureTest, OpeningADocumentDecodesNoPictureAndDrawingDecodesWhatItShows
 {
     std::string rtf = "{\\rtf1\\ansi ";
     for (int32_t i = 0; i < 300; ++i) {
-        TPNGImage png;
-        static_cast<TBitmap&>(png) =
-            MakeTestBitmap(3 + i % 5, 2, [](int, int) { return 0xFF0000u; });
-        TMemoryStream stream;
-        png.SaveToStream(stream);
-        rtf += "{\\pict\\pngblip " + BytesToHex(stream.Bytes()) + "}x\\par ";
+        const std::vector<uint8_t> png =
+            PngFileBytes(MakeTestBitmap(3 + i % 5, 2, [](int, int) { return 0xFF0000u; }));
+        rtf += "{\\pict\\pngblip " + BytesToHex(png) + "}x\\par ";
     }
     rtf += "}";
     const int64_t decodedBefore = PicturesDecoded();
@@ -728,14 +722,11 @@ TEST_F(PictureTest, DecodedPicturesStayWithinTheBudgetWhileManyAreDrawn)
 // again at the new size; anyone else loading it (a writer, say) gets it in full.
 TEST_F(PictureTest, PicturesAreHeldAtTheSizeDrawnWithinTheBudget)
 {
-    TPNGImage source;
-    static_cast<TBitmap&>(source) =
-        MakeTestBitmap(200, 200, [](int x, int) { return x < 100 ? 0xFF0000u : 0x0000FFu; });
-    TMemoryStream stream;
-    source.SaveToStream(stream);
+    const std::vector<uint8_t> png = PngFileBytes(
+        MakeTestBitmap(200, 200, [](int x, int) { return x < 100 ? 0xFF0000u : 0x0000FFu; }));
     std::string rtf = "{\\rtf1\\ansi ";
     for (int32_t i = 0; i < 400; ++i)
-        rtf += "{\\pict\\pngblip " + BytesToHex(stream.Bytes()) + "}x\\par ";
+        rtf += "{\\pict\\pngblip " + BytesToHex(png) + "}x\\par ";
     rtf += "}";
     TDocDispatcher& dispatcher = GetDocDispatcher();
     const int64_t before = dispatcher.PictureMemory;
@@ -814,12 +805,8 @@ TEST_F(PictureTest, PicturesReadFromADocumentShareATemporaryFile)
 // down to a chunk no decoder reads, from the shared file as from a file of their own.
 TEST_F(PictureTest, DrawnPicturesAreSavedWithTheirOwnBytes)
 {
-    TPNGImage png;
-    static_cast<TBitmap&>(png) =
-        MakeTestBitmap(6, 4, [](int x, int) { return x < 3 ? 0xFF0000u : 0x00FF00u; });
-    TMemoryStream stream;
-    png.SaveToStream(stream);
-    std::vector<uint8_t> bytes(stream.Bytes().begin(), stream.Bytes().end());
+    std::vector<uint8_t> bytes = PngFileBytes(
+        MakeTestBitmap(6, 4, [](int x, int) { return x < 3 ? 0xFF0000u : 0x00FF00u; }));
     // A text chunk before the end chunk: re-encoding would drop it.
     const std::vector<uint8_t> text = { 0, 0,   0,   5,   't',  'E',  'X',  't', 'a',
                                         0, 'b', 'c', 'd', 0x9A, 0xBC, 0xDE, 0xF0 };

@@ -1,6 +1,5 @@
 #include "platform/DocumentLock.h"
 
-#include "support/DocumentLocksOn.h"
 #include "support/TempDir.h"
 
 #include <filesystem>
@@ -23,7 +22,6 @@ std::string FileText(const std::string& path)
 // took over (after finding it stale) stays that instance's.
 TEST(DocumentLock, ReleaseLeavesALockFileSomeoneElseTookOver)
 {
-    const DocumentLocksOn locks;
     const TempDir dir;
     const std::string document = dir.File("letter.rtf");
     std::ofstream(document) << "text";

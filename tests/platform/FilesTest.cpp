@@ -6,6 +6,7 @@
 #include <string>
 #include <sys/stat.h>
 #include <system_error>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -58,6 +59,28 @@ TEST(Files, SettingsFilesThatAreNoRegularFilesAreNeitherReadNorReplaced)
     fs::resize_file(dir.File("large"), 3);
     EXPECT_EQ(ReadSettingsFile(dir.File("large"), content), TSettingsFileRead::Read);
     EXPECT_EQ(content, std::string(3, '\0'));
+}
+
+// Many pieces share one file: each is written at its offset without touching the others,
+// and read back by offset and length. A read past the end gets what there is; a file that
+// is not there is neither read nor made.
+TEST(Files, RangesAreWrittenInPlaceAndReadBackByOffset)
+{
+    const TempDir dir;
+    const std::string path = dir.File("store");
+    WriteFileAtomically(path, "0123456789");
+    const std::vector<uint8_t> piece = { 'a', 'b', 'c' };
+    EXPECT_TRUE(WriteFileRange(path, 4, piece));
+    EXPECT_TRUE(WriteFileRange(path, 10, piece));
+    EXPECT_EQ(ReadWholeFile(path), "0123abc789abc");
+
+    EXPECT_EQ(ReadFileRange(path, 4, 3), piece);
+    EXPECT_EQ(ReadFileRange(path, 11, 5), (std::vector<uint8_t> { 'b', 'c' }));
+    EXPECT_TRUE(ReadFileRange(path, 20, 5).empty());
+
+    EXPECT_TRUE(ReadFileRange(dir.File("missing"), 0, 5).empty());
+    EXPECT_FALSE(WriteFileRange(dir.File("missing"), 0, piece));
+    EXPECT_FALSE(fs::exists(dir.File("missing")));
 }
 
 } // namespace

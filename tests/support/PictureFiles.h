@@ -25,6 +25,16 @@ inline TBitmap MakeTestBitmap(int32_t width, int32_t height,
     return bitmap;
 }
 
+// The bytes of a PNG file of the bitmap, as the program's encoder writes them.
+inline std::vector<uint8_t> PngFileBytes(const TBitmap& bitmap)
+{
+    TPNGImage png;
+    static_cast<TBitmap&>(png) = bitmap;
+    TMemoryStream stream;
+    png.SaveToStream(stream);
+    return stream.TakeBytes();
+}
+
 inline void WriteTestPng(const std::string& path, const TBitmap& bitmap)
 {
     TPNGImage png;
@@ -36,12 +46,8 @@ inline void WriteTestPng(const std::string& path, const TBitmap& bitmap)
 // The bitmap as an RTF picture group of PNG data, shown at the size in twips.
 inline std::string RtfPngPicture(const TBitmap& bitmap, int32_t widthTwips, int32_t heightTwips)
 {
-    TPNGImage png;
-    static_cast<TBitmap&>(png) = bitmap;
-    TMemoryStream stream;
-    png.SaveToStream(stream);
     std::string hex;
-    for (uint8_t b : stream.Bytes()) {
+    for (uint8_t b : PngFileBytes(bitmap)) {
         hex += "0123456789abcdef"[b >> 4];
         hex += "0123456789abcdef"[b & 15];
     }

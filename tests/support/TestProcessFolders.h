@@ -1,6 +1,5 @@
 #pragma once
 
-#include "platform/DocumentLock.h"
 #include "support/TempDir.h"
 
 #include <cstdlib>
@@ -31,10 +30,6 @@ public:
         ::unsetenv("DISPLAY");
         ::setenv("XKB_DEFAULT_LAYOUT", "us", 1);
         ::unsetenv("XKB_DEFAULT_VARIANT");
-        // The suites' processes open the same documents of the source tree at once: their
-        // claims would make each other's opens work on copies (the tests of claims turn
-        // them on for themselves).
-        UseDocumentLocks(false);
     }
     TestProcessFolders(const TestProcessFolders&) = delete;
     TestProcessFolders& operator=(const TestProcessFolders&) = delete;

@@ -62,7 +62,7 @@ protected:
 
 TEST_F(DocWindowsTest, EachDocumentGetsAWindowTheLatestActive)
 {
-    ASSERT_TRUE(dispatcher.OpenDocument(TestDataFolder() + "/io/libreoffice-formatted.rtf", 7, 0));
+    ASSERT_TRUE(dispatcher.OpenDocument(TestDataCopy("io/libreoffice-formatted.rtf"), 7, 0));
     ASSERT_TRUE(dispatcher.NewDocument("", 0, false));
     ASSERT_EQ(area.subWindowList().size(), 2);
     TDoc& opened = *dispatcher.Documents.back();
