@@ -269,9 +269,9 @@ pelorind_unity_group(pelorind_core
   src/layout/PaginationEdits.cpp
   src/layout/ParagraphLayout.cpp)
 pelorind_unity_group(pelorind_core
-  src/layout/ParagraphNormalize.cpp
+  src/model/ParagraphStream.cpp
   src/layout/ParagraphQueries.cpp
-  src/layout/ParagraphSpelling.cpp
+  src/language/ParagraphSpelling.cpp
   src/layout/SpellMarks.cpp
   src/layout/TableBorderPainter.cpp
   src/layout/TableBorders.cpp
@@ -598,7 +598,7 @@ pelorind_unity_group(pelorind_core
   src/services/InternetLibrary.cpp
   src/services/SoundManager.cpp)
 pelorind_unity_group(pelorind_core
-  src/language/AutocorrectManager.cpp
+  src/model/AbbreviationLists.cpp
   src/language/AutocorrectLangOptions.cpp
   src/language/LanguageOperations.cpp
   src/language/SpellcheckManager.cpp

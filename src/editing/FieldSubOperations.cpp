@@ -1,7 +1,7 @@
 #include "editing/FieldSubOperations.h"
 
+#include "language/ParagraphSpelling.h"
 #include "layout/ParagraphLayout.h"
-#include "layout/ParagraphSpelling.h"
 #include "model/Doc.h"
 #include "model/Field.h"
 #include "model/LinkNavigation.h"

@@ -1,9 +1,9 @@
 #include "editing/InsDelOperation.h"
 
 #include "editing/InsertMemoryFormat.h"
+#include "language/ParagraphSpelling.h"
 #include "layout/ParagraphLayout.h"
 #include "layout/ParagraphQueries.h"
-#include "layout/ParagraphSpelling.h"
 #include "model/Doc.h"
 #include "model/DocObject.h"
 #include "model/Field.h"

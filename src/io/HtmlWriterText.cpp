@@ -2,17 +2,12 @@
 #include "foundation/DrawingHelpers.h"
 #include "io/HtmlWriterFormat.h"
 #include "io/HtmlWriterPage.h"
+#include "io/LaidOutTabs.h"
 #include "io/SaveState.h"
-#include "layout/LayoutState.h"
-#include "layout/Line.h"
-#include "layout/LineBuilder.h"
-#include "layout/MeasuringState.h"
-#include "layout/ParagraphQueries.h"
 #include "model/Doc.h"
 #include "model/Field.h"
 #include "model/FontManager.h"
 #include "model/Par.h"
-#include "model/SharedFont.h"
 #include "platform/CodePageConverter.h"
 
 #include <algorithm>
@@ -374,28 +369,15 @@ void THtmlWriter::WriteSpecial(TPar& par, int32_t code, int32_t position, bool n
 
 void THtmlWriter::WriteTab(TPar& par, int32_t position)
 {
-    int32_t width = 0;
-    int32_t leader = 0;
-    for (const TLine* line : par.Lines) {
-        const int32_t at = position - line->FirstPosition;
-        if (at < 0 || at >= line->Count || !line->Boundaries)
-            continue;
-        width = line->Boundary(at + 1) - line->Boundary(at);
-        leader = line->TabLook(at) / 16;
-        break;
-    }
+    const TLaidOutTab tab = LaidOutTab(par, position);
+    int32_t leader = tab.Leader;
     static const char* const Fills[] = { "&nbsp;", ".", "-", "_" };
     static const uint8_t FillChars[] = { ' ', '.', '-', '_' };
     if (leader < 0 || leader > 3)
         leader = 0;
     // Measured as line layout measures, so that both widths are in layout units.
-    int32_t charWidth = 0;
-    TCharFormat measuring = m_current;
-    PrepareMeasuringFormat(measuring, m_doc);
-    m_doc.SelectRunFont(measuring, 0);
-    if (const TSharedFont* font = m_doc.LayoutState().Measuring.Font)
-        charWidth = font->Widths[FillChars[leader]];
-    const int32_t count = HtmlTabFillCount(width, charWidth);
+    const int32_t charWidth = LayoutCharWidth(m_doc, m_current, FillChars[leader]);
+    const int32_t count = HtmlTabFillCount(tab.Width, charWidth);
     std::string fill;
     for (int32_t i = 0; i < count; ++i)
         fill += Fills[leader];

@@ -2,10 +2,10 @@
 #include "foundation/CodePages.h"
 #include "foundation/NumberTexts.h"
 #include "io/SaveState.h"
-#include "layout/ParagraphQueries.h"
 #include "model/AutoList.h"
 #include "model/Doc.h"
 #include "model/Par.h"
+#include "model/ParagraphStream.h"
 #include "model/PushedFlags.h"
 
 #include <algorithm>

@@ -1,6 +1,6 @@
 #include "language/SpellcheckManager.h"
 
-#include "layout/ParagraphSpelling.h"
+#include "language/ParagraphSpelling.h"
 #include "model/Doc.h"
 
 #include <algorithm>
@@ -50,8 +50,27 @@ void TSpellcheckManager::CheckWordAtCaret(TDoc& /*doc*/)
     Misspelt = false;
 }
 
+namespace {
+
+// Makes the program's manager the one the language lists ask, for as long as it lives;
+// managers made elsewhere (tests make their own) stay out of it.
+class TLanguageSourceInstallation
+{
+public:
+    explicit TLanguageSourceInstallation(TSpellcheckManager& manager)
+    {
+        SetSpellcheckerLanguageSource(&manager);
+    }
+    ~TLanguageSourceInstallation() { SetSpellcheckerLanguageSource(nullptr); }
+    TLanguageSourceInstallation(const TLanguageSourceInstallation&) = delete;
+    TLanguageSourceInstallation& operator=(const TLanguageSourceInstallation&) = delete;
+};
+
+} // namespace
+
 TSpellcheckManager& SpellcheckManager()
 {
     static TSpellcheckManager manager;
+    static const TLanguageSourceInstallation installation(manager);
     return manager;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/SpellcheckerLanguages.h"
 #include "model/TextPosition.h"
 
 #include <cstdint>
@@ -11,7 +12,7 @@ struct TTextRange;
 
 // The keeper of the spell checkers.
 // Stand-in until the spell checker is built: holds only what painting relies on so far.
-class TSpellcheckManager
+class TSpellcheckManager : public TSpellcheckerLanguageSource
 {
 public:
     // Bits of Flags.
@@ -83,6 +84,7 @@ public:
 
     // Stand-in until the spell checker is built: the spell checkers' languages, in list order.
     std::vector<int32_t> SpellcheckerLanguages;
+    const std::vector<int32_t>& ServedLanguages() const override { return SpellcheckerLanguages; }
 
     uint8_t Flags { 0 };
     // Changes whenever spell-check settings or dictionaries change; a paragraph's

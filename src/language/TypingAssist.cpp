@@ -1,3 +1,3 @@
-#include "language/TypingAssist.h"
+#include "model/Doc.h"
 
-void ResetTypingAssist(TDoc& /*doc*/) {}
+void TDoc::ResetTypingAssist() {}

@@ -1,7 +1,6 @@
 #include "layout/Caret.h"
 
 #include "foundation/MulDiv.h"
-#include "language/TypingAssist.h"
 #include "layout/Box.h"
 #include "layout/BoxQueries.h"
 #include "layout/LayoutState.h"
@@ -270,7 +269,7 @@ void TDoc::SetCursor(TTextPosition position, int32_t flags)
     if (!Flag(dfKeepLabelSelection))
         SetFlag(dfSelectionCoversLabels, false);
     if (!Flag(dfKeepTypingAssist))
-        ResetTypingAssist(*this);
+        ResetTypingAssist();
     // The lists of fields touching the selection describe the old caret.
     SetFlag(dfSelectionFieldsValid, false);
 

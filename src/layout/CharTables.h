@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/Par.h"
+#include "model/ParagraphStream.h"
 
 #include <array>
 #include <cstdint>
@@ -52,14 +53,6 @@ inline bool IsBlankClass(int32_t charClass)
 // The byte whose glyph shows a mark or special character (a pilcrow for the paragraph
 // mark); 0 for a code without one.
 uint8_t MarkGlyph(int32_t code);
-
-// The code page that text bytes under a font of this character set are written in: a
-// symbol font and a character set whose code page lies below 1250 read as 1252.
-int32_t StreamCodePage(int32_t charset);
-
-// The UTF-16 character of every byte of a single-byte code page; a byte that is only
-// half of a double-byte character gives U+FFFD.
-const std::array<char16_t, 256>& ByteToWideTable(int32_t codePage);
 
 // The upper-case form of every byte under the casing rules of a language, in the
 // language's code page; a byte without a single-byte capital stays as it is. Languages

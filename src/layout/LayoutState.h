@@ -4,7 +4,6 @@
 #include "layout/Hyphenation.h"
 #include "layout/LinePaintState.h"
 #include "layout/MeasuringState.h"
-#include "layout/NormalizerItem.h"
 #include "layout/ZoomScratch.h"
 
 #include <array>
@@ -15,15 +14,14 @@
 inline constexpr int32_t MaxPaintDepth = 2;
 
 // What one document's layout works with from one call to the next: the measuring and
-// hyphenation state of the line being built, and the buffers that normalising, the zoom
-// pass, line painting and table borders reuse so that they allocate nothing once grown.
+// hyphenation state of the line being built, and the buffers that the zoom pass, line
+// painting and table borders reuse so that they allocate nothing once grown.
 // Every document has its own (TDoc::LayoutState), so documents lay out in turn without
 // disturbing one another.
 struct TLayoutState
 {
     TMeasuringState Measuring;
     THyphenationState Hyphenation;
-    std::vector<TNormalizerItem> NormalizerItems;
     TZoomScratch Zoom;
     // One set of paint buffers per nesting level, and the level of the line being painted.
     std::array<TLinePaintScratch, MaxPaintDepth> PaintScratch;

@@ -27,6 +27,11 @@ void ReleaseLinesFrom(TPar& paragraph, size_t n)
 
 } // namespace
 
+void ReleaseParagraphLines(TPar& paragraph)
+{
+    ReleaseLinesFrom(paragraph, 0);
+}
+
 void PrepareMeasuringFormat(TCharFormat& format, const TDoc& doc)
 {
     format[TCharAttr::Size] = ToLayoutUnitsV(CheckedHalfPoints(format[TCharAttr::Size]), &doc);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "foundation/Memory.h"
+#include "model/ParagraphStream.h"
 
 #include <cstdint>
 #include <vector>
@@ -23,15 +24,6 @@ void ReformatParagraph(TPar& paragraph, TRelayout relayout, int32_t width);
 void LayoutParagraphFrom(TPar& paragraph, int32_t n, int32_t width);
 
 int32_t ParagraphLineCount(const TPar& paragraph);
-
-// Brings the stream into its canonical form (once per change): field boundaries
-// before the format tags at one place, note marks outside ordinary fields, a single
-// format tag per attribute between two positions and none that restates the format
-// in effect, no format tags at the end. Recomputes the paragraph's content flags.
-void NormalizeParagraphStream(TPar& paragraph);
-
-// Fills the paragraph's wide text, one UTF-16 unit per position (once per change).
-void BuildParagraphWideText(TPar& paragraph);
 
 // A paragraph's layout put aside while it is laid out temporarily (the header or
 // footer being edited during pagination). Lines still held here are released with it.

@@ -13,39 +13,6 @@
 #include <algorithm>
 #include <cstring>
 
-namespace {
-
-const TListLevel* ParagraphListLevel(const TPar& paragraph)
-{
-    const TDoc* doc = paragraph.Owner;
-    const TAutoList* list = doc ? doc->ListById(paragraph.Format[TParAttr::List]) : nullptr;
-    return list ? list->Level(paragraph.Format[TParAttr::ListLevel]) : nullptr;
-}
-
-} // namespace
-
-int32_t ParagraphStreamOffset(const TPar& paragraph, int32_t offset)
-{
-    offset = std::clamp(offset, 0, std::max(0, paragraph.Length() - 1));
-    int32_t walked = 0;
-    for (const TStreamItem& item : TStreamItems(paragraph)) {
-        if (offset < item.Position + item.Positions())
-            return item.Offset + (offset - item.Position);
-        walked = item.End();
-    }
-    return walked;
-}
-
-int32_t ParagraphItemEndBefore(const TPar& paragraph, int32_t offset)
-{
-    if (offset <= 0)
-        return 0;
-    const TMemory& stream = paragraph.Stream;
-    const int32_t at = ParagraphStreamOffset(paragraph, offset - 1);
-    const std::optional<TStreamItem> item = StreamItemAt(stream.Data(), stream.Size(), at);
-    return item ? item->End() : stream.Size();
-}
-
 int32_t ParagraphLineOfChar(const TPar& paragraph, int32_t offset, int32_t hint,
                             TPreferPrevious preferPrevious)
 {
@@ -69,44 +36,6 @@ int32_t ParagraphLineOfChar(const TPar& paragraph, int32_t offset, int32_t hint,
         }
     }
     return mid;
-}
-
-std::vector<int32_t> ParagraphSymbolPositions(TPar& paragraph)
-{
-    NormalizeParagraphStream(paragraph);
-    std::vector<int32_t> positions;
-    if (!(paragraph.Flags & TPar::pfPerCharText))
-        return positions;
-    const TDoc* doc = paragraph.Owner;
-    bool symbolFont = IsSymbolFont(DefaultCharFormat()[TCharAttr::Font]);
-    // Inside a SYMBOL field the result is a symbol whatever its font; the font tags there
-    // set what holds after the field.
-    const TField* symbolField = nullptr;
-    bool savedSymbolFont = false;
-    for (const TStreamItem& item : TStreamItems(paragraph)) {
-        if (item.IsRun()) {
-            for (int32_t i = 0; i < item.Length && symbolFont; ++i)
-                positions.push_back(item.Position + i);
-            continue;
-        }
-        const TParTag& tag = item.Tag;
-        const bool boundary = tag.Kind == tkFieldStart || tag.Kind == tkFieldEnd;
-        const TField* field = boundary && doc ? doc->FieldById(tag.Value) : nullptr;
-        if (tag.Kind == static_cast<int>(TCharAttr::Font)) {
-            (symbolField ? savedSymbolFont : symbolFont) = IsSymbolFont(tag.Value);
-        } else if (tag.Kind == tkFieldStart && !symbolField && field && field->Kind == fkField &&
-                   field->TypeCode == ftSymbol) {
-            symbolField = field;
-            savedSymbolFont = symbolFont;
-            symbolFont = true;
-        } else if (tag.Kind == tkFieldEnd && field && field == symbolField) {
-            symbolField = nullptr;
-            symbolFont = savedSymbolFont;
-        } else if (tag.Kind == tkUnicodeChar) {
-            positions.push_back(item.Position);
-        }
-    }
-    return positions;
 }
 
 bool ParagraphIsPlaced(const TPar& paragraph)
@@ -144,20 +73,4 @@ bool ParagraphHasNumbering(const TPar& paragraph)
     const TDoc* doc = paragraph.Owner;
     const TAutoList* list = doc ? doc->ListById(paragraph.Format[TParAttr::List]) : nullptr;
     return list && list->LevelIsNumbered(paragraph.Format[TParAttr::ListLevel]);
-}
-
-std::u16string ParagraphListLabel(TPar& paragraph, TLabelFollower follower)
-{
-    const TListLevel* level = ParagraphListLevel(paragraph);
-    TPar* label = paragraph.ListLabel.get();
-    if (!level || !label || label->Length() == 0)
-        return {};
-    BuildParagraphWideText(*label);
-    const bool follows = level->Follow != lfNothing;
-    const int32_t count = label->Length() - (follows ? 1 : 0);
-    const auto* wide = reinterpret_cast<const char16_t*>(label->WideText->Data());
-    std::u16string text(wide, static_cast<size_t>(count));
-    if (follows && follower == TLabelFollower::Blank && paragraph.Length() > 1)
-        text += u' ';
-    return text;
 }

@@ -1,15 +1,15 @@
 #include "model/Bookmarks.h"
 
-#include "model/PushedFlags.h"
 #include "foundation/CharClasses.h"
 #include "foundation/CodePages.h"
-#include "layout/ParagraphLayout.h"
 #include "model/Doc.h"
 #include "model/EditingHelpers.h"
 #include "model/Field.h"
 #include "model/LinkNavigation.h"
 #include "model/Par.h"
+#include "model/ParagraphStream.h"
 #include "model/PostActions.h"
+#include "model/PushedFlags.h"
 #include "platform/Locale.h"
 #include "platform/TextCollation.h"
 

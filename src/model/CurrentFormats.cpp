@@ -1,10 +1,8 @@
-#include "layout/LineLayout.h"
-#include "layout/ParagraphLayout.h"
-#include "layout/ParagraphQueries.h"
 #include "model/Doc.h"
 #include "model/Field.h"
 #include "model/FontManager.h"
 #include "model/Par.h"
+#include "model/ParagraphStream.h"
 #include "model/PushedFlags.h"
 
 #include <algorithm>

@@ -8,6 +8,7 @@
 #include "model/DocProps.h"
 #include "model/Formats.h"
 #include "model/IdTable.h"
+#include "model/NormalizerItem.h"
 #include "model/Notes.h"
 #include "model/Par.h"
 #include "model/RevealedFormatting.h"
@@ -424,6 +425,9 @@ public:
     // The measuring state and the reused buffers that this document's layout and line
     // painting work with (layout/LayoutState.h).
     TLayoutState& LayoutState() { return *m_layoutState; }
+    // The buffer that normalising this document's paragraph streams reuses, so that it
+    // allocates nothing once grown (model/ParagraphStream.cpp).
+    std::vector<TNormalizerItem> NormalizerItems;
     // Selects the font of a format into the measuring context; flags are TRunFontFlag
     // values. The measuring state then holds the font, its run ascent and descent and
     // its kerning pairs.
@@ -742,8 +746,12 @@ public:
     // line, upper case where the whole paragraph is in capitals.
     std::u16string GetParagraphTextW(int32_t paragraph);
 
-    // --- Language tools (language/SpellcheckManager.cpp) -------------------------------
+    // --- Language tools (language/SpellcheckManager.cpp, language/TypingAssist.cpp) ----
     uint8_t SpellState { 0 }; // background spell checking; 1 not started yet
+    // Forgets the word being typed that word completion and spell checking as you type
+    // keep for the document: the caret or the selection moved away from it.
+    // Stand-in until word completion is built: nothing is tracked, so there is nothing to forget.
+    void ResetTypingAssist();
 
     // --- Operations and undo (editing/OperationDispatcher.cpp, OperationDecoding.cpp,
     //     editing/Operation.cpp, editing/UndoHistory.cpp, editing/FinishOperation.cpp) --
@@ -1687,6 +1695,9 @@ public:
     uint8_t NoteSeparatorFlags { 3 };
 
 private:
+    // The destructor's first step: the document stops being the active one and the one
+    // at risk.
+    void ForgetProgramReferences();
     void FitAllColumnWidths();
     TSection* SectionContaining(int32_t paragraph) const;
     TSection* SectionOfBreak(int32_t paragraph) const;

@@ -1,8 +1,8 @@
 #include "foundation/CodePages.h"
-#include "layout/ParagraphLayout.h"
 #include "model/Doc.h"
 #include "model/Field.h"
 #include "model/Par.h"
+#include "model/ParagraphStream.h"
 #include "platform/TextCollation.h"
 
 #include <algorithm>

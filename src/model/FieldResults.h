@@ -1,7 +1,7 @@
 #pragma once
 
-#include "editing/DocStatistics.h"
 #include "foundation/DateTime.h"
+#include "model/DocStatistics.h"
 #include "model/Formats.h"
 #include "model/TextPosition.h"
 

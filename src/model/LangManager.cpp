@@ -2,8 +2,8 @@
 
 #include "foundation/CodePages.h"
 #include "foundation/SettingsStorage.h"
-#include "language/SpellcheckManager.h"
 #include "model/Formats.h"
+#include "model/SpellcheckerLanguages.h"
 #include "platform/Locale.h"
 #include "platform/TextCollation.h"
 
@@ -96,7 +96,8 @@ void TLangManager::LoadHistory(TSettingsStorage& storage)
     const int32_t count = storage.ReadInteger("Count", 0, MaxHistory, MissingCount);
     if (count == MissingCount) {
         AddToHistory(defaultLanguage);
-        const std::vector<int32_t>& spellcheckers = SpellcheckManager().SpellcheckerLanguages;
+        const std::vector<int32_t>& spellcheckers =
+            GetSpellcheckerLanguageSource().ServedLanguages();
         for (auto language = spellcheckers.rbegin(); language != spellcheckers.rend(); ++language)
             AddToHistory(*language);
         return;

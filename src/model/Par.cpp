@@ -1,8 +1,7 @@
 #include "model/Par.h"
 
 #include "foundation/FreeList.h"
-#include "layout/LinePool.h"
-#include "layout/ParagraphSpelling.h"
+#include "model/ParSpellingState.h"
 
 #include <cstring>
 
@@ -33,8 +32,7 @@ TPar::TPar() = default;
 
 TPar::~TPar()
 {
-    for (TLine* line : Lines)
-        ReleaseLine(line);
+    ReleaseParagraphLines(*this);
 }
 
 TPar* NewParagraph(TDoc* owner)
@@ -67,9 +65,7 @@ void FreeParagraph(TPar* par)
     if (par->WideText)
         par->WideText->Clear();
     par->Codes.Clear();
-    for (auto line = par->Lines.rbegin(); line != par->Lines.rend(); ++line)
-        ReleaseLine(*line);
-    par->Lines.clear();
+    ReleaseParagraphLines(*par);
     par->ListLabel.reset();
     par->Spelling.reset();
     par->Owner = nullptr;

@@ -190,6 +190,9 @@ public:
 TPar* NewParagraph(TDoc* owner);
 // Empties a paragraph, releases its lines and list label, and pools it.
 void FreeParagraph(TPar* par);
+// Gives the paragraph's lines back to the line pool, the last first, and empties its
+// list of lines. The pool is line layout's, which defines this.
+void ReleaseParagraphLines(TPar& paragraph);
 // Number of paragraphs waiting in the pool.
 int32_t ParagraphPoolCount();
 

@@ -1,4 +1,3 @@
-#include "language/TypingAssist.h"
 #include "model/Doc.h"
 #include "model/MainFormServices.h"
 
@@ -143,7 +142,7 @@ void TDoc::SetSelection(int32_t startParagraph, int32_t startOffset, int32_t end
         mainForm->HideTypingPopups();
     }
     if (!Flag(dfKeepTypingAssist))
-        ResetTypingAssist(*this);
+        ResetTypingAssist();
 }
 
 void TDoc::OrderRangeEnds(int32_t& startParagraph, int32_t& startOffset, int32_t& endOffset,

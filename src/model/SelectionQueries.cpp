@@ -1,8 +1,8 @@
 #include "foundation/CharClasses.h"
-#include "layout/ParagraphQueries.h"
 #include "model/Doc.h"
 #include "model/DocObject.h"
 #include "model/Field.h"
+#include "model/ParagraphStream.h"
 #include "model/Style.h"
 #include "model/StyleList.h"
 

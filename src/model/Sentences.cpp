@@ -1,4 +1,4 @@
-#include "language/AutocorrectManager.h"
+#include "model/AbbreviationLists.h"
 #include "model/Doc.h"
 #include "model/TextScan.h"
 #include "platform/Locale.h"

@@ -2,9 +2,8 @@
 
 #include "foundation/Links.h"
 #include "foundation/Options.h"
-#include "layout/ParagraphLayout.h"
-#include "layout/ParagraphQueries.h"
 #include "model/Doc.h"
+#include "model/ParagraphStream.h"
 #include "model/TextScan.h"
 #include "platform/Locale.h"
 

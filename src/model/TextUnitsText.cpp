@@ -1,9 +1,7 @@
 #include "foundation/TextHelpers.h"
-#include "layout/CharTables.h"
-#include "layout/LineLayout.h"
-#include "layout/ParagraphQueries.h"
 #include "model/Doc.h"
 #include "model/FontManager.h"
+#include "model/ParagraphStream.h"
 #include "platform/Locale.h"
 
 #include <algorithm>

@@ -1,8 +1,8 @@
 #include "editing/InsDelOperation.h"
 
 #include "editing/TextSubOperations.h"
-#include "layout/ParagraphLayout.h"
 #include "model/Doc.h"
+#include "model/ParagraphStream.h"
 #include "support/ParagraphBuilder.h"
 
 #include <functional>

@@ -3,11 +3,11 @@
 #include "foundation/MessageDialog.h"
 #include "io/SaveDocument.h"
 #include "layout/LineQueries.h"
-#include "layout/ParagraphQueries.h"
 #include "model/Doc.h"
 #include "model/DocumentFormat.h"
 #include "model/OpenDocument.h"
 #include "model/Par.h"
+#include "model/ParagraphStream.h"
 #include "support/TestData.h"
 
 #include <algorithm>
@@ -156,12 +156,8 @@ TEST(RtfFixtures, ListLabelsAreThereRightAfterOpening)
         options.Format = DetectDocumentFormatCode;
         ASSERT_TRUE(doc.OpenDocument(options));
         const std::vector<std::string> expected = {
-            "|Before the lists",
-            "1. |First item",
-            "2. |Second item",
-            "3. |Third item",
-            "\xE2\x80\xA2 |A bullet",
-            "\xE2\x80\xA2 |Another bullet",
+            "|Before the lists", "1. |First item",         "2. |Second item",
+            "3. |Third item",    "\xE2\x80\xA2 |A bullet", "\xE2\x80\xA2 |Another bullet",
             "|After the lists",
         };
         EXPECT_EQ(LabelledLines(doc), expected);

@@ -1,5 +1,5 @@
 #include "LinePaintFixture.h"
-#include "layout/ParagraphSpelling.h"
+#include "language/ParagraphSpelling.h"
 #include "model/Field.h"
 #include "support/FallbackFonts.h"
 

@@ -1,7 +1,7 @@
 #include "LayoutFixture.h"
-#include "layout/ParagraphQueries.h"
 #include "model/DocObject.h"
 #include "model/Field.h"
+#include "model/ParagraphStream.h"
 
 #include <functional>
 #include <memory>
@@ -151,7 +151,9 @@ TEST_F(NormalizeTest, RecordsWhatTheParagraphHolds)
         { [&](TParagraphBuilder& b) { b.Tag(tkPicture, pictureId); }, TPar::pfHasObject },
         { [&](TParagraphBuilder& b) { b.Tag(tkPicture, ruleId); }, TPar::pfHasHorzRule },
         { [&](TParagraphBuilder& b) {
-             b.Tag(tkFieldStart, noteReference).Special(ccNoteNumber).Tag(tkFieldEnd, noteReference);
+             b.Tag(tkFieldStart, noteReference)
+                 .Special(ccNoteNumber)
+                 .Tag(tkFieldEnd, noteReference);
          },
           TPar::pfHasNoteReference },
     };

@@ -3,6 +3,7 @@
 #include "LayoutFixture.h"
 #include "model/AutoList.h"
 #include "model/Field.h"
+#include "model/ParagraphStream.h"
 
 #include <memory>
 

@@ -5,6 +5,7 @@
 #include "foundation/ScopeGuard.h"
 #include "language/SpellcheckManager.h"
 #include "model/Formats.h"
+#include "model/SpellcheckerLanguages.h"
 #include "support/TempDir.h"
 
 #include <algorithm>
@@ -121,6 +122,27 @@ TEST_F(LangHistoryTest, FirstRunOffersTheDefaultLanguageAndTheSpellCheckers)
     EXPECT_EQ(LoadFromIni(), (std::vector<int32_t> { Russian, German, defaultLanguage }));
     SpellcheckManager().SpellcheckerLanguages.clear();
     EXPECT_EQ(LoadFromIni(), std::vector<int32_t> { defaultLanguage });
+}
+
+// The history reads the spell checkers' languages through the installed source: none
+// before the program's spell-check manager is made, the source's own once one is set.
+TEST_F(LangHistoryTest, FirstRunTakesTheSpellCheckersOfTheInstalledSource)
+{
+    struct TFakeSource : TSpellcheckerLanguageSource
+    {
+        std::vector<int32_t> Languages { French, Russian };
+        const std::vector<int32_t>& ServedLanguages() const override { return Languages; }
+    } fake;
+    TSpellcheckerLanguageSource* const installed =
+        InstalledServiceTable<TSpellcheckerLanguageSource>();
+    const TScopeGuard restore([&] { SetSpellcheckerLanguageSource(installed); });
+    const int32_t defaultLanguage = ProgramDefaultLanguage();
+    WriteIni("[Other]\nCount=3\n");
+
+    SetSpellcheckerLanguageSource(nullptr);
+    EXPECT_EQ(LoadFromIni(), std::vector<int32_t> { defaultLanguage });
+    SetSpellcheckerLanguageSource(&fake);
+    EXPECT_EQ(LoadFromIni(), (std::vector<int32_t> { French, Russian, defaultLanguage }));
 }
 
 TEST_F(LangHistoryTest, RoundTripsThroughBothStores)

@@ -3,7 +3,7 @@
 #include "RangeText.h"
 #include "foundation/CharClasses.h"
 #include "foundation/Options.h"
-#include "language/AutocorrectManager.h"
+#include "model/AbbreviationLists.h"
 #include "model/AutoList.h"
 #include "model/Doc.h"
 #include "model/TableRow.h"

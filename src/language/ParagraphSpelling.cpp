@@ -1,4 +1,4 @@
-#include "layout/ParagraphSpelling.h"
+#include "language/ParagraphSpelling.h"
 
 #include "language/SpellcheckManager.h"
 #include "model/Par.h"

@@ -1,4 +1,4 @@
-#include "language/AutocorrectManager.h"
+#include "model/AbbreviationLists.h"
 
 #include <algorithm>
 #include <map>

@@ -3,8 +3,6 @@
 #include <cstdint>
 #include <vector>
 
-class TPar;
-
 // A stretch of a paragraph the spell checker marked: a misspelling, whose kind is the
 // colour of its zigzag, or text in a language without a spell checker.
 struct TSpellMark
@@ -28,15 +26,3 @@ struct TParSpellingState
     uint8_t HasMisspellings { 0 };
     uint8_t HasUnsupportedLanguage { 0 };
 };
-
-// Empties the paragraph's state when it belongs to another generation than the
-// manager's (making it on first use).
-TParSpellingState& ResetParagraphSpellState(TPar& paragraph);
-// Records a checked span: it joins the checked span when the two overlap or touch, or
-// becomes it when nothing was checked; a span apart from the checked one is dropped
-// (it will be checked again).
-void AddParagraphCheckedSpan(TPar& paragraph, int32_t from, int32_t to);
-// Whether from..to lies inside the checked span of the current generation.
-bool ParagraphSpellingValid(const TPar& paragraph, int32_t from, int32_t to);
-// Adds a mark unless one with the same start and end exists.
-void AddParagraphSpellMark(TPar& paragraph, int32_t start, int32_t end, int32_t kind);

@@ -1,16 +1,20 @@
-#include "layout/CharTables.h"
-#include "layout/LayoutState.h"
-#include "layout/LineLayout.h"
-#include "layout/ParagraphLayout.h"
+#include "model/ParagraphStream.h"
+
+#include "foundation/CodePages.h"
+#include "foundation/KeyedTableCache.h"
+#include "model/AutoList.h"
 #include "model/Doc.h"
 #include "model/DocObject.h"
 #include "model/Field.h"
 #include "model/FontManager.h"
 #include "model/Par.h"
+#include "platform/CodePageConverter.h"
+#include "platform/Fonts.h"
 
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <string>
 #include <vector>
 
 namespace {
@@ -225,6 +229,24 @@ void Compact(TMemory& stream, const std::vector<TItem>& items)
         stream.SetSize(to);
 }
 
+const TListLevel* ParagraphListLevel(const TPar& paragraph)
+{
+    const TDoc* doc = paragraph.Owner;
+    const TAutoList* list = doc ? doc->ListById(paragraph.Format[TParAttr::List]) : nullptr;
+    return list ? list->Level(paragraph.Format[TParAttr::ListLevel]) : nullptr;
+}
+
+std::array<char16_t, 256> BuildWideTable(int32_t codePage)
+{
+    std::array<char16_t, 256> table {};
+    for (int b = 1; b < 256; ++b) {
+        const char byte = static_cast<char>(b);
+        const std::u16string wide = MultiByteToWide(codePage, std::string_view(&byte, 1));
+        table[static_cast<size_t>(b)] = wide.size() == 1 ? wide[0] : u'\xFFFD';
+    }
+    return table;
+}
+
 } // namespace
 
 void NormalizeParagraphStream(TPar& paragraph)
@@ -235,8 +257,7 @@ void NormalizeParagraphStream(TPar& paragraph)
     // A document's paragraphs reuse its buffer, so that normalising allocates nothing
     // once it has grown; a paragraph outside any document makes do with its own.
     std::vector<TItem> ownItems;
-    std::vector<TItem>& items =
-        paragraph.Owner ? paragraph.Owner->LayoutState().NormalizerItems : ownItems;
+    std::vector<TItem>& items = paragraph.Owner ? paragraph.Owner->NormalizerItems : ownItems;
     if (SplitItems(paragraph.Stream, items))
         MoveFieldBoundaries(paragraph.Owner, paragraph.Stream.Data(), items);
     TFormatPass(paragraph.Owner, paragraph.Flags).Run(paragraph.Stream.Data(), items);
@@ -286,4 +307,94 @@ void BuildParagraphWideText(TPar& paragraph)
     for (; position < length; ++position)
         wide[position] = 0;
     paragraph.Flags |= TPar::pfWideTextValid;
+}
+
+int32_t ParagraphStreamOffset(const TPar& paragraph, int32_t offset)
+{
+    offset = std::clamp(offset, 0, std::max(0, paragraph.Length() - 1));
+    int32_t walked = 0;
+    for (const TStreamItem& item : TStreamItems(paragraph)) {
+        if (offset < item.Position + item.Positions())
+            return item.Offset + (offset - item.Position);
+        walked = item.End();
+    }
+    return walked;
+}
+
+int32_t ParagraphItemEndBefore(const TPar& paragraph, int32_t offset)
+{
+    if (offset <= 0)
+        return 0;
+    const TMemory& stream = paragraph.Stream;
+    const int32_t at = ParagraphStreamOffset(paragraph, offset - 1);
+    const std::optional<TStreamItem> item = StreamItemAt(stream.Data(), stream.Size(), at);
+    return item ? item->End() : stream.Size();
+}
+
+std::vector<int32_t> ParagraphSymbolPositions(TPar& paragraph)
+{
+    NormalizeParagraphStream(paragraph);
+    std::vector<int32_t> positions;
+    if (!(paragraph.Flags & TPar::pfPerCharText))
+        return positions;
+    const TDoc* doc = paragraph.Owner;
+    bool symbolFont = IsSymbolFont(DefaultCharFormat()[TCharAttr::Font]);
+    // Inside a SYMBOL field the result is a symbol whatever its font; the font tags there
+    // set what holds after the field.
+    const TField* symbolField = nullptr;
+    bool savedSymbolFont = false;
+    for (const TStreamItem& item : TStreamItems(paragraph)) {
+        if (item.IsRun()) {
+            for (int32_t i = 0; i < item.Length && symbolFont; ++i)
+                positions.push_back(item.Position + i);
+            continue;
+        }
+        const TParTag& tag = item.Tag;
+        const bool boundary = tag.Kind == tkFieldStart || tag.Kind == tkFieldEnd;
+        const TField* field = boundary && doc ? doc->FieldById(tag.Value) : nullptr;
+        if (tag.Kind == static_cast<int>(TCharAttr::Font)) {
+            (symbolField ? savedSymbolFont : symbolFont) = IsSymbolFont(tag.Value);
+        } else if (tag.Kind == tkFieldStart && !symbolField && field && field->Kind == fkField &&
+                   field->TypeCode == ftSymbol) {
+            symbolField = field;
+            savedSymbolFont = symbolFont;
+            symbolFont = true;
+        } else if (tag.Kind == tkFieldEnd && field && field == symbolField) {
+            symbolField = nullptr;
+            symbolFont = savedSymbolFont;
+        } else if (tag.Kind == tkUnicodeChar) {
+            positions.push_back(item.Position);
+        }
+    }
+    return positions;
+}
+
+std::u16string ParagraphListLabel(TPar& paragraph, TLabelFollower follower)
+{
+    const TListLevel* level = ParagraphListLevel(paragraph);
+    TPar* label = paragraph.ListLabel.get();
+    if (!level || !label || label->Length() == 0)
+        return {};
+    BuildParagraphWideText(*label);
+    const bool follows = level->Follow != lfNothing;
+    const int32_t count = label->Length() - (follows ? 1 : 0);
+    const auto* wide = reinterpret_cast<const char16_t*>(label->WideText->Data());
+    std::u16string text(wide, static_cast<size_t>(count));
+    if (follows && follower == TLabelFollower::Blank && paragraph.Length() > 1)
+        text += u' ';
+    return text;
+}
+
+int32_t StreamCodePage(int32_t charset)
+{
+    if (charset == csSymbol)
+        return 1252;
+    const int32_t codePage = CodePageOfCharset(static_cast<uint8_t>(charset));
+    return codePage < 1250 ? 1252 : codePage;
+}
+
+const std::array<char16_t, 256>& ByteToWideTable(int32_t codePage)
+{
+    static TKeyedTableCache<std::array<char16_t, 256>> cache;
+    return cache.Get(codePage, BuildWideTable);
 }

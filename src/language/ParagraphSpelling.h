@@ -1,0 +1,19 @@
+#pragma once
+
+#include "model/ParSpellingState.h"
+
+#include <cstdint>
+
+class TPar;
+
+// Empties the paragraph's state when it belongs to another generation than the
+// manager's (making it on first use).
+TParSpellingState& ResetParagraphSpellState(TPar& paragraph);
+// Records a checked span: it joins the checked span when the two overlap or touch, or
+// becomes it when nothing was checked; a span apart from the checked one is dropped
+// (it will be checked again).
+void AddParagraphCheckedSpan(TPar& paragraph, int32_t from, int32_t to);
+// Whether from..to lies inside the checked span of the current generation.
+bool ParagraphSpellingValid(const TPar& paragraph, int32_t from, int32_t to);
+// Adds a mark unless one with the same start and end exists.
+void AddParagraphSpellMark(TPar& paragraph, int32_t start, int32_t end, int32_t kind);
