@@ -20,6 +20,7 @@
 #include "documents/DocDispatcher.h"
 #include "docwindow/DocForm.h"
 #include "docwindow/DocView.h"
+#include "foundation/CommandNumbers.h"
 #include "foundation/UiScale.h"
 #include "mainwindow/MainForm.h"
 #include "platform/ColorRef.h"

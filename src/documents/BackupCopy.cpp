@@ -4,6 +4,7 @@
 #include "commands/CommandManager.h"
 #include "documents/BackupFiles.h"
 #include "documents/DocFormats.h"
+#include "foundation/CommandNumbers.h"
 #include "foundation/DateTime.h"
 #include "foundation/FileUtils.h"
 #include "foundation/Folders.h"
@@ -30,7 +31,6 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr int32_t SizeLimitEntry = 5;
-constexpr int32_t cmBackupOptions = 123;
 constexpr int64_t Megabyte = 1048576;
 // Longer backup paths are refused rather than made: other programs the user keeps
 // backups with may not open them.

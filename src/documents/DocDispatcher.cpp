@@ -12,6 +12,7 @@
 #include "editing/OperationRequests.h"
 #include "editing/PasteData.h"
 #include "foundation/CodePages.h"
+#include "foundation/CommandNumbers.h"
 #include "foundation/FileUtils.h"
 #include "foundation/Links.h"
 #include "foundation/Memory.h"
@@ -76,8 +77,6 @@ void AddToHistory(TDocDispatcher& dispatcher, const std::string& path)
     if (!folder.empty())
         dispatcher.OpenDocFolders.Add(folder);
 }
-
-constexpr int32_t cmNewDocument = 100;
 
 // The names of dropped files as they are used: empty names dropped, shortcuts resolved to
 // their targets and, for inserting, an internet shortcut replaced by a temporary file
@@ -323,8 +322,6 @@ bool TDocDispatcher::OpenPictureAsDocument(const std::string& path)
     if (Documents.size() == before)
         return false;
     TDoc& doc = *Documents.back();
-    constexpr int32_t cmCenterParagraph = 9081;
-    constexpr int32_t cmCenterViewHorizontally = 4220;
     if (TCommandManager* commands = GetCommandManager(); commands && GetActiveDoc() == &doc) {
         commands->ExecuteCommand(cmCenterParagraph);
         commands->ExecuteCommand(cmCenterViewHorizontally);

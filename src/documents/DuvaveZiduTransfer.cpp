@@ -1,13 +1,13 @@
 // Copying a selection into a Duvave Zidu and pasting a Duvave Zidu into a document.
 
-#include "documents/DuvaveZidu.h"
-
 #include "commands/CommandManager.h"
+#include "documents/DuvaveZidu.h"
 #include "editing/InsertMemoryFormat.h"
 #include "editing/OperationRequests.h"
 #include "editing/PasteData.h"
 #include "editing/TableCellEdits.h"
 #include "editing/TableQueries.h"
+#include "foundation/CommandNumbers.h"
 #include "foundation/Memory.h"
 #include "foundation/MessageDialog.h"
 #include "foundation/Options.h"
@@ -30,7 +30,6 @@
 
 namespace {
 
-constexpr int32_t cmPaste = 3360;
 // What GetTableSelectionKind answers for a selection of whole columns.
 constexpr uint8_t WholeColumnsSelected = 1;
 // The kind of DeleteTablePart that takes the selected cells out of their rows.

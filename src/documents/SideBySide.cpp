@@ -2,11 +2,11 @@
 // document area), the display options that follow a document, and the order of documents
 // by name.
 
-#include "documents/DocDispatcher.h"
-
 #include "commands/CommandManager.h"
 #include "documents/CommandTarget.h"
+#include "documents/DocDispatcher.h"
 #include "foundation/CodePages.h"
+#include "foundation/CommandNumbers.h"
 #include "foundation/MulDiv.h"
 #include "foundation/Options.h"
 #include "foundation/OptionsHolder.h"
@@ -24,7 +24,6 @@
 
 namespace {
 
-constexpr int32_t vcZoom = 206100;
 constexpr int32_t StateNormal = 0;
 constexpr int32_t StateMaximized = 2;
 // Room the tiled windows leave free at the right and bottom of the area.
