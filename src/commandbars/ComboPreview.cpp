@@ -9,6 +9,7 @@
 #include "controls/ComboBoxHint.h"
 #include "documents/DocDispatcher.h"
 #include "foundation/CodePages.h"
+#include "foundation/CommandNumbers.h"
 #include "foundation/Options.h"
 #include "foundation/TextHelpers.h"
 #include "model/Doc.h"
@@ -136,13 +137,13 @@ void DrawComboItem(TComboBoxHint& preview, QPainter& painter, int32_t itemIndex)
     QFont font;
     std::string text;
     switch (combo->Tag) {
-    case FontNameCombo:
+    case vcFontName:
         font = PreviewFont(preview.font(), entry, FontPreviewSize(currentSize), format);
         text = SampleText();
         if (text.empty())
             text = WithHotKey(entry, HotKeyText(FontHotKeyKind, entry));
         break;
-    case FontSizeCombo: {
+    case vcFontSize: {
         const TComboValue size = ReadFontSizeText(Utf8ToWide(entry), GetUserDecimalSeparator(),
                                                   TBrushTool::Off, TSizeState::Single);
         if (size.Kind != TComboValue::TKind::Apply)
@@ -151,7 +152,7 @@ void DrawComboItem(TComboBoxHint& preview, QPainter& painter, int32_t itemIndex)
         text = WithHotKey(entry, HotKeyText(SizeHotKeyKind, std::to_string(size.Value)));
         break;
     }
-    case StyleCombo:
+    case vcStyle:
         if (manager && manager->StyleListChanged)
             return;
         font = preview.font();

@@ -7,16 +7,6 @@
 // Reading the values typed into the toolbar's zoom and font-size combos. Pure: the
 // toolbar manager shows the messages and runs the value commands.
 
-// The value commands of the toolbar combos the manager applies.
-enum : int32_t
-{
-    ZoomCombo = 206100,
-    StyleCombo = 209050,
-    OutlineLevelCombo = 209150,
-    FontNameCombo = 212100,
-    FontSizeCombo = 212200,
-};
-
 inline constexpr int32_t MinComboZoom = 10;  // percent
 inline constexpr int32_t MaxComboZoom = 500; // percent
 // Font sizes in half points: 1 to 1000 points.

@@ -18,6 +18,7 @@
 #include "commands/ToolbarImages.h"
 #include "documents/DocDispatcher.h"
 #include "editing/Operation.h"
+#include "foundation/CommandNumbers.h"
 #include "foundation/Options.h"
 #include "foundation/UiScale.h"
 #include "model/Doc.h"
@@ -40,9 +41,6 @@ namespace {
 constexpr int32_t ComboNameExtra = 10; // beside the name of a closed palette combo
 constexpr int32_t ComboMaxVisibleItems = 25;
 constexpr int32_t BannerTextMargin = 30; // beside the banner text of an overflow window
-constexpr int32_t cmUndo = 3840;
-constexpr int32_t cmRedo = 3860;
-constexpr int32_t cmAddToFavorites = 1260;
 constexpr int32_t RowBreakEdge = 3;
 constexpr int32_t AccentLines = 4;
 constexpr int32_t FrameStrip = 2;

@@ -10,6 +10,7 @@
 #include "commandbars/ToolbarPopupMenus.h"
 #include "commands/CommandManager.h"
 #include "commands/FormatBrush.h"
+#include "foundation/CommandNumbers.h"
 #include "foundation/MulDiv.h"
 #include "foundation/Options.h"
 #include "model/MainFormServices.h"
@@ -33,10 +34,6 @@ namespace {
 
 QPointer<TCommandBarButton> MenuButton; // forgets a button that is freed
 
-constexpr int32_t cmHighlight = 704;
-constexpr int32_t cmFontColor = 705;
-constexpr int32_t cmBandScrollBack = 151120;
-constexpr int32_t cmBandScrollForward = 151121;
 constexpr uint32_t NoColor = 0x80000000;
 constexpr uint32_t AutomaticColor = 0xFF000000;
 constexpr uint32_t AutomaticPageColor = 0xFFFFFF;

@@ -2,6 +2,7 @@
 
 #include "commandbars/ToolbarMetrics.h"
 #include "commandbars/ToolbarSettings.h"
+#include "foundation/CommandNumbers.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -19,11 +20,6 @@ inline constexpr int32_t EntryEmptyPlace = -1; // a gap one button wide
 inline constexpr int32_t EntryNewRow = -2;
 
 // The five value commands that show as combo boxes.
-inline constexpr int32_t vcZoom = 206100;
-inline constexpr int32_t vcStyle = 209050;
-inline constexpr int32_t vcOutlineLevel = 209150;
-inline constexpr int32_t vcFontName = 212100;
-inline constexpr int32_t vcFontSize = 212200;
 bool IsValueComboCommand(int32_t command);
 
 enum class TBarControlKind : uint8_t

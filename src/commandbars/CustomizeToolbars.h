@@ -1,6 +1,7 @@
 #pragma once
 
 #include "commandbars/ToolbarSettings.h"
+#include "foundation/CommandNumbers.h"
 
 #include <array>
 #include <cstddef>
@@ -26,8 +27,8 @@ inline constexpr int32_t MinCommandRows = 1;
 inline constexpr int32_t MaxCommandRows = 5;
 inline constexpr int32_t MaxIconBrightness = 4;
 // The value combos the palette offers although they have no picture.
-inline constexpr std::array<int32_t, 5> PaletteValueCombos { 206100, 209050, 209150, 212100,
-                                                             212200 };
+inline constexpr std::array<int32_t, 5> PaletteValueCombos { vcZoom, vcStyle, vcOutlineLevel,
+                                                             vcFontName, vcFontSize };
 // The caption of the one classic toolbar in the list of toolbars.
 inline constexpr const char* ClassicToolbarsCaption = "Classic toolbars";
 inline constexpr const char* RestoreDefaultsQuestion =

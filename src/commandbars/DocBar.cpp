@@ -9,6 +9,7 @@
 #include "commands/ToolbarImages.h"
 #include "controls/DocCursors.h"
 #include "documents/DocDispatcher.h"
+#include "foundation/CommandNumbers.h"
 #include "foundation/Options.h"
 #include "foundation/ScopeGuard.h"
 #include "foundation/UiScale.h"
@@ -38,10 +39,6 @@
 
 namespace {
 
-constexpr int32_t cmCloseActiveDocument = 140;
-constexpr int32_t cmSaveActiveDocument = 180;
-constexpr int32_t cmActivateDocument = 90100;
-constexpr int32_t cmDuvaveZiduCollects = 3485;
 // Glyphs of the toolbar image strip that belong to no command.
 constexpr int32_t CloseGlyph = 0;
 constexpr int32_t DuvaveZiduGlyph = 22;

@@ -2,6 +2,7 @@
 
 #include "commandbars/CommandBarButton.h"
 #include "commandbars/DocBarLayout.h"
+#include "foundation/CommandNumbers.h"
 
 #include <array>
 #include <functional>
@@ -84,7 +85,7 @@ public:
     // The pixel sizes, scaled to the screen once.
     static const TDocBarMetrics& Metrics();
     // The command the bar stands for: a double click on its edge runs it.
-    static constexpr int32_t BarCommand = 6100;
+    static constexpr int32_t BarCommand = cmDocumentBar;
 
     // Where the bar stands (a TDocBarAlign); the main window sets it before Rebuild.
     uint8_t Align { daBottom };

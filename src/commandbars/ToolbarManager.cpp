@@ -12,6 +12,7 @@
 #include "documents/ClipboardManager.h"
 #include "documents/DocDispatcher.h"
 #include "foundation/CodePages.h"
+#include "foundation/CommandNumbers.h"
 #include "foundation/DateFormatting.h"
 #include "foundation/DateTimeFormats.h"
 #include "foundation/MenuNode.h"
@@ -40,21 +41,6 @@ namespace {
 
 TToolbarManager* Manager = nullptr;
 
-// The value combos of the toolbars and the value commands the menus run.
-enum : int32_t
-{
-    vcConvert = 204000,
-    vcUnderline = 212400,
-    vcUnderlineColor = 212500,
-    vcCellShading = 215100,
-};
-// Commands the colour palette window and the Quick Tables menu run.
-enum : int32_t
-{
-    cmEditQuickTables = 5260,
-    cmHighlightSelection = 12500,
-    cmFontColorSelection = 12520,
-};
 // The conversion kind of the keyboard-layout pairs.
 constexpr int32_t ConvertKeyboardLayouts = 2;
 constexpr int32_t SingleUnderline = 1;
@@ -512,7 +498,7 @@ void TToolbarManager::ApplyTypedValue(int32_t command, std::string_view text,
 {
     TVarCommand_Param param;
     switch (command) {
-    case ZoomCombo: {
+    case vcZoom: {
         const TComboValue value = selectedValue
                                       ? TComboValue { TComboValue::TKind::Apply, *selectedValue }
                                       : ReadZoomText(Utf8ToWide(text));
@@ -522,20 +508,20 @@ void TToolbarManager::ApplyTypedValue(int32_t command, std::string_view text,
         param.ZoomMode = ZoomKindOf(value.Value);
         break;
     }
-    case StyleCombo:
+    case vcStyle:
         if (StyleListChanged)
             return;
         param.Text = text;
         break;
-    case OutlineLevelCombo:
+    case vcOutlineLevel:
         if (!selectedValue)
             return;
         param.Value = *selectedValue;
         break;
-    case FontNameCombo:
+    case vcFontName:
         param.Text = text;
         break;
-    case FontSizeCombo: {
+    case vcFontSize: {
         const TDoc* doc = GetActiveDoc();
         const bool mixed = doc && doc->CurrentCharFormat[TCharAttr::Size] == NotSet;
         const TComboValue value =

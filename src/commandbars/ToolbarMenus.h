@@ -1,5 +1,6 @@
 #pragma once
 
+#include "foundation/CommandNumbers.h"
 #include "foundation/MenuNode.h"
 
 #include <array>
@@ -16,33 +17,6 @@ struct TSectionFormat;
 // menu. The toolbar manager gathers the data and the click handlers.
 
 using TMenuClick = std::function<void(const TMenuNode&)>;
-
-// Commands whose buttons drop a menu the manager fills.
-enum : int32_t
-{
-    cmToolbarOpen = 120,
-    cmToolbarFavorites = 1260,
-    cmToolbarFormatBrush = 702,
-    cmToolbarHighlight = 704,
-    cmToolbarFontColor = 705,
-    cmToolbarInsertDate = 3540,
-    cmToolbarInsertTime = 3560,
-    cmToolbarInsertFile = 3620,
-    cmToolbarConvertLayout = 3960,
-    cmToolbarBullets = 9320,
-    cmToolbarNumbering = 9321,
-    cmToolbarOutlineList = 9322,
-    cmToolbarUnderlineColor = 12150,
-    cmToolbarUnderline = 12160,
-    cmToolbarLanguage = 12440,
-    cmToolbarColumns = 15600,
-    cmToolbarQuickTables = 15900,
-    cmToolbarCellAlignment = 16170,
-    cmToolbarCellShading = 16180,
-    // Items of the date and time menus: this plus the format's number.
-    cmFirstDateTimeFormat = 4260,
-    cmClearClipboardHistory = 355,
-};
 
 // Heights (unscaled pixels) of the items of the picture menus.
 inline constexpr int32_t FormatPaletteItemHeight = 28;

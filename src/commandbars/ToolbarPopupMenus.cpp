@@ -19,6 +19,7 @@
 #include "controls/MenuItem.h"
 #include "controls/MenuWidgets.h"
 #include "documents/DocDispatcher.h"
+#include "foundation/CommandNumbers.h"
 #include "foundation/UiScale.h"
 #include "platform/ColorRef.h"
 #include "services/SoundManager.h"

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "commands/CommandCategories.h"
+#include "foundation/CommandNumbers.h"
 
 #include <array>
 #include <cstddef>
@@ -43,10 +44,6 @@ enum : uint8_t
 inline constexpr uint32_t ContextToolbarMask = 0x0FFFFC00;
 // What ToolbarIndexFromKey answers for a key that names no toolbar.
 inline constexpr uint8_t NoToolbarIndex = 255;
-
-// Entries of a toolbar's command list besides command identifiers.
-inline constexpr int32_t cmToolbarSeparator = 150100;
-inline constexpr int32_t cmToolbarRowBreak = 150101;
 
 // Layout kinds: one settings object per toolbar style.
 enum : uint8_t

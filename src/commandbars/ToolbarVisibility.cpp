@@ -4,6 +4,7 @@
 #include "commands/CommandManager.h"
 #include "documents/DocDispatcher.h"
 #include "documents/DocProject.h"
+#include "foundation/CommandNumbers.h"
 #include "foundation/Options.h"
 #include "model/AutoList.h"
 #include "model/CompoundFragment.h"
@@ -14,11 +15,6 @@
 #include <vector>
 
 namespace {
-
-// The commands whose enabling stands for a context toolbar's condition.
-constexpr int32_t cmHyperlinkBack = 4546;
-constexpr int32_t cmHyperlinkForward = 4547;
-constexpr int32_t cmSectionBreakType = 15640;
 
 // Rows 0 to 28: every tool band, the custom ones, the context ones and Help.
 constexpr uint32_t ToolBandRows = (1u << tbDocumentBar) - 1;

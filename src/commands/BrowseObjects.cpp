@@ -1,6 +1,7 @@
 #include "commands/CommandManager.h"
 #include "commands/InsertCommandSteps.h"
 #include "commands/PanelServices.h"
+#include "foundation/CommandNumbers.h"
 #include "foundation/InputState.h"
 #include "foundation/Options.h"
 #include "foundation/ScopeGuard.h"
@@ -23,12 +24,6 @@
 #include <vector>
 
 namespace {
-
-enum : int32_t
-{
-    cmFind = 3640,
-    cmToggleHeaderFooterEdit = 7200,
-};
 
 // Overused Words pages and buttons.
 enum : int32_t

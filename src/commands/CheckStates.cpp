@@ -5,6 +5,7 @@
 #include "documents/DocDispatcher.h"
 #include "documents/DuvaveZidu.h"
 #include "editing/TableQueries.h"
+#include "foundation/CommandNumbers.h"
 #include "foundation/Options.h"
 #include "model/AutoList.h"
 #include "model/Doc.h"
@@ -276,7 +277,6 @@ bool ControlBoardPageShown(int32_t id)
 // caret's row. Checked when all are header rows, mixed when they differ.
 uint8_t HeaderRowState(TCommandManager& manager, TDoc* doc)
 {
-    constexpr int32_t cmRepeatHeaderRows = 16190;
     if (!doc || !manager.IsCommandEnabled(cmRepeatHeaderRows))
         return csUnchecked;
     const auto table = SelectionTable(*doc);

@@ -8,6 +8,7 @@
 #include "documents/DuvaveZidu.h"
 #include "documents/Templates.h"
 #include "editing/OperationRequests.h"
+#include "foundation/CommandNumbers.h"
 #include "foundation/MessageDialog.h"
 #include "foundation/OptionalMessages.h"
 #include "foundation/Options.h"
@@ -25,8 +26,6 @@
 
 namespace {
 
-constexpr int32_t cmParagraphMark = 3000;
-constexpr int32_t cmPasteAsEnvironment = 3380;
 constexpr int32_t omPasteIntoDuvaveZidu = 33;
 constexpr int32_t sndCollectedIntoDuvaveZidu = 2380;
 

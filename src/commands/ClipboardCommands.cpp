@@ -17,6 +17,7 @@
 #include "editing/OperationRequests.h"
 #include "editing/PasteData.h"
 #include "foundation/CodePages.h"
+#include "foundation/CommandNumbers.h"
 #include "foundation/FileUtils.h"
 #include "foundation/MessageDialog.h"
 #include "foundation/Options.h"
@@ -37,32 +38,6 @@
 #include <string>
 
 namespace {
-
-enum : int32_t
-{
-    cmParagraphEnd = 3000,
-    cmCut = 3420,
-    cmPasteAsEnvironment = 3380,
-    cmPasteAsNewRows = 3381,
-    cmPasteAsNewColumns = 3382,
-    cmPasteCells = 3383,
-    cmPasteCellContents = 3384,
-    cmPasteSpecial = 3400,
-    cmAppendToDuvaveZidu = 3440,
-    cmCutToDuvaveZidu = 3445,
-    cmEmptyDuvaveZidu = 3460,
-    cmPasteDuvaveZidu = 3480,
-    cmDuvaveZiduCollects = 3485,
-    cmCollectPlainText = 3486,
-    cmDeleteClip = 5205,
-    cmEditClip = 5210,
-    cmRenameClip = 5212,
-    cmCopyClip = 5213,
-    cmClipLibraryOptions = 5215,
-    cmQuickTables = 5260,
-    cmShowControlBoard = 6500,
-    cmDeleteCells = 16150,
-};
 
 // Sound events.
 enum : int32_t

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "foundation/CommandNumbers.h"
+
 #include <cstdint>
 
 // What a command identifier is. Plain commands run by their range's executor and are
@@ -55,19 +57,6 @@ constexpr bool IsVarCommand(int32_t id)
     return InCommandRange(id, VarCommandOffset, LastVarCommand);
 }
 
-// Numbers that menu items carry besides commands.
-inline constexpr int32_t cmNone = 0;              // separators, submenu headings
-inline constexpr int32_t cmFavoritesFolder = 1;   // a folder of the favourites submenu
-inline constexpr int32_t cmFirstMenuOnly = 150100; // headings and separators shown by rule
-inline constexpr int32_t cmMenuSeparator = 150100; // never enabled
-inline constexpr int32_t cmMenuRowBreak = 150101;  // never enabled
-// Where generated lists go (the first of each pair) and where the block ends.
-inline constexpr int32_t cmFavoritesPlaceholder = 1250;
-inline constexpr int32_t cmFavoritesEnd = 1251;
-inline constexpr int32_t cmRecentDocumentsPlaceholder = 1300;
-inline constexpr int32_t cmRecentDocumentsEnd = 1301;
-inline constexpr int32_t cmWindowListPlaceholder = 90300;
-inline constexpr int32_t cmWindowListEnd = 90301;
 // Pictures of the toolbar image strip that belong to no command: this plus n.
 inline constexpr int32_t FirstCommandlessPicture = 1000000000;
 

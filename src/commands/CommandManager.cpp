@@ -127,7 +127,7 @@ bool TCommandManager::HasExecutorFor(int32_t commandId) const
     if (range == TCommandRange::None)
         return true; // nothing to run: menu-only numbers and the free ranges
     // The items that hold a shared submenu open it and run nothing themselves.
-    if (commandId == PasteOptionsCommand || commandId == CellAlignmentCommand)
+    if (commandId == cmPasteOptions || commandId == cmCellAlignmentMenu)
         return true;
     const TCommandExecutor* executor = Executor(range);
     return executor && executor->Handles(commandId);

@@ -5,6 +5,7 @@
 #include "documents/CommandTarget.h"
 #include "documents/DocDispatcher.h"
 #include "foundation/CodePages.h"
+#include "foundation/CommandNumbers.h"
 #include "foundation/DisplayText.h"
 #include "foundation/IndexedTexts.h"
 #include "foundation/Options.h"
@@ -32,10 +33,6 @@ constexpr std::array<std::pair<int32_t, int32_t>, 6> BorrowedHotKeys { {
     { 212100, 12060 },
     { 212200, 12080 },
 } };
-
-constexpr int32_t cmInstallCopy = 660;
-constexpr int32_t cmBrowsePrevious = 4225;
-constexpr int32_t cmBrowseNext = 4226;
 
 // By browse object kind ("NavObjType").
 constexpr std::array<const char*, 13> BrowsePreviousHints {
@@ -204,14 +201,6 @@ void TCommandManager::AddCategoryCommands(TCommandList& list, uint32_t rowMask)
 // --- Tooltips ----------------------------------------------------------------------------
 
 namespace {
-
-constexpr int32_t cmFormatBrush = 702;
-constexpr int32_t cmHighlight = 704;
-constexpr int32_t cmFontColor = 705;
-constexpr int32_t cmSave = 180;
-constexpr int32_t cmSaveAll = 220;
-constexpr int32_t cmFontSizeBox = 212200;
-constexpr int32_t cmHeaderRows = 16190;
 
 constexpr std::string_view BrushChangesText =
     "Since the Format Brush mode is on, this command changes the formatting borne by the "

@@ -1,6 +1,7 @@
 #include "commands/FieldDialogServices.h"
 #include "commands/InsertCommandSteps.h"
 #include "editing/OperationRequests.h"
+#include "foundation/CommandNumbers.h"
 #include "foundation/DateFormatting.h"
 #include "foundation/DateTimeFormats.h"
 #include "foundation/Memory.h"
@@ -19,15 +20,6 @@
 #include <array>
 
 namespace {
-
-enum : int32_t
-{
-    cmDateTimeDialog = 3520,
-    cmInsertDate = 3540,
-    cmInsertTime = 3560,
-    cmFirstFormatIndex = 4260,
-    cmLastFormatIndex = 4300,
-};
 
 constexpr int32_t seDateTime = 2460;
 constexpr char16_t NoBreakSpace = 160;

@@ -3,6 +3,7 @@
 #include "commands/PanelServices.h"
 #include "documents/DocDispatcher.h"
 #include "foundation/CodePages.h"
+#include "foundation/CommandNumbers.h"
 #include "foundation/DisplayText.h"
 #include "foundation/Folders.h"
 #include "foundation/Links.h"
@@ -22,10 +23,6 @@
 
 namespace {
 
-constexpr int32_t cmRemoveObsoleteRecent = 340;
-constexpr int32_t cmRemoveAllRecent = 343;
-constexpr int32_t cmWindowOther = 90100;
-constexpr int32_t cmFirstWindow = 90105;
 constexpr size_t NumberedWindows = 9;
 // Played when a document opens from a generated item.
 constexpr int32_t OpenedDocumentSound = 2020;

@@ -9,6 +9,7 @@
 #include "editing/Operation.h"
 #include "editing/OperationRequests.h"
 #include "editing/PasteData.h"
+#include "foundation/CommandNumbers.h"
 #include "foundation/Memory.h"
 #include "foundation/Options.h"
 #include "foundation/ScopeGuard.h"
@@ -34,71 +35,6 @@
 
 namespace {
 
-// Commands of the range that this executor runs.
-enum : int32_t
-{
-    cmParagraphEnd = 3000,
-    cmPageBreak = 3002,
-    cmLastSpecialCharacter = 3027,
-    cmColumnBreak = 3022,
-    cmContinuousBreak = 3080,
-    cmOddPageBreak = 3083,
-    cmDelete = 3200,
-    cmBackspace = 3220,
-    cmDeletePreviousWord = 3240,
-    cmDeleteNextWord = 3260,
-    cmDeleteLine = 3280,
-    cmDeleteToLineStart = 3300,
-    cmDeleteToLineEnd = 3320,
-    cmDuplicateSelection = 3500,
-    cmCopyAllFormatting = 3510,
-    cmPasteAllFormatting = 3511,
-    cmSaveSelectionAs = 3680,
-    cmSavePictures = 3700,
-    cmToggleOvertype = 3720,
-    cmSelectAll = 3740,
-    cmInvertSelection = 3745,
-    cmSelectWord = 3760,
-    cmSelectLine = 3780,
-    cmSelectSentence = 3785,
-    cmSelectParagraph = 3800,
-    cmSelectPage = 3805,
-    cmSelectSection = 3810,
-    cmGoToLastEdit = 3820,
-    cmUndoCommand = 3840,
-    cmRedoCommand = 3860,
-    cmUndoAll = 3880,
-    cmRedoAll = 3900,
-    cmJoinParagraphs = 3920,
-    cmSplitParagraphs = 3925,
-    cmSortAscending = 3930,
-    cmSortDescending = 3931,
-    cmMoveParagraphsUp = 3935,
-    cmMoveParagraphsDown = 3936,
-    cmNextKeyboardLayout = 3940,
-    cmConvertKeyboardLayouts = 3960,
-    cmUppercase = 3980,
-    cmLowercase = 4000,
-    cmInvertCase = 4020,
-    cmSentenceCase = 4025,
-    cmHeadingCase = 4030,
-    cmCalculate = 4120,
-    cmAddToClipLibrary = 5250,
-};
-
-// Commands of other ranges run from here.
-enum : int32_t
-{
-    cmCopyParagraphFormat = 9020,
-    cmPasteParagraphFormat = 9040,
-    cmCopyFontFormat = 12020,
-    cmPasteFontFormat = 12040,
-    cmApplyHighlight = 12500,
-    cmApplyFontColor = 12520,
-    cmApplyFormatBrush = 15550,
-    cmSplitTable = 16112,
-};
-
 // Sound events.
 enum : int32_t
 {
@@ -112,7 +48,7 @@ enum : int32_t
 constexpr std::array<int32_t, 8> SelectionCommands { cmSelectAll,      cmInvertSelection,
                                                      cmSelectWord,     cmSelectLine,
                                                      cmSelectSentence, cmSelectParagraph,
-                                                     cmSelectPage,     cmSelectSection };
+                                                     cmSelectPage,     cmSelectCurrentSection };
 constexpr std::array<int32_t, 6> ParagraphCommands { cmJoinParagraphs,   cmSplitParagraphs,
                                                      cmSortAscending,    cmSortDescending,
                                                      cmMoveParagraphsUp, cmMoveParagraphsDown };
@@ -337,7 +273,7 @@ std::optional<TTextRange> SelectionRangeFor(TDoc& doc, int32_t commandId)
         return RangeOf(position.Paragraph, 0, position.Paragraph, par.Length());
     case cmSelectPage:
         return PageRangeAt(doc, position);
-    case cmSelectSection: {
+    case cmSelectCurrentSection: {
         doc.UpdateSectionBounds();
         const TSection* section = doc.SectionOfParagraph(position.Paragraph);
         if (!section)

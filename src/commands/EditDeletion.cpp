@@ -4,6 +4,7 @@
 #include "editing/Operation.h"
 #include "editing/OperationRequests.h"
 #include "foundation/CharClasses.h"
+#include "foundation/CommandNumbers.h"
 #include "foundation/MessageDialog.h"
 #include "foundation/Options.h"
 #include "foundation/ScopeGuard.h"
@@ -19,16 +20,6 @@
 #include <algorithm>
 
 namespace {
-
-enum : int32_t
-{
-    cmDeleteNextWord = 3260,
-    cmDeleteLine = 3280,
-    cmDeleteToLineStart = 3300,
-    cmDeleteToLineEnd = 3320,
-    cmEmptyDuvaveZidu = 3460,
-    cmDeleteCells = 16150,
-};
 
 constexpr int32_t seDeletion = 2300;
 

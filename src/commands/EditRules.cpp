@@ -1,12 +1,12 @@
-#include "commands/EnablingRules.h"
-
 #include "commands/CommandManager.h"
+#include "commands/EnablingRules.h"
 #include "commands/FormattingDialogServices.h"
 #include "commands/PanelServices.h"
 #include "documents/ClipboardManager.h"
 #include "documents/CommandTarget.h"
 #include "documents/DuvaveZidu.h"
 #include "editing/Hyperlinks.h"
+#include "foundation/CommandNumbers.h"
 #include "foundation/Options.h"
 #include "foundation/ScopeGuard.h"
 #include "model/CompoundFragment.h"
@@ -24,9 +24,6 @@
 
 namespace {
 
-constexpr int32_t cmPasteAsNewColumns = 3382;
-constexpr int32_t cmPasteTableInto = 3381;
-constexpr int32_t cmPasteTableRows = 3383;
 // The browse object kind that steps by pages.
 constexpr uint8_t BrowseByPage = 4;
 // Table selection kinds of the clipboard's "Table Selection Type".

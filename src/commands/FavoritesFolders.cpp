@@ -2,6 +2,7 @@
 
 #include "commands/CommandManager.h"
 #include "commands/FavoritesDialogServices.h"
+#include "foundation/CommandNumbers.h"
 #include "foundation/Folders.h"
 #include "foundation/Links.h"
 #include "foundation/Options.h"
@@ -16,8 +17,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-constexpr int32_t vcAddToFavorites = 200600;
 
 void AddSubfolders(const fs::path& root, const fs::path& folder, std::vector<std::string>& list)
 {

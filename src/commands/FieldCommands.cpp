@@ -7,6 +7,7 @@
 #include "commands/PanelServices.h"
 #include "editing/Operation.h"
 #include "editing/OperationRequests.h"
+#include "foundation/CommandNumbers.h"
 #include "foundation/Options.h"
 #include "foundation/ScopeGuard.h"
 #include "model/CompoundFragment.h"
@@ -21,38 +22,6 @@
 #include <array>
 
 namespace {
-
-enum : int32_t
-{
-    cmTableOfContents = 4600,
-    cmTocProperties = 4601,
-    cmUpdateToc = 4620,
-    cmUpdateTocPageNumbers = 4630,
-    cmSelectToc = 4640,
-    cmCopyToc = 4645,
-    cmDeactivateToc = 4650,
-    cmDeleteToc = 4655,
-    cmUpdateField = 4900,
-    cmSelectField = 4910,
-    cmCopyField = 4915,
-    cmFieldToText = 4920,
-    cmDeleteField = 4925,
-    cmFieldProperties = 4930,
-    cmUpdateFields = 5000,
-    cmLockSelection = 5350,
-    cmIncludeInLocked = 5351,
-    cmExcludeFromLocked = 5352,
-    cmDeleteLocked = 5353,
-    cmCopyLocked = 5354,
-    cmReselectLocked = 5355,
-};
-
-// Commands of other ranges run from here.
-enum : int32_t
-{
-    cmBackspace = 3220,
-    cmToggleHeaderFooter = 7200,
-};
 
 constexpr std::array PlainCommands {
     cmUpdateToc,     cmUpdateTocPageNumbers, cmSelectToc,

@@ -20,6 +20,7 @@
 #include "documents/SaveAsWebPage.h"
 #include "documents/Templates.h"
 #include "foundation/CodePages.h"
+#include "foundation/CommandNumbers.h"
 #include "foundation/FileList.h"
 #include "foundation/FileUtils.h"
 #include "foundation/Folders.h"
@@ -46,51 +47,6 @@
 #include <vector>
 
 namespace {
-
-enum : int32_t
-{
-    cmNewDocument = 100,
-    cmNewFromTemplate = 105,
-    cmOpen = 120,
-    cmViewBackups = 122,
-    cmBackupOptions = 123,
-    cmEditTemplates = 125,
-    cmClose = 140,
-    cmCloseAll = 160,
-    cmSave = 180,
-    cmSaveAs = 200,
-    cmSaveCopyAs = 203,
-    cmSaveAsTemplate = 205,
-    cmSaveAll = 220,
-    cmSaveAsWebPage = 230,
-    cmBatchConversion = 233,
-    cmSaveToBackups = 235,
-    cmTogglePageOrientation = 265,
-    cmClosePrintPreview = 291,
-    cmRecentRemoveObsolete = 340,
-    cmRecentRemoveAll = 343,
-    cmInsertFilesRemoveObsolete = 345,
-    cmInsertFilesRemoveAll = 346,
-    cmInsertPicturesRemoveObsolete = 349,
-    cmClearClipboardHistory = 355,
-    cmInsertPicturesRemoveAll = 350,
-    cmProjectsRemoveObsolete = 351,
-    cmProjectsRemoveAll = 352,
-    cmExit = 360,
-    cmWordCount = 600,
-    // New document of the format id - cmFirstNewByFormat.
-    cmFirstNewByFormat = 1000,
-    cmAddToFavorites = 1260,
-    cmOrganizeFavorites = 1270,
-    cmNewProject = 1311,
-    cmOpenProject = 1312,
-    cmSaveProject = 1313,
-    cmSaveProjectAs = 1314,
-    cmCloseProject = 1315,
-    cmCloseProjectLeaveDocuments = 1316,
-    cmResetWritingCounters = 1400,
-    cmResetAllWritingCounters = 1401,
-};
 
 enum : int32_t
 {

@@ -8,6 +8,7 @@
 #include "commands/ValueCommandActions.h"
 #include "documents/CommandTarget.h"
 #include "editing/OperationRequests.h"
+#include "foundation/CommandNumbers.h"
 #include "foundation/Options.h"
 #include "language/LanguageDialogServices.h"
 #include "model/Doc.h"
@@ -85,8 +86,6 @@ constexpr int32_t LanguageHelpTopic = 16000;
 constexpr uint8_t PartialFormatDialog = 1; // the dialog may leave every field unset
 constexpr uint8_t FindFormatDialog = 9;
 constexpr uint8_t ChooseLanguageFlags = 1;
-constexpr int32_t VarFontName = 212100;
-constexpr int32_t VarFontSize = 212200;
 // The font operation leaves the caret alone instead of keeping the selection.
 constexpr uint8_t ffDropSelection = 0x01;
 
@@ -224,7 +223,7 @@ bool TFontCommandRun::Prepare()
     case 12060:
     case 12080:
         if (TMainFormServices* mainForm = GetMainForm())
-            mainForm->OpenBandValueControl(m_id == 12060 ? VarFontName : VarFontSize);
+            mainForm->OpenBandValueControl(m_id == 12060 ? vcFontName : vcFontSize);
         return false;
     case 12180:
     case 12200: {

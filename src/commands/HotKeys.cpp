@@ -5,6 +5,7 @@
 #include "editing/OperationRequests.h"
 #include "foundation/ByteOrder.h"
 #include "foundation/CodePages.h"
+#include "foundation/CommandNumbers.h"
 #include "foundation/HotKeyText.h"
 #include "foundation/InputState.h"
 #include "foundation/MessageDialog.h"
@@ -39,20 +40,13 @@ constexpr size_t MaxListLines = 10000;
 // Longer Alt+numpad texts name no character ("X" or "00" and up to six digits do).
 constexpr size_t MaxAltNumpadText = 10;
 
-constexpr int32_t cmCloseDocument = 140;
-constexpr int32_t cmFullScreen = 7000;
-constexpr int32_t cmFontColorTool = 705;
-constexpr int32_t cmHighlightTool = 704;
-constexpr int32_t cmApplyFontColor = 12520;
-constexpr int32_t cmApplyHighlight = 12500;
-constexpr int32_t vcFontName = 212100;
-constexpr int32_t vcFontSize = 212200;
 // The optional-message entry of "command unavailable".
 constexpr int32_t omCommandUnavailable = 52;
 
 // Commands whose keys are pressed often while the command is off: no message for them.
-constexpr std::array<int32_t, 7> SilentCommands { cmCloseDocument, 180, 220, 3840,
-                                                  3860,            4225, 4226 };
+constexpr std::array<int32_t, 7> SilentCommands { cmCloseDocument, cmSave, cmSaveAll,
+                                                  cmUndo,          cmRedo, cmBrowsePrevious,
+                                                  cmBrowseNext };
 
 // A whole text as a decimal number, or nothing.
 std::optional<int64_t> ParseDecimal(std::string_view text)

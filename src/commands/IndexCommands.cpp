@@ -1,12 +1,12 @@
-#include "commands/FieldCommandGroups.h"
-
 #include "commands/EditCommandSteps.h"
+#include "commands/FieldCommandGroups.h"
 #include "commands/FieldDialogServices.h"
 #include "commands/PanelServices.h"
 #include "documents/DocDispatcher.h"
 #include "documents/DocumentDialogServices.h"
 #include "documents/Templates.h"
 #include "editing/OperationRequests.h"
+#include "foundation/CommandNumbers.h"
 #include "foundation/MessageDialog.h"
 #include "foundation/Options.h"
 #include "foundation/ScopeGuard.h"
@@ -24,25 +24,6 @@
 #include <string>
 
 namespace {
-
-enum : int32_t
-{
-    cmIndexDialog = 5295,
-    cmNewIndexEntry = 5300,
-    cmNewIndexEntryAlias = 5301,
-    cmIndexAutoMark = 5303,
-    cmEditIndexEntry = 5305,
-    cmDeleteIndexEntry = 5310,
-    cmSortEntriesAlphabetically = 5315,
-    cmSortEntriesByLocation = 5316,
-    cmGoToIndexEntry = 5320,
-    cmIndexProperties = 5330,
-    cmUpdateIndex = 5331,
-    cmSelectIndex = 5332,
-    cmCopyIndex = 5333,
-    cmDeactivateIndex = 5334,
-    cmDeleteIndex = 5335,
-};
 
 constexpr std::array PlainIndexCommands {
     cmIndexAutoMark, cmSortEntriesAlphabetically, cmSortEntriesByLocation, cmUpdateIndex,

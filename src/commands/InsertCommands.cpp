@@ -13,6 +13,7 @@
 #include "editing/Operation.h"
 #include "editing/OperationRequests.h"
 #include "editing/PasteData.h"
+#include "foundation/CommandNumbers.h"
 #include "foundation/Folders.h"
 #include "foundation/Memory.h"
 #include "foundation/Options.h"
@@ -36,32 +37,6 @@
 #include <vector>
 
 namespace {
-
-enum : int32_t
-{
-    cmPageNumber = 3570,
-    cmNumberOfPages = 3571,
-    cmSymbol = 3580,
-    cmHorizontalLine = 3590,
-    cmPicture = 3600,
-    cmClipartGallery = 3605,
-    cmFile = 3620,
-    cmField = 3630,
-    cmFind = 3640,
-    cmReplace = 3641,
-    cmFindNext = 3645,
-    cmLastRepeatKind = 3649,
-    cmCenterHorizontally = 4220,
-    cmBrowsePrevious = 4225,
-    cmBrowseNext = 4226,
-    cmSelectBrowseObject = 4227,
-    cmFirstBrowseKind = 4230,
-    cmLastBrowseKind = 4242,
-    cmGoTo = 4500,
-    cmAddresses = 5100,
-    cmAddressBooks = 5105,
-    vcInsertPictures = 204500,
-};
 
 enum : int32_t
 {

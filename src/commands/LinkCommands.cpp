@@ -1,6 +1,5 @@
-#include "commands/FieldCommandGroups.h"
-
 #include "commands/CommandManager.h"
+#include "commands/FieldCommandGroups.h"
 #include "commands/FieldCommands.h"
 #include "commands/FieldDialogServices.h"
 #include "commands/NameChecks.h"
@@ -8,6 +7,7 @@
 #include "documents/ClipboardManager.h"
 #include "editing/OperationRequests.h"
 #include "foundation/CodePages.h"
+#include "foundation/CommandNumbers.h"
 #include "foundation/MessageDialog.h"
 #include "foundation/OptionalMessages.h"
 #include "foundation/Options.h"
@@ -21,32 +21,6 @@
 #include <vector>
 
 namespace {
-
-enum : int32_t
-{
-    cmPreviousBookmark = 4510,
-    cmNextBookmark = 4511,
-    cmGoToBookmark = 4530,
-    cmNewBookmark = 4531,
-    cmRenameBookmark = 4532,
-    cmDeleteBookmark = 4533,
-    cmSortBookmarksByName = 4534,
-    cmSortBookmarksByLocation = 4535,
-    cmLinkToBookmark = 4536,
-    cmNewBookmarkAlias = 4537,
-    cmShowBookmarks = 4538,
-    cmInsertHyperlink = 4540,
-    cmEditHyperlink = 4541,
-    cmOpenHyperlink = 4545,
-    cmNavigateBack = 4546,
-    cmNavigateForward = 4547,
-    cmCloseHyperlinkHistory = 4548,
-    cmSelectHyperlink = 4550,
-    cmCopyHyperlink = 4555,
-    cmDeactivateHyperlink = 4560,
-    cmHyperlinkToUrl = 4561,
-    cmDeleteHyperlink = 4565,
-};
 
 constexpr int32_t omOpenMultipleHyperlinks = 51;
 constexpr int32_t MaxBookmarkPromptLength = 40;

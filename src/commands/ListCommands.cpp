@@ -5,6 +5,7 @@
 #include "commands/ValueCommandActions.h"
 #include "documents/CommandTarget.h"
 #include "editing/OperationRequests.h"
+#include "foundation/CommandNumbers.h"
 #include "foundation/MessageDialog.h"
 #include "foundation/Options.h"
 #include "model/AutoList.h"
@@ -34,9 +35,6 @@ constexpr std::array<int32_t, 29> ListCommandIds {
     9373, 9380, 9381, 9530, 9531, 9532, 9535, 9536, 9560, 9561, 9562, 9563, 9564, 9565,
 };
 
-constexpr int32_t cmListFormat = 9315;
-constexpr int32_t cmBullets = 9320;
-constexpr int32_t cmStartNewList = 9350;
 constexpr int32_t BulletsSound = 4100;
 
 // Flags of the list format dialog (TListFormatRequest): the List dialog shows the gallery

@@ -1,5 +1,6 @@
 #include "commands/CommandManager.h"
 #include "commands/ToolsCommandParts.h"
+#include "foundation/CommandNumbers.h"
 #include "foundation/OptionsHolder.h"
 #include "foundation/ScopeGuard.h"
 #include "model/CompoundFragment.h"
@@ -11,8 +12,6 @@
 
 namespace {
 
-constexpr int32_t cmApplyHighlight = 12500;
-constexpr int32_t cmApplyFontColor = 12520;
 // The table-selection kind takes the low bits; the rest are flags of the query.
 constexpr uint8_t TableSelectionKindMask = 0x7F;
 

@@ -2,6 +2,7 @@
 #include "commands/FieldCommandGroups.h"
 #include "commands/FieldDialogServices.h"
 #include "editing/OperationRequests.h"
+#include "foundation/CommandNumbers.h"
 #include "foundation/Options.h"
 #include "model/CompoundFragment.h"
 #include "model/Doc.h"
@@ -15,32 +16,6 @@
 #include <array>
 
 namespace {
-
-enum : int32_t
-{
-    cmNoteDialog = 5050,
-    cmInsertFootnote = 5051,
-    cmInsertEndnote = 5052,
-    cmConvertToFootnote = 5057,
-    cmConvertToEndnote = 5058,
-    cmSwapNotes = 5059,
-    cmDeleteNotes = 5062,
-    cmDeleteFootnote = 5063,
-    cmDeleteEndnote = 5064,
-    cmGoToFootnote = 5065,
-    cmGoToEndnote = 5066,
-    cmPreviousFootnote = 5067,
-    cmNextFootnote = 5068,
-    cmPreviousEndnote = 5069,
-    cmNextEndnote = 5070,
-    cmNoteOptions = 5074,
-    cmSwitchFootnote = 5075,
-    cmSwitchEndnote = 5076,
-    cmSelectFootnoteReference = 5080,
-    cmSelectEndnoteReference = 5081,
-    cmSelectFootnote = 5085,
-    cmSelectEndnote = 5086,
-};
 
 // The note commands that need no dialog.
 constexpr std::array PlainNoteCommands {

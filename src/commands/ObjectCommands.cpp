@@ -10,6 +10,7 @@
 #include "editing/OperationRequests.h"
 #include "editing/OwnedOperation.h"
 #include "editing/SectionSubOperations.h"
+#include "foundation/CommandNumbers.h"
 #include "foundation/Memory.h"
 #include "foundation/ScopeGuard.h"
 #include "model/CompoundFragment.h"
@@ -26,43 +27,6 @@
 #include <vector>
 
 namespace {
-
-enum : int32_t
-{
-    cmPictureFormat = 15000,
-    cmSelectPicture = 15045,
-    cmCopyPicture = 15046,
-    cmDeletePicture = 15047,
-    cmReducePictureQuality = 15049,
-    cmFirstColorReduction = 15050,
-    cmLastColorReduction = 15057,
-    cmHorizontalLineFormat = 15110,
-    cmSelectHorizontalLine = 15115,
-    cmDeleteHorizontalLine = 15120,
-    cmApplyTemplate = 15500,
-    cmApplyFormatBrush = 15550,
-    cmColumns = 15600,
-    cmChangeSectionBreak = 15640,
-    cmMergeNextIntoPrevious = 15641,
-    cmMergePreviousIntoNext = 15642,
-    cmSectionProperties = 15643,
-    cmFirstBreakKind = 15650,
-    cmLastBreakKind = 15653,
-    cmGoToHighlightedSection = 15660,
-    cmSelectSection = 15661,
-    cmMergeWithPrevious = 15662,
-    cmMergeWithNext = 15663,
-    cmDeleteSection = 15664,
-    cmInsertSectionBreak = 15670,
-    cmGoToSectionStart = 15675,
-    cmEditHighlightedFormat = 15810,
-    cmInsertItem = 15940,
-    cmSelectItem = 15950,
-    cmCellAlignment = 16170,
-    cmCellShading = 16180,
-    cmEndHeaderFooterEditing = 7200,
-    cmShowControlBoard = 6500,
-};
 
 constexpr int32_t sndFormatBrush = 10080;
 constexpr int32_t sndDeletion = 2300;
@@ -437,7 +401,7 @@ void RunObjectCommand(TCommandManager& manager, TDoc& doc, int32_t commandId)
     case cmGoToSectionStart:
         GoToHighlightedSection(manager, doc, commandId);
         break;
-    case cmSelectSection:
+    case cmSelectHighlightedSection:
         SelectSection(manager, doc);
         break;
     case cmMergeWithPrevious:

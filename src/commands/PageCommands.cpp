@@ -1,19 +1,13 @@
 #include "commands/ObjectCommands.h"
-
 #include "commands/ObjectDialogServices.h"
 #include "editing/OperationRequests.h"
+#include "foundation/CommandNumbers.h"
 #include "model/CompoundFragment.h"
 #include "model/Doc.h"
 #include "model/PageNumbersDialog.h"
 #include "model/Section.h"
 
 namespace {
-
-enum : int32_t
-{
-    cmPageNumberingFormat = 15700,
-    cmInsertPageNumbers = 15750,
-};
 
 // The section whose numbering is edited: while a header or footer is being edited, the
 // one of the page it shows on; otherwise the one of the first selected paragraph.

@@ -10,6 +10,7 @@
 #include "documents/CommandTarget.h"
 #include "editing/OperationRequests.h"
 #include "editing/StyleListOperation.h"
+#include "foundation/CommandNumbers.h"
 #include "model/Doc.h"
 #include "model/FormatDescriptions.h"
 #include "model/Formats.h"
@@ -100,10 +101,6 @@ constexpr uint8_t PartialFormatDialog = 1;
 constexpr uint8_t HeadingFormatDialog = 2;
 constexpr uint8_t BrushFormatDialog = PartialFormatDialog | HeadingFormatDialog;
 
-constexpr int32_t VarStyle = 209050;
-constexpr int32_t VarTabs = 209100;
-constexpr int32_t cmSpacingMenuButton = 9235;
-
 // What a switch command makes of the field's current value: on for a mixed selection,
 // else flipped; the brush cycles unset, on, off, unset.
 int32_t SwitchedValue(int32_t current, bool brush)
@@ -180,7 +177,7 @@ bool RunStylesPageCommand(TCommandManager& manager, TDoc& doc, int32_t id)
     case 9615: {
         TVarCommand_Param param;
         param.Text = GetPanelServices().HighlightedStyleName();
-        manager.ExecuteVarCommand(VarStyle, param);
+        manager.ExecuteVarCommand(vcApplyStyle, param);
         FocusDocumentWindow(doc);
         return true;
     }
@@ -302,7 +299,7 @@ bool TParagraphCommandRun::Prepare()
         return true;
     case 9060:
         if (TMainFormServices* mainForm = GetMainForm())
-            mainForm->OpenBandValueControl(VarStyle);
+            mainForm->OpenBandValueControl(vcApplyStyle);
         return false;
     case 9235:
         if (TMainFormServices* mainForm = GetMainForm())
@@ -331,7 +328,7 @@ bool TParagraphCommandRun::Prepare()
     case 9280: {
         TVarCommand_Param param;
         param.Value = NotSet;
-        Manager.ExecuteVarCommand(VarTabs, param);
+        Manager.ExecuteVarCommand(vcTabs, param);
         return false;
     }
     case 9300: {

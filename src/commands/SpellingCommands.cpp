@@ -5,6 +5,7 @@
 #include "commands/ToolsCommandParts.h"
 #include "documents/DocDispatcher.h"
 #include "foundation/CodePages.h"
+#include "foundation/CommandNumbers.h"
 #include "foundation/MessageDialog.h"
 #include "foundation/Options.h"
 #include "foundation/ScopeGuard.h"
@@ -19,21 +20,6 @@
 #include <vector>
 
 namespace {
-
-enum : int32_t
-{
-    cmSpellcheck = 800,
-    cmIgnoreAll = 813,
-    cmClearIgnoredWords = 814,
-    cmAddToDictionary = 816,
-    cmEditDictionary = 817,
-    cmAddToAutocorrect = 819,
-    cmSpellcheckDialog = 822,
-    cmSpellcheckAsYouType = 825,
-    cmUnderlineMisspellings = 828,
-    cmDeleteDoubledWord = 840,
-    cmNextMisspelling = 845,
-};
 
 // Interactive checking: the spelling dialog walks the misspelt words.
 constexpr int32_t InteractiveCheck = 0;

@@ -43,7 +43,7 @@ void ReplaceWithSuggestion(int32_t suggestion)
         doc->SetSelection(range->Start.Paragraph, range->Start.Offset, range->End.Paragraph,
                           range->End.Offset, TDoc::ssNoInterfaceRefresh);
     }
-    spelling.RunCheck(*doc, TSpellcheckManager::cmReplaceWithSuggestion, *range, suggestion);
+    spelling.RunCheck(*doc, TSpellcheckManager::ckReplaceWithSuggestion, *range, suggestion);
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "commands/FieldCommands.h"
 #include "commands/StatusBarModel.h"
 #include "documents/DocDispatcher.h"
+#include "foundation/CommandNumbers.h"
 #include "foundation/DisplayText.h"
 #include "foundation/MenuResources.h"
 #include "model/Doc.h"
@@ -61,16 +62,6 @@ std::string TStatusBarActions::DisabledHint(int32_t commandId)
 }
 
 namespace {
-
-constexpr int32_t cmGoTo = 4500;
-constexpr int32_t cmSaveDocument = 180;
-constexpr int32_t cmToggleOverwrite = 3720;
-constexpr int32_t cmLanguage = 12440;
-constexpr int32_t cmWordCount = 600;
-constexpr int32_t cmDraftView = 8100;
-constexpr int32_t cmPrintLayoutView = 8101;
-constexpr int32_t cmDraftWrapView = 8102;
-constexpr int32_t cmZoomDialog = 6200;
 
 void FillResourceMenu(std::string_view resource, TMenuNode& menu)
 {

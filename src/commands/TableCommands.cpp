@@ -8,6 +8,7 @@
 #include "editing/OperationRequests.h"
 #include "editing/TableCellEdits.h"
 #include "editing/TableQueries.h"
+#include "foundation/CommandNumbers.h"
 #include "foundation/MessageDialog.h"
 #include "foundation/Options.h"
 #include "model/CompoundFragment.h"
@@ -21,35 +22,6 @@
 #include <string>
 
 namespace {
-
-enum : int32_t
-{
-    cmInsertTable = 15900,
-    cmInsertRowsAbove = 15910,
-    cmInsertRowsBelow = 15911,
-    cmInsertColumnsLeft = 15920,
-    cmInsertColumnsRight = 15921,
-    cmInsertCells = 15930,
-    cmSelectCell = 15951,
-    cmSelectColumn = 15952,
-    cmSelectRow = 15953,
-    cmSelectTable = 15954,
-    cmTableProperties = 16000,
-    cmGridlines = 16100,
-    cmMergeCells = 16110,
-    cmSplitCells = 16111,
-    cmSplitTable = 16112,
-    cmFirstCellAlignment = 16120,
-    cmLastCellAlignment = 16128,
-    cmDeleteCells = 16150,
-    cmDistributeRows = 16155,
-    cmDistributeColumns = 16156,
-    cmTableToText = 16160,
-    cmHeaderRows = 16190,
-    cmFindSimilarFont = 17000,
-    cmFindSimilarParagraph = 17001,
-    cmFindSimilarFontAndParagraph = 17002,
-};
 
 // The limits the table dialogs keep to.
 constexpr int32_t MaxSplitCount = MaxTableCells;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "foundation/CommandNumbers.h"
+
 #include <cstdint>
 #include <span>
 
@@ -11,12 +13,6 @@
 // Glyph n, a picture that belongs to no command, is listed as FirstGlyphImageId + n.
 inline constexpr uint32_t FirstGlyphImageId = 1000000000;
 inline constexpr int32_t GlyphImageCount = 33;
-// Pictures of the band and of drop-down parts that are not commands.
-inline constexpr int32_t cmScrollLeft = 151120;
-inline constexpr int32_t cmScrollRight = 151121;
-inline constexpr int32_t cmScrollUp = 151122;
-inline constexpr int32_t cmScrollDown = 151123;
-inline constexpr int32_t cmDropDownArrow = 151130;
 
 // The identifiers of the pictures, in strip order, read from the resource at first use.
 std::span<const uint32_t> ToolbarImageIds();

@@ -5,6 +5,7 @@
 #include "commands/ToolsCommandParts.h"
 #include "commands/ToolsDialogServices.h"
 #include "editing/OperationRequests.h"
+#include "foundation/CommandNumbers.h"
 #include "foundation/MessageDialog.h"
 #include "foundation/OptionsHolder.h"
 #include "foundation/ProgramPaths.h"
@@ -15,30 +16,6 @@
 #include "model/HyphenationOptions.h"
 
 namespace {
-
-enum : int32_t
-{
-    cmQuickPersonalization = 620,
-    cmOptions = 640,
-    cmSounds = 641,
-    cmHotKeys = 642,
-    cmStatusBarSettings = 644,
-    cmToolbars = 645,
-    cmCustomizeToolbars = 646,
-    cmFileAssociations = 650,
-    cmInstall = 660,
-    cmSpellcheckAsYouType = 825,
-    cmMoreSpellingOptions = 831,
-    cmAutocorrect = 850,
-    cmAutocorrectOptions = 860,
-    cmRoduzIdod = 863,
-    cmAddToRoduzIdod = 864,
-    cmHyphenation = 870,
-    cmToggleAutoHyphenation = 875,
-    cmThesaurus = 880,
-    cmOverusedWords = 890,
-    cmEnvelopes = 1200,
-};
 
 constexpr int32_t LastMouseToolCommand = cmFirstMouseMode + 6;
 // The Options dialog's spelling page.

@@ -10,6 +10,7 @@
 #include "editing/OperationRequests.h"
 #include "editing/PasteData.h"
 #include "foundation/CodePages.h"
+#include "foundation/CommandNumbers.h"
 #include "foundation/Links.h"
 #include "foundation/Options.h"
 #include "foundation/ProgramFolders.h"
@@ -30,24 +31,10 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// The value commands: base command plus VarCommandOffset.
-constexpr int32_t vcAddToFavorites = 200600;
-constexpr int32_t vcOpenAddress = 202500;
-constexpr int32_t vcGoTo = 203600;
-constexpr int32_t vcConvert = 204000;
-constexpr int32_t vcInsertPictures = 204500;
-constexpr int32_t vcZoom = 206100;
-constexpr int32_t vcZoomStep = 206200;
-constexpr int32_t vcApplyStyle = 209050;
-constexpr int32_t vcTabs = 209100;
-constexpr int32_t vcOutlineLevel = 209150;
-constexpr int32_t vcCellShading = 215100;
-
 constexpr int32_t MinZoom = 10;
 constexpr int32_t MaxZoom = 500;
 constexpr uint8_t LastZoomMode = 4; // two pages
 // Paste records of pictures the picture-open dialog chose.
-constexpr int32_t PastePictureCommand = 3360;
 constexpr int32_t PictureFileSource = 7;
 // Enough numbered names for any favourites folder a person keeps.
 constexpr int32_t MaxFavoriteNameNumber = 1000;
@@ -212,7 +199,7 @@ void InsertPictures(TDoc& doc, const std::string& startFolder)
     for (const std::string& file : files) {
         TPasteData data;
         data.SourceKind = TPasteData::psFile;
-        data.Command = PastePictureCommand;
+        data.Command = cmEditPaste;
         data.Option = PictureFileSource;
         data.FileName = file;
         doc.Perform(TPasteRequest { data });
@@ -314,11 +301,11 @@ void TCommandManager::ExecuteVarCommand(int32_t commandId, const TVarCommand_Par
     case vcCellShading:
         ShadeTouchedCells(*doc, param.Value);
         break;
-    case 212100:
-    case 212200:
-    case 212300:
-    case 212400:
-    case 212500:
+    case vcFontName:
+    case vcFontSize:
+    case vcFontScale:
+    case vcUnderline:
+    case vcUnderlineColor:
         ApplyFontAttribute(*this, *doc, commandId, param);
         break;
     default:

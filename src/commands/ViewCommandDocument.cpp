@@ -5,6 +5,7 @@
 #include "documents/CommandTarget.h"
 #include "documents/DocDispatcher.h"
 #include "editing/OperationRequests.h"
+#include "foundation/CommandNumbers.h"
 #include "foundation/MessageDialog.h"
 #include "foundation/OptionalMessages.h"
 #include "foundation/Options.h"
@@ -20,12 +21,6 @@
 namespace {
 
 using V = TViewOptions;
-
-enum : int32_t
-{
-    cmHeaderFooterAreasOnly = 7300,
-    cmShowMoreSelections = 8050,
-};
 
 // "Do you want to remove this header/footer and use that of the previous section
 // instead?"

@@ -3,6 +3,7 @@
 #include "commands/ViewCommandParts.h"
 #include "commands/ViewServices.h"
 #include "documents/DocDispatcher.h"
+#include "foundation/CommandNumbers.h"
 #include "foundation/Options.h"
 #include "foundation/OptionsHolder.h"
 #include "model/Doc.h"
@@ -11,20 +12,6 @@
 namespace {
 
 using V = TViewOptions;
-
-enum : int32_t
-{
-    cmFirstBoardPage = 6470,
-    cmLastBoardPage = 6479,
-    cmControlBoard = 6500,
-    cmBoardLeft = 6505,
-    cmBoardRight = 6506,
-    cmBoardPreviews = 6510,
-    cmFirstMapLevels = 6520,
-    cmLastMapLevels = 6528,
-    cmFirstMapFontSize = 6560,
-    cmLastMapFontSize = 6564,
-};
 
 // "ControlBoardAlign" values.
 constexpr uint8_t BoardAtLeft = 3;

@@ -7,6 +7,7 @@
 #include "documents/CommandTarget.h"
 #include "documents/DocDispatcher.h"
 #include "documents/DuvaveZidu.h"
+#include "foundation/CommandNumbers.h"
 #include "foundation/Options.h"
 #include "foundation/OptionsHolder.h"
 #include "model/Doc.h"
@@ -18,39 +19,10 @@ namespace {
 
 using V = TViewOptions;
 
-enum : int32_t
-{
-    cmMarginBorders = 6020,
-    cmHorizontalRuler = 6060,
-    cmVerticalRuler = 6065,
-    cmHideToolbars = 6070,
-    cmAutoHideToolbars = 6072,
-    cmToolbarsTop = 6075,
-    cmToolbarsRight = 6077,
-    cmToolBands = 6078,
-    cmClassicToolbars = 6079,
-    cmHorizontalScrollBar = 6080,
-    cmVerticalScrollBar = 6081,
-    cmDocumentBar = 6100,
-    cmDocBarEmbedded = 6120,
-    cmDocBarRight = 6124,
-    cmDocBarFileExtensions = 6131,
-    cmDocBarSortButtons = 6132,
-    cmStatusBar = 6140,
-    cmOpenZoomList = 6160,
-    cmZoomPageWidth = 6170,
-    cmZoom100 = 6174,
-    cmZoomOut = 6195,
-    cmZoomIn = 6196,
-};
-
-constexpr int32_t ZoomValueCommand = 206100;
 // The zoom of 6174; the others fit the page by a zoom kind.
 constexpr int32_t FullSizeZoom = 100;
 // The key state ZoomAtPoint reads as Ctrl held: steps of 10 percent.
 constexpr int32_t ZoomCtrlKey = 8;
-// The "Toolbars" value of toolbars that hide by themselves.
-constexpr uint8_t ToolbarsAutoHide = 2;
 constexpr uint8_t HorizontalScrollBarBit = 0x01;
 constexpr uint8_t VerticalScrollBarBit = 0x02;
 
@@ -127,7 +99,8 @@ void ToggleModeElement(const TDoc* doc, const TScreenElement& element, uint8_t b
 void SetToolbars(uint8_t value)
 {
     V& view = GetOptions().View;
-    const bool autoHideChanges = view.Toolbars == ToolbarsAutoHide || value == ToolbarsAutoHide;
+    const bool autoHideChanges =
+        view.Toolbars == V::ToolbarsAutoHide || value == V::ToolbarsAutoHide;
     view.Toolbars = value;
     // The band floats over the frame or takes its place in it again.
     if (autoHideChanges)
@@ -142,7 +115,7 @@ void OpenZoomList(TCommandManager& manager)
     TMainFormServices* form = GetMainForm();
     if (!form || GetOptions().View.Toolbars == 0)
         return;
-    if (!form->ActivateBandCommandControl(ZoomValueCommand))
+    if (!form->ActivateBandCommandControl(vcZoom))
         manager.ExecuteCommand(cmShowZoomDialog);
 }
 
@@ -153,7 +126,7 @@ void ZoomPreset(TCommandManager& manager, int32_t commandId)
         param.Value = FullSizeZoom;
     else
         param.ZoomMode = static_cast<uint8_t>(commandId - cmZoomPageWidth + 1);
-    manager.ExecuteVarCommand(ZoomValueCommand, param);
+    manager.ExecuteVarCommand(vcZoom, param);
 }
 
 // Zooms by one small step about the centre of the view.

@@ -1,22 +1,9 @@
 #pragma once
 
 #include "commands/CommandExecutors.h"
+#include "foundation/CommandNumbers.h"
 
 #include <cstdint>
-
-// Shows or hides the Duvave Zidu's window; checked while it shows.
-inline constexpr int32_t cmDuvaveZiduWindow = 6400;
-inline constexpr int32_t cmShowZoomDialog = 6200;
-inline constexpr int32_t cmFullScreenMode = 7000;
-inline constexpr int32_t cmCloseHeaderFooter = 7410;
-inline constexpr int32_t cmShowPreviousHeaderFooter = 7400;
-inline constexpr int32_t cmShowNextHeaderFooter = 7401;
-inline constexpr int32_t cmDraftView = 8100;
-inline constexpr int32_t cmPrintLayoutView = 8101;
-inline constexpr int32_t cmDraftWrappedView = 8102;
-inline constexpr int32_t cmSpotlight = 8120;
-inline constexpr int32_t cmSpotlightSettings = 8121;
-inline constexpr int32_t cmCloseSpotlight = 8122;
 
 // The View commands (6000-8999): display switches, toolbars and Document Bar, zoom,
 // the Control Board, full screen, header and footer editing, view modes, white space

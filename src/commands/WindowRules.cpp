@@ -1,6 +1,7 @@
 #include "commands/EnablingRules.h"
 #include "commands/WindowCommandIds.h"
 #include "documents/DocDispatcher.h"
+#include "foundation/CommandNumbers.h"
 #include "model/Doc.h"
 #include "model/DocFormServices.h"
 #include "services/InternetLibrary.h"
@@ -8,8 +9,6 @@
 #include <algorithm>
 
 namespace {
-
-constexpr int32_t cmInternetHelp = 101210;
 
 // Whether some open document has a window for which the test holds.
 template <typename Test>

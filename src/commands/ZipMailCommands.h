@@ -1,21 +1,13 @@
 #pragma once
 
+#include "foundation/CommandNumbers.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
 
 class TDoc;
-
-// The zip and e-mail commands of the File menu: 202 Save As Zip..., 225 Save All As Zip...,
-// 300 Send by Email..., 305 Send by Email Zipped..., 320 Send All by Email..., 325 Send All
-// by Email Zipped... The "All" commands take every open document.
-inline constexpr int32_t cmSaveAsZip = 202;
-inline constexpr int32_t cmSaveAllAsZip = 225;
-inline constexpr int32_t cmSendByMail = 300;
-inline constexpr int32_t cmSendZippedByMail = 305;
-inline constexpr int32_t cmSendAllByMail = 320;
-inline constexpr int32_t cmSendAllZippedByMail = 325;
 
 bool IsZipMailCommand(int32_t commandId);
 // Runs one of the commands above on the document (the command's target).

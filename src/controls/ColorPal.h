@@ -1,12 +1,14 @@
 #pragma once
 
-#include <QWidget>
+#include "foundation/CommandNumbers.h"
 
 #include <array>
 #include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
+
+#include <QWidget>
 
 class QFrame;
 class QLabel;
@@ -26,8 +28,8 @@ class TColorPal : public QWidget
     Q_OBJECT
 
 public:
-    static constexpr int32_t HighlightColorCommand = 704;
-    static constexpr int32_t FontColorCommand = 705;
+    static constexpr int32_t HighlightColorCommand = cmHighlightTool;
+    static constexpr int32_t FontColorCommand = cmFontColorTool;
 
     explicit TColorPal(QWidget* parent = nullptr);
 

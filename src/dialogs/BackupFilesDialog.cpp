@@ -9,6 +9,7 @@
 #include "dialogs/ChangeSystemFolderDialog.h"
 #include "dialogs/DeleteBackupFilesDialog.h"
 #include "documents/BackupFiles.h"
+#include "foundation/CommandNumbers.h"
 #include "foundation/DisplayText.h"
 #include "foundation/Folders.h"
 #include "foundation/MessageDialog.h"
@@ -38,7 +39,6 @@
 namespace {
 
 constexpr int32_t HelpTopicBackupFiles = 31000;
-constexpr int32_t cmViewBackups = 122;
 constexpr int32_t ClientWidth = 430;
 constexpr int64_t BytesPerMegabyte = 1048576;
 // The share of the drive the backups may be given at most, in percent.

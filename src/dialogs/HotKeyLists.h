@@ -1,6 +1,7 @@
 #pragma once
 
 #include "commands/HotKeys.h"
+#include "foundation/CommandNumbers.h"
 
 #include <cstdint>
 #include <functional>
@@ -235,6 +236,3 @@ std::vector<TAssignedHotKeyLine> AssignedHotKeyLines(THotKeyManager& hotKeys,
                                                      TFormatPaletteHotKeys& palette);
 // The lines as text for the clipboard: key, TAB, description; CR LF between lines.
 std::string AssignedHotKeysText(std::span<const TAssignedHotKeyLine> lines);
-
-// The command that is registered as a system-wide hot key; it takes no two-stroke key.
-inline constexpr int32_t cmShowNextMisspelling = 845;

@@ -4,22 +4,13 @@
 #include "commands/CommandManager.h"
 #include "commands/PersonalizeHighlight.h"
 #include "commands/ViewCommands.h"
+#include "foundation/CommandNumbers.h"
 #include "foundation/ProcessFlags.h"
 
 #include <algorithm>
 
 namespace {
 
-enum : int32_t
-{
-    cmBackupOptions = 123,
-    cmToolBands = 6078,
-    cmClassicToolbars = 6079,
-};
-
-// "Toolbars": 0 hidden, 1 shown, 2 hiding by themselves.
-constexpr uint8_t ToolbarsShown = 1;
-constexpr uint8_t ToolbarsAutoHide = 2;
 constexpr uint8_t DraftView = 1;
 constexpr uint8_t DraftWrappedView = 2;
 
@@ -176,7 +167,7 @@ void TPersonalizeWizard::Begin()
     options.LoadSave.AutoSaveMinutes = 0;
     m_host.SaveWindowState();
     if (options.View.Toolbars == 0)
-        options.View.Toolbars = ToolbarsShown;
+        options.View.Toolbars = TViewOptions::ToolbarsShown;
     m_host.RequestUpdate();
     if (TToolbarManager* toolbars = GetToolbarManager()) {
         m_savedToolBands = toolbars->ToolBandSettings();
@@ -282,7 +273,7 @@ TPersonalizePageState TPersonalizeWizard::PageState() const
     state.DocBar = view.DocBar != 0;
     state.DocBarAlign = view.DocBarAlign;
     state.DocBarHideForOneDoc = view.Has(TViewOptions::vfDocBarHideForOneDoc);
-    state.AutoHide = view.Toolbars == ToolbarsAutoHide;
+    state.AutoHide = view.Toolbars == TViewOptions::ToolbarsAutoHide;
     state.ControlBoard = view.ControlBoard != 0;
     state.ControlBoardAlign = view.ControlBoardAlign;
     const bool horizontal = m_host.RulerShown(false);
@@ -394,7 +385,8 @@ void TPersonalizeWizard::SetDocBarHideForOneDoc(bool hide)
 
 void TPersonalizeWizard::SetAutoHide(bool autoHide)
 {
-    GetOptions().View.Toolbars = autoHide ? ToolbarsAutoHide : ToolbarsShown;
+    GetOptions().View.Toolbars =
+        autoHide ? TViewOptions::ToolbarsAutoHide : TViewOptions::ToolbarsShown;
     m_host.RequestUpdate();
 }
 
@@ -471,7 +463,7 @@ void TPersonalizeWizard::Tick(int64_t now, int32_t random)
     case ppToolbarButtons:
     case ppToolbarColor:
     case ppAutoHide:
-        Blink(phToolbarBand, view.Toolbars == ToolbarsShown, now);
+        Blink(phToolbarBand, view.Toolbars == TViewOptions::ToolbarsShown, now);
         break;
     case ppDocumentBar:
         Blink(phDocBar, view.DocBar != 0, now);

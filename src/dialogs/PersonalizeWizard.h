@@ -1,6 +1,7 @@
 #pragma once
 
 #include "commandbars/ToolbarSettings.h"
+#include "foundation/CommandNumbers.h"
 #include "foundation/Options.h"
 #include "model/Colors.h"
 
@@ -41,8 +42,8 @@ std::string_view PersonalizeHelpText(int32_t context);
 
 // The ruler commands switch a ruler of the active document window; their check state
 // tells whether it shows.
-inline constexpr int32_t HorizontalRulerCommand = 6060;
-inline constexpr int32_t VerticalRulerCommand = 6065;
+inline constexpr int32_t HorizontalRulerCommand = cmHorizontalRuler;
+inline constexpr int32_t VerticalRulerCommand = cmVerticalRuler;
 
 // The sides the Control Board docks to ("ControlBoardAlign").
 inline constexpr uint8_t ControlBoardLeft = 3;

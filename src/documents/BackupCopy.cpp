@@ -3,6 +3,7 @@
 // Backups command make of the document as it is now.
 #include "documents/BackupFiles.h"
 #include "documents/DocFormats.h"
+#include "foundation/CommandNumbers.h"
 #include "foundation/CommandState.h"
 #include "foundation/DateTime.h"
 #include "foundation/FileUtils.h"
@@ -30,7 +31,6 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr int32_t SizeLimitEntry = 5;
-constexpr int32_t cmBackupOptions = 123;
 constexpr int64_t Megabyte = 1048576;
 // Longer backup paths are refused rather than made: other programs the user keeps
 // backups with may not open them.

@@ -11,6 +11,7 @@
 #include "editing/PasteData.h"
 #include "foundation/Abort.h"
 #include "foundation/CodePages.h"
+#include "foundation/CommandNumbers.h"
 #include "foundation/CommandState.h"
 #include "foundation/FileUtils.h"
 #include "foundation/Links.h"
@@ -85,8 +86,6 @@ void AddToHistory(TDocDispatcher& dispatcher, const std::string& path)
     if (!folder.empty())
         dispatcher.OpenDocFolders.Add(folder);
 }
-
-constexpr int32_t cmNewDocument = 100;
 
 // The names of dropped files as they are used: empty names dropped, shortcuts resolved to
 // their targets and, for inserting, an internet shortcut replaced by a temporary file
@@ -300,8 +299,6 @@ bool TDocDispatcher::OpenPictureAsDocument(const std::string& path)
     if (Documents.size() == before)
         return false;
     TDoc& doc = *Documents.back();
-    constexpr int32_t cmCenterParagraph = 9081;
-    constexpr int32_t cmCenterViewHorizontally = 4220;
     if (GetActiveDoc() == &doc) {
         ExecuteCommand(cmCenterParagraph);
         ExecuteCommand(cmCenterViewHorizontally);

@@ -7,6 +7,7 @@
 #include "editing/PasteData.h"
 #include "editing/TableCellEdits.h"
 #include "editing/TableQueries.h"
+#include "foundation/CommandNumbers.h"
 #include "foundation/CommandState.h"
 #include "foundation/Memory.h"
 #include "foundation/MessageDialog.h"
@@ -30,7 +31,6 @@
 
 namespace {
 
-constexpr int32_t cmPaste = 3360;
 // What GetTableSelectionKind answers for a selection of whole columns.
 constexpr uint8_t WholeColumnsSelected = 1;
 // The kind of DeleteTablePart that takes the selected cells out of their rows.

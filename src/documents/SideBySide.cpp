@@ -6,6 +6,7 @@
 
 #include "documents/CommandTarget.h"
 #include "foundation/CodePages.h"
+#include "foundation/CommandNumbers.h"
 #include "foundation/CommandState.h"
 #include "foundation/MulDiv.h"
 #include "foundation/Options.h"
@@ -24,7 +25,6 @@
 
 namespace {
 
-constexpr int32_t vcZoom = 206100;
 constexpr int32_t StateNormal = 0;
 constexpr int32_t StateMaximized = 2;
 // Room the tiled windows leave free at the right and bottom of the area.

@@ -3,6 +3,7 @@
 #include "documents/DocDispatcher.h"
 #include "documents/Templates.h"
 #include "foundation/CommandLine.h"
+#include "foundation/CommandNumbers.h"
 #include "foundation/CommandState.h"
 #include "foundation/FileUtils.h"
 #include "foundation/MessageDialog.h"
@@ -23,7 +24,6 @@ namespace {
 constexpr int32_t RestoreQuestionEntry = 4;
 constexpr int32_t SoundSafeCopiesFound = 2070;
 constexpr int32_t SoundSafeCopiesRestored = 2075;
-constexpr int32_t cmPrintDocument = 280;
 
 void RemoveFiles(const std::vector<std::string>& files)
 {
@@ -114,7 +114,7 @@ bool TDocDispatcher::StartUp(const std::vector<std::string>& commandLineDocument
     InstallBuiltinTemplates();
     // Printing from the command line leaves the Safe Copies for the next interactive start:
     // restored documents would be printed and their copies lost.
-    if (!SafeCopies.empty() && mode != cmPrint) {
+    if (!SafeCopies.empty() && mode != clmPrint) {
         if (AskToRestore(static_cast<int32_t>(SafeCopies.size())))
             RestoreSafeCopies();
         else
@@ -123,20 +123,20 @@ bool TDocDispatcher::StartUp(const std::vector<std::string>& commandLineDocument
     SafeCopies.clear();
 
     DocToActivate = GetOptions().LoadSave.DocToActivate;
-    if (mode == cmNoDocuments || mode == cmOpen)
+    if (mode == clmNoDocuments || mode == clmOpen)
         ReopenLastSession();
-    if (mode == cmOpen || mode == cmPrint) {
+    if (mode == clmOpen || mode == clmPrint) {
         for (const std::string& path : commandLineDocuments) {
             if (!OpenFile(path))
                 break;
             DocToActivate = path;
         }
     }
-    if (mode == cmPrint && PrintOpenDocuments())
+    if (mode == clmPrint && PrintOpenDocuments())
         return true;
     const bool newDocAtStartUp =
         (GetOptions().General.Flags & TGeneralOptions::gfNewDocAtStartUp) != 0;
-    if (Documents.empty() && mode != cmPrint && newDocAtStartUp &&
+    if (Documents.empty() && mode != clmPrint && newDocAtStartUp &&
         !HasCommandLineOption(clDontCreateNewDoc))
         NewDocument({}, GetOptions().General.DefDocTemplates.DefaultFormat, false);
     return false;

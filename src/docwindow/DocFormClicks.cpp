@@ -3,6 +3,7 @@
 #include "docwindow/HeaderFooterHit.h"
 #include "editing/OperationRequests.h"
 #include "foundation/CodePages.h"
+#include "foundation/CommandNumbers.h"
 #include "foundation/Options.h"
 #include "foundation/OptionsHolder.h"
 #include "layout/BoxQueries.h"
@@ -36,7 +37,6 @@ constexpr int32_t ClickSound = 13000;
 // "Follow a hyperlink"
 constexpr int32_t FollowLinkSound = 10140;
 // The value command that opens a web address.
-constexpr int32_t OpenAddressCommand = 202500;
 
 // The tools that paint formats over what the press selects: no click sound for them.
 bool IsFormattingTool(uint8_t tool)
@@ -338,7 +338,7 @@ bool TDocFormCore::CtrlClick(const TDocHitInfo& hit, TPixelPoint point, bool tri
         TVarCommand_Param param;
         param.Text = WideToUtf8(m_doc.GetSpanTextW(hit.UrlSpan, 0));
         if (TCommandManager* commands = GetCommandManager())
-            commands->ExecuteVarCommand(OpenAddressCommand, param);
+            commands->ExecuteVarCommand(vcOpenAddress, param);
         return true;
     }
     const TTextRange sentence = m_doc.SentenceAt(position);

@@ -3,6 +3,7 @@
 #include "docwindow/DocFormCore.h"
 #include "docwindow/HeaderFooterHit.h"
 #include "foundation/CodePages.h"
+#include "foundation/CommandNumbers.h"
 #include "layout/Box.h"
 #include "model/CompoundFragment.h"
 #include "model/Doc.h"
@@ -21,11 +22,6 @@
 // note, and header and footer editing is switched.
 
 namespace {
-
-constexpr int32_t cmPageSettings = 260;
-constexpr int32_t cmShowHideWhiteSpace = 8110;
-constexpr int32_t cmPictureFormat = 15000;
-constexpr int32_t cmHorizontalLineFormat = 15110;
 
 // "Mouse click" (a switch for both click sounds) and "Double click".
 constexpr int32_t ClickSound = 13000;

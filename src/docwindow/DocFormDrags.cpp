@@ -1,6 +1,7 @@
 #include "commands/CommandManager.h"
 #include "docwindow/DocFormCore.h"
 #include "docwindow/HitTest.h"
+#include "foundation/CommandNumbers.h"
 #include "foundation/MulDiv.h"
 #include "model/Doc.h"
 #include "model/DocObject.h"
@@ -25,7 +26,6 @@ constexpr int32_t DragStartSound = 10000;
 constexpr int32_t ZoomInSound = 10120;
 constexpr int32_t ZoomOutSound = 10100;
 // The value command that zooms by a step around a point.
-constexpr int32_t ZoomStepCommand = 206200;
 
 // Key flags of the zoom tool, as a mouse message carries them.
 constexpr int32_t ShiftKeyFlag = 4;
@@ -400,7 +400,7 @@ void TDocFormCore::ZoomAtPoint(int32_t x, int32_t y, bool zoomIn, int32_t keyFla
         param.Value = request.Step;
         param.ZoomIn = request.ZoomIn;
         param.ZoomAnchor = request.Anchor;
-        commands->ExecuteVarCommand(ZoomStepCommand, param);
+        commands->ExecuteVarCommand(vcZoomStep, param);
     }
     PlayEventSound(zoomIn ? ZoomInSound : ZoomOutSound);
 }

@@ -3,6 +3,7 @@
 #include "docwindow/TypingPopups.h"
 #include "docwindow/DocFormCore.h"
 #include "editing/OperationRequests.h"
+#include "foundation/CommandNumbers.h"
 #include "foundation/InputState.h"
 #include "foundation/Options.h"
 #include "foundation/OptionsHolder.h"
@@ -19,12 +20,6 @@
 #include <algorithm>
 
 namespace {
-
-constexpr int32_t cmPreviousBrowseObject = 4225;
-constexpr int32_t cmNextBrowseObject = 4226;
-constexpr int32_t cmFullScreen = 7000;
-constexpr int32_t cmPromoteListItem = 9340;
-constexpr int32_t cmDemoteListItem = 9341;
 
 constexpr int32_t CapsLockSound = 12420;
 constexpr int32_t NumLockSound = 12430;

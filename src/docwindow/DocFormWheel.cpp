@@ -2,6 +2,7 @@
 #include "docwindow/TypingPopups.h"
 #include "docwindow/DocFormCore.h"
 #include "docwindow/HitTest.h"
+#include "foundation/CommandNumbers.h"
 #include "foundation/InputState.h"
 #include "foundation/UserInput.h"
 #include "io/Encryption.h"
@@ -11,9 +12,6 @@
 #include <cstdlib>
 
 namespace {
-
-constexpr int32_t cmDecreaseZoom = 6195;
-constexpr int32_t cmIncreaseZoom = 6196;
 
 // The keys that decide what the wheel does; any other combination does nothing.
 constexpr uint8_t WheelKeys = ssShift | ssCtrl | ssLeft | ssRight;

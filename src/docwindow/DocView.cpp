@@ -6,6 +6,7 @@
 #include "docwindow/DocForm.h"
 #include "docwindow/HintWindow.h"
 #include "docwindow/RulerWidget.h"
+#include "foundation/CommandNumbers.h"
 #include "layout/Caret.h"
 #include "model/Doc.h"
 #include "model/MainFormServices.h"
@@ -43,8 +44,6 @@ constexpr int SmallScrollStep = 16;
 // The navigation buttons, top to bottom: previous browse object, select browse object,
 // next browse object.
 constexpr std::array<int32_t, 3> NavCommands { 4225, 4227, 4226 };
-constexpr int32_t PrevBrowseCommand = 4225;
-constexpr int32_t NextBrowseCommand = 4226;
 // "Easy Hand release"
 constexpr int32_t HandReleaseSound = 10060;
 
@@ -475,8 +474,8 @@ void TDocView::CreateNavButtons()
 
 void TDocView::UpdateNavButtonHints()
 {
-    m_navButtons[0]->setToolTip(QString::fromStdString(NavHint(PrevBrowseCommand, true)));
-    m_navButtons[2]->setToolTip(QString::fromStdString(NavHint(NextBrowseCommand, true)));
+    m_navButtons[0]->setToolTip(QString::fromStdString(NavHint(cmBrowsePrevious, true)));
+    m_navButtons[2]->setToolTip(QString::fromStdString(NavHint(cmBrowseNext, true)));
 }
 
 // Previous: two triangles pointing up; next: two pointing down; browse object: a circle.
@@ -489,7 +488,7 @@ QPixmap TDocView::NavGlyph(int32_t command, int side, const QPalette& colours)
     glyph.setDevicePixelRatio(ratio);
     glyph.fill(Qt::transparent);
     QPainter painter(&glyph);
-    if (command != PrevBrowseCommand && command != NextBrowseCommand) {
+    if (command != cmBrowsePrevious && command != cmBrowseNext) {
         const int inset = std::max(2, side / 4);
         painter.setPen(colours.color(QPalette::Text));
         painter.drawEllipse(QRectF(inset, inset, side - 2 * inset - 1, side - 2 * inset - 1));
@@ -501,7 +500,7 @@ QPixmap TDocView::NavGlyph(int32_t command, int side, const QPalette& colours)
     const QColor ink = colours.color(QPalette::ButtonText);
     for (int triangle = 0; triangle < 2; ++triangle) {
         for (int row = 0; row < rows; ++row) {
-            const int halfWidth = command == PrevBrowseCommand ? row : rows - 1 - row;
+            const int halfWidth = command == cmBrowsePrevious ? row : rows - 1 - row;
             painter.fillRect(centre - halfWidth, top + triangle * rows + row, 2 * halfWidth + 1,
                              1, ink);
         }

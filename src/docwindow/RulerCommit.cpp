@@ -1,9 +1,9 @@
-#include "docwindow/Ruler.h"
-
 #include "commands/CommandManager.h"
 #include "docwindow/DocFormCore.h"
+#include "docwindow/Ruler.h"
 #include "docwindow/RulerTabs.h"
 #include "editing/OperationRequests.h"
+#include "foundation/CommandNumbers.h"
 #include "model/CompoundFragment.h"
 #include "model/Doc.h"
 #include "model/DocFormServices.h"
@@ -24,11 +24,6 @@ namespace {
 constexpr uint8_t KeepBreakKind = 255;
 
 // What a double click on a ruler opens.
-constexpr int32_t TabsCommand = 209100;
-constexpr int32_t ParagraphCommand = 9000;
-constexpr int32_t ColumnsCommand = 15600;
-constexpr int32_t TablePropertiesCommand = 16000;
-constexpr int32_t PageSettingsCommand = 260;
 
 void CancelWindowMode(TDoc& doc)
 {
@@ -217,7 +212,7 @@ void TRuler::LeftButtonDoubleClick(const TMouseInput& input)
         if (!Vertical) {
             TVarCommand_Param param;
             param.Value = hit.Tab;
-            commands->ExecuteVarCommand(TabsCommand, param);
+            commands->ExecuteVarCommand(vcTabs, param);
             return;
         }
         break;
@@ -225,21 +220,21 @@ void TRuler::LeftButtonDoubleClick(const TMouseInput& input)
     case rhLeftIndent:
     case rhLeftAndFirstIndent:
     case rhRightIndent:
-        commands->ExecuteCommand(ParagraphCommand);
+        commands->ExecuteCommand(cmParagraphFormat);
         return;
     case rhColumnGap:
     case rhColumnRightEdge:
     case rhColumnGapGrip:
     case rhNextColumnLeftEdge:
-        commands->ExecuteCommand(ColumnsCommand);
+        commands->ExecuteCommand(cmColumns);
         return;
     case rhCellBorder:
-        commands->ExecuteCommand(TablePropertiesCommand);
+        commands->ExecuteCommand(cmTableProperties);
         return;
     default:
         break;
     }
-    commands->ExecuteCommand(PageSettingsCommand);
+    commands->ExecuteCommand(cmPageSettings);
 }
 
 void TRuler::RightButtonDown()

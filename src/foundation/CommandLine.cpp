@@ -38,7 +38,7 @@ struct TCommandLineState
 {
     std::vector<std::string> Arguments;
     std::vector<std::string> Documents;
-    uint8_t Mode { cmNoDocuments };
+    uint8_t Mode { clmNoDocuments };
     std::string OptionText;
 };
 
@@ -164,11 +164,11 @@ void ParseCommandLine()
         ScanArguments(state);
     }
     if (state.Documents.empty())
-        state.Mode = cmNoDocuments;
+        state.Mode = clmNoDocuments;
     else if (HasCommandLineOption(clPrint) || HasCommandLineOption(clPrintTo))
-        state.Mode = cmPrint;
+        state.Mode = clmPrint;
     else
-        state.Mode = cmOpen;
+        state.Mode = clmOpen;
     InitStartupTables();
 }
 

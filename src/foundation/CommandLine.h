@@ -36,9 +36,9 @@ enum TCommandLineOption : uint8_t
 // What to do with the documents named on the command line.
 enum TCommandLineMode : uint8_t
 {
-    cmNoDocuments = 0,
-    cmOpen = 1,
-    cmPrint = 2,
+    clmNoDocuments = 0,
+    clmOpen = 1,
+    clmPrint = 2,
 };
 
 // Takes the arguments that follow the program's path, as main() received them (after the GUI

@@ -1,21 +1,53 @@
 #pragma once
 
+#include <algorithm>
+#include <array>
 #include <cstdint>
 
-// The numbers of the commands that code below the command manager runs or names.
+// The command numbers, as constants named cm… (plain commands and the other numbers menus
+// and toolbars carry) and vc… (value commands), from the one list in Commands.def. Every
+// layer names commands through this header, so that a number is written down only once.
 
-// The Edit commands the clipboard requests run.
-inline constexpr int32_t cmEditCut = 3420;
-inline constexpr int32_t cmEditCopy = 3340;
-inline constexpr int32_t cmEditPaste = 3360;
-// Puts the clip the clip library has chosen (or dragged) in at the caret.
-inline constexpr int32_t cmInsertClip = 5200;
-inline constexpr int32_t cmEditClear = 3200;
-// Shows or hides the special symbols (paragraph ends, tabs, spaces and other marks).
-inline constexpr int32_t cmSpecialSymbols = 6000;
-// View commands that header and footer editing runs.
-inline constexpr int32_t cmPrintPreview = 290;
-inline constexpr int32_t cmHeaderFooter = 7200;
-inline constexpr int32_t cmSameAsPrevious = 7340;
-inline constexpr int32_t cmSwitchHeaderFooter = 7350;
-inline constexpr int32_t cmHideShowWhiteSpace = 8110;
+#define COMMAND(name, number) inline constexpr int32_t name = number;
+#define VALUE_COMMAND(name, number) inline constexpr int32_t name = number;
+#define COMMAND_ALIAS(name, primary) inline constexpr int32_t name = primary;
+#include "foundation/Commands.def"
+#undef COMMAND
+#undef VALUE_COMMAND
+#undef COMMAND_ALIAS
+
+namespace CommandNumbers {
+
+// Every number of the list once: COMMAND and VALUE_COMMAND lines, not the aliases.
+inline constexpr std::array All {
+#define COMMAND(name, number) name,
+#define VALUE_COMMAND(name, number) name,
+#define COMMAND_ALIAS(name, primary)
+#include "foundation/Commands.def"
+#undef COMMAND
+#undef VALUE_COMMAND
+#undef COMMAND_ALIAS
+};
+
+// A number written on two lines would make two commands one: the second would run, check
+// and store as the first. A further name for the same command is a COMMAND_ALIAS.
+consteval bool NumbersAreDistinct()
+{
+    std::array sorted = All;
+    std::sort(sorted.begin(), sorted.end());
+    return std::adjacent_find(sorted.begin(), sorted.end()) == sorted.end();
+}
+static_assert(NumbersAreDistinct(), "two lines of Commands.def share a number");
+
+// Value commands run with a parameter only inside their range; a number outside it would
+// run as a plain command.
+#define COMMAND(name, number)
+#define VALUE_COMMAND(name, number)                                                                \
+    static_assert(name >= 200000 && name <= 217999, #name " is outside the value commands");
+#define COMMAND_ALIAS(name, primary)
+#include "foundation/Commands.def"
+#undef COMMAND
+#undef VALUE_COMMAND
+#undef COMMAND_ALIAS
+
+} // namespace CommandNumbers

@@ -13,7 +13,7 @@ TInstanceAnswer YesOrNo(bool value)
 
 TInstanceAnswer TInstanceReceiver::Answer(TInstanceRequest request, const std::string& payload)
 {
-    if (CommandLineMode() == cmPrint || (IsClosing && IsClosing()))
+    if (CommandLineMode() == clmPrint || (IsClosing && IsClosing()))
         return TInstanceAnswer::Refused;
     switch (request) {
     case TInstanceRequest::ComeToFront:

@@ -1,6 +1,7 @@
 #include "foundation/MenuResources.h"
 
 #include "foundation/CodePages.h"
+#include "foundation/CommandNumbers.h"
 #include "foundation/Resources.h"
 
 #include <cstdint>
@@ -77,10 +78,10 @@ private:
             sharedCount = NoSharedSubmenu;
             if (m_expand == TExpandShared::Yes) {
                 const char* sharedName = nullptr;
-                if (item.Tag == PasteOptionsCommand) {
+                if (item.Tag == cmPasteOptions) {
                     item.Caption = "Pa&ste Options";
                     sharedName = "PASTEOPTIONS";
-                } else if (item.Tag == CellAlignmentCommand) {
+                } else if (item.Tag == cmCellAlignmentMenu) {
                     item.Caption = "Cell Alignment";
                     sharedName = "CELLALIGN";
                 }

@@ -11,10 +11,6 @@
 // 1252 and the command as a signed 32-bit little-endian number; 254 opens the children of
 // the item just before, 255 closes a level. The end of the data closes every open level.
 
-// Commands whose items get a shared submenu in place of their own children.
-constexpr int32_t PasteOptionsCommand = 3370;
-constexpr int32_t CellAlignmentCommand = 16119;
-
 // Appends the items of the records to the root's children. Bounded: a record cut short
 // ends the reading, children of no item are read and dropped, and nesting deeper than any
 // real menu ends the reading.

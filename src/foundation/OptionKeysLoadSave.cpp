@@ -138,7 +138,7 @@ void SaveLoadSaveSection(TSettingsStorage& store, const TOptions& options,
     store.WriteInteger("Backup_MinDiff", loadSave.BackupMinDiff);
     store.WriteInteger("Backup_MaxAmount", loadSave.BackupMaxAmount);
     // Documents being printed from the command line are no session to reopen.
-    const bool printing = CommandLineMode() == cmPrint;
+    const bool printing = CommandLineMode() == clmPrint;
     store.WriteString("DocsToReload",
                       printing ? loadSave.DocsToReload : DocsToReloadSetting(loadSave));
     store.WriteString("ReloadDoc_ToActivate",

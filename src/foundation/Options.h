@@ -335,6 +335,13 @@ struct TViewOptions
         fsWithSpecialSymbols = 1,
         fsAlways = 2,
     };
+    // "Toolbars" values.
+    enum : uint8_t
+    {
+        ToolbarsHidden = 0,
+        ToolbarsShown = 1,
+        ToolbarsAutoHide = 2, // the bars hide by themselves
+    };
 
     bool Has(uint16_t flag) const { return (Flags & flag) != 0; }
     bool SpotlightHas(uint16_t bit) const { return (Spotlight & bit) != 0; }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "foundation/CommandNumbers.h"
 #include "foundation/SavedWindowState.h"
 #include "foundation/SettingsStorage.h"
 
@@ -53,9 +54,6 @@ struct TViewOptionRecord
 
     friend bool operator==(const TViewOptionRecord&, const TViewOptionRecord&) = default;
 };
-
-// The first command of the mouse modes: mode m is command 700 + m.
-inline constexpr int32_t cmFirstMouseMode = 700;
 
 // What changed options do to the running program above the store: documents
 // reformatted, lists cut, windows refreshed, a view's mouse mode switched by its command.

@@ -63,9 +63,9 @@ bool HandOverToRunningInstance(TInstanceChannel& channel, std::vector<std::strin
 {
     const std::vector<std::string>& documents = CommandLineDocuments();
     keepHere = documents;
-    const bool printing = CommandLineMode() == cmPrint;
+    const bool printing = CommandLineMode() == clmPrint;
     // Printing on a chosen printer or without the print dialog stays with this instance.
-    if (CommandLineMode() == cmNoDocuments ||
+    if (CommandLineMode() == clmNoDocuments ||
         (printing && (HasCommandLineOption(clPrintTo) || HasCommandLineOption(clNoPrintDialog))))
         return false;
     if (std::ranges::any_of(documents, IsDocumentProjectFile))

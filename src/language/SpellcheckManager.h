@@ -24,8 +24,8 @@ public:
     // Check modes of RunCheck.
     enum : int32_t
     {
-        cmShownText = 2,             // text about to be shown
-        cmReplaceWithSuggestion = 5, // the pop-up word replaced by a suggestion, then on
+        ckShownText = 2,             // text about to be shown
+        ckReplaceWithSuggestion = 5, // the pop-up word replaced by a suggestion, then on
     };
 
     // The misspelt or doubled word that the document's spelling pop-up menu is about.
@@ -52,7 +52,7 @@ public:
     // Stand-in until the spell checker is built: records the range as checked, marks nothing.
     void RunCheck(TDoc& doc, int32_t mode, const TTextRange& range);
 
-    // The same, with the suggestion of PopupWord that mode cmReplaceWithSuggestion puts in.
+    // The same, with the suggestion of PopupWord that mode ckReplaceWithSuggestion puts in.
     // Stand-in until the spell checker is built: replaces nothing, records the range as checked.
     void RunCheck(TDoc& doc, int32_t mode, const TTextRange& range, int32_t replacement);
 

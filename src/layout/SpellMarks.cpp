@@ -40,7 +40,7 @@ bool TLinePainter::SpellMarksWanted()
             TTextRange range;
             MakeRange(m_paragraph, from, m_paragraph, to, range);
             TPushedFlags checking(m_doc, { dfCheckingShownLine, dfCheckingQuietly });
-            spelling.RunCheck(m_doc, TSpellcheckManager::cmShownText, range);
+            spelling.RunCheck(m_doc, TSpellcheckManager::ckShownText, range);
         }
     }
     const TParSpellingState* state = m_par.Spelling.get();

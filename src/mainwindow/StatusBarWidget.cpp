@@ -3,6 +3,7 @@
 #include "controls/CommandMenuWidgets.h"
 #include "controls/EventGuard.h"
 #include "documents/DocDispatcher.h"
+#include "foundation/CommandNumbers.h"
 #include "foundation/MulDiv.h"
 #include "foundation/Options.h"
 #include "foundation/UiScale.h"
@@ -24,9 +25,6 @@
 
 namespace {
 
-// Value commands the panels run; the plain ones are StatusPanelCommand's.
-constexpr int32_t vcGoToLocation = 203600;
-constexpr int32_t vcZoomPercent = 206100;
 // Kinds of the Go To dialog's target.
 constexpr int32_t GoToPage = 0;
 constexpr int32_t GoToSection = 1;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "foundation/CommandNumbers.h"
 #include "foundation/Progress.h"
 #include "model/Formats.h"
 
@@ -147,8 +148,17 @@ public:
 // The commands whose hot keys open their control on the toolbars rather than run: the
 // zoom, style, font and size lists and the menu buttons of paragraph spacing, section
 // breaks and tables.
-inline constexpr int32_t BandControlCommands[] = { 206100, 209050, 212100, 212200, 9235,
-                                                   15640,  15940,  15950,  16170 };
+inline constexpr int32_t BandControlCommands[] = {
+    vcZoom,
+    vcStyle,
+    vcFontName,
+    vcFontSize,
+    cmSpacingMenuButton,
+    cmChangeSectionBreak,
+    cmInsertItem,
+    cmSelectItem,
+    cmCellAlignment,
+};
 bool IsBandControlCommand(int32_t command);
 
 // The main window, or nullptr before it exists and after it is gone.

@@ -9,6 +9,7 @@
 #include "documents/ClipLibIconCache.h"
 #include "documents/ClipLibPreviewCache.h"
 #include "documents/DocDispatcher.h"
+#include "foundation/CommandNumbers.h"
 #include "foundation/FileUtils.h"
 #include "foundation/Options.h"
 #include "foundation/ProgramPaths.h"
@@ -55,8 +56,6 @@
 
 namespace {
 
-// The command of the Delete key in the list (a double click runs Insert clip).
-constexpr int32_t cmDeleteClip = 5205;
 // The sound of a clip drag.
 constexpr int32_t seClipDrag = 10000;
 // The Preview button's picture: glyph 24 of the toolbar strip.

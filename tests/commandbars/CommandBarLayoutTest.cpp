@@ -1,5 +1,7 @@
 #include "commandbars/CommandBarLayout.h"
 
+#include "foundation/CommandNumbers.h"
+
 #include <limits>
 #include <vector>
 
@@ -8,10 +10,9 @@
 namespace {
 
 constexpr int32_t Unlimited = std::numeric_limits<int32_t>::max();
-constexpr int32_t cmOpen = 110;
-constexpr int32_t cmSave = 180;
-constexpr int32_t cmBold = 12100;
-constexpr int32_t cmUndo = 3840; // carries a drop-down part below
+// Numbers that stand for plain buttons: no command of the program, no drop-down part.
+constexpr int32_t PlainCommand = 110;
+constexpr int32_t OtherPlainCommand = 12100;
 
 // Normal buttons with normal spacing at 96 dpi.
 const TToolbarMetrics NormalMetrics { 24, 32, 4, 11, 9 };
@@ -44,7 +45,7 @@ std::vector<int32_t> Commands(const TBarLayout& layout)
 TEST(CommandBarLayoutTest, EntryThatExactlyReachesTheLengthWrapsToTheNextRow)
 {
     // The first button leaves x at 1 + 36; the second then reaches 37 + 40 = 77.
-    const std::vector<int32_t> list { cmOpen, cmSave };
+    const std::vector<int32_t> list { PlainCommand, cmSave };
     struct TCase
     {
         int32_t Width;
@@ -60,9 +61,9 @@ TEST(CommandBarLayoutTest, EntryThatExactlyReachesTheLengthWrapsToTheNextRow)
 
 TEST(CommandBarLayoutTest, FirstEntryOfARowIsPlacedEvenWhenWiderThanTheBar)
 {
-    const std::vector<int32_t> list { vcStyle, cmOpen };
+    const std::vector<int32_t> list { vcStyle, PlainCommand };
     const TBarLayout layout = LayOutCommandBar(LayoutBar(list, 50, 2));
-    ASSERT_EQ(Commands(layout), (std::vector<int32_t> { vcStyle, cmOpen }));
+    ASSERT_EQ(Commands(layout), (std::vector<int32_t> { vcStyle, PlainCommand }));
     EXPECT_EQ(layout.Controls[0].Kind, TBarControlKind::ValueCombo);
     EXPECT_EQ(layout.Controls[0].Width, 100);
     EXPECT_EQ(layout.Controls[1].Top, 5 + RowHeight);
@@ -71,9 +72,10 @@ TEST(CommandBarLayoutTest, FirstEntryOfARowIsPlacedEvenWhenWiderThanTheBar)
 
 TEST(CommandBarLayoutTest, OverflowContinuesAtTheFirstEntryThatFindsNoRow)
 {
-    const std::vector<int32_t> list { cmOpen, cmSave, cmBold, cmUndo, 0, cmOpen };
+    const std::vector<int32_t> list { PlainCommand, cmSave, OtherPlainCommand,
+                                      cmUndo,       0,      PlainCommand };
     const TBarLayout layout = LayOutCommandBar(LayoutBar(list, 70, 1));
-    EXPECT_EQ(Commands(layout), (std::vector<int32_t> { cmOpen }));
+    EXPECT_EQ(Commands(layout), (std::vector<int32_t> { PlainCommand }));
     ASSERT_TRUE(layout.OverflowStart.has_value());
     EXPECT_EQ(*layout.OverflowStart, 1u);
     EXPECT_FALSE(layout.ReachedEnd);
@@ -83,7 +85,7 @@ TEST(CommandBarLayoutTest, OverflowContinuesAtTheFirstEntryThatFindsNoRow)
     overflow.Start = 1;
     overflow.IsOverflowBar = true;
     const TBarLayout rest = LayOutCommandBar(overflow);
-    EXPECT_EQ(Commands(rest), (std::vector<int32_t> { cmSave, cmBold, cmUndo }));
+    EXPECT_EQ(Commands(rest), (std::vector<int32_t> { cmSave, OtherPlainCommand, cmUndo }));
     EXPECT_TRUE(rest.ReachedEnd);
     EXPECT_EQ(rest.RowCount, 3);
     EXPECT_EQ(rest.Controls[0].Top, 0) << "flush under the owner in a horizontal band";
@@ -92,7 +94,7 @@ TEST(CommandBarLayoutTest, OverflowContinuesAtTheFirstEntryThatFindsNoRow)
 
 TEST(CommandBarLayoutTest, ABarThatCannotExpandWithOneRowKeepsEverything)
 {
-    const std::vector<int32_t> list { cmOpen, cmSave, cmBold, cmOpen };
+    const std::vector<int32_t> list { PlainCommand, cmSave, OtherPlainCommand, PlainCommand };
     TBarLayoutInput in = LayoutBar(list, Step, 1);
     in.CanExpand = false;
     const TBarLayout layout = LayOutCommandBar(in);
@@ -111,7 +113,7 @@ TEST(CommandBarLayoutTest, ABarThatCannotExpandWithOneRowKeepsEverything)
 
 TEST(CommandBarLayoutTest, PaletteModeMakesNoDropDownPartsAndCombosAtTheirGivenWidth)
 {
-    const std::vector<int32_t> list { cmUndo, vcFontName, cmOpen };
+    const std::vector<int32_t> list { cmUndo, vcFontName, PlainCommand };
     TBarLayoutInput in = LayoutBar(list, 1000, Unlimited);
     in.PaletteMode = true;
     in.ComboWidth = [](int32_t command) { return command == vcFontName ? 77 : 0; };
@@ -132,12 +134,15 @@ TEST(CommandBarLayoutTest, PaletteModeMakesNoDropDownPartsAndCombosAtTheirGivenW
 TEST(CommandBarLayoutTest, SpecialEntries)
 {
     // A separator is narrow, -1 leaves a gap, -2 starts a row, a row break ends one.
-    const std::vector<int32_t> list { cmOpen, cmToolbarSeparator, -1,    cmSave, -2,
-                                      cmBold, cmToolbarRowBreak,  cmOpen };
+    const std::vector<int32_t> list {
+        PlainCommand,      cmToolbarSeparator, -1,          cmSave, -2,
+        OtherPlainCommand, cmToolbarRowBreak,  PlainCommand
+    };
     TBarLayoutInput in = LayoutBar(list, 1000, Unlimited);
     const TBarLayout layout = LayOutCommandBar(in);
-    ASSERT_EQ(Commands(layout), (std::vector<int32_t> { cmOpen, cmToolbarSeparator, cmSave, cmBold,
-                                                        cmToolbarRowBreak, cmOpen }));
+    ASSERT_EQ(Commands(layout),
+              (std::vector<int32_t> { PlainCommand, cmToolbarSeparator, cmSave, OtherPlainCommand,
+                                      cmToolbarRowBreak, PlainCommand }));
     EXPECT_EQ(layout.Controls[1].Kind, TBarControlKind::Separator);
     EXPECT_EQ(layout.Controls[1].Width, 11);
     EXPECT_EQ(layout.Controls[1].Left, 1 + Step);
@@ -158,11 +163,11 @@ TEST(CommandBarLayoutTest, SpecialEntries)
 
 TEST(CommandBarLayoutTest, RowBreakOnACustomizableBarAlwaysFitsAndEndsTheLastRow)
 {
-    const std::vector<int32_t> list { cmOpen, cmToolbarRowBreak, cmSave };
+    const std::vector<int32_t> list { PlainCommand, cmToolbarRowBreak, cmSave };
     TBarLayoutInput in = LayoutBar(list, Step, 1);
     in.Customizable = true;
     const TBarLayout layout = LayOutCommandBar(in);
-    EXPECT_EQ(Commands(layout), (std::vector<int32_t> { cmOpen, cmToolbarRowBreak }));
+    EXPECT_EQ(Commands(layout), (std::vector<int32_t> { PlainCommand, cmToolbarRowBreak }));
     ASSERT_TRUE(layout.OverflowStart.has_value());
     EXPECT_EQ(*layout.OverflowStart, 2u);
 }

@@ -2,6 +2,7 @@
 
 #include "commandbars/ToolbarManager.h"
 #include "commandbars/ToolbarMetrics.h"
+#include "foundation/CommandNumbers.h"
 #include "foundation/IniFile.h"
 #include "foundation/Options.h"
 #include "platform/Screen.h"
@@ -105,10 +106,6 @@ constexpr uint32_t CustomKey = 8;
 constexpr size_t tbIndex = 13;
 constexpr size_t tbHorizontalLine = 21;
 
-constexpr int32_t cmFontNameCombo = 212100;
-constexpr int32_t cmFontSizeCombo = 212200;
-constexpr int32_t cmNew = 100; // a split button
-
 // A known screen, metrics and scroll bar, and a toolbar manager, for every test.
 class ToolbarSettingsTest : public testing::Test
 {
@@ -205,7 +202,7 @@ TEST_F(ToolbarSettingsTest, ResetGivesEachLayoutKindItsDefaults)
     // Reset undoes every change, including the lists.
     classic.Customized = true;
     classic.CommandLists[tbFile] = std::vector<int32_t> {};
-    classic.ControlWidths.push_back({ FontKey, cmFontNameCombo, 200 });
+    classic.ControlWidths.push_back({ FontKey, vcFontName, 200 });
     classic.BarLengths[tbFile] = 300;
     classic.Reset();
     ExpectSameSettings(classic, ResetSettings(lkClassic));
@@ -261,12 +258,11 @@ TEST_F(ToolbarSettingsTest, CustomizedLayoutRoundTripsEveryField)
         settings.BarLengths[tbDocumentBar] = 500;
         settings.VerticalRows[tbHorizontalLine] = 4;
         settings.CommandLists[tbFont] =
-            std::vector<int32_t> { cmFontNameCombo, cmToolbarSeparator, cmToolbarRowBreak, 12120 };
+            std::vector<int32_t> { vcFontName, cmToolbarSeparator, cmToolbarRowBreak, 12120 };
         settings.CommandLists[tbIndex] = std::vector<int32_t> {};
         settings.BackgroundColor = 0x00123456;
         settings.VerticalBandWidth = 210;
-        settings.ControlWidths = { { FontKey, cmFontNameCombo, 150 },
-                                   { FontKey, cmFontSizeCombo, 60 } };
+        settings.ControlWidths = { { FontKey, vcFontName, 150 }, { FontKey, vcFontSize, 60 } };
 
         const TToolbarSettings loaded = Loaded(kind, settings.SaveRecords());
         ExpectSameSettings(loaded, settings);
@@ -281,7 +277,7 @@ TEST_F(ToolbarSettingsTest, SaveAndLoadGoThroughTheSettingsFile)
     TToolbarSettings settings = ResetSettings(lkClassic);
     settings.Customized = true;
     settings.CommandRows = 1;
-    settings.CommandLists[tbCustom1] = std::vector<int32_t> { cmNew, cmToolbarSeparator };
+    settings.CommandLists[tbCustom1] = std::vector<int32_t> { cmNewDocument, cmToolbarSeparator };
     {
         TIniFile ini(file, IniFileMode::Write);
         ini.OpenSection("Internal");
@@ -394,20 +390,20 @@ TEST_F(ToolbarSettingsTest, ListRecordsSkipWhatTheyCannotPlace)
               EXPECT_EQ(s.VerticalRows[tbIndex], 2);
           } },
         { "command lists: the first for a key wins, unknown keys ignored", lkToolBands,
-          Join({ Record(80, { 99, 1, 2 }), Record(80, { FontKey, cmNew }),
+          Join({ Record(80, { 99, 1, 2 }), Record(80, { FontKey, cmNewDocument }),
                  Record(80, { FontKey, 12120, 12140 }) }),
           [](const auto& s) {
-              EXPECT_EQ(s.ToolbarButtons(tbFont), (std::vector<int32_t> { cmNew }));
+              EXPECT_EQ(s.ToolbarButtons(tbFont), (std::vector<int32_t> { cmNewDocument }));
               for (size_t index = 0; index < ToolbarCount; ++index)
                   EXPECT_EQ(s.CommandLists[index].has_value(), index == tbFont) << index;
           } },
         { "control widths: a record not of 12-byte entries ignored whole", lkToolBands,
-          Join({ Record(110, { FontKey, cmFontNameCombo, 150 }), RawRecord(110, 13, TBytes(13, 1)),
-                 Record(110, { FontKey, cmFontSizeCombo, 50 }) }),
+          Join({ Record(110, { FontKey, vcFontName, 150 }), RawRecord(110, 13, TBytes(13, 1)),
+                 Record(110, { FontKey, vcFontSize, 50 }) }),
           [](const auto& s) {
               EXPECT_EQ(s.ControlWidths,
-                        (std::vector<TControlWidthRecord> { { FontKey, cmFontNameCombo, 150 },
-                                                            { FontKey, cmFontSizeCombo, 50 } }));
+                        (std::vector<TControlWidthRecord> { { FontKey, vcFontName, 150 },
+                                                            { FontKey, vcFontSize, 50 } }));
           } },
         { "unknown tags skipped by their length", lkToolBands,
           Join({ RawRecord(999, 3, { 7, 7, 7 }), Record(20, { 4 }) }),
@@ -435,7 +431,7 @@ TEST_F(ToolbarSettingsTest, DamagedValuesAreBoundedAndShortRecordsIgnored)
           [](const auto& s) { EXPECT_EQ(s.VerticalRows[tbFile], 30); } },
         { "huge band width", lkToolBands, Record(100, { 0x7FFFFFFF }),
           [=](const auto& s) { EXPECT_EQ(s.VerticalBandWidth, maxLength); } },
-        { "huge control width", lkToolBands, Record(110, { FontKey, cmFontNameCombo, 0x7FFFFFFF }),
+        { "huge control width", lkToolBands, Record(110, { FontKey, vcFontName, 0x7FFFFFFF }),
           [=](const auto& s) { EXPECT_EQ(s.ControlWidths.at(0).Width, maxLength); } },
         { "long command list", lkToolBands, longList,
           [](const auto& s) { EXPECT_EQ(s.CommandLists[tbCustom1]->size(), 4096u); } },
@@ -511,9 +507,8 @@ TEST_F(ToolbarSettingsTest, ControlWidthIsBoundedByScrollBarAndScreen)
     };
     for (const Case& c : cases) {
         TToolbarSettings settings = ResetSettings(lkToolBands);
-        settings.ControlWidths = { { FontKey, cmFontNameCombo, c.Stored } };
-        EXPECT_EQ(GetToolbarControlWidth(settings, tbFont, cmFontNameCombo), c.Expected)
-            << c.Stored;
+        settings.ControlWidths = { { FontKey, vcFontName, c.Stored } };
+        EXPECT_EQ(GetToolbarControlWidth(settings, tbFont, vcFontName), c.Expected) << c.Stored;
     }
 }
 
@@ -524,21 +519,21 @@ TEST_F(ToolbarSettingsTest, ControlWidthRecordsBelongToOneToolbarAndTheLastWins)
     settings.CompactSpacing = true;
     // The font name combo's default at normal compact size.
     constexpr int32_t defaultWidth = 93;
-    EXPECT_EQ(GetToolbarControlWidth(settings, tbFont, cmFontNameCombo), defaultWidth);
+    EXPECT_EQ(GetToolbarControlWidth(settings, tbFont, vcFontName), defaultWidth);
 
-    settings.ControlWidths = { { FontKey, cmFontNameCombo, 120 },
-                               { FileKey, cmFontNameCombo, 200 },
-                               { FontKey, cmFontNameCombo, 140 } };
-    EXPECT_EQ(GetToolbarControlWidth(settings, tbFont, cmFontNameCombo), 140);
-    EXPECT_EQ(GetToolbarControlWidth(settings, tbFile, cmFontNameCombo), 200);
-    EXPECT_EQ(GetToolbarControlWidth(settings, tbFont, cmFontSizeCombo), 42);
+    settings.ControlWidths = { { FontKey, vcFontName, 120 },
+                               { FileKey, vcFontName, 200 },
+                               { FontKey, vcFontName, 140 } };
+    EXPECT_EQ(GetToolbarControlWidth(settings, tbFont, vcFontName), 140);
+    EXPECT_EQ(GetToolbarControlWidth(settings, tbFile, vcFontName), 200);
+    EXPECT_EQ(GetToolbarControlWidth(settings, tbFont, vcFontSize), 42);
 
-    SetToolbarControlWidth(settings, tbFont, cmFontNameCombo, 170);
+    SetToolbarControlWidth(settings, tbFont, vcFontName, 170);
     EXPECT_EQ(settings.ControlWidths,
-              (std::vector<TControlWidthRecord> { { FileKey, cmFontNameCombo, 200 },
-                                                  { FontKey, cmFontNameCombo, 170 } }));
-    SetToolbarControlWidth(settings, tbFont, cmFontNameCombo, 0);
-    EXPECT_EQ(GetToolbarControlWidth(settings, tbFont, cmFontNameCombo), defaultWidth);
+              (std::vector<TControlWidthRecord> { { FileKey, vcFontName, 200 },
+                                                  { FontKey, vcFontName, 170 } }));
+    SetToolbarControlWidth(settings, tbFont, vcFontName, 0);
+    EXPECT_EQ(GetToolbarControlWidth(settings, tbFont, vcFontName), defaultWidth);
     EXPECT_EQ(settings.ControlWidths.size(), 1u);
 }
 
@@ -557,9 +552,9 @@ TEST_F(ToolbarSettingsTest, MinimumWidthIsTheWidestEntryPlusMargins)
     const Case cases[] = {
         { "no buttons", {}, 30 + margins },
         { "marks count as buttons", { cmToolbarSeparator, cmToolbarRowBreak }, 30 + margins },
-        { "split button", { 12120, cmNew }, 30 + 11 + margins },
-        { "combo", { cmNew, cmFontSizeCombo, cmFontNameCombo }, 93 + margins },
-        { "scan stops at a 0", { 12120, 0, cmFontNameCombo }, 30 + margins },
+        { "split button", { 12120, cmNewDocument }, 30 + 11 + margins },
+        { "combo", { cmNewDocument, vcFontSize, vcFontName }, 93 + margins },
+        { "scan stops at a 0", { 12120, 0, vcFontName }, 30 + margins },
     };
     for (const Case& c : cases) {
         settings.CommandLists[tbFont] = c.Commands;
@@ -573,12 +568,12 @@ TEST_F(ToolbarSettingsTest, StoredLengthIsRaisedToTheWidestControl)
     TToolbarSettings& settings = Current();
     settings.ButtonSize = bsNormal;
     settings.CompactSpacing = true;
-    settings.LoadRecords(Join({ Record(70, { FontKey, 40, FileKey, 300 }),
-                                Record(110, { FontKey, cmFontNameCombo, 250 }) }));
+    settings.LoadRecords(Join(
+        { Record(70, { FontKey, 40, FileKey, 300 }), Record(110, { FontKey, vcFontName, 250 }) }));
     EXPECT_EQ(GetToolbarWidth(tbFont), 250 + 2 * 2 + 2);
     EXPECT_EQ(GetToolbarWidth(tbFile), 300);
     // Without a stored length the default stands, even below the minimum.
-    settings.CommandLists[tbHelp] = std::vector<int32_t> { cmFontNameCombo };
+    settings.CommandLists[tbHelp] = std::vector<int32_t> { vcFontName };
     EXPECT_EQ(GetToolbarWidth(tbHelp), 47);
 }
 

@@ -146,8 +146,8 @@ TEST_F(CommandManagerTest, MenuOnlyNumbersAnswerByTheirOwnRule)
     } none;
     manager.SetExecutor(TCommandRange::Edit, &none);
     manager.SetExecutor(TCommandRange::Objects, &none);
-    EXPECT_TRUE(manager.IsCommandEnabled(PasteOptionsCommand));
-    EXPECT_TRUE(manager.IsCommandEnabled(CellAlignmentCommand));
+    EXPECT_TRUE(manager.IsCommandEnabled(cmPasteOptions));
+    EXPECT_TRUE(manager.IsCommandEnabled(cmCellAlignmentMenu));
 }
 
 TEST_F(CommandManagerTest, CustomizeModeDisablesEverythingAndKeepsTheLastReason)

@@ -8,6 +8,7 @@
 #include "documents/DuvaveZidu.h"
 #include "editing/Operation.h"
 #include "editing/OperationRequests.h"
+#include "foundation/CommandNumbers.h"
 #include "foundation/Memory.h"
 #include "foundation/MessageDialog.h"
 #include "foundation/Options.h"
@@ -35,29 +36,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-enum : int32_t
-{
-    cmParagraphEnd = 3000,
-    cmLineBreak = 3001,
-    cmPageBreak = 3002,
-    cmCopyrightSign = 3004,
-    cmEmSpace = 3025,
-    cmDelete = 3200,
-    cmBackspace = 3220,
-    cmDeletePreviousWord = 3240,
-    cmDeleteNextWord = 3260,
-    cmDeleteToLineEnd = 3320,
-    cmDuplicateSelection = 3500,
-    cmPasteAllFormatting = 3511,
-    cmToggleOvertype = 3720,
-    cmSelectWord = 3760,
-    cmSelectParagraph = 3800,
-    cmUndoCommand = 3840,
-    cmRedoCommand = 3860,
-    cmUndoAll = 3880,
-    cmUppercase = 3980,
-};
 
 // The main window as the commands read and change it.
 class TEditMainForm : public TMainFormServices
@@ -692,16 +670,6 @@ TEST_F(EditCommandsTest, AddToClipLibraryOffersWholeCellsTheTablesFolderForThisC
 class ClipboardCommandsTest : public EditCommandsTest
 {
 protected:
-    enum : int32_t
-    {
-        cmCopy = 3340,
-        cmCut = 3420,
-        cmPaste = 3360,
-        cmAppendToDuvaveZidu = 3440,
-        cmDuvaveZiduCollects = 3485,
-        cmDeleteCells = 16150,
-    };
-
     bool Offers(std::string_view type) const
     {
         return std::ranges::any_of(clipboard.Items,
@@ -715,7 +683,7 @@ TEST_F(ClipboardCommandsTest, CopyOffersEveryFormatAndPasteBringsTheTextBack)
 {
     Build({ "alpha beta" });
     Select(0, 0, 0, 5);
-    Run(cmCopy);
+    Run(cmEditCopy);
     EXPECT_EQ(clipboard.PublishCount, 1);
     EXPECT_TRUE(Offers("text/rtf"));
     EXPECT_EQ(Text(), "alpha beta");

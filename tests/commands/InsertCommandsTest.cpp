@@ -11,6 +11,7 @@
 #include "documents/DocumentDialogServices.h"
 #include "editing/Operation.h"
 #include "editing/OperationRequests.h"
+#include "foundation/CommandNumbers.h"
 #include "foundation/DateFormatting.h"
 #include "foundation/DateTime.h"
 #include "foundation/Options.h"
@@ -47,26 +48,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-enum : int32_t
-{
-    cmDateTimeDialog = 3520,
-    cmInsertDate = 3540,
-    cmInsertTime = 3560,
-    cmPageNumber = 3570,
-    cmHorizontalLine = 3590,
-    cmFile = 3620,
-    cmField = 3630,
-    cmFind = 3640,
-    cmReplaceNext = 3646,
-    cmBrowsePrevious = 4225,
-    cmBrowseNext = 4226,
-    cmSelectBrowseObject = 4227,
-    cmBrowseByHeading = 4232,
-    cmBrowseByTable = 4242,
-    cmFirstFormatIndex = 4260,
-    cmAddresses = 5100,
-};
 
 constexpr int32_t EnglishUs = 1033;
 constexpr int32_t French = 1036;

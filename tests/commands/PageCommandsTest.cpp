@@ -1,5 +1,6 @@
 #include "SectionCommandsTestSupport.h"
 #include "commands/FileCommands.h"
+#include "foundation/CommandNumbers.h"
 #include "model/PageNumbersDialog.h"
 
 #include <string>
@@ -12,7 +13,6 @@ using P = TPageParams;
 
 constexpr int32_t ShortSide = 12240;
 constexpr int32_t LongSide = 15840;
-constexpr int32_t cmTogglePageOrientation = 265;
 
 // "one§|two": a portrait section and a landscape one.
 class PageCommandsTest : public SectionCommandsTest

@@ -2,6 +2,7 @@
 #include "commands/CommandManager.h"
 #include "commands/FileCommands.h"
 #include "foundation/CodePages.h"
+#include "foundation/CommandNumbers.h"
 #include "foundation/Options.h"
 #include "foundation/OptionsHolder.h"
 #include "support/LinkTestDoubles.h"
@@ -12,9 +13,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-constexpr int32_t cmViewBackups = 122;
-constexpr int32_t cmBackupOptions = 123;
 
 // Records the options it was shown and changes them as a user would.
 class TFakeBackupDialog : public TBackupDialogServices

@@ -10,6 +10,7 @@
 #include "dialogs/HotKeyItemDialog.h"
 #include "documents/DocDispatcher.h"
 #include "docwindow/DocView.h"
+#include "foundation/CommandNumbers.h"
 #include "foundation/HotKeyText.h"
 #include "foundation/Options.h"
 #include "foundation/ScopeGuard.h"
@@ -33,9 +34,6 @@
 
 namespace {
 
-constexpr int32_t cmBold = 12120;
-constexpr int32_t cmItalic = 12140;
-constexpr int32_t cmBullets = 9320;
 constexpr int32_t PreviousBrowseObject = 4225;
 const uint32_t CtrlB = MakeHotKey(hkCtrl, 'B');
 const uint32_t CtrlI = MakeHotKey(hkCtrl, 'I');

@@ -10,6 +10,7 @@
 #include "commands/ViewCommands.h"
 #include "dialogs/PersonalizeWizard.h"
 #include "documents/DocDispatcher.h"
+#include "foundation/CommandNumbers.h"
 #include "foundation/MessageDialog.h"
 #include "foundation/Options.h"
 #include "foundation/ProgramFolders.h"
@@ -39,8 +40,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-constexpr int32_t cmQuickPersonalization = 620;
 
 struct TShownMessage
 {

@@ -356,7 +356,7 @@ TEST_F(DocDispatcherTest, TheReopenListKeepsPathsThatHoldSemicolons)
     TIniFile reader(settings, IniFileMode::Read);
     LoadLoadSaveSection(reader, GetOptions(), GetOptionsHolder());
 
-    EXPECT_FALSE(dispatcher.StartUp({}, cmNoDocuments));
+    EXPECT_FALSE(dispatcher.StartUp({}, clmNoDocuments));
     ASSERT_EQ(Count(), 2u);
     EXPECT_EQ(Doc(0).FileName, odd);
     EXPECT_EQ(Doc(1).FileName, plain);
@@ -364,7 +364,7 @@ TEST_F(DocDispatcherTest, TheReopenListKeepsPathsThatHoldSemicolons)
 
     dispatcher.CloseAll();
     GetOptions().LoadSave.DocsToReload = ";" + plain;
-    EXPECT_FALSE(dispatcher.StartUp({}, cmNoDocuments));
+    EXPECT_FALSE(dispatcher.StartUp({}, clmNoDocuments));
     ASSERT_EQ(Count(), 1u);
     EXPECT_EQ(Doc(0).FileName, plain);
 }

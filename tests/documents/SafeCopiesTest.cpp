@@ -238,7 +238,7 @@ TEST_F(SafeCopiesTest, CopiesInTheOldPlaceAreOfferedWithTheNewOnes)
     ASSERT_TRUE(dispatcher.FindSafeCopies());
     EXPECT_EQ(dispatcher.SafeCopies.size(), 2u);
     g_answer = mrYes;
-    EXPECT_FALSE(dispatcher.StartUp({}, cmNoDocuments));
+    EXPECT_FALSE(dispatcher.StartUp({}, clmNoDocuments));
     ASSERT_EQ(g_messages.size(), 1u);
     EXPECT_EQ(g_messages[0], "Pelorind has found Safe Copies (2). Restore documents?");
     std::vector<std::string> texts;
@@ -289,7 +289,7 @@ TEST_F(SafeCopiesTest, ACopyOfAKilledInstanceIsOfferedAndRestoredButNeverOneOfAL
     const std::string copy = dispatcher.SafeCopies[0];
 
     g_answer = mrYes;
-    EXPECT_FALSE(dispatcher.StartUp({}, cmNoDocuments));
+    EXPECT_FALSE(dispatcher.StartUp({}, clmNoDocuments));
     ASSERT_EQ(g_messages.size(), 1u);
     EXPECT_EQ(g_messages[0], "Pelorind has found Safe Copies (1). Restore documents?");
     ASSERT_EQ(dispatcher.Documents.size(), 1u);
@@ -320,7 +320,7 @@ TEST_F(SafeCopiesTest, EmptyCopiesGoSilentlyDeclinedOnesGoAndPrintingLeavesThemA
 
     // Printing from the command line neither asks nor deletes (nor ends the program here,
     // with nothing printed).
-    EXPECT_FALSE(dispatcher.StartUp({}, cmPrint));
+    EXPECT_FALSE(dispatcher.StartUp({}, clmPrint));
     EXPECT_TRUE(dispatcher.Documents.empty());
     EXPECT_TRUE(g_messages.empty());
     EXPECT_TRUE(fs::exists(folder + "~Kyv901.qsc"));
@@ -328,7 +328,7 @@ TEST_F(SafeCopiesTest, EmptyCopiesGoSilentlyDeclinedOnesGoAndPrintingLeavesThemA
     ASSERT_TRUE(dispatcher.FindSafeCopies());
     g_answer = mrNo;
     GetOptions().General.Flags &= ~TGeneralOptions::gfNewDocAtStartUp;
-    EXPECT_FALSE(dispatcher.StartUp({}, cmNoDocuments));
+    EXPECT_FALSE(dispatcher.StartUp({}, clmNoDocuments));
     EXPECT_EQ(g_messages.size(), 1u);
     EXPECT_FALSE(fs::exists(folder + "~Kyv901.qsc"));
     EXPECT_FALSE(fs::exists(folder + "~Kyv902.qsc"));

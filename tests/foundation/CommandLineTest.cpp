@@ -73,25 +73,28 @@ TEST(CommandLine, ParseCollectsDocumentsModeAndOptionText)
         uint8_t Mode;
         std::string OptionText;
     } cases[] = {
-        { {}, {}, cmNoDocuments, "" },
-        { { "a.rtf", "/srv/b.rtf" }, { Absolute("a.rtf"), "/srv/b.rtf" }, cmOpen, "" },
-        { { "/PRINT", "a.rtf" }, { Absolute("a.rtf") }, cmPrint, " /PRINT" },
-        { { "a.rtf", "-print" }, { Absolute("a.rtf") }, cmPrint, " -print" },
-        { { "-p", "a.rtf" }, { Absolute("a.rtf") }, cmPrint, " -p" },
-        { { "-p" }, {}, cmNoDocuments, " -p" },
+        { {}, {}, clmNoDocuments, "" },
+        { { "a.rtf", "/srv/b.rtf" }, { Absolute("a.rtf"), "/srv/b.rtf" }, clmOpen, "" },
+        { { "/PRINT", "a.rtf" }, { Absolute("a.rtf") }, clmPrint, " /PRINT" },
+        { { "a.rtf", "-print" }, { Absolute("a.rtf") }, clmPrint, " -print" },
+        { { "-p", "a.rtf" }, { Absolute("a.rtf") }, clmPrint, " -p" },
+        { { "-p" }, {}, clmNoDocuments, " -p" },
         // "--p" names no option: it is neither printing nor a document.
-        { { "--p", "a.rtf" }, { Absolute("a.rtf") }, cmOpen, " --p" },
-        { { "-sd", "a.rtf" }, {}, cmNoDocuments, " -sd \"a.rtf\"" },
+        { { "--p", "a.rtf" }, { Absolute("a.rtf") }, clmOpen, " --p" },
+        { { "-sd", "a.rtf" }, {}, clmNoDocuments, " -sd \"a.rtf\"" },
         { { "-n", "-sfn", "my settings.ini", "b.rtf" },
           { Absolute("b.rtf") },
-          cmOpen,
+          clmOpen,
           " -n -sfn \"my settings.ini\"" },
-        { { "-assoc" }, {}, cmNoDocuments, " -assoc" },
-        { { "-unknown", "a.rtf" }, { Absolute("a.rtf") }, cmOpen, " -unknown" },
+        { { "-assoc" }, {}, clmNoDocuments, " -assoc" },
+        { { "-unknown", "a.rtf" }, { Absolute("a.rtf") }, clmOpen, " -unknown" },
         // With "pt" only the second argument is a document, whatever follows.
-        { { "-pt", "a.rtf", "Office Printer", "b.rtf", "-n" }, { Absolute("a.rtf") }, cmPrint, "" },
+        { { "-pt", "a.rtf", "Office Printer", "b.rtf", "-n" },
+          { Absolute("a.rtf") },
+          clmPrint,
+          "" },
         // ... but never an option standing there.
-        { { "a.rtf", "-PrintTo" }, {}, cmNoDocuments, "" },
+        { { "a.rtf", "-PrintTo" }, {}, clmNoDocuments, "" },
     };
     for (size_t i = 0; i < std::size(cases); ++i) {
         const auto& c = cases[i];

@@ -1,6 +1,7 @@
 #include "foundation/MenuResources.h"
 
 #include "foundation/CodePages.h"
+#include "foundation/CommandNumbers.h"
 #include "foundation/ResourceTable.h"
 #include "foundation/Resources.h"
 #include "foundation/ScopeGuard.h"
@@ -64,7 +65,7 @@ std::string Read(const TBytes& bytes)
 void Write(const TMenuNode& level, TBytes& bytes)
 {
     for (const TMenuNode& item : level.Children) {
-        const bool shared = item.Tag == PasteOptionsCommand || item.Tag == CellAlignmentCommand;
+        const bool shared = item.Tag == cmPasteOptions || item.Tag == cmCellAlignmentMenu;
         const std::string caption = shared ? "?" : WideToAnsi(Utf8ToWide(item.Caption), 1252);
         TBytes record = Item(caption, item.Tag);
         bytes.insert(bytes.end(), record.begin(), record.end());
@@ -147,7 +148,7 @@ TEST(MenuResources, SharedSubmenusReplaceTheItemsOwnChildren)
               "Pa&ste Options:3370{" + pasteOptions + "},z:2");
 
     TMenuNode cells;
-    ReadMenuRecords(Item("?", CellAlignmentCommand), cells);
+    ReadMenuRecords(Item("?", cmCellAlignmentMenu), cells);
     ASSERT_EQ(cells.Children.size(), 1u);
     EXPECT_EQ(cells.Children[0].Caption, "Cell Alignment");
     std::vector<int32_t> tags;
@@ -160,13 +161,13 @@ TEST(MenuResources, SharedSubmenusReplaceTheItemsOwnChildren)
 TEST(MenuResources, SharedSubmenuNamingItsOwnCommandIsReadOnce)
 {
     // A shared submenu that holds its own command must not be expanded inside itself.
-    const TBytes selfReferring = Join({ Item("a", 1), Item("?", PasteOptionsCommand) });
+    const TBytes selfReferring = Join({ Item("a", 1), Item("?", cmPasteOptions) });
     const TResourceEntry table[] = {
         { "_MENU", "PASTEOPTIONS", selfReferring.data(), selfReferring.size() },
     };
     ReplaceResourceTable(table);
     const TScopeGuard restore([] { ReplaceResourceTable({}); });
-    EXPECT_EQ(Read(Item("x", PasteOptionsCommand)), "Pa&ste Options:3370{a:1,?:3370}");
+    EXPECT_EQ(Read(Item("x", cmPasteOptions)), "Pa&ste Options:3370{a:1,?:3370}");
 }
 
 TEST(MenuResources, LoadedSubmenuGoesInFrontOfExistingChildren)
@@ -206,7 +207,7 @@ TEST(MenuResources, EveryMenuOfTheProgramReadsToItsLastByte)
     for (const TMenuNode& item : main.Children)
         captions += item.Caption + "|";
     EXPECT_EQ(captions, "&File|&Edit|F&ormat|&Insert|&View|&Tools|&Help|");
-    const TMenuNode* paste = FindMenuItemByTag(main, PasteOptionsCommand);
+    const TMenuNode* paste = FindMenuItemByTag(main, cmPasteOptions);
     ASSERT_NE(paste, nullptr);
     EXPECT_EQ(paste->Caption, "Pa&ste Options");
     EXPECT_EQ(paste->Children.size(), 6u);

@@ -7,6 +7,7 @@
 #include "commandbars/ToolbarManager.h"
 #include "commandbars/ToolbarMetrics.h"
 #include "commandbars/ToolbarSettings.h"
+#include "foundation/CommandNumbers.h"
 #include "foundation/UiScale.h"
 
 #include <vector>
@@ -19,10 +20,9 @@
 
 namespace {
 
-constexpr int32_t cmOpen = 110;
-constexpr int32_t cmSave = 180;
-constexpr int32_t cmBold = 12100;
-constexpr int32_t cmPaste = 3360; // has a drop-down part
+// Numbers that stand for plain buttons: no command of the program, no drop-down part.
+constexpr int32_t PlainCommand = 110;
+constexpr int32_t OtherPlainCommand = 12100;
 
 // Normal buttons with normal spacing at 96 dpi.
 const TToolbarMetrics NormalMetrics { 24, 32, 4, 11, 9 };
@@ -81,8 +81,8 @@ private:
 
 TEST_F(CommandBarTest, RebuildCreatesTheControlsWhereTheLayoutPutsThem)
 {
-    const std::vector<int32_t> list { cmOpen, cmToolbarSeparator, cmPaste, vcZoom, -2, cmSave,
-                                      cmBold };
+    const std::vector<int32_t> list { PlainCommand, cmToolbarSeparator, cmPaste, vcZoom, -2,
+                                      cmSave,       OtherPlainCommand };
     TCommandBar bar;
     bar.Rebuild(list, 0, 400, 3, 0, 0);
 
@@ -123,7 +123,7 @@ TEST_F(CommandBarTest, RebuildCreatesTheControlsWhereTheLayoutPutsThem)
 
 TEST_F(CommandBarTest, OverflowBarTakesTheRestAndEmptiesWhenEverythingFits)
 {
-    const std::vector<int32_t> list { cmOpen, cmSave, cmBold };
+    const std::vector<int32_t> list { PlainCommand, cmSave, OtherPlainCommand };
     TCommandBar bar;
     bar.CanExpand = true;
     bar.Rebuild(list, 0, 70, 1, 3, 0);
@@ -156,7 +156,7 @@ TEST_F(CommandBarTest, PaletteModeShowsClosedNameCombosAndNoDropDownParts)
 
 TEST_F(CommandBarTest, ClicksRunTheBarsClickAndDropMenus)
 {
-    const std::vector<int32_t> list { cmOpen, cmPaste, 4040 };
+    const std::vector<int32_t> list { PlainCommand, cmPaste, 4040 };
     TCommandBar bar;
     std::vector<int32_t> clicked;
     bar.OnClick = [&](TCommandBarButton& button) { clicked.push_back(button.Tag); };
@@ -166,7 +166,7 @@ TEST_F(CommandBarTest, ClicksRunTheBarsClickAndDropMenus)
     ASSERT_EQ(buttons.size(), 4u);
 
     EXPECT_EQ(ClickAndSeeMenu(*buttons[0]), nullptr);
-    EXPECT_EQ(clicked, (std::vector<int32_t> { cmOpen }));
+    EXPECT_EQ(clicked, (std::vector<int32_t> { PlainCommand }));
 
     // The drop-down part only drops its menu.
     EXPECT_EQ(ClickAndSeeMenu(*buttons[2]), buttons[2]);
@@ -174,7 +174,7 @@ TEST_F(CommandBarTest, ClicksRunTheBarsClickAndDropMenus)
 
     // A menu command runs and then drops its menu.
     EXPECT_EQ(ClickAndSeeMenu(*buttons[3]), buttons[3]);
-    EXPECT_EQ(clicked, (std::vector<int32_t> { cmOpen, 4040 }));
+    EXPECT_EQ(clicked, (std::vector<int32_t> { PlainCommand, 4040 }));
 
     // Released outside: no click.
     QTest::mousePress(buttons[0], Qt::LeftButton);
@@ -208,7 +208,7 @@ TEST_F(CommandBarTest, PickingAComboItemApplies)
 
 TEST_F(CommandBarTest, CheckedButtonPaintsTheBlueTint)
 {
-    const std::vector<int32_t> list { cmBold };
+    const std::vector<int32_t> list { OtherPlainCommand };
     TCommandBar bar;
     bar.Rebuild(list, 0, 400, 1, 0, 0);
     bar.show();
@@ -229,7 +229,7 @@ TEST_F(CommandBarTest, CheckedButtonPaintsTheBlueTint)
 
 TEST_F(CommandBarTest, BandScrollsItsBarsInANarrowWidth)
 {
-    const std::vector<int32_t> list { cmOpen, cmSave };
+    const std::vector<int32_t> list { PlainCommand, cmSave };
     TCommandBarBand band;
     for (size_t j = 0; j < 3; ++j) {
         auto* bar = new TCommandBar(&band);
@@ -278,7 +278,7 @@ TEST_F(CommandBarTest, BandScrollsItsBarsInANarrowWidth)
 TEST_F(CommandBarTest, ActivatingACommandScrollsToItsBarAndDropsTheCombo)
 {
     TCommandBarBand band;
-    const std::vector<int32_t> plain { cmOpen };
+    const std::vector<int32_t> plain { PlainCommand };
     const std::vector<int32_t> withLevels { vcOutlineLevel };
     for (size_t j = 0; j < 3; ++j) {
         auto* bar = new TCommandBar(&band);
@@ -299,12 +299,12 @@ TEST_F(CommandBarTest, ActivatingACommandScrollsToItsBarAndDropsTheCombo)
     ASSERT_NE(combo, nullptr);
     EXPECT_TRUE(combo->IsDropped());
     combo->hidePopup();
-    EXPECT_FALSE(band.ActivateCommandControl(cmBold));
+    EXPECT_FALSE(band.ActivateCommandControl(OtherPlainCommand));
 }
 
 TEST_F(CommandBarTest, AClickThatRebuildsTheBarLeavesNoDanglingControls)
 {
-    const std::vector<int32_t> list { cmOpen, 4040 };
+    const std::vector<int32_t> list { PlainCommand, 4040 };
     TCommandBar bar;
     int32_t clicks = 0;
     bar.OnClick = [&](TCommandBarButton&) {

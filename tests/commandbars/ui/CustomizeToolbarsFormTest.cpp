@@ -13,6 +13,7 @@
 #include "commands/FileCommands.h"
 #include "commands/ToolsDialogServices.h"
 #include "controls/DlgButtons.h"
+#include "foundation/CommandNumbers.h"
 #include "foundation/MessageDialog.h"
 #include "foundation/Options.h"
 #include "mainwindow/MainForm.h"
@@ -34,9 +35,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-constexpr int32_t cmCustomizeToolbars = 645;
-constexpr int32_t cmNewDocument = 100;
 
 std::vector<std::string> g_errors;
 
@@ -91,7 +89,7 @@ protected:
 
     TCustomizeToolbarsForm& Open()
     {
-        manager.ExecuteCommand(cmCustomizeToolbars);
+        manager.ExecuteCommand(cmToolbars);
         TCustomizeToolbarsForm* dialog = TCustomizeToolbarsForm::Current();
         EXPECT_NE(dialog, nullptr);
         [[maybe_unused]] const bool exposed = QTest::qWaitForWindowExposed(dialog);
@@ -113,7 +111,7 @@ protected:
 
 TEST_F(CustomizeToolbarsFormTest, TheCommandOpensOneDialogThatDisablesEveryCommand)
 {
-    ASSERT_TRUE(manager.IsCommandEnabled(cmCustomizeToolbars));
+    ASSERT_TRUE(manager.IsCommandEnabled(cmToolbars));
     TCustomizeToolbarsForm& dialog = Open();
     EXPECT_EQ(dialog.windowTitle(), "Customize Toolbars");
     EXPECT_FALSE(dialog.isModal());
@@ -121,7 +119,7 @@ TEST_F(CustomizeToolbarsFormTest, TheCommandOpensOneDialogThatDisablesEveryComma
     EXPECT_GE(dialog.width(), 620);
     EXPECT_GE(dialog.height(), 497);
     EXPECT_TRUE(form.IsCustomizingToolbars());
-    EXPECT_FALSE(manager.IsCommandEnabled(cmCustomizeToolbars));
+    EXPECT_FALSE(manager.IsCommandEnabled(cmToolbars));
     EXPECT_FALSE(manager.IsCommandEnabled(cmNewDocument));
     // The toolbars' controls still look usable.
     const TCommandBar& file = *form.ToolbarBand().Bars[tbFile];

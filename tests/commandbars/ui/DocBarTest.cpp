@@ -9,6 +9,7 @@
 #include "commands/CommandExecutors.h"
 #include "commands/CommandManager.h"
 #include "documents/DocDispatcher.h"
+#include "foundation/CommandNumbers.h"
 #include "foundation/MenuResources.h"
 #include "foundation/MessageDialog.h"
 #include "foundation/Options.h"
@@ -35,8 +36,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-constexpr int32_t cmCloseActiveDocument = 140;
 
 std::vector<std::string> g_messages;
 

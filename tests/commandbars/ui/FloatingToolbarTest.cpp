@@ -11,6 +11,7 @@
 #include "documents/DocDispatcher.h"
 #include "docwindow/DocForm.h"
 #include "docwindow/DocView.h"
+#include "foundation/CommandNumbers.h"
 #include "foundation/Options.h"
 #include "mainwindow/MainForm.h"
 #include "mainwindow/MainFormFloating.h"
@@ -27,8 +28,6 @@
 
 namespace {
 
-constexpr int32_t cmSelectBrowseObject = 4227;
-constexpr int32_t cmBrowseHeading = 4232;
 constexpr int BrowseObjectButton = 1;
 
 // Counts the wheel turns that reach a widget.
@@ -161,7 +160,7 @@ TEST_F(FloatingToolbarTest, FollowsTheToolbarsButtonSize)
         FloatingToolbarClientSize(FloatingToolbarKind(fkSelectObject).Entries, large);
     EXPECT_EQ(palette->size(), QSize(client.Width, client.Height));
     EXPECT_EQ(palette->Bar().RowCount, 2);
-    EXPECT_EQ(palette->Bar().FindControl(cmBrowseHeading)->width(), 40);
+    EXPECT_EQ(palette->Bar().FindControl(cmBrowseByHeading)->width(), 40);
     SetToolbarMetrics(saved);
 }
 
@@ -169,10 +168,10 @@ TEST_F(FloatingToolbarTest, ChoosingAnObjectHidesThePaletteAndReleasesTheButton)
 {
     TFloatingToolbar* palette = OpenPalette();
     ASSERT_NE(palette, nullptr);
-    QWidget* heading = palette->Bar().FindControl(cmBrowseHeading);
+    QWidget* heading = palette->Bar().FindControl(cmBrowseByHeading);
     ASSERT_NE(heading, nullptr);
     QTest::mouseClick(heading, Qt::LeftButton);
-    EXPECT_EQ(GetOptions().Internal.NavigationObjectType, cmBrowseHeading - 4230);
+    EXPECT_EQ(GetOptions().Internal.NavigationObjectType, cmBrowseByHeading - 4230);
     EXPECT_FALSE(palette->isVisible());
     EXPECT_FALSE(BrowseButton()->isDown());
     EXPECT_EQ(QApplication::focusWidget(), view);
@@ -182,12 +181,12 @@ TEST_F(FloatingToolbarTest, TheWindowsRefreshKeepsAShownPalettesButtonsCurrent)
 {
     TFloatingToolbar* palette = OpenPalette();
     ASSERT_NE(palette, nullptr);
-    auto* heading = qobject_cast<TCommandBarButton*>(palette->Bar().FindControl(cmBrowseHeading));
+    auto* heading = qobject_cast<TCommandBarButton*>(palette->Bar().FindControl(cmBrowseByHeading));
     ASSERT_NE(heading, nullptr);
     constexpr uint8_t Up = 0;
     constexpr uint8_t Down = 1;
     ASSERT_EQ(heading->State, Up);
-    GetOptions().Internal.NavigationObjectType = static_cast<uint8_t>(cmBrowseHeading - 4230);
+    GetOptions().Internal.NavigationObjectType = static_cast<uint8_t>(cmBrowseByHeading - 4230);
     form.UpdateUI();
     EXPECT_EQ(heading->State, Down);
 }

@@ -3,6 +3,7 @@
 #include "commandbars/CommandBarLayout.h"
 #include "commandbars/ToolbarManager.h"
 #include "commandbars/ToolbarMetrics.h"
+#include "foundation/CommandNumbers.h"
 #include "support/TestPictures.h"
 
 #include <string>
@@ -15,8 +16,8 @@
 
 namespace {
 
-constexpr int32_t cmOpen = 110;
-constexpr int32_t cmSave = 180; // goes to the overflow window too
+// Numbers that stand for plain buttons: no command of the program, no drop-down part.
+constexpr int32_t PlainCommand = 110;
 
 // Normal buttons with normal spacing at 96 dpi.
 const TToolbarMetrics NormalMetrics { 24, 32, 4, 11, 9 };
@@ -100,7 +101,7 @@ protected:
     QWidget* overflow { nullptr };
 
     static constexpr int32_t BarWidth = 60;
-    const std::vector<int32_t> List { cmOpen, cmSave, vcFontName, vcFontSize };
+    const std::vector<int32_t> List { PlainCommand, cmSave, vcFontName, vcFontSize };
 
 private:
     TToolbarMetrics m_saved;

@@ -8,6 +8,7 @@
 #include "commandbars/ToolbarManager.h"
 #include "controls/ColorPal.h"
 #include "controls/ComboBoxHint.h"
+#include "foundation/CommandNumbers.h"
 #include "foundation/MenuNode.h"
 #include "foundation/Options.h"
 
@@ -66,11 +67,11 @@ protected:
 
 TEST_F(ToolbarPopupMenusTest, EnterAppliesTheTypedValueAndEscapeOnlyReturns)
 {
-    const auto zoom = Combo(ZoomCombo);
+    const auto zoom = Combo(vcZoom);
     zoom->setEditText("150 %");
     EXPECT_TRUE(Press(*zoom, Qt::Key_Return));
     ASSERT_EQ(m_ran.size(), 1u);
-    EXPECT_EQ(m_ran[0].Command, ZoomCombo);
+    EXPECT_EQ(m_ran[0].Command, vcZoom);
     EXPECT_EQ(m_ran[0].Value, 150);
 
     EXPECT_TRUE(Press(*zoom, Qt::Key_Escape));
@@ -86,7 +87,7 @@ TEST_F(ToolbarPopupMenusTest, EnterAppliesTheTypedValueAndEscapeOnlyReturns)
 
 TEST_F(ToolbarPopupMenusTest, APickedItemAppliesItsValue)
 {
-    const auto zoom = Combo(ZoomCombo);
+    const auto zoom = Combo(vcZoom);
     zoom->addItem("100%", PackZoomValue(100, 0));
     zoom->addItem("Whole page", PackZoomValue(100, 3));
     zoom->setCurrentIndex(1);
@@ -175,7 +176,7 @@ TEST_F(ToolbarPopupMenusTest, ColorPaletteShowsTheButtonsAutomaticAndCurrentColo
 
 TEST_F(ToolbarPopupMenusTest, FontPreviewGrowsToItsText)
 {
-    const auto fonts = Combo(FontNameCombo);
+    const auto fonts = Combo(vcFontName);
     fonts->addItem("Sans");
     fonts->addItem("A font with a rather long name");
     TComboBoxHint preview(*fonts, {}, PreviewPadding, PreviewPadding);

@@ -1,6 +1,7 @@
 #include "dialogs/HotKeyLists.h"
 
 #include "commands/CommandManager.h"
+#include "foundation/CommandNumbers.h"
 #include "foundation/HotKeyText.h"
 #include "model/Formats.h"
 #include "support/RecordedMessages.h"
@@ -17,11 +18,6 @@ constexpr uint8_t CtrlShift = hkCtrl | hkShift;
 constexpr int32_t VkBack = 0x08;
 constexpr int32_t VkF4 = 0x73;
 constexpr int32_t VkF7 = 0x76;
-
-constexpr int32_t cmBold = 12120;
-constexpr int32_t cmItalic = 12140;
-constexpr int32_t cmBullets = 9320;
-constexpr int32_t cmUndo = 3840;
 
 const uint32_t CtrlB = MakeHotKey(hkCtrl, 'B');
 const uint32_t CtrlI = MakeHotKey(hkCtrl, 'I');

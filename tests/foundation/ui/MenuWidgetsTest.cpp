@@ -1,6 +1,7 @@
 #include "controls/MenuWidgets.h"
 
 #include "controls/MenuItem.h"
+#include "foundation/CommandNumbers.h"
 #include "foundation/MenuResources.h"
 
 #include <functional>
@@ -61,7 +62,7 @@ TEST(MenuWidgets, MainMenuIsBuiltFromItsResource)
     ASSERT_NE(edit, nullptr);
     const QAction* pasteOptions = nullptr;
     for (const QAction* action : edit->actions()) {
-        if (TagOf(action) == PasteOptionsCommand)
+        if (TagOf(action) == cmPasteOptions)
             pasteOptions = action;
     }
     ASSERT_NE(pasteOptions, nullptr);
