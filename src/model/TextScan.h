@@ -72,5 +72,9 @@ TScanSpan WordSpanIn(const TParScan& scan, int32_t offset, const TByteTable& sep
 // A web or mail address around the offset (ends inclusive); empty when there is none.
 TScanSpan UrlSpanIn(const TParScan& scan, int32_t offset);
 
+// The word that TDoc::WordAt selects: the web address around the offset when those
+// are words, else the run of word characters.
+TScanSpan WordOrUrlSpanIn(const TParScan& scan, int32_t offset);
+
 // Whether a web address moves and selects as one word.
 bool UrlsAreWords();

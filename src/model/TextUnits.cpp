@@ -109,10 +109,18 @@ TTextSpan EmptySpanAt(const TTextPosition& position)
     return span;
 }
 
+// The span's text as GetSpanTextW gives it, read from the paragraph's wide text: walking
+// the stream up to the span would cost the whole paragraph before it for every word. The
+// scanners' spans hold characters, Unicode characters and optional hyphens, which give no
+// text.
 std::u16string ScanText(const TParScan& scan, const TScanSpan& span)
 {
-    TTextSpan textSpan = ToTextSpan(scan.Paragraph(), span);
-    return scan.Doc().GetSpanTextW(textSpan, 0);
+    std::u16string text;
+    text.reserve(static_cast<size_t>(std::max(0, span.Length())));
+    for (int32_t i = span.Start; i < span.End; ++i)
+        if (scan.Code(i) != ccOptionalHyphen)
+            text += scan.Wide(i);
+    return text;
 }
 
 char16_t UnitAsciiLower(char16_t c)
@@ -269,6 +277,16 @@ TScanSpan UrlSpanIn(const TParScan& scan, int32_t offset)
     return span;
 }
 
+TScanSpan WordOrUrlSpanIn(const TParScan& scan, int32_t offset)
+{
+    if (UrlsAreWords()) {
+        const TScanSpan url = UrlSpanIn(scan, offset);
+        if (url.Length() > 0)
+            return url;
+    }
+    return WordSpanIn(scan, offset, CharClassTable(TCharClass::WordSeparators));
+}
+
 // --- Document operations ------------------------------------------------------------------
 
 bool IsFilePathText(std::u16string_view text)
@@ -355,13 +373,7 @@ TTextSpan TDoc::WordAt(const TTextPosition& position)
     if (!ValidParagraphIndex(*this, position.Paragraph))
         return EmptySpanAt(position);
     const TParScan scan(*this, position.Paragraph);
-    if (UrlsAreWords()) {
-        const TScanSpan url = UrlSpanIn(scan, position.Offset);
-        if (url.Length() > 0)
-            return ToTextSpan(position.Paragraph, url);
-    }
-    return ToTextSpan(position.Paragraph, WordSpanIn(scan, position.Offset,
-                                                     CharClassTable(TCharClass::WordSeparators)));
+    return ToTextSpan(position.Paragraph, WordOrUrlSpanIn(scan, position.Offset));
 }
 
 TTextSpan TDoc::UrlAt(const TTextPosition& position)

@@ -69,10 +69,11 @@ void WalkPositions(const TPar& par, int32_t from, int32_t to, TCharFormat& forma
         if (item.Position >= to)
             break;
         if (item.IsRun()) {
-            for (int32_t position = item.Position;
-                 position < item.Position + item.Length && position < to; ++position)
-                if (position >= from)
-                    onText(item.Bytes[position - item.Position], format);
+            // Straight to `from`: a paragraph of plain text is one run, and the word
+            // scanners ask for a word's text far into it.
+            const int32_t end = std::min(item.Position + item.Length, to);
+            for (int32_t position = std::max(item.Position, from); position < end; ++position)
+                onText(item.Bytes[position - item.Position], format);
             continue;
         }
         if (item.Tag.Kind <= tkLastCharAttr) {
