@@ -175,6 +175,21 @@ std::u16string TDoc::GetSpanTextW(const TTextSpan& span, int32_t flags)
     const int32_t to = std::clamp(from + std::max(0, span.Length), from, par.Length());
     const bool cellEndAsTab = Flag(dfCellEndAsTab);
     const bool beforeRowEnd = p + 1 < ParCount() && IsRowMarkPar(p + 1);
+    // A valid wide text holds each character in its font's code page already: reading it
+    // costs the span alone, where walking the stream costs the paragraph up to the span,
+    // which the word and sentence scanners pay for every word.
+    if ((par.Flags & TPar::pfWideTextValid) && (par.Flags & TPar::pfNormalized) && par.WideText &&
+        par.WideText->Size() >= 2 * par.Length()) {
+        const auto* wide = reinterpret_cast<const char16_t*>(par.WideText->Data());
+        for (int32_t i = from; i < to; ++i) {
+            const uint8_t code = par.CodeAt(i);
+            if (code >= 32 || code == ccUnicodeChar)
+                text += wide[i];
+            else // the item's text needs no more of its tag than its code
+                AppendItem(text, TParTag {}, code, flags, cellEndAsTab, beforeRowEnd);
+        }
+        return text;
+    }
     TCharFormat format = ::DefaultCharFormat();
     const std::array<char16_t, 256>* table = nullptr;
     int32_t tableFont = NotSet;
