@@ -159,8 +159,7 @@ public:
     // done (true) or, after at least some words, `timeUp` says so (false; `progress` then
     // holds where to go on). The counts are those of CountRange over the paragraph.
     template <typename TTimeUp>
-    bool CountParagraphOnFrom(int32_t p, TDoc::TParagraphCountProgress& progress,
-                              TTimeUp timeUp)
+    bool CountParagraphOnFrom(int32_t p, TDoc::TParagraphCountProgress& progress, TTimeUp timeUp)
     {
         const int32_t to = m_doc.Par(p)->Length();
         if (m_doc.IsRowMarkPar(p) || m_doc.IsCellMergedAway(p))

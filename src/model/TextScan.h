@@ -52,10 +52,10 @@ public:
     // that asking at each word of a long run walks it once, not once per word.
     struct TRunAround
     {
-        bool Url { false };   // the run is of address characters, else of non-separators
+        bool Url { false }; // the run is of address characters, else of non-separators
         TByteTable Separators {};
-        TScanSpan Run { 0, -1 }; // covers nothing before it is found
-        TScanSpan Found;         // what the scanner made of it
+        TScanSpan Run { 0, -1 };    // covers nothing before it is found
+        TScanSpan Found;            // what the scanner made of it
         int8_t LooksLikeUrl { -1 }; // -1 not asked yet
         uint32_t Used { 0 };
     };

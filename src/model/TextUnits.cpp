@@ -287,14 +287,13 @@ TScanSpan UrlSpanIn(const TParScan& scan, int32_t offset)
 {
     const int32_t last = scan.Last();
     const int32_t o = std::clamp(offset, 0, std::max(0, last));
-    TParScan::TRunAround& around =
-        RunAroundIn(scan, o, nullptr, IsUrlChar, [&](TScanSpan span) {
-            while (span.End > span.Start && IsUrlEndEdge(scan.Code(span.End - 1)))
-                --span.End;
-            while (span.Start < span.End && IsUrlStartEdge(scan.Code(span.Start)))
-                ++span.Start;
-            return span;
-        });
+    TParScan::TRunAround& around = RunAroundIn(scan, o, nullptr, IsUrlChar, [&](TScanSpan span) {
+        while (span.End > span.Start && IsUrlEndEdge(scan.Code(span.End - 1)))
+            --span.End;
+        while (span.Start < span.End && IsUrlStartEdge(scan.Code(span.Start)))
+            ++span.Start;
+        return span;
+    });
     const TScanSpan span = around.Found;
     if (span.Length() == 0)
         return { o, o };

@@ -164,8 +164,8 @@ TEST_F(DocumentStatisticsTest, ALongParagraphIsCountedOverManySlicesToTheSameCou
         while (!doc.CountSlice(0) && slices < 1000000)
             ++slices;
         EXPECT_GT(slices, 2);
-        EXPECT_EQ(doc.Counts, (TTextCounts { oneGo.CharsWithoutSpaces, oneGo.CharsWithSpaces,
-                                             oneGo.Words }));
+        EXPECT_EQ(doc.Counts,
+                  (TTextCounts { oneGo.CharsWithoutSpaces, oneGo.CharsWithSpaces, oneGo.Words }));
         EXPECT_EQ(*doc.Par(0)->Counts, doc.Counts);
     }
 }
@@ -184,10 +184,12 @@ TEST_F(DocumentStatisticsTest, TheCountFindsTheWordsThatWordMovementFinds)
     const std::string texts[] = {
         "see www.example.com/a.b, then mail@x.org. (http://x.y/?q=1) end",
         "C:\\dir\\file.txt and \\\\host\\share\\a.doc, x-y--z...w!!(q)",
-        "\xFC" "ber gr\xF6\xDF" "e \xABquoted\xBB \x96 dash",
-        repeated("don't", 400),                  // no blank at all: one long run
-        repeated("ab+cd/ef=", 300) + " tail",    // a long blob of address characters
-        repeated("www.a.com/", 200) + "x y",     // one long address
+        "\xFC"
+        "ber gr\xF6\xDF"
+        "e \xABquoted\xBB \x96 dash",
+        repeated("don't", 400),               // no blank at all: one long run
+        repeated("ab+cd/ef=", 300) + " tail", // a long blob of address characters
+        repeated("www.a.com/", 200) + "x y",  // one long address
     };
     for (const bool urlsAreWords : { false, true }) {
         if (urlsAreWords)
@@ -195,8 +197,8 @@ TEST_F(DocumentStatisticsTest, TheCountFindsTheWordsThatWordMovementFinds)
         else
             GetOptions().Edit.Flags &= static_cast<uint16_t>(~TEditOptions::efTreatURLsAsWords);
         for (const std::string& text : texts) {
-            SCOPED_TRACE(testing::Message() << (urlsAreWords ? "addresses are words: " : "")
-                                            << text.substr(0, 40));
+            SCOPED_TRACE(testing::Message()
+                         << (urlsAreWords ? "addresses are words: " : "") << text.substr(0, 40));
             Paragraphs({ text });
             int32_t expected = 0;
             int32_t lastCounted = -1;
