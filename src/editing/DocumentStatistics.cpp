@@ -6,11 +6,13 @@
 #include "model/Field.h"
 #include "model/MainFormServices.h"
 #include "model/Par.h"
+#include "model/TextScan.h"
 #include "platform/TickCount.h"
 #include "services/SoundManager.h"
 
 #include <algorithm>
 #include <climits>
+#include <optional>
 #include <set>
 #include <utility>
 #include <vector>
@@ -41,6 +43,46 @@ bool IsSpace(uint8_t code)
     return code == ' ' || code == ccNoBreakSpace || code == ccEnSpace || code == ccEmSpace ||
            code == ccQuarterEmSpace;
 }
+
+// Finds the words of one paragraph as TDoc::WordAt and TDoc::WordRight do, with one
+// scanner for all of them: those build a scanner of the whole paragraph on every call,
+// which made counting a long paragraph take the square of its length.
+class TParagraphWords
+{
+public:
+    TParagraphWords(TDoc& doc, int32_t paragraph)
+        : m_scan(doc, paragraph), m_moveEnd(doc.GetCaretMoveRange().End)
+    {}
+
+    TScanSpan WordAt(int32_t offset) const { return WordOrUrlSpanIn(m_scan, offset); }
+
+    // The next word stop; none where word movement stands still, reaches the end mark or
+    // leaves the paragraph.
+    std::optional<int32_t> NextStop(int32_t offset) const
+    {
+        if (ComparePositions({ m_scan.Paragraph(), offset }, m_moveEnd) >= 0 ||
+            offset >= m_scan.Last())
+            return std::nullopt;
+        const int32_t next = WordRightIn(m_scan, std::max(0, offset), TUrlWords::Yes);
+        if (next <= offset)
+            return std::nullopt;
+        return next;
+    }
+
+private:
+    TParScan m_scan;
+    TTextPosition m_moveEnd;
+};
+
+// Where a word count inside a paragraph piece stands.
+struct TWordCursor
+{
+    int32_t Offset { 0 };
+    int32_t LastCounted { -1 }; // the start of the word counted last
+};
+
+// How often a sliced count looks at the clock, in word steps; also the least it counts.
+constexpr int32_t WordStepsBetweenClockReads = 64;
 
 // Counts paragraph pieces. Everything that two ranges of a multiple selection may share
 // (words, sentences, paragraphs, lines, tables) is remembered by place, so it counts once.
@@ -112,29 +154,78 @@ private:
             m_tables.insert(table.Start.Paragraph);
     }
 
+public:
+    // Counts a whole paragraph in the quick mode from where `progress` stands, until it is
+    // done (true) or, after at least some words, `timeUp` says so (false; `progress` then
+    // holds where to go on). The counts are those of CountRange over the paragraph.
+    template <typename TTimeUp>
+    bool CountParagraphOnFrom(int32_t p, TDoc::TParagraphCountProgress& progress, TTimeUp timeUp)
+    {
+        const int32_t to = m_doc.Par(p)->Length();
+        if (m_doc.IsRowMarkPar(p) || m_doc.IsCellMergedAway(p))
+            return true;
+        m_wordCount = progress.Counts.Words;
+        m_charsWithSpaces = progress.Counts.CharsWithSpaces;
+        m_charsWithoutSpaces = progress.Counts.CharsWithoutSpaces;
+        TWordCursor cursor { progress.Offset, progress.LastWordStart };
+        const auto save = [&] {
+            progress.Offset = cursor.Offset;
+            progress.LastWordStart = cursor.LastCounted;
+            progress.Counts = Counts();
+        };
+        if (cursor.Offset < to) {
+            const TParagraphWords words(m_doc, p);
+            for (int32_t steps = 1;; ++steps) {
+                const int32_t counted = cursor.Offset;
+                const bool more = CountWordStep(words, p, 0, to, cursor);
+                // The characters follow the word cursor, so that a stop leaves no gap.
+                CountCharacters(p, counted, more ? cursor.Offset : to);
+                if (!more)
+                    break;
+                if (steps % WordStepsBetweenClockReads == 0 && timeUp()) {
+                    save();
+                    return false;
+                }
+            }
+        }
+        cursor.Offset = to;
+        save();
+        return true;
+    }
+
+private:
     // A word cut by the piece counts; a word that overlaps two ranges counts once.
     void CountWords(int32_t p, int32_t from, int32_t to)
     {
-        int32_t offset = from;
-        int32_t lastCounted = -1;
-        while (offset < to) {
-            const TTextSpan word = m_doc.WordAt({ p, offset });
-            const int32_t wordEnd = word.Start.Offset + word.Length;
-            if (word.Length > 0 && word.Start.Offset < to && wordEnd > from) {
-                if (m_mode == TStatisticsMode::Quick) {
-                    // Nothing remembered: a word met again within the piece is the same.
-                    if (word.Start.Offset > lastCounted)
-                        ++m_wordCount;
-                    lastCounted = word.Start.Offset;
-                } else if (m_words.insert({ p, word.Start.Offset }).second) {
-                    ++m_wordCount;
-                }
-            }
-            const TTextPosition next = m_doc.WordRight({ p, offset });
-            if (next.Paragraph != p || next.Offset <= offset)
-                return;
-            offset = next.Offset;
+        if (from >= to)
+            return;
+        const TParagraphWords words(m_doc, p);
+        TWordCursor cursor { from, -1 };
+        while (CountWordStep(words, p, from, to, cursor)) {
         }
+    }
+
+    // Counts the word at the cursor and moves the cursor to the next word stop; false when
+    // the piece's words are done.
+    bool CountWordStep(const TParagraphWords& words, int32_t p, int32_t from, int32_t to,
+                       TWordCursor& cursor)
+    {
+        const TScanSpan word = words.WordAt(cursor.Offset);
+        if (word.Length() > 0 && word.Start < to && word.End > from) {
+            if (m_mode == TStatisticsMode::Quick) {
+                // Nothing remembered: a word met again within the piece is the same.
+                if (word.Start > cursor.LastCounted)
+                    ++m_wordCount;
+                cursor.LastCounted = word.Start;
+            } else if (m_words.insert({ p, word.Start }).second) {
+                ++m_wordCount;
+            }
+        }
+        const std::optional<int32_t> next = words.NextStop(cursor.Offset);
+        if (!next)
+            return false;
+        cursor.Offset = *next;
+        return cursor.Offset < to;
     }
 
     void CountCharacters(int32_t p, int32_t from, int32_t to)
@@ -266,6 +357,48 @@ void TDoc::RestartCountWhenChanged()
         CountCursor = NewCountPass;
 }
 
+namespace {
+
+// Counts a paragraph into its cache, a long one over several slices: true when it is
+// counted, false when the budget ran out inside it.
+bool CountParagraphSlice(TDoc& doc, int32_t paragraph, int64_t sliceStart, int64_t budgetMs)
+{
+    TPar& par = *doc.Par(paragraph);
+    BuildParagraphWideText(par);
+    TDoc::TParagraphCountProgress& progress = doc.CountProgress;
+    if (par.Counts) {
+        progress = {};
+        return true;
+    }
+    // Counted in an older text: start the paragraph again.
+    if (progress.Paragraph != paragraph || progress.ChangeCounter != doc.ChangeCounter ||
+        progress.Offset > par.Length())
+        progress = { .Paragraph = paragraph,
+                     .Offset = 0,
+                     .LastWordStart = -1,
+                     .ChangeCounter = doc.ChangeCounter,
+                     .Counts = {} };
+    TStatisticsCounter counter(doc, TStatisticsMode::Quick);
+    const int64_t setupStart = TickCount();
+    int64_t countingStart = -1;
+    // The slice ends when its budget is spent, but not before counting has taken as long
+    // as setting up the paragraph's scanner did: a slice that only set up would make a
+    // long paragraph's count quadratic again.
+    const auto timeUp = [&] {
+        const int64_t now = TickCount();
+        if (countingStart < 0)
+            countingStart = now;
+        return now - sliceStart >= budgetMs && now - countingStart >= countingStart - setupStart;
+    };
+    if (!counter.CountParagraphOnFrom(paragraph, progress, timeUp))
+        return false;
+    par.Counts = counter.Counts();
+    progress = {};
+    return true;
+}
+
+} // namespace
+
 TTextCounts CountWholeText(TDoc& doc)
 {
     TTextCounts whole;
@@ -283,12 +416,18 @@ bool TDoc::CountSlice(int64_t budgetMs)
         CountedChangeCounter = ChangeCounter;
         CountedSelection->CopyRanges(*Selection);
         CountCursor = last;
+        CountProgress = {};
     }
     CountCursor = std::min(CountCursor, last);
+    // Every slice counts something, so that even a budget spent before it began moves
+    // the pass on.
+    bool counted = false;
     for (; CountCursor >= 0; --CountCursor) {
-        if (TickCount() - start >= budgetMs)
+        if (counted && TickCount() - start >= budgetMs)
             return false;
-        CountParagraphText(CountCursor, 0, Par(CountCursor)->Length());
+        counted = true;
+        if (!CountParagraphSlice(*this, CountCursor, start, budgetMs))
+            return false;
     }
 
     const TTextCounts whole = CountWholeText(*this);

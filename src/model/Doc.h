@@ -1008,6 +1008,17 @@ public:
     // The counts of the last complete pass: of the selection's parts when something was
     // selected, else of the main text and the notes.
     TTextCounts Counts;
+    // How far the running pass got inside a paragraph, so that one long paragraph is
+    // counted over many slices.
+    struct TParagraphCountProgress
+    {
+        int32_t Paragraph { -1 };
+        int32_t Offset { 0 };         // words and characters are counted up to here
+        int32_t LastWordStart { -1 }; // of the word counted last
+        int32_t ChangeCounter { 0 };  // the text it was counted in
+        TTextCounts Counts;
+    };
+    TParagraphCountProgress CountProgress;
     // What the running or last pass started from: a later change starts another one.
     int32_t CountedChangeCounter { 0 };
     TPooledFragment CountedSelection { NewFragment() };

@@ -2,11 +2,22 @@
 
 #include "foundation/CharClasses.h"
 
+#include <array>
 #include <cstdint>
 #include <vector>
 
 class TDoc;
 class TPar;
+
+// A piece of the scanned paragraph: [Start, End).
+struct TScanSpan
+{
+    int32_t Start { 0 };
+    int32_t End { 0 };
+
+    int32_t Length() const { return End - Start; }
+    bool Covers(int32_t offset) const { return Start <= offset && offset <= End; }
+};
 
 // The word and sentence scanners' view of one paragraph (model/TextUnits*.cpp,
 // model/Sentences.cpp): per position its code, its character and its class. Positions run
@@ -36,6 +47,23 @@ public:
         return IsNonBlankSeparator(m_codes[i]) || IsSymbol(i);
     }
 
+    // A run of characters that a scanner found around an offset by walking both ways
+    // while a test held: every offset of the run (its end included) finds the same one, so
+    // that asking at each word of a long run walks it once, not once per word.
+    struct TRunAround
+    {
+        bool Url { false }; // the run is of address characters, else of non-separators
+        TByteTable Separators {};
+        TScanSpan Run { 0, -1 };    // covers nothing before it is found
+        TScanSpan Found;            // what the scanner made of it
+        int8_t LooksLikeUrl { -1 }; // -1 not asked yet
+        uint32_t Used { 0 };
+    };
+    // The remembered runs: the word count asks for an address and a word at every offset,
+    // the sentence scanner for words by two tables.
+    std::array<TRunAround, 3>& RunsAround() const { return m_runsAround; }
+    uint32_t NextUse() const { return ++m_uses; }
+
 private:
     TDoc& m_doc;
     int32_t m_paragraph;
@@ -43,16 +71,8 @@ private:
     const uint8_t* m_codes;
     int32_t m_length;
     std::vector<int32_t> m_symbols; // ascending
-};
-
-// A piece of the scanned paragraph: [Start, End).
-struct TScanSpan
-{
-    int32_t Start { 0 };
-    int32_t End { 0 };
-
-    int32_t Length() const { return End - Start; }
-    bool Covers(int32_t offset) const { return Start <= offset && offset <= End; }
+    mutable std::array<TRunAround, 3> m_runsAround;
+    mutable uint32_t m_uses { 0 };
 };
 
 enum class TUrlWords
@@ -71,6 +91,10 @@ int32_t WordRightIn(const TParScan& scan, int32_t offset, TUrlWords urls);
 TScanSpan WordSpanIn(const TParScan& scan, int32_t offset, const TByteTable& separators);
 // A web or mail address around the offset (ends inclusive); empty when there is none.
 TScanSpan UrlSpanIn(const TParScan& scan, int32_t offset);
+
+// The word that TDoc::WordAt selects: the web address around the offset when those
+// are words, else the run of word characters.
+TScanSpan WordOrUrlSpanIn(const TParScan& scan, int32_t offset);
 
 // Whether a web address moves and selects as one word.
 bool UrlsAreWords();

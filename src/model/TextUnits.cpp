@@ -135,7 +135,11 @@ bool HasPathPrefix(std::u16string_view text)
 TParScan::TParScan(TDoc& doc, int32_t paragraph)
     : m_doc(doc), m_paragraph(paragraph), m_par(*doc.Par(paragraph)), m_codes(m_par.Codes.Data()),
       m_length(m_par.Length()), m_symbols(ParagraphSymbolPositions(m_par))
-{}
+{
+    // The scanners read words' texts (GetSpanTextW) from the wide text; kept until the
+    // paragraph changes, it saves walking the stream up to each word.
+    BuildParagraphWideText(m_par);
+}
 
 char16_t TParScan::Wide(int32_t i) const
 {
@@ -229,18 +233,50 @@ int32_t WordRightIn(const TParScan& scan, int32_t offset, TUrlWords urls)
     return o;
 }
 
+// The run around the offset of characters that pass the test (of the address characters
+// when `separators` is none), from the scanner's memory when the offset lies in a run
+// found before; `found` is what the caller makes of a new run.
+template <typename TTest, typename TFound>
+TParScan::TRunAround& RunAroundIn(const TParScan& scan, int32_t o, const TByteTable* separators,
+                                  TTest inRun, TFound found)
+{
+    std::array<TParScan::TRunAround, 3>& runs = scan.RunsAround();
+    const bool url = separators == nullptr;
+    TParScan::TRunAround* oldest = nullptr;
+    for (TParScan::TRunAround& run : runs) {
+        const bool sameTest = run.Url == url && (url || run.Separators == *separators);
+        if (sameTest && run.Run.Covers(o)) {
+            run.Used = scan.NextUse();
+            return run;
+        }
+        // An address run keeps its place; word runs take turns in the others.
+        if ((url ? &run == &runs[0] : &run != &runs[0]) && (!oldest || run.Used < oldest->Used))
+            oldest = &run;
+    }
+    const int32_t last = scan.Last();
+    TScanSpan run { o, o };
+    while (run.End < last && inRun(scan.Code(run.End)))
+        ++run.End;
+    while (run.Start > 0 && inRun(scan.Code(run.Start - 1)))
+        --run.Start;
+    *oldest = { url, url ? TByteTable {} : *separators, run, found(run), -1, scan.NextUse() };
+    return *oldest;
+}
+
 TScanSpan WordSpanIn(const TParScan& scan, int32_t offset, const TByteTable& separators)
 {
     const int32_t last = scan.Last();
     const int32_t o = std::clamp(offset, 0, std::max(0, last));
-    TScanSpan span { o, o };
-    while (span.End < last && !separators[scan.Code(span.End)])
-        ++span.End;
-    while (span.Start > 0 && !separators[scan.Code(span.Start - 1)])
-        --span.Start;
-    while (span.Start < span.End && scan.Code(span.Start) >= 0x80 &&
-           !scan.IsAlphaNumeric(span.Start))
-        ++span.Start;
+    const TScanSpan span =
+        RunAroundIn(
+            scan, o, &separators, [&](uint8_t code) { return !separators[code]; },
+            [&](TScanSpan run) {
+                while (run.Start < run.End && scan.Code(run.Start) >= 0x80 &&
+                       !scan.IsAlphaNumeric(run.Start))
+                    ++run.Start;
+                return run;
+            })
+            .Found;
     if (o < span.Start)
         return { o, o };
     return span;
@@ -250,22 +286,33 @@ TScanSpan UrlSpanIn(const TParScan& scan, int32_t offset)
 {
     const int32_t last = scan.Last();
     const int32_t o = std::clamp(offset, 0, std::max(0, last));
-    TScanSpan span { o, o };
-    while (span.Start > 0 && IsUrlChar(scan.Code(span.Start - 1)))
-        --span.Start;
-    while (span.End < last && IsUrlChar(scan.Code(span.End)))
-        ++span.End;
-    while (span.End > span.Start && IsUrlEndEdge(scan.Code(span.End - 1)))
-        --span.End;
-    while (span.Start < span.End && IsUrlStartEdge(scan.Code(span.Start)))
-        ++span.Start;
+    TParScan::TRunAround& around = RunAroundIn(scan, o, nullptr, IsUrlChar, [&](TScanSpan span) {
+        while (span.End > span.Start && IsUrlEndEdge(scan.Code(span.End - 1)))
+            --span.End;
+        while (span.Start < span.End && IsUrlStartEdge(scan.Code(span.Start)))
+            ++span.Start;
+        return span;
+    });
+    const TScanSpan span = around.Found;
     if (span.Length() == 0)
         return { o, o };
     if (!span.Covers(o))
         return { span.Start, span.Start };
-    if (!LooksLikeURL(ScanText(scan, span)))
+    if (around.LooksLikeUrl < 0)
+        around.LooksLikeUrl = LooksLikeURL(ScanText(scan, span)) ? 1 : 0;
+    if (around.LooksLikeUrl == 0)
         return { o, o };
     return span;
+}
+
+TScanSpan WordOrUrlSpanIn(const TParScan& scan, int32_t offset)
+{
+    if (UrlsAreWords()) {
+        const TScanSpan url = UrlSpanIn(scan, offset);
+        if (url.Length() > 0)
+            return url;
+    }
+    return WordSpanIn(scan, offset, CharClassTable(TCharClass::WordSeparators));
 }
 
 // --- Document operations ------------------------------------------------------------------
@@ -354,13 +401,7 @@ TTextSpan TDoc::WordAt(const TTextPosition& position)
     if (!ValidParagraphIndex(*this, position.Paragraph))
         return EmptySpanAt(position);
     const TParScan scan(*this, position.Paragraph);
-    if (UrlsAreWords()) {
-        const TScanSpan url = UrlSpanIn(scan, position.Offset);
-        if (url.Length() > 0)
-            return ToTextSpan(position.Paragraph, url);
-    }
-    return ToTextSpan(position.Paragraph, WordSpanIn(scan, position.Offset,
-                                                     CharClassTable(TCharClass::WordSeparators)));
+    return ToTextSpan(position.Paragraph, WordOrUrlSpanIn(scan, position.Offset));
 }
 
 TTextSpan TDoc::UrlAt(const TTextPosition& position)

@@ -67,10 +67,11 @@ void WalkPositions(const TPar& par, int32_t from, int32_t to, TCharFormat& forma
         if (item.Position >= to)
             break;
         if (item.IsRun()) {
-            for (int32_t position = item.Position;
-                 position < item.Position + item.Length && position < to; ++position)
-                if (position >= from)
-                    onText(item.Bytes[position - item.Position], format);
+            // Straight to `from`: a paragraph of plain text is one run, and the word
+            // scanners ask for a word's text far into it.
+            const int32_t end = std::min(item.Position + item.Length, to);
+            for (int32_t position = std::max(item.Position, from); position < end; ++position)
+                onText(item.Bytes[position - item.Position], format);
             continue;
         }
         if (item.Tag.Kind <= tkLastCharAttr) {
@@ -172,6 +173,21 @@ std::u16string TDoc::GetSpanTextW(const TTextSpan& span, int32_t flags)
     const int32_t to = std::clamp(from + std::max(0, span.Length), from, par.Length());
     const bool cellEndAsTab = Flag(dfCellEndAsTab);
     const bool beforeRowEnd = p + 1 < ParCount() && IsRowMarkPar(p + 1);
+    // A valid wide text holds each character in its font's code page already: reading it
+    // costs the span alone, where walking the stream costs the paragraph up to the span,
+    // which the word and sentence scanners pay for every word.
+    if ((par.Flags & TPar::pfWideTextValid) && (par.Flags & TPar::pfNormalized) && par.WideText &&
+        par.WideText->Size() >= 2 * par.Length()) {
+        const auto* wide = reinterpret_cast<const char16_t*>(par.WideText->Data());
+        for (int32_t i = from; i < to; ++i) {
+            const uint8_t code = par.CodeAt(i);
+            if (code >= 32 || code == ccUnicodeChar)
+                text += wide[i];
+            else // the item's text needs no more of its tag than its code
+                AppendItem(text, TParTag {}, code, flags, cellEndAsTab, beforeRowEnd);
+        }
+        return text;
+    }
     TCharFormat format = ::DefaultCharFormat();
     const std::array<char16_t, 256>* table = nullptr;
     int32_t tableFont = NotSet;

@@ -134,6 +134,93 @@ TEST_F(DocumentStatisticsTest, AWritingTargetIsReachedOnce)
     EXPECT_EQ(doc.WritingTarget.Progress, TWritingTarget::Reached);
 }
 
+// A slice stops inside a long paragraph and the next one goes on from there: the pass
+// takes many slices, and its counts are those of counting the paragraph in one go, with
+// words, web addresses and characters met at every kind of stopping place.
+TEST_F(DocumentStatisticsTest, ALongParagraphIsCountedOverManySlicesToTheSameCounts)
+{
+    std::string text;
+    while (text.size() < 1024 * 1024)
+        text += "word www.example.com/a.b don't x-y, (end). \\host\\a.txt ";
+    Paragraphs({ text });
+    for (const bool urlsAreWords : { false, true }) {
+        SCOPED_TRACE(urlsAreWords ? "web addresses are words" : "web addresses are not words");
+        if (urlsAreWords)
+            GetOptions().Edit.Flags |= TEditOptions::efTreatURLsAsWords;
+        else
+            GetOptions().Edit.Flags &= static_cast<uint16_t>(~TEditOptions::efTreatURLsAsWords);
+        TDocStatistics oneGo;
+        doc.GetStatistics(TStatisticsMode::Quick, TStatisticsProgress::Hidden, oneGo);
+        ASSERT_GT(oneGo.Words, 100000);
+
+        doc.Par(0)->Counts.reset();
+        doc.CountCursor = TDoc::NewCountPass;
+        // A spent budget still counts a piece, but not the whole paragraph.
+        EXPECT_FALSE(doc.CountSlice(0));
+        EXPECT_EQ(doc.CountProgress.Paragraph, 0);
+        EXPECT_GT(doc.CountProgress.Offset, 0);
+        EXPECT_LT(doc.CountProgress.Offset, doc.Par(0)->Length());
+        int slices = 1;
+        while (!doc.CountSlice(0) && slices < 1000000)
+            ++slices;
+        EXPECT_GT(slices, 2);
+        EXPECT_EQ(doc.Counts,
+                  (TTextCounts { oneGo.CharsWithoutSpaces, oneGo.CharsWithSpaces, oneGo.Words }));
+        EXPECT_EQ(*doc.Par(0)->Counts, doc.Counts);
+    }
+}
+
+// The count finds its words with one scanner per paragraph that remembers the runs it
+// walked; it must find the words that moving word by word with TDoc::WordAt and WordRight
+// finds, in text where runs of address, path and word characters overlap and go on long.
+TEST_F(DocumentStatisticsTest, TheCountFindsTheWordsThatWordMovementFinds)
+{
+    const auto repeated = [](const std::string& piece, int times) {
+        std::string text;
+        for (int i = 0; i < times; ++i)
+            text += piece;
+        return text;
+    };
+    const std::string texts[] = {
+        "see www.example.com/a.b, then mail@x.org. (http://x.y/?q=1) end",
+        "C:\\dir\\file.txt and \\\\host\\share\\a.doc, x-y--z...w!!(q)",
+        "\xFC"
+        "ber gr\xF6\xDF"
+        "e \xABquoted\xBB \x96 dash",
+        repeated("don't", 400),               // no blank at all: one long run
+        repeated("ab+cd/ef=", 300) + " tail", // a long blob of address characters
+        repeated("www.a.com/", 200) + "x y",  // one long address
+    };
+    for (const bool urlsAreWords : { false, true }) {
+        if (urlsAreWords)
+            GetOptions().Edit.Flags |= TEditOptions::efTreatURLsAsWords;
+        else
+            GetOptions().Edit.Flags &= static_cast<uint16_t>(~TEditOptions::efTreatURLsAsWords);
+        for (const std::string& text : texts) {
+            SCOPED_TRACE(testing::Message()
+                         << (urlsAreWords ? "addresses are words: " : "") << text.substr(0, 40));
+            Paragraphs({ text });
+            int32_t expected = 0;
+            int32_t lastCounted = -1;
+            const int32_t length = doc.Par(0)->Length();
+            for (int32_t offset = 0; offset < length;) {
+                const TTextSpan word = doc.WordAt({ 0, offset });
+                if (word.Length > 0 && word.Start.Offset > lastCounted)
+                    ++expected;
+                if (word.Length > 0)
+                    lastCounted = word.Start.Offset;
+                const TTextPosition next = doc.WordRight({ 0, offset });
+                if (next.Paragraph != 0 || next.Offset <= offset)
+                    break;
+                offset = next.Offset;
+            }
+            TDocStatistics statistics;
+            doc.GetStatistics(TStatisticsMode::Quick, TStatisticsProgress::Hidden, statistics);
+            EXPECT_EQ(statistics.Words, expected);
+        }
+    }
+}
+
 } // namespace
 
 namespace {

@@ -7,6 +7,7 @@
 #include "model/AutoList.h"
 #include "model/Doc.h"
 #include "model/TableRow.h"
+#include "model/TextScan.h"
 #include "support/ParagraphBuilder.h"
 #include "support/TableBuilder.h"
 
@@ -154,6 +155,31 @@ TEST_F(TextUnitsTest, WordMovementSkipsCellsHiddenByMerging)
 
     EXPECT_EQ(At(doc.WordRight(Pos(3, 0))), "5:0");
     EXPECT_EQ(At(doc.WordLeft(Pos(5, 0))), "3:0");
+}
+
+// One scanner asked about every offset in turn, by tables of its own and for addresses,
+// answers as a new scanner for each question does: what it remembers of a run it walked
+// serves only the same test and the offsets of that run.
+TEST_F(TextUnitsTest, AScannerAskedAgainAnswersAsANewOne)
+{
+    const int32_t p = AddText("a-b.c www.x.com/p-q.r d'e\xFC"
+                              "f--g (h.i) 1.2. end");
+    TByteTable joined = CharClassTable(TCharClass::WordSeparators);
+    joined['-'] = 0;
+    joined['.'] = 0;
+    const TByteTable* tables[] = { &CharClassTable(TCharClass::WordSeparators), &joined };
+    const TParScan shared(doc, p);
+    const auto same = [](const TScanSpan& a, const TScanSpan& b) {
+        return a.Start == b.Start && a.End == b.End;
+    };
+    for (int32_t o = 0; o <= shared.Last(); ++o) {
+        SCOPED_TRACE(o);
+        for (const TByteTable* table : tables)
+            EXPECT_TRUE(
+                same(WordSpanIn(shared, o, *table), WordSpanIn(TParScan(doc, p), o, *table)));
+        EXPECT_TRUE(same(UrlSpanIn(shared, o), UrlSpanIn(TParScan(doc, p), o)));
+        EXPECT_TRUE(same(WordOrUrlSpanIn(shared, o), WordOrUrlSpanIn(TParScan(doc, p), o)));
+    }
 }
 
 TEST_F(TextUnitsTest, WordAtTakesTheApostropheAndDropsLeadingMarks)
