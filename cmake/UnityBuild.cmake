@@ -24,12 +24,18 @@ endfunction()
 include(UnityGroups OPTIONAL)
 
 # Compiles the target's groups as one file each; the group's files stay in the target as
-# headers, so that a change to one of them compiles its group again.
+# headers, so that a change to one of them compiles its group again. Further arguments
+# name targets whose groups count too (a library split off another keeps the groups
+# written before the split until they are written again).
 function(pelorind_unity target)
   if(NOT PELORIND_UNITY)
     return()
   endif()
-  get_property(groups GLOBAL PROPERTY PELORIND_UNITY_GROUPS_${target})
+  set(groups "")
+  foreach(listed IN ITEMS ${target} ${ARGN})
+    get_property(listed_groups GLOBAL PROPERTY PELORIND_UNITY_GROUPS_${listed})
+    list(APPEND groups ${listed_groups})
+  endforeach()
   if(NOT groups)
     return()
   endif()
