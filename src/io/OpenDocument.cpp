@@ -343,7 +343,10 @@ int32_t EnsureFinalMark(TOpenState& state, int32_t count)
     if (code == ccParagraphMark || code == ccRowEnd ||
         (code == ccCellEnd && doc.Flag(dfCellEndFinalMark)))
         return count;
-    if (!doc.Flag(dfHasWindow))
+    // A document of its own (one shown in a window, or read whole) ends with a mark; a
+    // fragment read for pasting leaves its unmarked end to the text it joins.
+    const bool wholeDocument = doc.Flag(dfHasWindow) || !doc.Flag(dfHidden);
+    if (!wholeDocument)
         return last.Length() == 0 || code != ccSectionBreak ? count - 1 : count;
 
     const int32_t tag = code == ccSectionBreak ? LastSectionBreakTag(last) : -1;

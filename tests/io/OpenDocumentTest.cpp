@@ -8,6 +8,7 @@
 #include "platform/DocumentLock.h"
 #include "support/IsolatedUserFolders.h"
 
+#include <cstring>
 #include <deque>
 #include <fcntl.h>
 #include <filesystem>
@@ -119,22 +120,43 @@ TEST_F(OpenDocument, FromMemoryNeverAsksNorDetects)
     EXPECT_TRUE(g_shown.empty());
 }
 
+// A document of its own gets the mark its last paragraph lacks (files written elsewhere
+// often end without one), also when its window comes only after the open; a fragment
+// read for pasting leaves its open end to the text it joins.
 TEST_F(OpenDocument, AddsTheFinalMarkOrCountsTheOpenParagraphOut)
 {
-    const std::string text = "{\\rtf1\\ansi Hello\\par World}";
-    for (bool addsMarks : { false, true }) {
-        TDoc doc;
-        doc.SetFlag(dfHasWindow, addsMarks);
+    struct Case
+    {
+        const char* Text;
+        int32_t Format;
+        TDocVisibility Visibility;
+        bool HasWindow;
+        bool AddsMark;
+    };
+    const std::string rtf = "{\\rtf1\\ansi Hello\\par World}";
+    const std::string text = "Hello\r\nWorld";
+    const Case cases[] = {
+        { rtf.c_str(), fmtRtf, TDocVisibility::Hidden, false, false },
+        { rtf.c_str(), fmtRtf, TDocVisibility::Hidden, true, true },
+        { rtf.c_str(), fmtRtf, TDocVisibility::WithWindow, false, true },
+        { text.c_str(), fmtPlainText, TDocVisibility::Hidden, false, false },
+        { text.c_str(), fmtPlainText, TDocVisibility::WithWindow, false, true },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.Text) + (c.HasWindow ? " with a window" : ""));
+        TDoc doc(c.Visibility);
+        doc.SetFlag(dfHasWindow, c.HasWindow);
         TDocOpeningOptions options;
         options.Source = TDocOpeningOptions::osMemory;
-        options.Data = reinterpret_cast<const uint8_t*>(text.data());
-        options.Length = text.size();
+        options.Format = c.Format;
+        options.Data = reinterpret_cast<const uint8_t*>(c.Text);
+        options.Length = std::strlen(c.Text);
         ASSERT_TRUE(doc.OpenDocument(options));
         ASSERT_EQ(doc.StoryCounts[siMainText], 2);
         EXPECT_EQ(ParText(doc, 1), "World");
         const TPar& last = *doc.Par(1);
-        EXPECT_EQ(last.CodeAt(last.Length() - 1) == ccParagraphMark, addsMarks);
-        EXPECT_EQ(options.Paragraphs, addsMarks ? 2 : 1);
+        EXPECT_EQ(last.CodeAt(last.Length() - 1) == ccParagraphMark, c.AddsMark);
+        EXPECT_EQ(options.Paragraphs, c.AddsMark ? 2 : 1);
         EXPECT_EQ(doc.FlagDepth(), 0);
     }
 }
