@@ -27,9 +27,6 @@ enum : uint32_t
 };
 // Rebuild's maximum rows for a bar without a limit.
 inline constexpr int32_t UnlimitedRows = std::numeric_limits<int32_t>::max();
-// Value commands shown as combo boxes lie in this range.
-inline constexpr int32_t FirstValueCommand = 200000;
-inline constexpr int32_t LastValueCommand = 300000;
 
 // One toolbar: buttons and value combos laid out in rows from a list of command
 // identifiers, with an overflow window for what the rows do not hold. The band's thirty

@@ -1,6 +1,7 @@
 #include "dialogs/HotKeyLists.h"
 
 #include "commandbars/ToolbarSettings.h"
+#include "commands/CommandIds.h"
 #include "commands/CommandManager.h"
 #include "foundation/CodePages.h"
 #include "foundation/DisplayText.h"
@@ -26,8 +27,6 @@ namespace {
 constexpr std::array<int32_t, 2> ToolbarCategoryRanges[] { { 0, tbTools }, { 10, tbHelp } };
 // The toolbar rows of every category that lists commands.
 constexpr uint32_t AllCategoriesMask = 0x1FFFFFFF;
-// Identifiers from here on take a value and cannot have a key of their own.
-constexpr int32_t FirstValueCommand = 200000;
 
 // A whole decimal number, or 0.
 int32_t ParameterValue(const std::string& parameter)
@@ -144,7 +143,8 @@ std::vector<THotKeyItem> HotKeyCategoryItems(TCommandManager& commands, int32_t 
         commands.AddCategoryCommands(
             list, category == AllCommandsCategory ? AllCategoriesMask : uint32_t(1) << category);
         for (auto& [text, command] : list) {
-            if (command < FirstValueCommand)
+            // Value commands take a value and cannot have a key of their own.
+            if (command < VarCommandOffset)
                 items.push_back({ std::move(text), command });
         }
         if (category == AllCommandsCategory) {
