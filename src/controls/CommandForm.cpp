@@ -2,8 +2,8 @@
 
 #include "commands/CommandManager.h"
 #include "commands/HotKeys.h"
-#include "controls/EventGuard.h"
 #include "controls/KeyEventInput.h"
+#include "foundation/EventGuard.h"
 #include "foundation/HotKeyText.h"
 #include "foundation/InputState.h"
 

@@ -13,6 +13,7 @@
 #include "foundation/CodePages.h"
 #include "foundation/CommandNumbers.h"
 #include "foundation/CommandState.h"
+#include "foundation/EventGuard.h"
 #include "foundation/FileUtils.h"
 #include "foundation/Links.h"
 #include "foundation/Memory.h"
@@ -44,19 +45,6 @@
 namespace {
 
 constexpr int32_t AlreadyOpenQuestion = 1;
-
-// Runs a step whose failure must not stop the work around it: an abort says nothing, any
-// other error is shown, and the caller goes on.
-template <typename TStep>
-void RunReportingFailure(TStep&& step)
-{
-    try {
-        step();
-    } catch (const EAbort&) {
-    } catch (const std::exception& error) {
-        ShowError(FormatMessageText("Exception:\r%s", { error.what() }));
-    }
-}
 
 // The path made absolute from the current folder, with "." and ".." taken out.
 std::string AbsolutePath(const std::string& path)
@@ -401,7 +389,7 @@ bool TDocDispatcher::OpenDocument(const std::string& fileName, uint8_t formatCod
         &first != &shown && first.Flag(dfUntitled) && first.History.empty() &&
         first.Modified == 0) {
         // The file is open by now: a start-up document left behind does not undo that.
-        RunReportingFailure([this, &first] { CloseDoc(first, true); });
+        RunGuarded([this, &first] { CloseDoc(first, true); });
     }
     ++OpenedCount;
     if (TMainFormServices* mainForm = GetMainForm(); mainForm && !Has(ddReopening))
@@ -482,7 +470,7 @@ void TDocDispatcher::CloseDoc(TDoc& doc, bool freeWindow)
     // The next first window opens the way the last one was left.
     if (Documents.size() == 1 && WindowFactory && doc.DocForm) {
         // Only the next window's state is lost: the close goes on.
-        RunReportingFailure([this, &doc] {
+        RunGuarded([this, &doc] {
             if (WindowFactory->IsActiveWindow(doc)) {
                 if (doc.PrintPreview != 0)
                     doc.RestoreSavedZoom();
@@ -506,7 +494,7 @@ void TDocDispatcher::CloseDoc(TDoc& doc, bool freeWindow)
     }
     // The document is out of the list already: the close still runs to its end, so that
     // it is no longer the active one and the bars forget it.
-    RunReportingFailure([this, &doc, &closed, freeWindow] {
+    RunGuarded([this, &doc, &closed, freeWindow] {
         if (!closed.get_deleter().Owns) {
             // The Duvave Zidu's window is only put out of sight; its bank keeps the
             // document, which the user shows again as it was left.

@@ -1,12 +1,12 @@
 #include "docwindow/DocView.h"
 
 #include "commands/CommandManager.h"
-#include "controls/EventGuard.h"
 #include "docwindow/DocContextMenu.h"
 #include "docwindow/DocForm.h"
 #include "docwindow/HintWindow.h"
 #include "docwindow/RulerWidget.h"
 #include "foundation/CommandNumbers.h"
+#include "foundation/EventGuard.h"
 #include "layout/Caret.h"
 #include "model/Doc.h"
 #include "model/MainFormServices.h"

@@ -1,11 +1,11 @@
 #include "docwindow/DocView.h"
 
 #include "commands/HotKeys.h"
-#include "controls/EventGuard.h"
 #include "controls/KeyEventInput.h"
 #include "controls/KeyStateTracker.h"
 #include "docwindow/ClipNameQuery.h"
 #include "docwindow/DocContextMenu.h"
+#include "foundation/EventGuard.h"
 #include "foundation/InputState.h"
 #include "foundation/ScopeGuard.h"
 #include "layout/CaretKeys.h"

@@ -1,9 +1,9 @@
 #include "commands/MainTimers.h"
 #include "controls/AutoscrollImages.h"
 #include "controls/DocCursors.h"
-#include "controls/EventGuard.h"
 #include "docwindow/CursorNames.h"
 #include "docwindow/DocView.h"
+#include "foundation/EventGuard.h"
 #include "foundation/InputState.h"
 #include "platform/PixelRectQt.h"
 

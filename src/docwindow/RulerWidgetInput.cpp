@@ -1,11 +1,11 @@
 #include "docwindow/RulerWidget.h"
 
 #include "commands/CommandManager.h"
-#include "controls/EventGuard.h"
 #include "docwindow/DocContextMenu.h"
 #include "docwindow/DocView.h"
 #include "docwindow/HintWindow.h"
 #include "docwindow/MouseInputQt.h"
+#include "foundation/EventGuard.h"
 #include "foundation/MenuResources.h"
 #include "model/Doc.h"
 #include "platform/PixelRectQt.h"

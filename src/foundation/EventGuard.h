@@ -5,9 +5,9 @@
 
 #include <exception>
 
-// Runs an event handler's work so that no exception leaves it: Qt's event dispatch is not
-// exception-safe. The silent abort was handled where it was raised; anything else is
-// reported.
+// Runs a piece of work so that no exception leaves it: an event handler's (Qt's event
+// dispatch is not exception-safe), or a step whose failure must not stop the work around
+// it. The silent abort was handled where it was raised; anything else is reported.
 template <typename TAction>
 void RunGuarded(TAction&& action)
 {

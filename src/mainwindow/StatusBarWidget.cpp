@@ -1,9 +1,9 @@
 #include "mainwindow/StatusBarWidget.h"
 
 #include "controls/CommandMenuWidgets.h"
-#include "controls/EventGuard.h"
 #include "documents/DocDispatcher.h"
 #include "foundation/CommandNumbers.h"
+#include "foundation/EventGuard.h"
 #include "foundation/MulDiv.h"
 #include "foundation/Options.h"
 #include "foundation/UiScale.h"
