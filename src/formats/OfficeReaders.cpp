@@ -1,14 +1,9 @@
 #include "formats/OfficeReaders.h"
 
-// The office formats are not read yet: an open of one of them fails, and the open
+// DOC, ODT and Write files are not read yet: an open of one of them fails, and the open
 // routine discards the document.
 
 bool ReadWordDoc(TOpenState&)
-{
-    return false;
-}
-
-bool ReadDocx(TOpenState&)
 {
     return false;
 }

@@ -6,6 +6,5 @@ struct TOpenState;
 // each returns success.
 // Stand-in until the office format readers are built: each fails, and the open drops the document.
 bool ReadWordDoc(TOpenState& state);
-bool ReadDocx(TOpenState& state);
 bool ReadOdt(TOpenState& state);
 bool ReadWinWrite(TOpenState& state);

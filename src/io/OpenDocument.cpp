@@ -12,6 +12,7 @@
 #include "foundation/ScopeGuard.h"
 #include "foundation/Stream.h"
 #include "foundation/TempFiles.h"
+#include "io/DocxReader.h"
 #include "io/FormatDetection.h"
 #include "io/OpenState.h"
 #include "io/PostLoadFixUps.h"

@@ -3,6 +3,7 @@
 // What the units of the RTF control-word actions share: each handles one group of
 // words and says whether the word was its own.
 
+#include "formats/ReaderLimits.h"
 #include "io/RtfWords.h"
 #include "model/Formats.h"
 
@@ -21,16 +22,6 @@ struct TRtfWordArgs
     int32_t N { 0 }; // the parameter, 0 without one
     int32_t V { 1 }; // the value: 1 without a parameter
 };
-
-// The longest length a file may give, in twips (22 inches): page sizes, margins,
-// indents, table edges and padding stay within it, so later arithmetic cannot
-// overflow however large the file's number.
-inline constexpr int32_t MaxRtfLength = 31680;
-
-inline int32_t ClampRtfLength(int32_t n, int32_t low = -MaxRtfLength)
-{
-    return std::clamp(n, low, MaxRtfLength);
-}
 
 // Colour n of the file's colour table; automatic for a number the table lacks.
 int32_t RtfColor(const TRtfReader& reader, int32_t n);

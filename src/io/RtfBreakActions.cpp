@@ -84,7 +84,7 @@ void AddMissingCellDefinitions(TRtfReader& reader, TTableRow& row)
             before = row.Left;
         TTableCell& cell = row.Cells[row.CellCount];
         ResetCellRecord(cell);
-        cell.Right = ClampRtfLength(before + AddedCellWidth);
+        cell.Right = ClampImportLength(before + AddedCellWidth);
         ++row.CellCount;
     }
 }

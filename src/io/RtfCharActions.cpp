@@ -19,7 +19,7 @@ constexpr int32_t MaxHorzScale = 600;
 constexpr int32_t MinFontSize = 2; // half points
 constexpr int32_t MaxFontSize = 2000;
 // Raised or lowered text: points, as far as the longest length goes.
-constexpr int32_t MaxVertOffset = MaxRtfLength / 20;
+constexpr int32_t MaxVertOffset = MaxImportLength / 20;
 constexpr int32_t MaxLanguageId = 0xFFFF;
 
 int Attr(TCharAttr attr)
@@ -153,7 +153,7 @@ std::optional<int32_t> RtfFont(const TRtfReader& reader, int32_t n)
 int32_t ScaledSpacing(int32_t n, int32_t factor)
 {
     const int64_t twips = static_cast<int64_t>(n) * factor;
-    return static_cast<int32_t>(std::clamp<int64_t>(twips, -MaxRtfLength, MaxRtfLength));
+    return static_cast<int32_t>(std::clamp<int64_t>(twips, -MaxImportLength, MaxImportLength));
 }
 
 void SetLanguage(TRtfReader& reader, const TRtfWordArgs& word, TCharFormat& format)

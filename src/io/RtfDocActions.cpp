@@ -50,7 +50,7 @@ bool DispatchDocValueWord(TRtfReader& reader, const TRtfWordArgs& word)
     const int32_t n = word.N;
     switch (word.Index) {
     case rwDeftab:
-        doc.DefaultTabStop = n < 1 ? DefaultTabWidth : std::min(n, MaxRtfLength);
+        doc.DefaultTabStop = n < 1 ? DefaultTabWidth : std::min(n, MaxImportLength);
         return true;
     case rwHyphauto:
         doc.AutoHyphenate = word.V != 0 ? 1 : 0;
@@ -62,7 +62,7 @@ bool DispatchDocValueWord(TRtfReader& reader, const TRtfWordArgs& word)
         doc.ConsecutiveHyphenLimit = std::clamp(n, 0, MaxHyphenLimit);
         return true;
     case rwHyphhotz:
-        doc.HyphenationZone = ClampRtfLength(n, 0);
+        doc.HyphenationZone = ClampImportLength(n, 0);
         return true;
     case rwViewscale:
         doc.SetZoomState(std::clamp(n, MinZoom, MaxZoom), doc.ZoomMode);

@@ -163,7 +163,7 @@ void SetAutoSpacing(TParFormat& format, TParAttr attr, int32_t n)
 void SetLineSpacing(TParFormat& format, int32_t n)
 {
     // 0 and 1000 are how files say "single".
-    const int32_t spacing = n == 0 || n == 1000 ? SingleLineSpacing : ClampRtfLength(n);
+    const int32_t spacing = n == 0 || n == 1000 ? SingleLineSpacing : ClampImportLength(n);
     SetPar(format, TParAttr::LineSpacing, spacing);
     SetPar(format, TParAttr::LineSpacingMultiple, 0);
 }
@@ -195,19 +195,19 @@ bool DispatchRtfParWord(TRtfReader& reader, const TRtfWordArgs& word, TParFormat
         ResetParagraph(reader, format);
         return true;
     case rwFi:
-        SetPar(format, TParAttr::FirstIndent, ClampRtfLength(n));
+        SetPar(format, TParAttr::FirstIndent, ClampImportLength(n));
         return true;
     case rwLi:
-        SetPar(format, TParAttr::LeftIndent, ClampRtfLength(n));
+        SetPar(format, TParAttr::LeftIndent, ClampImportLength(n));
         return true;
     case rwRi:
-        SetPar(format, TParAttr::RightIndent, ClampRtfLength(n));
+        SetPar(format, TParAttr::RightIndent, ClampImportLength(n));
         return true;
     case rwSb:
-        SetPar(format, TParAttr::SpaceBefore, ClampRtfLength(n));
+        SetPar(format, TParAttr::SpaceBefore, ClampImportLength(n));
         return true;
     case rwSa:
-        SetPar(format, TParAttr::SpaceAfter, ClampRtfLength(n));
+        SetPar(format, TParAttr::SpaceAfter, ClampImportLength(n));
         return true;
     case rwSbauto:
         SetAutoSpacing(format, TParAttr::SpaceBefore, n);

@@ -84,7 +84,7 @@ bool DispatchPageWord(TRtfReader& reader, const TRtfWordArgs& word)
         // Margins may come negative (the open routine zeroes them); sizes may not.
         const bool margin = *slot >= P::ppLeftMargin && *slot <= P::ppBottomMargin;
         CurrentRtfSection(reader).PageParams[*slot] =
-            ClampRtfLength(word.N, margin ? -MaxRtfLength : 0);
+            ClampImportLength(word.N, margin ? -MaxImportLength : 0);
         return true;
     }
     switch (word.Index) {
@@ -135,14 +135,14 @@ bool DispatchColumnWord(TRtfReader& reader, const TRtfWordArgs& word)
         reader.CurrentColumn = std::clamp(word.N, 1, std::max(format.ColumnCount, 1));
         return true;
     case rwColsx:
-        format.Spacing = ClampRtfLength(word.N, 0);
+        format.Spacing = ClampImportLength(word.N, 0);
         return true;
     case rwColsr:
-        CurrentColumn(reader).Spacing = ClampRtfLength(word.N, 0);
+        CurrentColumn(reader).Spacing = ClampImportLength(word.N, 0);
         format.EqualWidths = 0;
         return true;
     case rwColw:
-        CurrentColumn(reader).Width = ClampRtfLength(word.N, 0);
+        CurrentColumn(reader).Width = ClampImportLength(word.N, 0);
         format.EqualWidths = 0;
         return true;
     case rwLinebetcol:

@@ -36,7 +36,7 @@ void StartRow(TRtfReader& reader)
 void EndCellDefinition(TRtfReader& reader, int32_t right)
 {
     TTableRow& row = CurrentRow(reader);
-    reader.CurrentCell.Right = ClampRtfLength(right);
+    reader.CurrentCell.Right = ClampImportLength(right);
     if (row.CellCount < MaxTableCells && !reader.Doc.Flag(dfFlattenTables)) {
         row.Cells[static_cast<size_t>(row.CellCount)] = reader.CurrentCell;
         ++row.CellCount;
@@ -145,7 +145,7 @@ bool DispatchBorderWord(TRtfReader& reader, const TRtfWordArgs& word)
     if (kind)
         border->Style = *kind;
     else if (word.Index == rwBrdrw)
-        border->Width = ClampRtfLength(word.N, 0);
+        border->Width = ClampImportLength(word.N, 0);
     else
         border->Color = RtfColor(reader, word.N);
     return true;
@@ -159,16 +159,16 @@ bool DispatchCellWord(TRtfReader& reader, const TRtfWordArgs& word)
         cell.Shading = RtfColor(reader, word.N);
         return true;
     case rwClpadt:
-        cell.Padding[pdTop] = ClampRtfLength(word.N, 0);
+        cell.Padding[pdTop] = ClampImportLength(word.N, 0);
         return true;
     case rwClpadl:
-        cell.Padding[pdLeft] = ClampRtfLength(word.N, 0);
+        cell.Padding[pdLeft] = ClampImportLength(word.N, 0);
         return true;
     case rwClpadb:
-        cell.Padding[pdBottom] = ClampRtfLength(word.N, 0);
+        cell.Padding[pdBottom] = ClampImportLength(word.N, 0);
         return true;
     case rwClpadr:
-        cell.Padding[pdRight] = ClampRtfLength(word.N, 0);
+        cell.Padding[pdRight] = ClampImportLength(word.N, 0);
         return true;
     case rwClvertalt:
         cell.VertAlign = cvaTop;
@@ -203,26 +203,26 @@ bool DispatchRowWord(TRtfReader& reader, const TRtfWordArgs& word)
     const int32_t n = word.N;
     switch (word.Index) {
     case rwTrleft:
-        CurrentRow(reader).Left = ClampRtfLength(n);
+        CurrentRow(reader).Left = ClampImportLength(n);
         return true;
     case rwTrrh:
-        CurrentRow(reader).Height = ClampRtfLength(n);
+        CurrentRow(reader).Height = ClampImportLength(n);
         return true;
     case rwTrgaph:
-        CurrentRow(reader).Padding[pdLeft] = ClampRtfLength(n, 0);
-        CurrentRow(reader).Padding[pdRight] = ClampRtfLength(n, 0);
+        CurrentRow(reader).Padding[pdLeft] = ClampImportLength(n, 0);
+        CurrentRow(reader).Padding[pdRight] = ClampImportLength(n, 0);
         return true;
     case rwTrpaddl:
-        CurrentRow(reader).Padding[pdLeft] = ClampRtfLength(n, 0);
+        CurrentRow(reader).Padding[pdLeft] = ClampImportLength(n, 0);
         return true;
     case rwTrpaddr:
-        CurrentRow(reader).Padding[pdRight] = ClampRtfLength(n, 0);
+        CurrentRow(reader).Padding[pdRight] = ClampImportLength(n, 0);
         return true;
     case rwTrpaddt:
-        CurrentRow(reader).Padding[pdTop] = ClampRtfLength(n, 0);
+        CurrentRow(reader).Padding[pdTop] = ClampImportLength(n, 0);
         return true;
     case rwTrpaddb:
-        CurrentRow(reader).Padding[pdBottom] = ClampRtfLength(n, 0);
+        CurrentRow(reader).Padding[pdBottom] = ClampImportLength(n, 0);
         return true;
     case rwTrql:
         CurrentRow(reader).Alignment = taTableLeft;
