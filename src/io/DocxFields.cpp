@@ -13,3 +13,11 @@ bool TDocxReader::InsideTocField() const
 {
     return false;
 }
+void TDocxReader::ReadDocxFieldChar(const TXML&) { }
+void TDocxReader::ReadDocxInstrText(const TXML&) { }
+void TDocxReader::ReadDocxPageNumber(const TXML&) { }
+void TDocxReader::ReadDocxSimpleField(const TXML&) { }
+void TDocxReader::ReadDocxHyperlink(const TXML&) { }
+void TDocxReader::ReadDocxBookmarkStart(const TXML&) { }
+void TDocxReader::ReadDocxBookmarkEnd(const TXML&) { }
+void TDocxReader::ClosePendingNoteReference() { }

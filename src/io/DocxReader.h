@@ -70,6 +70,20 @@ private:
     bool m_progress { false };
     // --- end of entry --------------------------------------------------------------
 
+    // --- Paragraph primitives (DocxParagraphs.cpp), shared by every concern ----------
+    TPar& CurrentParagraph() const;
+    // A one-position item: a tag of that kind and value, and the code of its position.
+    void AppendItem(int kind, int32_t value, uint8_t code);
+    // A special character (tag kind 23) of that code.
+    void AppendSpecialChar(uint8_t code);
+    // A tag that takes no position: character attributes, field starts and ends.
+    void AppendZeroWidthTag(int kind, int32_t value);
+    // Characters of the current font's code page (each byte 32 or above).
+    void AppendCharacters(std::string_view bytes);
+    // Appends a new, empty current paragraph after the current one.
+    void StartNewParagraph();
+    // --- end of paragraph primitives -----------------------------------------------
+
     // --- Styles and numbering (DocxStyles.cpp) ---------------------------------------
     void ReadDocxNumbering();
     void ReadDocxListLevel(TAutoList& list, const TXML& level);
@@ -104,11 +118,34 @@ private:
     void ReadDocxHeaderFooter(int slot, std::string_view relId);
     bool InFieldInstruction() const;
     bool InsideTocField() const;
+    // Elements of runs and of the body that belong to fields, bookmarks and links.
+    void ReadDocxFieldChar(const TXML& fldChar);
+    void ReadDocxInstrText(const TXML& instrText);
+    void ReadDocxPageNumber(const TXML& pgNum);
+    void ReadDocxSimpleField(const TXML& fldSimple);
+    void ReadDocxHyperlink(const TXML& hyperlink);
+    void ReadDocxBookmarkStart(const TXML& bookmarkStart);
+    void ReadDocxBookmarkEnd(const TXML& bookmarkEnd);
+    // Ends the note-reference field of a custom note mark once its mark was read (after
+    // text or a symbol), or at the end of its paragraph.
+    void ClosePendingNoteReference();
     // --- end of fields -------------------------------------------------------------
 
     // --- Tables and sections (DocxTables.cpp, DocxSections.cpp) ----------------------
     void ReadDocxTable(const TXML& table);
     void ReadDocxSectionProps(const TXML& sectPr);
+    // Whether a table is open, and whether the innermost open table is of the first
+    // nesting level (table styles apply there).
+    bool InsideTable() const;
+    bool InFirstLevelTable() const;
+    // Merges the element's "w:cnfStyle" into the conditional-formatting string.
+    void MergeCnfStyle(const TXML& element);
+    // The elements whose w:pPr, w:rPr and w:tcPr apply to the current row, cell or
+    // paragraph by the table style and the conditional-formatting string, in order:
+    // callers apply them from the last to the first.
+    std::vector<const TXML*> TableStyleSources() const;
+    // The conditional-formatting string; paragraphs save and restore it.
+    std::string m_cnfStyle;
     // --- end of tables -------------------------------------------------------------
 };
 
