@@ -82,6 +82,7 @@ protected:
         options.FileName = path;
         TOpenState state(doc, options);
         state.File = std::make_unique<TFileStream>(path, TFileStream::TMode::Read);
+        state.OpenedName = path;
         state.FileSize = state.File->Size();
         state.UseOwnBuffer(ReadBufferSize);
         state.RawMode = true;
