@@ -82,8 +82,9 @@ std::string SafeRelativePath(std::string name)
 }
 
 // The ZIP64 values of a central record: those of its 32-bit fields that hold the marker
-// come, in this order, from the record's ZIP64 extra field. False when a field holds the
-// marker and the extra field does not carry its value.
+// come, in this order, from the record's ZIP64 extra field. Without that field the
+// 32-bit values stand (a member of 4 GiB less one byte is no ZIP64 member, and the bounds
+// checks refuse a marker that was meant as one); false when the field is too short.
 bool ReadZip64Extra(std::span<const uint8_t> extra, int64_t& uncompressed, int64_t& compressed,
                     int64_t& local)
 {
@@ -116,7 +117,7 @@ bool ReadZip64Extra(std::span<const uint8_t> extra, int64_t& uncompressed, int64
         }
         at += 4 + length;
     }
-    return false;
+    return true;
 }
 
 // Ends an inflate stream on every path.
