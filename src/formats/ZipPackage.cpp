@@ -182,16 +182,25 @@ std::span<const uint8_t> TUnpackedZip::Block(int64_t at, int64_t length,
         return std::span<const uint8_t>(m_archive).subspan(static_cast<size_t>(at),
                                                            static_cast<size_t>(length));
     scratch.resize(static_cast<size_t>(length));
+    if (!ReadFromFile(at, length, scratch.data()))
+        return {};
+    return scratch;
+}
+
+bool TUnpackedZip::ReadFromFile(int64_t at, int64_t length, uint8_t* into) const
+{
+    if (!m_file || !Within(at, length, m_size))
+        return false;
     m_file->Seek(m_base + at);
     int64_t done = 0;
     while (done < length) {
         const int32_t chunk = static_cast<int32_t>(std::min<int64_t>(length - done, 1 << 20));
-        const int32_t read = m_file->Read(scratch.data() + done, chunk);
+        const int32_t read = m_file->Read(into + done, chunk);
         if (read <= 0)
-            return {};
+            return false;
         done += read;
     }
-    return scratch;
+    return true;
 }
 
 bool TUnpackedZip::ReadZip64EndRecord(int64_t locator, TDirectory& directory) const
@@ -388,7 +397,12 @@ bool TUnpackedZip::ReadMemberStart(const std::string& memberPath, uint32_t maxBy
     Spend(wanted, memberPath);
 
     std::vector<uint8_t> scratch;
-    if (!member.Deflated) {
+    if (!member.Deflated && m_file) {
+        // Straight into the result: a stored member may be large.
+        bytes.resize(static_cast<size_t>(wanted));
+        if (!ReadFromFile(member.DataOffset, wanted, bytes.data()))
+            throw damaged;
+    } else if (!member.Deflated) {
         const std::span<const uint8_t> data = Block(member.DataOffset, wanted, scratch);
         if (static_cast<int64_t>(data.size()) != wanted)
             throw damaged;

@@ -100,6 +100,9 @@ private:
     // the bytes read from the file into scratch. Empty when they are not all there.
     std::span<const uint8_t> Block(int64_t at, int64_t length,
                                    std::vector<uint8_t>& scratch) const;
+    // length bytes at the archive offset at, read from the file; false when they are
+    // not all there.
+    bool ReadFromFile(int64_t at, int64_t length, uint8_t* into) const;
     // Takes count bytes from the budget; throws when it does not hold them.
     void Spend(int64_t count, const std::string& memberPath) const;
 
