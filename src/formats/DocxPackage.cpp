@@ -13,70 +13,72 @@
 namespace {
 
 // The model's automatic colour, and "no highlight" (formats rank below the model).
-constexpr int32_t AutomaticColor = static_cast<int32_t>(0xFF000000);
+constexpr int32_t DocxAutomaticColor = static_cast<int32_t>(0xFF000000);
 
 template <typename T>
-struct TNamed
+struct TDocxNamed
 {
     std::string_view Name;
     T Value;
 };
 
 template <typename T, size_t N>
-constexpr bool SortedByName(const std::array<TNamed<T>, N>& table)
+constexpr bool DocxTableSorted(const std::array<TDocxNamed<T>, N>& table)
 {
-    return std::is_sorted(table.begin(), table.end(),
-                          [](const TNamed<T>& a, const TNamed<T>& b) { return a.Name < b.Name; });
+    return std::is_sorted(
+        table.begin(), table.end(),
+        [](const TDocxNamed<T>& a, const TDocxNamed<T>& b) { return a.Name < b.Name; });
 }
 
 // The entry of that name in a table sorted byte-wise, by halving.
 template <typename T, size_t N>
-const TNamed<T>* FindNamed(const std::array<TNamed<T>, N>& table, std::string_view name)
+const TDocxNamed<T>* FindDocxNamed(const std::array<TDocxNamed<T>, N>& table, std::string_view name)
 {
     const auto found = std::lower_bound(
         table.begin(), table.end(), name,
-        [](const TNamed<T>& entry, std::string_view key) { return entry.Name < key; });
+        [](const TDocxNamed<T>& entry, std::string_view key) { return entry.Name < key; });
     return found != table.end() && found->Name == name ? &*found : nullptr;
 }
 
-constexpr std::array ElementNames = {
-#define DOCX_ELEMENT(identifier, name) TNamed<TDocxElement> { name, TDocxElement::identifier },
+constexpr std::array DocxElementNames = {
+#define DOCX_ELEMENT(identifier, name) TDocxNamed<TDocxElement> { name, TDocxElement::identifier },
 #include "formats/DocxElements.def"
 #undef DOCX_ELEMENT
 };
-static_assert(SortedByName(ElementNames), "DocxElements.def must be in byte order");
+static_assert(DocxTableSorted(DocxElementNames), "DocxElements.def must be in byte order");
 
-constexpr std::array ValueNames = {
-#define DOCX_VALUE(identifier, value) TNamed<TDocxValue> { value, TDocxValue::identifier },
+constexpr std::array DocxValueNames = {
+#define DOCX_VALUE(identifier, value) TDocxNamed<TDocxValue> { value, TDocxValue::identifier },
 #include "formats/DocxValues.def"
 #undef DOCX_VALUE
 };
-static_assert(SortedByName(ValueNames), "DocxValues.def must be in byte order");
+static_assert(DocxTableSorted(DocxValueNames), "DocxValues.def must be in byte order");
 
-constexpr std::array<TNamed<TDocxTableCondition>, DocxTableConditionCount> TableConditions = { {
-    { "band1Horz", tcBand1Horz },
-    { "band1Vert", tcBand1Vert },
-    { "band2Horz", tcBand2Horz },
-    { "band2Vert", tcBand2Vert },
-    { "firstCol", tcFirstCol },
-    { "firstRow", tcFirstRow },
-    { "lastCol", tcLastCol },
-    { "lastRow", tcLastRow },
-    { "neCell", tcNeCell },
-    { "nwCell", tcNwCell },
-    { "seCell", tcSeCell },
-    { "swCell", tcSwCell },
-    { "wholeTable", tcWholeTable },
-} };
-static_assert(SortedByName(TableConditions));
+constexpr std::array<TDocxNamed<TDocxTableCondition>, DocxTableConditionCount>
+    DocxTableConditions = { {
+        { "band1Horz", tcBand1Horz },
+        { "band1Vert", tcBand1Vert },
+        { "band2Horz", tcBand2Horz },
+        { "band2Vert", tcBand2Vert },
+        { "firstCol", tcFirstCol },
+        { "firstRow", tcFirstRow },
+        { "lastCol", tcLastCol },
+        { "lastRow", tcLastRow },
+        { "neCell", tcNeCell },
+        { "nwCell", tcNwCell },
+        { "seCell", tcSeCell },
+        { "swCell", tcSwCell },
+        { "wholeTable", tcWholeTable },
+    } };
+static_assert(DocxTableSorted(DocxTableConditions));
 
-constexpr std::array<TDocxTableCondition, 12> CnfStyleConditions = {
-    tcFirstRow, tcLastRow,  tcFirstCol, tcLastCol, tcBand1Vert, tcBand2Vert,
-    tcBand1Horz, tcBand2Horz, tcNeCell,  tcNwCell,  tcSeCell,    tcSwCell,
+constexpr std::array<TDocxTableCondition, 12> DocxCnfStyleConditions = {
+    tcFirstRow,  tcLastRow,   tcFirstCol, tcLastCol, tcBand1Vert, tcBand2Vert,
+    tcBand1Horz, tcBand2Horz, tcNeCell,   tcNwCell,  tcSeCell,    tcSwCell,
 };
 
 // Colours as 0x00BBGGRR.
-constexpr std::array<TNamed<int32_t>, 17> HighlightColors = { {
+constexpr std::array<TDocxNamed<int32_t>, 17> DocxHighlightColors = { {
     { "black", 0x000000 },
     { "blue", 0xFF0000 },
     { "cyan", 0xFFFF00 },
@@ -90,15 +92,15 @@ constexpr std::array<TNamed<int32_t>, 17> HighlightColors = { {
     { "green", 0x00FF00 },
     { "lightGray", 0xC0C0C0 },
     { "magenta", 0xFF00FF },
-    { "none", AutomaticColor },
+    { "none", DocxAutomaticColor },
     { "red", 0x0000FF },
     { "white", 0xFFFFFF },
     { "yellow", 0x00FFFF },
 } };
-static_assert(SortedByName(HighlightColors));
+static_assert(DocxTableSorted(DocxHighlightColors));
 
 // The underline numbering of character formats.
-constexpr std::array<TNamed<int32_t>, 18> UnderlineTypes = { {
+constexpr std::array<TDocxNamed<int32_t>, 18> DocxUnderlineTypes = { {
     { "dash", 7 },
     { "dashDotDotHeavy", 26 },
     { "dashDotHeavy", 25 },
@@ -118,10 +120,10 @@ constexpr std::array<TNamed<int32_t>, 18> UnderlineTypes = { {
     { "wavyHeavy", 27 },
     { "words", 2 },
 } };
-static_assert(SortedByName(UnderlineTypes));
+static_assert(DocxTableSorted(DocxUnderlineTypes));
 
 // The border types of paragraph and cell formats; 255 is no border.
-constexpr std::array<TNamed<int32_t>, 27> BorderTypes = { {
+constexpr std::array<TDocxNamed<int32_t>, 27> DocxBorderTypes = { {
     { "dashDotStroked", 23 },
     { "dashSmallGap", 22 },
     { "dashed", 7 },
@@ -150,10 +152,10 @@ constexpr std::array<TNamed<int32_t>, 27> BorderTypes = { {
     { "triple", 10 },
     { "wave", 20 },
 } };
-static_assert(SortedByName(BorderTypes));
+static_assert(DocxTableSorted(DocxBorderTypes));
 
 // The sixteen colour names of VML, in lower case.
-constexpr std::array<TNamed<int32_t>, 16> VmlColors = { {
+constexpr std::array<TDocxNamed<int32_t>, 16> DocxVmlColors = { {
     { "aqua", 0xFFFF00 },
     { "black", 0x000000 },
     { "blue", 0xFF0000 },
@@ -171,22 +173,22 @@ constexpr std::array<TNamed<int32_t>, 16> VmlColors = { {
     { "white", 0xFFFFFF },
     { "yellow", 0x00FFFF },
 } };
-static_assert(SortedByName(VmlColors));
+static_assert(DocxTableSorted(DocxVmlColors));
 
 template <size_t N>
-int32_t ValueOrNotSet(const std::array<TNamed<int32_t>, N>& table, std::string_view name)
+int32_t DocxCodeOrNotSet(const std::array<TDocxNamed<int32_t>, N>& table, std::string_view name)
 {
-    const TNamed<int32_t>* found = FindNamed(table, name);
+    const TDocxNamed<int32_t>* found = FindDocxNamed(table, name);
     return found != nullptr ? found->Value : NotSet;
 }
 
-bool IsTrueText(std::string_view value)
+bool IsDocxTrueText(std::string_view value)
 {
     return value == "on" || value == "1" || value == "true";
 }
 
 // A signed decimal integer that fills the whole text and fits 32 bits.
-bool ParseDecimal(std::string_view text, int32_t& value)
+bool ParseDocxDecimal(std::string_view text, int32_t& value)
 {
     if (!text.empty() && text.front() == '+')
         text.remove_prefix(1);
@@ -197,7 +199,7 @@ bool ParseDecimal(std::string_view text, int32_t& value)
 }
 
 // The relationship of that id among the children of a relationships root.
-const TXML& FindRelationship(const TXML& rels, std::string_view relId)
+const TXML& FindDocxRelationship(const TXML& rels, std::string_view relId)
 {
     if (relId.empty())
         return EmptyXmlNode();
@@ -208,13 +210,13 @@ const TXML& FindRelationship(const TXML& rels, std::string_view relId)
     return EmptyXmlNode();
 }
 
-bool IsExternal(const TXML& relationship)
+bool IsExternalRelationship(const TXML& relationship)
 {
     return relationship.Attr("TargetMode") == "External";
 }
 
 // "word/_rels/document.xml.rels" for "word/document.xml".
-std::string RelsPathOf(const std::string& partPath)
+std::string DocxRelsPathOf(const std::string& partPath)
 {
     const size_t slash = partPath.rfind('/');
     const size_t nameStart = slash == std::string::npos ? 0 : slash + 1;
@@ -227,26 +229,26 @@ TDocxElement LookupDocxElementName(std::string_view name)
 {
     if (name.size() <= 2 || !name.starts_with("w:"))
         return TDocxElement::Unknown;
-    const auto* found = FindNamed(ElementNames, name.substr(2));
+    const auto* found = FindDocxNamed(DocxElementNames, name.substr(2));
     return found != nullptr ? found->Value : TDocxElement::Unknown;
 }
 
 TDocxValue LookupDocxValueName(std::string_view value)
 {
-    const auto* found = FindNamed(ValueNames, value);
+    const auto* found = FindDocxNamed(DocxValueNames, value);
     return found != nullptr ? found->Value : TDocxValue::Unknown;
 }
 
 TDocxTableCondition LookupDocxTableCondition(std::string_view name)
 {
-    const auto* found = FindNamed(TableConditions, name);
+    const auto* found = FindDocxNamed(DocxTableConditions, name);
     return found != nullptr ? found->Value : tcNone;
 }
 
 TDocxTableCondition CnfStyleCondition(int position)
 {
-    return position >= 0 && position < static_cast<int>(CnfStyleConditions.size())
-               ? CnfStyleConditions[static_cast<size_t>(position)]
+    return position >= 0 && position < static_cast<int>(DocxCnfStyleConditions.size())
+               ? DocxCnfStyleConditions[static_cast<size_t>(position)]
                : tcNone;
 }
 
@@ -257,7 +259,7 @@ std::string_view ReadDocxVal(const TXML& element)
 
 int32_t ReadDocxBoolean(const TXML& element, bool styleToggle)
 {
-    const bool on = !element.HasAttr("w:val") || IsTrueText(element.Attr("w:val"));
+    const bool on = !element.HasAttr("w:val") || IsDocxTrueText(element.Attr("w:val"));
     if (!on)
         return 0;
     return styleToggle ? StyleToggleValue : 1;
@@ -268,7 +270,7 @@ void ReadDocxOnOff(const TXML& element, std::string_view name, bool& flag)
     std::string attribute = "w:";
     attribute += name;
     if (element.HasAttr(attribute))
-        flag = IsTrueText(element.Attr(attribute));
+        flag = IsDocxTrueText(element.Attr(attribute));
 }
 
 int32_t ReadDocxColor(std::string_view text)
@@ -276,7 +278,7 @@ int32_t ReadDocxColor(std::string_view text)
     if (text.size() != 6 || !std::all_of(text.begin(), text.end(), [](char c) {
             return std::isxdigit(static_cast<unsigned char>(c)) != 0;
         }))
-        return AutomaticColor;
+        return DocxAutomaticColor;
     uint32_t rgb = 0;
     std::from_chars(text.data(), text.data() + text.size(), rgb, 16);
     return static_cast<int32_t>((rgb >> 16 & 0xFF) | (rgb & 0xFF00) | (rgb & 0xFF) << 16);
@@ -284,8 +286,8 @@ int32_t ReadDocxColor(std::string_view text)
 
 int32_t ReadDocxHighlight(std::string_view name)
 {
-    const auto* found = FindNamed(HighlightColors, name);
-    return found != nullptr ? found->Value : AutomaticColor;
+    const auto* found = FindDocxNamed(DocxHighlightColors, name);
+    return found != nullptr ? found->Value : DocxAutomaticColor;
 }
 
 void ReadDocxShading(const TXML& element, int32_t& colour)
@@ -295,12 +297,11 @@ void ReadDocxShading(const TXML& element, int32_t& colour)
         colour = ReadDocxColor(element.Attr(attribute));
 }
 
-bool ReadDocxInt(const TXML& element, std::string_view attribute, int32_t fallback,
-                 int32_t& value)
+bool ReadDocxInt(const TXML& element, std::string_view attribute, int32_t fallback, int32_t& value)
 {
     if (!element.HasAttr(attribute))
         return false;
-    if (!ParseDecimal(element.Attr(attribute), value))
+    if (!ParseDocxDecimal(element.Attr(attribute), value))
         value = fallback;
     return true;
 }
@@ -314,28 +315,28 @@ int32_t DocxIntAttr(const TXML& element, std::string_view attribute, int32_t fal
 
 int32_t DocxUnderlineType(std::string_view name)
 {
-    return ValueOrNotSet(UnderlineTypes, name);
+    return DocxCodeOrNotSet(DocxUnderlineTypes, name);
 }
 
 int32_t DocxBorderType(std::string_view name)
 {
-    return ValueOrNotSet(BorderTypes, name);
+    return DocxCodeOrNotSet(DocxBorderTypes, name);
 }
 
 int32_t VmlColorByName(std::string_view name)
 {
     std::string lower(name);
-    std::transform(lower.begin(), lower.end(), lower.begin(),
-                   [](char c) { return static_cast<char>(std::tolower(static_cast<unsigned char>(c))); });
-    return ValueOrNotSet(VmlColors, lower);
+    std::transform(lower.begin(), lower.end(), lower.begin(), [](char c) {
+        return static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    });
+    return DocxCodeOrNotSet(DocxVmlColors, lower);
 }
 
 // --- The package ----------------------------------------------------------------------
 
 TDocxPackage::TDocxPackage(const TUnpackedZip& zip, std::string memberPrefix)
     : m_zip(zip), m_memberPrefix(std::move(memberPrefix))
-{
-}
+{}
 
 TDocxPackage::~TDocxPackage() = default;
 
@@ -413,7 +414,7 @@ const TXML& TDocxPackage::LoadRels(const std::string& partPath)
 {
     if (const auto found = m_rels.find(partPath); found != m_rels.end())
         return found->second.Root();
-    const std::string relsPath = RelsPathOf(partPath);
+    const std::string relsPath = DocxRelsPathOf(partPath);
     const std::string member = m_memberPrefix + relsPath;
     const int64_t size = m_zip.MemberSize(member);
     TXmlTree tree;
@@ -461,16 +462,16 @@ const TXML& TDocxPackage::OpenPartByRelId(const TXML& source, std::string_view r
 
 std::string TDocxPackage::RelTargetPath(const TXML& source, std::string_view relId) const
 {
-    const TXML& relationship = FindRelationship(source.Rels(), relId);
-    if (relationship.IsEmpty() || IsExternal(relationship))
+    const TXML& relationship = FindDocxRelationship(source.Rels(), relId);
+    if (relationship.IsEmpty() || IsExternalRelationship(relationship))
         return {};
     return ResolveTarget(source.FileName(), relationship.Attr("Target"));
 }
 
 std::string TDocxPackage::ExternalTarget(const TXML& source, std::string_view relId) const
 {
-    const TXML& relationship = FindRelationship(source.Rels(), relId);
-    if (!IsExternal(relationship))
+    const TXML& relationship = FindDocxRelationship(source.Rels(), relId);
+    if (!IsExternalRelationship(relationship))
         return {};
     return std::string(relationship.Attr("Target"));
 }

@@ -103,9 +103,9 @@ bool ReadZip64Extra(std::span<const uint8_t> extra, int64_t& uncompressed, int64
         if (id == Zip64ExtraId) {
             int64_t field = at + 4;
             const int64_t end = field + length;
-            for (const auto& [wanted, value] : { std::pair { wantUncompressed, &uncompressed },
-                                                 std::pair { wantCompressed, &compressed },
-                                                 std::pair { wantLocal, &local } }) {
+            for (const auto& [wanted, value] :
+                 { std::pair { wantUncompressed, &uncompressed },
+                   std::pair { wantCompressed, &compressed }, std::pair { wantLocal, &local } }) {
                 if (!wanted)
                     continue;
                 if (field + 8 > end)
@@ -291,8 +291,8 @@ void TUnpackedZip::ReadDirectory()
         const int64_t next = record + CentralRecordSize + ZipWord(directory, record + 28) +
                              ZipWord(directory, record + 30) + ZipWord(directory, record + 32);
         if (next > directoryEnd ||
-            !ListMember(directory.subspan(static_cast<size_t>(record),
-                                          static_cast<size_t>(next - record))))
+            !ListMember(
+                directory.subspan(static_cast<size_t>(record), static_cast<size_t>(next - record))))
             break;
         record = next;
     }
@@ -420,9 +420,8 @@ bool TUnpackedZip::ReadMemberStart(const std::string& memberPath, uint32_t maxBy
             if (stream.avail_in == 0) {
                 if (consumed == member.CompressedSize)
                     break;
-                const int64_t chunk =
-                    m_file ? std::min(FileChunk, member.CompressedSize - consumed)
-                           : member.CompressedSize - consumed;
+                const int64_t chunk = m_file ? std::min(FileChunk, member.CompressedSize - consumed)
+                                             : member.CompressedSize - consumed;
                 const std::span<const uint8_t> data =
                     Block(member.DataOffset + consumed, chunk, scratch);
                 if (static_cast<int64_t>(data.size()) != chunk)

@@ -98,8 +98,7 @@ private:
     bool ListMember(std::span<const uint8_t> record);
     // length bytes at the archive offset at: a view into the archive in memory, or
     // the bytes read from the file into scratch. Empty when they are not all there.
-    std::span<const uint8_t> Block(int64_t at, int64_t length,
-                                   std::vector<uint8_t>& scratch) const;
+    std::span<const uint8_t> Block(int64_t at, int64_t length, std::vector<uint8_t>& scratch) const;
     // length bytes at the archive offset at, read from the file; false when they are
     // not all there.
     bool ReadFromFile(int64_t at, int64_t length, uint8_t* into) const;

@@ -5,6 +5,7 @@
 #include "formats/ReaderLimits.h"
 #include "formats/ZipPackage.h"
 #include "foundation/LongArrays.h"
+#include "foundation/TempFiles.h"
 #include "model/Doc.h"
 #include "model/DocumentFormat.h"
 #include "model/Formats.h"
@@ -12,7 +13,6 @@
 #include "platform/Files.h"
 #include "support/RecordedMessages.h"
 #include "support/TestData.h"
-#include "foundation/TempFiles.h"
 
 #include <filesystem>
 
@@ -39,7 +39,8 @@ TEST(DocxVocabulary, EveryTableNameFindsItsEntryAndNothingElseDoes)
 #undef DOCX_ELEMENT
     };
     for (const TElement& entry : elements)
-        EXPECT_EQ(LookupDocxElementName("w:" + std::string(entry.Name)), entry.Element) << entry.Name;
+        EXPECT_EQ(LookupDocxElementName("w:" + std::string(entry.Name)), entry.Element)
+            << entry.Name;
     struct TValue
     {
         std::string_view Name;
@@ -71,9 +72,9 @@ TEST(DocxVocabulary, TableConditionsByNameAndByCnfStylePosition)
         EXPECT_EQ(LookupDocxTableCondition(name), tcNone) << name;
 
     // "100000000000" marks the first row, "000000000001" the south-west cell.
-    const TDocxTableCondition positions[] = { tcFirstRow,  tcLastRow,   tcFirstCol, tcLastCol,
+    const TDocxTableCondition positions[] = { tcFirstRow,  tcLastRow,   tcFirstCol,  tcLastCol,
                                               tcBand1Vert, tcBand2Vert, tcBand1Horz, tcBand2Horz,
-                                              tcNeCell,    tcNwCell,    tcSeCell,   tcSwCell };
+                                              tcNeCell,    tcNwCell,    tcSeCell,    tcSwCell };
     for (int i = 0; i < 12; ++i)
         EXPECT_EQ(CnfStyleCondition(i), positions[i]) << i;
     EXPECT_EQ(CnfStyleCondition(-1), tcNone);
@@ -88,10 +89,10 @@ TEST(DocxVocabulary, ColoursAreReadAsRedGreenBlueIntoTheModelsOrder)
         int32_t Colour;
     };
     const TCase cases[] = {
-        { "auto", ColorAuto },     { "FF0000", 0x0000FF },    { "00ff80", 0x80FF00 },
-        { "123456", 0x563412 },    { "000000", 0x000000 },    { "FFFFFF", 0xFFFFFF },
-        { "12345", ColorAuto },    { "1234567", ColorAuto },  { "GG0000", ColorAuto },
-        { "-12345", ColorAuto },   { " 12345", ColorAuto },   { "", ColorAuto },
+        { "auto", ColorAuto },   { "FF0000", 0x0000FF },   { "00ff80", 0x80FF00 },
+        { "123456", 0x563412 },  { "000000", 0x000000 },   { "FFFFFF", 0xFFFFFF },
+        { "12345", ColorAuto },  { "1234567", ColorAuto }, { "GG0000", ColorAuto },
+        { "-12345", ColorAuto }, { " 12345", ColorAuto },  { "", ColorAuto },
         { "Auto", ColorAuto },
     };
     for (const TCase& test : cases)
@@ -182,8 +183,8 @@ TEST(DocxPackageTargets, ResolveInsideThePackageOnly)
 
 TEST(DocxPackageTargets, ResolvedTargetsFindTheirMembers)
 {
-    const std::vector<uint8_t> bytes = MakeZip({ { "word/media/a.png", "word media", false },
-                                                 { "media/a.png", "root media", false } });
+    const std::vector<uint8_t> bytes = MakeZip(
+        { { "word/media/a.png", "word media", false }, { "media/a.png", "root media", false } });
     TUnpackedZip zip(bytes, Prefix);
     const TDocxPackage package(zip, Prefix);
     struct TCase
@@ -192,10 +193,8 @@ TEST(DocxPackageTargets, ResolvedTargetsFindTheirMembers)
         const char* Bytes;
     };
     const TCase cases[] = {
-        { "/word/media/a.png", "word media" },
-        { "media/a.png", "word media" },
-        { "../media/a.png", "root media" },
-        { "../../x", nullptr },
+        { "/word/media/a.png", "word media" }, { "media/a.png", "word media" },
+        { "../media/a.png", "root media" },    { "../../x", nullptr },
         { "../../media/a.png", nullptr },
     };
     for (const TCase& test : cases) {
@@ -221,8 +220,7 @@ struct TElement
 {
     explicit TElement(std::string_view xml)
         : Tree(LoadXml({ reinterpret_cast<const uint8_t*>(xml.data()), xml.size() }))
-    {
-    }
+    {}
     const TXML& operator*() const { return Tree.Root(); }
     TXmlTree Tree;
 };
@@ -270,8 +268,8 @@ TEST(DocxValues, OnOffAttributesChangeTheFlagOnlyWhenPresent)
         bool After;
     };
     const TCase cases[] = {
-        { "on", false, true },      { "yes", false, true },    { "off", true, false },
-        { "big", true, false },     { "absent", true, true },  { "absent", false, false },
+        { "on", false, true },  { "yes", false, true },   { "off", true, false },
+        { "big", true, false }, { "absent", true, true }, { "absent", false, false },
     };
     for (const TCase& test : cases) {
         bool flag = test.Before;
@@ -315,10 +313,9 @@ TEST(DocxValues, NumbersAreWholeSignedDecimalsOrTheFallback)
         int32_t Value;
     };
     const TCase cases[] = {
-        { "w:a", 12 },        { "w:b", -7 },       { "w:c", 5 },
-        { "w:d", Fallback },  { "w:e", Fallback }, { "w:f", Fallback },
-        { "w:g", Fallback },  { "w:h", Fallback }, { "w:i", INT32_MAX },
-        { "w:j", INT32_MIN }, { "w:k", Fallback },
+        { "w:a", 12 },        { "w:b", -7 },        { "w:c", 5 },        { "w:d", Fallback },
+        { "w:e", Fallback },  { "w:f", Fallback },  { "w:g", Fallback }, { "w:h", Fallback },
+        { "w:i", INT32_MAX }, { "w:j", INT32_MIN }, { "w:k", Fallback },
     };
     for (const TCase& test : cases) {
         int32_t value = 1;
@@ -370,8 +367,7 @@ std::vector<uint8_t> PartsPackage()
           Rels(Relationship("rId1", "styles.xml") + Relationship("rId2", "/word/styles.xml") +
                Relationship("rId3", "../media/a.png") + Relationship("rId4", "../../x") +
                Relationship("rId5", "http://example.com/a", " TargetMode=\"External\"") +
-               Relationship("rId6", "sub/notes.xml") +
-               "<Relationship Id=\"rId7\" Type=\"t\"/>") },
+               Relationship("rId6", "sub/notes.xml") + "<Relationship Id=\"rId7\" Type=\"t\"/>") },
         { "word/styles.xml", "<w:styles><w:style w:styleId=\"A\"/></w:styles>" },
         { "word/sub/notes.xml", "<w:notes/>" },
         { "word/sub/_rels/notes.xml.rels", Rels(Relationship("rId1", "../../media/a.png")) },
@@ -444,9 +440,9 @@ TEST(DocxPackageParts, AreFoundByTypeNameAndRelationshipAndLoadedOnce)
     EXPECT_TRUE(package.OpenPartByName("../word/document.xml", true).IsEmpty());
     // Content types are matched whole: a suffix alone or a longer type is another type.
     EXPECT_TRUE(package.OpenPartByContentType("main+xml", true).IsEmpty());
-    EXPECT_TRUE(package.OpenPartByContentType("wordprocessingml.document.main+xml", true,
-                                              "application/")
-                    .IsEmpty());
+    EXPECT_TRUE(
+        package.OpenPartByContentType("wordprocessingml.document.main+xml", true, "application/")
+            .IsEmpty());
 }
 
 TEST(DocxPackageParts, OversizedAndDamagedPartsThrow)
@@ -463,8 +459,7 @@ TEST(DocxPackageParts, OversizedAndDamagedPartsThrow)
     damaged.Packed = RawDeflate("<w:numbering>");
     damaged.PackedSize = static_cast<uint32_t>(damaged.Data.size());
 
-    TUnpackedZip zip(MakeZip({ huge, hugeRels, damaged,
-                               { "word/styles.xml", "<w:styles/>" } }),
+    TUnpackedZip zip(MakeZip({ huge, hugeRels, damaged, { "word/styles.xml", "<w:styles/>" } }),
                      Prefix);
     TDocxPackage package(zip, Prefix);
     EXPECT_THROW(package.OpenPartByName("word/document.xml", true), TXmlFormatError);
@@ -562,9 +557,8 @@ TEST(DocxDamagedPackages, MemoryOpensLeaveNoFolderBehind)
         return folders;
     };
     const auto before = entries();
-    for (const std::string& package :
-         { MakeDocx("<w:p><w:r><w:t>text</w:t></w:r></w:p>"),
-           MakeDocx(std::string(1000, '<') + "w:p>") }) {
+    for (const std::string& package : { MakeDocx("<w:p><w:r><w:t>text</w:t></w:r></w:p>"),
+                                        MakeDocx(std::string(1000, '<') + "w:p>") }) {
         TDoc doc;
         OpenDocx(doc, package);
         EXPECT_EQ(entries(), before);
@@ -575,8 +569,7 @@ TEST(DocxDamagedPackages, MemoryOpensLeaveNoFolderBehind)
 // it is written outside the open's own folder.
 TEST(DocxDamagedPackages, MembersNamedOutsideTheirFolderStayUnlisted)
 {
-    const std::string bytes =
-        ReadWholeFile(TestDataCopy("io/docx/damaged/dotdot-names.docx"));
+    const std::string bytes = ReadWholeFile(TestDataCopy("io/docx/damaged/dotdot-names.docx"));
     TUnpackedZip zip(std::vector<uint8_t>(bytes.begin(), bytes.end()), Prefix);
     EXPECT_EQ(zip.MemberPaths(),
               (std::vector<std::string> { "/pkg/[Content_Types].xml", "/pkg/_rels/.rels",

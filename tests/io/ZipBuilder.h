@@ -155,7 +155,8 @@ struct TZip64Shape
 // sizes (flag bit 3) but with a ZIP64 extra field, data descriptors after the data, the
 // sizes and offsets in the central records' ZIP64 extra fields, and a ZIP64 end record
 // with its locator before the classic end record.
-inline std::vector<uint8_t> MakeZip64(const std::vector<TZipMember>& members, const TZip64Shape& shape)
+inline std::vector<uint8_t> MakeZip64(const std::vector<TZipMember>& members,
+                                      const TZip64Shape& shape)
 {
     std::vector<uint8_t> out;
     std::vector<uint8_t> directory;
@@ -210,8 +211,10 @@ inline std::vector<uint8_t> MakeZip64(const std::vector<TZipMember>& members, co
         PutWord(directory, method);
         PutLong(directory, 0);
         PutLong(directory, crc);
-        PutLong(directory, shape.BigCompressed ? 0xFFFFFFFFu : static_cast<uint32_t>(packed.size()));
-        PutLong(directory, shape.BigUncompressed ? 0xFFFFFFFFu : static_cast<uint32_t>(member.Data.size()));
+        PutLong(directory,
+                shape.BigCompressed ? 0xFFFFFFFFu : static_cast<uint32_t>(packed.size()));
+        PutLong(directory,
+                shape.BigUncompressed ? 0xFFFFFFFFu : static_cast<uint32_t>(member.Data.size()));
         PutWord(directory, static_cast<uint16_t>(member.Name.size()));
         PutWord(directory, static_cast<uint16_t>(extraField.size()));
         PutWord(directory, 0);
@@ -237,7 +240,8 @@ inline std::vector<uint8_t> MakeZip64(const std::vector<TZipMember>& members, co
     PutQuad(out, directoryOffset);
     PutLong(out, 0x07064B50);
     PutLong(out, 0);
-    PutQuad(out, shape.LocatorTarget < 0 ? recordOffset : static_cast<uint64_t>(shape.LocatorTarget));
+    PutQuad(out,
+            shape.LocatorTarget < 0 ? recordOffset : static_cast<uint64_t>(shape.LocatorTarget));
     PutLong(out, 1);
     PutLong(out, 0x06054B50);
     PutWord(out, 0);

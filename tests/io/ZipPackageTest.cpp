@@ -215,7 +215,8 @@ TEST(UnpackedZip, ChangedMemberDataNeverPassesAsGood)
     std::string text;
     for (int i = 0; i < 400; ++i)
         text += "<w:t>" + std::to_string(i * 7919 % 1000) + "</w:t>";
-    const std::vector<uint8_t> good = MakeZip({ { "a.xml", text, true }, { "b.txt", "stored", false } });
+    const std::vector<uint8_t> good =
+        MakeZip({ { "a.xml", text, true }, { "b.txt", "stored", false } });
     const size_t dataStart = 30 + std::string("a.xml").size();
     const size_t packedSize = RawDeflate(text).size();
     int32_t thrown = 0;
@@ -251,9 +252,9 @@ TEST(UnpackedZip, ChangedMemberDataNeverPassesAsGood)
 TEST(UnpackedZip, BudgetBoundsWhatAllReadsProduce)
 {
     const std::string text(1000, 'b');
-    TUnpackedZip zip(MakeZip({ { "a.txt", text, true }, { "b.txt", text, false },
-                               { "c.txt", text, true } }),
-                     Folder, 2500);
+    TUnpackedZip zip(
+        MakeZip({ { "a.txt", text, true }, { "b.txt", text, false }, { "c.txt", text, true } }),
+        Folder, 2500);
     std::vector<uint8_t> out;
     EXPECT_TRUE(zip.ReadMember(Folder + "a.txt", out));
     EXPECT_TRUE(zip.ReadMember(Folder + "b.txt", out));
