@@ -126,6 +126,8 @@ const std::vector<TCase> TextCases = {
     { "<a>\xC0\xBCx\xE0\x80\xBC</a>", "a:\"x\"" },
     // Other raw control characters vanish, a zero byte among them.
     { std::string_view("<a>a\x01\x1F\0b</a>", 12), "a:\"ab\"" },
+    // U+FFFE and U+FFFF are no XML characters.
+    { "<a>x\xEF\xBF\xBE&#xFFFF;y</a>", "a:\"xy\"" },
     // CDATA sections are character data as they stand.
     { "<a>x<![CDATA[<b>&amp;]]>y</a>", "a:\"x<b>&amp;y\"" },
     { "<a>x<![CDATA[open", "a:\"xopen\"" },
@@ -158,6 +160,9 @@ const std::vector<TCase> CommentCases = {
     // Without the blanks, or without "=", an extension comment leaves nothing.
     { "<a><!--qvx:caretPosPar=12--></a>", "a" },
     { "<a><!-- qvx:caretPosPar --></a>", "a" },
+    // The key must do as an element name; the value loses what character data loses.
+    { "<a><!-- qvx:a b=1 --><!-- qvx:c/d=1 --></a>", "a" },
+    { "<a><!-- qvx:k=1\r\n\t2 --></a>", "a[qvx:k:\"1\t2\"]" },
     // The value may hold "=" itself.
     { "<a><!-- qvx:k=a=b --></a>", "a[qvx:k:\"a=b\"]" },
     // Every comment ends at "-->", whatever ">" it holds.
