@@ -5,11 +5,13 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstdlib>
 #include <cstring>
 #include <new>
 #include <string>
 #include <sys/mman.h>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -63,6 +65,14 @@ public:
         std::memcpy(copy + prefix.size(), name.data(), name.size());
         return { copy, prefix.size() + name.size() };
     }
+
+    const TXML* Rels(const TXML& root) const
+    {
+        const auto found = m_rels.find(&root);
+        return found != m_rels.end() ? found->second : nullptr;
+    }
+
+    void SetRels(const TXML& root, const TXML& rels) { m_rels[&root] = &rels; }
 
     TXML* NewNode(std::string_view name)
     {
@@ -119,6 +129,7 @@ private:
     std::vector<std::unique_ptr<std::byte, TFreeBlock>> m_blocks;
     std::byte* m_current { nullptr };
     std::byte* m_end { nullptr };
+    std::unordered_map<const TXML*, const TXML*> m_rels;
     size_t m_blockSize { FirstBlockSize };
 };
 
@@ -684,7 +695,6 @@ private:
             std::copy(m_attrs.begin(), m_attrs.end(), attrs);
             node->m_attrs = attrs;
             node->m_attrCount = uint32_t(m_attrs.size());
-            node->m_attrCapacity = node->m_attrCount;
         }
         if (parent != nullptr)
             Append(*parent, *node);
@@ -799,7 +809,10 @@ bool TXML::IsEmpty() const
 
 const TXML& TXML::Rels() const
 {
-    return m_rels != nullptr ? *m_rels : EmptyXmlNode();
+    if (m_arena == nullptr)
+        return EmptyXmlNode();
+    const TXML* rels = m_arena->Rels(*this);
+    return rels != nullptr ? *rels : EmptyXmlNode();
 }
 
 const TXML& TXML::FindChild(std::string_view name) const
@@ -962,12 +975,13 @@ std::string_view SoundUtf8(std::string_view value, TXmlArena& arena)
 
 void TXML::AddAttr(std::string_view name, std::string_view value)
 {
-    if (m_attrCount == m_attrCapacity) {
-        const uint32_t capacity = std::max<uint32_t>(4, m_attrCapacity * 2);
+    // Growable arrays hold the next power of two, at least four.
+    if (!m_attrsGrowable || (m_attrCount >= 4 && std::has_single_bit(m_attrCount))) {
+        const uint32_t capacity = std::bit_ceil(std::max<uint32_t>(4, m_attrCount + 1));
         TXmlAttr* attrs = m_arena->AllocateArray<TXmlAttr>(capacity);
         std::copy(m_attrs, m_attrs + m_attrCount, attrs);
         m_attrs = attrs;
-        m_attrCapacity = capacity;
+        m_attrsGrowable = true;
     }
     const_cast<TXmlAttr*>(m_attrs)[m_attrCount++] =
         TXmlAttr { m_arena->CopyString(name), SoundUtf8(value, *m_arena) };
@@ -1001,7 +1015,7 @@ void TXML::SetFileName(std::string_view fileName)
 
 void TXML::SetRels(const TXML& rels)
 {
-    m_rels = &rels;
+    m_arena->SetRels(*this, rels);
 }
 
 // --- Trees ------------------------------------------------------------------------
