@@ -28,6 +28,9 @@ inline constexpr int32_t MaxImportPictureScale = 1000;
 // List start numbers and levels.
 inline constexpr int32_t MaxImportListStart = 32767;
 inline constexpr int32_t MaxImportListLevel = 8;
+// Footnote and endnote start numbers.
+inline constexpr int32_t MinImportNoteStart = 1;
+inline constexpr int32_t MaxImportNoteStart = 16383;
 // Text columns of a section and cells of a table row.
 inline constexpr int32_t MaxImportColumns = 64;
 inline constexpr int32_t MaxImportCells = 63;

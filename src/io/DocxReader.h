@@ -129,6 +129,56 @@ private:
     // Ends the note-reference field of a custom note mark once its mark was read (after
     // text or a symbol), or at the end of its paragraph.
     void ClosePendingNoteReference();
+    // Ends the fields and bookmarks still open when the body has been read.
+    void CloseFieldsLeftOpen();
+
+    // One complex field between its "begin" and its "end". The field is made once its
+    // instruction is complete ("separate", or "end" without one); until then, and for
+    // a field the instruction names no known type of, Field stays empty.
+    struct TComplexField
+    {
+        class TField* Field { nullptr };
+        TPar* StartParagraph { nullptr };
+        int32_t StartOffset { 0 };
+        std::u16string Instruction;
+        bool InInstruction { true };
+        bool Separated { false };
+    };
+    // A note, header or footer being read: puts the reading state of the text around
+    // it aside and gives it back.
+    class TStoryScope;
+    struct TOpenBookmark
+    {
+        int32_t FileId { 0 };
+        TField* Field { nullptr };
+    };
+
+    bool EnclosingFieldInInstruction() const;
+    void CreateComplexField(TComplexField& entry);
+    void EndComplexField();
+    // Ends the field: in the current paragraph, or in the previous one when the
+    // current paragraph holds no text yet and another one of the same story precedes it.
+    void AppendFieldEnd(const TField& field, bool stayInCurrent);
+    TPar* PreviousParagraph() const;
+    bool ResultIsEmpty(const TPar* startParagraph, int32_t startOffset) const;
+    void ForgetOpenField(const TField* field);
+    const TXML& FindNote(int noteKind, std::string_view id);
+
+    // Open complex fields, the innermost last; beyond MaxFieldNesting they are only counted.
+    std::vector<TComplexField> m_complexFields;
+    int32_t m_uncountedFields { 0 };
+    // The reference of a custom note mark whose mark is still to come, and its paragraph.
+    TField* m_pendingNoteReference { nullptr };
+    TPar* m_pendingNoteParagraph { nullptr };
+    // Where the paragraphs of the story being read start in the document's list.
+    size_t m_storyStart { 0 };
+    std::vector<TOpenBookmark> m_openBookmarks;
+    // Bookmark names in lower case, those of the document before the read included.
+    std::unordered_map<std::u16string, TField*> m_bookmarkNames;
+    bool m_bookmarkNamesLoaded { false };
+    // The notes of each notes part by "w:id", made on the first reference.
+    std::unordered_map<std::string, const TXML*> m_notesById[2];
+    bool m_notesMapped[2] { false, false };
     // --- end of fields -------------------------------------------------------------
 
     // --- Tables and sections (DocxTables.cpp, DocxSections.cpp) ----------------------

@@ -11,10 +11,10 @@
 #include <vector>
 
 // One further part: its package name ("word/styles.xml"), its content type after the
-// office prefix ("wordprocessingml.styles+xml"; empty for a part that no Override names,
-// such as a picture), the relationship type after the office relationships prefix
-// ("styles"; empty for no relationship from the main part), its relationship id, and
-// its bytes.
+// office prefix ("wordprocessingml.styles+xml"; whole when it starts with "application/";
+// empty for a part that no Override names, such as a picture), the relationship type
+// after the office relationships prefix ("styles"; empty for no relationship from the
+// main part), its relationship id, and its bytes.
 struct TDocxTestPart
 {
     std::string Name;
@@ -60,7 +60,8 @@ inline std::string MakeDocx(const std::string& bodyXml,
                        "xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">";
     for (const TDocxTestPart& part : parts) {
         if (!part.ContentType.empty())
-            types += "<Override PartName=\"/" + part.Name + "\" ContentType=\"" + office +
+            types += "<Override PartName=\"/" + part.Name + "\" ContentType=\"" +
+                     (part.ContentType.rfind("application/", 0) == 0 ? "" : office) +
                      part.ContentType + "\"/>";
         if (!part.RelationshipType.empty()) {
             // Targets are relative to the main part's folder, as producers write them.
