@@ -88,19 +88,69 @@ private:
     void ReadDocxNumbering();
     void ReadDocxListLevel(TAutoList& list, const TXML& level);
     void ReadDocxStyles();
+    // The index of the style of that styleId (the last one read); -1 for an empty id or
+    // none.
     int32_t FindDocxStyleIndex(const TStyleList& styles, std::string_view styleId) const;
+    // The id of the document's list that paragraphs of that numId take; 0 for none.
+    int32_t FindDocListById(int32_t numId) const;
+
+    // One "w:style" into the list its type names, with its own formats.
+    void ReadDocxStyle(const TXML& element, TStyleList& paragraphStyles);
+    // Based-on and next indexes, loops, toggles and resolved formats of one list.
+    void ResolveDocxStyles(TStyleList& styles);
+    // Lists that stand for a numbering style take the levels of that style's list.
+    void ApplyNumberingStyleLinks();
+    // The picture of a "w:lvlPicBulletId" from the numbering part's picture bullets.
+    void ReadDocxPictureBullet(TListLevel& level, const TXML& picBulletId);
 
     const TXML* m_stylesPart { nullptr };
+    const TXML* m_numberingPart { nullptr };
+    // styleId -> index in the document's styles and in the character styles (the last
+    // style of an id wins).
+    std::unordered_map<std::string, int32_t> m_paragraphStyleIds;
+    std::unordered_map<std::string, int32_t> m_characterStyleIds;
+    // Styles of type "numbering" only tie lists to lists: styleId -> the document's
+    // list its paragraph properties name (0 none).
+    std::unordered_map<std::string, int32_t> m_numberingStyleLists;
+    // numId -> the document's list id (the last "w:num" of a numId wins).
+    std::unordered_map<int32_t, int32_t> m_listIdByNumId;
+    // Tests reach the merging and the run tags of a reader through it.
+    friend class TDocxReaderProbe;
     // --- end of styles -------------------------------------------------------------
 
     // --- Paragraph and run properties (DocxProperties.cpp) ---------------------------
+    // Sets the fields that the children of w:pPr name. With mergeList, a paragraph
+    // that names a list and a level takes that level's indents where it has none.
     void ReadDocxParProps(TParFormat& format, const TXML& pPr, bool mergeList);
     void ReadDocxTabs(const TXML& tabs, TParFormat& format);
+    // Sets the fields that the children of w:rPr name.
     void ReadDocxRunProps(TCharFormat& format, const TXML& rPr);
+    // Fills the unset fields of format from other; tab stops of both combine, the
+    // format's own winning at equal positions.
+    void MergeParFormat(TParFormat& format, const TParFormat& other) const;
+    // Removes the "clear" stops, which only hide inherited ones while formats merge.
+    void DropClearTabs(TParFormat& format) const;
+    // A paragraph of that style (an index of the document's styles; style 0 when
+    // outside) begins: the paragraph base becomes the style's resolved character format
+    // over the read's defaults, the format in force the model's default, and the run
+    // format the base.
+    void BeginParagraphRunFormats(int32_t styleIndex);
+    // Writes the run format as character tags into the current paragraph where it
+    // differs from the format in force: unset fields take the run's character style's
+    // value, then the paragraph base's.
     void EmitRunFormat();
+    // The text of one of the program's own extension comments as a decimal number;
+    // false when it is not one.
+    static bool ReadCommentNumber(const TXML& comment, int32_t& value);
 
     // Set while a style's run properties are read: booleans become toggles.
     bool m_readingStyleRunProps { false };
+    // The paragraph style's character format over the defaults of the read.
+    TCharFormat m_parBase { UnsetCharFormat() };
+    // The format of the run (or paragraph mark) being read; unset fields fall back.
+    TCharFormat m_runFormat { UnsetCharFormat() };
+    // What the tags written into the current paragraph so far set.
+    TCharFormat m_formatInForce { DefaultCharFormat() };
     // --- end of properties ---------------------------------------------------------
 
     // --- Paragraphs, runs, text and pictures (DocxBody.cpp, DocxPictures.cpp) --------
