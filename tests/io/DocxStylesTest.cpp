@@ -717,12 +717,16 @@ TEST(DocxNumbering, ListsLinkedToANumberingStyleTakeThatStylesList)
                            Level(0, "<w:numFmt w:val=\"lowerLetter\"/>")) +
         AbstractNum(3, "<w:numStyleLink w:val=\"Missing\"/>" +
                            Level(0, "<w:numFmt w:val=\"ordinal\"/>")) +
-        Num(1, 0) + Num(2, 1) + Num(3, 2) + Num(4, 3);
+        AbstractNum(4, "<w:numStyleLink w:val=\"SelfList\"/>" +
+                           Level(0, "<w:numFmt w:val=\"upperLetter\"/>")) +
+        Num(1, 0) + Num(2, 1) + Num(3, 2) + Num(4, 3) + Num(5, 4);
     const std::string styles =
         "<w:style w:type=\"numbering\" w:styleId=\"RomanList\"><w:name w:val=\"Roman\"/>"
         "<w:pPr><w:numPr><w:numId w:val=\"2\"/></w:numPr></w:pPr></w:style>"
         "<w:style w:type=\"numbering\" w:styleId=\"EmptyList\"><w:name w:val=\"Empty\"/>"
-        "</w:style>";
+        "</w:style>"
+        "<w:style w:type=\"numbering\" w:styleId=\"SelfList\"><w:name w:val=\"Self\"/>"
+        "<w:pPr><w:numPr><w:numId w:val=\"5\"/></w:numPr></w:pPr></w:style>";
     TDoc doc;
     ASSERT_TRUE(OpenDocx(doc, MakeDocx(EmptyBody, { NumberingPart(numbering),
                                                     StylesPart(styles) })));
@@ -733,4 +737,6 @@ TEST(DocxNumbering, ListsLinkedToANumberingStyleTakeThatStylesList)
     // A style that names no list, or no such style, leaves the list as it is.
     EXPECT_EQ(ListsOf(doc, 3)[0]->Levels[0].NumberingType, 4);
     EXPECT_EQ(ListsOf(doc, 4)[0]->Levels[0].NumberingType, 5);
+    // A style whose list is the linked list itself changes nothing.
+    EXPECT_EQ(ListsOf(doc, 5)[0]->Levels[0].NumberingType, 3);
 }
