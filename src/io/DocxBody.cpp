@@ -460,6 +460,23 @@ private:
     bool m_restored { false };
 };
 
+// Appends what another paragraph holds: its stream was written over the default format,
+// so every attribute is reset to that first, and afterwards to the format in force when
+// text follows.
+void AppendOverDefaultFormat(TPar& into, const TPar& source, const TCharFormat* inForce)
+{
+    const TCharFormat& defaults = DefaultCharFormat();
+    for (int kind = 0; kind < TCharFormat::Count; ++kind)
+        AppendObjectItem(into.Stream, kind, defaults[kind]);
+    into.Stream.AppendMemory(source.Stream);
+    into.Codes.AppendMemory(source.Codes);
+    if (inForce != nullptr) {
+        for (int kind = 0; kind < TCharFormat::Count; ++kind)
+            AppendObjectItem(into.Stream, kind, (*inForce)[kind]);
+    }
+    into.Flags &= static_cast<uint16_t>(~TPar::pfNormalized);
+}
+
 } // namespace
 
 // A text box stands in the text flow where it is anchored: the anchor paragraph ends
@@ -487,33 +504,32 @@ void TDocxReader::ReadDocxTextBox(const TXML& content)
         read = list.Restore();
     }
     // The last paragraph is the unfinished one after the box's last mark.
-    FreeParagraph(read.back());
+    TPar* rest = read.back();
     read.pop_back();
     m_parBase = parBase;
     m_runFormat = runFormat;
     m_formatInForce = formatInForce;
-    if (read.empty())
-        return;
 
-    const int32_t inTable = anchor->Format[TParAttr::InTable];
-    for (TPar* par : read)
-        par->Format[TParAttr::InTable] = inTable;
-    // The box's first paragraph was written over the default format.
-    const TCharFormat& defaults = DefaultCharFormat();
-    for (int kind = 0; kind < TCharFormat::Count; ++kind)
-        AppendZeroWidthTag(kind, defaults[kind]);
-    TPar* first = read.front();
-    anchor->Stream.AppendMemory(first->Stream);
-    anchor->Codes.AppendMemory(first->Codes);
-    anchor->Format = first->Format;
-    anchor->Flags &= static_cast<uint16_t>(~TPar::pfNormalized);
-    FreeParagraph(first);
-    m_doc.Paragraphs.insert(m_doc.Paragraphs.end(), read.begin() + 1, read.end());
-
-    StartNewParagraph();
-    CurrentParagraph().Format = anchorFormat;
-    m_formatInForce = DefaultCharFormat();
+    if (!read.empty()) {
+        const int32_t inTable = anchor->Format[TParAttr::InTable];
+        for (TPar* par : read)
+            par->Format[TParAttr::InTable] = inTable;
+        TPar* first = read.front();
+        AppendOverDefaultFormat(*anchor, *first, nullptr);
+        anchor->Format = first->Format;
+        anchor->Format[TParAttr::InTable] = inTable;
+        FreeParagraph(first);
+        m_doc.Paragraphs.insert(m_doc.Paragraphs.end(), read.begin() + 1, read.end());
+        StartNewParagraph();
+        CurrentParagraph().Format = anchorFormat;
+        m_formatInForce = DefaultCharFormat();
+    }
+    // What stands after the box's last paragraph mark (a run outside any paragraph)
+    // goes on where the box stood rather than being lost.
+    if (rest->Stream.Size() > 0)
+        AppendOverDefaultFormat(CurrentParagraph(), *rest, &m_formatInForce);
+    FreeParagraph(rest);
     // The run that held the box goes on in the new paragraph in its own format.
-    if (inParagraph)
+    if (!read.empty() && inParagraph)
         EmitRunFormat();
 }

@@ -408,6 +408,34 @@ TEST_F(DocxBody, TextBoxJoinsTheTextFlowWhereItIsAnchored)
     EXPECT_EQ(texts, (std::vector<std::string> { "A1", "2", "3", "B" }));
 }
 
+TEST_F(DocxBody, TextBoxWithoutParagraphMarksKeepsItsText)
+{
+    const auto box = [](const std::string& content) {
+        return "<mc:AlternateContent><mc:Fallback><w:pict><v:shape><v:textbox><w:txbxContent>" +
+               content +
+               "</w:txbxContent></v:textbox></v:shape></w:pict></mc:Fallback>"
+               "</mc:AlternateContent>";
+    };
+    const struct
+    {
+        std::string content;
+        std::vector<std::string> texts;
+    } cases[] = {
+        { WRun("<w:t>loose</w:t>"), { "AlooseB" } },
+        { WPara(WRun("<w:t>1</w:t>")) + WRun("<w:t>tail</w:t>"), { "A1", "tailB" } },
+        { "", { "AB" } },
+    };
+    for (const auto& c : cases) {
+        TDoc doc;
+        ASSERT_TRUE(OpenDocx(doc, MakeDocx(WPara(WRun("<w:t>A</w:t>") + WRun(box(c.content)) +
+                                                 WRun("<w:t>B</w:t>")))));
+        std::vector<std::string> texts;
+        for (int32_t i = 0; i < doc.ParCount(); ++i)
+            texts.push_back(CodesOf(*doc.Par(i)));
+        EXPECT_EQ(texts, c.texts) << c.content;
+    }
+}
+
 TEST_F(DocxBody, NestingUpToTheDepthCapIsRead)
 {
     std::string deep = WRun("<w:t>deep</w:t>");
