@@ -119,14 +119,14 @@ void TDocxReader::ReadDocxElement(const TXML& element)
 
 void TDocxReader::ReadDocxAlternateContent(const TXML& alternate)
 {
-    const TXML& fallbackShapes = alternate.FindChild("mc:Fallback").FindChild("w:pict");
-    const TXML* shape = &fallbackShapes.FindChild("v:shape");
-    if (shape->FindChild("v:textbox").IsEmpty())
-        shape = &fallbackShapes.FindChild("v:rect");
-    const TXML& content = shape->FindChild("v:textbox").FindChild("w:txbxContent");
-    if (!content.IsEmpty()) {
-        ReadDocxTextBox(content);
-        return;
+    // The fallback's VML shape holds the text of a text box; producers use rectangles
+    // and other shapes for it as well as v:shape.
+    for (const TXML& shape : alternate.FindChild("mc:Fallback").FindChild("w:pict").Children()) {
+        const TXML& content = shape.FindChild("v:textbox").FindChild("w:txbxContent");
+        if (!content.IsEmpty()) {
+            ReadDocxTextBox(content);
+            return;
+        }
     }
     for (const TXML& child : alternate.Children())
         ReadDocxElement(child);

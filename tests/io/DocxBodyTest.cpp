@@ -396,9 +396,9 @@ TEST_F(DocxBody, TextBoxJoinsTheTextFlowWhereItIsAnchored)
 {
     const std::string box =
         "<mc:AlternateContent><mc:Choice Requires=\"wps\"><w:drawing/></mc:Choice><mc:Fallback>"
-        "<w:pict><v:shape><v:textbox><w:txbxContent>" +
+        "<w:pict><v:rect style=\"width:144pt\"><v:textbox><w:txbxContent>" +
         WPara(WRun("<w:t>1</w:t>")) + WPara(WRun("<w:t>2</w:t>")) + WPara(WRun("<w:t>3</w:t>")) +
-        "</w:txbxContent></v:textbox></v:shape></w:pict></mc:Fallback></mc:AlternateContent>";
+        "</w:txbxContent></v:textbox></v:rect></w:pict></mc:Fallback></mc:AlternateContent>";
     TDoc doc;
     ASSERT_TRUE(
         OpenDocx(doc, MakeDocx(WPara(WRun("<w:t>A</w:t>") + WRun(box) + WRun("<w:t>B</w:t>")))));
