@@ -265,6 +265,7 @@ TEST_F(DocxBody, ExtractedPictureFileGoesWithItsPicture)
         ASSERT_FALSE(path.empty());
         EXPECT_TRUE(std::filesystem::exists(path));
         EXPECT_EQ(std::filesystem::path(path).filename().string().rfind("~Kyv", 0), 0u);
+        EXPECT_EQ(std::filesystem::path(path).extension(), ".png");
         EXPECT_TRUE(image.OwnsFile());
     }
     EXPECT_FALSE(std::filesystem::exists(path));
