@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -19,6 +20,7 @@
 
 class TAutoList;
 class TDoc;
+class TDocPicture;
 class TPar;
 class TStyleList;
 struct TListLevel;
@@ -157,10 +159,43 @@ private:
     void ReadDocxBlock(const TXML& element, bool progress);
     void ReadDocxElement(const TXML& element);
     void ReadDocxTextBox(const TXML& content);
+    // The picture of a VML shape (w:pict, w:object), or its horizontal rule; registered
+    // with the document, not yet in the text. nullptr when there is none.
+    TDocPicture* ReadVmlPicture(const TXML& element);
+
+    void ReadDocxAlternateContent(const TXML& alternate);
+    void ReadDocxParagraph(const TXML& paragraph);
+    // The index itself when the document has a style of that index, else style 0; -1
+    // when the document has no styles.
+    int32_t ParagraphStyleIndex(int32_t index) const;
+    void EndDocxSection(const TXML& sectPr);
+    // Page and column breaks become line breaks outside the main text and in tables.
+    bool BreaksAreConfined() const;
+    void ApplyTableStyleRunProps();
+    void ReadDocxRun(const TXML& run);
+    void ReadDocxBreak(const TXML& br);
+    void ReadDocxText(const TXML& text);
+    void AppendDocxText(std::u16string_view text);
+    void AppendCodePageRun(std::u16string_view text, std::string_view bytes, size_t start,
+                           size_t end);
+    void ReadDocxSymbol(const TXML& sym);
+    // Pictures (DocxPictures.cpp).
+    void ReadDocxRunObject(const TXML& child);
+    void ReadDocxDrawing(const TXML& drawing);
+    // The picture of an a:blip or v:imagedata, extracted from the package and loaded; a
+    // linked picture becomes an INCLUDEPICTURE field in the text instead (nullptr).
+    TDocPicture* LoadDocxPicture(const TXML& element);
+    void AppendIncludePictureField(std::string_view target);
+    TDocPicture* ReadVmlHorizontalRule(const TXML& shape, std::optional<double> width,
+                                       std::optional<double> height);
+    void AppendDocxPicture(const TDocPicture& picture);
 
     // Set while a header, footer or note is read (bookmarks are not read there).
     bool m_inStory { false };
     bool m_inParagraph { false };
+    // The code-page runs of the text being converted, kept for their buffers.
+    std::vector<int32_t> m_textRunEnds;
+    std::vector<int32_t> m_textRunCodePages;
     // --- end of body ---------------------------------------------------------------
 
     // --- Fields, bookmarks, hyperlinks, notes, headers and footers (DocxFields.cpp) --
