@@ -57,7 +57,9 @@ public:
           m_inParagraph(reader.m_inParagraph), m_part(reader.m_currentPart),
           m_fields(std::move(reader.m_complexFields)), m_uncounted(reader.m_uncountedFields),
           m_pending(reader.m_pendingNoteReference),
-          m_pendingParagraph(reader.m_pendingNoteParagraph)
+          m_pendingParagraph(reader.m_pendingNoteParagraph), m_parBase(reader.m_parBase),
+          m_runFormat(reader.m_runFormat), m_formatInForce(reader.m_formatInForce),
+          m_cnfStyle(std::move(reader.m_cnfStyle))
     {
         TDoc& doc = reader.m_doc;
         // Tables inside notes, headers and footers are built as tables.
@@ -66,6 +68,7 @@ public:
         reader.m_uncountedFields = 0;
         reader.m_pendingNoteReference = nullptr;
         reader.m_pendingNoteParagraph = nullptr;
+        reader.m_cnfStyle.clear();
         reader.m_inStory = true;
         reader.m_inParagraph = false;
         reader.m_currentPart = &part;
@@ -145,6 +148,11 @@ private:
         reader.m_inStory = m_inStory;
         reader.m_inParagraph = m_inParagraph;
         reader.m_currentPart = m_part;
+        // The text after the story goes on in the formats it was written in.
+        reader.m_parBase = m_parBase;
+        reader.m_runFormat = m_runFormat;
+        reader.m_formatInForce = m_formatInForce;
+        reader.m_cnfStyle = std::move(m_cnfStyle);
         reader.m_doc.PopFlag();
         return taken;
     }
@@ -159,6 +167,10 @@ private:
     int32_t m_uncounted;
     TField* m_pending;
     TPar* m_pendingParagraph;
+    TCharFormat m_parBase;
+    TCharFormat m_runFormat;
+    TCharFormat m_formatInForce;
+    std::string m_cnfStyle;
     bool m_finished { false };
 };
 

@@ -4,6 +4,7 @@
 #include "model/Doc.h"
 #include "model/Field.h"
 #include "model/FieldInstructions.h"
+#include "model/FontManager.h"
 #include "model/Par.h"
 #include "model/Section.h"
 
@@ -29,6 +30,118 @@ std::string Text(const std::string& text)
     return WordRun("<w:t xml:space=\"preserve\">" + text + "</w:t>");
 }
 
+std::string FieldChar(const std::string& type)
+{
+    return WordRun("<w:fldChar w:fldCharType=\"" + type + "\"/>");
+}
+
+std::string Instruction(const std::string& text)
+{
+    return WordRun("<w:instrText xml:space=\"preserve\">" + text + "</w:instrText>");
+}
+
+// A whole complex field: begin, instruction, separate, result runs, end.
+std::string Field(const std::string& instruction, const std::string& result)
+{
+    return FieldChar("begin") + Instruction(instruction) + FieldChar("separate") + result +
+           FieldChar("end");
+}
+
+char KindLetter(const TField* field)
+{
+    if (field == nullptr)
+        return '?';
+    switch (field->Kind) {
+    case fkField:
+        return 'F';
+    case fkBookmark:
+        return 'B';
+    case fkNoteText:
+        return 'N';
+    case fkNoteReference:
+        return 'R';
+    case fkHeaderFooter:
+        return 'H';
+    default:
+        return '?';
+    }
+}
+
+// The paragraphs of one story as text: characters as they are, a field's start
+// "<" and end ">" with the letter of its kind inside (F field, B bookmark, R
+// note reference, N note text, H header or footer), note numbers "#", paragraph
+// marks "|", other special characters "{code}", each paragraph followed by "/";
+// formatting is left out.
+std::string StoryText(const TDoc& doc, int story)
+{
+    int32_t first = 0;
+    for (int s = 0; s < story; ++s)
+        first += doc.StoryCounts[static_cast<size_t>(s)];
+    std::string out;
+    for (int32_t p = first; p < first + doc.StoryCounts[static_cast<size_t>(story)]; ++p) {
+        for (const TStreamItem& item : TStreamItems(*doc.Par(p))) {
+            if (item.IsRun()) {
+                out.append(reinterpret_cast<const char*>(item.Bytes), item.Length);
+                continue;
+            }
+            const TParTag& tag = item.Tag;
+            const char kind = tag.Kind == tkFieldStart || tag.Kind == tkFieldEnd
+                                  ? KindLetter(doc.FieldById(tag.Value))
+                                  : ' ';
+            if (tag.Kind == tkFieldStart)
+                out += std::string("<") + kind;
+            else if (tag.Kind == tkFieldEnd)
+                out += std::string(1, kind) + ">";
+            else if (tag.Kind == tkSpecialChar && tag.Value == ccParagraphMark)
+                out += "|";
+            else if (tag.Kind == tkSpecialChar && tag.Value == ccNoteNumber)
+                out += "#";
+            else if (tag.Kind == tkSpecialChar || tag.Kind == tkUnicodeChar)
+                out += "{" + std::to_string(tag.Value) + "}";
+        }
+        out += "/";
+    }
+    return out;
+}
+
+// The document's fields of kind 0, in the order they were made.
+std::vector<const TField*> PlainFields(const TDoc& doc)
+{
+    std::vector<const TField*> fields;
+    for (int32_t id = 1; id <= doc.FieldTable.LastId(); ++id) {
+        const TField* field = doc.FieldById(id);
+        if (field != nullptr && field->Kind == fkField)
+            fields.push_back(field);
+    }
+    return fields;
+}
+
+// Whether every field's start stands before exactly one end of it, in one
+// story.
+bool FieldMarkersPair(const TDoc& doc)
+{
+    std::vector<int> state(static_cast<size_t>(doc.FieldTable.LastId()) + 1);
+    int32_t p = 0;
+    for (int story = 0; story < StoryCount; ++story) {
+        for (int32_t n = 0; n < doc.StoryCounts[static_cast<size_t>(story)]; ++n, ++p) {
+            for (const TStreamItem& item : TStreamItems(*doc.Par(p))) {
+                if (!item.IsTag() || (item.Tag.Kind != tkFieldStart && item.Tag.Kind != tkFieldEnd))
+                    continue;
+                int& s = state.at(static_cast<size_t>(item.Tag.Value));
+                const int expected = item.Tag.Kind == tkFieldStart ? 0 : 1;
+                if (s != expected)
+                    return false;
+                s = expected + 1;
+            }
+        }
+        for (int& s : state) {
+            if (s == 1)
+                return false;
+        }
+    }
+    return true;
+}
+
 TDocxTestPart SettingsPart(const std::string& inner)
 {
     return { "word/settings.xml", "wordprocessingml.settings+xml", "settings", "rIdSettings",
@@ -50,7 +163,230 @@ std::string Note(bool endnote, const std::string& id, const std::string& inner,
            inner + "</" + name + ">";
 }
 
+std::string NoteReference(bool endnote, const std::string& id, bool customMark = false)
+{
+    return WordRun(std::string(endnote ? "<w:endnoteReference" : "<w:footnoteReference") +
+                   (customMark ? " w:customMarkFollows=\"1\"" : "") + " w:id=\"" + id + "\"/>");
+}
+
+std::string StandardSeparators(bool endnotes)
+{
+    return Note(endnotes, "-1", Para(WordRun("<w:separator/>")), "separator") +
+           Note(endnotes, "0", Para(WordRun("<w:continuationSeparator/>")),
+                "continuationSeparator");
+}
+
 } // namespace
+
+TEST(DocxFieldsTest, FieldsMakeFieldsWithTheirResults)
+{
+    const std::string begin = FieldChar("begin");
+    const std::string separate = FieldChar("separate");
+    const std::string end = FieldChar("end");
+    std::string deepInstruction;
+    for (int n = 0; n < 70; ++n)
+        deepInstruction += begin;
+    deepInstruction += Instruction("PAGE");
+    for (int n = 0; n < 70; ++n)
+        deepInstruction += end;
+    struct TCase
+    {
+        const char* Name;
+        std::string Body;
+        std::string Text;
+        int Type;                      // of the only field; -1 for none
+        std::u16string Instruction {}; // empty: not compared
+    };
+    const TCase cases[] = {
+        { "result", Para(Text("p") + Field(" PAGE ", Text("3"))), "p<F3F>|/", ftPage, u"PAGE" },
+        { "no separate", Para(begin + Instruction("PAGE") + end), "<FF>|/", ftPage, u"PAGE" },
+        { "empty result", Para(begin + Instruction("PAGE") + separate + end), "<F F>|/", ftPage },
+        { "ends where a paragraph begins",
+          Para(begin + Instruction("TOC \\o \"1-3\" \\h") + separate + Text("Entry")) + Para(end) +
+              Para(Text("After")),
+          "<FEntry|F>/|/After|/", ftToc },
+        { "a field inside an instruction joins it",
+          Para(begin + Instruction("IF ") + begin + Instruction("PAGE") + end +
+               Instruction(" = 1 \"one\" \"other\"") + separate + Text("other") + end),
+          "<FotherF>|/", 7, u"IF PAGE = 1 \"one\" \"other\"" },
+        { "70 fields inside instructions", Para(deepInstruction), "<FF>|/", ftPage, u"PAGE" },
+        { "unknown field name", Para(Field("NOSUCHFIELD x", Text("kept"))), "kept|/", -1 },
+        { "simple field", Para("<w:fldSimple w:instr=\" PAGE \">" + Text("4") + "</w:fldSimple>"),
+          "<F4F>|/", ftPage, u"PAGE" },
+        { "simple field without result", Para("<w:fldSimple w:instr=\"PAGE\"/>"), "<F F>|/",
+          ftPage },
+        { "page number", Para(WordRun("<w:pgNum/>")), "<F1F>|/", ftPage, u"PAGE" },
+        { "hyperlink to a bookmark",
+          Para("<w:hyperlink w:anchor=\"Intro\" w:tooltip=\"Tip\">" + Text("go") +
+               "</w:hyperlink>"),
+          "<FgoF>|/", ftHyperlink, BuildHyperlinkInstruction({}, "Intro", u"Tip") },
+        { "empty hyperlink", Para("<w:hyperlink w:anchor=\"Intro\"/>"), "<F F>|/", ftHyperlink,
+          BuildHyperlinkInstruction({}, "Intro", {}) },
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TDoc doc;
+        ASSERT_TRUE(OpenDocx(doc, MakeDocx(c.Body)));
+        EXPECT_EQ(StoryText(doc, siMainText), c.Text);
+        const std::vector<const TField*> fields = PlainFields(doc);
+        ASSERT_EQ(fields.size(), c.Type < 0 ? 0u : 1u);
+        if (c.Type >= 0) {
+            EXPECT_EQ(fields[0]->TypeCode, c.Type);
+            if (!c.Instruction.empty()) {
+                EXPECT_EQ(fields[0]->Instruction, c.Instruction);
+            }
+        }
+        EXPECT_TRUE(FieldMarkersPair(doc));
+    }
+}
+
+TEST(DocxFieldsTest, DeepNestingKeepsTextAndLaterFields)
+{
+    // Seventy fields, each in the result of the one before: the innermost only
+    // counted.
+    std::string body;
+    for (int n = 0; n < 70; ++n)
+        body += FieldChar("begin") + Instruction("PAGE") + FieldChar("separate");
+    body += Text("x");
+    for (int n = 0; n < 70; ++n)
+        body += FieldChar("end");
+    body = Para(body) + Para(Field("PAGE", Text("9")));
+    TDoc doc;
+    ASSERT_TRUE(OpenDocx(doc, MakeDocx(body)));
+    const std::string text = StoryText(doc, siMainText);
+    EXPECT_NE(text.find('x'), std::string::npos);
+    EXPECT_NE(text.find("<F9F>|/"), std::string::npos) << text;
+    EXPECT_EQ(PlainFields(doc).size(), static_cast<size_t>(MaxFieldNesting) + 1);
+    EXPECT_TRUE(FieldMarkersPair(doc));
+}
+
+TEST(DocxFieldsTest, WhatIsStillOpenAtTheEndIsClosed)
+{
+    const std::string body =
+        Para(FieldChar("begin") + Instruction("PAGE") + FieldChar("separate") + Text("3")) +
+        Para("<w:bookmarkStart w:id=\"4\" w:name=\"Open\"/>" + Text("more"));
+    TDoc doc;
+    ASSERT_TRUE(OpenDocx(doc, MakeDocx(body)));
+    const std::string text = StoryText(doc, siMainText);
+    EXPECT_EQ(text.find("<F3|/<Bmore|"), 0u) << text;
+    EXPECT_NE(text.find("F>"), std::string::npos) << text;
+    EXPECT_NE(text.find("B>"), std::string::npos) << text;
+    EXPECT_TRUE(FieldMarkersPair(doc));
+}
+
+TEST(DocxFieldsTest, BookmarksPairByIdAndRepeatedNamesAreDropped)
+{
+    const std::string body = Para("<w:bookmarkStart w:id=\"0\" w:name=\"Intro\"/>" + Text("Hello") +
+                                  "<w:bookmarkEnd w:id=\"0\"/>") +
+                             // The same name in other letters: neither it nor its end is read.
+                             Para("<w:bookmarkStart w:id=\"1\" w:name=\"INTRO\"/>" + Text("dup") +
+                                  "<w:bookmarkEnd w:id=\"1\"/>") +
+                             // Ends where the next paragraph begins: with the paragraph before.
+                             Para("<w:bookmarkStart w:id=\"2\" w:name=\"Span\"/>" + Text("a")) +
+                             Para("<w:bookmarkEnd w:id=\"2\"/>" + Text("b")) +
+                             // Begins and ends where a paragraph begins: stays there.
+                             Para("<w:bookmarkStart w:id=\"3\" w:name=\"Spot\"/><w:bookmarkEnd "
+                                  "w:id=\"3\"/>" +
+                                  Text("c")) +
+                             Para("<w:bookmarkEnd w:id=\"99\"/>" + Text("d"));
+    TDoc doc;
+    ASSERT_TRUE(OpenDocx(doc, MakeDocx(body)));
+    EXPECT_EQ(StoryText(doc, siMainText), "<BHelloB>|/dup|/<Ba|B>/b|/<BB>c|/d|/");
+    std::vector<std::u16string> names;
+    for (int32_t id = 1; id <= doc.FieldTable.LastId(); ++id) {
+        if (const TField* field = doc.FieldById(id); field != nullptr && field->Kind == fkBookmark)
+            names.push_back(field->Instruction);
+    }
+    EXPECT_EQ(names, (std::vector<std::u16string> { u"Intro", u"Span", u"Spot" }));
+}
+
+TEST(DocxFieldsTest, FootnotesAndEndnotesCarryTheirText)
+{
+    const std::string footnotes =
+        StandardSeparators(false) +
+        Note(false, "1",
+             Para(WordRun("<w:footnoteRef/>") + Text(" Foot text")) + Para(Text("Second")));
+    const std::string endnotes =
+        StandardSeparators(true) + Note(true, "1", Para(WordRun("<w:endnoteRef/>") + Text(" End")));
+    const std::string body = Para(Text("A") + NoteReference(false, "1") + Text("B") +
+                                  NoteReference(true, "1") + NoteReference(false, "7"));
+    TDoc doc;
+    ASSERT_TRUE(
+        OpenDocx(doc, MakeDocx(body, { NotesPart(false, footnotes), NotesPart(true, endnotes) })));
+    EXPECT_EQ(StoryText(doc, siMainText), "A<R#R>B<R#R><R#R>|/");
+    // A note missing from its part is one empty paragraph.
+    EXPECT_EQ(StoryText(doc, siFootnotes), "<N# Foot text|/Second|N>/<N |N>/");
+    EXPECT_EQ(StoryText(doc, siEndnotes), "<N# End|N>/");
+    EXPECT_EQ(doc.NoteSeparatorFlags, 3);
+
+    std::vector<const TField*> references;
+    for (int32_t id = 1; id <= doc.FieldTable.LastId(); ++id) {
+        if (const TField* field = doc.FieldById(id);
+            field != nullptr && field->Kind == fkNoteReference)
+            references.push_back(field);
+    }
+    ASSERT_EQ(references.size(), 3u);
+    const uint8_t endnote[] = { 0, 1, 0 };
+    for (size_t n = 0; n < references.size(); ++n) {
+        SCOPED_TRACE(n);
+        const TField* text = references[n]->NoteContainer;
+        ASSERT_NE(text, nullptr);
+        EXPECT_EQ(text->Kind, fkNoteText);
+        EXPECT_EQ(text->ReferenceMark, references[n]);
+        EXPECT_EQ(text->Endnote, endnote[n]);
+        EXPECT_TRUE(references[n]->Flags & TField::ffAutoNumbered);
+    }
+    EXPECT_TRUE(FieldMarkersPair(doc));
+}
+
+TEST(DocxFieldsTest, CustomNoteMarksEndAfterTheirMark)
+{
+    const std::string footnotes = Note(false, "1", Para(Text("note")));
+    struct TCase
+    {
+        const char* Name;
+        std::string Body;
+        std::string Text;
+    };
+    const TCase cases[] = {
+        { "mark text", Para(NoteReference(false, "1", true) + Text("*") + Text("after")),
+          "<R*R>after|/" },
+        { "paragraph end", Para(Text("A") + NoteReference(false, "1", true)) + Para(Text("next")),
+          "A<RR>|/next|/" },
+        { "another reference",
+          Para(NoteReference(false, "1", true) + NoteReference(false, "1") + Text("z")),
+          "<RR><R#R>z|/" },
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TDoc doc;
+        ASSERT_TRUE(OpenDocx(doc, MakeDocx(c.Body, { NotesPart(false, footnotes) })));
+        EXPECT_EQ(StoryText(doc, siMainText), c.Text);
+        EXPECT_NE(StoryText(doc, siFootnotes).find("<Nnote|N>/"), std::string::npos);
+        EXPECT_TRUE(FieldMarkersPair(doc));
+    }
+}
+
+TEST(DocxFieldsTest, TextAfterANoteKeepsItsOwnFormat)
+{
+    // The note's text is read between the raised reference and the plain text after it.
+    const std::string footnotes = Note(false, "1", Para(Text("note")));
+    const std::string body = Para(Text("A") +
+                                  WordRun("<w:rPr><w:vertAlign w:val=\"superscript\"/></w:rPr>"
+                                          "<w:footnoteReference w:id=\"1\"/>") +
+                                  Text("after"));
+    TDoc doc;
+    ASSERT_TRUE(OpenDocx(doc, MakeDocx(body, { NotesPart(false, footnotes) })));
+    int32_t raised = 0;
+    std::string plainText;
+    for (const TStreamItem& item : TStreamItems(*doc.Par(0))) {
+        if (item.IsTag() && item.Tag.Kind == static_cast<int>(TCharAttr::VertPosition))
+            raised = item.Tag.Value;
+        else if (item.IsRun() && raised == 0)
+            plainText.append(reinterpret_cast<const char*>(item.Bytes), item.Length);
+    }
+    EXPECT_EQ(plainText, "Aafter");
+}
 
 TEST(DocxFieldsTest, NoteSeparatorsWithoutTheirMarkTurnTheLineOff)
 {
@@ -78,13 +414,16 @@ TEST(DocxFieldsTest, SettingsAreReadWithinBounds)
         { "<w:defaultTabStop w:val=\"5\"/><w:zoom w:percent=\"5\"/>"
           "<w:hyphenationZone w:val=\"-5\"/>",
           15, MinImportZoom, 0, 0 },
-        { "<w:defaultTabStop w:val=\"40000\"/><w:zoom w:val=\"bestFit\" w:percent=\"900\"/>"
+        { "<w:defaultTabStop w:val=\"40000\"/><w:zoom w:val=\"bestFit\" "
+          "w:percent=\"900\"/>"
           "<w:hyphenationZone w:val=\"99999\"/>",
           MaxImportLength, MaxImportZoom, 1, MaxImportLength },
-        { "<w:defaultTabStop w:val=\"x\"/><w:zoom w:val=\"fullPage\" w:percent=\"x\"/>"
+        { "<w:defaultTabStop w:val=\"x\"/><w:zoom w:val=\"fullPage\" "
+          "w:percent=\"x\"/>"
           "<w:hyphenationZone w:val=\"x\"/>",
           720, 100, 3, 360 },
-        { "<w:defaultTabStop w:val=\"1000\"/><w:zoom w:val=\"textFit\" w:percent=\"150\"/>"
+        { "<w:defaultTabStop w:val=\"1000\"/><w:zoom w:val=\"textFit\" "
+          "w:percent=\"150\"/>"
           "<w:hyphenationZone w:val=\"200\"/>",
           1000, 150, 2, 200 },
     };
@@ -102,12 +441,16 @@ TEST(DocxFieldsTest, SettingsAreReadWithinBounds)
 TEST(DocxFieldsTest, SettingsSwitchesAndNoteSettings)
 {
     const std::string settings =
-        "<w:autoHyphenation/><w:doNotHyphenateCaps w:val=\"1\"/><w:evenAndOddHeaders/>"
+        "<w:autoHyphenation/><w:doNotHyphenateCaps "
+        "w:val=\"1\"/><w:evenAndOddHeaders/>"
         "<w:mirrorMargins w:val=\"true\"/>"
-        "<w:footnotePr><w:pos w:val=\"beneathText\"/><w:numFmt w:val=\"lowerRoman\"/>"
-        "<w:numStart w:val=\"5\"/><w:numRestart w:val=\"eachPage\"/></w:footnotePr>"
+        "<w:footnotePr><w:pos w:val=\"beneathText\"/><w:numFmt "
+        "w:val=\"lowerRoman\"/>"
+        "<w:numStart w:val=\"5\"/><w:numRestart "
+        "w:val=\"eachPage\"/></w:footnotePr>"
         "<w:endnotePr><w:pos w:val=\"sectEnd\"/><w:numFmt w:val=\"chicago\"/>"
-        "<w:numStart w:val=\"999999\"/><w:numRestart w:val=\"eachSect\"/></w:endnotePr>";
+        "<w:numStart w:val=\"999999\"/><w:numRestart "
+        "w:val=\"eachSect\"/></w:endnotePr>";
     TDoc doc;
     ASSERT_TRUE(OpenDocx(doc, MakeDocx(Para(Text("a")), { SettingsPart(settings) })));
     EXPECT_EQ(doc.AutoHyphenate, 1);
@@ -129,22 +472,53 @@ TEST(DocxFieldsTest, SettingsSwitchesAndNoteSettings)
     EXPECT_FALSE(off.Sections.front()->PageParams.Flag(TPageParams::pfFacingPages));
 }
 
+TEST(DocxFieldsTest, ThemeFontsServeRunsThatNameThem)
+{
+    const std::string theme =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?><a:theme "
+        "xmlns:a=\"http://schemas.openxmlformats.org/drawingml/2006/main\"><a:themeElements>"
+        "<a:fontScheme><a:majorFont><a:latin typeface=\"Major Theme Face\"/></a:majorFont>"
+        "<a:minorFont><a:latin typeface=\"Minor Theme Face\"/></a:minorFont></a:fontScheme>"
+        "</a:themeElements></a:theme>";
+    const std::string body =
+        Para(WordRun("<w:rPr><w:rFonts w:asciiTheme=\"majorHAnsi\"/></w:rPr><w:t>M</w:t>") +
+             WordRun("<w:rPr><w:rFonts w:asciiTheme=\"minorHAnsi\"/></w:rPr><w:t>m</w:t>"));
+    TDoc doc;
+    ASSERT_TRUE(OpenDocx(doc, MakeDocx(body, { { "word/theme/theme1.xml", "theme+xml", "theme",
+                                                 "rIdTheme", theme } })));
+    std::string font;
+    std::string fontsOfText;
+    for (const TStreamItem& item : TStreamItems(*doc.Par(0))) {
+        if (item.IsTag() && item.Tag.Kind == static_cast<int>(TCharAttr::Font)) {
+            const TRegFont* registered = GetFontManager().RegFont(item.Tag.Value);
+            font = registered != nullptr ? registered->Name : "?";
+        } else if (item.IsRun()) {
+            fontsOfText += std::string(reinterpret_cast<const char*>(item.Bytes), item.Length) +
+                           ":" + font + ";";
+        }
+    }
+    EXPECT_EQ(fontsOfText, "M:Major Theme Face;m:Minor Theme Face;");
+}
+
 TEST(DocxFieldsTest, DocumentPropertiesAndTheProgramsOwnValues)
 {
     const std::string core =
         "<?xml version=\"1.0\" encoding=\"UTF-8\"?><cp:coreProperties "
-        "xmlns:cp=\"http://schemas.openxmlformats.org/package/2006/metadata/core-properties\" "
-        "xmlns:dc=\"http://purl.org/dc/elements/1.1/\" xmlns:dcterms=\"http://purl.org/dc/terms/\">"
+        "xmlns:cp=\"http://schemas.openxmlformats.org/package/2006/metadata/"
+        "core-properties\" "
+        "xmlns:dc=\"http://purl.org/dc/elements/1.1/\" "
+        "xmlns:dcterms=\"http://purl.org/dc/terms/\">"
         "<dc:title>T\xC3\xADtulo</dc:title><dc:subject>Subject</dc:subject>"
         "<dc:creator>Ann</dc:creator><cp:lastModifiedBy>Bob</cp:lastModifiedBy>"
         "<cp:keywords>k1 k2</cp:keywords><dc:description>About</dc:description>"
         "<dcterms:created>2021-03-04T05:06:07Z</dcterms:created>"
         "<dcterms:modified>not a date</dcterms:modified></cp:coreProperties>";
-    const std::string app =
-        "<?xml version=\"1.0\" encoding=\"UTF-8\"?><Properties "
-        "xmlns=\"http://schemas.openxmlformats.org/officeDocument/2006/extended-properties\">"
-        "<Application>x</Application><!-- qvx:wrtTargType=2 --><!-- qvx:wrtTarg=500 -->"
-        "<!-- qvx:wrtTargRelTo=40 --><!-- qvx:tblSelType=1 --></Properties>";
+    const std::string app = "<?xml version=\"1.0\" encoding=\"UTF-8\"?><Properties "
+                            "xmlns=\"http://schemas.openxmlformats.org/officeDocument/2006/"
+                            "extended-properties\">"
+                            "<Application>x</Application><!-- qvx:wrtTargType=2 --><!-- "
+                            "qvx:wrtTarg=500 -->"
+                            "<!-- qvx:wrtTargRelTo=40 --><!-- qvx:tblSelType=1 --></Properties>";
     TDoc doc;
     ASSERT_TRUE(OpenDocx(
         doc,
@@ -167,9 +541,9 @@ TEST(DocxFieldsTest, DocumentPropertiesAndTheProgramsOwnValues)
     EXPECT_EQ(doc.TableSelectionType, 1);
 
     // Values that are no numbers: no writing target, no table selection.
-    const std::string odd =
-        "<?xml version=\"1.0\"?><Properties><!-- qvx:wrtTarg=lots --><!-- qvx:tblSelType=x -->"
-        "</Properties>";
+    const std::string odd = "<?xml version=\"1.0\"?><Properties><!-- "
+                            "qvx:wrtTarg=lots --><!-- qvx:tblSelType=x -->"
+                            "</Properties>";
     TDoc plain;
     ASSERT_TRUE(OpenDocx(
         plain, MakeDocx(Para(Text("a")),
