@@ -464,6 +464,9 @@ void TDocxReader::ReadDocxNoteReference(const TXML& reference, int noteKind)
         ReadDocxBlock(FindNote(noteKind, reference.Attr("w:id")), false);
         pars = story.Finish();
     }
+    // A note's text belongs to one reference: another reference to the same note gets
+    // an empty one, so that a small file cannot make a long note be read again and again.
+    m_notesById[endnote ? 1 : 0].erase(std::string(reference.Attr("w:id")));
     // The first paragraph holds the container's start, so the story is never empty.
     TPar* last = pars.back();
     AppendObjectItem(last->Stream, tkFieldEnd, text->Id);

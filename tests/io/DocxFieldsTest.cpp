@@ -308,14 +308,16 @@ TEST(DocxFieldsTest, FootnotesAndEndnotesCarryTheirText)
              Para(WordRun("<w:footnoteRef/>") + Text(" Foot text")) + Para(Text("Second")));
     const std::string endnotes =
         StandardSeparators(true) + Note(true, "1", Para(WordRun("<w:endnoteRef/>") + Text(" End")));
-    const std::string body = Para(Text("A") + NoteReference(false, "1") + Text("B") +
-                                  NoteReference(true, "1") + NoteReference(false, "7"));
+    // A note missing from its part is one empty paragraph; so is a note that another
+    // reference has taken already.
+    const std::string body =
+        Para(Text("A") + NoteReference(false, "1") + Text("B") + NoteReference(true, "1") +
+             NoteReference(false, "7") + NoteReference(false, "1"));
     TDoc doc;
     ASSERT_TRUE(
         OpenDocx(doc, MakeDocx(body, { NotesPart(false, footnotes), NotesPart(true, endnotes) })));
-    EXPECT_EQ(StoryText(doc, siMainText), "A<R#R>B<R#R><R#R>|/");
-    // A note missing from its part is one empty paragraph.
-    EXPECT_EQ(StoryText(doc, siFootnotes), "<N# Foot text|/Second|N>/<N |N>/");
+    EXPECT_EQ(StoryText(doc, siMainText), "A<R#R>B<R#R><R#R><R#R>|/");
+    EXPECT_EQ(StoryText(doc, siFootnotes), "<N# Foot text|/Second|N>/<N |N>/<N |N>/");
     EXPECT_EQ(StoryText(doc, siEndnotes), "<N# End|N>/");
     EXPECT_EQ(doc.NoteSeparatorFlags, 3);
 
@@ -325,8 +327,8 @@ TEST(DocxFieldsTest, FootnotesAndEndnotesCarryTheirText)
             field != nullptr && field->Kind == fkNoteReference)
             references.push_back(field);
     }
-    ASSERT_EQ(references.size(), 3u);
-    const uint8_t endnote[] = { 0, 1, 0 };
+    ASSERT_EQ(references.size(), 4u);
+    const uint8_t endnote[] = { 0, 1, 0, 0 };
     for (size_t n = 0; n < references.size(); ++n) {
         SCOPED_TRACE(n);
         const TField* text = references[n]->NoteContainer;
