@@ -264,6 +264,7 @@ private:
     // The notes of each notes part by "w:id", made on the first reference.
     std::unordered_map<std::string, const TXML*> m_notesById[2];
     bool m_notesMapped[2] { false, false };
+    friend class TDocxFieldsProbe;
     // --- end of fields -------------------------------------------------------------
 
     // --- Tables and sections (DocxTables.cpp, DocxSections.cpp) ----------------------

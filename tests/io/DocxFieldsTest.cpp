@@ -1,17 +1,59 @@
 #include "DocxTestPackage.h"
+#include "formats/DocxPackage.h"
 #include "formats/ReaderLimits.h"
+#include "formats/ZipPackage.h"
 #include "foundation/DateTime.h"
+#include "io/DocxReader.h"
+#include "io/OpenState.h"
 #include "model/Doc.h"
 #include "model/Field.h"
 #include "model/FieldInstructions.h"
 #include "model/FontManager.h"
 #include "model/Par.h"
 #include "model/Section.h"
+#include "model/StyleList.h"
+#include "model/TabManager.h"
 
+#include <memory>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
+
+// A reader over a package whose main part is read up to the body, for reading the
+// header and footer parts that section properties name.
+class TDocxFieldsProbe
+{
+public:
+    explicit TDocxFieldsProbe(const std::string& package)
+        : m_state(Doc, m_options),
+          m_zip(std::vector<uint8_t>(package.begin(), package.end()), std::string()),
+          m_package(m_zip, std::string())
+    {
+        m_state.ReadingTabs = std::make_unique<TTabTable>();
+        m_state.ReadingStyles = std::make_unique<TStyleList>(&Doc);
+        m_state.CurrentParagraph = Doc.Paragraphs.back();
+        m_reader = std::make_unique<TDocxReader>(m_state, m_package);
+        m_reader->m_mainPart =
+            &m_package.OpenPartByContentType("wordprocessingml.document.main+xml", true);
+        m_reader->m_currentPart = m_reader->m_mainPart;
+    }
+
+    void ReadHeaderFooter(int slot, std::string_view relId)
+    {
+        m_reader->ReadDocxHeaderFooter(slot, relId);
+    }
+    TOpenState& State() { return m_state; }
+
+    TDoc Doc;
+
+private:
+    TDocOpeningOptions m_options;
+    TOpenState m_state;
+    TUnpackedZip m_zip;
+    TDocxPackage m_package;
+    std::unique_ptr<TDocxReader> m_reader;
+};
 
 namespace {
 
@@ -67,19 +109,15 @@ char KindLetter(const TField* field)
     }
 }
 
-// The paragraphs of one story as text: characters as they are, a field's start
-// "<" and end ">" with the letter of its kind inside (F field, B bookmark, R
-// note reference, N note text, H header or footer), note numbers "#", paragraph
-// marks "|", other special characters "{code}", each paragraph followed by "/";
-// formatting is left out.
-std::string StoryText(const TDoc& doc, int story)
+// Paragraphs as text: characters as they are, a field's start "<" and end ">" with
+// the letter of its kind inside (F field, B bookmark, R note reference, N note text, H
+// header or footer), note numbers "#", paragraph marks "|", other special characters
+// "{code}", each paragraph followed by "/"; formatting is left out.
+std::string ParagraphsText(const TDoc& doc, const std::vector<TPar*>& pars)
 {
-    int32_t first = 0;
-    for (int s = 0; s < story; ++s)
-        first += doc.StoryCounts[static_cast<size_t>(s)];
     std::string out;
-    for (int32_t p = first; p < first + doc.StoryCounts[static_cast<size_t>(story)]; ++p) {
-        for (const TStreamItem& item : TStreamItems(*doc.Par(p))) {
+    for (const TPar* par : pars) {
+        for (const TStreamItem& item : TStreamItems(*par)) {
             if (item.IsRun()) {
                 out.append(reinterpret_cast<const char*>(item.Bytes), item.Length);
                 continue;
@@ -102,6 +140,17 @@ std::string StoryText(const TDoc& doc, int story)
         out += "/";
     }
     return out;
+}
+
+// The paragraphs of one story of an opened document as text.
+std::string StoryText(const TDoc& doc, int story)
+{
+    int32_t first = 0;
+    for (int s = 0; s < story; ++s)
+        first += doc.StoryCounts[static_cast<size_t>(s)];
+    const auto begin = doc.Paragraphs.begin() + first;
+    return ParagraphsText(
+        doc, std::vector<TPar*>(begin, begin + doc.StoryCounts[static_cast<size_t>(story)]));
 }
 
 // The document's fields of kind 0, in the order they were made.
@@ -153,6 +202,13 @@ TDocxTestPart NotesPart(bool endnotes, const std::string& inner)
     const std::string kind = endnotes ? "endnotes" : "footnotes";
     return { "word/" + kind + ".xml", "wordprocessingml." + kind + "+xml", kind, "rId" + kind,
              DocxPartXml(kind, inner) };
+}
+
+TDocxTestPart HeaderPart(const std::string& name, const std::string& root, const std::string& id,
+                         const std::string& inner)
+{
+    return { "word/" + name + ".xml", "wordprocessingml." + root + "+xml", root, id,
+             DocxPartXml(root == "header" ? "hdr" : "ftr", inner) };
 }
 
 std::string Note(bool endnote, const std::string& id, const std::string& inner,
@@ -399,6 +455,58 @@ TEST(DocxFieldsTest, NoteSeparatorsWithoutTheirMarkTurnTheLineOff)
                                          NotesPart(true, Note(true, "1", Para(Text("e")))) })));
     // Footnotes lose the line; endnotes without any separator note keep theirs.
     EXPECT_EQ(doc.NoteSeparatorFlags, 2);
+}
+
+TEST(DocxFieldsTest, HeadersAndFootersFillTheirSlots)
+{
+    const std::string headerRels =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?><Relationships "
+        "xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
+        "<Relationship Id=\"rIdL\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/"
+        "relationships/hyperlink\" Target=\"http://example.com/\" TargetMode=\"External\"/>"
+        "</Relationships>";
+    const std::vector<TDocxTestPart> parts {
+        // Bookmarks are not read in headers; the link resolves through the header's own
+        // relationships.
+        HeaderPart("header1", "header", "rIdH",
+                   Para("<w:bookmarkStart w:id=\"0\" w:name=\"InHeader\"/>" + Text("Head ") +
+                        "<w:hyperlink r:id=\"rIdL\">" + Text("site") + "</w:hyperlink>" +
+                        "<w:bookmarkEnd w:id=\"0\"/>")),
+        { "word/_rels/header1.xml.rels", "", "", "", headerRels },
+        // A table of contents is not made in a footer; its result stays as text.
+        HeaderPart("footer1", "footer", "rIdF",
+                   Para(WordRun("<w:pgNum/>") + Field("TOC \\o", Text(" toc")))),
+        HeaderPart("header2", "header", "rIdE", ""),
+    };
+    TDocxFieldsProbe probe(MakeDocx(Para(Text("Body")), parts));
+    TDoc& doc = probe.Doc;
+    probe.ReadHeaderFooter(hfHeader, "rIdH");
+    TField* first = doc.Sections.back()->HeadersFooters[hfHeader];
+    probe.ReadHeaderFooter(hfFirstFooter, "rIdF");
+    probe.ReadHeaderFooter(hfEvenHeader, "rIdE");
+    probe.ReadHeaderFooter(hfEvenFooter, "rIdMissing");
+    // A second reference to a part reads it again into a story of its own.
+    probe.ReadHeaderFooter(hfHeader, "rIdH");
+
+    EXPECT_EQ(ParagraphsText(doc, probe.State().HeaderFooterParagraphs),
+              "<HHead <FsiteF>|H>/<H<F1F> toc|H>/<HHead <FsiteF>|H>/");
+    const auto& slots = doc.Sections.back()->HeadersFooters;
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(slots[hfHeader], nullptr);
+    EXPECT_NE(slots[hfHeader], first);
+    EXPECT_EQ(slots[hfHeader]->Kind, fkHeaderFooter);
+    ASSERT_NE(slots[hfFirstFooter], nullptr);
+    EXPECT_EQ(slots[hfFirstFooter]->Kind, fkHeaderFooter);
+    // An empty part and a missing one leave their slots as they were.
+    EXPECT_EQ(slots[hfEvenHeader], nullptr);
+    EXPECT_EQ(slots[hfEvenFooter], nullptr);
+    // The main text is where it was.
+    EXPECT_EQ(doc.ParCount(), 1);
+    EXPECT_EQ(probe.State().CurrentParagraph, doc.Paragraphs.back());
+    const std::vector<const TField*> fields = PlainFields(doc);
+    ASSERT_FALSE(fields.empty());
+    EXPECT_EQ(fields[0]->Instruction, BuildHyperlinkInstruction("http://example.com/", {}, {}));
+    EXPECT_TRUE(doc.BookmarkNames.empty());
 }
 
 TEST(DocxFieldsTest, SettingsAreReadWithinBounds)
