@@ -142,7 +142,7 @@ constexpr char32_t ReplacementCharacter = 0xFFFD;
 // Byte classes of the markup.
 enum : uint8_t
 {
-    ccSpace = 1,     // tab, LF, CR, blank
+    ccSpace = 1,     // tab, LF, CR, blank, zero
     ccNameStop = 2,  // ends an element name: whitespace, "/", ">"
     ccAttrStop = 4,  // ends an attribute name: whitespace, "/", "=", ">"
     ccTextPlain = 8, // character data copied as it is: printable ASCII but "&"
@@ -150,7 +150,9 @@ enum : uint8_t
 
 constexpr auto ByteClasses = [] {
     std::array<uint8_t, 256> classes {};
-    for (const char c : { '\t', '\n', '\r', ' ' })
+    // A zero byte is no character of XML; in markup it separates like a blank, so
+    // that no name holds one.
+    for (const char c : { '\0', '\t', '\n', '\r', ' ' })
         classes[uint8_t(c)] |= ccSpace | ccNameStop | ccAttrStop;
     classes['/'] |= ccNameStop | ccAttrStop;
     classes['>'] |= ccNameStop | ccAttrStop;

@@ -82,6 +82,8 @@ const std::vector<TCase> StructureCases = {
       "ANY>]>"
       "<?pi x?><a>&e;</a>",
       "a" },
+    // A zero byte in markup separates like a blank.
+    { std::string_view("<a\0b x=\"1\"\0/>", 14), "a x='1'" },
     // Duplicate attributes are both kept, and lookups find the first.
     { "<a x=\"1\" x=\"2\"/>", "a x='1' x='2'" },
 };
