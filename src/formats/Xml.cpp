@@ -622,8 +622,18 @@ private:
         return next;
     }
 
+    // Every node counts, runs of mixed content and extension comments too: they are
+    // elements when the tree is written, and must read back.
+    void CheckDepth() const
+    {
+        if (m_open.size() >= size_t(MaxXmlDepth))
+            throw TXmlFormatError("XML elements nested more than " + std::to_string(MaxXmlDepth) +
+                                  " deep");
+    }
+
     TXML* NewChild(std::string_view name)
     {
+        CheckDepth();
         TXML* parent = m_open.back().Node;
         TXML* node = m_arena.NewNode(name);
         node->m_preserveSpace = parent->m_preserveSpace;
@@ -644,9 +654,7 @@ private:
     // p is at the name after "<".
     uint8_t* ParseStartTag(uint8_t* p)
     {
-        if (m_open.size() >= size_t(MaxXmlDepth))
-            throw TXmlFormatError("XML elements nested more than " + std::to_string(MaxXmlDepth) +
-                                  " deep");
+        CheckDepth();
         uint8_t* nameEnd = p;
         while (nameEnd < m_end && !HasClass(*nameEnd, ccNameStop))
             ++nameEnd;

@@ -266,6 +266,10 @@ TEST(XmlParser, NestingIsCapped)
         unclosed += "<e>";
     EXPECT_NO_THROW(Parse(unclosed));
     EXPECT_THROW(Parse(unclosed + "<leaf/>"), TXmlFormatError);
+    // Runs of mixed content and extension comments are nodes as deep as elements.
+    EXPECT_NO_THROW(Parse(Nested(MaxXmlDepth - 1), Mixed));
+    EXPECT_THROW(Parse(Nested(MaxXmlDepth), Mixed), TXmlFormatError);
+    EXPECT_THROW(Parse(unclosed + "<!-- qvx:k=v -->"), TXmlFormatError);
     // Many siblings are no nesting.
     std::string wide = "<r>";
     for (int i = 0; i < 10000; ++i)
