@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -219,6 +220,31 @@ bool ReplaceDocxFinalItem(TPar& par, int kind, int32_t value, uint8_t code, uint
     return true;
 }
 
+// A table style in force with its conditional formatting: for each condition the first
+// w:tblStylePr naming it, in the style's order. However many a file gives, a style
+// then offers each paragraph and run at most one element per condition.
+struct TDocxStackedStyle
+{
+    const TXML* Style { nullptr };
+    std::vector<std::pair<TDocxTableCondition, const TXML*>> Conditional;
+};
+
+TDocxStackedStyle StackDocxStyle(const TXML& style)
+{
+    TDocxStackedStyle stacked { &style, {} };
+    std::array<bool, DocxTableConditionCount> seen {};
+    for (const TXML& child : style.Children()) {
+        if (child.Name() != "w:tblStylePr")
+            continue;
+        const TDocxTableCondition condition = LookupDocxTableCondition(child.Attr("w:type"));
+        if (condition < tcWholeTable && !seen[condition]) {
+            seen[condition] = true;
+            stacked.Conditional.emplace_back(condition, &child);
+        }
+    }
+    return stacked;
+}
+
 } // namespace
 
 struct TDocxReader::TDocxRow
@@ -239,16 +265,20 @@ struct TDocxReader::TDocxRow
 
 struct TDocxReader::TDocxTable
 {
-    std::vector<int32_t> Grid;
+    // The grid's column edges from the table's left: Edges[i] is the width of the first i
+    // columns, so that a row or a cell spanning many columns is measured at once.
+    std::vector<int64_t> Edges { 0 };
     size_t NextGrid { 0 };
+    size_t Columns() const { return Edges.size() - 1; }
+    int64_t Width(size_t first, size_t count) const { return Edges[first + count] - Edges[first]; }
     TDocxRow Template;
     std::unique_ptr<TDocxRow> Row;
     // The last row ended, whose cells take the table's bottom border when no row follows.
     std::unique_ptr<TDocxRow> LastRow;
     int32_t LastRowId { 0 };
     int32_t RowsEnded { 0 };
-    // The "w:style" elements of the table styles in force, in the order applied.
-    std::vector<const TXML*> Styles;
+    // The table styles in force, in the order applied.
+    std::vector<TDocxStackedStyle> Styles;
     // The paragraph current when the table began, and the last row-end paragraph.
     int32_t FirstParagraph { 0 };
     int32_t LastRowEnd { -1 };
@@ -329,19 +359,15 @@ std::vector<const TXML*> TDocxReader::TableStyleSources() const
         }
     }
     if (any) {
-        for (const TXML* style : m_table->Styles) {
-            for (const TXML& child : style->Children()) {
-                if (child.Name() != "w:tblStylePr")
-                    continue;
-                const TDocxTableCondition condition =
-                    LookupDocxTableCondition(child.Attr("w:type"));
-                if (condition < tcWholeTable && inForce[condition])
-                    sources.push_back(&child);
+        for (const TDocxStackedStyle& style : m_table->Styles) {
+            for (const auto& [condition, element] : style.Conditional) {
+                if (inForce[condition])
+                    sources.push_back(element);
             }
         }
     }
     for (auto style = m_table->Styles.rbegin(); style != m_table->Styles.rend(); ++style)
-        sources.push_back(*style);
+        sources.push_back(style->Style);
     return sources;
 }
 
@@ -378,14 +404,15 @@ void TDocxReader::ReadDocxTable(const TXML& element)
 
     for (const TXML& column : element.FindChild("w:tblGrid").Children()) {
         if (column.Name() == "w:gridCol" && column.HasAttr("w:w"))
-            table.Grid.push_back(ClampImportLength(
-                DocxIntAttr(column, "w:w", DocxFallbackColumnWidth), 0));
+            table.Edges.push_back(table.Edges.back() +
+                                  ClampImportLength(
+                                      DocxIntAttr(column, "w:w", DocxFallbackColumnWidth), 0));
     }
     for (TBorder& border : table.Template.Borders)
         SetDefaultBorder(border);
     if (const TXML* style = DefaultDocxTableStyle()) {
         // The default style's own properties only: not what it is based on.
-        table.Styles.push_back(style);
+        table.Styles.push_back(StackDocxStyle(*style));
         ReadDocxTableProps(style->FindChild("w:tblPr"), table.Template, true);
     }
     ReadDocxTableProps(element.FindChild("w:tblPr"), table.Template, false);
@@ -462,17 +489,16 @@ void TDocxReader::ReadDocxRow(const TXML& rowElement)
         ReadDocxRowProps(trPr, row.Record, row.GridBefore);
 
     // Grid columns skipped before the first cell: never more than the grid has.
-    const size_t before = std::min(static_cast<size_t>(row.GridBefore), table.Grid.size());
-    int64_t left = row.Indent;
-    for (size_t i = 0; i < before; ++i)
-        left += table.Grid[i];
+    const size_t before = std::min(static_cast<size_t>(row.GridBefore), table.Columns());
+    const int64_t left = row.Indent + table.Width(0, before);
     row.Record.Left = ClampImportLength(static_cast<int32_t>(
         std::clamp<int64_t>(left, -MaxImportLength, MaxImportLength)));
     row.LastRight = row.Record.Left;
     table.NextGrid = before;
 
     ReadDocxTableItems(rowElement, "w:tc");
-    table.Styles.resize(stylesBefore);
+    table.Styles.erase(table.Styles.begin() + static_cast<std::ptrdiff_t>(stylesBefore),
+                       table.Styles.end());
     EndDocxRow();
     m_cnfStyle = savedCnf;
     // The row (when it ended) now lives as the table's last row.
@@ -527,16 +553,13 @@ void TDocxReader::ReadDocxCell(const TXML& cellElement)
 
     // Widths come from the grid: the cell covers its span's columns; past the grid's
     // end each column it lacks is narrow, and a table without a grid spans the page.
-    const size_t available = table.Grid.size() - table.NextGrid;
-    const size_t covered = std::min(static_cast<size_t>(span), available);
-    int64_t right = row.LastRight;
-    for (size_t i = 0; i < covered; ++i)
-        right += table.Grid[table.NextGrid + i];
+    const size_t covered = std::min(static_cast<size_t>(span), table.Columns() - table.NextGrid);
+    int64_t right = row.LastRight + table.Width(table.NextGrid, covered);
     table.NextGrid += covered;
     const int64_t beyond = static_cast<int64_t>(span) - static_cast<int64_t>(covered);
     if (beyond > 0) {
         right += std::min<int64_t>(beyond, MaxImportLength) * DocxFallbackColumnWidth;
-        if (table.Grid.empty())
+        if (table.Columns() == 0)
             row.Record.RelativeWidth = DocxFullTableWidth;
     }
     row.LastRight = ClampImportLength(
@@ -696,6 +719,6 @@ void TDocxReader::ApplyDocxTableStyle(std::string_view styleId, TDocxRow& row)
         const TXML& trPr = (*style)->FindChild("w:trPr");
         if (!trPr.IsEmpty())
             ReadDocxRowProps(trPr, row.Record, row.GridBefore);
-        m_table->Styles.push_back(*style);
+        m_table->Styles.push_back(StackDocxStyle(**style));
     }
 }
