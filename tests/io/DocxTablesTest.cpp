@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -43,8 +44,11 @@ constexpr const char* TestZipFolder = "/docx-tables-test/";
 class TDocxTablesRead
 {
 public:
-    explicit TDocxTablesRead(const std::string& bodyXml, const std::string& stylesXml = {})
+    explicit TDocxTablesRead(const std::string& bodyXml, const std::string& stylesXml = {},
+                             std::optional<TDocFlag> flag = std::nullopt)
     {
+        if (flag)
+            Doc.SetFlag(*flag, true);
         std::vector<TDocxTestPart> parts;
         if (!stylesXml.empty())
             parts.push_back({ "word/styles.xml", "wordprocessingml.styles+xml", "styles",
@@ -247,6 +251,17 @@ TEST(DocxTables, CellWithoutParagraphKeepsItsPlace)
     ASSERT_EQ(rows.size(), 1u);
     EXPECT_EQ(Rights(*rows[0]), (std::vector<int32_t> { 1000, 3000, 6000 }));
     EXPECT_EQ(read.Ends(), "cccr-");
+}
+
+TEST(DocxTables, TablesWhereNoneMayStandAreReadAsText)
+{
+    // Inside a text box the document may hold no table: no row, cell or table mark.
+    const TDocxTablesRead read(Table(Grid({ 1000 }) + Row(Cell() + Cell())), {},
+                               dfFlattenTables);
+    const std::string ends = read.Ends();
+    EXPECT_EQ(ends.find_first_of("cr"), std::string::npos) << ends;
+    EXPECT_EQ(read.Doc.TableRowTable.LastId(), 0);
+    EXPECT_FALSE(read.Doc.Flag(dfTablesNeedNormalisation));
 }
 
 TEST(DocxTables, RowWithoutCellsIsDropped)
