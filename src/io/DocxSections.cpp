@@ -5,9 +5,8 @@
 // The section being read is always the document's last one: a section break makes the
 // next section only after the ending section's properties were read.
 
-#include "io/DocxReader.h"
-
 #include "formats/ReaderLimits.h"
+#include "io/DocxReader.h"
 #include "model/Doc.h"
 #include "model/Section.h"
 
@@ -32,8 +31,8 @@ TDocxNoteProps NotePropsOf(const TNoteSettings& settings)
 TNoteSettings NoteSettingsOf(const TDocxNoteProps& props)
 {
     TNoteSettings settings;
-    settings.Position = std::clamp(props.Placement, int32_t { npEndOfSection },
-                                   int32_t { npEndOfDocument });
+    settings.Position =
+        std::clamp(props.Placement, int32_t { npEndOfSection }, int32_t { npEndOfDocument });
     settings.NumberFormat = props.NumberFormat;
     settings.StartNumber = std::clamp(props.StartNumber, 0, MaxImportListStart);
     settings.Restart = props.Restart;
@@ -92,8 +91,8 @@ void ReadDocxPageMargins(const TXML& pgMar, TPageParams& params)
 {
     // Top and bottom margins may be written negative (text over a header): their size
     // counts.
-    for (const auto& [attribute, slot] : { std::pair { "w:top", P::ppTopMargin },
-                                          std::pair { "w:bottom", P::ppBottomMargin } }) {
+    for (const auto& [attribute, slot] :
+         { std::pair { "w:top", P::ppTopMargin }, std::pair { "w:bottom", P::ppBottomMargin } }) {
         if (pgMar.HasAttr(attribute))
             params[slot] = std::abs(ClampImportLength(DocxIntAttr(pgMar, attribute, 1440)));
     }

@@ -6,9 +6,8 @@
 // row (the table's own properties and those of its style) and ends with a paragraph that
 // holds only its end-of-row item.
 
-#include "io/DocxReader.h"
-
 #include "formats/ReaderLimits.h"
+#include "io/DocxReader.h"
 #include "io/FixUpFieldMarkers.h"
 #include "io/OpenState.h"
 #include "io/ReaderRoutines.h"
@@ -71,8 +70,8 @@ bool IsDocxContentWrapper(std::string_view name)
 // Properties that table, row and cell readers take themselves: never content.
 bool IsDocxTablePropertyElement(std::string_view name)
 {
-    return name == "w:tblPr" || name == "w:tblGrid" || name == "w:tblPrEx" ||
-           name == "w:trPr" || name == "w:tcPr" || name == "w:sdtPr" || name == "w:sdtEndPr";
+    return name == "w:tblPr" || name == "w:tblGrid" || name == "w:tblPrEx" || name == "w:trPr" ||
+           name == "w:tcPr" || name == "w:sdtPr" || name == "w:sdtEndPr";
 }
 
 // A length in twips: "dxa" gives w:w (unchanged when it is not a number), "nil" 0; other
@@ -81,8 +80,9 @@ void ReadDocxWidth(const TXML& element, int32_t& value)
 {
     const std::string_view type = element.Attr("w:type");
     if (type == "dxa") {
-        if (element.HasAttr("w:w"))
-            value = ClampImportLength(DocxIntAttr(element, "w:w", value));
+        const int32_t twips = DocxIntAttr(element, "w:w", NotSet);
+        if (twips != NotSet)
+            value = ClampImportLength(twips);
     } else if (type == "nil") {
         value = 0;
     }
@@ -404,9 +404,9 @@ void TDocxReader::ReadDocxTable(const TXML& element)
 
     for (const TXML& column : element.FindChild("w:tblGrid").Children()) {
         if (column.Name() == "w:gridCol" && column.HasAttr("w:w"))
-            table.Edges.push_back(table.Edges.back() +
-                                  ClampImportLength(
-                                      DocxIntAttr(column, "w:w", DocxFallbackColumnWidth), 0));
+            table.Edges.push_back(
+                table.Edges.back() +
+                ClampImportLength(DocxIntAttr(column, "w:w", DocxFallbackColumnWidth), 0));
     }
     for (TBorder& border : table.Template.Borders)
         SetDefaultBorder(border);
@@ -491,8 +491,8 @@ void TDocxReader::ReadDocxRow(const TXML& rowElement)
     // Grid columns skipped before the first cell: never more than the grid has.
     const size_t before = std::min(static_cast<size_t>(row.GridBefore), table.Columns());
     const int64_t left = row.Indent + table.Width(0, before);
-    row.Record.Left = ClampImportLength(static_cast<int32_t>(
-        std::clamp<int64_t>(left, -MaxImportLength, MaxImportLength)));
+    row.Record.Left = ClampImportLength(
+        static_cast<int32_t>(std::clamp<int64_t>(left, -MaxImportLength, MaxImportLength)));
     row.LastRight = row.Record.Left;
     table.NextGrid = before;
 
@@ -578,8 +578,7 @@ void TDocxReader::ReadDocxCell(const TXML& cellElement)
         // item moves to the end of them.
         TTableCell& last = row.Record.Cells[MaxTableCells - 1];
         last.Right = row.LastRight;
-        if (hasParagraphs && row.LastCellEnd >= 0 &&
-            TurnLastMarkIntoCellEnd()) {
+        if (hasParagraphs && row.LastCellEnd >= 0 && TurnLastMarkIntoCellEnd()) {
             ReplaceDocxFinalItem(*m_doc.Paragraphs[static_cast<size_t>(row.LastCellEnd)],
                                  tkSpecialChar, ccParagraphMark, ccParagraphMark, ccCellEnd);
             row.LastCellEnd = m_doc.ParCount() - 2;

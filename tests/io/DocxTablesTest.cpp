@@ -2,7 +2,6 @@
 // borders from tables and their styles, and page setup.
 
 #include "DocxTestPackage.h"
-
 #include "formats/DocxPackage.h"
 #include "formats/ZipPackage.h"
 #include "io/DocxReader.h"
@@ -60,8 +59,7 @@ public:
                                                TestZipFolder);
         m_package = std::make_unique<TDocxPackage>(*m_zip, TestZipFolder);
         Reader = std::make_unique<TDocxReader>(*State, *m_package);
-        const TXML& body =
-            m_package->OpenPartByName("word/document.xml", true).FindChild("w:body");
+        const TXML& body = m_package->OpenPartByName("word/document.xml", true).FindChild("w:body");
         for (const TXML& child : body.Children()) {
             const TXML& sectPr = child.FindChild("w:pPr").FindChild("w:sectPr");
             if (child.Name() == "w:p" && !sectPr.IsEmpty()) {
@@ -93,7 +91,10 @@ public:
         std::string ends;
         for (const TPar* par : Doc.Paragraphs) {
             const uint8_t code = par->Length() > 0 ? par->CodeAt(par->Length() - 1) : 0;
-            ends += code == ccCellEnd ? 'c' : code == ccRowEnd ? 'r' : code == ccParagraphMark ? 'p' : '-';
+            ends += code == ccCellEnd         ? 'c'
+                    : code == ccRowEnd        ? 'r'
+                    : code == ccParagraphMark ? 'p'
+                                              : '-';
         }
         return ends;
     }
@@ -200,20 +201,40 @@ TEST(DocxTables, GridWidthsAndGridBeforeStayInRange)
     const std::vector<TCase> cases = {
         // Negative widths count as none, huge ones as the longest length, text as the
         // narrow default.
-        { "column widths", "<w:tblGrid><w:gridCol w:w=\"-500\"/><w:gridCol w:w=\"99999\"/>"
-                           "<w:gridCol w:w=\"x\"/></w:tblGrid>",
-          {}, Cell() + Cell() + Cell(), 0, { 0, 31680, 31680 }, 0 },
+        { "column widths",
+          "<w:tblGrid><w:gridCol w:w=\"-500\"/><w:gridCol w:w=\"99999\"/>"
+          "<w:gridCol w:w=\"x\"/></w:tblGrid>",
+          {},
+          Cell() + Cell() + Cell(),
+          0,
+          { 0, 31680, 31680 },
+          0 },
         // Columns skipped before the first cell are at most the grid's.
-        { "grid before beyond the grid", Grid({ 1000, 2000 }), "<w:gridBefore w:val=\"5\"/>",
-          Cell(), 3000, { 3180 }, 0 },
-        { "grid before within the grid", Grid({ 1000, 2000 }), "<w:gridBefore w:val=\"1\"/>",
-          Cell(), 1000, { 3000 }, 0 },
+        { "grid before beyond the grid",
+          Grid({ 1000, 2000 }),
+          "<w:gridBefore w:val=\"5\"/>",
+          Cell(),
+          3000,
+          { 3180 },
+          0 },
+        { "grid before within the grid",
+          Grid({ 1000, 2000 }),
+          "<w:gridBefore w:val=\"1\"/>",
+          Cell(),
+          1000,
+          { 3000 },
+          0 },
         // A span past the grid's end adds narrow columns.
         { "span past the grid", Grid({ 1000 }), {}, span3, 0, { 1360 }, 0 },
         // Without any grid every column is narrow and the table spans the page.
         { "no grid", {}, {}, Cell() + Cell(), 0, { 180, 360 }, 5000 },
-        { "hostile span", Grid({ 1000 }), {}, Cell("<w:gridSpan w:val=\"2147483647\"/>"), 0,
-          { 31680 }, 0 },
+        { "hostile span",
+          Grid({ 1000 }),
+          {},
+          Cell("<w:gridSpan w:val=\"2147483647\"/>"),
+          0,
+          { 31680 },
+          0 },
     };
     for (const TCase& c : cases) {
         const TDocxTablesRead read(Table(c.Grid + Row(c.Cells, c.TrPr)));
@@ -245,8 +266,8 @@ TEST(DocxTables, CellsPastTheSixtyThirdJoinIt)
 
 TEST(DocxTables, CellWithoutParagraphKeepsItsPlace)
 {
-    const TDocxTablesRead read(Table(Grid({ 1000, 2000, 3000 }) +
-                                     Row(Cell() + "<w:tc><w:tcPr/></w:tc>" + Cell())));
+    const TDocxTablesRead read(
+        Table(Grid({ 1000, 2000, 3000 }) + Row(Cell() + "<w:tc><w:tcPr/></w:tc>" + Cell())));
     const std::vector<const TTableRow*> rows = read.Rows();
     ASSERT_EQ(rows.size(), 1u);
     EXPECT_EQ(Rights(*rows[0]), (std::vector<int32_t> { 1000, 3000, 6000 }));
@@ -256,8 +277,7 @@ TEST(DocxTables, CellWithoutParagraphKeepsItsPlace)
 TEST(DocxTables, TablesWhereNoneMayStandAreReadAsText)
 {
     // Inside a text box the document may hold no table: no row, cell or table mark.
-    const TDocxTablesRead read(Table(Grid({ 1000 }) + Row(Cell() + Cell())), {},
-                               dfFlattenTables);
+    const TDocxTablesRead read(Table(Grid({ 1000 }) + Row(Cell() + Cell())), {}, dfFlattenTables);
     const std::string ends = read.Ends();
     EXPECT_EQ(ends.find_first_of("cr"), std::string::npos) << ends;
     EXPECT_EQ(read.Doc.TableRowTable.LastId(), 0);
@@ -405,11 +425,11 @@ TEST(DocxTables, StyleChainsEndAtACycle)
 TEST(DocxTables, TablePropertiesFillTheRowRecord)
 {
     const TDocxTablesRead read(
-        Table(Grid({ 1000 }) +
-                  Row(Cell("<w:tcMar><w:top w:w=\"40\" w:type=\"dxa\"/>"
-                           "<w:right w:w=\"-5\" w:type=\"dxa\"/></w:tcMar>"
-                           "<!-- qvx:tcRelativeWidth= -->"),
-                      "<w:trHeight w:val=\"300\"/>"),
+        Table(Grid({ 1000 }) + Row(Cell("<w:tcMar><w:top w:w=\"40\" w:type=\"dxa\"/>"
+                                        "<w:right w:w=\"-5\" w:type=\"dxa\"/>"
+                                        "<w:bottom w:w=\"x\" w:type=\"dxa\"/></w:tcMar>"
+                                        "<!-- qvx:tcRelativeWidth= -->"),
+                                   "<w:trHeight w:val=\"300\"/>"),
               "<w:tblW w:w=\"2500\" w:type=\"pct\"/><w:tblInd w:w=\"360\" w:type=\"dxa\"/>"
               "<w:tblCellMar><w:left w:w=\"108\" w:type=\"dxa\"/>"
               "<w:right w:w=\"0\" w:type=\"nil\"/></w:tblCellMar>"));
@@ -424,7 +444,9 @@ TEST(DocxTables, TablePropertiesFillTheRowRecord)
     EXPECT_EQ(row.Padding[pdRight], 0);
     EXPECT_EQ(row.Cells[0].Padding[pdTop], 40);
     EXPECT_EQ(row.Cells[0].Padding[pdRight], 0);
+    // A margin that is not a number leaves the row's in force.
     EXPECT_EQ(row.Cells[0].Padding[pdLeft], NotSet);
+    EXPECT_EQ(row.Cells[0].Padding[pdBottom], NotSet);
     EXPECT_EQ(row.Cells[0].RelativeWidth, 1);
 }
 
@@ -488,7 +510,9 @@ TEST(DocxSections, TextColumns)
         { "widths of zero skipped",
           "<w:cols w:equalWidth=\"0\" w:num=\"3\"><w:col w:w=\"2000\" w:space=\"100\"/>"
           "<w:col w:w=\"0\"/><w:col w:w=\"3000\"/></w:cols>",
-          2, 0, { 2000, 3000 } },
+          2,
+          0,
+          { 2000, 3000 } },
         { "columns past the limit", many, 64, 0, std::vector<int32_t>(64, 100) },
     };
     for (const TCase& c : cases) {
