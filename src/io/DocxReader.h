@@ -171,6 +171,9 @@ private:
     const TXML& DocxStylesRoot();
     const TXML* FindDocxTableStyle(std::string_view styleId);
     const TXML* DefaultDocxTableStyle();
+    // Paragraphs finished after the row's last end-of-cell item join that cell: the item
+    // moves to the end of them.
+    void ExtendLastDocxCell(TDocxRow& row);
     // Makes the paragraph mark that ends the last finished paragraph its cell's end;
     // false when that paragraph ends otherwise.
     bool TurnLastMarkIntoCellEnd();

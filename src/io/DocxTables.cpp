@@ -19,6 +19,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -261,6 +262,8 @@ struct TDocxReader::TDocxRow
     // The paragraph that holds the row's last end-of-cell item.
     int32_t LastCellEnd { -1 };
     std::array<uint8_t, MaxTableCells> Own {};
+    // Cells that hold nothing but their end-of-cell item.
+    std::array<bool, MaxTableCells> Empty {};
 };
 
 struct TDocxReader::TDocxTable
@@ -312,6 +315,63 @@ void FoldDocxTableBorders(TTableRow& record, const std::array<TBorder, tsdCount>
             cell.Borders.Bottom = borders[lastRow ? tsdBottom : tsdInsideH];
         if (!(mine & coShading))
             cell.Shading = shading;
+    }
+}
+
+// The cell of the row whose edges lie within 3 twips of left and right; -1 when none.
+int32_t DocxCellSpanning(const TTableRow& row, int32_t left, int32_t right)
+{
+    for (int32_t c = 0; c < row.CellsInUse(); ++c) {
+        const int32_t cellLeft = c == 0 ? row.Left : row.Cells[static_cast<size_t>(c - 1)].Right;
+        const int32_t cellRight = row.Cells[static_cast<size_t>(c)].Right;
+        if (std::abs(cellLeft - left) <= 3 && std::abs(cellRight - right) <= 3)
+            return c;
+    }
+    return -1;
+}
+
+// Vertical merges hold together as layout and editing expect: a covered cell lies under a
+// merge of the same columns and holds nothing, and a merge start covers a cell below.
+// A cell that breaks this stands on its own, so that no text hides under a merge and no
+// merge hangs open. above is the row before in the same table (nullptr for the first);
+// empty tells which cells of row hold nothing.
+void SettleDocxMerges(TTableRow& row, const std::array<bool, MaxTableCells>& empty,
+                      TTableRow* above)
+{
+    for (int32_t c = 0; c < row.CellsInUse(); ++c) {
+        TTableCell& cell = row.Cells[static_cast<size_t>(c)];
+        if (!cell.IsMergeContinuation())
+            continue;
+        const int32_t left = c == 0 ? row.Left : row.Cells[static_cast<size_t>(c - 1)].Right;
+        const int32_t up = above != nullptr ? DocxCellSpanning(*above, left, cell.Right) : -1;
+        if (up < 0 || !above->Cells[static_cast<size_t>(up)].MergeContinuation ||
+            !empty[static_cast<size_t>(c)])
+            cell.MergeContinuation = 0;
+    }
+    if (above == nullptr)
+        return;
+    for (int32_t c = 0; c < above->CellsInUse(); ++c) {
+        TTableCell& cell = above->Cells[static_cast<size_t>(c)];
+        if (!cell.MergeStart)
+            continue;
+        const int32_t left = c == 0 ? above->Left : above->Cells[static_cast<size_t>(c - 1)].Right;
+        const int32_t down = DocxCellSpanning(row, left, cell.Right);
+        if (down < 0 || !row.Cells[static_cast<size_t>(down)].IsMergeContinuation()) {
+            cell.MergeStart = 0;
+            cell.MergeContinuation = 0;
+        }
+    }
+}
+
+// The last row of a table: a merge it starts covers nothing.
+void EndDocxMerges(TTableRow& row)
+{
+    for (int32_t c = 0; c < row.CellsInUse(); ++c) {
+        TTableCell& cell = row.Cells[static_cast<size_t>(c)];
+        if (cell.MergeStart) {
+            cell.MergeStart = 0;
+            cell.MergeContinuation = 0;
+        }
     }
 }
 
@@ -423,6 +483,7 @@ void TDocxReader::ReadDocxTable(const TXML& element)
     if (table.LastRow) {
         // The last row's cells close the table at its bottom.
         if (TTableRow* record = m_doc.TableRowById(table.LastRowId)) {
+            EndDocxMerges(*record);
             const TDocxRow& last = *table.LastRow;
             for (int32_t c = 0; c < record->CellsInUse(); ++c) {
                 if (!(last.Own[static_cast<size_t>(c)] & coBottom))
@@ -511,7 +572,16 @@ void TDocxReader::EndDocxRow()
     TDocxRow& row = *table.Row;
     if (row.Record.CellCount == 0)
         return;
+    // Content between the last cell and the row's end (which no producer writes, but a
+    // file may hold) belongs to the last cell: a row end stands alone in its paragraph.
+    if (CurrentParagraph().Length() > 0) {
+        AppendSpecialChar(ccParagraphMark);
+        StartNewParagraph();
+    }
+    ExtendLastDocxCell(row);
     const bool firstRow = table.RowsEnded == 0;
+    SettleDocxMerges(row.Record, row.Empty,
+                     table.LastRow ? m_doc.TableRowById(table.LastRowId) : nullptr);
     FoldDocxTableBorders(row.Record, row.Borders, row.Shading, row.Own, firstRow, false);
     const int32_t id = m_doc.TableRowTable.Add(std::make_unique<TTableRow>(row.Record));
 
@@ -576,13 +646,8 @@ void TDocxReader::ReadDocxCell(const TXML& cellElement)
     if (joining) {
         // The record's last cell takes this one's paragraphs and width: its end-of-cell
         // item moves to the end of them.
-        TTableCell& last = row.Record.Cells[MaxTableCells - 1];
-        last.Right = row.LastRight;
-        if (hasParagraphs && row.LastCellEnd >= 0 && TurnLastMarkIntoCellEnd()) {
-            ReplaceDocxFinalItem(*m_doc.Paragraphs[static_cast<size_t>(row.LastCellEnd)],
-                                 tkSpecialChar, ccParagraphMark, ccParagraphMark, ccCellEnd);
-            row.LastCellEnd = m_doc.ParCount() - 2;
-        }
+        row.Record.Cells[MaxTableCells - 1].Right = row.LastRight;
+        ExtendLastDocxCell(row);
         m_cnfStyle = savedCnf;
         return;
     }
@@ -597,9 +662,23 @@ void TDocxReader::ReadDocxCell(const TXML& cellElement)
         StartNewParagraph();
     }
     row.LastCellEnd = m_doc.ParCount() - 2;
+    row.Empty[static_cast<size_t>(index)] =
+        m_doc.ParCount() - parsBefore == 1 &&
+        m_doc.Paragraphs[static_cast<size_t>(row.LastCellEnd)]->Length() == 1;
     row.Own[static_cast<size_t>(index)] = own;
     row.Record.CellCount = index + 1;
     m_cnfStyle = savedCnf;
+}
+
+void TDocxReader::ExtendLastDocxCell(TDocxRow& row)
+{
+    if (row.LastCellEnd < 0 || m_doc.ParCount() - 2 <= row.LastCellEnd ||
+        !TurnLastMarkIntoCellEnd())
+        return;
+    ReplaceDocxFinalItem(*m_doc.Paragraphs[static_cast<size_t>(row.LastCellEnd)], tkSpecialChar,
+                         ccParagraphMark, ccParagraphMark, ccCellEnd);
+    row.LastCellEnd = m_doc.ParCount() - 2;
+    row.Empty[static_cast<size_t>(row.Record.CellsInUse() - 1)] = false;
 }
 
 bool TDocxReader::TurnLastMarkIntoCellEnd()

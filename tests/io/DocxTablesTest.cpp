@@ -185,6 +185,27 @@ TEST(DocxTables, TwoByTwoWithSpanAndVerticalMerge)
     EXPECT_EQ(rows[1]->Cells[1].VertAlign, cvaBottom);
 }
 
+TEST(DocxTables, BrokenVerticalMergesStandAlone)
+{
+    // A covered cell that nothing above starts, and merges that cover nothing below (one
+    // over a cell of other columns, one in the last row): each becomes a plain cell, so
+    // that no text hides under a merge.
+    const std::string restart = Cell("<w:vMerge w:val=\"restart\"/>");
+    const std::string covered = Cell("<w:vMerge/>");
+    const TDocxTablesRead read(Table(Grid({ 1000, 1000, 1000 }) + Row(covered + restart + restart) +
+                                     Row(Cell() + Cell("<w:gridSpan w:val=\"2\"/><w:vMerge/>")) +
+                                     Row(restart + covered + Cell())));
+    const std::vector<const TTableRow*> rows = read.Rows();
+    ASSERT_EQ(rows.size(), 3u);
+    const auto merged = [](const TTableCell& cell) {
+        return cell.MergeStart || cell.MergeContinuation;
+    };
+    for (size_t r = 0; r < 3; ++r) {
+        for (int32_t c = 0; c < rows[r]->CellsInUse(); ++c)
+            EXPECT_FALSE(merged(rows[r]->Cells[static_cast<size_t>(c)])) << r << "," << c;
+    }
+}
+
 TEST(DocxTables, GridWidthsAndGridBeforeStayInRange)
 {
     struct TCase
