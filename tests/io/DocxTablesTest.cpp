@@ -11,8 +11,11 @@
 #include "model/Par.h"
 #include "model/Section.h"
 #include "model/TableRow.h"
+#include "support/IsolatedUserFolders.h"
+#include "support/TableValidity.h"
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -556,4 +559,218 @@ TEST(DocxTables, RelativeCellWidthIsPartOfTheRowContents)
     EXPECT_FALSE(SameRowContents(a, b));
     CopyRowContents(a, b);
     EXPECT_EQ(a.Cells[40].RelativeWidth, 1);
+}
+
+// --- Tables and sections through the whole open routine ---------------------------------
+
+namespace {
+
+class DocxTablesOpened : public ::testing::Test
+{
+protected:
+    // Opens a package whose body is the XML, followed by a closing paragraph as every
+    // producer writes one after a table.
+    void Open(const std::string& bodyXml, const std::string& stylesXml = {})
+    {
+        std::vector<TDocxTestPart> parts;
+        if (!stylesXml.empty())
+            parts.push_back({ "word/styles.xml", "wordprocessingml.styles+xml", "styles",
+                              "rIdStyles", DocxPartXml("styles", stylesXml) });
+        ASSERT_TRUE(OpenDocx(m_doc, MakeDocx(bodyXml + "<w:p/>", parts)));
+    }
+
+    // Each paragraph of the main text as its characters followed by a letter for its
+    // end: 'c' cell end, 'r' row end, 'p' paragraph mark.
+    std::vector<std::string> Paragraphs() const
+    {
+        std::vector<std::string> texts;
+        for (int32_t p = m_doc.StoryFirst(siMainText); p <= m_doc.StoryLast(siMainText); ++p) {
+            const TPar& par = *m_doc.Par(p);
+            std::string text;
+            for (int32_t i = 0; i < par.Length(); ++i) {
+                const uint8_t code = par.CodeAt(i);
+                if (code >= 32)
+                    text += static_cast<char>(code);
+                else
+                    text += code == ccCellEnd         ? 'c'
+                            : code == ccRowEnd        ? 'r'
+                            : code == ccParagraphMark ? 'p'
+                                                      : '?';
+            }
+            texts.push_back(text);
+        }
+        return texts;
+    }
+
+    IsolatedUserFolders m_folders;
+    TDoc m_doc;
+};
+
+std::string TextCell(const std::string& text, const std::string& tcPr = {})
+{
+    return "<w:tc>" + (tcPr.empty() ? std::string() : "<w:tcPr>" + tcPr + "</w:tcPr>") +
+           "<w:p><w:r><w:t>" + text + "</w:t></w:r></w:p></w:tc>";
+}
+
+using TTexts = std::vector<std::string>;
+
+} // namespace
+
+TEST_F(DocxTablesOpened, CellTextEndsInCellEnds)
+{
+    Open(Table(Grid({ 1000, 1000 }) + Row(TextCell("A") + TextCell("B")) +
+               Row(TextCell("C") + "<w:tc/>")));
+    EXPECT_EQ(Paragraphs(), (TTexts { "Ac", "Bc", "r", "Cc", "c", "r", "p" }));
+    EXPECT_TRUE(TableFaults(m_doc).empty());
+    for (int32_t p = 0; p < 6; ++p)
+        EXPECT_TRUE(m_doc.Par(p)->IsTableParagraph()) << p;
+    EXPECT_FALSE(m_doc.Par(6)->IsTableParagraph());
+}
+
+TEST_F(DocxTablesOpened, CellsPastTheSixtyThirdGiveItTheirParagraphs)
+{
+    std::string cells;
+    for (int i = 1; i <= 70; ++i)
+        cells += TextCell(std::to_string(i));
+    Open(Table(Grid(std::vector<int>(70, 100)) + Row(cells)));
+    const TTexts texts = Paragraphs();
+    ASSERT_EQ(texts.size(), 72u);
+    EXPECT_EQ(texts[61], "62c");
+    EXPECT_EQ(TTexts(texts.begin() + 62, texts.begin() + 70),
+              (TTexts { "63p", "64p", "65p", "66p", "67p", "68p", "69p", "70c" }));
+    EXPECT_EQ(texts[70], "r");
+    EXPECT_TRUE(TableFaults(m_doc).empty());
+}
+
+TEST_F(DocxTablesOpened, InnerTablesGiveTheirParagraphsToTheCell)
+{
+    const std::string inner = Table(Grid({ 500 }) + Row(TextCell("in1")) + Row(TextCell("in2")));
+    Open(Table(Grid({ 1000, 1000 }) + Row("<w:tc><w:p><w:r><w:t>x</w:t></w:r></w:p>" + inner +
+                                          "<w:p/></w:tc>" + TextCell("y"))));
+    EXPECT_EQ(Paragraphs(), (TTexts { "xp", "in1p", "in2p", "c", "yc", "r", "p" }));
+    EXPECT_TRUE(TableFaults(m_doc).empty());
+    EXPECT_EQ(m_doc.TableRowTable.LastId(), 1);
+}
+
+TEST_F(DocxTablesOpened, TableGridStyleDrawsItsLines)
+{
+    Open(Table(Grid({ 1000, 1000 }) + Row(TextCell("a") + TextCell("b")) +
+                   Row(TextCell("c") + TextCell("d")),
+               "<w:tblStyle w:val=\"TableGrid\"/>"),
+         GridStyle);
+    int rows = 0;
+    for (int32_t p = 0; p < m_doc.ParCount(); ++p) {
+        const TPar& par = *m_doc.Par(p);
+        if (par.Length() != 1 || par.CodeAt(0) != ccRowEnd)
+            continue;
+        const TTableRow* row = m_doc.TableRowById(ReadParTag(par.Stream.Data()).Value);
+        ASSERT_NE(row, nullptr);
+        ++rows;
+        for (int32_t c = 0; c < row->CellsInUse(); ++c) {
+            const TCellBorders& b = row->Cells[static_cast<size_t>(c)].Borders;
+            for (const TBorder* side : { &b.Left, &b.Top, &b.Right, &b.Bottom })
+                EXPECT_EQ(side->Style, BorderStyleSingle) << p << "," << c;
+        }
+    }
+    EXPECT_EQ(rows, 2);
+}
+
+TEST_F(DocxTablesOpened, LandscapeSecondSection)
+{
+    Open("<w:p><w:r><w:t>one</w:t></w:r><w:pPr><w:sectPr><w:pgSz w:w=\"12240\" w:h=\"15840\"/>"
+         "</w:sectPr></w:pPr></w:p><w:p><w:r><w:t>two</w:t></w:r></w:p>"
+         "<w:sectPr><w:pgSz w:w=\"15840\" w:h=\"12240\" w:orient=\"landscape\"/>"
+         "<w:cols w:num=\"1000\"/></w:sectPr>");
+    ASSERT_EQ(m_doc.Sections.size(), 2u);
+    using P = TPageParams;
+    const TSection& one = *m_doc.Sections[0];
+    const TSection& two = *m_doc.Sections[1];
+    EXPECT_EQ(one.PageParams[P::ppOrientation] & 0xFF, 0);
+    EXPECT_EQ(one.PageParams[P::ppWidth], 12240);
+    EXPECT_EQ(one.Format.BreakKind, sbNextPage);
+    EXPECT_EQ(two.PageParams[P::ppOrientation] & 0xFF, 1);
+    EXPECT_EQ(two.PageParams[P::ppWidth], 15840);
+    EXPECT_EQ(two.PageParams[P::ppHeight], 12240);
+    EXPECT_EQ(two.Format.ColumnCount, MaxTextColumns);
+}
+
+TEST_F(DocxTablesOpened, FirstRowTextTakesTheStylesFirstRowFormatting)
+{
+    const char* styles =
+        "<w:style w:type=\"table\" w:styleId=\"Header\">"
+        "<w:tblStylePr w:type=\"firstRow\"><w:rPr><w:b/></w:rPr></w:tblStylePr></w:style>";
+    Open(Table(Grid({ 1000 }) + Row(TextCell("head"), "<w:cnfStyle w:val=\"100000000000\"/>") +
+                   Row(TextCell("body")),
+               "<w:tblStyle w:val=\"Header\"/>"),
+         styles);
+    const auto bold = [&](int32_t p) {
+        int32_t value = 0;
+        for (const TStreamItem& item : TStreamItems(*m_doc.Par(p))) {
+            if (item.IsTag() && item.Tag.Kind == static_cast<int>(TCharAttr::Bold))
+                value = item.Tag.Value;
+        }
+        return value;
+    };
+    EXPECT_EQ(Paragraphs(), (TTexts { "headc", "r", "bodyc", "r", "p" }));
+    EXPECT_NE(bold(0), 0);
+    EXPECT_EQ(bold(2), 0);
+}
+
+TEST_F(DocxTablesOpened, TextWhereATableHasNoPlaceForItStaysVisible)
+{
+    // Text in a covered cell, and a paragraph after the last cell of a row.
+    Open(Table(Grid({ 1000 }) + Row(TextCell("A", "<w:vMerge w:val=\"restart\"/>")) +
+               Row(TextCell("B", "<w:vMerge/>") + "<w:p><w:r><w:t>stray</w:t></w:r></w:p>")));
+    EXPECT_EQ(Paragraphs(), (TTexts { "Ac", "r", "Bp", "strayc", "r", "p" }));
+    EXPECT_TRUE(TableFaults(m_doc).empty());
+    for (int32_t p : { 1, 4 }) {
+        const TTableCell& cell =
+            m_doc.TableRowById(ReadParTag(m_doc.Par(p)->Stream.Data()).Value)->Cells[0];
+        EXPECT_FALSE(cell.MergeStart || cell.MergeContinuation) << p;
+    }
+}
+
+TEST_F(DocxTablesOpened, AnyMixOfTablesRowsAndCellsOpensAsValidTables)
+{
+    // Tables, rows, cells, content controls and paragraphs nested in every order, with
+    // spans, merges and skipped columns: whatever the file, the tables opened are whole.
+    uint32_t seed = 12345;
+    const auto next = [&seed](uint32_t n) {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 16) % n;
+    };
+    const std::string cellProps[] = { "<w:gridSpan w:val=\"2\"/>", "<w:vMerge/>",
+                                      "<w:vMerge w:val=\"restart\"/>", "" };
+    const std::function<std::string(int)> element = [&](int depth) -> std::string {
+        const uint32_t kind = depth > 5 ? 4 : next(7);
+        std::string inner;
+        const uint32_t count = kind >= 4 ? 0 : next(4);
+        for (uint32_t i = 0; i < count; ++i)
+            inner += element(depth + 1);
+        switch (kind) {
+        case 0:
+            return "<w:tbl>" + Grid({ 500, 700 }) + inner + "</w:tbl>";
+        case 1:
+            return "<w:tr>" +
+                   std::string(next(2) ? "<w:trPr><w:gridBefore w:val=\"3\"/></w:trPr>" : "") +
+                   inner + "</w:tr>";
+        case 2:
+            return "<w:tc><w:tcPr>" + cellProps[next(4)] + "</w:tcPr>" + inner + "</w:tc>";
+        case 3:
+            return "<w:sdt><w:sdtContent>" + inner + "</w:sdtContent></w:sdt>";
+        default:
+            return "<w:p><w:r><w:t>t</w:t></w:r></w:p>";
+        }
+    };
+    for (int round = 0; round < 200; ++round) {
+        std::string body;
+        for (int i = 0; i < 3; ++i)
+            body += element(0);
+        TDoc doc;
+        ASSERT_TRUE(OpenDocx(doc, MakeDocx(body + "<w:p/>"))) << body;
+        const std::vector<std::string> faults = TableFaults(doc);
+        EXPECT_TRUE(faults.empty()) << body << "\n" << (faults.empty() ? "" : faults.front());
+        if (!faults.empty())
+            break;
+    }
 }
