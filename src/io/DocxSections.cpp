@@ -22,6 +22,7 @@ using P = TPageParams;
 // The unit of a column's or the columns' spacing when the file's is not a number.
 constexpr int32_t DocxDefaultColumnSpacing = 720;
 constexpr int32_t DocxMaxPageNumberStart = 32767;
+constexpr int32_t DocxImpliedSideMargin = 1440;
 
 TDocxNoteProps NotePropsOf(const TNoteSettings& settings)
 {
@@ -145,6 +146,13 @@ void TDocxReader::ReadDocxSectionProps(const TXML& sectPr)
     section.FootnoteSettings = NoteSettingsOf(m_footnoteProps);
     section.EndnoteSettings = NoteSettingsOf(m_endnoteProps);
     int32_t columnsFilled = 0;
+    // Producers leave out the margins they take as given: an inch on each side, narrower
+    // than the model's own side margins. Reading the model's would widen every line and
+    // lengthen the document by a sixth.
+    if (sectPr.FindChild("w:pgMar").IsEmpty()) {
+        page[P::ppLeftMargin] = DocxImpliedSideMargin;
+        page[P::ppRightMargin] = DocxImpliedSideMargin;
+    }
 
     for (const TXML& child : sectPr.Children()) {
         switch (LookupDocxElementName(child.Name())) {

@@ -512,6 +512,9 @@ TEST(DocxSections, PageSetupOfEachSection)
     EXPECT_EQ(two.PageParams[P::ppOrientation] & 0xFF, 1);
     EXPECT_FALSE(two.PageParams.Flag(P::pfTitlePage));
     EXPECT_EQ(two.PageNumberStart, 7);
+    // Without w:pgMar the sides are an inch, as producers take them.
+    EXPECT_EQ(two.PageParams[P::ppLeftMargin], 1440);
+    EXPECT_EQ(two.PageParams[P::ppRightMargin], 1440);
 }
 
 TEST(DocxSections, TextColumns)
