@@ -15,6 +15,7 @@
 #include "platform/Locale.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -59,7 +60,8 @@ public:
           m_pending(reader.m_pendingNoteReference),
           m_pendingParagraph(reader.m_pendingNoteParagraph), m_parBase(reader.m_parBase),
           m_runFormat(reader.m_runFormat), m_formatInForce(reader.m_formatInForce),
-          m_cnfStyle(std::move(reader.m_cnfStyle))
+          m_cnfStyle(std::move(reader.m_cnfStyle)), m_table(std::exchange(reader.m_table, nullptr)),
+          m_tableDepth(std::exchange(reader.m_tableDepth, 0))
     {
         TDoc& doc = reader.m_doc;
         // Tables inside notes, headers and footers are built as tables.
@@ -153,6 +155,9 @@ private:
         reader.m_runFormat = m_runFormat;
         reader.m_formatInForce = m_formatInForce;
         reader.m_cnfStyle = std::move(m_cnfStyle);
+        // A note read in a table cell: its own tables are tables of the first level.
+        reader.m_table = std::move(m_table);
+        reader.m_tableDepth = m_tableDepth;
         reader.m_doc.PopFlag();
         return taken;
     }
@@ -171,6 +176,8 @@ private:
     TCharFormat m_runFormat;
     TCharFormat m_formatInForce;
     std::string m_cnfStyle;
+    decltype(TDocxReader::m_table) m_table;
+    int32_t m_tableDepth;
     bool m_finished { false };
 };
 

@@ -397,6 +397,23 @@ TEST(DocxFieldsTest, FootnotesAndEndnotesCarryTheirText)
     EXPECT_TRUE(FieldMarkersPair(doc));
 }
 
+TEST(DocxFieldsTest, ANoteInATableCellBuildsItsOwnTables)
+{
+    const std::string table = "<w:tbl><w:tblGrid><w:gridCol w:w=\"2000\"/></w:tblGrid><w:tr><w:tc>";
+    const std::string footnotes = Note(
+        false, "1", Para(Text("note")) + table + Para(Text("inner")) + "</w:tc></w:tr></w:tbl>");
+    const std::string body = table + Para(Text("c") + NoteReference(false, "1")) +
+                             "</w:tc></w:tr></w:tbl>" + Para(Text("after"));
+    TDoc doc;
+    ASSERT_TRUE(OpenDocx(doc, MakeDocx(body, { NotesPart(false, footnotes) })));
+    EXPECT_EQ(StoryText(doc, siMainText), "c<R#R>//after|/");
+    const int32_t notes = doc.StoryCounts[siMainText];
+    ASSERT_EQ(doc.StoryCounts[siFootnotes], 4);
+    EXPECT_EQ(doc.Par(notes + 1)->CodeAt(doc.Par(notes + 1)->Length() - 1), ccCellEnd);
+    EXPECT_EQ(doc.Par(notes + 2)->CodeAt(0), ccRowEnd);
+    EXPECT_TRUE(FieldMarkersPair(doc));
+}
+
 TEST(DocxFieldsTest, CustomNoteMarksEndAfterTheirMark)
 {
     const std::string footnotes = Note(false, "1", Para(Text("note")));
