@@ -526,6 +526,27 @@ TEST(DocxFieldsTest, HeadersAndFootersFillTheirSlots)
     EXPECT_TRUE(doc.BookmarkNames.empty());
 }
 
+TEST(DocxFieldsTest, EachSectionReadsItsHeadersAgain)
+{
+    const std::string refs = "<w:headerReference w:type=\"default\" r:id=\"rIdH\"/>"
+                             "<w:footerReference w:type=\"first\" r:id=\"rIdF\"/>";
+    const std::string body =
+        Para("<w:pPr><w:sectPr>" + refs + "</w:sectPr></w:pPr>" + Text("One")) + Para(Text("Two")) +
+        "<w:sectPr>" + refs + "</w:sectPr>";
+    TDoc doc;
+    ASSERT_TRUE(OpenDocx(
+        doc,
+        MakeDocx(body, { HeaderPart("header1", "header", "rIdH", Para(Text("Head"))),
+                         HeaderPart("footer1", "footer", "rIdF", Para(WordRun("<w:pgNum/>"))) })));
+    EXPECT_EQ(StoryText(doc, siHeadersFooters), "<HHead|H>/<H<F1F>|H>/<HHead|H>/<H<F1F>|H>/");
+    ASSERT_EQ(doc.Sections.size(), 2u);
+    EXPECT_NE(doc.Sections[0]->HeadersFooters[hfHeader], nullptr);
+    EXPECT_NE(doc.Sections[1]->HeadersFooters[hfHeader], nullptr);
+    EXPECT_NE(doc.Sections[0]->HeadersFooters[hfHeader], doc.Sections[1]->HeadersFooters[hfHeader]);
+    EXPECT_NE(doc.Sections[1]->HeadersFooters[hfFirstFooter], nullptr);
+    EXPECT_TRUE(FieldMarkersPair(doc));
+}
+
 TEST(DocxFieldsTest, SettingsAreReadWithinBounds)
 {
     struct TCase
