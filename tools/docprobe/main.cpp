@@ -1,6 +1,9 @@
 // docprobe: opens a document the way the program does and prints what was read.
 //   docprobe text FILE   the main text as UTF-8, one paragraph a line
 //   docprobe info FILE   the detected format and counts of what the document holds
+//   docprobe dump FILE   every paragraph of every story with its style, list and level,
+//                        outline level and indents, then its runs with the character
+//                        attributes that differ from the default format
 //   docprobe convert IN OUT   saves IN in the format of OUT's extension (.rtf, .txt)
 //   docprobe pages FILE  paginates the whole document and prints the page count
 //   docprobe render FILE PAGE OUT.png [ZOOM]   paints page PAGE (1-based) at ZOOM
@@ -27,10 +30,12 @@
 #include "model/Doc.h"
 #include "model/DocObject.h"
 #include "model/DocumentFormat.h"
+#include "model/FontManager.h"
 #include "model/Field.h"
 #include "model/MainFormServices.h"
 #include "model/OpenDocument.h"
 #include "model/Par.h"
+#include "model/ParagraphStream.h"
 #include "model/Section.h"
 #include "model/StyleList.h"
 #include "model/TableRow.h"
@@ -42,9 +47,11 @@
 #include <charconv>
 #include <cstdio>
 #include <cstring>
+#include <iomanip>
 #include <fstream>
 #include <iostream>
 #include <set>
+#include <sstream>
 #include <string>
 
 namespace {
@@ -53,6 +60,7 @@ int Usage()
 {
     std::cerr << "usage: docprobe text FILE\n"
                  "       docprobe info FILE\n"
+                 "       docprobe dump FILE\n"
                  "       docprobe convert IN OUT\n"
                  "       docprobe pages FILE\n"
                  "       docprobe render FILE PAGE OUT.png [ZOOM]\n"
@@ -154,6 +162,181 @@ void PrintInfo(TDoc& doc, int32_t format)
               << "fields: " << fields << '\n'
               << "tables: " << CountTables(doc) << '\n'
               << "pictures: " << LiveCount(doc.ObjectTable) << '\n';
+}
+
+// The text of a run for dump: quoted, with the control codes and the characters that
+// stand for objects named, so that a line never breaks inside a run.
+std::string QuotedRunText(std::u16string_view text, const TPar& par, int32_t start)
+{
+    std::string quoted = "\"";
+    std::u16string plain;
+    const auto flush = [&] {
+        quoted += WideToUtf8(plain);
+        plain.clear();
+    };
+    for (size_t i = 0; i < text.size(); ++i) {
+        const uint8_t code = par.CodeAt(start + static_cast<int32_t>(i));
+        const char* name = nullptr;
+        switch (code) {
+        case ccTab: name = "<tab>"; break;
+        case ccLineBreak: name = "<line>"; break;
+        case ccPageBreak: name = "<page>"; break;
+        case ccColumnBreak: name = "<column>"; break;
+        case ccPicture: name = "<picture>"; break;
+        case ccOleObject: name = "<object>"; break;
+        case ccNoteNumber: name = "<note>"; break;
+        case ccParagraphMark:
+        case ccSectionBreak:
+        case ccCellEnd:
+        case ccRowEnd: name = ""; break;
+        default:
+            if (text[i] == u'"' || text[i] == u'\\')
+                plain += u'\\';
+            if (text[i] >= 0x20)
+                plain += text[i];
+            else
+                name = "<?>";
+        }
+        if (name) {
+            flush();
+            quoted += name;
+        }
+    }
+    flush();
+    return quoted + '"';
+}
+
+std::string StyleNameOf(const TDoc& doc, int32_t index)
+{
+    const TStyle* style = doc.Styles ? doc.Styles->Find(index) : nullptr;
+    return style ? '"' + style->Name + '"' : "#" + std::to_string(index);
+}
+
+std::string ColorText(int32_t value)
+{
+    if (value == ColorAuto)
+        return "auto";
+    std::ostringstream text;
+    // Stored as 0x00BBGGRR; written the way colours are usually read, red first.
+    const auto bits = static_cast<uint32_t>(value);
+    text << '#' << std::hex << std::setfill('0') << std::setw(2) << (bits & 0xFF) << std::setw(2)
+         << ((bits >> 8) & 0xFF) << std::setw(2) << ((bits >> 16) & 0xFF);
+    return text.str();
+}
+
+// The character attributes of a run that differ from the format a paragraph starts
+// with, one word each, "name=value" where the value says more than "on".
+std::string SetAttributes(const TDoc& doc, const TCharFormat& format)
+{
+    static const char* const names[TCharFormat::Count] = {
+        "font",    "size",     "bold",    "italic",   "strike",  "dstrike",  "underline", "ulcolor",
+        "cstyle",  "smallcaps", "caps",   "shadow",   "outline", "emboss",   "engrave",   "color",
+        "highlight", "vpos",   "hscale",  "spacing",  "offset",  "kerning",  "lang"
+    };
+    const TCharFormat& base = ::DefaultCharFormat();
+    std::string text;
+    for (int a = 0; a < TCharFormat::Count; ++a) {
+        const int32_t value = format[a];
+        if (value == base[a])
+            continue;
+        text += ' ';
+        text += names[a];
+        switch (static_cast<TCharAttr>(a)) {
+        case TCharAttr::Font:
+            text += "=\"" + GetFontManager().GetFontRefName(value) + '"';
+            break;
+        case TCharAttr::CharStyle:
+            text += '=' + StyleNameOf(doc, value);
+            break;
+        case TCharAttr::Color:
+        case TCharAttr::Highlight:
+        case TCharAttr::UnderlineColor:
+            text += '=' + ColorText(value);
+            break;
+        case TCharAttr::Bold:
+        case TCharAttr::Italic:
+        case TCharAttr::Strike:
+        case TCharAttr::DoubleStrike:
+        case TCharAttr::SmallCaps:
+        case TCharAttr::AllCaps:
+        case TCharAttr::Shadow:
+        case TCharAttr::Outline:
+        case TCharAttr::Emboss:
+        case TCharAttr::Engrave:
+            if (value != 1)
+                text += '=' + std::to_string(value);
+            break;
+        default:
+            text += '=' + std::to_string(value);
+        }
+    }
+    return text;
+}
+
+void DumpParagraph(TDoc& doc, int32_t index, const char* story)
+{
+    TPar& par = *doc.Par(index);
+    const TParFormat& format = par.Format;
+    std::cout << story << ' ' << index << ": style " << StyleNameOf(doc, format[TParAttr::Style]);
+    const int32_t listId = format[TParAttr::List];
+    if (const TAutoList* list = listId != 0 && listId != NotSet ? doc.ListById(listId) : nullptr) {
+        std::cout << " list " << listId << " level " << format[TParAttr::ListLevel] << ' '
+                  << (list->LevelIsBullet(format[TParAttr::ListLevel]) ? "bullet" : "numbered");
+        const std::u16string label = ParagraphListLabel(par, TLabelFollower::Omitted);
+        if (!label.empty())
+            std::cout << " label \"" << WideToUtf8(label) << '"';
+    }
+    if (format[TParAttr::OutlineLevel] != 9)
+        std::cout << " outline " << format[TParAttr::OutlineLevel] + 1;
+    std::cout << " indents " << format[TParAttr::LeftIndent] << ' ' << format[TParAttr::FirstIndent]
+              << ' ' << format[TParAttr::RightIndent];
+    if (par.IsTableParagraph())
+        std::cout << " in-table";
+    std::cout << '\n';
+
+    NormalizeParagraphStream(par);
+    BuildParagraphWideText(par);
+    const std::u16string_view wide(reinterpret_cast<const char16_t*>(par.WideText->Data()),
+                                   static_cast<size_t>(par.Length()));
+    TCharFormat current = ::DefaultCharFormat();
+    TCharFormat runFormat = current;
+    int32_t runStart = 0;
+    int32_t position = 0;
+    const auto printRun = [&] {
+        if (position > runStart)
+            std::cout << "  " << QuotedRunText(wide.substr(runStart, position - runStart), par, runStart)
+                      << SetAttributes(doc, runFormat) << '\n';
+    };
+    for (const TStreamItem& item : TStreamItems(par)) {
+        if (item.IsTag() && item.Tag.Kind <= tkLastCharAttr) {
+            current[item.Tag.Kind] = item.Tag.Value;
+            continue;
+        }
+        if (item.Positions() == 0)
+            continue;
+        if (current != runFormat) {
+            printRun();
+            runStart = position;
+            runFormat = current;
+        }
+        position = std::min(item.Position + item.Positions(), par.Length());
+    }
+    printRun();
+}
+
+// Every story in the order the document keeps them; the row marks of tables hold no
+// text and are left out, as `text` leaves them out.
+void PrintDump(TDoc& doc)
+{
+    // The list labels are made while the paragraphs are laid out.
+    doc.PaginateAll();
+    static const char* const stories[StoryCount] = { "main", "footnote", "endnote", "header" };
+    for (int32_t story = 0; story < StoryCount; ++story) {
+        for (int32_t index = doc.StoryFirst(story); index <= doc.StoryLast(story); ++index) {
+            if (!doc.IsRowMarkPar(index))
+                DumpParagraph(doc, index, stories[story]);
+        }
+    }
 }
 
 // The output format named by a file's extension; -1 for one we do not write.
@@ -309,7 +492,8 @@ int main(int argc, char** argv)
             return Usage();
     } else if (converting
                    ? argc != 4
-                   : (argc != 3 || (command != "text" && command != "info" && command != "pages")))
+                   : (argc != 3 || (command != "text" && command != "info" && command != "pages" &&
+                                    command != "dump")))
         return Usage();
 
     // Hidden documents keep no undo history: a script's document is a shown one.
@@ -337,6 +521,8 @@ int main(int argc, char** argv)
         std::cout << doc.PageCount() << "\n";
     } else if (command == "text")
         PrintText(doc);
+    else if (command == "dump")
+        PrintDump(doc);
     else
         PrintInfo(doc, options.Format);
     return 0;
