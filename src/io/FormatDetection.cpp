@@ -152,14 +152,20 @@ bool OpenZipPackage(TOpenState& state)
 {
     if (state.Zip)
         return true;
-    if (!state.File || state.Limit < 4 || std::memcmp(state.Buffer, "PK\x03\x04", 4) != 0)
+    if (state.Limit < 4 || std::memcmp(state.Buffer, "PK\x03\x04", 4) != 0)
         return false;
     try {
         state.ZipFolder = CreateTempSubfolder() + "/";
-        const int64_t resume = state.File->Position();
-        state.File->Seek(0);
-        state.Zip = std::make_unique<TUnpackedZip>(*state.File, state.ZipFolder);
-        state.File->Seek(resume);
+        if (state.File) {
+            const int64_t resume = state.File->Position();
+            state.File->Seek(0);
+            state.Zip = std::make_unique<TUnpackedZip>(*state.File, state.ZipFolder);
+            state.File->Seek(resume);
+        } else {
+            // A memory source: its whole block is in the buffer.
+            state.Zip = std::make_unique<TUnpackedZip>(
+                std::vector<uint8_t>(state.Buffer, state.Buffer + state.Limit), state.ZipFolder);
+        }
     } catch (const std::exception&) {
         state.Zip.reset();
         return false;

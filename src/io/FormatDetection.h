@@ -19,8 +19,8 @@ int32_t DetectDocumentFormat(TOpenState& state);
 bool IsWordBinaryFile(TOpenState& state);
 bool IsDocxPackage(TOpenState& state);
 bool IsOdtPackage(TOpenState& state);
-// Reads the file into the state's ZIP package when it starts with a local header;
-// whether a package is open.
+// Reads the file or memory block into the state's ZIP package when it starts with a
+// local header; whether a package is open.
 bool OpenZipPackage(TOpenState& state);
 
 // How plain text is encoded. Text without a byte-order mark is 8-bit text of a code page

@@ -531,6 +531,9 @@ bool RunOpen(TOpenState& state, bool& progressStarted)
             format = fmtRtf;
         doc.FormatCode = static_cast<uint8_t>(format);
         state.UseMemoryBlock(options.Data, options.Data != nullptr ? options.Length : 0);
+        // Package formats read their parts from the archive, as they do from a file.
+        if (format == fmtOfficeOpenXml || format == fmtOpenDocument)
+            OpenZipPackage(state);
     }
 
     state.ReadingStyles = std::make_unique<TStyleList>(&doc);

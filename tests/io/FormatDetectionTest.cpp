@@ -159,6 +159,42 @@ TEST_F(FormatDetection, LeavesThePackageOpenForTheReader)
     EXPECT_TRUE(std::filesystem::is_directory(m_extractedFolder));
 }
 
+// A package handed over in memory (pastes, tests, fuzzing) is read as a file is: its
+// members are listed and read from the block.
+TEST_F(FormatDetection, OpensAPackageInMemory)
+{
+    const std::vector<uint8_t> zip =
+        MakeZip({ { "[Content_Types].xml", DocxContentTypes("document"), true },
+                  { "word/document.xml", "<w:document/>", true } });
+    struct TCase
+    {
+        const char* Name;
+        std::vector<uint8_t> Bytes;
+        bool Opens;
+    };
+    const TCase cases[] = {
+        { "package", zip, true },
+        { "text", Bytes("PK but no package"), false },
+        { "empty", {}, false },
+    };
+    for (const TCase& test : cases) {
+        TDoc doc;
+        TDocOpeningOptions options;
+        options.Source = TDocOpeningOptions::osMemory;
+        TOpenState state(doc, options);
+        state.UseMemoryBlock(test.Bytes.data(), test.Bytes.size());
+        EXPECT_EQ(OpenZipPackage(state), test.Opens) << test.Name;
+        if (!test.Opens)
+            continue;
+        ASSERT_TRUE(state.Zip) << test.Name;
+        std::vector<uint8_t> member;
+        ASSERT_TRUE(state.Zip->ReadMember(state.ZipFolder + "word/document.xml", member));
+        EXPECT_EQ(std::string(member.begin(), member.end()), "<w:document/>");
+        EXPECT_TRUE(IsDocxPackage(state));
+        std::filesystem::remove_all(state.ZipFolder);
+    }
+}
+
 // Members that claim a gigabyte and inflate to it from a megabyte: the tests look at
 // their starts only, so telling the package's format costs next to nothing, and a
 // package whose types stand at the start of such a member is still known.

@@ -1,0 +1,335 @@
+#include "formats/Xml.h"
+
+#include "formats/ReaderLimits.h"
+#include "foundation/CodePages.h"
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TXmlTree Parse(std::string_view text, const TXmlParseOptions& options = {})
+{
+    return LoadXml({ reinterpret_cast<const uint8_t*>(text.data()), text.size() }, options);
+}
+
+// A tree in one line: name, attributes as name='value', ":" and the text in quotes,
+// the children in brackets. Texts and values are shown in UTF-8.
+std::string Describe(const TXML& node)
+{
+    if (node.IsEmpty())
+        return "(empty)";
+    std::string line(node.Name());
+    for (const TXmlAttr& attr : node.Attributes())
+        line += " " + std::string(attr.Name) + "='" + std::string(attr.Value) + "'";
+    if (!node.Text().empty())
+        line += ":\"" + WideToUtf8(node.Text()) + "\"";
+    if (node.ChildCount() > 0) {
+        line += "[";
+        bool first = true;
+        for (const TXML& child : node.Children()) {
+            if (!first)
+                line += ",";
+            first = false;
+            line += Describe(child);
+        }
+        line += "]";
+    }
+    return line;
+}
+
+std::string ParseAndDescribe(std::string_view text, const TXmlParseOptions& options = {})
+{
+    return Describe(Parse(text, options).Root());
+}
+
+struct TCase
+{
+    std::string_view Input;
+    std::string_view Tree;
+};
+
+void ExpectTrees(const std::vector<TCase>& cases, const TXmlParseOptions& options = {})
+{
+    for (const TCase& c : cases)
+        EXPECT_EQ(ParseAndDescribe(c.Input, options), c.Tree) << "input: " << c.Input;
+}
+
+constexpr TXmlParseOptions Trimmed { .TrimText = true };
+constexpr TXmlParseOptions Mixed { .MixedContent = true };
+constexpr TXmlParseOptions Odf { .OdfWhitespace = true };
+
+TEST(XmlParser, ReadsElementsAttributesAndText)
+{
+    ExpectTrees({
+        { "<a>x<b/>y</a>", "a:\"xy\"[b]" },
+        { "<w:p><w:r><w:t>Hi</w:t></w:r><w:r/></w:p>", "w:p[w:r[w:t:\"Hi\"],w:r]" },
+        { "<a x=\"1\" y=\"two\"><b z=\"\"/></a>", "a x='1' y='two'[b z='']" },
+        // Blanks around the equals sign; apostrophes as quotes; a value holding the
+        // other quote.
+        { "<a x = \"1\" y='2' z='say \"hi\"'/>", "a x='1' y='2' z='say \"hi\"'" },
+        // An unquoted value is dropped, and so is its text, read as a bare name.
+        { "<a x=1 y=\"2\" flag/>", "a y='2'" },
+        // Any end tag closes the open element; a root left open ends with the input.
+        { "<a><b></c>x</a>", "a:\"x\"[b]" },
+        { "<a><b>x<c>", "a[b:\"x\"[c]]" },
+        { "<a/><b/>", "a" },
+        { "<a b=\"x\"/ junk>after", "a b='x'" },
+        // Declaration, document type with an internal subset, processing instruction,
+        // byte-order mark and stray text before the root.
+        { "\xEF\xBB\xBFjunk<?xml version=\"1.0\"?>\r\n<!DOCTYPE a [<!ENTITY e \"x\"><!ELEMENT a "
+          "ANY>]>"
+          "<?pi x?><a>&e;</a>",
+          "a" },
+        // Duplicate attributes are both kept, and lookups find the first.
+        { "<a x=\"1\" x=\"2\"/>", "a x='1' x='2'" },
+    });
+}
+
+TEST(XmlParser, InputWithoutElementGivesEmptyTree)
+{
+    for (const std::string_view input :
+         { "", "   ", "text only", "<?xml version=\"1.0\"?>", "<!-- qvx:a=1 -->", "</a>",
+           "<!DOCTYPE a [<!ENTITY e \"<\">]>" }) {
+        const TXmlTree tree = Parse(input);
+        EXPECT_FALSE(tree.HasRoot()) << input;
+        EXPECT_TRUE(tree.Root().IsEmpty()) << input;
+    }
+}
+
+TEST(XmlParser, DecodesCharacterData)
+{
+    ExpectTrees({
+        // Line breaks in character data vanish; a tab stays, raw or referenced.
+        { "<a>a\r\nb</a>", "a:\"ab\"" },
+        { "<a>a\tb&#9;c</a>", "a:\"a\tb\tc\"" },
+        // References: hexadecimal, decimal, predefined, unknown, line feed, above the
+        // first plane's end; then the other predefined ones.
+        { "<a>&#x41;&#65;&amp;&nbsp;&#10;&#x110000;|&lt;&gt;&apos;&quot;</a>", "a:\"AA&|<>'\"\"" },
+        // Broken references give nothing; an "&" without ";" stands for itself.
+        { "<a>&#;&#x;&#12a;&#0;&#1;x</a>", "a:\"x\"" },
+        { "<a>AT&T and R&D</a>", "a:\"AT&T and R&D\"" },
+        // Characters beyond U+FFFF: four bytes, a reference, a referenced pair, and the
+        // two three-byte halves that older files hold.
+        { "<a>\xF0\x9F\x98\x80|&#x1F600;|&#xD83D;&#xDE00;|\xED\xA0\xBD\xED\xB8\x80</a>",
+          "a:\"\xF0\x9F\x98\x80|\xF0\x9F\x98\x80|\xF0\x9F\x98\x80|\xF0\x9F\x98\x80\"" },
+        // A stray byte is skipped alone; a lone surrogate half becomes U+FFFD; an
+        // overlong form is not a character.
+        { "<a>a\x80"
+          "bc\xFF"
+          "d\xC3</a>",
+          "a:\"abcd\"" },
+        { "<a>x\xED\xA0\xBDy&#xDC00;z</a>", "a:\"x\xEF\xBF\xBDy\xEF\xBF\xBDz\"" },
+        { "<a>\xC0\xBCx\xE0\x80\xBC</a>", "a:\"x\"" },
+        // Other raw control characters vanish, a zero byte among them.
+        { std::string_view("<a>a\x01\x1F\0b</a>", 12), "a:\"ab\"" },
+        // CDATA sections are character data as they stand.
+        { "<a>x<![CDATA[<b>&amp;]]>y</a>", "a:\"x<b>&amp;y\"" },
+        { "<a>x<![CDATA[open", "a:\"xopen\"" },
+        // Non-ASCII text in two and three bytes.
+        { "<a>\xC3\xA9\xE2\x82\xAC</a>", "a:\"\xC3\xA9\xE2\x82\xAC\"" },
+    });
+}
+
+TEST(XmlParser, DecodesAttributeValues)
+{
+    ExpectTrees({
+        { "<a v=\"&lt;&amp;&#x41;&#9;&#10;&#13;&quot;&apos;\"/>", "a v='<&A\t\n\r\"''" },
+        // Raw line breaks vanish from values too; emoji stay whole.
+        { "<a v=\"a\r\nb\" w=\"\xF0\x9F\x98\x80&#x1F600;\"/>",
+          "a v='ab' w='\xF0\x9F\x98\x80\xF0\x9F\x98\x80'" },
+        { "<a v=\"\xED\xA0\xBD\xED\xB8\x80|x\x80y|&#xD800;\"/>",
+          "a v='\xF0\x9F\x98\x80|xy|\xEF\xBF\xBD'" },
+        { "<a v=\"R&D\"/>", "a v='R&D'" },
+    });
+}
+
+TEST(XmlParser, CommentsAndExtensionComments)
+{
+    ExpectTrees({
+        { "<a><!-- qvx:caretPosPar=12 --><b/></a>", "a[qvx:caretPosPar:\"12\",b]" },
+        // Without the blanks, or without "=", an extension comment leaves nothing.
+        { "<a><!--qvx:caretPosPar=12--></a>", "a" },
+        { "<a><!-- qvx:caretPosPar --></a>", "a" },
+        // The value may hold "=" itself.
+        { "<a><!-- qvx:k=a=b --></a>", "a[qvx:k:\"a=b\"]" },
+        // Every comment ends at "-->", whatever ">" it holds.
+        { "<a>x<!--y>z-->w</a>", "a:\"xw\"" },
+        { "<a>x<!-- unclosed > <b/>", "a:\"x\"" },
+        { "<!-- qvx:outside=1 --><a/>", "a" },
+    });
+}
+
+TEST(XmlParser, TrimsTextUnlessSpaceIsPreserved)
+{
+    ExpectTrees(
+        {
+            { "<w:t> a </w:t>", "w:t:\"a\"" },
+            { "<w:t xml:space=\"preserve\"> a </w:t>", "w:t xml:space='preserve':\" a \"" },
+            // xml:space holds for the children, until "default" turns trimming back on.
+            { "<r xml:space=\"preserve\"><t> a </t><d xml:space=\"default\"><t> b </t></d></r>",
+              "r xml:space='preserve'[t:\" a \",d xml:space='default'[t:\"b\"]]" },
+            // Each run is trimmed on its own; only blanks are trimmed.
+            { "<a> x <b/> y </a>", "a:\"xy\"[b]" },
+            { "<a>\t x \xC2\xA0</a>", "a:\"\t x \xC2\xA0\"" },
+            // Line breaks vanish before trimming, so indentation leaves nothing.
+            { "<w:p>\r\n  <w:r/>\r\n</w:p>", "w:p[w:r]" },
+            // A CDATA section belongs to the run around it.
+            { "<a> x<![CDATA[ ]]>y </a>", "a:\"x y\"" },
+        },
+        Trimmed);
+    // Without trimming every blank stays.
+    ExpectTrees({ { "<a> x <b/> y </a>", "a:\" x  y \"[b]" } });
+}
+
+TEST(XmlParser, MixedContentKeepsRunsInOrder)
+{
+    ExpectTrees(
+        {
+            { "<a>x<b/>y</a>", "a[content:qvx:\"x\",b,content:qvx:\"y\"]" },
+            // A run that decodes to nothing is still a node.
+            { "<a>\r\n<b>t</b>\r\n</a>", "a[content:qvx,b[content:qvx:\"t\"],content:qvx]" },
+            { "<a>x<!-- qvx:k=v -->y</a>", "a[content:qvx:\"x\",qvx:k:\"v\",content:qvx:\"y\"]" },
+        },
+        Mixed);
+}
+
+TEST(XmlParser, OdfTrimmingFollowsElementNames)
+{
+    ExpectTrees(
+        {
+            { "<office:text> a <text:p> b </text:p><text:h> c </text:h></office:text>",
+              "office:text:\"a\"[text:p:\" b \",text:h:\" c \"]" },
+            { "<x><text:span> a </text:span><text:a> b </text:a><text:list-item> c "
+              "</text:list-item></x>",
+              "x[text:span:\" a \",text:a:\" b \",text:list-item:\"c\"]" },
+            { "<x><text:bookmark> a </text:bookmark><text:bookmark-start> b </text:bookmark-start>"
+              "<text:bookmark-ref> c </text:bookmark-ref><text:ref-point> d </text:ref-point>"
+              "<text:ref-poin> e </text:ref-poin></x>",
+              "x[text:bookmark:\" a \",text:bookmark-start:\" b \",text:bookmark-ref:\"c\","
+              "text:ref-point:\" d \",text:ref-poin:\"e\"]" },
+            { "<x><number:text> a </number:text><text:> b </text:></x>",
+              "x[number:text:\" a \",text::\"b\"]" },
+            // xml:space means nothing here.
+            { "<text:list xml:space=\"preserve\"> a </text:list>",
+              "text:list xml:space='preserve':\"a\"" },
+        },
+        Odf);
+}
+
+std::string Nested(int depth)
+{
+    std::string text;
+    for (int i = 0; i < depth; ++i)
+        text += "<e>";
+    text += "x";
+    for (int i = 0; i < depth; ++i)
+        text += "</e>";
+    return text;
+}
+
+TEST(XmlParser, NestingIsCapped)
+{
+    const TXmlTree deepest = Parse(Nested(MaxXmlDepth));
+    const TXML* node = &deepest.Root();
+    int depth = 1;
+    while (node->ChildCount() > 0) {
+        node = &*node->Children().begin();
+        ++depth;
+    }
+    EXPECT_EQ(depth, MaxXmlDepth);
+    EXPECT_EQ(WideToUtf8(node->Text()), "x");
+
+    EXPECT_THROW(Parse(Nested(MaxXmlDepth + 1)), TXmlFormatError);
+    EXPECT_THROW(Parse(Nested(300)), TXmlFormatError);
+    // An empty element counts as deep as an open one, in unclosed elements too.
+    std::string unclosed;
+    for (int i = 0; i < MaxXmlDepth; ++i)
+        unclosed += "<e>";
+    EXPECT_NO_THROW(Parse(unclosed));
+    EXPECT_THROW(Parse(unclosed + "<leaf/>"), TXmlFormatError);
+    // Many siblings are no nesting.
+    std::string wide = "<r>";
+    for (int i = 0; i < 10000; ++i)
+        wide += "<e/>";
+    EXPECT_EQ(Parse(wide + "</r>").Root().ChildCount(), 10000u);
+}
+
+std::string Utf16(std::u16string_view text, bool bigEndian, bool mark)
+{
+    std::string bytes;
+    const std::u16string all = mark ? u"\xFEFF" + std::u16string(text) : std::u16string(text);
+    for (const char16_t c : all) {
+        const char high = char(c >> 8);
+        const char low = char(c & 0xFF);
+        bytes += bigEndian ? high : low;
+        bytes += bigEndian ? low : high;
+    }
+    return bytes;
+}
+
+TEST(XmlParser, ReadsUtf16Parts)
+{
+    const std::u16string text = u"<?xml version=\"1.0\" encoding=\"UTF-16\"?><w:t "
+                                u"a=\"\U0001F600\">x\U0001D11E\xD800y</w:t>";
+    const std::string expected = "w:t a='\xF0\x9F\x98\x80':\"x\xF0\x9D\x84\x9E\xEF\xBF\xBDy\"";
+    for (const bool bigEndian : { false, true }) {
+        for (const bool mark : { false, true })
+            EXPECT_EQ(ParseAndDescribe(Utf16(text, bigEndian, mark)), expected)
+                << "big endian " << bigEndian << ", mark " << mark;
+    }
+}
+
+TEST(XmlTree, LookupsChainThroughTheEmptyNode)
+{
+    const TXmlTree tree = Parse("<r x=\"1\" w:val=\"v\xC3\xA9\" w:b=\"\"><c n=\"a\"/><c "
+                                "n=\"\xF0\x9F\x98\x80\" k=\"2\"><d/></c></r>");
+    const TXML& root = tree.Root();
+    EXPECT_TRUE(root.FindChild("missing").FindChild("d").IsEmpty());
+    EXPECT_TRUE(root.FindChild("missing").Rels().IsEmpty());
+    EXPECT_EQ(root.FindChild("c").Attr("n"), "a");
+    EXPECT_EQ(root.FindChildWithAttr("c", "n", u"\U0001F600").Attr("k"), "2");
+    EXPECT_TRUE(root.FindChildWithAttr("c", "n", u"b").IsEmpty());
+    EXPECT_EQ(root.Attr("absent"), "");
+    EXPECT_TRUE(root.HasAttr("x"));
+    EXPECT_FALSE(root.HasAttr("y"));
+
+    std::u16string wide = u"kept";
+    EXPECT_FALSE(root.FindAttrW("y", wide));
+    EXPECT_EQ(wide, u"kept");
+    EXPECT_TRUE(root.FindAttrW("w:val", wide));
+    EXPECT_EQ(wide, u"v\u00E9");
+
+    std::string narrow = "old";
+    EXPECT_TRUE(root.FindWAttr("val", narrow));
+    EXPECT_EQ(narrow, "v\xC3\xA9");
+    EXPECT_TRUE(root.FindWAttr("b", narrow));
+    EXPECT_EQ(narrow, "");
+    narrow = "old";
+    EXPECT_FALSE(root.FindWAttr("x", narrow));
+    EXPECT_EQ(narrow, "");
+    wide = u"old";
+    EXPECT_FALSE(root.FindWAttrW("missing", wide));
+    EXPECT_EQ(wide, u"");
+    EXPECT_TRUE(root.FindWAttrW("val", wide));
+    EXPECT_EQ(wide, u"v\u00E9");
+}
+
+TEST(XmlTree, MovingKeepsNodesInPlace)
+{
+    TXmlTree tree = Parse("<r><c>t</c></r>");
+    const TXML* child = &tree.Root().FindChild("c");
+    TXmlTree moved = std::move(tree);
+    EXPECT_EQ(&moved.Root().FindChild("c"), child);
+    EXPECT_EQ(WideToUtf8(child->Text()), "t");
+    EXPECT_FALSE(tree.HasRoot()); // NOLINT(bugprone-use-after-move): moved-from is empty
+    EXPECT_TRUE(tree.Root().IsEmpty());
+    TXmlTree other = Parse("<o/>");
+    other = std::move(moved);
+    EXPECT_EQ(&other.Root().FindChild("c"), child);
+}
+
+} // namespace
