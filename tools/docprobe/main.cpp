@@ -209,7 +209,9 @@ std::string QuotedRunText(std::u16string_view text, const TPar& par, int32_t sta
 std::string StyleNameOf(const TDoc& doc, int32_t index)
 {
     const TStyle* style = doc.Styles ? doc.Styles->Find(index) : nullptr;
-    return style ? '"' + style->Name + '"' : "#" + std::to_string(index);
+    std::string name(1, style ? '"' : '#');
+    name += style ? style->Name + '"' : std::to_string(index);
+    return name;
 }
 
 std::string ColorText(int32_t value)
