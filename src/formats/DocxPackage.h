@@ -41,7 +41,8 @@ enum TDocxTableCondition : uint8_t {
 };
 inline constexpr int DocxTableConditionCount = tcWholeTable + 1;
 TDocxTableCondition LookupDocxTableCondition(std::string_view name);
-// The condition of each of the twelve characters of a w:cnfStyle value.
+// The condition of each of the twelve characters of a w:cnfStyle value (position 0 for
+// the first character); tcNone outside 0 to 11.
 TDocxTableCondition CnfStyleCondition(int position);
 
 // --- Values ---------------------------------------------------------------------------
@@ -113,7 +114,12 @@ public:
     static std::string ResolveTarget(std::string_view sourcePart, std::string_view target);
 
 private:
+    // The part at that package path, loaded once per path and trimming, with its
+    // relationships attached; EmptyXmlNode() when the package has no such member.
     const TXML& LoadPart(const std::string& partPath, bool trim);
+    // The relationships tree of a part ("word/_rels/document.xml.rels" for
+    // "word/document.xml"), loaded once.
+    const TXML& LoadRels(const std::string& partPath);
 
     const TUnpackedZip& m_zip;
     std::string m_memberPrefix;

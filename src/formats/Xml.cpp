@@ -5,9 +5,13 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
+#include <cstdlib>
 #include <cstring>
 #include <new>
 #include <string>
+#include <sys/mman.h>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -62,6 +66,14 @@ public:
         return { copy, prefix.size() + name.size() };
     }
 
+    const TXML* Rels(const TXML& root) const
+    {
+        const auto found = m_rels.find(&root);
+        return found != m_rels.end() ? found->second : nullptr;
+    }
+
+    void SetRels(const TXML& root, const TXML& rels) { m_rels[&root] = &rels; }
+
     TXML* NewNode(std::string_view name)
     {
         TXML* node = new (Allocate(sizeof(TXML), alignof(TXML))) TXML(this);
@@ -71,27 +83,53 @@ public:
 
 private:
     static constexpr size_t FirstBlockSize = 4096;
-    static constexpr size_t LargestBlockSize = size_t { 1 } << 22;
+    static constexpr size_t LargestBlockSize = size_t { 4 } << 20;
+    static constexpr size_t HugePageSize = size_t { 2 } << 20;
+
+    struct TFreeBlock
+    {
+        void operator()(std::byte* block) const { std::free(block); }
+    };
+
+    // Large blocks ask for huge pages: a big part's tree touches a few hundred
+    // megabytes, and faulting them in 4 KiB pages costs more than the parsing.
+    std::byte* NewBlock(size_t size)
+    {
+        void* block;
+        if (size >= HugePageSize) {
+            size = (size + HugePageSize - 1) & ~(HugePageSize - 1);
+            block = std::aligned_alloc(HugePageSize, size);
+#ifdef MADV_HUGEPAGE
+            if (block != nullptr)
+                madvise(block, size, MADV_HUGEPAGE);
+#endif
+        } else {
+            block = std::malloc(size);
+        }
+        if (block == nullptr)
+            throw std::bad_alloc();
+        m_blocks.emplace_back(static_cast<std::byte*>(block));
+        return m_blocks.back().get();
+    }
 
     void* AllocateSlow(size_t size, size_t align)
     {
         // A piece larger than a quarter block gets a block of its own, so that the
         // rest of the current block is not wasted.
         if (size + align > m_blockSize / 4) {
-            m_blocks.emplace_back(new std::byte[size + align]);
-            const uintptr_t start = reinterpret_cast<uintptr_t>(m_blocks.back().get());
+            const uintptr_t start = reinterpret_cast<uintptr_t>(NewBlock(size + align));
             return reinterpret_cast<void*>((start + align - 1) & ~(uintptr_t(align) - 1));
         }
-        m_blocks.emplace_back(new std::byte[m_blockSize]);
-        m_current = m_blocks.back().get();
+        m_current = NewBlock(m_blockSize);
         m_end = m_current + m_blockSize;
         m_blockSize = std::min(m_blockSize * 2, LargestBlockSize);
         return Allocate(size, align);
     }
 
-    std::vector<std::unique_ptr<std::byte[]>> m_blocks;
+    std::vector<std::unique_ptr<std::byte, TFreeBlock>> m_blocks;
     std::byte* m_current { nullptr };
     std::byte* m_end { nullptr };
+    std::unordered_map<const TXML*, const TXML*> m_rels;
     size_t m_blockSize { FirstBlockSize };
 };
 
@@ -317,6 +355,12 @@ Out* PutUtf8(Out* out, char32_t c)
     return out;
 }
 
+// U+FFFE and U+FFFF are no characters of XML, and a writer cannot write them back.
+bool IsXmlCharacter(char32_t c)
+{
+    return c != NoCharacter && c != 0xFFFE && c != 0xFFFF;
+}
+
 char16_t* Put(char16_t* out, char32_t c)
 {
     return PutUtf16(out, c);
@@ -349,7 +393,7 @@ Out* Decode(const uint8_t* p, const uint8_t* end, Out* out)
         } else {
             decoded = DecodeSequence(p, end);
         }
-        if (decoded != NoCharacter)
+        if (IsXmlCharacter(decoded))
             out = Put(out, decoded);
     }
     return out;
@@ -563,9 +607,16 @@ private:
         const size_t equals = inner.find('=');
         if (equals == std::string_view::npos)
             return next;
-        TXML* node = NewChild(inner.substr(0, equals));
-        node->m_text =
-            m_arena.CopyString(AnsiToWide(inner.substr(equals + 1), GetDefaultCodePage()));
+        // The key becomes an element name, so it must read back as one.
+        const std::string_view key = inner.substr(0, equals);
+        if (std::ranges::any_of(key, [](char c) { return HasClass(uint8_t(c), ccNameStop); }))
+            return next;
+        TXML* node = NewChild(key);
+        // The value is character data of that element, with what character data loses.
+        std::u16string value = AnsiToWide(inner.substr(equals + 1), GetDefaultCodePage());
+        std::erase_if(value,
+                      [](char16_t c) { return (c < 0x20 && c != '\t') || !IsXmlCharacter(c); });
+        node->m_text = m_arena.CopyString(value);
         return next;
     }
 
@@ -644,7 +695,6 @@ private:
             std::copy(m_attrs.begin(), m_attrs.end(), attrs);
             node->m_attrs = attrs;
             node->m_attrCount = uint32_t(m_attrs.size());
-            node->m_attrCapacity = node->m_attrCount;
         }
         if (parent != nullptr)
             Append(*parent, *node);
@@ -759,7 +809,10 @@ bool TXML::IsEmpty() const
 
 const TXML& TXML::Rels() const
 {
-    return m_rels != nullptr ? *m_rels : EmptyXmlNode();
+    if (m_arena == nullptr)
+        return EmptyXmlNode();
+    const TXML* rels = m_arena->Rels(*this);
+    return rels != nullptr ? *rels : EmptyXmlNode();
 }
 
 const TXML& TXML::FindChild(std::string_view name) const
@@ -922,12 +975,13 @@ std::string_view SoundUtf8(std::string_view value, TXmlArena& arena)
 
 void TXML::AddAttr(std::string_view name, std::string_view value)
 {
-    if (m_attrCount == m_attrCapacity) {
-        const uint32_t capacity = std::max<uint32_t>(4, m_attrCapacity * 2);
+    // Growable arrays hold the next power of two, at least four.
+    if (!m_attrsGrowable || (m_attrCount >= 4 && std::has_single_bit(m_attrCount))) {
+        const uint32_t capacity = std::bit_ceil(std::max<uint32_t>(4, m_attrCount + 1));
         TXmlAttr* attrs = m_arena->AllocateArray<TXmlAttr>(capacity);
         std::copy(m_attrs, m_attrs + m_attrCount, attrs);
         m_attrs = attrs;
-        m_attrCapacity = capacity;
+        m_attrsGrowable = true;
     }
     const_cast<TXmlAttr*>(m_attrs)[m_attrCount++] =
         TXmlAttr { m_arena->CopyString(name), SoundUtf8(value, *m_arena) };
@@ -961,7 +1015,7 @@ void TXML::SetFileName(std::string_view fileName)
 
 void TXML::SetRels(const TXML& rels)
 {
-    m_rels = &rels;
+    m_arena->SetRels(*this, rels);
 }
 
 // --- Trees ------------------------------------------------------------------------

@@ -74,7 +74,7 @@ public:
         using reference = const TXML&;
 
         iterator() = default;
-        explicit iterator(const TXML* node) : m_node(node) { }
+        explicit iterator(const TXML* node) : m_node(node) {}
         reference operator*() const { return *m_node; }
         pointer operator->() const { return m_node; }
         iterator& operator++();
@@ -90,7 +90,7 @@ public:
         const TXML* m_node { nullptr };
     };
 
-    TXmlChildren(const TXML* first, size_t count) : m_first(first), m_count(count) { }
+    TXmlChildren(const TXML* first, size_t count) : m_first(first), m_count(count) {}
     iterator begin() const { return iterator(m_first); }
     iterator end() const { return iterator(); }
     size_t size() const { return m_count; }
@@ -167,22 +167,24 @@ private:
     friend const TXML& EmptyXmlNode();
 
     TXML() = default;
-    explicit TXML(TXmlArena* arena) : m_arena(arena) { }
+    explicit TXML(TXmlArena* arena) : m_arena(arena) {}
 
+    // A loaded part holds up to millions of nodes: what only roots or trees being
+    // built need (relationships, attribute capacity) lives in the arena.
     TXmlArena* m_arena { nullptr };
     std::string_view m_name;
     std::u16string_view m_text;
     std::string_view m_fileName;
     const TXmlAttr* m_attrs { nullptr };
-    uint32_t m_attrCount { 0 };
-    uint32_t m_attrCapacity { 0 };
     const TXML* m_firstChild { nullptr };
     TXML* m_lastChild { nullptr };
     const TXML* m_next { nullptr };
-    const TXML* m_rels { nullptr };
-    size_t m_childCount { 0 };
+    uint32_t m_attrCount { 0 };
+    uint32_t m_childCount { 0 };
     bool m_preserveSpace { false };
     bool m_isComment { false };
+    // Whether m_attrs has room to grow (AddAttr); loaded nodes hold exactly theirs.
+    bool m_attrsGrowable { false };
 };
 
 inline TXmlChildren::iterator& TXmlChildren::iterator::operator++()

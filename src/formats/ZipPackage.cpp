@@ -14,19 +14,45 @@ namespace {
 constexpr uint32_t LocalHeaderSignature = 0x04034B50;
 constexpr uint32_t CentralRecordSignature = 0x02014B50;
 constexpr uint32_t EndRecordSignature = 0x06054B50;
+constexpr uint32_t Zip64EndRecordSignature = 0x06064B50;
+constexpr uint32_t Zip64LocatorSignature = 0x07064B50;
+constexpr uint16_t Zip64ExtraId = 0x0001;
 constexpr int64_t LocalHeaderSize = 30;
 constexpr int64_t CentralRecordSize = 46;
 constexpr int64_t EndRecordSize = 22;
+constexpr int64_t Zip64LocatorSize = 20;
+constexpr int64_t Zip64EndRecordSize = 56;
 constexpr int64_t MaxCommentLength = 0xFFFF;
+// A 32-bit size or offset that stands in for one in the ZIP64 extra field.
+constexpr uint32_t Zip64Marker = 0xFFFFFFFF;
+// Deflate turns at most 258 bytes into a 1-bit length code and a 1-bit distance code:
+// no stream inflates to more than 1,032 times its size (plus its few block headers). A
+// member that claims more is damaged, whatever it would take to find out by inflating.
+constexpr int64_t MaxDeflateRatio = 1032;
+constexpr int64_t DeflateSlack = 1024;
+// Compressed data is read from a file in pieces of this size.
+constexpr int64_t FileChunk = 1 << 16;
 
-uint16_t Word(const std::vector<uint8_t>& a, int64_t at)
+uint16_t ZipWord(std::span<const uint8_t> a, int64_t at)
 {
     return static_cast<uint16_t>(a[static_cast<size_t>(at)] | a[static_cast<size_t>(at + 1)] << 8);
 }
 
-uint32_t Long(const std::vector<uint8_t>& a, int64_t at)
+uint32_t ZipLong(std::span<const uint8_t> a, int64_t at)
 {
-    return static_cast<uint32_t>(Word(a, at)) | static_cast<uint32_t>(Word(a, at + 2)) << 16;
+    return static_cast<uint32_t>(ZipWord(a, at)) | static_cast<uint32_t>(ZipWord(a, at + 2)) << 16;
+}
+
+uint64_t ZipQuad(std::span<const uint8_t> a, int64_t at)
+{
+    return static_cast<uint64_t>(ZipLong(a, at)) | static_cast<uint64_t>(ZipLong(a, at + 4)) << 32;
+}
+
+// A 64-bit field as a signed size: the archive's numbers beyond 2^63 are damage.
+int64_t ZipSize(std::span<const uint8_t> a, int64_t at)
+{
+    const uint64_t value = ZipQuad(a, at);
+    return value > static_cast<uint64_t>(INT64_MAX) ? -1 : static_cast<int64_t>(value);
 }
 
 // Whether [at, at + length) lies within a block of size bytes.
@@ -55,6 +81,59 @@ std::string SafeRelativePath(std::string name)
     return name;
 }
 
+// The ZIP64 values of a central record: those of its 32-bit fields that hold the marker
+// come, in this order, from the record's ZIP64 extra field. Without that field the
+// 32-bit values stand (a member of 4 GiB less one byte is no ZIP64 member, and the bounds
+// checks refuse a marker that was meant as one); false when the field is too short.
+bool ReadZip64Extra(std::span<const uint8_t> extra, int64_t& uncompressed, int64_t& compressed,
+                    int64_t& local)
+{
+    const bool wantUncompressed = uncompressed == Zip64Marker;
+    const bool wantCompressed = compressed == Zip64Marker;
+    const bool wantLocal = local == Zip64Marker;
+    if (!wantUncompressed && !wantCompressed && !wantLocal)
+        return true;
+    int64_t at = 0;
+    const int64_t size = static_cast<int64_t>(extra.size());
+    while (Within(at, 4, size)) {
+        const uint16_t id = ZipWord(extra, at);
+        const int64_t length = ZipWord(extra, at + 2);
+        if (!Within(at + 4, length, size))
+            return false;
+        if (id == Zip64ExtraId) {
+            int64_t field = at + 4;
+            const int64_t end = field + length;
+            for (const auto& [wanted, value] :
+                 { std::pair { wantUncompressed, &uncompressed },
+                   std::pair { wantCompressed, &compressed }, std::pair { wantLocal, &local } }) {
+                if (!wanted)
+                    continue;
+                if (field + 8 > end)
+                    return false;
+                *value = ZipSize(extra, field);
+                field += 8;
+            }
+            return true;
+        }
+        at += 4 + length;
+    }
+    return true;
+}
+
+// Ends an inflate stream on every path.
+struct TInflateStream
+{
+    z_stream Stream {};
+    TInflateStream()
+    {
+        if (inflateInit2(&Stream, -MAX_WBITS) != Z_OK)
+            throw std::runtime_error("inflate cannot start");
+    }
+    ~TInflateStream() { inflateEnd(&Stream); }
+    TInflateStream(const TInflateStream&) = delete;
+    TInflateStream& operator=(const TInflateStream&) = delete;
+};
+
 } // namespace
 
 bool TUnpackedZip::TNoCaseLess::operator()(const std::string& a, const std::string& b) const
@@ -65,110 +144,194 @@ bool TUnpackedZip::TNoCaseLess::operator()(const std::string& a, const std::stri
     });
 }
 
-TUnpackedZip::TUnpackedZip(TStream& file, const std::string& targetFolder)
-    : m_targetFolder(targetFolder)
+TUnpackedZip::TUnpackedZip(std::unique_ptr<TStream> file, const std::string& targetFolder,
+                           int64_t inflateBudget)
+    : m_file(std::move(file)), m_targetFolder(targetFolder), m_budgetLeft(inflateBudget)
 {
-    const int64_t size = file.Remaining();
-    if (size <= 0 || size > MaxArchiveSize)
+    if (!m_file)
         return;
-    m_archive.resize(static_cast<size_t>(size));
-    int64_t done = 0;
-    while (done < size) {
-        const int32_t chunk = static_cast<int32_t>(std::min<int64_t>(size - done, 1 << 20));
-        const int32_t read = file.Read(m_archive.data() + done, chunk);
-        if (read <= 0)
-            break;
-        done += read;
-    }
-    if (done != size) {
-        m_archive.clear();
+    m_base = m_file->Position();
+    m_size = m_file->Remaining();
+    if (m_size <= 0) {
+        m_size = 0;
         return;
     }
     ReadDirectory();
 }
 
-TUnpackedZip::TUnpackedZip(std::vector<uint8_t> archive, const std::string& targetFolder)
-    : m_archive(std::move(archive)), m_targetFolder(targetFolder)
+TUnpackedZip::TUnpackedZip(std::vector<uint8_t> archive, const std::string& targetFolder,
+                           int64_t inflateBudget)
+    : m_archive(std::move(archive)), m_targetFolder(targetFolder), m_budgetLeft(inflateBudget)
 {
     if (static_cast<int64_t>(m_archive.size()) > MaxArchiveSize) {
         m_archive.clear();
         return;
     }
+    m_size = static_cast<int64_t>(m_archive.size());
     ReadDirectory();
 }
 
-bool TUnpackedZip::FindEndRecord(int64_t& directoryOffset, int64_t& directorySize,
-                                 int32_t& entries) const
+TUnpackedZip::~TUnpackedZip() = default;
+
+std::span<const uint8_t> TUnpackedZip::Block(int64_t at, int64_t length,
+                                             std::vector<uint8_t>& scratch) const
 {
-    const int64_t size = static_cast<int64_t>(m_archive.size());
+    if (!Within(at, length, m_size) || length == 0)
+        return {};
+    if (!m_file)
+        return std::span<const uint8_t>(m_archive).subspan(static_cast<size_t>(at),
+                                                           static_cast<size_t>(length));
+    scratch.resize(static_cast<size_t>(length));
+    if (!ReadFromFile(at, length, scratch.data()))
+        return {};
+    return scratch;
+}
+
+bool TUnpackedZip::ReadFromFile(int64_t at, int64_t length, uint8_t* into) const
+{
+    if (!m_file || !Within(at, length, m_size))
+        return false;
+    m_file->Seek(m_base + at);
+    int64_t done = 0;
+    while (done < length) {
+        const int32_t chunk = static_cast<int32_t>(std::min<int64_t>(length - done, 1 << 20));
+        const int32_t read = m_file->Read(into + done, chunk);
+        if (read <= 0)
+            return false;
+        done += read;
+    }
+    return true;
+}
+
+bool TUnpackedZip::ReadZip64EndRecord(int64_t locator, TDirectory& directory) const
+{
+    std::vector<uint8_t> scratch;
+    const std::span<const uint8_t> found = Block(locator, Zip64LocatorSize, scratch);
+    if (found.empty() || ZipLong(found, 0) != Zip64LocatorSignature || ZipLong(found, 4) != 0 ||
+        ZipLong(found, 16) > 1)
+        return false;
+    const int64_t at = ZipSize(found, 8);
+    // The record lies before its locator, and the directory before the record.
+    if (!Within(at, Zip64EndRecordSize, locator))
+        return false;
+    std::vector<uint8_t> recordScratch;
+    const std::span<const uint8_t> record = Block(at, Zip64EndRecordSize, recordScratch);
+    if (record.empty() || ZipLong(record, 0) != Zip64EndRecordSignature ||
+        ZipLong(record, 16) != 0 || ZipLong(record, 20) != 0)
+        return false;
+    directory.Entries = ZipSize(record, 32);
+    directory.Size = ZipSize(record, 40);
+    directory.Offset = ZipSize(record, 48);
+    return directory.Entries >= 0 && Within(directory.Offset, directory.Size, at);
+}
+
+bool TUnpackedZip::FindEndRecord(TDirectory& directory) const
+{
     // The end record ends the archive but for its comment; searching back for its
     // signature also reads archives that carry a comment.
-    const int64_t lowest = std::max<int64_t>(0, size - EndRecordSize - MaxCommentLength);
-    for (int64_t at = size - EndRecordSize; at >= lowest; --at) {
-        if (Long(m_archive, at) != EndRecordSignature)
+    const int64_t tailStart = std::max<int64_t>(0, m_size - EndRecordSize - MaxCommentLength);
+    std::vector<uint8_t> scratch;
+    const std::span<const uint8_t> tail = Block(tailStart, m_size - tailStart, scratch);
+    if (tail.empty())
+        return false;
+    for (int64_t at = m_size - EndRecordSize; at >= tailStart; --at) {
+        const int64_t inTail = at - tailStart;
+        if (ZipLong(tail, inTail) != EndRecordSignature)
             continue;
-        if (at + EndRecordSize + Word(m_archive, at + 20) != size)
+        if (at + EndRecordSize + ZipWord(tail, inTail + 20) != m_size)
             continue;
-        // One disk only: this disk and the directory's disk are both 0.
-        if (Word(m_archive, at + 4) != 0 || Word(m_archive, at + 6) != 0)
+        // One disk only: this disk and the directory's disk are both 0 (or stand in
+        // for the ZIP64 record's).
+        const uint16_t disk = ZipWord(tail, inTail + 4);
+        const uint16_t directoryDisk = ZipWord(tail, inTail + 6);
+        if ((disk != 0 && disk != 0xFFFF) || (directoryDisk != 0 && directoryDisk != 0xFFFF))
             return false;
-        entries = Word(m_archive, at + 10);
-        directorySize = Long(m_archive, at + 12);
-        directoryOffset = Long(m_archive, at + 16);
-        return Within(directoryOffset, directorySize, at);
+        directory.Entries = ZipWord(tail, inTail + 10);
+        directory.Size = ZipLong(tail, inTail + 12);
+        directory.Offset = ZipLong(tail, inTail + 16);
+        const bool saturated = directory.Entries == 0xFFFF || directory.Size == Zip64Marker ||
+                               directory.Offset == Zip64Marker || disk == 0xFFFF ||
+                               directoryDisk == 0xFFFF;
+        // A ZIP64 locator just before the end record leads to the true numbers; writers
+        // that stream their members add it even when the 32-bit fields would do.
+        TDirectory zip64;
+        if (at >= Zip64LocatorSize && ReadZip64EndRecord(at - Zip64LocatorSize, zip64)) {
+            directory = zip64;
+            return true;
+        }
+        return !saturated && Within(directory.Offset, directory.Size, at);
     }
     return false;
 }
 
 void TUnpackedZip::ReadDirectory()
 {
-    const int64_t size = static_cast<int64_t>(m_archive.size());
-    if (size < LocalHeaderSize + EndRecordSize || Long(m_archive, 0) != LocalHeaderSignature)
+    std::vector<uint8_t> scratch;
+    if (m_size < LocalHeaderSize + EndRecordSize)
         return;
-    int64_t directoryOffset = 0;
-    int64_t directorySize = 0;
-    int32_t entries = 0;
-    if (!FindEndRecord(directoryOffset, directorySize, entries))
+    const std::span<const uint8_t> first = Block(0, 4, scratch);
+    if (first.empty() || ZipLong(first, 0) != LocalHeaderSignature)
         return;
-    entries = std::min(entries, MaxEntries);
-    const int64_t directoryEnd = directoryOffset + directorySize;
-    int64_t record = directoryOffset;
-    for (int32_t i = 0; i < entries; ++i) {
+    TDirectory found;
+    if (!FindEndRecord(found) || found.Size > MaxDirectorySize)
+        return;
+    std::vector<uint8_t> directoryScratch;
+    const std::span<const uint8_t> directory = Block(found.Offset, found.Size, directoryScratch);
+    const int64_t directoryEnd = static_cast<int64_t>(directory.size());
+    const int64_t entries = std::min<int64_t>(found.Entries, MaxEntries);
+    int64_t record = 0;
+    for (int64_t i = 0; i < entries; ++i) {
         if (!Within(record, CentralRecordSize, directoryEnd) ||
-            Long(m_archive, record) != CentralRecordSignature)
+            ZipLong(directory, record) != CentralRecordSignature)
             break;
-        const uint16_t flags = Word(m_archive, record + 8);
-        const uint16_t method = Word(m_archive, record + 10);
+        const uint16_t flags = ZipWord(directory, record + 8);
+        const uint16_t method = ZipWord(directory, record + 10);
         if ((flags & 1) != 0 || (method != 0 && method != 8))
             break;
-        const int64_t next = record + CentralRecordSize + Word(m_archive, record + 28) +
-                             Word(m_archive, record + 30) + Word(m_archive, record + 32);
-        if (next > directoryEnd || !ListMember(record))
+        const int64_t next = record + CentralRecordSize + ZipWord(directory, record + 28) +
+                             ZipWord(directory, record + 30) + ZipWord(directory, record + 32);
+        if (next > directoryEnd ||
+            !ListMember(
+                directory.subspan(static_cast<size_t>(record), static_cast<size_t>(next - record))))
             break;
         record = next;
     }
 }
 
-bool TUnpackedZip::ListMember(int64_t record)
+bool TUnpackedZip::ListMember(std::span<const uint8_t> record)
 {
-    const int64_t size = static_cast<int64_t>(m_archive.size());
-    const int64_t local = Long(m_archive, record + 42);
-    if (!Within(local, LocalHeaderSize, size) || Long(m_archive, local) != LocalHeaderSignature)
-        return false;
-    // The name as the local header gives it: the one the member was written under.
-    const uint16_t nameLength = Word(m_archive, local + 26);
-    const uint16_t extraLength = Word(m_archive, local + 28);
-    if (nameLength > MaxNameLength || !Within(local + LocalHeaderSize, nameLength, size))
-        return false;
-    const std::string name(
-        reinterpret_cast<const char*>(m_archive.data() + local + LocalHeaderSize), nameLength);
-
     TPackedFile member;
+    member.Crc = ZipLong(record, 16);
+    member.CompressedSize = ZipLong(record, 20);
+    member.UncompressedSize = ZipLong(record, 24);
+    member.Deflated = ZipWord(record, 10) == 8;
+    int64_t local = ZipLong(record, 42);
+    const int64_t extraAt = CentralRecordSize + ZipWord(record, 28);
+    if (!ReadZip64Extra(record.subspan(static_cast<size_t>(extraAt), ZipWord(record, 30)),
+                        member.UncompressedSize, member.CompressedSize, local) ||
+        member.UncompressedSize < 0 || member.CompressedSize < 0)
+        return false;
+
+    std::vector<uint8_t> scratch;
+    const std::span<const uint8_t> header = Block(local, LocalHeaderSize, scratch);
+    if (header.empty() || ZipLong(header, 0) != LocalHeaderSignature)
+        return false;
+    // The name as the local header gives it: the one the member was written under. Its
+    // sizes are not used: writers that stream put them after the data, or in a ZIP64
+    // extra field there, and the central record has them all.
+    const uint16_t nameLength = ZipWord(header, 26);
+    const uint16_t extraLength = ZipWord(header, 28);
+    if (nameLength > MaxNameLength)
+        return false;
+    std::vector<uint8_t> nameScratch;
+    const std::span<const uint8_t> nameBytes =
+        Block(local + LocalHeaderSize, nameLength, nameScratch);
+    if (nameBytes.size() != nameLength)
+        return false;
+    const std::string name(nameBytes.begin(), nameBytes.end());
+
     member.DataOffset = local + LocalHeaderSize + nameLength + extraLength;
-    member.CompressedSize = Long(m_archive, record + 20);
-    member.UncompressedSize = Long(m_archive, record + 24);
-    member.Deflated = Word(m_archive, record + 10) == 8;
-    if (!Within(member.DataOffset, member.CompressedSize, size))
+    if (!Within(member.DataOffset, member.CompressedSize, m_size))
         return false;
     // Folder entries and empty members are not listed; neither is a name that would
     // leave the target folder, nor a member too large to inflate into memory.
@@ -196,6 +359,21 @@ std::vector<std::string> TUnpackedZip::MemberPaths() const
     return paths;
 }
 
+int64_t TUnpackedZip::MemberSize(const std::string& memberPath) const
+{
+    const auto found = m_members.find(memberPath);
+    return found == m_members.end() ? -1 : found->second.UncompressedSize;
+}
+
+void TUnpackedZip::Spend(int64_t count, const std::string& memberPath) const
+{
+    if (count > m_budgetLeft) {
+        m_budgetLeft = 0;
+        throw std::runtime_error("the archive holds more than may be unpacked: " + memberPath);
+    }
+    m_budgetLeft -= count;
+}
+
 bool TUnpackedZip::ReadMember(const std::string& memberPath, std::vector<uint8_t>& bytes) const
 {
     return ReadMemberStart(memberPath, MaxMemberSize, bytes);
@@ -208,27 +386,59 @@ bool TUnpackedZip::ReadMemberStart(const std::string& memberPath, uint32_t maxBy
     if (found == m_members.end())
         return false;
     const TPackedFile& member = found->second;
-    const uint8_t* data = m_archive.data() + member.DataOffset;
-    const uint32_t wanted = std::min(member.UncompressedSize, maxBytes);
-    if (!member.Deflated || wanted == 0) {
-        bytes.assign(data, data + wanted);
+    const int64_t wanted = std::min<int64_t>(member.UncompressedSize, maxBytes);
+    const bool whole = wanted == member.UncompressedSize;
+    bytes.clear();
+    if (wanted == 0)
         return true;
+    const std::runtime_error damaged("damaged member data: " + memberPath);
+    if (member.Deflated && wanted > member.CompressedSize * MaxDeflateRatio + DeflateSlack)
+        throw damaged;
+    Spend(wanted, memberPath);
+
+    std::vector<uint8_t> scratch;
+    if (!member.Deflated && m_file) {
+        // Straight into the result: a stored member may be large.
+        bytes.resize(static_cast<size_t>(wanted));
+        if (!ReadFromFile(member.DataOffset, wanted, bytes.data()))
+            throw damaged;
+    } else if (!member.Deflated) {
+        const std::span<const uint8_t> data = Block(member.DataOffset, wanted, scratch);
+        if (static_cast<int64_t>(data.size()) != wanted)
+            throw damaged;
+        bytes.assign(data.begin(), data.end());
+    } else {
+        bytes.assign(static_cast<size_t>(wanted), 0);
+        TInflateStream inflater;
+        z_stream& stream = inflater.Stream;
+        stream.next_out = bytes.data();
+        stream.avail_out = static_cast<uInt>(wanted);
+        int64_t consumed = 0;
+        // Exactly the wanted size must come out: a stream that ends early or fails is
+        // damaged. One that holds more is cut there, which is also how a start is read.
+        while (stream.avail_out != 0) {
+            if (stream.avail_in == 0) {
+                if (consumed == member.CompressedSize)
+                    break;
+                const int64_t chunk = m_file ? std::min(FileChunk, member.CompressedSize - consumed)
+                                             : member.CompressedSize - consumed;
+                const std::span<const uint8_t> data =
+                    Block(member.DataOffset + consumed, chunk, scratch);
+                if (static_cast<int64_t>(data.size()) != chunk)
+                    throw damaged;
+                stream.next_in = const_cast<Bytef*>(data.data());
+                stream.avail_in = static_cast<uInt>(chunk);
+                consumed += chunk;
+            }
+            if (inflate(&stream, Z_NO_FLUSH) != Z_OK)
+                break;
+        }
+        if (stream.avail_out != 0)
+            throw damaged;
     }
-    bytes.assign(wanted, 0);
-    z_stream stream {};
-    if (inflateInit2(&stream, -MAX_WBITS) != Z_OK)
-        throw std::runtime_error("inflate cannot start");
-    stream.next_in = const_cast<Bytef*>(data);
-    stream.avail_in = member.CompressedSize;
-    stream.next_out = bytes.data();
-    stream.avail_out = wanted;
-    const int result = inflate(&stream, Z_FINISH);
-    const uLong produced = stream.total_out;
-    inflateEnd(&stream);
-    // Exactly the wanted size must come out: a stream that ends early or fails is
-    // damaged. One that holds more is cut there, which is also how a start is read.
-    if ((result != Z_STREAM_END && result != Z_BUF_ERROR && result != Z_OK) || produced != wanted)
-        throw std::runtime_error("damaged member data: " + memberPath);
+    // The recorded CRC-32 tells a member that still inflates but was damaged.
+    if (whole && crc32(0, bytes.data(), static_cast<uInt>(bytes.size())) != member.Crc)
+        throw damaged;
     return true;
 }
 

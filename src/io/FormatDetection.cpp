@@ -157,10 +157,11 @@ bool OpenZipPackage(TOpenState& state)
     try {
         state.ZipFolder = CreateTempSubfolder() + "/";
         if (state.File) {
-            const int64_t resume = state.File->Position();
-            state.File->Seek(0);
-            state.Zip = std::make_unique<TUnpackedZip>(*state.File, state.ZipFolder);
-            state.File->Seek(resume);
+            // The archive keeps a stream of its own, from which members are read when
+            // the reader asks for them; the open routine's stream reads on undisturbed.
+            state.Zip = std::make_unique<TUnpackedZip>(
+                std::make_unique<TFileStream>(state.OpenedName, TFileStream::TMode::Read),
+                state.ZipFolder);
         } else {
             // A memory source: its whole block is in the buffer.
             state.Zip = std::make_unique<TUnpackedZip>(

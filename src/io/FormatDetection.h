@@ -19,7 +19,7 @@ int32_t DetectDocumentFormat(TOpenState& state);
 bool IsWordBinaryFile(TOpenState& state);
 bool IsDocxPackage(TOpenState& state);
 bool IsOdtPackage(TOpenState& state);
-// Reads the file or memory block into the state's ZIP package when it starts with a
+// Opens the state's ZIP package over the file or memory block when it starts with a
 // local header; whether a package is open.
 bool OpenZipPackage(TOpenState& state);
 

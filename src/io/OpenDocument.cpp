@@ -457,6 +457,8 @@ int32_t FinishOpen(TOpenState& state, int32_t format)
     TDoc& doc = state.Doc;
     if (state.Options.Source == TDocOpeningOptions::osFile)
         FinishFileSource(state);
+    else
+        ReleaseOpenFiles(state); // a package read from memory, and its folder
     HarmonizeSections(doc);
 
     // A reader leaves an empty paragraph after the last mark it read.

@@ -82,6 +82,7 @@ protected:
         options.FileName = path;
         TOpenState state(doc, options);
         state.File = std::make_unique<TFileStream>(path, TFileStream::TMode::Read);
+        state.OpenedName = path;
         state.FileSize = state.File->Size();
         state.UseOwnBuffer(ReadBufferSize);
         state.RawMode = true;
@@ -132,6 +133,9 @@ TEST_F(FormatDetection, TellsFormatsApartInTheirOrder)
           fmtOfficeOpenXml },
         { "DOCX template",
           MakeZip({ { "[Content_Types].xml", DocxContentTypes("template"), true } }),
+          fmtOfficeOpenXml },
+        { "DOCX as a streaming writer writes it (ZIP64)",
+          MakeZip64({ { "[Content_Types].xml", DocxContentTypes("document"), true } }, {}),
           fmtOfficeOpenXml },
         { "ODT", MakeZip({ { "mimetype", "application/vnd.oasis.opendocument.text", false } }),
           fmtOpenDocument },

@@ -62,31 +62,33 @@ constexpr TXmlParseOptions Trimmed { .TrimText = true };
 constexpr TXmlParseOptions Mixed { .MixedContent = true };
 constexpr TXmlParseOptions Odf { .OdfWhitespace = true };
 
+const std::vector<TCase> StructureCases = {
+    { "<a>x<b/>y</a>", "a:\"xy\"[b]" },
+    { "<w:p><w:r><w:t>Hi</w:t></w:r><w:r/></w:p>", "w:p[w:r[w:t:\"Hi\"],w:r]" },
+    { "<a x=\"1\" y=\"two\"><b z=\"\"/></a>", "a x='1' y='two'[b z='']" },
+    // Blanks around the equals sign; apostrophes as quotes; a value holding the
+    // other quote.
+    { "<a x = \"1\" y='2' z='say \"hi\"'/>", "a x='1' y='2' z='say \"hi\"'" },
+    // An unquoted value is dropped, and so is its text, read as a bare name.
+    { "<a x=1 y=\"2\" flag/>", "a y='2'" },
+    // Any end tag closes the open element; a root left open ends with the input.
+    { "<a><b></c>x</a>", "a:\"x\"[b]" },
+    { "<a><b>x<c>", "a[b:\"x\"[c]]" },
+    { "<a/><b/>", "a" },
+    { "<a b=\"x\"/ junk>after", "a b='x'" },
+    // Declaration, document type with an internal subset, processing instruction,
+    // byte-order mark and stray text before the root.
+    { "\xEF\xBB\xBFjunk<?xml version=\"1.0\"?>\r\n<!DOCTYPE a [<!ENTITY e \"x\"><!ELEMENT a "
+      "ANY>]>"
+      "<?pi x?><a>&e;</a>",
+      "a" },
+    // Duplicate attributes are both kept, and lookups find the first.
+    { "<a x=\"1\" x=\"2\"/>", "a x='1' x='2'" },
+};
+
 TEST(XmlParser, ReadsElementsAttributesAndText)
 {
-    ExpectTrees({
-        { "<a>x<b/>y</a>", "a:\"xy\"[b]" },
-        { "<w:p><w:r><w:t>Hi</w:t></w:r><w:r/></w:p>", "w:p[w:r[w:t:\"Hi\"],w:r]" },
-        { "<a x=\"1\" y=\"two\"><b z=\"\"/></a>", "a x='1' y='two'[b z='']" },
-        // Blanks around the equals sign; apostrophes as quotes; a value holding the
-        // other quote.
-        { "<a x = \"1\" y='2' z='say \"hi\"'/>", "a x='1' y='2' z='say \"hi\"'" },
-        // An unquoted value is dropped, and so is its text, read as a bare name.
-        { "<a x=1 y=\"2\" flag/>", "a y='2'" },
-        // Any end tag closes the open element; a root left open ends with the input.
-        { "<a><b></c>x</a>", "a:\"x\"[b]" },
-        { "<a><b>x<c>", "a[b:\"x\"[c]]" },
-        { "<a/><b/>", "a" },
-        { "<a b=\"x\"/ junk>after", "a b='x'" },
-        // Declaration, document type with an internal subset, processing instruction,
-        // byte-order mark and stray text before the root.
-        { "\xEF\xBB\xBFjunk<?xml version=\"1.0\"?>\r\n<!DOCTYPE a [<!ENTITY e \"x\"><!ELEMENT a "
-          "ANY>]>"
-          "<?pi x?><a>&e;</a>",
-          "a" },
-        // Duplicate attributes are both kept, and lookups find the first.
-        { "<a x=\"1\" x=\"2\"/>", "a x='1' x='2'" },
-    });
+    ExpectTrees(StructureCases);
 }
 
 TEST(XmlParser, InputWithoutElementGivesEmptyTree)
@@ -100,67 +102,78 @@ TEST(XmlParser, InputWithoutElementGivesEmptyTree)
     }
 }
 
+const std::vector<TCase> TextCases = {
+    // Line breaks in character data vanish; a tab stays, raw or referenced.
+    { "<a>a\r\nb</a>", "a:\"ab\"" },
+    { "<a>a\tb&#9;c</a>", "a:\"a\tb\tc\"" },
+    // References: hexadecimal, decimal, predefined, unknown, line feed, above the
+    // first plane's end; then the other predefined ones.
+    { "<a>&#x41;&#65;&amp;&nbsp;&#10;&#x110000;|&lt;&gt;&apos;&quot;</a>", "a:\"AA&|<>'\"\"" },
+    // Broken references give nothing; an "&" without ";" stands for itself.
+    { "<a>&#;&#x;&#12a;&#0;&#1;x</a>", "a:\"x\"" },
+    { "<a>AT&T and R&D</a>", "a:\"AT&T and R&D\"" },
+    // Characters beyond U+FFFF: four bytes, a reference, a referenced pair, and the
+    // two three-byte halves that older files hold.
+    { "<a>\xF0\x9F\x98\x80|&#x1F600;|&#xD83D;&#xDE00;|\xED\xA0\xBD\xED\xB8\x80</a>",
+      "a:\"\xF0\x9F\x98\x80|\xF0\x9F\x98\x80|\xF0\x9F\x98\x80|\xF0\x9F\x98\x80\"" },
+    // A stray byte is skipped alone; a lone surrogate half becomes U+FFFD; an
+    // overlong form is not a character.
+    { "<a>a\x80"
+      "bc\xFF"
+      "d\xC3</a>",
+      "a:\"abcd\"" },
+    { "<a>x\xED\xA0\xBDy&#xDC00;z</a>", "a:\"x\xEF\xBF\xBDy\xEF\xBF\xBDz\"" },
+    { "<a>\xC0\xBCx\xE0\x80\xBC</a>", "a:\"x\"" },
+    // Other raw control characters vanish, a zero byte among them.
+    { std::string_view("<a>a\x01\x1F\0b</a>", 12), "a:\"ab\"" },
+    // U+FFFE and U+FFFF are no XML characters.
+    { "<a>x\xEF\xBF\xBE&#xFFFF;y</a>", "a:\"xy\"" },
+    // CDATA sections are character data as they stand.
+    { "<a>x<![CDATA[<b>&amp;]]>y</a>", "a:\"x<b>&amp;y\"" },
+    { "<a>x<![CDATA[open", "a:\"xopen\"" },
+    // Non-ASCII text in two and three bytes.
+    { "<a>\xC3\xA9\xE2\x82\xAC</a>", "a:\"\xC3\xA9\xE2\x82\xAC\"" },
+};
+
 TEST(XmlParser, DecodesCharacterData)
 {
-    ExpectTrees({
-        // Line breaks in character data vanish; a tab stays, raw or referenced.
-        { "<a>a\r\nb</a>", "a:\"ab\"" },
-        { "<a>a\tb&#9;c</a>", "a:\"a\tb\tc\"" },
-        // References: hexadecimal, decimal, predefined, unknown, line feed, above the
-        // first plane's end; then the other predefined ones.
-        { "<a>&#x41;&#65;&amp;&nbsp;&#10;&#x110000;|&lt;&gt;&apos;&quot;</a>", "a:\"AA&|<>'\"\"" },
-        // Broken references give nothing; an "&" without ";" stands for itself.
-        { "<a>&#;&#x;&#12a;&#0;&#1;x</a>", "a:\"x\"" },
-        { "<a>AT&T and R&D</a>", "a:\"AT&T and R&D\"" },
-        // Characters beyond U+FFFF: four bytes, a reference, a referenced pair, and the
-        // two three-byte halves that older files hold.
-        { "<a>\xF0\x9F\x98\x80|&#x1F600;|&#xD83D;&#xDE00;|\xED\xA0\xBD\xED\xB8\x80</a>",
-          "a:\"\xF0\x9F\x98\x80|\xF0\x9F\x98\x80|\xF0\x9F\x98\x80|\xF0\x9F\x98\x80\"" },
-        // A stray byte is skipped alone; a lone surrogate half becomes U+FFFD; an
-        // overlong form is not a character.
-        { "<a>a\x80"
-          "bc\xFF"
-          "d\xC3</a>",
-          "a:\"abcd\"" },
-        { "<a>x\xED\xA0\xBDy&#xDC00;z</a>", "a:\"x\xEF\xBF\xBDy\xEF\xBF\xBDz\"" },
-        { "<a>\xC0\xBCx\xE0\x80\xBC</a>", "a:\"x\"" },
-        // Other raw control characters vanish, a zero byte among them.
-        { std::string_view("<a>a\x01\x1F\0b</a>", 12), "a:\"ab\"" },
-        // CDATA sections are character data as they stand.
-        { "<a>x<![CDATA[<b>&amp;]]>y</a>", "a:\"x<b>&amp;y\"" },
-        { "<a>x<![CDATA[open", "a:\"xopen\"" },
-        // Non-ASCII text in two and three bytes.
-        { "<a>\xC3\xA9\xE2\x82\xAC</a>", "a:\"\xC3\xA9\xE2\x82\xAC\"" },
-    });
+    ExpectTrees(TextCases);
 }
+
+const std::vector<TCase> AttributeCases = {
+    { "<a v=\"&lt;&amp;&#x41;&#9;&#10;&#13;&quot;&apos;\"/>", "a v='<&A\t\n\r\"''" },
+    // Raw line breaks vanish from values too; emoji stay whole.
+    { "<a v=\"a\r\nb\" w=\"\xF0\x9F\x98\x80&#x1F600;\"/>",
+      "a v='ab' w='\xF0\x9F\x98\x80\xF0\x9F\x98\x80'" },
+    { "<a v=\"\xED\xA0\xBD\xED\xB8\x80|x\x80y|&#xD800;\"/>",
+      "a v='\xF0\x9F\x98\x80|xy|\xEF\xBF\xBD'" },
+    { "<a v=\"R&D\"/>", "a v='R&D'" },
+};
 
 TEST(XmlParser, DecodesAttributeValues)
 {
-    ExpectTrees({
-        { "<a v=\"&lt;&amp;&#x41;&#9;&#10;&#13;&quot;&apos;\"/>", "a v='<&A\t\n\r\"''" },
-        // Raw line breaks vanish from values too; emoji stay whole.
-        { "<a v=\"a\r\nb\" w=\"\xF0\x9F\x98\x80&#x1F600;\"/>",
-          "a v='ab' w='\xF0\x9F\x98\x80\xF0\x9F\x98\x80'" },
-        { "<a v=\"\xED\xA0\xBD\xED\xB8\x80|x\x80y|&#xD800;\"/>",
-          "a v='\xF0\x9F\x98\x80|xy|\xEF\xBF\xBD'" },
-        { "<a v=\"R&D\"/>", "a v='R&D'" },
-    });
+    ExpectTrees(AttributeCases);
 }
+
+const std::vector<TCase> CommentCases = {
+    { "<a><!-- qvx:caretPosPar=12 --><b/></a>", "a[qvx:caretPosPar:\"12\",b]" },
+    // Without the blanks, or without "=", an extension comment leaves nothing.
+    { "<a><!--qvx:caretPosPar=12--></a>", "a" },
+    { "<a><!-- qvx:caretPosPar --></a>", "a" },
+    // The key must do as an element name; the value loses what character data loses.
+    { "<a><!-- qvx:a b=1 --><!-- qvx:c/d=1 --></a>", "a" },
+    { "<a><!-- qvx:k=1\r\n\t2 --></a>", "a[qvx:k:\"1\t2\"]" },
+    // The value may hold "=" itself.
+    { "<a><!-- qvx:k=a=b --></a>", "a[qvx:k:\"a=b\"]" },
+    // Every comment ends at "-->", whatever ">" it holds.
+    { "<a>x<!--y>z-->w</a>", "a:\"xw\"" },
+    { "<a>x<!-- unclosed > <b/>", "a:\"x\"" },
+    { "<!-- qvx:outside=1 --><a/>", "a" },
+};
 
 TEST(XmlParser, CommentsAndExtensionComments)
 {
-    ExpectTrees({
-        { "<a><!-- qvx:caretPosPar=12 --><b/></a>", "a[qvx:caretPosPar:\"12\",b]" },
-        // Without the blanks, or without "=", an extension comment leaves nothing.
-        { "<a><!--qvx:caretPosPar=12--></a>", "a" },
-        { "<a><!-- qvx:caretPosPar --></a>", "a" },
-        // The value may hold "=" itself.
-        { "<a><!-- qvx:k=a=b --></a>", "a[qvx:k:\"a=b\"]" },
-        // Every comment ends at "-->", whatever ">" it holds.
-        { "<a>x<!--y>z-->w</a>", "a:\"xw\"" },
-        { "<a>x<!-- unclosed > <b/>", "a:\"x\"" },
-        { "<!-- qvx:outside=1 --><a/>", "a" },
-    });
+    ExpectTrees(CommentCases);
 }
 
 TEST(XmlParser, TrimsTextUnlessSpaceIsPreserved)
@@ -330,6 +343,178 @@ TEST(XmlTree, MovingKeepsNodesInPlace)
     TXmlTree other = Parse("<o/>");
     other = std::move(moved);
     EXPECT_EQ(&other.Root().FindChild("c"), child);
+}
+
+// --- Writer ----------------------------------------------------------------------
+
+std::string Save(const TXML& root, const TXmlWriteOptions& options = {})
+{
+    return SaveXml(root, "", options);
+}
+
+TEST(XmlWriter, EscapesTextAndAttributeValues)
+{
+    struct TEscapeCase
+    {
+        std::u16string_view Value;
+        std::string_view Text;
+        std::string_view Attribute;
+    };
+    const TEscapeCase cases[] = {
+        { u"\"'<>&", "\"'&lt;&gt;&amp;", "&quot;&apos;&lt;&gt;&amp;" },
+        // Tab, LF and CR survive in values as references; other control characters
+        // are not XML and are dropped.
+        { u"a\tb\nc\rd\x01"
+          u"e\x1F"
+          u"f",
+          "a\tb\nc\rdef", "a&#9;b&#10;c&#13;def" },
+        { u"\U0001F600\U0001D11E", "\xF0\x9F\x98\x80\xF0\x9D\x84\x9E",
+          "\xF0\x9F\x98\x80\xF0\x9D\x84\x9E" },
+        // A lone surrogate half becomes U+FFFD; U+FFFE and U+FFFF are not XML.
+        { u"\xD800x\xDC00", "\xEF\xBF\xBDx\xEF\xBF\xBD", "\xEF\xBF\xBDx\xEF\xBF\xBD" },
+        { u"a\xFFFE\xFFFF"
+          u"b\xE9",
+          "ab\xC3\xA9", "ab\xC3\xA9" },
+    };
+    for (const TEscapeCase& c : cases) {
+        TXmlTree tree = NewXmlTree("r");
+        tree.MutableRoot().SetText(c.Value);
+        EXPECT_EQ(Save(tree.Root()), "<r>" + std::string(c.Text) + "</r>");
+        TXmlTree withValue = NewXmlTree("r");
+        withValue.MutableRoot().AddAttrW("v", c.Value);
+        EXPECT_EQ(Save(withValue.Root()), "<r v=\"" + std::string(c.Attribute) + "\"/>");
+    }
+}
+
+// A small document as a writer builds it.
+TXmlTree BuildDocument()
+{
+    TXmlTree tree = NewXmlTree("w:document");
+    TXML& root = tree.MutableRoot();
+    root.AddAttr("xmlns:w", "urn:w");
+    TXML& paragraph = root.AddChildW("body").AddChildW("p");
+    TXML& properties = paragraph.AddChildW("pPr");
+    properties.AddChildW("jc").AddWAttr("val", "center");
+    TXML& run = paragraph.AddChildW("r");
+    run.AddChildW("t").SetText(u" lead and trail ");
+    run.AddChildW("t").SetText(u"plain");
+    TXML& comment = paragraph.AddChild("qvx:caretPosPar");
+    comment.SetText(u"12");
+    comment.SetIsComment(true);
+    return tree;
+}
+
+TEST(XmlWriter, WritesElementsCommentsAndOptions)
+{
+    const TXmlTree tree = BuildDocument();
+    EXPECT_EQ(SaveXml(tree.Root(), "<?xml version=\"1.0\"?>\r"),
+              "<?xml version=\"1.0\"?>\r<w:document xmlns:w=\"urn:w\"><w:body><w:p><w:pPr><w:jc "
+              "w:val=\"center\"/></w:pPr><w:r><w:t> lead and trail </w:t><w:t>plain</w:t></w:r>"
+              "<!-- qvx:caretPosPar=12 --></w:p></w:body></w:document>");
+    EXPECT_EQ(Save(tree.Root(), { .MarkSpace = true }),
+              "<w:document xmlns:w=\"urn:w\"><w:body><w:p><w:pPr><w:jc w:val=\"center\"/></w:pPr>"
+              "<w:r><w:t xml:space=\"preserve\"> lead and trail </w:t><w:t>plain</w:t></w:r>"
+              "<!-- qvx:caretPosPar=12 --></w:p></w:body></w:document>");
+
+    TXmlTree small = NewXmlTree("html");
+    small.MutableRoot().AddChild("p").SetText(u"x");
+    small.MutableRoot().AddChild("br");
+    EXPECT_EQ(Save(small.Root(), { .LineBreaks = true }),
+              "\r\n<html>\r\n<p>x</p>\r\n<br/>\r\n</html>");
+
+    EXPECT_EQ(SaveXml(EmptyXmlNode(), "prolog"), "prolog");
+}
+
+TEST(XmlWriter, MarksSpaceOnlyWhereNoMarkIsThere)
+{
+    const TXmlTree tree =
+        Parse("<r><t xml:space=\"preserve\"> a </t><t>b </t><t> </t><t>c</t></r>");
+    EXPECT_EQ(Save(tree.Root(), { .MarkSpace = true }),
+              "<r><t xml:space=\"preserve\"> a </t><t xml:space=\"preserve\">b </t><t "
+              "xml:space=\"preserve\"> </t><t>c</t></r>");
+}
+
+TEST(XmlWriter, CommentValuesGoThroughTheAnsiCodePage)
+{
+    const int32_t saved = GetDefaultCodePage();
+    SetDefaultCodePage(1252);
+    TXmlTree tree = NewXmlTree("r");
+    TXML& comment = tree.MutableRoot().AddChild("qvx:styleHotKey");
+    comment.SetText(u"Caf\u00E9 \u0416");
+    comment.SetIsComment(true);
+    const std::string written = Save(tree.Root());
+    const std::string_view start = "<r><!-- qvx:styleHotKey=Caf\xE9 ";
+    EXPECT_EQ(written.substr(0, start.size()), start);
+    // Characters outside the code page do not come back.
+    const std::string reread =
+        WideToUtf8(Parse(written).Root().FindChild("qvx:styleHotKey").Text());
+    EXPECT_EQ(reread.substr(0, 6), "Caf\xC3\xA9 ");
+    EXPECT_EQ(reread.find("\xD0\x96"), std::string::npos);
+    SetDefaultCodePage(saved);
+}
+
+TEST(XmlTree, BuildersKeepNamesValuesAndLinks)
+{
+    TXmlTree rels = NewXmlTree("Relationships");
+    TXmlTree tree = NewXmlTree("w:document");
+    TXML& root = tree.MutableRoot();
+    root.SetFileName("word/document.xml");
+    root.SetRels(rels.Root());
+    std::string name = "w:x";
+    std::string value = "v\xF0\x9F\x98\x80";
+    root.AddAttr(name, value);
+    for (int i = 0; i < 20; ++i)
+        root.AddAttr("a" + std::to_string(i), std::to_string(i));
+    // Invalid UTF-8 and zero bytes from a builder are left out.
+    root.AddAttr("bad", std::string_view("a\xFF\0b\xC3", 5));
+    name.assign("overwritten");
+    value.assign("overwritten");
+    EXPECT_EQ(root.FileName(), "word/document.xml");
+    EXPECT_EQ(&root.Rels(), &rels.Root());
+    EXPECT_EQ(root.Attr("w:x"), "v\xF0\x9F\x98\x80");
+    EXPECT_EQ(root.Attr("a19"), "19");
+    EXPECT_EQ(root.Attr("bad"), "ab");
+    EXPECT_EQ(root.Attributes().size(), 22u);
+    const std::string_view start = "w:document w:x='v\xF0\x9F\x98\x80' a0='0'";
+    EXPECT_EQ(Describe(root).substr(0, start.size()), start);
+}
+
+// Whatever the parser reads, the writer writes so that the parser reads it again the
+// same: every default-mode case above, and trees built with awkward content.
+TEST(XmlWriter, OutputReadsBackToTheSameTree)
+{
+    for (const std::vector<TCase>* cases :
+         { &StructureCases, &TextCases, &AttributeCases, &CommentCases }) {
+        for (const TCase& c : *cases) {
+            const TXmlTree tree = Parse(c.Input);
+            const std::string written = SaveXml(tree.Root(), "<?xml version=\"1.0\"?>\r");
+            EXPECT_EQ(ParseAndDescribe(written), Describe(tree.Root())) << "input: " << c.Input;
+        }
+    }
+
+    TXmlTree built = NewXmlTree("r");
+    TXML& root = built.MutableRoot();
+    const std::u16string awkward = u"\U0001F600 <&>\"' \t\u00E9\u20AC\U0001D11E";
+    root.AddAttrW("v", awkward + u"\n\r");
+    root.AddChild("t").SetText(awkward);
+    root.AddChild("t").SetText(u"  ");
+    TXML& comment = root.AddChild("qvx:k");
+    comment.SetText(u"1=2");
+    comment.SetIsComment(true);
+    const std::string text = WideToUtf8(awkward);
+    EXPECT_EQ(ParseAndDescribe(Save(root)),
+              "r v='" + text + "\n\r'[t:\"" + text + "\",t:\"  \",qvx:k:\"1=2\"]");
+
+    // With the spaces marked, a trimming reader keeps them.
+    const TXmlTree document = BuildDocument();
+    EXPECT_EQ(Parse(Save(document.Root(), { .MarkSpace = true }), Trimmed)
+                  .Root()
+                  .FindChild("w:body")
+                  .FindChild("w:p")
+                  .FindChild("w:r")
+                  .FindChild("w:t")
+                  .Text(),
+              u" lead and trail ");
 }
 
 } // namespace

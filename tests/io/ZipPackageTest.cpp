@@ -21,6 +21,13 @@ std::string MemberText(const TUnpackedZip& zip, const std::string& name)
     return std::string(bytes.begin(), bytes.end());
 }
 
+void WriteBytes(const std::string& path, const std::vector<uint8_t>& bytes)
+{
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()),
+               static_cast<std::streamsize>(bytes.size()));
+}
+
 } // namespace
 
 TEST(UnpackedZip, ReadsStoredAndDeflatedMembers)
@@ -155,8 +162,7 @@ TEST(UnpackedZip, ExtractsIntoItsFolderOnce)
     std::ofstream(archive, std::ios::binary)
         .write(reinterpret_cast<const char*>(bytes.data()),
                static_cast<std::streamsize>(bytes.size()));
-    TFileStream file(archive, TFileStream::TMode::Read);
-    TUnpackedZip zip(file, folder);
+    TUnpackedZip zip(std::make_unique<TFileStream>(archive, TFileStream::TMode::Read), folder);
     ASSERT_TRUE(zip.ExtractFile(folder + "sub/deep/a.txt"));
     std::stringstream text;
     text << std::ifstream(folder + "sub/deep/a.txt").rdbuf();
@@ -164,4 +170,171 @@ TEST(UnpackedZip, ExtractsIntoItsFolderOnce)
     EXPECT_FALSE(zip.ExtractFile(folder + "missing.txt"));
     ASSERT_TRUE(zip.ExtractFile(folder + "sub/deep/a.txt", dir.File("copy.txt")));
     EXPECT_TRUE(std::filesystem::exists(dir.File("copy.txt")));
+}
+
+TEST(UnpackedZip, ReadsZip64Archives)
+{
+    const std::vector<TZipMember> members = { { "[Content_Types].xml", "<Types/>", true },
+                                              { "word/document.xml", std::string(3000, 'd'), true },
+                                              { "mimetype", "application/x-test", false } };
+    struct TCase
+    {
+        const char* Name;
+        TZip64Shape Shape;
+        bool Reads;
+    };
+    const TCase cases[] = {
+        { "every field in the extra field", {}, true },
+        { "only the offset", { false, false, true }, true },
+        { "only the sizes", { true, true, false }, true },
+        { "classic end record with true numbers", { true, true, true, false }, true },
+        { "no extra field for the markers", { true, true, true, true, true }, false },
+        { "locator past its own place", { true, true, true, true, false, 1 << 20 }, false },
+        { "locator at the directory", { true, true, true, true, false, 0 }, false },
+        // The classic numbers are still good: the broken ZIP64 record is not needed.
+        { "locator broken, classic end good", { false, false, false, false, false, 0 }, true },
+    };
+    for (const TCase& test : cases) {
+        TUnpackedZip zip(MakeZip64(members, test.Shape), Folder);
+        if (!test.Reads) {
+            EXPECT_EQ(zip.MemberCount(), 0) << test.Name;
+            continue;
+        }
+        ASSERT_EQ(zip.MemberCount(), 3) << test.Name;
+        EXPECT_EQ(MemberText(zip, "[Content_Types].xml"), "<Types/>") << test.Name;
+        EXPECT_EQ(MemberText(zip, "word/document.xml"), std::string(3000, 'd')) << test.Name;
+        EXPECT_EQ(MemberText(zip, "mimetype"), "application/x-test") << test.Name;
+    }
+}
+
+// A byte changed inside deflated data often still inflates to the right length; only
+// the recorded CRC-32 tells. Each byte of the stream is flipped in turn: every read
+// either throws or gives the original text, never other text.
+TEST(UnpackedZip, ChangedMemberDataNeverPassesAsGood)
+{
+    std::string text;
+    for (int i = 0; i < 400; ++i)
+        text += "<w:t>" + std::to_string(i * 7919 % 1000) + "</w:t>";
+    const std::vector<uint8_t> good =
+        MakeZip({ { "a.xml", text, true }, { "b.txt", "stored", false } });
+    const size_t dataStart = 30 + std::string("a.xml").size();
+    const size_t packedSize = RawDeflate(text).size();
+    int32_t thrown = 0;
+    for (size_t at = dataStart; at < dataStart + packedSize; ++at) {
+        std::vector<uint8_t> bytes = good;
+        bytes[at] ^= 0x10;
+        TUnpackedZip zip(std::move(bytes), Folder);
+        std::vector<uint8_t> out;
+        try {
+            ASSERT_TRUE(zip.ReadMember(Folder + "a.xml", out));
+            EXPECT_EQ(std::string(out.begin(), out.end()), text) << "byte " << at;
+        } catch (const std::runtime_error&) {
+            ++thrown;
+        }
+    }
+    EXPECT_GT(thrown, 0);
+
+    // A stored member has nothing but its CRC to tell.
+    std::vector<uint8_t> bytes = good;
+    const size_t stored = dataStart + packedSize + 30 + std::string("b.txt").size();
+    ASSERT_EQ(bytes[stored], 's');
+    bytes[stored] = 'S';
+    TUnpackedZip zip(std::move(bytes), Folder);
+    std::vector<uint8_t> out;
+    EXPECT_THROW(zip.ReadMember(Folder + "b.txt", out), std::runtime_error);
+    // A start leaves the rest unread, and so unchecked.
+    EXPECT_TRUE(zip.ReadMemberStart(Folder + "b.txt", 3, out));
+    EXPECT_EQ(std::string(out.begin(), out.end()), "Sto");
+}
+
+// Every byte an archive object hands out counts against its budget: members that each
+// fit the cap on a member still cannot take more together.
+TEST(UnpackedZip, BudgetBoundsWhatAllReadsProduce)
+{
+    const std::string text(1000, 'b');
+    TUnpackedZip zip(
+        MakeZip({ { "a.txt", text, true }, { "b.txt", text, false }, { "c.txt", text, true } }),
+        Folder, 2500);
+    std::vector<uint8_t> out;
+    EXPECT_TRUE(zip.ReadMember(Folder + "a.txt", out));
+    EXPECT_TRUE(zip.ReadMember(Folder + "b.txt", out));
+    // 2,000 spent: the third whole member no longer fits, but its start does.
+    EXPECT_THROW(zip.ReadMember(Folder + "c.txt", out), std::runtime_error);
+    // A refused read spends what was left, so nothing more comes out.
+    EXPECT_THROW(zip.ReadMemberStart(Folder + "a.txt", 1, out), std::runtime_error);
+    EXPECT_FALSE(zip.ReadMember(Folder + "missing.txt", out));
+
+    // Rereading one member counts each time.
+    TUnpackedZip again(MakeZip({ { "a.txt", text, true } }), Folder, 2500);
+    EXPECT_TRUE(again.ReadMember(Folder + "a.txt", out));
+    EXPECT_TRUE(again.ReadMember(Folder + "a.txt", out));
+    EXPECT_THROW(again.ReadMember(Folder + "a.txt", out), std::runtime_error);
+}
+
+// A member that claims more than its deflated bytes could ever inflate to is damaged,
+// found before any memory is taken for it.
+TEST(UnpackedZip, ClaimsBeyondWhatDeflateCanHoldAreDamage)
+{
+    TZipMember member { "huge.xml", {} };
+    member.Packed = RawDeflate(std::string(1000, 'z'));
+    member.PackedSize = 900u << 20;
+    TUnpackedZip zip(MakeZip({ member }), Folder);
+    ASSERT_TRUE(zip.Contains(Folder + "huge.xml"));
+    EXPECT_EQ(zip.MemberSize(Folder + "huge.xml"), int64_t { 900 } << 20);
+    EXPECT_EQ(zip.MemberSize(Folder + "missing.xml"), -1);
+    std::vector<uint8_t> out;
+    EXPECT_THROW(zip.ReadMember(Folder + "huge.xml", out), std::runtime_error);
+    EXPECT_LT(out.capacity(), 1u << 20);
+}
+
+// An archive in a file is read from the file when a member is asked for: also members
+// larger than the pieces it reads at once, and again after the file was read elsewhere.
+TEST(UnpackedZip, ReadsMembersFromItsFile)
+{
+    TempDir dir;
+    std::string big;
+    for (int i = 0; big.size() < 300000; ++i)
+        big += std::to_string(i * 2654435761u) + ' ';
+    const std::vector<TZipMember> members = { { "big.txt", big, true },
+                                              { "raw.bin", big.substr(0, 100000), false } };
+    struct TCase
+    {
+        const char* Name;
+        std::vector<uint8_t> Bytes;
+    };
+    const TCase cases[] = {
+        { "classic", MakeZip(members) },
+        { "ZIP64", MakeZip64(members, {}) },
+    };
+    for (const TCase& test : cases) {
+        const std::string path = dir.File("a.zip");
+        WriteBytes(path, test.Bytes);
+        TUnpackedZip zip(std::make_unique<TFileStream>(path, TFileStream::TMode::Read), Folder);
+        ASSERT_EQ(zip.MemberCount(), 2) << test.Name;
+        EXPECT_EQ(MemberText(zip, "raw.bin"), big.substr(0, 100000)) << test.Name;
+        EXPECT_EQ(MemberText(zip, "big.txt"), big) << test.Name;
+        std::vector<uint8_t> start;
+        ASSERT_TRUE(zip.ReadMemberStart(Folder + "big.txt", 10, start));
+        EXPECT_EQ(std::string(start.begin(), start.end()), big.substr(0, 10)) << test.Name;
+    }
+
+    // The archive begins where the stream stands.
+    std::vector<uint8_t> bytes(100, 'x');
+    const std::vector<uint8_t> zipBytes = MakeZip({ { "a.txt", "alpha", true } });
+    bytes.insert(bytes.end(), zipBytes.begin(), zipBytes.end());
+    const std::string path = dir.File("b.bin");
+    WriteBytes(path, bytes);
+    auto stream = std::make_unique<TFileStream>(path, TFileStream::TMode::Read);
+    stream->Seek(100);
+    TUnpackedZip zip(std::move(stream), Folder);
+    EXPECT_EQ(MemberText(zip, "a.txt"), "alpha");
+
+    // A file cut short after it was listed gives damage, not a short member.
+    const std::string cut = dir.File("c.zip");
+    WriteBytes(cut, MakeZip(members));
+    TUnpackedZip truncated(std::make_unique<TFileStream>(cut, TFileStream::TMode::Read), Folder);
+    ASSERT_EQ(truncated.MemberCount(), 2);
+    std::filesystem::resize_file(cut, 1000);
+    std::vector<uint8_t> out;
+    EXPECT_THROW(truncated.ReadMember(Folder + "big.txt", out), std::runtime_error);
 }
