@@ -30,8 +30,8 @@
 #include "model/Doc.h"
 #include "model/DocObject.h"
 #include "model/DocumentFormat.h"
-#include "model/FontManager.h"
 #include "model/Field.h"
+#include "model/FontManager.h"
 #include "model/MainFormServices.h"
 #include "model/OpenDocument.h"
 #include "model/Par.h"
@@ -47,8 +47,8 @@
 #include <charconv>
 #include <cstdio>
 #include <cstring>
-#include <iomanip>
 #include <fstream>
+#include <iomanip>
 #include <iostream>
 #include <set>
 #include <sstream>
@@ -164,46 +164,48 @@ void PrintInfo(TDoc& doc, int32_t format)
               << "pictures: " << LiveCount(doc.ObjectTable) << '\n';
 }
 
-// The text of a run for dump: quoted, with the control codes and the characters that
-// stand for objects named, so that a line never breaks inside a run.
+// What dump shows for a position that holds no plain character: nothing for the marks
+// that end a paragraph, a name in angle brackets for breaks and objects; nullptr for text.
+const char* CodeName(uint8_t code)
+{
+    switch (code) {
+    case ccTab:
+        return "<tab>";
+    case ccLineBreak:
+        return "<line>";
+    case ccPageBreak:
+        return "<page>";
+    case ccColumnBreak:
+        return "<column>";
+    case ccPicture:
+        return "<picture>";
+    case ccOleObject:
+        return "<object>";
+    case ccNoteNumber:
+        return "<note>";
+    default:
+        return IsEndMark(code) ? "" : nullptr;
+    }
+}
+
+// The text of a run for dump, quoted, so that a line never breaks inside a run.
 std::string QuotedRunText(std::u16string_view text, const TPar& par, int32_t start)
 {
-    std::string quoted = "\"";
-    std::u16string plain;
-    const auto flush = [&] {
-        quoted += WideToUtf8(plain);
-        plain.clear();
-    };
+    std::u16string quoted = u"\"";
     for (size_t i = 0; i < text.size(); ++i) {
-        const uint8_t code = par.CodeAt(start + static_cast<int32_t>(i));
-        const char* name = nullptr;
-        switch (code) {
-        case ccTab: name = "<tab>"; break;
-        case ccLineBreak: name = "<line>"; break;
-        case ccPageBreak: name = "<page>"; break;
-        case ccColumnBreak: name = "<column>"; break;
-        case ccPicture: name = "<picture>"; break;
-        case ccOleObject: name = "<object>"; break;
-        case ccNoteNumber: name = "<note>"; break;
-        case ccParagraphMark:
-        case ccSectionBreak:
-        case ccCellEnd:
-        case ccRowEnd: name = ""; break;
-        default:
+        const char* name = CodeName(par.CodeAt(start + static_cast<int32_t>(i)));
+        if (name != nullptr) {
+            for (; *name != 0; ++name)
+                quoted += static_cast<char16_t>(*name);
+        } else if (text[i] < 0x20) {
+            quoted += u"<?>";
+        } else {
             if (text[i] == u'"' || text[i] == u'\\')
-                plain += u'\\';
-            if (text[i] >= 0x20)
-                plain += text[i];
-            else
-                name = "<?>";
-        }
-        if (name) {
-            flush();
-            quoted += name;
+                quoted += u'\\';
+            quoted += text[i];
         }
     }
-    flush();
-    return quoted + '"';
+    return WideToUtf8(quoted + u'"');
 }
 
 std::string StyleNameOf(const TDoc& doc, int32_t index)
@@ -231,9 +233,9 @@ std::string ColorText(int32_t value)
 std::string SetAttributes(const TDoc& doc, const TCharFormat& format)
 {
     static const char* const names[TCharFormat::Count] = {
-        "font",    "size",     "bold",    "italic",   "strike",  "dstrike",  "underline", "ulcolor",
-        "cstyle",  "smallcaps", "caps",   "shadow",   "outline", "emboss",   "engrave",   "color",
-        "highlight", "vpos",   "hscale",  "spacing",  "offset",  "kerning",  "lang"
+        "font",      "size",      "bold",   "italic",  "strike",  "dstrike", "underline", "ulcolor",
+        "cstyle",    "smallcaps", "caps",   "shadow",  "outline", "emboss",  "engrave",   "color",
+        "highlight", "vpos",      "hscale", "spacing", "offset",  "kerning", "lang"
     };
     const TCharFormat& base = ::DefaultCharFormat();
     std::string text;
@@ -304,9 +306,11 @@ void DumpParagraph(TDoc& doc, int32_t index, const char* story)
     TCharFormat runFormat = current;
     int32_t runStart = 0;
     int32_t position = 0;
+    // A run of nothing but the paragraph's end mark is left out: the mark shows no text.
     const auto printRun = [&] {
-        if (position > runStart)
-            std::cout << "  " << QuotedRunText(wide.substr(runStart, position - runStart), par, runStart)
+        if (position > runStart && !(position == runStart + 1 && IsEndMark(par.CodeAt(runStart))))
+            std::cout << "  "
+                      << QuotedRunText(wide.substr(runStart, position - runStart), par, runStart)
                       << SetAttributes(doc, runFormat) << '\n';
     };
     for (const TStreamItem& item : TStreamItems(par)) {
@@ -492,10 +496,9 @@ int main(int argc, char** argv)
     } else if (scripting) {
         if (argc != 5)
             return Usage();
-    } else if (converting
-                   ? argc != 4
-                   : (argc != 3 || (command != "text" && command != "info" && command != "pages" &&
-                                    command != "dump")))
+    } else if (converting ? argc != 4
+                          : (argc != 3 || (command != "text" && command != "info" &&
+                                           command != "pages" && command != "dump")))
         return Usage();
 
     // Hidden documents keep no undo history: a script's document is a shown one.
