@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -19,6 +20,7 @@
 
 class TAutoList;
 class TDoc;
+class TDocPicture;
 class TPar;
 class TStyleList;
 struct TListLevel;
@@ -88,29 +90,112 @@ private:
     void ReadDocxNumbering();
     void ReadDocxListLevel(TAutoList& list, const TXML& level);
     void ReadDocxStyles();
+    // The index of the style of that styleId (the last one read); -1 for an empty id or
+    // none.
     int32_t FindDocxStyleIndex(const TStyleList& styles, std::string_view styleId) const;
+    // The id of the document's list that paragraphs of that numId take; 0 for none.
+    int32_t FindDocListById(int32_t numId) const;
+
+    // One "w:style" into the list its type names, with its own formats.
+    void ReadDocxStyle(const TXML& element, TStyleList& paragraphStyles);
+    // Based-on and next indexes, loops, toggles and resolved formats of one list.
+    void ResolveDocxStyles(TStyleList& styles);
+    // Lists that stand for a numbering style take the levels of that style's list.
+    void ApplyNumberingStyleLinks();
+    // The picture of a "w:lvlPicBulletId" from the numbering part's picture bullets.
+    void ReadDocxPictureBullet(TListLevel& level, const TXML& picBulletId);
 
     const TXML* m_stylesPart { nullptr };
+    const TXML* m_numberingPart { nullptr };
+    // styleId -> index in the document's styles and in the character styles (the last
+    // style of an id wins).
+    std::unordered_map<std::string, int32_t> m_paragraphStyleIds;
+    std::unordered_map<std::string, int32_t> m_characterStyleIds;
+    // Styles of type "numbering" only tie lists to lists: styleId -> the document's
+    // list its paragraph properties name (0 none).
+    std::unordered_map<std::string, int32_t> m_numberingStyleLists;
+    // numId -> the document's list id (the last "w:num" of a numId wins).
+    std::unordered_map<int32_t, int32_t> m_listIdByNumId;
+    // Tests reach the merging and the run tags of a reader through it.
+    friend class TDocxReaderProbe;
     // --- end of styles -------------------------------------------------------------
 
     // --- Paragraph and run properties (DocxProperties.cpp) ---------------------------
+    // Sets the fields that the children of w:pPr name. With mergeList, a paragraph
+    // that names a list and a level takes that level's indents where it has none.
     void ReadDocxParProps(TParFormat& format, const TXML& pPr, bool mergeList);
     void ReadDocxTabs(const TXML& tabs, TParFormat& format);
+    // Sets the fields that the children of w:rPr name.
     void ReadDocxRunProps(TCharFormat& format, const TXML& rPr);
+    // Fills the unset fields of format from other; tab stops of both combine, the
+    // format's own winning at equal positions.
+    void MergeParFormat(TParFormat& format, const TParFormat& other) const;
+    // Removes the "clear" stops, which only hide inherited ones while formats merge.
+    void DropClearTabs(TParFormat& format) const;
+    // A paragraph of that style (an index of the document's styles; style 0 when
+    // outside) begins: the paragraph base becomes the style's resolved character format
+    // over the read's defaults, the format in force the model's default, and the run
+    // format the base.
+    void BeginParagraphRunFormats(int32_t styleIndex);
+    // Writes the run format as character tags into the current paragraph where it
+    // differs from the format in force: unset fields take the run's character style's
+    // value, then the paragraph base's.
     void EmitRunFormat();
+    // The text of one of the program's own extension comments as a decimal number;
+    // false when it is not one.
+    static bool ReadCommentNumber(const TXML& comment, int32_t& value);
 
     // Set while a style's run properties are read: booleans become toggles.
     bool m_readingStyleRunProps { false };
+    // The paragraph style's character format over the defaults of the read.
+    TCharFormat m_parBase { UnsetCharFormat() };
+    // The format of the run (or paragraph mark) being read; unset fields fall back.
+    TCharFormat m_runFormat { UnsetCharFormat() };
+    // What the tags written into the current paragraph so far set.
+    TCharFormat m_formatInForce { DefaultCharFormat() };
     // --- end of properties ---------------------------------------------------------
 
     // --- Paragraphs, runs, text and pictures (DocxBody.cpp, DocxPictures.cpp) --------
     void ReadDocxBlock(const TXML& element, bool progress);
     void ReadDocxElement(const TXML& element);
     void ReadDocxTextBox(const TXML& content);
+    // The picture of a VML shape (w:pict, w:object), or its horizontal rule; registered
+    // with the document, not yet in the text. nullptr when there is none.
+    TDocPicture* ReadVmlPicture(const TXML& element);
+
+    void ReadDocxAlternateContent(const TXML& alternate);
+    void ReadDocxParagraph(const TXML& paragraph);
+    // The index itself when the document has a style of that index, else style 0; -1
+    // when the document has no styles.
+    int32_t ParagraphStyleIndex(int32_t index) const;
+    void EndDocxSection(const TXML& sectPr);
+    // Page and column breaks become line breaks outside the main text and in tables.
+    bool BreaksAreConfined() const;
+    void ApplyTableStyleRunProps();
+    void ReadDocxRun(const TXML& run);
+    void ReadDocxBreak(const TXML& br);
+    void ReadDocxText(const TXML& text);
+    void AppendDocxText(std::u16string_view text);
+    void AppendCodePageRun(std::u16string_view text, std::string_view bytes, size_t start,
+                           size_t end);
+    void ReadDocxSymbol(const TXML& sym);
+    // Pictures (DocxPictures.cpp).
+    void ReadDocxRunObject(const TXML& child);
+    void ReadDocxDrawing(const TXML& drawing);
+    // The picture of an a:blip or v:imagedata, extracted from the package and loaded; a
+    // linked picture becomes an INCLUDEPICTURE field in the text instead (nullptr).
+    TDocPicture* LoadDocxPicture(const TXML& element);
+    void AppendIncludePictureField(std::string_view target);
+    TDocPicture* ReadVmlHorizontalRule(const TXML& shape, std::optional<double> width,
+                                       std::optional<double> height);
+    void AppendDocxPicture(const TDocPicture& picture);
 
     // Set while a header, footer or note is read (bookmarks are not read there).
     bool m_inStory { false };
     bool m_inParagraph { false };
+    // The code-page runs of the text being converted, kept for their buffers.
+    std::vector<int32_t> m_textRunEnds;
+    std::vector<int32_t> m_textRunCodePages;
     // --- end of body ---------------------------------------------------------------
 
     // --- Fields, bookmarks, hyperlinks, notes, headers and footers (DocxFields.cpp) --

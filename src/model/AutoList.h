@@ -47,6 +47,9 @@ struct TListLevel
     uint8_t Continue { 0 };
     // The numbers of every level shown in this level's text are decimal.
     uint8_t Legal { 0 };
+    // The level's indents count from the paragraph's own indents, not from the margin
+    // (ODT).
+    uint8_t RelativeIndent { 0 };
     int32_t Mark { 0 };
 };
 
@@ -87,6 +90,12 @@ public:
     TAutoList* Link { nullptr };
     // What paragraph formats hold in field 17; 0 is no list.
     int32_t Id { 0 };
+
+    // --- What readers of other formats keep while they read ---------------------------
+    // The list's key in the file (a DOCX numId or abstractNumId).
+    int32_t ImportId { 0 };
+    // The numbering style whose list this one stands for (DOCX "w:numStyleLink").
+    std::string ImportStyleName;
 };
 
 // Options bits of AutoListsEqual.

@@ -91,6 +91,9 @@ public:
     bool MakeBitmap(TBitmap& bitmap) const;
     // The holder made its file and deletes it when it goes.
     bool OwnsFile() const { return m_ownsFile; }
+    // The holder takes over the file it reads, which was made for it alone (a reader's
+    // extracted picture kept in place), and deletes it when it goes.
+    void AdoptFile() { m_ownsFile = !FilePath.empty(); }
     // The bytes of the file, or the stored bytes; empty when they cannot be read.
     std::vector<uint8_t> ReadFileBytes() const;
 

@@ -69,6 +69,14 @@ void TStyle::Assign(const TStyle& source)
     HotKey = source.HotKey;
     CharDiffs = source.CharDiffs;
     ParDiffs = source.ParDiffs;
+    Kind = source.Kind;
+    ImportName = source.ImportName;
+    ImportParentName = source.ImportParentName;
+    ImportNextName = source.ImportNextName;
+    MasterPageName = source.MasterPageName;
+    ResolvedCharFormat = source.ResolvedCharFormat;
+    ResolvedParFormat = source.ResolvedParFormat;
+    StyleUseCount = source.StyleUseCount;
 }
 
 void ApplyCharFormatDiffs(TCharFormat& format, const TCharFormat& diffs)

@@ -7,6 +7,13 @@
 
 class TStyleList;
 
+// What a style formats.
+enum TStyleKind : uint8_t
+{
+    skParagraph = 0,
+    skCharacter = 1,
+};
+
 // One style of a document's style list. It stores only what it sets, as difference
 // records over the style it is based on; the effective format comes from applying
 // the differences of its based-on chain, root first.
@@ -44,6 +51,22 @@ public:
     // List (0 none) and ListLevel.
     TCharFormat CharDiffs;
     TParFormat ParDiffs;
+    uint8_t Kind { skParagraph };
+
+    // --- What readers of other formats keep while they read ---------------------------
+    // The style's key in the file ("Heading1"), and the keys of its based-on and next
+    // styles until they are resolved into indexes.
+    std::string ImportName;
+    std::string ImportParentName;
+    std::string ImportNextName;
+    // The master page that a paragraph of this style starts (ODT).
+    std::u16string MasterPageName;
+    // The style's formats completed along its based-on chain, unset where no style of
+    // the chain says anything: what paragraphs and runs of the file take from it.
+    TCharFormat ResolvedCharFormat { UnsetCharFormat() };
+    TParFormat ResolvedParFormat { UnsetParFormat() };
+    // How many paragraphs of the file name the style.
+    int32_t StyleUseCount { 0 };
 };
 
 // Every set field of diffs overwrites format.
