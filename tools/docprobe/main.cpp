@@ -1,9 +1,10 @@
 // docprobe: opens a document the way the program does and prints what was read.
 //   docprobe text FILE   the main text as UTF-8, one paragraph a line
 //   docprobe info FILE   the detected format and counts of what the document holds
-//   docprobe dump FILE   every paragraph of every story with its style, list and level,
-//                        outline level and indents, then its runs with the character
-//                        attributes that differ from the default format
+//   docprobe dump FILE   every paragraph of every story with its style, list (numbered
+//                        in the order the lists first appear) and level, outline level
+//                        and indents, then its runs with the character attributes that
+//                        differ from the default format
 //   docprobe convert IN OUT   saves IN in the format of OUT's extension (.rtf, .txt)
 //   docprobe pages FILE  paginates the whole document and prints the page count
 //   docprobe render FILE PAGE OUT.png [ZOOM]   paints page PAGE (1-based) at ZOOM
@@ -50,6 +51,7 @@
 #include <fstream>
 #include <iomanip>
 #include <iostream>
+#include <map>
 #include <set>
 #include <sstream>
 #include <string>
@@ -277,14 +279,20 @@ std::string SetAttributes(const TDoc& doc, const TCharFormat& format)
     return text;
 }
 
-void DumpParagraph(TDoc& doc, int32_t index, const char* story)
+// Lists are named by the order in which the dump first meets them, not by their ids in
+// the document, so that two routes of one document print the same names.
+using TListNames = std::map<int32_t, int32_t>;
+
+void DumpParagraph(TDoc& doc, int32_t index, const char* story, TListNames& lists)
 {
     TPar& par = *doc.Par(index);
     const TParFormat& format = par.Format;
     std::cout << story << ' ' << index << ": style " << StyleNameOf(doc, format[TParAttr::Style]);
     const int32_t listId = format[TParAttr::List];
     if (const TAutoList* list = listId != 0 && listId != NotSet ? doc.ListById(listId) : nullptr) {
-        std::cout << " list " << listId << " level " << format[TParAttr::ListLevel] << ' '
+        const int32_t name =
+            lists.emplace(listId, static_cast<int32_t>(lists.size()) + 1).first->second;
+        std::cout << " list " << name << " level " << format[TParAttr::ListLevel] << ' '
                   << (list->LevelIsBullet(format[TParAttr::ListLevel]) ? "bullet" : "numbered");
         const std::u16string label = ParagraphListLabel(par, TLabelFollower::Omitted);
         if (!label.empty())
@@ -337,10 +345,11 @@ void PrintDump(TDoc& doc)
     // The list labels are made while the paragraphs are laid out.
     doc.PaginateAll();
     static const char* const stories[StoryCount] = { "main", "footnote", "endnote", "header" };
+    TListNames lists;
     for (int32_t story = 0; story < StoryCount; ++story) {
         for (int32_t index = doc.StoryFirst(story); index <= doc.StoryLast(story); ++index) {
             if (!doc.IsRowMarkPar(index))
-                DumpParagraph(doc, index, stories[story]);
+                DumpParagraph(doc, index, stories[story], lists);
         }
     }
 }
