@@ -142,7 +142,7 @@ constexpr char32_t ReplacementCharacter = 0xFFFD;
 // Byte classes of the markup.
 enum : uint8_t
 {
-    ccSpace = 1,     // tab, LF, CR, blank
+    ccSpace = 1,     // tab, LF, CR, blank, zero
     ccNameStop = 2,  // ends an element name: whitespace, "/", ">"
     ccAttrStop = 4,  // ends an attribute name: whitespace, "/", "=", ">"
     ccTextPlain = 8, // character data copied as it is: printable ASCII but "&"
@@ -150,7 +150,9 @@ enum : uint8_t
 
 constexpr auto ByteClasses = [] {
     std::array<uint8_t, 256> classes {};
-    for (const char c : { '\t', '\n', '\r', ' ' })
+    // A zero byte is no character of XML; in markup it separates like a blank, so
+    // that no name holds one.
+    for (const char c : { '\0', '\t', '\n', '\r', ' ' })
         classes[uint8_t(c)] |= ccSpace | ccNameStop | ccAttrStop;
     classes['/'] |= ccNameStop | ccAttrStop;
     classes['>'] |= ccNameStop | ccAttrStop;
@@ -620,8 +622,18 @@ private:
         return next;
     }
 
+    // Every node counts, runs of mixed content and extension comments too: they are
+    // elements when the tree is written, and must read back.
+    void CheckDepth() const
+    {
+        if (m_open.size() >= size_t(MaxXmlDepth))
+            throw TXmlFormatError("XML elements nested more than " + std::to_string(MaxXmlDepth) +
+                                  " deep");
+    }
+
     TXML* NewChild(std::string_view name)
     {
+        CheckDepth();
         TXML* parent = m_open.back().Node;
         TXML* node = m_arena.NewNode(name);
         node->m_preserveSpace = parent->m_preserveSpace;
@@ -642,9 +654,7 @@ private:
     // p is at the name after "<".
     uint8_t* ParseStartTag(uint8_t* p)
     {
-        if (m_open.size() >= size_t(MaxXmlDepth))
-            throw TXmlFormatError("XML elements nested more than " + std::to_string(MaxXmlDepth) +
-                                  " deep");
+        CheckDepth();
         uint8_t* nameEnd = p;
         while (nameEnd < m_end && !HasClass(*nameEnd, ccNameStop))
             ++nameEnd;

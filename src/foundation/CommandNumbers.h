@@ -18,8 +18,10 @@
 
 namespace CommandNumbers {
 
-// Every number of the list once: COMMAND and VALUE_COMMAND lines, not the aliases.
-inline constexpr std::array All {
+// Every number of the list once: COMMAND and VALUE_COMMAND lines, not the aliases. A plain
+// array: deducing a std::array from hundreds of values nests deeper than some compilers
+// allow.
+inline constexpr int32_t All[] = {
 #define COMMAND(name, number) name,
 #define VALUE_COMMAND(name, number) name,
 #define COMMAND_ALIAS(name, primary)
@@ -33,7 +35,7 @@ inline constexpr std::array All {
 // and store as the first. A further name for the same command is a COMMAND_ALIAS.
 consteval bool NumbersAreDistinct()
 {
-    std::array sorted = All;
+    std::array sorted = std::to_array(All);
     std::sort(sorted.begin(), sorted.end());
     return std::adjacent_find(sorted.begin(), sorted.end()) == sorted.end();
 }

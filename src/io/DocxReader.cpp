@@ -61,6 +61,11 @@ bool ReadDocx(TOpenState& state)
 {
     if (!state.Zip)
         return false;
+    if (state.Zip->MemberCount() == 0) {
+        // Detection took it for a package cut short: its directory is gone.
+        ReportUnreadableFile(state);
+        return false;
+    }
     try {
         TDocxPackage package(*state.Zip, state.ZipFolder);
         TDocxReader reader(state, package);

@@ -10,6 +10,7 @@
 #include "io/ReaderRoutines.h"
 #include "model/AutoList.h"
 #include "model/Doc.h"
+#include "model/DocObject.h"
 #include "model/Style.h"
 #include "model/StyleList.h"
 #include "model/StyleManager.h"
@@ -220,7 +221,7 @@ void TDocxReader::ReadDocxListLevel(TAutoList& list, const TXML& level)
     }
 }
 
-void TDocxReader::ReadDocxPictureBullet(TListLevel&, const TXML& picBulletId)
+void TDocxReader::ReadDocxPictureBullet(TListLevel& level, const TXML& picBulletId)
 {
     if (m_numberingPart == nullptr)
         return;
@@ -229,8 +230,8 @@ void TDocxReader::ReadDocxPictureBullet(TListLevel&, const TXML& picBulletId)
     const TXML& picture = bullet.FindChild("w:pict");
     if (picture.IsEmpty())
         return;
-    // Stand-in until the VML pictures of the body are read: the level keeps its text
-    // bullet.
+    if (TDocPicture* bulletPicture = ReadVmlPicture(picture))
+        level.PictureBullet = bulletPicture;
 }
 
 int32_t TDocxReader::FindDocListById(int32_t numId) const

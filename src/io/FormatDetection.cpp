@@ -81,6 +81,25 @@ std::string MemberStartText(TOpenState& state, const char* name, uint32_t maxByt
     return std::string(reinterpret_cast<const char*>(bytes.data()), bytes.size());
 }
 
+// Whether the first local header of an archive whose directory cannot be read names a
+// part of an office package: a package cut short (an interrupted download or copy) loses
+// its directory first, and is then a damaged document, not plain text.
+bool StartsLikeOfficePackage(const TOpenState& state)
+{
+    constexpr int32_t NameLengthOffset = 26;
+    constexpr int32_t NameOffset = 30;
+    if (state.Limit < NameOffset)
+        return false;
+    const int32_t nameLength = state.Buffer[NameLengthOffset] | state.Buffer[NameLengthOffset + 1]
+                                                                    << 8;
+    if (nameLength > state.Limit - NameOffset)
+        return false;
+    const std::string_view name(reinterpret_cast<const char*>(state.Buffer) + NameOffset,
+                                static_cast<size_t>(nameLength));
+    return name == "[Content_Types].xml" || name == "_rels/.rels" || name.starts_with("word/") ||
+           name.starts_with("docProps/");
+}
+
 } // namespace
 
 const char* DocumentFormatName(int32_t format)
@@ -178,6 +197,8 @@ bool IsDocxPackage(TOpenState& state)
 {
     if (!OpenZipPackage(state))
         return false;
+    if (state.Zip->MemberCount() == 0)
+        return StartsLikeOfficePackage(state);
     const std::string types = MemberStartText(state, "[Content_Types].xml", MaxContentTypesRead);
     return std::any_of(
         std::begin(DocxMainContentTypes), std::end(DocxMainContentTypes),

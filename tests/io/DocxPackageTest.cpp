@@ -479,9 +479,8 @@ namespace {
 
 enum class TOutcome
 {
-    Opens,       // the document opens, without what was damaged
-    ReadError,   // the reader reports the package unreadable
-    NotAPackage, // no package can be listed: the open takes it for other data
+    Opens,     // the document opens, without what was damaged
+    ReadError, // the reader reports the package unreadable
 };
 
 struct TDamaged
@@ -492,7 +491,8 @@ struct TDamaged
 
 // Made by tests/data/io/docx/damaged/make-damaged.py.
 const TDamaged DamagedPackages[] = {
-    { "truncated.docx", TOutcome::NotAPackage },
+    // Cut short: the directory is gone, the first member still names a package part.
+    { "truncated.docx", TOutcome::ReadError },
     { "bad-crc.docx", TOutcome::ReadError },
     { "deflate-bomb.docx", TOutcome::ReadError },
     { "deflate-bomb-understated.docx", TOutcome::Opens },
@@ -527,14 +527,6 @@ TEST(DocxDamagedPackages, FailWithTheReadErrorOrOpenWithoutWhatWasDamaged)
             case TOutcome::ReadError:
                 EXPECT_FALSE(opened) << test.File;
                 EXPECT_EQ(texts, std::vector<std::string> { error }) << test.File;
-                break;
-            case TOutcome::NotAPackage:
-                // Not recognised as DOCX; its binary bytes make the user choose, and the
-                // recorded answer declines.
-                EXPECT_FALSE(opened) << test.File;
-                ASSERT_EQ(texts.size(), 1u) << test.File;
-                EXPECT_NE(texts[0].find("as a plain text document?"), std::string::npos)
-                    << test.File;
                 break;
             }
         }

@@ -13,6 +13,7 @@
 #include "model/Style.h"
 #include "model/StyleList.h"
 #include "model/TabManager.h"
+#include "support/PictureFiles.h"
 
 #include <memory>
 #include <string>
@@ -739,4 +740,32 @@ TEST(DocxNumbering, ListsLinkedToANumberingStyleTakeThatStylesList)
     EXPECT_EQ(ListsOf(doc, 4)[0]->Levels[0].NumberingType, 5);
     // A style whose list is the linked list itself changes nothing.
     EXPECT_EQ(ListsOf(doc, 5)[0]->Levels[0].NumberingType, 3);
+}
+
+TEST(DocxNumbering, APictureBulletComesThroughTheNumberingPartsRelationships)
+{
+    const std::vector<uint8_t> png =
+        PngFileBytes(MakeTestBitmap(12, 12, [](int32_t x, int32_t) { return x * 20u; }));
+    const std::string numbering =
+        "<w:numPicBullet w:numPicBulletId=\"0\"><w:pict><v:shape style=\"width:9pt;height:9pt\">"
+        "<v:imagedata r:id=\"rIdBullet\"/></v:shape></w:pict></w:numPicBullet>" +
+        AbstractNum(0, Level(0, "<w:numFmt w:val=\"bullet\"/><w:lvlPicBulletId w:val=\"0\"/>") +
+                           Level(1, "<w:numFmt w:val=\"bullet\"/><w:lvlPicBulletId w:val=\"7\"/>")) +
+        Num(1, 0);
+    const std::string numberingRels =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?><Relationships "
+        "xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
+        "<Relationship Id=\"rIdBullet\" Type=\"http://schemas.openxmlformats.org/officeDocument/"
+        "2006/relationships/image\" Target=\"media/bullet.png\"/></Relationships>";
+    TDoc doc;
+    ASSERT_TRUE(OpenDocx(doc, MakeDocx(EmptyBody, { NumberingPart(numbering),
+                                                    { "word/_rels/numbering.xml.rels", "", "",
+                                                      "", numberingRels },
+                                                    { "word/media/bullet.png", "", "", "",
+                                                      std::string(png.begin(), png.end()) } })));
+    const auto lists = ListsOf(doc, 1);
+    ASSERT_EQ(lists.size(), 1u);
+    EXPECT_NE(lists[0]->Levels[0].PictureBullet, nullptr);
+    // A level naming a bullet the part does not hold keeps its text bullet.
+    EXPECT_EQ(lists[0]->Levels[1].PictureBullet, nullptr);
 }

@@ -82,6 +82,8 @@ const std::vector<TCase> StructureCases = {
       "ANY>]>"
       "<?pi x?><a>&e;</a>",
       "a" },
+    // A zero byte in markup separates like a blank.
+    { std::string_view("<a\0b x=\"1\"\0/>", 14), "a x='1'" },
     // Duplicate attributes are both kept, and lookups find the first.
     { "<a x=\"1\" x=\"2\"/>", "a x='1' x='2'" },
 };
@@ -264,6 +266,10 @@ TEST(XmlParser, NestingIsCapped)
         unclosed += "<e>";
     EXPECT_NO_THROW(Parse(unclosed));
     EXPECT_THROW(Parse(unclosed + "<leaf/>"), TXmlFormatError);
+    // Runs of mixed content and extension comments are nodes as deep as elements.
+    EXPECT_NO_THROW(Parse(Nested(MaxXmlDepth - 1), Mixed));
+    EXPECT_THROW(Parse(Nested(MaxXmlDepth), Mixed), TXmlFormatError);
+    EXPECT_THROW(Parse(unclosed + "<!-- qvx:k=v -->"), TXmlFormatError);
     // Many siblings are no nesting.
     std::string wide = "<r>";
     for (int i = 0; i < 10000; ++i)
