@@ -446,3 +446,58 @@ TEST_F(DocxBody, NestingUpToTheDepthCapIsRead)
     ASSERT_TRUE(OpenDocx(doc, MakeDocx(WPara(deep))));
     EXPECT_EQ(CodesOf(*doc.Par(0)), "deep");
 }
+
+// How far a page's text reaches rests on each paragraph's spacing and keeps: a paragraph
+// takes what it says itself, then what its style chain says, then the document defaults,
+// as the producers of long documents write them.
+TEST_F(DocxBody, ParagraphSpacingAndKeepsComeFromParagraphStyleChainAndDefaults)
+{
+    const auto style = [](const std::string& id, const std::string& inner) {
+        return "<w:style w:type=\"paragraph\" w:styleId=\"" + id + "\"><w:name w:val=\"" + id +
+               "\"/>" + inner + "</w:style>";
+    };
+    const std::string styles =
+        "<w:docDefaults><w:rPrDefault><w:rPr><w:sz w:val=\"24\"/></w:rPr></w:rPrDefault>"
+        "<w:pPrDefault><w:pPr><w:spacing w:after=\"200\"/></w:pPr></w:pPrDefault>"
+        "</w:docDefaults>" +
+        style("Normal", "") +
+        style("BodyText", "<w:basedOn w:val=\"Normal\"/>"
+                          "<w:pPr><w:spacing w:before=\"180\" w:after=\"180\"/></w:pPr>") +
+        style("FirstParagraph", "<w:basedOn w:val=\"BodyText\"/>") +
+        style("Compact", "<w:basedOn w:val=\"BodyText\"/>"
+                         "<w:pPr><w:spacing w:before=\"36\" w:after=\"36\"/></w:pPr>") +
+        style("Heading1", "<w:basedOn w:val=\"Normal\"/><w:pPr><w:keepNext/><w:keepLines/>"
+                          "<w:spacing w:before=\"480\" w:after=\"0\"/></w:pPr>") +
+        style("Spaced", "<w:basedOn w:val=\"Normal\"/>"
+                        "<w:pPr><w:spacing w:line=\"276\" w:lineRule=\"auto\"/></w:pPr>");
+    const struct
+    {
+        std::string pPr;
+        int32_t before, after, line, keepNext, keepTogether;
+    } cases[] = {
+        { "<w:pStyle w:val=\"Heading1\"/>", 480, 0, 240, 1, 1 },
+        { "<w:pStyle w:val=\"FirstParagraph\"/>", 180, 180, 240, 0, 0 },
+        { "", 0, 200, 240, 0, 0 },
+        { "<w:pStyle w:val=\"Compact\"/><w:spacing w:after=\"0\"/>", 36, 0, 240, 0, 0 },
+        { "<w:pStyle w:val=\"Spaced\"/>", 0, 200, 276, 0, 0 },
+        { "<w:pStyle w:val=\"Missing\"/><w:keepNext w:val=\"0\"/>", 0, 200, 240, 0, 0 },
+    };
+    std::string body;
+    for (const auto& c : cases)
+        body += "<w:p><w:pPr>" + c.pPr + "</w:pPr>" + WRun("<w:t>text</w:t>") + "</w:p>";
+    TDoc doc;
+    ASSERT_TRUE(OpenDocx(doc, MakeDocx(body, { { "word/styles.xml", "wordprocessingml.styles+xml",
+                                                 "styles", "rIdStyles",
+                                                 DocxPartXml("styles", styles) } })));
+    ASSERT_GE(doc.ParCount(), static_cast<int32_t>(std::size(cases)));
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const TParFormat& format = doc.Par(static_cast<int32_t>(i))->Format;
+        const auto& c = cases[i];
+        EXPECT_EQ(format[TParAttr::SpaceBefore], c.before) << c.pPr;
+        EXPECT_EQ(format[TParAttr::SpaceAfter], c.after) << c.pPr;
+        EXPECT_EQ(format[TParAttr::LineSpacing], c.line) << c.pPr;
+        EXPECT_EQ(format[TParAttr::LineSpacingMultiple], 1) << c.pPr;
+        EXPECT_EQ(format[TParAttr::KeepWithNext], c.keepNext) << c.pPr;
+        EXPECT_EQ(format[TParAttr::KeepTogether], c.keepTogether) << c.pPr;
+    }
+}
