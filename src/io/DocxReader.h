@@ -231,6 +231,46 @@ private:
     std::vector<const TXML*> TableStyleSources() const;
     // The conditional-formatting string; paragraphs save and restore it.
     std::string m_cnfStyle;
+
+    // A row being read, with the table-level borders and shading that its record has no
+    // place for: they reach the cells when the row ends.
+    struct TDocxRow;
+    // The first-level table being read: grid, template row, table styles in force.
+    struct TDocxTable;
+    struct TDocxTableDeleter
+    {
+        void operator()(TDocxTable* table) const;
+    };
+    // Reads a table's, row's or cell's content as plain paragraphs.
+    void ReadDocxTableAsText(const TXML& element);
+    // The rows of a table or the cells of a row (item "w:tr" or "w:tc"), also inside
+    // content controls; what else stands there is read as content.
+    void ReadDocxTableItems(const TXML& element, std::string_view item);
+    void ReadDocxRow(const TXML& row);
+    void ReadDocxCell(const TXML& cell);
+    void EndDocxRow();
+    // inStyle: the properties of a table style, which name no further style.
+    void ReadDocxTableProps(const TXML& tblPr, TDocxRow& row, bool inStyle);
+    void ApplyDocxTableStyle(std::string_view styleId, TDocxRow& row);
+    // The styles part's root, loaded here when the styles were not read.
+    const TXML& DocxStylesRoot();
+    const TXML* FindDocxTableStyle(std::string_view styleId);
+    const TXML* DefaultDocxTableStyle();
+    // Paragraphs finished after the row's last end-of-cell item join that cell: the item
+    // moves to the end of them.
+    void ExtendLastDocxCell(TDocxRow& row);
+    // Makes the paragraph mark that ends the last finished paragraph its cell's end;
+    // false when that paragraph ends otherwise.
+    bool TurnLastMarkIntoCellEnd();
+
+    std::unique_ptr<TDocxTable, TDocxTableDeleter> m_table;
+    int32_t m_tableDepth { 0 };
+    // The styles part's styles by id, built at the first table style looked up.
+    std::unordered_map<std::string_view, const TXML*> m_stylesById;
+    bool m_stylesIndexed { false };
+    const TXML* m_defaultTableStyle { nullptr };
+    bool m_defaultTableStyleSought { false };
+    friend struct TDocxTablesTestAccess;
     // --- end of tables -------------------------------------------------------------
 };
 

@@ -64,6 +64,9 @@ struct TTableCell
     std::array<int32_t, 4> Padding { NotSet, NotSet, NotSet, NotSet };
     TCellBorders Borders;
     int32_t Shading { ColorAuto }; // background; automatic for none
+    // The file gave the cell's width as a share of the table's rather than in twips; kept
+    // so that saving in such a format says so again.
+    uint8_t RelativeWidth { 0 };
 
     // Written by layout: the border widths that won at each side and the separators
     // to the rows above and below.
@@ -151,6 +154,7 @@ void ForEachRowContentField(TRowA& a, TRowB& b, TVisit&& visit)
         border(x.Borders.Right, y.Borders.Right);
         border(x.Borders.Bottom, y.Borders.Bottom);
         visit(x.Shading, y.Shading);
+        visit(x.RelativeWidth, y.RelativeWidth);
     }
 }
 
