@@ -37,6 +37,15 @@ bool OpenRtfFromMemory(TDoc& doc, const std::string& rtf)
     return doc.OpenDocument(options);
 }
 
+bool OpenDocumentFile(TDoc& doc, const std::string& path)
+{
+    TDocOpeningOptions options;
+    options.Source = TDocOpeningOptions::osFile;
+    options.FileName = path;
+    options.Format = DetectDocumentFormatCode;
+    return doc.OpenDocument(options);
+}
+
 // The resident memory now, from the kernel's page counts; 0 where they cannot be read.
 double ResidentMemoryMebibytes()
 {

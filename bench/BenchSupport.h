@@ -14,6 +14,8 @@ double MicrosecondsSince(TBenchClock::time_point start);
 
 // Reads RTF text into the document as opening a file does, from memory.
 bool OpenRtfFromMemory(TDoc& doc, const std::string& rtf);
+// Opens a file the way the program opens files, its format detected.
+bool OpenDocumentFile(TDoc& doc, const std::string& path);
 
 // The resident memory now, from the kernel's page counts; 0 where they cannot be read.
 double ResidentMemoryMebibytes();

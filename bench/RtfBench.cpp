@@ -73,15 +73,6 @@ const std::string& RtfFile()
     return name;
 }
 
-bool OpenFile(TDoc& doc, const std::string& path)
-{
-    TDocOpeningOptions options;
-    options.Source = TDocOpeningOptions::osFile;
-    options.FileName = path;
-    options.Format = DetectDocumentFormatCode;
-    return doc.OpenDocument(options);
-}
-
 // The generated document, opened once for the steps that follow opening.
 TDoc& OpenedDocument()
 {
@@ -125,7 +116,7 @@ void MeasureOpen(benchmark::State& state, Open open)
 void BM_OpenRtf(benchmark::State& state)
 {
     const std::string& path = RtfFile();
-    MeasureOpen(state, [&path](TDoc& doc) { return OpenFile(doc, path); });
+    MeasureOpen(state, [&path](TDoc& doc) { return OpenDocumentFile(doc, path); });
 }
 BENCHMARK(BM_OpenRtf)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 

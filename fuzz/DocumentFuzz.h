@@ -79,10 +79,11 @@ inline void CheckSound(const TDoc& doc)
 
 // Opens the bytes (at most MaxDocumentInput of them) into a hidden document that prepare
 // has set up (the flags a reader takes); what a reader accepts must come out sound, and
-// so must the same document saved and opened again.
+// so must the same document saved in saveFormat and opened again. Formats the program
+// reads but does not write are saved in one it writes.
 template <typename TPrepare>
-void CheckOpenSaveOpen(const uint8_t* data, size_t size, int32_t format, uint16_t saveFlags,
-                       TPrepare prepare)
+void CheckOpenSaveAsOpen(const uint8_t* data, size_t size, int32_t format, int32_t saveFormat,
+                         uint16_t saveFlags, TPrepare prepare)
 {
     size = std::min(size, MaxDocumentInput);
     TDoc doc(TDocVisibility::Hidden);
@@ -91,9 +92,16 @@ void CheckOpenSaveOpen(const uint8_t* data, size_t size, int32_t format, uint16_
         return;
     CheckSound(doc);
     TMemory saved;
-    SaveToMemory(doc, format, saveFlags, saved);
+    SaveToMemory(doc, saveFormat, saveFlags, saved);
     TDoc again(TDocVisibility::Hidden);
     prepare(again);
-    Check(OpenFromMemory(again, saved.Data(), static_cast<size_t>(saved.Size()), format));
+    Check(OpenFromMemory(again, saved.Data(), static_cast<size_t>(saved.Size()), saveFormat));
     CheckSound(again);
+}
+
+template <typename TPrepare>
+void CheckOpenSaveOpen(const uint8_t* data, size_t size, int32_t format, uint16_t saveFlags,
+                       TPrepare prepare)
+{
+    CheckOpenSaveAsOpen(data, size, format, format, saveFlags, prepare);
 }

@@ -1,6 +1,10 @@
 // docprobe: opens a document the way the program does and prints what was read.
 //   docprobe text FILE   the main text as UTF-8, one paragraph a line
 //   docprobe info FILE   the detected format and counts of what the document holds
+//   docprobe dump FILE   every paragraph of every story with its style, list (numbered
+//                        in the order the lists first appear) and level, outline level
+//                        and indents, then its runs with the character attributes that
+//                        differ from the default format
 //   docprobe convert IN OUT   saves IN in the format of OUT's extension (.rtf, .txt)
 //   docprobe pages FILE  paginates the whole document and prints the page count
 //   docprobe render FILE PAGE OUT.png [ZOOM]   paints page PAGE (1-based) at ZOOM
@@ -28,9 +32,11 @@
 #include "model/DocObject.h"
 #include "model/DocumentFormat.h"
 #include "model/Field.h"
+#include "model/FontManager.h"
 #include "model/MainFormServices.h"
 #include "model/OpenDocument.h"
 #include "model/Par.h"
+#include "model/ParagraphStream.h"
 #include "model/Section.h"
 #include "model/StyleList.h"
 #include "model/TableRow.h"
@@ -43,8 +49,11 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <iomanip>
 #include <iostream>
+#include <map>
 #include <set>
+#include <sstream>
 #include <string>
 
 namespace {
@@ -53,6 +62,7 @@ int Usage()
 {
     std::cerr << "usage: docprobe text FILE\n"
                  "       docprobe info FILE\n"
+                 "       docprobe dump FILE\n"
                  "       docprobe convert IN OUT\n"
                  "       docprobe pages FILE\n"
                  "       docprobe render FILE PAGE OUT.png [ZOOM]\n"
@@ -154,6 +164,194 @@ void PrintInfo(TDoc& doc, int32_t format)
               << "fields: " << fields << '\n'
               << "tables: " << CountTables(doc) << '\n'
               << "pictures: " << LiveCount(doc.ObjectTable) << '\n';
+}
+
+// What dump shows for a position that holds no plain character: nothing for the marks
+// that end a paragraph, a name in angle brackets for breaks and objects; nullptr for text.
+const char* CodeName(uint8_t code)
+{
+    switch (code) {
+    case ccTab:
+        return "<tab>";
+    case ccLineBreak:
+        return "<line>";
+    case ccPageBreak:
+        return "<page>";
+    case ccColumnBreak:
+        return "<column>";
+    case ccPicture:
+        return "<picture>";
+    case ccOleObject:
+        return "<object>";
+    case ccNoteNumber:
+        return "<note>";
+    default:
+        return IsEndMark(code) ? "" : nullptr;
+    }
+}
+
+// The text of a run for dump, quoted, so that a line never breaks inside a run.
+std::string QuotedRunText(std::u16string_view text, const TPar& par, int32_t start)
+{
+    std::u16string quoted = u"\"";
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char* name = CodeName(par.CodeAt(start + static_cast<int32_t>(i)));
+        if (name != nullptr) {
+            for (; *name != 0; ++name)
+                quoted += static_cast<char16_t>(*name);
+        } else if (text[i] < 0x20) {
+            quoted += u"<?>";
+        } else {
+            if (text[i] == u'"' || text[i] == u'\\')
+                quoted += u'\\';
+            quoted += text[i];
+        }
+    }
+    return WideToUtf8(quoted + u'"');
+}
+
+std::string StyleNameOf(const TDoc& doc, int32_t index)
+{
+    const TStyle* style = doc.Styles ? doc.Styles->Find(index) : nullptr;
+    std::string name(1, style ? '"' : '#');
+    name += style ? style->Name + '"' : std::to_string(index);
+    return name;
+}
+
+std::string ColorText(int32_t value)
+{
+    if (value == ColorAuto)
+        return "auto";
+    std::ostringstream text;
+    // Stored as 0x00BBGGRR; written the way colours are usually read, red first.
+    const auto bits = static_cast<uint32_t>(value);
+    text << '#' << std::hex << std::setfill('0') << std::setw(2) << (bits & 0xFF) << std::setw(2)
+         << ((bits >> 8) & 0xFF) << std::setw(2) << ((bits >> 16) & 0xFF);
+    return text.str();
+}
+
+// The character attributes of a run that differ from the format a paragraph starts
+// with, one word each, "name=value" where the value says more than "on".
+std::string SetAttributes(const TDoc& doc, const TCharFormat& format)
+{
+    static const char* const names[TCharFormat::Count] = {
+        "font",      "size",      "bold",   "italic",  "strike",  "dstrike", "underline", "ulcolor",
+        "cstyle",    "smallcaps", "caps",   "shadow",  "outline", "emboss",  "engrave",   "color",
+        "highlight", "vpos",      "hscale", "spacing", "offset",  "kerning", "lang"
+    };
+    const TCharFormat& base = ::DefaultCharFormat();
+    std::string text;
+    for (int a = 0; a < TCharFormat::Count; ++a) {
+        const int32_t value = format[a];
+        if (value == base[a])
+            continue;
+        text += ' ';
+        text += names[a];
+        switch (static_cast<TCharAttr>(a)) {
+        case TCharAttr::Font:
+            text += "=\"" + GetFontManager().GetFontRefName(value) + '"';
+            break;
+        case TCharAttr::CharStyle:
+            text += '=' + StyleNameOf(doc, value);
+            break;
+        case TCharAttr::Color:
+        case TCharAttr::Highlight:
+        case TCharAttr::UnderlineColor:
+            text += '=' + ColorText(value);
+            break;
+        case TCharAttr::Bold:
+        case TCharAttr::Italic:
+        case TCharAttr::Strike:
+        case TCharAttr::DoubleStrike:
+        case TCharAttr::SmallCaps:
+        case TCharAttr::AllCaps:
+        case TCharAttr::Shadow:
+        case TCharAttr::Outline:
+        case TCharAttr::Emboss:
+        case TCharAttr::Engrave:
+            if (value != 1)
+                text += '=' + std::to_string(value);
+            break;
+        default:
+            text += '=' + std::to_string(value);
+        }
+    }
+    return text;
+}
+
+// Lists are named by the order in which the dump first meets them, not by their ids in
+// the document, so that two routes of one document print the same names.
+using TListNames = std::map<int32_t, int32_t>;
+
+void DumpParagraph(TDoc& doc, int32_t index, const char* story, TListNames& lists)
+{
+    TPar& par = *doc.Par(index);
+    const TParFormat& format = par.Format;
+    std::cout << story << ' ' << index << ": style " << StyleNameOf(doc, format[TParAttr::Style]);
+    const int32_t listId = format[TParAttr::List];
+    if (const TAutoList* list = listId != 0 && listId != NotSet ? doc.ListById(listId) : nullptr) {
+        const int32_t name =
+            lists.emplace(listId, static_cast<int32_t>(lists.size()) + 1).first->second;
+        std::cout << " list " << name << " level " << format[TParAttr::ListLevel] << ' '
+                  << (list->LevelIsBullet(format[TParAttr::ListLevel]) ? "bullet" : "numbered");
+        const std::u16string label = ParagraphListLabel(par, TLabelFollower::Omitted);
+        if (!label.empty())
+            std::cout << " label \"" << WideToUtf8(label) << '"';
+    }
+    if (format[TParAttr::OutlineLevel] != 9)
+        std::cout << " outline " << format[TParAttr::OutlineLevel] + 1;
+    std::cout << " indents " << format[TParAttr::LeftIndent] << ' ' << format[TParAttr::FirstIndent]
+              << ' ' << format[TParAttr::RightIndent];
+    if (par.IsTableParagraph())
+        std::cout << " in-table";
+    std::cout << '\n';
+
+    NormalizeParagraphStream(par);
+    BuildParagraphWideText(par);
+    const std::u16string_view wide(reinterpret_cast<const char16_t*>(par.WideText->Data()),
+                                   static_cast<size_t>(par.Length()));
+    TCharFormat current = ::DefaultCharFormat();
+    TCharFormat runFormat = current;
+    int32_t runStart = 0;
+    int32_t position = 0;
+    // A run of nothing but the paragraph's end mark is left out: the mark shows no text.
+    const auto printRun = [&] {
+        if (position > runStart && !(position == runStart + 1 && IsEndMark(par.CodeAt(runStart))))
+            std::cout << "  "
+                      << QuotedRunText(wide.substr(runStart, position - runStart), par, runStart)
+                      << SetAttributes(doc, runFormat) << '\n';
+    };
+    for (const TStreamItem& item : TStreamItems(par)) {
+        if (item.IsTag() && item.Tag.Kind <= tkLastCharAttr) {
+            current[item.Tag.Kind] = item.Tag.Value;
+            continue;
+        }
+        if (item.Positions() == 0)
+            continue;
+        if (current != runFormat) {
+            printRun();
+            runStart = position;
+            runFormat = current;
+        }
+        position = std::min(item.Position + item.Positions(), par.Length());
+    }
+    printRun();
+}
+
+// Every story in the order the document keeps them; the row marks of tables hold no
+// text and are left out, as `text` leaves them out.
+void PrintDump(TDoc& doc)
+{
+    // The list labels are made while the paragraphs are laid out.
+    doc.PaginateAll();
+    static const char* const stories[StoryCount] = { "main", "footnote", "endnote", "header" };
+    TListNames lists;
+    for (int32_t story = 0; story < StoryCount; ++story) {
+        for (int32_t index = doc.StoryFirst(story); index <= doc.StoryLast(story); ++index) {
+            if (!doc.IsRowMarkPar(index))
+                DumpParagraph(doc, index, stories[story], lists);
+        }
+    }
 }
 
 // The output format named by a file's extension; -1 for one we do not write.
@@ -307,9 +505,9 @@ int main(int argc, char** argv)
     } else if (scripting) {
         if (argc != 5)
             return Usage();
-    } else if (converting
-                   ? argc != 4
-                   : (argc != 3 || (command != "text" && command != "info" && command != "pages")))
+    } else if (converting ? argc != 4
+                          : (argc != 3 || (command != "text" && command != "info" &&
+                                           command != "pages" && command != "dump")))
         return Usage();
 
     // Hidden documents keep no undo history: a script's document is a shown one.
@@ -337,6 +535,8 @@ int main(int argc, char** argv)
         std::cout << doc.PageCount() << "\n";
     } else if (command == "text")
         PrintText(doc);
+    else if (command == "dump")
+        PrintDump(doc);
     else
         PrintInfo(doc, options.Format);
     return 0;

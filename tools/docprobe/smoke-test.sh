@@ -13,6 +13,11 @@ fail() { echo "docprobe smoke test: $*" >&2; exit 1; }
 "$probe" text "$document" > "$work/original.txt"
 [ -s "$work/original.txt" ] || fail "no text read"
 "$probe" info "$document" | grep -q '^format: ' || fail "info prints no format"
+"$probe" dump "$document" > "$work/dump.txt"
+grep -q '^main 0: style "' "$work/dump.txt" || fail "dump names no style of the first paragraph"
+# The dump has a paragraph line for every line that text prints.
+[ "$(grep -c '^main ' "$work/dump.txt")" -ge "$(wc -l < "$work/original.txt")" ] ||
+  fail "dump lists fewer paragraphs than text prints"
 pages=$("$probe" pages "$document")
 [ "$pages" -ge 1 ] || fail "page count $pages"
 

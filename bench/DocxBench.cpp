@@ -1,0 +1,79 @@
+#include "BenchSupport.h"
+#include "model/Doc.h"
+#include "support/TestData.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <system_error>
+
+#include <benchmark/benchmark.h>
+
+// Opening the long DOCX documents of the test data (about 800 letter pages of headings,
+// paragraphs, lists, tables and footnotes, one written by pandoc and one by LibreOffice)
+// and laying them out into pages, as opening a document and showing it does. Each step
+// reports the package's bytes a second, the pages, the resident memory when it started
+// (start_MiB) and the peak while it ran (peak_MiB).
+
+namespace {
+
+std::string LongDocx(const char* name)
+{
+    return TestDataFolder() + "/io/docx/" + name;
+}
+
+template <typename Step>
+void MeasureDocx(benchmark::State& state, const char* name, Step step)
+{
+    const std::string path = LongDocx(name);
+    std::error_code error;
+    const auto bytes = static_cast<int64_t>(std::filesystem::file_size(path, error));
+    if (error) {
+        state.SkipWithError("the long DOCX fixture is missing");
+        return;
+    }
+    int32_t pages = 0;
+    const double startMebibytes = ResetPeakMemory();
+    for (auto _ : state) {
+        auto doc = std::make_unique<TDoc>(TDocVisibility::Hidden);
+        if (!OpenDocumentFile(*doc, path)) {
+            state.SkipWithError("the long DOCX fixture did not open");
+            return;
+        }
+        step(*doc);
+        pages = doc->PageCount();
+        state.PauseTiming();
+        doc.reset();
+        state.ResumeTiming();
+    }
+    state.SetBytesProcessed(state.iterations() * bytes);
+    state.counters["start_MiB"] = startMebibytes;
+    state.counters["peak_MiB"] = PeakMemoryMebibytes();
+    state.counters["pages"] = pages;
+}
+
+void BM_OpenDocx(benchmark::State& state, const char* name)
+{
+    MeasureDocx(state, name, [](TDoc&) {});
+}
+BENCHMARK_CAPTURE(BM_OpenDocx, pandoc, "long-pandoc.docx")
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(2.0);
+BENCHMARK_CAPTURE(BM_OpenDocx, libreoffice, "long-libreoffice.docx")
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(2.0);
+
+// Opening and paginating the whole document: the time until every page count is known.
+void BM_OpenAndPaginateDocx(benchmark::State& state, const char* name)
+{
+    MeasureDocx(state, name, [](TDoc& doc) { doc.PaginateAll(); });
+}
+BENCHMARK_CAPTURE(BM_OpenAndPaginateDocx, pandoc, "long-pandoc.docx")
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(2.0);
+BENCHMARK_CAPTURE(BM_OpenAndPaginateDocx, libreoffice, "long-libreoffice.docx")
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(2.0);
+
+} // namespace

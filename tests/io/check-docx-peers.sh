@@ -1,0 +1,94 @@
+#!/bin/sh
+# Checks the DOCX fixtures against their producers: for every tests/data/io/docx/*.docx,
+# the share of the producer's body text (NAME.txt or NAME.txt.gz) that `docprobe text`
+# gives in the same order, and where the producer's page count is kept (NAME.pages) the
+# page count of `docprobe pages`. Prints one line a file. Not run by the test suite: it
+# reads long documents and paginates them.
+#
+#   tests/io/check-docx-peers.sh [BUILD_DIR]     (default: build)
+#
+# Exits 0 when every file gives at least 97 % of the text and its page count within 5 %,
+# 1 otherwise, 2 when a tool is missing. Needs python3 (its standard library) and diff.
+set -u
+here=$(cd "$(dirname "$0")" && pwd)
+root=$(cd "$here/../.." && pwd)
+build=${1:-$root/build}
+docprobe=$build/tools/docprobe/docprobe
+data=$root/tests/data/io/docx
+
+if [ ! -x "$docprobe" ]; then
+    echo "check-docx-peers: no docprobe at $docprobe (build it first)" >&2
+    exit 2
+fi
+if ! command -v python3 >/dev/null 2>&1; then
+    echo "check-docx-peers: python3 is needed to compare the texts" >&2
+    exit 2
+fi
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+# share.py REFERENCE OURS: prints the percentage of the reference's characters that OURS
+# holds in the same order (the longest common subsequence, as diff finds it over one
+# character a line). Whitespace and control characters are left out on both sides, and
+# the optional and no-break hyphens are compared as docprobe prints them.
+cat >"$work/share.py" <<'PYTHON'
+import gzip, os, subprocess, sys
+
+def read(name):
+    opener = gzip.open if name.endswith(".gz") else open
+    with opener(name, "rt", encoding="utf-8", errors="replace") as f:
+        return f.read().lstrip("\ufeff")
+
+def squeeze(text):
+    text = text.replace("\u2011", "-").replace("\u00ad", "")
+    return "".join(c for c in text if not c.isspace() and c >= " ")
+
+ref, ours = squeeze(read(sys.argv[1])), squeeze(read(sys.argv[2]))
+work = os.path.dirname(os.path.abspath(sys.argv[0]))
+a, b = os.path.join(work, "ref.chars"), os.path.join(work, "ours.chars")
+for name, text in ((a, ref), (b, ours)):
+    with open(name, "w", encoding="utf-8") as f:
+        f.write("".join(c + "\n" for c in text))
+out = subprocess.run(["diff", "--speed-large-files", a, b], capture_output=True, text=True).stdout
+missing = sum(1 for line in out.splitlines() if line.startswith("< "))
+print("%.1f" % (100.0 * (len(ref) - missing) / len(ref) if ref else 100.0))
+PYTHON
+
+failures=0
+printf '%-32s %7s %7s %9s %7s\n' file text% pages producer off%
+for fixture in "$data"/*.docx; do
+    name=$(basename "$fixture" .docx)
+    reference=$data/$name.txt
+    [ -f "$reference" ] || reference=$data/$name.txt.gz
+    if [ ! -f "$reference" ]; then
+        echo "check-docx-peers: no producer text for $name" >&2
+        failures=$((failures + 1))
+        continue
+    fi
+    : >"$work/ours.txt"
+    "$docprobe" text "$fixture" >"$work/ours.txt" 2>/dev/null
+    share=$(python3 "$work/share.py" "$reference" "$work/ours.txt")
+    failed=$(python3 -c "print(1 if $share < 97.0 else 0)")
+    pages=- producer=- off=-
+    if [ -f "$data/$name.pages" ]; then
+        producer=$(cat "$data/$name.pages")
+        pages=$("$docprobe" pages "$fixture" 2>/dev/null) || pages=-
+        if [ "$pages" = - ]; then
+            failed=1
+        else
+            off=$(python3 -c "print('%+.1f' % (100.0 * ($pages - $producer) / $producer))")
+            failed=$(python3 -c "print(1 if $failed or abs($pages - $producer) > 0.05 * $producer else 0)")
+        fi
+    fi
+    mark=""
+    [ "$failed" -eq 0 ] || mark="  FAIL"
+    printf '%-32s %7s %7s %9s %7s%s\n' "$name" "$share" "$pages" "$producer" "$off" "$mark"
+    failures=$((failures + failed))
+done
+
+if [ "$failures" -ne 0 ]; then
+    echo "check-docx-peers: $failures file(s) below 97 % of the text or off by more than 5 % pages"
+    exit 1
+fi
+echo "check-docx-peers: every file within bounds"
