@@ -777,3 +777,28 @@ TEST_F(DocxTablesOpened, AnyMixOfTablesRowsAndCellsOpensAsValidTables)
             break;
     }
 }
+
+TEST_F(DocxTablesOpened, HeaderReferencesFillTheirSlots)
+{
+    const std::string header = DocxPartXml("hdr", "<w:p><w:r><w:t>top</w:t></w:r></w:p>");
+    const std::string footer = DocxPartXml("ftr", "<w:p><w:r><w:t>foot</w:t></w:r></w:p>");
+    std::vector<TDocxTestPart> parts = {
+        { "word/header1.xml", "wordprocessingml.header+xml", "header", "rIdH", header },
+        { "word/footer1.xml", "wordprocessingml.footer+xml", "footer", "rIdF", footer },
+    };
+    ASSERT_TRUE(OpenDocx(
+        m_doc, MakeDocx("<w:p/><w:sectPr><w:headerReference w:type=\"first\" r:id=\"rIdH\"/>"
+                        "<w:headerReference r:id=\"rIdH\"/>"
+                        "<w:footerReference w:type=\"default\" r:id=\"rIdF\"/>"
+                        "<w:footnotePr><w:numFmt w:val=\"lowerRoman\"/></w:footnotePr>"
+                        "</w:sectPr>",
+                        parts)));
+    const TSection& section = *m_doc.Sections.back();
+    EXPECT_NE(section.HeadersFooters[hfFirstHeader], nullptr);
+    // Without its type a reference names no slot.
+    EXPECT_EQ(section.HeadersFooters[hfHeader], nullptr);
+    EXPECT_NE(section.HeadersFooters[hfFooter], nullptr);
+    EXPECT_EQ(section.HeadersFooters[hfEvenHeader], nullptr);
+    EXPECT_EQ(section.FootnoteSettings.NumberFormat, 2);
+    EXPECT_EQ(section.FootnoteSettings.Position, npPageBottom);
+}
