@@ -15,7 +15,6 @@
 #include "model/Section.h"
 
 #include <algorithm>
-#include <charconv>
 #include <exception>
 
 namespace {
@@ -28,8 +27,7 @@ constexpr std::string_view FallbackMainPart = "word/document.xml";
 
 TDocxReader::TDocxReader(TOpenState& state, TDocxPackage& package)
     : m_state(state), m_doc(state.Doc), m_package(package)
-{
-}
+{}
 
 TDocxReader::~TDocxReader() = default;
 
@@ -90,22 +88,6 @@ constexpr int32_t MinDefaultTabStop = 15;
 constexpr int32_t DefaultTabStopFallback = 720;
 constexpr int32_t HyphenationZoneFallback = 360;
 
-TNoteSettings ToNoteSettings(const TDocxNoteProps& props)
-{
-    return { props.Placement, props.NumberFormat, props.StartNumber, props.Restart };
-}
-
-TDocxNoteProps FromNoteSettings(const TNoteSettings& settings)
-{
-    return { settings.Position, settings.NumberFormat, settings.StartNumber, settings.Restart };
-}
-
-void SetPageFlag(TSection& section, int32_t flag, bool on)
-{
-    int32_t& flags = section.PageParams[TPageParams::ppFlags];
-    flags = on ? flags | flag : flags & ~flag;
-}
-
 uint8_t ZoomModeOf(std::string_view value)
 {
     switch (LookupDocxValueName(value)) {
@@ -120,26 +102,14 @@ uint8_t ZoomModeOf(std::string_view value)
     }
 }
 
-// A decimal number written as text (an extension comment's value); fallback when the
-// text is not one.
-int32_t ParseDecimal(std::u16string_view text, int32_t fallback)
-{
-    const std::string narrow = WideToUtf8(text);
-    int32_t value = 0;
-    const auto [end, error] = std::from_chars(narrow.data(), narrow.data() + narrow.size(), value);
-    return error == std::errc() && end == narrow.data() + narrow.size() && !narrow.empty()
-               ? value
-               : fallback;
-}
-
 } // namespace
 
 void TDocxReader::ReadDocxSettings()
 {
     if (!m_doc.Sections.empty()) {
         const TSection& first = *m_doc.Sections.front();
-        m_footnoteProps = FromNoteSettings(first.FootnoteSettings);
-        m_endnoteProps = FromNoteSettings(first.EndnoteSettings);
+        m_footnoteProps = NotePropsOf(first.FootnoteSettings);
+        m_endnoteProps = NotePropsOf(first.EndnoteSettings);
     }
     TSection* first = m_doc.Sections.empty() ? nullptr : m_doc.Sections.front().get();
     const TXML& settings = m_package.OpenPartByContentType("wordprocessingml.settings+xml", false);
@@ -163,11 +133,12 @@ void TDocxReader::ReadDocxSettings()
             break;
         case TDocxElement::EvenAndOddHeaders:
             if (first != nullptr)
-                SetPageFlag(*first, TPageParams::pfFacingPages, ReadDocxBoolean(child) != 0);
+                first->PageParams.SetFlag(TPageParams::pfFacingPages, ReadDocxBoolean(child) != 0);
             break;
         case TDocxElement::MirrorMargins:
             if (first != nullptr)
-                SetPageFlag(*first, TPageParams::pfMirrorMargins, ReadDocxBoolean(child) != 0);
+                first->PageParams.SetFlag(TPageParams::pfMirrorMargins,
+                                          ReadDocxBoolean(child) != 0);
             break;
         case TDocxElement::HyphenationZone:
             m_doc.HyphenationZone =
@@ -188,8 +159,8 @@ void TDocxReader::ReadDocxSettings()
     // The sections read later take them again from their own properties; a body
     // without any keeps these.
     for (const auto& section : m_doc.Sections) {
-        section->FootnoteSettings = ToNoteSettings(m_footnoteProps);
-        section->EndnoteSettings = ToNoteSettings(m_endnoteProps);
+        section->FootnoteSettings = NoteSettingsOf(m_footnoteProps);
+        section->EndnoteSettings = NoteSettingsOf(m_endnoteProps);
     }
 }
 
@@ -287,7 +258,9 @@ void TDocxReader::ReadDocxProperties()
     int32_t targetStart = 0;
     for (const TXML& child : app.Children()) {
         const std::string_view name = child.Name();
-        const int32_t value = ParseDecimal(child.Text(), name == "qvx:tblSelType" ? -1 : 0);
+        int32_t value = 0;
+        if (!ReadCommentNumber(child, value))
+            value = name == "qvx:tblSelType" ? -1 : 0;
         if (name == "qvx:caretPosPar")
             m_state.CaretParagraph = value;
         else if (name == "qvx:caretPosChar")

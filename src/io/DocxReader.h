@@ -24,6 +24,7 @@ class TDocPicture;
 class TPar;
 class TStyleList;
 struct TListLevel;
+struct TNoteSettings;
 struct TOpenState;
 
 // Footnote or endnote settings as the settings part gives them.
@@ -34,6 +35,11 @@ struct TDocxNoteProps
     int32_t StartNumber { 1 };
     int32_t Restart { 0 };
 };
+
+// The settings of a section and the records the settings part fills; start numbers and
+// placements kept within the model's bounds.
+TDocxNoteProps NotePropsOf(const TNoteSettings& settings);
+TNoteSettings NoteSettingsOf(const TDocxNoteProps& props);
 
 class TDocxReader
 {

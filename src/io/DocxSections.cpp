@@ -24,6 +24,8 @@ constexpr int32_t DocxDefaultColumnSpacing = 720;
 constexpr int32_t DocxMaxPageNumberStart = 32767;
 constexpr int32_t DocxImpliedSideMargin = 1440;
 
+} // namespace
+
 TDocxNoteProps NotePropsOf(const TNoteSettings& settings)
 {
     return { settings.Position, settings.NumberFormat, settings.StartNumber, settings.Restart };
@@ -40,13 +42,7 @@ TNoteSettings NoteSettingsOf(const TDocxNoteProps& props)
     return settings;
 }
 
-void SetPageFlag(TPageParams& params, TPageParams::PageFlag flag, bool on)
-{
-    if (on)
-        params[P::ppFlags] |= flag;
-    else
-        params[P::ppFlags] &= ~flag;
-}
+namespace {
 
 // A length attribute, when present: fallback when it is not a number.
 void ReadDocxPageLength(const TXML& element, std::string_view attribute, int32_t fallback,
@@ -186,7 +182,7 @@ void TDocxReader::ReadDocxSectionProps(const TXML& sectPr)
             break;
         }
         case TDocxElement::NoEndnote:
-            SetPageFlag(page, P::pfNoEndnotesHere, ReadDocxBoolean(child) != 0);
+            page.SetFlag(P::pfNoEndnotesHere, ReadDocxBoolean(child) != 0);
             break;
         case TDocxElement::PgMar:
             ReadDocxPageMargins(child, page);
@@ -201,7 +197,7 @@ void TDocxReader::ReadDocxSectionProps(const TXML& sectPr)
                 page[P::ppOrientation] = (page[P::ppOrientation] & ~0xFF) | 1;
             break;
         case TDocxElement::TitlePg:
-            SetPageFlag(page, P::pfTitlePage, ReadDocxBoolean(child) != 0);
+            page.SetFlag(P::pfTitlePage, ReadDocxBoolean(child) != 0);
             break;
         case TDocxElement::Type:
             // How this section starts is the kind of the break that ends the one before;

@@ -88,6 +88,10 @@ struct TPageParams
     int32_t& operator[](Slot s) { return Values[static_cast<size_t>(s)]; }
     int32_t operator[](Slot s) const { return Values[static_cast<size_t>(s)]; }
     bool Flag(PageFlag f) const { return (Values[ppFlags] & f) != 0; }
+    void SetFlag(PageFlag f, bool on)
+    {
+        Values[ppFlags] = on ? Values[ppFlags] | f : Values[ppFlags] & ~f;
+    }
     bool operator==(const TPageParams&) const = default;
 
     std::array<int32_t, SlotCount> Values {};
