@@ -6,7 +6,6 @@
 #include "io/FixUpFieldMarkers.h"
 #include "io/OpenState.h"
 #include "io/ReaderRoutines.h"
-#include "io/RtfContentHandlers.h"
 #include "model/Doc.h"
 #include "model/Field.h"
 #include "model/FieldInstructions.h"

@@ -2,8 +2,8 @@
 // tags, text, and the next paragraph.
 
 #include "io/DocxReader.h"
-
 #include "io/OpenState.h"
+#include "io/ReaderRoutines.h"
 #include "model/Doc.h"
 #include "model/Par.h"
 
@@ -14,10 +14,7 @@ TPar& TDocxReader::CurrentParagraph() const
 
 void TDocxReader::AppendItem(int kind, int32_t value, uint8_t code)
 {
-    TPar& par = CurrentParagraph();
-    AppendObjectItem(par.Stream, kind, value);
-    par.Codes.AppendByte(code);
-    par.Flags &= static_cast<uint16_t>(~TPar::pfNormalized);
+    AppendReadItem(CurrentParagraph(), kind, value, code);
 }
 
 void TDocxReader::AppendSpecialChar(uint8_t code)

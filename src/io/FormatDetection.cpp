@@ -90,8 +90,7 @@ bool StartsLikeOfficePackage(const TOpenState& state)
     constexpr int32_t NameOffset = 30;
     if (state.Limit < NameOffset)
         return false;
-    const int32_t nameLength = state.Buffer[NameLengthOffset] | state.Buffer[NameLengthOffset + 1]
-                                                                    << 8;
+    const int32_t nameLength = WordAt(state, NameLengthOffset);
     if (nameLength > state.Limit - NameOffset)
         return false;
     const std::string_view name(reinterpret_cast<const char*>(state.Buffer) + NameOffset,

@@ -1,6 +1,7 @@
 #include "io/FixUpFieldMarkers.h"
 #include "io/OpenState.h"
 #include "io/PostLoadFixUps.h"
+#include "io/ReaderRoutines.h"
 #include "model/Doc.h"
 #include "model/Field.h"
 #include "model/Par.h"
@@ -212,11 +213,7 @@ int32_t WrapStyledRun(TDoc& doc, TPar& par, int32_t at, int32_t number)
     }
     if (!text)
         return at;
-    auto owned = std::make_unique<TField>();
-    owned->Kind = fkNoteNumber;
-    TField* field = owned.get();
-    doc.FieldTable.Add(std::move(owned));
-    doc.AddToFieldList(field);
+    TField* field = AddReadField(doc, fkNoteNumber);
     const int32_t endAt = OffsetOf(par, items, end);
     InsertZeroWidthTag(par, endAt, tkFieldEnd, field->Id);
     InsertZeroWidthTag(par, at, tkFieldStart, field->Id);

@@ -260,21 +260,34 @@ TField* BeginImportedField(TOpenState& state, const std::u16string& instruction,
     WriteFieldName(text, typeCode);
     TranslateFieldSwitchWords(text);
 
-    auto owned = std::make_unique<TField>();
-    owned->Kind = fkField;
-    owned->TypeCode = static_cast<uint8_t>(typeCode);
-    owned->Instruction = std::move(text);
-    TField* field = owned.get();
-    doc.FieldTable.Add(std::move(owned));
+    TField* field = AddReadField(doc, fkField);
+    field->TypeCode = static_cast<uint8_t>(typeCode);
+    field->Instruction = std::move(text);
     TPar* par = state.CurrentParagraph;
     field->Range.Start.Offset = par->Length();
     field->Range.Start.Paragraph =
         !doc.Paragraphs.empty() && doc.Paragraphs.back() == par ? doc.ParCount() - 1 : 0;
     field->Range.End = field->Range.Start;
-    doc.AddToFieldList(field);
     state.OpenFields.push_back(field);
     AppendObjectItem(par->Stream, tkFieldStart, field->Id);
     par->Flags &= static_cast<uint16_t>(~TPar::pfNormalized);
+    return field;
+}
+
+void AppendReadItem(TPar& par, int kind, int32_t value, uint8_t code)
+{
+    AppendObjectItem(par.Stream, kind, value);
+    par.Codes.AppendByte(code);
+    par.Flags &= static_cast<uint16_t>(~(TPar::pfNormalized | TPar::pfWideTextValid));
+}
+
+TField* AddReadField(TDoc& doc, uint8_t kind)
+{
+    auto owned = std::make_unique<TField>();
+    owned->Kind = kind;
+    TField* field = owned.get();
+    doc.FieldTable.Add(std::move(owned));
+    doc.AddToFieldList(field);
     return field;
 }
 

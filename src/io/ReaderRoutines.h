@@ -3,7 +3,9 @@
 #include <cstdint>
 #include <string>
 
+class TDoc;
 class TField;
+class TPar;
 class TStyleList;
 struct TCharFormat;
 struct TOpenState;
@@ -27,7 +29,14 @@ void ResolveStyleToggles(TStyleList& styles, const TCharFormat& defaults);
 // cycle keep their base); then resolves the toggles.
 void FixStyleBasedOnChains(TStyleList& styles, const TCharFormat& defaults);
 
+// --- Paragraphs --------------------------------------------------------------------------
+// Appends a one-position item (a tag and the code of its position) to a paragraph being
+// read.
+void AppendReadItem(TPar& par, int kind, int32_t value, uint8_t code);
+
 // --- Fields ------------------------------------------------------------------------------
+// A new field of that kind, owned by the document and on its field list.
+TField* AddReadField(TDoc& doc, uint8_t kind);
 // Whether the current paragraph begins, before any text, with the field's start.
 bool HasLeadingFieldStart(const TOpenState& state, const TField& field);
 // Ends every field still open (the last opened first) in the current paragraph and

@@ -1,6 +1,7 @@
 #include "io/RtfActions.h"
 
 #include "io/OpenState.h"
+#include "io/ReaderRoutines.h"
 #include "io/RtfActionsInternal.h"
 #include "io/RtfReader.h"
 #include "model/Doc.h"
@@ -47,12 +48,8 @@ bool RtfInsertsNothing(const TRtfReader& reader)
 
 void AppendRtfMark(TRtfReader& reader, int kind, int32_t value, uint8_t code)
 {
-    TPar* par = reader.Open.CurrentParagraph;
-    if (par == nullptr)
-        return;
-    AppendObjectItem(par->Stream, kind, value);
-    par->Codes.AppendByte(code);
-    par->Flags &= static_cast<uint16_t>(~TPar::pfNormalized);
+    if (TPar* par = reader.Open.CurrentParagraph)
+        AppendReadItem(*par, kind, value, code);
 }
 
 void AppendRtfStartFormat(const TRtfReader& reader, TPar& par)

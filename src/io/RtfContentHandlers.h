@@ -43,8 +43,6 @@ void ReadRtfShapeInstruction(TRtfReader& reader); // "shpinst"
 // right after a destination word followed by a nested group.
 void SkipRestOfRtfGroup(TRtfReader& reader);
 
-// A new field of that kind, owned by the document and on its field list.
-TField* AddReadField(TDoc& doc, uint8_t kind);
 // The byte offset of the tag of that kind and value in the stream, -1 when absent.
 int32_t FindStreamTag(const TPar& par, int kind, int32_t value);
 // The paragraph before the current one in the document's list, or nullptr.

@@ -18,16 +18,6 @@ int32_t FindStreamTag(const TPar& par, int kind, int32_t value)
     return FindTag(par, kind, value);
 }
 
-TField* AddReadField(TDoc& doc, uint8_t kind)
-{
-    auto owned = std::make_unique<TField>();
-    owned->Kind = kind;
-    TField* field = owned.get();
-    doc.FieldTable.Add(std::move(owned));
-    doc.AddToFieldList(field);
-    return field;
-}
-
 void SkipRestOfRtfGroup(TRtfReader& reader)
 {
     reader.EnsureLookAhead();

@@ -2,6 +2,7 @@
 
 #include "io/FixUpFieldMarkers.h"
 #include "io/OpenState.h"
+#include "io/ReaderRoutines.h"
 #include "io/RtfActionsInternal.h"
 #include "io/RtfContentHandlers.h"
 #include "io/RtfDestinationHandlers.h"

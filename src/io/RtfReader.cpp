@@ -670,9 +670,7 @@ void TRtfReader::InsertUnicodeTag(char16_t unit)
         return;
     StopAtBodyText();
     TPar& par = *Open.CurrentParagraph;
-    AppendObjectItem(par.Stream, tkUnicodeChar, unit);
-    par.Codes.AppendByte(ccUnicodeChar);
-    par.Flags &= static_cast<uint16_t>(~(TPar::pfNormalized | TPar::pfWideTextValid));
+    AppendReadItem(par, tkUnicodeChar, unit, ccUnicodeChar);
     par.Flags |= TPar::pfPerCharText;
 }
 
