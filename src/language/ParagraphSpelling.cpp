@@ -1,5 +1,7 @@
 #include "language/ParagraphSpelling.h"
 
+#include "foundation/CharClasses.h"
+
 #include "language/SpellcheckManager.h"
 #include "model/Par.h"
 
@@ -54,4 +56,10 @@ void AddParagraphSpellMark(TPar& paragraph, int32_t start, int32_t end, int32_t 
         state.HasUnsupportedLanguage = 1;
     else
         state.HasMisspellings = 1;
+}
+
+// Stand-in until the search matcher builds it: the character table alone.
+bool IsWordSeparatorAt(TDoc& /*doc*/, int32_t /*paragraph*/, uint8_t code, int32_t /*offset*/)
+{
+    return IsWordSeparator(code);
 }

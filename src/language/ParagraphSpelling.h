@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+class TDoc;
 class TPar;
 
 // Empties the paragraph's state when it belongs to another generation than the
@@ -17,3 +18,8 @@ void AddParagraphCheckedSpan(TPar& paragraph, int32_t from, int32_t to);
 bool ParagraphSpellingValid(const TPar& paragraph, int32_t from, int32_t to);
 // Adds a mark unless one with the same start and end exists.
 void AddParagraphSpellMark(TPar& paragraph, int32_t start, int32_t end, int32_t kind);
+
+// Whether the character (a code of the paragraph's code array) at the offset ends a
+// word: a separator of the character table, or an apostrophe in a language whose words
+// take elisions (French, Italian), where "l'eau" is two words.
+bool IsWordSeparatorAt(TDoc& doc, int32_t paragraph, uint8_t code, int32_t offset);

@@ -273,6 +273,12 @@ void TDoc::SetCursor(TTextPosition position, int32_t flags)
     // The lists of fields touching the selection describe the old caret.
     SetFlag(dfSelectionFieldsValid, false);
 
+    // A caret moved by anything but a search ends the search's own scope and occurrence.
+    if (!Search.KeepScope) {
+        Search.Scope = TSearchState::WholeBody;
+        Search.Found = false;
+    }
+
     const TTextPosition old = Caret;
     Caret = position;
     if (!HasSelection())

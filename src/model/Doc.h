@@ -12,6 +12,7 @@
 #include "model/Notes.h"
 #include "model/Par.h"
 #include "model/RevealedFormatting.h"
+#include "model/SearchState.h"
 #include "model/Section.h"
 #include "model/SectionChains.h"
 #include "model/SectionSettings.h"
@@ -1656,6 +1657,8 @@ public:
     int64_t PreviewTick { 0 }; // TickCount of the last preview step
     // Where the current search started; paragraph NoParagraph when none.
     TPooledFragment SearchOrigin;
+    // The scope, found flag and last match of the search commands.
+    TSearchState Search;
 
     // --- Editing operations ----------------------------------------------------
     // The post actions in effect: the main record, or the spare one while an

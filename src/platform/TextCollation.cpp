@@ -92,3 +92,14 @@ int32_t CompareTextLocale(std::u16string_view a, std::u16string_view b, TLetterC
         return 0;
     }
 }
+
+// Stand-in until the search matcher's comparison is built: case-insensitive only.
+bool SameTextIgnoringAccents(std::u16string_view a, std::u16string_view b)
+{
+    return SameTextLocale(a, b);
+}
+
+std::string PrimaryCollationKey(std::u16string_view text)
+{
+    return { reinterpret_cast<const char*>(text.data()), text.size() * sizeof(char16_t) };
+}

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 // Equality of texts under the collation of the user's locale, ignoring case (and the other
@@ -20,3 +21,11 @@ enum class TLetterCase
 // The order of two texts under the collation of the user's locale: -1, 0 or 1. Accents
 // and punctuation always count; with TLetterCase::Distinguish case counts after them.
 int32_t CompareTextLocale(std::u16string_view a, std::u16string_view b, TLetterCase letterCase);
+
+// Equality under the collation of the user's locale at its first level only: case and
+// accents are ignored, so "e" equals "É" and "é". Used by searches without exact match.
+bool SameTextIgnoringAccents(std::u16string_view a, std::u16string_view b);
+// The first-level sort key of a text in the user's locale: two texts have equal keys
+// exactly when SameTextIgnoringAccents holds for them. A search turns single characters
+// into classes with it, so that a loose comparison is one lookup.
+std::string PrimaryCollationKey(std::u16string_view text);
