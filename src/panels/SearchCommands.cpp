@@ -384,9 +384,11 @@ void TFindReplaceCore::Replace(TDoc& doc)
                 ShowInformation(StoryEndMarkText);
             } else {
                 const TPushedFlags keepFields(doc, { dfKeepFieldNavigation });
+                const TKeptScope keep(doc);
                 TOwnedOperation step(doc, unFindReplace);
                 ReplaceFound(doc, result);
                 step.Finish();
+                doc.Search.Found = false;
             }
         }
     }
@@ -475,6 +477,7 @@ void TFindReplaceCore::FindAllOrReplaceAll(TDoc& doc, int32_t mode)
                 saved.Restore(doc, true);
                 ShowInformation(NotFoundText);
             } else if (replacing) {
+                doc.Search.Found = false;
                 ReturnToOrigin(doc);
                 ShowInformation(ReplacedText(count));
             } else {
@@ -568,6 +571,8 @@ int32_t TFindReplaceCore::ReplaceAllPasses(TDoc& doc, const TTextPosition& start
 
     TTextPosition position = forward ? start : LastPositionAtOrBefore(doc, OneBefore(doc, start));
     TTextPosition limit = start;
+    // Replacing moves the caret: the scope stays.
+    const TKeptScope keep(doc);
     bool wrapped = false;
     bool continuing = false;
     bool previousPushed = false;

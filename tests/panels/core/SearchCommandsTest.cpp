@@ -12,6 +12,7 @@
 #include "support/DocumentSelection.h"
 #include "support/RecordedMessages.h"
 
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -119,13 +120,15 @@ protected:
     }
     ~SearchCommands() override { GetOptions().Internal.OptionalMessageAnswers.clear(); }
 
-    // A fresh text: what the last search left in the document is forgotten.
+    // A fresh text: what the last search left in the document is forgotten. Every
+    // paragraph, the last one too, ends with its mark.
     void Open(std::string_view body)
     {
-        OpenRtfBody(doc, body);
-        doc.ResetSearchOrigin();
-        doc.Search.Scope = TSearchState::WholeBody;
-        doc.Search.Found = false;
+        doc = std::make_unique<TDoc>();
+        OpenRtfBody(*doc, std::string(body) + "\\par");
+        doc->ResetSearchOrigin();
+        doc->Search.Scope = TSearchState::WholeBody;
+        doc->Search.Found = false;
     }
 
     void Look(std::string_view find, std::string_view replace = "", uint8_t options = 0)
@@ -144,9 +147,9 @@ protected:
     // The selected text of the only range, with escapes; "" for a caret.
     std::string Selected()
     {
-        if (!doc.HasSelection())
+        if (!doc->HasSelection())
             return {};
-        return WideToUtf8(doc.GetRangeFullTextW(doc.Selection->Item(0), TDoc::stFindEscapes));
+        return WideToUtf8(doc->GetRangeFullTextW(doc->Selection->Item(0), TDoc::stFindEscapes));
     }
 
     std::vector<std::string>& Shown() { return TRecordedMessages::Texts(); }
@@ -162,15 +165,15 @@ protected:
                       (TCommandState::cfSearching | TCommandState::cfCancelSearch |
                        TCommandState::cfBrowsing),
                   0u);
-        EXPECT_EQ(doc.FlagDepth(), flagDepth);
-        EXPECT_EQ(doc.Search.KeepScope, 0);
+        EXPECT_EQ(doc->FlagDepth(), flagDepth);
+        EXPECT_EQ(doc->Search.KeepScope, 0);
     }
 
     TSearchPatterns patterns;
     TTestCore core;
     TFakeHost host;
     TRecordedMessages messages;
-    TDoc doc;
+    std::unique_ptr<TDoc> doc { std::make_unique<TDoc>() };
 };
 
 std::string Repeated(std::string_view part, int count)
@@ -196,7 +199,7 @@ std::string LongParagraph()
 TEST_F(SearchCommands, ScopeOfASelection)
 {
     Open("alpha the beta gamma\\par " + LongParagraph() + "\\par last one");
-    const int32_t longEnd = doc.Par(1)->Length();
+    const int32_t longEnd = doc->Par(1)->Length();
     struct TCase
     {
         const char* Name;
@@ -210,29 +213,29 @@ TEST_F(SearchCommands, ScopeOfASelection)
         { "long paragraph", { { 1, 0 }, { 1, longEnd } }, "the", 1 },
         { "the sought text itself", { { 1, 0 }, { 1, longEnd - 1 } }, "", 0 },
         { "two paragraphs", { { 0, 6 }, { 1, 4 } }, "the", 1 },
-        { "whole body", { { 0, 0 }, { 2, doc.Par(2)->Length() } }, "the", 0 },
+        { "whole body", { { 0, 0 }, { 2, doc->Par(2)->Length() } }, "the", 0 },
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.Name);
-        SelectText(doc, c.Range.Start.Paragraph, c.Range.Start.Offset, c.Range.End.Paragraph,
+        SelectText(*doc, c.Range.Start.Paragraph, c.Range.Start.Offset, c.Range.End.Paragraph,
                    c.Range.End.Offset);
         core.FindText = c.Find.empty()
-                            ? doc.GetRangeFullTextW(doc.Selection->Item(0), TDoc::stBlanks)
+                            ? doc->GetRangeFullTextW(doc->Selection->Item(0), TDoc::stBlanks)
                             : U16(c.Find);
-        EXPECT_EQ(core.DetermineScope(doc), c.Expected);
+        EXPECT_EQ(core.DetermineScope(*doc), c.Expected);
     }
 
     // Two ranges, each of them a word.
-    SelectText(doc, 0, 0, 0, 5);
-    doc.SaveSelection();
-    doc.SetSelection(2, 0, 2, 4, TDoc::ssAddRange);
-    ASSERT_EQ(doc.Selection->Count(), 2);
-    EXPECT_EQ(core.DetermineScope(doc), TSearchState::InSelection);
+    SelectText(*doc, 0, 0, 0, 5);
+    doc->SaveSelection();
+    doc->SetSelection(2, 0, 2, 4, TDoc::ssAddRange);
+    ASSERT_EQ(doc->Selection->Count(), 2);
+    EXPECT_EQ(core.DetermineScope(*doc), TSearchState::InSelection);
 
     // An occurrence a search selected is searched on from, never searched in.
-    SelectText(doc, 1, 0, 1, longEnd);
-    doc.Search.Found = true;
-    EXPECT_EQ(core.DetermineScope(doc), TSearchState::WholeBody);
+    SelectText(*doc, 1, 0, 1, longEnd);
+    doc->Search.Found = true;
+    EXPECT_EQ(core.DetermineScope(*doc), TSearchState::WholeBody);
 }
 
 // The label and the radio buttons say what the next search will cover; the buttons
@@ -253,7 +256,7 @@ TEST_F(SearchCommands, ScopeLabelAndChoice)
         bool SelectionChosen;
         bool ChoiceEnabled;
     };
-    const int32_t longEnd = doc.Par(1)->Length();
+    const int32_t longEnd = doc->Par(1)->Length();
     const TCase cases[] = {
         { "caret", { { 0, 3 }, { 0, 3 } }, 0, true, -1, "", false, false, false },
         { "inside a word", { { 0, 1 }, { 0, 4 } }, 0, true, -1, "", false, false, false },
@@ -273,13 +276,13 @@ TEST_F(SearchCommands, ScopeLabelAndChoice)
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.Name);
-        SelectText(doc, c.Range.Start.Paragraph, c.Range.Start.Offset, c.Range.End.Paragraph,
+        SelectText(*doc, c.Range.Start.Paragraph, c.Range.Start.Offset, c.Range.End.Paragraph,
                    c.Range.End.Offset);
-        doc.Search.Scope = c.Scope;
+        doc->Search.Scope = c.Scope;
         host.Active = c.Active;
         core.ScopeChoice = c.Choice;
         const int updates = host.ScopeUpdates;
-        core.UpdateScopeLabel(doc);
+        core.UpdateScopeLabel(*doc);
         EXPECT_EQ(core.ScopeView.Label, c.Label);
         EXPECT_EQ(core.ScopeView.ChoiceShown, c.ChoiceShown);
         EXPECT_EQ(core.ScopeView.SelectionChosen, c.SelectionChosen);
@@ -295,37 +298,37 @@ TEST_F(SearchCommands, ApplyScopeTakesTheSelectionOrTheChoice)
 {
     Open("alpha the beta gamma\\par " + LongParagraph() + "\\par last one");
     Look("the");
-    const int32_t longEnd = doc.Par(1)->Length();
-    SelectText(doc, 1, 0, 1, longEnd);
-    core.ApplyScope(doc);
-    EXPECT_EQ(doc.Search.Scope, TSearchState::InSelection);
-    EXPECT_FALSE(doc.HasSelection());
-    EXPECT_EQ(doc.Caret.Paragraph, 1);
-    EXPECT_EQ(doc.Caret.Offset, 0);
-    ASSERT_EQ(doc.Search.ScopeFragment->Count(), 1);
-    EXPECT_TRUE(RangesEqual(doc.Search.ScopeFragment->Item(0), { { 1, 0 }, { 1, longEnd } }));
+    const int32_t longEnd = doc->Par(1)->Length();
+    SelectText(*doc, 1, 0, 1, longEnd);
+    core.ApplyScope(*doc);
+    EXPECT_EQ(doc->Search.Scope, TSearchState::InSelection);
+    EXPECT_FALSE(doc->HasSelection());
+    EXPECT_EQ(doc->Caret.Paragraph, 1);
+    EXPECT_EQ(doc->Caret.Offset, 0);
+    ASSERT_EQ(doc->Search.ScopeFragment->Count(), 1);
+    EXPECT_TRUE(RangesEqual(doc->Search.ScopeFragment->Item(0), { { 1, 0 }, { 1, longEnd } }));
     EXPECT_EQ(core.ScopeView.Label, "Searching selection");
 
     // A caret moved by the user ends the scope.
-    PlaceCaret(doc, 0, 0);
-    EXPECT_EQ(doc.Search.Scope, TSearchState::WholeBody);
+    PlaceCaret(*doc, 0, 0);
+    EXPECT_EQ(doc->Search.Scope, TSearchState::WholeBody);
 
-    SelectText(doc, 1, 0, 1, longEnd);
-    core.UpdateScopeLabel(doc);
+    SelectText(*doc, 1, 0, 1, longEnd);
+    core.UpdateScopeLabel(*doc);
     ASSERT_TRUE(core.ScopeView.ChoiceShown);
     core.ScopeChoice = 0; // "whole document"
-    core.ApplyScope(doc);
-    EXPECT_EQ(doc.Search.Scope, TSearchState::WholeBody);
-    EXPECT_TRUE(doc.HasSelection());
-    EXPECT_TRUE(RangesEqual(doc.Search.ScopeFragment->Item(0), doc.GetBodyRange()));
+    core.ApplyScope(*doc);
+    EXPECT_EQ(doc->Search.Scope, TSearchState::WholeBody);
+    EXPECT_TRUE(doc->HasSelection());
+    EXPECT_TRUE(RangesEqual(doc->Search.ScopeFragment->Item(0), doc->GetBodyRange()));
 
     // The whole body selected is no scope: the search starts at its beginning.
-    SelectText(doc, 0, 0, 2, doc.Par(2)->Length());
-    core.ApplyScope(doc);
-    EXPECT_EQ(doc.Search.Scope, TSearchState::WholeBody);
-    EXPECT_FALSE(doc.HasSelection());
-    EXPECT_EQ(doc.Caret.Paragraph, 0);
-    EXPECT_EQ(doc.Caret.Offset, 0);
+    SelectText(*doc, 0, 0, 2, doc->Par(2)->Length());
+    core.ApplyScope(*doc);
+    EXPECT_EQ(doc->Search.Scope, TSearchState::WholeBody);
+    EXPECT_FALSE(doc->HasSelection());
+    EXPECT_EQ(doc->Caret.Paragraph, 0);
+    EXPECT_EQ(doc->Caret.Offset, 0);
 }
 
 // --- Questions at the end of the scope --------------------------------------------------------
@@ -335,37 +338,37 @@ TEST_F(SearchCommands, ApplyScopeTakesTheSelectionOrTheChoice)
 TEST_F(SearchCommands, AskToContinueOnlyWhenItMakesSense)
 {
     Open("");
-    PlaceCaret(doc, 0, 0);
-    EXPECT_FALSE(core.AskToContinue(doc));
+    PlaceCaret(*doc, 0, 0);
+    EXPECT_FALSE(core.AskToContinue(*doc));
     EXPECT_TRUE(Shown().empty());
 
     Open("one two\\par three four\\par five six");
-    SelectText(doc, 1, 0, 1, 5);
+    SelectText(*doc, 1, 0, 1, 5);
     TRecordedMessages::Answer() = mrYes;
     core.WrapCounter = 16;
-    EXPECT_FALSE(core.AskToContinue(doc));
+    EXPECT_FALSE(core.AskToContinue(*doc));
     {
         TRaisedBits<uint32_t> browsing(GetCommandState().Flags, TCommandState::cfBrowsing);
         core.WrapCounter = 0;
-        EXPECT_FALSE(core.AskToContinue(doc));
+        EXPECT_FALSE(core.AskToContinue(*doc));
     }
     EXPECT_TRUE(Shown().empty());
 
     TRecordedMessages::Answer() = mrNo;
-    doc.Search.Scope = TSearchState::WholeBody;
-    core.ApplyScope(doc); // the body range as the scope
-    EXPECT_FALSE(core.AskToContinue(doc));
+    doc->Search.Scope = TSearchState::WholeBody;
+    core.ApplyScope(*doc); // the body range as the scope
+    EXPECT_FALSE(core.AskToContinue(*doc));
     ASSERT_EQ(Shown().size(), 1u);
     EXPECT_EQ(Shown()[0], RelaunchQuestion);
     EXPECT_EQ(Selected(), "three");
     EXPECT_EQ(core.WrapCounter, 0);
 
     TRecordedMessages::Answer() = mrYes;
-    EXPECT_TRUE(core.AskToContinue(doc));
+    EXPECT_TRUE(core.AskToContinue(*doc));
     EXPECT_EQ(core.WrapCounter, 1);
-    EXPECT_FALSE(doc.HasSelection());
-    EXPECT_EQ(doc.Caret.Paragraph, 0);
-    EXPECT_EQ(doc.Caret.Offset, 0);
+    EXPECT_FALSE(doc->HasSelection());
+    EXPECT_EQ(doc->Caret.Paragraph, 0);
+    EXPECT_EQ(doc->Caret.Offset, 0);
 }
 
 // --- Find Next -------------------------------------------------------------------------------
@@ -376,14 +379,14 @@ TEST_F(SearchCommands, ThreeWordSelectionIsNoScope)
 {
     Open("alpha the beta gamma\\par one the two");
     Look("the");
-    SelectText(doc, 0, 0, 0, 14);
-    core.FindNext(doc);
-    EXPECT_EQ(doc.Search.Scope, TSearchState::WholeBody);
+    SelectText(*doc, 0, 0, 0, 14);
+    core.FindNext(*doc);
+    EXPECT_EQ(doc->Search.Scope, TSearchState::WholeBody);
     EXPECT_EQ(Selected(), "the");
-    EXPECT_EQ(doc.Selection->Item(0).Start.Paragraph, 1);
-    EXPECT_EQ(doc.Caret.Paragraph, 1);
-    EXPECT_EQ(doc.Caret.Offset, 7);
-    EXPECT_TRUE(doc.Search.Found);
+    EXPECT_EQ(doc->Selection->Item(0).Start.Paragraph, 1);
+    EXPECT_EQ(doc->Caret.Paragraph, 1);
+    EXPECT_EQ(doc->Caret.Offset, 7);
+    EXPECT_TRUE(doc->Search.Found);
     EXPECT_TRUE(Shown().empty());
     EXPECT_TRUE(core.FindDone);
     EXPECT_EQ(core.LastAction, TFindReplaceAction::FindNext);
@@ -395,22 +398,22 @@ TEST_F(SearchCommands, SelectedParagraphThenTheRemainder)
 {
     Open("the first\\par " + LongParagraph() + "\\par tail");
     Look("the");
-    SelectText(doc, 1, 0, 1, doc.Par(1)->Length());
+    SelectText(*doc, 1, 0, 1, doc->Par(1)->Length());
     TRecordedMessages::Answer() = mrYes;
 
-    core.FindNext(doc);
-    EXPECT_EQ(doc.Search.Scope, TSearchState::InSelection);
+    core.FindNext(*doc);
+    EXPECT_EQ(doc->Search.Scope, TSearchState::InSelection);
     EXPECT_EQ(Selected(), "the");
-    EXPECT_EQ(doc.Selection->Item(0).Start.Paragraph, 1);
+    EXPECT_EQ(doc->Selection->Item(0).Start.Paragraph, 1);
     EXPECT_EQ(core.ScopeView.Label, "Searching selection");
     EXPECT_TRUE(Shown().empty());
 
-    core.FindNext(doc);
+    core.FindNext(*doc);
     ASSERT_EQ(Shown().size(), 1u);
     EXPECT_EQ(Shown()[0], RemainderQuestion);
-    EXPECT_EQ(doc.Search.Scope, TSearchState::Remainder);
+    EXPECT_EQ(doc->Search.Scope, TSearchState::Remainder);
     EXPECT_EQ(Selected(), "the");
-    EXPECT_EQ(doc.Selection->Item(0).Start.Paragraph, 0);
+    EXPECT_EQ(doc->Selection->Item(0).Start.Paragraph, 0);
     EXPECT_EQ(core.ScopeView.Label, "Searching document remainder");
 }
 
@@ -433,11 +436,11 @@ TEST_F(SearchCommands, QuestionAtTheEndDependsOnTheStart)
         TRecordedMessages::Clear();
         Open("one two\\par three four\\par five six");
         Look("absent");
-        PlaceCaret(doc, c.Paragraph, c.Offset);
-        core.FindNext(doc);
+        PlaceCaret(*doc, c.Paragraph, c.Offset);
+        core.FindNext(*doc);
         EXPECT_EQ(Shown(), c.Messages);
-        EXPECT_EQ(doc.Caret.Paragraph, c.Paragraph);
-        EXPECT_EQ(doc.Caret.Offset, c.Offset);
+        EXPECT_EQ(doc->Caret.Paragraph, c.Paragraph);
+        EXPECT_EQ(doc->Caret.Offset, c.Offset);
     }
 }
 
@@ -461,8 +464,8 @@ TEST_F(SearchCommands, RememberedAnswerToTheWrapQuestion)
         Open("target one\\par two three\\par four five");
         Look("target");
         Remember(19, c.Remembered);
-        PlaceCaret(doc, 1, 3);
-        core.FindNext(doc);
+        PlaceCaret(*doc, 1, 3);
+        core.FindNext(*doc);
         EXPECT_EQ(Selected(), c.Selected);
         EXPECT_EQ(Shown(), c.Messages);
     }
@@ -473,12 +476,12 @@ TEST_F(SearchCommands, FindNextBackward)
 {
     Open("cat one cat two\\par three");
     Look("cat", "", soBackward);
-    PlaceCaret(doc, 0, 11);
-    core.FindNext(doc);
+    PlaceCaret(*doc, 0, 11);
+    core.FindNext(*doc);
     EXPECT_EQ(Selected(), "cat");
-    EXPECT_EQ(doc.Selection->Item(0).Start.Offset, 8);
-    core.FindNext(doc);
-    EXPECT_EQ(doc.Selection->Item(0).Start.Offset, 0);
+    EXPECT_EQ(doc->Selection->Item(0).Start.Offset, 8);
+    core.FindNext(*doc);
+    EXPECT_EQ(doc->Selection->Item(0).Start.Offset, 0);
     EXPECT_EQ(core.Options, soBackward);
 }
 
@@ -488,8 +491,8 @@ TEST_F(SearchCommands, FindNextBracketsTheSearch)
 {
     Open("one two\\par three four\\par target");
     Look("target");
-    const int32_t depth = doc.FlagDepth();
-    core.FindNext(doc);
+    const int32_t depth = doc->FlagDepth();
+    core.FindNext(*doc);
     EXPECT_GT(host.Steps, 0);
     EXPECT_EQ(host.UnbracketedSteps, 0);
     ExpectNothingHeld(depth);
@@ -497,8 +500,8 @@ TEST_F(SearchCommands, FindNextBracketsTheSearch)
     EXPECT_EQ(Selected(), "target");
 
     host.Active = false;
-    PlaceCaret(doc, 0, 0);
-    core.FindNext(doc);
+    PlaceCaret(*doc, 0, 0);
+    core.FindNext(*doc);
     EXPECT_EQ(host.Focus, "document");
 }
 
@@ -510,23 +513,23 @@ TEST_F(SearchCommands, ReplaceFirstFindsThenReplaces)
 {
     Open("cat dog cat");
     Look("cat", "cow");
-    PlaceCaret(doc, 0, 0);
-    core.Replace(doc);
-    EXPECT_EQ(MainTextWithEscapes(doc), "cat dog cat");
+    PlaceCaret(*doc, 0, 0);
+    core.Replace(*doc);
+    EXPECT_EQ(MainTextWithEscapes(*doc), "cat dog cat^p");
     EXPECT_EQ(Selected(), "cat");
-    EXPECT_EQ(doc.Selection->Item(0).Start.Offset, 0);
+    EXPECT_EQ(doc->Selection->Item(0).Start.Offset, 0);
 
-    core.Replace(doc);
-    EXPECT_EQ(MainTextWithEscapes(doc), "cow dog cat");
+    core.Replace(*doc);
+    EXPECT_EQ(MainTextWithEscapes(*doc), "cow dog cat^p");
     EXPECT_EQ(Selected(), "cat");
-    EXPECT_EQ(doc.Selection->Item(0).Start.Offset, 8);
+    EXPECT_EQ(doc->Selection->Item(0).Start.Offset, 8);
     EXPECT_TRUE(core.ReplaceDone);
     EXPECT_EQ(core.LastAction, TFindReplaceAction::Replace);
     EXPECT_TRUE(Shown().empty());
 
     // One Undo takes back the one replacement.
-    doc.Undo(true);
-    EXPECT_EQ(MainTextWithEscapes(doc), "cat dog cat");
+    doc->Undo(true);
+    EXPECT_EQ(MainTextWithEscapes(*doc), "cat dog cat^p");
 }
 
 // The last paragraph mark of the text cannot be replaced.
@@ -534,11 +537,11 @@ TEST_F(SearchCommands, ReplaceRefusesTheLastParagraphMark)
 {
     Open("one\\par two");
     Look("two^p", "x");
-    SelectText(doc, 1, 0, 1, doc.Par(1)->Length());
-    doc.Search.Found = true;
-    doc.Search.LastMatch = doc.Selection->Item(0);
-    core.Replace(doc);
-    EXPECT_EQ(MainTextWithEscapes(doc), "one^ptwo");
+    SelectText(*doc, 1, 0, 1, doc->Par(1)->Length());
+    doc->Search.Found = true;
+    doc->Search.LastMatch = doc->Selection->Item(0);
+    core.Replace(*doc);
+    EXPECT_EQ(MainTextWithEscapes(*doc), "one^ptwo^p");
     ASSERT_FALSE(Shown().empty());
     EXPECT_EQ(Shown()[0], "Sorry but the selected paragraph end marks cannot be replaced.");
 }
@@ -551,26 +554,26 @@ TEST_F(SearchCommands, WrappedReplaceAllIsOneUndoStep)
 {
     Open("a b a\\par b a b\\par a");
     Look("a", "x");
-    PlaceCaret(doc, 1, 0);
-    const std::string before = SaveToMemory(doc);
+    PlaceCaret(*doc, 1, 0);
+    const std::string before = SaveToMemory(*doc);
     TRecordedMessages::Answer() = mrYes;
-    core.FindAllOrReplaceAll(doc, 1);
-    EXPECT_EQ(MainTextWithEscapes(doc), "x b x^pb x b^px");
+    core.FindAllOrReplaceAll(*doc, 1);
+    EXPECT_EQ(MainTextWithEscapes(*doc), "x b x^pb x b^px^p");
     ASSERT_EQ(Shown().size(), 2u);
     EXPECT_EQ(Shown()[0], RelaunchQuestion);
     EXPECT_EQ(Shown()[1], "Search complete. Replaced 4 occurrence(s).");
-    const std::string after = SaveToMemory(doc);
+    const std::string after = SaveToMemory(*doc);
 
-    doc.Undo(true);
-    EXPECT_EQ(SaveToMemory(doc), before);
-    EXPECT_FALSE(doc.CanUndo());
-    doc.Redo();
-    EXPECT_EQ(SaveToMemory(doc), after);
-    EXPECT_FALSE(doc.CanRedo());
+    doc->Undo(true);
+    EXPECT_EQ(SaveToMemory(*doc), before);
+    EXPECT_FALSE(doc->CanUndo());
+    doc->Redo();
+    EXPECT_EQ(SaveToMemory(*doc), after);
+    EXPECT_FALSE(doc->CanRedo());
     EXPECT_EQ(core.LastAction, TFindReplaceAction::ReplaceAll);
     EXPECT_TRUE(core.ReplaceDone);
     EXPECT_TRUE(host.Shown); // shown again
-    EXPECT_EQ(doc.Search.Scope, TSearchState::WholeBody);
+    EXPECT_EQ(doc->Search.Scope, TSearchState::WholeBody);
 }
 
 // A replacement that holds a new occurrence is never replaced again: after going round,
@@ -602,9 +605,9 @@ TEST_F(SearchCommands, ReplaceAllReplacesEachOriginalOccurrenceOnce)
         TRecordedMessages::Answer() = mrYes;
         Open("a b ab a\\par ba");
         Look("a", "aa", c.Options);
-        PlaceCaret(doc, c.Caret.Paragraph, c.Caret.Offset);
-        core.FindAllOrReplaceAll(doc, 1);
-        EXPECT_EQ(MainTextWithEscapes(doc), "aa b aab aa^pbaa");
+        PlaceCaret(*doc, c.Caret.Paragraph, c.Caret.Offset);
+        core.FindAllOrReplaceAll(*doc, 1);
+        EXPECT_EQ(MainTextWithEscapes(*doc), "aa b aab aa^pbaa^p");
         ASSERT_FALSE(Shown().empty());
         EXPECT_EQ(Shown().back(), "Search complete. Replaced 4 occurrence(s).");
     }
@@ -616,16 +619,16 @@ TEST_F(SearchCommands, ReplaceAllInASelectionThenTheRemainder)
 {
     Open("a one\\par " + LongParagraph() + " a\\par a two");
     Look("a", "aa");
-    SelectText(doc, 1, 0, 1, doc.Par(1)->Length());
+    SelectText(*doc, 1, 0, 1, doc->Par(1)->Length());
     TRecordedMessages::Answer() = mrYes;
-    core.FindAllOrReplaceAll(doc, 1);
-    EXPECT_EQ(MainTextWithEscapes(doc).substr(0, 8), "aa one^p");
-    EXPECT_EQ(MainTextWithEscapes(doc).substr(MainTextWithEscapes(doc).size() - 6), "aa two");
+    core.FindAllOrReplaceAll(*doc, 1);
+    EXPECT_EQ(MainTextWithEscapes(*doc).substr(0, 8), "aa one^p");
+    EXPECT_EQ(MainTextWithEscapes(*doc).substr(MainTextWithEscapes(*doc).size() - 8), "aa two^p");
     ASSERT_EQ(Shown().size(), 2u);
     EXPECT_EQ(Shown()[0], RemainderQuestion);
     EXPECT_EQ(Shown()[1], "Search complete. Replaced 3 occurrence(s).");
-    doc.Undo(true);
-    EXPECT_FALSE(doc.CanUndo());
+    doc->Undo(true);
+    EXPECT_FALSE(doc->CanUndo());
 }
 
 // Nothing found: the selection comes back and the user is told.
@@ -633,11 +636,11 @@ TEST_F(SearchCommands, ReplaceAllFindingNothing)
 {
     Open("one two three\\par four");
     Look("absent", "x");
-    SelectText(doc, 0, 4, 0, 7);
-    core.FindAllOrReplaceAll(doc, 1);
+    SelectText(*doc, 0, 4, 0, 7);
+    core.FindAllOrReplaceAll(*doc, 1);
     EXPECT_EQ(Selected(), "two");
     EXPECT_EQ(Shown(), (std::vector<std::string> { RelaunchQuestion, NotFound }));
-    EXPECT_FALSE(doc.CanUndo());
+    EXPECT_FALSE(doc->CanUndo());
 }
 
 // --- Find & Select All -----------------------------------------------------------------------
@@ -669,18 +672,18 @@ TEST_F(SearchCommands, FindAndSelectAllLimit)
         body += "end";
         Open(body);
         Look("x");
-        PlaceCaret(doc, 0, 1);
-        core.FindAllOrReplaceAll(doc, 0);
-        EXPECT_EQ(doc.Selection->Count(), c.Ranges);
+        PlaceCaret(*doc, 0, 1);
+        core.FindAllOrReplaceAll(*doc, 0);
+        EXPECT_EQ(doc->Selection->Count(), c.Ranges);
         EXPECT_EQ(Shown(), std::vector<std::string> { c.Message });
-        EXPECT_TRUE(doc.Search.Found);
+        EXPECT_TRUE(doc->Search.Found);
         EXPECT_FALSE(host.Shown); // stays hidden so that the selection shows
         EXPECT_EQ(host.Focus, "document");
         // In document order, the caret at the first one.
-        EXPECT_EQ(doc.Selection->Item(0).Start.Paragraph, 0);
-        EXPECT_EQ(doc.Selection->Item(0).Start.Offset, 0);
-        EXPECT_EQ(doc.Caret.Paragraph, 0);
-        EXPECT_EQ(doc.Caret.Offset, 1);
+        EXPECT_EQ(doc->Selection->Item(0).Start.Paragraph, 0);
+        EXPECT_EQ(doc->Selection->Item(0).Start.Offset, 0);
+        EXPECT_EQ(doc->Caret.Paragraph, 0);
+        EXPECT_EQ(doc->Caret.Offset, 1);
         host.Shown = true;
     }
 }
@@ -690,11 +693,11 @@ TEST_F(SearchCommands, FindAndSelectAllBackward)
 {
     Open("cat one cat\\par two cat");
     Look("cat", "", soBackward);
-    core.FindAllOrReplaceAll(doc, 0);
-    ASSERT_EQ(doc.Selection->Count(), 3);
-    EXPECT_TRUE(RangesEqual(doc.Selection->Item(0), { { 0, 0 }, { 0, 3 } }));
-    EXPECT_TRUE(RangesEqual(doc.Selection->Item(1), { { 0, 8 }, { 0, 11 } }));
-    EXPECT_TRUE(RangesEqual(doc.Selection->Item(2), { { 1, 4 }, { 1, 7 } }));
+    core.FindAllOrReplaceAll(*doc, 0);
+    ASSERT_EQ(doc->Selection->Count(), 3);
+    EXPECT_TRUE(RangesEqual(doc->Selection->Item(0), { { 0, 0 }, { 0, 3 } }));
+    EXPECT_TRUE(RangesEqual(doc->Selection->Item(1), { { 0, 8 }, { 0, 11 } }));
+    EXPECT_TRUE(RangesEqual(doc->Selection->Item(2), { { 1, 4 }, { 1, 7 } }));
 }
 
 // Long scopes show progress in the status bar, ended with each pass.
@@ -705,11 +708,11 @@ TEST_F(SearchCommands, ProgressOnLongDocuments)
     std::string body = Repeated("line\\par ", 150) + "x";
     Open(body);
     Look("x", "y");
-    core.FindAllOrReplaceAll(doc, 1);
+    core.FindAllOrReplaceAll(*doc, 1);
     SetMainForm(nullptr);
     EXPECT_EQ(mainForm.Begun, 1);
     EXPECT_EQ(mainForm.Ended, 1);
-    EXPECT_EQ(mainForm.Maximum, doc.GetBodyRange().End.Paragraph + 2);
+    EXPECT_EQ(mainForm.Maximum, doc->GetBodyRange().End.Paragraph + 2);
     EXPECT_EQ(mainForm.Text, "Searching... Press Esc to cancel.");
 }
 
@@ -725,18 +728,18 @@ TEST_F(SearchCommands, EscCancelsWithoutAReport)
         TRecordedMessages::Clear();
         Open(body);
         Look("target", "x");
-        PlaceCaret(doc, 1, 0);
+        PlaceCaret(*doc, 1, 0);
         host.Steps = 0;
         host.EscAtStep = 2;
-        const int32_t depth = doc.FlagDepth();
+        const int32_t depth = doc->FlagDepth();
         if (mode < 0)
-            core.FindNext(doc);
+            core.FindNext(*doc);
         else
-            core.FindAllOrReplaceAll(doc, mode);
+            core.FindAllOrReplaceAll(*doc, mode);
         host.EscAtStep = -1;
         EXPECT_TRUE(Shown().empty());
         ExpectNothingHeld(depth);
-        EXPECT_EQ(MainTextWithEscapes(doc).substr(MainTextWithEscapes(doc).size() - 6), "target");
+        EXPECT_EQ(MainTextWithEscapes(*doc).substr(MainTextWithEscapes(*doc).size() - 8), "target^p");
     }
 }
 
@@ -749,19 +752,19 @@ TEST_F(SearchCommands, FailureLeavesNothingHeld)
         SCOPED_TRACE(mode);
         Open(body);
         Look("a", "b");
-        const std::string before = SaveToMemory(doc);
+        const std::string before = SaveToMemory(*doc);
         host.Steps = 0;
         // Find Next fails at once; the others once they have found something.
         host.ThrowAtStep = mode < 0 ? 2 : 10;
-        const int32_t depth = doc.FlagDepth();
+        const int32_t depth = doc->FlagDepth();
         if (mode < 0)
-            EXPECT_THROW(core.FindNext(doc), std::runtime_error);
+            EXPECT_THROW(core.FindNext(*doc), std::runtime_error);
         else
-            EXPECT_THROW(core.FindAllOrReplaceAll(doc, mode), std::runtime_error);
+            EXPECT_THROW(core.FindAllOrReplaceAll(*doc, mode), std::runtime_error);
         host.ThrowAtStep = -1;
         ExpectNothingHeld(depth);
-        EXPECT_EQ(SaveToMemory(doc), before);
-        EXPECT_EQ(doc.Search.Scope, TSearchState::WholeBody);
+        EXPECT_EQ(SaveToMemory(*doc), before);
+        EXPECT_EQ(doc->Search.Scope, TSearchState::WholeBody);
     }
 }
 
@@ -772,28 +775,28 @@ TEST_F(SearchCommands, RepeatLastOpensTheWindowFirst)
 {
     Open("cat dog cat");
     Look("cat", "cow");
-    PlaceCaret(doc, 0, 0);
+    PlaceCaret(*doc, 0, 0);
     host.Shown = false;
-    core.RepeatLast(doc, 0);
-    core.RepeatLast(doc, 1);
-    core.RepeatLast(doc, 2);
-    core.RepeatLast(doc, 3);
+    core.RepeatLast(*doc, 0);
+    core.RepeatLast(*doc, 1);
+    core.RepeatLast(*doc, 2);
+    core.RepeatLast(*doc, 3);
     EXPECT_EQ(host.Opened, (std::vector<int32_t> { 0, 1, 0, 1 }));
-    EXPECT_FALSE(doc.HasSelection());
+    EXPECT_FALSE(doc->HasSelection());
 
-    core.FindNext(doc);
-    core.RepeatLast(doc, 2);
-    EXPECT_EQ(doc.Selection->Item(0).Start.Offset, 8);
+    core.FindNext(*doc);
+    core.RepeatLast(*doc, 2);
+    EXPECT_EQ(doc->Selection->Item(0).Start.Offset, 8);
     EXPECT_EQ(host.Opened.size(), 4u);
 
-    core.RepeatLast(doc, 1); // no Replace yet: the window opens
+    core.RepeatLast(*doc, 1); // no Replace yet: the window opens
     EXPECT_EQ(host.Opened.back(), 1);
-    PlaceCaret(doc, 0, 0);
-    core.Replace(doc);        // finds
-    core.RepeatLast(doc, 2);  // the last action was Replace: replaces
-    EXPECT_EQ(MainTextWithEscapes(doc), "cow dog cat");
-    core.RepeatLast(doc, 1);
-    EXPECT_EQ(MainTextWithEscapes(doc), "cow dog cow");
+    PlaceCaret(*doc, 0, 0);
+    core.Replace(*doc);        // finds
+    core.RepeatLast(*doc, 2);  // the last action was Replace: replaces
+    EXPECT_EQ(MainTextWithEscapes(*doc), "cow dog cat^p");
+    core.RepeatLast(*doc, 1);
+    EXPECT_EQ(MainTextWithEscapes(*doc), "cow dog cow^p");
 }
 
 // Browsing by find searches once in the direction asked, without questions or messages,
@@ -802,17 +805,17 @@ TEST_F(SearchCommands, BrowseFindOnce)
 {
     Open("cat one cat two");
     Look("cat");
-    PlaceCaret(doc, 0, 6);
-    EXPECT_TRUE(core.BrowseFindOnce(doc, true));
-    EXPECT_EQ(doc.Selection->Item(0).Start.Offset, 0);
+    PlaceCaret(*doc, 0, 6);
+    EXPECT_TRUE(core.BrowseFindOnce(*doc, true));
+    EXPECT_EQ(doc->Selection->Item(0).Start.Offset, 0);
     EXPECT_EQ(core.Options, 0);
-    EXPECT_EQ(doc.SearchOrigin->Item(0).Start.Paragraph, NoParagraph);
+    EXPECT_EQ(doc->SearchOrigin->Item(0).Start.Paragraph, NoParagraph);
 
     TRecordedMessages::Answer() = mrYes;
-    EXPECT_TRUE(core.BrowseFindOnce(doc, true)); // nothing before: no question, no message
+    EXPECT_TRUE(core.BrowseFindOnce(*doc, true)); // nothing before: no question, no message
     EXPECT_TRUE(Shown().empty());
     EXPECT_EQ(GetCommandState().Flags & TCommandState::cfBrowsing, 0u);
 
     Look("");
-    EXPECT_FALSE(core.BrowseFindOnce(doc, false));
+    EXPECT_FALSE(core.BrowseFindOnce(*doc, false));
 }
