@@ -81,8 +81,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         text += static_cast<char16_t>(data[i] | (data[i + 1] << 8));
     const size_t zero = text.find(u'\0');
     const std::u16string_view find = std::u16string_view(text).substr(0, zero);
-    const std::u16string_view replacement =
-        zero == std::u16string::npos ? std::u16string_view() : std::u16string_view(text).substr(zero + 1);
+    const std::u16string_view replacement = zero == std::u16string::npos
+                                                ? std::u16string_view()
+                                                : std::u16string_view(text).substr(zero + 1);
 
     TFindFormat format;
     ResetFindFormat(format);
@@ -116,9 +117,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             Check(token->GroupIndex < static_cast<int32_t>(patterns.FindRoot.Groups.size()));
             foundText = foundText || token->GroupIndex < 0;
             groups = groups || token->GroupIndex >= 0;
-            const TToken& target = token->GroupIndex < 0
-                                       ? patterns.FindRoot
-                                       : *patterns.FindRoot.Groups[static_cast<size_t>(token->GroupIndex)];
+            const TToken& target =
+                token->GroupIndex < 0
+                    ? patterns.FindRoot
+                    : *patterns.FindRoot.Groups[static_cast<size_t>(token->GroupIndex)];
             Check(target.Referenced);
         } else {
             Check(token->Kind == TTokenKind::Character);

@@ -28,12 +28,10 @@ constexpr std::u16string_view CharFormatPattern = u"?{1,}";
 
 // What "^w" stands for: tab, the nonbreaking space, the three typographic spaces and
 // the space.
-constexpr std::array<uint16_t, 6> WhiteSpaceCodes { SearchCode::Tab,
-                                                    SearchCode::NonbreakingSpace,
-                                                    SearchCode::EnSpace,
-                                                    SearchCode::EmSpace,
-                                                    SearchCode::QuarterEmSpace,
-                                                    u' ' };
+constexpr std::array<uint16_t, 6> WhiteSpaceCodes {
+    SearchCode::Tab,     SearchCode::NonbreakingSpace, SearchCode::EnSpace,
+    SearchCode::EmSpace, SearchCode::QuarterEmSpace,   u' '
+};
 
 // The compilation in progress: whose refusal text and flags it writes, and the root
 // whose groups back references count. Group reading calls TToken::Compile again, which
@@ -118,8 +116,8 @@ bool IsAnyCharacter(const TToken& token)
 
 bool HoldsOnlyAnchors(const TToken& sequence)
 {
-    return std::ranges::all_of(sequence.Children,
-                               [](const std::unique_ptr<TToken>& child) { return IsAnchor(*child); });
+    return std::ranges::all_of(
+        sequence.Children, [](const std::unique_ptr<TToken>& child) { return IsAnchor(*child); });
 }
 
 // A character's code in patterns: the internal code of a special character (tab, the
@@ -181,7 +179,7 @@ struct TReadCharacter
 {
     uint16_t Code { 0 };
     bool Exact { false };
-    bool WhiteSpace { false }; // "^w": the set of white-space codes
+    bool WhiteSpace { false };         // "^w": the set of white-space codes
     bool AnyCharacterEscape { false }; // "^?"
 };
 
@@ -190,8 +188,8 @@ struct TReadCharacter
 class TPatternReader
 {
 public:
-    TPatternReader(std::u16string_view text, int32_t& position, TPatternMode mode,
-                   bool wildcards, TSearchPatterns& patterns, TToken& root)
+    TPatternReader(std::u16string_view text, int32_t& position, TPatternMode mode, bool wildcards,
+                   TSearchPatterns& patterns, TToken& root)
         : m_text(text), m_position(position), m_mode(mode), m_wildcards(wildcards),
           m_patterns(patterns), m_root(root)
     {
@@ -680,10 +678,14 @@ bool TPatternReader::ReadSequence(TToken& sequence, int32_t depth)
                     ok = Refuse(NotAllowed("><"));
                 } else if (previous && !afterSplit && previous->Kind == TTokenKind::WordStart) {
                     // "<<": at the start of a paragraph.
-                    const size_t count = sequence.Children.size();
+                    // "<<<<" would make two; an anchor before a split does not count.
+                    const auto count = static_cast<int32_t>(sequence.Children.size());
+                    const int32_t split =
+                        std::max({ sequence.FirstSplit, sequence.SecondSplit, 0 });
                     const bool paragraphBefore =
-                        count >= 2 && sequence.Children[count - 2]->Kind ==
-                                          TTokenKind::ParagraphStart;
+                        count - 2 >= split &&
+                        sequence.Children[static_cast<size_t>(count - 2)]->Kind ==
+                            TTokenKind::ParagraphStart;
                     if (paragraphBefore)
                         ok = Refuse(NotAllowed("<<<<"));
                     else
@@ -774,8 +776,8 @@ void TToken::Reset()
     Exhausted = false;
 }
 
-bool TToken::Compile(std::u16string_view text, int32_t& position, int32_t depth,
-                     TPatternMode mode, bool wildcards)
+bool TToken::Compile(std::u16string_view text, int32_t& position, int32_t depth, TPatternMode mode,
+                     bool wildcards)
 {
     TSearchPatterns& patterns = g_compileScope ? *g_compileScope->Patterns : SearchPatterns();
     TToken& root = depth == 0 || !g_compileScope ? *this : *g_compileScope->Root;

@@ -1,5 +1,4 @@
 #include "SearchTestSupport.h"
-
 #include "foundation/ScopeGuard.h"
 #include "model/LayoutManager.h"
 #include "panels/FindFormat.h"
@@ -129,7 +128,8 @@ TEST(SearchPattern, PlainTextsCompileCharacterByCharacter)
         { "colou@r", false, "c o l o u @ r" },
         { "(a)*?[b]{2}|<>\\1", false, "( a ) * ? [ b ] { 2 } | < > \\ 1" },
         { "^p^t^?^#^$^U^L^^", false, "#2= #9= #22= #23= #24= #25= #26= ^=" },
-        { "^f^e^g^b^n^l^m^s^~^-^+^=", false, "#28= #29= #10= #3= #6= #7= #8= #12= #13= #16= #14= #15=" },
+        { "^f^e^g^b^n^l^m^s^~^-^+^=", false,
+          "#28= #29= #10= #3= #6= #7= #8= #12= #13= #16= #14= #15=" },
         { "^w", false, "[#9=,#12=,#19=,#20=,#21=,#32=]{1,}g" },
         // Typed special characters become their internal codes, compared loosely.
         { "a\tb\u2013c\u00a0d\u2014", false, "a #9 b #15 c #12 d #14" },
@@ -170,6 +170,8 @@ TEST(SearchPattern, PlainTextsCompileCharacterByCharacter)
         { "<<<a", true, "<< < a" },
         { "<a>", true, "< a >" },
         { "a<|<b", true, "a < | < b" },
+        { "<<a|<<b", true, "<< a | << b" },
+        { "<<|<<a", true, "<< | << a" },
         { "[a-z]", true, "[a-z,\u00e6,\u0153]" },
         { "[A-Z]", true, "[A-Z,\u00c6,\u0152]" },
         { "[0-9a]", true, "[0-9,a]" },
@@ -333,7 +335,7 @@ TEST(SearchPattern, NumbersReadThroughTheirCodePages)
         { "us", "^233", oem233 },
         { "ru", "^233", oem233 },
         { "ru", "^u233", "\u00e9=" },
-        { "us", "^00233", "\u00e9=" }, // every leading zero picks the keyboard
+        { "us", "^00233", "\u00e9=" },                 // every leading zero picks the keyboard
         { "us", "^0150^0160^0173", "#15= #12= #13=" }, // then the special characters
         { "us", "^065^32", "A= #32=" },
         { "us", "^0255^255", "\u00ff= #12=" }, // OEM 255 is the no-break space
@@ -380,7 +382,8 @@ TEST(SearchPattern, ReplacementsAgainstTheFindPattern)
         { "a", "^b", false, "refused: \"^b\" is not allowed." },
         { "a", "^g", false, "refused: \"^g\" is not allowed." },
         { "a", "^U", false, "refused: \"^U\" is not allowed." },
-        { "a", "x^", false, "refused: \"^\" must be followed by a character to form a valid special character." },
+        { "a", "x^", false,
+          "refused: \"^\" must be followed by a character to form a valid special character." },
         { "a", "\\1", true, "refused: \"\\1\" is not a valid group number." },
         { "(a)", "\\0", true, "refused: \"\\0\" is not a valid group number." },
         { "(a)", "\\2", true, "refused: \"\\2\" is not a valid group number." },
@@ -392,7 +395,8 @@ TEST(SearchPattern, ReplacementsAgainstTheFindPattern)
     };
     for (const auto& c : cases) {
         TSearchPatterns patterns;
-        ASSERT_TRUE(patterns.CompileFind(U16(c.FindText), true, false, NoFormat()).Ok) << c.FindText;
+        ASSERT_TRUE(patterns.CompileFind(U16(c.FindText), true, false, NoFormat()).Ok)
+            << c.FindText;
         EXPECT_EQ(Replace(patterns, U16(c.Text), c.Wildcards), c.Expected) << c.Text;
     }
 }
@@ -506,8 +510,8 @@ TEST(SearchPattern, OptionalHyphensAreSkippedUnlessTheFindTextNamesThem)
         bool Wildcards;
         bool Skip;
     } cases[] = {
-        { "ab", false, true },   { "a^-b", false, false }, { "a^-b", true, false },
-        { "[^-x]", true, false }, { "a-b", true, true },   { "^~", false, true },
+        { "ab", false, true },    { "a^-b", false, false }, { "a^-b", true, false },
+        { "[^-x]", true, false }, { "a-b", true, true },    { "^~", false, true },
     };
     for (const auto& c : cases) {
         TSearchPatterns patterns;
