@@ -288,6 +288,7 @@ private:
     void PrepareConditions();
     bool MatchesParaCondition(int32_t paragraph);
     bool MatchesCharCondition(int32_t paragraph, int32_t offset);
+    bool FormatMeetsCharCondition(const TCharFormat& actual) const;
 
     std::vector<TInstr> m_program;
     std::vector<TChoice> m_choices;
@@ -314,6 +315,9 @@ private:
     TCharFormat m_charCondition {};
     int32_t m_charMemoParagraph { -1 };
     std::vector<int8_t> m_charMemo; // per offset: 0 not known, 1 holds, 2 fails
+    // The condition asks nothing that fields show through from outside them (position,
+    // font, underline, colour), so the stream's own format tags decide it.
+    bool m_streamFormatSuffices { false };
 
     // Per set element given as a range: the classes of its members, made on first use.
     std::unordered_map<const int32_t*, std::vector<bool>> m_rangeClasses;
@@ -780,6 +784,10 @@ void TSearchMatcher::TImpl::PrepareConditions()
     m_charCondition = FindFormat.Char;
     m_charActive = std::any_of(m_charCondition.Values.begin(), m_charCondition.Values.end(),
                                [](int32_t value) { return value != NotSet; });
+    m_streamFormatSuffices = true;
+    for (const TCharAttr attr :
+         { TCharAttr::VertPosition, TCharAttr::Font, TCharAttr::Underline, TCharAttr::Color })
+        m_streamFormatSuffices = m_streamFormatSuffices && m_charCondition[attr] == NotSet;
     m_paraCondition = FindFormat.Par;
     int32_t style = NotSet;
     if (!FindFormat.StyleName.empty())
@@ -812,29 +820,52 @@ bool TSearchMatcher::TImpl::MatchesParaCondition(int32_t paragraph)
     return holds;
 }
 
+bool TSearchMatcher::TImpl::FormatMeetsCharCondition(const TCharFormat& actual) const
+{
+    TCharFormat wanted = m_charCondition;
+    if (wanted[TCharAttr::Highlight] == ColorAny) {
+        const int32_t highlight = actual[TCharAttr::Highlight];
+        if (highlight == ColorAuto || highlight == NotSet)
+            return false;
+        wanted[TCharAttr::Highlight] = highlight;
+    }
+    FillUnsetCharFormat(wanted, actual);
+    return CharFormatsEqual(wanted, actual);
+}
+
 bool TSearchMatcher::TImpl::MatchesCharCondition(int32_t paragraph, int32_t offset)
 {
     if (!m_charActive)
         return true;
     if (paragraph != m_charMemoParagraph) {
         m_charMemoParagraph = paragraph;
-        m_charMemo.assign(static_cast<size_t>(Length(paragraph)), 0);
+        const auto length = static_cast<size_t>(Length(paragraph));
+        m_charMemo.assign(length, 0);
+        if (m_streamFormatSuffices) {
+            // One walk over the paragraph's stream gives every character's format.
+            TPar& par = *Doc.Par(paragraph);
+            TCharFormat running = DefaultCharFormat();
+            size_t filled = 0;
+            const auto fill = [&](size_t to) {
+                const int8_t holds = FormatMeetsCharCondition(running) ? 1 : 2;
+                for (to = std::min(to, length); filled < to; ++filled)
+                    m_charMemo[filled] = holds;
+            };
+            for (const TStreamItem& item : TStreamItems(par)) {
+                if (item.IsTag() && item.Tag.Kind <= tkLastCharAttr)
+                    running[item.Tag.Kind] = item.Tag.Value;
+                else if (item.Positions() > 0)
+                    fill(static_cast<size_t>(item.Position + item.Positions()));
+            }
+            fill(length);
+        }
     }
     int8_t& memo = m_charMemo[static_cast<size_t>(offset)];
     if (memo == 0) {
         TCharFormat actual;
         // The format in effect after a character is that character's own.
         Doc.GetCharFormatInPar(paragraph, offset + 1, actual);
-        TCharFormat wanted = m_charCondition;
-        bool holds = true;
-        if (wanted[TCharAttr::Highlight] == ColorAny) {
-            const int32_t highlight = actual[TCharAttr::Highlight];
-            holds = highlight != ColorAuto && highlight != NotSet;
-            wanted[TCharAttr::Highlight] = highlight;
-        }
-        FillUnsetCharFormat(wanted, actual);
-        holds = holds && CharFormatsEqual(wanted, actual);
-        memo = holds ? 1 : 2;
+        memo = FormatMeetsCharCondition(actual) ? 1 : 2;
     }
     return memo == 1;
 }

@@ -558,8 +558,8 @@ TEST(SearchMatcherTree, ScopeBoundsMatches)
 TEST(SearchMatcherTree, FormatConditions)
 {
     TDoc doc;
-    OpenRtfBody(doc, "{\\colortbl;\\red255\\green255\\blue0;}"
-                     "cat {\\b cat} {\\highlight1 cat}\\par \\li1008 cat\\par \\li1010 cat\\par "
+    OpenRtfBody(doc, "{\\colortbl;\\red255\\green255\\blue0;\\red255\\green0\\blue0;}"
+                     "cat {\\b cat} {\\highlight1 c{\\cf2 at}}\\par \\li1008 cat\\par \\li1010 cat\\par "
                      "\\pard\\li1100 cat");
     THandPattern pattern;
     pattern.Text(u"cat");
@@ -571,6 +571,14 @@ TEST(SearchMatcherTree, FormatConditions)
     ResetFindFormat(highlighted);
     highlighted.Char[TCharAttr::Highlight] = ColorAny;
     EXPECT_EQ(FindAll(doc, pattern.Patterns, 0, &highlighted).size(), 1u);
+    // A condition on what fields show through takes the character's full format.
+    TFindFormat red;
+    ResetFindFormat(red);
+    red.Char[TCharAttr::Color] = 0x0000FF;
+    EXPECT_EQ(FindAll(doc, pattern.Patterns, 0, &red).size(), 0u);
+    THandPattern at;
+    at.Text(u"at");
+    EXPECT_EQ(FindAll(doc, at.Patterns, 0, &red).size(), 1u);
     // Indents that differ by less than a hundredth of the unit count equal (1008 and
     // 1010 twips are 0.70 inch or 1.78 cm, 1100 twips 0.76 inch or 1.94 cm).
     for (const uint8_t unit : { muInches, muCentimetres }) {
@@ -623,6 +631,130 @@ TEST(SearchMatcherTree, ProgressPositionCountsParagraphs)
     ASSERT_TRUE(matcher.SearchFrom(At(0, 0), At(0, 0), result, 10, true));
     EXPECT_EQ(progress.Positions, (std::vector<int32_t> { 11, 12, 13 }));
     EXPECT_FALSE(matcher.Cancelled());
+}
+
+} // namespace
+
+namespace {
+
+// --- Patterns as the user types them ---------------------------------------------------
+
+struct TCompiledCase
+{
+    std::string_view Body;
+    std::u16string_view Pattern;
+    uint8_t Options; // soWildcards compiles with wildcards, soWholeWords with whole words
+    TFound Found;
+};
+
+void ExpectFinds(const TCompiledCase& c)
+{
+    TDoc doc;
+    OpenRtfBody(doc, c.Body);
+    TSearchPatterns patterns;
+    const TCompileResult compiled = patterns.CompileFind(
+        c.Pattern, (c.Options & soWildcards) != 0, (c.Options & soWholeWords) != 0, NoFormat());
+    ASSERT_TRUE(compiled.Ok) << WideToUtf8(c.Pattern) << ": " << compiled.Refusal;
+    EXPECT_EQ(FindAll(doc, patterns, c.Options), c.Found)
+        << c.Body << " / " << WideToUtf8(c.Pattern) << " / " << int(c.Options);
+}
+
+TEST(SearchMatcher, PlainTextAndCaretEscapes)
+{
+    const TCompiledCase cases[] = {
+        { "Caf\\'e9 cafe CAFE", u"cafe", 0, { "Caf\xC3\xA9", "cafe", "CAFE" } },
+        { "Caf\\'e9 cafe CAFE", u"cafe", soExactMatch, { "cafe" } },
+        { "a b a\\~b a\\u8194?b", u"a b", 0, { "a b", "a^sb", "a<19>b" } },
+        { "a b a\\~b a\\u8194?b", u"a b", soExactMatch, { "a b" } },
+        { "a b a\\~b a\\u8194?b", u"a^sb", 0, { "a^sb" } },
+        { "1-2 1\\endash 2", u"1-2", 0, { "1-2", "1^=2" } },
+        { "1-2 1\\endash 2 1\\emdash 2", u"1^=2", 0, { "1^=2" } },
+        { "1-2 1\\endash 2 1\\emdash 2", u"1^+2", 0, { "1^+2" } },
+        { "1-2 1\\_2", u"1^~2", 0, { "1^~2" } },
+        { "\"x\" \\ldblquote x\\rdblquote", u"\"x\"", 0, { "\"x\"", "\xE2\x80\x9Cx\xE2\x80\x9D" } },
+        { "a\\tab b a b", u"a^tb", 0, { "a^tb" } },
+        { "a\\line b", u"a^lb", 0, { "a^lb" } },
+        { "a\\par b", u"a^pb", 0, { "a^pb" } },
+        { "a^b a\\u94?b", u"a^^b", 0, { "a^b", "a^b" } },
+        { "a \\tab  b ab", u"a^wb", 0, { "a ^t b" } },
+        { "x1 y2 zz", u"^$^#", 0, { "x1", "y2" } },
+        { "Ab aB ab", u"^U^L", 0, { "Ab" } },
+        { "Ab aB ab", u"^?^U", 0, { "aB" } },
+        { "caf\\'e9 cafe", u"caf^u233", 0, { "caf\xC3\xA9" } },
+        { "hy\\-phen hyphen", u"hy^-phen", 0, { "hy^-phen" } },
+        // Brackets and wildcard characters are plain text without wildcards.
+        { "colour colou@r", u"colou@r", 0, { "colou@r" } },
+        { "a*b axb", u"a*b", 0, { "a*b" } },
+    };
+    for (const TCompiledCase& c : cases)
+        ExpectFinds(c);
+}
+
+TEST(SearchMatcher, WholeWords)
+{
+    const TCompiledCase cases[] = {
+        { "cat concat cats cat.", u"cat", soWholeWords, { "cat", "cat" } },
+        { "cat concat cats cat.", u"cat", 0, { "cat", "cat", "cat", "cat" } },
+        // Anchors go only beside word characters: ".x" may follow a letter.
+        { "a.x b .x", u".x", soWholeWords, { ".x", ".x" } },
+    };
+    for (const TCompiledCase& c : cases)
+        ExpectFinds(c);
+}
+
+TEST(SearchMatcher, Wildcards)
+{
+    constexpr uint8_t w = soWildcards;
+    const TCompiledCase cases[] = {
+        { "colr colour colouur", u"colou@r", w, { "colour", "colouur" } },
+        { "cat cot cut ct", u"c?t", w, { "cat", "cot", "cut" } },
+        { "aaab", u"*b", w, { "ab" } },
+        { "abxxb", u"a*b", w, { "ab" } },
+        { "xaaaay", u"xa{2}", w, { "xaa" } },
+        { "xaaaay", u"xa{2,}", w, { "xaaaa" } },
+        { "xaaaay", u"xa{1,3}", w, { "xaaa" } },
+        { "xay xaay", u"xa{2-3}y", w, { "xaay" } },
+        { "bat cat rat", u"[bc]at", w, { "bat", "cat" } },
+        { "bat cat rat", u"[!bc]at", w, { "rat" } },
+        { "a1 b22 c333", u"[a-z][0-9]{2,}", w, { "b22", "c333" } },
+        { "Smith John", u"(<[A-Z]@>) (<[A-Z]@>)", w, { "Smith John" } },
+        { "abAB abab", u"(ab)\\1", w, { "abAB", "abab" } },
+        { "abAB abab", u"(ab)\\1", w | soExactMatch, { "abab" } },
+        { "cat concat cats", u"<cat>", w, { "cat" } },
+        { "cat concat\\par cat", u"<<cat", w, { "cat", "cat" } },
+        { "x cat\\par cat", u"<<cat", w, { "cat" } },
+        { "abcdef xdefghi abcdefghi", u"abc|def|ghi", w, { "def" } },
+        { "a*b axb", u"a\\*b", w, { "a*b" } },
+        { "end\\par Start", u"end^pStart", w, { "end^pStart" } },
+    };
+    for (const TCompiledCase& c : cases)
+        ExpectFinds(c);
+}
+
+TEST(SearchMatcher, FormatOnlySearch)
+{
+    TDoc doc;
+    OpenRtfBody(doc, "cat {\\b big dog} x {\\b y}");
+    TSearchPatterns patterns;
+    TFindFormat bold;
+    ResetFindFormat(bold);
+    bold.Char[TCharAttr::Bold] = 1;
+    ASSERT_TRUE(patterns.CompileFind(u"", false, false, bold).Ok);
+    EXPECT_TRUE(patterns.FormatOnly);
+    EXPECT_EQ(FindAll(doc, patterns, 0, &bold), (TFound { "big dog", "y" }));
+}
+
+TEST(SearchMatcher, BackwardFromAfterAndFromInsideAnOccurrence)
+{
+    TDoc doc;
+    OpenRtfBody(doc, "one word two word three");
+    TSearchPatterns patterns;
+    ASSERT_TRUE(patterns.CompileFind(u"word", false, false, NoFormat()).Ok);
+    EXPECT_EQ(FindFrom(doc, patterns, soBackward, At(0, 16), At(0, 17)), "word");
+    TSearchMatcher matcher(doc, patterns, soBackward, NoFormat(), nullptr);
+    TSearchResult result;
+    ASSERT_TRUE(matcher.SearchFrom(At(0, 14), At(0, 15), result, 0, false));
+    EXPECT_EQ(result.Start.Offset, 4);
 }
 
 } // namespace
