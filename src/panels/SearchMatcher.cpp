@@ -251,6 +251,7 @@ private:
     void Emit(TToken& token, bool context);
 
     // The matching steps.
+    bool CanStartAt(TTextPosition position);
     bool MatchAt(const TTextPosition& start);
     void SetCount(TToken& token, int32_t count);
     void SetPosition(TToken& token, TSlot slot, const TTextPosition& position);
@@ -415,6 +416,25 @@ bool TSearchMatcher::TImpl::Poll()
     Progress->ProcessPendingMessages();
     Cancelled = Progress->CancelRequested();
     return Cancelled;
+}
+
+// A quick look at the first character before a whole attempt: most start positions of a
+// search for a text fail on it.
+bool TSearchMatcher::TImpl::CanStartAt(TTextPosition position)
+{
+    if (!m_first || m_first->Kind != TTokenKind::Character || m_first->Min < 1)
+        return true;
+    const int32_t length = Length(position.Paragraph);
+    if (Patterns.SkipOptionalHyphens) {
+        while (position.Offset < length && CodeAt(position) == ccOptionalHyphen)
+            ++position.Offset;
+    }
+    if (position.Offset >= length)
+        return true;
+    const uint8_t code = CodeAt(position);
+    if (code == ccCellEnd || code == ccRowEnd)
+        return false;
+    return CharMatches(m_first->Code, CharAt(position), m_exact || m_first->Exact, position);
 }
 
 bool TSearchMatcher::TImpl::MatchAt(const TTextPosition& start)
@@ -939,15 +959,17 @@ bool TSearchMatcher::TImpl::SearchFrom(const TTextPosition& start, const TTextPo
     TToken& root = Patterns.FindRoot;
     if (!m_first || Doc.ParCount() == 0)
         return false;
+    // Each attempt enters every token afresh (Begin), so one reset serves the whole step.
     const auto reset = [](TToken& token, const auto& self) -> void {
         token.Reset();
         for (const std::unique_ptr<TToken>& child : token.Children)
             self(*child, self);
     };
+    reset(root, reset);
 
     TTextPosition position = Pos(start.Paragraph, start.Offset);
     for (;;) {
-        if (Cancelled || (Progress && Progress->CancelRequested())) {
+        if (Poll() || (Progress && Progress->CancelRequested())) {
             Cancelled = true;
             return false;
         }
@@ -958,8 +980,7 @@ bool TSearchMatcher::TImpl::SearchFrom(const TTextPosition& start, const TTextPo
             return false;
         const int32_t length = Length(position.Paragraph);
         if (position.Offset >= 0 && position.Offset < length) {
-            reset(root, reset);
-            if (MatchAt(position) && IsInSearchScope(root.Start) && IsInSearchScope(root.End)) {
+            if (CanStartAt(position) && MatchAt(position) && IsInSearchScope(root.Start) && IsInSearchScope(root.End)) {
                 const auto children = static_cast<int32_t>(root.Children.size());
                 TTextPosition from = root.Start;
                 TTextPosition to = root.End;

@@ -617,6 +617,17 @@ TEST(SearchMatcherTree, ProgressCancelsALongSearch)
     EXPECT_FALSE(matcher.SearchFrom(At(0, 0), At(0, 0), result, 0, false));
     EXPECT_TRUE(matcher.Cancelled());
     EXPECT_EQ(progress.Steps, 3);
+
+    // A scan that never gets past the first character of a text steps messages too.
+    TDoc longer;
+    OpenRtfBody(longer, std::string(50000, 'a') + "x");
+    THandPattern absent;
+    absent.Text(u"x");
+    TFakeProgress scan;
+    scan.CancelAfter = 1;
+    TSearchMatcher scanning(longer, absent.Patterns, 0, NoFormat(), &scan);
+    EXPECT_FALSE(scanning.SearchFrom(At(0, 0), At(0, 0), result, 0, false));
+    EXPECT_TRUE(scanning.Cancelled());
 }
 
 TEST(SearchMatcherTree, ProgressPositionCountsParagraphs)
