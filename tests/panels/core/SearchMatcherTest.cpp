@@ -737,6 +737,48 @@ TEST(SearchMatcher, Wildcards)
         { "abcdef xdefghi abcdefghi", u"abc|def|ghi", w, { "def" } },
         { "a*b axb", u"a\\*b", w, { "a*b" } },
         { "end\\par Start", u"end^pStart", w, { "end^pStart" } },
+        // "*" takes paragraph marks as any other character.
+        { "a x\\par y b", u"a*b", w, { "a x^py b" } },
+        // A leading wildcard that needs several characters still gets them.
+        { "abxc", u"?{3,}c", w, { "abxc" } },
+        // "@" after a group is as few repetitions as possible, a count as many.
+        { "ababab", u"(ab)@", w, { "ab", "ab", "ab" } },
+        { "ababab", u"(ab){2,}", w, { "ababab" } },
+        { "a\\par ba\\par b", u"(a^pb)\\1", w, { "a^pba^pb" } },
+        // The letters of a range bring their ligatures along.
+        { "\\'e6 \\'9c \\'c6", u"[a-z]", w | soExactMatch, { "\xC3\xA6", "\xC5\x93" } },
+        { "abcdef abcxyz", u"abc|def", w, { "def" } },
+        { "x\\u8194?y", u"x[ ]y", w, { "x<19>y" } },
+        { "x\\u8194?y", u"x[ ]y", w | soExactMatch, {} },
+    };
+    for (const TCompiledCase& c : cases)
+        ExpectFinds(c);
+}
+
+TEST(SearchMatcher, BreaksAndNoteMarks)
+{
+    const TCompiledCase cases[] = {
+        { "a\\page b", u"a^m", 0, { "a^m" } },
+        { "a\\column b", u"a^n", 0, { "a^n" } },
+        { "a\\sect b", u"a^b", 0, { "a^b" } },
+        { "a{\\super\\chftn}{\\footnote\\pard\\plain{\\super\\chftn} Note.}", u"^f", 0,
+          { "<17>", "<17>" } },
+        { "a{\\super\\chftn}{\\footnote\\pard\\plain{\\super\\chftn} Note.}", u"^e", 0, {} },
+        { "a{\\super\\chftn}{\\footnote\\ftnalt\\pard\\plain{\\super\\chftn} End.}", u"^e",
+          0, { "<17>", "<17>" } },
+        { "a{\\super\\chftn}{\\footnote\\pard\\plain{\\super\\chftn} Note.}", u"^2", 0,
+          { "<17>", "<17>" } },
+    };
+    for (const TCompiledCase& c : cases)
+        ExpectFinds(c);
+}
+
+TEST(SearchMatcher, WholeWordsFollowTheLanguageOfApostrophes)
+{
+    const TCompiledCase cases[] = {
+        { "{\\lang1036 l'eau}", u"eau", soWholeWords, { "eau" } },
+        { "{\\lang1033 cat's}", u"cat", soWholeWords, {} },
+        { "{\\lang1036 cat's}", u"cat", soWholeWords, { "cat" } },
     };
     for (const TCompiledCase& c : cases)
         ExpectFinds(c);
@@ -753,6 +795,15 @@ TEST(SearchMatcher, FormatOnlySearch)
     ASSERT_TRUE(patterns.CompileFind(u"", false, false, bold).Ok);
     EXPECT_TRUE(patterns.FormatOnly);
     EXPECT_EQ(FindAll(doc, patterns, 0, &bold), (TFound { "big dog", "y" }));
+
+    // A paragraph condition finds whole paragraphs, marks included.
+    TDoc paragraphs;
+    OpenRtfBody(paragraphs, "one\\par \\li1008 two\\par \\pard three\\par \\li1008 four");
+    TFindFormat indent;
+    ResetFindFormat(indent);
+    indent.Par[TParAttr::LeftIndent] = 1008;
+    ASSERT_TRUE(patterns.CompileFind(u"", false, false, indent).Ok);
+    EXPECT_EQ(FindAll(paragraphs, patterns, 0, &indent), (TFound { "two^p", "four" }));
 }
 
 TEST(SearchMatcher, BackwardFromAfterAndFromInsideAnOccurrence)
