@@ -727,6 +727,14 @@ bool TSearchMatcher::TImpl::MatchBackReference(const TInstr& instr, TTextPositio
     const TToken& group = *groups[static_cast<size_t>(token.GroupIndex)];
     const TTextPosition from = group.Start;
     const TTextPosition to = group.End;
+    // A group that has not been entered in this attempt (the reference stands before
+    // it) holds no match of this document.
+    const auto valid = [&](const TTextPosition& at) {
+        return at.Paragraph >= 0 && at.Paragraph < Doc.ParCount() && at.Offset >= 0 &&
+               at.Offset <= Length(at.Paragraph);
+    };
+    if (!valid(from) || !valid(to))
+        return false;
     TTextPosition end = position;
     if (Before(from, to)) {
         if (from.Paragraph == to.Paragraph) {

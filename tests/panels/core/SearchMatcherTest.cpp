@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <random>
 #include <string>
 #include <utility>
 #include <vector>
@@ -291,6 +292,9 @@ TEST(SearchMatcherTree, SetsAndRanges)
         { { { u' ', 0xFDE8 } }, false, soExactMatch,
           { "a", "\xC3\xA9", "z", " ", "Q", " ", "5", "-" } },
         { { { u'a', u'z' }, { u' ', u' ' } }, true, soExactMatch, { "\xC3\xA9", "Q", "5", "-", "^p" } },
+        // A negated range excludes what any member finds: "e" finds "\xC3\xA9" loosely.
+        { { { u' ', u'~' } }, true, 0, { "^p" } },
+        { { { u' ', u'~' } }, true, soExactMatch, { "\xC3\xA9", "^p" } },
     };
     for (const auto& c : cases) {
         THandPattern pattern;
@@ -529,6 +533,97 @@ TEST(SearchMatcherTree, BackwardSearchesEndBeforeTheirStart)
     TSearchMatcher back(two, pattern.Patterns, soBackward, NoFormat(), nullptr);
     ASSERT_TRUE(back.SearchFrom(At(1, 4), At(1, 4), result, 0, false));
     EXPECT_EQ(result.Start.Paragraph, 0);
+}
+
+TEST(SearchMatcherTree, EmptyDocumentsAndParagraphs)
+{
+    THandPattern pattern;
+    pattern.Text(u"b");
+    for (const uint8_t options : { uint8_t { 0 }, uint8_t { soBackward } }) {
+        TDoc empty;
+        OpenRtfBody(empty, "");
+        EXPECT_EQ(FindFrom(empty, pattern.Patterns, options, At(0, 0), At(0, 0)), "<none>");
+        TDoc gaps;
+        OpenRtfBody(gaps, "\\par \\par b\\par \\par ");
+        const TTextPosition end = At(gaps.ParCount() - 1, gaps.Par(gaps.ParCount() - 1)->Length());
+        const TTextPosition start = options ? end : At(0, 0);
+        EXPECT_EQ(FindFrom(gaps, pattern.Patterns, options, start, start), "b") << int(options);
+    }
+}
+
+// Random trees over random short documents: every search ends, and every found part is a
+// non-empty range of the document that the whole match holds.
+TEST(SearchMatcherTree, RandomPatternsGiveWellFormedResults)
+{
+    std::mt19937 random(20261215);
+    const auto pick = [&](int32_t n) { return static_cast<int32_t>(random() % static_cast<uint32_t>(n)); };
+    const char* pieces[] = { "a", "b", "A", " ", "\\tab ", "\\par ", "\\-", "'", "\\~" };
+    const auto leaf = [&]() -> std::unique_ptr<TToken> {
+        switch (pick(7)) {
+        case 0:
+            return Char(u"abA "[pick(4)]);
+        case 1:
+            return Char(SearchCode::AnyCharacter);
+        case 2:
+            return Char(SearchCode::ParagraphMark, true);
+        case 3:
+            return Set({ { u'a', u'b' } }, pick(2) == 0);
+        case 4:
+            return Anchor(pick(2) ? TTokenKind::WordStart : TTokenKind::WordEnd);
+        case 5:
+            return Anchor(TTokenKind::ParagraphStart);
+        default:
+            return Char(SearchCode::AnyLetter);
+        }
+    };
+    const auto repeat = [&](std::unique_ptr<TToken> token) {
+        if (token->Kind >= TTokenKind::WordStart || pick(2))
+            return token;
+        const int32_t min = pick(3);
+        return Repeat(std::move(token), min, pick(3) ? min + pick(3) + (min == 0) : TToken::Unbounded,
+                      pick(2) == 0);
+    };
+    for (int round = 0; round < 300; ++round) {
+        std::string body;
+        for (int i = pick(25); i >= 0; --i)
+            body += pieces[pick(9)];
+        TDoc doc;
+        OpenRtfBody(doc, body);
+        THandPattern pattern;
+        for (int i = pick(4); i >= 0; --i) {
+            if (pick(4) == 0) {
+                std::vector<std::unique_ptr<TToken>> inner;
+                for (int j = pick(3); j >= 0; --j)
+                    inner.push_back(repeat(leaf()));
+                pattern.Group(std::move(inner), pick(2), pick(2) ? 2 : TToken::Unbounded, pick(2) == 0);
+            } else if (!pattern.Patterns.FindRoot.Groups.empty() && pick(4) == 0) {
+                pattern.Add(BackReference(pick(static_cast<int32_t>(pattern.Patterns.FindRoot.Groups.size()))));
+            } else {
+                pattern.Add(repeat(leaf()));
+            }
+        }
+        pattern.Patterns.SkipOptionalHyphens = pick(2) == 0;
+        const TTextRange whole = doc.GetWholeRange();
+        for (const uint8_t options : { uint8_t { 0 }, uint8_t { soBackward }, uint8_t { soExactMatch } }) {
+            TSearchMatcher matcher(doc, pattern.Patterns, options, NoFormat(), nullptr);
+            TTextPosition from = options == soBackward ? whole.End : whole.Start;
+            TSearchResult result;
+            for (int found = 0; found < 50 && matcher.SearchFrom(from, from, result, 0, false); ++found) {
+                ASSERT_LT(ComparePositions(result.Start, result.End), 0) << body << " " << round;
+                ASSERT_LE(ComparePositions(doc.Search.LastMatch.Start, result.Start), 0);
+                ASSERT_LE(ComparePositions(result.End, doc.Search.LastMatch.End), 0);
+                ASSERT_LE(ComparePositions(result.End, whole.End), 0);
+                if (options == soBackward) {
+                    ASSERT_LE(ComparePositions(doc.Search.LastMatch.End, from), 0) << body << " " << round;
+                    from = result.Start;
+                    if (!StepPositionBack(doc, from))
+                        break;
+                } else {
+                    from = result.End;
+                }
+            }
+        }
+    }
 }
 
 TEST(SearchMatcherTree, ScopeBoundsMatches)
