@@ -298,7 +298,6 @@ private:
     bool m_backward { false };
     bool m_exact { false };
     TTextPosition m_limit {};
-    TTextPosition m_attemptStart {};
     int32_t m_attemptStory { 0 };
     int32_t m_bodyLastParagraph { -1 };
     uint32_t m_steps { 0 };
@@ -414,6 +413,10 @@ bool TSearchMatcher::TImpl::Poll()
         return false;
     LastMessageStep() = now;
     Progress->ProcessPendingMessages();
+    // The message step may have rebuilt a paragraph's text: read it afresh.
+    m_loaded = -1;
+    m_paraMemoParagraph = -1;
+    m_charMemoParagraph = -1;
     Cancelled = Progress->CancelRequested();
     return Cancelled;
 }
@@ -441,7 +444,6 @@ bool TSearchMatcher::TImpl::MatchAt(const TTextPosition& start)
 {
     m_choices.clear();
     m_trail.clear();
-    m_attemptStart = start;
     m_attemptStory = Doc.StoryOfParagraph(start.Paragraph);
     TTextPosition position = start;
     int32_t pc = 0;
