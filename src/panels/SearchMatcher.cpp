@@ -22,6 +22,7 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 namespace {
@@ -225,6 +226,37 @@ private:
         TToken* Token;
         int32_t Jump;  // Rep: the instruction after the token; IterEnd: its Rep
         bool Context;  // the token lies in a context part: no format conditions
+        TToken* Group { nullptr }; // the group the token lies in
+    };
+    // Where a repetition ended: what the rest of the attempt depends on when the pattern
+    // has no back references.
+    struct TRepetitionEnd
+    {
+        int32_t Pc;
+        int32_t Count;
+        int32_t GroupCount;
+        TTextPosition Position;
+        TTextPosition GroupIterationStart;
+        bool operator==(const TRepetitionEnd& other) const
+        {
+            return Pc == other.Pc && Count == other.Count && GroupCount == other.GroupCount &&
+                   SamePos(Position, other.Position) &&
+                   SamePos(GroupIterationStart, other.GroupIterationStart);
+        }
+    };
+    struct TRepetitionEndHash
+    {
+        size_t operator()(const TRepetitionEnd& end) const
+        {
+            uint64_t hash = 1469598103934665603ull;
+            for (const int32_t value :
+                 { end.Pc, end.Count, end.GroupCount, end.Position.Paragraph, end.Position.Offset,
+                   end.GroupIterationStart.Paragraph, end.GroupIterationStart.Offset }) {
+                hash ^= static_cast<uint32_t>(value);
+                hash *= 1099511628211ull;
+            }
+            return static_cast<size_t>(hash);
+        }
     };
     enum class TSlot : uint8_t
     {
@@ -248,7 +280,7 @@ private:
     };
 
     void BuildProgram();
-    void Emit(TToken& token, bool context);
+    void Emit(TToken& token, bool context, TToken* group);
 
     // The matching steps.
     bool CanStartAt(TTextPosition position);
@@ -322,6 +354,12 @@ private:
     // Per set element given as a range: the classes of its members, made on first use.
     std::unordered_map<const int32_t*, std::vector<bool>> m_rangeClasses;
 
+    // Repetition ends whose continuation has been tried in this attempt and failed: the
+    // same continuation would fail again. Without them a pattern such as "(a@)@b" tries
+    // every way of splitting a run of "a".
+    bool m_memoEnabled { false };
+    std::unordered_set<TRepetitionEnd, TRepetitionEndHash> m_failedEnds;
+
     // The scope: its ranges sorted and merged, and the paragraphs that bound the search.
     std::vector<TTextRange> m_scope;
     int32_t m_scopeFirstParagraph { 0 };
@@ -336,24 +374,27 @@ void TSearchMatcher::TImpl::BuildProgram()
     for (int32_t i = 0; i < count; ++i) {
         const bool left = root.FirstSplit != TToken::NoSplit && i < root.FirstSplit;
         const bool right = root.SecondSplit != TToken::NoSplit && i >= root.SecondSplit;
-        Emit(*root.Children[static_cast<size_t>(i)], left || right);
+        Emit(*root.Children[static_cast<size_t>(i)], left || right, nullptr);
     }
     m_program.push_back({ TOp::Match, &root, 0, false });
+    m_memoEnabled = std::none_of(m_program.begin(), m_program.end(), [](const TInstr& instr) {
+        return instr.Token->Kind == TTokenKind::BackReference;
+    });
 }
 
-void TSearchMatcher::TImpl::Emit(TToken& token, bool context)
+void TSearchMatcher::TImpl::Emit(TToken& token, bool context, TToken* group)
 {
-    m_program.push_back({ TOp::Begin, &token, 0, context });
+    m_program.push_back({ TOp::Begin, &token, 0, context, group });
     const auto rep = static_cast<int32_t>(m_program.size());
-    m_program.push_back({ TOp::Rep, &token, 0, context });
-    m_program.push_back({ TOp::IterBegin, &token, 0, context });
+    m_program.push_back({ TOp::Rep, &token, 0, context, group });
+    m_program.push_back({ TOp::IterBegin, &token, 0, context, group });
     if (token.Kind == TTokenKind::Sequence) {
         for (const std::unique_ptr<TToken>& child : token.Children)
-            Emit(*child, context);
+            Emit(*child, context, &token);
     } else {
-        m_program.push_back({ TOp::Leaf, &token, 0, context });
+        m_program.push_back({ TOp::Leaf, &token, 0, context, group });
     }
-    m_program.push_back({ TOp::IterEnd, &token, rep, context });
+    m_program.push_back({ TOp::IterEnd, &token, rep, context, group });
     m_program[static_cast<size_t>(rep)].Jump = static_cast<int32_t>(m_program.size());
 }
 
@@ -444,6 +485,8 @@ bool TSearchMatcher::TImpl::MatchAt(const TTextPosition& start)
 {
     m_choices.clear();
     m_trail.clear();
+    if (!m_failedEnds.empty())
+        m_failedEnds.clear();
     m_attemptStory = Doc.StoryOfParagraph(start.Paragraph);
     TTextPosition position = start;
     int32_t pc = 0;
@@ -518,6 +561,15 @@ bool TSearchMatcher::TImpl::MatchAt(const TTextPosition& start)
             if (SamePos(position, token.SavedStart) && token.Count >= token.Min) {
                 ok = false;
                 break;
+            }
+            if (m_memoEnabled && !m_choices.empty()) {
+                const TRepetitionEnd end { pc, token.Count + 1,
+                                           instr.Group ? instr.Group->Count : 0, position,
+                                           instr.Group ? instr.Group->SavedStart : TTextPosition {} };
+                if (!m_failedEnds.insert(end).second) {
+                    ok = false;
+                    break;
+                }
             }
             SetCount(token, token.Count + 1);
             SetPosition(token, TSlot::End, position);

@@ -361,6 +361,21 @@ TEST(SearchMatcherTree, LongRunsUseNoMachineStack)
     EXPECT_EQ(found[0].size(), 100001u);
 }
 
+TEST(SearchMatcherTree, NestedRepetitionDoesNotTryEverySplit)
+{
+    // "(a@)@b" over a run of "a" without "b": the ways of splitting the run into
+    // repetitions grow as 2^n; a split that ends where another ended fails alike.
+    TDoc doc;
+    OpenRtfBody(doc, std::string(60, 'a') + "c aab");
+    for (const bool greedy : { false, true }) {
+        THandPattern pattern;
+        std::vector<std::unique_ptr<TToken>> inner;
+        inner.push_back(Repeat(Char(u'a'), 1, TToken::Unbounded, greedy));
+        pattern.Group(std::move(inner), 1, TToken::Unbounded, greedy).Text(u"b");
+        EXPECT_EQ(FindAll(doc, pattern.Patterns), (TFound { "aab" })) << greedy;
+    }
+}
+
 TEST(SearchMatcherTree, GroupsAndBackReferences)
 {
     TDoc doc;
