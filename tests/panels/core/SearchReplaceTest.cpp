@@ -245,6 +245,25 @@ TEST_F(SearchReplaceTest, PiecesFollowEveryEditBeforeThem)
     }
 }
 
+// The context parts of the find pattern must match but stay as they are, and a group that
+// matched nothing gives nothing: 'abc|(d)(x*)ef|ghi' replaced by '\2[\1]'.
+TEST_F(SearchReplaceTest, OnlyTheFoundPartBetweenTheContextsIsReplaced)
+{
+    Open("abcdefghi");
+    TSearchResult found = Matched({ { P(0, 0), P(0, 3), false },
+                                    { P(0, 3), P(0, 4), true },
+                                    { P(0, 4), P(0, 4), true },
+                                    { P(0, 4), P(0, 6), false },
+                                    { P(0, 6), P(0, 9), false } });
+    patterns.FindRoot.FirstSplit = 1;
+    patterns.FindRoot.SecondSplit = 4;
+    found.Start = P(0, 3);
+    found.End = P(0, 6);
+    Replacement({ Ref(2), Lit(u"["), Ref(1), Lit(u"]") });
+    Replace(found);
+    EXPECT_EQ(Text(), "abc[d]ghi");
+}
+
 TEST_F(SearchReplaceTest, NewTextTakesWhatTheFoundTextHadInCommon)
 {
     struct TCase
