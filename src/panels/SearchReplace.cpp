@@ -431,8 +431,8 @@ void TFindReplaceCore::ReplaceFound(TDoc& doc, const TSearchResult& found)
 
     const bool formatOnly = m_patterns.ReplaceRoot.Children.empty();
     const bool hasFormat = !IsFindFormatEmpty(ReplaceFormat);
-    TTextPosition start = found.Start;
-    TTextPosition end = found.End;
+    const TTextPosition start = found.Start;
+    TTextPosition end = PastParagraphEnd(doc, found.End);
     if (!(formatOnly && hasFormat)) {
         doc.Search.Replacing = 1;
         TScopeGuard replaced([&doc] { doc.Search.Replacing = 0; });

@@ -5,7 +5,9 @@
 #include "foundation/Options.h"
 #include "model/CompoundFragment.h"
 #include "model/Formats.h"
+#include "model/Par.h"
 #include "model/UndoNames.h"
+#include "panels/SearchMatcher.h"
 #include "platform/ClipboardFormats.h"
 #include "support/FakeClipboard.h"
 
@@ -132,6 +134,22 @@ protected:
                 break;
             }
         }
+    }
+
+    // Compiles both texts and finds the first occurrence from the start of the document.
+    TSearchResult FindFirst(std::string_view find, std::string_view replace, uint8_t options)
+    {
+        const bool wildcards = (options & soWildcards) != 0;
+        EXPECT_TRUE(patterns
+                        .CompileFind(U16(find), wildcards, (options & soWholeWords) != 0,
+                                     core.FindFormat)
+                        .Ok)
+            << find;
+        EXPECT_TRUE(patterns.CompileReplace(U16(replace), wildcards).Ok) << replace;
+        TSearchMatcher matcher(Doc(), patterns, options, core.FindFormat, nullptr);
+        TSearchResult found;
+        EXPECT_TRUE(matcher.SearchFrom(P(0, 0), P(0, 0), found, 0, false)) << find;
+        return found;
     }
 
     // Replaces in a "Find/Replace" step of its own, as the commands do, and checks that
@@ -422,6 +440,51 @@ TEST_F(SearchReplaceTest, ClipboardContentsGoInAtTheirPlace)
     SetClipboardManager(nullptr);
     if (!reads)
         GTEST_SKIP() << "the clipboard manager does not read the clipboard";
+}
+
+// The whole path: the texts compiled, the occurrence found by the matcher, replaced.
+TEST_F(SearchReplaceTest, CompiledPatternsReplaceWhatTheMatcherFound)
+{
+    struct TCase
+    {
+        const char* Name;
+        const char* Body;
+        const char* Find;
+        const char* Replace;
+        uint8_t Options;
+        const char* Result;
+    };
+    const TCase cases[] = {
+        { "names swapped", "Smith {\\b John} said", "(<[A-Z]@>) (<[A-Z]@>)", "\\2 \\1",
+          soWildcards, "John Smith said" },
+        { "groups reversed around a literal", "xabcx", "(a)(b)(c)", "\\3-\\1", soWildcards,
+          "xc-ax" },
+        { "found text doubled", "a cat.", "cat", "^&^&", 0, "a catcat." },
+        { "found text in a caret", "a cat.", "cat", "^^^&^^", 0, "a ^cat^." },
+        { "across a paragraph end", "the end\\par Start here", "end^pStart", "x", 0,
+          "the x here" },
+        { "a paragraph mark at the end", "a cat sat", "cat", "dog^p", 0, "a dog^p sat" },
+        { "deleted", "a cat sat", "cat ", "", 0, "a sat" },
+        { "whole words only", "cats cat.", "cat", "dog", soWholeWords, "cats dog." },
+        // Last, for the check of its codes below: no-break spaces and hyphens read as
+        // blanks and hyphens in the text.
+        { "special characters", "a cat.", "cat", "1^t2^s3^+4^=5^~6^l7", 0,
+          "a 1^t2 3^+4^=5-6^l7." },
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        Open(c.Body);
+        Replace(FindFirst(c.Find, c.Replace, c.Options));
+        EXPECT_EQ(Text(), c.Result);
+    }
+    // The special characters went in as the document's own codes.
+    EXPECT_EQ(Doc().Par(0)->CodeAt(5), ccNoBreakSpace);
+    EXPECT_EQ(Doc().Par(0)->CodeAt(11), ccNoBreakHyphen);
+    // The moved name kept its own formatting.
+    Open("Smith {\\b John} said");
+    Replace(FindFirst("(<[A-Z]@>) (<[A-Z]@>)", "\\2 \\1", soWildcards));
+    EXPECT_EQ(BoldOf(0, 0, 4), 1);
+    EXPECT_EQ(BoldOf(0, 5, 5), 0);
 }
 
 } // namespace
