@@ -411,6 +411,12 @@ void ApplyReplaceFormat(TDoc& doc, const TTextRange& range, const TFindFormat& f
     FormatCharacters(doc, range, format.Char);
 }
 
+bool InDocument(const TDoc& doc, const TTextPosition& position)
+{
+    return position.Paragraph >= 0 && position.Paragraph < doc.ParCount() &&
+           position.Offset >= 0 && position.Offset <= doc.Par(position.Paragraph)->Length();
+}
+
 size_t OpenSubOperations(const TDoc& doc)
 {
     return doc.OpenOperation ? doc.OpenOperation->SubOperations.size() : 0;
@@ -420,6 +426,9 @@ size_t OpenSubOperations(const TDoc& doc)
 
 void TFindReplaceCore::ReplaceFound(TDoc& doc, const TSearchResult& found)
 {
+    if (!found.Found || !InDocument(doc, found.Start) || !InDocument(doc, found.End) ||
+        ComparePositions(found.Start, found.End) > 0)
+        return;
     BeginSensitiveOperation(&doc);
     TScopeGuard endSensitive([] { EndSensitiveOperation(); });
     const size_t subOperations = OpenSubOperations(doc);

@@ -422,6 +422,40 @@ TEST_F(SearchReplaceTest, UnchangedTextStillMakesAStep)
     EXPECT_EQ(Text(), "a cat sat");
 }
 
+// A result that is no occurrence of this document changes nothing and records nothing.
+TEST_F(SearchReplaceTest, NoOccurrenceNoChange)
+{
+    struct TCase
+    {
+        const char* Name;
+        bool Found;
+        TTextPosition Start;
+        TTextPosition End;
+    };
+    const TCase cases[] = {
+        { "not found", false, P(0, 2), P(0, 5) },
+        { "ends before it starts", true, P(0, 5), P(0, 2) },
+        { "a paragraph beyond the document", true, P(0, 2), P(7, 1) },
+        { "an offset beyond the paragraph", true, P(0, 2), P(0, 99) },
+        { "a negative offset", true, P(0, -1), P(0, 2) },
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        Open("a cat sat");
+        Replacement({ Lit(u"dog") });
+        TSearchResult result;
+        result.Found = c.Found;
+        result.Start = c.Start;
+        result.End = c.End;
+        const std::string before = SaveToMemory(Doc());
+        TOwnedOperation operation(Doc(), unFindReplace);
+        core.ReplaceFound(Doc(), result);
+        EXPECT_TRUE(operation.Step().SubOperations.empty());
+        operation.Discard();
+        EXPECT_EQ(SaveToMemory(Doc()), before);
+    }
+}
+
 TEST_F(SearchReplaceTest, ClipboardContentsGoInAtTheirPlace)
 {
     TFakeSystemClipboard clipboard;
