@@ -305,6 +305,10 @@ private:
             AfterInsertion(at);
             return;
         }
+        // Pieces moved away earlier are no longer in the way: the first piece still in
+        // its old place is the next one.
+        while (m_next < m_pieces.size() && m_pieces[m_next]->Placed)
+            ++m_next;
         piece.Placed = true;
         if (static_cast<size_t>(index) == m_next) {
             // It is already where it belongs.

@@ -13,6 +13,7 @@
 
 #include <initializer_list>
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -282,6 +283,48 @@ TEST_F(SearchReplaceTest, OnlyTheFoundPartBetweenTheContextsIsReplaced)
     EXPECT_EQ(Text(), "abc[d]ghi");
 }
 
+// Random replacements of the three groups of 'one two six' (each group any number of
+// times, in any order, between literals) give the text a plain concatenation gives.
+TEST_F(SearchReplaceTest, RandomReferencesGiveTheConcatenatedText)
+{
+    const std::string groups[] = { "one", "two", "six" };
+    const std::u16string literals[] = { u"x", u"yz", u" " };
+    std::mt19937 random(17);
+    for (int round = 0; round < 600; ++round) {
+        std::vector<TReplaceItem> items;
+        std::string expected = "<";
+        const int count = static_cast<int>(random() % 7);
+        for (int i = 0; i < count; ++i) {
+            if (random() % 3 == 0) {
+                const std::u16string& literal = literals[random() % 3];
+                items.push_back(Lit(literal));
+                expected += WideToUtf8(literal);
+            } else {
+                const int group = static_cast<int>(random() % 3);
+                items.push_back(Ref(group + 1));
+                expected += groups[group];
+            }
+        }
+        expected += ">";
+        SCOPED_TRACE(expected);
+        // The groups with blanks between them, or side by side.
+        const bool spaced = round % 2 == 0;
+        Open(spaced ? "<one two six>" : "<onetwosix>");
+        const TSearchResult found =
+            spaced ? Matched({ { P(0, 1), P(0, 4), true },
+                               { P(0, 4), P(0, 5), false },
+                               { P(0, 5), P(0, 8), true },
+                               { P(0, 8), P(0, 9), false },
+                               { P(0, 9), P(0, 12), true } })
+                   : Matched({ { P(0, 1), P(0, 4), true },
+                               { P(0, 4), P(0, 7), true },
+                               { P(0, 7), P(0, 10), true } });
+        Replacement(items);
+        Replace(found);
+        ASSERT_EQ(Text(), expected);
+    }
+}
+
 TEST_F(SearchReplaceTest, NewTextTakesWhatTheFoundTextHadInCommon)
 {
     struct TCase
@@ -493,6 +536,8 @@ TEST_F(SearchReplaceTest, CompiledPatternsReplaceWhatTheMatcherFound)
           soWildcards, "John Smith said" },
         { "groups reversed around a literal", "xabcx", "(a)(b)(c)", "\\3-\\1", soWildcards,
           "xc-ax" },
+        // After the moved middle group and the first one, the last is next in place.
+        { "middle moved first", "xabcx", "(a)(b)(c)", "\\2\\1\\3y", soWildcards, "xbacyx" },
         { "found text doubled", "a cat.", "cat", "^&^&", 0, "a catcat." },
         { "found text in a caret", "a cat.", "cat", "^^^&^^", 0, "a ^cat^." },
         { "across a paragraph end", "the end\\par Start here", "end^pStart", "x", 0,
