@@ -15,6 +15,7 @@
 #include <memory>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -284,11 +285,17 @@ TEST_F(SearchReplaceTest, OnlyTheFoundPartBetweenTheContextsIsReplaced)
 }
 
 // Random replacements of the three groups of 'one two six' (each group any number of
-// times, in any order, between literals) give the text a plain concatenation gives.
+// times, in any order, between literals that may break the paragraph) give the text a
+// plain concatenation gives.
 TEST_F(SearchReplaceTest, RandomReferencesGiveTheConcatenatedText)
 {
     const std::string groups[] = { "one", "two", "six" };
-    const std::u16string literals[] = { u"x", u"yz", u" " };
+    // Literal runs, a paragraph mark among them, and how the text shows them.
+    const std::pair<TReplaceItem, const char*> literals[] = {
+        { Lit(u"x"), "x" },
+        { Lit(u"yz"), "yz" },
+        { Code(SearchCode::ParagraphMark), "^p" },
+    };
     std::mt19937 random(17);
     for (int round = 0; round < 600; ++round) {
         std::vector<TReplaceItem> items;
@@ -296,9 +303,9 @@ TEST_F(SearchReplaceTest, RandomReferencesGiveTheConcatenatedText)
         const int count = static_cast<int>(random() % 7);
         for (int i = 0; i < count; ++i) {
             if (random() % 3 == 0) {
-                const std::u16string& literal = literals[random() % 3];
-                items.push_back(Lit(literal));
-                expected += WideToUtf8(literal);
+                const auto& [item, shown] = literals[random() % 3];
+                items.push_back(item);
+                expected += shown;
             } else {
                 const int group = static_cast<int>(random() % 3);
                 items.push_back(Ref(group + 1));
@@ -543,6 +550,9 @@ TEST_F(SearchReplaceTest, CompiledPatternsReplaceWhatTheMatcherFound)
         { "across a paragraph end", "the end\\par Start here", "end^pStart", "x", 0,
           "the x here" },
         { "a paragraph mark at the end", "a cat sat", "cat", "dog^p", 0, "a dog^p sat" },
+        { "a paragraph mark found", "a cat\\par next", "cat^p", "dog", 0, "a dognext" },
+        { "a paragraph mark found and kept", "a cat\\par next", "(cat)(^13)", "\\2\\1",
+          soWildcards, "a ^pcatnext" },
         { "deleted", "a cat sat", "cat ", "", 0, "a sat" },
         { "whole words only", "cats cat.", "cat", "dog", soWholeWords, "cats dog." },
         // Last, for the check of its codes below: no-break spaces and hyphens read as
