@@ -6,6 +6,7 @@
 #include "model/CompoundFragment.h"
 #include "model/Formats.h"
 #include "model/Par.h"
+#include "model/StyleList.h"
 #include "model/UndoNames.h"
 #include "panels/SearchMatcher.h"
 #include "platform/ClipboardFormats.h"
@@ -407,6 +408,24 @@ TEST_F(SearchReplaceTest, ReplacementFormatGoesOverTheNewText)
     EXPECT_EQ(Text(), "a mouse sat");
     for (int32_t i = 0; i < 11; ++i)
         EXPECT_EQ(CharAttr(0, i, TCharAttr::Italic) != 0, i >= 2 && i < 7) << i;
+}
+
+// The replacement format's style, when the document has it, goes over the new text's
+// paragraphs, and its paragraph format after it.
+TEST_F(SearchReplaceTest, ReplacementStyleAndParagraphFormat)
+{
+    Open("{\\stylesheet{\\s0 Normal;}{\\s1\\qc Centred;}}\\pard a cat sat\\par next");
+    ASSERT_TRUE(Doc().Styles);
+    const int32_t centred = Doc().Styles->IndexOfDisplayName("Centred");
+    ASSERT_GE(centred, 0);
+    core.ReplaceFormat.StyleName = "Centred";
+    core.ReplaceFormat.Par[TParAttr::RightIndent] = 720;
+    Replacement({ Lit(u"dog") });
+    Replace(MatchedText(P(0, 2), P(0, 5)));
+    EXPECT_EQ(Text(), "a dog sat^pnext");
+    EXPECT_EQ(Doc().Par(0)->Format[TParAttr::Style], centred);
+    EXPECT_EQ(Doc().Par(0)->Format[TParAttr::RightIndent], 720);
+    EXPECT_NE(Doc().Par(1)->Format[TParAttr::Style], centred);
 }
 
 TEST_F(SearchReplaceTest, TrailingParagraphMarkSplitsAndKeepsItsOwnFormat)
