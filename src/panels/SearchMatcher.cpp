@@ -150,6 +150,18 @@ int64_t NowMilliseconds()
         .count();
 }
 
+// Repetition ends remembered per attempt at most; beyond them the search goes on without.
+constexpr size_t MaxRepetitionEnds = 1 << 20;
+
+// What of a token's count decides the rest of an attempt: below the minimum every count,
+// above it with no maximum only that it is reached (at least one for a leading wildcard).
+int32_t CountThatMatters(const TToken& token, int32_t count)
+{
+    if (token.Max != TToken::Unbounded)
+        return count;
+    return std::min(count, std::max(token.Min, 1));
+}
+
 // Steps between two looks at the clock.
 constexpr uint32_t StepsPerClockCheck = 4096;
 
@@ -228,30 +240,26 @@ private:
         bool Context;  // the token lies in a context part: no format conditions
         TToken* Group { nullptr }; // the group the token lies in
     };
-    // Where a repetition ended: what the rest of the attempt depends on when the pattern
-    // has no back references.
+    // Where a repetition ended: all that the rest of the attempt depends on when the
+    // pattern has no back references. Counts only as far as they make a difference; of
+    // the group's current repetition only whether it has taken anything yet.
     struct TRepetitionEnd
     {
         int32_t Pc;
         int32_t Count;
         int32_t GroupCount;
-        TTextPosition Position;
-        TTextPosition GroupIterationStart;
-        bool operator==(const TRepetitionEnd& other) const
-        {
-            return Pc == other.Pc && Count == other.Count && GroupCount == other.GroupCount &&
-                   SamePos(Position, other.Position) &&
-                   SamePos(GroupIterationStart, other.GroupIterationStart);
-        }
+        int32_t GroupTookNothing;
+        int32_t Paragraph;
+        int32_t Offset;
+        bool operator==(const TRepetitionEnd& other) const = default;
     };
     struct TRepetitionEndHash
     {
         size_t operator()(const TRepetitionEnd& end) const
         {
             uint64_t hash = 1469598103934665603ull;
-            for (const int32_t value :
-                 { end.Pc, end.Count, end.GroupCount, end.Position.Paragraph, end.Position.Offset,
-                   end.GroupIterationStart.Paragraph, end.GroupIterationStart.Offset }) {
+            for (const int32_t value : { end.Pc, end.Count, end.GroupCount, end.GroupTookNothing,
+                                         end.Paragraph, end.Offset }) {
                 hash ^= static_cast<uint32_t>(value);
                 hash *= 1099511628211ull;
             }
@@ -562,10 +570,16 @@ bool TSearchMatcher::TImpl::MatchAt(const TTextPosition& start)
                 ok = false;
                 break;
             }
-            if (m_memoEnabled && !m_choices.empty()) {
-                const TRepetitionEnd end { pc, token.Count + 1,
-                                           instr.Group ? instr.Group->Count : 0, position,
-                                           instr.Group ? instr.Group->SavedStart : TTextPosition {} };
+            if (m_memoEnabled && !m_choices.empty() && m_failedEnds.size() < MaxRepetitionEnds) {
+                const TToken* group = instr.Group;
+                const TRepetitionEnd end {
+                    pc,
+                    CountThatMatters(token, token.Count + 1),
+                    group ? CountThatMatters(*group, group->Count) : 0,
+                    group && SamePos(position, group->SavedStart),
+                    position.Paragraph,
+                    position.Offset,
+                };
                 if (!m_failedEnds.insert(end).second) {
                     ok = false;
                     break;
