@@ -49,21 +49,25 @@ enum : uint32_t
     FirstOtherClass = 5,
 };
 
+constexpr char16_t LooseSpaceMembers[] = { 12, 19, 20, 21, 32, 160, 8194, 8195, 8197 };
+constexpr char16_t LooseDashMembers[] = { 13, 14, 15, 45, 173, 8208, 8209, 8211, 8212, 8213 };
+constexpr char16_t LooseDoubleQuoteMembers[] = { 34, 171, 187, 8220, 8221, 8222 };
+constexpr char16_t LooseSingleQuoteMembers[] = { 39, 96, 8216, 8217 };
+
 uint32_t LooseClassOf(char16_t c)
 {
-    switch (c) {
-    case 12: case 19: case 20: case 21: case 32: case 160: case 8194: case 8195: case 8197:
+    const auto in = [c](const auto& members) {
+        return std::ranges::find(members, c) != std::end(members);
+    };
+    if (in(LooseSpaceMembers))
         return LooseSpaces;
-    case 13: case 14: case 15: case 45: case 173: case 8208: case 8209: case 8211:
-    case 8212: case 8213:
+    if (in(LooseDashMembers))
         return LooseDashes;
-    case 34: case 171: case 187: case 8220: case 8221: case 8222:
+    if (in(LooseDoubleQuoteMembers))
         return LooseDoubleQuotes;
-    case 39: case 96: case 8216: case 8217:
+    if (in(LooseSingleQuoteMembers))
         return LooseSingleQuotes;
-    default:
-        return 0;
-    }
+    return 0;
 }
 
 class TCharInfoTable
@@ -202,8 +206,7 @@ class TSearchMatcher::TImpl
 public:
     TImpl(TDoc& doc, TSearchPatterns& patterns, uint8_t options, const TFindFormat& findFormat,
           TSearchProgress* progress)
-        : Doc(doc), Patterns(patterns), Options(options), FindFormat(findFormat),
-          Progress(progress)
+        : Doc(doc), Patterns(patterns), Options(options), FindFormat(findFormat), Progress(progress)
     {
         BuildProgram();
     }
@@ -236,8 +239,8 @@ private:
     {
         TOp Op;
         TToken* Token;
-        int32_t Jump;  // Rep: the instruction after the token; IterEnd: its Rep
-        bool Context;  // the token lies in a context part: no format conditions
+        int32_t Jump;              // Rep: the instruction after the token; IterEnd: its Rep
+        bool Context;              // the token lies in a context part: no format conditions
         TToken* Group { nullptr }; // the group the token lies in
     };
     // Where a repetition ended: all that the rest of the attempt depends on when the
@@ -908,8 +911,8 @@ bool TSearchMatcher::TImpl::MatchesParaCondition(int32_t paragraph)
         if (wanted == NotSet)
             continue;
         // Indents are told apart only as finely as the user reads them.
-        holds = IsIndentAttr(i) ? TwipsToUnits(format[i]) == TwipsToUnits(wanted)
-                                : format[i] == wanted;
+        holds =
+            IsIndentAttr(i) ? TwipsToUnits(format[i]) == TwipsToUnits(wanted) : format[i] == wanted;
     }
     m_paraMemoParagraph = paragraph;
     m_paraMemo = holds;
@@ -979,9 +982,8 @@ void TSearchMatcher::TImpl::PrepareScope()
     const TCompoundFragment& fragment = *state.ScopeFragment;
     for (int32_t i = 0; i < fragment.Count(); ++i)
         m_scope.push_back(fragment.Item(i));
-    std::sort(m_scope.begin(), m_scope.end(), [](const TTextRange& a, const TTextRange& b) {
-        return Before(a.Start, b.Start);
-    });
+    std::sort(m_scope.begin(), m_scope.end(),
+              [](const TTextRange& a, const TTextRange& b) { return Before(a.Start, b.Start); });
     // Merge overlapping and touching ranges, so that the search can bisect.
     std::vector<TTextRange> merged;
     for (const TTextRange& range : m_scope) {
@@ -1056,7 +1058,8 @@ bool TSearchMatcher::TImpl::SearchFrom(const TTextPosition& start, const TTextPo
             return false;
         const int32_t length = Length(position.Paragraph);
         if (position.Offset >= 0 && position.Offset < length) {
-            if (CanStartAt(position) && MatchAt(position) && IsInSearchScope(root.Start) && IsInSearchScope(root.End)) {
+            if (CanStartAt(position) && MatchAt(position) && IsInSearchScope(root.Start) &&
+                IsInSearchScope(root.End)) {
                 const auto children = static_cast<int32_t>(root.Children.size());
                 TTextPosition from = root.Start;
                 TTextPosition to = root.End;
@@ -1097,7 +1100,8 @@ bool TSearchMatcher::TImpl::SearchFrom(const TTextPosition& start, const TTextPo
             if (position.Offset + 1 >= length) {
                 position = Pos(position.Paragraph + 1, 0);
                 if (showProgress && Progress)
-                    Progress->SetPosition(progressBase + position.Paragraph - m_scopeFirstParagraph);
+                    Progress->SetPosition(progressBase + position.Paragraph -
+                                          m_scopeFirstParagraph);
             } else {
                 ++position.Offset;
             }
