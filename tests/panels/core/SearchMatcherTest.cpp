@@ -3,6 +3,7 @@
 #include "SearchTestSupport.h"
 #include "foundation/Options.h"
 #include "foundation/Units.h"
+#include "language/ParagraphSpelling.h"
 #include "model/Par.h"
 #include "model/SearchState.h"
 #include "panels/FindFormat.h"
@@ -470,6 +471,31 @@ TEST(SearchMatcherTree, ElisionApostropheSeparatesWordsInFrenchOnly)
         THandPattern pattern;
         pattern.Add(Anchor(TTokenKind::WordStart)).Text(u"eau");
         EXPECT_EQ(FindAll(doc, pattern.Patterns).size(), c.Found) << c.Body;
+    }
+}
+
+TEST(SearchMatcherTree, WordSeparatorsFollowTheLanguageOfApostrophes)
+{
+    const struct
+    {
+        std::string_view Body; // the apostrophe-like character at offset 1
+        bool Separator;
+    } cases[] = {
+        { "{\\lang1036 l'eau}", true },
+        { "{\\lang1036 l\\'92eau}", true },
+        { "{\\lang1036 l`eau}", true },
+        { "{\\lang1036 l\\'b4eau}", true },
+        { "{\\lang1040 l'eau}", true },
+        { "{\\lang1033 l'eau}", false },
+        { "{\\lang1033 l\\'92eau}", false },
+        { "{\\lang1049 l\\'b4eau}", false }, // Cyrillic has a letter at 180
+        { "{\\lang1036 l-eau}", true },      // a separator in every language
+    };
+    for (const auto& c : cases) {
+        TDoc doc;
+        OpenRtfBody(doc, c.Body);
+        EXPECT_EQ(IsWordSeparatorAt(doc, 0, doc.Par(0)->CodeAt(1), 1), c.Separator) << c.Body;
+        EXPECT_FALSE(IsWordSeparatorAt(doc, 0, doc.Par(0)->CodeAt(0), 0)) << c.Body;
     }
 }
 
