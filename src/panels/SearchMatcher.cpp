@@ -982,19 +982,25 @@ void TSearchMatcher::TImpl::PrepareScope()
     const TCompoundFragment& fragment = *state.ScopeFragment;
     for (int32_t i = 0; i < fragment.Count(); ++i)
         m_scope.push_back(fragment.Item(i));
-    std::sort(m_scope.begin(), m_scope.end(),
-              [](const TTextRange& a, const TTextRange& b) { return Before(a.Start, b.Start); });
+    // Usually the scope is in order already (each search step prepares it, so a Replace
+    // All within a selection of many ranges must not sort it every time).
+    const auto byStart = [](const TTextRange& a, const TTextRange& b) {
+        return Before(a.Start, b.Start);
+    };
+    if (!std::is_sorted(m_scope.begin(), m_scope.end(), byStart))
+        std::sort(m_scope.begin(), m_scope.end(), byStart);
     // Merge overlapping and touching ranges, so that the search can bisect.
-    std::vector<TTextRange> merged;
-    for (const TTextRange& range : m_scope) {
-        if (!merged.empty() && !Before(merged.back().End, range.Start)) {
-            if (Before(merged.back().End, range.End))
-                merged.back().End = range.End;
+    size_t kept = 0;
+    for (size_t i = 0; i < m_scope.size(); ++i) {
+        const TTextRange range = m_scope[i];
+        if (kept > 0 && !Before(m_scope[kept - 1].End, range.Start)) {
+            if (Before(m_scope[kept - 1].End, range.End))
+                m_scope[kept - 1].End = range.End;
         } else {
-            merged.push_back(range);
+            m_scope[kept++] = range;
         }
     }
-    m_scope = std::move(merged);
+    m_scope.resize(kept);
     m_scopeFirstParagraph = m_scope.empty() ? 0 : m_scope.front().Start.Paragraph;
     m_scopeLastParagraph = m_scope.empty() ? -1 : m_scope.back().End.Paragraph;
 }
