@@ -7,6 +7,7 @@
 #include "model/Par.h"
 #include "model/SearchState.h"
 #include "panels/FindFormat.h"
+#include "support/PictureFiles.h"
 
 #include <algorithm>
 #include <memory>
@@ -937,6 +938,17 @@ TEST(SearchMatcher, BreaksAndNoteMarks)
     };
     for (const TCompiledCase& c : cases)
         ExpectFinds(c);
+}
+
+TEST(SearchMatcher, Pictures)
+{
+    const std::string picture =
+        RtfPngPicture(MakeTestBitmap(1, 1, [](int32_t, int32_t) { return 0u; }), 200, 200);
+    const std::string body = "a" + picture + "b axb a b";
+    for (const std::u16string_view pattern : { u"a^gb", u"a^1b" }) {
+        ExpectFinds({ body, pattern, 0, { "a^gb" } });
+        ExpectFinds({ body, pattern, soWildcards, { "a^gb" } });
+    }
 }
 
 TEST(SearchMatcher, WholeWordsFollowTheLanguageOfApostrophes)
