@@ -198,6 +198,8 @@ private:
     TDoc* m_searchDoc { nullptr };
     // The status bar shows the progress of the running pass.
     bool m_progressShown { false };
+    // When the message loop last had its turn (TickCount).
+    int64_t m_lastMessageStep { 0 };
     // --- end of commands: private ---
 };
 

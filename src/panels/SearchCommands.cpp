@@ -13,6 +13,7 @@
 #include "model/Par.h"
 #include "model/PushedFlags.h"
 #include "model/UndoNames.h"
+#include "platform/TickCount.h"
 #include "services/SoundManager.h"
 
 #include <algorithm>
@@ -597,8 +598,11 @@ int32_t TFindReplaceCore::ReplaceAllPasses(TDoc& doc, const TTextPosition& start
                     break;
                 const bool keepMark = !formatOnly && (doc.RangeHasNoteEndMark(found) ||
                                                       IncludesStoryEndMark(doc, found));
+                bool changed = false;
                 if (!keepMark) {
+                    const int32_t changes = doc.ChangeCounter;
                     ReplaceFound(doc, result);
+                    changed = doc.ChangeCounter != changes;
                     // The new text runs from the found start to the caret.
                     TTextRange inserted { found.Start, doc.Caret };
                     if (ComparePositions(inserted.End, inserted.Start) < 0)
@@ -608,9 +612,9 @@ int32_t TFindReplaceCore::ReplaceAllPasses(TDoc& doc, const TTextPosition& start
                     ++passCount;
                 }
                 if (forward) {
-                    // After the replacement; a step that left the caret before the
-                    // occurrence still moves past it.
-                    position = !keepMark && ComparePositions(doc.Caret, found.Start) >= 0
+                    // After the replacement; an occurrence left as it was (passed over,
+                    // or a replacement that changed nothing) is searched past.
+                    position = changed && ComparePositions(doc.Caret, found.Start) >= 0
                                    ? doc.Caret
                                    : found.End;
                 } else {
@@ -711,6 +715,16 @@ bool TFindReplaceCore::BrowseFindOnce(TDoc& doc, bool backward)
 bool TFindReplaceCore::SearchFrom(TDoc& doc, const TTextPosition& start, const TTextPosition& limit,
                                   TSearchResult& result, int32_t progressBase, bool showProgress)
 {
+    // A command that goes from one occurrence to the next runs many short steps: between
+    // them too the message loop gets its turn once per interval, so that Esc is seen.
+    if (m_searchDoc) {
+        if (TickCount() - m_lastMessageStep >= Interval())
+            ProcessPendingMessages();
+        if (CancelRequested()) {
+            result.Found = false;
+            return false;
+        }
+    }
     TSearchMatcher matcher(doc, m_patterns, Options, FindFormat, this);
     return matcher.SearchFrom(start, limit, result, progressBase, showProgress);
 }
@@ -909,6 +923,7 @@ void TFindReplaceCore::ReturnToOrigin(TDoc& doc)
 
 void TFindReplaceCore::ProcessPendingMessages()
 {
+    m_lastMessageStep = TickCount();
     const bool wasBusy = Busy;
     Busy = true;
     const TScopeGuard restoreBusy([this, wasBusy] { Busy = wasBusy; });

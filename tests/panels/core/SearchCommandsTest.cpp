@@ -528,6 +528,7 @@ TEST_F(SearchCommands, ReplaceFirstFindsThenReplaces)
     EXPECT_TRUE(Shown().empty());
 
     // One Undo takes back the one replacement.
+    ASSERT_TRUE(doc->CanUndo());
     doc->Undo(true);
     EXPECT_EQ(MainTextWithEscapes(*doc), "cat dog cat^p");
 }
@@ -564,9 +565,11 @@ TEST_F(SearchCommands, WrappedReplaceAllIsOneUndoStep)
     EXPECT_EQ(Shown()[1], "Search complete. Replaced 4 occurrence(s).");
     const std::string after = SaveToMemory(*doc);
 
+    ASSERT_TRUE(doc->CanUndo());
     doc->Undo(true);
     EXPECT_EQ(SaveToMemory(*doc), before);
     EXPECT_FALSE(doc->CanUndo());
+    ASSERT_TRUE(doc->CanRedo());
     doc->Redo();
     EXPECT_EQ(SaveToMemory(*doc), after);
     EXPECT_FALSE(doc->CanRedo());
@@ -627,6 +630,7 @@ TEST_F(SearchCommands, ReplaceAllInASelectionThenTheRemainder)
     ASSERT_EQ(Shown().size(), 2u);
     EXPECT_EQ(Shown()[0], RemainderQuestion);
     EXPECT_EQ(Shown()[1], "Search complete. Replaced 3 occurrence(s).");
+    ASSERT_TRUE(doc->CanUndo());
     doc->Undo(true);
     EXPECT_FALSE(doc->CanUndo());
 }
