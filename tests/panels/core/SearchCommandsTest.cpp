@@ -547,6 +547,45 @@ TEST_F(SearchCommands, ReplaceRefusesTheLastParagraphMark)
     EXPECT_EQ(Shown()[0], "Sorry but the selected paragraph end marks cannot be replaced.");
 }
 
+// A note's last paragraph mark keeps the note: Replace refuses it, and Replace All
+// passes over it and over the last mark of the main text, replacing the rest.
+TEST_F(SearchCommands, LastMarksOfNoteAndTextStay)
+{
+    const std::string body = "r{\\super\\chftn}{\\footnote\\pard\\plain{\\super\\chftn} "
+                             "na}xa\\par ya";
+    Open(body);
+    const int32_t note = doc->StoryFirst(siFootnotes);
+    ASSERT_GT(note, 0);
+    ASSERT_LT(note, doc->ParCount());
+    const int32_t noteLength = doc->Par(note)->Length();
+    Look("a^p", "A");
+    SelectText(*doc, note, noteLength - 2, note, noteLength);
+    ASSERT_TRUE(doc->RangeHasNoteEndMark(doc->Selection->Item(0)));
+    doc->Search.Found = true;
+    doc->Search.LastMatch = doc->Selection->Item(0);
+    core.Replace(*doc);
+    ASSERT_FALSE(Shown().empty());
+    EXPECT_EQ(Shown()[0], "This operation is not possible when the selection includes the last "
+                          "paragraph mark of a footnote/endnote.");
+    EXPECT_EQ(doc->Par(note)->Length(), noteLength);
+
+    TRecordedMessages::Clear();
+    TRecordedMessages::Answer() = mrYes;
+    Open(body);
+    core.FindAllOrReplaceAll(*doc, 1);
+    EXPECT_EQ(Shown(), std::vector<std::string> { "Search complete. Replaced 1 occurrence(s)." });
+    const int32_t mainLast = doc->StoryLast(siMainText);
+    EXPECT_EQ(mainLast, 0); // the two paragraphs of the main text are one now
+    const std::string main = WideToUtf8(doc->GetRangeFullTextW(doc->GetMainTextRange(), 0));
+    EXPECT_NE(main.find("xAya"), std::string::npos) << main;
+    const int32_t movedNote = doc->StoryFirst(siFootnotes);
+    EXPECT_EQ(WideToUtf8(doc->GetRangeFullTextW(
+                  { { movedNote, doc->Par(movedNote)->Length() - 3 },
+                    { movedNote, doc->Par(movedNote)->Length() } },
+                  TDoc::stFindEscapes)),
+              "na^p");
+}
+
 // --- Replace All ---------------------------------------------------------------------------
 
 // A Replace All that goes round once is one step: one Undo gives back the document as it
