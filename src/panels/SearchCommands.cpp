@@ -281,7 +281,9 @@ private:
 
 void TFindReplaceCore::FindNext(TDoc& doc)
 {
-    if (doc.ParCount() == 0 || !CompileFindPattern(Browsing()))
+    // A command reached from the message step of a running search would recompile the
+    // pattern the running matcher walks.
+    if (Busy || doc.ParCount() == 0 || !CompileFindPattern(Browsing()))
         return;
     FindNextCompiled(doc);
 }
@@ -362,7 +364,7 @@ void TFindReplaceCore::FindNextCompiled(TDoc& doc)
 
 void TFindReplaceCore::Replace(TDoc& doc)
 {
-    if (doc.ParCount() == 0 || !CompileFindPattern(false) || !CompileReplacePattern())
+    if (Busy || doc.ParCount() == 0 || !CompileFindPattern(false) || !CompileReplacePattern())
         return;
     doc.MarkSearchOrigin();
     WrapCounter = 0;
@@ -403,7 +405,7 @@ void TFindReplaceCore::Replace(TDoc& doc)
 void TFindReplaceCore::FindAllOrReplaceAll(TDoc& doc, int32_t mode)
 {
     const bool replacing = mode == 1;
-    if (doc.ParCount() == 0 || !CompileFindPattern(false) ||
+    if (Busy || doc.ParCount() == 0 || !CompileFindPattern(false) ||
         (replacing && !CompileReplacePattern()))
         return;
     doc.MarkSearchOrigin();
@@ -695,7 +697,7 @@ void TFindReplaceCore::RepeatLast(TDoc& doc, int32_t kind)
 
 bool TFindReplaceCore::BrowseFindOnce(TDoc& doc, bool backward)
 {
-    if (doc.ParCount() == 0 || !CompileFindPattern(true))
+    if (Busy || doc.ParCount() == 0 || !CompileFindPattern(true))
         return false;
     {
         TRaisedBits<uint32_t> browsing(GetCommandState().Flags, TCommandState::cfBrowsing);

@@ -811,6 +811,27 @@ TEST_F(SearchCommands, FailureLeavesNothingHeld)
     }
 }
 
+// While a search runs its message step, the commands do nothing: they would compile the
+// pattern the running search walks.
+TEST_F(SearchCommands, CommandsWaitWhileASearchRuns)
+{
+    Open("cat dog cat");
+    Look("cat", "cow");
+    PlaceCaret(*doc, 0, 0);
+    core.Busy = true;
+    core.FindNext(*doc);
+    core.Replace(*doc);
+    core.FindAllOrReplaceAll(*doc, 0);
+    core.FindAllOrReplaceAll(*doc, 1);
+    EXPECT_FALSE(core.BrowseFindOnce(*doc, false));
+    core.Busy = false;
+    EXPECT_FALSE(doc->HasSelection());
+    EXPECT_EQ(MainTextWithEscapes(*doc), "cat dog cat^p");
+    EXPECT_TRUE(Shown().empty());
+    EXPECT_FALSE(core.FindDone);
+    EXPECT_EQ(host.Steps, 0);
+}
+
 // --- Repeat and browse -------------------------------------------------------------------------
 
 // The repeat commands open the window on the right tab until there is something to repeat.
