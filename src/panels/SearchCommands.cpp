@@ -192,12 +192,13 @@ class TPassProgress
 {
 public:
     TPassProgress(const TTextRange& bounds, bool& shown)
-        : m_shown(shown), m_base(bounds.End.Paragraph - bounds.Start.Paragraph)
+        : m_shown(shown)
     {
+        const int32_t paragraphs = bounds.End.Paragraph - bounds.Start.Paragraph + 1;
         TMainFormServices* mainForm = GetMainForm();
-        if (!mainForm || m_base + 1 <= ProgressParagraphs)
+        if (!mainForm || paragraphs <= ProgressParagraphs)
             return;
-        mainForm->BeginProgress(m_base + 2, ProgressText);
+        mainForm->BeginProgress(paragraphs + 1, ProgressText);
         m_shown = true;
     }
     TPassProgress(const TPassProgress&) = delete;
@@ -211,12 +212,9 @@ public:
     }
 
     bool Shown() const { return m_shown; }
-    // Paragraphs of the scope after its first: a backward search counts down from it.
-    int32_t Base() const { return m_base; }
 
 private:
     bool& m_shown;
-    int32_t m_base;
 };
 
 } // namespace
@@ -520,7 +518,7 @@ int32_t TFindReplaceCore::SelectAllOccurrences(TDoc& doc, const TTextPosition& s
     int32_t count = 0;
     TSearchResult result;
     limitReached = false;
-    while (SearchFrom(doc, position, limit, result, progress.Base(), progress.Shown())) {
+    while (SearchFrom(doc, position, limit, result, 0, progress.Shown())) {
         const TTextRange range { result.Start, result.End };
         if (count == 0) {
             selection.Clear();
@@ -592,7 +590,7 @@ int32_t TFindReplaceCore::ReplaceAllPasses(TDoc& doc, const TTextPosition& start
             const TPassProgress progress(bounds, m_progressShown);
 
             TSearchResult result;
-            while (SearchFrom(doc, position, limit, result, progress.Base(), progress.Shown())) {
+            while (SearchFrom(doc, position, limit, result, 0, progress.Shown())) {
                 const TTextRange found { result.Start, result.End };
                 const TTextPosition origin = stop->Item(0).Start;
                 if (wrapped && (forward ? ComparePositions(found.Start, origin) >= 0

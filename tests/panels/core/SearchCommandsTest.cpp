@@ -57,7 +57,8 @@ public:
         // What holds while a search lets the message loop run.
         const bool bracketed = !OtherWindowsEnabled && BusyCursor &&
                                GetHotKeyManager().IsEscapeKeyRegistered() &&
-                               (GetCommandState().Flags & TCommandState::cfSearching) != 0;
+                               (GetCommandState().Flags & TCommandState::cfSearching) != 0 &&
+                               Doc && Doc->Flag(dfPaintDeferred);
         if (!bracketed)
             ++UnbracketedSteps;
         if (Steps == EscAtStep)
@@ -66,6 +67,7 @@ public:
             throw std::runtime_error("the message step failed");
     }
 
+    TDoc* Doc { nullptr }; // the document searched
     bool Shown { true };
     bool Active { true };
     bool OtherWindowsEnabled { true };
@@ -100,8 +102,10 @@ public:
         Text = text;
         ++Begun;
     }
+    void SetProgressPosition(int32_t position) override { Positions.push_back(position); }
     void EndProgress() override { ++Ended; }
 
+    std::vector<int32_t> Positions;
     int32_t Maximum { 0 };
     std::string Text;
     int Begun { 0 };
@@ -125,6 +129,7 @@ protected:
     void Open(std::string_view body)
     {
         doc = std::make_unique<TDoc>();
+        host.Doc = doc.get();
         OpenRtfBody(*doc, std::string(body) + "\\par");
         doc->ResetSearchOrigin();
         doc->Search.Scope = TSearchState::WholeBody;
@@ -157,6 +162,7 @@ protected:
     // Nothing of a search is left in force.
     void ExpectNothingHeld(int32_t flagDepth)
     {
+        EXPECT_EQ(host.UnbracketedSteps, 0); // and while it ran, all of it was
         EXPECT_TRUE(host.OtherWindowsEnabled);
         EXPECT_FALSE(host.BusyCursor);
         EXPECT_FALSE(core.Busy);
@@ -743,20 +749,65 @@ TEST_F(SearchCommands, FindAndSelectAllBackward)
     EXPECT_TRUE(RangesEqual(doc->Selection->Item(2), { { 1, 4 }, { 1, 7 } }));
 }
 
-// Long scopes show progress in the status bar, ended with each pass.
+// Long scopes show progress in the status bar, within its maximum in either direction,
+// ended with each pass; short ones show none.
 TEST_F(SearchCommands, ProgressOnLongDocuments)
 {
-    TProgressMainForm mainForm;
-    SetMainForm(&mainForm);
-    std::string body = Repeated("line\\par ", 150) + "x";
-    Open(body);
-    Look("x", "y");
-    core.FindAllOrReplaceAll(*doc, 1);
-    SetMainForm(nullptr);
-    EXPECT_EQ(mainForm.Begun, 1);
-    EXPECT_EQ(mainForm.Ended, 1);
-    EXPECT_EQ(mainForm.Maximum, doc->GetBodyRange().End.Paragraph + 2);
-    EXPECT_EQ(mainForm.Text, "Searching... Press Esc to cancel.");
+    struct TCase
+    {
+        const char* Name;
+        int Lines;
+        uint8_t Options;
+        int Bars;
+    };
+    const TCase cases[] = {
+        { "long, forward", 150, 0, 1 },
+        { "long, backward", 150, soBackward, 1 },
+        { "short", 50, 0, 0 },
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TProgressMainForm mainForm;
+        SetMainForm(&mainForm);
+        const TScopeGuard noMainForm([] { SetMainForm(nullptr); });
+        Open("x\\par " + Repeated("line\\par ", c.Lines) + "x");
+        Look("x", "y", c.Options);
+        // From the end of the scope the search goes in one pass.
+        const TTextRange body = doc->GetBodyRange();
+        if (c.Options & soBackward)
+            PlaceCaret(*doc, body.End.Paragraph, body.End.Offset - 1);
+        core.FindAllOrReplaceAll(*doc, 1);
+        EXPECT_EQ(MainTextWithEscapes(*doc).substr(0, 3), "y^p");
+        EXPECT_EQ(mainForm.Begun, c.Bars);
+        EXPECT_EQ(mainForm.Ended, c.Bars);
+        if (c.Bars == 0) {
+            EXPECT_TRUE(mainForm.Positions.empty());
+            continue;
+        }
+        EXPECT_EQ(mainForm.Maximum, doc->GetBodyRange().End.Paragraph + 2);
+        EXPECT_EQ(mainForm.Text, "Searching... Press Esc to cancel.");
+        ASSERT_FALSE(mainForm.Positions.empty());
+        for (int32_t position : mainForm.Positions) {
+            EXPECT_GE(position, 0);
+            EXPECT_LE(position, mainForm.Maximum);
+        }
+    }
+}
+
+// Find & Select All in a selection selects only there, and the scope ends with it.
+TEST_F(SearchCommands, FindAndSelectAllInASelection)
+{
+    Open("cat\\par cat one cat\\par two cat three cat\\par cat");
+    Look("cat");
+    SelectText(*doc, 1, 4, 2, 13);
+    core.FindAllOrReplaceAll(*doc, 0);
+    ASSERT_EQ(doc->Selection->Count(), 2);
+    EXPECT_TRUE(RangesEqual(doc->Selection->Item(0), { { 1, 8 }, { 1, 11 } }));
+    EXPECT_TRUE(RangesEqual(doc->Selection->Item(1), { { 2, 4 }, { 2, 7 } }));
+    EXPECT_EQ(Shown(), std::vector<std::string> {
+                           "Search complete. Pelorind found and selected 2 occurrence(s)." });
+    EXPECT_EQ(doc->Search.Scope, TSearchState::WholeBody);
+    EXPECT_TRUE(RangesEqual(doc->Search.ScopeFragment->Item(0), doc->GetBodyRange()));
 }
 
 // --- Esc and failures ------------------------------------------------------------------------
