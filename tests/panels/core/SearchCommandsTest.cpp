@@ -635,14 +635,16 @@ TEST_F(SearchCommands, ReplaceAllReplacesEachOriginalOccurrenceOnce)
         uint8_t Options;
         bool Remembered;
         TTextPosition Caret;
+        bool Asked; // the wrap-around question shows
     };
     const TCase cases[] = {
-        { "forward", 0, false, { 0, 3 } },
-        { "forward, answer remembered", 0, true, { 0, 3 } },
-        { "backward", soBackward, false, { 0, 3 } },
-        { "backward, answer remembered", soBackward, true, { 0, 3 } },
-        { "forward from the start", 0, false, { 0, 0 } },
-        { "forward from inside a word", 0, false, { 0, 5 } },
+        { "forward", 0, false, { 0, 3 }, true },
+        { "forward, answer remembered", 0, true, { 0, 3 }, false },
+        { "backward", soBackward, false, { 0, 3 }, true },
+        { "backward, answer remembered", soBackward, true, { 0, 3 }, false },
+        // The whole text was searched in one pass: nothing to go round for.
+        { "forward from the start", 0, false, { 0, 0 }, false },
+        { "forward from inside a word", 0, false, { 0, 5 }, true },
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.Name);
@@ -656,7 +658,10 @@ TEST_F(SearchCommands, ReplaceAllReplacesEachOriginalOccurrenceOnce)
         PlaceCaret(*doc, c.Caret.Paragraph, c.Caret.Offset);
         core.FindAllOrReplaceAll(*doc, 1);
         EXPECT_EQ(MainTextWithEscapes(*doc), "aa b aab aa^pbaa^p");
-        ASSERT_FALSE(Shown().empty());
+        ASSERT_EQ(Shown().size(), c.Asked ? 2u : 1u);
+        if (c.Asked) {
+            EXPECT_EQ(Shown()[0], RelaunchQuestion);
+        }
         EXPECT_EQ(Shown().back(), "Search complete. Replaced 4 occurrence(s).");
     }
 }
