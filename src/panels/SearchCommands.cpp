@@ -515,6 +515,11 @@ int32_t TFindReplaceCore::SelectAllOccurrences(TDoc& doc, const TTextPosition& s
     // the selection would join them. A backward search finds them last first: they are
     // put in document order at the end.
     TCompoundFragment& selection = *doc.Selection;
+    // A search that fails leaves a caret rather than ranges gathered halfway.
+    TScopeGuard dropRanges([&doc] {
+        doc.Selection->Clear();
+        doc.Search.Found = false;
+    });
     int32_t count = 0;
     TSearchResult result;
     limitReached = false;
@@ -544,6 +549,7 @@ int32_t TFindReplaceCore::SelectAllOccurrences(TDoc& doc, const TTextPosition& s
                 break; // nothing before the start of the text
         }
     }
+    dropRanges.Dismiss();
     if (count == 0)
         return 0;
 

@@ -850,7 +850,7 @@ TEST_F(SearchCommands, FailureLeavesNothingHeld)
     for (int32_t mode : { -1, 0, 1 }) {
         SCOPED_TRACE(mode);
         Open(body);
-        Look("a", "b");
+        Look("a", "b", mode == 0 ? soBackward : 0);
         const std::string before = SaveToMemory(*doc);
         host.Steps = 0;
         // Find Next fails at once; the others once they have found something.
@@ -862,6 +862,7 @@ TEST_F(SearchCommands, FailureLeavesNothingHeld)
             EXPECT_THROW(core.FindAllOrReplaceAll(*doc, mode), std::runtime_error);
         host.ThrowAtStep = -1;
         ExpectNothingHeld(depth);
+        EXPECT_FALSE(doc->HasSelection()); // no ranges gathered halfway
         EXPECT_EQ(SaveToMemory(*doc), before);
         EXPECT_EQ(doc->Search.Scope, TSearchState::WholeBody);
     }
