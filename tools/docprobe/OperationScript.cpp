@@ -1,16 +1,14 @@
 #include "OperationScript.h"
 
 #include "editing/OperationRequests.h"
-#include "editing/OwnedOperation.h"
 #include "foundation/CodePages.h"
 #include "foundation/Memory.h"
+#include "foundation/MessageDialog.h"
 #include "foundation/Options.h"
 #include "model/CompoundFragment.h"
 #include "model/Doc.h"
 #include "model/Formats.h"
 #include "model/Par.h"
-#include "model/SearchState.h"
-#include "model/UndoNames.h"
 #include "panels/FindFormat.h"
 #include "panels/FindReplaceCore.h"
 #include "panels/SearchMatcher.h"
@@ -291,20 +289,55 @@ std::string PositionText(const TTextPosition& position)
     return std::to_string(position.Paragraph) + ":" + std::to_string(position.Offset);
 }
 
-// An occurrence that takes in the last paragraph mark of its story is left alone: that
-// mark cannot go.
-bool TakesStoryEnd(TDoc& doc, const TSearchResult& found)
+// The search commands speak through messages: a script collects them as its output and
+// answers their questions with No, so that a line searches once from where the script
+// stands (a script that means the whole document puts the caret at its start first).
+class TScriptMessages
 {
-    const int32_t last = doc.StoryLast(doc.StoryOfParagraph(found.Start.Paragraph));
-    return found.End.Paragraph > last ||
-           (found.End.Paragraph == last && found.End.Offset >= doc.Par(last)->Length());
-}
+public:
+    TScriptMessages() : m_wereSuppressed(SetMessagesSuppressed(false))
+    {
+        Texts().clear();
+        SetMessagePresenter(Present);
+    }
+    TScriptMessages(const TScriptMessages&) = delete;
+    TScriptMessages& operator=(const TScriptMessages&) = delete;
+    ~TScriptMessages()
+    {
+        SetMessagePresenter(nullptr);
+        SetMessagesSuppressed(m_wereSuppressed);
+    }
+
+    static std::vector<std::string>& Texts()
+    {
+        static std::vector<std::string> texts;
+        return texts;
+    }
+    static std::string Joined()
+    {
+        std::string joined;
+        for (const std::string& text : Texts())
+            joined += (joined.empty() ? "" : "\n") + text;
+        return joined;
+    }
+
+private:
+    static int32_t Present(TMsgDlgType /*type*/, const std::string& text, TMsgDlgButtons buttons)
+    {
+        std::string line = text;
+        std::replace(line.begin(), line.end(), '\r', ' ');
+        Texts().push_back(std::move(line));
+        return (buttons & ButtonSet({ mbNo })) ? mrNo : mrOk;
+    }
+
+    bool m_wereSuppressed;
+};
 
 } // namespace
 
-// find: the next occurrence from the selection in the search direction becomes the
-// selection. replace-all: every occurrence in the body, from its start, is replaced as one
-// undoable step.
+// find: Find Next from the selection in the search direction; the occurrence becomes the
+// selection. replace-all: Replace All from the caret, one undoable step. Both run the
+// program's own search commands on a search core of the script's own.
 bool TOperationScript::RunSearchLine(std::string_view name, std::string_view arguments)
 {
     const bool replacing = name == "replace-all";
@@ -317,66 +350,38 @@ bool TOperationScript::RunSearchLine(std::string_view name, std::string_view arg
     // A pair of patterns of the script's own: the program's pair belongs to its window.
     TSearchPatterns patterns;
     TFindReplaceCore core(patterns);
-    const TCompileResult find = patterns.CompileFind(texts[0], (options & soWildcards) != 0,
+    core.FindText = texts[0];
+    if (replacing)
+        core.ReplaceText = texts[1];
+    core.Options = options;
+    // Refusals are the script's errors; the commands would show them in the window.
+    const TCompileResult find = patterns.CompileFind(core.FindText, (options & soWildcards) != 0,
                                                      (options & soWholeWords) != 0, core.FindFormat);
     if (!find.Ok)
         return Fail("the find pattern is invalid" + (find.Refusal.empty() ? "" : ": " + find.Refusal));
     if (replacing) {
         const TCompileResult replace =
-            patterns.CompileReplace(texts[1], (options & soWildcards) != 0);
+            patterns.CompileReplace(core.ReplaceText, (options & soWildcards) != 0);
         if (!replace.Ok)
             return Fail("the replacement is invalid" +
                         (replace.Refusal.empty() ? "" : ": " + replace.Refusal));
     }
-    m_doc.Search.Scope = TSearchState::WholeBody;
-    m_doc.Search.ScopeFragment->SetRange(0, 0, 0, 0);
-    TSearchResult found;
 
-    if (!replacing) {
-        TSearchMatcher matcher(m_doc, patterns, options, core.FindFormat, nullptr);
+    TScriptMessages messages;
+    if (replacing)
+        core.FindAllOrReplaceAll(m_doc, 1);
+    else
+        core.FindNext(m_doc);
+    // Find Next says nothing when it finds.
+    if (!replacing && TScriptMessages::Texts().empty()) {
         TTextRange selected;
         FragmentBounds(*m_doc.Selection, selected);
-        TTextPosition from = (options & soBackward) ? selected.Start : selected.End;
-        if (IsCaretOnly(*m_doc.Selection))
-            from = m_doc.Caret;
-        if (!matcher.SearchFrom(from, from, found, 0, false)) {
-            m_output = "not found";
-            return true;
-        }
-        m_doc.SetCursorPos(found.End.Paragraph, found.End.Offset, 0, 0);
-        m_doc.SetSelection(found.Start.Paragraph, found.Start.Offset, found.End.Paragraph,
-                           found.End.Offset, 0);
-        m_output = "found " + PositionText(found.Start) + "-" + PositionText(found.End) + " \"" +
-                   WideToUtf8(m_doc.GetRangeFullTextW({ found.Start, found.End },
-                                                      TDoc::stFindEscapes)) +
-                   "\"";
+        m_output = "found " + PositionText(selected.Start) + "-" + PositionText(selected.End) +
+                   " \"" +
+                   WideToUtf8(m_doc.GetRangeFullTextW(selected, TDoc::stFindEscapes)) + "\"";
         return true;
     }
-
-    // Forward through the whole body, each occurrence once: the search goes on after the
-    // text that replaced it.
-    TSearchMatcher matcher(m_doc, patterns, static_cast<uint8_t>(options & ~soBackward),
-                           core.FindFormat, nullptr);
-    const TTextPosition bodyStart = m_doc.GetBodyRange().Start;
-    TTextPosition from = bodyStart;
-    int32_t count = 0;
-    TOwnedOperation operation(m_doc, unFindReplace);
-    while (matcher.SearchFrom(from, bodyStart, found, 0, false)) {
-        if (TakesStoryEnd(m_doc, found)) {
-            from = found.End;
-            if (ComparePositions(from, found.Start) <= 0)
-                break;
-            continue;
-        }
-        core.ReplaceFound(m_doc, found);
-        ++count;
-        from = m_doc.Caret;
-    }
-    if (count > 0)
-        operation.Finish();
-    else
-        operation.Discard();
-    m_output = "replaced " + std::to_string(count);
+    m_output = TScriptMessages::Joined();
     return true;
 }
 

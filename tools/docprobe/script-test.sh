@@ -56,15 +56,17 @@ expect_error 'undo\n' '-:1: nothing to undo'
 expect_error 'find x sideways\n' '-:1: "find": unknown search option "sideways"'
 expect_error 'replace-all "(a" b wildcards\n' '-:1: the find pattern is invalid: Missing closing bracket ")".'
 expect_error 'replace-all a\n' '-:1: "replace-all": takes the text to find and its replacement'
-# Search lines: find selects and reports the next occurrence, replace-all reports how many it
-# replaced, in one undo step.
+# Search lines: find selects and reports the next occurrence, or prints what the program said;
+# replace-all prints the program's report and is one undo step. Questions are answered No.
 printf '{\\rtf1 The meadow and the Meadow.\\par Smith John\\par}' >"$work/meadow.rtf"
 found=$(printf 'find meadow\nfind meadow\nfind Meadow exact backward\ncaret 0 0\nfind "the M" exact\n' |
   "$probe" run "$work/meadow.rtf" - "$work/found.rtf" | tr '\n' '|')
-[ "$found" = 'found 0:4-0:10 "meadow"|found 0:19-0:25 "Meadow"|not found|found 0:15-0:20 "the M"|' ] ||
+not_found='No (other) instance of the search item could be found.'
+wrap='Pelorind has reached one end of the document. Would you like to relaunch searching from the other end of this document?'
+[ "$found" = "found 0:4-0:10 \"meadow\"|found 0:19-0:25 \"Meadow\"|$wrap|$not_found|found 0:15-0:20 \"the M\"|" ] ||
   fail "find gave: $found"
 replaced=$(printf 'replace-all meadow field\n' | "$probe" run "$work/meadow.rtf" - "$work/field.rtf")
-[ "$replaced" = "replaced 2" ] || fail "replace-all said: $replaced"
+[ "$replaced" = "Search complete. Replaced 2 occurrence(s)." ] || fail "replace-all said: $replaced"
 [ "$("$probe" text "$work/field.rtf" | tr '\n' '|')" = "The field and the field.|Smith John|" ] ||
   fail "replace-all gave: $("$probe" text "$work/field.rtf" | tr '\n' '|')"
 printf 'replace-all meadow field exact\nundo\n' | "$probe" run "$work/meadow.rtf" - "$work/back.rtf" >/dev/null
@@ -72,7 +74,7 @@ printf 'replace-all meadow field exact\nundo\n' | "$probe" run "$work/meadow.rtf
   fail "one undo did not take replace-all back"
 printf 'replace-all "(<[A-Z]@>) (<[A-Z]@>)" "\\2 \\1" wildcards exact\nreplace-all meadow "" words\n' |
   "$probe" run "$work/meadow.rtf" - "$work/swapped.rtf" >"$work/swapped.out"
-[ "$(tr '\n' '|' <"$work/swapped.out")" = "replaced 0|replaced 2|" ] ||
+[ "$(tr '\n' '|' <"$work/swapped.out")" = "$not_found|Search complete. Replaced 2 occurrence(s).|" ] ||
   fail "counts of the wildcard and empty replacements: $(cat "$work/swapped.out")"
 printf 'replace-all "(<[A-Z]@>) (<[A-Z]@>)" "\\2 \\1" wildcards\n' |
   "$probe" run "$work/meadow.rtf" - "$work/swapped.rtf" >/dev/null
