@@ -6,6 +6,8 @@
 #include "commands/PanelServices.h"
 #include "commands/ParagraphDialogServices.h"
 #include "controls/ComboBoxW.h"
+#include "documents/DocDispatcher.h"
+#include "model/Doc.h"
 #include "foundation/CommandState.h"
 #include "foundation/UiScale.h"
 #include "panels/FindReplaceServices.h"
@@ -22,6 +24,8 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QScopeGuard>
+#include <QSignalSpy>
 #include <QTabBar>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -325,4 +329,41 @@ TEST_F(FindReplaceFormTest, SettingsKeepThePositionOnlyOnceShown)
     EXPECT_EQ(written.Top, 80);
     EXPECT_EQ(written.Size, 1);
     EXPECT_EQ(written.FindHistory, saved.FindHistory);
+}
+
+// Closing the window ends the searches: each open document forgets where the user began;
+// hiding it (as Replace All does) does not.
+TEST_F(FindReplaceFormTest, ClosingForgetsEverySearchOrigin)
+{
+    TDocDispatcher& dispatcher = GetDocDispatcher();
+    std::vector<TDoc*> docs;
+    for (int i = 0; i < 2; ++i) {
+        TDoc& doc = *dispatcher.Documents.emplace_back(std::make_unique<TDoc>());
+        doc.MarkSearchOrigin();
+        ASSERT_NE(doc.SearchOrigin->Item(0).Start.Paragraph, NoParagraph);
+        docs.push_back(&doc);
+    }
+    const auto cleanup = qScopeGuard([&] { dispatcher.Documents.clear(); });
+    m_form->Hide();
+    for (TDoc* doc : docs)
+        EXPECT_NE(doc->SearchOrigin->Item(0).Start.Paragraph, NoParagraph);
+    m_form->show();
+    QTest::mouseClick(m_form->CloseButton, Qt::LeftButton);
+    EXPECT_FALSE(m_form->isVisible());
+    for (TDoc* doc : docs)
+        EXPECT_EQ(doc->SearchOrigin->Item(0).Start.Paragraph, NoParagraph);
+}
+
+// Enter in either box runs "Find Next", the default button.
+TEST_F(FindReplaceFormTest, EnterInABoxRunsFindNext)
+{
+    m_form->Tabs->setCurrentIndex(1);
+    for (TComboBoxW* box : { m_form->FindBox, m_form->ReplaceBox }) {
+        QSignalSpy clicks(m_form->FindNextButton, &QPushButton::clicked);
+        box->lineEdit()->setFocus();
+        QTest::keyClick(box->lineEdit(), Qt::Key_Return);
+        EXPECT_EQ(clicks.count(), 1);
+        EXPECT_TRUE(m_form->isVisible());
+        EXPECT_EQ(box->count(), 0); // the box itself adds nothing to its list
+    }
 }
