@@ -716,6 +716,8 @@ bool TFindReplaceForm::CloseQuery()
     for (const TDocPtr& doc : GetDocDispatcher().Documents)
         doc->ResetSearchOrigin();
     StoreSettings();
+    // The keys go back to the document once the window is gone.
+    QMetaObject::invokeMethod(this, [this] { FocusDocument(); }, Qt::QueuedConnection);
     return true;
 }
 
