@@ -3,7 +3,6 @@
 #include "foundation/HexText.h"
 #include "model/Par.h"
 #include "platform/CodePageConverter.h"
-#include "platform/Locale.h"
 
 #include <array>
 
@@ -84,14 +83,4 @@ std::optional<TCharCode> ResolveCharCode(std::string_view text, int32_t oemCodeP
         }
     }
     return code;
-}
-
-int32_t GetOemCodePage()
-{
-    // Western European languages use code page 850 at the console, United States English
-    // and everything the program cannot convert fall back to the PC's own 437.
-    constexpr int32_t UnitedStatesEnglish = 1033;
-    if (GetSystemAnsiCodePage() == 1252 && GetUserDefaultLangId() != UnitedStatesEnglish)
-        return 850;
-    return 437;
 }

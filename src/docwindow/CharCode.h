@@ -28,6 +28,3 @@ struct TCharCode
 // What the code text names; nothing for a text that names no character (no digits, not
 // a number, too large, or a code the kind does not allow).
 std::optional<TCharCode> ResolveCharCode(std::string_view text, int32_t oemCodePage);
-
-// The OEM code page of the user's locale among those the program converts.
-int32_t GetOemCodePage();

@@ -6,6 +6,7 @@
 #include "model/Doc.h"
 #include "model/FontManager.h"
 #include "model/PushedFlags.h"
+#include "platform/Locale.h"
 
 void TDocFormCore::InsertCharByCode(const std::string& codeText)
 {

@@ -63,8 +63,7 @@ bool IsTypingPunctuation(uint8_t character)
 
 int32_t TypingCodePage()
 {
-    const int32_t codePage = GetLanguageCodePage(ActiveKeyboardLayoutLanguage());
-    return codePage != 0 ? codePage : GetDefaultCodePage();
+    return ActiveKeyboardLayoutCodePage();
 }
 
 std::optional<uint8_t> CharacterInCodePage(char32_t character, int32_t codePage)

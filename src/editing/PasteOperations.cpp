@@ -27,12 +27,6 @@ constexpr uint8_t KeyboardCodePageCharset = 1;
 constexpr char16_t PrivateUseFirst = 0xE000;
 constexpr char16_t PrivateUseLast = 0xF8FF;
 
-int32_t KeyboardCodePage()
-{
-    const int32_t codePage = GetLanguageCodePage(ActiveKeyboardLayoutLanguage());
-    return codePage != 0 ? codePage : GetDefaultCodePage();
-}
-
 // The UTF-16 character the code names; none for a code that is no insertable character:
 // control codes (which in a content stream would be breaks or marks), surrogate halves
 // and codes beyond 16 bits.
@@ -42,7 +36,7 @@ std::optional<char16_t> SymbolCharacter(int32_t code, uint8_t charset)
         if (code < 32 || code > 255)
             return std::nullopt;
         const std::u16string wide =
-            AnsiToWide(std::string(1, static_cast<char>(code)), KeyboardCodePage());
+            AnsiToWide(std::string(1, static_cast<char>(code)), ActiveKeyboardLayoutCodePage());
         if (wide.size() != 1)
             return std::nullopt;
         code = wide[0];

@@ -3,7 +3,10 @@
 #include "foundation/CharClasses.h"
 
 #include "language/SpellcheckManager.h"
+#include "model/Doc.h"
 #include "model/Par.h"
+#include "model/ParagraphStream.h"
+#include "platform/Locale.h"
 
 #include <algorithm>
 #include <memory>
@@ -58,8 +61,38 @@ void AddParagraphSpellMark(TPar& paragraph, int32_t start, int32_t end, int32_t 
         state.HasMisspellings = 1;
 }
 
-// Stand-in until the search matcher builds it: the character table alone.
-bool IsWordSeparatorAt(TDoc& /*doc*/, int32_t /*paragraph*/, uint8_t code, int32_t /*offset*/)
+bool IsApostropheChar(uint8_t code, int32_t language)
 {
-    return IsWordSeparator(code);
+    switch (code) {
+    case 39:
+    case 96:
+    case 145:
+    case 146:
+        return true;
+    case 180:
+        // The acute accent of the Western and Central European code pages; Cyrillic
+        // has a letter there.
+        if (const int32_t codePage = GetLocaleAnsiCodePage(language); codePage != 0)
+            return ByteToWideTable(codePage)[180] == u'\u00B4';
+        return false;
+    default:
+        return false;
+    }
+}
+
+bool IsElisionLanguage(int32_t language)
+{
+    const int32_t primary = PrimaryLanguage(language);
+    return primary == 12 || primary == 16;
+}
+
+bool IsWordSeparatorAt(TDoc& doc, int32_t paragraph, uint8_t code, int32_t offset)
+{
+    if (IsWordSeparator(code))
+        return true;
+    if (code != 39 && code != 96 && code != 145 && code != 146 && code != 180)
+        return false;
+    // The language of the character itself: the format in effect after it.
+    const int32_t language = doc.GetLanguageAt(paragraph, offset + 1);
+    return IsElisionLanguage(language) && IsApostropheChar(code, language);
 }

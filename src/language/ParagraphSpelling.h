@@ -23,3 +23,9 @@ void AddParagraphSpellMark(TPar& paragraph, int32_t start, int32_t end, int32_t 
 // word: a separator of the character table, or an apostrophe in a language whose words
 // take elisions (French, Italian), where "l'eau" is two words.
 bool IsWordSeparatorAt(TDoc& doc, int32_t paragraph, uint8_t code, int32_t offset);
+
+// The apostrophe-like character bytes: "'", "`" and the single quotation marks 145 and
+// 146; the acute accent 180 too where the language's code page has it there.
+bool IsApostropheChar(uint8_t code, int32_t language);
+// Languages whose words take elisions ("l'eau", "dell'arte"): French and Italian.
+bool IsElisionLanguage(int32_t language);

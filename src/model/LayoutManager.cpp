@@ -174,3 +174,8 @@ int32_t ActiveKeyboardLayoutLanguage()
 {
     return static_cast<int32_t>(GetLayoutManager().GetActiveLayout() & 0xFFFF);
 }
+
+int32_t ActiveKeyboardLayoutCodePage()
+{
+    return CodePageOfLayout(ActiveKeyboardLayoutLanguage());
+}

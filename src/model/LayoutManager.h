@@ -94,3 +94,6 @@ void SetKeyboardLayoutChooser(TKeyboardLayoutChooser chooser);
 // The language of the active keyboard layout; what typed text is written in unless the
 // document decides otherwise.
 int32_t ActiveKeyboardLayoutLanguage();
+// The ANSI code page of that language; the program's default code page for a language
+// without one (Hindi, Armenian).
+int32_t ActiveKeyboardLayoutCodePage();

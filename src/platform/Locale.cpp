@@ -6,6 +6,7 @@
 #include <array>
 
 #include <unicode/uchar.h>
+#include <unicode/ulistformatter.h>
 #include <unicode/uloc.h>
 #include <unicode/ulocdata.h>
 #include <unicode/unorm2.h>
@@ -162,6 +163,16 @@ int32_t GetSystemAnsiCodePage()
     return codePage;
 }
 
+int32_t GetOemCodePage()
+{
+    // Western European languages use code page 850 at the console, United States English
+    // and everything the program cannot convert fall back to the PC's own 437.
+    constexpr int32_t UnitedStatesEnglish = 1033;
+    if (GetSystemAnsiCodePage() == 1252 && GetUserDefaultLangId() != UnitedStatesEnglish)
+        return 850;
+    return 437;
+}
+
 bool LocaleUsesMetricSystem()
 {
     UErrorCode status = U_ZERO_ERROR;
@@ -247,6 +258,44 @@ char16_t GetUserDecimalSeparator()
                                               symbol.size(), &status);
         unum_close(format);
         return U_SUCCESS(status) && length == 1 ? static_cast<char16_t>(symbol[0]) : u'.';
+    }();
+    return separator;
+}
+
+char16_t GetUserListSeparator()
+{
+    static const char16_t separator = [] {
+        const char16_t decimal = GetUserDecimalSeparator();
+        const char16_t fallback = decimal == u',' ? u';' : u',';
+        UErrorCode status = U_ZERO_ERROR;
+        UListFormatter* formatter = ulistfmt_open(uloc_getDefault(), &status);
+        if (U_FAILURE(status))
+            return fallback;
+        // Three items, so that the mark between the first two is the one of long lists
+        // rather than a word such as "and".
+        const std::array<const UChar*, 3> items { u"1", u"2", u"3" };
+        const std::array<int32_t, 3> lengths { 1, 1, 1 };
+        std::array<UChar, 64> list {};
+        const int32_t length = ulistfmt_format(formatter, items.data(), lengths.data(), 3,
+                                               list.data(), list.size(), &status);
+        ulistfmt_close(formatter);
+        if (U_FAILURE(status) || length <= 0 || length > static_cast<int32_t>(list.size()))
+            return fallback;
+        const std::u16string_view text(list.data(), static_cast<size_t>(length));
+        const size_t first = text.find(u'1');
+        const size_t second = text.find(u'2');
+        if (first == std::u16string_view::npos || second == std::u16string_view::npos ||
+            second <= first)
+            return fallback;
+        std::u16string mark;
+        for (const char16_t c : text.substr(first + 1, second - first - 1)) {
+            // Spaces and direction marks (Persian writes one after its comma) are no part.
+            if (!u_isUWhiteSpace(c) && u_charType(c) != U_FORMAT_CHAR)
+                mark += c;
+        }
+        if (mark.size() != 1 || mark.front() == decimal || u_isalnum(mark.front()))
+            return fallback;
+        return mark.front();
     }();
     return separator;
 }

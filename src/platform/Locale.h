@@ -31,6 +31,10 @@ constexpr int32_t PrimaryLanguage(int32_t langId)
 // The ANSI code page of the user's language; 1252 when that language has none.
 int32_t GetSystemAnsiCodePage();
 
+// The OEM code page of the user's locale among those the program converts: 850 for the
+// Western European languages, 437 for United States English and every other language.
+int32_t GetOemCodePage();
+
 // Whether the user's locale measures in metric units.
 bool LocaleUsesMetricSystem();
 
@@ -48,6 +52,10 @@ std::u16string DecomposeCanonical(std::u16string_view text);
 
 // The decimal separator of the user's locale, in place of LOCALE_SDECIMAL.
 char16_t GetUserDecimalSeparator();
+// The list separator of the user's locale, in place of LOCALE_SLIST: the mark the
+// locale puts between the items of a list (a comma in English, the Arabic comma in
+// Arabic); a semicolon where that mark is the decimal separator too (German, French).
+char16_t GetUserListSeparator();
 
 // Character classes of single UTF-16 units by Unicode properties, in place of
 // IsCharAlphaNumericW, IsCharAlphaW and IsCharUpperW. Surrogates are none of them.

@@ -1,5 +1,6 @@
 #include "platform/TextCollation.h"
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 
@@ -37,6 +38,13 @@ TCollatorPtr OpenCollator(UCollationStrength strength)
 const UCollator* UserCollator()
 {
     static const TCollatorPtr collator = OpenCollator(UCOL_SECONDARY);
+    return collator.get();
+}
+
+// Primary strength: base letters only; case and accents do not count.
+const UCollator* PrimaryCollator()
+{
+    static const TCollatorPtr collator = OpenCollator(UCOL_PRIMARY);
     return collator.get();
 }
 
@@ -93,13 +101,34 @@ int32_t CompareTextLocale(std::u16string_view a, std::u16string_view b, TLetterC
     }
 }
 
-// Stand-in until the search matcher's comparison is built: case-insensitive only.
 bool SameTextIgnoringAccents(std::u16string_view a, std::u16string_view b)
 {
-    return SameTextLocale(a, b);
+    const UCollator* collator = PrimaryCollator();
+    if (!collator)
+        return a == b;
+    return ucol_strcoll(collator, a.data(), static_cast<int32_t>(a.size()), b.data(),
+                        static_cast<int32_t>(b.size())) == UCOL_EQUAL;
 }
 
 std::string PrimaryCollationKey(std::u16string_view text)
 {
-    return { reinterpret_cast<const char*>(text.data()), text.size() * sizeof(char16_t) };
+    const UCollator* collator = PrimaryCollator();
+    if (!collator)
+        return { reinterpret_cast<const char*>(text.data()), text.size() * sizeof(char16_t) };
+    const auto length = static_cast<int32_t>(text.size());
+    std::string key(32, '\0');
+    int32_t needed = ucol_getSortKey(collator, text.data(), length,
+                                     reinterpret_cast<uint8_t*>(key.data()),
+                                     static_cast<int32_t>(key.size()));
+    if (needed > static_cast<int32_t>(key.size())) {
+        key.resize(static_cast<size_t>(needed));
+        needed = ucol_getSortKey(collator, text.data(), length,
+                                 reinterpret_cast<uint8_t*>(key.data()),
+                                 static_cast<int32_t>(key.size()));
+    }
+    // The key ends in a zero byte that every key has; without it a text that the first
+    // level ignores altogether (a lone combining mark, a control character) has an empty
+    // key.
+    key.resize(static_cast<size_t>(std::max(needed - 1, 0)));
+    return key;
 }

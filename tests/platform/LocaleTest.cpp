@@ -143,3 +143,35 @@ TEST(LocaleDeathTest, UserLanguageAndSystemCodePageFollowProcessLocale)
         },
         ::testing::ExitedWithCode(0), "");
 }
+
+// The list separator and the OEM code page are read once, so each check runs in a fresh
+// process.
+TEST(LocaleDeathTest, ListSeparatorAndOemCodePageFollowProcessLocale)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    struct Case
+    {
+        const char* Locale;
+        char16_t ListSeparator;
+        int32_t OemCodePage;
+    };
+    const Case cases[] = {
+        { "en_US.UTF-8", u',', 437 },
+        { "de_DE.UTF-8", u';', 850 }, // the comma is the decimal separator there
+        { "fr_FR.UTF-8", u';', 850 },
+        { "ja_JP.UTF-8", u'\u3001', 437 },
+        { "fa_IR.UTF-8", u'\u060c', 437 },
+        { "ru_RU.UTF-8", u';', 437 },
+    };
+    for (const Case& c : cases) {
+        EXPECT_EXIT(
+            {
+                ::setenv("LC_ALL", c.Locale, 1);
+                const bool right =
+                    GetUserListSeparator() == c.ListSeparator && GetOemCodePage() == c.OemCodePage;
+                std::exit(right ? 0 : 1);
+            },
+            ::testing::ExitedWithCode(0), "")
+            << c.Locale;
+    }
+}
