@@ -387,3 +387,79 @@ TEST_F(FindReplaceCoreTest, FormatHintsDescribeTheRecords)
     EXPECT_EQ(m_core.FormatHint(TFindReplaceBox::Find, TFormatButton::Style),
               "Search for \"Quote\" style");
 }
+
+// A refused pattern is reported in the window with the compiler's reason after a blank
+// line, and the box at fault gets the focus (the Replace box on its own tab).
+TEST_F(FindReplaceCoreTest, RefusedPatternsAreReportedWithTheirReason)
+{
+    struct TCase
+    {
+        const char* Name;
+        TFindReplaceBox Box;
+        std::u16string Text;
+        uint8_t Options;
+        const char* Message;
+    };
+    const TCase cases[] = {
+        { "find escape", TFindReplaceBox::Find, u"a^q", 0,
+          "The \"Find what\" pattern is invalid.\r\r\"^q\" is not allowed." },
+        { "find-only escape in a replacement", TFindReplaceBox::Replace, u"^b", 0,
+          "The \"Replace with\" pattern is invalid.\r\r\"^b\" is not allowed." },
+        { "anchors only", TFindReplaceBox::Find, u"<", soWildcards,
+          "The \"Find what\" pattern is invalid." },
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TRecordedMessages::Clear();
+        m_host.Focused.clear();
+        m_core.ActiveTab = 0;
+        m_core.Options = c.Options;
+        m_core.FindText = c.Box == TFindReplaceBox::Find ? c.Text : u"a";
+        m_core.ReplaceText = c.Box == TFindReplaceBox::Replace ? c.Text : u"";
+        const bool ok = m_core.CompileFindPattern(false) && m_core.CompileReplacePattern();
+        EXPECT_FALSE(ok);
+        ASSERT_EQ(TRecordedMessages::Texts().size(), 1u);
+        EXPECT_EQ(TRecordedMessages::Texts()[0], c.Message);
+        EXPECT_EQ(TRecordedMessages::Types()[0], mtInformation);
+        EXPECT_EQ(m_host.Focused, std::vector<TFindReplaceBox> { c.Box });
+        EXPECT_EQ(m_core.ActiveTab, c.Box == TFindReplaceBox::Replace ? 1 : 0);
+    }
+    // Browsing compiles silently.
+    TRecordedMessages::Clear();
+    m_core.Options = 0;
+    m_core.FindText = u"^q";
+    EXPECT_FALSE(m_core.CompileFindPattern(true));
+    EXPECT_TRUE(TRecordedMessages::Texts().empty());
+}
+
+// "Whole words" means nothing to a wildcard pattern, which says where words end itself.
+TEST_F(FindReplaceCoreTest, WholeWordsLeavesWildcardPatternsAlone)
+{
+    const auto childCount = [this](uint8_t options) {
+        m_core.Options = options;
+        m_core.FindText = u"cat";
+        EXPECT_TRUE(m_core.CompileFindPattern(false));
+        return m_patterns.FindRoot.Children.size();
+    };
+    EXPECT_EQ(childCount(soWildcards | soWholeWords), childCount(soWildcards));
+    EXPECT_GT(childCount(soWholeWords), childCount(0));
+}
+
+// An empty "Find what" searches by format once a format is chosen; after collapsing the
+// window the next search has no format condition again.
+TEST_F(FindReplaceCoreTest, FormatOnlySearchEndsWithCollapsing)
+{
+    m_core.ToggleExpanded();
+    m_core.SetFormatChecked(TFindReplaceBox::Find, true);
+    m_core.FindFormat.Char[TCharAttr::Bold] = 1;
+    m_core.FindText.clear();
+    EXPECT_TRUE(m_core.CompileFindPattern(false));
+    EXPECT_TRUE(m_patterns.FormatOnly);
+
+    m_core.ToggleExpanded();
+    EXPECT_FALSE(m_core.CompileFindPattern(true));
+    m_core.FindText = u"x";
+    EXPECT_TRUE(m_core.CompileFindPattern(false));
+    EXPECT_FALSE(m_patterns.FormatOnly);
+    EXPECT_TRUE(IsFindFormatEmpty(m_core.FindFormat));
+}
