@@ -747,6 +747,10 @@ bool TSearchInputFilter::eventFilter(QObject* watched, QEvent* event)
     TCommandState& state = GetCommandState();
     if (!(state.Flags & TCommandState::cfSearching) || !GetHotKeyManager().IsEscapeKeyRegistered())
         return QObject::eventFilter(watched, event);
+    // A question or report the search shows runs its own loop and needs its keys; the
+    // search waits for it and cannot be cancelled meanwhile.
+    if (QApplication::activeModalWidget())
+        return QObject::eventFilter(watched, event);
     switch (event->type()) {
     case QEvent::KeyPress:
         if (static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape)

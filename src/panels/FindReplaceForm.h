@@ -122,7 +122,8 @@ private:
 // Lets Esc through to a running search and keeps other input away meanwhile: while the
 // command state's searching flag is set and a search has registered the Esc key, Esc
 // raises the cancel flag and every other key and mouse button to the program's windows
-// is swallowed. One filter on the application, installed with the window.
+// is swallowed, except while a modal dialog (a question or report of the search) is up.
+// One filter on the application, installed with the window.
 class TSearchInputFilter : public QObject
 {
     Q_OBJECT

@@ -20,6 +20,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -255,6 +256,19 @@ TEST_F(FindReplaceFormTest, EscCancelsARunningSearchAndOtherKeysWait)
     EXPECT_EQ(edit->text(), QStringLiteral("abx"));
     EXPECT_FALSE(m_core.Expanded);
     EXPECT_FALSE(state.Flags & TCommandState::cfCancelSearch);
+    // A question or report of the search takes its keys, Esc included.
+    {
+        QDialog question;
+        question.setModal(true);
+        auto* answer = new QLineEdit(&question);
+        question.show();
+        answer->setFocus();
+        QTest::keyClicks(answer, QStringLiteral("y"));
+        QTest::keyClick(answer, Qt::Key_Escape);
+        EXPECT_EQ(answer->text(), QStringLiteral("y"));
+        EXPECT_FALSE(question.isVisible());
+        EXPECT_FALSE(state.Flags & TCommandState::cfCancelSearch);
+    }
     QTest::keyClick(edit, Qt::Key_Escape);
     EXPECT_TRUE(state.Flags & TCommandState::cfCancelSearch);
     EXPECT_TRUE(m_form->isVisible()); // Esc did not close the window meanwhile
