@@ -20,6 +20,7 @@
 #include <algorithm>
 
 #include <QApplication>
+#include <QAbstractButton>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFrame>
@@ -109,6 +110,36 @@ QIcon DoubleChevron(bool up, const QColor& color, qreal dpr)
     return QIcon(pixmap);
 }
 
+// Gives the Find and Replace window's mnemonics precedence over the main window's menu
+// bar while it is the active window (Qt lets a tool window's owner's shortcuts through).
+class TMnemonicFilter : public QObject
+{
+public:
+    explicit TMnemonicFilter(TFindReplaceForm& form) : QObject(&form), m_form(form) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        const QEvent::Type type = event->type();
+        if ((type != QEvent::ShortcutOverride && type != QEvent::KeyPress) ||
+            !watched->isWidgetType() || static_cast<QWidget*>(watched)->window() != &m_form)
+            return false;
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (type == QEvent::ShortcutOverride) {
+            // Accepted, the key comes as a key press instead of running a shortcut.
+            if (m_form.MnemonicTarget(*key)) {
+                key->accept();
+                return true;
+            }
+            return false;
+        }
+        return m_form.RunMnemonic(*key);
+    }
+
+private:
+    TFindReplaceForm& m_form;
+};
+
 size_t Index(TFindReplaceBox box)
 {
     return box == TFindReplaceBox::Find ? 0 : 1;
@@ -132,6 +163,7 @@ TFindReplaceForm::TFindReplaceForm(QWidget* owner, TFindReplaceCore& core)
     CreateControls();
     m_core.SetHost(this);
     QApplication::instance()->installEventFilter(new TSearchInputFilter(this));
+    QApplication::instance()->installEventFilter(new TMnemonicFilter(*this));
     ArrangeControls(true);
 }
 
@@ -666,6 +698,44 @@ void TFindReplaceForm::ShowSpecialSymbolMenu(TFindReplaceBox box)
     }
     const TCommandBarButton* button = SpecialSymbolButtons[Index(box)];
     SpecialSymbolMenu->popup(button->mapToGlobal(QPoint(0, button->height())));
+}
+
+QWidget* TFindReplaceForm::MnemonicTarget(const QKeyEvent& key) const
+{
+    if (key.modifiers() != Qt::AltModifier)
+        return nullptr;
+    const QKeySequence pressed(QKeyCombination(Qt::AltModifier, static_cast<Qt::Key>(key.key())));
+    for (QWidget* control : findChildren<QWidget*>()) {
+        if (!control->isVisibleTo(this) || !control->isEnabled())
+            continue;
+        QString text;
+        QWidget* target = control;
+        if (const auto* button = qobject_cast<const QAbstractButton*>(control)) {
+            text = button->text();
+        } else if (const auto* label = qobject_cast<const QLabel*>(control)) {
+            text = label->text();
+            target = label->buddy();
+        }
+        if (target && !text.isEmpty() && QKeySequence::mnemonic(text) == pressed &&
+            target->isVisibleTo(this) && target->isEnabled())
+            return target;
+    }
+    return nullptr;
+}
+
+bool TFindReplaceForm::RunMnemonic(const QKeyEvent& key)
+{
+    QWidget* target = MnemonicTarget(key);
+    if (!target)
+        return false;
+    auto* button = qobject_cast<QAbstractButton*>(target);
+    if (!button || button->focusPolicy() != Qt::NoFocus)
+        target->setFocus(Qt::ShortcutFocusReason);
+    if (button)
+        button->click();
+    else if (auto* combo = qobject_cast<QComboBox*>(target); combo && combo->lineEdit())
+        combo->lineEdit()->selectAll();
+    return true;
 }
 
 void TFindReplaceForm::OnBoxTextChanged(TFindReplaceBox box, const QString& text)

@@ -12,6 +12,7 @@
 class QCheckBox;
 class QComboBox;
 class QFrame;
+class QKeyEvent;
 class QLabel;
 class QMenu;
 class QPushButton;
@@ -53,6 +54,13 @@ public:
     // The stored state: the core's, and the window's position.
     void LoadSettings(const TSavedWindowState::TFindReplace& saved);
     void SaveSettings(TSavedWindowState::TFindReplace& saved) const;
+
+    // The control whose "&" mnemonic the key is (a label stands for its buddy); nullptr for
+    // none. The main window's menu mnemonics also reach a tool window: the window's own
+    // win while it is active.
+    QWidget* MnemonicTarget(const QKeyEvent& key) const;
+    // Does what the mnemonic of the control does; false for none.
+    bool RunMnemonic(const QKeyEvent& key);
 
     // Puts the core's state and the window's position into the settings to be saved.
     void StoreSettings() const;

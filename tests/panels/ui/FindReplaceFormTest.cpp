@@ -23,6 +23,8 @@
 #include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMainWindow>
+#include <QMenuBar>
 #include <QMenu>
 #include <QPushButton>
 #include <QScopeGuard>
@@ -380,4 +382,34 @@ TEST_F(FindReplaceFormTest, EnterInABoxRunsFindNext)
         EXPECT_TRUE(m_form->isVisible());
         EXPECT_EQ(box->count(), 0); // the box itself adds nothing to its list
     }
+}
+
+// The main window's menu mnemonics reach its tool windows too; in this window its own
+// controls win ("For&mat" against "&Format", "&Find what:" against "&File").
+TEST_F(FindReplaceFormTest, OwnMnemonicsWinOverTheMainMenu)
+{
+    QMainWindow main;
+    int menusOpened = 0;
+    for (const char* title : { "&File", "F&ormat", "&Tools", "&Help" }) {
+        QMenu* menu = main.menuBar()->addMenu(QString::fromUtf8(title));
+        menu->addAction(QStringLiteral("item"));
+        QObject::connect(menu, &QMenu::aboutToShow, [&menusOpened] { ++menusOpened; });
+    }
+    main.show();
+    TSearchPatterns patterns;
+    TFindReplaceCore core(patterns);
+    TFindReplaceForm form(&main, core);
+    core.ActiveTab = 1;
+    core.ToggleExpanded();
+    form.show();
+    form.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    form.ReplaceBox->setFocus();
+
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_T, Qt::AltModifier);
+    EXPECT_TRUE(core.ReplaceFormatChecked);
+    EXPECT_EQ(QApplication::focusWidget(), form.ReplaceFormatCheck);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F, Qt::AltModifier);
+    EXPECT_TRUE(form.FindBox->isAncestorOf(QApplication::focusWidget()));
+    EXPECT_EQ(menusOpened, 0);
 }
