@@ -92,12 +92,14 @@ bool ReadFile(TDoc& target, TDoc& paste, const TPasteData& data, TPasteDocument&
 }
 
 // One paragraph with nothing but, perhaps, its mark (the reader leaves the last
-// paragraph without one).
-bool IsEmpty(TDoc& paste)
+// paragraph without one), unless the data ended that paragraph themselves: then the
+// mark is what is pasted.
+bool IsEmpty(const TPasteDocument& paste)
 {
-    if (paste.StoryCounts[siMainText] > 1)
+    const TDoc& doc = *paste.Doc;
+    if (doc.StoryCounts[siMainText] > 1 || paste.WholeParagraphs > 0)
         return false;
-    const TPar& par = *paste.Par(0);
+    const TPar& par = *doc.Par(0);
     return par.Length() == 0 || (par.Length() == 1 && par.CodeAt(0) == ccParagraphMark);
 }
 
@@ -193,7 +195,7 @@ bool LoadPasteDocument(TDoc& target, const TPasteData& data, TPasteLoad load,
     default:
         break;
     }
-    if (!read || IsEmpty(*paste.Doc)) {
+    if (!read || IsEmpty(paste)) {
         paste.Doc.reset();
         return false;
     }

@@ -1,7 +1,6 @@
 #include "language/ParagraphSpelling.h"
 
 #include "foundation/CharClasses.h"
-
 #include "language/SpellcheckManager.h"
 #include "model/Doc.h"
 #include "model/Par.h"

@@ -24,37 +24,6 @@ int CompareRanges(const TTextRange& a, const TTextRange& b)
     return starts != 0 ? starts : ComparePositions(a.End, b.End);
 }
 
-enum class TRangeEnd
-{
-    Start,
-    End,
-};
-
-// Moves one end of a range for a replacement of the text of removed by the text
-// that now spans inserted.
-void MoveForReplace(TTextPosition& e, TRangeEnd which, const TTextRange& removed,
-                    const TTextRange& inserted)
-{
-    if (PositionInRange(e, removed)) {
-        e = removed.Start;
-    } else if (ComparePositions(e, removed.End) >= 0) {
-        if (e.Paragraph == removed.End.Paragraph)
-            e.Offset += removed.Start.Offset - removed.End.Offset;
-        e.Paragraph += removed.Start.Paragraph - removed.End.Paragraph;
-    }
-
-    // An end at the insertion point takes in the new text; a start there stays before it.
-    const int side = ComparePositions(e, inserted.Start);
-    if (side < 0 || (side == 0 && which == TRangeEnd::Start))
-        return;
-    if (e.Paragraph == inserted.Start.Paragraph) {
-        e.Paragraph = inserted.End.Paragraph;
-        e.Offset += inserted.End.Offset - inserted.Start.Offset;
-    } else {
-        e.Paragraph += inserted.End.Paragraph - inserted.Start.Paragraph;
-    }
-}
-
 } // namespace
 
 TCompoundFragment::TCompoundFragment()
@@ -252,8 +221,10 @@ void TCompoundFragment::AdjustForReplace(const TTextRange& removed, const TTextR
     if (RangesEqual(r, s))
         return;
     for (int32_t i = 0; i < Count(); ++i) {
-        MoveForReplace(Item(i).Start, TRangeEnd::Start, r, s);
-        MoveForReplace(Item(i).End, TRangeEnd::End, r, s);
+        // A range that ends at the insertion point takes in the new text; one that
+        // starts there does not.
+        FollowReplace(Item(i).Start, r, s, TInsertionSide::Before);
+        FollowReplace(Item(i).End, r, s, TInsertionSide::After);
     }
 }
 
@@ -265,6 +236,29 @@ int TCompoundFragment::CompareItems(int32_t i, int32_t j) const
 void TCompoundFragment::SwapItems(int32_t i, int32_t j)
 {
     std::swap(Item(i), Item(j));
+}
+
+void FollowReplace(TTextPosition& position, const TTextRange& removed, const TTextRange& inserted,
+                   TInsertionSide atInsertion)
+{
+    TTextPosition& e = position;
+    if (PositionInRange(e, removed)) {
+        e = removed.Start;
+    } else if (ComparePositions(e, removed.End) >= 0) {
+        if (e.Paragraph == removed.End.Paragraph)
+            e.Offset += removed.Start.Offset - removed.End.Offset;
+        e.Paragraph += removed.Start.Paragraph - removed.End.Paragraph;
+    }
+
+    const int side = ComparePositions(e, inserted.Start);
+    if (side < 0 || (side == 0 && atInsertion == TInsertionSide::Before))
+        return;
+    if (e.Paragraph == inserted.Start.Paragraph) {
+        e.Paragraph = inserted.End.Paragraph;
+        e.Offset += inserted.End.Offset - inserted.Start.Offset;
+    } else {
+        e.Paragraph += inserted.End.Paragraph - inserted.Start.Paragraph;
+    }
 }
 
 bool IsCaretOnly(const TCompoundFragment& set)

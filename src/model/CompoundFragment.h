@@ -85,6 +85,20 @@ private:
     void SubtractRanges(const TTextRange* ranges, int32_t count);
 };
 
+// Where a position goes when the text of removed is replaced by text that then spans
+// inserted (both starting at the same place): inside the removed text it collapses to
+// the start; after it, it moves back by the removed extent (offsets within the removed
+// text's last paragraph, paragraph indexes by its paragraph count) and then forward by
+// the inserted extent in the same way. A position at the insertion point ends up on the
+// side of the new text that atInsertion names. The arguments may not alias the position.
+enum class TInsertionSide
+{
+    Before,
+    After,
+};
+void FollowReplace(TTextPosition& position, const TTextRange& removed, const TTextRange& inserted,
+                   TInsertionSide atInsertion);
+
 // A set of one empty range: no selection, only a caret.
 bool IsCaretOnly(const TCompoundFragment& set);
 // From the first range's start to the last range's end; meaningful on a normalised set.

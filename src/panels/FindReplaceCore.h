@@ -183,6 +183,23 @@ private:
     TFindReplaceHost* m_host { nullptr };
 
     // --- commands: private (SearchCommands.cpp) ---
+    friend class TSearchBracket;
+    // Find Next once the find pattern is compiled.
+    void FindNextCompiled(TDoc& doc);
+    // The passes of Replace All and the one pass of Find & Select All; they return the
+    // number of occurrences replaced or selected.
+    int32_t ReplaceAllPasses(TDoc& doc, const TTextPosition& start, bool atEdge);
+    int32_t SelectAllOccurrences(TDoc& doc, const TTextPosition& start, bool& limitReached);
+    // Something is selected that is more than a found occurrence, a character or a part
+    // of one word: a selection the user may mean as the search's bounds.
+    bool IsSubstantialSelection(TDoc& doc) const;
+    // The document of the running search command (its flags are held during the
+    // message step); nullptr between commands.
+    TDoc* m_searchDoc { nullptr };
+    // The status bar shows the progress of the running pass.
+    bool m_progressShown { false };
+    // When the message loop last had its turn (TickCount).
+    int64_t m_lastMessageStep { 0 };
     // --- end of commands: private ---
 };
 

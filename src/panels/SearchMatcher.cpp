@@ -49,21 +49,25 @@ enum : uint32_t
     FirstOtherClass = 5,
 };
 
+constexpr char16_t LooseSpaceMembers[] = { 12, 19, 20, 21, 32, 160, 8194, 8195, 8197 };
+constexpr char16_t LooseDashMembers[] = { 13, 14, 15, 45, 173, 8208, 8209, 8211, 8212, 8213 };
+constexpr char16_t LooseDoubleQuoteMembers[] = { 34, 171, 187, 8220, 8221, 8222 };
+constexpr char16_t LooseSingleQuoteMembers[] = { 39, 96, 8216, 8217 };
+
 uint32_t LooseClassOf(char16_t c)
 {
-    switch (c) {
-    case 12: case 19: case 20: case 21: case 32: case 160: case 8194: case 8195: case 8197:
+    const auto in = [c](const auto& members) {
+        return std::ranges::find(members, c) != std::end(members);
+    };
+    if (in(LooseSpaceMembers))
         return LooseSpaces;
-    case 13: case 14: case 15: case 45: case 173: case 8208: case 8209: case 8211:
-    case 8212: case 8213:
+    if (in(LooseDashMembers))
         return LooseDashes;
-    case 34: case 171: case 187: case 8220: case 8221: case 8222:
+    if (in(LooseDoubleQuoteMembers))
         return LooseDoubleQuotes;
-    case 39: case 96: case 8216: case 8217:
+    if (in(LooseSingleQuoteMembers))
         return LooseSingleQuotes;
-    default:
-        return 0;
-    }
+    return 0;
 }
 
 class TCharInfoTable
@@ -150,6 +154,18 @@ int64_t NowMilliseconds()
         .count();
 }
 
+// Repetition ends remembered per attempt at most; beyond them the search goes on without.
+constexpr size_t MaxRepetitionEnds = 1 << 20;
+
+// What of a token's count decides the rest of an attempt: below the minimum every count,
+// above it with no maximum only that it is reached (at least one for a leading wildcard).
+int32_t CountThatMatters(const TToken& token, int32_t count)
+{
+    if (token.Max != TToken::Unbounded)
+        return count;
+    return std::min(count, std::max(token.Min, 1));
+}
+
 // Steps between two looks at the clock.
 constexpr uint32_t StepsPerClockCheck = 4096;
 
@@ -190,8 +206,7 @@ class TSearchMatcher::TImpl
 public:
     TImpl(TDoc& doc, TSearchPatterns& patterns, uint8_t options, const TFindFormat& findFormat,
           TSearchProgress* progress)
-        : Doc(doc), Patterns(patterns), Options(options), FindFormat(findFormat),
-          Progress(progress)
+        : Doc(doc), Patterns(patterns), Options(options), FindFormat(findFormat), Progress(progress)
     {
         BuildProgram();
     }
@@ -224,34 +239,30 @@ private:
     {
         TOp Op;
         TToken* Token;
-        int32_t Jump;  // Rep: the instruction after the token; IterEnd: its Rep
-        bool Context;  // the token lies in a context part: no format conditions
+        int32_t Jump;              // Rep: the instruction after the token; IterEnd: its Rep
+        bool Context;              // the token lies in a context part: no format conditions
         TToken* Group { nullptr }; // the group the token lies in
     };
-    // Where a repetition ended: what the rest of the attempt depends on when the pattern
-    // has no back references.
+    // Where a repetition ended: all that the rest of the attempt depends on when the
+    // pattern has no back references. Counts only as far as they make a difference; of
+    // the group's current repetition only whether it has taken anything yet.
     struct TRepetitionEnd
     {
         int32_t Pc;
         int32_t Count;
         int32_t GroupCount;
-        TTextPosition Position;
-        TTextPosition GroupIterationStart;
-        bool operator==(const TRepetitionEnd& other) const
-        {
-            return Pc == other.Pc && Count == other.Count && GroupCount == other.GroupCount &&
-                   SamePos(Position, other.Position) &&
-                   SamePos(GroupIterationStart, other.GroupIterationStart);
-        }
+        int32_t GroupTookNothing;
+        int32_t Paragraph;
+        int32_t Offset;
+        bool operator==(const TRepetitionEnd& other) const = default;
     };
     struct TRepetitionEndHash
     {
         size_t operator()(const TRepetitionEnd& end) const
         {
             uint64_t hash = 1469598103934665603ull;
-            for (const int32_t value :
-                 { end.Pc, end.Count, end.GroupCount, end.Position.Paragraph, end.Position.Offset,
-                   end.GroupIterationStart.Paragraph, end.GroupIterationStart.Offset }) {
+            for (const int32_t value : { end.Pc, end.Count, end.GroupCount, end.GroupTookNothing,
+                                         end.Paragraph, end.Offset }) {
                 hash ^= static_cast<uint32_t>(value);
                 hash *= 1099511628211ull;
             }
@@ -562,10 +573,16 @@ bool TSearchMatcher::TImpl::MatchAt(const TTextPosition& start)
                 ok = false;
                 break;
             }
-            if (m_memoEnabled && !m_choices.empty()) {
-                const TRepetitionEnd end { pc, token.Count + 1,
-                                           instr.Group ? instr.Group->Count : 0, position,
-                                           instr.Group ? instr.Group->SavedStart : TTextPosition {} };
+            if (m_memoEnabled && !m_choices.empty() && m_failedEnds.size() < MaxRepetitionEnds) {
+                const TToken* group = instr.Group;
+                const TRepetitionEnd end {
+                    pc,
+                    CountThatMatters(token, token.Count + 1),
+                    group ? CountThatMatters(*group, group->Count) : 0,
+                    group && SamePos(position, group->SavedStart),
+                    position.Paragraph,
+                    position.Offset,
+                };
                 if (!m_failedEnds.insert(end).second) {
                     ok = false;
                     break;
@@ -894,8 +911,8 @@ bool TSearchMatcher::TImpl::MatchesParaCondition(int32_t paragraph)
         if (wanted == NotSet)
             continue;
         // Indents are told apart only as finely as the user reads them.
-        holds = IsIndentAttr(i) ? TwipsToUnits(format[i]) == TwipsToUnits(wanted)
-                                : format[i] == wanted;
+        holds =
+            IsIndentAttr(i) ? TwipsToUnits(format[i]) == TwipsToUnits(wanted) : format[i] == wanted;
     }
     m_paraMemoParagraph = paragraph;
     m_paraMemo = holds;
@@ -965,20 +982,25 @@ void TSearchMatcher::TImpl::PrepareScope()
     const TCompoundFragment& fragment = *state.ScopeFragment;
     for (int32_t i = 0; i < fragment.Count(); ++i)
         m_scope.push_back(fragment.Item(i));
-    std::sort(m_scope.begin(), m_scope.end(), [](const TTextRange& a, const TTextRange& b) {
+    // Usually the scope is in order already (each search step prepares it, so a Replace
+    // All within a selection of many ranges must not sort it every time).
+    const auto byStart = [](const TTextRange& a, const TTextRange& b) {
         return Before(a.Start, b.Start);
-    });
+    };
+    if (!std::is_sorted(m_scope.begin(), m_scope.end(), byStart))
+        std::sort(m_scope.begin(), m_scope.end(), byStart);
     // Merge overlapping and touching ranges, so that the search can bisect.
-    std::vector<TTextRange> merged;
-    for (const TTextRange& range : m_scope) {
-        if (!merged.empty() && !Before(merged.back().End, range.Start)) {
-            if (Before(merged.back().End, range.End))
-                merged.back().End = range.End;
+    size_t kept = 0;
+    for (size_t i = 0; i < m_scope.size(); ++i) {
+        const TTextRange range = m_scope[i];
+        if (kept > 0 && !Before(m_scope[kept - 1].End, range.Start)) {
+            if (Before(m_scope[kept - 1].End, range.End))
+                m_scope[kept - 1].End = range.End;
         } else {
-            merged.push_back(range);
+            m_scope[kept++] = range;
         }
     }
-    m_scope = std::move(merged);
+    m_scope.resize(kept);
     m_scopeFirstParagraph = m_scope.empty() ? 0 : m_scope.front().Start.Paragraph;
     m_scopeLastParagraph = m_scope.empty() ? -1 : m_scope.back().End.Paragraph;
 }
@@ -1042,7 +1064,8 @@ bool TSearchMatcher::TImpl::SearchFrom(const TTextPosition& start, const TTextPo
             return false;
         const int32_t length = Length(position.Paragraph);
         if (position.Offset >= 0 && position.Offset < length) {
-            if (CanStartAt(position) && MatchAt(position) && IsInSearchScope(root.Start) && IsInSearchScope(root.End)) {
+            if (CanStartAt(position) && MatchAt(position) && IsInSearchScope(root.Start) &&
+                IsInSearchScope(root.End)) {
                 const auto children = static_cast<int32_t>(root.Children.size());
                 TTextPosition from = root.Start;
                 TTextPosition to = root.End;
@@ -1083,7 +1106,8 @@ bool TSearchMatcher::TImpl::SearchFrom(const TTextPosition& start, const TTextPo
             if (position.Offset + 1 >= length) {
                 position = Pos(position.Paragraph + 1, 0);
                 if (showProgress && Progress)
-                    Progress->SetPosition(progressBase + position.Paragraph - m_scopeFirstParagraph);
+                    Progress->SetPosition(progressBase + position.Paragraph -
+                                          m_scopeFirstParagraph);
             } else {
                 ++position.Offset;
             }

@@ -117,14 +117,14 @@ std::string PrimaryCollationKey(std::u16string_view text)
         return { reinterpret_cast<const char*>(text.data()), text.size() * sizeof(char16_t) };
     const auto length = static_cast<int32_t>(text.size());
     std::string key(32, '\0');
-    int32_t needed = ucol_getSortKey(collator, text.data(), length,
-                                     reinterpret_cast<uint8_t*>(key.data()),
-                                     static_cast<int32_t>(key.size()));
+    int32_t needed =
+        ucol_getSortKey(collator, text.data(), length, reinterpret_cast<uint8_t*>(key.data()),
+                        static_cast<int32_t>(key.size()));
     if (needed > static_cast<int32_t>(key.size())) {
         key.resize(static_cast<size_t>(needed));
-        needed = ucol_getSortKey(collator, text.data(), length,
-                                 reinterpret_cast<uint8_t*>(key.data()),
-                                 static_cast<int32_t>(key.size()));
+        needed =
+            ucol_getSortKey(collator, text.data(), length, reinterpret_cast<uint8_t*>(key.data()),
+                            static_cast<int32_t>(key.size()));
     }
     // The key ends in a zero byte that every key has; without it a text that the first
     // level ignores altogether (a lone combining mark, a control character) has an empty

@@ -27,5 +27,6 @@ int32_t CompareTextLocale(std::u16string_view a, std::u16string_view b, TLetterC
 bool SameTextIgnoringAccents(std::u16string_view a, std::u16string_view b);
 // The first-level sort key of a text in the user's locale: two texts have equal keys
 // exactly when SameTextIgnoringAccents holds for them. A search turns single characters
-// into classes with it, so that a loose comparison is one lookup.
+// into classes with it, so that a loose comparison is one lookup. Empty for a text that
+// the first level ignores altogether (a lone combining mark, a joiner).
 std::string PrimaryCollationKey(std::u16string_view text);

@@ -74,6 +74,8 @@ TEST_F(PasteTest, FormattedDataJoinTheTextAtTheCaret)
     const TCase cases[] = {
         { "text", "{\\rtf1\\ansi xy}", "axyb" },
         { "paragraphs", "{\\rtf1\\ansi x\\par y}", "ax|yb" },
+        // Data that end their one paragraph bring its mark.
+        { "a paragraph mark alone", "{\\rtf1\\ansi \\par}", "a|b" },
         // The last paragraph comes without a mark; its few characters after a font tag
         // are no mark to be left behind.
         { "a short run after a format",

@@ -294,3 +294,41 @@ TEST(CompoundFragment, AdjustForReplace)
     same->AdjustForReplace(removed, removed);
     EXPECT_EQ(FragmentText(*same), "1:3-1:4");
 }
+
+// One position through one edit, as the pieces of a found text follow each step of its
+// replacement: inside the removed text it collapses, later ones shift by both extents.
+TEST(CompoundFragment, FollowReplaceMovesOnePosition)
+{
+    struct Case
+    {
+        const char* Name;
+        const char* Removed;
+        const char* Inserted;
+        TTextPosition Before;
+        TInsertionSide Side;
+        TTextPosition After;
+    };
+    constexpr auto B = TInsertionSide::Before;
+    constexpr auto A = TInsertionSide::After;
+    const Case cases[] = {
+        { "before the edit", "1:2-3:5", "1:2-1:7", Pos(1, 1), A, Pos(1, 1) },
+        { "an earlier paragraph", "1:2-3:5", "1:2-1:7", Pos(0, 9), A, Pos(0, 9) },
+        { "inside the removed text", "1:2-3:5", "1:2-1:7", Pos(2, 4), A, Pos(1, 7) },
+        { "inside, kept before", "1:2-3:5", "1:2-1:7", Pos(2, 4), B, Pos(1, 2) },
+        { "at the removed end", "1:2-3:5", "1:2-1:7", Pos(3, 5), A, Pos(1, 7) },
+        { "same paragraph as the removed end", "1:2-3:5", "1:2-1:7", Pos(3, 9), A, Pos(1, 11) },
+        { "a later paragraph", "1:2-3:5", "1:2-1:7", Pos(6, 3), A, Pos(4, 3) },
+        { "at a pure insertion", "1:2-1:2", "1:2-1:5", Pos(1, 2), A, Pos(1, 5) },
+        { "at a pure insertion, kept before", "1:2-1:2", "1:2-1:5", Pos(1, 2), B, Pos(1, 2) },
+        { "after an inserted paragraph break", "1:2-1:2", "1:2-2:0", Pos(1, 6), A, Pos(2, 4) },
+        { "a later paragraph, breaks inserted", "1:2-1:2", "1:2-3:1", Pos(4, 0), A, Pos(6, 0) },
+        { "after a pure deletion", "0:3-0:8", "0:3-0:3", Pos(0, 10), A, Pos(0, 5) },
+        { "after a deleted paragraph break", "0:3-1:0", "0:3-0:3", Pos(1, 4), A, Pos(0, 7) },
+        { "same extents replaced", "0:3-0:5", "0:3-0:5", Pos(0, 9), A, Pos(0, 9) },
+    };
+    for (const Case& c : cases) {
+        TTextPosition position = c.Before;
+        FollowReplace(position, ParseRange(c.Removed), ParseRange(c.Inserted), c.Side);
+        EXPECT_EQ(RangeText({ position, position }), RangeText({ c.After, c.After })) << c.Name;
+    }
+}

@@ -54,13 +54,13 @@ TEST(SameTextIgnoringAccents, IgnoresCaseAndAccentsButNotLettersOrPunctuation)
         bool Same;
     } cases[] = {
         { u"cafe", u"Café", true },
-        { u"e", u"\u00C9", true },           // É
-        { u"e", u"e\u0301", true },          // e and a combining acute
+        { u"e", u"\u00C9", true },  // É
+        { u"e", u"e\u0301", true }, // e and a combining acute
         { u"resume", u"RÉSUMÉ", true },
-        { u"a-b", u"ab", false },            // punctuation counts
+        { u"a-b", u"ab", false }, // punctuation counts
         { u"a b", u"ab", false },
         { u"e", u"f", false },
-        { u"\u00E6", u"a", false },          // æ is not a
+        { u"\u00E6", u"a", false }, // æ is not a
         { u"", u"", true },
     };
     for (const auto& c : cases) {

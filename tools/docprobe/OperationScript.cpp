@@ -1,12 +1,20 @@
 #include "OperationScript.h"
 
 #include "editing/OperationRequests.h"
+#include "editing/OwnedOperation.h"
+#include "foundation/CodePages.h"
 #include "foundation/Memory.h"
 #include "foundation/Options.h"
 #include "model/CompoundFragment.h"
 #include "model/Doc.h"
 #include "model/Formats.h"
 #include "model/Par.h"
+#include "model/SearchState.h"
+#include "model/UndoNames.h"
+#include "panels/FindFormat.h"
+#include "panels/FindReplaceCore.h"
+#include "panels/SearchMatcher.h"
+#include "panels/SearchPattern.h"
 
 #include <algorithm>
 #include <charconv>
@@ -224,9 +232,158 @@ bool TakesSeparator(std::string_view name)
 
 } // namespace
 
+namespace {
+
+// The texts and options of a search line: each text a word or a double-quoted text
+// (blanks kept; a quote itself is written "^34"), then option words.
+bool ParseSearchArguments(std::string_view rest, size_t texts, std::vector<std::u16string>& out,
+                          uint8_t& options, std::string& error)
+{
+    static const std::map<std::string_view, uint8_t, std::less<>> optionWords = {
+        { "exact", soExactMatch },
+        { "words", soWholeWords },
+        { "wildcards", soWildcards },
+        { "backward", soBackward },
+    };
+    options = 0;
+    size_t i = 0;
+    while (i < rest.size()) {
+        while (i < rest.size() && (rest[i] == ' ' || rest[i] == '\t'))
+            ++i;
+        if (i >= rest.size())
+            break;
+        std::string_view word;
+        if (rest[i] == '"') {
+            const size_t close = rest.find('"', i + 1);
+            if (close == std::string_view::npos) {
+                error = "a quoted text without its closing quote";
+                return false;
+            }
+            word = rest.substr(i + 1, close - i - 1);
+            i = close + 1;
+        } else {
+            const size_t start = i;
+            while (i < rest.size() && rest[i] != ' ' && rest[i] != '\t')
+                ++i;
+            word = rest.substr(start, i - start);
+        }
+        if (out.size() < texts) {
+            out.push_back(Utf8ToWide(word));
+            continue;
+        }
+        const auto option = optionWords.find(word);
+        if (option == optionWords.end()) {
+            error = "unknown search option " + Quoted(word) +
+                    " (exact, words, wildcards, backward)";
+            return false;
+        }
+        options |= option->second;
+    }
+    if (out.size() < texts) {
+        error = texts == 1 ? "takes the text to find" : "takes the text to find and its replacement";
+        return false;
+    }
+    return true;
+}
+
+std::string PositionText(const TTextPosition& position)
+{
+    return std::to_string(position.Paragraph) + ":" + std::to_string(position.Offset);
+}
+
+// An occurrence that takes in the last paragraph mark of its story is left alone: that
+// mark cannot go.
+bool TakesStoryEnd(TDoc& doc, const TSearchResult& found)
+{
+    const int32_t last = doc.StoryLast(doc.StoryOfParagraph(found.Start.Paragraph));
+    return found.End.Paragraph > last ||
+           (found.End.Paragraph == last && found.End.Offset >= doc.Par(last)->Length());
+}
+
+} // namespace
+
+// find: the next occurrence from the selection in the search direction becomes the
+// selection. replace-all: every occurrence in the body, from its start, is replaced as one
+// undoable step.
+bool TOperationScript::RunSearchLine(std::string_view name, std::string_view arguments)
+{
+    const bool replacing = name == "replace-all";
+    std::vector<std::u16string> texts;
+    uint8_t options = 0;
+    std::string error;
+    if (!ParseSearchArguments(arguments, replacing ? 2 : 1, texts, options, error))
+        return Fail(Quoted(name) + ": " + error);
+
+    // A pair of patterns of the script's own: the program's pair belongs to its window.
+    TSearchPatterns patterns;
+    TFindReplaceCore core(patterns);
+    const TCompileResult find = patterns.CompileFind(texts[0], (options & soWildcards) != 0,
+                                                     (options & soWholeWords) != 0, core.FindFormat);
+    if (!find.Ok)
+        return Fail("the find pattern is invalid" + (find.Refusal.empty() ? "" : ": " + find.Refusal));
+    if (replacing) {
+        const TCompileResult replace =
+            patterns.CompileReplace(texts[1], (options & soWildcards) != 0);
+        if (!replace.Ok)
+            return Fail("the replacement is invalid" +
+                        (replace.Refusal.empty() ? "" : ": " + replace.Refusal));
+    }
+    m_doc.Search.Scope = TSearchState::WholeBody;
+    m_doc.Search.ScopeFragment->SetRange(0, 0, 0, 0);
+    TSearchResult found;
+
+    if (!replacing) {
+        TSearchMatcher matcher(m_doc, patterns, options, core.FindFormat, nullptr);
+        TTextRange selected;
+        FragmentBounds(*m_doc.Selection, selected);
+        TTextPosition from = (options & soBackward) ? selected.Start : selected.End;
+        if (IsCaretOnly(*m_doc.Selection))
+            from = m_doc.Caret;
+        if (!matcher.SearchFrom(from, from, found, 0, false)) {
+            m_output = "not found";
+            return true;
+        }
+        m_doc.SetCursorPos(found.End.Paragraph, found.End.Offset, 0, 0);
+        m_doc.SetSelection(found.Start.Paragraph, found.Start.Offset, found.End.Paragraph,
+                           found.End.Offset, 0);
+        m_output = "found " + PositionText(found.Start) + "-" + PositionText(found.End) + " \"" +
+                   WideToUtf8(m_doc.GetRangeFullTextW({ found.Start, found.End },
+                                                      TDoc::stFindEscapes)) +
+                   "\"";
+        return true;
+    }
+
+    // Forward through the whole body, each occurrence once: the search goes on after the
+    // text that replaced it.
+    TSearchMatcher matcher(m_doc, patterns, static_cast<uint8_t>(options & ~soBackward),
+                           core.FindFormat, nullptr);
+    const TTextPosition bodyStart = m_doc.GetBodyRange().Start;
+    TTextPosition from = bodyStart;
+    int32_t count = 0;
+    TOwnedOperation operation(m_doc, unFindReplace);
+    while (matcher.SearchFrom(from, bodyStart, found, 0, false)) {
+        if (TakesStoryEnd(m_doc, found)) {
+            from = found.End;
+            if (ComparePositions(from, found.Start) <= 0)
+                break;
+            continue;
+        }
+        core.ReplaceFound(m_doc, found);
+        ++count;
+        from = m_doc.Caret;
+    }
+    if (count > 0)
+        operation.Finish();
+    else
+        operation.Discard();
+    m_output = "replaced " + std::to_string(count);
+    return true;
+}
+
 bool TOperationScript::RunLine(std::string_view line)
 {
     m_error.clear();
+    m_output.clear();
     const TWords words = SplitWords(line);
     if (words.Items.empty() || words.Items[0].front() == '#')
         return true;
@@ -295,6 +452,8 @@ bool TOperationScript::RunLine(std::string_view line)
             m_doc.Redo();
         return true;
     }
+    if (name == "find" || name == "replace-all")
+        return RunSearchLine(name, words.Rest);
     if (name == "type") {
         if (words.Items.size() < 2)
             return Fail("\"type\" takes the text to type");
@@ -324,7 +483,9 @@ std::vector<std::string> TOperationScript::Synopsis()
 {
     std::vector<std::string> lines = { "caret PARAGRAPH OFFSET",
                                        "select P1 O1 P2 O2 [P1 O1 P2 O2 ...]", "undo", "redo",
-                                       "type TEXT" };
+                                       "type TEXT",
+                                       "find TEXT [exact] [words] [wildcards] [backward]",
+                                       "replace-all TEXT REPLACEMENT [exact] [words] [wildcards]" };
     for (const auto& [name, operation] : Operations()) {
         const std::string arguments = operation.Arguments;
         lines.push_back(arguments.empty() ? name : name + " " + arguments);

@@ -12,6 +12,9 @@ class TDoc;
 // document's paragraph list, offsets positions within them. A line is its name and
 // whole-number arguments, e.g.
 //   select 3 0 5 2        caret 4 0        insert-table 3 2       table-to-text ,
+// The search lines take texts (a word, or a double-quoted text that may hold blanks)
+// and option words, and say what they did in Output():
+//   find "the cat" exact   replace-all colour color words
 // Blank lines and lines starting with '#' do nothing.
 class TOperationScript
 {
@@ -22,13 +25,18 @@ public:
     // operation that finds nothing to do is not an error.
     bool RunLine(std::string_view line);
     const std::string& Error() const { return m_error; }
+    // What the last line reports (search lines: what was found or replaced); empty for
+    // the others.
+    const std::string& Output() const { return m_output; }
 
     // One line per operation: its name and arguments, for the help text.
     static std::vector<std::string> Synopsis();
 
 private:
     bool Fail(std::string message);
+    bool RunSearchLine(std::string_view name, std::string_view arguments);
 
     TDoc& m_doc;
     std::string m_error;
+    std::string m_output;
 };

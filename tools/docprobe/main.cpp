@@ -466,6 +466,8 @@ int RunScript(TDoc& doc, const std::string& scriptName)
                       << '\n';
             return 3;
         }
+        if (!runner.Output().empty())
+            std::cout << runner.Output() << '\n';
     }
     return 0;
 }

@@ -53,5 +53,31 @@ expect_error 'caret 1\n' '-:1: "caret" takes 2 argument(s)'
 expect_error 'insert-table 3 x\n' 'not a number: "x"'
 expect_error 'insert-table 3 100000\n' 'count out of range'
 expect_error 'undo\n' '-:1: nothing to undo'
+expect_error 'find x sideways\n' '-:1: "find": unknown search option "sideways"'
+expect_error 'replace-all "(a" b wildcards\n' '-:1: the find pattern is invalid: Missing closing bracket ")".'
+expect_error 'replace-all a\n' '-:1: "replace-all": takes the text to find and its replacement'
+# Search lines: find selects and reports the next occurrence, replace-all reports how many it
+# replaced, in one undo step.
+printf '{\\rtf1 The meadow and the Meadow.\\par Smith John\\par}' >"$work/meadow.rtf"
+found=$(printf 'find meadow\nfind meadow\nfind Meadow exact backward\ncaret 0 0\nfind "the M" exact\n' |
+  "$probe" run "$work/meadow.rtf" - "$work/found.rtf" | tr '\n' '|')
+[ "$found" = 'found 0:4-0:10 "meadow"|found 0:19-0:25 "Meadow"|not found|found 0:15-0:20 "the M"|' ] ||
+  fail "find gave: $found"
+replaced=$(printf 'replace-all meadow field\n' | "$probe" run "$work/meadow.rtf" - "$work/field.rtf")
+[ "$replaced" = "replaced 2" ] || fail "replace-all said: $replaced"
+[ "$("$probe" text "$work/field.rtf" | tr '\n' '|')" = "The field and the field.|Smith John|" ] ||
+  fail "replace-all gave: $("$probe" text "$work/field.rtf" | tr '\n' '|')"
+printf 'replace-all meadow field exact\nundo\n' | "$probe" run "$work/meadow.rtf" - "$work/back.rtf" >/dev/null
+[ "$("$probe" text "$work/back.rtf" | tr '\n' '|')" = "The meadow and the Meadow.|Smith John|" ] ||
+  fail "one undo did not take replace-all back"
+printf 'replace-all "(<[A-Z]@>) (<[A-Z]@>)" "\\2 \\1" wildcards exact\nreplace-all meadow "" words\n' |
+  "$probe" run "$work/meadow.rtf" - "$work/swapped.rtf" >"$work/swapped.out"
+[ "$(tr '\n' '|' <"$work/swapped.out")" = "replaced 0|replaced 2|" ] ||
+  fail "counts of the wildcard and empty replacements: $(cat "$work/swapped.out")"
+printf 'replace-all "(<[A-Z]@>) (<[A-Z]@>)" "\\2 \\1" wildcards\n' |
+  "$probe" run "$work/meadow.rtf" - "$work/swapped.rtf" >/dev/null
+[ "$("$probe" text "$work/swapped.rtf" | tr '\n' '|')" = "meadow The the and Meadow.|John Smith|" ] ||
+  fail "wildcard replacement gave: $("$probe" text "$work/swapped.rtf" | tr '\n' '|')"
 "$probe" run --help | grep -q '^  table-to-text SEPARATOR$' || fail "help lists no table-to-text"
+"$probe" run --help | grep -q '^  find TEXT' || fail "help lists no find"
 echo "docprobe script test passed"

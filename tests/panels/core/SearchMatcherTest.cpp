@@ -1,11 +1,13 @@
-#include "SearchTestSupport.h"
+#include "panels/SearchMatcher.h"
 
+#include "SearchTestSupport.h"
 #include "foundation/Options.h"
 #include "foundation/Units.h"
+#include "language/ParagraphSpelling.h"
 #include "model/Par.h"
 #include "model/SearchState.h"
 #include "panels/FindFormat.h"
-#include "panels/SearchMatcher.h"
+#include "support/PictureFiles.h"
 
 #include <algorithm>
 #include <memory>
@@ -26,8 +28,7 @@ std::unique_ptr<TToken> Char(char16_t code, bool exact = false)
     return token;
 }
 
-std::unique_ptr<TToken> Repeat(std::unique_ptr<TToken> token, int32_t min, int32_t max,
-                               bool greedy)
+std::unique_ptr<TToken> Repeat(std::unique_ptr<TToken> token, int32_t min, int32_t max, bool greedy)
 {
     token->Min = min;
     token->Max = max;
@@ -35,8 +36,8 @@ std::unique_ptr<TToken> Repeat(std::unique_ptr<TToken> token, int32_t min, int32
     return token;
 }
 
-std::unique_ptr<TToken> Set(std::vector<std::pair<char16_t, char16_t>> ranges,
-                            bool negated = false, bool exact = false)
+std::unique_ptr<TToken> Set(std::vector<std::pair<char16_t, char16_t>> ranges, bool negated = false,
+                            bool exact = false)
 {
     auto token = std::make_unique<TToken>(negated ? TTokenKind::NegatedSet : TTokenKind::Set);
     for (const auto& [first, last] : ranges) {
@@ -148,8 +149,9 @@ std::string RangeText(TDoc& doc, const TTextPosition& start, const TTextPosition
         }
         const uint8_t code = par.CodeAt(at.Offset);
         if (code < 32 && code != ccUnicodeChar) {
-            const auto escape = std::find_if(SpecialEscapes.begin(), SpecialEscapes.end(),
-                                             [&](const TSpecialEscape& e) { return e.Code == code; });
+            const auto escape =
+                std::find_if(SpecialEscapes.begin(), SpecialEscapes.end(),
+                             [&](const TSpecialEscape& e) { return e.Code == code; });
             if (escape != SpecialEscapes.end())
                 text += std::u16string { u'^', escape->Letter };
             else
@@ -203,15 +205,23 @@ TEST(SearchMatcherTree, LooseAndExactComparisonOfSingleCharacters)
         { "Caf\\'e9 cafe CAFE", u"cafe", 0, { "Caf\xC3\xA9", "cafe", "CAFE" } },
         { "Caf\\'e9 cafe CAFE", u"cafe", soExactMatch, { "cafe" } },
         // Spaces: a plain space finds a no-break space, an en and an em space.
-        { "a b a\\~b a\\u8194?b a\\u8195?b a\\tab b", u"a b", 0,
+        { "a b a\\~b a\\u8194?b a\\u8195?b a\\tab b",
+          u"a b",
+          0,
           { "a b", "a^sb", "a<19>b", "a<20>b" } },
         { "a b a\\~b", u"a b", soExactMatch, { "a b" } },
         // Dashes: a hyphen-minus finds the dashes and hyphens of every kind.
-        { "1-2 1\\endash 2 1\\emdash 2 1\\_2 1\\u8208?2 1.2", u"1-2", 0,
-          { "1-2", "1^=2", "1^+2", "1^~2", "1\xE2\x80\x90" "2" } },
+        { "1-2 1\\endash 2 1\\emdash 2 1\\_2 1\\u8208?2 1.2",
+          u"1-2",
+          0,
+          { "1-2", "1^=2", "1^+2", "1^~2",
+            "1\xE2\x80\x90"
+            "2" } },
         { "1-2 1\\endash 2", u"1-2", soExactMatch, { "1-2" } },
         // Quotes: straight ones find typographic ones, single and double apart.
-        { "\"x\" \\ldblquote x\\rdblquote  'x'", u"\"x\"", 0,
+        { "\"x\" \\ldblquote x\\rdblquote  'x'",
+          u"\"x\"",
+          0,
           { "\"x\"", "\xE2\x80\x9Cx\xE2\x80\x9D" } },
         { "'x' \\lquote x\\rquote  \"x\"", u"'x'", 0, { "'x'", "\xE2\x80\x98x\xE2\x80\x99" } },
         // Letters that only look alike stay apart; a ligature is not its letters.
@@ -248,7 +258,8 @@ TEST(SearchMatcherTree, SurrogateHalvesAndIgnorableCharactersAreNotLooselyEqual)
     EXPECT_EQ(FindAll(doc, smile.Patterns), (TFound { "\xF0\x9F\x98\x80" }));
     THandPattern joiner;
     joiner.Text(u"a\u200Db");
-    EXPECT_EQ(FindAll(doc, joiner.Patterns), (TFound { "a\xE2\x80\x8D" "b" }));
+    EXPECT_EQ(FindAll(doc, joiner.Patterns), (TFound { "a\xE2\x80\x8D"
+                                                       "b" }));
 }
 
 TEST(SearchMatcherTree, CharacterClassCodes)
@@ -289,9 +300,14 @@ TEST(SearchMatcherTree, SetsAndRanges)
         { { { u'A', u'Z' } }, false, 0, { "a", "\xC3\xA9", "z", "Q" } },
         { { { u'0', u'9' }, { u'-', u'-' } }, false, 0, { "5", "-" } },
         // A wide range is one class test per character.
-        { { { u' ', 0xFDE8 } }, false, soExactMatch,
+        { { { u' ', 0xFDE8 } },
+          false,
+          soExactMatch,
           { "a", "\xC3\xA9", "z", " ", "Q", " ", "5", "-" } },
-        { { { u'a', u'z' }, { u' ', u' ' } }, true, soExactMatch, { "\xC3\xA9", "Q", "5", "-", "^p" } },
+        { { { u'a', u'z' }, { u' ', u' ' } },
+          true,
+          soExactMatch,
+          { "\xC3\xA9", "Q", "5", "-", "^p" } },
         // A negated range excludes what any member finds: "e" finds "\xC3\xA9" loosely.
         { { { u' ', u'~' } }, true, 0, { "^p" } },
         { { { u' ', u'~' } }, true, soExactMatch, { "\xC3\xA9", "^p" } },
@@ -349,7 +365,8 @@ TEST(SearchMatcherTree, LongRunsUseNoMachineStack)
     TDoc doc;
     OpenRtfBody(doc, std::string(100000, 'a') + "b");
     THandPattern lazy;
-    lazy.Text(u"a").Add(Repeat(Char(SearchCode::AnyCharacter), 1, TToken::Unbounded, false))
+    lazy.Text(u"a")
+        .Add(Repeat(Char(SearchCode::AnyCharacter), 1, TToken::Unbounded, false))
         .Text(u"b");
     TFound found = FindAll(doc, lazy.Patterns);
     ASSERT_EQ(found.size(), 1u);
@@ -458,6 +475,31 @@ TEST(SearchMatcherTree, ElisionApostropheSeparatesWordsInFrenchOnly)
     }
 }
 
+TEST(SearchMatcherTree, WordSeparatorsFollowTheLanguageOfApostrophes)
+{
+    const struct
+    {
+        std::string_view Body; // the apostrophe-like character at offset 1
+        bool Separator;
+    } cases[] = {
+        { "{\\lang1036 l'eau}", true },
+        { "{\\lang1036 l\\'92eau}", true },
+        { "{\\lang1036 l`eau}", true },
+        { "{\\lang1036 l\\'b4eau}", true },
+        { "{\\lang1040 l'eau}", true },
+        { "{\\lang1033 l'eau}", false },
+        { "{\\lang1033 l\\'92eau}", false },
+        { "{\\lang1049 l\\'b4eau}", false }, // Cyrillic has a letter at 180
+        { "{\\lang1036 l-eau}", true },      // a separator in every language
+    };
+    for (const auto& c : cases) {
+        TDoc doc;
+        OpenRtfBody(doc, c.Body);
+        EXPECT_EQ(IsWordSeparatorAt(doc, 0, doc.Par(0)->CodeAt(1), 1), c.Separator) << c.Body;
+        EXPECT_FALSE(IsWordSeparatorAt(doc, 0, doc.Par(0)->CodeAt(0), 0)) << c.Body;
+    }
+}
+
 TEST(SearchMatcherTree, ParagraphEndsStoriesAndTables)
 {
     TDoc doc;
@@ -480,8 +522,9 @@ TEST(SearchMatcherTree, ParagraphEndsStoriesAndTables)
     EXPECT_EQ(FindAll(doc, inCell.Patterns), (TFound { "y2" }));
     // Not from the main text into the notes; the note's own text is found.
     THandPattern intoNotes;
-    intoNotes.Text(u"last").Add(Char(SearchCode::ParagraphMark, true)).Add(
-        Char(SearchCode::AnyCharacter));
+    intoNotes.Text(u"last")
+        .Add(Char(SearchCode::ParagraphMark, true))
+        .Add(Char(SearchCode::AnyCharacter));
     EXPECT_TRUE(FindAll(doc, intoNotes.Patterns).empty());
     THandPattern note;
     note.Text(u"Start of");
@@ -571,7 +614,9 @@ TEST(SearchMatcherTree, EmptyDocumentsAndParagraphs)
 TEST(SearchMatcherTree, RandomPatternsGiveWellFormedResults)
 {
     std::mt19937 random(20261215);
-    const auto pick = [&](int32_t n) { return static_cast<int32_t>(random() % static_cast<uint32_t>(n)); };
+    const auto pick = [&](int32_t n) {
+        return static_cast<int32_t>(random() % static_cast<uint32_t>(n));
+    };
     const char* pieces[] = { "a", "b", "A", " ", "\\tab ", "\\par ", "\\-", "'", "\\~" };
     const auto leaf = [&]() -> std::unique_ptr<TToken> {
         switch (pick(7)) {
@@ -595,8 +640,8 @@ TEST(SearchMatcherTree, RandomPatternsGiveWellFormedResults)
         if (token->Kind >= TTokenKind::WordStart || pick(2))
             return token;
         const int32_t min = pick(3);
-        return Repeat(std::move(token), min, pick(3) ? min + pick(3) + (min == 0) : TToken::Unbounded,
-                      pick(2) == 0);
+        return Repeat(std::move(token), min,
+                      pick(3) ? min + pick(3) + (min == 0) : TToken::Unbounded, pick(2) == 0);
     };
     for (int round = 0; round < 300; ++round) {
         std::string body;
@@ -610,26 +655,31 @@ TEST(SearchMatcherTree, RandomPatternsGiveWellFormedResults)
                 std::vector<std::unique_ptr<TToken>> inner;
                 for (int j = pick(3); j >= 0; --j)
                     inner.push_back(repeat(leaf()));
-                pattern.Group(std::move(inner), pick(2), pick(2) ? 2 : TToken::Unbounded, pick(2) == 0);
+                pattern.Group(std::move(inner), pick(2), pick(2) ? 2 : TToken::Unbounded,
+                              pick(2) == 0);
             } else if (!pattern.Patterns.FindRoot.Groups.empty() && pick(4) == 0) {
-                pattern.Add(BackReference(pick(static_cast<int32_t>(pattern.Patterns.FindRoot.Groups.size()))));
+                pattern.Add(BackReference(
+                    pick(static_cast<int32_t>(pattern.Patterns.FindRoot.Groups.size()))));
             } else {
                 pattern.Add(repeat(leaf()));
             }
         }
         pattern.Patterns.SkipOptionalHyphens = pick(2) == 0;
         const TTextRange whole = doc.GetWholeRange();
-        for (const uint8_t options : { uint8_t { 0 }, uint8_t { soBackward }, uint8_t { soExactMatch } }) {
+        for (const uint8_t options :
+             { uint8_t { 0 }, uint8_t { soBackward }, uint8_t { soExactMatch } }) {
             TSearchMatcher matcher(doc, pattern.Patterns, options, NoFormat(), nullptr);
             TTextPosition from = options == soBackward ? whole.End : whole.Start;
             TSearchResult result;
-            for (int found = 0; found < 50 && matcher.SearchFrom(from, from, result, 0, false); ++found) {
+            for (int found = 0; found < 50 && matcher.SearchFrom(from, from, result, 0, false);
+                 ++found) {
                 ASSERT_LT(ComparePositions(result.Start, result.End), 0) << body << " " << round;
                 ASSERT_LE(ComparePositions(doc.Search.LastMatch.Start, result.Start), 0);
                 ASSERT_LE(ComparePositions(result.End, doc.Search.LastMatch.End), 0);
                 ASSERT_LE(ComparePositions(result.End, whole.End), 0);
                 if (options == soBackward) {
-                    ASSERT_LE(ComparePositions(doc.Search.LastMatch.End, from), 0) << body << " " << round;
+                    ASSERT_LE(ComparePositions(doc.Search.LastMatch.End, from), 0)
+                        << body << " " << round;
                     from = result.Start;
                     if (!StepPositionBack(doc, from))
                         break;
@@ -668,9 +718,10 @@ TEST(SearchMatcherTree, ScopeBoundsMatches)
 TEST(SearchMatcherTree, FormatConditions)
 {
     TDoc doc;
-    OpenRtfBody(doc, "{\\colortbl;\\red255\\green255\\blue0;\\red255\\green0\\blue0;}"
-                     "cat {\\b cat} {\\highlight1 c{\\cf2 at}}\\par \\li1008 cat\\par \\li1010 cat\\par "
-                     "\\pard\\li1100 cat");
+    OpenRtfBody(doc,
+                "{\\colortbl;\\red255\\green255\\blue0;\\red255\\green0\\blue0;}"
+                "cat {\\b cat} {\\highlight1 c{\\cf2 at}}\\par \\li1008 cat\\par \\li1010 cat\\par "
+                "\\pard\\li1100 cat");
     THandPattern pattern;
     pattern.Text(u"cat");
     TFindFormat bold;
@@ -871,16 +922,33 @@ TEST(SearchMatcher, BreaksAndNoteMarks)
         { "a\\page b", u"a^m", 0, { "a^m" } },
         { "a\\column b", u"a^n", 0, { "a^n" } },
         { "a\\sect b", u"a^b", 0, { "a^b" } },
-        { "a{\\super\\chftn}{\\footnote\\pard\\plain{\\super\\chftn} Note.}", u"^f", 0,
+        { "a{\\super\\chftn}{\\footnote\\pard\\plain{\\super\\chftn} Note.}",
+          u"^f",
+          0,
           { "<17>", "<17>" } },
         { "a{\\super\\chftn}{\\footnote\\pard\\plain{\\super\\chftn} Note.}", u"^e", 0, {} },
-        { "a{\\super\\chftn}{\\footnote\\ftnalt\\pard\\plain{\\super\\chftn} End.}", u"^e",
-          0, { "<17>", "<17>" } },
-        { "a{\\super\\chftn}{\\footnote\\pard\\plain{\\super\\chftn} Note.}", u"^2", 0,
+        { "a{\\super\\chftn}{\\footnote\\ftnalt\\pard\\plain{\\super\\chftn} End.}",
+          u"^e",
+          0,
+          { "<17>", "<17>" } },
+        { "a{\\super\\chftn}{\\footnote\\pard\\plain{\\super\\chftn} Note.}",
+          u"^2",
+          0,
           { "<17>", "<17>" } },
     };
     for (const TCompiledCase& c : cases)
         ExpectFinds(c);
+}
+
+TEST(SearchMatcher, Pictures)
+{
+    const std::string picture =
+        RtfPngPicture(MakeTestBitmap(1, 1, [](int32_t, int32_t) { return 0u; }), 200, 200);
+    const std::string body = "a" + picture + "b axb a b";
+    for (const std::u16string_view pattern : { u"a^gb", u"a^1b" }) {
+        ExpectFinds({ body, pattern, 0, { "a^gb" } });
+        ExpectFinds({ body, pattern, soWildcards, { "a^gb" } });
+    }
 }
 
 TEST(SearchMatcher, WholeWordsFollowTheLanguageOfApostrophes)
