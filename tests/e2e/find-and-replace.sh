@@ -3,7 +3,7 @@
 # the Find / Replace window on its Replace tab, the pattern and the replacement are typed
 # into its boxes, Alt+A replaces every occurrence, the report is closed with Enter and the
 # window with Esc, and Ctrl+S saves; the file then holds the replacements and nothing else
-# of the document changed.
+# of the document changed. One Undo and another save bring the old text back.
 #   find-and-replace.sh PROGRAM
 set -euo pipefail
 program=$1
@@ -45,5 +45,10 @@ text=$(tr -d '\r\n' <"$letter")
 grep -qi "meadow" <<<"$text" && fail "an occurrence was left: $text"
 [[ $text == *"The field and the "*"Larks over a field, far from fields."* ]] ||
     fail "the saved text is not the replaced one: $text"
+# One Undo takes back the whole Replace All.
+xdotool key ctrl+z ctrl+s
+wait_for grep -q "meadow" "$letter" || fail "Undo and Ctrl+S did not bring the text back"
+text=$(tr -d '\r\n' <"$letter")
+grep -qi "field" <<<"$text" && fail "one Undo left replacements: $text"
 kill -0 "$pid" 2>/dev/null || fail "the program ended"
 echo "e2e: passed"
