@@ -37,18 +37,12 @@ constexpr std::array UnbuiltTable {
     TUnbuiltCommand { 1001 }, // new DOC document
     TUnbuiltCommand { 1002 }, // new DOCX document
     TUnbuiltCommand { 1200 }, // Envelopes
-    // Edit and Insert: the paste, find, field, hyperlink, contents and note dialogs.
+    // Edit and Insert: the paste, field, hyperlink, contents and note dialogs.
     TUnbuiltCommand { 3400, Placeholder }, // Paste Special: its dialog
     TUnbuiltCommand { 3520 }, // Date & Time
     TUnbuiltCommand { 3580 }, // Symbol
     TUnbuiltCommand { 3590 }, // Horizontal Line
     TUnbuiltCommand { 3630 }, // Field
-    TUnbuiltCommand { 3640 }, // Find: the Find and Replace window
-    TUnbuiltCommand { 3641 }, // Replace
-    TUnbuiltCommand { 3645 }, // Find next
-    TUnbuiltCommand { 3646 }, // Replace next
-    TUnbuiltCommand { 3647 }, // redo the last Find/Replace
-    TUnbuiltCommand { 3648 }, // Replace all next
     TUnbuiltCommand { 4040 }, // Change case: its toolbar drop-down
     TUnbuiltCommand { 4500 }, // Go To
     TUnbuiltCommand { 4538 }, // Show bookmarks: the string chooser

@@ -44,6 +44,8 @@
 #include "mainwindow/MainFormTimers.h"
 #include "model/Doc.h"
 #include "model/SharedManagers.h"
+#include "panels/FindReplaceForm.h"
+#include "panels/FindReplaceServices.h"
 #include "platform/LocalInstanceChannel.h"
 #include "platform/TerminationSignals.h"
 #include "services/SoundManager.h"
@@ -197,11 +199,16 @@ void TProgramStartup::CreateMainForm()
     // The List Gallery of the Bullets, Numbering and Outline list commands.
     m_listGallery = std::make_unique<TListGalleryServices>(StoredListGallery);
     SetParagraphDialogServices(m_listGallery.get());
+    // The Find and Replace window, hidden until Find or Replace opens it; its answers in
+    // the service tables sit over the gallery's.
+    m_findReplaceForm = std::make_unique<TFindReplaceForm>(m_mainForm.get(), FindReplaceCore());
+    m_findReplaceServices = std::make_unique<TFindReplaceServices>(*m_findReplaceForm);
 }
 
 void TProgramStartup::LoadOptions()
 {
     GetOptionsHolder().Load();
+    m_findReplaceForm->LoadSettings(GetOptionsHolder().Windows.FindReplace);
     // The pictures and metrics follow the loaded toolbar settings.
     const TToolbarSettings& toolbars = m_toolbars->CurrentSettings();
     LoadToolbarImages(toolbars.CompactSpacing ? 1 : 0, toolbars.ButtonSize);
@@ -290,6 +297,8 @@ void TProgramStartup::SaveOptions()
     // The settings file may have gone with the program's filesystem.
     if (GetProcessFlags().ProgramDriveRemoved)
         return;
+    if (m_findReplaceForm)
+        m_findReplaceForm->SaveSettings(GetOptionsHolder().Windows.FindReplace);
     GetOptionsHolder().Save();
 }
 
@@ -323,6 +332,8 @@ void TProgramStartup::FreeAll()
     SetClipLibOptionsRunner(nullptr);
     SetToolsDialogServices(nullptr);
     SetPreferencesDialogServices(nullptr);
+    m_findReplaceServices.reset();
+    m_findReplaceForm.reset();
     // The gallery's document uses the shared managers.
     SetParagraphDialogServices(nullptr);
     m_listGallery.reset();

@@ -18,6 +18,8 @@ class QTimer;
 class TCommandManager;
 class TDocumentFileDialogs;
 class TDoc;
+class TFindReplaceForm;
+class TFindReplaceServices;
 class TListGalleryServices;
 class TMainForm;
 class TTerminationSignals;
@@ -77,6 +79,9 @@ private:
     std::unique_ptr<TWindowCommands> m_windowCommands;
     std::unique_ptr<TDocumentFileDialogs> m_fileDialogs;
     std::unique_ptr<TListGalleryServices> m_listGallery;
+    // Owned by the main window as a Qt child too: freed before it.
+    std::unique_ptr<TFindReplaceForm> m_findReplaceForm;
+    std::unique_ptr<TFindReplaceServices> m_findReplaceServices;
     // The single-shot timer of the settings' save while the program runs.
     std::unique_ptr<QTimer> m_settingsSaveTimer;
     // Catches the signals that end the program while the event loop runs.

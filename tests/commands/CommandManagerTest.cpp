@@ -98,9 +98,9 @@ TEST_F(CommandManagerTest, UnbuiltCommandsSayTheyAreNotAvailableYet)
         bool Enabled;
         const char* Sentence;
     } cases[] = {
-        { "Find, nothing runs it", 3640, false, true, false, NotYet },
-        { "Find without a document", 3640, false, false, false, NotYet },
-        { "Find once its window runs it", 3640, true, true, true, "" },
+        { "Go To, nothing runs it", 4500, false, true, false, NotYet },
+        { "Go To without a document", 4500, false, false, false, NotYet },
+        { "Go To once its dialog runs it", 4500, true, true, true, "" },
         { "About, nothing runs it", 101220, false, true, false, NotYet },
         { "Spellcheck, its executor runs it", 800, true, true, false, NotYet },
         { "Copy, an ordinary reason", 3340, true, false, false,

@@ -502,7 +502,6 @@ TEST_F(HotKeyInputTest, AnUnbuiltCommandsKeySaysItIsNotAvailableYet)
         std::optional<TCommandRange> WithoutExecutor;
         const char* Message;
     } cases[] = {
-        { hkCtrl, 'F', TCommandRange::Edit, "The \"Find\" command is not available yet." },
         { hkCtrl, 'G', TCommandRange::Edit, "The \"Go to...\" command is not available yet." },
         // Its executor runs it, but the spell checker behind it is not there yet.
         { 0, VkF7, std::nullopt, "The \"Spellcheck\" command is not available yet." },

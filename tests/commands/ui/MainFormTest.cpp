@@ -567,11 +567,11 @@ TEST_F(MainFormTest, AGreyedMenuItemSaysWhyInTheStatusBar)
     QMenu* edit = form.menuBar()->actions().value(1)->menu();
     ASSERT_NE(edit, nullptr);
     edit->popup(QPoint(0, 0));
-    TMenuItem* find = nullptr;
+    TMenuItem* find = nullptr; // Go To: its dialog is not built
     TMenuItem* selectAll = nullptr;
     for (QAction* action : edit->actions()) {
         auto* item = qobject_cast<TMenuItem*>(action);
-        if (item && item->Tag() == 3640)
+        if (item && item->Tag() == 4500)
             find = item;
         if (item && item->Tag() == 3740)
             selectAll = item;
