@@ -1,11 +1,11 @@
 #include "BenchSupport.h"
 #include "GeneratedDocument.h"
-#include "editing/OwnedOperation.h"
 #include "foundation/CodePages.h"
+#include "foundation/CommandState.h"
+#include "foundation/MessageDialog.h"
 #include "model/CompoundFragment.h"
 #include "model/Doc.h"
 #include "model/SearchState.h"
-#include "model/UndoNames.h"
 #include "panels/FindFormat.h"
 #include "panels/FindReplaceCore.h"
 #include "panels/SearchMatcher.h"
@@ -19,11 +19,11 @@
 
 #include <benchmark/benchmark.h>
 
-// Searching the generated 1000-page document: one search step over the whole body for a
-// literal that is not there (exact match on and off), Replace All of 10,000 occurrences as
-// one undo step, selecting 32,767 occurrences, a wildcard word pattern over the whole
-// body, and how soon a pathological pattern on a long paragraph stops once the user
-// cancels.
+// Searching the generated 1000-page document with the program's search commands: Find Next
+// of a literal that is not there (exact match on and off), Replace All of 10,000
+// occurrences as one undo step, Find & Select All of 32,767 occurrences, a wildcard word
+// pattern over the whole body, and how soon a pathological search on a long paragraph
+// stops once the user presses Esc. Messages are suppressed: their questions answer No.
 
 namespace {
 
@@ -82,48 +82,81 @@ int32_t ForEachOccurrence(TDoc& doc, TCompiled& compiled, uint8_t options, int32
     return count;
 }
 
+// The commands' messages stay unseen while a benchmark runs.
+class TQuietMessages
+{
+public:
+    TQuietMessages() : m_were(SetMessagesSuppressed(true)) {}
+    TQuietMessages(const TQuietMessages&) = delete;
+    TQuietMessages& operator=(const TQuietMessages&) = delete;
+    ~TQuietMessages() { SetMessagesSuppressed(m_were); }
+
+private:
+    bool m_were;
+};
+
+// The caret at the start of the body, nothing selected, no search origin or scope left
+// from the previous round.
+void CaretToBodyStart(TDoc& doc)
+{
+    const TTextPosition start = doc.GetBodyRange().Start;
+    doc.SetCursorPos(start.Paragraph, start.Offset, 0, TDoc::scRemoveSelection);
+    doc.ResetSearchOrigin();
+}
+
 void BM_FindAbsentLiteral(benchmark::State& state)
 {
+    const TQuietMessages quiet;
     TDoc& doc = LongDocument();
-    const auto options = static_cast<uint8_t>(state.range(0) ? soExactMatch : 0);
     TCompiled compiled;
-    if (!Compile(state, compiled, doc, "zebra crossing", "", options))
-        return;
-    TSearchMatcher matcher(doc, compiled.Patterns, options, compiled.Core.FindFormat, nullptr);
-    const TTextPosition start = doc.GetBodyRange().Start;
+    compiled.Core.FindText = u"zebra crossing";
+    compiled.Core.Options = static_cast<uint8_t>(state.range(0) ? soExactMatch : 0);
     for (auto _ : state) {
-        TSearchResult found;
-        benchmark::DoNotOptimize(matcher.SearchFrom(start, start, found, 0, false));
+        state.PauseTiming();
+        CaretToBodyStart(doc);
+        state.ResumeTiming();
+        compiled.Core.FindNext(doc);
     }
+    if (doc.Search.Found)
+        state.SkipWithError("an absent text was found");
     state.counters["paragraphs"] = doc.ParCount();
     state.SetLabel(state.range(0) ? "exact match" : "loose");
 }
 BENCHMARK(BM_FindAbsentLiteral)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 
-// The first 10,000 occurrences of a word replaced in one "Find/Replace" step, undone
-// (not timed) before the next round.
+// Replace All over a selection that holds exactly 10,000 occurrences of a word (the
+// question about the rest of the document answers No), undone (not timed) before the
+// next round.
 void BM_ReplaceAll10000(benchmark::State& state)
 {
     constexpr int32_t Occurrences = 10'000;
+    const TQuietMessages quiet;
     TDoc& doc = LongDocument();
     TCompiled compiled;
     if (!Compile(state, compiled, doc, "widows", "orphans", soExactMatch))
         return;
-    int32_t replaced = 0;
+    const TTextPosition bodyStart = doc.GetBodyRange().Start;
+    TTextPosition lastEnd = bodyStart;
+    if (ForEachOccurrence(doc, compiled, soExactMatch, Occurrences, [&](const TSearchResult& found) {
+            lastEnd = found.End;
+            return found.End;
+        }) < Occurrences) {
+        state.SkipWithError("the document holds fewer occurrences");
+        return;
+    }
+    compiled.Core.FindText = u"widows";
+    compiled.Core.ReplaceText = u"orphans";
+    compiled.Core.Options = soExactMatch;
     size_t steps = 0;
     double undoMebibytes = 0;
     for (auto _ : state) {
+        state.PauseTiming();
+        CaretToBodyStart(doc);
+        doc.SetSelection(bodyStart.Paragraph, bodyStart.Offset, lastEnd.Paragraph, lastEnd.Offset, 0);
         const size_t historyBefore = doc.History.size();
         const size_t heapBefore = HeapInUse();
-        {
-            TOwnedOperation operation(doc, unFindReplace);
-            replaced = ForEachOccurrence(doc, compiled, soExactMatch, Occurrences,
-                                         [&](const TSearchResult& found) {
-                                             compiled.Core.ReplaceFound(doc, found);
-                                             return doc.Caret;
-                                         });
-            operation.Finish();
-        }
+        state.ResumeTiming();
+        compiled.Core.FindAllOrReplaceAll(doc, 1);
         state.PauseTiming();
         steps = doc.History.size() - historyBefore;
         undoMebibytes = static_cast<double>(HeapInUse() - heapBefore) / (1024.0 * 1024.0);
@@ -131,35 +164,29 @@ void BM_ReplaceAll10000(benchmark::State& state)
         doc.FreeHistory();
         state.ResumeTiming();
     }
-    state.counters["replaced"] = replaced;
     state.counters["undo_steps"] = static_cast<double>(steps);
     state.counters["undo_MiB"] = undoMebibytes;
 }
 BENCHMARK(BM_ReplaceAll10000)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-// 32,767 occurrences gathered into the selection, one range appended at a time.
+// Find & Select All of a word that occurs more often than a selection can hold: 32,767
+// ranges are selected and the limit is reported.
 void BM_SelectAll32767(benchmark::State& state)
 {
-    constexpr int32_t Limit = 32'767;
+    const TQuietMessages quiet;
     TDoc& doc = LongDocument();
     TCompiled compiled;
-    if (!Compile(state, compiled, doc, "of", "", soExactMatch | soWholeWords))
-        return;
+    compiled.Core.FindText = u"of";
+    compiled.Core.Options = soExactMatch | soWholeWords;
     int32_t selected = 0;
     for (auto _ : state) {
-        TCompoundFragment& selection = *doc.Selection;
-        selection.Clear();
-        selected = ForEachOccurrence(doc, compiled, soExactMatch | soWholeWords, Limit,
-                                     [&](const TSearchResult& found) {
-                                         const TTextRange range { found.Start, found.End };
-                                         if (IsCaretOnly(selection))
-                                             selection.Item(0) = range;
-                                         else
-                                             selection.Insert(selection.Count(), range);
-                                         return found.End;
-                                     });
+        state.PauseTiming();
+        CaretToBodyStart(doc);
+        state.ResumeTiming();
+        compiled.Core.FindAllOrReplaceAll(doc, 0);
+        selected = doc.Selection->Count();
     }
-    doc.Selection->Clear();
+    CaretToBodyStart(doc);
     state.counters["selected"] = selected;
 }
 BENCHMARK(BM_SelectAll32767)->Unit(benchmark::kMillisecond);
@@ -179,46 +206,58 @@ void BM_CapitalisedWordsWithWildcards(benchmark::State& state)
 }
 BENCHMARK(BM_CapitalisedWordsWithWildcards)->Unit(benchmark::kMillisecond);
 
-// The user presses Esc a fixed time after the search began.
-class TCancelAfter : public TSearchProgress
+// The user presses Esc a fixed time after the search began; the program's key filter
+// would raise the cancel flag at the next message step, which this host plays.
+class TEscAfter : public TFindReplaceHost
 {
 public:
-    explicit TCancelAfter(std::chrono::milliseconds after) : m_cancelAt(TBenchClock::now() + after)
-    {}
-    void ProcessPendingMessages() override {}
-    bool CancelRequested() const override { return TBenchClock::now() >= m_cancelAt; }
-    TBenchClock::time_point CancelAt() const { return m_cancelAt; }
+    explicit TEscAfter(std::chrono::milliseconds after) : m_pressAt(TBenchClock::now() + after) {}
+    bool IsShown() const override { return false; }
+    bool IsActive() const override { return false; }
+    void ArrangeControls(bool /*resize*/) override {}
+    void ShowWithFocus(TFindReplaceBox /*box*/) override {}
+    void ShowFindReplace(int32_t /*tab*/) override {}
+    void Hide() override {}
+    void UpdateScopeControls() override {}
+    void FocusDocument() override {}
+    void FocusWindow() override {}
+    void EnableOtherWindows(bool /*enable*/) override {}
+    void SetBusyCursor(bool /*busy*/) override {}
+    void ProcessPendingMessages() override
+    {
+        if (TBenchClock::now() >= m_pressAt)
+            GetCommandState().Flags |= TCommandState::cfCancelSearch;
+    }
+    TBenchClock::time_point PressedAt() const { return m_pressAt; }
 
 private:
-    TBenchClock::time_point m_cancelAt;
+    TBenchClock::time_point m_pressAt;
 };
 
-// '(?@)@x' on a paragraph of 20,000 letters without an 'x': the search would take
-// practically forever; the time measured is from the cancel to the search's return.
-void BM_CancelPathologicalPattern(benchmark::State& state)
+// Find Next of '(?@)@x' on a paragraph of 20,000 letters without an 'x': the search would
+// take practically forever; the time measured is from the Esc key to the command's end.
+void BM_EscCancelsPathologicalSearch(benchmark::State& state)
 {
+    const TQuietMessages quiet;
     auto doc = std::make_unique<TDoc>(TDocVisibility::Hidden);
     OpenRtfFromMemory(*doc, "{\\rtf1\\ansi " + std::string(20'000, 'a') + "\\par}");
     TCompiled compiled;
-    if (!Compile(state, compiled, *doc, "(?@)@x", "", soWildcards))
-        return;
-    bool found = false;
+    compiled.Core.FindText = u"(?@)@x";
+    compiled.Core.Options = soWildcards;
     for (auto _ : state) {
-        TCancelAfter progress(std::chrono::milliseconds(1000));
-        TSearchMatcher matcher(*doc, compiled.Patterns, soWildcards, compiled.Core.FindFormat,
-                               &progress);
-        TSearchResult result;
-        const TTextPosition start = doc->GetBodyRange().Start;
-        found = matcher.SearchFrom(start, start, result, 0, false);
-        const double afterCancel =
-            std::chrono::duration<double>(TBenchClock::now() - progress.CancelAt()).count();
-        state.SetIterationTime(afterCancel > 0 ? afterCancel : 0);
-        if (!matcher.Cancelled())
-            state.SkipWithError("the search ended without being cancelled");
+        CaretToBodyStart(*doc);
+        TEscAfter host(std::chrono::milliseconds(100));
+        compiled.Core.SetHost(&host);
+        compiled.Core.FindNext(*doc);
+        const double afterEsc =
+            std::chrono::duration<double>(TBenchClock::now() - host.PressedAt()).count();
+        compiled.Core.SetHost(nullptr);
+        state.SetIterationTime(afterEsc > 0 ? afterEsc : 0);
+        if (doc->Search.Found)
+            state.SkipWithError("the search found what is not there");
     }
-    state.counters["found"] = found;
 }
-BENCHMARK(BM_CancelPathologicalPattern)
+BENCHMARK(BM_EscCancelsPathologicalSearch)
     ->UseManualTime()
     ->Iterations(3)
     ->Unit(benchmark::kMillisecond);
