@@ -120,8 +120,9 @@ public:
     void SaveSettings(TSettingsStorage& store) const;
 
     // --- System hot keys ----------------------------------------------------------------
-    // Stand-in until the application-wide key filter is built: only the bookkeeping of
-    // which ids are active (a command's id for its first key; 50 for Esc).
+    // Keys a running job takes for itself (a command's id for its first key; 50 for Esc).
+    // Esc is read by the key filter of running searches (panels/FindReplaceForm.cpp); the
+    // commands' keys are bookkeeping only, a stand-in until a filter for them is built.
     void RegisterSystemHotKeys(std::span<const int32_t> commandIds);
     void UnregisterSystemHotKeys();
     void RegisterEscapeKey();
