@@ -5,6 +5,7 @@
 #include <vector>
 
 struct TCharFormat;
+struct TParFormat;
 class TField;
 
 // What the command system asks of the Control Board's pages: what the user selected or
@@ -57,9 +58,11 @@ public:
     virtual std::vector<std::string> ClipFolderFileNames() const { return {}; }
     virtual std::string SelectedClipFileName() const { return {}; }
     // Find and Replace window: its find (replace false) or replace character format,
-    // nullptr while the window is not there; its controls are arranged again after one of
-    // them changed.
+    // paragraph format and style name, nullptr while the window is not there; its controls
+    // are arranged again after one of them changed.
     virtual TCharFormat* FindReplaceCharFormat(bool /*replace*/) { return nullptr; }
+    virtual TParFormat* FindReplaceParFormat(bool /*replace*/) { return nullptr; }
+    virtual std::string* FindReplaceStyleName(bool /*replace*/) { return nullptr; }
     virtual void ArrangeFindReplaceControls() {}
 
     // --- Bookmarks, Index and Selection pages as the field commands use them

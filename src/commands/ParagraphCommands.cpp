@@ -122,22 +122,20 @@ int32_t ToggledSpacing(int32_t current)
 // dialog, with every field allowed to stay unset.
 void EditFindReplaceParFormat(TDoc& doc, bool replace)
 {
-    TParagraphDialogServices& dialogs = GetParagraphDialogServices();
-    TParFormat* format = dialogs.FindReplaceParFormat(replace);
+    TParFormat* format = GetPanelServices().FindReplaceParFormat(replace);
     if (!format)
         return;
-    dialogs.ShowParagraphFormatDialog(*format, doc.GetPageParams(), PartialFormatDialog,
-                                      ParagraphDialogHelpTopic);
+    GetParagraphDialogServices().ShowParagraphFormatDialog(
+        *format, doc.GetPageParams(), PartialFormatDialog, ParagraphDialogHelpTopic);
     GetPanelServices().ArrangeFindReplaceControls();
 }
 
 void AskFindReplaceStyleName(bool replace)
 {
-    TParagraphDialogServices& dialogs = GetParagraphDialogServices();
-    std::string* name = dialogs.FindReplaceStyleName(replace);
+    std::string* name = GetPanelServices().FindReplaceStyleName(replace);
     if (!name)
         return;
-    dialogs.AskStyleName(*name);
+    GetParagraphDialogServices().AskStyleName(*name);
     GetPanelServices().ArrangeFindReplaceControls();
 }
 
@@ -358,11 +356,11 @@ bool TParagraphCommands::Handles(int32_t commandId) const
     case 9001:
     case 9002:
         return dialogs.HasParagraphFormatDialog() &&
-               dialogs.FindReplaceParFormat(commandId == 9002) != nullptr;
+               GetPanelServices().FindReplaceParFormat(commandId == 9002) != nullptr;
     case 9301:
     case 9302:
         return dialogs.HasStyleNameDialog() &&
-               dialogs.FindReplaceStyleName(commandId == 9302) != nullptr;
+               GetPanelServices().FindReplaceStyleName(commandId == 9302) != nullptr;
     case 9280:
         return GetFormattingDialogServices().HasTabsDialog();
     case 9300:

@@ -69,12 +69,6 @@ public:
         return nullptr;
     }
 
-    // --- Find and Replace window -----------------------------------------------------
-    // Its find (replace false) or replace paragraph format and style name; nullptr while
-    // the window is not there.
-    virtual TParFormat* FindReplaceParFormat(bool /*replace*/) { return nullptr; }
-    virtual std::string* FindReplaceStyleName(bool /*replace*/) { return nullptr; }
-
     // --- Lists page ------------------------------------------------------------------
     // Selects every paragraph of the highlighted list, or reports that it has none.
     virtual void SelectListInDocument() {}

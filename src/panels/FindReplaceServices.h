@@ -1,30 +1,32 @@
 #pragma once
 
-#include <memory>
+#include "commands/PanelServices.h"
 
 class TFindReplaceForm;
-class TPanelServices;
-class TParagraphDialogServices;
 
-// The Find and Replace window's answers in the command system's service tables: the find
-// entries of the panel services (the window is there, show it, repeat and browse, its
-// character formats) and of the paragraph dialog services (its paragraph formats and
-// style names). Every other entry goes on to the table installed before, and the
-// destructor puts those tables back.
-class TFindReplaceServices
+// The Find and Replace window's answers in the command system's panel services: the
+// window is there, it shows, repeats and browses, and lends its find and replace formats
+// to the format commands. The window is made at start-up and is, so far, the only part
+// that answers these services; the other entries answer as the neutral table does. The
+// destructor puts back the table installed before.
+class TFindReplaceServices : public TPanelServices
 {
 public:
     explicit TFindReplaceServices(TFindReplaceForm& form);
-    ~TFindReplaceServices();
+    ~TFindReplaceServices() override;
     TFindReplaceServices(const TFindReplaceServices&) = delete;
     TFindReplaceServices& operator=(const TFindReplaceServices&) = delete;
 
-private:
-    class TPanelPart;
-    class TParagraphPart;
+    bool HasFindReplace() const override { return true; }
+    void ShowFindReplace(int32_t tab) override;
+    void RepeatLastFindReplace(int32_t kind) override;
+    bool BrowseFindOnce(bool backwards) override;
+    TCharFormat* FindReplaceCharFormat(bool replace) override;
+    TParFormat* FindReplaceParFormat(bool replace) override;
+    std::string* FindReplaceStyleName(bool replace) override;
+    void ArrangeFindReplaceControls() override;
 
-    TPanelServices* m_installedPanel { nullptr };
-    TParagraphDialogServices* m_installedParagraph { nullptr };
-    std::unique_ptr<TPanelPart> m_panel;
-    std::unique_ptr<TParagraphPart> m_paragraph;
+private:
+    TFindReplaceForm& m_form;
+    TPanelServices* m_installedBefore;
 };

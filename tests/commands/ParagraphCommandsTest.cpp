@@ -29,13 +29,20 @@ public:
         format[TParAttr::RightIndent] = 1440;
         return true;
     }
-    TParFormat* FindReplaceParFormat(bool replace) override { return replace ? &Replace : &Find; }
 
     bool Accept { true };
     int32_t Shown { 0 };
     uint8_t Flags { 255 };
     int32_t HelpTopic { 0 };
     TParFormat Seen {};
+};
+
+// The Find and Replace window's two paragraph formats.
+class TFindReplaceFormats : public TPanelServices
+{
+public:
+    TParFormat* FindReplaceParFormat(bool replace) override { return replace ? &Replace : &Find; }
+
     TParFormat Find { UnsetParFormat() };
     TParFormat Replace { UnsetParFormat() };
 };
@@ -275,11 +282,13 @@ TEST_F(ParagraphCommandsTest, FindAndReplaceFormatsAreEditedInPlace)
 {
     TFakeParagraphDialog dialog;
     SetParagraphDialogServices(&dialog);
+    TFindReplaceFormats formats;
+    SetPanelServices(&formats);
     PlaceCaret(0, 0);
     Run(9002);
     EXPECT_EQ(dialog.Flags, 1);
-    EXPECT_EQ(dialog.Replace[TParAttr::RightIndent], 1440);
-    EXPECT_EQ(dialog.Find[TParAttr::RightIndent], NotSet);
+    EXPECT_EQ(formats.Replace[TParAttr::RightIndent], 1440);
+    EXPECT_EQ(formats.Find[TParAttr::RightIndent], NotSet);
     EXPECT_FALSE(doc.CanUndo());
 }
 

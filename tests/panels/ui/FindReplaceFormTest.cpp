@@ -302,28 +302,18 @@ TEST_F(FindReplaceFormTest, OtherWindowsWaitForTheSearch)
     EXPECT_FALSE(QApplication::overrideCursor());
 }
 
-// The window's answers sit over the tables installed before and pass everything else on.
-TEST_F(FindReplaceFormTest, ServicesAnswerForTheWindowAndPassTheRestOn)
+// The window answers the find entries of the panel services while it is there.
+TEST_F(FindReplaceFormTest, ServicesAnswerForTheWindow)
 {
-    class TLists : public TParagraphDialogServices
-    {
-    public:
-        bool HasListGallery() const override { return true; }
-    } lists;
-    SetParagraphDialogServices(&lists);
     {
         const TFindReplaceServices services(*m_form);
         EXPECT_TRUE(GetPanelServices().HasFindReplace());
         EXPECT_EQ(GetPanelServices().FindReplaceCharFormat(true), &m_core.ReplaceFormat.Char);
-        EXPECT_EQ(GetParagraphDialogServices().FindReplaceParFormat(false), &m_core.FindFormat.Par);
-        EXPECT_EQ(GetParagraphDialogServices().FindReplaceStyleName(true),
-                  &m_core.ReplaceFormat.StyleName);
-        EXPECT_TRUE(GetParagraphDialogServices().HasListGallery());
+        EXPECT_EQ(GetPanelServices().FindReplaceParFormat(false), &m_core.FindFormat.Par);
+        EXPECT_EQ(GetPanelServices().FindReplaceStyleName(true), &m_core.ReplaceFormat.StyleName);
         EXPECT_FALSE(GetPanelServices().HasClipLibraryPage());
     }
     EXPECT_FALSE(GetPanelServices().HasFindReplace());
-    EXPECT_EQ(&GetParagraphDialogServices(), &lists);
-    SetParagraphDialogServices(nullptr);
 }
 
 TEST_F(FindReplaceFormTest, SettingsKeepThePositionOnlyOnceShown)
