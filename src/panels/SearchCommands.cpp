@@ -922,6 +922,8 @@ void TFindReplaceCore::ReturnToOrigin(TDoc& doc)
         origin = body.End;
     origin = LastPositionAtOrBefore(doc, origin);
     MoveCaret(doc, origin);
+    // The occurrence a search selected is gone with the selection.
+    doc.Search.Found = false;
     ScrollToCaret(doc, m_host);
 }
 
