@@ -199,8 +199,8 @@ void TProgramStartup::CreateMainForm()
     // The List Gallery of the Bullets, Numbering and Outline list commands.
     m_listGallery = std::make_unique<TListGalleryServices>(StoredListGallery);
     SetParagraphDialogServices(m_listGallery.get());
-    // The Find and Replace window, hidden until Find or Replace opens it; its answers in
-    // the service tables sit over the gallery's.
+    // The Find and Replace window, hidden until Find or Replace opens it, and its answers
+    // in the panel services.
     m_findReplaceForm = std::make_unique<TFindReplaceForm>(m_mainForm.get(), FindReplaceCore());
     m_findReplaceServices = std::make_unique<TFindReplaceServices>(*m_findReplaceForm);
 }
