@@ -34,8 +34,8 @@ TPageNumberChoice PageNumbersPreviewChoice(const TPageNumbersOptions& options)
 }
 
 std::vector<uint32_t> PageNumbersPreviewPixels(const TPageParams& params,
-                                               const TPageNumbersOptions& options,
-                                               int32_t width, int32_t height, int32_t background)
+                                               const TPageNumbersOptions& options, int32_t width,
+                                               int32_t height, int32_t background)
 {
     if (width <= 0 || height <= 0)
         return {};
@@ -56,7 +56,7 @@ std::vector<TPageNumbering> SectionNumberings(TDoc& doc)
     std::vector<TPageNumbering> numberings;
     numberings.reserve(doc.SortedSections.size());
     for (const TSection* section : doc.SortedSections)
-        numberings.push_back({ .Format = section->PageNumberFormat,
-                               .Start = section->PageNumberStart });
+        numberings.push_back(
+            { .Format = section->PageNumberFormat, .Start = section->PageNumberStart });
     return numberings;
 }

@@ -25,8 +25,8 @@ TPageNumberChoice PageNumbersPreviewChoice(const TPageNumbersOptions& options);
 
 // The preview's pixels (width x height, rows top down) for the page of the section.
 std::vector<uint32_t> PageNumbersPreviewPixels(const TPageParams& params,
-                                               const TPageNumbersOptions& options,
-                                               int32_t width, int32_t height, int32_t background);
+                                               const TPageNumbersOptions& options, int32_t width,
+                                               int32_t height, int32_t background);
 
 // The page numbering of every section, to tell whether "Format..." changed it.
 std::vector<TPageNumbering> SectionNumberings(TDoc& doc);

@@ -2,10 +2,10 @@
 
 #include "controls/DlgButtons.h"
 #include "dialogs/PageNumbersCore.h"
-#include "model/DocumentHost.h"
 #include "foundation/CommandNumbers.h"
 #include "foundation/CommandState.h"
 #include "model/Doc.h"
+#include "model/DocumentHost.h"
 #include "platform/ColorRef.h"
 
 #include <algorithm>

@@ -4,7 +4,6 @@
 #include "foundation/Units.h"
 
 #include <cstdio>
-
 #include <string>
 #include <vector>
 

@@ -116,12 +116,8 @@ bool AskTabPosition(uint32_t& stop, QWidget* owner)
 
 TEditTabsForm::TEditTabsForm(const TTabsDialogRecord& record, TTabManager& tabs,
                              int32_t selectPreset, bool defaultHidden, QWidget* owner)
-    : TStdDlgForm(owner),
-      m_working(OpenTabsWorkingTable(tabs, record.TabTableIndex, selectPreset)),
-      m_result(record),
-      m_defaultHidden(defaultHidden),
-      m_asker(AskTabPosition),
-      m_tabs(&tabs)
+    : TStdDlgForm(owner), m_working(OpenTabsWorkingTable(tabs, record.TabTableIndex, selectPreset)),
+      m_result(record), m_defaultHidden(defaultHidden), m_asker(AskTabPosition), m_tabs(&tabs)
 {
     setWindowTitle(QStringLiteral("Tabs"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |

@@ -7,11 +7,11 @@
 #include "foundation/CommandState.h"
 #include "model/DocumentHost.h"
 #include "model/Field.h"
-#include "model/TextPosition.h"
 #include "model/Section.h"
+#include "model/TextPosition.h"
+#include "support/RecordedMessages.h"
 
 #include <optional>
-#include "support/RecordedMessages.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -103,8 +103,7 @@ private:
 
 TEST_F(PageNumbersDialogTest, ShowsTheOptionsAndReturnsTheChoice)
 {
-    TPageNumForm form(Options(TPageNumbersOptions::ppTop, TPageNumbersOptions::paOutside, 1),
-                      &doc);
+    TPageNumForm form(Options(TPageNumbersOptions::ppTop, TPageNumbersOptions::paOutside, 1), &doc);
     EXPECT_EQ(form.windowTitle(), "Insert Page Numbers");
     EXPECT_EQ(form.HelpTopic(), 21000);
     EXPECT_EQ(form.PosCmbBx()->currentText(), "Top of page (Header)");

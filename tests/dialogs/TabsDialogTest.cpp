@@ -77,8 +77,8 @@ private:
 
 TEST_F(TabsDialogTest, ShowsTheStopsAndSelectsThePresetIndex)
 {
-    const TTabsDialogRecord record = Record(
-        { PackTabStop(567, taLeft, tlNone), PackTabStop(1134, taDecimal, tlDots) }, 709);
+    const TTabsDialogRecord record =
+        Record({ PackTabStop(567, taLeft, tlNone), PackTabStop(1134, taDecimal, tlDots) }, 709);
     TEditTabsForm form(record, tabs, 1, false);
     EXPECT_EQ(form.windowTitle(), "Tabs");
     EXPECT_EQ(form.HelpTopic(), 11000);
@@ -135,9 +135,9 @@ TEST_F(TabsDialogTest, RadioButtonsRewriteTheStopAndABarStopHasNoLeader)
 
 TEST_F(TabsDialogTest, AddingAnExistingPositionSelectsItAndDeletingTheLastStopDisablesAll)
 {
-    TEditTabsForm form(Record({ PackTabStop(567, taLeft, tlNone),
-                                PackTabStop(1134, taRight, tlDots) }),
-                       tabs, 0, false);
+    TEditTabsForm form(
+        Record({ PackTabStop(567, taLeft, tlNone), PackTabStop(1134, taRight, tlDots) }), tabs, 0,
+        false);
     std::vector<int32_t> positions { 1134 };
     Answer(form, positions);
     form.AddBtn()->click();

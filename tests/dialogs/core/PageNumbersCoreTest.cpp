@@ -35,8 +35,10 @@ TEST(PageNumbersCoreTest, InsideAndOutsideShowAPairOfPagesTheOthersOne)
     {
         uint8_t Alignment;
         bool TwoPages;
-    } cases[] { { TPageNumbersOptions::paLeft, false },   { TPageNumbersOptions::paCentre, false },
-                { TPageNumbersOptions::paRight, false },  { TPageNumbersOptions::paInside, true },
+    } cases[] { { TPageNumbersOptions::paLeft, false },
+                { TPageNumbersOptions::paCentre, false },
+                { TPageNumbersOptions::paRight, false },
+                { TPageNumbersOptions::paInside, true },
                 { TPageNumbersOptions::paOutside, true } };
     for (const bool mirroredSection : { false, true }) {
         TPageParams section = Portrait();
@@ -44,8 +46,7 @@ TEST(PageNumbersCoreTest, InsideAndOutsideShowAPairOfPagesTheOthersOne)
         for (const auto& c : cases) {
             const TPageNumbersOptions options = Options(TPageNumbersOptions::ppBottom, c.Alignment);
             EXPECT_EQ(PageNumbersPreviewShowsTwoPages(options), c.TwoPages);
-            EXPECT_EQ(PageNumbersPreviewParams(section, options)
-                          .Flag(TPageParams::pfMirrorMargins),
+            EXPECT_EQ(PageNumbersPreviewParams(section, options).Flag(TPageParams::pfMirrorMargins),
                       c.TwoPages);
             // A pair leaves the gap between its pages in the middle; one page covers it.
             const std::vector<uint32_t> pixels =

@@ -51,8 +51,8 @@ TEST(TabsCoreTest, OpeningCopiesTheSharedTableAndSelectsThePresetOrTheFirstStop)
 
 TEST(TabsCoreTest, AddKeepsTheTableSortedAndOnlySelectsAnExistingPosition)
 {
-    TTabsWorkingTable working = Working({ PackTabStop(720, taLeft, tlNone),
-                                         PackTabStop(2880, taDecimal, tlHyphens) });
+    TTabsWorkingTable working =
+        Working({ PackTabStop(720, taLeft, tlNone), PackTabStop(2880, taDecimal, tlHyphens) });
     ASSERT_TRUE(AddTabStop(working, 1440));
     EXPECT_EQ(Positions(working.Table), (std::vector<int32_t> { 720, 1440, 2880 }));
     EXPECT_EQ(working.Selected, 1);
@@ -95,9 +95,9 @@ TEST(TabsCoreTest, TheFiftyFirstStopIsRefusedAndChangesNothing)
 
 TEST(TabsCoreTest, ModifyMovesTheStopWithItsKindOrDropsItOntoAnother)
 {
-    TTabsWorkingTable working = Working({ PackTabStop(720, taCenter, tlDots),
-                                         PackTabStop(1440, taRight, tlNone),
-                                         PackTabStop(2880, taLeft, tlUnderline) });
+    TTabsWorkingTable working =
+        Working({ PackTabStop(720, taCenter, tlDots), PackTabStop(1440, taRight, tlNone),
+                  PackTabStop(2880, taLeft, tlUnderline) });
     ModifyTabStop(working, 2000); // the centre stop moves past the right one
     EXPECT_EQ(Positions(working.Table), (std::vector<int32_t> { 1440, 2000, 2880 }));
     EXPECT_EQ(working.Selected, 1);
@@ -115,9 +115,8 @@ TEST(TabsCoreTest, ModifyMovesTheStopWithItsKindOrDropsItOntoAnother)
 
 TEST(TabsCoreTest, DeletingTheLastStopLeavesNothingToEditOrCheck)
 {
-    TTabsWorkingTable working = Working({ PackTabStop(720, taLeft, tlNone),
-                                         PackTabStop(1440, taDecimal, tlDots) },
-                                       1);
+    TTabsWorkingTable working =
+        Working({ PackTabStop(720, taLeft, tlNone), PackTabStop(1440, taDecimal, tlDots) }, 1);
     DeleteTabStop(working);
     EXPECT_EQ(Positions(working.Table), std::vector<int32_t> { 720 });
     EXPECT_EQ(working.Selected, 0);
