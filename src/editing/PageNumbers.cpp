@@ -3,6 +3,7 @@
 #include "foundation/CommandNumbers.h"
 #include "foundation/CommandState.h"
 #include "foundation/MessageDialog.h"
+#include "foundation/Options.h"
 #include "layout/Page.h"
 #include "model/Doc.h"
 #include "model/EditingHelpers.h"
@@ -230,8 +231,7 @@ bool ShowPageNumbersDialog(TPageNumbersOptions& options)
 
 TPageNumbersOptions& RememberedPageNumbersOptions()
 {
-    static TPageNumbersOptions options;
-    return options;
+    return GetOptions().PageNumbers;
 }
 
 void TDoc::InsertPageNumbers()

@@ -126,7 +126,7 @@ void LoadPageNumSection(TSettingsStorage& store, TOptions& options)
     store.OpenSection("PageNum");
     pageNumbers.Position = static_cast<uint8_t>(store.ReadInteger("PageNumPos", 0, 1, 1));
     pageNumbers.Alignment = static_cast<uint8_t>(store.ReadInteger("PageNumAlign", 0, 4, 2));
-    pageNumbers.FirstPage = store.ReadBool("1stPage", true);
+    pageNumbers.ShowOnFirstPage = store.ReadBool("1stPage", true);
 }
 
 void SavePageNumSection(TSettingsStorage& store, const TOptions& options)
@@ -135,7 +135,7 @@ void SavePageNumSection(TSettingsStorage& store, const TOptions& options)
     store.OpenSection("PageNum");
     store.WriteInteger("PageNumPos", pageNumbers.Position);
     store.WriteInteger("PageNumAlign", pageNumbers.Alignment);
-    store.WriteBool("1stPage", pageNumbers.FirstPage != 0);
+    store.WriteBool("1stPage", pageNumbers.ShowOnFirstPage != 0);
 }
 
 void LoadSpellcheckSection(TSettingsStorage& store, TOptions& options)

@@ -490,12 +490,25 @@ struct TPrintOptions
     int32_t BookletSize { NoBookletLimit }; // pages per booklet: a multiple of 4 up to 64
 };
 
-// The "PageNum" section: where Insert Page Numbers puts them.
+// The "PageNum" section: where Insert Page Numbers puts the PAGE fields.
 struct TPageNumberOptions
 {
-    uint8_t Position { 1 };  // 0 top, 1 bottom
-    uint8_t Alignment { 2 }; // 0..4
-    uint8_t FirstPage { 1 }; // numbered on the first page too
+    enum : uint8_t
+    {
+        ppTop = 0,    // the headers
+        ppBottom = 1, // the footers
+    };
+    enum : uint8_t
+    {
+        paLeft = 0,
+        paCentre = 1,
+        paRight = 2,
+        paInside = 3,
+        paOutside = 4,
+    };
+    uint8_t Position { ppBottom };
+    uint8_t Alignment { paRight };
+    uint8_t ShowOnFirstPage { 1 }; // numbered on the first page too
 };
 
 // The "SaveAsWeb" section.

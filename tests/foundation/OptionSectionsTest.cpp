@@ -299,7 +299,7 @@ TEST_P(OptionSectionsTest, EverySectionRoundTrips)
     EXPECT_EQ(read.Print.BookletSize, 16);
     EXPECT_EQ(read.PageNumbers.Position, 0);
     EXPECT_EQ(read.PageNumbers.Alignment, 3);
-    EXPECT_EQ(read.PageNumbers.FirstPage, 0);
+    EXPECT_EQ(read.PageNumbers.ShowOnFirstPage, 0);
     EXPECT_EQ(read.ColorScheme.Colors, o.ColorScheme.Colors);
     EXPECT_EQ(read.ColorScheme.SmartColors, 0);
     EXPECT_EQ(read.ColorScheme.UserSchemes, o.ColorScheme.UserSchemes);
