@@ -17,6 +17,7 @@ namespace {
 
 TStyleEditorRunner StyleEditorRunner = nullptr;
 TImportStylesDialogRunner ImportStylesDialogRunner = nullptr;
+TStyleDescriber StyleDescriber = nullptr;
 
 std::u16string WideName(const std::string& name)
 {
@@ -243,6 +244,18 @@ void SetStyleEditorRunner(TStyleEditorRunner runner)
 TStyleEditorRunner GetStyleEditorRunner()
 {
     return StyleEditorRunner;
+}
+
+void SetStyleDescriber(TStyleDescriber describer)
+{
+    StyleDescriber = describer;
+}
+
+std::string DescribeStyleInList(const TStyleList& styles, int32_t index)
+{
+    if (!StyleDescriber || !ValidStyle(styles, index))
+        return {};
+    return StyleDescriber(styles, index);
 }
 
 bool EditStyleInList(TStyleListWork& work, int32_t index, uint8_t flags)
