@@ -119,6 +119,8 @@ TEditStyleListForm::TEditStyleListForm(TStyleListWork& work, QWidget* owner)
     auto* descriptionLbl = new QLabel(QStringLiteral("Description"), this);
     m_description = new QPlainTextEdit(this);
     m_description->setReadOnly(true);
+    // Descriptions wrap at the box's width.
+    m_description->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_description->setFixedHeight(fontMetrics().lineSpacing() * 4 + 10);
 
     auto* buttons = new QVBoxLayout;

@@ -42,6 +42,8 @@ TStyleNameForm::TStyleNameForm(const TStyleList* styles, const std::string& name
     m_styleLst = new QListWidget(this);
     m_description = new QPlainTextEdit(this);
     m_description->setReadOnly(true);
+    // Descriptions wrap at the box's width.
+    m_description->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_description->setFixedHeight(fontMetrics().lineSpacing() * 4 + 10);
     auto* descriptionLbl = new QLabel(QStringLiteral("&Description:"), this);
     descriptionLbl->setBuddy(m_description);

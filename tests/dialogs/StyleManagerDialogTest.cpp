@@ -284,6 +284,35 @@ TEST_F(StyleManagerDialog, TheStyleCommandDeletesAStyleAsOneUndoStep)
     EXPECT_FALSE(doc.CanUndo());
 }
 
+// OK without changes changes nothing; Apply without changes only applies the style.
+TEST_F(StyleManagerDialog, TheStyleCommandWithoutChanges)
+{
+    TRecordingMainForm mainForm;
+    TParagraphCommands executor;
+    TCommandManager manager;
+    manager.SetExecutor(TCommandRange::Paragraph, &executor);
+    TManagerServices services;
+    SetParagraphDialogServices(&services);
+    SetActiveDoc(&doc);
+    const int32_t heading1 = Index("Heading 1");
+    for (const uint8_t button : { bkOk, bkApply }) {
+        PlaceCaret(2, 0);
+        QTimer::singleShot(0, [button, heading1] {
+            auto* form = qobject_cast<TEditStyleListForm*>(QApplication::activeModalWidget());
+            if (!form)
+                return;
+            form->Tree()->setCurrentItem(ItemOf(*form->Tree(), heading1));
+            form->DlgButtons().RowButtons()[button]->click();
+        });
+        manager.ExecuteCommand(9300);
+        EXPECT_EQ(doc.CanUndo(), button == bkApply);
+        EXPECT_EQ(doc.Par(2)->Format[TParAttr::Style],
+                  button == bkApply ? heading1 : Index("Quote"));
+    }
+    SetParagraphDialogServices(nullptr);
+    SetActiveDoc(nullptr);
+}
+
 TEST_F(StyleManagerDialog, TheStyleNameMustBeADocumentStyleOrEmpty)
 {
     TStyleNameForm form(doc.Styles.get(), "heading 1");
