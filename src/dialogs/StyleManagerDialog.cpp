@@ -2,6 +2,7 @@
 
 #include "controls/DlgButtons.h"
 #include "controls/WorkArea.h"
+#include "dialogs/ImportStylesDialog.h"
 #include "dialogs/StyleManagerCore.h"
 #include "editing/StyleListOperation.h"
 #include "foundation/CodePages.h"
@@ -295,6 +296,9 @@ void TEditStyleListForm::DlgButtonClick(QObject* sender)
 
 bool EditStyleList(TFormatStyleListInfo& info, const TStyleList& styles, int32_t preselected)
 {
+    // Import Styles is this program's own dialog unless another was installed.
+    if (!GetImportStylesDialogRunner())
+        SetImportStylesDialogRunner(ShowImportStylesDialog);
     TStyleListWork work = MakeStyleListWork(styles, preselected);
     bool accepted = false;
     {

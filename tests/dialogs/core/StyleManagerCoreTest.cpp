@@ -376,6 +376,47 @@ TEST_F(StyleManagerCore, ImportAddsReplacesAndBringsListsAlong)
     EXPECT_EQ(doc.ListById(copy), nullptr);
 }
 
+// An import dialog that offers a hidden document with one style of its own, or is
+// cancelled.
+struct TImportDialog
+{
+    static inline bool Accept = false;
+    static inline const TStyleList* Destination = nullptr;
+};
+
+bool FakeImportDialog(const TStyleList& destination, TImportStylesInfo& info, TTemplateDoc& source)
+{
+    TImportDialog::Destination = &destination;
+    if (!TImportDialog::Accept)
+        return false;
+    source.Owned = std::make_unique<TDoc>(TDocVisibility::Hidden);
+    source.Doc = source.Owned.get();
+    auto style = std::make_unique<TStyle>();
+    style->Name = style->DisplayName = "Margin Note";
+    info.Requested = { source.Doc->Styles->Add(std::move(style)) };
+    info.Source = source.Doc->Styles.get();
+    return true;
+}
+
+TEST_F(StyleManagerCore, ImportRunsTheInstalledDialog)
+{
+    TStyleListWork work = MakeStyleListWork(*doc.Styles, -1);
+    int32_t selected = 3;
+    EXPECT_FALSE(ImportStylesIntoList(work, selected)); // no dialog
+    SetImportStylesDialogRunner(FakeImportDialog);
+    TImportDialog::Accept = false;
+    EXPECT_FALSE(ImportStylesIntoList(work, selected));
+    EXPECT_EQ(TImportDialog::Destination, work.Styles.get());
+    EXPECT_EQ(selected, 3);
+    EXPECT_FALSE(StyleListWorkChanged(work));
+
+    TImportDialog::Accept = true;
+    ASSERT_TRUE(ImportStylesIntoList(work, selected));
+    EXPECT_EQ(selected, IndexIn(work, "Margin Note"));
+    EXPECT_EQ(work.InitialIndex.size(), static_cast<size_t>(work.Styles->Count()));
+    EXPECT_TRUE(StyleListWorkChanged(work));
+}
+
 TEST_F(StyleManagerCore, TheStyleNameMustNameAStyleOrNothing)
 {
     EXPECT_EQ(CheckStyleNameChoice(*doc.Styles, ""), "");
