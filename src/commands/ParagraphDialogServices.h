@@ -37,8 +37,9 @@ public:
     // The style name dialog, listing the document's styles; true on OK.
     virtual bool HasStyleNameDialog() const { return false; }
     virtual bool AskStyleName(std::string& /*name*/) { return false; }
-    // The style manager on a copy of the style list; true when something changed, the
-    // info then carrying the new list. preselected is a style index, -1 for none.
+    // The style manager on a copy of the style list; true on OK, the info then carrying
+    // the new list when something changed, and the style to apply (Apply). preselected is
+    // a style index, -1 for none.
     virtual bool HasStyleManager() const { return false; }
     virtual bool EditStyleList(TFormatStyleListInfo& /*info*/, const TStyleList& /*styles*/,
                                int32_t /*preselected*/)

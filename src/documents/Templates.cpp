@@ -122,6 +122,18 @@ std::vector<std::string> ListTemplateFiles()
     return list;
 }
 
+std::vector<std::string> ListTemplatesAndDocs()
+{
+    std::vector<std::string> list = ListTemplateFiles();
+    for (const TDocPtr& doc : GetDocDispatcher().Documents) {
+        const std::string& name = doc->FileName;
+        if (name.c_str()[0] == '\0' || std::find(list.begin(), list.end(), name) != list.end())
+            continue;
+        list.push_back(name);
+    }
+    return list;
+}
+
 bool LoadBuiltinTemplate(const std::string& path, TDoc& doc)
 {
     const auto data =

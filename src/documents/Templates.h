@@ -37,6 +37,9 @@ bool IsBuiltinTemplatePath(const std::string& path);
 // with a template extension (rtf, doc, docx, cod, wri, txt, in this order; for each,
 // subfolders before the folder's own files), then Normal and Plain when not yet listed.
 std::vector<std::string> ListTemplateFiles();
+// ListTemplateFiles followed by the file name of each open document not yet listed, in
+// the order they were opened. The Duvave Zidu's document names no file and is left out.
+std::vector<std::string> ListTemplatesAndDocs();
 
 // Loads the built-in content of the path's file name into the document and gives the
 // document that path as its name. A name that is not built in gets the Normal content,

@@ -290,3 +290,24 @@ TEST_F(Templates, ChangingTheDefaultsOfAMissingTemplateCreatesIt)
     EXPECT_EQ(ReadFile(Folder + "Normal.rtf"), normal);
     templates = saved;
 }
+
+TEST_F(Templates, OpenDocumentsFollowTheTemplatesOnce)
+{
+    TDocDispatcher& dispatcher = GetDocDispatcher();
+    const size_t opened = dispatcher.Documents.size();
+    const auto open = [&dispatcher](const std::string& name) {
+        auto doc = std::make_unique<TDoc>(TDocVisibility::Hidden);
+        doc->FileName = name;
+        dispatcher.Documents.push_back(std::move(doc));
+    };
+    open("/home/user/Report.rtf");
+    open(Folder + "Normal.rtf");  // a template open in a window is listed once
+    open(TDocDispatcher::DuvaveZiduPath); // names no file
+    open("/home/user/Letter.docx");
+    const std::vector<std::string> list = ListTemplatesAndDocs();
+    dispatcher.Documents.resize(opened);
+    const std::vector<std::string> expected = { Folder + "Normal.rtf", Folder + "Plain.rtf",
+                                                "/home/user/Report.rtf",
+                                                "/home/user/Letter.docx" };
+    EXPECT_EQ(list, expected);
+}
