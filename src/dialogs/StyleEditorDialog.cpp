@@ -85,8 +85,15 @@ TEditStyleForm::TEditStyleForm(TStyleEditorCore& core, THotKeyEditor hotKeys, QW
     m_paragraphBtn = new QPushButton(QStringLiteral("&Paragraph..."), this);
     m_tabsBtn = new QPushButton(QStringLiteral("&Tabs..."), this);
     m_listBtn = new QPushButton(QStringLiteral("&List..."), this);
-    for (QPushButton* button : { m_fontBtn, m_paragraphBtn, m_tabsBtn, m_listBtn })
+    // One width for the four, with room around the longest caption.
+    int32_t buttonWidth = 0;
+    for (QPushButton* button : { m_fontBtn, m_paragraphBtn, m_tabsBtn, m_listBtn }) {
         button->setAutoDefault(false);
+        buttonWidth = std::max(buttonWidth, button->sizeHint().width());
+    }
+    buttonWidth += 2 * fontMetrics().averageCharWidth();
+    for (QPushButton* button : { m_fontBtn, m_paragraphBtn, m_tabsBtn, m_listBtn })
+        button->setMinimumWidth(buttonWidth);
 
     auto* descBox = new QGroupBox(QStringLiteral("Description"), this);
     m_descStrLbl = new QLabel(descBox);
