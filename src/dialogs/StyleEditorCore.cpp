@@ -58,8 +58,7 @@ void RefuseHotKey(const std::string& format, std::initializer_list<std::string_v
 
 } // namespace
 
-TStyleEditorCore::TStyleEditorCore(TStyle& style, TStyleList& list, int32_t index,
-                                   int32_t flags)
+TStyleEditorCore::TStyleEditorCore(TStyle& style, TStyleList& list, int32_t index, int32_t flags)
     : m_style(style), m_list(list), m_index(index), m_flags(flags),
       m_openedHotKey(static_cast<uint32_t>(style.HotKey))
 {
@@ -121,9 +120,9 @@ void TStyleEditorCore::SetName(const std::string& name)
 
 bool TStyleEditorCore::SetBasedOn(int32_t value)
 {
-    const bool derived = value >= 0 && (value == m_index || std::find(m_derived.begin(),
-                                                                      m_derived.end(),
-                                                                      value) != m_derived.end());
+    const bool derived =
+        value >= 0 && (value == m_index ||
+                       std::find(m_derived.begin(), m_derived.end(), value) != m_derived.end());
     if (derived) {
         const std::string& name = m_style.DisplayName;
         ShowInformation(FormatMessageText(
@@ -172,7 +171,7 @@ bool TStyleEditorCore::EditFont()
 {
     TCharFormat format = m_style.CharDiffs;
     if (!GetFormattingDialogServices().ShowFontFormatDialog(format, PartialFormat,
-                                                           FontDialogHelpTopic))
+                                                            FontDialogHelpTopic))
         return false;
     // A style's language is the document's business, not the style's.
     format[TCharAttr::Language] = NotSet;
@@ -187,7 +186,7 @@ bool TStyleEditorCore::EditParagraph()
     TParFormat format = m_style.ParDiffs;
     const uint8_t flags = PartialFormat | (IsHeadingStyleType(m_style) ? OutlineLevelLocked : 0);
     if (!GetParagraphDialogServices().ShowParagraphFormatDialog(format, page, flags,
-                                                               ParagraphDialogHelpTopic))
+                                                                ParagraphDialogHelpTopic))
         return false;
     m_style.ParDiffs = format;
     return true;
@@ -201,8 +200,8 @@ bool TStyleEditorCore::EditTabs()
                                .TabTableIndex = table == NotSet ? -1 : table };
     if (!GetFormattingDialogServices().ShowTabsDialog(NoTabPreset, record))
         return false;
-    m_style.ParDiffs[TParAttr::TabTable] = record.TabTableIndex == -1 ? NotSet
-                                                                      : record.TabTableIndex;
+    m_style.ParDiffs[TParAttr::TabTable] =
+        record.TabTableIndex == -1 ? NotSet : record.TabTableIndex;
     return true;
 }
 
@@ -222,7 +221,7 @@ bool TStyleEditorCore::EditList()
         const int32_t outline = m_style.ParDiffs[TParAttr::OutlineLevel];
         level = IsHeadingStyleType(m_style) ? m_style.BuiltInType - 1
                 : outline != NotSet && outline >= 0 && outline < ListLevelCount ? outline
-                                                                                 : 0;
+                                                                                : 0;
     }
     request.Level = level;
     request.Document = doc;
@@ -283,8 +282,8 @@ TStyleEditorCheck TStyleEditorCore::CheckOk(uint32_t key, THotKeyEditor& hotKeys
         return TStyleEditorCheck::NameRefused;
     }
     if (const int32_t other = OtherStyleNamed(m_style.Name, true); other >= 0) {
-        ShowInformation(FormatMessageText(
-            Present, { m_style.Name + "(" + m_list[other].DisplayName + ")" }));
+        ShowInformation(
+            FormatMessageText(Present, { m_style.Name + "(" + m_list[other].DisplayName + ")" }));
         return TStyleEditorCheck::NameRefused;
     }
 
@@ -295,13 +294,14 @@ TStyleEditorCheck TStyleEditorCore::CheckOk(uint32_t key, THotKeyEditor& hotKeys
             RefuseHotKey("The \"%s\" hot key is reserved. Please choose another hot key.",
                          { keyText });
             refused = true;
-        } else if (const int32_t other = [&] {
-                       for (int32_t i = 0; i < m_list.Count(); ++i) {
-                           if (i != m_index && static_cast<uint32_t>(m_list[i].HotKey) == key)
-                               return i;
-                       }
-                       return -1;
-                   }();
+        } else if (const int32_t other =
+                       [&] {
+                           for (int32_t i = 0; i < m_list.Count(); ++i) {
+                               if (i != m_index && static_cast<uint32_t>(m_list[i].HotKey) == key)
+                                   return i;
+                           }
+                           return -1;
+                       }();
                    other >= 0) {
             RefuseHotKey("The \"%s\" hot key is already assigned to style \"%s\" in the style "
                          "list being edited.",

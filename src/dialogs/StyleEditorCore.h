@@ -20,7 +20,7 @@ inline constexpr int32_t MaxStyleNameLength = 255;
 // Flags of the style editor.
 enum TEditStyleFlags : int32_t
 {
-    esNewStyle = 1,           // caption "New Style"
+    esNewStyle = 1,            // caption "New Style"
     esBuiltInNameEditable = 2, // a built-in style's name may be changed (duplicate repair)
 };
 

@@ -167,8 +167,8 @@ std::string DescribeStyle(const TStyle& style, bool withBasedOn)
     uint32_t flags = fdNonBreaking;
     if (withBasedOn && !basedOn)
         flags |= fdUseDefaults;
-    std::string text = DescribeFormat(style.CharDiffs, style.ParDiffs, "; ", flags,
-                                      list ? list->Owner : nullptr);
+    std::string text =
+        DescribeFormat(style.CharDiffs, style.ParDiffs, "; ", flags, list ? list->Owner : nullptr);
     if (withBasedOn && basedOn)
         text = text.empty() ? basedOn->DisplayName : basedOn->DisplayName + " + " + text;
     if (style.HotKey != 0) {

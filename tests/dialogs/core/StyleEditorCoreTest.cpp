@@ -73,12 +73,12 @@ TEST_F(StyleEditorCoreTest, BoxesListTheOtherStylesSortedAndFollowTheName)
     TStyleEditorCore core(*base, Styles(), 2, 0);
     EXPECT_EQ(core.Caption(), "Edit Style");
     EXPECT_EQ(Texts(core.BasedOnChoices()),
-              (std::vector<std::string> { "(None)", "Child", "Citation", "Grandchild",
-                                          "Heading 1", "Normal" }));
+              (std::vector<std::string> { "(None)", "Child", "Citation", "Grandchild", "Heading 1",
+                                          "Normal" }));
     EXPECT_EQ(core.BasedOnChoices()[core.BasedOnPosition()], (TStyleChoice { "Normal", 0 }));
     EXPECT_EQ(Texts(core.NextStyleChoices()),
-              (std::vector<std::string> { "Base", "Child", "Citation", "Grandchild",
-                                          "Heading 1", "Normal" }));
+              (std::vector<std::string> { "Base", "Child", "Citation", "Grandchild", "Heading 1",
+                                          "Normal" }));
     EXPECT_EQ(core.NextStylePosition(), -1);
 
     // The style's own entry takes the typed name and moves in the sorted list.
@@ -107,7 +107,9 @@ TEST_F(StyleEditorCoreTest, BasingOnADerivedStyleIsRefused)
     {
         int32_t Value;
         bool Accepted;
-    } cases[] = { { 4, false }, { 3, false }, { 2, false }, { 5, true }, { -1, true }, { 1, true } };
+    } cases[] = {
+        { 4, false }, { 3, false }, { 2, false }, { 5, true }, { -1, true }, { 1, true }
+    };
     for (const auto& c : cases) {
         messages.Clear();
         base->BasedOn = 0;
@@ -186,7 +188,8 @@ TEST_F(StyleEditorCoreTest, RefusedHotKeysGiveBackTheOpenedKey)
         uint32_t Key;
         std::string Message;
     } cases[] = {
-        { MakeHotKey(0, VkEscape), "The \"Esc\" hot key is reserved. Please choose another hot key." },
+        { MakeHotKey(0, VkEscape),
+          "The \"Esc\" hot key is reserved. Please choose another hot key." },
         { MakeHotKey(hkCtrl | hkShift, 'G'),
           "The \"Ctrl+Shift+G\" hot key is already assigned to style \"Citation\" in the style "
           "list being edited." },
