@@ -359,11 +359,17 @@ void TListLevelsBackup::Restore()
     }
 }
 
-bool RunStyleEditorSession(TStyleList& list, const std::function<bool()>& runDialog)
+bool RunStyleEditorSession(TStyle& style, const std::function<bool(TStyle& working)>& runDialog)
 {
-    TListLevelsBackup backup(list);
-    const bool ok = runDialog();
-    if (!ok)
+    TStyleList* list = style.Owner;
+    if (!list)
+        return false;
+    TListLevelsBackup backup(*list);
+    TStyle working(list, style);
+    if (!runDialog(working)) {
         backup.Restore();
-    return ok;
+        return false;
+    }
+    style.Assign(working);
+    return true;
 }

@@ -119,6 +119,7 @@ private:
     std::vector<std::pair<int32_t, std::unique_ptr<TAutoList>>> m_copies;
 };
 
-// Runs an editor on the working style: the document's list levels are restored unless
-// runDialog returns true (OK).
-bool RunStyleEditorSession(TStyleList& list, const std::function<bool()>& runDialog);
+// Runs an editor on a copy of the style, whose owner is its list: OK (runDialog true)
+// copies the result into style; otherwise style stays as it was and the document's list
+// levels are put back.
+bool RunStyleEditorSession(TStyle& style, const std::function<bool(TStyle& working)>& runDialog);

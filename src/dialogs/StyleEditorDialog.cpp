@@ -253,11 +253,8 @@ void TEditStyleForm::DlgButtonClick(QObject* sender)
 
 bool EditStyle(TStyle& style, int32_t index, uint8_t flags)
 {
-    TStyleList* list = style.Owner;
-    if (!list)
-        return false;
-    return RunStyleEditorSession(*list, [&] {
-        TStyleEditorCore core(style, *list, index, flags);
+    return RunStyleEditorSession(style, [&](TStyle& working) {
+        TStyleEditorCore core(working, *working.Owner, index, flags);
         TEditStyleForm form(core, ProgramHotKeyEditor(), MainWindowOwner());
         return form.exec() == mrOk;
     });

@@ -61,8 +61,9 @@ private:
     QLabel* m_descStrLbl { nullptr };
 };
 
-// Edits a working copy of a style whose owner is its style list; index is the style's
-// place in the list (for a new style, the place it will take). flags: TEditStyleFlags.
-// Restores the document's list levels unless OK; true on OK, and then the caller copies
-// the style into the list. A style without owner list is not edited.
+// Edits the caller's working copy of a style, whose owner is its style list; index is
+// the style's place in the list (for a new style, the place it will take). flags:
+// TEditStyleFlags. True on OK, and then style holds the result, which the caller copies
+// into the list; otherwise style and the document's list levels stay as they were. A
+// style without owner list is not edited.
 bool EditStyle(TStyle& style, int32_t index, uint8_t flags);

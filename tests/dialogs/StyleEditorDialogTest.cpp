@@ -24,6 +24,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 namespace {
@@ -234,8 +235,26 @@ TEST_F(StyleEditorDialogTest, ACommandsHotKeyMovesOnYesAndNoRestoresTheOldKey)
     EXPECT_EQ(hotKeys.FindCommandByKey(ctrlI), -1);
 }
 
-TEST(EditStyle, AStyleOutsideAListIsNotEdited)
+TEST_F(StyleEditorDialogTest, EditStyleChangesTheCallersCopyOnlyOnOk)
 {
+    SetCommandManager(&commands);
+    for (const uint8_t button : { bkCancel, bkOk }) {
+        auto child = Copy(3);
+        // The editor is modal: the user types a name and presses the button once it shows.
+        QTimer::singleShot(0, [button] {
+            auto* form = qobject_cast<TEditStyleForm*>(QApplication::activeModalWidget());
+            ASSERT_NE(form, nullptr);
+            EXPECT_EQ(form->windowTitle(), "New Style");
+            form->StyleNameEdt()->selectAll();
+            QTest::keyClicks(form->StyleNameEdt(), "Aside");
+            form->DlgButtons().RowButtons()[button]->click();
+        });
+        EXPECT_EQ(EditStyle(*child, 3, esNewStyle), button == bkOk);
+        EXPECT_EQ(child->Name, button == bkOk ? "Aside" : "Child");
+        EXPECT_EQ(Styles()[3].Name, "Child");
+    }
+    SetCommandManager(nullptr);
+
     TStyle loose;
     EXPECT_FALSE(EditStyle(loose, 0, 0));
 }

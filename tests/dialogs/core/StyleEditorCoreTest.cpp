@@ -469,22 +469,37 @@ TEST_F(StyleEditorListTest, ChosenListIsAddedOrUpdatedAndNoListClearsIt)
     EXPECT_EQ(heading->ParDiffs[TParAttr::List], 0);
 }
 
-TEST_F(StyleEditorListTest, CancelRestoresListLevelsAndKeepsAddedLists)
+TEST_F(StyleEditorListTest, CancelKeepsTheStyleAndListLevelsButNotAddedLists)
 {
     const int32_t first = AddList(1);
     for (const bool ok : { false, true }) {
         doc.ListById(first)->Levels[0].StartNumber = 1;
+        auto child = Copy(3);
+        child->SourceNumber = 12;
         const int32_t before = doc.ListTable.LastId();
-        const bool result = RunStyleEditorSession(Styles(), [&] {
+        const bool result = RunStyleEditorSession(*child, [&](TStyle& working) {
+            EXPECT_NE(&working, child.get());
+            EXPECT_EQ(working.Name, "Child");
+            TStyleEditorCore core(working, Styles(), 3, 0);
+            core.SetName("Renamed");
+            core.SetBasedOn(-1);
             doc.ListById(first)->Levels[0].StartNumber = 5;
             AddList(9);
             return ok;
         });
         EXPECT_EQ(result, ok);
+        EXPECT_EQ(child->Name, ok ? "Renamed" : "Child");
+        EXPECT_EQ(child->DisplayName, ok ? "Renamed" : "Child");
+        EXPECT_EQ(child->BasedOn, ok ? -1 : 2);
+        EXPECT_EQ(child->SourceNumber, 12);
+        EXPECT_EQ(child->Owner, &Styles());
         EXPECT_EQ(doc.ListById(first)->Levels[0].StartNumber, ok ? 5 : 1);
+        // A list added meanwhile stays, as styles may already name it.
         EXPECT_EQ(doc.ListTable.LastId(), before + 1);
         EXPECT_EQ(doc.ListById(before + 1)->Levels[0].StartNumber, 9);
     }
+    TStyle loose;
+    EXPECT_FALSE(RunStyleEditorSession(loose, [](TStyle&) { return true; }));
 }
 
 } // namespace
