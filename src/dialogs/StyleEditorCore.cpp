@@ -9,6 +9,7 @@
 #include "model/AutoList.h"
 #include "model/Doc.h"
 #include "model/ListFormatDialog.h"
+#include "model/ListSupport.h"
 #include "model/Style.h"
 #include "model/StyleList.h"
 #include "platform/TextCollation.h"
@@ -208,13 +209,15 @@ bool TStyleEditorCore::EditTabs()
 bool TStyleEditorCore::EditList()
 {
     TDoc* doc = m_list.Owner;
+    // The list is kept with the document: a loose style list has none to offer or keep.
+    if (!doc)
+        return false;
     TListFormatRequest request;
-    const int32_t listId = m_style.ParDiffs[TParAttr::List];
-    const TAutoList* current = doc && listId != NotSet ? doc->ListById(listId) : nullptr;
+    const TAutoList* current =
+        m_style.HasList() ? doc->ListById(m_style.ParDiffs[TParAttr::List]) : nullptr;
     if (current) {
         request.List = std::make_unique<TAutoList>();
         request.List->Assign(*current);
-        request.List->Id = current->Id;
     }
     int32_t level = m_style.ParDiffs[TParAttr::ListLevel];
     if (level == NotSet) {
@@ -228,6 +231,11 @@ bool TStyleEditorCore::EditList()
     request.Caption = "List";
     request.Preview = { &m_style, m_index };
     request.Flags = StyleListFlags;
+    ForEachDocList(*doc, [&request](const TAutoList& list) {
+        auto copy = std::make_unique<TAutoList>();
+        copy->Assign(list);
+        request.Choices.push_back(std::move(copy));
+    });
     if (!EditListFormat(request))
         return false;
     if (!request.List) {
@@ -235,17 +243,11 @@ bool TStyleEditorCore::EditList()
         m_style.ParDiffs[TParAttr::ListLevel] = NotSet;
         return true;
     }
-    int32_t chosen = request.List->Id;
-    TAutoList* existing = doc ? doc->ListById(chosen) : nullptr;
-    if (existing) {
-        existing->Assign(*request.List);
-    } else if (doc) {
-        chosen = doc->ListTable.Add(std::move(request.List));
-        doc->ListById(chosen)->Id = chosen;
-    } else {
-        // A loose style list has no document to keep the list in.
-        return false;
-    }
+    // The style keeps its list when the dialog left it as it was; any other list joins
+    // the document's definitions, so that paragraphs of other lists do not change.
+    const int32_t chosen = current && AutoListsEqual(*current, *request.List, 0)
+                               ? current->Id
+                               : doc->ListTable.Add(std::move(request.List));
     m_style.ParDiffs[TParAttr::List] = chosen;
     m_style.ParDiffs[TParAttr::ListLevel] = std::clamp(request.Level, 0, ListLevelCount - 1);
     return true;

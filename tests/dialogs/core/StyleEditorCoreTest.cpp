@@ -374,7 +374,9 @@ TEST_F(StyleEditorCoreTest, ParagraphLocksTheOutlineLevelOfHeadings)
 struct TListDialogCall
 {
     int32_t Level { -1 };
-    int32_t OfferedId { -1 };
+    // The start number of level 0 of the offered list, 0 none; the number of choices.
+    int32_t OfferedStart { -1 };
+    size_t ChoiceCount { 0 };
     std::string Caption;
     int32_t Flags { 0 };
     int32_t PreviewIndex { -2 };
@@ -388,7 +390,8 @@ TListDialogCall* listCall = nullptr;
 bool FakeListDialog(TListFormatRequest& request)
 {
     listCall->Level = request.Level;
-    listCall->OfferedId = request.List ? request.List->Id : 0;
+    listCall->OfferedStart = request.List ? request.List->Levels[0].StartNumber : 0;
+    listCall->ChoiceCount = request.Choices.size();
     listCall->Caption = request.Caption;
     listCall->Flags = request.Flags;
     listCall->PreviewIndex = request.Preview.StyleIndex;
@@ -416,45 +419,55 @@ protected:
     {
         auto list = std::make_unique<TAutoList>();
         list->Levels[0].StartNumber = start;
-        const int32_t id = doc.ListTable.Add(std::move(list));
-        doc.ListById(id)->Id = id;
-        return id;
+        return doc.ListTable.Add(std::move(list));
     }
 
     TListDialogCall call;
 };
 
-TEST_F(StyleEditorListTest, ChosenListIsAddedOrUpdatedAndNoListClearsIt)
+TEST_F(StyleEditorListTest, AChangedListJoinsTheDocumentAndNoListClearsIt)
 {
     EXPECT_TRUE(TStyleEditorCore::CanEditList());
+    const int32_t other = AddList(3);
     auto heading = Copy(1);
     TStyleEditorCore core(*heading, Styles(), 1, 0);
 
     // A new list: the heading's level comes from its type; the list joins the document.
     call.Result = std::make_unique<TAutoList>();
+    call.Result->Levels[0].StartNumber = 4;
     call.ResultLevel = 4;
     EXPECT_TRUE(core.EditList());
     EXPECT_EQ(call.Level, 0);
-    EXPECT_EQ(call.OfferedId, 0);
+    EXPECT_EQ(call.OfferedStart, 0);
+    EXPECT_EQ(call.ChoiceCount, 1u);
     EXPECT_EQ(call.Caption, "List");
     EXPECT_EQ(call.Flags, 3);
     EXPECT_EQ(call.PreviewIndex, 1);
     const int32_t added = heading->ParDiffs[TParAttr::List];
     ASSERT_NE(doc.ListById(added), nullptr);
+    EXPECT_NE(added, other);
+    EXPECT_EQ(doc.ListById(added)->Levels[0].StartNumber, 4);
     EXPECT_EQ(heading->ParDiffs[TParAttr::ListLevel], 4);
 
-    // The style's own list is offered and changed in place.
-    auto changed = std::make_unique<TAutoList>();
-    changed->Id = added;
-    changed->Levels[0].StartNumber = 7;
-    call.Result = std::move(changed);
+    // The style's own list comes back unchanged: it stays, with the chosen level.
+    call.Result = std::make_unique<TAutoList>();
+    call.Result->Assign(*doc.ListById(added));
     call.ResultLevel = 2;
     EXPECT_TRUE(core.EditList());
-    EXPECT_EQ(call.OfferedId, added);
+    EXPECT_EQ(call.OfferedStart, 4);
     EXPECT_EQ(call.Level, 4);
+    EXPECT_EQ(call.ChoiceCount, 2u);
     EXPECT_EQ(heading->ParDiffs[TParAttr::List], added);
-    EXPECT_EQ(doc.ListById(added)->Levels[0].StartNumber, 7);
+    EXPECT_EQ(heading->ParDiffs[TParAttr::ListLevel], 2);
     EXPECT_EQ(doc.ListTable.LastId(), added);
+
+    // A changed list is a new one: the lists of the document stay as they were.
+    call.Result = std::make_unique<TAutoList>();
+    call.Result->Levels[0].StartNumber = 7;
+    EXPECT_TRUE(core.EditList());
+    EXPECT_EQ(heading->ParDiffs[TParAttr::List], added + 1);
+    EXPECT_EQ(doc.ListById(added)->Levels[0].StartNumber, 4);
+    EXPECT_EQ(doc.ListById(other)->Levels[0].StartNumber, 3);
 
     // OK without a list.
     call.Result = nullptr;
@@ -467,6 +480,16 @@ TEST_F(StyleEditorListTest, ChosenListIsAddedOrUpdatedAndNoListClearsIt)
     call.Result = std::make_unique<TAutoList>();
     EXPECT_FALSE(core.EditList());
     EXPECT_EQ(heading->ParDiffs[TParAttr::List], 0);
+
+    // The level of a style of the user's own follows its outline level.
+    TStyle body(&Styles());
+    body.ParDiffs[TParAttr::OutlineLevel] = 5;
+    TStyleEditorCore bodyCore(body, Styles(), Styles().Count(), esNewStyle);
+    bodyCore.EditList();
+    EXPECT_EQ(call.Level, 5);
+    body.ParDiffs[TParAttr::OutlineLevel] = 9; // body text
+    bodyCore.EditList();
+    EXPECT_EQ(call.Level, 0);
 }
 
 TEST_F(StyleEditorListTest, CancelKeepsTheStyleAndListLevelsButNotAddedLists)
