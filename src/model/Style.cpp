@@ -1,6 +1,9 @@
 #include "model/Style.h"
 
+#include "foundation/HotKeyText.h"
+#include "foundation/MessageDialog.h"
 #include "model/Doc.h"
+#include "model/FormatDescriptions.h"
 #include "model/StyleList.h"
 
 #include <algorithm>
@@ -152,6 +155,29 @@ void ResolveStyleFormat(const TStyle& style, TCharFormat* charOut, TParFormat* p
         *charOut = charFormat;
     if (parOut)
         *parOut = parFormat;
+}
+
+std::string DescribeStyle(const TStyle& style, bool withBasedOn)
+{
+    const TStyleList* list = style.Owner;
+    const TStyle* basedOn = nullptr;
+    // A working copy is not in its list: a link to its own index is no based-on style.
+    if (list && style.BasedOn != style.ParDiffs[TParAttr::Style])
+        basedOn = list->Find(style.BasedOn);
+    uint32_t flags = fdNonBreaking;
+    if (withBasedOn && !basedOn)
+        flags |= fdUseDefaults;
+    std::string text =
+        DescribeFormat(style.CharDiffs, style.ParDiffs, "; ", flags, list ? list->Owner : nullptr);
+    if (withBasedOn && basedOn)
+        text = text.empty() ? basedOn->DisplayName : basedOn->DisplayName + " + " + text;
+    if (style.HotKey != 0) {
+        if (!text.empty())
+            text += "\r\n";
+        text += FormatMessageText("Hot key: %s",
+                                  { DefaultHotKeyText(static_cast<uint32_t>(style.HotKey)) });
+    }
+    return text;
 }
 
 bool IsHeadingStyleType(const TStyle& style)

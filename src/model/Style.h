@@ -88,6 +88,12 @@ enum TResolveStyleFlags : uint32_t
 void ResolveStyleFormat(const TStyle& style, TCharFormat* charOut, TParFormat* parOut,
                         uint32_t flags);
 
+// The style's differences as one line of text ("bold; centered"), joined by "; ".
+// withBasedOn puts the based-on style's display name and " + " before them; a root style
+// then describes its font and size as the defaults give them. A hot key adds a line
+// "Hot key: Ctrl+Q". The based-on style and the document come from the style's owner.
+std::string DescribeStyle(const TStyle& style, bool withBasedOn);
+
 // Built-in types 1-9: "Heading 1" to "Heading 9".
 bool IsHeadingStyleType(const TStyle& style);
 // Whether the RTF writer writes the style's name in lower case.

@@ -1,26 +1,17 @@
 #include "model/Style.h"
 
 #include "foundation/CodePages.h"
+#include "foundation/HotKeyText.h"
 #include "foundation/MessageDialog.h"
 #include "model/Doc.h"
 #include "model/FontManager.h"
 #include "model/StyleList.h"
 #include "model/StyleManager.h"
+#include "support/StyleBuilder.h"
 
 #include <gtest/gtest.h>
 
 namespace {
-
-TStyle& AddStyle(TStyleList& list, const std::string& name, int32_t basedOn = -1,
-                 int32_t nextStyle = -1)
-{
-    auto style = std::make_unique<TStyle>();
-    style->Name = name;
-    style->DisplayName = name;
-    style->BasedOn = basedOn;
-    style->NextStyle = nextStyle;
-    return list[list.Add(std::move(style))];
-}
 
 std::vector<std::string> Names(const TStyleList& list)
 {
@@ -165,6 +156,52 @@ TEST_F(ResolveStyleTest, LoopingChainAppliesEachStyleOnce)
         format[TParAttr::InTable] = NotSet;
         return format;
     }());
+}
+
+TEST(DescribeStyle, BasedOnNameDifferencesAndHotKey)
+{
+    TDoc doc;
+    TStyleList& list = *doc.Styles;
+    AddStyle(list, "Base").CharDiffs[TCharAttr::Bold] = 1;
+    TStyle& quote = AddStyle(list, "Quote", 0);
+    quote.CharDiffs[TCharAttr::Italic] = 1;
+    TStyle& plain = AddStyle(list, "Plain", 0);
+    TStyle& root = AddStyle(list, "Root");
+    const std::string key = "Hot key: Ctrl+Shift+Q";
+    const int32_t ctrlShiftQ = static_cast<int32_t>(MakeHotKey(hkCtrl | hkShift, 'Q'));
+
+    const struct
+    {
+        TStyle* Style;
+        bool WithBasedOn;
+        int32_t HotKey;
+        std::string Text;
+    } cases[] = {
+        { &quote, true, 0, "Base + italic" },
+        { &quote, false, 0, "italic" },
+        { &plain, true, 0, "Base" }, // nothing of its own: the based-on name alone
+        { &plain, false, 0, "" },
+        { &root, false, ctrlShiftQ, key }, // no line break before the only line
+        { &plain, true, ctrlShiftQ, "Base\r\n" + key },
+        { &quote, false, ctrlShiftQ, "italic\r\n" + key },
+    };
+    for (const auto& c : cases) {
+        c.Style->HotKey = c.HotKey;
+        EXPECT_EQ(DescribeStyle(*c.Style, c.WithBasedOn), c.Text) << c.Style->Name;
+        c.Style->HotKey = 0;
+    }
+
+    // A root style described with its based-on prefix names the default font and size.
+    const std::string rootText = DescribeStyle(list[0], true);
+    EXPECT_NE(rootText.find("font size"), std::string::npos) << rootText;
+    EXPECT_EQ(rootText.substr(rootText.size() - 6), "; bold");
+    EXPECT_EQ(DescribeStyle(list[0], false), "bold");
+
+    // A style in no list, based on an index, describes only itself.
+    TStyle loose;
+    loose.BasedOn = 0;
+    loose.CharDiffs[TCharAttr::Italic] = 1;
+    EXPECT_EQ(DescribeStyle(loose, false), "italic");
 }
 
 TEST(StyleTypes, HeadingsAndLowerCaseRtfNames)
