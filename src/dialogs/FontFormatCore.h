@@ -51,12 +51,12 @@ int32_t CharCheckValue(TCheckState state, int32_t onValue);
 void SetCharCheck(TCharFormat& format, const TFontCheckBox& box, TCheckState state, uint8_t flags);
 
 // The underline kinds of the underline style list, in list order.
-struct TUnderlineKind
+struct TUnderlineListEntry
 {
     int32_t Value;
     const char* Name;
 };
-inline constexpr std::array<TUnderlineKind, 18> UnderlineKindList { {
+inline constexpr std::array<TUnderlineListEntry, 18> UnderlineKindList { {
     { 0, "None" },          { 2, "Words" },
     { 1, "Single" },        { 3, "Double" },
     { 6, "Thick" },         { 4, "Dotted" },
