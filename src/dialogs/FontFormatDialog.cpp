@@ -1,5 +1,6 @@
 #include "dialogs/FontFormatDialog.h"
 
+#include "commandbars/UnderlineMenu.h"
 #include "commands/PanelServices.h"
 #include "controls/ColorPal.h"
 #include "controls/ColorPalComboBox.h"
@@ -14,6 +15,7 @@
 #include "foundation/MessageDialog.h"
 #include "foundation/Options.h"
 #include "foundation/ScopeGuard.h"
+#include "foundation/UiScale.h"
 #include "layout/Line.h"
 #include "layout/LineGeometry.h"
 #include "model/Colors.h"
@@ -41,6 +43,8 @@
 #include <QMenu>
 #include <QPainter>
 #include <QPushButton>
+#include <QStyledItemDelegate>
+#include <QStylePainter>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -141,6 +145,65 @@ std::unique_ptr<TDoc> MakePreviewDoc(const TCharFormat& format, std::u16string_v
     LayOutPreview(*doc, 0, zoom, width, height);
     return doc;
 }
+
+// Underline kinds show as sample lines of their kind; "None" and "Words" say their name.
+void PaintUnderlineItem(QPainter& painter, const QRect& area, int index, const QColor& color)
+{
+    if (index < 0 || index >= static_cast<int>(UnderlineKindList.size()))
+        return;
+    const TUnderlineListEntry& kind = UnderlineKindList[static_cast<size_t>(index)];
+    const int inset = ScaleToUiFont(4);
+    const QRect inner = area.adjusted(inset, 0, -inset, 0);
+    if (kind.Value == 0 || kind.Value == 2) {
+        painter.save();
+        painter.setPen(color);
+        painter.drawText(inner, Qt::AlignLeft | Qt::AlignVCenter, QString::fromLatin1(kind.Name));
+        painter.restore();
+        return;
+    }
+    DrawUnderlineSample(painter, inner, kind.Value, color);
+}
+
+class TUnderlineItemDelegate : public QStyledItemDelegate
+{
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override
+    {
+        const bool selected = (option.state & QStyle::State_Selected) != 0;
+        painter->fillRect(option.rect, option.palette.brush(selected ? QPalette::Highlight
+                                                                     : QPalette::Base));
+        PaintUnderlineItem(*painter, option.rect, index.row(),
+                           option.palette.color(selected ? QPalette::HighlightedText : QPalette::Text));
+    }
+};
+
+// The closed box shows the chosen kind's sample too.
+class TUnderlineComboBox : public QComboBox
+{
+public:
+    explicit TUnderlineComboBox(QWidget* parent) : QComboBox(parent)
+    {
+        setItemDelegate(new TUnderlineItemDelegate(this));
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QStylePainter painter(this);
+        QStyleOptionComboBox option;
+        initStyleOption(&option);
+        option.currentText.clear();
+        painter.drawComplexControl(QStyle::CC_ComboBox, option);
+        const QRect field =
+            style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, this);
+        PaintUnderlineItem(painter, field, currentIndex(),
+                           palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled,
+                                           QPalette::Text));
+    }
+};
 
 // Shows the Set Undefined State menu on a control's context menu request.
 class TUndefinedMenuFilter : public QObject
@@ -282,7 +345,7 @@ void TFontFormatForm::BuildFontPage(QWidget* page)
         pal.Rebuild();
     }
     m_hiliteCmb->setEnabled((m_flags & FontDlgNoHighlight) == 0);
-    m_uStyleCmb = new QComboBox(page);
+    m_uStyleCmb = new TUnderlineComboBox(page);
     for (const TUnderlineListEntry& kind : UnderlineKindList)
         m_uStyleCmb->addItem(QString::fromLatin1(kind.Name));
     m_uColorCmb = new TColorPalComboBox(page);
