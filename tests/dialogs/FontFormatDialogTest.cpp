@@ -247,6 +247,29 @@ TEST_F(FontFormatDialogTest, CopyPasteAndUndefinedState)
     EXPECT_TRUE(PressOk(form)) << "an empty name is fine when the font is unset";
 }
 
+TEST_F(FontFormatDialogTest, DefaultChecksTheNumbersThenAsksAboutTheTemplate)
+{
+    TRecordedMessages messages;
+    TRecordedMessages::Answer() = mrNo;
+    TFontFormatForm form(PlainFormat(), 0);
+    form.show();
+    form.CharScaleUpDnEdt()->setText(QStringLiteral("700"));
+    form.DefaultBtn()->click();
+    EXPECT_EQ(messages.Texts(), std::vector<std::string> { "The number must be between 1% and 600%." });
+
+    messages.Clear();
+    form.CharScaleUpDnEdt()->setText(QStringLiteral("90"));
+    form.DefaultBtn()->click();
+    ASSERT_EQ(messages.Texts().size(), 1U);
+    EXPECT_EQ(messages.Texts()[0].rfind("Do you want the current font settings to become the "
+                                        "default font settings?\r\rThis change will affect all "
+                                        "new documents created from the \"",
+                                        0),
+              0U);
+    EXPECT_TRUE(form.isVisible()) << "Default... does not close the dialog";
+    EXPECT_EQ(form.Format()[TCharAttr::HorzScale], 90);
+}
+
 TEST_F(FontFormatDialogTest, HighlightFlags)
 {
     TFontFormatForm none(PlainFormat(), FontDlgUnsetAllowed | FontDlgNoHighlight);
@@ -331,7 +354,6 @@ TEST_F(FontCommandThroughDialogTest, OkChangesTheSelectionAndOneUndoTakesItBack)
         if (!form)
             return;
         seen = true;
-        // The preview samples the selected word.
         BoxOf(*form, TCharAttr::Bold)->click();
         BoxOf(*form, TCharAttr::Shadow)->click();
         form->FontSizeEdt()->setText(QStringLiteral("16"));
