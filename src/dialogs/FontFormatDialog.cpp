@@ -31,6 +31,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include <QAbstractScrollArea>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QContextMenuEvent>
@@ -295,7 +296,10 @@ TFontFormatForm::TFontFormatForm(const TCharFormat& format, uint8_t flags, QWidg
 
 void TFontFormatForm::AddUndefinedMenu(QWidget* control)
 {
-    control->installEventFilter(new TUndefinedMenuFilter(*this, control));
+    // A list receives its context menu requests on its viewport.
+    auto* area = qobject_cast<QAbstractScrollArea*>(control);
+    QWidget* target = area ? area->viewport() : control;
+    target->installEventFilter(new TUndefinedMenuFilter(*this, control));
 }
 
 void TFontFormatForm::BuildFontPage(QWidget* page)
@@ -482,8 +486,10 @@ void TFontFormatForm::FontListClick()
     const int32_t current = m_format[TCharAttr::Font];
     const TRegFont* font = current != NotSet ? fonts.RegFont(current) : nullptr;
     // The same face in the character set of the text, registered when missing.
-    m_format[TCharAttr::Font] = font ? fonts.FindFont(name, font->Charset, false)
-                                     : std::max(fonts.IndexOfFont(name), fonts.FindFont(name, NotSet, false));
+    int32_t index = font ? fonts.FindFont(name, font->Charset, false) : fonts.IndexOfFont(name);
+    if (index < 0)
+        index = fonts.FindFont(name, NotSet, false);
+    m_format[TCharAttr::Font] = index;
     m_fontName = QString::fromStdString(name);
     m_manager.ChangingControl = m_fontLst;
     SetDataToControls();
