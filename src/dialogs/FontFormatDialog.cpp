@@ -121,32 +121,6 @@ void AppendRtfChars(std::string& rtf, std::u16string_view text)
     }
 }
 
-// The sample line in a hidden document on one wide page without margins, centred; the
-// format goes on everything between the underscore runs.
-std::unique_ptr<TDoc> MakePreviewDoc(const TCharFormat& format, std::u16string_view line,
-                                     int32_t zoom, int32_t width, int32_t height)
-{
-    auto doc = std::make_unique<TDoc>(TDocVisibility::Hidden);
-    std::string rtf = "{\\rtf1\\ansi\\paperw" + std::to_string(PreviewPageWidthTwips) +
-                      "\\margl0\\margr0\\margt0\\margb0\\pard\\qc ";
-    AppendRtfChars(rtf, line);
-    rtf += "\\par}";
-    doc->SetFlag(dfQuietOpen, true);
-    doc->SetFlag(dfKeepZoom, true);
-    if (!OpenDocumentFromMemory(*doc, { reinterpret_cast<const uint8_t*>(rtf.data()), rtf.size() }))
-        return nullptr;
-    TCharFormat shown = format;
-    // "(Any)" is a search wish, not a colour.
-    if (shown[TCharAttr::Highlight] == ColorAny)
-        shown[TCharAttr::Highlight] = ColorAuto;
-    const auto length = static_cast<int32_t>(line.size());
-    const TTextRange range { { 0, PreviewFrameLength }, { 0, length - PreviewFrameLength } };
-    doc->FormatFont(nullptr, &range, shown, 0);
-    doc->ViewMode = 0;
-    LayOutPreview(*doc, 0, zoom, width, height);
-    return doc;
-}
-
 // Underline kinds show as sample lines of their kind; "None" and "Words" say their name.
 void PaintUnderlineItem(QPainter& painter, const QRect& area, int index, const QColor& color)
 {
@@ -662,7 +636,7 @@ QImage TFontFormatForm::RenderPreview(qreal devicePixelRatio) const
         PreviewSampleText(FontPreviewText(), selected, m_fontName.toStdU16String());
     const std::u16string line = PreviewLineText(sample);
     const int32_t zoom = static_cast<int32_t>(std::lround(100 * ratio));
-    if (std::unique_ptr<TDoc> doc = MakePreviewDoc(m_format, line, zoom, width, height);
+    if (std::unique_ptr<TDoc> doc = MakeFontPreviewDocument(m_format, line, zoom, width, height);
         doc && doc->PageCount() > 0 && doc->ParCount() > 0 && !doc->Par(0)->Lines.empty()) {
         const TLine& first = *doc->Par(0)->Lines.front();
         const TPixelRect page = doc->GetPageRect(0);
@@ -799,6 +773,32 @@ void TFontFormatForm::SetUndefinedState(QWidget* control)
     if (auto* edit = qobject_cast<TValidationEdit*>(control))
         m_manager.ReleaseControl(edit);
     SetDataToControls();
+}
+
+// The sample line in a hidden document on one wide page without margins, centred; the
+// format goes on everything between the underscore runs.
+std::unique_ptr<TDoc> MakeFontPreviewDocument(const TCharFormat& format, std::u16string_view line,
+                                     int32_t zoom, int32_t width, int32_t height)
+{
+    auto doc = std::make_unique<TDoc>(TDocVisibility::Hidden);
+    std::string rtf = "{\\rtf1\\ansi\\paperw" + std::to_string(PreviewPageWidthTwips) +
+                      "\\margl0\\margr0\\margt0\\margb0\\pard\\qc ";
+    AppendRtfChars(rtf, line);
+    rtf += "\\par}";
+    doc->SetFlag(dfQuietOpen, true);
+    doc->SetFlag(dfKeepZoom, true);
+    if (!OpenDocumentFromMemory(*doc, { reinterpret_cast<const uint8_t*>(rtf.data()), rtf.size() }))
+        return nullptr;
+    TCharFormat shown = format;
+    // "(Any)" is a search wish, not a colour.
+    if (shown[TCharAttr::Highlight] == ColorAny)
+        shown[TCharAttr::Highlight] = ColorAuto;
+    const auto length = static_cast<int32_t>(line.size());
+    const TTextRange range { { 0, PreviewFrameLength }, { 0, length - PreviewFrameLength } };
+    doc->FormatFont(nullptr, &range, shown, 0);
+    doc->ViewMode = 0;
+    LayOutPreview(*doc, 0, zoom, width, height);
+    return doc;
 }
 
 bool ShowFontFormatDialog(TCharFormat& format, uint8_t flags, int32_t helpTopic)

@@ -6,10 +6,13 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
+#include <string_view>
 
 #include <QImage>
 
 class QCheckBox;
+class TDoc;
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -116,6 +119,12 @@ private:
     QPushButton* m_pasteBtn {};
     QLabel* m_preview {};
 };
+
+// The preview's hidden document: the line (PreviewLineText) centred on one wide page
+// without margins, the format on everything between the underscore runs, laid out at
+// the zoom for a view of the size. nullptr when it cannot be made.
+std::unique_ptr<TDoc> MakeFontPreviewDocument(const TCharFormat& format, std::u16string_view line,
+                                              int32_t zoom, int32_t width, int32_t height);
 
 // Edits the format in the Font Format dialog; on OK the format takes the edited record
 // with the language left unset, and the answer is true. Flags: bit 0 unset values

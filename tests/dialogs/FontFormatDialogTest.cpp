@@ -13,6 +13,7 @@
 #include "editing/EditingTestSupport.h"
 #include "editing/OperationRequests.h"
 #include "foundation/Options.h"
+#include "foundation/TextHelpers.h"
 #include "model/FontManager.h"
 #include "model/FormatDescriptions.h"
 #include "support/RecordedMessages.h"
@@ -305,6 +306,31 @@ TEST_F(FontFormatDialogTest, PreviewDrawsTheSampleAtTheDevicePixelRatio)
     // Bigger text draws more ink.
     BoxOf(form, TCharAttr::Bold)->click();
     EXPECT_GT(InkShare(form.RenderPreview(1.0)), InkShare(image));
+}
+
+TEST_F(FontFormatDialogTest, PreviewDocumentHasOneLineAndUnformattedFrames)
+{
+    TCharFormat f = UnsetCharFormat();
+    f[TCharAttr::Bold] = 1;
+    f[TCharAttr::Highlight] = ColorAny;
+    std::u16string sample;
+    for (int i = 0; i < 10; ++i)
+        sample += u"word ";
+    const std::u16string line = PreviewLineText(TrimBlanks(sample));
+    const std::unique_ptr<TDoc> doc = MakeFontPreviewDocument(f, line, 100, 380, 66);
+    ASSERT_NE(doc, nullptr);
+    ASSERT_GE(doc->ParCount(), 1);
+    // The preview paints the first line only: the whole sample must be on it.
+    EXPECT_EQ(doc->Par(0)->Lines.size(), 1U);
+    const auto length = static_cast<int32_t>(line.size());
+    TCharFormat frame;
+    doc->GetCommonCharFormat(TTextRange { { 0, 0 }, { 0, PreviewFrameLength } }, frame);
+    EXPECT_EQ(frame[TCharAttr::Bold], 0);
+    TCharFormat middle;
+    doc->GetCommonCharFormat(
+        TTextRange { { 0, PreviewFrameLength }, { 0, length - PreviewFrameLength } }, middle);
+    EXPECT_EQ(middle[TCharAttr::Bold], 1);
+    EXPECT_EQ(middle[TCharAttr::Highlight], ColorAuto) << "(Any) is drawn as no highlight";
 }
 
 // The Font command on a selection, through a dialog table whose entry is the runner.
