@@ -67,17 +67,14 @@ constexpr std::array UnbuiltTable {
     TUnbuiltCommand { 8120 }, // Spotlight, while it asks for its settings first
     TUnbuiltCommand { 8121 }, // Spotlight settings
     TUnbuiltCommand { 8122 }, // close the Spotlight, as 8120
-    // Paragraph: the paragraph, tabs, style and list dialogs and the list galleries.
+    // Paragraph: the paragraph and list dialogs and the list galleries.
     TUnbuiltCommand { 9000 }, // Paragraph
-    TUnbuiltCommand { 9280 }, // Tabs
-    TUnbuiltCommand { 9300 }, // Style
     TUnbuiltCommand { 9315 }, // List
     TUnbuiltCommand { 9530 }, // symbol bullet
     TUnbuiltCommand { 9531 }, // picture bullet
     TUnbuiltCommand { 9560 }, // list format
     TUnbuiltCommand { 9561 }, // list format
-    // Font: the font, scaling and language dialogs.
-    TUnbuiltCommand { 12000 }, // Font
+    // Font: the scaling and language dialogs.
     TUnbuiltCommand { 12300 }, // proportional font scaling
     TUnbuiltCommand { 12440 }, // the text's language
     TUnbuiltCommand { 12445 }, // Default Language
@@ -88,7 +85,6 @@ constexpr std::array UnbuiltTable {
     TUnbuiltCommand { 15600 }, // Columns
     TUnbuiltCommand { 15643 }, // section properties
     TUnbuiltCommand { 15700 }, // page numbering format
-    TUnbuiltCommand { 15750 }, // Page Numbers
     TUnbuiltCommand { 15811 }, // Format Palette: font of a format
     TUnbuiltCommand { 15812 }, // paragraph of a format
     TUnbuiltCommand { 15813 }, // name of a format

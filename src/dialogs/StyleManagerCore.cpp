@@ -6,6 +6,7 @@
 #include "foundation/MessageDialog.h"
 #include "model/AutoList.h"
 #include "model/Doc.h"
+#include "model/Style.h"
 #include "model/StyleManager.h"
 #include "platform/TextCollation.h"
 
@@ -17,7 +18,6 @@ namespace {
 
 TStyleEditorRunner StyleEditorRunner = nullptr;
 TImportStylesDialogRunner ImportStylesDialogRunner = nullptr;
-TStyleDescriber StyleDescriber = nullptr;
 
 std::u16string WideName(const std::string& name)
 {
@@ -246,16 +246,11 @@ TStyleEditorRunner GetStyleEditorRunner()
     return StyleEditorRunner;
 }
 
-void SetStyleDescriber(TStyleDescriber describer)
-{
-    StyleDescriber = describer;
-}
-
 std::string DescribeStyleInList(const TStyleList& styles, int32_t index)
 {
-    if (!StyleDescriber || !ValidStyle(styles, index))
+    if (!ValidStyle(styles, index))
         return {};
-    return StyleDescriber(styles, index);
+    return DescribeStyle(styles[index], true);
 }
 
 bool EditStyleInList(TStyleListWork& work, int32_t index, uint8_t flags)

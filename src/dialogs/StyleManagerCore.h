@@ -79,10 +79,8 @@ enum TEditStyleFlags : uint8_t
 void SetStyleEditorRunner(TStyleEditorRunner runner);
 TStyleEditorRunner GetStyleEditorRunner();
 
-// The description of a style as the dialogs show it under "Description", as the program
-// installs it; nullptr shows none.
-using TStyleDescriber = std::string (*)(const TStyleList& styles, int32_t index);
-void SetStyleDescriber(TStyleDescriber describer);
+// The description of a style as the dialogs show it under "Description" (with what it is
+// based on); empty for an index outside the list.
 std::string DescribeStyleInList(const TStyleList& styles, int32_t index);
 
 // Runs the editor on the style; on OK the style and those derived from it count as

@@ -209,7 +209,9 @@ void TEditStyleListForm::Rebuild()
 
 void TEditStyleListForm::ShowSelection()
 {
-    m_description->setPlainText(StyleText(DescribeStyleInList(*m_work.Styles, m_selected)));
+    // Descriptions are UTF-8 (their units are joined by no-break spaces).
+    m_description->setPlainText(
+        QString::fromStdString(DescribeStyleInList(*m_work.Styles, m_selected)));
 }
 
 void TEditStyleListForm::ViewKindClick()

@@ -103,7 +103,8 @@ void TStyleNameForm::NameChanged()
     } else {
         m_styleLst->setCurrentItem(found);
         m_styleLst->scrollToItem(found);
-        m_description->setPlainText(StyleText(DescribeStyleInList(*m_styles, style)));
+        // Descriptions are UTF-8 (their units are joined by no-break spaces).
+        m_description->setPlainText(QString::fromStdString(DescribeStyleInList(*m_styles, style)));
     }
     m_reactions = true;
 }

@@ -9,7 +9,6 @@
 #include "commands/EmergencyShutDown.h"
 #include "commands/FavoritesDialogServices.h"
 #include "commands/HotKeys.h"
-#include "commands/ListGalleryServices.h"
 #include "commands/StatusBarActions.h"
 #include "controls/ColorPal.h"
 #include "dialogs/BackupFilesDialog.h"
@@ -17,6 +16,7 @@
 #include "dialogs/ClipLibOptionsDialog.h"
 #include "dialogs/DocumentFileDialogs.h"
 #include "dialogs/FavoritesDialogs.h"
+#include "dialogs/FormattingDialogs.h"
 #include "dialogs/OpeningPasswordDialog.h"
 #include "dialogs/PersonalizeForm.h"
 #include "dialogs/PreferencesDialogs.h"
@@ -196,9 +196,9 @@ void TProgramStartup::CreateMainForm()
     InstallClipNamePopup(m_mainForm.get());
     // The Hot Keys dialog of Tools/Options.
     SetPreferencesDialogServices(&PreferencesDialogs());
-    // The List Gallery of the Bullets, Numbering and Outline list commands.
-    m_listGallery = std::make_unique<TListGalleryServices>(StoredListGallery);
-    SetParagraphDialogServices(m_listGallery.get());
+    // The formatting dialogs, and the List Gallery of the Bullets, Numbering and Outline
+    // list commands.
+    m_formattingDialogs = std::make_unique<TFormattingDialogs>();
     // The Find and Replace window, hidden until Find or Replace opens it, and its answers
     // in the panel services.
     m_findReplaceForm = std::make_unique<TFindReplaceForm>(m_mainForm.get(), FindReplaceCore());
@@ -335,8 +335,7 @@ void TProgramStartup::FreeAll()
     m_findReplaceServices.reset();
     m_findReplaceForm.reset();
     // The gallery's document uses the shared managers.
-    SetParagraphDialogServices(nullptr);
-    m_listGallery.reset();
+    m_formattingDialogs.reset();
     SetBrowseToolbarServices(nullptr);
     SetWritingTargetDialogRunner(nullptr);
     UninstallClipNamePopup();

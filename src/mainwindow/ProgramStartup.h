@@ -20,7 +20,7 @@ class TDocumentFileDialogs;
 class TDoc;
 class TFindReplaceForm;
 class TFindReplaceServices;
-class TListGalleryServices;
+class TFormattingDialogs;
 class TMainForm;
 class TTerminationSignals;
 class TToolbarManager;
@@ -78,7 +78,7 @@ private:
     std::unique_ptr<TMainForm> m_mainForm;
     std::unique_ptr<TWindowCommands> m_windowCommands;
     std::unique_ptr<TDocumentFileDialogs> m_fileDialogs;
-    std::unique_ptr<TListGalleryServices> m_listGallery;
+    std::unique_ptr<TFormattingDialogs> m_formattingDialogs;
     // Owned by the main window as a Qt child too: freed before it.
     std::unique_ptr<TFindReplaceForm> m_findReplaceForm;
     std::unique_ptr<TFindReplaceServices> m_findReplaceServices;

@@ -87,10 +87,6 @@ bool RenamingEditor(TStyle& style, int32_t index, uint8_t flags)
     return true;
 }
 
-std::string DescribeByName(const TStyleList& styles, int32_t index)
-{
-    return "About " + styles[index].Name;
-}
 
 class StyleManagerDialog : public EditingTest
 {
@@ -98,17 +94,20 @@ protected:
     StyleManagerDialog() : m_savedInternal(GetOptions().Internal)
     {
         LoadStyled(doc);
-        SetStyleDescriber(DescribeByName);
     }
     ~StyleManagerDialog() override
     {
         GetOptions().Internal = m_savedInternal;
         SetStyleEditorRunner(nullptr);
         SetImportStylesDialogRunner(nullptr);
-        SetStyleDescriber(nullptr);
     }
 
     int32_t Index(std::string_view name) const { return doc.Styles->IndexOfName(name); }
+    // What the "Description" box shows for the style.
+    QString Described(std::string_view name) const
+    {
+        return QString::fromStdString(DescribeStyleInList(*doc.Styles, Index(name)));
+    }
 
     TRecordedMessages messages;
 
@@ -126,7 +125,7 @@ TEST_F(StyleManagerDialog, ShowsTheTreeOrTheListAndRemembersTheChoice)
               (std::vector<std::string> { "Normal", "-Body", "-->>> Quote <<<", "-Heading 1",
                                           "-Heading 2", "-Heading 3" }));
     EXPECT_EQ(form.Selected(), Index("Quote"));
-    EXPECT_EQ(form.DescriptionMemo()->toPlainText(), "About Quote");
+    EXPECT_EQ(form.DescriptionMemo()->toPlainText(), Described("Quote"));
     // No editor, no import: nothing to make or change styles with.
     EXPECT_FALSE(form.NewBtn()->isEnabled());
     EXPECT_FALSE(form.ModifyBtn()->isEnabled());
@@ -138,7 +137,7 @@ TEST_F(StyleManagerDialog, ShowsTheTreeOrTheListAndRemembersTheChoice)
     EXPECT_EQ(Shown(*form.Tree()).size(), 6u);
     form.Tree()->setCurrentItem(ItemOf(*form.Tree(), Index("Heading 1")));
     EXPECT_EQ(form.Selected(), Index("Heading 1"));
-    EXPECT_EQ(form.DescriptionMemo()->toPlainText(), "About Heading 1");
+    EXPECT_EQ(form.DescriptionMemo()->toPlainText(), Described("Heading 1"));
 }
 
 TEST_F(StyleManagerDialog, OkAndApplyDecideTheStyleToApply)
@@ -319,7 +318,7 @@ TEST_F(StyleManagerDialog, TheStyleNameMustBeADocumentStyleOrEmpty)
     form.show();
     ASSERT_NE(form.StyleLst()->currentItem(), nullptr);
     EXPECT_EQ(form.StyleLst()->currentItem()->text(), "Heading 1");
-    EXPECT_EQ(form.DescriptionMemo()->toPlainText(), "About Heading 1");
+    EXPECT_EQ(form.DescriptionMemo()->toPlainText(), Described("Heading 1"));
 
     form.NameEdt()->setText("Heading");
     EXPECT_EQ(form.StyleLst()->currentItem(), nullptr);

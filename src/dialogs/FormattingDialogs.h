@@ -1,0 +1,23 @@
+#pragma once
+
+#include <memory>
+
+class TFormattingDialogServices;
+class TListGalleryServices;
+
+// The formatting dialogs' answers in the command system's service tables: the Font and
+// Tabs dialogs, the style manager and the style-name dialog (beside the List Gallery of
+// the paragraph table), and the dialogs reached through slots (Insert Page Numbers, the
+// style editor). Made and installed at start-up; the destructor takes all of it back.
+class TFormattingDialogs
+{
+public:
+    TFormattingDialogs();
+    ~TFormattingDialogs();
+    TFormattingDialogs(const TFormattingDialogs&) = delete;
+    TFormattingDialogs& operator=(const TFormattingDialogs&) = delete;
+
+private:
+    std::unique_ptr<TFormattingDialogServices> m_formatting;
+    std::unique_ptr<TListGalleryServices> m_paragraph;
+};
