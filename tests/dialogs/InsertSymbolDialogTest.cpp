@@ -1,0 +1,222 @@
+#include "dialogs/InsertSymbolDialog.h"
+
+#include "commands/CommandManager.h"
+#include "commands/EditCommands.h"
+#include "commands/FieldDialogServices.h"
+#include "dialogs/CharMap.h"
+#include "foundation/CommandNumbers.h"
+#include "foundation/Options.h"
+#include "foundation/OptionsHolder.h"
+#include "model/Doc.h"
+#include "model/DocumentHost.h"
+#include "support/DocumentSelection.h"
+#include "support/RecordedMessages.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+namespace {
+
+// The Insert Symbol entries of the field dialog services, as the program fills them.
+class TSymbolDialogs : public TFieldDialogServices
+{
+public:
+    bool HasInsertSymbolDialog() const override { return ::HasInsertSymbolDialog(); }
+    void ActivateInsertSymbolDialog() override { ::ActivateInsertSymbolDialog(); }
+    void ShowInsertSymbolForm(const std::string& fontName, int32_t symbol) override
+    {
+        ::ShowInsertSymbolForm(fontName, symbol);
+    }
+};
+
+class InsertSymbolDialogTest : public testing::Test
+{
+protected:
+    InsertSymbolDialogTest()
+        : m_savedInternal(GetOptions().Internal),
+          m_savedFavourites(GetOptionsHolder().FavoriteSymbols)
+    {
+        GetOptions().Internal.Flags &= ~TInternalOptions::ifSymbolCodesHex;
+        GetOptionsHolder().FavoriteSymbols.clear();
+        BuildMainParagraphs(doc, { "ab" });
+        PlaceCaret(doc, 0, 1);
+        SetActiveDoc(&doc);
+        SetFieldDialogServices(&dialogs);
+    }
+    ~InsertSymbolDialogTest() override
+    {
+        FreeInsertSymbolForm();
+        SetFieldDialogServices(nullptr);
+        SetActiveDoc(nullptr);
+        GetOptions().Internal = m_savedInternal;
+        GetOptionsHolder().FavoriteSymbols = m_savedFavourites;
+    }
+
+    TInsertSymbolForm& Form()
+    {
+        GetFieldDialogServices().ActivateInsertSymbolDialog();
+        return *InsertSymbolFormInstance();
+    }
+
+    void Type(const QString& text)
+    {
+        QLineEdit& edit = Form().CodeEdit();
+        edit.clear();
+        QTest::keyClicks(&edit, text);
+    }
+
+    TDoc doc { TDocVisibility::WithWindow };
+    TSymbolDialogs dialogs;
+    TRecordedMessages messages;
+
+private:
+    TInternalOptions m_savedInternal;
+    std::string m_savedFavourites;
+};
+
+} // namespace
+
+TEST_F(InsertSymbolDialogTest, TheCommandOpensTheWindowAndInsertIsOneUndoStep)
+{
+    TEditCommands executor;
+    TCommandManager manager;
+    manager.SetExecutor(TCommandRange::Edit, &executor);
+    manager.ExecuteCommand(cmSymbol);
+    TInsertSymbolForm* form = InsertSymbolFormInstance();
+    ASSERT_NE(form, nullptr);
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_EQ(form->CharMap().FontName(), "Symbol"); // the remembered default
+
+    // The document window's request: a character of a font, shown in the same window.
+    GetFieldDialogServices().ShowInsertSymbolForm("DejaVu Sans", 0xA9);
+    EXPECT_EQ(InsertSymbolFormInstance(), form);
+    EXPECT_EQ(form->CharMap().CurrentCode(), 0xA9);
+    EXPECT_EQ(form->CodeEdit().text(), "169");
+    EXPECT_EQ(form->FontBox().currentText(), "DejaVu Sans");
+
+    QTest::mouseClick(&form->InsertButton(), Qt::LeftButton);
+    EXPECT_EQ(doc.GetParagraphTextW(0), u"a\u00A9b");
+    EXPECT_TRUE(form->isVisible()); // the tool window stays open
+    doc.Undo(true);
+    EXPECT_EQ(doc.GetParagraphTextW(0), u"ab");
+
+    // A double-click in the grid inserts too.
+    form->CharMap().SelectChar(u'\u00AE', "DejaVu Sans", -1, false);
+    form->CharMap().OnDblClick();
+    EXPECT_EQ(doc.GetParagraphTextW(0), u"a\u00AEb");
+}
+
+TEST_F(InsertSymbolDialogTest, CodesOutsideTheRangeAreRefused)
+{
+    TInsertSymbolForm& form = Form();
+    form.ShowCharacter("DejaVu Sans", 0x41);
+    for (const char* text : { "70000", "65536", "31", "", "12x", "99999999999999999999" }) {
+        SCOPED_TRACE(text);
+        messages.Clear();
+        Type(text);
+        form.InsertClick();
+        EXPECT_EQ(TRecordedMessages::Texts(),
+                  std::vector<std::string> { "The specified number is invalid." });
+        EXPECT_EQ(doc.GetParagraphTextW(0), u"ab");
+    }
+}
+
+TEST_F(InsertSymbolDialogTest, ACodeTheFontLacksAndNoLeavesTheDocument)
+{
+    TInsertSymbolForm& form = Form();
+    form.ShowCharacter("DejaVu Sans", 0x41);
+    Type("57344"); // a private-use character DejaVu Sans lacks
+    TRecordedMessages::Answer() = mrNo;
+    form.InsertClick();
+    ASSERT_EQ(TRecordedMessages::Texts().size(), 1u);
+    EXPECT_EQ(TRecordedMessages::Texts()[0].rfind(
+                  "Sorry but the selected font has no character with code 57344.", 0),
+              0u);
+    EXPECT_EQ(doc.GetParagraphTextW(0), u"ab");
+}
+
+TEST_F(InsertSymbolDialogTest, HexadecimalCodes)
+{
+    TInsertSymbolForm& form = Form();
+    form.ShowCharacter("DejaVu Sans", 0x41);
+    form.HexButton().click();
+    EXPECT_EQ(form.CodeEdit().text(), "41");
+    for (const char* text : { "AB", "ab" }) {
+        Type(text);
+        EXPECT_EQ(form.CharMap().CurrentCode(), 0xAB) << text;
+    }
+    form.DecButton().click();
+    EXPECT_EQ(form.CodeEdit().text(), "171");
+    // A code below 32 is left as typed on a switch.
+    Type("20");
+    form.HexButton().click();
+    EXPECT_EQ(form.CodeEdit().text(), "20");
+    EXPECT_NE(GetOptions().Internal.Flags & TInternalOptions::ifSymbolCodesHex, 0u);
+}
+
+TEST_F(InsertSymbolDialogTest, FavouritesAreKeptPerFont)
+{
+    TInsertSymbolForm& form = Form();
+    form.ShowCharacter("DejaVu Sans", 0xA9);
+    form.AddFavourite();
+    form.AddFavourite(); // already there: only selected
+    EXPECT_EQ(form.Favourites().size(), 1u);
+    form.ShowCharacter("DejaVu Serif", 0xA9);
+    form.AddFavourite();
+    ASSERT_EQ(form.Favourites().size(), 2u);
+    EXPECT_EQ(form.FavCharMap().Model().CurrentIndex(), 1);
+    EXPECT_EQ(GetOptionsHolder().FavoriteSymbols, "DejaVu Sans\t169\nDejaVu Serif\t169");
+
+    // Inserting from the favourites takes the favourite's font.
+    form.FavCharMap().SelectIndex(0, -1, false);
+    form.FavCharMap().setFocus();
+    form.FavCharMap().OnActivated();
+    form.InsertClick();
+    EXPECT_EQ(doc.GetParagraphTextW(0), u"a\u00A9b");
+
+    form.DeleteFavourite();
+    EXPECT_EQ(form.Favourites(), (std::vector<TFavSymbol> { { "DejaVu Serif", 169 } }));
+    form.DeleteFavourite();
+    EXPECT_TRUE(form.Favourites().empty());
+    EXPECT_TRUE(GetOptionsHolder().FavoriteSymbols.empty());
+}
+
+TEST_F(InsertSymbolDialogTest, CancelledPickReturnsZeroAndRestoresTheWindow)
+{
+    TInsertSymbolForm& form = Form();
+    form.ShowCharacter("DejaVu Sans", 0x263A);
+    const int32_t top = form.CharMap().Model().TopRow();
+
+    QTimer::singleShot(0, &form, [&form] {
+        EXPECT_EQ(form.InsertButton().text(), "OK");
+        EXPECT_EQ(form.CloseButton().text(), "Cancel");
+        EXPECT_EQ(form.CharMap().FontName(), "DejaVu Serif");
+        form.CloseButton().click();
+    });
+    std::string font = "DejaVu Serif";
+    EXPECT_EQ(ShowInsertSymbolDialog(font, 0x41, nullptr, TInsertSymbolForm::ModePickFont), 0);
+    EXPECT_EQ(form.CharMap().FontName(), "DejaVu Sans");
+    EXPECT_EQ(form.CharMap().CurrentCode(), 0x263A);
+    EXPECT_EQ(form.CharMap().Model().TopRow(), top);
+    EXPECT_EQ(form.InsertButton().text(), "Insert");
+    EXPECT_TRUE(form.isVisible());
+
+    // OK returns the character and its font; allowed codes limit the grid meanwhile.
+    const std::vector<char16_t> allowed { u'*', 0x2022, 0xB7 };
+    QTimer::singleShot(0, &form, [&form] {
+        EXPECT_EQ(form.CharMap().Model().Codes().size(), 3u);
+        form.CharMap().SelectChar(0x2022, "DejaVu Sans", -1, false);
+        form.InsertButton().click();
+    });
+    font = "DejaVu Sans";
+    EXPECT_EQ(ShowInsertSymbolDialog(font, u'*', &allowed, TInsertSymbolForm::ModePickOne),
+              0x2022);
+    EXPECT_EQ(font, "DejaVu Sans");
+    EXPECT_GT(form.CharMap().Model().Codes().size(), 3u);
+    EXPECT_EQ(doc.GetParagraphTextW(0), u"ab");
+}
