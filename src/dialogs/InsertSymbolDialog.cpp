@@ -181,17 +181,12 @@ void TInsertSymbolForm::BuildControls()
     buttons->addWidget(m_closeButton);
     outer->addLayout(buttons);
 
-    m_charMap->IsHighlighted = [this] {
-        return m_mapInUse == m_charMap
-               && ParseSymbolCode(m_codeEdit->text().toStdString(), HexCodes())
-                      == std::optional<int32_t>(m_charMap->CurrentCode());
-    };
-    m_favCharMap->IsHighlighted = [this] {
-        return m_mapInUse == m_favCharMap
-               && ParseSymbolCode(m_codeEdit->text().toStdString(), HexCodes())
-                      == std::optional<int32_t>(m_favCharMap->CurrentCode());
-    };
     for (TCharMap* grid : { m_charMap, m_favCharMap }) {
+        grid->IsHighlighted = [this, grid] {
+            return m_mapInUse == grid
+                   && ParseSymbolCode(m_codeEdit->text().toStdString(), HexCodes())
+                          == std::optional<int32_t>(grid->CurrentCode());
+        };
         grid->OnActivated = [this, grid] { SetMapInUse(grid); };
         grid->OnCurrentChanged = [this, grid](char16_t code, const std::string&) {
             if (grid == m_mapInUse)
@@ -495,6 +490,15 @@ void TInsertSymbolForm::InsertSpecial()
         commands->ExecuteCommand(SpecSymbols[static_cast<size_t>(row)].Command);
 }
 
+void TInsertSymbolForm::ShowToolControls(bool show)
+{
+    for (QWidget* control : { static_cast<QWidget*>(m_favLabel), static_cast<QWidget*>(m_addFavButton),
+                              static_cast<QWidget*>(m_delFavButton), static_cast<QWidget*>(m_favCharMap),
+                              static_cast<QWidget*>(m_hotKeyLabel), static_cast<QWidget*>(m_hotKeyEdit),
+                              static_cast<QWidget*>(m_clipButton), static_cast<QWidget*>(m_copyButton) })
+        control->setVisible(show);
+}
+
 int32_t TInsertSymbolForm::Pick(std::string& fontName, int32_t code,
                                 const std::vector<char16_t>* allowed, int32_t mode)
 {
@@ -514,10 +518,7 @@ int32_t TInsertSymbolForm::Pick(std::string& fontName, int32_t code,
     m_insertButton->setText(QStringLiteral("OK"));
     m_closeButton->setText(QStringLiteral("Cancel"));
     m_pages->setTabVisible(1, false);
-    for (QWidget* hidden : std::initializer_list<QWidget*> {
-             m_favLabel, m_addFavButton, m_delFavButton, m_favCharMap, m_hotKeyLabel,
-             m_hotKeyEdit, m_clipButton, m_copyButton })
-        hidden->hide();
+    ShowToolControls(false);
     m_charMap->SetAllowedCodes(allowed ? *allowed : std::vector<char16_t>());
     ShowCharacter(fontName, code);
     m_subsetLabel->setVisible(m_subsetLabel->isVisible() && !allowed);
@@ -536,10 +537,7 @@ int32_t TInsertSymbolForm::Pick(std::string& fontName, int32_t code,
     m_insertButton->setText(QStringLiteral("Insert"));
     m_closeButton->setText(QStringLiteral("Close"));
     m_pages->setTabVisible(1, true);
-    for (QWidget* shown : std::initializer_list<QWidget*> {
-             m_favLabel, m_addFavButton, m_delFavButton, m_favCharMap, m_hotKeyLabel,
-             m_hotKeyEdit, m_clipButton, m_copyButton })
-        shown->show();
+    ShowToolControls(true);
     m_charMap->SetAllowedCodes({});
     if (addedFont >= 0)
         m_fontBox->removeItem(addedFont);

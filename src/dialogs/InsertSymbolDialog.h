@@ -78,6 +78,8 @@ private:
     bool HexCodes() const;
     // The special character page's item: its command through the command manager.
     void InsertSpecial();
+    // The controls of the tool window that the picker hides.
+    void ShowToolControls(bool show);
 
     TCharMap* m_charMap { nullptr };
     TCharMap* m_favCharMap { nullptr };
