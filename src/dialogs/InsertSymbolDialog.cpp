@@ -2,6 +2,7 @@
 
 #include "commands/CommandManager.h"
 #include "commands/HotKeys.h"
+#include "documents/ClipLibrary.h"
 #include "controls/ScrollBar95.h"
 #include "dialogs/CharMap.h"
 #include "editing/OperationRequests.h"
@@ -9,13 +10,17 @@
 #include "foundation/MessageDialog.h"
 #include "foundation/Options.h"
 #include "foundation/OptionsHolder.h"
+#include "io/SaveDocument.h"
 #include "foundation/CodePages.h"
 #include "model/Doc.h"
+#include "model/DocumentFormat.h"
 #include "model/DocumentHost.h"
 #include "model/FontDescriptions.h"
 #include "model/FontManager.h"
 
 #include <algorithm>
+#include <filesystem>
+#include <optional>
 #include <memory>
 
 #include <QComboBox>
@@ -170,8 +175,7 @@ void TInsertSymbolForm::BuildControls()
     m_insertButton = new QPushButton(QStringLiteral("Insert"), this);
     m_closeButton = new QPushButton(QStringLiteral("Close"), this);
     m_insertButton->setDefault(true);
-    // Not offered yet: the clip and clipboard copies.
-    m_clipButton->setEnabled(false);
+    // Not offered yet: the clipboard copy.
     m_copyButton->setEnabled(false);
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(m_clipButton);
@@ -218,6 +222,8 @@ void TInsertSymbolForm::BuildControls()
         SetModalResult(mrCancel);
         CloseWithModalResult();
     });
+    connect(m_clipButton, &QPushButton::clicked, this, [this] { AddToClipLibrary(); });
+    connect(m_pages, &QTabWidget::currentChanged, this, [this] { UpdateButtons(); });
     connect(m_specialList, &QListWidget::itemDoubleClicked, this, [this] { InsertSpecial(); });
 
     for (const TFontListItem& item : GetFontManager().FillFontList())
@@ -376,6 +382,8 @@ void TInsertSymbolForm::UpdateButtons()
 {
     m_addFavButton->setEnabled(m_charMap->Model().Count() > 0);
     m_delFavButton->setEnabled(!m_favourites.empty());
+    // Clips of the special characters are not offered yet.
+    m_clipButton->setEnabled(m_pages->currentIndex() == 0);
 }
 
 void TInsertSymbolForm::LoadFavourites()
@@ -425,7 +433,7 @@ void TInsertSymbolForm::DeleteFavourite()
     UpdateButtons();
 }
 
-void TInsertSymbolForm::InsertClick()
+std::optional<TInsertSymbolForm::TResolvedChar> TInsertSymbolForm::ResolveChar()
 {
     const QString text = m_codeEdit->text();
     const std::optional<int32_t> code = ParseSymbolCode(text.toStdString(), HexCodes());
@@ -434,30 +442,19 @@ void TInsertSymbolForm::InsertClick()
         && m_favCharMap->CurrentCode() == *code)
         target = m_favCharMap;
     if (target->Model().Count() == 0)
-        return;
-    if (code && target->CurrentCode() == *code) {
-        if (m_mode != ModeTool) {
-            SetMapInUse(target);
-            SetModalResult(mrOk);
-            CloseWithModalResult();
-            return;
-        }
-        if (TDoc* doc = GetActiveDoc()) {
-            const std::u16string font = Utf8ToWide(target->CurrentFont());
-            doc->Perform(TInsertSymbolRequest { *code, font, SymbolCharset });
-        }
-        return;
-    }
+        return std::nullopt;
+    if (code && target->CurrentCode() == *code)
+        return TResolvedChar { target, *code, target->CurrentFont() };
     if (!code) {
         ShowError("The specified number is invalid.");
         m_codeEdit->setFocus();
-        return;
+        return std::nullopt;
     }
     const std::string shown = text.toStdString();
     if (m_mode == ModePickOne) {
         ShowError(FormatMessageText("Sorry but the selected font has no character with code %s.",
                                     { shown }));
-        return;
+        return std::nullopt;
     }
     if (MessageDialog(FormatMessageText("Sorry but the selected font has no character with "
                                         "code %s.\rWould you like Pelorind to search for a "
@@ -465,7 +462,7 @@ void TInsertSymbolForm::InsertClick()
                                         { shown }),
                       mtConfirm, ButtonSet({ mbYes, mbNo }))
         != mrYes)
-        return;
+        return std::nullopt;
     std::string found;
     if (TDoc* doc = GetActiveDoc())
         doc->FindFontForChar(static_cast<char16_t>(*code), doc->CaretFormat, found);
@@ -474,11 +471,55 @@ void TInsertSymbolForm::InsertClick()
         ShowInformation(FormatMessageText("Sorry but no font on your system has a character "
                                           "with code %s.",
                                           { shown }));
-        return;
+        return std::nullopt;
     }
     m_fontBox->setCurrentIndex(index);
     FontChosen();
     m_charMap->SelectChar(static_cast<char16_t>(*code), found, -1, false);
+    return std::nullopt;
+}
+
+void TInsertSymbolForm::InsertClick()
+{
+    const std::optional<TResolvedChar> chosen = ResolveChar();
+    if (!chosen)
+        return;
+    if (m_mode != ModeTool) {
+        SetMapInUse(chosen->Target);
+        SetModalResult(mrOk);
+        CloseWithModalResult();
+        return;
+    }
+    if (TDoc* doc = GetActiveDoc()) {
+        const std::u16string font = Utf8ToWide(chosen->Font);
+        doc->Perform(TInsertSymbolRequest { chosen->Code, font, SymbolCharset });
+    }
+}
+
+bool TInsertSymbolForm::AddToClipLibrary()
+{
+    if (m_pages->currentIndex() != 0)
+        return false;
+    const std::optional<TResolvedChar> chosen = ResolveChar();
+    if (!chosen)
+        return false;
+    const std::string path =
+        SymbolClipPath(GetClipLibraryFolder(), SymbolClipFileName(chosen->Font, chosen->Code));
+    std::error_code error;
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path(), error);
+    TDoc clip(TDocVisibility::Hidden);
+    const std::u16string font = Utf8ToWide(chosen->Font);
+    clip.Perform(TInsertSymbolRequest { chosen->Code, font, SymbolCharset });
+    TDocSavingOptions options;
+    options.Target = TDocSavingOptions::stFile;
+    options.FileName = path;
+    options.Format = fmtRtf;
+    options.Range = clip.GetMainTextRange();
+    clip.SaveToFile(options);
+    if (!std::filesystem::exists(path, error))
+        return false;
+    MarkClipLibraryChanged();
+    return true;
 }
 
 void TInsertSymbolForm::InsertSpecial()

@@ -4,6 +4,7 @@
 #include "dialogs/InsertSymbolCore.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -38,6 +39,9 @@ public:
     // Inserts the character of the code box (or picks it in picker mode); what the
     // Insert button and a double-click in a grid do.
     void InsertClick();
+    // Saves the character of the code box as a clip in the "Symbols" folder of the Clip
+    // Library; true when the file is there.
+    bool AddToClipLibrary();
     void AddFavourite();
     void DeleteFavourite();
 
@@ -61,6 +65,16 @@ public:
                  int32_t mode);
 
 private:
+    // The character Insert takes: the grid it is current in, its code and font. Nothing
+    // when the code box is invalid or the font lacks the code (the user was told, and
+    // perhaps another font was chosen).
+    struct TResolvedChar
+    {
+        TCharMap* Target;
+        int32_t Code;
+        std::string Font;
+    };
+    std::optional<TResolvedChar> ResolveChar();
     void BuildControls();
     void SyncFontBox();
     void FillSubsets(const std::vector<int32_t>& subsets);

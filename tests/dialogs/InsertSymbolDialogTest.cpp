@@ -3,6 +3,7 @@
 #include "commands/CommandManager.h"
 #include "commands/EditCommands.h"
 #include "commands/FieldDialogServices.h"
+#include "documents/ClipLibrary.h"
 #include "dialogs/CharMap.h"
 #include "foundation/CommandNumbers.h"
 #include "foundation/Options.h"
@@ -11,6 +12,11 @@
 #include "model/DocumentHost.h"
 #include "support/DocumentSelection.h"
 #include "support/RecordedMessages.h"
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -219,4 +225,44 @@ TEST_F(InsertSymbolDialogTest, CancelledPickReturnsZeroAndRestoresTheWindow)
     EXPECT_EQ(font, "DejaVu Sans");
     EXPECT_GT(form.CharMap().Model().Codes().size(), 3u);
     EXPECT_EQ(doc.GetParagraphTextW(0), u"ab");
+}
+
+TEST_F(InsertSymbolDialogTest, ClipsGoIntoTheSymbolsFolderUnderACleanName)
+{
+    const std::filesystem::path library(GetClipLibraryFolder());
+    const std::filesystem::path symbols = library / "Symbols";
+    // Only the files this test writes are removed, before and after.
+    const std::vector<std::filesystem::path> written { symbols / "DejaVu Sans (#00065).rtf",
+                                                       symbols / ".. .. Evil Name (#00065).rtf" };
+    auto removeWritten = [&] {
+        for (const std::filesystem::path& file : written)
+            std::filesystem::remove(file);
+    };
+    removeWritten();
+    TInsertSymbolForm& form = Form();
+    struct TCase
+    {
+        const char* Font;
+        const char* File;
+    };
+    for (const TCase& c : { TCase { "DejaVu Sans", "DejaVu Sans (#00065).rtf" },
+                            // a name that is no file name: cleaned, and kept in the folder
+                            TCase { "../../Evil/Name", ".. .. Evil Name (#00065).rtf" } }) {
+        SCOPED_TRACE(c.Font);
+        form.ShowCharacter(c.Font, 0x41);
+        ASSERT_TRUE(form.AddToClipLibrary());
+        EXPECT_TRUE(std::filesystem::is_regular_file(symbols / c.File));
+    }
+    EXPECT_FALSE(std::filesystem::exists(library.parent_path() / "Evil"));
+    EXPECT_FALSE(std::filesystem::exists(library / "Evil"));
+    // The clip holds the character as RTF.
+    std::ifstream clip(symbols / "DejaVu Sans (#00065).rtf");
+    const std::string rtf((std::istreambuf_iterator<char>(clip)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(rtf.rfind("{\\rtf", 0), 0u);
+    EXPECT_NE(rtf.find("DejaVu Sans"), std::string::npos);
+    // An invalid code writes nothing.
+    Type("70000");
+    EXPECT_FALSE(form.AddToClipLibrary());
+    clip.close();
+    removeWritten();
 }
