@@ -123,6 +123,22 @@ std::string SymbolClipPath(const std::string& clipLibraryFolder, const std::stri
     return (std::filesystem::path(clipLibraryFolder) / "Symbols" / leaf).string();
 }
 
+void SetSymbolHotKeyLine(std::vector<std::string>& lines, int32_t lineIndex,
+                         const std::string& font, int32_t code, uint32_t key)
+{
+    const bool present = lineIndex >= 0 && lineIndex < static_cast<int32_t>(lines.size());
+    if (key == 0) {
+        if (present)
+            lines.erase(lines.begin() + lineIndex);
+        return;
+    }
+    std::string line = font + '\t' + std::to_string(code) + '\t' + std::to_string(key);
+    if (present)
+        lines[static_cast<size_t>(lineIndex)] = std::move(line);
+    else
+        lines.push_back(std::move(line));
+}
+
 std::pair<int32_t, int32_t> SubsetSpan(const std::vector<char16_t>& codes, int32_t subset)
 {
     int32_t first = -1;

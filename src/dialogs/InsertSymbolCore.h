@@ -84,6 +84,11 @@ std::string SpecialSymbolClipFileName(std::string_view name);
 // The path of a clip file in the "Symbols" folder of the Clip Library folder.
 std::string SymbolClipPath(const std::string& clipLibraryFolder, const std::string& fileName);
 
+// A symbol's line of the hot-key list ("font TAB code TAB key"): a key replaces the line
+// at lineIndex (-1: appended), no key (0) deletes it.
+void SetSymbolHotKeyLine(std::vector<std::string>& lines, int32_t lineIndex,
+                         const std::string& font, int32_t code, uint32_t key);
+
 // The first and last index of the codes that fall in a Unicode block (an index of
 // UnicodeRanges, or CharMapSpecials for codes of none); (-1, -1) when none does.
 std::pair<int32_t, int32_t> SubsetSpan(const std::vector<char16_t>& codes, int32_t subset);

@@ -5,6 +5,7 @@
 #include "documents/ClipLibrary.h"
 #include "controls/ScrollBar95.h"
 #include "dialogs/CharMap.h"
+#include "dialogs/HotKeyItemDialog.h"
 #include "editing/OperationRequests.h"
 #include "foundation/HotKeyText.h"
 #include "foundation/MessageDialog.h"
@@ -145,6 +146,7 @@ void TInsertSymbolForm::BuildControls()
     m_hotKeyEdit->setFocusPolicy(Qt::NoFocus);
     m_hotKeyEdit->setBackgroundRole(QPalette::Button);
     m_hotKeyLabel->setBuddy(m_hotKeyEdit);
+    m_hotKeyButton = new QPushButton(QStringLiteral("Cha&nge..."), mapPage);
     auto* codeRow = new QHBoxLayout;
     codeRow->addWidget(codeLabel);
     codeRow->addWidget(m_codeEdit);
@@ -153,6 +155,7 @@ void TInsertSymbolForm::BuildControls()
     codeRow->addSpacing(12);
     codeRow->addWidget(m_hotKeyLabel);
     codeRow->addWidget(m_hotKeyEdit, 1);
+    codeRow->addWidget(m_hotKeyButton);
     map->addLayout(codeRow, 4, 0, 1, 2);
     m_pages->addTab(mapPage, QStringLiteral("Character Map"));
 
@@ -222,6 +225,7 @@ void TInsertSymbolForm::BuildControls()
         SetModalResult(mrCancel);
         CloseWithModalResult();
     });
+    connect(m_hotKeyButton, &QPushButton::clicked, this, [this] { ChangeHotKey(); });
     connect(m_clipButton, &QPushButton::clicked, this, [this] { AddToClipLibrary(); });
     connect(m_pages, &QTabWidget::currentChanged, this, [this] { UpdateButtons(); });
     connect(m_specialList, &QListWidget::itemDoubleClicked, this, [this] { InsertSpecial(); });
@@ -366,6 +370,7 @@ void TInsertSymbolForm::UpdateHotKey()
 {
     const std::optional<int32_t> code =
         ParseSymbolCode(m_codeEdit->text().toStdString(), HexCodes());
+    m_hotKeyButton->setEnabled(code.has_value());
     if (!code) {
         m_hotKeyEdit->clear();
         return;
@@ -376,6 +381,25 @@ void TInsertSymbolForm::UpdateHotKey()
     const uint32_t key = GetHotKeyManager().FindSymbolKey(font, *code, line);
     m_hotKeyEdit->setText(key != 0 ? QString::fromStdString(DefaultHotKeyText(key))
                                    : QStringLiteral("(None)"));
+}
+
+void TInsertSymbolForm::ChangeHotKey()
+{
+    const std::optional<int32_t> code =
+        ParseSymbolCode(m_codeEdit->text().toStdString(), HexCodes());
+    if (!code)
+        return;
+    const std::string font =
+        m_mapInUse == m_favCharMap ? m_favCharMap->CurrentFont() : m_charMap->FontName();
+    THotKeyManager& hotKeys = GetHotKeyManager();
+    int32_t line = -1;
+    uint32_t key = hotKeys.FindSymbolKey(font, *code, line);
+    const std::string caption =
+        FormatMessageText("'%s' symbol #%s", { font, std::to_string(*code) });
+    if (!ShowItemHotKeyDialog(key, caption, true, this))
+        return;
+    SetSymbolHotKeyLine(hotKeys.SymbolKeys(), line, font, *code, key);
+    UpdateHotKey();
 }
 
 void TInsertSymbolForm::UpdateButtons()
@@ -536,6 +560,7 @@ void TInsertSymbolForm::ShowToolControls(bool show)
     for (QWidget* control : { static_cast<QWidget*>(m_favLabel), static_cast<QWidget*>(m_addFavButton),
                               static_cast<QWidget*>(m_delFavButton), static_cast<QWidget*>(m_favCharMap),
                               static_cast<QWidget*>(m_hotKeyLabel), static_cast<QWidget*>(m_hotKeyEdit),
+                              static_cast<QWidget*>(m_hotKeyButton),
                               static_cast<QWidget*>(m_clipButton), static_cast<QWidget*>(m_copyButton) })
         control->setVisible(show);
 }

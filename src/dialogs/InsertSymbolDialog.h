@@ -54,6 +54,7 @@ public:
     QRadioButton& HexButton() const { return *m_hexButton; }
     QRadioButton& DecButton() const { return *m_decButton; }
     QLineEdit& HotKeyEdit() const { return *m_hotKeyEdit; }
+    QPushButton& HotKeyButton() const { return *m_hotKeyButton; }
     QPushButton& InsertButton() const { return *m_insertButton; }
     QPushButton& CloseButton() const { return *m_closeButton; }
     QTabWidget& Pages() const { return *m_pages; }
@@ -84,6 +85,8 @@ private:
     void BaseSwitched();
     void ShowCode(char16_t code);
     void UpdateHotKey();
+    // Change...: the item hot-key dialog on the symbol of the code box.
+    void ChangeHotKey();
     void UpdateButtons();
     void LoadFavourites();
     void ShowFavourites();
@@ -111,6 +114,7 @@ private:
     QRadioButton* m_hexButton { nullptr };
     QLabel* m_hotKeyLabel { nullptr };
     QLineEdit* m_hotKeyEdit { nullptr };
+    QPushButton* m_hotKeyButton { nullptr };
     QListWidget* m_specialList { nullptr };
     QPushButton* m_clipButton { nullptr };
     QPushButton* m_copyButton { nullptr };

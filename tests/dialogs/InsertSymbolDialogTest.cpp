@@ -3,6 +3,8 @@
 #include "commands/CommandManager.h"
 #include "commands/EditCommands.h"
 #include "commands/FieldDialogServices.h"
+#include "commands/HotKeys.h"
+#include "foundation/HotKeyText.h"
 #include "documents/ClipLibrary.h"
 #include "dialogs/CharMap.h"
 #include "foundation/CommandNumbers.h"
@@ -265,4 +267,22 @@ TEST_F(InsertSymbolDialogTest, ClipsGoIntoTheSymbolsFolderUnderACleanName)
     EXPECT_FALSE(form.AddToClipLibrary());
     clip.close();
     removeWritten();
+}
+
+TEST_F(InsertSymbolDialogTest, HotKeyOfTheSymbolInTheCodeBox)
+{
+    std::vector<std::string>& lines = GetHotKeyManager().SymbolKeys();
+    const std::vector<std::string> saved = lines;
+    constexpr uint32_t Key = 0x0241; // some key: shown as its text
+    lines = { "DejaVu Sans\t169\t" + std::to_string(Key) };
+    TInsertSymbolForm& form = Form();
+    form.ShowCharacter("DejaVu Sans", 0xA9);
+    EXPECT_EQ(form.HotKeyEdit().text().toStdString(), DefaultHotKeyText(Key));
+    EXPECT_TRUE(form.HotKeyButton().isEnabled());
+    form.ShowCharacter("DejaVu Serif", 0xA9); // the same code in another font has none
+    EXPECT_EQ(form.HotKeyEdit().text(), "(None)");
+    Type("70000"); // no usable code: nothing shown, nothing to change
+    EXPECT_EQ(form.HotKeyEdit().text(), "");
+    EXPECT_FALSE(form.HotKeyButton().isEnabled());
+    lines = saved;
 }

@@ -120,3 +120,16 @@ TEST(InsertSymbolCore, SubsetSpans)
     EXPECT_EQ(SubsetSpan(codes, CharMapSpecials), std::make_pair(3, 3));
     EXPECT_EQ(SubsetSpan(codes, FindUnicodeRange(0x4E00)), std::make_pair(-1, -1));
 }
+
+TEST(InsertSymbolCore, SymbolHotKeyLines)
+{
+    std::vector<std::string> lines { "Symbol\t97\t100", "Sans\t169\t200" };
+    SetSymbolHotKeyLine(lines, 1, "Sans", 169, 300); // a new key replaces the line
+    SetSymbolHotKeyLine(lines, -1, "Serif", 174, 400); // a symbol without one gets a line
+    EXPECT_EQ(lines, (std::vector<std::string> { "Symbol\t97\t100", "Sans\t169\t300",
+                                                 "Serif\t174\t400" }));
+    SetSymbolHotKeyLine(lines, 0, "Symbol", 97, 0); // no key: the line goes
+    SetSymbolHotKeyLine(lines, -1, "Mono", 65, 0); // nothing to delete
+    SetSymbolHotKeyLine(lines, 7, "Mono", 66, 0);
+    EXPECT_EQ(lines, (std::vector<std::string> { "Sans\t169\t300", "Serif\t174\t400" }));
+}
