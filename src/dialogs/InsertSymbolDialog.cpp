@@ -3,6 +3,8 @@
 #include "commands/CommandManager.h"
 #include "commands/HotKeys.h"
 #include "documents/ClipLibrary.h"
+#include "documents/CommandTarget.h"
+#include "foundation/CommandNumbers.h"
 #include "controls/ScrollBar95.h"
 #include "dialogs/CharMap.h"
 #include "dialogs/HotKeyItemDialog.h"
@@ -178,8 +180,6 @@ void TInsertSymbolForm::BuildControls()
     m_insertButton = new QPushButton(QStringLiteral("Insert"), this);
     m_closeButton = new QPushButton(QStringLiteral("Close"), this);
     m_insertButton->setDefault(true);
-    // Not offered yet: the clipboard copy.
-    m_copyButton->setEnabled(false);
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(m_clipButton);
     buttons->addWidget(m_copyButton);
@@ -227,7 +227,7 @@ void TInsertSymbolForm::BuildControls()
     });
     connect(m_hotKeyButton, &QPushButton::clicked, this, [this] { ChangeHotKey(); });
     connect(m_clipButton, &QPushButton::clicked, this, [this] { AddToClipLibrary(); });
-    connect(m_pages, &QTabWidget::currentChanged, this, [this] { UpdateButtons(); });
+    connect(m_copyButton, &QPushButton::clicked, this, [this] { SendToClipboard(); });
     connect(m_specialList, &QListWidget::itemDoubleClicked, this, [this] { InsertSpecial(); });
 
     for (const TFontListItem& item : GetFontManager().FillFontList())
@@ -406,8 +406,6 @@ void TInsertSymbolForm::UpdateButtons()
 {
     m_addFavButton->setEnabled(m_charMap->Model().Count() > 0);
     m_delFavButton->setEnabled(!m_favourites.empty());
-    // Clips of the special characters are not offered yet.
-    m_clipButton->setEnabled(m_pages->currentIndex() == 0);
 }
 
 void TInsertSymbolForm::LoadFavourites()
@@ -522,27 +520,59 @@ void TInsertSymbolForm::InsertClick()
 
 bool TInsertSymbolForm::AddToClipLibrary()
 {
-    if (m_pages->currentIndex() != 0)
+    return ExportSymbol(true);
+}
+
+bool TInsertSymbolForm::SendToClipboard()
+{
+    return ExportSymbol(false);
+}
+
+bool TInsertSymbolForm::ExportSymbol(bool toClipLibrary)
+{
+    TCommandManager* commands = GetCommandManager();
+    // The symbol is made in a document of its own, freed on every way out.
+    TDoc symbol(TDocVisibility::Hidden);
+    std::string fileName;
+    if (m_pages->currentIndex() == 1) {
+        const int row = m_specialList->currentRow();
+        if (row < 0 || row >= static_cast<int>(SpecSymbols.size()) || !commands)
+            return false;
+        const TSpecSymbol& special = SpecSymbols[static_cast<size_t>(row)];
+        {
+            TCommandTargetScope target(&symbol);
+            commands->ExecuteCommand(special.Command);
+        }
+        fileName = SpecialSymbolClipFileName(special.Name);
+    } else {
+        const std::optional<TResolvedChar> chosen = ResolveChar();
+        if (!chosen)
+            return false;
+        const std::u16string font = Utf8ToWide(chosen->Font);
+        symbol.Perform(TInsertSymbolRequest { chosen->Code, font, SymbolCharset });
+        fileName = SymbolClipFileName(chosen->Font, chosen->Code);
+    }
+    if (toClipLibrary) {
+        const std::string path = SymbolClipPath(GetClipLibraryFolder(), fileName);
+        std::error_code error;
+        std::filesystem::create_directories(std::filesystem::path(path).parent_path(), error);
+        TDocSavingOptions options;
+        options.Target = TDocSavingOptions::stFile;
+        options.FileName = path;
+        options.Format = fmtRtf;
+        options.Range = symbol.GetMainTextRange();
+        symbol.SaveToFile(options);
+        if (!std::filesystem::exists(path, error))
+            return false;
+        MarkClipLibraryChanged();
+        return true;
+    }
+    if (!commands)
         return false;
-    const std::optional<TResolvedChar> chosen = ResolveChar();
-    if (!chosen)
-        return false;
-    const std::string path =
-        SymbolClipPath(GetClipLibraryFolder(), SymbolClipFileName(chosen->Font, chosen->Code));
-    std::error_code error;
-    std::filesystem::create_directories(std::filesystem::path(path).parent_path(), error);
-    TDoc clip(TDocVisibility::Hidden);
-    const std::u16string font = Utf8ToWide(chosen->Font);
-    clip.Perform(TInsertSymbolRequest { chosen->Code, font, SymbolCharset });
-    TDocSavingOptions options;
-    options.Target = TDocSavingOptions::stFile;
-    options.FileName = path;
-    options.Format = fmtRtf;
-    options.Range = clip.GetMainTextRange();
-    clip.SaveToFile(options);
-    if (!std::filesystem::exists(path, error))
-        return false;
-    MarkClipLibraryChanged();
+    symbol.SetCursorPos(0, 1, 0, 0);
+    symbol.SetSelection(0, 0, 0, 1, 0);
+    TCommandTargetScope target(&symbol);
+    commands->ExecuteCommand(cmEditCopy);
     return true;
 }
 

@@ -39,9 +39,11 @@ public:
     // Inserts the character of the code box (or picks it in picker mode); what the
     // Insert button and a double-click in a grid do.
     void InsertClick();
-    // Saves the character of the code box as a clip in the "Symbols" folder of the Clip
-    // Library; true when the file is there.
+    // Saves the character of the code box (or the chosen special character) as a clip in
+    // the "Symbols" folder of the Clip Library; true when the file is there.
     bool AddToClipLibrary();
+    // Copies the character of the code box (or the special character) to the clipboard.
+    bool SendToClipboard();
     void AddFavourite();
     void DeleteFavourite();
 
@@ -76,6 +78,7 @@ private:
         std::string Font;
     };
     std::optional<TResolvedChar> ResolveChar();
+    bool ExportSymbol(bool toClipLibrary);
     void BuildControls();
     void SyncFontBox();
     void FillSubsets(const std::vector<int32_t>& subsets);

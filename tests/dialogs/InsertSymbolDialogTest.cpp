@@ -20,8 +20,12 @@
 #include <iterator>
 #include <string>
 
+#include <QClipboard>
 #include <QComboBox>
+#include <QGuiApplication>
 #include <QLineEdit>
+#include <QListWidget>
+#include <QTabWidget>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
@@ -285,4 +289,37 @@ TEST_F(InsertSymbolDialogTest, HotKeyOfTheSymbolInTheCodeBox)
     EXPECT_EQ(form.HotKeyEdit().text(), "");
     EXPECT_FALSE(form.HotKeyButton().isEnabled());
     lines = saved;
+}
+
+TEST_F(InsertSymbolDialogTest, SpecialCharactersAndTheClipboardGoThroughTheirCommands)
+{
+    TEditCommands executor;
+    TCommandManager manager;
+    for (int range = 1; range < CommandRangeCount; ++range)
+        manager.SetExecutor(static_cast<TCommandRange>(range), &executor);
+    SetCommandManager(&manager);
+    TInsertSymbolForm& form = Form();
+
+    // The item's command inserts the special character into the document.
+    form.Pages().setCurrentIndex(1);
+    form.SpecialList().setCurrentRow(8); // Copyright
+    form.InsertButton().click();
+    EXPECT_EQ(doc.GetParagraphTextW(0), u"a\u00A9b");
+
+    // Its clip is named after it, "/" made "_".
+    const std::filesystem::path file =
+        std::filesystem::path(GetClipLibraryFolder()) / "Symbols" / "1_4 Em Space.rtf";
+    std::filesystem::remove(file);
+    form.SpecialList().setCurrentRow(7);
+    EXPECT_TRUE(form.AddToClipLibrary());
+    EXPECT_TRUE(std::filesystem::is_regular_file(file));
+    std::filesystem::remove(file);
+    EXPECT_EQ(doc.GetParagraphTextW(0), u"a\u00A9b"); // the document is left alone
+
+    // The clipboard gets the character of the code box.
+    form.Pages().setCurrentIndex(0);
+    form.ShowCharacter("DejaVu Sans", 0x263A);
+    EXPECT_TRUE(form.SendToClipboard());
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QString(QChar(0x263A)));
+    SetCommandManager(nullptr);
 }
