@@ -67,6 +67,15 @@ QRawFont CharMapFont(const std::string& fontName, double points, std::vector<uin
     return found->second;
 }
 
+std::string CharMapFaceName(const std::string& fontName)
+{
+    TLogFont logFont;
+    logFont.FaceName = fontName;
+    logFont.Height = -static_cast<int32_t>(std::lround(GridPoints * LogicalDpi / 72.0));
+    const std::shared_ptr<TPlatformFont> font = CreateFontIndirect(logFont);
+    return font ? font->FaceName() : fontName;
+}
+
 // --- TSymbolLargePreviewForm --------------------------------------------------------
 
 TSymbolLargePreviewForm::TSymbolLargePreviewForm(TCharMap& grid)

@@ -81,6 +81,10 @@ public:
     // The hint of a cell: "font (code)" for a grid with cell fonts, else empty.
     QString CellHint(int32_t index) const;
 
+    // Shows the enlarged character over the current cell while the preview is on (after
+    // the window moved, too), hides it otherwise.
+    void PlacePreview();
+
     // One step of the auto-scroll while dragging past the top or the bottom edge; the
     // grid's 150 ms timer calls it.
     void AutoScrollStep();
@@ -122,7 +126,6 @@ private:
     void RecreateFonts();
     void UpdateScrollBar();
     void ApplySelection(const TCharMapSelection& selection, int32_t oldTop);
-    void PlacePreview();
     void EndDrag();
     void RepaintRow(int32_t row);
     QRect CellRect(int32_t index) const;
@@ -154,3 +157,6 @@ private:
 // into cmap when asked.
 QRawFont CharMapFont(const std::string& fontName, double points,
                      std::vector<uint8_t>* cmap = nullptr);
+// The installed family that draws a font name: the name itself, or the face the
+// configuration puts in place of a missing one.
+std::string CharMapFaceName(const std::string& fontName);

@@ -486,9 +486,17 @@ std::optional<TInsertSymbolForm::TResolvedChar> TInsertSymbolForm::ResolveChar()
         != mrYes)
         return std::nullopt;
     std::string found;
-    if (TDoc* doc = GetActiveDoc())
+    if (TDoc* doc = GetActiveDoc()) {
+        // The search starts from the font the character would be typed in.
+        doc->PrepareTypingFormatFor(doc->Caret);
         doc->FindFontForChar(static_cast<char16_t>(*code), doc->CaretFormat, found);
-    const int index = found.empty() ? -1 : m_fontBox->findText(QString::fromStdString(found));
+    }
+    // A document's font name may stand for an installed face of another name.
+    int index = found.empty() ? -1 : m_fontBox->findText(QString::fromStdString(found));
+    if (index < 0 && !found.empty()) {
+        found = CharMapFaceName(found);
+        index = m_fontBox->findText(QString::fromStdString(found));
+    }
     if (index < 0) {
         ShowInformation(FormatMessageText("Sorry but no font on your system has a character "
                                           "with code %s.",
@@ -643,6 +651,23 @@ int32_t TInsertSymbolForm::Pick(std::string& fontName, int32_t code,
     if (wasVisible)
         show();
     return chosen;
+}
+
+void TInsertSymbolForm::moveEvent(QMoveEvent* event)
+{
+    TFormEx::moveEvent(event);
+    // The enlarged character follows its cell.
+    for (TCharMap* grid : { m_charMap, m_favCharMap })
+        if (grid->hasFocus())
+            grid->PlacePreview();
+}
+
+void TInsertSymbolForm::resizeEvent(QResizeEvent* event)
+{
+    TFormEx::resizeEvent(event);
+    for (TCharMap* grid : { m_charMap, m_favCharMap })
+        if (grid->hasFocus())
+            grid->PlacePreview();
 }
 
 bool HasInsertSymbolDialog()

@@ -67,6 +67,10 @@ public:
     int32_t Pick(std::string& fontName, int32_t code, const std::vector<char16_t>* allowed,
                  int32_t mode);
 
+protected:
+    void moveEvent(QMoveEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
 private:
     // The character Insert takes: the grid it is current in, its code and font. Nothing
     // when the code box is invalid or the font lacks the code (the user was told, and

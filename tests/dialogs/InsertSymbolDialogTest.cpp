@@ -323,3 +323,20 @@ TEST_F(InsertSymbolDialogTest, SpecialCharactersAndTheClipboardGoThroughTheirCom
     EXPECT_EQ(QGuiApplication::clipboard()->text(), QString(QChar(0x263A)));
     SetCommandManager(nullptr);
 }
+
+TEST_F(InsertSymbolDialogTest, ACodeTheFontLacksIsSearchedInTheInstalledFonts)
+{
+    TInsertSymbolForm& form = Form();
+    form.ShowCharacter("Symbol", 0x61);
+    Type("336"); // U+0150, which the symbol face lacks
+    TRecordedMessages::Answer() = mrYes;
+    form.InsertClick();
+    ASSERT_EQ(TRecordedMessages::Texts().size(), 1u);
+    // A face that has it is chosen, with the character; nothing is inserted yet.
+    EXPECT_NE(form.CharMap().FontName(), "Symbol");
+    EXPECT_EQ(form.FontBox().currentText().toStdString(), form.CharMap().FontName());
+    EXPECT_EQ(form.CharMap().CurrentCode(), 0x150);
+    EXPECT_EQ(doc.GetParagraphTextW(0), u"ab");
+    form.InsertClick();
+    EXPECT_EQ(doc.GetParagraphTextW(0), u"a\u0150b");
+}
