@@ -78,9 +78,11 @@ TInsertSymbolForm::TInsertSymbolForm(QWidget* owner)
     UpdateButtons();
 }
 
-TInsertSymbolForm::~TInsertSymbolForm()
+TInsertSymbolForm::~TInsertSymbolForm() = default;
+
+void TInsertSymbolForm::RememberCharacter()
 {
-    // The settings keep the last font and character.
+    // The settings keep the main grid's font and character; a pick leaves them alone.
     TInsertSymbolFormState& state = GetOptions().Internal.InsertSymbol;
     state.FontName = m_charMap->FontName();
     state.Symbol = m_charMap->CurrentCode();
@@ -196,6 +198,8 @@ void TInsertSymbolForm::BuildControls()
         };
         grid->OnActivated = [this, grid] { SetMapInUse(grid); };
         grid->OnCurrentChanged = [this, grid](char16_t code, const std::string&) {
+            if (grid == m_charMap && m_mode == ModeTool)
+                RememberCharacter();
             if (grid == m_mapInUse)
                 ShowCode(code);
             UpdateHotKey();

@@ -95,6 +95,7 @@ private:
     // Change...: the item hot-key dialog on the symbol of the code box.
     void ChangeHotKey();
     void UpdateButtons();
+    void RememberCharacter();
     void LoadFavourites();
     void ShowFavourites();
     void StoreFavourites();

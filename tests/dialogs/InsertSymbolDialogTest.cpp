@@ -110,6 +110,9 @@ TEST_F(InsertSymbolDialogTest, TheCommandOpensTheWindowAndInsertIsOneUndoStep)
     EXPECT_EQ(form->CharMap().CurrentCode(), 0xA9);
     EXPECT_EQ(form->CodeEdit().text(), "169");
     EXPECT_EQ(form->FontBox().currentText(), "DejaVu Sans");
+    // The settings keep the main grid's font and character.
+    EXPECT_EQ(GetOptions().Internal.InsertSymbol.FontName, "DejaVu Sans");
+    EXPECT_EQ(GetOptions().Internal.InsertSymbol.Symbol, 0xA9);
 
     QTest::mouseClick(&form->InsertButton(), Qt::LeftButton);
     EXPECT_EQ(doc.GetParagraphTextW(0), u"a\u00A9b");
@@ -217,6 +220,8 @@ TEST_F(InsertSymbolDialogTest, CancelledPickReturnsZeroAndRestoresTheWindow)
     EXPECT_EQ(form.CharMap().Model().TopRow(), top);
     EXPECT_EQ(form.InsertButton().text(), "Insert");
     EXPECT_TRUE(form.isVisible());
+    EXPECT_EQ(GetOptions().Internal.InsertSymbol.FontName, "DejaVu Sans");
+    EXPECT_EQ(GetOptions().Internal.InsertSymbol.Symbol, 0x263A);
 
     // OK returns the character and its font; allowed codes limit the grid meanwhile.
     const std::vector<char16_t> allowed { u'*', 0x2022, 0xB7 };
