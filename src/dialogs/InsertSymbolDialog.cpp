@@ -32,6 +32,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPainter>
+#include <QStyledItemDelegate>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
@@ -57,6 +59,49 @@ TInsertSymbolForm& EnsureInstance()
         Instance() = std::make_unique<TInsertSymbolForm>();
     return *Instance();
 }
+
+// The special characters' list: the character in a serif face centred in the first
+// column, the name, and the command's first hot key.
+constexpr int SpecialCharRole = Qt::UserRole;
+constexpr int SpecialHotKeyRole = Qt::UserRole + 1;
+constexpr int32_t SpecialNameColumn = 50;
+constexpr int32_t SpecialHotKeyColumn = 280;
+
+class TSpecSymbolDelegate : public QStyledItemDelegate
+{
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override
+    {
+        const bool selected = option.state.testFlag(QStyle::State_Selected);
+        painter->fillRect(option.rect, option.palette.color(selected ? QPalette::Highlight
+                                                                     : QPalette::Base));
+        painter->setPen(option.palette.color(selected ? QPalette::HighlightedText
+                                                      : QPalette::Text));
+        QFont serif(QStringLiteral("Times New Roman"));
+        serif.setPixelSize(option.fontMetrics.height());
+        painter->save();
+        painter->setFont(serif);
+        painter->drawText(QRect(option.rect.left(), option.rect.top(), SpecialNameColumn,
+                                option.rect.height()),
+                          Qt::AlignCenter, index.data(SpecialCharRole).toString());
+        painter->restore();
+        const QRect text = option.rect.adjusted(SpecialNameColumn, 0, 0, 0);
+        painter->drawText(text, Qt::AlignLeft | Qt::AlignVCenter, index.data().toString());
+        painter->drawText(option.rect.adjusted(SpecialHotKeyColumn, 0, 0, 0),
+                          Qt::AlignLeft | Qt::AlignVCenter,
+                          index.data(SpecialHotKeyRole).toString());
+    }
+
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        QSize size = QStyledItemDelegate::sizeHint(option, index);
+        size.setHeight(std::max(size.height(), 16));
+        return size;
+    }
+};
 
 } // namespace
 
@@ -164,17 +209,30 @@ void TInsertSymbolForm::BuildControls()
     m_pages->addTab(mapPage, QStringLiteral("Character Map"));
 
     auto* specialPage = new QWidget(m_pages);
-    auto* special = new QVBoxLayout(specialPage);
+    auto* special = new QGridLayout(specialPage);
+    // The headers stand over their columns (the list's frame is a pixel wide).
+    auto* headers = new QHBoxLayout;
+    headers->setSpacing(0);
+    auto* characterHeader = new QLabel(QStringLiteral("Character:"), specialPage);
+    characterHeader->setFixedWidth(SpecialHotKeyColumn + 1);
+    headers->addWidget(characterHeader);
+    headers->addWidget(new QLabel(QStringLiteral("Hot key:"), specialPage), 1);
+    special->addLayout(headers, 0, 0, 1, 2);
     m_specialList = new QListWidget(specialPage);
+    m_specialList->setItemDelegate(new TSpecSymbolDelegate(m_specialList));
     for (const TSpecSymbol& symbol : SpecSymbols) {
-        const std::u16string shown =
-            AnsiToWide(std::string(1, static_cast<char>(symbol.Char)), 1252);
-        m_specialList->addItem(QStringLiteral("%1\t%2").arg(QString::fromStdU16String(shown),
-                                                            QString::fromUtf8(symbol.Name.data(),
-                                                                              static_cast<qsizetype>(symbol.Name.size()))));
+        auto* item = new QListWidgetItem(QString::fromUtf8(symbol.Name.data(),
+                                                           static_cast<qsizetype>(symbol.Name.size())),
+                                         m_specialList);
+        item->setData(SpecialCharRole,
+                      QString::fromStdU16String(
+                          AnsiToWide(std::string(1, static_cast<char>(symbol.Char)), 1252)));
+        const std::vector<uint32_t> keys = GetHotKeyManager().GetCommandKeys(symbol.Command);
+        item->setData(SpecialHotKeyRole,
+                      keys.empty() ? QString() : QString::fromStdString(DefaultHotKeyText(keys.front())));
     }
     m_specialList->setCurrentRow(0);
-    special->addWidget(m_specialList);
+    special->addWidget(m_specialList, 1, 0, 1, 2);
     m_pages->addTab(specialPage, QStringLiteral("Special Characters"));
 
     m_clipButton = new QPushButton(QStringLiteral("Add to Clip Li&brary"), this);

@@ -305,6 +305,15 @@ TEST_F(InsertSymbolDialogTest, SpecialCharactersAndTheClipboardGoThroughTheirCom
     SetCommandManager(&manager);
     TInsertSymbolForm& form = Form();
 
+    // Each item shows its character (from the 8-bit code) and its command's first hot key.
+    QListWidgetItem& copyright = *form.SpecialList().item(8);
+    EXPECT_EQ(copyright.text(), "Copyright");
+    EXPECT_EQ(copyright.data(Qt::UserRole).toString(), QString(QChar(0xA9)));
+    EXPECT_EQ(form.SpecialList().item(0)->data(Qt::UserRole).toString(), QString(QChar(0x2014)));
+    const std::vector<uint32_t> keys = GetHotKeyManager().GetCommandKeys(3011);
+    EXPECT_EQ(form.SpecialList().item(0)->data(Qt::UserRole + 1).toString().toStdString(),
+              keys.empty() ? std::string() : DefaultHotKeyText(keys.front()));
+
     // The item's command inserts the special character into the document.
     form.Pages().setCurrentIndex(1);
     form.SpecialList().setCurrentRow(8); // Copyright
