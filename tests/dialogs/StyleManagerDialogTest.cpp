@@ -103,10 +103,12 @@ protected:
     }
 
     int32_t Index(std::string_view name) const { return doc.Styles->IndexOfName(name); }
-    // What the "Description" box shows for the style.
+    // What the "Description" box shows for the style (a plain-text box reads its no-break
+    // spaces back as spaces).
     QString Described(std::string_view name) const
     {
-        return QString::fromStdString(DescribeStyleInList(*doc.Styles, Index(name)));
+        return QString::fromStdString(DescribeStyleInList(*doc.Styles, Index(name)))
+            .replace(QChar(0xA0), QLatin1Char(' '));
     }
 
     TRecordedMessages messages;
