@@ -2,6 +2,7 @@
 
 #include "controls/StdDlgForm.h"
 #include "dialogs/NoteOptionsCore.h"
+#include "model/EngineUtils.h"
 #include "model/Section.h"
 
 #include <vector>
@@ -15,7 +16,6 @@ class QRadioButton;
 class TDoc;
 class TUpDownEdit;
 struct TInsertNote_Options;
-struct TScopeListEntry;
 
 // "Footnote & Endnote": the kind of note to insert, the numbering of both kinds
 // (placement, number format, start, restart), an optional custom mark and the scope the
