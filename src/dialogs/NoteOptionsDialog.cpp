@@ -1,6 +1,7 @@
 #include "dialogs/NoteOptionsDialog.h"
 
 #include "commands/FieldDialogServices.h"
+#include "commands/FormattingDialogServices.h"
 #include "controls/DlgButtons.h"
 #include "controls/SpinButton.h"
 #include "controls/UpDownEdit.h"
@@ -28,6 +29,9 @@
 namespace {
 
 constexpr int32_t HelpTopicNoteOptions = 37600;
+constexpr int32_t HelpTopicMarkFormat = 14000;
+// The Font dialog's flag for a format whose fields may all stay unset.
+constexpr uint8_t PartialCharFormatFlag = 1;
 constexpr int32_t NoteFormMargin = 10;
 constexpr int32_t NoteFormWidth = 390;
 constexpr int32_t NoteFormRowGap = 14;
@@ -50,9 +54,11 @@ QString NoteText(std::string_view text)
 } // namespace
 
 TFootnoteFrm::TFootnoteFrm(TDoc* doc, int32_t mode, const TNoteSettings& footnotes,
-                           const TNoteSettings& endnotes, uint8_t kind, QWidget* owner)
+                           const TNoteSettings& endnotes, uint8_t kind,
+                           const std::array<TCharFormat, 2>& markFormats, QWidget* owner)
     : TStdDlgForm(owner), m_doc(doc), m_mode(mode), m_footnotes(footnotes), m_endnotes(endnotes),
-      m_kind(kind == NoteKindEndnote ? NoteKindEndnote : NoteKindFootnote)
+      m_kind(kind == NoteKindEndnote ? NoteKindEndnote : NoteKindFootnote),
+      m_markFormats(markFormats)
 {
     setWindowTitle(QStringLiteral("Footnote & Endnote"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
@@ -108,7 +114,8 @@ TFootnoteFrm::TFootnoteFrm(TDoc* doc, int32_t mode, const TNoteSettings& footnot
     m_startAtUpDnEdt->SetMax(MaxNoteStartNumber);
     m_startAtUpDnEdt->SetIncrement(1);
     m_startAtUpDnEdt->setFixedWidth(NoteStartEditWidth);
-    auto* fontBtn = new QPushButton(QStringLiteral("F&ont..."), format);
+    m_fontBtn = new QPushButton(QStringLiteral("F&ont..."), format);
+    m_fontBtn->setEnabled(GetFormattingDialogServices().HasFontFormatDialog());
     m_numberingCmbBx = new QComboBox(format);
 
     auto* formatGrid = new QGridLayout(format);
@@ -139,15 +146,12 @@ TFootnoteFrm::TFootnoteFrm(TDoc* doc, int32_t mode, const TNoteSettings& footnot
         // The spin button sits right of the box on the group itself.
         line->addSpacing(m_startAtUpDnEdt->SpinButton()->sizeHint().width() + 6);
         line->addStretch();
-        line->addWidget(fontBtn);
+        line->addWidget(m_fontBtn);
         formatGrid->addLayout(line, row0, 1);
         ++row0;
     }
     addLabelled(QStringLiteral("&Numbering:"), m_numberingCmbBx);
     formatGrid->setColumnStretch(1, 1);
-    // Changing the reference mark's character format needs the Font dialog on the mark
-    // formats, which this dialog is not given yet.
-    fontBtn->setVisible(false);
 
     m_applyCmbBx = new QComboBox(this);
     auto* applyLbl = new QLabel(QStringLiteral("Appl&y changes to:"), this);
@@ -213,6 +217,7 @@ TFootnoteFrm::TFootnoteFrm(TDoc* doc, int32_t mode, const TNoteSettings& footnot
     connect(m_customMarkEdtW, &QLineEdit::textEdited, this, &TFootnoteFrm::CustomMarkEdited);
     connect(m_symbolBtn, &QPushButton::clicked, this, &TFootnoteFrm::SymbolBtnClick);
     connect(m_convertBtn, &QPushButton::clicked, this, &TFootnoteFrm::ConvertBtnClick);
+    connect(m_fontBtn, &QPushButton::clicked, this, &TFootnoteFrm::FontBtnClick);
     // A double-click on a kind inserts a note of that kind.
     m_footRadBtn->installEventFilter(this);
     m_endRadBtn->installEventFilter(this);
@@ -363,6 +368,17 @@ void TFootnoteFrm::ConvertBtnClick()
         cancel->setText(QStringLiteral("Close"));
 }
 
+void TFootnoteFrm::FontBtnClick()
+{
+    TFormattingDialogServices& dialogs = GetFormattingDialogServices();
+    if (!dialogs.HasFontFormatDialog())
+        return;
+    // Unset fields leave the marks' own values as they are.
+    TCharFormat edited = m_markFormats[m_kind == NoteKindEndnote ? 1 : 0];
+    if (dialogs.ShowFontFormatDialog(edited, PartialCharFormatFlag, HelpTopicMarkFormat))
+        m_markFormats[m_kind == NoteKindEndnote ? 1 : 0] = edited;
+}
+
 bool TFootnoteFrm::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::MouseButtonDblClick &&
@@ -406,7 +422,8 @@ void TFootnoteFrm::DlgButtonClick(QObject* sender)
 int32_t EditNoteOptions(int32_t mode, TNoteSettings& footnotes, TNoteSettings& endnotes,
                         TInsertNote_Options& options, int32_t& scope)
 {
-    TFootnoteFrm form(GetActiveDoc(), mode, footnotes, endnotes, options.Kind);
+    TFootnoteFrm form(GetActiveDoc(), mode, footnotes, endnotes, options.Kind,
+                      options.MarkFormats);
     form.exec();
     const int32_t result = form.Result();
     if (result == TFieldDialogServices::NoteDialogCancel)
@@ -414,6 +431,7 @@ int32_t EditNoteOptions(int32_t mode, TNoteSettings& footnotes, TNoteSettings& e
     footnotes = form.Footnotes();
     endnotes = form.Endnotes();
     options.Kind = form.Kind();
+    options.MarkFormats = form.MarkFormats();
     if (mode != NoteDialogModeControlBoard) {
         scope = form.Scope();
         StoreCustomMark(form.CustomMark(), options);

@@ -3,8 +3,10 @@
 #include "controls/StdDlgForm.h"
 #include "dialogs/NoteOptionsCore.h"
 #include "model/EngineUtils.h"
+#include "model/Formats.h"
 #include "model/Section.h"
 
+#include <array>
 #include <vector>
 
 class QComboBox;
@@ -27,8 +29,12 @@ class TFootnoteFrm : public TStdDlgForm
 public:
     // mode: NoteDialogModeInsert, NoteDialogModeOptionsOnly or NoteDialogModeControlBoard;
     // doc may be null (no notes, no selection: only the whole document as scope).
+    // markFormats: the reference marks' character formats, footnotes then endnotes.
     TFootnoteFrm(TDoc* doc, int32_t mode, const TNoteSettings& footnotes,
-                 const TNoteSettings& endnotes, uint8_t kind, QWidget* owner = nullptr);
+                 const TNoteSettings& endnotes, uint8_t kind,
+                 const std::array<TCharFormat, 2>& markFormats = { UnsetCharFormat(),
+                                                                   UnsetCharFormat() },
+                 QWidget* owner = nullptr);
 
     // TFieldDialogServices::NoteDialogInsert, NoteDialogCancel or NoteDialogApply.
     int32_t Result() const { return m_result; }
@@ -36,6 +42,7 @@ public:
     const TNoteSettings& Endnotes() const { return m_endnotes; }
     uint8_t Kind() const { return m_kind; }
     const TCustomMark& CustomMark() const { return m_mark; }
+    const std::array<TCharFormat, 2>& MarkFormats() const { return m_markFormats; }
     int32_t Scope() const;
 
     QRadioButton* FootRadBtn() const { return m_footRadBtn; }
@@ -45,6 +52,7 @@ public:
     QComboBox* NumFmtCmbBx() const { return m_numFmtCmbBx; }
     QLineEdit* CustomMarkEdtW() const { return m_customMarkEdtW; }
     QPushButton* SymbolBtn() const { return m_symbolBtn; }
+    QPushButton* FontBtn() const { return m_fontBtn; }
     TUpDownEdit* StartAtUpDnEdt() const { return m_startAtUpDnEdt; }
     QComboBox* NumberingCmbBx() const { return m_numberingCmbBx; }
     QComboBox* ApplyCmbBx() const { return m_applyCmbBx; }
@@ -56,6 +64,8 @@ public:
     // Picks the custom mark from the symbol picker.
     void SymbolBtnClick();
     void ConvertBtnClick();
+    // Edits the selected kind's reference-mark format in the Font dialog.
+    void FontBtnClick();
 
 protected:
     void DlgButtonClick(QObject* sender) override;
@@ -78,6 +88,7 @@ private:
     TNoteSettings m_endnotes;
     uint8_t m_kind { NoteKindFootnote };
     TCustomMark m_mark;
+    std::array<TCharFormat, 2> m_markFormats;
     TNoteDialogControls m_controls;
     std::vector<TScopeListEntry> m_scopes;
     int32_t m_result { 1 };
@@ -90,6 +101,7 @@ private:
     QComboBox* m_numFmtCmbBx { nullptr };
     QLineEdit* m_customMarkEdtW { nullptr };
     QPushButton* m_symbolBtn { nullptr };
+    QPushButton* m_fontBtn { nullptr };
     TUpDownEdit* m_startAtUpDnEdt { nullptr };
     QComboBox* m_numberingCmbBx { nullptr };
     QComboBox* m_applyCmbBx { nullptr };

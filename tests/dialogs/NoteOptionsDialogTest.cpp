@@ -3,6 +3,7 @@
 #include "commands/CommandManager.h"
 #include "commands/EditCommands.h"
 #include "commands/FieldDialogServices.h"
+#include "commands/FormattingDialogServices.h"
 #include "controls/DlgButtons.h"
 #include "controls/SpinButton.h"
 #include "controls/UpDownEdit.h"
@@ -59,6 +60,22 @@ public:
 
     bool Picker { false };
     std::pair<std::string, int32_t> PickedFrom;
+};
+
+// A Font dialog that makes the format bold.
+class TBoldFontDialog : public TFormattingDialogServices
+{
+public:
+    bool HasFontFormatDialog() const override { return true; }
+    bool ShowFontFormatDialog(TCharFormat& format, uint8_t flags, int32_t helpTopic) override
+    {
+        Flags = flags;
+        HelpTopic = helpTopic;
+        format[TCharAttr::Bold] = 1;
+        return true;
+    }
+    uint8_t Flags { 0 };
+    int32_t HelpTopic { 0 };
 };
 
 class NoteOptionsDialogTest : public EditingTest
@@ -270,6 +287,42 @@ TEST_F(NoteOptionsDialogTest, SymbolButtonGreyedWithoutPickerAndPicksAMarkWithIt
     EXPECT_FALSE(form.CustomMark().BySymbol);
     EXPECT_EQ(form.CustomMark().Text, u"+");
     EXPECT_TRUE(form.CustomMark().SymbolFont.empty());
+}
+
+TEST_F(NoteOptionsDialogTest, FontEditsTheSelectedKindsMarkFormatOnly)
+{
+    {
+        TFootnoteFrm form(&doc, NoteDialogModeInsert, {}, {}, NoteKindFootnote);
+        EXPECT_FALSE(form.FontBtn()->isEnabled());
+    }
+    TBoldFontDialog fontDialog;
+    SetFormattingDialogServices(&fontDialog);
+    bool reached = false;
+    QTimer timer;
+    timer.setSingleShot(true);
+    QObject::connect(&timer, &QTimer::timeout, [&] {
+        auto* form = qobject_cast<TFootnoteFrm*>(QApplication::activeModalWidget());
+        ASSERT_NE(form, nullptr);
+        reached = true;
+        ASSERT_TRUE(form->FontBtn()->isEnabled());
+        form->EndRadBtn()->click();
+        form->FontBtn()->click();
+        form->ApplyBtn()->click();
+    });
+    timer.start(0);
+    TNoteSettings footnotes;
+    TNoteSettings endnotes;
+    TInsertNote_Options options;
+    int32_t scope = 0;
+    const int32_t answer =
+        EditNoteOptions(NoteDialogModeInsert, footnotes, endnotes, options, scope);
+    SetFormattingDialogServices(nullptr);
+    EXPECT_TRUE(reached);
+    EXPECT_EQ(answer, TFieldDialogServices::NoteDialogApply);
+    EXPECT_EQ(fontDialog.HelpTopic, 14000);
+    EXPECT_EQ(options.MarkFormats[1][TCharAttr::Bold], 1);
+    EXPECT_EQ(options.MarkFormats[0], UnsetCharFormat());
+    EXPECT_EQ(options.Kind, NoteKindEndnote);
 }
 
 TEST_F(NoteOptionsDialogTest, InsertFootnoteWithCustomMarkIsOneUndoStep)
