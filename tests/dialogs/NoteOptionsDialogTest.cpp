@@ -104,8 +104,9 @@ protected:
         doc.Perform(TInsertNoteRequest { .Options = options });
     }
 
-    // Runs the command; the dialog it opens is handed to fill once it shows.
-    void RunWithDialog(int32_t command, const std::function<void(TFootnoteFrm&)>& fill)
+    // Runs open; the note dialog it shows modally is handed to fill.
+    static void WithDialog(const std::function<void()>& open,
+                           const std::function<void(TFootnoteFrm&)>& fill)
     {
         bool reached = false;
         // Owned here, so that a dialog that never opens leaves no timer to the next test.
@@ -118,8 +119,13 @@ protected:
             fill(*form);
         });
         timer.start(0);
-        manager.ExecuteCommand(command);
+        open();
         EXPECT_TRUE(reached);
+    }
+
+    void RunWithDialog(int32_t command, const std::function<void(TFootnoteFrm&)>& fill)
+    {
+        WithDialog([&] { manager.ExecuteCommand(command); }, fill);
     }
 
     // The characters of a story, "|" between paragraphs; the automatic number as "#".
@@ -241,22 +247,22 @@ TEST_F(NoteOptionsDialogTest, ModesHideWhatTheyDoNotOffer)
 
 TEST_F(NoteOptionsDialogTest, ControlBoardModeReturnsNeitherScopeNorMark)
 {
-    bool reached = false;
-    QTimer::singleShot(0, [&] {
-        auto* form = qobject_cast<TFootnoteFrm*>(QApplication::activeModalWidget());
-        ASSERT_NE(form, nullptr);
-        reached = true;
-        form->NumFmtCmbBx()->setCurrentIndex(3);
-        form->ApplyBtn()->click();
-    });
     TNoteSettings footnotes;
     TNoteSettings endnotes;
     TInsertNote_Options options;
     options.CustomMark = u"keep";
     int32_t scope = 77;
-    EXPECT_EQ(EditNoteOptions(NoteDialogModeControlBoard, footnotes, endnotes, options, scope),
-              TFieldDialogServices::NoteDialogApply);
-    EXPECT_TRUE(reached);
+    int32_t answer = -1;
+    WithDialog(
+        [&] {
+            answer =
+                EditNoteOptions(NoteDialogModeControlBoard, footnotes, endnotes, options, scope);
+        },
+        [](TFootnoteFrm& form) {
+            form.NumFmtCmbBx()->setCurrentIndex(3);
+            form.ApplyBtn()->click();
+        });
+    EXPECT_EQ(answer, TFieldDialogServices::NoteDialogApply);
     EXPECT_EQ(footnotes.NumberFormat, 3);
     EXPECT_EQ(scope, 77);
     EXPECT_EQ(options.CustomMark, u"keep");
@@ -297,27 +303,22 @@ TEST_F(NoteOptionsDialogTest, FontEditsTheSelectedKindsMarkFormatOnly)
     }
     TBoldFontDialog fontDialog;
     SetFormattingDialogServices(&fontDialog);
-    bool reached = false;
-    QTimer timer;
-    timer.setSingleShot(true);
-    QObject::connect(&timer, &QTimer::timeout, [&] {
-        auto* form = qobject_cast<TFootnoteFrm*>(QApplication::activeModalWidget());
-        ASSERT_NE(form, nullptr);
-        reached = true;
-        ASSERT_TRUE(form->FontBtn()->isEnabled());
-        form->EndRadBtn()->click();
-        form->FontBtn()->click();
-        form->ApplyBtn()->click();
-    });
-    timer.start(0);
     TNoteSettings footnotes;
     TNoteSettings endnotes;
     TInsertNote_Options options;
     int32_t scope = 0;
-    const int32_t answer =
-        EditNoteOptions(NoteDialogModeInsert, footnotes, endnotes, options, scope);
+    int32_t answer = -1;
+    WithDialog(
+        [&] {
+            answer = EditNoteOptions(NoteDialogModeInsert, footnotes, endnotes, options, scope);
+        },
+        [](TFootnoteFrm& form) {
+            ASSERT_TRUE(form.FontBtn()->isEnabled());
+            form.EndRadBtn()->click();
+            form.FontBtn()->click();
+            form.ApplyBtn()->click();
+        });
     SetFormattingDialogServices(nullptr);
-    EXPECT_TRUE(reached);
     EXPECT_EQ(answer, TFieldDialogServices::NoteDialogApply);
     EXPECT_EQ(fontDialog.HelpTopic, 14000);
     EXPECT_EQ(options.MarkFormats[1][TCharAttr::Bold], 1);
