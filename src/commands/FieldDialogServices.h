@@ -41,7 +41,8 @@ public:
     // The table-of-contents dialog: edits the options; true on OK.
     virtual bool HasTocDialog() const { return false; }
     virtual bool ShowTOCDialog(TGenerateTOC_Options& /*options*/) { return false; }
-    // The note options dialog in mode 0 (with an Insert button) or 1 (options only): edits
+    // The note options dialog in mode 0 (with an Insert button), 1 (options only) or 2 (a
+    // page of the Control Board: no Insert, Convert, custom mark or scope): edits
     // the numbering records of both note kinds, the insertion options and the scope they
     // apply to. Answers NoteDialogInsert, NoteDialogCancel or NoteDialogApply.
     static constexpr int32_t NoteDialogInsert = 0;
@@ -95,6 +96,10 @@ public:
     virtual bool HasInsertSymbolDialog() const { return false; }
     virtual void ActivateInsertSymbolDialog() {}
     virtual void ShowInsertSymbolForm(const std::string& /*fontName*/, int32_t /*symbol*/) {}
+    // The modal symbol picker, opened on a font and a character code; on OK both hold the
+    // chosen symbol and the answer is true.
+    virtual bool HasSymbolPicker() const { return false; }
+    virtual bool PickSymbol(std::string& /*fontName*/, int32_t& /*symbol*/) { return false; }
 };
 
 inline TFieldDialogServices& GetFieldDialogServices()

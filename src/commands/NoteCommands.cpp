@@ -194,6 +194,7 @@ void EditNoteSettings(TDoc& doc, int32_t mode)
     settings.NoteMarkFormats = { doc.FootnoteRefFormat, doc.EndnoteRefFormat };
     TInsertNote_Options options;
     options.Kind = GetOptions().Internal.NoteKind;
+    options.MarkFormats = settings.NoteMarkFormats;
     int32_t scope = 0;
     TFieldDialogServices& dialogs = GetFieldDialogServices();
     const int32_t answer =
@@ -201,6 +202,7 @@ void EditNoteSettings(TDoc& doc, int32_t mode)
     if (answer == TFieldDialogServices::NoteDialogCancel)
         return;
     GetOptions().Internal.NoteKind = options.Kind;
+    settings.NoteMarkFormats = options.MarkFormats;
     const bool settingsChanged =
         doc.ApplySectionSettings(scope, nullptr, settings, NoteSettingsKind);
     if (answer != TFieldDialogServices::NoteDialogInsert)

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "model/Formats.h"
+
+#include <array>
 #include <cstdint>
 #include <string>
 
@@ -14,6 +17,9 @@ struct TInsertNote_Options
     std::string SymbolFont;    // empty: the mark is in the text's font
     int32_t SymbolCharset { 0 };
     uint8_t Kind { 1 }; // 1 footnote, 2 endnote
+    // The reference marks' character formats, footnotes then endnotes, as the dialog
+    // edits them; unset fields stay as they are.
+    std::array<TCharFormat, 2> MarkFormats { UnsetCharFormat(), UnsetCharFormat() };
 };
 
 // Gives an automatically numbered reference mark its running number n in the number
