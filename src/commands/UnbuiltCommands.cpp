@@ -37,10 +37,9 @@ constexpr std::array UnbuiltTable {
     TUnbuiltCommand { 1001 }, // new DOC document
     TUnbuiltCommand { 1002 }, // new DOCX document
     TUnbuiltCommand { 1200 }, // Envelopes
-    // Edit and Insert: the paste, field, hyperlink, contents and note dialogs.
+    // Edit and Insert: the paste, field, hyperlink and contents dialogs.
     TUnbuiltCommand { 3400, Placeholder }, // Paste Special: its dialog
     TUnbuiltCommand { 3520 }, // Date & Time
-    TUnbuiltCommand { 3580 }, // Symbol
     TUnbuiltCommand { 3590 }, // Horizontal Line
     TUnbuiltCommand { 3630 }, // Field
     TUnbuiltCommand { 4040 }, // Change case: its toolbar drop-down
@@ -51,8 +50,6 @@ constexpr std::array UnbuiltTable {
     TUnbuiltCommand { 4600 }, // Table of Contents
     TUnbuiltCommand { 4601 }, // its properties
     TUnbuiltCommand { 4930 }, // field properties
-    TUnbuiltCommand { 5050 }, // Footnote & Endnote
-    TUnbuiltCommand { 5074 }, // note options
     TUnbuiltCommand { 5100 }, // Addresses: the address books
     TUnbuiltCommand { 5295 }, // Index
     TUnbuiltCommand { 5300 }, // new index entry

@@ -1,8 +1,11 @@
 #include "dialogs/FormattingDialogs.h"
 
+#include "commands/FieldDialogServices.h"
 #include "commands/FormattingDialogServices.h"
 #include "commands/ListGalleryServices.h"
 #include "dialogs/FontFormatDialog.h"
+#include "dialogs/InsertSymbolDialog.h"
+#include "dialogs/NoteOptionsDialog.h"
 #include "dialogs/PageNumbersDialog.h"
 #include "dialogs/StyleEditorDialog.h"
 #include "dialogs/StyleManagerCore.h"
@@ -44,14 +47,44 @@ public:
     }
 };
 
+class TFieldTable : public TFieldDialogServices
+{
+public:
+    bool HasNoteOptionsDialog() const override { return true; }
+    int32_t EditNoteOptions(int32_t mode, TNoteSettings& footnotes, TNoteSettings& endnotes,
+                            TInsertNote_Options& options, int32_t& scope) override
+    {
+        return ::EditNoteOptions(mode, footnotes, endnotes, options, scope);
+    }
+    bool HasInsertSymbolDialog() const override { return ::HasInsertSymbolDialog(); }
+    void ActivateInsertSymbolDialog() override { ::ActivateInsertSymbolDialog(); }
+    void ShowInsertSymbolForm(const std::string& fontName, int32_t symbol) override
+    {
+        ::ShowInsertSymbolForm(fontName, symbol);
+    }
+    bool HasSymbolPicker() const override { return ::HasInsertSymbolDialog(); }
+    bool PickSymbol(std::string& fontName, int32_t& symbol) override
+    {
+        // Any character of any font, starting from the one given.
+        constexpr int32_t AnyFont = 1;
+        const int32_t chosen = ShowInsertSymbolDialog(fontName, symbol, nullptr, AnyFont);
+        if (chosen == 0)
+            return false;
+        symbol = chosen;
+        return true;
+    }
+};
+
 } // namespace
 
 TFormattingDialogs::TFormattingDialogs()
     : m_formatting(std::make_unique<TFormattingTable>()),
-      m_paragraph(std::make_unique<TParagraphTable>())
+      m_paragraph(std::make_unique<TParagraphTable>()),
+      m_field(std::make_unique<TFieldTable>())
 {
     SetFormattingDialogServices(m_formatting.get());
     SetParagraphDialogServices(m_paragraph.get());
+    SetFieldDialogServices(m_field.get());
     SetPageNumbersDialog(RunPageNumbersDialog);
     SetStyleEditorRunner(EditStyle);
 }
@@ -60,6 +93,8 @@ TFormattingDialogs::~TFormattingDialogs()
 {
     SetStyleEditorRunner(nullptr);
     SetPageNumbersDialog(nullptr);
+    SetFieldDialogServices(nullptr);
     SetParagraphDialogServices(nullptr);
     SetFormattingDialogServices(nullptr);
+    FreeInsertSymbolForm();
 }

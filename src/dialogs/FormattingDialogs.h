@@ -2,13 +2,15 @@
 
 #include <memory>
 
+class TFieldDialogServices;
 class TFormattingDialogServices;
 class TListGalleryServices;
 
 // The formatting dialogs' answers in the command system's service tables: the Font and
 // Tabs dialogs, the style manager and the style-name dialog (beside the List Gallery of
-// the paragraph table), and the dialogs reached through slots (Insert Page Numbers, the
-// style editor). Made and installed at start-up; the destructor takes all of it back.
+// the paragraph table), the note options and Symbols & Characters, and the dialogs
+// reached through slots (Insert Page Numbers, the style editor). Made and installed at
+// start-up; the destructor takes all of it back.
 class TFormattingDialogs
 {
 public:
@@ -20,4 +22,5 @@ public:
 private:
     std::unique_ptr<TFormattingDialogServices> m_formatting;
     std::unique_ptr<TListGalleryServices> m_paragraph;
+    std::unique_ptr<TFieldDialogServices> m_field;
 };
