@@ -3,6 +3,7 @@
 #include "controls/DlgButtons.h"
 #include "controls/WorkArea.h"
 #include "dialogs/StyleManagerCore.h"
+#include "dialogs/StyleNameText.h"
 #include "documents/Templates.h"
 #include "foundation/CodePages.h"
 #include "foundation/ProgramPaths.h"
@@ -21,11 +22,6 @@ namespace {
 
 constexpr int32_t Margin = 10;
 constexpr int32_t RowGap = 14;
-
-QString AnsiText(const std::string& text)
-{
-    return QString::fromStdU16String(AnsiToWide(text, GetDefaultCodePage()));
-}
 
 bool InTemplatesFolder(const std::string& path)
 {
@@ -65,7 +61,7 @@ TImportStylesForm::TImportStylesForm(const TStyleList& destination, TImportStyle
         const std::string text =
             FormatMessageText(isTemplate ? "Template \"%s\"" : "Document \"%s\"",
                               { isTemplate ? path.substr(folder.size()) : ExtractFileName(path) });
-        auto* item = new QListWidgetItem(AnsiText(text));
+        auto* item = new QListWidgetItem(StyleNameText(text));
         item->setData(Qt::UserRole, static_cast<int>(m_paths.size()));
         m_docLst->addItem(item);
         m_paths.push_back(path);
@@ -114,7 +110,7 @@ void TImportStylesForm::DocChanged()
         return;
     const TStyleList& styles = *m_source.Doc->Styles;
     for (int32_t style : StylesByDisplayName(styles)) {
-        auto* styleItem = new QListWidgetItem(AnsiText(StyleViewText(styles[style], false)));
+        auto* styleItem = new QListWidgetItem(StyleNameText(StyleViewText(styles[style], false)));
         styleItem->setData(Qt::UserRole, style);
         m_styleLst->addItem(styleItem);
     }

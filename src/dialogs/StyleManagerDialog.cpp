@@ -4,6 +4,7 @@
 #include "controls/WorkArea.h"
 #include "dialogs/ImportStylesDialog.h"
 #include "dialogs/StyleManagerCore.h"
+#include "dialogs/StyleNameText.h"
 #include "editing/StyleListOperation.h"
 #include "foundation/CodePages.h"
 #include "foundation/MessageDialog.h"
@@ -30,11 +31,6 @@ namespace {
 constexpr int32_t HelpTopicStyleManager = 12000;
 constexpr int32_t Margin = 10;
 constexpr int32_t RowGap = 14;
-
-QString StyleText(const std::string& text)
-{
-    return QString::fromStdU16String(AnsiToWide(text, GetDefaultCodePage()));
-}
 
 bool TreeViewChosen()
 {
@@ -190,7 +186,7 @@ void TEditStyleListForm::Rebuild()
         parents.resize(static_cast<size_t>(row.Depth));
         auto* item = parents.empty() ? new QTreeWidgetItem(m_tree)
                                      : new QTreeWidgetItem(parents.back());
-        item->setText(0, StyleText(StyleViewText(styles[row.Style],
+        item->setText(0, StyleNameText(StyleViewText(styles[row.Style],
                                                  row.Style == m_work.StyleToApply)));
         item->setData(0, Qt::UserRole, row.Style);
         parents.push_back(item);

@@ -3,6 +3,7 @@
 #include "controls/DlgButtons.h"
 #include "controls/WorkArea.h"
 #include "dialogs/StyleManagerCore.h"
+#include "dialogs/StyleNameText.h"
 #include "foundation/CodePages.h"
 #include "foundation/MessageDialog.h"
 #include "model/Doc.h"
@@ -21,11 +22,6 @@ namespace {
 
 constexpr int32_t Margin = 10;
 constexpr int32_t RowGap = 14;
-
-QString StyleText(const std::string& text)
-{
-    return QString::fromStdU16String(AnsiToWide(text, GetDefaultCodePage()));
-}
 
 } // namespace
 
@@ -50,7 +46,7 @@ TStyleNameForm::TStyleNameForm(const TStyleList* styles, const std::string& name
     if (m_styles) {
         for (int32_t style : StylesByDisplayName(*m_styles)) {
             auto* item =
-                new QListWidgetItem(StyleText(StyleViewText((*m_styles)[style], false)), m_styleLst);
+                new QListWidgetItem(StyleNameText(StyleViewText((*m_styles)[style], false)), m_styleLst);
             item->setData(Qt::UserRole, style);
         }
     }
@@ -65,7 +61,7 @@ TStyleNameForm::TStyleNameForm(const TStyleList* styles, const std::string& name
     grid->addWidget(m_description, 4, 0);
     grid->setRowStretch(2, 1);
 
-    m_nameEdt->setText(StyleText(name));
+    m_nameEdt->setText(StyleNameText(name));
     NameChanged();
     connect(m_nameEdt, &QLineEdit::textChanged, this, &TStyleNameForm::NameChanged);
     connect(m_styleLst, &QListWidget::itemClicked, this,
