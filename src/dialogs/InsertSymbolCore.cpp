@@ -5,31 +5,18 @@
 #include "model/FontDescriptions.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cstdio>
 #include <filesystem>
 
 std::optional<int32_t> ParseSymbolCode(std::string_view text, bool hex)
 {
-    if (text.empty())
-        return std::nullopt;
-    const int32_t base = hex ? 16 : 10;
-    int64_t value = 0;
-    for (const char c : text) {
-        int32_t digit = -1;
-        if (c >= '0' && c <= '9')
-            digit = c - '0';
-        else if (hex && c >= 'a' && c <= 'f')
-            digit = c - 'a' + 10;
-        else if (hex && c >= 'A' && c <= 'F')
-            digit = c - 'A' + 10;
-        if (digit < 0)
-            return std::nullopt;
-        value = value * base + digit;
-        // Past the range no more digits can bring it back: stop before it overflows.
-        if (value > MaxSymbolCode)
-            return std::nullopt;
-    }
-    if (value < MinSymbolCode)
+    // Unsigned, so that a sign is no digit; digits that overflow are out of range too.
+    uint32_t value = 0;
+    const char* end = text.data() + text.size();
+    const auto [stop, error] = std::from_chars(text.data(), end, value, hex ? 16 : 10);
+    if (text.empty() || error != std::errc() || stop != end || value < MinSymbolCode ||
+        value > MaxSymbolCode)
         return std::nullopt;
     return static_cast<int32_t>(value);
 }

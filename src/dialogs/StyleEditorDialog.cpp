@@ -32,15 +32,10 @@ constexpr int32_t RowGap = 14;
 // The description shows about four lines before it grows the form.
 constexpr int32_t DescriptionLines = 4;
 
-QString ToQt(const std::string& text)
-{
-    return QString::fromStdString(text);
-}
-
 // The description's line break is CR LF; a label breaks at LF.
 QString DescriptionText(const std::string& text)
 {
-    QString shown = ToQt(text);
+    QString shown = QString::fromStdString(text);
     shown.remove(QLatin1Char('\r'));
     return shown;
 }
@@ -49,7 +44,7 @@ void FillChoices(QComboBox& box, const std::vector<TStyleChoice>& choices, int32
 {
     box.clear();
     for (const TStyleChoice& choice : choices)
-        box.addItem(ToQt(choice.Text), choice.Value);
+        box.addItem(QString::fromStdString(choice.Text), choice.Value);
     box.setCurrentIndex(position);
 }
 
@@ -58,7 +53,7 @@ void FillChoices(QComboBox& box, const std::vector<TStyleChoice>& choices, int32
 TEditStyleForm::TEditStyleForm(TStyleEditorCore& core, THotKeyEditor hotKeys, QWidget* owner)
     : TStdDlgForm(owner), m_core(core), m_hotKeys(hotKeys)
 {
-    setWindowTitle(ToQt(m_core.Caption()));
+    setWindowTitle(QString::fromStdString(m_core.Caption()));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
     SetHelpTopic(HelpTopicStyleEditor);
@@ -160,8 +155,8 @@ void TEditStyleForm::Fill()
 {
     m_reactionsActive = false;
     const TStyle& style = m_core.Style();
-    if (m_styleNameEdt->text() != ToQt(style.DisplayName))
-        m_styleNameEdt->setText(ToQt(style.DisplayName));
+    if (m_styleNameEdt->text() != QString::fromStdString(style.DisplayName))
+        m_styleNameEdt->setText(QString::fromStdString(style.DisplayName));
     FillChoices(*m_basedOnCmbBx, m_core.BasedOnChoices(), m_core.BasedOnPosition());
     FillNextStyles();
     m_hotKey->SetHotKey(static_cast<uint32_t>(style.HotKey));
