@@ -315,6 +315,12 @@ void TInsertSymbolForm::SyncFontBox()
     const QString name = QString::fromStdString(m_charMap->FontName());
     if (m_fontBox->currentText() != name) {
         int index = m_fontBox->findText(name);
+        if (index < 0 && !name.isEmpty()) {
+            // A name no installed family carries ("Symbol"): the grid shows the face that
+            // stands in for it, and the box names the font as asked.
+            m_fontBox->addItem(name);
+            index = m_fontBox->count() - 1;
+        }
         if (index < 0)
             index = m_fontBox->findText(QString::fromLatin1(DefaultSymbolFont));
         m_fontBox->setCurrentIndex(index);
