@@ -6,6 +6,7 @@
 #include "commands/FavoritesDialogServices.h"
 #include "commands/FavoritesFolders.h"
 #include "commands/HotKeys.h"
+#include "commands/ObjectDialogServices.h"
 #include "commands/ToolsCommands.h"
 #include "commands/ZipMailCommands.h"
 #include "documents/BatchConversion.h"
@@ -141,6 +142,8 @@ bool TFileCommands::Handles(int32_t commandId) const
         return true;
     case cmBackupOptions:
         return GetBackupDialogServices().HasBackupFilesDialog();
+    case cmPageSettings:
+        return GetObjectDialogServices().HasPageSettingsDialog();
     case cmBatchConversion:
         return GetPublishingDialogServices().HasBatchConversionDialog();
     case cmSaveAsWebPage:
@@ -171,6 +174,9 @@ void TFileCommands::Execute(TCommandManager& manager, int32_t commandId)
         OpenDocuments();
     } else if (commandId == cmEditTemplates) {
         OpenTemplateForEditing();
+    } else if (commandId == cmPageSettings) {
+        if (target)
+            EditPageSettings(*target);
     } else if (commandId == cmTogglePageOrientation) {
         if (target)
             TogglePageOrientation(*target);
@@ -387,6 +393,19 @@ void TFileCommands::TogglePrintPreview(TCommandManager& manager, TDoc& doc)
         manager.ExecuteCommand(cmHeaderFooter);
     doc.SetPrintPreview(doc.PrintPreview == 0);
     PlayEventSound(sndPrintPreview);
+}
+
+void TFileCommands::EditPageSettings(TDoc& doc)
+{
+    TSectionSettings settings;
+    settings.PageParams = doc.GetPageParams();
+    int32_t scope = atWholeDocument;
+    TTextRange range {};
+    range.Start.Paragraph = NotSet;
+    if (!GetObjectDialogServices().EditPageSettings(doc, settings.PageParams, scope, range))
+        return;
+    const bool ranged = range.Start.Paragraph != NotSet;
+    doc.ApplySectionSettings(scope, ranged ? &range : nullptr, settings, skPageSetup);
 }
 
 // Every section of the scope turns between portrait and landscape: a page record with

@@ -13,8 +13,8 @@ class TDoc;
 // Every command ends with a request for a user-interface refresh, except Close All that
 // a refused close question abandoned, questions answered Cancel and a refused switch of
 // Spellcheck-As-You-Type.
-// Stand-in until the document properties and page settings dialogs, printing and e-books
-// are built: their commands are not handled, so they stay disabled.
+// Stand-in until the document properties dialog, printing and e-books are built: their
+// commands are not handled, so they stay disabled.
 class TFileCommands : public TCommandExecutor
 {
 public:
@@ -40,6 +40,8 @@ private:
     void NewDocumentFromTemplate();
     void OpenTemplateForEditing();
     void OpenDocuments();
+    // Page Settings: the dialog's page record applied to the scope it chose.
+    void EditPageSettings(TDoc& doc);
     void TogglePageOrientation(TDoc& doc);
     void CloseDocument(TDoc& doc);
     // False when a close question was refused: then nothing was closed.

@@ -10,7 +10,9 @@ class TDoc;
 class TDocObject;
 class TDocObjFormatParams;
 struct TPageNumbering;
+struct TPageParams;
 struct TRowFormatRequest;
+struct TTextRange;
 
 // How text is cut into cells, or cells are joined into text.
 enum TCellSeparatorKind : uint8_t
@@ -74,6 +76,16 @@ public:
     // The Columns dialog, which applies what it edits itself.
     virtual bool HasColumnsDialog() const { return false; }
     virtual void ShowColumnsDialog(TDoc& /*doc*/) {}
+
+    // Page Settings: edits the page record of the caret's section; on OK answers true with
+    // the chosen "Apply to" scope and the paragraph range to apply it to (its start
+    // paragraph NotSet when the scope alone says where).
+    virtual bool HasPageSettingsDialog() const { return false; }
+    virtual bool EditPageSettings(TDoc& /*doc*/, TPageParams& /*params*/, int32_t& /*scope*/,
+                                  TTextRange& /*range*/)
+    {
+        return false;
+    }
 
     // Page Numbering Format: edits a section's format and start number; true on OK.
     virtual bool HasPageNumberFormatDialog() const { return false; }

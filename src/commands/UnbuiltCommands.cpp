@@ -9,10 +9,9 @@ constexpr bool Placeholder = true;
 
 // By identifier. What each needs before it works is said beside it.
 constexpr std::array UnbuiltTable {
-    // File: e-books, document properties, page settings, printing.
+    // File: e-books, document properties, printing.
     TUnbuiltCommand { 231 },  // Save As eBook
     TUnbuiltCommand { 240 },  // document properties
-    TUnbuiltCommand { 260 },  // Page Settings dialog
     TUnbuiltCommand { 280 },  // Print dialog
     // Tools: the preferences dialogs and the desktop.
     TUnbuiltCommand { 640 },  // Options

@@ -31,6 +31,11 @@ public:
     {
         csDragAndDrop = 0x02,        // text is dropped: what is pasted ends up selected
         csSpotlightSuspended = 0x08, // the Spotlight neither dims text nor paints its overlay
+        // The Sections page of the Control Board runs a section dialog for one section:
+        // the dialog offers only "This section"...
+        csSectionDialogFromPanel = 0x10,
+        // ...and leaves runs of continuous sections alone (the page asked already).
+        csSectionDialogNoContinuousCheck = 0x20,
     };
     uint8_t StateFlags { 0 };
 

@@ -30,6 +30,16 @@ public:
         return Ok;
     }
 
+    bool HasPageSettingsDialog() const override { return true; }
+    bool EditPageSettings(TDoc& /*doc*/, TPageParams& params, int32_t& scope,
+                          TTextRange& range) override
+    {
+        ShownPage = params;
+        if (PageAnswer)
+            PageAnswer(params, scope, range);
+        return Ok;
+    }
+
     bool HasInsertTableDialog() const override { return true; }
     bool EditInsertTable(TInsertTableChoice& choice) override
     {
@@ -88,6 +98,8 @@ public:
     bool Ok { true };
     std::optional<TPageNumbering> NewNumbering;
     std::optional<TPageNumbering> ShownNumbering;
+    std::optional<TPageParams> ShownPage;
+    std::function<void(TPageParams&, int32_t&, TTextRange&)> PageAnswer;
     std::function<void(TInsertTableChoice&)> InsertTableAnswer;
     TInsertTableChoice ShownInsertTable;
     int32_t InsertTableShown { 0 };

@@ -71,6 +71,39 @@ TEST_F(PageCommandsTest, EachSectionOfTheScopeTurnsFromItsOwnOrientation)
     EXPECT_EQ(Orientations(), "LL");
 }
 
+TEST_F(PageCommandsTest, PageSettingsApplyTheDialogsPageToItsScope)
+{
+    PlaceCaret(1, 1);
+    ASSERT_TRUE(manager.IsCommandEnabled(cmPageSettings));
+    const auto widenLeftMargin = [](TPageParams& page, int32_t& scope, TTextRange&) {
+        page[P::ppLeftMargin] = 2880;
+        scope = atWholeDocument;
+    };
+    dialogs.PageAnswer = widenLeftMargin;
+    manager.ExecuteCommand(cmPageSettings);
+    ASSERT_TRUE(dialogs.ShownPage);
+    EXPECT_EQ((*dialogs.ShownPage)[P::ppWidth], LongSide); // the caret's section was shown
+    for (const TSection* section : doc.SortedSections)
+        EXPECT_EQ(section->PageParams[P::ppLeftMargin], 2880);
+    doc.Undo(true);
+    EXPECT_NE(doc.SortedSections[0]->PageParams[P::ppLeftMargin], 2880);
+
+    // A range from the dialog limits "This section" to it; Cancel changes nothing.
+    dialogs.PageAnswer = [](TPageParams& page, int32_t& scope, TTextRange& range) {
+        page[P::ppLeftMargin] = 1000;
+        scope = atThisSection;
+        range = TTextRange { .Start = { 0, 0 }, .End = { 0, 0 } };
+    };
+    manager.ExecuteCommand(cmPageSettings);
+    doc.UpdateSectionBounds();
+    EXPECT_EQ(doc.SortedSections[0]->PageParams[P::ppLeftMargin], 1000);
+    EXPECT_NE(doc.SortedSections[1]->PageParams[P::ppLeftMargin], 1000);
+    dialogs.Ok = false;
+    dialogs.PageAnswer = widenLeftMargin;
+    manager.ExecuteCommand(cmPageSettings);
+    EXPECT_NE(doc.SortedSections[1]->PageParams[P::ppLeftMargin], 2880);
+}
+
 TEST_F(PageCommandsTest, PageNumberingFormatEditsTheCaretsSection)
 {
     doc.UpdateSectionBounds();
