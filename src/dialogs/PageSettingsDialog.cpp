@@ -121,8 +121,7 @@ TPageFormatForm::TPageFormatForm(TDoc* doc, const TPageParams& params, QWidget* 
         if (entry.Code == chosen)
             m_applyCmbBx->setCurrentIndex(m_applyCmbBx->count() - 1);
     }
-    m_applyCmbBx->setEnabled((stateFlags & TCommandState::csSectionDialogFromPanel) == 0 &&
-                             m_scopes.size() > 1);
+    m_applyCmbBx->setEnabled((stateFlags & TCommandState::csSectionDialogFromPanel) == 0);
 
     m_defaultBtn = new QPushButton(QStringLiteral("&Default..."), this);
     m_copyBtn = new QPushButton(QStringLiteral("Copy"), this);
