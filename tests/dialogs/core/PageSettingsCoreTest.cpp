@@ -9,6 +9,7 @@
 #include "model/Section.h"
 #include "support/RecordedMessages.h"
 
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -303,18 +304,42 @@ TEST_F(PageSettingsOk, PrinterZerosNeverAsk)
     EXPECT_TRUE(messages.Texts().empty());
 }
 
+std::unique_ptr<TDoc> OpenRtf(std::string_view rtf)
+{
+    auto doc = std::make_unique<TDoc>(TDocVisibility::Hidden);
+    doc->SetFlag(dfQuietOpen, true);
+    EXPECT_TRUE(OpenDocumentFromMemory(
+        *doc, { reinterpret_cast<const uint8_t*>(rtf.data()), rtf.size() }));
+    return doc;
+}
+
 TEST(PrinterCheckDocument, HeadersAndFootersAreFoundInAnySection)
 {
-    const auto open = [](std::string_view rtf) {
-        TDoc doc(TDocVisibility::Hidden);
-        doc.SetFlag(dfQuietOpen, true);
-        EXPECT_TRUE(OpenDocumentFromMemory(
-            doc, { reinterpret_cast<const uint8_t*>(rtf.data()), rtf.size() }));
-        return DocumentHasHeadersOrFooters(doc);
-    };
-    EXPECT_FALSE(open("{\\rtf1\\ansi\\pard one\\par}"));
-    EXPECT_TRUE(open("{\\rtf1\\ansi{\\footer\\pard foot\\par}\\pard one\\par}"));
-    EXPECT_TRUE(open("{\\rtf1\\ansi\\pard one\\sect\\sectd{\\headerl\\pard head\\par}\\pard two\\par}"));
+    EXPECT_FALSE(DocumentHasHeadersOrFooters(*OpenRtf("{\\rtf1\\ansi\\pard one\\par}")));
+    EXPECT_TRUE(DocumentHasHeadersOrFooters(
+        *OpenRtf("{\\rtf1\\ansi{\\footer\\pard foot\\par}\\pard one\\par}")));
+    EXPECT_TRUE(DocumentHasHeadersOrFooters(*OpenRtf(
+        "{\\rtf1\\ansi\\pard one\\sect\\sectd{\\headerl\\pard head\\par}\\pard two\\par}")));
+}
+
+TEST(PrinterCheckDocument, YesRaisesTheHeaderDistanceOnlyWhereHeadersPrint)
+{
+    TMinMarginsScope printer({ .Left = 0, .Top = 400, .Right = 0, .Bottom = 0 });
+    TRecordedMessages messages;
+    TRecordedMessages::Answer() = mrYes;
+    for (const bool withHeader : { false, true }) {
+        std::unique_ptr<TDoc> doc =
+            OpenRtf(withHeader ? "{\\rtf1\\ansi{\\header\\pard head\\par}\\pard one\\par}"
+                               : "{\\rtf1\\ansi\\pard one\\par}");
+        messages.Clear();
+        TPageParams page = Page(12240, 15840);
+        page[P::ppHeaderDistance] = 100;
+        const TPageSettingsOkResult result =
+            CheckPageSettingsOk(doc.get(), page, atWholeDocument, 0, nullptr);
+        EXPECT_EQ(result.Close, !withHeader) << withHeader;
+        EXPECT_EQ(page[P::ppHeaderDistance], withHeader ? 400 : 100) << withHeader;
+        EXPECT_EQ(messages.Texts().size(), withHeader ? 1U : 0U) << withHeader;
+    }
 }
 
 // "a§|b§|c§|d": b's break is continuous, so b and c share their pages.
