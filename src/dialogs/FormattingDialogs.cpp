@@ -3,10 +3,12 @@
 #include "commands/FieldDialogServices.h"
 #include "commands/FormattingDialogServices.h"
 #include "commands/ListGalleryServices.h"
+#include "commands/ObjectDialogServices.h"
 #include "dialogs/FontFormatDialog.h"
 #include "dialogs/InsertSymbolDialog.h"
 #include "dialogs/NoteOptionsDialog.h"
 #include "dialogs/PageNumbersDialog.h"
+#include "dialogs/PageSettingsDialog.h"
 #include "dialogs/StyleEditorDialog.h"
 #include "dialogs/StyleManagerCore.h"
 #include "dialogs/StyleManagerDialog.h"
@@ -75,16 +77,30 @@ public:
     }
 };
 
+// The section dialogs of the object table.
+class TObjectTable : public TObjectDialogServices
+{
+public:
+    bool HasPageSettingsDialog() const override { return true; }
+    bool EditPageSettings(TDoc& doc, TPageParams& params, int32_t& scope,
+                          TTextRange& range) override
+    {
+        return ::EditPageSettings(doc, params, scope, range);
+    }
+};
+
 } // namespace
 
 TFormattingDialogs::TFormattingDialogs()
     : m_formatting(std::make_unique<TFormattingTable>()),
       m_paragraph(std::make_unique<TParagraphTable>()),
-      m_field(std::make_unique<TFieldTable>())
+      m_field(std::make_unique<TFieldTable>()),
+      m_object(std::make_unique<TObjectTable>())
 {
     SetFormattingDialogServices(m_formatting.get());
     SetParagraphDialogServices(m_paragraph.get());
     SetFieldDialogServices(m_field.get());
+    SetObjectDialogServices(m_object.get());
     SetPageNumbersDialog(RunPageNumbersDialog);
     SetStyleEditorRunner(EditStyle);
 }
@@ -93,6 +109,7 @@ TFormattingDialogs::~TFormattingDialogs()
 {
     SetStyleEditorRunner(nullptr);
     SetPageNumbersDialog(nullptr);
+    SetObjectDialogServices(nullptr);
     SetFieldDialogServices(nullptr);
     SetParagraphDialogServices(nullptr);
     SetFormattingDialogServices(nullptr);

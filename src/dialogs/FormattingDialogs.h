@@ -5,11 +5,12 @@
 class TFieldDialogServices;
 class TFormattingDialogServices;
 class TListGalleryServices;
+class TObjectDialogServices;
 
 // The formatting dialogs' answers in the command system's service tables: the Font and
 // Tabs dialogs, the style manager and the style-name dialog (beside the List Gallery of
-// the paragraph table), the note options and Symbols & Characters, and the dialogs
-// reached through slots (Insert Page Numbers, the style editor). Made and installed at
+// the paragraph table), the note options and Symbols & Characters, Page Settings, and the
+// dialogs reached through slots (Insert Page Numbers, the style editor). Made and installed at
 // start-up; the destructor takes all of it back.
 class TFormattingDialogs
 {
@@ -23,4 +24,5 @@ private:
     std::unique_ptr<TFormattingDialogServices> m_formatting;
     std::unique_ptr<TListGalleryServices> m_paragraph;
     std::unique_ptr<TFieldDialogServices> m_field;
+    std::unique_ptr<TObjectDialogServices> m_object;
 };
