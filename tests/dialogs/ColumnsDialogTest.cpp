@@ -23,6 +23,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFocusEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
@@ -300,6 +301,28 @@ TEST_F(ColumnsDialogTest, DoubleClickOnAPatternActsAsOk)
     EXPECT_EQ(format.ColumnCount, 2);
     EXPECT_EQ(format.EqualWidths, 0);
     EXPECT_GT(format.Columns[0].Width, format.Columns[1].Width);
+}
+
+TEST_F(ColumnsDialogTest, PatternsAnswerTheKeyboard)
+{
+    Paragraphs({ "one" });
+    RunCommand([](TColumnEditForm& form) {
+        // The caption's mnemonic chooses its pattern; Space chooses the focused one.
+        // (The focus is handed over as the caption's buddy gets it: the offscreen window
+        // is not active, so focus changes would not be delivered.)
+        const auto focus = [](QWidget* box, Qt::FocusReason reason) {
+            QFocusEvent event(QEvent::FocusIn, reason);
+            QApplication::sendEvent(box, &event);
+        };
+        focus(form.PresetBox(cpLeft), Qt::ShortcutFocusReason);
+        EXPECT_TRUE(form.PresetBox(cpLeft)->IsCurrent());
+        focus(form.PresetBox(cpTwo), Qt::TabFocusReason);
+        EXPECT_TRUE(form.PresetBox(cpLeft)->IsCurrent());
+        QTest::keyClick(form.PresetBox(cpTwo), Qt::Key_Space);
+        EXPECT_TRUE(form.PresetBox(cpTwo)->IsCurrent());
+        EXPECT_FALSE(form.PresetBox(cpLeft)->IsCurrent());
+        form.DlgButtons().RowButtons()[bkCancel]->click();
+    });
 }
 
 TEST_F(ColumnsDialogTest, SectionsPageOffersOnlyThisSectionAndScopeIsRemembered)
