@@ -1,27 +1,12 @@
 #include "layout/Line.h"
 #include "layout/Page.h"
+#include "model/ColumnLayouts.h"
 #include "model/Doc.h"
 
 #include <algorithm>
 #include <unordered_set>
 
 namespace {
-
-bool SameColumnLayout(const TSectionFormat& a, const TSectionFormat& b)
-{
-    if (a.ColumnCount != b.ColumnCount || a.EqualWidths != b.EqualWidths || a.Spacing != b.Spacing)
-        return false;
-    if (a.EqualWidths != 0)
-        return true;
-    const int32_t count = std::clamp(a.ColumnCount, 0, MaxTextColumns);
-    for (int32_t i = 0; i < count; ++i) {
-        const TColumnInfo& x = a.Columns[static_cast<size_t>(i)];
-        const TColumnInfo& y = b.Columns[static_cast<size_t>(i)];
-        if (x.Width != y.Width || x.Spacing != y.Spacing)
-            return false;
-    }
-    return true;
-}
 
 void MergeSectionFormat(TSectionFormat& merged, const TSectionFormat& other)
 {

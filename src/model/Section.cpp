@@ -117,9 +117,10 @@ TColumnInfo GetColumnGeometry(const TSectionFormat& format, const TPageParams& p
 
 void FitColumnWidths(TSectionFormat& format, const TPageParams& params)
 {
-    if (format.ColumnCount < 2 || format.EqualWidths != 0)
+    // A count beyond the columns a format holds (a damaged file) has nothing to fit.
+    if (format.ColumnCount < 2 || format.ColumnCount > MaxTextColumns || format.EqualWidths != 0)
         return;
-    const int32_t count = std::min(format.ColumnCount, MaxTextColumns);
+    const int32_t count = format.ColumnCount;
     int64_t widths = 0;
     int64_t spacings = 0;
     for (int32_t i = 0; i < count; ++i) {
