@@ -2,20 +2,26 @@
 
 #include "commands/CommandManager.h"
 #include "commands/ParagraphCommands.h"
+#include "commands/PanelServices.h"
 #include "commands/ParagraphDialogServices.h"
 #include "controls/DlgButtons.h"
 #include "controls/SpinButton.h"
 #include "controls/UpDownEdit.h"
 #include "dialogs/ParagraphFormatCore.h"
 #include "dialogs/TabsDialog.h"
+#include "documents/DocDispatcher.h"
+#include "documents/Templates.h"
 #include "editing/EditingTestSupport.h"
 #include "foundation/Options.h"
+#include "foundation/ProgramFolders.h"
 #include "foundation/Units.h"
+#include "model/DocumentFormat.h"
 #include "model/DocumentHost.h"
 #include "model/FormatDescriptions.h"
 #include "model/StyleManager.h"
 #include "model/TabManager.h"
 #include "platform/Locale.h"
+#include "support/IsolatedUserFolders.h"
 #include "support/RecordedMessages.h"
 
 #include <QApplication>
@@ -28,6 +34,9 @@
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
 
 namespace {
 
@@ -74,6 +83,14 @@ QCheckBox* BoxOf(TParagraphFormatForm& form, TParAttr field)
             return form.CheckBox(i);
     return nullptr;
 }
+
+// Counts the requests to redraw the Format Palette list.
+class TPaletteRedraws : public TPanelServices
+{
+public:
+    void InvalidateFormatPaletteList() override { ++Count; }
+    int32_t Count { 0 };
+};
 
 class ParagraphFormatDialogTest : public ::testing::Test
 {
@@ -336,9 +353,13 @@ TEST_F(ParagraphFormatDialogTest, CopyAndPasteKeepTheParagraphsOwnFields)
     source[TParAttr::Style] = 4;
     source[TParAttr::List] = 9;
     {
+        TPaletteRedraws palette;
+        SetPanelServices(&palette);
         TParagraphFormatForm form(source, LetterPage(), 0);
         EXPECT_FALSE(form.PasteBtn()->isEnabled());
         form.CopyBtn()->click();
+        SetPanelServices(nullptr);
+        EXPECT_EQ(palette.Count, 1) << "the palette shows the copied format";
         ASSERT_TRUE(ParFormatClipboard().Present);
         EXPECT_EQ(ParFormatClipboard().Format[TParAttr::Alignment], 2);
         EXPECT_EQ(ParFormatClipboard().Format[TParAttr::Style], NotSet);
@@ -388,6 +409,35 @@ TEST_F(ParagraphFormatDialogTest, DefaultAsksAboutTheTemplate)
                                         0),
               0U);
     EXPECT_TRUE(form.isVisible());
+}
+
+TEST_F(ParagraphFormatDialogTest, DefaultOnYesFormatsTheWholeTemplate)
+{
+    IsolatedUserFolders users;
+    ClearProgramFolderCache();
+    GetDocDispatcher().TemplatesFolder.clear();
+    InstallBuiltinTemplates();
+    TDefDocTemplates& templates = GetOptions().General.DefDocTemplates;
+    const TDefDocTemplates saved = templates;
+    templates.DefaultFormat = fmtRtf;
+    templates.Templates[0] = "Paragraphs/Centred.rtf";
+
+    TRecordedMessages messages;
+    TRecordedMessages::Answer() = mrYes;
+    TParFormat f = DefaultParFormat();
+    f[TParAttr::Style] = 0;
+    f[TParAttr::Alignment] = 1;
+    f[TParAttr::SpaceBefore] = 240;
+    TParagraphFormatForm form(f, LetterPage(), 0);
+    form.DefaultBtn()->click();
+    std::ifstream in(GetTemplatesFolder() + "Paragraphs/Centred.rtf", std::ios::binary);
+    const std::string rtf((std::istreambuf_iterator<char>(in)), {});
+    EXPECT_NE(rtf.find("\\qc"), std::string::npos);
+    EXPECT_NE(rtf.find("\\sb240"), std::string::npos);
+
+    templates = saved;
+    GetDocDispatcher().TemplatesFolder.clear();
+    ClearProgramFolderCache();
 }
 
 TEST_F(ParagraphFormatDialogTest, TabsEditsTheTabTableOfTheRecord)
