@@ -15,8 +15,8 @@ struct TPageParams;
 // as an empty or grey control.
 
 // Flags of the dialog, given by its caller.
-inline constexpr uint8_t ParDlgUnsetAllowed = 1;   // every field may be (made) unset
-inline constexpr uint8_t ParDlgOutlineLocked = 2;  // the outline level is neither shown nor read
+inline constexpr uint8_t ParDlgUnsetAllowed = 1;  // every field may be (made) unset
+inline constexpr uint8_t ParDlgOutlineLocked = 2; // the outline level is neither shown nor read
 
 // --- Ranges -------------------------------------------------------------------------------
 
@@ -85,9 +85,9 @@ enum TLineSpacingKind : int32_t
     lsExactly = 4,
     lsMultiple = 5,
 };
-inline constexpr std::array<const char*, 6> LineSpacingKindNames {
-    "Single", "1.5 lines", "Double", "At least", "Exactly", "Multiple"
-};
+inline constexpr std::array<const char*, 6> LineSpacingKindNames { "Single",  "1.5 lines",
+                                                                   "Double",  "At least",
+                                                                   "Exactly", "Multiple" };
 // The value edit's range in lines mode, hundredths of a line, and its least value in
 // points mode, hundredths of a point.
 inline constexpr int32_t MinLineSpacingEdit = 10;
@@ -99,7 +99,7 @@ void ChooseLineSpacingKind(TParFormat& format, int32_t kind);
 // What the line spacing controls show.
 struct TLineSpacingView
 {
-    int32_t Kind { -1 };    // -1: no choice
+    int32_t Kind { -1 };     // -1: no choice
     bool LinesMode { true }; // the edit holds lines (no tail), else points
     bool EditEmpty { true };
     int32_t EditValue { 0 }; // hundredths of a line or of a point

@@ -35,8 +35,8 @@ namespace {
 constexpr int32_t DialogMargin = 10;
 constexpr int32_t ButtonRowGap = 14;
 constexpr int32_t NumberEditWidth = 90;
-constexpr int32_t IndentStep = 10;     // 0.10 of the unit
-constexpr int32_t SpacingStep = 100;   // 1.00 pt
+constexpr int32_t IndentStep = 10;      // 0.10 of the unit
+constexpr int32_t SpacingStep = 100;    // 1.00 pt
 constexpr int32_t LineSpacingStep = 10; // 0.10
 
 const char* const AlignmentNames[] { "Left", "Centered", "Right", "Justified" };
@@ -178,10 +178,10 @@ QWidget* TParagraphFormatForm::BuildIndentsPage()
         m_firstCmb->addItem(QString::fromLatin1(name));
     m_firstEdt = NumberEdit(page, 0, indentLimit, IndentStep, unit);
 
-    m_beforeEdt = NumberEdit(page, AutoSpacingEditValue, spacingLimit, SpacingStep,
-                             QStringLiteral(" pt"));
-    m_afterEdt = NumberEdit(page, AutoSpacingEditValue, spacingLimit, SpacingStep,
-                            QStringLiteral(" pt"));
+    m_beforeEdt =
+        NumberEdit(page, AutoSpacingEditValue, spacingLimit, SpacingStep, QStringLiteral(" pt"));
+    m_afterEdt =
+        NumberEdit(page, AutoSpacingEditValue, spacingLimit, SpacingStep, QStringLiteral(" pt"));
     for (TUpDownEdit* edit : { m_beforeEdt, m_afterEdt }) {
         edit->SetOnParseText(ParseAutoSpacing);
         edit->SetOnFormatValue(FormatAutoSpacing);
@@ -223,10 +223,14 @@ QWidget* TParagraphFormatForm::BuildIndentsPage()
     grid->setColumnStretch(3, 1);
 
     for (QComboBox* combo : { m_alignCmb, m_outlineCmb, m_firstCmb, m_lineCmb })
-        connect(combo, &QComboBox::activated, this, [this, combo] { m_manager.ControlChanged(combo); });
-    for (TUpDownEdit* edit : { m_leftEdt, m_rightEdt, m_firstEdt, m_beforeEdt, m_afterEdt, m_lineEdt })
-        connect(edit, &TValidationEdit::valueChanged, this, [this, edit] { m_manager.ControlChanged(edit); });
-    connect(m_checks[0], &QCheckBox::clicked, this, [this] { m_manager.ControlChanged(m_checks[0]); });
+        connect(combo, &QComboBox::activated, this,
+                [this, combo] { m_manager.ControlChanged(combo); });
+    for (TUpDownEdit* edit :
+         { m_leftEdt, m_rightEdt, m_firstEdt, m_beforeEdt, m_afterEdt, m_lineEdt })
+        connect(edit, &TValidationEdit::valueChanged, this,
+                [this, edit] { m_manager.ControlChanged(edit); });
+    connect(m_checks[0], &QCheckBox::clicked, this,
+            [this] { m_manager.ControlChanged(m_checks[0]); });
     return page;
 }
 
@@ -410,9 +414,8 @@ void TParagraphFormatForm::DefaultBtnClick()
                    "settings?",
                    [&format](TDoc& doc) {
                        const TTextRange all = doc.GetMainTextRange();
-                       doc.Perform(TFormatParagraphsRequest { .Fragment = nullptr,
-                                                              .Range = &all,
-                                                              .Format = format });
+                       doc.Perform(TFormatParagraphsRequest {
+                           .Fragment = nullptr, .Range = &all, .Format = format });
                    });
 }
 

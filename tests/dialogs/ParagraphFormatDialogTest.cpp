@@ -1,8 +1,8 @@
 #include "dialogs/ParagraphFormatDialog.h"
 
 #include "commands/CommandManager.h"
-#include "commands/ParagraphCommands.h"
 #include "commands/PanelServices.h"
+#include "commands/ParagraphCommands.h"
 #include "commands/ParagraphDialogServices.h"
 #include "controls/DlgButtons.h"
 #include "controls/SpinButton.h"
@@ -24,6 +24,9 @@
 #include "support/IsolatedUserFolders.h"
 #include "support/RecordedMessages.h"
 
+#include <fstream>
+#include <iterator>
+
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -34,9 +37,6 @@
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
-
-#include <fstream>
-#include <iterator>
 
 namespace {
 
@@ -468,7 +468,17 @@ TEST_F(ParagraphFormatDialogTest, TabsEditsTheTabTableOfTheRecord)
 
 TEST_F(ParagraphFormatDialogTest, ButtonsAreThreeQuartersWideAndNothingIsClipped)
 {
-    TParagraphFormatForm form(DefaultParFormat(), LetterPage(), 0);
+    // Long values: a hanging indent into the margin, automatic and exact spacing.
+    TParFormat f = DefaultParFormat();
+    f[TParAttr::FirstIndent] = -2880;
+    f[TParAttr::LeftIndent] = 1440;
+    f[TParAttr::RightIndent] = -1080;
+    f[TParAttr::SpaceAfter] = AutoSpacingTwips;
+    f[TParAttr::SpaceBefore] = 1230;
+    f[TParAttr::LineSpacing] = -330;
+    f[TParAttr::LineSpacingMultiple] = 0;
+    f[TParAttr::OutlineLevel] = 8;
+    TParagraphFormatForm form(f, LetterPage(), 0);
     form.show();
     TStdDlgForm standard;
     EXPECT_EQ(form.DlgButtons().RowButtons()[bkOk]->width(),
@@ -482,7 +492,8 @@ TEST_F(ParagraphFormatDialogTest, ButtonsAreThreeQuartersWideAndNothingIsClipped
         EXPECT_LE(area.bottom(), rowTop);
     }
     for (QPushButton* button : form.findChildren<QPushButton*>())
-        EXPECT_GE(button->width(), button->fontMetrics().horizontalAdvance(button->text().remove(u'&')))
+        EXPECT_GE(button->width(),
+                  button->fontMetrics().horizontalAdvance(button->text().remove(u'&')))
             << button->text().toStdString();
     // Pictures of both tabs for a look.
     if (const QByteArray folder = qgetenv("PARAGRAPH_DIALOG_SHOTS"); !folder.isEmpty()) {
@@ -500,8 +511,8 @@ class TRunnerParagraphDialogs : public TParagraphDialogServices
 {
 public:
     bool HasParagraphFormatDialog() const override { return true; }
-    bool ShowParagraphFormatDialog(TParFormat& format, const TPageParams& pageParams,
-                                   uint8_t flags, int32_t helpTopic) override
+    bool ShowParagraphFormatDialog(TParFormat& format, const TPageParams& pageParams, uint8_t flags,
+                                   int32_t helpTopic) override
     {
         return ::ShowParagraphFormatDialog(format, pageParams, flags, helpTopic);
     }

@@ -48,11 +48,8 @@ TEST(ParagraphFormatCoreTest, TheLeftEditShowsTheLeftmostStart)
         int32_t First, Left, Shown;
     } cases[] {
         { -360, 720, 360 }, // a hanging indent
-        { 360, 720, 720 },
-        { 0, 720, 720 },
-        { NotSet, 720, 720 },
-        { -360, NotSet, NotSet },
-        { -1440, 720, -720 }, // into the margin
+        { 360, 720, 720 },        { 0, 720, 720 },      { NotSet, 720, 720 },
+        { -360, NotSet, NotSet }, { -1440, 720, -720 }, // into the margin
     };
     for (const auto& c : cases) {
         TParFormat f = Indents(c.First, c.Left);
@@ -130,9 +127,9 @@ TEST(ParagraphFormatCoreTest, SpacingConversionsAndAuto)
     {
         int32_t Edit, Twips;
     } cases[] {
-        { 1200, 240 }, { 0, 0 },      { -50, -20 }, // -0.5 pt is automatic
+        { 1200, 240 }, { 0, 0 },      { -50, -20 },  // -0.5 pt is automatic
         { -5, -20 },   { -100, -20 }, { 1234, 246 }, // truncated to whole twips
-        { -4, 0 },     { -200, -40 },               // no twip, or beyond the range
+        { -4, 0 },     { -200, -40 },                // no twip, or beyond the range
     };
     for (const auto& c : cases)
         EXPECT_EQ(ParSpacingEditToTwips(c.Edit), c.Twips) << c.Edit;
@@ -159,8 +156,8 @@ TEST(ParagraphFormatCoreTest, LineSpacingChoicesAndTheirView)
     {
         int32_t Kind, Spacing, Multiple;
     } choices[] {
-        { lsSingle, 240, 1 },   { lsOneAndHalf, 360, 1 }, { lsDouble, 480, 1 },
-        { lsAtLeast, 240, 0 },  { lsExactly, -240, 0 },   { lsMultiple, 720, 1 },
+        { lsSingle, 240, 1 },  { lsOneAndHalf, 360, 1 }, { lsDouble, 480, 1 },
+        { lsAtLeast, 240, 0 }, { lsExactly, -240, 0 },   { lsMultiple, 720, 1 },
     };
     for (const auto& c : choices) {
         TParFormat f = DefaultParFormat();
