@@ -77,8 +77,20 @@ void TValidationEdit::SetNumberStyle(int32_t style)
     Redisplay();
 }
 
+void TValidationEdit::SetOnFormatValue(TFormatTextHandler handler)
+{
+    m_formatValue = std::move(handler);
+    if (m_empty)
+        return;
+    const bool notify = std::exchange(m_notifyChanges, false);
+    Redisplay();
+    m_notifyChanges = notify;
+}
+
 QString TValidationEdit::FormatValue(int32_t value) const
 {
+    if (std::u16string special; m_formatValue && m_formatValue(value, special))
+        return QString::fromStdU16String(special);
     return QString::fromStdU16String(FormatFixedValue(value, m_format));
 }
 

@@ -38,6 +38,8 @@ public:
     bool NotifyChanges() const { return m_notifyChanges; }
     void SetNotifyChanges(bool notify) { m_notifyChanges = notify; }
     void SetOnParseText(TParseTextHandler handler) { m_parseText = std::move(handler); }
+    // Shows special values as words; pair it with a parse hook that reads them back.
+    void SetOnFormatValue(TFormatTextHandler handler);
 
     QString FormatValue(int32_t value) const;
     // The text as the digits of an integer in Value units; empty when unreadable.
@@ -58,6 +60,7 @@ private:
 
     TNumericFormat m_format;
     TParseTextHandler m_parseText;
+    TFormatTextHandler m_formatValue;
     int32_t m_value { 0 };
     int32_t m_min { 0 };
     int32_t m_max { 100 };

@@ -4,7 +4,38 @@
 
 #include <algorithm>
 
+#include <QAbstractScrollArea>
+#include <QContextMenuEvent>
+#include <QMenu>
 #include <QStackedWidget>
+
+namespace {
+
+// Shows the Set Undefined State menu on a control's context menu request.
+class TUndefinedMenuFilter : public QObject
+{
+public:
+    TUndefinedMenuFilter(QObject* parent, std::function<void()> setUndefined)
+        : QObject(parent), m_setUndefined(std::move(setUndefined))
+    {
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() != QEvent::ContextMenu)
+            return false;
+        QMenu menu;
+        menu.addAction(QStringLiteral("Set &Undefined State"), [this] { m_setUndefined(); });
+        menu.exec(static_cast<QContextMenuEvent*>(event)->globalPos());
+        return true;
+    }
+
+private:
+    std::function<void()> m_setUndefined;
+};
+
+} // namespace
 
 void TDlgFormManager::RegisterEdit(TValidationEdit* edit)
 {
@@ -81,4 +112,39 @@ bool TDlgFormManager::ValidateAll()
         return false;
     }
     return true;
+}
+
+void ShowNumber(TValidationEdit& edit, int32_t value)
+{
+    if (value >= edit.Min() && value <= edit.Max())
+        edit.SetValue(value);
+    else
+        edit.setText(edit.FormatValue(value));
+}
+
+Qt::CheckState QtStateOf(TCheckState state)
+{
+    switch (state) {
+    case TCheckState::Checked:
+        return Qt::Checked;
+    case TCheckState::Grayed:
+        return Qt::PartiallyChecked;
+    case TCheckState::Unchecked:
+        break;
+    }
+    return Qt::Unchecked;
+}
+
+TCheckState CheckStateOf(Qt::CheckState state)
+{
+    return state == Qt::Checked            ? TCheckState::Checked
+           : state == Qt::PartiallyChecked ? TCheckState::Grayed
+                                           : TCheckState::Unchecked;
+}
+
+void AddUndefinedStateMenu(QWidget* control, std::function<void()> setUndefined)
+{
+    auto* area = qobject_cast<QAbstractScrollArea*>(control);
+    QWidget* target = area ? area->viewport() : control;
+    target->installEventFilter(new TUndefinedMenuFilter(control, std::move(setUndefined)));
 }

@@ -1,7 +1,11 @@
 #pragma once
 
+#include "dialogs/FontFormatCore.h"
+
 #include <functional>
 #include <vector>
+
+#include <Qt>
 
 class QObject;
 class QWidget;
@@ -62,3 +66,17 @@ private:
     std::vector<TValidationEdit*> m_edits;
     std::vector<QObject*> m_protected;
 };
+
+// --- Shared by the dialogs on the manager --------------------------------------------------
+
+// Shows a value even outside the box's range (a record from a file may hold one); the box
+// then reports it on OK.
+void ShowNumber(TValidationEdit& edit, int32_t value);
+
+// Three-state boxes: grey stands for unset.
+Qt::CheckState QtStateOf(TCheckState state);
+TCheckState CheckStateOf(Qt::CheckState state);
+
+// Gives the control the context menu "Set &Undefined State", which runs the action (a list
+// gets it on its viewport, where its context menu requests arrive).
+void AddUndefinedStateMenu(QWidget* control, std::function<void()> setUndefined);

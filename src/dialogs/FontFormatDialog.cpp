@@ -31,17 +31,14 @@
 #include <algorithm>
 #include <cmath>
 
-#include <QAbstractScrollArea>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QContextMenuEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QMenu>
 #include <QPainter>
 #include <QPushButton>
 #include <QStyledItemDelegate>
@@ -79,36 +76,6 @@ uint32_t PalValueOf(int32_t field)
 int32_t FieldOfPalValue(uint32_t value)
 {
     return value == UnsetColorValue ? NotSet : static_cast<int32_t>(value);
-}
-
-Qt::CheckState QtStateOf(TCheckState state)
-{
-    switch (state) {
-    case TCheckState::Checked:
-        return Qt::Checked;
-    case TCheckState::Grayed:
-        return Qt::PartiallyChecked;
-    case TCheckState::Unchecked:
-        break;
-    }
-    return Qt::Unchecked;
-}
-
-TCheckState CheckStateOf(Qt::CheckState state)
-{
-    return state == Qt::Checked            ? TCheckState::Checked
-           : state == Qt::PartiallyChecked ? TCheckState::Grayed
-                                           : TCheckState::Unchecked;
-}
-
-// Shows a value even outside the box's range (a record from a file may hold one); the
-// box then reports it on OK.
-void ShowNumber(TValidationEdit& edit, int32_t value)
-{
-    if (value >= edit.Min() && value <= edit.Max())
-        edit.SetValue(value);
-    else
-        edit.setText(edit.FormatValue(value));
 }
 
 void AppendRtfChars(std::string& rtf, std::u16string_view text)
@@ -180,32 +147,6 @@ protected:
     }
 };
 
-// Shows the Set Undefined State menu on a control's context menu request.
-class TUndefinedMenuFilter : public QObject
-{
-public:
-    TUndefinedMenuFilter(TFontFormatForm& form, QWidget* control)
-        : QObject(control), m_form(form), m_control(control)
-    {
-    }
-
-protected:
-    bool eventFilter(QObject*, QEvent* event) override
-    {
-        if (event->type() != QEvent::ContextMenu)
-            return false;
-        QMenu menu;
-        menu.addAction(QStringLiteral("Set &Undefined State"),
-                       [this] { m_form.SetUndefinedState(m_control); });
-        menu.exec(static_cast<QContextMenuEvent*>(event)->globalPos());
-        return true;
-    }
-
-private:
-    TFontFormatForm& m_form;
-    QWidget* m_control;
-};
-
 } // namespace
 
 TFontFormatForm::TFontFormatForm(const TCharFormat& format, uint8_t flags, QWidget* owner)
@@ -270,10 +211,7 @@ TFontFormatForm::TFontFormatForm(const TCharFormat& format, uint8_t flags, QWidg
 
 void TFontFormatForm::AddUndefinedMenu(QWidget* control)
 {
-    // A list receives its context menu requests on its viewport.
-    auto* area = qobject_cast<QAbstractScrollArea*>(control);
-    QWidget* target = area ? area->viewport() : control;
-    target->installEventFilter(new TUndefinedMenuFilter(*this, control));
+    AddUndefinedStateMenu(control, [this, control] { SetUndefinedState(control); });
 }
 
 void TFontFormatForm::BuildFontPage(QWidget* page)

@@ -32,6 +32,8 @@ struct TNumericFormat
 
 // A dialog's own reading of special words: true when the text stands for the value.
 using TParseTextHandler = std::function<bool(std::u16string_view text, int32_t& value)>;
+// Its own showing of special values: true when the text stands for the value.
+using TFormatTextHandler = std::function<bool(int32_t value, std::u16string& text)>;
 
 // The note symbols: asterisk, dagger, double dagger, section sign.
 inline constexpr char16_t NoteSymbolChars[4] { u'*', u'\u2020', u'\u2021', u'\u00A7' };

@@ -174,6 +174,58 @@ TEST(UpDownEdit, KeysAndArrowsSpinToMultiples)
     EXPECT_EQ(box.Value(), 0);
 }
 
+TEST(UpDownEdit, AWordForASpecialValueIsShownReadAndSpunThrough)
+{
+    QWidget form;
+    TUpDownEdit box(&form);
+    box.SetMin(-100);
+    box.SetMax(1000);
+    box.SetIncrement(100);
+    box.SetTailString(QStringLiteral(" pt"));
+    box.SetValue(50);
+    box.SetOnParseText([](std::u16string_view text, int32_t& value) {
+        if (text != u"none")
+            return false;
+        value = -100;
+        return true;
+    });
+    box.SetOnFormatValue([](int32_t value, std::u16string& text) {
+        if (value != -100)
+            return false;
+        text = u"none";
+        return true;
+    });
+    QSignalSpy changes(&box, &TValidationEdit::valueChanged);
+    EXPECT_EQ(box.text(), QStringLiteral("0") + Sep() + QStringLiteral("5 pt"));
+    EXPECT_EQ(changes.count(), 0) << "setting the hook is no change";
+
+    QTest::keyClick(&box, Qt::Key_Down); // 0.50 -> 0.00
+    QTest::keyClick(&box, Qt::Key_Down);
+    EXPECT_EQ(box.Value(), -100);
+    EXPECT_EQ(box.text(), QStringLiteral("none")) << "a spin shows the word too";
+    QTest::keyClick(&box, Qt::Key_Up);
+    EXPECT_EQ(box.Value(), 0);
+
+    box.setText(QStringLiteral("none"));
+    EXPECT_TRUE(box.IsValid());
+    EXPECT_EQ(box.Value(), -100);
+
+    TCapturedMessages messages;
+    box.setText(QStringLiteral("20"));
+    box.ReportInvalid();
+    ASSERT_EQ(messages.Texts.size(), 1U);
+    EXPECT_EQ(messages.Texts[0], "The number must be between none and 10 pt.");
+
+    QWidget other;
+    TValidationEdit empty(&other);
+    empty.SetEmpty(true);
+    empty.SetOnFormatValue([](int32_t, std::u16string& text) {
+        text = u"x";
+        return true;
+    });
+    EXPECT_TRUE(empty.text().isEmpty()) << "an empty box stays empty";
+}
+
 TEST(UpDownEdit, AnExplicitPlusSurvivesSpinning)
 {
     QWidget form;
