@@ -279,8 +279,8 @@ TPresetTarget PresetTarget(TDoc& doc, int32_t preset)
 {
     TPresetTarget target;
     target.Format = doc.GetSelectionSectionFormat();
-    const auto presets = ColumnPresets(doc.GetPageParams()[TPageParams::ppTextWidth]);
-    ApplyColumnPreset(presets[static_cast<size_t>(std::clamp(preset, 0, ColumnPresetCount - 1))],
+    const auto presets = ColumnMenuPresets(doc.GetPageParams());
+    ApplyColumnPreset(presets[static_cast<size_t>(std::clamp(preset, 0, ColumnMenuPresetCount - 1))],
                       target.Format);
     std::vector<TScopeListEntry> scopes;
     int32_t scope = NoApplyToScope;

@@ -1,5 +1,6 @@
 #include "commandbars/ToolbarMenus.h"
 
+#include "model/ColumnLayouts.h"
 #include "model/Section.h"
 
 #include <algorithm>
@@ -205,19 +206,36 @@ void AddUnderlineItems(TMenuNode& menu, int32_t currentStyle)
     }
 }
 
-std::array<TColumnPreset, ColumnPresetCount> ColumnPresets(int32_t textWidth)
+namespace {
+
+constexpr std::array<const char*, ColumnMenuPresetCount> ColumnMenuCaptions {
+    "1 column", "3 columns", "5 columns", "Left", "2 columns", "4 columns", "6 columns", "Right",
+};
+
+std::vector<int32_t> PresetWidths(const TSectionFormat& preset)
 {
-    const int32_t narrow = (textWidth - ColumnPresetGap) / 3;
-    const int32_t wide = 2 * (textWidth - ColumnPresetGap) / 3;
+    std::vector<int32_t> widths;
+    for (int32_t i = 0; i < preset.ColumnCount; ++i)
+        widths.push_back(preset.Columns[static_cast<size_t>(i)].Width);
+    return widths;
+}
+
+} // namespace
+
+std::array<TColumnPreset, ColumnMenuPresetCount> ColumnMenuPresets(const TPageParams& params)
+{
+    SetColumnPresets(params);
+    const auto& presets = ColumnPresets();
+    const auto& captions = ColumnMenuCaptions;
     return { {
-        { "1 column", 1, true, {} },
-        { "3 columns", 3, true, {} },
-        { "5 columns", 5, true, {} },
-        { "Left", 2, false, { narrow, wide } },
-        { "2 columns", 2, true, {} },
-        { "4 columns", 4, true, {} },
-        { "6 columns", 6, true, {} },
-        { "Right", 2, false, { wide, narrow } },
+        { captions[0], 1, true, {} },
+        { captions[1], 3, true, {} },
+        { captions[2], 5, true, {} },
+        { captions[3], 2, false, PresetWidths(presets[cpLeft]) },
+        { captions[4], 2, true, {} },
+        { captions[5], 4, true, {} },
+        { captions[6], 6, true, {} },
+        { captions[7], 2, false, PresetWidths(presets[cpRight]) },
     } };
 }
 
@@ -227,19 +245,18 @@ void ApplyColumnPreset(const TColumnPreset& preset, TSectionFormat& format)
     constexpr int32_t EqualColumnWidths = -1;
     format.ColumnCount = preset.Count;
     format.EqualWidths = preset.EqualWidth ? EqualColumnWidths : 0;
-    format.Spacing = ColumnPresetGap;
+    format.Spacing = ColumnPresetSpacing;
     for (size_t i = 0; i < preset.Widths.size() && i < format.Columns.size(); ++i) {
         format.Columns[i].Width = preset.Widths[i];
-        format.Columns[i].Spacing = ColumnPresetGap;
+        format.Columns[i].Spacing = ColumnPresetSpacing;
     }
 }
 
 void AddColumnPresetItems(TMenuNode& menu, const TMenuClick& onClick)
 {
-    const std::array<TColumnPreset, ColumnPresetCount> presets = ColumnPresets(0);
-    for (int32_t i = 0; i < ColumnPresetCount; ++i) {
-        TMenuNode item = MakeItem(presets[static_cast<size_t>(i)].Caption, i);
-        item.BreakColumn = i == ColumnPresetSecondColumn;
+    for (int32_t i = 0; i < ColumnMenuPresetCount; ++i) {
+        TMenuNode item = MakeItem(ColumnMenuCaptions[static_cast<size_t>(i)], i);
+        item.BreakColumn = i == ColumnMenuSecondColumn;
         item.OnClick = onClick;
         menu.Children.push_back(std::move(item));
     }

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+struct TPageParams;
 struct TSectionFormat;
 // The contents of the toolbar's drop-down menus that follow from plain data: the menu
 // columns of picture menus, the keyboard-layout pairs, the date and time formats, the
@@ -95,10 +96,9 @@ inline constexpr std::array<int32_t, 18> UnderlineMenuStyles { 0,  2,  1, 3,  6,
 void AddUnderlineItems(TMenuNode& menu, int32_t currentStyle);
 
 // --- Column presets -------------------------------------------------------------------
-inline constexpr int32_t ColumnPresetCount = 8;
+inline constexpr int32_t ColumnMenuPresetCount = 8;
 // The preset that starts the menu's second column.
-inline constexpr int32_t ColumnPresetSecondColumn = 4;
-inline constexpr int32_t ColumnPresetGap = 720; // twips between columns
+inline constexpr int32_t ColumnMenuSecondColumn = 4;
 
 // A section's column layout as the menu offers it.
 struct TColumnPreset
@@ -109,8 +109,8 @@ struct TColumnPreset
     // Widths of the columns when they are not equal, twips.
     std::vector<int32_t> Widths;
 };
-// The eight presets; "Left" and "Right" divide the text width (twips) one to two.
-std::array<TColumnPreset, ColumnPresetCount> ColumnPresets(int32_t textWidth);
+// The eight presets; "Left" and "Right" are the Columns dialog's, made for the page.
+std::array<TColumnPreset, ColumnMenuPresetCount> ColumnMenuPresets(const TPageParams& params);
 // The section format's columns become the preset's.
 void ApplyColumnPreset(const TColumnPreset& preset, TSectionFormat& format);
 void AddColumnPresetItems(TMenuNode& menu, const TMenuClick& onClick);

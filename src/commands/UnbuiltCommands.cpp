@@ -63,8 +63,7 @@ constexpr std::array UnbuiltTable {
     TUnbuiltCommand { 8120 }, // Spotlight, while it asks for its settings first
     TUnbuiltCommand { 8121 }, // Spotlight settings
     TUnbuiltCommand { 8122 }, // close the Spotlight, as 8120
-    // Paragraph: the paragraph and list dialogs and the list galleries.
-    TUnbuiltCommand { 9000 }, // Paragraph
+    // Paragraph: the list dialogs and the list galleries.
     TUnbuiltCommand { 9315 }, // List
     TUnbuiltCommand { 9530 }, // symbol bullet
     TUnbuiltCommand { 9531 }, // picture bullet
@@ -78,7 +77,6 @@ constexpr std::array UnbuiltTable {
     TUnbuiltCommand { 15000 }, // picture format
     TUnbuiltCommand { 15110 }, // horizontal line format
     TUnbuiltCommand { 15500 }, // apply a document template
-    TUnbuiltCommand { 15600 }, // Columns
     TUnbuiltCommand { 15643 }, // section properties
     TUnbuiltCommand { 15700 }, // page numbering format
     TUnbuiltCommand { 15811 }, // Format Palette: font of a format

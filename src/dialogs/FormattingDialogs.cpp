@@ -4,11 +4,13 @@
 #include "commands/FormattingDialogServices.h"
 #include "commands/ListGalleryServices.h"
 #include "commands/ObjectDialogServices.h"
+#include "dialogs/ColumnsDialog.h"
 #include "dialogs/FontFormatDialog.h"
 #include "dialogs/InsertSymbolDialog.h"
 #include "dialogs/NoteOptionsDialog.h"
 #include "dialogs/PageNumbersDialog.h"
 #include "dialogs/PageSettingsDialog.h"
+#include "dialogs/ParagraphFormatDialog.h"
 #include "dialogs/StyleEditorDialog.h"
 #include "dialogs/StyleManagerCore.h"
 #include "dialogs/StyleManagerDialog.h"
@@ -33,11 +35,18 @@ public:
     }
 };
 
-// The paragraph table is the List Gallery's with the style dialogs beside it.
+// The paragraph table is the List Gallery's with the paragraph and style dialogs beside it.
 class TParagraphTable : public TListGalleryServices
 {
 public:
     TParagraphTable() : TListGalleryServices(StoredListGallery) {}
+
+    bool HasParagraphFormatDialog() const override { return true; }
+    bool ShowParagraphFormatDialog(TParFormat& format, const TPageParams& pageParams,
+                                   uint8_t flags, int32_t helpTopic) override
+    {
+        return ::ShowParagraphFormatDialog(format, pageParams, flags, helpTopic);
+    }
 
     bool HasStyleNameDialog() const override { return true; }
     bool AskStyleName(std::string& name) override { return ::AskStyleName(name); }
@@ -81,6 +90,8 @@ public:
 class TObjectTable : public TObjectDialogServices
 {
 public:
+    bool HasColumnsDialog() const override { return true; }
+    void ShowColumnsDialog(TDoc& doc) override { ::ShowColumnsDialog(doc); }
     bool HasPageSettingsDialog() const override { return true; }
     bool EditPageSettings(TDoc& doc, TPageParams& params, int32_t& scope,
                           TTextRange& range) override

@@ -3,6 +3,7 @@
 #include "documents/DocDispatcher.h"
 #include "editing/EditingTestSupport.h"
 #include "foundation/MenuNode.h"
+#include "model/ColumnLayouts.h"
 #include "model/Formats.h"
 #include "model/Section.h"
 
@@ -56,7 +57,7 @@ TEST_F(ToolbarManagerDocumentTest, ColumnPresetsChangeTheSectionsColumns)
     EXPECT_GT(format.Columns[0].Width, 0);
     EXPECT_EQ(format.Columns[1].Width, format.Columns[0].Width);
     EXPECT_EQ(format.Columns[2].Width, format.Columns[0].Width);
-    EXPECT_EQ(format.Columns[0].Spacing, ColumnPresetGap);
+    EXPECT_EQ(format.Columns[0].Spacing, ColumnPresetSpacing);
 
     TMenuNode* left = ItemWithCaption(menu, "Left");
     ASSERT_NE(left, nullptr);
@@ -65,8 +66,8 @@ TEST_F(ToolbarManagerDocumentTest, ColumnPresetsChangeTheSectionsColumns)
     const int32_t textWidth = doc.GetPageParams()[TPageParams::ppTextWidth];
     EXPECT_EQ(format.ColumnCount, 2);
     EXPECT_EQ(format.EqualWidths, 0);
-    EXPECT_EQ(format.Columns[0].Width, (textWidth - ColumnPresetGap) / 3);
-    EXPECT_EQ(format.Columns[1].Width, 2 * (textWidth - ColumnPresetGap) / 3);
+    EXPECT_EQ(format.Columns[0].Width, (textWidth - ColumnPresetSpacing) / 3);
+    EXPECT_EQ(format.Columns[1].Width, 2 * (textWidth - ColumnPresetSpacing) / 3);
 }
 
 TEST_F(ToolbarManagerDocumentTest, ColumnPresetPreviewIsAPageOnTheBackground)

@@ -431,7 +431,9 @@ TEST(ToolbarMenus, ClipboardHistoryFollowsThePasteOptions)
 
 TEST(ToolbarMenus, ColumnPresetsDivideTheTextWidth)
 {
-    const auto presets = ColumnPresets(9360);
+    TPageParams page;
+    page[TPageParams::ppTextWidth] = 9360;
+    const auto presets = ColumnMenuPresets(page);
     EXPECT_EQ(presets[3].Caption, "Left");
     EXPECT_EQ(presets[3].Widths, (std::vector<int32_t> { 2880, 5760 }));
     EXPECT_EQ(presets[7].Caption, "Right");
