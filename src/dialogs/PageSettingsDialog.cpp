@@ -139,6 +139,7 @@ TPageFormatForm::TPageFormatForm(TDoc* doc, const TPageParams& params, QWidget* 
     applyLine->addWidget(m_applyCmbBx, 1);
     grid->addLayout(applyLine, 1, 0);
     auto* buttons = new QHBoxLayout;
+    buttons->setSpacing(row.ButtonGap);
     buttons->addWidget(m_defaultBtn);
     buttons->addWidget(m_copyBtn);
     buttons->addWidget(m_pasteBtn);
