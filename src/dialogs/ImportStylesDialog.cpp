@@ -5,10 +5,9 @@
 #include "dialogs/StyleManagerCore.h"
 #include "dialogs/StyleNameText.h"
 #include "documents/Templates.h"
-#include "foundation/CodePages.h"
-#include "foundation/ProgramPaths.h"
 #include "foundation/MessageDialog.h"
 #include "foundation/Options.h"
+#include "foundation/ProgramPaths.h"
 #include "model/Doc.h"
 #include "model/StyleList.h"
 
