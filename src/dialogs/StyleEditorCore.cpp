@@ -193,7 +193,8 @@ bool TStyleEditorCore::EditTabs()
     const TDoc* doc = m_list.Owner;
     const int32_t table = m_style.ParDiffs[TParAttr::TabTable];
     TTabsDialogRecord record { .DefaultTabInterval = doc ? doc->DefaultTabStop : 720,
-                               .TabTableIndex = table == NotSet ? -1 : table };
+                               .TabTableIndex = table == NotSet ? -1 : table,
+                               .DefaultHidden = true };
     if (!GetFormattingDialogServices().ShowTabsDialog(NoTabPreset, record))
         return false;
     m_style.ParDiffs[TParAttr::TabTable] =
