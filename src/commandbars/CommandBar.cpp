@@ -24,6 +24,7 @@
 #include "model/Doc.h"
 #include "model/FontManager.h"
 #include "model/Formats.h"
+#include "model/Style.h"
 #include "model/StyleList.h"
 #include "platform/ColorRef.h"
 
@@ -183,6 +184,8 @@ void SetComboText(TCommandBarComboBox& combo, const QString& text)
     }
 }
 
+// The box shows the names as the user reads them; ApplyComboValue takes the chosen or
+// typed text back into the list's code page.
 void FillStyleItems(QComboBox& combo, const TDoc* doc)
 {
     if (!doc || !doc->Styles) {
@@ -192,15 +195,19 @@ void FillStyleItems(QComboBox& combo, const TDoc* doc)
     std::vector<TStyleName> names = doc->Styles->GetDisplayNames();
     std::sort(names.begin(), names.end(),
               [](const TStyleName& a, const TStyleName& b) { return a.Name < b.Name; });
+    std::vector<QString> texts;
+    texts.reserve(names.size());
+    for (const TStyleName& name : names)
+        texts.push_back(QString::fromStdU16String(StyleNameToWide(name.Name)));
     bool same = combo.count() == static_cast<int>(names.size());
     for (size_t i = 0; same && i < names.size(); ++i)
-        same = combo.itemText(static_cast<int>(i)) == QString::fromStdString(names[i].Name) &&
+        same = combo.itemText(static_cast<int>(i)) == texts[i] &&
                combo.itemData(static_cast<int>(i)).toInt() == names[i].Index;
     if (same)
         return;
     combo.clear();
-    for (const TStyleName& name : names)
-        combo.addItem(QString::fromStdString(name.Name), name.Index);
+    for (size_t i = 0; i < names.size(); ++i)
+        combo.addItem(texts[i], names[i].Index);
 }
 
 // A size in half points as the user reads it: 21 → "10.5".

@@ -30,6 +30,7 @@
 #include "model/LayoutManager.h"
 #include "model/MainFormServices.h"
 #include "model/SectionSettings.h"
+#include "model/Style.h"
 #include "platform/Locale.h"
 #include "platform/ServiceBitmap.h"
 
@@ -511,7 +512,8 @@ void TToolbarManager::ApplyTypedValue(int32_t command, std::string_view text,
     case vcStyle:
         if (StyleListChanged)
             return;
-        param.Text = text;
+        // The box shows UTF-8; the style list keeps its names in the code page.
+        param.Text = StyleNameFromWide(Utf8ToWide(text));
         break;
     case vcOutlineLevel:
         if (!selectedValue)

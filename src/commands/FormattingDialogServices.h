@@ -11,6 +11,9 @@ struct TTabsDialogRecord
 {
     int32_t DefaultTabInterval { 0 };
     int32_t TabTableIndex { -1 };
+    // In: the caller edits a table only (a style, a paragraph dialog): the dialog neither
+    // shows nor changes the default interval.
+    bool DefaultHidden { false };
 };
 
 // The formatting dialogs that commands open. The user interface fills the table at

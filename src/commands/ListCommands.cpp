@@ -296,7 +296,7 @@ void OfferStyleListFormat(TParagraphCommandRun& run, const TAutoList& list, int3
         "associated \"%s\" style, click \"Modify > List\", and adjust the list formatting "
         "characteristics of this style to your liking.\r\rWould you like to adjust the list "
         "formatting characteristics of the \"%s\" style right now?";
-    const std::string& name = (*doc.Styles)[style].DisplayName;
+    const std::string name = StyleNameToUtf8((*doc.Styles)[style].DisplayName);
     const std::string text = FormatMessageText(
         question, { run.Manager.GetCommandHint(run.Id, false, false, true), name, name });
     if (MessageDialog(text, mtConfirm, ButtonSet({ mbYes, mbNo })) == mrYes)

@@ -84,7 +84,7 @@ public:
     TClipboardCollection Clipboard;
 
     // The one tick method of timer 12 (the character map, the string chooser); an empty
-    // function clears it.
+    // function clears it. The timer runs only while a method is set.
     void SetTickSubscriber(std::function<void()> subscriber);
     bool HasTickSubscriber() const { return static_cast<bool>(m_tickSubscriber); }
 
@@ -137,3 +137,8 @@ private:
     // The tick of each document's last backup (or failed attempt).
     std::unordered_map<const TDoc*, int64_t> m_lastBackup;
 };
+
+// The main window's timer work while the window exists, else null: controls in dialogs
+// subscribe to its ticks through it.
+TMainTimerWork* GetMainTimerWork();
+void SetMainTimerWork(TMainTimerWork* work);

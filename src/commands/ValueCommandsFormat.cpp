@@ -104,7 +104,7 @@ bool ResolveStyleName(TDoc& doc, const std::string& name, TFormatStyleListInfo& 
             ShowInformation("Style name cannot be blank.");
         return false;
     }
-    const std::string question = "Style with name \"" + name +
+    const std::string question = "Style with name \"" + StyleNameToUtf8(name) +
                                  "\" is absent from the document style list.\rAdd as new style "
                                  "to the document style list using the formatting of the "
                                  "selected text?";

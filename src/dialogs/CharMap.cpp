@@ -1,5 +1,6 @@
 #include "dialogs/CharMap.h"
 
+#include "commands/MainTimers.h"
 #include "controls/ScrollBar95.h"
 #include "platform/Fonts.h"
 
@@ -19,7 +20,6 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QStyleHints>
-#include <QTimer>
 #include <QToolTip>
 #include <QWheelEvent>
 
@@ -30,7 +30,6 @@ constexpr int32_t CellWidth = 30;
 constexpr int32_t CellHeight = 32;
 constexpr double GridPoints = 16.0;
 constexpr double PreviewPoints = 27.0;
-constexpr int32_t AutoScrollPeriodMs = 150;
 // Logical pixels per inch of the window system's coordinates.
 constexpr double LogicalDpi = 96.0;
 
@@ -160,7 +159,10 @@ TCharMap::TCharMap(int32_t visibleRows, QWidget* parent)
     UpdateScrollBar();
 }
 
-TCharMap::~TCharMap() = default;
+TCharMap::~TCharMap()
+{
+    UnsubscribeAutoScroll();
+}
 
 QSize TCharMap::sizeHint() const
 {
@@ -372,20 +374,27 @@ void TCharMap::EndDrag()
     if (!m_dragging)
         return;
     m_dragging = false;
-    if (m_autoScroll)
-        m_autoScroll->stop();
+    UnsubscribeAutoScroll();
     releaseMouse();
     unsetCursor();
 }
 
-QTimer& TCharMap::AutoScrollTimer()
+void TCharMap::SubscribeAutoScroll()
 {
-    if (!m_autoScroll) {
-        m_autoScroll = new QTimer(this);
-        m_autoScroll->setInterval(AutoScrollPeriodMs);
-        connect(m_autoScroll, &QTimer::timeout, this, [this] { AutoScrollStep(); });
-    }
-    return *m_autoScroll;
+    TMainTimerWork* work = GetMainTimerWork();
+    if (!work)
+        return;
+    work->SetTickSubscriber([this] { AutoScrollStep(); });
+    m_subscribed = true;
+}
+
+void TCharMap::UnsubscribeAutoScroll()
+{
+    if (!m_subscribed)
+        return;
+    m_subscribed = false;
+    if (TMainTimerWork* work = GetMainTimerWork())
+        work->SetTickSubscriber({});
 }
 
 void TCharMap::AutoScrollStep()
@@ -412,7 +421,7 @@ void TCharMap::mousePressEvent(QMouseEvent* event)
     m_dragY = at.y();
     grabMouse(Qt::BlankCursor);
     setCursor(Qt::BlankCursor);
-    AutoScrollTimer().start();
+    SubscribeAutoScroll();
     m_lastPress = QDateTime::currentMSecsSinceEpoch();
     update();
 }

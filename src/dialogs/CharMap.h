@@ -10,7 +10,6 @@
 #include <QRawFont>
 #include <QWidget>
 
-class QTimer;
 class TCharMap;
 class TScrollBar95;
 
@@ -85,8 +84,8 @@ public:
     // the window moved, too), hides it otherwise.
     void PlacePreview();
 
-    // One step of the auto-scroll while dragging past the top or the bottom edge; the
-    // grid's 150 ms timer calls it.
+    // One step of the auto-scroll while dragging past the top or the bottom edge. The
+    // main window's subscriber timer calls it while a drag lasts, and only then.
     void AutoScrollStep();
 
     QSize sizeHint() const override;
@@ -132,12 +131,14 @@ private:
     const QRawFont& CellFont(int32_t index, bool large) const;
     void DrawChar(QPainter& painter, const QRect& rect, char16_t code,
                   const QRawFont& font) const;
-    QTimer& AutoScrollTimer();
+    void SubscribeAutoScroll();
+    void UnsubscribeAutoScroll();
 
     TCharMapModel m_model;
     TScrollBar95* m_scrollBar { nullptr };
     TSymbolLargePreviewForm* m_preview { nullptr };
-    QTimer* m_autoScroll { nullptr };
+    // The grid's step is the main timer work's tick subscriber.
+    bool m_subscribed { false };
     bool m_settingBar { false };
     bool m_dragging { false };
     bool m_unicodeMap { false };

@@ -5,10 +5,9 @@
 #include "dialogs/StyleManagerCore.h"
 #include "dialogs/StyleNameText.h"
 #include "documents/Templates.h"
-#include "foundation/CodePages.h"
-#include "foundation/ProgramPaths.h"
 #include "foundation/MessageDialog.h"
 #include "foundation/Options.h"
+#include "foundation/ProgramPaths.h"
 #include "model/Doc.h"
 #include "model/StyleList.h"
 
@@ -61,7 +60,8 @@ TImportStylesForm::TImportStylesForm(const TStyleList& destination, TImportStyle
         const std::string text =
             FormatMessageText(isTemplate ? "Template \"%s\"" : "Document \"%s\"",
                               { isTemplate ? path.substr(folder.size()) : ExtractFileName(path) });
-        auto* item = new QListWidgetItem(StyleNameText(text));
+        // File names are UTF-8, not style names of the code page.
+        auto* item = new QListWidgetItem(QString::fromStdString(text));
         item->setData(Qt::UserRole, static_cast<int>(m_paths.size()));
         m_docLst->addItem(item);
         m_paths.push_back(path);

@@ -66,7 +66,8 @@ int32_t NoteStartNumberStyle(int32_t format)
 
 std::u16string NoteStartNumberText(int32_t number, int32_t format)
 {
-    return FormatFixedValue(number, StartBoxFormat(format));
+    return FormatFixedValue(std::clamp(number, MinNoteStartNumber, MaxNoteStartNumber),
+                            StartBoxFormat(format));
 }
 
 std::optional<int32_t> ReadNoteStartNumber(std::u16string_view text, int32_t format)

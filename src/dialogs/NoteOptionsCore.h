@@ -36,7 +36,8 @@ int32_t NoteNumberFormatIndex(int32_t format);
 // The number style of the start box for a format: the same for decimal, roman and letters,
 // symbols otherwise.
 int32_t NoteStartNumberStyle(int32_t format);
-// The start number as the box shows it in the format.
+// The start number as the box shows it in the format; a number outside 1..16383 (a
+// damaged file) shows as the nearest it may be.
 std::u16string NoteStartNumberText(int32_t number, int32_t format);
 // The start box's text read in the format; nothing when unreadable or outside 1..16383.
 std::optional<int32_t> ReadNoteStartNumber(std::u16string_view text, int32_t format);

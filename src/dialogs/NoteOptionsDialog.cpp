@@ -7,6 +7,7 @@
 #include "controls/UpDownEdit.h"
 #include "controls/WorkArea.h"
 #include "dialogs/ConvertNotesDialog.h"
+#include "dialogs/FontFormatCore.h"
 #include "documents/DocDispatcher.h"
 #include "foundation/Options.h"
 #include "model/Doc.h"
@@ -375,6 +376,10 @@ void TFootnoteFrm::FontBtnClick()
         return;
     // Unset fields leave the marks' own values as they are.
     TCharFormat edited = m_markFormats[m_kind == NoteKindEndnote ? 1 : 0];
+    // The Font dialog's sample is the first mark the notes will show, not the usual text.
+    const TNoteSettings& record = Selected();
+    const TFontPreviewTextScope preview(
+        NoteStartNumberText(record.StartNumber, record.NumberFormat));
     if (dialogs.ShowFontFormatDialog(edited, PartialCharFormatFlag, HelpTopicMarkFormat))
         m_markFormats[m_kind == NoteKindEndnote ? 1 : 0] = edited;
 }

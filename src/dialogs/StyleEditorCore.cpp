@@ -4,7 +4,6 @@
 #include "commands/HotKeys.h"
 #include "commands/ParagraphDialogServices.h"
 #include "dialogs/HotKeyLists.h"
-#include "foundation/CodePages.h"
 #include "foundation/MessageDialog.h"
 #include "model/AutoList.h"
 #include "model/Doc.h"
@@ -29,19 +28,15 @@ constexpr int32_t StyleListFlags = 3;
 // The Tabs dialog selects its first stop.
 constexpr int32_t NoTabPreset = NotSet;
 
-std::u16string Wide(const std::string& text)
-{
-    return AnsiToWide(text, GetDefaultCodePage());
-}
-
 bool SameName(const std::string& a, const std::string& b)
 {
-    return SameTextLocale(Wide(a), Wide(b));
+    return SameTextLocale(StyleNameToWide(a), StyleNameToWide(b));
 }
 
 bool ChoiceBefore(const TStyleChoice& a, const TStyleChoice& b)
 {
-    const int32_t order = CompareTextLocale(Wide(a.Text), Wide(b.Text), TLetterCase::Ignore);
+    const int32_t order =
+        CompareTextLocale(StyleNameToWide(a.Text), StyleNameToWide(b.Text), TLetterCase::Ignore);
     return order != 0 ? order < 0 : a.Value < b.Value;
 }
 
@@ -125,11 +120,11 @@ bool TStyleEditorCore::SetBasedOn(int32_t value)
         value >= 0 && (value == m_index ||
                        std::find(m_derived.begin(), m_derived.end(), value) != m_derived.end());
     if (derived) {
-        const std::string& name = m_style.DisplayName;
+        const std::string name = StyleNameToUtf8(m_style.DisplayName);
         ShowInformation(FormatMessageText(
             "Style \"%s\" is derived from style \"%s\" and cannot be specified as base style "
             "for style \"%s\".",
-            { m_list[value].DisplayName, name, name }));
+            { StyleNameToUtf8(m_list[value].DisplayName), name, name }));
         return false;
     }
     m_style.BasedOn = value;
@@ -198,7 +193,8 @@ bool TStyleEditorCore::EditTabs()
     const TDoc* doc = m_list.Owner;
     const int32_t table = m_style.ParDiffs[TParAttr::TabTable];
     TTabsDialogRecord record { .DefaultTabInterval = doc ? doc->DefaultTabStop : 720,
-                               .TabTableIndex = table == NotSet ? -1 : table };
+                               .TabTableIndex = table == NotSet ? -1 : table,
+                               .DefaultHidden = true };
     if (!GetFormattingDialogServices().ShowTabsDialog(NoTabPreset, record))
         return false;
     m_style.ParDiffs[TParAttr::TabTable] =
@@ -272,7 +268,7 @@ TStyleEditorCheck TStyleEditorCore::CheckOk(uint32_t key, THotKeyEditor& hotKeys
         ShowInformation("Style name cannot be blank.");
         return TStyleEditorCheck::NameRefused;
     }
-    if (Wide(name).size() > static_cast<size_t>(MaxStyleNameLength)) {
+    if (StyleNameToWide(name).size() > static_cast<size_t>(MaxStyleNameLength)) {
         ShowInformation(FillPlaceholder("Style name cannot be longer than %d characters.", "%d",
                                         std::to_string(MaxStyleNameLength)));
         return TStyleEditorCheck::NameRefused;
@@ -280,12 +276,12 @@ TStyleEditorCheck TStyleEditorCore::CheckOk(uint32_t key, THotKeyEditor& hotKeys
     constexpr const char* Present =
         "Style \"%s\" is already present in the style list being edited.";
     if (OtherStyleNamed(name, false) >= 0) {
-        ShowInformation(FormatMessageText(Present, { name }));
+        ShowInformation(FormatMessageText(Present, { StyleNameToUtf8(name) }));
         return TStyleEditorCheck::NameRefused;
     }
     if (const int32_t other = OtherStyleNamed(m_style.Name, true); other >= 0) {
-        ShowInformation(
-            FormatMessageText(Present, { m_style.Name + "(" + m_list[other].DisplayName + ")" }));
+        ShowInformation(FormatMessageText(
+            Present, { StyleNameToUtf8(m_style.Name + "(" + m_list[other].DisplayName + ")") }));
         return TStyleEditorCheck::NameRefused;
     }
 
@@ -307,14 +303,14 @@ TStyleEditorCheck TStyleEditorCore::CheckOk(uint32_t key, THotKeyEditor& hotKeys
                    other >= 0) {
             RefuseHotKey("The \"%s\" hot key is already assigned to style \"%s\" in the style "
                          "list being edited.",
-                         { keyText, m_list[other].DisplayName });
+                         { keyText, StyleNameToUtf8(m_list[other].DisplayName) });
             refused = true;
         } else if (const THotKeyOwner owner = hotKeys.FindOwner(key);
                    owner.Kind != THotKeyOwnerKind::None) {
             const std::string question = FormatMessageText(
                 "The \"%s\" hot key is already assigned to the \"%s\" command.\rWould you like "
                 "to reassign this hot key to style \"%s\"?",
-                { keyText, owner.Text, name });
+                { keyText, owner.Text, StyleNameToUtf8(name) });
             if (MessageDialog(question, mtConfirm, ButtonSet({ mbYes, mbNo })) == mrYes) {
                 hotKeys.TakeFromOwner(owner, key);
                 if (owner.Kind == THotKeyOwnerKind::Command && commandKeyReleased)

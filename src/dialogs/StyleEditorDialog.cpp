@@ -6,6 +6,7 @@
 #include "controls/WorkArea.h"
 #include "dialogs/HotKeysDialog.h"
 #include "dialogs/StyleEditorCore.h"
+#include "dialogs/StyleNameText.h"
 #include "model/MainFormServices.h"
 #include "model/Style.h"
 #include "model/StyleList.h"
@@ -44,7 +45,7 @@ void FillChoices(QComboBox& box, const std::vector<TStyleChoice>& choices, int32
 {
     box.clear();
     for (const TStyleChoice& choice : choices)
-        box.addItem(QString::fromStdString(choice.Text), choice.Value);
+        box.addItem(StyleNameText(choice.Text), choice.Value);
     box.setCurrentIndex(position);
 }
 
@@ -155,8 +156,8 @@ void TEditStyleForm::Fill()
 {
     m_reactionsActive = false;
     const TStyle& style = m_core.Style();
-    if (m_styleNameEdt->text() != QString::fromStdString(style.DisplayName))
-        m_styleNameEdt->setText(QString::fromStdString(style.DisplayName));
+    if (m_styleNameEdt->text() != StyleNameText(style.DisplayName))
+        m_styleNameEdt->setText(StyleNameText(style.DisplayName));
     FillChoices(*m_basedOnCmbBx, m_core.BasedOnChoices(), m_core.BasedOnPosition());
     FillNextStyles();
     m_hotKey->SetHotKey(static_cast<uint32_t>(style.HotKey));
@@ -173,7 +174,7 @@ void TEditStyleForm::NameChanged()
 {
     if (!m_reactionsActive)
         return;
-    m_core.SetName(m_styleNameEdt->text().toStdString());
+    m_core.SetName(StyleNameFromText(m_styleNameEdt->text()));
     Fill();
 }
 

@@ -1,7 +1,6 @@
 #include "dialogs/StyleManagerCore.h"
 
 #include "editing/StyleListOperation.h"
-#include "foundation/CodePages.h"
 #include "foundation/HotKeyText.h"
 #include "foundation/MessageDialog.h"
 #include "model/AutoList.h"
@@ -19,14 +18,15 @@ namespace {
 TStyleEditorRunner StyleEditorRunner = nullptr;
 TImportStylesDialogRunner ImportStylesDialogRunner = nullptr;
 
-std::u16string WideName(const std::string& name)
-{
-    return AnsiToWide(name, GetDefaultCodePage());
-}
-
 const std::string& ShownName(const TStyle& style)
 {
     return style.DisplayName.empty() ? style.Name : style.DisplayName;
+}
+
+// The name as a message shows it.
+std::string MessageName(const TStyle& style)
+{
+    return StyleNameToUtf8(ShownName(style));
 }
 
 void RemoveValue(std::vector<int32_t>& values, int32_t value)
@@ -126,7 +126,7 @@ bool DeleteStyleFromList(TStyleListWork& work, int32_t& selected, bool quiet)
     if (!ValidStyle(styles, selected))
         return false;
     const int32_t index = selected;
-    const std::string name = ShownName(styles[index]);
+    const std::string name = MessageName(styles[index]);
     if (styles[index].BuiltInType == 0) {
         if (!quiet)
             ShowInformation(FormatMessageText(
@@ -140,7 +140,7 @@ bool DeleteStyleFromList(TStyleListWork& work, int32_t& selected, bool quiet)
     if (!quiet && !derived.empty()) {
         std::string names;
         for (int32_t style : derived)
-            names += (names.empty() ? "" : ", ") + ShownName(styles[style]);
+            names += (names.empty() ? "" : ", ") + MessageName(styles[style]);
         answer = MessageDialog(
             FormatMessageText("The following styles are based on the \"%s\" style:\r\r\r%s"
                               "\r\r\rClick \"Yes\" to delete \"%s\" with all its derivatives."
@@ -320,7 +320,7 @@ TStyleListConflict FindStyleListConflict(const TStyleList& styles)
 {
     std::vector<std::u16string> names;
     for (int32_t i = 0; i < styles.Count(); ++i)
-        names.push_back(WideName(ShownName(styles[i])));
+        names.push_back(StyleNameToWide(ShownName(styles[i])));
     for (int32_t i = 0; i < styles.Count(); ++i) {
         for (int32_t j = i + 1; j < styles.Count(); ++j) {
             if (SameTextLocale(names[static_cast<size_t>(i)], names[static_cast<size_t>(j)]))
@@ -339,11 +339,11 @@ std::string StyleListConflictText(const TStyleList& styles, const TStyleListConf
         return FormatMessageText(
             "The style list being edited contains several styles with the same \"%s\" name. "
             "Duplicate names are not allowed. Please rename style(s).",
-            { ShownName(styles[conflict.Second]) });
+            { MessageName(styles[conflict.Second]) });
     case TStyleListConflict::SameHotKey:
         return FormatMessageText(
             "Styles \"%s\" and \"%s\" have same hot key (%s).",
-            { ShownName(styles[conflict.First]), ShownName(styles[conflict.Second]),
+            { MessageName(styles[conflict.First]), MessageName(styles[conflict.Second]),
               DefaultHotKeyText(static_cast<uint32_t>(styles[conflict.First].HotKey)) });
     case TStyleListConflict::None:
         break;
@@ -357,7 +357,7 @@ std::vector<int32_t> StylesByDisplayName(const TStyleList& styles)
     std::vector<std::u16string> names;
     for (int32_t i = 0; i < styles.Count(); ++i) {
         order.push_back(i);
-        names.push_back(WideName(ShownName(styles[i])));
+        names.push_back(StyleNameToWide(ShownName(styles[i])));
     }
     std::stable_sort(order.begin(), order.end(), [&names](int32_t a, int32_t b) {
         return CompareTextLocale(names[static_cast<size_t>(a)], names[static_cast<size_t>(b)],
@@ -449,5 +449,5 @@ std::string CheckStyleNameChoice(const TStyleList& styles, const std::string& na
         return {};
     return FormatMessageText("The \"%s\" style is not present in the active document.\r\r"
                              "Please choose a style from the list, or clear the \"Style\" box.",
-                             { name });
+                             { StyleNameToUtf8(name) });
 }

@@ -6,7 +6,6 @@
 #include "dialogs/StyleManagerCore.h"
 #include "dialogs/StyleNameText.h"
 #include "editing/StyleListOperation.h"
-#include "foundation/CodePages.h"
 #include "foundation/MessageDialog.h"
 #include "foundation/Options.h"
 #include "model/StyleList.h"

@@ -4,7 +4,6 @@
 #include "controls/WorkArea.h"
 #include "dialogs/StyleManagerCore.h"
 #include "dialogs/StyleNameText.h"
-#include "foundation/CodePages.h"
 #include "foundation/MessageDialog.h"
 #include "model/Doc.h"
 #include "model/DocumentHost.h"
@@ -78,7 +77,7 @@ TStyleNameForm::TStyleNameForm(const TStyleList* styles, const std::string& name
 
 std::string TStyleNameForm::Name() const
 {
-    return WideToAnsi(m_nameEdt->text().toStdU16String(), GetDefaultCodePage());
+    return StyleNameFromText(m_nameEdt->text());
 }
 
 void TStyleNameForm::NameChanged()

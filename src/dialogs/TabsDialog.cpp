@@ -343,5 +343,5 @@ bool ShowTabsDialog(TTabsDialogRecord& record, TTabManager& tabs, int32_t select
 
 bool RunTabsDialog(int32_t positionPreset, TTabsDialogRecord& record)
 {
-    return ShowTabsDialog(record, GetTabManager(), positionPreset, false);
+    return ShowTabsDialog(record, GetTabManager(), positionPreset, record.DefaultHidden);
 }

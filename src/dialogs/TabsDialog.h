@@ -101,6 +101,7 @@ private:
 bool ShowTabsDialog(TTabsDialogRecord& record, TTabManager& tabs, int32_t selectPreset,
                     bool defaultHidden);
 
-// The runner of the Tabs command: the process's tab manager, the default distance shown,
-// positionPreset the list index to select (0x80000000 the first stop).
+// The runner of the Tabs dialog entry: the process's tab manager, the default distance
+// shown unless the record hides it, positionPreset the list index to select (0x80000000
+// the first stop).
 bool RunTabsDialog(int32_t positionPreset, TTabsDialogRecord& record);

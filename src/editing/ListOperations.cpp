@@ -665,7 +665,7 @@ void TDoc::EditStyleListFormat(int32_t style)
     }
     request.Level = StyleListLevel(*record);
     request.Document = this;
-    request.Caption = "\"" + record->DisplayName + "\" Style - List Format";
+    request.Caption = "\"" + StyleNameToUtf8(record->DisplayName) + "\" Style - List Format";
     request.Preview = { record, style };
     request.Flags = 3;
     ForEachDocList(*this, [&request](const TAutoList& list) {

@@ -1,5 +1,6 @@
 #include "model/Style.h"
 
+#include "foundation/CodePages.h"
 #include "foundation/HotKeyText.h"
 #include "foundation/MessageDialog.h"
 #include "model/Doc.h"
@@ -157,6 +158,21 @@ void ResolveStyleFormat(const TStyle& style, TCharFormat* charOut, TParFormat* p
         *parOut = parFormat;
 }
 
+std::u16string StyleNameToWide(std::string_view name)
+{
+    return AnsiToWide(name, GetDefaultCodePage());
+}
+
+std::string StyleNameToUtf8(std::string_view name)
+{
+    return WideToUtf8(StyleNameToWide(name));
+}
+
+std::string StyleNameFromWide(std::u16string_view text)
+{
+    return WideToAnsi(text, GetDefaultCodePage());
+}
+
 std::string DescribeStyle(const TStyle& style, bool withBasedOn)
 {
     const TStyleList* list = style.Owner;
@@ -169,8 +185,10 @@ std::string DescribeStyle(const TStyle& style, bool withBasedOn)
         flags |= fdUseDefaults;
     std::string text =
         DescribeFormat(style.CharDiffs, style.ParDiffs, "; ", flags, list ? list->Owner : nullptr);
-    if (withBasedOn && basedOn)
-        text = text.empty() ? basedOn->DisplayName : basedOn->DisplayName + " + " + text;
+    if (withBasedOn && basedOn) {
+        const std::string name = StyleNameToUtf8(basedOn->DisplayName);
+        text = text.empty() ? name : name + " + " + text;
+    }
     if (style.HotKey != 0) {
         if (!text.empty())
             text += "\r\n";

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 class TStyleList;
 
@@ -88,10 +89,19 @@ enum TResolveStyleFlags : uint32_t
 void ResolveStyleFormat(const TStyle& style, TCharFormat* charOut, TParFormat* parOut,
                         uint32_t flags);
 
+// Style names are kept as documents carry them: bytes of the default code page. Every
+// place that shows a name or takes one back from the user goes through these, so that a
+// name with letters beyond ASCII reads the same in the toolbar, the dialogs and messages.
+std::u16string StyleNameToWide(std::string_view name);
+std::string StyleNameToUtf8(std::string_view name);
+// Characters the code page lacks become "?".
+std::string StyleNameFromWide(std::u16string_view text);
+
 // The style's differences as one line of text ("bold; centered"), joined by "; ".
 // withBasedOn puts the based-on style's display name and " + " before them; a root style
 // then describes its font and size as the defaults give them. A hot key adds a line
 // "Hot key: Ctrl+Q". The based-on style and the document come from the style's owner.
+// The text is UTF-8 like every text shown to the user; the based-on name is converted.
 std::string DescribeStyle(const TStyle& style, bool withBasedOn);
 
 // Built-in types 1-9: "Heading 1" to "Heading 9".

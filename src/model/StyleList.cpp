@@ -1,6 +1,5 @@
 #include "model/StyleList.h"
 
-#include "foundation/CodePages.h"
 #include "foundation/MessageDialog.h"
 #include "model/StyleManager.h"
 #include "platform/TextCollation.h"
@@ -249,10 +248,10 @@ bool TStyleList::Import(TImportStylesInfo& info, TAskUser ask)
 int32_t TStyleList::IndexOfNameIn(std::string_view name, std::string TStyle::*field) const
 {
     // Names are text of the default code page; the collation compares Unicode.
-    const std::u16string wanted = AnsiToWide(name, GetDefaultCodePage());
+    const std::u16string wanted = StyleNameToWide(name);
     for (int32_t i = Count() - 1; i >= 0; --i) {
         const std::string& candidate = (*this)[i].*field;
-        if (SameTextLocale(AnsiToWide(candidate, GetDefaultCodePage()), wanted))
+        if (SameTextLocale(StyleNameToWide(candidate), wanted))
             return i;
     }
     return -1;

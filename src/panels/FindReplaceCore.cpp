@@ -6,6 +6,7 @@
 #include "model/Doc.h"
 #include "model/FormatDescriptions.h"
 #include "model/LangManager.h"
+#include "model/Style.h"
 #include "platform/TextCollation.h"
 
 #include <algorithm>
@@ -165,12 +166,14 @@ std::string TFindReplaceCore::FormatHint(TFindReplaceBox box, TFormatButton butt
         return ParagraphHints.Set[replace] +
                DescribeFormat(UnsetCharFormat(), described, ", ", 0, nullptr);
     }
-    case TFormatButton::Style:
+    case TFormatButton::Style: {
         if (format.StyleName.empty())
             return replace ? "No style specified to apply to found text"
                            : "No style specified to search for";
-        return replace ? "Apply \"" + format.StyleName + "\" style to found text"
-                       : "Search for \"" + format.StyleName + "\" style";
+        const std::string name = StyleNameToUtf8(format.StyleName);
+        return replace ? "Apply \"" + name + "\" style to found text"
+                       : "Search for \"" + name + "\" style";
+    }
     case TFormatButton::Language: {
         const int32_t language = format.Char[TCharAttr::Language];
         if (language == NotSet)

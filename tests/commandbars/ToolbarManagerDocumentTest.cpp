@@ -2,9 +2,11 @@
 #include "commandbars/ToolbarMenus.h"
 #include "documents/DocDispatcher.h"
 #include "editing/EditingTestSupport.h"
+#include "foundation/CodePages.h"
 #include "foundation/MenuNode.h"
 #include "model/ColumnLayouts.h"
 #include "model/Formats.h"
+#include "model/MainFormServices.h"
 #include "model/Section.h"
 
 #include <algorithm>
@@ -24,6 +26,7 @@ protected:
         SetActiveDoc(&doc);
         m_manager.RunValueCommand = [this](int32_t command, const TVarCommand_Param& param) {
             m_ran.emplace_back(command, param.Value);
+            m_texts.push_back(param.Text);
         };
     }
     ~ToolbarManagerDocumentTest() override { SetActiveDoc(nullptr); }
@@ -38,6 +41,7 @@ protected:
 
     TToolbarManager m_manager;
     std::vector<std::pair<int32_t, int32_t>> m_ran;
+    std::vector<std::string> m_texts;
 };
 
 } // namespace
@@ -96,4 +100,15 @@ TEST_F(ToolbarManagerDocumentTest, UnderlineFollowsTheDocument)
     m_manager.PickColor(12150, 0x0000FF);
     EXPECT_EQ(m_ran,
               (std::vector<std::pair<int32_t, int32_t>> { { 212500, 0x0000FF }, { 212400, 1 } }));
+}
+
+TEST_F(ToolbarManagerDocumentTest, AStyleNameFromTheBoxReachesTheCommandInTheListsCodePage)
+{
+    const int32_t saved = GetDefaultCodePage();
+    SetDefaultCodePage(1252);
+    // The box's text is UTF-8 ("Café"); the style list keeps "Caf" and 0xE9.
+    m_manager.ApplyComboValue(vcStyle, "Caf\xC3\xA9", std::nullopt);
+    SetDefaultCodePage(saved);
+    ASSERT_EQ(m_texts.size(), 1U);
+    EXPECT_EQ(m_texts[0], "Caf\xE9");
 }

@@ -1,15 +1,19 @@
 #include "dialogs/CharMap.h"
 
+#include "commands/MainTimers.h"
 #include "controls/ScrollBar95.h"
+#include "foundation/ProcessFlags.h"
 #include "model/FontDescriptions.h"
 
 #include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <QApplication>
 #include <QImage>
 #include <QTest>
+#include <QTimer>
 #include <QWidget>
 #include <gtest/gtest.h>
 
@@ -172,6 +176,47 @@ TEST_F(CharMapTest, DraggingBelowTheGridScrollsARowPerStep)
     EXPECT_EQ(grid->Model().CurrentIndex(), current);
     EXPECT_EQ(grid->Model().TopRow(), 2);
     QTest::mouseRelease(grid, Qt::LeftButton, {}, CellCentre(5, 2));
+}
+
+// The drag's auto-scroll steps on the main timer work's subscriber tick, subscribed only
+// while a drag lasts: a grid that only shows or has the focus keeps no timer awake.
+TEST_F(CharMapTest, TheMainTimerStepsTheAutoScrollOnlyWhileADragLasts)
+{
+    using TTimer = TMainTimerWork::TTimer;
+    const bool startingUp = std::exchange(GetProcessFlags().StartingUp, false);
+    TMainTimerWork work;
+    SetMainTimerWork(&work);
+    Codes(320); // 20 rows
+    EXPECT_TRUE(grid->findChildren<QTimer*>().isEmpty());
+    ASSERT_TRUE(grid->hasFocus());
+    EXPECT_EQ(work.TickDelay(TTimer::Subscriber), TMainTimerWork::NoTick);
+
+    QTest::mousePress(grid, Qt::LeftButton, {}, CellCentre(5, 4));
+    EXPECT_EQ(work.TickDelay(TTimer::Subscriber), TMainTimerWork::TimerPeriod(TTimer::Subscriber));
+    QTest::mouseMove(grid, QPoint(5 * Cw + 5, 5 * Ch + 1)); // below the grid
+    work.Tick(TTimer::Subscriber);
+    EXPECT_EQ(grid->Model().TopRow(), 1);
+    EXPECT_EQ(grid->Model().CurrentIndex(), 5 * 16 + 5);
+    QTest::mouseRelease(grid, Qt::LeftButton, {}, CellCentre(5, 4));
+    EXPECT_FALSE(work.HasTickSubscriber());
+
+    // Each way a drag ends takes the subscription back: the focus going elsewhere, the
+    // grid going away.
+    QWidget elsewhere(&window);
+    elsewhere.setFocusPolicy(Qt::StrongFocus);
+    elsewhere.show();
+    QTest::mousePress(grid, Qt::LeftButton, {}, CellCentre(3, 0));
+    ASSERT_TRUE(work.HasTickSubscriber());
+    elsewhere.setFocus();
+    EXPECT_FALSE(work.HasTickSubscriber());
+    QTest::mousePress(grid, Qt::LeftButton, {}, CellCentre(3, 0));
+    ASSERT_TRUE(work.HasTickSubscriber());
+    delete grid;
+    grid = nullptr;
+    EXPECT_FALSE(work.HasTickSubscriber());
+    work.Tick(TTimer::Subscriber);
+    SetMainTimerWork(nullptr);
+    GetProcessFlags().StartingUp = startingUp;
 }
 
 TEST_F(CharMapTest, KeysWheelAndScrollBar)

@@ -8,6 +8,7 @@
 #include "controls/SpinButton.h"
 #include "controls/UpDownEdit.h"
 #include "dialogs/ConvertNotesDialog.h"
+#include "dialogs/FontFormatCore.h"
 #include "editing/EditingTestSupport.h"
 #include "foundation/CommandNumbers.h"
 #include "foundation/Options.h"
@@ -71,11 +72,14 @@ public:
     {
         Flags = flags;
         HelpTopic = helpTopic;
+        Previews.push_back(FontPreviewText());
         format[TCharAttr::Bold] = 1;
         return true;
     }
     uint8_t Flags { 0 };
     int32_t HelpTopic { 0 };
+    // The Font dialog's sample text at each opening.
+    std::vector<std::u16string> Previews;
 };
 
 class NoteOptionsDialogTest : public EditingTest
@@ -324,6 +328,37 @@ TEST_F(NoteOptionsDialogTest, FontEditsTheSelectedKindsMarkFormatOnly)
     EXPECT_EQ(options.MarkFormats[1][TCharAttr::Bold], 1);
     EXPECT_EQ(options.MarkFormats[0], UnsetCharFormat());
     EXPECT_EQ(options.Kind, NoteKindEndnote);
+}
+
+// The Font dialog previews the first mark of the selected kind in its number format.
+TEST_F(NoteOptionsDialogTest, FontPreviewsTheStartNumberInTheChosenFormat)
+{
+    TBoldFontDialog fontDialog;
+    SetFormattingDialogServices(&fontDialog);
+    TNoteSettings footnotes { .NumberFormat = 0, .StartNumber = 1 };
+    TNoteSettings endnotes { .NumberFormat = 2, .StartNumber = 4 };
+    TInsertNote_Options options;
+    int32_t scope = 0;
+    WithDialog([&] { EditNoteOptions(NoteDialogModeInsert, footnotes, endnotes, options, scope); },
+               [](TFootnoteFrm& form) {
+                   form.FootRadBtn()->click();
+                   form.FontBtn()->click(); // "1"
+                   form.NumFmtCmbBx()->setCurrentIndex(1);
+                   form.StartAtUpDnEdt()->setText(QStringLiteral("XIV"));
+                   form.FontBtn()->click(); // the typed start in upper-case roman
+                   form.StartAtUpDnEdt()->setText(QStringLiteral("0"));
+                   form.FontBtn()->click(); // an invalid start is not taken: still XIV
+                   form.EndRadBtn()->click();
+                   form.FontBtn()->click(); // the endnotes' own start and format
+                   form.NumFmtCmbBx()->setCurrentIndex(5);
+                   form.FontBtn()->click(); // 4 as a symbol mark
+                   form.ApplyBtn()->click();
+               });
+    SetFormattingDialogServices(nullptr);
+    EXPECT_EQ(fontDialog.Previews,
+              (std::vector<std::u16string> { u"1", u"XIV", u"XIV", u"iv", u"\u00A7" }));
+    // The sample is the normal one again for the next caller.
+    EXPECT_TRUE(FontPreviewText().empty());
 }
 
 TEST_F(NoteOptionsDialogTest, InsertFootnoteWithCustomMarkIsOneUndoStep)

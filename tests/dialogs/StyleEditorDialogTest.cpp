@@ -6,6 +6,7 @@
 #include "controls/DlgButtons.h"
 #include "controls/HotKey.h"
 #include "dialogs/StyleEditorCore.h"
+#include "foundation/CodePages.h"
 #include "foundation/CommandNumbers.h"
 #include "foundation/HotKeyText.h"
 #include "model/Doc.h"
@@ -15,6 +16,7 @@
 #include "support/RecordedMessages.h"
 #include "support/StyleBuilder.h"
 
+#include <cstdlib>
 #include <memory>
 
 #include <QApplication>
@@ -197,6 +199,41 @@ TEST_F(StyleEditorDialogTest, TypedNameRenamesTheOwnNextStyleEntryAndOkChecksIt)
     ClickOk(form);
     EXPECT_FALSE(form.isVisible());
     EXPECT_EQ(base->Name, std::string(255, 'n'));
+}
+
+// Names are code-page bytes in the list: every box, the description and the messages show
+// them as the user reads them, and a typed name goes back into the code page.
+TEST_F(StyleEditorDialogTest, NamesBeyondAsciiReadTheSameEverywhere)
+{
+    const int32_t saved = GetDefaultCodePage();
+    SetDefaultCodePage(1252);
+    Styles()[2].Name = Styles()[2].DisplayName = "Caf\xE9";
+    const QString cafe = QStringLiteral("Caf\u00E9");
+    auto child = Copy(3);
+    TStyleEditorCore core(*child, Styles(), 3, 0);
+    TEditStyleForm form(core, Editor());
+    form.show();
+    EXPECT_EQ(form.BasedOnCmbBx()->currentText(), cafe);
+    EXPECT_TRUE(Items(*form.NextStyleCmbBx()).contains(cafe));
+    EXPECT_EQ(form.DescStrLbl()->text(), cafe);
+
+    const QString signal = QStringLiteral("Se\u00F1al");
+    form.StyleNameEdt()->setText(signal);
+    emit form.StyleNameEdt()->textEdited(signal);
+    EXPECT_EQ(child->Name, std::string("Se\xF1") + "al");
+    EXPECT_EQ(form.StyleNameEdt()->text(), signal);
+    EXPECT_TRUE(Items(*form.NextStyleCmbBx()).contains(signal));
+
+    form.StyleNameEdt()->setText(cafe);
+    emit form.StyleNameEdt()->textEdited(cafe);
+    ClickOk(form);
+    EXPECT_TRUE(form.isVisible());
+    EXPECT_EQ(messages.Texts(),
+              std::vector<std::string> {
+                  "Style \"Caf\xC3\xA9\" is already present in the style list being edited." });
+    if (const char* folder = std::getenv("PELORIND_SHOT_DIR"))
+        form.grab().save(QString::fromLocal8Bit(folder) + "/style-editor.png");
+    SetDefaultCodePage(saved);
 }
 
 TEST_F(StyleEditorDialogTest, ACommandsHotKeyMovesOnYesAndNoRestoresTheOldKey)

@@ -342,19 +342,21 @@ TEST_F(StyleManagerDialog, TheStyleNameMustBeADocumentStyleOrEmpty)
 TEST_F(StyleManagerDialog, ImportOffersTemplatesAndOtherDocuments)
 {
     IsolatedUserFolders users;
+    // A file name beyond ASCII reads as itself: names of files are UTF-8.
+    const std::string otherPath = "/home/user/Oth\xC3\xA9r.rtf";
     GetDocDispatcher().TemplatesFolder.clear();
     doc.FileName = "/home/user/Active.rtf";
     TDocDispatcher& dispatcher = GetDocDispatcher();
     const size_t opened = dispatcher.Documents.size();
     auto other = std::make_unique<TDoc>(TDocVisibility::Hidden);
     LoadStyled(*other);
-    other->FileName = "/home/user/Other.rtf";
+    other->FileName = otherPath;
     TDoc& otherDoc = *other;
     dispatcher.Documents.push_back(std::move(other));
     auto active = std::make_unique<TDoc>(TDocVisibility::Hidden);
     active->FileName = doc.FileName;
     dispatcher.Documents.push_back(std::move(active));
-    GetOptions().Internal.ImportStylesLastUsedFile = "/home/user/Other.rtf";
+    GetOptions().Internal.ImportStylesLastUsedFile = otherPath;
 
     {
         TImportStylesInfo info;
@@ -363,9 +365,9 @@ TEST_F(StyleManagerDialog, ImportOffersTemplatesAndOtherDocuments)
         std::vector<QString> sources;
         for (int i = 0; i < form.DocLst()->count(); ++i)
             sources.push_back(form.DocLst()->item(i)->text());
-        EXPECT_EQ(sources, (std::vector<QString> { "Document \"Other.rtf\"",
-                                                   "Template \"Normal.rtf\"",
-                                                   "Template \"Plain.rtf\"" }));
+        EXPECT_EQ(sources,
+                  (std::vector<QString> { QStringLiteral("Document \"Oth\u00E9r.rtf\""),
+                                          "Template \"Normal.rtf\"", "Template \"Plain.rtf\"" }));
         EXPECT_EQ(form.DocLst()->currentRow(), 0);
         EXPECT_EQ(form.Source().Doc, &otherDoc);
         EXPECT_EQ(form.StyleLst()->count(), otherDoc.Styles->Count());

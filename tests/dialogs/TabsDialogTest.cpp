@@ -210,6 +210,29 @@ TEST_F(TabsDialogTest, AnInvalidDefaultKeepsTheDialogOpenUnlessItIsHidden)
     EXPECT_EQ(hidden.Result().DefaultTabInterval, 720) << "the hidden distance is kept";
 }
 
+// The runner serves callers that edit the default interval (the Tabs command) and callers
+// that edit a table only (a style): the record says which.
+TEST_F(TabsDialogTest, TheRunnerShowsTheDefaultOnlyWhenTheRecordAsksForIt)
+{
+    for (const bool hidden : { false, true }) {
+        TTabsDialogRecord record { .DefaultTabInterval = 720, .DefaultHidden = hidden };
+        bool shown = true;
+        QTimer::singleShot(0, [&shown] {
+            auto* form = qobject_cast<TEditTabsForm*>(QApplication::activeModalWidget());
+            ASSERT_NE(form, nullptr);
+            shown = form->DefTabStopUpDnEdt()->isVisible();
+            EXPECT_EQ(form->DefTabStopLbl()->isVisible(), shown);
+            form->DefTabStopUpDnEdt()->setText(QStringLiteral("2.5"));
+            form->DlgButtons().RowButtons()[bkOk]->click();
+        });
+        EXPECT_TRUE(RunTabsDialog(SelectFirstTabStop, record)) << hidden;
+        EXPECT_EQ(shown, !hidden);
+        EXPECT_EQ(record.DefaultTabInterval, hidden ? 720 : UnitsToTwips(250, muCentimetres))
+            << hidden;
+        EXPECT_EQ(record.DefaultHidden, hidden);
+    }
+}
+
 TEST_F(TabsDialogTest, TabPositionShowsTheStopAndChecksTheRange)
 {
     TEditTabStopForm empty(0x80000000u);

@@ -1,6 +1,7 @@
 #include "EditingTestSupport.h"
 #include "editing/ListSubOperations.h"
 #include "editing/OperationRequests.h"
+#include "foundation/CodePages.h"
 #include "foundation/MessageDialog.h"
 #include "model/AutoList.h"
 #include "model/ListFormatDialog.h"
@@ -575,6 +576,19 @@ TEST_F(ListOperationsTest, AStylesListIsEditedThroughTheListDialog)
     EXPECT_EQ((*doc.Styles)[index].ParDiffs[TParAttr::ListLevel], 2);
     doc.Undo(true);
     EXPECT_EQ((*doc.Styles)[index].ParDiffs[TParAttr::List], list.Id);
+
+    // The caption names the style as the user reads it, not as the list keeps it.
+    const int32_t codePage = GetDefaultCodePage();
+    SetDefaultCodePage(1252);
+    (*doc.Styles)[index].DisplayName = "Caf\xE9";
+    SetListFormatEditor(ChooseOutline);
+    g_ok = false;
+    doc.EditStyleListFormat(index);
+    SetListFormatEditor(nullptr);
+    SetDefaultCodePage(codePage);
+    ASSERT_TRUE(g_offer.has_value());
+    EXPECT_EQ(g_offer->Caption, "\"Caf\xC3\xA9\" Style - List Format");
+    g_offer.reset();
 }
 
 TEST_F(ListOperationsTest, ManualListsKeepTheLabelsAsText)

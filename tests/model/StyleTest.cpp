@@ -204,6 +204,47 @@ TEST(DescribeStyle, BasedOnNameDifferencesAndHotKey)
     EXPECT_EQ(DescribeStyle(loose, false), "italic");
 }
 
+// Names are code-page bytes; what the user reads and types is Unicode.
+TEST(StyleNames, ConvertThroughTheDefaultCodePage)
+{
+    const int32_t saved = GetDefaultCodePage();
+    const struct
+    {
+        int32_t CodePage;
+        std::string Stored;
+        std::u16string Shown;
+        std::string Utf8;
+    } cases[] = {
+        { 1252, "Caf\xE9", u"Caf\u00E9", "Caf\xC3\xA9" },
+        { 1252, "Plain", u"Plain", "Plain" },
+        { 1251, "\xCF\xF0\xEE", u"\u041F\u0440\u043E", "\xD0\x9F\xD1\x80\xD0\xBE" },
+        { 1252, "", u"", "" },
+    };
+    for (const auto& c : cases) {
+        SetDefaultCodePage(c.CodePage);
+        EXPECT_EQ(StyleNameToWide(c.Stored), c.Shown) << c.Stored;
+        EXPECT_EQ(StyleNameToUtf8(c.Stored), c.Utf8) << c.Stored;
+        EXPECT_EQ(StyleNameFromWide(c.Shown), c.Stored) << c.Stored;
+    }
+    // A letter the code page lacks cannot be kept as itself.
+    SetDefaultCodePage(1252);
+    EXPECT_EQ(StyleNameFromWide(u"A\u041F"), "A?");
+    SetDefaultCodePage(saved);
+}
+
+TEST(DescribeStyle, TheBasedOnNameIsUtf8LikeTheRestOfTheText)
+{
+    const int32_t saved = GetDefaultCodePage();
+    SetDefaultCodePage(1252);
+    TDoc doc;
+    TStyleList& list = *doc.Styles;
+    AddStyle(list, "Citaci\xF3n");
+    TStyle& quote = AddStyle(list, "Quote", 0);
+    quote.CharDiffs[TCharAttr::Italic] = 1;
+    EXPECT_EQ(DescribeStyle(quote, true), "Citaci\xC3\xB3n + italic");
+    SetDefaultCodePage(saved);
+}
+
 TEST(StyleTypes, HeadingsAndLowerCaseRtfNames)
 {
     const struct

@@ -7,9 +7,15 @@
 #include "commandbars/ToolbarManager.h"
 #include "commandbars/ToolbarMetrics.h"
 #include "commandbars/ToolbarSettings.h"
+#include "foundation/CodePages.h"
 #include "foundation/CommandNumbers.h"
 #include "foundation/UiScale.h"
+#include "model/Doc.h"
+#include "model/DocumentHost.h"
+#include "model/StyleList.h"
+#include "support/StyleBuilder.h"
 
+#include <cstdlib>
 #include <vector>
 
 #include <QApplication>
@@ -204,6 +210,36 @@ TEST_F(CommandBarTest, PickingAComboItemApplies)
     combo.OnApply = [&](TCommandBarComboBox& picked) { applied = picked.Tag; };
     emit combo.activated(2);
     EXPECT_EQ(applied, vcOutlineLevel);
+}
+
+// Style names are code-page bytes in the list; the box shows them as the user reads them.
+TEST_F(CommandBarTest, TheStyleBoxShowsNamesBeyondAscii)
+{
+    const int32_t saved = GetDefaultCodePage();
+    SetDefaultCodePage(1252);
+    TDoc doc;
+    AddStyle(*doc.Styles, "Normal");
+    AddStyle(*doc.Styles, "Caf\xE9", 0);
+    doc.CurrentParFormat[TParAttr::Style] = 1;
+    SetActiveDoc(&doc);
+    const std::vector<int32_t> list { vcStyle };
+    TCommandBar bar;
+    bar.Rebuild(list, 0, 400, 1, 0, 0);
+    const auto combos = ControlsOf<TCommandBarComboBox>(bar);
+    ASSERT_EQ(combos.size(), 1u);
+    bar.UpdateControls();
+    const QString cafe = QStringLiteral("Caf\u00E9");
+    EXPECT_EQ(combos[0]->currentText(), cafe);
+    EXPECT_EQ(combos[0]->findText(cafe), combos[0]->findData(1));
+    // A second update neither adds nor loses items.
+    bar.UpdateControls();
+    EXPECT_EQ(combos[0]->count(), 2);
+    if (const char* folder = std::getenv("PELORIND_SHOT_DIR")) {
+        bar.show();
+        bar.grab().save(QString::fromLocal8Bit(folder) + "/style-box.png");
+    }
+    SetActiveDoc(nullptr);
+    SetDefaultCodePage(saved);
 }
 
 TEST_F(CommandBarTest, CheckedButtonPaintsTheBlueTint)

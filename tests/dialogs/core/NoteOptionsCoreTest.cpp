@@ -64,6 +64,10 @@ TEST(NoteStartNumber, NumbersOutsideTheRangeOrUnreadableAreRefused)
             << std::string(text.begin(), text.end());
     // Roman letters are no decimal number.
     EXPECT_FALSE(ReadNoteStartNumber(u"iv", 0).has_value());
+    // A record from a damaged file shows the nearest start it may have.
+    EXPECT_EQ(NoteStartNumberText(0, 2), u"i");
+    EXPECT_EQ(NoteStartNumberText(-5, 9), u"*");
+    EXPECT_EQ(NoteStartNumberText(20000, 0), u"16383");
 }
 
 TEST(NoteNumbering, RestartEachPageOnlyForFootnotes)

@@ -265,6 +265,7 @@ public:
     bool ShowTabsDialog(int32_t, TTabsDialogRecord& record) override
     {
         ShownTable = record.TabTableIndex;
+        ShownRecord = record;
         record.TabTableIndex = NewTable;
         return Ok;
     }
@@ -280,6 +281,7 @@ public:
 
     bool Ok { true };
     int32_t ShownTable { 0 };
+    TTabsDialogRecord ShownRecord;
     int32_t NewTable { -1 };
     uint8_t Flags { 0 };
     int32_t HelpTopic { 0 };
@@ -345,6 +347,10 @@ TEST_F(StyleEditorCoreTest, FontAndTabsEditTheDifferences)
         EXPECT_EQ(dialogs.ShownTable, c.Shown);
         EXPECT_EQ(base->ParDiffs[TParAttr::TabTable], c.After);
     }
+    // A style has no default interval of its own: the dialog shows the document's
+    // and offers no edit for it.
+    EXPECT_TRUE(dialogs.ShownRecord.DefaultHidden);
+    EXPECT_EQ(dialogs.ShownRecord.DefaultTabInterval, doc.DefaultTabStop);
     dialogs.Ok = false;
     EXPECT_FALSE(core.EditTabs());
     EXPECT_EQ(base->ParDiffs[TParAttr::TabTable], 2);

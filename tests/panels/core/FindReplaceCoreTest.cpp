@@ -1,5 +1,5 @@
 #include "SearchTestSupport.h"
-
+#include "foundation/CodePages.h"
 #include "foundation/IniFile.h"
 #include "foundation/OptionKeys.h"
 #include "foundation/Options.h"
@@ -386,6 +386,13 @@ TEST_F(FindReplaceCoreTest, FormatHintsDescribeTheRecords)
     m_core.FindFormat.StyleName = "Quote";
     EXPECT_EQ(m_core.FormatHint(TFindReplaceBox::Find, TFormatButton::Style),
               "Search for \"Quote\" style");
+    // The style's name is kept in the code page; the hint reads it as the user does.
+    const int32_t codePage = GetDefaultCodePage();
+    SetDefaultCodePage(1252);
+    m_core.FindFormat.StyleName = "Caf\xE9";
+    EXPECT_EQ(m_core.FormatHint(TFindReplaceBox::Find, TFormatButton::Style),
+              "Search for \"Caf\xC3\xA9\" style");
+    SetDefaultCodePage(codePage);
 }
 
 // A refused pattern is reported in the window with the compiler's reason after a blank
