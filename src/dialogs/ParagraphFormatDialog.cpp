@@ -423,8 +423,10 @@ void TParagraphFormatForm::TabsBtnClick()
 {
     const TDoc* doc = GetActiveDoc();
     const int32_t table = m_format[TParAttr::TabTable];
+    // The paragraph takes only the table: the default distance is the document's business.
     TTabsDialogRecord record { .DefaultTabInterval = doc ? doc->DefaultTabStop : 720,
-                               .TabTableIndex = table == NotSet ? -1 : table };
+                               .TabTableIndex = table == NotSet ? -1 : table,
+                               .DefaultHidden = true };
     if (!RunTabsDialog(SelectFirstTabStop, record))
         return;
     m_format[TParAttr::TabTable] = record.TabTableIndex;
