@@ -26,17 +26,15 @@ constexpr QRgb DarkEdge = 0x404040;
 // What the program is built with, and the licence each comes under.
 constexpr const char* Credits[] = {
     "Document encryption: the PC1 cipher with 256-bit keys",
-    "Qt 6 (Core, GUI, Widgets, Network, SVG, Multimedia): The Qt Company Ltd., "
-    "GNU LGPL version 3",
-    "ICU, International Components for Unicode: Unicode, Inc., Unicode License",
+    "Qt 6: The Qt Company Ltd., GNU LGPL version 3",
+    "ICU: Unicode, Inc., Unicode License",
     "FreeType: The FreeType Project, FreeType License",
     "Fontconfig: Keith Packard and others, MIT-style licence",
     "zlib: Jean-loup Gailly and Mark Adler, zlib License",
-    "libjpeg-turbo: based in part on the work of the Independent JPEG Group, "
-    "IJG and BSD-style licences",
+    "libjpeg-turbo: IJG and BSD-style licences; this software is based in part on the "
+    "work of the Independent JPEG Group",
     "libxkbcommon: its authors, MIT licence",
-    "Toolbar pictures from the Breeze icon theme: the KDE Visual Design Group, "
-    "GNU LGPL version 3",
+    "Toolbar pictures: the Breeze icon theme, KDE, GNU LGPL version 3",
 };
 
 class TAboutServices final : public THelpDialogServices
