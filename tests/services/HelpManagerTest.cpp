@@ -113,8 +113,8 @@ TEST(HelpPages, EveryTopicHasItsPageInTheHelpFolder)
     EXPECT_EQ(pages.size(), 127u);
 }
 
-// A page holds its title and the hints of the commands it covers, and nothing that reaches
-// outside the folder.
+// A page holds its title and the hints and hot keys of the commands it covers, and nothing
+// that reaches outside the folder.
 TEST(HelpPages, APageShowsItsTitleAndTheHintsOfItsCommands)
 {
     const fs::path folder = HelpPagesFolder();
@@ -126,11 +126,17 @@ TEST(HelpPages, APageShowsItsTitleAndTheHintsOfItsCommands)
         { "_edit_settings.htm",
           { "<title>Options: Edit - Pelorind Help</title>", "<h1>Options: Edit</h1>",
             "Change the program options..." } },
-        { "hotkeys.htm", { "<h1>Hot Keys</h1>", "Help - Hot Keys", "Customize hot keys..." } },
+        // The hot keys page lists every default hot key; a punctuation key shows as its
+        // character.
+        { "hotkeys.htm",
+          { "<h1>Hot Keys</h1>", "Help - Hot Keys <kbd>Shift+F1</kbd>", "Customize hot keys...",
+            "<td><kbd>Ctrl+S</kbd></td><td>Save document</td>",
+            "<td><kbd>Ctrl+[</kbd></td><td>Shrink font size</td>" } },
         // A hint with "&" is escaped; a long description comes with it, its bold kept.
         { "formatting_paragraphs.htm", { "Formatting Paragraphs", "Double line spacing" } },
         { "creating_documents.htm",
-          { "Create a new document</dt>", "<b>File | New | Create From Template...</b>" } },
+          { "<dt>Create a new document <kbd>Ctrl+N</kbd></dt>",
+            "<b>File | New | Create From Template...</b>" } },
         { "_general_settings.htm", { "<h2 id=\"Measurements\">Measurements</h2>" } },
     };
     for (const auto& c : cases) {

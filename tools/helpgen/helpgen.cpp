@@ -2,11 +2,12 @@
 // holding the page's title and the hints of the commands it covers, an index page for
 // Help | Contents, and the style sheet they share.
 //
-//   helpgen INDEX PAGES HINTS EXTHINTS FOLDER
+//   helpgen INDEX PAGES HINTS EXTHINTS HOTKEYS FOLDER
 //
 // INDEX is the help index (identifier, tab, page name with an optional "#anchor"), PAGES
 // the table of the pages (page name with an optional "#anchor", tab, title, tab, command
-// identifiers), HINTS and EXTHINTS the commands' short hints and long descriptions.
+// identifiers, or "@hotkeys" for the list of every default hot key), HINTS and EXTHINTS
+// the commands' short hints and long descriptions, HOTKEYS the default hot-key table.
 // Anything the index names that the table does not describe, and any command without a
 // hint, stops the build with a message naming the line.
 
@@ -39,8 +40,9 @@ struct TLine
     throw std::runtime_error(line.File + ":" + std::to_string(line.Number) + ": " + message);
 }
 
-// The lines of a table file that are neither blank nor comments, split at tabs.
-std::vector<TLine> ReadTable(const std::string& file)
+// The lines of a table file that are neither blank nor comments, split at the separator
+// (kept whole when it is 0).
+std::vector<TLine> ReadTable(const std::string& file, char separator = '\t')
 {
     std::ifstream in(file, std::ios::binary);
     if (!in)
@@ -57,7 +59,7 @@ std::vector<TLine> ReadTable(const std::string& file)
         TLine line { file, number, {} };
         size_t start = 0;
         for (;;) {
-            const size_t tab = text.find('\t', start);
+            const size_t tab = separator ? text.find(separator, start) : std::string::npos;
             line.Fields.push_back(text.substr(start, tab - start));
             if (tab == std::string::npos)
                 break;
@@ -152,11 +154,47 @@ std::string DescriptionHtml(std::string_view text)
     return out;
 }
 
+// The default hot keys: "<command>: <key>; <key>..."; the first key of each command, as
+// the menus show it, with the punctuation keys that the table names by number written as
+// their characters.
+std::map<int, std::string> ReadHotKeys(const std::string& file)
+{
+    static const std::map<std::string, std::string> Punctuation = {
+        { "VK 61", "=" },  { "VK 186", ";" }, { "VK 187", "=" }, { "VK 188", "," },
+        { "VK 189", "-" }, { "VK 190", "." }, { "VK 191", "/" }, { "VK 192", "`" },
+        { "VK 219", "[" }, { "VK 220", "\\" }, { "VK 221", "]" }, { "VK 222", "'" },
+    };
+    std::map<int, std::string> keys;
+    for (const TLine& line : ReadTable(file, 0)) {
+        const std::string& text = line.Fields.front();
+        const size_t colon = text.find(':');
+        if (colon == std::string::npos)
+            Fail(line, "expected a command, a colon and its keys");
+        int command = 0;
+        const auto [end, error] = std::from_chars(text.data(), text.data() + colon, command);
+        if (error != std::errc() || end != text.data() + colon)
+            Fail(line, "expected a command number before the colon");
+        std::string key = text.substr(colon + 1, text.find(';') - colon - 1);
+        key.erase(0, key.find_first_not_of(' '));
+        key.erase(key.find_last_not_of(' ') + 1);
+        for (const auto& [name, character] : Punctuation) {
+            const size_t at = key.find(name);
+            if (at != std::string::npos && at + name.size() == key.size())
+                key.replace(at, name.size(), character);
+        }
+        // Command 0 holds the prefix keys of the two-stroke keys, no command of its own.
+        if (command > 0 && !key.empty())
+            keys[command] = key;
+    }
+    return keys;
+}
+
 struct TSection
 {
     std::string Anchor; // empty for the page's own part
     std::string Title;
     std::vector<int> Commands;
+    bool HotKeyList { false };
 };
 
 struct TPage
@@ -199,6 +237,20 @@ dl.commands dd { margin-left: 1.5em; }
 dl.commands dd p { margin: 0.3em 0; }
 nav { font-size: 0.9em; margin-bottom: 1em; }
 ul.pages { column-width: 18em; }
+kbd {
+  font-family: monospace;
+  font-size: 0.9em;
+  padding: 0 0.3em;
+  border: 1px solid #c0c0c0;
+  border-radius: 3px;
+  background: #f4f4f4;
+}
+table.hotkeys { border-collapse: collapse; }
+table.hotkeys th, table.hotkeys td {
+  text-align: left;
+  padding: 0.25em 0.8em 0.25em 0;
+  border-bottom: 1px solid #e4e4e4;
+}
 footer { margin-top: 2.5em; font-size: 0.85em; color: #5a5a5a; }
 )";
 
@@ -212,30 +264,60 @@ std::string PageStart(const std::string& title)
 
 const char* const PageEnd = "<footer>Pelorind Word Processor help</footer>\n</body>\n</html>\n";
 
-std::string CommandList(const std::vector<int>& commands, const std::map<int, std::string>& hints,
-                        const std::map<int, std::string>& descriptions)
+struct TTexts
+{
+    std::map<int, std::string> Hints;
+    std::map<int, std::string> Descriptions;
+    std::map<int, std::string> HotKeys;
+};
+
+std::string CommandList(const std::vector<int>& commands, const TTexts& texts)
 {
     if (commands.empty())
         return {};
+    const auto& descriptions = texts.Descriptions;
     std::string out = "<dl class=\"commands\">\n";
     for (const int id : commands) {
-        out += "<dt>" + Escaped(hints.at(id)) + "</dt>\n";
+        out += "<dt>" + Escaped(texts.Hints.at(id));
+        if (const auto key = texts.HotKeys.find(id); key != texts.HotKeys.end())
+            out += " <kbd>" + Escaped(key->second) + "</kbd>";
+        out += "</dt>\n";
         if (const auto found = descriptions.find(id); found != descriptions.end())
             out += "<dd>" + DescriptionHtml(found->second) + "</dd>\n";
     }
     return out + "</dl>\n";
 }
 
-int Run(const std::string& indexFile, const std::string& pagesFile, const std::string& hintsFile,
-        const std::string& descriptionsFile, const fs::path& folder)
+// Every default hot key with the hint of its command, in the order of the commands.
+std::string HotKeyTable(const TTexts& texts)
 {
-    std::map<int, std::string> hints;
+    std::string out = "<table class=\"hotkeys\">\n<tr><th>Hot key</th><th>Command</th></tr>\n";
+    for (const auto& [command, key] : texts.HotKeys) {
+        const auto hint = texts.Hints.find(command);
+        if (hint == texts.Hints.end())
+            continue;
+        out += "<tr><td><kbd>" + Escaped(key) + "</kbd></td><td>" + Escaped(hint->second) +
+               "</td></tr>\n";
+    }
+    return out + "</table>\n";
+}
+
+std::string SectionBody(const TSection& section, const TTexts& texts)
+{
+    return CommandList(section.Commands, texts) + (section.HotKeyList ? HotKeyTable(texts) : "");
+}
+
+int Run(const std::string& indexFile, const std::string& pagesFile, const std::string& hintsFile,
+        const std::string& descriptionsFile, const std::string& hotKeysFile, const fs::path& folder)
+{
+    TTexts texts;
+    std::map<int, std::string>& hints = texts.Hints;
     for (const TLine& line : ReadTable(hintsFile)) {
         if (line.Fields.size() != 2)
             Fail(line, "expected an identifier and a hint");
         hints[ParseId(line, line.Fields[0])] = line.Fields[1];
     }
-    std::map<int, std::string> descriptions;
+    std::map<int, std::string>& descriptions = texts.Descriptions;
     for (const TLine& line : ReadTable(descriptionsFile)) {
         if (line.Fields.size() != 2)
             Fail(line, "expected an identifier and a description");
@@ -261,6 +343,10 @@ int Run(const std::string& indexFile, const std::string& pagesFile, const std::s
             std::istringstream ids(line.Fields[2]);
             std::string id;
             while (ids >> id) {
+                if (id == "@hotkeys") {
+                    section.HotKeyList = true;
+                    continue;
+                }
                 const int command = ParseId(line, id);
                 if (!hints.contains(command))
                     Fail(line, "command " + id + " has no hint");
@@ -280,6 +366,8 @@ int Run(const std::string& indexFile, const std::string& pagesFile, const std::s
         }
     }
 
+    texts.HotKeys = ReadHotKeys(hotKeysFile);
+
     for (const TLine& line : ReadTable(indexFile)) {
         if (line.Fields.size() != 2)
             Fail(line, "expected a help identifier and a page");
@@ -293,11 +381,11 @@ int Run(const std::string& indexFile, const std::string& pagesFile, const std::s
     for (const TPage& page : pages) {
         const TSection& main = page.Sections.front();
         std::string html = PageStart(main.Title) + "<h1>" + Escaped(main.Title) + "</h1>\n" +
-                           CommandList(main.Commands, hints, descriptions);
+                           SectionBody(main, texts);
         for (size_t i = 1; i < page.Sections.size(); ++i) {
             const TSection& place = page.Sections[i];
             html += "<h2 id=\"" + place.Anchor + "\">" + Escaped(place.Title) + "</h2>\n" +
-                    CommandList(place.Commands, hints, descriptions);
+                    SectionBody(place, texts);
         }
         html += PageEnd;
         WriteFile(folder / page.Name, html);
@@ -340,12 +428,12 @@ int Run(const std::string& indexFile, const std::string& pagesFile, const std::s
 
 int main(int argc, char** argv)
 {
-    if (argc != 6) {
-        std::fprintf(stderr, "usage: helpgen INDEX PAGES HINTS EXTHINTS FOLDER\n");
+    if (argc != 7) {
+        std::fprintf(stderr, "usage: helpgen INDEX PAGES HINTS EXTHINTS HOTKEYS FOLDER\n");
         return 2;
     }
     try {
-        return Run(argv[1], argv[2], argv[3], argv[4], argv[5]);
+        return Run(argv[1], argv[2], argv[3], argv[4], argv[5], argv[6]);
     } catch (const std::exception& error) {
         std::fprintf(stderr, "helpgen: %s\n", error.what());
         return 1;
