@@ -1,13 +1,12 @@
 #include "dialogs/AboutDialog.h"
 
 #include "commands/HelpCommands.h"
+#include "controls/DlgButtons.h"
 #include "controls/WorkArea.h"
 #include "foundation/UiScale.h"
 
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
-#include <QPushButton>
 #include <QSvgRenderer>
 #include <QVBoxLayout>
 
@@ -50,7 +49,7 @@ public:
 
 } // namespace
 
-TAboutForm::TAboutForm(QWidget* owner) : TFormEx(owner)
+TAboutForm::TAboutForm(QWidget* owner) : TStdDlgForm(owner)
 {
     setWindowTitle(QStringLiteral("About %1").arg(QString::fromLatin1(ProgramName)));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
@@ -67,31 +66,28 @@ TAboutForm::TAboutForm(QWidget* owner) : TFormEx(owner)
     m_lbl->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     m_lbl->setTextInteractionFlags(Qt::TextSelectableByMouse);
 
-    m_okBtn = new QPushButton(QStringLiteral("OK"), this);
-    m_okBtn->setDefault(true);
-    m_okBtn->setAutoDefault(true);
-    m_okBtn->setMinimumWidth(ScaleToUiFont(74));
-    connect(m_okBtn, &QPushButton::clicked, this, &TAboutForm::accept);
+    // OK alone, the default button; Esc closes the box as well.
+    TDlgButtons& row = DlgButtons();
+    row.ButtonIndexes.assign(1, '0');
+    row.Rebuild();
 
     const QRect picture = PictureRect();
     const int margin = ScaleToUiFont(PictureOffset);
     auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(picture.right() + 1 + margin * 2, margin, margin, margin);
+    column->setContentsMargins(picture.right() + 1 + margin * 2, margin, margin,
+                               row.BottomMargin + row.ButtonHeight + margin);
     column->addWidget(m_lbl);
     column->addStretch();
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(m_okBtn);
-    column->addLayout(buttons);
 
     const int width = ScaleToUiFont(560);
     m_lbl->setMinimumWidth(width - column->contentsMargins().left() - margin);
-    const int height = std::max(sizeHint().height(), picture.bottom() + 1 + margin * 2 +
-                                                         m_okBtn->sizeHint().height());
+    const int height = std::max(sizeHint().height(), picture.bottom() + 1 + margin +
+                                                         row.BottomMargin + row.ButtonHeight);
     setFixedSize(width, height);
     const QRect workArea = GetWorkArea();
     move(workArea.center() - QPoint(width / 2, height / 2));
-    m_okBtn->setFocus();
+    if (TDlgButton* ok = row.RowButtons()[bkOk])
+        ok->setFocus();
 }
 
 QString TAboutForm::AboutText()
@@ -113,7 +109,7 @@ QRect TAboutForm::PictureRect()
 
 void TAboutForm::paintEvent(QPaintEvent* event)
 {
-    TFormEx::paintEvent(event);
+    TStdDlgForm::paintEvent(event);
     const QRect picture = PictureRect();
     QPainter painter(this);
     // Drawn at its scaled size from the drawing itself, so that it stays sharp at any factor.

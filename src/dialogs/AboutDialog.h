@@ -1,17 +1,16 @@
 #pragma once
 
-#include "controls/FormEx.h"
+#include "controls/StdDlgForm.h"
 
 #include <QString>
 
 class QLabel;
-class QPushButton;
 class THelpDialogServices;
 
 // The About box: the program's picture, name, version and cipher strength, and the
 // libraries the program is built with, each with its licence. One OK button closes it,
 // with Enter or Esc alike.
-class TAboutForm : public TFormEx
+class TAboutForm : public TStdDlgForm
 {
     Q_OBJECT
 
@@ -25,14 +24,12 @@ public:
     static QRect PictureRect();
 
     QLabel* Lbl() const { return m_lbl; }
-    QPushButton* OkButton() const { return m_okBtn; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
     QLabel* m_lbl { nullptr };
-    QPushButton* m_okBtn { nullptr };
 };
 
 // The dialog services the Help commands use.

@@ -2,12 +2,12 @@
 
 #include "commands/CommandManager.h"
 #include "commands/HelpCommands.h"
+#include "controls/DlgButtons.h"
 #include "foundation/UiScale.h"
 #include "support/TestPictures.h"
 
 #include <QApplication>
 #include <QLabel>
-#include <QPushButton>
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -27,8 +27,9 @@ TEST(AboutForm, ShowsTheNameVersionCipherAndTheLibrariesWithTheirLicences)
                                 "Breeze" })
         EXPECT_TRUE(text.contains(QLatin1String(credit))) << credit;
     // One button, both the default and the way out with Esc.
-    const QList<QPushButton*> buttons = form.findChildren<QPushButton*>();
-    ASSERT_EQ(buttons.size(), 1);
+    const std::vector<TDlgButton*>& buttons = form.DlgButtons().Buttons();
+    ASSERT_EQ(buttons.size(), 1u);
+    EXPECT_EQ(buttons[0]->ButtonKind(), bkOk);
     EXPECT_EQ(buttons[0]->text(), "OK");
     EXPECT_TRUE(buttons[0]->isDefault());
 }
@@ -40,10 +41,11 @@ TEST(AboutForm, EnterEscAndOkCloseIt)
         form.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
         if (key == Qt::Key_unknown)
-            QTest::mouseClick(form.OkButton(), Qt::LeftButton);
+            QTest::mouseClick(form.DlgButtons().RowButtons()[bkOk], Qt::LeftButton);
         else
             QTest::keyClick(&form, key);
         EXPECT_FALSE(form.isVisible()) << key;
+        EXPECT_EQ(form.result(), key == Qt::Key_Escape ? mrCancel : mrOk) << key;
     }
 }
 
