@@ -85,18 +85,8 @@ constexpr std::array UnbuiltTable {
     TUnbuiltCommand { 15814 }, // hot key of a format
     TUnbuiltCommand { 15900 }, // Insert Table
     TUnbuiltCommand { 16000 }, // Table Properties
-    // Help: the help pages, the web pages, the update check and the About box.
-    TUnbuiltCommand { 100000 }, // Contents
-    TUnbuiltCommand { 100070 }, // Hot Keys
-    TUnbuiltCommand { 100090 }, // Technical Support
-    TUnbuiltCommand { 101120 }, // Home Site
-    TUnbuiltCommand { 101121 }, // Latest News
-    TUnbuiltCommand { 101122 }, // the program's web pages
-    TUnbuiltCommand { 101123 },
-    TUnbuiltCommand { 101124 },
-    TUnbuiltCommand { 101125 }, // PeloTips
+    // Help: the update check.
     TUnbuiltCommand { 101210 }, // Check for Updates
-    TUnbuiltCommand { 101220 }, // About
 };
 
 constexpr bool IsOrdered()

@@ -1,6 +1,7 @@
 #include "documents/LinkOpening.h"
 
 #include "documents/DocDispatcher.h"
+#include "foundation/BrowserOpening.h"
 #include "foundation/CodePages.h"
 #include "foundation/Links.h"
 #include "foundation/MessageDialog.h"
@@ -40,14 +41,7 @@ void OpenWebAddress(const std::u16string& target)
     const std::u16string address = AddHttpScheme(target);
     if (!IsHarmlessScheme(URLScheme(address)) && !ConfirmHarmfulOpening(address))
         return;
-    TLinkOpener& opener = GetLinkOpener();
-    const TLinkOpenResult result = opener.OpenAddress(address);
-    if (result != TLinkOpenResult::Failed)
-        return;
-    opener.CopyToClipboard(address);
-    ShowError(MessageText("Error launching Web browser.\rYou might wish to visit this URL "
-                          "manually:\r\r%s\r\rPelorind has placed this URL onto the clipboard.",
-                          address));
+    OpenInBrowser(address);
 }
 
 void OpenMailAddress(const std::u16string& target)

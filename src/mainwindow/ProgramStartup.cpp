@@ -11,6 +11,7 @@
 #include "commands/HotKeys.h"
 #include "commands/StatusBarActions.h"
 #include "controls/ColorPal.h"
+#include "dialogs/AboutDialog.h"
 #include "dialogs/BackupFilesDialog.h"
 #include "dialogs/BatchConversionDialog.h"
 #include "dialogs/ClipLibOptionsDialog.h"
@@ -184,6 +185,7 @@ void TProgramStartup::CreateMainForm()
     SetOpeningPasswordSource(ShowEncPswdForOpening);
     SetSavingPasswordSource(ShowEncPswdForSaving);
     SetBackupDialogServices(&BackupFilesDialogServices());
+    SetHelpDialogServices(&AboutDialogServices());
     SetFavoritesDialogServices(&FavoritesDialogServices());
     SetPublishingDialogServices(&PublishingDialogServices());
     SetClipLibOptionsRunner(RunClipLibOptionsDialog);
@@ -327,6 +329,7 @@ void TProgramStartup::FreeAll()
     SetOpeningPasswordSource(nullptr);
     SetSavingPasswordSource(nullptr);
     SetBackupDialogServices(nullptr);
+    SetHelpDialogServices(nullptr);
     SetFavoritesDialogServices(nullptr);
     SetPublishingDialogServices(nullptr);
     SetClipLibOptionsRunner(nullptr);

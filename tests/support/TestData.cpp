@@ -9,6 +9,11 @@ std::string TestDataFolder()
     return PELORIND_TEST_DATA;
 }
 
+std::string HelpPagesFolder()
+{
+    return PELORIND_HELP_PAGES;
+}
+
 std::string TestDataCopy(const std::string& relative)
 {
     namespace fs = std::filesystem;

@@ -10,3 +10,7 @@ std::string TestDataFolder();
 // its file, and the suites' parallel processes would otherwise claim the same file of the
 // source tree, making one another open it from a copy.
 std::string TestDataCopy(const std::string& relative);
+
+// The help pages the build wrote for the program (the "help" folder beside it), without a
+// final "/".
+std::string HelpPagesFolder();

@@ -149,21 +149,22 @@ TEST_F(EditMenuTest, EditMenuNamesTheStepToUndoAndExplainsWhatIsUnavailable)
     edit->hide();
 }
 
-// The Help items run nothing yet, with or without an executor for their range: each says
-// so rather than nothing.
-TEST_F(EditMenuTest, HelpItemsAreGreyAndSayTheyAreNotAvailableYet)
+// The Help items run once their executor is there; the update check is not built and says
+// so, with or without an executor for its range.
+TEST_F(EditMenuTest, HelpItemsRunThroughTheirExecutorAndTheUpdateCheckSaysItIsNotAvailableYet)
 {
     THelpCommands helpCommands;
     for (TCommandExecutor* executor : { static_cast<TCommandExecutor*>(&helpCommands),
                                         static_cast<TCommandExecutor*>(nullptr) }) {
         manager.SetExecutor(TCommandRange::Help, executor);
         QMenu& help = OpenTopMenu(6);
-        for (const int32_t tag : { 100000, 101220 }) {
-            TMenuItem* item = FindAction(help, tag);
-            ASSERT_NE(item, nullptr);
-            EXPECT_FALSE(item->isEnabled());
-            EXPECT_EQ(item->toolTip(), "This command is not available yet.");
-        }
+        TMenuItem* contents = FindAction(help, 100000);
+        ASSERT_NE(contents, nullptr);
+        EXPECT_EQ(contents->isEnabled(), executor != nullptr);
+        TMenuItem* updates = FindAction(help, 101210);
+        ASSERT_NE(updates, nullptr);
+        EXPECT_FALSE(updates->isEnabled());
+        EXPECT_EQ(updates->toolTip(), "This command is not available yet.");
         help.hide();
     }
     manager.SetExecutor(TCommandRange::Help, nullptr);

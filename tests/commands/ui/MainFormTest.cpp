@@ -195,7 +195,7 @@ TEST_F(MainFormTest, ShowsTheProgramsMenusAndTypesIntoANewDocument)
     EXPECT_EQ(TextOf(doc), "Hello");
 
     // The menus follow the commands' states: the Window commands have their executor,
-    // help does not exist yet.
+    // the Help commands none here.
     form.UpdateUI();
     EXPECT_TRUE(IsEnabledInMenus(menus, 90020));
     EXPECT_FALSE(IsEnabledInMenus(menus, 100000));
@@ -289,7 +289,7 @@ TEST_F(MainFormTest, TheTypingPopUpHidesWhenTheSelectionMovesOrACommandRuns)
 
     doc.SetSelection(0, 0, 0, 0, 0);
     EXPECT_EQ(popup.Hides, 1);
-    // Even a command that turns out disabled (help is not built) hides it first.
+    // Even a command that turns out disabled (no executor runs Help here) hides it first.
     manager.ExecuteCommand(100000);
     EXPECT_EQ(popup.Hides, 2);
 }

@@ -2,7 +2,10 @@
 
 #include "controls/DlgButtons.h"
 #include "controls/StdDlgForm.h"
+#include "foundation/Resources.h"
+#include "platform/TickCount.h"
 #include "services/HelpManager.h"
+#include "support/LinkTestDoubles.h"
 
 #include <vector>
 
@@ -188,6 +191,35 @@ TEST_F(FormHelp, AWhatsThisClickOnAControlOpensTheFormsTopic)
     QHelpEvent whatsThis(QEvent::WhatsThis, QPoint(2, 2), edit->mapToGlobal(QPoint(2, 2)));
     QApplication::sendEvent(edit, &whatsThis);
     EXPECT_EQ(Help.Topics, std::vector<int32_t> { 300 });
+}
+
+// F1 on the third page of the options (topic 24000) reaches the browser with the page of
+// topic 24002, through the program's own help index; F1 again at once opens nothing more.
+TEST(FormHelpPages, F1OnAPageOfADialogOpensThatPagesHelp)
+{
+    static int64_t now = 60000;
+    SetTickCountSource([] { return now; });
+    TLinkTestDoubles doubles;
+    THelpManager help(*LoadResourceData("HELPINDEX", "HELPINDEX"),
+                      u"https://help.example.org/en/help/", false);
+    help.SetEventSound(nullptr);
+    SetHelpManager(&help);
+    {
+        TFormEx form;
+        auto* pages = new QTabWidget(&form);
+        for (const char* name : { "General", "View", "Edit", "Load/Save" })
+            pages->addTab(new QWidget, name);
+        form.SetHelpTopic(24000);
+        pages->setCurrentIndex(2);
+        form.show();
+        QTest::keyClick(&form, Qt::Key_F1);
+        now += 100;
+        QTest::keyClick(&form, Qt::Key_F1);
+    }
+    SetHelpManager(nullptr);
+    SetTickCountSource(nullptr);
+    EXPECT_EQ(doubles.Opener.Opened,
+              std::vector<std::u16string> { u"https://help.example.org/en/help/_edit_settings.htm" });
 }
 
 } // namespace
