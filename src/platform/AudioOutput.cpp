@@ -16,6 +16,8 @@
 
 namespace {
 
+constexpr int64_t SinkBufferFraction = 10;
+
 // The ring as the sink reads it: round and round, never at an end, so the sink always has
 // data; what lies ahead of the owner's writing is the silence it wrote there.
 class TRingDevice final : public QIODevice
@@ -90,6 +92,7 @@ public:
         if (!m_device.isFormatSupported(m_format))
             return TAudioOpen::Unsupported;
         m_bytesPerSecond = static_cast<int64_t>(format.BlockAlign) * format.SampleRate;
+        m_blockAlign = format.BlockAlign;
         m_ring.Ring.assign(static_cast<size_t>(ringSize), 0);
         return TAudioOpen::Opened;
     }
@@ -109,6 +112,10 @@ public:
         m_ring.ReadTotal = 0;
         m_ring.open(QIODevice::ReadOnly);
         m_sink = std::make_unique<QAudioSink>(m_device, m_format);
+        // A tenth of a second: a key's click follows the key closely, and the GUI thread
+        // may be busy that long without a gap being heard.
+        m_sink->setBufferSize(
+            static_cast<qsizetype>(m_bytesPerSecond / SinkBufferFraction / m_blockAlign * m_blockAlign));
         m_sink->start(&m_ring);
         m_clock.start();
         m_timer = std::make_unique<QTimer>();
@@ -148,6 +155,7 @@ private:
     QAudioFormat m_format;
     TRingDevice m_ring;
     int64_t m_bytesPerSecond { 0 };
+    int64_t m_blockAlign { 1 };
     std::unique_ptr<QAudioSink> m_sink;
     std::unique_ptr<QTimer> m_timer;
     QElapsedTimer m_clock;

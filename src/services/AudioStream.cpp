@@ -52,7 +52,11 @@ void TAudioStream::Prepare(std::unique_ptr<TWaveStream> wave)
     // The ring's size follows the frames, not the format's stated byte rate, which a file
     // may give wrongly; whole frames only, so every round starts on a frame.
     const int64_t bytesPerSecond = int64_t { format.BlockAlign } * format.SamplesPerSec;
-    int64_t size = std::min<int64_t>(bytesPerSecond * BufferLengthMs / 1000, MaxRingSize);
+    // A short sound needs no 8 seconds of ring: its length and a second of silence after
+    // it (more than the output reads ahead) keep the start of a keystroke's click cheap.
+    const int64_t shortRing = DataSize() + bytesPerSecond * ShortSoundTailMs / 1000;
+    int64_t size = std::min({ bytesPerSecond * BufferLengthMs / 1000, shortRing,
+                              int64_t { MaxRingSize } });
     size -= size % format.BlockAlign;
     if (size <= 0 || !(format.IsPcm() || format.IsFloat()))
         return;

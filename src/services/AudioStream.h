@@ -11,14 +11,17 @@
 #include <vector>
 
 // Streams one wave into the looping ring of an audio output: the ring holds 8.192 seconds
-// of sound; it is filled whole at the start and the part already heard is written anew
-// every 50 ms, until the wave's end has been heard. Short sounds fit at once, longer ones
-// stream; what follows the wave's end is silence. Runs on the GUI thread only.
+// of sound (a shorter sound's ring its length and a second more); it is filled whole at
+// the start and the part already heard is written anew every 50 ms, until the wave's end
+// has been heard. Short sounds fit at once, longer ones stream; what follows the wave's
+// end is silence. Runs on the GUI thread only.
 class TAudioStream
 {
 public:
     static constexpr int32_t BufferLengthMs = 8192;
     static constexpr int32_t RefillIntervalMs = std::min(BufferLengthMs / 4, 50);
+    // The silence a short sound's ring holds after it.
+    static constexpr int32_t ShortSoundTailMs = 1000;
     // The ring of a wave whose rate and frame size ask for more is cut to this.
     static constexpr int32_t MaxRingSize = 32 << 20;
 

@@ -42,7 +42,8 @@ TEST_F(AudioStreamTest, ShortWavePlaysOnceThenSilenceAndStops)
     const std::vector<uint8_t> image = Bytes(Pcm(1, 8000, 8, sound));
     const auto stream = Stream(image);
     ASSERT_TRUE(stream->HasBuffer());
-    EXPECT_EQ(stream->BufferSize(), 8000 * 8192 / 1000);
+    // The sound and a second of silence: no 8 seconds of ring for 0.3 s of sound.
+    EXPECT_EQ(stream->BufferSize(), 2400 + 8000);
     stream->Play();
     ASSERT_TRUE(stream->Playing());
     const TFakeAudioDevice::TSound& out = device.Last();
@@ -85,6 +86,7 @@ TEST_F(AudioStreamTest, LongWaveStreamsToItsEndWithoutGaps)
     const std::string sound = Pattern(320000, 7);
     const std::vector<uint8_t> image = Bytes(Pcm(1, 8000, 16, sound));
     const auto stream = Stream(image);
+    EXPECT_EQ(stream->BufferSize(), 16000 * TAudioStream::BufferLengthMs / 1000);
     stream->Play();
     device.Advance(20000 + 200);
     const TFakeAudioDevice::TSound& out = device.Last();

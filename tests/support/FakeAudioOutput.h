@@ -37,7 +37,8 @@ public:
     // Refuses every format, as a machine without a sound server does, or as told.
     bool Refuse { false };
     TAudioOpen RefuseAs { TAudioOpen::NoDevice };
-    // Keeps no copy of what is heard (benchmarks of long runs).
+    // Keeps no copy of what is heard, nor the rings of outputs gone (benchmarks of long
+    // runs).
     bool KeepHeard { true };
 
     TAudioOutputFactory Factory()
@@ -86,8 +87,11 @@ private:
         }
         ~TOutput() override
         {
+            if (!m_device.KeepHeard)
+                std::vector<uint8_t>().swap(m_sound->Ring);
             m_sound->Playing = false;
             m_sound->Destroyed = true;
+            m_sound->Tick = nullptr;
         }
         TAudioOpen Open(const TAudioFormat& format, int32_t ringSize) override
         {
