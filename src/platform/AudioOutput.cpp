@@ -139,6 +139,14 @@ public:
             m_ring.close();
     }
 
+    bool Failed() const override
+    {
+        if (!m_sink)
+            return false;
+        const QAudio::Error error = m_sink->error();
+        return error == QAudio::OpenError || error == QAudio::IOError || error == QAudio::FatalError;
+    }
+
     int64_t Played() const override
     {
         if (!m_sink)

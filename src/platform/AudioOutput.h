@@ -46,6 +46,9 @@ public:
     virtual void Stop() = 0;
     // The bytes heard since Play, every round of the ring counted.
     virtual int64_t Played() const = 0;
+    // The device gave up while playing (the sound server went away): nothing more will be
+    // heard, and the owner is to stop.
+    virtual bool Failed() const { return false; }
 };
 
 using TAudioOutputFactory = std::function<std::unique_ptr<TAudioOutput>()>;

@@ -109,6 +109,11 @@ void TAudioStream::Refill()
 {
     if (!m_playing)
         return;
+    // A device that gave up plays nothing more: the sound ends rather than tick forever.
+    if (m_output->Failed()) {
+        Stop();
+        return;
+    }
     const int64_t played = m_output->Played();
     const int64_t moved = std::max<int64_t>(played - m_lastPlayed, 0);
     m_lastPlayed = std::max(played, m_lastPlayed);

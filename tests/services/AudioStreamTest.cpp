@@ -160,6 +160,18 @@ TEST_F(AudioStreamTest, FilesPlayAndMissingFilesGiveNoData)
     EXPECT_FALSE(stream.HasBuffer());
 }
 
+TEST_F(AudioStreamTest, AFailedDeviceEndsTheSoundAtTheNextRefill)
+{
+    const std::vector<uint8_t> image = Bytes(Pcm(1, 8000, 8, Pattern(80000)));
+    const auto stream = Stream(image);
+    stream->Play();
+    device.Advance(100);
+    device.Sounds().back()->Failed = true;
+    device.Advance(50);
+    EXPECT_FALSE(stream->Playing());
+    EXPECT_EQ(device.PlayingCount(), 0);
+}
+
 TEST_F(AudioStreamTest, DestroyingAPlayingStreamStopsItsOutput)
 {
     const std::vector<uint8_t> image = Bytes(Pcm(1, 8000, 8, Pattern(80000)));

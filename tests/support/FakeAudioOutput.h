@@ -28,6 +28,8 @@ public:
         int32_t Plays { 0 };
         bool Playing { false };
         bool Destroyed { false };
+        // Set by a test: the device gave up.
+        bool Failed { false };
         int64_t PlayedBytes { 0 };
         int64_t StartMs { 0 };
         int32_t IntervalMs { 0 };
@@ -122,6 +124,7 @@ private:
             m_sound->Tick = nullptr;
         }
         int64_t Played() const override { return m_sound->PlayedBytes; }
+        bool Failed() const override { return m_sound->Failed; }
 
     private:
         TFakeAudioDevice& m_device;
