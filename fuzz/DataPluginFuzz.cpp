@@ -3,15 +3,13 @@
 // must lie inside the file, and reading each element's data as a nested list must either
 // succeed or fail silently, never crash or stall.
 #include "FuzzCheck.h"
+#include "PluginFile.h"
 #include "foundation/Abort.h"
 #include "foundation/DataPlugin.h"
 #include "foundation/MessageDialog.h"
 
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 #include <string>
-#include <unistd.h>
 
 namespace {
 
@@ -40,26 +38,14 @@ void CheckList(const TDPElementList& list, TDataPlugin& plugin, int64_t start, i
     Check(pos == end);
 }
 
-std::string FuzzFileName()
-{
-    const char* folder = std::getenv("TMPDIR");
-    return std::string(folder && *folder ? folder : "/tmp") + "/data_plugin_fuzz." +
-           std::to_string(getpid());
-}
-
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     SetMessagesSuppressed(true);
-    static const std::string fileName = FuzzFileName();
-    std::FILE* file = std::fopen(fileName.c_str(), "wb");
-    if (!file)
+    static const std::string fileName = PluginFileName("data_plugin_fuzz");
+    if (!WritePluginFile(fileName, Signature, data, size))
         return 0;
-    const uint8_t signature[4] = { 0x04, 0x4C, 0xE5, 0xAF };
-    std::fwrite(signature, 1, 4, file);
-    std::fwrite(data, 1, size, file);
-    std::fclose(file);
 
     TDataPlugin plugin;
     if (plugin.Open(fileName, Signature))

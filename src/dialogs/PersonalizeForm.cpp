@@ -13,12 +13,12 @@
 #include "documents/DocDispatcher.h"
 #include "documents/DocWindowFactory.h"
 #include "docwindow/DocFormCore.h"
+#include "foundation/DataPlugin.h"
 #include "foundation/KeyInput.h"
 #include "foundation/MessageDialog.h"
 #include "foundation/Options.h"
 #include "foundation/OptionsHolder.h"
 #include "foundation/ProcessFlags.h"
-#include "foundation/ProgramFolders.h"
 #include "foundation/UiScale.h"
 #include "model/Colors.h"
 #include "model/Doc.h"
@@ -27,6 +27,7 @@
 #include "platform/ColorRef.h"
 #include "platform/TickCount.h"
 #include "services/KeySounds.h"
+#include "services/SoundManager.h"
 
 #include <filesystem>
 #include <random>
@@ -276,14 +277,6 @@ QWidget* NewPage(QVBoxLayout*& layout, const char* intro = nullptr)
 
 // --- the running program as the wizard sees it -----------------------------------
 
-// Stand-in until the sound settings are built: the scheme the wizard chose lives for the
-// session only.
-TPersonalizeSounds& SessionSounds()
-{
-    static TPersonalizeSounds sounds;
-    return sounds;
-}
-
 TDocFormCore* FormCoreOf(TDoc& doc)
 {
     return doc.DocForm ? doc.DocForm->FormCore() : nullptr;
@@ -416,22 +409,41 @@ public:
             doc.DocForm->ShowCaret();
     }
 
+    // The user's copy of the scheme, else the one the program ships.
     bool TypewriterSchemeExists() const override
     {
         std::error_code error;
-        const std::filesystem::path scheme =
-            std::filesystem::path(GetProgramFolder(4)) / std::string(TypewriterSchemeName);
-        return std::filesystem::is_regular_file(scheme, error);
+        return std::filesystem::is_regular_file(
+            ResolveDataPluginPath(std::string(TypewriterSchemeName)), error);
     }
-    TPersonalizeSounds Sounds() const override { return SessionSounds(); }
-    void SetSounds(const TPersonalizeSounds& sounds) override { SessionSounds() = sounds; }
-    bool HasSound(int32_t event) const override
+    // The sound manager's live settings: the wizard's choice is what the program plays and
+    // saves at exit.
+    TPersonalizeSounds Sounds() const override
     {
-        return GetKeySounds().HasSound(event) ||
-               (event == TypewriterSoundEvent && SessionSounds().Scheme == TypewriterSchemeName);
+        TPersonalizeSounds sounds;
+        if (const TSoundManager* manager = GetSoundManager()) {
+            sounds.Scheme = manager->Settings.SchemePath;
+            for (const TSoundOverride& entry : manager->Settings.Overrides)
+                sounds.EventSounds.emplace_back(entry.EventId, entry.FileName);
+        }
+        return sounds;
     }
-    // Stand-in until sound schemes are built: there is nothing to load.
-    void LoadSoundScheme() override {}
+    void SetSounds(const TPersonalizeSounds& sounds) override
+    {
+        TSoundManager* manager = GetSoundManager();
+        if (!manager)
+            return;
+        manager->Settings.SchemePath = sounds.Scheme;
+        manager->Settings.Overrides.clear();
+        for (const auto& [event, file] : sounds.EventSounds)
+            manager->Settings.Overrides.push_back({ event, file });
+    }
+    bool HasSound(int32_t event) const override { return GetKeySounds().HasSound(event); }
+    void LoadSoundScheme() override
+    {
+        if (TSoundManager* manager = GetSoundManager())
+            manager->LoadScheme();
+    }
 
 private:
     static void InvalidateRulers()

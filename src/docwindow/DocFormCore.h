@@ -317,6 +317,9 @@ public:
     // The insertion marker shown now.
     const TTableMarker& ShownTableMarker() const { return m_shownMarker; }
 
+    // The key-downs since the last key-up: above 1 while a key auto-repeats.
+    int32_t KeyDownCount() const { return m_keyDownCount; }
+
     // The drag records; the button-down handlers set them up.
     TWordExtension WordExtension;
     TBlockSelection Block;

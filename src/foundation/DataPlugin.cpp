@@ -4,6 +4,7 @@
 #include "foundation/ByteOrder.h"
 #include "foundation/MessageDialog.h"
 #include "foundation/ProgramFolders.h"
+#include "foundation/ProgramPaths.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -127,9 +128,28 @@ std::string ResolveDataPluginPath(const std::string& path)
         return path;
     const size_t slash = path.rfind('/');
     const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
-    const std::string folder = GetProgramFolder(4);
-    if (name.empty() || folder.empty())
+    if (name.empty())
         return path;
-    const std::string replacement = folder + name;
-    return std::filesystem::is_regular_file(replacement, error) ? replacement : path;
+    std::vector<std::string> folders { GetProgramFolder(4) };
+    for (std::string& folder : ShippedDataFolders())
+        folders.push_back(std::move(folder));
+    for (const std::string& folder : folders) {
+        if (folder.empty())
+            continue;
+        const std::string replacement = folder + name;
+        if (std::filesystem::is_regular_file(replacement, error))
+            return replacement;
+    }
+    return path;
+}
+
+std::vector<std::string> ShippedDataFolders()
+{
+    const std::string& programFolder = GetProgramPaths().Folder;
+    if (programFolder.empty())
+        return {};
+    // With its separator at the end, the folder's parent path is the folder itself.
+    const std::filesystem::path folder = std::filesystem::path(programFolder) / "";
+    return { (folder / "data/").string(),
+             (folder.parent_path().parent_path() / "share/pelorind/").string() };
 }

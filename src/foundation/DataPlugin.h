@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 // A read-only container of named binary elements: a four-byte signature saying what kind
 // of file it is, then a sequence of elements (length, kind, name, data), whose data may
@@ -32,6 +33,10 @@ private:
     std::unique_ptr<TDPElementList> m_elements;
 };
 
-// The path to open for a data-plugin file: a file of the same name in the user data
-// folder stands in for a given path that does not exist.
+// The path to open for a data-plugin file: for a given path that does not exist, a file of
+// the same name in the user data folder, else one the program ships (ShippedDataFolders).
 std::string ResolveDataPluginPath(const std::string& path);
+// The folders that hold the data plug-ins shipped with the program: "data" beside the
+// program (a build, or a copy run from its folder) and "share/pelorind" beside the folder
+// it is installed in.
+std::vector<std::string> ShippedDataFolders();

@@ -29,6 +29,7 @@
 #include "documents/DuvaveZidu.h"
 #include "documents/PublishingDialogServices.h"
 #include "docwindow/ClipNamePopup.h"
+#include "docwindow/DocFormCore.h"
 #include "docwindow/Ruler.h"
 #include "docwindow/WindowCommands.h"
 #include "foundation/CommandLine.h"
@@ -44,6 +45,7 @@
 #include "mainwindow/MainFormFloating.h"
 #include "mainwindow/MainFormTimers.h"
 #include "model/Doc.h"
+#include "model/DocFormServices.h"
 #include "model/SharedManagers.h"
 #include "panels/FindReplaceForm.h"
 #include "panels/FindReplaceServices.h"
@@ -144,9 +146,29 @@ void TProgramStartup::LoadHotKeys()
     LoadHotKeySettings(GetOptionsHolder());
 }
 
+void TProgramStartup::CreateSoundManager()
+{
+    m_sounds = std::make_unique<TSoundManager>();
+    // "dls" starts with the default settings (the store is the null one then too).
+    if (!HasCommandLineOption(clDontLoadSettings))
+        m_sounds->Settings.Load(GetOptionsHolder().Storage());
+    SetSoundManager(m_sounds.get());
+    GetOptionsHolder().SetHook(TSettingsHook::Sounds, { nullptr, [](TSettingsStorage& store) {
+                                   if (const TSoundManager* sounds = GetSoundManager())
+                                       sounds->Settings.Save(store);
+                               } });
+    // A key auto-repeats while the active document's window counts several key-downs.
+    SetKeyRepeatQuery([] {
+        const TDoc* doc = GetActiveDoc();
+        const TDocFormCore* core = doc && doc->DocForm ? doc->DocForm->FormCore() : nullptr;
+        return core && core->KeyDownCount() > 1;
+    });
+}
+
 void TProgramStartup::CreateManagers()
 {
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/program/pelorind.svg")));
+    CreateSoundManager();
     PlayEventSound(StartSound);
     CreateSharedManagers();
     m_sharedManagers = true;
@@ -362,6 +384,13 @@ void TProgramStartup::FreeAll()
     if (m_sharedManagers) {
         ReleaseSharedManagers();
         m_sharedManagers = false;
+    }
+    // Last: shut-down's own messages may still sound.
+    if (m_sounds) {
+        SetKeyRepeatQuery(nullptr);
+        GetOptionsHolder().SetHook(TSettingsHook::Sounds, {});
+        SetSoundManager(nullptr);
+        m_sounds.reset();
     }
 }
 

@@ -16,6 +16,7 @@
 
 class QTimer;
 class TCommandManager;
+class TSoundManager;
 class TDocumentFileDialogs;
 class TDoc;
 class TFindReplaceForm;
@@ -53,6 +54,9 @@ protected:
     TMainForm* MainForm() const { return m_mainForm.get(); }
 
 private:
+    // Made before anything can sound, with the user's sound settings, and saved with the
+    // options.
+    void CreateSoundManager();
     void ListenToOtherInstances();
     // From here on the settings are written a few seconds after they change.
     void StartSavingSettings();
@@ -64,6 +68,7 @@ private:
     TInstanceReceiver m_receiver;
     bool m_listening { false };
     bool m_sharedManagers { false };
+    std::unique_ptr<TSoundManager> m_sounds;
     std::unique_ptr<TCommandManager> m_commands;
     // Made before the main window, whose bars read its settings, and freed after it.
     std::unique_ptr<TToolbarManager> m_toolbars;

@@ -2,9 +2,9 @@
 
 #include <cstdint>
 
-// What the keys and typed characters of a document window ask of the sound manager.
-// Stand-in until sound schemes are built: no event has a sound of its own
-// (the message sounds aside), keystroke sounds are off and playback never blocks.
+// What the keys and typed characters of a document window ask of the sound manager. The
+// default answers through the program's sound manager (none: no sounds); a test may put
+// its own in.
 class TKeySounds
 {
 public:
@@ -17,21 +17,23 @@ public:
 
     virtual ~TKeySounds() = default;
 
-    // The user's scheme has a sound for the event.
-    virtual bool HasSound(int32_t /*eventId*/) const { return false; }
+    // The user's scheme or own files have a sound for the event.
+    virtual bool HasSound(int32_t eventId) const;
     // The "keystroke" sounds are switched on.
-    virtual bool KeystrokeSoundsOn() const { return false; }
+    virtual bool KeystrokeSoundsOn() const;
     // Sounds are mixed (several play at once) instead of one stopping the other.
-    virtual bool Mixes() const { return false; }
+    virtual bool Mixes() const;
     virtual void Play(int32_t eventId, TInterrupt interrupt);
-    // An auto-repeated key: the event is still playing, so it is not started again.
-    virtual void MarkPlaying(int32_t /*eventId*/) {}
-    virtual void SetMuted(bool /*muted*/) {}
-    // Whether the last asynchronous playback blocked (took 100 ms or more).
-    virtual bool LastPlaybackBlocked() const { return false; }
-    // The answers to the question the fifth blocked playback asks.
-    virtual void DisableKeystrokeSounds() {}
-    virtual void DisableAllSounds() {}
+    // An auto-repeated key: its sound is not started again while it still plays.
+    virtual void MarkPlaying(int32_t eventId);
+    virtual void SetMuted(bool muted);
+    // Whether the last playback on the player blocked (took 100 ms or more); asking
+    // forgets it.
+    virtual bool LastPlaybackBlocked() const;
+    // The answers to the question the fifth blocked playback asks: keystrokes and
+    // deletion fall silent, or every event the user can choose a sound for.
+    virtual void DisableKeystrokeSounds();
+    virtual void DisableAllSounds();
 };
 
 // The sounds the document windows use; a test may put its own in (nullptr: the default).

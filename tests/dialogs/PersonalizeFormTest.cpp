@@ -12,6 +12,7 @@
 #include "documents/DocDispatcher.h"
 #include "foundation/CommandNumbers.h"
 #include "foundation/MessageDialog.h"
+#include "foundation/OptionLists.h"
 #include "foundation/Options.h"
 #include "foundation/ProgramFolders.h"
 #include "foundation/UiScale.h"
@@ -19,6 +20,8 @@
 #include "model/Colors.h"
 #include "model/Doc.h"
 #include "platform/TickCount.h"
+#include "services/SoundManager.h"
+#include "services/SoundScheme.h"
 #include "support/IsolatedUserFolders.h"
 #include "support/TestPictures.h"
 
@@ -387,3 +390,51 @@ TEST_F(PersonalizeFormTest, TheBandDrawsItsRedFrameWhileItsBitIsSet)
 }
 
 } // namespace
+
+namespace {
+
+std::string Le32(uint32_t v)
+{
+    return { static_cast<char>(v), static_cast<char>(v >> 8), static_cast<char>(v >> 16),
+             static_cast<char>(v >> 24) };
+}
+
+std::string Element(std::string_view name, std::string_view data)
+{
+    return Le32(static_cast<uint32_t>(2 + name.size() + data.size())) + '\x01' +
+           static_cast<char>(name.size()) + std::string(name) + std::string(data);
+}
+
+} // namespace
+
+TEST_F(PersonalizeFormTest, TypewriterSoundsGoIntoTheSoundManagersSettings)
+{
+    // A scheme with the keystroke's sound only.
+    const std::string wave = "RIFF" + Le32(40) + "WAVEfmt " + Le32(16) + "\x01\x00\x01\x00" + Le32(8000) +
+                             Le32(8000) + "\x01\x00\x08\x00" + "data" + Le32(4) + "\x80\x90\x80\x70";
+    const std::vector<uint8_t> packed = DeflateOptionList(std::vector<uint8_t>(wave.begin(), wave.end()));
+    const std::string sound = Element("SOUND", Element("EVENT", "TYPE_DEFAULTKEY") +
+                                                   Element("WAVE", std::string(packed.begin(), packed.end())));
+    std::filesystem::create_directories(SchemeFile().parent_path());
+    std::ofstream(SchemeFile(), std::ios::binary) << Le32(TSoundScheme::Signature) + sound;
+    TSoundManager sounds;
+    sounds.Settings.Overrides = { { 12000, "/own/key.wav" } };
+    SetSoundManager(&sounds);
+    Run([&](TPersonalizeForm& wizard) {
+        wizard.Wizard().SetTypewriterSounds(true);
+        EXPECT_EQ(sounds.Settings.SchemePath, TypewriterSchemeName);
+        EXPECT_TRUE(sounds.Settings.Overrides.empty());
+        EXPECT_TRUE(sounds.SchemeLoaded());
+        ASSERT_NE(sounds.Scheme(), nullptr);
+        EXPECT_TRUE(sounds.Scheme()->HasSample(12000));
+        wizard.Wizard().SetTypewriterSounds(false);
+        EXPECT_EQ(sounds.Settings.SchemePath, "");
+        wizard.Wizard().SetTypewriterSounds(true);
+        // Cancel puts the settings back as they were.
+        g_answers = { mrYes };
+        wizard.CancelBtn()->click();
+    });
+    EXPECT_EQ(sounds.Settings.SchemePath, "");
+    EXPECT_EQ(sounds.Settings.Overrides, (std::vector<TSoundOverride> { { 12000, "/own/key.wav" } }));
+    SetSoundManager(nullptr);
+}

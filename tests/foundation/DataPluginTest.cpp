@@ -152,3 +152,25 @@ TEST_F(DataPluginTest, UserDataFolderStandsInOnlyForMissingFiles)
     EXPECT_EQ(ResolveDataPluginPath("/nowhere/Shipped.ozn"), userCopy);
     EXPECT_EQ(ResolveDataPluginPath("/nowhere/Other.ozn"), "/nowhere/Other.ozn");
 }
+
+TEST_F(DataPluginTest, ShippedPluginsAreFoundBesideTheProgramWhenTheUserHasNone)
+{
+    // An installed program in <prefix>/bin/ and a build's program with its data folder.
+    const std::string prefix = m_folders.Root().File("prefix");
+    std::filesystem::create_directories(prefix + "/bin");
+    std::filesystem::create_directories(prefix + "/share/pelorind");
+    std::filesystem::create_directories(prefix + "/bin/data");
+    TProgramPaths paths = GetProgramPaths();
+    paths.Folder = prefix + "/bin/";
+    SetProgramPaths(paths);
+    EXPECT_EQ(ShippedDataFolders(),
+              (std::vector<std::string> { prefix + "/bin/data/", prefix + "/share/pelorind/" }));
+    Write("prefix/share/pelorind/Installed.ozn", Signature);
+    Write("prefix/bin/data/Built.ozn", Signature);
+    EXPECT_EQ(ResolveDataPluginPath("Installed.ozn"), prefix + "/share/pelorind/Installed.ozn");
+    EXPECT_EQ(ResolveDataPluginPath("/nowhere/Built.ozn"), prefix + "/bin/data/Built.ozn");
+    // The user's own copy stands before the shipped one.
+    const std::string userCopy = GetProgramFolder(4) + "Installed.ozn";
+    std::ofstream(userCopy, std::ios::binary) << Signature;
+    EXPECT_EQ(ResolveDataPluginPath("Installed.ozn"), userCopy);
+}
