@@ -22,9 +22,10 @@ constexpr int PictureOffset = 10;
 constexpr QRgb LightEdge = 0xC0C0C0;
 constexpr QRgb DarkEdge = 0x404040;
 
-// What the program is built with, and the licence each comes under.
+// Who made the program, what it is built with, and the licence each comes under.
 constexpr const char* Credits[] = {
-    "Document encryption: the PC1 cipher with 256-bit keys",
+    "Pelorind Word Processor: the Pelorind developers",
+    "Document encryption: the PC1 stream cipher, two keys per document",
     "Qt 6: The Qt Company Ltd., GNU LGPL version 3",
     "ICU: Unicode, Inc., Unicode License",
     "FreeType: The FreeType Project, FreeType License",
