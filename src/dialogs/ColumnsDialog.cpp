@@ -72,32 +72,6 @@ void SetUpLengthEdit(TUpDownEdit& edit, int32_t maxTwips)
     edit.setPalette(palette);
 }
 
-Qt::CheckState QtCheckState(TCheckState state)
-{
-    switch (state) {
-    case TCheckState::Checked:
-        return Qt::Checked;
-    case TCheckState::Grayed:
-        return Qt::PartiallyChecked;
-    case TCheckState::Unchecked:
-        break;
-    }
-    return Qt::Unchecked;
-}
-
-TCheckState CheckStateOf(const QCheckBox& box)
-{
-    switch (box.checkState()) {
-    case Qt::Checked:
-        return TCheckState::Checked;
-    case Qt::PartiallyChecked:
-        return TCheckState::Grayed;
-    case Qt::Unchecked:
-        break;
-    }
-    return TCheckState::Unchecked;
-}
-
 // Room right of a number box for the spin button it places on its parent.
 int32_t SpinRoom(const TUpDownEdit& edit)
 {
@@ -381,7 +355,7 @@ void TColumnEditForm::SetDataToControls()
             m_colCountUpDnEdt->SetRangeCheck(true);
         }
     }
-    m_lineBetweenChkBx->setCheckState(QtCheckState(view.LineBetween));
+    m_lineBetweenChkBx->setCheckState(QtStateOf(view.LineBetween));
     m_lineBetweenChkBx->setVisible(view.LineBetweenShown);
 
     m_colLbl->setVisible(view.TableLabelsShown);
@@ -406,7 +380,7 @@ void TColumnEditForm::SetDataToControls()
         if (row.Shown && row.SpacingShown)
             ShowLength(spacing, row.Spacing);
     }
-    m_equalWidthChkBx->setCheckState(QtCheckState(view.EqualWidth));
+    m_equalWidthChkBx->setCheckState(QtStateOf(view.EqualWidth));
     m_equalWidthChkBx->setVisible(view.EqualWidthShown);
     UpdatePreview();
 }
@@ -432,9 +406,9 @@ void TColumnEditForm::GetDataFromControls(QObject* sender)
         releaseRows();
     }
     if (sender == m_lineBetweenChkBx)
-        ChangeLineBetween(m_state, CheckStateOf(*m_lineBetweenChkBx));
+        ChangeLineBetween(m_state, CheckStateOf(m_lineBetweenChkBx->checkState()));
     if (sender == m_equalWidthChkBx) {
-        ChangeEqualWidth(m_state, CheckStateOf(*m_equalWidthChkBx));
+        ChangeEqualWidth(m_state, CheckStateOf(m_equalWidthChkBx->checkState()));
         releaseRows();
     }
     if (sender == m_scrlBar) {

@@ -333,14 +333,7 @@ void TPageFormatForm::SetDataToControls()
     m_leftLbl->setText(mirrored ? QStringLiteral("I&nside:") : QStringLiteral("&Left:"));
     m_rightLbl->setText(mirrored ? QStringLiteral("&Outside:") : QStringLiteral("&Right:"));
 
-    for (auto [edit, slot] : { std::pair { m_leftEdt, P::ppLeftMargin },
-                               std::pair { m_rightEdt, P::ppRightMargin },
-                               std::pair { m_topEdt, P::ppTopMargin },
-                               std::pair { m_bottomEdt, P::ppBottomMargin },
-                               std::pair { m_headEdt, P::ppHeaderDistance },
-                               std::pair { m_footEdt, P::ppFooterDistance },
-                               std::pair { m_widthEdt, P::ppWidth },
-                               std::pair { m_heightEdt, P::ppHeight } })
+    for (auto [edit, slot] : LengthEdits())
         if (m_manager.CanSetControl(edit))
             ShowLength(*edit, m_params[slot]);
 
@@ -359,18 +352,23 @@ void TPageFormatForm::SetDataToControls()
     UpdatePreview();
 }
 
+std::array<std::pair<TUpDownEdit*, int32_t>, 8> TPageFormatForm::LengthEdits() const
+{
+    return { { { m_leftEdt, P::ppLeftMargin },
+               { m_rightEdt, P::ppRightMargin },
+               { m_topEdt, P::ppTopMargin },
+               { m_bottomEdt, P::ppBottomMargin },
+               { m_headEdt, P::ppHeaderDistance },
+               { m_footEdt, P::ppFooterDistance },
+               { m_widthEdt, P::ppWidth },
+               { m_heightEdt, P::ppHeight } } };
+}
+
 void TPageFormatForm::GetDataFromControls(QObject*)
 {
     m_manager.CollectInvalid();
     const uint8_t unit = MeasurementUnit();
-    for (auto [edit, slot] : { std::pair { m_leftEdt, P::ppLeftMargin },
-                               std::pair { m_rightEdt, P::ppRightMargin },
-                               std::pair { m_topEdt, P::ppTopMargin },
-                               std::pair { m_bottomEdt, P::ppBottomMargin },
-                               std::pair { m_headEdt, P::ppHeaderDistance },
-                               std::pair { m_footEdt, P::ppFooterDistance },
-                               std::pair { m_widthEdt, P::ppWidth },
-                               std::pair { m_heightEdt, P::ppHeight } })
+    for (auto [edit, slot] : LengthEdits())
         if (m_manager.HasValue(edit))
             m_params[slot] = ReadLengthEdit(m_params[slot], edit->Value(), unit);
     SetPageFlagByte(m_params, P::pfMirrorMargins, m_mirrorChk->isChecked());

@@ -6,7 +6,9 @@
 #include "model/Section.h"
 #include "model/TextPosition.h"
 
+#include <array>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include <QImage>
@@ -93,6 +95,8 @@ private:
     void BuildMarginsPage(QWidget* page);
     void BuildPageFormatPage(QWidget* page);
     void BuildLayoutPage(QWidget* page);
+    // Each length edit with the slot of the page record it shows.
+    std::array<std::pair<TUpDownEdit*, int32_t>, 8> LengthEdits() const;
     void SetDataToControls();
     void GetDataFromControls(QObject* sender);
     void FillPaperList();
