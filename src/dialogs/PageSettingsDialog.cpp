@@ -352,7 +352,7 @@ void TPageFormatForm::SetDataToControls()
     UpdatePreview();
 }
 
-std::array<std::pair<TUpDownEdit*, int32_t>, 8> TPageFormatForm::LengthEdits() const
+std::array<std::pair<TUpDownEdit*, TPageParams::Slot>, 8> TPageFormatForm::LengthEdits() const
 {
     return { { { m_leftEdt, P::ppLeftMargin },
                { m_rightEdt, P::ppRightMargin },

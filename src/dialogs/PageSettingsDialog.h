@@ -96,7 +96,7 @@ private:
     void BuildPageFormatPage(QWidget* page);
     void BuildLayoutPage(QWidget* page);
     // Each length edit with the slot of the page record it shows.
-    std::array<std::pair<TUpDownEdit*, int32_t>, 8> LengthEdits() const;
+    std::array<std::pair<TUpDownEdit*, TPageParams::Slot>, 8> LengthEdits() const;
     void SetDataToControls();
     void GetDataFromControls(QObject* sender);
     void FillPaperList();
