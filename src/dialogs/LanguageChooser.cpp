@@ -16,6 +16,7 @@ namespace {
 constexpr int32_t LangFormMargin = 8;
 constexpr int32_t LangListWidth = 260;
 constexpr int32_t LangListRows = 16;
+constexpr int LangItemPadding = 6;
 
 } // namespace
 
@@ -32,6 +33,8 @@ TChooseLangForm::TChooseLangForm(int32_t languageId, uint8_t flags, const std::s
     m_langLstBx->setItemDelegate(new TLanguageItemDelegate(m_langLstBx));
     m_langLstBx->setSelectionMode(QAbstractItemView::SingleSelection);
 
+    // Room under the text for the separator lines below the recent languages.
+    const QSize itemSize(0, fontMetrics().height() + LangItemPadding);
     TLangManager& languages = GetLangManager();
     std::vector<int32_t> known;
     known.reserve(languages.Languages().size());
@@ -43,6 +46,7 @@ TChooseLangForm::TChooseLangForm(int32_t languageId, uint8_t flags, const std::s
             QString::fromStdString(languages.GetLanguageName(choice.Id)), m_langLstBx);
         item->setData(TLanguageItemDelegate::LanguageIdRole, choice.Id);
         item->setData(TLanguageItemDelegate::SeparatorBelowRole, choice.SeparatorBelow);
+        item->setSizeHint(itemSize);
         if (choice.Id == languageId && !m_langLstBx->currentItem())
             m_langLstBx->setCurrentItem(item);
     }
