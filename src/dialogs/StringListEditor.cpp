@@ -1,15 +1,23 @@
 #include "dialogs/StringListEditor.h"
 
+#include "commands/RoduzIdodOptions.h"
 #include "controls/DlgButtons.h"
+#include "controls/SpinButton.h"
+#include "controls/UpDownEdit.h"
 #include "controls/WorkArea.h"
 #include "foundation/CodePages.h"
 #include "foundation/MessageDialog.h"
+#include "foundation/Options.h"
 #include "foundation/ProgramPaths.h"
+#include "language/SpellcheckManager.h"
 #include "platform/Files.h"
 
 #include <algorithm>
+#include <memory>
 #include <system_error>
+#include <utility>
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QFileDialog>
@@ -19,6 +27,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QHBoxLayout>
 #include <QVBoxLayout>
 
 namespace {
@@ -33,6 +42,108 @@ QString ListText(const std::u16string& text)
 {
     return QString::fromStdU16String(text);
 }
+
+// The longest text the Roduz Idod list takes.
+constexpr int RoduzIdodEntryLength = 63;
+// The exclude box stands indented under the collect box.
+constexpr int RoduzIdodIndent = 20;
+constexpr int RoduzIdodLabelGap = 4;
+
+// The Roduz Idod options beside the word list: each change takes effect at once.
+class TRoduzIdodControls : public QObject
+{
+public:
+    explicit TRoduzIdodControls(TStrLstEditForm& form) : QObject(&form)
+    {
+        const TEditOptions& edit = GetOptions().Edit;
+        form.StrEdt()->setMaxLength(RoduzIdodEntryLength);
+
+        m_enable = new QCheckBox(QStringLiteral("E&nable Roduz Idod"), &form);
+        m_collect = new QCheckBox(QStringLiteral("&Collect words for Roduz Idod"), &form);
+        QFont bold = form.font();
+        bold.setBold(true);
+        m_enable->setFont(bold);
+        m_collect->setFont(bold);
+        m_exclude = new QCheckBox(QStringLiteral("Exclude &password-protected documents"), &form);
+        auto* lengthLbl = new QLabel(
+            QStringLiteral("Suggestions must be &longer\nthan the typed word by at least"), &form);
+        m_length = new TUpDownEdit(&form);
+        m_length->SetNrOfDigitsAfterSeparator(0);
+        m_length->SetMin(MinRoduzIdodSuggestionLength);
+        m_length->SetMax(MaxRoduzIdodSuggestionLength);
+        m_length->SetIncrement(1);
+        m_length->SetValue(std::clamp(edit.SuggestionAddedLength, MinRoduzIdodSuggestionLength,
+                                      MaxRoduzIdodSuggestionLength));
+        m_length->setFixedWidth(form.fontMetrics().horizontalAdvance(QStringLiteral("0000")) + 12);
+        lengthLbl->setBuddy(m_length);
+        auto* unitLbl = new QLabel(QStringLiteral("character(s)"), &form);
+
+        m_enable->setChecked(edit.Has(TEditOptions::efWordCompletion));
+        m_collect->setChecked(SpellcheckManager().CollectsTypedWords);
+        m_exclude->setChecked(edit.Has(TEditOptions::efNoCompletionFromEncrypted));
+
+        form.TopArea()->addWidget(m_enable);
+        form.BottomArea()->addWidget(m_collect);
+        auto* excludeLine = new QHBoxLayout;
+        excludeLine->addSpacing(RoduzIdodIndent);
+        excludeLine->addWidget(m_exclude);
+        form.BottomArea()->addLayout(excludeLine);
+        auto* lengthLine = new QHBoxLayout;
+        lengthLine->addWidget(lengthLbl);
+        lengthLine->addSpacing(RoduzIdodLabelGap);
+        lengthLine->addWidget(m_length, 0, Qt::AlignBottom);
+        // The spin button sits right of the box on the form itself.
+        lengthLine->addSpacing(m_length->SpinButton()->sizeHint().width() + 4);
+        lengthLine->addWidget(unitLbl, 0, Qt::AlignBottom);
+        lengthLine->addStretch();
+        form.BottomArea()->addLayout(lengthLine);
+        // First in the tab order.
+        QWidget::setTabOrder(m_enable, form.StrEdt());
+
+        connect(m_enable, &QCheckBox::clicked, this, [this](bool on) {
+            if (!SetRoduzIdodEnabled(on))
+                m_enable->setChecked(false);
+            UpdateStates();
+        });
+        connect(m_collect, &QCheckBox::clicked, this, [this](bool on) {
+            SetRoduzIdodCollecting(on);
+            UpdateStates();
+        });
+        connect(m_exclude, &QCheckBox::clicked, this,
+                [](bool on) { SetRoduzIdodExcludeEncrypted(on); });
+        connect(m_length, &QLineEdit::textChanged, this, [this] {
+            if (m_length->IsValid()) {
+                m_length->ReadValue();
+                SetRoduzIdodSuggestionLength(m_length->Value());
+            }
+        });
+        UpdateStates();
+    }
+
+    // OK needs a valid length.
+    bool Validate()
+    {
+        if (m_length->IsValid())
+            return true;
+        m_length->ReportInvalid();
+        return false;
+    }
+
+private:
+    void UpdateStates()
+    {
+        const TRoduzIdodControlStates states =
+            RoduzIdodControlStates(m_enable->isChecked(), m_collect->isChecked());
+        m_collect->setEnabled(states.Collect);
+        m_exclude->setEnabled(states.ExcludeEncrypted);
+        m_length->setEnabled(states.SuggestionLength);
+    }
+
+    QCheckBox* m_enable { nullptr };
+    QCheckBox* m_collect { nullptr };
+    QCheckBox* m_exclude { nullptr };
+    TUpDownEdit* m_length { nullptr };
+};
 
 } // namespace
 
@@ -84,9 +195,13 @@ TStrLstEditForm::TStrLstEditForm(const std::vector<std::u16string>& items,
                              row.BottomMargin + row.ButtonHeight + ListFormMargin);
     grid->setHorizontalSpacing(ListFormMargin);
     grid->setVerticalSpacing(ListFormGap);
-    grid->addWidget(m_mainLbl, 0, 0);
-    grid->addWidget(PredefinedMode() ? static_cast<QWidget*>(m_predefCmbBx) : m_strEdt, 1, 0);
-    grid->addWidget(m_strLstBx, 2, 0);
+    m_topArea = new QVBoxLayout;
+    m_bottomArea = new QVBoxLayout;
+    grid->addLayout(m_topArea, 0, 0, 1, 2);
+    grid->addWidget(m_mainLbl, 1, 0);
+    grid->addWidget(PredefinedMode() ? static_cast<QWidget*>(m_predefCmbBx) : m_strEdt, 2, 0);
+    grid->addWidget(m_strLstBx, 3, 0);
+    grid->addLayout(m_bottomArea, 4, 0, 1, 2);
     auto* buttons = new QVBoxLayout;
     buttons->setSpacing(ListFormGap);
     buttons->addWidget(m_addBtn);
@@ -96,9 +211,9 @@ TStrLstEditForm::TStrLstEditForm(const std::vector<std::u16string>& items,
     buttons->addWidget(m_loadBtn);
     buttons->addWidget(m_saveBtn);
     buttons->addStretch();
-    grid->addLayout(buttons, 1, 1, 2, 1);
+    grid->addLayout(buttons, 2, 1, 2, 1);
     grid->setColumnStretch(0, 1);
-    grid->setRowStretch(2, 1);
+    grid->setRowStretch(3, 1);
     m_strLstBx->setMinimumSize(
         std::max(ListBoxWidth, fontMetrics().averageCharWidth() * 32),
         fontMetrics().height() * ListBoxRows / 2);
@@ -106,9 +221,10 @@ TStrLstEditForm::TStrLstEditForm(const std::vector<std::u16string>& items,
 
     FillList(-1);
     m_updating = true;
-    m_strEdt->setText(ListText(StringListEditorInitialText()));
+    // Taken, so that a later editor does not start with a word meant for this one.
+    m_strEdt->setText(ListText(std::exchange(StringListEditorInitialText(), {})));
     m_updating = false;
-    UpdateButtons();
+    TextChanged();
 
     connect(m_strEdt, &QLineEdit::textChanged, this, [this] { TextChanged(); });
     connect(m_predefCmbBx, &QComboBox::currentIndexChanged, this, [this] { TextChanged(); });
@@ -120,14 +236,15 @@ TStrLstEditForm::TStrLstEditForm(const std::vector<std::u16string>& items,
     connect(m_loadBtn, &QPushButton::clicked, this, &TStrLstEditForm::LoadBtnClick);
     connect(m_saveBtn, &QPushButton::clicked, this, &TStrLstEditForm::SaveBtnClick);
 
+    if (m_options.OnCreate)
+        m_options.OnCreate(*this);
+
+    // Sized once the caller's controls are in.
     const int rowHeight = std::max(m_strLstBx->sizeHintForRow(0), fontMetrics().height());
     resize(sizeHint().width(),
            std::max(sizeHint().height(), rowHeight * ListBoxRows + row.ButtonHeight * 4));
     const QRect workArea = GetWorkArea();
     move(workArea.center() - QPoint(width() / 2, height() / 2));
-
-    if (m_options.OnCreate)
-        m_options.OnCreate(*this);
 }
 
 std::optional<std::u16string> TStrLstEditForm::PendingText() const
@@ -346,6 +463,15 @@ bool EditStringList(TStringListEdit& edit)
     options.Caption = edit.Caption;
     options.Label = edit.Label;
     options.HelpTopic = edit.HelpTopic;
+    if (edit.WithRoduzIdodControls) {
+        auto controls = std::make_shared<TRoduzIdodControls*>(nullptr);
+        options.OnCreate = [controls](TStrLstEditForm& form) {
+            *controls = new TRoduzIdodControls(form);
+        };
+        options.OkCheck = [controls](TStrLstEditForm&) {
+            return !*controls || (*controls)->Validate();
+        };
+    }
     if (!EditStringList(texts, std::move(options)))
         return false;
     *edit.List = EditedStringList(*edit.List, texts);

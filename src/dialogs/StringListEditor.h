@@ -11,6 +11,7 @@
 
 class QComboBox;
 class QLabel;
+class QBoxLayout;
 class QLineEdit;
 class QListWidget;
 class QPushButton;
@@ -60,6 +61,10 @@ public:
     QPushButton* LoadBtn() const { return m_loadBtn; }
     QPushButton* SaveBtn() const { return m_saveBtn; }
 
+    // Rows above the label and below the list where a caller's OnCreate adds controls.
+    QBoxLayout* TopArea() const { return m_topArea; }
+    QBoxLayout* BottomArea() const { return m_bottomArea; }
+
     void AddBtnClick();
     void DelBtnClick();
     void DelAllBtnClick();
@@ -90,6 +95,8 @@ private:
     std::vector<std::u16string> m_items;
     bool m_updating { false };
 
+    QBoxLayout* m_topArea { nullptr };
+    QBoxLayout* m_bottomArea { nullptr };
     QLabel* m_mainLbl { nullptr };
     QLineEdit* m_strEdt { nullptr };
     QComboBox* m_predefCmbBx { nullptr };
@@ -106,5 +113,7 @@ bool EditStringList(std::vector<std::u16string>& items, TStrLstEditOptions optio
 
 // The string-list editor with the signature of TPreferencesDialogServices::EditStringList:
 // true on OK with the list edited in place (each kept text keeps its number); on Cancel
-// the list is as it was.
+// the list is as it was. With the Roduz Idod controls the editor also shows the Roduz Idod
+// options, which change at once (the caller puts them back on Cancel), and accepts OK only
+// with a valid suggestion length.
 bool EditStringList(TStringListEdit& edit);

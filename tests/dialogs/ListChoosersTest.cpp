@@ -1,17 +1,23 @@
 #include "commands/CommandManager.h"
 #include "commands/EditCommands.h"
 #include "commands/FieldDialogServices.h"
+#include "commands/FileCommands.h"
 #include "commands/FontCommands.h"
+#include "commands/RoduzIdodCommands.h"
 #include "commands/PreferencesDialogServices.h"
 #include "controls/DlgButtons.h"
 #include "controls/LanguageItemDelegate.h"
+#include "controls/SpinButton.h"
+#include "controls/UpDownEdit.h"
 #include "dialogs/LanguageChooser.h"
 #include "dialogs/StringListEditor.h"
 #include "dialogs/StringListPopup.h"
 #include "documents/DocDispatcher.h"
 #include "editing/EditingTestSupport.h"
 #include "foundation/MessageDialog.h"
+#include "foundation/Options.h"
 #include "language/LanguageDialogServices.h"
+#include "language/SpellcheckManager.h"
 #include "model/LangManager.h"
 #include "support/TestPictures.h"
 
@@ -22,7 +28,9 @@
 #include <vector>
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPointer>
@@ -137,10 +145,20 @@ TEST(StringListEditorTest, TypingAddingAndDeletingKeepTheListSortedAndTheButtons
     options.Caption = "Words";
     options.Label = "&Words:";
     options.ItemValidator = [](const std::u16string& text) { return text != u"banned"; };
+    {
+        // The text a caller leaves for the next editor shows in its box once.
+        StringListEditorInitialText() = u"del";
+        TStrLstEditForm withText({ u"alpha", u"delta" }, options);
+        EXPECT_EQ(withText.StrEdt()->text(), QStringLiteral("del"));
+        EXPECT_EQ(CurrentText(*withText.StrLstBx()), u"delta");
+        EXPECT_TRUE(withText.AddBtn()->isEnabled());
+        EXPECT_TRUE(StringListEditorInitialText().empty());
+    }
     TStrLstEditForm form({ u"delta", u"alpha", u"delta", u"Charlie" }, options);
     QListWidget& list = *form.StrLstBx();
     EXPECT_EQ(ListTexts(list), (std::vector<std::u16string> { u"alpha", u"Charlie", u"delta" }));
     EXPECT_EQ(list.currentRow(), -1);
+    EXPECT_TRUE(form.StrEdt()->text().isEmpty());
     EXPECT_FALSE(form.AddBtn()->isEnabled());
     EXPECT_TRUE(form.DelAllBtn()->isEnabled());
     EXPECT_TRUE(form.PredefCmbBx()->isHidden());
@@ -612,4 +630,135 @@ TEST_F(LanguageChooserTest, TheTextsLanguageCommandRunsThroughTheChooser)
 
     SetLanguageDialogServices(nullptr);
     SetActiveDoc(nullptr);
+}
+
+// --- Roduz Idod's word list (863) ---------------------------------------------------------
+
+namespace {
+
+// A spell checker whose Roduz Idod list the test reads.
+class TChooserSpellchecker : public TRoduzIdodSpellchecker, public TSpellcheckerServices
+{
+public:
+    std::vector<TStringListEntry>& RoduzIdodList() override { return List; }
+    void MarkRoduzIdodListChanged() override { Changed = true; }
+    bool CheckWord(const std::u16string&, std::vector<std::u16string>&) override { return true; }
+    TRoduzIdodSpellchecker* FindSpellchecker(int32_t) override { return this; }
+
+    std::vector<TStringListEntry> List;
+    bool Changed { false };
+};
+
+// The string-list editor installed as the program installs it.
+class TEditorTable : public TPreferencesDialogServices
+{
+public:
+    bool HasStringListEditor() const override { return true; }
+    bool EditStringList(TStringListEdit& edit) override { return ::EditStringList(edit); }
+};
+
+QCheckBox* CheckBoxNamed(QWidget& form, const QString& text)
+{
+    for (QCheckBox* box : form.findChildren<QCheckBox*>()) {
+        if (box->text() == text)
+            return box;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+class RoduzIdodEditorTest : public EditingTest
+{
+protected:
+    RoduzIdodEditorTest() : m_saved(GetOptions().Edit), m_collecting(SpellcheckManager().CollectsTypedWords)
+    {
+        SetActiveDoc(&doc);
+        SetSpellcheckerServices(&checker);
+        SetPreferencesDialogServices(&table);
+        manager.SetExecutor(TCommandRange::File, &files);
+        GetOptions().SpellCheck.Flags2 |= TSpellCheckOptions::scCheckAsYouType;
+        GetOptions().Edit.Flags |= TEditOptions::efWordCompletion;
+        GetOptions().Edit.SuggestionAddedLength = 2;
+        SpellcheckManager().CollectsTypedWords = true;
+    }
+    ~RoduzIdodEditorTest() override
+    {
+        SetPreferencesDialogServices(nullptr);
+        SetSpellcheckerServices(nullptr);
+        SetActiveDoc(nullptr);
+        GetOptions().Edit = m_saved;
+        GetOptions().SpellCheck.Flags2 = m_savedSpelling;
+        SpellcheckManager().CollectsTypedWords = m_collecting;
+    }
+
+    void Run(const std::function<void(TStrLstEditForm&)>& drive)
+    {
+        ASSERT_TRUE(manager.IsCommandEnabled(863));
+        DriveModal<TStrLstEditForm>([&] { manager.ExecuteCommand(863); }, drive);
+    }
+
+    TChooserSpellchecker checker;
+    TEditorTable table;
+    TFileCommands files;
+    TCommandManager manager;
+    ChooserMessages messages;
+
+private:
+    TEditOptions m_saved;
+    uint16_t m_savedSpelling { GetOptions().SpellCheck.Flags2 };
+    bool m_collecting;
+};
+
+TEST_F(RoduzIdodEditorTest, TheOptionsBesideTheListApplyAtOnceAndCancelPutsThemBack)
+{
+    Run([&](TStrLstEditForm& form) {
+        EXPECT_EQ(form.windowTitle().left(13), QStringLiteral("Roduz Idod - "));
+        EXPECT_EQ(form.MainLbl()->text(), QStringLiteral("Typed &words and phrases:"));
+        EXPECT_EQ(form.StrEdt()->maxLength(), 63);
+        QCheckBox* enable = CheckBoxNamed(form, QStringLiteral("E&nable Roduz Idod"));
+        QCheckBox* collect = CheckBoxNamed(form, QStringLiteral("&Collect words for Roduz Idod"));
+        QCheckBox* exclude =
+            CheckBoxNamed(form, QStringLiteral("Exclude &password-protected documents"));
+        ASSERT_TRUE(enable && collect && exclude);
+        EXPECT_TRUE(enable->isChecked());
+        EXPECT_TRUE(exclude->isEnabled());
+        SaveTestPicture(form, "choosers", "roduz-idod-editor.png");
+        collect->click();
+        EXPECT_FALSE(SpellcheckManager().CollectsTypedWords);
+        EXPECT_FALSE(exclude->isEnabled());
+        enable->click();
+        EXPECT_FALSE(GetOptions().Edit.Has(TEditOptions::efWordCompletion));
+        EXPECT_FALSE(collect->isEnabled());
+        form.reject();
+    });
+    // The command puts the live options back.
+    EXPECT_TRUE(SpellcheckManager().CollectsTypedWords);
+    EXPECT_TRUE(GetOptions().Edit.Has(TEditOptions::efWordCompletion));
+    EXPECT_FALSE(checker.Changed);
+}
+
+TEST_F(RoduzIdodEditorTest, OkNeedsAValidLengthAndKeepsTheTypedWords)
+{
+    checker.List = { { u"often", 5 } };
+    Run([&](TStrLstEditForm& form) {
+        auto* length = form.findChild<TUpDownEdit*>();
+        ASSERT_NE(length, nullptr);
+        EXPECT_EQ(length->text(), QStringLiteral("2"));
+        TypeText(*length, QStringLiteral("30"));
+        ClickOk(form);
+        EXPECT_TRUE(form.isVisible());
+        EXPECT_FALSE(g_chooserMessages.empty());
+        TypeText(*length, QStringLiteral("5"));
+        EXPECT_EQ(GetOptions().Edit.SuggestionAddedLength, 5);
+        TypeText(*form.StrEdt(), QStringLiteral("seldom"));
+        form.AddBtn()->click();
+        ClickOk(form);
+    });
+    ASSERT_EQ(checker.List.size(), 2u);
+    EXPECT_EQ(checker.List[0].Text, u"often");
+    EXPECT_EQ(checker.List[0].Number, 5);
+    EXPECT_EQ(checker.List[1].Text, u"seldom");
+    EXPECT_TRUE(checker.Changed);
+    EXPECT_EQ(GetOptions().Edit.SuggestionAddedLength, 5);
 }
