@@ -439,6 +439,16 @@ TEST_F(StringListPopupTest, TheMouseSelectsTheRowUnderItAndAReleaseChooses)
     EXPECT_EQ(popup->State().Selected(), 2);
     QTest::mouseClick(popup, Qt::LeftButton, {}, third);
     EXPECT_EQ(Chosen, (std::vector<int32_t> { 2 }));
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(popup.isNull());
+
+    // A click outside closes it without a choice.
+    popup = Show(PopupNames(5));
+    ASSERT_NE(popup, nullptr);
+    QTest::mouseClick(popup, Qt::LeftButton, {}, QPoint(-5, popup->height() + 5));
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(popup.isNull());
+    EXPECT_EQ(Chosen.size(), 1u);
 }
 
 TEST_F(StringListPopupTest, ShowBookmarksPopsTheNamesUpAndGoesToTheChosenOne)
