@@ -393,6 +393,12 @@ void TMainForm::SetWritingTargetBlink(bool secondPhase)
     m_statusBar->SetWritingTargetBlink(secondPhase);
 }
 
+void TMainForm::SetTickSubscriber(std::function<void()> subscriber)
+{
+    m_timers->Work().SetTickSubscriber(std::move(subscriber));
+    m_timers->ScheduleTimers();
+}
+
 void TMainForm::SetStatusText(const std::string& text)
 {
     m_statusBar->SetStatusText(TStatusMessageKind::Text, text);

@@ -135,6 +135,7 @@ public:
     std::string DocumentWindowCaption(const TDoc& doc) const override;
     void UpdateDocumentCaptions() override;
     void SetWritingTargetBlink(bool secondPhase) override;
+    void SetTickSubscriber(std::function<void()> subscriber) override;
     void RequestDeferredRepaint() override;
     void RequestRefreshAllViews() override;
     void RequestActivation(TDoc* doc) override;

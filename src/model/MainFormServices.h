@@ -5,6 +5,7 @@
 #include "model/Formats.h"
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -143,6 +144,9 @@ public:
     virtual void MarkClipPreviewsStale() {}
     // Enters full screen, or leaves it and puts the windows back where they were.
     virtual void ToggleFullScreen() {}
+    // The one method the main window's 150 ms subscriber timer calls (a pop-up's auto-repeat);
+    // an empty function clears it. The timer runs only while one is set.
+    virtual void SetTickSubscriber(std::function<void()> /*subscriber*/) {}
 };
 
 // The commands whose hot keys open their control on the toolbars rather than run: the

@@ -182,6 +182,22 @@ TEST_F(MainFormTimersTest, WithNothingToDoTheIdlePassAndTheTimersRest)
     EXPECT_TRUE(WaitFor([&] { return running().empty(); }, 5000));
 }
 
+TEST_F(MainFormTimersTest, ASubscribedTickRunsTheSubscriberTimerOnlyWhileItIsSet)
+{
+    using TTimer = TMainTimerWork::TTimer;
+    form.Timers().StartupNotices();
+    EXPECT_FALSE(form.Timers().IsTimerRunning(TTimer::Subscriber));
+    int ticks = 0;
+    form.SetTickSubscriber([&ticks] { ++ticks; });
+    EXPECT_TRUE(form.Timers().IsTimerRunning(TTimer::Subscriber));
+    EXPECT_TRUE(WaitFor([&] { return ticks >= 2; }, 10000));
+    form.SetTickSubscriber({});
+    EXPECT_FALSE(form.Timers().IsTimerRunning(TTimer::Subscriber));
+    const int after = ticks;
+    WaitFor([] { return false; }, 400);
+    EXPECT_EQ(ticks, after);
+}
+
 TEST_F(MainFormTimersTest, TheStatusBarsPageCountFollowsTheLayoutAndWholeDocumentEdits)
 {
     const TOptions saved = GetOptions();
