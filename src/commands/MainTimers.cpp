@@ -307,20 +307,6 @@ void TMainTimerWork::SubscriberTick()
         m_tickSubscriber();
 }
 
-namespace {
-TMainTimerWork* g_mainTimerWork = nullptr;
-} // namespace
-
-TMainTimerWork* GetMainTimerWork()
-{
-    return g_mainTimerWork;
-}
-
-void SetMainTimerWork(TMainTimerWork* work)
-{
-    g_mainTimerWork = work;
-}
-
 void TMainTimerWork::SetTickSubscriber(std::function<void()> subscriber)
 {
     m_tickSubscriber = std::move(subscriber);

@@ -138,7 +138,3 @@ private:
     std::unordered_map<const TDoc*, int64_t> m_lastBackup;
 };
 
-// The main window's timer work while the window exists, else null: controls in dialogs
-// subscribe to its ticks through it.
-TMainTimerWork* GetMainTimerWork();
-void SetMainTimerWork(TMainTimerWork* work);

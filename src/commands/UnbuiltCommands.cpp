@@ -28,7 +28,6 @@ constexpr std::array UnbuiltTable {
     TUnbuiltCommand { 831 },  // spellcheck options
     TUnbuiltCommand { 850 },  // AutoCorrect
     TUnbuiltCommand { 860 },  // AutoCorrect Options
-    TUnbuiltCommand { 863 },  // Power Type
     TUnbuiltCommand { 870 },  // Hyphenation
     TUnbuiltCommand { 880 },  // Thesaurus
     TUnbuiltCommand { 890 },  // Overused Words
@@ -43,7 +42,6 @@ constexpr std::array UnbuiltTable {
     TUnbuiltCommand { 3630 }, // Field
     TUnbuiltCommand { 4040 }, // Change case: its toolbar drop-down
     TUnbuiltCommand { 4500 }, // Go To
-    TUnbuiltCommand { 4538 }, // Show bookmarks: the string chooser
     TUnbuiltCommand { 4540 }, // Hyperlink
     TUnbuiltCommand { 4541 }, // edit a hyperlink
     TUnbuiltCommand { 4600 }, // Table of Contents
@@ -71,7 +69,6 @@ constexpr std::array UnbuiltTable {
     TUnbuiltCommand { 9561 }, // list format
     // Font: the scaling and language dialogs.
     TUnbuiltCommand { 12300 }, // proportional font scaling
-    TUnbuiltCommand { 12440 }, // the text's language
     TUnbuiltCommand { 12445 }, // Default Language
     // Objects, sections and tables: their format dialogs; the Format Palette's editor.
     TUnbuiltCommand { 15000 }, // picture format

@@ -1,7 +1,7 @@
 #include "dialogs/CharMap.h"
 
-#include "commands/MainTimers.h"
 #include "controls/ScrollBar95.h"
+#include "model/MainFormServices.h"
 #include "platform/Fonts.h"
 
 #include <algorithm>
@@ -381,10 +381,10 @@ void TCharMap::EndDrag()
 
 void TCharMap::SubscribeAutoScroll()
 {
-    TMainTimerWork* work = GetMainTimerWork();
-    if (!work)
+    TMainFormServices* mainForm = GetMainForm();
+    if (!mainForm)
         return;
-    work->SetTickSubscriber([this] { AutoScrollStep(); });
+    mainForm->SetTickSubscriber([this] { AutoScrollStep(); });
     m_subscribed = true;
 }
 
@@ -393,8 +393,8 @@ void TCharMap::UnsubscribeAutoScroll()
     if (!m_subscribed)
         return;
     m_subscribed = false;
-    if (TMainTimerWork* work = GetMainTimerWork())
-        work->SetTickSubscriber({});
+    if (TMainFormServices* mainForm = GetMainForm())
+        mainForm->SetTickSubscriber({});
 }
 
 void TCharMap::AutoScrollStep()

@@ -14,6 +14,7 @@
 #include "dialogs/StyleEditorDialog.h"
 #include "dialogs/StyleManagerCore.h"
 #include "dialogs/StyleManagerDialog.h"
+#include "dialogs/StringListPopup.h"
 #include "dialogs/StyleNameDialog.h"
 #include "dialogs/TabsDialog.h"
 #include "model/PageNumbersDialog.h"
@@ -72,6 +73,11 @@ public:
     void ShowInsertSymbolForm(const std::string& fontName, int32_t symbol) override
     {
         ::ShowInsertSymbolForm(fontName, symbol);
+    }
+    bool HasStringListPopup() const override { return true; }
+    int32_t ShowStringListPopup(const std::vector<std::string>& items) override
+    {
+        return ::ShowStringListPopup(items);
     }
     bool HasSymbolPicker() const override { return ::HasInsertSymbolDialog(); }
     bool PickSymbol(std::string& fontName, int32_t& symbol) override

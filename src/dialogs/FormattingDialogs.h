@@ -9,8 +9,9 @@ class TObjectDialogServices;
 
 // The formatting dialogs' answers in the command system's service tables: Font, Tabs,
 // Paragraph Format, the style manager and the style-name dialog (beside the List Gallery of
-// the paragraph table), the note options and Symbols & Characters, Page Settings and
-// Columns, and the dialogs reached through slots (Insert Page Numbers, the style editor).
+// the paragraph table), the note options, Symbols & Characters and the pop-up string list,
+// Page Settings and Columns, and the dialogs reached through slots (Insert Page Numbers,
+// the style editor).
 // Made and installed at start-up; the destructor takes all of it back.
 class TFormattingDialogs
 {

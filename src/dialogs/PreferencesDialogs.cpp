@@ -1,6 +1,7 @@
 #include "dialogs/PreferencesDialogs.h"
 
 #include "dialogs/HotKeysDialog.h"
+#include "dialogs/StringListEditor.h"
 
 namespace {
 
@@ -9,6 +10,8 @@ class TProgramPreferencesDialogs final : public TPreferencesDialogServices
 public:
     bool HasHotKeysDialog() const override { return true; }
     void ShowHotKeysDialog() override { ::ShowHotKeysDialog(); }
+    bool HasStringListEditor() const override { return true; }
+    bool EditStringList(TStringListEdit& edit) override { return ::EditStringList(edit); }
 };
 
 } // namespace

@@ -81,7 +81,6 @@ std::string ReadWholeFile(int file)
 
 TMainTimers::TMainTimers(TMainForm& form) : QObject(&form), m_form(form)
 {
-    SetMainTimerWork(&m_work);
     CreateTimers();
     // Qt has no idle handler: the pump posts one idle event when the loop is about to
     // block and something asked for a pass. The work runs in that event, never in the
@@ -109,8 +108,6 @@ TMainTimers::TMainTimers(TMainForm& form) : QObject(&form), m_form(form)
 
 TMainTimers::~TMainTimers()
 {
-    if (GetMainTimerWork() == &m_work)
-        SetMainTimerWork(nullptr);
     QCoreApplication::instance()->removeEventFilter(this);
     m_form.removeEventFilter(this);
     if (m_mountInfoFile >= 0)

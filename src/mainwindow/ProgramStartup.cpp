@@ -20,6 +20,7 @@
 #include "dialogs/FormattingDialogs.h"
 #include "dialogs/OpeningPasswordDialog.h"
 #include "dialogs/PersonalizeForm.h"
+#include "dialogs/LanguageDialogs.h"
 #include "dialogs/PreferencesDialogs.h"
 #include "dialogs/SavingPasswordDialog.h"
 #include "dialogs/WritingTargetDialog.h"
@@ -218,8 +219,10 @@ void TProgramStartup::CreateMainForm()
     SetWritingTargetDialogRunner(RunWritingTargetDialog);
     // The clip-name pop-up of typed "*name".
     InstallClipNamePopup(m_mainForm.get());
-    // The Hot Keys dialog of Tools/Options.
+    // The Hot Keys dialog of Tools/Options and the string-list editor.
     SetPreferencesDialogServices(&PreferencesDialogs());
+    // The language chooser.
+    SetLanguageDialogServices(&LanguageDialogs());
     // The formatting dialogs, and the List Gallery of the Bullets, Numbering and Outline
     // list commands.
     m_formattingDialogs = std::make_unique<TFormattingDialogs>();
@@ -356,6 +359,7 @@ void TProgramStartup::FreeAll()
     SetPublishingDialogServices(nullptr);
     SetClipLibOptionsRunner(nullptr);
     SetToolsDialogServices(nullptr);
+    SetLanguageDialogServices(nullptr);
     SetPreferencesDialogServices(nullptr);
     m_findReplaceServices.reset();
     m_findReplaceForm.reset();

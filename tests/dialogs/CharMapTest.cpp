@@ -2,10 +2,12 @@
 
 #include "commands/MainTimers.h"
 #include "controls/ScrollBar95.h"
+#include "editing/OperationTestSupport.h"
 #include "foundation/ProcessFlags.h"
 #include "model/FontDescriptions.h"
 
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -178,14 +180,28 @@ TEST_F(CharMapTest, DraggingBelowTheGridScrollsARowPerStep)
     QTest::mouseRelease(grid, Qt::LeftButton, {}, CellCentre(5, 2));
 }
 
-// The drag's auto-scroll steps on the main timer work's subscriber tick, subscribed only
+// A main window whose tick subscriptions go to a timer work of the test's.
+class TTimerMainForm : public TRecordingMainForm
+{
+public:
+    explicit TTimerMainForm(TMainTimerWork& work) : m_work(work) {}
+    void SetTickSubscriber(std::function<void()> subscriber) override
+    {
+        m_work.SetTickSubscriber(std::move(subscriber));
+    }
+
+private:
+    TMainTimerWork& m_work;
+};
+
+// The drag's auto-scroll steps on the main window's subscriber tick, subscribed only
 // while a drag lasts: a grid that only shows or has the focus keeps no timer awake.
 TEST_F(CharMapTest, TheMainTimerStepsTheAutoScrollOnlyWhileADragLasts)
 {
     using TTimer = TMainTimerWork::TTimer;
     const bool startingUp = std::exchange(GetProcessFlags().StartingUp, false);
     TMainTimerWork work;
-    SetMainTimerWork(&work);
+    TTimerMainForm mainForm(work);
     Codes(320); // 20 rows
     EXPECT_TRUE(grid->findChildren<QTimer*>().isEmpty());
     ASSERT_TRUE(grid->hasFocus());
@@ -215,7 +231,6 @@ TEST_F(CharMapTest, TheMainTimerStepsTheAutoScrollOnlyWhileADragLasts)
     grid = nullptr;
     EXPECT_FALSE(work.HasTickSubscriber());
     work.Tick(TTimer::Subscriber);
-    SetMainTimerWork(nullptr);
     GetProcessFlags().StartingUp = startingUp;
 }
 

@@ -390,19 +390,3 @@ TEST_F(MainFormTimersTest, AClipboardChangeReadsOnlyTheFormatsOfferedAndAPasteRe
     EXPECT_GT(clip->TextReads, 0);
     EXPECT_GE(GetActiveDoc()->StoryCounts[siMainText], lines);
 }
-
-// Controls reach the window's timer work to subscribe to its ticks; the subscriber timer
-// wakes with a subscription and sleeps again once it is taken back.
-TEST_F(MainFormTimersTest, ATickSubscriptionRunsTheSubscriberTimerUntilItIsTakenBack)
-{
-    ASSERT_EQ(GetMainTimerWork(), &form.Timers().Work());
-    form.Timers().StartupNotices();
-    using TTimer = TMainTimerWork::TTimer;
-    EXPECT_FALSE(form.Timers().IsTimerRunning(TTimer::Subscriber));
-    int ticks = 0;
-    GetMainTimerWork()->SetTickSubscriber([&ticks] { ++ticks; });
-    QTest::mouseMove(&form, QPoint(300, 300));
-    EXPECT_TRUE(WaitFor([&] { return ticks >= 2; }, 5000));
-    GetMainTimerWork()->SetTickSubscriber({});
-    EXPECT_TRUE(WaitFor([&] { return !form.Timers().IsTimerRunning(TTimer::Subscriber); }, 5000));
-}
