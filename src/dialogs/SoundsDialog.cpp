@@ -2,16 +2,13 @@
 
 #include "commandbars/MainWindowParts.h"
 #include "controls/DlgButtons.h"
+#include "controls/SharedGlyphPainter.h"
 #include "dialogs/OpenFileDialog.h"
 #include "foundation/IndexedTexts.h"
 #include "foundation/MessageDialog.h"
 #include "foundation/ProgramFolders.h"
 #include "foundation/Resources.h"
 #include "foundation/UiScale.h"
-#include "imaging/SharedGlyphs.h"
-#include "platform/Bitmap.h"
-#include "platform/BitmapImage.h"
-#include "platform/ColorRef.h"
 #include "services/SoundManager.h"
 
 #include <algorithm>
@@ -87,7 +84,8 @@ public:
         painter->fillRect(option.rect, background);
         const int32_t glyph = m_form.GlyphOf(index.data(EventRole).toInt());
         if (glyph != sound_glyph::None)
-            DrawGlyph(*painter, glyph, option.rect, background.color());
+            DrawSharedGlyphCentred(*painter, glyph, option.rect,
+                                   option.rect.left() + ScaleToUiFont(GlyphGap), background.color());
         painter->setPen(palette.color(selected ? QPalette::HighlightedText : QPalette::Text));
         const QRect textRect = option.rect.adjusted(TextLeft(), 0, 0, 0);
         painter->drawText(textRect, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
@@ -101,23 +99,6 @@ public:
 
 private:
     static int TextLeft() { return 2 * ScaleToUiFont(GlyphGap) + GlyphSize; }
-
-    // At the device's pixel ratio, so that the glyph stays sharp on dense screens.
-    static void DrawGlyph(QPainter& painter, int32_t index, const QRect& rect, const QColor& background)
-    {
-        constexpr double LogicalPixelsPerInch = 96.0;
-        const qreal ratio = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
-        TBitmap bitmap;
-        DrawSharedGlyph(index, bitmap, QColorToColorRef(background),
-                        static_cast<int32_t>(LogicalPixelsPerInch * ratio + 0.5));
-        QImage image = BitmapToImage(bitmap);
-        if (image.isNull())
-            return;
-        image.setDevicePixelRatio(ratio);
-        const QSizeF size = image.deviceIndependentSize();
-        const int top = rect.top() + (rect.height() - qRound(size.height())) / 2;
-        painter.drawImage(QPointF(rect.left() + ScaleToUiFont(GlyphGap), top), image);
-    }
 
     const TSoundSettingsForm& m_form;
 };
