@@ -29,7 +29,6 @@ public:
     // "Choose Sound File"; none when cancelled.
     std::function<std::optional<std::string>()> ChooseSoundFile;
 
-    TSoundsEditor& Editor() { return m_editor; }
     QLineEdit* SchemeEdt() const { return m_schemeEdt; }
     QPushButton* SchemeBrowseBtn() const { return m_schemeBrowseBtn; }
     QPushButton* RmvBtn() const { return m_rmvBtn; }
