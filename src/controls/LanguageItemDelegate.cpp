@@ -1,12 +1,9 @@
 #include "controls/LanguageItemDelegate.h"
 
+#include "controls/SharedGlyphPainter.h"
 #include "foundation/CodePages.h"
-#include "imaging/SharedGlyphs.h"
 #include "language/SpellcheckManager.h"
 #include "model/LangManager.h"
-#include "platform/Bitmap.h"
-#include "platform/BitmapImage.h"
-#include "platform/ColorRef.h"
 
 #include <QPainter>
 
@@ -14,26 +11,7 @@ namespace {
 
 constexpr int TextIndent = 3;
 
-// The spell-checker mark (glyph 17 of the shared strip) on the item's background, centred
-// vertically at left; returns its width. Drawn at the device's pixel ratio, so it stays
-// sharp on high-density screens.
-int DrawSpellcheckerMark(QPainter& painter, const QRect& rect, int left, const QColor& background)
-{
-    constexpr int32_t SpellcheckerGlyph = 17;
-    constexpr double LogicalPixelsPerInch = 96.0;
-    const qreal ratio = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
-    TBitmap glyph;
-    DrawSharedGlyph(SpellcheckerGlyph, glyph, QColorToColorRef(background),
-                    static_cast<int32_t>(LogicalPixelsPerInch * ratio + 0.5));
-    QImage image = BitmapToImage(glyph);
-    if (image.isNull())
-        return 0;
-    image.setDevicePixelRatio(ratio);
-    const QSizeF size = image.deviceIndependentSize();
-    const int top = rect.top() + (rect.height() - qRound(size.height())) / 2;
-    painter.drawImage(QPointF(left, top), image);
-    return qRound(size.width());
-}
+constexpr int32_t SpellcheckerGlyph = 17;
 
 } // namespace
 
@@ -44,7 +22,9 @@ void DrawLanguageItem(int32_t langId, QPainter& painter, bool separatorBelow, co
     painter.fillRect(rect, brush);
     int left = rect.left() + TextIndent;
     if (SpellcheckManager().HasSpellchecker(langId)) {
-        const int markWidth = DrawSpellcheckerMark(painter, rect, left, brush.color());
+        // The spell-checker mark.
+        const int markWidth =
+            DrawSharedGlyphCentred(painter, SpellcheckerGlyph, rect, left, brush.color());
         if (markWidth > 0)
             left += markWidth + TextIndent;
     }

@@ -61,6 +61,7 @@ public:
     void UnloadScheme();
     bool SchemeLoaded() const { return m_schemeLoaded; }
     const TSoundScheme* Scheme() const { return m_scheme.get(); }
+    TSoundScheme* Scheme() { return m_scheme.get(); }
 
     // Streams still play into audio outputs, so sounds mix; false once the outputs
     // failed for want of a device, and the player plays every sound.
