@@ -15,7 +15,6 @@ constexpr std::array UnbuiltTable {
     TUnbuiltCommand { 280 },  // Print dialog
     // Tools: the preferences dialogs and the desktop.
     TUnbuiltCommand { 640 },  // Options
-    TUnbuiltCommand { 641 },  // Sounds
     TUnbuiltCommand { 643 },  // Formats & Templates
     TUnbuiltCommand { 644 },  // Customize Status Bar
     TUnbuiltCommand { 647 },  // Factory Settings

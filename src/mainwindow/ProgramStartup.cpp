@@ -55,15 +55,34 @@
 #include "services/SoundManager.h"
 
 #include <QApplication>
+#include <QDeadlineTimer>
 #include <QGuiApplication>
 #include <QIcon>
 #include <QScreen>
 #include <QStyle>
+#include <QThread>
 #include <QTimer>
 
 namespace {
 
 constexpr int32_t StartSound = 200;
+constexpr int32_t ExitSound = 220;
+// The exit sound plays to its end before the sound manager goes, but a long file of the
+// user's must not hold the program's end for longer than this.
+constexpr int ExitSoundLimitMs = 5000;
+constexpr unsigned long ExitSoundPollMs = 10;
+
+// Plays the exit sound and lets it finish: its stream is refilled from this thread's
+// events, so they keep running while it plays.
+void PlayExitSound(const TSoundManager& sounds)
+{
+    PlayEventSound(ExitSound);
+    const QDeadlineTimer deadline(ExitSoundLimitMs);
+    while (sounds.PlayingCount() > 0 && !deadline.hasExpired()) {
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        QThread::msleep(ExitSoundPollMs);
+    }
+}
 
 void ShowDuvaveZiduAfterStartUp()
 {
@@ -219,7 +238,7 @@ void TProgramStartup::CreateMainForm()
     SetWritingTargetDialogRunner(RunWritingTargetDialog);
     // The clip-name pop-up of typed "*name".
     InstallClipNamePopup(m_mainForm.get());
-    // The Hot Keys dialog of Tools/Options and the string-list editor.
+    // The Hot Keys and Sounds dialogs of Tools and the string-list editor.
     SetPreferencesDialogServices(&PreferencesDialogs());
     // The language chooser.
     SetLanguageDialogServices(&LanguageDialogs());
@@ -391,6 +410,7 @@ void TProgramStartup::FreeAll()
     }
     // Last: shut-down's own messages may still sound.
     if (m_sounds) {
+        PlayExitSound(*m_sounds);
         SetKeyRepeatQuery(nullptr);
         GetOptionsHolder().SetHook(TSettingsHook::Sounds, {});
         SetSoundManager(nullptr);

@@ -18,9 +18,13 @@
 #include "foundation/ScopeGuard.h"
 #include "mainwindow/MainForm.h"
 #include "model/Doc.h"
+#include "platform/AudioOutput.h"
 #include "platform/Screen.h"
+#include "services/SoundManager.h"
+#include "support/FakeAudioOutput.h"
 #include "support/ParagraphBuilder.h"
 #include "support/TempDir.h"
+#include "support/WaveImages.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -41,6 +45,7 @@
 #include <QMimeDatabase>
 #include <QPixmap>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 #include <gtest/gtest.h>
 
@@ -160,6 +165,45 @@ TEST(ProgramStartupTest, OpensTheCommandLineFileAndWritesTheSettingsAtExit)
                 << ReadFile(ini).substr(0, 400);
         }
     }
+}
+
+// Shut-down waits for the exit sound to play to its end before the sound manager goes.
+TEST(ProgramStartupTest, TheExitSoundPlaysToItsEnd)
+{
+    TempDir folder;
+    const std::string waveFile = folder.File("exit.wav");
+    const std::string samples = wave::Pattern(4000); // half a second of 8 kHz mono 8-bit sound
+    std::ofstream(waveFile, std::ios::binary) << wave::Pcm(1, 8000, 8, samples);
+    TFakeAudioDevice device;
+    SetAudioOutputFactory(device.Factory());
+    // The device's clock follows the real one, so its refills run while shut-down waits.
+    QTimer clock;
+    clock.callOnTimeout([&device] { device.Advance(20); });
+    clock.start(10);
+    SetMessagePresenter(AnswerNo);
+    TScopeGuard restore([] {
+        SetAudioOutputFactory(nullptr);
+        SetMessagePresenter(nullptr);
+        SetCommandLineArguments({});
+        ParseCommandLine();
+        ClearProgramFolderCache();
+    });
+    SetCommandLineArguments({ "-dss", "-ssi", "-sfn", folder.File("settings.ini") });
+    ParseCommandLine();
+    ClearProgramFolderCache();
+
+    ScriptedRun run;
+    run.Script = [&](TMainForm&) {
+        ASSERT_NE(GetSoundManager(), nullptr);
+        GetSoundManager()->Settings.Overrides.push_back({ .EventId = 220, .FileName = waveFile });
+    };
+    EXPECT_EQ(RunProgram(run), 0);
+    EXPECT_EQ(GetSoundManager(), nullptr);
+    ASSERT_FALSE(device.Sounds().empty());
+    const TFakeAudioDevice::TSound& exit = device.Last();
+    ASSERT_GE(exit.Heard.size(), samples.size());
+    EXPECT_TRUE(std::equal(samples.begin(), samples.end(), exit.Heard.begin(),
+                           [](char a, uint8_t b) { return static_cast<uint8_t>(a) == b; }));
 }
 
 // The program's windows carry its own icon: the main window from the application, and a
