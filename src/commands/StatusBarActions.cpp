@@ -102,29 +102,27 @@ int32_t StatusPanelCommand(int32_t panel)
     }
 }
 
+std::vector<std::string> TStatusBarActions::BookmarkChoices(int32_t panel,
+                                                            const TStatusInfo& info)
+{
+    TDoc* doc = GetActiveDoc();
+    if ((panel != spPosition && panel != spLine) || !info.HasBookmarks || !doc ||
+        !GetCommandManager())
+        return {};
+    return BookmarkListNames(*doc);
+}
+
+void TStatusBarActions::GoToChosenBookmark(int32_t index)
+{
+    if (TCommandManager* commands = GetCommandManager())
+        commands->GoToBookmarkByIndex(index);
+}
+
 void TStatusBarActions::FillPanelMenu(int32_t panel, const TStatusInfo& info, TMenuNode& menu)
 {
     menu.Children.clear();
     TCommandManager* manager = GetCommandManager();
-    TDoc* doc = GetActiveDoc();
     switch (panel) {
-    case spPosition:
-    case spLine:
-        if (!info.HasBookmarks || !doc || !manager)
-            break;
-        for (const std::string& name : BookmarkListNames(*doc)) {
-            TMenuNode item;
-            item.Caption = EscapeAmpersands(name);
-            const int32_t index = static_cast<int32_t>(menu.Children.size());
-            item.OnClick = [index](const TMenuNode&) {
-                if (TCommandManager* commands = GetCommandManager())
-                    commands->GoToBookmarkByIndex(index);
-            };
-            menu.Children.push_back(std::move(item));
-        }
-        if (!menu.Children.empty())
-            return;
-        break;
     case spLanguage:
         if (!manager || GetLangManager().Languages().empty())
             break;

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 struct TMenuNode;
 struct TStatusInfo;
@@ -27,11 +28,16 @@ public:
     virtual void SpellStatusClick() {}
     // Runs the Writing Target dialog that the user interface installed; nothing before.
     virtual void ShowWritingTargetDialog();
+    // What a right click on the position panels offers instead of a menu: the names of the
+    // active document's bookmarks, in the list's order, for the pop-up string chooser;
+    // empty elsewhere, or when the document has none.
+    std::vector<std::string> BookmarkChoices(int32_t panel, const TStatusInfo& info);
+    // Goes to the bookmark of that index among the choices.
+    static void GoToChosenBookmark(int32_t index);
     // Fills the root with the context menu of a right click on the panel (spNone: the bar
-    // away from its panels), for the document the info describes: the list of its
-    // bookmarks on the position panels, the language menu on the language panel, the
-    // spell-check options on the spell-check panel (not in Print Preview), the writing-time
-    // resets on the writing time and speed, and the bar's own menu everywhere else.
+    // away from its panels): the language menu on the language panel, the spell-check
+    // options on the spell-check panel (not in Print Preview), the writing-time resets on
+    // the writing time and speed, and the bar's own menu everywhere else.
     virtual void FillPanelMenu(int32_t panel, const TStatusInfo& info, TMenuNode& menu);
 };
 

@@ -1,6 +1,7 @@
 #include "mainwindow/StatusBarWidget.h"
 
 #include "controls/CommandMenuWidgets.h"
+#include "dialogs/StringListPopup.h"
 #include "documents/DocDispatcher.h"
 #include "foundation/CommandNumbers.h"
 #include "foundation/EventGuard.h"
@@ -500,6 +501,12 @@ void TStatusBar::contextMenuEvent(QContextMenuEvent* event)
     RunGuarded([&] {
         if (m_popupMenu)
             m_popupMenu->close();
+        // The position panels offer the document's bookmarks in the pop-up string chooser.
+        const std::vector<std::string> bookmarks = m_actions->BookmarkChoices(panel, m_info);
+        if (!bookmarks.empty()) {
+            ShowStringListPopup(bookmarks, event->globalPos(), TStatusBarActions::GoToChosenBookmark);
+            return;
+        }
         auto* menu = new QMenu(this);
         menu->setAttribute(Qt::WA_DeleteOnClose);
         auto* commands = new TCommandMenu(TMenuKind::Other, menu);

@@ -407,24 +407,23 @@ TEST_F(DynamicMenusTest, EachStatusBarPanelHasItsContextMenu)
         EXPECT_EQ(Tags(menu), c.Tags) << c.Name;
     }
 
-    // The bookmarks in the list's order (here by their place), "&" shown as it is; a pick
-    // goes there.
+    // The position panels offer the bookmarks in the list's order (here by their place),
+    // for the pop-up chooser, not a menu; a pick goes there.
     uint32_t& flags = GetOptions().Internal.Flags;
     const uint32_t savedFlags = flags;
     flags |= TInternalOptions::ifBookmarksByPosition;
     TStatusInfo info;
     info.HasBookmarks = true;
-    for (const int32_t panel : { spPosition, spLine }) {
-        TMenuNode menu;
-        actions.FillPanelMenu(panel, info, menu);
-        EXPECT_EQ(Captions(menu), (std::vector<std::string> { "Start", "Fish&&Chips" })) << panel;
-    }
-    TMenuNode menu;
-    actions.FillPanelMenu(spPosition, info, menu);
-    ASSERT_EQ(menu.Children.size(), 2u);
-    menu.Children[1].OnClick(menu.Children[1]);
+    for (const int32_t panel : { spPosition, spLine })
+        EXPECT_EQ(actions.BookmarkChoices(panel, info),
+                  (std::vector<std::string> { "Start", "Fish&Chips" }))
+            << panel;
+    EXPECT_TRUE(actions.BookmarkChoices(spLanguage, info).empty());
+    info.HasBookmarks = false;
+    EXPECT_TRUE(actions.BookmarkChoices(spPosition, info).empty());
+    TStatusBarActions::GoToChosenBookmark(1);
     EXPECT_EQ(doc.Caret.Offset, 8);
-    menu.Children[0].OnClick(menu.Children[0]);
+    TStatusBarActions::GoToChosenBookmark(0);
     EXPECT_EQ(doc.Caret.Offset, 0);
     flags = savedFlags;
 
