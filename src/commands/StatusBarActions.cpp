@@ -6,7 +6,6 @@
 #include "commands/StatusBarModel.h"
 #include "documents/DocDispatcher.h"
 #include "foundation/CommandNumbers.h"
-#include "foundation/DisplayText.h"
 #include "foundation/MenuResources.h"
 #include "model/Doc.h"
 #include "model/LangManager.h"
