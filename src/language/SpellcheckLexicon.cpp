@@ -137,15 +137,21 @@ std::unique_ptr<TSpellcheckLexicon> LoadLexicon(const TLexiconRequest& request)
         lexicon->Kind = TLexiconKind::WordTable;
         return lexicon;
     }
-    TLangStringList lines(request.Language);
-    lines.SetText(*bytes);
+    ReadWordList(*lexicon, *bytes);
+    return lexicon;
+}
+
+void ReadWordList(TSpellcheckLexicon& lexicon, std::string_view bytes)
+{
+    TLangStringList lines(lexicon.LexiconLanguage);
+    lines.SetText(bytes);
+    lexicon.Words.Clear();
     for (const TLangStringList::TItem& line : lines.Entries()) {
         if (IsCommentOrEmpty(line.Text))
-            lexicon->Changed = true;
+            lexicon.Changed = true;
         else
-            lexicon->Words.Add(line.Text);
+            lexicon.Words.Add(line.Text);
     }
-    return lexicon;
 }
 
 void SaveWordList(const TSpellcheckLexicon& lexicon)

@@ -70,6 +70,10 @@ struct TLexiconRequest
 // is created empty. Files beyond the size cap of word tables count as unreadable.
 std::unique_ptr<TSpellcheckLexicon> LoadLexicon(const TLexiconRequest& request);
 
+// Fills a word list from the bytes of its file: one entry per line, empty lines and lines
+// beginning with "#" or ";" dropped (which marks the list changed).
+void ReadWordList(TSpellcheckLexicon& lexicon, std::string_view bytes);
+
 // Writes a word list to its file atomically (CR LF between entries), so that a failed
 // write leaves the old file. Throws std::system_error naming the file.
 void SaveWordList(const TSpellcheckLexicon& lexicon);

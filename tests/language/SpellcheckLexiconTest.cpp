@@ -3,6 +3,7 @@
 #include "language/LanguageCollation.h"
 #include "platform/Files.h"
 #include "support/TempDir.h"
+#include "support/TestData.h"
 
 #include <gtest/gtest.h>
 
@@ -32,6 +33,43 @@ std::vector<std::string> RunOf(const TSpellcheckLexicon& lexicon, std::string_vi
     for (int32_t i = run.First; i < run.End; ++i)
         words.emplace_back(lexicon.WordAt(i));
     return words;
+}
+
+std::string Fixture(const std::string& name)
+{
+    return TestDataFolder() + "/language/" + name;
+}
+
+// Tables written by another writer than the program's, byte by byte: the program reads
+// them, and its own writer puts the same words in the same order and the same stream.
+TEST(SpellcheckLexicon, TablesOfAnotherWriterReadAndWriteAlike)
+{
+    const auto lexicon = LoadLexicon({ Fixture("sample.zlx"), EnglishUS, false, false });
+    ASSERT_TRUE(lexicon);
+    std::vector<std::string> words;
+    for (int32_t i = 0; i < lexicon->WordCount(); ++i)
+        words.emplace_back(lexicon->WordAt(i));
+    const std::vector<std::string> expected { "'tis",  "1st",   "apple", "Apple",
+                                              "apples", "color", "colour", "paris",
+                                              "Paris", "Strasse", "Stra\xDF" "e" };
+    EXPECT_EQ(words, expected);
+    EXPECT_EQ(RunOf(*lexicon, "PARIS"), (std::vector<std::string> { "paris", "Paris" }));
+    EXPECT_EQ(RunOf(*lexicon, "STRASSE"), (std::vector<std::string> { "Strasse" }));
+    EXPECT_EQ(lexicon->Table.FirstIndex['\''], 0);
+    EXPECT_EQ(lexicon->Table.FirstIndex['1'], 1);
+
+    std::vector<std::string> shuffled(expected.rbegin(), expected.rend());
+    EXPECT_EQ(TableOf(shuffled), ReadWholeFile(Fixture("sample.zlx")));
+
+    const auto corrections = LoadLexicon({ Fixture("corrections.zlx"), EnglishUS, false, false });
+    ASSERT_TRUE(corrections);
+    EXPECT_EQ(corrections->WordAt(2), "thier");
+    EXPECT_EQ(corrections->Table.Entry(1), std::string("teh\0the\0tea", 11));
+
+    const auto mine = LoadLexicon({ Fixture("mine.tlx"), EnglishUS, true, false });
+    ASSERT_TRUE(mine);
+    EXPECT_TRUE(mine->Changed);
+    EXPECT_EQ(mine->Words.Text(), "Word\r\nword\r\nzebra");
 }
 
 TEST(SpellcheckLexicon, TableSearchSeesEverySpellingOfAWord)
