@@ -18,7 +18,8 @@ int32_t CurrentCompareLanguage = UserDefaultLanguage;
 struct TCollatorCache
 {
     std::mutex Lock;
-    std::map<int32_t, std::unique_ptr<TLocaleCollator>> Collators;
+    // By language and, for the user's locale, the default code page of the moment.
+    std::map<std::pair<int32_t, int32_t>, std::unique_ptr<TLocaleCollator>> Collators;
 };
 
 TCollatorCache& Cache()
@@ -77,10 +78,11 @@ const TLocaleCollator& LanguageCollator(int32_t langId)
     const int32_t language = CollationLanguage(langId);
     TCollatorCache& cache = Cache();
     std::lock_guard guard(cache.Lock);
-    std::unique_ptr<TLocaleCollator>& slot = cache.Collators[language];
+    const int32_t codePage = language == UserDefaultLanguage ? GetDefaultCodePage() : 0;
+    std::unique_ptr<TLocaleCollator>& slot = cache.Collators[{ language, codePage }];
     if (!slot) {
         if (language == UserDefaultLanguage)
-            slot = std::make_unique<TLocaleCollator>(std::string(), GetDefaultCodePage());
+            slot = std::make_unique<TLocaleCollator>(std::string(), codePage);
         else
             slot = std::make_unique<TLocaleCollator>(LangIdToLanguageTag(language),
                                                      GetLanguageCodePage(language));

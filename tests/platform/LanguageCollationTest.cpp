@@ -1,5 +1,7 @@
 #include "language/LanguageCollation.h"
 
+#include "foundation/CodePages.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -116,6 +118,17 @@ TEST(LanguageCollation, LanguagesWithoutSublanguageAndLatin)
     EXPECT_EQ(CollationLanguage(Turkish), Turkish);
     EXPECT_EQ(&LanguageCollator(118), &LanguageCollator(EnglishUS));
     EXPECT_EQ(&LanguageCollator(7), &LanguageCollator(1024));
+}
+
+TEST(LanguageCollation, UserLocaleFollowsTheDefaultCodePage)
+{
+    const int32_t before = GetDefaultCodePage();
+    SetDefaultCodePage(1251);
+    EXPECT_EQ(LanguageCollator(9).CharOf(0xC0), u'\u0410');  // Cyrillic A
+    EXPECT_EQ(LanguageCollator(9).CompareIgnoreCase("\xC0", "\xE0"), 0);
+    SetDefaultCodePage(1252);
+    EXPECT_EQ(LanguageCollator(9).CharOf(0xC0), u'\u00C0');  // A with grave
+    SetDefaultCodePage(before);
 }
 
 TEST(LanguageCollation, CompareLanguageScopesNest)
