@@ -1,5 +1,7 @@
 #include "platform/TextCollation.h"
 
+#include "platform/IcuLocale.h"
+
 #include <algorithm>
 #include <cstring>
 #include <memory>
@@ -90,15 +92,8 @@ int32_t CompareTextLocale(std::u16string_view a, std::u16string_view b, TLetterC
         letterCase == TLetterCase::Ignore ? UserCollator() : CaseSensitiveCollator();
     if (!collator)
         return CodeUnitOrder(a, b);
-    switch (ucol_strcoll(collator, a.data(), static_cast<int32_t>(a.size()), b.data(),
-                         static_cast<int32_t>(b.size()))) {
-    case UCOL_LESS:
-        return -1;
-    case UCOL_GREATER:
-        return 1;
-    default:
-        return 0;
-    }
+    return CollationOrder(ucol_strcoll(collator, a.data(), static_cast<int32_t>(a.size()),
+                                       b.data(), static_cast<int32_t>(b.size())));
 }
 
 bool SameTextIgnoringAccents(std::u16string_view a, std::u16string_view b)
