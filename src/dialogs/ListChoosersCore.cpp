@@ -46,8 +46,7 @@ bool StringListLess(const std::u16string& a, const std::u16string& b)
 void SortStringList(std::vector<std::u16string>& items)
 {
     std::ranges::sort(items, StringListLess);
-    const auto repeats = std::ranges::unique(items);
-    items.erase(repeats.begin(), repeats.end());
+    items.erase(std::unique(items.begin(), items.end()), items.end());
 }
 
 std::vector<std::u16string> StringListFromFile(std::string_view bytes,
