@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -28,3 +29,10 @@ std::u16string MultiByteToWide(int32_t codePage, std::string_view bytes);
 // code page has one (a fullwidth "Ａ" becomes "A"), else "?". An unsupported code page
 // gives an empty text.
 std::string WideToMultiByte(int32_t codePage, std::u16string_view text);
+
+// Conversion by the name of a character set as files outside the program give it
+// ("UTF-8", "ISO8859-1", "KOI8-R", "microsoft-cp1251"). Strict, unlike the code-page
+// conversions above: nullopt when the name is unknown or when a character or byte
+// cannot be converted exactly.
+std::optional<std::string> WideToCharset(std::string_view charset, std::u16string_view text);
+std::optional<std::u16string> CharsetToWide(std::string_view charset, std::string_view bytes);

@@ -108,3 +108,36 @@ TEST(CodePageConverter, LongTextsConvertCompletely)
         utf8 += "\xF0\x9F\x98\x80";
     EXPECT_EQ(MultiByteToWide(65001, utf8).size(), 100000u);
 }
+
+TEST(CodePageConverter, CharsetsByNameConvertExactlyOrNotAtAll)
+{
+    struct Case
+    {
+        const char* charset;
+        std::u16string text;
+        std::string bytes;
+    };
+    const Case exact[] = {
+        { "ISO8859-1", u"caf\u00E9", "caf\xE9" },
+        { "utf-8", u"caf\u00E9", "caf\xC3\xA9" },
+        { "microsoft-cp1251", u"\u0416", "\xC6" },
+        { "Microsoft-CP1252", u"\u20AC", "\x80" },
+        { "KOI8-R", u"\u0434\u043E\u043C", "\xC4\xCF\xCD" },
+        { "ISO8859-2", u"\u0141", "\xA3" },
+        { "UTF-8", u"", "" },
+    };
+    for (const Case& c : exact) {
+        SCOPED_TRACE(c.charset);
+        EXPECT_EQ(WideToCharset(c.charset, c.text), c.bytes);
+        EXPECT_EQ(CharsetToWide(c.charset, c.bytes), c.text);
+    }
+    // No substitutes: a character the set lacks, a malformed byte sequence, a name
+    // nobody knows.
+    EXPECT_EQ(WideToCharset("ISO8859-1", u"\u0153uvre"), std::nullopt);
+    EXPECT_EQ(WideToCharset("microsoft-cp1251", u"caf\u00E9"), std::nullopt);
+    EXPECT_EQ(CharsetToWide("UTF-8", "caf\xC3"), std::nullopt);
+    EXPECT_EQ(CharsetToWide("UTF-8", "\xFF"), std::nullopt);
+    EXPECT_EQ(WideToCharset("NO-SUCH-CHARSET", u"a"), std::nullopt);
+    EXPECT_EQ(WideToCharset("", u"a"), std::nullopt);
+    EXPECT_EQ(CharsetToWide("microsoft-cp", "a"), std::nullopt);
+}
