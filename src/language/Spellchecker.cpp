@@ -72,7 +72,8 @@ TSpellchecker::~TSpellchecker()
 {
     WaitForRoduzIdodLoad();
     Uninitialize();
-    if (DescriptionChanged) {
+    // A description that could not be read is never replaced by what little is known.
+    if (DescriptionChanged && Described) {
         try {
             SaveDescription();
         } catch (const std::exception&) {

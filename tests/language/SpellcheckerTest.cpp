@@ -137,12 +137,21 @@ TEST_F(SpellcheckerTest, AddingAndRemovingDictionariesChangesTheDescription)
     EXPECT_EQ(again.EditableLexicons[0].FileName, Path("kept.tlx"));
 }
 
-TEST_F(SpellcheckerTest, UnreadableDescriptionNeverInitialises)
+TEST_F(SpellcheckerTest, UnreadableDescriptionNeverInitialisesNorIsOverwritten)
 {
-    TSpellchecker checker(Path("missing.ozc"), Folder(), Registry);
-    EXPECT_FALSE(checker.Initialize());
-    EXPECT_FALSE(checker.Described);
-    EXPECT_TRUE(checker.LexiconsInUse.empty());
+    const std::string damaged("[General]\r\nLanguage=1033\0\r\n", 27);
+    Put("damaged.ozc", damaged);
+    for (const std::string name : { "missing.ozc", "damaged.ozc" }) {
+        {
+            TSpellchecker checker(Path(name), Folder(), Registry);
+            EXPECT_FALSE(checker.Initialize());
+            EXPECT_FALSE(checker.Described);
+            EXPECT_TRUE(checker.LexiconsInUse.empty());
+            checker.AddDictionary("mine.tlx", TSpellchecker::dkEditable);
+        }
+        EXPECT_EQ(ReadFileStamp(Path(name)).Exists, name == "damaged.ozc");
+    }
+    EXPECT_EQ(ReadWholeFile(Path("damaged.ozc")), damaged);
 }
 
 TEST_F(SpellcheckerTest, DeterminersStandAloneEachInItsList)
