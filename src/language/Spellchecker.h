@@ -1,0 +1,139 @@
+#pragma once
+
+#include "language/LangStringList.h"
+#include "language/SpellcheckLexicon.h"
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+// The spell checker of one language, described by a description file in the spellcheck
+// folder and initialised on first use: its word tables, user dictionaries and the word
+// lists it keeps in memory for the program run.
+class TSpellchecker
+{
+public:
+    // What a dictionary entry is added as.
+    enum TDictionaryKind : int32_t
+    {
+        dkFixed = 0,
+        dkEditable = 1,
+        dkEditableCreated = 2, // editable, created empty when its file does not exist
+    };
+
+    // One entry of the fixed or editable lexicons: the file and, while initialised, the
+    // lexicon that serves it (none when it could not be loaded and was kept for later).
+    struct TLexiconEntry
+    {
+        std::string FileName;
+        TSpellcheckLexicon* Lexicon { nullptr };
+    };
+
+    // The questions and reports of the program's dialogs. Without them a lexicon that
+    // cannot be loaded is kept for a later attempt and write failures go unreported.
+    struct TPrompts
+    {
+        // "Keep the dictionary that could not be loaded?" with its path.
+        std::function<bool(const std::string& fileName)> RetainFailedLexicon;
+        std::function<void(const std::string& fileName)> ReportWriteError;
+    };
+
+    // folder: the spellcheck folder with its trailing "/". generation: the manager's
+    // current check generation.
+    TSpellchecker(std::string descriptionFile, std::string folder, TLexiconRegistry& registry,
+                  int32_t generation = 0);
+    ~TSpellchecker();
+    TSpellchecker(const TSpellchecker&) = delete;
+    TSpellchecker& operator=(const TSpellchecker&) = delete;
+
+    // Reads the description file; sets Described, or clears it when the file cannot be read.
+    void LoadDescription();
+    // Writes the description file and clears DescriptionChanged. Throws std::system_error
+    // naming the file when it cannot be written (DescriptionChanged then stays).
+    void SaveDescription();
+    // Loads the engine and every lexicon; true when initialised.
+    bool Initialize();
+    // Releases everything Initialize loaded; changed user dictionaries are written back.
+    void Uninitialize();
+    // Initialises again, keeping the words ignored so far.
+    bool Reload();
+    // Adds a dictionary file (bare name or path; it lives in the spellcheck folder).
+    // Nothing happens when the file is listed already.
+    void AddDictionary(const std::string& fileName, TDictionaryKind kind);
+    void RemoveDictionary(int32_t index, bool editable);
+    // Empties the verdicts kept by the word check.
+    void ClearCaches();
+    // Raises MaxPhraseSpaces to the number of spaces in a word-list entry (at most 11).
+    void NotePhraseLength(std::string_view entry);
+
+    TPrompts Prompts;
+
+    int32_t MaxPhraseSpaces { 3 };
+    std::string DescriptionFile;
+    bool Described { false };
+    bool Initialized { false };
+    bool DescriptionChanged { false };
+    int32_t Language { 0 };
+    bool UsesHunspell { false };
+    // The engine's handle; none while the engine is not running.
+    void* HunspellHandle { nullptr };
+    std::vector<TLexiconEntry> FixedLexicons;
+    std::vector<TLexiconEntry> EditableLexicons;
+    // Every loaded lexicon in search order.
+    std::vector<TSpellcheckLexicon*> LexiconsInUse;
+    // The words ignored until the program ends ("Ignore All").
+    TSpellcheckLexicon* IgnoreAllLexicon { nullptr };
+    // The language's AutoCorrect exception words.
+    TSpellcheckLexicon* AutocorrectWordsLexicon { nullptr };
+    // The keys of the language's AutoCorrect replacements.
+    std::unique_ptr<TSpellcheckLexicon> AutocorrectReplaceLexicon;
+    // "Change All" words: misspellings (case-sensitive, sorted), each with the index of
+    // its replacement in Replacements.
+    std::unique_ptr<TSpellcheckLexicon> ChangeAllLexicon;
+    // Words found correct, one list per first byte; byte order.
+    std::array<TLangStringList, 256> GoodWordCaches;
+    TLangStringList CompoundGoodCache;
+    TLangStringList CompoundBadCache;
+    // The word characters of the language's code page, one per entry.
+    TLangStringList Letters;
+    bool RoduzIdodCollectsWords { true };
+    std::string RoduzIdodCacheFile;
+    TLangStringList RoduzIdodWords;
+    TLangStringList RoduzIdodStatistics;
+    TLangStringList PriorityWords;
+    // English: words that never stand as the second half of a split suggestion.
+    TLangStringList NoSplitSecondWords;
+    TLangStringList DictionaryCaseCache;
+    int32_t CacheGeneration { 0 };
+    TLangStringList SingularDeterminers;
+    TLangStringList PluralDeterminers;
+
+private:
+    void LoadLexicon(std::vector<TLexiconEntry>& list, int32_t index, bool editable);
+    void ReleaseLexicon(TSpellcheckLexicon* lexicon);
+    TSpellcheckLexicon* MakeMemoryLexicon();
+    void FillLetters();
+    void FillDeterminers();
+
+    // The Hunspell engine over the one fixed lexicon; false when it cannot run. Joined
+    // when the bridge lands; until then a Hunspell description does not initialise.
+    bool StartEngine();
+    void StopEngine();
+    // The typed-word cache beside the description: loaded in the background when the
+    // file is there, written back with the description. Joined when the cache lands.
+    void StartRoduzIdodLoad();
+    void WaitForRoduzIdodLoad();
+    void SaveRoduzIdodCache();
+    // The AutoCorrect exception words of the language. Joined when the AutoCorrect
+    // language options are built; until then the list stays empty.
+    void FillAutocorrectWords();
+
+    std::string Folder;
+    TLexiconRegistry& Registry;
+    // The in-memory lexicons in use (ignored words, AutoCorrect words, stand-ins for
+    // user dictionaries that could not be read).
+    std::vector<std::unique_ptr<TSpellcheckLexicon>> OwnedLexicons;
+};
