@@ -368,12 +368,21 @@ void TSpellchecker::FillDeterminers()
 
 bool TSpellchecker::StartEngine()
 {
-    return false;
+    if (FixedLexicons.size() != 1)
+        return false;
+    const std::string& dictionary = FixedLexicons.front().FileName;
+    const std::string affixes = std::filesystem::path(dictionary).replace_extension(".aff").string();
+    auto engine = std::make_unique<THunspellDictionary>();
+    if (engine->Create(affixes, dictionary, GetLanguageCodePage(Language)) !=
+        THunspellDictionary::TOpenResult::Opened)
+        return false;
+    HunspellHandle = std::move(engine);
+    return true;
 }
 
 void TSpellchecker::StopEngine()
 {
-    HunspellHandle = nullptr;
+    HunspellHandle.reset();
 }
 
 void TSpellchecker::StartRoduzIdodLoad() {}

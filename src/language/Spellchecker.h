@@ -1,5 +1,6 @@
 #pragma once
 
+#include "language/HunspellBridge.h"
 #include "language/LangStringList.h"
 #include "language/SpellcheckLexicon.h"
 
@@ -78,8 +79,8 @@ public:
     bool DescriptionChanged { false };
     int32_t Language { 0 };
     bool UsesHunspell { false };
-    // The engine's handle; none while the engine is not running.
-    void* HunspellHandle { nullptr };
+    // The engine over the one fixed lexicon; none while the engine is not running.
+    std::unique_ptr<THunspellDictionary> HunspellHandle;
     std::vector<TLexiconEntry> FixedLexicons;
     std::vector<TLexiconEntry> EditableLexicons;
     // Every loaded lexicon in search order.
@@ -118,8 +119,8 @@ private:
     void FillLetters();
     void FillDeterminers();
 
-    // The Hunspell engine over the one fixed lexicon; false when it cannot run. Joined
-    // when the bridge lands; until then a Hunspell description does not initialise.
+    // The Hunspell engine over the one fixed lexicon (its affix file beside it); false when
+    // it cannot run.
     bool StartEngine();
     void StopEngine();
     // The typed-word cache beside the description: loaded in the background when the

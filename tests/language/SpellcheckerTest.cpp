@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 
 namespace {
 
@@ -198,6 +199,29 @@ TEST_F(SpellcheckerTest, LettersFollowTheLanguagesCodePage)
         EXPECT_EQ(checker->Letters.IndexOf(std::string(1, static_cast<char>(c.Byte))) >= 0, c.Letter)
             << c.Language << " " << int(c.Byte);
     }
+}
+
+
+// A Hunspell description runs the engine over its one dictionary, the affix file beside it;
+// without both files, or with two dictionaries, it does not initialise.
+TEST_F(SpellcheckerTest, HunspellDescriptionsRunTheEngineOverTheirOneDictionary)
+{
+    Put("tiny.aff", "SET ISO8859-1\n");
+    Put("tiny.dic", "2\nhello\nworld\n");
+    auto checker = Make("[General]\r\nLanguage=1033\r\nEngine=hunspell\r\n"
+                        "[Fixed Lexicons]\r\nCount=1\r\nLexicon1=tiny.dic\r\n");
+    ASSERT_TRUE(checker->Initialize());
+    ASSERT_NE(checker->HunspellHandle, nullptr);
+    EXPECT_TRUE(checker->HunspellHandle->Spell("hello"));
+    EXPECT_FALSE(checker->HunspellHandle->Spell("helo"));
+    checker->Uninitialize();
+    EXPECT_EQ(checker->HunspellHandle, nullptr);
+
+    std::filesystem::remove(Path("tiny.aff"));
+    EXPECT_FALSE(checker->Initialize());
+    auto pair = Make("[General]\r\nLanguage=1033\r\nEngine=hunspell\r\n"
+                     "[Fixed Lexicons]\r\nCount=2\r\nLexicon1=tiny.dic\r\nLexicon2=other.dic\r\n");
+    EXPECT_FALSE(pair->Initialize());
 }
 
 } // namespace
