@@ -125,3 +125,48 @@ TEST(EnglishWordLists, DescriptionNamesBothTables)
               "\r\n[Fixed Lexicons]\r\nCount=2\r\nLexicon1=english.zlx\r\nLexicon2=uk.zlx\r\n"
               "\r\n[Editable Lexicons]\r\nCount=0\r\n");
 }
+
+TEST(EnglishWordLists, PriorityWordsRankNamesThenCapitalsThenCommonWords)
+{
+    const std::string folder = TestDataFolder() + "/language/scowl-priority";
+    const std::vector<std::string> names { "April", "Monday" };
+    // The cut keeps the names, the all-capital abbreviations up to size 40 ("etc" and "A"
+    // are none, "USA" is too rare) and the shortest common words of the smallest size; the
+    // kept words come out in byte order.
+    EXPECT_EQ(EnglishPriorityWords(folder, names, 7, English()),
+              (std::vector<std::string> { "April", "CD", "DVD", "Monday", "TV", "apple", "the" }));
+    // Every candidate: "it's" and size 35 never are.
+    EXPECT_EQ(EnglishPriorityWords(folder, names, 11, English()).size(), 11u);
+    EXPECT_THROW(EnglishPriorityWords(folder, names, 12, English()), std::runtime_error);
+}
+
+TEST(EnglishWordLists, MonthAndDayNamesRunFromJanuaryAndMonday)
+{
+    const std::vector<std::string> names = EnglishMonthAndDayNames();
+    ASSERT_EQ(names.size(), 19u);
+    EXPECT_EQ(names[0], "January");
+    EXPECT_EQ(names[11], "December");
+    EXPECT_EQ(names[12], "Monday");
+    EXPECT_EQ(names[18], "Sunday");
+}
+
+TEST(EnglishWordLists, FrontCodingSharesTwoToEighteenBytes)
+{
+    const struct
+    {
+        std::vector<std::string> Lines;
+        std::string Expected;
+    } cases[] = {
+        { { "apple", "apples", "applied", "b" }, "apple\n\x12s\n\x11ied\nb" },
+        // One shared byte is not worth a byte.
+        { { "ab", "ac" }, "ab\nac" },
+        // A line keeps at least one byte of its own.
+        { { "ab", "abc" },
+          "ab\n\x0F"
+          "c" },
+        { { "abcdefghijklmnopqrst", "abcdefghijklmnopqrsu" }, "abcdefghijklmnopqrst\n\x1Fsu" },
+        { {}, "" },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(FrontCodeLines(c.Lines), c.Expected) << c.Expected;
+}

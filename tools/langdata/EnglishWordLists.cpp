@@ -2,7 +2,9 @@
 
 #include "language/WordTableCodec.h"
 #include "platform/LocaleCollator.h"
+#include "platform/LocaleDates.h"
 
+#include <algorithm>
 #include <charconv>
 #include <fstream>
 #include <map>
@@ -175,5 +177,107 @@ std::string SpellcheckerDescription(int32_t language, std::string_view regionalT
     text += "Lexicon2=" + std::string(regionalTable) + "\r\n";
     text += "\r\n[Editable Lexicons]\r\n";
     text += "Count=0\r\n";
+    return text;
+}
+
+namespace {
+
+struct TRankedWord
+{
+    int Group { 0 };
+    int Size { 0 };
+    size_t Length { 0 };
+    std::string Word;
+
+    auto operator<=>(const TRankedWord&) const = default;
+};
+
+bool IsAllCapitals(std::string_view word)
+{
+    return word.size() >= 2 &&
+           std::ranges::all_of(
+               word, [](char c) { return (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'); }) &&
+           std::ranges::any_of(word, [](char c) { return c >= 'A' && c <= 'Z'; });
+}
+
+} // namespace
+
+std::vector<std::string> EnglishPriorityWords(const std::filesystem::path& folder,
+                                              const std::vector<std::string>& names, size_t count,
+                                              const TLocaleCollator& collator)
+{
+    std::vector<TRankedWord> ranked;
+    for (const std::string& name : names)
+        ranked.push_back({ 0, 0, 0, name });
+    const auto read = [&](const std::string& list, int group, int size, auto accept) {
+        std::ifstream in(folder / (list + "." + std::to_string(size)), std::ios::binary);
+        for (std::string line; std::getline(in, line);) {
+            if (line.ends_with('\r'))
+                line.pop_back();
+            std::optional<std::string> word = ToCodePage(line, collator);
+            if (word && IsStorable(*word) && accept(*word))
+                ranked.push_back({ group, size, group == 2 ? word->size() : 0, *word });
+        }
+    };
+    for (const int size : { 10, 20, 35, 40 })
+        for (const char* list : { "english-abbreviations", "american-abbreviations" })
+            read(list, 1, size, IsAllCapitals);
+    for (const int size : { 10, 20 })
+        for (const char* list : { "english-words", "american-words" })
+            read(list, 2, size,
+                 [](std::string_view word) { return word.find('\'') == std::string_view::npos; });
+    std::ranges::sort(ranked);
+
+    std::set<std::string> seen;
+    std::vector<std::string> words;
+    for (TRankedWord& entry : ranked) {
+        if (words.size() == count)
+            break;
+        if (seen.insert(entry.Word).second)
+            words.push_back(std::move(entry.Word));
+    }
+    if (words.size() < count)
+        throw std::runtime_error("the priority words need " + std::to_string(count) +
+                                 " words; the lists of " + folder.string() + " hold " +
+                                 std::to_string(words.size()));
+    std::ranges::sort(words);
+    return words;
+}
+
+std::vector<std::string> EnglishMonthAndDayNames()
+{
+    std::vector<std::string> names;
+    const auto add = [&](std::u16string_view picture, const TSystemTime& time) {
+        const std::optional<std::u16string> name = FormatDatePicture(picture, 1033, time);
+        if (!name || name->empty())
+            throw std::runtime_error("the system cannot name English months and days");
+        names.emplace_back(name->begin(), name->end());
+    };
+    for (int32_t month = 1; month <= 12; ++month)
+        add(u"MMMM", { .Year = 2024, .Month = month, .Day = 1 });
+    // 1 to 7 January 2024 run from Monday to Sunday.
+    for (int32_t day = 1; day <= 7; ++day)
+        add(u"dddd", { .Year = 2024, .Month = 1, .Day = day });
+    return names;
+}
+
+std::string FrontCodeLines(const std::vector<std::string>& lines)
+{
+    std::string text;
+    std::string_view before;
+    for (const std::string& line : lines) {
+        if (!text.empty())
+            text += '\n';
+        size_t shared = 0;
+        while (shared < 18 && shared + 1 < line.size() && shared < before.size() &&
+               line[shared] == before[shared])
+            ++shared;
+        if (shared >= 2)
+            text += static_cast<char>(13 + shared);
+        else
+            shared = 0;
+        text.append(line, shared);
+        before = line;
+    }
     return text;
 }

@@ -34,3 +34,19 @@ TEnglishWordTables BuildEnglishWordTables(const std::filesystem::path& folder, i
 
 // The description file of a spellchecker on the common table and one regional table.
 std::string SpellcheckerDescription(int32_t language, std::string_view regionalTable);
+
+// The English words the checker prefers among its suggestions: the month and day names
+// given, then the all-capital abbreviations of the common abbreviation lists up to size 40
+// (smaller sizes first), then the common words of sizes 10 and 20 without apostrophes
+// (smaller sizes and shorter words first), each word once, cut at count and sorted by
+// bytes. Throws std::runtime_error when the lists hold fewer than count words.
+std::vector<std::string> EnglishPriorityWords(const std::filesystem::path& folder,
+                                              const std::vector<std::string>& names, size_t count,
+                                              const TLocaleCollator& collator);
+
+// The month and day names of US English ("January" ... "Sunday").
+std::vector<std::string> EnglishMonthAndDayNames();
+
+// Lines joined by LF, each starting with the byte 13 + n in place of the first n bytes
+// it shares with the line before (2 to 18 of them).
+std::string FrontCodeLines(const std::vector<std::string>& lines);

@@ -3,6 +3,7 @@
 // licence asks for, all into one folder.
 //
 //   langdata english SCOWL_FOLDER SCOWL_COPYRIGHT OUTPUT_FOLDER
+//   langdata priority SCOWL_FOLDER OUTPUT_FILE
 
 #include "EnglishWordLists.h"
 #include "language/WordTableCodec.h"
@@ -23,6 +24,7 @@ namespace {
 constexpr int EnglishListSize = 60;
 constexpr int32_t EnglishUS = 1033;
 constexpr int32_t EnglishUK = 2057;
+constexpr size_t EnglishPriorityWordCount = 3413;
 
 void WriteFile(const std::filesystem::path& path, const std::string& bytes)
 {
@@ -78,17 +80,33 @@ void MakeEnglish(const std::filesystem::path& scowl, const std::filesystem::path
                   ReadFile(copyright));
 }
 
+// The words preferred among the suggestions, front-coded lines for the resources.
+void MakePriorityWords(const std::filesystem::path& scowl, const std::filesystem::path& output)
+{
+    const TLocaleCollator collator("en-US", 1252);
+    const std::vector<std::string> words =
+        EnglishPriorityWords(scowl, EnglishMonthAndDayNames(), EnglishPriorityWordCount, collator);
+    const std::string text = FrontCodeLines(words);
+    WriteFile(output, text);
+    std::printf("langdata: %s: %zu words, %zu bytes\n", output.filename().c_str(), words.size(),
+                text.size());
+}
+
 } // namespace
 
 int main(int argc, char* argv[])
 {
-    if (argc != 5 || std::string(argv[1]) != "english") {
-        std::fprintf(stderr,
-                     "usage: langdata english SCOWL_FOLDER SCOWL_COPYRIGHT OUTPUT_FOLDER\n");
+    const std::string command = argc > 1 ? argv[1] : "";
+    if (!(command == "english" && argc == 5) && !(command == "priority" && argc == 4)) {
+        std::fprintf(stderr, "usage: langdata english SCOWL_FOLDER SCOWL_COPYRIGHT OUTPUT_FOLDER\n"
+                             "       langdata priority SCOWL_FOLDER OUTPUT_FILE\n");
         return 2;
     }
     try {
-        MakeEnglish(argv[2], argv[3], argv[4]);
+        if (command == "english")
+            MakeEnglish(argv[2], argv[3], argv[4]);
+        else
+            MakePriorityWords(argv[2], argv[3]);
     } catch (const std::exception& error) {
         std::fprintf(stderr, "langdata: %s\n", error.what());
         return 1;
