@@ -28,7 +28,8 @@ bool IsRoduzIdodCacheStart(std::string_view bytes);
 
 // Decodes a whole cache file into the two lists. Every length and count is checked
 // against the inflated data; on any damage both lists are left empty and false returned.
-// The lists keep their language and comparison; they come back sorted.
+// The lists keep their language, comparison and sorting (a sorted list is sorted again,
+// which keeps the file's order unless the file was out of order).
 bool DecodeRoduzIdodCache(std::string_view file, TLangStringList& words,
                           TLangStringList& statistics);
 
@@ -55,7 +56,8 @@ public:
 
     // Empties both lists and, when the file is a cache (longer than its header, with the
     // signature), starts a thread that fills them. Returns whether a thread started. The
-    // lists must outlive the load; a load still running is waited for first.
+    // lists must outlive the load and have a language of their own (the thread must not
+    // read the compare language of the moment); a load still running is waited for first.
     bool Start(const std::string& fileName, TLangStringList& words, TLangStringList& statistics);
     // Returns once no load runs; the lists are then the caller's again.
     void Wait();

@@ -261,6 +261,21 @@ TEST_F(RoduzIdodCache, DamagedCachesLeaveBothListsEmpty)
     EXPECT_TRUE(Statistics.IsEmpty());
 }
 
+TEST_F(RoduzIdodCache, AnOutOfOrderFileStillGivesListsThatBisectionFinds)
+{
+    // Each count stays with its word when the entries are put in order.
+    const std::string text1("zebra\r\napple\0", 13);
+    const std::string text2("pair\0", 5);
+    TLangStringList words = EmptySortedList();
+    TLangStringList statistics = EmptySortedList();
+    ASSERT_TRUE(DecodeRoduzIdodCache(
+        HandMadeCache(13, 8, 5, 4, text1 + Counts({ 26, 1 }) + text2 + Counts({ 3 })), words,
+        statistics));
+    EXPECT_EQ(EntriesOf(words), (TEntries { { "apple", 1 }, { "zebra", 26 } }));
+    int32_t index = -1;
+    EXPECT_TRUE(words.Find("Apple", index));
+}
+
 TEST_F(RoduzIdodCache, DestroyingTheLoadWaitsForTheThread)
 {
     ASSERT_TRUE(SaveRoduzIdodCache(CacheFile, SortedList({ { "word", 1 } }),
