@@ -8,6 +8,7 @@
 #include <exception>
 #include <filesystem>
 #include <initializer_list>
+#include <system_error>
 
 namespace {
 
@@ -108,7 +109,7 @@ void TSpellchecker::LoadDescription()
         list->SetLanguage(Language);
         list->SetSorted(true);
     }
-    RoduzIdodCacheFile = std::filesystem::path(DescriptionFile).replace_extension(".cache").string();
+    RoduzIdodCacheFile = RoduzIdodCacheFileName(DescriptionFile);
     StartRoduzIdodLoad();
 
     FillDeterminers();
@@ -385,10 +386,24 @@ void TSpellchecker::StopEngine()
     HunspellHandle.reset();
 }
 
-void TSpellchecker::StartRoduzIdodLoad() {}
+void TSpellchecker::StartRoduzIdodLoad()
+{
+    RoduzIdodLoad.Start(RoduzIdodCacheFile, RoduzIdodWords, RoduzIdodStatistics);
+}
 
-void TSpellchecker::WaitForRoduzIdodLoad() {}
+void TSpellchecker::WaitForRoduzIdodLoad()
+{
+    RoduzIdodLoad.Wait();
+}
 
-void TSpellchecker::SaveRoduzIdodCache() {}
+void TSpellchecker::SaveRoduzIdodCache()
+{
+    try {
+        ::SaveRoduzIdodCache(RoduzIdodCacheFile, RoduzIdodWords, RoduzIdodStatistics);
+    } catch (const std::system_error&) {
+        if (Prompts.ReportWriteError)
+            Prompts.ReportWriteError(RoduzIdodCacheFile);
+    }
+}
 
 void TSpellchecker::FillAutocorrectWords() {}

@@ -2,6 +2,7 @@
 
 #include "language/HunspellBridge.h"
 #include "language/LangStringList.h"
+#include "language/RoduzIdodCache.h"
 #include "language/SpellcheckLexicon.h"
 
 #include <array>
@@ -124,7 +125,7 @@ private:
     bool StartEngine();
     void StopEngine();
     // The typed-word cache beside the description: loaded in the background when the
-    // file is there, written back with the description. Joined when the cache lands.
+    // file is there, written back with the description.
     void StartRoduzIdodLoad();
     void WaitForRoduzIdodLoad();
     void SaveRoduzIdodCache();
@@ -134,6 +135,7 @@ private:
 
     std::string Folder;
     TLexiconRegistry& Registry;
+    TRoduzIdodCacheLoad RoduzIdodLoad;
     // The in-memory lexicons in use (ignored words, AutoCorrect words, stand-ins for
     // user dictionaries that could not be read).
     std::vector<std::unique_ptr<TSpellcheckLexicon>> OwnedLexicons;

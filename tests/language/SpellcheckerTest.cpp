@@ -2,6 +2,7 @@
 
 #include "foundation/CodePages.h"
 #include "language/LanguageCollation.h"
+#include "language/RoduzIdodCache.h"
 #include "platform/Files.h"
 #include "support/TempDir.h"
 
@@ -222,6 +223,41 @@ TEST_F(SpellcheckerTest, HunspellDescriptionsRunTheEngineOverTheirOneDictionary)
     auto pair = Make("[General]\r\nLanguage=1033\r\nEngine=hunspell\r\n"
                      "[Fixed Lexicons]\r\nCount=2\r\nLexicon1=tiny.dic\r\nLexicon2=other.dic\r\n");
     EXPECT_FALSE(pair->Initialize());
+}
+
+// The typed words of earlier runs come back from the cache beside the description, and a
+// changed description writes them back there.
+TEST_F(SpellcheckerTest, TypedWordsComeBackFromTheCacheBesideTheDescription)
+{
+    TLangStringList words;
+    TLangStringList statistics;
+    for (TLangStringList* list : { &words, &statistics }) {
+        list->SetLanguage(EnglishUS);
+        list->SetSorted(true);
+    }
+    words.Add("meadow", 3);
+    statistics.Add("meadow grass", 2);
+    ASSERT_TRUE(SaveRoduzIdodCache(Path("test.cache"), words, statistics));
+    const std::string saved = ReadWholeFile(Path("test.cache"));
+
+    {
+        auto checker = Make("[General]\r\nLanguage=1033\r\n");
+        checker->Initialize();
+        checker->Uninitialize(); // waits for the load
+        ASSERT_EQ(checker->RoduzIdodWords.Count(), 1);
+        EXPECT_EQ(checker->RoduzIdodWords.Object(0), 3);
+        ASSERT_EQ(checker->RoduzIdodStatistics.Count(), 1);
+        checker->RoduzIdodWords.SetObject(0, 4);
+        checker->DescriptionChanged = true;
+    }
+    EXPECT_NE(ReadWholeFile(Path("test.cache")), saved);
+    TLangStringList reread;
+    TLangStringList rereadStatistics;
+    reread.SetLanguage(EnglishUS);
+    rereadStatistics.SetLanguage(EnglishUS);
+    ASSERT_TRUE(DecodeRoduzIdodCache(ReadWholeFile(Path("test.cache")), reread, rereadStatistics));
+    ASSERT_EQ(reread.Count(), 1);
+    EXPECT_EQ(reread.Object(0), 4);
 }
 
 } // namespace
