@@ -68,6 +68,18 @@ public:
     void RemoveDictionary(int32_t index, bool editable);
     // Empties the verdicts kept by the word check.
     void ClearCaches();
+    // The verdict on one word.
+    enum TCheckResult : uint8_t
+    {
+        crCorrect = 0,
+        // In the Change-All list; the suggestions hold its replacement.
+        crChangeAll = 1,
+        crMisspelt = 2,
+    };
+    // Checks one 8-bit word in the language's code page. langId is the word's own language
+    // (its sublanguage may differ from Language). The suggestions, when given, are emptied
+    // and receive the Change-All replacement or what AutoCorrect would replace the word by.
+    TCheckResult CheckWord(std::string_view word, std::vector<std::string>* suggestions, int32_t langId);
     // Raises MaxPhraseSpaces to the number of spaces in a word-list entry (at most 11).
     void NotePhraseLength(std::string_view entry);
 
@@ -112,8 +124,14 @@ public:
     int32_t CacheGeneration { 0 };
     TLangStringList SingularDeterminers;
     TLangStringList PluralDeterminers;
+    // While set, a lexicon entry matches a word only when their cases agree (CaseMatches).
+    bool CaseRule { true };
 
 private:
+    struct TWordCheck;
+    bool LookupWithVariants(std::string_view word, int32_t langId, TWordCheck& check);
+    bool LookupWord(std::string_view word, TWordCheck& check);
+
     void LoadLexicon(std::vector<TLexiconEntry>& list, int32_t index, bool editable);
     void ReleaseLexicon(TSpellcheckLexicon* lexicon);
     TSpellcheckLexicon* MakeMemoryLexicon();

@@ -1,0 +1,213 @@
+#include "language/WordCheck.h"
+
+#include "foundation/CodePages.h"
+#include "foundation/NumberTexts.h"
+#include "language/AutocorrectManager.h"
+#include "language/LanguageCollation.h"
+#include "language/Spellchecker.h"
+
+#include <algorithm>
+#include <array>
+
+namespace {
+
+constexpr int32_t SwissGerman = 2055;
+constexpr int32_t CanadianFrench = 3084;
+
+bool IsUpperChar(const TLocaleCollator& collator, char c)
+{
+    const std::string_view one(&c, 1);
+    return LowerCaseOf(collator, one) != one;
+}
+
+// The capital vowels tried as accented ones, each followed by its accented forms in the
+// Western code page.
+constexpr std::array<std::string_view, 5> AccentedCapitals { "A\xC0\xC1\xC2", "E\xC8\xC9\xCA", "I\xCC\xCD\xCE",
+                                                             "O\xD2\xD3\xD4", "U\xD9\xDA\xDB" };
+constexpr size_t MostAccentedVowels = 4;
+
+bool IsRomanNumeral(std::string_view word)
+{
+    if (word.empty() || !std::ranges::all_of(word, [](char c) { return std::string_view("CDILMVX").find(c) != std::string_view::npos; }))
+        return false;
+    return RomanToInt(word, 2501) <= 2500;
+}
+
+} // namespace
+
+bool CaseMatches(const TLocaleCollator& collator, std::string_view typed, std::string_view entry)
+{
+    if (typed == entry)
+        return true;
+    if (HasMixedCasePart(collator, typed))
+        return false;
+    if (IsAllLowerCase(collator, entry))
+        return true;
+    return HasCapitalizedPart(collator, entry) && (HasCapitalizedPart(collator, typed) || IsAllUpperCase(collator, typed));
+}
+
+struct TSpellchecker::TWordCheck
+{
+    std::vector<std::string>* Suggestions { nullptr };
+    int32_t DictionaryForms { 0 };
+
+    bool AddSuggestion(std::string_view text)
+    {
+        if (!Suggestions || std::ranges::find(*Suggestions, text) != Suggestions->end())
+            return false;
+        Suggestions->emplace_back(text);
+        return true;
+    }
+};
+
+TSpellchecker::TCheckResult TSpellchecker::CheckWord(std::string_view word, std::vector<std::string>* suggestions,
+                                                     int32_t langId)
+{
+    if (suggestions)
+        suggestions->clear();
+    TWordCheck check;
+    check.Suggestions = suggestions;
+
+    // The Change-All list compares with case, and only the very word counts.
+    if (ChangeAllLexicon) {
+        const TLangStringList& words = ChangeAllLexicon->Words;
+        const TLangStringList::TRun run = words.FindEqualRun(word);
+        for (int32_t i = run.First; i < run.End; ++i) {
+            if (words[i] != word)
+                continue;
+            const int32_t replacement = words.Object(i);
+            if (suggestions && replacement >= 0 && replacement < ChangeAllLexicon->Replacements.Count())
+                suggestions->push_back(ChangeAllLexicon->Replacements[replacement]);
+            return crChangeAll;
+        }
+    }
+
+    // A "-" entry of a word list marks the word wrong whatever the other lexicons hold.
+    const bool negative = !word.empty() && word[0] == '-';
+    const std::string negated = negative ? std::string(word) : "-" + std::string(word);
+    for (auto it = LexiconsInUse.rbegin(); it != LexiconsInUse.rend(); ++it)
+        if ((*it)->Kind == TLexiconKind::WordList && !(*it)->FindEqualRun(negated).Empty())
+            return crMisspelt;
+
+    // The AutoCorrect keys take part in the look-up only for this word.
+    const bool withKeys = AutocorrectReplaceLexicon != nullptr;
+    if (withKeys)
+        LexiconsInUse.push_back(AutocorrectReplaceLexicon.get());
+    const bool found = LookupWithVariants(word, langId, check);
+    if (withKeys)
+        LexiconsInUse.pop_back();
+    if (found)
+        return crCorrect;
+    if (IsRomanNumeral(word) || word == "&")
+        return crCorrect;
+    return crMisspelt;
+}
+
+bool TSpellchecker::LookupWithVariants(std::string_view word, int32_t langId, TWordCheck& check)
+{
+    if (LookupWord(word, check))
+        return true;
+    const TLocaleCollator& collator = LanguageCollator(Language);
+
+    if (langId == SwissGerman) {
+        // Swiss spelling writes "ss" for the sharp s, never at the word's start.
+        std::string sharp;
+        bool replaced = false;
+        for (size_t i = 0; i < word.size(); ++i) {
+            if (i > 0 && word[i] == 's' && i + 1 < word.size() && word[i + 1] == 's') {
+                sharp += '\xDF';
+                ++i;
+                replaced = true;
+            } else {
+                sharp += word[i];
+            }
+        }
+        if (replaced && LookupWord(sharp, check))
+            return true;
+    }
+
+    if (langId == CanadianFrench && !IsAllLowerCase(collator, word)) {
+        // Capitals are often written without their accents: try the first few capital
+        // vowels with each of theirs.
+        std::vector<std::pair<size_t, std::string_view>> vowels;
+        for (size_t i = 0; i < word.size() && vowels.size() < MostAccentedVowels; ++i)
+            for (std::string_view forms : AccentedCapitals)
+                if (word[i] == forms[0])
+                    vowels.emplace_back(i, forms);
+        if (!vowels.empty()) {
+            std::string variant(word);
+            std::vector<size_t> choice(vowels.size(), 0);
+            while (true) {
+                for (size_t v = 0; v < vowels.size(); ++v)
+                    variant[vowels[v].first] = vowels[v].second[choice[v]];
+                if (variant != word && LookupWord(variant, check))
+                    return true;
+                // The last vowel changes fastest.
+                size_t v = vowels.size();
+                while (v > 0 && ++choice[v - 1] == vowels[v - 1].second.size())
+                    choice[--v] = 0;
+                if (v == 0)
+                    break;
+            }
+        }
+    }
+
+    if (word.size() >= 5 && word[0] == 'M') {
+        if (word[1] == 'c' && IsAllUpperCase(collator, word.substr(2)))
+            return LookupWord("Mc" + std::string(1, word[2]) + LowerCaseOf(collator, word.substr(3)), check);
+        if (word[1] == 'a' && word[2] == 'c' && IsAllUpperCase(collator, word.substr(3)))
+            return LookupWord("Mac" + std::string(1, word[3]) + LowerCaseOf(collator, word.substr(4)), check);
+    }
+    return false;
+}
+
+bool TSpellchecker::LookupWord(std::string_view word, TWordCheck& check)
+{
+    if (word.empty())
+        return false;
+    const TLocaleCollator& collator = LanguageCollator(Language);
+    for (const TSpellcheckLexicon* lexicon : LexiconsInUse) {
+        if (lexicon->Kind == TLexiconKind::WordTable && UsesHunspell) {
+            // The engine's dictionary: its placeholder holds no words.
+            if (HunspellHandle && HunspellHandle->Spell(word))
+                return true;
+            continue;
+        }
+        // Every entry equal ignoring case is weighed: "apple" must not lose to "Apple".
+        const TLangStringList::TRun run = lexicon->FindEqualRun(word);
+        for (int32_t i = run.First; i < run.End; ++i) {
+            const std::string_view entry = lexicon->WordAt(i);
+            // A table entry followed by corrections is a known misspelling.
+            if (lexicon->Kind == TLexiconKind::WordTable && lexicon->Table.Entry(i).size() > entry.size())
+                continue;
+            if (CaseRule && !CaseMatches(collator, word, entry))
+                continue;
+            if (lexicon != AutocorrectReplaceLexicon.get())
+                return true;
+            // A word that AutoCorrect replaces is wrong; its replacement is the suggestion.
+            if (!check.Suggestions)
+                continue;
+            const int32_t codePage = GetLanguageCodePage(Language);
+            std::string replacement = WideToAnsi(TAutocorrectManager::ReplacementOf(Language, AnsiToWide(entry, codePage)), codePage);
+            for (char& c : replacement) {
+                const auto byte = static_cast<uint8_t>(c);
+                if (byte == 0x84 || byte == 0x93 || byte == 0x94 || byte == 0xAB || byte == 0xBB)
+                    c = '"';
+                else if (byte == 96 || byte == 145 || byte == 146)
+                    c = '\'';
+            }
+            if (replacement.empty())
+                continue;
+            // The replacement takes the case the word was typed in.
+            if (entry != word && collator.CompareIgnoreCase(entry, replacement) != 0) {
+                if (IsAllUpperCase(collator, word))
+                    replacement = UpperCaseOf(collator, replacement);
+                else if (IsUpperChar(collator, word[0]))
+                    replacement = UpperCaseOf(collator, replacement.substr(0, 1)) + replacement.substr(1);
+            }
+            if (check.AddSuggestion(replacement))
+                ++check.DictionaryForms;
+        }
+    }
+    return false;
+}

@@ -1,0 +1,141 @@
+#include "language/WordCheck.h"
+
+#include "language/AutocorrectManager.h"
+#include "language/LanguageCollation.h"
+#include "language/Spellchecker.h"
+#include "language/WordTableCodec.h"
+#include "platform/Files.h"
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using TResult = TSpellchecker::TCheckResult;
+
+// A spellchecker of one language over a word table, a table of known misspellings with
+// their corrections (TAB-separated) and a user dictionary, all written for the case.
+struct TCheckerCase
+{
+    const char* Name;
+    int32_t Language;
+    std::vector<std::string> Words;
+    std::vector<std::string> Misspellings;
+    std::string UserList;
+    std::string Word;
+    TResult Expected;
+    std::vector<std::string> Suggestions {};
+};
+
+void PutTable(const std::string& path, std::vector<std::string> words, int32_t language, bool corrections)
+{
+    const TLocaleCollator& collator = LanguageCollator(language);
+    SortForWordTable(words, collator);
+    WriteFileAtomically(path, EncodeWordTable(words, language, corrections, collator.CaseSwitchTable()));
+}
+
+TEST(WordCheckTest, WordsAreJudgedAcrossEveryLexicon)
+{
+    constexpr int32_t English = 1033;
+    TAutocorrectManager::SetReplacePair(English, u"adn", u"and");
+    const std::vector<TCheckerCase> cases {
+        { "user dictionary rejects a table word", English, { "colour" }, {}, "-colour\r\n", "colour", TSpellchecker::crMisspelt },
+        { "negative entry ignores case", English, { "colour" }, {}, "-Colour\r\n", "COLOUR", TSpellchecker::crMisspelt },
+        { "other table words stay right", English, { "colour", "hue" }, {}, "-colour\r\n", "hue", TSpellchecker::crCorrect },
+        { "user word", English, {}, {}, "zorblax\r\n", "Zorblax", TSpellchecker::crCorrect },
+        { "AutoCorrect key as stored", English, { "and" }, {}, "", "adn", TSpellchecker::crMisspelt, { "and" } },
+        { "AutoCorrect key in capitals", English, { "and" }, {}, "", "ADN", TSpellchecker::crMisspelt, { "AND" } },
+        { "AutoCorrect key capitalised", English, { "and" }, {}, "", "Adn", TSpellchecker::crMisspelt, { "And" } },
+        { "known misspelling", English, { "receive" }, { "recieve\treceive" }, "", "recieve", TSpellchecker::crMisspelt },
+        { "Roman numeral", English, {}, {}, "", "MMXX", TSpellchecker::crCorrect },
+        { "Roman letters in lower case", English, {}, {}, "", "mmxx", TSpellchecker::crMisspelt },
+        { "Roman value beyond 2500", English, {}, {}, "", "MMMM", TSpellchecker::crMisspelt },
+        { "ampersand", English, {}, {}, "", "&", TSpellchecker::crCorrect },
+        { "capitalised entry as written", English, { "Paris" }, {}, "", "Paris", TSpellchecker::crCorrect },
+        { "capitalised entry in lower case", English, { "Paris" }, {}, "", "paris", TSpellchecker::crMisspelt },
+        { "capitalised entry in capitals", English, { "Paris" }, {}, "", "PARIS", TSpellchecker::crCorrect },
+        { "capitalised entry in mixed case", English, { "Paris" }, {}, "", "pARIS", TSpellchecker::crMisspelt },
+        { "lower-case entry capitalised", English, { "apple", "Apple" }, {}, "", "apple", TSpellchecker::crCorrect },
+        { "Swiss double s", 2055, { "Stra\xDF" "e" }, {}, "", "Strasse", TSpellchecker::crCorrect },
+        { "double s elsewhere", 1031, { "Stra\xDF" "e" }, {}, "", "Strasse", TSpellchecker::crMisspelt },
+        { "Canadian capital without accent", 3084, { "\xE9" "cole" }, {}, "", "ECOLE", TSpellchecker::crCorrect },
+        { "Canadian lower case needs the accent", 3084, { "\xE9" "cole" }, {}, "", "ecole", TSpellchecker::crMisspelt },
+        { "Mc in capitals", English, { "McDonald" }, {}, "", "McDONALD", TSpellchecker::crCorrect },
+        { "Mac in capitals", English, { "MacDonald" }, {}, "", "MacDONALD", TSpellchecker::crCorrect },
+        { "Mc otherwise lower case", English, { "McDonald" }, {}, "", "Mcdonald", TSpellchecker::crMisspelt },
+        { "empty word", English, { "a" }, {}, "\r\n", "", TSpellchecker::crMisspelt },
+    };
+    for (const TCheckerCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TempDir dir;
+        const std::string folder = dir.Path().string() + "/";
+        std::string description = "[General]\r\nLanguage=" + std::to_string(c.Language) + "\r\n";
+        std::vector<std::string> fixed;
+        if (!c.Words.empty()) {
+            PutTable(folder + "main.zlx", c.Words, c.Language, false);
+            fixed.push_back("main.zlx");
+        }
+        if (!c.Misspellings.empty()) {
+            PutTable(folder + "fixes.zlx", c.Misspellings, c.Language, true);
+            fixed.push_back("fixes.zlx");
+        }
+        description += "[Fixed Lexicons]\r\nCount=" + std::to_string(fixed.size()) + "\r\n";
+        for (size_t i = 0; i < fixed.size(); ++i)
+            description += "Lexicon" + std::to_string(i + 1) + "=" + fixed[i] + "\r\n";
+        WriteFileAtomically(folder + "user.tlx", c.UserList);
+        description += "[Editable Lexicons]\r\nCount=1\r\nLexicon1=user.tlx\r\n";
+        WriteFileAtomically(folder + "test.ozc", description);
+
+        TLexiconRegistry registry;
+        TSpellchecker checker(folder + "test.ozc", folder, registry);
+        ASSERT_TRUE(checker.Initialize());
+        checker.AutocorrectReplaceLexicon->Words.Add("adn");
+        std::vector<std::string> suggestions { "stale" };
+        EXPECT_EQ(checker.CheckWord(c.Word, &suggestions, c.Language), c.Expected);
+        EXPECT_EQ(suggestions, c.Suggestions);
+        EXPECT_EQ(checker.CheckWord(c.Word, nullptr, c.Language), c.Expected);
+    }
+}
+
+TEST(WordCheckTest, ChangeAllWordsMatchOnlyAsWritten)
+{
+    TempDir dir;
+    const std::string folder = dir.Path().string() + "/";
+    WriteFileAtomically(folder + "test.ozc", "[General]\r\nLanguage=1033\r\n");
+    TLexiconRegistry registry;
+    TSpellchecker checker(folder + "test.ozc", folder, registry);
+    ASSERT_TRUE(checker.Initialize());
+    const int32_t replacement = checker.ChangeAllLexicon->Replacements.Add("weird");
+    checker.ChangeAllLexicon->Words.Add("wierd", replacement);
+    std::vector<std::string> suggestions;
+    EXPECT_EQ(checker.CheckWord("wierd", &suggestions, 1033), TSpellchecker::crChangeAll);
+    EXPECT_EQ(suggestions, std::vector<std::string> { "weird" });
+    EXPECT_EQ(checker.CheckWord("Wierd", &suggestions, 1033), TSpellchecker::crMisspelt);
+    EXPECT_TRUE(suggestions.empty());
+}
+
+TEST(WordCheckTest, CaseOfTypedWordAgainstEntry)
+{
+    const TLocaleCollator& collator = LanguageCollator(1033);
+    struct
+    {
+        const char* Typed;
+        const char* Entry;
+        bool Matches;
+    } const cases[] {
+        { "paris", "paris", true },   { "Paris", "paris", true },    { "PARIS", "paris", true },
+        { "pARIS", "paris", false },  { "paris", "Paris", false },   { "PARIS", "Paris", true },
+        { "iPod", "iPod", true },     { "IPOD", "iPod", false },     { "Ipod", "iPod", false },
+        { "NATO", "NATO", true },     { "Nato", "NATO", false },     { "O'NEIL", "O'Neil", true },
+        { "Jean-Luc", "jean-luc", true }, { "JeAN", "jean", false },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.Typed) + " / " + c.Entry);
+        EXPECT_EQ(CaseMatches(collator, c.Typed, c.Entry), c.Matches);
+    }
+}
+
+} // namespace
