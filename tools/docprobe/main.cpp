@@ -17,6 +17,7 @@
 // cannot run (named by its line number).
 
 #include "OperationScript.h"
+#include "SpellProbe.h"
 #include "commands/ProgramHooks.h"
 #include "foundation/CodePages.h"
 #include "foundation/MessageDialog.h"
@@ -66,7 +67,8 @@ int Usage()
                  "       docprobe convert IN OUT\n"
                  "       docprobe pages FILE\n"
                  "       docprobe render FILE PAGE OUT.png [ZOOM]\n"
-                 "       docprobe run IN SCRIPT OUT\n";
+                 "       docprobe run IN SCRIPT OUT\n"
+                 "       docprobe spell [--folder DIR] LANG WORD...\n";
     return 2;
 }
 
@@ -495,6 +497,10 @@ int main(int argc, char** argv)
     if (argc < 3)
         return Usage();
     const std::string command = argv[1];
+    if (command == "spell") {
+        const int result = RunSpellProbe(argc - 2, argv + 2);
+        return result == 2 ? Usage() : result;
+    }
     const bool scripting = command == "run";
     const bool converting = command == "convert";
     const bool rendering = command == "render";

@@ -36,4 +36,15 @@ fi
 if "$probe" render "$document" 1 "$work/bad.png" 5 2>/dev/null; then
   fail "a zoom of 5 % was accepted"
 fi
+
+# The spellchecker of a language described in a folder, over a user dictionary.
+mkdir -p "$work/spell"
+printf 'Paris\r\nMcDonald\r\n' > "$work/spell/user.tlx"
+printf '[General]\r\nLanguage=1033\r\n[Editable Lexicons]\r\nCount=1\r\nLexicon1=user.tlx\r\n' > "$work/spell/en.ozc"
+verdicts=$("$probe" spell --folder "$work/spell" 1033 MMXX MMMM McDONALD pARIS PARIS | tr '\n' ' ')
+[ "$verdicts" = "MMXX right MMMM wrong McDONALD right pARIS wrong PARIS right " ] ||
+  fail "spell verdicts: $verdicts"
+if "$probe" spell --folder "$work/spell" 1031 Haus 2>/dev/null; then
+  fail "a language without a description was checked"
+fi
 echo "docprobe smoke test passed"

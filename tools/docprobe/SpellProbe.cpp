@@ -1,0 +1,71 @@
+#include "SpellProbe.h"
+
+#include "foundation/CodePages.h"
+#include "language/Spellchecker.h"
+#include "language/SpellcheckerDescription.h"
+#include "platform/FileSystem.h"
+
+#include <charconv>
+#include <filesystem>
+#include <iostream>
+#include <string>
+
+namespace {
+
+// The description file of the language in the folder; empty when none describes it.
+std::string FindDescription(const std::string& folder, int32_t language)
+{
+    std::error_code error;
+    for (const auto& item : std::filesystem::directory_iterator(folder, error)) {
+        if (item.path().extension() != ".ozc")
+            continue;
+        const auto description = ReadSpellcheckerDescription(item.path().string(), folder);
+        if (description && description->Language == language)
+            return item.path().string();
+    }
+    return {};
+}
+
+} // namespace
+
+int RunSpellProbe(int argc, char** argv)
+{
+    int next = 0;
+    std::string folder;
+    if (argc - next >= 2 && std::string(argv[next]) == "--folder") {
+        folder = argv[next + 1];
+        next += 2;
+    } else {
+        folder = std::filesystem::path(GetExecutablePath()).parent_path().string() + "/Spellcheck";
+    }
+    if (!folder.empty() && folder.back() != '/')
+        folder += '/';
+    int32_t language = 0;
+    if (argc - next < 2)
+        return 2;
+    const std::string_view languageText = argv[next];
+    const auto [end, error] = std::from_chars(languageText.data(), languageText.data() + languageText.size(), language);
+    if (error != std::errc() || end != languageText.data() + languageText.size() || language <= 0) {
+        std::cerr << "docprobe: \"" << languageText << "\" is no language number\n";
+        return 2;
+    }
+    ++next;
+    const std::string description = FindDescription(folder, language);
+    if (description.empty()) {
+        std::cerr << "docprobe: no spellchecker for language " << language << " in \"" << folder << "\"\n";
+        return 1;
+    }
+    TLexiconRegistry registry;
+    TSpellchecker checker(description, folder, registry);
+    if (!checker.Initialize()) {
+        std::cerr << "docprobe: the spellchecker of \"" << description << "\" cannot start\n";
+        return 1;
+    }
+    const int32_t codePage = GetLanguageCodePage(language);
+    for (; next < argc; ++next) {
+        const std::string word = WideToAnsi(Utf8ToWide(argv[next]), codePage);
+        const bool right = checker.CheckWord(word, nullptr, language) == TSpellchecker::crCorrect;
+        std::cout << argv[next] << ' ' << (right ? "right" : "wrong") << '\n';
+    }
+    return 0;
+}

@@ -1,0 +1,5 @@
+#pragma once
+
+// docprobe spell [--folder DIR] LANG WORD...: prints each word with "right" or "wrong" as
+// the spellchecker of the language described in DIR judges it. args start after "spell".
+int RunSpellProbe(int argc, char** argv);
