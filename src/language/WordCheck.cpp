@@ -5,9 +5,13 @@
 #include "language/AutocorrectManager.h"
 #include "language/LanguageCollation.h"
 #include "language/Spellchecker.h"
+#include "language/ParagraphSpelling.h"
+#include "platform/Locale.h"
 
 #include <algorithm>
 #include <array>
+#include <cctype>
+#include <span>
 
 namespace {
 
@@ -44,6 +48,56 @@ bool CaseMatches(const TLocaleCollator& collator, std::string_view typed, std::s
     if (IsAllLowerCase(collator, entry))
         return true;
     return HasCapitalizedPart(collator, entry) && (HasCapitalizedPart(collator, typed) || IsAllUpperCase(collator, typed));
+}
+
+std::string NormalizeQuotes(std::string_view text, int32_t langId)
+{
+    std::string result(text);
+    for (char& c : result) {
+        const auto byte = static_cast<uint8_t>(c);
+        if (byte == 0x84 || byte == 0x93 || byte == 0x94 || byte == 0xAB || byte == 0xBB)
+            c = '"';
+        else if (IsApostropheChar(byte, langId))
+            c = '\'';
+    }
+    return result;
+}
+
+std::string NormalizeWordForCheck(std::string_view word, int32_t langId, bool stripEndings)
+{
+    std::string result(word);
+    for (char& c : result) {
+        if (c == '\r')
+            c = '-';
+        else if (IsApostropheChar(static_cast<uint8_t>(c), langId))
+            c = '\'';
+    }
+    const int32_t primary = PrimaryLanguage(langId);
+    if (!stripEndings || (primary != 9 && primary != 19) || result.size() <= 2)
+        return result;
+    if (result.back() == '\'') {
+        result.pop_back();
+        return result;
+    }
+    static constexpr std::string_view EnglishEndings[] { "'d", "'ll", "'re", "'s", "'ve" };
+    static constexpr std::string_view DutchEndings[] { "'s" };
+    const std::span<const std::string_view> endings = primary == 9 ? std::span<const std::string_view>(EnglishEndings)
+                                                                   : std::span<const std::string_view>(DutchEndings);
+    for (std::string_view ending : endings) {
+        if (ending.size() >= result.size())
+            continue;
+        const std::string_view tail = std::string_view(result).substr(result.size() - ending.size());
+        if (std::ranges::equal(tail, ending, [](char a, char b) { return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b)); })) {
+            result.resize(result.size() - ending.size());
+            break;
+        }
+    }
+    return result;
+}
+
+bool HasUpperCaseLetter(const TLocaleCollator& collator, std::string_view text)
+{
+    return !IsAllLowerCase(collator, text);
 }
 
 struct TSpellchecker::TWordCheck
@@ -126,7 +180,7 @@ bool TSpellchecker::LookupWithVariants(std::string_view word, int32_t langId, TW
             return true;
     }
 
-    if (langId == CanadianFrench && !IsAllLowerCase(collator, word)) {
+    if (langId == CanadianFrench && HasUpperCaseLetter(collator, word)) {
         // Capitals are often written without their accents: try the first few capital
         // vowels with each of theirs.
         std::vector<std::pair<size_t, std::string_view>> vowels;
@@ -189,13 +243,7 @@ bool TSpellchecker::LookupWord(std::string_view word, TWordCheck& check)
                 continue;
             const int32_t codePage = GetLanguageCodePage(Language);
             std::string replacement = WideToAnsi(TAutocorrectManager::ReplacementOf(Language, AnsiToWide(entry, codePage)), codePage);
-            for (char& c : replacement) {
-                const auto byte = static_cast<uint8_t>(c);
-                if (byte == 0x84 || byte == 0x93 || byte == 0x94 || byte == 0xAB || byte == 0xBB)
-                    c = '"';
-                else if (byte == 96 || byte == 145 || byte == 146)
-                    c = '\'';
-            }
+            replacement = NormalizeQuotes(replacement, Language);
             if (replacement.empty())
                 continue;
             // The replacement takes the case the word was typed in.

@@ -2,6 +2,7 @@
 
 #include "language/AutocorrectManager.h"
 #include "language/LanguageCollation.h"
+#include "language/ParagraphSpelling.h"
 #include "language/Spellchecker.h"
 #include "language/WordTableCodec.h"
 #include "platform/Files.h"
@@ -136,6 +137,44 @@ TEST(WordCheckTest, CaseOfTypedWordAgainstEntry)
         SCOPED_TRACE(std::string(c.Typed) + " / " + c.Entry);
         EXPECT_EQ(CaseMatches(collator, c.Typed, c.Entry), c.Matches);
     }
+}
+
+} // namespace
+
+namespace {
+
+TEST(WordCheckTest, WordsAreNormalisedBeforeTheCheck)
+{
+    struct
+    {
+        const char* Word;
+        int32_t Language;
+        bool StripEndings;
+        const char* Expected;
+    } const cases[] {
+        { "John's", 1033, true, "John" },
+        { "John\x92s", 1033, true, "John" },
+        { "we'LL", 1033, true, "we" },
+        { "dogs'", 1033, true, "dogs" },
+        { "don't", 1033, true, "don't" },
+        { "'s", 1033, true, "'s" },
+        { "a's", 1033, true, "a" },
+        { "auto's", 1043, true, "auto" },
+        { "we'll", 1043, true, "we'll" },
+        { "John's", 1031, true, "John's" },
+        { "John's", 1033, false, "John's" },
+        { "line\rbreak", 1033, false, "line-break" },
+        { "l`eau", 1036, false, "l'eau" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Word);
+        EXPECT_EQ(NormalizeWordForCheck(c.Word, c.Language, c.StripEndings), c.Expected);
+    }
+    EXPECT_EQ(NormalizeQuotes("\x93Hi\x94 \xABx\xBB \x84y \x91z\x92", 1033), "\"Hi\" \"x\" \"y 'z'");
+    EXPECT_TRUE(IsElisionLanguage(1036));
+    EXPECT_TRUE(IsElisionLanguage(3084));
+    EXPECT_TRUE(IsElisionLanguage(1040));
+    EXPECT_FALSE(IsElisionLanguage(1033));
 }
 
 } // namespace
