@@ -139,10 +139,6 @@ TEST(WordCheckTest, CaseOfTypedWordAgainstEntry)
     }
 }
 
-} // namespace
-
-namespace {
-
 TEST(WordCheckTest, WordsAreNormalisedBeforeTheCheck)
 {
     struct
