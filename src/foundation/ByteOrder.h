@@ -1,6 +1,9 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <string>
+#include <string_view>
 #include <vector>
 
 // Integers as files, resources and settings store them: little-endian (the Windows
@@ -54,4 +57,16 @@ inline void PutLE32(std::vector<uint8_t>& out, uint32_t value)
 {
     PutLE16(out, value & 0xFFFF);
     PutLE16(out, value >> 16);
+}
+
+// The same over byte strings: the value at the offset, and a value appended.
+inline uint32_t GetLE32(std::string_view bytes, size_t offset)
+{
+    return GetLE32(reinterpret_cast<const uint8_t*>(bytes.data() + offset));
+}
+
+inline void PutLE32(std::string& out, uint32_t value)
+{
+    for (int shift = 0; shift < 32; shift += 8)
+        out += static_cast<char>(value >> shift & 0xFF);
 }

@@ -1,5 +1,6 @@
 #include "language/RoduzIdodCache.h"
 
+#include "foundation/ByteOrder.h"
 #include "language/LangStringList.h"
 #include "platform/Files.h"
 
@@ -15,20 +16,6 @@ namespace {
 
 // The compressed stream of a full cache is at most a little larger than its data.
 constexpr uint64_t MaxStreamSize = RoduzIdodCacheMaxData + 1024u * 1024u;
-
-uint32_t ReadUInt32(std::string_view bytes, size_t offset)
-{
-    uint32_t value = 0;
-    for (size_t i = 0; i < 4; ++i)
-        value |= static_cast<uint32_t>(static_cast<uint8_t>(bytes[offset + i])) << (8 * i);
-    return value;
-}
-
-void AppendUInt32(std::string& bytes, uint32_t value)
-{
-    for (size_t i = 0; i < 4; ++i)
-        bytes += static_cast<char>((value >> (8 * i)) & 0xFF);
-}
 
 // Inflates the whole stream, which must end (checksum included) after exactly size bytes.
 bool InflateExactly(std::string_view stream, uint64_t size, std::string& data)
@@ -70,7 +57,7 @@ bool FillList(TLangStringList& list, std::string_view text, std::string_view cou
     if (static_cast<uint64_t>(list.Count()) * 4u != counts.size())
         return false;
     for (int32_t i = 0; i < list.Count(); ++i)
-        list.SetObject(i, static_cast<int32_t>(ReadUInt32(counts, static_cast<size_t>(i) * 4u)));
+        list.SetObject(i, static_cast<int32_t>(GetLE32(counts, static_cast<size_t>(i) * 4u)));
     // Sorting again costs little on sorted entries and keeps bisection sound when a file
     // was not.
     list.SetSorted(sorted);
@@ -93,7 +80,7 @@ void AppendList(const TLangStringList& list, std::string& text, std::string& cou
         if (!text.empty())
             text += "\r\n";
         text += item.Text;
-        AppendUInt32(counts, static_cast<uint32_t>(item.Object));
+        PutLE32(counts, static_cast<uint32_t>(item.Object));
     }
     text += '\0';
 }
@@ -116,7 +103,7 @@ std::string RoduzIdodCacheFileName(const std::string& descriptionFile)
 bool IsRoduzIdodCacheStart(std::string_view bytes)
 {
     return bytes.size() > RoduzIdodCacheHeaderSize &&
-           ReadUInt32(bytes, 0) == RoduzIdodCacheSignature;
+           GetLE32(bytes, 0) == RoduzIdodCacheSignature;
 }
 
 bool DecodeRoduzIdodCache(std::string_view file, TLangStringList& words,
@@ -126,10 +113,10 @@ bool DecodeRoduzIdodCache(std::string_view file, TLangStringList& words,
     statistics.Clear();
     if (!IsRoduzIdodCacheStart(file))
         return false;
-    const uint64_t length1 = ReadUInt32(file, 4);
-    const uint64_t counts1 = ReadUInt32(file, 8);
-    const uint64_t length2 = ReadUInt32(file, 12);
-    const uint64_t counts2 = ReadUInt32(file, 16);
+    const uint64_t length1 = GetLE32(file, 4);
+    const uint64_t counts1 = GetLE32(file, 8);
+    const uint64_t length2 = GetLE32(file, 12);
+    const uint64_t counts2 = GetLE32(file, 16);
     const uint64_t total = length1 + counts1 + length2 + counts2;
     const std::string_view stream = file.substr(RoduzIdodCacheHeaderSize);
     if (total > RoduzIdodCacheMaxData || stream.size() > MaxStreamSize)
@@ -166,11 +153,11 @@ std::string EncodeRoduzIdodCache(const TLangStringList& words, const TLangString
     const std::string data = text1 + counts1 + text2 + counts2;
     uLongf streamSize = compressBound(static_cast<uLong>(data.size()));
     std::string file;
-    AppendUInt32(file, RoduzIdodCacheSignature);
-    AppendUInt32(file, static_cast<uint32_t>(text1.size()));
-    AppendUInt32(file, static_cast<uint32_t>(counts1.size()));
-    AppendUInt32(file, static_cast<uint32_t>(text2.size()));
-    AppendUInt32(file, static_cast<uint32_t>(counts2.size()));
+    PutLE32(file, RoduzIdodCacheSignature);
+    PutLE32(file, static_cast<uint32_t>(text1.size()));
+    PutLE32(file, static_cast<uint32_t>(counts1.size()));
+    PutLE32(file, static_cast<uint32_t>(text2.size()));
+    PutLE32(file, static_cast<uint32_t>(counts2.size()));
     file.resize(RoduzIdodCacheHeaderSize + streamSize);
     if (compress2(reinterpret_cast<Bytef*>(file.data() + RoduzIdodCacheHeaderSize), &streamSize,
                   reinterpret_cast<const Bytef*>(data.data()), static_cast<uLong>(data.size()),

@@ -1,5 +1,6 @@
 #include "language/WordTableCodec.h"
 
+#include "foundation/ByteOrder.h"
 #include "platform/LocaleCollator.h"
 
 #include <algorithm>
@@ -14,20 +15,6 @@ constexpr uint8_t WordEnd = 0x7F;
 constexpr uint8_t MaxPrefix = 0x3F;
 constexpr uint8_t CaseSwitchMark = 0x00;
 constexpr char Tab = '\t';
-
-uint32_t ReadUint32(std::string_view bytes, size_t offset)
-{
-    uint32_t value = 0;
-    for (size_t i = 0; i < 4; ++i)
-        value |= static_cast<uint32_t>(static_cast<uint8_t>(bytes[offset + i])) << (8 * i);
-    return value;
-}
-
-void AppendUint32(std::string& bytes, uint32_t value)
-{
-    for (size_t i = 0; i < 4; ++i)
-        bytes += static_cast<char>((value >> (8 * i)) & 0xFF);
-}
 
 // Inflates a zlib stream into exactly length bytes; false when it ends early, runs
 // longer, or is damaged.
@@ -169,13 +156,13 @@ std::string_view TWordTable::Entry(int32_t index) const
 
 std::optional<TWordTableHeader> ReadWordTableHeader(std::string_view file)
 {
-    if (file.size() < WordTableHeaderSize || ReadUint32(file, 0) != WordTableSignature)
+    if (file.size() < WordTableHeaderSize || GetLE32(file, 0) != WordTableSignature)
         return std::nullopt;
     TWordTableHeader header;
-    header.WordCount = ReadUint32(file, 4);
-    header.StreamLength = ReadUint32(file, 8);
-    header.DataSize = ReadUint32(file, 12);
-    header.Language = static_cast<int32_t>(ReadUint32(file, 16));
+    header.WordCount = GetLE32(file, 4);
+    header.StreamLength = GetLE32(file, 8);
+    header.DataSize = GetLE32(file, 12);
+    header.Language = static_cast<int32_t>(GetLE32(file, 16));
     header.HasCorrections = file[20] != 0;
     return header;
 }
@@ -272,11 +259,11 @@ std::string EncodeWordTable(std::span<const std::string> words, int32_t language
     compressed.resize(compressedSize);
 
     std::string file;
-    AppendUint32(file, WordTableSignature);
-    AppendUint32(file, static_cast<uint32_t>(words.size()));
-    AppendUint32(file, static_cast<uint32_t>(stream.size()));
-    AppendUint32(file, static_cast<uint32_t>(dataSize));
-    AppendUint32(file, static_cast<uint32_t>(language));
+    PutLE32(file, WordTableSignature);
+    PutLE32(file, static_cast<uint32_t>(words.size()));
+    PutLE32(file, static_cast<uint32_t>(stream.size()));
+    PutLE32(file, static_cast<uint32_t>(dataSize));
+    PutLE32(file, static_cast<uint32_t>(language));
     file += static_cast<char>(hasCorrections ? 1 : 0);
     file.append(3, '\0');
     return file + compressed;
