@@ -149,24 +149,3 @@ TEST(EnglishWordLists, MonthAndDayNamesRunFromJanuaryAndMonday)
     EXPECT_EQ(names[12], "Monday");
     EXPECT_EQ(names[18], "Sunday");
 }
-
-TEST(EnglishWordLists, FrontCodingSharesTwoToEighteenBytes)
-{
-    const struct
-    {
-        std::vector<std::string> Lines;
-        std::string Expected;
-    } cases[] = {
-        { { "apple", "apples", "applied", "b" }, "apple\n\x12s\n\x11ied\nb" },
-        // One shared byte is not worth a byte.
-        { { "ab", "ac" }, "ab\nac" },
-        // A line keeps at least one byte of its own.
-        { { "ab", "abc" },
-          "ab\n\x0F"
-          "c" },
-        { { "abcdefghijklmnopqrst", "abcdefghijklmnopqrsu" }, "abcdefghijklmnopqrst\n\x1Fsu" },
-        { {}, "" },
-    };
-    for (const auto& c : cases)
-        EXPECT_EQ(FrontCodeLines(c.Lines), c.Expected) << c.Expected;
-}

@@ -260,24 +260,3 @@ std::vector<std::string> EnglishMonthAndDayNames()
         add(u"dddd", { .Year = 2024, .Month = 1, .Day = day });
     return names;
 }
-
-std::string FrontCodeLines(const std::vector<std::string>& lines)
-{
-    std::string text;
-    std::string_view before;
-    for (const std::string& line : lines) {
-        if (!text.empty())
-            text += '\n';
-        size_t shared = 0;
-        while (shared < 18 && shared + 1 < line.size() && shared < before.size() &&
-               line[shared] == before[shared])
-            ++shared;
-        if (shared >= 2)
-            text += static_cast<char>(13 + shared);
-        else
-            shared = 0;
-        text.append(line, shared);
-        before = line;
-    }
-    return text;
-}

@@ -46,7 +46,3 @@ std::vector<std::string> EnglishPriorityWords(const std::filesystem::path& folde
 
 // The month and day names of US English ("January" ... "Sunday").
 std::vector<std::string> EnglishMonthAndDayNames();
-
-// Lines joined by LF, each starting with the byte 13 + n in place of the first n bytes
-// it shares with the line before (2 to 18 of them).
-std::string FrontCodeLines(const std::vector<std::string>& lines);

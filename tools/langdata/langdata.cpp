@@ -6,6 +6,7 @@
 //   langdata priority SCOWL_FOLDER OUTPUT_FILE
 
 #include "EnglishWordLists.h"
+#include "language/FrontCoding.h"
 #include "language/WordTableCodec.h"
 #include "platform/LocaleCollator.h"
 
@@ -86,7 +87,7 @@ void MakePriorityWords(const std::filesystem::path& scowl, const std::filesystem
     const TLocaleCollator collator("en-US", 1252);
     const std::vector<std::string> words =
         EnglishPriorityWords(scowl, EnglishMonthAndDayNames(), EnglishPriorityWordCount, collator);
-    const std::string text = FrontCodeLines(words);
+    const std::string text = FrontCodePairs(words);
     WriteFile(output, text);
     std::printf("langdata: %s: %zu words, %zu bytes\n", output.filename().c_str(), words.size(),
                 text.size());
