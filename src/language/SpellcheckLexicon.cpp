@@ -75,9 +75,9 @@ TLangStringList::TRun TSpellcheckLexicon::FindEqualRun(std::string_view word) co
         return {};
     const TLocaleCollator& collator = LanguageCollator(LexiconLanguage);
     auto below = [&](int32_t index) { return collator.CompareIgnoreCase(Table.Word(index), word) < 0; };
-    auto above = [&](int32_t index) { return collator.CompareIgnoreCase(Table.Word(index), word) > 0; };
-    // Bisection inside the range of the first byte: the first entry not below the word,
-    // then the first entry above it.
+    // Bisection inside the range of the first byte for the first entry not below the word;
+    // the entries equal to it follow (a word's few spellings of case), so a walk finds the
+    // end of the run sooner than a second bisection.
     int32_t low = Table.FirstIndex[first];
     int32_t high = Table.LastIndex[first] + 1;
     while (low < high) {
@@ -88,14 +88,9 @@ TLangStringList::TRun TSpellcheckLexicon::FindEqualRun(std::string_view word) co
             high = middle;
     }
     const int32_t runFirst = low;
-    high = Table.LastIndex[first] + 1;
-    while (low < high) {
-        const int32_t middle = low + (high - low) / 2;
-        if (above(middle))
-            high = middle;
-        else
-            low = middle + 1;
-    }
+    const int32_t rangeEnd = Table.LastIndex[first] + 1;
+    while (low < rangeEnd && collator.CompareIgnoreCase(Table.Word(low), word) == 0)
+        ++low;
     return { runFirst, low };
 }
 

@@ -146,6 +146,9 @@ bool DecodeWords(const std::vector<uint8_t>& stream, const TCaseSwitchTable& cas
 
 std::string_view TWordTable::Word(int32_t index) const
 {
+    // Only an entry with corrections holds a zero before its end.
+    if (!Header.HasCorrections)
+        return Entry(index);
     return { Data.data() + WordStarts[index] };
 }
 
