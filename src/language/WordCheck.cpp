@@ -2,6 +2,7 @@
 
 #include "foundation/CodePages.h"
 #include "foundation/NumberTexts.h"
+#include "foundation/Options.h"
 #include "language/AutocorrectManager.h"
 #include "language/LanguageCollation.h"
 #include "language/Spellchecker.h"
@@ -37,7 +38,34 @@ bool IsRomanNumeral(std::string_view word)
     return RomanToInt(word, 2501) <= 2500;
 }
 
+TTypedWordQuery& TypedWordQuery()
+{
+    static TTypedWordQuery query;
+    return query;
+}
+
+// Typed words shorter than this are too common to be worth counting.
+constexpr size_t ShortestCountedWord = 3;
+
 } // namespace
+
+void SetTypedWordQuery(TTypedWordQuery query)
+{
+    TypedWordQuery() = std::move(query);
+}
+
+bool IsCountedTypedWord(const TTextPosition& position)
+{
+    const TTypedWordQuery& query = TypedWordQuery();
+    if (!query)
+        return false;
+    const std::optional<TTypedWordUnderCheck> typed = query();
+    if (!typed)
+        return false;
+    if (typed->Encrypted && GetOptions().Edit.Has(TEditOptions::efNoCompletionFromEncrypted))
+        return false;
+    return ComparePositions(typed->Position, position) == 0;
+}
 
 bool CaseMatches(const TLocaleCollator& collator, std::string_view typed, std::string_view entry)
 {
@@ -103,6 +131,10 @@ bool HasUpperCaseLetter(const TLocaleCollator& collator, std::string_view text)
 struct TSpellchecker::TWordCheck
 {
     std::vector<std::string>* Suggestions { nullptr };
+    // The word is the one just typed: the entry it matches is counted.
+    bool Counting { false };
+    // A "-" entry of a word list rejected the word.
+    bool NegativeHit { false };
     int32_t DictionaryForms { 0 };
 
     bool AddSuggestion(std::string_view text)
@@ -115,7 +147,7 @@ struct TSpellchecker::TWordCheck
 };
 
 TSpellchecker::TCheckResult TSpellchecker::CheckWord(std::string_view word, std::vector<std::string>* suggestions,
-                                                     int32_t langId)
+                                                     int32_t langId, const TTextPosition* position)
 {
     if (suggestions)
         suggestions->clear();
@@ -139,20 +171,26 @@ TSpellchecker::TCheckResult TSpellchecker::CheckWord(std::string_view word, std:
     // A "-" entry of a word list marks the word wrong whatever the other lexicons hold.
     const bool negative = !word.empty() && word[0] == '-';
     const std::string negated = negative ? std::string(word) : "-" + std::string(word);
-    for (auto it = LexiconsInUse.rbegin(); it != LexiconsInUse.rend(); ++it)
-        if ((*it)->Kind == TLexiconKind::WordList && !(*it)->FindEqualRun(negated).Empty())
-            return crMisspelt;
+    for (auto it = LexiconsInUse.rbegin(); it != LexiconsInUse.rend() && !check.NegativeHit; ++it)
+        check.NegativeHit = (*it)->Kind == TLexiconKind::WordList && !(*it)->FindEqualRun(negated).Empty();
 
-    // The AutoCorrect keys take part in the look-up only for this word.
-    const bool withKeys = AutocorrectReplaceLexicon != nullptr;
-    if (withKeys)
-        LexiconsInUse.push_back(AutocorrectReplaceLexicon.get());
-    const bool found = LookupWithVariants(word, langId, check);
-    if (withKeys)
-        LexiconsInUse.pop_back();
+    bool found = false;
+    if (!check.NegativeHit) {
+        // Stand-in until the AutoCorrect language options are built: the keys are refreshed
+        // from the language's replacement pairs here whenever those changed.
+        // The AutoCorrect keys take part in the look-up only for this word.
+        const bool withKeys = AutocorrectReplaceLexicon != nullptr;
+        if (withKeys)
+            LexiconsInUse.push_back(AutocorrectReplaceLexicon.get());
+        check.Counting = RoduzIdodCollectsWords && position && IsCountedTypedWord(*position);
+        found = LookupWithVariants(word, langId, check);
+        check.Counting = false;
+        if (withKeys)
+            LexiconsInUse.pop_back();
+    }
     if (found)
         return crCorrect;
-    if (IsRomanNumeral(word) || word == "&")
+    if (!check.NegativeHit && (IsRomanNumeral(word) || word == "&"))
         return crCorrect;
     return crMisspelt;
 }
@@ -223,9 +261,11 @@ bool TSpellchecker::LookupWord(std::string_view word, TWordCheck& check)
     for (const TSpellcheckLexicon* lexicon : LexiconsInUse) {
         if (lexicon->Kind == TLexiconKind::WordTable && UsesHunspell) {
             // The engine's dictionary: its placeholder holds no words.
-            if (HunspellHandle && HunspellHandle->Spell(word))
-                return true;
-            continue;
+            if (!HunspellHandle || !HunspellHandle->Spell(word))
+                continue;
+            if (check.Counting)
+                CountRoduzIdodWord(EngineCountedForm(word));
+            return true;
         }
         // Every entry equal ignoring case is weighed: "apple" must not lose to "Apple".
         const TLangStringList::TRun run = lexicon->FindEqualRun(word);
@@ -236,8 +276,11 @@ bool TSpellchecker::LookupWord(std::string_view word, TWordCheck& check)
                 continue;
             if (CaseRule && !CaseMatches(collator, word, entry))
                 continue;
-            if (lexicon != AutocorrectReplaceLexicon.get())
+            if (lexicon != AutocorrectReplaceLexicon.get()) {
+                if (check.Counting)
+                    CountRoduzIdodWord(entry);
                 return true;
+            }
             // A word that AutoCorrect replaces is wrong; its replacement is the suggestion.
             if (!check.Suggestions)
                 continue;
@@ -258,4 +301,46 @@ bool TSpellchecker::LookupWord(std::string_view word, TWordCheck& check)
         }
     }
     return false;
+}
+
+std::string TSpellchecker::EngineCountedForm(std::string_view word) const
+{
+    // "etc." and "well-" count as the words they end; a word that is nothing but its
+    // stops counts as typed.
+    std::string_view form = word;
+    while (form.size() > 2 && (form.back() == '-' || form.back() == '.'))
+        form.remove_suffix(1);
+    if (form.size() == word.size() || !HunspellHandle->Spell(form))
+        form = word;
+    // The engine accepts "Apple" for "apple": a capital that only starts a sentence is not
+    // kept. Its own capitals and mixed case ("iPod") are.
+    const TLocaleCollator& collator = LanguageCollator(Language);
+    if (IsAllLowerCase(collator, form) || HasMixedCasePart(collator, form))
+        return std::string(form);
+    if (std::string lower = LowerCaseOf(collator, form); HunspellHandle->Spell(lower))
+        return lower;
+    if (form.size() == 1)
+        return std::string(form);
+    if (std::string capitalised = UpperCaseOf(collator, form.substr(0, 1)) + LowerCaseOf(collator, form.substr(1));
+        HunspellHandle->Spell(capitalised))
+        return capitalised;
+    return std::string(form);
+}
+
+void TSpellchecker::CountRoduzIdodWord(std::string_view word)
+{
+    if (word.size() < ShortestCountedWord)
+        return;
+    WaitForRoduzIdodLoad();
+    // The list ignores case in its order; the count belongs to the word as written.
+    const TLangStringList::TRun run = RoduzIdodWords.FindEqualRun(word);
+    for (int32_t i = run.First; i < run.End; ++i) {
+        if (RoduzIdodWords[i] == word) {
+            RoduzIdodWords.SetObject(i, RoduzIdodWords.Object(i) + 1);
+            DescriptionChanged = true;
+            return;
+        }
+    }
+    RoduzIdodWords.Add(word, 0);
+    DescriptionChanged = true;
 }

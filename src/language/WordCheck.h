@@ -1,10 +1,32 @@
 #pragma once
 
+#include "model/TextPosition.h"
+
 #include <cstdint>
+#include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
 class TLocaleCollator;
+
+// The word just typed at the caret of the active document, while the live check judges it.
+struct TTypedWordUnderCheck
+{
+    // Where the word starts.
+    TTextPosition Position;
+    // The document is kept encrypted: its words stay out of the typed-word counts when the
+    // user asks for that.
+    bool Encrypted { false };
+};
+// Asked by the word check whether the word it judges is the one just typed; none when no
+// word typed at a caret is being judged. The live check installs it; until then no word
+// counts as typed.
+using TTypedWordQuery = std::function<std::optional<TTypedWordUnderCheck>()>;
+void SetTypedWordQuery(TTypedWordQuery query);
+// Whether the word at the position is the word just typed and its spelling may be counted
+// for the typed-word statistics.
+bool IsCountedTypedWord(const TTextPosition& position);
 
 // Whether a typed word may stand for a dictionary entry that equals it ignoring case:
 // "paris" is not "Paris", "PARIS" is, and a word of mixed case such as "pARIS" matches only

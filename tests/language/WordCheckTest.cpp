@@ -5,12 +5,15 @@
 #include "language/ParagraphSpelling.h"
 #include "language/Spellchecker.h"
 #include "language/WordTableCodec.h"
+#include "foundation/Options.h"
 #include "platform/Files.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -171,6 +174,137 @@ TEST(WordCheckTest, WordsAreNormalisedBeforeTheCheck)
     EXPECT_TRUE(IsElisionLanguage(3084));
     EXPECT_TRUE(IsElisionLanguage(1040));
     EXPECT_FALSE(IsElisionLanguage(1033));
+}
+
+// The typed-word query of the live check, put back when the test ends.
+class TTypedWordQueryScope
+{
+public:
+    explicit TTypedWordQueryScope(std::optional<TTypedWordUnderCheck> typed)
+    {
+        SetTypedWordQuery([typed] { return typed; });
+    }
+    ~TTypedWordQueryScope() { SetTypedWordQuery({}); }
+    TTypedWordQueryScope(const TTypedWordQueryScope&) = delete;
+    TTypedWordQueryScope& operator=(const TTypedWordQueryScope&) = delete;
+};
+
+using TCounts = std::vector<std::pair<std::string, int32_t>>;
+
+TCounts CountsOf(const TSpellchecker& checker)
+{
+    TCounts counts;
+    for (const auto& item : checker.RoduzIdodWords.Entries())
+        counts.emplace_back(item.Text, item.Object);
+    return counts;
+}
+
+TEST(WordCheckTest, OnlyTheWordJustTypedIsCountedAsItsEntry)
+{
+    constexpr int32_t English = 1033;
+    TTextPosition typedAt;
+    MakePosition(4, 10, typedAt);
+    TTextPosition elsewhere;
+    MakePosition(4, 20, elsewhere);
+    struct
+    {
+        const char* Name;
+        std::vector<std::string> Words; // checked in turn, each at the position below
+        const TTextPosition* Position;
+        bool Encrypted;
+        bool SkipEncrypted; // the option that keeps encrypted documents' words out
+        bool Collects;
+        TCounts Expected;
+    } const cases[] {
+        { "typed word", { "apple" }, &typedAt, false, false, true, { { "apple", 0 } } },
+        { "again", { "apple", "apple", "apple" }, &typedAt, false, false, true, { { "apple", 2 } } },
+        { "as the entry is written", { "Apple", "APPLE" }, &typedAt, false, false, true, { { "apple", 1 } } },
+        { "each entry by its own case", { "Paris", "PARIS", "apple" }, &typedAt, false, false, true,
+          { { "apple", 0 }, { "Paris", 1 } } },
+        { "too short", { "ox" }, &typedAt, false, false, true, {} },
+        { "misspelt", { "appel" }, &typedAt, false, false, true, {} },
+        { "known misspelling", { "recieve" }, &typedAt, false, false, true, {} },
+        { "Roman numeral", { "MMXX" }, &typedAt, false, false, true, {} },
+        { "another word", { "apple" }, &elsewhere, false, false, true, {} },
+        { "no position", { "apple" }, nullptr, false, false, true, {} },
+        { "collecting off", { "apple" }, &typedAt, false, false, false, {} },
+        { "encrypted, kept out", { "apple" }, &typedAt, true, true, true, {} },
+        { "encrypted, collected", { "apple" }, &typedAt, true, false, true, { { "apple", 0 } } },
+        { "plain, option on", { "apple" }, &typedAt, false, true, true, { { "apple", 0 } } },
+    };
+    TEditOptions& edit = GetOptions().Edit;
+    const uint16_t savedFlags = edit.Flags;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TempDir dir;
+        const std::string folder = dir.Path().string() + "/";
+        PutTable(folder + "main.zlx", { "apple", "ox", "Paris" }, English, false);
+        PutTable(folder + "fixes.zlx", { "recieve\treceive" }, English, true);
+        WriteFileAtomically(folder + "test.ozc", "[General]\r\nLanguage=1033\r\n[Fixed Lexicons]\r\nCount=2\r\n"
+                                                 "Lexicon1=main.zlx\r\nLexicon2=fixes.zlx\r\n");
+        TLexiconRegistry registry;
+        TSpellchecker checker(folder + "test.ozc", folder, registry);
+        ASSERT_TRUE(checker.Initialize());
+        checker.RoduzIdodCollectsWords = c.Collects;
+        edit.Flags = c.SkipEncrypted ? savedFlags | TEditOptions::efNoCompletionFromEncrypted
+                                     : savedFlags & ~TEditOptions::efNoCompletionFromEncrypted;
+        const TTypedWordQueryScope scope(TTypedWordUnderCheck { typedAt, c.Encrypted });
+        for (const std::string& word : c.Words)
+            checker.CheckWord(word, nullptr, English, c.Position);
+        EXPECT_EQ(CountsOf(checker), c.Expected);
+        EXPECT_EQ(checker.DescriptionChanged, !c.Expected.empty());
+    }
+    edit.Flags = savedFlags;
+}
+
+TEST(WordCheckTest, NoWordCountsWhileNoTypedWordIsJudged)
+{
+    TempDir dir;
+    const std::string folder = dir.Path().string() + "/";
+    PutTable(folder + "main.zlx", { "apple" }, 1033, false);
+    WriteFileAtomically(folder + "test.ozc", "[General]\r\nLanguage=1033\r\n[Fixed Lexicons]\r\nCount=1\r\nLexicon1=main.zlx\r\n");
+    TLexiconRegistry registry;
+    TSpellchecker checker(folder + "test.ozc", folder, registry);
+    ASSERT_TRUE(checker.Initialize());
+    const TTextPosition start {};
+    EXPECT_EQ(checker.CheckWord("apple", nullptr, 1033, &start), TSpellchecker::crCorrect);
+    const TTypedWordQueryScope scope(std::nullopt);
+    EXPECT_EQ(checker.CheckWord("apple", nullptr, 1033, &start), TSpellchecker::crCorrect);
+    EXPECT_TRUE(checker.RoduzIdodWords.IsEmpty());
+}
+
+// The engine accepts a word in more shapes than it lists: the count keeps the shape a
+// reader would look up.
+TEST(WordCheckTest, EngineWordsAreCountedInTheirDictionaryShape)
+{
+    TempDir dir;
+    const std::string folder = dir.Path().string() + "/";
+    WriteFileAtomically(folder + "tiny.aff", "SET ISO8859-1\n");
+    WriteFileAtomically(folder + "tiny.dic", "5\napple\nParis\niPod\netc.\nwell\n");
+    WriteFileAtomically(folder + "test.ozc", "[General]\r\nLanguage=1033\r\nEngine=hunspell\r\n"
+                                             "[Fixed Lexicons]\r\nCount=1\r\nLexicon1=tiny.dic\r\n");
+    TLexiconRegistry registry;
+    TSpellchecker checker(folder + "test.ozc", folder, registry);
+    ASSERT_TRUE(checker.Initialize());
+    ASSERT_NE(checker.HunspellHandle, nullptr);
+    TTextPosition typedAt;
+    MakePosition(0, 3, typedAt);
+    const TTypedWordQueryScope scope(TTypedWordUnderCheck { typedAt, false });
+    struct
+    {
+        const char* Typed;
+        const char* Counted;
+    } const cases[] {
+        { "apple", "apple" }, { "Apple", "apple" }, { "APPLE", "apple" }, { "apple.", "apple" },
+        { "PARIS", "Paris" }, { "Paris", "Paris" }, { "iPod", "iPod" },   { "etc.", "etc." },
+        { "well--", "well" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Typed);
+        checker.RoduzIdodWords.Clear();
+        ASSERT_EQ(checker.CheckWord(c.Typed, nullptr, 1033, &typedAt), TSpellchecker::crCorrect);
+        EXPECT_EQ(CountsOf(checker), (TCounts { { c.Counted, 0 } }));
+    }
 }
 
 } // namespace
