@@ -56,7 +56,8 @@ std::vector<std::string> ReadLexiconList(TIniFile& ini, std::string_view section
     for (int32_t i = 1; i <= count; ++i) {
         const std::string value = ini.ReadString("Lexicon" + std::to_string(i), "");
         const std::string_view name = LexiconFileName(value);
-        if (!name.empty())
+        // "." and ".." name folders, never a lexicon in this one.
+        if (!name.empty() && name != "." && name != "..")
             paths.push_back(folder + NameAsUtf8(name, language));
     }
     return paths;
