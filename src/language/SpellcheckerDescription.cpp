@@ -150,3 +150,18 @@ std::string NewUserDictionaryName(const std::string& folder)
             return name;
     }
 }
+
+std::string ShippedSpellcheckFolder(const std::string& programFolder)
+{
+    if (programFolder.empty())
+        return {};
+    // With its separator at the end, the folder's parent path is the folder itself.
+    const std::filesystem::path folder = std::filesystem::path(programFolder) / "";
+    for (const std::filesystem::path& candidate :
+         { folder / "Spellcheck/", folder.parent_path().parent_path() / "share/pelorind/Spellcheck/" }) {
+        std::error_code error;
+        if (std::filesystem::is_directory(candidate, error))
+            return candidate.lexically_normal().string();
+    }
+    return {};
+}

@@ -26,6 +26,18 @@ std::string FindDescription(const std::string& folder, int32_t language)
     return {};
 }
 
+// The spellcheck folder the program ships, found as the program finds it from its own
+// folder: first as if docprobe were that program (a copy beside it or an installation),
+// then from the program of this build.
+std::string ProgramSpellcheckFolder()
+{
+    const std::string own = std::filesystem::path(GetExecutablePath()).parent_path().string() + "/";
+    std::string folder = ShippedSpellcheckFolder(own);
+    if (folder.empty())
+        folder = ShippedSpellcheckFolder(PELORIND_BUILD_PROGRAM_FOLDER);
+    return folder;
+}
+
 } // namespace
 
 int RunSpellProbe(int argc, char** argv)
@@ -36,7 +48,11 @@ int RunSpellProbe(int argc, char** argv)
         folder = argv[next + 1];
         next += 2;
     } else {
-        folder = std::filesystem::path(GetExecutablePath()).parent_path().string() + "/Spellcheck";
+        folder = ProgramSpellcheckFolder();
+        if (folder.empty()) {
+            std::cerr << "docprobe: the program's spellcheck folder was not found; name one with --folder\n";
+            return 1;
+        }
     }
     if (!folder.empty() && folder.back() != '/')
         folder += '/';
