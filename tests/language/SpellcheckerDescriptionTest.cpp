@@ -146,4 +146,17 @@ TEST_F(SpellcheckerDescriptionTest, NewUserDictionarySkipsEveryExistingName)
     EXPECT_EQ(NewUserDictionaryName(Folder()), Path("My Dictionary 4.tlx"));
 }
 
+// A build keeps the spellcheckers in the program's folder, an installation beside it.
+TEST_F(SpellcheckerDescriptionTest, ShippedFolderIsFoundFromTheProgramsFolder)
+{
+    const std::string program = Path("bin/");
+    std::filesystem::create_directories(program);
+    EXPECT_EQ(ShippedSpellcheckFolder(program), "");
+    EXPECT_EQ(ShippedSpellcheckFolder(""), "");
+    std::filesystem::create_directories(Path("share/pelorind/Spellcheck"));
+    EXPECT_EQ(ShippedSpellcheckFolder(program), Path("share/pelorind/Spellcheck/"));
+    std::filesystem::create_directories(Path("bin/Spellcheck"));
+    EXPECT_EQ(ShippedSpellcheckFolder(program), Path("bin/Spellcheck/"));
+}
+
 } // namespace
