@@ -71,6 +71,10 @@ bool CaseMatches(const TLocaleCollator& collator, std::string_view typed, std::s
 {
     if (typed == entry)
         return true;
+    // Capitals carry no case of their own: a heading's "IPOD" or "MACARTHUR" is the word
+    // that the dictionary writes "iPod" or "MacArthur".
+    if (IsAllUpperCase(collator, typed))
+        return true;
     if (HasMixedCasePart(collator, typed))
         return false;
     if (IsAllLowerCase(collator, entry))

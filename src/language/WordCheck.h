@@ -29,8 +29,8 @@ void SetTypedWordQuery(TTypedWordQuery query);
 bool IsCountedTypedWord(const TTextPosition& position);
 
 // Whether a typed word may stand for a dictionary entry that equals it ignoring case:
-// "paris" is not "Paris", "PARIS" is, and a word of mixed case such as "pARIS" matches only
-// itself.
+// "paris" is not "Paris", "PARIS" is (a word in capitals stands for any entry), and a word
+// of mixed case such as "pARIS" matches only itself.
 bool CaseMatches(const TLocaleCollator& collator, std::string_view typed, std::string_view entry);
 
 // Typographic double quotes become '"' and every apostrophe becomes "'".

@@ -132,8 +132,10 @@ TEST(WordCheckTest, CaseOfTypedWordAgainstEntry)
     } const cases[] {
         { "paris", "paris", true },   { "Paris", "paris", true },    { "PARIS", "paris", true },
         { "pARIS", "paris", false },  { "paris", "Paris", false },   { "PARIS", "Paris", true },
-        { "iPod", "iPod", true },     { "IPOD", "iPod", false },     { "Ipod", "iPod", false },
+        { "iPod", "iPod", true },     { "IPOD", "iPod", true },      { "Ipod", "iPod", false },
         { "NATO", "NATO", true },     { "Nato", "NATO", false },     { "O'NEIL", "O'Neil", true },
+        { "MACARTHUR", "MacArthur", true }, { "Macarthur", "MacArthur", false },
+        { "MCDONALD'S", "McDonald's", true },
         { "Jean-Luc", "jean-luc", true }, { "JeAN", "jean", false },
     };
     for (const auto& c : cases) {
