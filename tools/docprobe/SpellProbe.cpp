@@ -3,6 +3,7 @@
 #include "foundation/CodePages.h"
 #include "language/Spellchecker.h"
 #include "language/SpellcheckerDescription.h"
+#include "language/WordCheck.h"
 #include "platform/FileSystem.h"
 
 #include <charconv>
@@ -80,7 +81,11 @@ int RunSpellProbe(int argc, char** argv)
     const int32_t codePage = GetLanguageCodePage(language);
     for (; next < argc; ++next) {
         const std::string word = WideToAnsi(Utf8ToWide(argv[next]), codePage);
-        const bool right = checker.CheckWord(word, nullptr, language) == TSpellchecker::crCorrect;
+        bool right = checker.CheckWord(word, nullptr, language) == TSpellchecker::crCorrect;
+        // As in a document: a word that fails is checked again without its possessive or
+        // contracted ending ("keeper's", "John'll").
+        if (const std::string stem = NormalizeWordForCheck(word, language, true); !right && stem != word)
+            right = checker.CheckWord(stem, nullptr, language) == TSpellchecker::crCorrect;
         std::cout << argv[next] << ' ' << (right ? "right" : "wrong") << '\n';
     }
     return 0;
