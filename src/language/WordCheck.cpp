@@ -7,6 +7,8 @@
 #include "language/LanguageCollation.h"
 #include "language/Spellchecker.h"
 #include "language/ParagraphSpelling.h"
+#include "model/Doc.h"
+#include "model/Par.h"
 #include "platform/Locale.h"
 
 #include <algorithm>
@@ -130,6 +132,41 @@ std::string NormalizeWordForCheck(std::string_view word, int32_t langId, bool st
 bool HasUpperCaseLetter(const TLocaleCollator& collator, std::string_view text)
 {
     return !IsAllLowerCase(collator, text);
+}
+
+bool IsParenthesizedEnding(const TPar& paragraph, const TTextSpan& span, std::string_view word, int32_t langId)
+{
+    const int32_t start = span.Start.Offset;
+    const int32_t end = start + span.Length;
+    if (start <= 0 || span.Length <= 0 || end >= paragraph.Length())
+        return false;
+    if (paragraph.CodeAt(start - 1) != '(' || paragraph.CodeAt(end) != ')')
+        return false;
+    const auto is = [word](std::string_view ending) {
+        return std::ranges::equal(word, ending, [](char a, char b) {
+            return std::tolower(static_cast<unsigned char>(a)) == b;
+        });
+    };
+    switch (PrimaryLanguage(langId)) {
+    case 9:
+        return is("s") || is("es");
+    case 12:
+        return is("e") || is("s");
+    default:
+        return false;
+    }
+}
+
+std::string GetWordTextForLanguage(TDoc& doc, const TTextSpan& span, int32_t langId)
+{
+    switch (PrimaryLanguage(langId)) {
+    case 31: // Turkish
+    case 38: // Latvian
+    case 39: // Lithuanian
+        return WideToAnsi(doc.GetSpanTextW(span, 0), GetLanguageCodePage(langId));
+    default:
+        return doc.GetSpanText(span);
+    }
 }
 
 struct TSpellchecker::TWordCheck

@@ -8,7 +8,9 @@
 #include <string>
 #include <string_view>
 
+class TDoc;
 class TLocaleCollator;
+class TPar;
 
 // The word just typed at the caret of the active document, while the live check judges it.
 struct TTypedWordUnderCheck
@@ -39,3 +41,13 @@ std::string NormalizeQuotes(std::string_view text, int32_t langId);
 // stripEndings, English and Dutch without their possessive and contracted endings.
 std::string NormalizeWordForCheck(std::string_view word, int32_t langId, bool stripEndings);
 bool HasUpperCaseLetter(const TLocaleCollator& collator, std::string_view text);
+
+// Whether the word is a plural ending written in parentheses after a word, "(s)" or "(es)"
+// in English, "(e)" or "(s)" in French, so that "book(s)" and "ami(e)" read as words. span:
+// the word's place in the paragraph.
+bool IsParenthesizedEnding(const TPar& paragraph, const TTextSpan& span, std::string_view word, int32_t langId);
+// The 8-bit text of a span for the spellchecker of the language: the document's own 8-bit
+// text, except for Turkish, Latvian and Lithuanian, whose letters are taken from the
+// Unicode text into the language's code page (the document's character sets may not hold
+// them at the bytes the language's tables use).
+std::string GetWordTextForLanguage(TDoc& doc, const TTextSpan& span, int32_t langId);

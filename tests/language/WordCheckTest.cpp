@@ -6,11 +6,14 @@
 #include "language/Spellchecker.h"
 #include "language/WordTableCodec.h"
 #include "foundation/Options.h"
+#include "model/Doc.h"
+#include "support/ParagraphBuilder.h"
 #include "platform/Files.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
@@ -307,6 +310,56 @@ TEST(WordCheckTest, EngineWordsAreCountedInTheirDictionaryShape)
         ASSERT_EQ(checker.CheckWord(c.Typed, nullptr, 1033, &typedAt), TSpellchecker::crCorrect);
         EXPECT_EQ(CountsOf(checker), (TCounts { { c.Counted, 0 } }));
     }
+}
+
+TEST(WordCheckTest, PluralEndingsInParenthesesAfterAWord)
+{
+    std::unique_ptr<TPar> paragraph(NewParagraph(nullptr));
+    //                               0         1         2         3         4
+    //                               0123456789012345678901234567890123456789012345
+    TParagraphBuilder(*paragraph).Text("(s) book(s) box(ES) ami(e) (s) word(s)x(s").End();
+    struct
+    {
+        int32_t Start;
+        int32_t Length;
+        int32_t Language;
+        bool Expected;
+    } const cases[] {
+        { 9, 1, 1033, true },   // book(s)
+        { 16, 2, 1033, true },  // box(ES), any case
+        { 24, 1, 1036, true },  // ami(e)
+        { 9, 1, 3084, true },   // French of Canada too
+        { 24, 1, 1033, false }, // "e" is no English ending
+        { 16, 2, 1036, false }, // nor "es" a French one
+        { 9, 1, 1031, false },  // other languages have none
+        { 0, 1, 1033, false },  // nothing before the paragraph's start
+        { 1, 1, 1033, true },   // "(s)" opening the paragraph
+        { 28, 1, 1033, true },  // "(s)" alone: the word before is not asked about
+        { 36, 1, 1033, true },  // word(s)x
+        { 40, 1, 1033, false }, // no ")" after it
+        { 40, 2, 1033, false }, // up to the paragraph's end
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Start);
+        TTextSpan span;
+        MakePosition(0, c.Start, span.Start);
+        span.Length = c.Length;
+        const std::string word = PlainText(*paragraph).substr(c.Start, c.Length);
+        EXPECT_EQ(IsParenthesizedEnding(*paragraph, span, word, c.Language), c.Expected) << word;
+    }
+}
+
+// Turkish letters that the document keeps as Unicode characters reach the Turkish tables
+// in their code page.
+TEST(WordCheckTest, WordTextInTheLanguagesCodePage)
+{
+    TDoc doc;
+    TParagraphBuilder(*doc.Par(0)).Text("ka").Tag(tkUnicodeChar, 0x015F).Text("e").End();
+    TTextSpan span;
+    MakePosition(0, 0, span.Start);
+    span.Length = 4;
+    EXPECT_EQ(GetWordTextForLanguage(doc, span, 1055), "ka\xFE" "e");
+    EXPECT_EQ(GetWordTextForLanguage(doc, span, 1033), doc.GetSpanText(span));
 }
 
 } // namespace
