@@ -60,6 +60,8 @@ TEST(WordCheckTest, WordsAreJudgedAcrossEveryLexicon)
         { "Roman numeral", English, {}, {}, "", "MMXX", TSpellchecker::crCorrect },
         { "Roman letters in lower case", English, {}, {}, "", "mmxx", TSpellchecker::crMisspelt },
         { "Roman value beyond 2500", English, {}, {}, "", "MMMM", TSpellchecker::crMisspelt },
+        { "Roman numeral the user rejects", English, {}, {}, "-MMXX\r\n", "MMXX", TSpellchecker::crMisspelt },
+        { "ampersand the user rejects", English, {}, {}, "-&\r\n", "&", TSpellchecker::crMisspelt },
         { "ampersand", English, {}, {}, "", "&", TSpellchecker::crCorrect },
         { "capitalised entry as written", English, { "Paris" }, {}, "", "Paris", TSpellchecker::crCorrect },
         { "capitalised entry in lower case", English, { "Paris" }, {}, "", "paris", TSpellchecker::crMisspelt },
