@@ -40,6 +40,34 @@ bool IsRomanNumeral(std::string_view word)
     return RomanToInt(word, 2501) <= 2500;
 }
 
+// English and Dutch words are checked without a final apostrophe or, failing that,
+// without their possessive and contracted endings (Dutch has only "'s").
+void StripContractedEnding(std::string& word, int32_t primary)
+{
+    if ((primary != 9 && primary != 19) || word.size() <= 2)
+        return;
+    if (word.back() == '\'') {
+        word.pop_back();
+        return;
+    }
+    static constexpr std::string_view EnglishEndings[] { "'d", "'ll", "'re", "'s", "'ve" };
+    static constexpr std::string_view DutchEndings[] { "'s" };
+    const std::span<const std::string_view> endings =
+        primary == 9 ? std::span<const std::string_view>(EnglishEndings)
+                     : std::span<const std::string_view>(DutchEndings);
+    const auto sameLetter = [](char a, char b) {
+        return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
+    };
+    for (std::string_view ending : endings) {
+        if (ending.size() >= word.size())
+            continue;
+        if (std::ranges::equal(std::string_view(word).substr(word.size() - ending.size()), ending, sameLetter)) {
+            word.resize(word.size() - ending.size());
+            return;
+        }
+    }
+}
+
 TTypedWordQuery& TypedWordQuery()
 {
     static TTypedWordQuery query;
@@ -106,26 +134,9 @@ std::string NormalizeWordForCheck(std::string_view word, int32_t langId, bool st
         else if (IsApostropheChar(static_cast<uint8_t>(c), langId))
             c = '\'';
     }
-    const int32_t primary = PrimaryLanguage(langId);
-    if (!stripEndings || (primary != 9 && primary != 19) || result.size() <= 2)
-        return result;
-    if (result.back() == '\'') {
-        result.pop_back();
-        return result;
-    }
-    static constexpr std::string_view EnglishEndings[] { "'d", "'ll", "'re", "'s", "'ve" };
-    static constexpr std::string_view DutchEndings[] { "'s" };
-    const std::span<const std::string_view> endings = primary == 9 ? std::span<const std::string_view>(EnglishEndings)
-                                                                   : std::span<const std::string_view>(DutchEndings);
-    for (std::string_view ending : endings) {
-        if (ending.size() >= result.size())
-            continue;
-        const std::string_view tail = std::string_view(result).substr(result.size() - ending.size());
-        if (std::ranges::equal(tail, ending, [](char a, char b) { return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b)); })) {
-            result.resize(result.size() - ending.size());
-            break;
-        }
-    }
+    if (stripEndings)
+        StripContractedEnding(result, PrimaryLanguage(langId));
+    // Stand-in until the AutoCorrect language options are built: undo English and French ligatures here.
     return result;
 }
 
@@ -217,8 +228,7 @@ TSpellchecker::TCheckResult TSpellchecker::CheckWord(std::string_view word, std:
 
     bool found = false;
     if (!check.NegativeHit) {
-        // Stand-in until the AutoCorrect language options are built: the keys are refreshed
-        // from the language's replacement pairs here whenever those changed.
+        // Stand-in until the AutoCorrect language options are built: refresh the keys from their changed pairs here.
         // The AutoCorrect keys take part in the look-up only for this word.
         const bool withKeys = AutocorrectReplaceLexicon != nullptr;
         if (withKeys)
