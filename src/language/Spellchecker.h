@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+struct TTextPosition;
+
 // The spell checker of one language, described by a description file in the spellcheck
 // folder and initialised on first use: its word tables, user dictionaries and the word
 // lists it keeps in memory for the program run.
@@ -79,7 +81,11 @@ public:
     // Checks one 8-bit word in the language's code page. langId is the word's own language
     // (its sublanguage may differ from Language). The suggestions, when given, are emptied
     // and receive the Change-All replacement or what AutoCorrect would replace the word by.
-    TCheckResult CheckWord(std::string_view word, std::vector<std::string>* suggestions, int32_t langId);
+    // position: where the word stands in the active document, when it stands there; a word
+    // found right that is the word just typed (IsCountedTypedWord) is counted in
+    // RoduzIdodWords.
+    TCheckResult CheckWord(std::string_view word, std::vector<std::string>* suggestions, int32_t langId,
+                           const TTextPosition* position = nullptr);
     // Raises MaxPhraseSpaces to the number of spaces in a word-list entry (at most 11).
     void NotePhraseLength(std::string_view entry);
 
@@ -131,6 +137,11 @@ private:
     struct TWordCheck;
     bool LookupWithVariants(std::string_view word, int32_t langId, TWordCheck& check);
     bool LookupWord(std::string_view word, TWordCheck& check);
+    // The form of a word the engine accepted that the typed-word counts keep.
+    std::string EngineCountedForm(std::string_view word) const;
+    // One more use of a correctly typed word (words of fewer than three characters are not
+    // counted).
+    void CountRoduzIdodWord(std::string_view word);
 
     void LoadLexicon(std::vector<TLexiconEntry>& list, int32_t index, bool editable);
     void ReleaseLexicon(TSpellcheckLexicon* lexicon);

@@ -56,7 +56,8 @@ std::vector<std::string> ReadLexiconList(TIniFile& ini, std::string_view section
     for (int32_t i = 1; i <= count; ++i) {
         const std::string value = ini.ReadString("Lexicon" + std::to_string(i), "");
         const std::string_view name = LexiconFileName(value);
-        if (!name.empty())
+        // "." and ".." name folders, never a lexicon in this one.
+        if (!name.empty() && name != "." && name != "..")
             paths.push_back(folder + NameAsUtf8(name, language));
     }
     return paths;
@@ -148,4 +149,19 @@ std::string NewUserDictionaryName(const std::string& folder)
         if (error || type == std::filesystem::file_type::not_found)
             return name;
     }
+}
+
+std::string ShippedSpellcheckFolder(const std::string& programFolder)
+{
+    if (programFolder.empty())
+        return {};
+    // With its separator at the end, the folder's parent path is the folder itself.
+    const std::filesystem::path folder = std::filesystem::path(programFolder) / "";
+    for (const std::filesystem::path& candidate :
+         { folder / "Spellcheck/", folder.parent_path().parent_path() / "share/pelorind/Spellcheck/" }) {
+        std::error_code error;
+        if (std::filesystem::is_directory(candidate, error))
+            return candidate.lexically_normal().string();
+    }
+    return {};
 }

@@ -42,3 +42,9 @@ void WriteSpellcheckerDescription(const std::string& fileName,
 
 // The first "My Dictionary N.tlx" (N = 1, 2, ...) of the folder that does not exist yet.
 std::string NewUserDictionaryName(const std::string& folder);
+
+// The spellcheck folder that comes with the program, with its trailing "/": "Spellcheck/" in
+// the program's folder (a build, or a copy run from its folder), else
+// "share/pelorind/Spellcheck/" beside the folder it is installed in; empty when neither
+// exists. programFolder ends with "/".
+std::string ShippedSpellcheckFolder(const std::string& programFolder);

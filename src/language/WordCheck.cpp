@@ -2,10 +2,13 @@
 
 #include "foundation/CodePages.h"
 #include "foundation/NumberTexts.h"
+#include "foundation/Options.h"
 #include "language/AutocorrectManager.h"
 #include "language/LanguageCollation.h"
 #include "language/Spellchecker.h"
 #include "language/ParagraphSpelling.h"
+#include "model/Doc.h"
+#include "model/Par.h"
 #include "platform/Locale.h"
 
 #include <algorithm>
@@ -37,11 +40,70 @@ bool IsRomanNumeral(std::string_view word)
     return RomanToInt(word, 2501) <= 2500;
 }
 
+// English and Dutch words are checked without a final apostrophe or, failing that,
+// without their possessive and contracted endings (Dutch has only "'s").
+void StripContractedEnding(std::string& word, int32_t primary)
+{
+    if ((primary != 9 && primary != 19) || word.size() <= 2)
+        return;
+    if (word.back() == '\'') {
+        word.pop_back();
+        return;
+    }
+    static constexpr std::string_view EnglishEndings[] { "'d", "'ll", "'re", "'s", "'ve" };
+    static constexpr std::string_view DutchEndings[] { "'s" };
+    const std::span<const std::string_view> endings =
+        primary == 9 ? std::span<const std::string_view>(EnglishEndings)
+                     : std::span<const std::string_view>(DutchEndings);
+    const auto sameLetter = [](char a, char b) {
+        return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
+    };
+    for (std::string_view ending : endings) {
+        if (ending.size() >= word.size())
+            continue;
+        if (std::ranges::equal(std::string_view(word).substr(word.size() - ending.size()), ending, sameLetter)) {
+            word.resize(word.size() - ending.size());
+            return;
+        }
+    }
+}
+
+TTypedWordQuery& TypedWordQuery()
+{
+    static TTypedWordQuery query;
+    return query;
+}
+
+// Typed words shorter than this are too common to be worth counting.
+constexpr size_t ShortestCountedWord = 3;
+
 } // namespace
+
+void SetTypedWordQuery(TTypedWordQuery query)
+{
+    TypedWordQuery() = std::move(query);
+}
+
+bool IsCountedTypedWord(const TTextPosition& position)
+{
+    const TTypedWordQuery& query = TypedWordQuery();
+    if (!query)
+        return false;
+    const std::optional<TTypedWordUnderCheck> typed = query();
+    if (!typed)
+        return false;
+    if (typed->Encrypted && GetOptions().Edit.Has(TEditOptions::efNoCompletionFromEncrypted))
+        return false;
+    return ComparePositions(typed->Position, position) == 0;
+}
 
 bool CaseMatches(const TLocaleCollator& collator, std::string_view typed, std::string_view entry)
 {
     if (typed == entry)
+        return true;
+    // Capitals carry no case of their own: a heading's "IPOD" or "MACARTHUR" is the word
+    // that the dictionary writes "iPod" or "MacArthur".
+    if (IsAllUpperCase(collator, typed))
         return true;
     if (HasMixedCasePart(collator, typed))
         return false;
@@ -72,26 +134,9 @@ std::string NormalizeWordForCheck(std::string_view word, int32_t langId, bool st
         else if (IsApostropheChar(static_cast<uint8_t>(c), langId))
             c = '\'';
     }
-    const int32_t primary = PrimaryLanguage(langId);
-    if (!stripEndings || (primary != 9 && primary != 19) || result.size() <= 2)
-        return result;
-    if (result.back() == '\'') {
-        result.pop_back();
-        return result;
-    }
-    static constexpr std::string_view EnglishEndings[] { "'d", "'ll", "'re", "'s", "'ve" };
-    static constexpr std::string_view DutchEndings[] { "'s" };
-    const std::span<const std::string_view> endings = primary == 9 ? std::span<const std::string_view>(EnglishEndings)
-                                                                   : std::span<const std::string_view>(DutchEndings);
-    for (std::string_view ending : endings) {
-        if (ending.size() >= result.size())
-            continue;
-        const std::string_view tail = std::string_view(result).substr(result.size() - ending.size());
-        if (std::ranges::equal(tail, ending, [](char a, char b) { return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b)); })) {
-            result.resize(result.size() - ending.size());
-            break;
-        }
-    }
+    if (stripEndings)
+        StripContractedEnding(result, PrimaryLanguage(langId));
+    // Stand-in until the AutoCorrect language options are built: undo English and French ligatures here.
     return result;
 }
 
@@ -100,9 +145,48 @@ bool HasUpperCaseLetter(const TLocaleCollator& collator, std::string_view text)
     return !IsAllLowerCase(collator, text);
 }
 
+bool IsParenthesizedEnding(const TPar& paragraph, const TTextSpan& span, std::string_view word, int32_t langId)
+{
+    const int32_t start = span.Start.Offset;
+    const int32_t end = start + span.Length;
+    if (start <= 0 || span.Length <= 0 || end >= paragraph.Length())
+        return false;
+    if (paragraph.CodeAt(start - 1) != '(' || paragraph.CodeAt(end) != ')')
+        return false;
+    const auto is = [word](std::string_view ending) {
+        return std::ranges::equal(word, ending, [](char a, char b) {
+            return std::tolower(static_cast<unsigned char>(a)) == b;
+        });
+    };
+    switch (PrimaryLanguage(langId)) {
+    case 9:
+        return is("s") || is("es");
+    case 12:
+        return is("e") || is("s");
+    default:
+        return false;
+    }
+}
+
+std::string GetWordTextForLanguage(TDoc& doc, const TTextSpan& span, int32_t langId)
+{
+    switch (PrimaryLanguage(langId)) {
+    case 31: // Turkish
+    case 38: // Latvian
+    case 39: // Lithuanian
+        return WideToAnsi(doc.GetSpanTextW(span, 0), GetLanguageCodePage(langId));
+    default:
+        return doc.GetSpanText(span);
+    }
+}
+
 struct TSpellchecker::TWordCheck
 {
     std::vector<std::string>* Suggestions { nullptr };
+    // The word is the one just typed: the entry it matches is counted.
+    bool Counting { false };
+    // A "-" entry of a word list rejected the word.
+    bool NegativeHit { false };
     int32_t DictionaryForms { 0 };
 
     bool AddSuggestion(std::string_view text)
@@ -115,7 +199,7 @@ struct TSpellchecker::TWordCheck
 };
 
 TSpellchecker::TCheckResult TSpellchecker::CheckWord(std::string_view word, std::vector<std::string>* suggestions,
-                                                     int32_t langId)
+                                                     int32_t langId, const TTextPosition* position)
 {
     if (suggestions)
         suggestions->clear();
@@ -139,20 +223,25 @@ TSpellchecker::TCheckResult TSpellchecker::CheckWord(std::string_view word, std:
     // A "-" entry of a word list marks the word wrong whatever the other lexicons hold.
     const bool negative = !word.empty() && word[0] == '-';
     const std::string negated = negative ? std::string(word) : "-" + std::string(word);
-    for (auto it = LexiconsInUse.rbegin(); it != LexiconsInUse.rend(); ++it)
-        if ((*it)->Kind == TLexiconKind::WordList && !(*it)->FindEqualRun(negated).Empty())
-            return crMisspelt;
+    for (auto it = LexiconsInUse.rbegin(); it != LexiconsInUse.rend() && !check.NegativeHit; ++it)
+        check.NegativeHit = (*it)->Kind == TLexiconKind::WordList && !(*it)->FindEqualRun(negated).Empty();
 
-    // The AutoCorrect keys take part in the look-up only for this word.
-    const bool withKeys = AutocorrectReplaceLexicon != nullptr;
-    if (withKeys)
-        LexiconsInUse.push_back(AutocorrectReplaceLexicon.get());
-    const bool found = LookupWithVariants(word, langId, check);
-    if (withKeys)
-        LexiconsInUse.pop_back();
+    bool found = false;
+    if (!check.NegativeHit) {
+        // Stand-in until the AutoCorrect language options are built: refresh the keys from their changed pairs here.
+        // The AutoCorrect keys take part in the look-up only for this word.
+        const bool withKeys = AutocorrectReplaceLexicon != nullptr;
+        if (withKeys)
+            LexiconsInUse.push_back(AutocorrectReplaceLexicon.get());
+        check.Counting = RoduzIdodCollectsWords && position && IsCountedTypedWord(*position);
+        found = LookupWithVariants(word, langId, check);
+        check.Counting = false;
+        if (withKeys)
+            LexiconsInUse.pop_back();
+    }
     if (found)
         return crCorrect;
-    if (IsRomanNumeral(word) || word == "&")
+    if (!check.NegativeHit && (IsRomanNumeral(word) || word == "&"))
         return crCorrect;
     return crMisspelt;
 }
@@ -223,9 +312,11 @@ bool TSpellchecker::LookupWord(std::string_view word, TWordCheck& check)
     for (const TSpellcheckLexicon* lexicon : LexiconsInUse) {
         if (lexicon->Kind == TLexiconKind::WordTable && UsesHunspell) {
             // The engine's dictionary: its placeholder holds no words.
-            if (HunspellHandle && HunspellHandle->Spell(word))
-                return true;
-            continue;
+            if (!HunspellHandle || !HunspellHandle->Spell(word))
+                continue;
+            if (check.Counting)
+                CountRoduzIdodWord(EngineCountedForm(word));
+            return true;
         }
         // Every entry equal ignoring case is weighed: "apple" must not lose to "Apple".
         const TLangStringList::TRun run = lexicon->FindEqualRun(word);
@@ -236,8 +327,11 @@ bool TSpellchecker::LookupWord(std::string_view word, TWordCheck& check)
                 continue;
             if (CaseRule && !CaseMatches(collator, word, entry))
                 continue;
-            if (lexicon != AutocorrectReplaceLexicon.get())
+            if (lexicon != AutocorrectReplaceLexicon.get()) {
+                if (check.Counting)
+                    CountRoduzIdodWord(entry);
                 return true;
+            }
             // A word that AutoCorrect replaces is wrong; its replacement is the suggestion.
             if (!check.Suggestions)
                 continue;
@@ -258,4 +352,46 @@ bool TSpellchecker::LookupWord(std::string_view word, TWordCheck& check)
         }
     }
     return false;
+}
+
+std::string TSpellchecker::EngineCountedForm(std::string_view word) const
+{
+    // "etc." and "well-" count as the words they end; a word that is nothing but its
+    // stops counts as typed.
+    std::string_view form = word;
+    while (form.size() > 2 && (form.back() == '-' || form.back() == '.'))
+        form.remove_suffix(1);
+    if (form.size() == word.size() || !HunspellHandle->Spell(form))
+        form = word;
+    // The engine accepts "Apple" for "apple": a capital that only starts a sentence is not
+    // kept. Its own capitals and mixed case ("iPod") are.
+    const TLocaleCollator& collator = LanguageCollator(Language);
+    if (IsAllLowerCase(collator, form) || HasMixedCasePart(collator, form))
+        return std::string(form);
+    if (std::string lower = LowerCaseOf(collator, form); HunspellHandle->Spell(lower))
+        return lower;
+    if (form.size() == 1)
+        return std::string(form);
+    if (std::string capitalised = UpperCaseOf(collator, form.substr(0, 1)) + LowerCaseOf(collator, form.substr(1));
+        HunspellHandle->Spell(capitalised))
+        return capitalised;
+    return std::string(form);
+}
+
+void TSpellchecker::CountRoduzIdodWord(std::string_view word)
+{
+    if (word.size() < ShortestCountedWord)
+        return;
+    WaitForRoduzIdodLoad();
+    // The list ignores case in its order; the count belongs to the word as written.
+    const TLangStringList::TRun run = RoduzIdodWords.FindEqualRun(word);
+    for (int32_t i = run.First; i < run.End; ++i) {
+        if (RoduzIdodWords[i] == word) {
+            RoduzIdodWords.SetObject(i, RoduzIdodWords.Object(i) + 1);
+            DescriptionChanged = true;
+            return;
+        }
+    }
+    RoduzIdodWords.Add(word, 0);
+    DescriptionChanged = true;
 }

@@ -63,7 +63,8 @@ TEST_F(SpellcheckerDescriptionTest, ReadsEveryKeyAndPutsLexiconsInTheFolder)
 
 TEST_F(SpellcheckerDescriptionTest, DefaultsAndDamagedValues)
 {
-    // No keys at all; then a count beyond the entries, an empty entry and a negative count.
+    // No keys at all; then a count beyond the entries, an empty entry, entries naming the
+    // folder or its parent, and a negative count.
     TSpellcheckerDescription d = Read("[General]\r\nEngine=own\r\n");
     EXPECT_EQ(d.Language, 0);
     EXPECT_FALSE(d.UsesHunspell);
@@ -71,7 +72,7 @@ TEST_F(SpellcheckerDescriptionTest, DefaultsAndDamagedValues)
     EXPECT_TRUE(d.FixedLexicons.empty());
 
     d = Read("[General]\r\nLanguage=1031\r\n[Fixed Lexicons]\r\nCount=2000000000\r\n"
-             "Lexicon1=\r\nLexicon3=a.zlx\r\n[Editable Lexicons]\r\nCount=-5\r\nLexicon1=b.tlx\r\n");
+             "Lexicon1=\r\nLexicon2=..\r\nLexicon3=a.zlx\r\nLexicon4=C:\\x\\.\r\n[Editable Lexicons]\r\nCount=-5\r\nLexicon1=b.tlx\r\n");
     EXPECT_EQ(d.FixedLexicons, std::vector<std::string> { Path("a.zlx") });
     EXPECT_TRUE(d.EditableLexicons.empty());
 }
@@ -143,6 +144,19 @@ TEST_F(SpellcheckerDescriptionTest, NewUserDictionarySkipsEveryExistingName)
     std::filesystem::create_symlink(Dir.File("gone"), Dir.File("My Dictionary 3.tlx"));
     Put("My Dictionary 5.tlx");
     EXPECT_EQ(NewUserDictionaryName(Folder()), Path("My Dictionary 4.tlx"));
+}
+
+// A build keeps the spellcheckers in the program's folder, an installation beside it.
+TEST_F(SpellcheckerDescriptionTest, ShippedFolderIsFoundFromTheProgramsFolder)
+{
+    const std::string program = Path("bin/");
+    std::filesystem::create_directories(program);
+    EXPECT_EQ(ShippedSpellcheckFolder(program), "");
+    EXPECT_EQ(ShippedSpellcheckFolder(""), "");
+    std::filesystem::create_directories(Path("share/pelorind/Spellcheck"));
+    EXPECT_EQ(ShippedSpellcheckFolder(program), Path("share/pelorind/Spellcheck/"));
+    std::filesystem::create_directories(Path("bin/Spellcheck"));
+    EXPECT_EQ(ShippedSpellcheckFolder(program), Path("bin/Spellcheck/"));
 }
 
 } // namespace

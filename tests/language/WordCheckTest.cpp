@@ -5,12 +5,18 @@
 #include "language/ParagraphSpelling.h"
 #include "language/Spellchecker.h"
 #include "language/WordTableCodec.h"
+#include "foundation/Options.h"
+#include "model/Doc.h"
+#include "support/ParagraphBuilder.h"
 #include "platform/Files.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -54,6 +60,8 @@ TEST(WordCheckTest, WordsAreJudgedAcrossEveryLexicon)
         { "Roman numeral", English, {}, {}, "", "MMXX", TSpellchecker::crCorrect },
         { "Roman letters in lower case", English, {}, {}, "", "mmxx", TSpellchecker::crMisspelt },
         { "Roman value beyond 2500", English, {}, {}, "", "MMMM", TSpellchecker::crMisspelt },
+        { "Roman numeral the user rejects", English, {}, {}, "-MMXX\r\n", "MMXX", TSpellchecker::crMisspelt },
+        { "ampersand the user rejects", English, {}, {}, "-&\r\n", "&", TSpellchecker::crMisspelt },
         { "ampersand", English, {}, {}, "", "&", TSpellchecker::crCorrect },
         { "capitalised entry as written", English, { "Paris" }, {}, "", "Paris", TSpellchecker::crCorrect },
         { "capitalised entry in lower case", English, { "Paris" }, {}, "", "paris", TSpellchecker::crMisspelt },
@@ -129,8 +137,10 @@ TEST(WordCheckTest, CaseOfTypedWordAgainstEntry)
     } const cases[] {
         { "paris", "paris", true },   { "Paris", "paris", true },    { "PARIS", "paris", true },
         { "pARIS", "paris", false },  { "paris", "Paris", false },   { "PARIS", "Paris", true },
-        { "iPod", "iPod", true },     { "IPOD", "iPod", false },     { "Ipod", "iPod", false },
+        { "iPod", "iPod", true },     { "IPOD", "iPod", true },      { "Ipod", "iPod", false },
         { "NATO", "NATO", true },     { "Nato", "NATO", false },     { "O'NEIL", "O'Neil", true },
+        { "MACARTHUR", "MacArthur", true }, { "Macarthur", "MacArthur", false },
+        { "MCDONALD'S", "McDonald's", true },
         { "Jean-Luc", "jean-luc", true }, { "JeAN", "jean", false },
     };
     for (const auto& c : cases) {
@@ -171,6 +181,187 @@ TEST(WordCheckTest, WordsAreNormalisedBeforeTheCheck)
     EXPECT_TRUE(IsElisionLanguage(3084));
     EXPECT_TRUE(IsElisionLanguage(1040));
     EXPECT_FALSE(IsElisionLanguage(1033));
+}
+
+// The typed-word query of the live check, put back when the test ends.
+class TTypedWordQueryScope
+{
+public:
+    explicit TTypedWordQueryScope(std::optional<TTypedWordUnderCheck> typed)
+    {
+        SetTypedWordQuery([typed] { return typed; });
+    }
+    ~TTypedWordQueryScope() { SetTypedWordQuery({}); }
+    TTypedWordQueryScope(const TTypedWordQueryScope&) = delete;
+    TTypedWordQueryScope& operator=(const TTypedWordQueryScope&) = delete;
+};
+
+using TCounts = std::vector<std::pair<std::string, int32_t>>;
+
+TCounts CountsOf(const TSpellchecker& checker)
+{
+    TCounts counts;
+    for (const auto& item : checker.RoduzIdodWords.Entries())
+        counts.emplace_back(item.Text, item.Object);
+    return counts;
+}
+
+TEST(WordCheckTest, OnlyTheWordJustTypedIsCountedAsItsEntry)
+{
+    constexpr int32_t English = 1033;
+    TTextPosition typedAt;
+    MakePosition(4, 10, typedAt);
+    TTextPosition elsewhere;
+    MakePosition(4, 20, elsewhere);
+    struct
+    {
+        const char* Name;
+        std::vector<std::string> Words; // checked in turn, each at the position below
+        const TTextPosition* Position;
+        bool Encrypted;
+        bool SkipEncrypted; // the option that keeps encrypted documents' words out
+        bool Collects;
+        TCounts Expected;
+    } const cases[] {
+        { "typed word", { "apple" }, &typedAt, false, false, true, { { "apple", 0 } } },
+        { "again", { "apple", "apple", "apple" }, &typedAt, false, false, true, { { "apple", 2 } } },
+        { "as the entry is written", { "Apple", "APPLE" }, &typedAt, false, false, true, { { "apple", 1 } } },
+        { "each entry by its own case", { "Paris", "PARIS", "apple" }, &typedAt, false, false, true,
+          { { "apple", 0 }, { "Paris", 1 } } },
+        { "too short", { "ox" }, &typedAt, false, false, true, {} },
+        { "misspelt", { "appel" }, &typedAt, false, false, true, {} },
+        { "known misspelling", { "recieve" }, &typedAt, false, false, true, {} },
+        { "Roman numeral", { "MMXX" }, &typedAt, false, false, true, {} },
+        { "another word", { "apple" }, &elsewhere, false, false, true, {} },
+        { "no position", { "apple" }, nullptr, false, false, true, {} },
+        { "collecting off", { "apple" }, &typedAt, false, false, false, {} },
+        { "encrypted, kept out", { "apple" }, &typedAt, true, true, true, {} },
+        { "encrypted, collected", { "apple" }, &typedAt, true, false, true, { { "apple", 0 } } },
+        { "plain, option on", { "apple" }, &typedAt, false, true, true, { { "apple", 0 } } },
+    };
+    TEditOptions& edit = GetOptions().Edit;
+    const uint16_t savedFlags = edit.Flags;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TempDir dir;
+        const std::string folder = dir.Path().string() + "/";
+        PutTable(folder + "main.zlx", { "apple", "ox", "Paris" }, English, false);
+        PutTable(folder + "fixes.zlx", { "recieve\treceive" }, English, true);
+        WriteFileAtomically(folder + "test.ozc", "[General]\r\nLanguage=1033\r\n[Fixed Lexicons]\r\nCount=2\r\n"
+                                                 "Lexicon1=main.zlx\r\nLexicon2=fixes.zlx\r\n");
+        TLexiconRegistry registry;
+        TSpellchecker checker(folder + "test.ozc", folder, registry);
+        ASSERT_TRUE(checker.Initialize());
+        checker.RoduzIdodCollectsWords = c.Collects;
+        edit.Flags = c.SkipEncrypted ? savedFlags | TEditOptions::efNoCompletionFromEncrypted
+                                     : savedFlags & ~TEditOptions::efNoCompletionFromEncrypted;
+        const TTypedWordQueryScope scope(TTypedWordUnderCheck { typedAt, c.Encrypted });
+        for (const std::string& word : c.Words)
+            checker.CheckWord(word, nullptr, English, c.Position);
+        EXPECT_EQ(CountsOf(checker), c.Expected);
+        EXPECT_EQ(checker.DescriptionChanged, !c.Expected.empty());
+    }
+    edit.Flags = savedFlags;
+}
+
+TEST(WordCheckTest, NoWordCountsWhileNoTypedWordIsJudged)
+{
+    TempDir dir;
+    const std::string folder = dir.Path().string() + "/";
+    PutTable(folder + "main.zlx", { "apple" }, 1033, false);
+    WriteFileAtomically(folder + "test.ozc", "[General]\r\nLanguage=1033\r\n[Fixed Lexicons]\r\nCount=1\r\nLexicon1=main.zlx\r\n");
+    TLexiconRegistry registry;
+    TSpellchecker checker(folder + "test.ozc", folder, registry);
+    ASSERT_TRUE(checker.Initialize());
+    const TTextPosition start {};
+    EXPECT_EQ(checker.CheckWord("apple", nullptr, 1033, &start), TSpellchecker::crCorrect);
+    const TTypedWordQueryScope scope(std::nullopt);
+    EXPECT_EQ(checker.CheckWord("apple", nullptr, 1033, &start), TSpellchecker::crCorrect);
+    EXPECT_TRUE(checker.RoduzIdodWords.IsEmpty());
+}
+
+// The engine accepts a word in more shapes than it lists: the count keeps the shape a
+// reader would look up.
+TEST(WordCheckTest, EngineWordsAreCountedInTheirDictionaryShape)
+{
+    TempDir dir;
+    const std::string folder = dir.Path().string() + "/";
+    WriteFileAtomically(folder + "tiny.aff", "SET ISO8859-1\n");
+    WriteFileAtomically(folder + "tiny.dic", "5\napple\nParis\niPod\netc.\nwell\n");
+    WriteFileAtomically(folder + "test.ozc", "[General]\r\nLanguage=1033\r\nEngine=hunspell\r\n"
+                                             "[Fixed Lexicons]\r\nCount=1\r\nLexicon1=tiny.dic\r\n");
+    TLexiconRegistry registry;
+    TSpellchecker checker(folder + "test.ozc", folder, registry);
+    ASSERT_TRUE(checker.Initialize());
+    ASSERT_NE(checker.HunspellHandle, nullptr);
+    TTextPosition typedAt;
+    MakePosition(0, 3, typedAt);
+    const TTypedWordQueryScope scope(TTypedWordUnderCheck { typedAt, false });
+    struct
+    {
+        const char* Typed;
+        const char* Counted;
+    } const cases[] {
+        { "apple", "apple" }, { "Apple", "apple" }, { "APPLE", "apple" }, { "apple.", "apple" },
+        { "PARIS", "Paris" }, { "Paris", "Paris" }, { "iPod", "iPod" },   { "etc.", "etc." },
+        { "well--", "well" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Typed);
+        checker.RoduzIdodWords.Clear();
+        ASSERT_EQ(checker.CheckWord(c.Typed, nullptr, 1033, &typedAt), TSpellchecker::crCorrect);
+        EXPECT_EQ(CountsOf(checker), (TCounts { { c.Counted, 0 } }));
+    }
+}
+
+TEST(WordCheckTest, PluralEndingsInParenthesesAfterAWord)
+{
+    std::unique_ptr<TPar> paragraph(NewParagraph(nullptr));
+    //                               0         1         2         3         4
+    //                               0123456789012345678901234567890123456789012345
+    TParagraphBuilder(*paragraph).Text("(s) book(s) box(ES) ami(e) (s) word(s)x(s").End();
+    struct
+    {
+        int32_t Start;
+        int32_t Length;
+        int32_t Language;
+        bool Expected;
+    } const cases[] {
+        { 9, 1, 1033, true },   // book(s)
+        { 16, 2, 1033, true },  // box(ES), any case
+        { 24, 1, 1036, true },  // ami(e)
+        { 9, 1, 3084, true },   // French of Canada too
+        { 24, 1, 1033, false }, // "e" is no English ending
+        { 16, 2, 1036, false }, // nor "es" a French one
+        { 9, 1, 1031, false },  // other languages have none
+        { 0, 1, 1033, false },  // nothing before the paragraph's start
+        { 1, 1, 1033, true },   // "(s)" opening the paragraph
+        { 28, 1, 1033, true },  // "(s)" alone: the word before is not asked about
+        { 36, 1, 1033, true },  // word(s)x
+        { 40, 1, 1033, false }, // no ")" after it
+        { 40, 2, 1033, false }, // up to the paragraph's end
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Start);
+        TTextSpan span;
+        MakePosition(0, c.Start, span.Start);
+        span.Length = c.Length;
+        const std::string word = PlainText(*paragraph).substr(c.Start, c.Length);
+        EXPECT_EQ(IsParenthesizedEnding(*paragraph, span, word, c.Language), c.Expected) << word;
+    }
+}
+
+// Turkish letters that the document keeps as Unicode characters reach the Turkish tables
+// in their code page.
+TEST(WordCheckTest, WordTextInTheLanguagesCodePage)
+{
+    TDoc doc;
+    TParagraphBuilder(*doc.Par(0)).Text("ka").Tag(tkUnicodeChar, 0x015F).Text("e").End();
+    TTextSpan span;
+    MakePosition(0, 0, span.Start);
+    span.Length = 4;
+    EXPECT_EQ(GetWordTextForLanguage(doc, span, 1055), "ka\xFE" "e");
+    EXPECT_EQ(GetWordTextForLanguage(doc, span, 1033), doc.GetSpanText(span));
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "foundation/CodePages.h"
 #include "language/Spellchecker.h"
 #include "language/SpellcheckerDescription.h"
+#include "language/WordCheck.h"
 #include "platform/FileSystem.h"
 
 #include <charconv>
@@ -26,6 +27,18 @@ std::string FindDescription(const std::string& folder, int32_t language)
     return {};
 }
 
+// The spellcheck folder the program ships, found as the program finds it from its own
+// folder: first as if docprobe were that program (a copy beside it or an installation),
+// then from the program of this build.
+std::string ProgramSpellcheckFolder()
+{
+    const std::string own = std::filesystem::path(GetExecutablePath()).parent_path().string() + "/";
+    std::string folder = ShippedSpellcheckFolder(own);
+    if (folder.empty())
+        folder = ShippedSpellcheckFolder(PELORIND_BUILD_PROGRAM_FOLDER);
+    return folder;
+}
+
 } // namespace
 
 int RunSpellProbe(int argc, char** argv)
@@ -36,7 +49,11 @@ int RunSpellProbe(int argc, char** argv)
         folder = argv[next + 1];
         next += 2;
     } else {
-        folder = std::filesystem::path(GetExecutablePath()).parent_path().string() + "/Spellcheck";
+        folder = ProgramSpellcheckFolder();
+        if (folder.empty()) {
+            std::cerr << "docprobe: the program's spellcheck folder was not found; name one with --folder\n";
+            return 1;
+        }
     }
     if (!folder.empty() && folder.back() != '/')
         folder += '/';
@@ -64,7 +81,11 @@ int RunSpellProbe(int argc, char** argv)
     const int32_t codePage = GetLanguageCodePage(language);
     for (; next < argc; ++next) {
         const std::string word = WideToAnsi(Utf8ToWide(argv[next]), codePage);
-        const bool right = checker.CheckWord(word, nullptr, language) == TSpellchecker::crCorrect;
+        bool right = checker.CheckWord(word, nullptr, language) == TSpellchecker::crCorrect;
+        // As in a document: a word that fails is checked again without its possessive or
+        // contracted ending ("keeper's", "John'll").
+        if (const std::string stem = NormalizeWordForCheck(word, language, true); !right && stem != word)
+            right = checker.CheckWord(stem, nullptr, language) == TSpellchecker::crCorrect;
         std::cout << argv[next] << ' ' << (right ? "right" : "wrong") << '\n';
     }
     return 0;

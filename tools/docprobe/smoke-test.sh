@@ -44,6 +44,12 @@ printf '[General]\r\nLanguage=1033\r\n[Editable Lexicons]\r\nCount=1\r\nLexicon1
 verdicts=$("$probe" spell --folder "$work/spell" 1033 MMXX MMMM McDONALD pARIS PARIS | tr '\n' ' ')
 [ "$verdicts" = "MMXX right MMMM wrong McDONALD right pARIS wrong PARIS right " ] ||
   fail "spell verdicts: $verdicts"
+# A document's word is read again without its possessive ending.
+verdicts=$("$probe" spell --folder "$work/spell" 1033 "Paris's" "pARIS's" | tr '\n' ' ')
+[ "$verdicts" = "Paris's right pARIS's wrong " ] || fail "possessive verdicts: $verdicts"
+# Without a folder, the spellcheckers the program ships.
+verdicts=$("$probe" spell 1033 color colour | tr '\n' ' ')
+[ "$verdicts" = "color right colour wrong " ] || fail "verdicts in the program's folder: $verdicts"
 if "$probe" spell --folder "$work/spell" 1031 Haus 2>/dev/null; then
   fail "a language without a description was checked"
 fi
