@@ -3,6 +3,7 @@
 #include "foundation/CharClasses.h"
 #include "foundation/CodePages.h"
 #include "foundation/NumberTexts.h"
+#include "foundation/OptionKeys.h"
 #include "foundation/OptionsHolder.h"
 #include "foundation/Resources.h"
 #include "foundation/SettingsStorage.h"
@@ -50,16 +51,6 @@ const std::string& NotStored()
 std::string IdText(int32_t language)
 {
     return std::to_string(language);
-}
-
-std::string ReplaceAll(std::string text, std::string_view from, std::string_view to)
-{
-    size_t at = 0;
-    while ((at = text.find(from, at)) != std::string::npos) {
-        text.replace(at, from.size(), to);
-        at += to.size();
-    }
-    return text;
 }
 
 std::vector<std::string> SplitLines(std::string_view text)
@@ -180,20 +171,19 @@ TLangStringList BuiltInList(const TListSource& source, int32_t language, int32_t
 TLangStringList StoredList(TSettingsStorage& store, const std::string& name,
                            const TListSource& source, int32_t collation, int32_t codePage)
 {
-    const std::string text = ReplaceAll(store.ReadLongString(name, ""), "||", "\r\n");
+    const std::string text = BarsToLineBreaks(store.ReadLongString(name, ""));
     return MakeList(collation, source.CaseSensitive,
                     PreparedLines(SplitLines(text), source, codePage));
 }
 
 // The user's entries, and every built-in one that the user neither has already nor
 // deleted.
-TLangStringList MergedList(TSettingsStorage& store, const TListSource& source, int32_t language,
-                           int32_t collation, int32_t codePage)
+TLangStringList MergedList(TSettingsStorage& store, const TListSource& source,
+                           const TLangStringList& builtIn, int32_t collation, int32_t codePage)
 {
     TLangStringList user = StoredList(store, source.Name, source, collation, codePage);
     const TLangStringList removed =
         StoredList(store, std::string(source.Name) + "_Rmv", source, collation, codePage);
-    const TLangStringList builtIn = BuiltInList(source, language, collation, codePage);
     std::vector<std::string> lines;
     for (const TLangStringList::TItem& item : user.Entries())
         lines.push_back(item.Text);
@@ -204,10 +194,9 @@ TLangStringList MergedList(TSettingsStorage& store, const TListSource& source, i
     return MakeList(collation, source.CaseSensitive, std::move(lines));
 }
 
-void SaveList(TSettingsStorage& store, const TLangStringList& list, const TListSource& source,
-              int32_t language, int32_t collation, int32_t codePage)
+void SaveList(TSettingsStorage& store, const TLangStringList& list, const TLangStringList& builtIn,
+              const TListSource& source)
 {
-    const TLangStringList builtIn = BuiltInList(source, language, collation, codePage);
     std::vector<std::string> own;
     std::vector<std::string> removed;
     int32_t at = 0;
@@ -335,15 +324,18 @@ void TAutocorrectLangOptions::Load(TSettingsStorage& store)
     store.KeyPrefix = std::string(SettingsKeyPrefix) + SectionName(Language) + "\\";
     const int32_t collation = CollationLanguage();
     const int32_t codePage = CodePage();
-    CapSentEx = MergedList(store, CapSentExSource, Language, collation, codePage);
-    OtherEx = MergedList(store, OtherExSource, Language, collation, codePage);
-    RplcTxt = MergedList(store, RplcTxtSource, Language, collation, codePage);
+    BuiltInCapSentEx = BuiltInList(CapSentExSource, Language, collation, codePage);
+    BuiltInOtherEx = BuiltInList(OtherExSource, Language, collation, codePage);
+    BuiltInRplcTxt = BuiltInList(RplcTxtSource, Language, collation, codePage);
+    CapSentEx = MergedList(store, CapSentExSource, BuiltInCapSentEx, collation, codePage);
+    OtherEx = MergedList(store, OtherExSource, BuiltInOtherEx, collation, codePage);
+    RplcTxt = MergedList(store, RplcTxtSource, BuiltInRplcTxt, collation, codePage);
     RebuildIndex();
 
     std::vector<std::string> ordinals;
     OrdinalsEditable = !LoadTextResourceLines(ordinals, "Ordinals_" + IdText(Language));
     if (OrdinalsEditable)
-        ordinals = SplitLines(ReplaceAll(store.ReadLongString("Ordinals", ""), "||", "\r\n"));
+        ordinals = SplitLines(BarsToLineBreaks(store.ReadLongString("Ordinals", "")));
     std::erase_if(ordinals, [](const std::string& line) { return line.empty(); });
     Ordinals = TLangStringList(collation);
     for (const std::string& line : ordinals)
@@ -373,6 +365,9 @@ void TAutocorrectLangOptions::Assign(const TAutocorrectLangOptions& source)
     SepR = source.SepR;
     TwoSentSpcs = source.TwoSentSpcs;
     NonbrSpcs = source.NonbrSpcs;
+    BuiltInCapSentEx = source.BuiltInCapSentEx;
+    BuiltInOtherEx = source.BuiltInOtherEx;
+    BuiltInRplcTxt = source.BuiltInRplcTxt;
     RebuildIndex();
 }
 
@@ -388,11 +383,9 @@ void TAutocorrectLangOptions::SaveSettings(TSettingsStorage& store) const
     store.WriteBool("NonbrSpcs", NonbrSpcs);
 
     const TKeyPrefixScope below(store, store.KeyPrefix + SectionName(Language) + "\\");
-    const int32_t collation = CollationLanguage();
-    const int32_t codePage = CodePage();
-    SaveList(store, CapSentEx, CapSentExSource, Language, collation, codePage);
-    SaveList(store, OtherEx, OtherExSource, Language, collation, codePage);
-    SaveList(store, RplcTxt, RplcTxtSource, Language, collation, codePage);
+    SaveList(store, CapSentEx, BuiltInCapSentEx, CapSentExSource);
+    SaveList(store, OtherEx, BuiltInOtherEx, OtherExSource);
+    SaveList(store, RplcTxt, BuiltInRplcTxt, RplcTxtSource);
     if (OrdinalsEditable) {
         std::vector<std::string> lines;
         for (const TLangStringList::TItem& item : Ordinals.Entries())

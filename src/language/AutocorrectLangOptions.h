@@ -101,6 +101,12 @@ public:
 
 private:
     void Load(TSettingsStorage& store);
+
+    // The program's own entries, expanded and encoded as the lists hold them: a save
+    // stores only how the user's lists differ from them.
+    TLangStringList BuiltInCapSentEx;
+    TLangStringList BuiltInOtherEx;
+    TLangStringList BuiltInRplcTxt;
 };
 
 // "^_#U" and the hexadecimal UTF-16 of the replacement (the text after the TAB, or the
