@@ -19,7 +19,10 @@ const std::array<TLangSpecificFlags, AutocorrectLangFlagsCount> AutocorrectLangF
       3,
       { "Replace \"ae\" with \"æ\", \"oe\" with \"œ\"", "Separate thousands with spaces",
         "Accept unaccented UPPERCASE characters (EDITION)" } },
-    { 10, 1, { "Replace \"a\" and \"o\" in ordinals with \"ª\" and \"º\" (\"1o\" >> \"1º\")", nullptr, nullptr } },
+    { 10,
+      1,
+      { "Replace \"a\" and \"o\" in ordinals with \"ª\" and \"º\" (\"1o\" >> \"1º\")", nullptr,
+        nullptr } },
 } };
 
 namespace {
@@ -275,8 +278,7 @@ class TKeyPrefixScope
 public:
     TKeyPrefixScope(TSettingsStorage& store, std::string prefix)
         : Store(store), Saved(std::exchange(store.KeyPrefix, std::move(prefix)))
-    {
-    }
+    {}
     ~TKeyPrefixScope() { Store.KeyPrefix = std::move(Saved); }
     TKeyPrefixScope(const TKeyPrefixScope&) = delete;
     TKeyPrefixScope& operator=(const TKeyPrefixScope&) = delete;
@@ -297,8 +299,7 @@ std::string SectionName(int32_t language)
 
 TAutocorrectLangOptions::TAutocorrectLangOptions(int32_t language)
     : TAutocorrectLangOptions(language, GetOptionsHolder().Storage())
-{
-}
+{}
 
 TAutocorrectLangOptions::TAutocorrectLangOptions(int32_t language, TSettingsStorage& store)
     : Language(language)
@@ -432,8 +433,8 @@ int32_t TAutocorrectLangOptions::FindReplacement(std::string_view what) const
         return collator.ComparePrimary(std::string(KeyOf(item.Text)) + '\t', target);
     };
     const std::vector<TLangStringList::TItem>& entries = RplcTxt.Entries();
-    const auto first = std::partition_point(entries.begin(), entries.end(),
-                                            [&](const auto& item) { return primaryOrder(item) < 0; });
+    const auto first = std::partition_point(
+        entries.begin(), entries.end(), [&](const auto& item) { return primaryOrder(item) < 0; });
     int32_t caseless = -1;
     for (auto it = first; it != entries.end() && primaryOrder(*it) == 0; ++it) {
         const std::string_view key = KeyOf(it->Text);
@@ -456,8 +457,9 @@ TReplaceText_Pair TAutocorrectLangOptions::GetReplacePair(int32_t index) const
     pair.What = entry.substr(0, tab);
     if (tab != std::string::npos)
         pair.RawWith = entry.substr(tab + 1);
-    pair.With = DecodeReplacementHex(
-        std::string_view(pair.RawWith).substr(std::min(pair.RawWith.size(), ReplacementPrefix.size())));
+    pair.With =
+        DecodeReplacementHex(std::string_view(pair.RawWith)
+                                 .substr(std::min(pair.RawWith.size(), ReplacementPrefix.size())));
     return pair;
 }
 
@@ -562,9 +564,9 @@ TOrdinalSuffix FindOrdinalSuffix(TAutocorrectLangOptions& options, std::string_v
         return none;
     const TLocaleCollator& collator = LanguageCollator(options.CollationLanguage());
     if (split.Roman) {
-        const bool upperInSuffix = std::any_of(split.Suffix.begin(), split.Suffix.end(), [&](char c) {
-            return collator.IsUpper(static_cast<uint8_t>(c));
-        });
+        const bool upperInSuffix =
+            std::any_of(split.Suffix.begin(), split.Suffix.end(),
+                        [&](char c) { return collator.IsUpper(static_cast<uint8_t>(c)); });
         if (upperInSuffix || split.Number.size() > 2 || std::stoi(split.Number) > 30)
             return none;
     }
@@ -637,7 +639,9 @@ uint8_t TypographicQuote(uint8_t style, bool isDouble, bool opening)
 {
     if (!isDouble)
         return opening ? 145 : 146;
-    static constexpr uint8_t Marks[4][2] = { { 147, 148 }, { 171, 187 }, { 132, 147 }, { 187, 171 } };
+    static constexpr uint8_t Marks[4][2] = {
+        { 147, 148 }, { 171, 187 }, { 132, 147 }, { 187, 171 }
+    };
     return Marks[std::min<uint8_t>(style, 3)][opening ? 0 : 1];
 }
 
@@ -665,26 +669,117 @@ namespace {
 
 // French words written with a separate "ae" or "oe", and two family names.
 constexpr const char* LigatureExceptionWords[] = {
-    "autoextinguibilité", "autoextinguibilités", "autoextinguible", "autoextinguibles", "boer",
-    "boers", "caen", "coempereur", "coempereurs", "coemption", "coemptions", "coentreprise",
-    "coentreprises", "coenzyme", "coenzymes", "coercibilité", "coercibilités", "coercible",
-    "coercibles", "coercitif", "coercitifs", "coercition", "coercitions", "coercitive",
-    "coercitives", "coexista", "coexistai", "coexistaient", "coexistais", "coexistait",
-    "coexistâmes", "coexistant", "coexistante", "coexistantes", "coexistants", "coexistas",
-    "coexistasse", "coexistassent", "coexistasses", "coexistassiez", "coexistassions",
-    "coexistât", "coexistâtes", "coexiste", "coexisté", "coexistence", "coexistences",
-    "coexistent", "coexister", "coexistera", "coexisterai", "coexisteraient", "coexisterais",
-    "coexisterait", "coexisteras", "coexistèrent", "coexisterez", "coexisteriez",
-    "coexisterions", "coexisterons", "coexisteront", "coexistes", "coexistez", "coexistiez",
-    "coexistions", "coexistons", "électroencéphalogramme", "électroencéphalogrammes",
-    "électroencéphalographie", "électroencéphalographies", "foehn", "foehns", "gastroentérite",
-    "gastroentérites", "gastroentéropathie", "gastroentéropathies", "groenland", "groenlandais",
-    "groenlandaise", "groenlandaises", "hypoesthésie", "hypoesthésies", "hypoeutectique",
-    "hypoeutectiques", "incoercibilité", "incoercibilités", "incoercible", "incoercibles",
-    "incoercitif", "incoercitifs", "incoercition", "incoercitions", "incoercitive",
-    "incoercitives", "maelström", "maerl", "maestoso", "maestria", "maestro", "maestros",
-    "minoens", "neuroendocrinologie", "neuroendocrinologies", "paella", "paellas",
-    "paléoethnologiste", "paléoethnologistes", "reggae", "roentgen", "roentgens", "laennec",
+    "autoextinguibilité",
+    "autoextinguibilités",
+    "autoextinguible",
+    "autoextinguibles",
+    "boer",
+    "boers",
+    "caen",
+    "coempereur",
+    "coempereurs",
+    "coemption",
+    "coemptions",
+    "coentreprise",
+    "coentreprises",
+    "coenzyme",
+    "coenzymes",
+    "coercibilité",
+    "coercibilités",
+    "coercible",
+    "coercibles",
+    "coercitif",
+    "coercitifs",
+    "coercition",
+    "coercitions",
+    "coercitive",
+    "coercitives",
+    "coexista",
+    "coexistai",
+    "coexistaient",
+    "coexistais",
+    "coexistait",
+    "coexistâmes",
+    "coexistant",
+    "coexistante",
+    "coexistantes",
+    "coexistants",
+    "coexistas",
+    "coexistasse",
+    "coexistassent",
+    "coexistasses",
+    "coexistassiez",
+    "coexistassions",
+    "coexistât",
+    "coexistâtes",
+    "coexiste",
+    "coexisté",
+    "coexistence",
+    "coexistences",
+    "coexistent",
+    "coexister",
+    "coexistera",
+    "coexisterai",
+    "coexisteraient",
+    "coexisterais",
+    "coexisterait",
+    "coexisteras",
+    "coexistèrent",
+    "coexisterez",
+    "coexisteriez",
+    "coexisterions",
+    "coexisterons",
+    "coexisteront",
+    "coexistes",
+    "coexistez",
+    "coexistiez",
+    "coexistions",
+    "coexistons",
+    "électroencéphalogramme",
+    "électroencéphalogrammes",
+    "électroencéphalographie",
+    "électroencéphalographies",
+    "foehn",
+    "foehns",
+    "gastroentérite",
+    "gastroentérites",
+    "gastroentéropathie",
+    "gastroentéropathies",
+    "groenland",
+    "groenlandais",
+    "groenlandaise",
+    "groenlandaises",
+    "hypoesthésie",
+    "hypoesthésies",
+    "hypoeutectique",
+    "hypoeutectiques",
+    "incoercibilité",
+    "incoercibilités",
+    "incoercible",
+    "incoercibles",
+    "incoercitif",
+    "incoercitifs",
+    "incoercition",
+    "incoercitions",
+    "incoercitive",
+    "incoercitives",
+    "maelström",
+    "maerl",
+    "maestoso",
+    "maestria",
+    "maestro",
+    "maestros",
+    "minoens",
+    "neuroendocrinologie",
+    "neuroendocrinologies",
+    "paella",
+    "paellas",
+    "paléoethnologiste",
+    "paléoethnologistes",
+    "reggae",
+    "roentgen",
+    "roentgens",
+    "laennec",
     "maeterlinck",
 };
 
@@ -726,7 +821,8 @@ std::string LigateWord(const TAutocorrectLangOptions& options, std::string word)
             word.erase(i, 1);
         } else if (before == 'o' || before == 'O') {
             // "moelle" and "coefficient" keep their letters apart.
-            if (!loess && i + 2 < word.size() && LowerAscii(word[i + 1]) == LowerAscii(word[i + 2]) &&
+            if (!loess && i + 2 < word.size() &&
+                LowerAscii(word[i + 1]) == LowerAscii(word[i + 2]) &&
                 std::string_view("lftsnm").find(LowerAscii(word[i + 1])) != std::string_view::npos)
                 continue;
             word[i - 1] = static_cast<char>(before == 'O' ? UpperOe : LowerOe);
@@ -770,7 +866,8 @@ bool RemoveLigatures(const TAutocorrectLangOptions& options, std::string& word)
         else if (c == LowerAe)
             pair = "ae";
         else if (c == UpperOe || c == UpperAe) {
-            const bool capitalOnly = i == 0 && IsAllLowerCase(collator, std::string_view(word).substr(1));
+            const bool capitalOnly =
+                i == 0 && IsAllLowerCase(collator, std::string_view(word).substr(1));
             pair = c == UpperOe ? (capitalOnly ? "Oe" : "OE") : (capitalOnly ? "Ae" : "AE");
         } else
             continue;

@@ -55,7 +55,8 @@ TAutocorrectLangOptions& TAutocorrectManager::GetLangOptions(int32_t language)
     return GetLangOptions(primary, GetOptionsHolder().Storage());
 }
 
-TAutocorrectLangOptions& TAutocorrectManager::GetLangOptions(int32_t language, TSettingsStorage& from)
+TAutocorrectLangOptions& TAutocorrectManager::GetLangOptions(int32_t language,
+                                                             TSettingsStorage& from)
 {
     const int32_t primary = PrimaryLanguage(language);
     if (TAutocorrectLangOptions* loaded = FindLoaded(primary))

@@ -11,11 +11,11 @@
 #include "platform/Files.h"
 #include "support/TempDir.h"
 
-#include <gtest/gtest.h>
-
 #include <memory>
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -27,14 +27,15 @@ constexpr int32_t French = 12;
 const std::string LanguageSection = std::string(SettingsKeyPrefix) + "Autocorrect\\";
 
 // The English ordinals the program carries.
-const std::string EnglishOrdinals = "0th\n11th\n12th\n13th\n1st\n2nd\n3rd\n4th\n5th\n6th\n7th\n8th\n9th\n";
+const std::string EnglishOrdinals =
+    "0th\n11th\n12th\n13th\n1st\n2nd\n3rd\n4th\n5th\n6th\n7th\n8th\n9th\n";
 
 // The French ordinals: number parts with their four plain suffixes, and 1 with eight.
 std::string FrenchOrdinals()
 {
     std::string text;
-    for (const char* number : { "0", "01", "11", "21", "31", "41", "51", "61", "71", "81", "91", "2",
-                                "3", "4", "5", "6", "7", "8", "9" })
+    for (const char* number : { "0", "01", "11", "21", "31", "41", "51", "61", "71", "81", "91",
+                                "2", "3", "4", "5", "6", "7", "8", "9" })
         for (const char* suffix : { "e", "es", "\xE8me", "\xE8mes" })
             text += std::string(number) + suffix + "\n";
     for (const char* suffix : { "e", "es", "er", "ers", "re", "res", "\xE8re", "\xE8res" })
@@ -55,7 +56,8 @@ const std::vector<TFixtureResource>& FixtureTexts()
     static const std::vector<TFixtureResource> texts {
         { "CAPSENTEX_9", "Dr.\nMr.\netc.\nwell-known.\na.m. b\n" },
         { "OTHEREX_9", "GHz\nKIt\nJ/(kg.K)\n" },
-        { "RPLCTXT_9", std::string("acheive\tachieve\n\x13") + "ed\t\x13" + "ed\nadn\tand\nteh\tthe\n(c)\t\xA9\n" },
+        { "RPLCTXT_9", std::string("acheive\tachieve\n\x13") + "ed\t\x13" +
+                           "ed\nadn\tand\nteh\tthe\n(c)\t\xA9\n" },
         { "RPLCTXT_DEF", "(c)\t\xA9\n--\t\x96\n" },
         { "ORDINALS_9", EnglishOrdinals },
         { "ORDINALS_12", FrenchOrdinals() },
@@ -68,7 +70,8 @@ std::vector<TResourceEntry> FixtureTable()
 {
     std::vector<TResourceEntry> table;
     for (const TFixtureResource& resource : FixtureTexts())
-        table.push_back({ "TXT", resource.Name.c_str(), reinterpret_cast<const uint8_t*>(resource.Text.data()),
+        table.push_back({ "TXT", resource.Name.c_str(),
+                          reinterpret_cast<const uint8_t*>(resource.Text.data()),
                           resource.Text.size() });
     table.push_back({});
     return table;
@@ -115,7 +118,10 @@ protected:
         store.KeyPrefix = LanguageSection + std::to_string(language) + "\\";
         return store.ReadLongString(value, "(missing)");
     }
-    void PutIni(const std::string& name, std::string_view text) const { WriteFileAtomically(Ini(name), text); }
+    void PutIni(const std::string& name, std::string_view text) const
+    {
+        WriteFileAtomically(Ini(name), text);
+    }
 
     static std::vector<std::string> Keys(const TAutocorrectLangOptions& options)
     {
@@ -139,9 +145,11 @@ protected:
 TEST_F(AutocorrectOptionsTest, AFreshLanguageHasTheBuiltInListsAndSavesNothingOfItsOwn)
 {
     const auto english = Fresh(English);
-    EXPECT_EQ(Lines(english->CapSentEx), (std::vector<std::string> { "a.m. b", "Dr.", "etc.", "Mr.", "well-known." }));
+    EXPECT_EQ(Lines(english->CapSentEx),
+              (std::vector<std::string> { "a.m. b", "Dr.", "etc.", "Mr.", "well-known." }));
     EXPECT_EQ(english->OtherEx.Count(), 3);
-    EXPECT_EQ(Keys(*english), (std::vector<std::string> { "(c)", "acheive", "acheived", "adn", "teh" }));
+    EXPECT_EQ(Keys(*english),
+              (std::vector<std::string> { "(c)", "acheive", "acheived", "adn", "teh" }));
     EXPECT_EQ(english->GetReplacePair(english->FindReplacement("acheived")).With, u"achieved");
     EXPECT_EQ(english->MaxKeyLength, 8);
     EXPECT_EQ(english->Ordinals.Count(), 13);
@@ -155,7 +163,8 @@ TEST_F(AutocorrectOptionsTest, AFreshLanguageHasTheBuiltInListsAndSavesNothingOf
     EXPECT_TRUE(german->OrdinalsEditable);
 
     Save(*english, "fresh.ini");
-    for (const char* value : { "CapSentEx", "CapSentEx_Rmv", "OtherEx", "OtherEx_Rmv", "RplcTxt", "RplcTxt_Rmv" }) {
+    for (const char* value :
+         { "CapSentEx", "CapSentEx_Rmv", "OtherEx", "OtherEx_Rmv", "RplcTxt", "RplcTxt_Rmv" }) {
         SCOPED_TRACE(value);
         EXPECT_EQ(Stored(English, "fresh.ini", value), "");
     }
@@ -214,8 +223,9 @@ TEST_F(AutocorrectOptionsTest, LanguageSettingsHaveTheirDefaultsAndRanges)
         uint8_t Quotes;
         int32_t FlagsEntry;
     };
-    for (const Case& c : { Case { English, 0x7FFFFFFF, 0, -1 }, Case { German, 0x7FFFFFFF, 2, -1 },
-                           Case { French, 0x7FFFFFFD, 1, 0 }, Case { Spanish, 0x7FFFFFFF, 0, 1 } }) {
+    for (const Case& c :
+         { Case { English, 0x7FFFFFFF, 0, -1 }, Case { German, 0x7FFFFFFF, 2, -1 },
+           Case { French, 0x7FFFFFFD, 1, 0 }, Case { Spanish, 0x7FFFFFFF, 0, 1 } }) {
         SCOPED_TRACE(c.Language);
         const auto options = Fresh(c.Language);
         EXPECT_EQ(options->Flags, c.Flags);
@@ -252,7 +262,8 @@ TEST_F(AutocorrectOptionsTest, SeparatorSetsComeFromTheStoreOrTheDefaults)
 
     // Stored empty: only the codes up to the space stay; stored text: its separators,
     // with the long dash read into its own code.
-    PutIni("sets.ini", "[\\Software\\Pelorind Word Processor\\Autocorrect\\9]\nSepL=\nSepR=)a\x97\n");
+    PutIni("sets.ini",
+           "[\\Software\\Pelorind Word Processor\\Autocorrect\\9]\nSepL=\nSepR=)a\x97\n");
     const auto stored = Load(English, "sets.ini");
     for (size_t c = 0; c < 256; ++c)
         EXPECT_EQ(stored->SepL[c], c <= ' ' && missing->SepL[c]) << c;
@@ -346,7 +357,7 @@ TEST_F(AutocorrectOptionsTest, ReplacementsAreEncodedOnceAndDecodedAsFarAsTheyAr
     for (const DecodeCase& c : {
              DecodeCase { "4100AC20", u"A\u20AC" },
              DecodeCase { "4100ac20", u"A\u20AC" },
-             DecodeCase { "410042", u"A" },      // an incomplete group
+             DecodeCase { "410042", u"A" },       // an incomplete group
              DecodeCase { "4100ZZ004300", u"A" }, // a group that is no hexadecimal
              DecodeCase { "41 0", u"" },
          }) {
@@ -356,7 +367,8 @@ TEST_F(AutocorrectOptionsTest, ReplacementsAreEncodedOnceAndDecodedAsFarAsTheyAr
 
     auto options = Fresh(German);
     options->RplcTxt.Add("odd\t^_#U6F0064");
-    const TReplaceText_Pair pair = options->GetReplacePair(options->RplcTxt.IndexOf("odd\t^_#U6F0064"));
+    const TReplaceText_Pair pair =
+        options->GetReplacePair(options->RplcTxt.IndexOf("odd\t^_#U6F0064"));
     EXPECT_EQ(pair.What, "odd");
     EXPECT_EQ(pair.RawWith, "^_#U6F0064");
     EXPECT_EQ(pair.With, u"o");
@@ -371,24 +383,15 @@ TEST_F(AutocorrectOptionsTest, OrdinalsMatchTheLongestNumberAndRomanNumeralsUpTo
         int32_t SuffixLength;
     };
     for (const Case& c : {
-             Case { English, "1st", 2 },
-             Case { English, "21ST", 2 },
-             Case { English, "111th", 2 },
-             Case { English, "111st", 0 },
-             Case { English, "12nd", 0 },
-             Case { English, "2nd", 2 },
-             Case { English, "Xth", 2 },
-             Case { English, "st", 0 },
-             Case { English, "42", 0 },
-             Case { French, "XIe", 1 },
-             Case { French, "XXXIIe", 0 },
-             Case { French, "XXXe", 1 },
-             Case { French, "Ce", 0 },
-             Case { French, "XIE", 0 },
-             Case { French, "1er", 2 },
-             Case { French, "2\xE8me", 3 },
-             Case { French, "2\xC8ME", 0 },
-             Case { French, "101e", 1 },
+             Case { English, "1st", 2 },    Case { English, "21ST", 2 },
+             Case { English, "111th", 2 },  Case { English, "111st", 0 },
+             Case { English, "12nd", 0 },   Case { English, "2nd", 2 },
+             Case { English, "Xth", 2 },    Case { English, "st", 0 },
+             Case { English, "42", 0 },     Case { French, "XIe", 1 },
+             Case { French, "XXXIIe", 0 },  Case { French, "XXXe", 1 },
+             Case { French, "Ce", 0 },      Case { French, "XIE", 0 },
+             Case { French, "1er", 2 },     Case { French, "2\xE8me", 3 },
+             Case { French, "2\xC8ME", 0 }, Case { French, "101e", 1 },
              Case { German, "1st", 0 },
          }) {
         SCOPED_TRACE(c.Word);
@@ -406,7 +409,8 @@ TEST_F(AutocorrectOptionsTest, OrdinalsMatchTheLongestNumberAndRomanNumeralsUpTo
     EXPECT_EQ(FindOrdinalSuffix(*english, "3rd", 0).Length, 0);
 
     // Ordinals of a language without built-in ones are the user's.
-    PutIni("ordinals.ini", "[\\Software\\Pelorind Word Processor\\Autocorrect\\7\\Ordinals]\nCount=1\n0=1.||2.\n");
+    PutIni("ordinals.ini",
+           "[\\Software\\Pelorind Word Processor\\Autocorrect\\7\\Ordinals]\nCount=1\n0=1.||2.\n");
     auto german = Load(German, "ordinals.ini");
     EXPECT_EQ(Lines(german->Ordinals), (std::vector<std::string> { "1.", "2." }));
     EXPECT_EQ(FindOrdinalSuffix(*german, "21.", 0).Length, 1);
@@ -425,9 +429,10 @@ TEST_F(AutocorrectOptionsTest, SplitOrdinalReadsDigitsOrRomanNumerals)
         std::string Number;
         std::string Suffix;
     };
-    for (const Case& c : { Case { "21st", false, true, "21", "st" }, Case { "XIe", true, true, "11", "e" },
-                           Case { "XIe", false, false, "", "XIe" }, Case { "IVe", true, true, "4", "e" },
-                           Case { "21", false, false, "21", "" }, Case { "", true, false, "", "" } }) {
+    for (const Case& c :
+         { Case { "21st", false, true, "21", "st" }, Case { "XIe", true, true, "11", "e" },
+           Case { "XIe", false, false, "", "XIe" }, Case { "IVe", true, true, "4", "e" },
+           Case { "21", false, false, "21", "" }, Case { "", true, false, "", "" } }) {
         SCOPED_TRACE(c.Text);
         const TSplitOrdinal split = SplitOrdinal(c.Text, c.Roman);
         EXPECT_EQ(split.Ok, c.Ok);
@@ -445,14 +450,18 @@ TEST_F(AutocorrectOptionsTest, QuotationMarksFollowTheStyle)
         std::vector<uint8_t> Opening;
         std::vector<uint8_t> Closing;
     };
-    for (const Case& c : { Case { 0, { 132, 147, 171 }, { 148, 187 } }, Case { 1, { 132, 147, 171 }, { 148, 187 } },
-                           Case { 2, { 132, 171 }, { 147, 148, 187 } }, Case { 3, { 132, 147, 187 }, { 148, 171 } } }) {
+    for (const Case& c :
+         { Case { 0, { 132, 147, 171 }, { 148, 187 } }, Case { 1, { 132, 147, 171 }, { 148, 187 } },
+           Case { 2, { 132, 171 }, { 147, 148, 187 } },
+           Case { 3, { 132, 147, 187 }, { 148, 171 } } }) {
         SCOPED_TRACE(c.Style);
         options->Quotes = c.Style;
         for (int ch = 0; ch < 256; ++ch) {
             const auto code = static_cast<uint8_t>(ch);
-            const bool opening = std::find(c.Opening.begin(), c.Opening.end(), code) != c.Opening.end();
-            const bool closing = std::find(c.Closing.begin(), c.Closing.end(), code) != c.Closing.end();
+            const bool opening =
+                std::find(c.Opening.begin(), c.Opening.end(), code) != c.Opening.end();
+            const bool closing =
+                std::find(c.Closing.begin(), c.Closing.end(), code) != c.Closing.end();
             EXPECT_EQ(IsOpeningQuoteChar(*options, code), opening) << ch;
             EXPECT_EQ(IsClosingQuoteChar(*options, code), closing) << ch;
         }
@@ -485,7 +494,8 @@ TEST_F(AutocorrectOptionsTest, FrenchLigaturesFollowTheirSwitchAndSpareTheExcept
              Case { "coexist\xE2mes", "coexist\xE2mes" },
              Case { "loess", "l\x9Css" },
              Case { "ex aequo", "ex \xE6quo" },
-             Case { "Caen\tcaecum", "Caen\tc\xE6" "cum" },
+             Case { "Caen\tcaecum", "Caen\tc\xE6"
+                                    "cum" },
              Case { "ALGAE", "ALG\xC6" },
          }) {
         SCOPED_TRACE(c.Text);
@@ -512,7 +522,10 @@ TEST_F(AutocorrectOptionsTest, RemovingLigaturesKeepsTheCaseOfTheWord)
         std::string Plain;
     };
     for (const Case& c : { Case { "\x9Cuvre", "oeuvre" }, Case { "\x8Cuvre", "Oeuvre" },
-                           Case { "\x8CUVRE", "OEUVRE" }, Case { "c\xE6" "cum", "caecum" },
+                           Case { "\x8CUVRE", "OEUVRE" },
+                           Case { "c\xE6"
+                                  "cum",
+                                  "caecum" },
                            Case { "\xC6", "Ae" }, Case { "s\x9C\x9Cur", "soeoeur" } }) {
         SCOPED_TRACE(c.Plain);
         std::string word = c.Word;
@@ -560,9 +573,11 @@ TEST_F(AutocorrectOptionsTest, TheManagerKeepsOneObjectPerPrimaryLanguage)
 
 TEST_F(AutocorrectOptionsTest, SavingEveryStoredLanguageLoadsThoseNotUsedYet)
 {
-    PutIni("user.ini", "[\\Software\\Pelorind Word Processor\\Autocorrect\\7]\nQuotes=1\n"
-                       "[\\Software\\Pelorind Word Processor\\Autocorrect\\12]\nAllowQuotes=1\n"
-                       "[\\Software\\Pelorind Word Processor\\Autocorrect\\12\\RplcTxt]\nCount=1\n0=ca va\t\xE7" "a va\n");
+    PutIni("user.ini",
+           "[\\Software\\Pelorind Word Processor\\Autocorrect\\7]\nQuotes=1\n"
+           "[\\Software\\Pelorind Word Processor\\Autocorrect\\12]\nAllowQuotes=1\n"
+           "[\\Software\\Pelorind Word Processor\\Autocorrect\\12\\RplcTxt]\nCount=1\n0=ca va\t\xE7"
+           "a va\n");
     TAutocorrectManager::GetLangOptions(English).SetReplacePair("wiht", u"with");
     TIniFile source(Ini("user.ini"), IniFileMode::Read);
     {
@@ -631,8 +646,9 @@ TEST_F(AutocorrectOptionsTest, SentenceDetectionAsksTheDontCapitalizeList)
 TEST_F(AutocorrectOptionsTest, TheSpellcheckerAcceptsTheExceptionWordsThatAreWords)
 {
     const std::string folder = Dir.Path().string() + "/";
-    WriteFileAtomically(folder + "test.ozc", "[General]\r\nLanguage=1033\r\n[Fixed Lexicons]\r\nCount=0\r\n"
-                                             "[Editable Lexicons]\r\nCount=0\r\n");
+    WriteFileAtomically(folder + "test.ozc",
+                        "[General]\r\nLanguage=1033\r\n[Fixed Lexicons]\r\nCount=0\r\n"
+                        "[Editable Lexicons]\r\nCount=0\r\n");
     TLexiconRegistry registry;
     TSpellchecker checker(folder + "test.ozc", folder, registry);
     ASSERT_TRUE(checker.Initialize());
