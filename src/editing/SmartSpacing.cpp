@@ -48,12 +48,12 @@ class TSpacingClassifier
 public:
     TSpacingClassifier(const TPar& par, const TAutocorrectLangOptions& options)
         : m_codes(par.Codes.Data()), m_length(std::max(0, par.Length() - 1)), m_options(options),
-          m_left(options.LeftSet), m_right(options.RightSet)
+          m_left(options.SepL), m_right(options.SepR)
     {
-        if (options.QuoteStyle == 2) {
+        if (options.Quotes == 2) {
             m_left[147] = m_left[148];
             m_right[147] = m_right[148];
-        } else if (options.QuoteStyle == 3) {
+        } else if (options.Quotes == 3) {
             std::swap(m_left[171], m_left[187]);
             std::swap(m_right[171], m_right[187]);
         }
@@ -99,7 +99,7 @@ private:
             return 147;
         const uint8_t before = m_codes[i - 1];
         if (before == '"' || before == '\'' || before == 145 ||
-            IsLeftSeparatorChar(m_options, before))
+            IsOpeningQuoteChar(m_options, before))
             return 148;
         return IsSpaceCode(before) || m_left[before] ? 147 : 148;
     }
@@ -107,8 +107,8 @@ private:
     const uint8_t* m_codes;
     int32_t m_length;
     const TAutocorrectLangOptions& m_options;
-    std::array<uint8_t, 256> m_left;
-    std::array<uint8_t, 256> m_right;
+    std::array<bool, 256> m_left;
+    std::array<bool, 256> m_right;
 };
 
 bool EndsSentence(uint8_t c)
@@ -194,7 +194,7 @@ void TDoc::AdjustSpacingAt(const TTextPosition& position, TSpacingResult& result
     const int32_t beforeSpaces = offset - spacesBefore - 1;
     const uint8_t outerBefore = classifier.ClassAt(beforeSpaces, true);
     const uint8_t outerAfter = classifier.ClassAt(offset + spacesAfter, false);
-    const bool twoAfterSentence = options.TwoSpacesAfterSentence != 0 && beforeSpaces >= 0 &&
+    const bool twoAfterSentence = options.TwoSentSpcs && beforeSpaces >= 0 &&
                                   EndsSentence(classifier.Code(beforeSpaces));
     if ((outerBefore == scClosing || outerBefore == scOther) &&
         (outerAfter == scOpening || outerAfter == scOther)) {

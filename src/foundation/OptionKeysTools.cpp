@@ -175,8 +175,7 @@ void SaveAutocorrectSection(TSettingsStorage& store, const TOptions& options)
     store.OpenSection("Autocorrect");
     store.WriteInteger("Flags", autocorrect.Flags);
     store.WriteString("FileExts", JoinSettingLines(autocorrect.FileExts));
-    // Stand-in until AutoCorrect is built: nothing is written for it; its per-language
-    // sections will go here.
+    // The per-language sections follow through the AutoCorrect manager's settings hook.
 }
 
 void LoadSaveAsWebSection(TSettingsStorage& store, TOptions& options)

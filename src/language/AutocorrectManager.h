@@ -1,35 +1,48 @@
 #pragma once
 
-#include <array>
+#include "language/AutocorrectLangOptions.h"
+
 #include <cstdint>
 #include <string>
 
-// What smart spacing and quote handling read of a language's AutoCorrect settings.
-struct TAutocorrectLangOptions
-{
-    // Entry c is not 0 when byte c is an opening (left) or closing (right) character
-    // next to which no space belongs.
-    std::array<uint8_t, 256> LeftSet {};
-    std::array<uint8_t, 256> RightSet {};
-    uint8_t QuoteStyle { 0 }; // 0-3
-    uint8_t TwoSpacesAfterSentence { 0 };
-};
+class TSettingsStorage;
 
-// Stand-in until the AutoCorrect manager is built: holds only the language options.
+// The keeper of every primary language's AutoCorrect data: a language is loaded the
+// first time anybody asks for it and kept until the program ends.
 class TAutocorrectManager
 {
 public:
-    // The options of the language's primary language.
-    // Stand-in until the AutoCorrect data is loaded: every language has the same options.
-    // Brackets and the usual quotes open and close, punctuation closes.
-    static const TAutocorrectLangOptions& GetLangOptions(int32_t language);
-    // Makes the word be replaced by the replacement in the language's primary language.
-    // Stand-in until the AutoCorrect data is loaded: the pairs live in memory for the run.
+    // At start-up: makes sentence detection consult the languages' "don't capitalize
+    // after" lists and the options' save write every loaded language.
+    static void Create();
+    // At shut-down: undoes what Create installed and frees every language.
+    static void Destroy();
+
+    // The options of the language's primary language (0x0409 and 0x0809 share one
+    // object), loaded from the program's settings store on first use. Never fails: a
+    // language without data gets empty lists and the common replacements.
+    static TAutocorrectLangOptions& GetLangOptions(int32_t language);
+    // The same, loading a language not yet loaded from the given store.
+    static TAutocorrectLangOptions& GetLangOptions(int32_t language, TSettingsStorage& from);
+
+    // Writes every loaded language into the store. When the options go into a new INI
+    // file or the program is told to shut down ("sd"), every language stored in the
+    // program's settings is loaded first, so that the target receives them all.
+    static void SaveSettings(TSettingsStorage& store);
+    // The same with the store to take the stored languages from, or nullptr for only the
+    // loaded ones.
+    static void SaveSettings(TSettingsStorage& store, TSettingsStorage* everyStoredFrom);
+
+    // The number of languages loaded.
+    static int32_t LanguageCount();
+
+    // Makes the word be replaced by the replacement in the language.
     static void SetReplacePair(int32_t language, const std::u16string& word,
                                const std::u16string& replacement);
-    // The replacement of the word in the language's primary language; empty for none.
+    // The replacement of exactly this word in the language; empty for none.
     static std::u16string ReplacementOf(int32_t language, const std::u16string& word);
 };
 
-// Whether the byte is one of the language's opening quote marks.
-bool IsLeftSeparatorChar(const TAutocorrectLangOptions& options, uint8_t character);
+// Whether the word, with its trailing marks ("Dr."), is one after which a sentence goes
+// on: an entry of the "don't capitalize after" list of the word's language.
+bool IsCapitalizationException(int32_t language, std::u16string_view word);

@@ -1,6 +1,8 @@
 #include "language/Spellchecker.h"
 
+#include "foundation/CharClasses.h"
 #include "foundation/CodePages.h"
+#include "language/AutocorrectManager.h"
 #include "language/SpellcheckerDescription.h"
 #include "platform/Files.h"
 
@@ -406,4 +408,21 @@ void TSpellchecker::SaveRoduzIdodCache()
     }
 }
 
-void TSpellchecker::FillAutocorrectWords() {}
+void TSpellchecker::FillAutocorrectWords()
+{
+    if (!AutocorrectWordsLexicon)
+        return;
+    // Abbreviations ("etc.") and hyphenated words pass; entries that hold spaces or other
+    // punctuation could never be met as one word.
+    const auto isWord = [](std::string_view entry) {
+        return !entry.empty() && std::none_of(entry.begin(), entry.end(), [](char c) {
+            const auto code = static_cast<uint8_t>(c);
+            return code != '.' && code != '-' && IsWordSeparator(code);
+        });
+    };
+    const TAutocorrectLangOptions& options = TAutocorrectManager::GetLangOptions(Language);
+    for (const TLangStringList* list : { &options.CapSentEx, &options.OtherEx })
+        for (const TLangStringList::TItem& item : list->Entries())
+            if (isWord(item.Text))
+                AutocorrectWordsLexicon->Words.Add(item.Text);
+}

@@ -158,8 +158,7 @@ private:
     void StartRoduzIdodLoad();
     void WaitForRoduzIdodLoad();
     void SaveRoduzIdodCache();
-    // The AutoCorrect exception words of the language. Joined when the AutoCorrect
-    // language options are built; until then the list stays empty.
+    // The AutoCorrect exception words of the language that can stand as one word.
     void FillAutocorrectWords();
 
     std::string Folder;

@@ -42,6 +42,7 @@
 #include "foundation/TempFiles.h"
 #include "io/Encryption.h"
 #include "io/SavingPassword.h"
+#include "language/AutocorrectManager.h"
 #include "mainwindow/MainForm.h"
 #include "mainwindow/MainFormFloating.h"
 #include "mainwindow/MainFormTimers.h"
@@ -197,6 +198,7 @@ void TProgramStartup::CreateManagers()
     // The engine pastes through the clipboard manager, which is made on first use: made
     // now, it is there for the engine before any document opens.
     GetClipboardManager();
+    TAutocorrectManager::Create();
     m_commands->SetExecutor(TCommandRange::File, &m_fileCommands);
     m_commands->SetExecutor(TCommandRange::Edit, &m_editCommands);
     m_commands->SetExecutor(TCommandRange::Paragraph, &m_paragraphCommands);
@@ -389,6 +391,7 @@ void TProgramStartup::FreeAll()
     UninstallClipNamePopup();
     m_fileDialogs.reset();
     m_mainForm.reset();
+    TAutocorrectManager::Destroy();
     if (m_toolbars) {
         TColorPal::SetHotKeyTextProvider({});
         GetOptionsHolder().SetHook(TSettingsHook::Toolbars, {});

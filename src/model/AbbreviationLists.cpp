@@ -1,36 +1,24 @@
 #include "model/AbbreviationLists.h"
 
-#include <algorithm>
-#include <map>
-#include <string>
-#include <vector>
+#include <utility>
 
 namespace {
 
-constexpr int32_t PrimaryLanguageMask = 0x3FF;
-
-std::map<int32_t, std::vector<std::u16string>>& Lists()
+TAbbreviationQuery& Query()
 {
-    static std::map<int32_t, std::vector<std::u16string>> lists;
-    return lists;
+    static TAbbreviationQuery query;
+    return query;
 }
 
 } // namespace
 
 bool IsListedAbbreviation(int32_t language, std::u16string_view word)
 {
-    const auto list = Lists().find(language & PrimaryLanguageMask);
-    if (list == Lists().end())
-        return false;
-    return std::find(list->second.begin(), list->second.end(), word) != list->second.end();
+    const TAbbreviationQuery& query = Query();
+    return query && query(language, word);
 }
 
-void AddListedAbbreviation(int32_t language, std::u16string_view word)
+void SetAbbreviationQuery(TAbbreviationQuery query)
 {
-    Lists()[language & PrimaryLanguageMask].emplace_back(word);
-}
-
-void ClearListedAbbreviations()
-{
-    Lists().clear();
+    Query() = std::move(query);
 }

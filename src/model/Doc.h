@@ -37,7 +37,7 @@
 #include <vector>
 
 class TAutoList;
-struct TAutocorrectLangOptions;
+class TAutocorrectLangOptions;
 class TDeviceContext;
 class TDocFormServices;
 class TDocObject;

@@ -89,6 +89,24 @@ TEST_F(DeletionTest, SmartSpacingLeavesOneSpaceBetweenTheWords)
     }
 }
 
+TEST_F(DeletionTest, SmartSpacingKeepsTheSpaceThatTheLanguagePutsBeforePunctuation)
+{
+    struct TCase
+    {
+        int32_t Language;
+        const char* Result;
+    };
+    // French sets "!" off with a space; English closes up to the word.
+    for (const TCase& c : { TCase { 1033, "one!" }, TCase { 1036, "one !" } }) {
+        SCOPED_TRACE(c.Language);
+        Paragraphs({ "" });
+        TParagraphBuilder(*doc.Par(0)).Attr(TCharAttr::Language, c.Language).Text("one two!").End();
+        Delete(At(0, 4), At(0, 7), dlSmartSpacing);
+        EXPECT_EQ(Text(), c.Result);
+        doc.FreeHistory();
+    }
+}
+
 TEST_F(DeletionTest, AJoinedParagraphKeepsTheFirstParagraphsFormat)
 {
     struct TCase

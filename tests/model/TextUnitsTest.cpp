@@ -36,7 +36,7 @@ protected:
     ~TextUnitsTest() override
     {
         GetOptions().Edit = TEditOptions();
-        ClearListedAbbreviations();
+        SetAbbreviationQuery(nullptr);
         BuildCharClassTables(EnglishUnitedStates);
     }
 
@@ -413,7 +413,10 @@ TEST_F(TextUnitsTest, ListedAbbreviationsDoNotEndSentences)
     EXPECT_TRUE(doc.IsSentenceStart(Pos(0, 4)));
     EXPECT_EQ(Text(doc.SentenceAt(Pos(0, 6))), "Smith went home.");
 
-    AddListedAbbreviation(EnglishUnitedStates, u"Dr.");
+    // English (any country) lists "Dr.".
+    SetAbbreviationQuery([](int32_t language, std::u16string_view word) {
+        return (language & 0x3FF) == (EnglishUnitedStates & 0x3FF) && word == u"Dr.";
+    });
     EXPECT_FALSE(doc.IsSentenceStart(Pos(0, 4)));
     EXPECT_TRUE(doc.IsSentenceStart(Pos(0, 21)));
     EXPECT_EQ(Text(doc.SentenceAt(Pos(0, 6))), "Dr. Smith went home.");
