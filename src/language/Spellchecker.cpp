@@ -1,6 +1,7 @@
 #include "language/Spellchecker.h"
 
 #include "foundation/CodePages.h"
+#include "foundation/ProcessFlags.h"
 #include "language/SpellcheckerDescription.h"
 #include "platform/Files.h"
 
@@ -73,8 +74,9 @@ TSpellchecker::~TSpellchecker()
 {
     WaitForRoduzIdodLoad();
     Uninitialize();
-    // A description that could not be read is never replaced by what little is known.
-    if (DescriptionChanged && Described) {
+    // A description that could not be read is never replaced by what little is known, and
+    // nothing is written to a program drive that has gone.
+    if (DescriptionChanged && Described && !GetProcessFlags().ProgramDriveRemoved) {
         try {
             SaveDescription();
         } catch (const std::exception&) {
@@ -407,3 +409,13 @@ void TSpellchecker::SaveRoduzIdodCache()
 }
 
 void TSpellchecker::FillAutocorrectWords() {}
+
+std::string TSpellchecker::ToAnsi(std::u16string_view text) const
+{
+    return WideToAnsi(text, GetLanguageCodePage(Language));
+}
+
+std::u16string TSpellchecker::ToWide(std::string_view text) const
+{
+    return AnsiToWide(text, GetLanguageCodePage(Language));
+}
