@@ -1,6 +1,8 @@
 #include "language/SpellcheckManager.h"
 
-#include "foundation/MessageDialog.h"
+#include "foundation/ProgramFolders.h"
+#include "foundation/ProgramPaths.h"
+#include "language/SpellcheckFolderSeeding.h"
 #include "language/Spellchecker.h"
 #include "language/SpellcheckerDescription.h"
 #include "model/SpellcheckerLanguages.h"
@@ -229,24 +231,90 @@ TEST_F(SpellcheckManagerTest, IgnoredWordsAndNewDictionariesBelongToTheSpellchec
 
 // The program's manager lists the user's spellcheck folder, which it fills when it makes
 // it; the folder's contents are the user's from then on.
-TEST(ProgramSpellcheckManager, FirstUseFillsANewFolderAndFreeingLetsTheNextUseListItAgain)
+class ProgramSpellcheckManager : public ::testing::Test
 {
-    const IsolatedUserFolders folders;
-    FreeSpellcheckGlobals();
-    const std::string folder = folders.Documents() + "/Pelorind/Spellcheck/";
+protected:
+    ProgramSpellcheckManager() : m_savedPaths(GetProgramPaths()) { FreeSpellcheckGlobals(); }
+    ~ProgramSpellcheckManager() override
+    {
+        FreeSpellcheckGlobals();
+        SetProgramPaths(m_savedPaths);
+        ClearProgramFolderCache();
+    }
+
+    void UseProgramIn(const std::string& folder, bool portable)
+    {
+        TProgramPaths paths;
+        paths.Folder = folder;
+        paths.File = folder + "pelorind";
+        paths.Portable = portable;
+        SetProgramPaths(paths);
+        ClearProgramFolderCache();
+    }
+    // An American English spellchecker with its table in the folder.
+    static void Ship(const std::string& folder)
+    {
+        fs::create_directories(folder);
+        TSpellcheckerDescription english;
+        english.Language = 1033;
+        english.FixedLexicons = { folder + "english.zlx" };
+        WriteSpellcheckerDescription(folder + "English.ozc", english);
+        WriteFileAtomically(folder + "english.zlx", "table");
+    }
+
+    IsolatedUserFolders m_folders;
+
+private:
+    TProgramPaths m_savedPaths;
+};
+
+TEST_F(ProgramSpellcheckManager, AnInstalledProgramFillsANewFolderOnceWithItsOwnAndTheSystemsSpellcheckers)
+{
+    const std::string prefix = m_folders.Root().File("usr") + "/";
+    Ship(prefix + "share/pelorind/Spellcheck/");
+    UseProgramIn(prefix + "bin/", false);
+    const std::string folder = m_folders.Documents() + "/Pelorind/Spellcheck/";
+
     TSpellcheckManager& manager = SpellcheckManager();
     EXPECT_EQ(&GetSpellcheckerLanguageSource(), &manager);
-    // The system's American English dictionary (scripts/setup installs it).
-    ASSERT_TRUE(fs::exists(folder + "en_US.ozc"));
-    EXPECT_TRUE(manager.HasSpellchecker(1033));
+    EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(folder + "English.ozc")));
+    EXPECT_TRUE(fs::is_symlink(folder + "english.zlx"));
+    // The program's American English stands for the system's one.
+    EXPECT_FALSE(fs::exists(folder + "en_US.ozc"));
+    const TSpellchecker* english = manager.FindSpellchecker(1033, false);
+    ASSERT_NE(english, nullptr);
+    EXPECT_EQ(english->DescriptionFile, folder + "English.ozc");
 
+    // Freed, the language lists have no spellcheckers; made again, the manager lists the
+    // folder as the user left it.
     FreeSpellcheckGlobals();
     EXPECT_TRUE(GetSpellcheckerLanguageSource().ServedLanguages().empty());
-    fs::remove(folder + "en_US.ozc");
+    fs::remove(folder + "English.ozc");
     TSpellcheckManager& again = SpellcheckManager();
-    EXPECT_FALSE(fs::exists(folder + "en_US.ozc"));
     EXPECT_EQ(again.Generation, 1);
+    EXPECT_FALSE(fs::exists(folder + "English.ozc"));
+    EXPECT_FALSE(fs::exists(folder + "en_US.ozc"));
+
+    // A build keeps its spellcheckers beside the program, and they come first.
+    Ship(prefix + "bin/Spellcheck/");
+    EXPECT_EQ(ShippedSpellcheckFolder(), prefix + "bin/Spellcheck/");
+}
+
+TEST_F(ProgramSpellcheckManager, WithoutShippedSpellcheckersTheSystemsAreTakenAndAPortableCopyTakesNothing)
+{
+    UseProgramIn(m_folders.Root().File("bin") + "/", false);
+    EXPECT_EQ(ShippedSpellcheckFolder(), "");
+    SpellcheckManager();
+    // The system's American English dictionary (scripts/setup installs it).
+    EXPECT_TRUE(fs::exists(m_folders.Documents() + "/Pelorind/Spellcheck/en_US.ozc"));
+    EXPECT_TRUE(SpellcheckManager().HasSpellchecker(1033));
+
     FreeSpellcheckGlobals();
+    const std::string drive = m_folders.Root().File("E") + "/Pelorind/";
+    UseProgramIn(drive, true);
+    EXPECT_TRUE(SpellcheckManager().Spellcheckers().empty());
+    EXPECT_TRUE(fs::is_directory(drive + "Spellcheck"));
+    EXPECT_TRUE(fs::is_empty(drive + "Spellcheck"));
 }
 
 } // namespace
