@@ -55,7 +55,8 @@ std::optional<TTextRange> PopupWordRange(const TDoc& doc,
     if (paragraph < 0 || paragraph >= doc.ParCount() || word.Span.Start.Offset < 0 ||
         word.Span.Length < 0 ||
         // A word ends before its paragraph's mark.
-        word.Span.Start.Offset + static_cast<int64_t>(word.Span.Length) >= doc.Par(paragraph)->Length())
+        word.Span.Start.Offset + static_cast<int64_t>(word.Span.Length) >=
+            doc.Par(paragraph)->Length())
         return std::nullopt;
     TTextRange range;
     range.Start = word.Span.Start;

@@ -154,7 +154,8 @@ bool MisspeltWordAroundCaret(TDoc& doc, const TContextSpelling& spelling)
     spelling.CheckWordAtCaret(doc, *spelling.Manager);
     const TMisspeltWordAtCaretPos& word = spelling.Manager->WordAtCaret;
     return spelling.Manager->WordAtCaret.Misspelt && !word.Suggestions.empty() &&
-           word.Language != NoProofingLanguage && word.Span.Start.Paragraph == doc.Caret.Paragraph &&
+           word.Language != NoProofingLanguage &&
+           word.Span.Start.Paragraph == doc.Caret.Paragraph &&
            word.Span.Start.Offset <= doc.Caret.Offset &&
            doc.Caret.Offset <= word.Span.Start.Offset + word.Span.Length;
 }

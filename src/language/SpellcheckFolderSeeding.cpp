@@ -82,7 +82,8 @@ std::set<int32_t> SeedShipped(const std::string& folder, const std::string& ship
     return languages;
 }
 
-void SeedHunspell(const std::string& folder, const std::string& hunspellFolder, std::set<int32_t> languages)
+void SeedHunspell(const std::string& folder, const std::string& hunspellFolder,
+                  std::set<int32_t> languages)
 {
     std::vector<fs::path> dictionaries;
     for (const fs::path& file : FilesOf(hunspellFolder))
@@ -97,8 +98,8 @@ void SeedHunspell(const std::string& folder, const std::string& hunspellFolder, 
         const fs::path affixes = fs::path(dictionary).replace_extension(".aff");
         std::error_code error;
         const fs::path real = fs::canonical(dictionary, error);
-        if (language == 0 || GetLanguageCodePage(language) == 0 || languages.contains(language) || error ||
-            taken.contains(real) || !fs::is_regular_file(affixes, error))
+        if (language == 0 || GetLanguageCodePage(language) == 0 || languages.contains(language) ||
+            error || taken.contains(real) || !fs::is_regular_file(affixes, error))
             continue;
         const fs::path linkedDictionary = fs::path(folder) / (name + ".dic");
         const fs::path linkedAffixes = fs::path(folder) / (name + ".aff");
@@ -133,8 +134,8 @@ std::string ShippedSpellcheckFolder()
         return {};
     // With its separator at the end, the folder's parent path is the folder itself.
     const fs::path folder = fs::path(programFolder) / "";
-    for (const fs::path& candidate :
-         { folder / "Spellcheck/", folder.parent_path().parent_path() / "share/pelorind/Spellcheck/" }) {
+    for (const fs::path& candidate : { folder / "Spellcheck/", folder.parent_path().parent_path() /
+                                                                   "share/pelorind/Spellcheck/" }) {
         std::error_code error;
         if (fs::is_directory(candidate, error))
             return candidate.string();

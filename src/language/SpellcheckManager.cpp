@@ -48,7 +48,8 @@ std::optional<int32_t> FallbackLanguage(int32_t language)
     case SerboCroatian:
         if (sublanguage == 1 || sublanguage == 3)
             return std::nullopt;
-        return sublanguage == 2 || (sublanguage >= 4 && sublanguage <= 6) ? Croatian : SerbianCyrillic;
+        return sublanguage == 2 || (sublanguage >= 4 && sublanguage <= 6) ? Croatian
+                                                                          : SerbianCyrillic;
     default:
         return std::nullopt;
     }
@@ -117,10 +118,11 @@ void TSpellcheckManager::UnloadSpellcheckers()
     m_spellcheckers.clear();
 }
 
-TSpellchecker& TSpellcheckManager::AddSpellchecker(const std::string& descriptionFile, int32_t language)
+TSpellchecker& TSpellcheckManager::AddSpellchecker(const std::string& descriptionFile,
+                                                   int32_t language)
 {
-    auto spellchecker = std::make_unique<TSpellchecker>(descriptionFile, ExtractFilePath(descriptionFile),
-                                                        Lexicons, Generation);
+    auto spellchecker = std::make_unique<TSpellchecker>(
+        descriptionFile, ExtractFilePath(descriptionFile), Lexicons, Generation);
     spellchecker->Language = language;
     m_spellcheckers.push_back(std::move(spellchecker));
     return *m_spellcheckers.back();
@@ -133,12 +135,15 @@ bool TSpellcheckManager::HasSpellchecker(int32_t language) const
         TSpellchecker& spellchecker = **it;
         if (!spellchecker.Described)
             spellchecker.LoadDescription();
-        if (!spellchecker.Described || SpellcheckerChoice::PrimaryLanguage(spellchecker.Language) != primary)
+        if (!spellchecker.Described ||
+            SpellcheckerChoice::PrimaryLanguage(spellchecker.Language) != primary)
             continue;
         // Nynorsk and Bokmål are different languages.
         if (primary == SpellcheckerChoice::Norwegian && spellchecker.Language != language)
             continue;
-        if (primary != SpellcheckerChoice::SerboCroatian || SpellcheckerChoice::ServesSerboCroatian(spellchecker.Language, SpellcheckerChoice::Sublanguage(language)))
+        if (primary != SpellcheckerChoice::SerboCroatian ||
+            SpellcheckerChoice::ServesSerboCroatian(spellchecker.Language,
+                                                    SpellcheckerChoice::Sublanguage(language)))
             return true;
     }
     return false;
@@ -162,7 +167,8 @@ TSpellchecker* TSpellcheckManager::FindSpellchecker(int32_t language, bool initi
         return nullptr;
     for (size_t i = 0; i < m_spellcheckers.size();) {
         TSpellchecker& spellchecker = *m_spellcheckers[i];
-        if (!spellchecker.Described || SpellcheckerChoice::PrimaryLanguage(spellchecker.Language) != primary) {
+        if (!spellchecker.Described ||
+            SpellcheckerChoice::PrimaryLanguage(spellchecker.Language) != primary) {
             ++i;
             continue;
         }
@@ -210,14 +216,17 @@ void TSpellcheckManager::Drop(TSpellchecker& spellchecker)
     // only, and reported once in it.
     const std::string file = spellchecker.DescriptionFile;
     if (m_reported.insert(file).second) {
-        const std::string text = FormatMessageText("Error initializing the \"%s\" spellchecker.", { file });
+        const std::string text =
+            FormatMessageText("Error initializing the \"%s\" spellchecker.", { file });
         if (ReportError)
             ReportError(text);
         else
             ShowError(text);
     }
     Forget(&spellchecker);
-    std::erase_if(m_spellcheckers, [&](const std::unique_ptr<TSpellchecker>& held) { return held.get() == &spellchecker; });
+    std::erase_if(m_spellcheckers, [&](const std::unique_ptr<TSpellchecker>& held) {
+        return held.get() == &spellchecker;
+    });
 }
 
 void TSpellcheckManager::Forget(const TSpellchecker* spellchecker)
@@ -248,7 +257,7 @@ void TSpellcheckManager::ReloadAll()
     for (const std::unique_ptr<TSpellchecker>& spellchecker : m_spellcheckers)
         spellchecker->Reload();
     ResetAll();
-    // Stand-in until live checking is built: the whole document is repainted, not only its marks.
+    // Stand-in until live checking is built: the whole document repaints, not only its marks.
     if (TDoc* doc = GetActiveDoc())
         doc->Repaint();
 }
@@ -287,8 +296,9 @@ int32_t TSpellcheckManager::NewUserDictionary()
     TSpellchecker* spellchecker = WordAtCaret.Spellchecker;
     if (!spellchecker)
         return -1;
-    spellchecker->AddDictionary(NewUserDictionaryName(ExtractFilePath(spellchecker->DescriptionFile)),
-                                TSpellchecker::dkEditableCreated);
+    spellchecker->AddDictionary(
+        NewUserDictionaryName(ExtractFilePath(spellchecker->DescriptionFile)),
+        TSpellchecker::dkEditableCreated);
     return static_cast<int32_t>(spellchecker->EditableLexicons.size()) - 1;
 }
 
@@ -301,7 +311,8 @@ bool TSpellcheckManager::AddWordToDictionary(const std::u16string& text, int32_t
         dictionary = NewUserDictionary();
     if (dictionary < 0 || static_cast<size_t>(dictionary) >= spellchecker->EditableLexicons.size())
         return false;
-    TSpellcheckLexicon* lexicon = spellchecker->EditableLexicons[static_cast<size_t>(dictionary)].Lexicon;
+    TSpellcheckLexicon* lexicon =
+        spellchecker->EditableLexicons[static_cast<size_t>(dictionary)].Lexicon;
     if (!lexicon)
         return false;
     lexicon->AddWord(spellchecker->ToAnsi(text));
@@ -320,9 +331,11 @@ void TSpellcheckManager::IgnoreAll(const std::u16string& text)
 
 bool TSpellcheckManager::HasIgnoredWords() const
 {
-    return std::ranges::any_of(m_spellcheckers, [](const std::unique_ptr<TSpellchecker>& spellchecker) {
-        return spellchecker->IgnoreAllLexicon && !spellchecker->IgnoreAllLexicon->Words.IsEmpty();
-    });
+    return std::ranges::any_of(m_spellcheckers,
+                               [](const std::unique_ptr<TSpellchecker>& spellchecker) {
+                                   return spellchecker->IgnoreAllLexicon &&
+                                          !spellchecker->IgnoreAllLexicon->Words.IsEmpty();
+                               });
 }
 
 void TSpellcheckManager::ClearIgnoredWords()

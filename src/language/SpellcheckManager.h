@@ -55,9 +55,9 @@ public:
     // Bits of Flags.
     enum : uint8_t
     {
-        smRestartRequest = 0x01, // the one-word check asks for the whole document after it
-        smWildcard = 0x02,       // the word look-up runs the wildcard search
-        smPaused = 0x04,         // marks already found stay visible; no new checking starts
+        smRestartRequest = 0x01,    // the one-word check asks for the whole document after it
+        smWildcard = 0x02,          // the word look-up runs the wildcard search
+        smPaused = 0x04,            // marks already found stay visible; no new checking starts
         smLigaturesReplaced = 0x08, // the last word had its ligatures replaced for checking
     };
 
@@ -84,7 +84,10 @@ public:
     void UnloadSpellcheckers();
     // Appends a listed spellchecker (its description is read on demand).
     TSpellchecker& AddSpellchecker(const std::string& descriptionFile, int32_t language);
-    const std::vector<std::unique_ptr<TSpellchecker>>& Spellcheckers() const { return m_spellcheckers; }
+    const std::vector<std::unique_ptr<TSpellchecker>>& Spellcheckers() const
+    {
+        return m_spellcheckers;
+    }
 
     // Whether a spellchecker serves the language. Reads descriptions not read yet; never
     // initialises and never reports.
@@ -107,10 +110,10 @@ public:
 
     // Checks the paragraphs of the range now and records what it found in their
     // spelling state.
-    // Stand-in until the document spell check is built: records the range as checked, marks nothing.
+    // Stand-in until the document spell check is built: records the range, marks nothing.
     void RunCheck(TDoc& doc, int32_t mode, const TTextRange& range);
     // The same, with the suggestion of WordAtCaret that mode ckReplaceWithSuggestion puts in.
-    // Stand-in until the document spell check is built: replaces nothing, records the range as checked.
+    // Stand-in until the document spell check is built: replaces nothing, records the range.
     void RunCheck(TDoc& doc, int32_t mode, const TTextRange& range, int32_t replacement);
 
     // Checks the word at the document's caret into WordAtCaret.
@@ -125,7 +128,7 @@ public:
     int32_t NewUserDictionary();
     // Adds the text to user dictionary number `dictionary` of the spellchecker of the word at
     // the caret; -1 makes a new dictionary first. False when there is no such dictionary.
-    // Stand-in until the dictionary actions are built: the text goes in as it is, its case not asked.
+    // Stand-in until the dictionary actions are built: the text goes in, its case not asked.
     bool AddWordToDictionary(const std::u16string& text, int32_t dictionary);
     // Opens user dictionary number `dictionary` in the word-list editor, the word entered.
     // Stand-in until the word-list editor is built: remembers what it would show.

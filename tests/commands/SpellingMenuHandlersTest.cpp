@@ -128,8 +128,12 @@ TEST_F(SpellingMenuHandlersTest, DictionaryItemsAddTheWordOrTheDoubledText)
 
     // The dictionaries and the description reach their files when the spellchecker goes.
     spelling.UnloadSpellcheckers();
-    EXPECT_EQ(ReadSpellcheckerDescription(folder.File("French.ozc"), folder.Path().string() + "/")->EditableLexicons,
-              (std::vector<std::string> { folder.File("Custom.tlx"), folder.File("My Dictionary 1.tlx") }));
+    const auto written =
+        ReadSpellcheckerDescription(folder.File("French.ozc"), folder.Path().string() + "/");
+    ASSERT_TRUE(written);
+    const std::vector<std::string> dictionaries { folder.File("Custom.tlx"),
+                                                  folder.File("My Dictionary 1.tlx") };
+    EXPECT_EQ(written->EditableLexicons, dictionaries);
     EXPECT_EQ(ReadWholeFile(folder.File("My Dictionary 1.tlx")), "Teh Teh");
 }
 

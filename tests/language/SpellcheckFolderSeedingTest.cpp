@@ -6,12 +6,12 @@
 #include "platform/Files.h"
 #include "support/TempDir.h"
 
-#include <gtest/gtest.h>
-
 #include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 namespace fs = std::filesystem;
 
@@ -72,16 +72,17 @@ TEST_F(SpellcheckFolderSeedingTest, ShippedSpellcheckersComeFirstAndEachSystemLa
     PutHunspell("de_DE");
     LinkHunspell("de_AT", "de_DE"); // the same dictionary under another name
     LinkHunspell("de_BE", "de_DE");
-    PutHunspell("de_CH_frami");     // a variant after the region
-    PutHunspell("hi_IN");           // no ANSI code page can hold its words
-    PutHunspell("xx_YY");           // a language nobody knows
+    PutHunspell("de_CH_frami"); // a variant after the region
+    PutHunspell("hi_IN");       // no ANSI code page can hold its words
+    PutHunspell("xx_YY");       // a language nobody knows
     WriteFileAtomically(Hunspell() + "it_IT.dic", "1\nciao\n"); // no affix file
 
     SeedSpellcheckFolder(User(), Shipped(), Hunspell());
 
-    EXPECT_EQ(UserFiles(), (std::vector<std::string> { "English (United States).ozc", "NOTICE", "de_CH_frami.aff",
-                                                       "de_CH_frami.dic", "de_CH_frami.ozc", "de_DE.aff", "de_DE.dic",
-                                                       "de_DE.ozc", "english.zlx", "fr.aff", "fr.dic", "fr.ozc" }));
+    EXPECT_EQ(UserFiles(), (std::vector<std::string> {
+                               "English (United States).ozc", "NOTICE", "de_CH_frami.aff",
+                               "de_CH_frami.dic", "de_CH_frami.ozc", "de_DE.aff", "de_DE.dic",
+                               "de_DE.ozc", "english.zlx", "fr.aff", "fr.dic", "fr.ozc" }));
     // The description is the user's own copy; the tables stay the program's.
     EXPECT_FALSE(fs::is_symlink(User() + "English (United States).ozc"));
     EXPECT_TRUE(IsLinkTo("english.zlx", Shipped() + "english.zlx"));
@@ -100,7 +101,8 @@ TEST_F(SpellcheckFolderSeedingTest, ShippedSpellcheckersComeFirstAndEachSystemLa
         EXPECT_EQ(description->Language, w.Language);
         EXPECT_TRUE(description->UsesHunspell);
         EXPECT_EQ(description->FixedLexicons,
-                  std::vector<std::string> { User() + fs::path(w.File).replace_extension(".dic").string() });
+                  std::vector<std::string> { User() +
+                                             fs::path(w.File).replace_extension(".dic").string() });
         EXPECT_TRUE(description->EditableLexicons.empty());
     }
 

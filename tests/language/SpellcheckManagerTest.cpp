@@ -10,12 +10,12 @@
 #include "support/IsolatedUserFolders.h"
 #include "support/TempDir.h"
 
-#include <gtest/gtest.h>
-
 #include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 namespace fs = std::filesystem;
 
@@ -51,9 +51,13 @@ protected:
     {
         Manager.UnloadSpellcheckers();
         for (const int32_t language : languages)
-            Manager.AddSpellchecker(Describe(std::to_string(language) + ".ozc", language), language);
+            Manager.AddSpellchecker(Describe(std::to_string(language) + ".ozc", language),
+                                    language);
     }
-    static int32_t LanguageOf(const TSpellchecker* spellchecker) { return spellchecker ? spellchecker->Language : 0; }
+    static int32_t LanguageOf(const TSpellchecker* spellchecker)
+    {
+        return spellchecker ? spellchecker->Language : 0;
+    }
 
     TempDir Dir;
     TSpellcheckManager Manager;
@@ -173,7 +177,8 @@ TEST_F(SpellcheckManagerTest, AnUnreadableDescriptionIsDroppedOnlyWhenInitialisi
     // Asking for Canadian French walks past the unreadable one, which goes when initialising.
     EXPECT_NE(Manager.FindSpellchecker(3084, true), nullptr);
     EXPECT_EQ(Manager.Spellcheckers().size(), 1u);
-    EXPECT_EQ(Reports, std::vector<std::string> { "Error initializing the \"" + gone + "\" spellchecker." });
+    EXPECT_EQ(Reports,
+              std::vector<std::string> { "Error initializing the \"" + gone + "\" spellchecker." });
 }
 
 TEST_F(SpellcheckManagerTest, ResetAllStartsANewGenerationAndEmptiesTheWordCaches)
@@ -199,7 +204,8 @@ TEST_F(SpellcheckManagerTest, ResetAllStartsANewGenerationAndEmptiesTheWordCache
     EXPECT_EQ(english->IgnoreAllLexicon->Words.Count(), 1);
 }
 
-TEST_F(SpellcheckManagerTest, IgnoredWordsAndNewDictionariesBelongToTheSpellcheckerOfTheWordAtTheCaret)
+TEST_F(SpellcheckManagerTest,
+       IgnoredWordsAndNewDictionariesBelongToTheSpellcheckerOfTheWordAtTheCaret)
 {
     // Without a spellchecker at the caret nothing is kept anywhere.
     Install({ 1031, 1036 });
@@ -216,15 +222,18 @@ TEST_F(SpellcheckManagerTest, IgnoredWordsAndNewDictionariesBelongToTheSpellchec
     // Kept in the language's code page.
     Manager.IgnoreAll(u"Straße");
     EXPECT_TRUE(Manager.HasIgnoredWords());
-    EXPECT_EQ(german->IgnoreAllLexicon->Words.Text(), "Stra\xDF" "e");
+    EXPECT_EQ(german->IgnoreAllLexicon->Words.Text(), "Stra\xDF"
+                                                      "e");
     EXPECT_EQ(Manager.Generation, generation + 1);
     Manager.ClearIgnoredWords();
     EXPECT_FALSE(Manager.HasIgnoredWords());
     EXPECT_EQ(Manager.Generation, generation + 2);
 
     EXPECT_TRUE(Manager.AddWordToDictionary(u"Grüße", -1));
-    EXPECT_EQ(Manager.UserDictionaryFiles(), std::vector<std::string> { Folder() + "My Dictionary 1.tlx" });
-    EXPECT_EQ(german->EditableLexicons[0].Lexicon->Words.Text(), "Gr\xFC\xDF" "e");
+    EXPECT_EQ(Manager.UserDictionaryFiles(),
+              std::vector<std::string> { Folder() + "My Dictionary 1.tlx" });
+    EXPECT_EQ(german->EditableLexicons[0].Lexicon->Words.Text(), "Gr\xFC\xDF"
+                                                                 "e");
     EXPECT_EQ(Manager.NewUserDictionary(), 1);
     EXPECT_EQ(Manager.UserDictionaryFiles().back(), Folder() + "My Dictionary 2.tlx");
 }
@@ -268,7 +277,8 @@ private:
     TProgramPaths m_savedPaths;
 };
 
-TEST_F(ProgramSpellcheckManager, AnInstalledProgramFillsANewFolderOnceWithItsOwnAndTheSystemsSpellcheckers)
+TEST_F(ProgramSpellcheckManager,
+       AnInstalledProgramFillsANewFolderOnceWithItsOwnAndTheSystemsSpellcheckers)
 {
     const std::string prefix = m_folders.Root().File("usr") + "/";
     Ship(prefix + "share/pelorind/Spellcheck/");
@@ -300,7 +310,8 @@ TEST_F(ProgramSpellcheckManager, AnInstalledProgramFillsANewFolderOnceWithItsOwn
     EXPECT_EQ(ShippedSpellcheckFolder(), prefix + "bin/Spellcheck/");
 }
 
-TEST_F(ProgramSpellcheckManager, WithoutShippedSpellcheckersTheSystemsAreTakenAndAPortableCopyTakesNothing)
+TEST_F(ProgramSpellcheckManager,
+       WithoutShippedSpellcheckersTheSystemsAreTakenAndAPortableCopyTakesNothing)
 {
     UseProgramIn(m_folders.Root().File("bin") + "/", false);
     EXPECT_EQ(ShippedSpellcheckFolder(), "");

@@ -13,5 +13,6 @@ inline void ListSpellcheckers(TSpellcheckManager& manager, const std::vector<int
 {
     manager.UnloadSpellcheckers();
     for (const int32_t language : languages)
-        manager.AddSpellchecker("/nonexistent/" + std::to_string(language) + ".ozc", language).Described = true;
+        manager.AddSpellchecker("/nonexistent/" + std::to_string(language) + ".ozc", language)
+            .Described = true;
 }
