@@ -145,7 +145,7 @@ public:
     void FavoriteClick(const TMenuNode& item);
     void RecentDocumentClick(const TMenuNode& item);
     // Click handlers of the document's spelling pop-up, about the spell-check manager's
-    // PopupWord. The dictionary items' Tag numbers the user dictionary (-1 a new one); a
+    // WordAtCaret. The dictionary items' Tag numbers the user dictionary (-1 a new one); a
     // suggestion item shows its suggestion as caption.
     void AddWordToDictionaryClick(const TMenuNode& item);
     void EditDictionaryClick(const TMenuNode& item);

@@ -71,7 +71,7 @@ bool CaretWordIsMisspelt(TDoc& doc)
     }
     TSpellcheckManager& spelling = SpellcheckManager();
     spelling.CheckWordAtCaret(doc);
-    return spelling.Misspelt;
+    return spelling.WordAtCaret.Misspelt;
 }
 
 // The primary language of a Windows language identifier.

@@ -354,7 +354,7 @@ void ApplyMenuRule(TCommandManager& manager, TMenuNode& item, TMenuKind kind)
         break;
     }
     case 814:
-        item.Visible = !SpellcheckManager().IgnoredWords.empty();
+        item.Visible = SpellcheckManager().HasIgnoredWords();
         break;
     case 880:
     case 150330:

@@ -4,7 +4,6 @@
 #include "commands/SpellingPopupWord.h"
 #include "commands/ToolsCommandParts.h"
 #include "documents/DocDispatcher.h"
-#include "foundation/CodePages.h"
 #include "foundation/CommandNumbers.h"
 #include "foundation/MessageDialog.h"
 #include "foundation/Options.h"
@@ -26,9 +25,9 @@ constexpr int32_t InteractiveCheck = 0;
 constexpr int32_t AskDisableRoduzIdodMessage = 40;
 constexpr int32_t AskEnableRoduzIdodMessage = 41;
 
-const TSpellcheckManager::TPopupWord& PopupWord()
+const TMisspeltWordAtCaretPos& PopupWord()
 {
-    return SpellcheckManager().PopupWord;
+    return SpellcheckManager().WordAtCaret;
 }
 
 void SelectRange(TDoc& doc, const TTextRange& range)
@@ -58,7 +57,10 @@ void RunSpellcheck(TDoc& doc)
 bool EnsureUserDictionary()
 {
     TSpellcheckManager& spelling = SpellcheckManager();
-    if (!spelling.UserDictionaries.empty())
+    // Without a spellchecker there is nothing to add a dictionary to.
+    if (!spelling.WordAtCaret.Spellchecker)
+        return false;
+    if (!spelling.UserDictionaryFiles().empty())
         return true;
     const std::string language = GetLangManager().GetLanguageName(PopupWord().Language);
     const int32_t answer = MessageDialog(
@@ -68,8 +70,7 @@ bool EnsureUserDictionary()
         mtConfirm, ButtonSet({ mbYes, mbNo }));
     if (answer != mrYes)
         return false;
-    spelling.UserDictionaries.emplace_back();
-    return true;
+    return spelling.NewUserDictionary() >= 0;
 }
 
 void RunOneWordSpellcheck(TCommandManager& manager, TDoc& doc)
@@ -166,11 +167,10 @@ void RunSpellingCommand(TCommandManager& manager, TDoc* doc, int32_t commandId)
     TSpellcheckManager& spelling = SpellcheckManager();
     switch (commandId) {
     case cmIgnoreAll:
-        spelling.IgnoredWords.push_back(WideToUtf8(PopupWord().Text()));
+        spelling.IgnoreAll(PopupWord().Text());
         return;
     case cmClearIgnoredWords:
-        spelling.IgnoredWords.clear();
-        spelling.ResetAll();
+        spelling.ClearIgnoredWords();
         if (doc)
             doc->Repaint();
         return;

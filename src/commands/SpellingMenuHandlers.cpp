@@ -20,7 +20,7 @@
 namespace {
 
 // The suggestion the item shows, by its place in the pop-up word's list.
-std::optional<int32_t> SuggestionOfItem(const TSpellcheckManager::TPopupWord& word,
+std::optional<int32_t> SuggestionOfItem(const TMisspeltWordAtCaretPos& word,
                                         const TMenuNode& item)
 {
     for (size_t i = 0; i < word.Suggestions.size(); ++i)
@@ -35,7 +35,7 @@ void ReplaceWithSuggestion(int32_t suggestion)
     if (!doc)
         return;
     TSpellcheckManager& spelling = SpellcheckManager();
-    const std::optional<TTextRange> range = PopupWordRange(*doc, spelling.PopupWord);
+    const std::optional<TTextRange> range = PopupWordRange(*doc, spelling.WordAtCaret);
     if (!range)
         return;
     {
@@ -49,42 +49,43 @@ void ReplaceWithSuggestion(int32_t suggestion)
 } // namespace
 
 std::optional<TTextRange> PopupWordRange(const TDoc& doc,
-                                         const TSpellcheckManager::TPopupWord& word)
+                                         const TMisspeltWordAtCaretPos& word)
 {
-    const int32_t paragraph = word.Position.Paragraph;
-    if (paragraph < 0 || paragraph >= doc.ParCount() || word.Position.Offset < 0 ||
-        word.Length < 0 ||
+    const int32_t paragraph = word.Span.Start.Paragraph;
+    if (paragraph < 0 || paragraph >= doc.ParCount() || word.Span.Start.Offset < 0 ||
+        word.Span.Length < 0 ||
         // A word ends before its paragraph's mark.
-        word.Position.Offset + static_cast<int64_t>(word.Length) >= doc.Par(paragraph)->Length())
+        word.Span.Start.Offset + static_cast<int64_t>(word.Span.Length) >=
+            doc.Par(paragraph)->Length())
         return std::nullopt;
     TTextRange range;
-    range.Start = word.Position;
-    range.End = word.Position;
-    range.End.Offset += word.Length;
+    range.Start = word.Span.Start;
+    range.End = word.Span.Start;
+    range.End.Offset += word.Span.Length;
     return range;
 }
 
 void TCommandManager::AddWordToDictionaryClick(const TMenuNode& item)
 {
-    const TSpellcheckManager::TPopupWord& word = SpellcheckManager().PopupWord;
+    const TMisspeltWordAtCaretPos& word = SpellcheckManager().WordAtCaret;
     SpellcheckManager().AddWordToDictionary(word.Text(), item.Tag);
 }
 
 void TCommandManager::EditDictionaryClick(const TMenuNode& item)
 {
-    SpellcheckManager().EditDictionary(item.Tag, SpellcheckManager().PopupWord.Word);
+    SpellcheckManager().EditDictionary(item.Tag, SpellcheckManager().WordAtCaret.Word);
 }
 
 void TCommandManager::SuggestionClick(const TMenuNode& item)
 {
     if (const std::optional<int32_t> suggestion =
-            SuggestionOfItem(SpellcheckManager().PopupWord, item))
+            SuggestionOfItem(SpellcheckManager().WordAtCaret, item))
         ReplaceWithSuggestion(*suggestion);
 }
 
 void TCommandManager::AutoCorrectSuggestionClick(const TMenuNode& item)
 {
-    const TSpellcheckManager::TPopupWord& word = SpellcheckManager().PopupWord;
+    const TMisspeltWordAtCaretPos& word = SpellcheckManager().WordAtCaret;
     const std::optional<int32_t> suggestion = SuggestionOfItem(word, item);
     if (!suggestion)
         return;

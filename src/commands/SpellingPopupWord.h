@@ -9,4 +9,4 @@ class TDoc;
 
 // The range of the word the spelling pop-up menu is about, when the document still has it.
 std::optional<TTextRange> PopupWordRange(const TDoc& doc,
-                                         const TSpellcheckManager::TPopupWord& word);
+                                         const TMisspeltWordAtCaretPos& word);

@@ -4,6 +4,7 @@
 #include "documents/DocDispatcher.h"
 #include "foundation/FileList.h"
 #include "foundation/Options.h"
+#include "language/SpellcheckManager.h"
 #include "model/MainFormServices.h"
 
 void ApplyOptionsToDocuments()
@@ -24,4 +25,6 @@ void ApplyOptionsToDocuments()
     }
     // The toolbars follow with the UI update above. Stand-in until the Control Board is
     // built: it has no pages to refresh.
+    // The spelling options and the dictionaries may have changed: every verdict is redone.
+    SpellcheckManager().ReloadAll();
 }

@@ -9,6 +9,7 @@
 #include "foundation/DisplayText.h"
 #include "foundation/MenuResources.h"
 #include "foundation/Options.h"
+#include "foundation/ProgramPaths.h"
 #include "language/SpellcheckManager.h"
 #include "model/AutoList.h"
 #include "model/CompoundFragment.h"
@@ -151,11 +152,12 @@ bool MisspeltWordAroundCaret(TDoc& doc, const TContextSpelling& spelling)
         (doc.HasSelection() || doc.Caret.Offset >= doc.Par(paragraph)->Length() - 1))
         return false;
     spelling.CheckWordAtCaret(doc, *spelling.Manager);
-    const TSpellcheckManager::TPopupWord& word = spelling.Manager->PopupWord;
-    return spelling.Manager->Misspelt && !word.Suggestions.empty() &&
-           word.Language != NoProofingLanguage && word.Position.Paragraph == doc.Caret.Paragraph &&
-           word.Position.Offset <= doc.Caret.Offset &&
-           doc.Caret.Offset <= word.Position.Offset + word.Length;
+    const TMisspeltWordAtCaretPos& word = spelling.Manager->WordAtCaret;
+    return spelling.Manager->WordAtCaret.Misspelt && !word.Suggestions.empty() &&
+           word.Language != NoProofingLanguage &&
+           word.Span.Start.Paragraph == doc.Caret.Paragraph &&
+           word.Span.Start.Offset <= doc.Caret.Offset &&
+           doc.Caret.Offset <= word.Span.Start.Offset + word.Span.Length;
 }
 
 // The click on a picture outside the selection selects the picture unless it alone is
@@ -242,9 +244,8 @@ TContextSpelling ProgramSpelling()
     spelling.CheckWordAtCaret = [](TDoc& doc, TSpellcheckManager& manager) {
         manager.CheckWordAtCaret(doc);
     };
-    // Until the spell checker keeps its dictionaries in files they go by their numbers.
-    for (size_t i = 0; i < spelling.Manager->UserDictionaries.size(); ++i)
-        spelling.DictionaryFiles.push_back("Custom" + std::to_string(i + 1));
+    for (const std::string& file : spelling.Manager->UserDictionaryFiles())
+        spelling.DictionaryFiles.push_back(ExtractFileName(file));
     return spelling;
 }
 
@@ -342,11 +343,11 @@ bool SelectMisspeltWordAtCaret(TDoc& doc, const TContextSpelling& spelling)
     doc.Caret = range.End;
     spelling.CheckWordAtCaret(doc, *spelling.Manager);
     const TSpellcheckManager& manager = *spelling.Manager;
-    const TSpellcheckManager::TPopupWord& word = manager.PopupWord;
-    const bool misspelt = manager.Misspelt || !manager.HasSpellchecker(word.Language);
-    const bool found = misspelt && word.Language != NoProofingLanguage && word.Length > 0 &&
-                       SamePosition(word.Position, range.Start) &&
-                       word.Position.Offset + word.Length == range.End.Offset;
+    const TMisspeltWordAtCaretPos& word = manager.WordAtCaret;
+    const bool misspelt = manager.WordAtCaret.Misspelt || !manager.HasSpellchecker(word.Language);
+    const bool found = misspelt && word.Language != NoProofingLanguage && word.Span.Length > 0 &&
+                       SamePosition(word.Span.Start, range.Start) &&
+                       word.Span.Start.Offset + word.Span.Length == range.End.Offset;
     if (!found)
         doc.Caret = before;
     return found;
@@ -474,7 +475,7 @@ TMenuNode BuildSpellingMenu(TDoc& doc, const TContextSpelling& spelling,
     TMenuNode root;
     if (!spelling.Manager)
         return root;
-    const TSpellcheckManager::TPopupWord& word = spelling.Manager->PopupWord;
+    const TMisspeltWordAtCaretPos& word = spelling.Manager->WordAtCaret;
     if (word.Doubled) {
         LoadSpellingMenu(root, "DBLDWRD", spelling);
     } else {

@@ -60,7 +60,7 @@ TMenuNode BuildMergedContextMenu(const TContextPieceSet& pieces);
 // The spell checker as the context menus use it; tests put a fake in.
 struct TContextSpelling
 {
-    // Checks the word at the document's caret: sets the manager's Misspelt and PopupWord.
+    // Checks the word at the document's caret: sets the manager's WordAtCaret.
     std::function<void(TDoc&, TSpellcheckManager&)> CheckWordAtCaret;
     TSpellcheckManager* Manager { nullptr };
     // The file names of the user dictionaries, in the checker's order.
@@ -114,7 +114,7 @@ bool SelectMisspeltWordAtCaret(TDoc& doc, const TContextSpelling& spelling);
 // caret first moves it to the last position inside the last selected range.
 void PlaceCaretForKeyboardMenu(TDoc& doc);
 
-// The spelling menu over the manager's PopupWord: the base menu (doubled word, no checker,
+// The spelling menu over the manager's WordAtCaret: the base menu (doubled word, no checker,
 // with or without suggestions), suggestion, AutoCorrect and language items, the clipboard
 // items over a selection, then the field, hyperlink, contents, index, note and list menus
 // of what the position touches. Click handlers go to the command manager; the tree is

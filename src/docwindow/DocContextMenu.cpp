@@ -88,20 +88,20 @@ QMenu* PopupSpellingMenu(TDocView& view, QPoint clientPoint)
 {
     TDoc& doc = view.Document();
     const TContextSpelling spelling = ProgramSpelling();
-    const TSpellcheckManager::TPopupWord& word = spelling.Manager->PopupWord;
+    const TMisspeltWordAtCaretPos& word = spelling.Manager->WordAtCaret;
     const TTextPosition clicked = HitAt(doc, clientPoint, TMenuPoint::Pointer).CaretPos;
 
     // The word's first line gives the top of what the menu keeps clear, its last line the
     // bottom; the menu starts just right of and below the word's end.
     const TTextPosition before = doc.Caret;
     const auto caretRectAt = [&](int32_t offset) {
-        TTextPosition at { word.Position.Paragraph, offset, 0, 0 };
+        TTextPosition at { word.Span.Start.Paragraph, offset, 0, 0 };
         doc.LocatePosition(at);
         doc.Caret = at;
         return CaretClientRect(view);
     };
-    const QRect first = caretRectAt(word.Position.Offset);
-    const QRect last = caretRectAt(word.Position.Offset + word.Length);
+    const QRect first = caretRectAt(word.Span.Start.Offset);
+    const QRect last = caretRectAt(word.Span.Start.Offset + word.Span.Length);
     doc.Caret = before;
     doc.UpdateCaretCoordinates();
     const QRect excluded = ScreenBand(view, first.top(), last.bottom());

@@ -7,6 +7,7 @@
 
 #include <array>
 #include <filesystem>
+#include <utility>
 
 namespace {
 
@@ -16,6 +17,8 @@ constexpr std::string_view ProductFolderName = "Pelorind";
 struct TProgramFolderState
 {
     std::array<std::string, FolderKindCount> Folders;
+    // The folders that this run made because they did not exist, until taken.
+    std::array<bool, FolderKindCount> New {};
     bool WritingSettingsForInstallation { false };
 };
 
@@ -101,13 +104,24 @@ std::string GetProgramFolder(uint8_t kind)
         return {};
     IncludeTrailingBackslash(folder);
     cached = folder;
+    const bool existed = PathExists(folder);
     ForceDirectories(folder);
+    if (!existed && PathExists(folder))
+        State().New[kind] = true;
     return folder;
+}
+
+bool TakeNewProgramFolder(uint8_t kind)
+{
+    if (kind >= FolderKindCount)
+        return false;
+    return std::exchange(State().New[kind], false);
 }
 
 void ClearProgramFolderCache()
 {
     State().Folders = {};
+    State().New = {};
 }
 
 std::string EncodeStoredPath(const std::string& path)

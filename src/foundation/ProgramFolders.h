@@ -17,6 +17,11 @@
 // kinds 0, 3 and 4 are the program's own folder.
 std::string GetProgramFolder(uint8_t kind);
 
+// Whether GetProgramFolder made the folder of that kind in this run because it did not
+// exist, asked once: the first call answers and forgets, so that whoever fills a new folder
+// does it once.
+bool TakeNewProgramFolder(uint8_t kind);
+
 // The favourites folder: "Favorites/" in the user data folder (kind 4); empty when there is
 // no user data folder. Not created here.
 std::string GetFavoritesFolder();

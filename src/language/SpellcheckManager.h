@@ -1,24 +1,64 @@
 #pragma once
 
+#include "language/LangStringList.h"
+#include "language/SpellcheckLexicon.h"
 #include "model/SpellcheckerLanguages.h"
 #include "model/TextPosition.h"
 
 #include <cstdint>
+#include <functional>
+#include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
 class TDoc;
-struct TTextRange;
+class TSpellchecker;
 
-// The keeper of the spell checkers.
-// Stand-in until the spell checker is built: holds only what painting relies on so far.
+// A word as the word finder returns it: where it stands, and whether it is left unchecked
+// (an Internet or file address, when the options say to ignore those).
+struct TWordSpan : TTextSpan
+{
+    bool NotToBeChecked { false };
+};
+
+// The misspelt or doubled word at the caret, as the last check there left it: what the
+// spelling pop-up menu, the status bar and the spelling commands are about.
+struct TMisspeltWordAtCaretPos
+{
+    TWordSpan Span;
+    // The same word as a range of the document.
+    TTextRange Range;
+    // The spellchecker that checked it; none when no spellchecker serves its language.
+    TSpellchecker* Spellchecker { nullptr };
+    std::u16string Word;
+    // For a doubled word: the word before it, the spaces between and the word ("the the").
+    std::u16string DoubledText;
+    int32_t Language { 0 };
+    bool Misspelt { false };
+    bool Doubled { false };
+    bool NoSpellchecker { false };
+    // Best first.
+    std::vector<std::u16string> Suggestions;
+
+    // What ignoring or adding it takes: the doubled phrase, or the word.
+    const std::u16string& Text() const { return Doubled ? DoubledText : Word; }
+};
+
+// The one registry of spellcheckers: one per description file of the spellcheck folder.
+// It answers which spellchecker serves a language, initialises one on first use and drops
+// one that cannot start, and makes every earlier verdict stale when dictionaries or
+// options change.
 class TSpellcheckManager : public TSpellcheckerLanguageSource
 {
 public:
     // Bits of Flags.
     enum : uint8_t
     {
-        smPaused = 0x04, // marks already found stay visible; no new checking starts
+        smRestartRequest = 0x01,    // the one-word check asks for the whole document after it
+        smWildcard = 0x02,          // the word look-up runs the wildcard search
+        smPaused = 0x04,            // marks already found stay visible; no new checking starts
+        smLigaturesReplaced = 0x08, // the last word had its ligatures replaced for checking
     };
 
     // Check modes of RunCheck.
@@ -28,71 +68,125 @@ public:
         ckReplaceWithSuggestion = 5, // the pop-up word replaced by a suggestion, then on
     };
 
-    // The misspelt or doubled word that the document's spelling pop-up menu is about.
-    struct TPopupWord
-    {
-        std::u16string Word;
-        // For a doubled word, the doubled text ("the the").
-        std::u16string DoubledText;
-        bool Doubled { false };
-        TTextPosition Position;
-        int32_t Length { 0 };
-        int32_t Language { 0 };
-        std::vector<std::u16string> Suggestions;
+    TSpellcheckManager();
+    ~TSpellcheckManager() override;
+    TSpellcheckManager(const TSpellcheckManager&) = delete;
+    TSpellcheckManager& operator=(const TSpellcheckManager&) = delete;
 
-        // What ignoring or adding it takes: the doubled phrase, or the word.
-        const std::u16string& Text() const { return Doubled ? DoubledText : Word; }
-    };
-    TPopupWord PopupWord;
+    // Lists a spellchecker for every description file ("*.ozc") of the user's spellcheck
+    // folder and its subfolders, in place of those listed so far. A description whose
+    // language is 0, missing or unreadable lists nothing.
+    void LoadSpellcheckers();
+    // The same over a given folder (with its trailing "/").
+    void LoadSpellcheckers(const std::string& folder);
+    // Empties the list (waiting for the typed-word caches being loaded), so that the folder
+    // can change before the spellcheckers are listed again.
+    void UnloadSpellcheckers();
+    // Appends a listed spellchecker (its description is read on demand).
+    TSpellchecker& AddSpellchecker(const std::string& descriptionFile, int32_t language);
+    const std::vector<std::unique_ptr<TSpellchecker>>& Spellcheckers() const
+    {
+        return m_spellcheckers;
+    }
+
+    // Whether a spellchecker serves the language. Reads descriptions not read yet; never
+    // initialises and never reports.
+    bool HasSpellchecker(int32_t language) const;
+    // The spellchecker of the language, falling back to a related variety where one
+    // serves. With initialize the result is initialised; one that cannot be read or
+    // started is reported once and dropped for the rest of the run.
+    TSpellchecker* FindSpellchecker(int32_t language, bool initialize);
+
+    // Makes every verdict so far stale: a new generation, the background check of every
+    // open document restarted, the spellcheckers' word caches emptied.
+    void ResetAll();
+    // Reloads every spellchecker's dictionaries, then ResetAll and the active document's
+    // marks repainted.
+    void ReloadAll();
+    // Waits until no spellchecker loads its typed-word cache any more.
+    void WaitForRoduzIdodLoads();
 
     bool Paused() const { return (Flags & smPaused) != 0; }
 
     // Checks the paragraphs of the range now and records what it found in their
     // spelling state.
-    // Stand-in until the spell checker is built: records the range as checked, marks nothing.
+    // Stand-in until the document spell check is built: records the range, marks nothing.
     void RunCheck(TDoc& doc, int32_t mode, const TTextRange& range);
-
-    // The same, with the suggestion of PopupWord that mode ckReplaceWithSuggestion puts in.
-    // Stand-in until the spell checker is built: replaces nothing, records the range as checked.
+    // The same, with the suggestion of WordAtCaret that mode ckReplaceWithSuggestion puts in.
+    // Stand-in until the document spell check is built: replaces nothing, records the range.
     void RunCheck(TDoc& doc, int32_t mode, const TTextRange& range, int32_t replacement);
 
-    // Adds the word to user dictionary number `dictionary` of the current spell checker; -1
-    // makes a new dictionary first.
-    // Stand-in until the spell checker is built: the dictionaries are word lists in memory.
-    void AddWordToDictionary(const std::u16string& word, int32_t dictionary);
-    std::vector<std::vector<std::u16string>> UserDictionaries;
+    // Checks the word at the document's caret into WordAtCaret.
+    // Stand-in until live checking is built: finds every word spelt right.
+    void CheckWordAtCaret(TDoc& doc);
+
+    // The user dictionaries of the spellchecker of the word at the caret, in its order;
+    // none without a spellchecker.
+    std::vector<std::string> UserDictionaryFiles() const;
+    // Makes a new, empty user dictionary ("My Dictionary N.tlx") for the spellchecker of the
+    // word at the caret; its number, or -1 without a spellchecker.
+    int32_t NewUserDictionary();
+    // Adds the text to user dictionary number `dictionary` of the spellchecker of the word at
+    // the caret; -1 makes a new dictionary first. False when there is no such dictionary.
+    // Stand-in until the dictionary actions are built: the text goes in, its case not asked.
+    bool AddWordToDictionary(const std::u16string& text, int32_t dictionary);
     // Opens user dictionary number `dictionary` in the word-list editor, the word entered.
     // Stand-in until the word-list editor is built: remembers what it would show.
     void EditDictionary(int32_t dictionary, const std::u16string& initialWord);
     int32_t EditedDictionary { -1 };
     std::u16string EditorInitialWord;
+    // The spellchecker of the word at the caret takes the text as correct until the
+    // program ends.
+    void IgnoreAll(const std::u16string& text);
+    // Whether any spellchecker holds words ignored that way, and forgetting them all.
+    bool HasIgnoredWords() const;
+    void ClearIgnoredWords();
 
     // Whether the current spell checker collects the words the user types for Roduz Idod.
-    // Stand-in until the spell checker is built: a switch that nothing reads yet.
+    // Stand-in until Roduz Idod learning is built: a switch that nothing reads yet.
     bool CollectsTypedWords { true };
-    // Starts the spell checking of every document afresh.
-    void ResetAll() { ++Generation; }
 
-    // Whether a spell checker serves the language.
-    bool HasSpellchecker(int32_t language) const;
+    // The languages of the listed spellcheckers, in list order.
+    const std::vector<int32_t>& ServedLanguages() const override;
 
-    // Checks the word at the document's caret and sets Misspelt to the result.
-    // Stand-in until the spell checker is built: finds every word spelt right.
-    void CheckWordAtCaret(TDoc& doc);
-    // The result of the last CheckWordAtCaret.
-    bool Misspelt { false };
+    // How a failure to start is shown; ShowError when unset.
+    std::function<void(const std::string& text)> ReportError;
 
-    // Stand-in until the spell checker is built: the spell checkers' languages, in list order.
-    std::vector<int32_t> SpellcheckerLanguages;
-    const std::vector<int32_t>& ServedLanguages() const override { return SpellcheckerLanguages; }
-
+    // Paragraph spell states and dictionary-case caches of another generation are stale.
+    // Only grows.
+    int32_t Generation { 0 };
     uint8_t Flags { 0 };
-    // Changes whenever spell-check settings or dictionaries change; a paragraph's
-    // spelling state of another generation is stale.
-    int32_t Generation { 1 };
-    // Stand-in until the spell checker is built: the current spellchecker's ignored words.
-    std::vector<std::string> IgnoredWords;
+    // While set, every word is checked with it whatever its language (the language
+    // detection pass).
+    TSpellchecker* ForcedSpellchecker { nullptr };
+    // The lexicons the spellcheckers share.
+    TLexiconRegistry Lexicons;
+    TMisspeltWordAtCaretPos WordAtCaret;
+    // Completion candidates of the word being typed, the spellchecker whose lists gave
+    // them and the typed text they complete.
+    TLangStringList RoduzIdodCandidates;
+    TSpellchecker* RoduzIdodSpellchecker { nullptr };
+    TWordSpan RoduzIdodPrefix;
+
+private:
+    // The spellchecker of exactly that id, the one listed last first.
+    TSpellchecker* FindExact(int32_t language, bool initialize);
+    // Initialises it when it is not yet; false when that fails (it is dropped then).
+    bool StartOrDrop(TSpellchecker& spellchecker);
+    // Reports the spellchecker once per run and takes it out of the list.
+    void Drop(TSpellchecker& spellchecker);
+    // Clears every reference to a spellchecker that goes.
+    void Forget(const TSpellchecker* spellchecker);
+
+    std::vector<std::unique_ptr<TSpellchecker>> m_spellcheckers;
+    // Description files already reported as failing this run.
+    std::set<std::string> m_reported;
+    mutable std::vector<int32_t> m_served;
 };
 
-// The one spell-check manager of the program, made on first use.
+// The one spell-check manager of the program, made (and its spellcheckers listed) on first
+// use.
 TSpellcheckManager& SpellcheckManager();
+// Frees the manager and what goes with it; the next SpellcheckManager makes a new one. The
+// shut-down sequence calls it.
+void FreeSpellcheckGlobals();

@@ -2,6 +2,7 @@
 
 #include "foundation/CharClasses.h"
 #include "foundation/CodePages.h"
+#include "foundation/ProcessFlags.h"
 #include "language/AutocorrectManager.h"
 #include "language/SpellcheckerDescription.h"
 #include "platform/Files.h"
@@ -75,8 +76,9 @@ TSpellchecker::~TSpellchecker()
 {
     WaitForRoduzIdodLoad();
     Uninitialize();
-    // A description that could not be read is never replaced by what little is known.
-    if (DescriptionChanged && Described) {
+    // A description that could not be read is never replaced by what little is known, and
+    // nothing is written to a program drive that has gone.
+    if (DescriptionChanged && Described && !GetProcessFlags().ProgramDriveRemoved) {
         try {
             SaveDescription();
         } catch (const std::exception&) {
@@ -425,4 +427,14 @@ void TSpellchecker::FillAutocorrectWords()
         for (const TLangStringList::TItem& item : list->Entries())
             if (isWord(item.Text))
                 AutocorrectWordsLexicon->Words.Add(item.Text);
+}
+
+std::string TSpellchecker::ToAnsi(std::u16string_view text) const
+{
+    return WideToAnsi(text, GetLanguageCodePage(Language));
+}
+
+std::u16string TSpellchecker::ToWide(std::string_view text) const
+{
+    return AnsiToWide(text, GetLanguageCodePage(Language));
 }

@@ -156,7 +156,6 @@ private:
     // The typed-word cache beside the description: loaded in the background when the
     // file is there, written back with the description.
     void StartRoduzIdodLoad();
-    void WaitForRoduzIdodLoad();
     void SaveRoduzIdodCache();
     // The AutoCorrect exception words of the language that can stand as one word.
     void FillAutocorrectWords();
@@ -167,4 +166,11 @@ private:
     // The in-memory lexicons in use (ignored words, AutoCorrect words, stand-ins for
     // user dictionaries that could not be read).
     std::vector<std::unique_ptr<TSpellcheckLexicon>> OwnedLexicons;
+
+public:
+    // Returns once the typed-word cache is loaded (at once when no load runs).
+    void WaitForRoduzIdodLoad();
+    // Text in the default ANSI code page of the spellchecker's language, and back.
+    std::string ToAnsi(std::u16string_view text) const;
+    std::u16string ToWide(std::string_view text) const;
 };

@@ -43,6 +43,7 @@
 #include "io/Encryption.h"
 #include "io/SavingPassword.h"
 #include "language/AutocorrectManager.h"
+#include "language/SpellcheckManager.h"
 #include "mainwindow/MainForm.h"
 #include "mainwindow/MainFormFloating.h"
 #include "mainwindow/MainFormTimers.h"
@@ -401,6 +402,8 @@ void TProgramStartup::FreeAll()
     GetDocDispatcher().Documents.clear();
     // The bank's document uses the shared managers too.
     FreeDuvaveZidu();
+    // The spellcheckers write back what changed in their descriptions and dictionaries.
+    FreeSpellcheckGlobals();
     SetActiveDoc(nullptr);
     if (m_commands) {
         SetCommandManager(nullptr);

@@ -144,7 +144,6 @@ public:
     // The template file of a document format, relative to the templates folder.
     virtual std::string TemplateForFormat(int32_t format) const;
 
-protected:
     // The open documents, in the order they were opened.
     virtual std::vector<TDoc*> OpenDocuments() const { return {}; }
 };

@@ -4,11 +4,15 @@
 #include "foundation/MenuNode.h"
 #include "language/AutocorrectManager.h"
 #include "language/SpellcheckManager.h"
+#include "language/Spellchecker.h"
+#include "language/SpellcheckerDescription.h"
 #include "model/CompoundFragment.h"
 #include "model/Doc.h"
 #include "model/Formats.h"
 #include "model/LangManager.h"
+#include "platform/Files.h"
 #include "support/ParagraphBuilder.h"
+#include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
@@ -34,18 +38,19 @@ protected:
         TParagraphBuilder(*doc.Par(0)).Text("Teh cat sat").End();
         doc.SetSelection(0, 8, 0, 8, 0);
         SetActiveDoc(&doc);
-        spelling.PopupWord = {};
-        spelling.PopupWord.Word = u"Teh";
-        spelling.PopupWord.Position.Paragraph = 0;
-        spelling.PopupWord.Length = 3;
-        spelling.PopupWord.Language = FrenchCanada;
-        spelling.PopupWord.Suggestions = { u"The", u"Tea & cake" };
+        spelling.WordAtCaret = {};
+        spelling.WordAtCaret.Word = u"Teh";
+        spelling.WordAtCaret.Span.Start.Paragraph = 0;
+        spelling.WordAtCaret.Span.Length = 3;
+        spelling.WordAtCaret.Language = FrenchCanada;
+        spelling.WordAtCaret.Suggestions = { u"The", u"Tea & cake" };
     }
     ~SpellingMenuHandlersTest() override
     {
         SetActiveDoc(nullptr);
-        spelling.PopupWord = {};
-        spelling.UserDictionaries.clear();
+        spelling.WordAtCaret = {};
+        // The spellcheckers of the user's folder come back.
+        spelling.LoadSpellcheckers();
     }
 
     TTextRange SelectedRange() const
@@ -71,9 +76,9 @@ TEST_F(SpellingMenuHandlersTest, WordNoLongerInTheDocumentIsLeftAlone)
 {
     for (const auto& [paragraph, offset, length] :
          { std::tuple { 5, 0, 3 }, std::tuple { 0, 9, 3 }, std::tuple { 0, -1, 3 } }) {
-        spelling.PopupWord.Position.Paragraph = paragraph;
-        spelling.PopupWord.Position.Offset = offset;
-        spelling.PopupWord.Length = length;
+        spelling.WordAtCaret.Span.Start.Paragraph = paragraph;
+        spelling.WordAtCaret.Span.Start.Offset = offset;
+        spelling.WordAtCaret.Span.Length = length;
         manager.SuggestionClick(Item("The", 0));
         EXPECT_EQ(SelectedRange().End.Offset, SelectedRange().Start.Offset);
     }
@@ -91,18 +96,45 @@ TEST_F(SpellingMenuHandlersTest, AutoCorrectSuggestionAddsTheRuleOfThePrimaryLan
 
 TEST_F(SpellingMenuHandlersTest, DictionaryItemsAddTheWordOrTheDoubledText)
 {
-    spelling.UserDictionaries = { { u"alpha" } };
+    const TempDir folder;
+    WriteFileAtomically(folder.File("Custom.tlx"), "alpha\r\n");
+    TSpellcheckerDescription description;
+    description.Language = FrenchCanada;
+    description.EditableLexicons = { folder.File("Custom.tlx") };
+    WriteSpellcheckerDescription(folder.File("French.ozc"), description);
+    spelling.LoadSpellcheckers(folder.Path().string() + "/");
+    TSpellchecker* french = spelling.FindSpellchecker(FrenchCanada, true);
+    ASSERT_NE(french, nullptr);
+    spelling.WordAtCaret.Spellchecker = french;
+    const int32_t generation = spelling.Generation;
+
     manager.AddWordToDictionaryClick(Item("Custom", 0));
-    spelling.PopupWord.Doubled = true;
-    spelling.PopupWord.DoubledText = u"Teh Teh";
+    spelling.WordAtCaret.Doubled = true;
+    spelling.WordAtCaret.DoubledText = u"Teh Teh";
     manager.AddWordToDictionaryClick(Item("New...", -1));
-    ASSERT_EQ(spelling.UserDictionaries.size(), 2u);
-    EXPECT_EQ(spelling.UserDictionaries[0], (std::vector<std::u16string> { u"alpha", u"Teh" }));
-    EXPECT_EQ(spelling.UserDictionaries[1], std::vector<std::u16string> { u"Teh Teh" });
+    ASSERT_EQ(french->EditableLexicons.size(), 2u);
+    EXPECT_EQ(french->EditableLexicons[0].Lexicon->Words.Text(), "alpha\r\nTeh");
+    EXPECT_EQ(french->EditableLexicons[1].FileName, folder.File("My Dictionary 1.tlx"));
+    EXPECT_EQ(french->EditableLexicons[1].Lexicon->Words.Text(), "Teh Teh");
+    // Words checked before may read differently now.
+    EXPECT_GT(spelling.Generation, generation);
+    // A dictionary the spellchecker does not have takes nothing.
+    manager.AddWordToDictionaryClick(Item("Other", 5));
+    EXPECT_EQ(french->EditableLexicons.size(), 2u);
 
     manager.EditDictionaryClick(Item("Custom", 0));
     EXPECT_EQ(spelling.EditedDictionary, 0);
     EXPECT_EQ(spelling.EditorInitialWord, u"Teh");
+
+    // The dictionaries and the description reach their files when the spellchecker goes.
+    spelling.UnloadSpellcheckers();
+    const auto written =
+        ReadSpellcheckerDescription(folder.File("French.ozc"), folder.Path().string() + "/");
+    ASSERT_TRUE(written);
+    const std::vector<std::string> dictionaries { folder.File("Custom.tlx"),
+                                                  folder.File("My Dictionary 1.tlx") };
+    EXPECT_EQ(written->EditableLexicons, dictionaries);
+    EXPECT_EQ(ReadWholeFile(folder.File("My Dictionary 1.tlx")), "Teh Teh");
 }
 
 TEST_F(SpellingMenuHandlersTest, LanguageHistoryChangesTheSelectionsLanguageAsOneStep)

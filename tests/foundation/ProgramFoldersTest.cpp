@@ -48,6 +48,23 @@ TEST_F(ProgramFolders, KeepsTheFirstAnswerForTheRun)
     EXPECT_NE(GetProgramFolder(4), first);
 }
 
+// Whoever fills a new folder learns once that it is new, and never of one that was there.
+TEST_F(ProgramFolders, ANewFolderIsReportedOnceAndAnExistingOneNever)
+{
+    const std::string spellcheck = GetProgramFolder(5);
+    EXPECT_TRUE(TakeNewProgramFolder(5));
+    EXPECT_FALSE(TakeNewProgramFolder(5));
+    // Its parent, the user data folder, was asked for and made on the way; kind 2 was not
+    // asked for.
+    EXPECT_TRUE(TakeNewProgramFolder(4));
+    EXPECT_FALSE(TakeNewProgramFolder(2));
+
+    ClearProgramFolderCache();
+    EXPECT_EQ(GetProgramFolder(5), spellcheck);
+    EXPECT_FALSE(TakeNewProgramFolder(5));
+    EXPECT_FALSE(TakeNewProgramFolder(9));
+}
+
 TEST_F(ProgramFolders, PortableModeKeepsTheDataBesideTheProgram)
 {
     const std::string drive = m_folders.Root().File("E");

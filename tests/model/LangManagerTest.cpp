@@ -6,6 +6,7 @@
 #include "language/SpellcheckManager.h"
 #include "model/Formats.h"
 #include "model/SpellcheckerLanguages.h"
+#include "support/ListedSpellcheckers.h"
 #include "support/TempDir.h"
 
 #include <algorithm>
@@ -90,11 +91,9 @@ TEST(LangManager, HistoryKeepsEightMostRecentFirst)
 class LangHistoryTest : public testing::Test
 {
 protected:
-    LangHistoryTest() : m_savedSpellcheckers(SpellcheckManager().SpellcheckerLanguages) {}
-    ~LangHistoryTest() override
-    {
-        SpellcheckManager().SpellcheckerLanguages = m_savedSpellcheckers;
-    }
+    LangHistoryTest() = default;
+    // The spellcheckers of the user's folder come back.
+    ~LangHistoryTest() override { SpellcheckManager().LoadSpellcheckers(); }
 
     void WriteIni(const std::string& text)
     {
@@ -109,18 +108,15 @@ protected:
     }
 
     TempDir m_dir;
-
-private:
-    std::vector<int32_t> m_savedSpellcheckers;
 };
 
 TEST_F(LangHistoryTest, FirstRunOffersTheDefaultLanguageAndTheSpellCheckers)
 {
     const int32_t defaultLanguage = ProgramDefaultLanguage();
-    SpellcheckManager().SpellcheckerLanguages = { Russian, German, defaultLanguage };
+    ListSpellcheckers(SpellcheckManager(), { Russian, German, defaultLanguage });
     WriteIni("[Other]\nCount=3\n");
     EXPECT_EQ(LoadFromIni(), (std::vector<int32_t> { Russian, German, defaultLanguage }));
-    SpellcheckManager().SpellcheckerLanguages.clear();
+    ListSpellcheckers(SpellcheckManager(), {});
     EXPECT_EQ(LoadFromIni(), std::vector<int32_t> { defaultLanguage });
 }
 

@@ -10,6 +10,7 @@
 #include "model/DocFlags.h"
 #include "model/DocObject.h"
 #include "model/Field.h"
+#include "support/ListedSpellcheckers.h"
 #include "support/ParagraphBuilder.h"
 
 #include <memory>
@@ -26,7 +27,7 @@ TContextSpelling SpellingWithoutMistakes(TSpellcheckManager& manager)
     TContextSpelling spelling;
     spelling.Manager = &manager;
     spelling.CheckWordAtCaret = [](TDoc&, TSpellcheckManager& checker) {
-        checker.Misspelt = false;
+        checker.WordAtCaret.Misspelt = false;
     };
     return spelling;
 }
@@ -70,10 +71,10 @@ protected:
         spelling.Manager = &manager;
         // The fake checker finds the word it was given, around the caret or not.
         spelling.CheckWordAtCaret = [this](TDoc&, TSpellcheckManager& checker) {
-            checker.Misspelt = misspelt;
-            checker.PopupWord = word;
+            checker.WordAtCaret = word;
+            checker.WordAtCaret.Misspelt = misspelt;
         };
-        manager.SpellcheckerLanguages = { English };
+        ListSpellcheckers(manager, { English });
         AddText("alpha betta gamma");
         AddText("second paragraph");
         PaginateAll();
@@ -84,8 +85,8 @@ protected:
     void MisspeltWord(int32_t offset, int32_t length, std::vector<std::u16string> suggestions)
     {
         misspelt = true;
-        word.Position = { 0, offset, 0, 0 };
-        word.Length = length;
+        word.Span.Start = { 0, offset, 0, 0 };
+        word.Span.Length = length;
         word.Language = English;
         word.Suggestions = std::move(suggestions);
     }
@@ -121,7 +122,7 @@ protected:
     TSpellcheckManager manager;
     TContextSpelling spelling;
     bool misspelt { false };
-    TSpellcheckManager::TPopupWord word;
+    TMisspeltWordAtCaretPos word;
     std::vector<std::unique_ptr<TField>> fields;
 
 private:
@@ -329,7 +330,7 @@ TEST_F(ContextMenuPiecesTest, SpellingMenuBaseFollowsTheWord)
         MisspeltWord(6, 5, c.Suggestions);
         word.Doubled = c.Doubled;
         word.Language = c.Language;
-        manager.PopupWord = word;
+        manager.WordAtCaret = word;
         const TMenuNode menu = BuildSpellingMenu(doc, spelling, { 0, 8, 0, 0 });
         std::vector<std::string> items = TopItems(menu);
         ASSERT_GE(items.size(), c.FirstItems.size()) << c.What;
@@ -338,7 +339,7 @@ TEST_F(ContextMenuPiecesTest, SpellingMenuBaseFollowsTheWord)
     }
     // The suggestions are also offered as AutoCorrect entries.
     MisspeltWord(6, 5, { u"beta" });
-    manager.PopupWord = word;
+    manager.WordAtCaret = word;
     TMenuNode menu = BuildSpellingMenu(doc, spelling, { 0, 8, 0, 0 });
     TMenuNode* autoCorrect = FindMenuItemByTag(menu, 818);
     ASSERT_NE(autoCorrect, nullptr);
@@ -349,7 +350,7 @@ TEST_F(ContextMenuPiecesTest, SpellingMenuBaseFollowsTheWord)
 TEST_F(ContextMenuPiecesTest, DictionaryItemsOpenASubmenuOfDictionariesWhenThereAreSeveral)
 {
     MisspeltWord(6, 5, {});
-    manager.PopupWord = word;
+    manager.WordAtCaret = word;
     spelling.DictionaryFiles = { "Custom", "Law & Order" };
     TMenuNode menu = BuildSpellingMenu(doc, spelling, { 0, 8, 0, 0 });
     for (const char* caption : { "&Add to Dictionary", "&Edit Dictionary" }) {
@@ -373,7 +374,7 @@ TEST_F(ContextMenuPiecesTest, DictionaryItemsOpenASubmenuOfDictionariesWhenThere
 TEST_F(ContextMenuPiecesTest, HyperlinkAndFootnoteItemsFollowTheSpellingItems)
 {
     MisspeltWord(6, 5, { u"beta" });
-    manager.PopupWord = word;
+    manager.WordAtCaret = word;
     doc.SetSelection(0, 6, 0, 11, 0);
     FieldsTouchingSelection(1, 1);
     const TMenuNode menu = BuildSpellingMenu(doc, spelling, { 0, 8, 0, 0 });

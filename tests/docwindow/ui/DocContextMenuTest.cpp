@@ -4,6 +4,7 @@
 #include "foundation/Options.h"
 #include "language/SpellcheckManager.h"
 #include "model/CompoundFragment.h"
+#include "support/ListedSpellcheckers.h"
 #include "model/Doc.h"
 #include "support/ParagraphBuilder.h"
 
@@ -49,8 +50,8 @@ protected:
     {
         if (QWidget* popup = QApplication::activePopupWidget())
             popup->close();
-        SpellcheckManager().PopupWord = {};
-        SpellcheckManager().SpellcheckerLanguages.clear();
+        SpellcheckManager().WordAtCaret = {};
+        SpellcheckManager().LoadSpellcheckers();
     }
 
     // The caret's line across the screen, in screen pixels.
@@ -100,10 +101,10 @@ TEST_F(DocContextMenuTest, KeyboardMenuMovesTheCaretIntoTheSelectionAndKeepsItsL
 TEST_F(DocContextMenuTest, SpellingMenuNeverCoversTheWord)
 {
     TSpellcheckManager& spelling = SpellcheckManager();
-    spelling.SpellcheckerLanguages = { 0x0409 };
-    TSpellcheckManager::TPopupWord& word = spelling.PopupWord;
-    word.Position = { 0, 17, 0, 0 };
-    word.Length = 7; // "mispelt"
+    ListSpellcheckers(spelling, { 0x0409 });
+    TMisspeltWordAtCaretPos& word = spelling.WordAtCaret;
+    word.Span.Start = { 0, 17, 0, 0 };
+    word.Span.Length = 7; // "mispelt"
     word.Language = 0x0409;
     word.Suggestions = { u"misspelt", u"dispelt" };
 

@@ -1,5 +1,8 @@
 #include "controls/LanguageItemDelegate.h"
 
+#include "foundation/ScopeGuard.h"
+#include "support/ListedSpellcheckers.h"
+
 #include <QImage>
 #include <QListWidget>
 #include <gtest/gtest.h>
@@ -26,6 +29,9 @@ bool RowHas(const QImage& image, int y, int fromX, int toX, const QColor& color)
 
 TEST(LanguageItemDelegate, DrawsTheNameAndTheSeparatorBelowTheRecentLanguages)
 {
+    // Without spellcheckers no mark stands before the names; the user's come back after.
+    ListSpellcheckers(SpellcheckManager(), {});
+    const TScopeGuard restore([] { SpellcheckManager().LoadSpellcheckers(); });
     QListWidget list;
     TLanguageItemDelegate delegate;
     list.setItemDelegate(&delegate);
