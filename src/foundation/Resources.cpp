@@ -54,24 +54,43 @@ bool IsPlainResourceName(std::string_view name)
     return true;
 }
 
+// The file "<name>.txt" of the folder, its name compared ignoring case like every
+// resource name; empty when there is none.
+std::string FindLanguageFile(const std::string& folder, std::string_view name)
+{
+    const std::string wanted = std::string(name) + ".txt";
+    std::error_code error;
+    if (std::filesystem::is_regular_file(folder + wanted, error))
+        return folder + wanted;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
+        const std::string file = entry.path().filename().string();
+        if (SameName(file.c_str(), wanted) && entry.is_regular_file(error))
+            return entry.path().string();
+    }
+    return {};
+}
+
 std::optional<std::span<const uint8_t>> LoadLanguageFile(std::string_view name)
 {
     // The name becomes part of a path: nothing but a plain name may leave the folder.
     if (!IsPlainResourceName(name))
         return std::nullopt;
-    const std::string path = GetProgramPaths().Folder + "Language/" + std::string(name) + ".txt";
+    const std::string folder = GetProgramPaths().Folder + "Language/";
+    std::string key = folder;
+    for (const char c : name)
+        key += c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : c;
     static std::mutex mutex;
     static std::map<std::string, std::unique_ptr<const std::vector<uint8_t>>> files;
     const std::lock_guard lock(mutex);
-    if (const auto found = files.find(path); found != files.end())
+    if (const auto found = files.find(key); found != files.end())
         return std::span<const uint8_t>(*found->second);
-    std::error_code error;
-    if (!std::filesystem::is_regular_file(path, error))
+    const std::string path = FindLanguageFile(folder, name);
+    if (path.empty())
         return std::nullopt;
     std::vector<uint8_t> bytes = ReadFileRange(path, 0, MaxLanguageFileSize + 1);
     if (static_cast<int64_t>(bytes.size()) > MaxLanguageFileSize)
         return std::nullopt;
-    const auto& kept = files[path] = std::make_unique<const std::vector<uint8_t>>(std::move(bytes));
+    const auto& kept = files[key] = std::make_unique<const std::vector<uint8_t>>(std::move(bytes));
     return std::span<const uint8_t>(*kept);
 }
 

@@ -162,7 +162,8 @@ TEST_F(ResourcesWithTestTable, TextsTheProgramDoesNotCarryComeFromItsLanguageFol
             return std::nullopt;
         return std::string(data->begin(), data->end());
     };
-    EXPECT_EQ(text("Words_7", "TXT"), "eins\nzwei\n");
+    // Names compare ignoring case, as those of the resources built in do.
+    EXPECT_EQ(text("WORDS_7", "TXT"), "eins\nzwei\n");
     // Read once and kept: the bytes stay valid and the same when the file goes.
     std::filesystem::remove(folder.File("Language/Words_7.txt"));
     EXPECT_EQ(text("Words_7", "txt"), "eins\nzwei\n");

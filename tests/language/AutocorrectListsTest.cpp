@@ -64,6 +64,11 @@ TEST(AutocorrectLists, DottedDictionaryEntriesLeaveFlagsCommentsAndForeignCharac
               (std::vector<std::string> { "a.m.", "U.K.", "Hon." }));
     // "Ω." has no byte in code page 1252.
     EXPECT_EQ(dropped, 1u);
+    // A plain word list has no count line: its first word counts; a number with its point
+    // abbreviates nothing.
+    dropped = 0;
+    EXPECT_EQ(DottedDictionaryEntries(Fixture("words.txt"), English(), dropped),
+              (std::vector<std::string> { "etc.", "ibid." }));
 }
 
 TEST(AutocorrectLists, ExceptionsRankDeduplicateIgnoringCaseCutAndSort)

@@ -74,15 +74,13 @@ std::optional<std::string> ValueOf(const std::vector<std::string>& lines, const 
 
 TEST_F(LanguageResources, EveryLanguageHasItsListsAtTheirSizes)
 {
-    // French abbreviations come from the names of months and days and our own list only:
-    // 182 of the 319 the list aims at.
     const struct
     {
         const char* Name;
         size_t Lines;
     } lists[] = {
         { "CapSentEx_7", 134 },      { "CapSentEx_9", 128 }, { "CapSentEx_10", 44 },
-        { "CapSentEx_12", 182 },     { "OtherEx_7", 11 },    { "OtherEx_9", 15 },
+        { "CapSentEx_12", 319 },     { "OtherEx_7", 11 },    { "OtherEx_9", 15 },
         { "OtherEx_10", 10 },        { "OtherEx_12", 24 },   { "RplcTxt_7", 402 },
         { "RplcTxt_9", 3212 },       { "RplcTxt_10", 1155 }, { "RplcTxt_12", 1216 },
         { "RplcTxt_Def", 8 },        { "Ordinals_9", 13 },   { "Ordinals_12", 84 },

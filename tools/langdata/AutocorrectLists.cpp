@@ -209,7 +209,10 @@ std::vector<std::string> DottedDictionaryEntries(const std::filesystem::path& di
 {
     std::vector<std::string> entries;
     const std::vector<std::string> lines = ReadRawLines(dictionary);
-    for (size_t i = 1; i < lines.size(); ++i) {
+    // A Hunspell dictionary starts with its count of entries; a plain word list does not.
+    const bool counted = !lines.empty() && !lines[0].empty() &&
+                         std::ranges::all_of(lines[0], [](char c) { return c >= '0' && c <= '9'; });
+    for (size_t i = counted ? 1 : 0; i < lines.size(); ++i) {
         std::string_view line = lines[i];
         if (line.empty() || line[0] == '#' || line[0] == ' ' || line[0] == '\t')
             continue;
@@ -217,10 +220,15 @@ std::vector<std::string> DottedDictionaryEntries(const std::filesystem::path& di
         line = line.substr(0, line.find('/'));
         if (!line.ends_with('.') || line.find(' ') != std::string_view::npos)
             continue;
-        if (std::optional<std::string> entry = Converted(line, collator))
-            entries.push_back(std::move(*entry));
-        else
+        std::optional<std::string> entry = Converted(line, collator);
+        if (!entry) {
             ++dropped;
+            continue;
+        }
+        // A number with its point ("2.") abbreviates nothing.
+        if (std::ranges::any_of(*entry,
+                                [&](char c) { return collator.IsLetter(static_cast<uint8_t>(c)); }))
+            entries.push_back(std::move(*entry));
     }
     return entries;
 }

@@ -48,9 +48,10 @@ bool IsCapitalizationException(std::string_view word);
 std::vector<std::string> AbbreviatedDateNames(int32_t language, bool addPoint,
                                               const TLocaleCollator& collator);
 
-// The entries of a Hunspell dictionary (UTF-8) that end in a point, without their affix
-// flags, in file order: "e.g.", "U.K." of "U.K./M". The count line, comment lines and lines
-// holding blanks are skipped; entries the code page cannot hold are counted in dropped.
+// The entries of a Hunspell dictionary or a plain word list (UTF-8) that end in a point,
+// without their affix flags, in file order: "e.g.", "U.K." of "U.K./M". A dictionary's
+// count line, comment lines, lines holding blanks and entries without a letter ("2.") are
+// skipped; entries the code page cannot hold are counted in dropped.
 std::vector<std::string> DottedDictionaryEntries(const std::filesystem::path& dictionary,
                                                  const TLocaleCollator& collator, size_t& dropped);
 

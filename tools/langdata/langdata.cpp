@@ -230,12 +230,14 @@ void MakeAutocorrect(int32_t language, const std::filesystem::path& wordList,
     const TLocaleCollator collator(lists->Locale, Latin1CodePage);
     const std::string id = std::to_string(language);
 
-    // The abbreviations: the names of months and days, the dictionary's, then our own.
+    // The abbreviations: the names of months and days, the dictionary's, the word list's,
+    // then our own.
     size_t dropped = 0;
     std::vector<std::vector<std::string>> ranked { AbbreviatedDateNames(lists->LanguageId, false,
                                                                         collator) };
     if (dottedDic != "-")
         ranked.push_back(DottedDictionaryEntries(dottedDic, collator, dropped));
+    ranked.push_back(DottedDictionaryEntries(wordList, collator, dropped));
     ranked.push_back(ReadSource(sources / ("CapSentExSeed_" + id + ".txt"), collator).Lines);
     const std::vector<std::string> exceptions =
         RankCapitalizationExceptions(ranked, lists->CapitalizationCount, collator);
@@ -261,22 +263,21 @@ void MakeLanguageNotice(const std::filesystem::path& output,
 {
     std::string text =
         "The files of this folder are AutoCorrect lists the program reads as it starts a\n"
-        "language. They are kept out of the program because their sources ask for it:\n\n"
-        "CapSentEx_7.txt: abbreviations (lines ending in \".\") of the German Hunspell\n"
-        "dictionary de_DE.dic of Debian's \"hunspell-de-de\" package (GPL-2 or GPL-3), with\n"
-        "the abbreviated German names of months and days and the program's own list.\n"
-        "RplcTxt_7.txt: the words of Debian's \"wngerman\" package (GPL-2+) written with\n"
-        "umlauts or \"\xDF\" whose spelling with \"ae\", \"oe\", \"ue\" or \"ss\" is no word, "
-        "paired\n"
-        "with that spelling, after the program's own rows.\n"
-        "CapSentEx_12.txt: the abbreviated French names of months and days and the program's\n"
-        "own list of abbreviations.\n"
-        "RplcTxt_12.txt: the words of Debian's \"wfrench\" package (GPL-2+) written with\n"
-        "accents whose spelling without them is no word, paired with it, after the program's\n"
-        "own rows.\n\n"
-        "All are converted to code page 1252 (words it cannot hold are left out), ranked by\n"
-        "length, cut at the list's size and front-coded. Each line is a word, or the text to\n"
-        "replace, a TAB and its replacement. The copyright files of the packages follow.\n";
+        "language. They are kept out of the program because their sources ask for it.\n\n"
+        "CapSentEx_7.txt: abbreviations (entries ending in \".\") of the German Hunspell\n"
+        "dictionary de_DE.dic of Debian's \"hunspell-de-de\" package (GPL-2 or GPL-3), after\n"
+        "the abbreviated German names of months and days, then the program's own list.\n"
+        "RplcTxt_7.txt: the program's own rows, then the words of Debian's \"wngerman\"\n"
+        "package (GPL-2+) written with umlauts or the sharp s whose spelling with \"ae\",\n"
+        "\"oe\", \"ue\" or \"ss\" is no word, paired with that spelling.\n"
+        "CapSentEx_12.txt: the abbreviated French names of months and days, the\n"
+        "abbreviations of Debian's \"wfrench\" package (GPL-2+), then the program's own list.\n"
+        "RplcTxt_12.txt: the program's own rows, then the words of the \"wfrench\" package\n"
+        "written with accents whose spelling without them is no word, paired with it.\n\n"
+        "All are converted to code page 1252 (words it cannot hold are left out), ranked\n"
+        "(the words by length), cut at the list's size and front-coded. Each line is a word,\n"
+        "or the text to replace, a TAB and its replacement. The copyright files of the\n"
+        "packages follow.\n";
     for (const std::filesystem::path& copyright : copyrights)
         text += "\n==== " + copyright.string() + "\n\n" + ReadFile(copyright);
     std::filesystem::create_directories(output.parent_path());
