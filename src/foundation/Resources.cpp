@@ -1,8 +1,14 @@
 #include "foundation/Resources.h"
 
+#include "foundation/ProgramPaths.h"
 #include "platform/Files.h"
 
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <mutex>
 #include <stdexcept>
+#include <vector>
 
 namespace {
 
@@ -30,6 +36,64 @@ bool SameName(const char* stored, std::string_view wanted)
     return true;
 }
 
+// Language data whose licence keeps it out of the program lies beside it as
+// "Language/<name>.txt". A file read once is kept for the rest of the run, like the
+// resources built in; a larger file than any such list is taken for no list at all.
+constexpr int64_t MaxLanguageFileSize = 16 << 20;
+
+bool IsPlainResourceName(std::string_view name)
+{
+    if (name.empty())
+        return false;
+    for (const char c : name) {
+        const bool plain =
+            (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_';
+        if (!plain)
+            return false;
+    }
+    return true;
+}
+
+// The file "<name>.txt" of the folder, its name compared ignoring case like every
+// resource name; empty when there is none.
+std::string FindLanguageFile(const std::string& folder, std::string_view name)
+{
+    const std::string wanted = std::string(name) + ".txt";
+    std::error_code error;
+    if (std::filesystem::is_regular_file(folder + wanted, error))
+        return folder + wanted;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
+        const std::string file = entry.path().filename().string();
+        if (SameName(file.c_str(), wanted) && entry.is_regular_file(error))
+            return entry.path().string();
+    }
+    return {};
+}
+
+std::optional<std::span<const uint8_t>> LoadLanguageFile(std::string_view name)
+{
+    // The name becomes part of a path: nothing but a plain name may leave the folder.
+    if (!IsPlainResourceName(name))
+        return std::nullopt;
+    const std::string folder = GetProgramPaths().Folder + "Language/";
+    std::string key = folder;
+    for (const char c : name)
+        key += c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : c;
+    static std::mutex mutex;
+    static std::map<std::string, std::unique_ptr<const std::vector<uint8_t>>> files;
+    const std::lock_guard lock(mutex);
+    if (const auto found = files.find(key); found != files.end())
+        return std::span<const uint8_t>(*found->second);
+    const std::string path = FindLanguageFile(folder, name);
+    if (path.empty())
+        return std::nullopt;
+    std::vector<uint8_t> bytes = ReadFileRange(path, 0, MaxLanguageFileSize + 1);
+    if (static_cast<int64_t>(bytes.size()) > MaxLanguageFileSize)
+        return std::nullopt;
+    const auto& kept = files[key] = std::make_unique<const std::vector<uint8_t>>(std::move(bytes));
+    return std::span<const uint8_t>(*kept);
+}
+
 } // namespace
 
 std::optional<std::span<const uint8_t>> LoadResourceData(std::string_view name,
@@ -39,6 +103,8 @@ std::optional<std::span<const uint8_t>> LoadResourceData(std::string_view name,
         if (SameName(entry.Type, type) && SameName(entry.Name, name))
             return std::span<const uint8_t>(entry.Data, entry.Data ? entry.Size : 0);
     }
+    if (SameName("TXT", type))
+        return LoadLanguageFile(name);
     return std::nullopt;
 }
 

@@ -12,7 +12,9 @@
 // binary. Names and types compare ignoring the case of ASCII letters.
 
 // The bytes of a resource, valid for the life of the program; nothing when there is no
-// such resource.
+// such resource. A text resource ("TXT") the program does not carry is read from the file
+// "Language/<name>.txt" in the program's folder when there is one (language data kept
+// out of the program for its licence).
 std::optional<std::span<const uint8_t>> LoadResourceData(std::string_view name,
                                                          std::string_view type);
 

@@ -1,6 +1,7 @@
 #include "foundation/Resources.h"
 
 #include "foundation/IndexedTexts.h"
+#include "foundation/ProgramPaths.h"
 #include "foundation/ScopeGuard.h"
 #include "imaging/JpegImage.h"
 #include "imaging/PictureResources.h"
@@ -139,6 +140,41 @@ TEST_F(ResourcesWithTestTable, BadPicturesAreRefusedAndLeaveTheImageAsItWas)
     TJPEGImage jpeg;
     EXPECT_FALSE(LoadJpegResource("BROKEN", jpeg));
     EXPECT_TRUE(jpeg.Bitmap().Empty());
+}
+
+TEST_F(ResourcesWithTestTable, TextsTheProgramDoesNotCarryComeFromItsLanguageFolder)
+{
+    const TProgramPaths saved = GetProgramPaths();
+    const TScopeGuard restore([&] { SetProgramPaths(saved); });
+    TempDir folder;
+    std::filesystem::create_directories(folder.Path() / "Language");
+    std::ofstream(folder.File("Language/Words_7.txt"), std::ios::binary) << "eins\nzwei\n";
+    std::ofstream(folder.File("Language/TINY.txt"), std::ios::binary) << "from the file";
+    std::ofstream(folder.File("secret.txt"), std::ios::binary) << "outside";
+    TProgramPaths paths = saved;
+    paths.Folder = folder.Path().string() + "/";
+    SetProgramPaths(paths);
+
+    const auto text = [](std::string_view name,
+                         std::string_view type) -> std::optional<std::string> {
+        const auto data = LoadResourceData(name, type);
+        if (!data)
+            return std::nullopt;
+        return std::string(data->begin(), data->end());
+    };
+    // Names compare ignoring case, as those of the resources built in do.
+    EXPECT_EQ(text("WORDS_7", "TXT"), "eins\nzwei\n");
+    // Read once and kept: the bytes stay valid and the same when the file goes.
+    std::filesystem::remove(folder.File("Language/Words_7.txt"));
+    EXPECT_EQ(text("Words_7", "txt"), "eins\nzwei\n");
+    // A resource the program carries wins over a file of its name; other types never
+    // look at the folder, and a name never leads out of it.
+    EXPECT_EQ(text("TINY", "DATA"), "abc");
+    EXPECT_EQ(text("TINY", "TXT"), "from the file");
+    EXPECT_EQ(text("Words_7", "DATA"), std::nullopt);
+    EXPECT_EQ(text("Nothing_7", "TXT"), std::nullopt);
+    for (const char* name : { "../secret", "../Language/TINY", "", "a/../TINY" })
+        EXPECT_EQ(text(name, "TXT"), std::nullopt) << name;
 }
 
 } // namespace

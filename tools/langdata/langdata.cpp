@@ -4,19 +4,30 @@
 //
 //   langdata english SCOWL_FOLDER SCOWL_COPYRIGHT OUTPUT_FOLDER
 //   langdata priority SCOWL_FOLDER OUTPUT_FILE
+//
+// and the AutoCorrect lists, each written as "<resource name>.txt" into the output folder:
+//
+//   langdata builtin SOURCE_FOLDER OUTPUT_FOLDER
+//   langdata autocorrect-english SCOWL_FOLDER EN_GB_DIC SOURCE_FOLDER OUTPUT_FOLDER
+//   langdata autocorrect LANGUAGE WORD_LIST DOTTED_DIC|- SOURCE_FOLDER OUTPUT_FOLDER
+//   langdata language-notice OUTPUT_FILE COPYRIGHT_FILE...
 
+#include "AutocorrectLists.h"
 #include "EnglishWordLists.h"
 #include "language/FrontCoding.h"
 #include "language/WordTableCodec.h"
 #include "platform/LocaleCollator.h"
 
+#include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <exception>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -93,21 +104,220 @@ void MakePriorityWords(const std::filesystem::path& scowl, const std::filesystem
                 text.size());
 }
 
+// The code page of every language below.
+constexpr int32_t Latin1CodePage = 1252;
+
+void WriteResource(const std::filesystem::path& folder, const std::string& name,
+                   const std::string& text, size_t count)
+{
+    std::filesystem::create_directories(folder);
+    WriteFile(folder / (name + ".txt"), text);
+    std::printf("langdata: %s: %zu lines, %zu bytes\n", name.c_str(), count, text.size());
+}
+
+TCodePageLines ReadSource(const std::filesystem::path& file, const TLocaleCollator& collator)
+{
+    TCodePageLines lines = ReadLinesInCodePage(file, collator);
+    if (lines.Dropped > 0)
+        throw std::runtime_error(file.string() + ": " + std::to_string(lines.Dropped) +
+                                 " lines that code page 1252 cannot hold");
+    return lines;
+}
+
+void RequireCount(const std::string& name, size_t made, size_t wanted)
+{
+    if (made != wanted)
+        throw std::runtime_error(name + " holds " + std::to_string(made) + " lines, not " +
+                                 std::to_string(wanted));
+}
+
+// The lists written by hand: the words no rule changes, the ordinals and the replacements
+// of languages without their own.
+void MakeBuiltinLists(const std::filesystem::path& sources, const std::filesystem::path& output)
+{
+    const TLocaleCollator collator("en-US", Latin1CodePage);
+    // The words no rule changes and the ordinals, one a line as written.
+    const struct
+    {
+        const char* Name;
+        size_t Count;
+    } lists[] = { { "OtherEx_7", 11 },  { "OtherEx_9", 15 },  { "OtherEx_10", 10 },
+                  { "OtherEx_12", 24 }, { "Ordinals_9", 13 }, { "Ordinals_12", 84 } };
+    for (const auto& list : lists) {
+        const TCodePageLines lines =
+            ReadSource(sources / (std::string(list.Name) + ".txt"), collator);
+        RequireCount(list.Name, lines.Lines.size(), list.Count);
+        std::string text;
+        for (const std::string& line : lines.Lines)
+            text += line + "\n";
+        WriteResource(output, list.Name, text, lines.Lines.size());
+    }
+    const std::filesystem::path defaults = sources / "RplcTxt_Def.txt";
+    const std::vector<TReplacementPair> pairs =
+        FirstPairsByKey(SplitPairs(ReadSource(defaults, collator).Lines, defaults), SIZE_MAX);
+    RequireCount("RplcTxt_Def", pairs.size(), 8);
+    WriteResource(output, "RplcTxt_Def", ReplacementText(pairs, collator), pairs.size());
+}
+
+std::vector<TReplacementPair> FixedRows(const std::filesystem::path& sources, int32_t language,
+                                        const TLocaleCollator& collator)
+{
+    std::vector<TReplacementPair> rows;
+    for (const std::string& name :
+         { "RplcTxtRows_" + std::to_string(language), std::string("RplcTxt_Def") }) {
+        const std::filesystem::path file = sources / (name + ".txt");
+        for (TReplacementPair& pair : SplitPairs(ReadSource(file, collator).Lines, file))
+            rows.push_back(std::move(pair));
+    }
+    return rows;
+}
+
+constexpr size_t EnglishCapitalizationCount = 128;
+constexpr size_t EnglishReplacementCount = 3212;
+
+void MakeEnglishAutocorrect(const std::filesystem::path& scowl,
+                            const std::filesystem::path& britishDic,
+                            const std::filesystem::path& sources,
+                            const std::filesystem::path& output)
+{
+    const TLocaleCollator collator("en-US", Latin1CodePage);
+    const std::vector<std::string> exceptions =
+        EnglishCapitalizationExceptions(scowl, britishDic, EnglishCapitalizationCount, collator);
+    WriteResource(output, "CapSentEx_9", CapitalizationExceptionText(exceptions, collator),
+                  exceptions.size());
+    const std::vector<TReplacementPair> pairs = EnglishReplacements(
+        scowl, FixedRows(sources, 9, collator), EnglishReplacementCount, collator);
+    WriteResource(output, "RplcTxt_9", ReplacementText(pairs, collator), pairs.size());
+}
+
+struct TLanguageLists
+{
+    int32_t Language;
+    const char* Locale;
+    int32_t LanguageId; // for the names of months and days
+    bool GermanSpelling;
+    size_t CapitalizationCount;
+    size_t ReplacementCount;
+};
+
+constexpr TLanguageLists OtherLanguages[] = {
+    { 7, "de-DE", 1031, true, 134, 402 },
+    { 10, "es-ES", 3082, false, 44, 1155 },
+    { 12, "fr-FR", 1036, false, 319, 1216 },
+};
+
+// Without word frequencies for these languages, the counts are what the lists aim at: a
+// list the sources cannot fill is written shorter, with a warning.
+void WarnWhenShort(const std::string& name, size_t made, size_t wanted)
+{
+    if (made < wanted)
+        std::printf("langdata: warning: %s holds %zu lines; its sources cannot reach %zu\n",
+                    name.c_str(), made, wanted);
+}
+
+void MakeAutocorrect(int32_t language, const std::filesystem::path& wordList,
+                     const std::string& dottedDic, const std::filesystem::path& sources,
+                     const std::filesystem::path& output)
+{
+    const TLanguageLists* lists = nullptr;
+    for (const TLanguageLists& candidate : OtherLanguages) {
+        if (candidate.Language == language)
+            lists = &candidate;
+    }
+    if (!lists)
+        throw std::runtime_error("no AutoCorrect lists are made for language " +
+                                 std::to_string(language));
+    const TLocaleCollator collator(lists->Locale, Latin1CodePage);
+    const std::string id = std::to_string(language);
+
+    // The abbreviations: the names of months and days, the dictionary's, the word list's,
+    // then our own.
+    size_t dropped = 0;
+    std::vector<std::vector<std::string>> ranked { AbbreviatedDateNames(lists->LanguageId, false,
+                                                                        collator) };
+    if (dottedDic != "-")
+        ranked.push_back(DottedDictionaryEntries(dottedDic, collator, dropped));
+    ranked.push_back(DottedDictionaryEntries(wordList, collator, dropped));
+    ranked.push_back(ReadSource(sources / ("CapSentExSeed_" + id + ".txt"), collator).Lines);
+    const std::vector<std::string> exceptions =
+        RankCapitalizationExceptions(ranked, lists->CapitalizationCount, collator);
+    WarnWhenShort("CapSentEx_" + id, exceptions.size(), lists->CapitalizationCount);
+    WriteResource(output, "CapSentEx_" + id, CapitalizationExceptionText(exceptions, collator),
+                  exceptions.size());
+
+    // The replacements: the fixed rows, then the words typed without their accents.
+    const TCodePageLines words = ReadLinesInCodePage(wordList, collator);
+    dropped += words.Dropped;
+    std::vector<TReplacementPair> pairs = FixedRows(sources, language, collator);
+    for (TReplacementPair& pair : AccentOmissions(words.Lines, lists->GermanSpelling, collator))
+        pairs.push_back(std::move(pair));
+    pairs = FirstPairsByKey(pairs, lists->ReplacementCount);
+    WarnWhenShort("RplcTxt_" + id, pairs.size(), lists->ReplacementCount);
+    WriteResource(output, "RplcTxt_" + id, ReplacementText(pairs, collator), pairs.size());
+    std::printf("langdata: language %s: %zu words left out: code page 1252 cannot hold them\n",
+                id.c_str(), dropped);
+}
+
+void MakeLanguageNotice(const std::filesystem::path& output,
+                        const std::vector<std::filesystem::path>& copyrights)
+{
+    std::string text =
+        "The files of this folder are AutoCorrect lists the program reads as it starts a\n"
+        "language. They are kept out of the program because their sources ask for it.\n\n"
+        "CapSentEx_7.txt: abbreviations (entries ending in \".\") of the German Hunspell\n"
+        "dictionary de_DE.dic of Debian's \"hunspell-de-de\" package (GPL-2 or GPL-3), after\n"
+        "the abbreviated German names of months and days, then the program's own list.\n"
+        "RplcTxt_7.txt: the program's own rows, then the words of Debian's \"wngerman\"\n"
+        "package (GPL-2+) written with umlauts or the sharp s whose spelling with \"ae\",\n"
+        "\"oe\", \"ue\" or \"ss\" is no word, paired with that spelling.\n"
+        "CapSentEx_12.txt: the abbreviated French names of months and days, the\n"
+        "abbreviations of Debian's \"wfrench\" package (GPL-2+), then the program's own list.\n"
+        "RplcTxt_12.txt: the program's own rows, then the words of the \"wfrench\" package\n"
+        "written with accents whose spelling without them is no word, paired with it.\n\n"
+        "All are converted to code page 1252 (words it cannot hold are left out), ranked\n"
+        "(the words by length), cut at the list's size and front-coded. Each line is a word,\n"
+        "or the text to replace, a TAB and its replacement. The copyright files of the\n"
+        "packages follow.\n";
+    for (const std::filesystem::path& copyright : copyrights)
+        text += "\n==== " + copyright.string() + "\n\n" + ReadFile(copyright);
+    std::filesystem::create_directories(output.parent_path());
+    WriteFile(output, text);
+}
+
 } // namespace
 
 int main(int argc, char* argv[])
 {
     const std::string command = argc > 1 ? argv[1] : "";
-    if (!(command == "english" && argc == 5) && !(command == "priority" && argc == 4)) {
-        std::fprintf(stderr, "usage: langdata english SCOWL_FOLDER SCOWL_COPYRIGHT OUTPUT_FOLDER\n"
-                             "       langdata priority SCOWL_FOLDER OUTPUT_FILE\n");
+    const bool valid =
+        (command == "english" && argc == 5) || (command == "priority" && argc == 4) ||
+        (command == "builtin" && argc == 4) || (command == "autocorrect-english" && argc == 6) ||
+        (command == "autocorrect" && argc == 7) || (command == "language-notice" && argc >= 3);
+    if (!valid) {
+        std::fprintf(stderr,
+                     "usage: langdata english SCOWL_FOLDER SCOWL_COPYRIGHT OUTPUT_FOLDER\n"
+                     "       langdata priority SCOWL_FOLDER OUTPUT_FILE\n"
+                     "       langdata builtin SOURCE_FOLDER OUTPUT_FOLDER\n"
+                     "       langdata autocorrect-english SCOWL_FOLDER EN_GB_DIC SOURCE_FOLDER "
+                     "OUTPUT_FOLDER\n"
+                     "       langdata autocorrect LANGUAGE WORD_LIST DOTTED_DIC|- SOURCE_FOLDER "
+                     "OUTPUT_FOLDER\n"
+                     "       langdata language-notice OUTPUT_FILE COPYRIGHT_FILE...\n");
         return 2;
     }
     try {
         if (command == "english")
             MakeEnglish(argv[2], argv[3], argv[4]);
-        else
+        else if (command == "priority")
             MakePriorityWords(argv[2], argv[3]);
+        else if (command == "builtin")
+            MakeBuiltinLists(argv[2], argv[3]);
+        else if (command == "autocorrect-english")
+            MakeEnglishAutocorrect(argv[2], argv[3], argv[4], argv[5]);
+        else if (command == "autocorrect")
+            MakeAutocorrect(std::atoi(argv[2]), argv[3], argv[4], argv[5], argv[6]);
+        else
+            MakeLanguageNotice(argv[2], std::vector<std::filesystem::path>(argv + 3, argv + argc));
     } catch (const std::exception& error) {
         std::fprintf(stderr, "langdata: %s\n", error.what());
         return 1;

@@ -162,5 +162,29 @@ expect_failure "a list without its glyphs" "$pictures" '# comment\n0 a.svg\n'
 expect_bytes "a complete picture list" "{0,0,0,0,5,0,0,0,0,202,154,59,1,202,154,59," \
     "$pictures" "0  a.svg\n\n# comment\n5\ta.svg\n$glyphs"
 
+# A second list names resources the build made, in a folder of their own; a resource of
+# both lists is a fault, and so is a source the build did not make.
+mkdir -p "$work/made"
+printf 'made by the build' >"$work/made/Words_9.txt"
+printf '%b' 'HINTS HINTS indexed Texts.txt\n' >"$work/list.txt"
+printf '%b' '5\ta\n' >"$work/Texts.txt"
+second() {
+    printf '%b' "$1" >"$work/made/list.txt"
+    rm -f "$work/out.cpp"
+    "$rescomp" "$work/list.txt" "$work" "$work/made/list.txt" "$work/made" "$work/out.cpp" \
+        2>"$work/error.txt"
+}
+if ! second 'TXT WORDS_9 data Words_9.txt\n' || ! grep -q '"TXT", "WORDS_9"' "$work/out.cpp" ||
+    ! grep -q '"HINTS", "HINTS"' "$work/out.cpp"; then
+    echo "FAIL: the second list was not compiled with the first"
+    failures=$((failures + 1))
+fi
+for bad in 'HINTS HINTS data Words_9.txt\n' 'TXT WORDS_9 data Missing.txt\n'; do
+    if second "$bad" || [ -e "$work/out.cpp" ]; then
+        echo "FAIL: accepted the second list $bad"
+        failures=$((failures + 1))
+    fi
+done
+
 [ "$failures" -eq 0 ] && echo "all malformed sources refused"
 exit $((failures > 0))

@@ -4,8 +4,9 @@
 // name. Any fault in a source stops the build with the file and line, so that the
 // readers can trust the bytes they get.
 //
-//   rescomp <resource list> <source folder> <output.cpp>
+//   rescomp <resource list> <source folder> [<resource list> <source folder>] <output.cpp>
 //
+// The second list names the resources the build itself makes, in a folder of the build.
 // The resource list has one resource a line: type, name, kind and source file, separated
 // by blanks; "#" starts a comment line. Kinds:
 //   data     the file's bytes unchanged (pictures, documents)
@@ -185,7 +186,6 @@ TBytes CompileData(const std::string& path, const std::string&)
     return TBytes(bytes.begin(), bytes.end());
 }
 
-
 // Reads the items of one menu, written as the design notes write them: items separated
 // by commas; an item is a quoted caption with an optional command number, a bare "-"
 // (separator) or "- (number)" (separator with a command); braces after an item enclose
@@ -196,11 +196,8 @@ class TMenuParser
 {
 public:
     TMenuParser(std::string text, std::string file, int firstLine)
-        : m_text(std::move(text))
-        , m_file(std::move(file))
-        , m_line(firstLine)
-    {
-    }
+        : m_text(std::move(text)), m_file(std::move(file)), m_line(firstLine)
+    {}
 
     TBytes Compile()
     {
@@ -668,20 +665,33 @@ std::string GenerateSource(const std::vector<TResource>& resources)
 
 int main(int argc, char** argv)
 {
-    if (argc != 4) {
-        std::fprintf(stderr, "usage: rescomp <resource list> <source folder> <output.cpp>\n");
+    if (argc != 4 && argc != 6) {
+        std::fprintf(stderr, "usage: rescomp <resource list> <source folder> "
+                             "[<resource list> <source folder>] <output.cpp>\n");
         return 2;
     }
+    const char* output = argv[argc - 1];
     try {
-        const std::string source = GenerateSource(CompileList(argv[1], argv[2]));
-        std::ofstream out(argv[3], std::ios::binary | std::ios::trunc);
+        std::vector<TResource> resources = CompileList(argv[1], argv[2]);
+        if (argc == 6) {
+            for (TResource& resource : CompileList(argv[3], argv[4])) {
+                for (const TResource& earlier : resources) {
+                    if (earlier.Type == resource.Type && earlier.Name == resource.Name)
+                        Fail(argv[3], 0,
+                             "a second resource " + resource.Type + "/" + resource.Name);
+                }
+                resources.push_back(std::move(resource));
+            }
+        }
+        const std::string source = GenerateSource(resources);
+        std::ofstream out(output, std::ios::binary | std::ios::trunc);
         out << source;
         out.close();
         if (!out)
-            Fail(argv[3], 0, "cannot be written");
+            Fail(output, 0, "cannot be written");
     } catch (const std::exception& error) {
         std::fprintf(stderr, "rescomp: %s\n", error.what());
-        std::remove(argv[3]);
+        std::remove(output);
         return 1;
     }
     return 0;
