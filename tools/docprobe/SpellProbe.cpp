@@ -1,10 +1,12 @@
 #include "SpellProbe.h"
 
 #include "foundation/CodePages.h"
+#include "language/SpellcheckManager.h"
 #include "language/Spellchecker.h"
 #include "language/SpellcheckerDescription.h"
 #include "language/WordCheck.h"
 #include "platform/FileSystem.h"
+#include "platform/Locale.h"
 
 #include <charconv>
 #include <filesystem>
@@ -12,20 +14,6 @@
 #include <string>
 
 namespace {
-
-// The description file of the language in the folder; empty when none describes it.
-std::string FindDescription(const std::string& folder, int32_t language)
-{
-    std::error_code error;
-    for (const auto& item : std::filesystem::directory_iterator(folder, error)) {
-        if (item.path().extension() != ".ozc")
-            continue;
-        const auto description = ReadSpellcheckerDescription(item.path().string(), folder);
-        if (description && description->Language == language)
-            return item.path().string();
-    }
-    return {};
-}
 
 // The spellcheck folder the program ships, found as the program finds it from its own
 // folder: first as if docprobe were that program (a copy beside it or an installation),
@@ -67,25 +55,26 @@ int RunSpellProbe(int argc, char** argv)
         return 2;
     }
     ++next;
-    const std::string description = FindDescription(folder, language);
-    if (description.empty()) {
-        std::cerr << "docprobe: no spellchecker for language " << language << " in \"" << folder << "\"\n";
-        return 1;
-    }
-    TLexiconRegistry registry;
-    TSpellchecker checker(description, folder, registry);
-    if (!checker.Initialize()) {
-        std::cerr << "docprobe: the spellchecker of \"" << description << "\" cannot start\n";
+    // The spellchecker the program would take for the language, a related variety's
+    // included (English (Australia) is checked by the British one).
+    TSpellcheckManager manager;
+    manager.LoadSpellcheckers(folder);
+    TSpellchecker* checker = manager.FindSpellchecker(language, true);
+    if (!checker) {
+        std::string name = WideToUtf8(GetLocaleLanguageName(language));
+        if (name.empty())
+            name = std::to_string(language);
+        std::cerr << "No spellchecker is installed for language " << name << ".\n";
         return 1;
     }
     const int32_t codePage = GetLanguageCodePage(language);
     for (; next < argc; ++next) {
         const std::string word = WideToAnsi(Utf8ToWide(argv[next]), codePage);
-        bool right = checker.CheckWord(word, nullptr, language) == TSpellchecker::crCorrect;
+        bool right = checker->CheckWord(word, nullptr, language) == TSpellchecker::crCorrect;
         // As in a document: a word that fails is checked again without its possessive or
         // contracted ending ("keeper's", "John'll").
         if (const std::string stem = NormalizeWordForCheck(word, language, true); !right && stem != word)
-            right = checker.CheckWord(stem, nullptr, language) == TSpellchecker::crCorrect;
+            right = checker->CheckWord(stem, nullptr, language) == TSpellchecker::crCorrect;
         std::cout << argv[next] << ' ' << (right ? "right" : "wrong") << '\n';
     }
     return 0;

@@ -50,7 +50,12 @@ verdicts=$("$probe" spell --folder "$work/spell" 1033 "Paris's" "pARIS's" | tr '
 # Without a folder, the spellcheckers the program ships.
 verdicts=$("$probe" spell 1033 color colour | tr '\n' ' ')
 [ "$verdicts" = "color right colour wrong " ] || fail "verdicts in the program's folder: $verdicts"
-if "$probe" spell --folder "$work/spell" 1031 Haus 2>/dev/null; then
+# English (Australia) has no spellchecker of its own: the British one serves it.
+verdicts=$("$probe" spell 3081 colour color | tr '\n' ' ')
+[ "$verdicts" = "colour right color wrong " ] || fail "verdicts for English (Australia): $verdicts"
+if message=$("$probe" spell --folder "$work/spell" 1031 Haus 2>&1); then
   fail "a language without a description was checked"
 fi
+[ "$message" = "No spellchecker is installed for language German (Germany)." ] ||
+  fail "no spellchecker: $message"
 echo "docprobe smoke test passed"
