@@ -27,6 +27,8 @@ const std::array<TLangSpecificFlags, AutocorrectLangFlagsCount> AutocorrectLangF
 
 namespace {
 
+uint32_t LastReplacementsVersion = 0;
+
 constexpr int32_t German = 7;
 constexpr int32_t English = 9;
 constexpr int32_t French = 12;
@@ -420,6 +422,7 @@ void TAutocorrectLangOptions::RebuildIndex()
         MaxKeyLength = std::max(MaxKeyLength, static_cast<int32_t>(KeyOf(entry).size()));
     }
     ReplacementsChanged = true;
+    ReplacementsVersion = ++LastReplacementsVersion;
 }
 
 int32_t TAutocorrectLangOptions::FindReplacement(std::string_view what) const

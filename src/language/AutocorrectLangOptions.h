@@ -86,6 +86,10 @@ public:
     // Answers for replacement keys during one interactive pass: 1 accept all, 2 reject all.
     TLangStringList SessionAnswers;
     bool ReplacementsChanged { false };
+    // A new number for every rebuild of the index, unique in the program run: each
+    // spellchecker of the language compares it with the one it last read, as the first of
+    // them to look would otherwise clear ReplacementsChanged for all.
+    uint32_t ReplacementsVersion { 0 };
     TLangStringList Ordinals;
     bool OrdinalsEditable { false };
     int32_t FlagsEntry { -1 };

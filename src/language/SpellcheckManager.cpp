@@ -125,6 +125,16 @@ TSpellchecker& TSpellcheckManager::AddSpellchecker(const std::string& descriptio
     auto spellchecker = std::make_unique<TSpellchecker>(
         descriptionFile, ExtractFilePath(descriptionFile), Lexicons, Generation);
     spellchecker->Language = language;
+    spellchecker->Prompts.RetainFailedLexicon = [](const std::string& fileName) {
+        return MessageDialog(FormatMessageText("Error loading spellcheck dictionary \"%s\".\r\rDo "
+                                               "you wish to retain this dictionary and make "
+                                               "another attempt later?",
+                                               { fileName }),
+                             mtWarning, ButtonSet({ mbYes, mbNo })) == mrYes;
+    };
+    spellchecker->Prompts.ReportWriteError = [](const std::string& fileName) {
+        ShowError(FormatMessageText("Error writing file \"%s\".", { fileName }));
+    };
     m_spellcheckers.push_back(std::move(spellchecker));
     return *m_spellcheckers.back();
 }

@@ -4,6 +4,7 @@
 #include "foundation/CodePages.h"
 #include "foundation/ProcessFlags.h"
 #include "language/AutocorrectManager.h"
+#include "language/FrontCoding.h"
 #include "language/SpellcheckerDescription.h"
 #include "platform/Files.h"
 
@@ -102,10 +103,14 @@ void TSpellchecker::LoadDescription()
     FixedLexicons = EntriesOf(description->FixedLexicons);
     EditableLexicons = EntriesOf(description->EditableLexicons);
 
-    // The priority words are a built-in list of English; none is built yet, so the list
-    // stays empty until the language data provides it.
+    // The words preferred among suggestions are built in for English only.
     PriorityWords.Clear();
+    PriorityWords.SetSorted(false);
     PriorityWords.SetLanguage(Language);
+    std::vector<std::string> priorityLines;
+    if (LoadTextResourceLines(priorityLines, "PRIORITYWORDS_" + std::to_string(PrimaryLanguage(Language))))
+        for (const std::string& word : ExpandFrontCodedPairs(priorityLines))
+            PriorityWords.Add(word);
     PriorityWords.SetSorted(true);
     FillLetters();
 
@@ -427,6 +432,27 @@ void TSpellchecker::FillAutocorrectWords()
         for (const TLangStringList::TItem& item : list->Entries())
             if (isWord(item.Text))
                 AutocorrectWordsLexicon->Words.Add(item.Text);
+}
+
+void TSpellchecker::RefreshAutocorrectKeys()
+{
+    TAutocorrectLangOptions& options = TAutocorrectManager::GetLangOptions(Language);
+    if (options.ReplacementsVersion == AutocorrectKeysVersion)
+        return;
+    AutocorrectKeysVersion = options.ReplacementsVersion;
+    options.ReplacementsChanged = false;
+    TLangStringList& keys = AutocorrectReplaceLexicon->Words;
+    keys.Clear();
+    keys.SetLanguage(Language);
+    const int32_t codePage = GetLanguageCodePage(Language);
+    // Replacements that the code page cannot hold, or that carry formatting ("^"), are no
+    // words a suggestion could offer.
+    for (int32_t i = options.RplcTxt.Count() - 1; i >= 0; --i) {
+        const TReplaceText_Pair pair = options.GetReplacePair(i);
+        if (WideToAnsi(pair.With, codePage).empty() || pair.With.find(u'^') != std::u16string::npos)
+            continue;
+        keys.Add(pair.What, i);
+    }
 }
 
 std::string TSpellchecker::ToAnsi(std::u16string_view text) const

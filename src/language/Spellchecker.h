@@ -159,6 +159,10 @@ private:
     void SaveRoduzIdodCache();
     // The AutoCorrect exception words of the language that can stand as one word.
     void FillAutocorrectWords();
+    // Reads the keys of the language's AutoCorrect replacements into
+    // AutocorrectReplaceLexicon when they changed since the last look.
+    void RefreshAutocorrectKeys();
+    uint32_t AutocorrectKeysVersion { 0 };
 
     std::string Folder;
     TLexiconRegistry& Registry;

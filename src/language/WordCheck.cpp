@@ -18,6 +18,9 @@
 
 namespace {
 
+constexpr int32_t PrimaryEnglish = 9;
+constexpr int32_t PrimaryFrench = 12;
+constexpr int32_t PrimaryDutch = 19;
 constexpr int32_t SwissGerman = 2055;
 constexpr int32_t CanadianFrench = 3084;
 
@@ -44,7 +47,7 @@ bool IsRomanNumeral(std::string_view word)
 // without their possessive and contracted endings (Dutch has only "'s").
 void StripContractedEnding(std::string& word, int32_t primary)
 {
-    if ((primary != 9 && primary != 19) || word.size() <= 2)
+    if ((primary != PrimaryEnglish && primary != PrimaryDutch) || word.size() <= 2)
         return;
     if (word.back() == '\'') {
         word.pop_back();
@@ -53,7 +56,7 @@ void StripContractedEnding(std::string& word, int32_t primary)
     static constexpr std::string_view EnglishEndings[] { "'d", "'ll", "'re", "'s", "'ve" };
     static constexpr std::string_view DutchEndings[] { "'s" };
     const std::span<const std::string_view> endings =
-        primary == 9 ? std::span<const std::string_view>(EnglishEndings)
+        primary == PrimaryEnglish ? std::span<const std::string_view>(EnglishEndings)
                      : std::span<const std::string_view>(DutchEndings);
     const auto sameLetter = [](char a, char b) {
         return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
@@ -136,7 +139,8 @@ std::string NormalizeWordForCheck(std::string_view word, int32_t langId, bool st
     }
     if (stripEndings)
         StripContractedEnding(result, PrimaryLanguage(langId));
-    // Stand-in until the AutoCorrect language options are built: undo English and French ligatures here.
+    if (const int32_t primary = PrimaryLanguage(langId); primary == PrimaryEnglish || primary == PrimaryFrench)
+        RemoveLigatures(TAutocorrectManager::GetLangOptions(langId), result);
     return result;
 }
 
@@ -228,7 +232,7 @@ TSpellchecker::TCheckResult TSpellchecker::CheckWord(std::string_view word, std:
 
     bool found = false;
     if (!check.NegativeHit) {
-        // Stand-in until the AutoCorrect language options are built: refresh the keys from their changed pairs here.
+        RefreshAutocorrectKeys();
         // The AutoCorrect keys take part in the look-up only for this word.
         const bool withKeys = AutocorrectReplaceLexicon != nullptr;
         if (withKeys)
@@ -335,8 +339,11 @@ bool TSpellchecker::LookupWord(std::string_view word, TWordCheck& check)
             // A word that AutoCorrect replaces is wrong; its replacement is the suggestion.
             if (!check.Suggestions)
                 continue;
-            const int32_t codePage = GetLanguageCodePage(Language);
-            std::string replacement = WideToAnsi(TAutocorrectManager::ReplacementOf(Language, AnsiToWide(entry, codePage)), codePage);
+            const TAutocorrectLangOptions& options = TAutocorrectManager::GetLangOptions(Language);
+            const int32_t pair = lexicon->Words.Object(i);
+            if (pair < 0 || pair >= options.RplcTxt.Count())
+                continue;
+            std::string replacement = WideToAnsi(options.GetReplacePair(pair).With, GetLanguageCodePage(Language));
             replacement = NormalizeQuotes(replacement, Language);
             if (replacement.empty())
                 continue;

@@ -1,5 +1,6 @@
 #include "language/SpellcheckManager.h"
 
+#include "foundation/MessageDialog.h"
 #include "foundation/ProgramFolders.h"
 #include "foundation/ProgramPaths.h"
 #include "language/SpellcheckFolderSeeding.h"
@@ -163,6 +164,44 @@ TEST_F(SpellcheckManagerTest, ASpellcheckerThatCannotStartIsReportedOnceAndLeftO
     EXPECT_TRUE(working.Initialized);
     EXPECT_EQ(Reports.size(), 1u);
     EXPECT_EQ(Manager.Spellcheckers().size(), 1u);
+}
+
+// The answer the message presenter gives, and the texts it was shown.
+int32_t PresenterAnswer = mrYes;
+std::vector<std::string> PresentedTexts;
+
+int32_t AnswerMessage(TMsgDlgType, const std::string& text, TMsgDlgButtons)
+{
+    PresentedTexts.push_back(text);
+    return PresenterAnswer;
+}
+
+TEST_F(SpellcheckManagerTest, ADictionaryThatCannotBeLoadedIsKeptOrLeftOutAsTheUserAnswers)
+{
+    SetMessagePresenter(AnswerMessage);
+    for (const int32_t answer : { mrYes, mrNo }) {
+        SCOPED_TRACE(answer);
+        PresenterAnswer = answer;
+        PresentedTexts.clear();
+        const std::string path = Folder() + "Gone.ozc";
+        TSpellcheckerDescription description;
+        description.Language = 1033;
+        description.FixedLexicons = { Folder() + "gone.zlx" };
+        WriteSpellcheckerDescription(path, description);
+        Manager.UnloadSpellcheckers();
+        Manager.AddSpellchecker(path, 1033);
+        TSpellchecker* spellchecker = Manager.FindSpellchecker(1033, true);
+        ASSERT_NE(spellchecker, nullptr);
+        ASSERT_EQ(PresentedTexts.size(), 1u);
+        EXPECT_EQ(PresentedTexts[0], "Error loading spellcheck dictionary \"" + Folder() +
+                                         "gone.zlx\".\r\rDo you wish to retain this dictionary "
+                                         "and make another attempt later?");
+        Manager.UnloadSpellcheckers();
+        const auto stored = ReadSpellcheckerDescription(path, Folder());
+        ASSERT_TRUE(stored);
+        EXPECT_EQ(stored->FixedLexicons.size(), answer == mrYes ? 1u : 0u);
+    }
+    SetMessagePresenter(nullptr);
 }
 
 TEST_F(SpellcheckManagerTest, AnUnreadableDescriptionIsDroppedOnlyWhenInitialising)

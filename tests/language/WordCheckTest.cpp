@@ -101,7 +101,6 @@ TEST(WordCheckTest, WordsAreJudgedAcrossEveryLexicon)
         TLexiconRegistry registry;
         TSpellchecker checker(folder + "test.ozc", folder, registry);
         ASSERT_TRUE(checker.Initialize());
-        checker.AutocorrectReplaceLexicon->Words.Add("adn");
         std::vector<std::string> suggestions { "stale" };
         EXPECT_EQ(checker.CheckWord(c.Word, &suggestions, c.Language), c.Expected);
         EXPECT_EQ(suggestions, c.Suggestions);
@@ -118,11 +117,12 @@ TEST(WordCheckTest, ChangeAllWordsMatchOnlyAsWritten)
     TSpellchecker checker(folder + "test.ozc", folder, registry);
     ASSERT_TRUE(checker.Initialize());
     const int32_t replacement = checker.ChangeAllLexicon->Replacements.Add("weird");
-    checker.ChangeAllLexicon->Words.Add("wierd", replacement);
+    // Not among the built-in AutoCorrect typos, which would suggest their own replacement.
+    checker.ChangeAllLexicon->Words.Add("qwierd", replacement);
     std::vector<std::string> suggestions;
-    EXPECT_EQ(checker.CheckWord("wierd", &suggestions, 1033), TSpellchecker::crChangeAll);
+    EXPECT_EQ(checker.CheckWord("qwierd", &suggestions, 1033), TSpellchecker::crChangeAll);
     EXPECT_EQ(suggestions, std::vector<std::string> { "weird" });
-    EXPECT_EQ(checker.CheckWord("Wierd", &suggestions, 1033), TSpellchecker::crMisspelt);
+    EXPECT_EQ(checker.CheckWord("Qwierd", &suggestions, 1033), TSpellchecker::crMisspelt);
     EXPECT_TRUE(suggestions.empty());
 }
 
@@ -171,6 +171,11 @@ TEST(WordCheckTest, WordsAreNormalisedBeforeTheCheck)
         { "John's", 1033, false, "John's" },
         { "line\rbreak", 1033, false, "line-break" },
         { "l`eau", 1036, false, "l'eau" },
+        // Ligatures are undone in English and French only.
+        { "\xE6sthetic", 1033, false, "aesthetic" },
+        { "\x8Cuvre", 1036, false, "Oeuvre" },
+        { "\x8C" "UVRE", 1036, false, "OEUVRE" },
+        { "c\x9Cur", 1031, false, "c\x9Cur" },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Word);
@@ -362,6 +367,58 @@ TEST(WordCheckTest, WordTextInTheLanguagesCodePage)
     span.Length = 4;
     EXPECT_EQ(GetWordTextForLanguage(doc, span, 1055), "ka\xFE" "e");
     EXPECT_EQ(GetWordTextForLanguage(doc, span, 1033), doc.GetSpanText(span));
+}
+
+// A spellchecker of the language over one word table, its description in its own folder.
+std::unique_ptr<TSpellchecker> CheckerOver(const std::string& folder, int32_t language,
+                                           const std::vector<std::string>& words, TLexiconRegistry& registry)
+{
+    PutTable(folder + "main.zlx", words, language, false);
+    WriteFileAtomically(folder + "test.ozc", "[General]\r\nLanguage=" + std::to_string(language) +
+                                                 "\r\n[Fixed Lexicons]\r\nCount=1\r\nLexicon1=main.zlx\r\n");
+    auto checker = std::make_unique<TSpellchecker>(folder + "test.ozc", folder, registry);
+    EXPECT_TRUE(checker->Initialize());
+    return checker;
+}
+
+TEST(WordCheckTest, EverySpellcheckerOfTheLanguageSeesTheAutoCorrectKeysChange)
+{
+    TempDir us;
+    TempDir uk;
+    TLexiconRegistry registry;
+    const std::vector<std::string> words { "and", "word" };
+    const auto american = CheckerOver(us.Path().string() + "/", 1033, words, registry);
+    const auto british = CheckerOver(uk.Path().string() + "/", 2057, words, registry);
+    TAutocorrectManager::SetReplacePair(1033, u"adn", u"and");
+    for (TSpellchecker* checker : { american.get(), british.get() }) {
+        std::vector<std::string> suggestions;
+        EXPECT_EQ(checker->CheckWord("adn", &suggestions, checker->Language), TSpellchecker::crMisspelt);
+        EXPECT_EQ(suggestions, std::vector<std::string> { "and" });
+    }
+    TAutocorrectManager::SetReplacePair(2057, u"wrod", u"word");
+    // A replacement with formatting is no word to suggest.
+    TAutocorrectManager::SetReplacePair(2057, u"mm3", u"mm^^3");
+    for (TSpellchecker* checker : { american.get(), british.get() }) {
+        std::vector<std::string> suggestions;
+        EXPECT_EQ(checker->CheckWord("wrod", &suggestions, checker->Language), TSpellchecker::crMisspelt);
+        EXPECT_EQ(suggestions, std::vector<std::string> { "word" });
+        suggestions.clear();
+        EXPECT_EQ(checker->CheckWord("mm3", &suggestions, checker->Language), TSpellchecker::crMisspelt);
+        EXPECT_TRUE(suggestions.empty());
+    }
+}
+
+TEST(WordCheckTest, EnglishSpellcheckersPreferTheBuiltInPriorityWords)
+{
+    TempDir english;
+    TempDir french;
+    TLexiconRegistry registry;
+    const auto checker = CheckerOver(english.Path().string() + "/", 2057, { "word" }, registry);
+    EXPECT_EQ(checker->PriorityWords.Count(), 3413);
+    int32_t index = 0;
+    EXPECT_TRUE(checker->PriorityWords.Find("April", index));
+    EXPECT_TRUE(checker->PriorityWords.Find("zero", index));
+    EXPECT_EQ(CheckerOver(french.Path().string() + "/", 1036, { "mot" }, registry)->PriorityWords.Count(), 0);
 }
 
 } // namespace

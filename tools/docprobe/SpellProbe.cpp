@@ -59,6 +59,9 @@ int RunSpellProbe(int argc, char** argv)
     // included (English (Australia) is checked by the British one).
     TSpellcheckManager manager;
     manager.LoadSpellcheckers(folder);
+    // A tool asks nothing: a dictionary that cannot be loaded is kept for another attempt.
+    for (const auto& spellchecker : manager.Spellcheckers())
+        spellchecker->Prompts = {};
     TSpellchecker* checker = manager.FindSpellchecker(language, true);
     if (!checker) {
         std::string name = WideToUtf8(GetLocaleLanguageName(language));
