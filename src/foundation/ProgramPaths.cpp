@@ -64,6 +64,20 @@ void SetProgramPaths(TProgramPaths paths)
     State().Paths = std::move(paths);
 }
 
+std::vector<std::string> ShippedFolderCandidates(const std::string& programFolder,
+                                                 std::string_view name)
+{
+    if (programFolder.empty())
+        return {};
+    // With its separator at the end, the folder's parent path is the folder itself.
+    const std::filesystem::path folder = std::filesystem::path(programFolder) / "";
+    const std::string subfolder = std::string(name) + "/";
+    return { (folder / subfolder).lexically_normal().string(),
+             (folder.parent_path().parent_path() / "share/pelorind" / subfolder)
+                 .lexically_normal()
+                 .string() };
+}
+
 std::string ExtractFileDrive(const std::string& path)
 {
     const std::string mountPoint = GetPathMountPoint(path);

@@ -2,6 +2,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 // Where the running copy of the program lives, whether it runs in portable mode, and the
 // current-folder and path routines that go with it. Paths are UTF-8; folders end with "/".
@@ -31,6 +32,12 @@ inline const std::string& ProgramFilePath()
 {
     return GetProgramPaths().File;
 }
+
+// Where a folder the program ships may lie, in the order to look, each with its trailing "/":
+// "<name>/" in the program's folder (a build, or a copy run from its folder), then
+// "share/pelorind/<name>/" beside the folder it is installed in. None without a folder.
+std::vector<std::string> ShippedFolderCandidates(const std::string& programFolder,
+                                                 std::string_view name);
 
 // The drive of a path: the mount point of the file system that holds it, without a trailing
 // "/" (empty for the root file system).

@@ -37,7 +37,7 @@ bool SameName(const char* stored, std::string_view wanted)
 }
 
 // Language data whose licence keeps it out of the program lies beside it as
-// "Language/<name>.txt". A file read once is kept for the rest of the run, like the
+// "Language/<name>.txt" (installed: "share/pelorind/Language/<name>.txt"). A file read once is kept for the rest of the run, like the
 // resources built in; a larger file than any such list is taken for no list at all.
 constexpr int64_t MaxLanguageFileSize = 16 << 20;
 
@@ -75,8 +75,8 @@ std::optional<std::span<const uint8_t>> LoadLanguageFile(std::string_view name)
     // The name becomes part of a path: nothing but a plain name may leave the folder.
     if (!IsPlainResourceName(name))
         return std::nullopt;
-    const std::string folder = GetProgramPaths().Folder + "Language/";
-    std::string key = folder;
+    const std::string& programFolder = GetProgramPaths().Folder;
+    std::string key = programFolder;
     for (const char c : name)
         key += c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : c;
     static std::mutex mutex;
@@ -84,7 +84,10 @@ std::optional<std::span<const uint8_t>> LoadLanguageFile(std::string_view name)
     const std::lock_guard lock(mutex);
     if (const auto found = files.find(key); found != files.end())
         return std::span<const uint8_t>(*found->second);
-    const std::string path = FindLanguageFile(folder, name);
+    std::string path;
+    for (const std::string& folder : ShippedFolderCandidates(programFolder, "Language"))
+        if (path = FindLanguageFile(folder, name); !path.empty())
+            break;
     if (path.empty())
         return std::nullopt;
     std::vector<uint8_t> bytes = ReadFileRange(path, 0, MaxLanguageFileSize + 1);

@@ -2,6 +2,7 @@
 
 #include "foundation/CodePages.h"
 #include "foundation/IniFile.h"
+#include "foundation/ProgramPaths.h"
 #include "platform/Files.h"
 #include "platform/Utf8Sequence.h"
 
@@ -153,15 +154,10 @@ std::string NewUserDictionaryName(const std::string& folder)
 
 std::string ShippedSpellcheckFolder(const std::string& programFolder)
 {
-    if (programFolder.empty())
-        return {};
-    // With its separator at the end, the folder's parent path is the folder itself.
-    const std::filesystem::path folder = std::filesystem::path(programFolder) / "";
-    for (const std::filesystem::path& candidate :
-         { folder / "Spellcheck/", folder.parent_path().parent_path() / "share/pelorind/Spellcheck/" }) {
+    for (const std::string& candidate : ShippedFolderCandidates(programFolder, "Spellcheck")) {
         std::error_code error;
         if (std::filesystem::is_directory(candidate, error))
-            return candidate.lexically_normal().string();
+            return candidate;
     }
     return {};
 }

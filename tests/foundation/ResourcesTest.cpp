@@ -175,6 +175,15 @@ TEST_F(ResourcesWithTestTable, TextsTheProgramDoesNotCarryComeFromItsLanguageFol
     EXPECT_EQ(text("Nothing_7", "TXT"), std::nullopt);
     for (const char* name : { "../secret", "../Language/TINY", "", "a/../TINY" })
         EXPECT_EQ(text(name, "TXT"), std::nullopt) << name;
+
+    // An installed program finds them in its share folder.
+    TempDir installed;
+    std::filesystem::create_directories(installed.Path() / "bin");
+    std::filesystem::create_directories(installed.Path() / "share/pelorind/Language");
+    std::ofstream(installed.File("share/pelorind/Language/Words_10.txt"), std::ios::binary) << "uno\n";
+    paths.Folder = installed.Path().string() + "/bin/";
+    SetProgramPaths(paths);
+    EXPECT_EQ(text("Words_10", "TXT"), "uno\n");
 }
 
 } // namespace
