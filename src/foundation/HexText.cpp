@@ -1,5 +1,6 @@
 #include "foundation/HexText.h"
 
+#include <algorithm>
 #include <array>
 
 namespace {
@@ -69,16 +70,17 @@ std::string WideStringToHex(std::u16string_view text)
 
 std::u16string HexToWideString(std::string_view text)
 {
-    auto digit = [&](size_t at) {
-        const uint8_t value = HexDigitValue(static_cast<uint8_t>(text[at]));
-        return value == NotHex ? 0 : value;
-    };
-    std::u16string wide(text.size() / 4, u'\0');
-    for (size_t i = 0; i < wide.size(); ++i) {
-        const size_t at = i * 4;
-        const auto low = static_cast<uint32_t>(digit(at) << 4 | digit(at + 1));
-        const auto high = static_cast<uint32_t>(digit(at + 2) << 4 | digit(at + 3));
-        wide[i] = static_cast<char16_t>(high << 8 | low);
+    std::u16string wide;
+    wide.reserve(text.size() / 4);
+    for (size_t at = 0; at + 4 <= text.size(); at += 4) {
+        uint8_t digits[4];
+        for (size_t d = 0; d < 4; ++d)
+            digits[d] = HexDigitValue(static_cast<uint8_t>(text[at + d]));
+        if (std::ranges::find(digits, NotHex) != std::end(digits))
+            break;
+        const auto low = static_cast<uint32_t>(digits[0] << 4 | digits[1]);
+        const auto high = static_cast<uint32_t>(digits[2] << 4 | digits[3]);
+        wide += static_cast<char16_t>(high << 8 | low);
     }
     return wide;
 }

@@ -21,8 +21,9 @@ std::vector<uint8_t> HexToBytes(std::string_view text);
 // A UTF-16 text as four upper-case digits per unit, its little-endian bytes in order
 // (U+00E9 gives "E900"), as settings keep texts that the code page cannot hold.
 std::string WideStringToHex(std::u16string_view text);
-// The reverse: one unit per four characters (a shorter tail is ignored); a character that
-// is no hexadecimal digit counts as 0.
+// The reverse: one unit per four characters (a shorter tail is ignored). A group holding a
+// character that is no hexadecimal digit ends the text: a hand-edited setting must not
+// turn into characters nobody wrote.
 std::u16string HexToWideString(std::string_view text);
 
 // A hexadecimal number of up to eight significant digits, either case. Only the last

@@ -2,6 +2,7 @@
 
 #include "foundation/CharClasses.h"
 #include "foundation/CodePages.h"
+#include "foundation/HexText.h"
 #include "foundation/NumberTexts.h"
 #include "foundation/OptionKeys.h"
 #include "foundation/OptionsHolder.h"
@@ -70,53 +71,10 @@ std::vector<std::string> SplitLines(std::string_view text)
     return lines;
 }
 
-// The lines as a stored list: joined by CR LF, each CR LF then written as "||".
-std::string StoredText(const std::vector<std::string>& lines)
-{
-    std::string text;
-    for (size_t i = 0; i < lines.size(); ++i) {
-        if (i > 0)
-            text += "||";
-        text += lines[i];
-    }
-    return text;
-}
-
 std::string_view KeyOf(std::string_view entry)
 {
     const size_t tab = entry.find('\t');
     return tab == std::string_view::npos ? entry : entry.substr(0, tab);
-}
-
-char HexDigit(unsigned value)
-{
-    return "0123456789ABCDEF"[value & 0xF];
-}
-
-int HexValue(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    return -1;
-}
-
-std::string EncodeHex(std::u16string_view text)
-{
-    std::string hex;
-    hex.reserve(text.size() * 4);
-    for (const char16_t unit : text) {
-        const unsigned low = unit & 0xFFu;
-        const unsigned high = (unit >> 8) & 0xFFu;
-        hex += HexDigit(low >> 4);
-        hex += HexDigit(low);
-        hex += HexDigit(high >> 4);
-        hex += HexDigit(high);
-    }
-    return hex;
 }
 
 bool StartsEncoded(std::string_view text)
@@ -211,8 +169,8 @@ void SaveList(TSettingsStorage& store, const TLangStringList& list, const TLangS
     for (const TLangStringList::TItem& item : builtIn.Entries())
         if (!list.Find(item.Text, at))
             removed.push_back(item.Text);
-    store.WriteLongString(source.Name, StoredText(own));
-    store.WriteLongString(std::string(source.Name) + "_Rmv", StoredText(removed));
+    store.WriteLongString(source.Name, JoinSettingLines(own));
+    store.WriteLongString(std::string(source.Name) + "_Rmv", JoinSettingLines(removed));
 }
 
 bool UsesFrenchSeparators(int32_t language)
@@ -393,7 +351,7 @@ void TAutocorrectLangOptions::SaveSettings(TSettingsStorage& store) const
         std::vector<std::string> lines;
         for (const TLangStringList::TItem& item : Ordinals.Entries())
             lines.push_back(item.Text);
-        store.WriteLongString("Ordinals", StoredText(lines));
+        store.WriteLongString("Ordinals", JoinSettingLines(lines));
     }
 }
 
@@ -461,7 +419,7 @@ TReplaceText_Pair TAutocorrectLangOptions::GetReplacePair(int32_t index) const
     if (tab != std::string::npos)
         pair.RawWith = entry.substr(tab + 1);
     pair.With =
-        DecodeReplacementHex(std::string_view(pair.RawWith)
+        HexToWideString(std::string_view(pair.RawWith)
                                  .substr(std::min(pair.RawWith.size(), ReplacementPrefix.size())));
     return pair;
 }
@@ -476,7 +434,7 @@ void TAutocorrectLangOptions::SetReplacePair(std::string_view what, std::u16stri
     const int32_t found = FindReplacement(what);
     if (found >= 0 && KeyOf(RplcTxt[found]) == what)
         RplcTxt.Delete(found);
-    RplcTxt.Add(std::string(what) + '\t' + std::string(ReplacementPrefix) + EncodeHex(with));
+    RplcTxt.Add(std::string(what) + '\t' + std::string(ReplacementPrefix) + WideStringToHex(with));
     RebuildIndex();
 }
 
@@ -486,30 +444,15 @@ std::string EncodeReplaceEntry(std::string_view line, int32_t codePage)
     if (tab == std::string_view::npos) {
         if (StartsEncoded(line))
             return std::string(line);
-        return std::string(ReplacementPrefix) + EncodeHex(AnsiToWide(line, codePage));
+        return std::string(ReplacementPrefix) + WideStringToHex(AnsiToWide(line, codePage));
     }
     const std::string_view with = line.substr(tab + 1);
     if (StartsEncoded(with))
         return std::string(line);
     return std::string(line.substr(0, tab + 1)) + std::string(ReplacementPrefix) +
-           EncodeHex(AnsiToWide(with, codePage));
+           WideStringToHex(AnsiToWide(with, codePage));
 }
 
-std::u16string DecodeReplacementHex(std::string_view hex)
-{
-    std::u16string text;
-    for (size_t i = 0; i + 4 <= hex.size(); i += 4) {
-        int digits[4];
-        for (size_t d = 0; d < 4; ++d)
-            digits[d] = HexValue(hex[i + d]);
-        if (std::any_of(std::begin(digits), std::end(digits), [](int v) { return v < 0; }))
-            break;
-        const unsigned low = static_cast<unsigned>(digits[0] * 16 + digits[1]);
-        const unsigned high = static_cast<unsigned>(digits[2] * 16 + digits[3]);
-        text += static_cast<char16_t>(low | (high << 8));
-    }
-    return text;
-}
 
 // --- Ordinals --------------------------------------------------------------------------
 

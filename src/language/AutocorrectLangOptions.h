@@ -116,9 +116,6 @@ private:
 // "^_#U" and the hexadecimal UTF-16 of the replacement (the text after the TAB, or the
 // whole line without one); a line already so encoded stays as it is.
 std::string EncodeReplaceEntry(std::string_view line, int32_t codePage);
-// The replacement of a stored entry: complete groups of four hexadecimal digits, low
-// byte first, up to the first group that is not one.
-std::u16string DecodeReplacementHex(std::string_view hex);
 
 struct TSplitOrdinal
 {

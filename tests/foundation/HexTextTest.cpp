@@ -22,6 +22,7 @@ TEST(HexText, WideTextsAsLittleEndianDigits)
     EXPECT_EQ(WideStringToHex(u"\u00E9"), "E900");
     EXPECT_EQ(HexToWideString("e900"), u"\u00E9");
     EXPECT_EQ(HexToWideString("4100E9"), u"A"); // the short tail is ignored
+    EXPECT_EQ(HexToWideString("41004G004200"), u"A"); // a bad group ends the text
     for (const std::u16string& text :
          { std::u16string(), std::u16string(u"Grüße"), std::u16string(u"\U0001F600 \uFFFF\u0001") })
         EXPECT_EQ(HexToWideString(WideStringToHex(text)), text);

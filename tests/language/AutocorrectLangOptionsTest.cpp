@@ -1,6 +1,7 @@
 #include "language/AutocorrectLangOptions.h"
 
 #include "foundation/CodePages.h"
+#include "foundation/HexText.h"
 #include "foundation/IniFile.h"
 #include "foundation/OptionsHolder.h"
 #include "foundation/Resources.h"
@@ -362,7 +363,7 @@ TEST_F(AutocorrectOptionsTest, ReplacementsAreEncodedOnceAndDecodedAsFarAsTheyAr
              DecodeCase { "41 0", u"" },
          }) {
         SCOPED_TRACE(c.Hex);
-        EXPECT_EQ(DecodeReplacementHex(c.Hex), c.Text);
+        EXPECT_EQ(HexToWideString(c.Hex), c.Text);
     }
 
     auto options = Fresh(German);
