@@ -6,6 +6,7 @@
 #include "language/Spellchecker.h"
 #include "language/WordTableCodec.h"
 #include "foundation/Options.h"
+#include "foundation/Resources.h"
 #include "model/Doc.h"
 #include "support/ParagraphBuilder.h"
 #include "platform/Files.h"
@@ -410,6 +411,9 @@ TEST(WordCheckTest, EverySpellcheckerOfTheLanguageSeesTheAutoCorrectKeysChange)
 
 TEST(WordCheckTest, EnglishSpellcheckersPreferTheBuiltInPriorityWords)
 {
+    // Builds without the data tools (the sanitizer and fuzzing builds) carry no word lists.
+    if (!LoadResourceData("PRIORITYWORDS_9", "TXT"))
+        GTEST_SKIP() << "this build carries no priority words";
     TempDir english;
     TempDir french;
     TLexiconRegistry registry;
