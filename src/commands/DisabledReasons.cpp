@@ -35,8 +35,8 @@ constexpr std::array<const char*, drNoReason> ReasonTexts {
     "this window element is disabled under the Full Screen mode", // 27
     "the Draft (wrap to window) view is on", // 28
     "you do not have at least two open documents", // 29
-    "the thesaurus tool is available for English text only", // 30
-    "WordWeb is not installed", // 31
+    "no thesaurus is installed for the language of the text", // 30
+    "no thesaurus is installed", // 31
     "there are no more locations in the Hyperlink History to go to", // 32
     "the active header/footer is the first header/footer in the document", // 33
     "multiple hyperlinks selected", // 34

@@ -38,7 +38,7 @@ enum TDisabledReason : uint8_t
     drFullScreen = 27,
     drDraftWrapped = 28,
     drFewerThanTwoDocuments = 29,
-    drThesaurusEnglishOnly = 30,
+    drNoThesaurusForLanguage = 30,
     drNoThesaurus = 31,
     drNoHyperlinkHistory = 32,
     drFirstHeaderFooter = 33,

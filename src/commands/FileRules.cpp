@@ -74,15 +74,6 @@ bool CaretWordIsMisspelt(TDoc& doc)
     return spelling.WordAtCaret.Misspelt;
 }
 
-// The primary language of a Windows language identifier.
-constexpr int32_t PrimaryLanguageMask = 0x3FF;
-constexpr int32_t PrimaryLanguageEnglish = 9;
-
-bool IsEnglish(int32_t language)
-{
-    return language != NotSet && (language & PrimaryLanguageMask) == PrimaryLanguageEnglish;
-}
-
 bool IsWindowEnabled()
 {
     const TMainFormServices* mainForm = GetMainForm();
@@ -133,10 +124,13 @@ bool FileAndToolsRule(TEnableTest& test)
         return (doc->HasSelection() || test.Fail(drNothingSelected)) &&
                (doc->CurrentCharFormat[TCharAttr::Language] != NotSet ||
                 test.Fail(drMixedLanguages));
-    case 880:
-        return (IsEnglish(doc->CurrentCharFormat[TCharAttr::Language]) ||
-                test.Fail(drThesaurusEnglishOnly)) &&
-               (IsThesaurusLoaded() || test.Fail(drNoThesaurus));
+    case 880: {
+        TThesaurusProvider* provider = GetThesaurusProvider();
+        if (!provider || !provider->HasAnyThesaurus())
+            return test.Fail(drNoThesaurus);
+        return provider->HasThesaurus(doc->CurrentCharFormat[TCharAttr::Language]) ||
+               test.Fail(drNoThesaurusForLanguage);
+    }
     case 1260:
         if (GetCurrentDocProject())
             return true;

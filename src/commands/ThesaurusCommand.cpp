@@ -80,12 +80,19 @@ std::optional<TTextRange> ThesaurusWordRange(TCommandManager& manager, TDoc& doc
     return range;
 }
 
+// Whether the word is written in capitals: two capital letters at least and no small
+// one. A single capital ("A", "I") is the first letter of a capitalised word.
+bool IsWrittenInCapitals(const std::u16string& word, int32_t language)
+{
+    return std::ranges::count_if(word, IsUpperCaseW) >= 2 && ToUpperLocale(word, language) == word;
+}
+
 // The result as the word was written: all capitals stay all capitals, a capital first
 // letter stays one. The plain apostrophes take the word's own apostrophe.
 std::u16string MatchWordCase(const std::u16string& word, std::u16string result, char16_t apostrophe,
                              int32_t language)
 {
-    if (ToUpperLocale(word, language) == word) {
+    if (IsWrittenInCapitals(word, language)) {
         result = ToUpperLocale(result, language);
     } else if (!word.empty() && IsUpperCaseW(word[0]) &&
                std::ranges::none_of(result, IsUpperCaseW) && !result.empty()) {
@@ -113,21 +120,21 @@ void RunThesaurus(TCommandManager& manager, TDoc& doc)
             c = u'\'';
         }
     }
+    // The word is looked up in the thesaurus of its language.
+    const int32_t wordLanguage = doc.CurrentCharFormat[TCharAttr::Language];
     // Stand-in until the provider's window is watched from the main window's timer: the
     // state only says that the provider runs.
     SetThesaurusRunning(true);
     const TScopeGuard stopped([] { SetThesaurusRunning(false); });
     std::u16string result;
     bool found = false;
-    if (!provider->ShowModalWordWeb(word, result, found) || !found)
+    if (!provider->ShowModalWordWeb(word, wordLanguage, result, found) || !found)
         return;
     result = result.substr(0, std::min(result.find(u'\0'), TThesaurusProvider::MaxResultLength));
     result = TrimBlanks(result);
     if (result.empty())
         return;
-    int32_t language = doc.CurrentCharFormat[TCharAttr::Language];
-    if (language == NotSet)
-        language = 0;
+    const int32_t language = wordLanguage == NotSet ? 0 : wordLanguage;
     result = MatchWordCase(word, std::move(result), apostrophe, language);
     doc.SetSelection(range->Start.Paragraph, range->Start.Offset, range->End.Paragraph,
                      range->End.Offset, 0);

@@ -28,7 +28,6 @@ constexpr std::array UnbuiltTable {
     TUnbuiltCommand { 850 },  // AutoCorrect
     TUnbuiltCommand { 860 },  // AutoCorrect Options
     TUnbuiltCommand { 870 },  // Hyphenation
-    TUnbuiltCommand { 880 },  // Thesaurus
     TUnbuiltCommand { 890 },  // Overused Words
     // New documents of the formats no writer saves yet.
     TUnbuiltCommand { 1001 }, // new DOC document

@@ -23,6 +23,7 @@
 #include "dialogs/LanguageDialogs.h"
 #include "dialogs/PreferencesDialogs.h"
 #include "dialogs/SavingPasswordDialog.h"
+#include "dialogs/ThesaurusDialog.h"
 #include "dialogs/WritingTargetDialog.h"
 #include "documents/ClipLibrary.h"
 #include "documents/ClipboardManager.h"
@@ -43,6 +44,7 @@
 #include "io/Encryption.h"
 #include "io/SavingPassword.h"
 #include "language/AutocorrectManager.h"
+#include "language/MythesThesaurus.h"
 #include "language/SpellcheckManager.h"
 #include "mainwindow/MainForm.h"
 #include "mainwindow/MainFormFloating.h"
@@ -245,6 +247,10 @@ void TProgramStartup::CreateMainForm()
     SetPreferencesDialogServices(&PreferencesDialogs());
     // The language chooser.
     SetLanguageDialogServices(&LanguageDialogs());
+    // The thesaurus over the installed thesauri, and its window.
+    static TMythesThesaurusProvider thesauri;
+    SetThesaurusProvider(&thesauri);
+    SetThesaurusWindowServices(&ThesaurusWindow());
     // The formatting dialogs, and the List Gallery of the Bullets, Numbering and Outline
     // list commands.
     m_formattingDialogs = std::make_unique<TFormattingDialogs>();
@@ -382,6 +388,8 @@ void TProgramStartup::FreeAll()
     SetClipLibOptionsRunner(nullptr);
     SetToolsDialogServices(nullptr);
     SetLanguageDialogServices(nullptr);
+    SetThesaurusProvider(nullptr);
+    SetThesaurusWindowServices(nullptr);
     SetPreferencesDialogServices(nullptr);
     m_findReplaceServices.reset();
     m_findReplaceForm.reset();

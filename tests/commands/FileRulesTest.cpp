@@ -3,11 +3,14 @@
 #include "documents/DocDispatcher.h"
 #include "documents/DuvaveZidu.h"
 #include "foundation/Options.h"
+#include "language/MythesThesaurus.h"
 #include "layout/ViewFixture.h"
 #include "model/Doc.h"
 #include "model/Formats.h"
 #include "model/RangeText.h"
 #include "support/ParagraphBuilder.h"
+#include "support/TempDir.h"
+#include "support/TestData.h"
 
 #include <memory>
 #include <vector>
@@ -122,12 +125,13 @@ TEST_F(FileRulesTest, DocumentStateDecidesWithItsReason)
           },
           Disabled(drMixedLanguages) },
         { "one language", 864, select, Enabled },
+        // Without a thesaurus provider, whatever the language.
         { "thesaurus, German", 880,
           [](TDoc& doc) { doc.CurrentCharFormat[TCharAttr::Language] = 0x407; },
-          Disabled(drThesaurusEnglishOnly) },
+          Disabled(drNoThesaurus) },
         { "thesaurus, mixed", 880,
           [](TDoc& doc) { doc.CurrentCharFormat[TCharAttr::Language] = NotSet; },
-          Disabled(drThesaurusEnglishOnly) },
+          Disabled(drNoThesaurus) },
         { "thesaurus, British English", 880,
           [](TDoc& doc) { doc.CurrentCharFormat[TCharAttr::Language] = 0x809; },
           Disabled(drNoThesaurus) },
@@ -166,6 +170,38 @@ public:
 private:
     TDoc& m_doc;
 };
+
+TEST_F(FileRulesTest, ThesaurusRunsForTheLanguagesWithAThesaurus)
+{
+    TDoc doc;
+    SetActiveDoc(&doc);
+    TMythesThesaurusProvider provider(TestDataFolder() + "/language/thesaurus/");
+    SetThesaurusProvider(&provider);
+    const struct
+    {
+        int32_t Language;
+        TAnswer Expected;
+    } cases[] = {
+        { 0x409, Enabled },
+        { 0x809, Enabled },  // British English: the American thesaurus
+        { 0x807, Enabled },  // Swiss German: the German one
+        { NotSet, Enabled }, // several languages: English
+        { 0xC0A, Disabled(drNoThesaurusForLanguage) }, // Spanish: none installed
+        { 0x40C, Disabled(drNoThesaurusForLanguage) }, // French: its thesaurus cannot be read
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Language);
+        doc.CurrentCharFormat[TCharAttr::Language] = c.Language;
+        EXPECT_EQ(Ask(880), c.Expected);
+    }
+
+    TempDir empty;
+    TMythesThesaurusProvider none(empty.Path().string() + "/");
+    SetThesaurusProvider(&none);
+    doc.CurrentCharFormat[TCharAttr::Language] = 0x409;
+    EXPECT_EQ(Ask(880), Disabled(drNoThesaurus));
+    SetThesaurusProvider(nullptr);
+}
 
 TEST_F(FileRulesTest, WithASelectionTheWindowTestsTheWordWithoutScrolling)
 {

@@ -81,9 +81,11 @@ public:
 class TFakeThesaurus : public TThesaurusProvider
 {
 public:
-    bool ShowModalWordWeb(const std::u16string& word, std::u16string& result, bool& found) override
+    bool ShowModalWordWeb(const std::u16string& word, int32_t language, std::u16string& result,
+                          bool& found) override
     {
         Asked = word;
+        AskedLanguage = language;
         Running = IsThesaurusRunning();
         result = Result;
         found = Found;
@@ -92,6 +94,7 @@ public:
     std::u16string Result;
     bool Found { true };
     std::u16string Asked;
+    int32_t AskedLanguage { 0 };
     bool Running { false };
 };
 
@@ -441,6 +444,11 @@ TEST_F(ToolsCommandsTest, ThesaurusResultTakesTheCaseOfTheWord)
     } cases[] = {
         { "HOUSE", u"home", "HOME" },
         { "House", u"home", "Home" },
+        { "HAPPY", u"glad", "GLAD" },
+        { "Happy", u"glad", "Glad" },
+        { "happy", u"glad", "glad" },
+        { "A", u"one", "One" }, // one capital starts a capitalised word
+        { "HAPPY", u"in high spirits", "IN HIGH SPIRITS" },
         { "House", u"McMansion", "McMansion" }, // a result with capitals stays as it is
         { "house", u"  home \0rest"s, "home" }, // cut at the zero, trimmed
         { "don\x92t", u"do not'", "do not\xE2\x80\x99" },
@@ -458,6 +466,42 @@ TEST_F(ToolsCommandsTest, ThesaurusResultTakesTheCaseOfTheWord)
         EXPECT_EQ(doc.LastStep()->UndoName, unThesaurus);
     }
     EXPECT_EQ(WideToUtf8(thesaurus.Asked), "don't");
+}
+
+TEST_F(ToolsCommandsTest, ThesaurusLooksUpWordsOfAtMost63CharactersInTheLanguageAtTheCaret)
+{
+    TFakeThesaurus thesaurus;
+    SetThesaurusProvider(&thesaurus);
+    thesaurus.Found = false;
+    const std::string longest(63, 'a');
+    const struct
+    {
+        const char* Name;
+        int32_t StartOffset;
+        int32_t EndOffset; // the caret alone when equal
+        std::string Asked;
+    } cases[] = {
+        { "caret in a word of 63", 1, 1, longest },
+        { "caret in a word of 64", 70, 70, "" },
+        { "word of 63 selected", 0, 63, longest },
+        { "word of 64 selected", 64, 128, "" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        Paragraphs({ longest + " " + longest + "b" });
+        if (c.StartOffset == c.EndOffset)
+            PlaceCaret(0, c.StartOffset);
+        else
+            Select(0, c.StartOffset, 0, c.EndOffset);
+        doc.CurrentCharFormat[TCharAttr::Language] = 0x407;
+        thesaurus.Asked.clear();
+        thesaurus.AskedLanguage = 0;
+        Run(880);
+        EXPECT_EQ(WideToUtf8(thesaurus.Asked), c.Asked);
+        if (!c.Asked.empty()) {
+            EXPECT_EQ(thesaurus.AskedLanguage, 0x407);
+        }
+    }
 }
 
 TEST_F(ToolsCommandsTest, ThesaurusLeavesTheTextWhenNothingWasChosenOrTheSelectionIsNoWord)
