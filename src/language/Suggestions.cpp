@@ -543,7 +543,7 @@ struct TSpellchecker::TSuggestionRun
         } else if (found->Hyphen == hrConditional) {
             if (Checker.Language != EnglishUS)
                 hyphen = true;
-            else if (HasCapitalizedPart(Collator, rest) || (AllUpper(rest) && PlainForms(LowerCaseOf(Collator, rest)).empty()))
+            else if (HasCapitalizedPart(Collator, rest) || (AllUpper(rest) && !IsWord(LowerCaseOf(Collator, rest))))
                 hyphen = true;
             else
                 hyphen = std::string_view("aeiouAEIOU").find(rest[0]) != std::string_view::npos

@@ -14,6 +14,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -97,6 +98,9 @@ TEST(SuggestionsTest, SuggestionsTakeTheCaseOfTheTypedWord)
         { "dictionary form of a capitalised word", { "Paris" }, "pARIS", { "Paris" } },
         // Letters that change places keep the case of their places.
         { "swapped capital", { "the" }, "Hte", { "The" } },
+        // A lower-case word is rather another lower-case word than a name.
+        { "names after words", { "Hat", "hit" }, "hxt", { "hit", "Hat" } },
+        { "names among capitalised words", { "Hat", "hit" }, "Hxt", { "Hat", "Hit" } },
         { "f for ph", { "phone" }, "fone", { "phone" } },
         { "f for ph capitalised", { "phone" }, "Fone", { "Phone" } },
         { "ph inside", { "graph" }, "graf", { "graph" } },
@@ -136,6 +140,7 @@ TEST(SuggestionsTest, RunTogetherWordsAreSplit)
         { "doubled vowel of a prefix that joins", { "enter" }, "reenter", {} },
         { "doubled vowel elsewhere", { "enter" }, "reenter", { "re-enter" }, 2057 },
         { "prefix before a name", { "American" }, "proamerican", { "pro-American" } },
+        { "prefix before capitals", { "NATO" }, "antinato", { "anti-NATO" } },
         { "prefix that never takes a hyphen", { "able" }, "unable", {} },
         { "full stop between words", { "end", "start" }, "end.Start", { "end. Start" } },
         { "full stop before a lower-case word", { "end", "start" }, "end.start", { "end. Start" } },
@@ -201,6 +206,26 @@ TEST(SuggestionsTest, AtMostSixDistinctSuggestionsExceptInTheScratchList)
     EXPECT_EQ(once, (std::vector<std::string> { "reed", "red" }));
 }
 
+TEST(SuggestionsTest, WordsOfAnyShapeGetAtMostSixSuggestions)
+{
+    TFixture fixture(English, { "a", "aa", "aaa", "an", "as", "at" });
+    const std::string longWord(300, 'a');
+    for (const std::string& word : { std::string("."), std::string("'"), std::string("-a"), std::string("b"),
+                                     std::string("aaaa."), longWord, longWord + "." }) {
+        SCOPED_TRACE(word.substr(0, 10));
+        const std::vector<std::string> suggestions = fixture.Suggest(word, English);
+        EXPECT_LE(suggestions.size(), 6u);
+        EXPECT_EQ(std::set<std::string>(suggestions.begin(), suggestions.end()).size(), suggestions.size());
+    }
+    // Only the letters before a final full stop are edited; the stop stays with them.
+    TFixture abbreviations(English, { "etc.", "Inc.", "etc" });
+    for (const auto& [typed, first] : { std::pair { "tec.", "etc." }, std::pair { "Icn.", "Inc." } }) {
+        const std::vector<std::string> suggestions = abbreviations.Suggest(typed, English);
+        ASSERT_FALSE(suggestions.empty());
+        EXPECT_EQ(suggestions.front(), first);
+    }
+}
+
 TEST(SuggestionsTest, UserRejectedWordsAreNeverSuggested)
 {
     TFixture fixture(English, { "colour", "color" }, {}, "-colour\r\n");
@@ -245,6 +270,38 @@ TEST(SuggestionsTest, StraightQuotesAroundTheWordKeepTheSuggestionStraight)
         EXPECT_EQ(fixture.Suggest("say\"so", English), c.Expected);
     }
     fixture.Checker->SuggestionContext = {};
+}
+
+TEST(SuggestionsTest, AnEngineSpellcheckerSuggestsTheEnginesWordsFirst)
+{
+    TempDir dir;
+    const std::string folder = dir.Path().string() + "/";
+    // "help" is a word the engine accepts but never suggests.
+    WriteFileAtomically(folder + "xx.aff", "SET UTF-8\nTRY lepoh\nNOSUGGEST !\n");
+    WriteFileAtomically(folder + "xx.dic", "2\nhello\nhelp/!\n");
+    WriteFileAtomically(folder + "user.tlx", "halo\r\n");
+    WriteFileAtomically(folder + "xx.ozc", "[General]\r\nLanguage=1033\r\nEngine=hunspell\r\n[Fixed Lexicons]\r\nCount=1\r\n"
+                                          "Lexicon1=xx.dic\r\n[Editable Lexicons]\r\nCount=1\r\nLexicon1=user.tlx\r\n");
+    TLexiconRegistry registry;
+    TSpellchecker checker(folder + "xx.ozc", folder, registry);
+    ASSERT_TRUE(checker.Initialize());
+    checker.PriorityWords.Clear();
+    std::vector<std::string> engine;
+    checker.HunspellHandle->Suggest("helo", engine);
+    ASSERT_FALSE(engine.empty());
+    // The engine's words as it orders them, then the words of the other lexicons; the
+    // engine's dictionary is not searched again letter by letter.
+    std::vector<std::string> expected = engine;
+    expected.push_back("halo");
+    std::vector<std::string> suggestions;
+    EXPECT_EQ(checker.CheckWord("helo", &suggestions, 1033), TSpellchecker::crMisspelt);
+    EXPECT_EQ(suggestions, expected);
+    // Edits are judged by the engine: a word it never suggests itself is found by them.
+    engine.clear();
+    checker.HunspellHandle->Suggest("hlep", engine);
+    EXPECT_EQ(std::ranges::find(engine, "help"), engine.end());
+    EXPECT_EQ(checker.CheckWord("hlep", &suggestions, 1033), TSpellchecker::crMisspelt);
+    EXPECT_NE(std::ranges::find(suggestions, "help"), suggestions.end());
 }
 
 #ifdef PELORIND_PROGRAM_FOLDER
