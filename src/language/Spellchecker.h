@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+struct TTextPosition;
 class TPar;
 
 // The spell checker of one language, described by a description file in the spellcheck
@@ -81,7 +82,8 @@ public:
     };
     // Checks one 8-bit word in the language's code page. langId is the word's own language
     // (its sublanguage may differ from Language). The suggestions, when given, are emptied
-    // and receive the Change-All replacement or what AutoCorrect would replace the word by.
+    // and receive the Change-All replacement, or for a misspelt word at most six
+    // corrections, best first (what AutoCorrect would replace it by leading).
     // position: where the word stands in the active document, when it stands there; a word
     // found right that is the word just typed (IsCountedTypedWord) is counted in
     // RoduzIdodWords.
