@@ -670,8 +670,11 @@ struct TSpellchecker::TSuggestionRun
                     return list.Object(i);
             return 0;
         };
-        return countIn(Checker.RoduzIdodWords) + countIn(Checker.RoduzIdodStatistics)
-               + (Checker.PriorityWords.IndexOf(entry) >= 0 ? PriorityWeight : 0);
+        const TLangStringList::TRun priority = Checker.PriorityWords.FindEqualRun(entry);
+        const bool preferred = std::any_of(Checker.PriorityWords.Entries().begin() + priority.First,
+                                           Checker.PriorityWords.Entries().begin() + priority.End,
+                                           [&](const TLangStringList::TItem& item) { return item.Text == entry; });
+        return countIn(Checker.RoduzIdodWords) + countIn(Checker.RoduzIdodStatistics) + (preferred ? PriorityWeight : 0);
     }
 
     void Rank()

@@ -182,6 +182,9 @@ TEST(SuggestionsTest, WordsTypedOftenAndPriorityWordsRankFirst)
     // The counts belong to the word as written.
     fixture.Checker->RoduzIdodWords.Add("Hat", 50);
     EXPECT_EQ(fixture.Suggest("hxt", English), (std::vector<std::string> { "hot", "hit", "hat" }));
+    // So does the priority: a word in capitals is no common word written small.
+    TFixture capitals(English, { "HAT", "hit" }, {}, "", { "hat" });
+    EXPECT_EQ(capitals.Suggest("hxt", English), (std::vector<std::string> { "hit", "HAT" }));
 }
 
 TEST(SuggestionsTest, AtMostSixDistinctSuggestionsExceptInTheScratchList)
