@@ -1,6 +1,8 @@
 #include "language/SpellcheckLexicon.h"
 #include "language/Spellchecker.h"
 
+#include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -118,5 +120,63 @@ void BM_CheckUnknownWords(benchmark::State& state)
     CheckBatch(state, BenchChecker().Unknown);
 }
 BENCHMARK(BM_CheckUnknownWords)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+// Suggestions for typos of real words: one letter left out, doubled, changed or swapped
+// with the next, as typing goes wrong. Every word is timed on its own (the caches emptied
+// first); the median and the worst of 1,000 are what a user waits for.
+std::vector<std::string> Typos()
+{
+    TSpellchecker& checker = *BenchChecker().Checker;
+    const std::vector<std::string>& words = BenchChecker().Known;
+    std::vector<std::string> typos;
+    std::mt19937 random(7);
+    for (size_t i = 0; typos.size() < BatchSize; ++i) {
+        std::string word = words[i % words.size()];
+        if (word.size() < 3)
+            continue;
+        const size_t at = random() % (word.size() - 1);
+        const char letter = static_cast<char>('a' + random() % 26);
+        switch (random() % 4) {
+        case 0:
+            word.erase(at, 1);
+            break;
+        case 1:
+            word.insert(at, 1, letter);
+            break;
+        case 2:
+            word[at] = letter;
+            break;
+        default:
+            std::swap(word[at], word[at + 1]);
+            break;
+        }
+        if (checker.CheckWord(word, nullptr, EnglishUS) == TSpellchecker::crMisspelt)
+            typos.push_back(word);
+    }
+    return typos;
+}
+
+void BM_SuggestForTypos(benchmark::State& state)
+{
+    TSpellchecker& checker = *BenchChecker().Checker;
+    static const std::vector<std::string> typos = Typos();
+    std::vector<double> times;
+    std::vector<std::string> suggestions;
+    for (auto _ : state) {
+        times.clear();
+        for (const std::string& typo : typos) {
+            checker.ClearCaches();
+            const auto start = std::chrono::steady_clock::now();
+            checker.CheckWord(typo, &suggestions, EnglishUS);
+            times.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+            benchmark::DoNotOptimize(suggestions.data());
+        }
+    }
+    std::ranges::sort(times);
+    state.counters["median_ms"] = times[times.size() / 2];
+    state.counters["worst_ms"] = times.back();
+    state.counters["typos"] = static_cast<double>(times.size());
+}
+BENCHMARK(BM_SuggestForTypos)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "language/LangStringList.h"
 #include "language/RoduzIdodCache.h"
 #include "language/SpellcheckLexicon.h"
+#include "model/TextPosition.h"
 
 #include <array>
 #include <cstdint>
@@ -13,6 +14,7 @@
 #include <vector>
 
 struct TTextPosition;
+class TPar;
 
 // The spell checker of one language, described by a description file in the spellcheck
 // folder and initialised on first use: its word tables, user dictionaries and the word
@@ -80,7 +82,8 @@ public:
     };
     // Checks one 8-bit word in the language's code page. langId is the word's own language
     // (its sublanguage may differ from Language). The suggestions, when given, are emptied
-    // and receive the Change-All replacement or what AutoCorrect would replace the word by.
+    // and receive the Change-All replacement, or for a misspelt word at most six
+    // corrections, best first (what AutoCorrect would replace it by leading).
     // position: where the word stands in the active document, when it stands there; a word
     // found right that is the word just typed (IsCountedTypedWord) is counted in
     // RoduzIdodWords.
@@ -170,6 +173,30 @@ private:
     // The in-memory lexicons in use (ignored words, AutoCorrect words, stand-ins for
     // user dictionaries that could not be read).
     std::vector<std::unique_ptr<TSpellcheckLexicon>> OwnedLexicons;
+
+    // Suggestions for a misspelt word.
+public:
+    // The list that checks whose suggestions nobody shows pass: filled as found, neither
+    // ranked, recased nor cut to the usual six.
+    static std::vector<std::string>& ScratchSuggestions();
+    // Where the word being checked stands, set for the time of the check by callers that
+    // show its suggestions: the quotes around it tell whether a straight double quote
+    // inside it is suggested as a typographic one.
+    struct TSuggestionContext
+    {
+        const TPar* Paragraph { nullptr };
+        TTextSpan Span;
+    };
+    TSuggestionContext SuggestionContext;
+
+private:
+    struct TSuggestionRun;
+    // Fills the list of a misspelt word with at most six corrections, best first.
+    // dictionaryForms: what the check put in already as the word's own spellings;
+    // negativeHit: a user dictionary rejected the word; isWord: the word look-up.
+    void Suggest(std::string_view word, int32_t langId, std::vector<std::string>& list,
+                 int32_t dictionaryForms, bool negativeHit,
+                 const std::function<bool(std::string_view)>& isWord);
 
 public:
     // Returns once the typed-word cache is loaded (at once when no load runs).

@@ -247,6 +247,11 @@ TSpellchecker::TCheckResult TSpellchecker::CheckWord(std::string_view word, std:
         return crCorrect;
     if (!check.NegativeHit && (IsRomanNumeral(word) || word == "&"))
         return crCorrect;
+    if (suggestions)
+        Suggest(word, langId, *suggestions, check.DictionaryForms, check.NegativeHit, [this](std::string_view candidate) {
+            TWordCheck plain;
+            return LookupWord(candidate, plain);
+        });
     return crMisspelt;
 }
 

@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <iostream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -32,6 +33,11 @@ std::string ProgramSpellcheckFolder()
 int RunSpellProbe(int argc, char** argv)
 {
     int next = 0;
+    bool suggest = false;
+    if (argc - next >= 1 && std::string(argv[next]) == "--suggest") {
+        suggest = true;
+        ++next;
+    }
     std::string folder;
     if (argc - next >= 2 && std::string(argv[next]) == "--folder") {
         folder = argv[next + 1];
@@ -78,7 +84,14 @@ int RunSpellProbe(int argc, char** argv)
         // contracted ending ("keeper's", "John'll").
         if (const std::string stem = NormalizeWordForCheck(word, language, true); !right && stem != word)
             right = checker->CheckWord(stem, nullptr, language) == TSpellchecker::crCorrect;
-        std::cout << argv[next] << ' ' << (right ? "right" : "wrong") << '\n';
+        std::cout << argv[next] << ' ' << (right ? "right" : "wrong");
+        if (suggest && !right) {
+            std::vector<std::string> suggestions;
+            checker->CheckWord(word, &suggestions, language);
+            for (const std::string& suggestion : suggestions)
+                std::cout << " | " << WideToUtf8(AnsiToWide(suggestion, codePage));
+        }
+        std::cout << '\n';
     }
     return 0;
 }

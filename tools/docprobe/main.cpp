@@ -68,7 +68,7 @@ int Usage()
                  "       docprobe pages FILE\n"
                  "       docprobe render FILE PAGE OUT.png [ZOOM]\n"
                  "       docprobe run IN SCRIPT OUT\n"
-                 "       docprobe spell [--folder DIR] LANG WORD...\n";
+                 "       docprobe spell [--suggest] [--folder DIR] LANG WORD...\n";
     return 2;
 }
 

@@ -47,6 +47,7 @@ verdicts=$("$probe" spell --folder "$work/spell" 1033 MMXX MMMM McDONALD pARIS P
 # A document's word is read again without its possessive ending.
 verdicts=$("$probe" spell --folder "$work/spell" 1033 "Paris's" "pARIS's" | tr '\n' ' ')
 [ "$verdicts" = "Paris's right pARIS's wrong " ] || fail "possessive verdicts: $verdicts"
+[ "$("$probe" spell --suggest --folder "$work/spell" 1033 Parsi)" = "Parsi wrong | Paris" ] || fail "spell suggestions"
 # Without a folder, the spellcheckers the program ships.
 verdicts=$("$probe" spell 1033 color colour | tr '\n' ' ')
 [ "$verdicts" = "color right colour wrong " ] || fail "verdicts in the program's folder: $verdicts"
