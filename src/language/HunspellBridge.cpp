@@ -1,10 +1,10 @@
 #include "language/HunspellBridge.h"
 
 #include "platform/CodePageConverter.h"
+#include "platform/Files.h"
 #include "platform/DynamicLibrary.h"
 
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <optional>
 
@@ -19,17 +19,6 @@ using TSpell = int (*)(THunhandle* handle, const char* word);
 using TSuggest = int (*)(THunhandle* handle, char*** list, const char* word);
 using TFreeList = void (*)(THunhandle* handle, char*** list, int count);
 using TGetDicEncoding = char* (*)(THunhandle* handle);
-
-// The engine accepts any path and starts with an empty dictionary when a file cannot
-// be read, so the files are checked beforehand.
-bool IsReadableNonEmptyFile(const std::string& path)
-{
-    std::error_code error;
-    if (!std::filesystem::is_regular_file(path, error))
-        return false;
-    std::ifstream stream(path, std::ios::binary);
-    return stream && stream.peek() != std::ifstream::traits_type::eof();
-}
 
 THunhandle* AsHandle(void* handle)
 {
@@ -106,6 +95,8 @@ THunspellDictionary::TOpenResult THunspellDictionary::Create(const std::string& 
     Release();
     if (!m_library.EnsureLoaded())
         return TOpenResult::NoEngine;
+    // The engine accepts any path and starts with an empty dictionary when a file cannot
+    // be read, so the files are checked beforehand.
     if (!IsReadableNonEmptyFile(affPath) || !IsReadableNonEmptyFile(dicPath))
         return TOpenResult::BadDictionary;
     const THunspellLibrary::TEntryPoints& engine = *m_library.m_entries;

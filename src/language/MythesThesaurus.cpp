@@ -3,12 +3,12 @@
 #include "foundation/LanguageCodes.h"
 #include "foundation/LongArrays.h"
 #include "platform/CodePageConverter.h"
+#include "platform/Files.h"
 #include "platform/Locale.h"
 
 #include <algorithm>
 #include <cstdio> // mythes.hxx uses FILE without including it
 #include <filesystem>
-#include <fstream>
 
 #include <mythes.hxx>
 
@@ -16,15 +16,6 @@ namespace {
 
 constexpr int32_t ThesaurusPrimaryLanguageMask = 0x3FF;
 constexpr int32_t ThesaurusFallbackLanguage = 0x409;
-
-bool IsReadableThesaurusFile(const std::string& path)
-{
-    std::error_code error;
-    if (!std::filesystem::is_regular_file(path, error))
-        return false;
-    std::ifstream stream(path, std::ios::binary);
-    return stream && stream.peek() != std::ifstream::traits_type::eof();
-}
 
 // The language of a thesaurus file name: "th_en_US_v2.idx" gives English (United States).
 int32_t ThesaurusFileLanguage(std::string_view name)
@@ -50,7 +41,7 @@ int32_t ThesaurusFileLanguage(std::string_view name)
 std::unique_ptr<TMythesThesaurus> TMythesThesaurus::Open(const std::string& indexPath,
                                                          const std::string& dataPath)
 {
-    if (!IsReadableThesaurusFile(indexPath) || !IsReadableThesaurusFile(dataPath))
+    if (!IsReadableNonEmptyFile(indexPath) || !IsReadableNonEmptyFile(dataPath))
         return nullptr;
     auto engine = std::make_unique<MyThes>(indexPath.c_str(), dataPath.c_str());
     const char* charset = engine->get_th_encoding();

@@ -87,13 +87,6 @@ int32_t FrenchVowelGroup(char c)
     return -1;
 }
 
-bool IsRomanNumeral(std::string_view word)
-{
-    if (word.empty() || !std::ranges::all_of(word, [](char c) { return std::string_view("CDILMVX").find(c) != std::string_view::npos; }))
-        return false;
-    return RomanToInt(word, 2501) <= 2500;
-}
-
 // The marks that a word may hold between two words run together, and where the space
 // goes that parts them.
 enum class TGap

@@ -36,13 +36,6 @@ constexpr std::array<std::string_view, 5> AccentedCapitals { "A\xC0\xC1\xC2", "E
                                                              "O\xD2\xD3\xD4", "U\xD9\xDA\xDB" };
 constexpr size_t MostAccentedVowels = 4;
 
-bool IsRomanNumeral(std::string_view word)
-{
-    if (word.empty() || !std::ranges::all_of(word, [](char c) { return std::string_view("CDILMVX").find(c) != std::string_view::npos; }))
-        return false;
-    return RomanToInt(word, 2501) <= 2500;
-}
-
 // English and Dutch words are checked without a final apostrophe or, failing that,
 // without their possessive and contracted endings (Dutch has only "'s").
 void StripContractedEnding(std::string& word, int32_t primary)
@@ -81,6 +74,13 @@ TTypedWordQuery& TypedWordQuery()
 constexpr size_t ShortestCountedWord = 3;
 
 } // namespace
+
+bool IsRomanNumeral(std::string_view word)
+{
+    if (word.empty() || !std::ranges::all_of(word, [](char c) { return std::string_view("CDILMVX").find(c) != std::string_view::npos; }))
+        return false;
+    return RomanToInt(word, 2501) <= 2500;
+}
 
 void SetTypedWordQuery(TTypedWordQuery query)
 {

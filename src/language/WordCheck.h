@@ -51,3 +51,6 @@ bool IsParenthesizedEnding(const TPar& paragraph, const TTextSpan& span, std::st
 // Unicode text into the language's code page (the document's character sets may not hold
 // them at the bytes the language's tables use).
 std::string GetWordTextForLanguage(TDoc& doc, const TTextSpan& span, int32_t langId);
+
+// Whether the word is a Roman numeral in capitals of a value up to 2500 ("MMXX").
+bool IsRomanNumeral(std::string_view word);

@@ -8,6 +8,7 @@
 #include <ctime>
 #include <fcntl.h>
 #include <filesystem>
+#include <fstream>
 #include <sys/stat.h>
 #include <system_error>
 #include <unistd.h>
@@ -211,4 +212,13 @@ TFileStamp ReadFileStamp(const std::string& fileName)
     stamp.Size = static_cast<int64_t>(size);
     stamp.Modified = static_cast<int64_t>(time.time_since_epoch().count());
     return stamp;
+}
+
+bool IsReadableNonEmptyFile(const std::string& path)
+{
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(path, error))
+        return false;
+    std::ifstream stream(path, std::ios::binary);
+    return stream && stream.peek() != std::ifstream::traits_type::eof();
 }

@@ -13,6 +13,10 @@
 // opened or read, or when it is larger than a 32-bit size can hold.
 std::string ReadWholeFile(const std::string& fileName);
 
+// Whether the path is a regular file that can be opened and holds at least one byte: what
+// a library that aborts or misreads on an empty or unreadable file is given.
+bool IsReadableNonEmptyFile(const std::string& path);
+
 // Writes the bytes to a temporary file in the target's folder, flushes it and renames
 // it over the target, so that a failure leaves the old file untouched; through a symbolic
 // link the file it names is replaced. A read-only target is refused, and so is one that
