@@ -10,6 +10,7 @@
 
 #include <QComboBox>
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
@@ -124,10 +125,6 @@ TSpellcheckForm::TSpellcheckForm(TSpellcheckManager& manager,
     m_lexCmbBx = new QComboBox(this);
     m_lexCmbBx->setMinimumWidth(SpellButtonWidth);
 
-    auto* grid = new QGridLayout(this);
-    grid->setContentsMargins(SpellFormMargin, SpellFormMargin, SpellFormMargin, SpellFormMargin);
-    grid->setHorizontalSpacing(SpellFormMargin);
-    grid->setVerticalSpacing(3);
     auto* left = new QVBoxLayout;
     left->setSpacing(3);
     left->addWidget(m_misspeltWordLbl);
@@ -138,19 +135,30 @@ TSpellcheckForm::TSpellcheckForm(TSpellcheckManager& manager,
     left->addWidget(m_suggestLstBx, 1);
     m_misspeltWordEdt->setMinimumWidth(SpellFieldWidth);
     m_suggestLstBx->setMinimumSize(SpellFieldWidth, SpellListHeight);
-    grid->addLayout(left, 0, 0, 7, 1);
-    grid->addItem(new QSpacerItem(0, m_misspeltWordLbl->sizeHint().height()), 0, 1, 1, 2);
-    grid->addWidget(m_buttons[TSpellcheckFormCore::btChange], 1, 1);
-    grid->addWidget(m_buttons[TSpellcheckFormCore::btChangeAll], 1, 2);
-    grid->addWidget(m_buttons[TSpellcheckFormCore::btIgnore], 2, 1);
-    grid->addWidget(m_buttons[TSpellcheckFormCore::btIgnoreAll], 2, 2);
-    grid->addWidget(m_buttons[TSpellcheckFormCore::btAddWord], 3, 1, 1, 2);
-    grid->addWidget(m_buttons[TSpellcheckFormCore::btAddReplacement], 4, 1, 1, 2);
-    grid->addWidget(m_lexCmbBx, 5, 1);
-    grid->addWidget(m_buttons[TSpellcheckFormCore::btEditDictionary], 5, 2);
-    grid->addWidget(m_buttons[TSpellcheckFormCore::btCancel], 6, 1, 1, 2);
-    grid->setColumnStretch(0, 1);
-    grid->setRowStretch(6, 1);
+
+    // The buttons start level with the word's field.
+    auto* grid = new QGridLayout;
+    grid->setSpacing(3);
+    grid->addWidget(m_buttons[TSpellcheckFormCore::btChange], 0, 0);
+    grid->addWidget(m_buttons[TSpellcheckFormCore::btChangeAll], 0, 1);
+    grid->addWidget(m_buttons[TSpellcheckFormCore::btIgnore], 1, 0);
+    grid->addWidget(m_buttons[TSpellcheckFormCore::btIgnoreAll], 1, 1);
+    grid->addWidget(m_buttons[TSpellcheckFormCore::btAddWord], 2, 0, 1, 2);
+    grid->addWidget(m_buttons[TSpellcheckFormCore::btAddReplacement], 3, 0, 1, 2);
+    grid->addWidget(m_lexCmbBx, 4, 0);
+    grid->addWidget(m_buttons[TSpellcheckFormCore::btEditDictionary], 4, 1);
+    grid->addWidget(m_buttons[TSpellcheckFormCore::btCancel], 5, 0, 1, 2);
+    auto* right = new QVBoxLayout;
+    right->setSpacing(0);
+    right->addSpacing(m_misspeltWordLbl->sizeHint().height() + left->spacing());
+    right->addLayout(grid);
+    right->addStretch(1);
+
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(SpellFormMargin, SpellFormMargin, SpellFormMargin, SpellFormMargin);
+    row->setSpacing(2 * SpellFormMargin);
+    row->addLayout(left, 1);
+    row->addLayout(right);
 
     connect(m_rplcWithEdt, &QLineEdit::textEdited, this, [this] {
         m_core.SetReplacement(m_rplcWithEdt->GetTextW());
@@ -174,7 +182,8 @@ TSpellcheckForm::TSpellcheckForm(TSpellcheckManager& manager,
     ShowList();
     ShowReplacement();
     ShowDictionaries();
-    resize(sizeHint().expandedTo(QSize(364, 176)));
+    // The list shows a few suggestions; the window grows it when made taller.
+    resize(QSize(sizeHint().width(), minimumSizeHint().height()).expandedTo(QSize(364, 176)));
 }
 
 int32_t TSpellcheckForm::Answer() const
