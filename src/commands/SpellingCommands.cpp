@@ -137,7 +137,6 @@ bool IsSpellingCommand(int32_t commandId)
     case cmIgnoreAll:
     case cmClearIgnoredWords:
     case cmAddToDictionary:
-    case cmEditDictionary:
     case cmSpellcheckDialog:
     case cmSpellcheckAsYouType:
     case cmUnderlineMisspellings:
@@ -146,6 +145,8 @@ bool IsSpellingCommand(int32_t commandId)
         return true;
     case cmAddToAutocorrect:
         return GetLanguageDialogServices().HasAutocorrectOptions();
+    case cmEditDictionary:
+        return GetLanguageDialogServices().HasDictionaryEditor();
     default:
         return false;
     }
