@@ -2,6 +2,8 @@
 
 #include "controls/DlgButtons.h"
 #include "controls/EditW.h"
+#include "dialogs/LanguageDialogs.h"
+#include "dialogs/StringListEditor.h"
 #include "language/SpellcheckManager.h"
 #include "language/Spellchecker.h"
 #include "language/SpellcheckerDescription.h"
@@ -10,7 +12,9 @@
 #include "support/TempDir.h"
 #include "support/TestPictures.h"
 
+#include <QApplication>
 #include <QComboBox>
+#include <QTimer>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
@@ -138,6 +142,44 @@ TEST_F(SpellcheckDialogTest, EscapeCancelsTheCheck)
     QTest::keyClick(form.RplcWithEdt(), Qt::Key_Escape);
     EXPECT_FALSE(form.isVisible());
     EXPECT_EQ(form.Answer(), sdCancel);
+}
+
+TEST_F(SpellcheckDialogTest, RunningTheDialogGivesTheAnswerAndTheReplacement)
+{
+    bool seen = false;
+    QTimer::singleShot(0, [&seen] {
+        auto* form = qobject_cast<TSpellcheckForm*>(QApplication::activeModalWidget());
+        seen = form != nullptr;
+        if (!form)
+            return;
+        QTest::keyClick(form->RplcWithEdt(), Qt::Key_Down);
+        QTest::keyClick(form->RplcWithEdt(), Qt::Key_Return);
+    });
+    std::u16string replacement;
+    EXPECT_EQ(RunSpellcheckForm(Manager, Teh(), replacement), sdReplace);
+    EXPECT_TRUE(seen);
+    EXPECT_EQ(replacement, u"tea");
+}
+
+TEST_F(SpellcheckDialogTest, TheDictionaryIsEditedInTheWordListEditorWithTheWordGiven)
+{
+    SetLanguageDialogServices(&LanguageDialogs());
+    bool seen = false;
+    QTimer::singleShot(0, [&seen] {
+        auto* editor = qobject_cast<TStrLstEditForm*>(QApplication::activeModalWidget());
+        seen = editor != nullptr;
+        if (!editor)
+            return;
+        EXPECT_EQ(editor->windowTitle(), QStringLiteral("Dictionary \"Mine.tlx\""));
+        EXPECT_EQ(editor->StrEdt()->text(), QStringLiteral("teh"));
+        editor->AddBtn()->click();
+        editor->DlgButtons().RowButtons()[bkOk]->click();
+    });
+    EXPECT_TRUE(Manager.EditDictionary(*Spellchecker, 0, u"teh"));
+    SetLanguageDialogServices(nullptr);
+    EXPECT_TRUE(seen);
+    EXPECT_EQ(Spellchecker->EditableLexicons[0].Lexicon->Words.Text(), "teh");
+    EXPECT_EQ(Spellchecker->CheckWord("teh", nullptr, EnglishUS), TSpellchecker::crCorrect);
 }
 
 TEST(AdjustWordCaseDialogTest, ProposesAPatternAndTakesTheOneClicked)
