@@ -8,10 +8,10 @@
 #include "foundation/MessageDialog.h"
 #include "foundation/Options.h"
 #include "foundation/ScopeGuard.h"
+#include "language/DictionaryActions.h"
 #include "language/LanguageDialogServices.h"
 #include "language/SpellcheckManager.h"
 #include "model/Doc.h"
-#include "model/LangManager.h"
 #include "model/MainFormServices.h"
 
 #include <optional>
@@ -58,19 +58,8 @@ bool EnsureUserDictionary()
 {
     TSpellcheckManager& spelling = SpellcheckManager();
     // Without a spellchecker there is nothing to add a dictionary to.
-    if (!spelling.WordAtCaret.Spellchecker)
-        return false;
-    if (!spelling.UserDictionaryFiles().empty())
-        return true;
-    const std::string language = GetLangManager().GetLanguageName(PopupWord().Language);
-    const int32_t answer = MessageDialog(
-        FormatMessageText("No custom dictionary is currently available for this language "
-                          "(%s). Would you like to create one?",
-                          { language }),
-        mtConfirm, ButtonSet({ mbYes, mbNo }));
-    if (answer != mrYes)
-        return false;
-    return spelling.NewUserDictionary() >= 0;
+    TSpellchecker* spellchecker = spelling.WordAtCaret.Spellchecker;
+    return spellchecker && EnsureUserDictionary(spelling, *spellchecker, PopupWord().Language);
 }
 
 void RunOneWordSpellcheck(TCommandManager& manager, TDoc& doc)
@@ -148,7 +137,6 @@ bool IsSpellingCommand(int32_t commandId)
     case cmIgnoreAll:
     case cmClearIgnoredWords:
     case cmAddToDictionary:
-    case cmEditDictionary:
     case cmSpellcheckDialog:
     case cmSpellcheckAsYouType:
     case cmUnderlineMisspellings:
@@ -157,6 +145,8 @@ bool IsSpellingCommand(int32_t commandId)
         return true;
     case cmAddToAutocorrect:
         return GetLanguageDialogServices().HasAutocorrectOptions();
+    case cmEditDictionary:
+        return GetLanguageDialogServices().HasDictionaryEditor();
     default:
         return false;
     }

@@ -1,6 +1,8 @@
 #include "dialogs/LanguageDialogs.h"
 
 #include "dialogs/LanguageChooser.h"
+#include "dialogs/SpellcheckDialog.h"
+#include "language/SpellcheckManager.h"
 
 namespace {
 
@@ -12,6 +14,20 @@ public:
                         int32_t helpTopic) override
     {
         return ::ChooseLanguage(language, flags, caption, helpTopic);
+    }
+
+    bool HasSpellcheckDialog() const override { return true; }
+    int32_t RunSpellcheckDialog(const TSpellcheckDialogRequest& request,
+                                std::u16string& replacement) override
+    {
+        return RunSpellcheckForm(SpellcheckManager(), request, replacement);
+    }
+    bool HasWordCaseQuestion() const override { return true; }
+    bool AskWordCase(TWordCaseQuestion& question) override { return RunAdjustWordCase(question); }
+    bool HasDictionaryEditor() const override { return true; }
+    bool EditDictionaryWords(TDictionaryWordsEdit& edit) override
+    {
+        return RunDictionaryEditor(edit);
     }
 };
 

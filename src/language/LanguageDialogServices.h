@@ -4,9 +4,70 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 class TDoc;
+class TSpellchecker;
 struct THyphenationOptions;
+
+// One misspelt or doubled word handed to the spellcheck dialog.
+struct TSpellcheckDialogRequest
+{
+    // The spellchecker that found the word: its dictionaries are offered, and Ignore All,
+    // Change All and the additions go to it.
+    TSpellchecker* Spellchecker { nullptr };
+    // The word's language (the caption names it).
+    int32_t Language { 0 };
+    // The word, or for a doubled word the pair with what stands between ("the the").
+    std::u16string Word;
+    // The text around the word (its sentence or line), for the user to see where it stands.
+    std::u16string Context;
+    // The replacement proposed first: the best suggestion, or the single word of a pair.
+    std::u16string Replacement;
+    // Best first; ignored for a doubled word, whose one choice is the replacement.
+    std::vector<std::u16string> Suggestions;
+    bool Doubled { false };
+    // Only this word is checked (the spelling pop-up menu's dialog): Ignore is off and
+    // Change All offers to check the whole document instead.
+    bool OneWord { false };
+};
+
+// What the user made of the word.
+enum TSpellcheckDialogAnswer : int32_t
+{
+    sdLeave = 0,   // the word stays (Ignore, Ignore All, added to a dictionary)
+    sdReplace = 1, // the word becomes the replacement (Change, Change All)
+    sdCancel = 3,  // the check ends
+};
+
+// A question about how a word with capitals is written before it joins a user dictionary:
+// its three forms and the one chosen.
+struct TWordCaseQuestion
+{
+    int32_t Language { 0 };
+    std::u16string Lower;
+    std::u16string Capitalized;
+    std::u16string Upper;
+    // wcLower, wcCapitalized or wcUpper: proposed on the way in, chosen on the way out.
+    int32_t Choice { 0 };
+    enum : int32_t
+    {
+        wcLower = 0,
+        wcCapitalized = 1,
+        wcUpper = 2,
+    };
+};
+
+// The word list of a user dictionary, edited in the string-list editor.
+struct TDictionaryWordsEdit
+{
+    std::string Caption;
+    std::string Label;
+    int32_t Language { 0 };
+    // Put in the editor's edit box: the word the user was looking at.
+    std::u16string InitialWord;
+    std::vector<std::u16string> Words;
+};
 
 // The language dialogs that commands open. The user interface fills the table at start-up;
 // until a dialog exists its entry answers "cancelled", and the commands that need it stay
@@ -60,6 +121,22 @@ public:
     // Runs AutoCorrect over the document's selection or text.
     virtual bool HasRunAutocorrect() const { return false; }
     virtual void RunAutocorrect(TDoc& /*doc*/) {}
+
+    // --- Spelling (language/DictionaryActions.cpp and the document check) ---------------
+    // Shows one word in the spellcheck dialog; sdReplace with the replacement to put in.
+    virtual bool HasSpellcheckDialog() const { return false; }
+    virtual int32_t RunSpellcheckDialog(const TSpellcheckDialogRequest& /*request*/,
+                                        std::u16string& /*replacement*/)
+    {
+        return sdCancel;
+    }
+    // True on OK with question.Choice set. Without the question the word is added as it
+    // is written.
+    virtual bool HasWordCaseQuestion() const { return false; }
+    virtual bool AskWordCase(TWordCaseQuestion& /*question*/) { return false; }
+    // True on OK with edit.Words as the user left them.
+    virtual bool HasDictionaryEditor() const { return false; }
+    virtual bool EditDictionaryWords(TDictionaryWordsEdit& /*edit*/) { return false; }
 };
 
 inline TLanguageDialogServices& GetLanguageDialogServices()

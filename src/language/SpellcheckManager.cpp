@@ -268,9 +268,7 @@ void TSpellcheckManager::ReloadAll()
     for (const std::unique_ptr<TSpellchecker>& spellchecker : m_spellcheckers)
         spellchecker->Reload();
     ResetAll();
-    // Stand-in until live checking is built: the whole document repaints, not only its marks.
-    if (TDoc* doc = GetActiveDoc())
-        doc->Repaint();
+    RepaintActiveMarks();
 }
 
 void TSpellcheckManager::WaitForRoduzIdodLoads()
@@ -302,42 +300,71 @@ std::vector<std::string> TSpellcheckManager::UserDictionaryFiles() const
     return files;
 }
 
+void TSpellcheckManager::IgnoreAll(TSpellchecker& spellchecker, const std::u16string& text)
+{
+    spellchecker.IgnoreAll(spellchecker.ToAnsi(text));
+    ResetAll();
+    RepaintActiveMarks();
+}
+
+int32_t TSpellcheckManager::NewUserDictionary(TSpellchecker& spellchecker)
+{
+    return spellchecker.NewUserDictionary();
+}
+
+bool TSpellcheckManager::AddWordToDictionary(TSpellchecker& spellchecker,
+                                             const std::u16string& text, int32_t dictionary)
+{
+    if (!spellchecker.AddWordToDictionary(spellchecker.ToAnsi(text), dictionary))
+        return false;
+    ResetAll();
+    RepaintActiveMarks();
+    return true;
+}
+
+bool TSpellcheckManager::EditDictionary(TSpellchecker& spellchecker, int32_t dictionary,
+                                        const std::u16string& initialWord)
+{
+    EditedDictionary = dictionary;
+    EditorInitialWord = initialWord;
+    if (!spellchecker.EditDictionary(dictionary, initialWord))
+        return false;
+    ResetAll();
+    RepaintActiveMarks();
+    return true;
+}
+
 int32_t TSpellcheckManager::NewUserDictionary()
 {
     TSpellchecker* spellchecker = WordAtCaret.Spellchecker;
-    if (!spellchecker)
-        return -1;
-    spellchecker->AddDictionary(
-        NewUserDictionaryName(ExtractFilePath(spellchecker->DescriptionFile)),
-        TSpellchecker::dkEditableCreated);
-    return static_cast<int32_t>(spellchecker->EditableLexicons.size()) - 1;
+    return spellchecker ? NewUserDictionary(*spellchecker) : -1;
 }
 
 bool TSpellcheckManager::AddWordToDictionary(const std::u16string& text, int32_t dictionary)
 {
     TSpellchecker* spellchecker = WordAtCaret.Spellchecker;
-    if (!spellchecker)
-        return false;
-    if (dictionary == -1)
-        dictionary = NewUserDictionary();
-    if (dictionary < 0 || static_cast<size_t>(dictionary) >= spellchecker->EditableLexicons.size())
-        return false;
-    TSpellcheckLexicon* lexicon =
-        spellchecker->EditableLexicons[static_cast<size_t>(dictionary)].Lexicon;
-    if (!lexicon)
-        return false;
-    lexicon->AddWord(spellchecker->ToAnsi(text));
-    ResetAll();
-    return true;
+    return spellchecker && AddWordToDictionary(*spellchecker, text, dictionary);
 }
 
 void TSpellcheckManager::IgnoreAll(const std::u16string& text)
 {
-    TSpellchecker* spellchecker = WordAtCaret.Spellchecker;
-    if (!spellchecker || !spellchecker->IgnoreAllLexicon)
-        return;
-    spellchecker->IgnoreAllLexicon->AddWord(spellchecker->ToAnsi(text));
-    ResetAll();
+    if (TSpellchecker* spellchecker = WordAtCaret.Spellchecker)
+        IgnoreAll(*spellchecker, text);
+}
+
+void TSpellcheckManager::EditDictionary(int32_t dictionary, const std::u16string& initialWord)
+{
+    EditedDictionary = dictionary;
+    EditorInitialWord = initialWord;
+    if (TSpellchecker* spellchecker = WordAtCaret.Spellchecker)
+        EditDictionary(*spellchecker, dictionary, initialWord);
+}
+
+void TSpellcheckManager::RepaintActiveMarks()
+{
+    // Stand-in until live checking is built: the whole document repaints, not only its marks.
+    if (TDoc* doc = GetActiveDoc())
+        doc->Repaint();
 }
 
 bool TSpellcheckManager::HasIgnoredWords() const
@@ -355,12 +382,6 @@ void TSpellcheckManager::ClearIgnoredWords()
         if (spellchecker->IgnoreAllLexicon)
             spellchecker->IgnoreAllLexicon->Words.Clear();
     ResetAll();
-}
-
-void TSpellcheckManager::EditDictionary(int32_t dictionary, const std::u16string& initialWord)
-{
-    EditedDictionary = dictionary;
-    EditorInitialWord = initialWord;
 }
 
 void TSpellcheckManager::RunCheck(TDoc& doc, int32_t /*mode*/, const TTextRange& range)

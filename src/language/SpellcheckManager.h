@@ -120,23 +120,25 @@ public:
     // Stand-in until live checking is built: finds every word spelt right.
     void CheckWordAtCaret(TDoc& doc);
 
-    // The user dictionaries of the spellchecker of the word at the caret, in its order;
-    // none without a spellchecker.
+    // The dictionary actions of a spellchecker (see TSpellchecker), each followed by a new
+    // generation and the active document's marks repainted when it changed anything.
+    void IgnoreAll(TSpellchecker& spellchecker, const std::u16string& text);
+    int32_t NewUserDictionary(TSpellchecker& spellchecker);
+    bool AddWordToDictionary(TSpellchecker& spellchecker, const std::u16string& text,
+                             int32_t dictionary);
+    bool EditDictionary(TSpellchecker& spellchecker, int32_t dictionary,
+                        const std::u16string& initialWord);
+
+    // The same for the spellchecker of the word at the caret; without one nothing happens
+    // (-1, false).
+    // Its user dictionaries, in its order.
     std::vector<std::string> UserDictionaryFiles() const;
-    // Makes a new, empty user dictionary ("My Dictionary N.tlx") for the spellchecker of the
-    // word at the caret; its number, or -1 without a spellchecker.
     int32_t NewUserDictionary();
-    // Adds the text to user dictionary number `dictionary` of the spellchecker of the word at
-    // the caret; -1 makes a new dictionary first. False when there is no such dictionary.
-    // Stand-in until the dictionary actions are built: the text goes in, its case not asked.
     bool AddWordToDictionary(const std::u16string& text, int32_t dictionary);
-    // Opens user dictionary number `dictionary` in the word-list editor, the word entered.
-    // Stand-in until the word-list editor is built: remembers what it would show.
     void EditDictionary(int32_t dictionary, const std::u16string& initialWord);
+    // The dictionary and word of the last editing request.
     int32_t EditedDictionary { -1 };
     std::u16string EditorInitialWord;
-    // The spellchecker of the word at the caret takes the text as correct until the
-    // program ends.
     void IgnoreAll(const std::u16string& text);
     // Whether any spellchecker holds words ignored that way, and forgetting them all.
     bool HasIgnoredWords() const;
@@ -177,6 +179,7 @@ private:
     void Drop(TSpellchecker& spellchecker);
     // Clears every reference to a spellchecker that goes.
     void Forget(const TSpellchecker* spellchecker);
+    void RepaintActiveMarks();
 
     std::vector<std::unique_ptr<TSpellchecker>> m_spellcheckers;
     // Description files already reported as failing this run.

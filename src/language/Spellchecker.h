@@ -92,6 +92,23 @@ public:
     // Raises MaxPhraseSpaces to the number of spaces in a word-list entry (at most 11).
     void NotePhraseLength(std::string_view entry);
 
+    // --- Dictionary actions (language/DictionaryActions.cpp) ---------------------------
+    // The 8-bit word, as the check reads it, is taken as correct until the program ends,
+    // also after the dictionaries are reloaded.
+    void IgnoreAll(std::string_view word);
+    // A new, empty user dictionary "My Dictionary N.tlx" with the lowest free N, made the
+    // current one; its index, or -1 when it could not be listed.
+    int32_t NewUserDictionary();
+    // Adds the 8-bit word to user dictionary number index (-1: a new one, which the word
+    // goes into) in the form the user gives its capitals. False when the user cancelled or
+    // there is no such dictionary.
+    bool AddWordToDictionary(std::string_view word, int32_t index);
+    // Edits the words of user dictionary number index (-1: a new one) in the word-list
+    // editor, the word given in its edit box; true when the user changed the list (OK).
+    bool EditDictionary(int32_t index, const std::u16string& initialWord);
+    // The user dictionary that additions go to when none is chosen.
+    int32_t CurrentUserDictionary { 0 };
+
     TPrompts Prompts;
 
     int32_t MaxPhraseSpaces { 3 };
