@@ -193,6 +193,8 @@ private:
 // The one spell-check manager of the program, made (and its spellcheckers listed) on first
 // use.
 TSpellcheckManager& SpellcheckManager();
+// The manager when it has been made, without making it.
+TSpellcheckManager* ExistingSpellcheckManager();
 // Frees the manager and what goes with it; the next SpellcheckManager makes a new one. The
 // shut-down sequence calls it.
 void FreeSpellcheckGlobals();

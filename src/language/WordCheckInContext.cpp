@@ -221,12 +221,14 @@ TSpellchecker::TCheckResult TSpellchecker::CheckInContext(std::string_view typed
         }
     }
 
-    TSpellcheckManager& manager = SpellcheckManager();
-    manager.Flags &= static_cast<uint8_t>(~TSpellcheckManager::smLigaturesReplaced);
-    if ((primary == PrimaryEnglish || primary == PrimaryFrench)
-        && RemoveLigatures(TAutocorrectManager::GetLangOptions(langId), word))
-        manager.Flags |= TSpellcheckManager::smLigaturesReplaced;
-    const bool ligaturesReplaced = (manager.Flags & TSpellcheckManager::smLigaturesReplaced) != 0;
+    // "œuvre" is looked up as "oeuvre"; the manager tells the callers that it was.
+    const bool ligaturesReplaced = (primary == PrimaryEnglish || primary == PrimaryFrench)
+                                   && RemoveLigatures(TAutocorrectManager::GetLangOptions(langId), word);
+    if (TSpellcheckManager* manager = ExistingSpellcheckManager()) {
+        manager->Flags &= static_cast<uint8_t>(~TSpellcheckManager::smLigaturesReplaced);
+        if (ligaturesReplaced)
+            manager->Flags |= TSpellcheckManager::smLigaturesReplaced;
+    }
 
     if (word.empty())
         return crMisspelt;
@@ -381,7 +383,8 @@ TSpellchecker::TCheckResult TSpellchecker::CheckPhrases(TDoc& doc, const TTextSp
 
 std::string TSpellchecker::GetDictionaryCase(std::string_view word)
 {
-    const int32_t generation = SpellcheckManager().Generation;
+    const TSpellcheckManager* manager = ExistingSpellcheckManager();
+    const int32_t generation = manager ? manager->Generation : CacheGeneration;
     if (generation != CacheGeneration) {
         DictionaryCaseCache.Clear();
         CacheGeneration = generation;

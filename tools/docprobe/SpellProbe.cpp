@@ -13,8 +13,6 @@
 #include <iostream>
 #include <string>
 
-namespace {
-
 // The spellcheck folder the program ships, found as the program finds it from its own
 // folder: first as if docprobe were that program (a copy beside it or an installation),
 // then from the program of this build.
@@ -26,8 +24,6 @@ std::string ProgramSpellcheckFolder()
         folder = ShippedSpellcheckFolder(PELORIND_BUILD_PROGRAM_FOLDER);
     return folder;
 }
-
-} // namespace
 
 int RunSpellProbe(int argc, char** argv)
 {
