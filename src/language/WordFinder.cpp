@@ -187,6 +187,10 @@ bool TUnitSearch::CompoundIsWhole(const TWordSpan& unit, const std::string& text
 {
     if (text.size() < 3)
         return Known(text);
+    // The word being typed stays whole: half of it is no word yet ("well-kno").
+    if (const std::optional<TTypedWordUnderCheck> typed = TypedWordUnderCheck();
+        typed && ComparePositions(typed->Position, unit.Start) == 0)
+        return true;
     int32_t index = 0;
     if (Checker->CompoundGoodCache.Find(text, index))
         return true;

@@ -134,6 +134,22 @@ TEST(WordCheckInContextTest, LigaturesAreUndoneForTheCheckAndRemembered)
     EXPECT_EQ(manager.Flags & TSpellcheckManager::smLigaturesReplaced, 0);
 }
 
+TEST(WordCheckInContextTest, FrenchCapitalsWithoutAccentsOnlyWhenTheUserAcceptsThem)
+{
+    constexpr int32_t French = 1036;
+    constexpr uint32_t AcceptUnaccentedCapitals = 0x04;
+    TSpellcheckerUnderTest spellchecker(French, { "\xE9" "cole" });
+    const TSpellingOptions options(NoIgnoring);
+    TAutocorrectLangOptions& french = TAutocorrectManager::GetLangOptions(French);
+    const uint32_t saved = french.Flags;
+    french.Flags = saved & ~AcceptUnaccentedCapitals;
+    EXPECT_EQ(spellchecker.Checker.CheckWordInContext("ECOLE", nullptr, false, nullptr, French), TSpellchecker::crMisspelt);
+    french.Flags = saved | AcceptUnaccentedCapitals;
+    EXPECT_EQ(spellchecker.Checker.CheckWordInContext("ECOLE", nullptr, false, nullptr, French), TSpellchecker::crCorrect);
+    EXPECT_EQ(spellchecker.Checker.CheckWordInContext("ecole", nullptr, false, nullptr, French), TSpellchecker::crMisspelt);
+    french.Flags = saved;
+}
+
 // A paragraph of text, and the span of a word in it (its first occurrence as a whole word).
 TTextSpan SpanOf(TDoc& doc, const std::string& text, const std::string& word)
 {

@@ -3,6 +3,7 @@
 #include "foundation/CharClasses.h"
 #include "foundation/Options.h"
 #include "language/Spellchecker.h"
+#include "language/WordCheck.h"
 #include "model/Doc.h"
 #include "model/Field.h"
 #include "support/ParagraphBuilder.h"
@@ -12,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -98,6 +100,14 @@ TEST(WordFinderTest, UnitsToCheckAtAPosition)
         { "position where the mark begins", English, { "word" }, "a word{1} more", 6, "word" },
         { "separator between words", English, { "a", "b" }, "a  b", 2, "" },
         { "quotes trimmed off", English, { "yes" }, "say 'yes' now", 6, "yes" },
+        { "dotted abbreviation the dictionary lacks", English, { "the" }, "the U.S.A. today", 6, "U.S.A." },
+        { "dots inside a word", English, { "the" }, "the foo.bar. end", 6, "foo.bar" },
+        { "joined across an exclamation mark", English, { "mail" }, "a Yahoo!Mail box", 3, "Yahoo!Mail" },
+        { "comma and blank join nothing", English, { "said" }, "he said, yes", 4, "said" },
+        { "word before a parenthesised plural", English, { "book" }, "a book(s) here", 3, "book" },
+        { "parenthesised plural itself", English, { "book" }, "a book(s) here", 7, "s" },
+        { "numbers are not joined", English, {}, "pages 3,5 here", 6, "3" },
+        { "name with O and an apostrophe", English, { "is" }, "O' is", 0, "O'" },
     };
     for (const TFinderCase& c : cases) {
         SCOPED_TRACE(c.Name);
@@ -161,6 +171,50 @@ TEST(WordFinderTest, CompoundVerdictsAreKeptUntilTheCachesEmpty)
     EXPECT_TRUE(checker->CompoundGoodCache.Find("well-known", index));
     checker->ClearCaches();
     EXPECT_FALSE(checker->CompoundBadCache.Find("blue-green", index));
+}
+
+TEST(WordFinderTest, AWordStartingAnotherLanguageIsSearchedInItsOwn)
+{
+    TempDir dir;
+    const std::string folder = dir.Path().string() + "/";
+    TSpellcheckManager manager;
+    manager.AddSpellchecker(WriteTestSpellchecker(folder, English, { "see" }), English);
+    manager.AddSpellchecker(WriteTestSpellchecker(folder, French, { "homme" }), French);
+    TDoc doc;
+    TParagraphBuilder(*doc.Par(0))
+        .Attr(TCharAttr::Language, English)
+        .Text("see ")
+        .Attr(TCharAttr::Language, French)
+        .Text("l'homme")
+        .End();
+    // At the French word's first letter the language in force is still the English of
+    // the blank before it; the word is cut at its elision all the same.
+    TTextPosition position;
+    position.Offset = 4;
+    int32_t language = 0;
+    const TWordSpan unit = manager.GetWordAt(doc, position, language);
+    EXPECT_EQ(doc.GetSpanText(unit), "l");
+    EXPECT_EQ(language, French);
+}
+
+TEST(WordFinderTest, TheWordBeingTypedStaysWhole)
+{
+    TempDir dir;
+    TSpellcheckManager manager;
+    manager.AddSpellchecker(WriteTestSpellchecker(dir.Path().string() + "/", English, { "blue", "green" }), English);
+    TDoc doc;
+    WriteParagraph(doc, English, "a blue-green");
+    TTextPosition typedStart;
+    typedStart.Offset = 2;
+    SetTypedWordQuery([&]() -> std::optional<TTypedWordUnderCheck> { return TTypedWordUnderCheck { typedStart }; });
+    TTextPosition position;
+    position.Offset = 9;
+    int32_t language = 0;
+    const std::string whileTyped = doc.GetSpanText(manager.GetWordAt(doc, position, language));
+    SetTypedWordQuery({});
+    EXPECT_EQ(whileTyped, "blue-green");
+    // That verdict was not kept: once typed, the compound is cut.
+    EXPECT_EQ(doc.GetSpanText(manager.GetWordAt(doc, position, language)), "green");
 }
 
 } // namespace
