@@ -77,7 +77,7 @@ void SetApostrophesAreLetters();
 // Makes the named characters word characters, or separators, in both separator tables
 // for the life of the object (one word search, say "-" and "." inside "e.g." and
 // "well-known"), and puts back on every path what each of them was before. Guards nest;
-// the blank never becomes a non-blank separator.
+// the blank never becomes a non-blank separator. At most MostCodes codes a guard.
 class TSeparatorOverride
 {
 public:

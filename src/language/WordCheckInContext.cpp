@@ -389,7 +389,8 @@ std::string TSpellchecker::GetDictionaryCase(std::string_view word)
         DictionaryCaseCache.Clear();
         CacheGeneration = generation;
     }
-    DictionaryCaseCache.SetLanguage(Language);
+    if (DictionaryCaseCache.Language() != Language)
+        DictionaryCaseCache.SetLanguage(Language);
     const TLocaleCollator& collator = LanguageCollator(Language);
 
     int32_t index = 0;
