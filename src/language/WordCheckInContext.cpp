@@ -183,6 +183,16 @@ std::string CutAtHyphens(std::string_view phrase, int32_t fromStart, int32_t fro
     return first < last ? std::string(phrase.substr(first, last - first)) : std::string();
 }
 
+// A phrase is tried whole and cut at the hyphens nearest the word, not at every hyphen of
+// a long chain ("a-b-c-...-ad hoc"): a text of hyphens must not cost a check per pair of
+// them.
+constexpr int32_t MostHyphenCuts = 4;
+
+bool IsCutTried(int32_t cut, int32_t hyphens)
+{
+    return cut == 0 || cut > hyphens - MostHyphenCuts;
+}
+
 } // namespace
 
 bool IsNumberText(std::string_view text)
@@ -356,10 +366,13 @@ TSpellchecker::TCheckResult TSpellchecker::CheckPhrases(TDoc& doc, const TTextSp
                 const std::string phrase = JoinPhrase(before, i + 1, word, after, j + 1);
                 const int32_t h1 = CountHyphens(before, i + 1);
                 const int32_t h2 = CountHyphens(after, j + 1);
-                for (int32_t l = 0; l <= h1 && result != crCorrect; ++l)
+                for (int32_t l = 0; l <= h1 && result != crCorrect; ++l) {
+                    if (!IsCutTried(l, h1))
+                        continue;
                     for (int32_t m = 0; m <= h2 && result != crCorrect; ++m)
-                        if (known(CutAtHyphens(phrase, l, m)))
+                        if (IsCutTried(m, h2) && known(CutAtHyphens(phrase, l, m)))
                             result = crCorrect;
+                }
             }
         }
     }

@@ -189,6 +189,8 @@ TEST(WordCheckInContextTest, PhrasesAndParenthesisedPlurals)
         { "phrase word alone", "an hoc meeting", "hoc", TSpellchecker::crMisspelt },
         { "phrase after a prefix", "a non-ad hoc meeting", "hoc", TSpellchecker::crCorrect },
         { "phrase before a suffix", "the ad hoc-ness of it", "ad", TSpellchecker::crCorrect },
+        { "phrase after a long chain of prefixes", "a x-x-x-x-x-x-x-x-x-ad hoc meeting", "hoc", TSpellchecker::crCorrect },
+        { "phrase before a long chain of suffixes", "the ad hoc-x-x-x-x-x-x-x-x of it", "ad", TSpellchecker::crCorrect },
         { "hyphen inside the phrase is kept", "a self-made man", "man", TSpellchecker::crCorrect },
         { "phrase part of another word", "a made man", "man", TSpellchecker::crMisspelt },
         { "plural in parentheses", "the book(s) here", "s", TSpellchecker::crCorrect },
