@@ -224,22 +224,20 @@ bool TUnitSearch::CompoundIsWhole(const TWordSpan& unit, const std::string& text
         } else {
             const TLocaleCollator& collator = LanguageCollator(Language);
             const int32_t primary = PrimaryLanguage(Language);
-            std::string joined = text;
-            std::erase(joined, '-');
+            const auto lettersOf = [](std::string written) {
+                std::erase_if(written, [](char c) { return c == '-' || c == ' '; });
+                return written;
+            };
+            const std::string letters = lettersOf(text);
             const bool like = primary == PrimaryEnglish && text.size() > 5
                               && collator.CompareIgnoreCase(std::string_view(text).substr(text.size() - 5), "-LIKE") == 0;
             if ((like || primary == PrimaryFrench) && partsKnown()) {
                 suggestions.clear();
-            } else if (primary == PrimaryEnglish) {
-                // "bluegreen" is no better than "blue-green".
-                if (const auto same = std::ranges::find(suggestions, joined); same != suggestions.end() && partsKnown())
-                    suggestions.erase(same);
             } else if (partsKnown()) {
-                // The same letters written apart or together.
+                // "bluegreen" and "blue green" are the compound itself written otherwise,
+                // no sign that "blue-green" is a misspelling.
                 std::erase_if(suggestions, [&](const std::string& suggestion) {
-                    std::string letters = suggestion;
-                    std::erase_if(letters, [](char c) { return c == '-' || c == ' '; });
-                    return letters == joined;
+                    return collator.CompareIgnoreCase(lettersOf(suggestion), letters) == 0;
                 });
             }
             whole = !suggestions.empty();

@@ -217,4 +217,35 @@ TEST(WordFinderTest, TheWordBeingTypedStaysWhole)
     EXPECT_EQ(doc.GetSpanText(manager.GetWordAt(doc, position, language)), "green");
 }
 
+TEST(WordFinderTest, ACompoundIsWholeWhenTheCheckKnowsABetterWord)
+{
+    struct TCase
+    {
+        const char* Name;
+        const char* Replacement; // what "Change All" replaced "blue-green" by earlier
+        const char* Expected;
+    };
+    const TCase cases[] {
+        { "replaced by the same words apart", "blue green", "green" },
+        { "replaced by the same words joined", "bluegreen", "green" },
+        { "replaced by another word", "teal", "blue-green" },
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TempDir dir;
+        TSpellcheckManager manager;
+        manager.AddSpellchecker(WriteTestSpellchecker(dir.Path().string() + "/", English, { "blue", "green", "teal" }),
+                                English);
+        TSpellchecker* checker = manager.FindSpellchecker(English, true);
+        ASSERT_NE(checker, nullptr);
+        checker->ChangeAllLexicon->Words.Add("blue-green", checker->ChangeAllLexicon->Replacements.Add(c.Replacement));
+        TDoc doc;
+        WriteParagraph(doc, English, "a blue-green");
+        TTextPosition position;
+        position.Offset = 9;
+        int32_t language = 0;
+        EXPECT_EQ(doc.GetSpanText(manager.GetWordAt(doc, position, language)), c.Expected);
+    }
+}
+
 } // namespace
