@@ -195,7 +195,8 @@ private:
     // postProcess: the suggestions are shown, so they take the word's apostrophe and
     // ligatures; internal look-ups that only read them leave them as the check made them.
     TCheckResult CheckInContext(std::string_view word, const TTextSpan* context, bool useCache,
-                                std::vector<std::string>* suggestions, int32_t langId, bool postProcess);
+                                std::vector<std::string>* suggestions, int32_t langId,
+                                bool postProcess);
 
 public:
     // Returns once the typed-word cache is loaded (at once when no load runs).

@@ -60,23 +60,26 @@ bool StartsWithCapital(const TLocaleCollator& collator, std::string_view word)
     return first != word.end() && IsUpperChar(collator, *first);
 }
 
-bool EndsWithIgnoringCase(const TLocaleCollator& collator, std::string_view text, std::string_view ending)
+bool EndsWithIgnoringCase(const TLocaleCollator& collator, std::string_view text,
+                          std::string_view ending)
 {
-    return ending.size() <= text.size() && collator.CompareIgnoreCase(text.substr(text.size() - ending.size()), ending) == 0;
+    return ending.size() <= text.size() &&
+           collator.CompareIgnoreCase(text.substr(text.size() - ending.size()), ending) == 0;
 }
 
 // Blanks between the words of a phrase.
 bool IsPhraseSpace(uint8_t code)
 {
-    return code == ccNoBreakSpace || code == ccEnSpace || code == ccEmSpace || code == ccQuarterEmSpace || code == ' ';
+    return code == ccNoBreakSpace || code == ccEnSpace || code == ccEmSpace ||
+           code == ccQuarterEmSpace || code == ' ';
 }
 
 // Positions that words collected character by character leave out: breaks, objects, the
 // optional hyphen and note numbers.
 bool IsIgnorableCode(uint8_t code)
 {
-    return (code >= ccParagraphMark && code <= ccRowEnd) || code == ccPicture || code == ccOleObject
-           || code == ccOptionalHyphen || code == ccNoteNumber;
+    return (code >= ccParagraphMark && code <= ccRowEnd) || code == ccPicture ||
+           code == ccOleObject || code == ccOptionalHyphen || code == ccNoteNumber;
 }
 
 bool IsQuoteCode(uint8_t code)
@@ -132,8 +135,9 @@ std::string WordStartingAt(const TPar& paragraph, int32_t start, int32_t& end)
 
 // A phrase from the words around a word: the nearest `before` words in front (nearest
 // first in the list), the word, the nearest `after` words behind.
-std::string JoinPhrase(const std::vector<std::string>& before, int32_t usedBefore, std::string_view word,
-                       const std::vector<std::string>& after, int32_t usedAfter)
+std::string JoinPhrase(const std::vector<std::string>& before, int32_t usedBefore,
+                       std::string_view word, const std::vector<std::string>& after,
+                       int32_t usedAfter)
 {
     // A quotation mark standing alone belongs to the word beside it.
     const auto glued = [](const std::string& neighbour) {
@@ -197,19 +201,20 @@ bool IsCutTried(int32_t cut, int32_t hyphens)
 
 bool IsNumberText(std::string_view text)
 {
-    return std::ranges::any_of(text, IsDigit)
-           && std::ranges::all_of(text, [](char c) { return IsDigit(c) || c == '-' || c == '.'; });
+    return std::ranges::any_of(text, IsDigit) &&
+           std::ranges::all_of(text, [](char c) { return IsDigit(c) || c == '-' || c == '.'; });
 }
 
-TSpellchecker::TCheckResult TSpellchecker::CheckWordInContext(std::string_view word, const TTextSpan* context,
-                                                              bool useCache, std::vector<std::string>* suggestions,
-                                                              int32_t langId)
+TSpellchecker::TCheckResult
+TSpellchecker::CheckWordInContext(std::string_view word, const TTextSpan* context, bool useCache,
+                                  std::vector<std::string>* suggestions, int32_t langId)
 {
     return CheckInContext(word, context, useCache, suggestions, langId, suggestions != nullptr);
 }
 
-TSpellchecker::TCheckResult TSpellchecker::CheckInContext(std::string_view typed, const TTextSpan* context,
-                                                          bool useCache, std::vector<std::string>* suggestions,
+TSpellchecker::TCheckResult TSpellchecker::CheckInContext(std::string_view typed,
+                                                          const TTextSpan* context, bool useCache,
+                                                          std::vector<std::string>* suggestions,
                                                           int32_t langId, bool postProcess)
 {
     const int32_t primary = PrimaryLanguage(langId);
@@ -232,8 +237,9 @@ TSpellchecker::TCheckResult TSpellchecker::CheckInContext(std::string_view typed
     }
 
     // "œuvre" is looked up as "oeuvre"; the manager tells the callers that it was.
-    const bool ligaturesReplaced = (primary == PrimaryEnglish || primary == PrimaryFrench)
-                                   && RemoveLigatures(TAutocorrectManager::GetLangOptions(langId), word);
+    const bool ligaturesReplaced =
+        (primary == PrimaryEnglish || primary == PrimaryFrench) &&
+        RemoveLigatures(TAutocorrectManager::GetLangOptions(langId), word);
     if (TSpellcheckManager* manager = ExistingSpellcheckManager()) {
         manager->Flags &= static_cast<uint8_t>(~TSpellcheckManager::smLigaturesReplaced);
         if (ligaturesReplaced)
@@ -253,27 +259,32 @@ TSpellchecker::TCheckResult TSpellchecker::CheckInContext(std::string_view typed
         result = crCorrect;
     } else if ((options & IgnoreAllCaps) && IsAllUpperCase(collator, word)) {
         result = crCorrect;
-    } else if (std::ranges::all_of(word, [](char c) { return IsDigit(c) || c == '-' || c == '.'; })
-               || ((options & IgnoreWithNumbers) && std::ranges::any_of(word, IsDigit))) {
+    } else if (std::ranges::all_of(word,
+                                   [](char c) { return IsDigit(c) || c == '-' || c == '.'; }) ||
+               ((options & IgnoreWithNumbers) && std::ranges::any_of(word, IsDigit))) {
         result = crCorrect;
     } else if ((options & IgnoreMixedCase) && HasMixedCasePart(collator, word)) {
         result = crCorrect;
     } else {
         int32_t checkedAs = langId;
         if (primary == PrimaryFrench)
-            checkedAs = (TAutocorrectManager::GetLangOptions(langId).Flags & AcceptUnaccentedCapitals) ? CanadianFrench
-                                                                                                       : French;
+            checkedAs =
+                (TAutocorrectManager::GetLangOptions(langId).Flags & AcceptUnaccentedCapitals)
+                    ? CanadianFrench
+                    : French;
         const TTextPosition* position = context ? &context->Start : nullptr;
         result = CheckWord(word, suggestions, checkedAs, position);
     }
 
     // Possessives and contractions: "Peter's" is right when "Peter" is.
-    const bool exception = primary == PrimaryEnglish && word.size() > 1 && word.back() == '\''
-                           && UpperCaseOf(collator, std::string_view(word).substr(0, word.size() - 1)) == "O";
-    if (result != crCorrect && (primary == PrimaryEnglish || primary == PrimaryDutch) && !exception) {
-        const std::span<const std::string_view> endings = primary == PrimaryEnglish
-                                                              ? std::span<const std::string_view>(EnglishContractions)
-                                                              : std::span<const std::string_view>(DutchContractions);
+    const bool exception =
+        primary == PrimaryEnglish && word.size() > 1 && word.back() == '\'' &&
+        UpperCaseOf(collator, std::string_view(word).substr(0, word.size() - 1)) == "O";
+    if (result != crCorrect && (primary == PrimaryEnglish || primary == PrimaryDutch) &&
+        !exception) {
+        const std::span<const std::string_view> endings =
+            primary == PrimaryEnglish ? std::span<const std::string_view>(EnglishContractions)
+                                      : std::span<const std::string_view>(DutchContractions);
         for (const std::string_view ending : endings) {
             if (ending.size() >= word.size() || !EndsWithIgnoringCase(collator, word, ending))
                 continue;
@@ -282,11 +293,13 @@ TSpellchecker::TCheckResult TSpellchecker::CheckInContext(std::string_view typed
             const std::string_view letters = std::string_view(typedEnding).substr(1);
             const bool capitalLetters = !letters.empty() && IsAllUpperCase(collator, letters);
             result = CheckInContext(stem, context, useCache, suggestions, langId, false);
-            if (result == crCorrect && ending.size() > 1 && !IsAllUpperCase(collator, stem) && capitalLetters) {
+            if (result == crCorrect && ending.size() > 1 && !IsAllUpperCase(collator, stem) &&
+                capitalLetters) {
                 // "Peter'S": the stem is right, the ending's capitals are not.
                 result = crMisspelt;
                 if (suggestions)
-                    suggestions->insert(suggestions->begin(), stem + "'" + LowerCaseOf(collator, letters));
+                    suggestions->insert(suggestions->begin(),
+                                        stem + "'" + LowerCaseOf(collator, letters));
             } else if (result == crMisspelt && suggestions) {
                 for (std::string& suggestion : *suggestions)
                     suggestion += capitalLetters && !IsAllUpperCase(collator, suggestion)
@@ -310,8 +323,10 @@ TSpellchecker::TCheckResult TSpellchecker::CheckInContext(std::string_view typed
     return result;
 }
 
-TSpellchecker::TCheckResult TSpellchecker::CheckPhrases(TDoc& doc, const TTextSpan& span, int32_t langId,
-                                                        std::vector<std::string>* suggestions, std::string_view typed)
+TSpellchecker::TCheckResult TSpellchecker::CheckPhrases(TDoc& doc, const TTextSpan& span,
+                                                        int32_t langId,
+                                                        std::vector<std::string>* suggestions,
+                                                        std::string_view typed)
 {
     const int32_t p = span.Start.Paragraph;
     if (p < 0 || p >= doc.ParCount())
@@ -322,14 +337,17 @@ TSpellchecker::TCheckResult TSpellchecker::CheckPhrases(TDoc& doc, const TTextSp
 
     {
         // Hyphenated neighbours are collected whole, and cut again below.
-        TSeparatorOverride hyphens({ '-', ccNoBreakHyphen }, TSeparatorOverride::TAs::WordCharacters);
+        TSeparatorOverride hyphens({ '-', ccNoBreakHyphen },
+                                   TSeparatorOverride::TAs::WordCharacters);
         const int32_t most = std::max(0, MaxPhraseSpaces);
         std::vector<std::string> before;
-        for (int32_t o = std::clamp(span.Start.Offset, 0, paragraph.Length()); static_cast<int32_t>(before.size()) < most;) {
+        for (int32_t o = std::clamp(span.Start.Offset, 0, paragraph.Length());
+             static_cast<int32_t>(before.size()) < most;) {
             while (o > 0 && IsPhraseSpace(paragraph.CodeAt(o - 1)))
                 --o;
             int32_t start = o;
-            std::string neighbour = NormalizeWordForCheck(WordEndingAt(paragraph, o, start), langId, false);
+            std::string neighbour =
+                NormalizeWordForCheck(WordEndingAt(paragraph, o, start), langId, false);
             if (neighbour.empty())
                 break;
             before.push_back(std::move(neighbour));
@@ -337,11 +355,13 @@ TSpellchecker::TCheckResult TSpellchecker::CheckPhrases(TDoc& doc, const TTextSp
         }
         std::vector<std::string> after;
         const int32_t last = paragraph.Length();
-        for (int32_t o = std::clamp(span.Start.Offset + span.Length, 0, last); static_cast<int32_t>(after.size()) < most;) {
+        for (int32_t o = std::clamp(span.Start.Offset + span.Length, 0, last);
+             static_cast<int32_t>(after.size()) < most;) {
             while (o < last && IsPhraseSpace(paragraph.CodeAt(o)))
                 ++o;
             int32_t end = o;
-            std::string neighbour = NormalizeWordForCheck(WordStartingAt(paragraph, o, end), langId, false);
+            std::string neighbour =
+                NormalizeWordForCheck(WordStartingAt(paragraph, o, end), langId, false);
             if (neighbour.empty())
                 break;
             after.push_back(std::move(neighbour));
@@ -354,8 +374,9 @@ TSpellchecker::TCheckResult TSpellchecker::CheckPhrases(TDoc& doc, const TTextSp
                 return false;
             if (CheckWord(variant, nullptr, langId) == crCorrect)
                 return true;
-            return english && variant.find('\'') != std::string::npos
-                   && CheckWord(NormalizeWordForCheck(variant, langId, true), nullptr, langId) == crCorrect;
+            return english && variant.find('\'') != std::string::npos &&
+                   CheckWord(NormalizeWordForCheck(variant, langId, true), nullptr, langId) ==
+                       crCorrect;
         };
         const auto beforeCount = static_cast<int32_t>(before.size());
         const auto afterCount = static_cast<int32_t>(after.size());
@@ -378,16 +399,16 @@ TSpellchecker::TCheckResult TSpellchecker::CheckPhrases(TDoc& doc, const TTextSp
     }
 
     // "book(s)": the ending written in parentheses after a word.
-    if (result != crCorrect && PrimaryLanguage(langId) == PrimaryEnglish && span.Start.Offset > 1
-        && IsParenthesizedEnding(paragraph, span, word, langId)) {
+    if (result != crCorrect && PrimaryLanguage(langId) == PrimaryEnglish && span.Start.Offset > 1 &&
+        IsParenthesizedEnding(paragraph, span, word, langId)) {
         int32_t start = 0;
         const std::string stem = WordEndingAt(paragraph, span.Start.Offset - 1, start);
         if (!stem.empty() && CheckWord(stem + word, nullptr, langId) == crCorrect) {
             result = crCorrect;
         } else if (!stem.empty() && suggestions) {
             const std::string other = word.size() == 2 ? word.substr(1) : word == "S" ? "ES" : "es";
-            if (CheckWord(stem + other, nullptr, langId) == crCorrect
-                && std::ranges::find(*suggestions, other) == suggestions->end())
+            if (CheckWord(stem + other, nullptr, langId) == crCorrect &&
+                std::ranges::find(*suggestions, other) == suggestions->end())
                 suggestions->push_back(other);
         }
     }
@@ -444,12 +465,13 @@ std::string GetDictionaryCase(std::string_view word, int32_t langId)
     return spellchecker ? spellchecker->GetDictionaryCase(word) : std::string(word);
 }
 
-bool IsDoubledWord(TDoc& doc, const TTextSpan& previous, const TTextSpan& current, std::string& pairText,
-                   std::string_view currentText, std::string_view previousText)
+bool IsDoubledWord(TDoc& doc, const TTextSpan& previous, const TTextSpan& current,
+                   std::string& pairText, std::string_view currentText,
+                   std::string_view previousText)
 {
     pairText.clear();
-    if (previousText.size() != currentText.size() || previousText.empty()
-        || previous.Start.Paragraph != current.Start.Paragraph || IsNumberText(previousText))
+    if (previousText.size() != currentText.size() || previousText.empty() ||
+        previous.Start.Paragraph != current.Start.Paragraph || IsNumberText(previousText))
         return false;
     const int32_t p = current.Start.Paragraph;
     if (p < 0 || p >= doc.ParCount())

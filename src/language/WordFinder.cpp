@@ -1,12 +1,11 @@
 // What the spell check takes as the word at a document position.
 
-#include "language/SpellcheckManager.h"
-
 #include "foundation/CharClasses.h"
 #include "foundation/NumberTexts.h"
 #include "foundation/Options.h"
 #include "language/LanguageCollation.h"
 #include "language/ParagraphSpelling.h"
+#include "language/SpellcheckManager.h"
 #include "language/Spellchecker.h"
 #include "language/WordCheck.h"
 #include "language/WordCheckInContext.h"
@@ -103,7 +102,8 @@ bool IsTrailingTrimWithDots(uint8_t code)
 // dots; "etc." is not one.
 bool IsDottedAbbreviation(std::string_view text)
 {
-    while (!text.empty() && (text.front() == '-' || text.front() == '.' || IsQuoteCode(static_cast<uint8_t>(text.front()))))
+    while (!text.empty() && (text.front() == '-' || text.front() == '.' ||
+                             IsQuoteCode(static_cast<uint8_t>(text.front()))))
         text.remove_prefix(1);
     while (!text.empty() && (text.back() == '-' || IsQuoteCode(static_cast<uint8_t>(text.back()))))
         text.remove_suffix(1);
@@ -135,11 +135,11 @@ bool IsIn(const TWordSpan& unit, int32_t offset)
 class TUnitSearch
 {
 public:
-    TUnitSearch(TSpellcheckManager& manager, TDoc& doc, const TTextPosition& position, int32_t language)
+    TUnitSearch(TSpellcheckManager& manager, TDoc& doc, const TTextPosition& position,
+                int32_t language)
         : Manager(manager), Doc(doc), Position(position), Language(language),
           Paragraph(*doc.Par(position.Paragraph))
-    {
-    }
+    {}
 
     TWordSpan Run();
 
@@ -180,7 +180,8 @@ std::string TUnitSearch::TextOf(const TWordSpan& unit) const
 
 bool TUnitSearch::Known(std::string_view text) const
 {
-    return !text.empty() && Checker->CheckWordInContext(text, nullptr, true, nullptr, Language) == TSpellchecker::crCorrect;
+    return !text.empty() && Checker->CheckWordInContext(text, nullptr, true, nullptr, Language) ==
+                                TSpellchecker::crCorrect;
 }
 
 bool TUnitSearch::CompoundIsWhole(const TWordSpan& unit, const std::string& text) const
@@ -202,7 +203,8 @@ bool TUnitSearch::CompoundIsWhole(const TWordSpan& unit, const std::string& text
     std::vector<std::string> parts;
     for (size_t from = 0;;) {
         const size_t hyphen = text.find('-', from);
-        parts.push_back(text.substr(from, hyphen == std::string::npos ? std::string::npos : hyphen - from));
+        parts.push_back(
+            text.substr(from, hyphen == std::string::npos ? std::string::npos : hyphen - from));
         if (hyphen == std::string::npos)
             break;
         from = hyphen + 1;
@@ -217,7 +219,8 @@ bool TUnitSearch::CompoundIsWhole(const TWordSpan& unit, const std::string& text
         const uint16_t saved = options.SpellCheck.Flags2;
         options.SpellCheck.Flags2 = static_cast<uint16_t>(saved & ~IgnoreKindsOfWords);
         std::vector<std::string> suggestions;
-        const TSpellchecker::TCheckResult result = Checker->CheckWordInContext(text, &unit, false, &suggestions, Language);
+        const TSpellchecker::TCheckResult result =
+            Checker->CheckWordInContext(text, &unit, false, &suggestions, Language);
         options.SpellCheck.Flags2 = saved;
         if (result == TSpellchecker::crCorrect) {
             whole = true;
@@ -229,8 +232,9 @@ bool TUnitSearch::CompoundIsWhole(const TWordSpan& unit, const std::string& text
                 return written;
             };
             const std::string letters = lettersOf(text);
-            const bool like = primary == PrimaryEnglish && text.size() > 5
-                              && collator.CompareIgnoreCase(std::string_view(text).substr(text.size() - 5), "-LIKE") == 0;
+            const bool like = primary == PrimaryEnglish && text.size() > 5 &&
+                              collator.CompareIgnoreCase(
+                                  std::string_view(text).substr(text.size() - 5), "-LIKE") == 0;
             if ((like || primary == PrimaryFrench) && partsKnown()) {
                 suggestions.clear();
             } else if (partsKnown()) {
@@ -245,7 +249,8 @@ bool TUnitSearch::CompoundIsWhole(const TWordSpan& unit, const std::string& text
     }
     if (!whole && text.back() != '.') {
         // A compound of words the dictionaries do not know is one unknown word.
-        const auto unknown = std::ranges::count_if(parts, [&](const std::string& part) { return !Known(part); });
+        const auto unknown =
+            std::ranges::count_if(parts, [&](const std::string& part) { return !Known(part); });
         if (unknown >= 2)
             whole = true;
     }
@@ -317,7 +322,8 @@ void TUnitSearch::ExtendAcrossJoiners(TWordSpan& unit)
         TWordSpan candidate;
         static_cast<TTextSpan&>(candidate) = word;
         const std::string wordText = TextOf(candidate);
-        if (wordText.empty() || IsNumberText(wordText) || IsApostropheCode(static_cast<uint8_t>(wordText.front())))
+        if (wordText.empty() || IsNumberText(wordText) ||
+            IsApostropheCode(static_cast<uint8_t>(wordText.front())))
             return false;
         if (front && elision && IsApostropheCode(static_cast<uint8_t>(wordText.back())))
             return false;
@@ -376,9 +382,9 @@ TWordSpan TUnitSearch::Run()
 
     const TLocaleCollator& collator = LanguageCollator(Language);
     // "O'" is the start of a name, not a possessive.
-    if (PrimaryLanguage(Language) == PrimaryEnglish && text.size() > 1
-        && (text.back() == '"' || IsApostropheCode(static_cast<uint8_t>(text.back())))
-        && UpperCaseOf(collator, std::string_view(text).substr(0, text.size() - 1)) == "O")
+    if (PrimaryLanguage(Language) == PrimaryEnglish && text.size() > 1 &&
+        (text.back() == '"' || IsApostropheCode(static_cast<uint8_t>(text.back()))) &&
+        UpperCaseOf(collator, std::string_view(text).substr(0, text.size() - 1)) == "O")
         return finish();
 
     {
@@ -409,7 +415,8 @@ TWordSpan TUnitSearch::Run()
         if (shorterText.empty())
             return false;
         const bool hyphenated = shorterText.find('-') != std::string::npos;
-        const bool good = hyphenated ? CompoundIsWhole(shorter, shorterText) : wordsWithoutHyphens && Known(shorterText);
+        const bool good = hyphenated ? CompoundIsWhole(shorter, shorterText)
+                                     : wordsWithoutHyphens && Known(shorterText);
         if (good) {
             unit = shorter;
             text = shorterText;
@@ -451,7 +458,8 @@ TWordSpan TUnitSearch::Run()
                 // "Wait...what": the ellipsis parts two words.
                 TSeparatorOverride hyphens({ '-', ccNoBreakHyphen }, TAs::WordCharacters);
                 TSeparatorOverride dot({ '.' }, TAs::Separators);
-                const TSeparatorOverride apostrophes(IsElisionLanguage(Language) ? TAs::Separators : TAs::WordCharacters);
+                const TSeparatorOverride apostrophes(
+                    IsElisionLanguage(Language) ? TAs::Separators : TAs::WordCharacters);
                 TWordSpan part;
                 static_cast<TTextSpan&>(part) = Doc.WordAt(Position);
                 if (part.Length == 1 && IsQuoteCode(Paragraph.CodeAt(part.Start.Offset)))
@@ -507,7 +515,8 @@ TWordSpan TSpellcheckManager::GetWordAt(TDoc& doc, const TTextPosition& position
     } restore { edit, savedEdit };
     TPushedFlags plainFormats(doc, { dfPlainStreamFormat });
 
-    language = ForcedSpellchecker ? ForcedSpellchecker->Language : doc.GetLanguageAt(position.Paragraph, position.Offset);
+    language = ForcedSpellchecker ? ForcedSpellchecker->Language
+                                  : doc.GetLanguageAt(position.Paragraph, position.Offset);
     std::optional<TUnitSearch> search;
     search.emplace(*this, doc, position, language);
     TWordSpan unit = search->Run();
@@ -525,13 +534,14 @@ TWordSpan TSpellcheckManager::GetWordAt(TDoc& doc, const TTextPosition& position
 
     // A page number is no word, even "IV".
     const std::string text = doc.GetSpanText(unit);
-    if (const std::string upper = UpperCaseOf(LanguageCollator(language), text); RomanToInt(upper, 0) != 0) {
+    if (const std::string upper = UpperCaseOf(LanguageCollator(language), text);
+        RomanToInt(upper, 0) != 0) {
         TTextPosition end = unit.Start;
         end.Offset += unit.Length - 1;
         for (const uint8_t type : NumericFieldTypes) {
             TTextRange range;
-            if (doc.FindFieldAt(unit.Start, &range, type, fkField, nullptr)
-                && ComparePositions(range.End, end) > 0)
+            if (doc.FindFieldAt(unit.Start, &range, type, fkField, nullptr) &&
+                ComparePositions(range.End, end) > 0)
                 return result;
         }
     }
@@ -549,7 +559,8 @@ TWordSpan TSpellcheckManager::GetWordAt(TDoc& doc, const TTextPosition& position
     if (field) {
         if (search->Extended)
             unit = search->BeforeExtension;
-        if (fieldRange.Start.Paragraph == unit.Start.Paragraph && fieldRange.Start.Offset > unit.Start.Offset) {
+        if (fieldRange.Start.Paragraph == unit.Start.Paragraph &&
+            fieldRange.Start.Offset > unit.Start.Offset) {
             unit.Length = std::min(unit.Length, fieldRange.Start.Offset - unit.Start.Offset);
         } else {
             return result;

@@ -9,12 +9,12 @@
 #include "support/TempDir.h"
 #include "support/TestSpellcheckers.h"
 
-#include <gtest/gtest.h>
-
 #include <cctype>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -47,8 +47,10 @@ struct TSpellcheckerUnderTest
     TLexiconRegistry Registry;
     TSpellchecker Checker;
 
-    TSpellcheckerUnderTest(int32_t language, std::vector<std::string> words, const std::string& userList = {})
-        : Checker(WriteTestSpellchecker(Dir.Path().string() + "/", language, std::move(words), userList),
+    TSpellcheckerUnderTest(int32_t language, std::vector<std::string> words,
+                           const std::string& userList = {})
+        : Checker(WriteTestSpellchecker(Dir.Path().string() + "/", language, std::move(words),
+                                        userList),
                   Dir.Path().string() + "/", Registry)
     {
         EXPECT_TRUE(Checker.Initialize());
@@ -74,36 +76,80 @@ TEST(WordCheckInContextTest, OptionsNumbersAndContractions)
         { "year", English, names, NoIgnoring, "1998", TSpellchecker::crCorrect },
         { "decimal", English, names, NoIgnoring, "3.5", TSpellchecker::crCorrect },
         { "letter with a digit", English, names, NoIgnoring, "A4", TSpellchecker::crMisspelt },
-        { "letter with a digit, numbers ignored", English, names, NoIgnoring | 0x004, "A4", TSpellchecker::crCorrect },
+        { "letter with a digit, numbers ignored", English, names, NoIgnoring | 0x004, "A4",
+          TSpellchecker::crCorrect },
         { "capitalised word", English, names, NoIgnoring, "Zorb", TSpellchecker::crMisspelt },
-        { "capitalised word ignored", English, names, NoIgnoring | 0x001, "Zorb", TSpellchecker::crCorrect },
-        { "all capitals ignored", English, names, NoIgnoring | 0x002, "ZORB", TSpellchecker::crCorrect },
-        { "capitalised is not all capitals", English, names, NoIgnoring | 0x002, "Zorb", TSpellchecker::crMisspelt },
-        { "mixed case ignored", English, names, NoIgnoring | 0x008, "zOrb", TSpellchecker::crCorrect },
+        { "capitalised word ignored", English, names, NoIgnoring | 0x001, "Zorb",
+          TSpellchecker::crCorrect },
+        { "all capitals ignored", English, names, NoIgnoring | 0x002, "ZORB",
+          TSpellchecker::crCorrect },
+        { "capitalised is not all capitals", English, names, NoIgnoring | 0x002, "Zorb",
+          TSpellchecker::crMisspelt },
+        { "mixed case ignored", English, names, NoIgnoring | 0x008, "zOrb",
+          TSpellchecker::crCorrect },
         { "mixed case checked", English, names, NoIgnoring, "zOrb", TSpellchecker::crMisspelt },
-        { "contraction in the dictionary", English, names, NoIgnoring, "don't", TSpellchecker::crCorrect },
+        { "contraction in the dictionary", English, names, NoIgnoring, "don't",
+          TSpellchecker::crCorrect },
         { "plural possessive", English, names, NoIgnoring, "dogs'", TSpellchecker::crCorrect },
-        { "possessive of a known name", English, names, NoIgnoring, "Peter's", TSpellchecker::crCorrect },
-        { "possessive with a typographic apostrophe", English, names, NoIgnoring, "Peter\x92s", TSpellchecker::crCorrect },
-        { "capital ending", English, names, NoIgnoring, "Peter'S", TSpellchecker::crMisspelt, { "Peter's" } },
-        { "capital ending keeps the apostrophe typed", English, names, NoIgnoring, "Peter\x92S", TSpellchecker::crMisspelt, { "Peter\x92s" } },
-        { "all capitals take capital endings", English, names, NoIgnoring, "PETER'S", TSpellchecker::crCorrect },
+        { "possessive of a known name", English, names, NoIgnoring, "Peter's",
+          TSpellchecker::crCorrect },
+        { "possessive with a typographic apostrophe", English, names, NoIgnoring, "Peter\x92s",
+          TSpellchecker::crCorrect },
+        { "capital ending",
+          English,
+          names,
+          NoIgnoring,
+          "Peter'S",
+          TSpellchecker::crMisspelt,
+          { "Peter's" } },
+        { "capital ending keeps the apostrophe typed",
+          English,
+          names,
+          NoIgnoring,
+          "Peter\x92S",
+          TSpellchecker::crMisspelt,
+          { "Peter\x92s" } },
+        { "all capitals take capital endings", English, names, NoIgnoring, "PETER'S",
+          TSpellchecker::crCorrect },
         { "contracted would", English, names, NoIgnoring, "Jan'd", TSpellchecker::crCorrect },
-        { "Dutch splits off only 's", Dutch, names, NoIgnoring, "Jan'd", TSpellchecker::crMisspelt },
+        { "Dutch splits off only 's", Dutch, names, NoIgnoring, "Jan'd",
+          TSpellchecker::crMisspelt },
         { "Dutch 's", Dutch, names, NoIgnoring, "Jan's", TSpellchecker::crCorrect },
-        { "unknown stem: endings go onto its suggestions", English, names, NoIgnoring, "adn's", TSpellchecker::crMisspelt, { "and's" } },
-        { "capital ending onto a lower-case suggestion", English, names, NoIgnoring, "Adn'S", TSpellchecker::crMisspelt, { "And's" } },
-        { "capital ending onto a capital suggestion", English, names, NoIgnoring, "ADN'S", TSpellchecker::crMisspelt, { "AND'S" } },
+        { "unknown stem: endings go onto its suggestions",
+          English,
+          names,
+          NoIgnoring,
+          "adn's",
+          TSpellchecker::crMisspelt,
+          { "and's" } },
+        { "capital ending onto a lower-case suggestion",
+          English,
+          names,
+          NoIgnoring,
+          "Adn'S",
+          TSpellchecker::crMisspelt,
+          { "And's" } },
+        { "capital ending onto a capital suggestion",
+          English,
+          names,
+          NoIgnoring,
+          "ADN'S",
+          TSpellchecker::crMisspelt,
+          { "AND'S" } },
     };
     for (const TContextCase& c : cases) {
         SCOPED_TRACE(c.Name);
         TSpellcheckerUnderTest spellchecker(c.Language, c.Words);
         const TSpellingOptions options(c.Options);
         std::vector<std::string> suggestions;
-        EXPECT_EQ(spellchecker.Checker.CheckWordInContext(c.Word, nullptr, true, &suggestions, c.Language), c.Expected);
+        EXPECT_EQ(spellchecker.Checker.CheckWordInContext(c.Word, nullptr, true, &suggestions,
+                                                          c.Language),
+                  c.Expected);
         EXPECT_EQ(suggestions, c.Suggestions);
         // Asked again, from the cache when the word was right.
-        EXPECT_EQ(spellchecker.Checker.CheckWordInContext(c.Word, nullptr, true, nullptr, c.Language), c.Expected);
+        EXPECT_EQ(
+            spellchecker.Checker.CheckWordInContext(c.Word, nullptr, true, nullptr, c.Language),
+            c.Expected);
     }
 }
 
@@ -113,14 +159,18 @@ TEST(WordCheckInContextTest, WordsFoundRightAreCachedUntilTheCachesEmpty)
     TSpellchecker& checker = spellchecker.Checker;
     {
         const TSpellingOptions ignoreCapitalized(NoIgnoring | 0x001);
-        EXPECT_EQ(checker.CheckWordInContext("Zorb", nullptr, true, nullptr, English), TSpellchecker::crCorrect);
+        EXPECT_EQ(checker.CheckWordInContext("Zorb", nullptr, true, nullptr, English),
+                  TSpellchecker::crCorrect);
     }
     const TSpellingOptions options(NoIgnoring);
-    EXPECT_EQ(checker.CheckWordInContext("Zorb", nullptr, false, nullptr, English), TSpellchecker::crMisspelt)
+    EXPECT_EQ(checker.CheckWordInContext("Zorb", nullptr, false, nullptr, English),
+              TSpellchecker::crMisspelt)
         << "without the cache the option in force decides";
-    EXPECT_EQ(checker.CheckWordInContext("Zorb", nullptr, true, nullptr, English), TSpellchecker::crCorrect);
+    EXPECT_EQ(checker.CheckWordInContext("Zorb", nullptr, true, nullptr, English),
+              TSpellchecker::crCorrect);
     checker.ClearCaches();
-    EXPECT_EQ(checker.CheckWordInContext("Zorb", nullptr, true, nullptr, English), TSpellchecker::crMisspelt);
+    EXPECT_EQ(checker.CheckWordInContext("Zorb", nullptr, true, nullptr, English),
+              TSpellchecker::crMisspelt);
 }
 
 TEST(WordCheckInContextTest, LigaturesAreUndoneForTheCheckAndRemembered)
@@ -128,9 +178,11 @@ TEST(WordCheckInContextTest, LigaturesAreUndoneForTheCheckAndRemembered)
     TSpellcheckerUnderTest spellchecker(English, { "oeuvre", "apple" });
     const TSpellingOptions options(NoIgnoring);
     TSpellcheckManager& manager = SpellcheckManager();
-    EXPECT_EQ(spellchecker.Checker.CheckWordInContext("\x9Cuvre", nullptr, true, nullptr, English), TSpellchecker::crCorrect);
+    EXPECT_EQ(spellchecker.Checker.CheckWordInContext("\x9Cuvre", nullptr, true, nullptr, English),
+              TSpellchecker::crCorrect);
     EXPECT_NE(manager.Flags & TSpellcheckManager::smLigaturesReplaced, 0);
-    EXPECT_EQ(spellchecker.Checker.CheckWordInContext("apple", nullptr, true, nullptr, English), TSpellchecker::crCorrect);
+    EXPECT_EQ(spellchecker.Checker.CheckWordInContext("apple", nullptr, true, nullptr, English),
+              TSpellchecker::crCorrect);
     EXPECT_EQ(manager.Flags & TSpellcheckManager::smLigaturesReplaced, 0);
 }
 
@@ -138,15 +190,19 @@ TEST(WordCheckInContextTest, FrenchCapitalsWithoutAccentsOnlyWhenTheUserAcceptsT
 {
     constexpr int32_t French = 1036;
     constexpr uint32_t AcceptUnaccentedCapitals = 0x04;
-    TSpellcheckerUnderTest spellchecker(French, { "\xE9" "cole" });
+    TSpellcheckerUnderTest spellchecker(French, { "\xE9"
+                                                  "cole" });
     const TSpellingOptions options(NoIgnoring);
     TAutocorrectLangOptions& french = TAutocorrectManager::GetLangOptions(French);
     const uint32_t saved = french.Flags;
     french.Flags = saved & ~AcceptUnaccentedCapitals;
-    EXPECT_EQ(spellchecker.Checker.CheckWordInContext("ECOLE", nullptr, false, nullptr, French), TSpellchecker::crMisspelt);
+    EXPECT_EQ(spellchecker.Checker.CheckWordInContext("ECOLE", nullptr, false, nullptr, French),
+              TSpellchecker::crMisspelt);
     french.Flags = saved | AcceptUnaccentedCapitals;
-    EXPECT_EQ(spellchecker.Checker.CheckWordInContext("ECOLE", nullptr, false, nullptr, French), TSpellchecker::crCorrect);
-    EXPECT_EQ(spellchecker.Checker.CheckWordInContext("ecole", nullptr, false, nullptr, French), TSpellchecker::crMisspelt);
+    EXPECT_EQ(spellchecker.Checker.CheckWordInContext("ECOLE", nullptr, false, nullptr, French),
+              TSpellchecker::crCorrect);
+    EXPECT_EQ(spellchecker.Checker.CheckWordInContext("ecole", nullptr, false, nullptr, French),
+              TSpellchecker::crMisspelt);
     french.Flags = saved;
 }
 
@@ -158,7 +214,8 @@ TTextSpan SpanOf(TDoc& doc, const std::string& text, const std::string& word)
     while ((at = text.find(word, at)) != std::string::npos) {
         const bool startsWord = at == 0 || !std::isalpha(static_cast<unsigned char>(text[at - 1]));
         const size_t end = at + word.size();
-        if (startsWord && (end == text.size() || !std::isalpha(static_cast<unsigned char>(text[end]))))
+        if (startsWord &&
+            (end == text.size() || !std::isalpha(static_cast<unsigned char>(text[end]))))
             break;
         ++at;
     }
@@ -179,7 +236,8 @@ struct TPhraseCase
 
 TEST(WordCheckInContextTest, PhrasesAndParenthesisedPlurals)
 {
-    TSpellcheckerUnderTest spellchecker(English, { "an", "meeting", "books", "boxes", "book", "box" },
+    TSpellcheckerUnderTest spellchecker(English,
+                                        { "an", "meeting", "books", "boxes", "book", "box" },
                                         "ad hoc\r\nself-made man\r\n");
     const std::vector<TPhraseCase> cases {
         { "second word of a phrase", "an ad hoc meeting", "hoc", TSpellchecker::crCorrect },
@@ -189,21 +247,32 @@ TEST(WordCheckInContextTest, PhrasesAndParenthesisedPlurals)
         { "phrase word alone", "an hoc meeting", "hoc", TSpellchecker::crMisspelt },
         { "phrase after a prefix", "a non-ad hoc meeting", "hoc", TSpellchecker::crCorrect },
         { "phrase before a suffix", "the ad hoc-ness of it", "ad", TSpellchecker::crCorrect },
-        { "phrase after a long chain of prefixes", "a x-x-x-x-x-x-x-x-x-ad hoc meeting", "hoc", TSpellchecker::crCorrect },
-        { "phrase before a long chain of suffixes", "the ad hoc-x-x-x-x-x-x-x-x of it", "ad", TSpellchecker::crCorrect },
+        { "phrase after a long chain of prefixes", "a x-x-x-x-x-x-x-x-x-ad hoc meeting", "hoc",
+          TSpellchecker::crCorrect },
+        { "phrase before a long chain of suffixes", "the ad hoc-x-x-x-x-x-x-x-x of it", "ad",
+          TSpellchecker::crCorrect },
         { "hyphen inside the phrase is kept", "a self-made man", "man", TSpellchecker::crCorrect },
         { "phrase part of another word", "a made man", "man", TSpellchecker::crMisspelt },
         { "plural in parentheses", "the book(s) here", "s", TSpellchecker::crCorrect },
-        { "other plural ending suggested", "the box(s) here", "s", TSpellchecker::crMisspelt, { "es" } },
+        { "other plural ending suggested",
+          "the box(s) here",
+          "s",
+          TSpellchecker::crMisspelt,
+          { "es" } },
         { "es in parentheses", "the box(es) here", "es", TSpellchecker::crCorrect },
-        { "s after es-word suggested", "the book(es) here", "es", TSpellchecker::crMisspelt, { "s" } },
+        { "s after es-word suggested",
+          "the book(es) here",
+          "es",
+          TSpellchecker::crMisspelt,
+          { "s" } },
     };
     for (const TPhraseCase& c : cases) {
         SCOPED_TRACE(c.Name);
         TDoc doc;
         const TTextSpan span = SpanOf(doc, c.Text, c.Word);
         std::vector<std::string> suggestions;
-        EXPECT_EQ(spellchecker.Checker.CheckPhrases(doc, span, English, &suggestions, c.Word), c.Expected);
+        EXPECT_EQ(spellchecker.Checker.CheckPhrases(doc, span, English, &suggestions, c.Word),
+                  c.Expected);
         EXPECT_EQ(suggestions, c.Suggestions);
     }
 }
@@ -256,7 +325,8 @@ TEST(WordCheckInContextTest, DoubledWords)
         const TTextSpan& previous = words[c.First];
         const TTextSpan& current = words[c.First + 1];
         std::string pair;
-        EXPECT_EQ(IsDoubledWord(doc, previous, current, pair, doc.GetSpanText(current), doc.GetSpanText(previous)),
+        EXPECT_EQ(IsDoubledWord(doc, previous, current, pair, doc.GetSpanText(current),
+                                doc.GetSpanText(previous)),
                   c.Doubled);
         EXPECT_EQ(pair, c.Pair);
     }

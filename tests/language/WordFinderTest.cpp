@@ -1,7 +1,6 @@
-#include "language/SpellcheckManager.h"
-
 #include "foundation/CharClasses.h"
 #include "foundation/Options.h"
+#include "language/SpellcheckManager.h"
 #include "language/Spellchecker.h"
 #include "language/WordCheck.h"
 #include "model/Doc.h"
@@ -10,12 +9,12 @@
 #include "support/TempDir.h"
 #include "support/TestSpellcheckers.h"
 
-#include <gtest/gtest.h>
-
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -77,22 +76,53 @@ TEST(WordFinderTest, UnitsToCheckAtAPosition)
 {
     const std::vector<std::string> colours { "blue", "green", "is" };
     const std::vector<TFinderCase> cases {
-        { "compound the dictionary knows", English, { "well-known", "well", "known" }, "a well-known fact", 4, "well-known" },
-        { "compound of two unknown parts", English, { "fact" }, "a well-known fact", 9, "well-known" },
+        { "compound the dictionary knows",
+          English,
+          { "well-known", "well", "known" },
+          "a well-known fact",
+          4,
+          "well-known" },
+        { "compound of two unknown parts",
+          English,
+          { "fact" },
+          "a well-known fact",
+          9,
+          "well-known" },
         { "compound of known parts, first part", English, colours, "is blue-green", 4, "blue" },
         { "compound of known parts, second part", English, colours, "is blue-green", 10, "green" },
         { "on the hyphen: the part before it", English, colours, "is blue-green", 7, "blue" },
-        { "word broken at an optional hyphen", English, { "something" }, "some~thing", 7, "something" },
+        { "word broken at an optional hyphen",
+          English,
+          { "something" },
+          "some~thing",
+          7,
+          "something" },
         { "no-break hyphen in a known word", English, { "e-mail" }, "an e^mail", 5, "e-mail" },
-        { "abbreviation the dictionary holds", English, { "e.g.", "see" }, "see e.g. this", 5, "e.g." },
-        { "abbreviation held with its dot", English, { "etc.", "and" }, "apples etc. and", 8, "etc." },
+        { "abbreviation the dictionary holds",
+          English,
+          { "e.g.", "see" },
+          "see e.g. this",
+          5,
+          "e.g." },
+        { "abbreviation held with its dot",
+          English,
+          { "etc.", "and" },
+          "apples etc. and",
+          8,
+          "etc." },
         { "sentence end", English, { "end" }, "the end. Next", 5, "end" },
         { "ellipsis parts words, first", English, { "wait" }, "Wait...what", 1, "Wait" },
         { "ellipsis parts words, second", English, { "wait" }, "Wait...what", 9, "what" },
         { "elided article", French, { "homme" }, "l'homme", 0, "l" },
         { "word after an elision", French, { "homme" }, "l'homme", 4, "homme" },
         { "English apostrophe stays in the word", English, { "don't" }, "I don't", 3, "don't" },
-        { "web address under the option", English, {}, "see www.example.com now", 8, "www.example.com", true },
+        { "web address under the option",
+          English,
+          {},
+          "see www.example.com now",
+          8,
+          "www.example.com",
+          true },
         { "Roman numeral of a page number field", English, {}, "Page [IV] here", 6, "" },
         { "Roman numeral typed", English, {}, "Page IV here", 6, "IV" },
         { "word before a note reference", English, { "word" }, "a word{1} more", 3, "word" },
@@ -100,9 +130,19 @@ TEST(WordFinderTest, UnitsToCheckAtAPosition)
         { "position where the mark begins", English, { "word" }, "a word{1} more", 6, "word" },
         { "separator between words", English, { "a", "b" }, "a  b", 2, "" },
         { "quotes trimmed off", English, { "yes" }, "say 'yes' now", 6, "yes" },
-        { "dotted abbreviation the dictionary lacks", English, { "the" }, "the U.S.A. today", 6, "U.S.A." },
+        { "dotted abbreviation the dictionary lacks",
+          English,
+          { "the" },
+          "the U.S.A. today",
+          6,
+          "U.S.A." },
         { "dots inside a word", English, { "the" }, "the foo.bar. end", 6, "foo.bar" },
-        { "joined across an exclamation mark", English, { "mail" }, "a Yahoo!Mail box", 3, "Yahoo!Mail" },
+        { "joined across an exclamation mark",
+          English,
+          { "mail" },
+          "a Yahoo!Mail box",
+          3,
+          "Yahoo!Mail" },
         { "comma and blank join nothing", English, { "said" }, "he said, yes", 4, "said" },
         { "word before a parenthesised plural", English, { "book" }, "a book(s) here", 3, "book" },
         { "parenthesised plural itself", English, { "book" }, "a book(s) here", 7, "s" },
@@ -113,7 +153,8 @@ TEST(WordFinderTest, UnitsToCheckAtAPosition)
         SCOPED_TRACE(c.Name);
         TempDir dir;
         TSpellcheckManager manager;
-        manager.AddSpellchecker(WriteTestSpellchecker(dir.Path().string() + "/", c.Language, c.Words), c.Language);
+        manager.AddSpellchecker(
+            WriteTestSpellchecker(dir.Path().string() + "/", c.Language, c.Words), c.Language);
         TDoc doc;
         WriteParagraph(doc, c.Language, c.Text);
         TTextPosition position;
@@ -135,7 +176,8 @@ TEST(WordFinderTest, AddressesAreWordsWhenTheOptionIsOff)
     options.SpellCheck.Flags2 = static_cast<uint16_t>(saved & ~0x010);
     TempDir dir;
     TSpellcheckManager manager;
-    manager.AddSpellchecker(WriteTestSpellchecker(dir.Path().string() + "/", English, { "see" }), English);
+    manager.AddSpellchecker(WriteTestSpellchecker(dir.Path().string() + "/", English, { "see" }),
+                            English);
     TDoc doc;
     WriteParagraph(doc, English, "see www.example.com now");
     TTextPosition position;
@@ -155,7 +197,8 @@ TEST(WordFinderTest, CompoundVerdictsAreKeptUntilTheCachesEmpty)
 {
     TempDir dir;
     TSpellcheckManager manager;
-    manager.AddSpellchecker(WriteTestSpellchecker(dir.Path().string() + "/", English, { "blue", "green" }), English);
+    manager.AddSpellchecker(
+        WriteTestSpellchecker(dir.Path().string() + "/", English, { "blue", "green" }), English);
     TDoc doc;
     WriteParagraph(doc, English, "blue-green well-known");
     int32_t language = 0;
@@ -201,12 +244,15 @@ TEST(WordFinderTest, TheWordBeingTypedStaysWhole)
 {
     TempDir dir;
     TSpellcheckManager manager;
-    manager.AddSpellchecker(WriteTestSpellchecker(dir.Path().string() + "/", English, { "blue", "green" }), English);
+    manager.AddSpellchecker(
+        WriteTestSpellchecker(dir.Path().string() + "/", English, { "blue", "green" }), English);
     TDoc doc;
     WriteParagraph(doc, English, "a blue-green");
     TTextPosition typedStart;
     typedStart.Offset = 2;
-    SetTypedWordQuery([&]() -> std::optional<TTypedWordUnderCheck> { return TTypedWordUnderCheck { typedStart }; });
+    SetTypedWordQuery([&]() -> std::optional<TTypedWordUnderCheck> {
+        return TTypedWordUnderCheck { typedStart };
+    });
     TTextPosition position;
     position.Offset = 9;
     int32_t language = 0;
@@ -234,11 +280,13 @@ TEST(WordFinderTest, ACompoundIsWholeWhenTheCheckKnowsABetterWord)
         SCOPED_TRACE(c.Name);
         TempDir dir;
         TSpellcheckManager manager;
-        manager.AddSpellchecker(WriteTestSpellchecker(dir.Path().string() + "/", English, { "blue", "green", "teal" }),
-                                English);
+        manager.AddSpellchecker(
+            WriteTestSpellchecker(dir.Path().string() + "/", English, { "blue", "green", "teal" }),
+            English);
         TSpellchecker* checker = manager.FindSpellchecker(English, true);
         ASSERT_NE(checker, nullptr);
-        checker->ChangeAllLexicon->Words.Add("blue-green", checker->ChangeAllLexicon->Replacements.Add(c.Replacement));
+        checker->ChangeAllLexicon->Words.Add(
+            "blue-green", checker->ChangeAllLexicon->Replacements.Add(c.Replacement));
         TDoc doc;
         WriteParagraph(doc, English, "a blue-green");
         TTextPosition position;

@@ -11,7 +11,8 @@
 // Writes a spellchecker of one language into a folder (with its trailing "/"): a word
 // table of the words and a user dictionary of the given lines (CR LF separated, entries
 // with blanks are phrases). Returns the description file.
-inline std::string WriteTestSpellchecker(const std::string& folder, int32_t language, std::vector<std::string> words,
+inline std::string WriteTestSpellchecker(const std::string& folder, int32_t language,
+                                         std::vector<std::string> words,
                                          const std::string& userList = {})
 {
     const TLocaleCollator& collator = LanguageCollator(language);
@@ -19,7 +20,8 @@ inline std::string WriteTestSpellchecker(const std::string& folder, int32_t lang
     std::string description = "[General]\r\nLanguage=" + std::to_string(language) + "\r\n";
     if (!words.empty()) {
         SortForWordTable(words, collator);
-        WriteFileAtomically(folder + name + ".zlx", EncodeWordTable(words, language, false, collator.CaseSwitchTable()));
+        WriteFileAtomically(folder + name + ".zlx",
+                            EncodeWordTable(words, language, false, collator.CaseSwitchTable()));
         description += "[Fixed Lexicons]\r\nCount=1\r\nLexicon1=" + name + ".zlx\r\n";
     }
     WriteFileAtomically(folder + name + ".tlx", userList);

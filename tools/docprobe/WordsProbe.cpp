@@ -1,12 +1,11 @@
 #include "WordsProbe.h"
 
 #include "SpellProbe.h"
-
+#include "foundation/CodePages.h"
 #include "language/SpellcheckManager.h"
 #include "language/Spellchecker.h"
 #include "model/Doc.h"
 #include "model/Par.h"
-#include "foundation/CodePages.h"
 
 #include <iostream>
 #include <string>
@@ -30,8 +29,10 @@ int PrintWordUnits(TDoc& doc)
             int32_t language = 0;
             const TWordSpan unit = manager.GetWordAt(doc, position, language);
             const int32_t end = unit.Start.Offset + unit.Length;
-            if (unit.Length > 0 && (unit.Start.Offset != last.Start.Offset || unit.Length != last.Length)) {
-                std::cout << p << ':' << unit.Start.Offset << ' ' << WideToUtf8(doc.GetSpanTextW(unit, 0))
+            if (unit.Length > 0 &&
+                (unit.Start.Offset != last.Start.Offset || unit.Length != last.Length)) {
+                std::cout << p << ':' << unit.Start.Offset << ' '
+                          << WideToUtf8(doc.GetSpanTextW(unit, 0))
                           << (unit.NotToBeChecked ? " (address)" : "") << '\n';
                 last = unit;
             }
