@@ -2,6 +2,7 @@
 
 #include "platform/Locale.h"
 
+#include <algorithm>
 #include <initializer_list>
 #include <utility>
 
@@ -12,7 +13,6 @@ constexpr int32_t SpanishPrimaryLanguage = 10;
 
 constexpr uint8_t InvertedExclamation = 161;
 constexpr uint8_t InvertedQuestion = 191;
-constexpr uint8_t Apostrophes[] = { 39, 96, 145, 146 };
 
 // A set as inclusive ranges of codes.
 using TRanges = std::initializer_list<std::pair<int, int>>;
@@ -91,14 +91,18 @@ const TCharClassState& BuiltState()
     return state;
 }
 
-void SetApostrophes(uint8_t value)
+void SetSeparator(uint8_t code, uint8_t value)
 {
     BuiltState();
     TCharClassState& state = State();
-    for (uint8_t code : Apostrophes) {
-        TableRef(state, TCharClass::WordSeparators)[code] = value;
-        TableRef(state, TCharClass::NonBlankSeparators)[code] = value;
-    }
+    TableRef(state, TCharClass::WordSeparators)[code] = value;
+    TableRef(state, TCharClass::NonBlankSeparators)[code] = code == ' ' ? 0 : value;
+}
+
+void SetApostrophes(uint8_t value)
+{
+    for (uint8_t code : ApostropheCodes)
+        SetSeparator(code, value);
 }
 
 } // namespace
@@ -214,4 +218,31 @@ void SetApostrophesAreSeparators()
 void SetApostrophesAreLetters()
 {
     SetApostrophes(0);
+}
+
+TSeparatorOverride::TSeparatorOverride(std::initializer_list<uint8_t> codes, TAs as)
+{
+    Apply(codes.begin(), codes.size(), as);
+}
+
+TSeparatorOverride::TSeparatorOverride(TAs apostrophesAs)
+{
+    Apply(ApostropheCodes.data(), ApostropheCodes.size(), apostrophesAs);
+}
+
+void TSeparatorOverride::Apply(const uint8_t* codes, size_t count, TAs as)
+{
+    m_count = std::min(count, MostCodes);
+    for (size_t i = 0; i < m_count; ++i) {
+        m_codes[i] = codes[i];
+        m_wasSeparator[i] = IsWordSeparator(codes[i]) ? 1 : 0;
+        SetSeparator(codes[i], as == TAs::Separators ? 1 : 0);
+    }
+}
+
+TSeparatorOverride::~TSeparatorOverride()
+{
+    // Backwards, so that a code named twice ends as it was before the first.
+    for (size_t i = m_count; i > 0; --i)
+        SetSeparator(m_codes[i - 1], m_wasSeparator[i - 1]);
 }

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
+#include <initializer_list>
 
 // Classes of the 8-bit character codes of paragraph text (codes below 32 are the
 // paragraph's own character codes: breaks, dashes, fixed spaces and so on). Most are
@@ -63,7 +65,40 @@ uint8_t AsciiLetterKey(uint8_t code);
 // SetApostrophesAreSeparators.
 void BuildCharClassTables(int32_t userLangId);
 
+// The apostrophe and the single quotation marks: letters by default.
+inline constexpr std::array<uint8_t, 4> ApostropheCodes { 39, 96, 145, 146 };
+
 // Word processing that must split at apostrophes ("l'homme", the single quotes around
-// a word) brackets its work with these two; they change both separator tables.
+// a word) brackets its work with these two; they change both separator tables. Prefer
+// TSeparatorOverride, which cannot forget the second.
 void SetApostrophesAreSeparators();
 void SetApostrophesAreLetters();
+
+// Makes the named characters word characters, or separators, in both separator tables
+// for the life of the object (one word search, say "-" and "." inside "e.g." and
+// "well-known"), and puts back on every path what each of them was before. Guards nest;
+// the blank never becomes a non-blank separator. At most MostCodes codes a guard.
+class TSeparatorOverride
+{
+public:
+    enum class TAs : uint8_t
+    {
+        WordCharacters,
+        Separators,
+    };
+    static constexpr size_t MostCodes = 8;
+
+    TSeparatorOverride(std::initializer_list<uint8_t> codes, TAs as);
+    // The apostrophes, as one search needs them ("l'" cut off "homme").
+    explicit TSeparatorOverride(TAs apostrophesAs);
+    ~TSeparatorOverride();
+    TSeparatorOverride(const TSeparatorOverride&) = delete;
+    TSeparatorOverride& operator=(const TSeparatorOverride&) = delete;
+
+private:
+    void Apply(const uint8_t* codes, size_t count, TAs as);
+
+    std::array<uint8_t, MostCodes> m_codes {};
+    std::array<uint8_t, MostCodes> m_wasSeparator {};
+    size_t m_count { 0 };
+};

@@ -442,6 +442,11 @@ TSpellcheckManager& SpellcheckManager()
     return *globals.Manager;
 }
 
+TSpellcheckManager* ExistingSpellcheckManager()
+{
+    return Globals().Manager.get();
+}
+
 void FreeSpellcheckGlobals()
 {
     Globals().Free();

@@ -106,6 +106,12 @@ public:
     // Waits until no spellchecker loads its typed-word cache any more.
     void WaitForRoduzIdodLoads();
 
+    // The unit the spell check takes at a document position (language/WordFinder.cpp):
+    // a hyphenated word whole or the part at the position, a word split at a line end
+    // whole, an abbreviation with its dot, one side of an elision, an address left
+    // unchecked; length 0 when there is none. language: the language it is checked in.
+    TWordSpan GetWordAt(TDoc& doc, const TTextPosition& position, int32_t& language);
+
     bool Paused() const { return (Flags & smPaused) != 0; }
 
     // Checks the paragraphs of the range now and records what it found in their
@@ -190,6 +196,8 @@ private:
 // The one spell-check manager of the program, made (and its spellcheckers listed) on first
 // use.
 TSpellcheckManager& SpellcheckManager();
+// The manager when it has been made, without making it.
+TSpellcheckManager* ExistingSpellcheckManager();
 // Frees the manager and what goes with it; the next SpellcheckManager makes a new one. The
 // shut-down sequence calls it.
 void FreeSpellcheckGlobals();

@@ -13,8 +13,10 @@
 #include <string>
 #include <vector>
 
+class TDoc;
 struct TTextPosition;
 class TPar;
+struct TTextSpan;
 
 // The spell checker of one language, described by a description file in the spellcheck
 // folder and initialised on first use: its word tables, user dictionaries and the word
@@ -214,6 +216,31 @@ private:
     void Suggest(std::string_view word, int32_t langId, std::vector<std::string>& list,
                  int32_t dictionaryForms, bool negativeHit,
                  const std::function<bool(std::string_view)>& isWord);
+
+public:
+    // --- The word check in context (language/WordCheckInContext.cpp) -------------------
+    // Checks a word as the checking features meet it: the user's options that ignore kinds
+    // of words, numbers, the cache of words found right (useCache), the English and Dutch
+    // contractions and the ligatures. context: where the word stands, when it stands in a
+    // document. Suggestions, when given, are filled for a word that is not right, best
+    // first, with the word's own apostrophe and ligatures.
+    TCheckResult CheckWordInContext(std::string_view word, const TTextSpan* context, bool useCache,
+                                    std::vector<std::string>* suggestions, int32_t langId);
+    // crCorrect when the word at the span is part of a phrase the dictionaries know ("ad hoc"),
+    // or a plural ending written in parentheses after a known word ("book(s)"); else
+    // crMisspelt, with the other plural ending among the suggestions where that one is right.
+    TCheckResult CheckPhrases(TDoc& doc, const TTextSpan& span, int32_t langId,
+                              std::vector<std::string>* suggestions, std::string_view word);
+    // The word as the dictionaries write it ("paris" gives "Paris"), kept for the check
+    // generation.
+    std::string GetDictionaryCase(std::string_view word);
+
+private:
+    // postProcess: the suggestions are shown, so they take the word's apostrophe and
+    // ligatures; internal look-ups that only read them leave them as the check made them.
+    TCheckResult CheckInContext(std::string_view word, const TTextSpan* context, bool useCache,
+                                std::vector<std::string>* suggestions, int32_t langId,
+                                bool postProcess);
 
 public:
     // Returns once the typed-word cache is loaded (at once when no load runs).

@@ -87,6 +87,12 @@ void SetTypedWordQuery(TTypedWordQuery query)
     TypedWordQuery() = std::move(query);
 }
 
+std::optional<TTypedWordUnderCheck> TypedWordUnderCheck()
+{
+    const TTypedWordQuery& query = TypedWordQuery();
+    return query ? query() : std::nullopt;
+}
+
 bool IsCountedTypedWord(const TTextPosition& position)
 {
     const TTypedWordQuery& query = TypedWordQuery();

@@ -26,6 +26,8 @@ struct TTypedWordUnderCheck
 // counts as typed.
 using TTypedWordQuery = std::function<std::optional<TTypedWordUnderCheck>()>;
 void SetTypedWordQuery(TTypedWordQuery query);
+// The word just typed that the live check judges now, when there is one.
+std::optional<TTypedWordUnderCheck> TypedWordUnderCheck();
 // Whether the word at the position is the word just typed and its spelling may be counted
 // for the typed-word statistics.
 bool IsCountedTypedWord(const TTextPosition& position);

@@ -1,5 +1,8 @@
 #include "foundation/CharClasses.h"
 
+#include <stdexcept>
+#include <string>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -72,6 +75,47 @@ TEST_F(CharClasses, ApostrophesSwitchBetweenLettersAndSeparatorsInBothTables)
     }
     // The quotation marks that always separate stay separators.
     EXPECT_TRUE(IsWordSeparator(147));
+}
+
+TEST_F(CharClasses, SeparatorOverridesLastOneSearchAndNest)
+{
+    using TAs = TSeparatorOverride::TAs;
+    const auto separators = [] {
+        std::string found;
+        for (uint8_t code : { '-', '.', '\'', ' ', 'a' })
+            found += IsWordSeparator(code) ? (IsNonBlankSeparator(code) ? 'S' : 'b') : 'w';
+        return found;
+    };
+    ASSERT_EQ(separators(), "SSwbw");
+    {
+        TSeparatorOverride words({ '-', '.' }, TAs::WordCharacters);
+        EXPECT_EQ(separators(), "wwwbw");
+        {
+            // An inner search that wants the dot and the apostrophe to split again.
+            TSeparatorOverride inner({ '.' }, TAs::Separators);
+            TSeparatorOverride apostrophes(TAs::Separators);
+            EXPECT_EQ(separators(), "wSSbw");
+            EXPECT_TRUE(IsWordSeparator(146));
+        }
+        EXPECT_EQ(separators(), "wwwbw") << "the outer override is back after the inner ends";
+    }
+    EXPECT_EQ(separators(), "SSwbw");
+
+    // A blank made a separator stays out of the non-blank table; a code named twice
+    // ends as it was before the first.
+    {
+        TSeparatorOverride twice({ 'a', 'a', ' ' }, TAs::Separators);
+        EXPECT_EQ(separators(), "SSwbS");
+    }
+    EXPECT_EQ(separators(), "SSwbw");
+
+    // An exception that leaves the search restores the tables too.
+    try {
+        TSeparatorOverride words({ '-' }, TAs::WordCharacters);
+        throw std::runtime_error("search failed");
+    } catch (const std::runtime_error&) {
+    }
+    EXPECT_EQ(separators(), "SSwbw");
 }
 
 TEST_F(CharClasses, SmallClasses)

@@ -14,8 +14,6 @@
 #include <string>
 #include <vector>
 
-namespace {
-
 // The spellcheck folder the program ships, found as the program finds it from its own
 // folder: first as if docprobe were that program (a copy beside it or an installation),
 // then from the program of this build.
@@ -27,8 +25,6 @@ std::string ProgramSpellcheckFolder()
         folder = ShippedSpellcheckFolder(PELORIND_BUILD_PROGRAM_FOLDER);
     return folder;
 }
-
-} // namespace
 
 int RunSpellProbe(int argc, char** argv)
 {

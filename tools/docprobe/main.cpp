@@ -18,6 +18,7 @@
 
 #include "OperationScript.h"
 #include "SpellProbe.h"
+#include "WordsProbe.h"
 #include "commands/ProgramHooks.h"
 #include "foundation/CodePages.h"
 #include "foundation/MessageDialog.h"
@@ -68,7 +69,8 @@ int Usage()
                  "       docprobe pages FILE\n"
                  "       docprobe render FILE PAGE OUT.png [ZOOM]\n"
                  "       docprobe run IN SCRIPT OUT\n"
-                 "       docprobe spell [--suggest] [--folder DIR] LANG WORD...\n";
+                 "       docprobe spell [--suggest] [--folder DIR] LANG WORD...\n"
+                 "       docprobe words FILE\n";
     return 2;
 }
 
@@ -515,7 +517,8 @@ int main(int argc, char** argv)
             return Usage();
     } else if (converting ? argc != 4
                           : (argc != 3 || (command != "text" && command != "info" &&
-                                           command != "pages" && command != "dump")))
+                                           command != "pages" && command != "dump" &&
+                                           command != "words")))
         return Usage();
 
     // Hidden documents keep no undo history: a script's document is a shown one.
@@ -545,6 +548,8 @@ int main(int argc, char** argv)
         PrintText(doc);
     else if (command == "dump")
         PrintDump(doc);
+    else if (command == "words")
+        return PrintWordUnits(doc);
     else
         PrintInfo(doc, options.Format);
     return 0;

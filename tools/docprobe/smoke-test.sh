@@ -59,4 +59,9 @@ if message=$("$probe" spell --folder "$work/spell" 1031 Haus 2>&1); then
 fi
 [ "$message" = "No spellchecker is installed for language German (Germany)." ] ||
   fail "no spellchecker: $message"
+# The units the spell check takes: the ellipsis parts words, an abbreviation keeps its dot,
+# an address stays whole and unchecked.
+printf '{\\rtf1\\ansi \\lang1033 Wait...what, e.g. www.example.com\\par}' > "$work/words.rtf"
+units=$("$probe" words "$work/words.rtf" | tr '\n' '|')
+[ "$units" = "0:0 Wait|0:7 what|0:13 e.g.|0:18 www.example.com (address)|" ] || fail "word units: $units"
 echo "docprobe smoke test passed"
