@@ -20,8 +20,6 @@
 
 namespace {
 
-// Interactive checking: the spelling dialog walks the misspelt words.
-constexpr int32_t InteractiveCheck = 0;
 constexpr int32_t AskDisableRoduzIdodMessage = 40;
 constexpr int32_t AskEnableRoduzIdodMessage = 41;
 
@@ -47,10 +45,13 @@ bool EditFlag(uint16_t flag)
     return GetOptions().Edit.Has(flag);
 }
 
-void RunSpellcheck(TDoc& doc)
+void RunSpellcheck(TCommandManager& manager, TDoc& doc)
 {
     doc.CheckTrackedWord();
-    SpellcheckManager().RunCheck(doc, InteractiveCheck, doc.GetMainTextRange());
+    TSpellcheckManager& spelling = SpellcheckManager();
+    spelling.OneWordCheck = (manager.Flags & TCommandManager::cfOneWordSpellcheck) != 0;
+    const TScopeGuard done([&spelling] { spelling.OneWordCheck = false; });
+    spelling.RunCheck(doc, TSpellcheckManager::ckInteractive, doc.GetMainTextRange());
 }
 
 // The user dictionary exists or the user has just made one.
@@ -74,9 +75,13 @@ void RunOneWordSpellcheck(TCommandManager& manager, TDoc& doc)
             [&manager] { manager.Flags &= ~TCommandManager::cfOneWordSpellcheck; });
         manager.ExecuteCommand(cmSpellcheck);
     }
-    // Stand-in until the spelling dialog reports a request for the whole document: the
-    // check ends with the word.
-    doc.SetCursorPos(range->Start.Paragraph, range->Start.Offset, 0, TDoc::scRemoveSelection);
+    TSpellcheckManager& spelling = SpellcheckManager();
+    if (spelling.Flags & TSpellcheckManager::smRestartRequest) {
+        // Change All asked for the whole document.
+        spelling.Flags &= static_cast<uint8_t>(~TSpellcheckManager::smRestartRequest);
+        doc.SetCursorPos(range->Start.Paragraph, range->Start.Offset, 0, TDoc::scRemoveSelection);
+        manager.ExecuteCommand(cmSpellcheck);
+    }
 }
 
 void ShowNextMisspelling()
@@ -189,7 +194,7 @@ void RunSpellingCommand(TCommandManager& manager, TDoc* doc, int32_t commandId)
     if (!doc)
         return;
     if (commandId == cmSpellcheck) {
-        RunSpellcheck(*doc);
+        RunSpellcheck(manager, *doc);
     } else if (commandId == cmSpellcheckDialog) {
         RunOneWordSpellcheck(manager, *doc);
     } else if (commandId == cmDeleteDoubledWord) {

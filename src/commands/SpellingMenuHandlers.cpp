@@ -43,7 +43,12 @@ void ReplaceWithSuggestion(int32_t suggestion)
         doc->SetSelection(range->Start.Paragraph, range->Start.Offset, range->End.Paragraph,
                           range->End.Offset, TDoc::ssNoInterfaceRefresh);
     }
-    spelling.RunCheck(*doc, TSpellcheckManager::ckReplaceWithSuggestion, *range, suggestion);
+    if (suggestion < 0 ||
+        suggestion >= static_cast<int32_t>(spelling.WordAtCaret.Suggestions.size()))
+        return;
+    const std::u16string replacement =
+        spelling.WordAtCaret.Suggestions[static_cast<size_t>(suggestion)];
+    spelling.RunCheck(*doc, TSpellcheckManager::ckReplaceWithSuggestion, *range, replacement);
 }
 
 } // namespace

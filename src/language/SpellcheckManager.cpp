@@ -285,12 +285,6 @@ const std::vector<int32_t>& TSpellcheckManager::ServedLanguages() const
     return m_served;
 }
 
-void TSpellcheckManager::RunCheck(TDoc& doc, int32_t mode, const TTextRange& range,
-                                  int32_t /*replacement*/)
-{
-    RunCheck(doc, mode, range);
-}
-
 std::vector<std::string> TSpellcheckManager::UserDictionaryFiles() const
 {
     std::vector<std::string> files;
@@ -382,18 +376,6 @@ void TSpellcheckManager::ClearIgnoredWords()
         if (spellchecker->IgnoreAllLexicon)
             spellchecker->IgnoreAllLexicon->Words.Clear();
     ResetAll();
-}
-
-void TSpellcheckManager::RunCheck(TDoc& doc, int32_t /*mode*/, const TTextRange& range)
-{
-    const int32_t first = std::max(0, range.Start.Paragraph);
-    const int32_t last = std::min(doc.ParCount() - 1, range.End.Paragraph);
-    for (int32_t p = first; p <= last; ++p) {
-        TPar& paragraph = *doc.Par(p);
-        const int32_t from = p == range.Start.Paragraph ? range.Start.Offset : 0;
-        const int32_t to = p == range.End.Paragraph ? range.End.Offset : paragraph.Length();
-        AddParagraphCheckedSpan(paragraph, from, to);
-    }
 }
 
 void TSpellcheckManager::CheckWordAtCaret(TDoc& /*doc*/)

@@ -64,8 +64,12 @@ public:
     // Check modes of RunCheck.
     enum : int32_t
     {
+        ckInteractive = 0,           // the Spellcheck command: the dialog for each misspelling
+        ckBackground = 1,            // a background slice from the document's position
         ckShownText = 2,             // text about to be shown
-        ckReplaceWithSuggestion = 5, // the pop-up word replaced by a suggestion, then on
+        ckNextMisspelling = 3,       // the caret to the end of the next misspelling
+        ckNextUnsupported = 4,       // the caret to the next word without spellchecker
+        ckReplaceWithSuggestion = 5, // the selected word replaced by a suggestion
     };
 
     TSpellcheckManager();
@@ -114,13 +118,23 @@ public:
 
     bool Paused() const { return (Flags & smPaused) != 0; }
 
-    // Checks the paragraphs of the range now and records what it found in their
-    // spelling state.
-    // Stand-in until the document spell check is built: records the range, marks nothing.
+    // Walks the document word by word as the mode says (language/DocumentSpellCheck.cpp):
+    // marks misspellings into the paragraphs' spelling state (background, shown text),
+    // moves the caret to the next problem, or asks the user about each misspelling. range:
+    // what mode ckShownText checks; the other modes take their ranges themselves.
     void RunCheck(TDoc& doc, int32_t mode, const TTextRange& range);
-    // The same, with the suggestion of WordAtCaret that mode ckReplaceWithSuggestion puts in.
-    // Stand-in until the document spell check is built: replaces nothing, records the range.
+    // Mode ckReplaceWithSuggestion: the selected word becomes the text.
+    void RunCheck(TDoc& doc, int32_t mode, const TTextRange& range,
+                  const std::u16string& replacement);
+    // The same with a suggestion of WordAtCaret by its index.
     void RunCheck(TDoc& doc, int32_t mode, const TTextRange& range, int32_t replacement);
+    // The marks a check of modes ckBackground and ckShownText made, the changes of
+    // ckInteractive; whether ckNextMisspelling or ckNextUnsupported found something.
+    int32_t LastCheckCount { 0 };
+    bool LastCheckFound { false };
+    // Set while the spelling pop-up menu's dialog checks the one word selected: the check
+    // ends with it, without the remainder or the completion report.
+    bool OneWordCheck { false };
 
     // Checks the word at the document's caret into WordAtCaret.
     // Stand-in until live checking is built: finds every word spelt right.
@@ -177,6 +191,8 @@ public:
     TWordSpan RoduzIdodPrefix;
 
 private:
+    // Mode ckInteractive of RunCheck.
+    void RunInteractiveCheck(TDoc& doc);
     // The spellchecker of exactly that id, the one listed last first.
     TSpellchecker* FindExact(int32_t language, bool initialize);
     // Initialises it when it is not yet; false when that fails (it is dropped then).

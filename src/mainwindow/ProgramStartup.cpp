@@ -34,6 +34,7 @@
 #include "docwindow/DocFormCore.h"
 #include "docwindow/Ruler.h"
 #include "docwindow/WindowCommands.h"
+#include "editing/SpellcheckTyping.h"
 #include "foundation/CommandLine.h"
 #include "foundation/MessageDialog.h"
 #include "foundation/Options.h"
@@ -43,6 +44,7 @@
 #include "foundation/TempFiles.h"
 #include "io/Encryption.h"
 #include "io/SavingPassword.h"
+#include "language/DocumentSpellCheck.h"
 #include "language/AutocorrectManager.h"
 #include "language/MythesThesaurus.h"
 #include "language/SpellcheckManager.h"
@@ -247,6 +249,8 @@ void TProgramStartup::CreateMainForm()
     SetPreferencesDialogServices(&PreferencesDialogs());
     // The language chooser.
     SetLanguageDialogServices(&LanguageDialogs());
+    // The spell check's replacements, typed as steps that undo together.
+    SetSpellcheckTyper(TypeSpellcheckReplacement);
     // The thesaurus over the installed thesauri, and its window.
     static TMythesThesaurusProvider thesauri;
     SetThesaurusProvider(&thesauri);
@@ -388,6 +392,7 @@ void TProgramStartup::FreeAll()
     SetClipLibOptionsRunner(nullptr);
     SetToolsDialogServices(nullptr);
     SetLanguageDialogServices(nullptr);
+    SetSpellcheckTyper(nullptr);
     SetThesaurusProvider(nullptr);
     SetThesaurusWindowServices(nullptr);
     SetPreferencesDialogServices(nullptr);

@@ -1,8 +1,10 @@
 #include "commands/CommandManager.h"
 #include "documents/DocDispatcher.h"
 #include "editing/Operation.h"
+#include "editing/SpellcheckTyping.h"
 #include "foundation/MenuNode.h"
 #include "language/AutocorrectManager.h"
+#include "language/DocumentSpellCheck.h"
 #include "language/SpellcheckManager.h"
 #include "language/Spellchecker.h"
 #include "language/SpellcheckerDescription.h"
@@ -38,6 +40,7 @@ protected:
         TParagraphBuilder(*doc.Par(0)).Text("Teh cat sat").End();
         doc.SetSelection(0, 8, 0, 8, 0);
         SetActiveDoc(&doc);
+        SetSpellcheckTyper(TypeSpellcheckReplacement);
         spelling.WordAtCaret = {};
         spelling.WordAtCaret.Word = u"Teh";
         spelling.WordAtCaret.Span.Start.Paragraph = 0;
@@ -48,6 +51,7 @@ protected:
     ~SpellingMenuHandlersTest() override
     {
         SetActiveDoc(nullptr);
+        SetSpellcheckTyper(nullptr);
         spelling.WordAtCaret = {};
         // The spellcheckers of the user's folder come back.
         spelling.LoadSpellcheckers();
@@ -63,13 +67,15 @@ protected:
     TDoc doc { TDocVisibility::WithWindow };
 };
 
-TEST_F(SpellingMenuHandlersTest, SuggestionSelectsThePopupWord)
+TEST_F(SpellingMenuHandlersTest, SuggestionReplacesThePopupWord)
 {
+    // The item's caption doubles its "&"; the text put in is the suggestion's own.
     manager.SuggestionClick(Item("Tea && cake", 0));
-    const TTextRange range = SelectedRange();
-    EXPECT_EQ(range.Start.Paragraph, 0);
-    EXPECT_EQ(range.Start.Offset, 0);
-    EXPECT_EQ(range.End.Offset, 3);
+    EXPECT_EQ(PlainText(*doc.Par(0)), "Tea & cake cat sat");
+    ASSERT_NE(doc.LastStep(), nullptr);
+    EXPECT_EQ(doc.LastStep()->UndoName, unSpellcheck);
+    doc.Undo(true);
+    EXPECT_EQ(PlainText(*doc.Par(0)), "Teh cat sat");
 }
 
 TEST_F(SpellingMenuHandlersTest, WordNoLongerInTheDocumentIsLeftAlone)
@@ -88,7 +94,8 @@ TEST_F(SpellingMenuHandlersTest, AutoCorrectSuggestionAddsTheRuleOfThePrimaryLan
 {
     manager.AutoCorrectSuggestionClick(Item("The", 0));
     EXPECT_EQ(TAutocorrectManager::ReplacementOf(French, u"Teh"), u"The");
-    EXPECT_EQ(SelectedRange().End.Offset, 3);
+    // The word is corrected too.
+    EXPECT_EQ(PlainText(*doc.Par(0)), "The cat sat");
     // An item that is no suggestion adds nothing.
     manager.AutoCorrectSuggestionClick(Item("Other", 0));
     EXPECT_EQ(TAutocorrectManager::ReplacementOf(French, u"Teh"), u"The");

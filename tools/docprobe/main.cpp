@@ -18,6 +18,7 @@
 
 #include "OperationScript.h"
 #include "SpellProbe.h"
+#include "SpellcheckProbe.h"
 #include "WordsProbe.h"
 #include "commands/ProgramHooks.h"
 #include "foundation/CodePages.h"
@@ -70,7 +71,8 @@ int Usage()
                  "       docprobe render FILE PAGE OUT.png [ZOOM]\n"
                  "       docprobe run IN SCRIPT OUT\n"
                  "       docprobe spell [--suggest] [--folder DIR] LANG WORD...\n"
-                 "       docprobe words FILE\n";
+                 "       docprobe words FILE\n"
+                 "       docprobe spellcheck FILE\n";
     return 2;
 }
 
@@ -518,7 +520,7 @@ int main(int argc, char** argv)
     } else if (converting ? argc != 4
                           : (argc != 3 || (command != "text" && command != "info" &&
                                            command != "pages" && command != "dump" &&
-                                           command != "words")))
+                                           command != "words" && command != "spellcheck")))
         return Usage();
 
     // Hidden documents keep no undo history: a script's document is a shown one.
@@ -550,6 +552,8 @@ int main(int argc, char** argv)
         PrintDump(doc);
     else if (command == "words")
         return PrintWordUnits(doc);
+    else if (command == "spellcheck")
+        return PrintSpellcheckMarks(doc);
     else
         PrintInfo(doc, options.Format);
     return 0;
