@@ -39,7 +39,9 @@ struct THunspellLibrary::TEntryPoints
 
 THunspellLibrary& THunspellLibrary::Shared()
 {
-    static THunspellLibrary library("libhunspell-1.7.so.0");
+    // Never destroyed: spellcheckers held by other objects of static lifetime release
+    // their dictionaries through it while the program ends, in whatever order those go.
+    static THunspellLibrary& library = *new THunspellLibrary("libhunspell-1.7.so.0");
     return library;
 }
 

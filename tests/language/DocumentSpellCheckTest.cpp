@@ -466,4 +466,37 @@ TEST_F(InteractiveSpellCheckTest, SkippedTextInNoLanguageIsReported)
               0u);
 }
 
+TEST_F(InteractiveSpellCheckTest, ADoubledWordIsOfferedAsThePair)
+{
+    Open(Rtf({ "a dog ran the the mat" }));
+    doc.SetCursorPos(body, 0, -1, TDoc::scRemoveSelection);
+    std::vector<TSpellcheckDialogRequest> requests;
+    dialogs.Answer = [&](const TSpellcheckDialogRequest& request, std::u16string& replacement) {
+        requests.push_back(request);
+        replacement = request.Replacement;
+        return static_cast<int32_t>(sdReplace);
+    };
+    Run();
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_TRUE(requests[0].Doubled);
+    EXPECT_EQ(requests[0].Word, u"the the");
+    EXPECT_EQ(requests[0].Replacement, u"the");
+    EXPECT_EQ(BodyText(0), "a dog ran the mat");
+}
+
+TEST_F(InteractiveSpellCheckTest, ALanguageWithoutSpellcheckerIsReportedOncePerCheck)
+{
+    std::string rtf = Rtf({ "the cat", "a dog" });
+    for (int i = 0; i < 2; ++i)
+        rtf.insert(rtf.find("\\par", rtf.find("\\pard") + 5), "{\\lang1036  chat}");
+    Open(rtf);
+    doc.SetCursorPos(body, 0, -1, TDoc::scRemoveSelection);
+    Run();
+    // Two French words, one warning; the check goes on past them.
+    ASSERT_EQ(TRecordedMessages::Texts().size(), 2u);
+    EXPECT_EQ(TRecordedMessages::Texts()[0].rfind("No spellchecker is installed for language ", 0),
+              0u);
+    EXPECT_EQ(TRecordedMessages::Texts()[1], "Spellchecking complete.\r0 change(s) made.");
+}
+
 } // namespace
