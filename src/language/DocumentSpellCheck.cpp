@@ -471,6 +471,9 @@ private:
             ShowWarning(FormatMessageText("No spellchecker is installed for language %s.",
                                           { GetLangManager().GetLanguageName(language) }));
         } else if (m_mode == TSpellcheckManager::ckNextUnsupported) {
+            // The word the caret was put at by the last search: the next one is wanted.
+            if (ComparePositions(unit.Start, m_doc.Caret) == 0)
+                return;
             MoveCaret(unit.Start);
             Found = Stopped = true;
         }

@@ -263,6 +263,22 @@ TEST_F(DocumentSpellCheckTest, NextMisspellingInACleanDocumentFindsNothing)
     EXPECT_EQ(doc.Caret.Offset, 4);
 }
 
+TEST_F(DocumentSpellCheckTest, NextWordWithoutSpellcheckerPutsTheCaretAtItsStart)
+{
+    TDoc doc;
+    // Misspellings are passed over; text in no language has no spellchecker either.
+    WriteDocument(doc, { { { English, "teh cat " }, { French, "chat" }, { English, " szat" } },
+                         { { NoLanguage, "xyzzy" } } });
+    doc.Caret.Offset = 0;
+    SpellcheckManager().RunCheck(doc, TSpellcheckManager::ckNextUnsupported, EmptyRange);
+    EXPECT_TRUE(SpellcheckManager().LastCheckFound);
+    EXPECT_EQ(doc.Caret.Paragraph, 0);
+    EXPECT_EQ(doc.Caret.Offset, 8);
+    SpellcheckManager().RunCheck(doc, TSpellcheckManager::ckNextUnsupported, EmptyRange);
+    EXPECT_EQ(doc.Caret.Paragraph, 1);
+    EXPECT_EQ(doc.Caret.Offset, 0);
+}
+
 // The spellcheck dialog with answers given by the test; every word shown is kept.
 class TScriptedDialogs : public TLanguageDialogServices
 {
