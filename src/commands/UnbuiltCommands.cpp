@@ -20,10 +20,8 @@ constexpr std::array UnbuiltTable {
     TUnbuiltCommand { 647 },  // Factory Settings
     TUnbuiltCommand { 650 },  // File Associations
     TUnbuiltCommand { 660 },  // install to a removable drive or the computer
-    // Language tools: the spell checker, AutoCorrect, hyphenation, the thesaurus window.
-    TUnbuiltCommand { 800, Placeholder }, // Spellcheck: no spell checker checks yet
+    // Language tools: AutoCorrect, hyphenation, the spellcheck options.
     TUnbuiltCommand { 819 },  // Add to AutoCorrect
-    TUnbuiltCommand { 822, Placeholder }, // the Spellcheck dialog for one word
     TUnbuiltCommand { 831 },  // spellcheck options
     TUnbuiltCommand { 850 },  // AutoCorrect
     TUnbuiltCommand { 860 },  // AutoCorrect Options

@@ -102,7 +102,7 @@ TEST_F(CommandManagerTest, UnbuiltCommandsSayTheyAreNotAvailableYet)
         { "Go To without a document", 4500, false, false, false, NotYet },
         { "Go To once its dialog runs it", 4500, true, true, true, "" },
         { "Check for Updates, nothing runs it", 101210, false, true, false, NotYet },
-        { "Spellcheck, its executor runs it", 800, true, true, false, NotYet },
+        { "Paste Special, its executor runs it", 3400, true, true, false, NotYet },
         { "Copy, an ordinary reason", 3340, true, false, false,
           "This command is currently unavailable because there is no active document." },
         { "neither listed nor run", RecordingExecutor::Unhandled, true, true, false, "" },

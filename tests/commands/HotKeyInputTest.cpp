@@ -503,8 +503,6 @@ TEST_F(HotKeyInputTest, AnUnbuiltCommandsKeySaysItIsNotAvailableYet)
         const char* Message;
     } cases[] = {
         { hkCtrl, 'G', TCommandRange::Edit, "The \"Go to...\" command is not available yet." },
-        // Its executor runs it, but the spell checker behind it is not there yet.
-        { 0, VkF7, std::nullopt, "The \"Spellcheck\" command is not available yet." },
         { hkCtrl, 'B', TCommandRange::Font, nullptr },
     };
     for (const auto& c : cases) {
