@@ -75,6 +75,25 @@ constexpr size_t ShortestCountedWord = 3;
 
 } // namespace
 
+bool IsQuoteCode(uint8_t code)
+{
+    switch (code) {
+    case 34:
+    case 39:
+    case 96:
+    case 132:
+    case 145:
+    case 146:
+    case 147:
+    case 148:
+    case 171:
+    case 187:
+        return true;
+    default:
+        return false;
+    }
+}
+
 bool IsRomanNumeral(std::string_view word)
 {
     if (word.empty() || !std::ranges::all_of(word, [](char c) { return std::string_view("CDILMVX").find(c) != std::string_view::npos; }))

@@ -56,3 +56,7 @@ std::string GetWordTextForLanguage(TDoc& doc, const TTextSpan& span, int32_t lan
 
 // Whether the word is a Roman numeral in capitals of a value up to 2500 ("MMXX").
 bool IsRomanNumeral(std::string_view word);
+
+// Whether the byte is a straight or typographic quote mark or apostrophe (Western code
+// page), which the spell check takes apart from the words it surrounds.
+bool IsQuoteCode(uint8_t code);

@@ -82,25 +82,6 @@ bool IsIgnorableCode(uint8_t code)
            code == ccOleObject || code == ccOptionalHyphen || code == ccNoteNumber;
 }
 
-bool IsQuoteCode(uint8_t code)
-{
-    switch (code) {
-    case 34:
-    case 39:
-    case 96:
-    case 132:
-    case 145:
-    case 146:
-    case 147:
-    case 148:
-    case 171:
-    case 187:
-        return true;
-    default:
-        return false;
-    }
-}
-
 char TextCharOf(uint8_t code)
 {
     return code == ccNoBreakHyphen ? '-' : static_cast<char>(code);

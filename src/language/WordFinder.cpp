@@ -35,25 +35,6 @@ constexpr std::array<uint8_t, 9> NumericFieldTypes { 26, 27, 28, 33, 37, 65, 66,
 
 using TAs = TSeparatorOverride::TAs;
 
-bool IsQuoteCode(uint8_t code)
-{
-    switch (code) {
-    case 34:
-    case 39:
-    case 96:
-    case 132:
-    case 145:
-    case 146:
-    case 147:
-    case 148:
-    case 171:
-    case 187:
-        return true;
-    default:
-        return false;
-    }
-}
-
 // Punctuation between two words that may belong to one unit ("e.g.", "Yahoo!").
 bool IsJoinerCode(uint8_t code)
 {
