@@ -170,8 +170,7 @@ int64_t TMainTimerWork::TickDelay(TTimer timer) const
             return std::max(WritingTargetBlinkPeriod - (TickCount() - m_lastTargetBlink), period);
         return NoTick;
     case TTimer::Animation: {
-        constexpr uint8_t SpellCheckInProgress = 5;
-        return doc && doc->SpellState == SpellCheckInProgress ? period : NoTick;
+        return doc && doc->SpellState == TDoc::TSpellState::Checking ? period : NoTick;
     }
     case TTimer::AutoScroll:
         // The document window scrolls itself while the middle button scrolls.
@@ -296,8 +295,7 @@ void TMainTimerWork::AnimationTick()
     if (!doc)
         return;
     m_animationPhase = (m_animationPhase + 1) % AnimationPhases;
-    constexpr uint8_t SpellCheckInProgress = 5;
-    if (doc->SpellState == SpellCheckInProgress)
+    if (doc->SpellState == TDoc::TSpellState::Checking)
         RequestMainFormUpdate();
 }
 

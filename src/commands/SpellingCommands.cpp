@@ -47,7 +47,7 @@ bool EditFlag(uint16_t flag)
 
 void RunSpellcheck(TCommandManager& manager, TDoc& doc)
 {
-    doc.CheckTrackedWord();
+    doc.CheckTrackedWord(true);
     TSpellcheckManager& spelling = SpellcheckManager();
     spelling.OneWordCheck = (manager.Flags & TCommandManager::cfOneWordSpellcheck) != 0;
     const TScopeGuard done([&spelling] { spelling.OneWordCheck = false; });

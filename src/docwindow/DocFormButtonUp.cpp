@@ -134,7 +134,7 @@ bool TDocFormCore::WMRButtonDown(const TMouseInput& mouse)
 {
     if (!ButtonPrologue(mouse))
         return false;
-    m_doc.CheckTrackedWord();
+    m_doc.CheckTrackedWord(true);
     ButtonDownPreliminaries();
     const TButtonDownHold held(m_doc);
     const uint8_t tool = CurrentMouseTool();

@@ -8,9 +8,3 @@ void TDoc::AutocorrectTypedWord(uint8_t, void*) {}
 
 // Applies one AutoCorrect rule to the range.
 void TDoc::AutocorrectRangeRule(const TTextRange&, uint8_t) {}
-
-// Restarts the background spell check.
-void TDoc::InvalidateSpellState() {}
-
-// Checks the word the caret tracked.
-void TDoc::CheckTrackedWord() {}

@@ -257,7 +257,7 @@ void TSpellcheckManager::ResetAll()
     ++Generation;
     // A document whose check has not started yet has nothing to restart.
     for (TDoc* doc : GetDocumentHost().OpenDocuments())
-        if (doc && doc->SpellState != 1)
+        if (doc && doc->SpellState != TDoc::TSpellState::NotStarted)
             doc->InvalidateSpellState();
     for (const std::unique_ptr<TSpellchecker>& spellchecker : m_spellcheckers)
         spellchecker->ClearCaches();
@@ -381,6 +381,11 @@ void TSpellcheckManager::ClearIgnoredWords()
 void TSpellcheckManager::CheckWordAtCaret(TDoc& /*doc*/)
 {
     WordAtCaret.Misspelt = false;
+}
+
+bool TSpellcheckManager::StatusBarClick(TDoc& /*doc*/)
+{
+    return false;
 }
 
 namespace {

@@ -139,6 +139,11 @@ public:
     // Checks the word at the document's caret into WordAtCaret.
     // Stand-in until live checking is built: finds every word spelt right.
     void CheckWordAtCaret(TDoc& doc);
+    // A click on the status bar's spelling indicator: walks to the next problem and opens
+    // the document window's spelling menu there (true), or starts the check of a document
+    // not checked yet.
+    // Stand-in until live checking is built: does nothing.
+    bool StatusBarClick(TDoc& doc);
 
     // The dictionary actions of a spellchecker (see TSpellchecker), each followed by a new
     // generation and the active document's marks repainted when it changed anything.

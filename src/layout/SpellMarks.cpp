@@ -28,7 +28,7 @@ bool TLinePainter::SpellMarksWanted()
     if (!(options & TSpellCheckOptions::scShowMarks) ||
         !((options & TSpellCheckOptions::scCheckAsYouType) || paused))
         return false;
-    if (m_doc.SpellState == 1 || m_doc.PrintPreview != 0 || m_dimmed)
+    if (m_doc.SpellState == TDoc::TSpellState::NotStarted || m_doc.PrintPreview != 0 || m_dimmed)
         return false;
     if (!paused) {
         // Headers and footers show other field results on every page: always checked anew.

@@ -748,7 +748,46 @@ public:
     std::u16string GetParagraphTextW(int32_t paragraph);
 
     // --- Language tools (language/SpellcheckManager.cpp, language/TypingAssist.cpp) ----
-    uint8_t SpellState { 0 }; // background spell checking; 1 not started yet
+    // --- Live spell checking (language/LiveSpelling.cpp) --------------------------------
+    // Where the background spell check of the document stands; the status bar shows it.
+    enum class TSpellState : uint8_t
+    {
+        NotStarted = 1,      // never checked: no marks until the first change or request
+        Clean = 2,           // checked to the end, nothing to report
+        UnsupportedSeen = 3, // checked; some words have no spellchecker for their language
+        MisspellingsSeen = 4,
+        Checking = 5,        // the background check is on its way through the body
+    };
+    TSpellState SpellState { TSpellState::NotStarted };
+    // How far the background check has come.
+    TTextPosition SpellBackgroundPosition;
+    // Set by background checking when it marked a misspelling, or met a word in no
+    // language or in one without a spellchecker.
+    bool SpellMisspellingsFound { false };
+    bool SpellUnsupportedFound { false };
+    // The word being typed at the caret, which no check judges before it is finished, and
+    // the tick when it was last noted.
+    bool SpellWordTracked { false };
+    TTextSpan TrackedWord;
+    int64_t TrackedWordTime { 0 };
+    // Set while the tracked word is being found, and while it is being checked.
+    bool DeterminingTrackedWord { false };
+    bool CheckingTrackedWord { false };
+    // The document left state NotStarted: the background step repaints its marks.
+    bool SpellRepaintPending { false };
+    // Never checked (documents opened by a batch conversion).
+    bool NoSpellState { false };
+    // A document spell check works on the document.
+    bool SpellCheckRunning { false };
+    // Restarts the background spell check of the document.
+    void InvalidateSpellState();
+    // Repaints the visible pages so that the marks are drawn again (not in NotStarted).
+    void RepaintSpellMarks();
+    // Notes the word at the caret as the word being typed.
+    void TrackWordAtCaret(bool repaint);
+    // Checks and marks the tracked word now, as the caret leaving it does.
+    void CheckTrackedWord(bool repaint);
+
     // Forgets the word being typed that word completion and spell checking as you type
     // keep for the document: the caret or the selection moved away from it.
     // Stand-in until word completion is built: nothing is tracked, so there is nothing to forget.
@@ -1225,12 +1264,6 @@ public:
     // Puts in the three hyphenation settings as a step of the open operation; every line
     // is broken again.
     void SetHyphenationOptions(const THyphenationOptions& options);
-    // Restarts the background spell check of the document.
-    // Stand-in until the spell checker is built: does nothing.
-    void InvalidateSpellState();
-    // Checks and marks the word tracked at the caret, as the caret leaving it does.
-    // Stand-in until the spell checker is built: no word is tracked.
-    void CheckTrackedWord();
 
     // --- Envelopes (output/Envelope.cpp) ---------------------------------------------------
     // Stand-in until envelopes are built: records nothing, so its step is dropped.

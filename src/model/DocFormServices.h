@@ -127,4 +127,7 @@ public:
     // otherwise it is put back.
     // Stand-in until the spell checker is built: no word is misspelt.
     virtual bool SelectMisspeltWordAtCaret() { return false; }
+    // Opens the window's context menu at the caret, as the keyboard's menu key does.
+    // Stand-in until live checking is built: shows nothing.
+    virtual void PopupContextMenuAtCaret() {}
 };

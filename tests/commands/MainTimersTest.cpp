@@ -336,7 +336,8 @@ TEST_F(MainTimersTest, EachTimerTicksWhileItsWorkWaits)
     };
     const TCase cases[] = {
         { "spell checking in progress animates its icon", TTimer::Animation,
-          [&] { doc.SpellState = 5; }, [&] { doc.SpellState = 2; }, 300 },
+          [&] { doc.SpellState = TDoc::TSpellState::Checking; },
+          [&] { doc.SpellState = TDoc::TSpellState::Clean; }, 300 },
         { "a tick subscriber", TTimer::Subscriber, [&] { work.SetTickSubscriber([] {}); },
           [&] { work.SetTickSubscriber({}); }, 150 },
         { "a background spelling step", TTimer::Spelling, [&] { work.SpellcheckStep = [] {}; },
