@@ -183,13 +183,11 @@ TEST_F(DocumentSpellCheckTest, TheTrackedWordIsNeverMarked)
 {
     TDoc doc;
     WriteEnglish(doc, { "the cat szat on teh" });
-    TDocSpellProgress& progress = DocSpellProgress(doc);
-    progress.Tracked = true;
-    progress.TrackedWord.Start.Offset = 16;
-    progress.TrackedWord.Length = 3;
+    doc.SpellWordTracked = true;
+    doc.TrackedWord.Start.Offset = 16;
+    doc.TrackedWord.Length = 3;
     CheckShown(doc, 0, 0, doc.Par(0)->Length());
     EXPECT_EQ(Marks(doc), std::vector<std::string> { "0:8 szat" });
-    ForgetDocSpellProgress(doc);
 }
 
 TEST_F(DocumentSpellCheckTest, BackgroundSlicesReachTheEndAndMarkEveryParagraph)
@@ -204,8 +202,8 @@ TEST_F(DocumentSpellCheckTest, BackgroundSlicesReachTheEndAndMarkEveryParagraph)
                                               "0:40 ran", "0:44 away", "0:49 from",
                                               "2:2 dgo", "3:12 the" };
     EXPECT_EQ(Marks(doc), expected);
-    EXPECT_TRUE(DocSpellProgress(doc).MisspellingsFound);
-    EXPECT_FALSE(DocSpellProgress(doc).UnsupportedLanguageFound);
+    EXPECT_TRUE(doc.SpellMisspellingsFound);
+    EXPECT_FALSE(doc.SpellUnsupportedFound);
     for (int32_t p = 0; p < doc.ParCount(); ++p)
         EXPECT_TRUE(ParagraphSpellingValid(*doc.Par(p), 0, doc.Par(p)->Length())) << p;
     // Shown text already checked is not checked again: nothing new is counted.
@@ -213,12 +211,11 @@ TEST_F(DocumentSpellCheckTest, BackgroundSlicesReachTheEndAndMarkEveryParagraph)
     EXPECT_EQ(SpellcheckManager().LastCheckCount, 0);
     EXPECT_EQ(Marks(doc), expected);
     // A new generation starts the background check over.
-    ForgetDocSpellProgress(doc);
+    doc.SpellBackgroundPosition = TTextPosition();
     SpellcheckManager().ResetAll();
     EXPECT_TRUE(Marks(doc).empty());
     CheckInBackgroundToTheEnd(doc);
     EXPECT_EQ(Marks(doc), expected);
-    ForgetDocSpellProgress(doc);
 }
 
 struct TNextCase
