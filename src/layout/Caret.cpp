@@ -327,8 +327,9 @@ void TDoc::SetCursor(TTextPosition position, int32_t flags)
     if (!GetCellRange(Caret.Paragraph, cell) || cell.Start.Paragraph != CaretCellParagraph)
         CaretCellParagraph = NoParagraph;
 
-    // The word being typed is finished once the caret leaves it.
-    if (SpellWordTracked && CaretLeftTrackedWord(*this))
+    // The word being typed is finished once the caret leaves it. An edit under way forgets
+    // the word when it ends.
+    if (SpellWordTracked && !Flag(dfOperationRunning) && CaretLeftTrackedWord(*this))
         CheckTrackedWord(true);
 }
 
