@@ -214,7 +214,7 @@ void TDoc::RepaintSpellMarks()
     if (SpellState == TSpellState::NotStarted)
         return;
     SpellRepaintPending = false;
-    Repaint();
+    Paint(nullptr, nullptr);
 }
 
 void TDoc::TrackWordAtCaret(bool repaint)

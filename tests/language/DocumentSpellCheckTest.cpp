@@ -18,6 +18,7 @@
 #include "support/TestSpellcheckers.h"
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -43,23 +44,13 @@ class DocumentSpellCheckTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        m_savedOptions = GetOptions().SpellCheck.Flags2;
-        GetOptions().SpellCheck.Flags2 = 0x1F0;
-        TSpellcheckManager& manager = SpellcheckManager();
-        manager.UnloadSpellcheckers();
-        manager.AddSpellchecker(WriteTestSpellchecker(m_dir.Path().string() + "/", English,
-                                                      { "the", "cat", "sat", "on", "mat",
-                                                        "a", "dog", "ran", "one", "two",
-                                                        "word" }),
-                                English);
-        manager.ResetAll();
+        // Reports doubled words.
+        m_spelling.emplace(m_dir.Path().string() + "/", English,
+                           std::vector<std::string> { "the", "cat", "sat", "on", "mat", "a",
+                                                      "dog", "ran", "one", "two", "word" },
+                           0x1F0);
     }
-    void TearDown() override
-    {
-        SpellcheckManager().UnloadSpellcheckers();
-        SpellcheckManager().ResetAll();
-        GetOptions().SpellCheck.Flags2 = m_savedOptions;
-    }
+    void TearDown() override { m_spelling.reset(); }
 
     // Writes the paragraphs into the document's main text, one vector of runs each.
     static void WriteDocument(TDoc& doc, const std::vector<std::vector<TRun>>& paragraphs)
@@ -88,27 +79,7 @@ protected:
         WriteDocument(doc, runs);
     }
 
-    // Every mark of the current generation as "paragraph:offset word", a mark for a
-    // language without spellchecker with " (none)" after it.
-    static std::vector<std::string> Marks(TDoc& doc)
-    {
-        std::vector<std::string> marks;
-        for (int32_t p = 0; p < doc.ParCount(); ++p) {
-            const TParSpellingState* state = doc.Par(p)->Spelling.get();
-            if (!state || state->Generation != SpellcheckManager().Generation)
-                continue;
-            for (const TSpellMark& mark : state->Marks) {
-                TTextSpan span;
-                span.Start.Paragraph = p;
-                span.Start.Offset = mark.Start;
-                span.Length = mark.End - mark.Start;
-                marks.push_back(std::to_string(p) + ":" + std::to_string(mark.Start) + " " +
-                                doc.GetSpanText(span) +
-                                (mark.Kind == UnsupportedLanguageMark ? " (none)" : ""));
-            }
-        }
-        return marks;
-    }
+    static std::vector<std::string> Marks(TDoc& doc) { return CurrentSpellMarks(doc); }
 
     static void CheckShown(TDoc& doc, int32_t paragraph, int32_t from, int32_t to)
     {
@@ -127,7 +98,7 @@ protected:
 
 private:
     TempDir m_dir;
-    uint16_t m_savedOptions { 0 };
+    std::optional<TTestSpellcheckerScope> m_spelling;
 };
 
 struct TShownCase

@@ -9,12 +9,12 @@
 #include "language/Spellchecker.h"
 #include "model/CompoundFragment.h"
 #include "model/Doc.h"
-#include "model/DocFormServices.h"
 #include "model/DocumentHost.h"
 #include "model/Formats.h"
 #include "model/Par.h"
 #include "platform/TickCount.h"
 #include "support/ParagraphBuilder.h"
+#include "support/QuietDocWindow.h"
 #include "support/TableBuilder.h"
 #include "support/TempDir.h"
 #include "support/TestSpellcheckers.h"
@@ -56,20 +56,9 @@ public:
 };
 
 // A window that keeps what the document asks it to paint, and its context menus.
-class TPaintRecordingForm : public TDocFormServices
+class TPaintRecordingForm : public TQuietDocWindow
 {
 public:
-    TPixelRect ClientRect() const override { return { 0, 0, 800, 600 }; }
-    void ArrangeControls(const TPixelRect&) override {}
-    void SetViewRect(const TPixelRect&) override {}
-    void SetScrollBarRange(TScrollBarKind, int32_t, int32_t) override {}
-    void UpdateScrollPageSizes() override {}
-    void UpdateScrollBars() override {}
-    void RefreshRulers() override {}
-    void RefreshHorizontalRuler() override {}
-    void ScrollWindow(int32_t, int32_t) override {}
-    void UpdateWindow() override {}
-    void PaintNow(const TRegion&, const std::function<void(TDeviceContext&)>&) override {}
     bool DeferPaint(const TCompoundFragment* fragment) override
     {
         if (!fragment)
@@ -79,18 +68,6 @@ public:
                 PaintedRanges.push_back(fragment->Item(i));
         return true;
     }
-    void HideCaret() override {}
-    void ShowCaret() override {}
-    void UpdateCaretAllowed() override {}
-    void RecreateCaret() override {}
-    void CancelDragFeedback() override {}
-    void CancelMode() override {}
-    bool IsShowing() const override { return true; }
-    bool IsMinimized() const override { return false; }
-    bool IsMaximized() const override { return false; }
-    void Restore() override {}
-    void Maximize() override {}
-    void BringToFront() override {}
     void PopupContextMenuAtCaret() override { ++ContextMenus; }
 
     int WholeViewPaints { 0 };
@@ -99,22 +76,13 @@ public:
 };
 
 // An open, shown document checked as the user types, with one English spellchecker of a
-// few words; the options, the clock and the manager are put back afterwards.
+// few words; the options, the clock and the manager are put back afterwards. The document
+// goes before the spellchecker it was checked with.
 class LiveSpellingTest : public ::testing::Test
 {
 protected:
     void SetUp() override
     {
-        m_savedOptions = GetOptions().SpellCheck.Flags2;
-        // As you type, marks shown, doubled words reported.
-        GetOptions().SpellCheck.Flags2 = 0x1F0;
-        TSpellcheckManager& manager = SpellcheckManager();
-        manager.UnloadSpellcheckers();
-        manager.AddSpellchecker(WriteTestSpellchecker(m_dir.Path().string() + "/", English,
-                                                      { "the", "cat", "sat", "on", "mat", "a",
-                                                        "dog", "ran", "word" }),
-                                English);
-        manager.ResetAll();
         SetTickCountSource(TestTicks);
         g_clockRuns = false;
         host.Docs.push_back(&doc);
@@ -124,9 +92,6 @@ protected:
     {
         doc.DocForm = nullptr;
         SetTickCountSource(nullptr);
-        SpellcheckManager().UnloadSpellcheckers();
-        SpellcheckManager().ResetAll();
-        GetOptions().SpellCheck.Flags2 = m_savedOptions;
     }
 
     // The main text: one paragraph per text, in the language given.
@@ -176,33 +141,20 @@ protected:
             BackgroundSpellStep(doc);
     }
 
-    // Every mark of the current generation as "paragraph:offset word".
-    std::vector<std::string> Marks()
-    {
-        std::vector<std::string> marks;
-        for (int32_t p = 0; p < doc.ParCount(); ++p) {
-            const TParSpellingState* state = doc.Par(p)->Spelling.get();
-            if (!state || state->Generation != SpellcheckManager().Generation)
-                continue;
-            for (const TSpellMark& mark : state->Marks) {
-                TTextSpan span;
-                span.Start.Paragraph = p;
-                span.Start.Offset = mark.Start;
-                span.Length = mark.End - mark.Start;
-                marks.push_back(std::to_string(p) + ":" + std::to_string(mark.Start) + " " +
-                                doc.GetSpanText(span));
-            }
-        }
-        return marks;
-    }
-
-    TOpenDocuments host;
-    TPaintRecordingForm form;
-    TDoc doc { TDocVisibility::WithWindow };
+    std::vector<std::string> Marks() { return CurrentSpellMarks(doc); }
 
 private:
     TempDir m_dir;
-    uint16_t m_savedOptions { 0 };
+    // As you type, marks shown, doubled words reported.
+    TTestSpellcheckerScope m_spelling { m_dir.Path().string() + "/", English,
+                                        { "the", "cat", "sat", "on", "mat", "a", "dog", "ran",
+                                          "word" },
+                                        0x1F0 };
+
+protected:
+    TOpenDocuments host;
+    TPaintRecordingForm form;
+    TDoc doc { TDocVisibility::WithWindow };
 };
 
 using TStrings = std::vector<std::string>;
