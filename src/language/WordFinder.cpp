@@ -169,10 +169,9 @@ bool TUnitSearch::CompoundIsWhole(const TWordSpan& unit, const std::string& text
 {
     if (text.size() < 3)
         return Known(text);
-    // The word being typed stays whole: half of it is no word yet ("well-kno"); so does
-    // the word at the caret while the word being typed is looked for.
-    if (const std::optional<TTypedWordUnderCheck> typed = TypedWordUnderCheck();
-        typed && ComparePositions(typed->Position, unit.Start) == 0)
+    // The word being typed stays whole: half of it is no word yet ("well-kno"). It is the
+    // tracked word, or while that is being looked for, the word at the caret.
+    if (Doc.SpellWordTracked && ComparePositions(Doc.TrackedWord.Start, unit.Start) == 0)
         return true;
     if (Doc.DeterminingTrackedWord && Doc.Caret.Paragraph == unit.Start.Paragraph &&
         IsIn(unit, Doc.Caret.Offset))

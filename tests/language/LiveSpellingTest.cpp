@@ -148,7 +148,7 @@ private:
     // As you type, marks shown, doubled words reported.
     TTestSpellcheckerScope m_spelling { m_dir.Path().string() + "/", English,
                                         { "the", "cat", "sat", "on", "mat", "a", "dog", "ran",
-                                          "word" },
+                                          "word", "well", "known" },
                                         0x1F0 };
 
 protected:
@@ -207,6 +207,18 @@ TEST_F(LiveSpellingTest, AWordBeingTypedIsMarkedOnlyOnceItIsFinished)
         doc.Undo(true);
         doc.ClearSelection(0);
     }
+}
+
+TEST_F(LiveSpellingTest, AHyphenatedWordBeingTypedIsTrackedWhole)
+{
+    Write({ "" });
+    // Half typed, its second part is no word yet; the whole is judged once finished.
+    Type("well-kno");
+    EXPECT_EQ(doc.TrackedWord.Start.Offset, 0);
+    EXPECT_EQ(doc.TrackedWord.Length, 8);
+    Type("wn ");
+    RunBackground();
+    EXPECT_EQ(doc.SpellState, TState::Clean);
 }
 
 TEST_F(LiveSpellingTest, TheStateGoesFromNotStartedThroughCheckingToWhatWasFound)
