@@ -309,8 +309,12 @@ private:
         pairSpan.Start = m_previous.Start;
         pairSpan.Length = current.Start.Offset + current.Length - m_previous.Start.Offset;
         // Some doubled words are right ("had had"): the dictionaries know them as phrases.
+        // Only the dialog offers a replacement; marking needs the verdict alone, and
+        // suggestions cost a pass over the lexicons.
         std::vector<std::string> suggestions;
-        TSpellchecker::TCheckResult result = spellchecker.CheckWord(pair, &suggestions, language);
+        const bool offered = m_mode == TSpellcheckManager::ckInteractive;
+        TSpellchecker::TCheckResult result =
+            spellchecker.CheckWord(pair, offered ? &suggestions : nullptr, language);
         if (result == TSpellchecker::crMisspelt)
             result = spellchecker.CheckPhrases(m_doc, pairSpan, language, nullptr, pair);
         m_pairSuggestion = suggestions.empty() ? std::string() : suggestions.front();
