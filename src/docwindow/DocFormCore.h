@@ -370,7 +370,13 @@ private:
     // Whether a warning sounded.
     bool PlayWarningSound(uint8_t character);
     void PlayKeystrokeSound();
-    void AfterTypedStep(uint8_t character, TJoin join);
+    // What follows the step that typed the character: AutoCorrect, then spelling as you
+    // type. Of the places of an overtyped multiple selection only the last plays sounds.
+    void AfterTypedStep(uint8_t character, TJoin join, bool lastPlace);
+    // A word character goes on with the word being typed, which no check judges yet; a
+    // separator ends it, and it is checked at once.
+    void SpellTypedCharacter(uint8_t character, bool lastPlace);
+    void CheckWordBeforeCaret();
     void AskAboutBlockedSounds();
 
     // --- Mouse selections
