@@ -7,10 +7,14 @@
 #include "foundation/InputState.h"
 #include "foundation/MessageDialog.h"
 #include "foundation/Options.h"
+#include "language/SpellcheckManager.h"
 #include "model/CompoundFragment.h"
 #include "model/Par.h"
+#include "model/ParSpellingState.h"
 #include "model/UndoNames.h"
 
+#include <algorithm>
+#include <memory>
 #include <string>
 
 namespace {
@@ -186,6 +190,44 @@ TEST_F(TypedCharacterTest, OvertypingAMultipleSelectionTypesAtEveryPlaceAsOneSte
     EXPECT_EQ(Text(0), "text");
     EXPECT_EQ(Text(1), "second");
     EXPECT_FALSE(doc.CanUndo()) << "one undo took every place back";
+}
+
+TEST_F(TypedCharacterTest, ASeparatorAfterAMarkedMisspellingRingsTheMisspellingSound)
+{
+    constexpr int32_t Misspelling = 0x0000FF;
+    constexpr int32_t NoSpellchecker = 0x800000;
+    constexpr int32_t MisspellingSound = 2180;
+    struct TCase
+    {
+        const char* What;
+        char32_t Typed;
+        int32_t Kind;     // of the mark over "text"
+        int32_t CheckedTo; // the paragraph's spelling is up to date from 0 to there
+        int32_t GenerationsOld;
+        bool Rings;
+    };
+    const TCase cases[] = {
+        { "a space after a misspelt word", U' ', Misspelling, 10, 0, true },
+        { "a comma after a misspelt word", U',', Misspelling, 10, 0, true },
+        { "a letter goes on with the word", U'x', Misspelling, 10, 0, false },
+        { "a word without a spellchecker", U' ', NoSpellchecker, 10, 0, false },
+        { "spelling not up to date past the word", U' ', Misspelling, 4, 0, false },
+        { "spelling of an older generation", U' ', Misspelling, 10, 1, false },
+    };
+    for (const TCase& c : cases) {
+        auto state = std::make_unique<TParSpellingState>();
+        state->Generation = SpellcheckManager().Generation - c.GenerationsOld;
+        state->CheckedTo = c.CheckedTo;
+        state->Marks.push_back({ 0, 4, c.Kind });
+        doc.Par(0)->Spelling = std::move(state);
+        sounds.Played.clear();
+        ASSERT_TRUE(Type(c.Typed)) << c.What;
+        const bool rang = std::ranges::count(sounds.Played, MisspellingSound) == 1;
+        EXPECT_EQ(rang, c.Rings) << c.What;
+        doc.Undo(true);
+        ASSERT_EQ(Text(), "text");
+        Place(0, 4);
+    }
 }
 
 TEST_F(TypedCharacterTest, TheFifthBlockedSoundAsksOnce)
