@@ -10,6 +10,7 @@
 #include <fstream>
 #include <malloc.h>
 #include <sys/resource.h>
+#include <time.h>
 #include <unistd.h>
 
 double Percentile(std::vector<double> values, double fraction)
@@ -25,6 +26,13 @@ double Percentile(std::vector<double> values, double fraction)
 double MicrosecondsSince(TBenchClock::time_point start)
 {
     return std::chrono::duration<double, std::micro>(TBenchClock::now() - start).count();
+}
+
+double ProcessorSeconds()
+{
+    timespec time {};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &time);
+    return static_cast<double>(time.tv_sec) + static_cast<double>(time.tv_nsec) / 1e9;
 }
 
 bool OpenRtfFromMemory(TDoc& doc, const std::string& rtf)

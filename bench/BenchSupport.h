@@ -11,6 +11,8 @@ using TBenchClock = std::chrono::steady_clock;
 // The value below which the fraction of the measurements lies (0.5 the median).
 double Percentile(std::vector<double> values, double fraction);
 double MicrosecondsSince(TBenchClock::time_point start);
+// The processor time the process has used so far, all its threads together.
+double ProcessorSeconds();
 
 // Reads RTF text into the document as opening a file does, from memory.
 bool OpenRtfFromMemory(TDoc& doc, const std::string& rtf);

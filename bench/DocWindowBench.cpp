@@ -5,11 +5,17 @@
 #include "PaintCounter.h"
 #include "docwindow/DocView.h"
 #include "foundation/Options.h"
+#include "language/LiveSpelling.h"
+#include "language/SpellcheckManager.h"
 #include "model/Doc.h"
+#include "model/DocumentHost.h"
+#include "model/Par.h"
+#include "model/ParSpellingState.h"
 
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -43,7 +49,8 @@ void FlushPaints()
 // all of it painted.
 struct TWindowAtPage500
 {
-    TWindowAtPage500() : Doc(MakeLongDocument(TargetPages, TDocVisibility::WithWindow)), View(*Doc)
+    explicit TWindowAtPage500(TGeneratedTypos typos = TGeneratedTypos::None)
+        : Doc(MakeLongDocument(TargetPages, TDocVisibility::WithWindow, typos)), View(*Doc)
     {
         View.resize(ViewWidth, ViewHeight);
         View.show();
@@ -173,6 +180,140 @@ void BM_CaretAndWholeViewPaintsOnPage500(benchmark::State& state)
     state.counters["view_paint_us"] = Percentile(viewPaints, 0.5);
 }
 BENCHMARK(BM_CaretAndWholeViewPaintsOnPage500)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// Spelling as you type with the program's English spellcheckers, from a copy of the folder
+// the build makes (so that nothing written back lands in the build), over a document that
+// the program lists as open and active.
+class TProgramSpelling : public TDocumentHost
+{
+public:
+    explicit TProgramSpelling(TDoc& doc)
+        : m_doc(doc), m_folder(std::filesystem::temp_directory_path() / "pelorind-live-spelling-bench"),
+          m_savedOptions(GetOptions().SpellCheck.Flags2)
+    {
+        std::filesystem::remove_all(m_folder);
+        std::filesystem::copy(PELORIND_BENCH_SPELLCHECK_FOLDER, m_folder,
+                              std::filesystem::copy_options::recursive);
+        SpellcheckManager().LoadSpellcheckers(m_folder.string() + "/");
+        GetOptions().SpellCheck.Flags2 |=
+            TSpellCheckOptions::scCheckAsYouType | TSpellCheckOptions::scShowMarks;
+        InstallDocumentHost(this);
+        SetActiveDoc(&m_doc);
+    }
+    ~TProgramSpelling() override
+    {
+        SetActiveDoc(nullptr);
+        RemoveDocumentHost(this);
+        GetOptions().SpellCheck.Flags2 = m_savedOptions;
+        SpellcheckManager().UnloadSpellcheckers();
+        std::filesystem::remove_all(m_folder);
+    }
+    TProgramSpelling(const TProgramSpelling&) = delete;
+    TProgramSpelling& operator=(const TProgramSpelling&) = delete;
+
+    std::vector<TDoc*> OpenDocuments() const override { return { &m_doc }; }
+
+    // Every verdict so far made stale and the background check started from the top.
+    void StartAfresh()
+    {
+        SpellcheckManager().ResetAll();
+        m_doc.InvalidateSpellState();
+    }
+
+private:
+    TDoc& m_doc;
+    std::filesystem::path m_folder;
+    uint16_t m_savedOptions;
+};
+
+// The misspelling marks the paragraphs hold.
+int32_t SpellMarkCount(const TDoc& doc)
+{
+    int32_t marks = 0;
+    for (int32_t p = 0; p < doc.ParCount(); ++p)
+        if (const TParSpellingState* spelling = doc.Par(p)->Spelling.get())
+            marks += static_cast<int32_t>(spelling->Marks.size());
+    return marks;
+}
+
+// The background check of the whole 1000-page document, with one word in fifty misspelt,
+// run by run as the spelling timer makes them, the paints they ask for delivered between
+// runs. Reported: the processor time of the whole check (paints included), the number of
+// runs, the median and the longest run, and the marks made.
+void BM_BackgroundSpellCheckOf1000Pages(benchmark::State& state)
+{
+    constexpr int32_t RunLimit = 1'000'000;
+    TWindowAtPage500 window(TGeneratedTypos::OneWordInFifty);
+    TDoc& doc = *window.Doc;
+    TProgramSpelling spelling(doc);
+    std::vector<double> runs;
+    double processor = 0;
+    for (auto _ : state) {
+        spelling.StartAfresh();
+        const double processorBefore = ProcessorSeconds();
+        for (int32_t i = 0; i < RunLimit && doc.SpellState == TDoc::TSpellState::Checking; ++i) {
+            const TBenchClock::time_point start = TBenchClock::now();
+            BackgroundSpellStep(doc);
+            runs.push_back(MicrosecondsSince(start));
+            FlushPaints();
+        }
+        processor = ProcessorSeconds() - processorBefore;
+    }
+    state.counters["cpu_s"] = processor;
+    state.counters["runs"] = static_cast<double>(runs.size());
+    state.counters["run_median_ms"] = Percentile(runs, 0.5) / 1000.0;
+    state.counters["run_worst_ms"] = Percentile(runs, 1.0) / 1000.0;
+    state.counters["marks"] = SpellMarkCount(doc);
+    // 4 when the check reached the end and found the misspellings.
+    state.counters["final_state"] = static_cast<double>(doc.SpellState);
+}
+BENCHMARK(BM_BackgroundSpellCheckOf1000Pages)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// A character typed at page 500 while the background check of the document runs: one run
+// of the spelling timer between keystrokes, as the timer interleaves with typing, and each
+// keystroke timed from the key event until the view has painted what it changed.
+// Reported: the median and the 90th percentile of a keystroke, and whether the check was
+// still running when the typing ended (1).
+void BM_TypedCharacterToPaintWhileSpellChecking(benchmark::State& state)
+{
+    GetOptions().Edit.Flags &= static_cast<uint16_t>(~TEditOptions::efGroupUndo);
+    TWindowAtPage500 window(TGeneratedTypos::OneWordInFifty);
+    TDoc& doc = *window.Doc;
+    TDocView& view = window.View;
+    TProgramSpelling spelling(doc);
+    TPaintCounter counter;
+    view.installEventFilter(&counter);
+
+    std::vector<double> keystrokes;
+    int32_t unpainted = 0;
+    bool stillChecking = false;
+    for (auto _ : state) {
+        spelling.StartAfresh();
+        for (int32_t i = 0; i < Keystrokes; ++i) {
+            BackgroundSpellStep(doc);
+            FlushPaints();
+            const char character = i % 6 == 5 ? ' ' : 'e';
+            const QString text(QChar::fromLatin1(character));
+            const int key = character == ' ' ? Qt::Key_Space : Qt::Key_E;
+            QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
+            QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, text);
+            const int32_t paintsBefore = counter.Paints;
+            const TBenchClock::time_point start = TBenchClock::now();
+            QCoreApplication::sendEvent(&view, &press);
+            QCoreApplication::sendEvent(&view, &release);
+            FlushPaints();
+            keystrokes.push_back(MicrosecondsSince(start));
+            if (counter.Paints == paintsBefore)
+                ++unpainted;
+        }
+        stillChecking = doc.SpellState == TDoc::TSpellState::Checking;
+    }
+    state.counters["key_median_us"] = Percentile(keystrokes, 0.5);
+    state.counters["key_p90_us"] = Percentile(keystrokes, 0.9);
+    state.counters["unpainted"] = unpainted;
+    state.counters["still_checking"] = stillChecking ? 1 : 0;
+}
+BENCHMARK(BM_TypedCharacterToPaintWhileSpellChecking)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // As the program opens a document: its window exists first, the document is read into it,
 // and the window shows the first page.

@@ -10,7 +10,10 @@
 
 namespace {
 
-void BuildParagraph(TPar& par, int32_t index, uint32_t& seed)
+constexpr int32_t TypoEvery = 50;
+constexpr const char* Typo = "documnets";
+
+void BuildParagraph(TPar& par, int32_t index, uint32_t& seed, TGeneratedTypos typos)
 {
     static const char* words[] = { "pagination", "of",    "long",  "documents", "flows",    "lines",
                                    "into",       "boxes", "while", "keeping",   "headings", "with",
@@ -41,7 +44,10 @@ void BuildParagraph(TPar& par, int32_t index, uint32_t& seed)
             if (next(31) == 0)
                 AppendObjectItem(par.Stream, static_cast<int>(TCharAttr::Size),
                                  18 + 2 * static_cast<int32_t>(next(4)));
-            par.Stream.AppendString(words[next(17)]);
+            const char* word = words[next(17)];
+            const bool misspelt = typos == TGeneratedTypos::OneWordInFifty &&
+                                  static_cast<int32_t>(w) % TypoEvery == TypoEvery - 1;
+            par.Stream.AppendString(misspelt ? Typo : word);
             par.Stream.AppendString(" ");
         }
     }
@@ -52,7 +58,8 @@ void BuildParagraph(TPar& par, int32_t index, uint32_t& seed)
 
 } // namespace
 
-std::unique_ptr<TDoc> MakeLongDocument(int32_t pages, TDocVisibility visibility)
+std::unique_ptr<TDoc> MakeLongDocument(int32_t pages, TDocVisibility visibility,
+                                       TGeneratedTypos typos)
 {
     auto doc = std::make_unique<TDoc>(visibility);
     doc->BaseResolution = 96;
@@ -66,7 +73,7 @@ std::unique_ptr<TDoc> MakeLongDocument(int32_t pages, TDocVisibility visibility)
             ++doc->StoryCounts[0];
         }
         for (int32_t p = 0; p < doc->ParCount(); ++p)
-            BuildParagraph(*doc->Par(p), p, seed);
+            BuildParagraph(*doc->Par(p), p, seed, typos);
         doc->SetFlag(dfSectionBoundsDirty, true);
         doc->ClearPages();
         doc->PaginateAll();

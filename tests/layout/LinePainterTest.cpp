@@ -329,6 +329,8 @@ TEST_F(LinePainterTest, SpellingMarksAreAZigzagUnderTheBaselineAnchoredToTheDocu
     constexpr int32_t Red = 0x0000FF;
     GetOptions().SpellCheck.Flags2 =
         TSpellCheckOptions::scShowMarks | TSpellCheckOptions::scCheckAsYouType;
+    // A document that was never checked shows no marks.
+    doc.SpellState = TDoc::TSpellState::MisspellingsSeen;
     Build().Text("a wrod here").End();
     Layout(8640);
     AddParagraphSpellMark(*par, 2, 6, Red);
