@@ -79,6 +79,9 @@ TEST_F(DocContextMenuTest, KeyboardMenuMovesTheCaretIntoTheSelectionAndKeepsItsL
               QCoreApplication::sendEvent(view, &event);
           } },
         { "Shift+F10", [this] { QTest::keyClick(view, Qt::Key_F10, Qt::ShiftModifier); } },
+        // The spelling indicator's click opens the same menu through the window.
+        { "spell checker",
+          [this] { static_cast<TDocFormServices*>(view)->PopupContextMenuAtCaret(); } },
     };
     for (const auto& [name, trigger] : triggers) {
         SCOPED_TRACE(name);
