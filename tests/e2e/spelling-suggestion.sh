@@ -10,12 +10,18 @@ source "$(dirname "$0")/session.sh"
 start_with_letter "$program"
 sleep 1
 
-# Where the zigzag under a misspelt word stands on the screen: "width height left top" of
-# the pure red pixels, of which the document shows no others.
-zigzag_place() {
+# The screen's pure red pixels, every other pixel black.
+red_of_screen() {
     import -window root "$work/screen.png"
-    convert "$work/screen.png" -fill black +opaque "#FF0000" -trim \
-        -format "%w %h %X %Y" info: >"$work/zigzag" 2>/dev/null
+    convert "$work/screen.png" -fill black +opaque "#FF0000" "$1"
+}
+# Where a zigzag stands that was not on the screen in the picture the argument names
+# ("width height left top" in zigzag): the red that came since (the window has red of its
+# own).
+zigzag_since() {
+    red_of_screen "$work/now.png"
+    convert "$work/now.png" "$work/$1" -compose difference -composite -trim \
+        -format "%w %h %X %Y\n" info: >"$work/zigzag" 2>/dev/null
     local width
     read -r width _ <"$work/zigzag"
     # A word's zigzag is a few characters wide; an image with no red trims to one pixel.
@@ -23,8 +29,17 @@ zigzag_place() {
 }
 
 xdotool key ctrl+End Return
-xdotool type --delay 40 "I saw teh cat "
-wait_for zigzag_place || fail "the misspelt word got no zigzag"
+sleep 0.5
+red_of_screen "$work/start.png"
+# The word being typed is not judged before it is finished.
+xdotool type --delay 40 "I saw teh"
+sleep 1
+if zigzag_since start.png; then
+    fail "the word was marked while it was being typed"
+fi
+cp "$work/now.png" "$work/before.png"
+xdotool type --delay 40 " cat "
+wait_for zigzag_since before.png || fail "the misspelt word got no zigzag once the space was typed"
 cp "$work/screen.png" "$work/zigzag.png"
 read -r width height left top <"$work/zigzag"
 # The middle of the word, a little above its zigzag.
