@@ -96,19 +96,20 @@ bool OnEarlierLine(TDoc& doc, TTextPosition position, TTextPosition other)
            (position.Paragraph == other.Paragraph && position.Line < other.Line);
 }
 
-// The character before the caret ends a word that the paragraph's up-to-date spelling
-// marks as misspelt.
+// The character before the caret ends a word that the paragraph's spelling, up to date
+// over the word, marks as misspelt.
 bool MisspellingEndsBeforeCaret(const TDoc& doc)
 {
     const TTextPosition& caret = doc.Caret;
     const int32_t before = caret.Offset - 1;
     const TPar& par = *doc.Par(caret.Paragraph);
-    if (before < 0 || !ParagraphSpellingValid(par, before, caret.Offset))
+    if (before < 0 || !par.Spelling)
         return false;
     const std::vector<TSpellMark>& marks = par.Spelling->Marks;
     const auto mark = std::find_if(marks.begin(), marks.end(),
                                    [before](const TSpellMark& each) { return each.End == before; });
-    return mark != marks.end() && mark->Kind == MisspellingMarkKind;
+    return mark != marks.end() && mark->Kind == MisspellingMarkKind &&
+           ParagraphSpellingValid(par, mark->Start, mark->End);
 }
 
 // A new marker like the one given, to put back after the character typed at its place.
@@ -193,6 +194,7 @@ void TDocFormCore::TypeCharacter(uint8_t character)
             sounds.SetMuted(false);
     });
 
+    const bool wordWasTracked = m_doc.SpellWordTracked;
     std::vector<TField*> markers;
     std::optional<TPushedFlags> quietView;
     const bool multiple = m_doc.HasSelection() && (m_doc.Selection->Count() > 1 ||
@@ -211,7 +213,7 @@ void TDocFormCore::TypeCharacter(uint8_t character)
     if (markers.empty()) {
         TypeAtCaret(character, TJoin::No);
         PlayKeystrokeSound();
-        AfterTypedStep(character, TJoin::No, true);
+        AfterTypedStep(character, { .WordWasTracked = wordWasTracked });
         // Stars and the start of a name typed before the caret offer the matching clips.
         if (GetOptions().ClipLibrary.Flags & TClipLibraryOptions::clReplaceAsYouType)
             ShowClipNamePopup(m_doc, nullptr);
@@ -226,10 +228,12 @@ void TDocFormCore::TypeCharacter(uint8_t character)
         const std::vector<TField*> removed { *marker };
         PerformStep(m_doc, TDeleteFieldsRequest { .Fields = removed }, TJoin::Yes, unTextInput);
         TypeAtCaret(character, TJoin::Yes);
-        const bool lastPlace = marker + 1 == markers.rend();
-        if (lastPlace)
+        const TTypedPlace typed { .Join = TJoin::Yes,
+                                  .Last = marker + 1 == markers.rend(),
+                                  .WordWasTracked = wordWasTracked };
+        if (typed.Last)
             PlayKeystrokeSound();
-        AfterTypedStep(character, TJoin::Yes, lastPlace);
+        AfterTypedStep(character, typed);
         PerformStep(m_doc, TInsertFieldRequest { .Field = copy }, TJoin::Yes, unTextInput);
     }
     quietView.reset();
@@ -309,30 +313,30 @@ void TDocFormCore::AskAboutBlockedSounds()
         sounds.DisableAllSounds();
 }
 
-void TDocFormCore::AfterTypedStep(uint8_t character, TJoin join, bool lastPlace)
+void TDocFormCore::AfterTypedStep(uint8_t character, const TTypedPlace& place)
 {
     if (!m_doc.Flag(dfStepRecorded))
         return;
     if (GetOptions().Autocorrect.Flags & TAutocorrectOptions::acAsYouType &&
         IsAutocorrectTrigger(character)) {
-        PerformStep(m_doc, TAutocorrectTypedWordRequest { .Typed = character }, join);
-        if (m_doc.Flag(dfStepRecorded) && lastPlace)
+        PerformStep(m_doc, TAutocorrectTypedWordRequest { .Typed = character }, place.Join);
+        if (m_doc.Flag(dfStepRecorded) && place.Last)
             GetKeySounds().Play(se::AutoCorrect, TKeySounds::TInterrupt::Yes);
     }
-    SpellTypedCharacter(character, lastPlace);
+    SpellTypedCharacter(character, place);
     // Stand-in until word completion is built: it does not look at the word typed so far.
 }
 
-void TDocFormCore::SpellTypedCharacter(uint8_t character, bool lastPlace)
+void TDocFormCore::SpellTypedCharacter(uint8_t character, const TTypedPlace& place)
 {
     const TTextPosition caret = m_doc.Caret;
     if (!IsWordSeparatorAt(m_doc, caret.Paragraph, character, caret.Offset - 1)) {
         m_doc.TrackWordAtCaret(true);
         return;
     }
-    if (SpellingAsYouType() && m_doc.SpellWordTracked && caret.Offset > 0)
+    if (SpellingAsYouType() && place.WordWasTracked && caret.Offset > 0)
         CheckWordBeforeCaret();
-    if (lastPlace && IsAutocorrectTrigger(character) && MisspellingEndsBeforeCaret(m_doc))
+    if (place.Last && IsAutocorrectTrigger(character) && MisspellingEndsBeforeCaret(m_doc))
         GetKeySounds().Play(se::MisspelledWord, TKeySounds::TInterrupt::Yes);
 }
 

@@ -201,23 +201,24 @@ TEST_F(TypedCharacterTest, ASeparatorAfterAMarkedMisspellingRingsTheMisspellingS
     {
         const char* What;
         char32_t Typed;
-        int32_t Kind;     // of the mark over "text"
-        int32_t CheckedTo; // the paragraph's spelling is up to date from 0 to there
+        int32_t Kind; // of the mark over "text"
+        int32_t CheckedFrom; // the paragraph's spelling is up to date from there on
         int32_t GenerationsOld;
         bool Rings;
     };
     const TCase cases[] = {
-        { "a space after a misspelt word", U' ', Misspelling, 10, 0, true },
-        { "a comma after a misspelt word", U',', Misspelling, 10, 0, true },
-        { "a letter goes on with the word", U'x', Misspelling, 10, 0, false },
-        { "a word without a spellchecker", U' ', NoSpellchecker, 10, 0, false },
-        { "spelling not up to date past the word", U' ', Misspelling, 4, 0, false },
-        { "spelling of an older generation", U' ', Misspelling, 10, 1, false },
+        { "a space after a misspelt word", U' ', Misspelling, 0, 0, true },
+        { "a comma after a misspelt word", U',', Misspelling, 0, 0, true },
+        { "a letter goes on with the word", U'x', Misspelling, 0, 0, false },
+        { "a word without a spellchecker", U' ', NoSpellchecker, 0, 0, false },
+        { "spelling not up to date over the word", U' ', Misspelling, 2, 0, false },
+        { "spelling of an older generation", U' ', Misspelling, 0, 1, false },
     };
     for (const TCase& c : cases) {
         auto state = std::make_unique<TParSpellingState>();
         state->Generation = SpellcheckManager().Generation - c.GenerationsOld;
-        state->CheckedTo = c.CheckedTo;
+        state->CheckedFrom = c.CheckedFrom;
+        state->CheckedTo = 4;
         state->Marks.push_back({ 0, 4, c.Kind });
         doc.Par(0)->Spelling = std::move(state);
         sounds.Played.clear();
