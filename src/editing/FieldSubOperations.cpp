@@ -201,7 +201,7 @@ void TInsDelFieldOperation::Touch(int32_t paragraph)
     TPar& par = *Doc.Par(paragraph);
     Doc.MarkChanged(paragraph);
     ReformatParagraph(par, TRelayout::No, 0);
-    ResetParagraphSpellState(par);
+    InvalidateParagraphSpellState(par);
 }
 
 // --- Instruction and type exchanges ------------------------------------------------------

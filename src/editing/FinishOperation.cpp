@@ -297,6 +297,9 @@ void TDoc::FinishOperation()
 
         post.Reset();
     }
+    // The text changed: the background spell check starts over, and the word being typed
+    // is forgotten before the caret is placed (the typing goes on to track it anew).
+    InvalidateSpellState();
     if (scroll) {
         SetCursor(Caret, 0);
     } else {

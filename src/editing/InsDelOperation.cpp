@@ -684,6 +684,6 @@ void TInsDelOperation::FinishExchange(bool removed, bool sectionsMoved, bool fie
         ++Doc.FieldGeneration;
     }
     if (validStart)
-        ResetParagraphSpellState(*Doc.Par(StartParagraph));
+        InvalidateParagraphSpellState(*Doc.Par(StartParagraph));
     Doc.ClearTableCache();
 }

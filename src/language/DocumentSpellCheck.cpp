@@ -25,10 +25,9 @@
 #include "model/Section.h"
 #include "model/Par.h"
 #include "model/PushedFlags.h"
+#include "platform/TickCount.h"
 
 #include <algorithm>
-#include <chrono>
-#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -45,7 +44,7 @@ constexpr uint8_t InsertAtCaretOperation = 13;
 constexpr uint16_t ReportDoubledWords = 0x40;
 // Background work is cut into slices of this many characters, repeated for a short while.
 constexpr int32_t SliceCharacters = 32;
-constexpr auto SliceTime = std::chrono::milliseconds(10);
+constexpr int64_t BackgroundBudgetMs = 4;
 
 // The paragraph's last position: its end mark.
 int32_t LastPosition(const TDoc& doc, int32_t paragraph)
@@ -129,7 +128,7 @@ class TCheckRun
 {
 public:
     TCheckRun(TSpellcheckManager& manager, TDoc& doc, int32_t mode)
-        : m_manager(manager), m_doc(doc), m_progress(DocSpellProgress(doc)), m_mode(mode)
+        : m_manager(manager), m_doc(doc), m_mode(mode)
     {
     }
 
@@ -189,12 +188,12 @@ private:
         TPar& par = *m_doc.Par(position.Paragraph);
         const int32_t length = par.Length();
         // Paragraphs already checked in this generation are skipped without finding words.
-        if (Background() && !m_progress.CheckingTrackedWord &&
+        if (Background() && !m_doc.CheckingTrackedWord &&
             ParagraphSpellingValid(par, position.Offset, std::min(length, position.Offset + 1))) {
             const TParSpellingState& state = *par.Spelling;
             if (!m_manager.ForcedSpellchecker) {
-                m_progress.MisspellingsFound |= state.HasMisspellings != 0;
-                m_progress.UnsupportedLanguageFound |= state.HasUnsupportedLanguage != 0;
+                m_doc.SpellMisspellingsFound |= state.HasMisspellings != 0;
+                m_doc.SpellUnsupportedFound |= state.HasUnsupportedLanguage != 0;
             }
             if (state.CheckedTo >= LastPosition(m_doc, position.Paragraph))
                 NextParagraph(position);
@@ -247,11 +246,11 @@ private:
         if (FindOrdinalSuffix(TAutocorrectManager::GetLangOptions(language), text, 0).Length > 0)
             return;
         // The word being typed is judged once it is finished, not before.
-        if (m_progress.Tracked && !m_progress.CheckingTrackedWord &&
-            m_progress.TrackedWord.Start.Paragraph == unit.Start.Paragraph &&
-            m_progress.TrackedWord.Start.Offset == unit.Start.Offset)
+        if (m_doc.SpellWordTracked && !m_doc.CheckingTrackedWord &&
+            m_doc.TrackedWord.Start.Paragraph == unit.Start.Paragraph &&
+            m_doc.TrackedWord.Start.Offset == unit.Start.Offset)
             return;
-        if (m_progress.DeterminingTrackedWord && m_doc.Caret.Paragraph == unit.Start.Paragraph &&
+        if (m_doc.DeterminingTrackedWord && m_doc.Caret.Paragraph == unit.Start.Paragraph &&
             m_doc.Caret.Offset >= unit.Start.Offset && m_doc.Caret.Offset <= end.Offset)
             return;
 
@@ -288,7 +287,7 @@ private:
                     int32_t language)
     {
         TSpellchecker::TCheckResult result = spellchecker.CheckWordInContext(
-            text, &span, !m_progress.CheckingTrackedWord, nullptr, language);
+            text, &span, !m_doc.CheckingTrackedWord, nullptr, language);
         if (result == TSpellchecker::crMisspelt)
             result = spellchecker.CheckPhrases(m_doc, span, language, nullptr, text);
         // Outside the dialog a word with a known replacement is simply wrong.
@@ -430,20 +429,8 @@ private:
     // The word before the current one, across the blanks between them.
     bool FindPrevious(const TWordSpan& current)
     {
-        const TPar& par = *m_doc.Par(current.Start.Paragraph);
-        int32_t offset = current.Start.Offset - 1;
-        int32_t spaces = 0;
-        while (offset >= 0 && par.CodeAt(offset) == ' ') {
-            --offset;
-            ++spaces;
-        }
-        if (spaces == 0 || offset < 0)
-            return false;
-        TTextPosition at = current.Start;
-        at.Offset = offset;
-        int32_t language = 0;
-        const TWordSpan previous = m_manager.GetWordAt(m_doc, at, language);
-        if (previous.Length <= 0 || previous.Start.Paragraph != current.Start.Paragraph)
+        const TWordSpan previous = PreviousWordAcrossSpaces(m_manager, m_doc, current);
+        if (previous.Length <= 0)
             return false;
         m_previous = previous;
         m_previousText = m_doc.GetSpanText(previous);
@@ -491,7 +478,6 @@ private:
 
     TSpellcheckManager& m_manager;
     TDoc& m_doc;
-    TDocSpellProgress& m_progress;
     int32_t m_mode;
     std::vector<TTextRange> m_ranges;
     size_t m_current { 0 };
@@ -517,11 +503,11 @@ void RecordChecked(TDoc& doc, const TTextRange& range)
 }
 
 // The next background slice: about 32 characters from the document's background position
-// on, within the body.
+// on, within the body. Each paragraph end passed counts as one of them, so that a long run
+// of empty paragraphs (the cells of big tables) cannot make one slice walk the whole body.
 TTextRange NextSlice(TDoc& doc, const TTextRange& body)
 {
-    const TDocSpellProgress& progress = DocSpellProgress(doc);
-    TTextPosition start = progress.BackgroundPosition;
+    TTextPosition start = doc.SpellBackgroundPosition;
     if (ComparePositions(start, body.Start) < 0 || start.Paragraph >= doc.ParCount())
         start = body.Start;
     TTextPosition end = start;
@@ -533,6 +519,7 @@ TTextRange NextSlice(TDoc& doc, const TTextRange& body)
                 break;
             ++end.Paragraph;
             end.Offset = 0;
+            ++covered;
             continue;
         }
         const int32_t step = std::min(SliceCharacters - covered, last - end.Offset);
@@ -545,37 +532,59 @@ TTextRange NextSlice(TDoc& doc, const TTextRange& body)
     return range;
 }
 
-bool BackgroundDone(TDoc& doc, const TTextRange& body)
+bool BackgroundDone(const TDoc& doc, const TTextRange& body)
 {
-    const TDocSpellProgress& progress = DocSpellProgress(doc);
-    const TTextPosition& at = progress.BackgroundPosition;
+    const TTextPosition& at = doc.SpellBackgroundPosition;
     return at.Paragraph > body.End.Paragraph ||
            (at.Paragraph == body.End.Paragraph &&
             at.Offset >= LastPosition(doc, body.End.Paragraph));
 }
 
-// Keyed by the document's serial number, which no later document reuses.
-std::map<int32_t, TDocSpellProgress>& Progresses()
+// Runs the check with the document marked as being checked, as it was before afterwards.
+class TCheckRunningMark
 {
-    static std::map<int32_t, TDocSpellProgress> progresses;
-    return progresses;
-}
+public:
+    explicit TCheckRunningMark(TDoc& doc) : m_doc(doc), m_was(doc.SpellCheckRunning)
+    {
+        doc.SpellCheckRunning = true;
+    }
+    ~TCheckRunningMark() { m_doc.SpellCheckRunning = m_was; }
+    TCheckRunningMark(const TCheckRunningMark&) = delete;
+    TCheckRunningMark& operator=(const TCheckRunningMark&) = delete;
+
+private:
+    TDoc& m_doc;
+    bool m_was;
+};
 
 } // namespace DocumentSpellCheck
 
-TDocSpellProgress& DocSpellProgress(const TDoc& doc)
+TWordSpan PreviousWordAcrossSpaces(TSpellcheckManager& manager, TDoc& doc,
+                                   const TTextSpan& current)
 {
-    return DocumentSpellCheck::Progresses()[doc.SerialNumber];
+    TWordSpan none;
+    none.Start = current.Start;
+    const TPar& par = *doc.Par(current.Start.Paragraph);
+    int32_t offset = current.Start.Offset - 1;
+    int32_t spaces = 0;
+    while (offset >= 0 && par.CodeAt(offset) == ' ') {
+        --offset;
+        ++spaces;
+    }
+    if (spaces == 0 || offset < 0)
+        return none;
+    TTextPosition at = current.Start;
+    at.Offset = offset;
+    int32_t language = 0;
+    const TWordSpan previous = manager.GetWordAt(doc, at, language);
+    if (previous.Length <= 0 || previous.Start.Paragraph != current.Start.Paragraph)
+        return none;
+    return previous;
 }
 
 void SetSpellcheckTyper(TSpellcheckTyper typer)
 {
     DocumentSpellCheck::Typer() = typer;
-}
-
-void ForgetDocSpellProgress(const TDoc& doc)
-{
-    DocumentSpellCheck::Progresses().erase(doc.SerialNumber);
 }
 
 bool BackgroundSpellCheckDone(TDoc& doc)
@@ -590,31 +599,11 @@ void TSpellcheckManager::RunCheck(TDoc& doc, int32_t mode, const TTextRange& ran
     LastCheckFound = false;
     if (mode == ckReplaceWithSuggestion || doc.ParCount() == 0)
         return;
-    TDocSpellProgress& progress = DocSpellProgress(doc);
-    const bool wasRunning = progress.CheckRunning;
-    progress.CheckRunning = true;
+    const TCheckRunningMark running(doc);
     const TTextRange body = doc.GetBodyRange();
-    const auto started = std::chrono::steady_clock::now();
 
     if (mode == ckBackground) {
-        do {
-            std::vector<TTextRange> ranges { NextSlice(doc, body) };
-            progress.BackgroundPosition = ranges.front().End;
-            WidenToWords(doc, ranges);
-            if (ComparePositions(ranges.back().End, progress.BackgroundPosition) > 0 &&
-                ranges.back().End.Paragraph == progress.BackgroundPosition.Paragraph)
-                progress.BackgroundPosition = ranges.back().End;
-            TCheckRun run(*this, doc, mode);
-            run.CheckRanges(ranges);
-            LastCheckCount += run.Counter;
-            if (run.Counter > 0)
-                progress.MisspellingsFound = true;
-            if (!run.Reported.empty() || run.NoLanguageWords > 0)
-                progress.UnsupportedLanguageFound = true;
-            RecordChecked(doc, ranges.front());
-        } while (!BackgroundDone(doc, body) &&
-                 std::chrono::steady_clock::now() - started < SliceTime);
-        progress.CheckRunning = wasRunning;
+        RunBackgroundSlices(doc, body);
         return;
     }
 
@@ -634,7 +623,6 @@ void TSpellcheckManager::RunCheck(TDoc& doc, int32_t mode, const TTextRange& ran
         run.CheckRanges(ranges);
         LastCheckCount = run.Counter;
         RecordChecked(doc, ranges.front());
-        progress.CheckRunning = wasRunning;
         return;
     }
 
@@ -663,11 +651,33 @@ void TSpellcheckManager::RunCheck(TDoc& doc, int32_t mode, const TTextRange& ran
             run.CheckRanges({ rest });
         }
         LastCheckFound = run.Found;
-        progress.CheckRunning = wasRunning;
         return;
     }
     RunInteractiveCheck(doc);
-    progress.CheckRunning = wasRunning;
+}
+
+void TSpellcheckManager::RunBackgroundSlices(TDoc& doc, const TTextRange& body)
+{
+    using namespace DocumentSpellCheck;
+    // Slices follow each other for a few milliseconds: the typing that the timer's runs
+    // are woven between never waits long.
+    const int64_t started = TickCount();
+    do {
+        std::vector<TTextRange> ranges { NextSlice(doc, body) };
+        doc.SpellBackgroundPosition = ranges.front().End;
+        WidenToWords(doc, ranges);
+        if (ComparePositions(ranges.back().End, doc.SpellBackgroundPosition) > 0 &&
+            ranges.back().End.Paragraph == doc.SpellBackgroundPosition.Paragraph)
+            doc.SpellBackgroundPosition = ranges.back().End;
+        TCheckRun run(*this, doc, ckBackground);
+        run.CheckRanges(ranges);
+        LastCheckCount += run.Counter;
+        if (run.Counter > 0)
+            doc.SpellMisspellingsFound = true;
+        if (!run.Reported.empty() || run.NoLanguageWords > 0)
+            doc.SpellUnsupportedFound = true;
+        RecordChecked(doc, ranges.front());
+    } while (!BackgroundDone(doc, body) && TickCount() - started < BackgroundBudgetMs);
 }
 
 namespace DocumentSpellCheck {

@@ -23,6 +23,13 @@ TParSpellingState& ResetParagraphSpellState(TPar& paragraph)
     return state;
 }
 
+void InvalidateParagraphSpellState(TPar& paragraph)
+{
+    // The marks' memory stays for the next check.
+    if (paragraph.Spelling)
+        paragraph.Spelling->Generation = 0;
+}
+
 void AddParagraphCheckedSpan(TPar& paragraph, int32_t from, int32_t to)
 {
     TParSpellingState& state = ResetParagraphSpellState(paragraph);

@@ -10,6 +10,9 @@ class TPar;
 // Empties the paragraph's state when it belongs to another generation than the
 // manager's (making it on first use).
 TParSpellingState& ResetParagraphSpellState(TPar& paragraph);
+// Makes the paragraph's state stale after its text changed: its marks and checked span
+// no longer fit the text, and it is checked again as if never checked.
+void InvalidateParagraphSpellState(TPar& paragraph);
 // Records a checked span: it joins the checked span when the two overlap or touch, or
 // becomes it when nothing was checked; a span apart from the checked one is dropped
 // (it will be checked again).

@@ -356,9 +356,8 @@ void TSpellcheckManager::EditDictionary(int32_t dictionary, const std::u16string
 
 void TSpellcheckManager::RepaintActiveMarks()
 {
-    // Stand-in until live checking is built: the whole document repaints, not only its marks.
     if (TDoc* doc = GetActiveDoc())
-        doc->Repaint();
+        doc->RepaintSpellMarks();
 }
 
 bool TSpellcheckManager::HasIgnoredWords() const
@@ -376,16 +375,6 @@ void TSpellcheckManager::ClearIgnoredWords()
         if (spellchecker->IgnoreAllLexicon)
             spellchecker->IgnoreAllLexicon->Words.Clear();
     ResetAll();
-}
-
-void TSpellcheckManager::CheckWordAtCaret(TDoc& /*doc*/)
-{
-    WordAtCaret.Misspelt = false;
-}
-
-bool TSpellcheckManager::StatusBarClick(TDoc& /*doc*/)
-{
-    return false;
 }
 
 namespace {

@@ -136,13 +136,15 @@ public:
     // ends with it, without the remainder or the completion report.
     bool OneWordCheck { false };
 
-    // Checks the word at the document's caret into WordAtCaret.
-    // Stand-in until live checking is built: finds every word spelt right.
+    // Examines the word at the document's caret, or the word just before it, into
+    // WordAtCaret (language/LiveSpelling.cpp): its span and text, its spellchecker or
+    // none, whether it is misspelt with the suggestions, and whether it doubles the word
+    // before it. Starts the check of a document not checked yet.
     void CheckWordAtCaret(TDoc& doc);
-    // A click on the status bar's spelling indicator: walks to the next problem and opens
-    // the document window's spelling menu there (true), or starts the check of a document
-    // not checked yet.
-    // Stand-in until live checking is built: does nothing.
+    // A click on the status bar's spelling indicator (language/LiveSpelling.cpp): judges
+    // the word being typed, walks from the caret to the next misspelling (or word without
+    // spellchecker) and opens the document window's menu there (true), or starts the
+    // check of a document not checked yet.
     bool StatusBarClick(TDoc& doc);
 
     // The dictionary actions of a spellchecker (see TSpellchecker), each followed by a new
@@ -198,6 +200,9 @@ public:
 private:
     // Mode ckInteractive of RunCheck.
     void RunInteractiveCheck(TDoc& doc);
+    // Mode ckBackground of RunCheck: slices from the document's background position on,
+    // for a few milliseconds of the tick clock or up to the body's end.
+    void RunBackgroundSlices(TDoc& doc, const TTextRange& body);
     // The spellchecker of exactly that id, the one listed last first.
     TSpellchecker* FindExact(int32_t language, bool initialize);
     // Initialises it when it is not yet; false when that fails (it is dropped then).

@@ -169,9 +169,12 @@ bool TUnitSearch::CompoundIsWhole(const TWordSpan& unit, const std::string& text
 {
     if (text.size() < 3)
         return Known(text);
-    // The word being typed stays whole: half of it is no word yet ("well-kno").
-    if (const std::optional<TTypedWordUnderCheck> typed = TypedWordUnderCheck();
-        typed && ComparePositions(typed->Position, unit.Start) == 0)
+    // The word being typed stays whole: half of it is no word yet ("well-kno"). It is the
+    // tracked word, or while that is being looked for, the word at the caret.
+    if (Doc.SpellWordTracked && ComparePositions(Doc.TrackedWord.Start, unit.Start) == 0)
+        return true;
+    if (Doc.DeterminingTrackedWord && Doc.Caret.Paragraph == unit.Start.Paragraph &&
+        IsIn(unit, Doc.Caret.Offset))
         return true;
     int32_t index = 0;
     if (Checker->CompoundGoodCache.Find(text, index))

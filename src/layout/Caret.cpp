@@ -246,6 +246,19 @@ bool ContainsRect(const TPixelRect& outer, const TPixelRect& inner)
 
 // --- Placing the caret -----------------------------------------------------------------
 
+namespace {
+
+// A selection was made, or the caret went to another paragraph or out of the word.
+bool CaretLeftTrackedWord(const TDoc& doc)
+{
+    const TTextSpan& word = doc.TrackedWord;
+    return doc.HasSelection() || doc.Caret.Paragraph != word.Start.Paragraph ||
+           doc.Caret.Offset < word.Start.Offset ||
+           doc.Caret.Offset > word.Start.Offset + word.Length;
+}
+
+} // namespace
+
 void TDoc::SetCursorPos(int32_t paragraph, int32_t offset, int32_t lineHint, int32_t flags)
 {
     if (ParCount() == 0)
@@ -313,6 +326,11 @@ void TDoc::SetCursor(TTextPosition position, int32_t flags)
     TTextRange cell;
     if (!GetCellRange(Caret.Paragraph, cell) || cell.Start.Paragraph != CaretCellParagraph)
         CaretCellParagraph = NoParagraph;
+
+    // The word being typed is finished once the caret leaves it. An edit under way forgets
+    // the word when it ends.
+    if (SpellWordTracked && !Flag(dfOperationRunning) && CaretLeftTrackedWord(*this))
+        CheckTrackedWord(true);
 }
 
 // --- Shape and coordinates -------------------------------------------------------------

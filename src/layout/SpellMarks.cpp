@@ -6,12 +6,14 @@
 #include "layout/LinePaintState.h"
 #include "model/CharFormatCache.h"
 #include "model/Doc.h"
+#include "model/Par.h"
 #include "model/EngineUtils.h"
 #include "model/PushedFlags.h"
 #include "platform/DeviceContext.h"
 #include "platform/ServiceBitmap.h"
 
 #include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -19,6 +21,19 @@ namespace {
 constexpr std::array<int32_t, 4> ZigzagRows { 1, 2, 3, 2 };
 
 } // namespace
+
+bool TDoc::LaidOutLineSpan(int32_t paragraph, int32_t line, int32_t& from, int32_t& to) const
+{
+    if (paragraph < 0 || paragraph >= ParCount())
+        return false;
+    const std::vector<TLine*>& lines = Par(paragraph)->Lines;
+    if (line < 0 || line >= static_cast<int32_t>(lines.size()) || !lines[static_cast<size_t>(line)])
+        return false;
+    const TLine& shown = *lines[static_cast<size_t>(line)];
+    from = shown.FirstPosition;
+    to = shown.FirstPosition + shown.Count;
+    return true;
+}
 
 bool TLinePainter::SpellMarksWanted()
 {

@@ -787,6 +787,9 @@ public:
     void TrackWordAtCaret(bool repaint);
     // Checks and marks the tracked word now, as the caret leaving it does.
     void CheckTrackedWord(bool repaint);
+    // The offsets that laid-out line `line` of the paragraph shows: from its first one to
+    // one past its last (layout/SpellMarks.cpp). False when the paragraph has no such line.
+    bool LaidOutLineSpan(int32_t paragraph, int32_t line, int32_t& from, int32_t& to) const;
 
     // Forgets the word being typed that word completion and spell checking as you type
     // keep for the document: the caret or the selection moved away from it.

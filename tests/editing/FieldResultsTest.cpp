@@ -12,6 +12,7 @@
 #include "model/StyleList.h"
 #include "model/StyleManager.h"
 #include "platform/TickCount.h"
+#include "support/QuietDocWindow.h"
 
 #include <climits>
 
@@ -588,33 +589,12 @@ TEST_F(FieldResultsForPageTest, HeaderStyleReferencesLookOnTheirOwnPageFirst)
 }
 
 // A focused window that counts the caret placements and repaints the document asks for.
-class TFeedbackDocForm : public TDocFormServices
+class TFeedbackDocForm : public TQuietDocWindow
 {
 public:
-    TPixelRect ClientRect() const override { return { 0, 0, 800, 600 }; }
-    void ArrangeControls(const TPixelRect&) override {}
-    void SetViewRect(const TPixelRect&) override {}
-    void SetScrollBarRange(TScrollBarKind, int32_t, int32_t) override {}
-    void UpdateScrollPageSizes() override {}
-    void UpdateScrollBars() override {}
     void RefreshRulers() override { ++Repaints; }
-    void RefreshHorizontalRuler() override {}
-    void ScrollWindow(int32_t, int32_t) override {}
-    void UpdateWindow() override {}
-    void PaintNow(const TRegion&, const std::function<void(TDeviceContext&)>&) override {}
-    void HideCaret() override {}
     void ShowCaret() override { ++CaretPlacements; }
-    void UpdateCaretAllowed() override {}
-    void RecreateCaret() override {}
     bool HasFocus() const override { return true; }
-    void CancelDragFeedback() override {}
-    void CancelMode() override {}
-    bool IsShowing() const override { return true; }
-    bool IsMinimized() const override { return false; }
-    bool IsMaximized() const override { return false; }
-    void Restore() override {}
-    void Maximize() override {}
-    void BringToFront() override {}
 
     int CaretPlacements { 0 };
     int Repaints { 0 };

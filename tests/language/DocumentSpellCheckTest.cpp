@@ -18,6 +18,7 @@
 #include "support/TestSpellcheckers.h"
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -43,23 +44,13 @@ class DocumentSpellCheckTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        m_savedOptions = GetOptions().SpellCheck.Flags2;
-        GetOptions().SpellCheck.Flags2 = 0x1F0;
-        TSpellcheckManager& manager = SpellcheckManager();
-        manager.UnloadSpellcheckers();
-        manager.AddSpellchecker(WriteTestSpellchecker(m_dir.Path().string() + "/", English,
-                                                      { "the", "cat", "sat", "on", "mat",
-                                                        "a", "dog", "ran", "one", "two",
-                                                        "word" }),
-                                English);
-        manager.ResetAll();
+        // Reports doubled words.
+        m_spelling.emplace(m_dir.Path().string() + "/", English,
+                           std::vector<std::string> { "the", "cat", "sat", "on", "mat", "a",
+                                                      "dog", "ran", "one", "two", "word" },
+                           0x1F0);
     }
-    void TearDown() override
-    {
-        SpellcheckManager().UnloadSpellcheckers();
-        SpellcheckManager().ResetAll();
-        GetOptions().SpellCheck.Flags2 = m_savedOptions;
-    }
+    void TearDown() override { m_spelling.reset(); }
 
     // Writes the paragraphs into the document's main text, one vector of runs each.
     static void WriteDocument(TDoc& doc, const std::vector<std::vector<TRun>>& paragraphs)
@@ -88,27 +79,7 @@ protected:
         WriteDocument(doc, runs);
     }
 
-    // Every mark of the current generation as "paragraph:offset word", a mark for a
-    // language without spellchecker with " (none)" after it.
-    static std::vector<std::string> Marks(TDoc& doc)
-    {
-        std::vector<std::string> marks;
-        for (int32_t p = 0; p < doc.ParCount(); ++p) {
-            const TParSpellingState* state = doc.Par(p)->Spelling.get();
-            if (!state || state->Generation != SpellcheckManager().Generation)
-                continue;
-            for (const TSpellMark& mark : state->Marks) {
-                TTextSpan span;
-                span.Start.Paragraph = p;
-                span.Start.Offset = mark.Start;
-                span.Length = mark.End - mark.Start;
-                marks.push_back(std::to_string(p) + ":" + std::to_string(mark.Start) + " " +
-                                doc.GetSpanText(span) +
-                                (mark.Kind == UnsupportedLanguageMark ? " (none)" : ""));
-            }
-        }
-        return marks;
-    }
+    static std::vector<std::string> Marks(TDoc& doc) { return CurrentSpellMarks(doc); }
 
     static void CheckShown(TDoc& doc, int32_t paragraph, int32_t from, int32_t to)
     {
@@ -127,7 +98,7 @@ protected:
 
 private:
     TempDir m_dir;
-    uint16_t m_savedOptions { 0 };
+    std::optional<TTestSpellcheckerScope> m_spelling;
 };
 
 struct TShownCase
@@ -183,13 +154,11 @@ TEST_F(DocumentSpellCheckTest, TheTrackedWordIsNeverMarked)
 {
     TDoc doc;
     WriteEnglish(doc, { "the cat szat on teh" });
-    TDocSpellProgress& progress = DocSpellProgress(doc);
-    progress.Tracked = true;
-    progress.TrackedWord.Start.Offset = 16;
-    progress.TrackedWord.Length = 3;
+    doc.SpellWordTracked = true;
+    doc.TrackedWord.Start.Offset = 16;
+    doc.TrackedWord.Length = 3;
     CheckShown(doc, 0, 0, doc.Par(0)->Length());
     EXPECT_EQ(Marks(doc), std::vector<std::string> { "0:8 szat" });
-    ForgetDocSpellProgress(doc);
 }
 
 TEST_F(DocumentSpellCheckTest, BackgroundSlicesReachTheEndAndMarkEveryParagraph)
@@ -204,8 +173,8 @@ TEST_F(DocumentSpellCheckTest, BackgroundSlicesReachTheEndAndMarkEveryParagraph)
                                               "0:40 ran", "0:44 away", "0:49 from",
                                               "2:2 dgo", "3:12 the" };
     EXPECT_EQ(Marks(doc), expected);
-    EXPECT_TRUE(DocSpellProgress(doc).MisspellingsFound);
-    EXPECT_FALSE(DocSpellProgress(doc).UnsupportedLanguageFound);
+    EXPECT_TRUE(doc.SpellMisspellingsFound);
+    EXPECT_FALSE(doc.SpellUnsupportedFound);
     for (int32_t p = 0; p < doc.ParCount(); ++p)
         EXPECT_TRUE(ParagraphSpellingValid(*doc.Par(p), 0, doc.Par(p)->Length())) << p;
     // Shown text already checked is not checked again: nothing new is counted.
@@ -213,12 +182,11 @@ TEST_F(DocumentSpellCheckTest, BackgroundSlicesReachTheEndAndMarkEveryParagraph)
     EXPECT_EQ(SpellcheckManager().LastCheckCount, 0);
     EXPECT_EQ(Marks(doc), expected);
     // A new generation starts the background check over.
-    ForgetDocSpellProgress(doc);
+    doc.SpellBackgroundPosition = TTextPosition();
     SpellcheckManager().ResetAll();
     EXPECT_TRUE(Marks(doc).empty());
     CheckInBackgroundToTheEnd(doc);
     EXPECT_EQ(Marks(doc), expected);
-    ForgetDocSpellProgress(doc);
 }
 
 struct TNextCase

@@ -2,7 +2,6 @@
 #include "foundation/Options.h"
 #include "language/SpellcheckManager.h"
 #include "language/Spellchecker.h"
-#include "language/WordCheck.h"
 #include "model/Doc.h"
 #include "model/Field.h"
 #include "support/ParagraphBuilder.h"
@@ -248,18 +247,21 @@ TEST(WordFinderTest, TheWordBeingTypedStaysWhole)
         WriteTestSpellchecker(dir.Path().string() + "/", English, { "blue", "green" }), English);
     TDoc doc;
     WriteParagraph(doc, English, "a blue-green");
-    TTextPosition typedStart;
-    typedStart.Offset = 2;
-    SetTypedWordQuery([&]() -> std::optional<TTypedWordUnderCheck> {
-        return TTypedWordUnderCheck { typedStart };
-    });
     TTextPosition position;
     position.Offset = 9;
     int32_t language = 0;
-    const std::string whileTyped = doc.GetSpanText(manager.GetWordAt(doc, position, language));
-    SetTypedWordQuery({});
-    EXPECT_EQ(whileTyped, "blue-green");
-    // That verdict was not kept: once typed, the compound is cut.
+    // The word tracked as the one being typed.
+    doc.SpellWordTracked = true;
+    doc.TrackedWord.Start.Offset = 2;
+    doc.TrackedWord.Length = 10;
+    EXPECT_EQ(doc.GetSpanText(manager.GetWordAt(doc, position, language)), "blue-green");
+    doc.SpellWordTracked = false;
+    // While the word being typed is looked for, the word at the caret.
+    doc.Caret.Offset = 9;
+    doc.DeterminingTrackedWord = true;
+    EXPECT_EQ(doc.GetSpanText(manager.GetWordAt(doc, position, language)), "blue-green");
+    doc.DeterminingTrackedWord = false;
+    // Those verdicts were not kept: once typed, the compound is cut.
     EXPECT_EQ(doc.GetSpanText(manager.GetWordAt(doc, position, language)), "green");
 }
 

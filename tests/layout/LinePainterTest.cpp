@@ -329,8 +329,8 @@ TEST_F(LinePainterTest, SpellingMarksAreAZigzagUnderTheBaselineAnchoredToTheDocu
     constexpr int32_t Red = 0x0000FF;
     GetOptions().SpellCheck.Flags2 =
         TSpellCheckOptions::scShowMarks | TSpellCheckOptions::scCheckAsYouType;
-    // A document that was never checked shows no marks.
-    doc.SpellState = TDoc::TSpellState::MisspellingsSeen;
+    // A document whose check has started: one never checked shows no marks.
+    doc.SpellState = TDoc::TSpellState::Checking;
     Build().Text("a wrod here").End();
     Layout(8640);
     AddParagraphSpellMark(*par, 2, 6, Red);
@@ -349,6 +349,11 @@ TEST_F(LinePainterTest, SpellingMarksAreAZigzagUnderTheBaselineAnchoredToTheDocu
         EXPECT_EQ(ColourCount(area, Red), X(6) - X(2) + 1);
     }
     doc.ScrollOrigin.X = 0;
+    // A document never checked shows none either.
+    doc.SpellState = TDoc::TSpellState::NotStarted;
+    Paint();
+    EXPECT_EQ(ColourCount({ 0, 0, Bitmap.Width(), Bitmap.Height() }, Red), 0);
+    doc.SpellState = TDoc::TSpellState::Checking;
     // The same on a printer: no marks.
     doc.SetFlag(dfDirectOutput, true);
     Paint();

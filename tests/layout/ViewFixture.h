@@ -8,6 +8,7 @@
 #include "model/MainFormServices.h"
 #include "platform/DeviceContext.h"
 #include "platform/ServiceBitmap.h"
+#include "support/QuietDocWindow.h"
 #include "support/TableBuilder.h"
 
 #include <string>
@@ -15,7 +16,7 @@
 
 // A document window that records what the document asks of it; its client area is a
 // bitmap of its own, so that what the document copies to the window can be read.
-class TFakeDocForm : public TDocFormServices
+class TFakeDocForm : public TQuietDocWindow
 {
 public:
     struct TScroll
@@ -45,7 +46,6 @@ public:
     {
         (kind == TScrollBarKind::Horizontal ? Horizontal : Vertical) = { maximum, largeChange };
     }
-    void UpdateScrollPageSizes() override {}
     void UpdateScrollBars() override { ++ScrollBarUpdates; }
     void RefreshRulers() override { ++RulerRefreshes; }
     void RefreshHorizontalRuler() override { ++HorizontalRulerRefreshes; }
@@ -59,13 +59,6 @@ public:
         paint(dc);
         dc.Flush();
     }
-    void HideCaret() override {}
-    void ShowCaret() override {}
-    void UpdateCaretAllowed() override {}
-    void RecreateCaret() override {}
-    void CancelDragFeedback() override {}
-    void CancelMode() override {}
-    bool IsShowing() const override { return true; }
     bool IsMinimized() const override { return Minimized; }
     bool IsMaximized() const override { return Maximized; }
     void Restore() override { Minimized = false; }
