@@ -290,15 +290,9 @@ int64_t TMainTimerWork::SpellingDelay(const TDoc& doc)
     // A document check of its own (the Spellcheck command) has the document meanwhile.
     if (!BackgroundSpellingAllowed() || doc.SpellCheckRunning)
         return NoTick;
-    const int64_t period = TimerPeriod(TTimer::Spelling);
-    if (doc.SpellState == TDoc::TSpellState::Checking || doc.SpellRepaintPending)
-        return period;
-    if (!doc.SpellWordTracked)
-        return NoTick;
-    // A word being typed in a settled document: one run when it has waited long enough
-    // to be judged, and none after it, whatever that run decided.
-    const int64_t waited = TickCount() - doc.TrackedWordTime;
-    return waited < TrackedWordPatience ? std::max(TrackedWordPatience - waited, period) : NoTick;
+    // A word being typed keeps the check under way until it is judged: by the separator
+    // after it, the caret leaving it, or the runs here once it was left alone long enough.
+    return BackgroundSpellWorkWaits(doc) ? TimerPeriod(TTimer::Spelling) : NoTick;
 }
 
 bool TMainTimerWork::WritingTargetBlinks(const TDoc& doc)

@@ -50,9 +50,6 @@ public:
     // milliseconds, at most one per pause.
     static constexpr int64_t CountSliceBudget = 10;
     static constexpr int64_t CountSlicePause = 50;
-    // A word being typed is judged by the background check once it was left alone this
-    // long, milliseconds.
-    static constexpr int64_t TrackedWordPatience = 5000;
     // A reached writing target's panel changes colour this often, milliseconds.
     static constexpr int64_t WritingTargetBlinkPeriod = 500;
     // While background layout adds pages, the status bar's page count follows this often,

@@ -97,19 +97,18 @@ bool OnEarlierLine(TDoc& doc, TTextPosition position, TTextPosition other)
 }
 
 // The character before the caret ends a word that the paragraph's spelling, up to date
-// over the word, marks as misspelt.
+// there, marks as misspelt.
 bool MisspellingEndsBeforeCaret(const TDoc& doc)
 {
     const TTextPosition& caret = doc.Caret;
     const int32_t before = caret.Offset - 1;
     const TPar& par = *doc.Par(caret.Paragraph);
-    if (before < 0 || !par.Spelling)
+    if (before < 0 || !ParagraphSpellingValid(par, before, caret.Offset))
         return false;
     const std::vector<TSpellMark>& marks = par.Spelling->Marks;
     const auto mark = std::find_if(marks.begin(), marks.end(),
                                    [before](const TSpellMark& each) { return each.End == before; });
-    return mark != marks.end() && mark->Kind == MisspellingMarkKind &&
-           ParagraphSpellingValid(par, mark->Start, mark->End);
+    return mark != marks.end() && mark->Kind == MisspellingMarkKind;
 }
 
 // A new marker like the one given, to put back after the character typed at its place.

@@ -386,10 +386,6 @@ TEST_F(MainTimersTest, TheSpellingTimerTicksOnlyWhileTheBackgroundCheckHasWork)
 
     using TState = TDoc::TSpellState;
     const int64_t period = TMainTimerWork::TimerPeriod(TTimer::Spelling);
-    const auto trackedBefore = [&doc](int64_t milliseconds) {
-        doc.SpellWordTracked = true;
-        doc.TrackedWordTime = g_now - milliseconds;
-    };
     struct TCase
     {
         const char* What;
@@ -407,12 +403,14 @@ TEST_F(MainTimersTest, TheSpellingTimerTicksOnlyWhileTheBackgroundCheckHasWork)
               doc.SpellRepaintPending = true;
           },
           period, true },
-        // A word being typed in a settled document is judged after five seconds, once.
-        { "a word typed just now", [&] { trackedBefore(0); },
-          TMainTimerWork::TrackedWordPatience, true },
-        { "a word typed four seconds ago", [&] { trackedBefore(4000); }, 1000, true },
-        { "a word whose time is nearly up", [&] { trackedBefore(4995); }, period, true },
-        { "a word whose time is up had its run", [&] { trackedBefore(5000); }, NoTick, true },
+        // A word being typed is judged by the runs of a check under way only: left over in
+        // a settled document it would keep the timer ticking for nothing.
+        { "a word left tracked in a settled document",
+          [&] {
+              doc.SpellState = TState::Clean;
+              doc.SpellWordTracked = true;
+          },
+          NoTick, true },
         { "checking as you type off",
           [&] {
               doc.SpellState = TState::Checking;

@@ -1,11 +1,14 @@
+#include "commands/StatusBarActions.h"
 #include "commands/StatusBarModel.h"
 #include "commands/StatusTextStack.h"
 #include "commands/ZoomSlider.h"
+#include "documents/DocDispatcher.h"
 #include "foundation/Options.h"
 #include "foundation/ScopeGuard.h"
 #include "model/Doc.h"
 
 #include <array>
+#include <memory>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -295,6 +298,21 @@ TEST(StatusBarInfo, TheSpellingIndicatorShowsTheDocumentsSpellState)
         EXPECT_EQ(StatusPanelHint(spSpelling, info).rfind(SpellStateText(c.Shown), 0), 0u)
             << StatusPanelHint(spSpelling, info);
     }
+}
+
+TEST(StatusBarActions, AClickOnTheSpellingIndicatorStartsTheActiveDocumentsCheck)
+{
+    TStatusBarActions actions;
+    actions.SpellStatusClick(); // no document is open: nothing to act on
+    TDoc& doc = *GetDocDispatcher().Documents.emplace_back(std::make_unique<TDoc>());
+    const TScopeGuard closed([] {
+        SetActiveDoc(nullptr);
+        GetDocDispatcher().Documents.clear();
+    });
+    SetActiveDoc(&doc);
+    ASSERT_EQ(doc.SpellState, TDoc::TSpellState::NotStarted);
+    actions.SpellStatusClick();
+    EXPECT_EQ(doc.SpellState, TDoc::TSpellState::Checking);
 }
 
 TEST(StatusBarInfo, BarIsWantedByOptionCustomizingAndFullScreen)
