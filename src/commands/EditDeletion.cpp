@@ -98,11 +98,12 @@ bool DeletionJoinsTables(TDoc& doc, const TTextRange& range)
 }
 
 // The single-character deletion of Delete and Backspace: the step joins the run of
-// typed and deleted characters that undo takes back at once.
+// typed and deleted characters that undo takes back at once. A word that lost a letter is
+// being typed again: spelling as you type judges it only once it is finished.
 void DeleteCharacterRange(TDoc& doc, const TTextPosition& start, const TTextPosition& end,
                           uint16_t flags, uint8_t code)
 {
-    // Stand-in until spell checking tracks edited words: no word or deletion byte is set.
+    // Stand-in until deletion reads the editing-a-word and backspace bytes: none is set.
     doc.Perform(
         TDeleteRangeRequest { .Fragment = nullptr, .Start = start, .End = end, .Flags = flags });
     if (doc.Flag(dfStepRecorded) && doc.LastStep()) {
@@ -113,6 +114,9 @@ void DeleteCharacterRange(TDoc& doc, const TTextPosition& start, const TTextPosi
             step.Typing = 1;
         step.Deletion = 1;
     }
+    // A paragraph mark joins two paragraphs: no word goes on there.
+    if (start.Paragraph == end.Paragraph && !IsWordSeparator(code))
+        doc.TrackWordAtCaret(true);
     PlayEventSound(seDeletion);
 }
 

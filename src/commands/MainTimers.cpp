@@ -9,6 +9,7 @@
 #include "foundation/ProcessFlags.h"
 #include "foundation/ScopeGuard.h"
 #include "foundation/UserInput.h"
+#include "language/LiveSpelling.h"
 #include "layout/Pagination.h"
 #include "model/Colors.h"
 #include "model/Doc.h"
@@ -86,6 +87,7 @@ int32_t TMainTimerWork::TimerPeriod(TTimer timer)
 TMainTimerWork::TMainTimerWork() : m_safeCopyReference(TickCount())
 {
     SafeCopyWriter = [](TDoc& doc) { doc.SaveSafeCopy(); };
+    SpellcheckStep = BackgroundSpellStep;
     DuvaveZiduWriter = [](TDoc& doc) { doc.Save(); };
     BackupWriter = [](TDoc& doc) {
         // The file as the last save left it, then the document as it is now.
@@ -163,12 +165,16 @@ int64_t TMainTimerWork::TickDelay(TTimer timer) const
     }
     case TTimer::FontCache:
         return FontUses() != m_fontUsesAtSort ? period : NoTick;
-    case TTimer::Spelling:
-        if (SpellcheckStep && doc)
-            return period;
-        if (doc && WritingTargetBlinks(*doc))
-            return std::max(WritingTargetBlinkPeriod - (TickCount() - m_lastTargetBlink), period);
-        return NoTick;
+    case TTimer::Spelling: {
+        if (!doc)
+            return NoTick;
+        const int64_t spelling = SpellcheckStep ? SpellingDelay(*doc) : NoTick;
+        if (!WritingTargetBlinks(*doc))
+            return spelling;
+        const int64_t blink =
+            std::max(WritingTargetBlinkPeriod - (TickCount() - m_lastTargetBlink), period);
+        return spelling == NoTick ? blink : std::min(spelling, blink);
+    }
     case TTimer::Animation: {
         return doc && doc->SpellState == TDoc::TSpellState::Checking ? period : NoTick;
     }
@@ -261,11 +267,32 @@ void TMainTimerWork::FontCacheTick()
 
 void TMainTimerWork::SpellingTick()
 {
-    if (!SpellcheckStep || m_spellingRunning || !GetActiveDoc())
+    TDoc* doc = GetActiveDoc();
+    if (!SpellcheckStep || m_spellingRunning || !doc || !BackgroundSpellingAllowed() ||
+        doc->SpellCheckRunning)
         return;
     m_spellingRunning = true;
     TScopeGuard notRunning([this] { m_spellingRunning = false; });
-    SpellcheckStep();
+    SpellcheckStep(*doc);
+}
+
+bool TMainTimerWork::BackgroundSpellingAllowed()
+{
+    if (!(GetOptions().SpellCheck.Flags2 & TSpellCheckOptions::scCheckAsYouType))
+        return false;
+    // A modal dialog runs over the main window: the check waits until it closes.
+    const TMainFormServices* form = GetMainForm();
+    return !form || form->IsWindowEnabled();
+}
+
+int64_t TMainTimerWork::SpellingDelay(const TDoc& doc)
+{
+    // A document check of its own (the Spellcheck command) has the document meanwhile.
+    if (!BackgroundSpellingAllowed() || doc.SpellCheckRunning)
+        return NoTick;
+    // A word being typed keeps the check under way until it is judged: by the separator
+    // after it, the caret leaving it, or the runs here once it was left alone long enough.
+    return BackgroundSpellWorkWaits(doc) ? TimerPeriod(TTimer::Spelling) : NoTick;
 }
 
 bool TMainTimerWork::WritingTargetBlinks(const TDoc& doc)

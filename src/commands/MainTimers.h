@@ -98,8 +98,8 @@ public:
     TDocWriter BackupWriter;
     // Saves the changed Duvave Zidu into its own file (TDoc::Save).
     TDocWriter DuvaveZiduWriter;
-    // Stand-in until background spell checking is built: one step of it.
-    std::function<void()> SpellcheckStep;
+    // One run of the background spell check of the active document (BackgroundSpellStep).
+    std::function<void(TDoc&)> SpellcheckStep;
 
     // The tick of the last safe-copy pass (at first, when the work was made).
     int64_t SafeCopyReference() const { return m_safeCopyReference; }
@@ -120,6 +120,11 @@ private:
     static bool CountsWanted(const TDoc& doc);
     // The document's reached writing target blinks in a shown panel.
     static bool WritingTargetBlinks(const TDoc& doc);
+    // Spelling as you type is on and the main window is free for the background check.
+    static bool BackgroundSpellingAllowed();
+    // When the background spell check of the document needs its next run; NoTick while
+    // it has nothing to do.
+    static int64_t SpellingDelay(const TDoc& doc);
 
     std::function<void()> m_tickSubscriber;
     int32_t m_animationPhase { 0 };

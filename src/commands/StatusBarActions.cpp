@@ -7,6 +7,7 @@
 #include "documents/DocDispatcher.h"
 #include "foundation/CommandNumbers.h"
 #include "foundation/MenuResources.h"
+#include "language/SpellcheckManager.h"
 #include "model/Doc.h"
 #include "model/LangManager.h"
 #include "model/VarCommandParam.h"
@@ -140,6 +141,12 @@ void TStatusBarActions::FillPanelMenu(int32_t panel, const TStatusInfo& info, TM
         break;
     }
     FillResourceMenu("STATBAR", menu);
+}
+
+void TStatusBarActions::SpellStatusClick()
+{
+    if (TDoc* doc = GetActiveDoc())
+        SpellcheckManager().StatusBarClick(*doc);
 }
 
 void TStatusBarActions::ShowWritingTargetDialog()

@@ -24,8 +24,10 @@ public:
     // What a greyed command says about itself in hints (CommandMenus.h's
     // DisabledCommandHint); empty while it is enabled.
     virtual std::string DisabledHint(int32_t commandId);
-    // Stand-in until the spell checker's status action is built: a click does nothing.
-    virtual void SpellStatusClick() {}
+    // A click on the spelling indicator, which the bar takes only while the program is
+    // active and a document is open: the active document's spell check walks on to the
+    // next problem and opens the spelling menu there, or starts when it has not yet.
+    virtual void SpellStatusClick();
     // Runs the Writing Target dialog that the user interface installed; nothing before.
     virtual void ShowWritingTargetDialog();
     // What a right click on the position panels offers instead of a menu: the names of the

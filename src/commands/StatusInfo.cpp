@@ -125,8 +125,7 @@ TStatusInfo GatherStatusInfo(TDoc& doc, uint32_t shownPanels)
     const bool asYouType =
         (GetOptions().SpellCheck.Flags2 & TSpellCheckOptions::scCheckAsYouType) != 0;
     info.SpellState = asYouType ? static_cast<uint8_t>(doc.SpellState) : 0;
-    // Stand-in until background spell checking is built: checking is never in progress.
-    info.SpellChecking = false;
+    info.SpellChecking = asYouType && doc.SpellState == TDoc::TSpellState::Checking;
 
     if (!doc.FileName.empty() && !doc.Flag(dfSaving))
         info.FileSize = doc.FileSize;

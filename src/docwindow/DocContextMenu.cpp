@@ -84,12 +84,16 @@ QMenu* ShowContextMenuTree(TDocView& view, TMenuNode tree, QPoint globalPoint,
     return menu;
 }
 
-QMenu* PopupSpellingMenu(TDocView& view, QPoint clientPoint)
+QMenu* PopupSpellingMenu(TDocView& view, QPoint clientPoint, TMenuPoint pointKind)
 {
     TDoc& doc = view.Document();
     const TContextSpelling spelling = ProgramSpelling();
     const TMisspeltWordAtCaretPos& word = spelling.Manager->WordAtCaret;
-    const TTextPosition clicked = HitAt(doc, clientPoint, TMenuPoint::Pointer).CaretPos;
+    // The keyboard's point stands right of the caret: at a word's end it would hit the
+    // next word, and the menu's items would act there.
+    const TTextPosition clicked = pointKind == TMenuPoint::Caret
+                                      ? doc.Caret
+                                      : HitAt(doc, clientPoint, TMenuPoint::Pointer).CaretPos;
 
     // The word's first line gives the top of what the menu keeps clear, its last line the
     // bottom; the menu starts just right of and below the word's end.
@@ -124,7 +128,7 @@ QMenu* ShowDocContextMenu(TDocView& view, QPoint clientPoint, TMenuPoint pointKi
         doc, [&] { return HitAt(doc, clientPoint, pointKind); }, spelling);
     using TOutcome = TRightClickChoice::TOutcome;
     if (choice.Outcome == TOutcome::SpellingMenu)
-        return PopupSpellingMenu(view, clientPoint);
+        return PopupSpellingMenu(view, clientPoint, pointKind);
     if (choice.Outcome != TOutcome::Menu || choice.Pieces.none())
         return nullptr;
     TMenuNode tree = BuildMergedContextMenu(choice.Pieces);

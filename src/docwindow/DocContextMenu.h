@@ -27,8 +27,10 @@ enum class TMenuPoint : uint8_t
 QMenu* ShowDocContextMenu(TDocView& view, QPoint clientPoint, TMenuPoint pointKind,
                           std::optional<QRect> excluded = std::nullopt);
 
-// The spelling menu over the word the spell checker holds, for the click position.
-QMenu* PopupSpellingMenu(TDocView& view, QPoint clientPoint);
+// The spelling menu over the word the spell checker holds, for the click position; the
+// keyboard's menu is for the caret itself, wherever beside it the menu's point lies.
+QMenu* PopupSpellingMenu(TDocView& view, QPoint clientPoint,
+                         TMenuPoint pointKind = TMenuPoint::Pointer);
 
 // The keyboard's menu: the caret moves into the selection when it stands outside it, and
 // the menu opens for a click just right of the caret's middle, kept off the caret's line.

@@ -370,7 +370,22 @@ private:
     // Whether a warning sounded.
     bool PlayWarningSound(uint8_t character);
     void PlayKeystrokeSound();
-    void AfterTypedStep(uint8_t character, TJoin join);
+    // A place where the typed character went in.
+    struct TTypedPlace
+    {
+        TJoin Join { TJoin::No };
+        // Of the places of an overtyped multiple selection only the last plays sounds.
+        bool Last { true };
+        // A word was being typed when the key came; the editing step forgets it.
+        bool WordWasTracked { false };
+    };
+    // What follows the step that typed the character: AutoCorrect, then spelling as you
+    // type.
+    void AfterTypedStep(uint8_t character, const TTypedPlace& place);
+    // A word character goes on with the word being typed, which no check judges yet; a
+    // separator ends it, and it is checked at once.
+    void SpellTypedCharacter(uint8_t character, const TTypedPlace& place);
+    void CheckWordBeforeCaret();
     void AskAboutBlockedSounds();
 
     // --- Mouse selections

@@ -10,6 +10,7 @@
 #include "foundation/OptionalMessages.h"
 #include "foundation/Options.h"
 #include "foundation/ScopeGuard.h"
+#include "language/ParagraphSpelling.h"
 #include "layout/Line.h"
 #include "model/CaretGeometry.h"
 #include "model/CompoundFragment.h"
@@ -17,14 +18,17 @@
 #include "model/Field.h"
 #include "model/MainFormServices.h"
 #include "model/Par.h"
+#include "model/ParSpellingState.h"
 #include "model/PushedFlags.h"
 #include "model/UndoNames.h"
 #include "services/KeySounds.h"
+#include "services/SoundEvents.h"
 
 #include <algorithm>
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -33,13 +37,15 @@ constexpr int32_t LockWarningSound = 12470;
 constexpr int32_t EndOfLineSound = 12500;
 constexpr int32_t OvertypingSound = 12460;
 constexpr int32_t KeystrokeSound = 12000;
-constexpr int32_t AutocorrectSound = 2200;
 // The blocked playbacks after which the user is asked to switch sounds off.
 constexpr int32_t BlockedSoundsBeforeQuestion = 5;
 constexpr int32_t BlockedSoundsEntry = 46;
 // How near its line's right end the caret rings the end-of-line warning: layout units,
 // those of the line's own positions (an eighth of a pixel), so about three characters.
 constexpr int32_t EndOfLineDistance = 200;
+
+// The zigzag colour of a misspelt or doubled word, which is its mark's kind.
+constexpr int32_t MisspellingMarkKind = 0x0000FF;
 
 // Control characters, DEL and the C1 controls are keys' by-products, never text.
 bool IsControlCharacter(char32_t character)
@@ -74,6 +80,35 @@ bool CaretNearLineEnd(TDoc& doc)
         return false;
     const int32_t i = std::clamp(doc.Caret.Offset - line->FirstPosition, 0, line->Count);
     return line->AvailableWidth - line->Boundary(i) <= EndOfLineDistance;
+}
+
+bool SpellingAsYouType()
+{
+    return (GetOptions().SpellCheck.Flags2 & TSpellCheckOptions::scCheckAsYouType) != 0;
+}
+
+// Whether the position lies on a line above the other's, in the document's order.
+bool OnEarlierLine(TDoc& doc, TTextPosition position, TTextPosition other)
+{
+    doc.LocatePosition(position);
+    doc.LocatePosition(other);
+    return position.Paragraph < other.Paragraph ||
+           (position.Paragraph == other.Paragraph && position.Line < other.Line);
+}
+
+// The character before the caret ends a word that the paragraph's spelling, up to date
+// there, marks as misspelt.
+bool MisspellingEndsBeforeCaret(const TDoc& doc)
+{
+    const TTextPosition& caret = doc.Caret;
+    const int32_t before = caret.Offset - 1;
+    const TPar& par = *doc.Par(caret.Paragraph);
+    if (before < 0 || !ParagraphSpellingValid(par, before, caret.Offset))
+        return false;
+    const std::vector<TSpellMark>& marks = par.Spelling->Marks;
+    const auto mark = std::find_if(marks.begin(), marks.end(),
+                                   [before](const TSpellMark& each) { return each.End == before; });
+    return mark != marks.end() && mark->Kind == MisspellingMarkKind;
 }
 
 // A new marker like the one given, to put back after the character typed at its place.
@@ -158,6 +193,7 @@ void TDocFormCore::TypeCharacter(uint8_t character)
             sounds.SetMuted(false);
     });
 
+    const bool wordWasTracked = m_doc.SpellWordTracked;
     std::vector<TField*> markers;
     std::optional<TPushedFlags> quietView;
     const bool multiple = m_doc.HasSelection() && (m_doc.Selection->Count() > 1 ||
@@ -176,7 +212,7 @@ void TDocFormCore::TypeCharacter(uint8_t character)
     if (markers.empty()) {
         TypeAtCaret(character, TJoin::No);
         PlayKeystrokeSound();
-        AfterTypedStep(character, TJoin::No);
+        AfterTypedStep(character, { .WordWasTracked = wordWasTracked });
         // Stars and the start of a name typed before the caret offer the matching clips.
         if (GetOptions().ClipLibrary.Flags & TClipLibraryOptions::clReplaceAsYouType)
             ShowClipNamePopup(m_doc, nullptr);
@@ -191,9 +227,12 @@ void TDocFormCore::TypeCharacter(uint8_t character)
         const std::vector<TField*> removed { *marker };
         PerformStep(m_doc, TDeleteFieldsRequest { .Fields = removed }, TJoin::Yes, unTextInput);
         TypeAtCaret(character, TJoin::Yes);
-        if (marker + 1 == markers.rend())
+        const TTypedPlace typed { .Join = TJoin::Yes,
+                                  .Last = marker + 1 == markers.rend(),
+                                  .WordWasTracked = wordWasTracked };
+        if (typed.Last)
             PlayKeystrokeSound();
-        AfterTypedStep(character, TJoin::Yes);
+        AfterTypedStep(character, typed);
         PerformStep(m_doc, TInsertFieldRequest { .Field = copy }, TJoin::Yes, unTextInput);
     }
     quietView.reset();
@@ -273,17 +312,54 @@ void TDocFormCore::AskAboutBlockedSounds()
         sounds.DisableAllSounds();
 }
 
-void TDocFormCore::AfterTypedStep(uint8_t character, TJoin join)
+void TDocFormCore::AfterTypedStep(uint8_t character, const TTypedPlace& place)
 {
     if (!m_doc.Flag(dfStepRecorded))
         return;
     if (GetOptions().Autocorrect.Flags & TAutocorrectOptions::acAsYouType &&
         IsAutocorrectTrigger(character)) {
-        PerformStep(m_doc, TAutocorrectTypedWordRequest { .Typed = character }, join);
-        if (m_doc.Flag(dfStepRecorded))
-            GetKeySounds().Play(AutocorrectSound, TKeySounds::TInterrupt::Yes);
+        PerformStep(m_doc, TAutocorrectTypedWordRequest { .Typed = character }, place.Join);
+        if (m_doc.Flag(dfStepRecorded) && place.Last)
+            GetKeySounds().Play(se::AutoCorrect, TKeySounds::TInterrupt::Yes);
     }
-    // Spelling as you type looks at the word the character ended or goes on with, and
-    // word completion at the word typed so far.
-    // Stand-in until spelling as you type and word completion are built: neither runs.
+    SpellTypedCharacter(character, place);
+    // Stand-in until word completion is built: it does not look at the word typed so far.
+}
+
+void TDocFormCore::SpellTypedCharacter(uint8_t character, const TTypedPlace& place)
+{
+    const TTextPosition caret = m_doc.Caret;
+    if (!IsWordSeparatorAt(m_doc, caret.Paragraph, character, caret.Offset - 1)) {
+        m_doc.TrackWordAtCaret(true);
+        return;
+    }
+    if (SpellingAsYouType() && place.WordWasTracked && caret.Offset > 0)
+        CheckWordBeforeCaret();
+    if (place.Last && IsAutocorrectTrigger(character) && MisspellingEndsBeforeCaret(m_doc))
+        GetKeySounds().Play(se::MisspelledWord, TKeySounds::TInterrupt::Yes);
+}
+
+void TDocFormCore::CheckWordBeforeCaret()
+{
+    const TTextPosition caret = m_doc.Caret;
+    TTextSpan word;
+    {
+        // The typing step restarted the document's background check already: finding
+        // and checking the finished word must not restart it once more.
+        const bool skipped = std::exchange(m_doc.NoSpellState, true);
+        const TScopeGuard restore([this, skipped, caret] {
+            m_doc.NoSpellState = skipped;
+            m_doc.Caret = caret;
+        });
+        // The word the separator ended stands before it.
+        --m_doc.Caret.Offset;
+        m_doc.TrackWordAtCaret(false);
+        word = m_doc.TrackedWord;
+        m_doc.Caret = caret;
+        m_doc.CheckTrackedWord(false);
+    }
+    // A word wrapped onto the caret's line left its first part on the line above, whose
+    // mark the check has changed.
+    if (!m_doc.SpellWordTracked && word.Length > 0 && OnEarlierLine(m_doc, word.Start, caret))
+        m_doc.RepaintRange({ { caret.Paragraph, 0, 0, 0 }, caret });
 }

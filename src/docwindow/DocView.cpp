@@ -1,6 +1,7 @@
 #include "docwindow/DocView.h"
 
 #include "commands/CommandManager.h"
+#include "docwindow/ContextMenuPieces.h"
 #include "docwindow/DocContextMenu.h"
 #include "docwindow/DocForm.h"
 #include "docwindow/HintWindow.h"
@@ -808,6 +809,16 @@ void TDocView::resizeEvent(QResizeEvent* event)
     }
     update();
     RequestMainFormUpdate();
+}
+
+bool TDocView::SelectMisspeltWordAtCaret()
+{
+    return ::SelectMisspeltWordAtCaret(m_doc, ProgramSpelling());
+}
+
+void TDocView::PopupContextMenuAtCaret()
+{
+    ShowKeyboardContextMenu(*this);
 }
 
 void TDocView::contextMenuEvent(QContextMenuEvent* event)

@@ -109,6 +109,13 @@ public:
     // text, the rulers, the scroll bars or the frame around them.
     bool IsOverOwnWindow(const QPoint& screenPoint) const;
 
+    // --- Spelling -----------------------------------------------------------------------
+    // The misspelt or doubled word at the caret is selected, for the spelling menu.
+    bool SelectMisspeltWordAtCaret() override;
+    // The context menu the keyboard opens at the caret: the spelling menu on a misspelt
+    // word.
+    void PopupContextMenuAtCaret() override;
+
     // --- The window's own ------------------------------------------------------------
     // Sets the hints of the previous and next buttons, with their hot keys, again.
     void UpdateNavButtonHints() override;

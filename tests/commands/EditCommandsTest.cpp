@@ -374,6 +374,41 @@ TEST_F(EditCommandsTest, BackspaceDeletesBeforeTheCaretAndJoinsAtAParagraphStart
     EXPECT_EQ(doc.GetUndoStamp(), stamp);
 }
 
+// A word that lost a letter is being typed again: spelling as you type leaves it alone
+// until it is finished.
+TEST_F(EditCommandsTest, DeletingALetterTracksTheWordItWasIn)
+{
+    uint16_t& spelling = GetOptions().SpellCheck.Flags2;
+    const TScopeGuard restore([&spelling, saved = spelling] { spelling = saved; });
+    spelling |= TSpellCheckOptions::scCheckAsYouType;
+    struct TCase
+    {
+        const char* What;
+        std::initializer_list<std::string> Text;
+        TTextPosition Caret;
+        int32_t Command;
+        int32_t TrackedLength; // 0: no word tracked
+    };
+    const TCase cases[] = {
+        { "Backspace in a word", { "abcd e" }, { 0, 2 }, cmBackspace, 3 },
+        { "Delete in a word", { "abcd e" }, { 0, 1 }, cmDelete, 3 },
+        { "Backspace over a space", { "ab cd" }, { 0, 3 }, cmBackspace, 0 },
+        { "Delete of a space", { "ab cd" }, { 0, 2 }, cmDelete, 0 },
+        { "Backspace joining two paragraphs", { "one", "two" }, { 1, 0 }, cmBackspace, 0 },
+    };
+    for (const TCase& c : cases) {
+        Build(c.Text);
+        Caret(c.Caret.Paragraph, c.Caret.Offset);
+        doc.SpellWordTracked = false;
+        Run(c.Command);
+        EXPECT_EQ(doc.SpellWordTracked, c.TrackedLength > 0) << c.What;
+        if (c.TrackedLength > 0) {
+            EXPECT_EQ(doc.TrackedWord.Start.Offset, 0) << c.What;
+            EXPECT_EQ(doc.TrackedWord.Length, c.TrackedLength) << c.What;
+        }
+    }
+}
+
 TEST_F(EditCommandsTest, DeleteOnAnEmptyParagraphBetweenTablesLetsThemMeet)
 {
     GetOptions().Autocorrect.Flags |= TAutocorrectOptions::acCorrectTables;

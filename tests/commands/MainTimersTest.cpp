@@ -261,7 +261,7 @@ TEST_F(MainTimersTest, AFailedSpellingStepDoesNotStopLaterSteps)
     TDoc& doc = OpenDocument(1);
     SetActiveDoc(&doc);
     int steps = 0;
-    work.SpellcheckStep = [&] {
+    work.SpellcheckStep = [&](TDoc&) {
         if (++steps == 1)
             throw std::runtime_error("checker failed");
     };
@@ -340,8 +340,9 @@ TEST_F(MainTimersTest, EachTimerTicksWhileItsWorkWaits)
           [&] { doc.SpellState = TDoc::TSpellState::Clean; }, 300 },
         { "a tick subscriber", TTimer::Subscriber, [&] { work.SetTickSubscriber([] {}); },
           [&] { work.SetTickSubscriber({}); }, 150 },
-        { "a background spelling step", TTimer::Spelling, [&] { work.SpellcheckStep = [] {}; },
-          [&] { work.SpellcheckStep = nullptr; }, 10 },
+        { "a background spell check under way", TTimer::Spelling,
+          [&] { doc.SpellState = TDoc::TSpellState::Checking; },
+          [&] { doc.SpellState = TDoc::TSpellState::Clean; }, 10 },
         { "a full re-pagination", TTimer::Layout, [&] { doc.SetFlag(dfRepaginationPending, true); },
           [&] { doc.SetFlag(dfRepaginationPending, false); }, 0 },
         // The statistics fields wait for five seconds without input.
@@ -360,6 +361,86 @@ TEST_F(MainTimersTest, EachTimerTicksWhileItsWorkWaits)
         EXPECT_EQ(work.TickDelay(c.Timer), c.Delay) << c.Work;
         c.TakeBack();
         EXPECT_EQ(work.TickDelay(c.Timer), NoTick) << c.Work;
+    }
+}
+
+// The main window, enabled or under a modal dialog.
+class TEnablingForm : public TMainFormServices
+{
+public:
+    void RequestUpdate() override {}
+    bool IsWindowEnabled() const override { return Enabled; }
+    bool Enabled { true };
+};
+
+TEST_F(MainTimersTest, TheSpellingTimerTicksOnlyWhileTheBackgroundCheckHasWork)
+{
+    GetOptions().LoadSave.AutoSaveMinutes = 0;
+    TDoc& doc = OpenDocument(1);
+    SetActiveDoc(&doc);
+    TEnablingForm form;
+    SetMainForm(&form);
+    const TScopeGuard noForm([] { SetMainForm(nullptr); });
+    std::vector<TDoc*> stepped;
+    work.SpellcheckStep = [&stepped](TDoc& checked) { stepped.push_back(&checked); };
+
+    using TState = TDoc::TSpellState;
+    const int64_t period = TMainTimerWork::TimerPeriod(TTimer::Spelling);
+    struct TCase
+    {
+        const char* What;
+        std::function<void()> Set;
+        int64_t Delay;
+        bool Steps; // a tick that comes runs the step
+    };
+    const TCase cases[] = {
+        { "a document never changed waits for its first change", [] {}, NoTick, true },
+        { "a settled document", [&] { doc.SpellState = TState::MisspellingsSeen; }, NoTick, true },
+        { "a check under way", [&] { doc.SpellState = TState::Checking; }, period, true },
+        { "marks left to repaint",
+          [&] {
+              doc.SpellState = TState::Clean;
+              doc.SpellRepaintPending = true;
+          },
+          period, true },
+        // A word being typed is judged by the runs of a check under way only: left over in
+        // a settled document it would keep the timer ticking for nothing.
+        { "a word left tracked in a settled document",
+          [&] {
+              doc.SpellState = TState::Clean;
+              doc.SpellWordTracked = true;
+          },
+          NoTick, true },
+        { "checking as you type off",
+          [&] {
+              doc.SpellState = TState::Checking;
+              GetOptions().SpellCheck.Flags2 &= ~TSpellCheckOptions::scCheckAsYouType;
+          },
+          NoTick, false },
+        { "a dialog over the main window",
+          [&] {
+              doc.SpellState = TState::Checking;
+              form.Enabled = false;
+          },
+          NoTick, false },
+        { "the Spellcheck command works on the document",
+          [&] {
+              doc.SpellState = TState::Checking;
+              doc.SpellCheckRunning = true;
+          },
+          NoTick, false },
+    };
+    for (const TCase& c : cases) {
+        doc.SpellState = TState::NotStarted;
+        doc.SpellRepaintPending = doc.SpellWordTracked = doc.SpellCheckRunning = false;
+        GetOptions().SpellCheck.Flags2 |= TSpellCheckOptions::scCheckAsYouType;
+        form.Enabled = true;
+        stepped.clear();
+        c.Set();
+        EXPECT_EQ(work.TickDelay(TTimer::Spelling), c.Delay) << c.What;
+        work.Tick(TTimer::Spelling);
+        EXPECT_EQ(stepped, c.Steps ? std::vector<TDoc*> { &doc } : std::vector<TDoc*> {})
+            << c.What;
     }
 }
 

@@ -1,10 +1,14 @@
+#include "commands/StatusBarActions.h"
 #include "commands/StatusBarModel.h"
 #include "commands/StatusTextStack.h"
 #include "commands/ZoomSlider.h"
+#include "documents/DocDispatcher.h"
 #include "foundation/Options.h"
+#include "foundation/ScopeGuard.h"
 #include "model/Doc.h"
 
 #include <array>
+#include <memory>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -262,6 +266,53 @@ TEST(StatusBarInfo, GathersFromTheDocument)
     EXPECT_TRUE(info.SafeCopyCreated);
     EXPECT_TRUE(info.RestoredFromSafeCopy);
     EXPECT_EQ(StatusPanelText(spWritingTarget, info), "   300 of 300 chars   ");
+}
+
+TEST(StatusBarInfo, TheSpellingIndicatorShowsTheDocumentsSpellState)
+{
+    TDoc doc;
+    doc.InitNew();
+    TSpellCheckOptions& options = GetOptions().SpellCheck;
+    const uint16_t savedFlags = options.Flags2;
+    const TScopeGuard restore([&] { options.Flags2 = savedFlags; });
+    using TState = TDoc::TSpellState;
+    struct TCase
+    {
+        TState State;
+        bool AsYouType;
+        int32_t Shown;
+    };
+    const TCase cases[] = {
+        { TState::NotStarted, true, 1 },      { TState::Clean, true, 2 },
+        { TState::UnsupportedSeen, true, 3 }, { TState::MisspellingsSeen, true, 4 },
+        { TState::Checking, true, 5 },        { TState::Checking, false, 0 },
+        { TState::MisspellingsSeen, false, 0 },
+    };
+    for (const TCase& c : cases) {
+        doc.SpellState = c.State;
+        options.Flags2 = static_cast<uint16_t>(
+            c.AsYouType ? savedFlags | TSpellCheckOptions::scCheckAsYouType
+                        : savedFlags & ~TSpellCheckOptions::scCheckAsYouType);
+        const TStatusInfo info = GatherStatusInfo(doc, StatusPanelMask);
+        EXPECT_EQ(SpellIconState(info), c.Shown) << static_cast<int>(c.State) << c.AsYouType;
+        EXPECT_EQ(StatusPanelHint(spSpelling, info).rfind(SpellStateText(c.Shown), 0), 0u)
+            << StatusPanelHint(spSpelling, info);
+    }
+}
+
+TEST(StatusBarActions, AClickOnTheSpellingIndicatorStartsTheActiveDocumentsCheck)
+{
+    TStatusBarActions actions;
+    actions.SpellStatusClick(); // no document is open: nothing to act on
+    TDoc& doc = *GetDocDispatcher().Documents.emplace_back(std::make_unique<TDoc>());
+    const TScopeGuard closed([] {
+        SetActiveDoc(nullptr);
+        GetDocDispatcher().Documents.clear();
+    });
+    SetActiveDoc(&doc);
+    ASSERT_EQ(doc.SpellState, TDoc::TSpellState::NotStarted);
+    actions.SpellStatusClick();
+    EXPECT_EQ(doc.SpellState, TDoc::TSpellState::Checking);
 }
 
 TEST(StatusBarInfo, BarIsWantedByOptionCustomizingAndFullScreen)

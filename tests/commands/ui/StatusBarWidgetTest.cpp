@@ -53,11 +53,13 @@ public:
         return Greyed.contains(commandId) ? "why " + std::to_string(commandId) : std::string();
     }
     void ShowWritingTargetDialog() override { ++TargetDialogs; }
+    void SpellStatusClick() override { ++SpellClicks; }
 
     std::vector<TRun> Runs;
     std::set<int32_t> Greyed;
     bool SaveEnabled { true };
     int32_t TargetDialogs { 0 };
+    int32_t SpellClicks { 0 };
 };
 
 TStatusInfo SampleInfo()
@@ -190,6 +192,22 @@ TEST_F(StatusBarWidgetTest, ClicksRunThePanelsCommands)
     actions.Runs.clear();
     Click(Centre(spWritingTime));
     Click(Centre(spIcons));
+    EXPECT_TRUE(actions.Runs.empty());
+}
+
+TEST_F(StatusBarWidgetTest, TheSpellingIndicatorTakesClicksOutsidePrintPreview)
+{
+    Click(Centre(spSpelling));
+    EXPECT_EQ(actions.SpellClicks, 1);
+    info.PrintPreview = true;
+    bar.ApplyInfo(&info, StatusPanelMask);
+    Click(Centre(spSpelling));
+    EXPECT_EQ(actions.SpellClicks, 1);
+    // Without a document the bar takes no clicks at all.
+    info.PrintPreview = false;
+    bar.ApplyInfo(nullptr, StatusPanelMask);
+    Click(Centre(spSpelling));
+    EXPECT_EQ(actions.SpellClicks, 1);
     EXPECT_TRUE(actions.Runs.empty());
 }
 

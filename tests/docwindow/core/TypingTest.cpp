@@ -10,8 +10,13 @@
 #include "model/CompoundFragment.h"
 #include "model/Par.h"
 #include "model/UndoNames.h"
+#include "support/ParagraphBuilder.h"
+#include "support/TempDir.h"
+#include "support/TestSpellcheckers.h"
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -186,6 +191,83 @@ TEST_F(TypedCharacterTest, OvertypingAMultipleSelectionTypesAtEveryPlaceAsOneSte
     EXPECT_EQ(Text(0), "text");
     EXPECT_EQ(Text(1), "second");
     EXPECT_FALSE(doc.CanUndo()) << "one undo took every place back";
+}
+
+// Typing in a document the program has open, checked as the user types with an English
+// spellchecker of a few words; the caret stands after "we saw".
+class SpellingAsYouTypeTest : public KeyTest
+{
+protected:
+    static constexpr int32_t English = 1033;
+    static constexpr int32_t MisspellingSound = 2180;
+
+    SpellingAsYouTypeTest()
+    {
+        // AutoCorrect would put some misspellings right before they are judged.
+        GetOptions().Autocorrect.Flags &= static_cast<uint16_t>(~TAutocorrectOptions::acAsYouType);
+        GetDocDispatcher().Documents.emplace_back(&doc, TDocDeleter::Borrowed());
+        TParagraphBuilder(Add()).Attr(TCharAttr::Language, English).Text("we saw").End();
+        Lay();
+        Place(0, 6);
+    }
+    ~SpellingAsYouTypeTest() override
+    {
+        GetDocDispatcher().Documents.clear();
+        GetOptions().Autocorrect.Flags = m_savedAutocorrect;
+    }
+
+    void TypeText(const std::string& text)
+    {
+        for (const char c : text)
+            ASSERT_TRUE(Type(static_cast<unsigned char>(c)));
+    }
+    std::vector<std::string> Misspellings() { return CurrentSpellMarks(doc); }
+    int64_t MisspellingSounds() const { return std::ranges::count(sounds.Played, MisspellingSound); }
+
+private:
+    TempDir m_dir;
+    TTestSpellcheckerScope m_spelling { m_dir.Path().string() + "/", English,
+                                        { "we", "saw", "the", "cat" },
+                                        static_cast<uint16_t>(GetOptions().SpellCheck.Flags2 |
+                                                              TSpellCheckOptions::scCheckAsYouType) };
+    uint16_t m_savedAutocorrect { GetOptions().Autocorrect.Flags };
+};
+
+using TStrings = std::vector<std::string>;
+
+TEST_F(SpellingAsYouTypeTest, AWordIsJudgedWhenTheSeparatorAfterItIsTyped)
+{
+    TypeText(" teh");
+    EXPECT_TRUE(doc.SpellWordTracked);
+    EXPECT_EQ(doc.TrackedWord.Start.Offset, 7);
+    EXPECT_EQ(doc.TrackedWord.Length, 3);
+    EXPECT_EQ(Misspellings(), TStrings {}) << "a word being typed is not judged";
+    EXPECT_EQ(MisspellingSounds(), 0);
+
+    TypeText(" ");
+    EXPECT_FALSE(doc.SpellWordTracked);
+    EXPECT_EQ(Misspellings(), TStrings { "0:7 teh" });
+    EXPECT_EQ(MisspellingSounds(), 1);
+    EXPECT_EQ(doc.Caret.Offset, 11) << "the caret is back after the space";
+    EXPECT_FALSE(doc.NoSpellState);
+
+    // A word spelt right ends without a sound; a comma ends a word as a space does.
+    TypeText("cat,");
+    EXPECT_EQ(Misspellings(), TStrings { "0:7 teh" });
+    EXPECT_EQ(MisspellingSounds(), 1);
+    TypeText(" tac.");
+    EXPECT_EQ(Misspellings(), (TStrings { "0:7 teh", "0:16 tac" }));
+    EXPECT_EQ(MisspellingSounds(), 2);
+}
+
+TEST_F(SpellingAsYouTypeTest, WithoutCheckingAsYouTypeNoWordIsTrackedOrJudged)
+{
+    GetOptions().SpellCheck.Flags2 &=
+        static_cast<uint16_t>(~TSpellCheckOptions::scCheckAsYouType);
+    TypeText(" teh ");
+    EXPECT_FALSE(doc.SpellWordTracked);
+    EXPECT_EQ(Misspellings(), TStrings {});
+    EXPECT_EQ(MisspellingSounds(), 0);
 }
 
 TEST_F(TypedCharacterTest, TheFifthBlockedSoundAsksOnce)

@@ -54,6 +54,18 @@ protected:
         SpellcheckManager().LoadSpellcheckers();
     }
 
+    // The spell checker holds "mispelt" as the misspelt word at the caret.
+    static void HoldMisspeltWord()
+    {
+        TSpellcheckManager& spelling = SpellcheckManager();
+        ListSpellcheckers(spelling, { 0x0409 });
+        TMisspeltWordAtCaretPos& word = spelling.WordAtCaret;
+        word.Span.Start = { 0, 17, 0, 0 };
+        word.Span.Length = 7;
+        word.Language = 0x0409;
+        word.Suggestions = { u"misspelt", u"dispelt" };
+    }
+
     // The caret's line across the screen, in screen pixels.
     QRect CaretBand()
     {
@@ -79,6 +91,9 @@ TEST_F(DocContextMenuTest, KeyboardMenuMovesTheCaretIntoTheSelectionAndKeepsItsL
               QCoreApplication::sendEvent(view, &event);
           } },
         { "Shift+F10", [this] { QTest::keyClick(view, Qt::Key_F10, Qt::ShiftModifier); } },
+        // The spelling indicator's click opens the same menu through the window.
+        { "spell checker",
+          [this] { static_cast<TDocFormServices*>(view)->PopupContextMenuAtCaret(); } },
     };
     for (const auto& [name, trigger] : triggers) {
         SCOPED_TRACE(name);
@@ -100,13 +115,7 @@ TEST_F(DocContextMenuTest, KeyboardMenuMovesTheCaretIntoTheSelectionAndKeepsItsL
 
 TEST_F(DocContextMenuTest, SpellingMenuNeverCoversTheWord)
 {
-    TSpellcheckManager& spelling = SpellcheckManager();
-    ListSpellcheckers(spelling, { 0x0409 });
-    TMisspeltWordAtCaretPos& word = spelling.WordAtCaret;
-    word.Span.Start = { 0, 17, 0, 0 };
-    word.Span.Length = 7; // "mispelt"
-    word.Language = 0x0409;
-    word.Suggestions = { u"misspelt", u"dispelt" };
+    HoldMisspeltWord();
 
     // The window at the top of the screen: the menu goes below the word; at the bottom,
     // with no room below, above it.
@@ -127,6 +136,23 @@ TEST_F(DocContextMenuTest, SpellingMenuNeverCoversTheWord)
             << "window top " << windowTop;
         menu->close();
     }
+}
+
+// The keyboard's menu point stands right of the caret; at a misspelt word's end it lies
+// over the next word, which the menu's items must not act on.
+TEST_F(DocContextMenuTest, TheKeyboardsSpellingMenuKeepsTheCaretAtTheWord)
+{
+    HoldMisspeltWord();
+    doc.SetCursorPos(0, 24, 0, 0);
+    doc.UpdateCaretCoordinates();
+    const TPixelPoint caret = view->FormCore()->DocToClient(doc.CaretPos);
+    const QPoint overNextWord(caret.X + 12, caret.Y + std::max(1, doc.CaretHeight / 2));
+
+    QPointer<QMenu> menu = PopupSpellingMenu(*view, overNextWord, TMenuPoint::Caret);
+    ASSERT_FALSE(menu.isNull());
+    EXPECT_EQ(doc.Caret.Paragraph, 0);
+    EXPECT_EQ(doc.Caret.Offset, 24);
+    menu->close();
 }
 
 } // namespace
