@@ -239,7 +239,8 @@ int32_t SpellMarkCount(const TDoc& doc)
 // The background check of the whole 1000-page document, with one word in fifty misspelt,
 // run by run as the spelling timer makes them, the paints they ask for delivered between
 // runs. Reported: the processor time of the whole check (paints included), the number of
-// runs, the median and the longest run, and the marks made.
+// runs, the first run (which starts the English spellchecker: its word tables are read on
+// first use), the median and the longest of the other runs, and the marks made.
 void BM_BackgroundSpellCheckOf1000Pages(benchmark::State& state)
 {
     constexpr int32_t RunLimit = 1'000'000;
@@ -259,8 +260,14 @@ void BM_BackgroundSpellCheckOf1000Pages(benchmark::State& state)
         }
         processor = ProcessorSeconds() - processorBefore;
     }
+    if (runs.size() < 2) {
+        state.SkipWithError("the check ended at once");
+        return;
+    }
     state.counters["cpu_s"] = processor;
     state.counters["runs"] = static_cast<double>(runs.size());
+    state.counters["first_run_ms"] = runs.front() / 1000.0;
+    runs.erase(runs.begin());
     state.counters["run_median_ms"] = Percentile(runs, 0.5) / 1000.0;
     state.counters["run_worst_ms"] = Percentile(runs, 1.0) / 1000.0;
     state.counters["marks"] = SpellMarkCount(doc);

@@ -18,6 +18,7 @@ void BuildParagraph(TPar& par, int32_t index, uint32_t& seed, TGeneratedTypos ty
     static const char* words[] = { "pagination", "of",    "long",  "documents", "flows",    "lines",
                                    "into",       "boxes", "while", "keeping",   "headings", "with",
                                    "their",      "text",  "and",   "widows",    "away" };
+    constexpr uint32_t WordCount = std::size(words);
     auto next = [&seed](uint32_t n) {
         seed = seed * 1103515245u + 12345u;
         return (seed >> 16) % n;
@@ -34,6 +35,8 @@ void BuildParagraph(TPar& par, int32_t index, uint32_t& seed, TGeneratedTypos ty
         par.Format[TParAttr::WidowControl] = 1;
         par.Format[TParAttr::SpaceAfter] = 120;
         const uint32_t count = 10 + next(120);
+        const bool prose = typos == TGeneratedTypos::OneWordInFifty;
+        uint32_t previous = WordCount;
         for (uint32_t w = 0; w < count; ++w) {
             if (next(13) == 0)
                 AppendObjectItem(par.Stream, static_cast<int>(TCharAttr::Bold),
@@ -44,10 +47,13 @@ void BuildParagraph(TPar& par, int32_t index, uint32_t& seed, TGeneratedTypos ty
             if (next(31) == 0)
                 AppendObjectItem(par.Stream, static_cast<int>(TCharAttr::Size),
                                  18 + 2 * static_cast<int32_t>(next(4)));
-            const char* word = words[next(17)];
-            const bool misspelt = typos == TGeneratedTypos::OneWordInFifty &&
-                                  static_cast<int32_t>(w) % TypoEvery == TypoEvery - 1;
-            par.Stream.AppendString(misspelt ? Typo : word);
+            uint32_t choice = next(WordCount);
+            // Prose rarely doubles a word; drawn from 17 words it would double one in 17.
+            if (prose && choice == previous)
+                choice = (choice + 1) % WordCount;
+            previous = choice;
+            const bool misspelt = prose && static_cast<int32_t>(w) % TypoEvery == TypoEvery - 1;
+            par.Stream.AppendString(misspelt ? Typo : words[choice]);
             par.Stream.AppendString(" ");
         }
     }

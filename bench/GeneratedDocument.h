@@ -9,6 +9,7 @@
 enum class TGeneratedTypos
 {
     None,
+    // As prose: one word in fifty misspelt, and no word doubled.
     OneWordInFifty,
 };
 

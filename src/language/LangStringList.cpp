@@ -44,36 +44,51 @@ const TLocaleCollator& TLangStringList::Collator() const
     return LanguageCollator(LanguageId != 0 ? LanguageId : CompareLanguage());
 }
 
-int32_t TLangStringList::CompareStrings(std::string_view a, std::string_view b) const
+const TLocaleCollator* TLangStringList::SearchCollator() const
 {
-    if (OrdinalFlag) {
+    return OrdinalFlag ? nullptr : &Collator();
+}
+
+int32_t TLangStringList::Compare(const TLocaleCollator* collator, std::string_view a,
+                                 std::string_view b) const
+{
+    if (!collator) {
         const int order = a.compare(b);
         return order < 0 ? -1 : order > 0 ? 1 : 0;
     }
-    const TLocaleCollator& collator = Collator();
-    return CaseSensitiveFlag ? collator.Compare(a, b) : collator.CompareIgnoreCase(a, b);
+    return CaseSensitiveFlag ? collator->Compare(a, b) : collator->CompareIgnoreCase(a, b);
+}
+
+int32_t TLangStringList::CompareStrings(std::string_view a, std::string_view b) const
+{
+    return Compare(SearchCollator(), a, b);
 }
 
 void TLangStringList::Sort()
 {
-    std::stable_sort(Items.begin(), Items.end(), [this](const TItem& a, const TItem& b) {
-        return CompareStrings(a.Text, b.Text) < 0;
+    const TLocaleCollator* collator = SearchCollator();
+    std::stable_sort(Items.begin(), Items.end(), [this, collator](const TItem& a, const TItem& b) {
+        return Compare(collator, a.Text, b.Text) < 0;
     });
 }
 
 int32_t TLangStringList::LowerBound(std::string_view key) const
 {
-    const auto found = std::lower_bound(
-        Items.begin(), Items.end(), key,
-        [this](const TItem& item, std::string_view k) { return CompareStrings(item.Text, k) < 0; });
+    const TLocaleCollator* collator = SearchCollator();
+    const auto found = std::lower_bound(Items.begin(), Items.end(), key,
+                                        [this, collator](const TItem& item, std::string_view k) {
+                                            return Compare(collator, item.Text, k) < 0;
+                                        });
     return static_cast<int32_t>(found - Items.begin());
 }
 
 int32_t TLangStringList::UpperBound(std::string_view key) const
 {
-    const auto found = std::upper_bound(
-        Items.begin(), Items.end(), key,
-        [this](std::string_view k, const TItem& item) { return CompareStrings(k, item.Text) < 0; });
+    const TLocaleCollator* collator = SearchCollator();
+    const auto found = std::upper_bound(Items.begin(), Items.end(), key,
+                                        [this, collator](std::string_view k, const TItem& item) {
+                                            return Compare(collator, k, item.Text) < 0;
+                                        });
     return static_cast<int32_t>(found - Items.begin());
 }
 

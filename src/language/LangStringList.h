@@ -76,6 +76,10 @@ public:
 
 private:
     const TLocaleCollator& Collator() const;
+    // The collator of a whole search or sort, fetched once (the fetch takes a lock); none
+    // for an ordinal list.
+    const TLocaleCollator* SearchCollator() const;
+    int32_t Compare(const TLocaleCollator* collator, std::string_view a, std::string_view b) const;
     int32_t LowerBound(std::string_view key) const;
     int32_t UpperBound(std::string_view key) const;
 

@@ -248,6 +248,7 @@ void TSpellchecker::ClearCaches()
         cache.Clear();
     CompoundGoodCache.Clear();
     CompoundBadCache.Clear();
+    MisspeltWordCache.clear();
 }
 
 void TSpellchecker::NotePhraseLength(std::string_view entry)

@@ -11,6 +11,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 class TDoc;
@@ -139,6 +140,10 @@ public:
     std::array<TLangStringList, 256> GoodWordCaches;
     TLangStringList CompoundGoodCache;
     TLangStringList CompoundBadCache;
+    // Words CheckWord found misspelt, each after the language it was checked as. A line is
+    // checked anew at every keystroke, and the phrase check of each misspelling on it asks
+    // about the same neighbours each time.
+    std::unordered_set<std::string> MisspeltWordCache;
     // The word characters of the language's code page, one per entry.
     TLangStringList Letters;
     bool RoduzIdodCollectsWords { true };

@@ -23,6 +23,8 @@ constexpr int32_t PrimaryFrench = 12;
 constexpr int32_t PrimaryDutch = 19;
 constexpr int32_t SwissGerman = 2055;
 constexpr int32_t CanadianFrench = 3084;
+// The misspelling cache starts afresh when it grows this large.
+constexpr size_t MostCachedMisspellings = 4096;
 
 bool IsUpperChar(const TLocaleCollator& collator, char c)
 {
@@ -249,6 +251,12 @@ TSpellchecker::TCheckResult TSpellchecker::CheckWord(std::string_view word, std:
         }
     }
 
+    // Verdicts hold until the lexicons or the options change (ClearCaches); suggestions
+    // are made afresh.
+    std::string cacheKey = std::to_string(langId) + ':' + std::string(word);
+    if (!suggestions && MisspeltWordCache.contains(cacheKey))
+        return crMisspelt;
+
     // A "-" entry of a word list marks the word wrong whatever the other lexicons hold.
     const bool negative = !word.empty() && word[0] == '-';
     const std::string negated = negative ? std::string(word) : "-" + std::string(word);
@@ -272,6 +280,9 @@ TSpellchecker::TCheckResult TSpellchecker::CheckWord(std::string_view word, std:
         return crCorrect;
     if (!check.NegativeHit && (IsRomanNumeral(word) || word == "&"))
         return crCorrect;
+    if (MisspeltWordCache.size() >= MostCachedMisspellings)
+        MisspeltWordCache.clear();
+    MisspeltWordCache.insert(std::move(cacheKey));
     if (suggestions)
         Suggest(word, langId, *suggestions, check.DictionaryForms, check.NegativeHit, [this](std::string_view candidate) {
             TWordCheck plain;

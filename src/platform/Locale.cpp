@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <array>
+#include <mutex>
+#include <unordered_map>
 
 #include <unicode/uchar.h>
 #include <unicode/ulistformatter.h>
@@ -100,13 +102,30 @@ std::string IcuLocaleOf(int32_t langId)
     return locale == "root" ? std::string() : locale;
 }
 
-int32_t GetLocaleAnsiCodePage(int32_t langId)
+namespace {
+
+int32_t LookUpAnsiCodePage(int32_t langId)
 {
     const std::string locale = IcuLocaleOf(langId);
     if (locale.empty())
         return 0;
     const std::string likely = LikelySubtags(locale);
     return CodePageOfScript(Part(likely, uloc_getScript), Part(likely, uloc_getLanguage));
+}
+
+} // namespace
+
+int32_t GetLocaleAnsiCodePage(int32_t langId)
+{
+    // The spell checker asks for every character it reads, and ICU's answer takes
+    // microseconds; a language's code page never changes.
+    static std::mutex mutex;
+    static std::unordered_map<int32_t, int32_t> known;
+    const std::lock_guard lock(mutex);
+    const auto found = known.find(langId);
+    if (found != known.end())
+        return found->second;
+    return known[langId] = LookUpAnsiCodePage(langId);
 }
 
 std::u16string GetLocaleLanguageName(int32_t langId)

@@ -154,7 +154,10 @@ TEST_F(DictionaryActionsTest, AWordForANewDictionaryGoesIntoTheNewOne)
     TSpellchecker& spellchecker = Make(EnglishUS, { "Custom.tlx" });
     Dialogs.CaseAnswer = TWordCaseQuestion::wcUpper;
     const int32_t generation = Manager.Generation;
+    // A verdict given before the addition is not kept after it.
+    ASSERT_EQ(spellchecker.CheckWord("NASA", nullptr, EnglishUS), TSpellchecker::crMisspelt);
     EXPECT_TRUE(Manager.AddWordToDictionary(spellchecker, u"Nasa", -1));
+    EXPECT_EQ(spellchecker.CheckWord("NASA", nullptr, EnglishUS), TSpellchecker::crCorrect);
     ASSERT_EQ(spellchecker.EditableLexicons.size(), 2u);
     EXPECT_EQ(spellchecker.EditableLexicons[1].FileName, Dir.File("My Dictionary 1.tlx"));
     EXPECT_EQ(Words(spellchecker, 1), "NASA");
@@ -223,7 +226,9 @@ TEST_F(DictionaryActionsTest, EditingADictionaryReplacesItsWords)
     Dialogs.EditedWords =
         std::vector<std::u16string> { u"Stra\u00DFe", u"ein Satz mit f\u00FCnf Leerzeichen hier" };
     const int32_t generation = Manager.Generation;
+    ASSERT_EQ(spellchecker.CheckWord("Stra\xDF" "e", nullptr, German), TSpellchecker::crMisspelt);
     EXPECT_TRUE(Manager.EditDictionary(spellchecker, 0, u""));
+    EXPECT_EQ(spellchecker.CheckWord("Stra\xDF" "e", nullptr, German), TSpellchecker::crCorrect);
     // Kept in the language's code page, and the long phrase can be found as one.
     EXPECT_EQ(Words(spellchecker, 0), "ein Satz mit f\xFCnf Leerzeichen hier\r\nStra\xDF"
                                       "e");
