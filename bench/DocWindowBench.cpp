@@ -68,6 +68,27 @@ struct TWindowAtPage500
     int32_t PagesAtStart { 0 };
 };
 
+// The i-th keystroke of a typing run ("eeeee " over and over), timed from the key event
+// until the view has painted what it changed; a keystroke that painted nothing counts
+// as unpainted.
+void TypeKeystroke(TDocView& view, const TPaintCounter& counter, int32_t i,
+                   std::vector<double>& keystrokes, int32_t& unpainted)
+{
+    const char character = i % 6 == 5 ? ' ' : 'e';
+    const QString text(QChar::fromLatin1(character));
+    const int key = character == ' ' ? Qt::Key_Space : Qt::Key_E;
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
+    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, text);
+    const int32_t paintsBefore = counter.Paints;
+    const TBenchClock::time_point start = TBenchClock::now();
+    QCoreApplication::sendEvent(&view, &press);
+    QCoreApplication::sendEvent(&view, &release);
+    FlushPaints();
+    keystrokes.push_back(MicrosecondsSince(start));
+    if (counter.Paints == paintsBefore)
+        ++unpainted;
+}
+
 void BM_TypedCharacterToPaintOnPage500(benchmark::State& state)
 {
     GetOptions().Edit.Flags &= static_cast<uint16_t>(~TEditOptions::efGroupUndo);
@@ -80,21 +101,8 @@ void BM_TypedCharacterToPaintOnPage500(benchmark::State& state)
     std::vector<double> keystrokes;
     int32_t unpainted = 0;
     for (auto _ : state) {
-        for (int32_t i = 0; i < Keystrokes; ++i) {
-            const char character = i % 6 == 5 ? ' ' : 'e';
-            const QString text(QChar::fromLatin1(character));
-            const int key = character == ' ' ? Qt::Key_Space : Qt::Key_E;
-            QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
-            QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, text);
-            const int32_t paintsBefore = counter.Paints;
-            const TBenchClock::time_point start = TBenchClock::now();
-            QCoreApplication::sendEvent(&view, &press);
-            QCoreApplication::sendEvent(&view, &release);
-            FlushPaints();
-            keystrokes.push_back(MicrosecondsSince(start));
-            if (counter.Paints == paintsBefore)
-                ++unpainted;
-        }
+        for (int32_t i = 0; i < Keystrokes; ++i)
+            TypeKeystroke(view, counter, i, keystrokes, unpainted);
     }
     // Typing leaves the pages after the edit to background pagination.
     state.counters["pages_at_start"] = pagesAtStart;
@@ -299,19 +307,7 @@ void BM_TypedCharacterToPaintWhileSpellChecking(benchmark::State& state)
         for (int32_t i = 0; i < Keystrokes; ++i) {
             BackgroundSpellStep(doc);
             FlushPaints();
-            const char character = i % 6 == 5 ? ' ' : 'e';
-            const QString text(QChar::fromLatin1(character));
-            const int key = character == ' ' ? Qt::Key_Space : Qt::Key_E;
-            QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
-            QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, text);
-            const int32_t paintsBefore = counter.Paints;
-            const TBenchClock::time_point start = TBenchClock::now();
-            QCoreApplication::sendEvent(&view, &press);
-            QCoreApplication::sendEvent(&view, &release);
-            FlushPaints();
-            keystrokes.push_back(MicrosecondsSince(start));
-            if (counter.Paints == paintsBefore)
-                ++unpainted;
+            TypeKeystroke(view, counter, i, keystrokes, unpainted);
         }
         stillChecking = doc.SpellState == TDoc::TSpellState::Checking;
     }

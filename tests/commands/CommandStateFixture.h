@@ -11,6 +11,7 @@
 #include "model/Doc.h"
 #include "model/DocFormServices.h"
 #include "model/MainFormServices.h"
+#include "support/QuietDocWindow.h"
 
 #include <deque>
 #include <functional>
@@ -37,32 +38,13 @@ public:
 };
 
 // A document window that only keeps its state.
-class FakeDocWindow : public TDocFormServices
+class FakeDocWindow : public TQuietDocWindow
 {
 public:
     TPixelRect ClientRect() const override { return {}; }
-    void ArrangeControls(const TPixelRect&) override {}
-    void SetViewRect(const TPixelRect&) override {}
-    void SetScrollBarRange(TScrollBarKind, int32_t, int32_t) override {}
-    void UpdateScrollPageSizes() override {}
-    void UpdateScrollBars() override {}
-    void RefreshRulers() override {}
-    void RefreshHorizontalRuler() override {}
-    void ScrollWindow(int32_t, int32_t) override {}
-    void UpdateWindow() override {}
-    void PaintNow(const TRegion&, const std::function<void(TDeviceContext&)>&) override {}
-    void HideCaret() override {}
-    void ShowCaret() override {}
-    void UpdateCaretAllowed() override {}
-    void RecreateCaret() override {}
-    void CancelDragFeedback() override {}
-    void CancelMode() override {}
     bool IsShowing() const override { return Showing; }
     bool IsMinimized() const override { return Minimized; }
     bool IsMaximized() const override { return Maximized; }
-    void Restore() override {}
-    void Maximize() override {}
-    void BringToFront() override {}
     bool IsMinimizedByMinimizeAll() const override { return MinimizedByMinimizeAll; }
 
     bool Showing { true };
