@@ -44,9 +44,6 @@ constexpr int32_t BlockedSoundsEntry = 46;
 // those of the line's own positions (an eighth of a pixel), so about three characters.
 constexpr int32_t EndOfLineDistance = 200;
 
-// The zigzag colour of a misspelt or doubled word, which is its mark's kind.
-constexpr int32_t MisspellingMarkKind = 0x0000FF;
-
 // Control characters, DEL and the C1 controls are keys' by-products, never text.
 bool IsControlCharacter(char32_t character)
 {
@@ -108,7 +105,7 @@ bool MisspellingEndsBeforeCaret(const TDoc& doc)
     const std::vector<TSpellMark>& marks = par.Spelling->Marks;
     const auto mark = std::find_if(marks.begin(), marks.end(),
                                    [before](const TSpellMark& each) { return each.End == before; });
-    return mark != marks.end() && mark->Kind == MisspellingMarkKind;
+    return mark != marks.end() && mark->Kind == MisspellingMark;
 }
 
 // A new marker like the one given, to put back after the character typed at its place.

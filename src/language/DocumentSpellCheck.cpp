@@ -37,7 +37,6 @@ namespace DocumentSpellCheck {
 
 // Text in no particular language: no spellchecker serves it.
 constexpr int32_t NoLanguage = 1024;
-constexpr int32_t MisspellingMark = 0x0000FF;
 // The operation that types text over the selection.
 constexpr uint8_t InsertAtCaretOperation = 13;
 // The spelling option "Report doubled words".

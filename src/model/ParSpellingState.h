@@ -12,6 +12,8 @@ struct TSpellMark
     int32_t Kind { 0 };
 };
 
+// The kinds of mark: a misspelling is drawn red (0x00BBGGRR).
+inline constexpr int32_t MisspellingMark = 0x0000FF;
 inline constexpr int32_t UnsupportedLanguageMark = 0x800000;
 
 // What the spell checker found in a paragraph, valid for one generation of the
