@@ -76,6 +76,8 @@ struct TStatusInfo
     std::string LanguageName;
     uint8_t SpellState { 0 }; // 0 off, 1..4 the document's state
     bool SpellChecking { false };
+    // The step of the in-progress animation while checking (0 to 5).
+    int32_t SpellAnimationPhase { 0 };
     bool HasSelection { false };
     int64_t CharsWithoutSpaces { 0 };
     int64_t CharsWithSpaces { 0 };

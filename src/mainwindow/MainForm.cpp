@@ -393,6 +393,11 @@ void TMainForm::SetWritingTargetBlink(bool secondPhase)
     m_statusBar->SetWritingTargetBlink(secondPhase);
 }
 
+int32_t TMainForm::SpellAnimationPhase() const
+{
+    return m_timers->Work().AnimationPhase();
+}
+
 void TMainForm::SetTickSubscriber(std::function<void()> subscriber)
 {
     m_timers->Work().SetTickSubscriber(std::move(subscriber));

@@ -120,6 +120,7 @@ public:
     void SetMouseTool(uint8_t tool) override { m_mouseTool = tool; }
     void CloseActivePopupMenu() override;
     bool IsOvertypeMode() const override { return m_overtype; }
+    int32_t SpellAnimationPhase() const override;
     void SetOvertypeMode(bool on) override { m_overtype = on; }
     bool IsWindowEnabled() const override;
     // The status bar shows messages and the progress of long steps.

@@ -1,5 +1,6 @@
 #include "mainwindow/StatusBarWidget.h"
 
+#include "commands/MainTimers.h"
 #include "controls/CommandMenuWidgets.h"
 #include "dialogs/StringListPopup.h"
 #include "documents/DocDispatcher.h"
@@ -117,8 +118,10 @@ void TStatusBar::Update(TDoc* doc)
         return;
     }
     TStatusInfo info = GatherStatusInfo(*doc, shown);
-    if (const TMainFormServices* mainForm = GetMainForm())
+    if (const TMainFormServices* mainForm = GetMainForm()) {
         info.Overwrite = mainForm->IsOvertypeMode();
+        info.SpellAnimationPhase = mainForm->SpellAnimationPhase();
+    }
     ApplyInfo(&info, shown);
 }
 
@@ -747,6 +750,15 @@ void TStatusBar::PaintPanel(QPainter& painter, int32_t panel, const QRect& r)
         const int32_t y = r.bottom() - r.height() / 3;
         painter.setPen(QPen(Colours[static_cast<size_t>(state)], 2 * u));
         painter.drawLine(r.left() + margin, y, r.right() - margin, y);
+        if (m_info.SpellChecking) {
+            // A darker stretch runs along the line, one step a tick of the animation.
+            constexpr int32_t Steps = TMainTimerWork::AnimationPhases;
+            const int32_t width = r.width() - 2 * margin;
+            const int32_t phase = std::clamp(m_info.SpellAnimationPhase, 0, Steps - 1);
+            const int32_t from = r.left() + margin + width * phase / Steps;
+            painter.setPen(QPen(Colours[static_cast<size_t>(state)].darker(170), 2 * u));
+            painter.drawLine(from, y, from + width / Steps, y);
+        }
         return;
     }
     case spDraftView:

@@ -86,6 +86,8 @@ public:
     virtual void PopStatusText() {}
     // Typed characters replace the ones after the caret (the Insert key's mode).
     virtual bool IsOvertypeMode() const { return false; }
+    // The step (0 to 5) of the spelling indicator's in-progress animation.
+    virtual int32_t SpellAnimationPhase() const { return 0; }
     virtual void SetOvertypeMode(bool /*on*/) {}
 
     // --- Commands ---------------------------------------------------------------------

@@ -211,6 +211,19 @@ TEST_F(StatusBarWidgetTest, TheSpellingIndicatorTakesClicksOutsidePrintPreview)
     EXPECT_TRUE(actions.Runs.empty());
 }
 
+TEST_F(StatusBarWidgetTest, TheSpellingIndicatorMovesOnlyWhileTheCheckRuns)
+{
+    const auto indicator = [this](bool checking, int32_t phase) {
+        info.SpellState = checking ? 5 : 2;
+        info.SpellChecking = checking;
+        info.SpellAnimationPhase = phase;
+        bar.ApplyInfo(&info, StatusPanelMask);
+        return bar.grab(bar.PanelRect(spSpelling)).toImage();
+    };
+    EXPECT_NE(indicator(true, 0), indicator(true, 3));
+    EXPECT_EQ(indicator(false, 0), indicator(false, 3));
+}
+
 TEST_F(StatusBarWidgetTest, PositionPanelGoesToPageOrSection)
 {
     const QRect r = bar.PanelRect(spPosition);
