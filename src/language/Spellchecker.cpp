@@ -445,6 +445,9 @@ void TSpellchecker::RefreshAutocorrectKeys()
     TLangStringList& keys = AutocorrectReplaceLexicon->Words;
     keys.Clear();
     keys.SetLanguage(Language);
+    // Appended, then sorted once: a sorted insertion moves the list for every key. The sort
+    // is stable, so equal keys stay in the order they came, as sorted insertion leaves them.
+    keys.SetSorted(false);
     const int32_t codePage = GetLanguageCodePage(Language);
     // Replacements that the code page cannot hold, or that carry formatting ("^"), are no
     // words a suggestion could offer.
@@ -454,6 +457,7 @@ void TSpellchecker::RefreshAutocorrectKeys()
             continue;
         keys.Add(pair.What, i);
     }
+    keys.SetSorted(true);
 }
 
 std::string TSpellchecker::ToAnsi(std::u16string_view text) const
