@@ -11,6 +11,7 @@
 #include <cerrno>
 #include <ctime>
 #include <fcntl.h>
+#include <filesystem>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <zlib.h>
@@ -87,6 +88,122 @@ private:
 
 } // namespace
 
+// What the local header and the central record say about one member.
+struct TZipEntry
+{
+    std::string Name;
+    uint16_t Flags { 0 };
+    uint16_t Method { MethodStored };
+    uint16_t Time { 0 };
+    uint16_t Date { 0 };
+    uint32_t Crc { 0 };
+    uint64_t PackedSize { 0 };
+    uint64_t Size { 0 };
+    uint32_t Attributes { AttributeArchive };
+    uint64_t HeaderOffset { 0 };
+
+    TZipEntry(const std::string& name, bool stored, std::time_t modified, uint64_t headerOffset)
+        : Name(name), Method(stored ? MethodStored : MethodDeflated), HeaderOffset(headerOffset)
+    {
+        Flags = stored ? 0 : FlagMaximumCompression;
+        if (!IsAscii(name))
+            Flags |= FlagUtf8Name; // names on this system are UTF-8, not an OEM code page
+        DosTimeAndDate(modified, Time, Date);
+    }
+    bool Stored() const { return Method == MethodStored; }
+};
+
+namespace {
+
+// The CRC and the two sizes, as both headers hold them.
+void PutSizes(std::vector<uint8_t>& out, const TZipEntry& entry)
+{
+    PutLE32(out, entry.Crc);
+    PutLE32(out, static_cast<uint32_t>(entry.PackedSize));
+    PutLE32(out, static_cast<uint32_t>(entry.Size));
+}
+
+std::vector<uint8_t> LocalHeader(const TZipEntry& entry)
+{
+    std::vector<uint8_t> header;
+    PutLE32(header, LocalHeaderSignature);
+    PutLE16(header, VersionNeeded);
+    PutLE16(header, entry.Flags);
+    PutLE16(header, entry.Method);
+    PutLE16(header, entry.Time);
+    PutLE16(header, entry.Date);
+    PutSizes(header, entry);
+    PutLE16(header, static_cast<uint32_t>(entry.Name.size()));
+    PutLE16(header, 0); // extra field
+    header.insert(header.end(), entry.Name.begin(), entry.Name.end());
+    return header;
+}
+
+void AppendCentralRecord(std::vector<uint8_t>& record, const TZipEntry& entry)
+{
+    PutLE32(record, CentralRecordSignature);
+    PutLE16(record, VersionNeeded); // made by: MS-DOS
+    PutLE16(record, VersionNeeded);
+    PutLE16(record, entry.Flags);
+    PutLE16(record, entry.Method);
+    PutLE16(record, entry.Time);
+    PutLE16(record, entry.Date);
+    PutSizes(record, entry);
+    PutLE16(record, static_cast<uint32_t>(entry.Name.size()));
+    PutLE16(record, 0); // extra field
+    PutLE16(record, 0); // comment
+    PutLE16(record, 0); // disk
+    PutLE16(record, 0); // internal attributes
+    PutLE32(record, entry.Attributes);
+    PutLE32(record, static_cast<uint32_t>(entry.HeaderOffset));
+    record.insert(record.end(), entry.Name.begin(), entry.Name.end());
+}
+
+// The bytes as one raw deflate stream; false when deflate fails.
+bool DeflateWhole(std::span<const uint8_t> bytes, std::vector<uint8_t>& packed)
+{
+    TDeflater deflater;
+    if (!deflater.Init())
+        return false;
+    z_stream& stream = deflater.Stream;
+    packed.resize(deflateBound(&stream, static_cast<uLong>(bytes.size())));
+    stream.next_in = const_cast<Bytef*>(bytes.data());
+    stream.avail_in = static_cast<uInt>(bytes.size());
+    stream.next_out = packed.data();
+    stream.avail_out = static_cast<uInt>(packed.size());
+    if (::deflate(&stream, Z_FINISH) != Z_STREAM_END)
+        return false;
+    packed.resize(stream.total_out);
+    return true;
+}
+
+// The rest of the file; false on a read error or beyond the archive's sizes.
+bool ReadRest(int source, std::vector<uint8_t>& bytes)
+{
+    std::vector<uint8_t> chunk(ChunkSize);
+    for (;;) {
+        const ssize_t got = ::read(source, chunk.data(), chunk.size());
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0)
+            return false;
+        if (got == 0)
+            return true;
+        if (bytes.size() + static_cast<size_t>(got) > TZipFile::MaxSize)
+            return false;
+        bytes.insert(bytes.end(), chunk.begin(), chunk.begin() + got);
+    }
+}
+
+bool NoCaseLess(const std::string& a, const std::string& b)
+{
+    return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
+        return AsciiLower(x) < AsciiLower(y);
+    });
+}
+
+} // namespace
+
 TZipFile::~TZipFile()
 {
     Discard();
@@ -94,23 +211,37 @@ TZipFile::~TZipFile()
 
 void TZipFile::Discard()
 {
+    m_sink = nullptr;
     if (m_file < 0)
         return;
     DiscardTempFile(m_file, m_tempName);
     m_file = -1;
 }
 
-bool TZipFile::Open(const std::string& archiveName)
+void TZipFile::Restart()
 {
-    Discard();
-    m_archiveName = ResolveSymbolicLinks(archiveName);
-    m_file = CreateTempFileBeside(m_archiveName, m_tempName);
     m_position = 0;
     m_memberCount = 0;
     m_usedNames.clear();
     m_centralDirectory.clear();
     Failed = false;
+}
+
+bool TZipFile::Open(const std::string& archiveName)
+{
+    Discard();
+    Restart();
+    m_archiveName = ResolveSymbolicLinks(archiveName);
+    m_file = CreateTempFileBeside(m_archiveName, m_tempName);
     return m_file >= 0;
+}
+
+bool TZipFile::Open(TSink sink)
+{
+    Discard();
+    Restart();
+    m_sink = std::move(sink);
+    return IsOpen();
 }
 
 bool TZipFile::IsNameUsed(const std::string& name) const
@@ -125,7 +256,8 @@ std::string TZipFile::UniqueName(const std::string& name) const
         return name;
     const size_t dot = name.rfind('.');
     const size_t slash = name.rfind('/');
-    const bool hasExtension = dot != std::string::npos && (slash == std::string::npos || dot > slash);
+    const bool hasExtension =
+        dot != std::string::npos && (slash == std::string::npos || dot > slash);
     const std::string base = hasExtension ? name.substr(0, dot) : name;
     const std::string extension = hasExtension ? name.substr(dot) : std::string();
     for (uint32_t number = 2;; ++number) {
@@ -135,16 +267,22 @@ std::string TZipFile::UniqueName(const std::string& name) const
     }
 }
 
+bool TZipFile::CanAdd(const std::string& name, uint64_t size) const
+{
+    return !name.empty() && name.size() <= MaxNameLength && m_memberCount < MaxEntries &&
+           size <= MaxSize;
+}
+
 bool TZipFile::Write(const void* data, size_t count)
 {
     if (m_position + count > MaxSize)
         return false;
-    if (!WriteWholeFile(m_file, static_cast<const uint8_t*>(data), count))
+    const auto* bytes = static_cast<const uint8_t*>(data);
+    if (!(m_sink ? m_sink(bytes, count) : WriteWholeFile(m_file, bytes, count)))
         return false;
     m_position += count;
     return true;
 }
-
 bool TZipFile::WriteAt(uint64_t offset, const void* data, size_t count)
 {
     const auto* bytes = static_cast<const uint8_t*>(data);
@@ -212,18 +350,48 @@ bool TZipFile::CopyMemberData(int source, uint64_t& sourceSize, uint32_t& crc, u
                 return false;
         }
         if (progress)
-            progress->SetProgressPosition(static_cast<int32_t>(std::min<uint64_t>(read, INT32_MAX)));
+            progress->SetProgressPosition(
+                static_cast<int32_t>(std::min<uint64_t>(read, INT32_MAX)));
     }
     sourceSize = read;
     return StoreOnly || deflate(Z_FINISH);
 }
 
+bool TZipFile::WriteWholeMember(TZipEntry& entry, std::span<const uint8_t> bytes)
+{
+    entry.Size = bytes.size();
+    entry.Crc = static_cast<uint32_t>(::crc32(0, bytes.data(), static_cast<uInt>(bytes.size())));
+    std::vector<uint8_t> packed;
+    if (!entry.Stored()) {
+        if (!DeflateWhole(bytes, packed))
+            return false;
+        bytes = packed;
+    }
+    entry.PackedSize = bytes.size();
+    const std::vector<uint8_t> header = LocalHeader(entry);
+    return Write(header.data(), header.size()) && Write(bytes.data(), bytes.size());
+}
+
+void TZipFile::AcceptMember(const TZipEntry& entry)
+{
+    AppendCentralRecord(m_centralDirectory, entry);
+    ++m_memberCount;
+    m_usedNames.push_back(entry.Name);
+}
+
+bool TZipFile::AddFileThroughMemory(int source, TZipEntry& entry)
+{
+    std::vector<uint8_t> bytes;
+    return ReadRest(source, bytes) && WriteWholeMember(entry, bytes);
+}
+
 bool TZipFile::AddFile(const std::string& sourcePath, const std::string& memberName)
 {
-    if (m_file < 0)
+    if (!IsOpen())
         return false;
     const int source = ::open(sourcePath.c_str(), O_RDONLY | O_CLOEXEC);
-    struct stat info {};
+    struct stat info
+    {};
     if (source < 0 || ::fstat(source, &info) != 0 || !S_ISREG(info.st_mode)) {
         if (source >= 0)
             ::close(source);
@@ -235,35 +403,13 @@ bool TZipFile::AddFile(const std::string& sourcePath, const std::string& memberN
     const TScopeGuard closeSource([source] { ::close(source); });
 
     const std::string name = UniqueName(memberName);
-    if (name.empty() || name.size() > MaxNameLength || m_memberCount >= MaxEntries ||
-        static_cast<uint64_t>(info.st_size) > MaxSize) {
+    if (!CanAdd(name, static_cast<uint64_t>(info.st_size))) {
         Failed = true;
         return false;
     }
-    uint16_t time = 0;
-    uint16_t date = 0;
-    DosTimeAndDate(info.st_mtime, time, date);
-    uint16_t flags = StoreOnly ? 0 : FlagMaximumCompression;
-    if (!IsAscii(name))
-        flags |= FlagUtf8Name; // names on this system are UTF-8, not an OEM code page
-    const uint16_t method = StoreOnly ? MethodStored : MethodDeflated;
-    const uint32_t attributes =
-        AttributeArchive | ((info.st_mode & S_IWUSR) == 0 ? AttributeReadOnly : 0);
-    const uint64_t headerOffset = m_position;
-
-    std::vector<uint8_t> header;
-    PutLE32(header, LocalHeaderSignature);
-    PutLE16(header, VersionNeeded);
-    PutLE16(header, flags);
-    PutLE16(header, method);
-    PutLE16(header, time);
-    PutLE16(header, date);
-    PutLE32(header, 0); // CRC and sizes are patched in after the data
-    PutLE32(header, 0);
-    PutLE32(header, 0);
-    PutLE16(header, static_cast<uint32_t>(name.size()));
-    PutLE16(header, 0);
-    header.insert(header.end(), name.begin(), name.end());
+    TZipEntry entry(name, StoreOnly, info.st_mtime, m_position);
+    if ((info.st_mode & S_IWUSR) == 0)
+        entry.Attributes |= AttributeReadOnly;
 
     TProgressServices* progress = ShowProgress ? GetProgress() : nullptr;
     if (progress)
@@ -274,51 +420,48 @@ bool TZipFile::AddFile(const std::string& sourcePath, const std::string& memberN
             progress->EndProgress();
     });
 
-    uint32_t crc = 0;
-    uint64_t packedSize = 0;
-    uint64_t size = 0;
-    if (!Write(header.data(), header.size()) || !CopyMemberData(source, size, crc, packedSize)) {
+    bool written = false;
+    if (m_sink) {
+        // A sink cannot take the sizes back into the header: they are known first.
+        written = AddFileThroughMemory(source, entry);
+    } else {
+        // A file is streamed through, and the sizes are patched in after its data.
+        const std::vector<uint8_t> header = LocalHeader(entry);
+        std::vector<uint8_t> patch;
+        written = Write(header.data(), header.size()) &&
+                  CopyMemberData(source, entry.Size, entry.Crc, entry.PackedSize);
+        PutSizes(patch, entry);
+        written = written && WriteAt(entry.HeaderOffset + 14, patch.data(), patch.size());
+    }
+    if (!written) {
         Failed = true;
         return false;
     }
-    std::vector<uint8_t> patch;
-    PutLE32(patch, crc);
-    PutLE32(patch, static_cast<uint32_t>(packedSize));
-    PutLE32(patch, static_cast<uint32_t>(size));
-    if (!WriteAt(headerOffset + 14, patch.data(), patch.size())) {
-        Failed = true;
-        return false;
-    }
+    AcceptMember(entry);
+    return true;
+}
 
-    std::vector<uint8_t>& record = m_centralDirectory;
-    PutLE32(record, CentralRecordSignature);
-    PutLE16(record, VersionNeeded); // made by: MS-DOS
-    PutLE16(record, VersionNeeded);
-    PutLE16(record, flags);
-    PutLE16(record, method);
-    PutLE16(record, time);
-    PutLE16(record, date);
-    record.insert(record.end(), patch.begin(), patch.end());
-    PutLE16(record, static_cast<uint32_t>(name.size()));
-    PutLE16(record, 0); // extra field
-    PutLE16(record, 0); // comment
-    PutLE16(record, 0); // disk
-    PutLE16(record, 0); // internal attributes
-    PutLE32(record, attributes);
-    PutLE32(record, static_cast<uint32_t>(headerOffset));
-    record.insert(record.end(), name.begin(), name.end());
-    ++m_memberCount;
-    m_usedNames.push_back(name);
+bool TZipFile::AddMember(const std::string& memberName, std::span<const uint8_t> bytes, bool stored)
+{
+    if (!IsOpen())
+        return false;
+    const std::string name = UniqueName(memberName);
+    TZipEntry entry(name, stored, std::time(nullptr), m_position);
+    if (!CanAdd(name, bytes.size()) || !WriteWholeMember(entry, bytes)) {
+        Failed = true;
+        return false;
+    }
+    AcceptMember(entry);
     return true;
 }
 
 bool TZipFile::Close()
 {
-    if (m_file < 0)
+    if (!IsOpen())
         return false;
     if (Failed) {
         Discard();
-        return true;
+        return false;
     }
     const uint64_t directoryOffset = m_position;
     std::vector<uint8_t> end;
@@ -335,7 +478,62 @@ bool TZipFile::Close()
         Discard();
         return false;
     }
+    if (m_sink) {
+        m_sink = nullptr;
+        return true;
+    }
     const int file = m_file;
     m_file = -1;
     return CommitTempFile(file, m_tempName, m_archiveName);
+}
+
+namespace {
+
+// The folder's files, subfolders included, in the order of their full paths compared
+// without regard to case; false when the folder cannot be listed.
+bool ListFolderFiles(const std::filesystem::path& root, std::vector<std::filesystem::path>& files)
+{
+    std::error_code error;
+    for (std::filesystem::recursive_directory_iterator item(root, error), end;
+         !error && item != end; item.increment(error)) {
+        std::error_code typeError;
+        if (item->is_regular_file(typeError))
+            files.push_back(item->path());
+    }
+    if (error)
+        return false;
+    std::sort(files.begin(), files.end(), [](const auto& a, const auto& b) {
+        const std::string left = a.string();
+        const std::string right = b.string();
+        if (NoCaseLess(left, right) || NoCaseLess(right, left))
+            return NoCaseLess(left, right);
+        return left < right; // a fixed order also for names that differ only in case
+    });
+    return true;
+}
+
+} // namespace
+
+bool ZipFolder(const std::string& folder, const std::string& archiveName,
+               const std::string& mimetype)
+{
+    std::filesystem::path root(folder);
+    if (!root.has_filename())
+        root = root.parent_path();
+    // Listed before the archive is opened, whose temporary file may lie in the folder.
+    std::vector<std::filesystem::path> files;
+    if (!ListFolderFiles(root, files))
+        return false;
+    TZipFile zip;
+    if (!zip.Open(archiveName))
+        return false;
+    // Readers recognise the package by this member at the archive's start, uncompressed.
+    bool added =
+        mimetype.empty() ||
+        zip.AddMember("mimetype",
+                      std::span(reinterpret_cast<const uint8_t*>(mimetype.data()), mimetype.size()),
+                      true);
+    for (size_t i = 0; added && i < files.size(); ++i)
+        added = zip.AddFile(files[i].string(), files[i].lexically_relative(root).generic_string());
+    return zip.Close() && added;
 }
