@@ -177,8 +177,9 @@ bool DeflateWhole(std::span<const uint8_t> bytes, std::vector<uint8_t>& packed)
     return true;
 }
 
-// The rest of the file; false on a read error or beyond the archive's sizes.
-bool ReadRest(int source, std::vector<uint8_t>& bytes)
+// The rest of the file, its progress shown when there is a display; false on a read
+// error or beyond the archive's sizes.
+bool ReadRest(int source, std::vector<uint8_t>& bytes, TProgressServices* progress)
 {
     std::vector<uint8_t> chunk(ChunkSize);
     for (;;) {
@@ -192,6 +193,9 @@ bool ReadRest(int source, std::vector<uint8_t>& bytes)
         if (bytes.size() + static_cast<size_t>(got) > TZipFile::MaxSize)
             return false;
         bytes.insert(bytes.end(), chunk.begin(), chunk.begin() + got);
+        if (progress)
+            progress->SetProgressPosition(
+                static_cast<int32_t>(std::min<uint64_t>(bytes.size(), INT32_MAX)));
     }
 }
 
@@ -382,7 +386,8 @@ void TZipFile::AcceptMember(const TZipEntry& entry)
 bool TZipFile::AddFileThroughMemory(int source, TZipEntry& entry)
 {
     std::vector<uint8_t> bytes;
-    return ReadRest(source, bytes) && WriteWholeMember(entry, bytes);
+    return ReadRest(source, bytes, ShowProgress ? GetProgress() : nullptr) &&
+           WriteWholeMember(entry, bytes);
 }
 
 bool TZipFile::AddFile(const std::string& sourcePath, const std::string& memberName)

@@ -1,6 +1,7 @@
 #include "formats/ZipFile.h"
 
 #include "formats/ZipPackage.h"
+#include "foundation/Progress.h"
 #include "support/RecordedMessages.h"
 #include "support/TempDir.h"
 
@@ -356,4 +357,59 @@ TEST(ZipFolder, AFailedMemberLeavesNoArchive)
     EXPECT_FALSE(ZipFolder(source.File("no such folder"), archive));
     EXPECT_FALSE(ZipFolder(source.Path().string(), target.File("no such folder/out.zip")));
     EXPECT_TRUE(std::filesystem::is_empty(target.Path()));
+}
+
+namespace {
+
+struct TRecordedProgress : TProgressServices
+{
+    void BeginProgress(int32_t maximum, const std::string& text) override
+    {
+        Texts.push_back(text + " / " + std::to_string(maximum));
+    }
+    void SetProgressPosition(int32_t position) override { LastPosition = position; }
+    void EndProgress() override { ++Ended; }
+    std::vector<std::string> Texts;
+    int32_t LastPosition { 0 };
+    int32_t Ended { 0 };
+};
+
+} // namespace
+
+// Each file added shows its progress, to an archive file or a sink alike, unless the
+// display is switched off.
+TEST(ZipFile, ShowsProgressWhileAddingAFile)
+{
+    TempDir dir;
+    WriteFile(dir.File("big.xml"), std::string(40000, 'p'));
+    TRecordedProgress recorded;
+    TProgressServices* const previous = GetProgress();
+    SetProgress(&recorded);
+    for (const bool toSink : { false, true }) {
+        for (const bool show : { true, false }) {
+            SCOPED_TRACE(std::string(toSink ? "sink" : "file") + (show ? ", shown" : ""));
+            recorded = TRecordedProgress();
+            TZipFile::ShowProgress = show;
+            TZipFile zip;
+            if (toSink) {
+                ASSERT_TRUE(zip.Open([](const uint8_t*, size_t) { return true; }));
+            } else {
+                ASSERT_TRUE(zip.Open(dir.File("out.zip")));
+            }
+            EXPECT_TRUE(zip.AddFile(dir.File("big.xml"), "word/big.xml"));
+            EXPECT_TRUE(zip.AddMember("small.xml", Bytes("small"), false));
+            EXPECT_TRUE(zip.Close());
+            if (show) {
+                EXPECT_EQ(recorded.Texts,
+                          std::vector<std::string> { "Zipping file \"word/big.xml\" ... / 40000" });
+                EXPECT_EQ(recorded.LastPosition, 40000);
+                EXPECT_EQ(recorded.Ended, 1);
+            } else {
+                EXPECT_TRUE(recorded.Texts.empty());
+                EXPECT_EQ(recorded.LastPosition, 0);
+            }
+        }
+    }
+    TZipFile::ShowProgress = true;
+    SetProgress(previous);
 }
