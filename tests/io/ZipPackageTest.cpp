@@ -4,6 +4,7 @@
 #include "foundation/Stream.h"
 #include "support/TempDir.h"
 
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -242,6 +243,10 @@ TEST(UnpackedZip, ChangedMemberDataNeverPassesAsGood)
     TUnpackedZip zip(std::move(bytes), Folder);
     std::vector<uint8_t> out;
     EXPECT_THROW(zip.ReadMember(Folder + "b.txt", out), std::runtime_error);
+    // Extracting it writes nothing.
+    TempDir dir;
+    EXPECT_THROW(zip.ExtractFile(Folder + "b.txt", dir.File("b.txt")), std::runtime_error);
+    EXPECT_FALSE(std::filesystem::exists(dir.File("b.txt")));
     // A start leaves the rest unread, and so unchecked.
     EXPECT_TRUE(zip.ReadMemberStart(Folder + "b.txt", 3, out));
     EXPECT_EQ(std::string(out.begin(), out.end()), "Sto");
