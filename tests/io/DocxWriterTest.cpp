@@ -9,8 +9,10 @@
 #include "foundation/ScopeGuard.h"
 #include "io/SaveState.h"
 #include "model/Section.h"
+#include "support/ScopedEnvironment.h"
 
 #include <cstring>
+#include <ctime>
 #include <regex>
 #include <set>
 
@@ -415,8 +417,12 @@ TEST(DocxWriterProperties, CorePropertiesLeaveOutWhatRepeatsOrIsUnset)
     }
 }
 
-TEST(DocxWriterProperties, ReadBackTheyGiveTheSameTextsAndTimes)
+TEST(DocxWriterProperties, TimesAreWrittenInUniversalTimeAndReadBackAsTheSameLocalTimes)
 {
+    // A zone an hour ahead of universal time in winter and two hours in summer.
+    const TScopeGuard zoneBack([] { ::tzset(); });
+    const TScopedEnvironment zone("TZ", "CET-1CEST,M3.5.0,M10.5.0/3");
+    ::tzset();
     TDoc doc;
     MakeDocument(doc);
     doc.Author = u"Ann Author";
@@ -425,12 +431,15 @@ TEST(DocxWriterProperties, ReadBackTheyGiveTheSameTextsAndTimes)
     doc.Subject = u"Subject";
     doc.Keywords = u"one two";
     doc.Comments = u"Comments";
-    // Local times: one in winter and one in summer, where the offset from universal time
-    // may differ.
     doc.CreationTime = EncodeDateTime({ 2010, 1, 6, 7, 8, 9 });
     doc.ModificationTime = EncodeDateTime({ 2010, 7, 6, 23, 30, 0 });
     doc.PrintTime = EncodeDateTime({ 2011, 2, 3, 0, 15, 0 });
     const std::vector<uint8_t> bytes = WritePackage(doc);
+    TWrittenPackage written(bytes);
+    const TXML& core = written.Part("docProps/core.xml");
+    EXPECT_EQ(core.FindChild("dcterms:created").Text(), u"2010-01-06T06:08:09Z");
+    EXPECT_EQ(core.FindChild("dcterms:modified").Text(), u"2010-07-06T21:30:00Z");
+    EXPECT_EQ(core.FindChild("cp:lastPrinted").Text(), u"2011-02-02T23:15:00Z");
 
     TDoc reread;
     ASSERT_TRUE(OpenDocx(reread, std::string(bytes.begin(), bytes.end())));
