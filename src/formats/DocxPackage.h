@@ -76,6 +76,62 @@ int32_t VmlColorByName(std::string_view name);
 // --- The package ----------------------------------------------------------------------
 inline constexpr std::string_view OfficeTypePrefix =
     "application/vnd.openxmlformats-officedocument.";
+inline constexpr std::string_view PackageTypePrefix = "application/vnd.openxmlformats-package.";
+
+// Content types after OfficeTypePrefix (or PackageTypePrefix where named so).
+inline constexpr std::string_view DocxDocumentType = "wordprocessingml.document.main+xml";
+inline constexpr std::string_view DocxTemplateType = "wordprocessingml.template.main+xml";
+inline constexpr std::string_view DocxSettingsType = "wordprocessingml.settings+xml";
+inline constexpr std::string_view DocxStylesType = "wordprocessingml.styles+xml";
+inline constexpr std::string_view DocxNumberingType = "wordprocessingml.numbering+xml";
+inline constexpr std::string_view DocxFootnotesType = "wordprocessingml.footnotes+xml";
+inline constexpr std::string_view DocxEndnotesType = "wordprocessingml.endnotes+xml";
+inline constexpr std::string_view DocxHeaderType = "wordprocessingml.header+xml";
+inline constexpr std::string_view DocxFooterType = "wordprocessingml.footer+xml";
+inline constexpr std::string_view ExtendedPropertiesType = "extended-properties+xml";
+inline constexpr std::string_view CorePropertiesType = "core-properties+xml"; // package prefix
+
+// Relationship types: the office ones are OfficeRelationshipPrefix + name ("settings",
+// "styles", "numbering", "footnotes", "endnotes", "header", "footer", "image",
+// "officeDocument", "extended-properties"); the core properties have their own.
+inline constexpr std::string_view OfficeRelationshipPrefix =
+    "http://schemas.openxmlformats.org/officeDocument/2006/relationships/";
+inline constexpr std::string_view CorePropertiesRelationship =
+    "http://schemas.openxmlformats.org/package/2006/relationships/metadata/core-properties";
+
+// Namespaces.
+inline constexpr std::string_view ContentTypesNamespace =
+    "http://schemas.openxmlformats.org/package/2006/content-types";
+inline constexpr std::string_view PackageRelationshipsNamespace =
+    "http://schemas.openxmlformats.org/package/2006/relationships";
+inline constexpr std::string_view MarkupCompatibilityNamespace =
+    "http://schemas.openxmlformats.org/markup-compatibility/2006";
+inline constexpr std::string_view OfficeVmlNamespace = "urn:schemas-microsoft-com:office:office";
+inline constexpr std::string_view OfficeRelationshipsNamespace =
+    "http://schemas.openxmlformats.org/officeDocument/2006/relationships";
+inline constexpr std::string_view OfficeMathNamespace =
+    "http://schemas.openxmlformats.org/officeDocument/2006/math";
+inline constexpr std::string_view VmlNamespace = "urn:schemas-microsoft-com:vml";
+inline constexpr std::string_view DrawingNamespace =
+    "http://schemas.openxmlformats.org/drawingml/2006/wordprocessingDrawing";
+inline constexpr std::string_view WordVmlNamespace = "urn:schemas-microsoft-com:office:word";
+inline constexpr std::string_view WordMainNamespace =
+    "http://schemas.openxmlformats.org/wordprocessingml/2006/main";
+inline constexpr std::string_view WordMlNamespace =
+    "http://schemas.microsoft.com/office/word/2006/wordml";
+inline constexpr std::string_view SchemaLibraryNamespace =
+    "http://schemas.openxmlformats.org/schemaLibrary/2006/main";
+inline constexpr std::string_view CorePropertiesNamespace =
+    "http://schemas.openxmlformats.org/package/2006/metadata/core-properties";
+inline constexpr std::string_view DublinCoreNamespace = "http://purl.org/dc/elements/1.1/";
+inline constexpr std::string_view DublinCoreTermsNamespace = "http://purl.org/dc/terms/";
+inline constexpr std::string_view DublinCoreTypesNamespace = "http://purl.org/dc/dcmitype/";
+inline constexpr std::string_view SchemaInstanceNamespace =
+    "http://www.w3.org/2001/XMLSchema-instance";
+inline constexpr std::string_view ExtendedPropertiesNamespace =
+    "http://schemas.openxmlformats.org/officeDocument/2006/extended-properties";
+inline constexpr std::string_view PropertyTypesNamespace =
+    "http://schemas.openxmlformats.org/officeDocument/2006/docPropsVTypes";
 
 // The parts of one package, each loaded on first use (with its relationships) and kept
 // until the package object dies, so that trees found through it stay valid. Every

@@ -507,17 +507,19 @@ bool ListFolderFiles(const std::filesystem::path& root, std::vector<std::filesys
     }
     if (error)
         return false;
-    std::sort(files.begin(), files.end(), [](const auto& a, const auto& b) {
-        const std::string left = a.string();
-        const std::string right = b.string();
-        if (NoCaseLess(left, right) || NoCaseLess(right, left))
-            return NoCaseLess(left, right);
-        return left < right; // a fixed order also for names that differ only in case
-    });
+    std::sort(files.begin(), files.end(),
+              [](const auto& a, const auto& b) { return ZipFolderOrder(a.string(), b.string()); });
     return true;
 }
 
 } // namespace
+
+bool ZipFolderOrder(const std::string& left, const std::string& right)
+{
+    if (NoCaseLess(left, right) || NoCaseLess(right, left))
+        return NoCaseLess(left, right);
+    return left < right; // a fixed order also for names that differ only in case
+}
 
 bool ZipFolder(const std::string& folder, const std::string& archiveName,
                const std::string& mimetype)

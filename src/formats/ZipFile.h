@@ -84,6 +84,10 @@ private:
     uint32_t m_memberCount { 0 };
 };
 
+// The order ZipFolder gives its members: paths compared without regard to case, and
+// byte-wise where they differ only in case.
+bool ZipFolderOrder(const std::string& left, const std::string& right);
+
 // Zips the folder's files, subfolders included, under their paths relative to it with
 // "/" between the parts, in the order of their full paths compared without regard to
 // case. A mimetype that is not empty becomes the first member, "mimetype", stored. False

@@ -19,8 +19,6 @@
 
 namespace {
 
-constexpr std::string_view DocumentMainType = "wordprocessingml.document.main+xml";
-constexpr std::string_view TemplateMainType = "wordprocessingml.template.main+xml";
 constexpr std::string_view FallbackMainPart = "word/document.xml";
 
 } // namespace
@@ -35,16 +33,16 @@ bool TDocxReader::Read()
 {
     if (m_package.ContentTypes().ChildCount() == 0)
         return false;
-    const TXML* main = &m_package.OpenPartByContentType(DocumentMainType, true);
+    const TXML* main = &m_package.OpenPartByContentType(DocxDocumentType, true);
     if (main->IsEmpty())
-        main = &m_package.OpenPartByContentType(TemplateMainType, true);
+        main = &m_package.OpenPartByContentType(DocxTemplateType, true);
     if (main->IsEmpty())
         main = &m_package.OpenPartByName(FallbackMainPart, true);
     if (main->ChildCount() == 0)
         return false;
     m_mainPart = main;
-    m_footnotesPart = &m_package.OpenPartByContentType("wordprocessingml.footnotes+xml", true);
-    m_endnotesPart = &m_package.OpenPartByContentType("wordprocessingml.endnotes+xml", true);
+    m_footnotesPart = &m_package.OpenPartByContentType(DocxFootnotesType, true);
+    m_endnotesPart = &m_package.OpenPartByContentType(DocxEndnotesType, true);
     ReadNoteSeparators();
 
     ReadDocxSettings();
@@ -112,7 +110,7 @@ void TDocxReader::ReadDocxSettings()
         m_endnoteProps = NotePropsOf(first.EndnoteSettings);
     }
     TSection* first = m_doc.Sections.empty() ? nullptr : m_doc.Sections.front().get();
-    const TXML& settings = m_package.OpenPartByContentType("wordprocessingml.settings+xml", false);
+    const TXML& settings = m_package.OpenPartByContentType(DocxSettingsType, false);
     for (const TXML& child : settings.Children()) {
         switch (LookupDocxElementName(child.Name())) {
         case TDocxElement::AutoHyphenation:
@@ -229,8 +227,8 @@ void TDocxReader::ReadDocxTheme()
 
 void TDocxReader::ReadDocxProperties()
 {
-    constexpr std::string_view PackagePrefix = "application/vnd.openxmlformats-package.";
-    const TXML& core = m_package.OpenPartByContentType("core-properties+xml", false, PackagePrefix);
+    const TXML& core =
+        m_package.OpenPartByContentType(CorePropertiesType, false, PackageTypePrefix);
     for (const TXML& child : core.Children()) {
         const std::string_view name = child.Name();
         std::u16string* text = name == "dc:title"            ? &m_doc.Title
@@ -252,7 +250,7 @@ void TDocxReader::ReadDocxProperties()
 
     // The program's own values: where the caret was, the writing target, and the kind
     // of table selection a copied document came from.
-    const TXML& app = m_package.OpenPartByContentType("extended-properties+xml", false);
+    const TXML& app = m_package.OpenPartByContentType(ExtendedPropertiesType, false);
     int32_t targetKind = 0;
     int32_t targetAmount = 0;
     int32_t targetStart = 0;

@@ -1,0 +1,140 @@
+#pragma once
+
+// The DOCX writer: every part of the package is built in memory as an XML tree, then the
+// trees are serialised and zipped straight into the save routine's output. One
+// TDocxWriter holds what a run of the writer shares across the parts it builds.
+
+#include "formats/Xml.h"
+#include "formats/ZipFile.h"
+
+#include <array>
+#include <cstdint>
+#include <initializer_list>
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+class TDoc;
+struct TSaveState;
+
+class TDocxWriter
+{
+public:
+    // The extensions a package names in its Default content types; each is added once,
+    // when first needed.
+    enum TDefaultType : uint8_t
+    {
+        dtEmf,
+        dtJpeg,
+        dtPng,
+        dtRels,
+        dtWmf,
+        dtXml,
+        DefaultTypeCount
+    };
+    // The two kinds of notes part; the values are the separator flag bits of the kind.
+    enum TNotesKind : uint8_t
+    {
+        nkFootnotes = 1,
+        nkEndnotes = 2,
+    };
+
+    explicit TDocxWriter(TSaveState& save);
+    TDocxWriter(const TDocxWriter&) = delete;
+    TDocxWriter& operator=(const TDocxWriter&) = delete;
+    ~TDocxWriter();
+
+    TSaveState& Save() { return m_save; }
+    TDoc& Doc();
+
+    // --- The package -------------------------------------------------------------------
+    // A new part: a tree whose root has that name, stored under the package path
+    // ("word/document.xml"). Parts that hold story text mark their spaces.
+    TXML& AddPart(std::string_view packagePath, std::string_view rootName, bool markSpace = false);
+    TXML& ContentTypes() { return *m_contentTypes; }
+    // The main document part: the source of every document-level relationship.
+    TXML& Document() { return *m_document; }
+    // The part that receives picture relationships while a story is written.
+    TXML* CurrentPart { nullptr };
+
+    void AddDefaultContentType(TDefaultType type);
+    void AddOverrideContentType(std::string_view partName, std::string_view contentType);
+    // The namespaces of a story part's root (document, header, footer, notes, numbering).
+    static void AddPartNamespaces(TXML& root);
+    // Declares each prefix ("o", or empty for the default namespace) with its namespace.
+    struct TNamespace
+    {
+        std::string_view Prefix;
+        std::string_view Name;
+    };
+    static void AddNamespaces(TXML& root, std::initializer_list<TNamespace> namespaces);
+    // The id of the source part's relationship to target, added when the part has none to
+    // that target yet: ids count across the whole package, so none repeats.
+    std::string AddRelationship(const TXML& source, std::string_view type, std::string_view target);
+
+    // The program's own value, as a comment that other programs pass over.
+    static void AddExtension(TXML& parent, std::string_view key, std::string_view value);
+    static void AddExtension(TXML& parent, std::string_view key, int32_t value);
+
+    // --- Counters of the run -------------------------------------------------------------
+    int32_t PictureCounter { 0 }; // incremented before use: the first picture is 1
+    int32_t HeaderCounter { 1 };
+    int32_t FooterCounter { 1 };
+
+    // --- Parts of this file ---------------------------------------------------------------
+    // Content types, package relationships and the document root, then the settings and
+    // both properties parts: the beginning of every package.
+    void BeginPackage();
+    void BuildSettingsPart();
+    void BuildCoreProperties();
+    void BuildAppProperties();
+    // The notes part of the kind with its two separator notes, made once; later calls
+    // give the same part.
+    TXML& CreateNotesPart(TNotesKind kind);
+    // nullptr until the part is created.
+    TXML* NotesPart(TNotesKind kind) const;
+    // The id the next note of the kind gets; the separators take 0 and 1.
+    int32_t& NextNoteId(TNotesKind kind);
+    // Both notes parts unless both separators are shown: a hidden separator is an empty
+    // separator note, which only a notes part can say.
+    void CreateNotesPartsForSeparators();
+
+    // Every part, serialised, as members of the archive, in the order a zipped folder of
+    // them would have. False when a member or the archive failed.
+    bool ZipInto(const TZipFile::TSink& sink);
+    // The package paths of the parts built so far, in building order.
+    std::vector<std::string> PartPaths() const;
+
+private:
+    struct TPart
+    {
+        TXmlTree Tree;
+        std::string Path;
+        bool MarkSpace { false };
+    };
+    TXML& RelationshipsOf(const TXML& source);
+    const TPart& PartOf(const TXML& root) const;
+
+    TSaveState& m_save;
+    std::vector<TPart> m_parts;
+    TXML* m_contentTypes { nullptr };
+    TXML* m_document { nullptr };
+    std::array<bool, DefaultTypeCount> m_defaultAdded {};
+    std::map<const TXML*, TXML*> m_relationships; // by source root
+    int32_t m_relationshipCounter { 0 };
+    TXML* m_footnotes { nullptr };
+    TXML* m_endnotes { nullptr };
+    int32_t m_nextFootnoteId { 0 };
+    int32_t m_nextEndnoteId { 0 };
+};
+
+// A content type after the office prefix, and an office relationship type by name
+// ("settings"), whole.
+std::string DocxOfficeType(std::string_view suffix);
+std::string DocxOfficeRelationship(std::string_view name);
+
+// Writes the save range as a DOCX package into the save state's output; 0 written, 2 when
+// the archive failed. Exceptions reach the caller. The body is left empty and the styles
+// part holds no style yet: the format is not offered for saving until they are written.
+uint8_t WriteDocx(TSaveState& save);
