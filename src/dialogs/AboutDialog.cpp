@@ -4,6 +4,7 @@
 #include "controls/DlgButtons.h"
 #include "controls/WorkArea.h"
 #include "foundation/UiScale.h"
+#include "foundation/Versions.h"
 
 #include <QLabel>
 #include <QPainter>
@@ -13,7 +14,6 @@
 namespace {
 
 constexpr const char* ProgramName = "Pelorind Word Processor";
-constexpr const char* ProgramVersion = "1.4.2.1";
 constexpr int CipherStrength = 256;
 
 // The picture's own size, before the user-interface factor.
@@ -94,7 +94,7 @@ TAboutForm::TAboutForm(QWidget* owner) : TStdDlgForm(owner)
 QString TAboutForm::AboutText()
 {
     QString text = QStringLiteral("%1 (version %2)\nCipher strength: %3-bit\n")
-                       .arg(QString::fromLatin1(ProgramName), QString::fromLatin1(ProgramVersion))
+                       .arg(QString::fromLatin1(ProgramName), QString::fromLatin1(ProgramVersionText.data(), static_cast<qsizetype>(ProgramVersionText.size())))
                        .arg(CipherStrength);
     for (const char* line : Credits)
         text += QLatin1Char('\n') + QString::fromLatin1(line);

@@ -4,6 +4,7 @@
 #include "foundation/CommandState.h"
 #include "foundation/DrawingHelpers.h"
 #include "foundation/Options.h"
+#include "foundation/Versions.h"
 #include "io/HtmlWriterFormat.h"
 #include "io/HtmlWriterPage.h"
 #include "io/SaveDocument.h"
@@ -364,8 +365,8 @@ void THtmlWriter::TakeBodyCensus()
 void THtmlWriter::WriteHead()
 {
     Raw("<head>\r\n<meta http-equiv=\"Content-Type\" content=\"text/html; charset=utf-8\">\r\n"
-        "<meta name=Generator content=\"Pelorind Word Processor 1.4.2.1, "
-        "https://pelorind.example.org\">\r\n");
+        "<meta name=Generator content=\"Pelorind Word Processor " +
+        std::string(ProgramVersionText) + ", https://pelorind.example.org\">\r\n");
     if (!m_doc.Title.empty())
         Raw("<title>" + EscapeHtmlText(m_doc.Title) + "</title>\r\n");
     if (!m_doc.Author.empty())

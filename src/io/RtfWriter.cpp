@@ -3,6 +3,7 @@
 #include "foundation/DateTime.h"
 #include "foundation/FormatNames.h"
 #include "foundation/Options.h"
+#include "foundation/Versions.h"
 #include "io/RtfWriterParts.h"
 #include "io/SaveState.h"
 #include "model/AutoList.h"
@@ -577,7 +578,8 @@ void WriteWritingTarget(TRtfWriter& w)
 
 void WriteRtfInfo(TRtfWriter& w)
 {
-    w.IgnorableDestination(rwGenerator, "Pelorind Word Processor 1.4.2.1;");
+    w.IgnorableDestination(rwGenerator,
+                           "Pelorind Word Processor " + std::string(ProgramVersionText) + ";");
     TDoc& doc = w.Doc();
     w.Open();
     w.Word(rwInfo);
