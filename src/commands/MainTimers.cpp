@@ -278,7 +278,7 @@ void TMainTimerWork::SpellingTick()
 
 bool TMainTimerWork::BackgroundSpellingAllowed()
 {
-    if (!(GetOptions().SpellCheck.Flags2 & TSpellCheckOptions::scCheckAsYouType))
+    if (!CheckingAsYouType())
         return false;
     // A modal dialog runs over the main window: the check waits until it closes.
     const TMainFormServices* form = GetMainForm();

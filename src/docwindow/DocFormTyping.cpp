@@ -10,6 +10,7 @@
 #include "foundation/OptionalMessages.h"
 #include "foundation/Options.h"
 #include "foundation/ScopeGuard.h"
+#include "language/LiveSpelling.h"
 #include "language/ParagraphSpelling.h"
 #include "layout/Line.h"
 #include "model/CaretGeometry.h"
@@ -77,11 +78,6 @@ bool CaretNearLineEnd(TDoc& doc)
         return false;
     const int32_t i = std::clamp(doc.Caret.Offset - line->FirstPosition, 0, line->Count);
     return line->AvailableWidth - line->Boundary(i) <= EndOfLineDistance;
-}
-
-bool SpellingAsYouType()
-{
-    return (GetOptions().SpellCheck.Flags2 & TSpellCheckOptions::scCheckAsYouType) != 0;
 }
 
 // Whether the position lies on a line above the other's, in the document's order.
@@ -330,7 +326,7 @@ void TDocFormCore::SpellTypedCharacter(uint8_t character, const TTypedPlace& pla
         m_doc.TrackWordAtCaret(true);
         return;
     }
-    if (SpellingAsYouType() && place.WordWasTracked && caret.Offset > 0)
+    if (CheckingAsYouType() && place.WordWasTracked && caret.Offset > 0)
         CheckWordBeforeCaret();
     if (place.Last && IsAutocorrectTrigger(character) && MisspellingEndsBeforeCaret(m_doc))
         GetKeySounds().Play(se::MisspelledWord, TKeySounds::TInterrupt::Yes);

@@ -123,18 +123,25 @@ void PutSizes(std::vector<uint8_t>& out, const TZipEntry& entry)
     PutLE32(out, static_cast<uint32_t>(entry.Size));
 }
 
+// The fields the local header and the central record share, from the version needed to
+// the length of the (absent) extra field.
+void PutEntryFields(std::vector<uint8_t>& out, const TZipEntry& entry)
+{
+    PutLE16(out, VersionNeeded);
+    PutLE16(out, entry.Flags);
+    PutLE16(out, entry.Method);
+    PutLE16(out, entry.Time);
+    PutLE16(out, entry.Date);
+    PutSizes(out, entry);
+    PutLE16(out, static_cast<uint32_t>(entry.Name.size()));
+    PutLE16(out, 0); // extra field
+}
+
 std::vector<uint8_t> LocalHeader(const TZipEntry& entry)
 {
     std::vector<uint8_t> header;
     PutLE32(header, LocalHeaderSignature);
-    PutLE16(header, VersionNeeded);
-    PutLE16(header, entry.Flags);
-    PutLE16(header, entry.Method);
-    PutLE16(header, entry.Time);
-    PutLE16(header, entry.Date);
-    PutSizes(header, entry);
-    PutLE16(header, static_cast<uint32_t>(entry.Name.size()));
-    PutLE16(header, 0); // extra field
+    PutEntryFields(header, entry);
     header.insert(header.end(), entry.Name.begin(), entry.Name.end());
     return header;
 }
@@ -143,14 +150,7 @@ void AppendCentralRecord(std::vector<uint8_t>& record, const TZipEntry& entry)
 {
     PutLE32(record, CentralRecordSignature);
     PutLE16(record, VersionNeeded); // made by: MS-DOS
-    PutLE16(record, VersionNeeded);
-    PutLE16(record, entry.Flags);
-    PutLE16(record, entry.Method);
-    PutLE16(record, entry.Time);
-    PutLE16(record, entry.Date);
-    PutSizes(record, entry);
-    PutLE16(record, static_cast<uint32_t>(entry.Name.size()));
-    PutLE16(record, 0); // extra field
+    PutEntryFields(record, entry);
     PutLE16(record, 0); // comment
     PutLE16(record, 0); // disk
     PutLE16(record, 0); // internal attributes

@@ -395,6 +395,7 @@ struct TSpellCheckOptions
     // Bits of Flags2.
     enum : uint16_t
     {
+        scReportDoubledWords = 0x40,
         scCheckAsYouType = 0x80,
         scShowMarks = 0x100,
     };

@@ -39,8 +39,6 @@ namespace DocumentSpellCheck {
 constexpr int32_t NoLanguage = 1024;
 // The operation that types text over the selection.
 constexpr uint8_t InsertAtCaretOperation = 13;
-// The spelling option "Report doubled words".
-constexpr uint16_t ReportDoubledWords = 0x40;
 // Background work is cut into slices of this many characters, repeated for a short while.
 constexpr int32_t SliceCharacters = 32;
 constexpr int64_t BackgroundBudgetMs = 4;
@@ -275,7 +273,7 @@ private:
         if (Stopped)
             return;
         if (m_mode < TSpellcheckManager::ckNextUnsupported &&
-            (GetOptions().SpellCheck.Flags2 & ReportDoubledWords))
+            (GetOptions().SpellCheck.Flags2 & TSpellCheckOptions::scReportDoubledWords))
             CheckDoubled(*spellchecker, unit, text, language);
         m_previous = unit;
         m_previousText = text;

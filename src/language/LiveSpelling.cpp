@@ -30,13 +30,6 @@ namespace LiveSpelling {
 constexpr int64_t TrackedWordPatienceMs = 4999;
 // How many paragraphs already checked one background run may step over.
 constexpr int32_t MostParagraphsSteppedOver = 1024;
-// The spelling option "Report doubled words".
-constexpr uint16_t ReportDoubledWords = 0x40;
-
-bool CheckingAsYouType()
-{
-    return (GetOptions().SpellCheck.Flags2 & TSpellCheckOptions::scCheckAsYouType) != 0;
-}
 
 bool IsOpenDocument(const TDoc& doc)
 {
@@ -191,6 +184,11 @@ void SettleAtBodyEnd(TDoc& doc)
 }
 
 } // namespace LiveSpelling
+
+bool CheckingAsYouType()
+{
+    return (GetOptions().SpellCheck.Flags2 & TSpellCheckOptions::scCheckAsYouType) != 0;
+}
 
 void TDoc::InvalidateSpellState()
 {
@@ -349,7 +347,7 @@ void TSpellcheckManager::CheckWordAtCaret(TDoc& doc)
                                                text) == TSpellchecker::crMisspelt;
     spellchecker->SuggestionContext = {};
 
-    if (!word.Misspelt && (GetOptions().SpellCheck.Flags2 & ReportDoubledWords)) {
+    if (!word.Misspelt && (GetOptions().SpellCheck.Flags2 & TSpellCheckOptions::scReportDoubledWords)) {
         const TWordSpan previous = PreviousWordAcrossSpaces(*this, doc, word.Span);
         std::string pair;
         if (previous.Length > 0 && IsDoubledWord(doc, previous, word.Span, pair, text,

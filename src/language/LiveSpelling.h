@@ -8,6 +8,8 @@ class TDoc;
 // marks when the document left its first state. A run keeps to a few milliseconds of the
 // tick clock.
 void BackgroundSpellStep(TDoc& doc);
+// Whether spelling is checked as the user types ("Spellcheck As-You-Type").
+bool CheckingAsYouType();
 // Whether BackgroundSpellStep has anything to do for the document: its check is on its
 // way, or its marks wait to be repainted. While it has not, the timer may rest.
 bool BackgroundSpellWorkWaits(const TDoc& doc);

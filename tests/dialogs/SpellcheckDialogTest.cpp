@@ -10,6 +10,7 @@
 #include "platform/Files.h"
 #include "support/RecordedMessages.h"
 #include "support/TempDir.h"
+#include "support/TestSpellcheckers.h"
 #include "support/TestPictures.h"
 
 #include <QApplication>
@@ -41,13 +42,8 @@ protected:
     }
     TSpellcheckDialogRequest Teh() const
     {
-        TSpellcheckDialogRequest request;
-        request.Spellchecker = Spellchecker;
-        request.Language = EnglishUS;
-        request.Word = u"teh";
+        TSpellcheckDialogRequest request = TehRequest(Spellchecker, EnglishUS);
         request.Context = u"Put teh kettle on.";
-        request.Replacement = u"the";
-        request.Suggestions = { u"ten", u"the", u"tea", u"tech", u"eh" };
         return request;
     }
 

@@ -2,6 +2,7 @@
 
 #include "foundation/Options.h"
 #include "language/LanguageCollation.h"
+#include "language/LanguageDialogServices.h"
 #include "language/SpellcheckManager.h"
 #include "language/WordTableCodec.h"
 #include "model/Doc.h"
@@ -85,4 +86,16 @@ inline std::vector<std::string> CurrentSpellMarks(TDoc& doc)
         }
     }
     return marks;
+}
+
+// What the spell check asks the dialog about "teh": five suggestions, "the" proposed.
+inline TSpellcheckDialogRequest TehRequest(TSpellchecker* spellchecker, int32_t language)
+{
+    TSpellcheckDialogRequest request;
+    request.Spellchecker = spellchecker;
+    request.Language = language;
+    request.Word = u"teh";
+    request.Replacement = u"the";
+    request.Suggestions = { u"ten", u"the", u"tea", u"tech", u"eh" };
+    return request;
 }

@@ -9,6 +9,7 @@
 #include "platform/Files.h"
 #include "support/RecordedMessages.h"
 #include "support/TempDir.h"
+#include "support/TestSpellcheckers.h"
 
 #include <gtest/gtest.h>
 
@@ -41,16 +42,7 @@ protected:
         EXPECT_NE(Spellchecker, nullptr);
         return *Spellchecker;
     }
-    TSpellcheckDialogRequest Teh() const
-    {
-        TSpellcheckDialogRequest request;
-        request.Spellchecker = Spellchecker;
-        request.Language = EnglishUS;
-        request.Word = u"teh";
-        request.Replacement = u"the";
-        request.Suggestions = { u"ten", u"the", u"tea", u"tech", u"eh" };
-        return request;
-    }
+    TSpellcheckDialogRequest Teh() const { return TehRequest(Spellchecker, EnglishUS); }
 
     TempDir Dir;
     TSpellcheckManager Manager;
