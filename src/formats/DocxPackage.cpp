@@ -8,6 +8,7 @@
 #include <array>
 #include <cctype>
 #include <charconv>
+#include <cstdio>
 #include <utility>
 
 namespace {
@@ -321,6 +322,46 @@ int32_t DocxUnderlineType(std::string_view name)
 int32_t DocxBorderType(std::string_view name)
 {
     return DocxCodeOrNotSet(DocxBorderTypes, name);
+}
+
+namespace {
+
+template <size_t N>
+std::string_view DocxNameOf(const std::array<TDocxNamed<int32_t>, N>& table, int32_t value)
+{
+    for (const auto& entry : table) {
+        if (entry.Value == value)
+            return entry.Name;
+    }
+    return {};
+}
+
+} // namespace
+
+std::string_view DocxHighlightName(int32_t colour)
+{
+    return DocxNameOf(DocxHighlightColors, colour);
+}
+
+std::string_view DocxUnderlineName(int32_t code)
+{
+    return DocxNameOf(DocxUnderlineTypes, code);
+}
+
+std::string_view DocxBorderName(int32_t code)
+{
+    return DocxNameOf(DocxBorderTypes, code);
+}
+
+std::string DocxColorHex(int32_t colour)
+{
+    if (colour == DocxAutomaticColor)
+        return "auto";
+    const auto value = static_cast<uint32_t>(colour);
+    std::array<char, 7> text {};
+    std::snprintf(text.data(), text.size(), "%02X%02X%02X", value & 0xFF, value >> 8 & 0xFF,
+                  value >> 16 & 0xFF);
+    return text.data();
 }
 
 int32_t VmlColorByName(std::string_view name)

@@ -72,6 +72,13 @@ int32_t DocxIntAttr(const TXML& element, std::string_view attribute, int32_t fal
 int32_t DocxUnderlineType(std::string_view name);
 int32_t DocxBorderType(std::string_view name);
 int32_t VmlColorByName(std::string_view name);
+// The writers' side of the tables: the name of a code or colour, empty when the table
+// has none. A code with two names gets the first in name order ("nil" for 255).
+std::string_view DocxHighlightName(int32_t colour);
+std::string_view DocxUnderlineName(int32_t code);
+std::string_view DocxBorderName(int32_t code);
+// "auto" for the automatic colour, else RRGGBB in upper-case hexadecimal.
+std::string DocxColorHex(int32_t colour);
 
 // --- The package ----------------------------------------------------------------------
 inline constexpr std::string_view OfficeTypePrefix =

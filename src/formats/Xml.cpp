@@ -955,6 +955,41 @@ TXML& TXML::AddChildW(std::string_view name)
     return child;
 }
 
+TXML& TXML::InsertChildW(std::string_view name, const TXML* before)
+{
+    if (before == nullptr)
+        return AddChildW(name);
+    TXML* child = m_arena->NewNode(m_arena->Concat("w:", name));
+    child->m_next = before;
+    if (m_firstChild == before) {
+        m_firstChild = child;
+    } else {
+        const TXML* previous = m_firstChild;
+        while (previous->m_next != before)
+            previous = previous->m_next;
+        const_cast<TXML*>(previous)->m_next = child;
+    }
+    ++m_childCount;
+    return *child;
+}
+
+void TXML::RemoveLastChild()
+{
+    if (m_lastChild == nullptr)
+        return;
+    --m_childCount;
+    if (m_firstChild == m_lastChild) {
+        m_firstChild = nullptr;
+        m_lastChild = nullptr;
+        return;
+    }
+    const TXML* previous = m_firstChild;
+    while (previous->m_next != m_lastChild)
+        previous = previous->m_next;
+    m_lastChild = const_cast<TXML*>(previous);
+    m_lastChild->m_next = nullptr;
+}
+
 namespace {
 
 // Builders' UTF-8 is made sound before it is stored: what does not decode is left
@@ -1287,4 +1322,10 @@ std::string SaveXml(const TXML& root, std::string_view prolog, const TXmlWriteOp
         return out;
     TXmlWriter(out, options).Write(root);
     return out;
+}
+
+void AppendXml(std::string& out, const TXML& element, const TXmlWriteOptions& options)
+{
+    if (!element.IsEmpty())
+        TXmlWriter(out, options).Write(element);
 }

@@ -148,6 +148,13 @@ public:
     TXML& AddChild(std::string_view name);
     // AddChild with "w:" before the name.
     TXML& AddChildW(std::string_view name);
+    // A new child with "w:" before the name, in front of before (a child of this node);
+    // last when before is null.
+    TXML& InsertChildW(std::string_view name, const TXML* before);
+    // The last child for building on; nullptr when there is none.
+    TXML* LastChild() { return m_lastChild; }
+    // Takes the last child out of the tree (its memory stays in the arena).
+    void RemoveLastChild();
     // Appends an attribute; the value in UTF-8 (AddAttr) or UTF-16 (AddAttrW).
     void AddAttr(std::string_view name, std::string_view value);
     void AddAttrW(std::string_view name, std::u16string_view value);
@@ -227,3 +234,5 @@ TXmlTree NewXmlTree(std::string_view rootName);
 // The tree as UTF-8 bytes after the prolog, which is written unchanged.
 std::string SaveXml(const TXML& root, std::string_view prolog,
                     const TXmlWriteOptions& options = {});
+// Appends one element with its subtree, as SaveXml writes it, to out.
+void AppendXml(std::string& out, const TXML& element, const TXmlWriteOptions& options = {});

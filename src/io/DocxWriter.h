@@ -6,6 +6,8 @@
 
 #include "formats/Xml.h"
 #include "formats/ZipFile.h"
+#include "io/SaveStyles.h"
+#include "model/Formats.h"
 
 #include <array>
 #include <cstdint>
@@ -16,7 +18,10 @@
 #include <vector>
 
 class TDoc;
+class TDocObject;
+class TField;
 struct TSaveState;
+struct TTextRange;
 
 class TDocxWriter
 {
@@ -73,6 +78,18 @@ public:
     // that target yet: ids count across the whole package, so none repeats.
     std::string AddRelationship(const TXML& source, std::string_view type, std::string_view target);
 
+    // A part that is not XML (a picture), stored as it is.
+    void AddMediaPart(std::string_view packagePath, std::vector<uint8_t> bytes);
+
+    // --- The body ------------------------------------------------------------------------
+    // The container of the main story's paragraphs and tables. Its children are turned
+    // into the document part's bytes block by block, so that a long document never stands
+    // in memory as a whole tree: call EndBodyBlock after each finished child; nothing
+    // may look at a body child after that. The document root's namespaces must be set
+    // before the first call.
+    TXML& Body();
+    void EndBodyBlock();
+
     // The program's own value, as a comment that other programs pass over.
     static void AddExtension(TXML& parent, std::string_view key, std::string_view value);
     static void AddExtension(TXML& parent, std::string_view key, int32_t value);
@@ -81,6 +98,31 @@ public:
     int32_t PictureCounter { 0 }; // incremented before use: the first picture is 1
     int32_t HeaderCounter { 1 };
     int32_t FooterCounter { 1 };
+
+    // --- Styles of this save ---------------------------------------------------------------
+    // The document's styles and this save's note-reference styles, with their ids and
+    // resolved formats (filled before the numbering and styles parts are built).
+    TSaveStyles Styles;
+    // Set while the styles part is built: paragraph properties then never name a style,
+    // and tab stops are written as a style's.
+    bool StylesMode { false };
+    // Indexes in Styles of the note-reference character styles; -1 when the saved range
+    // holds no note of the kind.
+    int32_t FootnoteReferenceStyle { -1 };
+    int32_t EndnoteReferenceStyle { -1 };
+
+    // --- The story being written -----------------------------------------------------------
+    // Fields started and not yet ended, in the order they started.
+    std::vector<const TField*> OpenFields;
+    // Runs of a field's code are written without a font.
+    bool FieldCodeRun { false };
+    // The next runs carry the reference style of a footnote or endnote.
+    bool FootnoteReferencePending { false };
+    bool EndnoteReferencePending { false };
+
+    // --- Pictures ---------------------------------------------------------------------------
+    // The last drawing id given: every drawing of the package gets its own.
+    int32_t DrawingCounter { 0 };
 
     // --- Parts of this file ---------------------------------------------------------------
     // Content types, package relationships and the document root, then the settings and
@@ -112,7 +154,16 @@ private:
         TXmlTree Tree;
         std::string Path;
         bool MarkSpace { false };
+        // The part's bytes, for a media part or the document part once its body has begun.
+        std::string Bytes;
+        bool Raw { false }; // Bytes are the member: no tree to write
     };
+    TPart& DocumentPart();
+    // The document part's bytes up to the body's first child; the pending body children;
+    // the closing tags.
+    void BeginBodyBytes();
+    void FlushBodyBlocks();
+    void FinishBodyBytes();
     TXML& RelationshipsOf(const TXML& source);
     const TPart& PartOf(const TXML& root) const;
 
@@ -127,6 +178,8 @@ private:
     TXML* m_endnotes { nullptr };
     int32_t m_nextFootnoteId { 0 };
     int32_t m_nextEndnoteId { 0 };
+    TXmlTree m_bodyBlocks; // the body's children not yet turned into bytes
+    bool m_bodyBegun { false };
 };
 
 // A content type after the office prefix, and an office relationship type by name
@@ -135,6 +188,36 @@ std::string DocxOfficeType(std::string_view suffix);
 std::string DocxOfficeRelationship(std::string_view name);
 
 // Writes the save range as a DOCX package into the save state's output; 0 written, 2 when
-// the archive failed. Exceptions reach the caller. The body is left empty and the styles
-// part holds no style yet: the format is not offered for saving until they are written.
+// the archive failed. Exceptions reach the caller.
 uint8_t WriteDocx(TSaveState& save);
+
+// --- Run and paragraph properties --------------------------------------------------------
+// "pPr" of the set fields of format, appended to parent; nothing (nullptr) when no field
+// is set.
+TXML* WriteDocxParProps(TDocxWriter& writer, const TParFormat& format, TXML& parent);
+// "rPr" of the set fields of format, appended to parent; nothing when no field is set.
+void WriteDocxRunProps(TDocxWriter& writer, const TCharFormat& format, TXML& parent);
+// The tab stops of the format's tab table into "tabs": against the paragraph style's
+// resolved stops, or in styles mode against the stops of the based-on chain.
+void WriteDocxTabs(TDocxWriter& writer, const TParFormat& format, TXML& tabs);
+
+// --- Styles and numbering ----------------------------------------------------------------
+// Style ids, the note-reference styles of this save and the styles linked to list levels.
+void PrepareDocxStyles(TDocxWriter& writer);
+// The numbering part, when a list is used; its relationship and content type.
+void WriteDocxNumbering(TDocxWriter& writer);
+// The styles part; fills every style's resolved formats.
+void WriteDocxStyles(TDocxWriter& writer);
+
+// --- Stories -------------------------------------------------------------------------------
+// Writes one story's range into container, with part receiving the relationships of its
+// pictures; the main story also writes its section properties and headers and footers.
+void WriteDocxStory(TDocxWriter& writer, const TTextRange& range, TXML& part, TXML& container);
+
+// --- Pictures ------------------------------------------------------------------------------
+// The picture's bytes as a media part; the id of the current part's relationship to it.
+std::string WriteDocxMediaFile(TDocxWriter& writer, TDocObject& object);
+// A picture bullet as a VML shape in parent.
+void WriteDocxVmlPicture(TDocxWriter& writer, TDocObject& object, TXML& parent);
+// A horizontal rule or an inline picture into a run.
+void WriteDocxDrawing(TDocxWriter& writer, TDocObject& object, TXML& run);

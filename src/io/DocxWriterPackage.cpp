@@ -4,6 +4,9 @@
 #include "formats/DocxPackage.h"
 #include "io/DocxWriter.h"
 #include "io/SaveState.h"
+#include "model/Doc.h"
+#include "model/Par.h"
+#include "model/StyleList.h"
 
 #include <algorithm>
 #include <span>
@@ -13,6 +16,10 @@ namespace {
 
 constexpr uint8_t DocxWritten = 0;
 constexpr uint8_t DocxZipFailed = 2;
+
+// Body children are turned into bytes in batches of this many: few enough that the
+// batch's tree stays small, many enough that its arena is not remade for every paragraph.
+constexpr size_t BodyBlocksPerBatch = 64;
 
 // Every part begins with this declaration and one carriage return.
 constexpr std::string_view PartDeclaration =
@@ -53,7 +60,7 @@ void AddPackageRelationship(TXML& relationships, std::string_view id, std::strin
 
 } // namespace
 
-TDocxWriter::TDocxWriter(TSaveState& save) : m_save(save) {}
+TDocxWriter::TDocxWriter(TSaveState& save) : Styles(*save.Doc.Styles), m_save(save) {}
 
 TDocxWriter::~TDocxWriter() = default;
 
@@ -71,6 +78,70 @@ TXML& TDocxWriter::AddPart(std::string_view packagePath, std::string_view rootNa
     TXML& root = part.Tree.MutableRoot();
     root.SetFileName(packagePath);
     return root;
+}
+
+void TDocxWriter::AddMediaPart(std::string_view packagePath, std::vector<uint8_t> bytes)
+{
+    TPart& part = m_parts.emplace_back();
+    part.Path = packagePath;
+    part.Bytes.assign(bytes.begin(), bytes.end());
+    part.Raw = true;
+}
+
+TDocxWriter::TPart& TDocxWriter::DocumentPart()
+{
+    return const_cast<TPart&>(PartOf(*m_document));
+}
+
+TXML& TDocxWriter::Body()
+{
+    if (!m_bodyBegun)
+        BeginBodyBytes();
+    return m_bodyBlocks.MutableRoot();
+}
+
+void TDocxWriter::BeginBodyBytes()
+{
+    std::string& bytes = DocumentPart().Bytes;
+    bytes = SaveXml(*m_document, PartDeclaration);
+    // The childless root was written as an empty element; it is opened instead.
+    const std::string_view emptyEnd = "/>";
+    if (bytes.ends_with(emptyEnd))
+        bytes.replace(bytes.size() - emptyEnd.size(), emptyEnd.size(), ">");
+    bytes += "<w:body>";
+    m_bodyBlocks = NewXmlTree("w:body");
+    m_bodyBegun = true;
+}
+
+void TDocxWriter::FlushBodyBlocks()
+{
+    std::string& bytes = DocumentPart().Bytes;
+    TXmlWriteOptions options;
+    options.MarkSpace = true;
+    for (const TXML& block : m_bodyBlocks.Root().Children())
+        AppendXml(bytes, block, options);
+    m_bodyBlocks = NewXmlTree("w:body");
+}
+
+void TDocxWriter::EndBodyBlock()
+{
+    if (m_bodyBlocks.Root().ChildCount() >= BodyBlocksPerBatch)
+        FlushBodyBlocks();
+}
+
+void TDocxWriter::FinishBodyBytes()
+{
+    if (!m_bodyBegun)
+        return;
+    FlushBodyBlocks();
+    std::string& bytes = DocumentPart().Bytes;
+    const std::string_view bodyStart = "<w:body>";
+    if (bytes.ends_with(bodyStart))
+        bytes.replace(bytes.size() - bodyStart.size(), bodyStart.size(), "<w:body/>");
+    else
+        bytes += "</w:body>";
+    bytes += "</w:document>";
+    m_bodyBegun = false;
 }
 
 void TDocxWriter::AddDefaultContentType(TDefaultType type)
@@ -197,6 +268,7 @@ std::vector<std::string> TDocxWriter::PartPaths() const
 
 bool TDocxWriter::ZipInto(const TZipFile::TSink& sink)
 {
+    FinishBodyBytes();
     std::vector<const TPart*> order;
     for (const TPart& part : m_parts)
         order.push_back(&part);
@@ -207,13 +279,20 @@ bool TDocxWriter::ZipInto(const TZipFile::TSink& sink)
     if (!zip.Open(sink))
         return false;
     bool added = true;
+    const auto asBytes = [](const std::string& text) {
+        return std::span(reinterpret_cast<const uint8_t*>(text.data()), text.size());
+    };
     for (const TPart* part : order) {
-        TXmlWriteOptions options;
-        options.MarkSpace = part->MarkSpace;
-        const std::string bytes = SaveXml(part->Tree.Root(), PartDeclaration, options);
-        added = zip.AddMember(
-            part->Path, std::span(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()),
-            false);
+        if (part->Raw || !part->Bytes.empty()) {
+            // Pictures are compressed already: deflating them again gains nothing.
+            added = zip.AddMember(part->Path, asBytes(part->Bytes), part->Raw);
+        } else {
+            TXmlWriteOptions options;
+            options.MarkSpace = part->MarkSpace;
+            added = zip.AddMember(part->Path,
+                                  asBytes(SaveXml(part->Tree.Root(), PartDeclaration, options)),
+                                  false);
+        }
         if (!added)
             break;
     }
@@ -234,17 +313,24 @@ uint8_t WriteDocx(TSaveState& save)
 {
     TDocxWriter writer(save);
     writer.BeginPackage();
-
-    TXML& styles = writer.AddPart("word/styles.xml", "w:styles");
-    TDocxWriter::AddNamespaces(
-        styles, { { "r", OfficeRelationshipsNamespace }, { "w", WordMainNamespace } });
-    writer.AddOverrideContentType("/word/styles.xml", DocxOfficeType(DocxStylesType));
-    writer.AddRelationship(writer.Document(), DocxOfficeRelationship("styles"), "styles.xml");
+    PrepareDocxStyles(writer);
+    WriteDocxNumbering(writer);
+    WriteDocxStyles(writer);
 
     TXML& document = writer.Document();
     TDocxWriter::AddPartNamespaces(document);
-    document.AddChildW("body");
-
+    TXML& body = writer.Body();
+    const TTextRange& range = save.Options.Range;
+    WriteDocxStory(writer, range, document, body);
+    // A selection saved as a document of its own ends with its last paragraph's mark:
+    // the file needs a final paragraph of its own after it.
+    TDoc& doc = save.Doc;
+    if (doc.Flag(dfExportingSelection) && range.End.Paragraph >= 0 &&
+        range.End.Paragraph < doc.ParCount() &&
+        range.End.Offset == doc.Par(range.End.Paragraph)->Length()) {
+        writer.Body().AddChildW("p");
+        writer.EndBodyBlock();
+    }
     writer.CreateNotesPartsForSeparators();
 
     const bool zipped = writer.ZipInto([&save](const uint8_t* data, size_t count) {

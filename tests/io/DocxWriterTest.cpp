@@ -2,6 +2,7 @@
 
 #include "DocumentIoSupport.h"
 #include "DocxTestPackage.h"
+#include "DocxWriterSupport.h"
 #include "formats/DocxPackage.h"
 #include "formats/ZipPackage.h"
 #include "foundation/DateTime.h"
@@ -20,35 +21,10 @@
 
 namespace {
 
-const std::string Prefix = "/pkg/";
-
 // A document of one paragraph, as the open routine makes it.
 void MakeDocument(TDoc& doc)
 {
     ASSERT_TRUE(OpenFromMemory(doc, "{\\rtf1\\ansi Text\\par}"));
-}
-
-struct TWriteInputs
-{
-    uint16_t Flags { 0 };
-    bool Footnotes { false };
-    bool Endnotes { false };
-};
-
-// The package the writer makes of the whole document, written into memory.
-std::vector<uint8_t> WritePackage(TDoc& doc, const TWriteInputs& inputs = {})
-{
-    TMemory memory;
-    TDocSavingOptions options;
-    options.Target = TDocSavingOptions::stMemory;
-    options.Output = &memory;
-    options.Flags = inputs.Flags;
-    options.Range = doc.GetMainTextRange();
-    TSaveState save(doc, options);
-    save.Footnotes = inputs.Footnotes;
-    save.Endnotes = inputs.Endnotes;
-    EXPECT_EQ(WriteDocx(save), 0);
-    return { memory.Data(), memory.Data() + memory.Size() };
 }
 
 // The member names in the order the archive holds them, from the local headers.
@@ -64,42 +40,6 @@ std::vector<std::string> ArchiveOrder(const std::vector<uint8_t>& archive)
         names.emplace_back(reinterpret_cast<const char*>(&archive[at + 30]), nameLength);
         at += 30 + nameLength + extraLength + packed;
     }
-    return names;
-}
-
-// One written package, unpacked, with its parts at hand.
-class TWrittenPackage
-{
-public:
-    explicit TWrittenPackage(std::vector<uint8_t> bytes)
-        : Bytes(bytes), Zip(std::move(bytes), Prefix), Package(Zip, Prefix)
-    {}
-
-    std::string Member(const std::string& path)
-    {
-        std::vector<uint8_t> bytes;
-        EXPECT_TRUE(Package.ReadPartBytes(path, bytes)) << path;
-        return { bytes.begin(), bytes.end() };
-    }
-    const TXML& Part(const std::string& path) { return Package.OpenPartByName(path, false); }
-    std::vector<std::string> Paths() const
-    {
-        std::vector<std::string> paths;
-        for (const std::string& path : Zip.MemberPaths())
-            paths.push_back(path.substr(Prefix.size()));
-        return paths;
-    }
-
-    std::vector<uint8_t> Bytes;
-    TUnpackedZip Zip;
-    TDocxPackage Package;
-};
-
-std::vector<std::string> ChildNames(const TXML& element)
-{
-    std::vector<std::string> names;
-    for (const TXML& child : element.Children())
-        names.emplace_back(child.Name());
     return names;
 }
 
@@ -129,7 +69,7 @@ TEST(DocxWriterPackage, AnEmptyDocumentHasItsPartsInFolderOrderEachWithTheDeclar
     TDoc doc;
     MakeDocument(doc);
     doc.NoteSeparatorFlags = 3;
-    TWrittenPackage written(WritePackage(doc));
+    TWrittenDocx written(WriteDocxPackage(doc));
 
     const std::vector<std::string> expected = {
         "[Content_Types].xml",
@@ -183,7 +123,7 @@ TEST(DocxWriterPackage, AnEmptyDocumentHasItsPartsInFolderOrderEachWithTheDeclar
     const TXML& document = written.Part("word/document.xml");
     EXPECT_EQ(document.Attributes().size(), 9u);
     EXPECT_EQ(document.Attr("xmlns:w"), WordMainNamespace);
-    EXPECT_EQ(ChildNames(document), (std::vector<std::string> { "w:body" }));
+    EXPECT_EQ(DocxChildNames(document), (std::vector<std::string> { "w:body" }));
 }
 
 TEST(DocxWriterPackage, RelationshipIdsCountAcrossThePackageAndRepeatedTargetsKeepTheirs)
@@ -227,7 +167,7 @@ TEST(DocxWriterPackage, RelationshipIdsCountAcrossThePackageAndRepeatedTargetsKe
         bytes.insert(bytes.end(), data, data + count);
         return true;
     }));
-    TWrittenPackage written(std::move(bytes));
+    TWrittenDocx written(std::move(bytes));
     std::multiset<std::string> ids;
     for (const char* path : { "word/_rels/document.xml.rels", "word/_rels/header1.xml.rels" }) {
         for (const TXML& relationship : written.Part(path).Children())
@@ -273,10 +213,10 @@ TEST(DocxWriterSettings, ChildrenFollowTheSchemaOrderAndZoomKindsHaveTheirNames)
     page.SetFlag(TPageParams::pfFacingPages, true);
     doc.VertZoom = 75;
     doc.ZoomMode = 4;
-    TWrittenPackage written(WritePackage(doc, { .Footnotes = true, .Endnotes = true }));
+    TWrittenDocx written(WriteDocxPackage(doc, { .Footnotes = true, .Endnotes = true }));
 
     const TXML& settings = written.Part("word/settings.xml");
-    EXPECT_EQ(ChildNames(settings),
+    EXPECT_EQ(DocxChildNames(settings),
               (std::vector<std::string> { "w:zoom", "w:mirrorMargins", "w:defaultTabStop",
                                           "w:autoHyphenation", "w:hyphenationZone",
                                           "w:doNotHyphenateCaps", "w:evenAndOddHeaders",
@@ -304,10 +244,10 @@ TEST(DocxWriterSettings, ChildrenFollowTheSchemaOrderAndZoomKindsHaveTheirNames)
         doc.HyphenateCaps = 1;
         page.SetFlag(TPageParams::pfMirrorMargins, false);
         page.SetFlag(TPageParams::pfFacingPages, false);
-        TWrittenPackage plain(WritePackage(doc));
+        TWrittenDocx plain(WriteDocxPackage(doc));
         const TXML& plainSettings = plain.Part("word/settings.xml");
         EXPECT_EQ(plainSettings.FindChild("w:zoom").Attr("w:val"), zoom.Name);
-        EXPECT_EQ(ChildNames(plainSettings),
+        EXPECT_EQ(DocxChildNames(plainSettings),
                   (std::vector<std::string> { "w:zoom", "w:defaultTabStop", "w:hyphenationZone" }));
     }
 }
@@ -326,7 +266,7 @@ TEST(DocxWriterNotes, HiddenSeparatorsGiveBothPartsWithEmptySeparatorParagraphs)
         TDoc doc;
         MakeDocument(doc);
         doc.NoteSeparatorFlags = c.Flags;
-        TWrittenPackage written(WritePackage(doc));
+        TWrittenDocx written(WriteDocxPackage(doc));
         const struct
         {
             const char* Path;
@@ -408,9 +348,9 @@ TEST(DocxWriterProperties, CorePropertiesLeaveOutWhatRepeatsOrIsUnset)
         doc.CreationTime = created;
         doc.ModificationTime = c.Modified;
         doc.PrintTime = c.Printed;
-        TWrittenPackage written(WritePackage(doc));
+        TWrittenDocx written(WriteDocxPackage(doc));
         const TXML& core = written.Part("docProps/core.xml");
-        EXPECT_EQ(ChildNames(core), c.Names);
+        EXPECT_EQ(DocxChildNames(core), c.Names);
         EXPECT_EQ(core.FindChild("dcterms:created").Attr("xsi:type"), "dcterms:W3CDTF");
         EXPECT_FALSE(core.FindChild("cp:lastPrinted").HasAttr("xsi:type"));
         EXPECT_EQ(core.FindChild("dc:title").Text(), u"A < B & \u00E9");
@@ -434,8 +374,8 @@ TEST(DocxWriterProperties, TimesAreWrittenInUniversalTimeAndReadBackAsTheSameLoc
     doc.CreationTime = EncodeDateTime({ 2010, 1, 6, 7, 8, 9 });
     doc.ModificationTime = EncodeDateTime({ 2010, 7, 6, 23, 30, 0 });
     doc.PrintTime = EncodeDateTime({ 2011, 2, 3, 0, 15, 0 });
-    const std::vector<uint8_t> bytes = WritePackage(doc);
-    TWrittenPackage written(bytes);
+    const std::vector<uint8_t> bytes = WriteDocxPackage(doc);
+    TWrittenDocx written(bytes);
     const TXML& core = written.Part("docProps/core.xml");
     EXPECT_EQ(core.FindChild("dcterms:created").Text(), u"2010-01-06T06:08:09Z");
     EXPECT_EQ(core.FindChild("dcterms:modified").Text(), u"2010-07-06T21:30:00Z");
@@ -495,9 +435,9 @@ TEST(DocxWriterProperties, AppPropertiesCarryTheProgramsOwnValuesOnlyWhereTheyAp
         doc.WritingTarget.Kind = TWritingTarget::wtCharsWithSpaces;
         doc.WritingTarget.Amount = 500;
         doc.WritingTarget.StartCount = 20;
-        TWrittenPackage written(WritePackage(doc, { .Flags = c.Flags }));
+        TWrittenDocx written(WriteDocxPackage(doc, { .Flags = c.Flags }));
         const TXML& app = written.Part("docProps/app.xml");
-        EXPECT_EQ(ChildNames(app), c.Names) << int(c.Flags);
+        EXPECT_EQ(DocxChildNames(app), c.Names) << int(c.Flags);
         EXPECT_EQ(app.FindChild("Application").Text(), u"Pelorind Word Processor");
         EXPECT_EQ(app.FindChild("qvx:appVersion").Text(), u"1.4.2.1");
         EXPECT_NE(written.Member("docProps/app.xml").find("<!-- qvx:appVersion=1.4.2.1 -->"),
@@ -512,7 +452,7 @@ TEST(DocxWriterProperties, AppPropertiesCarryTheProgramsOwnValuesOnlyWhereTheyAp
     doc.WritingTarget.Amount = 500;
     doc.WritingTarget.StartCount = 20;
     doc.TableSelectionType = 2;
-    const std::vector<uint8_t> bytes = WritePackage(doc);
+    const std::vector<uint8_t> bytes = WriteDocxPackage(doc);
     TDoc reread;
     ASSERT_TRUE(OpenDocx(reread, std::string(bytes.begin(), bytes.end())));
     EXPECT_EQ(reread.WritingTarget.Kind, TWritingTarget::wtCharsWithSpaces);
