@@ -188,7 +188,10 @@ void WritePageNumbering(const TSection& section, TXML& sectPr)
 void WriteDocxSectPr(TDocxWriter& writer, const TSection& section, TXML& parent)
 {
     TDoc& doc = writer.Doc();
+    // Section bounds and the containers' ranges are measured against the range; edits
+    // leave both stale until renewed.
     doc.UpdateSectionBounds();
+    doc.UpdateFieldList();
     TXML& sectPr = parent.AddChildW("sectPr");
     for (int slot = 0; slot < HeaderFooterSlotCount; ++slot)
         WriteHeaderFooter(writer, section, slot, sectPr);
