@@ -134,8 +134,7 @@ void WriteDocxStory(TDocxWriter& writer, const TTextRange& range, TXML& part, TX
     writer.CurrentPart = outerPart;
 }
 
-void WriteDocxNestedStory(TDocxWriter& writer, const TTextRange& range, TXML& part,
-                          TXML& container)
+void WriteDocxNestedStory(TDocxWriter& writer, const TTextRange& range, TXML& part, TXML& container)
 {
     const bool fieldCode = writer.FieldCodeRun;
     const bool footnoteReference = writer.FootnoteReferencePending;
@@ -318,9 +317,8 @@ void TDocxParagraphWriter::WriteItems()
             if (const TField* field = Doc.FieldById(value)) {
                 // A reference mark's run carries the mark's own formatting.
                 if (field->Kind == fkNoteReference)
-                    for (size_t k = i + 1; k < end && items[k].IsTag() &&
-                                           items[k].Tag.Kind <= tkLastCharAttr;
-                         ++k)
+                    for (size_t k = i + 1;
+                         k < end && items[k].IsTag() && items[k].Tag.Kind <= tkLastCharAttr; ++k)
                         SetFormatField(items[k].Tag.Kind, items[k].Tag.Value);
                 WriteFieldStart(*field);
             }

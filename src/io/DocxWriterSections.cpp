@@ -18,9 +18,9 @@ using P = TPageParams;
 
 constexpr std::array<std::string_view, 4> BreakKindNames = { "continuous", "nextPage", "evenPage",
                                                              "oddPage" };
-constexpr std::array<std::string_view, 5> PageNumberFormatNames = {
-    "decimal", "lowerLetter", "upperLetter", "lowerRoman", "upperRoman"
-};
+constexpr std::array<std::string_view, 5> PageNumberFormatNames = { "decimal", "lowerLetter",
+                                                                    "upperLetter", "lowerRoman",
+                                                                    "upperRoman" };
 constexpr std::array<std::string_view, 4> NotePositionNames = { "sectEnd", "pageBottom",
                                                                 "beneathText", "docEnd" };
 constexpr std::array<std::string_view, 3> NoteRestartNames = { "continuous", "eachSect",
@@ -111,10 +111,10 @@ void WriteHeaderFooter(TDocxWriter& writer, const TSection& section, int slot, T
 
     TXML& reference = sectPr.AddChildW(kind.Header ? "headerReference" : "footerReference");
     reference.AddWAttr("type", kind.Type);
-    reference.AddAttr("r:id",
-                      writer.AddRelationship(writer.Document(),
-                                             DocxOfficeRelationship(kind.Header ? "header" : "footer"),
-                                             fileName));
+    reference.AddAttr(
+        "r:id", writer.AddRelationship(writer.Document(),
+                                       DocxOfficeRelationship(kind.Header ? "header" : "footer"),
+                                       fileName));
     WriteDocxNestedStory(writer, writer.Doc().GetFieldRange(container), root, root);
 }
 

@@ -47,8 +47,7 @@ int32_t GridIndex(const std::vector<int32_t>& positions, int32_t edge)
 {
     int32_t best = 0;
     for (size_t i = 1; i < positions.size(); ++i)
-        if (std::abs(positions[i] - edge) <
-            std::abs(positions[static_cast<size_t>(best)] - edge))
+        if (std::abs(positions[i] - edge) < std::abs(positions[static_cast<size_t>(best)] - edge))
             best = static_cast<int32_t>(i);
     return best;
 }
@@ -203,7 +202,8 @@ void WriteCells(TDocxStory& story, const TWrittenRow& written, const std::vector
         TXML& tc = tr.AddChildW("tc");
         if (index >= 0 && index < row.CellsInUse()) {
             const TTableCell& cell = row.Cells[static_cast<size_t>(index)];
-            const int32_t left = index > 0 ? row.Cells[static_cast<size_t>(index - 1)].Right : row.Left;
+            const int32_t left =
+                index > 0 ? row.Cells[static_cast<size_t>(index - 1)].Right : row.Left;
             WriteCellProperties(cell, GridIndex(grid, cell.Right) - GridIndex(grid, left), tc);
         }
         WriteDocxRange(story, Intersect(cellRange, written.Range), tc);
@@ -223,8 +223,8 @@ TTextPosition WriteDocxTable(TDocxStory& story, const TTextRange& range, TXML& c
     if (rows.empty()) {
         // Not a row after all: the paragraph goes out as it is.
         const int32_t paragraph = range.Start.Paragraph;
-        const int32_t to = paragraph == range.End.Paragraph ? range.End.Offset
-                                                            : doc.Par(paragraph)->Length();
+        const int32_t to =
+            paragraph == range.End.Paragraph ? range.End.Offset : doc.Par(paragraph)->Length();
         WriteDocxParagraph(story, paragraph, range.Start.Offset, to, container);
         return { paragraph, doc.Par(paragraph)->Length() };
     }

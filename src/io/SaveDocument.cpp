@@ -64,7 +64,6 @@ void SetNoteFlags(TSaveState& state)
     }
 }
 
-
 uint8_t WriteRtfFormat(TSaveState& state)
 {
     TakeSaveCensus(state);

@@ -55,13 +55,52 @@ TEST(DocxWriterText, SpecialCharactersBecomeRunElementsOrTheirCharacters)
               "t:g|softHyphen|t:h\u2014\u2013i");
 }
 
+TEST(DocxWriterText, ALongBodyKeepsEveryBlockInOrderAcrossItsBatches)
+{
+    // More paragraphs than one batch of body blocks, with tables and a section break
+    // among them.
+    std::string body;
+    constexpr int Paragraphs = 150;
+    for (int i = 0; i < Paragraphs; ++i) {
+        body += "P" + std::to_string(i) + "\\par ";
+        if (i % 50 == 49)
+            body += "\\trowd\\cellx2000\\pard\\intbl T" + std::to_string(i) + "\\cell\\row\\pard ";
+        if (i == 99)
+            body += "S\\sect\\sectd ";
+    }
+    TDoc doc;
+    ASSERT_TRUE(OpenFromMemory(doc, StoryRtf(body + "End\\par")));
+    TWrittenDocx written(WriteDocxPackage(doc));
+    written.ExpectWellFormed();
+    std::vector<std::string> texts;
+    for (const TXML& block : written.Body().Children()) {
+        if (block.Name() == "w:p")
+            texts.push_back(ParagraphTrace(block));
+        else if (block.Name() == "w:tbl")
+            texts.push_back("table " + ParagraphTrace(*Descendants(block, "w:p").front()));
+    }
+    std::vector<std::string> expected;
+    for (int i = 0; i < Paragraphs; ++i) {
+        expected.push_back("t:P" + std::to_string(i));
+        if (i % 50 == 49)
+            expected.push_back("table t:T" + std::to_string(i));
+        if (i == 99)
+            expected.push_back("t:S");
+    }
+    expected.push_back("t:End");
+    EXPECT_EQ(texts, expected);
+    EXPECT_EQ(Descendants(written.Body(), "w:sectPr").size(), 2u);
+    EXPECT_EQ(DocxChildNames(written.Body()).back(), "w:sectPr");
+}
+
 // --- Fields and bookmarks ---------------------------------------------------------------
 
 TEST(DocxWriterFields, FieldsAreComplexFieldsAndAnIndexEntryHasNoResultPart)
 {
     TDoc doc;
-    ASSERT_TRUE(OpenFromMemory(doc, StoryRtf("P {\\field{\\*\\fldinst PAGE}{\\fldrslt 7}}"
-                                             "{\\field{\\*\\fldinst XE \"entry\"}{\\fldrslt }}\\par")));
+    ASSERT_TRUE(
+        OpenFromMemory(doc, StoryRtf("P {\\field{\\*\\fldinst PAGE}{\\fldrslt 7}}"
+                                     "{\\field{\\*\\fldinst XE \"entry\"}{\\fldrslt }}\\par")));
     TWrittenDocx written(WriteDocxPackage(doc));
     written.ExpectWellFormed();
     EXPECT_EQ(ParagraphTraces(written.Body()),
@@ -72,8 +111,8 @@ TEST(DocxWriterFields, FieldsAreComplexFieldsAndAnIndexEntryHasNoResultPart)
 TEST(DocxWriterFields, AnEndBehindAParagraphMarkClosesInTheNextParagraph)
 {
     TDoc doc;
-    ASSERT_TRUE(OpenFromMemory(
-        doc, StoryRtf("{\\field{\\*\\fldinst REF x}{\\fldrslt one\\par}}two\\par")));
+    ASSERT_TRUE(
+        OpenFromMemory(doc, StoryRtf("{\\field{\\*\\fldinst REF x}{\\fldrslt one\\par}}two\\par")));
     TWrittenDocx written(WriteDocxPackage(doc));
     written.ExpectWellFormed();
     EXPECT_EQ(ParagraphTraces(written.Body()),
@@ -96,7 +135,8 @@ TEST(DocxWriterFields, ARangeStoppingInsideAFieldOrBookmarkClosesThemAtItsEnd)
 TEST(DocxWriterFields, AFieldStartedBeforeTheRangeWritesNoEnd)
 {
     TDoc doc;
-    ASSERT_TRUE(OpenFromMemory(doc, StoryRtf("{\\field{\\*\\fldinst REF x}{\\fldrslt one}} two\\par")));
+    ASSERT_TRUE(
+        OpenFromMemory(doc, StoryRtf("{\\field{\\*\\fldinst REF x}{\\fldrslt one}} two\\par")));
     const TTextRange range = RangeOf(0, 1, 0, 7);
     TWrittenDocx written(WriteDocxPackage(doc, {}, &range));
     written.ExpectWellFormed();
@@ -136,8 +176,7 @@ TEST(DocxWriterNotesText, NotesGoToTheirPartsWithReferencesInTheText)
                       "custom} three{\\chftn{\\footnote\\ftnalt\\pard{\\chftn} end}}\\par")));
     TWrittenDocx written(WriteDocxPackage(doc, { .Footnotes = true, .Endnotes = true }));
     written.ExpectWellFormed();
-    const std::vector<const TXML*> references =
-        Descendants(written.Body(), "w:footnoteReference");
+    const std::vector<const TXML*> references = Descendants(written.Body(), "w:footnoteReference");
     ASSERT_EQ(references.size(), 2u);
     EXPECT_FALSE(references[0]->HasAttr("w:customMarkFollows"));
     EXPECT_EQ(references[0]->Attr("w:id"), "2");
@@ -185,7 +224,7 @@ TEST(DocxWriterSections, ChildrenStandInTheSchemasOrderAndTheFirstSectionHasNoTy
     EXPECT_EQ(sections[2]->FindChild("w:pgSz").Attr("w:orient"), "landscape");
 
     const TXML& second = *sections[1];
-    const std::vector<std::string> order = { "w:footnotePr", "w:endnotePr", "w:type",  "w:pgSz",
+    const std::vector<std::string> order = { "w:footnotePr", "w:endnotePr", "w:type", "w:pgSz",
                                              "w:pgMar",      "w:pgNumType", "w:cols" };
     std::vector<std::string> names = DocxChildNames(second);
     names.erase(std::remove_if(names.begin(), names.end(),
@@ -230,6 +269,12 @@ TEST(DocxWriterSections, AnEmptyHeaderIsWrittenForALaterSectionOnly)
     const TXML& header = written.Part("word/header1.xml");
     EXPECT_EQ(header.Name(), "w:hdr");
     EXPECT_EQ(ParagraphTraces(header), Traces({ "" }));
+    const TXML& type = written.Part("[Content_Types].xml")
+                           .FindChildWithAttr("Override", "PartName", u"/word/header1.xml");
+    EXPECT_EQ(type.Attr("ContentType"), DocxOfficeType(DocxHeaderType));
+    const TXML& relationship = written.Part("word/_rels/document.xml.rels")
+                                   .FindChildWithAttr("Relationship", "Target", u"header1.xml");
+    EXPECT_EQ(relationship.Attr("Id"), reference.Attr("r:id"));
 }
 
 TEST(DocxWriterSections, TheFinalSectionIsLeftToWhereAnExportedSelectionGoes)

@@ -78,9 +78,10 @@ TEST(DocxWriterTables, RowsSitOnAGridOfEveryCellEdge)
 TEST(DocxWriterTables, EdgesAFewTwipsApartShareAGridColumn)
 {
     TDoc doc;
-    ASSERT_TRUE(OpenFromMemory(doc, StoryRtf("\\trowd\\cellx1500\\cellx3000\\pard\\intbl a\\cell "
-                                             "b\\cell\\row\\trowd\\cellx1503\\cellx3000\\pard\\intbl "
-                                             "c\\cell d\\cell\\row\\pard\\par")));
+    ASSERT_TRUE(
+        OpenFromMemory(doc, StoryRtf("\\trowd\\cellx1500\\cellx3000\\pard\\intbl a\\cell "
+                                     "b\\cell\\row\\trowd\\cellx1503\\cellx3000\\pard\\intbl "
+                                     "c\\cell d\\cell\\row\\pard\\par")));
     TWrittenDocx written(WriteDocxPackage(doc));
     written.ExpectWellFormed();
     const TXML& table = OnlyTable(written);
