@@ -203,7 +203,7 @@ void TDocxParagraphWriter::Write()
 {
     NormalizeParagraphStream(m_par);
     WriteParagraphProperties();
-    Format = DefaultCharFormat();
+    m_format = DefaultCharFormat();
     WriteItems();
     if (m_lastOfStory) {
         // The range stops inside these fields: they end with it.
@@ -239,7 +239,7 @@ TXML& TDocxParagraphWriter::ParagraphProperties()
 // stands in "pPr" before a section's properties, which the paragraph's end adds later.
 void TDocxParagraphWriter::WriteMarkProperties()
 {
-    TCharFormat format = Format;
+    TCharFormat format = m_format;
     const int32_t style = DocxParagraphStyle(Writer, m_par);
     if (style >= 0)
         StripEqualCharFormat(format, Writer.Styles[style].ResolvedChar);
@@ -253,25 +253,9 @@ void TDocxParagraphWriter::WriteItems()
     std::vector<TStreamItem> items;
     for (const TStreamItem& item : TStreamItems(m_par))
         items.push_back(item);
-    // The first item at or after the start offset; the formats before it only set the
-    // format the text starts with.
-    size_t first = 0;
-    for (; first < items.size(); ++first) {
-        const TStreamItem& item = items[first];
-        if (item.Position + std::max(item.Positions(), 1) > m_from)
-            break;
-        if (item.IsTag() && item.Tag.Kind <= tkLastCharAttr)
-            Format[item.Tag.Kind] = item.Tag.Value;
-    }
-    // One past the last item of a position before the end offset, then over the field
-    // ends that follow it directly.
-    size_t end = 0;
-    for (size_t i = 0; i < items.size(); ++i)
-        if (items[i].Positions() > 0 && items[i].Position < m_to)
-            end = i + 1;
-    while (end < items.size() && items[end].IsTag() && items[end].Tag.Kind == tkFieldEnd)
-        ++end;
-    m_codePage = Writer.Save().GetFontCodePage(Format[TCharAttr::Font]);
+    const size_t first = SkipToStart(items);
+    const size_t end = EndOfWritten(items);
+    m_codePage = Writer.Save().GetFontCodePage(m_format[TCharAttr::Font]);
 
     for (const TField* field : Story.PendingFieldEnds)
         CloseField(*field);
@@ -279,59 +263,92 @@ void TDocxParagraphWriter::WriteItems()
 
     for (size_t i = first; i < end; ++i) {
         const TStreamItem& item = items[i];
-        if (item.IsRun()) {
-            const int32_t start = std::max(item.Position, m_from);
-            const int32_t stop = std::min(item.Position + item.Length, m_to);
-            if (start < stop)
-                WriteBytes(item.Bytes + (start - item.Position), stop - start);
+        if (item.IsTag()) {
+            WriteTag(items, i, end);
             continue;
         }
-        const int32_t value = item.Tag.Value;
-        switch (item.Tag.Kind) {
-        case tkSpecialChar:
-            WriteSpecial(value);
+        const int32_t start = std::max(item.Position, m_from);
+        const int32_t stop = std::min(item.Position + item.Length, m_to);
+        if (start < stop)
+            WriteBytes(item.Bytes + (start - item.Position), stop - start);
+    }
+}
+
+// The first item at or after the start offset; the formats before it only set the
+// format the text starts with.
+size_t TDocxParagraphWriter::SkipToStart(const std::vector<TStreamItem>& items)
+{
+    size_t first = 0;
+    for (; first < items.size(); ++first) {
+        const TStreamItem& item = items[first];
+        if (item.Position + std::max(item.Positions(), 1) > m_from)
             break;
-        case tkUnicodeChar: {
-            const char16_t unit = static_cast<char16_t>(value & 0xFFFF);
-            AppendText({ &unit, 1 });
-            break;
+        if (item.IsTag() && item.Tag.Kind <= tkLastCharAttr)
+            m_format[item.Tag.Kind] = item.Tag.Value;
+    }
+    return first;
+}
+
+// One past the last item of a position before the end offset, then over the field ends
+// that follow it directly.
+size_t TDocxParagraphWriter::EndOfWritten(const std::vector<TStreamItem>& items) const
+{
+    size_t end = 0;
+    for (size_t i = 0; i < items.size(); ++i)
+        if (items[i].Positions() > 0 && items[i].Position < m_to)
+            end = i + 1;
+    while (end < items.size() && items[end].IsTag() && items[end].Tag.Kind == tkFieldEnd)
+        ++end;
+    return end;
+}
+
+void TDocxParagraphWriter::WriteTag(const std::vector<TStreamItem>& items, size_t i, size_t end)
+{
+    const TParTag tag = items[i].Tag;
+    switch (tag.Kind) {
+    case tkSpecialChar:
+        WriteSpecial(tag.Value);
+        break;
+    case tkUnicodeChar: {
+        const char16_t unit = static_cast<char16_t>(tag.Value & 0xFFFF);
+        AppendText({ &unit, 1 });
+        break;
+    }
+    case tkSectionBreak:
+        m_endMarkPassed = true;
+        // Only the main text has sections.
+        if (Story.StoryIndex == siMainText)
+            m_endedSection = Doc.SectionById(tag.Value);
+        break;
+    case tkCellEnd:
+    case tkRowEnd:
+        m_endMarkPassed = true;
+        break;
+    case tkPicture:
+    case tkOleObject:
+        if (TDocObject* object = Doc.ObjectById(tag.Value)) {
+            FlushText();
+            WriteDocxDrawing(Writer, *object, CurrentRun());
         }
-        case tkSectionBreak:
-            EndMarkPassed = true;
-            // Only the main text has sections.
-            if (Story.StoryIndex == siMainText)
-                m_endedSection = Doc.SectionById(value);
-            break;
-        case tkCellEnd:
-        case tkRowEnd:
-            EndMarkPassed = true;
-            break;
-        case tkPicture:
-        case tkOleObject:
-            if (TDocObject* object = Doc.ObjectById(value)) {
-                FlushText();
-                WriteDocxDrawing(Writer, *object, CurrentRun());
-            }
-            break;
-        case tkFieldStart:
-            if (const TField* field = Doc.FieldById(value)) {
-                // A reference mark's run carries the mark's own formatting.
-                if (field->Kind == fkNoteReference)
-                    for (size_t k = i + 1;
-                         k < end && items[k].IsTag() && items[k].Tag.Kind <= tkLastCharAttr; ++k)
-                        SetFormatField(items[k].Tag.Kind, items[k].Tag.Value);
-                WriteFieldStart(*field);
-            }
-            break;
-        case tkFieldEnd:
-            if (const TField* field = Doc.FieldById(value))
-                WriteFieldEnd(*field);
-            break;
-        default:
-            if (item.Tag.Kind <= tkLastCharAttr)
-                SetFormatField(item.Tag.Kind, value);
-            break;
+        break;
+    case tkFieldStart:
+        if (const TField* field = Doc.FieldById(tag.Value)) {
+            // A reference mark's run carries the mark's own formatting.
+            if (field->Kind == fkNoteReference)
+                for (size_t k = i + 1;
+                     k < end && items[k].IsTag() && items[k].Tag.Kind <= tkLastCharAttr; ++k)
+                    SetFormatField(items[k].Tag.Kind, items[k].Tag.Value);
+            WriteFieldStart(*field);
         }
+        break;
+    case tkFieldEnd:
+        if (const TField* field = Doc.FieldById(tag.Value))
+            WriteFieldEnd(*field);
+        break;
+    default:
+        if (tag.Kind <= tkLastCharAttr)
+            SetFormatField(tag.Kind, tag.Value);
+        break;
     }
 }
 
@@ -355,9 +372,9 @@ void TDocxParagraphWriter::WriteBytes(const uint8_t* bytes, int32_t count)
 
 void TDocxParagraphWriter::SetFormatField(int32_t field, int32_t value)
 {
-    if (Format[field] == value)
+    if (m_format[field] == value)
         return;
-    Format[field] = value;
+    m_format[field] = value;
     EndRun();
     if (field == static_cast<int32_t>(TCharAttr::Font))
         m_codePage = Writer.Save().GetFontCodePage(value);
@@ -370,7 +387,7 @@ void TDocxParagraphWriter::WriteSpecial(int32_t code)
         return;
     }
     if (IsEndMarkCode(code)) {
-        EndMarkPassed = true;
+        m_endMarkPassed = true;
         return;
     }
     switch (code) {
@@ -430,7 +447,7 @@ TXML& TDocxParagraphWriter::CurrentRun()
     if (const TXML* last = Paragraph.LastChild(); last != nullptr && IsRunOnlyProperties(*last))
         Paragraph.RemoveLastChild();
     m_run = &Paragraph.AddChildW("r");
-    TCharFormat format = Format;
+    TCharFormat format = m_format;
     StripEqualCharFormat(format, RunBase());
     // Character styles reach the run as its direct formatting; only the note-reference
     // styles are named.

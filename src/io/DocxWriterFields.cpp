@@ -94,7 +94,7 @@ void TDocxParagraphWriter::WriteFieldEnd(const TField& field)
     if (std::find(Writer.OpenFields.begin(), Writer.OpenFields.end(), &field) ==
         Writer.OpenFields.end())
         return;
-    if (EndMarkPassed && !m_lastOfStory) {
+    if (m_endMarkPassed && !m_lastOfStory) {
         Story.PendingFieldEnds.push_back(&field);
         return;
     }

@@ -17,6 +17,7 @@ class TDoc;
 class TField;
 class TPar;
 class TSection;
+struct TStreamItem;
 
 // One story (the main text, a note, a header or footer) being written.
 struct TDocxStory
@@ -92,12 +93,13 @@ public:
     TDocxWriter& Writer;
     TDoc& Doc;
     TXML& Paragraph;
-    TCharFormat Format;
-    bool EndMarkPassed { false };
 
 private:
     void WriteParagraphProperties();
     void WriteItems();
+    size_t SkipToStart(const std::vector<TStreamItem>& items);
+    size_t EndOfWritten(const std::vector<TStreamItem>& items) const;
+    void WriteTag(const std::vector<TStreamItem>& items, size_t i, size_t end);
     void WriteBytes(const uint8_t* bytes, int32_t count);
     void WriteSpecial(int32_t code);
     void SetFormatField(int32_t field, int32_t value);
@@ -114,6 +116,10 @@ private:
     int32_t m_from;
     int32_t m_to;
     bool m_lastOfStory;
+    TCharFormat m_format;
+    // Past a mark that ends the paragraph (its mark, a section break, a cell's end):
+    // field ends behind it belong to the next paragraph.
+    bool m_endMarkPassed { false };
     int32_t m_codePage { 1252 };
     TXML* m_pPr { nullptr };
     TXML* m_run { nullptr };

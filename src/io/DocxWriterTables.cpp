@@ -26,7 +26,7 @@ constexpr int32_t BorderUnitsPerPoint = 8;
 
 struct TWrittenRow
 {
-    const TTableRow* Row;
+    TTableRow* Row;
     TTextRange Range; // the row's range within the range being written
 };
 
@@ -68,7 +68,7 @@ std::vector<TWrittenRow> CollectRows(TDoc& doc, const TTextRange& range)
     while (paragraph < doc.ParCount() && paragraph <= range.End.Paragraph &&
            doc.Par(paragraph)->IsTableParagraph()) {
         TTextRange rowRange;
-        const TTableRow* row = doc.GetTableRow(paragraph);
+        TTableRow* row = doc.GetTableRow(paragraph);
         if (row == nullptr || !doc.GetRowRange(paragraph, rowRange))
             break;
         const TTextRange written = Intersect(rowRange, { from, range.End });
@@ -231,7 +231,7 @@ TTextPosition WriteDocxTable(TDocxStory& story, const TTextRange& range, TXML& c
     std::vector<TTableRow*> records;
     int32_t indent = rows.front().Row->Left;
     for (const TWrittenRow& written : rows) {
-        records.push_back(const_cast<TTableRow*>(written.Row));
+        records.push_back(written.Row);
         indent = std::min(indent, written.Row->Left);
     }
     const std::vector<int32_t> grid = doc.GetColumnPositions(range.Start.Paragraph, &records, true);
