@@ -7,7 +7,6 @@
 #include "io/DocxWriter.h"
 #include "model/DocObject.h"
 #include "model/DocObjectImage.h"
-#include "model/DocumentHost.h"
 
 #include <algorithm>
 #include <array>
@@ -62,21 +61,6 @@ std::string VmlPoints(int32_t twips)
     const auto result = std::to_chars(text.data(), text.data() + text.size(), points,
                                       std::chars_format::general, PointDigits);
     return std::string(text.data(), result.ptr) + "pt";
-}
-
-// The bytes a media part holds: a PNG or JPEG picture's file as it is, a metafile
-// rendered once to PNG. Empty when the picture cannot be read.
-std::vector<uint8_t> MediaBytes(TDocObjectImage& image)
-{
-    if (image.Kind != pkMetafile)
-        return image.ReadFileBytes();
-    image.CachePng();
-    // Taken before unloading, which drops the rendering too.
-    std::vector<uint8_t> bytes = image.PngBytes;
-    // Rendering loaded the metafile: saving many of them must not keep them all in memory.
-    if (GetDocumentHost().MemoryBudgetExceeded())
-        image.SetUnloaded(true);
-    return bytes;
 }
 
 std::string_view RuleAlignment(int32_t align)
@@ -199,7 +183,7 @@ void WriteInlinePicture(TDocxWriter& writer, TDocObject& object, TXML& run)
 std::string WriteDocxMediaFile(TDocxWriter& writer, TDocObject& object)
 {
     TDocObjectImage& image = *object.Image;
-    std::vector<uint8_t> bytes = MediaBytes(image);
+    std::vector<uint8_t> bytes = image.ExportBytes();
     // An empty member would be a broken picture to every reader.
     if (bytes.empty())
         return {};
