@@ -95,7 +95,8 @@ int32_t AddNoteReferenceStyle(TDocxWriter& writer, int32_t type, const TCharForm
     style->DisplayName = BuiltInStyleDisplayName(type);
     style->Kind = skCharacter;
     style->NextStyle = index;
-    style->ParDiffs[TParAttr::Style] = index;
+    // It belongs to no style list, so no paragraph field names its index: a character
+    // style has no paragraph properties to write.
     style->CharDiffs = format;
     // A style names no character style of its own.
     style->CharDiffs[TCharAttr::CharStyle] = NotSet;
