@@ -3,6 +3,7 @@
 
 #include "formats/DocxPackage.h"
 #include "foundation/ScopeGuard.h"
+#include "foundation/TextHelpers.h"
 #include "io/DocxWriter.h"
 #include "io/SaveState.h"
 #include "model/AutoList.h"
@@ -37,19 +38,6 @@ bool IsAsciiLetterOrDigit(char c)
     return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
 }
 
-char LowerAscii(char c)
-{
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-std::string LowerAscii(std::string_view text)
-{
-    std::string lower(text);
-    for (char& c : lower)
-        c = LowerAscii(c);
-    return lower;
-}
-
 // The letters and digits of a name: what a style id may hold.
 std::string IdFromName(std::string_view name)
 {
@@ -74,12 +62,12 @@ public:
                 wanted = std::string(CounterIdPrefix) + std::to_string(m_counter++);
             while (IsGiven(wanted));
         }
-        m_given.insert(LowerAscii(wanted));
+        m_given.insert(AsciiLower(wanted));
         return wanted;
     }
 
 private:
-    bool IsGiven(std::string_view id) const { return m_given.contains(LowerAscii(id)); }
+    bool IsGiven(const std::string& id) const { return m_given.contains(AsciiLower(id)); }
 
     std::unordered_set<std::string> m_given;
     int32_t m_counter { 0 };
@@ -180,7 +168,7 @@ bool UsesLowerCaseName(const TStyle& style)
 
 std::u16string NameInPackage(const TStyle& style)
 {
-    return StyleNameToWide(UsesLowerCaseName(style) ? LowerAscii(style.Name) : style.Name);
+    return StyleNameToWide(UsesLowerCaseName(style) ? AsciiLower(style.Name) : style.Name);
 }
 
 // An index of another style of the save; -1 for none, for one outside the list and for
@@ -413,8 +401,7 @@ void WriteDocxNumbering(TDocxWriter& writer)
     if (lists.empty())
         return;
     writer.AddOverrideContentType("/word/numbering.xml", DocxOfficeType(DocxNumberingType));
-    writer.AddRelationship(writer.Document(), DocxOfficeRelationship("numbering"),
-                           "numbering.xml");
+    writer.AddRelationship(writer.Document(), DocxOfficeRelationship("numbering"), "numbering.xml");
     TXML& root = writer.AddPart("word/numbering.xml", "w:numbering");
     TDocxWriter::AddPartNamespaces(root);
 
@@ -437,8 +424,8 @@ void WriteDocxStyles(TDocxWriter& writer)
     writer.AddOverrideContentType("/word/styles.xml", DocxOfficeType(DocxStylesType));
     writer.AddRelationship(writer.Document(), DocxOfficeRelationship("styles"), "styles.xml");
     TXML& root = writer.AddPart("word/styles.xml", "w:styles");
-    TDocxWriter::AddNamespaces(root,
-                               { { "r", OfficeRelationshipsNamespace }, { "w", WordMainNamespace } });
+    TDocxWriter::AddNamespaces(
+        root, { { "r", OfficeRelationshipsNamespace }, { "w", WordMainNamespace } });
 
     // Styles write tab stops against their based-on chain and never name a style.
     writer.StylesMode = true;

@@ -1,11 +1,11 @@
 #include "DocxWriterSupport.h"
+#include "foundation/TextHelpers.h"
 #include "model/AutoList.h"
 #include "model/Style.h"
 #include "model/StyleList.h"
 #include "support/PictureFiles.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cstdio>
 #include <memory>
 #include <set>
@@ -136,9 +136,11 @@ TEST(DocxWriterStyleIds, LaterStylesKeepTheirLettersAndDigitsAndTheCounterSkipsG
         std::vector<std::string> Ids;
     } cases[] = {
         // Names that differ in punctuation only: the later one keeps the id.
-        { "{\\s1\\sbasedon0 My-Style;}{\\s2\\sbasedon0 MyStyle;}", { "Normal", "Style0", "MyStyle" } },
+        { "{\\s1\\sbasedon0 My-Style;}{\\s2\\sbasedon0 MyStyle;}",
+          { "Normal", "Style0", "MyStyle" } },
         // Ids compare without regard to case.
-        { "{\\s1\\sbasedon0 My-Style;}{\\s2\\sbasedon0 my style;}", { "Normal", "Style0", "mystyle" } },
+        { "{\\s1\\sbasedon0 My-Style;}{\\s2\\sbasedon0 my style;}",
+          { "Normal", "Style0", "mystyle" } },
         // A name of no letter or digit.
         { "{\\s1\\sbasedon0 !!!;}", { "Normal", "Style0" } },
         // A style named "Style0" after one that needs a counter id: the counter moves on.
@@ -153,11 +155,8 @@ TEST(DocxWriterStyleIds, LaterStylesKeepTheirLettersAndDigitsAndTheCounterSkipsG
         TStylesRun run(doc);
         EXPECT_EQ(run.Ids(), test.Ids) << test.Stylesheet;
         std::set<std::string> lower;
-        for (std::string id : run.Ids()) {
-            for (char& c : id)
-                c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-            lower.insert(id);
-        }
+        for (const std::string& id : run.Ids())
+            lower.insert(AsciiLower(id));
         EXPECT_EQ(lower.size(), run.Ids().size()) << test.Stylesheet;
     }
 }
@@ -218,10 +217,10 @@ TEST(DocxWriterNoteStyles, OnlyASaveWithNotesWritesThemAndTheDocumentKeepsItsSty
 TEST(DocxWriterStylesPart, StylesAreDifferencesInTheSchemasOrderOverCompleteDefaults)
 {
     TDoc doc;
-    ASSERT_TRUE(OpenFromMemory(
-        doc, Rtf("{\\s1\\sbasedon0\\snext0 heading 1;}{\\s2\\sbasedon1 Strong;}"
-                 "{\\s3\\sbasedon2\\snext3 Stronger;}",
-                 "Text\\par")));
+    ASSERT_TRUE(
+        OpenFromMemory(doc, Rtf("{\\s1\\sbasedon0\\snext0 heading 1;}{\\s2\\sbasedon1 Strong;}"
+                                "{\\s3\\sbasedon2\\snext3 Stronger;}",
+                                "Text\\par")));
     ASSERT_EQ(doc.Styles->Count(), 4);
     TStyle& strong = (*doc.Styles)[2];
     strong.CharDiffs[TCharAttr::Bold] = 1;
@@ -251,7 +250,8 @@ TEST(DocxWriterStylesPart, StylesAreDifferencesInTheSchemasOrderOverCompleteDefa
     const TXML& defaults = root.FindChild("w:docDefaults");
     EXPECT_EQ(DocxChildNames(defaults)[0], "w:rPrDefault");
     EXPECT_EQ(Val(defaults.FindChild("w:rPrDefault").FindChild("w:rPr").FindChild("w:sz")), "20");
-    const TXML& spacing = defaults.FindChild("w:pPrDefault").FindChild("w:pPr").FindChild("w:spacing");
+    const TXML& spacing =
+        defaults.FindChild("w:pPrDefault").FindChild("w:pPr").FindChild("w:spacing");
     EXPECT_EQ(spacing.Attr("w:line"), "240");
     EXPECT_EQ(spacing.Attr("w:lineRule"), "auto");
 
@@ -295,10 +295,9 @@ TEST(DocxWriterNumbering, NoListInUseWritesNoNumberingPart)
 TEST(DocxWriterNumbering, LevelsInTheSchemasOrderWithTheirFormatsTextAndLinkedStyle)
 {
     TDoc doc;
-    ASSERT_TRUE(OpenFromMemory(
-        doc, Rtf("{\\s1\\sbasedon0 Numbered;}",
-                 "\\pard\\ls1\\ilvl0 one\\par\\pard\\ls2 two\\par",
-                 RtfLists(RtfLevel(9, "(\\'00)", 3)))));
+    ASSERT_TRUE(OpenFromMemory(doc, Rtf("{\\s1\\sbasedon0 Numbered;}",
+                                        "\\pard\\ls1\\ilvl0 one\\par\\pard\\ls2 two\\par",
+                                        RtfLists(RtfLevel(9, "(\\'00)", 3)))));
     const int32_t nineLevels = doc.Par(0)->Format[TParAttr::List];
     const int32_t simple = doc.Par(1)->Format[TParAttr::List];
     ASSERT_NE(nineLevels, simple);
@@ -340,10 +339,10 @@ TEST(DocxWriterNumbering, LevelsInTheSchemasOrderWithTheirFormatsTextAndLinkedSt
                             [](const TXML& child) { return child.Name() == "w:lvl"; }),
               ListLevelCount);
     const TXML& second = Level(multi, 1);
-    EXPECT_EQ(DocxChildNames(second),
-              (std::vector<std::string> { "w:start", "w:numFmt", "w:lvlRestart", "w:pStyle",
-                                          "w:isLgl", "w:suff", "w:lvlText", "w:lvlJc", "w:pPr",
-                                          "w:rPr" }));
+    EXPECT_EQ(
+        DocxChildNames(second),
+        (std::vector<std::string> { "w:start", "w:numFmt", "w:lvlRestart", "w:pStyle", "w:isLgl",
+                                    "w:suff", "w:lvlText", "w:lvlJc", "w:pPr", "w:rPr" }));
     EXPECT_EQ(Val(second.FindChild("w:numFmt")), "lowerLetter");
     EXPECT_EQ(Val(second.FindChild("w:lvlRestart")), "0");
     EXPECT_EQ(Val(second.FindChild("w:pStyle")), "Numbered");
@@ -368,11 +367,16 @@ TEST(DocxWriterNumbering, BulletAndNoneTypesAreNamed)
     {
         int Type;
         const char* Name;
-    } cases[] = { { 23, "bullet" }, { 255, "none" }, { 22, "decimalZero" }, { 6, "cardinalText" } };
+    } cases[] = { { 23, "bullet" },
+                  { 255, "none" },
+                  { 22, "decimalZero" },
+                  { 6, "cardinalText" },
+                  // Every type the model counts as a bullet is one in the package too.
+                  { 30, "bullet" } };
     for (const auto& test : cases) {
         TDoc doc;
-        ASSERT_TRUE(OpenFromMemory(doc, Rtf("", "\\pard\\ls2 two\\par",
-                                            RtfLists(RtfLevel(test.Type, "x", 1)))));
+        ASSERT_TRUE(OpenFromMemory(
+            doc, Rtf("", "\\pard\\ls2 two\\par", RtfLists(RtfLevel(test.Type, "x", 1)))));
         TWrittenDocx written(WriteDocxPackage(doc));
         EXPECT_EQ(Val(Level(AbstractList(written, 1), 0).FindChild("w:numFmt")), test.Name)
             << test.Type;
