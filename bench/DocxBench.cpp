@@ -1,5 +1,9 @@
 #include "BenchSupport.h"
+#include "formats/ZipPackage.h"
+#include "io/SaveDocument.h"
 #include "model/Doc.h"
+#include "model/DocumentFormat.h"
+#include "platform/Files.h"
 #include "support/TestData.h"
 
 #include <cstdint>
@@ -73,6 +77,61 @@ BENCHMARK_CAPTURE(BM_OpenAndPaginateDocx, pandoc, "long-pandoc.docx")
     ->Unit(benchmark::kMillisecond)
     ->MinTime(2.0);
 BENCHMARK_CAPTURE(BM_OpenAndPaginateDocx, libreoffice, "long-libreoffice.docx")
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(2.0);
+
+// The sum of the uncompressed sizes of the package's members.
+int64_t UncompressedSize(const std::string& path)
+{
+    const std::string bytes = ReadWholeFile(path);
+    TUnpackedZip zip(std::vector<uint8_t>(bytes.begin(), bytes.end()), "/bench/");
+    int64_t total = 0;
+    for (const std::string& member : zip.MemberPaths())
+        total += zip.MemberSize(member);
+    return total;
+}
+
+// Saving the opened document again as DOCX, through the whole save routine into a file.
+// Reports the package's uncompressed size (package_MiB) and the resident memory the save
+// adds at its peak (save_peak_MiB) with the ratio of the two (peak_per_package).
+void BM_SaveDocx(benchmark::State& state, const char* name)
+{
+    auto doc = std::make_unique<TDoc>(TDocVisibility::Hidden);
+    if (!OpenDocumentFile(*doc, LongDocx(name))) {
+        state.SkipWithError("the long DOCX fixture did not open");
+        return;
+    }
+    doc->PaginateAll();
+    const std::string target =
+        (std::filesystem::temp_directory_path() / "pelorind-bench-saved.docx").string();
+    TDocSavingOptions options;
+    options.Target = TDocSavingOptions::stFile;
+    options.Format = fmtOfficeOpenXml;
+    options.FileName = target;
+    options.Flags = sfCopy; // the document keeps its name and state
+    options.Range = doc->GetMainTextRange();
+    const double startMebibytes = ResetPeakMemory();
+    for (auto _ : state) {
+        if (!doc->SaveToFile(options)) {
+            state.SkipWithError("the document was not saved as DOCX");
+            return;
+        }
+    }
+    const double peakMebibytes = PeakMemoryMebibytes() - startMebibytes;
+    const double packageMebibytes = static_cast<double>(UncompressedSize(target)) / (1 << 20);
+    std::error_code ignored;
+    state.SetBytesProcessed(state.iterations() *
+                            static_cast<int64_t>(std::filesystem::file_size(target, ignored)));
+    state.counters["package_MiB"] = packageMebibytes;
+    state.counters["save_peak_MiB"] = peakMebibytes;
+    state.counters["peak_per_package"] = peakMebibytes / packageMebibytes;
+    state.counters["pages"] = doc->PageCount();
+    std::filesystem::remove(target, ignored);
+}
+BENCHMARK_CAPTURE(BM_SaveDocx, pandoc, "long-pandoc.docx")
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(2.0);
+BENCHMARK_CAPTURE(BM_SaveDocx, libreoffice, "long-libreoffice.docx")
     ->Unit(benchmark::kMillisecond)
     ->MinTime(2.0);
 

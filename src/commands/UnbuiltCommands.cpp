@@ -27,9 +27,8 @@ constexpr std::array UnbuiltTable {
     TUnbuiltCommand { 860 },  // AutoCorrect Options
     TUnbuiltCommand { 870 },  // Hyphenation
     TUnbuiltCommand { 890 },  // Overused Words
-    // New documents of the formats no writer saves yet.
+    // New documents of a format no writer saves yet.
     TUnbuiltCommand { 1001 }, // new DOC document
-    TUnbuiltCommand { 1002 }, // new DOCX document
     TUnbuiltCommand { 1200 }, // Envelopes
     // Edit and Insert: the paste, field, hyperlink and contents dialogs.
     TUnbuiltCommand { 3400, Placeholder }, // Paste Special: its dialog

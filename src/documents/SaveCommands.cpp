@@ -18,6 +18,7 @@
 #include "model/Doc.h"
 #include "model/DocumentFormat.h"
 #include "model/MainFormServices.h"
+#include "model/Par.h"
 #include "model/PushedFlags.h"
 #include "platform/DocumentLock.h"
 #include "services/SoundManager.h"
@@ -223,7 +224,11 @@ bool WriteSelection(TDoc& doc, const std::string& fileName, int32_t format,
 {
     const int32_t tableKind =
         doc.IsWholeCellsSelection(*doc.Selection) ? doc.GetTableSelectionKind() : 255;
-    if (doc.Selection->Count() == 1) {
+    // A table part in a DOCX file is only written whole: from inside a table the selection
+    // goes through a copy of its own, as several pieces do.
+    const bool caretInTable = doc.Caret.Paragraph >= 0 && doc.Caret.Paragraph < doc.ParCount() &&
+                              doc.Par(doc.Caret.Paragraph)->IsTableParagraph();
+    if (doc.Selection->Count() == 1 && !(caretInTable && format == fmtOfficeOpenXml)) {
         const int32_t ownKind = doc.TableSelectionType;
         doc.TableSelectionType = tableKind;
         const TScopeGuard restoreKind([&doc, ownKind] { doc.TableSelectionType = ownKind; });

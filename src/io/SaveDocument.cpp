@@ -8,6 +8,7 @@
 #include "foundation/Options.h"
 #include "foundation/ProgramFolders.h"
 #include "foundation/TempFiles.h"
+#include "io/DocxWriter.h"
 #include "io/Encryption.h"
 #include "io/FormatDetection.h"
 #include "io/HtmlWriter.h"
@@ -79,6 +80,12 @@ uint8_t WriteRtfFormat(TSaveState& state)
     return WriteRtf(state);
 }
 
+uint8_t WriteDocxFormat(TSaveState& state)
+{
+    TakeSaveCensus(state);
+    return WriteDocx(state);
+}
+
 // The container needs the whole plain body for its trailer: the body is made in memory
 // first, then enciphered as one.
 uint8_t WriteEncryptedFormat(TSaveState& state)
@@ -116,7 +123,7 @@ using TFormatWriter = uint8_t (*)(TSaveState&);
 constexpr std::array<TFormatWriter, fmtPlainText + 1> FormatWriters = {
     WriteRtfFormat,       // RTF
     nullptr,              // DOC
-    nullptr,              // DOCX
+    WriteDocxFormat,      // DOCX
     nullptr,              // ODT
     WriteEncryptedFormat, // COD
     nullptr,              // Windows Write

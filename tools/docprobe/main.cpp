@@ -5,12 +5,12 @@
 //                        in the order the lists first appear) and level, outline level
 //                        and indents, then its runs with the character attributes that
 //                        differ from the default format
-//   docprobe convert IN OUT   saves IN in the format of OUT's extension (.rtf, .txt)
+//   docprobe convert IN OUT   saves IN in the format of OUT's extension (.rtf, .docx, .txt)
 //   docprobe pages FILE  paginates the whole document and prints the page count
 //   docprobe render FILE PAGE OUT.png [ZOOM]   paints page PAGE (1-based) at ZOOM
 //                        percent (default 100) into a PNG, as printing paints it
 //   docprobe run IN SCRIPT OUT   runs SCRIPT's operations on IN, one a line, and saves
-//                        the result as OUT (.rtf, .txt); SCRIPT - reads the standard
+//                        the result as OUT (.rtf, .docx, .txt); SCRIPT - reads the standard
 //                        input; docprobe run --help lists the operations
 // Errors go to the standard error stream; the exit code is 0 on success, 1 when the
 // document cannot be opened, 2 for a wrong command line, 3 for a script line that
@@ -371,6 +371,8 @@ int32_t FormatOfExtension(const std::string& name)
         return fmtRtf;
     if (extension == "txt")
         return fmtPlainText;
+    if (extension == "docx")
+        return fmtOfficeOpenXml;
     return -1;
 }
 
@@ -379,7 +381,7 @@ int Convert(TDoc& doc, const std::string& output)
     const int32_t format = FormatOfExtension(output);
     if (format < 0) {
         std::cerr << "docprobe: cannot tell the format of \"" << output
-                  << "\" (use .rtf or .txt)\n";
+                  << "\" (use .rtf, .docx or .txt)\n";
         return 2;
     }
     TDocSavingOptions options;
