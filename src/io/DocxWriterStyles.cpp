@@ -222,6 +222,9 @@ void WriteStyle(TDocxWriter& writer, TXML& root, int32_t index)
     } else if (pars[TParAttr::List] == 0) {
         pars[TParAttr::List] = NotSet;
     }
+    // A level says nothing without its list.
+    if (pars[TParAttr::List] == NotSet)
+        pars[TParAttr::ListLevel] = NotSet;
     if (const int32_t next = OtherStyle(writer, style.NextStyle, index); next >= 0)
         AddValChild(element, "next", writer.Styles[next].Id);
     WriteDocxParProps(writer, pars, element);
