@@ -15,6 +15,7 @@
 #include <map>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 class TDoc;
@@ -110,6 +111,11 @@ public:
     // holds no note of the kind.
     int32_t FootnoteReferenceStyle { -1 };
     int32_t EndnoteReferenceStyle { -1 };
+    // The style linked to a list level, by list id and level: the first style in the list
+    // that sets that list and level. Index in Styles.
+    std::map<std::pair<int32_t, int32_t>, int32_t> LevelStyles;
+    // The id of each picture bullet's "numPicBullet" in the numbering part.
+    std::map<const TDocObject*, int32_t> PictureBulletIds;
 
     // --- The story being written -----------------------------------------------------------
     // Fields started and not yet ended, in the order they started.

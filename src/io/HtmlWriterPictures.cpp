@@ -8,7 +8,6 @@
 #include "model/Doc.h"
 #include "model/DocObject.h"
 #include "model/DocObjectImage.h"
-#include "model/DocumentHost.h"
 #include "model/FontManager.h"
 #include "model/Par.h"
 #include "model/SharedFont.h"
@@ -99,15 +98,7 @@ std::string THtmlWriter::PlacePicture(TDocObject& object)
     const std::string target = m_pageFolder + relative;
     if (Exists(target))
         return relative;
-    if (image.Kind == pkMetafile) {
-        image.CachePng();
-        WriteBytes(target, image.PngBytes);
-        // Rendering loaded the metafile: give the memory back when pictures take too much.
-        if (GetDocumentHost().MemoryBudgetExceeded())
-            image.SetUnloaded(true);
-    } else {
-        WriteBytes(target, image.ReadFileBytes());
-    }
+    WriteBytes(target, image.ExportBytes());
     return relative;
 }
 

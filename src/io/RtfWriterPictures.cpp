@@ -117,12 +117,7 @@ void WriteAsMetafile(TRtfWriter& w, TDocObjectImage& image)
 void WritePictureData(TRtfWriter& w, TDocObjectImage& image, bool native)
 {
     if (native) {
-        if (image.Kind == pkMetafile) {
-            image.CachePng();
-            WriteHex(w, image.PngBytes);
-        } else {
-            WriteHex(w, image.ReadFileBytes());
-        }
+        WriteHex(w, image.ExportBytes());
         return;
     }
     // Memory goes to our own documents (clipboard, undo), which read the JPEG back

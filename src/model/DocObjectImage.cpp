@@ -230,6 +230,18 @@ void TDocObjectImage::ShareStoredData(const TDocObjectImage& other)
     m_storeLength = other.m_storeLength;
 }
 
+std::vector<uint8_t> TDocObjectImage::ExportBytes()
+{
+    if (Kind != pkMetafile)
+        return ReadFileBytes();
+    CachePng();
+    // Taken before unloading, which drops the rendering too.
+    std::vector<uint8_t> bytes = PngBytes;
+    if (GetDocumentHost().MemoryBudgetExceeded())
+        SetUnloaded(true);
+    return bytes;
+}
+
 std::vector<uint8_t> TDocObjectImage::ReadFileBytes() const
 {
     if (m_store)

@@ -96,6 +96,11 @@ public:
     void AdoptFile() { m_ownsFile = !FilePath.empty(); }
     // The bytes of the file, or the stored bytes; empty when they cannot be read.
     std::vector<uint8_t> ReadFileBytes() const;
+    // The picture as a file of its own: a PNG or JPEG picture's bytes as they are, a
+    // metafile rendered once to PNG. Rendering loads the metafile, which is unloaded again
+    // when the open documents' pictures take more memory than they may, so that writing
+    // many of them never holds them all. Empty when the picture cannot be read.
+    std::vector<uint8_t> ExportBytes();
 
     int32_t ColorCount { 0 }; // 0 until counted
     uint8_t Kind { pkPng };
