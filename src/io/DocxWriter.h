@@ -125,6 +125,9 @@ public:
     // The next runs carry the reference style of a footnote or endnote.
     bool FootnoteReferencePending { false };
     bool EndnoteReferencePending { false };
+    // A bookmark's id in the file: its field's index in the document's field list,
+    // filled at the first bookmark.
+    std::map<const TField*, int32_t> BookmarkIds;
 
     // --- Pictures ---------------------------------------------------------------------------
     // The last drawing id given: every drawing of the package gets its own.

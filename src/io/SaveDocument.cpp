@@ -64,16 +64,6 @@ void SetNoteFlags(TSaveState& state)
     }
 }
 
-// Whether the range reaches outside the one table cell its start lies in.
-bool RangeExceedsCell(TDoc& doc, const TTextRange& range)
-{
-    TTextRange cell;
-    if (range.Start.Paragraph < 0 || range.Start.Paragraph >= doc.ParCount() ||
-        !doc.GetCellRange(range.Start.Paragraph, cell))
-        return true;
-    return range.End.Paragraph > cell.End.Paragraph;
-}
-
 uint8_t WriteRtfFormat(TSaveState& state)
 {
     TakeSaveCensus(state);
@@ -252,6 +242,15 @@ void EndSaveStatus(TSaveState& state, bool written)
 }
 
 } // namespace
+
+bool RangeExceedsCell(TDoc& doc, const TTextRange& range)
+{
+    TTextRange cell;
+    if (range.Start.Paragraph < 0 || range.Start.Paragraph >= doc.ParCount() ||
+        !doc.GetCellRange(range.Start.Paragraph, cell))
+        return true;
+    return range.End.Paragraph > cell.End.Paragraph;
+}
 
 bool CanWriteFormat(int32_t format)
 {

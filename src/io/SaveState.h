@@ -10,6 +10,7 @@
 
 class TDoc;
 class TField;
+struct TTextRange;
 class TMemory;
 struct THtmlPageInputs;
 
@@ -111,6 +112,10 @@ struct TSaveState
 
 // Called in a writer's catch block: notes why the exception being handled ended the save.
 void NoteWriterFailure(TSaveState& state);
+
+// Whether the range reaches outside the one table cell its start lies in (a range that
+// starts outside tables always does).
+bool RangeExceedsCell(TDoc& doc, const TTextRange& range);
 
 // The census for formats 0 to 5: font and list marks, list numbers, colours, the
 // double-byte flag. Run by the save routine before the RTF writer.
