@@ -137,6 +137,9 @@ void WriteRowProperties(const TTableRow& row, const std::vector<int32_t>& grid, 
         properties.AddChildW("cantSplit");
     if (row.HeaderRow)
         properties.AddChildW("tblHeader");
+    // Row properties name at least one property.
+    if (properties.ChildCount() == 0)
+        tr.RemoveLastChild();
 }
 
 void WriteBorder(TXML& borders, std::string_view side, const TBorder& border)
