@@ -191,6 +191,14 @@ private:
     bool m_bodyBegun { false };
 };
 
+// The name at index in one of the writer's name tables; empty outside the table.
+template <size_t N>
+std::string_view DocxNameAt(const std::array<std::string_view, N>& names, int32_t index)
+{
+    return index >= 0 && static_cast<size_t>(index) < N ? names[static_cast<size_t>(index)]
+                                                        : std::string_view();
+}
+
 // A content type after the office prefix, and an office relationship type by name
 // ("settings"), whole.
 std::string DocxOfficeType(std::string_view suffix);

@@ -43,13 +43,6 @@ bool IsSet(int32_t value)
     return value != NotSet;
 }
 
-template <size_t N>
-std::string_view NameOf(const std::array<std::string_view, N>& names, int32_t index)
-{
-    return index >= 0 && static_cast<size_t>(index) < N ? names[static_cast<size_t>(index)]
-                                                        : std::string_view();
-}
-
 void AddValAttr(TXML& element, int32_t value)
 {
     element.AddWAttr("val", std::to_string(value));
@@ -169,9 +162,9 @@ void AddStops(TXML& tabs, const TTabTable& table)
 {
     for (const uint32_t packed : table.Stops()) {
         const TTabStop stop = UnpackTabStop(packed);
-        const std::string_view alignment = NameOf(TabAlignmentNames, stop.Alignment);
+        const std::string_view alignment = DocxNameAt(TabAlignmentNames, stop.Alignment);
         AddTab(tabs, alignment.empty() ? TabAlignmentNames[taLeft] : alignment, stop.Position,
-               NameOf(TabLeaderNames, stop.Leader));
+               DocxNameAt(TabLeaderNames, stop.Leader));
     }
 }
 
@@ -323,7 +316,7 @@ TXML* WriteDocxParProps(TDocxWriter& writer, const TParFormat& format, TXML& par
     AddOffVal(pPr, "contextualSpacing", format[TParAttr::ContextualSpacing]);
     const int32_t alignment = format[TParAttr::Alignment];
     if (IsSet(alignment))
-        AddNamed(pPr, "jc", NameOf(ParAlignmentNames, alignment));
+        AddNamed(pPr, "jc", DocxNameAt(ParAlignmentNames, alignment));
     const int32_t outline = format[TParAttr::OutlineLevel];
     if (IsSet(outline))
         AddNumber(pPr, "outlineLvl", outline);
@@ -380,7 +373,7 @@ void WriteDocxRunProps(TDocxWriter& writer, const TCharFormat& format, TXML& par
         AddHighlight(highlight, rPr, true);
     const int32_t position = format[TCharAttr::VertPosition];
     if (IsSet(position))
-        AddNamed(rPr, "vertAlign", NameOf(VertPositionNames, position));
+        AddNamed(rPr, "vertAlign", DocxNameAt(VertPositionNames, position));
     if (IsSet(language))
         AddLanguage(language, rPr, false);
 }

@@ -41,13 +41,6 @@ constexpr std::array<THeaderFooterSlot, HeaderFooterSlotCount> HeaderFooterSlots
     { false, "first" },
 } };
 
-template <size_t N>
-std::string_view NameOf(const std::array<std::string_view, N>& names, int32_t index)
-{
-    return index >= 0 && static_cast<size_t>(index) < N ? names[static_cast<size_t>(index)]
-                                                        : std::string_view();
-}
-
 std::string_view NoteNumberFormatName(int32_t format)
 {
     switch (format) {
@@ -74,10 +67,10 @@ void AddValue(TXML& parent, std::string_view name, std::string_view value)
 
 void WriteNotePr(const TNoteSettings& settings, TXML& element)
 {
-    AddValue(element, "pos", NameOf(NotePositionNames, settings.Position));
+    AddValue(element, "pos", DocxNameAt(NotePositionNames, settings.Position));
     AddValue(element, "numFmt", NoteNumberFormatName(settings.NumberFormat));
     AddValue(element, "numStart", std::to_string(settings.StartNumber));
-    AddValue(element, "numRestart", NameOf(NoteRestartNames, settings.Restart & 0xFF));
+    AddValue(element, "numRestart", DocxNameAt(NoteRestartNames, settings.Restart & 0xFF));
 }
 
 // Whether the slot's header or footer goes into the package with this section.
@@ -171,13 +164,13 @@ void WriteStartKind(TDoc& doc, const TSection& section, TXML& sectPr)
     const TSection* before = doc.SectionOfParagraph(section.FirstParagraph - 1);
     if (before == nullptr || before->Format.BreakKind == sbNextPage)
         return;
-    AddValue(sectPr, "type", NameOf(BreakKindNames, before->Format.BreakKind));
+    AddValue(sectPr, "type", DocxNameAt(BreakKindNames, before->Format.BreakKind));
 }
 
 void WritePageNumbering(const TSection& section, TXML& sectPr)
 {
     TXML& numbering = sectPr.AddChildW("pgNumType");
-    const std::string_view format = NameOf(PageNumberFormatNames, section.PageNumberFormat);
+    const std::string_view format = DocxNameAt(PageNumberFormatNames, section.PageNumberFormat);
     numbering.AddWAttr("fmt", format.empty() ? PageNumberFormatNames[0] : format);
     if (section.PageNumberStart != -1)
         numbering.AddWAttr("start", std::to_string(section.PageNumberStart));

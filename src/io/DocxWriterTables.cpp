@@ -19,6 +19,13 @@
 
 namespace {
 
+// Cell and table margins in the schema's order.
+constexpr std::array<std::pair<TPaddingSide, std::string_view>, 4> MarginSides = { {
+    { pdTop, "top" },
+    { pdLeft, "left" },
+    { pdBottom, "bottom" },
+    { pdRight, "right" },
+} };
 constexpr std::array<std::string_view, 3> AlignmentNames = { "left", "center", "right" };
 // Borders are in twips, the file's in eighths of a point.
 constexpr int32_t TwipsPerPoint = 20;
@@ -99,13 +106,7 @@ void WriteRowTableProperties(const TTableRow& row, const TTableRow* first, int32
     if (first == nullptr)
         properties.AddChildW("tblLayout").AddWAttr("type", "fixed");
     TXML& margins = properties.AddChildW("tblCellMar");
-    static constexpr std::array<std::pair<TPaddingSide, std::string_view>, 4> Sides = { {
-        { pdTop, "top" },
-        { pdLeft, "left" },
-        { pdBottom, "bottom" },
-        { pdRight, "right" },
-    } };
-    for (const auto& [side, name] : Sides) {
+    for (const auto& [side, name] : MarginSides) {
         const int32_t padding = row.Padding[static_cast<size_t>(side)];
         if (first == nullptr || padding != first->Padding[static_cast<size_t>(side)])
             AddWidth(margins, name, "dxa", padding);
@@ -173,13 +174,7 @@ void WriteCellProperties(const TTableCell& cell, int32_t span, TXML& tc)
         shading.AddWAttr("fill", DocxColorHex(cell.Shading));
     }
     TXML& margins = properties.AddChildW("tcMar");
-    static constexpr std::array<std::pair<TPaddingSide, std::string_view>, 4> Sides = { {
-        { pdTop, "top" },
-        { pdLeft, "left" },
-        { pdBottom, "bottom" },
-        { pdRight, "right" },
-    } };
-    for (const auto& [side, name] : Sides) {
+    for (const auto& [side, name] : MarginSides) {
         const int32_t padding = cell.Padding[static_cast<size_t>(side)];
         if (padding != NotSet)
             AddWidth(margins, name, "dxa", padding);
