@@ -11,6 +11,7 @@
 #include "model/DocumentFormat.h"
 #include "model/OpenDocument.h"
 #include "model/Par.h"
+#include "model/StyleList.h"
 
 #include <cerrno>
 #include <csignal>
@@ -208,6 +209,37 @@ TEST_F(SaveDocument, FailedWriteKeepsTheOriginalFileAndLeavesNoTemporaryFile)
     EXPECT_EQ(FilesInFolder(), 1u);
 }
 
+// A DOCX save of a document with notes makes note-reference styles for the file only: a
+// save that fails part-way leaves the old file, and the document's styles, as they were.
+TEST_F(SaveDocument, FailedDocxSaveKeepsTheFileAndTheDocumentsStyles)
+{
+    const fs::path file = m_folder / "keep.docx";
+    WriteFile(file, "the original bytes");
+    TDoc doc;
+    std::string rtf = "{\\rtf1\\ansi ";
+    for (int i = 0; i < 2000; ++i) // more than one buffer of output
+        rtf += "Paragraph " + std::to_string(i) + " with a note{\\footnote Note text.}.\\par ";
+    ASSERT_TRUE(OpenFromMemory(doc, rtf + "}"));
+    const int32_t styleCount = doc.Styles->Count();
+    doc.FileName = file.string();
+    TDocSavingOptions options;
+    options.Format = fmtOfficeOpenXml;
+    options.Range = doc.GetMainTextRange();
+
+    const TSaveFileWriter previous = SetSaveFileWriter(FailPartWay);
+    const bool saved = doc.SaveToFile(options);
+    SetSaveFileWriter(previous);
+
+    EXPECT_FALSE(saved);
+    EXPECT_EQ(ReadFile(file), "the original bytes");
+    EXPECT_EQ(FilesInFolder(), 1u);
+    EXPECT_EQ(doc.Styles->Count(), styleCount);
+
+    ASSERT_TRUE(doc.SaveToFile(options));
+    EXPECT_EQ(ReadFile(file).substr(0, 2), "PK");
+    EXPECT_EQ(doc.Styles->Count(), styleCount);
+}
+
 TEST_F(SaveDocument, SaveIntoAMissingFolderFailsCleanly)
 {
     TDoc doc;
@@ -321,7 +353,7 @@ TEST_F(SaveDocument, SavesThatCannotBeWrittenSayWhyAndChangeNothing)
         if (!CanWriteFormat(format))
             cases.push_back({ format, UnwritableFormatText(format) });
     }
-    // DOC and DOCX count among them until their writers exist; ODT and Write always do.
+    // DOC counts among them until its writer exists; ODT and Write always do.
     ASSERT_GE(cases.size(), 3u);
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.Format);
