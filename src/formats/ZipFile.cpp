@@ -8,6 +8,7 @@
 #include "platform/FileSync.h"
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <ctime>
 #include <fcntl.h>
@@ -24,11 +25,14 @@ constexpr uint32_t LocalHeaderSignature = 0x04034B50;
 constexpr uint32_t CentralRecordSignature = 0x02014B50;
 constexpr uint32_t EndRecordSignature = 0x06054B50;
 constexpr uint16_t VersionNeeded = 20;
-constexpr uint16_t FlagMaximumCompression = 0x2;
 constexpr uint16_t FlagUtf8Name = 0x800;
 constexpr uint16_t MethodStored = 0;
 constexpr uint16_t MethodDeflated = 8;
 constexpr size_t ChunkSize = 16384;
+// zlib's default level: packages come out nearly as small as at the best level, in about
+// half its time, which a save of a long document notices.
+constexpr int DeflateLevel = Z_DEFAULT_COMPRESSION;
+constexpr int DeflateMemoryLevel = 9;
 constexpr uint32_t AttributeReadOnly = 0x01;
 constexpr uint32_t AttributeArchive = 0x20;
 constexpr uint32_t MaxEntries = 0xFFFF;
@@ -72,7 +76,8 @@ class TDeflater
 public:
     bool Init()
     {
-        m_started = deflateInit2(&Stream, 9, Z_DEFLATED, -MAX_WBITS, 9, Z_DEFAULT_STRATEGY) == Z_OK;
+        m_started = deflateInit2(&Stream, DeflateLevel, Z_DEFLATED, -MAX_WBITS, DeflateMemoryLevel,
+                                 Z_DEFAULT_STRATEGY) == Z_OK;
         return m_started;
     }
     ~TDeflater()
@@ -105,7 +110,6 @@ struct TZipEntry
     TZipEntry(const std::string& name, bool stored, std::time_t modified, uint64_t headerOffset)
         : Name(name), Method(stored ? MethodStored : MethodDeflated), HeaderOffset(headerOffset)
     {
-        Flags = stored ? 0 : FlagMaximumCompression;
         if (!IsAscii(name))
             Flags |= FlagUtf8Name; // names on this system are UTF-8, not an OEM code page
         DosTimeAndDate(modified, Time, Date);
@@ -458,6 +462,86 @@ bool TZipFile::AddMember(const std::string& memberName, std::span<const uint8_t>
     }
     AcceptMember(entry);
     return true;
+}
+
+bool TZipFile::AddDeflatedMember(const std::string& memberName, const TDeflatedMember& member)
+{
+    if (!IsOpen())
+        return false;
+    const std::string name = UniqueName(memberName);
+    TZipEntry entry(name, false, std::time(nullptr), m_position);
+    entry.Size = member.Size();
+    entry.Crc = member.Crc();
+    entry.PackedSize = member.Packed().size();
+    const std::vector<uint8_t> header = LocalHeader(entry);
+    if (member.Failed() || !member.Finished() || !CanAdd(name, member.Size()) ||
+        !Write(header.data(), header.size()) ||
+        !Write(member.Packed().data(), member.Packed().size())) {
+        Failed = true;
+        return false;
+    }
+    AcceptMember(entry);
+    return true;
+}
+
+struct TDeflatedMember::TStream
+{
+    TDeflater Deflater;
+};
+
+TDeflatedMember::TDeflatedMember() : m_stream(std::make_unique<TStream>())
+{
+    m_failed = !m_stream->Deflater.Init();
+}
+
+TDeflatedMember::~TDeflatedMember() = default;
+
+bool TDeflatedMember::Deflate(int flush)
+{
+    z_stream& stream = m_stream->Deflater.Stream;
+    std::array<uint8_t, ChunkSize> chunk {};
+    int result = Z_OK;
+    do {
+        stream.next_out = chunk.data();
+        stream.avail_out = static_cast<uInt>(chunk.size());
+        result = ::deflate(&stream, flush);
+        if (result == Z_STREAM_ERROR)
+            return false;
+        m_packed.insert(m_packed.end(), chunk.data(), chunk.data() + chunk.size() - stream.avail_out);
+    } while (stream.avail_out == 0 || (flush == Z_FINISH && result != Z_STREAM_END));
+    return true;
+}
+
+bool TDeflatedMember::Append(std::span<const uint8_t> bytes)
+{
+    if (m_failed || m_finished)
+        return false;
+    // zlib counts input in 32 bits: a larger piece goes in parts.
+    constexpr size_t MaxPiece = 1u << 30;
+    while (!bytes.empty()) {
+        const std::span<const uint8_t> piece = bytes.first(std::min(bytes.size(), MaxPiece));
+        z_stream& stream = m_stream->Deflater.Stream;
+        stream.next_in = const_cast<Bytef*>(piece.data());
+        stream.avail_in = static_cast<uInt>(piece.size());
+        m_crc = static_cast<uint32_t>(::crc32(m_crc, piece.data(), static_cast<uInt>(piece.size())));
+        m_size += piece.size();
+        if (!Deflate(Z_NO_FLUSH)) {
+            m_failed = true;
+            return false;
+        }
+        bytes = bytes.subspan(piece.size());
+    }
+    return true;
+}
+
+bool TDeflatedMember::Finish()
+{
+    if (m_failed || m_finished)
+        return !m_failed;
+    m_finished = true;
+    m_stream->Deflater.Stream.avail_in = 0;
+    m_failed = !Deflate(Z_FINISH);
+    return !m_failed;
 }
 
 bool TZipFile::Close()

@@ -2,8 +2,10 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 struct TZipEntry;
@@ -14,6 +16,8 @@ struct TZipEntry;
 // with every member added, so a failure never costs a file that was there, nor leaves a
 // broken archive. An archive opened on a sink hands its bytes on in order and never
 // looks back; whoever owns the sink puts the result in place, or not.
+class TDeflatedMember;
+
 class TZipFile
 {
 public:
@@ -38,6 +42,9 @@ public:
     // Adds bytes held in memory under the member name (made unique as by AddFile),
     // stored or deflated. Its CRC and sizes are known before its header is written.
     bool AddMember(const std::string& memberName, std::span<const uint8_t> bytes, bool stored);
+    // Adds a member deflated beforehand (finished); false as for AddMember, and when
+    // deflating it failed.
+    bool AddDeflatedMember(const std::string& memberName, const TDeflatedMember& member);
     // Writes the central directory and puts the archive in place. False when writing
     // failed, and after a failed member, when nothing is put in place.
     bool Close();
@@ -82,6 +89,43 @@ private:
     std::vector<std::string> m_usedNames;
     std::vector<uint8_t> m_centralDirectory;
     uint32_t m_memberCount { 0 };
+};
+
+// A member's bytes deflated as they arrive, for an archive written later: only the packed
+// bytes are kept, so that a large member never stands in memory whole.
+class TDeflatedMember
+{
+public:
+    TDeflatedMember();
+    TDeflatedMember(const TDeflatedMember&) = delete;
+    TDeflatedMember& operator=(const TDeflatedMember&) = delete;
+    ~TDeflatedMember();
+
+    // False once deflating has failed; later calls then do nothing.
+    bool Append(std::span<const uint8_t> bytes);
+    bool Append(std::string_view text)
+    {
+        return Append(std::span(reinterpret_cast<const uint8_t*>(text.data()), text.size()));
+    }
+    // Ends the stream; nothing may be appended after it.
+    bool Finish();
+
+    bool Failed() const { return m_failed; }
+    bool Finished() const { return m_finished; }
+    uint32_t Crc() const { return m_crc; }
+    uint64_t Size() const { return m_size; }
+    const std::vector<uint8_t>& Packed() const { return m_packed; }
+
+private:
+    bool Deflate(int flush);
+
+    struct TStream;
+    std::unique_ptr<TStream> m_stream;
+    std::vector<uint8_t> m_packed;
+    uint32_t m_crc { 0 };
+    uint64_t m_size { 0 };
+    bool m_failed { false };
+    bool m_finished { false };
 };
 
 // The order ZipFolder gives its members: paths compared without regard to case, and

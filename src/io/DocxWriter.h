@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <initializer_list>
 #include <map>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -82,14 +83,20 @@ public:
     // A part that is not XML (a picture), stored as it is.
     void AddMediaPart(std::string_view packagePath, std::vector<uint8_t> bytes);
 
-    // --- The body ------------------------------------------------------------------------
-    // The container of the main story's paragraphs and tables. Its children are turned
-    // into the document part's bytes block by block, so that a long document never stands
-    // in memory as a whole tree: call EndBodyBlock after each finished child; nothing
-    // may look at a body child after that. The document root's namespaces must be set
-    // before the first call.
-    TXML& Body();
-    void EndBodyBlock();
+    // --- Parts written block by block ----------------------------------------------------
+    // A long part (the body, the numbering, the notes) never stands in memory as a whole
+    // tree: its children are built a batch at a time in a small tree of their own and
+    // deflated into the package as each batch is full. StreamPart makes root such a part,
+    // its blocks going into its child of that name ("body") or into the root itself; the
+    // root's namespaces must be set before its first block.
+    void StreamPart(TXML& root, std::string_view container = {});
+    // Where the part's next block goes. Call EndBlock after each finished block; nothing
+    // may look at a block after that.
+    TXML& Blocks(const TXML& root);
+    void EndBlock(const TXML& root);
+    // The main story's container, and the end of each of its paragraphs and tables.
+    TXML& Body() { return Blocks(*m_document); }
+    void EndBodyBlock() { EndBlock(*m_document); }
 
     // The program's own value, as a comment that other programs pass over.
     static void AddExtension(TXML& parent, std::string_view key, std::string_view value);
@@ -158,21 +165,25 @@ public:
     std::vector<std::string> PartPaths() const;
 
 private:
+    struct TStreamedPart;
     struct TPart
     {
+        TPart();
+        TPart(TPart&&) noexcept;
+        ~TPart();
+
         TXmlTree Tree;
         std::string Path;
         bool MarkSpace { false };
-        // The part's bytes, for a media part or the document part once its body has begun.
-        std::string Bytes;
-        bool Raw { false }; // Bytes are the member: no tree to write
+        // A media part's bytes, stored as they are: it has no tree.
+        std::vector<uint8_t> Media;
+        bool IsMedia { false };
+        std::unique_ptr<TStreamedPart> Streamed;
     };
-    TPart& DocumentPart();
-    // The document part's bytes up to the body's first child; the pending body children;
-    // the closing tags.
-    void BeginBodyBytes();
-    void FlushBodyBlocks();
-    void FinishBodyBytes();
+    TPart& MutablePartOf(const TXML& root);
+    TStreamedPart& StreamedPartOf(const TXML& root);
+    void FlushBlocks(TPart& part);
+    bool FinishStreamedPart(TPart& part);
     TXML& RelationshipsOf(const TXML& source);
     const TPart& PartOf(const TXML& root) const;
 
@@ -187,8 +198,6 @@ private:
     TXML* m_endnotes { nullptr };
     int32_t m_nextFootnoteId { 0 };
     int32_t m_nextEndnoteId { 0 };
-    TXmlTree m_bodyBlocks; // the body's children not yet turned into bytes
-    bool m_bodyBegun { false };
 };
 
 // The name at index in one of the writer's name tables; empty outside the table.

@@ -141,9 +141,10 @@ void TDocxParagraphWriter::WriteNote(const TField& reference)
     const auto kind = endnote ? TDocxWriter::nkEndnotes : TDocxWriter::nkFootnotes;
     TXML& part = Writer.CreateNotesPart(kind);
     const std::string id = std::to_string(Writer.NextNoteId(kind)++);
-    TXML& note = part.AddChildW(endnote ? "endnote" : "footnote");
+    TXML& note = Writer.Blocks(part).AddChildW(endnote ? "endnote" : "footnote");
     note.AddWAttr("id", id);
     WriteDocxNestedStory(Writer, Doc.GetFieldRange(container), part, note);
+    Writer.EndBlock(part);
 
     EndRun();
     (endnote ? Writer.EndnoteReferencePending : Writer.FootnoteReferencePending) = true;

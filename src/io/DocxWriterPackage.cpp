@@ -17,9 +17,11 @@ namespace {
 constexpr uint8_t DocxWritten = 0;
 constexpr uint8_t DocxZipFailed = 2;
 
-// Body children are turned into bytes in batches of this many: few enough that the
+// Blocks of a streamed part are serialised in batches of this many: few enough that the
 // batch's tree stays small, many enough that its arena is not remade for every paragraph.
-constexpr size_t BodyBlocksPerBatch = 64;
+constexpr size_t BlocksPerBatch = 64;
+// Serialised text is deflated in pieces of at least this size.
+constexpr size_t StreamedTextPerDeflate = 256 * 1024;
 
 // Every part begins with this declaration and one carriage return.
 constexpr std::string_view PartDeclaration =
@@ -80,68 +82,109 @@ TXML& TDocxWriter::AddPart(std::string_view packagePath, std::string_view rootNa
     return root;
 }
 
+struct TDocxWriter::TStreamedPart
+{
+    std::string Container; // "w:body", or empty when the blocks are the root's children
+    TXmlTree Blocks;       // the blocks of the batch being built
+    std::string Text;      // serialised and not yet deflated
+    TDeflatedMember Member;
+    bool Begun { false };
+    bool WroteBlock { false };
+};
+
+TDocxWriter::TPart::TPart() = default;
+TDocxWriter::TPart::TPart(TPart&&) noexcept = default;
+TDocxWriter::TPart::~TPart() = default;
+
 void TDocxWriter::AddMediaPart(std::string_view packagePath, std::vector<uint8_t> bytes)
 {
     TPart& part = m_parts.emplace_back();
     part.Path = packagePath;
-    part.Bytes.assign(bytes.begin(), bytes.end());
-    part.Raw = true;
+    part.Media = std::move(bytes);
+    part.IsMedia = true;
 }
 
-TDocxWriter::TPart& TDocxWriter::DocumentPart()
+TDocxWriter::TPart& TDocxWriter::MutablePartOf(const TXML& root)
 {
-    return const_cast<TPart&>(PartOf(*m_document));
+    return const_cast<TPart&>(PartOf(root));
 }
 
-TXML& TDocxWriter::Body()
+void TDocxWriter::StreamPart(TXML& root, std::string_view container)
 {
-    if (!m_bodyBegun)
-        BeginBodyBytes();
-    return m_bodyBlocks.MutableRoot();
+    TPart& part = MutablePartOf(root);
+    part.Streamed = std::make_unique<TStreamedPart>();
+    if (!container.empty())
+        part.Streamed->Container = "w:" + std::string(container);
 }
 
-void TDocxWriter::BeginBodyBytes()
+TDocxWriter::TStreamedPart& TDocxWriter::StreamedPartOf(const TXML& root)
 {
-    std::string& bytes = DocumentPart().Bytes;
-    bytes = SaveXml(*m_document, PartDeclaration);
-    // The childless root was written as an empty element; it is opened instead.
-    const std::string_view emptyEnd = "/>";
-    if (bytes.ends_with(emptyEnd))
-        bytes.replace(bytes.size() - emptyEnd.size(), emptyEnd.size(), ">");
-    bytes += "<w:body>";
-    m_bodyBlocks = NewXmlTree("w:body");
-    m_bodyBegun = true;
+    TPart& part = MutablePartOf(root);
+    if (!part.Streamed)
+        throw std::logic_error("blocks of a part that is not streamed");
+    return *part.Streamed;
 }
 
-void TDocxWriter::FlushBodyBlocks()
+TXML& TDocxWriter::Blocks(const TXML& root)
 {
-    std::string& bytes = DocumentPart().Bytes;
+    TStreamedPart& streamed = StreamedPartOf(root);
+    if (!streamed.Begun) {
+        // The root as it stands, childless, is the part's beginning: opened, not closed.
+        streamed.Text = SaveXml(root, PartDeclaration);
+        const std::string_view emptyEnd = "/>";
+        if (streamed.Text.ends_with(emptyEnd))
+            streamed.Text.replace(streamed.Text.size() - emptyEnd.size(), emptyEnd.size(), ">");
+        if (!streamed.Container.empty())
+            streamed.Text += "<" + streamed.Container + ">";
+        streamed.Blocks = NewXmlTree("blocks");
+        streamed.Begun = true;
+    }
+    return streamed.Blocks.MutableRoot();
+}
+
+void TDocxWriter::FlushBlocks(TPart& part)
+{
+    TStreamedPart& streamed = *part.Streamed;
     TXmlWriteOptions options;
-    options.MarkSpace = true;
-    for (const TXML& block : m_bodyBlocks.Root().Children())
-        AppendXml(bytes, block, options);
-    m_bodyBlocks = NewXmlTree("w:body");
+    options.MarkSpace = part.MarkSpace;
+    for (const TXML& block : streamed.Blocks.Root().Children()) {
+        AppendXml(streamed.Text, block, options);
+        streamed.WroteBlock = true;
+    }
+    streamed.Blocks = NewXmlTree("blocks");
+    if (streamed.Text.size() >= StreamedTextPerDeflate) {
+        streamed.Member.Append(streamed.Text);
+        streamed.Text.clear();
+    }
 }
 
-void TDocxWriter::EndBodyBlock()
+void TDocxWriter::EndBlock(const TXML& root)
 {
-    if (m_bodyBlocks.Root().ChildCount() >= BodyBlocksPerBatch)
-        FlushBodyBlocks();
+    TStreamedPart& streamed = StreamedPartOf(root);
+    if (streamed.Blocks.Root().ChildCount() >= BlocksPerBatch)
+        FlushBlocks(MutablePartOf(root));
 }
 
-void TDocxWriter::FinishBodyBytes()
+bool TDocxWriter::FinishStreamedPart(TPart& part)
 {
-    if (!m_bodyBegun)
-        return;
-    FlushBodyBlocks();
-    std::string& bytes = DocumentPart().Bytes;
-    const std::string_view bodyStart = "<w:body>";
-    if (bytes.ends_with(bodyStart))
-        bytes.replace(bytes.size() - bodyStart.size(), bodyStart.size(), "<w:body/>");
-    else
-        bytes += "</w:body>";
-    bytes += "</w:document>";
-    m_bodyBegun = false;
+    TStreamedPart& streamed = *part.Streamed;
+    const TXML& root = part.Tree.Root();
+    Blocks(root); // a part without blocks still has its beginning
+    FlushBlocks(part);
+    std::string& text = streamed.Text;
+    if (!streamed.Container.empty()) {
+        const std::string opened = "<" + streamed.Container + ">";
+        // An empty container is written as the tree writer writes one.
+        if (!streamed.WroteBlock && text.ends_with(opened))
+            text.replace(text.size() - opened.size(), opened.size(),
+                         "<" + streamed.Container + "/>");
+        else
+            text += "</" + streamed.Container + ">";
+    }
+    text += "</" + std::string(root.Name()) + ">";
+    streamed.Member.Append(text);
+    text.clear();
+    return streamed.Member.Finish();
 }
 
 void TDocxWriter::AddDefaultContentType(TDefaultType type)
@@ -250,6 +293,7 @@ void TDocxWriter::BeginPackage()
 
     AddOverrideContentType("/word/document.xml", DocxOfficeType(DocxDocumentType));
     m_document = &AddPart("word/document.xml", "w:document", true);
+    StreamPart(*m_document, "body");
     CurrentPart = m_document;
 
     // Settings first: its relationship is the document's first.
@@ -268,9 +312,8 @@ std::vector<std::string> TDocxWriter::PartPaths() const
 
 bool TDocxWriter::ZipInto(const TZipFile::TSink& sink)
 {
-    FinishBodyBytes();
-    std::vector<const TPart*> order;
-    for (const TPart& part : m_parts)
+    std::vector<TPart*> order;
+    for (TPart& part : m_parts)
         order.push_back(&part);
     std::stable_sort(order.begin(), order.end(), [](const TPart* a, const TPart* b) {
         return ZipFolderOrder(a->Path, b->Path);
@@ -279,19 +322,19 @@ bool TDocxWriter::ZipInto(const TZipFile::TSink& sink)
     if (!zip.Open(sink))
         return false;
     bool added = true;
-    const auto asBytes = [](const std::string& text) {
-        return std::span(reinterpret_cast<const uint8_t*>(text.data()), text.size());
-    };
-    for (const TPart* part : order) {
-        if (part->Raw || !part->Bytes.empty()) {
+    for (TPart* part : order) {
+        if (part->IsMedia) {
             // Pictures are compressed already: deflating them again gains nothing.
-            added = zip.AddMember(part->Path, asBytes(part->Bytes), part->Raw);
+            added = zip.AddMember(part->Path, part->Media, true);
+        } else if (part->Streamed) {
+            added = FinishStreamedPart(*part) && zip.AddDeflatedMember(part->Path, part->Streamed->Member);
         } else {
             TXmlWriteOptions options;
             options.MarkSpace = part->MarkSpace;
-            added = zip.AddMember(part->Path,
-                                  asBytes(SaveXml(part->Tree.Root(), PartDeclaration, options)),
-                                  false);
+            const std::string text = SaveXml(part->Tree.Root(), PartDeclaration, options);
+            added = zip.AddMember(
+                part->Path, std::span(reinterpret_cast<const uint8_t*>(text.data()), text.size()),
+                false);
         }
         if (!added)
             break;

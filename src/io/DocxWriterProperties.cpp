@@ -169,6 +169,7 @@ TXML& TDocxWriter::CreateNotesPart(TNotesKind kind)
     TXML& part = AddPart("word/" + fileName, footnotes ? "w:footnotes" : "w:endnotes", true);
     (footnotes ? m_footnotes : m_endnotes) = &part;
     AddPartNamespaces(part);
+    StreamPart(part);
     AddOverrideContentType("/word/" + fileName,
                            DocxOfficeType(footnotes ? DocxFootnotesType : DocxEndnotesType));
     AddRelationship(Document(), DocxOfficeRelationship(footnotes ? "footnotes" : "endnotes"),
@@ -178,7 +179,7 @@ TXML& TDocxWriter::CreateNotesPart(TNotesKind kind)
     constexpr std::array<std::string_view, 2> separatorTypes = { "separator",
                                                                  "continuationSeparator" };
     for (size_t id = 0; id < separatorTypes.size(); ++id) {
-        TXML& note = part.AddChildW(footnotes ? "footnote" : "endnote");
+        TXML& note = Blocks(part).AddChildW(footnotes ? "footnote" : "endnote");
         note.AddWAttr("type", separatorTypes[id]);
         note.AddWAttr("id", std::to_string(id));
         TXML& paragraph = note.AddChildW("p");
@@ -189,6 +190,7 @@ TXML& TDocxWriter::CreateNotesPart(TNotesKind kind)
         // A paragraph without the mark shows no separator line.
         if (separatorShown)
             paragraph.AddChildW("r").AddChildW(separatorTypes[id]);
+        EndBlock(part);
     }
     NextNoteId(kind) = static_cast<int32_t>(separatorTypes.size());
     return part;

@@ -329,9 +329,10 @@ void WritePictureBullets(TDocxWriter& writer, TXML& root, const std::vector<TUse
             if (picture == nullptr)
                 continue;
             writer.PictureBulletIds[picture] = counter;
-            TXML& bullet = root.AddChildW("numPicBullet");
+            TXML& bullet = writer.Blocks(root).AddChildW("numPicBullet");
             bullet.AddWAttr("numPicBulletId", std::to_string(counter));
             WriteDocxVmlPicture(writer, *picture, bullet);
+            writer.EndBlock(root);
             ++counter;
         }
     }
@@ -368,12 +369,13 @@ void WriteLevel(TDocxWriter& writer, TXML& abstractList, const TAutoList& list, 
 
 void WriteAbstractList(TDocxWriter& writer, TXML& root, const TUsedList& used)
 {
-    TXML& abstractList = root.AddChildW("abstractNum");
+    TXML& abstractList = writer.Blocks(root).AddChildW("abstractNum");
     abstractList.AddWAttr("abstractNumId", std::to_string(used.Number));
     AddValChild(abstractList, "multiLevelType",
                 used.List->SingleLevel != 0 ? "singleLevel" : "multilevel");
     for (int32_t level = 0; level < used.List->LevelsInUse(); ++level)
         WriteLevel(writer, abstractList, *used.List, level);
+    writer.EndBlock(root);
 }
 
 } // namespace
@@ -407,6 +409,7 @@ void WriteDocxNumbering(TDocxWriter& writer)
     writer.AddRelationship(writer.Document(), DocxOfficeRelationship("numbering"), "numbering.xml");
     TXML& root = writer.AddPart("word/numbering.xml", "w:numbering");
     TDocxWriter::AddPartNamespaces(root);
+    writer.StreamPart(root);
 
     // Picture bullets take their relationships from the numbering part.
     writer.CurrentPart = &root;
@@ -416,9 +419,10 @@ void WriteDocxNumbering(TDocxWriter& writer)
     for (const TUsedList& used : lists)
         WriteAbstractList(writer, root, used);
     for (const TUsedList& used : lists) {
-        TXML& list = root.AddChildW("num");
+        TXML& list = writer.Blocks(root).AddChildW("num");
         list.AddWAttr("numId", std::to_string(used.Number));
         AddValChild(list, "abstractNumId", std::to_string(used.Number));
+        writer.EndBlock(root);
     }
 }
 

@@ -460,3 +460,34 @@ TEST(DocxWriterProperties, AppPropertiesCarryTheProgramsOwnValuesOnlyWhereTheyAp
     EXPECT_EQ(reread.WritingTarget.StartCount, 20);
     EXPECT_EQ(reread.TableSelectionType, 2);
 }
+
+// Notes are written a batch at a time, as the body is: many of them keep their order, ids
+// and texts.
+TEST(DocxWriterNotes, ManyNotesKeepTheirOrderAcrossBatches)
+{
+    constexpr int Notes = 150;
+    std::string rtf = "{\\rtf1\\ansi ";
+    for (int i = 0; i < Notes; ++i)
+        rtf += "Text " + std::to_string(i) + "{\\footnote Note " + std::to_string(i) + "}.\\par ";
+    TDoc doc;
+    ASSERT_TRUE(OpenFromMemory(doc, rtf + "}"));
+    TWrittenDocx written(WriteDocxPackage(doc, { .Footnotes = true }));
+    written.ExpectWellFormed();
+
+    const TXML& footnotes = written.Part("word/footnotes.xml");
+    ASSERT_EQ(footnotes.ChildCount(), static_cast<size_t>(Notes + 2)); // and the separators
+    int expected = 0;
+    for (const TXML& note : footnotes.Children()) {
+        if (note.HasAttr("w:type"))
+            continue;
+        EXPECT_EQ(note.Attr("w:id"), std::to_string(expected + 2));
+        std::u16string text;
+        for (const TXML& paragraph : note.Children())
+            for (const TXML& run : paragraph.Children())
+                text += run.FindChild("w:t").Text();
+        const std::string number = std::to_string(expected);
+        EXPECT_EQ(text, u"Note " + std::u16string(number.begin(), number.end()));
+        ++expected;
+    }
+    EXPECT_EQ(expected, Notes);
+}

@@ -137,7 +137,7 @@ TEST(ZipFile, WritesMembersThatTheReaderReadsBack)
         EXPECT_TRUE(zip.Close());
 
         const std::vector<uint8_t> bytes = ReadBytes(archive);
-        EXPECT_EQ(Read16(bytes, 6), storeOnly ? 0u : 2u); // flags
+        EXPECT_EQ(Read16(bytes, 6), 0u); // flags: normal compression
         EXPECT_EQ(Read16(bytes, 8), storeOnly ? 0u : 8u); // method
         if (!storeOnly) {
             EXPECT_LT(bytes.size(), text.size() / 4);
@@ -274,6 +274,48 @@ TEST(ZipFile, MembersFromMemoryAndFilesGoToAFileOrASink)
         }
     }
     EXPECT_TRUE(messages.Texts().empty());
+}
+
+// A member deflated piece by piece as its text is made reads back whole; one that was
+// never finished fails the archive.
+TEST(ZipFile, AMemberDeflatedInPiecesReadsBackWhole)
+{
+    std::string text;
+    for (int i = 0; i < 20000; ++i)
+        text += "<w:p>" + std::to_string(i * 7919 % 10007) + "</w:p>";
+    TDeflatedMember member;
+    size_t at = 0;
+    for (const size_t piece : { size_t { 0 }, size_t { 1 }, size_t { 7 }, size_t { 40000 } }) {
+        EXPECT_TRUE(member.Append(std::string_view(text).substr(at, piece)));
+        at += piece;
+    }
+    EXPECT_TRUE(member.Append(std::string_view(text).substr(at)));
+    ASSERT_TRUE(member.Finish());
+    EXPECT_FALSE(member.Append(std::string_view("late")));
+    EXPECT_EQ(member.Size(), text.size());
+    EXPECT_LT(member.Packed().size(), text.size() / 4);
+
+    std::vector<uint8_t> sunk;
+    const auto sink = [&sunk](const uint8_t* data, size_t count) {
+        sunk.insert(sunk.end(), data, data + count);
+        return true;
+    };
+    TZipFile zip;
+    ASSERT_TRUE(zip.Open(sink));
+    EXPECT_TRUE(zip.AddMember("first.txt", Bytes("first"), true));
+    EXPECT_TRUE(zip.AddDeflatedMember("word/document.xml", member));
+    ASSERT_TRUE(zip.Close());
+    EXPECT_EQ(MemberNames(CheckedDirectory(sunk)),
+              (std::vector<std::string> { "first.txt", "word/document.xml" }));
+    TUnpackedZip read(sunk, Folder);
+    EXPECT_EQ(MemberText(read, "word/document.xml"), text);
+
+    TDeflatedMember unfinished;
+    unfinished.Append(std::string_view("never finished"));
+    TZipFile refusing;
+    ASSERT_TRUE(refusing.Open(sink));
+    EXPECT_FALSE(refusing.AddDeflatedMember("a.xml", unfinished));
+    EXPECT_FALSE(refusing.Close());
 }
 
 // A sink that stops taking bytes fails the member (or the closing), and the archive
