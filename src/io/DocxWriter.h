@@ -234,6 +234,9 @@ void PrepareDocxStyles(TDocxWriter& writer);
 void WriteDocxNumbering(TDocxWriter& writer);
 // The styles part; fills every style's resolved formats.
 void WriteDocxStyles(TDocxWriter& writer);
+// The package's name of a number format code (lists and notes share the codes); every
+// bullet type is "bullet"; empty for a code the package has no name for.
+std::string_view DocxNumberFormatName(int32_t type);
 
 // --- Stories -------------------------------------------------------------------------------
 // Writes one story's range into container, with part receiving the relationships of its

@@ -41,22 +41,17 @@ constexpr std::array<THeaderFooterSlot, HeaderFooterSlotCount> HeaderFooterSlots
     { false, "first" },
 } };
 
+// Notes are numbered in the roman, letter and Chicago formats, else in digits.
 std::string_view NoteNumberFormatName(int32_t format)
 {
-    switch (format) {
-    case 1:
-        return "upperRoman";
-    case 2:
-        return "lowerRoman";
-    case 3:
-        return "upperLetter";
-    case 4:
-        return "lowerLetter";
-    case 9:
+    constexpr int32_t ChicagoFormat = 9;
+    constexpr int32_t FirstRomanOrLetter = 1;
+    constexpr int32_t LastRomanOrLetter = 4;
+    if (format == ChicagoFormat)
         return "chicago";
-    default:
-        return "decimal";
-    }
+    if (format >= FirstRomanOrLetter && format <= LastRomanOrLetter)
+        return DocxNumberFormatName(format);
+    return "decimal";
 }
 
 void AddValue(TXML& parent, std::string_view name, std::string_view value)

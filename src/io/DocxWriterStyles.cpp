@@ -254,35 +254,6 @@ std::vector<TUsedList> UsedLists(TDocxWriter& writer)
     return lists;
 }
 
-// The number formats a package names; every model bullet type is a bullet there.
-std::string_view NumberFormatName(int32_t type)
-{
-    switch (type) {
-    case 0:
-        return "decimal";
-    case 1:
-        return "upperRoman";
-    case 2:
-        return "lowerRoman";
-    case 3:
-        return "upperLetter";
-    case 4:
-        return "lowerLetter";
-    case 5:
-        return "ordinal";
-    case 6:
-        return "cardinalText";
-    case 7:
-        return "ordinalText";
-    case 22:
-        return "decimalZero";
-    case NoNumberingType:
-        return "none";
-    default:
-        return type >= FirstBulletType && type < NoNumberingType ? "bullet" : "";
-    }
-}
-
 std::string_view AlignmentName(int32_t alignment)
 {
     static constexpr std::string_view Names[] = { "left", "center", "right" };
@@ -344,7 +315,7 @@ void WriteLevel(TDocxWriter& writer, TXML& abstractList, const TAutoList& list, 
     TXML& element = abstractList.AddChildW("lvl");
     element.AddWAttr("ilvl", std::to_string(level));
     AddValChild(element, "start", std::to_string(record.StartNumber));
-    if (const std::string_view format = NumberFormatName(record.NumberingType); !format.empty())
+    if (const std::string_view format = DocxNumberFormatName(record.NumberingType); !format.empty())
         AddValChild(element, "numFmt", format);
     if (record.Continue != 0)
         AddValChild(element, "lvlRestart", "0");
@@ -442,4 +413,32 @@ void WriteDocxStyles(TDocxWriter& writer)
     ResolveStyles(writer, defaults);
     for (int32_t i = 0; i < writer.Styles.Count(); ++i)
         WriteStyle(writer, root, i);
+}
+
+std::string_view DocxNumberFormatName(int32_t type)
+{
+    switch (type) {
+    case 0:
+        return "decimal";
+    case 1:
+        return "upperRoman";
+    case 2:
+        return "lowerRoman";
+    case 3:
+        return "upperLetter";
+    case 4:
+        return "lowerLetter";
+    case 5:
+        return "ordinal";
+    case 6:
+        return "cardinalText";
+    case 7:
+        return "ordinalText";
+    case 22:
+        return "decimalZero";
+    case NoNumberingType:
+        return "none";
+    default:
+        return type >= FirstBulletType && type < NoNumberingType ? "bullet" : "";
+    }
 }
