@@ -18,6 +18,7 @@
 #include "dialogs/DocumentFileDialogs.h"
 #include "dialogs/FavoritesDialogs.h"
 #include "dialogs/FormattingDialogs.h"
+#include "dialogs/PrintDialogTable.h"
 #include "dialogs/OpeningPasswordDialog.h"
 #include "dialogs/PersonalizeForm.h"
 #include "dialogs/LanguageDialogs.h"
@@ -247,6 +248,8 @@ void TProgramStartup::CreateMainForm()
     InstallClipNamePopup(m_mainForm.get());
     // The Hot Keys and Sounds dialogs of Tools and the string-list editor.
     SetPreferencesDialogServices(&PreferencesDialogs());
+    // The print dialog and the two-sided printing wizard and prompt.
+    SetPrintingDialogServices(&PrintingDialogs());
     // The language chooser.
     SetLanguageDialogServices(&LanguageDialogs());
     // The spell check's replacements, typed as steps that undo together.
@@ -396,6 +399,7 @@ void TProgramStartup::FreeAll()
     SetThesaurusProvider(nullptr);
     SetThesaurusWindowServices(nullptr);
     SetPreferencesDialogServices(nullptr);
+    SetPrintingDialogServices(nullptr);
     m_findReplaceServices.reset();
     m_findReplaceForm.reset();
     // The gallery's document uses the shared managers.
