@@ -1,5 +1,7 @@
 #include "output/PrintJob.h"
 
+#include "foundation/TextHelpers.h"
+
 #include <array>
 #include <string_view>
 
@@ -41,6 +43,12 @@ TTwoSidedInfo ParseDigits(const std::string& text)
     return info;
 }
 
+// Printer names are compared as the system compares them: without regard to case.
+bool SamePrinter(const std::string& a, const std::string& b)
+{
+    return AsciiLower(a) == AsciiLower(b);
+}
+
 } // namespace
 
 std::vector<TTwoSidedAnswer> ParseTwoSidedAnswers(const std::string& stored)
@@ -77,7 +85,7 @@ bool FindTwoSidedInfo(const std::vector<TTwoSidedAnswer>& answers, const std::st
                       TTwoSidedInfo& info)
 {
     for (const TTwoSidedAnswer& answer : answers) {
-        if (answer.Printer == printer) {
+        if (SamePrinter(answer.Printer, printer)) {
             info = answer.Info;
             return true;
         }
@@ -89,7 +97,7 @@ void StoreTwoSidedInfo(std::vector<TTwoSidedAnswer>& answers, const std::string&
                        const TTwoSidedInfo& info)
 {
     std::erase_if(answers, [&printer](const TTwoSidedAnswer& answer) {
-        return answer.Printer == printer;
+        return SamePrinter(answer.Printer, printer);
     });
     answers.insert(answers.begin(), { printer, info });
 }

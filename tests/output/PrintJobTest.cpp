@@ -9,9 +9,9 @@ TEST(TwoSidedAnswers, ReadBackAndSurviveDamage)
     std::vector<TTwoSidedAnswer> answers;
     StoreTwoSidedInfo(answers, "Office", { 0, 0, 1 });
     StoreTwoSidedInfo(answers, "Laser", { 1, 1, 0 });
-    StoreTwoSidedInfo(answers, "Office", { 0, 1, 2 }); // edited again: first once more
+    StoreTwoSidedInfo(answers, "office", { 0, 1, 2 }); // edited again: first once more
     const std::string stored = FormatTwoSidedAnswers(answers);
-    EXPECT_EQ(stored, "Office||012||Laser||110");
+    EXPECT_EQ(stored, "office||012||Laser||110");
     EXPECT_EQ(ParseTwoSidedAnswers(stored).size(), 2u);
 
     struct TCase
@@ -23,6 +23,7 @@ TEST(TwoSidedAnswers, ReadBackAndSurviveDamage)
     };
     const std::vector<TCase> cases = {
         { "Office||012||Laser||110", "Laser", true, { 1, 1, 0 } },
+        { "Office||012||Laser||110", "LASER", true, { 1, 1, 0 } },
         { "Office||012||Laser", "Laser", false, {} },         // the last pair is broken
         { "Office||014||Laser||110", "Office", true, {} },    // tray 4 does not exist
         { "Office||2x1||Laser||110", "Laser", true, { 1, 1, 0 } },
