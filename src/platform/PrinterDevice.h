@@ -83,7 +83,8 @@ std::string DefaultPrinterName();
 // A job on the named printer with the set-up last kept for it; nullptr when the printer
 // cannot be opened.
 std::unique_ptr<TPrinterDevice> OpenPrinterDevice(const std::string& printerName);
-// A job that writes a PDF file.
+// A job that writes a PDF file. Every job begun on the device goes into the one file,
+// which is complete when the device is destroyed.
 std::unique_ptr<TPrinterDevice> OpenPdfPrinterDevice(const std::string& fileName);
 // Shows the system's own dialog of the printer's properties and keeps what the user sets
 // for the next jobs on it; false when cancelled or when there is no such printer.

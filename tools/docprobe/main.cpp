@@ -9,6 +9,11 @@
 //   docprobe pages FILE  paginates the whole document and prints the page count
 //   docprobe render FILE PAGE OUT.png [ZOOM]   paints page PAGE (1-based) at ZOOM
 //                        percent (default 100) into a PNG, as printing paints it
+//   docprobe print FILE OUT.pdf [OPTIONS]   paginates and prints the document into a PDF
+//                        file with the print engine; OPTIONS are the print dialog's choices:
+//                        --pages RANGE (as "1,3;5-7"), --odd or --even, --reverse,
+//                        --per-sheet N (1, 2, 4, 6, 8, 16), --booklet SIZE (4 to 64 by 4)
+//                        or --booklet max, --copies N, --collate
 //   docprobe run IN SCRIPT OUT   runs SCRIPT's operations on IN, one a line, and saves
 //                        the result as OUT (.rtf, .docx, .txt); SCRIPT - reads the standard
 //                        input; docprobe run --help lists the operations
@@ -17,6 +22,7 @@
 // cannot run (named by its line number).
 
 #include "OperationScript.h"
+#include "PrintProbe.h"
 #include "SpellProbe.h"
 #include "SpellcheckProbe.h"
 #include "WordsProbe.h"
@@ -69,6 +75,8 @@ int Usage()
                  "       docprobe convert IN OUT\n"
                  "       docprobe pages FILE\n"
                  "       docprobe render FILE PAGE OUT.png [ZOOM]\n"
+                 "       docprobe print FILE OUT.pdf [--pages RANGE] [--odd|--even] [--reverse]\n"
+                 "                      [--per-sheet N] [--booklet SIZE|max] [--copies N] [--collate]\n"
                  "       docprobe run IN SCRIPT OUT\n"
                  "       docprobe spell [--suggest] [--folder DIR] LANG WORD...\n"
                  "       docprobe words FILE\n"
@@ -510,6 +518,7 @@ int main(int argc, char** argv)
     const bool scripting = command == "run";
     const bool converting = command == "convert";
     const bool rendering = command == "render";
+    const bool printing = command == "print";
     int32_t pageNumber = 0;
     int32_t zoom = 100;
     if (rendering) {
@@ -518,6 +527,9 @@ int main(int argc, char** argv)
             return Usage();
     } else if (scripting) {
         if (argc != 5)
+            return Usage();
+    } else if (printing) {
+        if (argc < 4)
             return Usage();
     } else if (converting ? argc != 4
                           : (argc != 3 || (command != "text" && command != "info" &&
@@ -545,6 +557,10 @@ int main(int argc, char** argv)
     }
     if (rendering)
         return Render(doc, pageNumber, argv[4], zoom);
+    if (printing) {
+        const int result = RunPrintProbe(doc, argv[3], argc - 4, argv + 4);
+        return result == 2 ? Usage() : result;
+    }
     if (command == "pages") {
         doc.PaginateAll();
         std::cout << doc.PageCount() << "\n";
