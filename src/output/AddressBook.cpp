@@ -171,18 +171,28 @@ void ReadAddressBook(const std::string& path, std::vector<TEnvAddress>& list)
     DeduplicateAddresses(list);
 }
 
-void DeduplicateAddresses(std::vector<TEnvAddress>& list)
+namespace {
+
+constexpr size_t DroppedAddress = SIZE_MAX;
+
+// De-duplicates the list and returns, for each entry of the input, its index in the result
+// (DroppedAddress when it was dropped as a duplicate).
+std::vector<size_t> Deduplicate(std::vector<TEnvAddress>& list)
 {
-    std::map<std::u16string, TEnvAddress, TitleOrder> index;
-    for (TEnvAddress& address : list) {
+    std::map<std::u16string, std::pair<TEnvAddress, size_t>, TitleOrder> index;
+    std::vector<bool> dropped(list.size(), false);
+    for (size_t origin = 0; origin < list.size(); ++origin) {
+        TEnvAddress& address = list[origin];
         const auto found = index.find(address.Title);
         if (found == index.end()) {
             std::u16string title = address.Title;
-            index.emplace(std::move(title), std::move(address));
+            index.emplace(std::move(title), std::pair { std::move(address), origin });
             continue;
         }
-        if (SameAddressText(found->second.Address, address.Address))
+        if (SameAddressText(found->second.first.Address, address.Address)) {
+            dropped[origin] = true;
             continue;
+        }
         const std::u16string base = TitleBaseName(address.Title);
         std::u16string title;
         for (int number = 2;; ++number) {
@@ -191,12 +201,42 @@ void DeduplicateAddresses(std::vector<TEnvAddress>& list)
                 break;
         }
         address.Title = title;
-        index.emplace(std::move(title), std::move(address));
+        index.emplace(std::move(title), std::pair { std::move(address), origin });
     }
+    std::vector<size_t> placed(list.size(), DroppedAddress);
     list.clear();
     list.reserve(index.size());
-    for (auto& entry : index)
-        list.push_back(std::move(entry.second));
+    for (auto& entry : index) {
+        placed[entry.second.second] = list.size();
+        list.push_back(std::move(entry.second.first));
+    }
+    return placed;
+}
+
+} // namespace
+
+void DeduplicateAddresses(std::vector<TEnvAddress>& list)
+{
+    Deduplicate(list);
+}
+
+size_t PlaceAddress(std::vector<TEnvAddress>& list, size_t index, TEnvAddress entry)
+{
+    const std::u16string title = entry.Title;
+    const size_t origin = std::min(index, list.size());
+    if (origin < list.size())
+        list[origin] = std::move(entry);
+    else
+        list.push_back(std::move(entry));
+    const size_t placed = Deduplicate(list)[origin];
+    if (placed != DroppedAddress)
+        return placed;
+    // Dropped as the twin of an entry with the same title and text: that entry stands for it.
+    for (size_t i = 0; i < list.size(); ++i) {
+        if (!TitleOrder()(list[i].Title, title) && !TitleOrder()(title, list[i].Title))
+            return i;
+    }
+    return 0;
 }
 
 std::string FormatAddressBook(const std::vector<TEnvAddress>& list)

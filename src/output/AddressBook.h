@@ -45,6 +45,11 @@ void ReadAddressBook(const std::string& path, std::vector<TEnvAddress>& list);
 // the list keeps its title. The list comes back sorted by title.
 void DeduplicateAddresses(std::vector<TEnvAddress>& list);
 
+// Puts the entry at the index of the list (appends it when the index is the list's size,
+// else replaces the entry there), de-duplicates the list and returns where the entry ended
+// up: under its final title, or the entry it duplicated when it was dropped.
+size_t PlaceAddress(std::vector<TEnvAddress>& list, size_t index, TEnvAddress entry);
+
 // The book's bytes: UTF-8, every line ending in CR LF, one empty line between records.
 std::string FormatAddressBook(const std::vector<TEnvAddress>& list);
 // Writes the book atomically: a failed write leaves the old file as it was. Throws

@@ -238,3 +238,20 @@ TEST(AddressBookFolder, FindsAnAddressInAnyBook)
     EXPECT_TRUE(AnyAddressBookHolds(folder, u"Market Square 3"));
     EXPECT_FALSE(AnyAddressBookHolds(folder, u"1 Park Road"));
 }
+
+TEST(AddressBook, PlacedAddressIsFoundUnderItsFinalTitle)
+{
+    std::vector<TEnvAddress> list { { u"Home", u"1" }, { u"Shop", u"2" } };
+    // A new twin of Home with another text is numbered.
+    EXPECT_EQ(list[PlaceAddress(list, list.size(), { u"home", u"3" })].Title, u"home (2)");
+    // An exact twin is dropped and stands for the entry it repeats.
+    EXPECT_EQ(list[PlaceAddress(list, list.size(), { u"SHOP", u"2" })].Title, u"Shop");
+    EXPECT_EQ(list.size(), 3u);
+    // A modified entry keeps its place in the order that decides the titles: renamed to an
+    // earlier entry's title, it is the one numbered.
+    const size_t shop = 2;
+    ASSERT_EQ(list[shop].Title, u"Shop");
+    const size_t placed = PlaceAddress(list, shop, { u"Home", u"4" });
+    EXPECT_EQ(list[placed], (TEnvAddress { u"Home (3)", u"4" }));
+    EXPECT_EQ(list.size(), 3u);
+}
