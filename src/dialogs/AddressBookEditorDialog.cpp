@@ -197,25 +197,27 @@ std::vector<TEnvAddress> TEditAddrBookFrm::SelectedAddresses() const
 
 void TEditAddrBookFrm::RefreshBooks()
 {
-    const bool wasUpdating = std::exchange(m_updating, true);
-    const TScopeGuard restore([this, wasUpdating] { m_updating = wasUpdating; });
     m_books = ListAddressBooks(m_folder);
     if (const int32_t excluded = FindAddressBook(m_books, m_excludedBook); excluded >= 0)
         m_books.erase(m_books.begin() + excluded);
-    m_bookCmbBx->clear();
-    for (const std::string& book : m_books)
-        m_bookCmbBx->addItem(QString::fromStdString(AddressBookName(book)));
-    const bool any = !m_books.empty();
-    if (!any)
-        m_bookCmbBx->addItem(QString::fromLatin1(NoBooksText));
-    m_bookCmbBx->setEnabled(any);
     // The book shown stays by path, else by name, else the first.
     int32_t shown = FindAddressBook(m_books, m_book);
     if (shown < 0)
         shown = FindAddressBookByName(m_books, AddressBookName(m_book));
+    const bool any = !m_books.empty();
     shown = any ? std::max(0, shown) : -1;
-    m_book = shown >= 0 ? m_books[static_cast<size_t>(shown)] : std::string();
-    m_bookCmbBx->setCurrentIndex(std::max(0, shown));
+    m_book = any ? m_books[static_cast<size_t>(shown)] : std::string();
+    {
+        const bool wasUpdating = std::exchange(m_updating, true);
+        const TScopeGuard restore([this, wasUpdating] { m_updating = wasUpdating; });
+        m_bookCmbBx->clear();
+        for (const std::string& book : m_books)
+            m_bookCmbBx->addItem(QString::fromStdString(AddressBookName(book)));
+        if (!any)
+            m_bookCmbBx->addItem(QString::fromLatin1(NoBooksText));
+        m_bookCmbBx->setEnabled(any);
+        m_bookCmbBx->setCurrentIndex(std::max(0, shown));
+    }
     LoadBook();
 }
 
