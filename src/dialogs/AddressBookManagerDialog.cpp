@@ -18,7 +18,6 @@
 #include <system_error>
 
 #include <QApplication>
-#include <QEvent>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -83,7 +82,6 @@ TManageAddrBookFrm::TManageAddrBookFrm(const std::string& folder, QWidget* owner
     m_fldrEdt = new QLineEdit(QString::fromStdString(m_folder), this);
     m_fldrEdt->setReadOnly(true);
     m_fldrEdt->setCursorPosition(0);
-    m_fldrEdt->installEventFilter(this);
     fldrLbl->setBuddy(m_fldrEdt);
     m_viewBtn = button(QStringLiteral("&View..."));
     auto* booksLbl = new QLabel(QStringLiteral("Available Address &Books:"), this);
@@ -112,7 +110,7 @@ TManageAddrBookFrm::TManageAddrBookFrm(const std::string& folder, QWidget* owner
 
     DlgButtons().ButtonIndexes.assign(1, static_cast<char>('0' + bkCancel));
     DlgButtons().Rebuild();
-    if (TDlgButton* close = CloseBtn()) {
+    if (TDlgButton* close = DlgButtons().RowButtons()[bkCancel]) {
         close->setText(QStringLiteral("Close"));
         close->setDefault(true);
     }
@@ -136,16 +134,11 @@ TManageAddrBookFrm::TManageAddrBookFrm(const std::string& folder, QWidget* owner
     move(workArea.center() - QPoint(width() / 2, height() / 2));
 }
 
-TDlgButton* TManageAddrBookFrm::CloseBtn() const
+void TManageAddrBookFrm::resizeEvent(QResizeEvent* event)
 {
-    return DlgButtons().RowButtons()[bkCancel];
-}
-
-bool TManageAddrBookFrm::eventFilter(QObject* watched, QEvent* event)
-{
-    if (watched == m_fldrEdt && event->type() == QEvent::Resize)
-        UpdateClippedTextHint(*m_fldrEdt);
-    return TStdDlgForm::eventFilter(watched, event);
+    // The layout has sized the edit by now: whether the path fits is known.
+    TStdDlgForm::resizeEvent(event);
+    UpdateClippedTextHint(*m_fldrEdt);
 }
 
 void TManageAddrBookFrm::RefreshBooks(int32_t fallbackRow)

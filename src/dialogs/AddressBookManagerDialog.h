@@ -10,7 +10,6 @@
 class QLineEdit;
 class QListWidget;
 class QPushButton;
-class TDlgButton;
 
 // "Address Books": the book folder, the books in it, and the buttons that make, edit and
 // delete books. The list follows the folder whenever the program becomes active again.
@@ -38,14 +37,13 @@ public:
     QPushButton* NewBtn() const { return m_newBtn; }
     QPushButton* EditBtn() const { return m_editBtn; }
     QPushButton* DelBtn() const { return m_delBtn; }
-    TDlgButton* CloseBtn() const;
 
     void NewBtnClick();
     void EditBtnClick();
     void DelBtnClick();
 
 protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void ViewBtnClick();

@@ -1,6 +1,7 @@
 #include "dialogs/CsvImportDialog.h"
 
 #include "controls/DlgButtons.h"
+#include "controls/SunkenEdge.h"
 #include "controls/WorkArea.h"
 #include "foundation/MessageDialog.h"
 #include "foundation/Options.h"
@@ -32,27 +33,9 @@ constexpr int32_t MarkWidth = 2;
 constexpr int32_t SmallChangeDivisor = 10;
 constexpr int32_t MinimumColumnsToDrag = 2;
 
-const QColor FrameOuterShadow(0x80, 0x80, 0x80);
-const QColor FrameInnerShadow(0x40, 0x40, 0x40);
-const QColor FrameInnerLight(0xC0, 0xC0, 0xC0);
-
 const char* const RefusedFileMessage =
     "Pelorind cannot import addresses from \"%s\" because it is not a valid CSV file, or it "
     "contains no information to import.";
-
-void DrawSunkenFrame(QPainter& painter, const QRect& rect, const QColor& windowColor)
-{
-    const auto edge = [&painter](const QRect& r, const QColor& topLeft, const QColor& bottomRight) {
-        painter.setPen(topLeft);
-        painter.drawLine(r.topLeft(), r.topRight());
-        painter.drawLine(r.topLeft(), r.bottomLeft());
-        painter.setPen(bottomRight);
-        painter.drawLine(r.bottomLeft(), r.bottomRight());
-        painter.drawLine(r.topRight(), r.bottomRight());
-    };
-    edge(rect, FrameOuterShadow, windowColor);
-    edge(rect.adjusted(1, 1, -1, -1), FrameInnerShadow, FrameInnerLight);
-}
 
 QStringList ColumnNames(const TCsvRows& rows, const std::vector<int32_t>& columns)
 {
@@ -149,7 +132,7 @@ void TCsvTemplateBox::paintEvent(QPaintEvent*)
                                QPoint(mark.Left - m_scrollPos + MarkWidth - 1, mark.Bottom)),
                          colors.color(QPalette::Text));
     }
-    DrawSunkenFrame(painter, rect(), window);
+    DrawSunkenEdge(painter, rect(), window);
 }
 
 void TCsvTemplateBox::mousePressEvent(QMouseEvent* event)
