@@ -235,10 +235,12 @@ void TEditAddrBookFrm::BookCmbBxChange()
 void TEditAddrBookFrm::LoadBook()
 {
     m_addresses.clear();
+    m_unreadable = false;
     if (!m_book.empty()) {
         try {
             ReadAddressBook(m_book, m_addresses);
         } catch (const std::system_error& error) {
+            m_unreadable = true;
             ShowError(error.what());
         }
     }
@@ -291,7 +293,7 @@ void TEditAddrBookFrm::UpdateControls()
     m_modifyBtn->setEnabled(oneShown);
     m_delBtn->setEnabled(!selected.empty());
     if (TDlgButton* ok = DlgButtons().RowButtons()[bkOk])
-        ok->setEnabled(!Choosing() || !m_addresses.empty());
+        ok->setEnabled(Choosing() ? !m_addresses.empty() : !m_unreadable);
 }
 
 void TEditAddrBookFrm::AddrLstBxDblClick()

@@ -89,6 +89,8 @@ private:
     std::u16string m_lastTitle;
     std::vector<std::string> m_books;
     std::vector<TEnvAddress> m_addresses;
+    // A book that could not be read must not be written over with what little was read.
+    bool m_unreadable { false };
     bool m_updating { false };
 
     QComboBox* m_bookCmbBx { nullptr };

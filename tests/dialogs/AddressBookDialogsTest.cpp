@@ -178,6 +178,16 @@ TEST_F(AddressBookDialogsTest, EditorAddsModifiesAndDeletesAddresses)
     EXPECT_TRUE(form.DlgButtons().RowButtons()[bkOk]->isEnabled());
 }
 
+TEST_F(AddressBookDialogsTest, AnUnreadableBookCannotBeWrittenOver)
+{
+    // A folder in the book's place cannot be read as a book.
+    const std::string book = folder + "/Broken.txt";
+    fs::create_directories(book);
+    TEditAddrBookFrm form(TEditAddrBookFrm::TMode::Edit, folder, book);
+    EXPECT_EQ(RecordedMessages.Texts().size(), 1u);
+    EXPECT_FALSE(form.DlgButtons().RowButtons()[bkOk]->isEnabled());
+}
+
 TEST_F(AddressBookDialogsTest, EditorImportsFromOtherBooksAndCsvFiles)
 {
     const std::string book = Book("Friends", { { u"Home", u"1" } });
@@ -299,4 +309,29 @@ TEST_F(AddressBookDialogsTest, NoBooksOffersTheManager)
     RecordedMessages.Clear();
     EXPECT_TRUE(EnsureAddressBooks());
     EXPECT_TRUE(RecordedMessages.Texts().empty());
+}
+
+TEST_F(AddressBookDialogsTest, ANewDeliveryAddressIsOfferedToABook)
+{
+    const std::string friends = Book("Friends", { { u"Home", u"12 Main Street" } });
+    RecordedMessages.Answer() = mrYes;
+    // Already in a book: no question.
+    OfferToSaveNewAddress(u"12 MAIN STREET");
+    EXPECT_TRUE(RecordedMessages.Texts().empty());
+
+    QTimer::singleShot(0, [] {
+        auto* form = qobject_cast<TEditAddrForm*>(QApplication::activeModalWidget());
+        ASSERT_NE(form, nullptr);
+        EXPECT_EQ(form->AddrMemo()->toPlainText(), QStringLiteral("Jane Doe\nLeeds"));
+        form->TitleEdt()->setText(QStringLiteral("Jane"));
+        form->DlgButtons().RowButtons()[bkOk]->click();
+    });
+    OfferToSaveNewAddress(u"Jane Doe\r\nLeeds");
+    ASSERT_EQ(RecordedMessages.Texts().size(), 1u);
+    EXPECT_NE(RecordedMessages.Texts()[0].find("Jane Doe\r\nLeeds\r\rThis address is absent"),
+              std::string::npos);
+    std::vector<TEnvAddress> stored;
+    ReadAddressBook(friends, stored);
+    EXPECT_EQ(stored, (std::vector<TEnvAddress> { { u"Home", u"12 Main Street" },
+                                                  { u"Jane", u"Jane Doe\r\nLeeds" } }));
 }
