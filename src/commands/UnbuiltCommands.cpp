@@ -42,7 +42,6 @@ constexpr std::array UnbuiltTable {
     TUnbuiltCommand { 4600 }, // Table of Contents
     TUnbuiltCommand { 4601 }, // its properties
     TUnbuiltCommand { 4930 }, // field properties
-    TUnbuiltCommand { 5100 }, // Addresses: the address books
     TUnbuiltCommand { 5295 }, // Index
     TUnbuiltCommand { 5300 }, // new index entry
     TUnbuiltCommand { 5330 }, // index properties

@@ -1,6 +1,7 @@
 #include "controls/HyperBox.h"
 
 #include "controls/ScrollBar95.h"
+#include "controls/SunkenEdge.h"
 #include "foundation/UiScale.h"
 #include "imaging/ColorReduction.h"
 #include "imaging/SharedGlyphs.h"
@@ -320,17 +321,7 @@ void THyperBox::paintEvent(QPaintEvent*)
 
     if (b == 0)
         return;
-    auto frame = [&painter](QRect r, const QColor& topLeft, const QColor& bottomRight) {
-        painter.setPen(topLeft);
-        painter.drawLine(r.topLeft(), r.topRight());
-        painter.drawLine(r.topLeft(), r.bottomLeft());
-        painter.setPen(bottomRight);
-        painter.drawLine(r.bottomLeft(), r.bottomRight());
-        painter.drawLine(r.topRight(), r.bottomRight());
-    };
-    const QRect outer = rect();
-    frame(outer, ColorRefToQColor(0x808080), background);
-    frame(outer.adjusted(1, 1, -1, -1), ColorRefToQColor(0x404040), ColorRefToQColor(0xC0C0C0));
+    DrawSunkenEdge(painter, rect(), background);
 }
 
 void THyperBox::DrawLine(QPainter& painter, const THyperBoxLine& line, int32_t y) const

@@ -12,6 +12,7 @@
 #include "commands/StatusBarActions.h"
 #include "controls/ColorPal.h"
 #include "dialogs/AboutDialog.h"
+#include "dialogs/AddressBookDialogs.h"
 #include "dialogs/BackupFilesDialog.h"
 #include "dialogs/BatchConversionDialog.h"
 #include "dialogs/ClipLibOptionsDialog.h"
@@ -261,6 +262,8 @@ void TProgramStartup::CreateMainForm()
     // The formatting dialogs, and the List Gallery of the Bullets, Numbering and Outline
     // list commands.
     m_formattingDialogs = std::make_unique<TFormattingDialogs>();
+    // The address books of the Addresses and Address Books commands.
+    m_addressBookDialogs = std::make_unique<TAddressBookDialogs>();
     // The Find and Replace window, hidden until Find or Replace opens it, and its answers
     // in the panel services.
     m_findReplaceForm = std::make_unique<TFindReplaceForm>(m_mainForm.get(), FindReplaceCore());

@@ -21,6 +21,7 @@ class TDocumentFileDialogs;
 class TDoc;
 class TFindReplaceForm;
 class TFindReplaceServices;
+class TAddressBookDialogs;
 class TFormattingDialogs;
 class TMainForm;
 class TTerminationSignals;
@@ -84,6 +85,7 @@ private:
     std::unique_ptr<TWindowCommands> m_windowCommands;
     std::unique_ptr<TDocumentFileDialogs> m_fileDialogs;
     std::unique_ptr<TFormattingDialogs> m_formattingDialogs;
+    std::unique_ptr<TAddressBookDialogs> m_addressBookDialogs;
     // Owned by the main window as a Qt child too: freed before it.
     std::unique_ptr<TFindReplaceForm> m_findReplaceForm;
     std::unique_ptr<TFindReplaceServices> m_findReplaceServices;
