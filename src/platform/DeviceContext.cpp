@@ -13,11 +13,14 @@
 #include <cmath>
 #include <cstring>
 #include <map>
+#include <set>
 #include <tuple>
 #include <utility>
 #include <vector>
 
+#include <QFontDatabase>
 #include <QGlyphRun>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QPainterPath>
 #include <QRawFont>
@@ -44,6 +47,63 @@ const QRawFont& RawFontFor(const TPlatformFont& font)
         found = faces.emplace(key, std::move(raw)).first;
     }
     return found->second;
+}
+
+// The face of the drawn one as the font database gives it: its font engine knows the
+// file, which a face loaded from the file's data does not.
+QRawFont DatabaseRawFontLike(const QRawFont& drawn)
+{
+    QFont request(drawn.familyName());
+    request.setStyleName(drawn.styleName());
+    // The face's own weight and slant, so that nothing is emboldened or slanted for it.
+    request.setWeight(static_cast<QFont::Weight>(drawn.weight()));
+    request.setStyle(drawn.style());
+    request.setPixelSize(static_cast<int>(drawn.pixelSize()));
+    request.setHintingPreference(QFont::PreferDefaultHinting);
+    request.setStyleStrategy(QFont::NoFontMerging);
+    return QRawFont::fromFont(request);
+}
+
+// The head table holds the checksum of the whole file, and the name table tells the
+// faces of a collection apart (they may share every other table).
+bool IsSameFace(const QRawFont& found, const QRawFont& drawn)
+{
+    return found.isValid() && found.fontTable("head") == drawn.fontTable("head") &&
+           found.fontTable("name") == drawn.fontTable("name");
+}
+
+// Faces for drawing into a PDF (Qt's PDF engine serves both print-to-file and the
+// system's printers), by file and pixel size like RawFontFor's. That engine embeds a
+// face only when its font engine knows the file by name; for any other it writes every
+// glyph as a path, which leaves the PDF without text, large and slow to print. So the
+// same face is taken from the font database (the file is registered there when it does
+// not give it yet), and where the database gives another face, or the face is variable
+// (its instances share the file's tables), the face drawn on screen serves.
+const QRawFont& EmbeddableRawFontFor(const TPlatformFont& font)
+{
+    static auto& faces = *new std::map<std::pair<std::string, int32_t>, QRawFont>();
+    static auto& registeredFiles = *new std::set<std::string>();
+    const auto key = std::make_pair(font.File().Path, font.PixelSize());
+    auto found = faces.find(key);
+    if (found != faces.end())
+        return found->second;
+    const QRawFont& drawn = RawFontFor(font);
+    QRawFont embeddable;
+    if (drawn.isValid() && drawn.fontTable("fvar").isEmpty()) {
+        embeddable = DatabaseRawFontLike(drawn);
+        if (!IsSameFace(embeddable, drawn) && registeredFiles.insert(font.File().Path).second) {
+            QFontDatabase::addApplicationFont(QString::fromStdString(font.File().Path));
+            embeddable = DatabaseRawFontLike(drawn);
+        }
+    }
+    found = faces.emplace(key, IsSameFace(embeddable, drawn) ? embeddable : drawn).first;
+    return found->second;
+}
+
+bool DrawsIntoPdf(const QPainter& painter)
+{
+    const QPaintEngine* engine = painter.paintEngine();
+    return engine && engine->type() == QPaintEngine::Pdf;
 }
 
 // The pictures of colour glyphs scaled to the font's size, by face, size and glyph:
@@ -192,7 +252,7 @@ constexpr double TenthsPerDegree = 10.0;
 void DrawOutlineGlyphs(QPainter& painter, const TPlatformFont& font,
                        std::span<const TPlacedGlyph> glyphs)
 {
-    const QRawFont& raw = RawFontFor(font);
+    const QRawFont& raw = DrawsIntoPdf(painter) ? EmbeddableRawFontFor(font) : RawFontFor(font);
     if (!raw.isValid())
         return;
     const double scale = font.HorizontalScale() > 0 ? font.HorizontalScale() : 1.0;

@@ -6,9 +6,17 @@
 
 #include <algorithm>
 #include <array>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
+#include <QDir>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace {
@@ -281,6 +289,76 @@ TEST_F(DeviceContextTest, MeasuringContextDrawsNothing)
     dc.FillRect({ 0, 0, 10, 10 }, Blue);
     dc.Flush();
     EXPECT_EQ(Bitmap.Pixel(1, 1), 0xFFFFFFu);
+}
+
+// Text printed through a context on a PDF painter goes in as text in embedded faces, not
+// as outlines: a reader finds and copies it, whatever the font imitates that its face
+// lacks (a bolder or wider set) and whichever face it comes from.
+TEST(DeviceContextPdfTest, PrintedTextKeepsItsCharactersAndEmbedsItsFace)
+{
+    constexpr int32_t PrinterResolution = 600;
+    constexpr int32_t EmPixels = 100;
+    const struct
+    {
+        const char* Face;
+        int32_t Weight;
+        uint8_t Italic;
+        bool Wide;
+        bool Synthetic;       // bold and italic imitated
+        const char* FontName; // as the PDF names the embedded face
+        const char* Text;
+    } cases[] = {
+        { "Liberation Sans", 400, 0, false, false, "LiberationSans", "Plain sans text" },
+        { "Liberation Serif", 400, 1, false, false, "LiberationSerif-Italic", "Serif italic" },
+        { "DejaVu Sans", 700, 0, false, false, "DejaVuSans-Bold", "Bold from its file" },
+        // The face has no bold or italic: the glyphs are drawn twice and slanted.
+        { "DejaVu Math TeX Gyre", 700, 1, false, true, "DejaVuMathTeXGyre", "Imitated style" },
+        { "Liberation Serif", 400, 0, true, false, "LiberationSerif", "Widened words" },
+    };
+    const QString pdftotext = QStandardPaths::findExecutable("pdftotext");
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Text);
+        TLogFont logFont;
+        logFont.Height = -EmPixels;
+        logFont.FaceName = c.Face;
+        logFont.Weight = c.Weight;
+        logFont.Italic = c.Italic;
+        if (c.Wide) {
+            const auto natural = CreateFontIndirect(logFont);
+            ASSERT_NE(natural, nullptr);
+            logFont.Width = natural->Metrics().AveCharWidth * 3 / 2;
+        }
+        const auto font = CreateFontIndirect(logFont);
+        ASSERT_NE(font, nullptr);
+        ASSERT_EQ(font->SyntheticBold(), c.Synthetic);
+        ASSERT_EQ(font->SyntheticItalic(), c.Synthetic);
+        ASSERT_EQ(font->HorizontalScale() > 1.2, c.Wide);
+
+        const QString file = QDir(folder.path()).filePath(QString("%1.pdf").arg(c.Text));
+        {
+            QPdfWriter writer(file);
+            writer.setResolution(PrinterResolution);
+            QPainter painter(&writer);
+            TDeviceContext dc(painter, PrinterResolution, PrinterResolution);
+            dc.SelectFont(font);
+            const std::string text = c.Text;
+            dc.TextOut(PrinterResolution, PrinterResolution, text);
+        }
+        std::ifstream stream(file.toStdString(), std::ios::binary);
+        const std::string pdf { std::istreambuf_iterator<char>(stream),
+                                std::istreambuf_iterator<char>() };
+        EXPECT_NE(pdf.find("/FontFile2"), std::string::npos);
+        EXPECT_NE(pdf.find(std::string("/BaseFont /") + c.FontName), std::string::npos);
+        if (pdftotext.isEmpty())
+            continue;
+        QProcess extract;
+        extract.start(pdftotext, { file, "-" });
+        ASSERT_TRUE(extract.waitForFinished());
+        EXPECT_EQ(QString::fromUtf8(extract.readAllStandardOutput()).trimmed().toStdString(),
+                  c.Text);
+    }
 }
 
 TEST(RegionTest, CombinesAndReportsRectangles)
