@@ -4,6 +4,7 @@
 #include "foundation/OptionalMessages.h"
 #include "foundation/Progress.h"
 #include "foundation/Units.h"
+#include "layout/BoxPainter.h"
 #include "layout/Page.h"
 #include "model/Colors.h"
 #include "model/Doc.h"
@@ -16,11 +17,14 @@
 #include "output/PrintingDialogServices.h"
 
 #include <algorithm>
+#include <initializer_list>
+#include <optional>
 #include <string>
 
 namespace {
 
 bool g_printing = false;
+TPrintSnapshotHook g_snapshotHook = nullptr;
 
 constexpr int32_t MarginsOfSectionMessage = 24;
 constexpr int32_t MarginsOfOptionsMessage = 25;
@@ -41,6 +45,7 @@ public:
           m_vertResolution(doc.VertResolution), m_horzResolution(doc.HorzResolution),
           m_baseResolution(doc.BaseResolution), m_wasPrinting(g_printing)
     {
+        m_flags.emplace(m_doc, std::initializer_list<TDocFlag> { dfNoViewUpdate, dfDirectOutput });
         g_printing = true;
         GetColorManager().UseDefaultPalette();
     }
@@ -55,6 +60,11 @@ public:
         m_doc.HorzResolution = m_horzResolution;
         m_doc.BaseResolution = m_baseResolution;
         m_doc.UpdateSectionPixels();
+        m_flags.reset();
+        // The printed pages' boxes were measured and placed at the printer's zoom.
+        for (TPage* page : m_doc.Pages)
+            UpdateBoxPixelRects(page);
+        m_doc.ArrangePages();
         g_printing = m_wasPrinting;
         if (TMainFormServices* mainForm = GetMainForm()) {
             mainForm->RequestUpdate();
@@ -71,8 +81,30 @@ private:
     int32_t m_baseResolution;
     bool m_wasPrinting;
     // Pages are painted for a device, and the views are left alone while the zoom is the
-    // printer's (popped before the zoom above is put back: members go after the body).
-    TPushedFlags m_flags { m_doc, { dfNoViewUpdate, dfDirectOutput } };
+    // printer's.
+    std::optional<TPushedFlags> m_flags;
+};
+
+// The windows' pictures of themselves, taken while they still paint the document as the
+// user sees it, and dropped once the document is back.
+class TWindowSnapshots
+{
+public:
+    TWindowSnapshots() : m_taken(g_snapshotHook && !g_printing)
+    {
+        if (m_taken)
+            g_snapshotHook(true);
+    }
+    TWindowSnapshots(const TWindowSnapshots&) = delete;
+    TWindowSnapshots& operator=(const TWindowSnapshots&) = delete;
+    ~TWindowSnapshots()
+    {
+        if (m_taken && g_snapshotHook)
+            g_snapshotHook(false);
+    }
+
+private:
+    bool m_taken;
 };
 
 // The status bar's progress for the length of the job.
@@ -445,10 +477,16 @@ bool IsPrintingDocument()
     return g_printing;
 }
 
+void SetPrintSnapshotHook(TPrintSnapshotHook hook)
+{
+    g_snapshotHook = hook;
+}
+
 bool PrintDocumentTo(TDoc& doc, TPrinterDevice& device, const TPrintChoices& choices)
 {
     if (!doc.PaginationComplete())
         doc.PaginateAll();
+    const TWindowSnapshots snapshots;
     TPrintedDocumentState restore(doc);
     const std::vector<int32_t> pages = BuildPageList(doc, choices);
     TSheetPrinter sheets(doc, device, choices, pages, ChooseImposition(doc, choices, pages));

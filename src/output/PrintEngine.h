@@ -25,3 +25,9 @@ bool PrintDocumentTo(TDoc& doc, TPrinterDevice& device, const TPrintChoices& cho
 // True while a job runs: document windows show their picture of the main window taken
 // before it instead of painting the document at the printer's zoom.
 bool IsPrintingDocument();
+
+// The windows keep a picture of themselves for the length of a job (take = true before
+// it, false after it) and show that instead of the document at the printer's zoom. The
+// window layer installs the hook; without one nothing is kept.
+using TPrintSnapshotHook = void (*)(bool take);
+void SetPrintSnapshotHook(TPrintSnapshotHook hook);

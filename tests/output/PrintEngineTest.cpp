@@ -1,5 +1,6 @@
 #include "RecordingPrinter.h"
 #include "io/DocumentIoSupport.h"
+#include "layout/BoxPainter.h"
 #include "layout/Page.h"
 #include "model/Doc.h"
 #include "model/Section.h"
@@ -425,12 +426,16 @@ TEST_F(PrintEngineTest, DocumentRestoredAfterAJobAndAfterAnException)
     const int32_t horzResolution = doc.HorzResolution;
     const int32_t depth = doc.FlagDepth();
     const TPageParams params = doc.Pages.front()->Section->PageParams;
+    UpdateBoxPixelRects(doc.Pages.front());
+    const TBoxRect pageRect = doc.Pages.front()->PixelRect;
     choices.PagesPerSheetIndex = 2;
     ASSERT_TRUE(Print());
     EXPECT_EQ(doc.VertZoom, vertZoom);
     EXPECT_EQ(doc.HorzResolution, horzResolution);
     EXPECT_EQ(doc.FlagDepth(), depth);
     EXPECT_EQ(doc.Pages.front()->Section->PageParams, params);
+    EXPECT_EQ(doc.Pages.front()->PixelRect.Width(), pageRect.Width());
+    EXPECT_EQ(doc.Pages.front()->PixelRect.Height(), pageRect.Height());
     EXPECT_FALSE(IsPrintingDocument());
 
     TFailingPrinter failing;
