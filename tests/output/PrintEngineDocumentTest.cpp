@@ -1,8 +1,8 @@
+#include "PrintEngineScriptedDialogs.h"
 #include "foundation/Options.h"
 #include "io/DocumentIoSupport.h"
 #include "model/Doc.h"
 #include "output/PrintEngine.h"
-#include "output/PrintingDialogServices.h"
 #include "support/RecordedMessages.h"
 
 #include <string>
@@ -10,32 +10,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-// The print dialog: records the request and answers with the choices a test sets.
-class TScriptedPrintDialog : public TPrintingDialogServices
-{
-public:
-    TScriptedPrintDialog() { SetPrintingDialogServices(this); }
-    TScriptedPrintDialog(const TScriptedPrintDialog&) = delete;
-    TScriptedPrintDialog& operator=(const TScriptedPrintDialog&) = delete;
-    ~TScriptedPrintDialog() override { SetPrintingDialogServices(nullptr); }
-
-    bool HasPrintDialog() const override { return true; }
-    bool ShowPrintDialog(TPrintDialogRequest& request) override
-    {
-        ++Shown;
-        PageCount = request.PageCount;
-        // What the dialog does to the stored flags for a booklet.
-        GetOptions().Print.Flags |= TPrintOptions::pfTwoSided;
-        request.Choices = Answer;
-        return Ok;
-    }
-
-    bool Ok { true };
-    TPrintChoices Answer;
-    int32_t Shown { 0 };
-    int32_t PageCount { 0 };
-};
 
 class PrintDocumentTest : public testing::Test
 {
@@ -67,15 +41,15 @@ TEST_F(PrintDocumentTest, AnUnreachablePrinterIsReportedAndTheSettingsKept)
 {
     GetOptions().Print.Flags = TPrintOptions::pfCollate;
     GetOptions().Print.DuplexInfo = "Laser||110";
-    TScriptedPrintDialog dialog;
-    dialog.Answer.PrinterName = "No such printer here";
-    dialog.Answer.TwoSided = true;
-    dialog.Answer.Booklet = true;
-    dialog.Answer.TwoSidedInfo = { 0, 0, 1 };
+    TScriptedPrintingServices dialog;
+    dialog.Choices.PrinterName = "No such printer here";
+    dialog.Choices.TwoSided = true;
+    dialog.Choices.Booklet = true;
+    dialog.Choices.TwoSidedInfo = { 0, 0, 1 };
     doc.ViewMode = 2;
     PrintDocument(doc);
-    EXPECT_EQ(dialog.Shown, 1);
-    EXPECT_EQ(dialog.PageCount, 2);
+    EXPECT_EQ(dialog.DialogsShown, 1);
+    EXPECT_EQ(dialog.DialogPageCount, 2);
     ASSERT_EQ(TRecordedMessages::Texts().size(), 1u);
     EXPECT_EQ(TRecordedMessages::Texts().front(), "Cannot initialize printer.");
     EXPECT_EQ(TRecordedMessages::Types().front(), mtError);
@@ -87,8 +61,8 @@ TEST_F(PrintDocumentTest, AnUnreachablePrinterIsReportedAndTheSettingsKept)
 
     // Cancelled: no message, nothing stored.
     TRecordedMessages::Clear();
-    dialog.Ok = false;
-    dialog.Answer.TwoSidedInfo = { 0, 0, 2 };
+    dialog.DialogOk = false;
+    dialog.Choices.TwoSidedInfo = { 0, 0, 2 };
     PrintDocument(doc);
     EXPECT_TRUE(TRecordedMessages::Texts().empty());
     EXPECT_EQ(GetOptions().Print.DuplexInfo, "No such printer here||001||Laser||110");

@@ -1,4 +1,5 @@
 #include "RecordingPrinter.h"
+#include "PrintEngineScriptedDialogs.h"
 #include "io/DocumentIoSupport.h"
 #include "layout/BoxPainter.h"
 #include "layout/Page.h"
@@ -6,7 +7,6 @@
 #include "model/Section.h"
 #include "output/PrintEngine.h"
 #include "output/PrintImposition.h"
-#include "output/PrintingDialogServices.h"
 #include "support/RecordedMessages.h"
 
 #include <climits>
@@ -19,27 +19,6 @@
 namespace {
 
 using TSides = std::vector<std::vector<int32_t>>;
-
-// The prompts between the passes of manual two-sided printing: each answer in turn
-// (OK once they run out), each call kept.
-class TScriptedPrompts : public TPrintingDialogServices
-{
-public:
-    TScriptedPrompts() { SetPrintingDialogServices(this); }
-    TScriptedPrompts(const TScriptedPrompts&) = delete;
-    TScriptedPrompts& operator=(const TScriptedPrompts&) = delete;
-    ~TScriptedPrompts() override { SetPrintingDialogServices(nullptr); }
-
-    bool ShowTwoSidedPrompt(int32_t step, int32_t sheets, const TTwoSidedInfo&) override
-    {
-        Calls.push_back({ step, sheets });
-        const size_t index = Calls.size() - 1;
-        return index < Answers.size() ? Answers[index] : true;
-    }
-
-    std::vector<bool> Answers;
-    std::vector<std::pair<int32_t, int32_t>> Calls; // step, sheets
-};
 
 // "count" letter pages, one short paragraph each; pages from "landscapeFrom" (1-based) on
 // are a landscape section.
@@ -232,9 +211,9 @@ TEST_F(PrintEngineTest, OnePageBookletTakesTheSecondSlot)
     for (const uint8_t duplex : { uint8_t { 0 }, uint8_t { 1 } }) {
         printer = TRecordingPrinter();
         choices.TwoSidedInfo.Duplex = duplex;
-        TScriptedPrompts prompts;
+        TScriptedPrintingServices prompts;
         ASSERT_TRUE(Print());
-        EXPECT_TRUE(prompts.Calls.empty());
+        EXPECT_TRUE(prompts.Prompts.empty());
         ASSERT_FALSE(printer.Sides.empty());
         const TRecordingPrinter::TPlacement& placed = printer.Sides.front().Pages.front();
         EXPECT_EQ(placed.Page, 0);
@@ -248,12 +227,12 @@ TEST_F(PrintEngineTest, ManualTwoSidedPassesAndPrompts)
     Open(PagesRtf(5));
     choices.TwoSided = true;
     choices.TwoSidedInfo.Tray = 1;
-    TScriptedPrompts prompts;
+    TScriptedPrintingServices prompts;
     ASSERT_TRUE(Print());
     EXPECT_EQ(printer.PageNumbersBySide(), (TSides { { 1 }, { 3 }, { 5 }, {}, { 4 }, { 2 } }));
     EXPECT_EQ(printer.Jobs.size(), 2u);
     EXPECT_EQ(printer.Sides[4].Job, 1);
-    EXPECT_EQ(prompts.Calls, (std::vector<std::pair<int32_t, int32_t>> { { 1, 3 }, { 2, 3 } }));
+    EXPECT_EQ(prompts.Prompts, (std::vector<std::pair<int32_t, int32_t>> { { 1, 3 }, { 2, 3 } }));
     // The printer prints the sides itself only when it is a duplex printer.
     EXPECT_EQ(printer.Papers.front().Duplex, TDuplexMode::Simplex);
 
@@ -273,11 +252,11 @@ TEST_F(PrintEngineTest, ManualTwoSidedWithSeveralPagesASide)
     choices.TwoSided = true;
     choices.TwoSidedInfo.Tray = 1;
     choices.PagesPerSheetIndex = 2;
-    TScriptedPrompts prompts;
+    TScriptedPrintingServices prompts;
     ASSERT_TRUE(Print());
     EXPECT_EQ(printer.PageNumbersBySide(),
               (TSides { { 1, 2, 3, 4 }, { 9 }, {}, { 5, 6, 7, 8 } }));
-    EXPECT_EQ(prompts.Calls, (std::vector<std::pair<int32_t, int32_t>> { { 1, 2 }, { 2, 2 } }));
+    EXPECT_EQ(prompts.Prompts, (std::vector<std::pair<int32_t, int32_t>> { { 1, 2 }, { 2, 2 } }));
 }
 
 TEST_F(PrintEngineTest, CancellingAPromptKeepsWhatWasSpooled)
@@ -288,8 +267,8 @@ TEST_F(PrintEngineTest, CancellingAPromptKeepsWhatWasSpooled)
     const int32_t zoom = doc.VertZoom;
     const int32_t depth = doc.FlagDepth();
     {
-        TScriptedPrompts prompts;
-        prompts.Answers = { true, false };
+        TScriptedPrintingServices prompts;
+        prompts.PromptAnswers = { true, false };
         EXPECT_FALSE(Print());
     }
     EXPECT_EQ(printer.PageNumbersBySide(), (TSides { { 1 }, { 3 } }));
@@ -300,8 +279,8 @@ TEST_F(PrintEngineTest, CancellingAPromptKeepsWhatWasSpooled)
 
     // Cancelled at once: nothing at all.
     printer = TRecordingPrinter();
-    TScriptedPrompts prompts;
-    prompts.Answers = { false };
+    TScriptedPrintingServices prompts;
+    prompts.PromptAnswers = { false };
     EXPECT_FALSE(Print());
     EXPECT_TRUE(printer.Jobs.empty());
 }
