@@ -53,7 +53,8 @@ public:
         : m_doc(doc), m_viewMode(doc.ViewMode),
           m_hidWhiteSpace((GetOptions().View.Flags & TViewOptions::vfHideWhiteSpace) != 0)
     {
-        m_doc.SwitchViewMode(0);
+        if (m_viewMode != 0)
+            m_doc.SwitchViewMode(0);
         if (m_hidWhiteSpace)
             ExecuteCommand(cmHideShowWhiteSpace);
     }

@@ -489,6 +489,9 @@ bool PrintDocumentTo(TDoc& doc, TPrinterDevice& device, const TPrintChoices& cho
     const TWindowSnapshots snapshots;
     TPrintedDocumentState restore(doc);
     const std::vector<int32_t> pages = BuildPageList(doc, choices);
+    // A range past the last page: no job at all rather than an empty one.
+    if (pages.empty())
+        return true;
     TSheetPrinter sheets(doc, device, choices, pages, ChooseImposition(doc, choices, pages));
     TJobCloser closer(sheets);
     if (!SettleShrink(doc, choices, pages, sheets))

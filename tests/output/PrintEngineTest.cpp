@@ -124,6 +124,12 @@ TEST_F(PrintEngineTest, OddPagesOfARangeInEitherOrder)
     choices.Reverse = true;
     ASSERT_TRUE(Print());
     EXPECT_EQ(printer.PageNumbersBySide(), (TSides { { 5 }, { 3 } }));
+
+    // A range past the end prints nothing, not even an empty job.
+    printer = TRecordingPrinter();
+    choices.Ranges = { { 7, 99999999 } };
+    EXPECT_TRUE(Print());
+    EXPECT_TRUE(printer.Jobs.empty());
 }
 
 TEST_F(PrintEngineTest, CopiesCollatedOrNotAndDuplexCopiesInJobsOfTheirOwn)
