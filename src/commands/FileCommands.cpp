@@ -37,6 +37,7 @@
 #include "model/MainFormServices.h"
 #include "model/OpenDocument.h"
 #include "model/SectionSettings.h"
+#include "output/PrintEngine.h"
 #include "platform/Keyboard.h"
 #include "platform/LinkOpener.h"
 #include "services/SoundManager.h"
@@ -118,6 +119,7 @@ bool TFileCommands::Handles(int32_t commandId) const
     case cmSaveToBackups:
     case cmPrintPreview:
     case cmClosePrintPreview:
+    case cmPrintDocument:
     case cmRecentRemoveObsolete:
     case cmRecentRemoveAll:
     case cmInsertFilesRemoveObsolete:
@@ -211,6 +213,9 @@ void TFileCommands::Execute(TCommandManager& manager, int32_t commandId)
     } else if (commandId == cmSaveToBackups) {
         if (target)
             target->SaveToBackups(true);
+    } else if (commandId == cmPrintDocument) {
+        if (target)
+            PrintDocument(*target);
     } else if (commandId == cmPrintPreview || commandId == cmClosePrintPreview) {
         if (target)
             TogglePrintPreview(manager, *target);

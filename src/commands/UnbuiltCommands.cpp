@@ -12,7 +12,6 @@ constexpr std::array UnbuiltTable {
     // File: e-books, document properties, printing.
     TUnbuiltCommand { 231 },  // Save As eBook
     TUnbuiltCommand { 240 },  // document properties
-    TUnbuiltCommand { 280 },  // Print dialog
     // Tools: the preferences dialogs and the desktop.
     TUnbuiltCommand { 640 },  // Options
     TUnbuiltCommand { 643 },  // Formats & Templates

@@ -12,6 +12,7 @@
 #include "model/Doc.h"
 #include "model/MainFormServices.h"
 #include "model/PushedFlags.h"
+#include "output/PrintEngine.h"
 #include "platform/CurrentScreen.h"
 #include "platform/DeviceContext.h"
 #include "platform/PixelRectQt.h"
@@ -52,6 +53,15 @@ std::string NavHint(int32_t command, bool withHotKey)
 {
     TCommandManager* commands = GetCommandManager();
     return commands ? commands->GetCommandHint(command, withHotKey, false, true) : std::string();
+}
+
+// Every document view keeps its picture for a print job.
+void SetPrintSnapshots(bool take)
+{
+    for (QWidget* widget : QApplication::allWidgets()) {
+        if (auto* view = dynamic_cast<TDocView*>(widget))
+            view->SetPrintSnapshot(take);
+    }
 }
 
 void RequestMainFormUpdate()
@@ -95,6 +105,7 @@ TDocView::TDocView(TDoc& doc, QWidget* parent) : QWidget(parent), m_doc(doc), m_
     // The document paints every pixel of the view: nothing is erased first.
     setAttribute(Qt::WA_OpaquePaintEvent);
     setAttribute(Qt::WA_NoSystemBackground);
+    SetPrintSnapshotHook(&SetPrintSnapshots);
     setFocusPolicy(Qt::StrongFocus);
     // Text, pictures, clips and files dragged from elsewhere can be dropped here.
     setAcceptDrops(true);
@@ -732,9 +743,24 @@ int32_t TDocView::Resolution() const
     return m_doc.BaseResolution;
 }
 
+void TDocView::SetPrintSnapshot(bool take)
+{
+    m_printSnapshot = take ? grab() : QPixmap();
+    if (!take)
+        update();
+}
+
 void TDocView::paintEvent(QPaintEvent* event)
 {
     QPainter painter(this);
+    // While a job runs the document stands at the printer's zoom: it is not painted.
+    if (IsPrintingDocument()) {
+        if (m_printSnapshot.isNull())
+            painter.fillRect(event->rect(), palette().window());
+        else
+            painter.drawPixmap(0, 0, m_printSnapshot);
+        return;
+    }
     const bool caretWasDrawn = IsCaretDrawn();
     const QRect caretBefore = CaretRect();
     m_painting = true;

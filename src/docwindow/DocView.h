@@ -39,6 +39,9 @@ public:
     explicit TDocView(TDoc& doc, QWidget* parent = nullptr);
     ~TDocView() override;
 
+    // Keeps a picture of the view for the length of a print job, or drops it after one.
+    void SetPrintSnapshot(bool take);
+
     TDoc& Document() const { return m_doc; }
     TDocFormCore* FormCore() override { return &m_core; }
 
@@ -258,6 +261,8 @@ private:
     QTimer m_blinkTimer;
     // A paint event runs: the caret's changes meanwhile are drawn at its end.
     bool m_painting { false };
+    // What the view showed when a print job began: shown while the job runs.
+    QPixmap m_printSnapshot;
 
     // --- Keys and input methods
     void EnableInput();

@@ -2,6 +2,7 @@
 
 #include "commandbars/HighlightFrame.h"
 #include "commands/PersonalizeHighlight.h"
+#include "output/PrintEngine.h"
 #include "platform/DeviceContext.h"
 #include "platform/PixelRectQt.h"
 #include "platform/ServiceBitmap.h"
@@ -62,8 +63,10 @@ TPixelPoint TRulerWidget::OriginInWindow() const
 
 void TRulerWidget::paintEvent(QPaintEvent* event)
 {
-    // A picture the ruler just presented is shown as it is; any other paint draws again.
-    if (!std::exchange(m_presented, false) || m_picture.size() != size()) {
+    // A picture the ruler just presented is shown as it is; any other paint draws again,
+    // but for a print job's length, when the ruler keeps what it showed before the job.
+    const bool presented = std::exchange(m_presented, false);
+    if (!IsPrintingDocument() && (!presented || m_picture.size() != size())) {
         m_painting = true;
         m_ruler.Paint();
         m_painting = false;

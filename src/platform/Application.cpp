@@ -14,6 +14,12 @@ bool HasUserInterface()
     return app && !app->property(DrawingOnlyProperty).toBool();
 }
 
+void ProcessEventsWithoutInput()
+{
+    if (HasUserInterface())
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
 bool EnsureDrawingApplication()
 {
     if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()))

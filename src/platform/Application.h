@@ -10,3 +10,7 @@ bool HasUserInterface();
 // that HasUserInterface does not count, so that drawing changes nothing else.
 // Returns whether text can be drawn.
 bool EnsureDrawingApplication();
+
+// Lets windows repaint and timers run during a long step on the GUI thread, while the
+// user's keys and clicks wait for its end. Nothing without a user interface.
+void ProcessEventsWithoutInput();

@@ -186,10 +186,22 @@ struct TDeviceContext::TSurface
         if (!OwnPainter.isActive()) {
             if (!Image || Image->isNull() || !OwnPainter.begin(Image))
                 return nullptr;
+            ApplyTurn(OwnPainter, QuarterTurnOrigin);
             ApplyClip(OwnPainter, clip);
         }
         return &OwnPainter;
     }
+
+    // The turn goes first: a clip set after it is read in the turned coordinates.
+    static void ApplyTurn(QPainter& painter, const std::optional<TPixelPoint>& origin)
+    {
+        QTransform transform;
+        if (origin)
+            transform.translate(origin->X, origin->Y).rotate(-90);
+        painter.setWorldTransform(transform);
+    }
+
+    std::optional<TPixelPoint> QuarterTurnOrigin;
 
     static void ApplyClip(QPainter& painter, const std::optional<TRegion>& clip)
     {
@@ -605,6 +617,31 @@ void TDeviceContext::SetClipRegion(const std::optional<TRegion>& region)
     }
     if (m_surface && m_surface->OwnPainter.isActive())
         TSurface::ApplyClip(m_surface->OwnPainter, m_clip);
+}
+
+void TDeviceContext::SetQuarterTurn(int32_t originX, int32_t originY)
+{
+    m_quarterTurnOrigin = TPixelPoint { originX, originY };
+    ApplyQuarterTurn();
+}
+
+void TDeviceContext::ClearQuarterTurn()
+{
+    m_quarterTurnOrigin.reset();
+    ApplyQuarterTurn();
+}
+
+void TDeviceContext::ApplyQuarterTurn()
+{
+    if (!m_surface)
+        return;
+    m_surface->QuarterTurnOrigin = m_quarterTurnOrigin;
+    QPainter* painter = m_externalPainter ? m_externalPainter : &m_surface->OwnPainter;
+    if (!painter->isActive())
+        return;
+    TSurface::ApplyTurn(*painter, m_quarterTurnOrigin);
+    if (m_clip)
+        TSurface::ApplyClip(*painter, m_clip);
 }
 
 void TDeviceContext::IntersectClipRect(const TPixelRect& rect)

@@ -129,6 +129,13 @@ public:
     // Draws the whole bitmap into the rectangle, stretched or shrunk to fit it.
     void DrawBitmap(const TPixelRect& destination, const TBitmap& bitmap);
 
+    // --- Turning ------------------------------------------------------------------
+    // From now on a point drawn at (x, y) lands at (originX + y, originY - x): the
+    // drawing turns a quarter anticlockwise about the origin, as a landscape page does on
+    // a portrait cell of a printed sheet. Clip regions set afterwards turn with it.
+    void SetQuarterTurn(int32_t originX, int32_t originY);
+    void ClearQuarterTurn();
+
     // Finishes the drawing queued so far, so that the bitmap's pixels can be read or
     // written directly.
     void Flush();
@@ -137,6 +144,7 @@ private:
     struct TSurface;
 
     TSurface* Surface();
+    void ApplyQuarterTurn();
 
     int32_t m_xResolution { 96 };
     int32_t m_yResolution { 96 };
@@ -144,6 +152,7 @@ private:
     int32_t m_textColor { 0 };
     int32_t m_escapement { 0 };
     std::optional<TRegion> m_clip;
+    std::optional<TPixelPoint> m_quarterTurnOrigin;
     TServiceBitmap* m_bitmap { nullptr };
     QPainter* m_externalPainter { nullptr };
     std::unique_ptr<TSurface> m_surface;

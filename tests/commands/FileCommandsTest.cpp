@@ -169,7 +169,7 @@ TEST_F(FileCommandsTest, HandlesOnlyTheCommandsItCanCarryOut)
         { 100, true },   { 120, true },   { 140, true },   { 160, true },  { 180, true },
         { 200, true },   { 220, true },   { 290, true },   { 343, true },  { 360, true },
         { 1000, true },  { 1006, true },  { 1007, false }, { 1099, false }, { 105, true },
-        { 202, true },   { 235, true },  { 122, true },  { 240, false },  { 280, false }, { 300, true },
+        { 202, true },   { 235, true },  { 122, true },  { 240, false },  { 280, true },  { 300, true },
         { 1260, true },  { 1311, true },  { 1316, true }, { 351, true },   { 1401, true },
         { 1270, false }, // no Organize Favorites dialog
     };
