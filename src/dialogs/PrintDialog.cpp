@@ -249,7 +249,7 @@ QWidget* TPrintForm::MakeCopiesGroup()
     auto* group = new QGroupBox(QStringLiteral("Copies"), this);
     auto* copiesLbl = new QLabel(QStringLiteral("Number of &copies:"), group);
     m_copies = new QSpinBox(group);
-    m_copies->setRange(1, MaxCopies);
+    m_copies->setRange(1, MaxPrintCopies);
     m_copies->setValue(1);
     m_copies->setMinimumWidth(ScaleToUiFont(CopiesWidth));
     m_copies->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);

@@ -57,11 +57,6 @@ int32_t BookletSizeOfEntry(int32_t entry)
     return std::max(entry, 0) * BookletSizeStep + BookletSizeStep;
 }
 
-int32_t BoundedCopies(int64_t copies)
-{
-    return static_cast<int32_t>(std::clamp<int64_t>(copies, 1, MaxCopies));
-}
-
 bool PageSizeNeedsPaperQuestion(int32_t widthTwips, int32_t heightTwips)
 {
     const int32_t code = GetPaperSizeCode(widthTwips, heightTwips);

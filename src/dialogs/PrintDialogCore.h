@@ -1,5 +1,6 @@
 #pragma once
 
+#include "output/PrintImposition.h"
 #include "output/PrintJob.h"
 
 #include <cstdint>
@@ -25,10 +26,6 @@ std::string BookletSizeText(int32_t entry);
 // The entry of a stored size (a damaged size takes the nearest entry) and back.
 int32_t BookletSizeEntry(int32_t size);
 int32_t BookletSizeOfEntry(int32_t entry);
-
-// Copies one job may ask for.
-inline constexpr int32_t MaxCopies = 9999;
-int32_t BoundedCopies(int64_t copies);
 
 // Whether the paper loaded for two-sided printing must be asked about: not when the
 // document's first page is A4 or US Letter, which is what printers hold.

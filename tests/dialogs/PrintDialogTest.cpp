@@ -205,7 +205,7 @@ TEST_F(PrintDialogTest, OkReadsTheRangeAndKeepsTheChoices)
               (std::vector<std::pair<int32_t, int32_t>> { { 0, 0 }, { 2, 2 }, { 4, 6 } }));
     EXPECT_EQ(choices.Subset, TPrintChoices::psOdd);
     EXPECT_TRUE(choices.Reverse);
-    EXPECT_EQ(choices.Copies, MaxCopies) << "a million copies are not taken";
+    EXPECT_EQ(choices.Copies, MaxPrintCopies) << "a million copies are not taken";
     EXPECT_TRUE(choices.Booklet);
     EXPECT_TRUE(choices.TwoSided);
     EXPECT_EQ(choices.BookletSize, TPrintOptions::NoBookletLimit);

@@ -99,7 +99,7 @@ TEST(PrintDialogCore, ListsCopiesAndPaperQuestion)
 
     EXPECT_EQ(BoundedCopies(0), 1);
     EXPECT_EQ(BoundedCopies(-5), 1);
-    EXPECT_EQ(BoundedCopies(1000000), MaxCopies);
+    EXPECT_EQ(BoundedCopies(1000000), MaxPrintCopies);
     EXPECT_EQ(BoundedCopies(12), 12);
 
     const TPredefinedPageInfo& a4 = PredefinedPageSize(FindPredefinedPageSize(11906, 16838));
