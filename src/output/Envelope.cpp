@@ -13,6 +13,7 @@
 #include "model/Section.h"
 #include "model/Style.h"
 #include "model/StyleList.h"
+#include "model/StyleManager.h"
 #include "output/EnvelopeSections.h"
 #include "output/EnvelopeTemplate.h"
 
@@ -178,6 +179,9 @@ void ImportEnvelopeStyles(TDoc& doc)
     }
     auto styles = std::make_unique<TStyleList>(&doc);
     styles->Assign(*doc.Styles);
+    // Paragraphs without a style of their own refer to the first style: the envelope styles
+    // must not become it.
+    GetStyleManager().EnsureNormalStyle(*styles);
     if (import.Requested.empty() || !styles->Import(import, TAskUser::No))
         return;
     TFormatStyleListInfo info;

@@ -71,6 +71,7 @@ TEST_F(EnvelopeTest, OneEnvelopeMakesALandscapeMarginlessSectionAtTheEnd)
 TEST_F(EnvelopeTest, ADocumentThatIsOnlyAnEnvelopeCountsNoEnvelopePages)
 {
     TDoc hidden(TDocVisibility::Hidden);
+    hidden.InitNew();
     AddEnvelopesToDoc(hidden, { u"Jane Roe" }, u"", 1);
     hidden.PaginateAll();
     EXPECT_EQ(hidden.Sections.size(), 1u) << "a fresh document's empty section takes it";
@@ -105,10 +106,15 @@ TEST_F(EnvelopeTest, TheDeliveryAddressStartsBelowTheReturnBlock)
     EXPECT_EQ(returnPar.Format[TParAttr::SpaceBefore], 522); // 1000 of 5220
     EXPECT_EQ(returnPar.Format[TParAttr::LeftIndent], 936);  // 1000 of 9360
     EXPECT_EQ(doc.Par(returnFirst + 1)->Format[TParAttr::SpaceBefore], 0);
-    ASSERT_FALSE(returnPar.Lines.empty());
-    const int32_t lineHeight = doc.LayoutPixelsToTwips(returnPar.Lines.front()->Height);
+    // The second line has no space before in its height: it is the plain 10-point line.
+    const TPar& secondReturnPar = *doc.Par(returnFirst + 1);
+    ASSERT_FALSE(secondReturnPar.Lines.empty());
+    const int32_t lineHeight = doc.LayoutPixelsToTwips(secondReturnPar.Lines.front()->Height);
     EXPECT_GT(lineHeight, 0);
     const TPar& deliveryPar = *doc.Par(delivery);
+    ASSERT_GE(deliveryPar.Lines.size(), 1u);
+    const int32_t lastDeliveryLine = doc.LayoutPixelsToTwips(doc.Par(delivery + 1)->Lines.front()->Height);
+    EXPECT_GT(lastDeliveryLine, lineHeight) << "the return block is measured in its 10-point font";
     EXPECT_EQ(deliveryPar.Format[TParAttr::SpaceBefore], 2610 - (522 + lineHeight * 2));
     EXPECT_EQ(deliveryPar.Format[TParAttr::LeftIndent], 3744); // 4000 of 9360
     EXPECT_EQ(doc.Par(delivery + 1)->Format[TParAttr::LeftIndent], 3744);
