@@ -5,9 +5,9 @@
 #include "editing/EditingTestSupport.h"
 #include "foundation/Options.h"
 #include "foundation/Units.h"
+#include "output/AddressBookServices.h"
 #include "output/EnvelopeSections.h"
-#include "platform/DeviceContext.h"
-#include "platform/PrinterDevice.h"
+#include "output/EnvelopeRecordingPrinter.h"
 #include "support/RecordedMessages.h"
 
 #include <filesystem>
@@ -29,40 +29,6 @@
 
 namespace {
 
-// Keeps where each printed page went; the paper is US Letter at 300 dpi.
-class TPlacingPrinter : public TPrinterDevice
-{
-public:
-    struct TPlaced
-    {
-        int32_t Page;
-        int32_t Left;
-        int32_t Width;
-    };
-    std::string Name() const override { return "Envelope tray"; }
-    std::vector<TPaperSize> SupportedPapers() const override { return {}; }
-    void SetPaper(int32_t, int32_t, bool, TDuplexMode) override {}
-    int32_t ResolutionX() const override { return 300; }
-    int32_t ResolutionY() const override { return 300; }
-    int32_t PaperWidthPixels() const override { return 2550; }
-    int32_t PaperHeightPixels() const override { return 3300; }
-    TPrinterMargins MinimumMargins() const override { return {}; }
-    bool BeginJob(const std::string&) override { return true; }
-    void EndJob() override {}
-    bool StartPage() override { return true; }
-    TDeviceContext& Page() override { return m_canvas; }
-    void EndPage() override {}
-    void NotePagePlaced(int32_t page, int32_t left, int32_t, int32_t width, int32_t,
-                        bool) override
-    {
-        Placed->push_back({ page, left, width });
-    }
-    std::vector<TPlaced>* Placed { nullptr };
-
-private:
-    TDeviceContext m_canvas { 300, 300 };
-};
-
 class EnvelopeFormTest : public EditingTest
 {
 protected:
@@ -82,14 +48,12 @@ protected:
         form.ChoosePrinter = [] { return TEnvelopePrintChoice { "Envelope tray", 1, true }; };
         form.OpenDevice = [this](const TEnvelopePrintChoice&) {
             ++Opened;
-            auto printer = std::make_unique<TPlacingPrinter>();
-            printer->Placed = &Placed;
-            return printer;
+            return std::make_unique<TRecordingEnvelopePrinter>(Printed);
         };
     }
 
     int32_t Opened { 0 };
-    std::vector<TPlacingPrinter::TPlaced> Placed;
+    TEnvelopePrintRecord Printed;
     TRecordedMessages messages;
 
 private:
@@ -173,9 +137,10 @@ TEST_F(EnvelopeFormTest, FeedMethodTwoPrintsAgainstTheRightEdge)
     form.PrintClick();
     EXPECT_TRUE(messages.Texts().empty()) << (messages.Texts().empty() ? "" : messages.Texts()[0]);
     EXPECT_EQ(Opened, 1);
-    ASSERT_EQ(Placed.size(), 1u);
-    EXPECT_EQ(Placed[0].Width, 9360 * 300 / 1440);
-    EXPECT_EQ(Placed[0].Left, 2550 - Placed[0].Width);
+    ASSERT_EQ(Printed.Placed.size(), 1u);
+    EXPECT_EQ(Printed.Placed[0].Width, 9360 * TRecordingEnvelopePrinter::Dpi / 1440);
+    EXPECT_EQ(Printed.Placed[0].Left,
+              TRecordingEnvelopePrinter::PaperWidth - Printed.Placed[0].Width);
     EXPECT_EQ(Options().ReturnAddress, "Sender||1 High St");
 }
 
@@ -198,7 +163,7 @@ TEST_F(EnvelopeFormTest, CancelInThePrintDialogPrintsNothing)
     form.PrintClick();
     EXPECT_TRUE(sawPrintDialog);
     EXPECT_EQ(Opened, 0);
-    EXPECT_TRUE(Placed.empty());
+    EXPECT_TRUE(Printed.Placed.empty());
     EXPECT_TRUE(messages.Texts().empty());
 }
 
@@ -227,8 +192,8 @@ TEST_F(EnvelopeFormTest, AddToDocumentAppendsTheEnvelopeAndTheNextOpeningOffersT
     EXPECT_TRUE(again.PreviewBtn()->isHidden());
     PrintThroughRecorder(again);
     again.PrintClick();
-    ASSERT_EQ(Placed.size(), 1u);
-    EXPECT_EQ(Placed[0].Page, 1);
+    ASSERT_EQ(Printed.Placed.size(), 1u);
+    EXPECT_EQ(Printed.Placed[0].Page, 1);
 }
 
 TEST_F(EnvelopeFormTest, AddressBookButtonsAreGreyedWithoutAddressBooks)
@@ -237,6 +202,46 @@ TEST_F(EnvelopeFormTest, AddressBookButtonsAreGreyedWithoutAddressBooks)
     for (QPushButton* button : form.AddressBookBtns())
         EXPECT_FALSE(button->isEnabled());
     EXPECT_EQ(form.AddressBookBtns()[1]->toolTip(), QStringLiteral("Select delivery addresses"));
+}
+
+// Address books that hand out the addresses a test gives them.
+class TFakeAddressBooks : public TAddressBookServices
+{
+public:
+    bool HasAddressBooks() const override { return true; }
+    bool EnsureAddressBooks() override { return true; }
+    bool ChooseAddresses(std::vector<std::u16string>& addresses) override
+    {
+        addresses = Addresses;
+        return true;
+    }
+    std::vector<std::u16string> Addresses;
+};
+
+TEST_F(EnvelopeFormTest, AddressesChosenFromTheBooksBecomeEnvelopesThatOneUndoRemoves)
+{
+    TFakeAddressBooks books;
+    books.Addresses = { u"Jane Roe\n\r1 Main St", u"John Doe" };
+    SetAddressBookServices(&books);
+    {
+        TEnvelopeForm form(&doc);
+        for (QPushButton* button : form.AddressBookBtns())
+            EXPECT_TRUE(button->isEnabled());
+        form.AddresseeRadBtn(TEnvelopeMode::MultipleAddressees)->click();
+        form.AddressBookBtns()[1]->click();
+        EXPECT_EQ(form.MailListEdt()->text(), QStringLiteral("2 address(es) selected"));
+        form.AddressBookBtns()[2]->click();
+        EXPECT_EQ(form.RetAddrMemo()->toPlainText(), QStringLiteral("Jane Roe\n1 Main St"));
+        form.AddToDocClick();
+    }
+    SetAddressBookServices(nullptr);
+    doc.PaginateAll();
+    EXPECT_TRUE(messages.Texts().empty());
+    EXPECT_EQ(doc.Sections.size(), 3u);
+    EXPECT_EQ(CountEnvelopePages(doc), 2);
+    EXPECT_EQ(doc.GetParagraphTextW(doc.StoryLast(siMainText)), u"John Doe");
+    doc.Undo(true);
+    EXPECT_EQ(doc.Sections.size(), 1u);
 }
 
 // Pictures of the dialog and of the envelope it makes, for a person to look at.
