@@ -103,17 +103,15 @@ void TFeedPicture::paintEvent(QPaintEvent*)
     painter.drawLine(middle - 3, 5, middle, 8);
     painter.drawLine(middle + 3, 5, middle, 8);
 
-    // Methods 0-2 feed the envelope short edge first, 3-5 long edge first.
+    // Methods 0-2 feed the envelope short edge first, 3-5 long edge first; it lies in the
+    // slot where printing puts it.
     const bool lengthwise = m_method >= 3;
-    const int width = lengthwise ? slot.width() - 2 : slot.width() / 2 - 1;
-    const int height = lengthwise ? slot.height() / 2 : slot.height() - 2;
-    int left = slot.left() + 1;
-    const int place = m_method % 3;
-    if (place == 1)
-        left = slot.left() + (slot.width() - width) / 2;
-    else if (place == 2)
-        left = slot.right() - width;
-    const QRect envelope(left, slot.top() + 1, width, height);
+    const QRect inner = slot.adjusted(1, 1, -1, -1);
+    const int width = lengthwise ? inner.width() : inner.width() / 2;
+    const int height = lengthwise ? inner.height() / 2 : inner.height();
+    const TEnvelopeOffset offset = EnvelopeFeedOffset(static_cast<uint8_t>(m_method), m_faceUp,
+                                                      width, height, inner.width(), inner.height());
+    const QRect envelope(inner.left() + offset.X, inner.top() + offset.Y, width, height);
     painter.fillRect(envelope, QColor(255, 255, 255));
     painter.drawRect(envelope);
     if (m_faceUp) {

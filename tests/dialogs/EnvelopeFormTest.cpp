@@ -265,6 +265,13 @@ TEST_F(EnvelopeFormTest, Screenshots)
     print.show();
     QApplication::processEvents();
     print.grab().save(QString::fromStdString(base + "/print.png"));
+
+    AddEnvelopesToDoc(doc, { u"Jane Roe" }, u"", 0);
+    doc.PaginateAll();
+    TEnvelopeForm fromDocument(&doc);
+    fromDocument.show();
+    QApplication::processEvents();
+    fromDocument.grab().save(QString::fromStdString(base + "/from-document.png"));
 }
 
 } // namespace

@@ -181,6 +181,28 @@ TEST_F(EnvelopeTest, TheStyleTemplateFallsBackToTheBuiltInOne)
     EXPECT_EQ(format[TCharAttr::Size], 36);
 }
 
+TEST_F(EnvelopeTest, AnEditedTemplateIsStoredOnOneLineAndReadBack)
+{
+    std::string setting;
+    std::unique_ptr<TDoc> edited = OpenEnvelopeTemplate(setting);
+    ASSERT_NE(edited, nullptr);
+    const int32_t returnStyle = edited->Styles->IndexOfType(EnvelopeReturnStyleType);
+    ASSERT_GE(returnStyle, 0);
+    (*edited->Styles)[returnStyle].CharDiffs[TCharAttr::Size] = 16;
+
+    std::string stored = StoreEnvelopeTemplate(*edited);
+    ASSERT_FALSE(stored.empty());
+    EXPECT_EQ(stored.find('\n'), std::string::npos);
+    const std::string written = stored;
+    const std::unique_ptr<TDoc> reread = OpenEnvelopeTemplate(stored);
+    ASSERT_NE(reread, nullptr);
+    EXPECT_EQ(stored, written) << "the stored template has both styles and is kept";
+    TCharFormat format;
+    ResolveStyleFormat((*reread->Styles)[reread->Styles->IndexOfType(EnvelopeReturnStyleType)],
+                       &format, nullptr, 0);
+    EXPECT_EQ(format[TCharAttr::Size], 16);
+}
+
 TEST_F(EnvelopeTest, TheAddressTakesTheTemplatesFont)
 {
     Add({ u"Jane Roe" }, u"Sender");
