@@ -6,7 +6,7 @@
 // interface fills the table at start-up; until a dialog exists its entry answers
 // "cancelled", and the command that needs it stays disabled.
 // Start-up installs the toolbar customisation dialog and Quick Personalization
-// (PersonalizeToolsServices). Stand-in until envelopes are built: they are absent.
+// (PersonalizeToolsServices), which also opens the envelope dialog.
 class TToolsDialogServices
 {
 public:

@@ -28,7 +28,6 @@ constexpr std::array UnbuiltTable {
     TUnbuiltCommand { 890 },  // Overused Words
     // New documents of a format no writer saves yet.
     TUnbuiltCommand { 1001 }, // new DOC document
-    TUnbuiltCommand { 1200 }, // Envelopes
     // Edit and Insert: the paste, field, hyperlink and contents dialogs.
     TUnbuiltCommand { 3400, Placeholder }, // Paste Special: its dialog
     TUnbuiltCommand { 3520 }, // Date & Time

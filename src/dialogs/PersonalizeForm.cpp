@@ -8,6 +8,7 @@
 #include "commandbars/MainWindowParts.h"
 #include "commands/CommandManager.h"
 #include "commands/PersonalizeHighlight.h"
+#include "dialogs/EnvelopeForm.h"
 #include "dialogs/PersonalizeWizard.h"
 #include "documents/ClipLibPreviewCache.h"
 #include "documents/DocDispatcher.h"
@@ -900,6 +901,11 @@ bool TPersonalizeToolsServices::HasToolbarCustomization() const
 void TPersonalizeToolsServices::ShowToolbarCustomization()
 {
     CustomizeToolbarsServices().ShowToolbarCustomization();
+}
+
+void TPersonalizeToolsServices::ShowEnvelopes()
+{
+    ::ShowEnvelopes();
 }
 
 TPersonalizeToolsServices& PersonalizeToolsServices()

@@ -127,5 +127,7 @@ public:
     void ShowToolbarCustomization() override;
     bool HasQuickPersonalization() const override { return true; }
     void ShowQuickPersonalization() override { ::ShowQuickPersonalization(false); }
+    bool HasEnvelopes() const override { return true; }
+    void ShowEnvelopes() override;
 };
 TPersonalizeToolsServices& PersonalizeToolsServices();

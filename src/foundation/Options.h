@@ -61,7 +61,9 @@ struct TEnvelopeOptions
     int32_t ReturnTop { 1000 };
     uint8_t FeedMethod { 5 };
     uint8_t FeedFaceUp { 0 };
-    std::string AddressFont; // a font description
+    // "AddrFont": the envelope style template, an RTF text on one line whose style sheet
+    // defines the envelope address and return styles; empty for the built-in one.
+    std::string AddressFont;
 };
 
 struct TInternalOptions

@@ -77,6 +77,18 @@ void AppendStyleNameByte(TStyleEntry& entry, uint8_t byte)
         entry.Name += static_cast<char>(byte);
 }
 
+// A name that follows a group, as in "{\s1{\*\stloverrides\fs24} envelope address;}",
+// starts with the space that closed the group; spaces around a name are no part of it.
+void TrimStyleName(std::string& name)
+{
+    const size_t first = name.find_first_not_of(' ');
+    if (first == std::string::npos) {
+        name.clear();
+        return;
+    }
+    name = name.substr(first, name.find_last_not_of(' ') - first + 1);
+}
+
 void KeepOnlyChangedAttrs(TCharFormat& format, const TCharFormat& start)
 {
     for (int attr = 0; attr < TCharFormat::Count; ++attr)
@@ -266,6 +278,7 @@ void StoreEntry(TRtfReader& reader, TStyleList& styles, TStyleEntry& entry)
     const int32_t tabs = TakePendingTabs(reader.Open);
     if (tabs != NotSet)
         entry.ParFormat[TParAttr::TabTable] = tabs;
+    TrimStyleName(entry.Name);
     if (entry.Dropped)
         return;
 
@@ -309,6 +322,8 @@ void StoreEntry(TRtfReader& reader, TStyleList& styles, TStyleEntry& entry)
     style->BasedOn = entry.BasedOnNumber; // a number until all styles are read
     style->NextStyle = entry.NextNumber;
     style->HotKey = entry.HotKey;
+    // Built-in styles are known by their names; features such as envelopes find them by type.
+    style->BuiltInType = FindBuiltInStyleType(style->Name);
     styles.Add(std::move(style));
 }
 

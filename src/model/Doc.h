@@ -1269,7 +1269,9 @@ public:
     void SetHyphenationOptions(const THyphenationOptions& options);
 
     // --- Envelopes (output/Envelope.cpp) ---------------------------------------------------
-    // Stand-in until envelopes are built: records nothing, so its step is dropped.
+    // Code 49: an envelope section at the caret (the caller puts it at the end of the main
+    // text) with the return address (empty: none) and the delivery address, lines separated
+    // by CR LF. With flags non-zero a caret alone in an empty first section takes it.
     void AppendEnvelope(const std::u16string& address, const std::u16string& returnAddress,
                         uint8_t flags);
 

@@ -217,6 +217,26 @@ TEST(RtfDestinations, StyleOverridesReplaceTheFullFormat)
     EXPECT_TRUE(read.State->StyleDifferences);
 }
 
+TEST(RtfDestinations, StyleNamesAfterAGroupAreTrimmedAndKnownByTheirBuiltInType)
+{
+    TReadRtf read("{\\rtf1{\\stylesheet{Normal;}"
+                  "{\\s1{\\*\\stloverrides\\fs24} envelope address;}"
+                  "{\\s2{\\*\\stloverrides\\fs20} envelope return ;}"
+                  "{\\s3\\b heading 2;}{\\s4 Letterhead;}}x}");
+    const TStyleList& styles = *read.Doc.Styles;
+    const int32_t address = styles.IndexOfType(36);
+    ASSERT_GE(address, 0);
+    EXPECT_EQ(styles[address].Name, "envelope address");
+    EXPECT_EQ(styles[address].CharDiffs[TCharAttr::Size], 24);
+    const int32_t returnStyle = styles.IndexOfType(37);
+    ASSERT_GE(returnStyle, 0);
+    EXPECT_EQ(styles[returnStyle].Name, "envelope return");
+    ASSERT_NE(read.Style("heading 2"), nullptr);
+    EXPECT_EQ(read.Style("heading 2")->BuiltInType, 2);
+    ASSERT_NE(read.Style("Letterhead"), nullptr);
+    EXPECT_EQ(read.Style("Letterhead")->BuiltInType, -1);
+}
+
 namespace {
 
 // A nine-level list (id 100) whose level k starts at k + 1, has numbering type k and the
