@@ -178,7 +178,9 @@ public:
     {
         if (!m_printer->isValid())
             return false;
-        m_printer->setDocName(FromUtf8(documentName));
+        // A PDF file takes all the jobs of its device: the later ones keep its name.
+        if (m_printer->printerState() != QPrinter::Active)
+            m_printer->setDocName(FromUtf8(documentName));
         return true;
     }
 

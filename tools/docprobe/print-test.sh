@@ -46,7 +46,7 @@ check 3 --odd
 check_words "Alpha Charlie Echo"
 check 2 --even --reverse
 check_words "Delta Bravo"
-check 2 --pages '1;5' --copies 2 --collate
+check 4 --pages '1;5' --copies 2 --collate
 check_words "Alpha Echo Alpha Echo"
 check 4 --pages 1-2 --copies 2
 check_words "Alpha Alpha Bravo Bravo"
