@@ -11,23 +11,17 @@ public:
     bool HasPrintDialog() const override { return true; }
     bool ShowPrintDialog(TPrintDialogRequest& request) override
     {
-        if (!RunPrintDialog(request))
-            return false;
-        m_printer = request.Choices.PrinterName;
-        return true;
+        return RunPrintDialog(request);
     }
     bool EditTwoSidedInfo(const std::string& printer, TTwoSidedInfo& info) override
     {
         return RunTwoSidedWizard(printer, info);
     }
-    bool ShowTwoSidedPrompt(int32_t step, int32_t sheets, const TTwoSidedInfo& info) override
+    bool ShowTwoSidedPrompt(const std::string& printer, int32_t step, int32_t sheets,
+                            const TTwoSidedInfo& info) override
     {
-        return RunTwoSidedPrompt(m_printer, step, sheets, info);
+        return RunTwoSidedPrompt(printer, step, sheets, info);
     }
-
-private:
-    // The prompt between two passes names the printer of the job, the one chosen last.
-    std::string m_printer;
 };
 
 } // namespace

@@ -304,7 +304,7 @@ private:
 
     bool Prompt(int32_t step, int32_t sheets)
     {
-        return GetPrintingDialogServices().ShowTwoSidedPrompt(step, sheets,
+        return GetPrintingDialogServices().ShowTwoSidedPrompt(m_choices.PrinterName, step, sheets,
                                                               m_choices.TwoSidedInfo);
     }
 

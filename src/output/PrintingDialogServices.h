@@ -36,10 +36,11 @@ public:
     {
         return false;
     }
-    // Between the passes of manual two-sided printing: step 1 before the first pass,
-    // step 2 before the second; sheets is the number of sheets involved. True on OK.
-    virtual bool ShowTwoSidedPrompt(int32_t /*step*/, int32_t /*sheets*/,
-                                    const TTwoSidedInfo& /*info*/)
+    // Between the passes of manual two-sided printing on the printer: step 1 before the
+    // first pass, step 2 before the second; sheets is the number of sheets involved. True
+    // on OK.
+    virtual bool ShowTwoSidedPrompt(const std::string& /*printer*/, int32_t /*step*/,
+                                    int32_t /*sheets*/, const TTwoSidedInfo& /*info*/)
     {
         return false;
     }

@@ -28,7 +28,8 @@ public:
         request.Choices = Choices;
         return DialogOk;
     }
-    bool ShowTwoSidedPrompt(int32_t step, int32_t sheets, const TTwoSidedInfo&) override
+    bool ShowTwoSidedPrompt(const std::string&, int32_t step, int32_t sheets,
+                            const TTwoSidedInfo&) override
     {
         Prompts.push_back({ step, sheets });
         const size_t index = Prompts.size() - 1;
