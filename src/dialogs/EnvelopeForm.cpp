@@ -319,7 +319,8 @@ TEnvelopeForm::TEnvelopeForm(TDoc* doc, QWidget* owner) : TFormEx(owner), m_doc(
 
     ChoosePrinter = [this] { return ChooseEnvelopePrinter(this); };
     OpenDevice = [](const TEnvelopePrintChoice& choice) {
-        return OpenPrinterDevice(choice.PrinterName);
+        return choice.PrintToFile ? OpenPdfPrinterDevice(choice.OutputFileName)
+                                  : OpenPrinterDevice(choice.PrinterName);
     };
 
     m_retAddrMemo->setPlainText(ForBox(StoredReturnAddress(Envelopes())));

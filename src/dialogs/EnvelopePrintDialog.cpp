@@ -1,6 +1,8 @@
 #include "dialogs/EnvelopePrintDialog.h"
 
 #include "controls/DlgButtons.h"
+#include "dialogs/PrintDialog.h"
+#include "output/PrintImposition.h"
 #include "platform/PrinterDevice.h"
 
 #include <QCheckBox>
@@ -18,7 +20,6 @@ namespace {
 constexpr int32_t HelpTopicPrintEnvelopes = 36000;
 constexpr int32_t Margin = 10;
 constexpr int32_t RowGap = 14;
-constexpr int32_t MaxCopies = 9999;
 
 QString Text(const std::string& text)
 {
@@ -48,6 +49,7 @@ TEnvelopePrintForm::TEnvelopePrintForm(QWidget* owner) : TStdDlgForm(owner)
     printerGrid->addWidget(m_printer, 0, 1);
     printerGrid->addWidget(properties, 0, 2);
     printerGrid->setColumnStretch(1, 1);
+    m_printToFile = new QCheckBox(QStringLiteral("Print to fi&le"), printerBox);
     const char* lineNames[] { "Status:", "Type:", "Where:", "Comment:" };
     QLabel* lines[] { m_status, m_type, m_where, m_comment };
     for (int row = 0; row < 4; ++row) {
@@ -55,10 +57,11 @@ TEnvelopePrintForm::TEnvelopePrintForm(QWidget* owner) : TStdDlgForm(owner)
                                row + 1, 0);
         printerGrid->addWidget(lines[row], row + 1, 1, 1, 2);
     }
+    printerGrid->addWidget(m_printToFile, 4, 2, Qt::AlignRight);
 
     auto* copiesBox = new QGroupBox(QStringLiteral("Copies"), this);
     m_copies = new QSpinBox(copiesBox);
-    m_copies->setRange(1, MaxCopies);
+    m_copies->setRange(1, MaxPrintCopies);
     m_copies->setValue(1);
     auto* copiesLbl = new QLabel(QStringLiteral("Number of &copies:"), copiesBox);
     copiesLbl->setBuddy(m_copies);
@@ -80,9 +83,9 @@ TEnvelopePrintForm::TEnvelopePrintForm(QWidget* owner) : TStdDlgForm(owner)
         if (printer.IsDefault)
             m_printer->setCurrentIndex(m_printer->count() - 1);
     }
-    const bool hasPrinter = m_printer->count() > 0;
-    properties->setEnabled(hasPrinter);
-    DlgButtons().RowButtons()[bkOk]->setEnabled(hasPrinter);
+    properties->setEnabled(m_printer->count() > 0);
+    connect(m_printToFile, &QCheckBox::toggled, this, &TEnvelopePrintForm::EnableOk);
+    EnableOk();
     connect(m_printer, &QComboBox::currentIndexChanged, this, &TEnvelopePrintForm::ShowPrinter);
     connect(properties, &QPushButton::clicked, this, &TEnvelopePrintForm::PropertiesClick);
     ShowPrinter();
@@ -105,6 +108,13 @@ void TEnvelopePrintForm::ShowPrinter()
         line->clear();
 }
 
+// Without a printer the envelopes can still go to a file.
+void TEnvelopePrintForm::EnableOk()
+{
+    DlgButtons().RowButtons()[bkOk]->setEnabled(m_printer->count() > 0 ||
+                                                m_printToFile->isChecked());
+}
+
 void TEnvelopePrintForm::PropertiesClick()
 {
     EditPrinterProperties(m_printer->currentText().toStdString());
@@ -112,7 +122,12 @@ void TEnvelopePrintForm::PropertiesClick()
 
 TEnvelopePrintChoice TEnvelopePrintForm::Choice() const
 {
-    return { m_printer->currentText().toStdString(), m_copies->value(), m_collate->isChecked() };
+    TEnvelopePrintChoice choice;
+    choice.PrinterName = m_printer->currentText().toStdString();
+    choice.Copies = m_copies->value();
+    choice.Collate = m_collate->isChecked();
+    choice.PrintToFile = m_printToFile->isChecked();
+    return choice;
 }
 
 std::optional<TEnvelopePrintChoice> ChooseEnvelopePrinter(QWidget* owner)
@@ -120,5 +135,12 @@ std::optional<TEnvelopePrintChoice> ChooseEnvelopePrinter(QWidget* owner)
     TEnvelopePrintForm form(owner);
     if (form.exec() != mrOk)
         return std::nullopt;
-    return form.Choice();
+    TEnvelopePrintChoice choice = form.Choice();
+    if (choice.PrintToFile) {
+        const std::optional<std::string> file = AskPrintFileName(owner, "Envelopes.pdf");
+        if (!file || file->empty())
+            return std::nullopt;
+        choice.OutputFileName = *file;
+    }
+    return choice;
 }

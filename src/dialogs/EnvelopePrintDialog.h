@@ -17,6 +17,9 @@ struct TEnvelopePrintChoice
     std::string PrinterName;
     int32_t Copies { 1 };
     bool Collate { true };
+    // A PDF file instead of the printer.
+    bool PrintToFile { false };
+    std::string OutputFileName;
 };
 
 // "Print Envelopes": the printer, its description, the number of copies and whether they
@@ -31,10 +34,12 @@ public:
     QComboBox* PrinterCmbBx() const { return m_printer; }
     QSpinBox* CopiesEdt() const { return m_copies; }
     QCheckBox* CollateChkBx() const { return m_collate; }
+    QCheckBox* PrintToFileChkBx() const { return m_printToFile; }
     TEnvelopePrintChoice Choice() const;
 
 private:
     void ShowPrinter();
+    void EnableOk();
     void PropertiesClick();
 
     QComboBox* m_printer { nullptr };
@@ -44,7 +49,9 @@ private:
     QLabel* m_comment { nullptr };
     QSpinBox* m_copies { nullptr };
     QCheckBox* m_collate { nullptr };
+    QCheckBox* m_printToFile { nullptr };
 };
 
-// Shows the dialog; nothing when it is cancelled.
+// Shows the dialog, then asks for the file when printing to one; nothing when either is
+// cancelled.
 std::optional<TEnvelopePrintChoice> ChooseEnvelopePrinter(QWidget* owner);

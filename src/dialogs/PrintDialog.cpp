@@ -475,19 +475,8 @@ bool TPrintForm::AskOutputFileName()
     std::string proposed;
     if (m_request.Doc && !m_request.Doc->FileName.empty())
         proposed = ChangeFileExt(m_request.Doc->FileName, ".pdf");
-    std::optional<std::string> chosen;
-    if (AskOutputFile) {
-        chosen = AskOutputFile(proposed);
-    } else {
-        TExSaveDialog dialog(this);
-        dialog.Title = "Print to File";
-        dialog.Filter = "PDF Files (*.pdf)|*.pdf";
-        dialog.DefaultExt = "pdf";
-        dialog.ShowPreview = false;
-        dialog.FileName = proposed;
-        if (dialog.Execute())
-            chosen = dialog.FileName;
-    }
+    const std::optional<std::string> chosen =
+        AskOutputFile ? AskOutputFile(proposed) : AskPrintFileName(this, proposed);
     if (!chosen || chosen->empty())
         return false;
     m_choices.OutputFileName = *chosen;
@@ -517,4 +506,17 @@ bool RunPrintDialog(TPrintDialogRequest& request)
         return false;
     request.Choices = form.Choices();
     return true;
+}
+
+std::optional<std::string> AskPrintFileName(QWidget* owner, const std::string& proposed)
+{
+    TExSaveDialog dialog(owner);
+    dialog.Title = "Print to File";
+    dialog.Filter = "PDF Files (*.pdf)|*.pdf";
+    dialog.DefaultExt = "pdf";
+    dialog.ShowPreview = false;
+    dialog.FileName = proposed;
+    if (!dialog.Execute())
+        return std::nullopt;
+    return dialog.FileName;
 }

@@ -130,3 +130,6 @@ private:
 // Runs the print dialog over the system's printers; true on OK, with the choices in the
 // request and kept as the next defaults.
 bool RunPrintDialog(TPrintDialogRequest& request);
+
+// Asks for the PDF file a job prints to, proposing a name; nothing when cancelled.
+std::optional<std::string> AskPrintFileName(QWidget* owner, const std::string& proposed);

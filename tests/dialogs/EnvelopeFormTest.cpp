@@ -1,5 +1,6 @@
 #include "dialogs/EnvelopeForm.h"
 
+#include "controls/DlgButtons.h"
 #include "controls/SpinButton.h"
 #include "controls/UpDownEdit.h"
 #include "editing/EditingTestSupport.h"
@@ -45,7 +46,11 @@ protected:
     // The form prints through a recording printer; Opened counts the devices asked for.
     void PrintThroughRecorder(TEnvelopeForm& form)
     {
-        form.ChoosePrinter = [] { return TEnvelopePrintChoice { "Envelope tray", 1, true }; };
+        form.ChoosePrinter = [] {
+            TEnvelopePrintChoice choice;
+            choice.PrinterName = "Envelope tray";
+            return choice;
+        };
         form.OpenDevice = [this](const TEnvelopePrintChoice&) {
             ++Opened;
             return std::make_unique<TRecordingEnvelopePrinter>(Printed);
@@ -245,6 +250,18 @@ TEST_F(EnvelopeFormTest, AddressesChosenFromTheBooksBecomeEnvelopesThatOneUndoRe
 }
 
 // Pictures of the dialog and of the envelope it makes, for a person to look at.
+// Without a printer the envelopes can still go to a PDF file.
+TEST_F(EnvelopeFormTest, PrintToFileIsOfferedWithoutAPrinter)
+{
+    TEnvelopePrintForm print;
+    QPushButton* ok = print.DlgButtons().RowButtons()[bkOk];
+    const bool printers = print.PrinterCmbBx()->count() > 0;
+    EXPECT_EQ(ok->isEnabled(), printers);
+    print.PrintToFileChkBx()->setChecked(true);
+    EXPECT_TRUE(ok->isEnabled());
+    EXPECT_TRUE(print.Choice().PrintToFile);
+}
+
 TEST_F(EnvelopeFormTest, Screenshots)
 {
     const char* folder = std::getenv("ENVELOPE_SHOTS");
