@@ -1,8 +1,11 @@
 #include "dialogs/PrintDialog.h"
 
+#include "foundation/CommandLine.h"
+
 #include "controls/DlgButtons.h"
 #include "dialogs/SaveFileDialog.h"
 #include "dialogs/TwoSidedDialogs.h"
+#include "foundation/CommandLine.h"
 #include "foundation/MessageDialog.h"
 #include "foundation/OptionalMessages.h"
 #include "foundation/Options.h"
@@ -27,6 +30,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
@@ -502,6 +506,10 @@ void TPrintForm::StoreChoices()
 bool RunPrintDialog(TPrintDialogRequest& request)
 {
     TPrintForm form(request, AvailablePrinters(), GetOptions().Print);
+    // Documents printed from the command line without the dialog: it is accepted as it
+    // opens, with its checks, so that a missing printer still says so.
+    if (HasCommandLineOption(clPrint) && HasCommandLineOption(clNoPrintDialog))
+        QTimer::singleShot(0, &form, [&form] { form.DlgButtons().RowButtons()[bkOk]->click(); });
     if (form.exec() != mrOk)
         return false;
     request.Choices = form.Choices();

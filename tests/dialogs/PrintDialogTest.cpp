@@ -4,7 +4,9 @@
 
 #include "controls/DlgButtons.h"
 #include "editing/EditingTestSupport.h"
+#include "foundation/CommandLine.h"
 #include "foundation/Options.h"
+#include "foundation/ScopeGuard.h"
 #include "model/Section.h"
 #include "support/RecordedMessages.h"
 
@@ -377,6 +379,28 @@ TEST_F(PrintDialogTest, TheServicesRunTheDialog)
     EXPECT_TRUE(shown);
     EXPECT_EQ(request.Choices.Copies, 3);
     EXPECT_EQ(request.Choices.OutputFileName, "/tmp/x.pdf");
+}
+
+// Printing from the command line with "npd": the dialog accepts itself as it opens.
+TEST_F(PrintDialogTest, PrintingFromTheCommandLineWithoutTheDialogAcceptsIt)
+{
+    SetCommandLineArguments({ "-p", "letter.rtf", "-npd" });
+    ParseCommandLine();
+    const TScopeGuard restoreCommandLine([] {
+        SetCommandLineArguments({});
+        ParseCommandLine();
+    });
+    // A printer to print on: a file, as this machine may have no printer.
+    QTimer::singleShot(0, [] {
+        auto* form = qobject_cast<TPrintForm*>(QApplication::activeModalWidget());
+        ASSERT_NE(form, nullptr);
+        form->PrintToFileChkBx()->click();
+        form->AskOutputFile = [](const std::string&) { return std::string("/tmp/npd.pdf"); };
+    });
+    const TPrintOptions saved = GetOptions().Print;
+    EXPECT_TRUE(PrintingDialogs().ShowPrintDialog(request));
+    GetOptions().Print = saved;
+    EXPECT_EQ(request.Choices.OutputFileName, "/tmp/npd.pdf");
 }
 
 // --- The two-sided wizard and prompt --------------------------------------------------
