@@ -65,9 +65,9 @@ char AsciiLower(char c)
 
 bool SameNameNoCase(const std::string& a, const std::string& b)
 {
-    return a.size() == b.size() &&
-           std::equal(a.begin(), a.end(), b.begin(),
-                      [](char x, char y) { return AsciiLower(x) == AsciiLower(y); });
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return AsciiLower(x) == AsciiLower(y);
+           });
 }
 
 // Deflate's state, ended on every path.
@@ -507,7 +507,8 @@ bool TDeflatedMember::Deflate(int flush)
         result = ::deflate(&stream, flush);
         if (result == Z_STREAM_ERROR)
             return false;
-        m_packed.insert(m_packed.end(), chunk.data(), chunk.data() + chunk.size() - stream.avail_out);
+        m_packed.insert(m_packed.end(), chunk.data(),
+                        chunk.data() + chunk.size() - stream.avail_out);
     } while (stream.avail_out == 0 || (flush == Z_FINISH && result != Z_STREAM_END));
     return true;
 }
@@ -523,7 +524,8 @@ bool TDeflatedMember::Append(std::span<const uint8_t> bytes)
         z_stream& stream = m_stream->Deflater.Stream;
         stream.next_in = const_cast<Bytef*>(piece.data());
         stream.avail_in = static_cast<uInt>(piece.size());
-        m_crc = static_cast<uint32_t>(::crc32(m_crc, piece.data(), static_cast<uInt>(piece.size())));
+        m_crc =
+            static_cast<uint32_t>(::crc32(m_crc, piece.data(), static_cast<uInt>(piece.size())));
         m_size += piece.size();
         if (!Deflate(Z_NO_FLUSH)) {
             m_failed = true;

@@ -218,6 +218,11 @@ std::string DocxOfficeRelationship(std::string_view name);
 uint8_t WriteDocx(TSaveState& save);
 
 // --- Run and paragraph properties --------------------------------------------------------
+// A child "w:" + name with "w:val" = value; an empty value gets no attribute.
+TXML& AddDocxVal(TXML& parent, std::string_view name, std::string_view value);
+TXML& AddDocxVal(TXML& parent, std::string_view name, int32_t value);
+// As AddDocxVal, but an empty value (a code outside its name table) writes nothing.
+void AddDocxNamedVal(TXML& parent, std::string_view name, std::string_view value);
 // "pPr" of the set fields of format, appended to parent; nothing (nullptr) when no field
 // is set.
 TXML* WriteDocxParProps(TDocxWriter& writer, const TParFormat& format, TXML& parent);

@@ -27,8 +27,7 @@ constexpr int32_t White = 0xFFFFFF;
 constexpr int32_t NoCharStyle = -1;
 constexpr int32_t DefaultStyle = 0;
 
-constexpr std::array<std::string_view, 4> ParAlignmentNames = { "left", "center", "right",
-                                                                "both" };
+constexpr std::array<std::string_view, 4> ParAlignmentNames = { "left", "center", "right", "both" };
 // Alignment 5 is a stop the reader kept to clear an inherited one, 6 a list's tab.
 constexpr std::array<std::string_view, 7> TabAlignmentNames = { "left",    "center", "right",
                                                                 "decimal", "bar",    "clear",
@@ -41,31 +40,6 @@ constexpr std::array<std::string_view, 3> VertPositionNames = { "baseline", "sup
 bool IsSet(int32_t value)
 {
     return value != NotSet;
-}
-
-void AddValAttr(TXML& element, int32_t value)
-{
-    element.AddWAttr("val", std::to_string(value));
-}
-
-TXML& AddVal(TXML& parent, std::string_view name, std::string_view value)
-{
-    TXML& element = parent.AddChildW(name);
-    if (!value.empty())
-        element.AddWAttr("val", value);
-    return element;
-}
-
-// A property whose value is a name; a code outside its table says nothing.
-void AddNamed(TXML& parent, std::string_view name, std::string_view value)
-{
-    if (!value.empty())
-        AddVal(parent, name, value);
-}
-
-void AddNumber(TXML& parent, std::string_view name, int32_t value)
-{
-    AddValAttr(parent.AddChildW(name), value);
 }
 
 // An on/off property: present whenever its field is set, "0" when off.
@@ -88,9 +62,9 @@ void AddNumPr(TDocxWriter& writer, const TParFormat& format, TXML& pPr)
         return;
     TXML& numPr = pPr.AddChildW("numPr");
     if (IsSet(level))
-        AddNumber(numPr, "ilvl", level);
+        AddDocxVal(numPr, "ilvl", level);
     if (IsSet(list))
-        AddNumber(numPr, "numId", list == 0 ? 0 : writer.Save().ListNumberOf(list));
+        AddDocxVal(numPr, "numId", list == 0 ? 0 : writer.Save().ListNumberOf(list));
 }
 
 void AddSpaceAround(TXML& spacing, std::string_view name, int32_t value)
@@ -148,8 +122,7 @@ const TTabTable* TabTableOf(int32_t index)
     return IsSet(index) ? GetTabManager().Table(index) : nullptr;
 }
 
-void AddTab(TXML& tabs, std::string_view alignment, int32_t position,
-            std::string_view leader = {})
+void AddTab(TXML& tabs, std::string_view alignment, int32_t position, std::string_view leader = {})
 {
     TXML& tab = tabs.AddChildW("tab");
     tab.AddWAttr("val", alignment);
@@ -185,9 +158,10 @@ void AddParagraphTabs(TDocxWriter& writer, const TParFormat& format, TXML& tabs)
 {
     const TTabTable* own = TabTableOf(format[TParAttr::TabTable]);
     const int32_t style = format[TParAttr::Style];
-    const TTabTable* inherited = IsSet(style) && style >= 0 && style < writer.Styles.Count()
-                                     ? TabTableOf(writer.Styles[style].ResolvedPar[TParAttr::TabTable])
-                                     : nullptr;
+    const TTabTable* inherited =
+        IsSet(style) && style >= 0 && style < writer.Styles.Count()
+            ? TabTableOf(writer.Styles[style].ResolvedPar[TParAttr::TabTable])
+            : nullptr;
     if (inherited != nullptr) {
         for (const uint32_t packed : inherited->Stops()) {
             const int32_t position = UnpackTabStop(packed).Position;
@@ -254,7 +228,7 @@ void AddFonts(const TCharFormat& format, TXML& rPr)
 void AddStyleReference(TDocxWriter& writer, std::string_view name, int32_t style, TXML& parent)
 {
     if (style >= 0 && style < writer.Styles.Count())
-        AddNamed(parent, name, writer.Styles[style].Id);
+        AddDocxNamedVal(parent, name, writer.Styles[style].Id);
 }
 
 // The highlight colours have names; any other colour is written as shading, which looks
@@ -264,7 +238,7 @@ void AddHighlight(int32_t colour, TXML& rPr, bool asShading)
     const int32_t nearest = FindNearestHighlightColor(colour, White);
     const bool named = nearest == 0 || HighlightColor(nearest) == colour;
     if (named && !asShading)
-        AddVal(rPr, "highlight", nearest == 0 ? "none" : DocxHighlightName(colour));
+        AddDocxVal(rPr, "highlight", nearest == 0 ? "none" : DocxHighlightName(colour));
     else if (!named && asShading)
         rPr.AddChildW("shd").AddWAttr("fill", DocxColorHex(colour));
 }
@@ -275,7 +249,8 @@ void AddUnderline(const TCharFormat& format, TXML& rPr)
     const int32_t colour = format[TCharAttr::UnderlineColor];
     if (!IsSet(kind) && !IsSet(colour))
         return;
-    TXML& underline = AddVal(rPr, "u", IsSet(kind) ? DocxUnderlineName(kind) : std::string_view());
+    TXML& underline =
+        AddDocxVal(rPr, "u", IsSet(kind) ? DocxUnderlineName(kind) : std::string_view());
     if (IsSet(colour))
         underline.AddWAttr("color", DocxColorHex(colour));
 }
@@ -283,12 +258,31 @@ void AddUnderline(const TCharFormat& format, TXML& rPr)
 void AddLanguage(int32_t language, TXML& rPr, bool noProofSlot)
 {
     if (noProofSlot && language == NoProofingLanguage)
-        AddVal(rPr, "noProof", "1");
+        AddDocxVal(rPr, "noProof", "1");
     else if (!noProofSlot && language != NoProofingLanguage)
-        AddVal(rPr, "lang", LangIdToLanguageTag(language));
+        AddDocxVal(rPr, "lang", LangIdToLanguageTag(language));
 }
 
 } // namespace
+
+TXML& AddDocxVal(TXML& parent, std::string_view name, std::string_view value)
+{
+    TXML& element = parent.AddChildW(name);
+    if (!value.empty())
+        element.AddWAttr("val", value);
+    return element;
+}
+
+TXML& AddDocxVal(TXML& parent, std::string_view name, int32_t value)
+{
+    return AddDocxVal(parent, name, std::to_string(value));
+}
+
+void AddDocxNamedVal(TXML& parent, std::string_view name, std::string_view value)
+{
+    if (!value.empty())
+        AddDocxVal(parent, name, value);
+}
 
 TXML* WriteDocxParProps(TDocxWriter& writer, const TParFormat& format, TXML& parent)
 {
@@ -316,10 +310,10 @@ TXML* WriteDocxParProps(TDocxWriter& writer, const TParFormat& format, TXML& par
     AddOffVal(pPr, "contextualSpacing", format[TParAttr::ContextualSpacing]);
     const int32_t alignment = format[TParAttr::Alignment];
     if (IsSet(alignment))
-        AddNamed(pPr, "jc", DocxNameAt(ParAlignmentNames, alignment));
+        AddDocxNamedVal(pPr, "jc", DocxNameAt(ParAlignmentNames, alignment));
     const int32_t outline = format[TParAttr::OutlineLevel];
     if (IsSet(outline))
-        AddNumber(pPr, "outlineLvl", outline);
+        AddDocxVal(pPr, "outlineLvl", outline);
     return &pPr;
 }
 
@@ -354,17 +348,17 @@ void WriteDocxRunProps(TDocxWriter& writer, const TCharFormat& format, TXML& par
     if (IsSet(language))
         AddLanguage(language, rPr, true);
     if (IsSet(format[TCharAttr::Color]))
-        AddVal(rPr, "color", DocxColorHex(format[TCharAttr::Color]));
+        AddDocxVal(rPr, "color", DocxColorHex(format[TCharAttr::Color]));
     if (IsSet(format[TCharAttr::CharSpacing]))
-        AddNumber(rPr, "spacing", format[TCharAttr::CharSpacing]);
+        AddDocxVal(rPr, "spacing", format[TCharAttr::CharSpacing]);
     if (IsSet(format[TCharAttr::HorzScale]))
-        AddNumber(rPr, "w", format[TCharAttr::HorzScale]);
+        AddDocxVal(rPr, "w", format[TCharAttr::HorzScale]);
     if (IsSet(format[TCharAttr::KerningThreshold]))
-        AddNumber(rPr, "kern", format[TCharAttr::KerningThreshold]);
+        AddDocxVal(rPr, "kern", format[TCharAttr::KerningThreshold]);
     if (IsSet(format[TCharAttr::VertOffset]))
-        AddNumber(rPr, "position", format[TCharAttr::VertOffset] * 2); // points to half points
+        AddDocxVal(rPr, "position", format[TCharAttr::VertOffset] * 2); // points to half points
     if (IsSet(format[TCharAttr::Size]))
-        AddNumber(rPr, "sz", format[TCharAttr::Size]);
+        AddDocxVal(rPr, "sz", format[TCharAttr::Size]);
     const int32_t highlight = format[TCharAttr::Highlight];
     if (IsSet(highlight))
         AddHighlight(highlight, rPr, false);
@@ -373,7 +367,7 @@ void WriteDocxRunProps(TDocxWriter& writer, const TCharFormat& format, TXML& par
         AddHighlight(highlight, rPr, true);
     const int32_t position = format[TCharAttr::VertPosition];
     if (IsSet(position))
-        AddNamed(rPr, "vertAlign", DocxNameAt(VertPositionNames, position));
+        AddDocxNamedVal(rPr, "vertAlign", DocxNameAt(VertPositionNames, position));
     if (IsSet(language))
         AddLanguage(language, rPr, false);
 }

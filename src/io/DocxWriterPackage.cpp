@@ -327,7 +327,8 @@ bool TDocxWriter::ZipInto(const TZipFile::TSink& sink)
             // Pictures are compressed already: deflating them again gains nothing.
             added = zip.AddMember(part->Path, part->Media, true);
         } else if (part->Streamed) {
-            added = FinishStreamedPart(*part) && zip.AddDeflatedMember(part->Path, part->Streamed->Member);
+            added = FinishStreamedPart(*part) &&
+                    zip.AddDeflatedMember(part->Path, part->Streamed->Member);
         } else {
             TXmlWriteOptions options;
             options.MarkSpace = part->MarkSpace;

@@ -19,11 +19,6 @@ constexpr std::u16string_view ApplicationName = u"Pelorind Word Processor";
 constexpr std::array<std::string_view, 5> ZoomKindNames = { "none", "bestFit", "textFit",
                                                             "fullPage", "fullPage" };
 
-void AddWVal(TXML& parent, std::string_view name, int32_t value)
-{
-    parent.AddChildW(name).AddWAttr("val", std::to_string(value));
-}
-
 // The two separator notes a notes part begins with.
 void AddNotesPr(TXML& settings, std::string_view prName, std::string_view noteName)
 {
@@ -72,10 +67,10 @@ void TDocxWriter::BuildSettingsPart()
     zoom.AddWAttr("percent", std::to_string(doc.VertZoom));
     if (firstPage != nullptr && firstPage->Flag(TPageParams::pfMirrorMargins))
         settings.AddChildW("mirrorMargins");
-    AddWVal(settings, "defaultTabStop", doc.DefaultTabStop);
+    AddDocxVal(settings, "defaultTabStop", doc.DefaultTabStop);
     if (doc.AutoHyphenate != 0)
         settings.AddChildW("autoHyphenation");
-    AddWVal(settings, "hyphenationZone", doc.HyphenationZone);
+    AddDocxVal(settings, "hyphenationZone", doc.HyphenationZone);
     if (doc.HyphenateCaps == 0)
         settings.AddChildW("doNotHyphenateCaps");
     if (firstPage != nullptr && firstPage->Flag(TPageParams::pfFacingPages))

@@ -54,18 +54,12 @@ std::string_view NoteNumberFormatName(int32_t format)
     return "decimal";
 }
 
-void AddValue(TXML& parent, std::string_view name, std::string_view value)
-{
-    if (!value.empty())
-        parent.AddChildW(name).AddWAttr("val", value);
-}
-
 void WriteNotePr(const TNoteSettings& settings, TXML& element)
 {
-    AddValue(element, "pos", DocxNameAt(NotePositionNames, settings.Position));
-    AddValue(element, "numFmt", NoteNumberFormatName(settings.NumberFormat));
-    AddValue(element, "numStart", std::to_string(settings.StartNumber));
-    AddValue(element, "numRestart", DocxNameAt(NoteRestartNames, settings.Restart & 0xFF));
+    AddDocxNamedVal(element, "pos", DocxNameAt(NotePositionNames, settings.Position));
+    AddDocxNamedVal(element, "numFmt", NoteNumberFormatName(settings.NumberFormat));
+    AddDocxNamedVal(element, "numStart", std::to_string(settings.StartNumber));
+    AddDocxNamedVal(element, "numRestart", DocxNameAt(NoteRestartNames, settings.Restart & 0xFF));
 }
 
 // Whether the slot's header or footer goes into the package with this section.
@@ -159,7 +153,7 @@ void WriteStartKind(TDoc& doc, const TSection& section, TXML& sectPr)
     const TSection* before = doc.SectionOfParagraph(section.FirstParagraph - 1);
     if (before == nullptr || before->Format.BreakKind == sbNextPage)
         return;
-    AddValue(sectPr, "type", DocxNameAt(BreakKindNames, before->Format.BreakKind));
+    AddDocxNamedVal(sectPr, "type", DocxNameAt(BreakKindNames, before->Format.BreakKind));
 }
 
 void WritePageNumbering(const TSection& section, TXML& sectPr)

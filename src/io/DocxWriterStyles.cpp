@@ -197,11 +197,6 @@ void LeaveOutInherited(TCharFormat& chars, TParFormat& pars, const TSaveStyle& b
         pars[TParAttr::List] = NotSet;
 }
 
-void AddValChild(TXML& parent, std::string_view name, std::string_view value)
-{
-    parent.AddChildW(name).AddWAttr("val", value);
-}
-
 void WriteStyle(TDocxWriter& writer, TXML& root, int32_t index)
 {
     const TSaveStyle& entry = writer.Styles[index];
@@ -217,7 +212,7 @@ void WriteStyle(TDocxWriter& writer, TXML& root, int32_t index)
     chars[TCharAttr::CharStyle] = NotSet;
     TParFormat pars = style.ParDiffs;
     if (const int32_t basedOn = OtherStyle(writer, style.BasedOn, index); basedOn >= 0) {
-        AddValChild(element, "basedOn", writer.Styles[basedOn].Id);
+        AddDocxVal(element, "basedOn", writer.Styles[basedOn].Id);
         LeaveOutInherited(chars, pars, writer.Styles[basedOn]);
     } else if (pars[TParAttr::List] == 0) {
         pars[TParAttr::List] = NotSet;
@@ -226,7 +221,7 @@ void WriteStyle(TDocxWriter& writer, TXML& root, int32_t index)
     if (pars[TParAttr::List] == NotSet)
         pars[TParAttr::ListLevel] = NotSet;
     if (const int32_t next = OtherStyle(writer, style.NextStyle, index); next >= 0)
-        AddValChild(element, "next", writer.Styles[next].Id);
+        AddDocxVal(element, "next", writer.Styles[next].Id);
     WriteDocxParProps(writer, pars, element);
     WriteDocxRunProps(writer, chars, element);
     if (style.HotKey != 0)
@@ -314,26 +309,26 @@ void WriteLevel(TDocxWriter& writer, TXML& abstractList, const TAutoList& list, 
     const TListLevel& record = list.Levels[static_cast<size_t>(level)];
     TXML& element = abstractList.AddChildW("lvl");
     element.AddWAttr("ilvl", std::to_string(level));
-    AddValChild(element, "start", std::to_string(record.StartNumber));
+    AddDocxVal(element, "start", std::to_string(record.StartNumber));
     if (const std::string_view format = DocxNumberFormatName(record.NumberingType); !format.empty())
-        AddValChild(element, "numFmt", format);
+        AddDocxVal(element, "numFmt", format);
     if (record.Continue != 0)
-        AddValChild(element, "lvlRestart", "0");
+        AddDocxVal(element, "lvlRestart", "0");
     if (const int32_t style = LinkedStyle(writer, list.Id, level); style >= 0)
-        AddValChild(element, "pStyle", writer.Styles[style].Id);
+        AddDocxVal(element, "pStyle", writer.Styles[style].Id);
     if (record.Legal != 0)
         element.AddChildW("isLgl");
     if (const std::string_view follow = FollowName(record.Follow); !follow.empty())
-        AddValChild(element, "suff", follow);
+        AddDocxVal(element, "suff", follow);
     element.AddChildW("lvlText").AddAttrW("w:val", LevelTextInPackage(record.LevelText));
     if (record.PictureBullet != nullptr) {
         const auto id = writer.PictureBulletIds.find(record.PictureBullet);
         if (id != writer.PictureBulletIds.end())
-            AddValChild(element, "lvlPicBulletId", std::to_string(id->second));
+            AddDocxVal(element, "lvlPicBulletId", std::to_string(id->second));
     }
     if (const std::string_view alignment = AlignmentName(record.NumberAlignment);
         !alignment.empty())
-        AddValChild(element, "lvlJc", alignment);
+        AddDocxVal(element, "lvlJc", alignment);
     WriteDocxParProps(writer, record.ParFormat, element);
     WriteDocxRunProps(writer, record.CharFormat, element);
 }
@@ -342,8 +337,8 @@ void WriteAbstractList(TDocxWriter& writer, TXML& root, const TUsedList& used)
 {
     TXML& abstractList = writer.Blocks(root).AddChildW("abstractNum");
     abstractList.AddWAttr("abstractNumId", std::to_string(used.Number));
-    AddValChild(abstractList, "multiLevelType",
-                used.List->SingleLevel != 0 ? "singleLevel" : "multilevel");
+    AddDocxVal(abstractList, "multiLevelType",
+               used.List->SingleLevel != 0 ? "singleLevel" : "multilevel");
     for (int32_t level = 0; level < used.List->LevelsInUse(); ++level)
         WriteLevel(writer, abstractList, *used.List, level);
     writer.EndBlock(root);
@@ -392,7 +387,7 @@ void WriteDocxNumbering(TDocxWriter& writer)
     for (const TUsedList& used : lists) {
         TXML& list = writer.Blocks(root).AddChildW("num");
         list.AddWAttr("numId", std::to_string(used.Number));
-        AddValChild(list, "abstractNumId", std::to_string(used.Number));
+        AddDocxVal(list, "abstractNumId", std::to_string(used.Number));
         writer.EndBlock(root);
     }
 }
