@@ -79,8 +79,7 @@ bool AddressBookManagerOpen()
 bool EnsureAddressBooks()
 {
     const bool existed = !ListAddressBooks(AddressBookFolder()).empty();
-    if (!existed &&
-        MessageDialog(NoBooksQuestion, mtConfirm, ButtonSet({ mbYes, mbNo })) == mrYes)
+    if (!existed && MessageDialog(NoBooksQuestion, mtConfirm, ButtonSet({ mbYes, mbNo })) == mrYes)
         ShowAddressBookManager();
     return existed;
 }

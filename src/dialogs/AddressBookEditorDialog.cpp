@@ -70,14 +70,10 @@ QString Caption(TEditAddrBookFrm::TMode mode, const std::string& book)
 } // namespace
 
 TEditAddrBookFrm::TEditAddrBookFrm(TMode mode, const std::string& folder, const std::string& book,
-                                   const std::string& excludedBook,
-                                   const std::u16string& lastTitle, QWidget* owner)
-    : TStdDlgForm(owner),
-      m_mode(mode),
-      m_folder(folder),
-      m_book(book),
-      m_excludedBook(excludedBook),
-      m_lastTitle(lastTitle)
+                                   const std::string& excludedBook, const std::u16string& lastTitle,
+                                   QWidget* owner)
+    : TStdDlgForm(owner), m_mode(mode), m_folder(folder), m_book(book),
+      m_excludedBook(excludedBook), m_lastTitle(lastTitle)
 {
     MakeDefaultDialogs();
     setWindowTitle(Caption(mode, book));
@@ -95,7 +91,7 @@ TEditAddrBookFrm::TEditAddrBookFrm(TMode mode, const std::string& folder, const 
     auto* addrLbl = new QLabel(QStringLiteral("&Addresses:"), this);
     m_addrLstBx = new QListWidget(this);
     m_addrLstBx->setSelectionMode(mode == TMode::ChooseMany ? QAbstractItemView::ExtendedSelection
-                                                             : QAbstractItemView::SingleSelection);
+                                                            : QAbstractItemView::SingleSelection);
     const int32_t rows = ListRows + (Choosing() ? 0 : HintRows);
     m_addrLstBx->setMinimumHeight(rows * m_addrLstBx->fontMetrics().height() + 6);
     addrLbl->setBuddy(m_addrLstBx);
@@ -267,7 +263,8 @@ void TEditAddrBookFrm::ShowAddresses(int32_t highlighted)
         }
         m_addrLstBx->setEnabled(any);
         if (any) {
-            const int32_t row = std::clamp(highlighted, 0, static_cast<int32_t>(m_addresses.size()) - 1);
+            const int32_t row =
+                std::clamp(highlighted, 0, static_cast<int32_t>(m_addresses.size()) - 1);
             m_addrLstBx->setCurrentRow(row, QItemSelectionModel::ClearAndSelect);
             m_addrLstBx->scrollToItem(m_addrLstBx->item(row));
         }
@@ -286,9 +283,10 @@ void TEditAddrBookFrm::UpdateControls()
                             current < static_cast<int32_t>(m_addresses.size());
     const bool oneShown = single ? hasCurrent : selected.size() == 1;
     m_selAddrMemo->setPlainText(
-        oneShown ? QString::fromStdU16String(single ? m_addresses[static_cast<size_t>(current)].Address
-                                                    : selected.front().Address)
-                 : QString());
+        oneShown
+            ? QString::fromStdU16String(single ? m_addresses[static_cast<size_t>(current)].Address
+                                               : selected.front().Address)
+            : QString());
     m_selAddrMemo->setEnabled(oneShown);
     m_modifyBtn->setEnabled(oneShown);
     m_delBtn->setEnabled(!selected.empty());
@@ -395,8 +393,8 @@ void TEditAddrBookFrm::ImportFromCsv()
     if (!imported)
         return;
     AppendAddresses(*imported);
-    ShowInformation(FillPlaceholder("Imported %d address(es).", "%d",
-                                    std::to_string(imported->size())));
+    ShowInformation(
+        FillPlaceholder("Imported %d address(es).", "%d", std::to_string(imported->size())));
 }
 
 void TEditAddrBookFrm::ManageBtnClick()

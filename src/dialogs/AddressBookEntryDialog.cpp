@@ -24,7 +24,8 @@ constexpr int32_t Margin = 10;
 constexpr int32_t RowGap = 14;
 
 const char* const NoBooksText = "(No Address Books available)";
-const char* const ExampleAddress = "Example:\nJohn Smith\n12 Main Street\nSpringfield, IL 62704\nUSA";
+const char* const ExampleAddress =
+    "Example:\nJohn Smith\n12 Main Street\nSpringfield, IL 62704\nUSA";
 
 } // namespace
 
@@ -32,7 +33,8 @@ TEditAddrForm::TEditAddrForm(const std::u16string& title, const std::u16string& 
                              TBookChoice bookChoice, const std::string& folder, QWidget* owner)
     : TStdDlgForm(owner), m_folder(folder), m_bookChoice(bookChoice == TBookChoice::Shown)
 {
-    setWindowTitle(title.empty() ? QStringLiteral("New Address") : QStringLiteral("Modify Address"));
+    setWindowTitle(title.empty() ? QStringLiteral("New Address")
+                                 : QStringLiteral("Modify Address"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
 

@@ -33,7 +33,8 @@ constexpr int32_t Margin = 10;
 constexpr int32_t RowGap = 14;
 
 const char* const NoBooksText = "(No Address Books available)";
-const char* const DeleteQuestion = "Are you sure that you want to delete the selected Address Book?";
+const char* const DeleteQuestion =
+    "Are you sure that you want to delete the selected Address Book?";
 const char* const WrongFolderMessage =
     "All Address Books should be saved to their assigned folder:\r\"%s\"";
 
@@ -119,8 +120,7 @@ TManageAddrBookFrm::TManageAddrBookFrm(const std::string& folder, QWidget* owner
     connect(m_newBtn, &QPushButton::clicked, this, &TManageAddrBookFrm::NewBtnClick);
     connect(m_editBtn, &QPushButton::clicked, this, &TManageAddrBookFrm::EditBtnClick);
     connect(m_delBtn, &QPushButton::clicked, this, &TManageAddrBookFrm::DelBtnClick);
-    connect(m_bookLstBx, &QListWidget::itemDoubleClicked, this,
-            [this] { EditBtnClick(); });
+    connect(m_bookLstBx, &QListWidget::itemDoubleClicked, this, [this] { EditBtnClick(); });
     // Books may have come or gone while the user was in another program.
     connect(qApp, &QGuiApplication::applicationStateChanged, this,
             [this](Qt::ApplicationState state) {
@@ -156,7 +156,8 @@ void TManageAddrBookFrm::RefreshBooks(int32_t fallbackRow)
     m_editBtn->setEnabled(any);
     m_delBtn->setEnabled(any);
     const int32_t kept = selected.empty() ? -1 : FindAddressBook(m_books, selected);
-    SelectBook(kept >= 0 ? kept : RowAfterRemoval(fallbackRow, static_cast<int32_t>(m_books.size())));
+    SelectBook(kept >= 0 ? kept
+                         : RowAfterRemoval(fallbackRow, static_cast<int32_t>(m_books.size())));
 }
 
 void TManageAddrBookFrm::SelectBook(int32_t row)

@@ -82,7 +82,8 @@ void TCsvTemplateBox::SetScrollPos(int32_t position)
 QSize TCsvTemplateBox::sizeHint() const
 {
     const int32_t h = fontMetrics().height() + 2;
-    return { ClientWidth - 2 * Margin, CsvTemplateLines * h + LinesFrameExtra + 2 * LinesFrameInset };
+    return { ClientWidth - 2 * Margin,
+             CsvTemplateLines * h + LinesFrameExtra + 2 * LinesFrameInset };
 }
 
 QPoint TCsvTemplateBox::ContentPoint(const QPoint& point) const
@@ -111,8 +112,9 @@ void TCsvTemplateBox::paintEvent(QPaintEvent*)
     const QColor shadow = colors.color(QPalette::Mid);
     painter.setPen(shadow);
     const int32_t frameRight = std::max(m_layout.ContentWidth, width()) - LinesFrameInset;
-    painter.drawRect(QRect(QPoint(LinesFrameInset - m_scrollPos, LinesFrameInset),
-                           QPoint(frameRight - m_scrollPos, CsvTemplateLines * h + LinesFrameExtra)));
+    painter.drawRect(
+        QRect(QPoint(LinesFrameInset - m_scrollPos, LinesFrameInset),
+              QPoint(frameRight - m_scrollPos, CsvTemplateLines * h + LinesFrameExtra)));
     for (size_t i = 0; i < m_layout.Boxes.size() && i < static_cast<size_t>(m_names.size()); ++i) {
         const TCsvFieldBox& box = m_layout.Boxes[i];
         const QRect boxRect(QPoint(box.Left - m_scrollPos, box.Top),
@@ -185,7 +187,8 @@ TImportCSVForm::TImportCSVForm(TCsvRows rows, const TCsvChoice& choice, QWidget*
     m_templatePaintBx = new TCsvTemplateBox(this);
     m_scrollBar = new QScrollBar(Qt::Horizontal, this);
     // A label without a buddy shows "&" as it is.
-    auto* noteLbl = new QLabel(QStringLiteral("Note: use Drag & Drop to reorder items above."), this);
+    auto* noteLbl =
+        new QLabel(QStringLiteral("Note: use Drag & Drop to reorder items above."), this);
     auto* sampleLbl = new QLabel(QStringLiteral("Sa&mple imported address:"), this);
     m_sampleMemo = new QPlainTextEdit(this);
     m_sampleMemo->setReadOnly(true);
@@ -217,7 +220,8 @@ TImportCSVForm::TImportCSVForm(TCsvRows rows, const TCsvChoice& choice, QWidget*
     if (m_valNameLstBx->count() > 0)
         m_valNameLstBx->setCurrentRow(0);
 
-    connect(m_valNameLstBx, &QListWidget::itemChanged, this, &TImportCSVForm::ValNameLstBxClickCheck);
+    connect(m_valNameLstBx, &QListWidget::itemChanged, this,
+            &TImportCSVForm::ValNameLstBxClickCheck);
     connect(m_templatePaintBx, &TCsvTemplateBox::ColumnDropped, this,
             [this](int dragged, int line, int before) {
                 MoveColumn(dragged, { .Line = line, .Before = before });
@@ -263,7 +267,8 @@ void TImportCSVForm::Refresh()
     UpdateScrollBar();
     const std::vector<bool> imported = CsvRowFilter(m_rows, m_choice);
     const auto first = std::find(imported.begin(), imported.end(), true);
-    const size_t sampleRow = first == imported.end() ? 0 : static_cast<size_t>(first - imported.begin());
+    const size_t sampleRow =
+        first == imported.end() ? 0 : static_cast<size_t>(first - imported.begin());
     m_sampleMemo->setPlainText(
         sampleRow + 1 < m_rows.size()
             ? QString::fromStdU16String(FormatCsvRow(m_rows[sampleRow + 1], m_choice)).trimmed()

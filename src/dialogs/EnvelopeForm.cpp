@@ -419,7 +419,8 @@ void TEnvelopeForm::BuildOptions(QGroupBox* box)
     m_retFontBtn = new QPushButton(QStringLiteral("Fo&nt..."), m_sizePanel);
     for (int32_t i = 0; i < 4; ++i) {
         m_positionEdts[static_cast<size_t>(i)] = new TUpDownEdit(m_sizePanel);
-        SetUpPositionEdit(*m_positionEdts[static_cast<size_t>(i)], PositionRules[static_cast<size_t>(i)]);
+        SetUpPositionEdit(*m_positionEdts[static_cast<size_t>(i)],
+                          PositionRules[static_cast<size_t>(i)]);
         m_positionLbls[static_cast<size_t>(i)] = new QLabel(m_sizePanel);
     }
     int row = 2;
@@ -518,8 +519,8 @@ void TEnvelopeForm::Refresh()
     m_addressesBox->setVisible(!fromDocument);
     m_previewPanel->setVisible(!fromDocument);
     m_sizePanel->setVisible(!fromDocument);
-    for (QWidget* widget : std::initializer_list<QWidget*> { m_delivAddrLbl, m_delivAddrMemo,
-                                                             m_addressBookBtns[0] })
+    for (QWidget* widget :
+         std::initializer_list<QWidget*> { m_delivAddrLbl, m_delivAddrMemo, m_addressBookBtns[0] })
         widget->setVisible(single);
     for (QWidget* widget : std::initializer_list<QWidget*> {
              m_delivAddr2Lbl, m_mailListEdt, m_delivAddr3Lbl, m_addressBookBtns[1] })
@@ -595,11 +596,11 @@ void TEnvelopeForm::PaintPreviewThumbnail()
     pixmap.setDevicePixelRatio(ratio);
     pixmap.fill(palette().button().color());
     QPainter painter(&pixmap);
-    const double scale = std::min((ThumbnailWidth - 8.0) / options.Width,
-                                  (ThumbnailHeight - 8.0) / options.Height);
+    const double scale =
+        std::min((ThumbnailWidth - 8.0) / options.Width, (ThumbnailHeight - 8.0) / options.Height);
     const QRectF envelope((ThumbnailWidth - options.Width * scale) / 2,
-                          (ThumbnailHeight - options.Height * scale) / 2,
-                          options.Width * scale, options.Height * scale);
+                          (ThumbnailHeight - options.Height * scale) / 2, options.Width * scale,
+                          options.Height * scale);
     painter.fillRect(envelope.translated(2, 2), palette().shadow().color());
     painter.fillRect(envelope, Qt::white);
     painter.setPen(Qt::black);
@@ -608,8 +609,7 @@ void TEnvelopeForm::PaintPreviewThumbnail()
         const double x = envelope.left() + envelope.width() * left / EnvelopeProportionScale;
         double y = envelope.top() + envelope.height() * top / EnvelopeProportionScale;
         for (int line = 0; line < lines; ++line, y += 4)
-            painter.fillRect(QRectF(x, y, std::min(length, envelope.right() - x - 2), 2),
-                             Qt::gray);
+            painter.fillRect(QRectF(x, y, std::min(length, envelope.right() - x - 2), 2), Qt::gray);
     };
     if (options.OmitReturnAddress == 0)
         bars(options.ReturnLeft, options.ReturnTop, 3, envelope.width() / 4);
@@ -794,11 +794,11 @@ void TEnvelopeForm::PrintEnvelopes()
             printed = m_doc && PrintFromDocument(*device, *choice);
         } else {
             std::unique_ptr<TDoc> doc = MakeEnvelopeDocument(Addresses(), ReturnText());
-            printed = doc->PageCount() > 0 &&
-                      PrintEnvelopePages(*doc, *device,
-                                         { 0, doc->PageCount() - 1, choice->Copies,
-                                           choice->Collate },
-                                         Envelopes());
+            printed =
+                doc->PageCount() > 0 &&
+                PrintEnvelopePages(*doc, *device,
+                                   { 0, doc->PageCount() - 1, choice->Copies, choice->Collate },
+                                   Envelopes());
         }
     }
     if (!printed) {

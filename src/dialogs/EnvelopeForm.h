@@ -44,7 +44,10 @@ public:
     QComboBox* SizeCmbBx() const { return m_sizeCmbBx; }
     TUpDownEdit* WidthUpDnEdt() const { return m_widthUpDnEdt; }
     TUpDownEdit* HeightUpDnEdt() const { return m_heightUpDnEdt; }
-    TUpDownEdit* PositionEdt(int32_t index) const { return m_positionEdts[static_cast<size_t>(index)]; }
+    TUpDownEdit* PositionEdt(int32_t index) const
+    {
+        return m_positionEdts[static_cast<size_t>(index)];
+    }
     QLabel* PositionLbl(int32_t index) const { return m_positionLbls[static_cast<size_t>(index)]; }
     QWidget* FeedPicture(int32_t method) const;
     QRadioButton* FaceUpRadBtn() const { return m_faceUpRadBtn; }

@@ -53,8 +53,8 @@ TEnvelopePrintForm::TEnvelopePrintForm(QWidget* owner) : TStdDlgForm(owner)
     const char* lineNames[] { "Status:", "Type:", "Where:", "Comment:" };
     QLabel* lines[] { m_status, m_type, m_where, m_comment };
     for (int row = 0; row < 4; ++row) {
-        printerGrid->addWidget(new QLabel(QString::fromLatin1(lineNames[row]), printerBox),
-                               row + 1, 0);
+        printerGrid->addWidget(new QLabel(QString::fromLatin1(lineNames[row]), printerBox), row + 1,
+                               0);
         printerGrid->addWidget(lines[row], row + 1, 1, 1, 2);
     }
     printerGrid->addWidget(m_printToFile, 4, 2, Qt::AlignRight);

@@ -1,7 +1,5 @@
 #include "dialogs/PrintDialog.h"
 
-#include "foundation/CommandLine.h"
-
 #include "controls/DlgButtons.h"
 #include "dialogs/SaveFileDialog.h"
 #include "dialogs/TwoSidedDialogs.h"
@@ -149,9 +147,10 @@ QWidget* TPrintForm::MakePrinterGroup()
     grid->addWidget(nameLbl, 0, 0);
     grid->addWidget(m_printer, 0, 1, 1, 2);
     grid->addWidget(m_properties, 0, 3);
-    const std::pair<const char*, QLabel*> infos[] {
-        { "Status:", m_status }, { "Type:", m_type }, { "Where:", m_where }, { "Comment:", m_comment }
-    };
+    const std::pair<const char*, QLabel*> infos[] { { "Status:", m_status },
+                                                    { "Type:", m_type },
+                                                    { "Where:", m_where },
+                                                    { "Comment:", m_comment } };
     int32_t line = 1;
     for (const auto& [caption, value] : infos) {
         grid->addWidget(new QLabel(QString::fromLatin1(caption), group), line, 0);
@@ -181,10 +180,9 @@ QWidget* TPrintForm::MakeRangeGroup()
     const int32_t printable = std::max(1, m_request.PageCount - m_request.EnvelopePages);
     m_all = new QRadioButton(
         Qs(FillPlaceholder("&All pages (%d)", "%d", std::to_string(printable))), group);
-    m_current = new QRadioButton(Qs(FillPlaceholder(
-                                     "Curr&ent page (%d)", "%d",
-                                     std::to_string(m_request.CurrentPage + 1))),
-                                 group);
+    m_current = new QRadioButton(
+        Qs(FillPlaceholder("Curr&ent page (%d)", "%d", std::to_string(m_request.CurrentPage + 1))),
+        group);
     m_current->setEnabled(!m_request.CurrentPageIsEnvelope);
     m_selection = new QRadioButton(QStringLiteral("&Selection"), group);
     m_selection->setEnabled(m_request.HasSelection);
@@ -403,7 +401,8 @@ void TPrintForm::DlgButtonClick(QObject* sender)
     const bool rowButton = qobject_cast<TDlgButton*>(sender) != nullptr;
     if (rowButton && DlgButtons().LastClicked() != bkOk)
         return;
-    if (!HasOutput() || !EnsureTwoSidedInfo() || !ReadRanges() || !AskActualPaperSize() || !AskOutputFileName()) {
+    if (!HasOutput() || !EnsureTwoSidedInfo() || !ReadRanges() || !AskActualPaperSize() ||
+        !AskOutputFileName()) {
         SetModalResult(0);
         return;
     }

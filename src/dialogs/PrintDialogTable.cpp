@@ -9,10 +9,7 @@ class TProgramPrintingDialogs final : public TPrintingDialogServices
 {
 public:
     bool HasPrintDialog() const override { return true; }
-    bool ShowPrintDialog(TPrintDialogRequest& request) override
-    {
-        return RunPrintDialog(request);
-    }
+    bool ShowPrintDialog(TPrintDialogRequest& request) override { return RunPrintDialog(request); }
     bool EditTwoSidedInfo(const std::string& printer, TTwoSidedInfo& info) override
     {
         return RunTwoSidedWizard(printer, info);

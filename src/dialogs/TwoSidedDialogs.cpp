@@ -195,17 +195,15 @@ TTwoSidePrnOptFrm::TTwoSidePrnOptFrm(const std::string& printer, const TTwoSided
     m_pages->addWidget(MakeAnswerPage(m_nonDuplex, DrawDuplexPicture(NonDuplex, ratio),
                                       NonDuplexText, m_duplex, DrawDuplexPicture(Duplex, ratio),
                                       DuplexText));
-    QWidget* sidePage = MakeAnswerPage(m_printsToTop, DrawDuplexPicture(PrintsToTop, ratio),
-                                       PrintsToTopText, m_printsToBottom,
-                                       DrawDuplexPicture(PrintsToBottom, ratio),
-                                       PrintsToBottomText);
+    QWidget* sidePage = MakeAnswerPage(
+        m_printsToTop, DrawDuplexPicture(PrintsToTop, ratio), PrintsToTopText, m_printsToBottom,
+        DrawDuplexPicture(PrintsToBottom, ratio), PrintsToBottomText);
     m_help = new QPushButton(QStringLiteral("&Help..."), sidePage);
     static_cast<QGridLayout*>(sidePage->layout())->addWidget(m_help, 2, 2, Qt::AlignRight);
     m_pages->addWidget(sidePage);
-    m_pages->addWidget(MakeAnswerPage(m_outputPrinted, DrawDuplexPicture(OutputTopPrinted, ratio),
-                                      OutputTopPrintedText, m_outputBlank,
-                                      DrawDuplexPicture(OutputTopBlank, ratio),
-                                      OutputTopBlankText));
+    m_pages->addWidget(MakeAnswerPage(
+        m_outputPrinted, DrawDuplexPicture(OutputTopPrinted, ratio), OutputTopPrintedText,
+        m_outputBlank, DrawDuplexPicture(OutputTopBlank, ratio), OutputTopBlankText));
     m_pages->addWidget(MakeAnswerPage(m_book, DrawBindingPicture(false, ratio), BookBindingText,
                                       m_tablet, DrawBindingPicture(true, ratio),
                                       TabletBindingText));
@@ -278,7 +276,8 @@ QWidget* TTwoSidePrnOptFrm::MakeAnswerPage(QRadioButton*& first, const QPixmap& 
 bool TTwoSidePrnOptFrm::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::MouseButtonRelease) {
-        if (auto* radio = qobject_cast<QRadioButton*>(watched->property("answer").value<QObject*>())) {
+        if (auto* radio =
+                qobject_cast<QRadioButton*>(watched->property("answer").value<QObject*>())) {
             Choose(radio);
             return true;
         }
@@ -378,7 +377,8 @@ TTwoSidePrintFrm::TTwoSidePrintFrm(const std::string& printer, int32_t step, int
 
     auto* layout = new QVBoxLayout(this);
     const TDlgButtons& row = DlgButtons();
-    layout->setContentsMargins(Margin, Margin, Margin, row.BottomMargin + row.ButtonHeight + Margin);
+    layout->setContentsMargins(Margin, Margin, Margin,
+                               row.BottomMargin + row.ButtonHeight + Margin);
     layout->addWidget(m_pages);
     connect(m_tip, &QPushButton::clicked, this, [] { ShowInformation(TwoSidedPromptTipText); });
 }

@@ -52,9 +52,9 @@ protected:
 private:
     // A page of two answers, each a picture, a radio button and its text; a click on any
     // of the three chooses the answer.
-    QWidget* MakeAnswerPage(QRadioButton*& first, const QPixmap& firstPicture, const char* firstText,
-                            QRadioButton*& second, const QPixmap& secondPicture,
-                            const char* secondText);
+    QWidget* MakeAnswerPage(QRadioButton*& first, const QPixmap& firstPicture,
+                            const char* firstText, QRadioButton*& second,
+                            const QPixmap& secondPicture, const char* secondText);
     void Choose(QRadioButton* radio);
     void NextClick();
     void BackClick();

@@ -128,7 +128,8 @@ bool AskPrintChoices(TDoc& doc, TPrintChoices& choices)
     request.PageCount = doc.PageCount();
     request.EnvelopePages = CountEnvelopePages(doc);
     request.CurrentPage = CaretPage(doc);
-    request.CurrentPageIsEnvelope = request.CurrentPage >= request.PageCount - request.EnvelopePages;
+    request.CurrentPageIsEnvelope =
+        request.CurrentPage >= request.PageCount - request.EnvelopePages;
     request.HasSelection = doc.HasSelection();
     request.Choices = StoredChoices();
     if (!GetPrintingDialogServices().ShowPrintDialog(request))

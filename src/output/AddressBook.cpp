@@ -38,7 +38,8 @@ std::u16string DecodeUtf16(std::string_view bytes, bool bigEndian)
     for (size_t i = 0; i + 1 < bytes.size(); i += 2) {
         const auto first = static_cast<uint8_t>(bytes[i]);
         const auto second = static_cast<uint8_t>(bytes[i + 1]);
-        text.push_back(static_cast<char16_t>(bigEndian ? first << 8 | second : second << 8 | first));
+        text.push_back(
+            static_cast<char16_t>(bigEndian ? first << 8 | second : second << 8 | first));
     }
     return text;
 }
@@ -57,7 +58,8 @@ bool IsDigit(char16_t unit)
 std::u16string TitleBaseName(const std::u16string& title)
 {
     constexpr size_t ShortestNumbered = 4;
-    if (title.size() <= ShortestNumbered || title.back() != u')' || !IsDigit(title[title.size() - 2]))
+    if (title.size() <= ShortestNumbered || title.back() != u')' ||
+        !IsDigit(title[title.size() - 2]))
         return title;
     size_t end = title.size() - 1;
     while (end > 0 && IsDigit(title[end - 1]))

@@ -42,9 +42,8 @@ std::vector<std::string> ListAddressBooks(const std::string& folder)
         return books;
     ListFilesRecursive(folder, AddressBookMask, books);
     std::sort(books.begin(), books.end(), [](const std::string& a, const std::string& b) {
-        const int32_t order = CompareTextLocale(Utf8ToWide(AddressBookName(a)),
-                                                Utf8ToWide(AddressBookName(b)),
-                                                TLetterCase::Ignore);
+        const int32_t order = CompareTextLocale(
+            Utf8ToWide(AddressBookName(a)), Utf8ToWide(AddressBookName(b)), TLetterCase::Ignore);
         return order != 0 ? order < 0 : a < b;
     });
     return books;
@@ -78,7 +77,8 @@ int32_t FindAddressBookByName(const std::vector<std::string>& books, std::string
 std::string FirstFreeAddressBookPath(const std::string& folder)
 {
     for (int number = 1;; ++number) {
-        const std::string path = folder + "/" +
+        const std::string path =
+            folder + "/" +
             FillPlaceholder(std::string(NewBookNameFormat), "%d", std::to_string(number));
         std::error_code error;
         if (!std::filesystem::exists(path, error))
@@ -108,10 +108,10 @@ bool AnyAddressBookHolds(const std::string& folder, std::u16string_view address)
         } catch (const std::system_error&) {
             continue;
         }
-        const bool holds = std::any_of(addresses.begin(), addresses.end(),
-                                       [address](const TEnvAddress& entry) {
-                                           return SameAddressText(entry.Address, address);
-                                       });
+        const bool holds =
+            std::any_of(addresses.begin(), addresses.end(), [address](const TEnvAddress& entry) {
+                return SameAddressText(entry.Address, address);
+            });
         if (holds)
             return true;
     }

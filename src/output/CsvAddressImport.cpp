@@ -214,7 +214,8 @@ std::string CsvTemplateForCount(size_t columns)
             line = static_cast<size_t>(csvTemplate.back() - '0') + 1;
         else if (i > 0)
             line = (i + 1) / 2;
-        csvTemplate.push_back(static_cast<char>('0' + std::min<size_t>(CsvTemplateLines - 1, line)));
+        csvTemplate.push_back(
+            static_cast<char>('0' + std::min<size_t>(CsvTemplateLines - 1, line)));
     }
     return csvTemplate;
 }
@@ -369,8 +370,8 @@ TCsvDropPlace CsvDropPlace(const TCsvTemplateLayout& layout, const std::string& 
     return place;
 }
 
-TCsvInsertionMark CsvInsertionMark(const TCsvTemplateLayout& layout,
-                                   const std::string& csvTemplate, TCsvDropPlace place)
+TCsvInsertionMark CsvInsertionMark(const TCsvTemplateLayout& layout, const std::string& csvTemplate,
+                                   TCsvDropPlace place)
 {
     const int32_t lineTop = place.Line * (layout.BoxHeight + BoxGap);
     TCsvInsertionMark mark { .Left = MarkLeftOfFirst,

@@ -109,8 +109,8 @@ struct TCsvInsertionMark
     int32_t Top { 0 };
     int32_t Bottom { 0 };
 };
-TCsvInsertionMark CsvInsertionMark(const TCsvTemplateLayout& layout,
-                                   const std::string& csvTemplate, TCsvDropPlace place);
+TCsvInsertionMark CsvInsertionMark(const TCsvTemplateLayout& layout, const std::string& csvTemplate,
+                                   TCsvDropPlace place);
 
 // Moves the dragged column (an index into the choice) to the drop place. The address never
 // starts with empty lines: afterwards the lines move up until the first column is on line 0.

@@ -102,8 +102,7 @@ bool PrintEnvelopePage(TDoc& doc, TPrinterDevice& device, int32_t pageIndex,
 } // namespace
 
 TEnvelopeOffset EnvelopeFeedOffset(uint8_t feedMethod, bool faceUp, int32_t envelopeWidth,
-                                   int32_t envelopeHeight, int32_t paperWidth,
-                                   int32_t paperHeight)
+                                   int32_t envelopeHeight, int32_t paperWidth, int32_t paperHeight)
 {
     switch (feedMethod) {
     case fmCentred:
@@ -153,8 +152,8 @@ bool PrintEnvelopePages(TDoc& doc, TPrinterDevice& device, const TEnvelopePrintJ
     TDeviceZoom zoom(doc);
     TEnvelopeSize paper;
     bool printed = true;
-    for (int32_t pageIndex : EnvelopePrintOrder(job.FirstPage, job.LastPage, job.Copies,
-                                                job.Collate)) {
+    for (int32_t pageIndex :
+         EnvelopePrintOrder(job.FirstPage, job.LastPage, job.Copies, job.Collate)) {
         const TEnvelopeSize size = PageSize(*doc.Pages[static_cast<size_t>(pageIndex)]);
         if (size != paper) {
             device.SetPaper(size.Width, size.Height, EnvelopeFeedIsLandscape(options.FeedMethod),

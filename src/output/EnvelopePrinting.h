@@ -23,8 +23,7 @@ struct TEnvelopeOffset
 // left, centred and against the right edge; 3 and 5 at the bottom when fed face up (3) or
 // face down (5), else at the top; 4 centred down the paper.
 TEnvelopeOffset EnvelopeFeedOffset(uint8_t feedMethod, bool faceUp, int32_t envelopeWidth,
-                                   int32_t envelopeHeight, int32_t paperWidth,
-                                   int32_t paperHeight);
+                                   int32_t envelopeHeight, int32_t paperWidth, int32_t paperHeight);
 // Methods 3 to 5 feed the envelope lengthwise: the paper is set landscape for them.
 bool EnvelopeFeedIsLandscape(uint8_t feedMethod);
 

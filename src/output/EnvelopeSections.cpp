@@ -74,9 +74,8 @@ void AddEnvelopesToDoc(TDoc& doc, const std::vector<std::u16string>& addresses,
         doc.SetCursorPos(last, doc.Par(last)->Length() - 1, 0, 0);
         doc.ClearSelection(0);
         const TOperation* before = doc.LastStep();
-        doc.Perform(TAppendEnvelopeRequest { .Address = address,
-                                             .ReturnAddress = returnAddress,
-                                             .Flags = freshDocument });
+        doc.Perform(TAppendEnvelopeRequest {
+            .Address = address, .ReturnAddress = returnAddress, .Flags = freshDocument });
         TOperation* recorded = doc.LastStep();
         if (recorded && recorded != before) {
             if (!first)

@@ -43,7 +43,8 @@ bool ParsePageRanges(std::string_view text, int32_t pageCount,
         const std::string_view item = std::string_view(compact).substr(start, end - start);
         const size_t dash = item.find('-');
         const int32_t first = PageNumber(item.substr(0, dash));
-        const int32_t last = dash == std::string_view::npos ? first : PageNumber(item.substr(dash + 1));
+        const int32_t last =
+            dash == std::string_view::npos ? first : PageNumber(item.substr(dash + 1));
         if (first < 1 || first > last || last > pageCount)
             return false;
         ranges.emplace_back(first - 1, last - 1);

@@ -207,8 +207,8 @@ std::string FormatSectionQuestion(int32_t sectionNumber)
 
 // Finds how far the pages must shrink to keep inside the printer's reach and asks whether
 // to; false when the user cancels the job.
-bool SettleShrink(const TDoc& doc, const TPrintChoices& choices,
-                  const std::vector<int32_t>& pages, TSheetPrinter& sheets)
+bool SettleShrink(const TDoc& doc, const TPrintChoices& choices, const std::vector<int32_t>& pages,
+                  TSheetPrinter& sheets)
 {
     double shrink = 1.0;
     int32_t sectionNumber = 0;
@@ -222,14 +222,12 @@ bool SettleShrink(const TDoc& doc, const TPrintChoices& choices,
         }
     }
     if (shrink < 1.0) {
-        const bool sharedOrChosen =
-            choices.PaperIndex > 0 || sheets.Imposition().PagesPerSheet > 1;
+        const bool sharedOrChosen = choices.PaperIndex > 0 || sheets.Imposition().PagesPerSheet > 1;
         const int32_t answer =
-            sharedOrChosen
-                ? MessageDialogOptional(OptionalMessage(MarginsOfOptionsMessage).Text, mtConfirm,
-                                        MarginsOfOptionsMessage)
-                : MessageDialogOptional(FormatSectionQuestion(sectionNumber), mtConfirm,
-                                        MarginsOfSectionMessage);
+            sharedOrChosen ? MessageDialogOptional(OptionalMessage(MarginsOfOptionsMessage).Text,
+                                                   mtConfirm, MarginsOfOptionsMessage)
+                           : MessageDialogOptional(FormatSectionQuestion(sectionNumber), mtConfirm,
+                                                   MarginsOfSectionMessage);
         if (answer == mrCancel)
             return false;
         if (answer == mrNo)
@@ -246,8 +244,8 @@ class TPassPrinter
 public:
     TPassPrinter(TSheetPrinter& sheets, const TPrintChoices& choices)
         : m_sheets(sheets), m_choices(choices), m_count(sheets.ListCount()),
-          m_copies(BoundedCopies(choices.Copies)),
-          m_perSide(sheets.Imposition().PagesPerSheet), m_tray(choices.TwoSidedInfo.Tray)
+          m_copies(BoundedCopies(choices.Copies)), m_perSide(sheets.Imposition().PagesPerSheet),
+          m_tray(choices.TwoSidedInfo.Tray)
     {}
 
     // False when the job stopped early.
@@ -450,10 +448,8 @@ private:
         }
         if (m_count == 1)
             return PrintLonePage();
-        const auto sheetCount = static_cast<int32_t>(
-            std::min<int64_t>(static_cast<int64_t>(sheetSequence.size()) / (2 * m_perSide) *
-                                  m_copies,
-                              INT32_MAX));
+        const auto sheetCount = static_cast<int32_t>(std::min<int64_t>(
+            static_cast<int64_t>(sheetSequence.size()) / (2 * m_perSide) * m_copies, INT32_MAX));
         if (!Prompt(1, sheetCount) || !m_sheets.StartJob())
             return false;
         for (int32_t copy = 0; copy < m_copies; ++copy)

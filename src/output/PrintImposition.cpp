@@ -71,9 +71,8 @@ std::vector<int32_t> BookletPairs(int32_t count, int32_t bookletSize, int32_t pa
         }
     }
     const size_t sheet = static_cast<size_t>(2 * pagesPerSheet);
-    sequence.resize(CeilDiv(static_cast<int64_t>(sequence.size()), static_cast<int64_t>(sheet)) *
-                        sheet,
-                    -1);
+    sequence.resize(
+        CeilDiv(static_cast<int64_t>(sequence.size()), static_cast<int64_t>(sheet)) * sheet, -1);
     return sequence;
 }
 
@@ -115,8 +114,7 @@ TSheetGrid ChooseSheetGrid(int32_t pagesPerSheet, int32_t pageWidth, int32_t pag
         const int32_t across = landscape ? longSide : shortSide;
         const int32_t down = landscape ? shortSide : longSide;
         for (const TGridShape& grid : GridsFor(pagesPerSheet)) {
-            const double scale =
-                std::min(across / width / grid.Columns, down / height / grid.Rows);
+            const double scale = std::min(across / width / grid.Columns, down / height / grid.Rows);
             if (scale > bestScale) {
                 bestScale = scale;
                 best = { grid.Columns, grid.Rows, landscape, across, down };
@@ -126,8 +124,8 @@ TSheetGrid ChooseSheetGrid(int32_t pagesPerSheet, int32_t pageWidth, int32_t pag
     return best;
 }
 
-std::vector<int32_t> BookletSheetSequence(int32_t count, int32_t bookletSize,
-                                          int32_t pagesPerSheet, int32_t columns)
+std::vector<int32_t> BookletSheetSequence(int32_t count, int32_t bookletSize, int32_t pagesPerSheet,
+                                          int32_t columns)
 {
     const std::vector<int32_t> pairs = BookletPairs(count, bookletSize, pagesPerSheet);
     // The pairs are dealt to the spreads of a side in chunks of this stride, so that each
@@ -145,8 +143,7 @@ std::vector<int32_t> BookletSheetSequence(int32_t count, int32_t bookletSize,
     for (int32_t side = 0; side < sides; ++side) {
         for (int32_t i = 0; i < spreads; ++i) {
             // Backs show each row's spreads mirrored, so that they fall behind their fronts.
-            const int32_t k =
-                side % 2 == 0 ? i : i + spreadsPerRow - 2 * (i % spreadsPerRow) - 1;
+            const int32_t k = side % 2 == 0 ? i : i + spreadsPerRow - 2 * (i % spreadsPerRow) - 1;
             const int64_t first = 2 * int64_t { side } + int64_t { k } * stride;
             sheets.push_back(entry(first));
             sheets.push_back(entry(first + 1));

@@ -39,8 +39,8 @@ TSheetGrid ChooseSheetGrid(int32_t pagesPerSheet, int32_t pageWidth, int32_t pag
 // at or beyond count are empty too), pagesPerSheet entries per sheet side, front and
 // back sides alternating. count is the number of listed pages, bookletSize the positions
 // of one booklet (INT32_MAX: all in one), columns those of the sheet grid (even).
-std::vector<int32_t> BookletSheetSequence(int32_t count, int32_t bookletSize,
-                                          int32_t pagesPerSheet, int32_t columns);
+std::vector<int32_t> BookletSheetSequence(int32_t count, int32_t bookletSize, int32_t pagesPerSheet,
+                                          int32_t columns);
 
 // The two-sided prompt's sheet count: sides of pagesPerSheet slots for count positions,
 // two sides a sheet, for each copy.

@@ -75,8 +75,7 @@ void TSheetPrinter::SetShrink(double shrink)
 
 bool TSheetPrinter::IsRotated(const TPage& page) const
 {
-    return m_imposition.PagesPerSheet > 1 && ExtentOf(page).Landscape &&
-           !m_imposition.AllLandscape;
+    return m_imposition.PagesPerSheet > 1 && ExtentOf(page).Landscape && !m_imposition.AllLandscape;
 }
 
 TSheetPrinter::TPaper TSheetPrinter::PaperFor(const TPage& page) const
@@ -86,7 +85,8 @@ TSheetPrinter::TPaper TSheetPrinter::PaperFor(const TPage& page) const
     TPaper paper;
     if (m_choices.PaperIndex > 0) {
         const TPredefinedPageInfo& info = PredefinedPageSize(m_choices.PaperIndex - 1);
-        paper = { info.Width, info.Height, shared ? m_imposition.Grid.Landscape : extent.Landscape };
+        paper = { info.Width, info.Height,
+                  shared ? m_imposition.Grid.Landscape : extent.Landscape };
     } else if (shared) {
         paper = { m_imposition.Grid.SheetWidth, m_imposition.Grid.SheetHeight,
                   m_imposition.Grid.Landscape };
@@ -146,8 +146,8 @@ TPageMarginCheck TSheetPrinter::CheckPageMargins(const TPage& page)
     const double spareX = (areaWidth / m_imposition.Grid.Columns - pageWidth) / 2;
     const double spareY = (areaHeight / m_imposition.Grid.Rows - pageHeight) / 2;
 
-    const int32_t top = page.HeaderField ? params[TPageParams::ppHeaderDistance]
-                                         : params[TPageParams::ppTopMargin];
+    const int32_t top =
+        page.HeaderField ? params[TPageParams::ppHeaderDistance] : params[TPageParams::ppTopMargin];
     const int32_t bottom = page.FooterField ? params[TPageParams::ppFooterDistance]
                                             : params[TPageParams::ppBottomMargin];
     const int32_t left = params[TPageParams::ppLeftMargin];
@@ -168,8 +168,8 @@ TPageMarginCheck TSheetPrinter::CheckPageMargins(const TPage& page)
     TPageMarginCheck check;
     for (const TEdge& edge : edges) {
         if (edge.Margin < edge.Reach && edge.Area > 0)
-            check.Factor = std::min(check.Factor,
-                                    (edge.Area + 2 * edge.Margin - 2 * edge.Reach) / edge.Area);
+            check.Factor =
+                std::min(check.Factor, (edge.Area + 2 * edge.Margin - 2 * edge.Reach) / edge.Area);
     }
     return check;
 }

@@ -6,15 +6,15 @@
 #include "platform/PrinterPaper.h"
 #include "platform/PrinterQt.h"
 
-#include <QApplication>
-#include <QPainter>
-#include <QPrintDialog>
-#include <QPrinter>
-
 #include <algorithm>
 #include <cmath>
 #include <map>
 #include <optional>
+
+#include <QApplication>
+#include <QPainter>
+#include <QPrintDialog>
+#include <QPrinter>
 
 namespace {
 
@@ -248,10 +248,8 @@ private:
             m_wanted->Landscape ? QPageLayout::Landscape : QPageLayout::Portrait;
         m_printer->setPageOrientation(orientation);
         const QPageSize own = OwnPaperOfPage(m_wanted->Width, m_wanted->Height);
-        if (!m_printer->setPageSize(own) ||
-            !m_printer->pageLayout().pageSize().isEquivalentTo(own))
-            m_printer->setPageSize(FittingPaperOfPage(m_papers, m_wanted->Width,
-                                                      m_wanted->Height));
+        if (!m_printer->setPageSize(own) || !m_printer->pageLayout().pageSize().isEquivalentTo(own))
+            m_printer->setPageSize(FittingPaperOfPage(m_papers, m_wanted->Width, m_wanted->Height));
         if (!m_painter.isActive())
             m_printer->setDuplex(ToQtDuplex(m_wanted->Duplex, m_printer->duplex()));
     }
@@ -293,8 +291,7 @@ QPageSize OwnPaperOfPage(int32_t widthTwips, int32_t heightTwips)
     return QPageSize(points, QPageSize::Point, QString(), QPageSize::FuzzyMatch);
 }
 
-QPageSize FittingPaperOfPage(const TPrinterPapers& papers, int32_t widthTwips,
-                             int32_t heightTwips)
+QPageSize FittingPaperOfPage(const TPrinterPapers& papers, int32_t widthTwips, int32_t heightTwips)
 {
     const TPaperChoice choice = FindSmallestFittingPaper(
         TwipsToTenthsOfMillimetre(std::min(widthTwips, heightTwips)),
@@ -370,9 +367,8 @@ std::unique_ptr<TPrinterDevice> OpenPrinterDevice(const std::string& printerName
         return nullptr;
     ApplyKeptSetup(*printer, printerName);
     PrepareForJob(*printer);
-    return std::make_unique<TQtPrinterDevice>(std::move(printer), printerName,
-                                              PapersOfPrinter(info),
-                                              TQtPrinterDevice::TJobs::Separate);
+    return std::make_unique<TQtPrinterDevice>(
+        std::move(printer), printerName, PapersOfPrinter(info), TQtPrinterDevice::TJobs::Separate);
 }
 
 std::unique_ptr<TPrinterDevice> OpenPdfPrinterDevice(const std::string& fileName)
@@ -404,7 +400,6 @@ bool EditPrinterProperties(const std::string& printerName)
     if (dialog.exec() != QDialog::Accepted)
         return false;
     KeptSetups()[ToUtf8(printer.printerName())] = { printer.duplex(), printer.colorMode(),
-                                                    printer.paperSource(),
-                                                    printer.resolution() };
+                                                    printer.paperSource(), printer.resolution() };
     return true;
 }

@@ -10,8 +10,8 @@ const std::string& TPrinterMarginsCache::DefaultPrinter(int64_t now)
     return m_printer;
 }
 
-TPrinterMargins TPrinterMarginsCache::Get(int32_t widthTwips, int32_t heightTwips,
-                                          bool landscape, int64_t now)
+TPrinterMargins TPrinterMarginsCache::Get(int32_t widthTwips, int32_t heightTwips, bool landscape,
+                                          int64_t now)
 {
     const std::lock_guard lock(m_mutex);
     const std::string& printer = DefaultPrinter(now);

@@ -11,8 +11,7 @@ constexpr int32_t FitTolerance = 1;
 
 int32_t Scale(int32_t value, int32_t numerator, int32_t denominator)
 {
-    return static_cast<int32_t>(
-        std::lround(static_cast<double>(value) * numerator / denominator));
+    return static_cast<int32_t>(std::lround(static_cast<double>(value) * numerator / denominator));
 }
 
 bool Holds(const TPaperSize& paper, int32_t width, int32_t height)

@@ -5,12 +5,12 @@
 
 #include "platform/PrinterDevice.h"
 
+#include <string>
+#include <vector>
+
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPrinterInfo>
-
-#include <string>
-#include <vector>
 
 // The printer's papers, the smaller side first, in the order the printer lists them.
 struct TPrinterPapers
@@ -23,8 +23,7 @@ TPrinterPapers PapersOfPrinter(const QPrinterInfo& printer);
 // A page's own size (twips, as it lies), as a custom paper.
 QPageSize OwnPaperOfPage(int32_t widthTwips, int32_t heightTwips);
 // The smallest of the printer's papers that holds the page, or its own size when none does.
-QPageSize FittingPaperOfPage(const TPrinterPapers& papers, int32_t widthTwips,
-                             int32_t heightTwips);
+QPageSize FittingPaperOfPage(const TPrinterPapers& papers, int32_t widthTwips, int32_t heightTwips);
 
 // The layout's unprintable border in twips.
 TPrinterMargins MinimumMarginsOf(const QPageLayout& layout);

@@ -1,10 +1,10 @@
 #include "dialogs/AddressBookDialogs.h"
-#include "dialogs/AddressBookEditorDialog.h"
-#include "dialogs/AddressBookEntryDialog.h"
-#include "dialogs/AddressBookManagerDialog.h"
 
 #include "commands/InsertCommands.h"
 #include "controls/DlgButtons.h"
+#include "dialogs/AddressBookEditorDialog.h"
+#include "dialogs/AddressBookEntryDialog.h"
+#include "dialogs/AddressBookManagerDialog.h"
 #include "foundation/CommandNumbers.h"
 #include "foundation/Options.h"
 #include "output/AddressBookFolder.h"
@@ -67,7 +67,8 @@ TEST_F(AddressBookDialogsTest, ManagerListsBooksByNameAndShowsWhenThereAreNone)
     fs::remove_all(folder);
     TManageAddrBookFrm empty(folder);
     EXPECT_TRUE(fs::is_directory(folder)); // made on the first refresh
-    EXPECT_EQ(Items(*empty.BookLstBx()), QStringList { QStringLiteral("(No Address Books available)") });
+    EXPECT_EQ(Items(*empty.BookLstBx()),
+              QStringList { QStringLiteral("(No Address Books available)") });
     EXPECT_FALSE(empty.BookLstBx()->isEnabled());
     EXPECT_FALSE(empty.EditBtn()->isEnabled());
     EXPECT_FALSE(empty.DelBtn()->isEnabled());
@@ -79,10 +80,11 @@ TEST_F(AddressBookDialogsTest, ManagerListsBooksByNameAndShowsWhenThereAreNone)
     Book("Friends", {});
     TManageAddrBookFrm form(folder);
     EXPECT_EQ(Items(*form.BookLstBx()),
-              (QStringList { QStringLiteral("Friends"), QStringLiteral("Friends"), QStringLiteral("shop") }));
+              (QStringList { QStringLiteral("Friends"), QStringLiteral("Friends"),
+                             QStringLiteral("shop") }));
     // Books of the same name are kept apart by their paths.
-    form.BookLstBx()->setCurrentRow(form.BookLstBx()->row(form.BookLstBx()->item(
-        FindAddressBook(ListAddressBooks(folder), work))));
+    form.BookLstBx()->setCurrentRow(form.BookLstBx()->row(
+        form.BookLstBx()->item(FindAddressBook(ListAddressBooks(folder), work))));
     EXPECT_EQ(form.SelectedBook(), work);
     form.RefreshBooks();
     EXPECT_EQ(form.SelectedBook(), work);
@@ -151,28 +153,32 @@ TEST_F(AddressBookDialogsTest, EditorAddsModifiesAndDeletesAddresses)
         return true;
     };
     form.NewBtnClick();
-    EXPECT_EQ(Items(*form.AddrLstBx()), (QStringList { QStringLiteral("Home"), QStringLiteral("Home (2)"),
-                                                        QStringLiteral("Office") }));
+    EXPECT_EQ(Items(*form.AddrLstBx()),
+              (QStringList { QStringLiteral("Home"), QStringLiteral("Home (2)"),
+                             QStringLiteral("Office") }));
     EXPECT_EQ(form.AddrLstBx()->currentRow(), 1);
 
     nextTitle = u"Shop";
     nextAddress = u"Market Square 3";
     form.ModifyBtnClick();
-    EXPECT_EQ(Items(*form.AddrLstBx()), (QStringList { QStringLiteral("Home"), QStringLiteral("Office"),
-                                                        QStringLiteral("Shop") }));
+    EXPECT_EQ(
+        Items(*form.AddrLstBx()),
+        (QStringList { QStringLiteral("Home"), QStringLiteral("Office"), QStringLiteral("Shop") }));
     EXPECT_EQ(form.AddrLstBx()->currentRow(), 2);
 
     RecordedMessages.Answer() = mrYes;
     form.DelBtnClick();
     EXPECT_EQ(RecordedMessages.Texts().back(),
               "Are you sure that you want to delete the selected address(es)?");
-    EXPECT_EQ(Items(*form.AddrLstBx()), (QStringList { QStringLiteral("Home"), QStringLiteral("Office") }));
+    EXPECT_EQ(Items(*form.AddrLstBx()),
+              (QStringList { QStringLiteral("Home"), QStringLiteral("Office") }));
     EXPECT_EQ(form.AddrLstBx()->currentRow(), 1);
 
     form.AddrLstBx()->setCurrentRow(0);
     form.DelBtnClick();
     form.DelBtnClick();
-    EXPECT_EQ(Items(*form.AddrLstBx()), QStringList { QStringLiteral("(No Addresses in this Address Book)") });
+    EXPECT_EQ(Items(*form.AddrLstBx()),
+              QStringList { QStringLiteral("(No Addresses in this Address Book)") });
     EXPECT_FALSE(form.AddrLstBx()->isEnabled());
     // An empty book may still be kept.
     EXPECT_TRUE(form.DlgButtons().RowButtons()[bkOk]->isEnabled());
@@ -203,7 +209,8 @@ TEST_F(AddressBookDialogsTest, EditorImportsFromOtherBooksAndCsvFiles)
         return true;
     };
     form.ImportFromBook();
-    EXPECT_EQ(Items(*form.AddrLstBx()), (QStringList { QStringLiteral("Boss"), QStringLiteral("Home") }));
+    EXPECT_EQ(Items(*form.AddrLstBx()),
+              (QStringList { QStringLiteral("Boss"), QStringLiteral("Home") }));
 
     form.AskCsvFile = [] { return std::optional<std::string>("contacts.csv"); };
     form.ImportCsv = [](const std::string&) {
@@ -217,10 +224,12 @@ TEST_F(AddressBookDialogsTest, EditorImportsFromOtherBooksAndCsvFiles)
 
 TEST_F(AddressBookDialogsTest, ChooserOffersOtherBooksAndHighlightsTheLastAddress)
 {
-    const std::string friends = Book("Friends", { { u"Home", u"1" }, { u"Office", u"2" }, { u"Shop", u"3" } });
+    const std::string friends =
+        Book("Friends", { { u"Home", u"1" }, { u"Office", u"2" }, { u"Shop", u"3" } });
     const std::string empty = Book("Empty", {});
     const std::string excluded = Book("Work", { { u"Boss", u"4" } });
-    TEditAddrBookFrm form(TEditAddrBookFrm::TMode::ChooseMany, folder, friends, excluded, u"Office");
+    TEditAddrBookFrm form(TEditAddrBookFrm::TMode::ChooseMany, folder, friends, excluded,
+                          u"Office");
     EXPECT_EQ(form.windowTitle(), QStringLiteral("Choose Addresses"));
     EXPECT_TRUE(form.HintLbl()->isVisibleTo(&form));
     EXPECT_FALSE(form.NewBtn()->isVisibleTo(&form));
@@ -294,7 +303,8 @@ TEST_F(AddressBookDialogsTest, TheServicesChooseAddressesForTheInsertCommand)
     });
     std::vector<std::u16string> addresses;
     ASSERT_TRUE(GetAddressBookServices().ChooseAddresses(addresses));
-    EXPECT_EQ(addresses, (std::vector<std::u16string> { u"12 Main Street\n\rSpringfield", u"1 Park Road" }));
+    EXPECT_EQ(addresses,
+              (std::vector<std::u16string> { u"12 Main Street\n\rSpringfield", u"1 Park Road" }));
     EXPECT_EQ(GetOptions().Internal.Envelopes.LastAddressBook, friends);
 }
 
@@ -302,9 +312,10 @@ TEST_F(AddressBookDialogsTest, NoBooksOffersTheManager)
 {
     RecordedMessages.Answer() = mrNo;
     EXPECT_FALSE(EnsureAddressBooks());
-    EXPECT_EQ(RecordedMessages.Texts().back(),
-              "No address books are currently available.\rCreating Address Books is easy with "
-              "the Address Book Editor.\rWould you like to launch the Address Book Editor right now?");
+    EXPECT_EQ(
+        RecordedMessages.Texts().back(),
+        "No address books are currently available.\rCreating Address Books is easy with "
+        "the Address Book Editor.\rWould you like to launch the Address Book Editor right now?");
     Book("Friends", {});
     RecordedMessages.Clear();
     EXPECT_TRUE(EnsureAddressBooks());

@@ -18,10 +18,11 @@ namespace {
 
 TCsvRows SampleRows()
 {
-    return ParseCsvText(u"Name,Home Street,Home City,Home Postal Code,Home State,Home Country/Region\r\n"
-                        u"John Roe,,,,,\r\n"
-                        u"Jane Doe,12 Main Street,Springfield,12345,,USA\r\n",
-                        u',');
+    return ParseCsvText(
+        u"Name,Home Street,Home City,Home Postal Code,Home State,Home Country/Region\r\n"
+        u"John Roe,,,,,\r\n"
+        u"Jane Doe,12 Main Street,Springfield,12345,,USA\r\n",
+        u',');
 }
 
 QPoint BoxCentre(const TCsvTemplateBox& box, int index)

@@ -7,8 +7,8 @@
 #include "foundation/Options.h"
 #include "foundation/Units.h"
 #include "output/AddressBookServices.h"
-#include "output/EnvelopeSections.h"
 #include "output/EnvelopeRecordingPrinter.h"
+#include "output/EnvelopeSections.h"
 #include "support/RecordedMessages.h"
 
 #include <filesystem>

@@ -1,8 +1,8 @@
 #include "dialogs/PrintDialog.h"
-#include "dialogs/PrintDialogTable.h"
-#include "dialogs/TwoSidedDialogs.h"
 
 #include "controls/DlgButtons.h"
+#include "dialogs/PrintDialogTable.h"
+#include "dialogs/TwoSidedDialogs.h"
 #include "editing/EditingTestSupport.h"
 #include "foundation/CommandLine.h"
 #include "foundation/Options.h"
@@ -407,8 +407,9 @@ TEST_F(PrintDialogTest, PrintingFromTheCommandLineWithoutTheDialogAcceptsIt)
 
 void ReleaseOn(QWidget* widget)
 {
-    QMouseEvent release(QEvent::MouseButtonRelease, QPointF(2, 2), widget->mapToGlobal(QPointF(2, 2)),
-                        Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QMouseEvent release(QEvent::MouseButtonRelease, QPointF(2, 2),
+                        widget->mapToGlobal(QPointF(2, 2)), Qt::LeftButton, Qt::NoButton,
+                        Qt::NoModifier);
     QApplication::sendEvent(widget, &release);
 }
 

@@ -147,8 +147,7 @@ TEST_F(DocxWriterFormats, RunPropertiesAreWrittenOnlyForSetFieldsInSchemaOrder)
           "<w:rPr><w:highlight w:val=\"yellow\"/></w:rPr>" },
         { "no highlight", [](TCharFormat& f) { f[TCharAttr::Highlight] = ColorAuto; },
           "<w:rPr><w:highlight w:val=\"none\"/></w:rPr>" },
-        { "another colour is shading",
-          [](TCharFormat& f) { f[TCharAttr::Highlight] = 0x563412; },
+        { "another colour is shading", [](TCharFormat& f) { f[TCharAttr::Highlight] = 0x563412; },
           "<w:rPr><w:shd w:fill=\"123456\"/></w:rPr>" },
         { "a raised run", [](TCharFormat& f) { f[TCharAttr::VertOffset] = 3; },
           "<w:rPr><w:position w:val=\"6\"/></w:rPr>" },
@@ -159,8 +158,7 @@ TEST_F(DocxWriterFormats, RunPropertiesAreWrittenOnlyForSetFieldsInSchemaOrder)
         { "an underline colour without a kind",
           [](TCharFormat& f) { f[TCharAttr::UnderlineColor] = 0x0000FF; },
           "<w:rPr><w:u w:color=\"FF0000\"/></w:rPr>" },
-        { "no character style", [](TCharFormat& f) { f[TCharAttr::CharStyle] = -1; },
-          "<w:rPr/>" },
+        { "no character style", [](TCharFormat& f) { f[TCharAttr::CharStyle] = -1; }, "<w:rPr/>" },
         { "schema order",
           [](TCharFormat& f) {
               f[TCharAttr::Language] = 1031;

@@ -9,9 +9,8 @@
 #include "io/DocxWriter.h"
 #include "io/SaveState.h"
 
-#include <expat.h>
-
 #include <cstdint>
+#include <expat.h>
 #include <string>
 #include <vector>
 
@@ -66,7 +65,8 @@ class TWrittenDocx
 {
 public:
     explicit TWrittenDocx(std::vector<uint8_t> bytes)
-        : Bytes(bytes), Zip(std::move(bytes), DocxWriterTestPrefix), Package(Zip, DocxWriterTestPrefix)
+        : Bytes(bytes), Zip(std::move(bytes), DocxWriterTestPrefix),
+          Package(Zip, DocxWriterTestPrefix)
     {}
 
     std::string Member(const std::string& path)

@@ -1,16 +1,16 @@
 #include "output/AddressBook.h"
-#include "output/AddressBookFolder.h"
 
 #include "foundation/CodePages.h"
+#include "output/AddressBookFolder.h"
 #include "support/TempDir.h"
-
-#include <gtest/gtest.h>
 
 #include <csignal>
 #include <fstream>
 #include <sstream>
 #include <sys/resource.h>
 #include <system_error>
+
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -92,7 +92,10 @@ TEST(AddressBook, DeduplicationKeepsFirstAndNumbersOthers)
           { { u"A", u"x" } } },
         { "a later Shop (2) takes its base name's next number",
           { { u"Shop", u"1" }, { u"Shop", u"2" }, { u"Shop", u"3" }, { u"Shop (2)", u"4" } },
-          { { u"Shop", u"1" }, { u"Shop (2)", u"2" }, { u"Shop (3)", u"3" }, { u"Shop (4)", u"4" } } },
+          { { u"Shop", u"1" },
+            { u"Shop (2)", u"2" },
+            { u"Shop (3)", u"3" },
+            { u"Shop (4)", u"4" } } },
         { "short titles ending in a digit and bracket are their own base",
           { { u"A(1)", u"1" }, { u"A(1)", u"2" } },
           { { u"A(1)", u"1" }, { u"A(1) (2)", u"2" } } },
@@ -127,8 +130,9 @@ TEST(AddressBook, EmptyInnerLinesBecomeBlanksAndSurviveTheFile)
 
     TempDir dir;
     const std::string path = dir.File("Book.txt");
-    const std::vector<TEnvAddress> written { { u"Home", BlankEmptyAddressLines(u"Name\r\n\r\nTown") },
-                                             { u"Shop", u"Market Square 3" } };
+    const std::vector<TEnvAddress> written {
+        { u"Home", BlankEmptyAddressLines(u"Name\r\n\r\nTown") }, { u"Shop", u"Market Square 3" }
+    };
     WriteAddressBook(path, written);
     EXPECT_EQ(ReadBytes(path), "Home\r\nName\r\n \r\nTown\r\n\r\nShop\r\nMarket Square 3\r\n");
     std::vector<TEnvAddress> read;
@@ -144,9 +148,12 @@ TEST(AddressBook, ReadsUtf8Windows1252AndUtf16Files)
         std::string bytes;
     };
     const std::vector<Case> cases {
-        { "UTF-8 with a mark", "\xEF\xBB\xBFM\xC3\xBCller\r\nStra\xC3\x9F" "e 1\r\n" },
-        { "UTF-8 without a mark", "M\xC3\xBCller\r\nStra\xC3\x9F" "e 1\r\n" },
-        { "windows-1252", "M\xFCller\r\nStra\xDF" "e 1\r\n" },
+        { "UTF-8 with a mark", "\xEF\xBB\xBFM\xC3\xBCller\r\nStra\xC3\x9F"
+                               "e 1\r\n" },
+        { "UTF-8 without a mark", "M\xC3\xBCller\r\nStra\xC3\x9F"
+                                  "e 1\r\n" },
+        { "windows-1252", "M\xFCller\r\nStra\xDF"
+                          "e 1\r\n" },
         { "UTF-16 with a mark", Utf16LittleEndianWithMark(u"M\u00FCller\r\nStra\u00DFe 1") },
     };
     TempDir dir;

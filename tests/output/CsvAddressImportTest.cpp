@@ -3,9 +3,9 @@
 #include "foundation/CodePages.h"
 #include "support/TempDir.h"
 
-#include <gtest/gtest.h>
-
 #include <fstream>
+
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -31,17 +31,29 @@ TEST(CsvAddressImport, SplitsFieldsAtEverySeparator)
         std::vector<std::vector<std::u16string>> rows;
     };
     const std::vector<Case> cases {
-        { "comma and semicolon whatever the locale's mark", "Name;Street,City", u'|',
+        { "comma and semicolon whatever the locale's mark",
+          "Name;Street,City",
+          u'|',
           { { u"Name", u"Street", u"City" } } },
-        { "the locale's list separator too", "a|b\r\nc|d", u'|', { { u"a", u"b" }, { u"c", u"d" } } },
-        { "a quoted comma stays in the field", "Name,Town\r\n\"Doe, Jane\",Leeds", u',',
+        { "the locale's list separator too",
+          "a|b\r\nc|d",
+          u'|',
+          { { u"a", u"b" }, { u"c", u"d" } } },
+        { "a quoted comma stays in the field",
+          "Name,Town\r\n\"Doe, Jane\",Leeds",
+          u',',
           { { u"Name", u"Town" }, { u"Doe, Jane", u"Leeds" } } },
         { "a quoted line break and doubled quotes stay in the field",
-          "Name,Street\n\"Jane\",\"1 \"\"Old\"\" Road\r\nFlat 2\"\n", u',',
+          "Name,Street\n\"Jane\",\"1 \"\"Old\"\" Road\r\nFlat 2\"\n",
+          u',',
           { { u"Name", u"Street" }, { u"Jane", u"1 \"Old\" Road\r\nFlat 2" } } },
-        { "quotes inside an unquoted field are kept", "a,b\nsay \"hi\",x", u',',
+        { "quotes inside an unquoted field are kept",
+          "a,b\nsay \"hi\",x",
+          u',',
           { { u"a", u"b" }, { u"say \"hi\"", u"x" } } },
-        { "empty lines are dropped, short rows padded", "a,b,c\r\n\r\n\nx\r\n", u',',
+        { "empty lines are dropped, short rows padded",
+          "a,b,c\r\n\r\n\nx\r\n",
+          u',',
           { { u"a", u"b", u"c" }, { u"x", u"", u"" } } },
     };
     for (const Case& c : cases)
@@ -62,7 +74,8 @@ TEST(CsvAddressImport, LoadsWindows1252AndUtf16Files)
 {
     TempDir dir;
     const std::string ansi = dir.File("ansi.csv");
-    std::ofstream(ansi, std::ios::binary) << "Name,Stra\xDF" "e\r\nM\xFCller,Weg 1\r\n";
+    std::ofstream(ansi, std::ios::binary) << "Name,Stra\xDF"
+                                             "e\r\nM\xFCller,Weg 1\r\n";
     const std::string wide = dir.File("wide.csv");
     {
         std::ofstream file(wide, std::ios::binary);
@@ -139,11 +152,11 @@ TEST(CsvAddressImport, AddressesAreTitledByTheirFirstLine)
 {
     const TCsvRows rows = ParseCsvText(u"Name,Town\r\nJane,Leeds\r\n,York\r\n,\r\n", u',');
     const std::vector<TEnvAddress> addresses = CsvAddresses(rows, { { 0, 1 }, "01" });
-    const std::vector<TEnvAddress> expected { { u"Jane", u"Jane\r\nLeeds" },
-                                              { u"York", u"York" } };
+    const std::vector<TEnvAddress> expected { { u"Jane", u"Jane\r\nLeeds" }, { u"York", u"York" } };
     EXPECT_EQ(addresses, expected);
     // The first column on a later line than the rest leaves a blank first line.
-    EXPECT_EQ(CsvAddresses(rows, { { 0, 1 }, "02" })[1], (TEnvAddress { u"Address 2", u" \r\nYork" }));
+    EXPECT_EQ(CsvAddresses(rows, { { 0, 1 }, "02" })[1],
+              (TEnvAddress { u"Address 2", u" \r\nYork" }));
 }
 
 TEST(CsvAddressImport, LaysOutBoxesAndFindsDropPlaces)
@@ -181,13 +194,25 @@ TEST(CsvAddressImport, DroppingMovesColumnsAndKeepsTheFirstLineFilled)
         TCsvChoice after;
     };
     const std::vector<Case> cases {
-        { "the first column to line 2 lowers every line", { { 0, 1, 2, 3 }, "0112" }, 0, { 2, 1 },
+        { "the first column to line 2 lowers every line",
+          { { 0, 1, 2, 3 }, "0112" },
+          0,
+          { 2, 1 },
           { { 1, 2, 3, 0 }, "0011" } },
-        { "within its own line, after the next box", { { 0, 1, 2, 3 }, "0112" }, 1, { 1, 2 },
+        { "within its own line, after the next box",
+          { { 0, 1, 2, 3 }, "0112" },
+          1,
+          { 1, 2 },
           { { 0, 2, 1, 3 }, "0112" } },
-        { "onto an empty line below all others", { { 0, 1, 2 }, "011" }, 1, { 4, 0 },
+        { "onto an empty line below all others",
+          { { 0, 1, 2 }, "011" },
+          1,
+          { 4, 0 },
           { { 0, 2, 1 }, "014" } },
-        { "to the front of an earlier line", { { 0, 1, 2, 3 }, "0112" }, 3, { 0, 0 },
+        { "to the front of an earlier line",
+          { { 0, 1, 2, 3 }, "0112" },
+          3,
+          { 0, 0 },
           { { 3, 0, 1, 2 }, "0011" } },
     };
     for (const Case& c : cases) {

@@ -2,8 +2,8 @@
 
 #include "editing/EditingTestSupport.h"
 #include "foundation/Options.h"
-#include "output/EnvelopeSections.h"
 #include "output/EnvelopeRecordingPrinter.h"
+#include "output/EnvelopeSections.h"
 
 #include <string>
 #include <vector>
@@ -20,8 +20,8 @@ TEST(EnvelopeFeedTest, EachMethodPlacesTheEnvelopeOnThePaper)
         TEnvelopeOffset Expected;
     };
     const TCase cases[] {
-        { 0, false, { 0, 0 } },   { 1, false, { 50, 0 } },  { 2, false, { 100, 0 } },
-        { 3, true, { 0, 700 } },  { 3, false, { 0, 0 } },   { 4, false, { 0, 350 } },
+        { 0, false, { 0, 0 } },   { 1, false, { 50, 0 } }, { 2, false, { 100, 0 } },
+        { 3, true, { 0, 700 } },  { 3, false, { 0, 0 } },  { 4, false, { 0, 350 } },
         { 5, false, { 0, 700 } }, { 5, true, { 0, 0 } },
     };
     for (const TCase& c : cases)

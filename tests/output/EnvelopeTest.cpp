@@ -1,5 +1,3 @@
-#include "output/EnvelopeSections.h"
-
 #include "editing/EditingTestSupport.h"
 #include "foundation/MulDiv.h"
 #include "foundation/Options.h"
@@ -7,6 +5,7 @@
 #include "model/Section.h"
 #include "model/Style.h"
 #include "model/StyleList.h"
+#include "output/EnvelopeSections.h"
 #include "output/EnvelopeTemplate.h"
 
 #include <string>
@@ -113,7 +112,8 @@ TEST_F(EnvelopeTest, TheDeliveryAddressStartsBelowTheReturnBlock)
     EXPECT_GT(lineHeight, 0);
     const TPar& deliveryPar = *doc.Par(delivery);
     ASSERT_GE(deliveryPar.Lines.size(), 1u);
-    const int32_t lastDeliveryLine = doc.LayoutPixelsToTwips(doc.Par(delivery + 1)->Lines.front()->Height);
+    const int32_t lastDeliveryLine =
+        doc.LayoutPixelsToTwips(doc.Par(delivery + 1)->Lines.front()->Height);
     EXPECT_GT(lastDeliveryLine, lineHeight) << "the return block is measured in its 10-point font";
     EXPECT_EQ(deliveryPar.Format[TParAttr::SpaceBefore], 2610 - (522 + lineHeight * 2));
     EXPECT_EQ(deliveryPar.Format[TParAttr::LeftIndent], 3744); // 4000 of 9360
@@ -210,11 +210,11 @@ TEST_F(EnvelopeTest, TheAddressTakesTheTemplatesFont)
     const int32_t returnFirst = FirstParagraphOfType(EnvelopeReturnStyleType);
     ASSERT_GE(delivery, 0);
     TCharFormat deliveryFormat;
-    ResolveStyleFormat((*doc.Styles)[doc.Par(delivery)->Format[TParAttr::Style]],
-                       &deliveryFormat, nullptr, 0);
+    ResolveStyleFormat((*doc.Styles)[doc.Par(delivery)->Format[TParAttr::Style]], &deliveryFormat,
+                       nullptr, 0);
     TCharFormat returnFormat;
-    ResolveStyleFormat((*doc.Styles)[doc.Par(returnFirst)->Format[TParAttr::Style]],
-                       &returnFormat, nullptr, 0);
+    ResolveStyleFormat((*doc.Styles)[doc.Par(returnFirst)->Format[TParAttr::Style]], &returnFormat,
+                       nullptr, 0);
     EXPECT_EQ(deliveryFormat[TCharAttr::Size], 24);
     EXPECT_EQ(returnFormat[TCharAttr::Size], 20);
 }

@@ -1,11 +1,12 @@
-#include "RecordingPrinter.h"
+#include "output/PrintEngine.h"
+
 #include "PrintEngineScriptedDialogs.h"
+#include "RecordingPrinter.h"
 #include "io/DocumentIoSupport.h"
 #include "layout/BoxPainter.h"
 #include "layout/Page.h"
 #include "model/Doc.h"
 #include "model/Section.h"
-#include "output/PrintEngine.h"
 #include "output/PrintImposition.h"
 #include "support/RecordedMessages.h"
 
@@ -28,8 +29,8 @@ std::string PagesRtf(int32_t count, int32_t landscapeFrom = 0, const std::string
     for (int32_t page = 1; page <= count; ++page) {
         if (page > 1) {
             if (page == landscapeFrom)
-                rtf += "\\sect\\sectd\\sbkpage\\lndscpsxn\\pgwsxn15840\\pghsxn12240" +
-                       lastSection + "\n";
+                rtf += "\\sect\\sectd\\sbkpage\\lndscpsxn\\pgwsxn15840\\pghsxn12240" + lastSection +
+                       "\n";
             else
                 rtf += "\\page\n";
         }
@@ -65,8 +66,8 @@ TEST(PrintImposition, PageListsExpandFilterAndSaturate)
         std::vector<int32_t> Expected;
     };
     const std::vector<TCase> cases = {
-        { { { 2, 4 } }, TPrintChoices::psOdd, false, { 2, 4 } },  // pages 3-5, odd: 3, 5
-        { { { 2, 4 } }, TPrintChoices::psOdd, true, { 4, 2 } },   // reversed: 5, 3
+        { { { 2, 4 } }, TPrintChoices::psOdd, false, { 2, 4 } }, // pages 3-5, odd: 3, 5
+        { { { 2, 4 } }, TPrintChoices::psOdd, true, { 4, 2 } },  // reversed: 5, 3
         { { { 2, 4 } }, TPrintChoices::psEven, false, { 3 } },
         { { { 0, 1 }, { 1, 2 } }, TPrintChoices::psAll, false, { 0, 1, 1, 2 } }, // overlap kept
         { { { 0, INT32_MAX } }, TPrintChoices::psAll, false, { 0, 1, 2, 3, 4 } },
@@ -247,7 +248,6 @@ TEST_F(PrintEngineTest, ManualTwoSidedPassesAndPrompts)
     choices.TwoSidedInfo.Tray = 0;
     ASSERT_TRUE(Print());
     EXPECT_EQ(printer.PageNumbersBySide(), (TSides { {}, { 5 }, { 3 }, { 1 }, { 4 }, { 2 } }));
-
 }
 
 TEST_F(PrintEngineTest, ManualTwoSidedWithSeveralPagesASide)
@@ -260,8 +260,7 @@ TEST_F(PrintEngineTest, ManualTwoSidedWithSeveralPagesASide)
     choices.PagesPerSheetIndex = 2;
     TScriptedPrintingServices prompts;
     ASSERT_TRUE(Print());
-    EXPECT_EQ(printer.PageNumbersBySide(),
-              (TSides { { 1, 2, 3, 4 }, { 9 }, {}, { 5, 6, 7, 8 } }));
+    EXPECT_EQ(printer.PageNumbersBySide(), (TSides { { 1, 2, 3, 4 }, { 9 }, {}, { 5, 6, 7, 8 } }));
     EXPECT_EQ(prompts.Prompts, (std::vector<std::pair<int32_t, int32_t>> { { 1, 2 }, { 2, 2 } }));
 }
 

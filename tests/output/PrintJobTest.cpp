@@ -24,10 +24,10 @@ TEST(TwoSidedAnswers, ReadBackAndSurviveDamage)
     const std::vector<TCase> cases = {
         { "Office||012||Laser||110", "Laser", true, { 1, 1, 0 } },
         { "Office||012||Laser||110", "LASER", true, { 1, 1, 0 } },
-        { "Office||012||Laser", "Laser", false, {} },         // the last pair is broken
-        { "Office||014||Laser||110", "Office", true, {} },    // tray 4 does not exist
+        { "Office||012||Laser", "Laser", false, {} },      // the last pair is broken
+        { "Office||014||Laser||110", "Office", true, {} }, // tray 4 does not exist
         { "Office||2x1||Laser||110", "Laser", true, { 1, 1, 0 } },
-        { "Office||01||Laser||110", "Office", true, {} },     // two digits
+        { "Office||01||Laser||110", "Office", true, {} }, // two digits
         { "", "Office", false, {} },
     };
     for (const TCase& c : cases) {

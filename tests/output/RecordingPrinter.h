@@ -46,7 +46,7 @@ public:
 
     // Settings of the fake.
     std::string PrinterName { "Recorder" };
-    TPrinterMargins Margins;   // the unprintable border, twips
+    TPrinterMargins Margins; // the unprintable border, twips
     bool FailBeginJob { false };
     bool PaintPixels { false };
 
@@ -115,8 +115,8 @@ public:
             m_canvas->Flush();
         m_canvas.reset();
     }
-    void NotePagePlaced(int32_t pageIndex, int32_t left, int32_t top, int32_t width,
-                        int32_t height, bool rotated) override
+    void NotePagePlaced(int32_t pageIndex, int32_t left, int32_t top, int32_t width, int32_t height,
+                        bool rotated) override
     {
         Sides.back().Pages.push_back({ pageIndex, left, top, width, height, rotated });
     }

@@ -1,10 +1,8 @@
-#include "platform/DeviceContext.h"
 #include "platform/PrinterDevice.h"
+
+#include "platform/DeviceContext.h"
 #include "platform/PrinterMarginsCache.h"
 #include "platform/PrinterPaper.h"
-
-#include <QDir>
-#include <QTemporaryDir>
 
 #include <cmath>
 #include <fstream>
@@ -16,6 +14,8 @@
 #include <tuple>
 #include <vector>
 
+#include <QDir>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace {
@@ -40,7 +40,8 @@ std::string ReadFile(const std::string& name)
 // The width and height (points, rounded) of every page's media box, in page order.
 std::vector<std::pair<long, long>> MediaBoxes(const std::string& pdf)
 {
-    static const std::regex box(R"(/MediaBox\s*\[\s*([-\d.]+)\s+([-\d.]+)\s+([-\d.]+)\s+([-\d.]+)\s*\])");
+    static const std::regex box(
+        R"(/MediaBox\s*\[\s*([-\d.]+)\s+([-\d.]+)\s+([-\d.]+)\s+([-\d.]+)\s*\])");
     std::vector<std::pair<long, long>> boxes;
     for (auto it = std::sregex_iterator(pdf.begin(), pdf.end(), box); it != std::sregex_iterator();
          ++it) {

@@ -69,8 +69,7 @@ bool ParseBookletSize(std::string_view text, int32_t& size)
 // Booklets fold sheets of 2, 4, 8 or 16 pages a side.
 bool AllowedInBooklets(int32_t pagesPerSheet)
 {
-    return pagesPerSheet == 2 || pagesPerSheet == 4 || pagesPerSheet == 8 ||
-           pagesPerSheet == 16;
+    return pagesPerSheet == 2 || pagesPerSheet == 4 || pagesPerSheet == 8 || pagesPerSheet == 16;
 }
 
 } // namespace

@@ -1,6 +1,6 @@
 #include "dialogs/PrintDialogCore.h"
-#include "dialogs/TwoSidedCore.h"
 
+#include "dialogs/TwoSidedCore.h"
 #include "foundation/Options.h"
 #include "foundation/Units.h"
 
@@ -86,9 +86,9 @@ TEST(PrintDialogCore, ListsCopiesAndPaperQuestion)
         int32_t Size;
         int32_t Entry;
     };
-    for (const TBooklet& b : { TBooklet { 4, 0 }, TBooklet { 64, 15 },
-                               TBooklet { TPrintOptions::NoBookletLimit, 16 },
-                               TBooklet { 0, 0 }, TBooklet { 1000, 15 } }) {
+    for (const TBooklet& b :
+         { TBooklet { 4, 0 }, TBooklet { 64, 15 }, TBooklet { TPrintOptions::NoBookletLimit, 16 },
+           TBooklet { 0, 0 }, TBooklet { 1000, 15 } }) {
         EXPECT_EQ(BookletSizeEntry(b.Size), b.Entry) << b.Size;
     }
     EXPECT_EQ(BookletSizeOfEntry(0), 4);

@@ -1,5 +1,4 @@
 #include "docwindow/DocView.h"
-
 #include "model/Doc.h"
 #include "output/PrintEngine.h"
 #include "output/RecordingPrinter.h"
