@@ -13,6 +13,7 @@
 #include "foundation/Stream.h"
 #include "foundation/TempFiles.h"
 #include "io/DocxReader.h"
+#include "io/WordDocReader.h"
 #include "io/FormatDetection.h"
 #include "io/OpenState.h"
 #include "io/PostLoadFixUps.h"

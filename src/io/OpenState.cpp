@@ -1,5 +1,6 @@
 #include "io/OpenState.h"
 
+#include "formats/CompoundFile.h"
 #include "formats/ZipPackage.h"
 #include "foundation/Abort.h"
 #include "foundation/MessageDialog.h"

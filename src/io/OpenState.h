@@ -8,6 +8,7 @@
 #include <vector>
 
 class TAutoList;
+class TCompoundFile;
 class TDoc;
 class TField;
 class TMainFormServices;
@@ -75,8 +76,10 @@ struct TOpenState
     bool MadeCopy { false };
 
     // The compound-file test: 0 not tested, 1 storage open and valid, 2 tested and
-    // not valid; the first 1,536 bytes of its "WordDocument" stream.
+    // not valid; the compound file it opened and the first 1,536 bytes of its
+    // "WordDocument" stream.
     int32_t CompoundFileState { 0 };
+    std::unique_ptr<TCompoundFile> CompoundFile;
     std::vector<uint8_t> Fib;
     // The ZIP package of the DOCX and ODT tests and the folder it extracts into.
     std::unique_ptr<TUnpackedZip> Zip;

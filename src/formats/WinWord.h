@@ -1,0 +1,148 @@
+#pragma once
+
+#include "foundation/DateTime.h"
+#include "foundation/LongArrays.h"
+
+#include <array>
+#include <cstdint>
+
+// What the DOC reader and the DOC writer share: the names of the compound-file streams,
+// packed dates, page-number formats, the records of default values both copy before they
+// apply or compare properties, and the two tables the binary format needs to turn codes
+// into operand lengths and piece modifiers into property codes.
+
+// --- Streams of the compound file ---------------------------------------------------------
+inline constexpr char16_t WordMainStreamName[] = u"WordDocument";
+inline constexpr char16_t WordTable0StreamName[] = u"0Table";
+inline constexpr char16_t WordTable1StreamName[] = u"1Table";
+inline constexpr char16_t WordDataStreamName[] = u"Data";
+
+// The FIB's identifier of each format generation.
+inline constexpr uint16_t WordIdentWord6 = 0xA5DC;
+inline constexpr uint16_t WordIdentWord97 = 0xA5EC;
+inline constexpr uint16_t MinWordFibVersion = 101;
+// The bytes of "WordDocument" that the detection copies: the largest FIB.
+inline constexpr int32_t WordFibCopySize = 1536;
+
+// Markers of the blocks of the piece table (CLX).
+inline constexpr uint8_t ClxPropertyBlockMarker = 1;
+inline constexpr uint8_t ClxPieceTableMarker = 2;
+
+// --- Section properties -------------------------------------------------------------------
+enum TWordSectionValue : int
+{
+    wsOrientation,    // 1 portrait, 2 landscape
+    wsPageWidth,      // twips
+    wsPageHeight,     // twips
+    wsLeftMargin,     // twips
+    wsRightMargin,    // twips
+    wsTopMargin,      // twips
+    wsBottomMargin,   // twips
+    wsHeaderDistance, // from the top edge, twips
+    wsFooterDistance, // from the bottom edge, twips
+    wsTitlePage,      // different first page
+    wsHeaderStories,  // Word 6: one bit per header or footer story that exists
+    wsColumnCount,
+    wsBreakKind, // 0 continuous, 1 new column, 2 new page, 3 even page, 4 odd page
+    wsEvenlySpaced,
+    wsColumnSpacing, // twips
+    wsLineBetween,
+    wsPageNumberFormat, // the binary format's numbering code
+    wsFirstPageNumber,
+    wsRestartNumbering,
+    wsFootnotePosition,
+    wsFootnoteFormat,
+    wsFootnoteStart,
+    wsFootnoteRestart,
+    wsEndnoteFormat,
+    wsEndnoteStart,
+    wsEndnoteRestart,
+    wsEndnotesHere, // endnotes printed at the end of this section
+    WordSectionValueCount
+};
+
+inline constexpr int WordSectionColumnCount = 64;
+
+// A column as the section properties give it; the other values are kept as they are.
+struct TWordColumn
+{
+    int32_t Reserved0 { 0 };
+    int32_t Width { 0 };
+    int32_t SpaceAfter { 0 };
+    int32_t Reserved3 { 0 };
+    int32_t Reserved4 { 0 };
+};
+
+struct TWordSectionProps
+{
+    std::array<int32_t, WordSectionValueCount> Values {};
+    std::array<TWordColumn, WordSectionColumnCount> Columns {};
+
+    int32_t& operator[](TWordSectionValue v) { return Values[v]; }
+    int32_t operator[](TWordSectionValue v) const { return Values[v]; }
+};
+
+// Every value not set and zeroed columns: what a reader starts a section from.
+TWordSectionProps UnsetWordSectionProps();
+// The values a section has that its properties do not set (zeroed columns).
+const TWordSectionProps& DefaultWordSectionProps();
+// Replaces every value still not set by its default.
+void FillUnsetSectionValues(TWordSectionProps& props);
+
+// --- Character extras ---------------------------------------------------------------------
+// What the reader keeps beside a character format while it reads character properties.
+enum TWordCharExtra : int
+{
+    wcSpecial, // a field mark, picture, note reference or symbol
+    wcSymbol,  // font index in the low 16 bits, character in the high 16
+    wcEmbedded,
+    wcFormFieldData,
+    wcOle,
+    wcPictureLocation, // offset in the data stream; -1 none
+    wcObjectLocation,
+    wcUnused,
+    wcDeleted,       // revision-marked deleted text
+    wcEastAsianFont, // index into the reader's font list; -1 none
+    wcFontHint,      // 1 = East Asian
+    WordCharExtraCount
+};
+
+struct TWordCharExtras
+{
+    std::array<int32_t, WordCharExtraCount> Values {};
+
+    int32_t& operator[](TWordCharExtra v) { return Values[v]; }
+    int32_t operator[](TWordCharExtra v) const { return Values[v]; }
+};
+
+const TWordCharExtras& DefaultWordCharExtras();
+TWordCharExtras UnsetWordCharExtras();
+
+// Horizontal and vertical picture scale in tenths of a percent; 0 = not given.
+struct TWordPictureScale
+{
+    int32_t Horizontal { 0 };
+    int32_t Vertical { 0 };
+};
+inline constexpr TWordPictureScale DefaultPictureScale {};
+
+// --- Dates and page numbers ---------------------------------------------------------------
+// The packed date of the binary format (minutes, hours, day, month, years since 1900);
+// 0 and every combination that names no real date and time give 0, no date.
+TDateTime DttmToDateTime(uint32_t dttm);
+// 0 for 0; seconds are dropped.
+uint32_t DateTimeToDttm(TDateTime value);
+
+// Page-number formats: the model's 1-4 (lower and upper letters, lower and upper roman)
+// and the binary format's 4, 3, 2, 1; every other value is arabic (0) both ways.
+int32_t PageNumberFormatToWord(int32_t modelFormat);
+int32_t PageNumberFormatFromWord(int32_t wordFormat);
+
+// --- Property codes -----------------------------------------------------------------------
+// The operand size of a one-byte Word 6 property code: bytes; VariableWord6Operand when a
+// length byte follows the code; 0 for a code without an entry.
+inline constexpr uint8_t VariableWord6Operand = 255;
+uint8_t Word6OperandSize(uint8_t sprm);
+// The two-byte property code that the 7-bit index of a piece's single-property modifier
+// stands for; 0 for an index without one.
+uint16_t Prm0PropertyCode(uint8_t index);

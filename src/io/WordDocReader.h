@@ -1,0 +1,404 @@
+#pragma once
+
+// The DOC reader (Word 97-2003, and Word 6 and 95): one object per read holds everything
+// the read needs besides the open routine's shared state, so that nothing survives the
+// read or its failure. Its methods live in one file per concern: WordDocReader.cpp the
+// entry, the file header and the document properties; WordSprms.cpp the property lists;
+// WordStyles.cpp fonts, styles and lists; WordText.cpp stories, pieces and property runs;
+// WordCharacters.cpp characters, paragraphs, table rows and sections; WordFields.cpp
+// fields, bookmarks, notes, headers, footers and text boxes; WordPictures.cpp pictures and
+// drawn objects.
+//
+// Every block of the file is read through TCheckedBytes: a count, length or offset that
+// points outside what was read throws EFormatError, which the entry turns into the read
+// error.
+
+#include "formats/CheckedBytes.h"
+#include "formats/ReaderLimits.h"
+#include "formats/WinWord.h"
+#include "model/Formats.h"
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+class TAutoList;
+class TCompoundFile;
+class TDoc;
+class TDocPicture;
+class TField;
+class TPar;
+class TSection;
+class TStyleList;
+struct TListLevel;
+struct TOpenState;
+struct TTableRow;
+
+// --- Records the property lists fill ---------------------------------------------------------
+
+// A border as the table properties give it; every value NotSet until given.
+struct TWordBorder
+{
+    int32_t Width { NotSet }; // twips
+    int32_t Style { NotSet }; // the binary format's border type; 0 none, 255 all bits set
+    int32_t Color { NotSet }; // 0x00BBGGRR, ColorAuto automatic
+};
+
+enum TWordSide : int
+{
+    wbTop,
+    wbLeft,
+    wbBottom,
+    wbRight,
+    wbInsideHorizontal, // table borders only
+    wbInsideVertical,
+};
+
+// Cell margins are kept in this order.
+enum TWordMarginSide : int
+{
+    wmLeft,
+    wmTop,
+    wmRight,
+    wmBottom,
+};
+
+struct TWordCellProps
+{
+    int32_t VertMerge { NotSet };
+    int32_t MergeFirst { NotSet };
+    int32_t VertAlign { NotSet };
+    std::array<TWordBorder, 4> Borders {}; // by TWordSide top, left, bottom, right
+    int32_t RelativeWidth { NotSet };
+    int32_t Shading { NotSet };
+    std::array<int32_t, 4> Margins { NotSet, NotSet, NotSet, NotSet }; // by TWordMarginSide
+};
+
+// A paragraph's properties, and the table values that the paragraph ending a row carries.
+struct TWordParProps
+{
+    TParFormat Format { UnsetParFormat() };
+    int32_t RowEnd { NotSet };
+    int32_t RowAlignment { NotSet };
+    int32_t GapHalf { NotSet };
+    int32_t RowHeight { NotSet };
+    int32_t CantSplit { NotSet };
+    int32_t HeaderRow { NotSet };
+    int32_t TableShading { NotSet };
+    int32_t CellCount { NotSet }; // at most MaxImportCells
+    std::array<int32_t, MaxImportCells + 1> Boundaries {};
+    std::array<TWordCellProps, MaxImportCells> Cells {};
+    std::array<TWordBorder, 6> TableBorders {}; // by TWordSide
+    std::array<int32_t, 4> DefaultMargins { NotSet, NotSet, NotSet, NotSet };
+    int32_t PreferredWidth { NotSet };
+
+    TWordParProps();
+    // Every table value NotSet, the paragraph format kept.
+    void ClearTableValues();
+};
+
+// A character format with the values the reader keeps beside it.
+struct TWordCharProps
+{
+    TCharFormat Format { UnsetCharFormat() };
+    TWordCharExtras Extras { UnsetWordCharExtras() };
+    // The picture bullet of a list level (bit 0 of the flags) and its index; NotSet when
+    // the list does not give them.
+    int32_t PictureBulletFlags { NotSet };
+    int32_t PictureBulletIndex { NotSet };
+};
+
+// Who a paragraph property list is applied for: what a style code and the tab changes
+// start from depend on it.
+enum class TWordSprmTarget
+{
+    Paragraph, // the paragraph properties of the text (PAPX)
+    Style,     // the paragraph part of a style definition
+    ListLevel, // the paragraph part of a list level
+    Piece,     // a piece's own property modifiers
+};
+
+// The text of one piece, clipped to its story, as the story walk hands it over: one byte
+// per position (8-bit text in the code page of its run) and, for UTF-16 pieces, the units.
+struct TWordPieceText
+{
+    int32_t CpStart { 0 };             // CP of position 0
+    int32_t FcStart { 0 };             // file offset of position 0
+    bool Wide { false };               // UTF-16 in the file: 2 bytes per position
+    std::string Bytes;                 // one byte per position
+    std::u16string Units;              // the UTF-16 units of a wide piece, one per position
+    std::vector<int32_t> RunEnds;      // code-page runs: end positions and code pages
+    std::vector<int32_t> RunCodePages; // NoCodePage: characters that fit no code page
+    int32_t Run { 0 };                 // the run of Position
+    int32_t Position { 0 };            // the position being handled
+
+    int32_t Count() const { return static_cast<int32_t>(Bytes.size()); }
+    int32_t Cp() const { return CpStart + Position; }
+    int32_t Fc() const { return FcStart + Position * (Wide ? 2 : 1); }
+    // The code page of the run of Position; NoCodePage for characters kept as UTF-16.
+    int32_t CodePage() const;
+};
+
+// The streams of a document: "WordDocument", the table stream and "Data" (the main stream
+// for both in Word 6 files).
+struct TWordStreams
+{
+    std::vector<uint8_t> Main;
+    std::vector<uint8_t> Table;
+    std::vector<uint8_t> Data;
+    bool HasData { false };
+    // The compound file for the summary information; nullptr when there is none.
+    const TCompoundFile* File { nullptr };
+};
+
+// Story kinds in CP order.
+enum TWordStory : int
+{
+    wsMain,
+    wsFootnotes,
+    wsHeaders,
+    wsAnnotations,
+    wsEndnotes,
+    wsTextBoxes,
+    wsHeaderTextBoxes,
+    WordStoryCount
+};
+
+// The FIB fields the reader uses, read at their position in the FIB of the file's version.
+struct TWordFib
+{
+    uint16_t Ident { 0 };
+    uint16_t Version { 0 }; // nFib
+    uint16_t Language { 0 };
+    bool Complex { false };
+    bool Encrypted { false };
+    bool TableStream1 { false };
+    int32_t FcMin { 0 };
+    std::array<int32_t, WordStoryCount> StoryLengths {}; // by TWordStory
+    // File offset and length of each block the reader reads; every offset and length is
+    // checked against its stream when the block is read.
+    struct TBlock
+    {
+        int64_t Fc { 0 };
+        int64_t Lcb { 0 };
+    };
+    TBlock Stshf, SttbfFfn, PlfLst, PlfLfo, PlcfBteChpx, PlcfBtePapx, Clx, PlcfSed;
+    std::array<TBlock, WordStoryCount> PlcfFld {}; // by story; annotations unused
+    TBlock SttbfBkmk, PlcfBkf, PlcfBkl;
+    TBlock PlcffndRef, PlcffndTxt, PlcfendRef, PlcfendTxt, PlcfHdd, PlcftxbxTxt, PlcfHdrtxbxTxt;
+    TBlock PlcSpaMom, PlcSpaHdr, DggInfo, Dop, SttbfAssoc;
+};
+
+// Reads the FIB of a "WordDocument" stream; false when the stream is too short for the
+// FIB of its version or names no Word document.
+bool ReadWordFib(const TCheckedBytes& main, TWordFib& fib);
+
+class TWordDocReader
+{
+public:
+    TWordDocReader(TOpenState& state, TWordStreams& streams);
+    ~TWordDocReader();
+    TWordDocReader(const TWordDocReader&) = delete;
+    TWordDocReader& operator=(const TWordDocReader&) = delete;
+
+    // Reads the document; false when it was refused (encrypted). A damaged file throws
+    // (EFormatError and the other std::exception types); the caller reports it.
+    bool Read();
+
+private:
+    TOpenState& m_state;
+    TDoc& m_doc;
+    TWordStreams& m_streams;
+
+    // --- Entry, file header and document properties (WordDocReader.cpp) ---------------------
+    // The block of the FIB's offset and length in a stream, checked; empty for a length of
+    // 0 or less.
+    TCheckedBytes ReadBlock(const TCheckedBytes& stream, const TWordFib::TBlock& block) const;
+    // From fcPlfLst up to fcPlfLfo (the list block with its level records).
+    TCheckedBytes ReadListBlock() const;
+    void ReadDop();
+    void ReadPlexes();
+    void ReadSummaryTexts();
+    void ReadSummaryInformation();
+    // A string table (STTB): Word 97 extended with UTF-16 strings or 8-bit strings with a
+    // length byte; Word 6 8-bit strings after a 16-bit total size. 8-bit strings converted
+    // with the system code page.
+    std::vector<std::u16string> ReadStringTable(const TCheckedBytes& block) const;
+
+    TWordFib m_fib;
+    bool m_word97 { false };
+    TCheckedBytes m_main;
+    TCheckedBytes m_table;
+    TCheckedBytes m_data; // empty when there is no "Data" stream (m_streams.HasData)
+    std::array<uint8_t, 500> m_dop {};
+    // The plexes read whole before the text.
+    TCheckedBytes m_plcBkf, m_plcBkl, m_plcFndRef, m_plcFndTxt, m_plcEndRef, m_plcEndTxt, m_plcHdd,
+        m_plcTxbxTxt, m_plcHdrTxbxTxt;
+    // The total of the stories' characters: the progress bar's end.
+    int32_t m_progressTotal { 0 };
+    bool m_progress { false };
+    // --- end of entry ------------------------------------------------------------------------
+
+    // --- Property lists (WordSprms.cpp) -----------------------------------------------------
+public:
+    // The length of the property at pos of a list (code and operand); 0 when the list
+    // ends inside it. Exposed for the tests of the walker.
+    static size_t SprmLength(bool word97, const TCheckedBytes& list, size_t pos);
+
+private:
+    // Builders: each starts its record from its defaults and applies a list in order.
+    // The paragraph of the text: a PAPX (style number, then the properties).
+    TWordParProps BuildParagraphProps(const TCheckedBytes& papx);
+    // The paragraph part of a style (basedOn: the based-on style's index in the document's
+    // styles, -1 for none).
+    TParFormat BuildStyleParFormat(const TCheckedBytes& list, int32_t basedOn);
+    // The paragraph part of a list level.
+    TParFormat BuildListLevelParFormat(const TCheckedBytes& list);
+    // The character part of a run, a style or a list level.
+    TWordCharProps BuildCharProps(const TCheckedBytes& list);
+    // A section: every value the list leaves not set takes its default.
+    TWordSectionProps BuildSectionProps(const TCheckedBytes& list);
+
+    // The interpreters.
+    void ApplyParSprms(TWordParProps& props, const TCheckedBytes& list, TWordSprmTarget target);
+    void ApplyCharSprms(TWordCharProps& props, const TCheckedBytes& list);
+    void ApplySectionSprms(TWordSectionProps& props, const TCheckedBytes& list);
+    void ApplyPictureSprms(TWordPictureScale& scale, const TCheckedBytes& list);
+
+    // Lays a character record over the current format with the toggle rule: 128 takes the
+    // paragraph style's value, 129 the current value inverted; other set values replace.
+    static void LayOverWithToggles(TCharFormat& current, const TCharFormat& over,
+                                   const TCharFormat& parStyle);
+    // A colour of the 17-entry colour index table; ColorAuto above 16.
+    static int32_t WordIndexColor(int32_t index);
+
+    // Set while a piece's property modifiers are applied: a style code then leaves the
+    // paragraph's character tags alone and a character style sees the paragraph style.
+    bool m_applyingPieceSprms { false };
+    // Set while a Word 6 list level value of 12 says to ignore list definitions.
+    bool m_ignoreWord6Lists { false };
+    // Set while a sprmPHugePapx list is applied: one inside it is not followed again.
+    bool m_inHugePapx { false };
+    // --- end of property lists ---------------------------------------------------------------
+
+    // --- Fonts, styles and lists (WordStyles.cpp) -------------------------------------------
+    void ReadFonts();
+    void ReadStyles();
+    void ReadLists();
+    // The registered font of an index of the file's font list; the document's default
+    // font for an index beyond it.
+    int32_t FontOfIndex(int32_t index) const;
+    // Whether the index names a font of the file's font list.
+    bool IsFontIndex(int32_t index) const;
+
+    // One registered font per font record of the file, in file order.
+    std::vector<int32_t> m_fonts;
+    // --- end of fonts, styles and lists -----------------------------------------------------
+
+    // --- Stories, pieces and property runs (WordText.cpp) -----------------------------------
+    void ReadBinTables();
+    void ReadStories();
+    void ReadStory(TWordStory story);
+    void ReadPiece(TWordStory story, int32_t cpStart, int32_t cpEnd, int32_t fc, bool wide);
+    // The properties at a file offset: the cached run, else the page that holds it. True
+    // when the record changed.
+    bool LookUpParagraphProps(int32_t fc);
+    bool LookUpCharProps(int32_t fc);
+    // The state reset groups: paragraph, character, picture; then the piece's modifiers.
+    void ResetParagraphState();
+    void ResetCharState();
+    void ApplyPieceModifiers(bool paragraph, bool character);
+    // Writes the character values that differ from the last ones written as tags (all 23
+    // with everything); adjusts the font to the code page of the piece's current run.
+    void WriteCharValues(bool everything);
+    // The CP at which a story starts.
+    int32_t StoryStart(TWordStory story) const;
+
+    // The story being read and the piece text being walked (nullptr between pieces).
+    TWordStory m_story { wsMain };
+    TWordPieceText* m_piece { nullptr };
+    // The piece's own property list (CLX block or the made Prm0 list); empty for none.
+    TCheckedBytes m_pieceSprms;
+    std::vector<uint8_t> m_prm0List;
+    // The current records.
+    TWordParProps m_par;
+    TWordCharProps m_char;
+    TWordPictureScale m_pictureScale {};
+    // The paragraph style's resolved character format, vertical position cleared.
+    TCharFormat m_parStyleChars { DefaultCharFormat() };
+    // The values last written as tags into the current paragraph.
+    TCharFormat m_lastWritten { DefaultCharFormat() };
+    // The section descriptors (PlcfSed), read whole.
+    TCheckedBytes m_plcfSed;
+    // --- end of stories ----------------------------------------------------------------------
+
+    // --- Characters, paragraphs, table rows and sections (WordCharacters.cpp) --------------
+    // Hands the character at the piece's position to its handling; may consume more
+    // positions (a run of plain text) by advancing the piece's position.
+    void HandleCharacter(TWordPieceText& piece);
+    // Ends the current paragraph (with a mark when mark is set) and starts the next one.
+    void StartNewParagraph(bool mark);
+    void EndCellOrRow();
+    void BreakSection();
+    // Whether a section starts at the next CP.
+    bool IsSectionBoundary(int32_t cp) const;
+    // The section format of the descriptor of the range that holds cp.
+    void ApplySectionDescriptor(TSection& section, int32_t cp, bool last);
+    TTableRow* MakeTableRow() const;
+    // Page and column breaks become line breaks in fragments, pasted tables and tables.
+    bool BreaksAreConfined() const;
+    // Items of the current paragraph.
+    TPar& CurrentParagraph() const;
+    void AppendItem(int kind, int32_t value, uint8_t code);
+    void AppendSpecialChar(uint8_t code);
+    void AppendWideChar(char16_t unit);
+    void AppendZeroWidthTag(int kind, int32_t value);
+    void AppendCharacters(std::string_view bytes);
+    // --- end of characters ---------------------------------------------------------------
+
+    // --- Fields, bookmarks, notes, headers and footers, text boxes (WordFields.cpp) --------
+    void ReadBookmarkNames();
+    // The field-type plex of a story.
+    void ReadFieldPlex(TWordStory story);
+    // Whether a field instruction is being collected (characters go to it).
+    bool IsCollectingInstruction() const;
+    void CollectInstructionChar(const TWordPieceText& piece);
+    // A special character (the run's extras mark it); pictures and drawn objects go on
+    // to WordPictures.cpp.
+    void HandleSpecialChar(TWordPieceText& piece);
+    // The events (bookmarks, notes, headers, text boxes) at the piece's CP.
+    void HandleEvents(const TWordPieceText& piece);
+    // The next CP at which an event is due; 0x1FFFFFFF when none.
+    int32_t NextEventCp() const { return m_nextEvent; }
+    void ComputeNextEvent(int32_t cp);
+    // Header story: the plex widened for Word 6, note separators taken off.
+    void PrepareHeaderPlex();
+    // Whether a TOC field is open (a hyperlink character style is not applied inside).
+    bool IsTocFieldOpen() const;
+    // After a piece of a note story: an empty current paragraph drops the one before.
+    void EndNotePiece();
+    // After all stories.
+    void FinishFields();
+
+    int32_t m_nextEvent { 0x1FFFFFFF };
+    // The paragraph lists of the text boxes, by story (main, header), in plex order.
+    std::vector<std::vector<TPar*>> m_textBoxes;
+    std::vector<std::vector<TPar*>> m_headerTextBoxes;
+    // --- end of fields -------------------------------------------------------------------
+
+    // --- Pictures and drawn objects (WordPictures.cpp) --------------------------------------
+    void ReadInlinePicture();
+    void ReadDrawnObject();
+    // --- end of pictures -------------------------------------------------------------------
+
+    friend class TWordDocReaderProbe;
+};
+
+// The open routine's DOC reader: reads the compound file of the reading state (the file
+// or the memory block) and fills the document; false, with the read error reported, when
+// it cannot.
+bool ReadWordDoc(TOpenState& state);
+// The same from streams already taken out of their compound file (tests, fuzzing).
+bool ReadWordStreams(TOpenState& state, TWordStreams& streams);
