@@ -106,8 +106,9 @@ TWordDocReader::TWordPlex TWordDocReader::TablePlex(const TWordFib::TBlock& bloc
 
 void TWordDocReader::ReadBookmarkNames()
 {
-    const TWordPlex ends { m_plcBkl, 0 };
-    if (m_plcBkl.Size() < 8)
+    // The names come before the plexes are read.
+    const TWordPlex ends = TablePlex(m_fib.PlcfBkl, 0);
+    if (ends.Bytes.Size() < 8)
         return;
     const std::vector<std::u16string> names = ReadStringTable(ReadBlock(m_table, m_fib.SttbfBkmk));
     const size_t count = ends.Count();
