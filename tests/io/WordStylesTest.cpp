@@ -1,6 +1,7 @@
 // Fonts, styles and lists of DOC files: the font table, the style sheet and the list
 // tables, each built here byte by byte as the file format lays them out.
 
+#include "WordDocBuilder.h"
 #include "WordDocReaderProbe.h"
 #include "foundation/ByteOrder.h"
 #include "io/OpenState.h"
@@ -11,6 +12,7 @@
 #include "model/Style.h"
 #include "model/StyleList.h"
 #include "model/StyleManager.h"
+#include "model/TabManager.h"
 
 #include <optional>
 #include <string>
@@ -652,6 +654,53 @@ TEST_F(WordStyles, AnOverrideWhoseLevelsPassTheBlockEndsTheOverrides)
     const std::vector<const TAutoList*> lists = DocumentLists();
     ASSERT_EQ(lists.size(), 1u);
     EXPECT_EQ(lists[0]->SourceNumbers, (std::vector<int32_t> { 0 }));
+}
+
+// --- Through the reader's entry --------------------------------------------------------
+
+TEST(WordStylesRead, StylesFontsAndListsOfBothGenerations)
+{
+    using TFormat = TWordDocBuilder::TFormat;
+    for (const auto format : { TFormat::Word97, TFormat::Word6 }) {
+        const bool word97 = format == TFormat::Word97;
+        TWordDocBuilder builder(format);
+        builder.AddPiece("Text\r")
+            .UseMinimalStyleSheet()
+            .AddStyle({ u"Titel 1,h1", 1, 1, 0, 0 })
+            .AddStyle({ u"Body,b", 0x0FFE, 1, 0, 2 })
+            .AddStyle({ u"Run", 0x0FFE, 2, 0x0FFF, 3 });
+        TBytes fonts;
+        if (word97) {
+            fonts = Word97FontTable(1, { Word97Font(u"Arial\0"sv, 0) });
+            builder.SetBlock(fpPlfLst, ListBlock({ { 100, false, NineLevels() } }));
+            builder.SetBlock(fpPlfLfo, OverrideBlock({ { 100, {} } }));
+        } else {
+            PutLE16(fonts, 0);
+            Append(fonts, Word6Font("Arial\0"sv, 0));
+        }
+        builder.SetBlock(fpSttbfFfn, fonts);
+
+        TDoc doc;
+        TDocOpeningOptions options;
+        TOpenState state(doc, options);
+        state.ReadingTabs = std::make_unique<TTabTable>();
+        state.ReadingStyles = std::make_unique<TStyleList>(&doc);
+        state.CurrentParagraph = doc.Paragraphs.back();
+        TWordStreams streams = builder.Build();
+        ASSERT_TRUE(ReadWordStreams(state, streams)) << word97;
+
+        const TStyleList& styles = *doc.Styles;
+        ASSERT_EQ(styles.Count(), 3) << word97;
+        EXPECT_EQ(styles[0].Name, "Normal");
+        EXPECT_EQ(styles[1].Name, "Heading 1");
+        EXPECT_EQ(styles[2].Name, "Body");
+        EXPECT_EQ(styles[2].BasedOn, 0);
+        EXPECT_EQ(styles[2].NextStyle, 2);
+        ASSERT_EQ(state.ReadingStyles->Count(), 1) << word97;
+        EXPECT_EQ((*state.ReadingStyles)[0].Name, "Run");
+        EXPECT_EQ(state.ListTable, word97);
+        EXPECT_EQ(doc.ListTable.LastId(), word97 ? 1 : 0);
+    }
 }
 
 } // namespace
