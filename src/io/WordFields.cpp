@@ -361,7 +361,7 @@ void TWordDocReader::ComputeNextEvent(int32_t cp)
         while (cursor < events.size() && events[cursor].Done)
             ++cursor;
         // One the text passed without it (a gap between pieces) is due at once.
-        if (cursor < events.size() && events[cursor].Cp < m_storyEndCp + 1)
+        if (cursor < events.size() && events[cursor].Cp <= m_storyEndCp)
             next = std::min(next, std::max(events[cursor].Cp, cp));
     }
     if (m_pendingNote != nullptr)
@@ -584,7 +584,9 @@ void TWordDocReader::PrepareHeaderPlex()
     if (!m_word97)
         cps = WidenWord6HeaderPlex(cps);
     if (cps.size() >= NoteSeparatorStories) {
-        const auto length = [&cps](size_t story) { return cps[story + 1] - cps[story]; };
+        const auto length = [&cps](size_t story) {
+            return int64_t { cps[story + 1] } - cps[story];
+        };
         if (length(FootnoteSeparatorStory) == HiddenSeparatorLength)
             m_doc.NoteSeparatorFlags &= static_cast<uint8_t>(~FootnoteSeparatorShown);
         if (length(EndnoteSeparatorStory) == HiddenSeparatorLength)
@@ -607,7 +609,9 @@ void TWordDocReader::PrepareHeaderPlex()
 int32_t TWordDocReader::HeaderStoriesCp() const
 {
     const int32_t start = StoryStart(wsHeaders);
-    return m_headerCps.empty() ? start : start + std::max(0, m_headerCps.front());
+    if (m_headerCps.empty())
+        return start;
+    return start + std::clamp(m_headerCps.front(), 0, m_fib.StoryLengths[wsHeaders]);
 }
 
 // For each story that the file does not store, an entry equal to the next one: the

@@ -206,8 +206,9 @@ bool IsNoPictureMode(int32_t mode)
 
 void TWordDocReader::ReadInlinePicture()
 {
-    // An OLE object shows a picture of itself that is not imported.
-    if (m_char.Extras[wcOle] > 0)
+    // An OLE object shows a picture of itself that is not imported; a character with
+    // binary data (the data of a hyperlink or form field in its instruction) is no picture.
+    if (m_char.Extras[wcOle] > 0 || m_char.Extras[wcFormFieldData] > 0)
         return;
     const int32_t location = m_char.Extras[wcPictureLocation];
     if (location < 0)
@@ -417,7 +418,8 @@ void TWordDocReader::AppendPicture(std::unique_ptr<TDocPicture> picture,
 
 void TWordDocReader::ReadDrawnObject()
 {
-    if (!m_word97 || m_piece == nullptr)
+    // Shapes are anchored in the main text and in the headers only.
+    if (!m_word97 || m_piece == nullptr || (m_fieldStory != wsMain && m_fieldStory != wsHeaders))
         return;
     const bool header = m_fieldStory == wsHeaders;
     const TCheckedBytes anchor = FindShapeAnchor(header, m_piece->Cp() - m_storyStartCp);
@@ -558,7 +560,7 @@ bool TWordDocReader::PlaceShape(uint32_t id, const TCheckedBytes& anchor)
         AppendPicture(std::move(picture), header);
         return true;
     }
-    if (shape->TextBox < 0 || (m_fieldStory != wsMain && m_fieldStory != wsHeaders))
+    if (shape->TextBox < 0)
         return false;
     std::vector<std::vector<TPar*>>& lists =
         (m_fieldStory == wsHeaders ? m_headerTextBoxes : m_textBoxes).Lists;

@@ -145,14 +145,28 @@ TEST(WordPicturesTest, ZoomFlagOfTheProgramsOwnWriter)
     EXPECT_EQ(OnlyPicture(read).Format.Scaled, 1);
 }
 
-TEST(WordPicturesTest, OleObjectShowsNoPicture)
+TEST(WordPicturesTest, PictureCharactersThatAreNoPictures)
 {
-    TWordDocBuilder builder = InlinePictureDocument(PictureBlock({ .MappingMode = 8 }, Bytes("wmf")),
-                                                    WordSprm(0x080A, { 1 }));
-    TWordRead read(builder);
-    ASSERT_TRUE(read.Read);
-    EXPECT_EQ(WordStoryText(read.Doc, siMainText), "ab|/");
-    EXPECT_TRUE(read.Pictures().empty());
+    struct TCase
+    {
+        const char* Name;
+        TWordBytes Sprm;
+    };
+    const TCase cases[] = {
+        // An OLE object's picture of itself is not imported.
+        { "OLE object", WordSprm(0x080A, { 1 }) },
+        // The data of a hyperlink in its field instruction.
+        { "binary data", WordSprm(0x0806, { 1 }) },
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TWordDocBuilder builder =
+            InlinePictureDocument(PictureBlock({ .MappingMode = 8 }, Bytes("wmf")), c.Sprm);
+        TWordRead read(builder);
+        ASSERT_TRUE(read.Read);
+        EXPECT_EQ(WordStoryText(read.Doc, siMainText), "ab|/");
+        EXPECT_TRUE(read.Pictures().empty());
+    }
 }
 
 TEST(WordPicturesTest, PicturesWhoseDataCannotBeReadHaveNoImage)
