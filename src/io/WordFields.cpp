@@ -172,8 +172,8 @@ void TWordDocReader::EndStoryFields()
     while (HandleEventsThrough(m_storyEndCp - 1, ~0u))
         EndPendingNoteReference();
     HandleEventsThrough(m_storyEndCp, 1u << ekBookmarkEnd | 1u << ekFootnoteText |
-                                          1u << ekEndnoteText | 1u << ekHeader |
-                                          1u << ekTextBox | 1u << ekHeaderTextBox);
+                                          1u << ekEndnoteText | 1u << ekHeader | 1u << ekTextBox |
+                                          1u << ekHeaderTextBox);
     EndNoteText(wnFootnote);
     EndNoteText(wnEndnote);
     if (m_openHeader != nullptr)
@@ -229,8 +229,7 @@ TPar& TWordDocReader::PreviousParagraph() const
 {
     const std::vector<TPar*>& pars = m_doc.Paragraphs;
     TPar* current = m_state.CurrentParagraph;
-    if (pars.size() >= 2 && pars.back() == current &&
-        m_doc.ParCount() - 1 > m_storyFirstParagraph)
+    if (pars.size() >= 2 && pars.back() == current && m_doc.ParCount() - 1 > m_storyFirstParagraph)
         return *pars[pars.size() - 2];
     return *current;
 }
@@ -302,8 +301,7 @@ void TWordDocReader::BuildEvents()
     AddEvents(ekEndnoteReference, { m_plcEndRef, NoteReferenceSize }, wsMain, false);
     AddEvents(ekEndnoteText, { m_plcEndTxt, 0 }, wsEndnotes, true);
     AddEvents(ekTextBox, { m_plcTxbxTxt, TextBoxDescriptorSize }, wsTextBoxes, true);
-    AddEvents(ekHeaderTextBox, { m_plcHdrTxbxTxt, TextBoxDescriptorSize }, wsHeaderTextBoxes,
-              true);
+    AddEvents(ekHeaderTextBox, { m_plcHdrTxbxTxt, TextBoxDescriptorSize }, wsHeaderTextBoxes, true);
     m_noteReferences[wnFootnote].assign(TWordPlex { m_plcFndRef, NoteReferenceSize }.Count(), {});
     m_noteReferences[wnEndnote].assign(TWordPlex { m_plcEndRef, NoteReferenceSize }.Count(), {});
 }
@@ -600,7 +598,8 @@ void TWordDocReader::PrepareHeaderPlex()
     const int64_t start = StoryStart(wsHeaders);
     for (size_t i = 0; i < cps.size(); ++i) {
         if (cps[i] >= 0 && start + cps[i] < NoWordEvent)
-            events.push_back({ static_cast<int32_t>(start + cps[i]), static_cast<int32_t>(i), false });
+            events.push_back(
+                { static_cast<int32_t>(start + cps[i]), static_cast<int32_t>(i), false });
     }
     std::stable_sort(events.begin(), events.end(),
                      [](const TWordEvent& a, const TWordEvent& b) { return a.Cp < b.Cp; });
@@ -661,8 +660,8 @@ void TWordDocReader::StartHeaderStory(int32_t entry, bool removeGuard)
         if (removeGuard && current - m_openHeaderParagraph + 1 > HeaderStoryParagraphsWithGuard &&
             HoldsOnlyParagraphMark(*m_doc.Par(current - 1)))
             RemoveParagraphs(current - 1, current - 1);
-        TPar& last = m_doc.ParCount() - 1 > m_openHeaderParagraph ? PreviousParagraph()
-                                                                   : CurrentParagraph();
+        TPar& last =
+            m_doc.ParCount() - 1 > m_openHeaderParagraph ? PreviousParagraph() : CurrentParagraph();
         AppendTagAtEnd(last, tkFieldEnd, open->Id);
     }
     if (entry < 0)
@@ -737,7 +736,8 @@ void TWordDocReader::CollectInstructionChar(const TWordPieceText& piece)
     const char byte = piece.Bytes[position];
     if (static_cast<uint8_t>(byte) < FirstPrintable)
         return;
-    const int32_t codePage = piece.CodePage() == NoCodePage ? GetDefaultCodePage() : piece.CodePage();
+    const int32_t codePage =
+        piece.CodePage() == NoCodePage ? GetDefaultCodePage() : piece.CodePage();
     level->Instruction += AnsiToWide(std::string_view(&byte, 1), codePage);
 }
 
@@ -775,8 +775,9 @@ void TWordDocReader::HandleSpecialChar(TWordPieceText& piece)
 uint8_t TWordDocReader::FieldTypeAt(int32_t cp) const
 {
     const int32_t inStory = cp - m_storyStartCp;
-    const auto it = std::lower_bound(m_fieldTypes.begin(), m_fieldTypes.end(), inStory,
-                                     [](const auto& entry, int32_t at) { return entry.first < at; });
+    const auto it =
+        std::lower_bound(m_fieldTypes.begin(), m_fieldTypes.end(), inStory,
+                         [](const auto& entry, int32_t at) { return entry.first < at; });
     return it != m_fieldTypes.end() && it->first == inStory ? it->second : UnknownFieldType;
 }
 

@@ -446,8 +446,9 @@ TCheckedBytes TWordDocReader::FindShapeAnchor(bool header, int32_t cp)
         std::stable_sort(anchors.begin(), anchors.end(),
                          [](const auto& a, const auto& b) { return a.first < b.first; });
     }
-    const auto it = std::lower_bound(anchors.begin(), anchors.end(), cp,
-                                     [](const auto& entry, int32_t at) { return entry.first < at; });
+    const auto it =
+        std::lower_bound(anchors.begin(), anchors.end(), cp,
+                         [](const auto& entry, int32_t at) { return entry.first < at; });
     return it != anchors.end() && it->first == cp ? it->second : TCheckedBytes();
 }
 
@@ -476,9 +477,10 @@ void TWordDocReader::IndexDrawingData()
     // The first shape of an id counts.
     std::stable_sort(m_shapes.begin(), m_shapes.end(),
                      [](const TWordShape& a, const TWordShape& b) { return a.Id < b.Id; });
-    m_shapes.erase(std::unique(m_shapes.begin(), m_shapes.end(),
-                               [](const TWordShape& a, const TWordShape& b) { return a.Id == b.Id; }),
-                   m_shapes.end());
+    m_shapes.erase(
+        std::unique(m_shapes.begin(), m_shapes.end(),
+                    [](const TWordShape& a, const TWordShape& b) { return a.Id == b.Id; }),
+        m_shapes.end());
 }
 
 void TWordDocReader::IndexDrawingGroup(const TCheckedBytes& group)
@@ -534,8 +536,9 @@ void TWordDocReader::IndexShape(const TCheckedBytes& shape)
 
 const TWordDocReader::TWordShape* TWordDocReader::FindShape(uint32_t id) const
 {
-    const auto it = std::lower_bound(m_shapes.begin(), m_shapes.end(), id,
-                                     [](const TWordShape& shape, uint32_t at) { return shape.Id < at; });
+    const auto it =
+        std::lower_bound(m_shapes.begin(), m_shapes.end(), id,
+                         [](const TWordShape& shape, uint32_t at) { return shape.Id < at; });
     return it != m_shapes.end() && it->Id == id ? &*it : nullptr;
 }
 

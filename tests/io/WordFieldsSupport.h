@@ -248,13 +248,13 @@ inline TWordBytes Anchor(uint32_t id, int32_t width = 1440, int32_t height = 720
                   LittleEndian(0, 4) });
 }
 
-inline TWordBytes ShapeContainerRecord(uint32_t id, const std::vector<std::pair<uint16_t, uint32_t>>& props)
+inline TWordBytes ShapeContainerRecord(uint32_t id,
+                                       const std::vector<std::pair<uint16_t, uint32_t>>& props)
 {
     return ArtRecord(0xF004, 0,
                      Join({ ArtRecord(0xF00A, 1, Join({ LittleEndian(id, 4), LittleEndian(0, 4) })),
                             ShapePropertiesRecord(props) }));
 }
-
 
 // The drawing data: the drawing group with its BLIP store entries, then one drawing of
 // the shapes (in a group) after the byte that says it is the main text's.
@@ -267,8 +267,9 @@ inline TWordBytes DrawingData(const std::vector<TWordBytes>& blipStore,
     TWordBytes group;
     for (const TWordBytes& shape : shapes)
         group = Join({ group, shape });
-    return Join({ ArtRecord(0xF000, 0, ArtRecord(0xF001, static_cast<uint16_t>(blipStore.size()), store)),
-                  TWordBytes { 0 }, ArtRecord(0xF002, 0, ArtRecord(0xF003, 0, group)) });
+    return Join(
+        { ArtRecord(0xF000, 0, ArtRecord(0xF001, static_cast<uint16_t>(blipStore.size()), store)),
+          TWordBytes { 0 }, ArtRecord(0xF002, 0, ArtRecord(0xF003, 0, group)) });
 }
 
 // --- Reading ---------------------------------------------------------------------------

@@ -17,9 +17,9 @@ namespace {
 // An extended string table of UTF-16 names.
 TWordBytes NameTable(const std::vector<std::u16string>& names)
 {
-    TWordBytes out = Join({ LittleEndian(0xFFFF, 2),
-                            LittleEndian(static_cast<uint32_t>(names.size()), 2),
-                            LittleEndian(0, 2) });
+    TWordBytes out =
+        Join({ LittleEndian(0xFFFF, 2), LittleEndian(static_cast<uint32_t>(names.size()), 2),
+               LittleEndian(0, 2) });
     for (const std::u16string& name : names) {
         out = Join({ out, LittleEndian(static_cast<uint32_t>(name.size()), 2) });
         for (char16_t c : name)
@@ -77,10 +77,16 @@ TEST(WordFieldsTest, FieldMarksMakeFieldsWithTheirResults)
         uint8_t Type;
     };
     const TCase cases[] = {
-        { "separated", u"A\x13 PAGE \x14"
-                       u"7\x15 B\r",
-          { { 1, 33, 8, 10 } }, "A<F7F> B|/", ftPage },
-        { "empty result gets a space", u"\x13 PAGE \x14\x15\r", { { 0, 33, 7, 8 } }, "<F F>|/",
+        { "separated",
+          u"A\x13 PAGE \x14"
+          u"7\x15 B\r",
+          { { 1, 33, 8, 10 } },
+          "A<F7F> B|/",
+          ftPage },
+        { "empty result gets a space",
+          u"\x13 PAGE \x14\x15\r",
+          { { 0, 33, 7, 8 } },
+          "<F F>|/",
           ftPage },
         // Without a separator the instruction's first word names the type.
         { "no separator", u"\x13 PAGE \x15\r", { { 0, 0, -1, 7 } }, "<F F>|/", ftPage },
@@ -112,8 +118,7 @@ TEST(WordFieldsTest, SymbolFieldWithoutResultShowsItsCharacterInItsFont)
     builder.SetBlock(fpPlcfFldMom, FieldPlex({ { 0, ftSymbol, -1, end } }));
     TWordRead read(builder);
     ASSERT_TRUE(read.Read);
-    EXPECT_NE(WordStoryText(read.Doc, siMainText, true).find("<F~f{u+8364}~fF>"),
-              std::string::npos)
+    EXPECT_NE(WordStoryText(read.Doc, siMainText, true).find("<F~f{u+8364}~fF>"), std::string::npos)
         << WordStoryText(read.Doc, siMainText, true);
 }
 
@@ -135,8 +140,8 @@ TEST(WordFieldsTest, SymbolCharactersBecomeSymbolFields)
 TEST(WordFieldsTest, FieldsNestedBeyondTheLimitAreOnlyCounted)
 {
     constexpr int depth = 200;
-    const std::u16string text = std::u16string(depth, u'\x13') + u" PAGE " +
-                                std::u16string(depth, u'\x15') + u"after\r";
+    const std::u16string text =
+        std::u16string(depth, u'\x13') + u" PAGE " + std::u16string(depth, u'\x15') + u"after\r";
     TWordDocBuilder builder = MainDocument(text);
     TWordRead read(builder);
     ASSERT_TRUE(read.Read);
@@ -187,8 +192,8 @@ namespace {
 // A footnote and an endnote; each note story ends with its extra paragraph mark.
 TWordDocBuilder NotesDocument(bool deleteFootnoteReference = false)
 {
-    TWordDocBuilder builder = StoriesDocument(
-        { u"A\x02 B\x02\r", u"\x02 Foot.\r\r", u"", u"\x02 End.\r\r" });
+    TWordDocBuilder builder =
+        StoriesDocument({ u"A\x02 B\x02\r", u"\x02 Foot.\r\r", u"", u"\x02 End.\r\r" });
     builder.SetBlock(fpPlcffndRef, TWordDocBuilder::Plex({ 1, 6 }, { LittleEndian(1, 2) }));
     builder.SetBlock(fpPlcffndTxt, CpPlex({ 0, 8, 10 }));
     builder.SetBlock(fpPlcfendRef, TWordDocBuilder::Plex({ 4, 6 }, { LittleEndian(1, 2) }));
@@ -259,9 +264,9 @@ TWordDocBuilder HeadersDocument(bool hiddenSeparator)
     const auto f = h + static_cast<int32_t>(head.size());
     const auto o = f + static_cast<int32_t>(foot.size());
     const auto end = o + static_cast<int32_t>(other.size());
-    builder.SetBlock(fpPlcfHdd, CpPlex({ 0, sep, sep, sep, sep, sep, // note separators
-                                         h, h, f, f, o, o,           // the section
-                                         o, o, end, end, end, end,   // a second section
+    builder.SetBlock(fpPlcfHdd, CpPlex({ 0,   sep,    sep, sep, sep, sep, // note separators
+                                         h,   h,      f,   f,   o,   o,   // the section
+                                         o,   o,      end, end, end, end, // a second section
                                          end, end + 2 }));
     // Header story CPs: the TOC field of the footer.
     builder.SetBlock(fpPlcfFldHdr, FieldPlex({ { f, ftToc, f + 6, f + 11 } }));
@@ -322,17 +327,18 @@ TEST(WordFieldsTest, TextBoxesTakeTheirPlaceAtTheirAnchors)
 {
     // Two anchors in one paragraph; the text-box story holds two boxes and its closing
     // mark after them.
-    TWordDocBuilder builder =
-        StoriesDocument({ u"A\x08"
-                          u"B\x08"
-                          u"C\r",
-                          u"", u"", u"", u"One\rTwo\r\r" });
-    builder.SetBlock(fpPlcftxbxTxt, TWordDocBuilder::Plex({ 0, 4, 8, 9 },
-                                                          { TWordBytes(22, 0), TWordBytes(22, 0),
-                                                            TWordBytes(22, 0) }));
-    builder.SetBlock(fpPlcSpaMom, TWordDocBuilder::Plex({ 1, 3, 6 }, { Anchor(1026), Anchor(1027) }));
-    builder.SetBlock(fpDggInfo, DrawingData({}, { ShapeContainerRecord(1026, { { 128, 0x10000 } }),
-                                                  ShapeContainerRecord(1027, { { 128, 0x20000 } }) }));
+    TWordDocBuilder builder = StoriesDocument({ u"A\x08"
+                                                u"B\x08"
+                                                u"C\r",
+                                                u"", u"", u"", u"One\rTwo\r\r" });
+    builder.SetBlock(fpPlcftxbxTxt,
+                     TWordDocBuilder::Plex({ 0, 4, 8, 9 }, { TWordBytes(22, 0), TWordBytes(22, 0),
+                                                             TWordBytes(22, 0) }));
+    builder.SetBlock(fpPlcSpaMom,
+                     TWordDocBuilder::Plex({ 1, 3, 6 }, { Anchor(1026), Anchor(1027) }));
+    builder.SetBlock(fpDggInfo,
+                     DrawingData({}, { ShapeContainerRecord(1026, { { 128, 0x10000 } }),
+                                       ShapeContainerRecord(1027, { { 128, 0x20000 } }) }));
     TWordRead read(builder);
     ASSERT_TRUE(read.Read);
     EXPECT_EQ(WordStoryText(read.Doc, siMainText), "AOne|/BTwo|/C|/");

@@ -9,9 +9,9 @@
 #include <optional>
 #include <string>
 #include <vector>
+#include <zlib.h>
 
 #include <gtest/gtest.h>
-#include <zlib.h>
 
 namespace {
 
@@ -61,12 +61,12 @@ TWordBytes OfficeArtPictureBlock(const TWordBytes& blip,
     return PictureBlock({}, records);
 }
 
-const TDocObject& OnlyPicture(const TWordRead& read)
+// The document's one picture; nullptr when it has another number of them.
+const TDocObject* OnlyPicture(const TWordRead& read)
 {
     const std::vector<const TDocObject*> pictures = read.Pictures();
     EXPECT_EQ(pictures.size(), 1u);
-    static const TDocObject none(nullptr);
-    return pictures.empty() || pictures[0] == nullptr ? none : *pictures[0];
+    return pictures.size() == 1 ? pictures[0] : nullptr;
 }
 
 std::vector<uint8_t> ImageBytes(const TDocObject& picture)
@@ -86,24 +86,25 @@ TEST(WordPicturesTest, MetafileAfterThePictureHeaderKeepsItsMappingAndExtents)
     TWordRead read(builder);
     ASSERT_TRUE(read.Read);
     EXPECT_EQ(WordStoryText(read.Doc, siMainText), "a@b|/");
-    const TDocObject& picture = OnlyPicture(read);
-    ASSERT_NE(picture.Image, nullptr);
-    EXPECT_EQ(picture.Image->Kind, pkMetafile);
-    EXPECT_EQ(picture.Image->MetafileInfo.MappingMode, 8);
-    EXPECT_EQ(picture.Image->MetafileInfo.XExtent, 100);
-    EXPECT_EQ(picture.Image->MetafileInfo.YExtent, 50);
-    EXPECT_EQ(ImageBytes(picture), metafile);
-    EXPECT_EQ(picture.Format.Width, 1440);
-    EXPECT_EQ(picture.Format.Height, 720);
-    EXPECT_EQ(picture.Format.HorzScale, 100);
+    const TDocObject* picture = OnlyPicture(read);
+    ASSERT_NE(picture, nullptr);
+    ASSERT_NE(picture->Image, nullptr);
+    EXPECT_EQ(picture->Image->Kind, pkMetafile);
+    EXPECT_EQ(picture->Image->MetafileInfo.MappingMode, 8);
+    EXPECT_EQ(picture->Image->MetafileInfo.XExtent, 100);
+    EXPECT_EQ(picture->Image->MetafileInfo.YExtent, 50);
+    EXPECT_EQ(ImageBytes(*picture), metafile);
+    EXPECT_EQ(picture->Format.Width, 1440);
+    EXPECT_EQ(picture->Format.Height, 720);
+    EXPECT_EQ(picture->Format.HorzScale, 100);
 }
 
 TEST(WordPicturesTest, ScalesComeFromTheHeaderWithinTheirBounds)
 {
     // The picture-scale property of sprmPicScale: its length, mx, my and four crops.
     const auto scaleProperty = [](uint16_t x, uint16_t y) {
-        return Join({ WordSprm(0xCE01, { 12 }), LittleEndian(x, 2), LittleEndian(y, 2),
-                      TWordBytes(8, 0) });
+        return Join(
+            { WordSprm(0xCE01, { 12 }), LittleEndian(x, 2), LittleEndian(y, 2), TWordBytes(8, 0) });
     };
     struct TCase
     {
@@ -121,18 +122,18 @@ TEST(WordPicturesTest, ScalesComeFromTheHeaderWithinTheirBounds)
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.Name);
-        TWordDocBuilder builder = InlinePictureDocument(
-            PictureBlock({ .MappingMode = 8, .ScaleX = c.ScaleX, .ScaleY = c.ScaleY },
-                         Bytes("wmf")));
+        TWordDocBuilder builder = InlinePictureDocument(PictureBlock(
+            { .MappingMode = 8, .ScaleX = c.ScaleX, .ScaleY = c.ScaleY }, Bytes("wmf")));
         if (c.PieceProperty) {
             builder.AddPropertyBlock(*c.PieceProperty);
             builder.LastPiece().Prm = 1;
         }
         TWordRead read(builder);
         ASSERT_TRUE(read.Read);
-        const TDocObject& picture = OnlyPicture(read);
-        EXPECT_EQ(picture.Format.HorzScale, c.Horizontal);
-        EXPECT_EQ(picture.Format.VertScale, c.Vertical);
+        const TDocObject* picture = OnlyPicture(read);
+        ASSERT_NE(picture, nullptr);
+        EXPECT_EQ(picture->Format.HorzScale, c.Horizontal);
+        EXPECT_EQ(picture->Format.VertScale, c.Vertical);
     }
 }
 
@@ -142,7 +143,9 @@ TEST(WordPicturesTest, ZoomFlagOfTheProgramsOwnWriter)
         InlinePictureDocument(PictureBlock({ .MappingMode = 8, .Flags = 0xF1 }, Bytes("wmf")));
     TWordRead read(builder);
     ASSERT_TRUE(read.Read);
-    EXPECT_EQ(OnlyPicture(read).Format.Scaled, 1);
+    const TDocObject* picture = OnlyPicture(read);
+    ASSERT_NE(picture, nullptr);
+    EXPECT_EQ(picture->Format.Scaled, 1);
 }
 
 TEST(WordPicturesTest, PictureCharactersThatAreNoPictures)
@@ -187,8 +190,10 @@ TEST(WordPicturesTest, PicturesWhoseDataCannotBeReadHaveNoImage)
         { "block longer than the stream", PictureBlock({ .MappingMode = 8 }, Bytes("wmf"), 5000) },
         { "record past its block", pastItsBlock },
         { "mapping mode 98", PictureBlock({ .MappingMode = 98 }, Bytes("wmf")) },
-        { "BLIP of an unknown type", OfficeArtPictureBlock(BlipRecord(0xF029, 0x6E4, true, Bytes("tiff"))) },
-        { "bitmap that is none", OfficeArtPictureBlock(BlipRecord(DibBlip, DibInstance, true, Bytes("dib"))) },
+        { "BLIP of an unknown type",
+          OfficeArtPictureBlock(BlipRecord(0xF029, 0x6E4, true, Bytes("tiff"))) },
+        { "bitmap that is none",
+          OfficeArtPictureBlock(BlipRecord(DibBlip, DibInstance, true, Bytes("dib"))) },
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.Name);
@@ -196,7 +201,9 @@ TEST(WordPicturesTest, PicturesWhoseDataCannotBeReadHaveNoImage)
         TWordRead read(builder);
         ASSERT_TRUE(read.Read);
         EXPECT_EQ(WordStoryText(read.Doc, siMainText), "a@b|/");
-        EXPECT_FALSE(OnlyPicture(read).Image->HasData());
+        const TDocObject* picture = OnlyPicture(read);
+        ASSERT_NE(picture, nullptr);
+        EXPECT_FALSE(picture->Image->HasData());
     }
 }
 
@@ -220,25 +227,36 @@ TEST(WordPicturesTest, MetafileBlipsAreInflatedWithinTheirStatedSize)
         std::optional<TWordBytes> Expected;
     };
     const TCase cases[] = {
-        { "compressed", BlipRecord(EmfBlip, EmfInstance, false, MetafileBlipData(Compressed(emf), emfSize, true)), emf },
-        { "stored", BlipRecord(EmfBlip, EmfInstance, false, MetafileBlipData(emf, emfSize, false)), emf },
+        { "compressed",
+          BlipRecord(EmfBlip, EmfInstance, false, MetafileBlipData(Compressed(emf), emfSize, true)),
+          emf },
+        { "stored", BlipRecord(EmfBlip, EmfInstance, false, MetafileBlipData(emf, emfSize, false)),
+          emf },
         // A header claiming 2 GiB takes no more than the data give.
-        { "claims 2 GiB", BlipRecord(EmfBlip, EmfInstance, false, MetafileBlipData(Compressed(emf), 0x80000000u, true)), emf },
-        { "grows past its stated size", BlipRecord(EmfBlip, EmfInstance, false, MetafileBlipData(Compressed(emf), 100, true)), std::nullopt },
-        { "WMF with two identifiers", BlipRecord(WmfBlip, WmfInstance, false, MetafileBlipData(emf, emfSize, false), true), emf },
+        { "claims 2 GiB",
+          BlipRecord(EmfBlip, EmfInstance, false,
+                     MetafileBlipData(Compressed(emf), 0x80000000u, true)),
+          emf },
+        { "grows past its stated size",
+          BlipRecord(EmfBlip, EmfInstance, false, MetafileBlipData(Compressed(emf), 100, true)),
+          std::nullopt },
+        { "WMF with two identifiers",
+          BlipRecord(WmfBlip, WmfInstance, false, MetafileBlipData(emf, emfSize, false), true),
+          emf },
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.Name);
         TWordDocBuilder builder = InlinePictureDocument(OfficeArtPictureBlock(c.Blip));
         TWordRead read(builder);
         ASSERT_TRUE(read.Read);
-        const TDocObject& picture = OnlyPicture(read);
+        const TDocObject* picture = OnlyPicture(read);
+        ASSERT_NE(picture, nullptr);
         if (!c.Expected) {
-            EXPECT_FALSE(picture.Image->HasData());
+            EXPECT_FALSE(picture->Image->HasData());
             continue;
         }
-        EXPECT_EQ(picture.Image->Kind, pkMetafile);
-        EXPECT_EQ(ImageBytes(picture), *c.Expected);
+        EXPECT_EQ(picture->Image->Kind, pkMetafile);
+        EXPECT_EQ(ImageBytes(*picture), *c.Expected);
     }
     static_assert(0x80000000LL > MaxCompressedMetafileSize);
 }
@@ -253,9 +271,10 @@ TEST(WordPicturesTest, BitmapBlipBecomesAPngPicture)
         InlinePictureDocument(OfficeArtPictureBlock(BlipRecord(DibBlip, DibInstance, true, dib)));
     TWordRead read(builder);
     ASSERT_TRUE(read.Read);
-    const TDocObject& picture = OnlyPicture(read);
-    EXPECT_EQ(picture.Image->Kind, pkPng);
-    const std::vector<uint8_t> png = ImageBytes(picture);
+    const TDocObject* picture = OnlyPicture(read);
+    ASSERT_NE(picture, nullptr);
+    EXPECT_EQ(picture->Image->Kind, pkPng);
+    const std::vector<uint8_t> png = ImageBytes(*picture);
     ASSERT_GE(png.size(), 8u);
     EXPECT_EQ(std::string(png.begin() + 1, png.begin() + 4), "PNG");
 }
@@ -266,12 +285,13 @@ TEST(WordPicturesTest, ShapePropertiesMakeAHorizontalRule)
         OfficeArtPictureBlock({}, { { 948, 1 }, { 385, 0x0000FF }, { 127, 0x00800000 } }));
     TWordRead read(builder);
     ASSERT_TRUE(read.Read);
-    const TDocObject& picture = OnlyPicture(read);
-    EXPECT_TRUE(picture.IsHorizontalRule());
-    EXPECT_EQ(picture.Format.GetProp(spFillColor), 0x0000FF);
+    const TDocObject* picture = OnlyPicture(read);
+    ASSERT_NE(picture, nullptr);
+    EXPECT_TRUE(picture->IsHorizontalRule());
+    EXPECT_EQ(picture->Format.GetProp(spFillColor), 0x0000FF);
     // The protection flags leave the aspect ratio free.
-    EXPECT_EQ(picture.Format.GetProp(spLockAspectRatio), 0);
-    EXPECT_TRUE(picture.Image->HasData());
+    EXPECT_EQ(picture->Format.GetProp(spLockAspectRatio), 0);
+    EXPECT_TRUE(picture->Image->HasData());
 }
 
 // --- Drawn objects ---------------------------------------------------------------------
@@ -334,12 +354,13 @@ TEST(WordPicturesTest, DrawnObjectsTakeTheirBlipAndTheSizeOfTheirAnchor)
             continue;
         }
         EXPECT_EQ(WordStoryText(read.Doc, siMainText), "a@z|/");
-        const TDocObject& picture = OnlyPicture(read);
-        EXPECT_EQ(picture.Image->Kind, pkPng);
-        EXPECT_EQ(ImageBytes(picture), PngData);
-        EXPECT_EQ(picture.Format.Width, 2880);
-        EXPECT_EQ(picture.Format.Height, 1440);
-        EXPECT_EQ(picture.Format.HorzScale, 100);
+        const TDocObject* picture = OnlyPicture(read);
+        ASSERT_NE(picture, nullptr);
+        EXPECT_EQ(picture->Image->Kind, pkPng);
+        EXPECT_EQ(ImageBytes(*picture), PngData);
+        EXPECT_EQ(picture->Format.Width, 2880);
+        EXPECT_EQ(picture->Format.Height, 1440);
+        EXPECT_EQ(picture->Format.HorzScale, 100);
     }
 }
 
@@ -360,7 +381,9 @@ TEST(WordPicturesTest, DrawnObjectBlipInTheMainStream)
     streams.Main.insert(streams.Main.end(), blip.begin(), blip.end());
     TWordRead read(std::move(streams));
     ASSERT_TRUE(read.Read);
-    EXPECT_EQ(ImageBytes(OnlyPicture(read)), PngData);
+    const TDocObject* picture = OnlyPicture(read);
+    ASSERT_NE(picture, nullptr);
+    EXPECT_EQ(ImageBytes(*picture), PngData);
 }
 
 TEST(WordPicturesTest, ManyDrawnObjectsShareOneReadingOfTheDrawing)
