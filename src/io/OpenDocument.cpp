@@ -534,12 +534,11 @@ bool RunOpen(TOpenState& state, bool& progressStarted)
             format = fmtRtf;
         doc.FormatCode = static_cast<uint8_t>(format);
         state.UseMemoryBlock(options.Data, options.Data != nullptr ? options.Length : 0);
-        // Package formats read their parts from the archive, as they do from a file, and
-        // a DOC reads its streams from the compound file.
+        // Package formats read their parts from the archive, as they do from a file.
         if (format == fmtOfficeOpenXml || format == fmtOpenDocument)
             OpenZipPackage(state);
         else if (format == fmtWordBinary)
-            IsWordBinaryFile(state);
+            IsWordBinaryFile(state); // opens the compound file the reader takes
     }
 
     state.ReadingStyles = std::make_unique<TStyleList>(&doc);
