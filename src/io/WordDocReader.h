@@ -605,6 +605,8 @@ private:
     std::vector<int32_t> m_headerCps;
     TField* m_openHeader { nullptr };
     int32_t m_openHeaderParagraph { 0 };
+    // Set once the header story reached its first header or footer.
+    bool m_headerStoriesBegun { false };
     // The paragraph lists of the text boxes, by story (main, header), in plex order.
     TWordTextBoxes m_textBoxes;
     TWordTextBoxes m_headerTextBoxes;

@@ -450,8 +450,13 @@ void TWordDocReader::HandleHeaderEvents(int32_t cp)
             last = events[cursor].Index;
         events[cursor].Done = true;
     }
-    if (last >= 0)
-        StartHeaderStory(last, true);
+    if (last < 0)
+        return;
+    if (!std::exchange(m_headerStoriesBegun, true)) {
+        // What was read before the first header, the note separators, belongs to none.
+        RemoveParagraphs(m_storyFirstParagraph, m_doc.ParCount() - 2);
+    }
+    StartHeaderStory(last, true);
 }
 
 // --- Bookmarks -------------------------------------------------------------------------

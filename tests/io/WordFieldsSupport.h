@@ -9,12 +9,16 @@
 #include "io/WordDocReader.h"
 #include "model/Doc.h"
 #include "model/DocObject.h"
+#include "model/DocumentFormat.h"
 #include "model/Field.h"
 #include "model/OpenDocument.h"
 #include "model/Par.h"
+#include "support/TestData.h"
 
 #include <cstdint>
+#include <fstream>
 #include <initializer_list>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <utility>
@@ -306,6 +310,20 @@ public:
 private:
     TDocOpeningOptions m_options;
     std::unique_ptr<TOpenState> m_state;
+};
+
+// A DOC file of tests/data/io/doc, read through the program's open routine.
+struct TOpenedWordFixture
+{
+    TDoc Doc;
+    bool Opened { false };
+
+    explicit TOpenedWordFixture(const std::string& name)
+    {
+        std::ifstream file(TestDataFolder() + "/io/doc/" + name, std::ios::binary);
+        const std::vector<uint8_t> bytes { std::istreambuf_iterator<char>(file), {} };
+        Opened = !bytes.empty() && OpenDocumentFromMemory(Doc, bytes, fmtWordBinary).has_value();
+    }
 };
 
 inline char FieldKindLetter(const TField* field)

@@ -343,3 +343,53 @@ TEST(WordFieldsTest, TextBoxesTakeTheirPlaceAtTheirAnchors)
     ASSERT_TRUE(read.Read);
     EXPECT_EQ(WordStoryText(read.Doc, siMainText), "AOne|/BTwo|/C|/");
 }
+
+// --- Files of another word processor ---------------------------------------------------
+
+TEST(WordFieldsTest, OfficeSuiteFilesKeepTheirFieldsNotesHeadersAndBoxes)
+{
+    {
+        const TOpenedWordFixture notes("libreoffice-notes.doc");
+        ASSERT_TRUE(notes.Opened);
+        EXPECT_EQ(WordStoryText(notes.Doc, siMainText),
+                  "A footnote here<R#R> and an endnote there<R#R>.|/A second footnote<R#R>.|/"
+                  "The end.|/");
+        // The open routine puts each note's number in a field of its own.
+        EXPECT_EQ(WordStoryText(notes.Doc, siFootnotes),
+                  "<N<###>{9}The first footnote.|N>/"
+                  "<N<###>{9}The second footnote, a little longer.|N>/");
+        EXPECT_EQ(WordStoryText(notes.Doc, siEndnotes), "<N<###>{9}The first endnote.|N>/");
+    }
+    {
+        const TOpenedWordFixture sections("libreoffice-sections.doc");
+        ASSERT_TRUE(sections.Opened);
+        ASSERT_EQ(sections.Doc.Sections.size(), 2u);
+        for (const auto& section : sections.Doc.Sections) {
+            EXPECT_NE(section->HeadersFooters[hfHeader], nullptr);
+            EXPECT_NE(section->HeadersFooters[hfFooter], nullptr);
+        }
+        const std::string headers = WordStoryText(sections.Doc, siHeadersFooters);
+        EXPECT_TRUE(headers.starts_with("<HPortrait header|H>/<HPortrait footer, page <F2F>|H>/"))
+            << headers;
+        EXPECT_NE(headers.find("<HLandscape footer|H>/"), std::string::npos);
+    }
+    {
+        const TOpenedWordFixture box("libreoffice-textbox.doc");
+        ASSERT_TRUE(box.Opened);
+        const std::string main = WordStoryText(box.Doc, siMainText);
+        EXPECT_TRUE(
+            main.starts_with("A paragraph that anchors a text box.|/Text inside the box.|/"))
+            << main;
+        EXPECT_NE(main.find("The paragraph after the box.|/"), std::string::npos);
+    }
+    {
+        const TOpenedWordFixture fields("libreoffice-fields.doc");
+        ASSERT_TRUE(fields.Opened);
+        std::vector<int> types;
+        for (const TField* field : FieldsOfKind(fields.Doc, fkField))
+            types.push_back(field->TypeCode);
+        EXPECT_EQ(types, (std::vector<int> { ftToc, ftPage, 26, ftHyperlink, 31, ftPage }));
+        EXPECT_NE(WordStoryText(fields.Doc, siMainText).find("See <Fthe manualF>."),
+                  std::string::npos);
+    }
+}

@@ -418,3 +418,22 @@ TEST(WordPicturesTest, GroupsNestedTooDeepHideTheirShapes)
     ASSERT_TRUE(read.Read);
     EXPECT_EQ(WordStoryText(read.Doc, siMainText), "@|/");
 }
+
+// --- Files of another word processor ---------------------------------------------------
+
+TEST(WordPicturesTest, OfficeSuitePicturesKeepTheirImagesAndSizes)
+{
+    const TOpenedWordFixture file("libreoffice-picture.doc");
+    ASSERT_TRUE(file.Opened);
+    EXPECT_EQ(WordStoryText(file.Doc, siMainText), "A picture follows.|/@|/After the picture.|/");
+    std::vector<const TDocObject*> pictures;
+    for (int32_t id = 1; id <= file.Doc.ObjectTable.LastId(); ++id) {
+        if (const TDocObject* object = file.Doc.ObjectById(id))
+            pictures.push_back(object);
+    }
+    ASSERT_EQ(pictures.size(), 1u);
+    EXPECT_EQ(pictures[0]->Image->Kind, pkPng);
+    EXPECT_TRUE(pictures[0]->Image->HasData());
+    EXPECT_EQ(pictures[0]->Format.Width, 720);
+    EXPECT_EQ(pictures[0]->Format.Height, 480);
+}
