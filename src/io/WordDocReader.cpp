@@ -41,46 +41,10 @@ constexpr size_t Word6CcpTextOffset = 0x34;
 constexpr size_t Word6PairsOffset = 0x58;
 constexpr size_t Word6Size = 0x242;
 
-// The offset and length pairs by their index in the Word 97 order (the Word 6 FIB keeps
-// the same order up to fcSttbfAtnbkmk and moves the rest).
-enum TFibPair : size_t
-{
-    fpStshf = 1,
-    fpPlcffndRef = 2,
-    fpPlcffndTxt = 3,
-    fpPlcfSed = 6,
-    fpPlcfHdd = 11,
-    fpPlcfBteChpx = 12,
-    fpPlcfBtePapx = 13,
-    fpSttbfFfn = 15,
-    fpPlcfFldMom = 16,
-    fpPlcfFldHdr = 17,
-    fpPlcfFldFtn = 18,
-    fpSttbfBkmk = 21,
-    fpPlcfBkf = 22,
-    fpPlcfBkl = 23,
-    fpDop = 31,
-    fpSttbfAssoc = 32,
-    fpClx = 33,
-    fpLastWord6Shared = 37, // fcSttbfAtnbkmk
-    fpPlcSpaMom = 40,
-    fpPlcSpaHdr = 41,
-    fpPlcfendRef = 46,
-    fpPlcfendTxt = 47,
-    fpPlcfFldEdn = 48,
-    fpDggInfo = 50,
-    fpPlcftxbxTxt = 56,
-    fpPlcfFldTxbx = 57,
-    fpPlcfHdrtxbxTxt = 58,
-    fpPlcffldHdrTxbx = 59,
-    fpPlfLst = 73,
-    fpPlfLfo = 74,
-};
-
 // Where the Word 6 FIB keeps the pairs it moved.
 struct TWord6Pair
 {
-    TFibPair Pair;
+    TWordFibPair Pair;
     size_t Offset;
 };
 constexpr TWord6Pair Word6MovedPairs[] = {
@@ -95,17 +59,18 @@ TWordFib::TBlock BlockAt(const TCheckedBytes& main, size_t offset)
 }
 
 // The pair of that index; zero when the FIB does not hold it.
-TWordFib::TBlock Word97Pair(const TCheckedBytes& main, size_t pairs, size_t count, TFibPair pair)
+TWordFib::TBlock Word97Pair(const TCheckedBytes& main, size_t pairs, size_t count,
+                            TWordFibPair pair)
 {
-    if (pair >= count)
+    if (static_cast<size_t>(pair) >= count)
         return {};
-    return BlockAt(main, pairs + pair * 8);
+    return BlockAt(main, pairs + static_cast<size_t>(pair) * 8);
 }
 
-TWordFib::TBlock Word6Pair(const TCheckedBytes& main, TFibPair pair)
+TWordFib::TBlock Word6Pair(const TCheckedBytes& main, TWordFibPair pair)
 {
-    if (pair <= fpLastWord6Shared)
-        return BlockAt(main, Word6PairsOffset + pair * 8);
+    if (pair <= LastSharedWord6Pair)
+        return BlockAt(main, Word6PairsOffset + static_cast<size_t>(pair) * 8);
     for (const TWord6Pair& moved : Word6MovedPairs) {
         if (moved.Pair == pair)
             return BlockAt(main, moved.Offset);
@@ -202,7 +167,7 @@ bool ReadWordFib(const TCheckedBytes& main, TWordFib& fib)
     for (int story = 0; story < WordStoryCount; ++story)
         fib.StoryLengths[story] = main.S32(ccpText + storyLongs[story] * 4);
 
-    const auto pair = [&](TFibPair index) {
+    const auto pair = [&](TWordFibPair index) {
         return word97 ? Word97Pair(main, pairs, pairCount, index) : Word6Pair(main, index);
     };
     fib.Stshf = pair(fpStshf);
