@@ -58,7 +58,6 @@ public:
         TWordDocReader::LayOverWithToggles(current, over, parStyle);
     }
     static int32_t WordIndexColor(int32_t index) { return TWordDocReader::WordIndexColor(index); }
-    int32_t FontOfIndex(int32_t index) const { return m_reader.FontOfIndex(index); }
     // --- end of property lists -----------------------------------------------------------
 
     // --- fonts, styles and lists ---------------------------------------------------------

@@ -108,13 +108,6 @@ int32_t TabTable(std::initializer_list<int32_t> positions)
     return GetTabManager().FindOrAddTable(table);
 }
 
-// Whether the Word 6 operand-size table is the real one: the property codes that name
-// their sizes in it are read by those sizes.
-bool HaveWord6Sizes()
-{
-    return Word6OperandSize(85) == 1;
-}
-
 class WordSprms : public ::testing::Test
 {
 protected:
@@ -222,22 +215,20 @@ TEST_F(WordSprms, Word6TableDefinitionsAndToleranceTabsAreMeasuredByRule)
 
 TEST_F(WordSprms, Word6LengthsComeFromTheOperandSizeTable)
 {
-    if (!HaveWord6Sizes())
-        GTEST_SKIP() << "the Word 6 operand-size table is not built in";
     struct TCase
     {
         TBytes List;
         size_t Length;
     };
     const TCase cases[] = {
-        { { 85, 1 }, 2 },                    // bold
-        { { 99, 24, 0 }, 3 },                // size
-        { { 20, 0, 1, 0, 0 }, 5 },           // line spacing
-        { TBytes { 187 } + TBytes(12), 13 }, // table borders
-        { { 12, 3, 0, 0, 0 }, 5 },           // list definition: a length byte
-        { { 74, 3, 1, 0, 0x41 }, 5 },        // symbol: a length byte
-        { { 136, 1, 0, 0 }, 4 },             // column width
-        { TBytes { 120 } + TBytes(12), 13 }, // picture scale
+        { { 85, 1 }, 2 },                        // bold
+        { { 99, 24, 0 }, 3 },                    // size
+        { { 20, 0, 1, 0, 0 }, 5 },               // line spacing
+        { TBytes { 187 } + TBytes(12), 13 },     // table borders
+        { { 12, 3, 0, 0, 0 }, 5 },               // list definition: a length byte
+        { { 74, 3, 1, 0, 0x41 }, 5 },            // symbol: a length byte
+        { { 136, 1, 0, 0 }, 4 },                 // column width
+        { TBytes { 120, 12 } + TBytes(12), 14 }, // picture scale: a length byte
     };
     for (const TCase& c : cases)
         EXPECT_EQ(TWordDocReader::SprmLength(false, c.List, 0), c.Length) << int(c.List[0]);
@@ -501,8 +492,6 @@ TEST_F(WordSprms, ListOverrideTakesTheListAndItsLevelValues)
 
 TEST_F(WordSprms, Word6ListDefinitionMakesAListOfItsOwn)
 {
-    if (!HaveWord6Sizes())
-        GTEST_SKIP() << "the Word 6 operand-size table is not built in";
     Probe.SetWord97(false);
     // Number format 4 (lower-case letters), "(" before, after text a single NUL; right
     // aligned, bold set on, underline kind 1, colour 6, size 20, start 3.
@@ -980,8 +969,6 @@ TEST_F(WordSprms, PictureScale)
 
 TEST_F(WordSprms, Word6PropertiesUseTheirOwnCodes)
 {
-    if (!HaveWord6Sizes())
-        GTEST_SKIP() << "the Word 6 operand-size table is not built in";
     Probe.SetWord97(false);
     const TWordCharProps chars = Probe.BuildCharProps(
         TBytes { 85, 1, 99 } + Word(28) + TBytes { 98, 6, 74, 3 } + Word(1) + TBytes { 0x41 });
@@ -1006,8 +993,9 @@ TEST_F(WordSprms, Word6PropertiesUseTheirOwnCodes)
     const TBytes borders = Word(1 | 1 << 3) + Word(0) + Word(0) + Word(0) + Word(0) + Word(0);
     EXPECT_EQ(Table(TBytes { 187 } + borders).TableBorders[wbTop].Width, 15);
 
-    EXPECT_EQ(Probe.BuildPictureScale(TBytes { 120 } + Word(800) + Word(900) + TBytes(8)).Vertical,
-              900);
+    EXPECT_EQ(
+        Probe.BuildPictureScale(TBytes { 120, 12 } + Word(800) + Word(900) + TBytes(8)).Vertical,
+        900);
 }
 
 } // namespace
