@@ -27,9 +27,17 @@
 #include <optional>
 #include <string>
 
-using namespace WordSprms;
-
 namespace {
+
+using WordSprms::ApplyTableSprm;
+using WordSprms::FlagOperand;
+using WordSprms::IndexColor;
+using WordSprms::IndexColorCount;
+using WordSprms::LengthOperand;
+using WordSprms::SizeOperand;
+using WordSprms::StoredColor;
+using WordSprms::TWordSprm;
+using WordSprms::ValueFor;
 
 // --- The properties the reader interprets ----------------------------------------------
 
@@ -272,19 +280,19 @@ bool ApplyPlainParSprm(TParFormat& format, TWordSprm sprm, const TCheckedBytes& 
         return true;
     }
     case TWordSprm::PFKeep:
-        format[TParAttr::KeepTogether] = Flag(operand);
+        format[TParAttr::KeepTogether] = FlagOperand(operand);
         return true;
     case TWordSprm::PFKeepFollow:
-        format[TParAttr::KeepWithNext] = Flag(operand);
+        format[TParAttr::KeepWithNext] = FlagOperand(operand);
         return true;
     case TWordSprm::PFPageBreakBefore:
-        format[TParAttr::PageBreakBefore] = Flag(operand);
+        format[TParAttr::PageBreakBefore] = FlagOperand(operand);
         return true;
     case TWordSprm::PFNoAutoHyph:
-        format[TParAttr::NoHyphenate] = Flag(operand);
+        format[TParAttr::NoHyphenate] = FlagOperand(operand);
         return true;
     case TWordSprm::PFWidowControl:
-        format[TParAttr::WidowControl] = Flag(operand);
+        format[TParAttr::WidowControl] = FlagOperand(operand);
         return true;
     case TWordSprm::PFDyaBeforeAuto:
         SetAutomaticSpace(format[TParAttr::SpaceBefore], operand.U8(0));
@@ -293,7 +301,7 @@ bool ApplyPlainParSprm(TParFormat& format, TWordSprm sprm, const TCheckedBytes& 
         SetAutomaticSpace(format[TParAttr::SpaceAfter], operand.U8(0));
         return true;
     case TWordSprm::PFContextualSpacing:
-        format[TParAttr::ContextualSpacing] = Flag(operand);
+        format[TParAttr::ContextualSpacing] = FlagOperand(operand);
         return true;
     case TWordSprm::PIlvl: {
         const int32_t level = operand.U8(0);
@@ -304,26 +312,26 @@ bool ApplyPlainParSprm(TParFormat& format, TWordSprm sprm, const TCheckedBytes& 
         format[TParAttr::OutlineLevel] = std::min<int32_t>(operand.U8(0), BodyTextOutlineLevel);
         return true;
     case TWordSprm::PDyaLine:
-        format[TParAttr::LineSpacing] = Length16(operand);
+        format[TParAttr::LineSpacing] = LengthOperand(operand);
         format[TParAttr::LineSpacingMultiple] = operand.S16(2) != 0 ? 1 : 0;
         return true;
     case TWordSprm::PDxaRight80:
     case TWordSprm::PDxaRight:
-        format[TParAttr::RightIndent] = Length16(operand);
+        format[TParAttr::RightIndent] = LengthOperand(operand);
         return true;
     case TWordSprm::PDxaLeft80:
     case TWordSprm::PDxaLeft:
-        format[TParAttr::LeftIndent] = Length16(operand);
+        format[TParAttr::LeftIndent] = LengthOperand(operand);
         return true;
     case TWordSprm::PDxaLeft180:
     case TWordSprm::PDxaLeft1:
-        format[TParAttr::FirstIndent] = Length16(operand);
+        format[TParAttr::FirstIndent] = LengthOperand(operand);
         return true;
     case TWordSprm::PDyaBefore:
-        format[TParAttr::SpaceBefore] = UnsignedLength16(operand);
+        format[TParAttr::SpaceBefore] = SizeOperand(operand);
         return true;
     case TWordSprm::PDyaAfter:
-        format[TParAttr::SpaceAfter] = UnsignedLength16(operand);
+        format[TParAttr::SpaceAfter] = SizeOperand(operand);
         return true;
     default:
         return false;
@@ -498,7 +506,7 @@ bool ApplyPlainCharSprm(TWordCharProps& props, TWordSprm sprm, const TCheckedByt
         return true;
     }
     case TWordSprm::CDxaSpace:
-        format[TCharAttr::CharSpacing] = Length16(operand);
+        format[TCharAttr::CharSpacing] = LengthOperand(operand);
         return true;
     case TWordSprm::CIss: {
         const int32_t position = operand.U8(0);
@@ -600,9 +608,9 @@ int32_t SectionValueOf(TSectionOperand kind, const TCheckedBytes& operand)
     case TSectionOperand::Word:
         return operand.U16(0);
     case TSectionOperand::Length:
-        return Length16(operand);
+        return LengthOperand(operand);
     case TSectionOperand::Size:
-        return UnsignedLength16(operand);
+        return SizeOperand(operand);
     case TSectionOperand::Count:
         return operand.U16(0) + 1;
     case TSectionOperand::NoteStart:
@@ -627,11 +635,11 @@ void ApplySectionSprm(TWordSectionProps& props, TWordSprm sprm, const TCheckedBy
     switch (sprm) {
     case TWordSprm::SDxaColWidth:
         if (TWordColumn* column = ColumnOf(props, operand))
-            column->Width = Length16(operand, 1);
+            column->Width = LengthOperand(operand, 1);
         break;
     case TWordSprm::SDxaColSpacing:
         if (TWordColumn* column = ColumnOf(props, operand))
-            column->SpaceAfter = Length16(operand, 1);
+            column->SpaceAfter = LengthOperand(operand, 1);
         break;
     default:
         break;
@@ -738,13 +746,13 @@ void TWordDocReader::ApplyParSprms(TWordParProps& props, const TCheckedBytes& li
         case TWordSprm::PFInTable:
             // Text boxes hold no tables.
             if (!m_doc.Flag(dfFlattenTables)) {
-                props.Format[TParAttr::InTable] = Flag(operand);
-                if (Flag(operand))
+                props.Format[TParAttr::InTable] = FlagOperand(operand);
+                if (FlagOperand(operand))
                     m_doc.SetFlag(dfTablesNeedNormalisation, true);
             }
             break;
         case TWordSprm::PFTtp:
-            props.RowEnd = Flag(operand);
+            props.RowEnd = FlagOperand(operand);
             break;
         case TWordSprm::PNLvlAnm6: {
             const int32_t value = operand.U8(0);

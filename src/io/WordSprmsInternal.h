@@ -41,18 +41,19 @@ constexpr std::optional<T> ValueFor(const std::pair<TWordSprm, T> (&table)[N], T
     return std::nullopt;
 }
 
-inline int32_t Flag(const TCheckedBytes& operand)
+inline int32_t FlagOperand(const TCheckedBytes& operand)
 {
     return operand.U8(0) != 0 ? 1 : 0;
 }
 
 // A signed 16-bit length in twips, within the import bounds.
-inline int32_t Length16(const TCheckedBytes& operand, size_t at = 0)
+inline int32_t LengthOperand(const TCheckedBytes& operand, size_t at = 0)
 {
     return ClampImportLength(operand.S16(at));
 }
 
-inline int32_t UnsignedLength16(const TCheckedBytes& operand, size_t at = 0)
+// An unsigned 16-bit length in twips, within the import bounds.
+inline int32_t SizeOperand(const TCheckedBytes& operand, size_t at = 0)
 {
     return std::min<int32_t>(operand.U16(at), MaxImportLength);
 }

@@ -330,7 +330,7 @@ void SetCellPadding(TWordParProps& props, const TCheckedBytes& operand)
 {
     const TCellRange range = CellRange(props, operand.U8(0), operand.U8(1));
     for (int32_t i = range.First; i < range.Limit; ++i)
-        SetMargins(Cell(props, i).Margins, operand.U8(2), UnsignedLength16(operand, 4));
+        SetMargins(Cell(props, i).Margins, operand.U8(2), SizeOperand(operand, 4));
 }
 
 void SetCellVertAlign(TWordParProps& props, const TCheckedBytes& operand)
@@ -378,16 +378,16 @@ bool ApplyTableSprm(TWordParProps& props, TWordSprm sprm, const TCheckedBytes& o
         MoveRowLeftEdge(props, operand.S16(0));
         return true;
     case TWordSprm::TDxaGapHalf:
-        SetGapHalf(props, Length16(operand));
+        SetGapHalf(props, LengthOperand(operand));
         return true;
     case TWordSprm::TFCantSplit:
-        props.CantSplit = Flag(operand);
+        props.CantSplit = FlagOperand(operand);
         return true;
     case TWordSprm::TTableHeader:
-        props.HeaderRow = Flag(operand);
+        props.HeaderRow = FlagOperand(operand);
         return true;
     case TWordSprm::TDyaRowHeight:
-        props.RowHeight = Length16(operand);
+        props.RowHeight = LengthOperand(operand);
         return true;
     case TWordSprm::TTableBorders80:
         SetTableBorders(props, operand, TBorderSize::Word80);
@@ -433,7 +433,7 @@ bool ApplyTableSprm(TWordParProps& props, TWordSprm sprm, const TCheckedBytes& o
         SetCellPadding(props, operand);
         return true;
     case TWordSprm::TCellPaddingDefault:
-        SetMargins(props.DefaultMargins, operand.U8(2), UnsignedLength16(operand, 4));
+        SetMargins(props.DefaultMargins, operand.U8(2), SizeOperand(operand, 4));
         return true;
     case TWordSprm::TSetShdTable:
         props.TableShading = ShadingColor(operand, 0);
