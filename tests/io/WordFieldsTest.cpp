@@ -304,21 +304,39 @@ TEST(WordFieldsTest, SeparatorOfTwoMarksHidesTheSeparatorLine)
     EXPECT_EQ(WordStoryText(read.Doc, siHeadersFooters).substr(0, 10), "<HHead|H>/");
 }
 
-TEST(WordFieldsTest, Word6HeaderStoriesAreWidenedBySectionBits)
+TEST(WordFieldsTest, Word6HeaderStoriesAreWidenedByTheirBits)
 {
-    TWordDocBuilder builder(TWordDocBuilder::TFormat::Word6);
-    builder.AddPiece("Body\rHead\r\r\r");
-    builder.SetStoryLength(wsMain, 5);
-    builder.SetStoryLength(wsHeaders, 7);
-    builder.UseMinimalStyleSheet();
-    // The section stores its odd header only; the file stores no note separators.
-    builder.AddSection(5, TWordBytes { 153, 0x02 });
-    builder.SetBlock(fpPlcfHdd, CpPlex({ 0, 6, 8 }));
-    TWordRead read(builder);
-    ASSERT_TRUE(read.Read);
-    EXPECT_EQ(WordStoryText(read.Doc, siHeadersFooters), "<HHead|H>/");
-    ASSERT_FALSE(read.Doc.Sections.empty());
-    EXPECT_NE(read.Doc.Sections.front()->HeadersFooters[hfHeader], nullptr);
+    struct TCase
+    {
+        const char* Name;
+        uint8_t SeparatorBits; // the document properties' second byte
+        std::string Headers;
+        std::vector<int32_t> Cps;
+        uint8_t SeparatorFlags;
+    };
+    const TCase cases[] = {
+        { "no separators", 0, "Head\r\r\r", { 0, 6, 8 }, 3 },
+        // The footnote separator is stored: two marks, the program's hidden separator.
+        { "footnote separator", 0x20, "\r\rHead\r\r\r", { 0, 2, 8, 10 }, 2 },
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TWordDocBuilder builder(TWordDocBuilder::TFormat::Word6);
+        builder.AddPiece("Body\r" + c.Headers);
+        builder.SetStoryLength(wsMain, 5);
+        builder.SetStoryLength(wsHeaders, static_cast<int32_t>(c.Headers.size()));
+        builder.UseMinimalStyleSheet();
+        builder.SetBlock(fpDop, { 0, c.SeparatorBits });
+        // The section stores its odd header only.
+        builder.AddSection(5, TWordBytes { 153, 0x02 });
+        builder.SetBlock(fpPlcfHdd, CpPlex(c.Cps));
+        TWordRead read(builder);
+        ASSERT_TRUE(read.Read);
+        EXPECT_EQ(WordStoryText(read.Doc, siHeadersFooters), "<HHead|H>/");
+        ASSERT_FALSE(read.Doc.Sections.empty());
+        EXPECT_NE(read.Doc.Sections.front()->HeadersFooters[hfHeader], nullptr);
+        EXPECT_EQ(read.Doc.NoteSeparatorFlags, c.SeparatorFlags);
+    }
 }
 
 // --- Text boxes ------------------------------------------------------------------------
