@@ -537,6 +537,8 @@ bool RunOpen(TOpenState& state, bool& progressStarted)
         // Package formats read their parts from the archive, as they do from a file.
         if (format == fmtOfficeOpenXml || format == fmtOpenDocument)
             OpenZipPackage(state);
+        else if (format == fmtWordBinary)
+            IsWordBinaryFile(state); // opens the compound file the reader takes
     }
 
     state.ReadingStyles = std::make_unique<TStyleList>(&doc);

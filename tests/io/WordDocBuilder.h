@@ -27,41 +27,6 @@
 
 using TWordBytes = std::vector<uint8_t>;
 
-// The blocks of the FIB, by their index among the offset and length pairs in the order
-// of the Word 97 header (Word 6 files are written with the same order from 0x58).
-enum TWordFibPair : int
-{
-    fpStshf = 1,
-    fpPlcffndRef = 2,
-    fpPlcffndTxt = 3,
-    fpPlcfSed = 6,
-    fpPlcfHdd = 11,
-    fpPlcfBteChpx = 12,
-    fpPlcfBtePapx = 13,
-    fpSttbfFfn = 15,
-    fpPlcfFldMom = 16,
-    fpPlcfFldHdr = 17,
-    fpPlcfFldFtn = 18,
-    fpSttbfBkmk = 21,
-    fpPlcfBkf = 22,
-    fpPlcfBkl = 23,
-    fpDop = 31,
-    fpSttbfAssoc = 32,
-    fpClx = 33,
-    fpPlcSpaMom = 40,
-    fpPlcSpaHdr = 41,
-    fpPlcfendRef = 46,
-    fpPlcfendTxt = 47,
-    fpPlcfFldEdn = 48,
-    fpDggInfo = 50,
-    fpPlcftxbxTxt = 56,
-    fpPlcfFldTxbx = 57,
-    fpPlcfHdrtxbxTxt = 58,
-    fpPlcffldHdrTxbx = 59,
-    fpPlfLst = 73,
-    fpPlfLfo = 74,
-};
-
 // Offsets of the FIB fields the builder writes.
 struct TWordFibLayout
 {

@@ -29,12 +29,6 @@ import tempfile
 import xml.etree.ElementTree as ET
 import zlib
 
-import docx
-from docx.enum.section import WD_ORIENT, WD_SECTION
-from docx.enum.table import WD_TABLE_ALIGNMENT
-from docx.enum.text import WD_BREAK, WD_COLOR_INDEX, WD_TAB_ALIGNMENT, WD_TAB_LEADER
-from docx.shared import Pt, RGBColor, Twips
-
 HERE = os.path.dirname(os.path.abspath(__file__))
 WORK = tempfile.mkdtemp(prefix="docx-fixtures-")
 PROFILE = "file://" + os.path.join(WORK, "profile")
@@ -140,8 +134,8 @@ def converted(paths, kind):
         yield name, os.path.join(out, name + "." + kind)
 
 
-def write_reference(name, fodt_path):
-    """NAME.txt: LibreOffice's reading of the body text."""
+def write_reference(name, fodt_path, folder=HERE):
+    """NAME.txt in folder: LibreOffice's reading of the body text."""
     root = ET.parse(fodt_path).getroot()
     body = root.find("office:body/office:text", ODF)
     lines = []
@@ -149,19 +143,19 @@ def write_reference(name, fodt_path):
     text = "".join(line.rstrip() + "\n" for line in lines).encode("utf-8")
     if len(text) > 100000:
         # The long documents' text is kept compressed; mtime 0 keeps the bytes stable.
-        with gzip.GzipFile(os.path.join(HERE, name + ".txt.gz"), "wb", mtime=0) as f:
+        with gzip.GzipFile(os.path.join(folder, name + ".txt.gz"), "wb", mtime=0) as f:
             f.write(text)
     else:
-        with open(os.path.join(HERE, name + ".txt"), "wb") as f:
+        with open(os.path.join(folder, name + ".txt"), "wb") as f:
             f.write(text)
 
 
-def write_page_count(name, pdf_path):
-    """NAME.pages: the pages of LibreOffice's PDF of the file."""
+def write_page_count(name, pdf_path, folder=HERE):
+    """NAME.pages in folder: the pages of LibreOffice's PDF of the file."""
     with open(pdf_path, "rb") as f:
         pdf = f.read()
     pages = len(re.findall(rb"/Type\s*/Page(?![a-zA-Z])", pdf))
-    with open(os.path.join(HERE, name + ".pages"), "w") as f:
+    with open(os.path.join(folder, name + ".pages"), "w") as f:
         f.write("%d\n" % pages)
 
 
@@ -478,6 +472,14 @@ def make_sections():
 
 
 def make_python_docx_fixtures():
+    # python-docx is needed only here: the DOC fixtures reuse this script without it.
+    global docx, WD_ORIENT, WD_SECTION, WD_TABLE_ALIGNMENT, WD_BREAK, WD_COLOR_INDEX
+    global WD_TAB_ALIGNMENT, WD_TAB_LEADER, Pt, RGBColor, Twips
+    import docx
+    from docx.enum.section import WD_ORIENT, WD_SECTION
+    from docx.enum.table import WD_TABLE_ALIGNMENT
+    from docx.enum.text import WD_BREAK, WD_COLOR_INDEX, WD_TAB_ALIGNMENT, WD_TAB_LEADER
+    from docx.shared import Pt, RGBColor, Twips
     return [make_formatting(), make_styles(), make_tabs(), make_table_style(), make_lists(),
             make_sections()]
 
