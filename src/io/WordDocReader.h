@@ -377,8 +377,7 @@ private:
         int32_t Offset { 0 }; // its property offset in the page
         int32_t ParsedPage { -1 };
         int32_t ParsedOffset { -1 };
-        // Files that are not fast-saved may list fewer pages than they use: once the bin
-        // table fails, the pages are searched from the one held on.
+        // Set once a run was sought past the bin table, in the pages after the one held.
         bool Fallback { false };
     };
     void ReadPieceTable();

@@ -360,16 +360,15 @@ bool TWordDocReader::FindChangedRun(TWordRunCache& cache, int32_t fc, bool parag
 
 bool TWordDocReader::FindRun(TWordRunCache& cache, int32_t fc, bool paragraphs)
 {
-    if (!cache.Fallback) {
-        const int32_t page = BinTablePage(cache, fc);
-        if (page >= 0 && SearchPage(cache, page, fc, paragraphs))
-            return true;
-        // Fast-saved files keep the properties they had.
-        if (m_fib.Complex)
-            return false;
-        cache.Fallback = true;
-    }
-    // The page held, then the one after it, never past the stream's last page.
+    const int32_t page = BinTablePage(cache, fc);
+    if (page >= 0 && SearchPage(cache, page, fc, paragraphs))
+        return true;
+    // Fast-saved files keep the properties they had. Others may list fewer pages than
+    // they use: the page held is searched, then the one after it, never past the
+    // stream's last page.
+    if (m_fib.Complex)
+        return false;
+    cache.Fallback = true;
     const int32_t held = std::max(cache.Page, 0);
     return SearchPage(cache, held, fc, paragraphs) || SearchPage(cache, held + 1, fc, paragraphs);
 }
