@@ -78,8 +78,8 @@ struct TWordSectionProps
     std::array<int32_t, WordSectionValueCount> Values {};
     std::array<TWordColumn, WordSectionColumnCount> Columns {};
 
-    int32_t& operator[](TWordSectionValue v) { return Values[v]; }
-    int32_t operator[](TWordSectionValue v) const { return Values[v]; }
+    constexpr int32_t& operator[](TWordSectionValue v) { return Values[v]; }
+    constexpr int32_t operator[](TWordSectionValue v) const { return Values[v]; }
 };
 
 // Every value not set and zeroed columns: what a reader starts a section from.
@@ -111,11 +111,13 @@ struct TWordCharExtras
 {
     std::array<int32_t, WordCharExtraCount> Values {};
 
-    int32_t& operator[](TWordCharExtra v) { return Values[v]; }
-    int32_t operator[](TWordCharExtra v) const { return Values[v]; }
+    constexpr int32_t& operator[](TWordCharExtra v) { return Values[v]; }
+    constexpr int32_t operator[](TWordCharExtra v) const { return Values[v]; }
 };
 
+// Picture location and East Asian font -1, the rest 0.
 const TWordCharExtras& DefaultWordCharExtras();
+// Every value not set: what a reader starts a character record from.
 TWordCharExtras UnsetWordCharExtras();
 
 // Horizontal and vertical picture scale in tenths of a percent; 0 = not given.
@@ -127,10 +129,12 @@ struct TWordPictureScale
 inline constexpr TWordPictureScale DefaultPictureScale {};
 
 // --- Dates and page numbers ---------------------------------------------------------------
-// The packed date of the binary format (minutes, hours, day, month, years since 1900);
-// 0 and every combination that names no real date and time give 0, no date.
+// The packed date of the binary format (minutes, hours, day, month, years since 1900;
+// the day of the week in the top bits is ignored). 0 and every combination that names no
+// real date and time give 0, no date: a damaged file must not get today's date.
 TDateTime DttmToDateTime(uint32_t dttm);
-// 0 for 0; seconds are dropped.
+// 0 for 0; seconds are dropped. A year the packed form cannot hold (before 1900 or after
+// 2411) gives 0 too.
 uint32_t DateTimeToDttm(TDateTime value);
 
 // Page-number formats: the model's 1-4 (lower and upper letters, lower and upper roman)

@@ -49,16 +49,6 @@ int32_t Number(std::string_view digits)
     return value;
 }
 
-bool IsRealDateTime(const TDateTimeParts& parts)
-{
-    using namespace std::chrono;
-    if (parts.Year < 1 || parts.Month < 1 || parts.Month > 12 || parts.Day < 1)
-        return false;
-    const year_month_day date { year(parts.Year) / month(static_cast<unsigned>(parts.Month)) /
-                                day(static_cast<unsigned>(parts.Day)) };
-    return date.ok() && parts.Hour < 24 && parts.Minute < 60 && parts.Second < 60;
-}
-
 std::tm ToTm(const TDateTimeParts& parts)
 {
     std::tm time {};
@@ -88,6 +78,16 @@ TDateTime LocalDateTime(std::time_t time, int32_t milliseconds)
 }
 
 } // namespace
+
+bool IsRealDateTime(const TDateTimeParts& parts)
+{
+    using namespace std::chrono;
+    if (parts.Year < 1 || parts.Month < 1 || parts.Month > 12 || parts.Day < 1)
+        return false;
+    const year_month_day date { year(parts.Year) / month(static_cast<unsigned>(parts.Month)) /
+                                day(static_cast<unsigned>(parts.Day)) };
+    return date.ok() && parts.Hour < 24 && parts.Minute < 60 && parts.Second < 60;
+}
 
 TDateTime EncodeDateTime(const TDateTimeParts& parts)
 {

@@ -20,6 +20,8 @@ struct TDateTimeParts
     int32_t Millisecond { 0 };
 };
 
+// Whether the parts name a real date (year 1 or later) and time of day.
+bool IsRealDateTime(const TDateTimeParts& parts);
 // The parts must name a real date and time (not checked).
 TDateTime EncodeDateTime(const TDateTimeParts& parts);
 TDateTimeParts DecodeDateTime(TDateTime value);

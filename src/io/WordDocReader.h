@@ -330,6 +330,27 @@ private:
     // Whether the index names a font of the file's font list.
     bool IsFontIndex(int32_t index) const;
 
+public:
+    // A style description and a list level as the file holds them; the parsing in
+    // WordStyles.cpp fills them.
+    struct TStyleRecord;
+    struct TLevelRecord;
+
+private:
+    // What a level record sets: a list's own level takes all of it, a formatting override
+    // keeps the level's values where the record leaves its blocks or its text empty.
+    enum class TLevelUse
+    {
+        Template,
+        Override,
+    };
+    // The styles of one kind (paragraph or character), in file order, into that list.
+    void ReadStylesOfKind(const std::vector<TStyleRecord>& records, uint16_t kind,
+                          TStyleList& styles);
+    void ReadListTemplates(const TCheckedBytes& block);
+    void ReadListOverrides(const TCheckedBytes& block);
+    void ApplyLevelRecord(TListLevel& level, const TLevelRecord& record, TLevelUse use);
+
     // One registered font per font record of the file, in file order.
     std::vector<int32_t> m_fonts;
     // --- end of fonts, styles and lists -----------------------------------------------------

@@ -14,6 +14,22 @@ public:
     // --- end of property lists -----------------------------------------------------------
 
     // --- fonts, styles and lists ---------------------------------------------------------
+    // Reads from one stream (a Word 6 file's table stream is its main stream) with the FIB
+    // the test fills.
+    void UseTableStream(const std::vector<uint8_t>& table, bool word97)
+    {
+        m_reader.m_word97 = word97;
+        m_reader.m_fib.Ident = word97 ? WordIdentWord97 : WordIdentWord6;
+        m_reader.m_table = TCheckedBytes(table);
+        m_reader.m_main = m_reader.m_table;
+    }
+    TWordFib& Fib() { return m_reader.m_fib; }
+    void ReadFonts() { m_reader.ReadFonts(); }
+    void ReadStyles() { m_reader.ReadStyles(); }
+    void ReadLists() { m_reader.ReadLists(); }
+    int32_t FontOfIndex(int32_t index) const { return m_reader.FontOfIndex(index); }
+    bool IsFontIndex(int32_t index) const { return m_reader.IsFontIndex(index); }
+    size_t FontCount() const { return m_reader.m_fonts.size(); }
     // --- end of fonts, styles and lists --------------------------------------------------
 
     // --- stories and characters ----------------------------------------------------------
