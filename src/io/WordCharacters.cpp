@@ -412,8 +412,10 @@ void TWordDocReader::EndRow()
     }
     // Cell marks beyond what the row defines would be cells without records.
     const auto defined = static_cast<size_t>(std::min(m_par.CellCount, MaxImportCells));
-    for (size_t i = defined; i < m_cellEnds.size(); ++i)
-        TurnLastMarkIntoParagraphMark(*m_doc.Par(m_cellEnds[i]), tkCellEnd);
+    for (size_t i = defined; i < m_cellEnds.size(); ++i) {
+        if (m_cellEnds[i] < m_doc.ParCount())
+            TurnLastMarkIntoParagraphMark(*m_doc.Par(m_cellEnds[i]), tkCellEnd);
+    }
     m_cellEnds.clear();
     AppendItem(tkRowEnd, MakeTableRow(), ccRowEnd);
     m_doc.SetFlag(dfTablesNeedNormalisation, true);

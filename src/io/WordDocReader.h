@@ -412,6 +412,11 @@ private:
     // The font of the same face for the code page of the piece's current run.
     int32_t FontForCodePage(int32_t font, int32_t codePage);
     void WalkPiece(TWordPieceText& piece);
+    // The end of the part of a piece that is walked from cp on.
+    int64_t PiecePartEnd(int64_t cp, int64_t end, int64_t fc, bool wide) const;
+    // The characters cpStart to cpEnd - 1 of a piece, whose first lies at fc.
+    void LoadPieceText(TWordPieceText& piece, int64_t cpStart, int64_t cpEnd, int64_t fc,
+                       bool wide) const;
     // Finds the run that holds fc; true when its record is to be parsed (a run of
     // another page or property offset than the record parsed last).
     bool FindChangedRun(TWordRunCache& cache, int32_t fc, bool paragraphs);
@@ -429,9 +434,11 @@ private:
     // the note separators before the first header are not read.
     void StoryRange(TWordStory story, int32_t& start, int32_t& end) const;
 
-    // The story being read and the piece text being walked (nullptr between pieces).
+    // The story being read and the piece text being walked (nullptr between pieces); its
+    // buffers serve every piece.
     TWordStory m_story { wsMain };
     TWordPieceText* m_piece { nullptr };
+    TWordPieceText m_pieceText;
     // The piece's own property list (CLX block or the made Prm0 list); empty for none.
     TCheckedBytes m_pieceSprms;
     std::vector<uint8_t> m_prm0List;

@@ -45,7 +45,10 @@ constexpr uint32_t BinTablePageMask = 0x3FFFFF;
 constexpr int32_t WordDefaultFontSize = 20;
 // A piece modifier with bit 0 set names a property-list block of the piece table.
 constexpr uint16_t PrmNamesBlock = 0x0001;
-constexpr int32_t NoEvent = 0x1FFFFFFF;
+// Positions a piece is walked at a time, at least; a part ends after the paragraph mark
+// that follows, or as long again.
+constexpr int64_t PiecePartSize = 32768;
+constexpr uint32_t ParagraphMarkByte = 13;
 // Style 0 and no properties: a paragraph run without a list of its own.
 constexpr uint8_t PlainParagraphList[2] = { 0, 0 };
 
@@ -260,45 +263,77 @@ void TWordDocReader::ReadPiece(TWordStory story, int32_t cpStart, int32_t cpEnd,
     if (start >= end)
         return;
     const int64_t first = int64_t { fc } + (start - cpStart) * width;
-    const int64_t count = end - start;
     // Text outside "WordDocument" is not read.
     if (first < 0 || first > INT32_MAX ||
-        !m_main.Has(static_cast<size_t>(first), static_cast<size_t>(count * width)))
+        !m_main.Has(static_cast<size_t>(first), static_cast<size_t>((end - start) * width)))
         return;
 
-    TWordPieceText piece;
-    piece.CpStart = static_cast<int32_t>(start);
-    piece.FcStart = static_cast<int32_t>(first);
+    LookUpParagraphProps(static_cast<int32_t>(first));
+    LookUpCharProps(static_cast<int32_t>(first));
+    TWordPieceText& piece = m_pieceText;
+    m_piece = &piece;
+    const TScopeGuard noPiece([this] { m_piece = nullptr; });
+    ResetStateGroups(true, true, true);
+    // Long pieces are walked a part at a time, so that the text converted for the walk
+    // stays small; parts end after a paragraph mark where one comes soon.
+    for (int64_t at = start; at < end;) {
+        const int64_t partEnd = PiecePartEnd(at, end, first + (at - start) * width, wide);
+        LoadPieceText(piece, at, partEnd, first + (at - start) * width, wide);
+        if (at == start || LookUpParagraphProps(piece.FcStart)) {
+            if (at != start)
+                ResetParagraphState();
+            CurrentParagraph().Format = m_par.Format;
+        }
+        WriteCharValues(false);
+        if (m_nextEvent < piece.CpStart)
+            ComputeNextEvent(piece.CpStart);
+        WalkPiece(piece);
+        at = partEnd;
+    }
+    if (story == wsFootnotes || story == wsEndnotes)
+        EndNotePiece();
+}
+
+int64_t TWordDocReader::PiecePartEnd(int64_t cp, int64_t end, int64_t fc, bool wide) const
+{
+    if (end - cp <= PiecePartSize)
+        return end;
+    const int32_t width = wide ? 2 : 1;
+    const int64_t last = std::min(end, cp + 2 * PiecePartSize);
+    for (int64_t at = cp + PiecePartSize; at < last; ++at) {
+        const size_t offset = static_cast<size_t>(fc + (at - cp) * width);
+        const uint32_t c = wide ? m_main.U16(offset) : m_main.U8(offset);
+        if (c == ParagraphMarkByte)
+            return at + 1;
+    }
+    return last;
+}
+
+void TWordDocReader::LoadPieceText(TWordPieceText& piece, int64_t cpStart, int64_t cpEnd,
+                                   int64_t fc, bool wide) const
+{
+    const auto count = static_cast<size_t>(cpEnd - cpStart);
+    piece.CpStart = static_cast<int32_t>(cpStart);
+    piece.FcStart = static_cast<int32_t>(fc);
     piece.Wide = wide;
-    const TCheckedBytes bytes =
-        m_main.Sub(static_cast<size_t>(first), static_cast<size_t>(count * width));
+    piece.Run = 0;
+    piece.Position = 0;
+    const TCheckedBytes bytes = m_main.Sub(static_cast<size_t>(fc), count * (wide ? 2 : 1));
     if (wide) {
-        piece.Units.resize(static_cast<size_t>(count));
+        piece.Units.resize(count);
         const uint8_t* from = bytes.Data();
         char16_t* to = piece.Units.data();
-        for (int64_t i = 0; i < count; ++i)
+        for (size_t i = 0; i < count; ++i)
             to[i] = static_cast<char16_t>(GetLE16(from + 2 * i));
         // No-break spaces and dashes stay characters of the default code page.
         const TWordReadersConversion conversion;
         piece.Bytes = WideToAnsiRuns(piece.Units, piece.RunEnds, piece.RunCodePages);
     } else {
+        piece.Units.clear();
         piece.Bytes.assign(reinterpret_cast<const char*>(bytes.Data()), bytes.Size());
-        piece.RunEnds = { static_cast<int32_t>(count) };
-        piece.RunCodePages = { GetDefaultCodePage() };
+        piece.RunEnds.assign(1, static_cast<int32_t>(count));
+        piece.RunCodePages.assign(1, GetDefaultCodePage());
     }
-
-    LookUpParagraphProps(piece.FcStart);
-    LookUpCharProps(piece.FcStart);
-    m_piece = &piece;
-    const TScopeGuard noPiece([this] { m_piece = nullptr; });
-    ResetStateGroups(true, true, true);
-    CurrentParagraph().Format = m_par.Format;
-    WriteCharValues(false);
-    if (m_nextEvent < piece.CpStart)
-        ComputeNextEvent(piece.CpStart);
-    WalkPiece(piece);
-    if (story == wsFootnotes || story == wsEndnotes)
-        EndNotePiece();
 }
 
 void TWordDocReader::WalkPiece(TWordPieceText& piece)

@@ -161,6 +161,27 @@ TEST(WordText, ReadsPiecesOfEitherWidthInCpOrder)
     EXPECT_EQ(read.Doc.StoryCounts[siMainText], 2);
 }
 
+TEST(WordText, LongPiecesReadWhole)
+{
+    // Paragraphs longer than the part of a piece walked at once, with and without marks
+    // near the parts' ends.
+    const std::string first(40000, 'x');
+    const std::string second(30000, 'y');
+    const std::string third(70000, 'z');
+    TWordDocBuilder builder;
+    builder.AddPiece(first + "\r" + second + "\r" + third + "\r");
+    TTextRead read(builder.Build());
+    ASSERT_TRUE(read.Read());
+    ASSERT_EQ(read.Doc.StoryCounts[siMainText], 3);
+    const size_t lengths[] = { first.size(), second.size(), third.size() };
+    for (int32_t p = 0; p < 3; ++p) {
+        const TPar& par = *read.Doc.Par(p);
+        ASSERT_EQ(par.Length(), static_cast<int32_t>(lengths[p]) + 1) << p;
+        EXPECT_EQ(par.CodeAt(par.Length() - 2), static_cast<uint8_t>("xyz"[p])) << p;
+        EXPECT_EQ(par.CodeAt(par.Length() - 1), ccParagraphMark) << p;
+    }
+}
+
 TEST(WordText, EightBitPieceLiesAtHalfItsOffsetField)
 {
     for (const auto format : { TFormat::Word97, TFormat::Word6 }) {
