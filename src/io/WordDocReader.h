@@ -449,6 +449,29 @@ private:
     // The records parsed from the runs found last.
     TWordParProps m_runPar;
     TWordCharProps m_runChar;
+    // Records parsed before, by the bytes of their property list: files give few lists to
+    // many runs. A character list is parsed again inside a table of contents, which
+    // leaves out the hyperlink style.
+    struct TWordCachedPar
+    {
+        uint64_t Hash { 0 };
+        std::vector<uint8_t> List;
+        TWordParProps Props;
+    };
+    struct TWordCachedChar
+    {
+        uint64_t Hash { 0 };
+        std::vector<uint8_t> List;
+        bool InToc { false };
+        TWordCharProps Props;
+    };
+    std::vector<TWordCachedPar> m_cachedPars;
+    std::vector<TWordCachedChar> m_cachedChars;
+    size_t m_nextCachedPar { 0 };
+    size_t m_nextCachedChar { 0 };
+    // The records of the runs found last from their property lists.
+    void LoadRunParagraphProps(const TCheckedBytes& papx);
+    void LoadRunCharProps(const TCheckedBytes& chpx);
     // The current records.
     TWordParProps m_par;
     TWordCharProps m_char;

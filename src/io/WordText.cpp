@@ -364,7 +364,7 @@ bool TWordDocReader::LookUpParagraphProps(int32_t fc)
 {
     if (!FindChangedRun(m_parRuns, fc, true))
         return false;
-    m_runPar = BuildParagraphProps(ParagraphRunList(m_parRuns));
+    LoadRunParagraphProps(ParagraphRunList(m_parRuns));
     m_parStyleChars = UnsetCharFormat();
     if (const TStyle* style =
             m_doc.Styles ? m_doc.Styles->Find(m_runPar.Format[TParAttr::Style]) : nullptr)
@@ -377,8 +377,78 @@ bool TWordDocReader::LookUpCharProps(int32_t fc)
 {
     if (!FindChangedRun(m_charRuns, fc, false))
         return false;
-    m_runChar = BuildCharProps(CharacterRunList(m_charRuns));
+    LoadRunCharProps(CharacterRunList(m_charRuns));
     return true;
+}
+
+namespace {
+
+constexpr size_t MaxCachedRecords = 64;
+
+uint64_t ListHash(const TCheckedBytes& list)
+{
+    // FNV-1a.
+    uint64_t hash = 0xCBF29CE484222325u;
+    for (size_t i = 0; i < list.Size(); ++i)
+        hash = (hash ^ list.Data()[i]) * 0x100000001B3u;
+    return hash;
+}
+
+bool SameList(const std::vector<uint8_t>& cached, const TCheckedBytes& list)
+{
+    return cached.size() == list.Size() && std::equal(cached.begin(), cached.end(), list.Data());
+}
+
+// The entry to fill next: a new one until the cache is full, then the oldest.
+template <typename TEntry>
+TEntry& CacheSlot(std::vector<TEntry>& cache, size_t& next)
+{
+    if (cache.size() < MaxCachedRecords)
+        return cache.emplace_back();
+    TEntry& slot = cache[next];
+    next = (next + 1) % MaxCachedRecords;
+    return slot;
+}
+
+} // namespace
+
+void TWordDocReader::LoadRunParagraphProps(const TCheckedBytes& papx)
+{
+    // Word 6 list definitions make a list each time they are read.
+    if (!m_word97) {
+        m_runPar = BuildParagraphProps(papx);
+        return;
+    }
+    const uint64_t hash = ListHash(papx);
+    for (const TWordCachedPar& entry : m_cachedPars) {
+        if (entry.Hash == hash && SameList(entry.List, papx)) {
+            m_runPar = entry.Props;
+            return;
+        }
+    }
+    TWordCachedPar& slot = CacheSlot(m_cachedPars, m_nextCachedPar);
+    slot.Props = BuildParagraphProps(papx);
+    slot.Hash = hash;
+    slot.List.assign(papx.Data(), papx.Data() + papx.Size());
+    m_runPar = slot.Props;
+}
+
+void TWordDocReader::LoadRunCharProps(const TCheckedBytes& chpx)
+{
+    const uint64_t hash = ListHash(chpx);
+    const bool inToc = IsTocFieldOpen();
+    for (const TWordCachedChar& entry : m_cachedChars) {
+        if (entry.Hash == hash && entry.InToc == inToc && SameList(entry.List, chpx)) {
+            m_runChar = entry.Props;
+            return;
+        }
+    }
+    TWordCachedChar& slot = CacheSlot(m_cachedChars, m_nextCachedChar);
+    slot.Props = BuildCharProps(chpx);
+    slot.Hash = hash;
+    slot.InToc = inToc;
+    slot.List.assign(chpx.Data(), chpx.Data() + chpx.Size());
+    m_runChar = slot.Props;
 }
 
 bool TWordDocReader::FindChangedRun(TWordRunCache& cache, int32_t fc, bool paragraphs)

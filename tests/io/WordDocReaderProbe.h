@@ -40,7 +40,6 @@ public:
         const TCheckedBytes& list = m_reader.m_pieceSprms;
         return std::vector<uint8_t>(list.Data(), list.Data() + list.Size());
     }
-    void SetWord97(bool word97) { m_reader.m_word97 = word97; }
     void SetStory(TWordStory story) { m_reader.m_story = story; }
     TWordParProps& Paragraph() { return m_reader.m_par; }
     TWordCharProps& Characters() { return m_reader.m_char; }

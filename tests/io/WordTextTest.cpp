@@ -213,24 +213,23 @@ TEST(WordText, PieceModifiersGiveTheirPropertyLists)
     const struct
     {
         const char* Case;
-        bool Word97;
+        TFormat Format;
         uint16_t Prm;
         std::vector<uint8_t> List;
     } cases[] = {
         // Index 7 is sprmPFKeep (0x2405); the operand is the high byte.
-        { "Word 97 single property", true, 0x010E, { 0x05, 0x24, 0x01 } },
-        { "Word 6 single property: the index is the code", false, 0x010E, { 7, 1 } },
-        { "no modifier", true, 0, {} },
-        { "the second property block", true, (1 << 1) | 1, { 0x35, 0x08, 0x01 } },
-        { "a block the piece table lacks", true, (5 << 1) | 1, {} },
+        { "Word 97 single property", TFormat::Word97, 0x010E, { 0x05, 0x24, 0x01 } },
+        { "Word 6 single property: the index is the code", TFormat::Word6, 0x010E, { 7, 1 } },
+        { "no modifier", TFormat::Word97, 0, {} },
+        { "the second property block", TFormat::Word97, (1 << 1) | 1, { 0x35, 0x08, 0x01 } },
+        { "a block the piece table lacks", TFormat::Word97, (5 << 1) | 1, {} },
     };
     for (const auto& c : cases) {
-        TWordDocBuilder builder;
-        builder.AddPropertyBlock({ 0x36, 0x08, 0x01 }).AddPropertyBlock({ 0x35, 0x08, 0x01 });
-        builder.AddPiece("Text\r", TKind::Wide, c.Prm);
+        TWordDocBuilder builder(c.Format);
+        builder.SetComplex(true).AddPropertyBlock({ 0x36, 0x08, 0x01 });
+        builder.AddPropertyBlock({ 0x35, 0x08, 0x01 }).AddPiece("Text\r", TKind::Wide, c.Prm);
         TTextRead read(builder.Build());
         ASSERT_TRUE(read.Read());
-        read.Probe.SetWord97(c.Word97);
         EXPECT_EQ(read.Probe.PieceSprmsOf(c.Prm), c.List) << c.Case;
     }
 }
