@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -13,28 +14,36 @@
 // checked, every chain is bounded by the sector count and may not loop, and a stream is
 // never longer than the sectors its chain holds. The writer builds a whole file in memory.
 
-// A compound file that cannot be read: not one, damaged, or too large.
-class ECompoundFileError;
+// A compound file that cannot be read: not one, damaged, or too large; or a stream the
+// writer cannot store.
+class ECompoundFileError : public std::runtime_error
+{
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// The longest name of an entry, in UTF-16 units (the 32nd unit is the terminator).
+inline constexpr size_t MaxCompoundFileNameLength = 31;
 
 class TCompoundFile
 {
 public:
-    // Takes the file's bytes; throws ECompoundFileError (a std::runtime_error) when they
-    // hold no readable compound file: a wrong signature or version, a header, allocation
-    // table or directory that is damaged, a file larger than the limit.
+    // Takes the file's bytes; throws ECompoundFileError when they hold no readable
+    // compound file: a wrong signature or version, a header, allocation table or directory
+    // that is damaged, a file larger than the limit.
     explicit TCompoundFile(std::vector<uint8_t> bytes);
     ~TCompoundFile();
     TCompoundFile(const TCompoundFile&) = delete;
     TCompoundFile& operator=(const TCompoundFile&) = delete;
 
     // Whether the root storage holds a stream of that name (names compared the format's
-    // way: case-insensitively, by upper-case UTF-16 units).
+    // way, CompareCompoundFileNames).
     bool HasStream(std::u16string_view name) const;
     // The whole stream of that name in the root storage; nullopt when there is none.
     // Throws ECompoundFileError when its sectors cannot be read.
     std::optional<std::vector<uint8_t>> ReadStream(std::u16string_view name) const;
     // Up to count bytes from the start of the stream (the format checks need only a
-    // header); nullopt when there is none.
+    // header); nullopt when there is none. Throws as ReadStream does.
     std::optional<std::vector<uint8_t>> ReadStreamStart(std::u16string_view name,
                                                         size_t count) const;
     // The names of the streams and storages of the root storage, in directory order.
@@ -45,6 +54,11 @@ private:
     std::unique_ptr<TImpl> m_impl;
 };
 
+// The format's order of entry names, by which the directory is a search tree: the shorter
+// name first, names of one length by their UTF-16 units in upper case. Negative, zero or
+// positive as a is before, the same as, or after b.
+int CompareCompoundFileNames(std::u16string_view a, std::u16string_view b);
+
 // The 8-byte signature that every compound file starts with.
 bool HasCompoundFileSignature(const uint8_t* data, size_t size);
 
@@ -54,6 +68,8 @@ bool HasCompoundFileSignature(const uint8_t* data, size_t size);
 class TCompoundFileWriter
 {
 public:
+    // Throws ECompoundFileError for a name that is empty, longer than
+    // MaxCompoundFileNameLength or already added, and for a stream of 4 GiB or more.
     void AddStream(std::u16string name, std::vector<uint8_t> bytes);
     // The whole file.
     std::vector<uint8_t> Finish() const;

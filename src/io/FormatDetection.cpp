@@ -1,6 +1,10 @@
 #include "io/FormatDetection.h"
 
+#include "formats/CompoundFile.h"
+#include "formats/ReaderLimits.h"
+#include "formats/WinWord.h"
 #include "formats/ZipPackage.h"
+#include "foundation/ByteOrder.h"
 #include "foundation/Folders.h"
 #include "foundation/Stream.h"
 #include "foundation/TempFiles.h"
@@ -26,7 +30,11 @@ constexpr std::string_view DocxMainContentTypes[] = {
 // parts, at some 150 bytes a part: a quarter of a megabyte holds those of well over a
 // thousand parts, and no more of the member is inflated to look for it.
 constexpr uint32_t MaxContentTypesRead = 256 * 1024;
-constexpr uint8_t CompoundFileSignature[] = { 0xD0, 0xCF, 0x11, 0xE0, 0xA1, 0xB1, 0x1A, 0xE1 };
+// The FIB starts with its identifier and its version.
+constexpr size_t FibIdentOffset = 0;
+constexpr size_t FibVersionOffset = 2;
+// Reads of a file are made in pieces a stream read takes.
+constexpr int64_t WholeFileReadPiece = 1 << 24;
 
 // The size the tests judge by: a memory block's own, else the file's.
 int64_t DataSize(const TOpenState& state)
@@ -99,6 +107,42 @@ bool StartsLikeOfficePackage(const TOpenState& state)
            name.starts_with("docProps/");
 }
 
+// The whole file or memory block, when it is no larger than a compound file may be. The
+// open routine's own reads seek to where they continue, so reading the file here takes
+// nothing from them.
+bool ReadWholeSource(TOpenState& state, std::vector<uint8_t>& bytes)
+{
+    if (!state.File) {
+        bytes.assign(state.Buffer, state.Buffer + state.Limit);
+        return true;
+    }
+    const int64_t size = state.File->Size();
+    if (size > MaxCompoundFileSize)
+        return false;
+    bytes.resize(static_cast<size_t>(size));
+    const int64_t position = state.File->Position();
+    state.File->Seek(0);
+    int64_t done = 0;
+    while (done < size) {
+        const auto piece = static_cast<int32_t>(std::min(size - done, WholeFileReadPiece));
+        if (state.File->Read(bytes.data() + done, piece) != piece)
+            break;
+        done += piece;
+    }
+    state.File->Seek(position);
+    return done == size;
+}
+
+// Whether the start of "WordDocument" is the FIB of a Word 6 or later document.
+bool IsWordFib(const std::vector<uint8_t>& fib)
+{
+    if (fib.size() < FibVersionOffset + 2)
+        return false;
+    const uint16_t ident = GetLE16(fib.data() + FibIdentOffset);
+    return (ident == WordIdentWord6 || ident == WordIdentWord97) &&
+           GetLE16(fib.data() + FibVersionOffset) >= MinWordFibVersion;
+}
+
 } // namespace
 
 const char* DocumentFormatName(int32_t format)
@@ -107,11 +151,6 @@ const char* DocumentFormatName(int32_t format)
                                          "OpenDocument ODF", "Encrypted Document", "Windows Write",
                                          "Plain Text" };
     return format >= 0 && format <= 6 ? names[format] : "";
-}
-
-bool HasCompoundFileSignature(const uint8_t* data, int32_t size)
-{
-    return size >= 8 && std::memcmp(data, CompoundFileSignature, 8) == 0;
 }
 
 bool HasBinaryBytes(const uint8_t* data, int32_t size)
@@ -158,12 +197,26 @@ bool IsWordBinaryFile(TOpenState& state)
     if (state.CompoundFileState != 0)
         return state.CompoundFileState == 1;
     state.CompoundFileState = 2;
-    if (!HasCompoundFileSignature(state.Buffer, state.Limit))
+    if (state.Limit <= 0 ||
+        !HasCompoundFileSignature(state.Buffer, static_cast<size_t>(state.Limit)))
         return false;
-    // A compound file: telling a Word document from other storages needs its
-    // "WordDocument" stream, which comes with the compound-file reader. Until then no
-    // compound file passes.
-    return false;
+    try {
+        std::vector<uint8_t> bytes;
+        if (!ReadWholeSource(state, bytes))
+            return false;
+        auto file = std::make_unique<TCompoundFile>(std::move(bytes));
+        std::optional<std::vector<uint8_t>> fib =
+            file->ReadStreamStart(WordMainStreamName, WordFibCopySize);
+        if (!fib || !IsWordFib(*fib))
+            return false;
+        state.CompoundFile = std::move(file);
+        state.Fib = std::move(*fib);
+    } catch (const std::exception&) {
+        // A damaged storage, or one too large to hold, is no Word document.
+        return false;
+    }
+    state.CompoundFileState = 1;
+    return true;
 }
 
 bool OpenZipPackage(TOpenState& state)

@@ -16,6 +16,10 @@ bool CheckDocumentFormat(TOpenState& state, int32_t format);
 int32_t DetectDocumentFormat(TOpenState& state);
 
 // The single tests.
+// A compound file whose "WordDocument" stream starts with the FIB of a Word 6 or later
+// document: the compound file stays open in the state (CompoundFile, with the start of
+// "WordDocument" in Fib) for the reader. The verdict is kept in CompoundFileState; a file
+// not accepted is released at once.
 bool IsWordBinaryFile(TOpenState& state);
 bool IsDocxPackage(TOpenState& state);
 bool IsOdtPackage(TOpenState& state);
@@ -37,8 +41,6 @@ enum class TTextEncoding : uint8_t
 // start with none; markLength gets the mark's size in bytes (0 for none).
 TTextEncoding TextEncodingOfMark(const uint8_t* data, int32_t size, int32_t& markLength);
 
-// The compound-file signature of OLE structured storage (MS Word DOC files).
-bool HasCompoundFileSignature(const uint8_t* data, int32_t size);
 // Whether the bytes hold a control byte that text never holds: below 9, or 17 to 30.
 bool HasBinaryBytes(const uint8_t* data, int32_t size);
 // The same test on the characters of text, read in the encoding its byte-order mark

@@ -89,7 +89,8 @@ void SeedHunspell(const std::string& folder, const std::string& hunspellFolder,
         if (file.extension() == ".dic")
             dictionaries.push_back(file);
     // A dictionary under its own name goes before the links that give it other names.
-    std::ranges::stable_partition(dictionaries, [](const fs::path& file) { return !IsLink(file); });
+    std::stable_partition(dictionaries.begin(), dictionaries.end(),
+                          [](const fs::path& file) { return !IsLink(file); });
     std::set<fs::path> taken;
     for (const fs::path& dictionary : dictionaries) {
         const std::string name = dictionary.stem().string();

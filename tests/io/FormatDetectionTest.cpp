@@ -1,6 +1,8 @@
 #include "io/FormatDetection.h"
 
 #include "ZipBuilder.h"
+#include "formats/CompoundFile.h"
+#include "formats/WinWord.h"
 #include "formats/ZipPackage.h"
 #include "foundation/Stream.h"
 #include "foundation/TempFiles.h"
@@ -278,5 +280,81 @@ TEST(FormatDetectionBytes, BinaryTextIsJudgedInTheEncodingItsMarkNames)
         const auto* data = reinterpret_cast<const uint8_t*>(c.Bytes.data());
         EXPECT_EQ(HasBinaryText(data, static_cast<int32_t>(c.Bytes.size())), c.Binary)
             << testing::PrintToString(c.Bytes);
+    }
+}
+
+namespace {
+
+// A compound file whose "WordDocument" starts with the identifier and version given.
+std::vector<uint8_t> CompoundFileWithFib(uint16_t ident, uint16_t version, size_t size = 2000)
+{
+    std::vector<uint8_t> fib(size, 0x11);
+    if (size >= 4) {
+        fib[0] = static_cast<uint8_t>(ident);
+        fib[1] = static_cast<uint8_t>(ident >> 8);
+        fib[2] = static_cast<uint8_t>(version);
+        fib[3] = static_cast<uint8_t>(version >> 8);
+    }
+    TCompoundFileWriter writer;
+    writer.AddStream(WordMainStreamName, std::move(fib));
+    writer.AddStream(WordTable1StreamName, std::vector<uint8_t>(10));
+    return writer.Finish();
+}
+
+} // namespace
+
+// A DOC is a compound file whose "WordDocument" starts with the FIB of Word 6 or later;
+// the test leaves the storage open for the reader, with the FIB's first 1,536 bytes. Files
+// and memory blocks are told apart alike.
+TEST_F(FormatDetection, WordFilesAreCompoundFilesWithAWordFib)
+{
+    std::vector<uint8_t> damaged = CompoundFileWithFib(WordIdentWord97, 193);
+    damaged[48] = 0x77; // the directory beyond the file
+    TCompoundFileWriter other;
+    other.AddStream(u"Workbook", std::vector<uint8_t>(5000, 1));
+    struct TCase
+    {
+        const char* Name;
+        std::vector<uint8_t> Bytes;
+        bool Word;
+        size_t FibSize;
+    };
+    const TCase cases[] = {
+        { "Word 97", CompoundFileWithFib(WordIdentWord97, 193), true, 1536 },
+        { "Word 6", CompoundFileWithFib(WordIdentWord6, 101), true, 1536 },
+        { "short main stream", CompoundFileWithFib(WordIdentWord97, 193, 600), true, 600 },
+        { "version 100", CompoundFileWithFib(WordIdentWord6, 100), false, 0 },
+        { "other identifier", CompoundFileWithFib(0xA5EB, 193), false, 0 },
+        { "main stream of 3 bytes", CompoundFileWithFib(WordIdentWord97, 193, 3), false, 0 },
+        { "no main stream", other.Finish(), false, 0 },
+        { "damaged storage", damaged, false, 0 },
+    };
+    for (const TCase& test : cases) {
+        for (const bool fromMemory : { false, true }) {
+            SCOPED_TRACE(std::string(test.Name) + (fromMemory ? " in memory" : " in a file"));
+            const std::string path = m_folders.Root().File("probe.doc");
+            std::ofstream(path, std::ios::binary | std::ios::trunc)
+                .write(reinterpret_cast<const char*>(test.Bytes.data()),
+                       static_cast<std::streamsize>(test.Bytes.size()));
+            TDoc doc;
+            TDocOpeningOptions options;
+            TOpenState state(doc, options);
+            if (fromMemory) {
+                state.UseMemoryBlock(test.Bytes.data(), test.Bytes.size());
+            } else {
+                state.File = std::make_unique<TFileStream>(path, TFileStream::TMode::Read);
+                state.FileSize = state.File->Size();
+                state.UseOwnBuffer(ReadBufferSize);
+                state.RawMode = true;
+                state.FillReadBuffer();
+            }
+            EXPECT_EQ(DetectDocumentFormat(state), test.Word ? fmtWordBinary : fmtPlainText);
+            EXPECT_EQ(state.CompoundFileState, test.Word ? 1 : 2);
+            EXPECT_EQ(state.CompoundFile != nullptr, test.Word);
+            EXPECT_EQ(state.Fib.size(), test.FibSize);
+            if (test.Word) {
+                EXPECT_TRUE(state.CompoundFile->HasStream(WordTable1StreamName));
+            }
+        }
     }
 }

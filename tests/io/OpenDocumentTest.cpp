@@ -188,6 +188,23 @@ TEST_F(OpenDocument, WrongFormatAsksWhetherToDetect)
     EXPECT_EQ(doc.FlagDepth(), 0);
 }
 
+// An RTF file named ".doc" is no compound file: detected, it opens as RTF without a
+// question; asked for as DOC, it opens as RTF once the user agrees to detect.
+TEST_F(OpenDocument, RtfNamedDocOpensAsRtf)
+{
+    const std::string path = Write("letter.doc", "{\\rtf1\\ansi Dear reader\\par}");
+    for (const int32_t format : { DetectDocumentFormatCode, int32_t(fmtWordBinary) }) {
+        g_shown.clear();
+        g_answers = { mrYes };
+        TDoc doc;
+        TDocOpeningOptions options;
+        EXPECT_TRUE(OpenFile(doc, path, format, options));
+        EXPECT_EQ(g_shown.size(), format == fmtWordBinary ? 1u : 0u);
+        EXPECT_EQ(options.Format, fmtRtf);
+        EXPECT_EQ(ParText(doc, 0), "Dear reader");
+    }
+}
+
 TEST_F(OpenDocument, BinaryDataAsksBeforeItOpensAsText)
 {
     const std::string path = Write("data.bin", std::string("\x01\x02\x03 binary", 10));
