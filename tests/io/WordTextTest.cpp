@@ -309,23 +309,27 @@ TEST(WordText, NonComplexFileFindsPagesTheBinTableLeavesOut)
 
 TEST(WordText, DamagedPropertyPagesLeaveTheTextAsItIs)
 {
+    // Offsets from the first run's property offset, or the page's last byte (the run count).
+    constexpr int RunCount = -1;
     const struct
     {
         const char* Case;
-        size_t Offset; // in the first character page
+        int At;
         uint8_t Value;
     } cases[] = {
-        { "a run count of 255", 511, 255 },
-        { "a property offset into the page's run table", 8, 1 },
-        { "a property offset at the run count", 8, 255 },
+        { "a run count of 255", RunCount, 255 },
+        { "a property offset into the page's run table", 0, 1 },
+        { "a property offset at the run count", 0, 255 },
     };
     for (const auto& c : cases) {
         TWordDocBuilder builder;
         builder.AddPiece("Some text\r").AddCharRun(0, 4, { 0x35, 0x08, 0x01 });
         TWordStreams streams = builder.Build();
-        const auto page = static_cast<size_t>(builder.Fib().PlcfBteChpx.Fc);
-        const size_t first = TCheckedBytes(streams.Table).U32(page + 8) * WordPageSize;
-        streams.Main.at(first + c.Offset) = c.Value;
+        const auto table = static_cast<size_t>(builder.Fib().PlcfBteChpx.Fc);
+        const size_t page = TCheckedBytes(streams.Table).U32(table + 8) * WordPageSize;
+        const size_t runs = streams.Main.at(page + WordPageSize - 1);
+        const size_t at = c.At == RunCount ? page + WordPageSize - 1 : page + 4 * (runs + 1);
+        streams.Main.at(at) = c.Value;
         TTextRead read(std::move(streams));
         ASSERT_TRUE(read.Read()) << c.Case;
         EXPECT_EQ(Text(read.Doc), "Some text<p>") << c.Case;
