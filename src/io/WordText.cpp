@@ -180,6 +180,11 @@ void TWordDocReader::ReadStory(TWordStory story)
     }
     CloseTable();
     m_cellEnds.clear();
+    // Notes, headers and footers end with a mark: text after the last one (a damaged
+    // file) is a paragraph of the story all the same.
+    if (EndsWithExtraMark(story) && m_fib.StoryLengths[story] > 0 &&
+        CurrentParagraph().Length() > 0)
+        StartNewParagraph(true);
 
     switch (story) {
     case wsMain:
@@ -217,7 +222,21 @@ void TWordDocReader::StoryRange(TWordStory story, int32_t& start, int32_t& end) 
 void TWordDocReader::EndMainText()
 {
     DropTrailingSectionBreak();
-    m_doc.StoryCounts[siMainText] = m_doc.ParCount() - 1;
+    // The paragraph after the last mark is no paragraph of the main text, unless the text
+    // does not end with a mark (a damaged file, a fragment): then it keeps its last
+    // paragraph, ended when stories follow that need paragraphs of their own, else left
+    // open for the open routine.
+    int32_t paragraphs = m_doc.ParCount() - 1;
+    if (CurrentParagraph().Length() > 0) {
+        const bool storiesFollow =
+            !m_doc.Flag(dfInsertOutsideMainText) &&
+            (m_fib.StoryLengths[wsFootnotes] > 0 || m_fib.StoryLengths[wsEndnotes] > 0 ||
+             m_fib.StoryLengths[wsHeaders] > 0);
+        if (storiesFollow)
+            StartNewParagraph(true);
+        paragraphs = storiesFollow ? m_doc.ParCount() - 1 : m_doc.ParCount();
+    }
+    m_doc.StoryCounts[siMainText] = paragraphs;
     if (!m_doc.Sections.empty())
         ApplySectionDescriptor(*m_doc.Sections.back(), 0, true);
     if (m_fib.StoryLengths[wsHeaders] > 0)

@@ -15,6 +15,7 @@
 #include "model/TableRow.h"
 #include "support/TableValidity.h"
 
+#include <array>
 #include <climits>
 #include <initializer_list>
 #include <memory>
@@ -179,6 +180,32 @@ TEST(WordText, LongPiecesReadWhole)
         ASSERT_EQ(par.Length(), static_cast<int32_t>(lengths[p]) + 1) << p;
         EXPECT_EQ(par.CodeAt(par.Length() - 2), static_cast<uint8_t>("xyz"[p])) << p;
         EXPECT_EQ(par.CodeAt(par.Length() - 1), ccParagraphMark) << p;
+    }
+}
+
+TEST(WordText, StoriesKeepTextAfterTheirLastMark)
+{
+    const struct
+    {
+        const char* Case;
+        std::string Text;
+        int32_t Notes; // characters of the footnote story, its closing mark included
+        std::string Expected;
+        std::array<int32_t, StoryCount> Counts;
+    } cases[] = {
+        { "the main text alone stays open", "Text", 0, "Text", { 1, 0, 0, 0 } },
+        { "the main text before notes ends", "TextNote\r", 5, "Text<p>Note<p>", { 1, 1, 0, 0 } },
+        { "a note story's text ends", "Text\rNote!", 5, "Text<p>Note<p>", { 1, 1, 0, 0 } },
+    };
+    for (const auto& c : cases) {
+        TWordDocBuilder builder;
+        builder.AddPiece(c.Text);
+        builder.SetStoryLength(wsMain, static_cast<int32_t>(c.Text.size()) - c.Notes);
+        builder.SetStoryLength(wsFootnotes, c.Notes);
+        TTextRead read(builder.Build());
+        ASSERT_TRUE(read.Read()) << c.Case;
+        EXPECT_EQ(Text(read.Doc), c.Expected) << c.Case;
+        EXPECT_EQ(read.Doc.StoryCounts, c.Counts) << c.Case;
     }
 }
 
