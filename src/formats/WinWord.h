@@ -102,7 +102,7 @@ enum TWordCharExtra : int
     wcObjectLocation,
     wcUnused,
     wcDeleted,       // revision-marked deleted text
-    wcEastAsianFont, // index into the reader's font list; -1 none
+    wcEastAsianFont, // a registered font (the reader's font list resolved); -1 none
     wcFontHint,      // 1 = East Asian
     WordCharExtraCount
 };

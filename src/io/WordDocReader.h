@@ -288,8 +288,8 @@ private:
     // Builders: each starts its record from its defaults and applies a list in order.
     // The paragraph of the text: a PAPX (style number, then the properties).
     TWordParProps BuildParagraphProps(const TCheckedBytes& papx);
-    // The paragraph part of a style (basedOn: the based-on style's index in the document's
-    // styles, -1 for none).
+    // The paragraph part of a style: its properties after the style number (basedOn: the
+    // based-on style's index in the document's styles, -1 for none).
     TParFormat BuildStyleParFormat(const TCheckedBytes& list, int32_t basedOn);
     // The paragraph part of a list level.
     TParFormat BuildListLevelParFormat(const TCheckedBytes& list);
@@ -310,6 +310,32 @@ private:
                                    const TCharFormat& parStyle);
     // A colour of the 17-entry colour index table; ColorAuto above 16.
     static int32_t WordIndexColor(int32_t index);
+
+    // The paragraph properties that need the reader's state.
+    // A style code: in a style definition the number as read, elsewhere the style's index;
+    // in a paragraph of the text the style's character values also lead its tags.
+    void ApplyParagraphStyle(TWordParProps& props, int32_t number, TWordSprmTarget target);
+    // Replaces the character tags (all but the language) of the current paragraph, while it
+    // holds no text yet, by the resolved character values of the style.
+    void PlaceStyleCharTags(int32_t styleIndex);
+    enum class TTabDeletion
+    {
+        AtPosition,
+        WithinTolerance, // each deleted position comes with a tolerance
+    };
+    // A tab change through the working tab table; the result becomes the format's table.
+    void ChangeTabs(TWordParProps& props, const TCheckedBytes& operand, TWordSprmTarget target,
+                    TTabDeletion deletion);
+    // The list of a list-format override number (1-based; 0 is none): the level's
+    // paragraph values join the paragraph's.
+    void ApplyListOverride(TWordParProps& props, int32_t number);
+    // A Word 6 list definition: a list of its own for the paragraph.
+    void ApplyWord6List(TWordParProps& props, const TCheckedBytes& anld);
+    // A property list kept in the data stream at offset; EFormatError when the stream does
+    // not hold it.
+    void ApplyHugePapx(TWordParProps& props, uint32_t offset, TWordSprmTarget target);
+    // A character style of the reading character-style list; field 8 takes its index there.
+    void ApplyCharacterStyle(TWordCharProps& props, int32_t number);
 
     // Set while a piece's property modifiers are applied: a style code then leaves the
     // paragraph's character tags alone and a character style sees the paragraph style.

@@ -11,6 +11,53 @@ public:
     explicit TWordDocReaderProbe(TWordDocReader& reader) : m_reader(reader) {}
 
     // --- property lists ------------------------------------------------------------------
+    void SetWord97(bool word97) { m_reader.m_word97 = word97; }
+    // The bytes must outlive the reader's use of them.
+    void SetDataStream(const std::vector<uint8_t>& data) { m_reader.m_data = TCheckedBytes(data); }
+    void SetApplyingPieceSprms(bool on) { m_reader.m_applyingPieceSprms = on; }
+    void SetParStyleChars(const TCharFormat& format) { m_reader.m_parStyleChars = format; }
+
+    TWordParProps BuildParagraphProps(const std::vector<uint8_t>& papx)
+    {
+        return m_reader.BuildParagraphProps(papx);
+    }
+    TParFormat BuildStyleParFormat(const std::vector<uint8_t>& list, int32_t basedOn)
+    {
+        return m_reader.BuildStyleParFormat(list, basedOn);
+    }
+    TParFormat BuildListLevelParFormat(const std::vector<uint8_t>& list)
+    {
+        return m_reader.BuildListLevelParFormat(list);
+    }
+    TWordCharProps BuildCharProps(const std::vector<uint8_t>& list)
+    {
+        return m_reader.BuildCharProps(list);
+    }
+    TWordSectionProps BuildSectionProps(const std::vector<uint8_t>& list)
+    {
+        return m_reader.BuildSectionProps(list);
+    }
+    void ApplyParSprms(TWordParProps& props, const std::vector<uint8_t>& list,
+                       TWordSprmTarget target)
+    {
+        m_reader.ApplyParSprms(props, list, target);
+    }
+    void ApplyCharSprms(TWordCharProps& props, const std::vector<uint8_t>& list)
+    {
+        m_reader.ApplyCharSprms(props, list);
+    }
+    TWordPictureScale BuildPictureScale(const std::vector<uint8_t>& list)
+    {
+        TWordPictureScale scale = DefaultPictureScale;
+        m_reader.ApplyPictureSprms(scale, list);
+        return scale;
+    }
+    static void LayOverWithToggles(TCharFormat& current, const TCharFormat& over,
+                                   const TCharFormat& parStyle)
+    {
+        TWordDocReader::LayOverWithToggles(current, over, parStyle);
+    }
+    static int32_t WordIndexColor(int32_t index) { return TWordDocReader::WordIndexColor(index); }
     // --- end of property lists -----------------------------------------------------------
 
     // --- fonts, styles and lists ---------------------------------------------------------
