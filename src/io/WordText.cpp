@@ -658,12 +658,13 @@ void TWordDocReader::ApplyFontHint()
 {
     if (m_char.Extras[wcFontHint] != 1)
         return;
+    const TFontManager& fonts = GetFontManager();
     const int32_t eastAsian = m_char.Extras[wcEastAsianFont];
-    if (eastAsian >= 0 && IsFontIndex(eastAsian)) {
-        m_char.Format[TCharAttr::Font] = FontOfIndex(eastAsian);
+    if (eastAsian >= 0 && fonts.RegFont(eastAsian) != nullptr) {
+        m_char.Format[TCharAttr::Font] = eastAsian;
         return;
     }
-    const TRegFont* font = GetFontManager().RegFont(m_char.Format[TCharAttr::Font]);
+    const TRegFont* font = fonts.RegFont(m_char.Format[TCharAttr::Font]);
     if (font != nullptr && IsEastAsianCharset(font->Charset))
         return;
     const int32_t first = FirstEastAsianFont();

@@ -718,3 +718,103 @@ TEST(WordText, SectionBreakInATableIsAParagraphMark)
     EXPECT_EQ(Text(read.Doc), "One<p>Two<p>");
     EXPECT_EQ(read.Doc.Sections.size(), 1u);
 }
+
+// --- Properties through the runs ---------------------------------------------------------
+
+TEST(WordText, ParagraphRunsGiveTheirProperties)
+{
+    const struct
+    {
+        const char* Case;
+        TFormat Format;
+        TWordBytes List;
+        int32_t Alignment;
+        int32_t KeepTogether;
+    } cases[] = {
+        // Style number and list of odd length: the size byte counts the words with it.
+        { "Word 97, an odd length", TFormat::Word97, { 0x03, 0x24, 1 }, 1, 0 },
+        // An even length: a 0, then the size in the next byte.
+        { "Word 97, an even length", TFormat::Word97, { 0x03, 0x24, 2, 0x05, 0x24, 1 }, 2, 1 },
+        { "Word 6", TFormat::Word6, { 5, 1, 7, 1 }, 1, 1 },
+    };
+    for (const auto& c : cases) {
+        TWordDocBuilder builder(c.Format);
+        builder.AddPiece("One\rTwo\r").AddParRun(0, 4, 0, {}).AddParRun(4, 8, 0, c.List);
+        TTextRead read(builder.Build());
+        ASSERT_TRUE(read.Read()) << c.Case;
+        EXPECT_EQ(read.Doc.Par(0)->Format[TParAttr::Alignment], 0) << c.Case;
+        EXPECT_EQ(read.Doc.Par(1)->Format[TParAttr::Alignment], c.Alignment) << c.Case;
+        EXPECT_EQ(read.Doc.Par(1)->Format[TParAttr::KeepTogether], c.KeepTogether) << c.Case;
+    }
+}
+
+TEST(WordText, CharacterRunsAndPieceModifiersGiveTheirProperties)
+{
+    TWordDocBuilder builder;
+    // sprmCFBold on "Bold"; the piece's own modifier 0x010E keeps its paragraph together.
+    builder.AddPiece("Bold text\r", TKind::Wide, 0x010E).AddCharRun(0, 4, { 0x35, 0x08, 1 });
+    TTextRead read(builder.Build());
+    ASSERT_TRUE(read.Read());
+    const TPar& par = *read.Doc.Par(0);
+    EXPECT_EQ(FormatAt(par, 1)[TCharAttr::Bold], 1);
+    EXPECT_EQ(FormatAt(par, 6)[TCharAttr::Bold], 0);
+    EXPECT_EQ(par.Format[TParAttr::KeepTogether], 1);
+}
+
+TEST(WordText, TableRowFromTheRowEndsProperties)
+{
+    // sprmPFInTable on every paragraph of the row; the row end adds sprmPFTtp and
+    // sprmTDefTable with two cells of 1000 twips.
+    const TWordBytes inTable { 0x16, 0x24, 1 };
+    TWordBytes rowEnd { 0x16, 0x24, 1, 0x17, 0x24, 1, 0x08, 0xD6, 48, 0, 2 };
+    for (const int16_t edge : { 0, 1000, 2000 }) {
+        rowEnd.push_back(static_cast<uint8_t>(edge));
+        rowEnd.push_back(static_cast<uint8_t>(edge >> 8));
+    }
+    rowEnd.resize(rowEnd.size() + 2 * 20, 0);
+    TWordDocBuilder builder;
+    builder.AddPiece("a\x07"
+                     "b\x07\x07"
+                     "after\r");
+    builder.AddParRun(0, 4, 0, inTable).AddParRun(4, 5, 0, rowEnd);
+    TTextRead read(builder.Build());
+    ASSERT_TRUE(read.Read());
+    EXPECT_EQ(Text(read.Doc), "a<c>b<c><r>after<p>");
+    const std::vector<const TTableRow*> rows = Rows(read.Doc);
+    ASSERT_EQ(rows.size(), 1u);
+    ASSERT_EQ(rows[0]->CellCount, 2);
+    EXPECT_EQ(rows[0]->Cells[1].Right, 2000);
+    EXPECT_EQ(read.Doc.Par(3)->Format[TParAttr::InTable], 0);
+}
+
+TEST(WordText, RunsOfPagesPastTheBinTableKeepTheirProperties)
+{
+    TWordDocBuilder builder(TFormat::Word6);
+    builder.AddPiece("aaaa bbbb cccc\r");
+    // sprmCFBold and sprmCFItalic of Word 6, a run a page; the bin table lists the first
+    // page only.
+    builder.AddCharRun(0, 5, { 85, 1 }).AddCharRun(5, 10, { 86, 1 }).AddCharRun(10, 15, { 85, 1 });
+    builder.SetRunsPerPage(1).DropBinTableEntries(2);
+    TTextRead read(builder.Build());
+    ASSERT_TRUE(read.Read());
+    const TPar& par = *read.Doc.Par(0);
+    EXPECT_EQ(FormatAt(par, 1)[TCharAttr::Bold], 1);
+    EXPECT_EQ(FormatAt(par, 6)[TCharAttr::Italic], 1);
+    EXPECT_EQ(FormatAt(par, 6)[TCharAttr::Bold], 0);
+    EXPECT_EQ(FormatAt(par, 11)[TCharAttr::Bold], 1);
+}
+
+TEST(WordText, DamagedPropertyOffsetGivesNoProperties)
+{
+    TWordDocBuilder builder;
+    builder.AddPiece("Some text\r").AddCharRun(0, 4, { 0x35, 0x08, 0x01 });
+    TWordStreams streams = builder.Build();
+    const auto table = static_cast<size_t>(builder.Fib().PlcfBteChpx.Fc);
+    const size_t page = TCheckedBytes(streams.Table).U32(table + 8) * WordPageSize;
+    const size_t runs = streams.Main.at(page + WordPageSize - 1);
+    // The bold run's property offset points into the page's run table.
+    streams.Main.at(page + 4 * (runs + 1)) = 1;
+    TTextRead read(std::move(streams));
+    ASSERT_TRUE(read.Read());
+    EXPECT_EQ(FormatAt(*read.Doc.Par(0), 1)[TCharAttr::Bold], 0);
+}
