@@ -223,11 +223,11 @@ void TWordDocReader::EndMainText()
 {
     DropTrailingSectionBreak();
     // The paragraph after the last mark is no paragraph of the main text, unless the text
-    // does not end with a mark (a damaged file, a fragment): then it keeps its last
-    // paragraph, ended when stories follow that need paragraphs of their own, else left
-    // open for the open routine.
+    // does not end with a mark (a damaged file, a fragment) or is empty: then it is the
+    // main text's last paragraph, ended when stories follow that need paragraphs of their
+    // own, else left open for the open routine.
     int32_t paragraphs = m_doc.ParCount() - 1;
-    if (CurrentParagraph().Length() > 0) {
+    if (CurrentParagraph().Length() > 0 || paragraphs == 0) {
         const bool storiesFollow =
             !m_doc.Flag(dfInsertOutsideMainText) &&
             (m_fib.StoryLengths[wsFootnotes] > 0 || m_fib.StoryLengths[wsEndnotes] > 0 ||

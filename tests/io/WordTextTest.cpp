@@ -194,6 +194,8 @@ TEST(WordText, StoriesKeepTextAfterTheirLastMark)
         std::array<int32_t, StoryCount> Counts;
     } cases[] = {
         { "the main text alone stays open", "Text", 0, "Text", { 1, 0, 0, 0 } },
+        { "an empty main text is one paragraph", "", 0, "", { 1, 0, 0, 0 } },
+        { "an empty main text before notes", "Note\r", 5, "<p>Note<p>", { 1, 1, 0, 0 } },
         { "the main text before notes ends", "TextNote\r", 5, "Text<p>Note<p>", { 1, 1, 0, 0 } },
         { "a note story's text ends", "Text\rNote!", 5, "Text<p>Note<p>", { 1, 1, 0, 0 } },
     };
