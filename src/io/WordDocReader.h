@@ -557,7 +557,8 @@ private:
     void EndRow();
     // A table ends: its last row's cells take the table's bottom border.
     void CloseTable();
-    // The paragraph mark of an empty row end that makes no row.
+    // A row end that makes no row: its paragraph goes on, or ends with a mark when it
+    // holds text.
     void EndEmptyRow();
     int32_t SectionDescriptorCount() const;
     int32_t SectionDescriptorIndex(int32_t cp) const;
