@@ -325,7 +325,8 @@ TEST(WordText, NonComplexFileFindsPagesTheBinTableLeavesOut)
 {
     TWordDocBuilder builder(TFormat::Word6);
     builder.AddPiece("aaaa bbbb cccc\r");
-    // Three runs, one a page; the bin table lists the first page only.
+    // sprmCFBold and sprmCFItalic of Word 6, a run a page; the bin table lists the first
+    // page only.
     builder.AddCharRun(0, 5, { 85, 1 }).AddCharRun(5, 10, { 86, 1 }).AddCharRun(10, 15, { 85, 1 });
     builder.SetRunsPerPage(1).DropBinTableEntries(2);
     TTextRead read(builder.Build());
@@ -334,6 +335,11 @@ TEST(WordText, NonComplexFileFindsPagesTheBinTableLeavesOut)
     EXPECT_TRUE(read.Probe.CharacterRunFallback());
     // Text at 0x400 (page 2): the pages follow the text, one a run.
     EXPECT_EQ(read.Probe.CharacterRunPage(), 5);
+    const TPar& par = *read.Doc.Par(0);
+    EXPECT_EQ(FormatAt(par, 1)[TCharAttr::Bold], 1);
+    EXPECT_EQ(FormatAt(par, 6)[TCharAttr::Italic], 1);
+    EXPECT_EQ(FormatAt(par, 6)[TCharAttr::Bold], 0);
+    EXPECT_EQ(FormatAt(par, 11)[TCharAttr::Bold], 1);
 }
 
 TEST(WordText, DamagedPropertyPagesLeaveTheTextAsItIs)
@@ -345,10 +351,11 @@ TEST(WordText, DamagedPropertyPagesLeaveTheTextAsItIs)
         const char* Case;
         int At;
         uint8_t Value;
+        int32_t Bold; // of the first run, "Some"; NotSet: whatever the damage gives
     } cases[] = {
-        { "a run count of 255", RunCount, 255 },
-        { "a property offset into the page's run table", 0, 1 },
-        { "a property offset at the run count", 0, 255 },
+        { "a run count of 255", RunCount, 255, NotSet },
+        { "a property offset into the page's run table", 0, 1, 0 },
+        { "a property offset at the run count", 0, 255, 0 },
     };
     for (const auto& c : cases) {
         TWordDocBuilder builder;
@@ -362,6 +369,9 @@ TEST(WordText, DamagedPropertyPagesLeaveTheTextAsItIs)
         TTextRead read(std::move(streams));
         ASSERT_TRUE(read.Read()) << c.Case;
         EXPECT_EQ(Text(read.Doc), "Some text<p>") << c.Case;
+        if (c.Bold != NotSet) {
+            EXPECT_EQ(FormatAt(*read.Doc.Par(0), 1)[TCharAttr::Bold], c.Bold) << c.Case;
+        }
     }
 }
 
@@ -787,36 +797,4 @@ TEST(WordText, TableRowFromTheRowEndsProperties)
     ASSERT_EQ(rows[0]->CellCount, 2);
     EXPECT_EQ(rows[0]->Cells[1].Right, 2000);
     EXPECT_EQ(read.Doc.Par(3)->Format[TParAttr::InTable], 0);
-}
-
-TEST(WordText, RunsOfPagesPastTheBinTableKeepTheirProperties)
-{
-    TWordDocBuilder builder(TFormat::Word6);
-    builder.AddPiece("aaaa bbbb cccc\r");
-    // sprmCFBold and sprmCFItalic of Word 6, a run a page; the bin table lists the first
-    // page only.
-    builder.AddCharRun(0, 5, { 85, 1 }).AddCharRun(5, 10, { 86, 1 }).AddCharRun(10, 15, { 85, 1 });
-    builder.SetRunsPerPage(1).DropBinTableEntries(2);
-    TTextRead read(builder.Build());
-    ASSERT_TRUE(read.Read());
-    const TPar& par = *read.Doc.Par(0);
-    EXPECT_EQ(FormatAt(par, 1)[TCharAttr::Bold], 1);
-    EXPECT_EQ(FormatAt(par, 6)[TCharAttr::Italic], 1);
-    EXPECT_EQ(FormatAt(par, 6)[TCharAttr::Bold], 0);
-    EXPECT_EQ(FormatAt(par, 11)[TCharAttr::Bold], 1);
-}
-
-TEST(WordText, DamagedPropertyOffsetGivesNoProperties)
-{
-    TWordDocBuilder builder;
-    builder.AddPiece("Some text\r").AddCharRun(0, 4, { 0x35, 0x08, 0x01 });
-    TWordStreams streams = builder.Build();
-    const auto table = static_cast<size_t>(builder.Fib().PlcfBteChpx.Fc);
-    const size_t page = TCheckedBytes(streams.Table).U32(table + 8) * WordPageSize;
-    const size_t runs = streams.Main.at(page + WordPageSize - 1);
-    // The bold run's property offset points into the page's run table.
-    streams.Main.at(page + 4 * (runs + 1)) = 1;
-    TTextRead read(std::move(streams));
-    ASSERT_TRUE(read.Read());
-    EXPECT_EQ(FormatAt(*read.Doc.Par(0), 1)[TCharAttr::Bold], 0);
 }
