@@ -126,10 +126,30 @@ bool IsWordReaderChar(char16_t c)
     return c == 150 || c == 151 || c == 160;
 }
 
+// Latin-1 is filed under 1252 as a whole; there most of a text's characters are looked up.
+constexpr int32_t Latin1CodePage = 1252;
+constexpr char16_t LastLatin1Char = 0xFF;
+static_assert(SortedCharRanges[0].First == 0 && SortedCharRanges[0].Last == LastLatin1Char &&
+              SortedCharRanges[0].CodePage == Latin1CodePage);
+
+// The characters whose 1252 byte is their own value: all of Latin-1 but 0x80-0x9F, where
+// 1252 keeps other characters.
+bool IsSameIn1252(char16_t c)
+{
+    return c < 0x80 || (c >= 0xA0 && c <= LastLatin1Char);
+}
+
 // Converts a run so that it keeps one byte per unit: characters that take more than
 // one byte (all of them in a double-byte code page, a surrogate pair in any) become "?".
 std::string ConvertKeepingOffsets(std::u16string_view run, int32_t codePage)
 {
+    // Western text, the bulk of most documents, needs no converter.
+    if (codePage == Latin1CodePage && std::all_of(run.begin(), run.end(), IsSameIn1252)) {
+        std::string bytes(run.size(), '\0');
+        for (size_t i = 0; i < run.size(); ++i)
+            bytes[i] = static_cast<char>(run[i]);
+        return bytes;
+    }
     if (GetCodePageMaxCharSize(codePage) == 1) {
         // A single-byte code page writes one byte per character, so only a surrogate
         // pair can make the lengths differ.
@@ -254,6 +274,8 @@ int32_t CodePageOfChar(char16_t c, int32_t defaultCodePage)
 {
     if (g_wordReadersConverting && IsWordReaderChar(c))
         return defaultCodePage;
+    if (c <= LastLatin1Char)
+        return Latin1CodePage;
     const auto after = std::upper_bound(
         SortedCharRanges.begin(), SortedCharRanges.end(), c,
         [](char16_t value, const TCharRange& range) { return value < range.First; });

@@ -29,12 +29,8 @@ void TDocxReader::AppendZeroWidthTag(int kind, int32_t value)
 
 void TDocxReader::AppendCharacters(std::string_view bytes)
 {
-    if (bytes.empty())
-        return;
-    TPar& par = CurrentParagraph();
-    par.Stream.AppendString(bytes);
-    par.Codes.AppendString(bytes);
-    par.Flags &= static_cast<uint16_t>(~TPar::pfNormalized);
+    if (!bytes.empty())
+        AppendReadText(CurrentParagraph(), bytes);
 }
 
 void TDocxReader::StartNewParagraph()

@@ -39,29 +39,6 @@ constexpr size_t DocxCnfStyleLength = 12;
 // a file must not make every paragraph walk a long one.
 constexpr int32_t DocxMaxTableStyleChain = 64;
 
-// The six table-level borders.
-enum TDocxTableSide : int
-{
-    tsdLeft,
-    tsdTop,
-    tsdRight,
-    tsdBottom,
-    tsdInsideH,
-    tsdInsideV,
-    tsdCount
-};
-
-// What a cell gives itself (its own or its style's w:tcPr), which table-level borders
-// and shading do not override.
-enum TDocxCellOwn : uint8_t
-{
-    coLeft = 1,
-    coTop = 2,
-    coRight = 4,
-    coBottom = 8,
-    coShading = 16,
-};
-
 bool IsDocxContentWrapper(std::string_view name)
 {
     return name == "w:sdtContent" || name == "w:customXml" || name == "w:ins" ||
@@ -294,30 +271,6 @@ void TDocxReader::TDocxTableDeleter::operator()(TDocxTable* table) const
 
 namespace {
 
-// Table-level borders and shading reach the cells that give themselves none: left,
-// right, top and bottom the outer sides, insideH and insideV the sides between cells.
-// Layout draws cell borders only.
-void FoldDocxTableBorders(TTableRow& record, const std::array<TBorder, tsdCount>& borders,
-                          int32_t shading, const std::array<uint8_t, MaxTableCells>& own,
-                          bool firstRow, bool lastRow)
-{
-    const int32_t count = record.CellsInUse();
-    for (int32_t c = 0; c < count; ++c) {
-        TTableCell& cell = record.Cells[static_cast<size_t>(c)];
-        const uint8_t mine = own[static_cast<size_t>(c)];
-        if (!(mine & coLeft))
-            cell.Borders.Left = borders[c == 0 ? tsdLeft : tsdInsideV];
-        if (!(mine & coRight))
-            cell.Borders.Right = borders[c == count - 1 ? tsdRight : tsdInsideV];
-        if (!(mine & coTop))
-            cell.Borders.Top = borders[firstRow ? tsdTop : tsdInsideH];
-        if (!(mine & coBottom))
-            cell.Borders.Bottom = borders[lastRow ? tsdBottom : tsdInsideH];
-        if (!(mine & coShading))
-            cell.Shading = shading;
-    }
-}
-
 // The cell of the row whose edges lie within 3 twips of left and right; -1 when none.
 int32_t DocxCellSpanning(const TTableRow& row, int32_t left, int32_t right)
 {
@@ -485,10 +438,7 @@ void TDocxReader::ReadDocxTable(const TXML& element)
         if (TTableRow* record = m_doc.TableRowById(table.LastRowId)) {
             EndDocxMerges(*record);
             const TDocxRow& last = *table.LastRow;
-            for (int32_t c = 0; c < record->CellsInUse(); ++c) {
-                if (!(last.Own[static_cast<size_t>(c)] & coBottom))
-                    record->Cells[static_cast<size_t>(c)].Borders.Bottom = last.Borders[tsdBottom];
-            }
+            FoldTableBottom(*record, last.Borders[tsdBottom], last.Own);
         }
     }
     for (int32_t p = std::max(table.FirstParagraph, 0); p <= table.LastRowEnd; ++p)
@@ -582,7 +532,7 @@ void TDocxReader::EndDocxRow()
     const bool firstRow = table.RowsEnded == 0;
     SettleDocxMerges(row.Record, row.Empty,
                      table.LastRow ? m_doc.TableRowById(table.LastRowId) : nullptr);
-    FoldDocxTableBorders(row.Record, row.Borders, row.Shading, row.Own, firstRow, false);
+    FoldTableBorders(row.Record, row.Borders, row.Shading, row.Own, firstRow, false);
     const int32_t id = m_doc.TableRowTable.Add(std::make_unique<TTableRow>(row.Record));
 
     TPar& par = CurrentParagraph();

@@ -281,6 +281,13 @@ void AppendReadItem(TPar& par, int kind, int32_t value, uint8_t code)
     par.Flags &= static_cast<uint16_t>(~(TPar::pfNormalized | TPar::pfWideTextValid));
 }
 
+void AppendReadText(TPar& par, std::string_view bytes)
+{
+    par.Stream.AppendString(bytes);
+    par.Codes.AppendString(bytes);
+    par.Flags &= static_cast<uint16_t>(~(TPar::pfNormalized | TPar::pfWideTextValid));
+}
+
 TField* AddReadField(TDoc& doc, uint8_t kind)
 {
     auto owned = std::make_unique<TField>();
@@ -343,6 +350,34 @@ TTableCell* ResetCellRecord(TTableRow& row)
     ResetCellRecord(cell);
     ++row.CellCount;
     return &cell;
+}
+
+void FoldTableBorders(TTableRow& record, const TTableBorders& borders, int32_t shading,
+                      const TCellsOwn& own, bool firstRow, bool lastRow)
+{
+    const int32_t count = record.CellsInUse();
+    for (int32_t c = 0; c < count; ++c) {
+        TTableCell& cell = record.Cells[static_cast<size_t>(c)];
+        const uint8_t mine = own[static_cast<size_t>(c)];
+        if (!(mine & coLeft))
+            cell.Borders.Left = borders[c == 0 ? tsdLeft : tsdInsideV];
+        if (!(mine & coRight))
+            cell.Borders.Right = borders[c == count - 1 ? tsdRight : tsdInsideV];
+        if (!(mine & coTop))
+            cell.Borders.Top = borders[firstRow ? tsdTop : tsdInsideH];
+        if (!(mine & coBottom))
+            cell.Borders.Bottom = borders[lastRow ? tsdBottom : tsdInsideH];
+        if (!(mine & coShading))
+            cell.Shading = shading;
+    }
+}
+
+void FoldTableBottom(TTableRow& record, const TBorder& bottom, const TCellsOwn& own)
+{
+    for (int32_t c = 0; c < record.CellsInUse(); ++c) {
+        if (!(own[static_cast<size_t>(c)] & coBottom))
+            record.Cells[static_cast<size_t>(c)].Borders.Bottom = bottom;
+    }
 }
 
 int32_t CountPlainTextBytes(const uint8_t* data, int32_t n)

@@ -1,7 +1,11 @@
 #pragma once
 
+#include "model/TableRow.h"
+
+#include <array>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 class TDoc;
 class TField;
@@ -9,8 +13,6 @@ class TPar;
 class TStyleList;
 struct TCharFormat;
 struct TOpenState;
-struct TTableCell;
-struct TTableRow;
 
 // Routines that every reader shares while it fills a document.
 
@@ -33,6 +35,8 @@ void FixStyleBasedOnChains(TStyleList& styles, const TCharFormat& defaults);
 // Appends a one-position item (a tag and the code of its position) to a paragraph being
 // read.
 void AppendReadItem(TPar& par, int kind, int32_t value, uint8_t code);
+// Appends characters (each byte 32 or above) to a paragraph being read.
+void AppendReadText(TPar& par, std::string_view bytes);
 
 // --- Fields ------------------------------------------------------------------------------
 // A new field of that kind, owned by the document and on its field list.
@@ -66,6 +70,36 @@ std::string NormalizePartPath(const std::string& path);
 void ResetCellRecord(TTableCell& cell);
 // Starts the row's next cell with such a record; nullptr when the row is full.
 TTableCell* ResetCellRecord(TTableRow& row);
+// The six table-level borders, in the order readers collect them.
+enum TTableSide : int
+{
+    tsdLeft,
+    tsdTop,
+    tsdRight,
+    tsdBottom,
+    tsdInsideH,
+    tsdInsideV,
+    tsdCount
+};
+// What a cell gives itself, which table-level borders and shading do not override.
+enum TCellOwn : uint8_t
+{
+    coLeft = 1,
+    coTop = 2,
+    coRight = 4,
+    coBottom = 8,
+    coShading = 16,
+};
+using TTableBorders = std::array<TBorder, tsdCount>;
+using TCellsOwn = std::array<uint8_t, MaxTableCells>;
+// Table-level borders and shading reach the cells that give themselves none: left,
+// right, top and bottom the outer sides, insideH and insideV the sides between cells.
+// Layout draws cell borders only.
+void FoldTableBorders(TTableRow& record, const TTableBorders& borders, int32_t shading,
+                      const TCellsOwn& own, bool firstRow, bool lastRow);
+// The table ends with this row: its cells that give themselves no bottom border take
+// the table's.
+void FoldTableBottom(TTableRow& record, const TBorder& bottom, const TCellsOwn& own);
 // Tells the user that the file being opened could not be read; silent for a document
 // that does not come from a named file.
 void ReportUnreadableFile(const TOpenState& state);

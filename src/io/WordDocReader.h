@@ -383,6 +383,7 @@ private:
 
     // --- Stories, pieces and property runs (WordText.cpp) -----------------------------------
     void ReadBinTables();
+    // Reads every story in its order, then finishes the fields.
     void ReadStories();
     void ReadStory(TWordStory story);
     void ReadPiece(TWordStory story, int32_t cpStart, int32_t cpEnd, int32_t fc, bool wide);
@@ -390,7 +391,9 @@ private:
     // when the record changed.
     bool LookUpParagraphProps(int32_t fc);
     bool LookUpCharProps(int32_t fc);
-    // The state reset groups: paragraph, character, picture; then the piece's modifiers.
+    // The state reset groups: a paragraph change resets the paragraph and the character
+    // state, a character change the character state; each then applies the piece's
+    // modifiers of what it reset.
     void ResetParagraphState();
     void ResetCharState();
     void ApplyPieceModifiers(bool paragraph, bool character);
@@ -400,27 +403,124 @@ private:
     // The CP at which a story starts.
     int32_t StoryStart(TWordStory story) const;
 
-    // The story being read and the piece text being walked (nullptr between pieces).
+    // One piece of the piece table.
+    struct TWordPiece
+    {
+        int32_t CpStart { 0 };
+        int32_t CpEnd { 0 };
+        int32_t Fc { 0 };
+        bool Wide { false };
+        uint16_t Prm { 0 };
+    };
+    // The property runs of one kind (characters or paragraphs): the bin table, the page
+    // held, the run found last in it and the page and offset of the record parsed last.
+    struct TWordRunCache
+    {
+        TCheckedBytes BinTable;
+        TCheckedBytes PageBytes;
+        int32_t Page { -1 };
+        int32_t FcStart { 0 }; // the run found last: FcStart to FcEnd - 1
+        int32_t FcEnd { 0 };
+        int32_t Offset { 0 }; // its property offset in the page
+        int32_t ParsedPage { -1 };
+        int32_t ParsedOffset { -1 };
+        // Set once a run was sought past the bin table, in the pages after the one held.
+        bool Fallback { false };
+    };
+    void ReadPieceTable();
+    // The piece's own property list from its modifier.
+    void SetPieceModifiers(uint16_t prm);
+    void ResetStateGroups(bool paragraph, bool character, bool picture);
+    // An East Asian font hint takes the run's East Asian font, or the first such font of
+    // the file when the font in force is none.
+    void ApplyFontHint();
+    int32_t FirstEastAsianFont();
+    // The font of the same face for the code page of the piece's current run.
+    int32_t FontForCodePage(int32_t font, int32_t codePage);
+    void WalkPiece(TWordPieceText& piece);
+    // The end of the part of a piece that is walked from cp on.
+    int64_t PiecePartEnd(int64_t cp, int64_t end, int64_t fc, bool wide) const;
+    // The characters cpStart to cpEnd - 1 of a piece, whose first lies at fc.
+    void LoadPieceText(TWordPieceText& piece, int64_t cpStart, int64_t cpEnd, int64_t fc,
+                       bool wide) const;
+    // Finds the run that holds fc; true when its record is to be parsed (a run of
+    // another page or property offset than the record parsed last).
+    bool FindChangedRun(TWordRunCache& cache, int32_t fc, bool paragraphs);
+    // Finds the run that holds fc; false when none does.
+    bool FindRun(TWordRunCache& cache, int32_t fc, bool paragraphs);
+    bool SearchPage(TWordRunCache& cache, int32_t page, int32_t fc, bool paragraphs);
+    int32_t BinTablePage(const TWordRunCache& cache, int32_t fc) const;
+    // The property lists of the run found last; empty (characters) or style 0 alone
+    // (paragraphs) for a run without properties or with an offset outside the page's
+    // property area.
+    TCheckedBytes CharacterRunList(const TWordRunCache& cache) const;
+    TCheckedBytes ParagraphRunList(const TWordRunCache& cache) const;
+    void EndMainText();
+    // The story's CPs a piece may give it: the extra mark that ends notes and headers and
+    // the note separators before the first header are not read.
+    void StoryRange(TWordStory story, int32_t& start, int32_t& end) const;
+
+    // The story being read and the piece text being walked (nullptr between pieces); its
+    // buffers serve every piece.
     TWordStory m_story { wsMain };
     TWordPieceText* m_piece { nullptr };
+    TWordPieceText m_pieceText;
     // The piece's own property list (CLX block or the made Prm0 list); empty for none.
     TCheckedBytes m_pieceSprms;
     std::vector<uint8_t> m_prm0List;
+    std::vector<TWordPiece> m_pieces;
+    std::vector<TCheckedBytes> m_propertyBlocks;
+    TWordRunCache m_charRuns;
+    TWordRunCache m_parRuns;
+    // The records parsed from the runs found last.
+    TWordParProps m_runPar;
+    TWordCharProps m_runChar;
+    // Records parsed before, by the bytes of their property list: files give few lists to
+    // many runs. A character list is parsed again inside a table of contents, which
+    // leaves out the hyperlink style.
+    struct TWordCachedPar
+    {
+        uint64_t Hash { 0 };
+        std::vector<uint8_t> List;
+        TWordParProps Props;
+    };
+    struct TWordCachedChar
+    {
+        uint64_t Hash { 0 };
+        std::vector<uint8_t> List;
+        bool InToc { false };
+        TWordCharProps Props;
+    };
+    std::vector<TWordCachedPar> m_cachedPars;
+    std::vector<TWordCachedChar> m_cachedChars;
+    size_t m_nextCachedPar { 0 };
+    size_t m_nextCachedChar { 0 };
+    // The records of the runs found last from their property lists.
+    void LoadRunParagraphProps(const TCheckedBytes& papx);
+    void LoadRunCharProps(const TCheckedBytes& chpx);
     // The current records.
     TWordParProps m_par;
     TWordCharProps m_char;
     TWordPictureScale m_pictureScale {};
     // The paragraph style's resolved character format, vertical position cleared.
-    TCharFormat m_parStyleChars { DefaultCharFormat() };
+    TCharFormat m_parStyleChars { UnsetCharFormat() };
     // The values last written as tags into the current paragraph.
     TCharFormat m_lastWritten { DefaultCharFormat() };
     // The section descriptors (PlcfSed), read whole.
     TCheckedBytes m_plcfSed;
+    // The first registered font of the file with an East Asian character set; -1 none,
+    // -2 not looked for yet.
+    int32_t m_eastAsianFont { -2 };
+    // The last font adjusted to a code page, and the result.
+    int32_t m_adjustedFrom { -1 };
+    int32_t m_adjustedCodePage { 0 };
+    int32_t m_adjustedFont { -1 };
     // --- end of stories ----------------------------------------------------------------------
 
     // --- Characters, paragraphs, table rows and sections (WordCharacters.cpp) --------------
-    // Hands the character at the piece's position to its handling; may consume more
-    // positions (a run of plain text) by advancing the piece's position.
+    // Hands the character at the piece's position to its handling. The story walk then
+    // moves on by one position: a handling that consumes more (a run of plain text, a
+    // hidden field code) leaves the position at the last one it consumed.
     void HandleCharacter(TWordPieceText& piece);
     // Ends the current paragraph (with a mark when mark is set) and starts the next one.
     void StartNewParagraph(bool mark);
@@ -428,10 +528,14 @@ private:
     void BreakSection();
     // Whether a section starts at the next CP.
     bool IsSectionBoundary(int32_t cp) const;
-    // The section format of the descriptor of the range that holds cp.
+    // The section format of the descriptor of the range that holds cp (the last
+    // descriptor with last).
     void ApplySectionDescriptor(TSection& section, int32_t cp, bool last);
-    TTableRow* MakeTableRow() const;
-    // Page and column breaks become line breaks in fragments, pasted tables and tables.
+    // Makes the row record of the row-end paragraph, table borders and shading folded
+    // into its cells, and adds it to the document; returns its id.
+    int32_t MakeTableRow();
+    // Page and column breaks become line breaks in fragments, pasted tables, tables and
+    // the stories beside the main text.
     bool BreaksAreConfined() const;
     // Items of the current paragraph.
     TPar& CurrentParagraph() const;
@@ -440,6 +544,38 @@ private:
     void AppendWideChar(char16_t unit);
     void AppendZeroWidthTag(int kind, int32_t value);
     void AppendCharacters(std::string_view bytes);
+
+    void HandleByte(TWordPieceText& piece, uint8_t byte);
+    void AppendPlainText(TWordPieceText& piece);
+    // A field begin that is not marked special: the field code up to its separator or
+    // end is not shown.
+    void SkipFieldCode(TWordPieceText& piece);
+    // The new current paragraph takes the paragraph properties of the next position,
+    // its format and the character values.
+    void BeginParagraph();
+    void EndCell();
+    void EndRow();
+    // A table ends: its last row's cells take the table's bottom border.
+    void CloseTable();
+    // A row end that makes no row: its paragraph goes on, or ends with a mark when it
+    // holds text.
+    void EndEmptyRow();
+    int32_t SectionDescriptorCount() const;
+    int32_t SectionDescriptorIndex(int32_t cp) const;
+    TWordSectionProps SectionDescriptorProps(int32_t index);
+    void SetSectionBreakKind(TSection& section, int32_t nextDescriptor);
+    // A main text that ends with a section break does not end with an empty section.
+    void DropTrailingSectionBreak();
+
+    // The CPs of the section descriptors.
+    std::vector<int32_t> m_sectionCps;
+    // The paragraphs that end the cells of the row being read.
+    std::vector<int32_t> m_cellEnds;
+    // The last row of the table being read (0 none): what its cells gave themselves, and
+    // the table's bottom border, which its cells take when the table ends there.
+    int32_t m_lastRowId { 0 };
+    std::array<uint8_t, MaxImportCells> m_lastRowOwn {};
+    TWordBorder m_lastRowBottom {};
     // --- end of characters ---------------------------------------------------------------
 
     // --- Fields, bookmarks, notes, headers and footers, text boxes (WordFields.cpp) --------

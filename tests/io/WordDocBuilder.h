@@ -66,7 +66,8 @@ public:
         TPieceKind Kind { TPieceKind::Wide };
         uint16_t Prm { 0 };
         // Raw values for damaged descriptors: the file-offset field as stored, and the
-        // CPs of the piece's start and end.
+        // CPs of the piece's start and end (the plex shares the start with the end of the
+        // piece before).
         std::optional<uint32_t> RawFc {};
         std::optional<std::pair<int32_t, int32_t>> RawCps {};
     };
@@ -724,9 +725,38 @@ private:
             PutAt32(main, layout.FirstStoryLength + 4 * storySlots[story],
                     static_cast<uint32_t>(f.StoryLengths[story]));
         for (const auto& [pair, block] : m_pairs) {
-            const size_t at = layout.FirstPair + 8 * static_cast<size_t>(pair);
+            const size_t at = PairOffset(pair);
+            if (at == 0)
+                continue;
             PutAt32(main, at, static_cast<uint32_t>(block.Fc));
             PutAt32(main, at + 4, static_cast<uint32_t>(block.Lcb));
+        }
+    }
+
+    // Where the FIB keeps a pair; 0 for a pair the Word 6 FIB has no place for.
+    size_t PairOffset(TWordFibPair pair) const
+    {
+        const size_t inOrder = FibLayout().FirstPair + 8 * static_cast<size_t>(pair);
+        if (Word97() || pair <= LastSharedWord6Pair)
+            return inOrder;
+        // The Word 6 FIB keeps the endnote and text-box blocks after its page counts.
+        switch (pair) {
+        case fpPlcfendRef:
+            return 0x1D2;
+        case fpPlcfendTxt:
+            return 0x1DA;
+        case fpPlcfFldEdn:
+            return 0x1E2;
+        case fpPlcftxbxTxt:
+            return 0x222;
+        case fpPlcfFldTxbx:
+            return 0x22A;
+        case fpPlcfHdrtxbxTxt:
+            return 0x232;
+        case fpPlcffldHdrTxbx:
+            return 0x23A;
+        default:
+            return 0;
         }
     }
 

@@ -80,6 +80,32 @@ public:
     // --- end of fonts, styles and lists --------------------------------------------------
 
     // --- stories and characters ----------------------------------------------------------
+    // The piece's own property list that a piece modifier gives.
+    std::vector<uint8_t> PieceSprmsOf(uint16_t prm)
+    {
+        m_reader.SetPieceModifiers(prm);
+        const TCheckedBytes& list = m_reader.m_pieceSprms;
+        return std::vector<uint8_t>(list.Data(), list.Data() + list.Size());
+    }
+    void SetStory(TWordStory story) { m_reader.m_story = story; }
+    TWordParProps& Paragraph() { return m_reader.m_par; }
+    TWordCharProps& Characters() { return m_reader.m_char; }
+    // Walks 8-bit text at CP 0 as the story walk walks a piece.
+    void Walk(std::string_view text)
+    {
+        TWordPieceText piece;
+        piece.Bytes = text;
+        piece.RunEnds = { static_cast<int32_t>(text.size()) };
+        piece.RunCodePages = { 1252 };
+        m_reader.m_piece = &piece;
+        m_reader.WalkPiece(piece);
+        m_reader.m_piece = nullptr;
+    }
+    void CloseTable() { m_reader.CloseTable(); }
+    // The page of the character run found last, and whether the pages were searched
+    // past the bin table.
+    int32_t CharacterRunPage() const { return m_reader.m_charRuns.Page; }
+    bool CharacterRunFallback() const { return m_reader.m_charRuns.Fallback; }
     // --- end of stories and characters ---------------------------------------------------
 
     // --- fields and pictures -------------------------------------------------------------
