@@ -580,7 +580,8 @@ private:
 
     // --- Fields, bookmarks, notes, headers and footers, text boxes (WordFields.cpp) --------
     void ReadBookmarkNames();
-    // The field-type plex of a story.
+    // The field-type plex of a story. A story whose end was not announced (EndStoryFields)
+    // is ended here first.
     void ReadFieldPlex(TWordStory story);
     // Whether a field instruction is being collected (characters go to it).
     bool IsCollectingInstruction() const;
@@ -588,29 +589,253 @@ private:
     // A special character (the run's extras mark it); pictures and drawn objects go on
     // to WordPictures.cpp.
     void HandleSpecialChar(TWordPieceText& piece);
-    // The events (bookmarks, notes, headers, text boxes) at the piece's CP.
+    // The events (bookmarks, notes, headers, text boxes) at the piece's CP, and those of
+    // earlier CPs still due.
     void HandleEvents(const TWordPieceText& piece);
-    // The next CP at which an event is due; 0x1FFFFFFF when none.
+    // The next CP at which an event is due; NoWordEvent when none.
     int32_t NextEventCp() const { return m_nextEvent; }
     void ComputeNextEvent(int32_t cp);
     // Header story: the plex widened for Word 6, note separators taken off.
     void PrepareHeaderPlex();
+    // The CP at which the header and footer stories begin, after the note separators;
+    // the header story's start when the plex names none.
+    int32_t HeaderStoriesCp() const;
     // Whether a TOC field is open (a hyperlink character style is not applied inside).
     bool IsTocFieldOpen() const;
-    // After a piece of a note story: an empty current paragraph drops the one before.
+    // After a piece of a note story: once the story's text is read, its last note ends
+    // and an empty paragraph left behind it goes.
     void EndNotePiece();
+    // At the end of a story, before its paragraphs are counted: the events due where its
+    // text ends (the last note, header or text box ends there, and bookmarks that end
+    // with the text), and the fields the story left open end with it.
+    void EndStoryFields();
     // After all stories.
     void FinishFields();
 
-    int32_t m_nextEvent { 0x1FFFFFFF };
+    static constexpr int32_t NoWordEvent = 0x1FFFFFFF;
+
+    // A PLC: Count() + 1 CPs, then Count() entries of DataSize bytes. Only whole entries
+    // count: a block too short for what it claims holds fewer.
+    struct TWordPlex
+    {
+        TCheckedBytes Bytes;
+        size_t DataSize { 0 };
+
+        size_t Count() const;
+        int32_t Cp(size_t i) const; // i from 0 to Count()
+        TCheckedBytes Data(size_t i) const;
+    };
+
+    // The plexes whose CPs are events, in the order they are handled at one CP.
+    enum TWordEventKind : int
+    {
+        ekBookmarkStart,
+        ekBookmarkEnd,
+        ekFootnoteReference,
+        ekFootnoteText,
+        ekEndnoteReference,
+        ekEndnoteText,
+        ekHeader,
+        ekTextBox,
+        ekHeaderTextBox,
+        WordEventKindCount
+    };
+    struct TWordEvent
+    {
+        int32_t Cp { 0 };    // in the document's CP space
+        int32_t Index { 0 }; // of the entry in its plex
+        bool Done { false };
+    };
+    // One open field level: the field once it is made, what its instruction collects and
+    // where its result begins.
+    struct TWordFieldLevel
+    {
+        TField* Field { nullptr };
+        int32_t BeginCp { 0 };
+        bool Collecting { true };
+        bool Separated { false };
+        std::u16string Instruction;
+        const TPar* ResultParagraph { nullptr };
+        int32_t ResultStart { 0 };
+    };
+    // A note reference as its event found it: Field nullptr for deleted text.
+    struct TWordNoteReference
+    {
+        TField* Field { nullptr };
+        bool Met { false };
+    };
+    // The note whose text is being read: its plex index, its container (nullptr for the
+    // text of a deleted reference, which is dropped) and its first paragraph.
+    struct TWordOpenNote
+    {
+        int32_t Index { -1 };
+        TField* Container { nullptr };
+        int32_t FirstParagraph { 0 };
+    };
+    enum TWordNoteKind : int
+    {
+        wnFootnote,
+        wnEndnote,
+    };
+    // The paragraph lists cut out of the text-box stories, waiting for their anchors; the
+    // lists never placed are freed with the reader.
+    class TWordTextBoxes
+    {
+    public:
+        TWordTextBoxes() = default;
+        TWordTextBoxes(const TWordTextBoxes&) = delete;
+        TWordTextBoxes& operator=(const TWordTextBoxes&) = delete;
+        ~TWordTextBoxes();
+        void Free();
+
+        std::vector<std::vector<TPar*>> Lists;
+    };
+
+    TWordPlex TablePlex(const TWordFib::TBlock& block, size_t dataSize) const;
+    void BuildEvents();
+    void AddEvents(TWordEventKind kind, const TWordPlex& plex, TWordStory story, bool lastCp);
+    bool EventKindActive(TWordEventKind kind) const;
+    // Handles the events of the kinds in the mask due up to cp; true when a note
+    // reference ended the scan (what else is due waits for the next CP).
+    bool HandleEventsThrough(int32_t cp, uint32_t kinds);
+    bool HandleEvent(TWordEventKind kind, int32_t index, int32_t cp);
+    void HandleHeaderEvents(int32_t cp);
+    void EndPendingNoteReference();
+    void StartBookmark(int32_t index);
+    void EndBookmark(int32_t index);
+    void DropBookmark(int32_t index);
+    void StartNoteReference(TWordNoteKind kind, int32_t index, int32_t cp);
+    size_t NoteTextCpCount(TWordNoteKind kind) const;
+    void StartNoteText(TWordNoteKind kind, int32_t index);
+    void EndNoteText(TWordNoteKind kind);
+    void StartHeaderStory(int32_t entry, bool removeGuard);
+    void CutOutTextBox();
+    // The paragraph before the current one; the current one when it is the first.
+    TPar& PreviousParagraph() const;
+    // A marker that ends something begun before the current paragraph: in the current
+    // paragraph when it holds text (or stayInCurrent), else at the end of the one before.
+    void AppendEndTag(const TField& field, bool stayInCurrent);
+    void AppendTagAtEnd(TPar& par, int kind, int32_t value);
+    void RemoveParagraphs(int32_t first, int32_t last);
+    void ForgetOpenField(const TField* field);
+    // Fields.
+    uint8_t FieldTypeAt(int32_t cp) const;
+    void BeginWordField(int32_t cp);
+    void SeparateWordField();
+    void EndWordField(const TWordPieceText& piece);
+    void MakeWordField(TWordFieldLevel& level, uint8_t type);
+    void InsertSymbolOfField(const TField& field);
+    void EndWordFieldResult(TWordFieldLevel& level);
+    void CloseFieldsOfStory();
+    void AppendSymbol(const TWordPieceText& piece, char16_t c);
+    void AppendSymbolCharacter(int32_t code);
+    // Word 6: the six header stories of each section and the note separators, with an
+    // empty entry for each story the file does not store.
+    std::vector<int32_t> WidenWord6HeaderPlex(const std::vector<int32_t>& cps);
+    int32_t Word6HeaderBits(size_t section);
+
+    int32_t m_nextEvent { NoWordEvent };
+    // The story whose fields and events are being read, and the paragraph it began in.
+    TWordStory m_fieldStory { wsMain };
+    bool m_storyOpen { false };
+    int32_t m_storyFirstParagraph { 0 };
+    int32_t m_storyStartCp { 0 };
+    int32_t m_storyEndCp { 0 };
+    // Set while a story is ended after its paragraphs were counted: paragraphs taken out
+    // then are taken off its count too.
+    bool m_storyCounted { false };
+    // The begin marks of the story's field plex: CP in the story and field type, by CP.
+    std::vector<std::pair<int32_t, uint8_t>> m_fieldTypes;
+    std::vector<TWordFieldLevel> m_fieldStack;
+    // Begin marks nested deeper than MaxFieldNesting: only counted.
+    int32_t m_fieldsBeyondNesting { 0 };
+    std::array<std::vector<TWordEvent>, WordEventKindCount> m_events;
+    // Per kind the first event of the story not yet passed.
+    std::array<size_t, WordEventKindCount> m_eventCursors {};
+    bool m_eventsBuilt { false };
+    // Bookmarks by index (nullptr once dropped), whether each began, and the bookmark of
+    // each end index (-1 none).
+    std::vector<TField*> m_bookmarks;
+    std::vector<uint8_t> m_bookmarkStarted;
+    std::vector<int32_t> m_bookmarkOfEnd;
+    std::array<std::vector<TWordNoteReference>, 2> m_noteReferences;
+    std::array<TWordOpenNote, 2> m_openNotes;
+    // A note reference whose end tag is due at m_pendingNoteEnd.
+    TField* m_pendingNote { nullptr };
+    int32_t m_pendingNoteEnd { 0 };
+    // The header plex as prepared: story starts relative to the header story.
+    std::vector<int32_t> m_headerCps;
+    TField* m_openHeader { nullptr };
+    int32_t m_openHeaderParagraph { 0 };
+    // Set once the header story reached its first header or footer.
+    bool m_headerStoriesBegun { false };
     // The paragraph lists of the text boxes, by story (main, header), in plex order.
-    std::vector<std::vector<TPar*>> m_textBoxes;
-    std::vector<std::vector<TPar*>> m_headerTextBoxes;
+    TWordTextBoxes m_textBoxes;
+    TWordTextBoxes m_headerTextBoxes;
     // --- end of fields -------------------------------------------------------------------
 
     // --- Pictures and drawn objects (WordPictures.cpp) --------------------------------------
     void ReadInlinePicture();
     void ReadDrawnObject();
+
+    // What a picture takes from its header (PICF), or from the anchor of a drawn object.
+    struct TWordPictureHeader
+    {
+        int32_t MappingMode { 0 };
+        int32_t XExtent { 0 };
+        int32_t YExtent { 0 };
+        int32_t GoalWidth { 0 };  // twips
+        int32_t GoalHeight { 0 }; // twips
+        int32_t ScaleX { 0 };     // tenths of a percent
+        int32_t ScaleY { 0 };
+        uint8_t Flags { 0 }; // low four bits 1: zoomed to fit the page
+    };
+    // A shape of the drawing data: its BLIP store entry (from 1; 0 none) and its text box
+    // (-1 none).
+    struct TWordShape
+    {
+        uint32_t Id { 0 };
+        int32_t Blip { 0 };
+        int32_t TextBox { -1 };
+    };
+
+    // The picture block at a data-stream offset: its header, and whether the block is
+    // whole (a picture with a header but no whole block gets no image).
+    bool ReadPictureBlock(int32_t location, TWordPictureHeader& header, TCheckedBytes& block);
+    void StoreInlineImage(TDocPicture& picture, const TWordPictureHeader& header,
+                          const TCheckedBytes& block);
+    void ReadPictureRecords(TDocPicture& picture, const TWordPictureHeader& header,
+                            const TCheckedBytes& records);
+    // A BLIP store entry (its record body): the BLIP after it, or at its offset in the
+    // main stream for a drawn object.
+    bool StoreBlipStoreEntry(TDocPicture& picture, const TCheckedBytes& entry,
+                             const TWordPictureHeader& header, bool drawn);
+    bool StoreBlip(TDocPicture& picture, const TCheckedBytes& blip,
+                   const TWordPictureHeader& header);
+    bool StoreMetafile(TDocPicture& picture, const TCheckedBytes& data,
+                       const TWordPictureHeader& header);
+    bool StoreBitmap(TDocPicture& picture, const TCheckedBytes& dib);
+    bool StoreImageBytes(TDocPicture& picture, uint8_t kind, std::span<const uint8_t> bytes);
+    // Sizes, scales and the zoom flag; registers the picture and puts it in the text.
+    void AppendPicture(std::unique_ptr<TDocPicture> picture, const TWordPictureHeader& header);
+    // The drawing data, read and indexed once per document.
+    void IndexDrawingData();
+    void IndexDrawingGroup(const TCheckedBytes& group);
+    void IndexShapes(const TCheckedBytes& container, int32_t depth);
+    void IndexShape(const TCheckedBytes& shape);
+    const TWordShape* FindShape(uint32_t id) const;
+    // The anchor (FSPA) of a drawn object at a CP of its story; empty when none.
+    TCheckedBytes FindShapeAnchor(bool header, int32_t cp);
+    // The picture or text box of a shape at the anchor; true when a picture was made.
+    bool PlaceShape(uint32_t id, const TCheckedBytes& anchor);
+    void PlaceTextBox(std::vector<TPar*>& list);
+
+    bool m_drawingIndexed { false };
+    std::vector<TWordShape> m_shapes; // by id
+    std::vector<TCheckedBytes> m_blipStore;
+    // The anchors of the main text and of the headers: CP in the story and FSPA, by CP.
+    std::array<std::vector<std::pair<int32_t, TCheckedBytes>>, 2> m_anchors;
+    std::array<bool, 2> m_anchorsRead { false, false };
     // --- end of pictures -------------------------------------------------------------------
 
     friend class TWordDocReaderProbe;
