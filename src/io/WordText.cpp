@@ -180,6 +180,7 @@ void TWordDocReader::ReadStory(TWordStory story)
     }
     CloseTable();
     m_cellEnds.clear();
+    EndStoryFields();
     // Notes, headers and footers end with a mark: text after the last one (a damaged
     // file) is a paragraph of the story all the same.
     if (EndsWithExtraMark(story) && m_fib.StoryLengths[story] > 0 &&
@@ -212,11 +213,8 @@ void TWordDocReader::StoryRange(TWordStory story, int32_t& start, int32_t& end) 
     if (EndsWithExtraMark(story) && length > 0)
         --end;
     // The note separators come before the first header.
-    if (story == wsHeaders && m_plcHdd.Has(0, 4)) {
-        const int32_t first = m_plcHdd.S32(0);
-        if (first > 0 && first < length)
-            start += first;
-    }
+    if (story == wsHeaders)
+        start = std::clamp(HeaderStoriesCp(), start, end);
 }
 
 void TWordDocReader::EndMainText()

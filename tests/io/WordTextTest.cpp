@@ -15,6 +15,7 @@
 #include "model/TableRow.h"
 #include "support/TableValidity.h"
 
+#include <algorithm>
 #include <array>
 #include <climits>
 #include <initializer_list>
@@ -473,7 +474,8 @@ TWordParProps RowEndProps(const std::vector<int32_t>& edges)
     props.Format[TParAttr::InTable] = 1;
     props.RowEnd = 1;
     props.CellCount = static_cast<int32_t>(edges.size()) - 1;
-    for (size_t i = 0; i < edges.size(); ++i)
+    // A count beyond the record is the file's word; the record holds what fits.
+    for (size_t i = 0; i < std::min(edges.size(), props.Boundaries.size()); ++i)
         props.Boundaries[i] = edges[i];
     return props;
 }
