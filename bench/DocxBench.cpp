@@ -1,4 +1,5 @@
 #include "BenchSupport.h"
+#include "OpenedDocuments.h"
 #include "formats/ZipPackage.h"
 #include "io/SaveDocument.h"
 #include "model/Doc.h"
@@ -30,31 +31,7 @@ std::string LongDocx(const char* name)
 template <typename Step>
 void MeasureDocx(benchmark::State& state, const char* name, Step step)
 {
-    const std::string path = LongDocx(name);
-    std::error_code error;
-    const auto bytes = static_cast<int64_t>(std::filesystem::file_size(path, error));
-    if (error) {
-        state.SkipWithError("the long DOCX fixture is missing");
-        return;
-    }
-    int32_t pages = 0;
-    const double startMebibytes = ResetPeakMemory();
-    for (auto _ : state) {
-        auto doc = std::make_unique<TDoc>(TDocVisibility::Hidden);
-        if (!OpenDocumentFile(*doc, path)) {
-            state.SkipWithError("the long DOCX fixture did not open");
-            return;
-        }
-        step(*doc);
-        pages = doc->PageCount();
-        state.PauseTiming();
-        doc.reset();
-        state.ResumeTiming();
-    }
-    state.SetBytesProcessed(state.iterations() * bytes);
-    state.counters["start_MiB"] = startMebibytes;
-    state.counters["peak_MiB"] = PeakMemoryMebibytes();
-    state.counters["pages"] = pages;
+    MeasureOpenedDocument(state, LongDocx(name), step);
 }
 
 void BM_OpenDocx(benchmark::State& state, const char* name)

@@ -276,6 +276,36 @@ inline TWordBytes DrawingData(const std::vector<TWordBytes>& blipStore,
           TWordBytes { 0 }, ArtRecord(0xF002, 0, ArtRecord(0xF003, 0, group)) });
 }
 
+// --- Drawn objects ---------------------------------------------------------------------
+
+inline constexpr uint16_t PngBlip = 0xF01E;
+inline constexpr uint16_t PngInstance = 0x6E0;
+inline constexpr uint16_t BlipIdProperty = 0x4104;
+
+// A main text whose drawn-object characters (8) are anchored, in order, to the anchors,
+// over the drawing data.
+inline TWordDocBuilder DrawnObjectsDocument(const std::u16string& text,
+                                            const std::vector<TWordBytes>& anchors,
+                                            const TWordBytes& drawing)
+{
+    TWordDocBuilder builder = MainDocument(text);
+    std::vector<int32_t> cps;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == u'\x08')
+            cps.push_back(static_cast<int32_t>(i));
+    }
+    cps.push_back(static_cast<int32_t>(text.size()));
+    builder.SetBlock(fpPlcSpaMom, TWordDocBuilder::Plex(cps, anchors));
+    builder.SetBlock(fpDggInfo, drawing);
+    return builder;
+}
+
+// A shape that shows the BLIP of that store index.
+inline TWordBytes PictureShape(uint32_t id, uint32_t blip)
+{
+    return ShapeContainerRecord(id, { { 127, 0x00800080 }, { BlipIdProperty, blip } });
+}
+
 // --- Reading ---------------------------------------------------------------------------
 
 // A document read from the builder's streams through the DOC reader.

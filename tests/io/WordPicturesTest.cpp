@@ -19,11 +19,8 @@ constexpr uint16_t EmfBlip = 0xF01A;
 constexpr uint16_t EmfInstance = 0x3D4;
 constexpr uint16_t WmfBlip = 0xF01B;
 constexpr uint16_t WmfInstance = 0x216;
-constexpr uint16_t PngBlip = 0xF01E;
-constexpr uint16_t PngInstance = 0x6E0;
 constexpr uint16_t DibBlip = 0xF01F;
 constexpr uint16_t DibInstance = 0x7A8;
-constexpr uint16_t BlipIdProperty = 0x4104;
 
 TWordBytes Bytes(std::string_view text)
 {
@@ -299,27 +296,6 @@ TEST(WordPicturesTest, ShapePropertiesMakeAHorizontalRule)
 namespace {
 
 // Anchors at the CPs of the drawn-object characters of the text.
-TWordDocBuilder DrawnObjectsDocument(const std::u16string& text,
-                                     const std::vector<TWordBytes>& anchors,
-                                     const TWordBytes& drawing)
-{
-    TWordDocBuilder builder = MainDocument(text);
-    std::vector<int32_t> cps;
-    for (size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == u'\x08')
-            cps.push_back(static_cast<int32_t>(i));
-    }
-    cps.push_back(static_cast<int32_t>(text.size()));
-    builder.SetBlock(fpPlcSpaMom, TWordDocBuilder::Plex(cps, anchors));
-    builder.SetBlock(fpDggInfo, drawing);
-    return builder;
-}
-
-TWordBytes PictureShape(uint32_t id, uint32_t blip)
-{
-    return ShapeContainerRecord(id, { { 127, 0x00800080 }, { BlipIdProperty, blip } });
-}
-
 const TWordBytes PngData = Bytes("\x89PNG-data");
 
 } // namespace
