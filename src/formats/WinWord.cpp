@@ -285,8 +285,8 @@ constexpr std::array<uint8_t, 256> Word6SizeTable = MakeWord6SizeTable();
 
 // --- Single-property modifiers ----------------------------------------------------------------
 // The property code of each 7-bit index of a piece's single-property modifier, from the
-// Prm0 table of [MS-DOC] (the published Word 97-2003 binary file format specification,
-// section "Prm0"), with the codes its section on property modifiers gives those names.
+// Prm0 table of the published Word 97-2003 binary file format documentation ([MS-DOC],
+// its "Prm0" section), with the codes its list of property modifiers gives those names.
 // Index 0 stands for sprmCLbcCRJ, which has no effect with an operand of 0 either.
 struct TPrm0Entry
 {
