@@ -37,6 +37,16 @@ public:
     // dropped), and repaints them in another font size.
     virtual void RebuildDocMap() {}
     virtual void RefreshDocMap() {}
+    // The Headings page's commands on its selected headings (with their hidden
+    // descendants): expand or collapse every heading; delete them, with their body text
+    // or not; make them body text; select them, with their body text or not; promote (-1)
+    // or demote (+1) them; put the shown outline on the clipboard.
+    virtual void ExpandDocMap(bool /*expand*/) {}
+    virtual void DeleteHeadings(bool /*withText*/) {}
+    virtual void ConvertHeadingsToBodyText() {}
+    virtual void SelectHeadings(bool /*withText*/) {}
+    virtual void ShiftHeadingLevels(int32_t /*delta*/) {}
+    virtual void CopyDocMapOutline() {}
 };
 
 inline TViewServices& GetViewServices()

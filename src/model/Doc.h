@@ -10,6 +10,7 @@
 #include "model/IdTable.h"
 #include "model/NormalizerItem.h"
 #include "model/Notes.h"
+#include "model/PanelViewState.h"
 #include "model/Par.h"
 #include "model/RevealedFormatting.h"
 #include "model/SearchState.h"
@@ -1697,6 +1698,8 @@ public:
     TPooledFragment SearchOrigin;
     // The scope, found flag and last match of the search commands.
     TSearchState Search;
+    // What the Control Board's pages remember of the document.
+    TPanelViewState Panels;
 
     // --- Editing operations ----------------------------------------------------
     // The post actions in effect: the main record, or the spare one while an

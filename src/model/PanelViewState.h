@@ -1,0 +1,29 @@
+#pragma once
+
+#include "model/HeadingList.h"
+
+#include <cstdint>
+#include <memory>
+
+// What the Control Board's pages remember of each document, so that switching documents
+// brings each one's view back. Objects are named by ids (FieldTable) and resolved at use:
+// an operation may have freed them since.
+struct TPanelViewState
+{
+    // The Headings page's outline; nullptr until first built.
+    std::unique_ptr<TDocMapItems> Headings;
+
+    // A first visible row below zero holds the complement of a row and asks the next
+    // refresh to bring the highlighted item into view.
+    static int32_t AskToScroll(int32_t firstVisibleRow)
+    {
+        return firstVisibleRow < 0 ? firstVisibleRow : ~firstVisibleRow;
+    }
+
+    // Bookmarks page: the highlighted bookmark (a field id, 0 for none), its first row.
+    int32_t CurrentBookmark { 0 };
+    int32_t BookmarkFirstRow { 0 };
+    // Index page: the highlighted index entry (a field id, 0 for none), its first row.
+    int32_t CurrentIndexEntry { 0 };
+    int32_t IndexFirstRow { 0 };
+};

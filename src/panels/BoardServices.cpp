@@ -1,0 +1,1 @@
+#include "panels/BoardServices.h"
