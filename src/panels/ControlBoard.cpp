@@ -327,6 +327,9 @@ void TControlBoard::RefreshPage()
 {
     const int32_t page = CurrentPage();
     UpdatePageButtons();
+    // A hidden page is neither made nor refreshed: the next layout shows another.
+    if (PageHidden(page))
+        return;
     EnsurePagePanel(page);
     if (TBoardPage* panel = BoardPageOf(page))
         panel->RefreshPage();

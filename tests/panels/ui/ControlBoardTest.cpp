@@ -20,6 +20,7 @@
 #include "mainwindow/MainForm.h"
 #include "model/Doc.h"
 #include "model/DocumentHost.h"
+#include "model/Field.h"
 #include "panels/BoardPage.h"
 #include "panels/BoardServices.h"
 #include "panels/BookmarkPanel.h"
@@ -422,6 +423,23 @@ TEST_F(ControlBoardTest, TheBoardGoesWithoutADocumentAndLetsGoOfTheMap)
     SetActiveDoc(nullptr);
     Refresh();
     EXPECT_FALSE(board.isVisible());
+}
+
+TEST_F(ControlBoardTest, TheDocumentOfABookmarkRemembersItByItsId)
+{
+    TDoc& doc = *GetActiveDoc();
+    doc.UpdateFieldList();
+    TField* bookmark = doc.FindBookmark(u"start");
+    ASSERT_NE(bookmark, nullptr);
+    GetPanelServices().SetCurrentBookmark(bookmark);
+    EXPECT_EQ(doc.Panels.CurrentBookmark, bookmark->Id);
+    // A field of no open document changes nothing.
+    TField stray;
+    stray.Id = bookmark->Id + 1000;
+    GetPanelServices().SetCurrentIndexEntry(&stray);
+    EXPECT_EQ(doc.Panels.CurrentIndexEntry, 0);
+    GetPanelServices().SetCurrentBookmark(nullptr);
+    EXPECT_EQ(doc.Panels.CurrentBookmark, bookmark->Id);
 }
 
 TEST_F(ControlBoardTest, TheSettingsButtonOpensTheBoardsMenuUnderIt)
