@@ -126,7 +126,7 @@ private:
             if (p < headings)
                 NavigationHeading();
             m_out += "\\pard\\plain\\s0\\widctlpar\\sa120\\f0\\fs24 ";
-            Text(20 + Next(60));
+            Text(45 + Next(88));
             for (; bookmarks > 0 && (bookmarks > ParagraphsPerPage - p - 1 || Next(2) == 0);
                  --bookmarks) {
                 const std::string name = "mark" + std::to_string(++m_bookmarkNumber);
