@@ -90,7 +90,7 @@ public:
     int32_t& StoredFirstRow(TDoc& doc) const;
 
 protected:
-    virtual void BringListUpToDate(TDoc& doc) const = 0;
+    virtual void BringListUpToDate(TDoc& doc) = 0;
     virtual size_t ListedCount(const TDoc& doc) const = 0;
     // Whether the row shows the document's item of the same index as it is.
     virtual bool RowShowsListed(const TDoc& doc, size_t index) const = 0;

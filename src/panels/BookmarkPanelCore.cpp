@@ -134,7 +134,7 @@ TListRefreshPlan TBookmarkPageModel::Refresh(TDoc& doc, bool byName, const TList
     return Refresh(doc, shown);
 }
 
-void TBookmarkPageModel::BringListUpToDate(TDoc& doc) const
+void TBookmarkPageModel::BringListUpToDate(TDoc& doc)
 {
     doc.UpdateFieldList();
 }

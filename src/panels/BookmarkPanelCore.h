@@ -49,7 +49,7 @@ public:
     std::u16string_view RowText(int32_t row) const override { return Row(row).Text; }
 
 protected:
-    void BringListUpToDate(TDoc& doc) const override;
+    void BringListUpToDate(TDoc& doc) override;
     size_t ListedCount(const TDoc& doc) const override;
     bool RowShowsListed(const TDoc& doc, size_t index) const override;
     void TakeListed(const TDoc& doc) override;

@@ -92,9 +92,19 @@ std::u16string TIndexPageModel::RowLine(int32_t row) const
     return IndexEntryRowText(Row(row).DisplayText);
 }
 
-void TIndexPageModel::BringListUpToDate(TDoc& doc) const
+TIndexPageModel::TEditState TIndexPageModel::EditStateOf(const TDoc& doc)
+{
+    return { doc.FieldGeneration, doc.UndoPosition, doc.History.size(), doc.GetUndoStamp(),
+             doc.IndexEntriesByText };
+}
+
+void TIndexPageModel::BringListUpToDate(TDoc& doc)
 {
     doc.UpdateIndexEntryList();
+    // Every refresh ends with the rows following the document.
+    const TEditState now = EditStateOf(doc);
+    m_noEditsSince = Document() == &doc && now == m_followedState;
+    m_followedState = now;
 }
 
 size_t TIndexPageModel::ListedCount(const TDoc& doc) const
@@ -104,8 +114,11 @@ size_t TIndexPageModel::ListedCount(const TDoc& doc) const
 
 bool TIndexPageModel::RowShowsListed(const TDoc& doc, size_t index) const
 {
-    const TField& entry = *doc.IndexEntries[index];
-    return entry.Id == m_rows[index].FieldId && entry.Instruction == m_rows[index].Instruction;
+    const TField* entry = doc.IndexEntries[index];
+    const TIndexRow& row = m_rows[index];
+    if (entry != row.Field)
+        return false;
+    return m_noEditsSince || (entry->Id == row.FieldId && entry->Instruction == row.Instruction);
 }
 
 void TIndexPageModel::TakeListed(const TDoc& doc)
@@ -114,7 +127,7 @@ void TIndexPageModel::TakeListed(const TDoc& doc)
     m_rows.reserve(doc.IndexEntries.size());
     for (const TField* entry : doc.IndexEntries)
         m_rows.push_back(
-            { entry->Instruction, IndexEntryDisplayText(entry->Instruction), entry->Id });
+            { entry->Instruction, IndexEntryDisplayText(entry->Instruction), entry->Id, entry });
 }
 
 int32_t TIndexPageModel::FieldAtCaret(const TDoc& doc) const

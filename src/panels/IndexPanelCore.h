@@ -23,6 +23,8 @@ struct TIndexRow
     // page-number format.
     std::u16string DisplayText;
     int32_t FieldId { 0 };
+    // The entry's field, compared only, never dereferenced.
+    const TField* Field { nullptr };
 };
 
 // What the page shows of an XE instruction: the entry text alone, or the entry text, a
@@ -49,11 +51,32 @@ public:
     std::u16string RowLine(int32_t row) const override;
 
 protected:
-    void BringListUpToDate(TDoc& doc) const override;
+    void BringListUpToDate(TDoc& doc) override;
     size_t ListedCount(const TDoc& doc) const override;
     bool RowShowsListed(const TDoc& doc, size_t index) const override;
     void TakeListed(const TDoc& doc) override;
     int32_t FieldAtCaret(const TDoc& doc) const override;
+
+private:
+    // What changes whenever an entry may have come, gone, moved or taken another
+    // instruction: instructions change only in recorded steps, and fields that come, go
+    // or move raise the document's field generation.
+    struct TEditState
+    {
+        int32_t FieldGeneration { 0 };
+        int32_t UndoPosition { -1 };
+        size_t Steps { 0 };
+        int32_t LastStep { 0 };
+        bool ByText { false };
+        bool operator==(const TEditState&) const = default;
+    };
+    static TEditState EditStateOf(const TDoc& doc);
+
+    // The document's edit state when the rows last followed it.
+    TEditState m_followedState;
+    // Nothing was edited since: the rows' instructions need no comparing, which would
+    // read every entry's field (thousands of cache misses on a long index).
+    bool m_noEditsSince { false };
 };
 
 // Gives the entry the instruction (one undo step); it stays the remembered entry and is

@@ -135,6 +135,8 @@ TEST_F(IndexPanelCore, RefreshFindsAnUnchangedListAndAnEditedEntry)
 
     doc.Undo(true);
     EXPECT_EQ(Entries(), (std::vector<std::string> { "XE \"apple\"", "XE \"pear\"" }));
+    EXPECT_EQ(Refresh().Change, TListChange::Items);
+    EXPECT_EQ(model.Rows()[1].DisplayText, u"pear");
 }
 
 TEST_F(IndexPanelCore, DeletingEntriesIsOneStepThatKeepsTheGivenEntry)
