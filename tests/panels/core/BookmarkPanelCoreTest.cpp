@@ -1,9 +1,11 @@
 #include "SearchTestSupport.h"
+#include "editing/Operation.h"
 #include "editing/OperationRequests.h"
 #include "foundation/CodePages.h"
 #include "model/Doc.h"
 #include "model/Field.h"
 #include "model/FieldInstructions.h"
+#include "model/UndoNames.h"
 #include "panels/BookmarkPanelCore.h"
 #include "support/RecordedMessages.h"
 
@@ -192,6 +194,27 @@ TEST_F(BookmarkPanelCore, RefreshWaitsWhileASelectionPreviewRuns)
     EXPECT_EQ(Refresh().Change, TListChange::Items);
 }
 
+TEST_F(BookmarkPanelCore, HoverPreviewTakesACharacterMoreAtEachEndUnlessTheCaretIsThere)
+{
+    // "alpha" stands at 20..25 of "Intro Beta text and alpha here.", inside its line.
+    TTextRange range;
+    ASSERT_TRUE(HoverPreviewRange(doc, Bookmark("alpha"), range));
+    EXPECT_EQ(range.Start.Paragraph, 0);
+    EXPECT_EQ(range.Start.Offset, 19);
+    EXPECT_EQ(range.End.Offset, 26);
+    // "Gamma" begins its paragraph, and so its line.
+    ASSERT_TRUE(HoverPreviewRange(doc, Bookmark("gamma"), range));
+    EXPECT_EQ(range.Start.Offset, 0);
+    EXPECT_EQ(range.End.Offset, 6);
+
+    doc.SetCursorPos(0, 19, 0, TDoc::scRemoveSelection);
+    EXPECT_FALSE(HoverPreviewRange(doc, Bookmark("alpha"), range));
+    // While a preview runs, the caret it saved counts.
+    doc.PreviewSelection(doc.GetFieldRange(&Bookmark("gamma")), TDoc::TNeedsSymbols::No);
+    EXPECT_FALSE(HoverPreviewRange(doc, Bookmark("alpha"), range));
+    doc.RestorePreviewedSelection();
+}
+
 TEST(BookmarkTypeAhead, AddsCharactersAndRestartsWhenNothingMatches)
 {
     const std::vector<std::u16string> rows { u"abacus", u"abc", u"zebra", u"Zulu" };
@@ -249,6 +272,7 @@ TEST_F(BookmarkPanelCore, RetargetingTheInternalLinksOfARenamedBookmarkIsOneUndo
         u"HYPERLINK \"http://example.org/\" \\l \"alpha\"",
     };
     EXPECT_EQ(LinkInstructions(), retargeted);
+    EXPECT_EQ(doc.LastStep()->UndoName, unFormatHyperlinks);
     EXPECT_EQ(doc.Panels.CurrentBookmark, Bookmark("omega").Id);
     EXPECT_LT(doc.Panels.BookmarkFirstRow, 0);
 

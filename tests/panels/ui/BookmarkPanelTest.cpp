@@ -159,12 +159,40 @@ TEST_F(BookmarkPanelTest, ANameTooLongForTheListShowsWholeInAHint)
     };
     QWidget* viewport = page->viewport();
     const int rowHeight = page->RowHeight();
+    // Below the rows first: a move to where the pointer stands already is no move.
+    QTest::mouseMove(viewport, QPoint(30, viewport->height() - 2));
+    EXPECT_FALSE(hintShown());
     // By name the long one is the first row.
     QTest::mouseMove(viewport, QPoint(20, rowHeight / 2));
     EXPECT_TRUE(hintShown());
     SaveScreenshot("bookmarks-hint");
     QTest::mouseMove(viewport, QPoint(20, rowHeight + rowHeight / 2));
     EXPECT_FALSE(hintShown());
+}
+
+TEST_F(BookmarkPanelTest, HoveringPreviewsTheBookmarkAndLeavingEndsIt)
+{
+    const uint16_t savedViewFlags = GetOptions().View.Flags;
+    GetOptions().View.Flags |= TViewOptions::vfControlBoardPreviews;
+    Open(FourBookmarks);
+    page->RefreshPage();
+    QWidget* viewport = page->viewport();
+    // "beta", the second row, stands at 16..20 of the first paragraph, at its end: the
+    // preview takes the blank before it, not the paragraph mark after it.
+    // Below the rows first: a move to where the pointer stands already is no move.
+    QTest::mouseMove(viewport, QPoint(30, viewport->height() - 2));
+    EXPECT_EQ(doc.SelectionPreviewState, 0);
+    QTest::mouseMove(viewport, QPoint(20, page->RowHeight() + page->RowHeight() / 2));
+    EXPECT_NE(doc.SelectionPreviewState, 0);
+    EXPECT_EQ(doc.PreviewSet->Item(0).Start.Offset, 15);
+    EXPECT_EQ(doc.PreviewSet->Item(0).End.Offset, 20);
+    // A refresh while the preview runs leaves the list alone.
+    page->RefreshPage();
+    EXPECT_EQ(page->count(), 4);
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(page, &leave);
+    EXPECT_EQ(doc.SelectionPreviewState, 0);
+    GetOptions().View.Flags = savedViewFlags;
 }
 
 TEST_F(BookmarkPanelTest, ALongDocumentListsEveryBookmarkWithTheCaretsOneInView)
