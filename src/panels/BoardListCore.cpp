@@ -100,8 +100,8 @@ TListRefreshPlan TFieldListModel::Refresh(TDoc& doc, const TListView& shown)
     int32_t& remembered = RememberedField(doc);
     const int32_t rememberedRow = doc.FieldById(remembered) ? RowOfField(remembered) : -1;
     const auto caretRow = [this, &doc] { return std::max(0, RowOfField(FieldAtCaret(doc))); };
-    const TListRefreshPlan plan = PlanListView(changed, RowCount(), rememberedRow, caretRow,
-                                               StoredFirstRow(doc), shown);
+    const TListRefreshPlan plan =
+        PlanListView(changed, RowCount(), rememberedRow, caretRow, StoredFirstRow(doc), shown);
     if (plan.HighlightRow >= 0 && plan.HighlightRow < RowCount())
         remembered = RowFieldId(plan.HighlightRow);
     return plan;
@@ -124,8 +124,8 @@ bool TTypeAhead::IsTypeAheadCharacter(std::u16string_view character)
     return !character.empty() && character.front() > u' ' && character.front() != Delete;
 }
 
-int32_t TTypeAhead::Type(std::u16string_view character, int32_t rowCount,
-                         const TTextOfRow& textOf, int32_t highlightRow)
+int32_t TTypeAhead::Type(std::u16string_view character, int32_t rowCount, const TTextOfRow& textOf,
+                         int32_t highlightRow)
 {
     if (!IsTypeAheadCharacter(character))
         return -1;
@@ -183,13 +183,13 @@ bool HoverPreviewRange(TDoc& doc, TField& field, TTextRange& range)
     range = doc.GetFieldRange(&field);
     if (ComparePositions(range.Start, range.End) < 0) {
         const TPar& first = *doc.Par(range.Start.Paragraph);
-        if (range.Start.Offset > 0 && !first.Lines.empty() && !BeginsLine(first, range.Start.Offset))
+        if (range.Start.Offset > 0 && !first.Lines.empty() &&
+            !BeginsLine(first, range.Start.Offset))
             --range.Start.Offset;
         // The paragraph mark stays out.
         if (range.End.Offset < doc.Par(range.End.Paragraph)->Length() - 1)
             ++range.End.Offset;
     }
-    const TTextPosition& caret =
-        doc.SelectionPreviewState != 0 ? doc.PreviewSavedCaret : doc.Caret;
+    const TTextPosition& caret = doc.SelectionPreviewState != 0 ? doc.PreviewSavedCaret : doc.Caret;
     return ComparePositions(caret, range.Start) != 0;
 }

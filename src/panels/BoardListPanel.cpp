@@ -116,7 +116,8 @@ private:
 class TBoardListDelegate : public QStyledItemDelegate
 {
 public:
-    explicit TBoardListDelegate(TBoardListPanel& panel) : QStyledItemDelegate(&panel), m_panel(panel)
+    explicit TBoardListDelegate(TBoardListPanel& panel)
+        : QStyledItemDelegate(&panel), m_panel(panel)
     {}
 
     void paint(QPainter* painter, const QStyleOptionViewItem& option,
@@ -146,7 +147,8 @@ public:
         if (!enabled || !m_panel.ShowsItems())
             return;
         const std::u16string& prefix = m_panel.m_typeAhead.Prefix();
-        if (!prefix.empty() && BeginsWithIgnoringCase(m_panel.m_model.RowText(index.row()), prefix)) {
+        if (!prefix.empty() &&
+            BeginsWithIgnoringCase(m_panel.m_model.RowText(index.row()), prefix)) {
             const QString head = text.left(static_cast<qsizetype>(prefix.size()));
             const QRect headRect(origin, QSize(metrics.horizontalAdvance(head), metrics.height()));
             painter->fillRect(headRect, ink);
@@ -163,7 +165,8 @@ public:
     }
 
     // No width of its own: a row is as wide as the list shows it.
-    QSize sizeHint(const QStyleOptionViewItem& /*option*/, const QModelIndex& /*index*/) const override
+    QSize sizeHint(const QStyleOptionViewItem& /*option*/,
+                   const QModelIndex& /*index*/) const override
     {
         return { 0, m_panel.RowHeight() };
     }
@@ -273,7 +276,6 @@ void TBoardListPanel::ApplyRefreshPlan(const TListRefreshPlan& plan)
         // The range of the scroll bar must follow new rows before the row is set.
         executeDelayedItemsLayout();
         verticalScrollBar()->setValue(plan.FirstVisibleRow);
-
     }
     if (m_showsItems && !isEnabled())
         setEnabled(true);
@@ -333,7 +335,8 @@ void TBoardListPanel::MoveHighlight(int32_t row, bool selectionFollows)
 void TBoardListPanel::TakePanelColours()
 {
     const QWidget* board = parentWidget();
-    const QColor panel = (board ? board->palette() : QApplication::palette()).color(QPalette::Window);
+    const QColor panel =
+        (board ? board->palette() : QApplication::palette()).color(QPalette::Window);
     if (palette().color(QPalette::Base) == panel)
         return;
     QPalette colours = palette();
@@ -377,17 +380,23 @@ TField* TBoardListPanel::HighlightedField(TDoc*& doc) const
     return field;
 }
 
-bool TBoardListPanel::FieldsToDelete(std::vector<int32_t>& fieldIds, int32_t& keptFieldId) const
+void TBoardListPanel::DeleteSelectedRows(TDeleteFields deleteFields)
 {
+    TDoc* doc = ListedActiveDocument();
+    if (!doc)
+        return;
     const std::vector<bool> selected = SelectedRows();
-    fieldIds.clear();
+    std::vector<int32_t> fieldIds;
     for (size_t row = 0; row < selected.size(); ++row) {
         if (selected[row] && static_cast<int32_t>(row) < m_model.RowCount())
             fieldIds.push_back(m_model.RowFieldId(static_cast<int32_t>(row)));
     }
+    if (fieldIds.empty())
+        return;
     const int32_t kept = RowKeptAfterDeletion(selected, HighlightRow());
-    keptFieldId = kept >= 0 ? m_model.RowFieldId(kept) : 0;
-    return !fieldIds.empty();
+    deleteFields(*doc, fieldIds,
+                 kept >= 0 && kept < m_model.RowCount() ? m_model.RowFieldId(kept) : 0);
+    RefreshPage();
 }
 
 void TBoardListPanel::FocusDocumentWindow(TDoc& doc)
@@ -494,9 +503,9 @@ void TBoardListPanel::TypeCharacter(const QString& text)
 {
     if (!m_showsItems)
         return;
-    const int32_t row =
-        m_typeAhead.Type(text.toStdU16String(), m_model.RowCount(),
-                         [this](int32_t r) { return m_model.RowText(r); }, HighlightRow());
+    const int32_t row = m_typeAhead.Type(
+        text.toStdU16String(), m_model.RowCount(), [this](int32_t r) { return m_model.RowText(r); },
+        HighlightRow());
     if (row >= 0)
         setCurrentRow(row, QItemSelectionModel::ClearAndSelect);
     viewport()->update();

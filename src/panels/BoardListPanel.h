@@ -53,9 +53,13 @@ protected:
     // The field of the highlighted row in the active document, with that document;
     // nullptr (and no document) when there is none.
     TField* HighlightedField(TDoc*& doc) const;
-    // The fields of the selected rows, and the field of the row to highlight once they are
-    // gone (0 for none). False when no row is selected.
-    bool FieldsToDelete(std::vector<int32_t>& fieldIds, int32_t& keptFieldId) const;
+    // The page's deletion of fields (field ids) that leaves the kept one (0: none)
+    // highlighted.
+    using TDeleteFields = void (*)(TDoc& doc, const std::vector<int32_t>& fieldIds,
+                                   int32_t keptFieldId);
+    // Deletes the fields of the selected rows, keeping the row the deletion leaves
+    // highlighted, and refreshes the page.
+    void DeleteSelectedRows(TDeleteFields deleteFields);
     // The active document when it is the one the rows came from, else nullptr: the rows'
     // field ids name fields of that document only.
     TDoc* ListedActiveDocument() const;

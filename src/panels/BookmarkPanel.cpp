@@ -11,7 +11,9 @@
 #include <string>
 #include <vector>
 
-TBookmarkPanel::TBookmarkPanel(QWidget* board) : TBoardListPanel(board, m_model, NoBookmarkText, cmDeleteBookmark) {}
+TBookmarkPanel::TBookmarkPanel(QWidget* board)
+    : TBoardListPanel(board, m_model, NoBookmarkText, cmDeleteBookmark)
+{}
 
 TBookmarkPanel::~TBookmarkPanel() = default;
 
@@ -78,13 +80,7 @@ void TBookmarkPanel::RenameSelected()
 
 void TBookmarkPanel::DeleteSelected()
 {
-    TDoc* doc = ListedActiveDocument();
-    std::vector<int32_t> fieldIds;
-    int32_t keptId = 0;
-    if (!doc || !FieldsToDelete(fieldIds, keptId))
-        return;
-    DeleteBookmarks(*doc, fieldIds, keptId);
-    RefreshPage();
+    DeleteSelectedRows(DeleteBookmarks);
 }
 
 void TBookmarkPanel::LinkSelectionToBookmark()

@@ -46,8 +46,8 @@ bool IsSpaceCharacter(char16_t c)
 
 bool IsSurrogatePairAt(std::u16string_view text, size_t i)
 {
-    return i + 1 < text.size() && text[i] >= 0xD800 && text[i] <= 0xDBFF &&
-           text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF;
+    return i + 1 < text.size() && text[i] >= 0xD800 && text[i] <= 0xDBFF && text[i + 1] >= 0xDC00 &&
+           text[i + 1] <= 0xDFFF;
 }
 
 // The character's bytes in the code page; empty when the code page lacks it (a
@@ -116,9 +116,10 @@ TField* BookmarkAtCaret(const TDoc& doc)
     const std::vector<TBookmarkName>& names = doc.BookmarkNames;
     if (names.empty())
         return nullptr;
-    const auto atOrBefore = std::find_if(names.rbegin(), names.rend(), [&doc](const TBookmarkName& b) {
-        return ComparePositions(b.Field->Range.Start, doc.Caret) <= 0;
-    });
+    const auto atOrBefore =
+        std::find_if(names.rbegin(), names.rend(), [&doc](const TBookmarkName& b) {
+            return ComparePositions(b.Field->Range.Start, doc.Caret) <= 0;
+        });
     return atOrBefore != names.rend() ? atOrBefore->Field : names.front().Field;
 }
 
@@ -200,7 +201,8 @@ bool CheckRenamedBookmarkName(std::string_view typed, const std::vector<TBookmar
     }
     const std::string name = StoredBookmarkName(wide);
     for (size_t row = 0; row < rows.size(); ++row) {
-        if (static_cast<int32_t>(row) != highlightRow && SameNameIgnoringCase(rows[row].Name, name)) {
+        if (static_cast<int32_t>(row) != highlightRow &&
+            SameNameIgnoringCase(rows[row].Name, name)) {
             ShowInformation(
                 FormatMessageText("Bookmark \"%s\" already exists. Please choose another name.",
                                   { WideToUtf8(Wide(name)) }));
@@ -274,7 +276,8 @@ void LinkSelectionToBookmark(TDoc& doc, const std::string& name)
     const std::u16string noDisplayText;
     TJoinedSteps steps(doc);
     steps.Perform(TDeactivateHyperlinksRequest {}, unFormatHyperlinks);
-    steps.Perform(TInsertHyperlinkRequest { .Instruction = instruction, .DisplayText = noDisplayText });
+    steps.Perform(
+        TInsertHyperlinkRequest { .Instruction = instruction, .DisplayText = noDisplayText });
     RefreshMainWindow();
 }
 

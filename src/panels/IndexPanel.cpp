@@ -18,7 +18,9 @@ bool IsIndexEntry(const TField* field)
 
 } // namespace
 
-TIndexPanel::TIndexPanel(QWidget* board) : TBoardListPanel(board, m_model, NoIndexEntryText, cmDeleteIndexEntry) {}
+TIndexPanel::TIndexPanel(QWidget* board)
+    : TBoardListPanel(board, m_model, NoIndexEntryText, cmDeleteIndexEntry)
+{}
 
 TIndexPanel::~TIndexPanel() = default;
 
@@ -72,11 +74,5 @@ void TIndexPanel::EditSelected()
 
 void TIndexPanel::DeleteSelected()
 {
-    TDoc* doc = ListedActiveDocument();
-    std::vector<int32_t> fieldIds;
-    int32_t keptId = 0;
-    if (!doc || !FieldsToDelete(fieldIds, keptId))
-        return;
-    DeleteIndexEntries(*doc, fieldIds, keptId);
-    RefreshPage();
+    DeleteSelectedRows(DeleteIndexEntries);
 }

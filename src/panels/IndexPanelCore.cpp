@@ -46,8 +46,8 @@ std::u16string IndexEntryDisplayText(std::u16string_view instruction)
     if (!options.CrossReference.empty())
         remark = u"cross-reference: \"" + options.CrossReference + u"\"";
     else if (!options.Bookmark.empty())
-        remark = u"page range - bookmark \"" +
-                 AnsiToWide(options.Bookmark, GetDefaultCodePage()) + u"\"";
+        remark = u"page range - bookmark \"" + AnsiToWide(options.Bookmark, GetDefaultCodePage()) +
+                 u"\"";
     if (const std::u16string format = PageNumberFormat(options); !format.empty()) {
         if (!remark.empty())
             remark += u", ";

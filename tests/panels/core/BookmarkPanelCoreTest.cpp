@@ -1,3 +1,5 @@
+#include "panels/BookmarkPanelCore.h"
+
 #include "SearchTestSupport.h"
 #include "editing/Operation.h"
 #include "editing/OperationRequests.h"
@@ -6,7 +8,6 @@
 #include "model/Field.h"
 #include "model/FieldInstructions.h"
 #include "model/UndoNames.h"
-#include "panels/BookmarkPanelCore.h"
 #include "support/RecordedMessages.h"
 
 #include <string>
@@ -54,7 +55,10 @@ protected:
         return plan;
     }
 
-    std::string Highlighted() const { return model.Rows()[static_cast<size_t>(view.HighlightRow)].Name; }
+    std::string Highlighted() const
+    {
+        return model.Rows()[static_cast<size_t>(view.HighlightRow)].Name;
+    }
 
     TField& Bookmark(const char* name) { return *doc.FindBookmark(Utf8ToWide(name)); }
 
@@ -87,7 +91,8 @@ TEST_F(BookmarkPanelCore, RenameCheckRefusesWithItsMessagesAndAllowsTheSameName)
     };
     const TCase cases[] = {
         { "", "Please specify a name for the bookmark." },
-        { "_picturebullets", "\"_picturebullets\" is a reserved bookmark name. Please choose another name." },
+        { "_picturebullets",
+          "\"_picturebullets\" is a reserved bookmark name. Please choose another name." },
         { "2nd", "Sorry but bookmark names must begin with a letter." },
         { "BETA", "Bookmark \"BETA\" already exists. Please choose another name." },
         // A blank becomes "_" before the names are compared.
@@ -100,7 +105,8 @@ TEST_F(BookmarkPanelCore, RenameCheckRefusesWithItsMessagesAndAllowsTheSameName)
         EXPECT_EQ(CheckRenamedBookmarkName(c.Typed, model.Rows(), alphaRow), c.Message == nullptr)
             << c.Typed;
         if (c.Message)
-            EXPECT_EQ(TRecordedMessages::Texts(), std::vector<std::string> { c.Message }) << c.Typed;
+            EXPECT_EQ(TRecordedMessages::Texts(), std::vector<std::string> { c.Message })
+                << c.Typed;
         else
             EXPECT_TRUE(TRecordedMessages::Texts().empty()) << c.Typed;
     }

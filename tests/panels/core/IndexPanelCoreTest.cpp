@@ -1,10 +1,11 @@
+#include "panels/IndexPanelCore.h"
+
 #include "SearchTestSupport.h"
 #include "editing/Operation.h"
 #include "foundation/CodePages.h"
 #include "model/Doc.h"
 #include "model/Field.h"
 #include "model/UndoNames.h"
-#include "panels/IndexPanelCore.h"
 
 #include <string>
 #include <vector>

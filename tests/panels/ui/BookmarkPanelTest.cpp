@@ -1,15 +1,15 @@
+#include "panels/BookmarkPanel.h"
+
 #include "BookmarkAndIndexPages.h"
 #include "foundation/CommandNumbers.h"
 #include "foundation/Options.h"
 #include "foundation/StringPrompt.h"
-#include "model/Field.h"
 #include "model/DocumentFormat.h"
-#include "panels/BookmarkPanel.h"
+#include "model/Field.h"
 #include "support/TestData.h"
 
 #include <fstream>
 #include <iterator>
-
 #include <string>
 #include <vector>
 
@@ -198,7 +198,8 @@ TEST_F(BookmarkPanelTest, HoveringPreviewsTheBookmarkAndLeavingEndsIt)
 TEST_F(BookmarkPanelTest, ALongDocumentListsEveryBookmarkWithTheCaretsOneInView)
 {
     std::ifstream file(TestDataFolder() + "/io/docx/long-libreoffice.docx", std::ios::binary);
-    const std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    const std::string bytes((std::istreambuf_iterator<char>(file)),
+                            std::istreambuf_iterator<char>());
     ASSERT_TRUE(OpenFromMemory(doc, bytes, fmtOfficeOpenXml));
     GetOptions().Internal.Flags |= TInternalOptions::ifBookmarksByPosition;
     doc.UpdateFieldList();

@@ -1,8 +1,9 @@
+#include "panels/IndexPanel.h"
+
 #include "BookmarkAndIndexPages.h"
 #include "foundation/CodePages.h"
 #include "foundation/CommandNumbers.h"
 #include "model/Field.h"
-#include "panels/IndexPanel.h"
 
 #include <string>
 #include <vector>
