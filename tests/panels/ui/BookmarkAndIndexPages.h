@@ -71,8 +71,13 @@ protected:
         const char* folder = std::getenv("PELORIND_SCREENSHOT_DIR");
         if (!folder)
             return;
+        board.repaint();
         QApplication::processEvents();
-        const QRect area = board.frameGeometry().adjusted(0, 0, HintRoom, 0);
+        QRect area = board.frameGeometry();
+        for (const QWidget* child : page->template findChildren<QWidget*>()) {
+            if (child->isWindow() && child->isVisible())
+                area = area.united(child->geometry());
+        }
         const QPixmap shot =
             board.screen()->grabWindow(0, area.x(), area.y(), area.width(), area.height());
         const QString file = QStringLiteral("%1/%2.png").arg(QString::fromLocal8Bit(folder), name);
@@ -81,8 +86,6 @@ protected:
 
     static constexpr int BoardWidth = 220;
     static constexpr int BoardHeight = 360;
-    // Beside the board, where a hint may reach.
-    static constexpr int HintRoom = 120;
 
     TRecordedMessages messages;
     TRecordedCommands commands;
