@@ -188,30 +188,30 @@ bool TBookmarkForm::eventFilter(QObject* watched, QEvent* event)
     return TStdDlgForm::eventFilter(watched, event);
 }
 
-std::string TBookmarkForm::NameRefusal() const
+bool TBookmarkForm::NameAccepted()
 {
     const QString name = m_nameEdt->text();
+    std::string refusal;
     if (name.isEmpty())
-        return std::string(NoNameText);
-    if (FindName(*m_list, name) < 0)
-        return FormatMessageText(UnknownBookmarkText, { name.toStdString() });
-    return {};
+        refusal = NoNameText;
+    else if (FindName(*m_list, name) < 0)
+        refusal = FormatMessageText(UnknownBookmarkText, { name.toStdString() });
+    if (refusal.empty())
+        return true;
+    SetModalResult(0);
+    ShowInformation(refusal);
+    m_nameEdt->setFocus();
+    return false;
 }
 
 void TBookmarkForm::DlgButtonClick(QObject* sender)
 {
+    // A press of a row button has set the modal result already; a double click has not.
     const bool fromRow = qobject_cast<TDlgButton*>(sender) != nullptr;
-    if (fromRow && DlgButtons().LastClicked() != bkOk)
+    if (fromRow && DlgButtons().LastClicked() == bkCancel)
         return;
-    const std::string refusal = NameRefusal();
-    if (!refusal.empty()) {
-        SetModalResult(0);
-        ShowInformation(refusal);
-        m_nameEdt->setFocus();
-        return;
-    }
-    if (!fromRow)
-        TStdDlgForm::DlgButtonClick(sender);
+    if (NameAccepted() && !fromRow)
+        accept();
 }
 
 bool ShowBookmarkDialog(TDoc& doc, std::string& name)

@@ -40,8 +40,9 @@ private:
     void MoveHighlight(int delta);
     void SortClick(bool byName);
     void CopyItem(int row);
-    // The refusal of the name in the box; empty when it names a bookmark of the list.
-    std::string NameRefusal() const;
+    // Whether the box names a bookmark of the list; else the dialog stays open, says why
+    // and puts the focus into the box.
+    bool NameAccepted();
 
     TDoc& m_doc;
     // Set while the form changes its own controls, so that they do not react.

@@ -30,16 +30,6 @@ constexpr int32_t DefaultWidth = 420;
 // The edits beside the reference types start this far right of the radio buttons' column.
 constexpr int32_t SubControlIndent = 20;
 
-QString ToQString(std::u16string_view text)
-{
-    return QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size()));
-}
-
-std::u16string ToWide(const QString& text)
-{
-    return text.toStdU16String();
-}
-
 // The bookmark names in the order the Bookmarks page lists them.
 QStringList BookmarkNames(TDoc& doc)
 {
@@ -49,7 +39,7 @@ QStringList BookmarkNames(TDoc& doc)
     const int32_t codePage = GetDefaultCodePage();
     QStringList names;
     for (const TBookmarkName& bookmark : byPosition ? doc.BookmarkNames : doc.SortedBookmarkNames)
-        names.push_back(ToQString(AnsiToWide(bookmark.Name, codePage)));
+        names.push_back(QString::fromStdU16String(AnsiToWide(bookmark.Name, codePage)));
     return names;
 }
 
@@ -160,9 +150,9 @@ TXEForm::TXEForm(const std::u16string& instruction, int32_t mode, TDoc* doc, QWi
 
 void TXEForm::ShowState(const TIndexEntryState& state)
 {
-    m_entry->setText(ToQString(state.EntryText));
-    m_crossRefEdt->setText(ToQString(state.CrossReference));
-    m_bookmark->setCurrentText(ToQString(state.Bookmark));
+    m_entry->setText(QString::fromStdU16String(state.EntryText));
+    m_crossRefEdt->setText(QString::fromStdU16String(state.CrossReference));
+    m_bookmark->setCurrentText(QString::fromStdU16String(state.Bookmark));
     switch (state.Reference) {
     case TIndexEntryReference::CurrentPage:
         m_currentPage->setChecked(true);
@@ -181,12 +171,12 @@ void TXEForm::ShowState(const TIndexEntryState& state)
 TIndexEntryState TXEForm::State() const
 {
     TIndexEntryState state;
-    state.EntryText = ToWide(m_entry->text());
+    state.EntryText = m_entry->text().toStdU16String();
     state.Reference = m_crossRef->isChecked()    ? TIndexEntryReference::CrossReference
                       : m_pageRange->isChecked() ? TIndexEntryReference::PageRange
                                                  : TIndexEntryReference::CurrentPage;
-    state.CrossReference = ToWide(m_crossRefEdt->text());
-    state.Bookmark = ToWide(m_bookmark->currentText());
+    state.CrossReference = m_crossRefEdt->text().toStdU16String();
+    state.Bookmark = m_bookmark->currentText().toStdU16String();
     state.Bold = m_bold->isChecked();
     state.Italic = m_italic->isChecked();
     return state;

@@ -1,6 +1,7 @@
 #include "panels/SelectionPage.h"
 
 #include "editing/EditingTestSupport.h"
+#include "support/DocumentSelection.h"
 #include "foundation/CodePages.h"
 #include "io/DocumentIoSupport.h"
 
@@ -14,19 +15,9 @@ namespace {
 class SelectionPageTest : public EditingTest
 {
 protected:
-    // The selection becomes these ranges, the caret at the end of the last.
-    void SelectRanges(const std::vector<TTextRange>& ranges)
-    {
-        const TTextPosition& end = ranges.back().End;
-        doc.SetCursorPos(end.Paragraph, end.Offset, 0, 0);
-        doc.Selection->SetCount(static_cast<int32_t>(ranges.size()));
-        for (size_t i = 0; i < ranges.size(); ++i)
-            doc.Selection->Item(static_cast<int32_t>(i)) = ranges[i];
-    }
-
     void LockRange(const TTextRange& range)
     {
-        SelectRanges({ range });
+        SelectRanges(doc, { range });
         doc.Perform(TToggleSelectionLockRequest {});
         doc.UpdateFieldList();
     }
@@ -43,7 +34,7 @@ protected:
 TEST_F(SelectionPageTest, OneRowPerSelectedRangeWithItsText)
 {
     Paragraphs({ "alpha beta gamma", "delta epsilon" });
-    SelectRanges({ Range(0, 0, 0, 5), Range(0, 11, 0, 16), Range(1, 6, 1, 13) });
+    SelectRanges(doc, { Range(0, 0, 0, 5), Range(0, 11, 0, 16), Range(1, 6, 1, 13) });
     const TSelectionRows rows = BuildSelectionRows(doc);
     EXPECT_EQ(rows.Source, TSelectionSource::Selection);
     EXPECT_EQ(RowTexts(), (std::vector<std::string> { "alpha", "gamma", "epsilon" }));
@@ -66,7 +57,7 @@ TEST_F(SelectionPageTest, ARowShowsItsFirstParagraphAndAtMostAHundredPositions)
         { Range(2, 0, 2, 99), std::string(99, 'x') },   // shorter ranges whole
     };
     for (const auto& c : cases) {
-        SelectRanges({ c.Range });
+        SelectRanges(doc, { c.Range });
         EXPECT_EQ(RowTexts(), std::vector<std::string> { c.Text }) << c.Text;
     }
 }
@@ -77,7 +68,7 @@ TEST_F(SelectionPageTest, LockedFragmentsTakeThePlaceOfTheSelection)
     LockRange(Range(0, 6, 0, 10));
     LockRange(Range(1, 0, 1, 5));
     ASSERT_EQ(doc.LockedFields.size(), 2u);
-    SelectRanges({ Range(0, 0, 0, 5) });
+    SelectRanges(doc, { Range(0, 0, 0, 5) });
 
     const TSelectionRows rows = BuildSelectionRows(doc);
     EXPECT_EQ(rows.Source, TSelectionSource::Locked);
@@ -112,7 +103,7 @@ TEST_F(SelectionPageTest, ACaretAloneListsNothing)
 TEST_F(SelectionPageTest, RefreshReportsChangesOnlyAndWaitsForAPreview)
 {
     Paragraphs({ "alpha beta gamma" });
-    SelectRanges({ Range(0, 0, 0, 5) });
+    SelectRanges(doc, { Range(0, 0, 0, 5) });
     TSelectionPageModel model;
     EXPECT_TRUE(model.Refresh(doc));
     EXPECT_TRUE(model.ReadFrom(doc));
@@ -120,11 +111,11 @@ TEST_F(SelectionPageTest, RefreshReportsChangesOnlyAndWaitsForAPreview)
 
     // Another range with the same text is no change to show.
     Replace(At(0, 11), At(0, 16), "alpha");
-    SelectRanges({ Range(0, 11, 0, 16) });
+    SelectRanges(doc, { Range(0, 11, 0, 16) });
     EXPECT_FALSE(model.Refresh(doc));
     // The text under the range changed.
     Replace(At(0, 11), At(0, 16), "omega");
-    SelectRanges({ Range(0, 11, 0, 16) });
+    SelectRanges(doc, { Range(0, 11, 0, 16) });
     EXPECT_TRUE(model.Refresh(doc));
     EXPECT_EQ(WideToUtf8(model.Rows().Texts[0]), "omega");
 
@@ -147,7 +138,7 @@ TEST_F(SelectionPageTest, RefreshReportsChangesOnlyAndWaitsForAPreview)
 TEST_F(SelectionPageTest, GoingToARowPlacesTheCaretAtItsStart)
 {
     Paragraphs({ "alpha beta gamma", "delta epsilon" });
-    SelectRanges({ Range(0, 0, 0, 5), Range(1, 6, 1, 13) });
+    SelectRanges(doc, { Range(0, 0, 0, 5), Range(1, 6, 1, 13) });
     GoToSelectionRow(doc, 1);
     EXPECT_EQ(doc.Caret.Paragraph, 1);
     EXPECT_EQ(doc.Caret.Offset, 6);
@@ -164,7 +155,7 @@ TEST_F(SelectionPageTest, GoingToARowPlacesTheCaretAtItsStart)
 
     // A locked fragment: the selection goes.
     LockRange(Range(1, 0, 1, 5));
-    SelectRanges({ Range(0, 0, 0, 5) });
+    SelectRanges(doc, { Range(0, 0, 0, 5) });
     GoToSelectionRow(doc, 0);
     EXPECT_EQ(doc.Caret.Paragraph, 1);
     EXPECT_EQ(doc.Caret.Offset, 0);

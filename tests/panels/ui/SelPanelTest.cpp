@@ -1,6 +1,7 @@
 #include "panels/SelPanel.h"
 
 #include "editing/EditingTestSupport.h"
+#include "support/DocumentSelection.h"
 #include "foundation/Options.h"
 #include "model/DocumentHost.h"
 
@@ -36,15 +37,6 @@ protected:
         GetOptions().View.Flags = m_savedViewFlags;
     }
 
-    void SelectRanges(const std::vector<TTextRange>& ranges)
-    {
-        const TTextPosition& end = ranges.back().End;
-        doc.SetCursorPos(end.Paragraph, end.Offset, 0, 0);
-        doc.Selection->SetCount(static_cast<int32_t>(ranges.size()));
-        for (size_t i = 0; i < ranges.size(); ++i)
-            doc.Selection->Item(static_cast<int32_t>(i)) = ranges[i];
-    }
-
     void MoveOverRow(int row)
     {
         TSelListBox& list = *panel->ListBox();
@@ -69,7 +61,7 @@ TEST_F(SelPanelTest, ShowsTheSelectedRangesInRowsTwiceTheTextHeight)
     EXPECT_FALSE(panel->CaptionLbl()->font().bold());
     EXPECT_TRUE(panel->ListBox()->isHidden());
 
-    SelectRanges({ Range(0, 0, 0, 5), Range(0, 11, 0, 16), Range(1, 0, 1, 5) });
+    SelectRanges(doc, { Range(0, 0, 0, 5), Range(0, 11, 0, 16), Range(1, 0, 1, 5) });
     panel->RefreshPage();
     EXPECT_EQ(panel->CaptionLbl()->text(), "Selected fragments (3):");
     EXPECT_TRUE(panel->CaptionLbl()->font().bold());
@@ -81,7 +73,7 @@ TEST_F(SelPanelTest, ShowsTheSelectedRangesInRowsTwiceTheTextHeight)
     EXPECT_EQ(list.geometry().top(), panel->CaptionLbl()->geometry().bottom() + 1);
 
     // Fewer ranges take the surplus rows away.
-    SelectRanges({ Range(1, 6, 1, 13) });
+    SelectRanges(doc, { Range(1, 6, 1, 13) });
     panel->RefreshPage();
     EXPECT_EQ(list.count(), 1);
     EXPECT_EQ(panel->CaptionLbl()->text(), "Selected fragments (1):");
@@ -90,7 +82,7 @@ TEST_F(SelPanelTest, ShowsTheSelectedRangesInRowsTwiceTheTextHeight)
 TEST_F(SelPanelTest, HighlightedLockedRowsAreTheChosenFragments)
 {
     for (const TTextRange& range : { Range(1, 0, 1, 5), Range(0, 6, 0, 10) }) {
-        SelectRanges({ range });
+        SelectRanges(doc, { range });
         doc.Perform(TToggleSelectionLockRequest {});
     }
     doc.UpdateFieldList();
@@ -115,7 +107,7 @@ TEST_F(SelPanelTest, HighlightedLockedRowsAreTheChosenFragments)
 
 TEST_F(SelPanelTest, HoverPreviewsARowAndDoubleClickGoesThere)
 {
-    SelectRanges({ Range(0, 0, 0, 5), Range(1, 6, 1, 13) });
+    SelectRanges(doc, { Range(0, 0, 0, 5), Range(1, 6, 1, 13) });
     panel->RefreshPage();
     TSelListBox& list = *panel->ListBox();
 
