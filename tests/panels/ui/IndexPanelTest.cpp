@@ -1,3 +1,4 @@
+#include "dialogs/IndexEntryDialog.h"
 #include "panels/IndexPanel.h"
 
 #include "BookmarkAndIndexPages.h"
@@ -8,7 +9,10 @@
 #include <string>
 #include <vector>
 
+#include <QCheckBox>
+#include <QPushButton>
 #include <QTest>
+#include <QTimer>
 
 namespace {
 
@@ -78,6 +82,26 @@ TEST_F(IndexPanelTest, GoingToTheHighlightedEntryMovesTheCaretThere)
     const TField* plum = doc.IndexEntries[2];
     EXPECT_EQ(ComparePositions(doc.Caret, plum->Range.Start), 0);
     EXPECT_EQ(doc.Panels.CurrentIndexEntry, plum->Id);
+}
+
+TEST_F(IndexPanelTest, EditingTheHighlightedEntryChangesItInOneStep)
+{
+    OpenInDocumentOrder(ThreeEntries);
+    page->RefreshPage();
+    page->setCurrentRow(0, QItemSelectionModel::ClearAndSelect);
+    QTimer::singleShot(0, [] {
+        auto* form = qobject_cast<TXEForm*>(QApplication::activeModalWidget());
+        ASSERT_NE(form, nullptr);
+        form->ItalicChkBx()->setChecked(true);
+        form->MarkBtn()->click();
+    });
+    page->EditSelected();
+    EXPECT_EQ(Items().front(), "apple (italic)");
+    EXPECT_EQ(page->currentRow(), 0);
+    doc.Undo(true);
+    page->RefreshPage();
+    EXPECT_EQ(Items().front(), "apple");
+    EXPECT_FALSE(doc.CanUndo());
 }
 
 TEST_F(IndexPanelTest, TheDeleteKeyRunsTheDeleteCommand)
