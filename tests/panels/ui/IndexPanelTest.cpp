@@ -1,7 +1,7 @@
-#include "dialogs/IndexEntryDialog.h"
 #include "panels/IndexPanel.h"
 
 #include "BookmarkAndIndexPages.h"
+#include "dialogs/IndexEntryDialog.h"
 #include "foundation/CodePages.h"
 #include "foundation/CommandNumbers.h"
 #include "model/Field.h"
