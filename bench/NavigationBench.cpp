@@ -1,6 +1,8 @@
 #include "BenchSupport.h"
 #include "GeneratedRtf.h"
 #include "model/Doc.h"
+#include "panels/BookmarkPanelCore.h"
+#include "panels/IndexPanelCore.h"
 
 #include <cstdint>
 #include <memory>
@@ -39,5 +41,45 @@ void BM_NavigationDocument(benchmark::State& state)
     state.counters["index_entries"] = static_cast<double>(doc.IndexEntries.size());
 }
 BENCHMARK(BM_NavigationDocument)->Iterations(1);
+
+// What a list of 30 rows shows after the refresh it planned.
+template <typename Model, typename Refresh>
+void MeasureUnchangedListRefresh(benchmark::State& state, Model& model, Refresh refresh)
+{
+    TListView shown;
+    shown.VisibleRows = 30;
+    const TListRefreshPlan first = refresh(model, shown);
+    shown.HighlightRow = first.HighlightRow;
+    shown.FirstVisibleRow = first.FirstVisibleRow;
+    int32_t changes = 0;
+    for (auto _ : state) {
+        const TListRefreshPlan plan = refresh(model, shown);
+        changes += plan.Change != TListChange::None ? 1 : 0;
+    }
+    state.counters["rows"] = model.RowCount();
+    // A refresh of an unchanged document must find nothing to change.
+    state.counters["changes"] = changes;
+}
+
+// The Bookmarks page's refresh after a user-interface update that changed nothing.
+void BM_BookmarksRefreshUnchanged(benchmark::State& state)
+{
+    TDoc& doc = Document();
+    TBookmarkPageModel model;
+    MeasureUnchangedListRefresh(state, model, [&](TBookmarkPageModel& m, const TListView& v) {
+        return m.Refresh(doc, true, v);
+    });
+}
+BENCHMARK(BM_BookmarksRefreshUnchanged)->Unit(benchmark::kMicrosecond);
+
+// The Index page's refresh after a user-interface update that changed nothing.
+void BM_IndexRefreshUnchanged(benchmark::State& state)
+{
+    TDoc& doc = Document();
+    TIndexPageModel model;
+    MeasureUnchangedListRefresh(
+        state, model, [&](TIndexPageModel& m, const TListView& v) { return m.Refresh(doc, v); });
+}
+BENCHMARK(BM_IndexRefreshUnchanged)->Unit(benchmark::kMicrosecond);
 
 } // namespace
