@@ -378,6 +378,10 @@ TEST_F(ControlBoardTest, PagesAreMadeWhenFirstShownAndKept)
 
     board.ShowPage(bpIndex);
     EXPECT_NE(board.IndexPanel(), nullptr);
+    SaveShot("index-page");
+    board.ShowPage(bpSelection);
+    EXPECT_NE(board.SelPanel(), nullptr);
+    SaveShot("selection-page");
     board.ShowPage(bpBookmarks);
     EXPECT_EQ(board.BookmarkPanel(), bookmarks);
     SaveShot("bookmarks-page");
