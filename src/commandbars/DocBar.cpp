@@ -347,6 +347,8 @@ TDocBar::TDocBar(QWidget* owner, bool isOverflow) : QWidget(owner), m_isOverflow
     setMouseTracking(true);
     setAcceptDrops(!isOverflow);
     setMinimumWidth(Metrics().MinimumBarWidth);
+    m_widthEdge.Command = BarCommand;
+    m_widthEdge.OnSized = [](int32_t width) { GetOptions().View.DocBarWidth = width; };
     for (size_t i = 0; i < m_scrollButtons.size(); ++i) {
         auto* button = new TCommandBarButton(this);
         button->Tag = i == 0 ? ScrollBack : ScrollForward;
@@ -936,14 +938,18 @@ void TDocBar::EndButtonDrag(TDocBarButton& button, const QPoint& globalPos, bool
 
 // --- The bar's own mouse: sizing by the inner edge ------------------------------------------
 
-bool TDocBar::OnWidthEdge(const QPoint& point) const
+TSizingEdge& TDocBar::WidthEdge()
 {
-    const int32_t edge = Metrics().SizingEdge;
-    if (Align == daLeft)
-        return point.x() >= width() - edge && point.x() < width();
-    if (Align == daRight)
-        return point.x() >= 0 && point.x() < edge;
-    return false;
+    const TDocBarMetrics& m = Metrics();
+    m_widthEdge.Side = Align == daLeft    ? TSizingEdge::TSide::Right
+                       : Align == daRight ? TSizingEdge::TSide::Left
+                                          : TSizingEdge::TSide::None;
+    m_widthEdge.Thickness = m.SizingEdge;
+    m_widthEdge.MinimumWidth = m.MinimumSideWidth;
+    m_widthEdge.MaximumWidth =
+        screen() ? ClampDocBarWidth(QWIDGETSIZE_MAX, screen()->geometry().width(), m)
+                 : QWIDGETSIZE_MAX;
+    return m_widthEdge;
 }
 
 void TDocBar::mousePressEvent(QMouseEvent* event)
@@ -954,7 +960,8 @@ void TDocBar::mousePressEvent(QMouseEvent* event)
     }
     const QPoint point = event->position().toPoint();
     m_rowSizing = IsOnDocBarSizingEdge(Align, point.x(), point.y(), width(), height(), Metrics());
-    m_widthSizing = !m_rowSizing && OnWidthEdge(point);
+    if (!m_rowSizing)
+        WidthEdge().Press(*this, *event);
 }
 
 void TDocBar::mouseMoveEvent(QMouseEvent* event)
@@ -972,38 +979,34 @@ void TDocBar::mouseMoveEvent(QMouseEvent* event)
         }
         return;
     }
-    if (m_widthSizing) {
-        const int32_t wanted = Align == daLeft ? global.x() - mapToGlobal(QPoint(0, 0)).x()
-                                               : mapToGlobal(QPoint(width(), 0)).x() - global.x();
-        const int32_t screenWidth = screen() ? screen()->geometry().width() : wanted * 3;
-        setFixedWidth(ClampDocBarWidth(wanted, screenWidth, Metrics()));
+    if (WidthEdge().Move(*this, *event))
         return;
-    }
     if (IsOnDocBarSizingEdge(Align, point.x(), point.y(), width(), height(), Metrics()))
         setCursor(Qt::SizeVerCursor);
-    else if (OnWidthEdge(point))
-        setCursor(Qt::SizeHorCursor);
     else
         setCursor(Qt::ArrowCursor);
 }
 
 void TDocBar::mouseReleaseEvent(QMouseEvent*)
 {
-    if (std::exchange(m_widthSizing, false))
-        GetOptions().View.DocBarWidth = width();
+    m_widthEdge.Release(*this);
     m_rowSizing = false;
 }
 
 void TDocBar::mouseDoubleClickEvent(QMouseEvent* event)
 {
     const QPoint point = event->position().toPoint();
-    if (Customizing() || m_isOverflow ||
-        !(IsOnDocBarSizingEdge(Align, point.x(), point.y(), width(), height(), Metrics()) ||
-          OnWidthEdge(point))) {
+    if (Customizing() || m_isOverflow) {
         event->ignore();
         return;
     }
-    m_rowSizing = m_widthSizing = false;
+    m_rowSizing = false;
+    if (WidthEdge().DoubleClick(*this, *event))
+        return;
+    if (!IsOnDocBarSizingEdge(Align, point.x(), point.y(), width(), height(), Metrics())) {
+        event->ignore();
+        return;
+    }
     ExecuteCommand(BarCommand);
 }
 

@@ -2,6 +2,7 @@
 
 #include "commandbars/CommandBarButton.h"
 #include "commandbars/DocBarLayout.h"
+#include "controls/SizingEdge.h"
 #include "foundation/CommandNumbers.h"
 
 #include <array>
@@ -175,8 +176,8 @@ private:
     void TakeSnapshots();
     void ShowDragImages(const TDocBarDropTarget& target, const TDocBarButton& source);
     void EndDragImages();
-    // The side bar's inner edge: x of its border, or -1 for none.
-    bool OnWidthEdge(const QPoint& point) const;
+    // The side bar's inner edge, set up for where the bar stands now.
+    TSizingEdge& WidthEdge();
     TDocBarButton* VisibleButtonAt(const QPoint& globalPos) const;
     void RestOver(TDoc* doc);
 
@@ -188,7 +189,7 @@ private:
     std::map<std::string, QIcon> m_iconCache; // by lower-case extension
     int32_t m_activeIndex { -1 };
     bool m_rowSizing { false };
-    bool m_widthSizing { false };
+    TSizingEdge m_widthEdge;
     // The bar's image while a button is dragged, and the copy the mark is drawn on.
     QImage m_snapshot;
     // Shows the work copy over the buttons while the drag lasts; a child.
@@ -203,6 +204,4 @@ private:
     TCommandBarButton* m_closeButton { nullptr };
     QPointer<TDocBarButton> m_hovered;
     QTimer* m_activationTimer { nullptr }; // a child
-    // Rows or width when sizing began, and the press point.
-    int32_t m_sizingStart { 0 };
 };

@@ -77,10 +77,15 @@ private:
 
 } // namespace
 
+void InstallPersonalizeHighlight(QWidget& element, uint8_t bit)
+{
+    new THighlightOverlay(element, bit);
+}
+
 void InstallPersonalizeHighlights(TCommandBarBand& band, TDocBar& docBar)
 {
-    new THighlightOverlay(band, phToolbarBand);
-    new THighlightOverlay(docBar, phDocBar);
+    InstallPersonalizeHighlight(band, phToolbarBand);
+    InstallPersonalizeHighlight(docBar, phDocBar);
 }
 
 void InvalidateHighlighted(QWidget& element)

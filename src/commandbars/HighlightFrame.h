@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 class QPainter;
 class TCommandBarBand;
 class TDocBar;
@@ -10,8 +12,10 @@ class QWidget;
 // frames just inside the rectangle, as many as the interface scale gives.
 void DrawHighlightFrame(QPainter& painter, const QRect& rect);
 
-// The band and the Document Bar show the frame while their blink bit is set, on an overlay
-// above their bars and buttons, which cover most of them.
+// The element shows the frame while its blink bit is set, on an overlay above its
+// children, which cover most of it.
+void InstallPersonalizeHighlight(QWidget& element, uint8_t bit);
+// The band and the Document Bar.
 void InstallPersonalizeHighlights(TCommandBarBand& band, TDocBar& docBar);
 // Paints the element again after its blink bit changed.
 void InvalidateHighlighted(QWidget& element);

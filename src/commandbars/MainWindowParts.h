@@ -18,6 +18,8 @@ public:
     virtual QWidget& Owner() = 0;
     virtual TCommandBarBand& ToolbarBand() const = 0;
     virtual TDocBar& DocumentBar() const = 0;
+    // The Control Board, nullptr until it is first needed.
+    virtual QWidget* ControlBoard() const { return nullptr; }
     // Runs the command manager's preparation of the main menu again (the hot keys shown
     // after the captions changed).
     virtual void PrepareMenus() = 0;

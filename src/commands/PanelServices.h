@@ -23,7 +23,7 @@ public:
     virtual int32_t SelectedIndexEntryCount() const { return 0; }
     // Selection page: whether a locked fragment is selected.
     virtual bool HasSelectedLockedFragment() const { return false; }
-    // Clip Library page: whether it exists.
+    // Clip Library page: whether it exists or can be shown.
     virtual bool HasClipLibraryPage() const { return false; }
     // Clip Library page: whether it is the shown page and its selected folder holds clips.
     virtual bool ClipFolderHasClips() const { return false; }

@@ -30,6 +30,10 @@ constexpr TBorrowedPicture BorrowedPictures[] = {
     { 12001, 12000 }, { 12002, 12000 }, { 12441, 12440 }, { 12442, 12440 }, { 15641, 15662 },
     { 15642, 15663 }, { 15825, 9508 },  { 90402, 90020 }, { 90403, 90040 }, { 150232, 5295 },
     { 150235, 9315 }, { 9503, 9334 },   { 9560, 9334 },   { 9504, 9335 },   { 9535, 9335 },
+    // The page toolbars of the Control Board: new, go to, sort, copy, delete and options
+    // look as the commands they stand beside.
+    { 4530, 4500 },   { 4537, 4531 },   { 5301, 5300 },   { 5316, 4535 },   { 5320, 4500 },
+    { 5354, 3340 },   { 5205, 3200 },   { 5213, 3340 },   { 5215, 640 },
 };
 
 constexpr size_t ImageIdBytes = sizeof(uint32_t);

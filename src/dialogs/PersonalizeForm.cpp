@@ -331,6 +331,8 @@ public:
             ::InvalidateHighlighted(parts->ToolbarBand());
         else if (bit == phDocBar)
             ::InvalidateHighlighted(parts->DocumentBar());
+        else if (bit == phControlBoard && parts->ControlBoard())
+            ::InvalidateHighlighted(*parts->ControlBoard());
         else if (bit == phRulers)
             InvalidateRulers();
     }

@@ -19,12 +19,12 @@ void ApplyOptionsToDocuments()
                              &dispatcher.InsertPictureFolders, &dispatcher.InsertPictureFiles })
         list->Trim(docsToKeep);
     GetClipboardManager().ApplyHistoryOptions();
+    // The toolbars follow with the UI update; the board's page draws with the new options.
     if (TMainFormServices* mainForm = GetMainForm()) {
         mainForm->RequestRefreshAllViews();
         mainForm->UpdateUI();
+        mainForm->RefreshControlBoardPage();
     }
-    // The toolbars follow with the UI update above. Stand-in until the Control Board is
-    // built: it has no pages to refresh.
     // The spelling options and the dictionaries may have changed: every verdict is redone.
     SpellcheckManager().ReloadAll();
 }

@@ -197,8 +197,12 @@ bool IsInClipLibraryFolder(const std::string& fileName)
 
 void MarkClipLibraryChanged()
 {
-    if (TMainFormServices* mainForm = GetMainForm())
-        mainForm->RequestUpdate();
+    TMainFormServices* mainForm = GetMainForm();
+    if (!mainForm)
+        return;
+    if (TPanelRefreshFlags* flags = mainForm->PanelRefreshFlags())
+        flags->ClipLibraryChanged = true;
+    mainForm->RequestUpdate();
 }
 
 void ShowClipLibOptions()

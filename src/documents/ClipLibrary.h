@@ -14,7 +14,6 @@ bool IsInClipLibraryFolder(const std::string& fileName);
 
 // Tells the main window that the clip library's files changed, so that the Clip Library
 // page rescans the library when it is next refreshed.
-// Stand-in until the Control Board is built: only asks the main window to update.
 void MarkClipLibraryChanged();
 
 // Runs the "Clip Library Options" dialog modally (nothing is shown while no dialog is

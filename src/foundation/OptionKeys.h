@@ -2,6 +2,7 @@
 
 #include "foundation/SavedWindowState.h"
 
+#include <array>
 #include <cstdint>
 #include <span>
 #include <string>
@@ -48,6 +49,19 @@ bool IsOlderSettingsVersion(int32_t version, int32_t threshold);
 // The index of a document format that can be saved, by its upper-case name ("RTF",
 // "DOC", "DOCX", "COD", "TXT"); 0 (RTF) for any other name.
 uint8_t SavableFormatIndex(std::string_view upperCaseName);
+
+// The Control Board's pages are kept in the settings ("ControlBoardTab",
+// "DisabledControlBoardTabs") by a key of their own, which differs from the page's
+// position on the board: the key of each page, by position.
+inline constexpr std::array<uint8_t, 10> ControlBoardPageKeys { 0, 1, 7, 2, 3, 4, 9, 8, 5, 6 };
+// What ControlBoardPageFromKey answers for a key no page has.
+inline constexpr uint8_t NoControlBoardPage = 255;
+// The position of the page stored under the key, NoControlBoardPage for none.
+uint8_t ControlBoardPageFromKey(int32_t key);
+// The set of pages (a bit per position) whose keys are set in the stored set (a bit per
+// key), and back; bits no page stands for are dropped.
+uint32_t ControlBoardPagesFromKeys(uint32_t keys);
+uint32_t ControlBoardKeysFromPages(uint32_t pages);
 
 // "Internal", with "Internal\TOC" and "Internal\Envelopes" (and its "AddrFont").
 void LoadInternalSection(TSettingsStorage& store, TOptions& options, TOptionsHolder& holder);

@@ -45,9 +45,7 @@ constexpr TLegacyFlag EditLegacyFlags[] = {
     { E::efCtrlClickFollowsLinks, "CtrlClkToFollowHLink", true },
 };
 
-// The stored key of each Control Board page, by the page's position.
-constexpr std::array<int32_t, V::ControlBoardPageCount> ControlBoardPageKeys { 0, 1, 7, 2, 3,
-                                                                               4, 9, 8, 5, 6 };
+static_assert(ControlBoardPageKeys.size() == V::ControlBoardPageCount);
 
 // Older programs chose the small toolbar set on low screens and put the document bar at
 // the top of wide ones, whatever was stored.
@@ -56,35 +54,40 @@ constexpr int32_t StoredDocBarAlignVersion = 30002000;
 constexpr int32_t LowScreenHeight = 768;
 constexpr int32_t WideScreenWidthAt96Dpi = 1300;
 
-int32_t PositionOfControlBoardKey(int32_t key)
-{
-    const auto* found = std::find(ControlBoardPageKeys.begin(), ControlBoardPageKeys.end(), key);
-    return found == ControlBoardPageKeys.end()
-               ? -1
-               : static_cast<int32_t>(found - ControlBoardPageKeys.begin());
-}
+} // namespace
 
-uint32_t KeysToPositions(uint32_t keys)
+uint8_t ControlBoardPageFromKey(int32_t key)
 {
-    uint32_t positions = 0;
-    for (int32_t position = 0; position < V::ControlBoardPageCount; ++position) {
-        if (keys & (1u << ControlBoardPageKeys[static_cast<size_t>(position)]))
-            positions |= 1u << position;
+    // From the last page down, as the settings have always been read.
+    for (size_t page = ControlBoardPageKeys.size(); page-- > 0;) {
+        if (ControlBoardPageKeys[page] == key)
+            return static_cast<uint8_t>(page);
     }
-    return positions;
+    return NoControlBoardPage;
 }
 
-uint32_t PositionsToKeys(uint32_t positions)
+uint32_t ControlBoardPagesFromKeys(uint32_t keys)
+{
+    // The set is held in 16 bits.
+    constexpr int32_t LastKey = 15;
+    uint32_t pages = 0;
+    for (int32_t key = LastKey; key >= 0; --key) {
+        const uint8_t page = ControlBoardPageFromKey(key);
+        if ((keys & (1u << key)) != 0 && page <= LastKey)
+            pages |= 1u << page;
+    }
+    return pages;
+}
+
+uint32_t ControlBoardKeysFromPages(uint32_t pages)
 {
     uint32_t keys = 0;
-    for (int32_t position = 0; position < V::ControlBoardPageCount; ++position) {
-        if (positions & (1u << position))
-            keys |= 1u << ControlBoardPageKeys[static_cast<size_t>(position)];
+    for (size_t page = 0; page < ControlBoardPageKeys.size(); ++page) {
+        if (pages & (1u << page))
+            keys |= 1u << ControlBoardPageKeys[page];
     }
     return keys;
 }
-
-} // namespace
 
 void LoadViewSection(TSettingsStorage& store, TOptions& options, TOptionsHolder& holder)
 {
@@ -123,9 +126,10 @@ void LoadViewSection(TSettingsStorage& store, TOptions& options, TOptionsHolder&
     view.ControlBoard = store.ReadBool("ControlBoard", true);
     view.ControlBoardAlign = OptionByte(store.ReadInteger("ControlBoardAlign", 0, 5, 3));
     view.ControlBoardWidth = store.ReadInteger("ControlBoardWidthEx", 0, INT32_MAX, 0);
-    view.ControlBoardPage =
-        std::max(PositionOfControlBoardKey(store.ReadInteger("ControlBoardTab", 0, 9, 0)), 0);
-    view.HiddenControlBoardPages = KeysToPositions(
+    // Every key of the range names a page; the check keeps a changed table honest.
+    const uint8_t page = ControlBoardPageFromKey(store.ReadInteger("ControlBoardTab", 0, 9, 0));
+    view.ControlBoardPage = page < V::ControlBoardPageCount ? page : 0;
+    view.HiddenControlBoardPages = ControlBoardPagesFromKeys(
         static_cast<uint32_t>(store.ReadInteger("DisabledControlBoardTabs", 0, INT32_MAX, 0)));
     view.EnsureControlBoardTab();
     view.DocMapLevels = store.ReadInteger("DocMap_Lvls", 0, 8, 8);
@@ -173,7 +177,7 @@ void SaveViewSection(TSettingsStorage& store, const TOptions& options, const TOp
     const int32_t page = std::clamp(view.ControlBoardPage, 0, V::ControlBoardPageCount - 1);
     store.WriteInteger("ControlBoardTab", ControlBoardPageKeys[static_cast<size_t>(page)]);
     store.WriteInteger("DisabledControlBoardTabs",
-                       static_cast<int32_t>(PositionsToKeys(view.HiddenControlBoardPages)));
+                       static_cast<int32_t>(ControlBoardKeysFromPages(view.HiddenControlBoardPages)));
     store.WriteInteger("DocMap_Lvls", view.DocMapLevels);
     store.WriteInteger("DocMap_FntSize", view.DocMapFontSize);
     store.WriteInteger("LstMan_ShowLists", view.ListManagerShowLists);

@@ -37,6 +37,10 @@
 #include "mainwindow/StatusBarWidget.h"
 #include "model/Doc.h"
 #include "model/DocFormServices.h"
+#include "panels/ClipLibPanel.h"
+#include "panels/ControlBoard.h"
+#include "panels/ControlBoardLayout.h"
+#include "panels/DocMap.h"
 #include "platform/TickCount.h"
 
 #include <algorithm>
@@ -57,6 +61,7 @@
 #include <QMoveEvent>
 #include <QScreen>
 #include <QTimer>
+#include <QTreeWidget>
 
 namespace {
 
@@ -102,6 +107,14 @@ TFrameAlign BandAlignment(uint8_t toolbarAlign)
 bool IsVerticalBand()
 {
     return GetOptions().View.GetToolbarAlign() != 0;
+}
+
+// "ControlBoardAlign" at the right; any other value docks the board at the left.
+constexpr uint8_t BoardAtRight = 4;
+
+TFrameAlign BoardFrameAlignment(uint8_t boardAlign)
+{
+    return boardAlign == BoardAtRight ? TFrameAlign::Right : TFrameAlign::Left;
 }
 
 } // namespace
@@ -230,6 +243,98 @@ void TMainForm::UpdateFrameBars()
     if (wanted)
         m_statusBar->Update(GetActiveDoc());
     UpdateDocBar();
+    UpdateControlBoard();
+}
+
+QWidget* TMainForm::ControlBoard() const
+{
+    return m_board;
+}
+
+TControlBoard& TMainForm::EnsureControlBoard()
+{
+    if (m_board)
+        return *m_board;
+    m_board = new TControlBoard(m_frameWidget);
+    m_board->hide();
+    m_board->OnMenu = [this](const QPoint& globalPos) { ShowBoardMenu(globalPos); };
+    const uint8_t align = GetOptions().View.ControlBoardAlign;
+    m_frame->AddWidget(m_board, BoardFrameAlignment(align));
+    m_board->SetDockedSide(align);
+    OrderFrameBars();
+    m_boardBarsStale = false;
+    return *m_board;
+}
+
+void TMainForm::UpdateControlBoard()
+{
+    const TViewOptions& view = GetOptions().View;
+    const TDoc* active = GetActiveDoc();
+    TBoardShowInput input;
+    input.HasActiveDocument = active != nullptr;
+    input.PresetView = active && active->PrintPreview != 0;
+    input.Customizing = IsCustomizingToolbars();
+    input.FullScreen = m_fullScreen;
+    if (!IsControlBoardShown(view, input)) {
+        HideControlBoard();
+        return;
+    }
+    TControlBoard& board = EnsureControlBoard();
+    const TFrameAlign align = BoardFrameAlignment(view.ControlBoardAlign);
+    if (m_frame->AlignOf(&board) != align) {
+        m_frame->SetAlign(&board, align);
+        board.SetDockedSide(view.ControlBoardAlign);
+        OrderFrameBars();
+    }
+    // New button sizes or tooltips: the board's bars are built again.
+    if (std::exchange(m_boardBarsStale, false)) {
+        board.BuildPageBar();
+        board.BuildPageToolbar();
+        board.Layout();
+    }
+    board.show();
+    board.RefreshPage();
+}
+
+void TMainForm::HideControlBoard()
+{
+    if (!m_board)
+        return;
+    // The map takes the document's list again when it shows next.
+    if (TDocMap* map = m_board->DocMap())
+        map->DropItems();
+    if (m_board->isHidden())
+        return;
+    if (QWidget* grabber = QWidget::mouseGrabber(); grabber && m_board->isAncestorOf(grabber))
+        grabber->releaseMouse();
+    m_board->hide();
+}
+
+void TMainForm::RefreshControlBoardPage()
+{
+    if (!m_board)
+        return;
+    TClipLibPanel* clips = m_board->ClipLibPanel();
+    if (clips && clips->FolderTree->currentItem())
+        clips->UpdatePreview();
+    if (GetOptions().View.ControlBoard == 0)
+        return;
+    // The pages whose lists draw with the options.
+    switch (m_board->CurrentPage()) {
+    case bpStyles:
+    case bpLists:
+    case bpFormatPalette:
+    case bpClipLibrary:
+        m_board->RepaintPage();
+        break;
+    default:
+        break;
+    }
+}
+
+void TMainForm::ShowBoardMenu(const QPoint& globalPos)
+{
+    PopUpResourceMenu(m_boardMenu, m_boardPopup, "CBOARD", globalPos);
 }
 
 TDocBarShowInput TMainForm::DocBarShowInput() const
@@ -306,26 +411,36 @@ void TMainForm::PlaceDocBar(uint8_t align)
         bar.setMinimumWidth(TDocBar::Metrics().MinimumBarWidth);
         bar.setFixedHeight(DocBarHeightForRows(GetOptions().View.DocBarRows, TDocBar::Metrics()));
     }
-    OrderFrameBars(align);
+    m_frame->SetAlign(m_docBar, DocBarFrameAlignment(align));
+    OrderFrameBars();
 }
 
-void TMainForm::OrderFrameBars(uint8_t docBarAlign)
+void TMainForm::OrderFrameBars()
 {
-    m_frame->SetAlign(m_docBar, DocBarFrameAlignment(docBarAlign));
-    // A top Document Bar spans the window above toolbars at the left or right; everywhere
-    // else the toolbars stand outside it.
-    const bool docBarFirst = docBarAlign == daTop && IsVerticalBand();
-    const int bandIndex = m_frame->indexOf(m_band);
-    const int docBarIndex = m_frame->indexOf(m_docBar);
-    if (bandIndex < 0 || docBarIndex < 0 || (docBarIndex < bandIndex) == docBarFirst)
+    // Outermost first: the toolbars, the Control Board, then the Document Bar, which keeps
+    // to the documents as their tab strip. A top Document Bar spans the window above
+    // toolbars (and the board) at the left or right.
+    std::vector<QWidget*> order { m_band };
+    if (m_board)
+        order.push_back(m_board);
+    if (m_docBar->Align == daTop && IsVerticalBand())
+        order.insert(order.begin(), m_docBar);
+    else
+        order.push_back(m_docBar);
+    std::erase_if(order, [this](QWidget* bar) { return m_frame->indexOf(bar) < 0; });
+    const bool ordered =
+        std::is_sorted(order.begin(), order.end(), [this](QWidget* first, QWidget* second) {
+            return m_frame->indexOf(first) < m_frame->indexOf(second);
+        });
+    if (ordered)
         return;
-    const TFrameAlign bandAlign = m_frame->AlignOf(m_band);
-    m_frame->removeWidget(m_band);
-    m_frame->removeWidget(m_docBar);
-    QWidget* const outer = docBarFirst ? static_cast<QWidget*>(m_docBar) : m_band;
-    QWidget* const inner = docBarFirst ? static_cast<QWidget*>(m_band) : m_docBar;
-    m_frame->AddWidget(outer, outer == m_band ? bandAlign : DocBarFrameAlignment(docBarAlign));
-    m_frame->AddWidget(inner, inner == m_band ? bandAlign : DocBarFrameAlignment(docBarAlign));
+    std::vector<TFrameAlign> aligns;
+    for (QWidget* bar : order) {
+        aligns.push_back(m_frame->AlignOf(bar));
+        m_frame->removeWidget(bar);
+    }
+    for (size_t i = 0; i < order.size(); ++i)
+        m_frame->AddWidget(order[i], aligns[i]);
 }
 
 void TMainForm::CheckDocBarHover()
@@ -347,15 +462,21 @@ void TMainForm::RequestDocBarRebuild(bool scrollToActive)
 
 void TMainForm::ShowDocBarMenu(const QPoint& globalPos)
 {
-    if (!m_docBarPopup) {
-        m_docBarPopup = new QMenu(this);
-        LoadMenuFromResource(m_docBarMenu.Root(), "DOCBAR");
+    PopUpResourceMenu(m_docBarMenu, m_docBarPopup, "DOCBAR", globalPos);
+}
+
+void TMainForm::PopUpResourceMenu(TCommandMenu& menu, QMenu*& popup, const char* name,
+                                  const QPoint& globalPos)
+{
+    if (!popup) {
+        popup = new QMenu(this);
+        LoadMenuFromResource(menu.Root(), name);
         if (TCommandManager* manager = GetCommandManager())
-            manager->PrepareMenu(m_docBarMenu.Root());
-        m_docBarMenu.BuildInto(*m_docBarPopup);
+            manager->PrepareMenu(menu.Root());
+        menu.BuildInto(*popup);
     }
-    m_docBarMenu.Update();
-    m_docBarPopup->popup(globalPos);
+    menu.Update();
+    popup->popup(globalPos);
 }
 
 void TMainForm::ShowRefusedDropMessage()

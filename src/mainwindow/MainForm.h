@@ -5,6 +5,7 @@
 #include "controls/CommandForm.h"
 #include "controls/CommandMenuWidgets.h"
 #include "model/MainFormServices.h"
+#include "panels/BoardServices.h"
 
 #include <cstdlib>
 #include <exception>
@@ -25,15 +26,19 @@ class TMdiDocWindows;
 class TToolbarSettings;
 class TStatusBar;
 class TAlignLayout;
+class TControlBoard;
 class TDoc;
 class TDocForm;
 class TMainTimers;
 
 // The program's main window: the main menu, the document area with one sub-window per
 // open document, and the bars around it, laid out by TAlignLayout in the order they were
-// made. It is the engine's TMainFormServices, and the widgets' TMainWindowParts, while it
-// exists.
-class TMainForm : public TCommandForm, public TMainFormServices, public TMainWindowParts
+// made. It is the engine's TMainFormServices, the widgets' TMainWindowParts and the
+// Control Board's host while it exists.
+class TMainForm : public TCommandForm,
+                  public TMainFormServices,
+                  public TMainWindowParts,
+                  public TControlBoardHost
 {
     Q_OBJECT
 
@@ -59,6 +64,10 @@ public:
     TDocBar& DocumentBar() const override { return *m_docBar; }
     QWidget& Owner() override { return *this; }
     void FocusDocumentWindow(const TDoc& doc) override;
+    QWidget* ControlBoard() const override;
+    // The Control Board, made on first need; shown by the frame's refresh.
+    TControlBoard* FindControlBoard() const override { return m_board; }
+    TControlBoard& EnsureControlBoard() override;
     // The idle check of the Document Bar: the close button leaves a button the cursor left.
     void CheckDocBarHover();
     // The room document windows have: the document area's size.
@@ -145,6 +154,8 @@ public:
     bool ActivateBandCommandControl(int32_t command) override;
     bool OpenMainMenuByAccelerator(char letter) override;
     void ShowCommandHint(const std::string& text) override;
+    TPanelRefreshFlags* PanelRefreshFlags() override { return &m_panelRefreshFlags; }
+    void RefreshControlBoardPage() override;
 
     // --- The toolbar band ---------------------------------------------------------------
     // The toolbars hide automatically (the option, or full screen without them).
@@ -152,7 +163,11 @@ public:
     // Whether an auto-hidden band may go now: nothing holds it and the cursor is away.
     bool ToolbarsMayHide() const;
     // Has the bars rebuilt on the next refresh (fonts, theme or toolbar settings changed).
-    void RequestToolbarRebuild() override { m_barsBuilt = false; }
+    void RequestToolbarRebuild() override
+    {
+        m_barsBuilt = false;
+        m_boardBarsStale = true;
+    }
     void InvalidateToolbarBand() override;
     void ApplyToolbarSettings() override;
 
@@ -191,7 +206,6 @@ protected:
     // What the bars around the document area refresh (status-bar texts, Document Bar,
     // Control Board); runs inside UpdateUI with the command target pushed and the frame's
     // alignment suspended.
-    // Stand-in until the Control Board is built: the status bar and the Document Bar.
     virtual void UpdateFrameBars();
 
     void closeEvent(QCloseEvent* event) override;
@@ -223,10 +237,20 @@ private:
     struct TDocBarShowInput DocBarShowInput() const;
     // Puts the bar at its edge of the frame or into the band's bar 29.
     void PlaceDocBar(uint8_t align);
-    // Orders the band and a separate Document Bar in the frame: the first one added
-    // stands outside the other.
-    void OrderFrameBars(uint8_t docBarAlign);
+    // Orders the band, the Control Board and a separate Document Bar in the frame: the
+    // first one added stands outside the others.
+    void OrderFrameBars();
     void ShowDocBarMenu(const QPoint& globalPos);
+    // Shows a pop-up menu of the resources, made on first use.
+    void PopUpResourceMenu(TCommandMenu& menu, QMenu*& popup, const char* name,
+                           const QPoint& globalPos);
+
+    // The Control Board's part of the refresh: shown or hidden, docked at its side, its
+    // page refreshed.
+    void UpdateControlBoard();
+    // Hides the board, which lets go of the document map's list and of the mouse.
+    void HideControlBoard();
+    void ShowBoardMenu(const QPoint& globalPos);
     void ShowRefusedDropMessage();
 
     // Asks the idle pump for a pass, for the requests above.
@@ -252,6 +276,14 @@ private:
     static constexpr uint8_t NoDocBarAlign = 0xFF;
     uint8_t m_docBarAlign { NoDocBarAlign };
     bool m_docBarRebuildRequested { true };
+    // Made on first need; a child of the frame.
+    TControlBoard* m_board { nullptr };
+    // The board's "CBOARD" pop-up menu, made on first use.
+    TCommandMenu m_boardMenu { TMenuKind::Other };
+    QMenu* m_boardPopup { nullptr };
+    // The toolbar settings changed: the board's bars are built again.
+    bool m_boardBarsStale { false };
+    TPanelRefreshFlags m_panelRefreshFlags;
     bool m_docBarScrollRequested { false };
     // Watches the cursor while the band hides by itself.
     QTimer* m_autoHideTimer { nullptr };

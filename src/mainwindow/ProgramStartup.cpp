@@ -57,7 +57,7 @@
 #include "model/DocFormServices.h"
 #include "model/SharedManagers.h"
 #include "panels/FindReplaceForm.h"
-#include "panels/FindReplaceServices.h"
+#include "panels/BoardServices.h"
 #include "platform/LocalInstanceChannel.h"
 #include "platform/TerminationSignals.h"
 #include "services/SoundManager.h"
@@ -264,10 +264,11 @@ void TProgramStartup::CreateMainForm()
     m_formattingDialogs = std::make_unique<TFormattingDialogs>();
     // The address books of the Addresses and Address Books commands.
     m_addressBookDialogs = std::make_unique<TAddressBookDialogs>();
-    // The Find and Replace window, hidden until Find or Replace opens it, and its answers
-    // in the panel services.
+    // The Find and Replace window, hidden until Find or Replace opens it, and the answers
+    // of the window and the Control Board (made by the main window on first need) in the
+    // panel and view services.
     m_findReplaceForm = std::make_unique<TFindReplaceForm>(m_mainForm.get(), FindReplaceCore());
-    m_findReplaceServices = std::make_unique<TFindReplaceServices>(*m_findReplaceForm);
+    m_boardServices = std::make_unique<TBoardServices>(m_findReplaceForm.get(), m_mainForm.get());
 }
 
 void TProgramStartup::LoadOptions()
@@ -403,7 +404,7 @@ void TProgramStartup::FreeAll()
     SetThesaurusWindowServices(nullptr);
     SetPreferencesDialogServices(nullptr);
     SetPrintingDialogServices(nullptr);
-    m_findReplaceServices.reset();
+    m_boardServices.reset();
     m_findReplaceForm.reset();
     // The gallery's document uses the shared managers.
     m_formattingDialogs.reset();

@@ -20,7 +20,7 @@ class TSoundManager;
 class TDocumentFileDialogs;
 class TDoc;
 class TFindReplaceForm;
-class TFindReplaceServices;
+class TBoardServices;
 class TAddressBookDialogs;
 class TFormattingDialogs;
 class TMainForm;
@@ -88,7 +88,7 @@ private:
     std::unique_ptr<TAddressBookDialogs> m_addressBookDialogs;
     // Owned by the main window as a Qt child too: freed before it.
     std::unique_ptr<TFindReplaceForm> m_findReplaceForm;
-    std::unique_ptr<TFindReplaceServices> m_findReplaceServices;
+    std::unique_ptr<TBoardServices> m_boardServices;
     // The single-shot timer of the settings' save while the program runs.
     std::unique_ptr<QTimer> m_settingsSaveTimer;
     // Catches the signals that end the program while the event loop runs.

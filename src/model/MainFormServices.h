@@ -39,6 +39,16 @@ enum TMouseTool : uint8_t
     mtFormatPicker = 6, // picks a new format from the document
 };
 
+// What the Control Board's pages build again at their next refresh, whatever they find
+// there: set by the parts that change what a page shows behind its back.
+struct TPanelRefreshFlags
+{
+    // The clip library's files changed: the Clip Library page reads the library again.
+    bool ClipLibraryChanged { false };
+    // Its folders changed as well: the page builds its folder tree again.
+    bool ClipFoldersChanged { false };
+};
+
 // What the document engine asks of the main window. The main window lives in the
 // user-interface library and registers itself here; the engine never includes it.
 class TMainFormServices : public TProgressServices
@@ -144,6 +154,12 @@ public:
     virtual void InvalidateToolbarBand() {}
     // The clip library redraws its previews at idle time.
     virtual void MarkClipPreviewsStale() {}
+    // The flags that make the Control Board's pages rebuild; nullptr without a board to
+    // rebuild.
+    virtual TPanelRefreshFlags* PanelRefreshFlags() { return nullptr; }
+    // After the options changed: the Clip Library's preview and the current page's list
+    // are drawn again.
+    virtual void RefreshControlBoardPage() {}
     // Enters full screen, or leaves it and puts the windows back where they were.
     virtual void ToggleFullScreen() {}
     // The one method the main window's 150 ms subscriber timer calls (a pop-up's auto-repeat);

@@ -1,6 +1,7 @@
 #include "panels/ClipLibPanel.h"
 
 #include "commandbars/CommandBarButton.h"
+#include "commandbars/ToolbarMetrics.h"
 #include "commands/CommandManager.h"
 #include "commands/ToolbarImages.h"
 #include "controls/ControlTexts.h"
@@ -34,6 +35,7 @@
 #include <algorithm>
 #include <cstring>
 #include <initializer_list>
+#include <utility>
 #include <vector>
 
 #include <QApplication>
@@ -668,9 +670,87 @@ void TClipLibPanel::RunUserInterfaceUpdate()
 {
     if (TMainFormServices* mainForm = GetMainForm())
         mainForm->UpdateUI();
-    // Stand-in until the Control Board is built: after every user-interface update the
-    // page takes its own selection at once. Taking it twice changes nothing.
+    // The board's refresh takes the selection as well, but only while it shows the page
+    // and the update may run; taking it twice changes nothing.
     ClipSelected();
+}
+
+void TClipLibPanel::RefreshPage()
+{
+    ApplyPanelColor();
+    TMainFormServices* mainForm = GetMainForm();
+    TPanelRefreshFlags* flags = mainForm ? mainForm->PanelRefreshFlags() : nullptr;
+    if (flags && flags->ClipLibraryChanged) {
+        RescanLibrary(std::exchange(flags->ClipFoldersChanged, false));
+        flags->ClipLibraryChanged = false;
+    }
+    ClipSelected();
+}
+
+QWidget* TClipLibPanel::WheelTarget()
+{
+    return ClipList;
+}
+
+void TClipLibPanel::RepaintPage()
+{
+    PreviewImage->update();
+}
+
+void TClipLibPanel::ApplyPanelColor()
+{
+    const QColor color = ColorRefToQColor(ToolbarBackColor());
+    if (FolderTree->palette().color(QPalette::Base) == color)
+        return;
+    for (QWidget* area : { static_cast<QWidget*>(this), static_cast<QWidget*>(PreviewPanel) }) {
+        QPalette colors = area->palette();
+        colors.setColor(QPalette::Window, color);
+        area->setPalette(colors);
+        area->setAutoFillBackground(true);
+    }
+    QPalette treeColors = FolderTree->palette();
+    treeColors.setColor(QPalette::Base, color);
+    FolderTree->setPalette(treeColors);
+    LoadFolderImages();
+}
+
+void TClipLibPanel::RescanLibrary(bool foldersChanged)
+{
+    const auto quiet = SwitchedOff(EventsEnabled);
+    const QTreeWidgetItem* node = FolderTree->currentItem();
+    TClipRefreshInput input;
+    input.TreeEmpty = FolderTree->topLevelItemCount() == 0;
+    input.SelectedFolder = node ? FolderPathOf(node) : std::string();
+    input.SelectedExpanded = node && node->isExpanded();
+    input.Rescan = m_library.Rescan();
+    if (foldersChanged)
+        input.Rescan = TClipLibrary::rrStructureChanged;
+    TClipLibFolder* root = m_library.Root.get();
+    const std::string recentClip = GetOptions().ClipLibrary.RecentClip;
+    input.RecentClipFolder = ExtractFilePath(recentClip);
+    input.RecentFolderFound = FindClipFolder(root, input.RecentClipFolder) != nullptr;
+    input.RootFolder = root ? root->Path : std::string();
+    const TClipRefreshPlan plan = PlanClipLibraryRefresh(input);
+    if (plan.RebuildTree) {
+        FillFolderTree();
+        const TClipLibFolder* folder = FindClipFolder(root, plan.FolderToSelect);
+        if (SelectFolder(folder)) {
+            SelectedFolderPath = folder->Path;
+            if (plan.ExpandFolder)
+                FolderTree->currentItem()->setExpanded(true);
+        }
+    }
+    if (!plan.RefillList)
+        return;
+    FillClipList();
+    if (const TClipLibFolder* folder = SelectedFolder(); folder && HasClips()) {
+        std::vector<std::string> names;
+        names.reserve(folder->Files.size());
+        for (const TClipLibFolder::TClipFile& file : folder->Files)
+            names.push_back(file.Name);
+        ClipList->setCurrentRow(ClipRowToHighlight(names, ExtractFileName(recentClip)));
+    }
+    ArrangeControls(width(), height());
 }
 
 void TClipLibPanel::ClipSelected()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "documents/DocPreviewer.h"
+#include "panels/BoardPage.h"
 #include "panels/ClipLibPanelLayout.h"
 
 #include <array>
@@ -81,7 +82,7 @@ private:
 // selected folder in a list (names with file-type icons, or thumbnails in picture and
 // symbol folders), and a preview of the selected clip. The selected clip is the clip
 // library's recent clip, which the clip commands work on.
-class TClipLibPanel : public QWidget
+class TClipLibPanel : public QWidget, public TBoardPage
 {
     Q_OBJECT
 
@@ -91,6 +92,14 @@ public:
     explicit TClipLibPanel(QWidget* board);
     TClipLibPanel(QWidget* board, TClipLibrary& library, TInlinePreviewCache& previewCache);
     ~TClipLibPanel() override;
+
+    // The page's refresh: the panel's colour, the library read again when the main window
+    // says it changed (the tree built again and the last used clip selected as needed),
+    // then the selection taken.
+    void RefreshPage() override;
+    QWidget* WheelTarget() override;
+    // Repaints the preview image.
+    void RepaintPage() override;
 
     // Draws the six folder pictures again on the panel's colour (after a colour change).
     void LoadFolderImages();
@@ -160,6 +169,10 @@ protected:
 
 private:
     void CreateControls();
+    // The panel, its tree and its preview area take the board's panel colour.
+    void ApplyPanelColor();
+    // Reads the library again; foldersChanged counts as a new folder structure.
+    void RescanLibrary(bool foldersChanged);
     void OnFolderChange();
     void OnThumbnailsClick(bool checked);
     void OnShowPreviewClick(bool checked);

@@ -1,5 +1,6 @@
 #include "panels/ClipLibPanelLayout.h"
 
+#include "documents/ClipLibFolder.h"
 #include "foundation/FileUtils.h"
 #include "foundation/UiScale.h"
 
@@ -172,4 +173,27 @@ TPixelSize ClipPreviewDocImageSize(TPixelSize content, TPixelSize box, int32_t s
     const bool scrolls = content.Height > box.Height - ClipPreviewBoxInset;
     const int32_t room = box.Width - ClipPreviewBoxInset - (scrolls ? scrollBarExtent : 0);
     return { std::max(1, std::min(content.Width, room)), std::max(1, content.Height) };
+}
+
+TClipRefreshPlan PlanClipLibraryRefresh(const TClipRefreshInput& in)
+{
+    TClipRefreshPlan plan;
+    const bool structureChanged = in.Rescan == TClipLibrary::rrStructureChanged || in.TreeEmpty;
+    const bool filesChanged = in.Rescan == TClipLibrary::rrFilesChanged;
+    plan.RebuildTree =
+        structureChanged || (filesChanged && in.SelectedFolder != in.RecentClipFolder);
+    plan.RefillList = plan.RebuildTree || filesChanged;
+    if (!plan.RebuildTree)
+        return plan;
+    plan.FolderToSelect = in.RecentFolderFound ? in.RecentClipFolder : in.RootFolder;
+    plan.ExpandFolder = plan.FolderToSelect != in.SelectedFolder || in.SelectedExpanded;
+    return plan;
+}
+
+int32_t ClipRowToHighlight(const std::vector<std::string>& fileNames, const std::string& name)
+{
+    if (fileNames.empty())
+        return -1;
+    const auto found = std::find(fileNames.begin(), fileNames.end(), name);
+    return found == fileNames.end() ? 0 : static_cast<int32_t>(found - fileNames.begin());
 }

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 // The arithmetic and the rules of the Clip Library page: where its controls go, how high
 // its list items are, when the preview area has room, which hint a clip gets, when a drag
@@ -166,3 +167,44 @@ TPixelSize ClipPreviewPictureSize(TPixelSize picture, TPixelSize image, int32_t 
 // but no wider than the box less 4 pixels and the vertical scroll bar when the content is
 // taller than the box; as high as its content (the box scrolls).
 TPixelSize ClipPreviewDocImageSize(TPixelSize content, TPixelSize box, int32_t scrollBarExtent);
+
+// What the page's refresh knows after reading the library again.
+struct TClipRefreshInput
+{
+    // What the rescan found (a TClipLibrary::TRescanResult); a pending notice that the
+    // folders changed counts as a changed structure.
+    uint8_t Rescan { 0 };
+    // The folder tree shows nothing yet.
+    bool TreeEmpty { false };
+    // The folder selected before the rescan (empty for none) and whether its node was open.
+    std::string SelectedFolder;
+    bool SelectedExpanded { false };
+    // The folder of the clip used last ("RecentClip"), whether the library has it, and the
+    // library's root folder.
+    std::string RecentClipFolder;
+    bool RecentFolderFound { false };
+    std::string RootFolder;
+};
+
+// What the refresh does with it.
+struct TClipRefreshPlan
+{
+    // The folder tree is built again and the folder selected (and remembered) in it; its
+    // node opens when asked.
+    bool RebuildTree { false };
+    std::string FolderToSelect;
+    bool ExpandFolder { false };
+    // The clip list is filled again.
+    bool RefillList { false };
+};
+
+// After a change of the folders (or a tree that shows nothing), or a change of the files
+// while another folder than the last used clip's is selected, the tree is built again
+// with the last used clip's folder selected (the root when it is gone); that folder opens
+// unless it is the one selected before and that one was closed. Any change fills the list
+// again.
+TClipRefreshPlan PlanClipLibraryRefresh(const TClipRefreshInput& input);
+
+// The clip to highlight in a folder's list: the one of the name given, else the first;
+// -1 when the folder has no clips.
+int32_t ClipRowToHighlight(const std::vector<std::string>& fileNames, const std::string& name);

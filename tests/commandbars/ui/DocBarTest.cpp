@@ -79,6 +79,8 @@ protected:
         view.DocBarAlign = daBottom;
         view.DocBarRows = 1;
         view.DocBarWidth = 170;
+        // The bars' places are measured with no Control Board beside them.
+        view.ControlBoard = 0;
         view.Flags |= TViewOptions::vfDocBarHideForOneDoc;
         view.Flags &=
             static_cast<uint16_t>(~(TViewOptions::vfDocBarFileExts | TViewOptions::vfDocBarSorted));

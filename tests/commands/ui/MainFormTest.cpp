@@ -325,6 +325,8 @@ TEST_F(MainFormTest, StatusBarStandsBelowTheDocumentAreaAndTakesItsHeight)
     // The panels are chosen when the options load; the page and section one is always there.
     const int32_t savedPanels = GetOptions().View.StatusBarPanels;
     GetOptions().View.StatusBarPanels = 1 << spPosition;
+    // Measured with no Control Board beside the documents.
+    GetOptions().View.ControlBoard = 0;
     form.UpdateUI();
     QTest::qWait(20);
     TStatusBar& bar = form.StatusBar();
@@ -343,6 +345,7 @@ TEST_F(MainFormTest, StatusBarStandsBelowTheDocumentAreaAndTakesItsHeight)
     EXPECT_EQ(form.GetDocumentArea().height(), areaHeight + bar.height());
     normalView.StatusBar = GetOptions().View.StatusBar = 1;
     GetOptions().View.StatusBarPanels = savedPanels;
+    GetOptions().View.ControlBoard = 1;
 }
 
 // A refresh that fails leaves nothing behind: the next one runs, and commands work on

@@ -7,8 +7,8 @@
 #include "foundation/Options.h"
 #include "model/Doc.h"
 #include "model/Par.h"
-#include "panels/ClipLibPageServices.h"
 #include "panels/ClipLibPanel.h"
+#include "support/ClipPageServices.h"
 #include "support/ParagraphBuilder.h"
 #include "support/RecordedMessages.h"
 #include "support/TestPictures.h"
@@ -215,7 +215,7 @@ protected:
     }
 
     TClipLibPanel panel { nullptr };
-    TClipLibPageServices services { panel };
+    TClipPageServices services { panel };
 };
 
 TEST_F(ClipNamePageTest, ThreeStarsListTheFolderThePageShowsWithoutRereadingIt)

@@ -3,6 +3,7 @@
 #include "foundation/UiScale.h"
 
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -329,4 +330,64 @@ TEST(ClipLibPanelLayout, DocumentPreviewKeepsToTheScrollBoxWidth)
     // Taller than the box: the vertical scroll bar takes its width too.
     EXPECT_EQ(ClipPreviewDocImageSize({ 300, 200 }, { 200, 100 }, 15), (TPixelSize { 181, 200 }));
     EXPECT_EQ(ClipPreviewDocImageSize({ 300, 200 }, { 2, 2 }, 15), (TPixelSize { 1, 200 }));
+}
+
+TEST(ClipLibPanelLayout, RefreshRebuildsTheTreeOnlyWhenItMust)
+{
+    constexpr uint8_t Unchanged = 0;
+    constexpr uint8_t Files = 1;
+    constexpr uint8_t Folders = 2;
+    const std::string root = "/clips/";
+    const std::string letters = "/clips/Letters/";
+    const std::string memos = "/clips/Memos/";
+    struct Case
+    {
+        const char* What;
+        uint8_t Rescan;
+        bool TreeEmpty;
+        std::string Selected;
+        bool SelectedExpanded;
+        bool RecentFound;
+        bool Rebuild;
+        std::string Select;
+        bool Expand;
+        bool Refill;
+    };
+    const Case cases[] = {
+        { "nothing changed", Unchanged, false, letters, false, true, false, "", false, false },
+        { "a first fill", Unchanged, true, "", false, true, true, letters, true, true },
+        { "files of the shown folder", Files, false, letters, false, true, false, "", false,
+          true },
+        { "files while another folder shows", Files, false, memos, false, true, true, letters,
+          true, true },
+        { "folders, the shown one closed", Folders, false, letters, false, true, true, letters,
+          false, true },
+        { "folders, the shown one open", Folders, false, letters, true, true, true, letters, true,
+          true },
+        { "the recent folder gone", Folders, false, memos, false, false, true, root, true, true },
+    };
+    for (const Case& c : cases) {
+        TClipRefreshInput input;
+        input.Rescan = c.Rescan;
+        input.TreeEmpty = c.TreeEmpty;
+        input.SelectedFolder = c.Selected;
+        input.SelectedExpanded = c.SelectedExpanded;
+        input.RecentClipFolder = letters;
+        input.RecentFolderFound = c.RecentFound;
+        input.RootFolder = root;
+        const TClipRefreshPlan plan = PlanClipLibraryRefresh(input);
+        EXPECT_EQ(plan.RebuildTree, c.Rebuild) << c.What;
+        EXPECT_EQ(plan.FolderToSelect, c.Select) << c.What;
+        EXPECT_EQ(plan.ExpandFolder, c.Expand) << c.What;
+        EXPECT_EQ(plan.RefillList, c.Refill) << c.What;
+    }
+}
+
+TEST(ClipLibPanelLayout, TheLastUsedClipIsHighlightedElseTheFirst)
+{
+    const std::vector<std::string> names { "Cover.rtf", "Lease.rtf", "Thanks.rtf" };
+    EXPECT_EQ(ClipRowToHighlight(names, "Lease.rtf"), 1);
+    EXPECT_EQ(ClipRowToHighlight(names, "lease.rtf"), 0) << "names compare exactly";
+    EXPECT_EQ(ClipRowToHighlight(names, ""), 0);
+    EXPECT_EQ(ClipRowToHighlight({}, "Lease.rtf"), -1);
 }

@@ -6,8 +6,8 @@
 #include "documents/ClipLibPreviewCache.h"
 #include "foundation/Options.h"
 #include "foundation/UiScale.h"
-#include "panels/ClipLibPageServices.h"
 #include "platform/ClipboardFormats.h"
+#include "support/ClipPageServices.h"
 #include "support/TempDir.h"
 #include "support/TestData.h"
 #include "support/TestPictures.h"
@@ -483,7 +483,7 @@ TEST_F(ClipLibPanelTest, PreviewButtonEnlargesTheSelectedClipEvenWithThePreviewO
 
 TEST_F(ClipLibPanelTest, PageServicesAnswerForAShownPanel)
 {
-    TClipLibPageServices services(*m_panel);
+    TClipPageServices services(*m_panel);
     services.ShowClipFolder(Folder("Images").Path);
     EXPECT_EQ(m_panel->SelectedFolder(), &Folder("Images"));
     EXPECT_TRUE(services.ClipFolderHasClips());

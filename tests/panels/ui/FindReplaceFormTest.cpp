@@ -10,7 +10,7 @@
 #include "model/Doc.h"
 #include "foundation/CommandState.h"
 #include "foundation/UiScale.h"
-#include "panels/FindReplaceServices.h"
+#include "panels/BoardServices.h"
 
 #include <memory>
 #include <string>
@@ -306,7 +306,7 @@ TEST_F(FindReplaceFormTest, OtherWindowsWaitForTheSearch)
 TEST_F(FindReplaceFormTest, ServicesAnswerForTheWindow)
 {
     {
-        const TFindReplaceServices services(*m_form);
+        const TBoardServices services(&*m_form, nullptr);
         EXPECT_TRUE(GetPanelServices().HasFindReplace());
         EXPECT_EQ(GetPanelServices().FindReplaceCharFormat(true), &m_core.ReplaceFormat.Char);
         EXPECT_EQ(GetPanelServices().FindReplaceParFormat(false), &m_core.FindFormat.Par);
