@@ -51,7 +51,10 @@ constexpr std::array<std::string_view, 8> RunFormats = {
 class TRtfGenerator
 {
 public:
-    explicit TRtfGenerator(int32_t pages) : m_pages(pages) {}
+    explicit TRtfGenerator(int32_t pages, const TNavigationMarks* marks = nullptr)
+        : m_pages(pages), m_marks(marks)
+    {
+    }
 
     std::string Generate()
     {
@@ -71,8 +74,21 @@ private:
         return (m_seed >> 16) % n;
     }
 
+    // How many of `total` marks fall on the page when they are spread evenly.
+    int32_t ShareOfPage(int32_t total, int32_t page) const
+    {
+        const auto upTo = [&](int32_t p) {
+            return static_cast<int32_t>(static_cast<int64_t>(total) * p / m_pages);
+        };
+        return upTo(page + 1) - upTo(page);
+    }
+
     void Page(int32_t page)
     {
+        if (m_marks) {
+            NavigationPage(page);
+            return;
+        }
         if (page % 10 == 0)
             Heading(1, page);
         else if (page % 3 == 0)
@@ -97,6 +113,44 @@ private:
         m_out += level == 1 ? "Chapter " : "Section ";
         m_out += std::to_string(page + 1);
         m_out += " \\u8211? the layout of long documents\\par\n";
+    }
+
+    // Headings of three levels between the body paragraphs, bookmarks around words and
+    // index entries after them; no lists, tables or pictures.
+    void NavigationPage(int32_t page)
+    {
+        const int32_t headings = ShareOfPage(m_marks->Headings, page);
+        int32_t bookmarks = ShareOfPage(m_marks->Bookmarks, page);
+        int32_t entries = ShareOfPage(m_marks->IndexEntries, page);
+        for (int32_t p = 0; p < ParagraphsPerPage; ++p) {
+            if (p < headings)
+                NavigationHeading();
+            m_out += "\\pard\\plain\\s0\\widctlpar\\sa120\\f0\\fs24 ";
+            Text(45 + Next(88));
+            for (; bookmarks > 0 && (bookmarks > ParagraphsPerPage - p - 1 || Next(2) == 0);
+                 --bookmarks) {
+                const std::string name = "mark" + std::to_string(++m_bookmarkNumber);
+                m_out += " {\\*\\bkmkstart " + name + "}";
+                Text(2);
+                m_out += "{\\*\\bkmkend " + name + "}";
+            }
+            for (; entries > 0 && (entries > ParagraphsPerPage - p - 1 || Next(2) == 0); --entries) {
+                m_out += " ";
+                Text(1);
+                m_out += "{\\field{\\*\\fldinst {XE \"topic " + std::to_string(Next(900)) +
+                         ":entry " + std::to_string(++m_entryNumber) + "\"}}{\\fldrslt }}";
+            }
+            m_out += ".\\par\n";
+        }
+    }
+
+    void NavigationHeading()
+    {
+        const int32_t level = static_cast<int32_t>(++m_headingNumber % 3);
+        const std::string style = level == 0 ? "\\s1" : "\\s2";
+        m_out += "\\pard\\plain" + style + "\\keepn\\sb240\\outlinelevel" +
+                 std::to_string(level) + "\\b\\f1\\fs28 Heading " +
+                 std::to_string(m_headingNumber) + " of the outline\\par\n";
     }
 
     void BodyParagraph()
@@ -209,6 +263,10 @@ private:
     }
 
     int32_t m_pages { 0 };
+    const TNavigationMarks* m_marks { nullptr };
+    int32_t m_headingNumber { 0 };
+    int32_t m_bookmarkNumber { 0 };
+    int32_t m_entryNumber { 0 };
     uint32_t m_seed { 1014 };
     std::string m_pictureHex;
     std::string m_out;
@@ -219,4 +277,9 @@ private:
 std::string MakeLongRtf(int32_t pages)
 {
     return TRtfGenerator(pages).Generate();
+}
+
+std::string MakeNavigationRtf(int32_t pages, const TNavigationMarks& marks)
+{
+    return TRtfGenerator(pages, &marks).Generate();
 }

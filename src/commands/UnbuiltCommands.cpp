@@ -41,7 +41,6 @@ constexpr std::array UnbuiltTable {
     TUnbuiltCommand { 4601 }, // its properties
     TUnbuiltCommand { 4930 }, // field properties
     TUnbuiltCommand { 5295 }, // Index
-    TUnbuiltCommand { 5300 }, // new index entry
     TUnbuiltCommand { 5330 }, // index properties
     // View: the Zoom and Spotlight dialogs, the Control Board's boxes.
     TUnbuiltCommand { 6200 }, // Zoom

@@ -6,6 +6,7 @@
 #include "commands/ObjectDialogServices.h"
 #include "dialogs/ColumnsDialog.h"
 #include "dialogs/FontFormatDialog.h"
+#include "dialogs/IndexEntryDialog.h"
 #include "dialogs/InsertSymbolDialog.h"
 #include "dialogs/NoteOptionsDialog.h"
 #include "dialogs/PageNumbersDialog.h"
@@ -73,6 +74,11 @@ public:
     void ShowInsertSymbolForm(const std::string& fontName, int32_t symbol) override
     {
         ::ShowInsertSymbolForm(fontName, symbol);
+    }
+    bool HasIndexEntryDialog() const override { return true; }
+    int32_t EditIndexEntry(std::u16string& instruction) override
+    {
+        return ::EditIndexEntry(instruction, IndexEntryModeMark);
     }
     bool HasStringListPopup() const override { return true; }
     int32_t ShowStringListPopup(const std::vector<std::string>& items) override

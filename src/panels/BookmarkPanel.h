@@ -1,13 +1,12 @@
 #pragma once
 
-#include "panels/BoardPage.h"
+#include "panels/BoardListPanel.h"
+#include "panels/BookmarkPanelCore.h"
 
 #include <cstdint>
 
-#include <QListWidget>
-
 // The Bookmarks page: the document's bookmarks, to go to, rename, delete and link.
-class TBookmarkPanel : public QListWidget, public TBoardPage
+class TBookmarkPanel : public TBoardListPanel
 {
     Q_OBJECT
 
@@ -20,10 +19,16 @@ public:
     QWidget* WheelTarget() override;
 
     int32_t SelectedCount() const;
-    void GoToSelected();
+    void GoToSelected() override;
     void RenameSelected();
     void DeleteSelected();
     void LinkSelectionToBookmark();
     // The next refresh fills the list again, whatever it finds.
     void ForceRebuild();
+
+    // What the list shows.
+    const TBookmarkPageModel& Model() const { return m_model; }
+
+private:
+    TBookmarkPageModel m_model;
 };

@@ -1,13 +1,12 @@
 #pragma once
 
-#include "panels/BoardPage.h"
+#include "panels/BoardListPanel.h"
+#include "panels/IndexPanelCore.h"
 
 #include <cstdint>
 
-#include <QListWidget>
-
 // The Index page: the document's index entries, to go to, edit and delete.
-class TIndexPanel : public QListWidget, public TBoardPage
+class TIndexPanel : public TBoardListPanel
 {
     Q_OBJECT
 
@@ -20,9 +19,15 @@ public:
     QWidget* WheelTarget() override;
 
     int32_t SelectedCount() const;
-    void GoToSelected();
+    void GoToSelected() override;
     void EditSelected();
     void DeleteSelected();
     // The next refresh fills the list again, whatever it finds.
     void ForceRebuild();
+
+    // What the list shows.
+    const TIndexPageModel& Model() const { return m_model; }
+
+private:
+    TIndexPageModel m_model;
 };
