@@ -486,6 +486,33 @@ TEST_F(DocMapCoreTest, TheMainTextNeverEndsInASectionBreak)
     EXPECT_EQ(MainText(), "One|one text|Two|two text");
 }
 
+TEST_F(DocMapCoreTest, MovedTextNeverCutsATable)
+{
+    // The second heading stands in a table's second cell: the first one's text ends before
+    // the table, a heading in a cell does not move, and a drop onto it goes before the table.
+    Open({ "\\s1 One", "one text",
+           "\\trowd\\cellx3000\\cellx6000\\pard\\intbl first\\cell\\pard\\intbl\\s2 In "
+           "cell\\cell\\row\\pard\\plain",
+           "\\s1 Two", "two text" });
+    ASSERT_EQ(RowTexts(), (std::vector<std::string> { "One", "In cell", "Two" }));
+    const int32_t rows = static_cast<int32_t>(map.Rows().size());
+    Drag(0, { { 0, 6 }, { 0, RowBoundaryY(rows) + 2 - RowY(0) } });
+    TTextRange table;
+    ASSERT_TRUE(doc->GetTableRange(0, table));
+    EXPECT_EQ(table.Start.Paragraph, 0) << "the table came up whole";
+    EXPECT_EQ(MainText().substr(MainText().size() - 25), "Two|two text|One|one text");
+
+    // Now the heading in the cell comes first, then Two and One.
+    map.RefreshPage();
+    const std::string moved = MainText();
+    Drag(0, { { 0, 6 }, { 0, RowBoundaryY(2) - RowY(0) } });
+    EXPECT_EQ(MainText(), moved) << "a heading in a cell stays";
+    Drag(1, { { 0, -6 }, { 0, RowBoundaryY(0) - RowY(1) } });
+    ASSERT_TRUE(doc->GetTableRange(2, table));
+    EXPECT_EQ(table.Start.Paragraph, 2) << "Two went before the table";
+    EXPECT_EQ(MainText().substr(0, 13), "Two|two text|");
+}
+
 TEST_F(DocMapCoreTest, ClicksGoToHeadingsAndSelect)
 {
     OpenOutline();
