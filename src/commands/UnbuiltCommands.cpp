@@ -42,11 +42,8 @@ constexpr std::array UnbuiltTable {
     TUnbuiltCommand { 4930 }, // field properties
     TUnbuiltCommand { 5295 }, // Index
     TUnbuiltCommand { 5330 }, // index properties
-    // View: the Zoom and Spotlight dialogs, the Control Board's document map.
+    // View: the Zoom and Spotlight dialogs, the Control Board's boxes.
     TUnbuiltCommand { 6200 }, // Zoom
-    TUnbuiltCommand { 6550 }, // document map: expand all headings
-    TUnbuiltCommand { 6551 }, // collapse all headings
-    TUnbuiltCommand { 6585 }, // send the map to the clipboard
     TUnbuiltCommand { 6590 }, // expand all boxes
     TUnbuiltCommand { 6591 }, // collapse all boxes
     TUnbuiltCommand { 8120 }, // Spotlight, while it asks for its settings first

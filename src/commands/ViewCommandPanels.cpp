@@ -9,6 +9,9 @@
 #include "model/Doc.h"
 #include "model/MainFormServices.h"
 
+#include <algorithm>
+#include <array>
+
 namespace {
 
 using V = TViewOptions;
@@ -68,6 +71,59 @@ void HidePage(int32_t page)
         board.RepaintControlBoardPage();
 }
 
+// The selected headings of every open document's map go: the shown levels changed, and
+// a selection may hold headings no longer shown.
+void UnselectAllHeadings()
+{
+    for (const auto& doc : GetDocDispatcher().Documents) {
+        if (doc && doc->Panels.Headings)
+            doc->Panels.Headings->UnselectAll();
+    }
+}
+
+// The document map's own commands, which run on the map's selected headings.
+constexpr std::array DocMapCommands { cmExpandDocMap,           cmCollapseDocMap,
+                                      cmDeleteHeadings,         cmDeleteHeadingsWithText,
+                                      cmHeadingsToBodyText,     cmSelectHeadings,
+                                      cmSelectHeadingsWithText, cmPromoteHeadings,
+                                      cmDemoteHeadings,         cmCopyDocMap };
+
+bool IsDocMapCommand(int32_t commandId)
+{
+    return std::ranges::find(DocMapCommands, commandId) != DocMapCommands.end();
+}
+
+void RunDocMapCommand(int32_t commandId)
+{
+    TViewServices& map = GetViewServices();
+    switch (commandId) {
+    case cmExpandDocMap:
+    case cmCollapseDocMap:
+        map.ExpandDocMap(commandId == cmExpandDocMap);
+        break;
+    case cmDeleteHeadings:
+    case cmDeleteHeadingsWithText:
+        map.DeleteHeadings(commandId == cmDeleteHeadingsWithText);
+        break;
+    case cmHeadingsToBodyText:
+        map.ConvertHeadingsToBodyText();
+        break;
+    case cmSelectHeadings:
+    case cmSelectHeadingsWithText:
+        map.SelectHeadings(commandId == cmSelectHeadingsWithText);
+        break;
+    case cmPromoteHeadings:
+    case cmDemoteHeadings:
+        map.ShiftHeadingLevels(commandId == cmPromoteHeadings ? -1 : +1);
+        break;
+    case cmCopyDocMap:
+        map.CopyDocMapOutline();
+        break;
+    default:
+        break;
+    }
+}
+
 void ToggleControlBoard(TCommandManager& manager)
 {
     V& view = GetOptions().View;
@@ -89,7 +145,8 @@ bool HandlesPanelCommand(int32_t commandId)
            commandId == cmControlBoard || commandId == cmBoardLeft || commandId == cmBoardRight ||
            commandId == cmBoardPreviews ||
            InCommandRange(commandId, cmFirstMapLevels, cmLastMapLevels) ||
-           InCommandRange(commandId, cmFirstMapFontSize, cmLastMapFontSize);
+           InCommandRange(commandId, cmFirstMapFontSize, cmLastMapFontSize) ||
+           IsDocMapCommand(commandId);
 }
 
 void RunPanelCommand(TCommandManager& manager, int32_t commandId)
@@ -109,9 +166,12 @@ void RunPanelCommand(TCommandManager& manager, int32_t commandId)
         view.Flags ^= V::vfControlBoardPreviews;
     } else if (InCommandRange(commandId, cmFirstMapLevels, cmLastMapLevels)) {
         view.DocMapLevels = commandId - cmFirstMapLevels;
+        UnselectAllHeadings();
         GetViewServices().RebuildDocMap();
     } else if (InCommandRange(commandId, cmFirstMapFontSize, cmLastMapFontSize)) {
         view.DocMapFontSize = static_cast<uint8_t>(commandId - cmFirstMapFontSize);
         GetViewServices().RefreshDocMap();
+    } else if (IsDocMapCommand(commandId)) {
+        RunDocMapCommand(commandId);
     }
 }

@@ -212,6 +212,10 @@ bool ViewRule(TEnableTest& test)
     case 6551:
         return test.NeedsDocument() && GetPanelServices().DocMapItemCount() > 0 &&
                view.DocMapLevels > 0;
+    case 6585:
+        // The map copies what it shows, even its placeholder; without the map there is
+        // nothing to copy.
+        return test.NeedsDocument() && GetPanelServices().IsDocMapShown();
     case 6570:
     case 6571:
     case 6575:

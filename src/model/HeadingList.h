@@ -35,14 +35,21 @@ class TDocMapItems
 public:
     static constexpr int32_t MaxTextLength = 128;
     static constexpr int32_t NoItem = -1;
+    // Headings have levels 0 to this; 9 is body text.
+    static constexpr int32_t DeepestLevel = 8;
 
     std::vector<TDocMapItem> Items;
     int32_t CurrentItem { NoItem };
     // The map's view, kept across rebuilds.
     int32_t FirstVisibleRow { 0 };
     int32_t HorizontalScroll { 0 };
+    // The font size the items' text widths were measured at; 0 before any.
+    int32_t MeasuredFontSize { 0 };
 
     int32_t Count() const { return static_cast<int32_t>(Items.size()); }
+    bool IsValid(int32_t index) const { return index >= 0 && index < Count(); }
+    TDocMapItem& At(int32_t index) { return Items[static_cast<size_t>(index)]; }
+    const TDocMapItem& At(int32_t index) const { return Items[static_cast<size_t>(index)]; }
     void UnselectAll();
     int32_t SelectedCount() const;
     // The item that governs the paragraph: the last item at or before it whose level is

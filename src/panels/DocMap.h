@@ -1,13 +1,22 @@
 #pragma once
 
 #include "panels/BoardPage.h"
+#include "panels/DocMapCore.h"
 
 #include <cstdint>
+#include <memory>
 
+#include <QFont>
+#include <QTimer>
 #include <QWidget>
 
+class QMenu;
+class TCommandMenu;
+class TDocMapHintWindow;
+class TScrollBar95;
+
 // The Headings page: the outline of the active document's headings.
-class TDocMap : public QWidget, public TBoardPage
+class TDocMap : public QWidget, public TBoardPage, private TDocMapHost
 {
     Q_OBJECT
 
@@ -19,6 +28,7 @@ public:
     // changed, and the heading that governs the caret made current.
     void RefreshPage() override;
     QWidget* WheelTarget() override;
+    void RepaintPage() override;
 
     // Rows and geometry made again with the item as current, and a repaint.
     void Refresh(int32_t currentItem);
@@ -37,4 +47,72 @@ public:
     void ConvertToBodyText();
     void SelectHeadings(bool withText);
     void CopyOutline();
+
+    // The map's state and behaviour, which the widget shows.
+    TDocMapCore& Core() { return m_core; }
+    // The map's font at its current size.
+    const QFont& MapFont() const { return m_font; }
+    // The hint of a heading that does not fit; nullptr before the first.
+    QWidget* HeadingHint() const;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+
+private:
+    // What the map's state asks of the control.
+    void SetFontPointSize(int32_t points) override;
+    int32_t TextHeight() const override;
+    int32_t TextWidth(std::u16string_view text) const override;
+    int32_t ControlWidth() const override;
+    int32_t ControlHeight() const override;
+    int32_t ScrollBarThickness() const override;
+    void ApplyScrollBars(const TDocMapScrollLayout& layout, int32_t rowCount,
+                         int32_t firstVisibleRow, int32_t horizontalScroll) override;
+    void Repaint() override;
+    void SetCursorShape(TDocMapCursor cursor) override;
+    void ShowLevelHint(const std::u16string& text, int32_t x, int32_t y) override;
+    void HideLevelHint() override;
+    void ConfinePointer(int32_t left, int32_t right, int32_t y) override;
+    void ReleasePointer() override;
+    void StartAutoscroll() override;
+    void StopAutoscroll() override;
+    bool MayPreviewOnHover() const override;
+
+    void PaintRow(QPainter& painter, int32_t row);
+    void PaintExpandBox(QPainter& painter, int32_t item, int32_t top);
+    void PaintDropMark(QPainter& painter);
+    void UpdateHeadingHint(const QPoint& point);
+    void HideHeadingHint();
+    // Where the pointer may go during a level drag; the pointer itself is only held where
+    // the platform lets a program move it.
+    QPoint ConfinedPoint(const QPoint& point) const;
+    void ShowPopupMenu(const QPoint& globalPos);
+
+    QFont m_font;
+    TScrollBar95* m_vertical { nullptr };
+    TScrollBar95* m_horizontal { nullptr };
+    bool m_applyingScrollBars { false };
+    std::unique_ptr<TDocMapHintWindow> m_headingHint;
+    std::unique_ptr<TDocMapHintWindow> m_levelHint;
+    // The autoscroll of a vertical drag; it runs only while the pointer is beyond the map.
+    QTimer m_autoscrollTimer;
+    // The level drag's strip: the columns the pointer may take, on the press row.
+    bool m_pointerConfined { false };
+    int32_t m_confinedLeft { 0 };
+    int32_t m_confinedRight { 0 };
+    int32_t m_confinedY { 0 };
+    std::unique_ptr<TCommandMenu> m_menu;
+    QMenu* m_popup { nullptr };
+    TDocMapCore m_core;
 };

@@ -2,6 +2,7 @@
 
 #include "commands/CommandExecutors.h"
 #include "commands/CommandManager.h"
+#include "commands/PanelServices.h"
 #include "commands/ViewServices.h"
 #include "documents/DocDispatcher.h"
 #include "docwindow/DocFormCore.h"
@@ -9,9 +10,13 @@
 #include "editing/OperationTestSupport.h"
 #include "foundation/Options.h"
 #include "foundation/OptionsHolder.h"
+#include "foundation/ScopeGuard.h"
+#include "model/HeadingList.h"
 #include "layout/ViewFixture.h"
 
+#include <algorithm>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -81,6 +86,25 @@ public:
     void LayoutControlBoard() override { ++BoardLayouts; }
     void ShowControlBoardPage(int32_t page) override { ShownPages.push_back(page); }
     void RepaintControlBoardPage() override { ++PageRepaints; }
+    void RebuildDocMap() override { MapCalls.push_back("rebuild"); }
+    void ExpandDocMap(bool expand) override
+    {
+        MapCalls.push_back(expand ? "expand" : "collapse");
+    }
+    void DeleteHeadings(bool withText) override
+    {
+        MapCalls.push_back(withText ? "delete with text" : "delete");
+    }
+    void ConvertHeadingsToBodyText() override { MapCalls.push_back("body text"); }
+    void SelectHeadings(bool withText) override
+    {
+        MapCalls.push_back(withText ? "select with text" : "select");
+    }
+    void ShiftHeadingLevels(int32_t delta) override
+    {
+        MapCalls.push_back(delta < 0 ? "promote" : "demote");
+    }
+    void CopyDocMapOutline() override { MapCalls.push_back("copy"); }
 
     int32_t ZoomDialogs { 0 };
     int32_t SpotlightDialogs { 0 };
@@ -89,6 +113,16 @@ public:
     int32_t BoardLayouts { 0 };
     std::vector<int32_t> ShownPages;
     int32_t PageRepaints { 0 };
+    std::vector<std::string> MapCalls;
+};
+
+// A shown document map of headings that can move either way.
+class TShownMap : public TPanelServices
+{
+public:
+    bool IsDocMapShown() const override { return true; }
+    int32_t DocMapItemCount() const override { return 3; }
+    bool CanShiftDocMapLevels(int32_t) const override { return true; }
 };
 
 // Records the commands of another range that a View command runs.
@@ -377,8 +411,55 @@ TEST_F(ViewCommandsTest, CommandsWhoseWindowIsAbsentStayDisabled)
     GetOptions().View.Spotlight &= static_cast<uint16_t>(~0x80);
     EXPECT_TRUE(manager.IsCommandEnabled(cmSpotlight));
     // The map's own commands wait for the map.
-    EXPECT_FALSE(executor.Handles(6550));
-    EXPECT_FALSE(executor.Handles(6585));
+    EXPECT_FALSE(manager.IsCommandEnabled(cmExpandDocMap));
+    EXPECT_FALSE(manager.IsCommandEnabled(cmCopyDocMap));
+}
+
+TEST_F(ViewCommandsTest, DocumentMapCommandsRunTheMap)
+{
+    TShownMap map;
+    SetPanelServices(&map);
+    const TScopeGuard restore([] { SetPanelServices(nullptr); });
+    struct Case
+    {
+        int32_t Id;
+        const char* Call;
+    };
+    const Case cases[] = {
+        { 6550, "expand" },        { 6551, "collapse" },       { 6570, "delete" },
+        { 6571, "delete with text" }, { 6575, "body text" },   { 6580, "select" },
+        { 6581, "select with text" }, { 6582, "promote" },     { 6583, "demote" },
+        { 6585, "copy" },
+    };
+    for (const Case& c : cases) {
+        services.MapCalls.clear();
+        mainForm.Forget();
+        Run(c.Id);
+        EXPECT_EQ(services.MapCalls, std::vector<std::string> { c.Call }) << c.Id;
+        EXPECT_EQ(mainForm.Refreshes, 1) << c.Id;
+    }
+}
+
+TEST_F(ViewCommandsTest, ShowingOtherLevelsUnselectsTheHeadingsOfEveryDocument)
+{
+    TDoc other;
+    auto& documents = GetDocDispatcher().Documents;
+    documents.emplace_back(&other);
+    const TScopeGuard unlist([&documents] {
+        (void)documents.back().release();
+        documents.pop_back();
+    });
+    for (TDoc* each : { &doc, &other }) {
+        each->Panels.Headings = std::make_unique<TDocMapItems>();
+        each->Panels.Headings->Items.resize(2);
+        each->Panels.Headings->Items[1].Selected = true;
+    }
+    GetOptions().View.DocMapLevels = 8;
+    Run(6521);
+    EXPECT_EQ(GetOptions().View.DocMapLevels, 1);
+    EXPECT_EQ(doc.Panels.Headings->SelectedCount(), 0);
+    EXPECT_EQ(other.Panels.Headings->SelectedCount(), 0);
+    EXPECT_EQ(services.MapCalls, std::vector<std::string> { "rebuild" });
 }
 
 TEST_F(ViewCommandsTest, HidingAndShowingControlBoardPages)

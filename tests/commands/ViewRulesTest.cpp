@@ -206,6 +206,18 @@ TEST_F(ViewRulesTest, DocumentMapCommandsNameTheMissingHeadingLevels)
             { "no headings, four levels shown", map(true, 0, 3), 6580, false, drNoHeadingsToLevel },
             { "promote at level 1", map(true, 5, 8), 6582, false, drCannotPromoteHeading },
             { "demote", map(true, 5, 8), 6583, true, drNoReason },
+            { "copy without the map",
+              [&](CommandStateTest& t) {
+                  Doc(t);
+                  map(false, 5, 8)(t);
+              },
+              6585, false, drNoReason },
+            { "copy the placeholder of an empty map",
+              [&](CommandStateTest& t) {
+                  Doc(t);
+                  map(true, 0, 8)(t);
+              },
+              6585, true, drNoReason },
             { "expand levels without headings",
               [&](CommandStateTest& t) {
                   Doc(t);
