@@ -10,12 +10,14 @@
 #include "model/Doc.h"
 #include "model/DocumentHost.h"
 #include "model/Par.h"
+#include "panels/DocMap.h"
 #include "model/ParSpellingState.h"
 
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -70,9 +72,11 @@ struct TWindowAtPage500
 
 // The i-th keystroke of a typing run ("eeeee " over and over), timed from the key event
 // until the view has painted what it changed; a keystroke that painted nothing counts
-// as unpainted.
+// as unpainted. afterKey runs between the key and the paints, as the main window's update
+// does.
 void TypeKeystroke(TDocView& view, const TPaintCounter& counter, int32_t i,
-                   std::vector<double>& keystrokes, int32_t& unpainted)
+                   std::vector<double>& keystrokes, int32_t& unpainted,
+                   const std::function<void()>& afterKey = {})
 {
     const char character = i % 6 == 5 ? ' ' : 'e';
     const QString text(QChar::fromLatin1(character));
@@ -83,6 +87,8 @@ void TypeKeystroke(TDocView& view, const TPaintCounter& counter, int32_t i,
     const TBenchClock::time_point start = TBenchClock::now();
     QCoreApplication::sendEvent(&view, &press);
     QCoreApplication::sendEvent(&view, &release);
+    if (afterKey)
+        afterKey();
     FlushPaints();
     keystrokes.push_back(MicrosecondsSince(start));
     if (counter.Paints == paintsBefore)
@@ -112,6 +118,37 @@ void BM_TypedCharacterToPaintOnPage500(benchmark::State& state)
     state.counters["unpainted"] = unpainted;
 }
 BENCHMARK(BM_TypedCharacterToPaintOnPage500)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// The same keystrokes with the Control Board's Headings page beside the view: after each
+// key the page refreshes as the main window's update makes it, and then the view and the
+// page paint. Reported like the keystroke above.
+void BM_TypedCharacterToPaintWithHeadingsPage(benchmark::State& state)
+{
+    GetOptions().Edit.Flags &= static_cast<uint16_t>(~TEditOptions::efGroupUndo);
+    TWindowAtPage500 window;
+    TDocView& view = window.View;
+    SetActiveDoc(window.Doc.get());
+    TDocMap map(nullptr);
+    map.resize(230, ViewHeight);
+    map.show();
+    map.RefreshPage();
+    FlushPaints();
+    TPaintCounter counter;
+    view.installEventFilter(&counter);
+
+    std::vector<double> keystrokes;
+    int32_t unpainted = 0;
+    for (auto _ : state) {
+        for (int32_t i = 0; i < Keystrokes; ++i)
+            TypeKeystroke(view, counter, i, keystrokes, unpainted, [&] { map.RefreshPage(); });
+    }
+    state.counters["headings"] = map.ItemCount();
+    SetActiveDoc(nullptr);
+    state.counters["key_median_us"] = Percentile(keystrokes, 0.5);
+    state.counters["key_p90_us"] = Percentile(keystrokes, 0.9);
+    state.counters["unpainted"] = unpainted;
+}
+BENCHMARK(BM_TypedCharacterToPaintWithHeadingsPage)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // A burst of typing at page 500: 200 characters that arrive together, as keys queue up
 // while the program is busy, posted at once and taken by the event loop, from the first

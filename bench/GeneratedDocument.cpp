@@ -28,6 +28,8 @@ void BuildParagraph(TPar& par, int32_t index, uint32_t& seed, TGeneratedTypos ty
     if (index % 9 == 0) {
         par.Format[TParAttr::KeepWithNext] = 1;
         par.Format[TParAttr::SpaceBefore] = 240;
+        // Three outline levels, for what lists the headings.
+        par.Format[TParAttr::OutlineLevel] = (index / 9) % 3;
         AppendObjectItem(par.Stream, static_cast<int>(TCharAttr::Bold), 1);
         AppendObjectItem(par.Stream, static_cast<int>(TCharAttr::Size), 28);
         par.Stream.AppendString("Heading " + std::to_string(index));

@@ -14,8 +14,9 @@ enum class TGeneratedTypos
 };
 
 // A generated document of about `pages` letter pages, laid out and paginated once:
-// plain paragraphs of 10 to 130 words with bold, italic and size changes, a heading
-// that keeps with the next paragraph every ninth paragraph, spacing and widow control.
+// plain paragraphs of 10 to 130 words with bold, italic and size changes, a heading of
+// one of three outline levels that keeps with the next paragraph every ninth paragraph,
+// spacing and widow control.
 std::unique_ptr<TDoc> MakeLongDocument(int32_t pages, TDocVisibility visibility,
                                        TGeneratedTypos typos = TGeneratedTypos::None);
 

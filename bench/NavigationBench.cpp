@@ -1,7 +1,9 @@
 #include "BenchSupport.h"
 #include "GeneratedRtf.h"
 #include "model/Doc.h"
+#include "model/DocumentHost.h"
 #include "panels/BookmarkPanelCore.h"
+#include "panels/DocMapCore.h"
 #include "panels/IndexPanelCore.h"
 
 #include <cstdint>
@@ -41,6 +43,68 @@ void BM_NavigationDocument(benchmark::State& state)
     state.counters["index_entries"] = static_cast<double>(doc.IndexEntries.size());
 }
 BENCHMARK(BM_NavigationDocument)->Iterations(1);
+
+// The map's host without a control: a fixed size and text measured by its length.
+class TMeasuringHost : public TDocMapHost
+{
+public:
+    void SetFontPointSize(int32_t) override {}
+    int32_t TextHeight() const override { return 14; }
+    int32_t TextWidth(std::u16string_view text) const override
+    {
+        return static_cast<int32_t>(text.size()) * 7;
+    }
+    int32_t ControlWidth() const override { return 220; }
+    int32_t ControlHeight() const override { return 600; }
+    int32_t ScrollBarThickness() const override { return 16; }
+    void ApplyScrollBars(const TDocMapScrollLayout&, int32_t, int32_t, int32_t) override {}
+    void Repaint() override {}
+    void SetCursorShape(TDocMapCursor) override {}
+    void ShowLevelHint(const std::u16string&, int32_t, int32_t) override {}
+    void HideLevelHint() override {}
+    void ConfinePointer(int32_t, int32_t, int32_t) override {}
+    void ReleasePointer() override {}
+    void StartAutoscroll() override {}
+    void StopAutoscroll() override {}
+    bool MayPreviewOnHover() const override { return false; }
+};
+
+// The Headings page's refresh after a user-interface update that changed no heading: the
+// caret in the middle of the document.
+void BM_HeadingsRefreshUnchanged(benchmark::State& state)
+{
+    TDoc& doc = Document();
+    SetActiveDoc(&doc);
+    doc.SetCursorPos(doc.StoryLast(0) / 2, 0, 0, 0);
+    TMeasuringHost host;
+    TDocMapCore map(host);
+    map.RefreshPage();
+    for (auto _ : state)
+        map.RefreshPage();
+    state.counters["headings"] = doc.Panels.Headings ? doc.Panels.Headings->Count() : 0;
+    SetActiveDoc(nullptr);
+}
+BENCHMARK(BM_HeadingsRefreshUnchanged)->Unit(benchmark::kMicrosecond);
+
+// Building the heading list again after the headings may have changed: compared with the
+// list the document holds (found equal), and made from nothing.
+void BM_HeadingListRebuild(benchmark::State& state)
+{
+    TDoc& doc = Document();
+    const bool fromNothing = state.range(0) != 0;
+    for (auto _ : state) {
+        if (fromNothing)
+            doc.Panels.Headings.reset();
+        doc.SetFlag(dfOutlineChanged, true);
+        benchmark::DoNotOptimize(BuildHeadingList(doc));
+    }
+    state.counters["headings"] = doc.Panels.Headings->Count();
+}
+BENCHMARK(BM_HeadingListRebuild)
+    ->Arg(0)
+    ->Arg(1)
+    ->ArgNames({ "from_nothing" })
+    ->Unit(benchmark::kMillisecond);
 
 // What a list of 30 rows shows after the refresh it planned.
 template <typename Model, typename Refresh>
