@@ -95,58 +95,52 @@ void TypeKeystroke(TDocView& view, const TPaintCounter& counter, int32_t i,
         ++unpainted;
 }
 
-void BM_TypedCharacterToPaintOnPage500(benchmark::State& state)
+// Keystrokes at page 500 of the window, timed until painted; afterKey runs after each key.
+// Reports the median and 90th percentile of a keystroke and the keystrokes that painted
+// nothing (a keystroke that painted nothing measured nothing: it must stay 0).
+void MeasureKeystrokes(benchmark::State& state, TWindowAtPage500& window,
+                       const std::function<void()>& afterKey = {})
 {
-    GetOptions().Edit.Flags &= static_cast<uint16_t>(~TEditOptions::efGroupUndo);
-    TWindowAtPage500 window;
     TDocView& view = window.View;
-    const int32_t pagesAtStart = window.PagesAtStart;
     TPaintCounter counter;
     view.installEventFilter(&counter);
-
     std::vector<double> keystrokes;
     int32_t unpainted = 0;
     for (auto _ : state) {
         for (int32_t i = 0; i < Keystrokes; ++i)
-            TypeKeystroke(view, counter, i, keystrokes, unpainted);
+            TypeKeystroke(view, counter, i, keystrokes, unpainted, afterKey);
     }
-    // Typing leaves the pages after the edit to background pagination.
-    state.counters["pages_at_start"] = pagesAtStart;
     state.counters["key_median_us"] = Percentile(keystrokes, 0.5);
     state.counters["key_p90_us"] = Percentile(keystrokes, 0.9);
-    // A keystroke that painted nothing measured nothing: it must stay 0.
     state.counters["unpainted"] = unpainted;
+}
+
+void BM_TypedCharacterToPaintOnPage500(benchmark::State& state)
+{
+    GetOptions().Edit.Flags &= static_cast<uint16_t>(~TEditOptions::efGroupUndo);
+    TWindowAtPage500 window;
+    MeasureKeystrokes(state, window);
+    // Typing leaves the pages after the edit to background pagination.
+    state.counters["pages_at_start"] = window.PagesAtStart;
 }
 BENCHMARK(BM_TypedCharacterToPaintOnPage500)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // The same keystrokes with the Control Board's Headings page beside the view: after each
 // key the page refreshes as the main window's update makes it, and then the view and the
-// page paint. Reported like the keystroke above.
+// page paint.
 void BM_TypedCharacterToPaintWithHeadingsPage(benchmark::State& state)
 {
     GetOptions().Edit.Flags &= static_cast<uint16_t>(~TEditOptions::efGroupUndo);
     TWindowAtPage500 window;
-    TDocView& view = window.View;
     SetActiveDoc(window.Doc.get());
     TDocMap map(nullptr);
     map.resize(230, ViewHeight);
     map.show();
     map.RefreshPage();
     FlushPaints();
-    TPaintCounter counter;
-    view.installEventFilter(&counter);
-
-    std::vector<double> keystrokes;
-    int32_t unpainted = 0;
-    for (auto _ : state) {
-        for (int32_t i = 0; i < Keystrokes; ++i)
-            TypeKeystroke(view, counter, i, keystrokes, unpainted, [&] { map.RefreshPage(); });
-    }
+    MeasureKeystrokes(state, window, [&] { map.RefreshPage(); });
     state.counters["headings"] = map.ItemCount();
     SetActiveDoc(nullptr);
-    state.counters["key_median_us"] = Percentile(keystrokes, 0.5);
-    state.counters["key_p90_us"] = Percentile(keystrokes, 0.9);
-    state.counters["unpainted"] = unpainted;
 }
 BENCHMARK(BM_TypedCharacterToPaintWithHeadingsPage)->Unit(benchmark::kMillisecond)->Iterations(1);
 
