@@ -7,16 +7,15 @@
 #include "model/DocFormServices.h"
 #include "model/DocumentHost.h"
 #include "model/TextPosition.h"
+#include "panels/PanelHintWindow.h"
 
 #include <algorithm>
 
 #include <QApplication>
 #include <QFontMetrics>
-#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QScreen>
 #include <QScrollBar>
 #include <QStyledItemDelegate>
 
@@ -25,6 +24,8 @@ namespace {
 // Where a row's text stands in the row.
 constexpr int TextLeft = 3;
 constexpr int TextTop = 1;
+// The room between a hint's frame and its text.
+constexpr int HintMargin = 2;
 // The row height at the user-interface font's base size.
 constexpr int BaseRowHeight = 20;
 // A row narrower than its text and this much room is shown whole by the hint.
@@ -59,58 +60,6 @@ bool IsPlainDelete(const QKeyEvent& event)
 }
 
 } // namespace
-
-// The whole text of a row that its list is too narrow for, over the row, in the tooltip
-// colours; never takes the focus.
-class TBoardListHint : public QWidget
-{
-public:
-    explicit TBoardListHint(QWidget* owner)
-        : QWidget(owner, Qt::ToolTip | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus)
-    {
-        setAttribute(Qt::WA_ShowWithoutActivating);
-        setFocusPolicy(Qt::NoFocus);
-        setBackgroundRole(QPalette::ToolTipBase);
-        setForegroundRole(QPalette::ToolTipText);
-    }
-
-    // Shows the text so that it stands where the row shows its beginning (row in global
-    // pixels), moved left as far as the screen's work area needs.
-    void ShowOver(const QString& text, const QRect& row, const QFont& font)
-    {
-        m_text = text;
-        setFont(font);
-        const int width = QFontMetrics(font).horizontalAdvance(text) + 2 * Margin + 2;
-        QRect place(row.left() + TextLeft - 1 - Margin, row.top() - 1, width, row.height() + 2);
-        const QScreen* screen = QGuiApplication::screenAt(row.topLeft());
-        if (!screen)
-            screen = QGuiApplication::primaryScreen();
-        if (screen) {
-            const QRect work = screen->availableGeometry();
-            if (place.right() > work.right())
-                place.moveLeft(std::max(work.left(), work.right() - width + 1));
-        }
-        setGeometry(place);
-        show();
-        update();
-    }
-
-protected:
-    void paintEvent(QPaintEvent* /*event*/) override
-    {
-        QPainter painter(this);
-        painter.fillRect(rect(), palette().color(backgroundRole()));
-        painter.setPen(palette().color(foregroundRole()));
-        painter.drawRect(rect().adjusted(0, 0, -1, -1));
-        // Plain text: no mnemonics, no markup.
-        painter.drawText(rect().adjusted(1 + Margin, 1 + TextTop, 0, 0),
-                         Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, m_text);
-    }
-
-private:
-    static constexpr int Margin = 2;
-    QString m_text;
-};
 
 // Draws the rows: the text, a type-ahead prefix inverted, the highlighted row framed.
 class TBoardListDelegate : public QStyledItemDelegate
@@ -178,7 +127,7 @@ private:
 TBoardListPanel::TBoardListPanel(QWidget* board, TFieldListModel& model, const char* placeholder,
                                  int32_t deleteCommand)
     : QListWidget(board), m_model(model), m_placeholder(QString::fromLatin1(placeholder)),
-      m_deleteCommand(deleteCommand), m_hint(new TBoardListHint(this))
+      m_deleteCommand(deleteCommand), m_hint(new TPanelHintWindow(this))
 {
     setFont(QFont(QStringLiteral("Arial"), ListFontSize));
     setItemDelegate(new TBoardListDelegate(*this));
@@ -451,7 +400,11 @@ void TBoardListPanel::UpdateHint(int32_t row)
     }
     const QRect rowRect = visualItemRect(item(row));
     const QRect global(viewport()->mapToGlobal(rowRect.topLeft()), rowRect.size());
-    m_hint->ShowOver(text, global, font());
+    // The hint's text stands where the row shows its beginning.
+    const int width = fontMetrics().horizontalAdvance(text) + 2 * HintMargin + 2;
+    const QRect place(global.left() + TextLeft - 1 - HintMargin, global.top() - 1, width,
+                      global.height() + 2);
+    m_hint->ShowAt(text, font(), place, QPoint(1 + HintMargin, 1 + TextTop));
     m_hintRow = row;
 }
 

@@ -10,7 +10,7 @@
 #include <QListWidget>
 #include <QString>
 
-class TBoardListHint;
+class TPanelHintWindow;
 class TDoc;
 class TField;
 
@@ -105,7 +105,7 @@ private:
     const QString m_placeholder;
     const int32_t m_deleteCommand;
     TTypeAhead m_typeAhead;
-    TBoardListHint* m_hint { nullptr };
+    TPanelHintWindow* m_hint { nullptr };
     // The row the hint shows, -1 for none.
     int32_t m_hintRow { -1 };
     bool m_showsItems { false };

@@ -9,6 +9,7 @@
 #include "foundation/Options.h"
 #include "model/Doc.h"
 #include "model/DocumentHost.h"
+#include "panels/PanelHintWindow.h"
 
 #include <algorithm>
 
@@ -21,7 +22,6 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QScreen>
 #include <QStyle>
 #include <QWheelEvent>
 
@@ -48,56 +48,15 @@ bool CanMovePointer()
     return QGuiApplication::platformName() == QLatin1String("xcb");
 }
 
-} // namespace
-
-// A hint window: plain text in the hint colours, shown on top without taking the focus.
-class TDocMapHintWindow : public QWidget
+// Shows the hint's text in the place, its left inset as the map's texts are, centred
+// vertically.
+void ShowHint(TPanelHintWindow& hint, const QString& text, const QFont& font, const QRect& place)
 {
-public:
-    TDocMapHintWindow()
-        : QWidget(nullptr, Qt::ToolTip | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint)
-    {
-        setAttribute(Qt::WA_ShowWithoutActivating);
-        setAttribute(Qt::WA_TransparentForMouseEvents);
-        setFocusPolicy(Qt::NoFocus);
-    }
+    const int top = (place.height() - QFontMetrics(font).height()) / 2;
+    hint.ShowAt(text, font, place, QPoint(HintTextInset + 1, top));
+}
 
-    const QString& Text() const { return m_text; }
-
-    // Shows the text in the font with the window's top left at the global point, the
-    // window moved left where it would leave the screen's work area.
-    void ShowAt(const QString& text, const QFont& font, QPoint topLeft, QSize size)
-    {
-        m_text = text;
-        // Kept apart from the widget's font, which the desktop may set for hint windows.
-        m_font = font;
-        if (const QScreen* screen = QGuiApplication::screenAt(topLeft)) {
-            const QRect area = screen->availableGeometry();
-            topLeft.setX(
-                std::max(std::min(topLeft.x(), area.right() + 1 - size.width()), area.left()));
-        }
-        setGeometry(QRect(topLeft, size));
-        show();
-        update();
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter painter(this);
-        const QPalette& colors = QApplication::palette();
-        painter.fillRect(rect(), colors.color(QPalette::ToolTipBase));
-        painter.setPen(colors.color(QPalette::ToolTipText));
-        painter.drawRect(rect().adjusted(0, 0, -1, -1));
-        painter.setFont(m_font);
-        painter.drawText(rect().adjusted(HintTextInset + 1, 0, 0, 0),
-                         Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, m_text);
-    }
-
-private:
-    QString m_text;
-    QFont m_font;
-};
+} // namespace
 
 TDocMap::TDocMap(QWidget* board)
     : QWidget(board), m_vertical(new TScrollBar95(Qt::Vertical, this)),
@@ -202,7 +161,7 @@ void TDocMap::CopyOutline()
 
 QWidget* TDocMap::HeadingHint() const
 {
-    return m_headingHint.get();
+    return m_headingHint;
 }
 
 // --- What the map's state asks of the control --------------------------------------------
@@ -276,13 +235,13 @@ void TDocMap::SetCursorShape(TDocMapCursor cursor)
 void TDocMap::ShowLevelHint(const std::u16string& text, int32_t x, int32_t y)
 {
     if (!m_levelHint)
-        m_levelHint = std::make_unique<TDocMapHintWindow>();
+        m_levelHint = new TPanelHintWindow(this);
     const QString shown = ToQString(text);
     const QFont& hintFont = font();
     const QFontMetrics metrics(hintFont);
     const QSize size(metrics.horizontalAdvance(shown) + 2 * (HintTextInset + 1),
                      metrics.height() + 2);
-    m_levelHint->ShowAt(shown, hintFont, mapToGlobal(QPoint(x, y)), size);
+    ShowHint(*m_levelHint, shown, hintFont, QRect(mapToGlobal(QPoint(x, y)), size));
 }
 
 void TDocMap::HideLevelHint()
@@ -545,12 +504,12 @@ void TDocMap::UpdateHeadingHint(const QPoint& point)
         return;
     }
     if (!m_headingHint)
-        m_headingHint = std::make_unique<TDocMapHintWindow>();
+        m_headingHint = new TPanelHintWindow(this);
     const QString text = ToQString(hint.Text);
     if (m_headingHint->isVisible() && m_headingHint->Text() == text)
         return;
-    m_headingHint->ShowAt(text, m_font, mapToGlobal(QPoint(hint.Left, hint.Top)),
-                          QSize(hint.Width, hint.Height));
+    ShowHint(*m_headingHint, text, m_font,
+             QRect(mapToGlobal(QPoint(hint.Left, hint.Top)), QSize(hint.Width, hint.Height)));
 }
 
 void TDocMap::HideHeadingHint()

@@ -12,7 +12,7 @@
 
 class QMenu;
 class TCommandMenu;
-class TDocMapHintWindow;
+class TPanelHintWindow;
 class TScrollBar95;
 
 // The Headings page: the outline of the active document's headings.
@@ -103,8 +103,9 @@ private:
     TScrollBar95* m_vertical { nullptr };
     TScrollBar95* m_horizontal { nullptr };
     bool m_applyingScrollBars { false };
-    std::unique_ptr<TDocMapHintWindow> m_headingHint;
-    std::unique_ptr<TDocMapHintWindow> m_levelHint;
+    // Made on first use; children of the map.
+    TPanelHintWindow* m_headingHint { nullptr };
+    TPanelHintWindow* m_levelHint { nullptr };
     // The autoscroll of a vertical drag; it runs only while the pointer is beyond the map.
     QTimer m_autoscrollTimer;
     // The level drag's strip: the columns the pointer may take, on the press row.
