@@ -1,9 +1,9 @@
 #include "commands/ObjectCommands.h"
 
 #include "commands/ObjectDialogServices.h"
+#include "documents/DefaultTable.h"
 #include "documents/DocDispatcher.h"
 #include "editing/OperationRequests.h"
-#include "foundation/FileUtils.h"
 #include "foundation/MessageDialog.h"
 #include "foundation/Options.h"
 #include "foundation/ProgramPaths.h"
@@ -15,8 +15,6 @@
 #include "model/TableRow.h"
 
 #include <algorithm>
-#include <filesystem>
-#include <system_error>
 
 namespace {
 
@@ -37,17 +35,6 @@ const char* const DefaultTableMessage =
     "Save\" menu command to save changes to the default table properties.";
 const char* const InsertTableCaption = "Insert Table";
 const char* const ConvertTextCaption = "Convert Text to Table";
-
-bool FileExists(const std::string& path)
-{
-    std::error_code error;
-    return std::filesystem::exists(path, error);
-}
-
-bool IsDefaultTableDocument(const TDoc& doc)
-{
-    return !doc.FileName.empty() && SamePath(doc.FileName, GetDefaultTablePath());
-}
 
 // The guards of a conversion: one contiguous fragment that cuts no field.
 bool CanConvertSelection(TDoc& doc)
@@ -80,7 +67,7 @@ TInsertTableChoice PresetChoice(TDoc& doc)
     choice.Columns = std::clamp(options.InsertTableColumns, 1, MaxTableCells);
     choice.Rows = std::clamp(options.InsertTableRows, 1, MaxInsertTableRows);
     choice.DefaultsEnabled = !IsDefaultTableDocument(doc);
-    choice.RestoreEnabled = FileExists(GetDefaultTablePath());
+    choice.RestoreEnabled = DefaultTableExists();
     return choice;
 }
 
@@ -107,7 +94,7 @@ TDoc* OpenDefaultTableDocument()
     const std::string path = GetDefaultTablePath();
     if (TDoc* open = dispatcher.FindDoc(path))
         return open;
-    if (FileExists(path)) {
+    if (DefaultTableExists()) {
         dispatcher.OpenDocument(path, DetectFormat, TDocDispatcher::ofKeepOutOfHistory);
         return dispatcher.FindDoc(path);
     }

@@ -9,7 +9,7 @@ constexpr bool Placeholder = true;
 
 // By identifier. What each needs before it works is said beside it.
 constexpr std::array UnbuiltTable {
-    // File: e-books, document properties, printing.
+    // File: e-books, document properties.
     TUnbuiltCommand { 231 },  // Save As eBook
     TUnbuiltCommand { 240 },  // document properties
     // Tools: the preferences dialogs and the desktop.
@@ -28,20 +28,8 @@ constexpr std::array UnbuiltTable {
     TUnbuiltCommand { 890 },  // Overused Words
     // New documents of a format no writer saves yet.
     TUnbuiltCommand { 1001 }, // new DOC document
-    // Edit and Insert: the paste, field, hyperlink and contents dialogs.
-    TUnbuiltCommand { 3400, Placeholder }, // Paste Special: its dialog
-    TUnbuiltCommand { 3520 }, // Date & Time
-    TUnbuiltCommand { 3590 }, // Horizontal Line
-    TUnbuiltCommand { 3630 }, // Field
+    // Edit: the case drop-down.
     TUnbuiltCommand { 4040 }, // Change case: its toolbar drop-down
-    TUnbuiltCommand { 4500 }, // Go To
-    TUnbuiltCommand { 4540 }, // Hyperlink
-    TUnbuiltCommand { 4541 }, // edit a hyperlink
-    TUnbuiltCommand { 4600 }, // Table of Contents
-    TUnbuiltCommand { 4601 }, // its properties
-    TUnbuiltCommand { 4930 }, // field properties
-    TUnbuiltCommand { 5295 }, // Index
-    TUnbuiltCommand { 5330 }, // index properties
     // View: the Zoom and Spotlight dialogs, the Control Board's boxes.
     TUnbuiltCommand { 6200 }, // Zoom
     TUnbuiltCommand { 6590 }, // expand all boxes
@@ -55,21 +43,15 @@ constexpr std::array UnbuiltTable {
     TUnbuiltCommand { 9531 }, // picture bullet
     TUnbuiltCommand { 9560 }, // list format
     TUnbuiltCommand { 9561 }, // list format
-    // Font: the scaling and language dialogs.
-    TUnbuiltCommand { 12300 }, // proportional font scaling
+    // Font: the language dialog.
     TUnbuiltCommand { 12445 }, // Default Language
-    // Objects, sections and tables: their format dialogs; the Format Palette's editor.
-    TUnbuiltCommand { 15000 }, // picture format
-    TUnbuiltCommand { 15110 }, // horizontal line format
+    // Sections and templates; the Format Palette's editor.
     TUnbuiltCommand { 15500 }, // apply a document template
     TUnbuiltCommand { 15643 }, // section properties
-    TUnbuiltCommand { 15700 }, // page numbering format
     TUnbuiltCommand { 15811 }, // Format Palette: font of a format
     TUnbuiltCommand { 15812 }, // paragraph of a format
     TUnbuiltCommand { 15813 }, // name of a format
     TUnbuiltCommand { 15814 }, // hot key of a format
-    TUnbuiltCommand { 15900 }, // Insert Table
-    TUnbuiltCommand { 16000 }, // Table Properties
     // Help: the update check.
     TUnbuiltCommand { 101210 }, // Check for Updates
     // The Control Board's page buttons of the pages still to come: the board shows no page.

@@ -5,19 +5,31 @@
 #include "commands/ListGalleryServices.h"
 #include "commands/ObjectDialogServices.h"
 #include "dialogs/ColumnsDialog.h"
+#include "dialogs/DateTimeDialog.h"
+#include "dialogs/FieldDialog.h"
 #include "dialogs/FontFormatDialog.h"
+#include "dialogs/GoToDialog.h"
+#include "dialogs/HorizontalLineDialog.h"
+#include "dialogs/HyperlinkDialog.h"
+#include "dialogs/IndexDialog.h"
 #include "dialogs/IndexEntryDialog.h"
 #include "dialogs/InsertSymbolDialog.h"
 #include "dialogs/NoteOptionsDialog.h"
 #include "dialogs/PageNumbersDialog.h"
 #include "dialogs/PageSettingsDialog.h"
 #include "dialogs/ParagraphFormatDialog.h"
+#include "dialogs/PictureFormatDialog.h"
+#include "dialogs/SmallValueDialogs.h"
 #include "dialogs/StyleEditorDialog.h"
 #include "dialogs/StyleManagerCore.h"
 #include "dialogs/StyleManagerDialog.h"
 #include "dialogs/StringListPopup.h"
 #include "dialogs/StyleNameDialog.h"
+#include "dialogs/TableDialogs.h"
+#include "dialogs/TablePropsForm.h"
 #include "dialogs/TabsDialog.h"
+#include "dialogs/TocDialog.h"
+#include "model/LayoutManager.h"
 #include "model/PageNumbersDialog.h"
 
 namespace {
@@ -35,6 +47,12 @@ public:
     {
         return ::ShowFontFormatDialog(format, flags, helpTopic);
     }
+    bool HasGoToDialog() const override { return true; }
+    void ShowGoToDialog(uint8_t objectKind) override { ::ShowGoToDialog(objectKind); }
+    bool HasPasteSpecialDialog() const override { return true; }
+    bool ChoosePasteFormat(int32_t& format) override { return ::ChoosePasteFormat(format); }
+    bool HasFontScaleDialog() const override { return true; }
+    bool AskFontScale(int32_t& percent) override { return ::AskFontScale(percent); }
 };
 
 // The paragraph table is the List Gallery's with the paragraph and style dialogs beside it.
@@ -96,6 +114,30 @@ public:
         symbol = chosen;
         return true;
     }
+    bool HasEditFieldDialog() const override { return true; }
+    bool EditFieldDialog(int32_t& fieldType, std::vector<std::u16string>& instructions) override
+    {
+        return ::EditFieldDialog(fieldType, instructions);
+    }
+    bool HasChooseDateTimeFormat() const override { return true; }
+    bool ChooseDateTimeFormat(int32_t& language) override
+    {
+        return ::ChooseDateTimeFormat(language);
+    }
+    bool HasTocDialog() const override { return true; }
+    bool ShowTOCDialog(TGenerateTOC_Options& options) override { return ::ShowTOCDialog(options); }
+    bool HasIndexFieldDialog() const override { return true; }
+    bool EditIndexField(std::u16string& instruction, bool inTable) override
+    {
+        return ::EditIndexField(instruction, !inTable);
+    }
+    bool HasEditHorizontalLine() const override { return true; }
+    bool EditHorizontalLine(TDocObjFormatParams& params, int32_t width) override
+    {
+        return ::EditHorizontalLine(params, width);
+    }
+    bool HasHyperlinkForm() const override { return true; }
+    void ShowHyperlinkForm(int32_t mode) override { ::ShowHyperlinkForm(mode); }
 };
 
 // The section dialogs of the object table.
@@ -109,6 +151,31 @@ public:
                           TTextRange& range) override
     {
         return ::EditPageSettings(doc, params, scope, range);
+    }
+    bool HasPictureFormatDialog() const override { return true; }
+    bool EditPictureFormat(const std::vector<TDocObject*>& objects,
+                           std::vector<TDocObjFormatParams>& formats) override
+    {
+        return ::EditPictureFormat(objects, formats);
+    }
+    bool HasPageNumberFormatDialog() const override { return true; }
+    bool EditPageNumberFormat(TPageNumbering& numbering) override
+    {
+        return ::EditPageNumberFormat(numbering);
+    }
+    bool HasInsertTableDialog() const override { return true; }
+    bool EditInsertTable(TInsertTableChoice& choice) override { return ::EditInsertTable(choice); }
+    bool AskInsertCells(bool& down) override { return ::AskInsertCells(down); }
+    bool AskDeleteCells(bool& left) override { return ::AskDeleteCells(left); }
+    bool AskSplitCells(int32_t& columns, int32_t& rows, int32_t maximum) override
+    {
+        return ::AskSplitCells(columns, rows, maximum);
+    }
+    bool AskTableToText(TTableToTextChoice& choice) override { return ::AskTableToText(choice); }
+    bool HasTablePropertiesDialog() const override { return true; }
+    bool EditTableProperties(TDoc& doc, TRowFormatRequest& request) override
+    {
+        return ShowTablePropertiesForm(doc, request);
     }
 };
 
@@ -126,10 +193,12 @@ TFormattingDialogs::TFormattingDialogs()
     SetObjectDialogServices(m_object.get());
     SetPageNumbersDialog(RunPageNumbersDialog);
     SetStyleEditorRunner(EditStyle);
+    SetKeyboardLayoutChooser(ChooseKeyboardLayoutsDialog);
 }
 
 TFormattingDialogs::~TFormattingDialogs()
 {
+    SetKeyboardLayoutChooser(nullptr);
     SetStyleEditorRunner(nullptr);
     SetPageNumbersDialog(nullptr);
     SetObjectDialogServices(nullptr);

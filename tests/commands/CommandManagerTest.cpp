@@ -98,11 +98,11 @@ TEST_F(CommandManagerTest, UnbuiltCommandsSayTheyAreNotAvailableYet)
         bool Enabled;
         const char* Sentence;
     } cases[] = {
-        { "Go To, nothing runs it", 4500, false, true, false, NotYet },
-        { "Go To without a document", 4500, false, false, false, NotYet },
-        { "Go To once its dialog runs it", 4500, true, true, true, "" },
+        { "Hyphenation, nothing runs it", 870, false, true, false, NotYet },
+        { "Hyphenation without a document", 870, false, false, false, NotYet },
+        { "Hyphenation once its dialog runs it", 870, true, true, true, "" },
         { "Check for Updates, nothing runs it", 101210, false, true, false, NotYet },
-        { "Paste Special, its executor runs it", 3400, true, true, false, NotYet },
+        { "a page still to come, its executor runs it", 150233, true, true, false, NotYet },
         { "Copy, an ordinary reason", 3340, true, false, false,
           "This command is currently unavailable because there is no active document." },
         { "neither listed nor run", RecordingExecutor::Unhandled, true, true, false, "" },

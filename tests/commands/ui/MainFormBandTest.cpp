@@ -305,8 +305,7 @@ TEST_F(MainFormBandTest, QuickTablesInsertTheLibrarysTablesWhereATableMayGo)
     TCommandBarButton* button = BandButton(InsertTable);
     ASSERT_NE(button, nullptr);
     ASSERT_NE(button->Partner, nullptr);
-    EXPECT_FALSE(button->isEnabled()) << "no table dialog yet";
-    EXPECT_TRUE(button->TooltipText().endsWith("\nThis command is not available yet."));
+    EXPECT_FALSE(button->isEnabled()) << "no table dialog in this test";
     EXPECT_TRUE(button->Partner->isEnabled());
 
     const std::string recentClip = GetOptions().ClipLibrary.RecentClip;

@@ -567,16 +567,20 @@ TEST_F(MainFormTest, AGreyedMenuItemSaysWhyInTheStatusBar)
 {
     NewDocumentWindow();
     QTest::qWait(20);
-    QMenu* edit = form.menuBar()->actions().value(1)->menu();
+    QMenu* edit = nullptr; // the Tools menu
+    for (QAction* action : form.menuBar()->actions()) {
+        if (action->text() == "&Tools")
+            edit = action->menu();
+    }
     ASSERT_NE(edit, nullptr);
     edit->popup(QPoint(0, 0));
-    TMenuItem* find = nullptr; // Go To: its dialog is not built
+    TMenuItem* find = nullptr; // Hyphenation: its dialog is not built
     TMenuItem* selectAll = nullptr;
     for (QAction* action : edit->actions()) {
         auto* item = qobject_cast<TMenuItem*>(action);
-        if (item && item->Tag() == 4500)
+        if (item && item->Tag() == 870)
             find = item;
-        if (item && item->Tag() == 3740)
+        if (item && item->Tag() == 600)
             selectAll = item;
     }
     ASSERT_TRUE(find && selectAll);
@@ -590,7 +594,7 @@ TEST_F(MainFormTest, AGreyedMenuItemSaysWhyInTheStatusBar)
     hover(find);
     EXPECT_EQ(form.StatusBar().MessageText(), "This command is not available yet.");
     SaveTestPicture(form, "greyed-commands", "main-window-with-hint.png");
-    SaveTestPicture(*edit, "greyed-commands", "edit-menu.png");
+    SaveTestPicture(*edit, "greyed-commands", "tools-menu.png");
     hover(selectAll);
     EXPECT_EQ(form.StatusBar().MessageKind(), TStatusMessageKind::None);
     hover(find);

@@ -1,0 +1,3 @@
+#include <benchmark/benchmark.h>
+
+// Stand-in: filled by the dialog it measures.

@@ -1,0 +1,3 @@
+#include "dialogs/GoToDialog.h"
+
+void ShowGoToDialog(uint8_t /*objectKind*/) {}

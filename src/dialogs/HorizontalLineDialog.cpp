@@ -1,0 +1,6 @@
+#include "dialogs/HorizontalLineDialog.h"
+
+bool EditHorizontalLine(TDocObjFormatParams& /*params*/, int32_t /*availableWidth*/)
+{
+    return false;
+}

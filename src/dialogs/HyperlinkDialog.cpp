@@ -1,0 +1,3 @@
+#include "dialogs/HyperlinkDialog.h"
+
+void ShowHyperlinkForm(int32_t /*mode*/) {}

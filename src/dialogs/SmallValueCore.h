@@ -1,0 +1,3 @@
+#pragma once
+
+// Stand-in: filled by the dialog that uses it.

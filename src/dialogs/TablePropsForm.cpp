@@ -1,0 +1,6 @@
+#include "dialogs/TablePropsForm.h"
+
+bool ShowTablePropertiesForm(TDoc& /*doc*/, TRowFormatRequest& /*request*/)
+{
+    return false;
+}

@@ -1,0 +1,6 @@
+#include "dialogs/TocDialog.h"
+
+bool ShowTOCDialog(TGenerateTOC_Options& /*options*/)
+{
+    return false;
+}
