@@ -46,10 +46,10 @@ namespace {
 
 constexpr int32_t PreviewHeight = 145;
 constexpr int32_t PreviewMinimumWidth = 200;
-constexpr int32_t PreviewMarginPixels = 25;
 constexpr int32_t PresetButtonSide = 25;
 constexpr int32_t PresetGap = 10; // between the preview and its buttons
 constexpr int32_t TwipsPerInch = 1440;
+constexpr int32_t LayoutPixelsPerInch = 96;
 constexpr int32_t WidthItemHeight = 28;
 constexpr int32_t WidthItemsOpen = 9;
 constexpr int32_t WidthLabelGap = 5;
@@ -96,7 +96,7 @@ void DrawWidthItem(QPainter& painter, const QRect& rect, int32_t twips, const QS
     painter.setPen(color);
     painter.drawText(QRect(rect.left(), rect.top(), column, rect.height()),
                      Qt::AlignRight | Qt::AlignVCenter, label);
-    const int32_t thickness = std::max(1, MulDiv(twips, 96, TwipsPerInch));
+    const int32_t thickness = std::max(1, MulDiv(twips, LayoutPixelsPerInch, TwipsPerInch));
     const int32_t left = rect.left() + column + WidthBarGap;
     const int32_t right = rect.right() - WidthBarEndGap;
     if (right > left)
@@ -132,6 +132,7 @@ std::unique_ptr<TDoc> MakePreviewDocument(const TBorderPreviewModel& model, int3
     const std::vector<TTableRow> rows =
         PreviewRows(model, twips(PreviewRowHeightPixels(height, model.Layout.Rows)));
     const std::string margin = std::to_string(twips(PreviewMarginPixels));
+    // The page is higher than the picture: the paragraph after the table stays on it.
     const std::string rtf = "{\\rtf1\\ansi\\paperw" + std::to_string(twips(width)) + "\\paperh" +
                             std::to_string(twips(height) * 2) + "\\margl" + margin + "\\margr" + margin +
                             "\\margt" + margin + "\\margb" + margin + "\\pard\\par}";
@@ -476,9 +477,26 @@ void TTableBorderPages::ReadShading()
     const int32_t color = CommonShading(m_host.RowCopies(), m_host.ScopeCells(WholeTable(m_shadingScope), false));
     m_shadingGrid->SelectedColor = PalValueOf(color);
     m_shadingList->ColorPal()->SelectedColor = PalValueOf(color);
-    if (m_shadingGrid->isVisibleTo(m_shadingPage))
-        m_shadingGrid->Rebuild();
+    RefreshShadingGrid();
     m_shadingList->update();
+}
+
+void TTableBorderPages::RefreshShadingGrid()
+{
+    TColorPal& grid = *m_shadingGrid;
+    const uint32_t color = grid.SelectedColor;
+    const std::vector<uint32_t>& palette = GetOptions().ColorScheme.PaletteColors;
+    // A colour outside the palette shows on a button of its own below it.
+    const bool needsExtra = color != UnsetColorValue && color != grid.SpecialValue[0] &&
+                            std::find(palette.begin() + std::min<size_t>(1, palette.size()), palette.end(),
+                                      color) == palette.end();
+    const QToolButton* extra = grid.ExtraButton();
+    if (needsExtra == (extra != nullptr) && (!extra || extra->property("color").toUInt() == color)) {
+        grid.UpdateButtons();
+        return;
+    }
+    // The grid makes its buttons anew, which must not happen under the click of one of them.
+    QMetaObject::invokeMethod(&grid, [&grid] { grid.Rebuild(); }, Qt::QueuedConnection);
 }
 
 void TTableBorderPages::BuildBorderPreview()

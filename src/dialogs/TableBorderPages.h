@@ -91,6 +91,7 @@ private:
     bool WholeTable(const QComboBox* list) const;
     void ReadBorders();
     void ReadShading();
+    void RefreshShadingGrid();
     void BuildBorderPreview();
     void PaintPreviewTable(const std::vector<TTableRow>& previewRows);
     void TintHoveredStrip();

@@ -10,8 +10,6 @@ namespace {
 
 // Boundaries this close count as one.
 constexpr int64_t BoundaryTolerance = 3;
-// The room the preview leaves round its table, in pixels, on each side.
-constexpr int32_t PreviewMarginPixels = 25;
 constexpr int32_t HitStripReach = 5; // pixels outward of an outside edge
 constexpr int32_t HitStripInward = 4;
 constexpr int32_t InsideStripThickness = 9;

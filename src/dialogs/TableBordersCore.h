@@ -115,6 +115,9 @@ void MergeEdgeBorder(TBorder& record, const TBorder& own, int32_t edge,
 // What the scope cells (without merged cells) show on the six edges, and the layout.
 TBorderPreviewModel CollectEdgeRecords(const std::vector<TTableRow>& rows, const TCellSet& scope);
 
+// The room the preview leaves round its table, in pixels, on each side.
+inline constexpr int32_t PreviewMarginPixels = 25;
+
 // The preview's row height in pixels: what is left of the picture after its 25-pixel
 // margins, shared by the rows, and never below one pixel however small the picture.
 int32_t PreviewRowHeightPixels(int32_t bitmapHeight, int32_t rows);

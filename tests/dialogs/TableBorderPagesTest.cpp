@@ -303,6 +303,15 @@ TEST_F(TableBorderPagesTest, ShadingOfTheScope)
     EXPECT_EQ(host->Rows[1].Cells[1].Shading, chosen);
     EXPECT_EQ(host->Rows[0].Cells[0].Shading, ColorAuto);
     EXPECT_EQ(grid->SelectedColor, static_cast<uint32_t>(chosen));
+    EXPECT_EQ(grid->ExtraButton(), nullptr);
+    // A colour outside the palette gets a button of its own.
+    constexpr int32_t Unlisted = 0x123456;
+    host->Rows[0].Cells[1].Shading = Unlisted;
+    host->Rows[1].Cells[1].Shading = Unlisted;
+    pages->Read(false);
+    QApplication::processEvents();
+    ASSERT_NE(grid->ExtraButton(), nullptr);
+    EXPECT_EQ(grid->ExtraButton()->property("color").toUInt(), static_cast<uint32_t>(Unlisted));
     SaveShot(pages->ShadingPage(), "shading");
 
     // Nothing of its own selected: only the whole table is offered.
