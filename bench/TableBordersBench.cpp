@@ -1,7 +1,6 @@
 #include "BenchSupport.h"
 #include "dialogs/TableBorderPages.h"
 #include "model/Doc.h"
-#include "model/TableCache.h"
 
 #include <cstdint>
 #include <memory>
@@ -43,14 +42,13 @@ std::string TableRtf(int32_t rows, int32_t columns)
 class TBenchBorderHost : public TTableBorderHost
 {
 public:
+    // Copies the rows of the table that holds the caret, as the table command does.
     TBenchBorderHost(TDoc& doc, TCellSet selection) : m_doc(doc), m_selection(std::move(selection))
     {
-        for (int32_t p = 0; p < doc.ParCount() && m_rows.empty(); ++p) {
-            if (const std::shared_ptr<const TTableInfo> table = doc.GetTableInfo(p)) {
-                for (const TTableRowSpan& row : table->Rows)
-                    m_rows.push_back(*row.Row);
-            }
-        }
+        std::vector<TTableRow*> rows;
+        doc.GetCurrentTableRows(rows);
+        for (const TTableRow* row : rows)
+            m_rows.push_back(*row);
     }
 
     TDoc& Document() override { return m_doc; }
@@ -80,6 +78,7 @@ void MeasureEdgeClicks(benchmark::State& state, int32_t rows, int32_t columns, c
 {
     TDoc doc(TDocVisibility::Hidden);
     OpenRtfFromMemory(doc, TableRtf(rows, columns));
+    doc.Caret = { 1, 0 }; // in the first cell, after the paragraph above the table
     TBenchBorderHost host(doc, selection);
     QWidget window;
     window.resize(420, 320);
@@ -104,6 +103,7 @@ void MeasureEdgeClicks(benchmark::State& state, int32_t rows, int32_t columns, c
             times.push_back(MicrosecondsSince(start));
         }
     }
+    state.counters["copied_rows"] = static_cast<double>(host.RowCopies().size());
     state.counters["cells"] = static_cast<double>(rows * columns);
     state.counters["median_ms"] = Percentile(times, 0.5) / 1000.0;
     state.counters["p90_ms"] = Percentile(times, 0.9) / 1000.0;
