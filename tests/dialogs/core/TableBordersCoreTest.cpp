@@ -76,12 +76,19 @@ TEST(TableBordersCore, NeighboursFollowBoundariesAndMergeBlocks)
     At(merged, 0, 0).MergeStart = 1;
     At(merged, 0, 0).MergeContinuation = 1;
     At(merged, 1, 0).MergeContinuation = 1;
+    std::vector<TTableRow> tall = Grid(3, 2);
+    At(tall, 0, 0).MergeStart = 1;
+    for (int32_t row = 0; row < 3; ++row)
+        At(tall, row, 0).MergeContinuation = 1;
     std::vector<TTableRow> ragged = Rows({ { 2000 }, { 1000, 2000 }, { 1002 } });
     const std::vector<TCase> cases = {
         { "2x2", Grid(2, 2), { "R:0.1 B:1.0", "L:0.0 B:1.1", "T:0.0 R:1.1", "L:1.0 T:0.1" } },
         { "merge block stands for its rows",
           merged,
           { "R:0.1:1.1 B:2.0", "L:0.0 B:1.1", "", "L:0.0 T:0.1 B:2.1", "T:0.0 R:2.1", "L:2.0 T:1.1" } },
+        { "a block reaches cells more than a row below its start",
+          tall,
+          { "R:0.1:1.1:2.1", "L:0.0 B:1.1", "", "L:0.0 T:0.1 B:2.1", "", "L:0.0 T:1.1" } },
         { "different boundaries, within 3 twips",
           ragged,
           { "B:1.0:1.1", "T:0.0 R:1.1 B:2.0", "L:1.0 T:0.0", "T:1.0" } },
