@@ -8,7 +8,6 @@
 #include <vector>
 
 #include <QApplication>
-
 #include <QEvent>
 #include <QObject>
 #include <QTimer>
@@ -42,8 +41,8 @@ protected:
 // TForm it opens has painted for the first time, and reports the paints seen and the median
 // and 90th percentile of those times in milliseconds.
 template <typename TForm>
-void MeasureCommandToFirstPaint(benchmark::State& state, TCommandManager& manager,
-                                int32_t command, int runs)
+void MeasureCommandToFirstPaint(benchmark::State& state, TCommandManager& manager, int32_t command,
+                                int runs)
 {
     TFormFirstPaint<TForm> watcher;
     qApp->installEventFilter(&watcher);

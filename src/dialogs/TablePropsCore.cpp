@@ -47,8 +47,8 @@ int32_t ScaleAbout(int32_t edge, int32_t origin, int64_t numerator, int64_t deno
     const int64_t offset = int64_t { edge } - origin;
     const int64_t product = offset * numerator;
     const int64_t half = denominator / 2;
-    const int64_t scaled = product >= 0 ? (product + half) / denominator
-                                        : -((-product + half) / denominator);
+    const int64_t scaled =
+        product >= 0 ? (product + half) / denominator : -((-product + half) / denominator);
     return ClampToInt32(origin + scaled);
 }
 
@@ -101,7 +101,8 @@ std::vector<TCellSet> GroupsByRow(const TCellSet& cells)
 
 bool InGroup(const TCellSet& group, int32_t cell)
 {
-    return std::any_of(group.begin(), group.end(), [cell](const TCellRef& r) { return r.Cell == cell; });
+    return std::any_of(group.begin(), group.end(),
+                       [cell](const TCellRef& r) { return r.Cell == cell; });
 }
 
 // Takes delta twips back from the cells of the row outside the group, those right of
@@ -233,7 +234,9 @@ int32_t TTablePropsModel::TableWidth() const
     int64_t width = 0;
     for (const TTableRow& row : m_rows) {
         if (row.CellsInUse() > 0)
-            width = std::max(width, int64_t { row.Cells[static_cast<size_t>(row.CellsInUse() - 1)].Right } - left);
+            width = std::max(
+                width,
+                int64_t { row.Cells[static_cast<size_t>(row.CellsInUse() - 1)].Right } - left);
     }
     // A table without width still divides its percentages by something.
     return std::max(1, ClampToInt32(width));
@@ -254,9 +257,10 @@ std::vector<TColumnSpan> TTablePropsModel::ColumnSpans() const
     });
     std::vector<TColumnSpan> distinct;
     for (const TColumnSpan& span : spans) {
-        const bool known = std::any_of(distinct.rbegin(), distinct.rend(), [&](const TColumnSpan& d) {
-            return NearlyEqual(d.Left, span.Left) && NearlyEqual(d.Right, span.Right);
-        });
+        const bool known =
+            std::any_of(distinct.rbegin(), distinct.rend(), [&](const TColumnSpan& d) {
+                return NearlyEqual(d.Left, span.Left) && NearlyEqual(d.Right, span.Right);
+            });
         if (!known)
             distinct.push_back(span);
     }
@@ -268,7 +272,8 @@ std::vector<int32_t> TTablePropsModel::SelectedColumns() const
     const std::vector<TColumnSpan> spans = ColumnSpans();
     std::vector<int32_t> selected;
     for (const TCellRef& ref : Selection.Cells) {
-        if (!ValidRow(m_rows, ref.Row) || ref.Cell >= m_rows[static_cast<size_t>(ref.Row)].CellsInUse())
+        if (!ValidRow(m_rows, ref.Row) ||
+            ref.Cell >= m_rows[static_cast<size_t>(ref.Row)].CellsInUse())
             continue;
         const TTableRow& row = m_rows[static_cast<size_t>(ref.Row)];
         const int32_t left = LeftOf(row, ref.Cell);
@@ -322,7 +327,8 @@ TCellSet TTablePropsModel::SelectedCells(bool includeMerged, bool wholeTable) co
         }
     }
     if (!includeMerged) {
-        std::erase_if(cells, [this](const TCellRef& ref) { return Cell(ref).IsMergeContinuation(); });
+        std::erase_if(cells,
+                      [this](const TCellRef& ref) { return Cell(ref).IsMergeContinuation(); });
         return cells;
     }
     const size_t selected = cells.size();
@@ -388,7 +394,7 @@ TRowView TTablePropsModel::RowView() const
 
     const std::optional<int32_t> commonHeight = Common(rows, copies(height));
     view.HeightMayBeGrey = !Common(rows, stored(height));
-    view.Height = !commonHeight ? TCheckState::Grayed
+    view.Height = !commonHeight        ? TCheckState::Grayed
                   : *commonHeight != 0 ? TCheckState::Checked
                                        : TCheckState::Unchecked;
     if (commonHeight) {
@@ -405,8 +411,8 @@ TRowView TTablePropsModel::RowView() const
     bool contiguous = !rows.empty();
     for (size_t i = 1; i < rows.size(); ++i)
         contiguous = contiguous && rows[i] == rows[i - 1] + 1;
-    view.HeaderEnabled =
-        contiguous && (rows.front() == 0 || m_rows[static_cast<size_t>(rows.front() - 1)].HeaderRow);
+    view.HeaderEnabled = contiguous && (rows.front() == 0 ||
+                                        m_rows[static_cast<size_t>(rows.front() - 1)].HeaderRow);
     return view;
 }
 
@@ -423,8 +429,8 @@ TWidthView TTablePropsModel::WidthView(const TCellSet& cells) const
             shown.push_back(ref);
     }
     TWidthView view;
-    const std::optional<int32_t> kind =
-        Common(shown, [this](const TCellRef& ref) { return int32_t { Cell(ref).RelativeWidth != 0 }; });
+    const std::optional<int32_t> kind = Common(
+        shown, [this](const TCellRef& ref) { return int32_t { Cell(ref).RelativeWidth != 0 }; });
     if (!kind) {
         view.Kind = TWidthView::Mixed;
         view.Empty = true;
@@ -458,11 +464,13 @@ TCellView TTablePropsModel::CellView() const
 {
     const TCellSet cells = SelectedCells(false, false);
     TCellView view;
-    view.VertAlign = Common(cells, [this](const TCellRef& ref) { return int32_t { Cell(ref).VertAlign }; })
-                         .value_or(-1);
+    view.VertAlign = Common(cells, [this](const TCellRef& ref) {
+                         return int32_t { Cell(ref).VertAlign };
+                     }).value_or(-1);
     bool allUnset = true;
     bool mixed = false;
-    const std::array<int32_t, 4> defaults = m_rows.empty() ? std::array<int32_t, 4> {} : m_rows.front().Padding;
+    const std::array<int32_t, 4> defaults =
+        m_rows.empty() ? std::array<int32_t, 4> {} : m_rows.front().Padding;
     for (size_t side = 0; side < view.Margins.size(); ++side) {
         const std::optional<int32_t> margin =
             Common(cells, [this, side](const TCellRef& ref) { return Cell(ref).Padding[side]; });
@@ -470,7 +478,9 @@ TCellView TTablePropsModel::CellView() const
         allUnset = allUnset && (!margin || *margin == NotSet);
         view.Margins[side] = margin && *margin != NotSet ? *margin : defaults[side];
     }
-    view.SameAsTable = mixed ? TCheckState::Grayed : allUnset ? TCheckState::Checked : TCheckState::Unchecked;
+    view.SameAsTable = mixed      ? TCheckState::Grayed
+                       : allUnset ? TCheckState::Checked
+                                  : TCheckState::Unchecked;
     return view;
 }
 
@@ -571,7 +581,8 @@ void TTablePropsModel::SetRowHeightState(TCheckState state)
 {
     ApplyPendingWidth();
     for (const int32_t r : SelectedRows())
-        m_rows[static_cast<size_t>(r)].Height = state == TCheckState::Grayed ? StoredRow(r).Height : 0;
+        m_rows[static_cast<size_t>(r)].Height =
+            state == TCheckState::Grayed ? StoredRow(r).Height : 0;
 }
 
 void TTablePropsModel::SetRowHeightKind(bool exactly)
@@ -596,7 +607,7 @@ void TTablePropsModel::SetRowFlag(uint8_t TTableRow::*flag, uint8_t TStoredRow::
     ApplyPendingWidth();
     const auto uncheckedValue = static_cast<uint8_t>(checkedValue == 0 ? 1 : 0);
     for (const int32_t r : SelectedRows()) {
-        m_rows[static_cast<size_t>(r)].*flag = state == TCheckState::Grayed    ? StoredRow(r).*stored
+        m_rows[static_cast<size_t>(r)].*flag = state == TCheckState::Grayed ? StoredRow(r).*stored
                                                : state == TCheckState::Checked ? checkedValue
                                                                                : uncheckedValue;
     }
@@ -708,7 +719,8 @@ void SetCellPercentWidths(std::vector<TTableRow>& rows, const TCellSet& cells, i
         const int32_t count = row.CellsInUse();
         if (count == 0)
             continue;
-        const int64_t rowWidth = int64_t { row.Cells[static_cast<size_t>(count - 1)].Right } - row.Left;
+        const int64_t rowWidth =
+            int64_t { row.Cells[static_cast<size_t>(count - 1)].Right } - row.Left;
         const int64_t room = rowWidth - int64_t { count - k } * MinTableLength;
         const int64_t wanted = int64_t { tableWidth } * k * tenths / 1000;
         const int64_t total = std::max<int64_t>(0, std::min(wanted, room));
@@ -748,7 +760,8 @@ void SelectTableCells(TDoc& doc, const TTableInfo& table, const TCellSet& cells)
             continue;
         const int32_t last = span.CellLast(ref.Cell);
         TTextRange range;
-        MakeRange(span.CellStarts[static_cast<size_t>(ref.Cell)], 0, last, doc.Par(last)->Length(), range);
+        MakeRange(span.CellStarts[static_cast<size_t>(ref.Cell)], 0, last, doc.Par(last)->Length(),
+                  range);
         set->Insert(set->Count(), range);
     }
     // The set began as its one zeroed range.

@@ -225,7 +225,10 @@ private:
                     uint8_t checkedValue);
     // The cells that the Cell page changes.
     TCellSet ChangedCells() const { return SelectedCells(true, false); }
-    TTableCell& Cell(const TCellRef& ref) { return m_rows[static_cast<size_t>(ref.Row)].Cells[static_cast<size_t>(ref.Cell)]; }
+    TTableCell& Cell(const TCellRef& ref)
+    {
+        return m_rows[static_cast<size_t>(ref.Row)].Cells[static_cast<size_t>(ref.Cell)];
+    }
     const TTableCell& Cell(const TCellRef& ref) const
     {
         return m_rows[static_cast<size_t>(ref.Row)].Cells[static_cast<size_t>(ref.Cell)];

@@ -35,7 +35,7 @@ constexpr int32_t HelpTopicTableProperties = 37630;
 constexpr int32_t DialogMargin = 10;
 constexpr int32_t ButtonRowGap = 14;
 constexpr int32_t NumberEditWidth = 90;
-constexpr int32_t LengthStep = 10; // 0.10 of the unit
+constexpr int32_t LengthStep = 10;  // 0.10 of the unit
 constexpr int32_t PercentStep = 10; // 1.0 %
 constexpr int32_t LengthDecimals = 2;
 constexpr int32_t PercentDecimals = 1;
@@ -341,8 +341,8 @@ void TTablePropsForm::ConnectControls()
     for (QComboBox* list :
          { m_tableWidthCmbBx, m_rowHeightCmbBx, m_colWidthCmbBx, m_cellWidthCmbBx })
         connect(list, &QComboBox::activated, this, [this, list] { ControlChange(list); });
-    std::vector<QAbstractButton*> buttons { m_prevRowBtn,     m_nextRowBtn,     m_prevColBtn,
-                                            m_nextColBtn,     m_rowHeightChkBx, m_cantSplitChkBx,
+    std::vector<QAbstractButton*> buttons { m_prevRowBtn,     m_nextRowBtn,      m_prevColBtn,
+                                            m_nextColBtn,     m_rowHeightChkBx,  m_cantSplitChkBx,
                                             m_headerRowChkBx, m_sameAsTableChkBx };
     buttons.insert(buttons.end(), m_tableAlignRadBtns.begin(), m_tableAlignRadBtns.end());
     buttons.insert(buttons.end(), m_cellAlignRadBtns.begin(), m_cellAlignRadBtns.end());
@@ -410,8 +410,8 @@ void TTablePropsForm::ReadTablePage(QObject* sender, bool fullRead)
         const bool percent = ListShowsPercent(m_tableWidthCmbBx);
         SetUpWidthEdit(*m_tableWidthEdt, percent, MinTablePercent, MaxTablePercent);
         const int32_t width = m_model.TableWidth();
-        ShowNumber(*m_tableWidthEdt, percent ? MulDiv(width, 1000, m_model.TextAreaWidth())
-                                                 : TwipsToUnits(width));
+        ShowNumber(*m_tableWidthEdt,
+                   percent ? MulDiv(width, 1000, m_model.TextAreaWidth()) : TwipsToUnits(width));
     }
     CheckRadio(m_tableAlignRadBtns, view.Alignment);
     m_leftIndentEdt->setEnabled(view.Alignment == taTableLeft);
@@ -555,7 +555,8 @@ void TTablePropsForm::ApplyChange(QObject* sender)
         model.SetLeftIndent(EditTwips(m_leftIndentEdt));
     for (size_t side = 0; side < m_defMarginEdts.size(); ++side) {
         if (valid(m_defMarginEdts[side]))
-            model.SetDefaultMargin(static_cast<TPaddingSide>(side), EditTwips(m_defMarginEdts[side]));
+            model.SetDefaultMargin(static_cast<TPaddingSide>(side),
+                                   EditTwips(m_defMarginEdts[side]));
     }
     if (sender == m_prevRowBtn || sender == m_nextRowBtn)
         NavigateRows(sender == m_nextRowBtn);

@@ -50,8 +50,7 @@ std::unique_ptr<TDoc> MakeDefaultTableDocument(TDoc& source, int32_t tableParagr
     for (size_t r = 0; r < rows.size(); ++r) {
         TNewTableRow row;
         row.Row = rows[r];
-        const TTableRowSpan* span =
-            table && r < table->Rows.size() ? &table->Rows[r] : nullptr;
+        const TTableRowSpan* span = table && r < table->Rows.size() ? &table->Rows[r] : nullptr;
         for (int32_t c = 0; c < row.Row.CellsInUse(); ++c) {
             TNewCellFormats cell { NewCellParFormat(DefaultParFormat()), DefaultCharFormat() };
             if (span && c < span->CellCount())

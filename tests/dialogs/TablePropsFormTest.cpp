@@ -111,7 +111,10 @@ protected:
         m_columns = columns;
     }
 
-    int32_t CellParagraph(int32_t row, int32_t cell) const { return 1 + row * (m_columns + 1) + cell; }
+    int32_t CellParagraph(int32_t row, int32_t cell) const
+    {
+        return 1 + row * (m_columns + 1) + cell;
+    }
 
     std::vector<TTableRow*> TableRows()
     {

@@ -104,7 +104,9 @@ TEST_F(DefaultTableTest, SavesTheRowsAndReplacesTheFileWhole)
     const auto folder = std::filesystem::path(GetDefaultTablePath()).parent_path();
     int files = 0;
     for (const auto& entry : std::filesystem::directory_iterator(folder))
-        files += entry.path().filename() == "Default Table.rtf" ? 1 : entry.is_regular_file() ? 100 : 0;
+        files += entry.path().filename() == "Default Table.rtf" ? 1
+                 : entry.is_regular_file()                      ? 100
+                                                                : 0;
     EXPECT_EQ(files, 1);
     EXPECT_TRUE(TRecordedMessages::Texts().empty());
 }

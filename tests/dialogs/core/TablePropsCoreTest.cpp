@@ -56,7 +56,8 @@ TEST(TablePropsCoreTest, ColumnSpansMergeNearBoundariesAndNavigationWraps)
     EXPECT_EQ(model.ColumnCells({ 1 }), TCellSet({ { 0, 1 }, { 1, 1 } }));
 
     // A row that splits a column adds the spans of its own.
-    TTablePropsModel split = ModelOf({ MakeRow(0, { 1000, 2000 }), MakeRow(0, { 500, 1000, 2000 }) });
+    TTablePropsModel split =
+        ModelOf({ MakeRow(0, { 1000, 2000 }), MakeRow(0, { 500, 1000, 2000 }) });
     EXPECT_EQ(split.ColumnSpans().size(), 4u);
     // A caret in a row end matches no cell: the first column stands for it.
     split.Selection.Cells.clear();
@@ -74,8 +75,9 @@ TEST(TablePropsCoreTest, RowPageOfSelections)
         const char* Label;
         bool HeaderEnabled;
     };
-    for (const Case& c : { Case { { 1, 3 }, "2 rows", false }, Case { { 0, 1, 2 }, "Rows 1-3", true },
-                           Case { { 2 }, "Row 3", true }, Case { { 3 }, "Row 4", false } }) {
+    for (const Case& c :
+         { Case { { 1, 3 }, "2 rows", false }, Case { { 0, 1, 2 }, "Rows 1-3", true },
+           Case { { 2 }, "Row 3", true }, Case { { 3 }, "Row 4", false } }) {
         TTablePropsModel model = ModelOf(rows);
         model.Selection.Rows = c.Rows;
         const TRowView view = model.RowView();
@@ -144,10 +146,10 @@ TEST(TablePropsCoreTest, PercentWidthOfACellTakesFromTheRightFirstThenTheLeft)
     };
     // Four cells of 1440 in a 5760-twip row; the second one changes.
     for (const Case& c : {
-             Case { 400, { 1440, 2304, 576, 1440 } },  // 864 from the right neighbour
-             Case { 700, { 1368, 4032, 180, 180 } },   // the right cells down to 180, then left
-             Case { 1000, { 180, 5220, 180, 180 } },   // at most what leaves 180 to the others
-             Case { 100, { 1440, 576, 2304, 1440 } },  // the right neighbour takes all
+             Case { 400, { 1440, 2304, 576, 1440 } }, // 864 from the right neighbour
+             Case { 700, { 1368, 4032, 180, 180 } },  // the right cells down to 180, then left
+             Case { 1000, { 180, 5220, 180, 180 } },  // at most what leaves 180 to the others
+             Case { 100, { 1440, 576, 2304, 1440 } }, // the right neighbour takes all
          }) {
         std::vector<TTableRow> rows { MakeRow(0, { 1440, 2880, 4320, 5760 }) };
         SetCellPercentWidths(rows, { { 0, 1 } }, c.Tenths, 5760);
@@ -158,7 +160,8 @@ TEST(TablePropsCoreTest, PercentWidthOfACellTakesFromTheRightFirstThenTheLeft)
 
 TEST(TablePropsCoreTest, WidthInTwipsGrowsOrShrinksTheRow)
 {
-    std::vector<TTableRow> rows { MakeRow(100, { 1100, 2100, 3100 }), MakeRow(100, { 1100, 3100 }) };
+    std::vector<TTableRow> rows { MakeRow(100, { 1100, 2100, 3100 }),
+                                  MakeRow(100, { 1100, 3100 }) };
     SetCellWidths(rows, { { 0, 1 }, { 0, 2 }, { 1, 0 } }, 500);
     EXPECT_EQ(Bounds(rows[0]), std::vector<int32_t>({ 100, 1100, 1600, 2100 }));
     EXPECT_EQ(Bounds(rows[1]), std::vector<int32_t>({ 100, 600, 2600 }));
