@@ -38,8 +38,8 @@ protected:
 };
 
 // Runs the command runs times per benchmark iteration, each time until the dialog of class
-// TForm it opens has painted for the first time, and reports the paints seen and the median
-// and 90th percentile of those times in milliseconds.
+// TForm it opens has painted for the first time, and reports the paints seen, the first time
+// and the median and 90th percentile of those times in milliseconds.
 template <typename TForm>
 void MeasureCommandToFirstPaint(benchmark::State& state, TCommandManager& manager, int32_t command,
                                 int runs)
@@ -59,6 +59,7 @@ void MeasureCommandToFirstPaint(benchmark::State& state, TCommandManager& manage
     }
     qApp->removeEventFilter(&watcher);
     state.counters["paints"] = static_cast<double>(times.size());
+    state.counters["first_ms"] = times.empty() ? 0.0 : times.front() / 1000.0;
     state.counters["median_ms"] = Percentile(times, 0.5) / 1000.0;
     state.counters["p90_ms"] = Percentile(times, 0.9) / 1000.0;
 }

@@ -57,6 +57,8 @@ void BM_TablePropertiesToFirstPaint(benchmark::State& state)
 {
     TDoc doc(TDocVisibility::Hidden);
     OpenRtfFromMemory(doc, LongTableRtf());
+    // An open document is laid out already: the command finds the table fitted.
+    doc.PaginateAll();
     // The caret in the table's first cell.
     doc.SetCursorPos(1, 0, 0, 0);
     SetActiveDoc(&doc);
