@@ -206,4 +206,5 @@ TFormattingDialogs::~TFormattingDialogs()
     SetParagraphDialogServices(nullptr);
     SetFormattingDialogServices(nullptr);
     FreeInsertSymbolForm();
+    FreeGoToForm();
 }

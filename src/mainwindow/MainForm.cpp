@@ -16,6 +16,7 @@
 #include "commands/EmergencyShutDown.h"
 #include "commands/StatusBarModel.h"
 #include "commands/ViewCommands.h"
+#include "dialogs/GoToDialog.h"
 #include "documents/ClipboardManager.h"
 #include "documents/CommandTarget.h"
 #include "documents/DocDispatcher.h"
@@ -691,6 +692,7 @@ void TMainForm::UpdateUI()
     if (active && active->DocForm)
         active->DocForm->RefreshRulers();
     UpdateCaption();
+    RefreshGoToDialog();
 }
 
 void TMainForm::UpdateToolbarBand()
