@@ -74,6 +74,8 @@ TGoToForm::TGoToForm(QWidget* owner) : TFloatingNonModalForm(owner)
     SetHelpTopic(HelpTopicId);
     SetDockOffset(StatusBarHeightsBelow);
     CreateControls();
+    // Placed before it first shows: it needs its size by then.
+    adjustSize();
 }
 
 void TGoToForm::CreateControls()
