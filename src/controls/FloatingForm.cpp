@@ -70,7 +70,10 @@ void PlaceAboveStatusBar(QWidget& form, int32_t statusBarHeights)
         form.move(GetWorkArea().center() - QPoint(size.width() / 2, size.height() / 2));
         return;
     }
-    const QStatusBar* statusBar = mainForm->findChild<const QStatusBar*>();
+    // The program's own status bar is no QStatusBar: it goes by its name.
+    const QWidget* statusBar = mainForm->findChild<const QStatusBar*>();
+    if (!statusBar)
+        statusBar = mainForm->findChild<const QWidget*>(QLatin1StringView(StatusBarObjectName));
     const int32_t statusBarHeight = statusBar ? statusBar->sizeHint().height() : 0;
     const QRect frame = mainForm->frameGeometry();
     form.move(frame.x() + (frame.width() - size.width()) / 2,

@@ -38,6 +38,9 @@ private:
     int32_t m_rememberedTop { NoPosition };
 };
 
+// The object name of the main window's status bar, by which tool windows find it.
+inline constexpr const char* StatusBarObjectName = "StatusBar";
+
 // Moves a tool window over the main window: centred across it, its bottom edge that
 // many status-bar heights above the main window's bottom edge. Without a main window
 // the tool window is centred on the work area.

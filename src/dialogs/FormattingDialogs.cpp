@@ -207,4 +207,5 @@ TFormattingDialogs::~TFormattingDialogs()
     SetParagraphDialogServices(nullptr);
     SetFormattingDialogServices(nullptr);
     FreeInsertSymbolForm();
+    FreeGoToForm();
 }

@@ -669,6 +669,40 @@ void TDocView::PaintCaret(QPainter& painter, const QRegion& clip)
         dc.InvertRect(FromQRect(CaretRect()));
 }
 
+QRect TDocView::UnfocusedCaretRect() const
+{
+    return { EngineCaretPoint(),
+             QSize(std::max(1, m_doc.CaretWidth), std::max(1, m_doc.CaretHeight)) };
+}
+
+void TDocView::ShowCaretWithoutFocus(bool shown)
+{
+    if (!m_unfocusedCaret.isNull())
+        update(m_unfocusedCaret);
+    m_caretWithoutFocus = shown;
+    m_unfocusedCaret = shown ? UnfocusedCaretRect() : QRect();
+    if (shown)
+        update(m_unfocusedCaret);
+}
+
+// The caret the focused window blinks is drawn by PaintCaret; this one stands still.
+void TDocView::PaintUnfocusedCaret(QPainter& painter, const QRegion& clip)
+{
+    if (!m_caretWithoutFocus || hasFocus() || m_doc.HasSelection())
+        return;
+    const QRect caret = UnfocusedCaretRect();
+    // A caret that moved since it was drawn leaves its old place to be painted again.
+    if (caret != m_unfocusedCaret) {
+        update(m_unfocusedCaret);
+        m_unfocusedCaret = caret;
+    }
+    if (!clip.intersects(caret))
+        return;
+    TDeviceContext dc(painter, Resolution(), Resolution());
+    dc.SetClipRegion(ToRegion(clip));
+    InvertCaret(m_doc, dc);
+}
+
 void TDocView::EndDragFeedback()
 {
     // The feedback is overlay state: taking it off is repainting without it.
@@ -700,6 +734,9 @@ void TDocView::CancelMode()
 void TDocView::focusInEvent(QFocusEvent* event)
 {
     QWidget::focusInEvent(event);
+    // The window's own caret takes over.
+    if (m_caretWithoutFocus)
+        ShowCaretWithoutFocus(false);
     if (!m_core.IsUsable())
         return;
     if (m_core.CanShowCaret())
@@ -797,6 +834,7 @@ void TDocView::paintEvent(QPaintEvent* event)
     m_painting = false;
     painter.setClipRegion(painted);
     PaintCaret(painter, painted & ToQRect(m_doc.ViewRect));
+    PaintUnfocusedCaret(painter, painted & ToQRect(m_doc.ViewRect));
     PaintDragFeedback(painter);
     PaintRulerGuides(painter);
     // Where the caret was or now is, outside what was painted, gets a paint of its own.

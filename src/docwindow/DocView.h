@@ -72,6 +72,7 @@ public:
     void CreateCaret(int32_t width, int32_t height) override;
     void DestroyCaret() override;
     void SetCaretPos(TPixelPoint point) override;
+    void ShowCaretWithoutFocus(bool shown) override;
     // The feedback is overlay state painted last: painting has nothing to take off first.
     void CancelDragFeedback() override {}
     void CancelMode() override;
@@ -203,6 +204,8 @@ private:
     TDocFormMetrics Metrics() const;
     void CreateNavButtons();
     void PaintCaret(QPainter& painter, const QRegion& clip);
+    void PaintUnfocusedCaret(QPainter& painter, const QRegion& clip);
+    QRect UnfocusedCaretRect() const;
     // Where the document's caret stands in the client area now.
     QPoint EngineCaretPoint() const;
     void InvalidateCaret();
@@ -258,6 +261,9 @@ private:
     QPoint m_caretPos;
     bool m_blinkOn { true };
     bool m_blinkFrozen { false };
+    // The caret drawn for a tool window that has the focus, and where it was drawn last.
+    bool m_caretWithoutFocus { false };
+    QRect m_unfocusedCaret;
     QTimer m_blinkTimer;
     // A paint event runs: the caret's changes meanwhile are drawn at its end.
     bool m_painting { false };

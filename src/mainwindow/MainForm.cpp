@@ -16,6 +16,8 @@
 #include "commands/EmergencyShutDown.h"
 #include "commands/StatusBarModel.h"
 #include "commands/ViewCommands.h"
+#include "controls/FloatingForm.h"
+#include "dialogs/GoToDialog.h"
 #include "documents/ClipboardManager.h"
 #include "documents/CommandTarget.h"
 #include "documents/DocDispatcher.h"
@@ -158,6 +160,7 @@ TMainForm::TMainForm(QWidget* owner) : TCommandForm(owner)
     // Quick Personalization: the band and the Document Bar blink with a red frame.
     InstallPersonalizeHighlights(*m_band, *m_docBar);
     m_statusBar = new TStatusBar(frame);
+    m_statusBar->setObjectName(StatusBarObjectName);
     m_frame->AddWidget(m_statusBar, TFrameAlign::Bottom);
     // Laid out after the status bar: at the left or right the toolbars span only the
     // documents' height, while at the top they span the width either way. The Document
@@ -691,6 +694,7 @@ void TMainForm::UpdateUI()
     if (active && active->DocForm)
         active->DocForm->RefreshRulers();
     UpdateCaption();
+    RefreshGoToDialog();
 }
 
 void TMainForm::UpdateToolbarBand()

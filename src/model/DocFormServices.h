@@ -83,6 +83,9 @@ public:
     virtual void CreateCaret(int32_t /*width*/, int32_t /*height*/) {}
     virtual void DestroyCaret() {}
     virtual void SetCaretPos(TPixelPoint /*point*/) {}
+    // Draws the caret, without blinking, while the window lacks the focus: a tool window
+    // that moves the caret (Go To) keeps it in sight while it has the focus itself.
+    virtual void ShowCaretWithoutFocus(bool /*shown*/) {}
     // The padding of the window's themed border, kept free below a caret scrolled into view.
     virtual int32_t BorderPadding() const { return 0; }
     virtual void CancelDragFeedback() = 0;

@@ -242,6 +242,46 @@ protected:
         return streams + DescribeTableRows(doc);
     }
 
+    // Paragraphs "p1".."pn", each from the second on starting a new page, laid out into
+    // pages.
+    void OneParagraphPerPage(int32_t pages)
+    {
+        Paragraphs({ "p1" });
+        TTableBuilder builder(doc);
+        for (int32_t p = 2; p <= pages; ++p)
+            builder.Text("p" + std::to_string(p));
+        for (int32_t p = 1; p < pages; ++p)
+            doc.Par(p)->Format[TParAttr::PageBreakBefore] = 1;
+        Settle();
+        doc.PaginateAll();
+    }
+
+    int32_t CaretPage()
+    {
+        TTextPosition caret = doc.Caret;
+        doc.LocatePosition(caret);
+        return caret.Page;
+    }
+
+    // The document's hyperlinks in field-list order.
+    std::vector<TField*> Links()
+    {
+        doc.UpdateFieldList();
+        std::vector<TField*> links;
+        for (TField* field : doc.FieldList)
+            if (field->Kind == fkField && field->TypeCode == ftHyperlink)
+                links.push_back(field);
+        return links;
+    }
+
+    // A link to the address that shows it, typed at the caret; the history starts after it.
+    void TypeLinkShowingItsAddress(const std::u16string& address)
+    {
+        doc.Perform(TInsertHyperlinkRequest { .Instruction = u"HYPERLINK \"" + address + u"\"",
+                                              .DisplayText = address });
+        doc.FreeHistory();
+    }
+
     int32_t CharAttr(int32_t paragraph, int32_t offset, TCharAttr attr)
     {
         TCharFormat format;

@@ -62,16 +62,6 @@ protected:
         return AddField(fkField, ftHyperlink, instruction, paragraph, from, to);
     }
 
-    std::vector<TField*> Links()
-    {
-        doc.UpdateFieldList();
-        std::vector<TField*> links;
-        for (TField* field : doc.FieldList)
-            if (field->Kind == fkField && field->TypeCode == ftHyperlink)
-                links.push_back(field);
-        return links;
-    }
-
     static std::string RangeText(const TTextRange& r)
     {
         return std::to_string(r.Start.Paragraph) + ":" + std::to_string(r.Start.Offset) + "-" +

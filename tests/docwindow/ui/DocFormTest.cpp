@@ -206,6 +206,35 @@ TEST_F(DocFormTest, TheCaretShowsWhileTheWindowHasTheFocus)
     EXPECT_EQ(view->grab().toImage(), before);
 }
 
+// A tool window that moves the caret (Go To) keeps it drawn while it has the focus.
+TEST_F(DocFormTest, TheCaretCanShowWithoutTheFocus)
+{
+    TDocForm* form = Open();
+    TDocView* view = form->View();
+    view->FreezeCaretBlink(true);
+    view->setFocus();
+    QApplication::processEvents();
+    const QRect caret = view->CaretRect();
+    ASSERT_FALSE(caret.isEmpty());
+    const QImage focused = view->grab().toImage();
+    other->setFocus();
+    QApplication::processEvents();
+    const QImage unfocused = view->grab().toImage();
+    ASSERT_NE(unfocused, focused);
+
+    view->ShowCaretWithoutFocus(true);
+    EXPECT_FALSE(view->IsCaretDrawn());
+    EXPECT_EQ(view->grab().toImage(), focused);
+    view->ShowCaretWithoutFocus(false);
+    EXPECT_EQ(view->grab().toImage(), unfocused);
+
+    // The window's own caret takes over when it gets the focus back.
+    view->ShowCaretWithoutFocus(true);
+    view->setFocus();
+    QApplication::processEvents();
+    EXPECT_EQ(view->grab().toImage(), focused);
+}
+
 TEST_F(DocFormTest, TheCaretMovesWithTheTextWhenTheViewScrolls)
 {
     TDocForm* form = Open(5);
