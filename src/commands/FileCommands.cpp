@@ -16,10 +16,12 @@
 #include "documents/DocFormats.h"
 #include "documents/DocProject.h"
 #include "documents/DocumentDialogServices.h"
+#include "documents/DocumentPropertiesDialog.h"
 #include "documents/DuvaveZidu.h"
 #include "documents/PublishingDialogServices.h"
 #include "documents/SaveAsWebPage.h"
 #include "documents/Templates.h"
+#include "editing/OperationRequests.h"
 #include "foundation/CodePages.h"
 #include "foundation/CommandNumbers.h"
 #include "foundation/FileList.h"
@@ -33,6 +35,7 @@
 #include "model/CompoundFragment.h"
 #include "model/Doc.h"
 #include "model/DocFormServices.h"
+#include "model/DocProps.h"
 #include "model/EngineUtils.h"
 #include "model/MainFormServices.h"
 #include "model/OpenDocument.h"
@@ -146,6 +149,8 @@ bool TFileCommands::Handles(int32_t commandId) const
         return GetBackupDialogServices().HasBackupFilesDialog();
     case cmPageSettings:
         return GetObjectDialogServices().HasPageSettingsDialog();
+    case cmDocumentProperties:
+        return HasDocumentPropertiesEditor();
     case cmBatchConversion:
         return GetPublishingDialogServices().HasBatchConversionDialog();
     case cmSaveAsWebPage:
@@ -179,6 +184,9 @@ void TFileCommands::Execute(TCommandManager& manager, int32_t commandId)
     } else if (commandId == cmPageSettings) {
         if (target)
             EditPageSettings(*target);
+    } else if (commandId == cmDocumentProperties) {
+        if (target)
+            EditDocumentProperties(*target);
     } else if (commandId == cmTogglePageOrientation) {
         if (target)
             TogglePageOrientation(*target);
@@ -398,6 +406,13 @@ void TFileCommands::TogglePrintPreview(TCommandManager& manager, TDoc& doc)
         manager.ExecuteCommand(cmHeaderFooter);
     doc.SetPrintPreview(doc.PrintPreview == 0);
     PlayEventSound(sndPrintPreview);
+}
+
+void TFileCommands::EditDocumentProperties(TDoc& doc)
+{
+    TDocProps properties = DocumentPropertiesOf(doc);
+    if (EditDocumentPropertiesRecord(properties))
+        doc.Perform(TChangeDocumentPropertiesRequest { .Properties = properties });
 }
 
 void TFileCommands::EditPageSettings(TDoc& doc)

@@ -13,8 +13,8 @@ class TDoc;
 // Every command ends with a request for a user-interface refresh, except Close All that
 // a refused close question abandoned, questions answered Cancel and a refused switch of
 // Spellcheck-As-You-Type.
-// Stand-in until the document properties dialog, printing and e-books are built: their
-// commands are not handled, so they stay disabled.
+// Stand-in until printing and e-books are built: their commands are not handled, so they
+// stay disabled. Document Properties is handled while its dialog is registered.
 class TFileCommands : public TCommandExecutor
 {
 public:
@@ -40,6 +40,9 @@ private:
     void NewDocumentFromTemplate();
     void OpenTemplateForEditing();
     void OpenDocuments();
+    // Document Properties: a copy of the document's record, applied on OK in one
+    // undoable step.
+    void EditDocumentProperties(TDoc& doc);
     // Page Settings: the dialog's page record applied to the scope it chose.
     void EditPageSettings(TDoc& doc);
     void TogglePageOrientation(TDoc& doc);

@@ -40,6 +40,10 @@ struct TInsertTableChoice
     int32_t MaxRows { 0 };
     uint8_t Separator { csTabs }; // how the text to convert is cut into cells
     std::u16string Other;
+    // What is converted: per selected paragraph, the character codes (TParCharCode or a
+    // code-page byte) of its selected part, from which the dialog proposes a separator
+    // and the table's size.
+    std::vector<std::string> SelectedParts;
     // The "Default Properties" button and its "Restore" item.
     bool DefaultsEnabled { true };
     bool RestoreEnabled { false };
@@ -109,9 +113,10 @@ public:
     // Delete Cells: left (true) or up; true on OK.
     virtual bool AskDeleteCells(bool& /*left*/) { return true; }
 
-    // Split Cells: the column and row counts, each limited to the given maximum; true on
-    // OK.
-    virtual bool AskSplitCells(int32_t& /*columns*/, int32_t& /*rows*/, int32_t /*maximum*/)
+    // Split Cells of the document's selected cells: the column and row counts, each
+    // limited to the given maximum; true on OK.
+    virtual bool AskSplitCells(TDoc& /*doc*/, int32_t& /*columns*/, int32_t& /*rows*/,
+                               int32_t /*maximum*/)
     {
         return true;
     }

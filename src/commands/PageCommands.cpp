@@ -22,9 +22,11 @@ const TSection& NumberingSection(TDoc& doc)
 void EditPageNumbering(TDoc& doc)
 {
     const TSection& section = NumberingSection(doc);
-    TPageNumbering numbering { .Format = section.PageNumberFormat,
-                               .Start = section.PageNumberStart };
-    if (GetObjectDialogServices().EditPageNumberFormat(numbering))
+    const TPageNumbering shown { .Format = section.PageNumberFormat,
+                                 .Start = section.PageNumberStart };
+    TPageNumbering numbering = shown;
+    // OK without a change writes nothing, not even an undo step.
+    if (GetObjectDialogServices().EditPageNumberFormat(numbering) && numbering != shown)
         doc.Perform(TFormatPageNumbersRequest { .Numbering = numbering });
 }
 

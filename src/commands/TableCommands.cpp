@@ -57,7 +57,7 @@ void SplitCells(TDoc& doc)
     TInternalOptions& options = GetOptions().Internal;
     int32_t columns = std::clamp(options.SplitCellsColumns, 1, MaxSplitCount);
     int32_t rows = std::clamp(options.SplitCellsRows, 1, MaxSplitCount);
-    if (!GetObjectDialogServices().AskSplitCells(columns, rows, MaxSplitCount))
+    if (!GetObjectDialogServices().AskSplitCells(doc, columns, rows, MaxSplitCount))
         return;
     options.SplitCellsColumns = std::clamp(columns, 1, MaxSplitCount);
     options.SplitCellsRows = std::clamp(rows, 1, MaxSplitCount);

@@ -15,6 +15,8 @@
 #include "model/TableRow.h"
 
 #include <algorithm>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -55,6 +57,27 @@ bool CanConvertSelection(TDoc& doc)
     return true;
 }
 
+// The character codes of each paragraph the selection takes something of, only its
+// selected part: an end at a paragraph's start takes nothing of that paragraph.
+std::vector<std::string> SelectedParts(TDoc& doc)
+{
+    std::vector<std::string> parts;
+    const TTextPosition start = doc.Selection->Item(0).Start;
+    const TTextPosition end = doc.Selection->Last().End;
+    const int32_t last = end.Offset == 0 ? end.Paragraph - 1 : end.Paragraph;
+    for (int32_t p = start.Paragraph; p <= last && p < doc.ParCount(); ++p) {
+        const TPar& par = *doc.Par(p);
+        const int32_t from = p == start.Paragraph ? std::clamp(start.Offset, 0, par.Length()) : 0;
+        const int32_t to =
+            p == end.Paragraph ? std::clamp(end.Offset, from, par.Length()) : par.Length();
+        std::string codes;
+        for (int32_t i = from; i < to; ++i)
+            codes.push_back(static_cast<char>(par.CodeAt(i)));
+        parts.push_back(std::move(codes));
+    }
+    return parts;
+}
+
 TInsertTableChoice PresetChoice(TDoc& doc)
 {
     const TInternalOptions& options = GetOptions().Internal;
@@ -68,6 +91,8 @@ TInsertTableChoice PresetChoice(TDoc& doc)
     choice.Rows = std::clamp(options.InsertTableRows, 1, MaxInsertTableRows);
     choice.DefaultsEnabled = !IsDefaultTableDocument(doc);
     choice.RestoreEnabled = DefaultTableExists();
+    if (converting)
+        choice.SelectedParts = SelectedParts(doc);
     return choice;
 }
 

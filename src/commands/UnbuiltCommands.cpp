@@ -9,9 +9,8 @@ constexpr bool Placeholder = true;
 
 // By identifier. What each needs before it works is said beside it.
 constexpr std::array UnbuiltTable {
-    // File: e-books, document properties.
+    // File: e-books.
     TUnbuiltCommand { 231 },  // Save As eBook
-    TUnbuiltCommand { 240 },  // document properties
     // Tools: the preferences dialogs and the desktop.
     TUnbuiltCommand { 640 },  // Options
     TUnbuiltCommand { 643 },  // Formats & Templates

@@ -29,6 +29,7 @@
 #include "dialogs/TablePropsForm.h"
 #include "dialogs/TabsDialog.h"
 #include "dialogs/TocDialog.h"
+#include "documents/DocumentPropertiesDialog.h"
 #include "model/LayoutManager.h"
 #include "model/PageNumbersDialog.h"
 
@@ -168,9 +169,9 @@ public:
     bool EditInsertTable(TInsertTableChoice& choice) override { return ::EditInsertTable(choice); }
     bool AskInsertCells(bool& down) override { return ::AskInsertCells(down); }
     bool AskDeleteCells(bool& left) override { return ::AskDeleteCells(left); }
-    bool AskSplitCells(int32_t& columns, int32_t& rows, int32_t maximum) override
+    bool AskSplitCells(TDoc& doc, int32_t& columns, int32_t& rows, int32_t maximum) override
     {
-        return ::AskSplitCells(columns, rows, maximum);
+        return ::AskSplitCells(doc, columns, rows, maximum);
     }
     bool AskTableToText(TTableToTextChoice& choice) override { return ::AskTableToText(choice); }
     bool HasTablePropertiesDialog() const override { return true; }
@@ -195,10 +196,12 @@ TFormattingDialogs::TFormattingDialogs()
     SetPageNumbersDialog(RunPageNumbersDialog);
     SetStyleEditorRunner(EditStyle);
     SetKeyboardLayoutChooser(ChooseKeyboardLayoutsDialog);
+    SetDocumentPropertiesEditor(EditDocumentProperties);
 }
 
 TFormattingDialogs::~TFormattingDialogs()
 {
+    SetDocumentPropertiesEditor(nullptr);
     SetKeyboardLayoutChooser(nullptr);
     SetStyleEditorRunner(nullptr);
     SetPageNumbersDialog(nullptr);

@@ -42,3 +42,7 @@ void MoveTailIntoEmptyCell(TDoc& doc, int32_t first, int32_t last, int32_t targe
 // The cells the selection takes (whole cells, row ends left out), or the caret's cell;
 // withMergedBelow: a merge start also takes the cells that continue it below.
 std::set<TCellKey> SelectedTableCells(TDoc& doc, const TTableInfo& table, bool withMergedBelow);
+// Whether splitting the selected cells into that many columns keeps every row within
+// MaxTableCells (the rows that continue a split merge below included); true outside a
+// table.
+bool SelectedCellsSplitFit(TDoc& doc, int32_t columns);

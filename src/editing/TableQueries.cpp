@@ -306,5 +306,5 @@ bool IsEmptyCellRange(const TTextRange& range)
 
 void ShowColumnLimitMessage()
 {
-    ShowInformation("This operation would exceed the maximum number of columns in a table row.");
+    ShowInformation(ColumnLimitMessageText);
 }

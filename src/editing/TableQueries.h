@@ -27,6 +27,8 @@ enum TTableSelectionKind : uint8_t
 bool CellBoundariesMatch(const TTableRow& a, int32_t firstA, int32_t lastA, const TTableRow& b,
                          int32_t firstB, int32_t lastB);
 // Tells the user that a row cannot take more cells (MaxTableCells).
+inline constexpr const char* ColumnLimitMessageText =
+    "This operation would exceed the maximum number of columns in a table row.";
 void ShowColumnLimitMessage();
 // Whether a cell's range holds nothing but its end-of-cell mark.
 bool IsEmptyCellRange(const TTextRange& range);

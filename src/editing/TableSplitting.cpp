@@ -281,7 +281,29 @@ bool ColumnsFit(TDoc& doc, const TTableInfo& table, const std::set<TCellKey>& ce
     return true;
 }
 
+// The selected cells a split takes: a merged-away cell goes with its merge.
+std::set<TCellKey> CellsToSplit(TDoc& doc, const TTableInfo& table)
+{
+    std::set<TCellKey> cells = SelectedTableCells(doc, table, false);
+    for (auto key = cells.begin(); key != cells.end();) {
+        const TTableRowSpan& span = table.Rows[static_cast<size_t>(key->first)];
+        if (span.Row->Cells[static_cast<size_t>(key->second)].IsMergeContinuation())
+            key = cells.erase(key);
+        else
+            ++key;
+    }
+    return cells;
+}
+
 } // namespace
+
+bool SelectedCellsSplitFit(TDoc& doc, int32_t columns)
+{
+    const auto table = SelectionTable(doc);
+    if (!table || columns <= 1)
+        return true;
+    return ColumnsFit(doc, *table, CellsToSplit(doc, *table), columns);
+}
 
 void TDoc::SplitCells()
 {
@@ -294,14 +316,7 @@ void TDoc::SplitCells()
     if (!table)
         return;
     const int32_t tableFirst = table->Range.Start.Paragraph;
-    std::set<TCellKey> cells = SelectedTableCells(*this, *table, false);
-    for (auto key = cells.begin(); key != cells.end();) {
-        const TTableRowSpan& span = table->Rows[static_cast<size_t>(key->first)];
-        if (span.Row->Cells[static_cast<size_t>(key->second)].IsMergeContinuation())
-            key = cells.erase(key);
-        else
-            ++key;
-    }
+    const std::set<TCellKey> cells = CellsToSplit(*this, *table);
     if (cells.empty())
         return;
     if (columns > 1 && !ColumnsFit(*this, *table, cells, columns)) {

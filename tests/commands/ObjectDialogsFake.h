@@ -66,7 +66,7 @@ public:
         return Ok;
     }
 
-    bool AskSplitCells(int32_t& columns, int32_t& rows, int32_t /*maximum*/) override
+    bool AskSplitCells(TDoc& /*doc*/, int32_t& columns, int32_t& rows, int32_t /*maximum*/) override
     {
         if (SplitCounts) {
             columns = SplitCounts->first;

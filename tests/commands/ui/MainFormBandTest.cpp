@@ -253,28 +253,28 @@ TEST_F(MainFormBandTest, AGreyedButtonSaysWhy)
         return nullptr;
     };
     TCommandBarButton* copy = buttonOf(3340);
-    TCommandBarButton* properties = buttonOf(240);
-    ASSERT_TRUE(copy && properties);
+    TCommandBarButton* unbuilt = buttonOf(870); // Hyphenation
+    ASSERT_TRUE(copy && unbuilt);
     EXPECT_FALSE(copy->isEnabled());
     EXPECT_TRUE(copy->TooltipText().startsWith(copy->toolTip() + "\n"));
     EXPECT_TRUE(copy->TooltipText().endsWith(
         "\nThis command is currently unavailable because there is no active document."));
-    EXPECT_TRUE(properties->TooltipText().endsWith("\nThis command is not available yet."));
+    EXPECT_TRUE(unbuilt->TooltipText().endsWith("\nThis command is not available yet."));
 
-    QEnterEvent enter(QPointF(2, 2), QPointF(2, 2), properties->mapToGlobal(QPointF(2, 2)));
-    QApplication::sendEvent(properties, &enter);
+    QEnterEvent enter(QPointF(2, 2), QPointF(2, 2), unbuilt->mapToGlobal(QPointF(2, 2)));
+    QApplication::sendEvent(unbuilt, &enter);
     EXPECT_EQ(form.StatusBar().MessageText(), "This command is not available yet.");
     // The pictures of what the user sees: the window with the status bar's hint, and the
     // tooltip the button shows.
     SaveTestPicture(form, "greyed-commands", "button-status-bar.png");
-    QHelpEvent help(QEvent::ToolTip, QPoint(2, 2), properties->mapToGlobal(QPoint(2, 2)));
-    QApplication::sendEvent(properties, &help);
+    QHelpEvent help(QEvent::ToolTip, QPoint(2, 2), unbuilt->mapToGlobal(QPoint(2, 2)));
+    QApplication::sendEvent(unbuilt, &help);
     for (QWidget* window : QApplication::topLevelWidgets())
         if (window->inherits("QTipLabel") && window->isVisible())
             SaveTestPicture(*window, "greyed-commands", "button-tooltip.png");
     QToolTip::hideText();
     QEvent leave(QEvent::Leave);
-    QApplication::sendEvent(properties, &leave);
+    QApplication::sendEvent(unbuilt, &leave);
     EXPECT_EQ(form.StatusBar().MessageKind(), TStatusMessageKind::None);
 }
 
