@@ -1,6 +1,18 @@
 #include "dialogs/TocIndexCore.h"
 
+#include "documents/DocDispatcher.h"
+#include "documents/DocPreviews.h"
+#include "editing/BuiltinStyles.h"
+#include "editing/OperationRequests.h"
+#include "editing/StyleListOperation.h"
 #include "foundation/CodePages.h"
+#include "foundation/MulDiv.h"
+#include "foundation/Resources.h"
+#include "model/Doc.h"
+#include "model/Field.h"
+#include "model/OpenDocument.h"
+#include "model/Par.h"
+#include "model/Section.h"
 #include "foundation/ProgramPaths.h"
 #include "model/FieldInstructions.h"
 #include "model/Style.h"
@@ -9,6 +21,8 @@
 #include "platform/TextCollation.h"
 
 #include <algorithm>
+#include <optional>
+#include <span>
 
 namespace {
 
@@ -164,4 +178,166 @@ bool FormatAutoColumns(int32_t value, std::u16string& text)
         return false;
     text = AutoColumnsText;
     return true;
+}
+
+// --- Previews --------------------------------------------------------------------------------
+
+namespace {
+
+constexpr int32_t HeadingLevels = 9;
+constexpr int32_t FullZoom = 100;
+
+void LayOutAtZoom(TDoc& doc, int32_t zoom, int32_t width, int32_t height)
+{
+    LayOutPreview(doc, 0, zoom, MulDiv(width, zoom, FullZoom), MulDiv(height, zoom, FullZoom));
+}
+
+std::unique_ptr<TDoc> OpenPreviewRtf(std::span<const uint8_t> rtf)
+{
+    auto doc = std::make_unique<TDoc>(TDocVisibility::Hidden);
+    doc->SetFlag(dfQuietOpen, true);
+    doc->SetFlag(dfKeepZoom, true);
+    if (!OpenDocumentFromMemory(*doc, rtf))
+        return nullptr;
+    doc->ViewMode = 0;
+    return doc;
+}
+
+void SetPreviewPages(TDoc& doc, int32_t width, int32_t height, int32_t margin, int32_t rightMargin)
+{
+    for (auto& section : doc.Sections) {
+        TPageParams params;
+        SetDefaultPageParams(params);
+        params[TPageParams::ppWidth] = width;
+        params[TPageParams::ppHeight] = height;
+        params[TPageParams::ppLeftMargin] = margin;
+        params[TPageParams::ppRightMargin] = rightMargin;
+        params[TPageParams::ppTopMargin] = margin;
+        params[TPageParams::ppBottomMargin] = margin;
+        ClampPageParams(params);
+        section->PageParams = params;
+    }
+}
+
+// Replaces the document's styles by a copy of the source's, keeping its text's formats.
+void TakeStyles(TDoc& doc, const TStyleList& source)
+{
+    auto styles = std::make_unique<TStyleList>(&doc);
+    styles->Assign(source);
+    TFormatStyleListInfo info;
+    info.NewStyles = std::move(styles);
+    info.StyleIndex = -1;
+    info.KeepFormatting = 1;
+    doc.FormatStyleList(nullptr, nullptr, info);
+}
+
+} // namespace
+
+TTemplatesInDocumentList::TTemplatesInDocumentList(const std::vector<TDoc*>& templates)
+{
+    TDocDispatcher& dispatcher = GetDocDispatcher();
+    for (TDoc* doc : templates) {
+        if (!doc || dispatcher.IndexOf(doc) >= 0 ||
+            std::find(m_added.begin(), m_added.end(), doc) != m_added.end())
+            continue;
+        dispatcher.Documents.push_back(TDocPtr(doc, TDocDeleter::Borrowed()));
+        m_added.push_back(doc);
+    }
+}
+
+TTemplatesInDocumentList::~TTemplatesInDocumentList()
+{
+    std::vector<TDocPtr>& documents = GetDocDispatcher().Documents;
+    for (TDoc* doc : m_added) {
+        const auto found = std::find_if(documents.begin(), documents.end(),
+                                        [doc](const TDocPtr& open) { return open.get() == doc; });
+        if (found != documents.end())
+            documents.erase(found);
+    }
+}
+
+std::unique_ptr<TDoc> MakeTocPreviewDocument(const TGenerateTOC_Options& options,
+                                             const std::vector<const TStyleList*>& sources,
+                                             int32_t widthPixels, int32_t heightPixels,
+                                             int32_t zoom)
+{
+    std::string rtf = "{\\rtf1\\ansi\\pard ";
+    for (int32_t level = 1; level <= HeadingLevels; ++level)
+        rtf += "Heading " + std::to_string(level) + (level < HeadingLevels ? "\\par " : "}");
+    std::unique_ptr<TDoc> doc =
+        OpenPreviewRtf({ reinterpret_cast<const uint8_t*>(rtf.data()), rtf.size() });
+    if (!doc || doc->ParCount() < HeadingLevels)
+        return nullptr;
+    SetPreviewPages(*doc, doc->LayoutPixelsToTwips(std::max(1, widthPixels)),
+                    doc->LayoutPixelsToTwips(std::max(1, heightPixels)), 0, 0);
+    for (int32_t level = 1; level <= HeadingLevels; ++level) {
+        const int32_t style = EnsureBuiltinStyle(*doc, level);
+        if (style < 0)
+            continue;
+        doc->SetCursorPos(level - 1, 0, 0, 0);
+        doc->Perform(TApplyStyleRequest { .Style = style, .WithFormatting = 1 });
+    }
+    EnsureTocStyles(*doc, sources, HeadingLevels);
+    // The page references are read from the laid-out headings.
+    LayOutAtZoom(*doc, zoom, widthPixels, heightPixels);
+    doc->SetCursorPos(0, 0, 0, 0);
+    TGenerateTOC_Options shown = options;
+    shown.StyleSource = nullptr;
+    shown.Update = 0;
+    doc->Perform(TGenerateTocRequest { .Options = shown });
+    // A document without a window lays out nothing on its own: the page numbers are
+    // filled in once the entries stand on their page.
+    LayOutAtZoom(*doc, zoom, widthPixels, heightPixels);
+    TFieldTypeSet pageRefs;
+    pageRefs.set(ftPageRef);
+    TTextRange mainText = doc->GetMainTextRange();
+    doc->Perform(TUpdateFieldResultsRequest { .Range = mainText, .Types = pageRefs });
+    LayOutAtZoom(*doc, zoom, widthPixels, heightPixels);
+    return doc;
+}
+
+int32_t FirstSectionColumns(const TDoc& doc)
+{
+    return doc.SortedSections.empty()
+               ? (doc.Sections.empty() ? 1 : std::max(1, doc.Sections.front()->Format.ColumnCount))
+               : std::max(1, doc.SortedSections.front()->Format.ColumnCount);
+}
+
+std::unique_ptr<TDoc> MakeIndexPreviewDocument(const TDoc* commandDoc,
+                                               const std::u16string& instruction, int32_t columns,
+                                               int32_t widthPixels, int32_t zoom)
+{
+    const std::optional<std::span<const uint8_t>> sample =
+        LoadResourceData("INDEXPREVIEW", "DOCTEMPLATE");
+    if (!sample)
+        return nullptr;
+    std::unique_ptr<TDoc> doc = OpenPreviewRtf(*sample);
+    if (!doc)
+        return nullptr;
+    if (commandDoc && commandDoc->Styles)
+        TakeStyles(*doc, *commandDoc->Styles);
+    SetPreviewPages(*doc, doc->LayoutPixelsToTwips(std::max(1, widthPixels)),
+                    IndexPreviewPageHeight, IndexPreviewMargin, 0);
+    for (auto& section : doc->Sections) {
+        section->Format.ColumnCount = std::max(1, columns);
+        section->Format.EqualWidths = 1;
+    }
+    // The entries' page numbers are read from the laid-out sample.
+    const int32_t pageHeight = doc->TwipsToLayoutPixels(IndexPreviewPageHeight);
+    LayOutAtZoom(*doc, zoom, widthPixels, pageHeight);
+    const int32_t last = doc->StoryLast(siMainText);
+    doc->SetCursorPos(last, doc->Par(last)->Length(), 0, 0);
+    doc->Perform(TGenerateIndexRequest { .Instruction = instruction });
+    doc->UpdateFieldList();
+    const auto index = std::find_if(doc->FieldList.begin(), doc->FieldList.end(), [](TField* f) {
+        return f->Kind == fkField && f->TypeCode == ftIndex;
+    });
+    if (index != doc->FieldList.end()) {
+        const TTextPosition start { 0, 0 };
+        const TTextPosition end = (*index)->Range.Start;
+        if (end.Paragraph > 0 || end.Offset > 0)
+            doc->Perform(TDeleteRangeRequest { .Start = start, .End = end });
+    }
+    LayOutAtZoom(*doc, zoom, widthPixels, pageHeight);
+    return doc;
 }

@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -93,3 +94,44 @@ int32_t IndexLeaderItem(int32_t leader);
 // The columns edit reads and shows 0 as "Auto" (any case).
 bool ParseAutoColumns(std::u16string_view text, int32_t& value);
 bool FormatAutoColumns(int32_t value, std::u16string& text);
+
+// --- Previews --------------------------------------------------------------------------------
+
+class TDoc;
+
+// Puts template documents into the dispatcher's list of open documents for its life, so
+// that the contents builder finds them open instead of reading their files again. Those
+// already open, and nullptr, are left alone; the others leave the list on every path.
+class TTemplatesInDocumentList
+{
+public:
+    explicit TTemplatesInDocumentList(const std::vector<TDoc*>& templates);
+    TTemplatesInDocumentList(const TTemplatesInDocumentList&) = delete;
+    TTemplatesInDocumentList& operator=(const TTemplatesInDocumentList&) = delete;
+    ~TTemplatesInDocumentList();
+
+private:
+    std::vector<TDoc*> m_added;
+};
+
+// The document the contents preview paints: the nine heading styles with their names as
+// text, the contents styles taken from the sources in turn, and a table of contents made
+// with the options at its start; one page widthPixels wide without margins, laid out at the
+// zoom (the pixels are those of 100 %).
+std::unique_ptr<TDoc> MakeTocPreviewDocument(const TGenerateTOC_Options& options,
+                                             const std::vector<const TStyleList*>& sources,
+                                             int32_t widthPixels, int32_t heightPixels,
+                                             int32_t zoom = 100);
+
+// The page of the index preview, in twips.
+inline constexpr int32_t IndexPreviewPageHeight = 31680;
+inline constexpr int32_t IndexPreviewMargin = 144;
+
+// The document the index preview paints: the index the instruction makes from the sample
+// text's entries, without the text, in the styles of the command's document (when given)
+// and the columns (0: one) on a page widthPixels wide (at 100 %), laid out at the zoom.
+std::unique_ptr<TDoc> MakeIndexPreviewDocument(const TDoc* commandDoc,
+                                               const std::u16string& instruction, int32_t columns,
+                                               int32_t widthPixels, int32_t zoom = 100);
+// The column count of a document's first section, at least 1.
+int32_t FirstSectionColumns(const TDoc& doc);

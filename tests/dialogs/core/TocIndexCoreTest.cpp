@@ -1,10 +1,17 @@
 #include "dialogs/TocIndexCore.h"
 
+#include "documents/DocDispatcher.h"
+#include "foundation/CodePages.h"
+#include "model/Doc.h"
+#include "model/Par.h"
+#include "model/Section.h"
 #include "model/Style.h"
 #include "model/StyleList.h"
 #include "model/TabManager.h"
 
+#include <algorithm>
 #include <memory>
+#include <stdexcept>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -193,6 +200,69 @@ TEST(TocIndexCoreTest, ColumnsEditReadsAndShowsAuto)
     EXPECT_TRUE(FormatAutoColumns(0, text));
     EXPECT_EQ(text, u"Auto");
     EXPECT_FALSE(FormatAutoColumns(2, text));
+}
+
+} // namespace
+
+namespace {
+
+std::string DocumentText(TDoc& doc)
+{
+    std::string text;
+    for (int32_t p = 0; p <= doc.StoryLast(siMainText); ++p) {
+        const bool last = p == doc.StoryLast(siMainText);
+        const int32_t length = std::max(0, doc.Par(p)->Length() - (last ? 0 : 1));
+        const TTextRange range { TTextPosition { p, 0 }, TTextPosition { p, length } };
+        text += WideToUtf8(doc.GetRangeHeadTextW(range, 0)) + "|";
+    }
+    return text;
+}
+
+TEST(TocIndexPreviewTest, ContentsPreviewShowsTitleAndTheChosenLevels)
+{
+    TGenerateTOC_Options options;
+    options.Levels = 2;
+    options.Title = u"Contents";
+    std::unique_ptr<TDoc> doc = MakeTocPreviewDocument(options, {}, 300, 400);
+    ASSERT_NE(doc, nullptr);
+    const std::string text = DocumentText(*doc);
+    EXPECT_EQ(text.rfind("Contents|Heading 1\t1|Heading 2\t1|", 0), 0u) << text;
+    EXPECT_EQ(text.find("Heading 3\t"), std::string::npos) << text;
+    EXPECT_NE(text.find("|Heading 9|"), std::string::npos) << text;
+    EXPECT_GE(doc->PageCount(), 1);
+    EXPECT_NE(doc->Styles->IndexOfType(TocTitleStyleType), -1);
+}
+
+TEST(TocIndexPreviewTest, IndexPreviewKeepsOnlyTheIndexOfTheSampleEntries)
+{
+    TIndexDialogState state;
+    state.Language = 1033;
+    std::unique_ptr<TDoc> doc = MakeIndexPreviewDocument(nullptr, BuildIndexInstruction(state), 2, 300);
+    ASSERT_NE(doc, nullptr);
+    const std::string text = DocumentText(*doc);
+    EXPECT_EQ(text.find("orchard"), std::string::npos) << text;
+    EXPECT_NE(text.find("Apples"), std::string::npos) << text;
+    EXPECT_NE(text.find("Citrus fruits"), std::string::npos) << text;
+    EXPECT_NE(text.find("Walnuts"), std::string::npos) << text;
+    EXPECT_EQ(doc->Sections.front()->Format.ColumnCount, 2);
+    EXPECT_EQ(doc->Sections.front()->PageParams[TPageParams::ppHeight], IndexPreviewPageHeight);
+}
+
+TEST(TocIndexPreviewTest, TemplatesLeaveTheDocumentListOnEveryPath)
+{
+    TDocDispatcher& dispatcher = GetDocDispatcher();
+    const size_t before = dispatcher.Documents.size();
+    TDoc first(TDocVisibility::Hidden);
+    TDoc second(TDocVisibility::Hidden);
+    try {
+        const TTemplatesInDocumentList added({ &first, nullptr, &second, &first });
+        EXPECT_EQ(dispatcher.Documents.size(), before + 2);
+        EXPECT_GE(dispatcher.IndexOf(&second), 0);
+        throw std::runtime_error("preview failed");
+    } catch (const std::runtime_error&) {
+    }
+    EXPECT_EQ(dispatcher.Documents.size(), before);
+    EXPECT_EQ(dispatcher.IndexOf(&first), -1);
 }
 
 } // namespace
