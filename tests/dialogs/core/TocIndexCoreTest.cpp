@@ -231,6 +231,11 @@ TEST(TocIndexPreviewTest, ContentsPreviewShowsTitleAndTheChosenLevels)
     EXPECT_NE(text.find("|Heading 9|"), std::string::npos) << text;
     EXPECT_GE(doc->PageCount(), 1);
     EXPECT_NE(doc->Styles->IndexOfType(TocTitleStyleType), -1);
+    // Each heading paragraph stands in its heading style; the text before them is Normal.
+    const int32_t last = doc->StoryLast(siMainText);
+    for (int32_t level = 1; level <= 9; ++level)
+        EXPECT_EQ((*doc->Styles)[doc->Par(last - 9 + level)->Format[TParAttr::Style]].BuiltInType, level);
+    EXPECT_EQ((*doc->Styles)[doc->Par(last - 9)->Format[TParAttr::Style]].BuiltInType, 0);
 }
 
 TEST(TocIndexPreviewTest, IndexPreviewKeepsOnlyTheIndexOfTheSampleEntries)
