@@ -51,7 +51,7 @@ bool OmitsDialog()
 } // namespace
 
 THRForm::THRForm(TDocObjFormatParams& params, int32_t availableWidth, QWidget* owner)
-    : TStdDlgForm(owner), m_state(params, availableWidth)
+    : TValidatedDlgForm(owner), m_state(params, availableWidth)
 {
     setWindowTitle(QStringLiteral("Horizontal Line"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
@@ -123,19 +123,19 @@ THRForm::THRForm(TDocObjFormatParams& params, int32_t availableWidth, QWidget* o
     column->addWidget(m_omitBox);
     column->addLayout(defaultLine);
 
-    m_manager.RegisterEdit(m_wEdt);
-    m_manager.RegisterEdit(m_hEdt);
-    m_manager.OnSetDataToControls = [this](QObject*) { SetDataToControls(); };
-    m_manager.OnGetDataFromControls = [this](QObject* sender) { GetDataFromControls(sender); };
+    Manager().RegisterEdit(m_wEdt);
+    Manager().RegisterEdit(m_hEdt);
+    Manager().OnSetDataToControls = [this](QObject*) { SetDataToControls(); };
+    Manager().OnGetDataFromControls = [this](QObject* sender) { GetDataFromControls(sender); };
     for (TUpDownEdit* edit : { m_wEdt, m_hEdt })
         connect(edit, &TValidationEdit::valueChanged, this,
-                [this, edit] { m_manager.ControlChanged(edit); });
-    connect(m_wCmbBx, &QComboBox::activated, this, [this] { m_manager.ControlChanged(m_wCmbBx); });
+                [this, edit] { Manager().ControlChanged(edit); });
+    connect(m_wCmbBx, &QComboBox::activated, this, [this] { Manager().ControlChanged(m_wCmbBx); });
     connect(m_colorBox, &TColorPalComboBox::changed, this,
-            [this] { m_manager.ControlChanged(m_colorBox); });
+            [this] { Manager().ControlChanged(m_colorBox); });
     for (QRadioButton* button : { m_lBtn, m_cBtn, m_rBtn })
         connect(button, &QRadioButton::clicked, this,
-                [this, button] { m_manager.ControlChanged(button); });
+                [this, button] { Manager().ControlChanged(button); });
     connect(m_omitBox, &QCheckBox::clicked, this, &THRForm::OmitBoxClick);
     connect(m_defBtn, &QPushButton::clicked, this, &THRForm::DefBtnClick);
 
@@ -159,19 +159,19 @@ QRadioButton* THRForm::AlignBtn(int32_t alignment) const
 
 void THRForm::SetDataToControls()
 {
-    m_manager.Active = false;
-    const TScopeGuard activate([this] { m_manager.Active = true; });
+    Manager().Active = false;
+    const TScopeGuard activate([this] { Manager().Active = true; });
     const TRuleWidthEdit width = m_state.WidthEdit();
-    if (m_manager.CanSetControl(m_wEdt)) {
+    if (Manager().CanSetControl(m_wEdt)) {
         m_wEdt->SetTailString(width.Percent ? QStringLiteral("%") : FromUtf8(GetUnitSuffix()));
         m_wEdt->SetMin(width.Min);
         m_wEdt->SetMax(width.Max);
         m_wEdt->SetIncrement(width.Increment);
         ShowNumber(*m_wEdt, width.Value);
     }
-    if (m_manager.CanSetControl(m_wCmbBx))
+    if (Manager().CanSetControl(m_wCmbBx))
         m_wCmbBx->setCurrentIndex(width.Percent ? PercentItem : UnitItem);
-    if (m_manager.CanSetControl(m_hEdt))
+    if (Manager().CanSetControl(m_hEdt))
         ShowNumber(*m_hEdt, m_state.HeightEditValue());
     TColorPal& pal = *m_colorBox->ColorPal();
     pal.SelectedColor = static_cast<uint32_t>(m_state.Color()) & 0x00FFFFFF;
@@ -184,17 +184,17 @@ void THRForm::SetDataToControls()
 
 void THRForm::GetDataFromControls(QObject* sender)
 {
-    m_manager.CollectInvalid();
-    if (sender == m_wEdt && m_manager.HasValue(m_wEdt) && m_wEdt->IsValid())
+    Manager().CollectInvalid();
+    if (sender == m_wEdt && Manager().HasValue(m_wEdt) && m_wEdt->IsValid())
         m_state.SetWidthValue(m_wEdt->Value());
     if (sender == m_wCmbBx) {
         if (m_wCmbBx->currentIndex() == PercentItem)
             m_state.SwitchToPercent();
         else
             m_state.SwitchToUnit();
-        m_manager.ReleaseControl(m_wEdt);
+        Manager().ReleaseControl(m_wEdt);
     }
-    if (sender == m_hEdt && m_manager.HasValue(m_hEdt) && m_hEdt->IsValid())
+    if (sender == m_hEdt && Manager().HasValue(m_hEdt) && m_hEdt->IsValid())
         m_state.SetHeightEditValue(m_hEdt->Value());
     if (sender == m_colorBox)
         m_state.SetColor(static_cast<int32_t>(m_colorBox->ColorPal()->SelectedColor & 0x00FFFFFF));
@@ -216,24 +216,11 @@ void THRForm::OmitBoxClick()
 
 void THRForm::DefBtnClick()
 {
-    if (!m_manager.ValidateAll())
+    if (!Manager().ValidateAll())
         return;
     if (MessageDialog(DefaultQuestion, mtConfirm, ButtonSet({ mbYes, mbNo })) != mrYes)
         return;
     GetOptions().Internal.HorizontalRuleProperties = HorizontalLineDefaultsRtf(m_state.Params());
-}
-
-void THRForm::DlgButtonClick(QObject* sender)
-{
-    const bool rowButton = qobject_cast<TDlgButton*>(sender) != nullptr;
-    if (rowButton && DlgButtons().LastClicked() != bkOk)
-        return;
-    if (!m_manager.ValidateAll()) {
-        SetModalResult(0);
-        return;
-    }
-    if (!rowButton)
-        TStdDlgForm::DlgButtonClick(sender);
 }
 
 bool EditHorizontalLine(TDocObjFormatParams& params, int32_t availableWidth)

@@ -1,7 +1,6 @@
 #pragma once
 
-#include "controls/StdDlgForm.h"
-#include "dialogs/DlgFormManager.h"
+#include "dialogs/ValidatedDlgForm.h"
 #include "dialogs/PictureFormatCore.h"
 
 #include <cstdint>
@@ -16,7 +15,7 @@ class TUpDownEdit;
 // "Horizontal Line": width in percent of the text width or as a length, height, colour,
 // alignment, whether new lines are made without this dialog, and "&Default..." that
 // keeps the formatting for new lines. It edits the parameters it is given.
-class THRForm : public TStdDlgForm
+class THRForm : public TValidatedDlgForm
 {
     Q_OBJECT
 
@@ -31,9 +30,6 @@ public:
     QCheckBox* OmitBox() const { return m_omitBox; }
     QPushButton* DefBtn() const { return m_defBtn; }
 
-protected:
-    void DlgButtonClick(QObject* sender) override;
-
 private:
     void SetDataToControls();
     void GetDataFromControls(QObject* sender);
@@ -41,7 +37,6 @@ private:
     void DefBtnClick();
 
     THorizontalLineState m_state;
-    TDlgFormManager m_manager;
     TUpDownEdit* m_wEdt { nullptr };
     QComboBox* m_wCmbBx { nullptr };
     TUpDownEdit* m_hEdt { nullptr };

@@ -23,7 +23,6 @@
 #include <QPixmap>
 #include <QRadioButton>
 #include <QScrollArea>
-#include <QScrollBar>
 #include <QVBoxLayout>
 
 namespace {
@@ -42,7 +41,7 @@ constexpr int LanguageItemPadding = 6;
 
 TIndexForm::TIndexForm(const std::u16string& instruction, bool columnsAllowed, const TDoc* doc,
                        QWidget* owner)
-    : TStdDlgForm(owner), m_state(ParseIndexDialogState(instruction, columnsAllowed)), m_doc(doc)
+    : TValidatedDlgForm(owner), m_state(ParseIndexDialogState(instruction, columnsAllowed)), m_doc(doc)
 {
     setWindowTitle(QStringLiteral("Index"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
@@ -85,13 +84,7 @@ TIndexForm::TIndexForm(const std::u16string& instruction, bool columnsAllowed, c
     m_hChkBx = new QCheckBox(QStringLiteral("Index &headings"), this);
 
     auto* previewLbl = new QLabel(QStringLiteral("Preview:"), this);
-    m_previewBox = new QScrollArea(this);
-    m_previewBox->setFixedSize(PreviewBoxWidth, PreviewBoxHeight);
-    m_previewBox->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    m_previewBox->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_previewImg = new QLabel;
-    m_previewImg->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    m_previewBox->setWidget(m_previewImg);
+    m_previewBox = MakePreviewBox(this, QSize(PreviewBoxWidth, PreviewBoxHeight), m_previewImg);
 
     auto* grid = new QGridLayout;
     grid->setHorizontalSpacing(8);
@@ -119,17 +112,17 @@ TIndexForm::TIndexForm(const std::u16string& instruction, bool columnsAllowed, c
     line->addLayout(grid, 1);
     line->addLayout(previewColumn);
 
-    m_manager.RegisterEdit(m_colUpDnEdt);
-    m_manager.OnSetDataToControls = [this](QObject*) { SetDataToControls(); };
-    m_manager.OnGetDataFromControls = [this](QObject* sender) { ControlChange(sender); };
+    Manager().RegisterEdit(m_colUpDnEdt);
+    Manager().OnSetDataToControls = [this](QObject*) { SetDataToControls(); };
+    Manager().OnGetDataFromControls = [this](QObject* sender) { ControlChange(sender); };
     for (QRadioButton* button : { m_indentedBtn, m_runInBtn })
-        connect(button, &QRadioButton::clicked, this, [this, button] { m_manager.ControlChanged(button); });
+        connect(button, &QRadioButton::clicked, this, [this, button] { Manager().ControlChanged(button); });
     for (QCheckBox* box : { m_alignNumChkBx, m_hChkBx })
-        connect(box, &QCheckBox::clicked, this, [this, box] { m_manager.ControlChanged(box); });
+        connect(box, &QCheckBox::clicked, this, [this, box] { Manager().ControlChanged(box); });
     for (QComboBox* list : { m_tabLeaderCmbBx, m_langCmbBx })
-        connect(list, &QComboBox::activated, this, [this, list] { m_manager.ControlChanged(list); });
+        connect(list, &QComboBox::activated, this, [this, list] { Manager().ControlChanged(list); });
     connect(m_colUpDnEdt, &TValidationEdit::valueChanged, this,
-            [this] { m_manager.ControlChanged(m_colUpDnEdt); });
+            [this] { Manager().ControlChanged(m_colUpDnEdt); });
 
     SetDataToControls();
     resize(sizeHint());
@@ -156,15 +149,15 @@ void TIndexForm::FillLanguages()
 
 void TIndexForm::SetDataToControls()
 {
-    m_manager.Active = false;
-    const TScopeGuard activate([this] { m_manager.Active = true; });
+    Manager().Active = false;
+    const TScopeGuard activate([this] { Manager().Active = true; });
     m_indentedBtn->setChecked(!m_state.RunIn);
     m_runInBtn->setChecked(m_state.RunIn);
     m_alignNumChkBx->setChecked(m_state.RightAlign);
     m_alignNumChkBx->setEnabled(m_state.RightAlignEnabled());
     m_tabLeaderCmbBx->setCurrentIndex(IndexLeaderItem(m_state.Leader));
     m_tabLeaderCmbBx->setEnabled(m_state.LeaderEnabled());
-    if (m_manager.CanSetControl(m_colUpDnEdt))
+    if (Manager().CanSetControl(m_colUpDnEdt))
         ShowNumber(*m_colUpDnEdt, m_state.Columns);
     const int language = m_langCmbBx->findData(m_state.Language, TLanguageItemDelegate::LanguageIdRole);
     if (language >= 0)
@@ -176,14 +169,14 @@ void TIndexForm::SetDataToControls()
 
 void TIndexForm::ControlChange(QObject* sender)
 {
-    m_manager.CollectInvalid();
+    Manager().CollectInvalid();
     if (sender == m_indentedBtn || sender == m_runInBtn)
         m_state.RunIn = m_runInBtn->isChecked();
     if (sender == m_alignNumChkBx)
         m_state.RightAlign = m_alignNumChkBx->isChecked();
     if (sender == m_tabLeaderCmbBx && m_tabLeaderCmbBx->currentIndex() >= 0)
         m_state.Leader = m_tabLeaderCmbBx->currentData().toInt();
-    if (sender == m_colUpDnEdt && m_manager.HasValue(m_colUpDnEdt) && m_colUpDnEdt->IsValid())
+    if (sender == m_colUpDnEdt && Manager().HasValue(m_colUpDnEdt) && m_colUpDnEdt->IsValid())
         m_state.Columns = m_colUpDnEdt->Value();
     if (sender == m_langCmbBx && m_langCmbBx->currentIndex() >= 0)
         m_state.Language = m_langCmbBx->currentData(TLanguageItemDelegate::LanguageIdRole).toInt();
@@ -193,8 +186,7 @@ void TIndexForm::ControlChange(QObject* sender)
 
 void TIndexForm::BuildPreview()
 {
-    const int32_t width = PreviewBoxWidth - 2 * m_previewBox->frameWidth() -
-                          m_previewBox->verticalScrollBar()->sizeHint().width();
+    const int32_t width = PreviewImageWidth(*m_previewBox);
     const qreal ratio = std::max<qreal>(1.0, devicePixelRatioF());
     // The section carries the columns; the preview instruction makes none of its own.
     TIndexDialogState shown = m_state;
@@ -211,19 +203,6 @@ void TIndexForm::BuildPreview()
                                               QPoint(PreviewPageInset / 2, 0), ratio);
     m_previewImg->setPixmap(QPixmap::fromImage(image));
     m_previewImg->resize(width, height);
-}
-
-void TIndexForm::DlgButtonClick(QObject* sender)
-{
-    const bool rowButton = qobject_cast<TDlgButton*>(sender) != nullptr;
-    if (rowButton && DlgButtons().LastClicked() != bkOk)
-        return;
-    if (!m_manager.ValidateAll()) {
-        SetModalResult(0);
-        return;
-    }
-    if (!rowButton)
-        TStdDlgForm::DlgButtonClick(sender);
 }
 
 bool EditIndexField(std::u16string& instruction, bool columnsAllowed)

@@ -1,7 +1,6 @@
 #pragma once
 
-#include "controls/StdDlgForm.h"
-#include "dialogs/DlgFormManager.h"
+#include "dialogs/ValidatedDlgForm.h"
 #include "dialogs/TocIndexCore.h"
 
 #include <string>
@@ -17,7 +16,7 @@ class TUpDownEdit;
 // "Index": indented or run-in entries, right-aligned page numbers with a leader, columns,
 // the sorting language and letter headings, with a preview of the index the sample text
 // makes. It edits an INDEX instruction.
-class TIndexForm : public TStdDlgForm
+class TIndexForm : public TValidatedDlgForm
 {
     Q_OBJECT
 
@@ -39,9 +38,6 @@ public:
     QScrollArea* PreviewBox() const { return m_previewBox; }
     QLabel* PreviewImg() const { return m_previewImg; }
 
-protected:
-    void DlgButtonClick(QObject* sender) override;
-
 private:
     void FillLanguages();
     void SetDataToControls();
@@ -50,7 +46,6 @@ private:
 
     TIndexDialogState m_state;
     const TDoc* m_doc { nullptr };
-    TDlgFormManager m_manager;
 
     QRadioButton* m_indentedBtn { nullptr };
     QRadioButton* m_runInBtn { nullptr };

@@ -63,7 +63,7 @@ void ShowOptional(TDlgFormManager& manager, TUpDownEdit& edit, const std::option
 TObjectFormatForm::TObjectFormatForm(const std::vector<TDocObject*>& objects,
                                      const std::vector<TDocObjFormatParams>& formats,
                                      QWidget* owner)
-    : TStdDlgForm(owner), m_state(formats)
+    : TValidatedDlgForm(owner), m_state(formats)
 {
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
@@ -129,14 +129,14 @@ TObjectFormatForm::TObjectFormatForm(const std::vector<TDocObject*>& objects,
     column->addWidget(infoBox);
 
     for (TUpDownEdit* edit : { m_widthEdt, m_heightEdt, m_zoomWidthEdt, m_zoomHeightEdt }) {
-        m_manager.RegisterEdit(edit);
+        Manager().RegisterEdit(edit);
         connect(edit, &TValidationEdit::valueChanged, this,
-                [this, edit] { m_manager.ControlChanged(edit); });
+                [this, edit] { Manager().ControlChanged(edit); });
     }
-    m_manager.OnSetDataToControls = [this](QObject*) { SetDataToControls(); };
-    m_manager.OnGetDataFromControls = [this](QObject* sender) { GetDataFromControls(sender); };
+    Manager().OnSetDataToControls = [this](QObject*) { SetDataToControls(); };
+    Manager().OnGetDataFromControls = [this](QObject* sender) { GetDataFromControls(sender); };
     for (QCheckBox* box : { m_lockAspectChkBx, m_fitPageChkBx })
-        connect(box, &QCheckBox::clicked, this, [this, box] { m_manager.ControlChanged(box); });
+        connect(box, &QCheckBox::clicked, this, [this, box] { Manager().ControlChanged(box); });
 
     SetDataToControls();
     resize(sizeHint());
@@ -144,19 +144,19 @@ TObjectFormatForm::TObjectFormatForm(const std::vector<TDocObject*>& objects,
 
 void TObjectFormatForm::SetDataToControls()
 {
-    m_manager.Active = false;
-    const TScopeGuard activate([this] { m_manager.Active = true; });
+    Manager().Active = false;
+    const TScopeGuard activate([this] { Manager().Active = true; });
     const auto inUnits = [](const std::optional<int32_t>& twips) -> std::optional<int32_t> {
         if (!twips)
             return std::nullopt;
         return TwipsToUnits(*twips);
     };
-    ShowOptional(m_manager, *m_widthEdt, inUnits(m_state.ShownWidth()));
-    ShowOptional(m_manager, *m_heightEdt, inUnits(m_state.ShownHeight()));
-    ShowOptional(m_manager, *m_zoomWidthEdt, m_state.ShownHorzScale());
-    ShowOptional(m_manager, *m_zoomHeightEdt, m_state.ShownVertScale());
+    ShowOptional(Manager(), *m_widthEdt, inUnits(m_state.ShownWidth()));
+    ShowOptional(Manager(), *m_heightEdt, inUnits(m_state.ShownHeight()));
+    ShowOptional(Manager(), *m_zoomWidthEdt, m_state.ShownHorzScale());
+    ShowOptional(Manager(), *m_zoomHeightEdt, m_state.ShownVertScale());
     m_lockAspectChkBx->setChecked(m_state.Lock());
-    if (m_manager.CanSetControl(m_fitPageChkBx))
+    if (Manager().CanSetControl(m_fitPageChkBx))
         m_fitPageChkBx->setCheckState(m_state.FitPageMixed() ? Qt::PartiallyChecked
                                       : m_state.FitPage()    ? Qt::Checked
                                                              : Qt::Unchecked);
@@ -169,9 +169,9 @@ void TObjectFormatForm::SetDataToControls()
 
 void TObjectFormatForm::GetDataFromControls(QObject* sender)
 {
-    m_manager.CollectInvalid();
+    Manager().CollectInvalid();
     const auto valid = [this](TUpDownEdit* edit) {
-        return m_manager.HasValue(edit) && edit->IsValid();
+        return Manager().HasValue(edit) && edit->IsValid();
     };
     if (sender == m_widthEdt && valid(m_widthEdt))
         m_state.SetWidth(UnitsToTwips(m_widthEdt->Value()));
@@ -188,19 +188,6 @@ void TObjectFormatForm::GetDataFromControls(QObject* sender)
         m_state.SetFitPage(state == Qt::PartiallyChecked ? MixedPictureValue
                                                          : state == Qt::Checked ? 1 : 0);
     }
-}
-
-void TObjectFormatForm::DlgButtonClick(QObject* sender)
-{
-    const bool rowButton = qobject_cast<TDlgButton*>(sender) != nullptr;
-    if (rowButton && DlgButtons().LastClicked() != bkOk)
-        return;
-    if (!m_manager.ValidateAll()) {
-        SetModalResult(0);
-        return;
-    }
-    if (!rowButton)
-        TStdDlgForm::DlgButtonClick(sender);
 }
 
 bool EditPictureFormat(const std::vector<TDocObject*>& objects,

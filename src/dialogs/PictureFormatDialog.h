@@ -1,7 +1,6 @@
 #pragma once
 
-#include "controls/StdDlgForm.h"
-#include "dialogs/DlgFormManager.h"
+#include "dialogs/ValidatedDlgForm.h"
 #include "dialogs/PictureFormatCore.h"
 
 #include <vector>
@@ -13,7 +12,7 @@ class TUpDownEdit;
 
 // "Picture": the size or scale of one or more pictures, the aspect-ratio lock, zooming
 // to fit the page, and what kind of pictures they are.
-class TObjectFormatForm : public TStdDlgForm
+class TObjectFormatForm : public TValidatedDlgForm
 {
     Q_OBJECT
 
@@ -33,15 +32,11 @@ public:
     QLabel* FileSizeLbl() const { return m_fileSizeLbl; }
     QLabel* OrigSizeLbl() const { return m_origSizeLbl; }
 
-protected:
-    void DlgButtonClick(QObject* sender) override;
-
 private:
     void SetDataToControls();
     void GetDataFromControls(QObject* sender);
 
     TPictureFormatState m_state;
-    TDlgFormManager m_manager;
     TUpDownEdit* m_widthEdt { nullptr };
     TUpDownEdit* m_heightEdt { nullptr };
     TUpDownEdit* m_zoomWidthEdt { nullptr };

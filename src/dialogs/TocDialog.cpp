@@ -74,8 +74,25 @@ QImage PaintPreviewDocument(TDoc* doc, QSize size, QPoint offset, qreal ratio)
     return image;
 }
 
+QScrollArea* MakePreviewBox(QWidget* parent, QSize size, QLabel*& image)
+{
+    auto* box = new QScrollArea(parent);
+    box->setFixedSize(size);
+    box->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    box->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    image = new QLabel;
+    image->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    box->setWidget(image);
+    return box;
+}
+
+int32_t PreviewImageWidth(const QScrollArea& box)
+{
+    return box.width() - 2 * box.frameWidth() - box.verticalScrollBar()->sizeHint().width();
+}
+
 TTOCForm::TTOCForm(const TGenerateTOC_Options& options, QWidget* owner)
-    : TStdDlgForm(owner), m_options(options)
+    : TValidatedDlgForm(owner), m_options(options)
 {
     setWindowTitle(QStringLiteral("Table Of Contents"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
@@ -92,13 +109,7 @@ TTOCForm::TTOCForm(const TGenerateTOC_Options& options, QWidget* owner)
         m_chosenTemplate = dispatcher.OpenTemplate(m_options.TemplateName);
 
     auto* previewLbl = new QLabel(QStringLiteral("Preview:"), this);
-    m_previewBox = new QScrollArea(this);
-    m_previewBox->setFixedSize(PreviewBoxWidth, PreviewBoxHeight);
-    m_previewBox->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    m_previewBox->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_previewImg = new QLabel;
-    m_previewImg->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    m_previewBox->setWidget(m_previewImg);
+    m_previewBox = MakePreviewBox(this, QSize(PreviewBoxWidth, PreviewBoxHeight), m_previewImg);
 
     auto* optionsBox = new QGroupBox(QStringLiteral("Options"), this);
     m_showTitleChkBx = new QCheckBox(QStringLiteral("Show titl&e:"), optionsBox);
@@ -153,16 +164,16 @@ TTOCForm::TTOCForm(const TGenerateTOC_Options& options, QWidget* owner)
     line->addLayout(previewColumn);
     line->addWidget(optionsBox, 1);
 
-    m_manager.RegisterEdit(m_levelUpDnEdt);
-    m_manager.OnSetDataToControls = [this](QObject*) { RefreshControls(); };
-    m_manager.OnGetDataFromControls = [this](QObject* sender) { ControlChange(sender); };
+    Manager().RegisterEdit(m_levelUpDnEdt);
+    Manager().OnSetDataToControls = [this](QObject*) { RefreshControls(); };
+    Manager().OnGetDataFromControls = [this](QObject* sender) { ControlChange(sender); };
     for (QCheckBox* box : { m_showTitleChkBx, m_pageNumChkBx, m_rightAlignChkBx })
-        connect(box, &QCheckBox::clicked, this, [this, box] { m_manager.ControlChanged(box); });
-    connect(m_titleEdt, &QLineEdit::textEdited, this, [this] { m_manager.ControlChanged(m_titleEdt); });
+        connect(box, &QCheckBox::clicked, this, [this, box] { Manager().ControlChanged(box); });
+    connect(m_titleEdt, &QLineEdit::textEdited, this, [this] { Manager().ControlChanged(m_titleEdt); });
     for (QComboBox* list : { m_leaderCmbBx, m_formatCmbBx })
-        connect(list, &QComboBox::activated, this, [this, list] { m_manager.ControlChanged(list); });
+        connect(list, &QComboBox::activated, this, [this, list] { Manager().ControlChanged(list); });
     connect(m_levelUpDnEdt, &TValidationEdit::valueChanged, this,
-            [this] { m_manager.ControlChanged(m_levelUpDnEdt); });
+            [this] { Manager().ControlChanged(m_levelUpDnEdt); });
 
     RefreshControls();
     resize(sizeHint());
@@ -181,11 +192,11 @@ void TTOCForm::ListTemplates()
 
 void TTOCForm::RefreshControls()
 {
-    m_manager.Active = false;
-    const TScopeGuard activate([this] { m_manager.Active = true; });
+    Manager().Active = false;
+    const TScopeGuard activate([this] { Manager().Active = true; });
     const TTocControlsView view = TocControlsView(m_options, m_templates);
     m_showTitleChkBx->setChecked(m_options.HasTitle != 0);
-    if (m_manager.CanSetControl(m_titleEdt))
+    if (Manager().CanSetControl(m_titleEdt))
         m_titleEdt->setText(QString::fromStdU16String(m_options.Title));
     m_titleEdt->setEnabled(view.TitleEditEnabled);
     m_pageNumChkBx->setChecked(m_options.PageNumbers != 0);
@@ -193,7 +204,7 @@ void TTOCForm::RefreshControls()
     m_rightAlignChkBx->setEnabled(view.RightAlignEnabled);
     m_leaderCmbBx->setCurrentIndex(m_options.Leader < TocLeaderItems.size() ? m_options.Leader : -1);
     m_leaderCmbBx->setEnabled(view.LeaderEnabled);
-    if (m_manager.CanSetControl(m_levelUpDnEdt))
+    if (Manager().CanSetControl(m_levelUpDnEdt))
         ShowNumber(*m_levelUpDnEdt, m_options.Levels);
     m_formatCmbBx->setCurrentIndex(view.FormatIndex);
     BuildPreview();
@@ -201,7 +212,7 @@ void TTOCForm::RefreshControls()
 
 void TTOCForm::ControlChange(QObject* sender)
 {
-    m_manager.CollectInvalid();
+    Manager().CollectInvalid();
     if (sender == m_showTitleChkBx)
         m_options.HasTitle = m_showTitleChkBx->isChecked() ? 1 : 0;
     if (sender == m_titleEdt)
@@ -214,7 +225,7 @@ void TTOCForm::ControlChange(QObject* sender)
         m_options.Leader = static_cast<uint8_t>(m_leaderCmbBx->currentIndex());
     if (sender == m_formatCmbBx)
         ChooseTemplate(m_formatCmbBx->currentIndex());
-    if (m_manager.HasValue(m_levelUpDnEdt) && m_levelUpDnEdt->IsValid())
+    if (Manager().HasValue(m_levelUpDnEdt) && m_levelUpDnEdt->IsValid())
         m_options.Levels = m_levelUpDnEdt->Value();
 }
 
@@ -233,8 +244,7 @@ void TTOCForm::ChooseTemplate(int32_t item)
 
 void TTOCForm::BuildPreview()
 {
-    const int32_t width = PreviewBoxWidth - 2 * m_previewBox->frameWidth() -
-                          m_previewBox->verticalScrollBar()->sizeHint().width();
+    const int32_t width = PreviewImageWidth(*m_previewBox);
     const int32_t height = 2 * (PreviewBoxHeight - 2 * m_previewBox->frameWidth());
     const qreal ratio = std::max<qreal>(1.0, devicePixelRatioF());
     std::vector<const TStyleList*> sources;
@@ -252,19 +262,6 @@ void TTOCForm::BuildPreview()
                                               QPoint(PreviewPageOffset, PreviewPageOffset), ratio);
     m_previewImg->setPixmap(QPixmap::fromImage(image));
     m_previewImg->resize(width, height);
-}
-
-void TTOCForm::DlgButtonClick(QObject* sender)
-{
-    const bool rowButton = qobject_cast<TDlgButton*>(sender) != nullptr;
-    if (rowButton && DlgButtons().LastClicked() != bkOk)
-        return;
-    if (!m_manager.ValidateAll()) {
-        SetModalResult(0);
-        return;
-    }
-    if (!rowButton)
-        TStdDlgForm::DlgButtonClick(sender);
 }
 
 bool ShowTOCDialog(TGenerateTOC_Options& options)

@@ -1,7 +1,6 @@
 #pragma once
 
-#include "controls/StdDlgForm.h"
-#include "dialogs/DlgFormManager.h"
+#include "dialogs/ValidatedDlgForm.h"
 #include "foundation/Options.h"
 #include "model/DocumentHost.h"
 
@@ -22,11 +21,16 @@ class TUpDownEdit;
 // onto an image of the logical size and the pixel ratio, over the page colour of the
 // colour scheme.
 QImage PaintPreviewDocument(TDoc* doc, QSize size, QPoint offset, qreal ratio);
+// The scroll box of a preview image: of the fixed size, scrolled vertically only. The
+// image label is made inside it.
+QScrollArea* MakePreviewBox(QWidget* parent, QSize size, QLabel*& image);
+// How wide the box's image is: its client area beside the vertical scroll bar.
+int32_t PreviewImageWidth(const QScrollArea& box);
 
 // "Table Of Contents": title, page numbers and their alignment and leader, the levels
 // shown and the template whose contents styles are used, with a preview that the
 // document engine builds from the options. It edits a working copy of the options.
-class TTOCForm : public TStdDlgForm
+class TTOCForm : public TValidatedDlgForm
 {
     Q_OBJECT
 
@@ -46,9 +50,6 @@ public:
     QScrollArea* PreviewBox() const { return m_previewBox; }
     QLabel* PreviewImg() const { return m_previewImg; }
 
-protected:
-    void DlgButtonClick(QObject* sender) override;
-
 private:
     void ListTemplates();
     void RefreshControls();
@@ -57,7 +58,6 @@ private:
     void BuildPreview();
 
     TGenerateTOC_Options m_options;
-    TDlgFormManager m_manager;
     // The style source of "This document" and the template chosen in the list.
     TTemplateDoc m_defaultTemplate;
     TTemplateDoc m_chosenTemplate;

@@ -1,6 +1,7 @@
 #include "dialogs/IndexDialog.h"
 #include "dialogs/TocDialog.h"
 
+#include "ModalCommandRunner.h"
 #include "commands/CommandManager.h"
 #include "commands/EditCommands.h"
 #include "commands/FieldDialogServices.h"
@@ -89,16 +90,7 @@ protected:
     template <typename TForm>
     void RunCommand(int32_t commandId, const std::function<void(TForm&)>& drive)
     {
-        bool reached = false;
-        QTimer::singleShot(0, [&] {
-            auto* form = qobject_cast<TForm*>(QApplication::activeModalWidget());
-            ASSERT_NE(form, nullptr);
-            reached = true;
-            drive(*form);
-        });
-        ASSERT_TRUE(manager.IsCommandEnabled(commandId));
-        manager.ExecuteCommand(commandId);
-        EXPECT_TRUE(reached);
+        RunModalCommand<TForm>(manager, commandId, drive);
     }
 
     static void ClickOk(TStdDlgForm& form) { form.DlgButtons().RowButtons()[bkOk]->click(); }
