@@ -104,7 +104,7 @@ THRForm::THRForm(TDocObjFormatParams& params, int32_t availableWidth, QWidget* o
     grid->setHorizontalSpacing(8);
     grid->addWidget(wLbl, 0, 0);
     grid->addWidget(m_wEdt, 0, 1);
-    grid->setColumnMinimumWidth(2, m_wEdt->SpinButton() ? m_wEdt->SpinButton()->sizeHint().width() + 4 : 0);
+    grid->setColumnMinimumWidth(2, SpinButtonRoom(*m_wEdt));
     grid->addWidget(measureLbl, 0, 3);
     grid->addWidget(m_wCmbBx, 0, 4);
     grid->addWidget(hLbl, 1, 0);
@@ -127,15 +127,11 @@ THRForm::THRForm(TDocObjFormatParams& params, int32_t availableWidth, QWidget* o
     Manager().RegisterEdit(m_hEdt);
     Manager().OnSetDataToControls = [this](QObject*) { SetDataToControls(); };
     Manager().OnGetDataFromControls = [this](QObject* sender) { GetDataFromControls(sender); };
-    for (TUpDownEdit* edit : { m_wEdt, m_hEdt })
-        connect(edit, &TValidationEdit::valueChanged, this,
-                [this, edit] { Manager().ControlChanged(edit); });
-    connect(m_wCmbBx, &QComboBox::activated, this, [this] { Manager().ControlChanged(m_wCmbBx); });
+    ForwardChanges({ m_wEdt, m_hEdt });
+    ForwardChanges({ m_wCmbBx });
+    ForwardChanges({ m_lBtn, m_cBtn, m_rBtn });
     connect(m_colorBox, &TColorPalComboBox::changed, this,
             [this] { Manager().ControlChanged(m_colorBox); });
-    for (QRadioButton* button : { m_lBtn, m_cBtn, m_rBtn })
-        connect(button, &QRadioButton::clicked, this,
-                [this, button] { Manager().ControlChanged(button); });
     connect(m_omitBox, &QCheckBox::clicked, this, &THRForm::OmitBoxClick);
     connect(m_defBtn, &QPushButton::clicked, this, &THRForm::DefBtnClick);
 

@@ -83,8 +83,8 @@ TIndexForm::TIndexForm(const std::u16string& instruction, bool columnsAllowed, c
 
     m_hChkBx = new QCheckBox(QStringLiteral("Index &headings"), this);
 
-    auto* previewLbl = new QLabel(QStringLiteral("Preview:"), this);
-    m_previewBox = MakePreviewBox(this, QSize(PreviewBoxWidth, PreviewBoxHeight), m_previewImg);
+    QVBoxLayout* previewColumn = MakePreviewColumn(
+        this, QSize(PreviewBoxWidth, PreviewBoxHeight), m_previewBox, m_previewImg);
 
     auto* grid = new QGridLayout;
     grid->setHorizontalSpacing(8);
@@ -94,18 +94,12 @@ TIndexForm::TIndexForm(const std::u16string& instruction, bool columnsAllowed, c
     grid->addWidget(m_tabLeaderCmbBx, 2, 1, 1, 3);
     grid->addWidget(colLbl, 3, 0);
     grid->addWidget(m_colUpDnEdt, 3, 1);
-    grid->setColumnMinimumWidth(2, m_colUpDnEdt->SpinButton()
-                                       ? m_colUpDnEdt->SpinButton()->sizeHint().width() + 4
-                                       : 0);
+    grid->setColumnMinimumWidth(2, SpinButtonRoom(*m_colUpDnEdt));
     grid->addWidget(langLbl, 4, 0);
     grid->addWidget(m_langCmbBx, 4, 1, 1, 3);
     grid->addWidget(m_hChkBx, 5, 0, 1, 4);
     grid->setColumnStretch(3, 1);
     grid->setRowStretch(6, 1);
-    auto* previewColumn = new QVBoxLayout;
-    previewColumn->addWidget(previewLbl);
-    previewColumn->addWidget(m_previewBox);
-    previewColumn->addStretch();
     auto* line = new QHBoxLayout(this);
     const TDlgButtons& row = DlgButtons();
     line->setContentsMargins(Margin, Margin, Margin, row.BottomMargin + row.ButtonHeight + RowGap);
@@ -115,14 +109,9 @@ TIndexForm::TIndexForm(const std::u16string& instruction, bool columnsAllowed, c
     Manager().RegisterEdit(m_colUpDnEdt);
     Manager().OnSetDataToControls = [this](QObject*) { SetDataToControls(); };
     Manager().OnGetDataFromControls = [this](QObject* sender) { ControlChange(sender); };
-    for (QRadioButton* button : { m_indentedBtn, m_runInBtn })
-        connect(button, &QRadioButton::clicked, this, [this, button] { Manager().ControlChanged(button); });
-    for (QCheckBox* box : { m_alignNumChkBx, m_hChkBx })
-        connect(box, &QCheckBox::clicked, this, [this, box] { Manager().ControlChanged(box); });
-    for (QComboBox* list : { m_tabLeaderCmbBx, m_langCmbBx })
-        connect(list, &QComboBox::activated, this, [this, list] { Manager().ControlChanged(list); });
-    connect(m_colUpDnEdt, &TValidationEdit::valueChanged, this,
-            [this] { Manager().ControlChanged(m_colUpDnEdt); });
+    ForwardChanges({ m_indentedBtn, m_runInBtn, m_alignNumChkBx, m_hChkBx });
+    ForwardChanges({ m_tabLeaderCmbBx, m_langCmbBx });
+    ForwardChanges({ m_colUpDnEdt });
 
     SetDataToControls();
     resize(sizeHint());

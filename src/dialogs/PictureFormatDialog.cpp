@@ -33,11 +33,6 @@ TUpDownEdit* NumberEdit(QWidget* parent, int32_t digits)
     return edit;
 }
 
-int SpinRoom(const TUpDownEdit& edit)
-{
-    return edit.SpinButton() ? edit.SpinButton()->sizeHint().width() + 4 : 0;
-}
-
 // Caption and edit in a row of the grid, room for the spin button after it.
 void AddEditRow(QGridLayout& grid, int row, const char* caption, TUpDownEdit* edit)
 {
@@ -45,7 +40,7 @@ void AddEditRow(QGridLayout& grid, int row, const char* caption, TUpDownEdit* ed
     label->setBuddy(edit);
     grid.addWidget(label, row, 0);
     grid.addWidget(edit, row, 1);
-    grid.setColumnMinimumWidth(2, SpinRoom(*edit));
+    grid.setColumnMinimumWidth(2, SpinButtonRoom(*edit));
 }
 
 void ShowOptional(TDlgFormManager& manager, TUpDownEdit& edit, const std::optional<int32_t>& value)
@@ -128,15 +123,12 @@ TObjectFormatForm::TObjectFormatForm(const std::vector<TDocObject*>& objects,
     column->addWidget(m_fitPageChkBx);
     column->addWidget(infoBox);
 
-    for (TUpDownEdit* edit : { m_widthEdt, m_heightEdt, m_zoomWidthEdt, m_zoomHeightEdt }) {
+    for (TUpDownEdit* edit : { m_widthEdt, m_heightEdt, m_zoomWidthEdt, m_zoomHeightEdt })
         Manager().RegisterEdit(edit);
-        connect(edit, &TValidationEdit::valueChanged, this,
-                [this, edit] { Manager().ControlChanged(edit); });
-    }
     Manager().OnSetDataToControls = [this](QObject*) { SetDataToControls(); };
     Manager().OnGetDataFromControls = [this](QObject* sender) { GetDataFromControls(sender); };
-    for (QCheckBox* box : { m_lockAspectChkBx, m_fitPageChkBx })
-        connect(box, &QCheckBox::clicked, this, [this, box] { Manager().ControlChanged(box); });
+    ForwardChanges({ m_widthEdt, m_heightEdt, m_zoomWidthEdt, m_zoomHeightEdt });
+    ForwardChanges({ m_lockAspectChkBx, m_fitPageChkBx });
 
     SetDataToControls();
     resize(sizeHint());

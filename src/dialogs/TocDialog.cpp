@@ -74,16 +74,20 @@ QImage PaintPreviewDocument(TDoc* doc, QSize size, QPoint offset, qreal ratio)
     return image;
 }
 
-QScrollArea* MakePreviewBox(QWidget* parent, QSize size, QLabel*& image)
+QVBoxLayout* MakePreviewColumn(QWidget* parent, QSize size, QScrollArea*& box, QLabel*& image)
 {
-    auto* box = new QScrollArea(parent);
+    box = new QScrollArea(parent);
     box->setFixedSize(size);
     box->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     box->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     image = new QLabel;
     image->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     box->setWidget(image);
-    return box;
+    auto* column = new QVBoxLayout;
+    column->addWidget(new QLabel(QStringLiteral("Preview:"), parent));
+    column->addWidget(box);
+    column->addStretch();
+    return column;
 }
 
 int32_t PreviewImageWidth(const QScrollArea& box)
@@ -108,8 +112,8 @@ TTOCForm::TTOCForm(const TGenerateTOC_Options& options, QWidget* owner)
     if (!m_options.TemplateName.empty())
         m_chosenTemplate = dispatcher.OpenTemplate(m_options.TemplateName);
 
-    auto* previewLbl = new QLabel(QStringLiteral("Preview:"), this);
-    m_previewBox = MakePreviewBox(this, QSize(PreviewBoxWidth, PreviewBoxHeight), m_previewImg);
+    QVBoxLayout* previewColumn = MakePreviewColumn(
+        this, QSize(PreviewBoxWidth, PreviewBoxHeight), m_previewBox, m_previewImg);
 
     auto* optionsBox = new QGroupBox(QStringLiteral("Options"), this);
     m_showTitleChkBx = new QCheckBox(QStringLiteral("Show titl&e:"), optionsBox);
@@ -146,18 +150,12 @@ TTOCForm::TTOCForm(const TGenerateTOC_Options& options, QWidget* owner)
     grid->addWidget(m_leaderCmbBx, 3, 1, 1, 3);
     grid->addWidget(levelLbl, 4, 0);
     grid->addWidget(m_levelUpDnEdt, 4, 1);
-    grid->setColumnMinimumWidth(2, m_levelUpDnEdt->SpinButton()
-                                       ? m_levelUpDnEdt->SpinButton()->sizeHint().width() + 4
-                                       : 0);
+    grid->setColumnMinimumWidth(2, SpinButtonRoom(*m_levelUpDnEdt));
     grid->addWidget(formatLbl, 5, 0);
     grid->addWidget(m_formatCmbBx, 5, 1, 1, 3);
     grid->setColumnStretch(3, 1);
     grid->setRowStretch(6, 1);
 
-    auto* previewColumn = new QVBoxLayout;
-    previewColumn->addWidget(previewLbl);
-    previewColumn->addWidget(m_previewBox);
-    previewColumn->addStretch();
     auto* line = new QHBoxLayout(this);
     const TDlgButtons& row = DlgButtons();
     line->setContentsMargins(Margin, Margin, Margin, row.BottomMargin + row.ButtonHeight + RowGap);
@@ -167,13 +165,10 @@ TTOCForm::TTOCForm(const TGenerateTOC_Options& options, QWidget* owner)
     Manager().RegisterEdit(m_levelUpDnEdt);
     Manager().OnSetDataToControls = [this](QObject*) { RefreshControls(); };
     Manager().OnGetDataFromControls = [this](QObject* sender) { ControlChange(sender); };
-    for (QCheckBox* box : { m_showTitleChkBx, m_pageNumChkBx, m_rightAlignChkBx })
-        connect(box, &QCheckBox::clicked, this, [this, box] { Manager().ControlChanged(box); });
+    ForwardChanges({ m_showTitleChkBx, m_pageNumChkBx, m_rightAlignChkBx });
     connect(m_titleEdt, &QLineEdit::textEdited, this, [this] { Manager().ControlChanged(m_titleEdt); });
-    for (QComboBox* list : { m_leaderCmbBx, m_formatCmbBx })
-        connect(list, &QComboBox::activated, this, [this, list] { Manager().ControlChanged(list); });
-    connect(m_levelUpDnEdt, &TValidationEdit::valueChanged, this,
-            [this] { Manager().ControlChanged(m_levelUpDnEdt); });
+    ForwardChanges({ m_leaderCmbBx, m_formatCmbBx });
+    ForwardChanges({ m_levelUpDnEdt });
 
     RefreshControls();
     resize(sizeHint());

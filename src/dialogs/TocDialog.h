@@ -14,6 +14,7 @@ class QComboBox;
 class QLabel;
 class QLineEdit;
 class QScrollArea;
+class QVBoxLayout;
 class TDoc;
 class TUpDownEdit;
 
@@ -21,9 +22,10 @@ class TUpDownEdit;
 // onto an image of the logical size and the pixel ratio, over the page colour of the
 // colour scheme.
 QImage PaintPreviewDocument(TDoc* doc, QSize size, QPoint offset, qreal ratio);
-// The scroll box of a preview image: of the fixed size, scrolled vertically only. The
-// image label is made inside it.
-QScrollArea* MakePreviewBox(QWidget* parent, QSize size, QLabel*& image);
+// "Preview:" over the scroll box of a preview image: of the fixed size, scrolled
+// vertically only, with the image label inside it.
+QVBoxLayout* MakePreviewColumn(QWidget* parent, QSize size, QScrollArea*& box, QLabel*& image);
+
 // How wide the box's image is: its client area beside the vertical scroll bar.
 int32_t PreviewImageWidth(const QScrollArea& box);
 
