@@ -177,7 +177,7 @@ void TIndexForm::BuildPreview()
 {
     const int32_t width = PreviewImageWidth(*m_previewBox);
     const qreal ratio = std::max<qreal>(1.0, devicePixelRatioF());
-    // The section carries the columns; the preview instruction makes none of its own.
+    // Automatic columns show as many as the document's first section has.
     TIndexDialogState shown = m_state;
     shown.ColumnsAllowed = false;
     int32_t columns = 1;

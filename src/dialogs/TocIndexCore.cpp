@@ -318,16 +318,15 @@ std::unique_ptr<TDoc> MakeIndexPreviewDocument(const TDoc* commandDoc,
         TakeStyles(*doc, *commandDoc->Styles);
     SetPreviewPages(*doc, doc->LayoutPixelsToTwips(std::max(1, widthPixels)),
                     IndexPreviewPageHeight, IndexPreviewMargin, 0);
-    for (auto& section : doc->Sections) {
-        section->Format.ColumnCount = std::max(1, columns);
-        section->Format.EqualWidths = 1;
-    }
     // The entries' page numbers are read from the laid-out sample.
     const int32_t pageHeight = doc->TwipsToLayoutPixels(IndexPreviewPageHeight);
     LayOutAtZoom(*doc, zoom, widthPixels, pageHeight);
-    const int32_t last = doc->StoryLast(siMainText);
-    doc->SetCursorPos(last, doc->Par(last)->Length(), 0, 0);
-    doc->Perform(TGenerateIndexRequest { .Instruction = instruction });
+    const TTextPosition end = doc->GetMainTextRange().End;
+    doc->SetCursorPos(end.Paragraph, end.Offset, 0, 0);
+    TIndexDialogState withColumns = ParseIndexDialogState(instruction, true);
+    withColumns.Columns = columns > 1 ? columns : 0;
+    const std::u16string built = BuildIndexInstruction(withColumns);
+    doc->Perform(TGenerateIndexRequest { .Instruction = built });
     doc->UpdateFieldList();
     const auto index = std::find_if(doc->FieldList.begin(), doc->FieldList.end(), [](TField* f) {
         return f->Kind == fkField && f->TypeCode == ftIndex;

@@ -128,8 +128,10 @@ inline constexpr int32_t IndexPreviewPageHeight = 31680;
 inline constexpr int32_t IndexPreviewMargin = 144;
 
 // The document the index preview paints: the index the instruction makes from the sample
-// text's entries, without the text, in the styles of the command's document (when given)
-// and the columns (0: one) on a page widthPixels wide (at 100 %), laid out at the zoom.
+// text's entries, without the text, in the styles of the command's document (when given),
+// on a page widthPixels wide (at 100 %), laid out at the zoom. With more than one column
+// the index gets a section of its own, as the real one does, so that its columns are
+// balanced rather than filling the long page's first column.
 std::unique_ptr<TDoc> MakeIndexPreviewDocument(const TDoc* commandDoc,
                                                const std::u16string& instruction, int32_t columns,
                                                int32_t widthPixels, int32_t zoom = 100);

@@ -249,7 +249,10 @@ TEST(TocIndexPreviewTest, IndexPreviewKeepsOnlyTheIndexOfTheSampleEntries)
     EXPECT_NE(text.find("Apples"), std::string::npos) << text;
     EXPECT_NE(text.find("Citrus fruits"), std::string::npos) << text;
     EXPECT_NE(text.find("Walnuts"), std::string::npos) << text;
-    EXPECT_EQ(doc->Sections.front()->Format.ColumnCount, 2);
+    EXPECT_EQ(text.find('.'), std::string::npos) << text;
+    // The index stands in a section of two columns of its own.
+    EXPECT_TRUE(std::any_of(doc->Sections.begin(), doc->Sections.end(),
+                            [](const auto& section) { return section->Format.ColumnCount == 2; }));
     EXPECT_EQ(doc->Sections.front()->PageParams[TPageParams::ppHeight], IndexPreviewPageHeight);
 }
 
