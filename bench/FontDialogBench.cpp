@@ -1,4 +1,5 @@
 #include "BenchSupport.h"
+#include "FormFirstPaint.h"
 #include "OffscreenBench.h"
 #include "commands/CommandManager.h"
 #include "commands/FontCommands.h"
@@ -14,8 +15,6 @@
 #include <vector>
 
 #include <QApplication>
-#include <QEvent>
-#include <QTimer>
 #include <benchmark/benchmark.h>
 
 // The Font command (Format > Font) on a selected word, from the command until the Font
@@ -36,27 +35,6 @@ public:
     bool ShowFontFormatDialog(TCharFormat& format, uint8_t flags, int32_t helpTopic) override
     {
         return ::ShowFontFormatDialog(format, flags, helpTopic);
-    }
-};
-
-// Lets the dialog's first paint happen, notes when it is done and closes the dialog.
-class TFirstPaint : public QObject
-{
-public:
-    TBenchClock::time_point Done {};
-    bool Seen { false };
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        auto* form = qobject_cast<TFontFormatForm*>(watched);
-        if (event->type() != QEvent::Paint || !form || Seen)
-            return QObject::eventFilter(watched, event);
-        Seen = true;
-        static_cast<QObject*>(form)->event(event);
-        Done = TBenchClock::now();
-        QTimer::singleShot(0, form, [form] { form->reject(); });
-        return true;
     }
 };
 
@@ -95,25 +73,10 @@ void BM_FontCommandToFirstPaint(benchmark::State& state)
     TFontCommands executor;
     TCommandManager manager;
     manager.SetExecutor(TCommandRange::Font, &executor);
-    TFirstPaint watcher;
-    qApp->installEventFilter(&watcher);
-    std::vector<double> times;
-    for (auto _ : state) {
-        for (int run = 0; run < Runs; ++run) {
-            watcher.Seen = false;
-            const TBenchClock::time_point start = TBenchClock::now();
-            manager.ExecuteCommand(12000);
-            if (watcher.Seen)
-                times.push_back(std::chrono::duration<double, std::micro>(watcher.Done - start).count());
-        }
-    }
-    qApp->removeEventFilter(&watcher);
+    MeasureCommandToFirstPaint<TFontFormatForm>(state, manager, 12000, Runs);
     SetFormattingDialogServices(nullptr);
     SetActiveDoc(nullptr);
     state.counters["families"] = static_cast<double>(GetFontManager().FillFontList().size());
-    state.counters["paints"] = static_cast<double>(times.size());
-    state.counters["median_ms"] = Percentile(times, 0.5) / 1000.0;
-    state.counters["p90_ms"] = Percentile(times, 0.9) / 1000.0;
 }
 BENCHMARK(BM_FontCommandToFirstPaint)->Unit(benchmark::kMillisecond)->Iterations(1);
 

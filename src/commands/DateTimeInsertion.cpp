@@ -104,12 +104,18 @@ std::u16string DateTimeInsertionText(std::u16string_view format, int32_t languag
     return ApplyCaseOption(text, language, caseOption);
 }
 
+std::u16string FieldDateTimePicture(std::u16string_view format)
+{
+    // The time marker stays "tt": field pictures are read in the notation of the format
+    // lists (FormatDateTimeForLanguage), where "tt" is the AM/PM marker, so the field shows
+    // what the format shows.
+    const TLocaleDateTimeFormats user = GetLocaleDateTimeFormats(GetUserDefaultLangId());
+    return EscapeFieldArgument(ExpandDateTimeFormat(format, user));
+}
+
 std::u16string DateTimeFieldInstruction(std::u16string_view format, uint8_t caseOption)
 {
-    // Field pictures are read with the same notation as the language's format lists (the
-    // field code formats its \\@ picture with FormatDateTimeForLanguage), so the format goes
-    // in as it is and the field shows what the format shows.
-    return u"\\@ \"" + EscapeFieldArgument(std::u16string(format)) + u"\"" + CaseSwitch(caseOption);
+    return u"\\@ \"" + FieldDateTimePicture(format) + u"\"" + CaseSwitch(caseOption);
 }
 
 TFieldLanguageScope::TFieldLanguageScope(TDoc& doc, int32_t language)

@@ -170,34 +170,20 @@ void UpdateCurrentKind(TDoc& doc, const std::vector<TField*>& fields)
     doc.Perform(TUpdateFieldResultsRequest { .Fragment = nullptr, .Range = range, .Types = types });
 }
 
-// What follows an instruction's keyword: the operation that applies the properties puts
-// the keyword of the chosen type in front of it.
-std::u16string InstructionTail(const std::u16string& instruction)
-{
-    const size_t keyword = instruction.find_first_not_of(u' ');
-    if (keyword == std::u16string::npos)
-        return {};
-    const size_t blank = instruction.find(u' ', keyword);
-    if (blank == std::u16string::npos)
-        return {};
-    const size_t tail = instruction.find_first_not_of(u' ', blank);
-    return tail == std::u16string::npos ? std::u16string() : instruction.substr(tail);
-}
-
 void ModifyFieldProperties(TDoc& doc, const std::vector<TField*>& fields)
 {
     int32_t type = fields.front()->TypeCode;
     std::vector<std::u16string> instructions;
     for (const TField* field : fields)
         instructions.push_back(field->Instruction);
-    if (!GetFieldDialogServices().EditFieldDialog(type, instructions))
-        return;
-    std::vector<std::u16string> switches;
-    for (const std::u16string& instruction : instructions)
-        switches.push_back(InstructionTail(instruction));
+    // Taken before the dialog: the bookmark a note reference needs joins the change.
     const int32_t stamp = doc.GetUndoStamp();
+    // The dialog answers with what follows each field's new keyword; the operation puts
+    // the keyword in front.
+    if (!GetFieldDialogServices().EditFieldDialog(doc, type, instructions))
+        return;
     doc.Perform(TChangeFieldFormatsRequest {
-        .Fields = &fields, .Kind = static_cast<uint8_t>(type), .Switches = &switches });
+        .Fields = &fields, .Kind = static_cast<uint8_t>(type), .Switches = &instructions });
     // One undo takes the whole change back.
     NameStepsAsOne(doc, stamp, unInsertField);
 }

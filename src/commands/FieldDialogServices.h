@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+class TDoc;
 class TDocObjFormatParams;
 struct TGenerateTOC_Options;
 struct TInsertNote_Options;
@@ -22,9 +23,11 @@ public:
     virtual ~TFieldDialogServices() = default;
 
     virtual bool HasEditFieldDialog() const { return false; }
-    // The Field dialog: edits the field type (-1: none preset) and the instructions of
-    // the fields it was opened for (one empty instruction for a new field); true on OK.
-    virtual bool EditFieldDialog(int32_t& /*fieldType*/,
+    // The Field dialog on a document: edits the field type (-1: none preset) and the
+    // instructions of the fields it was opened for (keyword first; one empty instruction
+    // for a new field); true on OK, each instruction then holding what follows the
+    // chosen type's keyword.
+    virtual bool EditFieldDialog(TDoc& /*doc*/, int32_t& /*fieldType*/,
                                  std::vector<std::u16string>& /*instructions*/)
     {
         return false;

@@ -33,6 +33,10 @@ std::u16string DateTimeInsertionText(std::u16string_view format, int32_t languag
                                      uint8_t caseOption, bool noBreakSpaces);
 // The instruction after the keyword of a DATE or TIME field that shows the format.
 std::u16string DateTimeFieldInstruction(std::u16string_view format, uint8_t caseOption);
+// The format as a \\@ picture carries it, escaped for the quotes around it: the short
+// date, long date and time abbreviations and the "/" and ":" separators become the user's
+// own, so that other programs read the picture too.
+std::u16string FieldDateTimePicture(std::u16string_view format);
 // For the life of the scope, the text typed and the fields inserted take the language,
 // whatever the keyboard says: the document's field language is that language.
 class TFieldLanguageScope

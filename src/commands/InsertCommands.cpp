@@ -58,15 +58,16 @@ bool IsDateFieldType(int32_t type)
     return (type >= ftCreateDate && type <= ftPrintDate) || type == ftDate || type == ftTime;
 }
 
-// 3630: every step the dialog's field pushed is named "insert field" and undone as one.
+// 3630: every step the dialog's field pushed is named "insert field" and undone as one,
+// with the bookmark the dialog puts on a note a new note reference points to.
 void InsertFieldByDialog(TDoc& doc)
 {
     int32_t type = -1;
     std::vector<std::u16string> instructions { std::u16string() };
-    if (!GetFieldDialogServices().EditFieldDialog(type, instructions) || type < 0)
+    const int32_t stamp = doc.GetUndoStamp();
+    if (!GetFieldDialogServices().EditFieldDialog(doc, type, instructions) || type < 0)
         return;
     const std::u16string instruction = instructions.empty() ? std::u16string() : instructions[0];
-    const int32_t stamp = doc.GetUndoStamp();
     {
         // A date field takes the typing language rather than the keyboard's.
         std::optional<TFieldLanguageScope> dateLanguage;

@@ -112,6 +112,9 @@ void EditTableProperties(TDoc& doc)
         doc.EnsureParagraphLaidOut(table.End.Paragraph + 1);
     // The dialog edits copies; the rows change only on OK.
     TRowFormatRequest request;
+    // Rows are large records: a long table is copied once.
+    request.RowIds.reserve(rows.size());
+    request.Contents.reserve(rows.size());
     for (const TTableRow* row : rows) {
         if (!IsStoredRow(doc, *row))
             continue;

@@ -115,9 +115,10 @@ public:
         return true;
     }
     bool HasEditFieldDialog() const override { return true; }
-    bool EditFieldDialog(int32_t& fieldType, std::vector<std::u16string>& instructions) override
+    bool EditFieldDialog(TDoc& doc, int32_t& fieldType,
+                         std::vector<std::u16string>& instructions) override
     {
-        return ::EditFieldDialog(fieldType, instructions);
+        return ::EditFieldDialog(doc, fieldType, instructions);
     }
     bool HasChooseDateTimeFormat() const override { return true; }
     bool ChooseDateTimeFormat(int32_t& language) override

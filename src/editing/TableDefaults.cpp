@@ -3,6 +3,7 @@
 #include "editing/InsertMemoryFormat.h"
 #include "foundation/Memory.h"
 #include "foundation/MessageDialog.h"
+#include "foundation/ProgramPaths.h"
 #include "foundation/ScopeGuard.h"
 #include "model/Doc.h"
 #include "model/DocumentHost.h"
@@ -66,19 +67,22 @@ std::shared_ptr<const TTableInfo> FirstTable(TDoc& doc)
 std::vector<TNewTableRow> LoadDefaultTableRows()
 {
     std::vector<TNewTableRow> rows;
-    const std::string folder = GetTemplatesFolder();
-    if (folder.empty())
-        return rows;
-    const std::string path = folder + "Default Table.rtf";
-    std::error_code error;
-    if (!std::filesystem::is_regular_file(path, error))
-        return rows;
-    // A damaged file is no reason to bother the user: the built-in defaults stand.
-    const bool suppressed = SetMessagesSuppressed(true);
-    TScopeGuard restore([&] { SetMessagesSuppressed(suppressed); });
-    std::unique_ptr<TDoc> doc = ReadHiddenDocument(path);
-    if (!doc)
-        return rows;
+    const std::string path = GetDefaultTablePath();
+    // The default table being edited counts as it stands, saved or not.
+    TDoc* open = GetDocumentHost().FindDoc(path);
+    std::unique_ptr<TDoc> hidden;
+    if (!open) {
+        std::error_code error;
+        if (!std::filesystem::is_regular_file(path, error))
+            return rows;
+        // A damaged file is no reason to bother the user: the built-in defaults stand.
+        const bool suppressed = SetMessagesSuppressed(true);
+        TScopeGuard restore([&] { SetMessagesSuppressed(suppressed); });
+        hidden = ReadHiddenDocument(path);
+        if (!hidden)
+            return rows;
+    }
+    TDoc* doc = open ? open : hidden.get();
     const std::shared_ptr<const TTableInfo> table = FirstTable(*doc);
     if (!table)
         return rows;

@@ -75,11 +75,13 @@ class TFakeFieldDialogs : public TFieldDialogServices
 {
 public:
     bool HasEditFieldDialog() const override { return true; }
-    bool EditFieldDialog(int32_t& fieldType, std::vector<std::u16string>& instructions) override
+    bool EditFieldDialog(TDoc&, int32_t& fieldType,
+                         std::vector<std::u16string>& instructions) override
     {
         FieldTypes.push_back(fieldType);
+        // The dialog answers with what follows the keyword.
         for (std::u16string& instruction : instructions)
-            instruction += FieldSwitch;
+            instruction = FieldSwitch;
         return true;
     }
     bool HasIndexFieldDialog() const override { return true; }
@@ -413,14 +415,14 @@ TEST_F(FieldCommandsTest, ModifyPropertiesChangesEveryFieldOfTheKindAsOneInsertF
     ASSERT_EQ(dates.size(), 2u);
     const std::u16string before = dates.front()->Instruction;
     Select(0, 0, 0, doc.Par(0)->Length() - 1);
-    dialogs.FieldSwitch = u" \\@ \"yyyy\"";
+    dialogs.FieldSwitch = u"\\@ \"yyyy\"";
 
     Run(4930);
 
     // The first field's kind decides which fields take part.
     EXPECT_EQ(dialogs.FieldTypes, (std::vector<int32_t> { ftDate }));
     for (TField* date : dates)
-        EXPECT_EQ(date->Instruction, before + dialogs.FieldSwitch);
+        EXPECT_EQ(date->Instruction, before + u" " + dialogs.FieldSwitch);
     EXPECT_EQ(Fields(ftTime).front()->Instruction.find(u"yyyy"), std::u16string::npos);
     ASSERT_NE(doc.LastStep(), nullptr);
     EXPECT_EQ(doc.LastStep()->UndoName, unInsertField);

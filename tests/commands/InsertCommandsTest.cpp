@@ -30,6 +30,7 @@
 #include "model/StyleList.h"
 #include "model/UndoNames.h"
 #include "output/AddressBookServices.h"
+#include "platform/Locale.h"
 #include "support/DocumentSelection.h"
 #include "support/IsolatedUserFolders.h"
 #include "support/ParagraphBuilder.h"
@@ -52,6 +53,11 @@ namespace {
 constexpr int32_t EnglishUs = 1033;
 constexpr int32_t French = 1036;
 
+TLocaleDateTimeFormats UserFormats()
+{
+    return GetLocaleDateTimeFormats(GetUserDefaultLangId());
+}
+
 class TRecordingExecutor : public TCommandExecutor
 {
 public:
@@ -64,7 +70,7 @@ class TFakeFieldDialogs : public TFieldDialogServices
 {
 public:
     bool HasEditFieldDialog() const override { return true; }
-    bool EditFieldDialog(int32_t& type, std::vector<std::u16string>& instructions) override
+    bool EditFieldDialog(TDoc&, int32_t& type, std::vector<std::u16string>& instructions) override
     {
         type = FieldType;
         instructions = { Instruction };
@@ -326,8 +332,8 @@ TEST_F(InsertCommandsTest, UpdatableDatesAndTimesBecomeFields)
         const TField& field = *doc.FieldList.front();
         EXPECT_EQ(field.TypeCode, c.Type) << c.Command;
         EXPECT_EQ(Narrow(field.Instruction),
-                  Narrow(std::u16string(c.Type == 31 ? u"DATE" : u"TIME") + u" \\@ \"" + c.Format +
-                         u"\" \\* Caps"));
+                  Narrow(std::u16string(c.Type == 31 ? u"DATE" : u"TIME") + u" \\@ \"" +
+                         ExpandDateTimeFormat(c.Format, UserFormats()) + u"\" \\* Caps"));
     }
 }
 
@@ -343,7 +349,9 @@ TEST_F(InsertCommandsTest, DateFieldShowsWhatTheTypedDateShows)
             TField field;
             field.TypeCode = ftDate;
             field.Instruction = u"DATE " + DateTimeFieldInstruction(format, caseOption);
-            EXPECT_EQ(Narrow(FieldDatePicture(field.Instruction)), Narrow(format));
+            // The picture carries the user's own patterns and separators.
+            EXPECT_EQ(Narrow(FieldDatePicture(field.Instruction)),
+                      Narrow(ExpandDateTimeFormat(format, UserFormats())));
             EXPECT_EQ(FormatFieldDate(field, EnglishUs, moment),
                       DateTimeInsertionText(format, EnglishUs, moment, caseOption, false))
                 << Narrow(format) << " case " << int(caseOption);

@@ -5,9 +5,11 @@
 #include "foundation/MessageDialog.h"
 #include "io/DocumentIoSupport.h"
 #include "model/TableCache.h"
+#include "foundation/ProgramPaths.h"
+#include "support/IsolatedUserFolders.h"
 #include "support/TableValidity.h"
-#include "support/TempDir.h"
 
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <string>
@@ -31,18 +33,24 @@ const std::string ColumnLimitText =
 class TableInsertionTest : public UndoCheckingTest
 {
 protected:
-    TableInsertionTest() : m_savedTemplates(GetDocDispatcher().TemplatesFolder)
+    TableInsertionTest()
     {
         SetMessagesSuppressed(false);
         SetMessagePresenter(RecordMessage);
         g_messages.clear();
-        // No user's "Default Table.rtf" may creep in.
-        GetDocDispatcher().TemplatesFolder = m_templates.Path().string() + "/";
     }
     ~TableInsertionTest() override
     {
         SetMessagePresenter(nullptr);
-        GetDocDispatcher().TemplatesFolder = m_savedTemplates;
+    }
+
+    // The user's default table file, its folder made.
+    static std::string DefaultTableFile()
+    {
+        const std::string path = GetDefaultTablePath();
+        std::error_code error;
+        std::filesystem::create_directories(std::filesystem::path(path).parent_path(), error);
+        return path;
     }
 
     // Runs the operation as one undoable step and checks the tables are sound after it.
@@ -102,10 +110,9 @@ protected:
         return { range.Start.Paragraph, range.End.Paragraph };
     }
 
-    TempDir m_templates;
-
 private:
-    std::string m_savedTemplates;
+    // No user's default table may creep in, and none is left behind.
+    IsolatedUserFolders m_folders;
 };
 
 TEST_F(TableInsertionTest, TableInMidParagraphSplitsItFirst)
@@ -251,7 +258,7 @@ TEST_F(TableInsertionTest, DefaultTableFileGivesRowsAndCellsTheirLook)
         second.Height = 600;
         builder.Text("y");
         model.Par(1)->Format[TParAttr::SpaceAfter] = 240;
-        std::ofstream(m_templates.File("Default Table.rtf"), std::ios::binary)
+        std::ofstream(DefaultTableFile(), std::ios::binary)
             << SaveToMemory(model);
     }
     const std::vector<TNewTableRow> defaults = LoadDefaultTableRows();
@@ -279,9 +286,9 @@ TEST_F(TableInsertionTest, DefaultTableFileGivesRowsAndCellsTheirLook)
 TEST_F(TableInsertionTest, MissingOrTablelessDefaultFileLeavesThePlainDefaults)
 {
     EXPECT_TRUE(LoadDefaultTableRows().empty());
-    std::ofstream(m_templates.File("Default Table.rtf")) << "{\\rtf1 just text\\par}";
+    std::ofstream(DefaultTableFile()) << "{\\rtf1 just text\\par}";
     EXPECT_TRUE(LoadDefaultTableRows().empty());
-    std::ofstream(m_templates.File("Default Table.rtf")) << "{\\rtf1\\trowd\\cellx";
+    std::ofstream(DefaultTableFile()) << "{\\rtf1\\trowd\\cellx";
     EXPECT_TRUE(LoadDefaultTableRows().size() <= 1);
     EXPECT_TRUE(g_messages.empty());
 }
