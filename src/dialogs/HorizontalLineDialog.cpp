@@ -5,6 +5,7 @@
 #include "controls/DlgButtons.h"
 #include "controls/SpinButton.h"
 #include "controls/UpDownEdit.h"
+#include "dialogs/TablePropsCore.h"
 #include "foundation/MessageDialog.h"
 #include "foundation/Options.h"
 #include "foundation/ScopeGuard.h"
@@ -64,7 +65,7 @@ THRForm::THRForm(TDocObjFormatParams& params, int32_t availableWidth, QWidget* o
     wLbl->setBuddy(m_wEdt);
     m_wCmbBx = new QComboBox(this);
     m_wCmbBx->addItem(QStringLiteral("Percent"));
-    m_wCmbBx->addItem(QString::fromStdString(MeasurementUnitName(GetOptions().General.Measurements)));
+    m_wCmbBx->addItem(QString::fromLatin1(MeasurementUnitName(GetOptions().General.Measurements)));
     auto* measureLbl = new QLabel(QStringLiteral("&Measure in:"), this);
     measureLbl->setBuddy(m_wCmbBx);
 

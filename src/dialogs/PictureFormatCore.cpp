@@ -354,22 +354,6 @@ void THorizontalLineState::SetAlignment(int32_t alignment)
     m_params.SetProp(spAlignHR, alignment);
 }
 
-std::string MeasurementUnitName(uint8_t unit)
-{
-    switch (unit) {
-    case muCentimetres:
-        return "Centimeters";
-    case muInches:
-        return "Inches";
-    case muPoints:
-        return "Points";
-    case muPicas:
-        return "Picas";
-    default:
-        return "Millimeters";
-    }
-}
-
 std::string HorizontalLineDefaultsRtf(const TDocObjFormatParams& params)
 {
     TDocObjFormatParams kept;

@@ -160,9 +160,6 @@ private:
     int32_t m_available { 1 };
 };
 
-// The names the "Measure in:" list shows for the user's unit.
-std::string MeasurementUnitName(uint8_t unit);
-
 // The parameters "&Default..." keeps: the colour and the width, alignment and height,
 // as RTF shape-property groups.
 std::string HorizontalLineDefaultsRtf(const TDocObjFormatParams& params);

@@ -1,7 +1,7 @@
 #include "dialogs/HorizontalLineDialog.h"
 #include "dialogs/PictureFormatDialog.h"
 
-#include "ModalCommandRunner.h"
+#include "DriveModal.h"
 #include "commands/CommandManager.h"
 #include "commands/EditCommands.h"
 #include "commands/FieldDialogServices.h"
@@ -138,7 +138,8 @@ protected:
     template <typename TForm>
     void RunCommand(int32_t commandId, const std::function<void(TForm&)>& drive)
     {
-        RunModalCommand<TForm>(manager, commandId, drive);
+        ASSERT_TRUE(manager.IsCommandEnabled(commandId));
+        DriveModalForm<TForm>([&] { manager.ExecuteCommand(commandId); }, drive);
     }
 
     static void ClickOk(TStdDlgForm& form) { form.DlgButtons().RowButtons()[bkOk]->click(); }
