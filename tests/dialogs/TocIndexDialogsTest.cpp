@@ -16,8 +16,12 @@
 #include "model/FieldInstructions.h"
 #include "model/Par.h"
 #include "model/Style.h"
+#include "documents/DocDispatcher.h"
+#include "support/IsolatedUserFolders.h"
 #include "model/StyleList.h"
 
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
 
@@ -177,6 +181,68 @@ TEST_F(TocIndexDialogsTest, ContentsDialogInsertsTheTableItShowsAndOneUndoTakesI
     doc.Undo(true);
     EXPECT_EQ(Layout(), before);
     EXPECT_TRUE(Fields(ftToc).empty());
+}
+
+// A templates folder of its own holding "Contents.rtf", whose contents styles have no tab
+// stops.
+class TocTemplateDialogTest : public TocIndexDialogsTest
+{
+protected:
+    TocTemplateDialogTest()
+    {
+        ClearProgramFolderCache();
+        GetDocDispatcher().TemplatesFolder.clear();
+        const std::string folder = GetTemplatesFolder();
+        std::filesystem::create_directories(folder);
+        std::ofstream(folder + "Contents.rtf")
+            << "{\\rtf1\\ansi{\\stylesheet{Normal;}{\\s1 toc 1;}{\\s2 toc 2;}}\\pard x\\par}";
+    }
+    ~TocTemplateDialogTest() override
+    {
+        GetDocDispatcher().TemplatesFolder.clear();
+        ClearProgramFolderCache();
+    }
+
+    IsolatedUserFolders users;
+};
+
+TEST_F(TocTemplateDialogTest, ModifyingATableShowsItsOptionsAndKeepsOnlyTheChosenTemplate)
+{
+    Paragraphs({ "Intro", "Chapter", "Section" });
+    StyleParagraph(1, 1);
+    StyleParagraph(2, 2);
+    GetOptions().Internal.Toc = TGenerateTOC_Options {};
+    GetOptions().Internal.Toc.Levels = 1;
+    PlaceCaret(0, 0);
+    TGenerateTOC_Options built;
+    built.Levels = 2;
+    doc.Perform(TGenerateTocRequest { .Options = built });
+    PlaceCaret(1, 1);
+    doc.SetFlag(dfSelectionFieldsValid, false);
+    doc.CollectSelectionFields(255);
+    ASSERT_EQ(doc.SelectedTocFields.size(), 1u);
+
+    RunCommand<TTOCForm>(4601, [](TTOCForm& form) {
+        EXPECT_EQ(form.LevelUpDnEdt()->text(), QStringLiteral("2"));
+        ASSERT_EQ(form.Templates(), std::vector<std::string> { "Contents.rtf" });
+        ASSERT_EQ(form.FormatCmbBx()->count(), 2);
+        // The template's contents styles have no tab stops: no right alignment.
+        ASSERT_TRUE(form.RightAlignChkBx()->isChecked());
+        form.FormatCmbBx()->setCurrentIndex(1);
+        emit form.FormatCmbBx()->activated(1);
+        EXPECT_FALSE(form.RightAlignChkBx()->isChecked());
+        EXPECT_FALSE(form.LeaderCmbBx()->isEnabled());
+        EXPECT_EQ(form.Options().TemplateName, "Contents.rtf");
+        form.DlgButtons().RowButtons()[bkOk]->click();
+    });
+
+    // The remembered options come back, but for the template.
+    EXPECT_EQ(GetOptions().Internal.Toc.Levels, 1);
+    EXPECT_EQ(GetOptions().Internal.Toc.RightAligned, 1);
+    EXPECT_EQ(GetOptions().Internal.Toc.TemplateName, "Contents.rtf");
+    const std::vector<TField*> tocs = Fields(ftToc);
+    ASSERT_EQ(tocs.size(), 1u);
+    EXPECT_EQ(Layout().rfind("Table Of Contents|Chapter 1|Section 1|", 0), 0u) << Layout();
 }
 
 TEST_F(TocIndexDialogsTest, ContentsDialogCancelledKeepsTheRememberedOptions)
