@@ -20,6 +20,7 @@
 
 #include <algorithm>
 #include <array>
+#include <string>
 
 namespace {
 
@@ -55,9 +56,13 @@ void ModifyTocProperties(TDoc& doc, TField& toc)
 {
     TGenerateTOC_Options& remembered = GetOptions().Internal.Toc;
     // The instruction's values are shown for this table only; the remembered ones come
-    // back whether or not the dialog was confirmed.
+    // back whether or not the dialog was confirmed, but for the template the user chose.
     const TGenerateTOC_Options saved = remembered;
-    const TScopeGuard restore([&remembered, &saved] { remembered = saved; });
+    const TScopeGuard restore([&remembered, &saved] {
+        std::string chosenTemplate = std::move(remembered.TemplateName);
+        remembered = saved;
+        remembered.TemplateName = std::move(chosenTemplate);
+    });
     ParseTocInstruction(toc.Instruction, remembered);
     if (GetFieldDialogServices().ShowTOCDialog(remembered))
         BuildToc(doc, remembered);

@@ -91,9 +91,6 @@ public:
     {
         return false;
     }
-    // Gives parameters read from stored shape properties what every horizontal line has.
-    // The stored text already marks the rule, so without the dialog nothing is added.
-    virtual void SetHorizontalLineDefaults(TDocObjFormatParams& /*params*/) {}
     // The modeless Insert Symbol dialog: made on first use, brought to the front; or
     // brought to the front showing a symbol of a font.
     virtual bool HasInsertSymbolDialog() const { return false; }

@@ -124,7 +124,7 @@ void InsertHorizontalLine(TDoc& doc)
     TDocObjFormatParams params;
     params.ReadPicPropRtf(GetOptions().Internal.HorizontalRuleProperties + HorizontalRuleMark);
     TFieldDialogServices& dialogs = GetFieldDialogServices();
-    dialogs.SetHorizontalLineDefaults(params);
+    SetHorizontalLineDefaults(params);
     const bool withoutDialog =
         (GetOptions().Internal.Flags & TInternalOptions::ifOmitHRDialog) != 0;
     if (!withoutDialog && !dialogs.EditHorizontalLine(params, AvailableLineWidth(doc)))

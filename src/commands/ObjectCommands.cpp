@@ -95,7 +95,7 @@ void FormatSelectionObjects(TDoc& doc, int32_t commandId)
     TFieldDialogServices& dialogs = GetFieldDialogServices();
     if (!dialogs.EditHorizontalLine(formats.front(), AvailableLineWidth(doc)))
         return;
-    dialogs.SetHorizontalLineDefaults(formats.front());
+    SetHorizontalLineDefaults(formats.front());
     std::fill(formats.begin() + 1, formats.end(), formats.front());
     doc.UndoNameOverride = unHorizontalLine;
     const TScopeGuard clear([&doc] { doc.UndoNameOverride = NoUndoNameOverride; });

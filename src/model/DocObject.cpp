@@ -124,6 +124,19 @@ void TDocObjFormatParams::SetProp(int32_t id, int32_t value)
     }
 }
 
+void SetHorizontalLineDefaults(TDocObjFormatParams& params)
+{
+    constexpr int32_t DefaultRuleHeight = 30;
+    params.SetProp(spShapeType, 1);
+    if (params.GetProp(spHeightHR) <= 0)
+        params.SetProp(spHeightHR, DefaultRuleHeight);
+    params.SetProp(spFilled, 1);
+    params.SetProp(spLine, 0);
+    params.SetProp(spStandardHR, 1);
+    params.SetProp(spNoShadeHR, 1);
+    params.SetProp(spHorizRule, 1);
+}
+
 bool TDocObject::IsHorizontalRule() const
 {
     const std::vector<int32_t>& props = Format.ShapeProperties;

@@ -61,6 +61,10 @@ public:
     std::vector<int32_t> ShapeProperties;
 };
 
+// Marks the parameters as a horizontal line: the shape of a filled rectangle without
+// outline or shading, 30 twips high unless a height is set.
+void SetHorizontalLineDefaults(TDocObjFormatParams& params);
+
 struct TObjectScale
 {
     int32_t X { 100 };
