@@ -169,7 +169,7 @@ void TColumnPresetBox::focusOutEvent(QFocusEvent* event)
 // --- The dialog --------------------------------------------------------------------------
 
 TColumnEditForm::TColumnEditForm(TDoc& doc, bool fromSectionsPage, QWidget* owner)
-    : TStdDlgForm(owner), m_doc(doc)
+    : TValidatedDlgForm(owner), m_doc(doc)
 {
     setWindowTitle(QStringLiteral("Columns"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
@@ -194,9 +194,9 @@ TColumnEditForm::TColumnEditForm(TDoc& doc, bool fromSectionsPage, QWidget* owne
         patternGrid->addWidget(box, 1, i, Qt::AlignHCenter);
         m_presets[static_cast<size_t>(i)] = box;
         connect(box, &TColumnPresetBox::clicked, this,
-                [this, box] { m_manager.ControlChanged(box); });
+                [this, box] { Manager().ControlChanged(box); });
         connect(box, &TColumnPresetBox::doubleClicked, this, [this, box] {
-            m_manager.ControlChanged(box);
+            Manager().ControlChanged(box);
             DlgButtonClick(box);
         });
     }
@@ -294,26 +294,26 @@ TColumnEditForm::TColumnEditForm(TDoc& doc, bool fromSectionsPage, QWidget* owne
     column->addLayout(middle);
 
     // The manager checks the boxes in the order they stand.
-    m_manager.RegisterEdit(m_colCountUpDnEdt);
+    Manager().RegisterEdit(m_colCountUpDnEdt);
     for (int32_t r = 0; r < ColumnTableRows; ++r) {
-        m_manager.RegisterEdit(m_widthEdts[static_cast<size_t>(r)]);
-        m_manager.RegisterEdit(m_spacingEdts[static_cast<size_t>(r)]);
+        Manager().RegisterEdit(m_widthEdts[static_cast<size_t>(r)]);
+        Manager().RegisterEdit(m_spacingEdts[static_cast<size_t>(r)]);
     }
-    m_manager.OnSetDataToControls = [this](QObject*) { SetDataToControls(); };
-    m_manager.OnGetDataFromControls = [this](QObject* sender) { GetDataFromControls(sender); };
+    Manager().OnSetDataToControls = [this](QObject*) { SetDataToControls(); };
+    Manager().OnGetDataFromControls = [this](QObject* sender) { GetDataFromControls(sender); };
 
     connect(m_colCountUpDnEdt, &TValidationEdit::valueChanged, this, &TColumnEditForm::CountEdited);
     for (int32_t r = 0; r < ColumnTableRows; ++r) {
         for (TUpDownEdit* edit :
              { m_widthEdts[static_cast<size_t>(r)], m_spacingEdts[static_cast<size_t>(r)] })
             connect(edit, &TValidationEdit::valueChanged, this,
-                    [this, edit] { m_manager.ControlChanged(edit); });
+                    [this, edit] { Manager().ControlChanged(edit); });
     }
     for (QCheckBox* box : { m_lineBetweenChkBx, m_equalWidthChkBx })
-        connect(box, &QCheckBox::clicked, this, [this, box] { m_manager.ControlChanged(box); });
-    m_scrlBar->OnChange = [this](QObject*) { m_manager.ControlChanged(m_scrlBar); };
+        connect(box, &QCheckBox::clicked, this, [this, box] { Manager().ControlChanged(box); });
+    m_scrlBar->OnChange = [this](QObject*) { Manager().ControlChanged(m_scrlBar); };
     connect(m_applyToCmbBx, &QComboBox::activated, this,
-            [this] { m_manager.ControlChanged(m_applyToCmbBx); });
+            [this] { Manager().ControlChanged(m_applyToCmbBx); });
 
     SetDataToControls();
     resize(sizeHint());
@@ -329,7 +329,7 @@ int32_t TColumnEditForm::Scope() const
 
 void TColumnEditForm::ShowLength(TUpDownEdit& edit, int32_t twips)
 {
-    if (!m_manager.CanSetControl(&edit))
+    if (!Manager().CanSetControl(&edit))
         return;
     // Widths read from a file may lie beyond what can be typed; they still show.
     edit.SetRangeCheck(false);
@@ -339,14 +339,14 @@ void TColumnEditForm::ShowLength(TUpDownEdit& edit, int32_t twips)
 
 void TColumnEditForm::SetDataToControls()
 {
-    m_manager.Active = false;
-    TScopeGuard activate([this] { m_manager.Active = true; });
+    Manager().Active = false;
+    TScopeGuard activate([this] { Manager().Active = true; });
     const TColumnsView view = ColumnsDialogView(m_state);
     m_state.TopRow = view.TopRow;
 
     for (TColumnPresetBox* box : m_presets)
         box->SetCurrent(box->Preset() == view.Preset);
-    if (m_manager.CanSetControl(m_colCountUpDnEdt)) {
+    if (Manager().CanSetControl(m_colCountUpDnEdt)) {
         if (view.CountEmpty) {
             m_colCountUpDnEdt->SetEmpty(true);
         } else {
@@ -387,21 +387,21 @@ void TColumnEditForm::SetDataToControls()
 
 void TColumnEditForm::GetDataFromControls(QObject* sender)
 {
-    m_manager.CollectInvalid();
+    Manager().CollectInvalid();
     // Whatever changes the columns the rows show, the rows show afresh.
     const auto releaseRows = [this] {
         for (int32_t r = 0; r < ColumnTableRows; ++r) {
-            m_manager.ReleaseControl(m_widthEdts[static_cast<size_t>(r)]);
-            m_manager.ReleaseControl(m_spacingEdts[static_cast<size_t>(r)]);
+            Manager().ReleaseControl(m_widthEdts[static_cast<size_t>(r)]);
+            Manager().ReleaseControl(m_spacingEdts[static_cast<size_t>(r)]);
         }
     };
     for (TColumnPresetBox* box : m_presets)
         if (sender == box) {
             LoadColumnPreset(m_state, box->Preset());
-            m_manager.ReleaseControl(m_colCountUpDnEdt);
+            Manager().ReleaseControl(m_colCountUpDnEdt);
             releaseRows();
         }
-    if (sender == m_colCountUpDnEdt && m_manager.HasValue(m_colCountUpDnEdt)) {
+    if (sender == m_colCountUpDnEdt && Manager().HasValue(m_colCountUpDnEdt)) {
         ChangeColumnCount(m_state, m_colCountUpDnEdt->Value());
         releaseRows();
     }
@@ -418,22 +418,22 @@ void TColumnEditForm::GetDataFromControls(QObject* sender)
     for (int32_t r = 0; r < ColumnTableRows; ++r) {
         TUpDownEdit* width = m_widthEdts[static_cast<size_t>(r)];
         TUpDownEdit* spacing = m_spacingEdts[static_cast<size_t>(r)];
-        if (sender == width && m_manager.HasValue(width))
+        if (sender == width && Manager().HasValue(width))
             ChangeColumnWidth(m_state, r, UnitsToTwips(width->Value()));
-        if (sender == spacing && m_manager.HasValue(spacing))
+        if (sender == spacing && Manager().HasValue(spacing))
             ChangeColumnSpacing(m_state, r, UnitsToTwips(spacing->Value()));
     }
 }
 
 void TColumnEditForm::CountEdited()
 {
-    if (!m_manager.Active || TDlgFormManager::IsBlank(m_colCountUpDnEdt))
+    if (!Manager().Active || TDlgFormManager::IsBlank(m_colCountUpDnEdt))
         return;
     if (!m_colCountUpDnEdt->IsValid()) {
         m_colCountUpDnEdt->ReportInvalid();
         return;
     }
-    m_manager.ControlChanged(m_colCountUpDnEdt);
+    Manager().ControlChanged(m_colCountUpDnEdt);
 }
 
 void TColumnEditForm::UpdatePreview()
@@ -449,19 +449,6 @@ void TColumnEditForm::UpdatePreview()
         m_preview->clear();
     else
         m_preview->setPixmap(page);
-}
-
-void TColumnEditForm::DlgButtonClick(QObject* sender)
-{
-    const bool rowButton = qobject_cast<TDlgButton*>(sender) != nullptr;
-    if (rowButton && DlgButtons().LastClicked() != bkOk)
-        return;
-    if (!m_manager.ValidateAll()) {
-        SetModalResult(0);
-        return;
-    }
-    if (!rowButton)
-        TStdDlgForm::DlgButtonClick(sender);
 }
 
 void ShowColumnsDialog(TDoc& doc)

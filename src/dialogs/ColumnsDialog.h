@@ -1,8 +1,7 @@
 #pragma once
 
-#include "controls/StdDlgForm.h"
 #include "dialogs/ColumnsCore.h"
-#include "dialogs/DlgFormManager.h"
+#include "dialogs/ValidatedDlgForm.h"
 #include "model/ColumnLayouts.h"
 #include "model/EngineUtils.h"
 
@@ -52,7 +51,7 @@ private:
 // "Columns": the number of text columns, their widths and spacings, equal or not, a line
 // between them, five preset patterns, the scope and a preview of the page. It edits a
 // copy of the selection's section format; the caller applies it on OK.
-class TColumnEditForm : public TStdDlgForm
+class TColumnEditForm : public TValidatedDlgForm
 {
     Q_OBJECT
 
@@ -87,9 +86,6 @@ public:
     QComboBox* ApplyToCmbBx() const { return m_applyToCmbBx; }
     QLabel* Preview() const { return m_preview; }
 
-protected:
-    void DlgButtonClick(QObject* sender) override;
-
 private:
     void SetDataToControls();
     void GetDataFromControls(QObject* sender);
@@ -100,7 +96,6 @@ private:
 
     TDoc& m_doc;
     TColumnsDialogState m_state;
-    TDlgFormManager m_manager;
     std::vector<TScopeListEntry> m_scopes;
 
     std::array<TColumnPresetBox*, ColumnPresetCount> m_presets {};

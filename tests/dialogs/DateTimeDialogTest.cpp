@@ -5,7 +5,7 @@
 #include "commands/FieldDialogServices.h"
 #include "commands/InsertCommandSteps.h"
 #include "controls/DlgButtons.h"
-#include "dialogs/DriveModal.h"
+#include "support/DriveModal.h"
 #include "dialogs/FieldTestTexts.h"
 #include "editing/EditingTestSupport.h"
 #include "foundation/MessageDialog.h"

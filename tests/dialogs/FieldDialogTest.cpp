@@ -4,7 +4,7 @@
 #include "commands/EditCommands.h"
 #include "commands/FieldDialogServices.h"
 #include "controls/DlgButtons.h"
-#include "dialogs/DriveModal.h"
+#include "support/DriveModal.h"
 #include "dialogs/FieldTestTexts.h"
 #include "editing/EditingTestSupport.h"
 #include "foundation/MessageDialog.h"

@@ -1,7 +1,7 @@
 #include "dialogs/HorizontalLineDialog.h"
 #include "dialogs/PictureFormatDialog.h"
 
-#include "DriveModal.h"
+#include "support/DriveModal.h"
 #include "commands/CommandManager.h"
 #include "commands/EditCommands.h"
 #include "commands/FieldDialogServices.h"

@@ -39,7 +39,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
-#include <QTimer>
 #include <gtest/gtest.h>
 
 namespace {
@@ -119,14 +118,14 @@ TEST_F(SmallValueDialogsTest, TheSaveRoutinesOfferWritesTheRecordAndCanBeCancell
 {
     Paragraphs({ "text" });
     doc.FreeHistory();
-    WithDialog<TDocPropertiesForm>([&] { EXPECT_TRUE(EditDocumentProperties(doc)); },
+    DriveModalForm<TDocPropertiesForm>([&] { EXPECT_TRUE(EditDocumentProperties(doc)); },
                                    [](TDocPropertiesForm& form) {
                                        TypeInto(*form.KeywordsEdt(), QStringLiteral("saved"));
                                        EXPECT_TRUE(PressOk(form));
                                    });
     EXPECT_EQ(doc.Keywords, u"saved");
     EXPECT_FALSE(doc.CanUndo()) << "the document is being saved";
-    WithDialog<TDocPropertiesForm>([&] { EXPECT_FALSE(EditDocumentProperties(doc)); },
+    DriveModalForm<TDocPropertiesForm>([&] { EXPECT_FALSE(EditDocumentProperties(doc)); },
                                    [](TDocPropertiesForm& form) { form.reject(); });
     // Without the dialog the save goes on.
     SetDocumentPropertiesEditor(nullptr);
@@ -280,7 +279,7 @@ TEST_F(KeyboardLayoutsDialogTest, ChoosingTheOtherListsLayoutSwapsTheTwo)
     Select(0, 0, 0, 6);
     // Confirmed by the user, from the caret's layout to the one before it.
     int32_t confirmed[] { 1 };
-    WithDialog<TChooseKeyLayoutForm>(
+    DriveModalForm<TChooseKeyLayoutForm>(
         [&] {
             doc.Perform(TConvertSelectionTextRequest {
                 .Source = doc.Selection.get(), .Kind = 0, .Flags = 2, .Extra = confirmed });

@@ -1,7 +1,7 @@
 #include "dialogs/IndexDialog.h"
 #include "dialogs/TocDialog.h"
 
-#include "DriveModal.h"
+#include "support/DriveModal.h"
 #include "commands/CommandManager.h"
 #include "commands/EditCommands.h"
 #include "commands/FieldDialogServices.h"

@@ -7,6 +7,7 @@
 #include "editing/EditingTestSupport.h"
 #include "foundation/Options.h"
 #include "model/DocumentHost.h"
+#include "support/DriveModal.h"
 #include "support/RecordedMessages.h"
 
 #include <cstdlib>
@@ -17,7 +18,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
-#include <QTimer>
 #include <gtest/gtest.h>
 
 // Driving the small modal dialogs as a user does.
@@ -61,28 +61,6 @@ inline void ExpectTextsWhole(QWidget& form)
     }
 }
 
-// Runs open; the dialog it shows modally is handed to drive, and closed if drive left
-// it open.
-template <typename TForm>
-void WithDialog(const std::function<void()>& open, const std::function<void(TForm&)>& drive)
-{
-    bool reached = false;
-    QTimer timer;
-    timer.setSingleShot(true);
-    QObject::connect(&timer, &QTimer::timeout, [&] {
-        auto* form = qobject_cast<TForm*>(QApplication::activeModalWidget());
-        ASSERT_NE(form, nullptr);
-        reached = true;
-        QApplication::processEvents();
-        drive(*form);
-        if (form->isVisible())
-            form->reject();
-    });
-    timer.start(0);
-    open();
-    EXPECT_TRUE(reached);
-}
-
 // A shown document whose commands run through a command manager, with the program's
 // dialogs installed as the program installs them; messages are recorded, and the
 // options the dialogs remember come back afterwards. Each suite gives the manager the
@@ -102,7 +80,7 @@ protected:
     void RunCommand(int32_t command, const std::function<void(TForm&)>& drive)
     {
         ASSERT_TRUE(manager.IsCommandEnabled(command)) << command;
-        WithDialog<TForm>([&] { manager.ExecuteCommand(command); }, drive);
+        DriveModalForm<TForm>([&] { manager.ExecuteCommand(command); }, drive);
     }
 
     const TFormattingDialogs dialogs;

@@ -19,6 +19,7 @@ void DriveModalForm(const std::function<void()>& open, const std::function<void(
         auto* form = qobject_cast<TForm*>(QApplication::activeModalWidget());
         ASSERT_NE(form, nullptr);
         reached = true;
+        QApplication::processEvents();
         drive(*form);
         if (form->isVisible())
             form->DlgButtons().RowButtons()[bkCancel]->click();
