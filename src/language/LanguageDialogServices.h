@@ -114,6 +114,19 @@ public:
     // Walks the document's words, offering hyphenation points under the options.
     virtual bool HasManualHyphenation() const { return false; }
     virtual void RunManualHyphenation(TDoc& /*doc*/, const THyphenationOptions& /*options*/) {}
+    // The manual hyphenation dialog for one word of the language (8-bit text), with its
+    // suggested breaks; leftLimit characters stand on earlier lines, the last rightLimit
+    // cannot stay on this one. False on Cancel; else true with chosen: the characters before
+    // the break the user picked, or -1 (do not hyphenate).
+    // Stand-in until the hyphenation dialogs are built: cancelled.
+    virtual bool HasManualHyphenationDialog() const { return false; }
+    virtual bool ShowManualHyphenation(const std::string& /*word*/, int32_t /*language*/,
+                                       const std::vector<int32_t>& /*breaks*/,
+                                       int32_t /*rightLimit*/, int32_t /*leftLimit*/,
+                                       int32_t& /*chosen*/)
+    {
+        return false;
+    }
     // The AutoCorrect options of the language, with the word in the "Replace" entry when one
     // is given.
     virtual bool HasAutocorrectOptions() const { return false; }
