@@ -43,9 +43,13 @@ const TLangHyphData::TException* FindException(const TLangHyphData& data, const 
     return &*found;
 }
 
-// A user's form written with two hyphens in a row names one place twice.
-void MergeDuplicates(std::vector<int32_t>& breaks)
+// A stored form or mask is kept to places inside the word, each named once: a user's form
+// may carry a hyphen at either end or two in a row, and a mask from a damaged file bits
+// past the word's end, where line layout would look for characters the word lacks.
+void KeepPlacesInsideWord(std::vector<int32_t>& breaks, size_t wordLength)
 {
+    std::erase_if(
+        breaks, [wordLength](int32_t k) { return k <= 0 || static_cast<size_t>(k) >= wordLength; });
     breaks.erase(std::unique(breaks.begin(), breaks.end()), breaks.end());
 }
 
@@ -72,13 +76,14 @@ void HyphenateWord(const TLangHyphData& data, std::string_view word, std::vector
     const std::string key = HyphenationKey(word);
     if (const std::string* form = FindUserForm(data, key)) {
         breaks = HyphenStringToBreaks(*form);
-        MergeDuplicates(breaks);
+        KeepPlacesInsideWord(breaks, word.size());
         return;
     }
     if (!data.HasData)
         return;
     if (const TLangHyphData::TException* exception = FindException(data, key)) {
         breaks = MaskToBreaks(exception->Mask);
+        KeepPlacesInsideWord(breaks, word.size());
         return;
     }
     breaks = RuleBreaks(data.Language, data.Patterns, key);

@@ -17,7 +17,7 @@ constexpr size_t LongestHyphenatedWord = 48;
 // patterns; a language without a section of the data file has the user's list only. Both
 // lists are searched by HyphenationKey, so the case the word is given in does not matter.
 // Fills breaks with ascending counts of characters after which a hyphen may stand, each
-// once; empty when the word does not break.
+// once and each inside the word; empty when the word does not break.
 //
 // The word is taken as it is: text taken from a document goes through
 // PrepareWordForHyphenation first.

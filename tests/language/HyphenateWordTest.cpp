@@ -118,10 +118,14 @@ TEST_F(HyphenateWordTest, UserWordsServeLanguagesWithoutSection)
     EXPECT_EQ(Hyphenate("window"), TBreaks {});
 }
 
-TEST_F(HyphenateWordTest, UserFormWithDoubledHyphenNamesThePlaceOnce)
+TEST_F(HyphenateWordTest, StoredBreaksStayInsideTheWordEachOnce)
 {
     AddUserWord("com--bi-na-tion");
+    AddUserWord("-quay-");
+    AddException("quartz", 0x8000'0045); // bits 0, 6 and 31 lie outside the word
     EXPECT_EQ(Hyphenate("combination"), (TBreaks { 3, 5, 7 }));
+    EXPECT_EQ(Hyphenate("quay"), TBreaks {});
+    EXPECT_EQ(Hyphenate("quartz"), (TBreaks { 2 }));
 }
 
 TEST_F(HyphenateWordTest, ExceptionWordsBreakWhereTheirMaskSays)
