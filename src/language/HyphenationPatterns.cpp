@@ -427,6 +427,11 @@ std::vector<int32_t> RuleBreaks(int32_t language, const THyphenationPatterns& pa
     return breaks;
 }
 
+std::string HyphenationKey(std::string_view word)
+{
+    return LowerCaseOf1252(word);
+}
+
 std::vector<int32_t> MaskToBreaks(uint32_t mask)
 {
     std::vector<int32_t> breaks;

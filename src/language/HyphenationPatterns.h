@@ -88,6 +88,12 @@ size_t FindPatternPos(std::string_view letters, std::string_view text);
 std::vector<int32_t> RuleBreaks(int32_t language, const THyphenationPatterns& patterns,
                                 std::string_view word);
 
+// The key under which a word is looked up among the user's words and a language's exception
+// words: the word in lower case of code page 1252. It is the one order of both lists: the
+// data keeper sorts them by these keys, compared byte by byte, and hyphenation bisects
+// them by the same keys, so a word is found in whatever case it is given.
+std::string HyphenationKey(std::string_view word);
+
 // The counts of the set bits of a stored position mask, ascending.
 std::vector<int32_t> MaskToBreaks(uint32_t mask);
 // The counts of a word written with "-" at its breaks ("com-bi-na-tion" → 3, 5, 7).
