@@ -285,6 +285,9 @@ TCustomizeHyphForm::TCustomizeHyphForm(const std::vector<std::string>& keys,
     connect(m_addBtn, &QPushButton::clicked, this, &TCustomizeHyphForm::AddBtnClick);
     connect(m_patternLstBx, &QListWidget::currentRowChanged, this,
             &TCustomizeHyphForm::PatternLstBxClick);
+    // A click on the entry already selected takes it into the edit too.
+    connect(m_patternLstBx, &QListWidget::itemClicked, this,
+            &TCustomizeHyphForm::PatternLstBxClick);
     connect(m_delBtn, &QPushButton::clicked, this, &TCustomizeHyphForm::DelBtnClick);
     connect(m_loadBtn, &QPushButton::clicked, this, &TCustomizeHyphForm::LoadBtnClick);
     connect(m_saveBtn, &QPushButton::clicked, this, &TCustomizeHyphForm::SaveBtnClick);

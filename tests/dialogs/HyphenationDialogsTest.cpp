@@ -254,6 +254,14 @@ TEST_F(HyphenationDialogsTest, CustomizeAddsReplacesAndDeletesWords)
             Shoot(form, "hyphenation-customize");
             ExpectTextsWhole(form);
 
+            // A click on the selected entry puts it into the edit.
+            TypeInto(*form.PatternEdt(), QStringLiteral("co"));
+            ASSERT_EQ(form.PatternLstBx()->currentRow(), 1);
+            QListWidget& list = *form.PatternLstBx();
+            QTest::mouseClick(list.viewport(), Qt::LeftButton, {},
+                              list.visualItemRect(list.item(1)).center());
+            EXPECT_EQ(form.PatternEdt()->text(), QStringLiteral("comb-ination"));
+
             // A click in the list puts the entry into the edit; Delete removes it.
             form.PatternLstBx()->setCurrentRow(0);
             EXPECT_EQ(form.PatternEdt()->text(), QStringLiteral("ap-ple"));
