@@ -2,6 +2,7 @@
 
 #include "foundation/NumericText.h"
 #include "foundation/Units.h"
+#include "language/HyphenationPatterns.h"
 #include "model/HyphenationOptions.h"
 
 #include <algorithm>
@@ -100,17 +101,14 @@ std::string HyphPatternKey(std::string_view pattern)
 
 bool HyphKeyLess(std::string_view a, std::string_view b)
 {
-    const auto lower = [](char c) { return static_cast<unsigned char>(AsciiLower(c)); };
-    if (std::ranges::lexicographical_compare(a, b, {}, lower, lower))
-        return true;
-    if (std::ranges::lexicographical_compare(b, a, {}, lower, lower))
-        return false;
-    return a < b;
+    const std::string keyA = HyphenationKey(a);
+    const std::string keyB = HyphenationKey(b);
+    return keyA != keyB ? keyA < keyB : a < b;
 }
 
 bool HyphKeysEqual(std::string_view a, std::string_view b)
 {
-    return std::ranges::equal(a, b, {}, AsciiLower, AsciiLower);
+    return HyphenationKey(a) == HyphenationKey(b);
 }
 
 TCustomizeHyphCore::TCustomizeHyphCore(std::vector<std::string> keys,

@@ -41,8 +41,8 @@ bool FormatNoLimit(int32_t value, std::u16string& text);
 std::string NormalizeHyphPattern(std::string_view text);
 // The word a pattern hyphenates: the pattern without its "-".
 std::string HyphPatternKey(std::string_view pattern);
-// The order of the user's words, which lookups bisect: by letters regardless of case
-// (ties by bytes, so the order is total).
+// The order of the user's words, which lookups bisect: by their hyphenation keys (ties by
+// bytes, so the order is total).
 bool HyphKeyLess(std::string_view a, std::string_view b);
 bool HyphKeysEqual(std::string_view a, std::string_view b);
 
