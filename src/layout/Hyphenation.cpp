@@ -168,7 +168,6 @@ private:
         const int32_t start = word.Start.Offset;
         const int32_t end = start + word.Length;
         if (word.Length <= 1 || start >= LineEnd(m_line) || end <= m_breakPosition ||
-            m_doc.LinkAt(word.Start).Length > 0 ||
             (!m_manual && WordHasOptionalHyphen(m_paragraph, m_line, start, word.Length)))
             return false;
 
@@ -206,6 +205,12 @@ private:
             } else {
                 offer = false;
             }
+        }
+        // A web address or file path is never hyphenated. Looking for one scans the
+        // paragraph, so it waits until the word would break.
+        if ((retry || offer) && m_doc.LinkAt(found.Start).Length > 0) {
+            retry = offer = false;
+            m_state.Points.clear();
         }
         if (retry || offer)
             CollectOptionalHyphens(m_paragraph, m_state);

@@ -155,6 +155,15 @@ TEST_F(HyphenationLayoutTest, NoProofingLanguageIsNotHyphenated)
     EXPECT_EQ(LineTexts(), (Texts { "alpha ", "hyphenation¶" }));
 }
 
+TEST_F(HyphenationLayoutTest, WebAddressIsNotHyphenated)
+{
+    Build().Text("alpha http://www.hyphenation.org").End();
+    Layout(TwipsFor(Measure("alpha http://www.hyphen-")));
+    ASSERT_GE(LineCount(), 2);
+    EXPECT_EQ(LineTexts().front(), "alpha ");
+    EXPECT_EQ(LongestHyphenatedRun(), 0);
+}
+
 TEST_F(HyphenationLayoutTest, WordWithAnOptionalHyphenBreaksOnlyThere)
 {
     // The computed point after "hyphen" would fit; the optional hyphen after "hy" wins.
