@@ -43,15 +43,13 @@ int32_t HyphenatedLineCount(const TDoc& doc)
 
 void BM_LayoutAndPaginateJustified(benchmark::State& state)
 {
-    TUserHyphenationWords words { English,
-                                  { "pag-i-na-tion", "doc-u-ments", "keep-ing", "head-ings",
-                                    "wid-ows", "box-es" } };
+    TUserHyphenationWords words {
+        English, { "pag-i-na-tion", "doc-u-ments", "keep-ing", "head-ings", "wid-ows", "box-es" }
+    };
     TDoc& doc = JustifiedDocument();
     doc.AutoHyphenate = static_cast<uint8_t>(state.range(0));
     for (auto _ : state) {
-        doc.ClearPages();
-        doc.InvalidateAllLayouts();
-        doc.PaginateAll();
+        LayOutAndPaginateFromScratch(doc);
         benchmark::DoNotOptimize(doc.PageCount());
     }
     state.counters["pages"] = doc.PageCount();

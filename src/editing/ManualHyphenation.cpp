@@ -102,7 +102,9 @@ private:
                     int32_t& to)
     {
         const TPar& par = *m_doc.Par(paragraph);
-        const TLine& shown = *par.Lines.at(static_cast<size_t>(line));
+        if (line < 0 || line >= static_cast<int32_t>(par.Lines.size()))
+            return true;
+        const TLine& shown = *par.Lines[static_cast<size_t>(line)];
         const int32_t wordStart = request.WordStart;
         const int32_t wordEnd = wordStart + request.WordLength;
         const int32_t lineEnd = shown.FirstPosition + shown.Count;
@@ -160,9 +162,7 @@ private:
         start.Offset = offset;
         TTextPosition end = start;
         end.Offset = offset + 1;
-        PerformJoined([&] {
-            m_doc.Perform(TDeleteRangeRequest { .Start = start, .End = end });
-        });
+        PerformJoined([&] { m_doc.Perform(TDeleteRangeRequest { .Start = start, .End = end }); });
     }
 
     void InsertOptionalHyphen(int32_t paragraph, int32_t offset)
@@ -181,8 +181,7 @@ private:
     {
         m_doc.UndoNameOverride = unHyphenation;
         {
-            const TScopeGuard resetName(
-                [this] { m_doc.UndoNameOverride = NoUndoNameOverride; });
+            const TScopeGuard resetName([this] { m_doc.UndoNameOverride = NoUndoNameOverride; });
             perform();
         }
         if (m_doc.Flag(dfStepRecorded))

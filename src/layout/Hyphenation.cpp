@@ -63,8 +63,7 @@ int32_t CountOptionalHyphensBefore(const THyphenationState& state, int32_t posit
 
 // Whether an optional hyphen stands inside the word after its first character, on the
 // line so far.
-bool WordHasOptionalHyphen(const TPar& paragraph, const TLine& line, int32_t start,
-                           int32_t length)
+bool WordHasOptionalHyphen(const TPar& paragraph, const TLine& line, int32_t start, int32_t length)
 {
     const int32_t from = std::max(line.FirstPosition, start + 1);
     const int32_t to = std::min(start + length, LineEnd(line));

@@ -113,7 +113,8 @@ TEST_F(ManualHyphenationTest, ChosenBreaksBecomeOptionalHyphensUndoneAsOneStep)
         EXPECT_EQ(par.CodeAt(line.FirstPosition + line.Count - 1), ccOptionalHyphen) << i;
     }
     EXPECT_EQ(GetHyphenationOptions(doc), options);
-    EXPECT_EQ(TRecordedMessages::Texts(), (std::vector<std::string> { "Hyphenation is complete." }));
+    EXPECT_EQ(TRecordedMessages::Texts(),
+              (std::vector<std::string> { "Hyphenation is complete." }));
 
     doc.Undo(true);
     EXPECT_EQ(ParagraphText(doc, 0), before);

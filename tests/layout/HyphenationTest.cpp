@@ -1,6 +1,6 @@
-#include "LayoutFixture.h"
-
 #include "layout/Hyphenation.h"
+
+#include "LayoutFixture.h"
 #include "support/UserHyphenationWords.h"
 
 #include <algorithm>
@@ -62,7 +62,10 @@ TEST_F(HyphenationLayoutTest, WordAtTheMarginBreaksAtItsLastFittingPoint)
         std::string Fits;
         Texts Lines;
     } cases[] = {
-        { "the later point fits", "alpha hyphenation", "alpha hyphen-", { "alpha hyphen", "ation¶" } },
+        { "the later point fits",
+          "alpha hyphenation",
+          "alpha hyphen-",
+          { "alpha hyphen", "ation¶" } },
         // The next line is too narrow for the word as well.
         { "no point fits", "alpha hyphenation", "alpha h", { "alpha ", "hy", "phen", "ation¶" } },
         { "unknown word", "alpha zyxwvutsrq", "alpha zyxwvu", { "alpha ", "zyxwvutsrq¶" } },
@@ -70,11 +73,18 @@ TEST_F(HyphenationLayoutTest, WordAtTheMarginBreaksAtItsLastFittingPoint)
         { "word alone", "hyphenation", "hyphen-", { "hyphen", "ation¶" } },
         // An elided -ing counts as its full form; a possessive is left out.
         { "elided ending", "alpha runnin'", "alpha runni", { "alpha run", "nin'¶" } },
-        { "possessive", "alpha hyphenation's", "alpha hyphenation", { "alpha hyphen", "ation's¶" } },
+        { "possessive",
+          "alpha hyphenation's",
+          "alpha hyphenation",
+          { "alpha hyphen", "ation's¶" } },
         // The last word of a stretch joined by "/" has no points: the one before it breaks.
-        { "earlier word in stretch", "alpha hyphenation/zyxwvu", "alpha hyphenation/zy",
+        { "earlier word in stretch",
+          "alpha hyphenation/zyxwvu",
+          "alpha hyphenation/zy",
           { "alpha hyphen", "ation/zyxwvu¶" } },
-        { "48 characters", "alpha " + longWord48, "alpha " + std::string(30, 'x'),
+        { "48 characters",
+          "alpha " + longWord48,
+          "alpha " + std::string(30, 'x'),
           { "alpha " + std::string(24, 'x'), std::string(24, 'x') + "¶" } },
     };
     for (const auto& c : cases) {
@@ -129,12 +139,15 @@ TEST_F(HyphenationLayoutTest, SettingsAndFormatsThatKeepAWordWhole)
           "hyphenation", whole },
         { "zone narrower than the room", [](TDoc& d, TPar&) { d.HyphenationZone = 20; },
           "hyphenation", hyphenated },
-        { "capitals off", [](TDoc& d, TPar&) { d.HyphenateCaps = 0; }, "HYPHENATION",
+        { "capitals off",
+          [](TDoc& d, TPar&) { d.HyphenateCaps = 0; },
+          "HYPHENATION",
           { "alphabetical ", "HYPHENATION¶" } },
-        { "capitals on", [](TDoc&, TPar&) {}, "HYPHENATION",
-          { "alphabetical HYPHEN", "ATION¶" } },
-        { "capitals off, mixed case", [](TDoc& d, TPar&) { d.HyphenateCaps = 0; },
-          "Hyphenation", { "alphabetical Hyphen", "ation¶" } },
+        { "capitals on", [](TDoc&, TPar&) {}, "HYPHENATION", { "alphabetical HYPHEN", "ATION¶" } },
+        { "capitals off, mixed case",
+          [](TDoc& d, TPar&) { d.HyphenateCaps = 0; },
+          "Hyphenation",
+          { "alphabetical Hyphen", "ation¶" } },
     };
     for (const auto& c : cases) {
         doc.AutoHyphenate = 1;

@@ -19,9 +19,8 @@ public:
     {
         m_savedKeys = std::move(m_data.UserKeys);
         m_savedForms = std::move(m_data.UserForms);
-        std::sort(forms.begin(), forms.end(), [](const std::string& a, const std::string& b) {
-            return KeyOf(a) < KeyOf(b);
-        });
+        std::sort(forms.begin(), forms.end(),
+                  [](const std::string& a, const std::string& b) { return KeyOf(a) < KeyOf(b); });
         m_data.UserKeys.clear();
         m_data.UserForms.clear();
         for (std::string& form : forms) {
