@@ -13,12 +13,12 @@
 #include "platform/Locale.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace {
 
 // Words of this language are never proofed, so never hyphenated.
 constexpr int32_t NoProofingLanguage = 1024;
-constexpr int32_t EnglishLanguage = 9;
 // The manual tool offers only words longer than this.
 constexpr int32_t ShortestOfferedWord = 4;
 
@@ -104,23 +104,6 @@ void DropElision(const TPar& paragraph, TTextSpan& word, int32_t position)
     word.Length = std::max(0, end - start);
 }
 
-// English words lose a possessive "'s"; an ending "n'" stands for "ng" ("runnin'").
-void PrepareEnglishWord(std::string& text)
-{
-    const size_t n = text.size();
-    if (n >= 2 && IsApostrophe(static_cast<uint8_t>(text[n - 2])) &&
-        (text[n - 1] == 's' || text[n - 1] == 'S')) {
-        text.resize(n - 2);
-        return;
-    }
-    if (n >= 1 && IsApostrophe(static_cast<uint8_t>(text[n - 1]))) {
-        if (n >= 2 && (text[n - 2] == 'n' || text[n - 2] == 'N'))
-            text[n - 1] = 'g';
-        else
-            text.resize(n - 1);
-    }
-}
-
 bool IsInCapitals(TDoc& doc, const TTextSpan& word, int32_t language)
 {
     const std::u16string text = doc.GetSpanTextW(word, 0);
@@ -188,22 +171,19 @@ private:
                     m_state.ZoneAllows;
         }
 
-        std::string text = m_doc.GetSpanText(word);
-        if (PrimaryLanguage(language) == EnglishLanguage)
-            PrepareEnglishWord(text);
+        const std::optional<std::string> prepared =
+            PrepareWordForHyphenation(language, m_doc.GetSpanText(word));
+        if (!prepared)
+            offer = false;
 
         m_state.Points.clear();
         m_state.OptionalHyphens.clear();
         bool retry = false;
         const TLangHyphData& data = GetHyphManager().GetLangData(language);
-        if (data.HasData || !data.UserKeys.empty()) {
-            if (static_cast<int32_t>(text.size()) <= MaxHyphenatedWordLength) {
-                HyphenateWord(data, text, m_state.Points);
-                retry = !m_state.Points.empty() &&
-                        (m_doc.HyphenateCaps || !IsInCapitals(m_doc, word, language));
-            } else {
-                offer = false;
-            }
+        if (prepared && (data.HasData || !data.UserKeys.empty())) {
+            HyphenateWord(data, *prepared, m_state.Points);
+            retry = !m_state.Points.empty() &&
+                    (m_doc.HyphenateCaps || !IsInCapitals(m_doc, word, language));
         }
         // A web address or file path is never hyphenated. Looking for one scans the
         // paragraph, so it waits until the word would break.
@@ -217,7 +197,7 @@ private:
             retry = true;
             request.WordStart = m_state.WordStart;
             request.WordLength = m_state.WordLength;
-            request.Word = text;
+            request.Word = *prepared;
             request.Language = language;
             request.Breaks = m_state.Points;
         }

@@ -11,9 +11,6 @@ class TLine;
 // further break opportunities (a retry). The manual hyphenation tool uses the same
 // hooks to offer a break position per overflowing word.
 
-// The longest word that is hyphenated; longer ones are left whole.
-inline constexpr int32_t MaxHyphenatedWordLength = 48;
-
 // What the manual hyphenation tool asks of line layout and what layout answers: the
 // tool names one line; when that line is built again, the word that would overflow it
 // is offered with its breaks.
