@@ -7,17 +7,19 @@
 #include <benchmark/benchmark.h>
 
 // The hyphenation data the build makes beside the program: reading the file's directory
-// and loading the US English section (inflating it, reading its patterns and exception
-// words and sorting them), as the first line of English text to hyphenate does.
+// and loading a language's section (inflating it, reading its patterns and exception
+// words), as the first line of that language's text to hyphenate does: US English, and
+// German, the largest section.
 
 namespace {
 
 constexpr int32_t EnglishUS = 1033;
+constexpr int32_t German = 1031;
 
 const std::string HyphenationDataPath =
     PELORIND_BENCH_SPELLCHECK_FOLDER "/../" + std::string(HyphenationFileName);
 
-void BM_HyphenationLoadEnglishSection(benchmark::State& state)
+void BM_HyphenationLoadSection(benchmark::State& state, int32_t language)
 {
     if (!std::ifstream(HyphenationDataPath)) {
         state.SkipWithError("the build made no hyphenation data");
@@ -28,12 +30,13 @@ void BM_HyphenationLoadEnglishSection(benchmark::State& state)
     size_t exceptions = 0;
     for (auto _ : state) {
         THyphManager manager(HyphenationDataPath, [&store]() -> TSettingsStorage& { return store; });
-        const TLangHyphData& english = manager.GetLangData(EnglishUS);
-        exceptions = english.Exceptions.size();
+        const TLangHyphData& data = manager.GetLangData(language);
+        exceptions = data.Exceptions.size();
         benchmark::DoNotOptimize(exceptions);
     }
     state.counters["exceptions"] = static_cast<double>(exceptions);
 }
-BENCHMARK(BM_HyphenationLoadEnglishSection)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_HyphenationLoadSection, English, EnglishUS)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_HyphenationLoadSection, German, German)->Unit(benchmark::kMillisecond);
 
 } // namespace

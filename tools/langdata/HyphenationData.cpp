@@ -166,14 +166,18 @@ std::vector<TListWord> ExceptionCandidates(const std::vector<std::string>& utf8W
 {
     std::vector<TListWord> words;
     for (const std::string& utf8 : utf8Words) {
-        const std::optional<std::string> word = ToCodePage(utf8, collator);
+        std::optional<std::string> word = ToCodePage(utf8, collator);
         if (!word || word->size() < MinExceptionLength || word->size() > MaxMaskedBreak)
             continue;
-        const bool lowerLetters = std::all_of(word->begin(), word->end(), [&](char c) {
-            return collator.IsLower(static_cast<uint8_t>(c));
+        const bool letters = std::all_of(word->begin(), word->end(), [&](char c) {
+            return collator.IsLetter(static_cast<uint8_t>(c));
         });
-        if (lowerLetters)
-            words.push_back({ *word, utf8 });
+        if (!letters)
+            continue;
+        // Words are hyphenated lower-cased: German nouns and names count too.
+        for (char& c : *word)
+            c = static_cast<char>(collator.ToLower(static_cast<uint8_t>(c)));
+        words.push_back({ *word, CodePageToUtf8(*word, collator) });
     }
     std::sort(words.begin(), words.end(), [](const TListWord& a, const TListWord& b) {
         const int32_t order = CompareHyphenationWords(a.Word, b.Word);

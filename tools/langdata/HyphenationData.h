@@ -50,9 +50,10 @@ private:
 // A word of the collator's code page in UTF-8.
 std::string CodePageToUtf8(std::string_view word, const TLocaleCollator& collator);
 
-// The words of a list that may get exceptions: lower-case letters of the code page only,
-// MinExceptionLength to MaxMaskedBreak characters; as (code-page word, UTF-8 word),
-// deduplicated, in CompareHyphenationWords order.
+// The words of a list that may get exceptions: letters of the code page only,
+// MinExceptionLength to MaxMaskedBreak characters, lower-cased as words are when they are
+// hyphenated; as (code-page word, UTF-8 word), deduplicated, in CompareHyphenationWords
+// order.
 inline constexpr size_t MinExceptionLength = 4;
 struct TListWord
 {

@@ -16,7 +16,7 @@
 // library's patterns and a word list (a SCOWL folder for English), and the hyphen
 // library's breaks of the words read from the input, one a line, for comparisons:
 //
-//   langdata hyphenation OUTPUT_FOLDER (LANGUAGE DIC WORDS COPYRIGHT)...
+//   langdata hyphenation OUTPUT_FOLDER (LANGUAGE DIC DIC_COPYRIGHT WORDS WORDS_COPYRIGHT)...
 //   langdata hyphen-breaks DIC
 
 #include "AutocorrectLists.h"
@@ -297,8 +297,9 @@ struct THyphenationInput
 {
     int32_t Language;
     std::filesystem::path Dic;
+    std::filesystem::path DicCopyright;
     std::filesystem::path Words;
-    std::filesystem::path Copyright;
+    std::filesystem::path WordsCopyright;
 };
 
 // A list file's words, or for a SCOWL folder the words American English writes.
@@ -352,8 +353,9 @@ void MakeHyphenation(const std::filesystem::path& output,
                     input.Language, section.Patterns.size(), dic.Dropped,
                     section.Exceptions.size(), words.size(), sections.back().second.size());
         notice += "\n==== language " + std::to_string(input.Language) + ": patterns " +
-                  input.Dic.string() + ", words " + input.Words.string() + "\n\n" +
-                  ReadFile(input.Copyright);
+                  input.Dic.string() + "\n\n" + ReadFile(input.DicCopyright) +
+                  "\n==== language " + std::to_string(input.Language) + ": words " +
+                  input.Words.string() + "\n\n" + ReadFile(input.WordsCopyright);
     }
     std::filesystem::create_directories(output);
     WriteFile(output / "Hyphenation.dat", EncodeHyphenationFile(sections));
@@ -381,7 +383,7 @@ int main(int argc, char* argv[])
         (command == "english" && argc == 5) || (command == "priority" && argc == 4) ||
         (command == "builtin" && argc == 4) || (command == "autocorrect-english" && argc == 6) ||
         (command == "autocorrect" && argc == 7) || (command == "language-notice" && argc >= 3) ||
-        (command == "hyphenation" && argc >= 7 && (argc - 3) % 4 == 0) ||
+        (command == "hyphenation" && argc >= 8 && (argc - 3) % 5 == 0) ||
         (command == "hyphen-breaks" && argc == 3);
     if (!valid) {
         std::fprintf(stderr,
@@ -393,8 +395,8 @@ int main(int argc, char* argv[])
                      "       langdata autocorrect LANGUAGE WORD_LIST DOTTED_DIC|- SOURCE_FOLDER "
                      "OUTPUT_FOLDER\n"
                      "       langdata language-notice OUTPUT_FILE COPYRIGHT_FILE...\n"
-                     "       langdata hyphenation OUTPUT_FOLDER (LANGUAGE DIC WORDS "
-                     "COPYRIGHT)...\n"
+                     "       langdata hyphenation OUTPUT_FOLDER (LANGUAGE DIC DIC_COPYRIGHT "
+                     "WORDS WORDS_COPYRIGHT)...\n"
                      "       langdata hyphen-breaks DIC\n");
         return 2;
     }
@@ -411,8 +413,9 @@ int main(int argc, char* argv[])
             MakeAutocorrect(std::atoi(argv[2]), argv[3], argv[4], argv[5], argv[6]);
         else if (command == "hyphenation") {
             std::vector<THyphenationInput> inputs;
-            for (int i = 3; i + 3 < argc; i += 4)
-                inputs.push_back({ std::atoi(argv[i]), argv[i + 1], argv[i + 2], argv[i + 3] });
+            for (int i = 3; i + 4 < argc; i += 5)
+                inputs.push_back(
+                    { std::atoi(argv[i]), argv[i + 1], argv[i + 2], argv[i + 3], argv[i + 4] });
             MakeHyphenation(argv[2], inputs);
         } else if (command == "hyphen-breaks")
             PrintHyphenBreaks(argv[2]);
