@@ -92,6 +92,13 @@ std::unique_ptr<TDoc> MakeLongDocument(int32_t pages, TDocVisibility visibility,
     return doc;
 }
 
+void LayOutAndPaginateFromScratch(TDoc& doc)
+{
+    doc.ClearPages();
+    doc.InvalidateAllLayouts();
+    doc.PaginateAll();
+}
+
 int32_t ParagraphOnPage(TDoc& doc, int32_t page)
 {
     for (int32_t p = 0; p < doc.ParCount(); ++p) {

@@ -20,5 +20,9 @@ enum class TGeneratedTypos
 std::unique_ptr<TDoc> MakeLongDocument(int32_t pages, TDocVisibility visibility,
                                        TGeneratedTypos typos = TGeneratedTypos::None);
 
+// Drops every page and every paragraph's line layout, and paginates the whole document
+// again: pagination lays all lines out anew.
+void LayOutAndPaginateFromScratch(TDoc& doc);
+
 // The first body paragraph of a page (the middle paragraph when none is found).
 int32_t ParagraphOnPage(TDoc& doc, int32_t page);

@@ -47,9 +47,7 @@ void BM_LayoutAndPaginateFromScratch(benchmark::State& state)
 {
     TDoc& doc = Document();
     for (auto _ : state) {
-        doc.ClearPages();
-        doc.InvalidateAllLayouts();
-        doc.PaginateAll();
+        LayOutAndPaginateFromScratch(doc);
         benchmark::DoNotOptimize(doc.PageCount());
     }
     state.counters["pages"] = doc.PageCount();
@@ -132,9 +130,7 @@ void BM_LayOutOneLongParagraph(benchmark::State& state)
     // take from the pool.
     doc.PaginateAll();
     for (auto _ : state) {
-        doc.ClearPages();
-        doc.InvalidateAllLayouts();
-        doc.PaginateAll();
+        LayOutAndPaginateFromScratch(doc);
         benchmark::DoNotOptimize(doc.PageCount());
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) *

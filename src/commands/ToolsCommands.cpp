@@ -4,6 +4,7 @@
 #include "commands/PreferencesDialogServices.h"
 #include "commands/ToolsCommandParts.h"
 #include "commands/ToolsDialogServices.h"
+#include "editing/ManualHyphenation.h"
 #include "editing/OperationRequests.h"
 #include "foundation/CommandNumbers.h"
 #include "foundation/MessageDialog.h"
@@ -42,7 +43,7 @@ void EditHyphenation(TDoc& doc)
         doc.Perform(TSetHyphenationOptionsRequest { .Options = options });
         break;
     case TLanguageDialogServices::hrManual:
-        dialogs.RunManualHyphenation(doc, options);
+        RunManualHyphenation(doc, options);
         break;
     default:
         break;

@@ -18,12 +18,11 @@ constexpr std::array UnbuiltTable {
     TUnbuiltCommand { 647 },  // Factory Settings
     TUnbuiltCommand { 650 },  // File Associations
     TUnbuiltCommand { 660 },  // install to a removable drive or the computer
-    // Language tools: AutoCorrect, hyphenation, the spellcheck options.
+    // Language tools: AutoCorrect, the spellcheck options.
     TUnbuiltCommand { 819 },  // Add to AutoCorrect
     TUnbuiltCommand { 831 },  // spellcheck options
     TUnbuiltCommand { 850 },  // AutoCorrect
     TUnbuiltCommand { 860 },  // AutoCorrect Options
-    TUnbuiltCommand { 870 },  // Hyphenation
     TUnbuiltCommand { 890 },  // Overused Words
     // New documents of a format no writer saves yet.
     TUnbuiltCommand { 1001 }, // new DOC document

@@ -1,5 +1,6 @@
 #include "dialogs/LanguageDialogs.h"
 
+#include "dialogs/HyphenationDialogs.h"
 #include "dialogs/LanguageChooser.h"
 #include "dialogs/SpellcheckDialog.h"
 #include "language/SpellcheckManager.h"
@@ -14,6 +15,19 @@ public:
                         int32_t helpTopic) override
     {
         return ::ChooseLanguage(language, flags, caption, helpTopic);
+    }
+
+    bool HasHyphenationOptions() const override { return true; }
+    int32_t ShowHyphenationOptions(THyphenationOptions& options, int32_t language) override
+    {
+        return ::ShowHyphenationOptions(options, language);
+    }
+    bool HasManualHyphenationDialog() const override { return true; }
+    bool ShowManualHyphenation(const std::string& word, int32_t language,
+                               const std::vector<int32_t>& breaks, int32_t rightLimit,
+                               int32_t leftLimit, int32_t& chosen) override
+    {
+        return ::ShowManualHyphenation(word, language, breaks, rightLimit, leftLimit, chosen);
     }
 
     bool HasSpellcheckDialog() const override { return true; }

@@ -1,5 +1,6 @@
 #include "dialogs/ParagraphFormatCore.h"
 
+#include "foundation/NumericText.h"
 #include "model/Section.h"
 
 #include <algorithm>
@@ -26,11 +27,6 @@ void MoveLeftToLeftmostStart(TParFormat& f)
     int32_t& left = f[TParAttr::LeftIndent];
     if (IsSet(first) && IsSet(left) && first < 0)
         left += first;
-}
-
-char16_t AsciiLower(char16_t c)
-{
-    return c >= u'A' && c <= u'Z' ? static_cast<char16_t>(c - u'A' + u'a') : c;
 }
 
 struct TLineSpacingChoice
@@ -143,15 +139,8 @@ int32_t ParSpacingEditToTwips(int32_t hundredthsPoint)
 
 bool ParseAutoSpacing(std::u16string_view text, int32_t& value)
 {
-    while (!text.empty() && text.front() == u' ')
-        text.remove_prefix(1);
-    while (!text.empty() && text.back() == u' ')
-        text.remove_suffix(1);
-    if (text.size() != AutoSpacingText.size())
+    if (!IsSpecialWordText(text, AutoSpacingText))
         return false;
-    for (size_t i = 0; i < text.size(); ++i)
-        if (AsciiLower(text[i]) != AsciiLower(AutoSpacingText[i]))
-            return false;
     value = AutoSpacingEditValue;
     return true;
 }

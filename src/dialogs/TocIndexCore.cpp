@@ -7,6 +7,7 @@
 #include "editing/StyleListOperation.h"
 #include "foundation/CodePages.h"
 #include "foundation/MulDiv.h"
+#include "foundation/NumericText.h"
 #include "foundation/Resources.h"
 #include "model/Doc.h"
 #include "model/Field.h"
@@ -36,11 +37,6 @@ const TTabTable* StyleTabs(const TStyle& style)
         return nullptr;
     const TTabTable* table = GetTabManager().Table(index);
     return table && table->Count() > 0 ? table : nullptr;
-}
-
-char16_t AsciiLowerChar(char16_t c)
-{
-    return c >= u'A' && c <= u'Z' ? static_cast<char16_t>(c - u'A' + u'a') : c;
 }
 
 } // namespace
@@ -159,15 +155,8 @@ int32_t IndexLeaderItem(int32_t leader)
 
 bool ParseAutoColumns(std::u16string_view text, int32_t& value)
 {
-    while (!text.empty() && text.front() == u' ')
-        text.remove_prefix(1);
-    while (!text.empty() && text.back() == u' ')
-        text.remove_suffix(1);
-    if (text.size() != AutoColumnsText.size())
+    if (!IsSpecialWordText(text, AutoColumnsText))
         return false;
-    for (size_t i = 0; i < text.size(); ++i)
-        if (AsciiLowerChar(text[i]) != AsciiLowerChar(AutoColumnsText[i]))
-            return false;
     value = 0;
     return true;
 }

@@ -245,3 +245,15 @@ int32_t WholeUnitStep(int32_t digits)
         step *= 10;
     return step;
 }
+
+bool IsSpecialWordText(std::u16string_view text, std::u16string_view word)
+{
+    while (!text.empty() && text.front() == u' ')
+        text.remove_prefix(1);
+    while (!text.empty() && text.back() == u' ')
+        text.remove_suffix(1);
+    const auto lower = [](char16_t c) {
+        return c >= u'A' && c <= u'Z' ? static_cast<char16_t>(c - u'A' + u'a') : c;
+    };
+    return std::ranges::equal(text, word, {}, lower, lower);
+}

@@ -54,6 +54,10 @@ std::u16string DecimalTextToFixed(std::u16string_view text, int32_t digits,
 std::u16string NumberTextOf(std::u16string_view text, const TNumericFormat& format,
                             const TParseTextHandler& parseText = {});
 
+// Whether a box's text is one of its special words ("Auto", "No limit"): blanks around it
+// ignored, Latin letters in either case.
+bool IsSpecialWordText(std::u16string_view text, std::u16string_view word);
+
 // A signed 32-bit decimal integer with an optional sign and nothing else.
 std::optional<int32_t> ParseInt32(std::u16string_view text);
 

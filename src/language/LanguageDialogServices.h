@@ -111,9 +111,6 @@ public:
     {
         return hrCancel;
     }
-    // Walks the document's words, offering hyphenation points under the options.
-    virtual bool HasManualHyphenation() const { return false; }
-    virtual void RunManualHyphenation(TDoc& /*doc*/, const THyphenationOptions& /*options*/) {}
     // The manual hyphenation dialog for one word of the language (8-bit text), with its
     // suggested breaks; leftLimit characters stand on earlier lines, the last rightLimit
     // cannot stay on this one. False on Cancel; else true with chosen: the characters before

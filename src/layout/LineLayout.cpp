@@ -48,6 +48,10 @@ void TLineBuilder::Build()
     m_line.Boundaries[0] = LineStartX(m_line);
     m_line.Ascent = m_line.Descent = m_line.TextAscent = 0;
     m_line.Flags &= ~lfHorzRule;
+    // Measuring at the zoom keeps where the line ends; building it anew decides again
+    // whether it ends at a hyphenation point.
+    if (!m_measuringPass)
+        m_line.Flags &= ~lfHyphenated;
     m_line.LayoutKey = StaleLayoutKey;
     EnsureFont();
     RefreshRunValues();

@@ -34,7 +34,7 @@ bool TLineBuilder::Refuse(TDecision decision)
 {
     const int32_t overflow = NextPosition();
     if (decision == TDecision::BreakHere) {
-        if (m_breakPoint.Count == 0 && HyphenateAtMargin(m_line, overflow, m_hyphenation)) {
+        if (m_breakPoint.Count == 0 && HyphenateAtMargin(m_line, overflow, 0, m_hyphenation)) {
             m_firstOverflowed = false;
             RestartFromBreakPoint();
             return false;
@@ -44,7 +44,7 @@ bool TLineBuilder::Refuse(TDecision decision)
         return false;
     }
 
-    const bool retry = HyphenateAtMargin(m_line, overflow, m_hyphenation);
+    const bool retry = HyphenateAtMargin(m_line, overflow, m_breakPoint.Count, m_hyphenation);
     if (!retry)
         OfferManualBreak(m_line, TManualBreakCase::AtOverflow);
     if (retry) {
@@ -82,8 +82,12 @@ void TLineBuilder::RecordBreakPoint(bool hyphenationPoint)
     // The format in effect here is the one a cut back to this point needs: the next
     // format change saves afresh.
     m_slot.Taken = false;
+    // The flag tells whether the line ends at a hyphenation point, so the last break
+    // point recorded decides it.
     if (hyphenationPoint)
         m_line.Flags |= lfHyphenated;
+    else
+        m_line.Flags &= ~lfHyphenated;
 }
 
 void TLineBuilder::SaveFormatState()

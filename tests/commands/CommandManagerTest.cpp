@@ -98,9 +98,9 @@ TEST_F(CommandManagerTest, UnbuiltCommandsSayTheyAreNotAvailableYet)
         bool Enabled;
         const char* Sentence;
     } cases[] = {
-        { "Hyphenation, nothing runs it", 870, false, true, false, NotYet },
-        { "Hyphenation without a document", 870, false, false, false, NotYet },
-        { "Hyphenation once its dialog runs it", 870, true, true, true, "" },
+        { "AutoCorrect, nothing runs it", 850, false, true, false, NotYet },
+        { "AutoCorrect without a document", 850, false, false, false, NotYet },
+        { "AutoCorrect once its dialog runs it", 850, true, true, true, "" },
         { "Check for Updates, nothing runs it", 101210, false, true, false, NotYet },
         { "a page still to come, its executor runs it", 150233, true, true, false, NotYet },
         { "Copy, an ordinary reason", 3340, true, false, false,

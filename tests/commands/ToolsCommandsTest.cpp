@@ -107,14 +107,8 @@ public:
         options.Zone = EditedZone;
         return Result;
     }
-    bool HasManualHyphenation() const override { return true; }
-    void RunManualHyphenation(TDoc&, const THyphenationOptions& options) override
-    {
-        ManualZone = options.Zone;
-    }
     int32_t Result { hrCancel };
     int32_t EditedZone { 720 };
-    int32_t ManualZone { 0 };
 };
 
 class TFakePreferences : public TPreferencesDialogServices
@@ -560,9 +554,12 @@ TEST_F(ToolsCommandsTest, HyphenationAppliesTheEditedOptionsOnlyOnOk)
     EXPECT_EQ(GetHyphenationOptions(doc), original);
     EXPECT_FALSE(doc.CanUndo());
 
+    // The manual pass applies the edited options as its first change.
     dialogs.Result = TLanguageDialogServices::hrManual;
     Run(870);
-    EXPECT_EQ(dialogs.ManualZone, dialogs.EditedZone);
+    EXPECT_EQ(GetHyphenationOptions(doc).Zone, dialogs.EditedZone);
+    EXPECT_EQ(g_messages, (std::vector<std::string> { "Hyphenation is complete." }));
+    doc.Undo(true);
     EXPECT_EQ(GetHyphenationOptions(doc), original);
 
     dialogs.Result = TLanguageDialogServices::hrOk;
