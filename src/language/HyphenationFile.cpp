@@ -1,9 +1,10 @@
 #include "language/HyphenationFile.h"
 
+#include "language/HyphenationPatterns.h"
+
 #include <zlib.h>
 
 #include <algorithm>
-#include <array>
 #include <limits>
 #include <stdexcept>
 
@@ -150,40 +151,6 @@ std::string FrontCodedLine(std::string_view previous, std::string_view word)
     if (shared == 0 && !word.empty() && static_cast<uint8_t>(word[0]) >= WholeWordFirstByte)
         return std::string(word);
     return static_cast<char>(CountDigitZero + shared) + std::string(word.substr(shared));
-}
-
-constexpr uint8_t FoldCaseOf(uint8_t c)
-{
-    const bool asciiUpper = c >= 'A' && c <= 'Z';
-    // À to Þ but the multiplication sign.
-    const bool latinUpper = c >= 0xC0 && c <= 0xDE && c != 0xD7;
-    if (asciiUpper || latinUpper)
-        return static_cast<uint8_t>(c + 0x20);
-    // Š, Œ, Ž and Ÿ of code page 1252.
-    switch (c) {
-    case 0x8A:
-        return 0x9A;
-    case 0x8C:
-        return 0x9C;
-    case 0x8E:
-        return 0x9E;
-    case 0x9F:
-        return 0xFF;
-    default:
-        return c;
-    }
-}
-
-constexpr std::array<uint8_t, 256> FoldCaseTable = [] {
-    std::array<uint8_t, 256> table {};
-    for (size_t c = 0; c < table.size(); ++c)
-        table[c] = FoldCaseOf(static_cast<uint8_t>(c));
-    return table;
-}();
-
-uint8_t FoldCase(uint8_t c)
-{
-    return FoldCaseTable[c];
 }
 
 } // namespace
@@ -359,20 +326,12 @@ int32_t CompareHyphenationWords(std::string_view a, std::string_view b)
 {
     const size_t common = std::min(a.size(), b.size());
     for (size_t i = 0; i < common; ++i) {
-        const uint8_t x = FoldCase(static_cast<uint8_t>(a[i]));
-        const uint8_t y = FoldCase(static_cast<uint8_t>(b[i]));
+        const uint8_t x = LowerCase1252(static_cast<uint8_t>(a[i]));
+        const uint8_t y = LowerCase1252(static_cast<uint8_t>(b[i]));
         if (x != y)
             return x < y ? -1 : 1;
     }
     if (a.size() == b.size())
         return 0;
     return a.size() < b.size() ? -1 : 1;
-}
-
-std::string LowerHyphenationWord(std::string_view word)
-{
-    std::string lower(word);
-    for (char& c : lower)
-        c = static_cast<char>(FoldCase(static_cast<uint8_t>(c)));
-    return lower;
 }

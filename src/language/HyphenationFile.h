@@ -98,9 +98,7 @@ std::string EncodeHyphenationSection(const THyphenationSection& section);
 std::string EncodeHyphenationFile(
     std::span<const std::pair<uint32_t, std::string>> sections);
 
-// The order of exception words and user keys, and their lookup: bytes compared with the
-// letters of code page 1252 folded to lower case, so words differing only in case are
-// equal. -1, 0 or 1.
+// The order of exception words and user keys that hyphenation bisects: their
+// HyphenationKey compared byte by byte, so words differing only in case are equal.
+// -1, 0 or 1.
 int32_t CompareHyphenationWords(std::string_view a, std::string_view b);
-// The word with the letters of code page 1252 in lower case.
-std::string LowerHyphenationWord(std::string_view word);
