@@ -4,6 +4,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 // The settings store: values addressed by a section (a path below KeyPrefix) and a
@@ -47,6 +48,23 @@ public:
     // that is not two hexadecimal digits; nothing stored gives no bytes.
     std::vector<uint8_t> ReadBinary(std::string_view name);
     void WriteBinary(std::string_view name, std::span<const uint8_t> data);
+};
+
+// Sets the store's key prefix for the scope and restores the one before however the
+// scope ends.
+class TKeyPrefixScope
+{
+public:
+    TKeyPrefixScope(TSettingsStorage& store, std::string prefix)
+        : Store(store), Saved(std::exchange(store.KeyPrefix, std::move(prefix)))
+    {}
+    ~TKeyPrefixScope() { Store.KeyPrefix = std::move(Saved); }
+    TKeyPrefixScope(const TKeyPrefixScope&) = delete;
+    TKeyPrefixScope& operator=(const TKeyPrefixScope&) = delete;
+
+private:
+    TSettingsStorage& Store;
+    std::string Saved;
 };
 
 // Tells the user, once for each kept file, that a damaged settings file was renamed to

@@ -232,22 +232,6 @@ int32_t FlagsEntryOf(int32_t language)
     return -1;
 }
 
-// Restores the store's key prefix however the scope ends.
-class TKeyPrefixScope
-{
-public:
-    TKeyPrefixScope(TSettingsStorage& store, std::string prefix)
-        : Store(store), Saved(std::exchange(store.KeyPrefix, std::move(prefix)))
-    {}
-    ~TKeyPrefixScope() { Store.KeyPrefix = std::move(Saved); }
-    TKeyPrefixScope(const TKeyPrefixScope&) = delete;
-    TKeyPrefixScope& operator=(const TKeyPrefixScope&) = delete;
-
-private:
-    TSettingsStorage& Store;
-    std::string Saved;
-};
-
 std::string SectionName(int32_t language)
 {
     return "Autocorrect\\" + IdText(language);

@@ -25,7 +25,8 @@ bool IsDigit(char c)
     return c >= '0' && c <= '9';
 }
 
-// Lower case in code page 1252, so that a word given in capitals is judged by its letters.
+} // namespace
+
 uint8_t LowerCase1252(uint8_t c)
 {
     if ((c >= 'A' && c <= 'Z') || (c >= 0xC0 && c <= 0xDE && c != 0xD7))
@@ -38,6 +39,8 @@ uint8_t LowerCase1252(uint8_t c)
     default: return c;
     }
 }
+
+namespace {
 
 // a e i o u y and the accented vowels of code page 1252: à to æ, è to ï, ò to ö, ø to ý.
 // Everything else is a consonant, ç ñ ÿ digits and punctuation included.

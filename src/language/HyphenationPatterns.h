@@ -88,6 +88,9 @@ size_t FindPatternPos(std::string_view letters, std::string_view text);
 std::vector<int32_t> RuleBreaks(int32_t language, const THyphenationPatterns& patterns,
                                 std::string_view word);
 
+// Lower case in code page 1252, so that a word given in capitals is judged by its letters.
+uint8_t LowerCase1252(uint8_t c);
+
 // The key under which a word is looked up among the user's words and a language's exception
 // words: the word in lower case of code page 1252. It is the one order of both lists: the
 // data keeper sorts them by these keys, compared byte by byte, and hyphenation bisects

@@ -48,6 +48,7 @@
 #include "io/SavingPassword.h"
 #include "language/DocumentSpellCheck.h"
 #include "language/AutocorrectManager.h"
+#include "language/HyphManager.h"
 #include "language/MythesThesaurus.h"
 #include "language/SpellcheckManager.h"
 #include "mainwindow/MainForm.h"
@@ -206,6 +207,7 @@ void TProgramStartup::CreateManagers()
     // now, it is there for the engine before any document opens.
     GetClipboardManager();
     TAutocorrectManager::Create();
+    InstallHyphenationSettingsHook();
     m_commands->SetExecutor(TCommandRange::File, &m_fileCommands);
     m_commands->SetExecutor(TCommandRange::Edit, &m_editCommands);
     m_commands->SetExecutor(TCommandRange::Paragraph, &m_paragraphCommands);
@@ -414,6 +416,7 @@ void TProgramStartup::FreeAll()
     m_fileDialogs.reset();
     m_mainForm.reset();
     TAutocorrectManager::Destroy();
+    RemoveHyphenationSettingsHook();
     if (m_toolbars) {
         TColorPal::SetHotKeyTextProvider({});
         GetOptionsHolder().SetHook(TSettingsHook::Toolbars, {});

@@ -23,6 +23,7 @@
 
 #include "OperationScript.h"
 #include "PrintProbe.h"
+#include "HyphenationProbe.h"
 #include "SpellProbe.h"
 #include "SpellcheckProbe.h"
 #include "WordsProbe.h"
@@ -79,6 +80,7 @@ int Usage()
                  "                      [--per-sheet N] [--booklet SIZE|max] [--copies N] [--collate]\n"
                  "       docprobe run IN SCRIPT OUT\n"
                  "       docprobe spell [--suggest] [--folder DIR] LANG WORD...\n"
+                 "       docprobe hyphenate [--data FILE] LANG WORD...\n"
                  "       docprobe words FILE\n"
                  "       docprobe spellcheck FILE\n";
     return 2;
@@ -513,6 +515,10 @@ int main(int argc, char** argv)
     const std::string command = argv[1];
     if (command == "spell") {
         const int result = RunSpellProbe(argc - 2, argv + 2);
+        return result == 2 ? Usage() : result;
+    }
+    if (command == "hyphenate") {
+        const int result = RunHyphenationProbe(argc - 2, argv + 2);
         return result == 2 ? Usage() : result;
     }
     const bool scripting = command == "run";

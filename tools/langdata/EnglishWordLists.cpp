@@ -5,6 +5,7 @@
 #include "platform/LocaleDates.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <fstream>
 #include <map>
@@ -83,11 +84,32 @@ std::vector<std::string> Sorted(const std::set<std::string>& words, const TLocal
 
 } // namespace
 
+namespace {
+
+// The byte of each character of the collator's code page; made again only when the code
+// page is another than the last one asked for, as the tool converts words by the million.
+const std::map<char32_t, char>& CodePageBytes(const TLocaleCollator& collator)
+{
+    static std::array<char16_t, 256> chars {};
+    static std::map<char32_t, char> bytes;
+    bool same = !bytes.empty();
+    for (int b = 0; b < 256 && same; ++b)
+        same = chars[static_cast<size_t>(b)] == collator.CharOf(static_cast<uint8_t>(b));
+    if (!same) {
+        bytes.clear();
+        for (int b = 255; b >= 0; --b) {
+            chars[static_cast<size_t>(b)] = collator.CharOf(static_cast<uint8_t>(b));
+            bytes[chars[static_cast<size_t>(b)]] = static_cast<char>(b);
+        }
+    }
+    return bytes;
+}
+
+} // namespace
+
 std::optional<std::string> ToCodePage(std::string_view utf8, const TLocaleCollator& collator)
 {
-    std::map<char32_t, char> bytes;
-    for (int b = 255; b >= 0; --b)
-        bytes[collator.CharOf(static_cast<uint8_t>(b))] = static_cast<char>(b);
+    const std::map<char32_t, char>& bytes = CodePageBytes(collator);
     std::string text;
     for (size_t i = 0; i < utf8.size();) {
         const auto lead = static_cast<uint8_t>(utf8[i]);

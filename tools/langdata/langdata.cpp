@@ -11,9 +11,17 @@
 //   langdata autocorrect-english SCOWL_FOLDER EN_GB_DIC SOURCE_FOLDER OUTPUT_FOLDER
 //   langdata autocorrect LANGUAGE WORD_LIST DOTTED_DIC|- SOURCE_FOLDER OUTPUT_FOLDER
 //   langdata language-notice OUTPUT_FILE COPYRIGHT_FILE...
+//
+// and the hyphenation data file with its notice, one section per language from the hyphen
+// library's patterns and a word list (a SCOWL folder for English), and the hyphen
+// library's breaks of the words read from the input, one a line, for comparisons:
+//
+//   langdata hyphenation OUTPUT_FOLDER (LANGUAGE DIC DIC_COPYRIGHT WORDS WORDS_COPYRIGHT)...
+//   langdata hyphen-breaks DIC
 
 #include "AutocorrectLists.h"
 #include "EnglishWordLists.h"
+#include "HyphenationData.h"
 #include "language/FrontCoding.h"
 #include "language/WordTableCodec.h"
 #include "platform/LocaleCollator.h"
@@ -24,6 +32,7 @@
 #include <exception>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <iterator>
 #include <stdexcept>
 #include <string>
@@ -284,6 +293,87 @@ void MakeLanguageNotice(const std::filesystem::path& output,
     WriteFile(output, text);
 }
 
+struct THyphenationInput
+{
+    int32_t Language;
+    std::filesystem::path Dic;
+    std::filesystem::path DicCopyright;
+    std::filesystem::path Words;
+    std::filesystem::path WordsCopyright;
+};
+
+// A list file's words, or for a SCOWL folder the words American English writes.
+std::vector<std::string> HyphenationWordList(const std::filesystem::path& words,
+                                             const TLocaleCollator& collator)
+{
+    std::vector<std::string> list;
+    if (std::filesystem::is_directory(words)) {
+        // The tables hold code-page words; the reference wants UTF-8 again.
+        const TEnglishWordTables tables = BuildEnglishWordTables(words, EnglishListSize, collator);
+        for (const auto* table : { &tables.Common, &tables.American }) {
+            for (const std::string& word : *table)
+                list.push_back(CodePageToUtf8(word, collator));
+        }
+        return list;
+    }
+    std::ifstream in(words, std::ios::binary);
+    if (!in)
+        throw std::runtime_error("cannot read " + words.string());
+    for (std::string line; std::getline(in, line);) {
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        list.push_back(std::move(line));
+    }
+    return list;
+}
+
+void MakeHyphenation(const std::filesystem::path& output,
+                     const std::vector<THyphenationInput>& inputs)
+{
+    const TLocaleCollator collator("en-US", Latin1CodePage);
+    std::vector<std::pair<uint32_t, std::string>> sections;
+    std::string notice =
+        "Hyphenation.dat holds, per language, the hyphenation patterns of the hyphen\n"
+        "library's pattern file named below (converted to code page 1252, keyword and\n"
+        "comment lines and the non-standard parts of patterns left out), and the words of\n"
+        "the word list named below whose breaks the program's rule over those patterns\n"
+        "does not find, with the breaks the hyphen library gives them. It is kept out of\n"
+        "the program because its sources ask for it. The copyright files follow.\n";
+    for (const THyphenationInput& input : inputs) {
+        const THyphenDic dic = ReadHyphenDic(input.Dic, collator);
+        const THyphenReference reference(input.Dic);
+        const std::vector<TListWord> words =
+            ExceptionCandidates(HyphenationWordList(input.Words, collator), collator);
+        const THyphenationSection section =
+            BuildHyphenationSection(input.Language, dic, reference, words);
+        sections.emplace_back(static_cast<uint32_t>(input.Language),
+                              EncodeHyphenationSection(section));
+        std::printf("langdata: hyphenation %d: %zu patterns (%zu left out), %zu of %zu words "
+                    "exceptions, %zu bytes\n",
+                    input.Language, section.Patterns.size(), dic.Dropped,
+                    section.Exceptions.size(), words.size(), sections.back().second.size());
+        notice += "\n==== language " + std::to_string(input.Language) + ": patterns " +
+                  input.Dic.string() + "\n\n" + ReadFile(input.DicCopyright) +
+                  "\n==== language " + std::to_string(input.Language) + ": words " +
+                  input.Words.string() + "\n\n" + ReadFile(input.WordsCopyright);
+    }
+    std::filesystem::create_directories(output);
+    WriteFile(output / "Hyphenation.dat", EncodeHyphenationFile(sections));
+    WriteFile(output / "Hyphenation.NOTICE", notice);
+}
+
+// The hyphen library's breaks of each UTF-8 word of the input: the word, then its breaks.
+void PrintHyphenBreaks(const std::filesystem::path& dic)
+{
+    const THyphenReference reference(dic);
+    for (std::string word; std::getline(std::cin, word);) {
+        std::string line = word;
+        for (const int32_t at : reference.Breaks(word))
+            line += " " + std::to_string(at);
+        std::puts(line.c_str());
+    }
+}
+
 } // namespace
 
 int main(int argc, char* argv[])
@@ -292,7 +382,9 @@ int main(int argc, char* argv[])
     const bool valid =
         (command == "english" && argc == 5) || (command == "priority" && argc == 4) ||
         (command == "builtin" && argc == 4) || (command == "autocorrect-english" && argc == 6) ||
-        (command == "autocorrect" && argc == 7) || (command == "language-notice" && argc >= 3);
+        (command == "autocorrect" && argc == 7) || (command == "language-notice" && argc >= 3) ||
+        (command == "hyphenation" && argc >= 8 && (argc - 3) % 5 == 0) ||
+        (command == "hyphen-breaks" && argc == 3);
     if (!valid) {
         std::fprintf(stderr,
                      "usage: langdata english SCOWL_FOLDER SCOWL_COPYRIGHT OUTPUT_FOLDER\n"
@@ -302,7 +394,10 @@ int main(int argc, char* argv[])
                      "OUTPUT_FOLDER\n"
                      "       langdata autocorrect LANGUAGE WORD_LIST DOTTED_DIC|- SOURCE_FOLDER "
                      "OUTPUT_FOLDER\n"
-                     "       langdata language-notice OUTPUT_FILE COPYRIGHT_FILE...\n");
+                     "       langdata language-notice OUTPUT_FILE COPYRIGHT_FILE...\n"
+                     "       langdata hyphenation OUTPUT_FOLDER (LANGUAGE DIC DIC_COPYRIGHT "
+                     "WORDS WORDS_COPYRIGHT)...\n"
+                     "       langdata hyphen-breaks DIC\n");
         return 2;
     }
     try {
@@ -316,6 +411,14 @@ int main(int argc, char* argv[])
             MakeEnglishAutocorrect(argv[2], argv[3], argv[4], argv[5]);
         else if (command == "autocorrect")
             MakeAutocorrect(std::atoi(argv[2]), argv[3], argv[4], argv[5], argv[6]);
+        else if (command == "hyphenation") {
+            std::vector<THyphenationInput> inputs;
+            for (int i = 3; i + 4 < argc; i += 5)
+                inputs.push_back(
+                    { std::atoi(argv[i]), argv[i + 1], argv[i + 2], argv[i + 3], argv[i + 4] });
+            MakeHyphenation(argv[2], inputs);
+        } else if (command == "hyphen-breaks")
+            PrintHyphenBreaks(argv[2]);
         else
             MakeLanguageNotice(argv[2], std::vector<std::filesystem::path>(argv + 3, argv + argc));
     } catch (const std::exception& error) {
