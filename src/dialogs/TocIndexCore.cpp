@@ -8,14 +8,14 @@
 #include "foundation/CodePages.h"
 #include "foundation/MulDiv.h"
 #include "foundation/NumericText.h"
+#include "foundation/ProgramPaths.h"
 #include "foundation/Resources.h"
 #include "model/Doc.h"
 #include "model/Field.h"
+#include "model/FieldInstructions.h"
 #include "model/OpenDocument.h"
 #include "model/Par.h"
 #include "model/Section.h"
-#include "foundation/ProgramPaths.h"
-#include "model/FieldInstructions.h"
 #include "model/Style.h"
 #include "model/StyleList.h"
 #include "model/TabManager.h"
@@ -190,22 +190,6 @@ std::unique_ptr<TDoc> OpenPreviewRtf(std::span<const uint8_t> rtf)
         return nullptr;
     doc->ViewMode = 0;
     return doc;
-}
-
-void SetPreviewPages(TDoc& doc, int32_t width, int32_t height, int32_t margin, int32_t rightMargin)
-{
-    for (auto& section : doc.Sections) {
-        TPageParams params;
-        SetDefaultPageParams(params);
-        params[TPageParams::ppWidth] = width;
-        params[TPageParams::ppHeight] = height;
-        params[TPageParams::ppLeftMargin] = margin;
-        params[TPageParams::ppRightMargin] = rightMargin;
-        params[TPageParams::ppTopMargin] = margin;
-        params[TPageParams::ppBottomMargin] = margin;
-        ClampPageParams(params);
-        section->PageParams = params;
-    }
 }
 
 // Replaces the document's styles by a copy of the source's, keeping its text's formats.

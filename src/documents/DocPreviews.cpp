@@ -37,21 +37,10 @@ void SetZoomAndPaginate(TDoc& doc, uint8_t mode, int32_t percent)
     doc.PaginateAll();
 }
 
-// One endless page without margins, width twips wide, for every section.
+// One endless page, width twips wide with the same margin on every side, for every section.
 void SetEndlessPages(TDoc& doc, int32_t widthTwips, int32_t marginTwips)
 {
-    for (auto& section : doc.Sections) {
-        TPageParams params;
-        SetDefaultPageParams(params);
-        params[TPageParams::ppWidth] = widthTwips;
-        params[TPageParams::ppHeight] = EndlessPageHeight;
-        params[TPageParams::ppLeftMargin] = marginTwips;
-        params[TPageParams::ppRightMargin] = marginTwips;
-        params[TPageParams::ppTopMargin] = marginTwips;
-        params[TPageParams::ppBottomMargin] = marginTwips;
-        ClampPageParams(params);
-        section->PageParams = params;
-    }
+    SetPreviewPages(doc, widthTwips, EndlessPageHeight, marginTwips, marginTwips);
 }
 
 // Objects wider than the width shrink to it, keeping their proportions.
@@ -101,6 +90,22 @@ std::u16string DateText(TDateTime value)
 }
 
 } // namespace
+
+void SetPreviewPages(TDoc& doc, int32_t width, int32_t height, int32_t margin, int32_t rightMargin)
+{
+    for (auto& section : doc.Sections) {
+        TPageParams params;
+        SetDefaultPageParams(params);
+        params[TPageParams::ppWidth] = width;
+        params[TPageParams::ppHeight] = height;
+        params[TPageParams::ppLeftMargin] = margin;
+        params[TPageParams::ppRightMargin] = rightMargin;
+        params[TPageParams::ppTopMargin] = margin;
+        params[TPageParams::ppBottomMargin] = margin;
+        ClampPageParams(params);
+        section->PageParams = params;
+    }
+}
 
 void ArrangePreviewPages(TDoc& doc, int32_t width, int32_t height)
 {

@@ -31,6 +31,10 @@ std::unique_ptr<TDoc> OpenPreviewDocument(const std::string& fileName, int32_t f
                                           std::span<const TDocFlag> flags,
                                           bool propertiesOnly = false);
 
+// Every section of a preview's hidden document one page of the size (twips), with margin
+// on every side but the right, which has rightMargin.
+void SetPreviewPages(TDoc& doc, int32_t width, int32_t height, int32_t margin, int32_t rightMargin);
+
 // The readable preview: every section one endless page pageWidth pixels wide without
 // margins, objects scaled down to that width, laid out at 100 % for a view of the size.
 void PrepareReadablePreview(TDoc& doc, int32_t pageWidth, int32_t viewWidth, int32_t viewHeight);
