@@ -116,12 +116,11 @@ TLangHyphData MakeData(int32_t language, std::vector<std::string> patterns,
     TLangHyphData data;
     data.Language = PrimaryLanguage(language);
     data.HasData = true;
-    data.Patterns = THyphenationPatterns(std::move(patterns));
+    data.Patterns = THyphenationPatterns(patterns);
+    std::vector<THyphenationException> exceptions;
     for (size_t i = 0; i < exceptionWords.size(); i += 2)
-        data.Exceptions.push_back({ exceptionWords[i], 0 });
-    std::sort(data.Exceptions.begin(), data.Exceptions.end(), [](const auto& a, const auto& b) {
-        return HyphenationKey(a.Word) < HyphenationKey(b.Word);
-    });
+        exceptions.push_back({ exceptionWords[i], 0 });
+    data.Exceptions = THyphenationExceptions::FromWords(std::move(exceptions));
     return data;
 }
 

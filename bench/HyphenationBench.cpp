@@ -8,13 +8,16 @@
 
 // The hyphenation data the build makes beside the program: reading the file's directory
 // and loading a language's section (inflating it, reading its patterns and exception
-// words), as the first line of that language's text to hyphenate does: US English, and
-// German, the largest section.
+// words), as the first line of that language's text to hyphenate does: each language of
+// the build's data, German the largest.
 
 namespace {
 
 constexpr int32_t EnglishUS = 1033;
 constexpr int32_t German = 1031;
+constexpr int32_t French = 1036;
+constexpr int32_t Spanish = 3082;
+constexpr int32_t Italian = 1040;
 
 const std::string HyphenationDataPath =
     PELORIND_BENCH_SPELLCHECK_FOLDER "/../" + std::string(HyphenationFileName);
@@ -37,6 +40,9 @@ void BM_HyphenationLoadSection(benchmark::State& state, int32_t language)
     state.counters["exceptions"] = static_cast<double>(exceptions);
 }
 BENCHMARK_CAPTURE(BM_HyphenationLoadSection, English, EnglishUS)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_HyphenationLoadSection, French, French)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_HyphenationLoadSection, Spanish, Spanish)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_HyphenationLoadSection, Italian, Italian)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_HyphenationLoadSection, German, German)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -1,11 +1,15 @@
 // Feeds arbitrary bytes to the hyphenation data file's reader, as a whole file (signature,
 // directory, every section it names) and as one inflated section. No input may crash,
 // read outside what it holds or stall the reader; a section it accepts comes back the
-// same through the writer.
+// same through the writer, and its patterns and exception words read in place find what
+// it holds.
 #include "FuzzCheck.h"
+#include "language/HyphenationExceptions.h"
 #include "language/HyphenationFile.h"
+#include "language/HyphenationPatterns.h"
 
 #include <cstdint>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -34,6 +38,24 @@ void CheckRoundTrip(const THyphenationSection& section)
     }
 }
 
+void ReadInPlace(std::string_view inflated)
+{
+    const std::optional<THyphenationSectionLayout> layout = LayOutHyphenationSection(inflated);
+    if (!layout)
+        return;
+    const auto section = std::make_shared<const std::string>(inflated);
+    const THyphenationPatterns patterns =
+        THyphenationPatterns::FromText(section, layout->PatternsBegin, layout->PatternsSize);
+    for (const std::string_view word : { ".a.", ".banana.", ".\xE4ndern." })
+        Check(patterns.Levels(word).size() == word.size());
+    const std::optional<THyphenationExceptions> exceptions =
+        THyphenationExceptions::Read(section, *layout);
+    if (!exceptions)
+        return;
+    for (const THyphenationException& exception : exceptions->Words())
+        Check(exceptions->Find(exception.Word).has_value());
+}
+
 void ReadFile(std::string_view file)
 {
     if (!HasHyphenationSignature(file))
@@ -46,8 +68,11 @@ void ReadFile(std::string_view file)
     for (const THyphenationDirectoryEntry& entry : DecodeHyphenationDirectory(directory)) {
         if (!HyphenationSectionInside(entry, file.size(), *directorySize))
             continue;
-        if (const auto section = DecodeHyphenationSection(file.substr(entry.Offset, entry.Size)))
+        const std::string_view compressed = file.substr(entry.Offset, entry.Size);
+        if (const auto section = DecodeHyphenationSection(compressed))
             CheckRoundTrip(*section);
+        if (const auto inflated = InflateHyphenationSection(compressed))
+            ReadInPlace(*inflated);
     }
 }
 
@@ -59,5 +84,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     ReadFile(bytes);
     if (const auto section = ParseHyphenationSection(bytes))
         CheckRoundTrip(*section);
+    ReadInPlace(bytes);
     return 0;
 }

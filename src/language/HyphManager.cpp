@@ -36,17 +36,24 @@ bool WordLess(std::string_view a, std::string_view b)
 
 } // namespace
 
-void TLangHyphData::SetSection(THyphenationSection section)
+bool TLangHyphData::LoadSection(std::string_view compressed)
 {
-    Patterns = THyphenationPatterns(std::move(section.Patterns));
-    Exceptions = std::move(section.Exceptions);
-    const auto less = [](const TException& a, const TException& b) {
-        return WordLess(a.Word, b.Word);
-    };
-    // The data tool writes them sorted already.
-    if (!std::is_sorted(Exceptions.begin(), Exceptions.end(), less))
-        std::stable_sort(Exceptions.begin(), Exceptions.end(), less);
+    std::optional<std::string> inflated = InflateHyphenationSection(compressed);
+    if (!inflated)
+        return false;
+    const std::optional<THyphenationSectionLayout> layout = LayOutHyphenationSection(*inflated);
+    if (!layout)
+        return false;
+    // The patterns and exception words are read in place and share the section's bytes.
+    auto section = std::make_shared<const std::string>(std::move(*inflated));
+    std::optional<THyphenationExceptions> exceptions =
+        THyphenationExceptions::Read(section, *layout);
+    if (!exceptions)
+        return false;
+    Patterns = THyphenationPatterns::FromText(section, layout->PatternsBegin, layout->PatternsSize);
+    Exceptions = std::move(*exceptions);
     HasData = true;
+    return true;
 }
 
 void TLangHyphData::LoadUserList(TSettingsStorage& storage)
@@ -184,14 +191,12 @@ std::unique_ptr<TLangHyphData> THyphManager::LoadLanguage(int32_t language)
     data->Language = language & PrimaryLanguageMask;
     const std::optional<THyphenationDirectoryEntry> entry =
         m_fileValid ? FindHyphenationEntry(m_directory, language) : std::nullopt;
-    std::optional<THyphenationSection> section;
+    bool loaded = false;
     if (entry && entry->Size > 0) {
         if (const std::optional<std::string> bytes = ReadSection(*entry))
-            section = DecodeHyphenationSection(*bytes);
+            loaded = data->LoadSection(*bytes);
     }
-    if (section)
-        data->SetSection(std::move(*section));
-    else
+    if (!loaded)
         ReportUnsupported(language);
     data->LoadUserList(m_userStore());
     return data;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "language/HyphenationExceptions.h"
 #include "language/HyphenationFile.h"
 #include "language/HyphenationPatterns.h"
 
@@ -22,12 +23,9 @@ inline constexpr char HyphenationFileName[] = "Hyphenation.dat";
 // "Hyphenation.dat", and the user's own hyphenated words, kept in the settings.
 struct TLangHyphData
 {
-    using TException = THyphenationException;
-
     int32_t Language { 0 }; // the primary language id, 0 to 1023
     THyphenationPatterns Patterns;
-    // Sorted by word (CompareHyphenationWords).
-    std::vector<TException> Exceptions;
+    THyphenationExceptions Exceptions;
     // The user's words without their "-", sorted (CompareHyphenationWords, stable: two
     // forms with one key both stay, in stored order); UserForms[i] is UserKeys[i] written
     // with a "-" at each break ("com-bi-na-tion").
@@ -36,8 +34,9 @@ struct TLangHyphData
     bool HasData { false };  // the file gave the language a section
     bool Modified { false }; // the user's words changed and are to be saved
 
-    // Takes the file's section: patterns in file order, exceptions sorted.
-    void SetSection(THyphenationSection section);
+    // Takes the patterns and exceptions of a section from its compressed bytes; false, and
+    // nothing taken, when the section is damaged.
+    bool LoadSection(std::string_view compressed);
     // Reads the user's words stored for the language (none when nothing is stored).
     void LoadUserList(TSettingsStorage& storage);
     // Writes the user's words into the store, leaving its section prefix as it was.

@@ -23,24 +23,12 @@ const std::string* FindUserForm(const TLangHyphData& data, const std::string& ke
 {
     const auto found = std::lower_bound(data.UserKeys.begin(), data.UserKeys.end(), key,
                                         [](const std::string& userKey, const std::string& k) {
-                                            return HyphenationKey(userKey) < k;
+                                            return CompareHyphenationWords(userKey, k) < 0;
                                         });
-    if (found == data.UserKeys.end() || HyphenationKey(*found) != key)
+    if (found == data.UserKeys.end() || CompareHyphenationWords(*found, key) != 0)
         return nullptr;
     const auto index = static_cast<size_t>(found - data.UserKeys.begin());
     return index < data.UserForms.size() ? &data.UserForms[index] : nullptr;
-}
-
-const TLangHyphData::TException* FindException(const TLangHyphData& data, const std::string& key)
-{
-    const auto found =
-        std::lower_bound(data.Exceptions.begin(), data.Exceptions.end(), key,
-                         [](const TLangHyphData::TException& exception, const std::string& k) {
-                             return HyphenationKey(exception.Word) < k;
-                         });
-    if (found == data.Exceptions.end() || HyphenationKey(found->Word) != key)
-        return nullptr;
-    return &*found;
 }
 
 // A stored form or mask is kept to places inside the word, each named once: a user's form
@@ -81,8 +69,8 @@ void HyphenateWord(const TLangHyphData& data, std::string_view word, std::vector
     }
     if (!data.HasData)
         return;
-    if (const TLangHyphData::TException* exception = FindException(data, key)) {
-        breaks = MaskToBreaks(exception->Mask);
+    if (const std::optional<uint32_t> mask = data.Exceptions.Find(key)) {
+        breaks = MaskToBreaks(*mask);
         KeepPlacesInsideWord(breaks, word.size());
         return;
     }

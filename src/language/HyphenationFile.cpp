@@ -5,6 +5,7 @@
 #include <zlib.h>
 
 #include <algorithm>
+#include <array>
 #include <limits>
 #include <stdexcept>
 
@@ -47,70 +48,21 @@ std::optional<std::string_view> ReadField(std::string_view bytes, size_t& pos)
     return field;
 }
 
-// Calls take(line) for each line of the text, as SplitLines cuts them; stops and returns
-// false as soon as take does.
-template <typename TTake>
-bool ForEachLine(std::string_view text, TTake take)
+// An exception line read after a word of previousLength characters: how many characters
+// it takes over from that word, and its own; none for a count beyond the word.
+struct TExceptionLine
 {
-    size_t start = 0;
-    while (start < text.size()) {
-        size_t end = start;
-        while (end < text.size() && text[end] != '\r' && text[end] != '\n')
-            ++end;
-        if (!take(text.substr(start, end - start)))
-            return false;
-        if (end < text.size() && text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n')
-            ++end;
-        start = end + 1;
-    }
-    return true;
-}
-
-// The word of an exception line written after the word before; none for a count beyond it.
-std::optional<std::string> ExpandExceptionLine(std::string_view line, std::string_view previous)
+    size_t Shared { 0 };
+    std::string_view Rest;
+};
+std::optional<TExceptionLine> ReadExceptionLine(std::string_view line, size_t previousLength)
 {
     if (line.empty() || static_cast<uint8_t>(line[0]) >= WholeWordFirstByte)
-        return std::string(line);
+        return TExceptionLine { 0, line };
     const int shared = static_cast<uint8_t>(line[0]) - CountDigitZero;
-    if (shared < 0 || static_cast<size_t>(shared) > previous.size())
+    if (shared < 0 || static_cast<size_t>(shared) > previousLength)
         return std::nullopt;
-    std::string word;
-    word.reserve(static_cast<size_t>(shared) + line.size() - 1);
-    word.append(previous.substr(0, static_cast<size_t>(shared)));
-    word.append(line.substr(1));
-    return word;
-}
-
-std::optional<std::string> Inflate(std::string_view compressed)
-{
-    z_stream stream {};
-    if (inflateInit2(&stream, ZlibWindowBits) != Z_OK)
-        return std::nullopt;
-    // Inflated straight into the result, which grows a step at a time up to the cap.
-    std::string out;
-    size_t produced = 0;
-    stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(compressed.data()));
-    stream.avail_in = static_cast<uInt>(compressed.size());
-    int status = Z_OK;
-    while (status == Z_OK) {
-        if (produced == out.size()) {
-            if (out.size() >= MaxInflatedHyphenationSection) {
-                status = Z_MEM_ERROR;
-                break;
-            }
-            out.resize(std::min(MaxInflatedHyphenationSection,
-                                std::max(out.size() * 2, compressed.size() * 4 + InflateChunk)));
-        }
-        stream.next_out = reinterpret_cast<Bytef*>(out.data() + produced);
-        stream.avail_out = static_cast<uInt>(out.size() - produced);
-        status = inflate(&stream, Z_NO_FLUSH);
-        produced = out.size() - stream.avail_out;
-    }
-    inflateEnd(&stream);
-    if (status != Z_STREAM_END)
-        return std::nullopt;
-    out.resize(produced);
-    return out;
+    return TExceptionLine { static_cast<size_t>(shared), line.substr(1) };
 }
 
 std::string Deflate(std::string_view data)
@@ -159,10 +111,8 @@ std::vector<std::string> SplitHyphenationLines(std::string_view text)
 {
     std::vector<std::string> lines;
     lines.reserve(static_cast<size_t>(std::count(text.begin(), text.end(), '\n')) + 1);
-    ForEachLine(text, [&](std::string_view line) {
-        lines.emplace_back(line);
-        return true;
-    });
+    for (size_t offset = 0; offset < text.size();)
+        lines.emplace_back(NextHyphenationLine(text, offset));
     return lines;
 }
 
@@ -214,7 +164,37 @@ bool HyphenationSectionInside(const THyphenationDirectoryEntry& entry, uint64_t 
            uint64_t { entry.Offset } + entry.Size <= sectionsEnd;
 }
 
-std::optional<THyphenationSection> ParseHyphenationSection(std::string_view inflated)
+std::optional<std::string> InflateHyphenationSection(std::string_view compressed)
+{
+    z_stream stream {};
+    if (inflateInit2(&stream, ZlibWindowBits) != Z_OK)
+        return std::nullopt;
+    // Inflated a chunk at a time and appended, so that only the bytes produced are touched:
+    // the room reserved for the usual ratio costs nothing until used.
+    std::string out;
+    out.reserve(std::min(MaxInflatedHyphenationSection, compressed.size() * 4 + InflateChunk));
+    std::array<char, InflateChunk> chunk;
+    stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(compressed.data()));
+    stream.avail_in = static_cast<uInt>(compressed.size());
+    int status = Z_OK;
+    while (status == Z_OK) {
+        stream.next_out = reinterpret_cast<Bytef*>(chunk.data());
+        stream.avail_out = static_cast<uInt>(chunk.size());
+        status = inflate(&stream, Z_NO_FLUSH);
+        const size_t produced = chunk.size() - stream.avail_out;
+        if (MaxInflatedHyphenationSection - out.size() < produced) {
+            status = Z_MEM_ERROR;
+            break;
+        }
+        out.append(chunk.data(), produced);
+    }
+    inflateEnd(&stream);
+    if (status != Z_STREAM_END)
+        return std::nullopt;
+    return out;
+}
+
+std::optional<THyphenationSectionLayout> LayOutHyphenationSection(std::string_view inflated)
 {
     size_t pos = 0;
     const std::optional<std::string_view> patterns = ReadField(inflated, pos);
@@ -224,34 +204,70 @@ std::optional<THyphenationSection> ParseHyphenationSection(std::string_view infl
     if (!exceptions || inflated.size() - pos < LengthFieldSize)
         return std::nullopt;
     pos += LengthFieldSize; // nothing the reader needs
+    return THyphenationSectionLayout { static_cast<size_t>(patterns->data() - inflated.data()),
+                                       patterns->size(),
+                                       static_cast<size_t>(exceptions->data() - inflated.data()),
+                                       exceptions->size(), pos };
+}
 
+THyphenationExceptionReader::THyphenationExceptionReader(std::string_view lines,
+                                                         std::string_view masks, size_t lineOffset,
+                                                         size_t maskOffset,
+                                                         std::string_view previousWord)
+    : m_lines(lines)
+    , m_masks(masks)
+    , m_lineOffset(lineOffset)
+    , m_maskOffset(maskOffset)
+    , m_word(previousWord)
+{}
+
+bool THyphenationExceptionReader::Next()
+{
+    if (m_damaged || m_lineOffset >= m_lines.size())
+        return false;
+    const std::string_view line = NextHyphenationLine(m_lines, m_lineOffset);
+    const std::optional<TExceptionLine> read = ReadExceptionLine(line, m_word.size());
+    if (!read) {
+        m_damaged = true;
+        return false;
+    }
+    // The words share their first characters, so their order is decided after them.
+    m_inOrder =
+        CompareHyphenationWords(std::string_view(m_word).substr(read->Shared), read->Rest) <= 0;
+    m_word.resize(read->Shared);
+    m_word.append(read->Rest);
+    const size_t width = HyphenationMaskWidth(m_word.size());
+    if (m_masks.size() - m_maskOffset < width) {
+        m_damaged = true;
+        return false;
+    }
+    m_mask = 0;
+    for (size_t i = 0; i < width; ++i)
+        m_mask |= static_cast<uint32_t>(static_cast<uint8_t>(m_masks[m_maskOffset + i])) << (8 * i);
+    m_maskOffset += width;
+    return true;
+}
+
+std::optional<THyphenationSection> ParseHyphenationSection(std::string_view inflated)
+{
+    const std::optional<THyphenationSectionLayout> layout = LayOutHyphenationSection(inflated);
+    if (!layout)
+        return std::nullopt;
     THyphenationSection section;
-    section.Patterns = SplitHyphenationLines(*patterns);
-    section.Exceptions.reserve(static_cast<size_t>(std::count(exceptions->begin(), exceptions->end(), '\n')) + 1);
-    const bool whole = ForEachLine(*exceptions, [&](std::string_view line) {
-        const std::string_view previous =
-            section.Exceptions.empty() ? std::string_view() : section.Exceptions.back().Word;
-        std::optional<std::string> word = ExpandExceptionLine(line, previous);
-        if (!word)
-            return false;
-        const size_t width = HyphenationMaskWidth(word->size());
-        if (inflated.size() - pos < width)
-            return false;
-        uint32_t mask = 0;
-        for (size_t i = 0; i < width; ++i)
-            mask |= static_cast<uint32_t>(static_cast<uint8_t>(inflated[pos + i])) << (8 * i);
-        pos += width;
-        section.Exceptions.push_back({ std::move(*word), mask });
-        return true;
-    });
-    if (!whole)
+    section.Patterns =
+        SplitHyphenationLines(inflated.substr(layout->PatternsBegin, layout->PatternsSize));
+    THyphenationExceptionReader reader(inflated.substr(layout->LinesBegin, layout->LinesSize),
+                                       inflated.substr(layout->MasksBegin));
+    while (reader.Next())
+        section.Exceptions.push_back({ reader.Word(), reader.Mask() });
+    if (reader.Damaged())
         return std::nullopt;
     return section;
 }
 
 std::optional<THyphenationSection> DecodeHyphenationSection(std::string_view compressed)
 {
-    const std::optional<std::string> inflated = Inflate(compressed);
+    const std::optional<std::string> inflated = InflateHyphenationSection(compressed);
     if (!inflated)
         return std::nullopt;
     return ParseHyphenationSection(*inflated);
@@ -278,6 +294,18 @@ uint32_t BreaksToMask(std::span<const int32_t> breaks)
     return mask;
 }
 
+void EncodeExceptionLines(std::span<const THyphenationException> exceptions, std::string& lines,
+                          std::string& masks)
+{
+    std::string_view previous;
+    for (const THyphenationException& exception : exceptions) {
+        AppendLine(lines, FrontCodedLine(previous, exception.Word));
+        for (size_t i = 0; i < HyphenationMaskWidth(exception.Word.size()); ++i)
+            masks.push_back(static_cast<char>((exception.Mask >> (8 * i)) & 0xFF));
+        previous = exception.Word;
+    }
+}
+
 std::string EncodeHyphenationSection(const THyphenationSection& section)
 {
     std::string patterns;
@@ -285,13 +313,7 @@ std::string EncodeHyphenationSection(const THyphenationSection& section)
         AppendLine(patterns, line);
     std::string exceptions;
     std::string masks;
-    std::string_view previous;
-    for (const THyphenationException& exception : section.Exceptions) {
-        AppendLine(exceptions, FrontCodedLine(previous, exception.Word));
-        for (size_t i = 0; i < HyphenationMaskWidth(exception.Word.size()); ++i)
-            masks.push_back(static_cast<char>((exception.Mask >> (8 * i)) & 0xFF));
-        previous = exception.Word;
-    }
+    EncodeExceptionLines(section.Exceptions, exceptions, masks);
     std::string inflated;
     AppendUint32(inflated, static_cast<uint32_t>(patterns.size()));
     inflated += patterns;
@@ -326,6 +348,8 @@ int32_t CompareHyphenationWords(std::string_view a, std::string_view b)
 {
     const size_t common = std::min(a.size(), b.size());
     for (size_t i = 0; i < common; ++i) {
+        if (a[i] == b[i])
+            continue;
         const uint8_t x = LowerCase1252(static_cast<uint8_t>(a[i]));
         const uint8_t y = LowerCase1252(static_cast<uint8_t>(b[i]));
         if (x != y)

@@ -78,6 +78,54 @@ std::optional<THyphenationDirectoryEntry> FindHyphenationEntry(
 bool HyphenationSectionInside(const THyphenationDirectoryEntry& entry, uint64_t fileSize,
                               uint32_t directorySize);
 
+// The inflated bytes of a section; none when they do not inflate completely within the cap.
+std::optional<std::string> InflateHyphenationSection(std::string_view compressed);
+
+// Where the parts of an inflated section lie in it.
+struct THyphenationSectionLayout
+{
+    size_t PatternsBegin { 0 };
+    size_t PatternsSize { 0 };
+    size_t LinesBegin { 0 }; // the exception lines
+    size_t LinesSize { 0 };
+    size_t MasksBegin { 0 }; // up to the end
+};
+// None when the lengths run past the section's end.
+std::optional<THyphenationSectionLayout> LayOutHyphenationSection(std::string_view inflated);
+
+// Reads a section's exception lines and masks one word at a time, expanding the front
+// coding; from the start, or from a place a pass before noted with the word read there.
+class THyphenationExceptionReader
+{
+public:
+    THyphenationExceptionReader(std::string_view lines, std::string_view masks,
+                                size_t lineOffset = 0, size_t maskOffset = 0,
+                                std::string_view previousWord = {});
+
+    // Reads the next word and its mask: false at the end of the lines, or when a line
+    // takes over more characters than the word before holds or its mask runs past the
+    // masks (then Damaged()).
+    bool Next();
+    bool Damaged() const { return m_damaged; }
+    const std::string& Word() const { return m_word; }
+    uint32_t Mask() const { return m_mask; }
+    // The word does not come before the word read before it (CompareHyphenationWords).
+    bool InOrder() const { return m_inOrder; }
+    // Where the next line and its mask begin.
+    size_t LineOffset() const { return m_lineOffset; }
+    size_t MaskOffset() const { return m_maskOffset; }
+
+private:
+    std::string_view m_lines;
+    std::string_view m_masks;
+    size_t m_lineOffset { 0 };
+    size_t m_maskOffset { 0 };
+    std::string m_word;
+    uint32_t m_mask { 0 };
+    bool m_inOrder { true };
+    bool m_damaged { false };
+};
+
 // A section from its exact compressed bytes; none when it does not inflate completely
 // within the cap or its lengths and masks run past what it inflated to, or a front-coded
 // line takes over more characters than the line before holds.
@@ -90,6 +138,10 @@ size_t HyphenationMaskWidth(size_t wordLength);
 // The mask of ascending breaks; breaks beyond MaxMaskedBreak are left out.
 uint32_t BreaksToMask(std::span<const int32_t> breaks);
 
+// The exception lines, front-coded in the order given, and their masks. Throws
+// std::invalid_argument for a word holding CR or LF.
+void EncodeExceptionLines(std::span<const THyphenationException> exceptions, std::string& lines,
+                          std::string& masks);
 // A compressed section: the patterns as CR LF lines, the exceptions front-coded in the
 // order given. Throws std::invalid_argument for a line holding CR or LF.
 std::string EncodeHyphenationSection(const THyphenationSection& section);

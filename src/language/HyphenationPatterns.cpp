@@ -25,7 +25,25 @@ bool IsDigit(char c)
     return c >= '0' && c <= '9';
 }
 
+bool IsLineEnd(char c)
+{
+    return c == '\r' || c == '\n';
+}
+
 } // namespace
+
+std::string_view NextHyphenationLine(std::string_view text, size_t& offset)
+{
+    size_t end = offset;
+    // Both line ends lie below every printable byte, which passes at one comparison.
+    while (end < text.size() && (static_cast<uint8_t>(text[end]) > '\r' || !IsLineEnd(text[end])))
+        ++end;
+    const std::string_view line = text.substr(offset, end - offset);
+    if (end + 1 < text.size() && text[end] == '\r' && text[end + 1] == '\n')
+        ++end;
+    offset = end + 1;
+    return line;
+}
 
 uint8_t LowerCase1252(uint8_t c)
 {
@@ -241,81 +259,131 @@ private:
     size_t m_m { 1 };
 };
 
+// Pattern lines are found by an offset of 24 bits.
+constexpr size_t MaxPatternText = (size_t { 1 } << 24) - 1;
+constexpr uint32_t SlotOffsetBits = 24;
+constexpr uint32_t SlotOffsetMask = (uint32_t { 1 } << SlotOffsetBits) - 1;
+// Slots per pattern line at least: a table at most three-quarters full keeps the probes
+// short, and one slot at least stays free to end them.
+constexpr size_t SlotsPerPatternNumerator = 4;
+constexpr size_t SlotsPerPatternDenominator = 3;
+constexpr uint32_t FnvOffsetBasis = 2166136261u;
+constexpr uint32_t FnvPrime = 16777619u;
+
+uint32_t HashStep(uint32_t hash, char c)
+{
+    return (hash ^ static_cast<uint8_t>(c)) * FnvPrime;
+}
+
+enum class TPatternKind
+{
+    Unused,
+    Plain,
+    Wildcard,
+};
+
+struct TPatternShape
+{
+    size_t Letters { 0 };
+    uint32_t Hash { FnvOffsetBasis }; // of the letters
+    TPatternKind Kind { TPatternKind::Unused };
+};
+
+// A pattern without letters could only speak for the gap before the opening ".", which no
+// break uses; one without digits says nothing.
+TPatternShape ShapeOf(std::string_view line)
+{
+    TPatternShape shape;
+    size_t digits = 0;
+    bool wildcard = false;
+    for (const char c : line) {
+        if (IsDigit(c)) {
+            ++digits;
+            continue;
+        }
+        wildcard |= c == AnyCharacter;
+        shape.Hash = HashStep(shape.Hash, c);
+    }
+    shape.Letters = line.size() - digits;
+    if (digits > 0 && shape.Letters > 0)
+        shape.Kind = wildcard ? TPatternKind::Wildcard : TPatternKind::Plain;
+    return shape;
+}
+
+std::string JoinedLines(const std::vector<std::string>& lines)
+{
+    std::string text;
+    for (const std::string& line : lines) {
+        text.append(line);
+        text.push_back('\n');
+    }
+    return text;
+}
+
 } // namespace
 
-THyphenationPatterns::THyphenationPatterns(std::vector<std::string> lines)
-    : m_lines(std::move(lines))
+THyphenationPatterns::THyphenationPatterns(const std::vector<std::string>& lines)
 {
-    Build();
+    auto text = std::make_shared<const std::string>(JoinedLines(lines));
+    Build(text, 0, text->size());
 }
 
-void THyphenationPatterns::Build()
+THyphenationPatterns THyphenationPatterns::FromText(std::shared_ptr<const std::string> section,
+                                                    size_t begin, size_t size)
 {
-    struct TBuildNode
-    {
-        std::vector<std::pair<uint8_t, uint32_t>> Children;
-        std::vector<TLevel> Digits;
-    };
-    std::vector<TBuildNode> nodes(1);
-    for (const std::string& line : m_lines) {
-        std::string letters;
-        std::vector<TLevel> digits;
-        for (const char c : line) {
-            if (IsDigit(c))
-                digits.push_back({ static_cast<uint32_t>(letters.size()), c });
-            else
-                letters.push_back(c);
-        }
-        // A pattern without letters could only speak for the gap before the opening ".",
-        // which no break uses.
-        if (letters.empty() || digits.empty())
-            continue;
-        if (letters.find(AnyCharacter) != std::string::npos) {
-            m_wildcards.push_back({ std::move(letters), std::move(digits) });
-            continue;
-        }
-        uint32_t node = 0;
-        for (const char c : letters) {
-            const auto byte = static_cast<uint8_t>(c);
-            auto& children = nodes[node].Children;
-            const auto child = std::find_if(children.begin(), children.end(),
-                                            [byte](const auto& edge) { return edge.first == byte; });
-            if (child != children.end()) {
-                node = child->second;
-                continue;
-            }
-            const auto created = static_cast<uint32_t>(nodes.size());
-            children.emplace_back(byte, created);
-            nodes.emplace_back();
-            node = created;
-        }
-        auto& ending = nodes[node].Digits;
-        ending.insert(ending.end(), digits.begin(), digits.end());
-    }
+    THyphenationPatterns patterns;
+    patterns.Build(std::move(section), begin, size);
+    return patterns;
+}
 
-    m_nodes.resize(nodes.size());
-    for (size_t n = 0; n < nodes.size(); ++n) {
-        auto& children = nodes[n].Children;
-        std::sort(children.begin(), children.end());
-        m_nodes[n] = { static_cast<uint32_t>(m_edges.size()), static_cast<uint32_t>(children.size()),
-                       static_cast<uint32_t>(m_levels.size()),
-                       static_cast<uint32_t>(nodes[n].Digits.size()) };
-        for (const auto& [byte, child] : children)
-            m_edges.push_back({ byte, child });
-        m_levels.insert(m_levels.end(), nodes[n].Digits.begin(), nodes[n].Digits.end());
+// Large languages have tens of thousands of patterns and load as the first line of their
+// text is laid out, so the plain patterns are read in place: a table of their lines by the
+// hash of their letters, made in one pass without a string per pattern.
+void THyphenationPatterns::Build(std::shared_ptr<const std::string> section, size_t begin,
+                                 size_t size)
+{
+    if (size > MaxPatternText)
+        return;
+    m_section = std::move(section);
+    m_text = std::string_view(*m_section).substr(begin, size);
+    // A CR before an LF ends no line of its own.
+    size_t lineEnds = 0;
+    for (size_t i = 0; i < m_text.size(); ++i) {
+        const bool crBeforeLf = i + 1 < m_text.size() && m_text[i + 1] == '\n';
+        lineEnds += m_text[i] == '\n' || (m_text[i] == '\r' && !crBeforeLf);
+    }
+    size_t slots = 1;
+    while (slots <= (lineEnds + 1) * SlotsPerPatternNumerator / SlotsPerPatternDenominator)
+        slots *= 2;
+    m_slots.assign(slots, 0);
+    const size_t mask = slots - 1;
+    for (size_t offset = 0; offset < m_text.size();) {
+        const size_t lineBegin = offset;
+        const std::string_view line = NextHyphenationLine(m_text, offset);
+        const TPatternShape shape = ShapeOf(line);
+        if (shape.Kind == TPatternKind::Wildcard)
+            AddWildcardPattern(line);
+        if (shape.Kind != TPatternKind::Plain)
+            continue;
+        size_t slot = shape.Hash & mask;
+        while (m_slots[slot] != 0)
+            slot = (slot + 1) & mask;
+        m_slots[slot] = (shape.Hash >> SlotOffsetBits << SlotOffsetBits) |
+                        static_cast<uint32_t>(lineBegin + 1);
+        m_longest = std::max(m_longest, shape.Letters);
     }
 }
 
-uint32_t THyphenationPatterns::FindChild(uint32_t node, uint8_t byte) const
+void THyphenationPatterns::AddWildcardPattern(std::string_view line)
 {
-    const TNode& parent = m_nodes[node];
-    for (uint32_t e = parent.FirstEdge; e < parent.FirstEdge + parent.EdgeCount; ++e) {
-        if (m_edges[e].Byte == byte)
-            return m_edges[e].Child;
-        if (m_edges[e].Byte > byte)
-            break;
+    TWildcardPattern pattern;
+    for (const char c : line) {
+        if (IsDigit(c))
+            pattern.Digits.push_back({ static_cast<uint32_t>(pattern.Letters.size()), c });
+        else
+            pattern.Letters.push_back(c);
     }
-    return 0;
+    m_wildcards.push_back(std::move(pattern));
 }
 
 // A digit may stand after a pattern's last character, which can be the closing ".": its
@@ -326,26 +394,57 @@ static void RaiseLevel(std::string& levels, size_t index, char digit)
         levels[index] = digit;
 }
 
-void THyphenationPatterns::ApplyTrieMatches(std::string_view text, std::string& levels) const
+// Whether the letters of the pattern line at lineBegin are letters, digits passed over.
+bool THyphenationPatterns::LettersMatch(size_t lineBegin, std::string_view letters) const
 {
-    if (m_nodes.size() <= 1)
+    size_t matched = 0;
+    for (size_t i = lineBegin; i < m_text.size() && !IsLineEnd(m_text[i]); ++i) {
+        if (IsDigit(m_text[i]))
+            continue;
+        if (matched == letters.size() || m_text[i] != letters[matched])
+            return false;
+        ++matched;
+    }
+    return matched == letters.size();
+}
+
+void THyphenationPatterns::ApplyLine(size_t lineBegin, size_t start, std::string& levels) const
+{
+    size_t letters = 0;
+    for (size_t i = lineBegin; i < m_text.size() && !IsLineEnd(m_text[i]); ++i) {
+        if (IsDigit(m_text[i]))
+            RaiseLevel(levels, start + letters, m_text[i]);
+        else
+            ++letters;
+    }
+}
+
+void THyphenationPatterns::ApplyPlainPatterns(std::string_view text, std::string& levels) const
+{
+    if (m_slots.empty())
         return;
+    const size_t mask = m_slots.size() - 1;
     // Start positions are walked from the left, so the first time a pattern is met is its
     // leftmost match, the only one that acts.
     std::vector<uint32_t> applied;
     for (size_t start = 0; start < text.size(); ++start) {
-        uint32_t node = 0;
-        for (size_t end = start; end < text.size(); ++end) {
-            node = FindChild(node, static_cast<uint8_t>(text[end]));
-            if (node == 0)
-                break;
-            const TNode& reached = m_nodes[node];
-            if (reached.LevelCount == 0 ||
-                std::find(applied.begin(), applied.end(), node) != applied.end())
-                continue;
-            applied.push_back(node);
-            for (uint32_t l = reached.FirstLevel; l < reached.FirstLevel + reached.LevelCount; ++l)
-                RaiseLevel(levels, start + m_levels[l].Offset, m_levels[l].Digit);
+        uint32_t hash = FnvOffsetBasis;
+        const size_t end = std::min(text.size(), start + m_longest);
+        for (size_t last = start; last < end; ++last) {
+            hash = HashStep(hash, text[last]);
+            const uint32_t tag = hash >> SlotOffsetBits;
+            const std::string_view letters = text.substr(start, last - start + 1);
+            for (size_t slot = hash & mask; m_slots[slot] != 0; slot = (slot + 1) & mask) {
+                const uint32_t entry = m_slots[slot];
+                if (entry >> SlotOffsetBits != tag)
+                    continue;
+                const uint32_t lineBegin = (entry & SlotOffsetMask) - 1;
+                if (!LettersMatch(lineBegin, letters) ||
+                    std::find(applied.begin(), applied.end(), lineBegin) != applied.end())
+                    continue;
+                applied.push_back(lineBegin);
+                ApplyLine(lineBegin, start, levels);
+            }
         }
     }
 }
@@ -364,7 +463,7 @@ void THyphenationPatterns::ApplyWildcardPatterns(std::string_view text, std::str
 std::string THyphenationPatterns::Levels(std::string_view text) const
 {
     std::string levels(text.size(), NoLevel);
-    ApplyTrieMatches(text, levels);
+    ApplyPlainPatterns(text, levels);
     ApplyWildcardPatterns(text, levels);
     return levels;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -16,17 +17,19 @@
 // where it stands a level. A pattern acts once, at its leftmost match in "." + word + ".",
 // and a gap takes the highest level any pattern gave it.
 
-// A language's patterns, in file order, made ready for matching: the plain ones in a trie
-// (since levels combine by maximum, their order does not matter), the ones with "?" in a
-// short list tried one by one.
+// A language's patterns made ready for matching: the plain ones in a table by the letters
+// they match (since levels combine by maximum, their order does not matter), the ones with
+// "?" in a short list tried one by one.
 class THyphenationPatterns
 {
 public:
     THyphenationPatterns() = default;
-    explicit THyphenationPatterns(std::vector<std::string> lines);
-
-    const std::vector<std::string>& Lines() const { return m_lines; }
-    bool Empty() const { return m_lines.empty(); }
+    // The lines given, each without its end.
+    explicit THyphenationPatterns(const std::vector<std::string>& lines);
+    // The pattern lines (ending at CR LF, CR or LF) of size bytes at begin of a section's
+    // bytes, read in place: the patterns share the section.
+    static THyphenationPatterns FromText(std::shared_ptr<const std::string> section, size_t begin,
+                                         size_t size);
 
     // The level of each gap of text ("." + word + "."): levels[m] belongs to the gap
     // before text[m], "#" where no pattern spoke, else the highest digit given to it.
@@ -40,34 +43,25 @@ private:
         uint32_t Offset { 0 };
         char Digit { '0' };
     };
-    struct TEdge
-    {
-        uint8_t Byte { 0 };
-        uint32_t Child { 0 };
-    };
-    // A trie node: its edges sorted by byte, and the digits of the patterns that end here.
-    struct TNode
-    {
-        uint32_t FirstEdge { 0 };
-        uint32_t EdgeCount { 0 };
-        uint32_t FirstLevel { 0 };
-        uint32_t LevelCount { 0 };
-    };
     struct TWildcardPattern
     {
         std::string Letters;
         std::vector<TLevel> Digits;
     };
 
-    void Build();
-    void ApplyTrieMatches(std::string_view text, std::string& levels) const;
+    void Build(std::shared_ptr<const std::string> section, size_t begin, size_t size);
+    void AddWildcardPattern(std::string_view line);
+    bool LettersMatch(size_t lineBegin, std::string_view letters) const;
+    void ApplyLine(size_t lineBegin, size_t start, std::string& levels) const;
+    void ApplyPlainPatterns(std::string_view text, std::string& levels) const;
     void ApplyWildcardPatterns(std::string_view text, std::string& levels) const;
-    uint32_t FindChild(uint32_t node, uint8_t byte) const;
 
-    std::vector<std::string> m_lines;
-    std::vector<TNode> m_nodes;
-    std::vector<TEdge> m_edges;
-    std::vector<TLevel> m_levels;
+    std::shared_ptr<const std::string> m_section;
+    std::string_view m_text;
+    // Open addressing by the hash of a plain pattern's letters: 0 for a free slot, else the
+    // hash's top 8 bits over 1 + the offset of the pattern's line in m_text.
+    std::vector<uint32_t> m_slots;
+    size_t m_longest { 0 }; // letters of the longest plain pattern
     std::vector<TWildcardPattern> m_wildcards;
 };
 
@@ -87,6 +81,10 @@ size_t FindPatternPos(std::string_view letters, std::string_view text);
 // once.
 std::vector<int32_t> RuleBreaks(int32_t language, const THyphenationPatterns& patterns,
                                 std::string_view word);
+
+// The line of text that starts at offset, without its end (CR LF, CR or LF); offset moves
+// past that end. A last line without its end counts; an end at the very end adds no line.
+std::string_view NextHyphenationLine(std::string_view text, size_t& offset);
 
 // Lower case in code page 1252, so that a word given in capitals is judged by its letters.
 uint8_t LowerCase1252(uint8_t c);

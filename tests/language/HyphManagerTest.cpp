@@ -4,6 +4,7 @@
 #include "foundation/MessageDialog.h"
 #include "foundation/OptionsHolder.h"
 #include "language/HyphenationFile.h"
+#include "support/LittleEndian.h"
 #include "support/TempDir.h"
 #include "support/TestData.h"
 
@@ -16,14 +17,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-std::string Uint32Bytes(uint32_t value)
-{
-    std::string bytes;
-    for (int i = 0; i < 4; ++i)
-        bytes.push_back(static_cast<char>((value >> (8 * i)) & 0xFF));
-    return bytes;
-}
 
 // An inflated section written by hand: the texts with their lengths, 4 free bytes, masks.
 std::string InflatedSection(const std::string& patterns, const std::string& exceptions,
@@ -147,10 +140,12 @@ TEST_F(HyphManagerTest, FirstDirectoryEntryWinsAndRegionalIdsShareTheirPrimary)
     EXPECT_EQ(&us, &manager->GetLangData(2057));
     EXPECT_EQ(us.Language, 9);
     EXPECT_TRUE(us.HasData);
-    EXPECT_EQ(us.Patterns.Lines(), std::vector<std::string> { "1first" });
+    // Each language's own patterns: "1first" and "1fr" speak for the gap before the f.
+    EXPECT_EQ(us.Patterns.Levels(".first."), "#1#####");
+    EXPECT_EQ(us.Patterns.Levels(".second."), "########");
     ASSERT_EQ(us.Exceptions.size(), 1u);
-    EXPECT_EQ(us.Exceptions[0].Mask, 0x8u);
-    EXPECT_EQ(manager->GetLangData(1036).Patterns.Lines(), std::vector<std::string> { "1fr" });
+    EXPECT_EQ(us.Exceptions.Words()[0].Mask, 0x8u);
+    EXPECT_EQ(manager->GetLangData(1036).Patterns.Levels(".fr."), "#1##");
 }
 
 TEST_F(HyphManagerTest, ExceptionsAreSortedWithTheirMasks)
@@ -161,10 +156,13 @@ TEST_F(HyphManagerTest, ExceptionsAreSortedWithTheirMasks)
     const auto manager = Manager();
     const TLangHyphData& data = manager->GetLangData(9);
     ASSERT_EQ(data.Exceptions.size(), 3u);
-    EXPECT_EQ(data.Exceptions[0].Word, "apple");
-    EXPECT_EQ(data.Exceptions[0].Mask, 2u);
-    EXPECT_EQ(data.Exceptions[2].Word, "zebra");
-    EXPECT_EQ(data.Exceptions[2].Mask, 1u);
+    const std::vector<THyphenationException> words = data.Exceptions.Words();
+    EXPECT_EQ(words[0].Word, "apple");
+    EXPECT_EQ(words[0].Mask, 2u);
+    EXPECT_EQ(words[2].Word, "zebra");
+    EXPECT_EQ(words[2].Mask, 1u);
+    EXPECT_EQ(data.Exceptions.Find("MANGO"), 4u);
+    EXPECT_FALSE(data.Exceptions.Find("kiwi"));
 }
 
 // Damaged files leave the language without data, never reading outside what they hold.
@@ -291,14 +289,18 @@ TEST_F(HyphManagerTest, AFileOfAnotherWriterReads)
     const auto manager = Manager();
     const TLangHyphData& english = manager->GetLangData(1033);
     ASSERT_TRUE(english.HasData);
-    EXPECT_EQ(english.Patterns.Lines(), (std::vector<std::string> { ".a2ch4", "1ba", "hy3ph" }));
+    // ".a2ch4", "1ba" and "hy3ph".
+    EXPECT_EQ(english.Patterns.Levels(".achba."), "##2#4##");
+    EXPECT_EQ(english.Patterns.Levels(".ba."), "#1##");
+    EXPECT_EQ(english.Patterns.Levels(".hyph."), "###3##");
     const std::vector<std::pair<std::string, uint32_t>> expected {
         { "hyphenation", 0x44 }, { "setter", 0x8 }, { "setting", 0x8 }, { std::string(25, 'x'), 0x1000 }
     };
-    ASSERT_EQ(english.Exceptions.size(), expected.size());
+    const std::vector<THyphenationException> words = english.Exceptions.Words();
+    ASSERT_EQ(words.size(), expected.size());
     for (size_t i = 0; i < expected.size(); ++i) {
-        EXPECT_EQ(english.Exceptions[i].Word, expected[i].first);
-        EXPECT_EQ(english.Exceptions[i].Mask, expected[i].second);
+        EXPECT_EQ(words[i].Word, expected[i].first);
+        EXPECT_EQ(words[i].Mask, expected[i].second);
     }
     EXPECT_TRUE(manager->GetLangData(1036).HasData);
     EXPECT_FALSE(manager->GetLangData(1031).HasData);
@@ -315,7 +317,8 @@ TEST_F(HyphManagerTest, TheBuiltDataFileHoldsEnglish)
     ASSERT_TRUE(manager.FileValid());
     const TLangHyphData& english = manager.GetLangData(1033);
     EXPECT_TRUE(english.HasData);
-    EXPECT_GT(english.Patterns.Lines().size(), 4000u);
+    EXPECT_GT(english.Exceptions.size(), 1000u);
+    EXPECT_NE(english.Patterns.Levels(".hyphenation."), std::string(13, '#'));
 }
 #endif
 

@@ -46,11 +46,9 @@ protected:
 
     void AddException(std::string word, uint32_t mask)
     {
-        m_data.Exceptions.push_back({ std::move(word), mask });
-        std::sort(m_data.Exceptions.begin(), m_data.Exceptions.end(),
-                  [](const auto& a, const auto& b) {
-                      return HyphenationKey(a.Word) < HyphenationKey(b.Word);
-                  });
+        std::vector<THyphenationException> words = m_data.Exceptions.Words();
+        words.push_back({ std::move(word), mask });
+        m_data.Exceptions = THyphenationExceptions::FromWords(std::move(words));
     }
 
     // Keys and forms stay in step, sorted by the key.

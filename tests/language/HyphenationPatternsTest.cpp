@@ -2,9 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <memory>
 #include <random>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -96,6 +99,9 @@ TEST(HyphenationPatterns, LevelsTakeTheHighestDigitOfEachPatternsFirstMatch)
     };
     for (const auto& c : cases)
         EXPECT_EQ(THyphenationPatterns(c.Lines).Levels(".banana."), c.Expected) << c.Lines.front();
+    // A last line without its end: the search for what is not there still ends.
+    const auto lone = std::make_shared<const std::string>("x1");
+    EXPECT_EQ(THyphenationPatterns::FromText(lone, 0, lone->size()).Levels(".banana."), "########");
 }
 
 TEST(HyphenationPatterns, PatternsKeepMoveOrDropTheProposedBreaks)
@@ -189,6 +195,61 @@ TEST(HyphenationPatterns, BreaksStayInsideTheWordForArbitraryPatterns)
                     }
                 }
             }
+        }
+    }
+}
+
+// The levels as the patterns define them, one pattern at a time: the table, made from the
+// lines or from a text with whatever line ends, must agree.
+std::string ReferenceLevels(const std::vector<std::string>& lines, std::string_view text)
+{
+    std::string levels(text.size(), '#');
+    for (const std::string& line : lines) {
+        std::string letters;
+        std::vector<std::pair<size_t, char>> digits;
+        for (const char c : line) {
+            if (c >= '0' && c <= '9')
+                digits.emplace_back(letters.size(), c);
+            else
+                letters.push_back(c);
+        }
+        const size_t position = letters.empty() ? 0 : FindPatternPos(letters, text);
+        for (const auto& [offset, digit] : digits) {
+            const size_t at = position - 1 + offset;
+            if (position > 0 && at < levels.size() && digit > levels[at])
+                levels[at] = digit;
+        }
+    }
+    return levels;
+}
+
+TEST(HyphenationPatterns, TheTableAgreesWithThePatternsOneByOne)
+{
+    std::mt19937 random(99);
+    const std::string alphabet = "abn.\xE4";
+    const auto pick = [&random](const std::string& from, size_t length) {
+        std::string text;
+        for (size_t i = 0; i < length; ++i)
+            text.push_back(from[random() % from.size()]);
+        return text;
+    };
+    const std::string lineEnds[] = { "\n", "\r\n", "\r" };
+    for (int round = 0; round < 200; ++round) {
+        std::vector<std::string> lines;
+        for (int line = 0; line < 30; ++line)
+            lines.push_back(pick(alphabet + "?0123456789", 1 + random() % 6));
+        std::string text;
+        for (const std::string& line : lines)
+            text += line + lineEnds[random() % 3];
+        const THyphenationPatterns fromLines(lines);
+        const std::string padded = "x\r\n" + text + "y";
+        const THyphenationPatterns fromText = THyphenationPatterns::FromText(
+            std::make_shared<const std::string>(padded), 3, text.size());
+        for (int word = 0; word < 20; ++word) {
+            const std::string dotted = "." + pick("abn\xE4", 1 + random() % 10) + ".";
+            const std::string expected = ReferenceLevels(lines, dotted);
+            ASSERT_EQ(fromLines.Levels(dotted), expected) << dotted;
+            ASSERT_EQ(fromText.Levels(dotted), expected) << dotted;
         }
     }
 }
