@@ -104,7 +104,7 @@ std::optional<TTextPosition> AutoCorrectPosition(const TDoc& doc)
 // AutoCorrect examines the text typed at the position; a correction makes its sound.
 void ExamineTypedText(TDoc& doc, uint8_t typed, TTextPosition position)
 {
-    doc.Perform(TAutocorrectTypedWordRequest { .Typed = typed, .State = &position });
+    doc.Perform(TAutocorrectTypedWordRequest { .Typed = typed, .Position = position });
     if (doc.Flag(dfStepRecorded))
         PlayEventSound(seAutoCorrect);
     // Stand-in until AutoCorrect is built: no note that its sound played.

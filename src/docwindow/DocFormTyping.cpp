@@ -311,7 +311,9 @@ void TDocFormCore::AfterTypedStep(uint8_t character, const TTypedPlace& place)
         return;
     if (GetOptions().Autocorrect.Flags & TAutocorrectOptions::acAsYouType &&
         IsAutocorrectTrigger(character)) {
-        PerformStep(m_doc, TAutocorrectTypedWordRequest { .Typed = character }, place.Join);
+        const TTextPosition caret = m_doc.Caret;
+        PerformStep(m_doc, TAutocorrectTypedWordRequest { .Typed = character, .Position = caret },
+                    place.Join);
         if (m_doc.Flag(dfStepRecorded) && place.Last)
             GetKeySounds().Play(se::AutoCorrect, TKeySounds::TInterrupt::Yes);
     }

@@ -211,12 +211,12 @@ TChangeDefaultLanguageRequest Decode(const TArguments& a, TTag<TChangeDefaultLan
 
 TAutocorrectTypedWordRequest Decode(const TArguments& a, TTag<TAutocorrectTypedWordRequest>)
 {
-    return { .Typed = a.Byte(0), .State = a.At(1) };
+    return { .Typed = a.Byte(0), .Position = a.Ref<TTextPosition>(1) };
 }
 
 TAutocorrectRangeRuleRequest Decode(const TArguments& a, TTag<TAutocorrectRangeRuleRequest>)
 {
-    return { .Range = a.Ref<TTextRange>(0), .Rule = a.Byte(1) };
+    return { .Position = a.Ref<TTextPosition>(0), .Rule = a.Byte(1) };
 }
 
 TChangeSectionFormatRequest Decode(const TArguments& a, TTag<TChangeSectionFormatRequest>)

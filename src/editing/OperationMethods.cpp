@@ -255,12 +255,12 @@ void RunMethod(TDoc& doc, const TChangeDefaultLanguageRequest& request, TCallSta
 
 void RunMethod(TDoc& doc, const TAutocorrectTypedWordRequest& request, TCallState&, TOperation&)
 {
-    doc.AutocorrectTypedWord(request.Typed, request.State);
+    doc.AutocorrectTypedWord(request.Typed, request.Position);
 }
 
 void RunMethod(TDoc& doc, const TAutocorrectRangeRuleRequest& request, TCallState&, TOperation&)
 {
-    doc.AutocorrectRangeRule(request.Range, request.Rule);
+    doc.AutocorrectRangeRule(request.Position, request.Rule);
 }
 
 void RunMethod(TDoc& doc, const TChangeSectionFormatRequest& request, TCallState&, TOperation&)

@@ -217,18 +217,20 @@ struct TChangeDefaultLanguageRequest
     int32_t Language { 0 };
 };
 
-// Stand-in until AutoCorrect is built: what State holds is open.
+// AutoCorrect after a typed character: Position is where the rules look back from (the
+// caret after a typed character, the break after an inserted break).
 struct TAutocorrectTypedWordRequest
 {
     static constexpr TOperationCode Code = TOperationCode::AutocorrectTypedWord;
     uint8_t Typed { 0 };
-    void* State { nullptr };
+    const TTextPosition& Position;
 };
 
+// One AutoCorrect rule at a position, in a pass over text.
 struct TAutocorrectRangeRuleRequest
 {
     static constexpr TOperationCode Code = TOperationCode::AutocorrectRangeRule;
-    const TTextRange& Range;
+    const TTextPosition& Position;
     uint8_t Rule { 0 };
 };
 

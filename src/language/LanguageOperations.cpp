@@ -4,7 +4,7 @@
 // empty and is dropped.
 
 // Corrects the word typed before the character.
-void TDoc::AutocorrectTypedWord(uint8_t, void*) {}
+void TDoc::AutocorrectTypedWord(uint8_t, const TTextPosition&) {}
 
-// Applies one AutoCorrect rule to the range.
-void TDoc::AutocorrectRangeRule(const TTextRange&, uint8_t) {}
+// Applies one AutoCorrect rule at the position.
+void TDoc::AutocorrectRangeRule(const TTextPosition&, uint8_t) {}

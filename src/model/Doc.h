@@ -1262,9 +1262,9 @@ public:
 
     // --- Language tools operations (language/LanguageOperations.cpp) ----------------------
     // Stand-in until AutoCorrect is built: records nothing, so its step is dropped.
-    void AutocorrectTypedWord(uint8_t typed, void* state);
+    void AutocorrectTypedWord(uint8_t typed, const TTextPosition& position);
     // Stand-in until AutoCorrect is built: records nothing, so its step is dropped.
-    void AutocorrectRangeRule(const TTextRange& range, uint8_t rule);
+    void AutocorrectRangeRule(const TTextPosition& position, uint8_t rule);
     // Puts in the three hyphenation settings as a step of the open operation; every line
     // is broken again.
     void SetHyphenationOptions(const THyphenationOptions& options);
