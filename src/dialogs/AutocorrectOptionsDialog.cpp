@@ -826,7 +826,8 @@ TLangSpecificFlagsForm::TLangSpecificFlagsForm(const std::string& caption, int32
                    Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
     m_flagsLstBx = new QListWidget(this);
     m_flagsLstBx->setFont(QFont(QLatin1String(PlainFamily), font().pointSize()));
-    m_flagsLstBx->setMinimumSize(ScaleToUiFont(FlagsListWidth), ScaleToUiFont(FlagsListHeight));
+    m_flagsLstBx->setMinimumWidth(ScaleToUiFont(FlagsListWidth));
+    m_flagsLstBx->setFixedHeight(ScaleToUiFont(FlagsListHeight));
     if (row >= 0 && row < AutocorrectLangFlagsCount) {
         const TLangSpecificFlags& entry = AutocorrectLangFlags[static_cast<size_t>(row)];
         for (int32_t i = 0; i < entry.Count; ++i) {
