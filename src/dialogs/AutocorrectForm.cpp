@@ -264,8 +264,10 @@ void TAutocorrectForm::closeEvent(QCloseEvent* event)
 void TAutocorrectForm::AddExceptionClick()
 {
     TAutocorrectLangOptions& options = TAutocorrectManager::GetLangOptions(m_language);
+    // A word the language's code page cannot hold would join the list with "?" in its
+    // letters' place and spare other words.
     const std::string word = WideToAnsi(m_word, options.CodePage());
-    if (options.OtherEx.IndexOf(word) < 0)
+    if (FitsCodePage(m_word, options.CodePage()) && options.OtherEx.IndexOf(word) < 0)
         options.OtherEx.Add(word);
     Button(TServices::caReject)->click();
 }

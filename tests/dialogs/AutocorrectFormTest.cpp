@@ -158,6 +158,10 @@ TEST_F(AutocorrectFormTest, AddingTheWordToTheExceptionsRejectsTheChange)
     const int32_t count = french.OtherEx.Count();
     Ask(u"\u00E9t\u00E9", [](TAutocorrectForm& form) { form.AddExceptionBtn()->click(); });
     EXPECT_EQ(french.OtherEx.Count(), count) << "once";
+    // A word the code page cannot hold is no exception: it would stand there as "?".
+    EXPECT_EQ(Ask(u"\u0142ad", [](TAutocorrectForm& form) { form.AddExceptionBtn()->click(); }),
+              TServices::caReject);
+    EXPECT_EQ(french.OtherEx.Count(), count);
 }
 
 TEST_F(AutocorrectFormTest, TheChangeBlinksAndTheAnswerFindsItApplied)
