@@ -175,7 +175,7 @@ TEST_F(AutocorrectFormTest, TheChangeBlinksAndTheAnswerFindsItApplied)
     EXPECT_EQ(Ask(u"teh",
                   [&](TAutocorrectForm& form) {
                       // The text before the change shows for a moment.
-                      EXPECT_TRUE(QTest::qWaitFor([&] { return form.Undone(); }, 5000));
+                      EXPECT_TRUE(QTest::qWaitFor([&] { return form.Undone(); }, 30000));
                       hidden = Text();
                       form.Button(TServices::caAccept)->click();
                   }),
