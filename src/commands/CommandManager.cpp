@@ -10,6 +10,7 @@
 #include "foundation/Options.h"
 #include "foundation/ScopeGuard.h"
 #include "foundation/UserInput.h"
+#include "language/AutocorrectManager.h"
 #include "model/Doc.h"
 #include "model/MainFormServices.h"
 
@@ -78,6 +79,11 @@ bool TCommandManager::RunEnableTest(int32_t commandId, bool ruleOnly)
     // Value commands and plain ones alike start without a reason, so that a rule that
     // answers false without one never shows a stale or unrelated text.
     SetDisabledReason(drNoReason);
+    // Qt delivers keys to the application while the other windows are disabled: while an
+    // AutoCorrect pass waits for an answer, a hot key must start no undo, save or second
+    // pass. Refused without a reason, so that a refused key stays silent.
+    if (TAutocorrectManager::ConfirmationRunning())
+        return false;
     TEnableTest test(*this, commandId, doc);
     if (IsVarCommand(commandId))
         return ValueCommandRule(test);

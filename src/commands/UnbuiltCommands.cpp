@@ -18,11 +18,9 @@ constexpr std::array UnbuiltTable {
     TUnbuiltCommand { 647 },  // Factory Settings
     TUnbuiltCommand { 650 },  // File Associations
     TUnbuiltCommand { 660 },  // install to a removable drive or the computer
-    // Language tools: AutoCorrect, the spellcheck options.
-    TUnbuiltCommand { 819 },  // Add to AutoCorrect
+    // Language tools: the AutoCorrect pass, the spellcheck options.
     TUnbuiltCommand { 831 },  // spellcheck options
     TUnbuiltCommand { 850 },  // AutoCorrect
-    TUnbuiltCommand { 860 },  // AutoCorrect Options
     TUnbuiltCommand { 890 },  // Overused Words
     // New documents of a format no writer saves yet.
     TUnbuiltCommand { 1001 }, // new DOC document

@@ -1,5 +1,7 @@
 #include "dialogs/LanguageDialogs.h"
 
+#include "dialogs/AutocorrectForm.h"
+#include "dialogs/AutocorrectOptionsDialog.h"
 #include "dialogs/HyphenationDialogs.h"
 #include "dialogs/LanguageChooser.h"
 #include "dialogs/SpellcheckDialog.h"
@@ -28,6 +30,27 @@ public:
                                int32_t leftLimit, int32_t& chosen) override
     {
         return ::ShowManualHyphenation(word, language, breaks, rightLimit, leftLimit, chosen);
+    }
+
+    bool HasAutocorrectOptions() const override { return true; }
+    void ShowAutocorrectOptions(int32_t language, const std::u16string& word) override
+    {
+        ::ShowAutocorrectOptions(language, word);
+    }
+    uint8_t AskAutocorrectConfirmation(const std::u16string& message, const std::u16string& word,
+                                       int32_t language, bool progressOnly) override
+    {
+        return ::AskAutocorrectConfirmation(message, word, language, progressOnly);
+    }
+    void BeginAutocorrectConfirmation() override
+    {
+        TLanguageDialogServices::BeginAutocorrectConfirmation();
+        DisableOtherWindows();
+    }
+    void EndAutocorrectConfirmation() override
+    {
+        TLanguageDialogServices::EndAutocorrectConfirmation();
+        EndAutocorrectConfirmationWindow();
     }
 
     bool HasSpellcheckDialog() const override { return true; }

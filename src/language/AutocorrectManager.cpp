@@ -31,6 +31,9 @@ TAutocorrectLangOptions* FindLoaded(int32_t primary)
     return nullptr;
 }
 
+bool g_asked = false;
+bool g_confirmationRunning = false;
+
 } // namespace
 
 void TAutocorrectManager::Create()
@@ -45,6 +48,8 @@ void TAutocorrectManager::Destroy()
     GetOptionsHolder().SetHook(TSettingsHook::AutoCorrectLists, {});
     SetAbbreviationQuery(nullptr);
     Languages().clear();
+    g_asked = false;
+    g_confirmationRunning = false;
 }
 
 TAutocorrectLangOptions& TAutocorrectManager::GetLangOptions(int32_t language)
@@ -107,6 +112,34 @@ std::u16string TAutocorrectManager::ReplacementOf(int32_t language, const std::u
     const std::string what = WideToAnsi(word, options.CodePage());
     const TReplaceText_Pair pair = options.GetReplacePair(options.FindReplacement(what));
     return pair.What == what ? pair.With : std::u16string();
+}
+
+bool TAutocorrectManager::Asked()
+{
+    return g_asked;
+}
+
+void TAutocorrectManager::SetAsked(bool asked)
+{
+    g_asked = asked;
+}
+
+bool TAutocorrectManager::ConfirmationRunning()
+{
+    return g_confirmationRunning;
+}
+
+void TAutocorrectManager::BeginConfirmation()
+{
+    g_asked = false;
+    g_confirmationRunning = true;
+}
+
+void TAutocorrectManager::EndConfirmation()
+{
+    for (const auto& options : Languages())
+        options->SessionAnswers.Clear();
+    g_confirmationRunning = false;
 }
 
 bool IsCapitalizationException(int32_t language, std::u16string_view word)

@@ -41,6 +41,21 @@ public:
                                const std::u16string& replacement);
     // The replacement of exactly this word in the language; empty for none.
     static std::u16string ReplacementOf(int32_t language, const std::u16string& word);
+
+    // --- The interactive pass -----------------------------------------------------------
+    // A question of the current pass has been answered: from then on the pass shows its
+    // progress in the confirmation window, where Cancel stays within reach.
+    static bool Asked();
+    static void SetAsked(bool asked);
+    // Whether an interactive pass runs. Until it ends nothing but the confirmation window
+    // may act: the command manager refuses every command and hot key, so that no undo,
+    // save or second pass can slip in while the pass waits for an answer.
+    static bool ConfirmationRunning();
+    // The start of a pass: no question answered yet, and commands refused.
+    static void BeginConfirmation();
+    // The end of a pass, also a cancelled one: every loaded language forgets the answers
+    // given for its replacements, and commands run again.
+    static void EndConfirmation();
 };
 
 // Whether the word, with its trailing marks ("Dr."), is one after which a sentence goes

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "foundation/ServiceTable.h"
+#include "language/AutocorrectManager.h"
 
 #include <cstdint>
 #include <string>
@@ -131,6 +132,35 @@ public:
     // Runs AutoCorrect over the document's selection or text.
     virtual bool HasRunAutocorrect() const { return false; }
     virtual void RunAutocorrect(TDoc& /*doc*/) {}
+
+    // --- The questions of the interactive AutoCorrect pass ------------------------------
+    // The answers of AskAutocorrectConfirmation; caNone while nothing was pressed (only
+    // in progress-only mode).
+    enum : uint8_t
+    {
+        caNone = 0,
+        caAccept = 1,
+        caAcceptAll = 2,
+        caAutocorrectAll = 3, // accept this and every later change without asking
+        caReject = 4,
+        caRejectAll = 5,
+        caCancel = 6,
+    };
+    // Asks about one change of the pass, which the document shows applied: the message
+    // describes it, word is the text an exception would take. With progressOnly nothing
+    // is asked; the window only lets the user cancel. Without a window nothing is ever
+    // asked: every change is taken.
+    virtual uint8_t AskAutocorrectConfirmation(const std::u16string& /*message*/,
+                                               const std::u16string& /*word*/,
+                                               int32_t /*language*/, bool /*progressOnly*/)
+    {
+        TAutocorrectManager::SetAsked(true);
+        return caAutocorrectAll;
+    }
+    // Around the pass: the beginning makes the confirmation window the only thing the user
+    // can work with; the end, also after Cancel, gives the program back.
+    virtual void BeginAutocorrectConfirmation() { TAutocorrectManager::BeginConfirmation(); }
+    virtual void EndAutocorrectConfirmation() { TAutocorrectManager::EndConfirmation(); }
 
     // --- Spelling (language/DictionaryActions.cpp and the document check) ---------------
     // Shows one word in the spellcheck dialog; sdReplace with the replacement to put in.
